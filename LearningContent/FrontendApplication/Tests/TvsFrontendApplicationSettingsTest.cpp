@@ -132,6 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"StageAsWritten", "[StageOpenAPI]\nOpenApiLGServer=/lg\n", "StageOpenAPI", "OpenApiLGServer", "/lg"},
         FileCase{"ProductionKeyNotInTheFile", "[ProductionOpenAPI]\nOpenApiLGServer=/lg\n", "ProductionOpenAPI",
                  "OpenApiLMServer", ""},
+        FileCase{"NamesCompareExactly", "[cwb]\nStyleParamsFile=a.koa\n[CWB]\nstyleparamsfile=b.koa\n", "CWB",
+                 "StyleParamsFile", ""},
         FileCase{"StageFolderNotResolved", "[CWB]\nStyleParamsDefaultFolder=../styles\n", "CWB",
                  "StyleParamsDefaultFolder", "../styles"}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });

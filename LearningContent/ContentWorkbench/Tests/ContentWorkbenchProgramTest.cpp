@@ -160,6 +160,8 @@ TEST_F(ContentWorkbenchProgramTest, AnUnusableSettingsFileIsReportedAndTheDefaul
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
       file.write(row.bytes);
     }
+    // The output of this row's run alone: the run keeps what every run wrote.
+    const int from = mProgram.output().size();
     ASSERT_TRUE(mProgram.start({QStringLiteral("USE_DEVELOP")}));
     const QString dialog = mProgram.waitForWindow(cDialogWidth);
     ASSERT_FALSE(dialog.isEmpty()) << mProgram.output().constData();
@@ -169,8 +171,11 @@ TEST_F(ContentWorkbenchProgramTest, AnUnusableSettingsFileIsReportedAndTheDefaul
     // The program names the file as it finds its own folder, links resolved.
     const QString named =
         QFileInfo(QFileInfo(mProgram.configFile()).absolutePath()).canonicalFilePath() + QStringLiteral("/config.ini");
-    const QByteArray output = mProgram.output();
+    const QByteArray output = mProgram.output().mid(from);
     EXPECT_EQ(output.count(QString::fromLatin1(row.report).arg(named).toUtf8()), 1) << output.constData();
+    // Beside it only the two reports of a start without style files (see above): nothing
+    // else of the defaults makes the program write a line.
+    EXPECT_EQ(reportsIn(output).size(), 3) << output.constData();
     // Without the file's settings no user configuration is named, and none is written.
     EXPECT_FALSE(QFileInfo::exists(mProgram.appDataFolder() + QStringLiteral("/Talvessa/user.ini")));
   }

@@ -57,7 +57,9 @@ TvsRetCode TvsQFrontendApplication::initialize(const TvsParameterMap& parameters
     const QString qssTemplateFile = textOf(*cwb, "QssTemplateFile");
     const QString qssGeneratedFile = textOf(*cwb, "QssGeneratedFile");
 
-    QDir().mkpath(QFileInfo(qssGeneratedFile).absolutePath());
+    // No file named: no folder to make (the applier reports the missing file).
+    if (!qssGeneratedFile.isEmpty())
+      QDir().mkpath(QFileInfo(qssGeneratedFile).absolutePath());
 
     // A file that is not there (or no file named) leaves the parameters empty with one
     // report; the loader would make several, none of which names the setting.

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpacerItem>
 
 namespace Talvessa {
@@ -72,21 +73,31 @@ void TvsQLanguageSelectionWidget::setLanguage(QLocale::Language language)
   if (!button)
     return;
   disconnect(button, &QPushButton::toggled, this, &TvsQLanguageSelectionWidget::buttonToggled);
-  if (mSelectedButton)
-    mSelectedButton->setChecked(false);
-  button->setChecked(true);
+  // The selected button changes first: the former one, unchecked, is no longer the chosen one.
+  QPushButton* previous = mSelectedButton;
   mSelectedButton = button;
+  if (previous && previous != button)
+    previous->setChecked(false);
+  button->setChecked(true);
   connect(button, &QPushButton::toggled, this, &TvsQLanguageSelectionWidget::buttonToggled);
 }
 
 void TvsQLanguageSelectionWidget::buttonToggled(bool pChecked)
 {
-  if (!pChecked)
-    return;
   auto* button = qobject_cast<QPushButton*>(sender());
-  // A flag clicked off and on again is still the selected one: it must stay checked.
-  if (mSelectedButton && mSelectedButton != button)
-    mSelectedButton->setChecked(false);
+  if (!pChecked) {
+    // A click on the flag of the language in use leaves that language chosen, and its flag
+    // shows it: a language without a checked flag read as none chosen.
+    if (button && button == mSelectedButton) {
+      const QSignalBlocker blocker(button);
+      button->setChecked(true);
+    }
+    return;
+  }
+  QPushButton* previous = mSelectedButton;
+  mSelectedButton = nullptr;
+  if (previous && previous != button)
+    previous->setChecked(false);
   if (!button)
     return;
   for (auto it = mButtons.cbegin(); it != mButtons.cend(); ++it) {

@@ -81,16 +81,30 @@ TEST_F(TvsQLanguageSelectionWidgetTest, ClickingAFlagSelectsItAloneAndAnnouncesI
   EXPECT_EQ(selected, QList<QLocale::Language>{QLocale::French});
 }
 
-TEST_F(TvsQLanguageSelectionWidgetTest, ClickingTheSelectedFlagDeselectsItSilentlyAndASecondClickSelectsIt)
+// The flag of the language in use stays checked when clicked again, and nothing is announced:
+// a language in use with no flag checked read as none chosen. Chosen by the program, then by
+// the author, it holds alike.
+TEST_F(TvsQLanguageSelectionWidgetTest, ClickingTheSelectedFlagKeepsItSelectedSilently)
 {
   QSignalSpy selected(&mWidget, &Widget::languageSelectionChanged);
-  QTest::mouseClick(mButtons[0], Qt::LeftButton);
-  QTest::mouseClick(mButtons[0], Qt::LeftButton);
-  EXPECT_EQ(checkedStates(), (QList<bool>{false, false, false}));
-  EXPECT_EQ(selected.count(), 1);
+  mWidget.setLanguage(QLocale::English);
+  QTest::mouseClick(mButtons[1], Qt::LeftButton);
+  EXPECT_EQ(checkedStates(), (QList<bool>{false, true, false}));
+  EXPECT_EQ(selected.count(), 0);
 
   QTest::mouseClick(mButtons[0], Qt::LeftButton);
   EXPECT_EQ(checkedStates(), (QList<bool>{true, false, false}));
+  QTest::mouseClick(mButtons[0], Qt::LeftButton);
+  QTest::mouseClick(mButtons[0], Qt::LeftButton);
+  EXPECT_EQ(checkedStates(), (QList<bool>{true, false, false}));
+  EXPECT_EQ(selected.count(), 1);
+
+  // Another flag still takes over, the former one unchecked.
+  QTest::mouseClick(mButtons[2], Qt::LeftButton);
+  EXPECT_EQ(checkedStates(), (QList<bool>{false, false, true}));
+  EXPECT_EQ(selected.count(), 2);
+  mWidget.setLanguage(QLocale::English);
+  EXPECT_EQ(checkedStates(), (QList<bool>{false, true, false}));
   EXPECT_EQ(selected.count(), 2);
 }
 

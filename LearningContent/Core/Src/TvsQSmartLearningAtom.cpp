@@ -7,6 +7,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Talvessa;
 
@@ -48,7 +49,11 @@ TvsQSmartLearningAtom::LearningAction::operator=(const LearningAction& other) = 
 
 bool TvsQSmartLearningAtom::LearningAction::compare(const LearningAction& other) const
 {
-  return name == other.name && identifier == other.identifier && relationDegree == other.relationDegree;
+  // A degree that reads as not-a-number equals itself: otherwise an atom holding one would never
+  // equal its own copy.
+  const bool sameDegree =
+      relationDegree == other.relationDegree || (std::isnan(relationDegree) && std::isnan(other.relationDegree));
+  return name == other.name && identifier == other.identifier && sameDegree;
 }
 
 TvsQSmartLearningAtom::TvsQSmartLearningAtom()

@@ -7,6 +7,8 @@
 
 #include <QJsonArray>
 
+#include <cmath>
+
 using namespace Talvessa;
 
 namespace {
@@ -163,4 +165,42 @@ TEST_F(TvsQSmartLearningAtomTest, CompareIgnoresRecordOrder)
   EXPECT_TRUE(mAtom.compare(&reordered));
   reordered.setName("Other");
   EXPECT_FALSE(mAtom.compare(&reordered));
+}
+
+// A degree stored as "nan" made an atom differ from its own copy for ever: every save prompt
+// asked again and every commit sent the unchanged atom once more.
+TEST_F(TvsQSmartLearningAtomTest, AtomWithAnUnreadableDegreeEqualsItsCopy)
+{
+  mAtom.setLearningAction("a", "A", 0.5f);
+  QJsonObject data = mAtom.getData();
+  data.insert("LEARNING_ACTIONS", QJsonArray{QJsonObject{{"_id", "a"}, {"LA_NAME", "A"}, {"RELATION_DEGREE", "nan"}},
+                                             QJsonObject{{"_id", "b"}, {"LA_NAME", "B"}, {"RELATION_DEGREE", "0.5"}}});
+  mAtom.setData(data);
+  ASSERT_TRUE(std::isnan(mAtom.getLearningActions().at(0).relationDegree));
+
+  struct Case
+  {
+    const char* label;
+    QJsonArray records;
+    bool equal;
+  };
+  const QJsonObject nanRecord{{"_id", "a"}, {"LA_NAME", "A"}, {"RELATION_DEGREE", "nan"}};
+  const QJsonObject otherRecord{{"_id", "b"}, {"LA_NAME", "B"}, {"RELATION_DEGREE", "0.5"}};
+  const Case cases[] = {
+      {"same order", QJsonArray{nanRecord, otherRecord}, true},
+      {"reordered", QJsonArray{otherRecord, nanRecord}, true},
+      {"a number where the copy reads nan",
+       QJsonArray{QJsonObject{{"_id", "a"}, {"LA_NAME", "A"}, {"RELATION_DEGREE", "0.5"}}, otherRecord}, false},
+  };
+  for (const Case& c : cases) {
+    QJsonObject copyData = data;
+    copyData.insert("LEARNING_ACTIONS", c.records);
+    TvsQSmartLearningAtom copy;
+    copy.initialize(mAtom.getIdentifier());
+    copy.setData(copyData);
+    EXPECT_EQ(copy.compare(&mAtom), c.equal) << c.label;
+    EXPECT_EQ(mAtom.compare(&copy), c.equal) << c.label;
+  }
+  const TvsQSmartLearningAtom::LearningAction record = mAtom.getLearningActions().at(0);
+  EXPECT_TRUE(record.compare(record));
 }

@@ -125,11 +125,9 @@ inline std::vector<std::size_t> repeatedJsonMembers(const JsonObjectMembers& obj
   return repeated;
 }
 
-} // namespace JsonDetail
-
-inline QJsonDocument parseJsonDocument(const QByteArray& text, QJsonParseError* error = nullptr)
+// The document as Qt reads it, without the loss of a repeated container (see above).
+inline QJsonDocument parseWithoutRepeatLoss(const QByteArray& text, QJsonParseError* error)
 {
-  using namespace JsonDetail;
   bool repeats = false;
   const std::vector<JsonObjectMembers> objects = scanJsonObjects(text, repeats);
   if (!repeats)
@@ -205,6 +203,68 @@ inline QJsonDocument parseJsonDocument(const QByteArray& text, QJsonParseError* 
   }
   kept.append(text.constData() + at, text.size() - at);
   return QJsonDocument::fromJson(kept, error);
+}
+
+// Positions, in the text given, of the byte order marks (U+FEFF, EF BB BF in UTF-8) that do
+// not open the text and do not follow an escaping backslash. Qt's parser drops such a mark where
+// it opens a string (a name typed after one pasted would lose it) and keeps it elsewhere; its
+// escaped form \ufeff it always keeps.
+inline std::vector<int> unescapedByteOrderMarks(const QByteArray& text)
+{
+  static const QByteArray mark("\xEF\xBB\xBF");
+  std::vector<int> positions;
+  for (int at = text.indexOf(mark, 1); at >= 0; at = text.indexOf(mark, at + mark.size())) {
+    int backslashes = 0;
+    while (at - backslashes > 0 && text.at(at - backslashes - 1) == '\\')
+      ++backslashes;
+    if (backslashes % 2 == 0)
+      positions.push_back(at);
+  }
+  return positions;
+}
+
+} // namespace JsonDetail
+
+// Every character of every string is kept: a byte order mark inside the text is read in its
+// escaped form (outside a string it is an error either way, at the same place). A mark that
+// opens the text is no character of the document, and Qt skips it.
+inline QJsonDocument parseJsonDocument(const QByteArray& text, QJsonParseError* error = nullptr)
+{
+  using namespace JsonDetail;
+  const std::vector<int> marks = unescapedByteOrderMarks(text);
+  if (marks.empty())
+    return parseWithoutRepeatLoss(text, error);
+  static const QByteArray escapedMark("\\ufeff");
+  const int markSize = 3;
+  QByteArray escaped;
+  escaped.reserve(text.size() + int(marks.size()) * (escapedMark.size() - markSize));
+  int copied = 0;
+  for (const int at : marks) {
+    escaped.append(text.constData() + copied, at - copied);
+    escaped.append(escapedMark);
+    copied = at + markSize;
+  }
+  escaped.append(text.constData() + copied, text.size() - copied);
+  QJsonParseError escapedError;
+  const QJsonDocument document = parseWithoutRepeatLoss(escaped, &escapedError);
+  if (error) {
+    *error = escapedError;
+    if (escapedError.error != QJsonParseError::NoError) {
+      // Back to a position in the text given; one inside an escaped mark is the mark's own.
+      int shift = 0;
+      for (const int at : marks) {
+        const int start = at + shift;
+        if (escapedError.offset < start + escapedMark.size()) {
+          if (escapedError.offset > start)
+            shift = escapedError.offset - at;
+          break;
+        }
+        shift += escapedMark.size() - markSize;
+      }
+      error->offset = escapedError.offset - shift;
+    }
+  }
+  return document;
 }
 
 } // namespace Talvessa

@@ -1,4 +1,5 @@
 #include "Core/TvsCoreDefs.h"
+#include "Core/TvsJsonDocument.h"
 #include "Core/TvsQLearningAction.h"
 #include "Core/TvsQLearningActionMaterialization.h"
 #include "Core/TvsQLearningGraph.h"
@@ -156,5 +157,161 @@ TEST(TvsElementRoundTripTest, EveryKindSurvivesItsJsonFormAndALocalFile)
     relabelled->initialize(cId);
     relabelled->setData(sameIdentifier);
     EXPECT_TRUE(relabelled->compare(element.get())) << c.kind;
+  }
+}
+
+namespace {
+
+// One kind of element: every text an author writes into it set to one text, and every text
+// read back, in a fixed order.
+struct TextCase
+{
+  const char* kind;
+  std::function<std::unique_ptr<TvsQDataElement>()> make;
+  std::function<void(TvsQDataElement&, const QString&)> write;
+  std::function<QStringList(const TvsQDataElement&)> read;
+};
+
+void writeMetadataTexts(TvsQDataElement& element, const QString& text)
+{
+  element.setLanguages({text});
+  element.setEducationalLevel(text);
+  element.setTypeOfContent({text});
+}
+
+QStringList readMetadataTexts(const TvsQDataElement& element)
+{
+  return element.getLanguages() + QStringList{element.getEducationalLevel()} + element.getTypeOfContent();
+}
+
+QStringList readMaterializationTexts(const TvsQLearningActionMaterialization& materialization)
+{
+  QStringList texts;
+  for (const auto& condition : materialization.getConditionNodes())
+    for (auto it = condition.conditions.cbegin(); it != condition.conditions.cend(); ++it)
+      texts << it.key() << it.value();
+  for (const auto& material : materialization.getLearningMaterialNodes())
+    texts << material.label << material.description << material.interactions << material.laoCategories;
+  return texts;
+}
+
+std::vector<TextCase> textCases()
+{
+  return {
+      {"learning graph", [] { return std::make_unique<TvsQLearningGraph>(); },
+       [](TvsQDataElement& element, const QString& text) {
+         auto& graph = static_cast<TvsQLearningGraph&>(element);
+         graph.setName(text);
+         graph.setDescription(text);
+         writeMetadataTexts(graph, text);
+         graph.setLearningGoalNode(text, "g");
+         graph.setSmartLearningAtomNode(text, "bbbbbbbbbbbbbbbbbbbbbbbb");
+       },
+       [](const TvsQDataElement& element) {
+         const auto& graph = static_cast<const TvsQLearningGraph&>(element);
+         return QStringList{graph.getName(), graph.getDescription()} + readMetadataTexts(graph) +
+                QStringList{graph.getLearningGoalNodes().value(0).label,
+                            graph.getSmartLearningAtomNodes().value(0).label};
+       }},
+      {"smart learning atom", [] { return std::make_unique<TvsQSmartLearningAtom>(); },
+       [](TvsQDataElement& element, const QString& text) {
+         auto& atom = static_cast<TvsQSmartLearningAtom&>(element);
+         atom.setName(text);
+         atom.setDescription(text);
+         writeMetadataTexts(atom, text);
+         atom.setLearningAction("cccccccccccccccccccccccc", text, 0.5f);
+       },
+       [](const TvsQDataElement& element) {
+         const auto& atom = static_cast<const TvsQSmartLearningAtom&>(element);
+         const QList<TvsQSmartLearningAtom::LearningAction> records = atom.getLearningActions();
+         return QStringList{atom.getName(), atom.getDescription()} + readMetadataTexts(atom) +
+                QStringList{records.isEmpty() ? QStringLiteral("(no record)") : records.first().name};
+       }},
+      {"learning action", [] { return std::make_unique<TvsQLearningAction>(); },
+       [](TvsQDataElement& element, const QString& text) {
+         auto& action = static_cast<TvsQLearningAction&>(element);
+         action.setName(text);
+         action.setDescription(text);
+         writeMetadataTexts(action, text);
+         action.addLAOCategory(text);
+         action.getMaterialization()->setConditionNode("c", {{text, {text}}});
+         action.getMaterialization()->setLearningMaterialNode("m", text, text, {text}, {text});
+       },
+       [](const TvsQDataElement& element) {
+         const auto& action = static_cast<const TvsQLearningAction&>(element);
+         return QStringList{action.getName(), action.getDescription()} + readMetadataTexts(action) +
+                action.getLAOCategories() + readMaterializationTexts(*action.getMaterialization());
+       }},
+      {"learning material", [] { return std::make_unique<TvsQLearningMaterial>(); },
+       [](TvsQDataElement& element, const QString& text) {
+         auto& material = static_cast<TvsQLearningMaterial&>(element);
+         material.setName(text);
+         material.setDescription(text);
+         writeMetadataTexts(material, text);
+         material.setInteractions({text});
+         material.setCategories({text});
+       },
+       [](const TvsQDataElement& element) {
+         const auto& material = static_cast<const TvsQLearningMaterial&>(element);
+         return QStringList{material.getName(), material.getDescription()} + readMetadataTexts(material) +
+                material.getInteractions() + material.getCategories();
+       }},
+  };
+}
+
+} // namespace
+
+// Whatever an author types stays as typed: through the JSON text the server receives, through
+// a local file, and inside the encoded graph of a materialization.
+TEST(TvsElementRoundTripTest, TextsKeepEveryCharacter)
+{
+  const QString texts[] = {
+      QStringLiteral("Ελληνικά, français, español, italiano: àéîõüçñ ß"),
+      QStringLiteral("He said \"go\" and 'stop' \u00abnow\u00bb \u201cthen\u201d"),
+      QStringLiteral("two\nlines\r\nand\ttab\fand\bcontrols\u0001"),
+      QStringLiteral("back\\slash /slash \\\" \\u0041 \\n"),
+      QString::fromUtf8("emoji \xF0\x9F\xA6\x89, CJK \xE5\xAD\xA6\xE4\xB9\xA0, combining e\xCC\x81, RTL "
+                        "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"),
+      QStringLiteral("NUL") + QChar(0) + QStringLiteral("inside"),
+      QStringLiteral("  leading and trailing spaces  "),
+      QStringLiteral("lone surrogate ") + QChar(0xd800) + QStringLiteral(" kept"),
+      QStringLiteral("<b>&amp;</b> {\"_id\": \"x\"} [1,2] % %1 %s"),
+      QString(QChar(0xfeff)) + QStringLiteral("byte order mark and \u2028 line separator \u00a0 no-break space"),
+      QString(),
+  };
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  for (const TextCase& c : textCases()) {
+    for (const QString& text : texts) {
+      std::unique_ptr<TvsQDataElement> element = c.make();
+      element->initialize(cId);
+      c.write(*element, text);
+      const QStringList written = c.read(*element);
+      ASSERT_FALSE(written.isEmpty()) << c.kind;
+      for (const QString& read : written)
+        EXPECT_EQ(read, text) << c.kind;
+
+      const QJsonObject stored = storedForm(*element);
+      const QByteArray sent = QJsonDocument(stored).toJson();
+      QJsonParseError error;
+      const QJsonDocument received = parseJsonDocument(sent, &error);
+      ASSERT_EQ(error.error, QJsonParseError::NoError) << c.kind << " " << error.errorString().toStdString();
+      std::unique_ptr<TvsQDataElement> fromText = c.make();
+      fromText->initialize(cId);
+      fromText->setData(received.object());
+      EXPECT_EQ(c.read(*fromText), written) << c.kind;
+      EXPECT_TRUE(fromText->compare(element.get())) << c.kind;
+
+      const QString path = folder.filePath(QStringLiteral("element.json"));
+      ASSERT_EQ(writeJsonToFile(path, QJsonDocument(stored)), RET_SUCCESS) << c.kind;
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      const QJsonDocument fromFile = parseJsonDocument(file.readAll(), &error);
+      ASSERT_EQ(error.error, QJsonParseError::NoError) << c.kind;
+      std::unique_ptr<TvsQDataElement> loaded = c.make();
+      loaded->initialize(generateIdentifier());
+      loaded->setData(fromFile.object());
+      EXPECT_EQ(c.read(*loaded), written) << c.kind;
+    }
   }
 }

@@ -122,6 +122,46 @@ TEST(TvsJsonDocumentTest, anErrorInsideARepeatedValueIsStillTheTextsError)
   }
 }
 
+// Qt's parser drops a byte order mark (U+FEFF) that opens a string, so a name typed after one
+// pasted from a text file lost its first character on its way through the server or a file.
+// Every mark inside a string is kept here, as Qt keeps its escaped form; errors stay where Qt
+// finds them in the text given, and a mark that opens the text is skipped as Qt skips it.
+TEST(TvsJsonDocumentTest, aByteOrderMarkInAStringIsKept)
+{
+  const QByteArray mark("\xEF\xBB\xBF");
+  struct Case
+  {
+    const char* label;
+    QByteArray text;
+    QByteArray asQtReadsItWithoutLoss;
+  };
+  const Case cases[] = {
+      {"opening a value", "[\"" + mark + "x\"]", R"(["\ufeffx"])"},
+      {"alone and twice", "[\"" + mark + "\",\"" + mark + mark + "\"]", R"(["\ufeff","\ufeff\ufeff"])"},
+      {"opening a key", "{\"" + mark + "k\":\"" + mark + "v\",\"k\":1}", R"({"\ufeffk":"\ufeffv","k":1})"},
+      {"in a repeated key", "{\"" + mark + "k\":[1],\"" + mark + "k\":2}", R"({"\ufeffk":123,"\ufeffk":2})"},
+      {"inside a value", "[\"a" + mark + "b\"]", "[\"a" + mark + "b\"]"},
+      {"after an escaped backslash", "[\"\\\\" + mark + "\"]", R"(["\\\ufeff"])"},
+      {"opening the text", mark + "[\"x\"]", "[\"x\"]"},
+      {"before an error", "[\"" + mark + "\", tru]", R"(["\ufeff", tru])"},
+      {"after an escaping backslash", "[\"\\" + mark + "\"]", "[\"\\" + mark + "\"]"},
+      {"outside a string", "[1, " + mark + "2]", "[1, " + mark + "2]"},
+      {"in an unterminated string", "[\"" + mark, "[\"" + mark},
+  };
+  for (const Case& c : cases) {
+    const Reading ours = read(c.text, false);
+    EXPECT_EQ(ours.json, read(c.asQtReadsItWithoutLoss, true).json) << c.label;
+    // The mark does not move Qt's errors: they are compared with its reading of the same text.
+    const Reading qt = read(c.text, true);
+    EXPECT_EQ(ours.error, qt.error) << c.label;
+    EXPECT_EQ(ours.offset, qt.offset) << c.label;
+  }
+  QJsonParseError error;
+  const QJsonDocument document = parseJsonDocument("{\"" + mark + "name\":\"" + mark + "Name\"}", &error);
+  EXPECT_EQ(error.error, QJsonParseError::NoError);
+  EXPECT_EQ(document.object().value(QString(QChar(0xfeff)) + "name").toString(), QString(QChar(0xfeff)) + "Name");
+}
+
 // Every reader of JSON text in the product and in its fuzz targets goes through the function
 // above; a direct call of Qt's parser would bring its leak back.
 TEST(TvsJsonDocumentTest, noLearningContentSourceCallsQtsParserDirectly)

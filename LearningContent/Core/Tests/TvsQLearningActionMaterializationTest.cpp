@@ -210,6 +210,53 @@ TEST_F(TvsQLearningActionMaterializationTest, MaterialNodeFromALearningMaterial)
   EXPECT_EQ(nodes.at(0).laoCategories, QStringList{"Video"});
 }
 
+// The stored vertex and edge forms, and what an update touches: keys the graph came with (from
+// another tool or a later version) stay on their vertex or edge.
+TEST_F(TvsQLearningActionMaterializationTest, WrittenFormsAndUpdatesKeepOtherKeys)
+{
+  mMaterialization.setLearningMaterialNode("m", "Clip", "Short", {"Audio"}, {"Video", "Sound"});
+  const QJsonObject material{{"_id", "m"},
+                             {"_type", "vertex"},
+                             {"type", "LEARNING_MATERIAL"},
+                             {"label", "Clip"},
+                             {"description", "Short"},
+                             {"interactions", QJsonArray{"Audio"}},
+                             {"lao_categories", QJsonArray{"Video", "Sound"}}};
+  EXPECT_EQ(graph().value("vertices").toArray(), QJsonArray{material});
+
+  QJsonObject data = mMaterialization.getData();
+  QJsonObject withExtras = decodedContent(data);
+  QJsonObject extraVertex = material;
+  extraVertex.insert("position", QJsonArray{10, 20});
+  const QJsonObject extraCondition{
+      {"_id", "c"}, {"_type", "vertex"}, {"type", "CONDITION"}, {"conditions", QJsonArray()}, {"note", "kept"}};
+  const QJsonObject extraEdge{{"_id", "e"}, {"_type", "edge"}, {"_outV", "c"}, {"_inV", "m"}, {"note", "kept"}};
+  withExtras.insert("vertices", QJsonArray{extraVertex, extraCondition});
+  withExtras.insert("edges", QJsonArray{extraEdge});
+  withExtras.insert("layout", "kept");
+  data.insert("content", QString::fromLatin1(QJsonDocument(withExtras).toJson().toBase64()));
+  mMaterialization.setData(data);
+
+  mMaterialization.setLearningMaterialNode("m", "Book", "Long", {"Reading"}, {});
+  mMaterialization.setConditionNode("c", {{"Difficulty", {"Easy"}}});
+  ASSERT_TRUE(mMaterialization.setEdge("e", "c", "m"));
+
+  QJsonObject updatedVertex = extraVertex;
+  updatedVertex.insert("label", "Book");
+  updatedVertex.insert("description", "Long");
+  updatedVertex.insert("interactions", QJsonArray{"Reading"});
+  updatedVertex.insert("lao_categories", QJsonArray());
+  QJsonObject updatedCondition = extraCondition;
+  updatedCondition.insert("conditions",
+                          QJsonArray{QJsonObject{{"type", "Difficulty"}, {"values", QJsonArray{"Easy"}}}});
+  const QJsonObject written = graph();
+  EXPECT_EQ(written.value("vertices").toArray().at(0).toObject(), updatedVertex);
+  EXPECT_EQ(written.value("vertices").toArray().at(1).toObject(), updatedCondition);
+  EXPECT_EQ(written.value("vertices").toArray().size(), 2);
+  EXPECT_EQ(written.value("edges").toArray(), QJsonArray{extraEdge});
+  EXPECT_EQ(written.value("layout"), QJsonValue("kept"));
+}
+
 TEST(TvsQLearningActionMaterializationDataTest, UnreadableContentGivesAnEmptyGraph)
 {
   struct Case

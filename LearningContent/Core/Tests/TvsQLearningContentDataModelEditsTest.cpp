@@ -771,4 +771,113 @@ TEST_F(TvsQLearningContentDataModelEditsTest, AChangeAppliedWhileTheCommitIsOnIt
   }
 }
 
+// ---- What an author types reaches the server and comes back as typed, whatever it holds.
+
+TEST_F(TvsQLearningContentDataModelEditsTest, TextsComeBackFromTheServerAsTyped)
+{
+  // A name pasted from the start of a text file begins with its byte order mark.
+  const QString texts[] = {
+      QString(QChar(0xfeff)) + QStringLiteral("Counting «apples» in Ελληνικά"),
+      QStringLiteral("\"quoted\"\nsecond line\t\\ ") + QString::fromUtf8("\xF0\x9F\xA6\x89 ") + QChar(0) +
+          QStringLiteral(" end"),
+  };
+  QString typed;
+  struct Case
+  {
+    const char* name;
+    Kind kind;
+    std::function<QString()> create;
+    std::function<QStringList(const QString& id)> readBack;
+    const char* updated;
+  };
+  const Case cases[] = {
+      {"Scenario", Kind::Graph,
+       [&] {
+         auto* graph = mModel->createNewElement<TvsQLearningGraph>();
+         graph->setName(typed);
+         graph->setDescription(typed);
+         graph->setLearningGoalNode(typed, cGoalId);
+         return graph->getIdentifier();
+       },
+       [&](const QString& id) {
+         const TvsQLearningGraph* graph = mModel->getStore<TvsQLearningGraph>()->getBaseElement(id);
+         return graph ? QStringList{graph->getName(), graph->getDescription(),
+                                    graph->getLearningGoalNodes().value(0).label}
+                      : QStringList();
+       },
+       "learningGraphUpdated"},
+      {"Objective", Kind::Atom,
+       [&] {
+         auto* atom = mModel->createNewElement<TvsQSmartLearningAtom>();
+         atom->setName(typed);
+         atom->setDescription(typed);
+         atom->setLearningAction(cActionId, typed, 0.5f);
+         return atom->getIdentifier();
+       },
+       [&](const QString& id) {
+         const TvsQSmartLearningAtom* atom = mModel->getStore<TvsQSmartLearningAtom>()->getBaseElement(id);
+         if (!atom || atom->getLearningActions().isEmpty())
+           return QStringList();
+         return QStringList{atom->getName(), atom->getDescription(), atom->getLearningActions().first().name};
+       },
+       "smartLearningAtomUpdated"},
+      {"Activity", Kind::Action,
+       [&] {
+         auto* action = mModel->createNewElement<TvsQLearningAction>();
+         action->setName(typed);
+         action->setDescription(typed);
+         action->getMaterialization()->setLearningMaterialNode(cConditionId, typed, typed, {typed}, {typed});
+         return action->getIdentifier();
+       },
+       [&](const QString& id) {
+         const TvsQLearningAction* action = mModel->getStore<TvsQLearningAction>()->getBaseElement(id);
+         if (!action)
+           return QStringList();
+         const auto material = action->getMaterialization()->getLearningMaterialNodes().value(0);
+         return QStringList{action->getName(), action->getDescription(), material.label, material.description} +
+                material.interactions + material.laoCategories;
+       },
+       "learningActionUpdated"},
+  };
+  for (const QString& text : texts) {
+    typed = text;
+    for (const Case& c : cases) {
+      newModel();
+      const QString id = c.create();
+      bool committed = false;
+      switch (c.kind) {
+      case Kind::Graph:
+        committed = commitAndWait<TvsQLearningGraph>(c.kind, id);
+        break;
+      case Kind::Atom:
+        committed = commitAndWait<TvsQSmartLearningAtom>(c.kind, id);
+        break;
+      case Kind::Action:
+        committed = commitAndWait<TvsQLearningAction>(c.kind, id);
+        break;
+      }
+      ASSERT_TRUE(committed) << c.name;
+
+      // As after a new start: the element read from the server.
+      newModel();
+      switch (c.kind) {
+      case Kind::Graph:
+        mModel->request<TvsQLearningGraph>(id, true);
+        break;
+      case Kind::Atom:
+        mModel->request<TvsQSmartLearningAtom>(id, true);
+        break;
+      case Kind::Action:
+        mModel->request<TvsQLearningAction>(id, true);
+        break;
+      }
+      ASSERT_TRUE(waitUntil([&] { return count(c.updated) > 0; })) << c.name;
+      const QStringList read = c.readBack(id);
+      ASSERT_FALSE(read.isEmpty()) << c.name;
+      for (const QString& readText : read)
+        EXPECT_EQ(readText.toStdU32String(), typed.toStdU32String()) << c.name;
+    }
+  }
+}
+
 } // namespace TvsModelEdits

@@ -1,5 +1,6 @@
 #include "Support/TvsTestContentServer.h"
 
+#include "Core/TvsJsonDocument.h"
 #include "Support/TvsEventLoopWaiting.h"
 
 #include <QEventLoop>
@@ -12,7 +13,7 @@ static_assert(TvsTestContentServer::KindCount == TvsContentRouter::cNbKinds, "on
 
 QJsonObject TvsTestContentServer::ReceivedRequest::jsonObject() const
 {
-  return QJsonDocument::fromJson(body).object();
+  return Talvessa::parseJsonDocument(body).object();
 }
 
 TvsTestContentServer::TvsTestContentServer(QObject* parent)
@@ -195,7 +196,7 @@ TvsTestContentServer::Response TvsTestContentServer::serveLogin(const TvsHttpReq
 {
   if (request.method != "POST")
     return errorResponse(405, QStringLiteral("login is a POST"));
-  const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+  const QJsonObject body = Talvessa::parseJsonDocument(request.body).object();
   const QString userName = body.value(QStringLiteral("username")).toString();
   const QString password = body.value(QStringLiteral("password")).toString();
   for (const User& user : mUsers) {
@@ -226,7 +227,7 @@ TvsTestContentServer::Response TvsTestContentServer::readElement(int kind, const
 TvsTestContentServer::Response TvsTestContentServer::createElement(int kind, const TvsHttpRequest& request)
 {
   QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(request.body, &error);
+  const QJsonDocument document = Talvessa::parseJsonDocument(request.body, &error);
   if (error.error != QJsonParseError::NoError || !document.isObject())
     return errorResponse(400, QStringLiteral("body is not a JSON object"));
   const QJsonObject element = document.object();
@@ -245,7 +246,7 @@ TvsTestContentServer::Response TvsTestContentServer::updateElement(int kind, con
   if (!mElements[kind].contains(id))
     return errorResponse(404, QStringLiteral("no such element"));
   QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(request.body, &error);
+  const QJsonDocument document = Talvessa::parseJsonDocument(request.body, &error);
   if (error.error != QJsonParseError::NoError || !document.isObject())
     return errorResponse(400, QStringLiteral("body is not a JSON object"));
   const QJsonObject element = document.object();

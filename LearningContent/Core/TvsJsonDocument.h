@@ -12,7 +12,8 @@
 #include <vector>
 
 // The one way the learning-content code reads JSON text: the document and the error that
-// QJsonDocument::fromJson gives for the same text, without its leak.
+// QJsonDocument::fromJson gives for the same text, without its leak and without the loss of a
+// byte order mark that opens a string (see parseJsonDocument below).
 //
 // Qt 5.15's parser loses the earlier value of a key that an object repeats when that value is an
 // array or an object (the later value wins and the earlier one is never freed). Its parser also

@@ -88,8 +88,9 @@ public:
   bool compare(const TvsQDataElement* other) const override;
 
   using TvsQDataElement::getData;
-  // Writes the current graph into "content" first. The const getData returns the object
-  // as last written.
+  // Writes the current graph into "content" first, unless the graph is what a content it could
+  // not read left and has not been changed since: that content is kept as it came. The const
+  // getData returns the object as last written.
   virtual const QJsonObject& getData();
 
   QString getConditionNodeType() const;

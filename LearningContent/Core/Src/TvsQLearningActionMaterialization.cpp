@@ -180,6 +180,10 @@ void TvsQLearningActionMaterialization::setName(const QString&) {}
 
 const QJsonObject& TvsQLearningActionMaterialization::getData()
 {
+  // A graph without keys is one that a content it could not read left, and nothing has been
+  // written into since: that content goes back as it came rather than an empty graph over it.
+  if (mGraph.isEmpty() && mData.contains(msLearningActionMaterializationContentPropertyName))
+    return mData;
   const QByteArray text = QJsonDocument(mGraph).toJson();
   mData.insert(msLearningActionMaterializationContentPropertyName, QString::fromLatin1(text.toBase64()));
   return mData;

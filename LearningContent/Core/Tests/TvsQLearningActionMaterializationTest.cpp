@@ -1,11 +1,15 @@
 #include "Core/TvsQLearningActionMaterialization.h"
 
+#include "Core/TvsQLearningAction.h"
 #include "Core/TvsQLearningMaterial.h"
 
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <functional>
+#include <utility>
 
 using namespace Talvessa;
 
@@ -282,6 +286,59 @@ TEST(TvsQLearningActionMaterializationDataTest, UnreadableContentGivesAnEmptyGra
     EXPECT_EQ(decodedContent(materialization.getData()), QJsonObject()) << c.label;
     materialization.setConditionNode("c", {});
     EXPECT_EQ(decodedContent(materialization.getData()).keys(), QStringList{"vertices"}) << c.label;
+  }
+}
+
+// A content this program cannot read (another tool's, or a damaged one) showed as an empty graph
+// and, once the learning action was saved for any other change, was replaced on the server by
+// that empty graph. It is now sent back as it came until the author changes the graph.
+TEST(TvsQLearningActionMaterializationDataTest, UnreadableContentIsKeptUntilTheGraphChanges)
+{
+  const QByteArray graphText = R"({"vertices": [{"_id": "c", "_type": "vertex", "type": "CONDITION"}]})";
+  QByteArray wrapped = graphText.toBase64();
+  wrapped.insert(40, '\n');
+  const QJsonValue contents[] = {
+      QJsonValue("@@@@not base64@@@@"),
+      QJsonValue(QString::fromLatin1(QByteArray("not json").toBase64())),
+      QJsonValue(QString::fromLatin1(QByteArray("[1, 2]").toBase64())),
+      QJsonValue(QString::fromLatin1(wrapped)),
+      QJsonValue(12),
+  };
+  using Change = std::function<void(Materialization&)>;
+  const std::pair<const char*, Change> changes[] = {
+      {"a condition added", [](Materialization& m) { m.setConditionNode("c2", {}); }},
+      {"a material added", [](Materialization& m) { m.setLearningMaterialNode("m", "Book", "", {}, {}); }},
+      {"the graph cleared", [](Materialization& m) { m.clearGraph(); }},
+  };
+  for (const QJsonValue& content : contents) {
+    const std::string label = QJsonDocument(QJsonArray{content}).toJson(QJsonDocument::Compact).toStdString();
+    const QJsonObject data{{"_id", "0123456789abcdef01234567"}, {"content", content}};
+
+    Materialization materialization;
+    materialization.setData(data);
+    EXPECT_TRUE(materialization.getConditionNodes().isEmpty()) << label;
+    EXPECT_EQ(materialization.getData().value("content"), content) << label;
+    // Removing what is not there changes nothing either.
+    materialization.removeNode("c");
+    materialization.removeEdge("e");
+    EXPECT_EQ(materialization.getData().value("content"), content) << label;
+
+    TvsQLearningAction action;
+    action.initialize(QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaa"));
+    action.setData(QJsonObject{{"_id", "aaaaaaaaaaaaaaaaaaaaaaaa"}, {"learning_action_materialization", data}});
+    action.setName("Renamed");
+    EXPECT_EQ(action.getData().value("learning_action_materialization").toObject().value("content"), content) << label;
+
+    for (const auto& [name, change] : changes) {
+      Materialization changed;
+      changed.setData(data);
+      change(changed);
+      const QJsonObject written = changed.getData();
+      EXPECT_NE(written.value("content"), content) << label << " " << name;
+      Materialization reread;
+      reread.setData(written);
+      EXPECT_TRUE(reread.compare(&changed)) << label << " " << name;
+    }
   }
 }
 

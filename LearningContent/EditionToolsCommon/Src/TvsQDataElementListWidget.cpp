@@ -309,15 +309,28 @@ void TvsQDataElementListWidget::clearList()
 
 namespace {
 
+// A text as the search compares it: letter case and accents set aside (authors type
+// "matematicas" for "matemáticas", and Greek capitals drop the tonos: "ΠΙΤΣΑ" for "πίτσα").
+QString searchForm(const QString& text)
+{
+  const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+  QString kept;
+  kept.reserve(decomposed.size());
+  for (const QChar c : decomposed)
+    if (c.category() != QChar::Mark_NonSpacing)
+      kept.append(c);
+  return kept.toCaseFolded();
+}
+
 bool matches(const QString& label, const QString& level, const QStringList& languages, const QStringList& types,
              const QString& text)
 {
+  const QString sought = searchForm(text);
   // A metadata value as stored, or as the row's tags show it in the author's language.
-  const auto hit = [&text](const QString& value) {
-    return value.contains(text, Qt::CaseInsensitive) ||
-           TvsQMetadataWidget::displayText(value).contains(text, Qt::CaseInsensitive);
+  const auto hit = [&sought](const QString& value) {
+    return searchForm(value).contains(sought) || searchForm(TvsQMetadataWidget::displayText(value)).contains(sought);
   };
-  if (label.contains(text, Qt::CaseInsensitive) || hit(level))
+  if (searchForm(label).contains(sought) || hit(level))
     return true;
   return std::any_of(languages.cbegin(), languages.cend(), hit) || std::any_of(types.cbegin(), types.cend(), hit);
 }

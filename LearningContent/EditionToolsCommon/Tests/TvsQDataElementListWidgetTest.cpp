@@ -151,6 +151,34 @@ TEST_F(TvsQDataElementListWidgetTest, FiltersAsTypedAcrossNameLevelLanguagesAndT
   EXPECT_EQ(visibleNames(mBrowser).size(), 5);
 }
 
+// Authors type without accents, and Greek capitals drop the tonos: the search sets accents
+// aside as it does letter case, in the names and in the tags alike; it stays a search for the
+// letters typed.
+TEST_F(TvsQDataElementListWidgetTest, TheSearchSetsAccentsAsideAsItDoesLetterCase)
+{
+  auto spanish = makeAction(id(4), QStringLiteral("Didáctica de las matemáticas"), {}, QString(), {});
+  auto greek = makeAction(id(5), QStringLiteral("Κατανόηση: πίτσα"), {}, QString(), {});
+  auto french = makeAction(id(6), QStringLiteral("Élève"), {}, QString(), {QStringLiteral("Expérience")});
+  for (const auto* action : {spanish.get(), greek.get(), french.get()})
+    mBrowser.addElement(action, RequestMetaData());
+  struct Case
+  {
+    const char* typed;
+    QStringList shown;
+  };
+  const QString es = spanish->getName(), el = greek->getName(), fr = french->getName();
+  const Case cases[] = {
+      {"matematicas", {es}}, {"MATEMÁTICAS", {es}}, {"DIDACTICA", {es}},  {"κατανοηση", {el}}, {"ΚΑΤΑΝΟΗΣΗ", {el}},
+      {"ΠΙΤΣΑ", {el}},       {"eleve", {fr}},       {"experience", {fr}}, {"matematicos", {}}, {"πιτσες", {}},
+  };
+  QLineEdit* search = mBrowser.findChild<QLineEdit*>(QStringLiteral("mSearchBar"));
+  for (const Case& c : cases) {
+    // Letters beyond ASCII reach the field as an input method hands them over.
+    search->setText(QString::fromUtf8(c.typed));
+    EXPECT_EQ(visibleNames(mBrowser), c.shown) << c.typed;
+  }
+}
+
 // An element of several languages and types: its row shows the first type as its tag and no
 // language, and the search finds it by any of them, whichever the tag shows.
 TEST_F(TvsQDataElementListWidgetTest, TheRowTagsTheFirstTypeAndTheSearchTakesEveryValue)

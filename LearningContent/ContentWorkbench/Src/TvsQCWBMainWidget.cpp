@@ -246,6 +246,8 @@ void TvsQCWBMainWidget::setupForm()
   mForm.mSaveEverythingButton->setObjectName(QStringLiteral("mSaveEverythingButton"));
   mForm.mSaveEverythingButton->setMinimumHeight(48);
   mForm.mSaveEverythingButton->setMaximumHeight(48);
+  // Pressed from the keyboard with Return or Enter too, not only with Space.
+  mForm.mSaveEverythingButton->setAutoDefault(true);
   mForm.mMainLayout->addWidget(mForm.mSaveEverythingButton);
   mForm.mMainLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
@@ -405,7 +407,11 @@ void TvsQCWBMainWidget::closeAllTabs()
 
 void TvsQCWBMainWidget::setTabBarVisible(bool visible)
 {
-  mForm.mTabWidget->tabBar()->setVisible(visible);
+  QTabBar* bar = mForm.mTabWidget->tabBar();
+  bar->setVisible(visible);
+  // The tab widget hands the focus to its bar: a hidden bar left as a Tab stop takes the Tab
+  // key and keeps the focus where it was, short of the page's own buttons.
+  bar->setFocusPolicy(visible ? Qt::TabFocus : Qt::NoFocus);
 }
 
 TvsQContentEditorWidgetInterface* TvsQCWBMainWidget::findEditorWidget(const QString& contentId) const

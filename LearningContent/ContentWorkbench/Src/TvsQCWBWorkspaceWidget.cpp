@@ -23,6 +23,8 @@ QPushButton* largeButton(QWidget* parent, const char* name, const char* text)
   button->setMinimumSize(350, 96);
   button->setMaximumHeight(96);
   button->setText(QCoreApplication::translate(cContext, text));
+  // Pressed from the keyboard with Return or Enter too, not only with Space.
+  button->setAutoDefault(true);
   return button;
 }
 

@@ -106,6 +106,29 @@ TEST_F(TvsQCWBMainWindowTest, StartsOnTheWorkspaceAloneBeforePlusWithTheHomePage
   EXPECT_FALSE(mMain->findChild<QPushButton*>("mDebugEditStyleParamsButton")->isVisible());
 }
 
+// Tab and Shift+Tab walk every button in sight in screen order: "Save Everything (server)"
+// above, then the workspace's three from left to right, and round again.
+TEST_F(TvsQCWBMainWindowTest, TabWalksEveryWorkspaceButtonInScreenOrder)
+{
+  ASSERT_TRUE(QTest::qWaitForWindowActive(mWindow.get()));
+  QWidget* save = mMain->findChild<QPushButton*>("mSaveEverythingButton");
+  const QList<QWidget*> workspace{mWindow->getWorkspace()->findChild<QPushButton*>("mOpenLGEditorButton"),
+                                  mWindow->getWorkspace()->findChild<QPushButton*>("mOpenSLAEditorButton"),
+                                  mWindow->getWorkspace()->findChild<QPushButton*>("mOpenLAEditorButton")};
+  const auto walk = [](Qt::KeyboardModifiers modifiers) {
+    QList<QWidget*> stops;
+    for (int i = 0; i < 4; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+      stops.append(QApplication::focusWidget());
+    }
+    return stops;
+  };
+  save->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(save->hasFocus());
+  EXPECT_EQ(walk(Qt::NoModifier), QList<QWidget*>({workspace[0], workspace[1], workspace[2], save}));
+  EXPECT_EQ(walk(Qt::ShiftModifier), QList<QWidget*>({workspace[2], workspace[1], workspace[0], save}));
+}
+
 TEST_F(TvsQCWBMainWindowTest, OpeningAnEditorReplacesTheWorkspaceAndClosingTheLastBringsItBack)
 {
   TvsCWBTestEditor* first = openEditor(QStringLiteral("g1"), QStringLiteral("First"));
@@ -388,6 +411,29 @@ TEST_P(TvsQCWBWorkspaceWidgetTest, ButtonAsksForANewElementOfItsKind)
   ASSERT_EQ(requests.size(), 1);
   EXPECT_EQ(requests[0].first, row.kind);
   EXPECT_TRUE(requests[0].second.isNull() || requests[0].second.isEmpty());
+}
+
+// By keyboard as by the pointer: the focused button is pressed with Space, Return or Enter.
+TEST_P(TvsQCWBWorkspaceWidgetTest, TheFocusedButtonAsksTheSameFromTheKeyboard)
+{
+  const WorkspaceButtonCase& row = GetParam();
+  TvsQCWBWorkspaceWidget workspace;
+  workspace.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&workspace));
+  auto* button = workspace.findChild<QPushButton*>(QLatin1String(row.button));
+  ASSERT_NE(button, nullptr);
+  for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+    SCOPED_TRACE(QTest::toString(key));
+    QList<DataType> requests;
+    const QMetaObject::Connection counting =
+        QObject::connect(&workspace, &TvsQCWBWorkspaceWidget::requestContentEdition,
+                         [&requests](const DataType& kind, const QString&) { requests.append(kind); });
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(button->hasFocus());
+    QTest::keyClick(button, key);
+    EXPECT_EQ(requests, QList<DataType>({row.kind}));
+    QObject::disconnect(counting);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -194,6 +194,34 @@ TEST_F(TvsQCWBSaveEverythingTest, SendsEachChangedElementOnceActionsThenAtomsThe
     EXPECT_EQ(request.method, QByteArray("GET"));
 }
 
+// The focused button is pressed from the keyboard as buttons are: Space, Return or Enter each
+// sends the element changed since.
+TEST_F(TvsQCWBSaveEverythingTest, TheKeyboardPressesTheFocusedButton)
+{
+  const QString atomId = mIds[TvsContentStore::eSmartLearningAtoms].value(0);
+  TvsQContentEditorWidgetInterface* atom = open(DT_SMART_LEARNING_ATOM, atomId);
+  ASSERT_NE(atom, nullptr);
+  auto* button = mWidget->findChild<QPushButton*>(QStringLiteral("mSaveEverythingButton"));
+  mWidget->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(mWidget->window()));
+  for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+    SCOPED_TRACE(QTest::toString(key));
+    const QString name = QStringLiteral("Saved with %1").arg(QLatin1String(QTest::toString(key)));
+    ASSERT_TRUE(rename(atom, name));
+    mServer.clearRequests();
+    TvsSentRequests order(mHandler);
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(button->hasFocus());
+    QTest::keyClick(button, key);
+    const QStringList sent = order.lines();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent[0].startsWith("PUT /sla/")) << qPrintable(sent[0]);
+    ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !mModel->getStore<TvsQSmartLearningAtom>()->isCommitInFlight(atomId); }));
+    closeNotice();
+  }
+}
+
 // The outcome is told in the editors' notice: what was sent, and which failed and why. A
 // failure stays until the author closes it.
 TEST_F(TvsQCWBSaveEverythingTest, TellsTheAuthorWhatWasSentAndWhatFailed)

@@ -13,8 +13,9 @@ namespace Talvessa {
 
 class TvsQDataElementListWidget;
 
-// A modal "open" dialog around an element browser: a row's action button accepts the
-// dialog with that element as the selection, Cancel rejects it. GUI thread only.
+// A modal "open" dialog around an element browser: a row's action button (or Return on the
+// current row) accepts the dialog with that element as the selection, Cancel rejects it. The
+// search bar has the focus when the dialog opens. GUI thread only.
 class TVS_EDITION_TOOLS_COMMON_API TvsQDataElementListDialog : public QDialog
 {
   Q_OBJECT
@@ -31,6 +32,10 @@ public:
 protected slots:
   void itemSelectedSlot(const TvsQDataElement* pElement);
   void cancelButtonClickedSlot();
+
+protected:
+  // The search bar takes the focus as the dialog opens.
+  void showEvent(QShowEvent* event) override;
 
 private:
   Ui::TvsQDataElementListDialog* mUi;

@@ -52,6 +52,8 @@ public:
   void setButtonTooltip(const QString& text);
   // Shows the row's element anew: its name and tags as the element holds them now.
   void followElement();
+  // Does what the action button does, shown or not (the keyboard's way to it).
+  void activate();
 
 signals:
   void selected(TvsQDataElementListItemWidget* pSender, const TvsQDataElement* pElement);

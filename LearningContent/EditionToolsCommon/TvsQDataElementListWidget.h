@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+class QKeyEvent;
 class QListWidgetItem;
 
 namespace Ui {
@@ -26,7 +27,9 @@ struct RequestMetaData;
 // but no widget (itemWidget answers null); their widgets are made when the list is shown. The
 // elements belong to the data model: a row whose element the model deletes (a list refresh
 // finds it gone from the server) leaves the list, and a row shows its element as the model last
-// announced it (read again, or saved). GUI thread only.
+// announced it (read again, or saved). By keyboard: Down leaves the search bar for the rows, the
+// arrow keys move through them and Return (or Enter) on the current row does what its action
+// button does. GUI thread only.
 class TVS_EDITION_TOOLS_COMMON_API TvsQDataElementListWidget : public QWidget
 {
   Q_OBJECT
@@ -46,6 +49,8 @@ public:
   // tags (half unless set); narrower, a row shortens its tags, then its name, never below the
   // least they keep. For rows added later.
   void setWidestShare(double share);
+  // Gives the keyboard focus to the search bar, so that what is typed filters the rows.
+  void focusSearchBar();
 
 signals:
   void refreshRequested();
@@ -102,6 +107,12 @@ private:
   QSize pendingRowSize(const TvsQDataElement* element);
   // Takes the row of that identifier out of the list, its element being destroyed.
   void dropRow(const QString& key);
+  // The keys of the search bar and the list: Down leaves the search bar for the rows, Return
+  // (or Enter) on the current row does what its action button does. True when taken.
+  bool keyPressed(QObject* watched, QKeyEvent* event);
+  // The current row of the list, while the list has the focus, is marked as such (the row
+  // widget's property "current", which the style sheet reads).
+  void markCurrentRow();
 
   Ui::TvsQDataElementListWidget* mUi;
   QMap<QString, QListWidgetItem*> mItems;

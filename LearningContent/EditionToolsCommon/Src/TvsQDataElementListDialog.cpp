@@ -34,6 +34,13 @@ const TvsQDataElement* TvsQDataElementListDialog::getSelection()
   return mSelection;
 }
 
+void TvsQDataElementListDialog::showEvent(QShowEvent* event)
+{
+  QDialog::showEvent(event);
+  // What the author types at once looks for the element to open.
+  mUi->mListWidget->focusSearchBar();
+}
+
 void TvsQDataElementListDialog::itemSelectedSlot(const TvsQDataElement* pElement)
 {
   mSelection = pElement;

@@ -114,6 +114,9 @@ TvsQDataElementListItemWidget::TvsQDataElementListItemWidget(const TvsQDataEleme
   mUi->mGroupBox->installEventFilter(this);
   showElement(pElement);
   mUi->mButton->hide();
+  // The tags only tell: no stop of the keyboard's way through the browser.
+  mUi->mTypeContentButton->setFocusPolicy(Qt::NoFocus);
+  mUi->mEducationalLevelButton->setFocusPolicy(Qt::NoFocus);
   // A double click on the button adds (or opens) the element once.
   guardRowClicks(this, {mUi->mButton});
   connect(mUi->mButton, &QPushButton::clicked, this, &TvsQDataElementListItemWidget::buttonClickedSlot);
@@ -346,6 +349,11 @@ void TvsQDataElementListItemWidget::setButtonTooltip(const QString& text)
 }
 
 void TvsQDataElementListItemWidget::buttonClickedSlot()
+{
+  emit selected(this, mElement);
+}
+
+void TvsQDataElementListItemWidget::activate()
 {
   emit selected(this, mElement);
 }

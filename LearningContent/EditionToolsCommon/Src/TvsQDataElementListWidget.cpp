@@ -11,6 +11,7 @@
 #include <QAbstractItemDelegate>
 #include <QEvent>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -30,6 +31,8 @@ TvsQDataElementListWidget::TvsQDataElementListWidget(QWidget* parent)
   connect(mUi->mRefreshButton, &QPushButton::clicked, this, &TvsQDataElementListWidget::refreshButtonClicked);
   connect(mUi->mHelpButton, &QPushButton::clicked, this, &TvsQDataElementListWidget::helpButtonClicked);
   mUi->mListWidget->installEventFilter(this);
+  mUi->mSearchBar->installEventFilter(this);
+  connect(mUi->mListWidget, &QListWidget::currentItemChanged, this, &TvsQDataElementListWidget::markCurrentRow);
 }
 
 TvsQDataElementListWidget::~TvsQDataElementListWidget()
@@ -76,6 +79,11 @@ void TvsQDataElementListWidget::setWidgetButtonsTooltip(const QString& text)
 void TvsQDataElementListWidget::setWidestShare(double share)
 {
   mWidestShare = share;
+}
+
+void TvsQDataElementListWidget::focusSearchBar()
+{
+  mUi->mSearchBar->setFocus(Qt::OtherFocusReason);
 }
 
 void TvsQDataElementListWidget::refreshList()
@@ -144,7 +152,61 @@ bool TvsQDataElementListWidget::eventFilter(QObject* watched, QEvent* event)
   // Sent once the list's children are shown, before anything of it is painted or placed.
   if (watched == mUi->mListWidget && event->type() == QEvent::Show && !mPending.isEmpty())
     makePendingRows();
+  if (watched == mUi->mListWidget && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    markCurrentRow();
+  if (event->type() == QEvent::KeyPress && keyPressed(watched, static_cast<QKeyEvent*>(event)))
+    return true;
   return QWidget::eventFilter(watched, event);
+}
+
+bool TvsQDataElementListWidget::keyPressed(QObject* watched, QKeyEvent* event)
+{
+  QListWidget* list = mUi->mListWidget;
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (watched == mUi->mSearchBar) {
+    if (event->key() == Qt::Key_Down || event->key() == Qt::Key_PageDown) {
+      // Into the rows, on the first the search keeps unless the current row is one of them.
+      QListWidgetItem* current = list->currentItem();
+      if (current == nullptr || current->isHidden()) {
+        for (int i = 0; i < list->count(); ++i)
+          if (!list->item(i)->isHidden()) {
+            list->setCurrentRow(i);
+            break;
+          }
+      }
+      list->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+    // Taken, so that a dialog around the browser presses none of its buttons unseen.
+    return enter && event->modifiers() == Qt::NoModifier;
+  }
+  if (watched != list || !enter)
+    return false;
+  QListWidgetItem* current = list->currentItem();
+  if (current != nullptr && !current->isHidden())
+    if (auto* row = qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(current))) {
+      row->activate();
+      return true;
+    }
+  return true;
+}
+
+void TvsQDataElementListWidget::markCurrentRow()
+{
+  QListWidget* list = mUi->mListWidget;
+  QListWidgetItem* current = list->hasFocus() ? list->currentItem() : nullptr;
+  for (QListWidgetItem* item : qAsConst(mItems)) {
+    QWidget* row = list->itemWidget(item);
+    if (row == nullptr || row->property("current").toBool() == (item == current))
+      continue;
+    row->setProperty("current", item == current);
+    // The style sheet's rules for the row's parts read the property when polished again.
+    for (QWidget* part : row->findChildren<QWidget*>()) {
+      part->style()->unpolish(part);
+      part->style()->polish(part);
+    }
+    row->update();
+  }
 }
 
 void TvsQDataElementListWidget::addElement(const TvsQDataElement* pElement, const RequestMetaData& pRequestMetaData)

@@ -708,6 +708,103 @@ TEST_F(TvsQDataElementListWidgetTest, TheDialogClosesWithTheChosenElementOrNone)
   EXPECT_EQ(other.getSelection(), nullptr);
 }
 
+// The author opens the dialog and, at once, types into the search bar, then walks the rows with
+// the arrow keys; Return (or Enter) on a row opens it. Return in the search bar presses nothing
+// (the dialog stays, its list whole), and Escape then closes it without a choice.
+struct KeyboardChoiceCase
+{
+  const char* name;
+  const char* typed;
+  QList<Qt::Key> keys;
+  int chosen; // -1: no choice
+};
+
+void PrintTo(const KeyboardChoiceCase& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class TvsQDataElementListDialogKeyboardTest : public TvsQDataElementListWidgetTest,
+                                              public ::testing::WithParamInterface<KeyboardChoiceCase>
+{
+};
+
+TEST_P(TvsQDataElementListDialogKeyboardTest, TheAuthorChoosesByKeyboardAlone)
+{
+  const KeyboardChoiceCase& row = GetParam();
+  TvsQDataElementListDialog dialog(nullptr);
+  addAll(*dialog.getListWidget());
+  QSignalSpy refreshes(dialog.getListWidget(), &TvsQDataElementListWidget::refreshRequested);
+  bool searchFocused = false;
+  ModalAnswer answer([&](QWidget* modal) {
+    modal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
+    searchFocused = QApplication::focusWidget() == modal->findChild<QLineEdit*>(QStringLiteral("mSearchBar"));
+    QTest::keyClicks(QApplication::focusWidget(), QLatin1String(row.typed));
+    for (Qt::Key key : row.keys)
+      QTest::keyClick(QApplication::focusWidget(), key);
+    // Keys that did nothing leave the dialog open: it is closed with a result of its own.
+    if (modal->isVisible())
+      static_cast<QDialog*>(modal)->done(-1);
+  });
+  const int result = dialog.exec();
+  EXPECT_TRUE(answer.shown());
+  EXPECT_TRUE(searchFocused);
+  EXPECT_EQ(refreshes.count(), 0);
+  EXPECT_NE(result, -1) << "the keys left the dialog open";
+  if (row.chosen < 0) {
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(dialog.getSelection(), nullptr);
+  } else {
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(dialog.getSelection(), mActions[row.chosen].get());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TvsQDataElementListDialogKeyboardTest,
+    ::testing::Values(
+        KeyboardChoiceCase{"DownReturnOpensTheFirstRow", "", {Qt::Key_Down, Qt::Key_Return}, 0},
+        KeyboardChoiceCase{
+            "ArrowsWalkTheRows", "", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Enter}, 1},
+        KeyboardChoiceCase{"TheSearchLeadsToItsFirstMatch", "geo", {Qt::Key_Down, Qt::Key_Return}, 2},
+        KeyboardChoiceCase{"ArrowsSkipTheRowsTheSearchHides", "eng", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 2},
+        KeyboardChoiceCase{"ReturnInTheSearchBarPressesNothing", "", {Qt::Key_Return, Qt::Key_Escape}, -1}),
+    [](const ::testing::TestParamInfo<KeyboardChoiceCase>& info) { return std::string(info.param.name); });
+
+// In an editor's browser, Return on the current row does what the row's button does ("Add", "Add
+// to graph"), and the current row is marked while the list has the focus.
+TEST_F(TvsQDataElementListWidgetTest, ReturnOnTheCurrentRowDoesWhatItsButtonDoes)
+{
+  addAll(mBrowser);
+  QList<const TvsQDataElement*> chosen;
+  QObject::connect(&mBrowser, &TvsQDataElementListWidget::itemSelected,
+                   [&chosen](const TvsQDataElement* element) { chosen.append(element); });
+  mBrowser.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&mBrowser));
+  auto* search = mBrowser.findChild<QLineEdit*>(QStringLiteral("mSearchBar"));
+  search->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(search, Qt::Key_Down);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  ASSERT_EQ(QApplication::focusWidget(), list(mBrowser));
+  const auto marked = [this] {
+    QList<int> rows;
+    for (int i = 0; i < list(mBrowser)->count(); ++i)
+      if (row(mBrowser, i)->property("current").toBool())
+        rows.append(i);
+    return rows;
+  };
+  EXPECT_EQ(marked(), QList<int>({1}));
+  QTest::keyClick(list(mBrowser), Qt::Key_Return);
+  EXPECT_EQ(chosen, QList<const TvsQDataElement*>({mActions[1].get()}));
+  // Tab leaves the rows at once (their tags are no stops), and the mark goes with the focus.
+  QTest::keyClick(list(mBrowser), Qt::Key_Tab);
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_FALSE(list(mBrowser)->isAncestorOf(QApplication::focusWidget()))
+      << QApplication::focusWidget()->objectName().toStdString();
+  EXPECT_EQ(marked(), QList<int>());
+}
+
 // The browser fed by the data model from a content server, as the editors use it.
 TEST(TvsQDataElementListWidgetServerTest, ListsTheModelsElementsWithoutDuplicates)
 {

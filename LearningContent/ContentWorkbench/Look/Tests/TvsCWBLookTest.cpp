@@ -8,6 +8,7 @@
 #include "ContentWorkbench/TvsQCWBLoginWidget.h"
 #include "ContentWorkbench/TvsQCWBMainWidget.h"
 #include "ContentWorkbench/TvsQCWBMainWindow.h"
+#include "ContentWorkbench/TvsQCWBWorkspaceWidget.h"
 
 #include "Core/TvsOpenApiRequestBuilder.h"
 #include "Core/TvsQLearningContentDataModel.h"
@@ -42,6 +43,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSet>
@@ -404,6 +406,80 @@ TEST_F(TvsCWBLookTest, TheMainWindowFitsItsContentAtTheOpeningSize)
   window->resize(1400, 900);
   QTest::qWait(20);
   EXPECT_EQ(window->size(), QSize(1400, 900));
+}
+
+// How many pixels of the two pictures of one widget differ plainly (not only by a shade).
+int plainlyDifferentPixels(const QImage& one, const QImage& other)
+{
+  if (one.size() != other.size())
+    return one.width() * one.height();
+  int count = 0;
+  for (int y = 0; y < one.height(); ++y)
+    for (int x = 0; x < one.width(); ++x) {
+      const QRgb a = one.pixel(x, y);
+      const QRgb b = other.pixel(x, y);
+      if (qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) > 96)
+        ++count;
+    }
+  return count;
+}
+
+// What the keyboard's place looks like on a Tab stop, as the window shows it: the stop itself,
+// or for a list of row widgets, the current row's widget.
+QImage focusPicture(QWidget* stop)
+{
+  QWidget* shown = stop;
+  if (auto* list = qobject_cast<QListWidget*>(stop))
+    if (QWidget* row = list->itemWidget(list->currentItem()))
+      shown = row;
+  return shown->window()->grab(QRect(shown->mapTo(shown->window(), QPoint(0, 0)), shown->size())).toImage();
+}
+
+// Walking the Tab stops of the workspace and of every editor, each push button (the editors'
+// tool buttons among them), line edit and row of a list shows a plain mark while it has the
+// focus: at least a side's length of its pixels change plainly once the focus has moved on.
+TEST_F(TvsCWBLookTest, EveryTabStopShowsWhereTheFocusIs)
+{
+  openMainWindow(QSize(1280, 800));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(mWindow.get()));
+  QStringList unmarked;
+  QStringList checked;
+  // From "Save Everything (server)" round the window's stops, or until a stop keeps the Tab key.
+  const auto walk = [&]() {
+    QWidget* start = mWindow->getMainWidget()->findChild<QPushButton*>(QStringLiteral("mSaveEverythingButton"));
+    start->setFocus(Qt::TabFocusReason);
+    settle(20);
+    QSet<QWidget*> seen;
+    for (QWidget* stop = QApplication::focusWidget(); stop != nullptr && !seen.contains(stop);) {
+      seen.insert(stop);
+      const bool kept = qobject_cast<QPushButton*>(stop) || qobject_cast<QLineEdit*>(stop) ||
+                        (qobject_cast<QListWidget*>(stop) && static_cast<QListWidget*>(stop)->count() > 0);
+      const QImage focused = kept ? focusPicture(stop) : QImage();
+      QTest::keyClick(stop, Qt::Key_Tab);
+      settle(20);
+      if (kept && QApplication::focusWidget() != stop) {
+        checked << pathOf(stop);
+        const QImage left = focusPicture(stop);
+        const int changed = plainlyDifferentPixels(focused, left);
+        if (changed < std::min(left.width(), left.height()))
+          unmarked << QStringLiteral("%1: %2 pixels change").arg(pathOf(stop)).arg(changed);
+      }
+      stop = QApplication::focusWidget();
+    }
+  };
+  walk();
+  EXPECT_TRUE(checked.contains(pathOf(mWindow->getWorkspace()->findChild<QPushButton*>("mOpenLAEditorButton"))))
+      << checked.join(QLatin1Char('\n')).toStdString();
+  if (TVS_CWB_HAS_LEARNING_GRAPH_EDITOR && TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR &&
+      TVS_CWB_HAS_LEARNING_ACTION_EDITOR) {
+    const QList<QWidget*> editors = openSampleEditors();
+    ASSERT_FALSE(editors.contains(nullptr));
+    for (QWidget* editor : editors) {
+      showTab(editor);
+      walk();
+    }
+  }
+  EXPECT_TRUE(unmarked.isEmpty()) << unmarked.join(QLatin1Char('\n')).toStdString();
 }
 
 // A long name and description wrap in the header beside their edit buttons: nothing of them

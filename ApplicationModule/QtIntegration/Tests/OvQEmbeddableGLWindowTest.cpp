@@ -156,7 +156,7 @@ TEST_F(OvQEmbeddableGLWindowXcbTest, AStandAloneWindowRendersOnItsTimer)
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   const unsigned before = view->mFrames;
-  QTRY_VERIFY_WITH_TIMEOUT(view->mFrames >= before + 3, 3000);
+  EXPECT_TRUE(QTest::qWaitFor([&]() { return view->mFrames >= before + 3; }, 30000)) << view->mFrames - before;
 }
 
 TEST_F(OvQEmbeddableGLWindowXcbTest, EmbeddingFollowsTheHostAndLeavingBuildsANewWindow)
@@ -182,7 +182,7 @@ TEST_F(OvQEmbeddableGLWindowXcbTest, EmbeddingFollowsTheHostAndLeavingBuildsANew
   EXPECT_FALSE(canvas->editRendererTask().isAutoMakeCurrentEnabled());
 
   host.resize(320, 240);
-  QTRY_COMPARE(canvas->getWidth(), 320u);
+  ASSERT_TRUE(QTest::qWaitFor([&]() { return canvas->getWidth() == 320u; }, 30000));
   EXPECT_EQ(240u, canvas->getHeight());
 
   window.setEmbedded(&host);

@@ -176,7 +176,7 @@ TEST_F(OvQGLWindowXcbTest, AResizeRendersOneFrameAtOnceAtTheNewSize)
   QCoreApplication::processEvents();
   const unsigned before = mView->mFrames;
   window->setSize(120, 90);
-  QTRY_COMPARE(window->editCanvas()->getWidth(), 120u);
+  ASSERT_TRUE(QTest::qWaitFor([&]() { return window->editCanvas()->getWidth() == 120u; }, 30000));
   EXPECT_EQ(90u, window->editCanvas()->getHeight());
   EXPECT_EQ(1u, mView->mFrames - before);
   unsigned width = 0, height = 0;

@@ -149,7 +149,7 @@ TEST_F(OvQWindowXcbTest, RendersFromTheTaskAndFromPaintsWhileAutoRenderIsOn)
   }
 
   window->setSize(100, 80);
-  QTRY_COMPARE(window->editCanvas()->getWidth(), 100u);
+  ASSERT_TRUE(QTest::qWaitFor([&]() { return window->editCanvas()->getWidth() == 100u; }, 30000));
   EXPECT_EQ(80u, window->editCanvas()->getHeight());
 }
 

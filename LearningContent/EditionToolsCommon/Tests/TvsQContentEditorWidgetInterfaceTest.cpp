@@ -1,5 +1,6 @@
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
 
+#include "Support/TvsEventLoopWaiting.h"
 #include "TvsWidgetDriving.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 
 using namespace Talvessa;
 using Talvessa::Testing::ModalAnswer;
+using Talvessa::Testing::waitUntil;
 
 namespace {
 
@@ -172,9 +174,10 @@ TEST(TvsQContentEditorWidgetInterfaceTest, FileDialogsListSizesAndDatesInTheAuth
           ASSERT_NE(details, nullptr);
           QAbstractItemModel* list = details->model();
           QModelIndex row;
-          QTRY_VERIFY_WITH_TIMEOUT((row = list->index(0, 0, details->rootIndex())).isValid() &&
-                                       row.data().toString() == "fractions.json",
-                                   5000);
+          ASSERT_TRUE(waitUntil([&]() {
+            row = list->index(0, 0, details->rootIndex());
+            return row.isValid() && row.data().toString() == "fractions.json";
+          }));
           for (int column = 1; column < 4; ++column)
             cells.append(row.siblingAtColumn(column).data().toString());
           dialog->show();

@@ -1,6 +1,7 @@
 #include "EditionToolsCommon/TvsQNotifyDialog.h"
 #include "EditionToolsCommon/TvsQTextEditDialog.h"
 
+#include "Support/TvsEventLoopWaiting.h"
 #include "TvsWidgetDriving.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 using namespace Talvessa;
 using Talvessa::Testing::ModalAnswer;
+using Talvessa::Testing::waitUntil;
 
 namespace {
 
@@ -65,7 +67,7 @@ TEST(TvsQNotifyDialogTest, ShowsInsideTheParentsTopRightCornerAndHidesFiveSecond
   // A second call restarts the period: once part of it has passed (a coarse timer may be set
   // up to 5 % short), the new call's timer has more than that part left.
   QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-  QTRY_VERIFY_WITH_TIMEOUT(dispatcher->remainingTime(first[0].timerId) < 4500, 30000);
+  ASSERT_TRUE(waitUntil([&]() { return dispatcher->remainingTime(first[0].timerId) < 4500; }));
   notice.popup(QStringLiteral("SUCCESS: second"));
   EXPECT_EQ(notice.findChild<QLabel*>(QStringLiteral("mNotificationText"))->text(), QStringLiteral("SUCCESS: second"));
   const QList<QAbstractEventDispatcher::TimerInfo> second = timersOf(&notice);

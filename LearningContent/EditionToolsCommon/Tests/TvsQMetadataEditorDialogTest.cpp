@@ -5,6 +5,7 @@
 #include "Core/TvsCoreDefs.h"
 #include "Core/TvsQLearningAction.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "Support/TvsEventLoopWaiting.h"
 #include "TvsWidgetDriving.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 
 using namespace Talvessa;
 using Talvessa::Testing::ModalAnswer;
+using Talvessa::Testing::waitUntil;
 
 namespace {
 
@@ -345,14 +347,12 @@ TEST_F(TvsQMetadataEditorDialogTest, TheButtonsTooltipsAreDrawnOpaque)
     ASSERT_FALSE(button->toolTip().isEmpty());
     QToolTip::showText(button->mapToGlobal(button->rect().center()), button->toolTip(), button);
     QWidget* tip = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((tip =
-                                  [] {
-                                    for (QWidget* widget : QApplication::topLevelWidgets())
-                                      if (widget->inherits("QTipLabel") && widget->isVisible())
-                                        return widget;
-                                    return static_cast<QWidget*>(nullptr);
-                                  }()) != nullptr,
-                             3000);
+    ASSERT_TRUE(waitUntil([&]() {
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+          tip = widget;
+      return tip != nullptr;
+    }));
     const QImage drawn = tip->grab().toImage();
     // A corner inside the frame, away from the text.
     const QColor corner = drawn.pixelColor(3, 3);

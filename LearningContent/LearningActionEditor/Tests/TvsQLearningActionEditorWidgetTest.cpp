@@ -800,7 +800,7 @@ TEST_F(TvsQLearningActionEditorWidgetTest, AnEditOpenForADeletedActivityDoesNotP
     mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
   }
   mEditor->initialize(gone);
-  QTRY_VERIFY_WITH_TIMEOUT(shown() != nullptr && shown()->getIdentifier() == gone, 3000);
+  ASSERT_TRUE(waitUntil([&]() { return shown() != nullptr && shown()->getIdentifier() == gone; }));
   auto* nameWidget = mEditor->findChild<TvsQEditableLabelWidget*>("mNameWidget");
   auto* field = nameWidget->findChild<QLineEdit*>("mLineEdit");
   QTest::mouseClick(nameWidget->findChild<QPushButton*>("mEditButton"), Qt::LeftButton);
@@ -810,11 +810,11 @@ TEST_F(TvsQLearningActionEditorWidgetTest, AnEditOpenForADeletedActivityDoesNotP
   mServer.removeElement(TvsTestContentServer::LearningActions, gone);
   QSignalSpy lists(mModel.get(), &TvsQLearningContentDataModel::anonymousLearningActionsUpdated);
   mModel->requestAll<TvsQLearningAction>();
-  QTRY_VERIFY_WITH_TIMEOUT(lists.count() == 1, 3000);
+  ASSERT_TRUE(waitUntil([&]() { return lists.count() == 1; }));
   ASSERT_TRUE(mEditor->getContentId().isEmpty());
 
   mEditor->initialize(next);
-  QTRY_VERIFY_WITH_TIMEOUT(shown() != nullptr && shown()->getIdentifier() == next, 3000);
+  ASSERT_TRUE(waitUntil([&]() { return shown() != nullptr && shown()->getIdentifier() == next; }));
   EXPECT_FALSE(field->isVisible());
   EXPECT_EQ(nameWidget->findChild<QLabel*>("mLabel")->text(), QStringLiteral("Decimals"));
   mEditor->confirmOpenEdits();

@@ -4,6 +4,7 @@
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
 #include "ObjectPackage/Tests/OvTestCasesApart.h"
+#include "Support/TvsEventLoopWaiting.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,7 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ConstructionSplitsTheW
   ASSERT_TRUE(mServer.waitForRequests(1, 3000));
   EXPECT_EQ(mServer.requests().at(0).method, "GET");
   auto* list = editor.findChild<QListWidget*>("mListWidget");
-  QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, 3000);
+  ASSERT_TRUE(waitUntil([&]() { return list->count() == 2; }));
   EXPECT_EQ(mServer.requestCount(), 1);
 }
 
@@ -152,7 +153,7 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, TheBrowserSpeaksOfLear
     EXPECT_EQ(shownToolTip(widget->toolTip()), row.toolTip);
   }
   auto* list = browser->findChild<QListWidget*>("mListWidget");
-  QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, 3000);
+  ASSERT_TRUE(waitUntil([&]() { return list->count() == 2; }));
   for (int i = 0; i < list->count(); ++i) {
     auto* item = qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(list->item(i)));
     ASSERT_NE(item, nullptr);
@@ -770,7 +771,7 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, MaterialsChosenInTheBr
   fillTwoConditionsThreeMaterials();
   mEditor->open(mAction);
   auto* list = mEditor->findChild<QListWidget*>("mListWidget");
-  QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, 3000);
+  ASSERT_TRUE(waitUntil([&]() { return list->count() == 2; }));
   auto addButtonOf = [&](const QString& name) -> QPushButton* {
     for (int i = 0; i < list->count(); ++i) {
       auto* row = qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(list->item(i)));
@@ -818,7 +819,7 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, NodesAddedToANarrowVie
   mEditor->resize(420, 700);
   mEditor->open(mAction);
   auto* list = mEditor->findChild<QListWidget*>("mListWidget");
-  QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, 3000);
+  ASSERT_TRUE(waitUntil([&]() { return list->count() == 2; }));
   const QRect viewport = mEditor->view()->viewport()->rect();
   for (int i = 0; i < list->count(); ++i) {
     auto* row = qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(list->item(i)));

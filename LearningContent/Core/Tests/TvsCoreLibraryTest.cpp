@@ -1,5 +1,6 @@
 #include "Core/TvsCoreLibrary.h"
 
+#include "FoundationTypesPackage/Tests/OvLoadedRegistration.h"
 #include "SystemPackage/OvModuleManager.h"
 
 #include <gtest/gtest.h>
@@ -7,27 +8,39 @@
 using namespace Talvessa;
 using OvFoundation::OvModuleManager;
 
+namespace {
+
+using Library = TvsCoreLibrary;
+const char* const cName = "Talvessa/TvsCore";
+
+} // namespace
+
 TEST(TvsCoreLibraryTest, RegistersOnceAtLoadAndStartsWithTheFoundation)
 {
+  const OvFoundation::Testing::OvLoadedRegistration restore(cName, &Library::initialize, &Library::finalize);
   // Registered by the library's entry routine before main.
-  EXPECT_TRUE(TvsCoreLibrary::msRegistered);
-  EXPECT_NE(TvsCoreLibrary::msHInstance, nullptr);
-  const OvModuleManager::OvModule* module = OvModuleManager::get().getModule("Talvessa/TvsCore");
+  EXPECT_TRUE(Library::msRegistered);
+  EXPECT_NE(Library::msHInstance, nullptr);
+  const OvModuleManager::OvModule* module = OvModuleManager::get().getModule(cName);
   ASSERT_NE(module, nullptr);
   EXPECT_TRUE(module->dependencies.empty());
-  EXPECT_EQ(module->initializeFunction, &TvsCoreLibrary::initialize);
-  EXPECT_EQ(module->finalizeFunction, &TvsCoreLibrary::finalize);
+  EXPECT_EQ(module->initializeFunction, &Library::initialize);
+  EXPECT_EQ(module->finalizeFunction, &Library::finalize);
   EXPECT_NE(OvModuleManager::get().getModule("OvFoundation/OvFoundation"), nullptr);
 
-  TvsCoreLibrary::registerModule();
-  TvsCoreLibrary::registerModule();
+  Library::registerModule();
+  Library::registerModule();
 
-  EXPECT_FALSE(TvsCoreLibrary::msIsInitialized);
+  EXPECT_FALSE(Library::msIsInitialized);
   OvFoundation::Engine::initialize();
-  EXPECT_TRUE(TvsCoreLibrary::msIsInitialized);
+  EXPECT_TRUE(Library::msIsInitialized);
   // Unregistering after start-up finalizes the module.
-  TvsCoreLibrary::unregisterModule();
-  EXPECT_FALSE(TvsCoreLibrary::msIsInitialized);
-  EXPECT_EQ(OvModuleManager::get().getModule("Talvessa/TvsCore"), nullptr);
+  Library::unregisterModule();
+  EXPECT_FALSE(Library::msIsInitialized);
+  EXPECT_EQ(OvModuleManager::get().getModule(cName), nullptr);
+  // Registered once per load: a second call, also after unregistering, adds nothing.
+  EXPECT_TRUE(Library::msRegistered);
+  Library::registerModule();
+  EXPECT_EQ(OvModuleManager::get().getModule(cName), nullptr);
   OvFoundation::Engine::finalize();
 }

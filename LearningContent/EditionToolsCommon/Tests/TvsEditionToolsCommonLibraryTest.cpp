@@ -1,6 +1,7 @@
 #include "EditionToolsCommon/TvsEditionToolsCommonLibrary.h"
 
 #include "FoundationTypesPackage/OvFoundationLibrary.h"
+#include "FoundationTypesPackage/Tests/OvLoadedRegistration.h"
 #include "SystemPackage/OvModuleManager.h"
 
 #include <gtest/gtest.h>
@@ -8,24 +9,35 @@
 using namespace Talvessa;
 using OvFoundation::OvModuleManager;
 
+namespace {
+
+using Library = TvsEditionToolsCommonLibrary;
+const char* const cName = "Talvessa/TvsEditionToolsCommon";
+
+} // namespace
+
 TEST(TvsEditionToolsCommonLibraryTest, RegistersOnceAtLoadAndStartsWithTheManager)
 {
+  const OvFoundation::Testing::OvLoadedRegistration restore(cName, &Library::initialize, &Library::finalize);
   // Registered by the library's entry routine before main.
-  EXPECT_TRUE(TvsEditionToolsCommonLibrary::msRegistered);
-  EXPECT_NE(TvsEditionToolsCommonLibrary::msHInstance, nullptr);
-  const OvModuleManager::OvModule* module = OvModuleManager::get().getModule("Talvessa/TvsEditionToolsCommon");
+  EXPECT_TRUE(Library::msRegistered);
+  EXPECT_NE(Library::msHInstance, nullptr);
+  const OvModuleManager::OvModule* module = OvModuleManager::get().getModule(cName);
   ASSERT_NE(module, nullptr);
   EXPECT_TRUE(module->dependencies.empty());
-  EXPECT_EQ(module->initializeFunction, &TvsEditionToolsCommonLibrary::initialize);
-  EXPECT_EQ(module->finalizeFunction, &TvsEditionToolsCommonLibrary::finalize);
+  EXPECT_EQ(module->initializeFunction, &Library::initialize);
+  EXPECT_EQ(module->finalizeFunction, &Library::finalize);
 
-  TvsEditionToolsCommonLibrary::registerModule();
-  EXPECT_FALSE(TvsEditionToolsCommonLibrary::msIsInitialized);
+  Library::registerModule();
+  EXPECT_FALSE(Library::msIsInitialized);
   OvFoundation::Engine::initialize();
-  EXPECT_TRUE(TvsEditionToolsCommonLibrary::msIsInitialized);
-  TvsEditionToolsCommonLibrary::unregisterModule();
-  EXPECT_FALSE(TvsEditionToolsCommonLibrary::msIsInitialized);
-  EXPECT_EQ(OvModuleManager::get().getModule("Talvessa/TvsEditionToolsCommon"), nullptr);
-  EXPECT_TRUE(TvsEditionToolsCommonLibrary::msRegistered);
+  EXPECT_TRUE(Library::msIsInitialized);
+  Library::unregisterModule();
+  EXPECT_FALSE(Library::msIsInitialized);
+  EXPECT_EQ(OvModuleManager::get().getModule(cName), nullptr);
+  // Registered once per load: a second call, also after unregistering, adds nothing.
+  EXPECT_TRUE(Library::msRegistered);
+  Library::registerModule();
+  EXPECT_EQ(OvModuleManager::get().getModule(cName), nullptr);
   OvFoundation::Engine::finalize();
 }

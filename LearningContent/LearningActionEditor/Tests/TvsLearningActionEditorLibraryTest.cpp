@@ -1,6 +1,7 @@
 #include "LearningActionEditor/TvsLearningActionEditorLibrary.h"
 
 #include "FoundationTypesPackage/OvFoundationLibrary.h"
+#include "FoundationTypesPackage/Tests/OvLoadedRegistration.h"
 #include "SystemPackage/OvModuleManager.h"
 
 #include <gtest/gtest.h>
@@ -11,29 +12,17 @@ using OvFoundation::OvModuleManager;
 namespace {
 
 using Library = TvsLearningActionEditorLibrary;
-const char* const name = "Talvessa/TvsLearningActionEditor";
-
-// The test unregisters the module, which the library registers once per load: on leaving, the
-// module is put back with the manager as the load left it, so that a run of the test again in
-// the same process finds what the load made.
-struct LoadedRegistration
-{
-  ~LoadedRegistration()
-  {
-    if (OvModuleManager::get().getModule(name) == nullptr)
-      OvModuleManager::get().registerModule(name, nullptr, 0, &Library::initialize, &Library::finalize);
-  }
-};
+const char* const cName = "Talvessa/TvsLearningActionEditor";
 
 } // namespace
 
 TEST(TvsLearningActionEditorLibraryTest, RegistersOnceAtLoadAndStartsWithTheManager)
 {
-  const LoadedRegistration restore;
+  const OvFoundation::Testing::OvLoadedRegistration restore(cName, &Library::initialize, &Library::finalize);
   // Registered by the library's entry routine before main.
   EXPECT_TRUE(Library::msRegistered);
   EXPECT_NE(Library::msHInstance, nullptr);
-  const OvModuleManager::OvModule* module = OvModuleManager::get().getModule(name);
+  const OvModuleManager::OvModule* module = OvModuleManager::get().getModule(cName);
   ASSERT_NE(module, nullptr);
   EXPECT_TRUE(module->dependencies.empty());
   EXPECT_EQ(module->initializeFunction, &Library::initialize);
@@ -44,10 +33,10 @@ TEST(TvsLearningActionEditorLibraryTest, RegistersOnceAtLoadAndStartsWithTheMana
   EXPECT_TRUE(Library::isInitialized());
   Library::unregisterModule();
   EXPECT_FALSE(Library::isInitialized());
-  EXPECT_EQ(OvModuleManager::get().getModule(name), nullptr);
+  EXPECT_EQ(OvModuleManager::get().getModule(cName), nullptr);
   // Registered once per load: a second call, also after unregistering, adds nothing.
   EXPECT_TRUE(Library::msRegistered);
   Library::registerModule();
-  EXPECT_EQ(OvModuleManager::get().getModule(name), nullptr);
+  EXPECT_EQ(OvModuleManager::get().getModule(cName), nullptr);
   OvFoundation::Engine::finalize();
 }

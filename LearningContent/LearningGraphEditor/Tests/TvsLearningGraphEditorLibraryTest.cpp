@@ -2,6 +2,7 @@
 #include "LearningGraphEditor/TvsQSmartLearningAtomNodeEditionWidget.h"
 
 #include "FoundationTypesPackage/OvFoundationLibrary.h"
+#include "FoundationTypesPackage/Tests/OvLoadedRegistration.h"
 #include "SystemPackage/OvModuleManager.h"
 
 #include <gtest/gtest.h>
@@ -15,28 +16,36 @@
 using namespace Talvessa;
 using OvFoundation::OvModuleManager;
 
+namespace {
+
+using Library = TvsLearningGraphEditorLibrary;
+const char* const cName = "Talvessa/TvsLearningGraphEditor";
+
+} // namespace
+
 TEST(TvsLearningGraphEditorLibraryTest, RegistersOnceAtLoadAndFollowsTheManager)
 {
+  const OvFoundation::Testing::OvLoadedRegistration restore(cName, &Library::initialize, &Library::finalize);
   // Registered by the library's entry routine before main.
-  EXPECT_TRUE(TvsLearningGraphEditorLibrary::msRegistered);
-  EXPECT_NE(TvsLearningGraphEditorLibrary::msHInstance, nullptr);
-  const OvModuleManager::OvModule* module = OvModuleManager::get().getModule("Talvessa/TvsLearningGraphEditor");
+  EXPECT_TRUE(Library::msRegistered);
+  EXPECT_NE(Library::msHInstance, nullptr);
+  const OvModuleManager::OvModule* module = OvModuleManager::get().getModule(cName);
   ASSERT_NE(module, nullptr);
   EXPECT_TRUE(module->dependencies.empty());
-  EXPECT_EQ(module->initializeFunction, &TvsLearningGraphEditorLibrary::initialize);
-  EXPECT_EQ(module->finalizeFunction, &TvsLearningGraphEditorLibrary::finalize);
+  EXPECT_EQ(module->initializeFunction, &Library::initialize);
+  EXPECT_EQ(module->finalizeFunction, &Library::finalize);
 
-  TvsLearningGraphEditorLibrary::registerModule();
-  EXPECT_FALSE(TvsLearningGraphEditorLibrary::isInitialized());
+  Library::registerModule();
+  EXPECT_FALSE(Library::isInitialized());
   OvFoundation::Engine::initialize();
-  EXPECT_TRUE(TvsLearningGraphEditorLibrary::isInitialized());
-  TvsLearningGraphEditorLibrary::unregisterModule();
-  EXPECT_FALSE(TvsLearningGraphEditorLibrary::isInitialized());
-  EXPECT_EQ(OvModuleManager::get().getModule("Talvessa/TvsLearningGraphEditor"), nullptr);
-  EXPECT_TRUE(TvsLearningGraphEditorLibrary::msRegistered);
+  EXPECT_TRUE(Library::isInitialized());
+  Library::unregisterModule();
+  EXPECT_FALSE(Library::isInitialized());
+  EXPECT_EQ(OvModuleManager::get().getModule(cName), nullptr);
+  EXPECT_TRUE(Library::msRegistered);
   // Registered once per load: a second call after the unload changes nothing.
-  TvsLearningGraphEditorLibrary::registerModule();
-  EXPECT_EQ(OvModuleManager::get().getModule("Talvessa/TvsLearningGraphEditor"), nullptr);
+  Library::registerModule();
+  EXPECT_EQ(OvModuleManager::get().getModule(cName), nullptr);
   OvFoundation::Engine::finalize();
 }
 

@@ -1,6 +1,7 @@
 #include "SmartLearningAtomEditor/TvsSmartLearningAtomEditorLibrary.h"
 
 #include "FoundationTypesPackage/OvFoundationLibrary.h"
+#include "FoundationTypesPackage/Tests/OvLoadedRegistration.h"
 #include "SystemPackage/OvModuleManager.h"
 
 #include <gtest/gtest.h>
@@ -13,23 +14,11 @@ namespace {
 using Library = TvsSmartLearningAtomEditorLibrary;
 const char* const cName = "Talvessa/TvsSmartLearningAtomEditor";
 
-// The test unregisters the module, which the library registers once per load: on leaving, the
-// module is put back with the manager as the load left it, so that a run of the test again in
-// the same process finds what the load made.
-struct LoadedRegistration
-{
-  ~LoadedRegistration()
-  {
-    if (OvModuleManager::get().getModule(cName) == nullptr)
-      OvModuleManager::get().registerModule(cName, nullptr, 0, &Library::initialize, &Library::finalize);
-  }
-};
-
 } // namespace
 
 TEST(TvsSmartLearningAtomEditorLibraryTest, RegistersOnceAtLoadAndStartsWithTheManager)
 {
-  const LoadedRegistration restore;
+  const OvFoundation::Testing::OvLoadedRegistration restore(cName, &Library::initialize, &Library::finalize);
   // Registered by the library's entry routine before main.
   EXPECT_TRUE(Library::msRegistered);
   EXPECT_NE(Library::msHInstance, nullptr);

@@ -94,6 +94,8 @@ TEST_F(OvZipReaderTest, AnArchiveOfAnotherSchemeIsReadWholeOnce)
   OvMemoryScheme::publish("memory://store/pack.zip", readFile(path("source.zip")));
   OvMemoryScheme::publish("memory://store/bad.zip", "not an archive");
   ASSERT_TRUE(OvResource::addBufferCreator("memory", {&OvMemoryScheme::open, &OvMemoryScheme::close}));
+  // Counted from here: a run of the test before in the same process opened some already.
+  OvMemoryScheme::msNbOpens = 0;
 
   OvArchiveBrowserManager& manager = OvArchiveBrowserManager::get();
   EXPECT_TRUE(manager.existFile(OvURL("memory://store/pack.zip/docs/readme.txt")));

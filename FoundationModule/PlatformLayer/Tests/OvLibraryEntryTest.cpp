@@ -163,8 +163,10 @@ TEST(OvLibraryEntryTest, AStaticOfAnInlineMemberIsOneForTwoLibraries)
   EXPECT_NE(reinterpret_cast<const void*>(probes[0].counter), reinterpret_cast<const void*>(probes[1].counter));
   EXPECT_EQ(probes[0].counter(), probes[1].counter());
   EXPECT_EQ(probes[0].value(), probes[1].value());
+  // The libraries stay loaded: a run of the test before in the same process counted already.
+  const int before = *probes[1].counter();
   ++*probes[0].counter();
-  EXPECT_EQ(*probes[1].counter(), 1);
+  EXPECT_EQ(*probes[1].counter(), before + 1);
   *probes[1].value() = 2.5;
   EXPECT_EQ(*probes[0].value(), 2.5);
 }

@@ -114,9 +114,46 @@ set(OV_UNITY_EXCLUDED_SOURCES
   SceneModule/ViewPackage/Src/OvScreenPass.cpp
   SceneModule/GraphicsPackage/Src/OvViewport.cpp)
 
+# ov_add_forms(<target> <PUBLIC|PRIVATE> <form>...)
+#   Compiles each Qt Designer form <form>.ui with uic into <target>_forms/ui_<form>.h below the
+#   current build folder, which <target> (and, PUBLIC, whoever links it) includes. The headers
+#   are the outputs of the build's own rules, so that the build that compiles a changed form
+#   also compiles again what includes its header. (AUTOUIC writes the header where the include
+#   asks, "ui_<form>.h", while the build expected it below the form's folder, <autogen>/Src/:
+#   the new header was only seen by the build after.)
+function(ov_add_forms target visibility)
+  if(NOT ARGN)
+    return()
+  endif()
+  find_package(Qt5 REQUIRED COMPONENTS Widgets)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}_forms)
+  file(MAKE_DIRECTORY ${folder})
+  # Headers AUTOUIC wrote before would come first on the include path.
+  file(GLOB stale ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include/ui_*.h)
+  if(stale)
+    file(REMOVE ${stale})
+  endif()
+  set(headers)
+  foreach(form IN LISTS ARGN)
+    get_filename_component(name ${form} NAME_WLE)
+    set(header ${folder}/ui_${name}.h)
+    add_custom_command(OUTPUT ${header}
+      COMMAND Qt5::uic -o ${header} ${form}
+      MAIN_DEPENDENCY ${form}
+      DEPENDS Qt5::uic
+      COMMENT "Compiling the form ${name}.ui"
+      VERBATIM)
+    list(APPEND headers ${header})
+  endforeach()
+  target_sources(${target} PRIVATE ${ARGN} ${headers})
+  target_include_directories(${target} ${visibility} $<BUILD_INTERFACE:${folder}>)
+  set_target_properties(${target} PROPERTIES AUTOUIC OFF)
+endfunction()
+
 # ov_add_packages(<target> <package dir>...)
 #   Adds the Src/*.cpp of every package to <target>, compiled in batches (OV_UNITY_LIBRARIES),
-#   and the forms Src/*.ui that its sources include as "ui_<form>.h" (compiled by AUTOUIC).
+#   and its forms (ov_add_forms): those in Src/, which its sources include as "ui_<form>.h", and
+#   those beside its headers, which its headers include (public to whoever links <target>).
 #   A source file's file-local helpers (anonymous namespace, static functions) may meet those of
 #   the other sources of its batch: a name they share is a compile error, mended by renaming one
 #   of them or by listing the file in OV_UNITY_EXCLUDED_SOURCES.
@@ -124,8 +161,11 @@ function(ov_add_packages target)
   foreach(package IN LISTS ARGN)
     file(GLOB sources CONFIGURE_DEPENDS
       ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Src/*.cpp)
-    file(GLOB forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Src/*.ui)
-    target_sources(${target} PRIVATE ${sources} ${forms})
+    file(GLOB private_forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Src/*.ui)
+    file(GLOB public_forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${package}/*.ui)
+    target_sources(${target} PRIVATE ${sources})
+    ov_add_forms(${target} PRIVATE ${private_forms})
+    ov_add_forms(${target} PUBLIC ${public_forms})
     foreach(source IN LISTS sources)
       file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
       if(relative IN_LIST OV_UNITY_EXCLUDED_SOURCES)

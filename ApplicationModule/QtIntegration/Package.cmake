@@ -1,6 +1,6 @@
 # Headers of the package include the code that uic generates from its forms
-# (ResourceLoaderProgressBar.ui); whoever includes them finds it in the library's autogen folder.
-target_include_directories(OvApplication PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}/OvApplication_autogen/include>)
+# (ResourceLoaderProgressBar.ui); whoever includes them finds it in the library's forms folder
+# (ov_add_forms).
 # The GL widget windows are QGLWidgets.
 find_package(Qt5 REQUIRED COMPONENTS OpenGL)
 target_link_libraries(OvApplication PUBLIC Qt5::OpenGL)

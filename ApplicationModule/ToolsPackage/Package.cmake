@@ -1,5 +1,5 @@
 # The debug tools, board and effect editors. Their forms (*.ui beside the headers) are
-# compiled by uic when a header includes their ui_ header; the icons are compiled in from
+# compiled by uic into the headers theirs include (ov_add_packages); the icons are compiled in from
 # ToolsPackage.qrc. The effect editors' texts are translated in Translations/ (one .ts file
 # per language, named OvToolsPackage_<language>.ts); lrelease builds them into
 # <build>/bin/Translations/ with the library, beside the program's own translation modules.

@@ -22,8 +22,9 @@ function(tvs_add_translations target)
   add_custom_target(${ARG_MODULE}_translations DEPENDS ${qm_files})
   add_dependencies(${target} ${ARG_MODULE}_translations)
   get_target_property(sources ${target} SOURCES)
-  # The forms (Src/*.ui) are among the target's sources; private headers beside the sources
-  # may hold texts too.
+  # The forms (Src/*.ui) are among the target's sources, and the headers uic builds from them,
+  # which hold the forms' texts again; private headers beside the sources may hold texts too.
+  list(FILTER sources EXCLUDE REGEX "_forms/ui_[^/]*\\.h$")
   file(GLOB private_headers ${CMAKE_CURRENT_SOURCE_DIR}/Src/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*/Src/*.h)
   add_custom_target(${ARG_MODULE}_lupdate
     COMMAND Qt5::lupdate -no-obsolete -locations none -I${CMAKE_CURRENT_SOURCE_DIR}/..

@@ -319,6 +319,14 @@ if(OV_BUILD_TESTS)
                    -DSOURCE=${CMAKE_CURRENT_LIST_DIR}/TestCasesFixture/OvTestCasesFixture.cpp
                    -DWORK=${CMAKE_BINARY_DIR}/CMakeFiles/OvTestCasesCheck
                    -P ${CMAKE_CURRENT_LIST_DIR}/TestCasesFixture/CheckTestCases.cmake)
+  # The forms' rules (ov_add_forms): one build after a form changed compiles what includes it.
+  find_package(Qt5 5.15 QUIET COMPONENTS Widgets)
+  if(TARGET Qt5::uic)
+    add_test(NAME OvForms_OneBuildAfterAChange
+             COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_CURRENT_LIST_DIR}/FormsFixture
+                     -DWORK=${CMAKE_BINARY_DIR}/CMakeFiles/OvFormsCheck -DPROJECT=${PROJECT_SOURCE_DIR}
+                     -DCOMPILER=${CMAKE_CXX_COMPILER} -P ${CMAKE_CURRENT_LIST_DIR}/FormsFixture/CheckForms.cmake)
+  endif()
 endif()
 
 # ov_pin_test_environments(<folder>)

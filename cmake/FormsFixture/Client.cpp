@@ -1,0 +1,7 @@
+#include "Forms/OvPublicProbe.h"
+
+void ovFormsClient(QWidget* widget)
+{
+  Ui::OvPublicProbe form;
+  form.setupUi(widget);
+}

@@ -1,0 +1,7 @@
+#include "ui_OvPrivateProbe.h"
+
+void ovFormsProbe(QWidget* widget)
+{
+  Ui::OvPrivateProbe form;
+  form.setupUi(widget);
+}

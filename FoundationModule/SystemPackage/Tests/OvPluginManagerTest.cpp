@@ -378,6 +378,8 @@ TEST_F(OvPluginManagerTest, SearchDirectoryFilters)
 TEST_F(OvPluginManagerTest, StaticDescriptorCreatesOncePerLife)
 {
   static int sCreations = 0;
+  // Counted from here: a run of the test before in the same process created some already.
+  sCreations = 0;
   struct Linked
   {
     static OvPlugin* create()

@@ -78,8 +78,10 @@ TEST(OvProgramLabelManagerTest, HandsOutDenseIdentifiers)
   std::vector<std::pair<std::string, int>> labels;
   manager.getAllLabel(labels);
   const int next = static_cast<int>(labels.size());
-  EXPECT_EQ(manager.addLabel("OvLabelTestNew"), next);
-  EXPECT_EQ(manager.getLabel(next), "OvLabelTestNew");
+  // A name no run of the test before in the same process gave: labels stay for the process.
+  const std::string fresh = "OvLabelTestNew" + std::to_string(next);
+  EXPECT_EQ(manager.addLabel(fresh), next);
+  EXPECT_EQ(manager.getLabel(next), fresh);
 }
 
 struct MetaDataRow
@@ -490,11 +492,15 @@ TEST(OvProgramStateTest, StreamsLabelStatesAndKeepsTheFirstOfALabel)
   EXPECT_EQ(duplicate->getProgramLabelStateByIndex(0)->getProgramSource(eVertexProgram), "first");
   duplicate->destroy();
 
-  EXPECT_TRUE(OvProgramState::registerProgramState("OvStreamTestState", state));
+  // A name no run of the test before in the same process registered: the states stay registered
+  // for the process.
+  static int sRuns = 0;
+  const std::string registered = "OvStreamTestState" + std::to_string(++sRuns);
+  EXPECT_TRUE(OvProgramState::registerProgramState(registered, state));
   OvProgramState* second = OvProgramState::create();
-  EXPECT_FALSE(OvProgramState::registerProgramState("OvStreamTestState", second));
+  EXPECT_FALSE(OvProgramState::registerProgramState(registered, second));
   second->destroy();
-  EXPECT_EQ(OvProgramState::getRegisterProgramState("OvStreamTestState"), state);
+  EXPECT_EQ(OvProgramState::getRegisterProgramState(registered), state);
   ASSERT_NE(OvProgramState::getDefaultProgramState(OvProgramState::eFixedQuality), nullptr);
   EXPECT_EQ(OvProgramState::getDefaultProgramState(OvProgramState::eFixedQuality)->getNbProgramLabelState(), 1u);
   release(state);

@@ -294,17 +294,19 @@ TEST_F(OvTextureUnitStateTest, SemanticsAddedByNameJoinTheFieldEnumeration)
   EXPECT_EQ(semantics.getTextureSemanticName(15), "CustomMap3");
   EXPECT_EQ(semantics.getTextureSemanticName(100000), "User");
   const unsigned count = semantics.getNbTextureSemantics();
-  const OvTextureSemantic added = semantics.addOrRetrieveSemantic("OvTextureUnitStateTest.Added");
+  // A name no run of the test before in the same process added: the semantics stay added.
+  const std::string name = "OvTextureUnitStateTest.Added" + std::to_string(count);
+  const OvTextureSemantic added = semantics.addOrRetrieveSemantic(name);
   EXPECT_EQ(added, count);
   EXPECT_GE(added, 16u);
-  EXPECT_EQ(semantics.addOrRetrieveSemantic("OvTextureUnitStateTest.Added"), added);
-  EXPECT_EQ(semantics.getTextureSemanticName(added), "OvTextureUnitStateTest.Added");
+  EXPECT_EQ(semantics.addOrRetrieveSemantic(name), added);
+  EXPECT_EQ(semantics.getTextureSemanticName(added), name);
   const OvFoundation::OvHolderPtrTable* table =
       OvFoundation::OvFieldManager::get().getHolderPtrTableFromIdentifier("OvTextureSemanticField");
   ASSERT_NE(table, nullptr);
   ASSERT_NE(table->enumerationType, nullptr);
   EXPECT_EQ(table->enumerationType->getNbValues(), count + 1);
-  EXPECT_STREQ(table->enumerationType->getValueName(added), "OvTextureUnitStateTest.Added");
+  EXPECT_STREQ(table->enumerationType->getValueName(added), name.c_str());
   EXPECT_STREQ(table->enumerationType->getValueName(2), "DiffuseMap0");
 }
 

@@ -237,12 +237,14 @@ TEST(OvVertexAttributeSemanticTest, NumbersBuiltInAndNewNamesOnce)
   EXPECT_EQ(semantics->addOrRetrieveSemantic("Tangent"), 31);
   EXPECT_EQ(semantics->addOrRetrieveSemantic("SkinningWeight"), 33);
   const unsigned before = semantics->getNbSemantic();
-  const int added = semantics->addOrRetrieveSemantic("MyWeightForThisTest");
+  // A name no run of the test before in the same process added: the semantics stay added.
+  const std::string name = "MyWeightForThisTest" + std::to_string(before);
+  const int added = semantics->addOrRetrieveSemantic(name);
   EXPECT_EQ(added, static_cast<int>(before));
-  EXPECT_EQ(semantics->addOrRetrieveSemantic("MyWeightForThisTest"), added);
+  EXPECT_EQ(semantics->addOrRetrieveSemantic(name), added);
   EXPECT_EQ(semantics->getNbSemantic(), before + 1);
-  EXPECT_EQ(semantics->getSemanticName(added), "MyWeightForThisTest");
-  EXPECT_STREQ(semantics->getSemanticNames()[added], "MyWeightForThisTest");
+  EXPECT_EQ(semantics->getSemanticName(added), name);
+  EXPECT_STREQ(semantics->getSemanticNames()[added], name.c_str());
   EXPECT_EQ(semantics->getSemanticName(999), "Position");
   EXPECT_EQ(semantics->getSemanticName(-1), "Position");
 }

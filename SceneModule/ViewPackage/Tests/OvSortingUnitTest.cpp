@@ -689,7 +689,10 @@ TEST_F(OvSortingUnitTest, TheDecalUnitOrdersDecoratedCommandsByTheirTimeStamps)
 {
   OvSorter* sorter = makeSorter();
   const OvFoundation::OvRCPointer<OvSortPath> path = OvSortPath::getSortPath("DecalTestUnit");
-  sorter->insertSortingUnit(&OvDecalSortingUnit::createNewerToOlder, path, 6.5f);
+  // The units stay registered for the process: a run of the test before in the same process
+  // registered this one already, and the sorter has it.
+  if (sorter->getSortingUnitInstance(path) == nullptr)
+    sorter->insertSortingUnit(&OvDecalSortingUnit::createNewerToOlder, path, 6.5f);
   OvDecalSortingUnit* unit = dynamic_cast<OvDecalSortingUnit*>(sorter->getSortingUnitInstance(path));
   ASSERT_NE(unit, nullptr);
 

@@ -158,8 +158,9 @@ TEST_F(TvsQEditableLabelWidgetTest, AnUpdateDuringAnEditKeepsWhatTheAuthorTyped)
     EXPECT_TRUE(label()->isVisible());
     EXPECT_FALSE(lineEdit()->isVisible());
     ASSERT_EQ(changed.size(), row.typedKept ? 1 : 0);
-    if (row.typedKept)
+    if (row.typedKept) {
       EXPECT_EQ(changed[0][0].toString(), typed);
+    }
     // A new edit starts from the text shown.
     QTest::mouseClick(button("mEditButton"), Qt::LeftButton);
     EXPECT_EQ(lineEdit()->text(), label()->text());
@@ -200,8 +201,9 @@ TEST_F(TvsQEditableLabelWidgetTest, ConfirmingEndsAnOpenEditAsOkDoes)
     mWidget.confirmEdit();
     const QString expected = QStringLiteral("Fractions") + QString::fromLatin1(row.typed);
     ASSERT_EQ(changed.size(), row.emitted ? 1 : 0);
-    if (row.emitted)
+    if (row.emitted) {
       EXPECT_EQ(changed[0][0].toString(), expected);
+    }
     mWidget.show();
     EXPECT_EQ(label()->text(), expected);
     EXPECT_TRUE(label()->isVisible());

@@ -140,8 +140,9 @@ TEST(TvsViewFittingTest, OnlyTheAuthorsPanOrZoomEndsTheFitting)
     QCoreApplication::processEvents();
     EXPECT_EQ(fitted.showsAll(), row.wholeAfter);
     EXPECT_EQ(fitted.view.transform() == before, row.sameTransform);
-    if (row.take != Take::Click)
+    if (row.take != Take::Click) {
       EXPECT_LE(fitted.view.transform().m11(), before.m11());
+    }
   }
 }
 

@@ -614,8 +614,9 @@ TEST_F(TvsQLearningActionEditorWidgetTest, TheLastActivityAskedForIsShownWhateve
     EXPECT_TRUE(asked);
     EXPECT_EQ(shownName(), c.shownName);
     EXPECT_NE(mEditor->getContentId(), first);
-    if (!c.asked.isEmpty())
+    if (!c.asked.isEmpty()) {
       EXPECT_EQ(mEditor->getContentId(), c.asked);
+    }
     ASSERT_NE(shown(), nullptr);
     EXPECT_EQ(shown()->getName(), c.shownName);
     EXPECT_EQ(lastName(), c.shownName + " (Learning Activity)");

@@ -59,8 +59,9 @@ protected:
     params.tooltipParams.fitToText = false;
     node->setup(params);
     EXPECT_EQ(node->shownSceneRect().size(), QSizeF(laidOut.width, laidOut.height));
-    if (laidOut.hoverLabelWidth > 0)
+    if (laidOut.hoverLabelWidth > 0) {
       EXPECT_GT(node->boundingRect().width(), laidOut.hoverLabelWidth);
+    }
     return node;
   }
 

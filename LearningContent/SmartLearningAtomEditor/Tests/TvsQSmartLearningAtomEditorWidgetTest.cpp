@@ -878,8 +878,9 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, ARowIsLaidOutByItsNameAndTheRoomWh
       EXPECT_EQ(shown.lines, first.lines);
       EXPECT_EQ(shown.height, first.height);
       EXPECT_EQ(shown.labelWidth, first.labelWidth);
-      if (tried == straddling)
+      if (tried == straddling) {
         EXPECT_GE(shown.lines, 2) << "fitted in the plain font";
+      }
     }
   }
 }
@@ -1222,8 +1223,9 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, TheLastObjectiveAskedForIsShownWha
     EXPECT_EQ(atomName(*editor), c.shownName);
     EXPECT_EQ(rowNames(*editor), c.shownRows);
     EXPECT_NE(editor->getContentId(), cAtom);
-    if (!c.second.isEmpty())
+    if (!c.second.isEmpty()) {
       EXPECT_EQ(editor->getContentId(), c.second);
+    }
     ASSERT_FALSE(tabNames.isEmpty());
     EXPECT_EQ(tabNames.last().at(1).toString(), c.shownName + QStringLiteral(" (Learning Objective)"));
     // No activity names the objective shown for the rows of another.

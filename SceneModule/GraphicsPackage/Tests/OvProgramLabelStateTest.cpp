@@ -262,8 +262,9 @@ TEST(OvProgramLabelStateTest, TextsAreResolvedByTheRegistryAsItStoodWhenGiven)
     const std::string text = save(*saved);
     EXPECT_EQ(read->getProgramSource(eVertexProgram), row.expected);
     EXPECT_EQ(read->isProgramTypeActive(eVertexProgram), row.expected[0] != '\0');
-    if (row.expected[0] != '\0')
+    if (row.expected[0] != '\0') {
       EXPECT_NE(text.find(row.expected), std::string::npos) << text;
+    }
     EXPECT_EQ(saved->getProgramSource(eVertexProgram), row.expected);
     release(read);
     release(saved);

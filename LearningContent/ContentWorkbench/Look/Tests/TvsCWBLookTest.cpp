@@ -520,9 +520,10 @@ TEST_F(TvsCWBLookTest, ALongNameWrapsInTheHeaderOfEveryEditor)
       // Its lines need no more room than the label has.
       EXPECT_GE(label->height(), label->heightForWidth(label->width())) << widgetName;
       for (const QPushButton* button : buttons)
-        if (button->isVisible())
+        if (button->isVisible()) {
           EXPECT_FALSE(shown.intersects(globalRect(button)))
               << widgetName << " under " << button->objectName().toStdString();
+        }
     }
   }
 }

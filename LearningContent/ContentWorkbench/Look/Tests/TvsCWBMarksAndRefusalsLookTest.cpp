@@ -211,8 +211,9 @@ TEST_P(TvsCWBMarksAndRefusalsLookTest, ARefusedEdgeIsExplainedInTheAuthorsLangua
   OvApplication::OvQGraphEditorView* graphView = view(action);
   // The condition's value as the author's language shows it.
   const QString hearing = ontologyTermText(QStringLiteral("Hearing_impairment"));
-  if (GetParam().language != QLocale::English)
+  if (GetParam().language != QLocale::English) {
     EXPECT_NE(hearing, QStringLiteral("Hearing_impairment"));
+  }
   OvApplication::OvQGraphNode* condition = nullptr;
   OvApplication::OvQGraphNode* material = nullptr;
   ASSERT_TRUE(waitUntil([&] {

@@ -304,8 +304,9 @@ TEST_F(TvsQCWBSaveEverythingTest, AnObjectiveSavedWithEverythingNamesItsActiviti
   ASSERT_TRUE(waitUntil([&] { return !mModel->getStore<TvsQSmartLearningAtom>()->isCommitInFlight(atomId); }));
   for (const TvsQSmartLearningAtom::LearningAction& record :
        mModel->getStore<TvsQSmartLearningAtom>()->getBaseElement(atomId)->getLearningActions())
-    if (record.identifier == actionId)
+    if (record.identifier == actionId) {
       EXPECT_EQ(record.name, QStringLiteral("Renamed in its own tab"));
+    }
 
   // Up to date, the objective has nothing more to send.
   closeNotice();

@@ -228,6 +228,8 @@ namespace {
 
 // How far from where it stands, in its own sizes, a box looks for a free place.
 constexpr int cClearPlaceRings = 3;
+// The farthest it looks around it; past that, it goes beside all the others.
+constexpr int cMostClearPlaceRings = 40;
 // Room for a window manager's frame around a dialog placed on the screen.
 constexpr int cFrameWidth = 8;
 constexpr int cFrameHeight = 32;
@@ -248,23 +250,38 @@ QPointF clearPlaceShift(const QGraphicsView* view, const QRectF& box, const QLis
   };
   if (clearAt(QPointF()))
     return QPointF();
-  // The places a box's size and the margin apart around it, nearest first.
+  // The places a box's size and the margin apart around it, nearest first, out to rings that
+  // reach past every other box: the outermost of them meets none.
   const qreal across = box.width() + margin;
   const qreal down = box.height() + margin;
+  QRectF taken = box;
+  for (const QRectF& other : others)
+    taken = taken.united(other);
+  const int beyond = int(std::ceil(std::max(std::max(box.left() - taken.left(), taken.right() - box.right()) / across,
+                                            std::max(box.top() - taken.top(), taken.bottom() - box.bottom()) / down))) +
+                     1;
+  const int rings = std::clamp(beyond, cClearPlaceRings, cMostClearPlaceRings);
   QList<QPoint> steps;
-  for (int i = -cClearPlaceRings; i <= cClearPlaceRings; ++i)
-    for (int j = -cClearPlaceRings; j <= cClearPlaceRings; ++j)
+  for (int i = -rings; i <= rings; ++i)
+    for (int j = -rings; j <= rings; ++j)
       if (i != 0 || j != 0)
         steps.append(QPoint(i, j));
   std::stable_sort(steps.begin(), steps.end(), [across, down](const QPoint& a, const QPoint& b) {
     return std::hypot(a.x() * across, a.y() * down) < std::hypot(b.x() * across, b.y() * down);
   });
-  for (const QPoint& step : steps) {
-    const QPointF shift(step.x() * across, step.y() * down);
-    if (visible.contains(box.translated(shift).center()) && clearAt(shift))
-      return shift;
-  }
-  return QPointF();
+  // A place whole in sight first, then one whose middle is, then the nearest: a box left where
+  // it stood hid the names of the others when no place near was free in sight.
+  const std::function<bool(const QRectF&)> fits[] = {
+      [&visible](const QRectF& place) { return visible.contains(place); },
+      [&visible](const QRectF& place) { return visible.contains(place.center()); }, [](const QRectF&) { return true; }};
+  for (const auto& fit : fits)
+    for (const QPoint& step : steps) {
+      const QPointF shift(step.x() * across, step.y() * down);
+      if (fit(box.translated(shift)) && clearAt(shift))
+        return shift;
+    }
+  // Others spread far: beside all of them.
+  return QPointF(beyond * across, 0);
 }
 
 void moveIntoView(QGraphicsView* view, QGraphicsItem* item)

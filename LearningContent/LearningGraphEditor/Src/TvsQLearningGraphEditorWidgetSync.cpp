@@ -455,10 +455,15 @@ void TvsQLearningGraphEditorWidget::learningGraphNodeAdded(const TvsQLearningGra
   if (node == nullptr)
     return;
   node->refresh();
-  // Put where another node stands (the centre, or a menu drawn over a node), it moves beside it.
-  moveClearOfOthers(mUi->mGraphEditorWidget, node, mUi->mGraphEditorWidget->getGraph()->getAllNodes(), cNodeGap);
-  // Made at the pointer near the view's edge, it moves inward until it shows whole.
+  // Made at the pointer near the view's edge, it moves inward until it shows whole; then, with
+  // the size its name gives it, where it meets another node (the centre, a click beside a node,
+  // or the edge it was moved from), to the nearest free place, in sight where one is.
   moveIntoView(mUi->mGraphEditorWidget, node);
+  moveClearOfOthers(mUi->mGraphEditorWidget, node, mUi->mGraphEditorWidget->getGraph()->getAllNodes(), cNodeGap);
+  // No free place was left in sight: the view zooms out to show it with the others.
+  OvApplication::OvQGraphEditorView* view = mUi->mGraphEditorWidget;
+  if (!view->mapToScene(view->viewport()->rect()).boundingRect().contains(node->boxSceneRect()))
+    fitGraphView(view);
 }
 
 void TvsQLearningGraphEditorWidget::learningGraphNodeUpdated(const TvsQLearningGraph* pSender, const QString& pNodeId)

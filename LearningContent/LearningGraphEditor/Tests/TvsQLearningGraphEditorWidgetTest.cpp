@@ -618,6 +618,98 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, ANodeCreatedFromTheMenuLandsAtTheClick
   }
 }
 
+// New nodes whose long names wrap and grow them land clear of every other node wherever they
+// are asked for: clicked beside a node, near the view's right edge (from where they move into
+// sight), at the view's centre (an objective added from the browser), also once the view has
+// no free place left in sight.
+TEST_F(TvsQLearningGraphEditorWidgetTest, NewNodesWithLongNamesLandClearOfEveryOtherNode)
+{
+  mEditor->initialize(QString());
+  TvsQLearningGraph* graph = editedGraph();
+  ASSERT_NE(graph, nullptr);
+  enum How
+  {
+    GoalFromTheMenu,
+    ObjectiveFromTheMenu,
+    ObjectiveAdded
+  };
+  enum Where
+  {
+    BesideTheLastNode,
+    NearTheRightEdge,
+    AtTheCentre
+  };
+  struct Row
+  {
+    const char* name;
+    How how;
+    Where where;
+  };
+  const Row rows[] = {{"an objective from the menu beside the last node", ObjectiveFromTheMenu, BesideTheLastNode},
+                      {"a goal near the right edge", GoalFromTheMenu, NearTheRightEdge},
+                      {"an objective added at the centre", ObjectiveAdded, AtTheCentre},
+                      {"a goal beside the last node", GoalFromTheMenu, BesideTheLastNode},
+                      {"an objective from the menu near the right edge", ObjectiveFromTheMenu, NearTheRightEdge}};
+  // A click on free space (a click on a node opens the node's menu), as near as may be.
+  const auto freeClick = [this](Where where) {
+    const QRect shown = viewport()->rect().adjusted(2, 2, -2, -2);
+    QList<QPoint> tried;
+    const QList<OvQGraphNode*> nodes = drawing()->getAllNodes();
+    if (where == BesideTheLastNode && !nodes.isEmpty()) {
+      const QRect box = view()->mapFromScene(nodes.last()->boxSceneRect()).boundingRect();
+      tried = {QPoint(box.right() + 4, box.center().y()), QPoint(box.left() - 4, box.center().y()),
+               QPoint(box.center().x(), box.bottom() + 4), QPoint(box.center().x(), box.top() - 4)};
+    }
+    for (int step = 1; step < 20; ++step)
+      tried.append(QPoint(shown.right() - 4, shown.top() + step * shown.height() / 20));
+    for (const QPoint& at : tried)
+      if (shown.contains(at) && view()->itemAt(at) == nullptr)
+        return at;
+    return QPoint(-1, -1);
+  };
+  int made = 0;
+  // Three rounds fill the view.
+  for (int round = 0; round < 3; ++round) {
+    for (const Row& row : rows) {
+      ++made;
+      const QString name = QStringLiteral("%1. Understanding equivalent fractions on the number line with halves "
+                                          "and thirds")
+                               .arg(made);
+      SCOPED_TRACE(std::string(row.name) + ", node " + std::to_string(made));
+      const int count = drawing()->getAllNodes().size();
+      if (row.how == ObjectiveAdded) {
+        TvsQSmartLearningAtom* atom = mModel->createNewElement<TvsQSmartLearningAtom>();
+        ASSERT_NE(atom, nullptr);
+        atom->setName(name);
+        graph->setSmartLearningAtomNode(atom);
+      } else {
+        const QPoint click = freeClick(row.where);
+        ASSERT_TRUE(viewport()->rect().contains(click));
+        Answer answer([&name](QWidget* modal) { answerName(modal, name); }, false, "QInputDialog");
+        const QString entry = row.how == GoalFromTheMenu ? QStringLiteral("Create Learning Goal")
+                                                         : QStringLiteral("Create Learning objective");
+        Answer menu([&entry](QWidget* popup) { chooseEntry(popup, entry); }, true);
+        QTest::mouseClick(viewport(), Qt::RightButton, {}, click);
+        ASSERT_TRUE(answer.shown());
+      }
+      const QList<OvQGraphNode*> nodes = drawing()->getAllNodes();
+      ASSERT_EQ(nodes.size(), count + 1);
+      OvQGraphNode* added = nodes.last();
+      ASSERT_EQ(text(added), name);
+      // Measured as it is drawn: the name grew it.
+      const QSizeF grown = added->boxSceneRect().size();
+      const OvQGraphNode::ShapeParams& shape = added->getParams().shapeParams;
+      EXPECT_GT(grown.width() * grown.height(), qreal(shape.width) * shape.height);
+      for (OvQGraphNode* other : nodes)
+        if (other != added) {
+          EXPECT_FALSE(added->boxSceneRect().intersects(other->boxSceneRect())) << "on " << text(other).toStdString();
+        }
+      // It shows whole.
+      EXPECT_TRUE(view()->mapToScene(viewport()->rect()).boundingRect().contains(added->boxSceneRect()));
+    }
+  }
+}
+
 // An objective renamed through its node goes back with a Discard of the scenario (the rename
 // stayed, marked in the objective's tab, saved with it, and shown again by the scenario).
 TEST_F(TvsQLearningGraphEditorWidgetTest, DiscardingTakesBackAnObjectiveRenamedThroughItsNode)

@@ -47,7 +47,8 @@ public:
   void setWidgetButtonsTooltip(const QString& text);
   // The share of the screen's free width the list may grow to with its rows' whole names and
   // tags (half unless set); narrower, a row shortens its tags, then its name, never below the
-  // least they keep. For rows added later.
+  // least they keep. For rows added later. Once the list was shown with its rows, rows coming
+  // later no longer widen it: they shorten their names to its width, whole in their tooltips.
   void setWidestShare(double share);
   // Gives the keyboard focus to the search bar, so that what is typed filters the rows.
   void focusSearchBar();
@@ -113,6 +114,8 @@ private:
   // The current row of the list, while the list has the focus, is marked as such (the row
   // widget's property "current", which the style sheet reads).
   void markCurrentRow();
+  // Once the rows coming now are laid out in the shown list, its width is kept for later rows.
+  void keepWidthOnceShown();
 
   Ui::TvsQDataElementListWidget* mUi;
   QMap<QString, QListWidgetItem*> mItems;
@@ -125,6 +128,10 @@ private:
   QString mButtonsCaption;
   QString mButtonsTooltip;
   double mWidestShare = 0.5;
+  // The list's width once it was laid out and shown with its rows (0 until then), and whether
+  // it is about to be taken.
+  int mKeptWidth = 0;
+  bool mKeepingWidth = false;
 };
 
 } // namespace Talvessa

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -112,9 +113,30 @@ QSize TvsQDataElementListWidget::rowSize(QWidget* row)
   const int widest = listWidthBound(list, mWidestShare) - listChromeWidth(list);
   if (widest > 0)
     width = std::min(width, std::max(widest, least));
+  // Laid out and shown with its rows, the list keeps its width: rows coming later (after a
+  // refresh or a save) shorten their names to it, and the panel no longer jumps wider and
+  // narrows the editor's other parts.
+  if (mKeptWidth > 0)
+    width = std::min(width, std::max(mKeptWidth - listChromeWidth(list), least));
+  else
+    keepWidthOnceShown();
   if (width + listChromeWidth(list) > list->minimumWidth())
     list->setMinimumWidth(width + listChromeWidth(list));
   return QSize(width, row->sizeHint().height());
+}
+
+void TvsQDataElementListWidget::keepWidthOnceShown()
+{
+  if (mKeepingWidth || !mUi->mListWidget->isVisible())
+    return;
+  mKeepingWidth = true;
+  // After the rows that come together: they all take their room first.
+  QTimer::singleShot(0, this, [this]() {
+    mKeepingWidth = false;
+    QListWidget* list = mUi->mListWidget;
+    if (mKeptWidth == 0 && list->isVisible() && list->count() > 0)
+      mKeptWidth = std::max(list->minimumWidth(), list->width());
+  });
 }
 
 TvsQDataElementListItemWidget* TvsQDataElementListWidget::makeRow(const TvsQDataElement* element)

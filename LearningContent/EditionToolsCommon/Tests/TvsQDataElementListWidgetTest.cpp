@@ -439,6 +439,79 @@ TEST_F(TvsQDataElementListWidgetTest, ALongNameIsShortenedWithinTheListsBound)
   EXPECT_EQ(visibleNames(mBrowser), QStringList{longName});
 }
 
+// Once shown with its rows, the browser keeps its width: a long name coming later (after a
+// Refresh, saved for the first time, or a row's element renamed) is shortened in its row, whole
+// in its tooltip, and the panel pushes nothing beside it aside.
+TEST_F(TvsQDataElementListWidgetTest, RowsComingAfterTheListIsShownDoNotWidenIt)
+{
+  enum How
+  {
+    AfterARefresh,
+    SavedForTheFirstTime,
+    Renamed
+  };
+  struct Row
+  {
+    const char* name;
+    How how;
+  };
+  const Row rows[] = {{"listed again after a refresh", AfterARefresh},
+                      {"saved for the first time", SavedForTheFirstTime},
+                      {"renamed", Renamed}};
+  const QString longName = QStringLiteral("Adding fractions, unlike denominators");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TvsQDataElementListWidget browser(nullptr);
+    browser.setWidgetButtonsCaption(QStringLiteral("Add to graph"));
+    browser.resize(200, 600);
+    browser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    std::vector<std::unique_ptr<TvsQLearningAction>> actions;
+    actions.push_back(makeAction(id(1), QStringLiteral("Fractions and decimals"), {}, QString(), {}));
+    actions.push_back(makeAction(id(2), QStringLiteral("Poetry and rhymes"), {}, QString(), {}));
+    browser.addElements({actions[0].get(), actions[1].get()}, RequestMetaData());
+    QTest::qWait(10);
+    const int listWidth = list(browser)->width();
+    const int browserWidth = browser.width();
+    ASSERT_LT(list(browser)->fontMetrics().horizontalAdvance(longName),
+              browser.screen()->availableGeometry().width() / 2);
+
+    TvsQLearningAction* shown = actions[0].get();
+    switch (row.how) {
+    case AfterARefresh:
+      QTest::mouseClick(browser.findChild<QPushButton*>(QStringLiteral("mRefreshButton")), Qt::LeftButton);
+      shown->setName(longName);
+      browser.addElements({actions[0].get(), actions[1].get()}, RequestMetaData());
+      break;
+    case SavedForTheFirstTime: {
+      actions.push_back(makeAction(id(3), longName, {}, QString(), {}));
+      shown = actions.back().get();
+      RequestMetaData saved;
+      saved.success = true;
+      browser.updateElement(shown, saved);
+      break;
+    }
+    case Renamed:
+      shown->setName(longName);
+      browser.updateElement(shown, RequestMetaData());
+      break;
+    }
+    QTest::qWait(10);
+    EXPECT_EQ(list(browser)->width(), listWidth);
+    EXPECT_EQ(browser.width(), browserWidth);
+    EXPECT_LE(browser.minimumSizeHint().width(), browserWidth);
+    TvsQDataElementListItemWidget* shortened = nullptr;
+    for (int i = 0; i < list(browser)->count(); ++i)
+      if (this->row(browser, i)->getDisplayedLabel() == longName)
+        shortened = this->row(browser, i);
+    ASSERT_NE(shortened, nullptr);
+    auto* label = shortened->findChild<QLabel*>(QStringLiteral("mNameLabel"));
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_EQ(label->toolTip(), longName);
+    EXPECT_FALSE(list(browser)->horizontalScrollBar()->isVisible());
+  }
+}
+
 // A list narrower than its rows' whole texts shortens their tags before their names: a short
 // name shows whole, and a shortened tag shows its whole text in its tooltip.
 TEST_F(TvsQDataElementListWidgetTest, TagsGiveWayBeforeTheName)

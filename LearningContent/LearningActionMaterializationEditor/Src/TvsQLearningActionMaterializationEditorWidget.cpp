@@ -46,6 +46,11 @@ const QString cCategoriesKey = QStringLiteral("Categories");
 constexpr int cMaxIdentifierAttempts = 1000;
 // The margin a node put where others stand keeps from them once moved.
 constexpr qreal cStandClearMargin = 16.0;
+// The widest a condition's node grows for its text before the text wraps, the node growing in
+// height instead: about twice a material's box, a category with one value still on one line.
+// On one line per category, a condition of many values made a node so wide that the view
+// zoomed out until no text of the graph could be read.
+constexpr int cConditionTextWidth = 320;
 
 QVariantMap payloadOf(const QGraphicsItem* item)
 {
@@ -89,6 +94,19 @@ void colourNode(OvQGraphNode::ShapeParams& shape, const QColor& colour)
   shape.selectedFillColor = colour;
   shape.borderColor = colour.darker(200);
   shape.textColor = OvApplication::OvStyleParameters::getContrastBWColor(colour);
+}
+
+// Gives a condition node's box its text: a text that fits the width bound keeps the template's
+// box and its lines; a longer one wraps between its words within the bound.
+void setConditionText(OvQGraphNode::ShapeParams& shape, const OvQGraphNode::ShapeParams& pattern, const QString& text)
+{
+  shape.text = text;
+  shape.width = pattern.width;
+  shape.textFlags = pattern.textFlags;
+  if (shape.size().width() <= cConditionTextWidth)
+    return;
+  shape.width = cConditionTextWidth;
+  shape.textFlags |= Qt::TextWordWrap;
 }
 
 } // namespace
@@ -317,7 +335,7 @@ OvQGraphNode* TvsQLearningActionMaterializationEditorWidget::createConditionNode
   if (node == nullptr)
     return nullptr;
   OvQGraphNode::Params params = mConditionNodeParams;
-  params.shapeParams.text = conditionNodeText(conditions);
+  setConditionText(params.shapeParams, mConditionNodeParams.shapeParams, conditionNodeText(conditions));
   node->setup(params);
   return node;
 }
@@ -615,7 +633,7 @@ void TvsQLearningActionMaterializationEditorWidget::materializationConditionNode
   QVariantMap payload = node->getData().toMap();
   payload.insert(cConditionsKey, conditions);
   node->setData(payload);
-  node->getParams().shapeParams.text = conditionNodeText(conditions);
+  setConditionText(node->getParams().shapeParams, mConditionNodeParams.shapeParams, conditionNodeText(conditions));
   node->refresh();
 }
 

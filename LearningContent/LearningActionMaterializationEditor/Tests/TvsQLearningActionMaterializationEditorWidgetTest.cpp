@@ -873,6 +873,69 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AnotherActionOpenedInt
   mEditor->open(nullptr);
 }
 
+// Five categories, seventeen values ticked.
+const Conditions cManyValues{
+    {"Age", {"Child", "Teenager", "Adult"}},
+    {"Difficulty", {"Easy", "Medium", "Hard"}},
+    {"Global_disabilities", {"Visual_impairment", "Hearing_impairment", "Reading_impairment", "Motor_impairment"}},
+    {"Language", {"English", "French", "Greek", "Italian", "Spanish"}},
+    {"Learner_level", {"Beginner", "Advanced"}}};
+
+// A condition of many values wraps its text between words within a bounded width, the node
+// growing in height, and the graph reads at 1:1 in a view of a 1024-pixel screen: with one line
+// per category the node was so wide that the view zoomed out until no text could be read. A
+// condition of few values keeps one line per category, also after many were taken away again;
+// so whether the node is made anew (the activity reopened) or its conditions change.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AConditionOfManyValuesWrapsWithinABoundedWidth)
+{
+  mEditor->resize(1000, 700);
+  fillTwoConditionsThreeMaterials();
+  mEditor->open(mAction);
+  struct Row
+  {
+    const char* name;
+    Conditions conditions;
+    bool wraps;
+  };
+  const Conditions easy{{"Difficulty", {"Easy"}}};
+  const Row rows[] = {{"one value", easy, false},
+                      {"few values", cHearingEasy, false},
+                      {"many values", cManyValues, true},
+                      {"one value again", easy, false}};
+  for (const Row& row : rows) {
+    for (const bool reopened : {false, true}) {
+      SCOPED_TRACE(std::string(row.name) + (reopened ? ", reopened" : ", changed"));
+      mat()->setConditionNode(cC2, row.conditions);
+      if (reopened)
+        mEditor->open(mAction);
+      ASSERT_NE(node(cC2), nullptr);
+      const OvQGraphNode::ShapeParams& shape = node(cC2)->getParams().shapeParams;
+      const QSize box = shape.size();
+      const QStringList lines = shape.text.split(QLatin1Char('\n'));
+      ASSERT_EQ(lines.size(), row.conditions.size());
+      const QFontMetrics metrics(shape.font);
+      int widest = 0;
+      for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+      // Laid out as the node draws it, the text lies inside its box.
+      const QRect block =
+          metrics.boundingRect(QRect(0, 0, box.width() - shape.textMargin / 2, 1 << 20), shape.textFlags, shape.text);
+      EXPECT_LE(block.width() + shape.textMargin, box.width());
+      EXPECT_LE(block.height() + shape.textMargin, box.height());
+      const int lineCount = (block.height() + metrics.leading()) / metrics.lineSpacing();
+      if (row.wraps) {
+        EXPECT_LE(box.width(), 360);
+        EXPECT_LT(box.width(), widest);
+        EXPECT_GT(lineCount, lines.size());
+      } else {
+        EXPECT_GE(box.width(), widest);
+        EXPECT_EQ(lineCount, lines.size());
+      }
+      EXPECT_EQ(mEditor->view()->transform().m11(), 1.0);
+    }
+  }
+}
+
 TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ColoursReachShownNodesAndTheTemplates)
 {
   fillTwoConditionsThreeMaterials();

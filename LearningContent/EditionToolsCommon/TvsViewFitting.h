@@ -33,6 +33,12 @@ namespace Talvessa {
 // lives; without it, the bounding rectangle of the scene's items. A view without a scene or
 // with nothing drawn is left as it is. GUI thread.
 TVS_EDITION_TOOLS_COMMON_API void fitViewToItems(QGraphicsView* view, std::function<QRectF()> shown = {});
+// After the drawing shrank (an item removed, a text shortened): while the fitting that
+// fitViewToItems began is on, the view is fitted again from 1:1, as after a change of its size,
+// so that what is left shows as large as the view allows (a view zoomed out for a large node
+// stayed zoomed out once the node was gone). Once the author has zoomed or panned it, or when
+// it was never fitted, the view stays as it is. GUI thread.
+TVS_EDITION_TOOLS_COMMON_API void refitViewToItems(QGraphicsView* view);
 
 // Brings the view back to 1:1 about the scene point at its centre, wherever the pointer is.
 // QGraphicsView's own reset, under a view's anchor under the mouse, keeps instead the point

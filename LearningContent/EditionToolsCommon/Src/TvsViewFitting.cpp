@@ -94,6 +94,7 @@ public:
     mShown = std::move(shown);
   }
   const std::function<QRectF()>& shown() const { return mShown; }
+  bool following() const { return mFollowing; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override
@@ -206,17 +207,38 @@ void resetViewTransform(QGraphicsView* view)
   view->setTransformationAnchor(anchor);
 }
 
-void fitViewToItems(QGraphicsView* view, std::function<QRectF()> shown)
+namespace {
+
+TvsViewFitter* fitterOf(QGraphicsView* view)
 {
-  if (!view || !view->scene())
-    return;
   TvsViewFitter* fitter = nullptr;
   for (QObject* child : view->children())
     if (auto* found = dynamic_cast<TvsViewFitter*>(child))
       fitter = found;
+  return fitter;
+}
+
+} // namespace
+
+void fitViewToItems(QGraphicsView* view, std::function<QRectF()> shown)
+{
+  if (!view || !view->scene())
+    return;
+  TvsViewFitter* fitter = fitterOf(view);
   if (!fitter)
     fitter = new TvsViewFitter(view);
   fitter->follow(std::move(shown));
+  fitNow(view, fitter->shown());
+}
+
+void refitViewToItems(QGraphicsView* view)
+{
+  if (!view || !view->scene())
+    return;
+  TvsViewFitter* fitter = fitterOf(view);
+  if (!fitter || !fitter->following())
+    return;
+  resetViewTransform(view);
   fitNow(view, fitter->shown());
 }
 

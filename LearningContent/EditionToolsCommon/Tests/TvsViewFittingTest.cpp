@@ -146,6 +146,59 @@ TEST(TvsViewFittingTest, OnlyTheAuthorsPanOrZoomEndsTheFitting)
   }
 }
 
+// What is left of a drawing that made the view zoom out shows as large as the view allows once
+// the rest is gone, while the fitting is on (it stayed zoomed out); after the author's zoom, or
+// in a view never fitted, the view stays as it is.
+TEST(TvsViewFittingTest, AShrunkDrawingIsFittedAgainUntilTheAuthorZooms)
+{
+  enum class Before
+  {
+    Fitted,
+    AuthorZoomed,
+    NeverFitted
+  };
+  struct Row
+  {
+    const char* name;
+    Before before;
+  };
+  const Row rows[] = {{"fitted", Before::Fitted},
+                      {"zoomed by the author", Before::AuthorZoomed},
+                      {"never fitted", Before::NeverFitted}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FittedView fitted;
+    fitted.view.resize(900, 700);
+    fitted.view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fitted.view));
+    if (row.before == Before::NeverFitted)
+      fitted.view.scale(0.5, 0.5);
+    else
+      fitViewToItems(&fitted.view);
+    ASSERT_LT(fitted.view.transform().m11(), 1.0);
+    QWidget* viewport = fitted.view.viewport();
+    if (row.before == Before::AuthorZoomed) {
+      const QPoint at = viewport->rect().center();
+      QWheelEvent wheel(QPointF(at), QPointF(viewport->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(viewport, &wheel);
+    }
+    const QTransform before = fitted.view.transform();
+    // Two of the three go: the one left fits at 1:1.
+    QList<QGraphicsItem*> items = fitted.scene.items(Qt::AscendingOrder);
+    ASSERT_EQ(items.size(), 3);
+    delete items.takeLast();
+    delete items.takeLast();
+    refitViewToItems(&fitted.view);
+    if (row.before != Before::Fitted) {
+      EXPECT_EQ(fitted.view.transform(), before);
+      continue;
+    }
+    EXPECT_EQ(fitted.view.transform().m11(), 1.0);
+    EXPECT_TRUE(fitted.showsAll());
+  }
+}
+
 // A fitted view hidden and shown again (its tab left and taken back, as the window's close
 // does for every tab it asks about) shows the scene where it was, also with the pointer over
 // it where it last moved elsewhere (over a notice or a dialog above the view): the view's own

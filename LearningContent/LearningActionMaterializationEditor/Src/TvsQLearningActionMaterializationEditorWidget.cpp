@@ -635,6 +635,10 @@ void TvsQLearningActionMaterializationEditorWidget::materializationConditionNode
   node->setData(payload);
   setConditionText(node->getParams().shapeParams, mConditionNodeParams.shapeParams, conditionNodeText(conditions));
   node->refresh();
+  // Its text shorter or longer, the node shrank or grew: the view follows it as when a node
+  // goes or comes.
+  refitViewToItems(mUi->mGraphEditorWidget);
+  showWholeGraph();
 }
 
 void TvsQLearningActionMaterializationEditorWidget::materializationLearningMaterialNodeAdded(
@@ -664,8 +668,12 @@ void TvsQLearningActionMaterializationEditorWidget::materializationNodeRemoved(
 {
   if (!isShownMaterialization(pSender))
     return;
-  if (OvQGraphNode* node = findNode(pNodeId))
-    mUi->mGraphEditorWidget->getGraph()->removeNode(node);
+  OvQGraphNode* node = findNode(pNodeId);
+  if (node == nullptr)
+    return;
+  mUi->mGraphEditorWidget->getGraph()->removeNode(node);
+  // What is left shows as large as it may again, unless the author zoomed or panned the view.
+  refitViewToItems(mUi->mGraphEditorWidget);
 }
 
 void TvsQLearningActionMaterializationEditorWidget::materializationEdgeAdded(

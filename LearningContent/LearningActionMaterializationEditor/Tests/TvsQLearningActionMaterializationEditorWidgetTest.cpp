@@ -22,6 +22,7 @@
 #include <QSplitter>
 #include <QToolTip>
 #include <QTranslator>
+#include <QWheelEvent>
 
 using namespace Talvessa;
 using namespace Talvessa::Testing;
@@ -933,6 +934,65 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AConditionOfManyValues
       }
       EXPECT_EQ(mEditor->view()->transform().m11(), 1.0);
     }
+  }
+}
+
+// A view zoomed out for a drawing too large for it fits what is left again when nodes go (it
+// stayed zoomed out, only the wheel bringing the nodes back to a readable size); zoomed by the
+// author, it stays as the author left it.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, NodesDeletedFromAZoomedOutViewLetItFitAgain)
+{
+  struct Row
+  {
+    const char* name;
+    bool authorZooms;
+  };
+  for (const Row& row : {Row{"fitted", false}, Row{"zoomed by the author", true}}) {
+    SCOPED_TRACE(row.name);
+    // Too tall a column of materials for the view.
+    mEditor->resize(760, 560);
+    mat()->clearGraph();
+    fillTwoConditionsThreeMaterials();
+    QStringList extra{cC2, cM2, cM3};
+    for (int i = 0; i < 6; ++i) {
+      extra.append(hexId(0xd0 + i));
+      mat()->setLearningMaterialNode(extra.last(), QStringLiteral("Material %1").arg(i), "", {}, {});
+    }
+    mEditor->open(mAction);
+    OvQGraphEditorView* view = mEditor->view();
+    ASSERT_LT(view->transform().m11(), 1.0);
+    QWidget* viewport = view->viewport();
+    if (row.authorZooms) {
+      QWheelEvent wheel(QPointF(viewport->rect().center()), QPointF(viewport->mapToGlobal(viewport->rect().center())),
+                        QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(viewport, &wheel);
+    }
+    const QTransform before = view->transform();
+    // The first through the menu, as an author deletes, the others as the activity announces it.
+    {
+      MenuAnswer menu("Delete");
+      driver().rightClick(driver().at(node(extra.first())));
+    }
+    ASSERT_EQ(node(extra.first()), nullptr);
+    for (const QString& id : extra.mid(1))
+      mat()->removeNode(id);
+    ASSERT_EQ(mEditor->graph()->getAllNodes().size(), 2);
+    if (row.authorZooms) {
+      EXPECT_EQ(view->transform(), before);
+      continue;
+    }
+    // As large as the view allows: at 1:1, or filling the viewport's width or height but for
+    // the fitting's margin.
+    const qreal scale = view->transform().m11();
+    EXPECT_GT(scale, before.m11());
+    const QRectF drawn = view->mapFromScene(mEditor->graph()->shownItemsRect()).boundingRect();
+    const QRect area = viewport->rect();
+    const qreal room = 2 * 16 * scale + 4;
+    EXPECT_TRUE(scale == 1.0 || drawn.width() >= area.width() - room || drawn.height() >= area.height() - room)
+        << scale << ": " << drawn.width() << " x " << drawn.height();
+    for (OvQGraphNode* shown : mEditor->graph()->getAllNodes())
+      EXPECT_TRUE(area.contains(view->mapFromScene(shown->shownSceneRect()).boundingRect()))
+          << shown->getParams().shapeParams.text.toStdString();
   }
 }
 

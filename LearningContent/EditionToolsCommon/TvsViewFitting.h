@@ -52,9 +52,10 @@ TVS_EDITION_TOOLS_COMMON_API void resetViewTransform(QGraphicsView* view);
 // part of the scene the view shows (its top-left corner first where it is larger). GUI thread.
 TVS_EDITION_TOOLS_COMMON_API void moveIntoView(QGraphicsView* view, QGraphicsItem* item);
 // Where a box (scene coordinates) put where others stand moves so as to hide none of them: the
-// shift to the nearest place around it, its size and `margin` apart, which meets none of
-// `others` and lies whole in the view; failing that, one whose middle lies in the view; failing
-// that, the nearest one out of sight. A null shift when it meets none already.
+// shift to the nearest place around it, its size and `margin` apart, which stays `margin` clear
+// of every one of `others` and lies whole in the view; failing that, one whose middle lies in
+// the view; failing that, the nearest one out of sight. A null shift when it is that clear
+// already.
 TVS_EDITION_TOOLS_COMMON_API QPointF clearPlaceShift(const QGraphicsView* view, const QRectF& box,
                                                      const QList<QRectF>& others, qreal margin);
 // Moves a node of a graph that stands where another does to that nearest free place: Node has

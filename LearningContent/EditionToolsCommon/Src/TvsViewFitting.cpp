@@ -265,8 +265,10 @@ QPointF clearPlaceShift(const QGraphicsView* view, const QRectF& box, const QLis
   if (view == nullptr)
     return QPointF();
   const QRectF visible = view->mapToScene(view->viewport()->rect()).boundingRect();
+  // A place is clear with the margin around it free: a box moved just past another, a few
+  // pixels from it, looked stuck to it.
   const auto clearAt = [&](const QPointF& shift) {
-    const QRectF place = box.translated(shift);
+    const QRectF place = box.translated(shift).adjusted(-margin, -margin, margin, margin);
     return std::none_of(others.cbegin(), others.cend(),
                         [&place](const QRectF& other) { return other.intersects(place); });
   };

@@ -199,6 +199,40 @@ TEST(TvsViewFittingTest, AShrunkDrawingIsFittedAgainUntilTheAuthorZooms)
   }
 }
 
+// A box put where others stand moves to the nearest place that keeps the margin from all of
+// them: one that overlapped a node, or was moved just past it, looked stuck to it. A box the
+// margin apart already stays.
+TEST(TvsViewFittingTest, AClearPlaceKeepsTheMarginFromEveryOther)
+{
+  FittedView fitted;
+  fitted.view.resize(900, 700);
+  fitted.view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fitted.view));
+  const QRectF visible = fitted.view.mapToScene(fitted.view.viewport()->rect()).boundingRect();
+  const QRectF box(visible.center() - QPointF(60, 20), QSizeF(120, 40));
+  constexpr qreal margin = 16.0;
+  struct Row
+  {
+    const char* name;
+    QRectF other;
+    bool moves;
+  };
+  const Row rows[] = {{"on it", box.translated(10, 10), true},
+                      {"touching it", box.translated(0, box.height()), true},
+                      {"a few pixels below", box.translated(0, box.height() + 4), true},
+                      {"a few pixels beside", box.translated(box.width() + 3, 0), true},
+                      {"the margin apart", box.translated(0, box.height() + margin), false},
+                      {"far away", box.translated(400, 0), false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QPointF shift = clearPlaceShift(&fitted.view, box, {row.other}, margin);
+    EXPECT_EQ(!shift.isNull(), row.moves);
+    const QRectF place = box.translated(shift);
+    EXPECT_FALSE(place.adjusted(-margin + 0.5, -margin + 0.5, margin - 0.5, margin - 0.5).intersects(row.other));
+    EXPECT_TRUE(visible.contains(place.center()));
+  }
+}
+
 // A fitted view hidden and shown again (its tab left and taken back, as the window's close
 // does for every tab it asks about) shows the scene where it was, also with the pointer over
 // it where it last moved elsewhere (over a notice or a dialog above the view): the view's own

@@ -610,13 +610,14 @@ void TvsQLearningActionMaterializationEditorWidget::materializationConditionNode
   const QPoint position = requested ? mNewNodePositions.take(pNodeId) : viewCentre();
   const QJsonArray conditions = buildConditionsArray(condition.conditions);
   OvQGraphNode* node = createConditionNode(pNodeId, conditions, position);
-  if (node != nullptr)
+  if (node != nullptr) {
     node->refresh();
-  // A duplicate asked for over its original moves beside it.
-  standClear(node);
-  // Made at the pointer near the view's edge, it moves inward until it shows whole.
-  if (node != nullptr)
-    moveIntoView(node->scene() && !node->scene()->views().isEmpty() ? node->scene()->views().first() : nullptr, node);
+    // Made at the pointer near the view's edge, it moves inward until it shows whole; then,
+    // with its whole box, clear of the others (a duplicate asked for over its original moves
+    // beside it). Moved inward last, it could be pushed back onto a node by the view's edge.
+    moveIntoView(mUi->mGraphEditorWidget, node);
+    standClear(node);
+  }
   showWholeGraph();
 }
 

@@ -996,6 +996,80 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, NodesDeletedFromAZoome
   }
 }
 
+// A condition created over the edge of a node, or just above a node near the view's top edge,
+// ends clear of every node with its whole box, a gap between them, and shows whole: moved just
+// past the node, or moved inward from the view's edge onto it, it touched the node.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ANewConditionEndsClearOfEveryNode)
+{
+  mEditor->resize(1000, 700);
+  fillTwoConditionsThreeMaterials();
+  mEditor->open(mAction);
+  OvQGraphEditorView* view = mEditor->view();
+  QWidget* viewport = view->viewport();
+  const auto create = [&](const QPoint& click) -> OvQGraphNode* {
+    const int count = mEditor->graph()->getAllNodes().size();
+    ModalAnswer dialog(
+        [](QWidget* w) {
+          clickValue(w, 1, "Visual_impairment");
+          pressButton(w, "mOkButton");
+        },
+        "Talvessa::TvsQLAMConditionsEditorDialog");
+    MenuAnswer menu("Create Condition");
+    driver().rightClick(click);
+    EXPECT_TRUE(dialog.shown());
+    return mEditor->graph()->getAllNodes().size() == count + 1 ? mEditor->graph()->getAllNodes().last() : nullptr;
+  };
+  const auto removeNode = [&](OvQGraphNode* added) {
+    mat()->removeNode(added->getData().toMap().value("Id").toString());
+  };
+  // The box the new condition gets, made once in empty space.
+  OvQGraphNode* probe = create(emptySpace());
+  ASSERT_NE(probe, nullptr);
+  const QSizeF size = probe->boxSceneRect().size();
+  removeNode(probe);
+
+  struct Row
+  {
+    const char* name;
+    QPointF side;     // the side of the node the new box is put at (left, right, top, bottom)
+    qreal gap;        // between the two boxes, negative where the new box reaches over the node
+    bool nearTopEdge; // the node moved just below the view's top edge, the click above it
+  };
+  const Row rows[] = {{"over its left side", QPointF(-1, 0), -12, false},
+                      {"a few pixels right of it", QPointF(1, 0), 4, false},
+                      {"over its top", QPointF(0, -1), -12, false},
+                      {"a few pixels below it", QPointF(0, 1), 4, false},
+                      {"above it, near the view's top edge", QPointF(), 0, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvQGraphNode* target = node(cM1);
+    const QRectF visible = view->mapToScene(viewport->rect()).boundingRect();
+    QRectF other = target->boxSceneRect();
+    QPointF centre;
+    if (row.nearTopEdge) {
+      // At the click the new box, cut by the view's top edge, stands clear of it with room to
+      // spare; moved down to show whole, it reaches it.
+      target->moveBy(0, visible.top() + 2 + size.height() / 2 + 20 - other.top());
+      other = target->boxSceneRect();
+      centre = QPointF(other.center().x(), visible.top() + 2);
+    } else {
+      centre = other.center() + QPointF(row.side.x() * ((other.width() + size.width()) / 2 + row.gap),
+                                        row.side.y() * ((other.height() + size.height()) / 2 + row.gap));
+    }
+    OvQGraphNode* added = create(view->mapFromScene(centre));
+    ASSERT_NE(added, nullptr);
+    const QRectF box = added->boxSceneRect();
+    for (OvQGraphNode* shown : mEditor->graph()->getAllNodes()) {
+      if (shown != added)
+        EXPECT_FALSE(shown->boxSceneRect().adjusted(-8, -8, 8, 8).intersects(box))
+            << shown->getParams().shapeParams.text.toStdString();
+      EXPECT_TRUE(viewport->rect().contains(view->mapFromScene(shown->shownSceneRect()).boundingRect()))
+          << shown->getParams().shapeParams.text.toStdString();
+    }
+    removeNode(added);
+  }
+}
+
 TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ColoursReachShownNodesAndTheTemplates)
 {
   fillTwoConditionsThreeMaterials();

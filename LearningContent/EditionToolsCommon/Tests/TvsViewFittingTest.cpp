@@ -231,6 +231,20 @@ TEST(TvsViewFittingTest, AClearPlaceKeepsTheMarginFromEveryOther)
     EXPECT_FALSE(place.adjusted(-margin + 0.5, -margin + 0.5, margin - 0.5, margin - 0.5).intersects(row.other));
     EXPECT_TRUE(visible.contains(place.center()));
   }
+
+  // A view too small to hold a free place (a tall node beside others in a narrow view): the
+  // box goes to the nearest free place out of sight, which the view's fitting then shows, rather
+  // than staying on the other.
+  fitted.view.resize(240, 120);
+  QCoreApplication::processEvents();
+  const QRectF small = fitted.view.mapToScene(fitted.view.viewport()->rect()).boundingRect();
+  QRectF inSmall = box;
+  inSmall.moveCenter(small.center());
+  const QRectF filling = small.adjusted(-4, -4, 4, 4);
+  const QPointF shift = clearPlaceShift(&fitted.view, inSmall, {filling}, margin);
+  ASSERT_FALSE(shift.isNull());
+  EXPECT_FALSE(
+      inSmall.translated(shift).adjusted(-margin + 0.5, -margin + 0.5, margin - 0.5, margin - 0.5).intersects(filling));
 }
 
 // A fitted view hidden and shown again (its tab left and taken back, as the window's close

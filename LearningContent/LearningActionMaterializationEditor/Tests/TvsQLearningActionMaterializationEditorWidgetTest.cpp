@@ -1060,9 +1060,10 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ANewConditionEndsClear
     ASSERT_NE(added, nullptr);
     const QRectF box = added->boxSceneRect();
     for (OvQGraphNode* shown : mEditor->graph()->getAllNodes()) {
-      if (shown != added)
+      if (shown != added) {
         EXPECT_FALSE(shown->boxSceneRect().adjusted(-8, -8, 8, 8).intersects(box))
             << shown->getParams().shapeParams.text.toStdString();
+      }
       EXPECT_TRUE(viewport->rect().contains(view->mapFromScene(shown->shownSceneRect()).boundingRect()))
           << shown->getParams().shapeParams.text.toStdString();
     }

@@ -3,6 +3,8 @@
 #include "FoundationTypesPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
 
@@ -45,6 +47,34 @@ private:
   OvModuleManager::OvModuleFunction mInitialize;
   OvModuleManager::OvModuleFunction mFinalize;
 };
+
+// The life of a library's module as its load left it: registered before main with the library's
+// functions and no dependencies; registering again changes nothing; the engine's start
+// initializes it (`initialized` tells); unregistering finalizes it and takes it off the manager;
+// registering after that adds nothing, the load having registered it once. Ends the engine: the
+// caller holds an OvLoadedRegistration, which puts the modules back.
+template <class Library, class Initialized>
+void expectOneRegistrationPerLoad(const std::string& name, Initialized initialized)
+{
+  EXPECT_TRUE(Library::msRegistered);
+  EXPECT_NE(Library::msHInstance, nullptr);
+  const OvModuleManager::OvModule* module = OvModuleManager::get().getModule(name);
+  ASSERT_NE(module, nullptr);
+  EXPECT_TRUE(module->dependencies.empty());
+  EXPECT_EQ(module->initializeFunction, &Library::initialize);
+  EXPECT_EQ(module->finalizeFunction, &Library::finalize);
+  Library::registerModule();
+  EXPECT_FALSE(initialized());
+  Engine::initialize();
+  EXPECT_TRUE(initialized());
+  Library::unregisterModule();
+  EXPECT_FALSE(initialized());
+  EXPECT_EQ(OvModuleManager::get().getModule(name), nullptr);
+  EXPECT_TRUE(Library::msRegistered);
+  Library::registerModule();
+  EXPECT_EQ(OvModuleManager::get().getModule(name), nullptr);
+  Engine::finalize();
+}
 
 } // namespace Testing
 } // namespace OvFoundation

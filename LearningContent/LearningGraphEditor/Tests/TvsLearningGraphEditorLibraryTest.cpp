@@ -27,26 +27,7 @@ TEST(TvsLearningGraphEditorLibraryTest, RegistersOnceAtLoadAndFollowsTheManager)
 {
   const OvFoundation::Testing::OvLoadedRegistration restore(cName, &Library::initialize, &Library::finalize);
   // Registered by the library's entry routine before main.
-  EXPECT_TRUE(Library::msRegistered);
-  EXPECT_NE(Library::msHInstance, nullptr);
-  const OvModuleManager::OvModule* module = OvModuleManager::get().getModule(cName);
-  ASSERT_NE(module, nullptr);
-  EXPECT_TRUE(module->dependencies.empty());
-  EXPECT_EQ(module->initializeFunction, &Library::initialize);
-  EXPECT_EQ(module->finalizeFunction, &Library::finalize);
-
-  Library::registerModule();
-  EXPECT_FALSE(Library::isInitialized());
-  OvFoundation::Engine::initialize();
-  EXPECT_TRUE(Library::isInitialized());
-  Library::unregisterModule();
-  EXPECT_FALSE(Library::isInitialized());
-  EXPECT_EQ(OvModuleManager::get().getModule(cName), nullptr);
-  EXPECT_TRUE(Library::msRegistered);
-  // Registered once per load: a second call after the unload changes nothing.
-  Library::registerModule();
-  EXPECT_EQ(OvModuleManager::get().getModule(cName), nullptr);
-  OvFoundation::Engine::finalize();
+  OvFoundation::Testing::expectOneRegistrationPerLoad<Library>(cName, [] { return Library::isInitialized(); });
 }
 
 TEST(TvsQSmartLearningAtomNodeEditionWidgetTest, ShowsANameRowAboveAFullWidthButtonThatDoesNothing)

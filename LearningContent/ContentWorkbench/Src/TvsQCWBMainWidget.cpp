@@ -375,6 +375,13 @@ int TvsQCWBMainWidget::closeTab(int index, bool ask)
   if (!page)
     return 1;
   if (auto* editor = qobject_cast<TvsQContentEditorWidgetInterface*>(page)) {
+    if (ask) {
+      // The author sees which element the question is about: the close button of a tab behind
+      // the one in front asked about an element out of sight.
+      editor->confirmOpenEdits();
+      if (editor->hasUnsavedChanges())
+        mForm.mTabWidget->setCurrentWidget(editor);
+    }
     if (ask && !editor->closeRequested())
       return 0;
     // The question ran the event loop: other tabs may have closed or moved meanwhile.

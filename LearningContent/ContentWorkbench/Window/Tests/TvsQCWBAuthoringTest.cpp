@@ -551,6 +551,40 @@ TEST_F(TvsQCWBAuthoringTest, TheQuestionOnClosingReadsAsASentenceInEveryLanguage
   }
 }
 
+// The close button of a tab behind the one in front: the question comes over the element it is
+// about, which stays in front when the author cancels; a tab without changes closes from behind
+// without coming to the front.
+TEST_F(TvsQCWBAuthoringTest, ClosingATabBehindBringsItToTheFrontForTheQuestion)
+{
+  auto* atom = open(DT_SMART_LEARNING_ATOM, elementId(DT_SMART_LEARNING_ATOM));
+  auto* graph = open(DT_LEARNING_GRAPH, elementId(DT_LEARNING_GRAPH));
+  ASSERT_TRUE(atom && graph);
+  mWidget->getTabWidget()->setCurrentWidget(atom);
+  rename(atom, QStringLiteral("Fractions"));
+  ASSERT_TRUE(waitUntil([&] { return atom->hasUnsavedChanges(); }));
+  mWidget->getTabWidget()->setCurrentWidget(graph);
+  QWidget* inFront = nullptr;
+  ModalAnswer cancel(
+      [&](QWidget* box) {
+        inFront = mWidget->getTabWidget()->currentWidget();
+        QTest::mouseClick(static_cast<QMessageBox*>(box)->button(QMessageBox::Cancel), Qt::LeftButton);
+      },
+      "QMessageBox");
+  QTest::mouseClick(tabCloseButton(atom), Qt::LeftButton);
+  ASSERT_TRUE(cancel.shown());
+  EXPECT_EQ(inFront, atom);
+  EXPECT_EQ(mWidget->getTabWidget()->currentWidget(), atom);
+
+  // Nothing to ask: the tab behind goes, the one in front stays in front.
+  auto* action = open(DT_LEARNING_ACTION, elementId(DT_LEARNING_ACTION));
+  ASSERT_NE(action, nullptr);
+  mWidget->getTabWidget()->setCurrentWidget(graph);
+  QTest::mouseClick(tabCloseButton(action), Qt::LeftButton);
+  EXPECT_LT(mWidget->getTabWidget()->indexOf(action), 0);
+  EXPECT_EQ(mWidget->getTabWidget()->currentWidget(), graph);
+  mWidget->closeAllTabs();
+}
+
 // The window's close asks the author; the main widget that goes afterwards asks nothing,
 // whatever its editors hold (an unsaved rename, a save still on the way).
 TEST_F(TvsQCWBAuthoringTest, TheMainWidgetGoesWithoutAskingItsEditors)

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -423,7 +424,8 @@ TEST_P(TvsQCWBWorkspaceWidgetTest, TheFocusedButtonAsksTheSameFromTheKeyboard)
   auto* button = workspace.findChild<QPushButton*>(QLatin1String(row.button));
   ASSERT_NE(button, nullptr);
   for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
-    SCOPED_TRACE(QTest::toString(key));
+    // (QTest::toString hands over a copy to delete: the key is named by its sequence.)
+    SCOPED_TRACE(QKeySequence(key).toString().toStdString());
     QList<DataType> requests;
     const QMetaObject::Connection counting =
         QObject::connect(&workspace, &TvsQCWBWorkspaceWidget::requestContentEdition,

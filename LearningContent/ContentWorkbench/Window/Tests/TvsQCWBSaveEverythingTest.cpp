@@ -22,6 +22,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -205,8 +206,9 @@ TEST_F(TvsQCWBSaveEverythingTest, TheKeyboardPressesTheFocusedButton)
   mWidget->window()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(mWidget->window()));
   for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
-    SCOPED_TRACE(QTest::toString(key));
-    const QString name = QStringLiteral("Saved with %1").arg(QLatin1String(QTest::toString(key)));
+    // (QTest::toString hands over a copy to delete: the key is named by its sequence.)
+    SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+    const QString name = QStringLiteral("Saved with %1").arg(QKeySequence(key).toString());
     ASSERT_TRUE(rename(atom, name));
     mServer.clearRequests();
     TvsSentRequests order(mHandler);

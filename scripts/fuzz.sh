@@ -21,11 +21,14 @@
 # side by side, OV_FUZZ_JOBS at a time (one per core by default).
 # A crash, leak, sanitizer report or time-out of any target fails the script.
 # Below 4 cores (a small CI machine, where fuzzing every target would take a quarter of the
-# run) the targets, in the order of their paths, are dealt in turn into OV_FUZZ_SHARES groups
-# (4 there by default, 1 elsewhere), so that each group holds targets of every library, and the
-# one run is the number of commits of HEAD modulo that count (OV_FUZZ_GROUP picks another):
-# four consecutive commits fuzz every target. --targets prints the targets of the run, one a
-# line, for the clang build.
+# run) the targets are dealt into OV_FUZZ_SHARES groups (4 there by default, 1 elsewhere) of
+# about equal running time: the longest first, each to the group that has the least time so
+# far, a target's time being its line in scripts/fuzz-seconds.txt (measured on a full run) or,
+# for a target not yet measured, the measured targets' median. The one group run is the number
+# of commits of HEAD modulo that count (OV_FUZZ_GROUP picks another): four consecutive commits
+# fuzz every target. --targets prints the targets of the run, one a line, for the clang build.
+# --seconds <folder> prints every target's seconds from the logs a full run left in <folder>
+# (<clang build>/fuzz), in the form of scripts/fuzz-seconds.txt.
 #
 # Campaign mode, for the long runs CI cannot afford:
 #   scripts/fuzz.sh --campaign MINUTES [TARGET...]
@@ -57,6 +60,14 @@ if [ "${1:-}" = --campaign ]; then
   fi
   shift 2
   campaign_targets=("$@")
+fi
+if [ "${1:-}" = --seconds ]; then
+  # The seconds libFuzzer gives at the end of each target's log.
+  for log in "${2:?usage: $0 --seconds <folder of the logs of a full run>}"/*Fuzz.log; do
+    grep -a -o -E '^Done [0-9]+ runs in [0-9]+ second' "$log" |
+      awk -v name="$(basename "$log" .log)" '{ print name, $5 }'
+  done | sort
+  exit 0
 fi
 runs=${OV_FUZZ_RUNS:-50000}
 # Below 4 cores (a small CI machine) each target runs the first half of its inputs: with the
@@ -90,7 +101,26 @@ if [ -z "$campaign_minutes" ]; then
     group=${OV_FUZZ_GROUP:-$(git -C "$root" rev-list --count HEAD 2> /dev/null || echo 0)}
     group=$((group % shares))
     dealt=()
-    for ((i = group; i < ${#sources[@]}; i += shares)); do dealt+=("${sources[i]}"); done
+    mapfile -t dealt < <(for source in "${sources[@]}"; do echo "$(basename "$source" .cpp) $source"; done |
+      awk -v shares="$shares" -v group="$group" -v table="$root/scripts/fuzz-seconds.txt" '
+        BEGIN {
+          while ((getline line < table) > 0)
+            if (line !~ /^#/ && split(line, field, " ") == 2) seconds[field[1]] = field[2]
+        }
+        { name[NR] = $1; path[NR] = $2; if ($1 in seconds) known[++measured] = seconds[$1] }
+        END {
+          # The median of the measured times stands for a target not yet measured.
+          for (i = 2; i <= measured; ++i)
+            for (j = i; j > 1 && known[j - 1] > known[j]; --j) { t = known[j]; known[j] = known[j - 1]; known[j - 1] = t }
+          median = measured > 0 ? known[int((measured + 1) / 2)] : 1
+          for (i = 1; i <= NR; ++i) printf "%.3f %s %s\n", (name[i] in seconds) ? seconds[name[i]] : median, name[i], path[i]
+        }' | sort -k1,1gr -k2,2 | awk -v shares="$shares" -v group="$group" '
+        {
+          best = 0
+          for (i = 1; i < shares; ++i) if (load[i] < load[best]) best = i
+          load[best] += $1
+          if (best == group) print $3
+        }' | sort)
     share_note="Fuzzing on $(nproc) cores: share $group of $shares (${#dealt[@]} of the ${#sources[@]} targets)"
     sources=("${dealt[@]}")
   fi

@@ -130,8 +130,13 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, OpeningAGraphDrawsItsGoalsOnAnEllipseA
                    [&tabNames](TvsQContentEditorWidgetInterface*, const QString& name) { tabNames.append(name); });
   // The server does not hold the atom yet.
   openAndWait(cGraph);
-  mServer.waitForRequests(4, 2000);
-  QTest::qWait(50);
+  // The list, the graph, then the atom, which the server does not hold: the layout below is
+  // the graph's once its node says so.
+  ASSERT_TRUE(mServer.waitForRequests(3, 5000));
+  ASSERT_TRUE(waitFor([&]() {
+    OvQGraphNode* node = mEditor->findNode(cAtom);
+    return node != nullptr && data(node).value(QStringLiteral("Missing")).toBool();
+  }));
 
   ASSERT_EQ(drawing()->getAllNodes().size(), 4);
   EXPECT_EQ(tabNames.last(), QStringLiteral("Tour (Learning Scenario)"));

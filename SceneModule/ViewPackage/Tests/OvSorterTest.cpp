@@ -180,15 +180,15 @@ public:
   }
   void flush() override
   {
-    if (msMarking)
+    if (getSortPath()->getName() == msMarked)
       mCommands.push_back(&mMarker);
     OvRetainedSortingUnit::flush();
   }
-  // Marks while it lives.
+  // The unit of that path marks its flushes while this lives.
   struct OvMarking
   {
-    OvMarking() { msMarking = true; }
-    ~OvMarking() { msMarking = false; }
+    explicit OvMarking(const std::string& path) { msMarked = path; }
+    ~OvMarking() { msMarked.clear(); }
   };
 
 private:
@@ -198,18 +198,23 @@ private:
   {
   }
   OvCountingCommand mMarker;
-  static inline bool msMarking = false;
+  static inline std::string msMarked;
 };
 
 TEST_F(OvSorterTest, AUnitRegisteredLaterJoinsEverySorterInItsPriorityPlace)
 {
-  const OvMarkerUnit::OvMarking marking;
+  // Units stay registered for the process: a repeated run registers a unit of its own, below
+  // the one of the run before.
+  static int round = 0;
+  const std::string name = "OvSorterTestEarlyUnit" + std::to_string(round);
+  const float lowest = -50.0f - float(round++);
+  const OvMarkerUnit::OvMarking marking(name);
   OvSorterHolder later;
   const unsigned before = OvSorter::getNbSortingUnits();
   const std::string firstBefore = mSorter->getSortingUnitInstance(0u)->getSortPath()->getName();
-  const Path path = OvSortPath::getSortPath("OvSorterTestEarlyUnit");
+  const Path path = OvSortPath::getSortPath(name);
   // Below every unit the libraries register (the effect units reach down to -5).
-  ASSERT_TRUE(OvSorter::insertSortingUnit(&OvMarkerUnit::create, path, -50.0f));
+  ASSERT_TRUE(OvSorter::insertSortingUnit(&OvMarkerUnit::create, path, lowest));
   EXPECT_EQ(path->getId(), before);
   EXPECT_EQ(OvSorter::getNbSortingUnits(), before + 1);
   later.reset(OvSorter::create(nullptr));
@@ -217,10 +222,10 @@ TEST_F(OvSorterTest, AUnitRegisteredLaterJoinsEverySorterInItsPriorityPlace)
     ASSERT_EQ(sorter->getNbSortingUnitInstances(), before + 1);
     EXPECT_EQ(sorter->getSortingUnitInstance(0u)->getSortPath(), path) << "flushed first, before every other unit";
     EXPECT_EQ(sorter->getSortingUnitInstance(1u)->getSortPath()->getName(), firstBefore);
-    EXPECT_EQ(sorter->getSortingUnitInstance(path)->getPriority(), -50.0f);
+    EXPECT_EQ(sorter->getSortingUnitInstance(path)->getPriority(), lowest);
   }
   OvCountingCommand retained("retained");
-  OvCountingCommand early("early", "OvSorterTestEarlyUnit");
+  OvCountingCommand early("early", name);
   mSorter->push(&retained);
   mSorter->push(&early);
   mSorter->flush();
@@ -242,7 +247,7 @@ TEST_F(OvSorterTest, AUnitRegisteredLaterJoinsEverySorterInItsPriorityPlace)
   mSorter->push(&retained);
   mSorter->flush();
   EXPECT_EQ(mLog.take(), (std::vector<std::string>{"retained", "early", "early flushed", "flush"}));
-  ASSERT_TRUE(OvSorter::setSortingUnitPriority(path, -50.0f));
+  ASSERT_TRUE(OvSorter::setSortingUnitPriority(path, lowest));
   EXPECT_EQ(mSorter->getSortingUnitInstance(0u)->getSortPath(), path);
   EXPECT_FALSE(OvSorter::setSortingUnitPriority(OvSortPath::getSortPath("NoSuchUnit"), 1.0f));
 }

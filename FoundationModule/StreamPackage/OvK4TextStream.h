@@ -210,6 +210,9 @@ private:
   uint32_t mLine;
   char mCurrentCharacter;
   bool mInVector;
+  // Vector types open: a value inside a nested one gets no generated key, although the
+  // inner vector's end cleared mInVector for the separators of the outer one.
+  uint32_t mVectorDepth;
   // The lookahead is valid: false once the input ended before a character.
   bool mHasCharacter;
   uint64_t mConsumed;

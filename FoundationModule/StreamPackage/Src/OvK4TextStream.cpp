@@ -146,6 +146,7 @@ OvK4TextStream::OvK4TextStream(std::streambuf* buffer)
   , mLine(1)
   , mCurrentCharacter('\0')
   , mInVector(false)
+  , mVectorDepth(0)
   , mHasCharacter(false)
   , mConsumed(0)
 {
@@ -319,7 +320,7 @@ void OvK4TextStream::beginRawIdentifier()
 {
   if (mCurrentSaveInfo && mCurrentSaveInfo->mDepth == 0) {
     const OvObjectSaveLevel* level = mCurrentSaveInfo->mLevel;
-    if (level && level->mNbFieldNames != 0 && !mInVector) {
+    if (level && level->mNbFieldNames != 0 && mVectorDepth == 0) {
       // The key "Raw<index>_<field>", written in place.
       char number[16];
       const auto result = std::to_chars(number, number + sizeof(number), mCurrentSaveInfo->mRawIndex);
@@ -659,12 +660,15 @@ void OvK4TextStream::writeBeginVectorType()
 {
   text('[');
   mInVector = true;
+  ++mVectorDepth;
 }
 
 void OvK4TextStream::writeEndVectorType()
 {
   text("],\n", 3);
   mInVector = false;
+  if (mVectorDepth != 0)
+    --mVectorDepth;
 }
 
 bool OvK4TextStream::readBeginVectorType()

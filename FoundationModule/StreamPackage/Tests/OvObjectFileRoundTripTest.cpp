@@ -1,5 +1,12 @@
 #include "OvObjectFileFormats.h"
 
+#include "MathPackage/OvBox.h"
+#include "MathPackage/OvColor.h"
+#include "MathPackage/OvMat4.h"
+#include "MathPackage/OvQuat.h"
+#include "MathPackage/OvRay.h"
+#include "MathPackage/OvRect.h"
+#include "MathPackage/OvWayPoint.h"
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMemberMethod.h"
@@ -89,6 +96,72 @@ private:
   std::string mLabel;
 };
 
+// A class that writes two fields under names of its own, then a number: what a class level
+// that keeps fields (not attributes) puts in its body.
+class OvFieldPairNode : public OvObject
+{
+public:
+  const OvType& getObjectType() const override { return *msType; }
+
+  static void initializeType()
+  {
+    if (msType)
+      return;
+    msType = new OvType("OvFieldPairNode", OvObject::msType, 1);
+    msType->setObjectFactoryMethod([]() -> OvObject* { return new OvFieldPairNode; });
+  }
+  static void finalizeType()
+  {
+    delete msType;
+    msType = nullptr;
+  }
+
+  inline static OvType* msType = nullptr;
+  OvField mFirst;
+  OvField mSecond;
+  int mAfter = 0;
+
+protected:
+  OvStream& write(OvStream& stream) const override
+  {
+    static const std::string first = "first";
+    static const std::string second = "second";
+    static const std::string after = "after";
+    stream.writeTypeVersion(*msType);
+    stream.beginField(first);
+    stream << mFirst;
+    stream.endField();
+    stream.beginField(second);
+    stream << mSecond;
+    stream.endField();
+    stream.beginField(after);
+    stream << mAfter;
+    stream.endField();
+    return stream;
+  }
+  OvStream& read(OvStream& stream) override
+  {
+    stream.readTypeVersion(*msType);
+    if (stream.readField("first")) {
+      OvField field;
+      stream >> field;
+      mFirst = field;
+      stream.endField();
+    }
+    if (stream.readField("second")) {
+      OvField field;
+      stream >> field;
+      mSecond = field;
+      stream.endField();
+    }
+    if (stream.readField("after")) {
+      stream >> mAfter;
+      stream.endField();
+    }
+    return stream;
+  }
+};
+
 class OvObjectFileRoundTripTest : public ::testing::Test
 {
 protected:
@@ -98,6 +171,7 @@ protected:
     OvFoundationLibrary::initialize();
     testing::internal::GetCapturedStdout();
     OvRoundTripNode::initializeType();
+    OvFieldPairNode::initializeType();
     mReports.install(64);
     char pattern[] = "/tmp/ov-roundtrip-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -109,6 +183,7 @@ protected:
     for (OvObject* object : mWritten)
       object->destroy();
     mReports.uninstall();
+    OvFieldPairNode::finalizeType();
     OvRoundTripNode::finalizeType();
     OvFoundationLibrary::finalize();
     std::error_code ignored;
@@ -255,6 +330,49 @@ TEST_F(OvObjectFileRoundTripTest, specialFloatingPointValuesComeBackBitForBitInE
     ASSERT_TRUE(component->addAttribute(true, "d", OvField(cSpecialDoubles[i]), false, false));
     ASSERT_TRUE(object->addComponent(component));
     expectEveryFormatGivesBack({node, object});
+  }
+}
+
+// Fields that a class writes under names of its own come back with their values, and so does
+// what the class writes after them, whatever the form of the value: vector types nested in
+// others, consecutive ones, strings that need escaping.
+TEST_F(OvObjectFileRoundTripTest, fieldsAClassWritesUnderItsOwnNamesComeBackInEveryFormat)
+{
+  OvMat4<double> matrix;
+  for (unsigned row = 0; row < 4; ++row)
+    for (unsigned column = 0; column < 4; ++column)
+      matrix(row, column) = 0.5 * row - column;
+  const std::vector<std::pair<OvField, OvField>> cases = {
+      {OvField(OvWayPoint<float>(OvVec3<float>(1.0f, 2.0f, 3.0f), 0.5f, OvVec3<float>(0.0f, 0.0f, 1.0f))), OvField(7)},
+      {OvField(OvWayPoint<double>(OvVec3<double>(-1.0, 0.25, 8.0), 2.75, OvVec3<double>(4.0, 5.0, 6.0))),
+       OvField(OvWayPoint<double>())},
+      {OvField(OvRect<double>(1.0, 2.0, 3.0, 4.0)),
+       OvField(OvRay<float>(OvVec3<float>(1.0f, 2.0f, 3.0f), OvVec3<float>(0.0f, 1.0f, 0.0f)))},
+      {OvField(OvBox<double>(OvVec3<double>(1.0, 2.0, 3.0), OvVec3<double>(4.0, 5.0, 6.0))), OvField(matrix)},
+      {OvField(OvQuat<float>(0.5f, 0.5f, 0.5f, 0.5f)), OvField(OvColor(0.25f, 0.5f, 0.75f, 1.0f))},
+      {OvField(std::string("a \"quoted\" \\ text\non two lines, caf\xc3\xa9")), OvField(OvURL("file:///a b/c.koa"))},
+      {OvField(), OvField(std::string())},
+  };
+  for (std::size_t index = 0; index < cases.size(); ++index) {
+    SCOPED_TRACE(index);
+    OvFieldPairNode written;
+    written.mFirst = cases[index].first;
+    written.mSecond = cases[index].second;
+    written.mAfter = 42;
+    for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+      SCOPED_TRACE(format.mName);
+      std::vector<OvObject*> read;
+      std::string failure;
+      ASSERT_TRUE(Testing::roundTrip(format, {&written}, mFolder, read, failure)) << failure;
+      ASSERT_EQ(read.size(), 1u);
+      const OvFieldPairNode* node = dynamic_cast<const OvFieldPairNode*>(read[0]);
+      ASSERT_NE(node, nullptr);
+      EXPECT_TRUE(node->mFirst == written.mFirst) << OvFieldManager::get().getIdentifier(node->mFirst);
+      EXPECT_TRUE(node->mSecond == written.mSecond) << OvFieldManager::get().getIdentifier(node->mSecond);
+      EXPECT_EQ(node->mAfter, 42);
+      EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+      Testing::destroyRoots(read);
+    }
   }
 }
 

@@ -1173,6 +1173,9 @@ OvStream& OvK4Stream::readAttributes(const OvType& type, OvObject* object)
     return *this;
   }
   while (!readEndObjectV4()) {
+    // Counted from the key: a value without text (a type the field manager does not know,
+    // an empty field) stands as its key alone, and the next key follows.
+    const uint64_t before = getConsumedCount();
     std::string name;
     if (!readIdentifier(&name))
       break;
@@ -1181,7 +1184,6 @@ OvStream& OvK4Stream::readAttributes(const OvType& type, OvObject* object)
       break;
     const std::string& kind = entry->second.first;
     const std::string& identifier = entry->second.second;
-    const uint64_t before = getConsumedCount();
     bool goOn = true;
     if (kind == msProxyAttribute)
       readProxyAttributeEntry(type, object, name);

@@ -5,6 +5,7 @@
 #include "ObjectPackage/OvFieldManager.h"
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvClassAttribute.h"
+#include "ObjectPackage/OvClassAttributeContainer.h"
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
 #include "ObjectPackage/OvDynamicObject.h"
@@ -781,6 +782,211 @@ TEST_F(OvK4DocumentTest, aDocumentOfOneObjectHasItsTwentySixLines)
     stripped += joined[at];
   }
   EXPECT_EQ(flat, stripped);
+}
+
+// A value type the field manager does not know.
+struct OvK4Opaque
+{
+  int mValue = 0;
+  bool operator==(const OvK4Opaque& other) const { return mValue == other.mValue; }
+};
+
+// A class whose reflected attributes are written by its own class level: a number, a value of
+// a type without object-stream form, a string and a container, and which notes what the
+// reader hands to its hooks.
+class OvK4Gadget : public OvObject
+{
+public:
+  const OvType& getObjectType() const override { return *msType; }
+
+  int getCount() const { return mCount; }
+  void setCount(int count) { mCount = count; }
+  OvK4Opaque getOpaque() const { return mOpaque; }
+  void setOpaque(OvK4Opaque opaque) { mOpaque = opaque; }
+  const std::string& getLabel() const { return mLabel; }
+  void setLabel(const std::string& label) { mLabel = label; }
+  double getValue(unsigned index) const { return index < mValues.size() ? mValues[index] : 0.0; }
+  void setValue(double value, unsigned index)
+  {
+    if (index < mValues.size())
+      mValues[index] = value;
+  }
+  unsigned getNbValues() const { return static_cast<unsigned>(mValues.size()); }
+  bool insertValue(double value, unsigned index)
+  {
+    mValues.insert(mValues.begin() + std::min<std::size_t>(index, mValues.size()), value);
+    return true;
+  }
+  double removeValue(unsigned index, bool /*flag*/)
+  {
+    if (index >= mValues.size())
+      return 0.0;
+    const double value = mValues[index];
+    mValues.erase(mValues.begin() + index);
+    return value;
+  }
+
+  void attributeTypeMismatch(const std::string& name, const OvField& value, OvStream& /*stream*/) override
+  {
+    mHooks.push_back("type mismatch " + name + " " + OvFieldManager::get().getIdentifier(value));
+  }
+  void attributeDoesNotExist(const std::string& name, const OvField& value) override
+  {
+    mHooks.push_back("no attribute " + name + " " + OvFieldManager::get().getIdentifier(value));
+  }
+  void attributeContainerDoesNotExist(const std::string& name) override { mHooks.push_back("no container " + name); }
+  void attributeContainerValueRefused(const std::string& name, const OvField& value, OvStream& /*stream*/) override
+  {
+    mHooks.push_back("container value " + name + " " + OvFieldManager::get().getIdentifier(value));
+  }
+
+  static void initializeType()
+  {
+    msType = new OvType("K4Gadget", OvObject::msType, 1);
+    msType->setObjectFactoryMethod([]() -> OvObject* { return new OvK4Gadget; });
+    OvType& type = *msType;
+    type.pushMethod("getCount", createMemberMethod<OvK4Gadget>(&OvK4Gadget::getCount));
+    type.pushMethod("setCount", createMemberMethod<OvK4Gadget>(&OvK4Gadget::setCount));
+    type.pushMethod("getOpaque", createMemberMethod<OvK4Gadget>(&OvK4Gadget::getOpaque));
+    type.pushMethod("setOpaque", createMemberMethod<OvK4Gadget>(&OvK4Gadget::setOpaque));
+    type.pushMethod("getLabel", createMemberMethod<OvK4Gadget>(&OvK4Gadget::getLabel));
+    type.pushMethod("setLabel", createMemberMethod<OvK4Gadget>(&OvK4Gadget::setLabel));
+    type.pushMethod("getValue", createMemberMethod<OvK4Gadget>(&OvK4Gadget::getValue));
+    type.pushMethod("setValue", createMemberMethod<OvK4Gadget>(&OvK4Gadget::setValue));
+    type.pushMethod("getNbValues", createMemberMethod<OvK4Gadget>(&OvK4Gadget::getNbValues));
+    type.pushMethod("insertValue", createMemberMethod<OvK4Gadget>(&OvK4Gadget::insertValue));
+    type.pushMethod("removeValue", createMemberMethod<OvK4Gadget>(&OvK4Gadget::removeValue));
+    // The value of unknown type between the others, so that some attribute follows it
+    // whichever order the entries stand in.
+    type.pushAttribute("Count", new OvClassAttribute(type.getMethod("getCount"), type.getMethod("setCount"), nullptr));
+    type.pushAttribute("Opaque",
+                       new OvClassAttribute(type.getMethod("getOpaque"), type.getMethod("setOpaque"), nullptr));
+    type.pushAttribute("Label", new OvClassAttribute(type.getMethod("getLabel"), type.getMethod("setLabel"), nullptr));
+    type.pushAttribute("Values",
+                       new OvClassAttributeContainer(type.getMethod("getValue"), type.getMethod("setValue"), nullptr,
+                                                     type.getMethod("getNbValues"), type.getMethod("insertValue"),
+                                                     type.getMethod("removeValue")));
+  }
+  static void finalizeType()
+  {
+    delete msType;
+    msType = nullptr;
+  }
+
+  inline static OvType* msType = nullptr;
+  int mCount = 0;
+  OvK4Opaque mOpaque;
+  std::string mLabel;
+  std::vector<double> mValues;
+  std::vector<std::string> mHooks;
+
+protected:
+  OvStream& write(OvStream& stream) const override
+  {
+    stream.writeTypeVersion(*msType);
+    OvObject::write(stream);
+    stream.writeAttributes(*msType, this);
+    return stream;
+  }
+  OvStream& read(OvStream& stream) override
+  {
+    stream.readTypeVersion(*msType);
+    OvObject::read(stream);
+    stream.readAttributes(*msType, this);
+    return stream;
+  }
+};
+
+class OvK4AttributeSectionTest : public OvK4TextStreamTest
+{
+protected:
+  void SetUp() override
+  {
+    OvK4TextStreamTest::SetUp();
+    OvK4Gadget::initializeType();
+  }
+  void TearDown() override
+  {
+    for (OvObject* object : mOwned)
+      object->destroy();
+    mOwned.clear();
+    OvK4Gadget::finalizeType();
+    OvK4TextStreamTest::TearDown();
+  }
+};
+
+// What a reader of today's class finds in a document written by an older one: every entry
+// is parsed with the type the document gives, what no longer fits goes to the object's hooks,
+// and the entries after it are read all the same. A value without object-stream form stands
+// as its key alone and does not stop the section.
+TEST_F(OvK4AttributeSectionTest, entriesThatNoLongerFitGoToTheHooksAndTheOthersAreRead)
+{
+  OvK4Gadget written;
+  written.mCount = 5;
+  written.mOpaque.mValue = 3;
+  written.mLabel = "lab";
+  written.mValues = {1.5, 2.5};
+  const std::string document = save({&written});
+  ASSERT_NE(document.find("\"Opaque\":[\"Single\",\"NonSerializableField\"]"), std::string::npos) << document;
+
+  // Each edit replaces every occurrence: the entry of "Types" and the one of the data.
+  struct Edit
+  {
+    std::string from;
+    std::string to;
+  };
+  struct Case
+  {
+    const char* name;
+    std::vector<Edit> edits;
+    int count;
+    const char* label;
+    std::vector<double> values;
+    std::vector<std::string> hooks;
+  };
+  const std::vector<Case> cases = {
+      {"as written", {}, 5, "lab", {1.5, 2.5}, {}},
+      {"a number that was a string",
+       {{"\"Count\":[\"Single\",\"OvInt32Field\"]", "\"Count\":[\"Single\",\"OvStringField\"]"},
+        {"\"Count\":5,", "\"Count\":\"five\","}},
+       0,
+       "lab",
+       {1.5, 2.5},
+       {"type mismatch Count OvStringField"}},
+      {"an attribute the class no longer has",
+       {{"\"Label\":", "\"Title\":"}},
+       5,
+       "",
+       {1.5, 2.5},
+       {"no attribute Title OvStringField"}},
+      {"a container the class no longer has",
+       {{"\"Values\":", "\"Samples\":"}},
+       5,
+       "lab",
+       {},
+       {"no container Samples", "container value Samples OvDoubleField", "container value Samples OvDoubleField"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = document;
+    for (const Edit& edit : c.edits) {
+      ASSERT_NE(text.find(edit.from), std::string::npos) << edit.from;
+      for (std::size_t at = text.find(edit.from); at != std::string::npos;
+           at = text.find(edit.from, at + edit.to.size()))
+        text.replace(at, edit.from.size(), edit.to);
+    }
+    std::vector<OvObject*> objects;
+    EXPECT_TRUE(load(text, objects)) << text;
+    ASSERT_EQ(objects.size(), 1u);
+    const OvK4Gadget* read = dynamic_cast<const OvK4Gadget*>(objects[0]);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->mCount, c.count);
+    EXPECT_EQ(read->mLabel, c.label);
+    EXPECT_EQ(read->mValues, c.values);
+    EXPECT_EQ(read->mOpaque.mValue, 0);
+    EXPECT_EQ(read->mHooks, c.hooks);
+    takeReports();
+  }
 }
 
 TEST_F(OvK4DocumentTest, aNullObjectInsideDataIsMinusOneAndReadsBackAsNull)

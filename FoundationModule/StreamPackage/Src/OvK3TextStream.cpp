@@ -131,6 +131,30 @@ const OvRegexp& startTagExpression()
   return expression;
 }
 
+// Whether a line of a value, begun inside a quoted string or not, ends inside one. A quoted
+// string in the writer's form (code 1, a double quote, backslash escapes) begins a value: at
+// the start of the line or after blanks that follow another string.
+bool endsInQuotedString(const std::string& line, bool inString)
+{
+  bool atValueStart = true;
+  for (std::size_t index = 0; index < line.size(); ++index) {
+    const char current = line[index];
+    if (inString) {
+      if (current == '\\')
+        ++index;
+      else if (current == '"') {
+        inString = false;
+        atValueStart = true;
+      }
+    } else if (current == '\x01' && atValueStart && index + 1 < line.size() && line[index + 1] == '"') {
+      inString = true;
+      ++index;
+    } else if (current != ' ' && current != '\t')
+      atValueStart = false;
+  }
+  return inString;
+}
+
 } // namespace
 
 OvK3TextStream::OvK3TextStream(std::streambuf* buffer)
@@ -1771,8 +1795,19 @@ void OvK3TextStream::skipCurrentObject()
   std::streampos lineStart;
   std::string line;
   bool haveLine = false;
+  // Quoted strings and raw data may hold line ends, and lines of their text that look like
+  // tags are text: only lines that begin between values count. Raw data begins a line with a
+  // double quote and ends with one at the end of a line.
+  enum
+  {
+    eBetweenValues,
+    eInQuotedString,
+    eInRawData
+  } state = eBetweenValues;
   for (;;) {
-    readComment();
+    const bool lineIsMarkup = state == eBetweenValues;
+    if (lineIsMarkup)
+      readComment();
     lineStart = mStreamBuffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
     line.clear();
     int character = mStreamBuffer->sbumpc();
@@ -1784,10 +1819,20 @@ void OvK3TextStream::skipCurrentObject()
     // Lines written on Windows end with CR LF.
     if (endsWith(line, '\r'))
       line.pop_back();
-    if (endTagExpression().search(line) >= 0)
-      --depth;
-    else if (startTagExpression().search(line) >= 0)
-      ++depth;
+    if (state == eInRawData) {
+      if (endsWith(line, msQuotedString))
+        state = eBetweenValues;
+    } else if (lineIsMarkup && !line.empty() && line[0] == msQuotedString) {
+      if (line.size() < 2 || !endsWith(line, msQuotedString))
+        state = eInRawData;
+    } else
+      state = endsInQuotedString(line, state == eInQuotedString) ? eInQuotedString : eBetweenValues;
+    if (lineIsMarkup) {
+      if (endTagExpression().search(line) >= 0)
+        --depth;
+      else if (startTagExpression().search(line) >= 0)
+        ++depth;
+    }
     if (depth <= 0 || !canRead() || isAtEndOfInput())
       break;
   }

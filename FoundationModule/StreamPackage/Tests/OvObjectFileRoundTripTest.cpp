@@ -352,6 +352,8 @@ TEST_F(OvObjectFileRoundTripTest, fieldsAClassWritesUnderItsOwnNamesComeBackInEv
       {OvField(OvQuat<float>(0.5f, 0.5f, 0.5f, 0.5f)), OvField(OvColor(0.25f, 0.5f, 0.75f, 1.0f))},
       {OvField(std::string("a \"quoted\" \\ text\non two lines, caf\xc3\xa9")), OvField(OvURL("file:///a b/c.koa"))},
       {OvField(), OvField(std::string())},
+      {OvField(std::string("\r\n\x01\xff\t<!-- -->")), OvField(std::string("</FieldValue>\n</array>"))},
+      {OvField(std::string(" ")), OvField(std::string("\"\\\"\\"))},
   };
   for (std::size_t index = 0; index < cases.size(); ++index) {
     SCOPED_TRACE(index);

@@ -378,6 +378,37 @@ TEST_F(OvObjectFileRoundTripTest, fieldsAClassWritesUnderItsOwnNamesComeBackInEv
   }
 }
 
+// A null among the roots to save is reported and left out; the others come back in order,
+// in every format.
+TEST_F(OvObjectFileRoundTripTest, aNullRootIsReportedAndLeftOutAndTheOthersComeBack)
+{
+  OvRoundTripNode* first = keep(new OvRoundTripNode);
+  first->setName("first");
+  OvRoundTripNode* second = keep(new OvRoundTripNode);
+  second->setName("second");
+  second->setCount(2);
+  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+    SCOPED_TRACE(format.mName);
+    std::vector<OvObject*> read;
+    std::string failure;
+    ASSERT_TRUE(Testing::roundTrip(format, {first, nullptr, second}, mFolder, read, failure)) << failure;
+    std::vector<std::string> names;
+    for (const OvObject* object : read)
+      names.push_back(object ? object->getName() : "null");
+    EXPECT_EQ(names, (std::vector<std::string>{"first", "second"}));
+    if (read.size() == 2) {
+      ASSERT_NE(dynamic_cast<const OvRoundTripNode*>(read[1]), nullptr);
+      EXPECT_EQ(static_cast<const OvRoundTripNode*>(read[1])->getCount(), 2);
+    }
+    const std::vector<std::string> reports = mReports.take();
+    // The ovb files are written by the version-3 binary encoding.
+    const bool k4 = std::string(format.mName).find("K4 text") != std::string::npos;
+    EXPECT_EQ(reports, std::vector<std::string>{k4 ? "NULL object to save in OvK4Stream::save()"
+                                                   : "Invalid object to save in OvK3Stream::save"});
+    Testing::destroyRoots(read);
+  }
+}
+
 // A version-4 document whose names section is not well formed loads its objects, reports
 // the section and names nobody.
 TEST_F(OvObjectFileRoundTripTest, anUnreadableNamesSectionIsReportedAndNamesNothing)

@@ -8,6 +8,7 @@
 #include "MathPackage/OvRect.h"
 #include "MathPackage/OvWayPoint.h"
 #include "ObjectPackage/OvClassAttribute.h"
+#include "ObjectPackage/OvClassAttributeContainer.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
@@ -162,6 +163,121 @@ protected:
   }
 };
 
+// A class whose reflected attributes hold a value of each composite form, a field and a
+// container of waypoints, written by its own class level.
+class OvFormsNode : public OvObject
+{
+public:
+  const OvType& getObjectType() const override { return *msType; }
+
+  // Getter and setter of one attribute's member.
+#define OV_FORMS_NODE_ACCESSORS(Type, Name)                                                                            \
+  Type get##Name() const                                                                                               \
+  {                                                                                                                    \
+    return m##Name;                                                                                                    \
+  }                                                                                                                    \
+  void set##Name(Type value)                                                                                           \
+  {                                                                                                                    \
+    m##Name = value;                                                                                                   \
+  }                                                                                                                    \
+  Type m##Name{};
+  OV_FORMS_NODE_ACCESSORS(OvWayPoint<float>, WayPoint)
+  OV_FORMS_NODE_ACCESSORS(OvRect<double>, Rect)
+  OV_FORMS_NODE_ACCESSORS(OvRay<float>, Ray)
+  OV_FORMS_NODE_ACCESSORS(OvBox<double>, Box)
+  OV_FORMS_NODE_ACCESSORS(OvMat4<float>, Matrix)
+  OV_FORMS_NODE_ACCESSORS(OvColor, Colour)
+  OV_FORMS_NODE_ACCESSORS(OvURL, Link)
+  OV_FORMS_NODE_ACCESSORS(OvQuat<double>, Rotation)
+  OV_FORMS_NODE_ACCESSORS(std::string, Text)
+  OV_FORMS_NODE_ACCESSORS(OvField, Any)
+  OV_FORMS_NODE_ACCESSORS(int, After)
+#undef OV_FORMS_NODE_ACCESSORS
+
+  OvWayPoint<double> getPath(unsigned index) const
+  {
+    return index < mPath.size() ? mPath[index] : OvWayPoint<double>();
+  }
+  void setPath(OvWayPoint<double> value, unsigned index)
+  {
+    if (index < mPath.size())
+      mPath[index] = value;
+  }
+  unsigned getNbPath() const
+  {
+    return static_cast<unsigned>(mPath.size());
+  }
+  bool insertPath(OvWayPoint<double> value, unsigned index)
+  {
+    mPath.insert(mPath.begin() + std::min<std::size_t>(index, mPath.size()), value);
+    return true;
+  }
+  OvWayPoint<double> removePath(unsigned index, bool /*flag*/)
+  {
+    const OvWayPoint<double> value = mPath.at(index);
+    mPath.erase(mPath.begin() + index);
+    return value;
+  }
+  std::vector<OvWayPoint<double>> mPath;
+
+  static void initializeType()
+  {
+    if (msType)
+      return;
+    msType = new OvType("OvFormsNode", OvObject::msType, 1);
+    msType->setObjectFactoryMethod([]() -> OvObject* { return new OvFormsNode; });
+    OvType& type = *msType;
+#define OV_FORMS_NODE_ATTRIBUTE(Name)                                                                                  \
+  type.pushMethod("get" #Name, createMemberMethod<OvFormsNode>(&OvFormsNode::get##Name));                              \
+  type.pushMethod("set" #Name, createMemberMethod<OvFormsNode>(&OvFormsNode::set##Name));                              \
+  type.pushAttribute(#Name, new OvClassAttribute(type.getMethod("get" #Name), type.getMethod("set" #Name), nullptr));
+    OV_FORMS_NODE_ATTRIBUTE(WayPoint)
+    OV_FORMS_NODE_ATTRIBUTE(Rect)
+    OV_FORMS_NODE_ATTRIBUTE(Ray)
+    OV_FORMS_NODE_ATTRIBUTE(Box)
+    OV_FORMS_NODE_ATTRIBUTE(Matrix)
+    OV_FORMS_NODE_ATTRIBUTE(Colour)
+    OV_FORMS_NODE_ATTRIBUTE(Link)
+    OV_FORMS_NODE_ATTRIBUTE(Rotation)
+    OV_FORMS_NODE_ATTRIBUTE(Text)
+    OV_FORMS_NODE_ATTRIBUTE(Any)
+    OV_FORMS_NODE_ATTRIBUTE(After)
+#undef OV_FORMS_NODE_ATTRIBUTE
+    type.pushMethod("getPath", createMemberMethod<OvFormsNode>(&OvFormsNode::getPath));
+    type.pushMethod("setPath", createMemberMethod<OvFormsNode>(&OvFormsNode::setPath));
+    type.pushMethod("getNbPath", createMemberMethod<OvFormsNode>(&OvFormsNode::getNbPath));
+    type.pushMethod("insertPath", createMemberMethod<OvFormsNode>(&OvFormsNode::insertPath));
+    type.pushMethod("removePath", createMemberMethod<OvFormsNode>(&OvFormsNode::removePath));
+    type.pushAttribute("Path",
+                       new OvClassAttributeContainer(type.getMethod("getPath"), type.getMethod("setPath"), nullptr,
+                                                     type.getMethod("getNbPath"), type.getMethod("insertPath"),
+                                                     type.getMethod("removePath")));
+  }
+  static void finalizeType()
+  {
+    delete msType;
+    msType = nullptr;
+  }
+
+  inline static OvType* msType = nullptr;
+
+protected:
+  OvStream& write(OvStream& stream) const override
+  {
+    stream.writeTypeVersion(*msType);
+    OvObject::write(stream);
+    stream.writeAttributes(*msType, this);
+    return stream;
+  }
+  OvStream& read(OvStream& stream) override
+  {
+    stream.readTypeVersion(*msType);
+    OvObject::read(stream);
+    stream.readAttributes(*msType, this);
+    return stream;
+  }
+};
+
 class OvObjectFileRoundTripTest : public ::testing::Test
 {
 protected:
@@ -172,6 +288,7 @@ protected:
     testing::internal::GetCapturedStdout();
     OvRoundTripNode::initializeType();
     OvFieldPairNode::initializeType();
+    OvFormsNode::initializeType();
     mReports.install(64);
     char pattern[] = "/tmp/ov-roundtrip-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -183,6 +300,7 @@ protected:
     for (OvObject* object : mWritten)
       object->destroy();
     mReports.uninstall();
+    OvFormsNode::finalizeType();
     OvFieldPairNode::finalizeType();
     OvRoundTripNode::finalizeType();
     OvFoundationLibrary::finalize();
@@ -376,6 +494,29 @@ TEST_F(OvObjectFileRoundTripTest, fieldsAClassWritesUnderItsOwnNamesComeBackInEv
       Testing::destroyRoots(read);
     }
   }
+}
+
+// Reflected attributes of every composite form, a field holding a waypoint and a container of
+// waypoints come back in every format, and so does the attribute written after them.
+TEST_F(OvObjectFileRoundTripTest, reflectedAttributesOfEveryCompositeFormComeBackInEveryFormat)
+{
+  OvFormsNode* node = keep(new OvFormsNode);
+  node->mWayPoint = OvWayPoint<float>(OvVec3<float>(1.0f, 2.0f, 3.0f), 0.5f, OvVec3<float>(0.0f, 0.0f, 1.0f));
+  node->mRect = OvRect<double>(1.0, 2.0, 3.0, 4.0);
+  node->mRay = OvRay<float>(OvVec3<float>(1.0f, 2.0f, 3.0f), OvVec3<float>(0.0f, 1.0f, 0.0f));
+  node->mBox = OvBox<double>(OvVec3<double>(1.0, 2.0, 3.0), OvVec3<double>(4.0, 5.0, 6.0));
+  node->mMatrix(0, 1) = 2.0f;
+  node->mMatrix(3, 2) = 5.0f;
+  node->mMatrix(3, 3) = 1.5f;
+  node->mColour = OvColor(0.1f, 0.2f, 0.3f, 0.4f);
+  node->mLink = OvURL("file:///tmp/a b/c.koa");
+  node->mRotation = OvQuat<double>(0.5, 0.5, 0.5, 0.5);
+  node->mText = "two\nlines, \"quoted\"";
+  node->mAny = OvField(OvWayPoint<double>(OvVec3<double>(7.0, 8.0, 9.0), 1.5, OvVec3<double>(1.0, 0.0, 0.0)));
+  node->mAfter = 42;
+  node->mPath = {OvWayPoint<double>(OvVec3<double>(1.0, 1.0, 1.0), 2.0, OvVec3<double>(0.0, 1.0, 0.0)),
+                 OvWayPoint<double>()};
+  expectEveryFormatGivesBack({node});
 }
 
 // A null among the roots to save is reported and left out; the others come back in order,

@@ -204,6 +204,10 @@ private:
   // Set by readQuotedString for the identifier of an empty or non-serializable field, which
   // is written without a value entry; consulted by the next readField.
   bool mIsValuelessIdentifier;
+  // Set while load reads the root objects: a skip there with no object open passes over the
+  // next root object whole (a load attribute's maximum was reached).
+  bool mIsLoadingRoots = false;
+  void skipNextRootObject();
 
   // ---- Writing. An object written outside any other one is gathered in memory, its size
   // and array counts patched there, and handed to the buffer whole when it ends.

@@ -1062,9 +1062,32 @@ bool OvK3BinaryStream::hasBytesLeftInCurrentObject() const
   return position == cInvalidPosition || std::streamoff(position) < mObjectReadEnds.back();
 }
 
+void OvK3BinaryStream::skipNextRootObject()
+{
+  // The opening of the object, as internalReadObject reads it; the type is entered so that a
+  // later tag of its index still finds it, and an unknown one is not reported.
+  uint64_t tag = 0;
+  if (!readFixed<2>(tag, "OvInt16"))
+    return;
+  if (tag & msDefTypeMask) {
+    std::string name;
+    *this >> name;
+    createReadingEntry(static_cast<unsigned short>(tag & msRemoveDefTypeMask), OvType::getType(name));
+  }
+  uint8_t version = 0;
+  readInteger(version, "OvInt8");
+  mObjectSizePositions.push_back(getReadPosition());
+  skipCurrentObject();
+  mObjectSizePositions.pop_back();
+}
+
 void OvK3BinaryStream::skipCurrentObject()
 {
   if (mObjectSizePositions.empty()) {
+    if (mIsLoadingRoots && mObjectStack.empty() && !mArrayElementCounts.empty()) {
+      skipNextRootObject();
+      return;
+    }
     OvException::create("OvK3BinaryStream::skipCurrentObject() : no current position for an object known.");
     return;
   }
@@ -1140,7 +1163,9 @@ const OvType* OvK3BinaryStream::getTypeFromID(unsigned short index) const
 bool OvK3BinaryStream::load(const std::string& headerFieldName, std::vector<OvObject*>& objects,
                             const OvLoadAttribute* loadAttribute)
 {
+  mIsLoadingRoots = true;
   const bool loaded = OvK3Stream::load(headerFieldName, objects, loadAttribute);
+  mIsLoadingRoots = false;
   if (loaded && !hasToCancel())
     completeProgress();
   return loaded;

@@ -174,6 +174,59 @@ TEST_F(OvK3BinaryStreamTest, theExampleFileHasItsBytesAndReadsBackIntoEqualObjec
   EXPECT_TRUE(mReports.empty()) << mReports.front();
 }
 
+// A load attribute's maximum gives the first root objects, references among them included,
+// and passes over the others, of the types met already or not, without a report in either
+// encoding.
+TEST_F(OvK3BinaryStreamTest, aMaximumNumberOfObjectsGivesTheFirstRootsWithoutAReportInBothEncodings)
+{
+  OvTestOuter* first = make<OvTestOuter>();
+  first->mName = "first";
+  OvTestOuter* last = make<OvTestOuter>();
+  last->mName = "last";
+  // The unnamed Inner at the end has the type that the root's child brought in.
+  const std::vector<const OvObject*> roots = {first, makeExample(), first, last, make<OvTestInner>()};
+  const std::vector<std::string> written = {"first", "root", "first", "last", ""};
+  struct Encoding
+  {
+    const char* name;
+    std::function<OvStream*(std::streambuf*)> open;
+    const char* header;
+  };
+  const std::vector<Encoding> encodings = {
+      {"binary", [](std::streambuf* buffer) -> OvStream* { return new OvK3BinaryStream(buffer); }, "KOB_File_1.0"},
+      {"text", [](std::streambuf* buffer) -> OvStream* { return new OvK3TextStream(buffer); }, "K3A_File_1.0"},
+  };
+  for (const Encoding& encoding : encodings) {
+    SCOPED_TRACE(encoding.name);
+    std::stringbuf output;
+    {
+      std::unique_ptr<OvStream> writer(encoding.open(&output));
+      ASSERT_TRUE(writer->save(encoding.header, roots));
+    }
+    for (int maximum = 0; maximum <= 6; ++maximum) {
+      SCOPED_TRACE(maximum);
+      std::stringbuf input(output.str(), std::ios_base::in);
+      std::unique_ptr<OvStream> reader(encoding.open(&input));
+      OvRCPointer<OvLoadAttribute> attribute(new OvLoadAttribute);
+      attribute->mMaxNbObjects = maximum;
+      std::vector<OvObject*> objects;
+      EXPECT_TRUE(reader->load(encoding.header, objects, attribute.getPointer()));
+      for (OvObject* object : objects)
+        if (std::find(mOwned.begin(), mOwned.end(), object) == mOwned.end())
+          mOwned.push_back(object);
+      std::vector<std::string> names;
+      for (const OvObject* object : objects)
+        names.push_back(object->getName());
+      EXPECT_EQ(names, std::vector<std::string>(written.begin(),
+                                                written.begin() + std::min<std::size_t>(maximum, written.size())));
+      if (objects.size() >= 3)
+        EXPECT_EQ(objects[2], objects[0]);
+      EXPECT_EQ(mReports, std::vector<std::string>{});
+      mReports.clear();
+    }
+  }
+}
+
 TEST_F(OvK3BinaryStreamTest, aSecondOccurrenceIsAReferenceThatLoadsAsTheSameObject)
 {
   OvTestOuter* outer = makeExample();

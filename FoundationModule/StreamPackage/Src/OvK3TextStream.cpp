@@ -1795,17 +1795,11 @@ void OvK3TextStream::skipCurrentObject()
   std::streampos lineStart;
   std::string line;
   bool haveLine = false;
-  // Quoted strings and raw data may hold line ends, and lines of their text that look like
-  // tags are text: only lines that begin between values count. Raw data begins a line with a
-  // double quote and ends with one at the end of a line.
-  enum
-  {
-    eBetweenValues,
-    eInQuotedString,
-    eInRawData
-  } state = eBetweenValues;
+  // A quoted string may hold line ends, and lines of its text that look like tags are text:
+  // only lines that begin outside quoted strings count.
+  bool inQuotedString = false;
   for (;;) {
-    const bool lineIsMarkup = state == eBetweenValues;
+    const bool lineIsMarkup = !inQuotedString;
     if (lineIsMarkup)
       readComment();
     lineStart = mStreamBuffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
@@ -1819,14 +1813,7 @@ void OvK3TextStream::skipCurrentObject()
     // Lines written on Windows end with CR LF.
     if (endsWith(line, '\r'))
       line.pop_back();
-    if (state == eInRawData) {
-      if (endsWith(line, msQuotedString))
-        state = eBetweenValues;
-    } else if (lineIsMarkup && !line.empty() && line[0] == msQuotedString) {
-      if (line.size() < 2 || !endsWith(line, msQuotedString))
-        state = eInRawData;
-    } else
-      state = endsInQuotedString(line, state == eInQuotedString) ? eInQuotedString : eBetweenValues;
+    inQuotedString = endsInQuotedString(line, inQuotedString);
     if (lineIsMarkup) {
       if (endTagExpression().search(line) >= 0)
         --depth;

@@ -271,68 +271,27 @@ TEST_F(OvK3TextStreamTest, anUnknownTypeIsReportedAndSkippedWithWhatItNests)
   EXPECT_EQ(reports, std::vector<std::string>{"OvK3TextStream::readObject() :  Unknown 'Mystery' type."});
 }
 
-// A class of version 1 whose body is raw bytes.
-class OvK3RawHolder : public OvObject
-{
-public:
-  const OvType& getObjectType() const override { return *msType; }
-
-  inline static OvType* msType = nullptr;
-  std::string mData;
-
-protected:
-  OvStream& write(OvStream& stream) const override
-  {
-    stream.writeTypeVersion(*msType);
-    OvObject::write(stream);
-    stream.beginField("data");
-    stream.writeData(mData.data(), static_cast<uint32_t>(mData.size()));
-    stream.endField();
-    return stream;
-  }
-};
-
 // An object that is skipped, because its class is unknown or newer, is passed over whole
-// even when its strings or raw data hold lines that look like tags, its own end tag among
-// them: the objects after it load. (Raw data has no escapes: a line of it that ends with a
-// double quote still ends it for the skip.)
+// even when its strings hold lines that look like tags, its own end tag among them: the
+// objects after it load.
 TEST_F(OvK3TextStreamTest, aSkippedObjectIsPassedOverWhateverLinesItsValuesHold)
 {
-  OvK3RawHolder::msType = new OvType("RawHolder", OvObject::msType, 1);
-  OvK3RawHolder::msType->setObjectFactoryMethod([]() -> OvObject* { return new OvK3RawHolder; });
-  struct Case
-  {
-    const char* name;
-    std::string value;
-    bool raw;
-  };
-  const std::vector<Case> cases = {
-      {"a string with a start tag line", "a\n<br>\nb", false},
-      {"a string with an end tag line", "a\n</p>\nb", false},
-      {"a string with quotes, the object's end tag and a backslash", "say \"hi\"\n</Mystery.1>\n</Mystery.1>\n\\",
-       false},
-      {"raw data with tag lines", "x\n<br>\n\x01\"a\n</p>\n</array>\ny", true},
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"a start tag line", "a\n<br>\nb"},
+      {"an end tag line", "a\n</p>\nb"},
+      {"quotes, the object's end tag and a backslash", "say \"hi\"\n</Mystery.1>\n</Mystery.1>\n\\"},
+      {"a string opening in its text", "a\n\x01\"\n<br>\nb"},
   };
   OvK3Inner* next = new OvK3Inner;
   next->mName = "next";
   mWritten.push_back(next);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    OvObject* skipped = nullptr;
-    std::string type;
-    if (c.raw) {
-      OvK3RawHolder* holder = new OvK3RawHolder;
-      holder->mData = c.value;
-      skipped = holder;
-      type = "RawHolder.1";
-    } else {
-      OvDynamicObject* dynamic = OvDynamicObject::create();
-      ASSERT_TRUE(dynamic->addAttribute(true, "text", OvField(c.value), false, false));
-      skipped = dynamic;
-      type = "OvDynamicObject.1";
-    }
+  const std::string type = "OvDynamicObject.1";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    OvDynamicObject* skipped = OvDynamicObject::create();
+    mWritten.push_back(skipped);
+    ASSERT_TRUE(skipped->addAttribute(true, "text", OvField(c.second), false, false));
     const std::string text = save({skipped, next});
-    skipped->destroy();
     ASSERT_NE(text.find("<" + type + " "), std::string::npos) << text;
     struct Skip
     {
@@ -340,8 +299,8 @@ TEST_F(OvK3TextStreamTest, aSkippedObjectIsPassedOverWhateverLinesItsValuesHold)
       std::string name;
       std::size_t roots;
     };
-    for (const Skip& skip : {Skip{"unknown class", "Mystery.1", 1u},
-                             Skip{"newer class version", type.substr(0, type.size() - 1) + "9", 2u}}) {
+    for (const Skip& skip :
+         {Skip{"unknown class", "Mystery.1", 1u}, Skip{"newer class version", "OvDynamicObject.9", 2u}}) {
       SCOPED_TRACE(skip.why);
       const std::vector<OvObject*> objects = load(
           replaced(replaced(text, "<" + type + " ", "<" + skip.name + " "), "</" + type + ">", "</" + skip.name + ">"));
@@ -352,9 +311,6 @@ TEST_F(OvK3TextStreamTest, aSkippedObjectIsPassedOverWhateverLinesItsValuesHold)
       EXPECT_EQ(takeReports().size(), 1u);
     }
   }
-  TearDownObjects();
-  delete OvK3RawHolder::msType;
-  OvK3RawHolder::msType = nullptr;
 }
 
 TEST_F(OvK3TextStreamTest, anObjectOfANewerVersionIsSkippedAndKeepsItsCreatedValues)

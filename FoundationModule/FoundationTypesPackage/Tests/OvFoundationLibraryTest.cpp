@@ -1,3 +1,4 @@
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "ObjectPackage/OvFieldManager.h"
 #include "StreamPackage/OvFieldSet.h"
 #include "StreamPackage/OvLoadAttribute.h"
@@ -97,8 +98,8 @@ TEST(OvFoundationLibraryTest, AfterStartUpObjectFilesSaveAndLoadByExtension)
   OvFoundationLibrary::initialize();
   testing::internal::GetCapturedStdout();
 
-  char folder[] = "/tmp/OvFoundationLibraryTest-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
+  std::string folder = OvFoundation::Testing::temporaryBase() + "/OvFoundationLibraryTest-XXXXXX";
+  ASSERT_NE(mkdtemp(&folder[0]), nullptr);
   for (const char* extension : {"koa", "kob", "k3a", "k3b", "ova"}) {
     SCOPED_TRACE(extension);
     const OvURL url(std::string(folder) + "/options." + extension, OvURL::eLocalPath);
@@ -123,6 +124,6 @@ TEST(OvFoundationLibraryTest, AfterStartUpObjectFilesSaveAndLoadByExtension)
       object->destroy();
     std::remove(url.getLocalPath().c_str());
   }
-  rmdir(folder);
+  rmdir(folder.c_str());
   OvFoundationLibrary::finalize();
 }

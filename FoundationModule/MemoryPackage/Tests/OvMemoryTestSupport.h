@@ -152,9 +152,10 @@ public:
     : mDescriptor(descriptor)
   {
     flushAll();
-    char path[] = "/tmp/OvMemoryCapture.XXXXXX";
-    mFile = ::mkstemp(path);
-    ::unlink(path);
+    const char* base = std::getenv("TMPDIR");
+    std::string path = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/OvMemoryCapture.XXXXXX";
+    mFile = ::mkstemp(&path[0]);
+    ::unlink(path.c_str());
     mSaved = ::dup(mDescriptor);
     ::dup2(mFile, mDescriptor);
   }

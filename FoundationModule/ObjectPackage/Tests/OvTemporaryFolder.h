@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,7 +24,7 @@ inline bool isDeathTestChild()
   return arguments.find("--gtest_internal_run_death_test") != std::string::npos;
 }
 
-// A folder of one test's own under /tmp, removed with all it holds afterwards.
+// A folder of one test's own in the temporary folder (temporaryBase), removed with all it holds afterwards.
 class OvTemporaryFolder
 {
 public:
@@ -32,7 +34,8 @@ public:
   {
     std::random_device seed;
     for (;;) {
-      const std::filesystem::path candidate = std::filesystem::path("/tmp") / (prefix + std::to_string(seed()));
+      const std::filesystem::path candidate =
+          std::filesystem::path(temporaryBase()) / (prefix + std::to_string(seed()));
       std::error_code error;
       if (std::filesystem::create_directory(candidate, error)) {
         // Canonical, so that paths built on it compare equal to those the system gives back.

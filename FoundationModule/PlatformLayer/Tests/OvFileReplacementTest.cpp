@@ -1,3 +1,4 @@
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "PlatformLayer/OvPlatformFile.h"
 #include "PlatformLayer/Tests/OvRefusingFolder.h"
 
@@ -25,8 +26,8 @@ class OvFileReplacementTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    char pattern[] = "/tmp/ov-replacement-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-replacement-XXXXXX";
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
     mRoot = pattern;
   }
   void TearDown() override

@@ -1,3 +1,4 @@
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvException.h"
@@ -123,8 +124,8 @@ protected:
     OvLinkedObject::initializeType();
     mReports.install(64);
 
-    char pattern[] = "/tmp/ov-iomanager-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-iomanager-XXXXXX";
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
     mRoot = pattern;
   }
 
@@ -321,8 +322,8 @@ TEST_F(OvIOManagerTest, anObjectFileInAFolderThatRefusesNewEntriesIsSavedInPlace
   {
     TemporaryFolder()
     {
-      char pattern[] = "/tmp/ov-iomanager-temporary-XXXXXX";
-      if (mkdtemp(pattern) != nullptr)
+      std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-iomanager-temporary-XXXXXX";
+      if (mkdtemp(&pattern[0]) != nullptr)
         mPath = pattern;
       const char* old = std::getenv("TMPDIR");
       mHad = old != nullptr;

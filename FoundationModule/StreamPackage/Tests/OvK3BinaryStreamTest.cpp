@@ -1,3 +1,4 @@
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "OvK3BinaryTestObjects.h"
 #include "OvK3CreationRecordingStream.h"
 #include "OvPieceBuffer.h"
@@ -262,8 +263,8 @@ TEST_F(OvK3BinaryStreamTest, filesAndBuffersThatAlreadyHoldBytesGetTheSameBytesA
   OvTestOuter* shared = makeExample();
   const std::vector<const OvObject*> objects = {shared, make<OvTestInner>(), shared, makeExample()};
   const std::string expected = save(objects);
-  char pattern[] = "/tmp/ov-k3b-file-XXXXXX";
-  const int descriptor = mkstemp(pattern);
+  std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-k3b-file-XXXXXX";
+  const int descriptor = mkstemp(&pattern[0]);
   ASSERT_GE(descriptor, 0);
   close(descriptor);
   {
@@ -274,7 +275,7 @@ TEST_F(OvK3BinaryStreamTest, filesAndBuffersThatAlreadyHoldBytesGetTheSameBytesA
   }
   std::ifstream input(pattern, std::ios_base::binary);
   const std::string written((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-  std::remove(pattern);
+  std::remove(pattern.c_str());
   EXPECT_EQ(hexOf(written), hexOf(expected));
 
   // Objects written one at a time after three bytes already in the buffer: the first is as

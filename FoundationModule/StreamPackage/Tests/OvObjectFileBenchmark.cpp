@@ -10,6 +10,7 @@
 //   --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 // to alternate the programs' rounds; the read/write ratios are the medians divided.
 
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "FieldPackage/OvFieldStreamForm.h"
 #include "MathPackage/OvMat4.h"
 #include "ObjectPackage/OvException.h"
@@ -306,8 +307,8 @@ private:
       node->mUserData = userData;
       mRoots.push_back(node);
     }
-    char pattern[] = "/tmp/ov-objectfile-benchmark-XXXXXX";
-    if (mkdtemp(pattern))
+    std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-objectfile-benchmark-XXXXXX";
+    if (mkdtemp(&pattern[0]))
       mFolder = pattern;
   }
   ~OvWorkload()

@@ -2,6 +2,7 @@
 // tree, with their classes and objects at other addresses, write the same files in every
 // format, through memory and through files.
 
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "OvObjectFileFormats.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,8 @@ class OvObjectFileBytesTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    char pattern[] = "/tmp/ov-object-file-bytes-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-object-file-bytes-XXXXXX";
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
     mFolder = pattern;
   }
   void TearDown() override

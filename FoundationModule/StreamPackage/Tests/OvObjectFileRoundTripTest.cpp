@@ -1,3 +1,4 @@
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "OvObjectFileFormats.h"
 
 #include "MathPackage/OvBox.h"
@@ -290,8 +291,8 @@ protected:
     OvFieldPairNode::initializeType();
     OvFormsNode::initializeType();
     mReports.install(64);
-    char pattern[] = "/tmp/ov-roundtrip-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-roundtrip-XXXXXX";
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
     mFolder = pattern;
   }
 

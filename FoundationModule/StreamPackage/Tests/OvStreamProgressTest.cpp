@@ -1,3 +1,4 @@
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvHasSlots.h"
 #include "StreamPackage/OvLoadAttribute.h"
@@ -182,8 +183,8 @@ protected:
     OvProgressNode::initializeType();
     mReports.install(64);
 
-    char pattern[] = "/tmp/ov-progress-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-progress-XXXXXX";
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
     mRoot = pattern;
 
     // Roots numbered from 1, each with two leaves.

@@ -1,3 +1,4 @@
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "SystemPackage/OvPerformanceCounters.h"
 
 #include "SystemPackage/OvCounter.h"
@@ -530,8 +531,8 @@ protected:
   void SetUp() override
   {
     OvPerformanceCountersReportTest::SetUp();
-    char pattern[] = "/tmp/OvPerformanceCountersTest.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = OvFoundation::Testing::temporaryBase() + "/OvPerformanceCountersTest.XXXXXX";
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
     mFolder = pattern;
   }
   void TearDown() override

@@ -1,3 +1,4 @@
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "SystemPackage/OvTimeProfiler.h"
 
 #include "ObjectPackage/OvObject.h"
@@ -24,8 +25,8 @@ class OvTimeProfilerTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    char pattern[] = "/tmp/OvTimeProfilerTest.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = OvFoundation::Testing::temporaryBase() + "/OvTimeProfilerTest.XXXXXX";
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
     mFolder = pattern;
     OvObject::initializeClass();
     OvTimeProfiler::initializeClass();

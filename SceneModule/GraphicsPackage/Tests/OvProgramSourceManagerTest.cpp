@@ -1,3 +1,4 @@
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "GraphicsPackage/OvProgramSourceManager.h"
 #include "GraphicsPackage/Tests/OvAskedAtOnce.h"
 #include "ObjectPackage/OvRegexp.h"
@@ -39,8 +40,8 @@ protected:
   void SetUp() override
   {
     mSaved = std::make_unique<OvSourceSnapshot>(manager());
-    char folder[] = "/tmp/OvProgramSourceXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string folder = OvFoundation::Testing::temporaryBase() + "/OvProgramSourceXXXXXX";
+    ASSERT_NE(mkdtemp(&folder[0]), nullptr);
     mFolder = folder;
     write("light.glsl", "uniform vec3 uLight;");
     write("empty.glsl", "");

@@ -1,3 +1,4 @@
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvSaveAttribute.h"
@@ -67,8 +68,8 @@ protected:
   void SetUp() override
   {
     Testing::OvResourceReportTest::SetUp();
-    char pattern[] = "/tmp/ov-image-codecs-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-image-codecs-XXXXXX";
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
     mRoot = pattern;
     ASSERT_NE(OvImageCodecs::get(), nullptr);
   }

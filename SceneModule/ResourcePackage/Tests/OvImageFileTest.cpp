@@ -1,3 +1,4 @@
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "OvResourceTestSupport.h"
@@ -27,8 +28,8 @@ protected:
   void SetUp() override
   {
     Testing::OvResourceReportTest::SetUp();
-    char pattern[] = "/tmp/ov-image-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-image-files-XXXXXX";
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
     mRoot = pattern;
   }
   void TearDown() override

@@ -1,3 +1,4 @@
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "OvBufferTestSupport.h"
 #include "OvResourceTestSupport.h"
 #include "ResourcePackage/OvIndexBuffer.h"
@@ -301,8 +302,8 @@ protected:
   void SetUp() override
   {
     OvIndexBufferTest::SetUp();
-    char pattern[] = "/tmp/ov-sequential-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-sequential-XXXXXX";
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
     mRoot = pattern;
   }
   void TearDown() override

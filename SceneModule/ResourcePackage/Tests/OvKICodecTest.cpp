@@ -1,3 +1,4 @@
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvSaveAttribute.h"
@@ -34,8 +35,8 @@ protected:
   void SetUp() override
   {
     Testing::OvResourceReportTest::SetUp();
-    char pattern[] = "/tmp/ov-ki-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-ki-files-XXXXXX";
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
     mRoot = pattern;
   }
   void TearDown() override

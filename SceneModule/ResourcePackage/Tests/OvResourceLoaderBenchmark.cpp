@@ -1,3 +1,4 @@
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvSaveAttribute.h"
@@ -26,8 +27,8 @@ public:
   OvImageFiles()
   {
     OvFoundation::Engine::initialize();
-    char pattern[] = "/tmp/ov-loader-bench-XXXXXX";
-    if (mkdtemp(pattern) != nullptr)
+    std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-loader-bench-XXXXXX";
+    if (mkdtemp(&pattern[0]) != nullptr)
       mRoot = pattern;
     for (int i = 0; i < 1000; ++i) {
       OvImage* image = OvImage::create(*OvPixelFormat::create("R8G8B8A8"), 64, 64, 0, false, true);

@@ -1,3 +1,4 @@
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/OvSlot.h"
@@ -208,8 +209,8 @@ protected:
     ASSERT_TRUE(mManager->threadsEnabled());
     ASSERT_GE(OvImage::getImagePoolIndex(), 0);
     mImagePool = mManager->editPool(static_cast<unsigned>(OvImage::getImagePoolIndex()));
-    char pattern[] = "/tmp/ov-loader-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-loader-XXXXXX";
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
     mRoot = pattern;
   }
   void TearDown() override

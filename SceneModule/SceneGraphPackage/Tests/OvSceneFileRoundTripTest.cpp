@@ -1,3 +1,4 @@
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "OvSceneGraphTestSupport.h"
 
 #include "SceneGraphPackage/OvTransformNode.h"
@@ -42,8 +43,8 @@ protected:
   void SetUp() override
   {
     mReports.install(64);
-    char pattern[] = "/tmp/ov-scene-roundtrip-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-scene-roundtrip-XXXXXX";
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
     mFolder = pattern;
   }
   void TearDown() override

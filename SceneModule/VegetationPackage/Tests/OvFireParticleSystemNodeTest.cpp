@@ -1,3 +1,4 @@
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "VegetationPackage/OvFireParticleSystemNode.h"
 
 #include "GraphicsPackage/OvAutoParameterSet.h"
@@ -233,8 +234,8 @@ TEST(OvFireParticleSystemNodeTest, TexturesComeLinearAndClampedFromTheirURL)
   EXPECT_EQ(fire->getShader()->getTextureUnitState(0)->getTexture(), nullptr) << "no texture could be made";
 
   // An engine image file in a folder of this test's own.
-  char pattern[] = "/tmp/ov-fire-texture-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-fire-texture-XXXXXX";
+  ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
   const std::string root = pattern;
   OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvImage> image(
       OvGraphics::OvImage::create(*OvGraphics::OvPixelFormat::create("R8G8B8"), 4, 4, 0, false, true));

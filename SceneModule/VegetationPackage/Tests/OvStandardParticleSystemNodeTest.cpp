@@ -1,3 +1,4 @@
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "VegetationPackage/OvStandardParticleSystemNode.h"
 
 #include "GraphicsObjectPackage/OvPixelFormat.h"
@@ -351,8 +352,8 @@ TEST(OvStandardParticleSystemNodeTest, TexturesComeMipmappedAndClampedFromTheirU
   node->setTextureURL(OvFoundation::OvURL("missing-sprite.kia"));
   EXPECT_EQ(node->getShader()->getTextureUnitState(0)->getTexture(), nullptr) << "no texture could be made";
 
-  char pattern[] = "/tmp/ov-standard-texture-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-standard-texture-XXXXXX";
+  ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
   const std::string root = pattern;
   OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvImage> image(
       OvGraphics::OvImage::create(*OvGraphics::OvPixelFormat::create("R8G8B8A8"), 4, 4, 0, false, true));

@@ -7,6 +7,7 @@
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
 #include "FoundationTypesPackage/OvFoundationLibrary.h"
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 
 #include <unistd.h>
 
@@ -55,13 +56,13 @@ inline void removeScratchFolder()
 }
 
 // Sets the silent default handler, starts the foundation and makes the folder
-// /tmp/<prefix>-XXXXXX, removed at exit with the files `names`; aborts when it cannot be
+// <temporary folder>/<prefix>-XXXXXX (TMPDIR, else /tmp), removed at exit with the files `names`; aborts when it cannot be
 // made. Once per process, from LLVMFuzzerInitialize.
 inline void startWithScratchFolder(const std::string& prefix, std::initializer_list<const char*> names)
 {
   OvFoundation::OvException::setDefaultExceptionHandler(new OvSilentHandler);
   OvFoundation::OvFoundationLibrary::initialize();
-  std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+  std::string pattern = OvFoundation::Testing::temporaryBase() + "/" + prefix + "-XXXXXX";
   if (mkdtemp(&pattern[0]) == nullptr)
     std::abort();
   scratchFolder() = pattern;

@@ -7,6 +7,7 @@
 // Seeds: shared objects the system's linker wrote (with two imports, with none) and the
 // first pages of one of the project's test plug-ins.
 
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "PlatformLayer/OvPlatformLibrary.h"
 
 #include <unistd.h>
@@ -41,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
   static bool initialized = false;
   if (!initialized) {
-    char pattern[] = "/tmp/ov-imports-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
+    std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-imports-fuzz-XXXXXX";
+    if (mkdtemp(&pattern[0]) == nullptr)
       std::abort();
     gFolder = pattern;
     std::atexit(&removeFolder);

@@ -10,6 +10,7 @@
 // Layout of an input: one byte choosing the form (bit 0: a URL, else a local path; bit 1: the
 // text is taken relative to the folder of the archive), then the text.
 
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvType.h"
@@ -130,8 +131,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
   OvException::setDefaultExceptionHandler(new OvSilentHandler);
   OvFoundationLibrary::initialize();
-  char pattern[] = "/tmp/ov-archive-path-fuzz-XXXXXX";
-  if (mkdtemp(pattern) == nullptr)
+  std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-archive-path-fuzz-XXXXXX";
+  if (mkdtemp(&pattern[0]) == nullptr)
     std::abort();
   gFolder = pattern;
   mkdir((gFolder + "/data").c_str(), 0700);

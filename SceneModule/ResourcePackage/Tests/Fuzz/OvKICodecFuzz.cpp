@@ -1,3 +1,4 @@
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvRCPointer.h"
@@ -67,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
   static bool initialized = false;
   if (!initialized) {
     OvFoundation::Engine::initialize();
-    char pattern[] = "/tmp/ov-ki-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
+    std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-ki-fuzz-XXXXXX";
+    if (mkdtemp(&pattern[0]) == nullptr)
       std::abort();
     gFolder = pattern;
     std::atexit(&removeFolder);

@@ -2,6 +2,7 @@
 
 #include "SystemPackage/OvModuleManager.h"
 #include "ObjectPackage/OvURL.h"
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     setenv("ALSOFT_DRIVERS", "null", 1);
     OvFoundation::Engine::initialize();
     av_log_set_level(AV_LOG_QUIET);
-    path = "/tmp/OvFFmpegVideoFuzz-" + std::to_string(getpid()) + ".avi";
+    path = OvFoundation::Testing::temporaryBase() + "/OvFFmpegVideoFuzz-" + std::to_string(getpid()) + ".avi";
   }
   if (size > (1u << 20))
     return 0;

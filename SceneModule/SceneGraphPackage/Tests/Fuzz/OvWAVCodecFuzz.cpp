@@ -7,6 +7,7 @@
 #include "ObjectPackage/OvObject.h"
 #include "SystemPackage/OvModuleManager.h"
 #include "ObjectPackage/OvURL.h"
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
   if (path.empty()) {
     setenv("ALSOFT_DRIVERS", "null", 1);
     OvFoundation::Engine::initialize();
-    path = "/tmp/OvWAVCodecFuzz-" + std::to_string(getpid()) + ".wav";
+    path = OvFoundation::Testing::temporaryBase() + "/OvWAVCodecFuzz-" + std::to_string(getpid()) + ".wav";
   }
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr)

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
   OvFuzzing::chooseOffscreenPlatform();
   OvFuzzing::startWidgetApplication(argc, argv);
   OvFoundation::Engine::initialize();
-  gFolder = new QTemporaryDir;
+  gFolder = OvFuzzing::newFolder();
   QCoreApplication::setLibraryPaths({OvFuzzing::pluginFolderWithoutDesigner(*gFolder)});
   OvFuzzing::keepReports(gReports, gHandler);
   return 0;

@@ -6,6 +6,7 @@
 
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "SystemPackage/OvModuleManager.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
   static QCoreApplication application(*argc, *argv);
   OvFoundation::Engine::initialize();
   gsState = new OvFuzzState;
+  OvFoundation::Testing::removeAtExit(gsState->folder.path().toStdString());
   gsState->templatePath = gsState->folder.filePath("style.qsst");
   gsState->outputPath = gsState->folder.filePath("style.qss");
   OvApplication::OvStyleParameters* parameters = OvApplication::OvStyleParameters::create("styleParams");

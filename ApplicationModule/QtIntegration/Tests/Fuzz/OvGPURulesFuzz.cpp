@@ -6,6 +6,7 @@
 #include "ObjectPackage/OvApplicationSettingsManager.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "SystemPackage/OvModuleManager.h"
 
 #include <QCoreApplication>
@@ -37,6 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
   (void)application;
   OvFoundation::Engine::initialize();
   gFolder = new QTemporaryDir;
+  OvFoundation::Testing::removeAtExit(gFolder->path().toStdString());
   return 0;
 }
 

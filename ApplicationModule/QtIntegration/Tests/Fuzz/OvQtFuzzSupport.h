@@ -6,6 +6,7 @@
 
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -52,13 +53,14 @@ inline void startWidgetApplication(int* argc, char*** argv)
   (void)application;
 }
 
-// A folder of the process's own, for the files the inputs are written to; the run stops when
-// none can be made.
+// A folder of the process's own, for the files the inputs are written to, removed when the
+// process ends; the run stops when none can be made.
 inline QTemporaryDir* newFolder()
 {
   auto* folder = new QTemporaryDir;
   if (!folder->isValid())
     std::abort();
+  OvFoundation::Testing::removeAtExit(folder->path().toStdString());
   return folder;
 }
 

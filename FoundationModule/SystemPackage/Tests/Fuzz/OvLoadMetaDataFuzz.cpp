@@ -10,6 +10,7 @@
 #include "ObjectPackage/OvMetaDataHelper.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/Tests/OvObjectTestSupport.h"
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "FoundationTypesPackage/OvFoundationLibrary.h"
 #include "ObjectPackage/OvURL.h"
 
@@ -37,9 +38,12 @@ std::string start()
   OvException::setDefaultExceptionHandler(new OvDiscardingHandler);
   OvObjectTesting::OvTestWidget::initializeType();
   OvObjectTesting::OvTestNamed::initializeType();
-  // A memory file system where there is one: the loader reads a file per input.
-  const std::string folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-  return folder + "/ov-metadata-fuzz-" + std::to_string(getpid()) + ".kmd";
+  // A memory file system where there is one (else the temporary folder): the loader reads a file
+  // per input. The file goes at exit, also at libFuzzer's after its last input.
+  const std::string folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : Testing::temporaryBase();
+  const std::string file = folder + "/ov-metadata-fuzz-" + std::to_string(getpid()) + ".kmd";
+  Testing::removeAtExit(file);
+  return file;
 }
 
 void parseAll(const OvType& type)

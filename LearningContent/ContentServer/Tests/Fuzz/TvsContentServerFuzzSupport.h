@@ -7,6 +7,7 @@
 #include "ContentServer/TvsContentServer.h"
 #include "ContentServer/TvsContentStore.h"
 #include "Core/TvsJsonDocument.h"
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -59,21 +60,29 @@ inline QString temporaryTemplate()
          QStringLiteral("/TvsContentServerFuzz-XXXXXX");
 }
 
-// The folder the store writes the sample scenario into once (writing the sample anew for each
-// input would spend most of the run waiting for the disk). Made with the application by
-// startSample; both live as long as the process.
-inline QTemporaryDir*& sampleFolder()
+// The folder of the process, removed when it ends, whatever the last input left in it: it holds
+// the sample scenario, which the store writes once (writing the sample anew for each input would
+// spend most of the run waiting for the disk), and the stores of the inputs. Made with the
+// application by startSample; both live as long as the process.
+inline QTemporaryDir*& processFolder()
 {
   static QTemporaryDir* folder = nullptr;
   return folder;
 }
 
+inline QString sampleFolder()
+{
+  return processFolder()->filePath(QStringLiteral("sample"));
+}
+
 inline void startSample(int* argc, char*** argv)
 {
   new QCoreApplication(*argc, *argv);
-  sampleFolder() = new QTemporaryDir(temporaryTemplate());
-  require(sampleFolder()->isValid());
-  TvsContentStore sample(sampleFolder()->path());
+  processFolder() = new QTemporaryDir(temporaryTemplate());
+  require(processFolder()->isValid());
+  OvFoundation::Testing::removeAtExit(processFolder()->path().toStdString());
+  require(QDir().mkpath(sampleFolder()));
+  TvsContentStore sample(sampleFolder());
   QString error;
   require(sample.open(error) && sample.getNbElements(TvsContentStore::eLearningGraphs) > 0);
 }
@@ -81,7 +90,7 @@ inline void startSample(int* argc, char*** argv)
 // Copies the sample's elements into the empty folder `to`.
 inline void copySample(const QString& to)
 {
-  const QDir from(sampleFolder()->path());
+  const QDir from(sampleFolder());
   for (const QString& kind : from.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     require(QDir(to).mkdir(kind));
     const QDir kindFolder(from.filePath(kind));
@@ -110,7 +119,7 @@ struct Fixture
   {
     server.reset();
     store.reset();
-    folder = std::make_unique<QTemporaryDir>(temporaryTemplate());
+    folder = std::make_unique<QTemporaryDir>(processFolder()->filePath(QStringLiteral("store-XXXXXX")));
     require(folder->isValid());
     copySample(folder->path());
     store = std::make_unique<TvsContentStore>(folder->path());

@@ -5,6 +5,7 @@
 #include "ContentServer/TvsContentServer.h"
 #include "ContentServer/TvsContentStore.h"
 #include "ContentServer/TvsHttpRequestParser.h"
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@ struct Server
     : store(folder.path())
     , server(store, TvsContentServer::Account{QStringLiteral("author"), QStringLiteral("secret")})
   {
+    OvFoundation::Testing::removeAtExit(folder.path().toStdString());
     QString error;
     // An emptied store: the kind folders exist, so no sample is written.
     store.open(error);

@@ -7,6 +7,7 @@
 #include "Core/TvsOpenApiRequestBuilder.h"
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Core/TvsQNetworkRequestHandler.h"
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

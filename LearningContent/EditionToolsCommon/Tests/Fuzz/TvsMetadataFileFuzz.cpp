@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
   gAppData = new QTemporaryDir();
   if (!gAppData->isValid())
     std::abort();
+  OvFoundation::Testing::removeAtExit(gAppData->path().toStdString());
   qputenv("APPDATA", QFile::encodeName(gAppData->path()));
   QDir().mkpath(gAppData->path() + QStringLiteral("/Talvessa"));
   return 0;

@@ -42,6 +42,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
   new QApplication(*argc, *argv);
   gFixture = new Fixture;
+  if (!gFixture->folder.isValid())
+    std::abort();
+  OvFoundation::Testing::removeAtExit(gFixture->folder.path().toStdString());
   gFixture->editor.resize(1000, 700);
   return 0;
 }

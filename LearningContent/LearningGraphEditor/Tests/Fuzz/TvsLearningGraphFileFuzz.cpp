@@ -45,6 +45,8 @@ struct Context
     model = new TvsQLearningContentDataModel(nullptr, nullptr);
     editor = new FuzzedEditor(model, nullptr);
     editor->resize(947, 642);
+    require(folder.isValid());
+    OvFoundation::Testing::removeAtExit(folder.path().toStdString());
     input = folder.filePath(QStringLiteral("input.graphson"));
     output = folder.filePath(QStringLiteral("output.graphson"));
   }

@@ -55,6 +55,7 @@ struct Fixture
   Fixture()
   {
     require(folder.isValid());
+    OvFoundation::Testing::removeAtExit(folder.path().toStdString());
     builder.setServerUrl(QStringLiteral("http://127.0.0.1:9/la"), DT_LEARNING_ACTION);
     builder.setServerUrl(QStringLiteral("http://127.0.0.1:9/sla"), DT_SMART_LEARNING_ATOM);
     model = std::make_unique<TvsQLearningContentDataModel>(&handler, &builder);

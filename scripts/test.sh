@@ -67,7 +67,6 @@ print_table() {
     count_cases
   fi
   rm -f "$test_log"
-  ov_test_env_cleanup
   exit "$status"
 }
 trap print_table EXIT

@@ -6,7 +6,11 @@
 # scripts/test-env.sh). Then the clang folder that the fuzzing run and the sanitizer stage share is
 # built with what those two need, the fuzz targets run, and the sanitizer stage runs
 # (scripts/sanitize.sh says which test programs; OV_SANITIZE=0 skips it).
-# Every test runs in the pinned environment of scripts/test-env.sh. The run ends with a table of
+# Every test runs in the pinned environment of scripts/test-env.sh. The tests, the fuzzing run and
+# the sanitizer stage each run with a temporary folder of their own (TMPDIR: <folder>/tmp/<stage>
+# of the build folder they run in), emptied before the stage; a file or folder still in it after
+# the stage fails the stage, each named on a line of its own (a program that ends normally
+# removes what it made there). The run ends with a table of
 # its stages: wall and processor seconds (user and system, of every process the stage waited
 # for), and the stage that failed, if one did.
 # OV_ONE_BUILD=1 (.ci/run's choice below 4 cores) builds one folder instead of two: the clang
@@ -23,6 +27,8 @@ else
   build=${OV_BUILD_DIR:-$root/build}
 fi
 . "$root/scripts/test-env.sh"
+
+clang_build_folder=${OV_CLANG_BUILD_DIR:-$root/build-clang}
 
 stage_rows=()
 test_log=$(mktemp)
@@ -49,6 +55,22 @@ stage() {
   children_cpu cpu_after
   end=$(date +%s.%N)
   stage_rows+=("$name|$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')|$(awk -v a="$cpu_before" -v b="$cpu_after" 'BEGIN { printf "%.1f", b - a }')|$([ "$status" -eq 0 ] && echo ok || echo "failed ($status)")")
+  return "$status"
+}
+# own_temporary_folder <stage> <build folder> <command>...: runs the command with TMPDIR the
+# folder <build folder>/tmp/<stage>, emptied first, and fails when anything is left in it.
+own_temporary_folder() {
+  local name=$1 folder=$2/tmp/$1 status=0 leftover
+  shift 2
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  TMPDIR=$folder "$@" || status=$?
+  local left=()
+  mapfile -t left < <(find "$folder" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort)
+  for leftover in "${left[@]}"; do
+    echo "The $name stage left $folder/$leftover in its temporary folder" >&2
+  done
+  [ ${#left[@]} -eq 0 ] || [ "$status" -ne 0 ] || status=1
   return "$status"
 }
 print_table() {
@@ -182,14 +204,14 @@ if [ "$one_build" = 1 ]; then
   # The libraries and test programs; the fuzzing stage builds the targets it runs.
   stage build env OV_CLANG_BUILD_DIR="$build" "$root/scripts/clang-build.sh" all
   stage "format check" "$root/scripts/format-check.sh"
-  stage tests run_tests
+  stage tests own_temporary_folder tests "$build" run_tests
   # The object-file readers must survive arbitrary bytes: a short, repeatable fuzzing run.
-  stage fuzzing ov_test_env env OV_CLANG_BUILD_DIR="$build" "$root/scripts/fuzz.sh"
+  stage fuzzing own_temporary_folder fuzzing "$build" ov_test_env env OV_CLANG_BUILD_DIR="$build" "$root/scripts/fuzz.sh"
 else
   stage build env OV_DEPS_INSTALLED=1 "$root/scripts/build.sh"
   stage "format check" "$root/scripts/format-check.sh"
-  stage tests run_tests
+  stage tests own_temporary_folder tests "$build" run_tests
   stage "clang build" clang_build
-  stage fuzzing ov_test_env "$root/scripts/fuzz.sh"
-  stage sanitizer ov_test_env "$root/scripts/sanitize.sh"
+  stage fuzzing own_temporary_folder fuzzing "$clang_build_folder" ov_test_env "$root/scripts/fuzz.sh"
+  stage sanitizer own_temporary_folder sanitizer "$clang_build_folder" ov_test_env "$root/scripts/sanitize.sh"
 fi

@@ -48,6 +48,9 @@ public:
   // Digits after the point and QString::number format of written floating-point values.
   static const unsigned char cPrecision;
   static const char cFormat;
+  // Deepest nesting of elements that open() and load() accept. Qt builds, writes and destroys
+  // a document tree recursively, so a few thousand levels would exhaust the stack.
+  static const int cMaxDepth;
 
   // Starts empty and not opened.
   explicit OvQDomDocument(const QString& filePath = QString());
@@ -65,7 +68,8 @@ public:
 
   // Appends a root element named getRootElementTagName() and returns it.
   virtual QDomElement create();
-  // Replaces the content with the file's and marks the document opened.
+  // Replaces the content with the file's and marks the document opened. A file nested deeper
+  // than cMaxDepth, or whose bytes are not in its encoding, is refused.
   virtual bool open();
   // Empties the document, drops the path, clears the opened mark.
   virtual void close();
@@ -73,7 +77,8 @@ public:
   // byte was written. A writable file in a folder that refuses new entries is written in
   // place, its previous content copied aside first (OvFoundation::Platform::OvFileReplacement).
   virtual bool save();
-  // Parses XML text (not a file name); path and opened mark are untouched.
+  // Parses XML text (not a file name); path and opened mark are untouched. Text nested deeper
+  // than cMaxDepth is refused with a parse error report.
   virtual bool load(const QString& text);
   // Empties the document; path and opened mark are untouched. Always true.
   virtual bool unload();

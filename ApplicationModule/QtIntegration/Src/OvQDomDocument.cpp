@@ -5,8 +5,10 @@
 #include "QtIntegration/OvQtConversions.h"
 #include "ObjectPackage/OvURL.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -20,6 +22,7 @@ const QString OvQDomDocument::cFalse = QStringLiteral("false");
 const QString OvQDomDocument::cEmptyString = QLatin1String("");
 const unsigned char OvQDomDocument::cPrecision = 16;
 const char OvQDomDocument::cFormat = 'f';
+const int OvQDomDocument::cMaxDepth = 1024;
 
 namespace {
 
@@ -72,6 +75,44 @@ void updateUrls(const QDomElement& parent, const QDir& oldDir, const QDir& newDi
   }
 }
 
+// Whether the reader stopped at bytes that its encoding cannot give, or at an encoding that Qt
+// does not know (its own texts, in its own translation context).
+bool isEncodingError(const QXmlStreamReader& reader)
+{
+  const QString error = reader.errorString();
+  if (error == QCoreApplication::translate("QXmlStream", "Encountered incorrectly encoded content."))
+    return true;
+  const QStringList unsupported =
+      QCoreApplication::translate("QXmlStream", "Encoding %1 is unsupported").split(QStringLiteral("%1"));
+  return unsupported.size() == 2 && error.startsWith(unsupported[0]) && error.endsWith(unsupported[1]);
+}
+
+// Reads the XML as the document would, without building a tree, and refuses what the tree must
+// not receive: elements nested deeper than cMaxDepth, and, for bytes, those that are not in the
+// document's encoding (Qt's tree parser would take them as replacement characters, so that a
+// later save() would write those over the original). Text already decoded has no encoding of
+// its own: its declaration is not held against it. Other faults are left to the tree parser.
+bool precheck(QXmlStreamReader& reader, bool fromBytes, QString& message, int& line, int& column)
+{
+  int depth = 0;
+  while (!reader.atEnd()) {
+    const QXmlStreamReader::TokenType token = reader.readNext();
+    if (token == QXmlStreamReader::StartElement && ++depth > OvQDomDocument::cMaxDepth) {
+      message = QStringLiteral("elements are nested more than %1 deep").arg(OvQDomDocument::cMaxDepth);
+      break;
+    }
+    if (token == QXmlStreamReader::EndElement)
+      --depth;
+  }
+  if (message.isEmpty() && !(fromBytes && reader.hasError() && isEncodingError(reader)))
+    return true;
+  if (message.isEmpty())
+    message = reader.errorString();
+  line = int(reader.lineNumber());
+  column = int(reader.columnNumber());
+  return false;
+}
+
 } // namespace
 
 OvQDomDocument::OvQDomDocument(const QString& filePath)
@@ -119,9 +160,18 @@ bool OvQDomDocument::open()
   QFile file(mFilePath);
   if (!file.open(QIODevice::ReadOnly))
     return false;
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    return false;
+  QXmlStreamReader reader(bytes);
+  QString message;
+  int line = 0;
+  int column = 0;
+  if (!precheck(reader, true, message, line, column))
+    return false;
   // Parsed aside, so that a file that is not XML leaves the content as it was.
   QDomDocument parsed;
-  if (!parsed.setContent(&file))
+  if (!parsed.setContent(bytes))
     return false;
   QDomDocument::operator=(parsed);
   mOpened = true;
@@ -166,7 +216,8 @@ bool OvQDomDocument::load(const QString& text)
   QString message;
   int line = 0;
   int column = 0;
-  if (!parsed.setContent(text, &message, &line, &column)) {
+  QXmlStreamReader reader(text);
+  if (!precheck(reader, false, message, line, column) || !parsed.setContent(text, &message, &line, &column)) {
     OvFoundation::OvException::create(OvApplication::toOvString("XML parse error at (Ln " + QString::number(line) +
                                                                 " Col " + QString::number(column) + "): \n" + message));
     return false;

@@ -218,6 +218,107 @@ TEST_F(OvQDomDocumentTest, BadTextIsReportedAndChangesNothing)
   EXPECT_FALSE(document.isOpened());
 }
 
+// Hostile or mis-encoded XML is refused, by load() with a report and by open() without one,
+// and leaves the document (and the file) as they were.
+TEST_F(OvQDomDocumentTest, HostileAndMisencodedXmlIsRefused)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString secretPath = folder.filePath("secret.txt");
+  {
+    QFile secret(secretPath);
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("not for the document");
+  }
+  auto nested = [](int depth) {
+    QByteArray text;
+    for (int i = 0; i < depth; ++i)
+      text += "<a>";
+    for (int i = 0; i < depth; ++i)
+      text += "</a>";
+    return text;
+  };
+  QByteArray laughs = "<!DOCTYPE r [<!ENTITY a 'aaaaaaaaaa'>";
+  for (char entity = 'b'; entity <= 'h'; ++entity) {
+    const QByteArray previous = QByteArray("&") + char(entity - 1) + ';';
+    laughs += "<!ENTITY " + QByteArray(1, entity) + " '" + previous.repeated(10) + "'>";
+  }
+  laughs += "]><r>&h;</r>";
+
+  struct Case
+  {
+    const char* name;
+    QByteArray bytes;
+    bool viaText; // also given to load() as text
+  } cases[] = {
+      {"nested a hundred thousand deep", nested(100000), true},
+      {"nested just past the bound", nested(OvQDomDocument::cMaxDepth + 1), true},
+      {"entities that expand without end", laughs, true},
+      {"bytes that are not UTF-8", "<?xml version='1.0' encoding='UTF-8'?><r a='caf\xe9'/>", false},
+      {"bytes that are not UTF-8, undeclared", "<r a='caf\xe9'/>", false},
+      {"an encoding nobody knows", "<?xml version='1.0' encoding='no-such-set'?><r a='x'/>", false},
+  };
+  for (const Case& c : cases) {
+    const QString path = folder.filePath("hostile.xml");
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(c.bytes);
+    }
+    OvQDomDocument document(path);
+    ASSERT_TRUE(document.load("<r kept='1'/>"));
+    takeReports();
+    EXPECT_FALSE(document.open()) << c.name;
+    EXPECT_TRUE(takeReports().empty()) << c.name;
+    EXPECT_FALSE(document.isOpened()) << c.name;
+    EXPECT_EQ(document.documentElement().attribute("kept"), "1") << c.name;
+    if (c.viaText) {
+      EXPECT_FALSE(document.load(QString::fromUtf8(c.bytes))) << c.name;
+      const std::vector<std::string> reports = takeReports();
+      ASSERT_EQ(reports.size(), 1u) << c.name;
+      EXPECT_EQ(reports[0].rfind("XML parse error at (Ln 1 Col ", 0), 0u) << reports[0];
+      EXPECT_EQ(document.documentElement().attribute("kept"), "1") << c.name;
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), c.bytes) << c.name;
+  }
+
+  // What stays within those bounds reads as written: a deep document at the bound, a declared
+  // Latin-1 file, and an outside entity that is never fetched.
+  struct Accepted
+  {
+    const char* name;
+    QByteArray bytes;
+    const char* text; // of the innermost element
+  } accepted[] = {
+      {"nested to the bound", nested(OvQDomDocument::cMaxDepth), ""},
+      {"declared Latin-1", "<?xml version='1.0' encoding='ISO-8859-1'?><r>caf\xe9</r>", "caf\u00e9"},
+      {"an outside entity",
+       "<!DOCTYPE r [<!ENTITY x SYSTEM 'file://" + QFile::encodeName(secretPath) + "'>]><r>&x;</r>", ""},
+  };
+  for (const Accepted& c : accepted) {
+    const QString path = folder.filePath("fine.xml");
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(c.bytes);
+    }
+    OvQDomDocument document(path);
+    ASSERT_TRUE(document.open()) << c.name;
+    QDomElement innermost = document.documentElement();
+    while (!innermost.firstChildElement().isNull())
+      innermost = innermost.firstChildElement();
+    EXPECT_EQ(innermost.text(), QString::fromUtf8(c.text)) << c.name;
+    EXPECT_FALSE(document.toString().contains("not for the document")) << c.name;
+  }
+  // Text is already decoded: its declaration names no encoding to hold it to.
+  OvQDomDocument document;
+  EXPECT_TRUE(document.load("<?xml version='1.0' encoding='no-such-set'?><r a='caf\u00e9'/>"));
+  EXPECT_EQ(document.documentElement().attribute("a"), QString::fromUtf8("caf\u00e9"));
+  EXPECT_TRUE(takeReports().empty());
+}
+
 TEST_F(OvQDomDocumentTest, OpenSaveAndCloseAFile)
 {
   QTemporaryDir folder;

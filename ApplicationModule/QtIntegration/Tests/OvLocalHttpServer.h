@@ -20,8 +20,9 @@ namespace OvApplication::Testing {
 // A small HTTP/1.1 server of the tests on 127.0.0.1, answering from its own thread so that
 // the code under test can block its caller while it processes events. Each route answers one
 // status, headers and body, optionally after a delay; a route with a negative delay never
-// answers. Every request is recorded (method, path, headers). Each connection serves one
-// request and is closed ("Connection: close"). Unknown paths get 404.
+// answers. A route with raw bytes writes exactly those as its answer (status line, headers and
+// body, however wrong) and closes. Every request is recorded (method, path, headers). Each
+// connection serves one request and is closed ("Connection: close"). Unknown paths get 404.
 class OvLocalHttpServer : public QThread
 {
 public:
@@ -31,6 +32,7 @@ public:
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
     int delayMs = 0;
+    QByteArray raw;
   };
 
   struct Request
@@ -73,6 +75,13 @@ public:
   void setRedirect(const QByteArray& path, const QByteArray& location)
   {
     setRoute(path, 302, QByteArray("moved"), {{"Location", location}});
+  }
+  // An answer of exactly these bytes, then the connection is closed.
+  void setRawRoute(const QByteArray& path, const QByteArray& raw)
+  {
+    Route route;
+    route.raw = raw;
+    setRoute(path, route);
   }
 
   QList<Request> takeRequests()
@@ -133,6 +142,11 @@ private:
         return;
       const bool head = request.method == "HEAD";
       auto answer = [socket, route, head] {
+        if (!route.raw.isNull()) {
+          socket->write(route.raw);
+          socket->disconnectFromHost();
+          return;
+        }
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(route.status) + " Status\r\n";
         for (const auto& header : route.headers)
           reply += header.first + ": " + header.second + "\r\n";

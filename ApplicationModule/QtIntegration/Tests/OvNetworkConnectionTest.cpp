@@ -178,7 +178,7 @@ TEST_F(OvNetworkConnectionTest, ConnectionTestsSendHeadAndGiveTheStatus)
   OvLocalHttpServer server;
   server.setRoute("/ok", 200, "body");
   server.setRedirect("/moved", "/ok");
-  server.setRoute("/silent", OvLocalHttpServer::Route{200, {}, "late", -1});
+  server.setRoute("/silent", OvLocalHttpServer::Route{200, {}, "late", -1, {}});
   struct Case
   {
     const char* path;
@@ -297,6 +297,70 @@ TEST_F(OvNetworkConnectionTest, FailedDownloadsKeepWhatArrived)
             QNetworkReply::NoError);
   EXPECT_FALSE(errorString.isEmpty());
   EXPECT_FALSE(errorString.contains("hunter2secret")) << errorString.toStdString();
+}
+
+// Bodies arrive whole whatever their framing and the read buffer; a server that closes before
+// its answer is complete, or answers what is not HTTP, gives an error, never a success.
+TEST_F(OvNetworkConnectionTest, BodiesArriveWholeAndCutAnswersFail)
+{
+  OvLocalHttpServer server;
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QByteArray large;
+  for (int i = 0; large.size() < 512 * 1024; ++i)
+    large += QByteArray::number(i) + ',';
+  server.setRoute("/large.bin", 200, large);
+  server.setRawRoute("/unsized.txt", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nto the end");
+  server.setRawRoute("/chunked.txt", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                                     "5\r\nhello\r\n7\r\n, world\r\n0\r\n\r\n");
+  server.setRawRoute("/cut.txt", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nonly a part");
+  server.setRawRoute("/cutchunk.txt",
+                     "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n20\r\nshort");
+  server.setRawRoute("/nothing.txt", "");
+  server.setRawRoute("/headless.txt", "HTTP/1.1 200 OK\r\nContent-Len");
+  server.setRawRoute("/garbage.txt", "this is not HTTP at all\r\n\r\n");
+
+  struct Case
+  {
+    const char* path;
+    qint64 readBufferSize;
+    bool succeeds;
+    QByteArray content; // what the file holds after the call
+    bool headAnswered;  // a HEAD request asks for no body: whole headers are an answer
+  } cases[] = {
+      {"/large.bin", 0, true, large, true},          {"/large.bin", 16, true, large, true},
+      {"/unsized.txt", 0, true, "to the end", true}, {"/chunked.txt", 0, true, "hello, world", true},
+      {"/cut.txt", 0, false, "only a part", true},   {"/cutchunk.txt", 0, false, "short", true},
+      {"/nothing.txt", 0, false, "", false},         {"/headless.txt", 0, false, "", false},
+      {"/garbage.txt", 0, false, "", false},
+  };
+  for (const Case& c : cases) {
+    QString fileName, errorString;
+    const QNetworkReply::NetworkError error =
+        connection.downloadFile(server.url(c.path), QDir(folder.path()), fileName, errorString, c.readBufferSize, "");
+    EXPECT_EQ(error == QNetworkReply::NoError, c.succeeds) << c.path << " " << error;
+    EXPECT_EQ(errorString.isEmpty(), c.succeeds) << c.path << " " << errorString.toStdString();
+    const QByteArray content = readFile(fileName);
+    EXPECT_EQ(content.size(), c.content.size()) << c.path;
+    EXPECT_TRUE(content == c.content) << c.path;
+
+    int tryError = -1;
+    EXPECT_EQ(connection.tryConnection(5000, server.url(c.path), &tryError, nullptr), c.headAnswered) << c.path;
+    EXPECT_EQ(tryError == QNetworkReply::NoError, c.headAnswered) << c.path << " " << tryError;
+
+    // GET without a cookie, then HEAD (Qt sends a request again, a few times, when the server
+    // closed without a whole answer).
+    QByteArray methods;
+    for (const auto& request : server.takeRequests()) {
+      methods += request.method + ' ';
+      EXPECT_EQ(request.path, c.path);
+      EXPECT_FALSE(request.headers.contains("cookie")) << c.path;
+    }
+    if (c.headAnswered)
+      EXPECT_EQ(methods, "GET HEAD ") << c.path;
+    else
+      EXPECT_TRUE(QRegExp("(GET )+(HEAD )+").exactMatch(QString::fromLatin1(methods))) << methods.constData();
+  }
 }
 
 TEST_F(OvNetworkConnectionTest, RedirectsAreFollowedWithinBounds)

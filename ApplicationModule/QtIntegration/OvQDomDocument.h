@@ -76,6 +76,7 @@ public:
   // Writes the document as UTF-8 indented by four blanks; the file is replaced only when every
   // byte was written. A writable file in a folder that refuses new entries is written in
   // place, its previous content copied aside first (OvFoundation::Platform::OvFileReplacement).
+  // A file that this process may not write is left as it is and the save fails.
   virtual bool save();
   // Parses XML text (not a file name); path and opened mark are untouched. Text nested deeper
   // than cMaxDepth is refused with a parse error report.

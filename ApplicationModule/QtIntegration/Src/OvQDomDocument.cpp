@@ -189,6 +189,13 @@ bool OvQDomDocument::save()
 {
   if (mFilePath.isEmpty())
     return false;
+  // A file that may not be written is not replaced either: writing beside it and renaming would
+  // pass over the permission that protects it. Opened for appending, it is not changed.
+  if (QFileInfo::exists(mFilePath)) {
+    QFile existing(mFilePath);
+    if (!existing.open(QIODevice::WriteOnly | QIODevice::Append))
+      return false;
+  }
   const QByteArray bytes = toByteArray(4);
   // The bytes go to a file beside the target, which replaces it only once all are written and
   // flushed. In a folder that refuses that file the target is written in place, its previous

@@ -4,6 +4,7 @@
 #include "OvApplicationTestEnvironment.h"
 
 #include "ObjectPackage/OvSlot.h"
+#include "PlatformLayer/Tests/OvRefusingFolder.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -135,6 +136,75 @@ TEST_F(OvQSettingsEditorTest, AcceptTellsWhetherTheSettingsWereSaved)
   // A folder that is not there cannot take the file.
   holder.editSettings()->setFilePath(folder.filePath("missing/settings.xml"));
   EXPECT_FALSE(editor.accept());
+}
+
+// A settings file that is missing or damaged does not open and leaves the settings as they were;
+// accepting the editor then writes the settings. A file that may not be written (its permission
+// taken away, for an unprivileged user as for root) is never replaced.
+TEST_F(OvQSettingsEditorTest, MissingDamagedAndReadOnlySettingsFiles)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  ASSERT_TRUE(QDir(folder.path()).mkdir("spare"));
+  const QFileDevice::Permissions writable = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner;
+  struct Case
+  {
+    const char* name;
+    QByteArray content; // null: no file
+    QFileDevice::Permissions mode;
+    bool opens;
+    bool saves;
+  } cases[] = {
+      {"missing", QByteArray(), writable, false, true},
+      {"damaged", "<Settings><Proxy host='cut", writable, false, true},
+      {"read-only", "<Settings><Proxy host='kept'/></Settings>", readOnly, true, false},
+      {"read-only and damaged", "<Settings><Proxy", readOnly, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = folder.filePath(QString("%1.xml").arg(c.name));
+    if (!c.content.isNull()) {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(c.content);
+      file.close();
+      ASSERT_TRUE(QFile::setPermissions(path, c.mode));
+    }
+    OvCountingHolder holder;
+    OvRecordingEditor editor("Proxy", &holder);
+    ASSERT_TRUE(holder.editSettings()->load("<Settings><Proxy host='before'/></Settings>"));
+    holder.editSettings()->setFilePath(path);
+    bool opened = false;
+    bool saved = false;
+    {
+      // Takes away from this thread the power of root to write what it may not.
+      OvFoundation::Testing::OvRefusingFolder unprivileged(QFile::encodeName(folder.filePath("spare")).toStdString());
+      if (!unprivileged.refuses())
+        GTEST_SKIP() << OvFoundation::Testing::OvRefusingFolder::skipReason();
+      opened = holder.editSettings()->open();
+      if (!opened) {
+        EXPECT_EQ(holder.getSettings()->getAttribute("Proxy", "host"), "before");
+      }
+      OvQDomDocument::setAttribute(holder.editSettings()->documentElement().firstChildElement("Proxy"), "host",
+                                   QString("edited"));
+      saved = editor.accept();
+    }
+    EXPECT_EQ(opened, c.opens);
+    EXPECT_EQ(saved, c.saves);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray after = file.readAll();
+    if (c.saves) {
+      EXPECT_TRUE(after.contains("host=\"edited\"")) << after.constData();
+    } else {
+      EXPECT_EQ(after, c.content);
+    }
+    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadOwner | QFileDevice::WriteOwner), c.mode);
+    EXPECT_EQ(holder.mUpdates, 0);
+  }
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), int(std::size(cases)));
+  EXPECT_TRUE(takeReports().empty());
 }
 
 TEST_F(OvQSettingsEditorTest, LanguageChangeReachesTheTranslationsOnceBeforeTheWidget)

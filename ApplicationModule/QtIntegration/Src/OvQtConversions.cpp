@@ -165,10 +165,14 @@ QTime toQTime(const OvFoundation::OvTime& time)
   const double seconds = time.getTime();
   if (!(seconds >= 0.0) || seconds >= 4294967.0)
     return QTime(-1, -1);
-  const uint64_t milliseconds = uint64_t(seconds * 1000.0) % 1000u;
-  const uint64_t wholeSeconds = uint64_t(seconds) % 60u;
-  const uint64_t minutes = uint64_t(seconds / 60.0) % 60u;
-  const uint64_t hours = uint64_t(seconds / 3600.0);
+  // The milliseconds are truncated once and every part is taken from them. Seconds a clock time
+  // was made of (4.004) are often a hair below it in binary (4.00399999...); a nanosecond's
+  // allowance keeps that hair from costing a whole millisecond.
+  const uint64_t total = uint64_t(seconds * 1000.0 + 1e-6);
+  const uint64_t milliseconds = total % 1000u;
+  const uint64_t wholeSeconds = total / 1000u % 60u;
+  const uint64_t minutes = total / 60000u % 60u;
+  const uint64_t hours = total / 3600000u;
   return QTime(int(hours), int(minutes), int(wholeSeconds), int(milliseconds));
 }
 

@@ -114,6 +114,25 @@ INSTANTIATE_TEST_SUITE_P(Rows, OvQtTimeConversionTest,
                                            OvTimeCase{"NegativeIsInvalid", -1.0, QTime()}),
                          [](const ::testing::TestParamInfo<OvTimeCase>& info) { return info.param.name; });
 
+// Every clock time of a Qt editor, to the millisecond, comes back from the engine's seconds as
+// it went, also where seconds times 1000 falls just below the whole number (4.35 s).
+TEST_F(OvQtConversionsTest, ClockTimesComeBackToTheMillisecond)
+{
+  const QTime starts[] = {QTime(0, 0), QTime(0, 0, 4), QTime(1, 2, 3), QTime(12, 34, 56), QTime(23, 59, 59)};
+  for (const QTime& start : starts) {
+    for (int msec = 0; msec < 1000; ++msec) {
+      const QTime time = start.addMSecs(msec);
+      ASSERT_EQ(toQTime(toOvTime(time)), time) << time.toString("hh:mm:ss.zzz").toStdString();
+      const QDateTime dateTime(QDate(2024, 2, 29), time, Qt::UTC);
+      ASSERT_EQ(toQDateTime(toOvDateTime(dateTime), Qt::UTC), dateTime)
+          << dateTime.toString(Qt::ISODateWithMs).toStdString();
+    }
+  }
+  // Seconds below a millisecond's end still count down to it.
+  EXPECT_EQ(toQTime(OvFoundation::OvTime(4.3499)), QTime(0, 0, 4, 349));
+  EXPECT_EQ(toQTime(OvFoundation::OvTime(59.9999)), QTime(0, 0, 59, 999));
+}
+
 TEST_F(OvQtConversionsTest, InvalidDatesMapToInvalidDates)
 {
   EXPECT_TRUE(toQDate(OvFoundation::OvDate()).isNull());

@@ -96,7 +96,7 @@ public:
   // false when parent is null, path is empty or a matching element already exists.
   bool addChildElement(const QDomElement& parent, const QStringList& path, const Attributes& attributes);
   // Rewrites every relative or local "url" attribute below the root so that it names the
-  // same file from newDir.
+  // same file from newDir. Empty values and addresses of other schemes (http, qrc...) stay.
   void updateUrl(const QDir& oldDir, const QDir& newDir);
 
   // Path forms: the attribute of the element at path, or the default when there is none.

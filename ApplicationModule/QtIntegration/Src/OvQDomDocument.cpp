@@ -61,9 +61,12 @@ QDomElement walk(const QDomElement& start, const QStringList& path)
 void updateUrls(const QDomElement& parent, const QDir& oldDir, const QDir& newDir)
 {
   for (QDomElement child = parent.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-    if (child.hasAttribute(cUrlAttribute)) {
-      const OvFoundation::OvURL url(OvApplication::toOvString(child.attribute(cUrlAttribute)),
-                                    OvFoundation::OvURL::eURL);
+    const QString text = child.attribute(cUrlAttribute);
+    const OvFoundation::OvURL url(OvApplication::toOvString(text), OvFoundation::OvURL::eURL);
+    // Only files move with the document: an empty value and the addresses of other schemes (the
+    // web, Qt's resources) stay as written. A one-letter scheme is a drive.
+    const QString scheme = OvApplication::toQString(url.getScheme()).toLower();
+    if (!text.isEmpty() && (scheme.isEmpty() || scheme == QLatin1String("file") || scheme.size() == 1)) {
       QString path = OvApplication::toQString(url.getLocalPath());
       if (QFileInfo(path).isRelative())
         path = QFileInfo(QDir(oldDir), path).absoluteFilePath();

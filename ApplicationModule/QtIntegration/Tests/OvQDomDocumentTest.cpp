@@ -429,4 +429,39 @@ TEST_F(OvQDomDocumentTest, UrlsAreRebasedBelowTheRoot)
   EXPECT_EQ(document.documentElement().attribute("url"), "root.png");
 }
 
+// Moving a document rebases the files it names and nothing else: addresses of other schemes
+// (the web, Qt's resources) and empty values stay as they were written.
+TEST_F(OvQDomDocumentTest, OnlyFileUrlsAreRebased)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QDir base(folder.path());
+  ASSERT_TRUE(base.mkpath("old"));
+  ASSERT_TRUE(base.mkpath("new"));
+  const QString absolute = base.absoluteFilePath("abs.png");
+  struct Case
+  {
+    QString written;
+    QString rebased;
+  } cases[] = {
+      {"tex/a.png", "../old/tex/a.png"},
+      {"../shared/a.png", "../shared/a.png"},
+      {"my tex/a b.png", "../old/my tex/a b.png"},
+      {absolute, "../abs.png"},
+      {"file://" + absolute, "../abs.png"},
+      {"http://example.com/img.png", "http://example.com/img.png"},
+      {"https://example.com/a/b.png?x=1#f", "https://example.com/a/b.png?x=1#f"},
+      {"qrc:/images/a.png", "qrc:/images/a.png"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    OvQDomDocument document;
+    ASSERT_TRUE(document.load("<r><e/></r>"));
+    QDomElement element = document.documentElement().firstChildElement("e");
+    element.setAttribute("url", c.written);
+    document.updateUrl(QDir(base.absoluteFilePath("old")), QDir(base.absoluteFilePath("new")));
+    EXPECT_EQ(element.attribute("url"), c.rebased) << c.written.toStdString();
+  }
+}
+
 } // namespace

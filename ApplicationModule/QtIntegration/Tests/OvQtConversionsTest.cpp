@@ -133,6 +133,19 @@ TEST_F(OvQtConversionsTest, ClockTimesComeBackToTheMillisecond)
   EXPECT_EQ(toQTime(OvFoundation::OvTime(59.9999)), QTime(0, 0, 59, 999));
 }
 
+// Every date the engine holds goes to Qt and back unchanged, as the same day of the same count.
+TEST_F(OvQtConversionsTest, EveryDateComesBackAsTheSameDay)
+{
+  const QDate first(1752, 9, 14);
+  const OvFoundation::OvDate engineFirst(1752, 9, 14);
+  for (QDate date = first; date <= QDate(2400, 12, 31); date = date.addDays(1)) {
+    const OvFoundation::OvDate engine = toOvDate(date);
+    ASSERT_TRUE(engine.isValid()) << date.toString(Qt::ISODate).toStdString();
+    ASSERT_EQ(toQDate(engine), date) << date.toString(Qt::ISODate).toStdString();
+    ASSERT_EQ(engine - engineFirst, first.daysTo(date)) << date.toString(Qt::ISODate).toStdString();
+  }
+}
+
 TEST_F(OvQtConversionsTest, InvalidDatesMapToInvalidDates)
 {
   EXPECT_TRUE(toQDate(OvFoundation::OvDate()).isNull());

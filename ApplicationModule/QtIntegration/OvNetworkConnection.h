@@ -121,7 +121,8 @@ public:
                                            QString& errorString, qint64 readBufferSize, const QString& cookie);
 
   // Reads "Proxy": a missing attribute keeps its value; a "passwd" that is not the
-  // encrypted form is reported and keeps the password.
+  // encrypted form is reported and keeps the password, a "port" that is not a decimal number
+  // from 0 to 65535 is reported and keeps the port.
   void updateDataFromSettings() override;
 
 signals:

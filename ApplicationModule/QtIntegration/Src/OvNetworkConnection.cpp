@@ -467,8 +467,17 @@ void OvNetworkConnection::updateDataFromSettings()
   if (!element.isNull()) {
     initialized = OvQDomDocument::getAttribute(element, cSettingsInitialize, initialized);
     host = OvQDomDocument::getAttribute(element, cSettingsProxyHost, host);
-    if (element.hasAttribute(cSettingsProxyPort))
-      port = static_cast<unsigned short>(OvQDomDocument::getAttribute(element, cSettingsProxyPort, 0));
+    if (element.hasAttribute(cSettingsProxyPort)) {
+      // A number that is no port (70000, -1, 80x) would be cut to another port, or read as 0.
+      const QString stored = element.attribute(cSettingsProxyPort);
+      bool isNumber = false;
+      const uint value = stored.toUInt(&isNumber, 10);
+      if (isNumber && value <= 0xFFFFu)
+        port = static_cast<unsigned short>(value);
+      else
+        OvFoundation::OvException::create("OvNetworkConnection::updateDataFromSettings() : the proxy port '" +
+                                          toOvString(stored) + "' is not a port number; it is left unchanged.");
+    }
     user = OvQDomDocument::getAttribute(element, cSettingsProxyUser, user);
     if (element.hasAttribute(cSettingsEncryptedPwd)) {
       std::string cipher;

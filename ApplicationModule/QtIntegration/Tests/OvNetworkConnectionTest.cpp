@@ -453,8 +453,8 @@ TEST_F(OvNetworkConnectionTest, ProxySettingsWithAnEncryptedPassword)
   EXPECT_EQ(changes.count(), 2);
   EXPECT_TRUE(takeReports().empty());
 
-  // Missing attributes keep their values; a password not in the stored form is reported and
-  // kept.
+  // Missing attributes keep their values; a password not in the stored form and a port that is
+  // no port are reported and kept.
   struct Case
   {
     const char* passwd;
@@ -463,10 +463,10 @@ TEST_F(OvNetworkConnectionTest, ProxySettingsWithAnEncryptedPassword)
     ASSERT_TRUE(connection.editSettings()->load(
         QString("<Settings><Proxy port=\"70000\" passwd=\"%1\"/></Settings>").arg(c.passwd)));
     connection.updateDataFromSettings();
-    EXPECT_EQ(takeReports().size(), 1u) << c.passwd;
+    EXPECT_EQ(takeReports().size(), 2u) << c.passwd;
     EXPECT_EQ(connection.getHttpProxyPassword(), "s3cret:pw") << c.passwd;
     EXPECT_EQ(connection.getHttpProxyHost(), "proxy.test");
-    EXPECT_EQ(connection.getHttpProxyPort(), 70000 & 0xFFFF);
+    EXPECT_EQ(connection.getHttpProxyPort(), 3128);
     EXPECT_EQ(connection.getNoProxyAddress(), "a.test,b.test");
     EXPECT_TRUE(connection.isInitialized());
   }
@@ -475,6 +475,34 @@ TEST_F(OvNetworkConnectionTest, ProxySettingsWithAnEncryptedPassword)
   connection.updateDataFromSettings();
   EXPECT_EQ(connection.getHttpProxyUser(), "ann");
   EXPECT_EQ(connection.getHttpProxyPassword(), "s3cret:pw");
+}
+
+// A stored port is taken only when it is one; anything else is reported, names no secret, and
+// leaves the port as it was.
+TEST_F(OvNetworkConnectionTest, StoredPortsAreTakenOnlyWhenTheyArePorts)
+{
+  connection.setHttpProxy("proxy.test", 3128, "ann", "pw");
+  struct Case
+  {
+    const char* stored;
+    unsigned short port; // 0: refused, 3128 kept
+  } cases[] = {
+      {"8080", 8080}, {"0", 0},      {"65535", 65535}, {"65536", 3128}, {"70000", 3128},
+      {"-1", 3128},   {"80x", 3128}, {"", 3128},       {"0x50", 3128},
+  };
+  for (const Case& c : cases) {
+    connection.setHttpProxyPort(3128);
+    ASSERT_TRUE(connection.editSettings()->load(
+        QString("<Settings><Proxy port=\"%1\" useSystemConfiguration=\"false\"/></Settings>").arg(c.stored)));
+    takeReports();
+    connection.updateDataFromSettings();
+    EXPECT_EQ(connection.getHttpProxyPort(), c.port) << c.stored;
+    const std::vector<std::string> reports = takeReports();
+    const bool taken = c.port != 3128;
+    EXPECT_EQ(reports.size(), taken ? 0u : 1u) << c.stored;
+    for (const std::string& report : reports)
+      EXPECT_EQ(report.find("pw"), std::string::npos) << report;
+  }
 }
 
 TEST_F(OvNetworkConnectionTest, SystemProxyFromTheEnvironment)

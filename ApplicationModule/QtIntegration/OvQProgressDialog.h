@@ -40,8 +40,14 @@ private slots:
   void onCanceled();
 
 private:
+  // Moves the bar by a number of tracker steps, forward or back, keeping the steps that do not
+  // make a whole bar step for the next report.
+  void moveBy(int64_t trackerSteps);
+
   // Tracker steps in one step of the bar; 1 unless the count exceeds the int range.
   uint64_t mStepScale;
+  // Tracker steps reported that do not yet make a bar step, above -mStepScale and below it.
+  int64_t mPendingSteps;
 };
 
 } // namespace OvApplication

@@ -24,6 +24,7 @@ OvQProgressDialog::OvQProgressDialog(QWidget* parent, const QString& title, cons
   : QProgressDialog(parent, Qt::WindowTitleHint)
   , OvFoundation::OvTracker()
   , mStepScale(1)
+  , mPendingSteps(0)
 {
   setModal(true);
   setWindowTitle(title);
@@ -45,33 +46,50 @@ OvQProgressDialog::~OvQProgressDialog() = default;
 void OvQProgressDialog::onNbStepsChanged(uint64_t nbSteps)
 {
   mStepScale = nbSteps <= uint64_t(INT_MAX) ? 1 : (nbSteps + uint64_t(INT_MAX) - 1) / uint64_t(INT_MAX);
+  mPendingSteps = 0;
   setMaximum(int(nbSteps / mStepScale));
+}
+
+void OvQProgressDialog::moveBy(int64_t trackerSteps)
+{
+  const int64_t scale = int64_t(mStepScale);
+  const int64_t total = mPendingSteps + trackerSteps;
+  mPendingSteps = total % scale;
+  setValue(clampToBar(int64_t(value()) + total / scale));
 }
 
 void OvQProgressDialog::onPercentChanged(float percent)
 {
   show();
-  setValue(int(float(maximum()) * percent));
+  // In float, truncated; a whole percentage is the maximum even where the float of a huge
+  // maximum lies beyond the int range. What no int holds (and NaN) is not shown.
+  const float bar = float(maximum()) * percent;
+  mPendingSteps = 0;
+  if (percent <= 1.0f && bar >= float(maximum()))
+    setValue(maximum());
+  else if (bar > -2147483648.0f && bar < 2147483648.0f)
+    setValue(int(bar));
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void OvQProgressDialog::onStepsDone(uint64_t nbSteps)
 {
   show();
-  setValue(clampToBar(int64_t(value()) + int64_t(std::min<uint64_t>(nbSteps / mStepScale, INT_MAX))));
+  moveBy(int64_t(std::min<uint64_t>(nbSteps, uint64_t(INT64_MAX) / 2)));
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void OvQProgressDialog::onStepsReversed(uint64_t nbSteps)
 {
   show();
-  setValue(clampToBar(int64_t(value()) - int64_t(std::min<uint64_t>(nbSteps / mStepScale, INT_MAX))));
+  moveBy(-int64_t(std::min<uint64_t>(nbSteps, uint64_t(INT64_MAX) / 2)));
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void OvQProgressDialog::onReset()
 {
   show();
+  mPendingSteps = 0;
   setValue(0);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

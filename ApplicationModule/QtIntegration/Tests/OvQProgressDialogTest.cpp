@@ -71,6 +71,45 @@ TEST_F(OvQProgressDialogTest, HugeStepCountsAreScaledIntoTheBar)
   EXPECT_EQ(dialog.value(), int(float(dialog.maximum()) * 0.75f));
 }
 
+// With more steps than the bar holds, small reports still add up: a bar step is made of several
+// tracker steps, and those reported one by one are not dropped. A whole percentage fills the
+// bar, which then closes as Qt's progress dialogs do.
+TEST_F(OvQProgressDialogTest, SmallReportsOfHugeStepCountsAddUp)
+{
+  const uint64_t steps = uint64_t(1) << 32;
+  struct Case
+  {
+    const char* name;
+    uint64_t done;   // reported as single steps
+    uint64_t undone; // then taken back as single steps
+  } cases[] = {
+      {"a thousand single steps", 1000, 0},
+      {"some single steps, some taken back", 5000, 2000},
+      {"taken back to the start", 300, 300},
+  };
+  for (const Case& c : cases) {
+    OvQProgressDialog dialog(nullptr, "Work", "");
+    dialog.setNbStepsSignal(steps);
+    ASSERT_LT(uint64_t(dialog.maximum()), steps / 2);
+    dialog.resetSignal();
+    for (uint64_t i = 0; i < c.done; ++i)
+      dialog.progressSignal(1);
+    for (uint64_t i = 0; i < c.undone; ++i)
+      dialog.regressSignal(1);
+    // The share of the steps done, to a bar step.
+    const double share = double(c.done - c.undone) * double(dialog.maximum()) / double(steps);
+    EXPECT_NEAR(dialog.value(), share, 1.0) << c.name;
+  }
+
+  OvQProgressDialog dialog(nullptr, "Work", "");
+  dialog.setNbStepsSignal(steps);
+  dialog.setPercentSignal(0.5f);
+  ASSERT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.value(), int(float(dialog.maximum()) * 0.5f));
+  dialog.setPercentSignal(1.0f);
+  EXPECT_TRUE(dialog.isHidden());
+}
+
 TEST_F(OvQProgressDialogTest, CancelAbortsTheTrackerOnce)
 {
   OvQProgressDialog dialog(nullptr, "Work", "");

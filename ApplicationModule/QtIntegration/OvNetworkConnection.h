@@ -114,7 +114,9 @@ public:
 
   // Downloads url into folder under the last part of its path ("index" for an empty name,
   // "." or ".."), following at most cMaxRedirects http or https redirects; the cookie goes
-  // only to the host of url. Nothing is written outside folder, and an existing link of that
+  // only to the host of url, and one holding a line break, a control character or a
+  // character beyond Latin-1 is refused (ProtocolInvalidOperationError) before anything is
+  // sent. Nothing is written outside folder, and an existing link of that
   // name is not followed. fileName receives the written file's path; on failure errorString
   // tells why and what was received stays in the file.
   QNetworkReply::NetworkError downloadFile(const QString& url, const QDir& folder, QString& fileName,

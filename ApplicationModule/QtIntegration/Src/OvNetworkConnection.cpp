@@ -354,6 +354,18 @@ QNetworkReply::NetworkError OvNetworkConnection::downloadFile(const QString& url
                                                               QString& errorString, qint64 readBufferSize,
                                                               const QString& cookie)
 {
+  // The cookie is the value of one header, sent in Latin-1: a line break in it would end that
+  // header and begin others of its own, and a character beyond Latin-1 would be sent as "?".
+  // Such a cookie is refused before anything is written or sent; the message does not repeat
+  // it.
+  for (const QChar c : cookie) {
+    const ushort code = c.unicode();
+    if ((code < 0x20 && code != '\t') || code == 0x7F || code > 0xFF) {
+      errorString = tr("The cookie cannot be sent: it holds a line break, a control character or a character "
+                       "beyond Latin-1.");
+      return QNetworkReply::ProtocolInvalidOperationError;
+    }
+  }
   const QUrl first(url, QUrl::TolerantMode);
   QList<QUrl> visited;
   return downloadFollowing(first, folder, fileName, errorString, readBufferSize, cookie, first.host(), visited);

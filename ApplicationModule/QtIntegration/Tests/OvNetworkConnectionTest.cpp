@@ -433,6 +433,47 @@ TEST_F(OvNetworkConnectionTest, TheCookieGoesOnlyToTheNamedHost)
   EXPECT_FALSE(requests[3].headers.contains("cookie"));
 }
 
+// A cookie is one header: a line break in its text adds no header of its own to the request,
+// and a cookie that cannot be sent as it is (a line break, a character beyond Latin-1) is
+// refused before anything is sent.
+TEST_F(OvNetworkConnectionTest, ACookieCannotAddHeaders)
+{
+  OvLocalHttpServer server;
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  server.setRoute("/page", 200, "page");
+  struct Case
+  {
+    QString cookie;
+    bool sent;
+  } cases[] = {
+      {"session=1; theme=dark", true},
+      {"session=1\r\nX-Injected: yes", false},
+      {"session=1\nX-Injected: yes", false},
+      {"session=1\rX-Injected: yes", false},
+      {QString("session=") + QChar(0x4E2D), false},
+      {QString("session=1") + QChar(0), false},
+  };
+  for (const Case& c : cases) {
+    QString fileName, errorString;
+    const QNetworkReply::NetworkError error =
+        connection.downloadFile(server.url("/page"), QDir(folder.path()), fileName, errorString, 0, c.cookie);
+    const QList<OvLocalHttpServer::Request> requests = server.takeRequests();
+    for (const auto& request : requests)
+      EXPECT_FALSE(request.headers.contains("x-injected")) << c.cookie.toStdString();
+    if (c.sent) {
+      EXPECT_EQ(error, QNetworkReply::NoError);
+      ASSERT_EQ(requests.size(), 1);
+      EXPECT_EQ(requests[0].headers.value("cookie"), c.cookie.toLatin1());
+    } else {
+      EXPECT_NE(error, QNetworkReply::NoError) << c.cookie.toStdString();
+      EXPECT_FALSE(errorString.isEmpty());
+      EXPECT_FALSE(errorString.contains("session")) << errorString.toStdString();
+      EXPECT_TRUE(requests.isEmpty()) << c.cookie.toStdString();
+    }
+  }
+}
+
 TEST_F(OvNetworkConnectionTest, ProxySettingsWithAnEncryptedPassword)
 {
   const std::string cipher = OvFoundation::OvEncryption::encryptString("s3cret:pw", OvFoundation::OvEncryption::cKey);

@@ -204,7 +204,17 @@ QUrl toQUrl(const OvFoundation::OvURL& url)
 
 OvFoundation::OvURL toOvURL(const QUrl& url)
 {
-  return OvFoundation::OvURL(toOvString(url.toString(), 0), OvFoundation::OvURL::eURL);
+  OvFoundation::OvURL result(toOvString(url.toString(), 0), OvFoundation::OvURL::eURL);
+  // Qt's text keeps the characters of the user information that URL text reserves ("@", "#",
+  // "%", "/", "?") encoded, where the engine holds them decoded: a password would come back
+  // changed. It is taken decoded, as toQUrl gives it.
+  if (!url.userInfo().isEmpty()) {
+    QString userInformation = url.userName(QUrl::FullyDecoded);
+    if (!url.password().isNull())
+      userInformation += QLatin1Char(':') + url.password(QUrl::FullyDecoded);
+    result.setUserInformation(toOvString(userInformation, 0));
+  }
+  return result;
 }
 
 QRectF toQRectF(const OvFoundation::OvRect<double>& rect)

@@ -178,6 +178,40 @@ TEST_F(OvQtConversionsTest, UrlsKeepUserInformationAndMissingSchemes)
   EXPECT_EQ(relative.getPath(), "folder/file.koa");
 }
 
+// An engine address, which holds its parts decoded, goes to Qt and back with every part as it
+// was: a password with characters that URL text encodes ("@", "#", "%", blanks) included.
+TEST_F(OvQtConversionsTest, UrlsComeBackWithEveryPart)
+{
+  struct Case
+  {
+    const char* text;
+    const char* userInformation;
+  } cases[] = {
+      {"http://example.org:8080/a/b.koa", ""},
+      {"http://example.org/a b/c.koa", ""},
+      {"http://example.org/caf\xc3\xa9.koa", ""},
+      {"http://example.org/a?x=1&y=two#frag", ""},
+      {"https://example.org/a/", "john"},
+      {"https://example.org/a/", "john:secret"},
+      {"https://example.org/a/", "john:p@ss#1"},
+      {"https://example.org/a/", "j\xc3\xb6rg:50%:off and/on?"},
+      {"file:///home/u/a.koa", ""},
+      {"folder/file.koa", ""},
+  };
+  for (const Case& c : cases) {
+    OvFoundation::OvURL url(c.text);
+    url.setUserInformation(c.userInformation);
+    const OvFoundation::OvURL back = toOvURL(toQUrl(url));
+    SCOPED_TRACE(std::string(c.text) + " " + c.userInformation);
+    EXPECT_EQ(back.getScheme(), url.getScheme());
+    EXPECT_EQ(back.getUserInformation(), url.getUserInformation());
+    EXPECT_EQ(back.getHost(), url.getHost());
+    EXPECT_EQ(back.getPort(), url.getPort());
+    EXPECT_EQ(back.getPath(), url.getPath());
+    EXPECT_EQ(back.toString(), url.toString());
+  }
+}
+
 TEST_F(OvQtConversionsTest, GeometryAndColoursCopyTheirComponents)
 {
   const QRectF rect = toQRectF(OvFoundation::OvRect<double>(1.5, -2.0, 30.0, 40.25));

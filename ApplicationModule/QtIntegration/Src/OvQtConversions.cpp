@@ -165,7 +165,7 @@ QTime toQTime(const OvFoundation::OvTime& time)
   const double seconds = time.getTime();
   if (!(seconds >= 0.0) || seconds >= 4294967.0)
     return QTime(-1, -1);
-  // The milliseconds are truncated once and every part is taken from them. Seconds a clock time
+  // The milliseconds are truncated once and the other fields taken from them. Seconds a clock time
   // was made of (4.004) are often a hair below it in binary (4.00399999...); a nanosecond's
   // allowance keeps that hair from costing a whole millisecond.
   const uint64_t total = uint64_t(seconds * 1000.0 + 1e-6);

@@ -313,7 +313,7 @@ TEST_F(OvNetworkConnectionTest, BodiesArriveWholeAndCutAnswersFail)
   server.setRawRoute("/unsized.txt", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nto the end");
   server.setRawRoute("/chunked.txt", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
                                      "5\r\nhello\r\n7\r\n, world\r\n0\r\n\r\n");
-  server.setRawRoute("/cut.txt", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nonly a part");
+  server.setRawRoute("/cut.txt", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nonly some");
   server.setRawRoute("/nothing.txt", "");
   server.setRawRoute("/headless.txt", "HTTP/1.1 200 OK\r\nContent-Len");
   server.setRawRoute("/garbage.txt", "this is not HTTP at all\r\n\r\n");
@@ -328,7 +328,7 @@ TEST_F(OvNetworkConnectionTest, BodiesArriveWholeAndCutAnswersFail)
   } cases[] = {
       {"/large.bin", 0, true, large, true},          {"/large.bin", 16, true, large, true},
       {"/unsized.txt", 0, true, "to the end", true}, {"/chunked.txt", 0, true, "hello, world", true},
-      {"/cut.txt", 0, false, "only a part", true},   {"/nothing.txt", 0, false, "", false},
+      {"/cut.txt", 0, false, "only some", true},     {"/nothing.txt", 0, false, "", false},
       {"/headless.txt", 0, false, "", false},        {"/garbage.txt", 0, false, "", false},
   };
   for (const Case& c : cases) {

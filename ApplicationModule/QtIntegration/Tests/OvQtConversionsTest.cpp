@@ -178,7 +178,7 @@ TEST_F(OvQtConversionsTest, UrlsKeepUserInformationAndMissingSchemes)
   EXPECT_EQ(relative.getPath(), "folder/file.koa");
 }
 
-// An engine address, which holds its parts decoded, goes to Qt and back with every part as it
+// An engine address, which holds its parts decoded, goes to Qt and back with every component as it
 // was: a password with characters that URL text encodes ("@", "#", "%", blanks) included.
 TEST_F(OvQtConversionsTest, UrlsComeBackWithEveryPart)
 {

@@ -332,14 +332,18 @@ bool OvScriptEngine::executeChunktWithReturnValues(const std::string& chunk, std
 namespace {
 
 // Makes the file's folder current (process and thread); false when the path names no
-// folder and file.
-bool enterScriptFolder(const std::string& path, std::string& fileName)
+// folder and file. `loadPath` is what to compile: the bare file name, which the folder now
+// current resolves, or the path itself when that folder is no directory (the working
+// directory then stays, and a file of the same name there must not run instead).
+bool enterScriptFolder(const std::string& path, std::string& loadPath)
 {
   OvFoundation::OvResourceInformation information(OvFoundation::OvURL(path, OvFoundation::OvURL::eLocalPath));
   std::string directory;
+  std::string fileName;
   if (!information.getLocalDirectory(directory) || !information.getFileName(fileName))
     return false;
   const OvFoundation::OvURL folder(directory, OvFoundation::OvURL::eLocalPath);
+  loadPath = directory.empty() || OvFoundation::OvResource::existDirectory(folder) ? fileName : path;
   OvFoundation::OvResource::pushCurrentDirectory(folder);
   OvFoundation::OvResource::pushThreadDirectory(OvFoundation::OvThread::getCurrentThreadID(), folder);
   return true;
@@ -357,11 +361,11 @@ bool OvScriptEngine::executeScript(const std::string& path)
 {
   lua_State* L = mLuaState;
   const int top = lua_gettop(L);
-  std::string fileName;
-  if (!enterScriptFolder(path, fileName))
+  std::string loadPath;
+  if (!enterScriptFolder(path, loadPath))
     return false;
   bool result = false;
-  if (loadFile(L, fileName.c_str()) != LUA_OK) {
+  if (loadFile(L, loadPath.c_str()) != LUA_OK) {
     output(popErrorText(L));
   } else {
     result = executeFunctionOnTop();
@@ -376,10 +380,10 @@ std::vector<OvField> OvScriptEngine::executeScriptWithReturnValues(const std::st
   std::vector<OvField> results;
   lua_State* L = mLuaState;
   const int top = lua_gettop(L);
-  std::string fileName;
-  if (!enterScriptFolder(path, fileName))
+  std::string loadPath;
+  if (!enterScriptFolder(path, loadPath))
     return results;
-  if (loadFile(L, fileName.c_str()) != LUA_OK) {
+  if (loadFile(L, loadPath.c_str()) != LUA_OK) {
     output(popErrorText(L));
   } else if (lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK) {
     output(popErrorText(L));

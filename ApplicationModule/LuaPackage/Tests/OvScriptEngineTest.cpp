@@ -187,6 +187,31 @@ TEST_F(OvScriptEngineTest, MissingScriptGivesFalseAndTheCannotOpenText)
   EXPECT_EQ(0u, messages()[0].find("cannot open missing.lua")) << messages()[0];
 }
 
+// A script path whose folder does not exist names no file: a file of the same name in the
+// working directory is never run in its place.
+TEST_F(OvScriptEngineTest, ScriptInAMissingFolderRunsNoFileOfItsNameElsewhere)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  writeFile(folder.path() + "/same.lua", "ranInstead = true return 'instead'");
+  const std::string before = currentDirectory();
+  ASSERT_TRUE(QDir::setCurrent(folder.path()));
+  const std::string working = currentDirectory();
+  for (const std::string& path : {(folder.path() + "/missing/same.lua").toStdString(), std::string("missing/same.lua"),
+                                  std::string("/nonexistent-folder/same.lua")}) {
+    SCOPED_TRACE(path);
+    messages().clear();
+    EXPECT_FALSE(engine().executeScript(path));
+    EXPECT_TRUE(engine().executeScriptWithReturnValues(path).empty());
+    EXPECT_EQ("nil", text("ranInstead"));
+    EXPECT_EQ(working, currentDirectory());
+    ASSERT_EQ(2u, messages().size());
+    for (const std::string& message : messages())
+      EXPECT_EQ(0u, message.find("cannot open " + path)) << message;
+  }
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(before)));
+}
+
 TEST_F(OvScriptEngineTest, CallingGlobalFunctions)
 {
   ASSERT_TRUE(engine().executeChunk("function add(a, b) return a + b, 'sum' end notAFunction = 3"));

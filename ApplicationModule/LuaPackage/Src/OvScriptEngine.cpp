@@ -4,6 +4,7 @@
 #include "LuaPackage/OvLuaBinder.h"
 #include "LuaPackage/OvQtLuaBinding.h"
 #include "LuaPackage/Src/OvLuaErrorText.h"
+#include "LuaPackage/Src/OvLuaProtected.h"
 #include "LuaPackage/Src/OvLuaOwned.h"
 #include "LuaPackage/Src/OvLuaValueTypes.h"
 
@@ -404,18 +405,29 @@ bool OvScriptEngine::callLuaFunction(const std::string& name, const std::vector<
   OvLuaBinder binder(L);
   lua_settop(L, 0);
   bool result = false;
-  lua_getglobal(L, name.c_str());
-  if (lua_isfunction(L, -1) && lua_checkstack(L, static_cast<int>(arguments.size()) + 8)) {
+  std::vector<OvField> values;
+  // Protected as a whole: reading the global runs the globals' metamethods, and pushing the
+  // arguments or reading the results may start a collection that runs finalizers.
+  auto call = [&](lua_State* state) {
+    lua_getglobal(state, name.c_str());
+    if (!lua_isfunction(state, -1) || !lua_checkstack(state, static_cast<int>(arguments.size()) + 8))
+      return;
     for (const OvField& argument : arguments)
       binder.pushField(argument);
-    if (lua_pcall(L, static_cast<int>(arguments.size()), LUA_MULTRET, 0) != LUA_OK) {
-      output(popErrorText(L));
-    } else {
-      for (int i = 1; i <= lua_gettop(L); ++i)
-        results.push_back(binder.checkField(i));
-      result = true;
+    if (lua_pcall(state, static_cast<int>(arguments.size()), LUA_MULTRET, 0) != LUA_OK) {
+      output(popErrorText(state));
+      return;
     }
+    for (int i = 1; i <= lua_gettop(state); ++i)
+      values.push_back(binder.checkField(i));
+    result = true;
+  };
+  if (!OvLuaProtected::run(L, call)) {
+    output(popErrorText(L));
+    result = false;
   }
+  if (result)
+    results.insert(results.end(), values.begin(), values.end());
   lua_settop(L, 0);
   return result;
 }
@@ -458,17 +470,28 @@ bool OvScriptEngine::checkScriptSyntax(const std::string& path, std::string& err
   return ok;
 }
 
+// Setting a global runs the globals' metamethods (a script may refuse names it did not
+// declare), and pushing a value may start a collection that runs finalizers: an error there
+// is reported and leaves the variable as it was.
 void OvScriptEngine::setLuaVariable(const std::string& name, const OvField& value)
 {
   OvLuaBinder binder(mLuaState);
-  binder.pushField(value);
-  lua_setglobal(mLuaState, name.c_str());
+  auto set = [&](lua_State* state) {
+    binder.pushField(value);
+    lua_setglobal(state, name.c_str());
+  };
+  if (!OvLuaProtected::run(mLuaState, set))
+    output(popErrorText(mLuaState));
 }
 
 void OvScriptEngine::removeLuaVariable(const std::string& name)
 {
-  lua_pushnil(mLuaState);
-  lua_setglobal(mLuaState, name.c_str());
+  auto remove = [&](lua_State* state) {
+    lua_pushnil(state);
+    lua_setglobal(state, name.c_str());
+  };
+  if (!OvLuaProtected::run(mLuaState, remove))
+    output(popErrorText(mLuaState));
 }
 
 void OvScriptEngine::output(const std::string& message)
@@ -671,9 +694,18 @@ int OvScriptEngine::bindFunction(const std::string& name, OvFoundation::OvFuncti
     found = mBoundFunctions.emplace(name, std::vector<OvFoundation::OvFunction*>()).first;
   found->second.push_back(function);
   if (isNew && mLuaState != nullptr) {
-    lua_pushlightuserdata(mLuaState, &found->second);
-    lua_pushcclosure(mLuaState, &invokeFunctionFunc, 1);
-    lua_setglobal(mLuaState, name.c_str());
+    std::vector<OvFoundation::OvFunction*>* list = &found->second;
+    auto store = [&](lua_State* state) {
+      lua_pushlightuserdata(state, list);
+      lua_pushcclosure(state, &invokeFunctionFunc, 1);
+      lua_setglobal(state, name.c_str());
+    };
+    // A global the script refuses: the name is not bound and the function stays the caller's.
+    if (!OvLuaProtected::run(mLuaState, store)) {
+      output(popErrorText(mLuaState));
+      mBoundFunctions.erase(found);
+      return -1;
+    }
   }
   return 0;
 }
@@ -736,8 +768,12 @@ int OvScriptEngine::unbindInstance(OvObject* object)
     return 0;
   const std::string name = found->second;
   if (mLuaState != nullptr) {
-    lua_pushnil(mLuaState);
-    lua_setglobal(mLuaState, name.c_str());
+    auto remove = [&](lua_State* state) {
+      lua_pushnil(state);
+      lua_setglobal(state, name.c_str());
+    };
+    if (!OvLuaProtected::run(mLuaState, remove))
+      output(popErrorText(mLuaState));
   }
   mBoundInstances.erase(found);
   unboundSignal(object, name);

@@ -1,6 +1,7 @@
 #include "LuaPackage/OvLuaDebugger.h"
 #include "LuaPackage/OvScriptEngine.h"
 #include "LuaPackage/Src/OvLuaErrorText.h"
+#include "LuaPackage/Src/OvLuaProtected.h"
 
 #include "ObjectPackage/OvDynamicAttributeWithSignal.h"
 #include "ObjectPackage/OvDynamicObject.h"
@@ -55,26 +56,34 @@ bool OvScriptEngine::executeChunkAsCoroutine(const std::string& chunk)
 {
   lua_State* L = mLuaState;
   const int top = lua_gettop(L);
-  lua_State* thread = lua_newthread(L);
-  // Script text only, like every chunk the engine loads.
-  const char* text = chunk.c_str();
-  if (luaL_loadbufferx(thread, text, std::strlen(text), text, "t") != LUA_OK) {
-    output(coroutineErrorText(thread, L));
-    lua_settop(thread, 0);
-    lua_settop(L, top);
-    return false;
-  }
-  const int status = lua_resume(thread, L, 0);
-  bool result = true;
-  if (status == LUA_YIELD) {
-    lua_settop(thread, 0);
-    addCoroutine(-1);
-  } else if (status != LUA_OK) {
-    output(coroutineErrorText(thread, L));
-    lua_settop(thread, 0);
+  bool result = false;
+  // Protected as a whole: making the thread and registering it allocate, and a collection
+  // they start may run a script's failing finalizer.
+  auto start = [&](lua_State* state) {
+    lua_State* thread = lua_newthread(state);
+    // Script text only, like every chunk the engine loads.
+    const char* text = chunk.c_str();
+    if (luaL_loadbufferx(thread, text, std::strlen(text), text, "t") != LUA_OK) {
+      output(coroutineErrorText(thread, state));
+      lua_settop(thread, 0);
+      return;
+    }
+    const int status = lua_resume(thread, state, 0);
+    if (status == LUA_YIELD) {
+      lua_settop(thread, 0);
+      addCoroutine(-1);
+      result = true;
+    } else if (status != LUA_OK) {
+      output(coroutineErrorText(thread, state));
+      lua_settop(thread, 0);
+    } else {
+      lua_settop(thread, 0);
+      result = true;
+    }
+  };
+  if (!OvLuaProtected::run(L, start)) {
+    output(OvLuaErrorText::textOf(L, -1));
     result = false;
-  } else {
-    lua_settop(thread, 0);
   }
   lua_settop(L, top);
   return result;

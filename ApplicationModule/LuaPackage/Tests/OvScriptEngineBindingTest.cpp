@@ -12,6 +12,7 @@
 #include "SystemPackage/OvMainTaskManager.h"
 
 #include <cmath>
+#include <functional>
 #include <thread>
 
 using namespace OvApplication;
@@ -203,6 +204,106 @@ TEST_F(OvScriptEngineBindingTest, CloneCopiesClassesAndObjectsNotFunctionsAndBin
   copy->destroy();
   object->destroy();
   EXPECT_EQ("nil", text("sharedObject"));
+}
+
+// Scripts may refuse globals they did not declare (metamethods on the globals table that
+// raise) and may leave objects whose finalizer fails. The host's operations meet those errors
+// outside any script: each is reported, the operation fails, and the engine goes on.
+TEST_F(OvScriptEngineBindingTest, RefusedGlobalsAndFailingFinalizersAreReportedNotFatal)
+{
+  OvFoundation::OvDynamicObject* watched = OvFoundation::OvDynamicObject::create();
+  ASSERT_EQ(1, engine().bindInstance(watched, "watched"));
+  ASSERT_TRUE(engine().executeChunk(
+      "rawset(_G, 'watched', nil) "
+      "setmetatable(_G, {__newindex = function(t, k) error('assign to undeclared variable ' .. k, 2) end, "
+      "__index = function(t, k) error('variable ' .. k .. ' is not declared', 2) end})"));
+  struct Case
+  {
+    const char* name;
+    std::function<bool()> operation; // whether it reported success
+    const char* message;
+  };
+  const Case strict[] = {
+      {"calling a missing function",
+       [] {
+         std::vector<OvField> results{OvField(1.0)};
+         const bool called = engine().callLuaFunction("missing", {OvField(2.0)}, results);
+         return called || results.size() != 1;
+       },
+       "variable missing is not declared"},
+      {"setting a new variable",
+       [] {
+         engine().setLuaVariable("fresh", OvField(1.0));
+         return false;
+       },
+       "assign to undeclared variable fresh"},
+      {"removing a new variable",
+       [] {
+         engine().removeLuaVariable("fresh");
+         return false;
+       },
+       "assign to undeclared variable fresh"},
+      {"binding a function under a new name",
+       [] {
+         OvTaggedFunction function(0, 1);
+         return engine().bindFunction("freshFunction", &function) != -1;
+       },
+       "assign to undeclared variable freshFunction"},
+      {"destroying a bound object whose global the script removed",
+       [watched] {
+         watched->destroy();
+         OvObject* object = engine().getInstance("watched");
+         return object != nullptr;
+       },
+       "assign to undeclared variable watched"},
+  };
+  for (const Case& entry : strict) {
+    SCOPED_TRACE(entry.name);
+    messages().clear();
+    EXPECT_FALSE(entry.operation());
+    ASSERT_EQ(1u, messages().size());
+    EXPECT_NE(std::string::npos, messages()[0].find(entry.message)) << messages()[0];
+    EXPECT_EQ("nil", text("rawget(_G, 'fresh')"));
+    EXPECT_EQ("nil", text("rawget(_G, 'freshFunction')"));
+  }
+  ASSERT_TRUE(engine().executeChunk("setmetatable(_G, nil)"));
+
+  // Garbage with a failing finalizer, and a collection that one step completes due at the next
+  // allocation of an operation.
+  const char* const armed = "collectgarbage() collectgarbage('stop') "
+                            "setmetatable({}, {__gc = function() error('finalizer failure') end}) "
+                            "collectgarbage('setstepmul', 1e9)";
+  const Case collecting[] = {
+      {"setting a variable",
+       [] {
+         engine().setLuaVariable("fresh", OvField(std::string("a text that the state allocates")));
+         return true;
+       },
+       nullptr},
+      {"calling a function",
+       [] {
+         std::vector<OvField> results;
+         engine().callLuaFunction("tostring", {OvField(std::string("a text that the state allocates"))}, results);
+         return true;
+       },
+       nullptr},
+      {"starting a coroutine", [] { return engine().executeChunkAsCoroutine("local x = 1"); }, nullptr},
+  };
+  for (const Case& entry : collecting) {
+    SCOPED_TRACE(entry.name);
+    ASSERT_TRUE(engine().executeChunk(armed)) << (messages().empty() ? "" : messages().back());
+    lua_gc(state(), LUA_GCRESTART, 0);
+    lua_createtable(state(), 0, 0);
+    lua_pop(state(), 1);
+    messages().clear();
+    entry.operation();
+    ASSERT_EQ(1u, messages().size());
+    EXPECT_NE(std::string::npos, messages()[0].find("finalizer failure")) << messages()[0];
+    EXPECT_TRUE(engine().executeChunk("collectgarbage('setpause', 200) collectgarbage('setstepmul', 200) "
+                                      "collectgarbage()"));
+  }
+  EXPECT_EQ(3, number("1 + 2"));
+  engine().removeLuaVariable("fresh");
 }
 
 TEST_F(OvScriptEngineBindingTest, CoroutinesTickWithTheMainTaskLoop)

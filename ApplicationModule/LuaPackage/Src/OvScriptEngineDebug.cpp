@@ -93,7 +93,9 @@ void OvScriptEngine::addCoroutine(int index)
 {
   lua_State* L = mLuaState;
   lua_pushvalue(L, index);
-  if (lua_type(L, -1) == LUA_TTHREAD) {
+  // The state's own main thread (what coroutine.running() gives outside any coroutine) is no
+  // coroutine: resuming it would run on the very stack that walks the coroutines.
+  if (lua_type(L, -1) == LUA_TTHREAD && lua_tothread(L, -1) != L) {
     lua_rawgetp(L, LUA_REGISTRYINDEX, this);
     if (!lua_istable(L, -1)) {
       lua_pop(L, 1);

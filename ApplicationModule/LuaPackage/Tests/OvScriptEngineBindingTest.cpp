@@ -346,6 +346,34 @@ TEST_F(OvScriptEngineBindingTest, CoroutinesTickWithTheMainTaskLoop)
   EXPECT_EQ(0u, engine().getNbCoroutines());
 }
 
+// Only coroutines are registered: the main thread that coroutine.running() gives outside any
+// coroutine is a thread too, but no tick may resume it.
+TEST_F(OvScriptEngineBindingTest, ReturnedThreadsRegisterOnlyCoroutines)
+{
+  struct Case
+  {
+    const char* chunk;
+    unsigned registered;
+  };
+  const Case cases[] = {
+      {"return coroutine.running()", 0},
+      {"return (coroutine.running())", 0},
+      {"return coroutine.running(), coroutine.create(function() ranBody = true end)", 1},
+  };
+  for (const Case& entry : cases) {
+    SCOPED_TRACE(entry.chunk);
+    messages().clear();
+    engine().executeChunk("ranBody = nil");
+    ASSERT_TRUE(engine().executeChunk(entry.chunk));
+    EXPECT_EQ(entry.registered, engine().getNbCoroutines());
+    tickMainLoop();
+    EXPECT_EQ(0u, engine().getNbCoroutines());
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(entry.registered != 0 ? "true" : "nil", text("ranBody"));
+  }
+  engine().executeChunk("ranBody = nil");
+}
+
 TEST_F(OvScriptEngineBindingTest, DeadCoroutinesAreDroppedNotCalled)
 {
   ASSERT_TRUE(engine().executeChunk("calls = 0 co = coroutine.create(function() calls = calls + 1 end) return co"));

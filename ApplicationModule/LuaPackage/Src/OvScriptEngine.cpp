@@ -252,6 +252,8 @@ void OvScriptEngine::closeLuaState()
 bool OvScriptEngine::executeChunk(const std::string& chunk)
 {
   lua_State* L = mLuaState;
+  if (L == nullptr)
+    return false;
   const int top = lua_gettop(L);
   if (loadText(L, chunk) != LUA_OK) {
     output(popErrorText(L));
@@ -267,6 +269,8 @@ bool OvScriptEngine::executeChunk(const std::string& chunk, const std::string& c
                                   const std::list<int>& breakpoints)
 {
   lua_State* L = mLuaState;
+  if (L == nullptr)
+    return false;
   const int top = lua_gettop(L);
   if (!breakpoints.empty())
     mBreakpoints[chunkName] = breakpoints;
@@ -315,6 +319,8 @@ void OvScriptEngine::printResults() const
 bool OvScriptEngine::executeChunktWithReturnValues(const std::string& chunk, std::vector<OvField>& results)
 {
   lua_State* L = mLuaState;
+  if (L == nullptr)
+    return false;
   OvLuaBinder binder(L);
   const int top = lua_gettop(L);
   if (loadText(L, chunk) != LUA_OK) {
@@ -361,6 +367,8 @@ void leaveScriptFolder()
 bool OvScriptEngine::executeScript(const std::string& path)
 {
   lua_State* L = mLuaState;
+  if (L == nullptr)
+    return false;
   const int top = lua_gettop(L);
   std::string loadPath;
   if (!enterScriptFolder(path, loadPath))
@@ -380,6 +388,8 @@ std::vector<OvField> OvScriptEngine::executeScriptWithReturnValues(const std::st
 {
   std::vector<OvField> results;
   lua_State* L = mLuaState;
+  if (L == nullptr)
+    return results;
   const int top = lua_gettop(L);
   std::string loadPath;
   if (!enterScriptFolder(path, loadPath))
@@ -402,6 +412,8 @@ bool OvScriptEngine::callLuaFunction(const std::string& name, const std::vector<
                                      std::vector<OvField>& results)
 {
   lua_State* L = mLuaState;
+  if (L == nullptr)
+    return false;
   OvLuaBinder binder(L);
   lua_settop(L, 0);
   bool result = false;
@@ -435,6 +447,8 @@ bool OvScriptEngine::callLuaFunction(const std::string& name, const std::vector<
 bool OvScriptEngine::callLuaFunction(int reference)
 {
   lua_State* L = mLuaState;
+  if (L == nullptr)
+    return false;
   const int top = lua_gettop(L);
   lua_rawgeti(L, LUA_REGISTRYINDEX, reference);
   bool result = false;
@@ -451,6 +465,8 @@ bool OvScriptEngine::callLuaFunction(int reference)
 bool OvScriptEngine::checkChunkSyntax(const std::string& chunk, std::string& error) const
 {
   lua_State* L = mLuaState;
+  if (L == nullptr)
+    return false;
   const int top = lua_gettop(L);
   const bool ok = loadText(L, chunk) == LUA_OK;
   if (!ok)
@@ -462,6 +478,8 @@ bool OvScriptEngine::checkChunkSyntax(const std::string& chunk, std::string& err
 bool OvScriptEngine::checkScriptSyntax(const std::string& path, std::string& error) const
 {
   lua_State* L = mLuaState;
+  if (L == nullptr)
+    return false;
   const int top = lua_gettop(L);
   const bool ok = loadFile(L, path.c_str()) == LUA_OK;
   if (!ok)
@@ -475,6 +493,8 @@ bool OvScriptEngine::checkScriptSyntax(const std::string& path, std::string& err
 // is reported and leaves the variable as it was.
 void OvScriptEngine::setLuaVariable(const std::string& name, const OvField& value)
 {
+  if (mLuaState == nullptr)
+    return;
   OvLuaBinder binder(mLuaState);
   auto set = [&](lua_State* state) {
     binder.pushField(value);
@@ -486,6 +506,8 @@ void OvScriptEngine::setLuaVariable(const std::string& name, const OvField& valu
 
 void OvScriptEngine::removeLuaVariable(const std::string& name)
 {
+  if (mLuaState == nullptr)
+    return;
   auto remove = [&](lua_State* state) {
     lua_pushnil(state);
     lua_setglobal(state, name.c_str());
@@ -569,6 +591,8 @@ bool OvScriptEngine::bindClass(const OvType& type)
   if (isClassBound(type))
     return true;
   lua_State* L = mLuaState;
+  if (L == nullptr)
+    return false;
   const int top = lua_gettop(L);
   lua_pushcfunction(L, &OvScriptEngine::bindClassFunc);
   lua_pushstring(L, type.getName().c_str());
@@ -727,6 +751,9 @@ int OvScriptEngine::bindInstance(OvObject* object, const std::string& name)
   if (mBoundInstances.count(object) != 0)
     return 0;
   lua_State* L = mLuaState;
+  // No state to hold the global: refused like a name the state cannot take.
+  if (L == nullptr)
+    return -1;
   const int top = lua_gettop(L);
   lua_pushlightuserdata(L, this);
   lua_pushlightuserdata(L, object);

@@ -55,6 +55,8 @@ void OvResumeCoroutinesTask::update()
 bool OvScriptEngine::executeChunkAsCoroutine(const std::string& chunk)
 {
   lua_State* L = mLuaState;
+  if (L == nullptr)
+    return false;
   const int top = lua_gettop(L);
   bool result = false;
   // Protected as a whole: making the thread and registering it allocate, and a collection
@@ -169,6 +171,8 @@ void OvScriptEngine::resumeCoroutines(double seconds)
 
 void OvScriptEngine::setHook()
 {
+  if (mLuaState == nullptr)
+    return;
   lua_sethook(mLuaState, &OvScriptEngine::hook, LUA_MASKCALL | LUA_MASKLINE, 0);
 }
 

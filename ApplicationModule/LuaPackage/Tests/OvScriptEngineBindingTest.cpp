@@ -12,6 +12,8 @@
 #include "SystemPackage/OvMainTaskManager.h"
 
 #include <cmath>
+#include <unistd.h>
+#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -304,6 +306,93 @@ TEST_F(OvScriptEngineBindingTest, RefusedGlobalsAndFailingFinalizersAreReportedN
   }
   EXPECT_EQ(3, number("1 + 2"));
   engine().removeLuaVariable("fresh");
+}
+
+// Between closeLuaState and the next resetLuaState an engine has no Lua state: every
+// operation then fails as it fails on a state that refuses it, and none touches a state.
+TEST_F(OvScriptEngineBindingTest, AClosedEngineFailsEveryOperationUntilReset)
+{
+  OvScriptEngine* closed = engine().clone();
+  ASSERT_NE(nullptr, closed);
+  closed->closeLuaState();
+  ASSERT_EQ(nullptr, closed->editLuaState());
+  char folder[] = "/tmp/ov-closed-engine-XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(folder));
+  const std::string script = std::string(folder) + "/script.lua";
+  {
+    FILE* file = std::fopen(script.c_str(), "w");
+    ASSERT_NE(nullptr, file);
+    std::fputs("ranScript = true return 1", file);
+    std::fclose(file);
+  }
+  OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
+  struct Case
+  {
+    const char* name;
+    std::function<bool(OvScriptEngine&)> operation; // whether it reported success
+  };
+  const Case cases[] = {
+      {"executeChunk", [](OvScriptEngine& e) { return e.executeChunk("ran = true"); }},
+      {"executeChunk with a name", [](OvScriptEngine& e) { return e.executeChunk("ran = true", "named", {1}); }},
+      {"executeChunkAsCoroutine", [](OvScriptEngine& e) { return e.executeChunkAsCoroutine("ran = true"); }},
+      {"executeChunktWithReturnValues",
+       [](OvScriptEngine& e) {
+         std::vector<OvField> results;
+         return e.executeChunktWithReturnValues("return 1", results) || !results.empty();
+       }},
+      {"executeScript", [&](OvScriptEngine& e) { return e.executeScript(script); }},
+      {"executeScriptWithReturnValues",
+       [&](OvScriptEngine& e) { return !e.executeScriptWithReturnValues(script).empty(); }},
+      {"callLuaFunction by name",
+       [](OvScriptEngine& e) {
+         std::vector<OvField> results;
+         return e.callLuaFunction("tostring", {OvField(1.0)}, results) || !results.empty();
+       }},
+      {"callLuaFunction by reference", [](OvScriptEngine& e) { return e.callLuaFunction(1); }},
+      {"checkChunkSyntax",
+       [](OvScriptEngine& e) {
+         std::string error;
+         return e.checkChunkSyntax("ran = true", error);
+       }},
+      {"checkScriptSyntax",
+       [&](OvScriptEngine& e) {
+         std::string error;
+         return e.checkScriptSyntax(script, error);
+       }},
+      {"setLuaVariable",
+       [](OvScriptEngine& e) {
+         e.setLuaVariable("value", OvField(1.0));
+         return false;
+       }},
+      {"removeLuaVariable",
+       [](OvScriptEngine& e) {
+         e.removeLuaVariable("value");
+         return false;
+       }},
+      {"bindClass", [](OvScriptEngine& e) { return e.bindClass(OvFoundation::OvDynamicObject::getType()); }},
+      {"bindInstance", [&](OvScriptEngine& e) { return e.bindInstance(object, "object") > 0; }},
+      {"setHook",
+       [](OvScriptEngine& e) {
+         e.setHook();
+         return false;
+       }},
+  };
+  for (const Case& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    EXPECT_FALSE(entry.operation(*closed));
+    EXPECT_EQ(nullptr, closed->editLuaState());
+  }
+  std::string boundName;
+  EXPECT_FALSE(closed->isInstanceBound(object, boundName));
+  closed->resetLuaState();
+  std::vector<OvField> results;
+  EXPECT_TRUE(closed->executeChunktWithReturnValues("return 1 + 2", results));
+  ASSERT_EQ(1u, results.size());
+  EXPECT_EQ(3.0, results[0].getValue<double>());
+  closed->destroy();
+  object->destroy();
+  std::remove(script.c_str());
+  rmdir(folder);
 }
 
 TEST_F(OvScriptEngineBindingTest, CoroutinesTickWithTheMainTaskLoop)

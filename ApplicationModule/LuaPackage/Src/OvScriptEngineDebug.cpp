@@ -25,6 +25,13 @@ std::string coroutineErrorText(lua_State* thread, lua_State* caller)
   return OvApplication::OvLuaErrorText::textOfThreadError(thread, caller);
 }
 
+// The engines whose coroutines are being resumed.
+std::vector<const OvScriptEngine*>& resumingEngines()
+{
+  static std::vector<const OvScriptEngine*> sEngines;
+  return sEngines;
+}
+
 // A thread that can be resumed: suspended at a yield, or not started (its body on the stack).
 bool isResumable(lua_State* thread)
 {
@@ -124,23 +131,35 @@ void OvScriptEngine::resumeCoroutines(double seconds)
 {
   if (mNbCoroutines == 0 || mLuaState == nullptr)
     return;
+  // A tick that a resumed coroutine causes (a bound function that runs the main task loop, a
+  // debugger stop whose host processes its events) resumes nothing: the coroutines are being
+  // resumed already, and one of them is running.
+  std::vector<const OvScriptEngine*>& resuming = resumingEngines();
+  if (std::find(resuming.begin(), resuming.end(), this) != resuming.end())
+    return;
   lua_State* L = mLuaState;
-  lua_settop(L, 0);
+  const int top = lua_gettop(L);
+  // The threads are read out first and stay anchored in the table while they run: what a
+  // coroutine makes the host do with the engine's stack meanwhile cannot disturb the walk,
+  // and the table does not change during lua_next.
+  std::vector<lua_State*> threads;
   lua_rawgetp(L, LUA_REGISTRYINDEX, this);
-  if (!lua_istable(L, 1)) {
-    lua_settop(L, 0);
+  if (!lua_istable(L, -1)) {
+    lua_settop(L, top);
     return;
   }
-  // The finished threads are kept on the stack below the walk's key and removed afterwards,
-  // so the table does not change during lua_next.
   lua_pushnil(L);
-  while (lua_next(L, 1) != 0) {
+  while (lua_next(L, -2) != 0) {
     lua_pop(L, 1);
-    lua_State* thread = lua_tothread(L, -1);
+    if (lua_State* thread = lua_tothread(L, -1))
+      threads.push_back(thread);
+  }
+  lua_settop(L, top);
+  resuming.push_back(this);
+  std::vector<lua_State*> finished;
+  for (lua_State* thread : threads) {
     bool keep = false;
-    if (thread == nullptr) {
-      keep = false;
-    } else if (!isResumable(thread)) {
+    if (!isResumable(thread)) {
       // A coroutine that ended elsewhere: resuming it would call what lies at its base.
       output("cannot resume dead coroutine");
     } else {
@@ -153,18 +172,30 @@ void OvScriptEngine::resumeCoroutines(double seconds)
       }
       lua_settop(thread, 0);
     }
-    if (!keep) {
-      lua_checkstack(L, 4);
+    if (!keep)
+      finished.push_back(thread);
+  }
+  resuming.erase(std::find(resuming.begin(), resuming.end(), this));
+  if (finished.empty() || mLuaState != L)
+    return;
+  const int before = lua_gettop(L);
+  lua_rawgetp(L, LUA_REGISTRYINDEX, this);
+  if (lua_istable(L, -1)) {
+    for (lua_State* thread : finished) {
+      lua_checkstack(thread, 1);
+      lua_pushthread(thread);
+      lua_xmove(thread, L, 1);
       lua_pushvalue(L, -1);
+      lua_rawget(L, -3);
+      const bool registered = !lua_isnil(L, -1);
+      lua_pop(L, 1);
+      lua_pushnil(L);
+      lua_rawset(L, -3);
+      if (registered && mNbCoroutines > 0)
+        --mNbCoroutines;
     }
   }
-  const int finished = lua_gettop(L) - 1;
-  for (int i = 0; i < finished; ++i) {
-    lua_pushnil(L);
-    lua_rawset(L, 1);
-  }
-  mNbCoroutines -= std::min<uint32_t>(mNbCoroutines, static_cast<uint32_t>(finished));
-  lua_settop(L, 0);
+  lua_settop(L, before);
 }
 
 // ---- Debugging

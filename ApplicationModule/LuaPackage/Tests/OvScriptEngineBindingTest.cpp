@@ -60,6 +60,31 @@ private:
   double mTag;
 };
 
+// A function of no arguments that makes the host do `action`.
+class OvHostActionFunction : public OvFoundation::OvFunction
+{
+public:
+  explicit OvHostActionFunction(std::function<void()> action)
+    : mAction(std::move(action))
+  {
+  }
+  bool invoke(OvField& result, const std::vector<OvField>&) const override
+  {
+    mAction();
+    result = OvField(true);
+    return true;
+  }
+  unsigned getNbArguments() const override { return 0; }
+  const std::type_info& getArgumentRTTIType(unsigned) const override { return typeid(void); }
+  const OvFoundation::OvType* getArgumentOvType(unsigned) const override { return nullptr; }
+  const std::type_info& getResultRTTIType() const override { return typeid(bool); }
+  const OvFoundation::OvType* getResultOvType() const override { return nullptr; }
+  OvFoundation::OvFunction* clone() const override { return new OvHostActionFunction(mAction); }
+
+private:
+  std::function<void()> mAction;
+};
+
 struct OvBindingWatcher : public OvFoundation::OvHasSlots
 {
   void unbound(OvObject* object, const std::string& name) { events.emplace_back(object, name); }
@@ -461,6 +486,47 @@ TEST_F(OvScriptEngineBindingTest, ReturnedThreadsRegisterOnlyCoroutines)
     EXPECT_EQ(entry.registered != 0 ? "true" : "nil", text("ranBody"));
   }
   engine().executeChunk("ranBody = nil");
+}
+
+// A coroutine may make the host work on the engine while the tick resumes it: the tick that
+// runs the main task loop again resumes nothing more, and calls into the engine leave the
+// coroutines being resumed alone.
+TEST_F(OvScriptEngineBindingTest, CoroutinesThatMakeTheHostUseTheEngineKeepTicking)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<void()> action;
+  };
+  const Case cases[] = {
+      {"running the main task loop", [] { tickMainLoop(); }},
+      {"calling a global function",
+       [] {
+         std::vector<OvField> results;
+         engine().callLuaFunction("tostring", {OvField(1.0)}, results);
+       }},
+      {"running a chunk with results",
+       [] {
+         std::vector<OvField> results;
+         engine().executeChunktWithReturnValues("return 1, 2", results);
+       }},
+  };
+  for (const Case& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    ASSERT_EQ(0, engine().bindFunction("hostAction", new OvHostActionFunction(entry.action)));
+    ASSERT_TRUE(engine().executeChunkAsCoroutine("acting = 0 while true do coroutine.yield() acting = acting + 1 "
+                                                 "hostAction() end"));
+    ASSERT_TRUE(engine().executeChunkAsCoroutine("counting = 0 while true do coroutine.yield() "
+                                                 "counting = counting + 1 end"));
+    messages().clear();
+    tickMainLoop();
+    tickMainLoop();
+    EXPECT_TRUE(messages().empty()) << messages().front();
+    EXPECT_EQ(2u, engine().getNbCoroutines());
+    EXPECT_EQ(2, number("acting"));
+    EXPECT_EQ(2, number("counting"));
+    engine().resetLuaState();
+  }
 }
 
 TEST_F(OvScriptEngineBindingTest, DeadCoroutinesAreDroppedNotCalled)

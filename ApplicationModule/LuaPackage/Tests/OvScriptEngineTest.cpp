@@ -414,6 +414,63 @@ TEST_F(OvScriptEngineTest, EasingFunctions)
   EXPECT_NEAR(3.0 + 4.0 * 0.5, number("Easing.SineInOut(1, 3, 4, 2)"), 1e-12);
 }
 
+// Inside the duration, every curve follows its equation (start 3, change 4, duration 2; the
+// values worked out by hand from the equations), before and after the half of the duration
+// where the InOut curves change branch.
+TEST_F(OvScriptEngineTest, EasingCurvesBetweenStartAndEnd)
+{
+  struct Case
+  {
+    const char* name;
+    double early; // at t = 0.7
+    double late;  // at t = 1.5
+  };
+  const Case cases[] = {
+      {"LinearIn", 4.4, 6},
+      {"LinearOut", 4.4, 6},
+      {"LinearInOut", 4.4, 6},
+      {"QuadIn", 3.49, 5.25},
+      {"QuadOut", 5.31, 6.75},
+      {"QuadInOut", 3.98, 6.5},
+      {"CubicIn", 3.1715, 4.6875},
+      {"CubicOut", 5.9015, 6.9375},
+      {"CubicInOut", 3.686, 6.75},
+      {"QuartIn", 3.060025, 4.265625},
+      {"QuartOut", 6.285975, 6.984375},
+      {"QuartInOut", 3.4802, 6.875},
+      {"QuintIn", 3.02100875, 3.94921875},
+      {"QuintOut", 6.53588375, 6.99609375},
+      {"QuintInOut", 3.33614, 6.9375},
+      {"SineIn", 3.5894393425836313, 5.4692662705396407},
+      {"SineOut", 5.0899942588637952, 6.695518130045147},
+      {"SineInOut", 4.0920190005209065, 6.4142135623730949},
+      {"ExpoIn", 3.0441941738241591, 3.7071067811865475},
+      {"ExpoOut", 6.646446609406726, 6.9779029130879202},
+      {"ExpoInOut", 3.25, 6.9375},
+      {"CircIn", 3.253001200960961, 4.3542486889354093},
+      {"CircOut", 6.0397368307141326, 6.872983346207417},
+      {"CircInOut", 3.5717143142914303, 6.7320508075688767},
+      {"BackIn", 2.62954677, 3.73036125},
+      {"BackOut", 6.90798457, 7.25654625},
+      {"BackInOut", 2.923096607, 7.398727375},
+      {"BounceIn", 3.669375, 5.109375},
+      {"BounceOut", 6.705625, 6.890625},
+      {"BounceInOut", 3.63875, 6.53125},
+      {"ElasticIn", 3.0220970869120798, 3.353553390593274},
+      {"ElasticOut", 6.8232233047033635, 7.0220970869120798},
+      {"ElasticInOut", 2.875, 6.9521222223050643},
+  };
+  for (const Case& entry : cases) {
+    const std::string call = std::string("Easing.") + entry.name;
+    EXPECT_NEAR(entry.early, number(call + "(0.7, 3, 4, 2)"), 1e-12) << entry.name;
+    EXPECT_NEAR(entry.late, number(call + "(1.5, 3, 4, 2)"), 1e-12) << entry.name;
+  }
+  // Each of the four arcs of the bounce.
+  const double bounces[][2] = {{0.4, 4.21}, {1.0, 6.0625}, {1.7, 6.780625}, {1.9, 6.938125}};
+  for (const auto& bounce : bounces)
+    EXPECT_NEAR(bounce[1], number("Easing.BounceOut(" + std::to_string(bounce[0]) + ", 3, 4, 2)"), 1e-12) << bounce[0];
+}
+
 TEST_F(OvScriptEngineTest, PrecompiledChunksAreRefused)
 {
   lua_State* L = state();

@@ -144,6 +144,20 @@ OvObject* handleObject(lua_State* L, int index)
   return slot != nullptr ? static_cast<OvObject*>(*slot) : nullptr;
 }
 
+// Whether the userdata at `index` is an object handle: its metatable is an instance metatable
+// of the binder (which names its type). Other userdata (files, value-type instances) hold no
+// object pointer.
+bool isHandle(lua_State* L, int index)
+{
+  if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index))
+    return false;
+  lua_pushliteral(L, "__orvelin_type");
+  lua_rawget(L, -2);
+  const bool handle = lua_type(L, -1) == LUA_TSTRING;
+  lua_pop(L, 2);
+  return handle;
+}
+
 // The key as luaL_checklstring takes it: a number key becomes its text.
 const char* checkKey(lua_State* L, int index)
 {
@@ -152,11 +166,14 @@ const char* checkKey(lua_State* L, int index)
 
 int instanceIndex(lua_State* L)
 {
-  if (lua_type(L, 1) != LUA_TUSERDATA) {
+  if (lua_type(L, 1) == LUA_TTABLE) {
     lua_settop(L, 2);
     lua_rawget(L, 1);
     return 1;
   }
+  // Reached directly (getmetatable(object).__index(value, key)) with anything else.
+  if (!isHandle(L, 1))
+    return LuaCompat::typeError(L, 1, "OvObject");
   OvObject* object = handleObject(L, 1);
   const char* key = checkKey(L, 2);
   if (object == nullptr || key[0] == '\0')
@@ -195,11 +212,13 @@ int raise(lua_State* L, const char* message)
 
 int instanceNewIndex(lua_State* L)
 {
-  if (lua_type(L, 1) != LUA_TUSERDATA) {
+  if (lua_type(L, 1) == LUA_TTABLE) {
     lua_settop(L, 3);
     lua_rawset(L, 1);
     return 0;
   }
+  if (!isHandle(L, 1))
+    return LuaCompat::typeError(L, 1, "OvObject");
   const char* failure = nullptr;
   {
     OvObject* object = handleObject(L, 1);

@@ -209,6 +209,38 @@ TEST_F(OvLuaBinderTest, DestroyedObjectsClearEveryHandle)
   engine().executeChunk("d1 = nil d2 = nil e1 = nil collectgarbage()");
 }
 
+// The instance metatable is a script's to read: its lookups called directly with a value
+// that is no object handle refuse it, and tables that take the metatable keep their own
+// fields.
+TEST_F(OvLuaBinderTest, InstanceLookupsRefuseWhatIsNoObject)
+{
+  OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
+  object->setName("named");
+  engine().setLuaVariable("handle", OvField(static_cast<OvObject*>(object)));
+  struct Case
+  {
+    const char* value;
+    const char* got;
+  };
+  const Case cases[] = {{"5", "number"},
+                        {"io.stdout", "userdata"},
+                        {"Vec3d(1, 2, 3)", "userdata"},
+                        {"print", "function"},
+                        {"nil", "nil"}};
+  for (const Case& entry : cases) {
+    const std::string expected = std::string("OvObject expected, got ") + entry.got;
+    const std::string read = std::string("return getmetatable(handle).__index(") + entry.value + ", 'Name')";
+    const std::string write = std::string("getmetatable(handle).__newindex(") + entry.value + ", 'Name', 'x')";
+    EXPECT_NE(std::string::npos, failure(read).find(expected)) << read << ": " << failure(read);
+    EXPECT_NE(std::string::npos, failure(write).find(expected)) << write << ": " << failure(write);
+  }
+  EXPECT_EQ("named", text("handle.Name"));
+  EXPECT_EQ("1 nil", text("(function() local t = setmetatable({}, getmetatable(handle)) t.a = 1 "
+                          "return t.a .. ' ' .. tostring(t.Name) end)()"));
+  engine().executeChunk("handle = nil collectgarbage()");
+  object->destroy();
+}
+
 TEST_F(OvLuaBinderTest, ObjectsOfUnboundClassesTakeNoReference)
 {
   // OvEventHandler is counted; its class is never bound here.

@@ -31,7 +31,16 @@ const char* resolveContainer(lua_State* L, OvContainerTarget& target)
     return "invalid table.";
   lua_pushstring(L, "__orvelin_object");
   lua_rawget(L, 1);
-  if (lua_type(L, -1) != LUA_TUSERDATA) {
+  // Only an object handle holds an object pointer (its metatable names its type): a file or
+  // a value-type instance put there by a script holds none.
+  bool handle = false;
+  if (lua_type(L, -1) == LUA_TUSERDATA && lua_getmetatable(L, -1)) {
+    lua_pushliteral(L, "__orvelin_type");
+    lua_rawget(L, -2);
+    handle = lua_type(L, -1) == LUA_TSTRING;
+    lua_pop(L, 2);
+  }
+  if (!handle) {
     lua_pop(L, 1);
     return "invalid object.";
   }

@@ -165,6 +165,10 @@ TEST_F(OvLuaContainerTest, FailuresNameTheirCause)
       {"empty.Values[0] = 1", "set attribute on container failed: empty container."},
       {"owner.Values.size()", "get length on container failed: invalid table."},
       {"owner.Values.size({})", "get length on container failed: invalid object."},
+      {"local p = owner.Values rawset(p, '__orvelin_object', io.stdout) p:size()",
+       "get length on container failed: invalid object."},
+      {"local p = owner.Values rawset(p, '__orvelin_object', Vec3d(1, 2, 3)) p[0] = 1",
+       "set attribute on container failed: invalid object."},
       {"owner.Values:remove(4294967296)", "remove value on attribute container failed: "},
       {"owner.Values:insert(-1, 1)", "add value on container failed: addValue call failed"},
   };

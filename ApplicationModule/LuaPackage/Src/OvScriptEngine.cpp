@@ -303,16 +303,31 @@ bool OvScriptEngine::executeFunctionOnTop()
   return true;
 }
 
+namespace {
+
+// Calls the global "print" with the arguments, when it is a function. Run protected: reading
+// the global runs the globals' metamethods.
+int printThroughLua(lua_State* L)
+{
+  const int n = lua_gettop(L);
+  lua_getglobal(L, "print");
+  if (!lua_isfunction(L, -1))
+    return 0;
+  lua_insert(L, 1);
+  lua_call(L, n, 0);
+  return 0;
+}
+
+} // namespace
+
 void OvScriptEngine::printResults() const
 {
   lua_State* L = mLuaState;
   const int n = lua_gettop(L);
-  lua_getglobal(L, "print");
-  if (lua_isfunction(L, -1)) {
-    lua_insert(L, 1);
-    if (lua_pcall(L, n, 0, 0) != LUA_OK)
-      output(popErrorText(L));
-  }
+  lua_pushcfunction(L, &printThroughLua);
+  lua_insert(L, 1);
+  if (lua_pcall(L, n, 0, 0) != LUA_OK)
+    output(popErrorText(L));
   lua_settop(L, 0);
 }
 
@@ -594,9 +609,14 @@ bool OvScriptEngine::bindClass(const OvType& type)
   if (L == nullptr)
     return false;
   const int top = lua_gettop(L);
-  lua_pushcfunction(L, &OvScriptEngine::bindClassFunc);
-  lua_pushstring(L, type.getName().c_str());
-  if (lua_pcall(L, 1, 0, 0) != LUA_OK) {
+  // The name is pushed in protected mode too: a collection its allocation starts may run a
+  // script's failing finalizer.
+  auto bind = [&](lua_State* state) {
+    lua_pushcfunction(state, &OvScriptEngine::bindClassFunc);
+    lua_pushstring(state, type.getName().c_str());
+    lua_call(state, 1, 0);
+  };
+  if (!OvLuaProtected::run(L, bind)) {
     output(popErrorText(L));
     lua_settop(L, top);
     return false;

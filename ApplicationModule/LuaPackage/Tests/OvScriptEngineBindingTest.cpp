@@ -241,7 +241,7 @@ TEST_F(OvScriptEngineBindingTest, RefusedGlobalsAndFailingFinalizersAreReportedN
   OvFoundation::OvDynamicObject* watched = OvFoundation::OvDynamicObject::create();
   ASSERT_EQ(1, engine().bindInstance(watched, "watched"));
   ASSERT_TRUE(engine().executeChunk(
-      "rawset(_G, 'watched', nil) "
+      "rawset(_G, 'watched', nil) rawset(_G, 'keptPrint', print) "
       "setmetatable(_G, {__newindex = function(t, k) error('assign to undeclared variable ' .. k, 2) end, "
       "__index = function(t, k) error('variable ' .. k .. ' is not declared', 2) end})"));
   struct Case
@@ -276,6 +276,16 @@ TEST_F(OvScriptEngineBindingTest, RefusedGlobalsAndFailingFinalizersAreReportedN
          return engine().bindFunction("freshFunction", &function) != -1;
        },
        "assign to undeclared variable freshFunction"},
+      {"printing results once the script removed print",
+       [] {
+         engine().executeChunk("rawset(_G, 'print', nil)");
+         engine().setReturnValuesOutput(true);
+         engine().executeChunk("return 1");
+         engine().setReturnValuesOutput(false);
+         engine().executeChunk("rawset(_G, 'print', keptPrint)");
+         return false;
+       },
+       "variable print is not declared"},
       {"destroying a bound object whose global the script removed",
        [watched] {
          watched->destroy();
@@ -293,7 +303,9 @@ TEST_F(OvScriptEngineBindingTest, RefusedGlobalsAndFailingFinalizersAreReportedN
     EXPECT_EQ("nil", text("rawget(_G, 'fresh')"));
     EXPECT_EQ("nil", text("rawget(_G, 'freshFunction')"));
   }
-  ASSERT_TRUE(engine().executeChunk("setmetatable(_G, nil)"));
+  ASSERT_TRUE(engine().executeChunk("setmetatable(_G, nil) keptPrint = nil"));
+  // A fresh state, in which no reflected class is bound yet.
+  engine().resetLuaState();
 
   // Garbage with a failing finalizer, and a collection that one step completes due at the next
   // allocation of an operation.
@@ -315,6 +327,7 @@ TEST_F(OvScriptEngineBindingTest, RefusedGlobalsAndFailingFinalizersAreReportedN
        },
        nullptr},
       {"starting a coroutine", [] { return engine().executeChunkAsCoroutine("local x = 1"); }, nullptr},
+      {"binding a class", [] { return engine().bindClass(OvFoundation::OvDynamicObject::getType()); }, nullptr},
   };
   for (const Case& entry : collecting) {
     SCOPED_TRACE(entry.name);

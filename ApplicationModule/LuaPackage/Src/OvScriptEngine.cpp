@@ -775,11 +775,16 @@ int OvScriptEngine::bindInstance(OvObject* object, const std::string& name)
   if (L == nullptr)
     return -1;
   const int top = lua_gettop(L);
-  lua_pushlightuserdata(L, this);
-  lua_pushlightuserdata(L, object);
-  lua_pushstring(L, name.c_str());
-  lua_pushcclosure(L, &OvScriptEngine::bindInstanceFunc, 3);
-  if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
+  // The closure is made in protected mode too: a collection its allocations start may run a
+  // script's failing finalizer.
+  auto bind = [&](lua_State* state) {
+    lua_pushlightuserdata(state, this);
+    lua_pushlightuserdata(state, object);
+    lua_pushstring(state, name.c_str());
+    lua_pushcclosure(state, &OvScriptEngine::bindInstanceFunc, 3);
+    lua_call(state, 0, 0);
+  };
+  if (!OvLuaProtected::run(L, bind)) {
     OvFoundation::OvException::create("Internal lua error : " + popErrorText(L));
     lua_settop(L, top);
     return -2;

@@ -9,6 +9,7 @@
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "SystemPackage/OvMainTaskManager.h"
 
 #include <cmath>
@@ -341,6 +342,24 @@ TEST_F(OvScriptEngineBindingTest, RefusedGlobalsAndFailingFinalizersAreReportedN
     EXPECT_NE(std::string::npos, messages()[0].find("finalizer failure")) << messages()[0];
     EXPECT_TRUE(engine().executeChunk("collectgarbage('setpause', 200) collectgarbage('setstepmul', 200) "
                                       "collectgarbage()"));
+  }
+  // Binding an object reports through the exception handlers.
+  {
+    OvFoundation::Testing::OvReportCollector reports;
+    reports.install(16);
+    OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
+    ASSERT_TRUE(engine().executeChunk(armed));
+    lua_gc(state(), LUA_GCRESTART, 0);
+    lua_createtable(state(), 0, 0);
+    lua_pop(state(), 1);
+    EXPECT_EQ(-2, engine().bindInstance(object, "collectedObject"));
+    const std::vector<std::string> made = reports.take();
+    ASSERT_EQ(1u, made.size());
+    EXPECT_EQ(0u, made[0].find("Internal lua error : ")) << made[0];
+    EXPECT_NE(std::string::npos, made[0].find("finalizer failure")) << made[0];
+    EXPECT_EQ(nullptr, engine().getInstance("collectedObject"));
+    EXPECT_TRUE(engine().executeChunk("collectgarbage('setpause', 200) collectgarbage('setstepmul', 200)"));
+    object->destroy();
   }
   EXPECT_EQ(3, number("1 + 2"));
   engine().removeLuaVariable("fresh");

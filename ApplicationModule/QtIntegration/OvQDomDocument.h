@@ -84,6 +84,12 @@ public:
   // Empties the document; path and opened mark are untouched. Always true.
   virtual bool unload();
 
+  // Parses XML bytes into `document`; bytes nested deeper than cMaxDepth are refused as Qt's
+  // parse errors are, with a message and its place, and the document is then unspecified. For
+  // the readers of XML that keep a plain QDomDocument and never write it back.
+  static bool setBoundedContent(QDomDocument& document, const QByteArray& bytes, QString* message = nullptr,
+                                int* line = nullptr, int* column = nullptr);
+
   using QDomDocument::setContent;
   // Closes this document, then copies other when its root tag is getRootElementTagName();
   // false and empty otherwise.

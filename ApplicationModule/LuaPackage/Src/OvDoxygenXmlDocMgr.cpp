@@ -1,4 +1,5 @@
 #include "LuaPackage/OvDoxygenXmlDocMgr.h"
+#include "QtIntegration/OvQDomDocument.h"
 #include "ObjectPackage/OvClassRegistration.h"
 
 #include "ObjectPackage/OvType.h"
@@ -49,7 +50,7 @@ bool loadDocDomDocument(const QString& path, QDomDocument& document)
     if (size > 0 && size <= 0x7fffffff) {
       QByteArray bytes(static_cast<int>(size), Qt::Uninitialized);
       if (stream.readData(bytes.data(), static_cast<uint32_t>(size)))
-        result = document.setContent(bytes);
+        result = OvApplication::OvQDomDocument::setBoundedContent(document, bytes);
     }
   }
   resource.closeStreamBuffer();

@@ -232,6 +232,9 @@ TEST_F(OvDoxygenXmlDocTest, BadIndexFilesLeaveTheReaderInvalid)
       {"empty", ""},
       {"unclosed", "<doxygenindex><compound refid=\"a\"><name>A</name>"},
       {"not XML", QByteArray("\x00\xff\xfe garbage", 12)},
+      // Qt builds and frees its tree recursively: this deep a nesting would end the program.
+      {"nested 100,000 deep",
+       "<doxygenindex>" + QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000) + "</doxygenindex>"},
   };
   int index = 0;
   for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include "QtIntegration/OvGPURules.h"
 
+#include "QtIntegration/OvQDomDocument.h"
 #include "QtIntegration/OvQtConversions.h"
 
 #include "GraphicsPackage/OvGraphicsBoard.h"
@@ -61,7 +62,7 @@ bool readSettings(const QString& fileName, QString* errorMessage, QMap<QString, 
   QString parseError;
   int line = 0;
   int column = 0;
-  if (!document.setContent(&file, &parseError, &line, &column)) {
+  if (!OvQDomDocument::setBoundedContent(document, file.readAll(), &parseError, &line, &column)) {
     if (errorMessage != nullptr)
       *errorMessage = QObject::tr("Invalid XML file: %1\n\nError message is (line=%2, column=%3):\n%4")
                           .arg(fileName)

@@ -181,6 +181,26 @@ bool OvQDomDocument::open()
   return true;
 }
 
+bool OvQDomDocument::setBoundedContent(QDomDocument& document, const QByteArray& bytes, QString* message, int* line,
+                                       int* column)
+{
+  QXmlStreamReader reader(bytes);
+  QString fault;
+  int faultLine = 0;
+  int faultColumn = 0;
+  const bool parsed = precheck(reader, false, fault, faultLine, faultColumn) &&
+                      document.setContent(bytes, &fault, &faultLine, &faultColumn);
+  if (!parsed) {
+    if (message != nullptr)
+      *message = fault;
+    if (line != nullptr)
+      *line = faultLine;
+    if (column != nullptr)
+      *column = faultColumn;
+  }
+  return parsed;
+}
+
 void OvQDomDocument::close()
 {
   clear();

@@ -177,6 +177,10 @@ TEST_F(OvGPURulesTest, BadFilesChangeNoSetting)
   const QString missing = QDir(mFolder.path()).filePath("missing.xml");
   const QString broken = writeRules("<Settings><Rule><Setting name=\"Probe\" value=\"1\"/></Rule>");
   const QString rootless = writeRules("<Other><Rule><Setting name=\"Probe\" value=\"1\"/></Rule></Other>");
+  // Qt builds and frees its tree recursively: this deep a nesting would end the program.
+  const QString deep =
+      writeRules("<Settings><Rule><Setting name=\"Probe\" value=\"1\"/>" + QString("<a>").repeated(100000) +
+                 QString("</a>").repeated(100000) + "</Rule></Settings>");
   OvApplicationSettingsManager::addOrUpdateSetting("GPUSkinning", 0);
   OvApplicationSettingsManager::msGPUSkinningEnabled = false;
   struct Case
@@ -187,6 +191,7 @@ TEST_F(OvGPURulesTest, BadFilesChangeNoSetting)
       {missing, QString("Missing file: %1").arg(missing)},
       {broken, QString("Invalid XML file: %1\n\nError message is (line=1, column=").arg(broken)},
       {rootless, QString("Invalid configuration file: %1").arg(rootless)},
+      {deep, QString("Invalid XML file: %1\n\nError message is (line=1, column=").arg(deep)},
   };
   for (const Case& c : cases) {
     QString error;

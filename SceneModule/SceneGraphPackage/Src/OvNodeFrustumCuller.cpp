@@ -17,12 +17,19 @@ using namespace OvScene;
 inline OvFoundation::OvVolumeIntersectionState
 OvNodeFrustumCuller::intersects(const OvFoundation::OvVolume<double>& bound) const
 {
-  if (!mHasPlanes || bound.getType() != OvFoundation::eBox || bound.getState() != OvFoundation::eFinite)
+  if (!mHasPlanes)
+    return mFrustum.intersects(bound);
+  // A box of the exact class (every shape's bound) is read in place; any other volume through
+  // its own operations.
+  using OvBox = OvFoundation::OvBox<double>;
+  const bool exactBox = typeid(bound) == typeid(OvBox);
+  if (exactBox ? static_cast<const OvBox&>(bound).OvBox::getState() != OvFoundation::eFinite
+               : bound.getType() != OvFoundation::eBox || bound.getState() != OvFoundation::eFinite)
     return mFrustum.intersects(bound);
   // The frustum's box test, term by term in its order, on the planes taken.
-  const OvFoundation::OvBox<double>& box = static_cast<const OvFoundation::OvBox<double>&>(bound);
-  const OvFoundation::OvVec3<double> center = box.getCenter();
-  const OvFoundation::OvVec3<double>& size = box.getSize();
+  const OvBox& box = static_cast<const OvBox&>(bound);
+  const OvFoundation::OvVec3<double> center = exactBox ? box.OvBox::getCenter() : box.getCenter();
+  const OvFoundation::OvVec3<double>& size = exactBox ? box.OvBox::getSize() : box.getSize();
   const double half[3] = {size.x * 0.5, size.y * 0.5, size.z * 0.5};
   // Every plane is summed, without branches, each with the products and sums of the frustum's
   // test in its order: a box outside one plane is outside whichever comes first, so the answer
@@ -72,8 +79,11 @@ bool OvNodeFrustumCuller::passes(OvNodeInterface& node)
 {
   if (!node.isLabelActivation(mProgramLabelId))
     return false;
+  // The bound is asked for once: nothing between the test and the merge changes it.
+  const OvFoundation::OvVolume<double>* tested = nullptr;
   if (mEnabled) {
-    mLastState = intersects(node.getBound());
+    tested = &node.getBound();
+    mLastState = intersects(*tested);
     if (mLastState == OvFoundation::eOutside) {
       if (!OvNodeCuller::mayDrawBeyondBound(node))
         return false;
@@ -81,7 +91,7 @@ bool OvNodeFrustumCuller::passes(OvNodeInterface& node)
     }
   }
   if (mVisibleBoundEnabled && node.getNbChildren() == 0) {
-    const OvFoundation::OvVolume<double>& bound = node.getBound();
+    const OvFoundation::OvVolume<double>& bound = tested != nullptr ? *tested : node.getBound();
     if (typeid(bound) == typeid(OvFoundation::OvBox<double>) && bound.getState() == OvFoundation::eFinite)
       mVisibleBound.mergeFiniteBox(static_cast<const OvFoundation::OvBox<double>&>(bound));
     else

@@ -273,6 +273,71 @@ TEST_F(OvNodePipelineTest, FrustumCullerAnswersAsItsFrustumForAnyBox)
   node->destroy();
 }
 
+// A box that keeps its extent elsewhere and gives it through the volume's operations; its base
+// fields stay those of a small box at the origin.
+class OvRelayedBox : public OvFoundation::OvBox<double>
+{
+public:
+  OvRelayedBox(const OvVec3<double>& center, double size)
+    : OvFoundation::OvBox<double>(OvVec3<double>(0, 0, 0), OvVec3<double>(1, 1, 1))
+    , mRelayedCenter(center)
+    , mRelayedSize(size, size, size)
+  {
+  }
+  const OvVec3<double>& getCenter() const override { return mRelayedCenter; }
+  const OvVec3<double>& getSize() const override { return mRelayedSize; }
+
+private:
+  OvVec3<double> mRelayedCenter;
+  OvVec3<double> mRelayedSize;
+};
+
+class OvRelayedBoxNode : public OvBoxNode
+{
+public:
+  static OvRelayedBoxNode* create(const OvVec3<double>& center, double size)
+  {
+    OvRelayedBoxNode* node = new OvRelayedBoxNode(center, size);
+    node->initialize();
+    return node;
+  }
+
+protected:
+  OvRelayedBoxNode(const OvVec3<double>& center, double size)
+    : OvBoxNode(OvVec3<double>(0, 0, 0), 1.0)
+  {
+    delete mBound;
+    mBound = new OvRelayedBox(center, size);
+  }
+};
+
+// A bound of a class derived from the box is taken as it reports itself, as the frustum takes
+// it: a box whose own fields lie inside while it says it lies outside is culled, and the
+// other way round.
+TEST_F(OvNodePipelineTest, FrustumCullerTakesADerivedBoxAsItReportsItself)
+{
+  const OvFoundation::OvFrustum<double> frustum = cubeFrustum();
+  struct
+  {
+    const char* name;
+    OvVec3<double> center;
+    double size;
+    OvFoundation::OvVolumeIntersectionState state;
+  } const cases[] = {{"reported outside", OvVec3<double>(50, 0, 0), 2.0, OvFoundation::eOutside},
+                     {"reported across a plane", OvVec3<double>(10, 0, 0), 2.0, OvFoundation::eIntersecting},
+                     {"reported inside", OvVec3<double>(4, 4, 4), 2.0, OvFoundation::eInside}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvRelayedBoxNode* node = OvRelayedBoxNode::create(c.center, c.size);
+    ASSERT_EQ(frustum.intersects(node->getBound()), c.state);
+    OvNodeFrustumCuller culler;
+    culler.setFrustum(frustum);
+    EXPECT_EQ(culler.passes(*node), c.state != OvFoundation::eOutside);
+    EXPECT_EQ(culler.getLastState(), c.state);
+    node->destroy();
+  }
+}
+
 // A first-in first-out queue standing for the scene pipeline: a flush drains it into the
 // culler, which hands on to the renderer, which queues children back.
 class OvQueuePipeline : public OvNodePipeline

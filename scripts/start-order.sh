@@ -15,15 +15,19 @@ trap 'rm -rf "$work"' EXIT
 valgrind --tool=callgrind --demangle=no --callgrind-out-file="$work/start.out" \
   "$program" start > "$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
 # Valgrind names the object of code in the libraries' own text section only: the functions
-# that GNU ld's layout already gathered (OvStartOrder.ld) come without it, and are taken by
-# their names among the libraries' functions.
+# that GNU ld's layout already gathered (OvStartOrder.ld) come without it ("???"), and are
+# taken by their names among the libraries' functions. The names are read from the profile
+# itself, with the object each ran in: a summary merges a function of the same name in several
+# objects (a string constructor in each library and the program) under one of them.
 for library in "$build/lib/libOvFoundation.so" "$build/lib/libOvScene.so"; do
   nm --defined-only "$library" | awk '$2 ~ /^[tTwW]$/ && $3 ~ /^_Z/ { print $1, $3 }'
 done > "$work/functions"
-callgrind_annotate --threshold=100 "$work/start.out" |
-  grep -E 'libOv(Scene|Foundation)\.so|\[\?\?\?\]$' |
-  sed -E "s/^ *[0-9,]+ *\([ 0-9.%]*\) *//; s/ \[.*//; s/^\?\?\?://; s/'[0-9]+$//" |
-  grep '^_Z' | sort -u > "$work/names"
+awk '/^c?ob=\(/ { id = $1; sub(/^c?ob=/, "", id); if (NF > 1) objects[id] = $2
+                  if ($0 !~ /^cob=/) object = objects[id]; next }
+     /^c?fn=\(/ { id = $1; sub(/^c?fn=/, "", id); if (NF > 1) functions[id] = $2
+                  if ($0 ~ /^fn=/ && object ~ /libOv(Scene|Foundation)\.so|^\?\?\?$/ && functions[id] ~ /^_Z/)
+                    print functions[id] }' "$work/start.out" |
+  sed "s/'[0-9]*$//" | sort -u > "$work/names"
 # With each function, the other names of its code: a constructor's or destructor's complete-
 # and base-object names, and a function the compiler folded into an identical one (which then
 # lives in that one's section, the name GNU ld's layout goes by).

@@ -275,6 +275,8 @@ public:
     , mFunction(function)
     , mAccepts(accepts)
   {
+    static_assert(std::is_trivially_destructible<OvGuardedMemberMethod>::value,
+                  "a descriptor is freed through OvMethod, without a destructor of its own");
   }
 
 private:
@@ -315,6 +317,8 @@ public:
                &OvAdaptedMemberMethod::invoker)
     , mFunction(function)
   {
+    static_assert(std::is_trivially_destructible<OvAdaptedMemberMethod>::value,
+                  "a descriptor is freed through OvMethod, without a destructor of its own");
   }
 
 private:
@@ -348,6 +352,8 @@ public:
     , mFunction(function)
     , mAccepts(accepts)
   {
+    static_assert(std::is_trivially_destructible<OvGuardedAdaptedMethod>::value,
+                  "a descriptor is freed through OvMethod, without a destructor of its own");
   }
 
 private:

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
 
 namespace OvFoundation {
 
@@ -118,6 +119,8 @@ public:
                &OvMemberMethod::invoker)
     , mFunction(function)
   {
+    static_assert(std::is_trivially_destructible<OvMemberMethod>::value,
+                  "a descriptor is freed through OvMethod, without a destructor of its own");
     if constexpr (OvDirectCall<F>::cAllowed)
       setDirectInvoker(&OvMemberMethod::directInvoker);
   }

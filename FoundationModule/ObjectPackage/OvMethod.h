@@ -2,7 +2,9 @@
 
 #include "OvFoundationExport.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <typeinfo>
 #include <vector>
 
@@ -28,9 +30,12 @@ public:
            OvInvoker invoker);
   OvMethod(const OvMethod& other) = default;
   OvMethod& operator=(const OvMethod& other);
-  // Virtual because the type deletes the generated descriptors, which are larger, through
-  // this class.
-  virtual ~OvMethod();
+  // Not polymorphic: a generated descriptor only adds fields that need no destruction (the
+  // pointer to the real function and the like), and its owner frees it through this class,
+  // whose deallocation function takes no size.
+  ~OvMethod() = default;
+  static void* operator new(std::size_t size) { return ::operator new(size); }
+  static void operator delete(void* memory) { ::operator delete(memory); }
 
   uint32_t getNbParameters() const { return mNbParameters; }
   // The type of void past the last parameter.

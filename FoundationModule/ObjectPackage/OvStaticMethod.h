@@ -2,6 +2,8 @@
 
 #include "ObjectPackage/OvMethodInvoker.h"
 
+#include <type_traits>
+
 namespace OvFoundation {
 
 // The descriptor of a function called without a target object: a static function, or the
@@ -18,6 +20,8 @@ public:
                &OvStaticMethod::invoker)
     , mFunction(function)
   {
+    static_assert(std::is_trivially_destructible<OvStaticMethod>::value,
+                  "a descriptor is freed through OvMethod, without a destructor of its own");
   }
 
 private:

@@ -13,8 +13,6 @@ OvMethod::OvMethod(uint32_t nbParameters, OvGetParameterType getParameterType, O
 {
 }
 
-OvMethod::~OvMethod() = default;
-
 OvMethod& OvMethod::operator=(const OvMethod& other)
 {
   mNbParameters = other.mNbParameters;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 
 using namespace OvFoundation;
 
@@ -184,4 +185,16 @@ TEST_F(OvMemberMethodTest, StaticCreationFunctionNeedsNoTarget)
   EXPECT_EQ(4, made->mValue);
   EXPECT_EQ("OvThing", made->getTypeName());
   made->destroy();
+}
+
+// A library publishes thousands of descriptors: none may bring a table of virtual functions
+// and a run-time type of its own, and the type frees them through the base.
+TEST_F(OvMemberMethodTest, DescriptorsAreNotPolymorphicAndNeedNoDestructor)
+{
+  EXPECT_FALSE(std::is_polymorphic<OvMethod>::value);
+  EXPECT_TRUE((std::is_trivially_destructible<OvMemberMethod<OvThing, decltype(&OvThing::getValue)>>::value));
+  EXPECT_TRUE((std::is_trivially_destructible<OvStaticMethod<OvVoidResult::eEmptiesResult, OvThing*, int>>::value));
+  EXPECT_EQ(sizeof(OvMethod) + sizeof(&OvThing::getValue),
+            (sizeof(OvMemberMethod<OvThing, decltype(&OvThing::getValue)>)))
+      << "the pointer to the function is the one field a member descriptor adds";
 }

@@ -92,6 +92,10 @@ public:
   // not read left and has not been changed since: that content is kept as it came. The const
   // getData returns the object as last written.
   virtual const QJsonObject& getData();
+  // Whether the element holds a "content" that gives no graph (not a text, not Base64, or
+  // not a JSON object) and the graph has not been changed since: that content is what
+  // getData keeps, and the empty graph shown is not what it holds.
+  bool keepsUnreadableContent() const;
 
   QString getConditionNodeType() const;
   QString getLearningMaterialNodeType() const;

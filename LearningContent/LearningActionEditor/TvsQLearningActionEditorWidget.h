@@ -109,6 +109,8 @@ private:
   QString mFileActionId;
   // Whether a save of this editor waits for its reply, which the editor reports.
   bool mFollowingCommit = false;
+  // The action last told about for a materialization that could not be read.
+  QString mUnreadableToldId;
 };
 
 } // namespace Talvessa

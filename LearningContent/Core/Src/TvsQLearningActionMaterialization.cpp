@@ -45,20 +45,23 @@ const InteractionExclusion cInteractionExclusions[] = {
     {"Speech", {"Speech_impairment", nullptr}},
 };
 
-// An unreadable "content" gives an empty object, which behaves as an empty graph.
-QJsonObject decodeGraph(const QJsonValue& content)
+// Whether "content" holds a graph: an unreadable one leaves pGraph an empty object, which
+// behaves as an empty graph.
+bool decodeGraph(const QJsonValue& content, QJsonObject& pGraph)
 {
+  pGraph = QJsonObject();
   if (!content.isString())
-    return QJsonObject();
+    return false;
   const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
       content.toString().toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
   if (!decoded)
-    return QJsonObject();
+    return false;
   QJsonParseError error;
   const QJsonDocument document = Talvessa::parseJsonDocument(*decoded, &error);
   if (error.error != QJsonParseError::NoError || !document.isObject())
-    return QJsonObject();
-  return document.object();
+    return false;
+  pGraph = document.object();
+  return true;
 }
 
 } // namespace
@@ -168,7 +171,15 @@ void TvsQLearningActionMaterialization::initialize(const QString& identifier)
 void TvsQLearningActionMaterialization::setData(const QJsonObject& data)
 {
   TvsQDataElement::setData(data);
-  mGraph = decodeGraph(mData.value(msLearningActionMaterializationContentPropertyName));
+  decodeGraph(mData.value(msLearningActionMaterializationContentPropertyName), mGraph);
+}
+
+bool TvsQLearningActionMaterialization::keepsUnreadableContent() const
+{
+  if (!mGraph.isEmpty() || !mData.contains(msLearningActionMaterializationContentPropertyName))
+    return false;
+  QJsonObject graph;
+  return !decodeGraph(mData.value(msLearningActionMaterializationContentPropertyName), graph);
 }
 
 QString TvsQLearningActionMaterialization::getName() const

@@ -283,8 +283,11 @@ TEST(TvsQLearningActionMaterializationDataTest, UnreadableContentGivesAnEmptyGra
     materialization.setData(data);
     EXPECT_TRUE(materialization.getConditionNodes().isEmpty()) << c.label;
     EXPECT_TRUE(materialization.getEdges().isEmpty()) << c.label;
+    // Only a content that is there holds something the empty graph does not show.
+    EXPECT_EQ(materialization.keepsUnreadableContent(), !c.content.isUndefined()) << c.label;
     EXPECT_EQ(decodedContent(materialization.getData()), QJsonObject()) << c.label;
     materialization.setConditionNode("c", {});
+    EXPECT_FALSE(materialization.keepsUnreadableContent()) << c.label;
     EXPECT_EQ(decodedContent(materialization.getData()).keys(), QStringList{"vertices"}) << c.label;
   }
 }
@@ -317,6 +320,7 @@ TEST(TvsQLearningActionMaterializationDataTest, UnreadableContentIsKeptUntilTheG
     Materialization materialization;
     materialization.setData(data);
     EXPECT_TRUE(materialization.getConditionNodes().isEmpty()) << label;
+    EXPECT_TRUE(materialization.keepsUnreadableContent()) << label;
     EXPECT_EQ(materialization.getData().value("content"), content) << label;
     // Removing what is not there changes nothing either.
     materialization.removeNode("c");
@@ -333,12 +337,21 @@ TEST(TvsQLearningActionMaterializationDataTest, UnreadableContentIsKeptUntilTheG
       Materialization changed;
       changed.setData(data);
       change(changed);
+      EXPECT_FALSE(changed.keepsUnreadableContent()) << label << " " << name;
       const QJsonObject written = changed.getData();
       EXPECT_NE(written.value("content"), content) << label << " " << name;
       Materialization reread;
       reread.setData(written);
       EXPECT_TRUE(reread.compare(&changed)) << label << " " << name;
     }
+  }
+
+  // A content that reads as a graph, an empty one too, holds nothing the graph does not show.
+  for (const char* text : {"{}", R"({"vertices": [], "edges": []})"}) {
+    Materialization materialization;
+    materialization.setData(QJsonObject{{"_id", "0123456789abcdef01234567"},
+                                        {"content", QString::fromLatin1(QByteArray(text).toBase64())}});
+    EXPECT_FALSE(materialization.keepsUnreadableContent()) << text;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "Core/TvsOntology.h"
 #include "Core/TvsQLearningAction.h"
+#include "Core/TvsQLearningActionMaterialization.h"
 #include "Core/TvsQLearningContentDataModel.h"
 #include "EditionToolsCommon/TvsOntologyTexts.h"
 #include "EditionToolsCommon/TvsQDataElementListDialog.h"
@@ -259,6 +260,17 @@ void TvsQLearningActionEditorWidget::edit(TvsQLearningAction* action)
       item->setCheckState(0, Qt::Checked);
   connectTree(true);
   mLAMEditorWidget->open(action);
+  // The empty graph shown is not what the activity holds: the author hears it once per activity
+  // shown, not again when the same one is shown anew (a discard).
+  const TvsQLearningActionMaterialization* materialization = action->getMaterialization();
+  if (materialization == nullptr || !materialization->keepsUnreadableContent()) {
+    mUnreadableToldId = QString();
+  } else if (mUnreadableToldId != action->getIdentifier()) {
+    mUnreadableToldId = action->getIdentifier();
+    notifyFailure(tr("The materials and conditions of '%1' could not be read. They are kept as they are until you "
+                     "change the graph.")
+                      .arg(shownName(action->getName())));
+  }
 }
 
 void TvsQLearningActionEditorWidget::learningActionGone()

@@ -576,6 +576,82 @@ TEST_F(TvsQLearningActionEditorWidgetTest, OpeningFromTheServerShowsTheWorkingCo
   EXPECT_EQ(view->scene()->items().size(), 1);
 }
 
+// An activity whose materials and conditions this program cannot read (another tool's, or a
+// damaged content) showed as an empty graph with no word, from the server and from a file alike.
+// The author is now told, once, in the notices kept until closed; a graph that reads, empty or
+// not, is shown without one.
+TEST_F(TvsQLearningActionEditorWidgetTest, AnActivityWhoseGraphCannotBeReadIsTold)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto base64 = [](const char* text) { return QString::fromLatin1(QByteArray(text).toBase64()); };
+  const struct
+  {
+    const char* label;
+    QString content;
+    bool told;
+  } contents[] = {
+      {"not Base64", QStringLiteral("!!!notbase64@@@"), true},
+      {"Base64 of a text that is no graph", base64("hello {"), true},
+      {"Base64 of a JSON array", base64("[1, 2]"), true},
+      {"an empty graph", base64("{}"), false},
+      {"a graph", base64(R"({"vertices": [{"_id": "c", "_type": "vertex", "type": "CONDITION"}], "edges": []})"),
+       false},
+  };
+  const QString expected = QStringLiteral("The materials and conditions of 'Fractions' could not be read. They are "
+                                          "kept as they are until you change the graph.");
+  char letter = 'a';
+  for (const auto& row : contents) {
+    const QJsonObject stored{{"_id", QString(24, QLatin1Char(letter++))},
+                             {"name", "Fractions"},
+                             {"lao_categories", QJsonArray()},
+                             {"learning_action_materialization", QJsonObject{{"_id", "dd"}, {"content", row.content}}}};
+    const QString path = dir.filePath("activity.json");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(stored).toJson());
+    file.close();
+    mServer.setElement(TvsTestContentServer::LearningActions, stored);
+
+    const std::pair<const char*, std::function<void()>> sources[] = {
+        {"from the server",
+         [&]() {
+           const QString id = stored.value("_id").toString();
+           // The activity a file gave is new and unsaved: leaving it is asked about.
+           std::unique_ptr<Talvessa::Testing::ModalAnswer> discard;
+           if (mEditor->hasUnsavedChanges())
+             discard = std::make_unique<Talvessa::Testing::ModalAnswer>(
+                 [](QWidget* modal) { Talvessa::Testing::clickButton(modal, QStringLiteral("Discard")); },
+                 "QMessageBox");
+           mEditor->initialize(id);
+           ASSERT_TRUE(waitUntil([&]() { return shown() != nullptr && shown()->getIdentifier() == id; }));
+         }},
+        {"from a file", [&]() { ASSERT_EQ(mEditor->loadLAFromFile(path), RET_SUCCESS); }},
+    };
+    for (const auto& [source, show] : sources) {
+      SCOPED_TRACE(std::string(row.label) + " " + source);
+      mNotices->clear();
+      bool keptNotice = false;
+      const QMetaObject::Connection watch =
+          QObject::connect(mEditor.get(), &TvsQContentEditorWidgetInterface::notifyInformation, mEditor.get(),
+                           [this, &keptNotice]() { keptNotice = mEditor->isReportingFailure(); });
+      ASSERT_NO_FATAL_FAILURE(show());
+      QTest::qWait(50);
+      QObject::disconnect(watch);
+      if (!row.told) {
+        EXPECT_TRUE(mNotices->isEmpty());
+        continue;
+      }
+      ASSERT_EQ(mNotices->size(), 1);
+      EXPECT_EQ(mNotices->at(0).at(0).toString().toStdString(), expected.toStdString());
+      EXPECT_TRUE(keptNotice);
+      // What could not be read goes back as it came.
+      EXPECT_EQ(shown()->getData().value("learning_action_materialization").toObject().value("content").toString(),
+                row.content);
+    }
+  }
+}
+
 // The author asks for one activity, then for another before the first has arrived: the editor
 // shows the last one asked for, also once the first one's answer has come.
 TEST_F(TvsQLearningActionEditorWidgetTest, TheLastActivityAskedForIsShownWhateverArrivesLate)

@@ -8,6 +8,10 @@
         <translation>L&apos;activité d&apos;apprentissage « %1 » n&apos;est plus sur le serveur : elle y a été supprimée.</translation>
     </message>
     <message>
+        <source>The materials and conditions of &apos;%1&apos; could not be read. They are kept as they are until you change the graph.</source>
+        <translation>Les matériaux et les conditions de « %1 » n&apos;ont pas pu être lus. Ils sont conservés tels quels tant que vous ne modifiez pas le graphe.</translation>
+    </message>
+    <message>
         <source>FAILURE: %1 could not be opened as a Learning Activity (%2)</source>
         <translation>ÉCHEC : %1 n&apos;a pas pu être ouvert comme activité d&apos;apprentissage (%2)</translation>
     </message>

@@ -8,6 +8,10 @@
         <translation>Η μαθησιακή δραστηριότητα «%1» δεν υπάρχει πλέον στον διακομιστή: διαγράφηκε εκεί.</translation>
     </message>
     <message>
+        <source>The materials and conditions of &apos;%1&apos; could not be read. They are kept as they are until you change the graph.</source>
+        <translation>Τα υλικά και οι συνθήκες της μαθησιακής δραστηριότητας «%1» δεν ήταν δυνατό να διαβαστούν. Διατηρούνται ως έχουν μέχρι να αλλάξετε τον γράφο.</translation>
+    </message>
+    <message>
         <source>FAILURE: %1 could not be opened as a Learning Activity (%2)</source>
         <translation>ΑΠΟΤΥΧΙΑ: το %1 δεν ήταν δυνατό να ανοιχτεί ως μαθησιακή δραστηριότητα (%2)</translation>
     </message>

@@ -8,6 +8,10 @@
         <translation>L&apos;attività di apprendimento «%1» non è più sul server: vi è stata eliminata.</translation>
     </message>
     <message>
+        <source>The materials and conditions of &apos;%1&apos; could not be read. They are kept as they are until you change the graph.</source>
+        <translation>I materiali e le condizioni di «%1» non hanno potuto essere letti. Restano come sono finché non modifichi il grafo.</translation>
+    </message>
+    <message>
         <source>FAILURE: %1 could not be opened as a Learning Activity (%2)</source>
         <translation>NON RIUSCITO: impossibile aprire %1 come attività di apprendimento (%2)</translation>
     </message>

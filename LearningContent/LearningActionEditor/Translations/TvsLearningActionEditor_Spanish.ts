@@ -8,6 +8,10 @@
         <translation>La actividad de aprendizaje «%1» ya no está en el servidor: se ha eliminado allí.</translation>
     </message>
     <message>
+        <source>The materials and conditions of &apos;%1&apos; could not be read. They are kept as they are until you change the graph.</source>
+        <translation>No se han podido leer los materiales y las condiciones de «%1». Se conservan tal como están hasta que cambie el grafo.</translation>
+    </message>
+    <message>
         <source>FAILURE: %1 could not be opened as a Learning Activity (%2)</source>
         <translation>ERROR: no se ha podido abrir %1 como actividad de aprendizaje (%2)</translation>
     </message>

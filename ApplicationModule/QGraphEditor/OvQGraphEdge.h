@@ -73,6 +73,9 @@ public:
   void setData(const QVariant& data);
 
   QRectF boundingRect() const override;
+  // The label's rectangle and the drawn line widened by the selection band's reach or by a
+  // few pixels of the view that shows it smallest (its scale read at each call), whichever is
+  // more, within the bounding rectangle.
   QPainterPath shape() const override;
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -87,6 +90,13 @@ private:
   // The arrow heads the edge draws at its ends, with sides of that length.
   QList<QPolygonF> arrowHeads(double size) const;
   double currentWidth() const;
+  // The room the bounding rectangle keeps around the line: half the line width, the label's
+  // larger side and the arrow size.
+  double margin() const;
+  // Half the width, in scene units, of the band around the drawn line that picks the edge.
+  double pickRadius() const;
+  // The line from one end to the other as painted: straight, or one cubic segment.
+  QPainterPath drawnPath() const;
   double currentArrowSize() const;
 
   OvQGraphNode* mSourceNode;

@@ -4,9 +4,11 @@
 
 #include <QFontMetrics>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QVector2D>
 
 #include <algorithm>
@@ -36,6 +38,9 @@ QPointF rectangleEnd(const QPointF& centre, double w, double h, double d, double
     return QPointF(centre.x() - sign * w / 2, centre.y() + sign * uy * h / 2);
   return QPointF(centre.x() + sign * ux * w / 2, centre.y() - sign * h / 2);
 }
+
+// How near the drawn line, in pixels of the view that shows it, a pointer picks the edge.
+constexpr double cPickPixels = 5.0;
 
 } // namespace
 
@@ -310,8 +315,7 @@ double OvQGraphEdge::currentArrowSize() const
 
 QRectF OvQGraphEdge::boundingRect() const
 {
-  const double extra = currentWidth() / 2 + std::max(mLabelRect.width(), mLabelRect.height()) + currentArrowSize();
-  QRectF rect = QRectF(mSourcePoint, mTargetPoint).normalized().adjusted(-extra, -extra, extra, extra);
+  QRectF rect = QRectF(mSourcePoint, mTargetPoint).normalized().adjusted(-margin(), -margin(), margin(), margin());
   if (mParams.curved) {
     const QPointF d = mTargetPoint - mSourcePoint;
     const double cx = std::fabs(mParams.curvature * d.x());
@@ -324,11 +328,72 @@ QRectF OvQGraphEdge::boundingRect() const
   return rect;
 }
 
+double OvQGraphEdge::margin() const
+{
+  return currentWidth() / 2 + std::max(mLabelRect.width(), mLabelRect.height()) + currentArrowSize();
+}
+
 QPainterPath OvQGraphEdge::shape() const
 {
   QPainterPath path;
   path.addRect(mLabelRect);
-  path.addPolygon(mSelectionPolygon);
+  // The drawn line, widened at least as far as the selection band reaches on either side: the
+  // band alone followed the straight line between the ends where a curved line runs elsewhere
+  // (picking the edge where nothing is drawn and missing it beside its curve), and at the zoom
+  // that shows a whole graph it is about as narrow as the line.
+  if (mSourcePoint != mTargetPoint) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * pickRadius());
+    stroker.setCapStyle(Qt::FlatCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    path.addPath(stroker.createStroke(drawnPath()));
+  }
+  path.setFillRule(Qt::WindingFill);
+  return path;
+}
+
+double OvQGraphEdge::pickRadius() const
+{
+  // The view that shows the scene smallest decides: the edge is as easy to pick in each.
+  double scale = 0.0;
+  if (const QGraphicsScene* graph = scene())
+    for (const QGraphicsView* view : graph->views()) {
+      const QTransform transform = view->transform();
+      const double viewScale = std::sqrt(std::fabs(transform.determinant()));
+      if (viewScale > 0.0 && (scale == 0.0 || viewScale < scale))
+        scale = viewScale;
+    }
+  if (scale == 0.0)
+    scale = 1.0;
+  // As far as the selection band reaches, and within the room the bounding rectangle keeps
+  // around the line, which follows no zoom: far out the band narrows below those pixels.
+  return std::min(margin(), std::max(3 * currentWidth(), cPickPixels / scale));
+}
+
+QPainterPath OvQGraphEdge::drawnPath() const
+{
+  QPainterPath path(mSourcePoint);
+  const QPointF d = mTargetPoint - mSourcePoint;
+  const double length = QLineF(mSourcePoint, mTargetPoint).length();
+  if (!mParams.curved || length == 0.0) {
+    path.lineTo(mTargetPoint);
+    return path;
+  }
+  QPointF c1 = mSourcePoint;
+  QPointF c2 = mTargetPoint;
+  if (mParams.sideAttachment) {
+    c1 = mSourcePoint + QPointF(std::fabs(d.x()) * mParams.curvature, 0);
+    c2 = mTargetPoint - QPointF(std::fabs(d.x()) * mParams.curvature, 0);
+  } else if (d.x() / length > d.y() / length) {
+    if (d.x() / length < 0.99) {
+      c1 = mSourcePoint + QPointF(mParams.curvature * d.x(), 0);
+      c2 = mTargetPoint - QPointF(mParams.curvature * d.x(), 0);
+    }
+  } else if (d.y() / length < 0.99) {
+    c1 = mSourcePoint + QPointF(0, mParams.curvature * d.y());
+    c2 = mTargetPoint - QPointF(0, mParams.curvature * d.y());
+  }
+  path.cubicTo(c1, c2, mTargetPoint);
   return path;
 }
 
@@ -342,28 +407,11 @@ void OvQGraphEdge::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
   painter->save();
   painter->setPen(QPen(color, currentWidth(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 
-  const QPointF d = mTargetPoint - mSourcePoint;
   if (!mParams.curved) {
     painter->drawLine(line);
   } else {
-    QPointF c1 = mSourcePoint;
-    QPointF c2 = mTargetPoint;
-    if (mParams.sideAttachment) {
-      c1 = mSourcePoint + QPointF(std::fabs(d.x()) * mParams.curvature, 0);
-      c2 = mTargetPoint - QPointF(std::fabs(d.x()) * mParams.curvature, 0);
-    } else if (d.x() / length > d.y() / length) {
-      if (d.x() / length < 0.99) {
-        c1 = mSourcePoint + QPointF(mParams.curvature * d.x(), 0);
-        c2 = mTargetPoint - QPointF(mParams.curvature * d.x(), 0);
-      }
-    } else if (d.y() / length < 0.99) {
-      c1 = mSourcePoint + QPointF(0, mParams.curvature * d.y());
-      c2 = mTargetPoint - QPointF(0, mParams.curvature * d.y());
-    }
-    QPainterPath path(mSourcePoint);
-    path.cubicTo(c1, c2, mTargetPoint);
     painter->setBrush(Qt::NoBrush);
-    painter->drawPath(path);
+    painter->drawPath(drawnPath());
   }
 
   painter->setBrush(QBrush(color, Qt::SolidPattern));

@@ -270,6 +270,90 @@ INSTANTIATE_TEST_SUITE_P(Targets, TvsLAMEditorMenuTest,
                                            MenuCase{"Edge", "Edge", {"Delete"}}),
                          [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 
+// At the zoom that shows a whole graph an edge's curve is about a pixel and a half wide, and a
+// right click had to land on the drawn curve itself (a pixel off gave the menu of the empty
+// space; where the curve bends away from the straight line between its ends, not even that).
+// A right click a few pixels beside the drawn curve, anywhere along it, gets the edge's menu;
+// one well away gets the empty space's.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ARightClickBesideAnEdgesCurveGetsTheEdgesMenu)
+{
+  fillTwoConditionsThreeMaterials();
+  mat()->removeEdge("2");
+  ASSERT_TRUE(mat()->setEdge("3", cC1, cM3));
+  mEditor->open(mAction);
+  OvQGraphEditorView* view = mEditor->view();
+  OvQGraphEdge* edge = mEditor->findEdge("3");
+  ASSERT_NE(edge, nullptr);
+  // The material moved down and away from the condition: the curve bends, steep in its middle.
+  node(cM3)->moveBy(150, 240);
+  // The curve's colour, yellow, also where it is blended into the background; the nodes are
+  // drawn in greys.
+  const QColor line = edge->getParams().color;
+  ASSERT_GT(line.red() - line.blue(), 60);
+  const auto onLine = [](const QImage& image, const QPoint& p) {
+    const QColor c = image.pixelColor(p);
+    return c.red() - c.blue() > 30;
+  };
+  for (const double scale : {1.0, 0.5, 0.35}) {
+    view->setTransform(QTransform::fromScale(scale, scale));
+    view->centerOn(edge->sceneBoundingRect().center());
+    // The edge alone, to find its curve.
+    mEditor->findEdge("1")->hide();
+    const QImage image = view->viewport()->grab().toImage();
+    mEditor->findEdge("1")->show();
+    const QRect box = view->mapFromScene(edge->sceneBoundingRect()).boundingRect() & view->viewport()->rect();
+    for (const double along : {0.4, 0.5, 0.6}) {
+      const int y = box.top() + int(along * box.height());
+      int left = -1;
+      int right = -1;
+      for (int x = box.left(); x <= box.right(); ++x)
+        if (onLine(image, QPoint(x, y))) {
+          if (left < 0)
+            left = x;
+          right = x;
+        }
+      SCOPED_TRACE(testing::Message() << "zoom " << scale << ", " << along << " along, curve at " << left << " to "
+                                      << right << ", " << y);
+      ASSERT_GE(left, 0);
+      ASSERT_LT(right - left, 12) << "one curve in the row";
+      // Well away: no pixel of the curve (it may come back near the row elsewhere) within 12.
+      const auto wellAway = [&](int x, int step) {
+        const auto near = [&](int cx) {
+          for (int dy = -12; dy <= 12; ++dy)
+            for (int dx = -12; dx <= 12; ++dx)
+              if (image.rect().contains(cx + dx, y + dy) && onLine(image, QPoint(cx + dx, y + dy)))
+                return true;
+          return false;
+        };
+        while (near(x))
+          x += step;
+        return QPoint(x, y);
+      };
+      const struct
+      {
+        QPoint at;
+        QStringList entries;
+      } clicks[] = {
+          {QPoint(left - 3, y), {"Delete"}},
+          {QPoint(right + 3, y), {"Delete"}},
+          {wellAway(left - 20, -1), {"Create Condition"}},
+          {wellAway(right + 20, 1), {"Create Condition"}},
+      };
+      for (const auto& click : clicks) {
+        SCOPED_TRACE(testing::Message() << "click at " << click.at.x() << ", " << click.at.y());
+        // Nothing else lies there: the click finds the edge or nothing.
+        const QList<QGraphicsItem*> items = mEditor->graph()->items(view->mapToScene(click.at), Qt::IntersectsItemShape,
+                                                                    Qt::DescendingOrder, QTransform());
+        ASSERT_TRUE(std::all_of(items.cbegin(), items.cend(), [edge](QGraphicsItem* i) { return i == edge; }));
+        MenuAnswer answer(QString{});
+        driver().rightClick(click.at);
+        EXPECT_TRUE(answer.shown());
+        EXPECT_EQ(answer.entries(), click.entries);
+      }
+    }
+  }
+}
+
 TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, CreateConditionWithoutAnActionChangesNothing)
 {
   mEditor->open(nullptr);

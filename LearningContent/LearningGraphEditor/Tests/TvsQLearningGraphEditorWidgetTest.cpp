@@ -419,6 +419,71 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, EdgesWhoseEndsAreNotBothDrawnAreLeftOu
   EXPECT_EQ(mEditor->createEdgeId(), 7);
 }
 
+// At the zoom that shows a whole scenario an edge's line is about a pixel wide and its band of
+// selection not much wider: a right click a pixel or two off the line got the menu of the
+// empty space. A right click a few pixels beside the line, at any of those zooms, gets the
+// edge's menu; one well away gets the empty space's.
+TEST_F(TvsQLearningGraphEditorWidgetTest, ARightClickBesideAnEdgesLineGetsTheEdgesMenu)
+{
+  putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write")}}, {},
+           {{QStringLiteral("1"), 1.0f, cGoalA, cGoalB}});
+  openAndWait(cGraph);
+  OvQGraphNode* goalA = mEditor->findNode(cGoalA);
+  OvQGraphNode* goalB = mEditor->findNode(cGoalB);
+  OvQGraphEdge* edge = mEditor->findEdge(QStringLiteral("1"));
+  ASSERT_NE(edge, nullptr);
+  // A long slanting line, clear of the nodes between them.
+  goalB->setPos(goalA->scenePos() + QPointF(700, 350));
+  goalB->refresh();
+  const QPointF from = goalA->scenePos();
+  const QPointF to = goalB->scenePos();
+  // The line is drawn in black on white, blended at small zooms.
+  const QStringList edgeMenu{QStringLiteral("Delete")};
+  const QStringList emptyMenu{QStringLiteral("Create Learning Goal"), QStringLiteral("Create Learning objective")};
+  for (const double scale : {1.0, 0.5, 0.35}) {
+    view()->setTransform(QTransform::fromScale(scale, scale));
+    view()->centerOn((from + to) / 2);
+    // The line alone, to find where it is drawn.
+    goalA->hide();
+    goalB->hide();
+    const QImage image = viewport()->grab().toImage();
+    goalA->show();
+    goalB->show();
+    for (const double along : {0.35, 0.65}) {
+      // The column through the line, away from its label in the middle.
+      const QPoint guess = viewportPos(from + along * (to - from));
+      int top = -1;
+      int bottom = -1;
+      for (int y = guess.y() - 40; y <= guess.y() + 40; ++y)
+        if (image.rect().contains(guess.x(), y) && qGray(image.pixel(guess.x(), y)) < 230) {
+          if (top < 0)
+            top = y;
+          bottom = y;
+        }
+      SCOPED_TRACE(testing::Message() << "zoom " << scale << ", " << along << " along, line at " << guess.x() << ", "
+                                      << top << " to " << bottom);
+      ASSERT_GE(top, 0);
+      ASSERT_LT(bottom - top, 6) << "one line in the column";
+      const struct
+      {
+        QPoint at;
+        const QStringList& entries;
+      } clicks[] = {{QPoint(guess.x(), top - 3), edgeMenu},
+                    {QPoint(guess.x(), bottom + 3), edgeMenu},
+                    {QPoint(guess.x(), top - 20), emptyMenu},
+                    {QPoint(guess.x(), bottom + 20), emptyMenu}};
+      for (const auto& click : clicks) {
+        SCOPED_TRACE(testing::Message() << "click at " << click.at.x() << ", " << click.at.y());
+        ASSERT_TRUE(viewport()->rect().contains(click.at));
+        // No node there: the click finds the edge or nothing.
+        for (QGraphicsItem* item : drawing()->items(view()->mapToScene(click.at)))
+          ASSERT_EQ(item, edge);
+        EXPECT_EQ(menuAt(click.at), click.entries);
+      }
+    }
+  }
+}
+
 struct EdgeIdCase
 {
   const char* name;

@@ -220,8 +220,9 @@ TEST_F(OvK3BinaryStreamTest, aMaximumNumberOfObjectsGivesTheFirstRootsWithoutARe
         names.push_back(object->getName());
       EXPECT_EQ(names, std::vector<std::string>(written.begin(),
                                                 written.begin() + std::min<std::size_t>(maximum, written.size())));
-      if (objects.size() >= 3)
+      if (objects.size() >= 3) {
         EXPECT_EQ(objects[2], objects[0]);
+      }
       EXPECT_EQ(mReports, std::vector<std::string>{});
       mReports.clear();
     }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <iosfwd>
+#include <limits>
 
 namespace OvFoundation {
 
@@ -21,21 +22,26 @@ template <class T> OvVec3<T> eulerAngles(T m00, T m01, T m02, T m10, T m11, T m1
 {
   const T beta = fromDouble<T>(std::asin(-double(m12)));
   const T halfPi = fromDouble<T>(1.5707963267948966);
+  // m(0,2) and m(2,2) are sin α·cos β and cos α·cos β, m(1,2) is -sin β. Once cos β is below
+  // the square root of the precision (relative to m(1,2), so that a scaled matrix is judged
+  // alike) they hold little more than rounding (a rotation built from a quaternion misses the
+  // lock by an ulp), α and γ read from them no longer rebuild R, and the lock branch, which
+  // reads α from m(0,0) and m(0,1), is the nearer answer.
+  const bool isNearLock = std::hypot(double(m02), double(m22)) <
+                          std::sqrt(double(std::numeric_limits<T>::epsilon())) * std::fabs(double(m12));
   T alpha;
   T gamma;
-  if (beta < halfPi) {
-    if (beta > -halfPi) {
-      alpha = fromDouble<T>(std::atan2(double(m02), double(m22)));
-      gamma = fromDouble<T>(std::atan2(double(m10), double(m11)));
-    } else {
-      // Ry(α)·Rx(-π/2) has m(0,0) = cos α and m(0,1) = -sin α.
-      alpha = fromDouble<T>(std::atan2(-double(m01), double(m00)));
-      gamma = T(0);
-    }
-  } else {
+  if (!(beta < halfPi) || (isNearLock && beta > T(0))) {
     // Also the branch of a NaN β.
     alpha = fromDouble<T>(-std::atan2(-double(m01), double(m00)));
     gamma = T(0);
+  } else if (!(beta > -halfPi) || isNearLock) {
+    // Ry(α)·Rx(-π/2) has m(0,0) = cos α and m(0,1) = -sin α.
+    alpha = fromDouble<T>(std::atan2(-double(m01), double(m00)));
+    gamma = T(0);
+  } else {
+    alpha = fromDouble<T>(std::atan2(double(m02), double(m22)));
+    gamma = fromDouble<T>(std::atan2(double(m10), double(m11)));
   }
   return OvVec3<T>(alpha, beta, gamma);
 }

@@ -194,6 +194,33 @@ TEST(OvQuatTest, EulerAnglesRoundTrip)
   }
 }
 
+TEST(OvQuatTest, EulerAnglesOfAGimbalLockRebuildTheRotation)
+{
+  // Rotations turned by ±π/2 about X, composed from quaternions, miss the lock by rounding
+  // only: the angles found must still give back the same rotation (with γ = 0, α carries
+  // the whole turn about the vertical).
+  const double halfPi = M_PI / 2;
+  const std::vector<V> locks = {
+      {-1.0, halfPi, 0.0}, {1.0, -halfPi, 0.0}, {0.3, -halfPi, 0.2}, {2.0, halfPi, -1.0}, {0.3, halfPi, 0.2},
+  };
+  for (const V& lock : locks) {
+    const Q q = Q(V(0, 1, 0), lock.x) * Q(V(1, 0, 0), lock.y) * Q(V(0, 0, 1), lock.z);
+    const V angles = q.getEulerAngles();
+    expectSameRotation(Q(angles), q, 1e-7);
+    expectSameRotation(Q(q.getMatrix().getEulerAngles()), q, 1e-7);
+
+    const OvQuat<float> f = OvQuat<float>(OvVec3<float>(0, 1, 0), float(lock.x)) *
+                            OvQuat<float>(OvVec3<float>(1, 0, 0), float(lock.y)) *
+                            OvQuat<float>(OvVec3<float>(0, 0, 1), float(lock.z));
+    const OvQuat<float> back(f.getEulerAngles());
+    const float sign = (back.x * f.x + back.y * f.y + back.z * f.z + back.w * f.w) < 0 ? -1.0f : 1.0f;
+    EXPECT_NEAR(back.x, sign * f.x, 1e-3) << lock.x << " " << lock.y << " " << lock.z;
+    EXPECT_NEAR(back.y, sign * f.y, 1e-3);
+    EXPECT_NEAR(back.z, sign * f.z, 1e-3);
+    EXPECT_NEAR(back.w, sign * f.w, 1e-3);
+  }
+}
+
 TEST(OvQuatTest, Slerp)
 {
   // Opposite signs of the same rotation: the shorter arc is the identity throughout.

@@ -5,6 +5,7 @@
 #include "MathPackage/OvVec3.h"
 #include "OvFoundationExport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iosfwd>
 #include <limits>
@@ -246,9 +247,14 @@ public:
     }
     const OvVec3<T> minusZ(T(0), T(0), T(-1));
     OvVec3<T> axis = minusZ.cross(d);
-    const T angle = T(std::acos(double(d.dot(minusZ))));
+    // A direction of unit length within rounding may have a cosine just beyond ±1.
+    const double cosine = std::max(-1.0, std::min(1.0, double(d.dot(minusZ))));
+    const T angle = T(std::acos(cosine));
     axis.normalize();
-    if (angle == T(0) || axis.isNull())
+    if (axis.isNull())
+      // Along the Z axis within rounding: straight back is the half turn of the exact case.
+      *this = d.z > T(0) ? OvQuat(T(0), T(1), T(0), T(0)) : OvQuat();
+    else if (angle == T(0))
       setNull();
     else
       setAxisAngle(axis, angle);

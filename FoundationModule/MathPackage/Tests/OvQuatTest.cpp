@@ -262,6 +262,22 @@ TEST(OvQuatTest, FrontDirection)
     expectNear(q.getFrontDirection(), d, 1e-12);
     EXPECT_NEAR(q.getLength(), 1.0, 1e-12);
   }
+
+  // Unit directions within rounding, as other frames hand them over: along the Z axis, or
+  // with a cosine just beyond -1. Looking back must not turn into looking ahead or NaN.
+  const double halfRoot = std::sqrt(0.5);
+  const std::vector<V> nearlyUnit = {
+      Q(halfRoot, halfRoot, 0, 0).getFrontDirection(), // a half turn about (1, 1, 0)
+      {0, 0, 1.0000000000000004},
+      {0, 0, 0.9999999999999998},
+      {1e-9, 0, 1.0000000000000002},
+      {0, 0, -0.9999999999999998},
+  };
+  for (const V& d : nearlyUnit) {
+    q.setFrontDirection(d);
+    expectNear(q.getFrontDirection(), d, 1e-8);
+    EXPECT_NEAR(q.getLength(), 1.0, 1e-12) << d.x << " " << d.y << " " << d.z;
+  }
 }
 
 TEST(OvQuatTest, FrontDirectionAndTwist)

@@ -2,6 +2,7 @@
 
 #include "PlatformLayer/OvPlatformRandom.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 
@@ -88,129 +89,140 @@ template OV_FOUNDATION_API int solveQuadratic<int>(const int* c, int* s);
 
 namespace {
 
-// 1/3 and 2/27 rounded to float: the cubic runs in single precision throughout.
-const float cThird = 0.3333333432674408f;
-const float cTwoTwentySevenths = 0.07407407462596893f;
+// 1/3 and 2/27 in the precision of the solver: the float cubic runs in single precision
+// throughout (square roots, powers and angles taken in double and rounded).
+template <class F> struct CubicConstants;
+template <> struct CubicConstants<float>
+{
+  static constexpr float cThird = 0.3333333432674408f;
+  static constexpr float cTwoTwentySevenths = 0.07407407462596893f;
+};
+template <> struct CubicConstants<double>
+{
+  static constexpr double cThird = 1.0 / 3.0;
+  static constexpr double cTwoTwentySevenths = 2.0 / 27.0;
+};
 const double cPiOverThree = 1.0471975511965976;
 
-float cubicRoot(float x)
+template <class F> F cubicRoot(F x)
 {
-  if (x > 0.0f)
-    return float(std::pow(double(x), double(cThird)));
-  if (x < 0.0f)
-    return -float(std::pow(double(-x), double(cThird)));
-  return 0.0f;
+  const double third = double(CubicConstants<F>::cThird);
+  if (x > F(0))
+    return F(std::pow(double(x), third));
+  if (x < F(0))
+    return -F(std::pow(double(-x), third));
+  return F(0);
+}
+
+template <class F> int cubicRoots(const F* c, F* s)
+{
+  using MathDetail::isZero;
+  const F cThird = CubicConstants<F>::cThird;
+
+  // Normal form x³ + A·x² + B·x + C = 0, then x = y − A/3 gives y³ + 3p·y + 2q = 0.
+  const F A = c[2] / c[3];
+  const F B = c[1] / c[3];
+  const F C = c[0] / c[3];
+  const F sqA = A * A;
+  const F p = (B - sqA * cThird) * cThird;
+  const F q = (CubicConstants<F>::cTwoTwentySevenths * A * sqA - A * cThird * B + C) * F(0.5);
+  const F cbP = p * p * p;
+  const F D = q * q + cbP;
+
+  int count;
+  if (isZero(D)) {
+    if (isZero(q)) {
+      s[0] = F(0);
+      count = 1;
+    } else {
+      const F u = cubicRoot(-q);
+      s[0] = F(2) * u;
+      s[1] = -u;
+      count = 2;
+    }
+  } else if (D < F(0)) {
+    // Three real roots.
+    const F cosine = -q / F(std::sqrt(double(-cbP)));
+    const F phi = F(std::acos(double(cosine))) * cThird;
+    const F t = F(2) * F(std::sqrt(double(-p)));
+    s[0] = t * F(std::cos(double(phi)));
+    s[1] = -t * F(std::cos(double(phi) + cPiOverThree));
+    s[2] = -t * F(std::cos(double(phi) - cPiOverThree));
+    count = 3;
+  } else {
+    const F w = F(std::sqrt(double(D)));
+    s[0] = cubicRoot(w - q) - cubicRoot(w + q);
+    count = 1;
+  }
+
+  const F shift = A * cThird;
+  for (int i = 0; i < count; ++i)
+    s[i] -= shift;
+  return count;
 }
 
 } // namespace
 
 int solveCubic(const float* c, float* s)
 {
-  using MathDetail::isZero;
-
-  // Normal form x³ + A·x² + B·x + C = 0, then x = y − A/3 gives y³ + 3p·y + 2q = 0.
-  const float A = c[2] / c[3];
-  const float B = c[1] / c[3];
-  const float C = c[0] / c[3];
-  const float sqA = A * A;
-  const float p = (B - sqA * cThird) * cThird;
-  const float q = (cTwoTwentySevenths * A * sqA - A * cThird * B + C) * 0.5f;
-  const float cbP = p * p * p;
-  const float D = q * q + cbP;
-
-  int count;
-  if (isZero(D)) {
-    if (isZero(q)) {
-      s[0] = 0.0f;
-      count = 1;
-    } else {
-      const float u = cubicRoot(-q);
-      s[0] = 2.0f * u;
-      s[1] = -u;
-      count = 2;
-    }
-  } else if (D < 0.0f) {
-    // Three real roots.
-    const float cosine = -q / float(std::sqrt(double(-cbP)));
-    const float phi = float(std::acos(double(cosine))) * cThird;
-    const float t = 2.0f * float(std::sqrt(double(-p)));
-    s[0] = t * float(std::cos(double(phi)));
-    s[1] = -t * float(std::cos(double(phi) + cPiOverThree));
-    s[2] = -t * float(std::cos(double(phi) - cPiOverThree));
-    count = 3;
-  } else {
-    const float w = float(std::sqrt(double(D)));
-    s[0] = cubicRoot(w - q) - cubicRoot(w + q);
-    count = 1;
-  }
-
-  const float shift = A * cThird;
-  for (int i = 0; i < count; ++i)
-    s[i] -= shift;
-  return count;
+  return cubicRoots(c, s);
 }
 
 int solveQuartic(const float* c, float* s)
 {
   using MathDetail::isZero;
 
+  // The closed form runs in double precision and rounds the roots to float: in single
+  // precision the resolvent cubic lost most of the digits, and four real roots well apart
+  // came out a tenth off or not at all.
   // Normal form x⁴ + A·x³ + B·x² + C·x + D = 0, then x = y − A/4 gives y⁴ + p·y² + q·y + r = 0.
-  const float A = c[3] / c[4];
-  const float B = c[2] / c[4];
-  const float C = c[1] / c[4];
-  const float D = c[0] / c[4];
-  const float sqA = A * A;
-  const float p = B - 0.375f * sqA;
-  const float q = 0.125f * sqA * A - 0.5f * A * B + C;
-  const float r = -0.01171875f * sqA * sqA + 0.0625f * sqA * B - 0.25f * A * C + D;
+  const double A = double(c[3]) / double(c[4]);
+  const double B = double(c[2]) / double(c[4]);
+  const double C = double(c[1]) / double(c[4]);
+  const double D = double(c[0]) / double(c[4]);
+  const double sqA = A * A;
+  const double p = B - 0.375 * sqA;
+  const double q = 0.125 * sqA * A - 0.5 * A * B + C;
+  const double r = -0.01171875 * sqA * sqA + 0.0625 * sqA * B - 0.25 * A * C + D;
 
-  float coeffs[4];
+  double coeffs[4];
+  double roots[4];
   int count;
   if (isZero(r)) {
     // No constant term: y·(y³ + p·y + q) = 0.
     coeffs[0] = q;
     coeffs[1] = p;
-    coeffs[2] = 0.0f;
-    coeffs[3] = 1.0f;
-    count = solveCubic(coeffs, s);
-    s[count++] = 0.0f;
+    coeffs[2] = 0.0;
+    coeffs[3] = 1.0;
+    count = cubicRoots(coeffs, roots);
+    roots[count++] = 0.0;
   } else {
     // One root of the resolvent cubic splits the quartic into two quadratics.
-    coeffs[0] = 0.5f * r * p - 0.125f * q * q;
+    coeffs[0] = 0.5 * r * p - 0.125 * q * q;
     coeffs[1] = -r;
-    coeffs[2] = -0.5f * p;
-    coeffs[3] = 1.0f;
-    solveCubic(coeffs, s);
-    const float z = s[0];
+    coeffs[2] = -0.5 * p;
+    coeffs[3] = 1.0;
+    // Its largest root z is at least p/2, and then z² − r = q²/(4·(2z − p)) is not negative
+    // either: below zero u and v are rounding (x⁴ − 5x² + 4 lands there) and count as 0.
+    const int resolventCount = cubicRoots(coeffs, roots);
+    const double z = *std::max_element(roots, roots + resolventCount);
 
-    float u = z * z - r;
-    float v = 2.0f * z - p;
-    if (isZero(u))
-      u = 0.0f;
-    else if (u > 0.0f)
-      u = float(std::sqrt(double(u)));
-    else
-      return 0;
-    if (isZero(v))
-      v = 0.0f;
-    else if (v > 0.0f)
-      v = float(std::sqrt(double(v)));
-    else
-      return 0;
+    const double u = std::sqrt(std::max(0.0, z * z - r));
+    const double v = std::sqrt(std::max(0.0, 2.0 * z - p));
 
     coeffs[0] = z - u;
-    coeffs[1] = q < 0.0f ? -v : v;
-    coeffs[2] = 1.0f;
-    count = solveQuadratic(coeffs, s);
+    coeffs[1] = q < 0.0 ? -v : v;
+    coeffs[2] = 1.0;
+    count = solveQuadratic(coeffs, roots);
     coeffs[0] = z + u;
-    coeffs[1] = q < 0.0f ? v : -v;
-    coeffs[2] = 1.0f;
-    count += solveQuadratic(coeffs, s + count);
+    coeffs[1] = q < 0.0 ? v : -v;
+    coeffs[2] = 1.0;
+    count += solveQuadratic(coeffs, roots + count);
   }
 
-  const float shift = 0.25f * A;
+  const double shift = 0.25 * A;
   for (int i = 0; i < count; ++i)
-    s[i] -= shift;
+    s[i] = float(roots[i] - shift);
   return count;
 }
 

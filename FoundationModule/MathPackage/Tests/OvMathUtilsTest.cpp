@@ -190,9 +190,16 @@ TEST(OvMathUtilsTest, QuarticRoots)
     std::vector<float> roots; // sorted
   };
   const std::vector<Case> cases = {
-      {{-1, 0, 0, 0, 1}, {-1, 1}},       {{1, 0, 0, 0, 1}, {}}, {{24, -50, 35, -10, 1}, {1, 2, 3, 4}},
+      {{-1, 0, 0, 0, 1}, {-1, 1}},
+      {{1, 0, 0, 0, 1}, {}},
+      {{24, -50, 35, -10, 1}, {1, 2, 3, 4}},
       {{0, 0, -1, 0, 1}, {-1, 0, 0, 1}}, // no constant term: the root 0 is appended
       {{-2, 0, 0, 0, 2}, {-1, 1}},
+      // Four real roots close enough for single precision to lose them in the resolvent.
+      {{0.09375f, -0.78125f, 2.1875f, -2.5f, 1}, {0.25f, 0.5f, 0.75f, 1}},
+      {{0.46875f, -2.40625f, 4.4375f, -3.5f, 1}, {0.5f, 0.75f, 1, 1.25f}},
+      {{3.28125f, -9.96875f, 11.1875f, -5.5f, 1}, {1, 1.25f, 1.5f, 1.75f}},
+      {{4, 0, -5, 0, 1}, {-2, -1, 1, 2}}, // a double root of the resolvent: u is 0 up to rounding
   };
   for (const Case& c : cases) {
     float s[4] = {99, 99, 99, 99};

@@ -139,14 +139,7 @@ public:
   // truncate the points toward zero.
   int isIntersectedBySegment(const OvVec2<T>& a, const OvVec2<T>& b, OvVec2<T>* points) const
   {
-    const OvVec2<T> corner = getOppositeCorner();
-    const OvVec2<T> border[5] = {origin, OvVec2<T>(corner.x, origin.y), corner, OvVec2<T>(origin.x, corner.y), origin};
-    int count = 0;
-    for (int edge = 0; edge < 4 && count < 2; ++edge) {
-      if (intersectEdge(a, b, border[edge], border[edge + 1], points[count]))
-        ++count;
-    }
-    return count;
+    return findBorderPoints(a, b, points, false);
   }
 
   // Clips the segment from a to b to the rectangle; false, with the outputs untouched,
@@ -160,8 +153,10 @@ public:
       outB = b;
       return true;
     }
+    // A corner lies on two edges: counted once, so that a segment through it keeps its
+    // other border point or its inner end.
     OvVec2<T> points[2];
-    const int count = isIntersectedBySegment(a, b, points);
+    const int count = findBorderPoints(a, b, points, true);
     if (count == 2) {
       outA = points[0];
       outB = points[1];
@@ -183,6 +178,24 @@ private:
   // The segment a→b against the edge p→q: t along the segment, u along the edge, both in
   // [0, 1] for a hit. Integer rectangles work in double, where the quotients are exact
   // enough to tell a hit, and truncate the point back.
+  // The border points of the segment, edge by edge from the origin, at most two; with
+  // isDistinct a point equal to the one found before (a corner) is not counted again.
+  int findBorderPoints(const OvVec2<T>& a, const OvVec2<T>& b, OvVec2<T>* points, bool isDistinct) const
+  {
+    const OvVec2<T> corner = getOppositeCorner();
+    const OvVec2<T> border[5] = {origin, OvVec2<T>(corner.x, origin.y), corner, OvVec2<T>(origin.x, corner.y), origin};
+    int count = 0;
+    for (int edge = 0; edge < 4 && count < 2; ++edge) {
+      OvVec2<T> point;
+      if (!intersectEdge(a, b, border[edge], border[edge + 1], point))
+        continue;
+      if (isDistinct && count == 1 && point == points[0])
+        continue;
+      points[count++] = point;
+    }
+    return count;
+  }
+
   static bool intersectEdge(const OvVec2<T>& a, const OvVec2<T>& b, const OvVec2<T>& p, const OvVec2<T>& q,
                             OvVec2<T>& point)
   {

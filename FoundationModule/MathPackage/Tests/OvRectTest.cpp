@@ -340,10 +340,20 @@ TEST(OvRectTest, ClampSegment)
   const OvVec2<double> unset(-99, -99);
   const std::vector<Case> cases = {
       // The border point comes first.
-      {{5, 5}, {15, 5}, true, {10, 5}, {5, 5}},  {{15, 5}, {5, 5}, true, {10, 5}, {5, 5}},
-      {{1, 2}, {3, 4}, true, {1, 2}, {3, 4}},    {{0, 0}, {10, 10}, true, {0, 0}, {10, 10}},
-      {{-1, 5}, {11, 5}, true, {10, 5}, {0, 5}}, {{-5, 5}, {-1, 5}, false, unset, unset},
+      {{5, 5}, {15, 5}, true, {10, 5}, {5, 5}},
+      {{15, 5}, {5, 5}, true, {10, 5}, {5, 5}},
+      {{1, 2}, {3, 4}, true, {1, 2}, {3, 4}},
+      {{0, 0}, {10, 10}, true, {0, 0}, {10, 10}},
+      {{-1, 5}, {11, 5}, true, {10, 5}, {0, 5}},
+      {{-5, 5}, {-1, 5}, false, unset, unset},
       {{20, 20}, {30, 0}, false, unset, unset},
+      // Through a corner, which lies on two edges: the clipped part keeps its length.
+      {{-2, -2}, {6, 6}, true, {0, 0}, {6, 6}},
+      {{8, 8}, {12, 12}, true, {10, 10}, {8, 8}},
+      {{4, 9}, {12, -3}, true, {10, 0}, {4, 9}},
+      {{-10, 5}, {10, 0}, true, {10, 0}, {0, 2.5}},
+      {{-3, 13}, {11, -1}, true, {10, 0}, {0, 10}},
+      {{10, 10}, {-10, 5}, true, {10, 10}, {0, 7.5}},
   };
   const OvRect<double> r(0, 0, 10, 10);
   for (const Case& c : cases) {

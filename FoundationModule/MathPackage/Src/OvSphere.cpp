@@ -1,5 +1,7 @@
 #include "MathPackage/OvSphere.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace OvFoundation {
@@ -35,6 +37,53 @@ template <class T> T getColumnScale(const OvMat4<T>& m, bool isLargest)
   return MathDetail::sqrt(extreme);
 }
 
+// The largest factor by which the 3x3 block stretches a vector (its largest singular value),
+// in double: the square root of the largest eigenvalue of BᵀB, found in closed form. Unlike
+// the longest column it bounds the image of a sphere under any linear map, a rotation
+// followed by a non-uniform scale or a shear included; for a scale followed by a rotation
+// the two agree.
+template <class T> double getStretch(const OvMat4<T>& m)
+{
+  // A block with an infinite or NaN element (the inverse of a singular matrix) stretches
+  // without bound.
+  for (unsigned i = 0; i < 3; ++i)
+    for (unsigned j = 0; j < 3; ++j)
+      if (!std::isfinite(double(m(i, j))))
+        return std::numeric_limits<double>::infinity();
+  double a[3][3];
+  for (unsigned i = 0; i < 3; ++i)
+    for (unsigned j = 0; j < 3; ++j)
+      a[i][j] =
+          double(m(0, i)) * double(m(0, j)) + double(m(1, i)) * double(m(1, j)) + double(m(2, i)) * double(m(2, j));
+  const double offDiagonal = a[0][1] * a[0][1] + a[0][2] * a[0][2] + a[1][2] * a[1][2];
+  double largest;
+  if (offDiagonal == 0.0) {
+    largest = std::max(a[0][0], std::max(a[1][1], a[2][2]));
+  } else {
+    const double mean = (a[0][0] + a[1][1] + a[2][2]) / 3.0;
+    const double d0 = a[0][0] - mean;
+    const double d1 = a[1][1] - mean;
+    const double d2 = a[2][2] - mean;
+    const double spread = std::sqrt((d0 * d0 + d1 * d1 + d2 * d2 + 2.0 * offDiagonal) / 6.0);
+    // The determinant of (BᵀB - mean·I) / spread, halved: the cosine of three times the angle.
+    const double determinant = d0 * (d1 * d2 - a[1][2] * a[1][2]) - a[0][1] * (a[0][1] * d2 - a[1][2] * a[0][2]) +
+                               a[0][2] * (a[0][1] * a[1][2] - d1 * a[0][2]);
+    const double cosine = std::max(-1.0, std::min(1.0, determinant / (2.0 * spread * spread * spread)));
+    largest = mean + 2.0 * spread * std::cos(std::acos(cosine) / 3.0);
+  }
+  return std::sqrt(std::max(0.0, largest));
+}
+
+// The radius times the stretch of the block: float and double through double, int by the
+// truncated root of the largest squared column length, as the integer arithmetic allows.
+template <class T> T stretchRadius(T radius, const OvMat4<T>& m)
+{
+  if constexpr (std::is_floating_point<T>::value)
+    return T(double(radius) * getStretch(m));
+  else
+    return mul(radius, getColumnScale(m, true));
+}
+
 // The Hamilton product a·b, components x, y, z, w, in wrapping integer arithmetic.
 OvQuat<int> multiplyWrapping(const OvQuat<int>& a, const OvQuat<int>& b)
 {
@@ -63,10 +112,8 @@ template <class T> void OvSphere<T>::localToWorld(const OvVolume<T>& source, con
   OvVec3<T> center;
   matrix.transformPoint(source.getCenter(), center);
   T radius = source.getRadius();
-  // Exact for a rotation with an axis-aligned scale; a shear can stretch the sphere beyond
-  // its longest column.
   if (!matrix.isRotation())
-    radius = mul(radius, getColumnScale(matrix, true));
+    radius = stretchRadius(radius, matrix);
   mCenter = center;
   mRadius = radius;
 }
@@ -84,13 +131,16 @@ template <class T> void OvSphere<T>::worldToLocal(const OvVolume<T>& source, con
   inverse.transformPoint(source.getCenter(), center);
   T radius = source.getRadius();
   if (!matrix.isRotation()) {
-    // A zero column gives an infinite radius in float and double; the integer divisor is
-    // also 0 for any column shorter than 1, and the radius then stays as it is.
-    const T divisor = getColumnScale(matrix, false);
-    if constexpr (std::is_floating_point<T>::value)
-      radius = radius / divisor;
-    else if (divisor != T(0))
-      radius = div(radius, divisor);
+    if constexpr (std::is_floating_point<T>::value) {
+      // The stretch of the inverse: a singular matrix, whose inverse is not finite, gives
+      // an infinite radius.
+      radius = stretchRadius(radius, inverse);
+    } else {
+      // The integer divisor is 0 for any column shorter than 1: the radius then stays.
+      const T divisor = getColumnScale(matrix, false);
+      if (divisor != T(0))
+        radius = div(radius, divisor);
+    }
   }
   mCenter = center;
   mRadius = radius;
@@ -113,7 +163,7 @@ template <class T> void OvSphere<T>::frameToFrame(const OvVolume<T>& source, con
   if (!(from.isRotation() && to.isRotation())) {
     OvMat4<T> product;
     product.multiply(inverse, from);
-    radius = mul(radius, getColumnScale(product, true));
+    radius = stretchRadius(radius, product);
   }
   mCenter = center;
   mRadius = radius;

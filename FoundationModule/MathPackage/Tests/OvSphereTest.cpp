@@ -431,6 +431,74 @@ TEST(OvSphereTest, RebuildOperations)
   EXPECT_EQ(flat.getRadius(), std::numeric_limits<double>::infinity());
 }
 
+// A matrix from its nine 3x3 elements, row by row, and a translation.
+OvMat4<double> fromRows(const std::vector<double>& rows, const OvVec3<double>& translation = OvVec3<double>())
+{
+  OvMat4<double> m;
+  for (unsigned r = 0; r < 3; ++r) {
+    for (unsigned c = 0; c < 3; ++c)
+      m(r, c) = rows[3 * r + c];
+    m(r, 3) = translation[r];
+  }
+  return m;
+}
+
+// Whatever the matrix, the rebuilt sphere holds every point of the carried one, and its
+// radius is the largest stretch of the matrix (its largest singular value): no smaller
+// sphere would do. A turn followed by a non-uniform scale, or a shear, stretches a sphere
+// further than the longest column of the matrix reaches.
+TEST(OvSphereTest, RebuildsBoundTheCarriedSphere)
+{
+  typedef OvVec3<double> V;
+  const double c = std::sqrt(0.5);
+  const OvMat4<double> scaleAfterTurn = fromRows({1, 0, 0, 0, c, -c, 0, 3 * c, 3 * c}, V(1, 2, 3)); // (1, 1, 3)·Rx(45°)
+  const OvMat4<double> shear = fromRows({1, 1, 0, 0, 1, 0, 0, 0, 1});
+  const OvMat4<double> turnedFrame = fromRows({c, -c / 3, 0, c, c / 3, 0, 0, 0, 1}); // Rz(45°)·(1, 1/3, 1)
+  const OvMat4<double> identity;
+  const double golden = (1 + std::sqrt(5.0)) / 2; // the singular values of the shear: golden and 1/golden
+  struct Case
+  {
+    const char* name;
+    std::function<void(OvSphere<double>&, const OvSphere<double>&)> rebuild;
+    std::function<V(const V&)> carry;
+    double radius;
+  };
+  OvMat4<double> shearInverse;
+  shear.getInverse(shearInverse);
+  OvMat4<double> turnedFrameInverse;
+  turnedFrame.getInverse(turnedFrameInverse);
+  const std::vector<Case> cases = {
+      {"localToWorld, scale after turn",
+       [&](OvSphere<double>& s, const OvSphere<double>& source) { s.localToWorld(source, scaleAfterTurn); },
+       [&](const V& p) { return scaleAfterTurn * p; }, 3},
+      {"localToWorld, shear",
+       [&](OvSphere<double>& s, const OvSphere<double>& source) { s.localToWorld(source, shear); },
+       [&](const V& p) { return shear * p; }, golden},
+      {"worldToLocal, shear",
+       [&](OvSphere<double>& s, const OvSphere<double>& source) { s.worldToLocal(source, shear); },
+       [&](const V& p) { return shearInverse * p; }, golden},
+      {"frameToFrame into a turned, scaled frame",
+       [&](OvSphere<double>& s, const OvSphere<double>& source) { s.frameToFrame(source, identity, turnedFrame); },
+       [&](const V& p) { return turnedFrameInverse * p; }, 3},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const OvSphere<double> source(V(0.5, -1, 2), 1);
+    OvSphere<double> sphere;
+    k.rebuild(sphere, source);
+    EXPECT_NEAR(sphere.getRadius(), k.radius, 1e-12);
+    EXPECT_NEAR((sphere.getCenter() - k.carry(source.getCenter())).getLength(), 0, 1e-12);
+    for (int i = 0; i < 200; ++i) {
+      // Points of the source's surface, spread over the sphere.
+      const double z = 1 - (i + 0.5) / 100;
+      const double angle = i * 2.399963229728653;
+      const double ring = std::sqrt(1 - z * z);
+      const V point = source.getCenter() + V(ring * std::cos(angle), ring * std::sin(angle), z);
+      EXPECT_LE((k.carry(point) - sphere.getCenter()).getLength(), sphere.getRadius() * (1 + 1e-12)) << i;
+    }
+  }
+}
+
 TEST(OvSphereTest, RebuildSourcesAndStates)
 {
   typedef OvVec3<double> V;

@@ -331,11 +331,20 @@ private:
   // extents as they are.
   void mergeCaseFinite(const OvVolume<T>& other) override
   {
-    if (mState == eNull) {
+    if (mState == eNull && other.getType() != eFrustum) {
       setFinite();
       const OvVec3<T> center = other.getCenter();
       mCenter = center;
       mSize = OvVec3<T>(other.getWidth(), other.getHeight(), other.getLength());
+      return;
+    }
+    if (mState == eNull) {
+      // A frustum's centre is the origin and its measures are 0: only its corners bound it.
+      setFinite();
+      const OvVec3<T> low = other.getMinimum();
+      const OvVec3<T> high = other.getMaximum();
+      mSize = high - low;
+      mCenter = OvVec3<T>(getMidpoint(low.x, high.x), getMidpoint(low.y, high.y), getMidpoint(low.z, high.z));
       return;
     }
     const OvVec3<T> low = OvVec3<T>::getMinimum(this->getMinimum(), other.getMinimum());

@@ -1,4 +1,5 @@
 #include "MathPackage/OvBox.h"
+#include "MathPackage/OvFrustum.h"
 #include "MathPackage/OvVoidVolume.h"
 
 #include <gtest/gtest.h>
@@ -357,6 +358,11 @@ TEST(OvBoxTest, MergeAndAssignmentAcrossTheStates)
   const OvBox<double> infinite = makeInfinite(V(7, 7, 7));
   const OtherVolume sphere(eSphere, V(3, 4, 5), 6);
   const OvVoidVolume voidVolume;
+  // The orthographic frustum of the window (-1, 1) × (-1, 1) from z = -1 to z = -10.
+  const OvPlane<double> planes[6] = {OvPlane<double>(0, 0, -1, 1), OvPlane<double>(0, 0, 1, -10),
+                                     OvPlane<double>(1, 0, 0, -1), OvPlane<double>(-1, 0, 0, -1),
+                                     OvPlane<double>(0, 1, 0, -1), OvPlane<double>(0, -1, 0, -1)};
+  const OvFrustum<double> frustum(planes);
   auto merging = [](const OvVolume<double>& v) { return [&v](OvBox<double>& b) { b.merge(v); }; };
   auto assigning = [](const OvVolume<double>& v) { return [&v](OvBox<double>& b) { b = v; }; };
   const V minusOne(-1, -1, -1);
@@ -379,6 +385,10 @@ TEST(OvBoxTest, MergeAndAssignmentAcrossTheStates)
       {"assign infinite volume", finite, assigning(infinite), eInfinite, V(1, 1, 1), minusOne},
       {"assign finite volume", infinite, assigning(sphere), eFinite, V(3, 4, 5), V(6, 6, 6)},
       {"assign void volume", finite, assigning(voidVolume), eNull, V(1, 1, 1), V()},
+      // A frustum's centre and measures say nothing of its extent: its corners bound it.
+      {"null takes a frustum's corners", null, merging(frustum), eFinite, V(0, 0, -5.5), V(2, 2, 9)},
+      {"assign a frustum", finite, assigning(frustum), eFinite, V(0, 0, -5.5), V(2, 2, 9)},
+      {"finite grows over a frustum", finite, merging(frustum), eFinite, V(0.5, 0.5, -4), V(3, 3, 12)},
       {"copy a null box", finite, [&null](OvBox<double>& b) { b = null; }, eNull, V(9, 9, 9), V()},
       {"copy an infinite box", finite, [&infinite](OvBox<double>& b) { b = infinite; }, eInfinite, V(7, 7, 7),
        minusOne},

@@ -3,6 +3,8 @@
 #include "LuaPackage/OvLuaBinder.h"
 #include "LuaPackage/OvQLuaDocWidgetItem.h"
 #include "LuaPackage/OvScriptEngine.h"
+#include "LuaPackage/Src/OvLuaErrorText.h"
+#include "LuaPackage/Src/OvLuaProtected.h"
 #include "QtIntegration/OvQtConversions.h"
 
 #include "ObjectPackage/OvAttributeInterface.h"
@@ -125,15 +127,22 @@ OvQObjectMethodsListView::OvQObjectMethodsListView(QString globalName, OvTypeChe
   lua_State* L = OvScriptEngine::exists() ? OvScriptEngine::get().editLuaState() : nullptr;
   if (L != nullptr && lua_checkstack(L, 8)) {
     const int top = lua_gettop(L);
-    // Read raw: a metamethod of the globals could raise outside any protected call.
-    LuaCompat::pushGlobals(L);
     const QByteArray name = globalName.toUtf8();
-    lua_pushlstring(L, name.constData(), static_cast<size_t>(name.size()));
-    lua_rawget(L, -2);
-    if (lua_type(L, -1) == LUA_TUSERDATA)
-      populateFromUserdata(L, globalName, check);
-    else if (lua_istable(L, -1))
-      populateFromLuaTable(L, globalName, check, true);
+    // Protected: every allocation may run a finalizer that fails. Read raw, so that no
+    // metamethod of the globals runs.
+    auto listGlobal = [&](lua_State* state) {
+      LuaCompat::pushGlobals(state);
+      lua_pushlstring(state, name.constData(), static_cast<size_t>(name.size()));
+      lua_rawget(state, -2);
+      if (lua_type(state, -1) == LUA_TUSERDATA)
+        populateFromUserdata(state, globalName, check);
+      else if (lua_istable(state, -1))
+        populateFromLuaTable(state, globalName, check, true);
+    };
+    if (!OvLuaProtected::run(L, listGlobal)) {
+      OvScriptEngine::output(OvLuaErrorText::textOf(L, -1));
+      clear();
+    }
     lua_settop(L, top);
   }
   sortItems();

@@ -4,6 +4,7 @@
 // helpers of the members-list and completer tests and benchmark.
 
 #include "LuaPackage/OvDoxygenXmlDocMgr.h"
+#include "LuaPackage/OvScriptEngine.h"
 
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvClassAttribute.h"
@@ -174,6 +175,27 @@ inline QStringList shownItemTexts(const QListWidget& list)
 inline QString itemTexts(const QListWidget& list)
 {
   return shownItemTexts(list).join(" | ");
+}
+
+// Leaves garbage whose finalizer fails in the engine's state, with a collection that one step
+// completes due at the state's next allocation: the next host call that allocates meets the
+// finalizer's error. `disarmFailingFinalizer` brings the collector back to its usual pace.
+inline bool armFailingFinalizer(OvScriptEngine& engine)
+{
+  if (!engine.executeChunk("collectgarbage() collectgarbage('stop') "
+                           "setmetatable({}, {__gc = function() error('finalizer failure') end}) "
+                           "collectgarbage('setstepmul', 1e9)"))
+    return false;
+  lua_State* L = engine.editLuaState();
+  lua_gc(L, LUA_GCRESTART, 0);
+  lua_createtable(L, 0, 0);
+  lua_pop(L, 1);
+  return true;
+}
+
+inline bool disarmFailingFinalizer(OvScriptEngine& engine)
+{
+  return engine.executeChunk("collectgarbage('setpause', 200) collectgarbage('setstepmul', 200) collectgarbage()");
 }
 
 } // namespace Testing

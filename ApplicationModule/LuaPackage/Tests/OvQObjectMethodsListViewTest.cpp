@@ -304,6 +304,40 @@ TEST_F(OvQObjectMethodsListViewTest, UserdataListTheirLuaMembers)
   ASSERT_TRUE(engine().executeChunk("aidForged = nil aidBare = nil"));
 }
 
+// Listing a global allocates in the engine's state: a finalizer that fails during that
+// collection is reported and gives an empty list, and the state goes on.
+TEST_F(OvQObjectMethodsListViewTest, AFinalizerFailingWhileListingIsReportedAndListsNothing)
+{
+  OvAidNode node("n");
+  ASSERT_EQ(1, engine().bindInstance(&node, "aidNode"));
+  ASSERT_TRUE(engine().executeChunk("aidTable = { [1] = 'one', [2.5] = 'half', alpha = 1 }"));
+  struct Case
+  {
+    const char* name;
+    const char* global;
+    OvQObjectMethodsListView::OvTypeCheck check;
+  };
+  const Case cases[] = {
+      {"table with number keys", "aidTable", OvQObjectMethodsListView::eDot},
+      {"bound object", "aidNode", OvQObjectMethodsListView::eDot},
+      {"bound object's methods", "aidNode", OvQObjectMethodsListView::eColon},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(armFailingFinalizer(engine()));
+    messages().clear();
+    const int top = lua_gettop(state());
+    EXPECT_EQ(0, globalList(c.global, c.check)->count());
+    EXPECT_EQ(top, lua_gettop(state()));
+    ASSERT_EQ(1u, messages().size());
+    EXPECT_NE(std::string::npos, messages()[0].find("finalizer failure")) << messages()[0];
+    ASSERT_TRUE(disarmFailingFinalizer(engine()));
+    // Once collected, the same global lists as usual.
+    EXPECT_NE(0, globalList(c.global, c.check)->count());
+  }
+  ASSERT_EQ(1, engine().unbindInstance(&node));
+}
+
 TEST_F(OvQObjectMethodsListViewTest, TypedInputFiltersByPrefixContentAndDistance)
 {
   ASSERT_TRUE(engine().executeChunk(

@@ -2,6 +2,8 @@
 
 #include "LuaPackage/OvLuaBinder.h"
 #include "LuaPackage/OvScriptEngine.h"
+#include "LuaPackage/Src/OvLuaErrorText.h"
+#include "LuaPackage/Src/OvLuaProtected.h"
 #include "QtIntegration/OvQtConversions.h"
 
 #include "ObjectPackage/OvAttributeInterface.h"
@@ -47,27 +49,22 @@ bool isSeparator(QChar c)
   return c == QLatin1Char('.') || c == QLatin1Char(':');
 }
 
-// Run protected: the field is pushed through the binder's converters and stored as a global
-// (or the global cleared, with a null field). Upvalues: the field and the global's name.
-int storeTemporaryGlobal(lua_State* L)
-{
-  const OvFoundation::OvField* field = static_cast<const OvFoundation::OvField*>(lua_touserdata(L, 1));
-  const char* name = lua_tostring(L, 2);
-  if (field != nullptr)
-    OvLuaBinder(L).pushField(*field);
-  else
-    lua_pushnil(L);
-  lua_setglobal(L, name);
-  return 0;
-}
-
+// The field pushed through the binder's converters and stored as the temporary global, or
+// the global cleared with a null field. Protected: pushing allocates, and every allocation may
+// run a finalizer that fails; a script may refuse the global. Such an error is reported.
 bool setTemporaryGlobal(lua_State* L, const OvFoundation::OvField* field)
 {
   const int top = lua_gettop(L);
-  lua_pushcfunction(L, &storeTemporaryGlobal);
-  lua_pushlightuserdata(L, const_cast<OvFoundation::OvField*>(field));
-  lua_pushstring(L, OvQMethodsCompleter::cTemporaryGlobalName);
-  const bool stored = lua_pcall(L, 2, 0, 0) == LUA_OK;
+  auto store = [field](lua_State* state) {
+    if (field != nullptr)
+      OvLuaBinder(state).pushField(*field);
+    else
+      lua_pushnil(state);
+    lua_setglobal(state, OvQMethodsCompleter::cTemporaryGlobalName);
+  };
+  const bool stored = OvLuaProtected::run(L, store);
+  if (!stored)
+    OvScriptEngine::output(OvLuaErrorText::textOf(L, -1));
   lua_settop(L, top);
   return stored;
 }
@@ -436,21 +433,31 @@ bool OvQMethodsCompleter::resolveLuaObject(const std::string& name)
   if (L == nullptr || !lua_checkstack(L, 6))
     return false;
   const int top = lua_gettop(L);
-  LuaCompat::pushGlobals(L);
-  lua_pushlstring(L, name.data(), name.size());
-  lua_rawget(L, -2);
-  const int value = lua_gettop(L);
-  if (lua_type(L, value) == LUA_TUSERDATA && lua_getmetatable(L, value)) {
-    lua_pushliteral(L, "__orvelin_type");
-    lua_rawget(L, -2);
-    const OvType* type = lua_type(L, -1) == LUA_TSTRING ? OvType::getType(lua_tostring(L, -1)) : nullptr;
-    lua_settop(L, value);
-    OvLuaBinder binder(L);
-    // A userdata of another type is no object; the check first, so that nothing is raised.
-    if (type != nullptr && binder.isUserType(value, *type))
-      mObject = binder.checkUserType(value, *type);
+  // Protected: every allocation may run a finalizer that fails; the name then stands for no
+  // object. Read raw, so that no metamethod of the globals runs.
+  OvObject* object = nullptr;
+  auto resolve = [&](lua_State* state) {
+    LuaCompat::pushGlobals(state);
+    lua_pushlstring(state, name.data(), name.size());
+    lua_rawget(state, -2);
+    const int value = lua_gettop(state);
+    if (lua_type(state, value) == LUA_TUSERDATA && lua_getmetatable(state, value)) {
+      lua_pushliteral(state, "__orvelin_type");
+      lua_rawget(state, -2);
+      const OvType* type = lua_type(state, -1) == LUA_TSTRING ? OvType::getType(lua_tostring(state, -1)) : nullptr;
+      lua_settop(state, value);
+      OvLuaBinder binder(state);
+      // A userdata of another type is no object; the check first, so that nothing is raised.
+      if (type != nullptr && binder.isUserType(value, *type))
+        object = binder.checkUserType(value, *type);
+    }
+  };
+  if (!OvLuaProtected::run(L, resolve)) {
+    OvScriptEngine::output(OvLuaErrorText::textOf(L, -1));
+    object = nullptr;
   }
   lua_settop(L, top);
+  mObject = object;
   return mObject != nullptr;
 }
 

@@ -185,6 +185,45 @@ TEST_F(OvQMethodsCompleterTest, ControlSpaceFiltersTheGlobalsByTheTypedName)
   EXPECT_FALSE(popupHas("_G"));
 }
 
+// Resolving a typed name reads the engine's state: a finalizer that fails meanwhile is
+// reported once, and the completion goes on with the collected state.
+TEST_F(OvQMethodsCompleterTest, AFinalizerFailingWhileResolvingIsReportedAndCompletionGoesOn)
+{
+  struct Case
+  {
+    const char* before; // typed before the finalizer is left
+    OvTyping typed;
+    const char* member; // null: no popup
+  };
+  const Case cases[] = {
+      {"", {"aidList.", {}}, "alpha"},
+      {"", {"aidPlayer:", {}}, "jump"},
+      {"", {"x = aidPl", {cControlSpace}}, "aidPlayer"},
+      // The value of the call is the temporary global, which could not be stored.
+      {"node:getPosition()", {".", {}}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.text);
+    restart();
+    typeInto(mEdit, {c.before, {}});
+    mCompleter->cancelCompletion();
+    ASSERT_TRUE(armFailingFinalizer(engine()));
+    messages().clear();
+    const int top = lua_gettop(state());
+    typeInto(mEdit, c.typed);
+    EXPECT_EQ(top, lua_gettop(state()));
+    ASSERT_EQ(1u, messages().size());
+    EXPECT_NE(std::string::npos, messages()[0].find("finalizer failure")) << messages()[0];
+    if (c.member != nullptr) {
+      EXPECT_TRUE(popupHas(c.member)) << popupTexts();
+    } else {
+      EXPECT_EQ("no popup", popupTexts());
+    }
+    EXPECT_EQ("nil", text("rawget(_G, 'AutoCompleteValueTemp54545454')"));
+    ASSERT_TRUE(disarmFailingFinalizer(engine()));
+  }
+}
+
 TEST_F(OvQMethodsCompleterTest, AliasesStandForTheirTargets)
 {
   mCompleter->addAlias("n", "OvAidNode");

@@ -592,10 +592,12 @@ void OvQMethodsCompleter::createCompletionWidget(QPoint anchor)
     popup = new View(mType, mTypeCheck, mIsStatic, mAttributeColor, mComponentColor, mTypeColor, mValueColor, mWidget);
   } else if (mIsField) {
     lua_State* L = OvScriptEngine::get().editLuaState();
-    if (setTemporaryGlobal(L, &mField))
+    // A global that could not be stored (a script may refuse new globals) is not cleared.
+    if (setTemporaryGlobal(L, &mField)) {
       popup = new View(QString::fromLatin1(cTemporaryGlobalName), mTypeCheck, mAttributeColor, mComponentColor,
                        mTypeColor, mValueColor, mWidget);
-    setTemporaryGlobal(L, nullptr);
+      setTemporaryGlobal(L, nullptr);
+    }
   } else if (mObject != nullptr) {
     popup = new View(mObject, mTypeCheck, mAttributeColor, mComponentColor, mTypeColor, mValueColor, mWidget);
   } else if (!mGlobalName.isEmpty()) {

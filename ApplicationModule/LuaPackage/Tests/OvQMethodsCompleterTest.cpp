@@ -224,6 +224,48 @@ TEST_F(OvQMethodsCompleterTest, AFinalizerFailingWhileResolvingIsReportedAndComp
   }
 }
 
+// A script that refuses globals it did not declare: the globals are read raw, so completion
+// goes on; only the value of a call, which needs the temporary global, is refused, once.
+TEST_F(OvQMethodsCompleterTest, ScriptsThatRefuseNewGlobalsStillComplete)
+{
+  ASSERT_TRUE(engine().executeChunk(
+      "setmetatable(_G, {__newindex = function(t, k) error('assign to undeclared variable ' .. k, 2) end, "
+      "__index = function(t, k) error('variable ' .. k .. ' is not declared', 2) end})"));
+  struct OvLenientAgain
+  {
+    ~OvLenientAgain() { engine().executeChunk("setmetatable(_G, nil)"); }
+  } lenientAgain;
+  struct Case
+  {
+    OvTyping typed;
+    const char* member;  // null: no popup
+    const char* refused; // the text of the one report, or null for none
+  };
+  const Case cases[] = {
+      {{"aidList.", {}}, "alpha", nullptr},
+      {{"x = pri", {cControlSpace}}, "print", nullptr},
+      {{"node:", {}}, "getName() : string", nullptr},
+      {{"node:getPosition().", {}}, nullptr, "assign to undeclared variable AutoCompleteValueTemp54545454"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.text);
+    restart();
+    messages().clear();
+    typeInto(mEdit, c.typed);
+    if (c.member != nullptr) {
+      EXPECT_TRUE(popupHas(c.member)) << popupTexts();
+    } else {
+      EXPECT_EQ("no popup", popupTexts());
+    }
+    if (c.refused == nullptr) {
+      EXPECT_TRUE(messages().empty()) << messages().front();
+    } else {
+      ASSERT_EQ(1u, messages().size());
+      EXPECT_NE(std::string::npos, messages()[0].find(c.refused)) << messages()[0];
+    }
+  }
+}
+
 TEST_F(OvQMethodsCompleterTest, AliasesStandForTheirTargets)
 {
   mCompleter->addAlias("n", "OvAidNode");

@@ -266,6 +266,47 @@ TEST_F(OvQMethodsCompleterTest, ScriptsThatRefuseNewGlobalsStillComplete)
   }
 }
 
+// A userdata whose metatable names a reflected type it is no instance of stands for no object:
+// its Lua members are listed, and nothing is raised or reported.
+TEST_F(OvQMethodsCompleterTest, UserdataNamingATypeTheyAreNotAreNoObjects)
+{
+  lua_State* L = state();
+  lua_newuserdata(L, 8);
+  ASSERT_TRUE(engine().executeChunk("aidForgedMembers = { __orvelin_type = 'OvAidNode', "
+                                    "__index = { grow = function() end, size = 3 } } "
+                                    "aidBareMembers = { __orvelin_type = 'OvAidNode' }"));
+  lua_getglobal(L, "aidForgedMembers");
+  lua_setmetatable(L, -2);
+  lua_setglobal(L, "aidForged");
+  lua_newuserdata(L, 8);
+  lua_getglobal(L, "aidBareMembers");
+  lua_setmetatable(L, -2);
+  lua_setglobal(L, "aidBare");
+  struct Case
+  {
+    const char* typed;
+    const char* listed; // shown texts, or "no popup"
+  };
+  const Case cases[] = {
+      {"aidForged.", "grow | size"},
+      {"aidForged:", "grow"},
+      {"aidBare.", "no popup"},
+      {"aidForged:grow():", "no popup"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    restart();
+    messages().clear();
+    const int top = lua_gettop(L);
+    typeInto(mEdit, {c.typed, {}});
+    EXPECT_EQ(c.listed, popupTexts());
+    EXPECT_EQ(top, lua_gettop(L));
+    EXPECT_TRUE(messages().empty()) << messages().front();
+  }
+  restart();
+  ASSERT_TRUE(engine().executeChunk("aidForged = nil aidBare = nil aidForgedMembers = nil aidBareMembers = nil"));
+}
+
 TEST_F(OvQMethodsCompleterTest, AliasesStandForTheirTargets)
 {
   mCompleter->addAlias("n", "OvAidNode");

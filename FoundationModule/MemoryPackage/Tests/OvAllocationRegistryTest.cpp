@@ -440,6 +440,46 @@ TEST(OvAllocationRegistryTest, ThreadsShareOneConsistentTable)
   EXPECT_EQ(messages.find(">> "), std::string::npos) << messages;
 }
 
+TEST(OvAllocationRegistryTest, FreesOfUnknownAddressesAmongThreadsAreEachReportedWhole)
+{
+  OvTrackingSwitch tracking(nullptr);
+  OvAllocationRegistry registry;
+  OvLeakSweeper sweeper(registry);
+  const int cNbThreads = 4;
+  const int cNbRounds = 300;
+  std::vector<char*> foreign;
+  for (int t = 0; t < cNbThreads; ++t) {
+    foreign.push_back(static_cast<char*>(std::malloc(32)));
+    std::memset(foreign.back(), 'f', 32);
+  }
+  OvOutputCapture err(2);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < cNbThreads; ++t) {
+    threads.emplace_back([&registry, &foreign, t] {
+      for (int i = 0; i < cNbRounds; ++i) {
+        void* object = registry.allocateObjectMemoryBlock(uint32_t(1 + i % 64), "u.cpp", 1);
+        registry.deallocateObjectMemoryBlock(foreign[std::size_t(t)], "u.cpp", 9);
+        registry.deallocateObjectMemoryBlock(object, "u.cpp", 2);
+      }
+    });
+  }
+  for (std::thread& thread : threads)
+    thread.join();
+  const std::string messages = err.finish();
+  const std::string report = "u.cpp( 9 ) : >> ERROR << Not registered address exception.\n\n";
+  std::string expected;
+  for (int i = 0; i < cNbThreads * cNbRounds; ++i)
+    expected += report;
+  EXPECT_EQ(expected, messages);
+  EXPECT_EQ(registry.getNextAllocationIndex(), uint32_t(cNbThreads * cNbRounds));
+  EXPECT_EQ(registry.getNextDeallocationIndex(), uint32_t(cNbThreads * cNbRounds));
+  EXPECT_EQ(registry.getAllocatedBytes(), 0u);
+  for (char* memory : foreign) {
+    EXPECT_TRUE(isFilledWith(memory, 32, 'f'));
+    std::free(memory);
+  }
+}
+
 TEST(OvAllocationRegistryTest, TheSingletonIsMadeOnFirstUseAndFinalizedOnce)
 {
   OvOutputCapture out(1);

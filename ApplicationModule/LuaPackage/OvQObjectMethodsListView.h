@@ -109,10 +109,8 @@ private:
   bool populateAttributes(const OvFoundation::OvObject* object, const OvFoundation::OvType* type);
   bool populateComponents(const OvFoundation::OvObject* object);
   bool populateEnumValues(const OvFoundation::OvType* type);
-  // The table at the top of the stack; `visited` holds the tables being listed, so that an
-  // "__index" leading back to one of them is not followed again.
-  void populateFromLuaTable(lua_State* state, const QString& name, OvTypeCheck check, bool bold,
-                            std::vector<const void*>& visited);
+  // The table at the top of the stack, then the tables that its "__index" entries lead to,
+  // each once, in the normal font.
   void populateFromLuaTable(lua_State* state, const QString& name, OvTypeCheck check, bool bold);
   void populateFromUserdata(lua_State* state, const QString& name, OvTypeCheck check);
   void populateFromLuabindTable(lua_State* state, const QString& name, OvTypeCheck check);

@@ -262,51 +262,71 @@ bool OvQObjectMethodsListView::populateEnumValues(const OvType* type)
 
 // ---- Lua values
 
-void OvQObjectMethodsListView::populateFromLuaTable(lua_State* L, const QString& name, OvTypeCheck check, bool bold)
-{
-  std::vector<const void*> visited;
-  populateFromLuaTable(L, name, check, bold, visited);
-}
-
-void OvQObjectMethodsListView::populateFromLuaTable(lua_State* L, const QString& name, OvTypeCheck check, bool bold,
-                                                    std::vector<const void*>& visited)
+void OvQObjectMethodsListView::populateFromLuaTable(lua_State* L, const QString& /*name*/, OvTypeCheck check, bool bold)
 {
   if (!lua_istable(L, -1) || !lua_checkstack(L, 8))
     return;
-  const int table = lua_gettop(L);
-  visited.push_back(lua_topointer(L, table));
+  const int first = lua_gettop(L);
+  // The tables met through "__index" wait in a work list instead of being listed by nested
+  // calls, so that however long a chain a script builds, the walk needs no deeper C stack. The
+  // tables already met are kept as keys, so that a chain leading back is not followed again.
+  lua_createtable(L, 0, 0);
+  const int seen = lua_gettop(L);
+  lua_createtable(L, 1, 0);
+  const int pending = lua_gettop(L);
+  lua_pushvalue(L, first);
+  lua_pushboolean(L, 1);
+  lua_rawset(L, seen);
+  lua_pushvalue(L, first);
+  lua_rawseti(L, pending, 1);
+  int nbPending = 1;
   QFont boldFont = font();
   boldFont.setBold(true);
-  lua_pushnil(L);
-  while (lua_next(L, table) != 0) {
-    // Key at -2, value at -1; the value is popped at the end of each turn.
-    QString key;
-    if (!luaKeyText(L, -2, key) || key.isEmpty()) {
+  for (int next = 1; next <= nbPending; ++next) {
+    lua_rawgeti(L, pending, next);
+    const int table = lua_gettop(L);
+    const bool inBold = bold && next == 1;
+    lua_pushnil(L);
+    while (lua_next(L, table) != 0) {
+      // Key at -2, value at -1; the value is popped at the end of each turn.
+      QString key;
+      if (!luaKeyText(L, -2, key) || key.isEmpty()) {
+        lua_pop(L, 1);
+        continue;
+      }
+      if (key == QLatin1String("__index") && lua_istable(L, -1)) {
+        // Members inherited through a metatable, listed later in the normal font.
+        lua_pushvalue(L, -1);
+        lua_rawget(L, seen);
+        const bool isSeen = lua_toboolean(L, -1) != 0;
+        lua_pop(L, 1);
+        if (!isSeen) {
+          lua_pushvalue(L, -1);
+          lua_pushboolean(L, 1);
+          lua_rawset(L, seen);
+          lua_pushvalue(L, -1);
+          lua_rawseti(L, pending, ++nbPending);
+        }
+        lua_pop(L, 1);
+        continue;
+      }
+      const bool isFunction = lua_isfunction(L, -1);
+      if (key.startsWith(QLatin1Char('_')) || (check == eColon && !isFunction)) {
+        lua_pop(L, 1);
+        continue;
+      }
+      OvQLuaDocWidgetItem* item = new OvQLuaDocWidgetItem(key, key, this);
+      if (lua_istable(L, -1))
+        item->setForeground(mTypeColor);
+      else if (!isFunction && !isBoundClass(L, -1) && !isBoundObject(L, -1))
+        item->setForeground(mValueColor);
+      if (inBold)
+        item->setFont(boldFont);
       lua_pop(L, 1);
-      continue;
     }
-    if (key == QLatin1String("__index") && lua_istable(L, -1)) {
-      // Members inherited through a metatable, in the normal font; a table already listed
-      // (a class whose "__index" is itself) is not walked again.
-      if (std::find(visited.begin(), visited.end(), lua_topointer(L, -1)) == visited.end())
-        populateFromLuaTable(L, name, check, false, visited);
-      lua_settop(L, table + 1);
-      continue;
-    }
-    const bool isFunction = lua_isfunction(L, -1);
-    if (key.startsWith(QLatin1Char('_')) || (check == eColon && !isFunction)) {
-      lua_pop(L, 1);
-      continue;
-    }
-    OvQLuaDocWidgetItem* item = new OvQLuaDocWidgetItem(key, key, this);
-    if (lua_istable(L, -1))
-      item->setForeground(mTypeColor);
-    else if (!isFunction && !isBoundClass(L, -1) && !isBoundObject(L, -1))
-      item->setForeground(mValueColor);
-    if (bold)
-      item->setFont(boldFont);
-    lua_pop(L, 1);
+    lua_settop(L, pending);
   }
+  lua_settop(L, first);
 }
 
 void OvQObjectMethodsListView::populateFromUserdata(lua_State* L, const QString& name, OvTypeCheck check)

@@ -227,6 +227,21 @@ TEST_F(OvQObjectMethodsListViewTest, LuaTablesListTheirEntries)
   EXPECT_EQ(0, globalList("_VERSION", OvQObjectMethodsListView::eDot)->count());
 }
 
+// A script may chain "__index" tables as long as it likes: each is listed once, however deep
+// the chain, and a chain leading back ends.
+TEST_F(OvQObjectMethodsListViewTest, LongIndexChainsAreListedWhole)
+{
+  ASSERT_TRUE(engine().executeChunk("local t = { deepest = 1 } local bottom = t "
+                                    "for i = 1, 300000 do t = { __index = t } end "
+                                    "t.top = function() end bottom.__index = t aidTable = t"));
+  const int top = lua_gettop(state());
+  const auto entries = globalList("aidTable", OvQObjectMethodsListView::eDot);
+  EXPECT_EQ("deepest | top", itemTexts(*entries).toStdString());
+  EXPECT_EQ("default bold", itemLook(findItem(*entries, "top")));
+  EXPECT_EQ(colorName(cValueColor) + " normal", itemLook(findItem(*entries, "deepest")));
+  EXPECT_EQ(top, lua_gettop(state()));
+}
+
 TEST_F(OvQObjectMethodsListViewTest, AClassWhoseIndexIsItselfIsListedOnce)
 {
   // The usual Lua class: the table is its instances' metatable and its own "__index".

@@ -92,7 +92,10 @@ enum OvCopyResult
   eCopyDone = 0,
   // The destination exists and replacing it was not allowed; nothing was written.
   eCopyDestinationExists = 1,
-  eCopyFailed = 2
+  eCopyFailed = 2,
+  // Source and destination name one file (the same name, a source that is a link to the
+  // destination, or two hard links); nothing was written, the file is as it was.
+  eCopySameFile = 3
 };
 
 // Copies the bytes and the permission bits of a regular file (following a link given as

@@ -311,6 +311,13 @@ OvCopyResult copyFile(const std::string& source, const std::string& destination,
     ::close(input);
     return eCopyFailed;
   }
+  // Opening the destination for writing would truncate the very bytes about to be read (a
+  // link in the destination's place is replaced below, so it is no danger).
+  struct stat target;
+  if (::lstat(destination.c_str(), &target) == 0 && target.st_dev == entry.st_dev && target.st_ino == entry.st_ino) {
+    ::close(input);
+    return eCopySameFile;
+  }
   const OvCopyResult prepared = prepareDestination(destination, overwrite);
   if (prepared != eCopyDone) {
     ::close(input);

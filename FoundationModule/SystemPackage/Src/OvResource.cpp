@@ -578,7 +578,7 @@ bool OvResource::copyFile(const OvURL& source, const OvURL& destination, bool ov
         Platform::copyFile(source.getLocalPath(), destination.getLocalPath(), overwrite);
     if (result == Platform::eCopyDone)
       return true;
-    if (result == Platform::eCopyDestinationExists)
+    if (result == Platform::eCopyDestinationExists || result == Platform::eCopySameFile)
       return false;
   }
 

@@ -303,6 +303,35 @@ TEST_F(OvResourceTest, CopyFileKeepsAnExistingDestinationUnlessAllowed)
   EXPECT_EQ("new", readText(path("link.txt")));
 }
 
+// A copy whose destination is the source file itself, under whatever name, must not empty it.
+TEST_F(OvResourceTest, CopyFileOntoItselfKeepsTheFile)
+{
+  writeText(path("file.txt"), "content");
+  fs::create_symlink(path("file.txt"), path("link.txt"));
+  fs::create_hard_link(path("file.txt"), path("hard.txt"));
+  struct Case
+  {
+    const char* source;
+    const char* destination;
+  };
+  for (const Case& c : {Case{"file.txt", "file.txt"}, Case{"link.txt", "file.txt"}, Case{"hard.txt", "file.txt"},
+                        Case{"file.txt", "hard.txt"}}) {
+    for (bool overwrite : {true, false}) {
+      SCOPED_TRACE(std::string(c.source) + " onto " + c.destination + (overwrite ? ", overwriting" : ""));
+      EXPECT_FALSE(OvResource::copyFile(url(c.source), url(c.destination), overwrite));
+      EXPECT_EQ("content", readText(path("file.txt")));
+    }
+  }
+  EXPECT_TRUE(fs::is_symlink(path("link.txt")));
+
+  // A link to the source in the destination's place is replaced by a copy, as any link is.
+  EXPECT_TRUE(OvResource::copyFile(url("file.txt"), url("link.txt"), true));
+  EXPECT_FALSE(fs::is_symlink(path("link.txt")));
+  EXPECT_EQ("content", readText(path("link.txt")));
+  EXPECT_EQ("content", readText(path("file.txt")));
+  EXPECT_TRUE(takeReports().empty());
+}
+
 // A tree with links that point out of it: copying and deleting it must leave the outside alone.
 class OvResourceTreeTest : public OvResourceTest
 {

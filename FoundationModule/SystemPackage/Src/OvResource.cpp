@@ -226,8 +226,15 @@ std::streambuf* fileBufferCreator(OvResource& resource, unsigned mode)
 void fileBufferDestroyer(OvResource& resource)
 {
   std::streambuf* buffer = resource.editStreamBuffer();
-  if (std::filebuf* file = dynamic_cast<std::filebuf*>(buffer))
-    file->close();
+  if (std::filebuf* file = dynamic_cast<std::filebuf*>(buffer)) {
+    // Closing writes out what is still buffered: bytes that do not reach the file (a full
+    // disk or device) are lost, and the caller must hear of it.
+    if (file->is_open() && file->close() == nullptr) {
+      OvException::create("fileBufferDestroyer: The file '" + resource.getURL().getLocalPath() +
+                          "' could not be written completely.");
+      resource.setStreamBufferLost();
+    }
+  }
   if (auto* replacement = dynamic_cast<Platform::OvFileReplacement*>(buffer)) {
     if (resource.isStreamBufferAbandoned()) {
       replacement->abandon();

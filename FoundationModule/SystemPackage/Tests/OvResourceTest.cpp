@@ -112,6 +112,32 @@ TEST_F(OvResourceTest, FileSchemeReadsWritesAndAppends)
             takeReports());
 }
 
+// A device is written in place; bytes it refuses when the buffer closes are a failed close,
+// reported, not a success.
+TEST_F(OvResourceTest, BytesThatNeverReachTheFileMakeTheCloseFail)
+{
+  if (!fs::exists("/dev/full"))
+    GTEST_SKIP() << "no /dev/full here";
+  for (OvResource::OvOpenMode mode : {OvResource::eWrite, OvResource::eAppend}) {
+    SCOPED_TRACE(mode);
+    OvResource full(OvURL("/dev/full", OvURL::eLocalPath));
+    std::streambuf* buffer = full.openStreamBuffer(mode);
+    ASSERT_NE(nullptr, buffer);
+    buffer->sputn("abc", 3);
+    EXPECT_FALSE(full.closeStreamBuffer());
+    EXPECT_EQ(std::vector<std::string>{"fileBufferDestroyer: The file '/dev/full' could not be written completely."},
+              takeReports());
+  }
+
+  // A buffer that was only read closes quietly.
+  writeText(path("read.koa"), "abc");
+  OvResource read(url("read.koa"));
+  ASSERT_NE(nullptr, read.openStreamBuffer(OvResource::eRead));
+  EXPECT_EQ("abc", readAll(read.editStreamBuffer()));
+  EXPECT_TRUE(read.closeStreamBuffer());
+  EXPECT_TRUE(takeReports().empty());
+}
+
 TEST_F(OvResourceTest, CopyOfResourceSharesBufferWithoutOwningIt)
 {
   writeText(path("a.koa"), "xyz");

@@ -788,7 +788,9 @@ std::ostream& operator<<(std::ostream& stream, const OvURL& url)
 std::istream& operator>>(std::istream& stream, OvURL& url)
 {
   std::string word;
-  stream >> word;
+  // No word to read (the stream is at its end or failed): the URL stays as it was.
+  if (!(stream >> word))
+    return stream;
   OvURL::percentDecoding(word);
   url.fromString(word, OvURL::eURL);
   return stream;

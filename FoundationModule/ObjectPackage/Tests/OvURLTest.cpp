@@ -509,6 +509,22 @@ TEST(OvURLTest, StandardStreamsCarryEncodedText)
   EXPECT_EQ(second.getPath(), "/home/u/a.koa");
 }
 
+// A stream that holds no further word leaves the URL it reads into as it was.
+TEST(OvURLTest, StandardStreamWithoutAWordLeavesTheURL)
+{
+  // Each stream ends before its second word.
+  for (const char* text : {"", "   \n\t", "http://h/first", "http://h/first  "}) {
+    SCOPED_TRACE(text);
+    std::istringstream in(text);
+    OvURL first;
+    in >> first;
+    OvURL url("http://keep/me?a=1", OvURL::eURL);
+    in >> url;
+    EXPECT_TRUE(in.fail());
+    EXPECT_EQ(url.toString(), "http://keep/me?a=1");
+  }
+}
+
 // The fields hold plain text: toString prints it as it is, the stream form is its
 // percent-encoded text, and reading the stream form gives the same fields back. A "%20"
 // that the URL holds is the three characters, not a blank.

@@ -60,6 +60,14 @@ std::ostream& OvFoundation::operator<<(std::ostream& out, const OvVersion& versi
 
 std::istream& OvFoundation::operator>>(std::istream& in, OvVersion& version)
 {
+  // The number extraction would take "-1" as the largest number: a sign is no version.
+  const std::istream::sentry sentry(in);
+  if (!sentry)
+    return in;
+  if (in.peek() == '-') {
+    in.setstate(std::ios::failbit);
+    return in;
+  }
   uint64_t value = 0;
   if (in >> value)
     version.fromUInt64(value);

@@ -89,3 +89,21 @@ TEST(OvVersionTest, StreamFormIsThePackedNumber)
   EXPECT_TRUE(in.fail());
   EXPECT_EQ(OvVersion(5, 5, 5, 5), untouched) << "a failed read leaves the version";
 }
+
+// Texts that are no unsigned number fail the read and leave the version as it was.
+TEST(OvVersionTest, StreamReadRefusesWhatIsNoUnsignedNumber)
+{
+  for (const char* text : {"-1", "  -1", "-0", "18446744073709551616", "", "v1"}) {
+    SCOPED_TRACE(text);
+    std::istringstream in(text);
+    OvVersion version(1, 2, 3, 4);
+    in >> version;
+    EXPECT_TRUE(in.fail());
+    EXPECT_EQ(OvVersion(1, 2, 3, 4), version);
+  }
+  std::istringstream in(" +5");
+  OvVersion version(1, 2, 3, 4);
+  in >> version;
+  EXPECT_FALSE(in.fail());
+  EXPECT_EQ(OvVersion(0, 0, 0, 5), version);
+}

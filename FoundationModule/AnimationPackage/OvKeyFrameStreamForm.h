@@ -22,7 +22,73 @@ namespace OvFoundation {
 //
 // A reader fills the key in record order and answers the last element separator: true
 // while another record follows. The answers of the other marks are not used, and a value
-// the stream cannot parse keeps what the stream left in it.
+// the stream cannot parse keeps what the stream left in it; `whole`, when given, tells
+// whether every item of the record was read.
+
+namespace OvKeyFrameStreamDetail {
+
+// Reads one item and tells whether the stream moved past it: a bad number is reported by
+// the stream and left unread, and a cut stream is no longer good.
+template <class T> bool readItem(OvStream& stream, T& value)
+{
+  // A buffer that cannot tell its position leaves the stream's state as the only witness.
+  std::streampos before;
+  const bool placed = stream.getPosition(before) && before != std::streampos(-1);
+  readFieldStreamValue(stream, value);
+  std::streampos after;
+  return stream.isGood() && (!placed || !stream.getPosition(after) || after != before);
+}
+
+// A vector or quaternion in its stream form, item by item, so that a bad component is seen.
+template <class T> bool readComponents(OvStream& stream, T* items, unsigned count)
+{
+  stream.readBeginVectorType();
+  bool whole = true;
+  for (unsigned i = 0; i < count; ++i) {
+    if (i != 0)
+      stream.readSeparator();
+    whole = readItem(stream, items[i]) && whole;
+  }
+  stream.readEndVectorType();
+  return whole;
+}
+
+template <class T> bool readValue(OvStream& stream, T& value)
+{
+  return readItem(stream, value);
+}
+template <class T> bool readValue(OvStream& stream, OvVec2<T>& value)
+{
+  T items[2] = {value.x, value.y};
+  const bool whole = readComponents(stream, items, 2);
+  value = OvVec2<T>(items[0], items[1]);
+  return whole;
+}
+template <class T> bool readValue(OvStream& stream, OvVec3<T>& value)
+{
+  T items[3] = {value.x, value.y, value.z};
+  const bool whole = readComponents(stream, items, 3);
+  value = OvVec3<T>(items[0], items[1], items[2]);
+  return whole;
+}
+template <class T> bool readValue(OvStream& stream, OvQuat<T>& value)
+{
+  T items[4] = {value.x, value.y, value.z, value.w};
+  const bool whole = readComponents(stream, items, 4);
+  value.x = items[0];
+  value.y = items[1];
+  value.z = items[2];
+  value.w = items[3];
+  return whole;
+}
+
+inline void setWhole(bool* whole, bool read)
+{
+  if (whole != nullptr)
+    *whole = read;
+}
+
+} // namespace OvKeyFrameStreamDetail
 
 template <class T, class TimeT> void writeKeyFrame(OvStream& stream, const OvBaseKeyFrame<T, TimeT>& key)
 {
@@ -32,12 +98,16 @@ template <class T, class TimeT> void writeKeyFrame(OvStream& stream, const OvBas
   stream.writeElementSeparator();
 }
 
-template <class T, class TimeT> bool readKeyFrame(OvStream& stream, OvBaseKeyFrame<T, TimeT>& key)
+template <class T, class TimeT>
+bool readKeyFrame(OvStream& stream, OvBaseKeyFrame<T, TimeT>& key, bool* whole = nullptr)
 {
-  stream >> key.mTime;
+  using namespace OvKeyFrameStreamDetail;
+  bool read = readItem(stream, key.mTime);
   stream.readSeparator();
-  readFieldStreamValue(stream, key.mValue);
-  return stream.readElementSeparator();
+  read = readValue(stream, key.mValue) && read;
+  const bool more = stream.readElementSeparator();
+  setWhole(whole, read);
+  return more;
 }
 
 template <class T, class TimeT> void writeKeyFrame(OvStream& stream, const OvCubicKey<T, TimeT>& key)
@@ -50,14 +120,17 @@ template <class T, class TimeT> void writeKeyFrame(OvStream& stream, const OvCub
   stream.writeElementSeparator();
 }
 
-template <class T, class TimeT> bool readKeyFrame(OvStream& stream, OvCubicKey<T, TimeT>& key)
+template <class T, class TimeT> bool readKeyFrame(OvStream& stream, OvCubicKey<T, TimeT>& key, bool* whole = nullptr)
 {
-  stream >> key.mTime;
+  using namespace OvKeyFrameStreamDetail;
+  bool read = readItem(stream, key.mTime);
   stream.readSeparator();
-  readFieldStreamValue(stream, key.mValue);
+  read = readValue(stream, key.mValue) && read;
   stream.readElementSeparator();
-  readFieldStreamValue(stream, key.mTangent);
-  return stream.readElementSeparator();
+  read = readValue(stream, key.mTangent) && read;
+  const bool more = stream.readElementSeparator();
+  setWhole(whole, read);
+  return more;
 }
 
 template <class T, class TimeT> void writeKeyFrame(OvStream& stream, const OvKochanekKey<T, TimeT>& key)
@@ -74,18 +147,21 @@ template <class T, class TimeT> void writeKeyFrame(OvStream& stream, const OvKoc
   stream.writeElementSeparator();
 }
 
-template <class T, class TimeT> bool readKeyFrame(OvStream& stream, OvKochanekKey<T, TimeT>& key)
+template <class T, class TimeT> bool readKeyFrame(OvStream& stream, OvKochanekKey<T, TimeT>& key, bool* whole = nullptr)
 {
-  stream >> key.mTime;
+  using namespace OvKeyFrameStreamDetail;
+  bool read = readItem(stream, key.mTime);
   stream.readSeparator();
-  readFieldStreamValue(stream, key.mValue);
+  read = readValue(stream, key.mValue) && read;
   stream.readElementSeparator();
-  stream >> key.mTension;
+  read = readItem(stream, key.mTension) && read;
   stream.readElementSeparator();
-  stream >> key.mContinuity;
+  read = readItem(stream, key.mContinuity) && read;
   stream.readElementSeparator();
-  stream >> key.mBias;
-  return stream.readElementSeparator();
+  read = readItem(stream, key.mBias) && read;
+  const bool more = stream.readElementSeparator();
+  setWhole(whole, read);
+  return more;
 }
 
 } // namespace OvFoundation

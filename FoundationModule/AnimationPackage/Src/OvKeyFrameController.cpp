@@ -324,16 +324,15 @@ template <class E> OvStream& OvKeyFrameController<E>::read(OvStream& stream)
   if (stream.readField("keyFrames")) {
     // An empty array is consumed whole by readArray and has no end left to read.
     if (stream.readArray()) {
-      // A bad number is reported by the stream and not consumed: a key that does not move
-      // the stream on ends the array, or the same bad item would be read again forever.
+      // A bad number is reported by the stream and not consumed: a key that was not read
+      // whole ends the array unstored, or a key would keep fields of no record and the same
+      // bad item would be read again forever.
       bool more = true;
       while (more) {
-        std::streampos before;
-        const bool placed = stream.getPosition(before);
         typename E::KeyType key;
-        more = readKeyFrame(stream, key);
-        std::streampos after;
-        if (!stream.isGood() || (placed && stream.getPosition(after) && after == before))
+        bool whole = false;
+        more = readKeyFrame(stream, key, &whole);
+        if (!whole || !stream.isGood())
           break;
         mEvaluator->addKeyFrame(key);
       }

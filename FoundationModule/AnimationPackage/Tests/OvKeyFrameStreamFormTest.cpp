@@ -294,3 +294,57 @@ TEST_F(OvKeyFrameStreamFormTest, ABadNumberAmongTheKeysEndsThem)
   ASSERT_EQ(1u, read->getEvaluator()->getNbKeyFrames());
   EXPECT_EQ(1.5f, read->getEvaluator()->getKeyFrames()[0].mTime);
 }
+
+// Damaged records: whatever the damage, it is reported, and the controller read holds only
+// keys that were read whole, each equal to the key that was written.
+TEST_F(OvKeyFrameStreamFormTest, DamagedKeyRecordsAreReportedAndNoKeyIsReadHalf)
+{
+  typedef OvKochanekEvaluator<OvVec3<float>, float> E;
+  typedef OvKeyFrameController<E> Controller;
+  const std::vector<E::KeyType> keys = {{1.5f, {2.5f, 3.5f, 4.5f}, 0.25f, 0.125f, 0.0625f},
+                                        {7.25f, {8.5f, 9.5f, 10.5f}, 0.375f, 0.75f, 0.875f}};
+  const Controller controller(&mProbe, "Intensity", new E(keys));
+  std::stringbuf buffer;
+  {
+    OvK3TextStream stream(&buffer);
+    ASSERT_TRUE(stream.save("K3A_File_1.0", {&mProbe, &controller}));
+  }
+  const std::string text = buffer.str();
+  struct Case
+  {
+    const char* name;
+    const char* found;
+    const char* replacement;
+    bool cut;
+  };
+  const std::vector<Case> cases = {
+      {"a bad time", "7.25", "x.25", false},          {"a bad component", "9.5", "9,x", false},
+      {"a bad tension", "0.375", "0.3?5", false},     {"a bad bias", "0.875", "zero", false},
+      {"a file cut inside a value", "9.5", "", true}, {"a file cut inside the parameters", "0.75", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string damaged = text;
+    const std::size_t at = damaged.find(c.found);
+    ASSERT_NE(at, std::string::npos) << text;
+    if (c.cut)
+      damaged.erase(at);
+    else
+      damaged.replace(at, std::string(c.found).size(), c.replacement);
+    std::stringbuf input(damaged);
+    std::vector<OvObject*> loaded;
+    OvK3TextStream stream(&input);
+    stream.load("K3A_File_1.0", loaded, nullptr);
+    mRead.insert(loaded.begin(), loaded.end());
+    EXPECT_FALSE(takeReports().empty()) << damaged;
+    for (OvObject* object : loaded) {
+      const Controller* read = Controller::cast(object);
+      if (read == nullptr || read->getEvaluator() == nullptr)
+        continue;
+      const auto& readKeys = read->getEvaluator()->getKeyFrames();
+      ASSERT_LE(readKeys.size(), keys.size());
+      for (size_t i = 0; i < readKeys.size(); ++i)
+        EXPECT_TRUE(sameKey(keys[i], readKeys[i])) << "key " << i << " of " << damaged;
+    }
+  }
+}

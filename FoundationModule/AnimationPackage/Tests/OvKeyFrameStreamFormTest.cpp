@@ -1,6 +1,7 @@
 #include "OvControllerTestSupport.h"
 
 #include "AnimationPackage/OvKeyFrameStreamForm.h"
+#include "AnimationPackage/OvSequence.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/Tests/OvTokenStream.h"
@@ -346,5 +347,120 @@ TEST_F(OvKeyFrameStreamFormTest, DamagedKeyRecordsAreReportedAndNoKeyIsReadHalf)
       for (size_t i = 0; i < readKeys.size(); ++i)
         EXPECT_TRUE(sameKey(keys[i], readKeys[i])) << "key " << i << " of " << damaged;
     }
+  }
+}
+
+class OvKeyFrameSequenceStreamTest : public OvKeyFrameStreamFormTest
+{
+protected:
+  void SetUp() override
+  {
+    OvKeyFrameStreamFormTest::SetUp();
+    OvSequence::initializeClass();
+  }
+  void TearDown() override
+  {
+    // The sequences go while their class is still there.
+    for (OvObject* object : mRead)
+      object->destroy();
+    mRead.clear();
+    OvSequence::finalizeClass();
+    OvKeyFrameStreamFormTest::TearDown();
+  }
+};
+
+// A sequence of key-frame controllers saved and loaded again, or cloned, plays the same
+// animation: every attribute takes the same values at the same global times.
+TEST_F(OvKeyFrameSequenceStreamTest, ASequenceOfControllersPlaysTheSameAfterSavingLoadingAndCloning)
+{
+  typedef OvKeyFrameController<OvStepEvaluator<int, float>> OvIntStepController;
+  OvSequence* sequence = new OvSequence(OvSequence::ePingPong, 0.0f);
+  sequence->insertController(new OvVec3fKochanekController(&mProbe, "Position",
+                                                           new OvKochanekEvaluator<OvVec3<float>, float>({
+                                                               {0.0f, {0.0f, 1.0f, 2.0f}, 0.5f},
+                                                               {1.5f, {3.0f, -1.0f, 0.25f}, 0.0f, 0.5f, -0.5f},
+                                                               {2.0f, {1.0f, 1.0f, 1.0f}},
+                                                               {4.0f, {-2.0f, 0.5f, 8.0f}, -0.25f},
+                                                           })),
+                             ~0u);
+  sequence->insertController(new OvQuatfSlerpController(&mProbe, "Orientation",
+                                                        new OvQuaternionSlerpEvaluator<float, float>({
+                                                            {0.5f, {0.0f, 0.0f, 0.0f, 1.0f}},
+                                                            {3.0f, {0.0f, 0.6f, 0.0f, 0.8f}},
+                                                        })),
+                             ~0u);
+  sequence->insertController(
+      new OvColorLinearController(&mProbe, "Diffuse",
+                                  new OvLinearEvaluator<OvColor, float>({{0.0f, OvColor(1.0f, 0.0f, 0.0f, 1.0f)},
+                                                                         {4.0f, OvColor(0.0f, 0.5f, 1.0f, 0.0f)}})),
+      ~0u);
+  sequence->insertController(
+      new OvIntStepController(&mProbe, "Count", new OvStepEvaluator<int, float>({{0.0f, 1}, {1.0f, -4}, {3.5f, 9}})),
+      ~0u);
+  mRead.insert(sequence);
+  ASSERT_EQ(4.0f, sequence->getDuration());
+
+  struct OvState
+  {
+    OvVec3<float> position;
+    OvQuat<float> orientation;
+    OvColor diffuse;
+    int count;
+  };
+  auto play = [](OvSequence& played, const OvAnimatedProbe& probe) {
+    std::vector<OvState> states;
+    for (double time : {10.0, 10.75, 11.5, 12.0, 13.25, 14.0, 15.5, 17.0, 18.125}) {
+      played.update(time);
+      states.push_back({probe.getPosition(), probe.getOrientation(), probe.getDiffuse(), probe.getCount()});
+    }
+    return states;
+  };
+  const std::vector<OvState> expected = play(*sequence, mProbe);
+
+  auto expectSame = [&](const std::vector<OvState>& states) {
+    ASSERT_EQ(expected.size(), states.size());
+    for (size_t i = 0; i < states.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(expected[i].position, states[i].position);
+      EXPECT_EQ(expected[i].orientation, states[i].orientation);
+      EXPECT_EQ(expected[i].diffuse, states[i].diffuse);
+      EXPECT_EQ(expected[i].count, states[i].count);
+    }
+  };
+  for (bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    std::stringbuf buffer;
+    const std::vector<const OvObject*> objects = {&mProbe, sequence};
+    if (binary) {
+      OvK3BinaryStream stream(&buffer);
+      ASSERT_TRUE(stream.save("KOB_File_1.0", objects));
+    } else {
+      OvK3TextStream stream(&buffer);
+      ASSERT_TRUE(stream.save("K3A_File_1.0", objects));
+    }
+    std::stringbuf input(buffer.str());
+    std::vector<OvObject*> loaded;
+    if (binary) {
+      OvK3BinaryStream stream(&input);
+      ASSERT_TRUE(stream.load("KOB_File_1.0", loaded, nullptr));
+    } else {
+      OvK3TextStream stream(&input);
+      ASSERT_TRUE(stream.load("K3A_File_1.0", loaded, nullptr));
+    }
+    mRead.insert(loaded.begin(), loaded.end());
+    ASSERT_EQ(2u, loaded.size());
+    const OvAnimatedProbe* probe = dynamic_cast<OvAnimatedProbe*>(loaded[0]);
+    OvSequence* read = OvSequence::cast(loaded[1]);
+    ASSERT_NE(nullptr, probe);
+    ASSERT_NE(nullptr, read);
+    ASSERT_EQ(4u, read->getNbControllers());
+    EXPECT_TRUE(takeReports().empty());
+    expectSame(play(*read, *probe));
+
+    OvSequence* copy = read->clone();
+    mRead.insert(copy);
+    for (unsigned i = 0; i < copy->getNbControllers(); ++i)
+      EXPECT_NE(read->getController(i), copy->getController(i));
+    expectSame(play(*copy, *probe));
   }
 }

@@ -203,6 +203,10 @@ float OvSequence::computeControllersTime(double time) const
       return -local;
     return local;
   }
+  // The wrap rounds: a time a hair before the end of a pass can come out a hair below 0,
+  // which would give the controllers nothing. It is the end of that pass.
+  if (local < 0.0f && duration > 0.0f)
+    return local + duration;
   return local;
 }
 

@@ -124,6 +124,13 @@ TEST_F(OvSequenceTest, eachModeMapsTheGlobalTimeToTheLocalTimeOfItsControllers)
        10.0f,
        {{100, 0}, {109.5, 9.5}, {110, 0}, {120.25, 0.25}},
        true},
+      // 0.9 / 0.1 rounds to 9 in single precision although 0.9 lies below nine tenths.
+      {"loop of a tenth at the end of its ninth pass",
+       OvSequence::eLoop,
+       false,
+       0.1f,
+       {{100, 0}, {100.9, 0.099999942f}},
+       true},
       {"ping-pong turns at each end of its duration",
        OvSequence::ePingPong,
        false,

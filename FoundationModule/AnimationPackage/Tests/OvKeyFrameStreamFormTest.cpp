@@ -305,6 +305,41 @@ TEST_F(OvKeyFrameStreamFormTest, DamagedKeyRecordsAreReportedAndNoKeyIsReadHalf)
   const std::vector<E::KeyType> keys = {{1.5f, {2.5f, 3.5f, 4.5f}, 0.25f, 0.125f, 0.0625f},
                                         {7.25f, {8.5f, 9.5f, 10.5f}, 0.375f, 0.75f, 0.875f}};
   const Controller controller(&mProbe, "Intensity", new E(keys));
+  auto expectWholeKeys = [&](const std::vector<OvObject*>& loaded, const std::string& damaged) {
+    for (OvObject* object : loaded) {
+      const Controller* read = Controller::cast(object);
+      if (read == nullptr || read->getEvaluator() == nullptr)
+        continue;
+      const auto& readKeys = read->getEvaluator()->getKeyFrames();
+      ASSERT_LE(readKeys.size(), keys.size());
+      for (size_t i = 0; i < readKeys.size(); ++i)
+        EXPECT_TRUE(sameKey(keys[i], readKeys[i])) << "key " << i << " of " << damaged;
+    }
+  };
+
+  // A binary file cut inside the second key, at one of its numbers.
+  std::stringbuf binaryBuffer;
+  {
+    OvK3BinaryStream stream(&binaryBuffer);
+    ASSERT_TRUE(stream.save("KOB_File_1.0", {&mProbe, &controller}));
+  }
+  const std::string binary = binaryBuffer.str();
+  for (float number : {8.5f, 10.5f, 0.75f, 0.875f}) {
+    SCOPED_TRACE(number);
+    const std::string bytes(reinterpret_cast<const char*>(&number), sizeof(number));
+    const std::size_t at = binary.find(bytes);
+    ASSERT_NE(at, std::string::npos);
+    for (std::size_t cut : {at, at + 2}) {
+      std::stringbuf input(binary.substr(0, cut));
+      std::vector<OvObject*> loaded;
+      OvK3BinaryStream stream(&input);
+      stream.load("KOB_File_1.0", loaded, nullptr);
+      mRead.insert(loaded.begin(), loaded.end());
+      EXPECT_FALSE(takeReports().empty());
+      expectWholeKeys(loaded, "the binary file");
+    }
+  }
+
   std::stringbuf buffer;
   {
     OvK3TextStream stream(&buffer);
@@ -338,15 +373,7 @@ TEST_F(OvKeyFrameStreamFormTest, DamagedKeyRecordsAreReportedAndNoKeyIsReadHalf)
     stream.load("K3A_File_1.0", loaded, nullptr);
     mRead.insert(loaded.begin(), loaded.end());
     EXPECT_FALSE(takeReports().empty()) << damaged;
-    for (OvObject* object : loaded) {
-      const Controller* read = Controller::cast(object);
-      if (read == nullptr || read->getEvaluator() == nullptr)
-        continue;
-      const auto& readKeys = read->getEvaluator()->getKeyFrames();
-      ASSERT_LE(readKeys.size(), keys.size());
-      for (size_t i = 0; i < readKeys.size(); ++i)
-        EXPECT_TRUE(sameKey(keys[i], readKeys[i])) << "key " << i << " of " << damaged;
-    }
+    expectWholeKeys(loaded, damaged);
   }
 }
 

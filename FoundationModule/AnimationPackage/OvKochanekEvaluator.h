@@ -124,6 +124,14 @@ public:
     return raw * Scalar(factor);
   }
 
+  // Removing keys moves the later keys down: the cached interval would be taken for the
+  // interval that now has its index. The keys stay as ordered, so nothing is rebuilt.
+  void removeKeyFrame(unsigned int index)
+  {
+    Base::removeKeyFrame(index);
+    mCachedIndex = cNoInterval;
+  }
+
   // The second argument is the key's time itself.
   void addKeyFrameFromWayPoint(const OvWayPoint<float>& wayPoint, float time) override
   {

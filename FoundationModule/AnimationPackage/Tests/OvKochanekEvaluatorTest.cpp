@@ -144,6 +144,45 @@ TEST(OvKochanekEvaluatorTest, CachedIntervalFollowsKeyChanges)
   }
 }
 
+// After a removal the interval at the cached index is another one: its curve is that of
+// an evaluator made from the remaining keys. Time 2.5 caches interval 2, which is the
+// interval from 3 to 4 once a key before it is gone.
+TEST(OvKochanekEvaluatorTest, RemovedKeysLeaveNoCachedInterval)
+{
+  const std::vector<Key> keys = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 0}, {5, 2}};
+  struct Case
+  {
+    const char* name;
+    std::function<void(Evaluator&)> remove;
+    std::vector<Key> remaining;
+  };
+  const std::vector<Case> cases = {
+      {"the first key", [](Evaluator& e) { e.removeKeyFrame(0); }, {{1, 0}, {2, 1}, {3, 1}, {4, 0}, {5, 2}}},
+      {"a key of the cached interval",
+       [](Evaluator& e) { e.removeKeyFrame(2); },
+       {{0, 0}, {1, 0}, {3, 1}, {4, 0}, {5, 2}}},
+      {"every key, then the same keys but one",
+       [](Evaluator& e) {
+         e.removeAllKeyFrames();
+         for (const Key& key : {Key(0, 0), Key(1, 0), Key(2, 1), Key(4, 0), Key(5, 2)})
+           e.editKeyFrames().push_back(key);
+         e.getDuration();
+       },
+       {{0, 0}, {1, 0}, {2, 1}, {4, 0}, {5, 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Evaluator e(keys);
+    e.evaluate(2.5f);
+    c.remove(e);
+    Evaluator fresh(c.remaining);
+    for (float time : {3.5f, 1.25f, 2.5f, 4.75f}) {
+      SCOPED_TRACE(time);
+      EXPECT_FLOAT_EQ(e.evaluate(time), fresh.evaluate(time));
+    }
+  }
+}
+
 TEST(OvKochanekEvaluatorTest, ValueChangesAloneKeepTheCachedInterval)
 {
   Evaluator e(steps(0, 0));

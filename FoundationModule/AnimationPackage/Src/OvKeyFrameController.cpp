@@ -313,6 +313,25 @@ template <class E> OvStream& OvKeyFrameController<E>::write(OvStream& stream) co
   return stream;
 }
 
+namespace {
+
+// What is left of a damaged key array, word by word up to its end, so that the fields and
+// objects after it are read as written.
+void skipRestOfArray(OvStream& stream)
+{
+  while (stream.isGood() && stream.readElementSeparator()) {
+    std::streampos before;
+    const bool placed = stream.getPosition(before) && before != std::streampos(-1);
+    std::string word;
+    stream >> word;
+    std::streampos after;
+    if (word.empty() || (placed && stream.getPosition(after) && after == before))
+      return;
+  }
+}
+
+} // namespace
+
 template <class E> OvStream& OvKeyFrameController<E>::read(OvStream& stream)
 {
   // Every version has the same fields.
@@ -332,8 +351,10 @@ template <class E> OvStream& OvKeyFrameController<E>::read(OvStream& stream)
         typename E::KeyType key;
         bool whole = false;
         more = readKeyFrame(stream, key, &whole);
-        if (!whole || !stream.isGood())
+        if (!whole || !stream.isGood()) {
+          skipRestOfArray(stream);
           break;
+        }
         mEvaluator->addKeyFrame(key);
       }
       stream.endArray();

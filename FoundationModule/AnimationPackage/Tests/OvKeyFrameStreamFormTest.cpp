@@ -305,6 +305,9 @@ TEST_F(OvKeyFrameStreamFormTest, DamagedKeyRecordsAreReportedAndNoKeyIsReadHalf)
   const std::vector<E::KeyType> keys = {{1.5f, {2.5f, 3.5f, 4.5f}, 0.25f, 0.125f, 0.0625f},
                                         {7.25f, {8.5f, 9.5f, 10.5f}, 0.375f, 0.75f, 0.875f}};
   const Controller controller(&mProbe, "Intensity", new E(keys));
+  // Saved after the damaged one in text files, and read whole.
+  const OvFloatLinearController after(&mProbe, "Intensity",
+                                      new OvLinearEvaluator<float, float>({{0.5f, 1.25f}, {2.0f, 3.5f}}));
   auto expectWholeKeys = [&](const std::vector<OvObject*>& loaded, const std::string& damaged) {
     for (OvObject* object : loaded) {
       const Controller* read = Controller::cast(object);
@@ -343,7 +346,7 @@ TEST_F(OvKeyFrameStreamFormTest, DamagedKeyRecordsAreReportedAndNoKeyIsReadHalf)
   std::stringbuf buffer;
   {
     OvK3TextStream stream(&buffer);
-    ASSERT_TRUE(stream.save("K3A_File_1.0", {&mProbe, &controller}));
+    ASSERT_TRUE(stream.save("K3A_File_1.0", {&mProbe, &controller, &after}));
   }
   const std::string text = buffer.str();
   struct Case
@@ -374,6 +377,16 @@ TEST_F(OvKeyFrameStreamFormTest, DamagedKeyRecordsAreReportedAndNoKeyIsReadHalf)
     mRead.insert(loaded.begin(), loaded.end());
     EXPECT_FALSE(takeReports().empty()) << damaged;
     expectWholeKeys(loaded, damaged);
+    if (c.cut)
+      continue;
+    ASSERT_EQ(3u, loaded.size());
+    const OvFloatLinearController* next = OvFloatLinearController::cast(loaded[2]);
+    ASSERT_NE(nullptr, next);
+    ASSERT_NE(nullptr, next->getEvaluator());
+    const auto& nextKeys = next->getEvaluator()->getKeyFrames();
+    ASSERT_EQ(2u, nextKeys.size());
+    EXPECT_TRUE(sameKey(after.getEvaluator()->getKeyFrame(0), nextKeys[0]));
+    EXPECT_TRUE(sameKey(after.getEvaluator()->getKeyFrame(1), nextKeys[1]));
   }
 }
 

@@ -193,3 +193,48 @@ TEST_F(OvKeyFrameControllerCloneTest, TheCopyOfAnUnresolvedControllerTriesToReso
   source.update(0.0f);
   EXPECT_EQ(1, material.mWrites) << "the source kept its failed resolution";
 }
+
+// A copy carries the target, the path, the enabled flag and the keys, and nothing else of
+// the source: not its name, and no evaluator state that a later change of the source or of
+// the copy would show in the other.
+TEST_F(OvKeyFrameControllerCloneTest, ACopyTakesNeitherTheNameNorLaterChangesOfItsSource)
+{
+  OvVec3fKochanekController source(&mProbe, "Position",
+                                   new OvKochanekEvaluator<OvVec3<float>, float>({{0.0f, {0.0f, 0.0f, 0.0f}},
+                                                                                  {1.0f, {1.0f, 2.0f, 3.0f}},
+                                                                                  {2.0f, {4.0f, 0.0f, 1.0f}},
+                                                                                  {3.0f, {0.0f, 1.0f, 0.0f}}}));
+  source.setName("Spin");
+  source.setIsEnabled(false);
+  // Caches the interval from 1 to 2 in the source.
+  source.editEvaluator()->evaluate(1.5f);
+  const std::string newName = OvVec3fKochanekController().getName();
+  for (bool real : {false, true}) {
+    SCOPED_TRACE(real ? "cloneReal" : "clone");
+    OvControllerPointer copy(real ? source.cloneReal() : source.clone());
+    ASSERT_NE(nullptr, copy);
+    EXPECT_EQ(newName, copy->getName());
+    EXPECT_NE("Spin", copy->getName());
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_EQ(&mProbe, copy->getTarget());
+    EXPECT_EQ("Position", copy->getAttributeName());
+
+    // The source changes after the copy was made: the copy keeps the keys it was given.
+    OvKochanekEvaluator<OvVec3<float>, float> keys(source.getEvaluator()->getKeyFrames());
+    const OvVec3<float> before = keys.evaluate(1.5f);
+    source.editEvaluator()->editKeyFrame(2).mValue = OvVec3<float>(-8.0f, -8.0f, -8.0f);
+    if (real) {
+      auto* wide = OvVec3dKochanekController::cast(copy.get());
+      ASSERT_NE(nullptr, wide);
+      const OvVec3<double> value = wide->editEvaluator()->evaluate(1.5f);
+      EXPECT_NEAR(before.x, value.x, 1e-5);
+      EXPECT_NEAR(before.y, value.y, 1e-5);
+      EXPECT_NEAR(before.z, value.z, 1e-5);
+    } else {
+      copy->setIsEnabled(true);
+      copy->update(1.5f);
+      EXPECT_EQ(before, mProbe.mPosition);
+    }
+    source.editEvaluator()->editKeyFrame(2).mValue = OvVec3<float>(4.0f, 0.0f, 1.0f);
+  }
+}

@@ -93,3 +93,49 @@ TEST(OvStripifierTest, EveryTriangleOfAGridComesBackOnceWithItsWinding)
       EXPECT_EQ(seen[key(t)], 1);
   }
 }
+
+TEST(OvStripifierTest, OddTopologiesComeBackTriangleForTriangle)
+{
+  // Whatever the connectivity, the strips and the loose triangles together give back each input
+  // triangle as often as it was given, with its winding.
+  struct Row
+  {
+    const char* name;
+    std::vector<Triangle> triangles;
+  };
+  std::vector<Triangle> fan;
+  for (uint32_t k = 1; k < 9; ++k)
+    fan.push_back(Triangle{{0, k, k + 1}});
+  std::vector<Triangle> closedFan = fan;
+  closedFan.push_back(Triangle{{0, 9, 1}});
+  // A tetrahedron: every edge between two triangles, each run in opposite directions.
+  const std::vector<Triangle> tetrahedron = {Triangle{{0, 2, 1}}, Triangle{{0, 1, 3}}, Triangle{{1, 2, 3}},
+                                             Triangle{{0, 3, 2}}};
+  const Row rows[] = {
+      {"fan", fan},
+      {"closed fan", closedFan},
+      {"tetrahedron", tetrahedron},
+      {"three triangles on one edge", {Triangle{{0, 1, 2}}, Triangle{{1, 0, 3}}, Triangle{{1, 0, 4}}}},
+      {"one triangle twice, once reversed", {Triangle{{0, 1, 2}}, Triangle{{0, 2, 1}}, Triangle{{2, 1, 3}}}},
+      {"one triangle twice", {Triangle{{0, 1, 2}}, Triangle{{0, 1, 2}}, Triangle{{2, 1, 3}}}},
+      {"repeated indices", {Triangle{{0, 0, 1}}, Triangle{{1, 0, 2}}, Triangle{{2, 2, 2}}, Triangle{{2, 0, 3}}}},
+      {"far apart vertex numbers", {Triangle{{1000, 1, 2}}, Triangle{{2, 1, 7}}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvStripifier stripifier(row.triangles);
+    std::map<std::vector<uint32_t>, int> seen;
+    for (const Triangle& t : stripifier.strip())
+      ++seen[key(t)];
+    for (const std::vector<unsigned int>& strip : stripifier.getTriangleStrips()) {
+      std::vector<Triangle> triangles;
+      OvStripifier::restoreFromStrip(triangles, strip);
+      for (const Triangle& t : triangles)
+        ++seen[key(t)];
+    }
+    std::map<std::vector<uint32_t>, int> given;
+    for (const Triangle& t : row.triangles)
+      ++given[key(t)];
+    EXPECT_EQ(seen, given);
+  }
+}

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 // Compiled together with the other tests of the program: its names stay its own.
 namespace OvTriangulatorTestCases {
@@ -177,6 +179,100 @@ TEST(OvEarClippingTriangulatorTest, RefusesWhatItCannotCut)
   // A square in the plane x = 5 is cut in (y, z).
   EXPECT_TRUE(triangulator.triangulate({{5, 0, 0}, {5, 1, 0}, {5, 1, 1}, {5, 0, 1}}));
   EXPECT_EQ(triangulator.getIndices().size(), 6u);
+}
+
+TEST(OvEarClippingTriangulatorTest, CoversStarShapedPolygonsInTiltedPlanes)
+{
+  // Star-shaped polygons (every corner seen from the centre) are simple: a full run cuts them
+  // into N - 2 triangles that cover the polygon's area once, all turning the same way.
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> radius(1.0f, 2.0f);
+  std::uniform_real_distribution<float> jitter(-0.3f, 0.3f);
+  const std::vector<OvVec3f> normals = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {0, 1, 0}, {1, 2, 3}, {-3, 1, 0.5f}};
+  for (const OvVec3f& normal : normals) {
+    OvVec3f n = normal;
+    n.normalize();
+    OvVec3f s = n.cross(std::fabs(n.x) < 0.9f ? OvVec3f(1, 0, 0) : OvVec3f(0, 1, 0));
+    s.normalize();
+    const OvVec3f t = n.cross(s);
+    for (unsigned int count = 3; count <= 12; ++count) {
+      for (bool clockwise : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "normal " << normal.x << " " << normal.y << " " << normal.z << ", " << count
+                                        << " corners" << (clockwise ? ", clockwise" : ""));
+        std::vector<OvVec3f> points;
+        const float pi = 3.14159265f;
+        for (unsigned int k = 0; k < count; ++k) {
+          const float angle = (float(k) + jitter(random)) * 2.0f * pi / float(count) * (clockwise ? -1.0f : 1.0f);
+          const float r = radius(random);
+          points.push_back(OvVec3f(3, -1, 2) + s * (r * std::cos(angle)) + t * (r * std::sin(angle)));
+        }
+        // The polygon's area and its turning, by Newell's sum.
+        OvVec3<double> newell;
+        for (unsigned int k = 0; k < count; ++k) {
+          const OvVec3<double> a(points[k]), b(points[(k + 1) % count]);
+          newell = newell + OvVec3<double>(a).cross(b);
+        }
+        OvEarClippingTriangulator triangulator;
+        ASSERT_TRUE(triangulator.triangulate(points));
+        const std::vector<unsigned int>& indices = triangulator.getIndices();
+        ASSERT_EQ(indices.size(), 3 * (count - 2));
+        OvVec3<double> sum;
+        double covered = 0.0;
+        double turning = 0.0;
+        for (std::size_t i = 0; i < indices.size(); i += 3) {
+          ASSERT_LT(std::max({indices[i], indices[i + 1], indices[i + 2]}), count);
+          const OvVec3<double> a(points[indices[i]]), b(points[indices[i + 1]]), c(points[indices[i + 2]]);
+          const OvVec3<double> cross = (b - a).cross(c - a);
+          covered += cross.getLength() / 2.0;
+          // Every triangle turns like the first.
+          if (turning == 0.0)
+            turning = cross.dot(newell) > 0.0 ? 1.0 : -1.0;
+          EXPECT_GT(cross.dot(newell) * turning, 0.0) << "triangle " << i / 3;
+          sum = sum + cross;
+        }
+        EXPECT_NEAR(covered, newell.getLength() / 2.0, 1e-4);
+        EXPECT_NEAR(sum.getLength() / 2.0, covered, 1e-4);
+      }
+    }
+  }
+}
+
+TEST(OvEarClippingTriangulatorTest, DegenerateOutlinesEndWithSoundTriangles)
+{
+  // Whatever the outline, a run ends; what it has cut refers to the caller's points, and no
+  // triangle it cut is thinner than the tolerance.
+  struct Row
+  {
+    const char* name;
+    std::vector<OvVec3f> points;
+  };
+  const Row rows[] = {
+      {"all points equal", {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}},
+      {"collinear", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {1.5f, 0, 0}}},
+      {"repeated corner", {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}},
+      {"repeated first corner at the end", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}},
+      {"bow tie", {{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}}},
+      {"spike back onto itself", {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {1, 1, 0}, {2, 2, 0}, {0, 2, 0}}},
+      {"figure of eight", {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {2, 2, 0}, {1, 1, 0}, {0, 2, 0}}},
+      {"first three collinear in a vertical plane", {{5, 0, 0}, {5, 1, 0}, {5, 2, 0}, {5, 2, 2}, {5, 0, 2}}},
+      {"not planar", {{0, 0, 0}, {1, 0, 1}, {1, 1, 0}, {0, 1, 1}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvEarClippingTriangulator triangulator;
+    const bool complete = triangulator.triangulate(row.points);
+    const std::vector<unsigned int>& indices = triangulator.getIndices();
+    ASSERT_EQ(indices.size() % 3, 0u);
+    ASSERT_LE(indices.size(), 3 * (row.points.size() - 2));
+    if (complete) {
+      EXPECT_EQ(indices.size(), 3 * (row.points.size() - 2));
+    }
+    for (std::size_t i = 0; i < indices.size(); i += 3) {
+      ASSERT_LT(std::max({indices[i], indices[i + 1], indices[i + 2]}), row.points.size());
+      const OvVec3f& a = row.points[indices[i]];
+      EXPECT_GE((row.points[indices[i + 1]] - a).cross(row.points[indices[i + 2]] - a).getSqrLength(), 1.0e-10f);
+    }
+  }
 }
 
 } // namespace OvTriangulatorTestCases

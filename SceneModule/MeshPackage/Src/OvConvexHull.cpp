@@ -75,10 +75,17 @@ bool convexHull(const std::vector<OvVec3<T>>& points, const OvPlane<T>& plane, s
       }
     }
   }
+  // The scan never removes the first entry: of the points on the ray of the largest key, the
+  // farthest comes first, so that the nearer ones, lying on the edge back to the pivot, are removed.
+  const T largest = order.empty() ? T(0) : order.front().key;
+  const auto farther = [](const Entry& l, const Entry& r) { return l.distance > r.distance; };
+  std::stable_sort(order.begin(),
+                   std::find_if(order.begin(), order.end(), [largest](const Entry& e) { return e.key != largest; }),
+                   farther);
   // The points straight along the x axis from the pivot are walked back towards it, the farthest
   // first, and the pivot closes the ring: every hull vertex survives the scan.
   auto zeros = std::find_if(order.begin(), order.end(), [](const Entry& e) { return e.key == T(0); });
-  std::stable_sort(zeros, order.end(), [](const Entry& l, const Entry& r) { return l.distance > r.distance; });
+  std::stable_sort(zeros, order.end(), farther);
   order.push_back(Entry{pivot, T(0), T(0)});
 
   std::vector<std::size_t> ring;

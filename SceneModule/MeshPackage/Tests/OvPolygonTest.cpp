@@ -142,3 +142,43 @@ TEST(OvConvexHullTest, EdgeCases)
   for (std::size_t i = 0; i < hull.size(); ++i)
     EXPECT_EQ(OvVec3f(hulld[i]), hull[i]);
 }
+
+TEST(OvConvexHullTest, PointsInLineWithTheLowestPointLeaveOnlyCorners)
+{
+  // On the plane y = 0, seen from +y; the lowest point in z is the one the hull starts from.
+  // Several points on one ray from it put a midpoint of a hull edge among the first or the
+  // last points that the hull walks.
+  struct Row
+  {
+    const char* name;
+    std::vector<OvVec3<double>> points;
+    std::vector<OvVec3<double>> corners;
+  };
+  const Row rows[] = {
+      {"bottom edge to the left, nearer point first",
+       {{2, 0, 0}, {1, 0, 0}, {0, 0, 0}, {1, 0, 2}},
+       {{0, 0, 0}, {2, 0, 0}, {1, 0, 2}}},
+      {"bottom edge to the left, farther point first",
+       {{2, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 2}},
+       {{0, 0, 0}, {2, 0, 0}, {1, 0, 2}}},
+      {"bottom edge to the right", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 0, 2}}, {{0, 0, 0}, {2, 0, 0}, {1, 0, 2}}},
+      {"left edge straight up, nearer points first",
+       {{0, 0, 0}, {0, 0, 1}, {0, 0, 3}, {0, 0, 2}, {2, 0, 0}},
+       {{0, 0, 0}, {2, 0, 0}, {0, 0, 3}}},
+      {"repeated lowest point", {{0, 0, 0}, {0, 0, 0}, {2, 0, 0}, {0, 0, 2}}, {{0, 0, 0}, {2, 0, 0}, {0, 0, 2}}},
+  };
+  const OvVec3<double> up(0, 1, 0);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<OvVec3<double>> hull;
+    ASSERT_TRUE(getConvexHulld(row.points, OvPlane<double>(0, 1, 0, 0), hull));
+    EXPECT_EQ(hull.size(), row.corners.size());
+    for (const OvVec3<double>& corner : row.corners)
+      EXPECT_NE(std::find(hull.begin(), hull.end(), corner), hull.end());
+    for (std::size_t i = 0; i < hull.size(); ++i) {
+      const OvVec3<double>& previous = hull[(i + hull.size() - 1) % hull.size()];
+      const OvVec3<double>& next = hull[(i + 1) % hull.size()];
+      EXPECT_GT((hull[i] - previous).cross(next - hull[i]).dot(up), 0.0) << "vertex " << i << " is not a corner";
+    }
+  }
+}

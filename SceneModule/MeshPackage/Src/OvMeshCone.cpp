@@ -121,7 +121,11 @@ OvMesh_<T> buildCone(const OvVec3<T>& base, T baseRadius, const OvVec3<T>& top, 
       if (r.getSqrLength() <= std::numeric_limits<T>::epsilon())
         r = pt - OvVec3<double>(top);
       r.normalize();
-      OvVec3<double> n = e.cross(r).cross(e);
+      // A slant that runs along the radius (a flat ring between circles of one height) has no
+      // radial part square to it: the ring's normal is then the one square to the slant and to
+      // the circle, up when the base circle is the outer one.
+      const OvVec3<double> er = e.cross(r);
+      OvVec3<double> n = er.getSqrLength() <= 1e-12 ? e.cross(OvVec3<double>(0, 1, 0).cross(r)) : er.cross(e);
       n.normalize();
       parts.normals.push_back(OvVec3<float>(float(n.x), float(n.y), float(n.z)));
     }

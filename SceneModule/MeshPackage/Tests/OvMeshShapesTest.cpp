@@ -176,6 +176,33 @@ TEST(OvMeshShapesTest, ConeFamilyEdgeCases)
   EXPECT_EQ(apex.getPoints()[6], OvVec3f(0, 1, 0)); // no top ring: the apex follows the base centre
 }
 
+TEST(OvMeshShapesTest, FlatConesFaceUpOrDown)
+{
+  // Both circles at one height: the side is a flat ring (or disc) that faces up when the base
+  // circle is the outer one and down otherwise; every slice's normal says so.
+  struct Row
+  {
+    float baseRadius;
+    float topRadius;
+    unsigned int slices;
+    float up;
+  };
+  const Row rows[] = {{2, 1, 3, 1}, {2, 1, 4, 1}, {2, 1, 7, 1}, {1, 2, 5, -1}, {1, 0, 6, 1}, {0, 1.5f, 4, -1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.baseRadius << " to " << row.topRadius << ", " << row.slices << " slices");
+    const Mesh cone = createCone(OvVec3f(1, 2, 3), row.baseRadius, OvVec3f(1, 2, 3), row.topRadius, row.slices, 1, 1, 1,
+                                 false, true, true, true);
+    const std::size_t caps = (row.baseRadius != 0) + (row.topRadius != 0);
+    ASSERT_EQ(cone.getNormals().size(), caps + row.slices);
+    for (std::size_t i = caps; i < cone.getNormals().size(); ++i) {
+      const OvVec3f& n = cone.getNormals()[i];
+      EXPECT_NEAR(n.x, 0.0f, 1e-6) << "slice " << i - caps;
+      EXPECT_NEAR(n.y, row.up, 1e-6) << "slice " << i - caps;
+      EXPECT_NEAR(n.z, 0.0f, 1e-6) << "slice " << i - caps;
+    }
+  }
+}
+
 TEST(OvMeshShapesTest, SpheresAndGeodesicSpheres)
 {
   const Mesh sphere = createSphere(1, 4, 2, true);

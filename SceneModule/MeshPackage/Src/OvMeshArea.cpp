@@ -55,13 +55,15 @@ template <class T> bool buildArea(OvMesh_<T>& mesh, const std::vector<OvVec2<T>>
     maximum.x = std::max(maximum.x, v.x);
     maximum.y = std::max(maximum.y, v.y);
   }
+  // An outline without extent along an axis (all on one line) gets 0 along it, not 0 / 0.
+  auto fraction = [](T value, T low, T high) { return high == low ? 0.0f : float((value - low) / (high - low)); };
   OvMeshParts<T> parts;
   const OvVec3<float> normal(0.0f, facingUp ? 1.0f : -1.0f, 0.0f);
   for (const OvVec2<T>& v : vertices) {
     parts.points.push_back(OvVec3<T>(v.x, height, v.y));
     parts.normals.push_back(normal);
-    parts.textureCoordinates.push_back(OvVec2<float>(float((v.x - minimum.x) / (maximum.x - minimum.x)),
-                                                     float((v.y - minimum.y) / (maximum.y - minimum.y))));
+    parts.textureCoordinates.push_back(
+        OvVec2<float>(fraction(v.x, minimum.x, maximum.x), fraction(v.y, minimum.y, maximum.y)));
   }
   parts.pointsIndices.assign(indices.begin(), indices.end());
   parts.normalsIndices = parts.pointsIndices;

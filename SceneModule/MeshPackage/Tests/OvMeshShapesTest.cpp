@@ -348,6 +348,31 @@ TEST(OvMeshShapesTest, AreasAndRibbons)
   EXPECT_EQ(sets(single)[0].mNumber, 0u);
 }
 
+TEST(OvMeshShapesTest, AreasOnOneLineKeepFiniteTextureCoordinates)
+{
+  // An outline that encloses nothing still gives its points; along an axis without extent their
+  // texture coordinate is 0, along the other it spreads from 0 to 1.
+  struct Row
+  {
+    const char* name;
+    std::vector<OvVec2f> outline;
+    std::vector<OvVec2f> textureCoordinates;
+  };
+  const Row rows[] = {
+      {"one x", {{1, 0}, {1, 1}, {1, 3}, {1, 4}}, {{0, 0}, {0, 0.25f}, {0, 0.75f}, {0, 1}}},
+      {"one y", {{0, 2}, {4, 2}, {1, 2}}, {{0, 0}, {1, 0}, {0.25f, 0}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Mesh area;
+    ASSERT_TRUE(create3DArea(area, row.outline, true, 0));
+    EXPECT_EQ(area.getTextureCoordinates(), row.textureCoordinates);
+    MeshD aread;
+    ASSERT_TRUE(create3DAread(aread, std::vector<OvVec2<double>>(row.outline.begin(), row.outline.end()), true, 0));
+    EXPECT_EQ(aread.getTextureCoordinates(), row.textureCoordinates);
+  }
+}
+
 TEST(OvMeshShapesTest, GridsAndPlanes)
 {
   struct Row

@@ -417,9 +417,10 @@ void flatSurface(OvMesh_<T>& mesh, const FlatPath<T>& f, const std::vector<OvVec
   for (std::size_t k = 0; k + 1 < m; ++k) {
     const OvVec2<T>& a = section[k];
     const OvVec2<T>& b = section[k + 1];
-    const T u0 = before / sectionLength;
+    // A section whose points all coincide has no length to spread u over: u stays 0.
+    const T u0 = sectionLength == T(0) ? T(0) : before / sectionLength;
     before += (b - a).getLength();
-    const T u1 = before / sectionLength;
+    const T u1 = sectionLength == T(0) ? T(0) : before / sectionLength;
     OvVec3<T> fallback = f.up;
     OvVec3<T> previousA;
     parts.polygons.push_back(

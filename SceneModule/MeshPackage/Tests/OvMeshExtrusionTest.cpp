@@ -168,3 +168,32 @@ TEST(OvFlatExtrusionTest, SurfaceOutlineAndSubdivision)
   EXPECT_FALSE(createExtrusionFlat(refused, {{1, 1, 1}, {1, 1, 1}}, {{0, 0}, {1, 0}}, 0, up, false, false, false));
   EXPECT_TRUE(refused.getPoints().empty());
 }
+
+TEST(OvFlatExtrusionTest, SectionWithoutLengthKeepsFiniteTextureCoordinates)
+{
+  // A section whose points coincide sweeps a line: u stays 0 while v still runs along the path,
+  // in the single and the double form, swapped or not.
+  struct Row
+  {
+    const char* name;
+    bool swap;
+    std::vector<OvVec2f> textureCoordinates;
+  };
+  const Row rows[] = {{"plain", false, {{0, 0}, {0, 0}, {0, 0.25f}, {0, 0.25f}, {0, 1}, {0, 1}}},
+                      {"swapped", true, {{0, 0}, {0, 0}, {0.25f, 0}, {0.25f, 0}, {1, 0}, {1, 0}}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Mesh flat;
+    ASSERT_TRUE(createExtrusionFlat(flat, {{0, 0, 0}, {1, 0, 0}, {4, 0, 0}}, {{1, 2}, {1, 2}, {1, 2}}, 0,
+                                    OvVec3f(0, 1, 0), false, false, row.swap));
+    EXPECT_EQ(flat.getTextureCoordinates().size(), 9u);
+    EXPECT_EQ(std::vector<OvVec2f>(flat.getTextureCoordinates().begin(), flat.getTextureCoordinates().begin() + 6),
+              row.textureCoordinates);
+    for (const OvVec2f& t : flat.getTextureCoordinates())
+      EXPECT_TRUE(std::isfinite(t.x) && std::isfinite(t.y));
+    OvMesh_<double> flatd;
+    ASSERT_TRUE(createExtrusionFlatd(flatd, {{0, 0, 0}, {1, 0, 0}, {4, 0, 0}}, {{1, 2}, {1, 2}}, 0,
+                                     OvVec3<double>(0, 1, 0), false, false, row.swap));
+    EXPECT_EQ(flatd.getTextureCoordinates(), row.textureCoordinates);
+  }
+}

@@ -48,6 +48,40 @@ std::vector<OvVec3f> lift(const std::vector<OvVec2f>& points)
   return lifted;
 }
 
+// Whether p lies inside the closed outline (crossing count).
+bool insideOutline(const std::vector<OvVec2f>& outline, double x, double y)
+{
+  bool inside = false;
+  for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+    const double xi = outline[i].x, yi = outline[i].y, xj = outline[j].x, yj = outline[j].y;
+    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+      inside = !inside;
+  }
+  return inside;
+}
+
+double outlineArea(const std::vector<OvVec2f>& outline)
+{
+  double area = 0.0;
+  for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++)
+    area += (double(outline[j].x) * outline[i].y - double(outline[i].x) * outline[j].y) / 2.0;
+  return std::fabs(area);
+}
+
+// A star-shaped outline around (cx, cy): corners at even angles with radii in [r0, r1].
+std::vector<OvVec2f> star(std::mt19937& random, unsigned int corners, float cx, float cy, float r0, float r1,
+                          bool clockwise)
+{
+  std::uniform_real_distribution<float> radius(r0, r1);
+  std::vector<OvVec2f> outline;
+  for (unsigned int k = 0; k < corners; ++k) {
+    const float angle = 6.2831853f * float(k) / float(corners) * (clockwise ? -1.0f : 1.0f);
+    const float r = radius(random);
+    outline.push_back(OvVec2f(cx + r * std::cos(angle), cy + r * std::sin(angle)));
+  }
+  return outline;
+}
+
 } // namespace
 
 TEST(OvGLUTriangulatorTest, CoversEachPolygonWithItsArea)
@@ -131,6 +165,42 @@ TEST(OvGLUTriangulatorTest, ContoursVerticesAndCombinedVertices)
   triangulator.setVertices({{0, 0}, {1, 0}, {2, 0}});
   EXPECT_TRUE(triangulator.triangulate());
   EXPECT_TRUE(triangulator.getTriangles().empty());
+}
+
+TEST(OvGLUTriangulatorTest, StarsWithStarHolesAreCoveredExactlyOnce)
+{
+  // A star outline with a star hole around its centre, either way round each: the triangles,
+  // all turning alike, cover the ring's area, and none lies outside the outline or in the hole.
+  std::mt19937 random(5);
+  for (unsigned int corners : {3u, 5u, 8u, 17u}) {
+    for (int turn = 0; turn < 4; ++turn) {
+      SCOPED_TRACE(testing::Message() << corners << " corners, turn " << turn);
+      const std::vector<OvVec2f> outer = star(random, corners, 1, -2, 4, 8, turn & 1);
+      const std::vector<OvVec2f> hole = star(random, corners + 1, 1, -2, 1, 2, turn & 2);
+      Glu2f triangulator;
+      triangulator.setOuterContour(outer);
+      triangulator.addInnerContour(hole);
+      ASSERT_TRUE(triangulator.triangulate());
+      std::vector<unsigned int> indices;
+      triangulator.getTriangleIndices(indices);
+      const std::vector<OvVec2f>& vertices = triangulator.getVertices();
+      ASSERT_EQ(vertices.size(), outer.size() + hole.size());
+      EXPECT_NEAR(coveredArea(vertices, indices), outlineArea(outer) - outlineArea(hole), 1e-3);
+      double turning = 0.0;
+      for (std::size_t i = 0; i < indices.size(); i += 3) {
+        const OvVec2f& a = vertices[indices[i]];
+        const OvVec2f& b = vertices[indices[i + 1]];
+        const OvVec2f& c = vertices[indices[i + 2]];
+        const double area = triangleArea(a, b, c);
+        if (turning == 0.0)
+          turning = area > 0.0 ? 1.0 : -1.0;
+        EXPECT_GT(area * turning, 0.0) << "triangle " << i / 3;
+        const double x = (double(a.x) + b.x + c.x) / 3.0, y = (double(a.y) + b.y + c.y) / 3.0;
+        EXPECT_TRUE(insideOutline(outer, x, y)) << "triangle " << i / 3;
+        EXPECT_FALSE(insideOutline(hole, x, y)) << "triangle " << i / 3;
+      }
+    }
+  }
 }
 
 TEST(OvEarClippingTriangulatorTest, CutsSimplePolygonsCounterClockwise)

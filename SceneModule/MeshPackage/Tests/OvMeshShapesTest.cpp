@@ -304,6 +304,54 @@ TEST(OvMeshShapesTest, EveryClosedShapeIsWatertightAndFacesOutwards)
   }
 }
 
+TEST(OvMeshShapesTest, GeneratedNormalsOfEveryShapePointOutwards)
+{
+  // The shapes' points and sets (quad strips, triangle strips, fans) without their normals:
+  // generated ones, flat or smoothed, are unit vectors that leave the solid.
+  auto ringCentre = [](const OvVec3<double>& p) {
+    OvVec3<double> radial(p.x, 0, p.z);
+    radial.normalize();
+    return radial * 2.0;
+  };
+  struct Row
+  {
+    const char* name;
+    Mesh shape;
+    std::function<OvVec3<double>(const OvVec3<double>&)> inside;
+  };
+  const Row rows[] = {
+      {"sphere", createSphere(1, 8, 5, false), origin},
+      {"smallest sphere with a volume", createSphere(1, 3, 2, false), origin},
+      {"torus", createTorus(0.5f, 2, 6, 8, false), ringCentre},
+      {"cylinder", createCylinder(OvVec3f(0, -1, 0), OvVec3f(0, 1, 0), 1, 7, 2, 2, false, true, true, true), origin},
+      {"cone to apex", createCone(OvVec3f(0, -1, 0), 1, OvVec3f(0, 1, 0), 0, 7, 2, 2, 2, false, true, true, true),
+       origin},
+      {"box", createBox(1, 1, 1, 2, 2, 2, false), origin},
+  };
+  for (const Row& row : rows) {
+    for (float crease : {0.0f, 0.3f, 1.0f}) {
+      SCOPED_TRACE(testing::Message() << row.name << ", crease angle " << crease);
+      Mesh mesh;
+      mesh.setPoints(row.shape.getPoints());
+      mesh.setPointsIndices(row.shape.getPointsIndices());
+      mesh.setPolygons(row.shape.getPolygons());
+      mesh.containsPoints(true);
+      mesh.setCreaseAngle(crease);
+      mesh.setGenerateNormals(true);
+      mesh.computeBuffers();
+      ASSERT_TRUE(mesh.contains(Mesh::eContainsNormals));
+      const auto& points = mesh.getPointsBuffer();
+      const auto& normals = mesh.getNormalsBuffer();
+      ASSERT_EQ(normals.size(), points.size());
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        const OvVec3<double> n(normals[i]), p(points[i]);
+        EXPECT_NEAR(n.getLength(), 1.0, 1e-5) << "vertex " << i;
+        EXPECT_GT(n.dot(p - row.inside(p)), 0.0) << "vertex " << i;
+      }
+    }
+  }
+}
+
 TEST(OvMeshShapesTest, AreasAndRibbons)
 {
   OvException::initializeClass();

@@ -233,6 +233,52 @@ TEST(OvEarClippingTriangulatorTest, CutsSimplePolygonsCounterClockwise)
   }
 }
 
+TEST(OvEarClippingTriangulatorTest, TrianglesTurnCounterClockwiseInTheFacingPlane)
+{
+  // The triangles turn counter-clockwise in the coordinate plane that faces the polygon best,
+  // whichever way round the polygon is given: (x, y), (y, z) or (x, z).
+  struct Row
+  {
+    const char* name;
+    OvVec3f s, t;
+    int u, w;
+  };
+  const Row rows[] = {{"plane z = 0", {1, 0, 0}, {0, 1, 0}, 0, 1},
+                      {"plane x = 5", {0, 1, 0}, {0, 0, 1}, 1, 2},
+                      {"plane y = 0", {1, 0, 0}, {0, 0, 1}, 0, 2},
+                      {"tilted towards z", {1, 0, -0.3f}, {0, 1, -0.6f}, 0, 1},
+                      {"tilted towards x", {0.2f, 1, 0}, {0.4f, 0, 1}, 1, 2},
+                      {"tilted towards y", {1, 0.3f, 0}, {0, 0.5f, 1}, 0, 2}};
+  // An L-shaped hexagon: one reflex corner.
+  for (const Row& row : rows) {
+    for (bool reversed : {false, true}) {
+      SCOPED_TRACE(testing::Message() << row.name << (reversed ? ", reversed" : ""));
+      std::vector<OvVec3f> points;
+      for (const OvVec2f& p : lShape)
+        points.push_back(OvVec3f(row.s * p.x + row.t * p.y + OvVec3f(5 * (row.u == 1), 0, 0)));
+      if (reversed)
+        std::reverse(points.begin(), points.end());
+      OvEarClippingTriangulator triangulator;
+      ASSERT_TRUE(triangulator.triangulate(points));
+      const std::vector<unsigned int>& indices = triangulator.getIndices();
+      ASSERT_EQ(indices.size(), 12u);
+      double area = 0.0;
+      for (std::size_t i = 0; i < indices.size(); i += 3) {
+        const OvVec3f& a = points[indices[i]];
+        const OvVec3f& b = points[indices[i + 1]];
+        const OvVec3f& c = points[indices[i + 2]];
+        const double turn = (double(b[row.u]) - a[row.u]) * (double(c[row.w]) - a[row.w]) -
+                            (double(c[row.u]) - a[row.u]) * (double(b[row.w]) - a[row.w]);
+        EXPECT_GT(turn, 0.0) << "triangle " << i / 3;
+        area += turn / 2.0;
+      }
+      // The L's area of 3 as it shows in that plane.
+      const double shown = std::fabs(double(row.s[row.u]) * row.t[row.w] - double(row.s[row.w]) * row.t[row.u]) * 3.0;
+      EXPECT_NEAR(area, shown, 1e-5);
+    }
+  }
+}
+
 TEST(OvEarClippingTriangulatorTest, RefusesWhatItCannotCut)
 {
   OvEarClippingTriangulator triangulator;

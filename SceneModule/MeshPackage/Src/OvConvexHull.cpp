@@ -4,6 +4,8 @@
 #include "MathPackage/OvQuat.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 using namespace OvFoundation;
 
@@ -75,13 +77,19 @@ bool convexHull(const std::vector<OvVec3<T>>& points, const OvPlane<T>& plane, s
       }
     }
   }
-  // The scan never removes the first entry: of the points on the ray of the largest key, the
-  // farthest comes first, so that the nearer ones, lying on the edge back to the pivot, are removed.
-  const T largest = order.empty() ? T(0) : order.front().key;
+  // The scan never removes the first entry: of the points on the ray of the largest key (their
+  // keys equal up to rounding), the farthest comes first, so that the nearer ones, lying on the
+  // edge back to the pivot, are removed.
   const auto farther = [](const Entry& l, const Entry& r) { return l.distance > r.distance; };
-  std::stable_sort(order.begin(),
-                   std::find_if(order.begin(), order.end(), [largest](const Entry& e) { return e.key != largest; }),
-                   farther);
+  auto direction = [&](const Entry& e) { return level[e.point] - level[pivot]; };
+  auto onFirstRay = [&](const Entry& e) {
+    const OvVec3<T> f = direction(order.front()), d = direction(e);
+    const T cross = d.x * f.z - d.z * f.x, dot = d.x * f.x + d.z * f.z;
+    return dot > T(0) && std::abs(cross) <=
+                             T(64) * std::numeric_limits<T>::epsilon() * std::sqrt(d.getSqrLength() * f.getSqrLength());
+  };
+  if (!order.empty() && order.front().distance > T(0))
+    std::stable_sort(order.begin(), std::find_if_not(order.begin(), order.end(), onFirstRay), farther);
   // The points straight along the x axis from the pivot are walked back towards it, the farthest
   // first, and the pivot closes the ring: every hull vertex survives the scan.
   auto zeros = std::find_if(order.begin(), order.end(), [](const Entry& e) { return e.key == T(0); });

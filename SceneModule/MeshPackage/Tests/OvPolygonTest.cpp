@@ -165,6 +165,12 @@ TEST(OvConvexHullTest, PointsInLineWithTheLowestPointLeaveOnlyCorners)
       {"left edge straight up, nearer points first",
        {{0, 0, 0}, {0, 0, 1}, {0, 0, 3}, {0, 0, 2}, {2, 0, 0}},
        {{0, 0, 0}, {2, 0, 0}, {0, 0, 3}}},
+      {"diagonal left edge, nearer point first",
+       {{0, 0, 0}, {1, 0, 1}, {3, 0, 3}, {2, 0, 2}, {4, 0, 2}},
+       {{0, 0, 0}, {4, 0, 2}, {3, 0, 3}}},
+      {"diagonal left edge, middle point first",
+       {{0, 0, 0}, {2, 0, 2}, {3, 0, 0}, {3, 0, 3}, {1, 0, 1}, {4, 0, 3}},
+       {{0, 0, 0}, {3, 0, 0}, {4, 0, 3}, {3, 0, 3}}},
       {"repeated lowest point", {{0, 0, 0}, {0, 0, 0}, {2, 0, 0}, {0, 0, 2}}, {{0, 0, 0}, {2, 0, 0}, {0, 0, 2}}},
   };
   const OvVec3<double> up(0, 1, 0);

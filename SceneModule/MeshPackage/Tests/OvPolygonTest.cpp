@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <set>
 
 using namespace OvFoundation;
 using namespace OvGraphics;
@@ -185,6 +187,71 @@ TEST(OvConvexHullTest, PointsInLineWithTheLowestPointLeaveOnlyCorners)
       const OvVec3<double>& previous = hull[(i + hull.size() - 1) % hull.size()];
       const OvVec3<double>& next = hull[(i + 1) % hull.size()];
       EXPECT_GT((hull[i] - previous).cross(next - hull[i]).dot(up), 0.0) << "vertex " << i << " is not a corner";
+    }
+  }
+}
+
+TEST(OvConvexHullTest, LatticePointsGiveTheCornersOfAnExactHull)
+{
+  // Points on a small lattice, full of repeats and of points in line, on level and upright
+  // planes: the hull holds exactly the corners that an exact integer hull finds.
+  typedef std::pair<long long, long long> Cell;
+  auto exactCorners = [](std::vector<Cell> cells) {
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    if (cells.size() < 3)
+      return std::set<Cell>(cells.begin(), cells.end());
+    auto turn = [](const Cell& o, const Cell& a, const Cell& b) {
+      return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
+    };
+    std::vector<Cell> chain(2 * cells.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      while (k >= 2 && turn(chain[k - 2], chain[k - 1], cells[i]) <= 0)
+        --k;
+      chain[k++] = cells[i];
+    }
+    for (std::size_t i = cells.size() - 1, lower = k + 1; i-- > 0;) {
+      while (k >= lower && turn(chain[k - 2], chain[k - 1], cells[i]) <= 0)
+        --k;
+      chain[k++] = cells[i];
+    }
+    return std::set<Cell>(chain.begin(), chain.begin() + (k - 1));
+  };
+  struct Row
+  {
+    const char* name;
+    OvPlane<double> plane;
+    int first, second; // the coordinates that vary, the third being 0
+  };
+  const Row rows[] = {{"level, seen from above", OvPlane<double>(0, 1, 0, 0), 0, 2},
+                      {"level, seen from below", OvPlane<double>(0, -1, 0, 0), 0, 2},
+                      {"upright", OvPlane<double>(0, 0, 1, 0), 0, 1},
+                      {"upright, facing x", OvPlane<double>(-1, 0, 0, 0), 1, 2}};
+  std::mt19937 random(3);
+  std::uniform_int_distribution<int> coordinate(0, 4);
+  for (const Row& row : rows) {
+    for (unsigned int trial = 0; trial < 400; ++trial) {
+      std::vector<OvVec3<double>> points;
+      std::vector<Cell> cells;
+      for (unsigned int i = 0; i < 3 + trial % 12; ++i) {
+        OvVec3<double> p;
+        p[row.first] = coordinate(random);
+        p[row.second] = coordinate(random);
+        points.push_back(p);
+        cells.push_back(Cell(std::llround(p[row.first]), std::llround(p[row.second])));
+      }
+      const std::set<Cell> corners = exactCorners(cells);
+      if (corners.size() < 3)
+        continue; // all in line: no corners to compare
+      std::vector<OvVec3<double>> hull;
+      ASSERT_TRUE(getConvexHulld(points, row.plane, hull));
+      std::set<Cell> found;
+      for (const OvVec3<double>& p : hull)
+        found.insert(Cell(std::llround(p[row.first]), std::llround(p[row.second])));
+      EXPECT_EQ(hull.size(), corners.size()) << row.name << ", trial " << trial;
+      EXPECT_EQ(found, corners) << row.name << ", trial " << trial;
+      EXPECT_GT(orientedArea(hull, row.plane.getNormal()), 0.0) << row.name << ", trial " << trial;
     }
   }
 }

@@ -3,6 +3,7 @@
 #include "OvFoundationExport.h"
 #include "FieldPackage/OvFieldStreamForm.h"
 #include "FieldPackage/OvHolderPtrTable.h"
+#include "MathPackage/OvMathUtils.h"
 
 #include <atomic>
 #include <cstdint>
@@ -127,16 +128,8 @@ template <typename F> inline int64_t convertFloatingToInt64(F value)
 }
 
 // ---------------------------------------------------------------------------------------
-// Text reading shared by the conversions and the text operators of the value types.
-
-// The standard extraction; floating-point values also accept the "nan" and "inf" texts
-// that the standard insertion writes, so that such values read back.
-template <typename T> inline void readTextValue(std::istream& stream, T& value)
-{
-  stream >> value;
-}
-OV_FOUNDATION_API void readTextValue(std::istream& stream, float& value);
-OV_FOUNDATION_API void readTextValue(std::istream& stream, double& value);
+// Text reading shared by the conversions and the text operators of the value types:
+// readTextValue (MathPackage/OvMathUtils.h).
 
 // Equality of two values of a serializable type. Types whose equality differs from their
 // `operator==` add overloads in namespace OvFoundation.

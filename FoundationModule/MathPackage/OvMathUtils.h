@@ -5,10 +5,21 @@
 
 #include <cmath>
 #include <cstdint>
+#include <istream>
 #include <limits>
 #include <type_traits>
 
 namespace OvFoundation {
+
+// Reads one number of a value's text form with the standard extraction; floating-point
+// values also accept the "nan" and "inf" texts that the standard insertion writes, so that
+// such values read back.
+template <typename T> inline void readTextValue(std::istream& stream, T& value)
+{
+  stream >> value;
+}
+OV_FOUNDATION_API void readTextValue(std::istream& stream, float& value);
+OV_FOUNDATION_API void readTextValue(std::istream& stream, double& value);
 
 // Comparison by units in the last place: a and b are equal when at most maxUlps
 // representable values lie between them. -0 and +0 are equal; NaN compares by its bits.

@@ -180,6 +180,63 @@ TEST_F(OvFieldStringConversionFixture, FloatingTextRoundTrips)
   EXPECT_TRUE(std::isnan(nan.getValue<double>()));
 }
 
+struct RoundTripCase
+{
+  const char* name;
+  OvField field;
+  // NaN components make a value unequal to itself; such values are compared by their text.
+  bool comparable;
+};
+
+// Every value written with enough digits reads back as a value that is written the same,
+// not-a-number and infinite components of the composite types included.
+TEST_F(OvFieldStringConversionFixture, CompositeTextRoundTrips)
+{
+  const float nanF = std::numeric_limits<float>::quiet_NaN();
+  const float infF = std::numeric_limits<float>::infinity();
+  const double nanD = std::numeric_limits<double>::quiet_NaN();
+  const double infD = std::numeric_limits<double>::infinity();
+  OvMat3<double> matrix3;
+  matrix3(1, 2) = infD;
+  matrix3(2, 0) = -0.0;
+  OvMat4<float> matrix4;
+  matrix4(0, 3) = nanF;
+  matrix4(3, 0) = 1e-38f;
+  OvColor colour;
+  colour.setValue(0.1f, infF, 0, 1);
+  const std::vector<RoundTripCase> cases = {
+      {"vec2f", OvField(OvVec2<float>(0.1f, -infF)), true},
+      {"vec2d", OvField(OvVec2<double>(nanD, 1e-310)), false},
+      {"vec3f", OvField(OvVec3<float>(infF, -0.0f, 3.4e38f)), true},
+      {"vec3d", OvField(OvVec3<double>(0.1, -infD, 1e308)), true},
+      {"vec3i64", OvField(OvVec3<int64_t>(std::numeric_limits<int64_t>::min(), 0, 1)), true},
+      {"quatf", OvField(OvQuat<float>(nanF, 0, 0, 1)), false},
+      {"quatd", OvField(OvQuat<double>(0.1, 0.2, infD, 0.3)), true},
+      {"rectf default", OvField(OvRect<float>()), false},
+      {"rectd", OvField(OvRect<double>(-infD, 0, infD, 1)), true},
+      {"recti64", OvField(OvRect<int64_t>(1, -2, std::numeric_limits<int64_t>::max(), 4)), true},
+      {"rayd", OvField(OvRay<double>(OvVec3<double>(infD, 0, 0), OvVec3<double>(0, 0, 1))), true},
+      {"boxf", OvField(OvBox<float>(OvVec3<float>(-infF, 0.1f, 0), OvVec3<float>(1, 2, infF))), true},
+      {"boxd infinite", OvField(OvBox<double>(OvVec3<double>(nanD, 1, 2), OvVec3<double>(-1, -1, -1))), false},
+      {"mat3d", OvField(matrix3), true},
+      {"mat4f", OvField(matrix4), false},
+      {"waypointd", OvField(OvWayPoint<double>(OvVec3<double>(0.1, 0, 0), infD, OvVec3<double>(0, -infD, 0))), true},
+      {"waypointf", OvField(OvWayPoint<float>(OvVec3<float>(0, 0, 0), nanF, OvVec3<float>(0, 0, 1))), false},
+      {"colour", OvField(colour), true},
+  };
+  for (const RoundTripCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = c.field.toString(nullptr, 17, 0);
+    OvField read(c.field.getRTTIType());
+    ASSERT_FALSE(read.isEmpty());
+    EXPECT_TRUE(read.fromString(text)) << text;
+    EXPECT_EQ(read.toString(nullptr, 17, 0), text);
+    if (c.comparable) {
+      EXPECT_TRUE(read == c.field) << text;
+    }
+  }
+}
+
 TEST_F(OvFieldStringConversionFixture, UrlRoundTrips)
 {
   OvField url(typeid(OvURL));

@@ -1,4 +1,5 @@
 #include "MathPackage/OvBox.h"
+#include "OvComponentText.h"
 
 #include <istream>
 #include <ostream>
@@ -32,7 +33,7 @@ template <class T> std::istream& operator>>(std::istream& stream, OvBox<T>& box)
   stream.seekg(start);
   T center[3] = {T(0), T(0), T(0)};
   T size[3] = {T(0), T(0), T(0)};
-  stream >> center[0] >> center[1] >> center[2] >> size[0] >> size[1] >> size[2];
+  MathDetail::readComponents(stream, center[0], center[1], center[2], size[0], size[1], size[2]);
   box.setCenter(OvVec3<T>(center[0], center[1], center[2]));
   box.setSize(OvVec3<T>(size[0], size[1], size[2]));
   return stream;

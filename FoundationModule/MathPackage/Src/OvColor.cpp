@@ -1,4 +1,5 @@
 #include "MathPackage/OvColor.h"
+#include "OvComponentText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -455,7 +456,7 @@ std::ostream& OvFoundation::operator<<(std::ostream& stream, const OvColor& colo
 std::istream& OvFoundation::operator>>(std::istream& stream, OvColor& color)
 {
   float r, g, b, a;
-  if (stream >> r >> g >> b >> a)
+  if (MathDetail::readComponents(stream, r, g, b, a))
     color.setValue(r, g, b, a);
   return stream;
 }

@@ -3,6 +3,9 @@
 #include "PlatformLayer/OvPlatformRandom.h"
 
 #include <algorithm>
+#include <cctype>
+#include <istream>
+#include <limits>
 #include <cstring>
 #include <ctime>
 
@@ -326,6 +329,67 @@ void expand(unsigned char value, unsigned char* out, int count)
 unsigned int sizeOf(OvBaseType type)
 {
   return baseTypeSize(type);
+}
+
+namespace {
+
+bool matchesWord(std::istream& stream, const char* word)
+{
+  for (const char* letter = word; *letter; ++letter) {
+    const int c = stream.peek();
+    if (c == std::char_traits<char>::eof() || std::tolower(static_cast<unsigned char>(c)) != *letter)
+      return false;
+    stream.get();
+  }
+  return true;
+}
+
+template <typename F> void readFloatingText(std::istream& stream, F& value)
+{
+  stream >> std::ws;
+  int c = stream.peek();
+  bool negative = false;
+  if (c == '-' || c == '+') {
+    stream.get();
+    const int next = stream.peek();
+    if (next != 'n' && next != 'N' && next != 'i' && next != 'I') {
+      stream.unget();
+      stream >> value;
+      return;
+    }
+    negative = c == '-';
+    c = next;
+  }
+  if (c == 'n' || c == 'N') {
+    if (matchesWord(stream, "nan")) {
+      value = std::copysign(std::numeric_limits<F>::quiet_NaN(), negative ? F(-1) : F(1));
+      return;
+    }
+  } else if (c == 'i' || c == 'I') {
+    if (matchesWord(stream, "inf")) {
+      matchesWord(stream, "inity");
+      value = negative ? -std::numeric_limits<F>::infinity() : std::numeric_limits<F>::infinity();
+      return;
+    }
+  } else {
+    stream >> value;
+    return;
+  }
+  // Like the standard extraction, a number that cannot be read becomes zero.
+  value = F(0);
+  stream.setstate(std::ios_base::failbit);
+}
+
+} // namespace
+
+void readTextValue(std::istream& stream, float& value)
+{
+  readFloatingText(stream, value);
+}
+
+void readTextValue(std::istream& stream, double& value)
+{
+  readFloatingText(stream, value);
 }
 
 } // namespace OvFoundation

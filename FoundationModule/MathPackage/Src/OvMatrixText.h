@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OvComponentText.h"
+
 #include <istream>
 #include <ostream>
 
@@ -34,7 +36,7 @@ template <class T, class M> std::istream& readMatrixRows(std::istream& stream, M
         stream.get();
       }
       T value;
-      if (!(stream >> value))
+      if (!readComponent(stream, value))
         return stream;
       m(r, c) = value;
     }

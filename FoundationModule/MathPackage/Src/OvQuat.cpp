@@ -1,4 +1,5 @@
 #include "MathPackage/OvQuat.h"
+#include "OvComponentText.h"
 
 #include <istream>
 #include <ostream>
@@ -15,7 +16,7 @@ template <class T> std::ostream& operator<<(std::ostream& stream, const OvQuat<T
 
 template <class T> std::istream& operator>>(std::istream& stream, OvQuat<T>& q)
 {
-  return stream >> q.x >> q.y >> q.z >> q.w;
+  return MathDetail::readComponents(stream, q.x, q.y, q.z, q.w);
 }
 
 template std::ostream& operator<<(std::ostream&, const OvQuat<float>&);

@@ -1,4 +1,5 @@
 #include "MathPackage/OvRay.h"
+#include "OvComponentText.h"
 
 #include "MathPackage/OvFrustum.h"
 
@@ -70,8 +71,8 @@ template <class T> std::istream& operator>>(std::istream& stream, OvRay<T>& ray)
 {
   ray.mOrigin = OvVec3<T>();
   ray.mDirection = OvVec3<T>();
-  return stream >> ray.mOrigin.x >> ray.mOrigin.y >> ray.mOrigin.z >> ray.mDirection.x >> ray.mDirection.y >>
-         ray.mDirection.z;
+  return MathDetail::readComponents(stream, ray.mOrigin.x, ray.mOrigin.y, ray.mOrigin.z, ray.mDirection.x,
+                                    ray.mDirection.y, ray.mDirection.z);
 }
 
 template std::ostream& operator<<(std::ostream&, const OvRay<float>&);

@@ -1,4 +1,5 @@
 #include "MathPackage/OvVec2.h"
+#include "OvComponentText.h"
 
 #include <istream>
 #include <ostream>
@@ -17,7 +18,7 @@ template <class T> std::ostream& operator<<(std::ostream& stream, const OvVec2<T
 
 template <class T> std::istream& operator>>(std::istream& stream, OvVec2<T>& v)
 {
-  return stream >> v.x >> v.y;
+  return MathDetail::readComponents(stream, v.x, v.y);
 }
 
 template std::ostream& operator<<(std::ostream&, const OvVec2<int>&);

@@ -1,4 +1,5 @@
 #include "MathPackage/OvVec3.h"
+#include "OvComponentText.h"
 
 #include <istream>
 #include <ostream>
@@ -17,7 +18,7 @@ template <class T> std::ostream& operator<<(std::ostream& stream, const OvVec3<T
 
 template <class T> std::istream& operator>>(std::istream& stream, OvVec3<T>& v)
 {
-  return stream >> v.x >> v.y >> v.z;
+  return MathDetail::readComponents(stream, v.x, v.y, v.z);
 }
 
 template std::ostream& operator<<(std::ostream&, const OvVec3<int>&);

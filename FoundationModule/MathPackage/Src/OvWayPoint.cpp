@@ -1,4 +1,5 @@
 #include "MathPackage/OvWayPoint.h"
+#include "OvComponentText.h"
 
 #include <istream>
 #include <ostream>
@@ -35,7 +36,7 @@ template <class T> std::istream& operator>>(std::istream& stream, OvWayPoint<T>&
 {
   stream >> w.position;
   if (stream)
-    skipSeparator(stream) >> w.time;
+    MathDetail::readComponent(skipSeparator(stream), w.time);
   if (stream)
     skipSeparator(stream) >> w.cubicVelocity;
   return stream;

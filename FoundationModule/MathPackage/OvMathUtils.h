@@ -14,8 +14,21 @@ namespace OvFoundation {
 // Reads one number of a value's text form with the standard extraction; floating-point
 // values also accept the "nan" and "inf" texts that the standard insertion writes, so that
 // such values read back.
+// An unsigned integer refuses a negative number, which the standard extraction would take
+// modulo its range, and reads as 0 with the stream failed; minus zero is zero.
 template <typename T> inline void readTextValue(std::istream& stream, T& value)
 {
+  if constexpr (std::is_integral<T>::value && std::is_unsigned<T>::value && sizeof(T) > 1) {
+    stream >> std::ws;
+    if (stream.peek() == '-') {
+      long long negative = 0;
+      stream >> negative;
+      value = T(0);
+      if (negative != 0)
+        stream.setstate(std::ios_base::failbit);
+      return;
+    }
+  }
   stream >> value;
 }
 OV_FOUNDATION_API void readTextValue(std::istream& stream, float& value);

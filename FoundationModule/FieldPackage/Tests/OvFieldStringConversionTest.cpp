@@ -243,6 +243,46 @@ TEST_F(OvFieldStringConversionFixture, CompositeTextRoundTrips)
   }
 }
 
+// The same for the scalar and text values: extremes, signed zeros and subnormal numbers keep
+// every bit at 17 digits, and strings keep quotes, separators, line ends, NUL and UTF-8.
+TEST_F(OvFieldStringConversionFixture, ScalarTextRoundTrips)
+{
+  const std::vector<RoundTripCase> cases = {
+      {"float minus zero", OvField(-0.0f), true},
+      {"float smallest subnormal", OvField(std::numeric_limits<float>::denorm_min()), true},
+      {"float largest", OvField(-std::numeric_limits<float>::max()), true},
+      {"float tenth", OvField(0.1f), true},
+      {"float infinity", OvField(std::numeric_limits<float>::infinity()), true},
+      {"double minus zero", OvField(-0.0), true},
+      {"double smallest subnormal", OvField(std::numeric_limits<double>::denorm_min()), true},
+      {"double smallest normal", OvField(std::numeric_limits<double>::min()), true},
+      {"double largest", OvField(std::numeric_limits<double>::max()), true},
+      {"double third", OvField(1.0 / 3.0), true},
+      {"double NaN", OvField(std::numeric_limits<double>::quiet_NaN()), false},
+      {"int16 minimum", OvField(std::numeric_limits<int16_t>::min()), true},
+      {"uint16 maximum", OvField(std::numeric_limits<uint16_t>::max()), true},
+      {"int32 minimum", OvField(std::numeric_limits<int32_t>::min()), true},
+      {"uint32 maximum", OvField(std::numeric_limits<uint32_t>::max()), true},
+      {"int64 minimum", OvField(std::numeric_limits<int64_t>::min()), true},
+      {"uint64 maximum", OvField(std::numeric_limits<uint64_t>::max()), true},
+      {"boolean false", OvField(false), true},
+      {"character", OvField('"'), true},
+      {"byte above 127", OvField(static_cast<unsigned char>(0xe9)), true},
+      {"string", OvField(std::string("\"a, b\"; c\n\t\xc3\xa9\0end", 17)), true},
+  };
+  for (const RoundTripCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = c.field.toString(nullptr, 17, 0);
+    OvField read(c.field.getRTTIType());
+    ASSERT_FALSE(read.isEmpty());
+    EXPECT_TRUE(read.fromString(text)) << text;
+    EXPECT_EQ(read.toString(nullptr, 17, 0), text);
+    if (c.comparable) {
+      EXPECT_TRUE(read == c.field) << text;
+    }
+  }
+}
+
 TEST_F(OvFieldStringConversionFixture, UrlRoundTrips)
 {
   OvField url(typeid(OvURL));

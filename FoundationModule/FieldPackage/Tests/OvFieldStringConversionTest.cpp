@@ -194,6 +194,22 @@ struct RoundTripCase
   bool comparable;
 };
 
+// Each value written at 17 digits reads back from its text and is written the same again.
+void expectTextRoundTrips(const std::vector<RoundTripCase>& cases)
+{
+  for (const RoundTripCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = c.field.toString(nullptr, 17, 0);
+    OvField read(c.field.getRTTIType());
+    ASSERT_FALSE(read.isEmpty());
+    EXPECT_TRUE(read.fromString(text)) << text;
+    EXPECT_EQ(read.toString(nullptr, 17, 0), text);
+    if (c.comparable) {
+      EXPECT_TRUE(read == c.field) << text;
+    }
+  }
+}
+
 // Every value written with enough digits reads back as a value that is written the same,
 // not-a-number and infinite components of the composite types included.
 TEST_F(OvFieldStringConversionFixture, CompositeTextRoundTrips)
@@ -230,17 +246,7 @@ TEST_F(OvFieldStringConversionFixture, CompositeTextRoundTrips)
       {"waypointf", OvField(OvWayPoint<float>(OvVec3<float>(0, 0, 0), nanF, OvVec3<float>(0, 0, 1))), false},
       {"colour", OvField(colour), true},
   };
-  for (const RoundTripCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string text = c.field.toString(nullptr, 17, 0);
-    OvField read(c.field.getRTTIType());
-    ASSERT_FALSE(read.isEmpty());
-    EXPECT_TRUE(read.fromString(text)) << text;
-    EXPECT_EQ(read.toString(nullptr, 17, 0), text);
-    if (c.comparable) {
-      EXPECT_TRUE(read == c.field) << text;
-    }
-  }
+  expectTextRoundTrips(cases);
 }
 
 // The same for the scalar and text values: extremes, signed zeros and subnormal numbers keep
@@ -270,17 +276,7 @@ TEST_F(OvFieldStringConversionFixture, ScalarTextRoundTrips)
       {"byte above 127", OvField(static_cast<unsigned char>(0xe9)), true},
       {"string", OvField(std::string("\"a, b\"; c\n\t\xc3\xa9\0end", 17)), true},
   };
-  for (const RoundTripCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string text = c.field.toString(nullptr, 17, 0);
-    OvField read(c.field.getRTTIType());
-    ASSERT_FALSE(read.isEmpty());
-    EXPECT_TRUE(read.fromString(text)) << text;
-    EXPECT_EQ(read.toString(nullptr, 17, 0), text);
-    if (c.comparable) {
-      EXPECT_TRUE(read == c.field) << text;
-    }
-  }
+  expectTextRoundTrips(cases);
 }
 
 TEST_F(OvFieldStringConversionFixture, UrlRoundTrips)

@@ -1,5 +1,6 @@
 #include "OvK4TestSupport.h"
 #include "OvPieceBuffer.h"
+#include "OvReflectedTestObject.h"
 
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvFieldManager.h"
@@ -794,11 +795,9 @@ struct OvK4Opaque
 // A class whose reflected attributes are written by its own class level: a number, a value of
 // a type without object-stream form, a string and a container, and which notes what the
 // reader hands to its hooks.
-class OvK4Gadget : public OvObject
+class OvK4Gadget : public OvFoundation::Testing::OvReflectedTestObject<OvK4Gadget>
 {
 public:
-  const OvType& getObjectType() const override { return *msType; }
-
   int getCount() const { return mCount; }
   void setCount(int count) { mCount = count; }
   OvK4Opaque getOpaque() const { return mOpaque; }
@@ -879,22 +878,6 @@ public:
   std::string mLabel;
   std::vector<double> mValues;
   std::vector<std::string> mHooks;
-
-protected:
-  OvStream& write(OvStream& stream) const override
-  {
-    stream.writeTypeVersion(*msType);
-    OvObject::write(stream);
-    stream.writeAttributes(*msType, this);
-    return stream;
-  }
-  OvStream& read(OvStream& stream) override
-  {
-    stream.readTypeVersion(*msType);
-    OvObject::read(stream);
-    stream.readAttributes(*msType, this);
-    return stream;
-  }
 };
 
 class OvK4AttributeSectionTest : public OvK4TextStreamTest

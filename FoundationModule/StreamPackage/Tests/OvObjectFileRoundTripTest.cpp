@@ -1,5 +1,6 @@
 #include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "OvObjectFileFormats.h"
+#include "OvReflectedTestObject.h"
 
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvColor.h"
@@ -166,11 +167,9 @@ protected:
 
 // A class whose reflected attributes hold a value of each composite form, a field and a
 // container of waypoints, written by its own class level.
-class OvFormsNode : public OvObject
+class OvFormsNode : public OvFoundation::Testing::OvReflectedTestObject<OvFormsNode>
 {
 public:
-  const OvType& getObjectType() const override { return *msType; }
-
   // Getter and setter of one attribute's member.
 #define OV_FORMS_NODE_ACCESSORS(Type, Name)                                                                            \
   Type get##Name() const                                                                                               \
@@ -261,22 +260,6 @@ public:
   }
 
   inline static OvType* msType = nullptr;
-
-protected:
-  OvStream& write(OvStream& stream) const override
-  {
-    stream.writeTypeVersion(*msType);
-    OvObject::write(stream);
-    stream.writeAttributes(*msType, this);
-    return stream;
-  }
-  OvStream& read(OvStream& stream) override
-  {
-    stream.readTypeVersion(*msType);
-    OvObject::read(stream);
-    stream.readAttributes(*msType, this);
-    return stream;
-  }
 };
 
 class OvObjectFileRoundTripTest : public ::testing::Test

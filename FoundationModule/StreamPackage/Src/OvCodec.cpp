@@ -11,7 +11,10 @@
 #include "SystemPackage/OvThread.h"
 #include "ObjectPackage/OvURL.h"
 
+#include <cstddef>
 #include <memory>
+#include <unordered_set>
+#include <vector>
 
 using namespace OvFoundation;
 
@@ -132,6 +135,28 @@ OvURL OvCodec::getFileDirectory(const OvURL& url)
   return result;
 }
 
+namespace {
+
+// The caller owns each object handed back once: a root that a file names again (or saved
+// twice) is null in its later places. After a failed load the objects it made are ended and
+// the vector is as it was, so that a failed load hands nothing back and the next codec starts
+// afresh.
+void settleLoadedObjects(std::vector<OvObject*>& objects, std::size_t first, bool failed)
+{
+  std::unordered_set<const OvObject*> seen;
+  for (std::size_t i = first; i < objects.size(); ++i)
+    if (objects[i] != nullptr && !seen.insert(objects[i]).second)
+      objects[i] = nullptr;
+  if (!failed)
+    return;
+  for (std::size_t i = first; i < objects.size(); ++i)
+    if (objects[i] != nullptr)
+      objects[i]->destroy();
+  objects.resize(first);
+}
+
+} // namespace
+
 int OvCodec::load(const OvURL& url, std::vector<OvObject*>& objects, const OvLoadAttribute& attribute)
 {
   // Resolved before the file's own folder goes on the stack: a relative URL resolved
@@ -140,8 +165,10 @@ int OvCodec::load(const OvURL& url, std::vector<OvObject*>& objects, const OvLoa
   OvResource::pushThreadDirectory(getFileDirectory(resolved));
   const int id = ++msCurrentLoadingId;
   int result = -1;
+  const std::size_t first = objects.size();
   if (internalLoad(resolved, objects, attribute) && applyPostProcess(attribute, objects))
     result = id;
+  settleLoadedObjects(objects, first, result == -1);
   --msCurrentLoadingId;
   OvResource::popThreadDirectory();
   return result;
@@ -149,7 +176,10 @@ int OvCodec::load(const OvURL& url, std::vector<OvObject*>& objects, const OvLoa
 
 bool OvCodec::directLoad(const OvURL& url, std::vector<OvObject*>& objects, const OvLoadAttribute& attribute)
 {
-  return internalLoad(url, objects, attribute) && applyPostProcess(attribute, objects);
+  const std::size_t first = objects.size();
+  const bool loaded = internalLoad(url, objects, attribute) && applyPostProcess(attribute, objects);
+  settleLoadedObjects(objects, first, !loaded);
+  return loaded;
 }
 
 bool OvCodec::save(const OvURL& url, const std::vector<const OvObject*>& objects, const OvSaveAttribute& attribute)

@@ -459,6 +459,41 @@ TEST_F(OvIOManagerTest, unknownExtensionsMissingFilesAndEmptyListsFail)
   EXPECT_TRUE(objects.empty());
 }
 
+// The caller owns what a load hands back: an object saved twice among the roots comes back
+// once (null in its later places), and a load that fails hands back nothing it read, the
+// entries the vector held before left as they were.
+TEST_F(OvIOManagerTest, eachObjectComesBackOnceAndAFailedLoadHandsNothingBack)
+{
+  OvLinkedObject* shared = make("shared", 5);
+  const std::vector<const OvObject*> written = {shared, make("other", 6), shared};
+  for (const char* file : {"twice.k3a", "twice.k3b", "twice.koa", "twice.kob", "twice.ovb", "twice.ova"}) {
+    SCOPED_TRACE(file);
+    ASSERT_TRUE(save(path(file), written));
+    std::vector<OvObject*> objects;
+    EXPECT_EQ(load(local(path(file)), objects), 0);
+    ASSERT_EQ(objects.size(), 3u);
+    const auto* first = dynamic_cast<OvLinkedObject*>(objects[0]);
+    const auto* second = dynamic_cast<OvLinkedObject*>(objects[1]);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    EXPECT_EQ(first->mValue, 5);
+    EXPECT_EQ(second->mValue, 6);
+    EXPECT_EQ(objects[2], nullptr);
+  }
+  EXPECT_TRUE(takeReports().empty());
+
+  // Cut inside the objects' data: the roots are made before their data is read.
+  const std::string whole = bytesOf(path("twice.ova"));
+  const std::size_t data = whole.find("\"Data\"");
+  ASSERT_NE(data, std::string::npos);
+  std::ofstream(path("cut.ova"), std::ios::binary) << whole.substr(0, data + 30);
+  OvObject* before = make("before", 1);
+  std::vector<OvObject*> objects = {before};
+  EXPECT_EQ(OvIOManager::get().loadObjects(local(path("cut.ova")), objects, OvLoadAttribute::null()), -1);
+  EXPECT_EQ(objects, std::vector<OvObject*>{before});
+  EXPECT_TRUE(reported(takeReports(), "OvCodecIOManager::loadObjects() : Unable to load '" +
+                                          local(path("cut.ova")).toString() + "' file."));
+}
+
 TEST_F(OvIOManagerTest, aRelativeURLInsideAFileResolvesAgainstThatFilesFolder)
 {
   std::filesystem::create_directories(path("sub"));

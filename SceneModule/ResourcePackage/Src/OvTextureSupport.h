@@ -28,10 +28,12 @@ inline OvFoundation::OvObject* loadFirst(const OvFoundation::OvURL& url, const O
   attribute->mRequestedType = &type;
   std::vector<OvFoundation::OvObject*> objects;
   OvFoundation::OvIOManager::get().loadObjects(url, objects, *attribute);
+  // A root the file could not make stands as null.
   loadedAny = !objects.empty();
-  OvFoundation::OvObject* first = !objects.empty() && objects[0]->isA(type) ? objects[0] : nullptr;
+  OvFoundation::OvObject* first =
+      !objects.empty() && objects[0] != nullptr && objects[0]->isA(type) ? objects[0] : nullptr;
   for (OvFoundation::OvObject* object : objects)
-    if (object != first)
+    if (object != nullptr && object != first)
       object->destroy();
   return first;
 }

@@ -254,6 +254,18 @@ TEST_F(OvKICodecTest, LoadedObjectsConvertToTheRequestedKind)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// An object file whose only root is of a class this program does not know gives a null root:
+// a texture asked of it is none, with a report.
+TEST_F(OvKICodecTest, AnObjectFileWithoutAKnownRootGivesNoTexture)
+{
+  std::ofstream(mRoot + "/unknown.ova", std::ios::binary)
+      << "{\n\"Header\":{},\n\"Types\":{\"NoSuchClass\":{\"Version\":0,},},\n\"Objects\":{\"NoSuchClass\":0,},\n"
+         "\"References\":[],\n\"RootObjects\":[0,],\n\"Data\":[],\n}\n";
+  EXPECT_EQ(OvTexture::create(url("unknown.ova")), nullptr);
+  EXPECT_EQ(OvCubeTexture::create(url("unknown.ova")), nullptr);
+  EXPECT_FALSE(mReports.take().empty());
+}
+
 // Only exactly "kib" is binary: "KIB" is written and read as text with the text tag.
 TEST_F(OvKICodecTest, TheEncodingFollowsTheExactExtension)
 {

@@ -48,7 +48,8 @@ public:
     eBodySection = 1
   };
 
-  // Objects nested deeper than this are skipped with a report.
+  // Objects nested deeper than this are skipped with a report when read, and refused when
+  // saved.
   static const unsigned cMaxObjectDepth = 128;
 
   // The header entry of an object's first occurrence and of a reference to it.
@@ -186,6 +187,9 @@ protected:
   // The encodings call this for every record read as a definition (a "def"; a "use" of an
   // unknown identifier is read as a new object but defines nothing).
   void noteDefinedIdentifier(int32_t id);
+  // The encodings call this before they open the record of an object they write: an object
+  // at a depth the reader skips makes the save fail (a file written so would lose it).
+  void noteWrittenObjectDepth();
 
 private:
   // True when the read position moved forward since `position` was taken (or when the buffer
@@ -224,6 +228,8 @@ private:
   // takes it.
   bool mLastObjectIsNew = false;
   bool mLastObjectHasIdentifier = false;
+  // Set when an object was written deeper than cMaxObjectDepth during the save under way.
+  bool mWrittenTooDeep = false;
   // The new objects kept only by references during the load under way, in reading order: the
   // number of ends its watch had seen when each was read, and how many records named it since
   // for a reader that owns what it reads.

@@ -684,6 +684,7 @@ void OvK3BinaryStream::beginObject(const OvObject* object)
     writeNull();
     return;
   }
+  noteWrittenObjectDepth();
   if (mObjectSizePositions.empty() && mPendingStart < 0) {
     const std::streampos start = getWritePosition();
     if (start != cInvalidPosition)

@@ -135,6 +135,7 @@ bool OvK3Stream::save(const std::string& headerFieldName, const std::vector<cons
   // object written.
   OvObjectEndWatch ended;
   beginWatchedWrite(&ended);
+  mWrittenTooDeep = false;
   preWrite(objects);
   writeStreamHeader();
   beginField(headerFieldName);
@@ -150,7 +151,7 @@ bool OvK3Stream::save(const std::string& headerFieldName, const std::vector<cons
   endArray();
   endField();
   endWatchedWrite();
-  return true;
+  return !mWrittenTooDeep;
 }
 
 bool OvK3Stream::load(const std::string& headerFieldName, std::vector<OvObject*>& objects,
@@ -425,6 +426,15 @@ bool OvK3Stream::readObject(OvObject* object)
     OvObject::readObject(*this, *object);
   endObject();
   return true;
+}
+
+void OvK3Stream::noteWrittenObjectDepth()
+{
+  if (mObjectStack.size() < cMaxObjectDepth || mWrittenTooDeep)
+    return;
+  mWrittenTooDeep = true;
+  OvException::create("OvK3Stream::save() : Objects nested deeper than " + std::to_string(cMaxObjectDepth) +
+                      " levels cannot be read back - the objects are not saved.");
 }
 
 void OvK3Stream::skipTooDeepObject(const char* where)

@@ -724,6 +724,7 @@ void OvK3TextStream::endField()
 void OvK3TextStream::beginObject(const OvObject* object)
 {
   mIsWriting = true;
+  noteWrittenObjectDepth();
   OvObjectRecord record;
   record.mObject = object;
   if (object) {

@@ -255,6 +255,57 @@ TEST_F(OvK3TextStreamTest, anObjectSavedTwiceIsWrittenOnceAndThenReferenced)
   EXPECT_TRUE(takeReports().empty());
 }
 
+// A load skips objects nested deeper than cMaxObjectDepth: a save refuses to write them, in
+// both encodings, where the deepest readable chain saves and reads back whole.
+TEST_F(OvK3TextStreamTest, aSaveRefusesObjectsNestedDeeperThanALoadReads)
+{
+  const std::string refusal = "OvK3Stream::save() : Objects nested deeper than 128 levels cannot be read back - "
+                              "the objects are not saved.";
+  for (const bool binary : {false, true}) {
+    for (const unsigned levels : {OvK3Stream::cMaxObjectDepth, OvK3Stream::cMaxObjectDepth + 1}) {
+      SCOPED_TRACE(std::string(binary ? "binary, " : "text, ") + std::to_string(levels) + " levels");
+      OvK3Outer* root = nullptr;
+      for (unsigned level = 0; level < levels; ++level) {
+        auto* outer = new OvK3Outer;
+        outer->mCount = static_cast<int>(levels - level);
+        outer->mChild = root;
+        mWritten.push_back(outer);
+        root = outer;
+      }
+      std::stringbuf buffer;
+      std::unique_ptr<OvK3Stream> writer;
+      if (binary)
+        writer.reset(new OvK3BinaryStream(&buffer));
+      else
+        writer.reset(new OvK3TextStream(&buffer));
+      const bool saved = writer->save(cHeaderTag, {root});
+      writer.reset();
+      if (levels > OvK3Stream::cMaxObjectDepth) {
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(takeReports(), std::vector<std::string>{refusal});
+        continue;
+      }
+      EXPECT_TRUE(saved);
+      std::stringbuf input(buffer.str());
+      std::unique_ptr<OvK3Stream> reader;
+      if (binary)
+        reader.reset(new OvK3BinaryStream(&input));
+      else
+        reader.reset(new OvK3TextStream(&input));
+      std::vector<OvObject*> objects;
+      EXPECT_TRUE(reader->load(cHeaderTag, objects, nullptr));
+      mRead.insert(objects.begin(), objects.end());
+      ASSERT_EQ(objects.size(), 1u);
+      unsigned depth = 0;
+      for (const OvK3Outer* outer = dynamic_cast<const OvK3Outer*>(objects[0]); outer != nullptr;
+           outer = dynamic_cast<const OvK3Outer*>(outer->mChild))
+        EXPECT_EQ(outer->mCount, static_cast<int>(++depth));
+      EXPECT_EQ(depth, levels);
+      EXPECT_TRUE(takeReports().empty());
+    }
+  }
+}
+
 TEST_F(OvK3TextStreamTest, anUnknownTypeIsReportedAndSkippedWithWhatItNests)
 {
   // The unknown object holds a field, a nested object and an array; the object after it

@@ -13,6 +13,7 @@
 #include "EditionToolsCommon/TvsQMetadataWidget.h"
 #include "EditionToolsCommon/Tests/TvsWidgetDriving.h"
 #include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
+#include "LearningActionMaterializationEditor/Tests/TvsLAMEditorTesting.h"
 #include "PlatformLayer/Tests/OvRefusingFolder.h"
 #include "Support/TvsEventLoopWaiting.h"
 #include "Support/TvsTestContentServer.h"
@@ -1023,6 +1024,118 @@ TEST_F(TvsQLearningActionEditorWidgetTest, SavingOnLeavingMovesOnOnlyOnceTheServ
 }
 
 // The author renames the action and edits its description through the two labels.
+// What the author builds in an activity with the mouse (its name, a category, a condition, a
+// material and the edge between them) is what the server keeps: a new editor over a new data
+// model opens it whole, and what the author then deletes there stays deleted once saved and
+// opened again.
+TEST_F(TvsQLearningActionEditorWidgetTest, WhatTheAuthorBuildsIsWhatOpensAgainFromTheServer)
+{
+  using namespace Talvessa::Testing;
+  const QString materialId(24, QLatin1Char('a'));
+  mServer.setElement(TvsTestContentServer::LearningMaterials, materialJson(materialId, "Song", {"Audio"}, {"URL"}));
+  auto view = [&]() { return mEditor->editLAMEditorWidget()->findChild<OvQGraphEditorView*>("mGraphEditorWidget"); };
+  auto nodeOf = [&](const QString& type) -> OvQGraphNode* {
+    for (OvQGraphNode* node : view()->getGraph()->getAllNodes())
+      if (payloadOf(node).value("Type").toString() == type)
+        return node;
+    return nullptr;
+  };
+  auto save = [&](const QByteArray& method) {
+    mServer.clearRequests();
+    mNotices->clear();
+    QTest::mouseClick(mEditor->findChild<QPushButton*>("mSaveButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&]() { return mNotices->size() == 1; }));
+    EXPECT_TRUE(mNotices->at(0).at(0).toString().startsWith("SUCCESS: "))
+        << mNotices->at(0).at(0).toString().toStdString();
+    ASSERT_EQ(mServer.requestCount(), 1);
+    EXPECT_EQ(mServer.requests().at(0).method, method);
+  };
+  auto reopen = [&](const QString& id) {
+    mNames.reset();
+    mNotices.reset();
+    mEditor.reset();
+    mModel.reset();
+    makeEditor();
+    mEditor->initialize(id);
+    ASSERT_TRUE(waitUntil([&]() { return shown() != nullptr && shown()->getIdentifier() == id; }));
+  };
+
+  mEditor->initialize(QString());
+  const QString id = mEditor->getContentId();
+  QWidget* name = mEditor->findChild<QWidget*>("mNameWidget");
+  QTest::mouseClick(name->findChild<QPushButton*>("mEditButton"), Qt::LeftButton);
+  auto* field = name->findChild<QLineEdit*>("mLineEdit");
+  field->selectAll();
+  QTest::keyClicks(field, "Fractions");
+  QTest::mouseClick(name->findChild<QPushButton*>("mOkButton"), Qt::LeftButton);
+  const QString category = storedName(tree()->topLevelItem(0)->text(0));
+  ASSERT_NO_FATAL_FAILURE(clickCheckBox(category));
+
+  TvsQLearningActionMaterializationEditorWidget* execution = mEditor->editLAMEditorWidget();
+  QTest::mouseClick(execution->findChild<QPushButton*>("mRefreshButton"), Qt::LeftButton);
+  auto* list = execution->findChild<QListWidget*>("mListWidget");
+  ASSERT_TRUE(waitUntil([&]() { return list->count() == 1; }));
+  auto* row = qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(list->item(0)));
+  ASSERT_NE(row, nullptr);
+  for (QPushButton* button : row->findChildren<QPushButton*>())
+    if (button->text() == "Add to graph")
+      QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_NE(nodeOf("LEARNING_MATERIAL"), nullptr);
+
+  ModalAnswer dialog(
+      [](QWidget* w) {
+        clickValue(w, 4, "Easy");
+        pressButton(w, "mOkButton");
+      },
+      "Talvessa::TvsQLAMConditionsEditorDialog");
+  {
+    MenuAnswer menu("Create Condition");
+    ViewDriver(view()).rightClick(QPoint(60, 80));
+  }
+  ASSERT_TRUE(dialog.shown());
+  ASSERT_NE(nodeOf("CONDITION"), nullptr);
+  ViewDriver(view()).rightDrag(ViewDriver(view()).at(nodeOf("CONDITION")),
+                               ViewDriver(view()).at(nodeOf("LEARNING_MATERIAL")));
+  ASSERT_EQ(view()->getGraph()->getAllEdges().size(), 1);
+  ASSERT_NO_FATAL_FAILURE(save("POST"));
+
+  ASSERT_NO_FATAL_FAILURE(reopen(id));
+  EXPECT_EQ(shown()->getName(), "Fractions");
+  EXPECT_EQ(lastName(), "Fractions (Learning Activity)");
+  EXPECT_EQ(checkedItems(), QStringList{category});
+  ASSERT_EQ(view()->getGraph()->getAllNodes().size(), 2);
+  ASSERT_EQ(view()->getGraph()->getAllEdges().size(), 1);
+  OvQGraphNode* condition = nodeOf("CONDITION");
+  OvQGraphNode* material = nodeOf("LEARNING_MATERIAL");
+  ASSERT_NE(condition, nullptr);
+  ASSERT_NE(material, nullptr);
+  EXPECT_EQ(payloadOf(condition).value("Conditions").toJsonArray(),
+            (QJsonArray{QJsonObject{{"type", "Difficulty"}, {"values", QJsonArray{"Easy"}}}}));
+  EXPECT_EQ(payloadOf(material).value("Id").toString(), materialId);
+  EXPECT_EQ(material->getParams().shapeParams.text, "Song");
+  OvQGraphEdge* edge = view()->getGraph()->getAllEdges().at(0);
+  EXPECT_EQ(edge->getSourceNode(), condition);
+  EXPECT_EQ(edge->getTargetNode(), material);
+
+  {
+    MenuAnswer menu("Delete");
+    ViewDriver(view()).rightClick(ViewDriver(view()).at(condition));
+  }
+  ASSERT_EQ(view()->getGraph()->getAllNodes().size(), 1);
+  EXPECT_TRUE(view()->getGraph()->getAllEdges().isEmpty());
+  ASSERT_NO_FATAL_FAILURE(clickCheckBox(category));
+  ASSERT_NO_FATAL_FAILURE(save("PUT"));
+
+  ASSERT_NO_FATAL_FAILURE(reopen(id));
+  EXPECT_TRUE(checkedItems().isEmpty());
+  EXPECT_TRUE(shown()->getLAOCategories().isEmpty());
+  ASSERT_EQ(view()->getGraph()->getAllNodes().size(), 1);
+  EXPECT_EQ(nodeOf("CONDITION"), nullptr);
+  EXPECT_NE(nodeOf("LEARNING_MATERIAL"), nullptr);
+  EXPECT_TRUE(view()->getGraph()->getAllEdges().isEmpty());
+  EXPECT_TRUE(shown()->getMaterialization()->getEdges().isEmpty());
+}
+
 TEST_F(TvsQLearningActionEditorWidgetTest, EditingTheLabelsChangesTheAction)
 {
   mEditor->initialize(QString());

@@ -1525,6 +1525,55 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, RemovingAndAddingBackBeforeSavingC
   EXPECT_EQ(sent.lines(), QStringList{QStringLiteral("PUT /sla/putSLA?id=") + cAtom});
 }
 
+// What the author does to an objective with the mouse (renames it, adds an activity from the
+// browser, creates one and names it in its row, deletes another's row) is what the server keeps:
+// a new editor over a new data model opens the objective with exactly those rows, and every
+// activity on the server names the objective exactly when the objective lists it.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, WhatTheAuthorDoesIsWhatOpensAgainFromTheServer)
+{
+  fillServer();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  ASSERT_NO_FATAL_FAILURE(retypeName(*editor, QStringLiteral("Literacy skills")));
+  addFromBrowser(*editor, QStringLiteral("Counting"));
+  createFromContextMenu(*editor);
+  ASSERT_EQ(rows(*editor)->count(), 4);
+  const QString created = row(*editor, 3)->getLearningAction()->getIdentifier();
+  ASSERT_NO_FATAL_FAILURE(retypeName(*row(*editor, 3), QStringLiteral("Spelling")));
+  deleteRow(*editor, QStringLiteral("Reading"));
+  ASSERT_EQ(rows(*editor)->count(), 3);
+
+  QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+  click(*editor, "mSaveButton");
+  ASSERT_TRUE(waitUntil([&]() { return notices.count() == 1; }));
+  EXPECT_TRUE(notices.first().first().toString().startsWith(QStringLiteral("SUCCESS: ")))
+      << notices.first().first().toString().toStdString();
+  editor.reset();
+
+  mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
+  auto reopened = makeEditor();
+  openAtom(*reopened, cAtom, 3);
+  EXPECT_EQ(atomName(*reopened), QStringLiteral("Literacy skills"));
+  EXPECT_EQ(rowNames(*reopened),
+            (QStringList{QStringLiteral("Writing"), QStringLiteral("Counting"), QStringLiteral("Spelling")}));
+  const QJsonObject stored = mServer.element(Server::SmartLearningAtoms, cAtom);
+  EXPECT_EQ(recordIds(stored), (QStringList{cWriting, cCounting, created}));
+  EXPECT_EQ(recordOf(stored, created).value(QStringLiteral("LA_NAME")).toString(), QStringLiteral("Spelling"));
+  struct Named
+  {
+    QString action;
+    QStringList atoms;
+  };
+  for (const Named& named :
+       {Named{cReading, {}}, Named{cWriting, {cAtom}}, Named{cCounting, {cAtom}}, Named{created, {cAtom}}}) {
+    SCOPED_TRACE(named.action.toStdString());
+    ASSERT_TRUE(mServer.hasElement(Server::LearningActions, named.action));
+    EXPECT_EQ(texts(mServer.element(Server::LearningActions, named.action).value(QStringLiteral("slas"))), named.atoms);
+  }
+  EXPECT_EQ(mServer.element(Server::LearningActions, created).value(QStringLiteral("name")).toString(),
+            QStringLiteral("Spelling"));
+}
+
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, RemovalsAreNotCommittedWithTheNextAtom)
 {
   fillServer();

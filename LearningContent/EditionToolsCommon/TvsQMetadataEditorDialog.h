@@ -21,7 +21,8 @@ class TvsQMetadataWidget;
 // The modal dialog in which the user ticks an element's languages, educational level and
 // types of content among the allowed values, and edits those value lists. The values come
 // from the user's metadata file when it exists, otherwise from the built-in definition; OK
-// writes the lists to the user's file and the ticked values into the element, Cancel
+// writes the lists to the user's file and the ticked values into the element, with the
+// element's values that the lists did not offer (never shown, so never unticked), Cancel
 // changes nothing. A user file that cannot be read or is not a JSON object is reported and
 // kept as it is: OK then changes the element only. Without an element the dialog shows no
 // category and OK writes nothing. The element is not owned. GUI thread only.

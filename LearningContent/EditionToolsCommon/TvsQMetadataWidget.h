@@ -31,7 +31,8 @@ public:
   ~TvsQMetadataWidget() override;
 
   // Records, under the category, every entry's name and the ticked entries' names (in list
-  // order); an empty list leaves its map unchanged.
+  // order), followed by the values selected at construction that the list did not offer and
+  // that no entry has taken up since; an empty list leaves its map unchanged.
   void processMetadata();
   QMap<QString, QVariant> getInsertedMetadatas() const;
   QMap<QString, QVariant> getMetadatas() const;
@@ -63,6 +64,9 @@ private:
   QString mCategory;
   QMap<QString, QVariant> mInsertedMetadatas;
   QMap<QString, QVariant> mMetadatas;
+  // The selected values given at construction that the list did not offer: never shown, so
+  // never unticked by the user, and kept.
+  QStringList mUnlisted;
 };
 
 } // namespace Talvessa

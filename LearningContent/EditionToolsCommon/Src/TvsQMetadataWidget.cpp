@@ -61,6 +61,9 @@ TvsQMetadataWidget::TvsQMetadataWidget(const QString& pCategory, const QStringLi
   mUi->mAddButton->setToolTip(tr("Add a value"));
   populateList(pValues);
   tickList(pSelected);
+  for (const QString& value : pSelected)
+    if (!value.isEmpty() && !pValues.contains(value, Qt::CaseSensitive) && !mUnlisted.contains(value))
+      mUnlisted.append(value);
   connect(mUi->mAddButton, &QPushButton::clicked, this, &TvsQMetadataWidget::addEntrySlot);
   mUi->mMetadataListWidget->installEventFilter(this);
 }
@@ -193,6 +196,9 @@ void TvsQMetadataWidget::processMetadata()
     if (entry->isChecked())
       ticked.append(entry->getName());
   }
+  for (const QString& value : qAsConst(mUnlisted))
+    if (!names.contains(value))
+      ticked.append(value);
   if (!names.isEmpty())
     mInsertedMetadatas.insert(mCategory, names);
   if (!ticked.isEmpty())

@@ -25,6 +25,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace Talvessa;
 using Talvessa::Testing::ModalAnswer;
 using Talvessa::Testing::waitUntil;
@@ -250,6 +252,64 @@ TEST_F(TvsQMetadataEditorDialogTest, NothingTickedGivesEmptyCategories)
   EXPECT_TRUE(mAction.getEducationalLevel().isEmpty());
   EXPECT_TRUE(mAction.getLanguages().isEmpty());
   EXPECT_EQ(mAction.getTypeOfContent(), QStringList{"Math"});
+}
+
+// Values of the element that the dialog's lists do not offer (another author's lists, or lists
+// that could not be read) are not shown, so the author cannot have meant to drop them: OK keeps
+// them beside what is ticked. They were dropped from the element, all its metadata when the
+// user's file was malformed. Values the dialog showed follow their ticks.
+TEST_F(TvsQMetadataEditorDialogTest, OkKeepsTheValuesTheListsDoNotOffer)
+{
+  struct Row
+  {
+    const char* name;
+    const char* userFile; // null: the built-in lists
+    std::function<void(QWidget&)> author;
+    QStringList languages;
+    QString level;
+    QStringList types;
+  };
+  const Row rows[] = {
+      {"UntouchedBuiltInLists", nullptr, [](QWidget&) {}, {"English", "German"}, "Expert", {"Math", "Poetry"}},
+      {"TicksBesideTheUnlisted",
+       nullptr,
+       [](QWidget& dialog) {
+         click(dialog, cLanguage, "French");
+         click(dialog, cLanguage, "English");
+         click(dialog, cLevel, "Basic");
+       },
+       {"French", "German"},
+       "Basic",
+       {"Math", "Poetry"}},
+      {"MalformedUserFile", R"({"Language": [)", [](QWidget&) {}, {"English", "German"}, "Expert", {"Math", "Poetry"}},
+      {"ShownValueRemovedByTheAuthor",
+       R"({"Language": ["English", "German"], "Educational Level": ["Expert"], "Type of Content": ["Math"]})",
+       [](QWidget& dialog) {
+         remove(dialog, cLanguage, "German");
+         click(dialog, cLevel, "Expert");
+         click(dialog, cType, "Math");
+       },
+       {"English"},
+       "",
+       {"Poetry"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QFile::remove(userFile());
+    if (row.userFile != nullptr)
+      ASSERT_NO_FATAL_FAILURE(writeUserFile(row.userFile));
+    mAction.setLanguages({"English", "German"});
+    mAction.setEducationalLevel("Expert");
+    mAction.setTypeOfContent({"Math", "Poetry"});
+    auto dialog = openDialog(&mAction);
+    row.author(*dialog);
+    QCoreApplication::processEvents();
+    press(*dialog, "mOkButton");
+    EXPECT_EQ(mAction.getLanguages(), row.languages);
+    EXPECT_EQ(mAction.getEducationalLevel(), row.level);
+    EXPECT_EQ(mAction.getTypeOfContent(), row.types);
+    mReports.take();
+  }
 }
 
 TEST_F(TvsQMetadataEditorDialogTest, ACategoryEmptiedByTheUserLeavesTheFile)

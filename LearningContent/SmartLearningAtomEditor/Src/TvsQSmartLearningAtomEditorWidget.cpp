@@ -25,6 +25,7 @@
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <QToolTip>
 #include <QVariant>
@@ -333,7 +334,12 @@ void TvsQSmartLearningAtomEditorWidget::edit(TvsQSmartLearningAtom* atom)
   if (!mDataModel)
     return;
   ActionStore* actions = mDataModel->getStore<TvsQLearningAction>();
+  QSet<QString> listed;
   for (const TvsQSmartLearningAtom::LearningAction& record : atom->getLearningActions()) {
+    // An activity listed twice (another tool's objective) shows one row.
+    if (listed.contains(record.identifier))
+      continue;
+    listed.insert(record.identifier);
     if (actions->hasBaseElement(record.identifier))
       smartLearningAtomLearningActionAdded(atom, record.identifier);
     else
@@ -428,7 +434,10 @@ void TvsQSmartLearningAtomEditorWidget::deleteLearningActionRequestedSlot(
   if (!pLearningActionWidget || !mSmartLearningAtom)
     return;
   // Also the row of an action the server no longer holds: the atom lists it until removed.
-  mSmartLearningAtom->removeLearningAction(pLearningActionWidget->getLearningActionId());
+  // Every record of it goes: one left over would bring the row back when the atom reopens.
+  const QString id = pLearningActionWidget->getLearningActionId();
+  while (mSmartLearningAtom && mSmartLearningAtom->removeLearningAction(id)) {
+  }
 }
 
 void TvsQSmartLearningAtomEditorWidget::editLearningActionRequestedSlot(

@@ -913,6 +913,44 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, CachedActionsShowAtOnceAndTheOther
   EXPECT_EQ(tabNames.last().at(1).toString(), QStringLiteral("Literacy (Learning Objective)"));
 }
 
+// An objective from another tool may list one activity twice. It shows one row for it, whether
+// the activity was held already or came from the server after the objective, and deleting that
+// row takes the activity out of the objective for good: it showed two rows (held) and deleting
+// one left the other; or one row (loaded) whose deletion left the second record, so the activity
+// came back when the saved objective was opened again, no longer naming it.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, AnActivityListedTwiceShowsOnceAndGoesAtOnce)
+{
+  for (const bool held : {true, false}) {
+    SCOPED_TRACE(held ? "held" : "loaded");
+    mServer.clearElements();
+    fillServer();
+    QJsonObject twice =
+        atomJson(cAtom, QStringLiteral("Literacy"),
+                 {{cReading, QStringLiteral("Reading"), 1.0f}, {cWriting, QStringLiteral("Writing"), 1.0f}});
+    QJsonArray records = twice.value(QStringLiteral("LEARNING_ACTIONS")).toArray();
+    records.append(records.at(0));
+    twice.insert(QStringLiteral("LEARNING_ACTIONS"), records);
+    mServer.setElement(Server::SmartLearningAtoms, twice);
+    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
+    auto editor = makeEditor();
+    if (!held)
+      mModel->getStore<TvsQLearningAction>()->removeElement(cReading);
+    editor->initialize(cAtom);
+    ASSERT_TRUE(waitUntil([&]() { return rows(*editor)->count() == 2; }));
+    QTest::qWait(50);
+    EXPECT_EQ(rowNames(*editor), held ? (QStringList{QStringLiteral("Reading"), QStringLiteral("Writing")})
+                                      : (QStringList{QStringLiteral("Writing"), QStringLiteral("Reading")}));
+
+    deleteRow(*editor, QStringLiteral("Reading"));
+    EXPECT_EQ(rowNames(*editor), QStringList{QStringLiteral("Writing")});
+    QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+    click(*editor, "mSaveButton");
+    ASSERT_TRUE(waitUntil([&]() { return notices.count() == 1; }));
+    EXPECT_EQ(recordIds(mServer.element(Server::SmartLearningAtoms, cAtom)), QStringList{cWriting});
+    EXPECT_EQ(texts(mServer.element(Server::LearningActions, cReading).value(QStringLiteral("slas"))), QStringList());
+  }
+}
+
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, RenamingAnActionElsewhereRenamesItsRecordOnSaveAndKeepsItsDegree)
 {
   fillServer();

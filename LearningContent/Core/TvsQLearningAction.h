@@ -33,7 +33,8 @@ public:
   void setDescription(const QString& description);
 
   QStringList getLAOCategories() const;
-  // Both always emit their signal, also when nothing changes.
+  // Both always emit their signal, also when nothing changes; removing takes out every
+  // occurrence of the text.
   bool addLAOCategory(const QString& category);
   bool removeLAOCategory(const QString& category);
 

@@ -142,12 +142,11 @@ void TvsQLearningAction::addItemToList(const QString& key, const QString& item)
 
 void TvsQLearningAction::removeItemFromList(const QString& key, const QString& item)
 {
+  // Every occurrence: a list read from elsewhere may hold the item twice, and a copy left
+  // behind would keep it in the element.
   QJsonArray array = mData.value(key).toArray();
-  for (int position = 0; position < array.size(); ++position) {
-    if (array.at(position).toString() == item) {
+  for (int position = array.size() - 1; position >= 0; --position)
+    if (array.at(position).toString() == item)
       array.removeAt(position);
-      break;
-    }
-  }
   mData.insert(key, array);
 }

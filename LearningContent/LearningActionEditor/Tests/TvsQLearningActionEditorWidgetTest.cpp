@@ -1136,6 +1136,32 @@ TEST_F(TvsQLearningActionEditorWidgetTest, WhatTheAuthorBuildsIsWhatOpensAgainFr
   EXPECT_TRUE(shown()->getMaterialization()->getEdges().isEmpty());
 }
 
+// An activity from another tool may list a category twice. Unchecking it takes the category
+// out of the activity: one copy stayed, so the saved activity still held it and opened with the
+// box checked again.
+TEST_F(TvsQLearningActionEditorWidgetTest, UncheckingACategoryListedTwiceRemovesIt)
+{
+  TvsQLearningAction stored;
+  const QString id(24, QLatin1Char('e'));
+  stored.initialize(id);
+  stored.setName("Fractions");
+  const QString category = storedName(tree()->topLevelItem(0)->text(0));
+  QJsonObject data = stored.getData();
+  data.insert("lao_categories", QJsonArray{category, category});
+  mServer.setElement(TvsTestContentServer::LearningActions, data);
+
+  mEditor->initialize(id);
+  ASSERT_TRUE(waitUntil([&]() { return shown() != nullptr && lastName() == "Fractions (Learning Activity)"; }));
+  ASSERT_EQ(checkedItems(), QStringList{category});
+  ASSERT_NO_FATAL_FAILURE(clickCheckBox(category));
+  EXPECT_TRUE(checkedItems().isEmpty());
+  EXPECT_TRUE(shown()->getLAOCategories().isEmpty());
+
+  QTest::mouseClick(mEditor->findChild<QPushButton*>("mSaveButton"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&]() { return mNotices->size() == 1; }));
+  EXPECT_EQ(mServer.element(TvsTestContentServer::LearningActions, id).value("lao_categories").toArray(), QJsonArray());
+}
+
 TEST_F(TvsQLearningActionEditorWidgetTest, EditingTheLabelsChangesTheAction)
 {
   mEditor->initialize(QString());

@@ -48,6 +48,8 @@ public:
   QString getCategory() const;
   // The checked value names in ascending name order.
   QStringList getConditions() const;
+  // Whether the tree holds a value of that name.
+  bool offers(const QString& name) const;
 
 protected:
   void populateTree(const QJsonObject& category, QTreeWidgetItem* parent, bool isRoot);

@@ -109,7 +109,7 @@ protected slots:
 
 private:
   // The conditions dialog under that title, starting from those conditions; false when it is
-  // cancelled.
+  // cancelled. The result keeps the given categories and values that the dialog does not offer.
   bool askConditions(const QString& pTitle, const QJsonArray& pConditions, QJsonArray& pResult);
   OvApplication::OvQGraphEditorView* graphView() const;
   TvsQLearningActionMaterialization* shownMaterialization() const;

@@ -120,4 +120,9 @@ QStringList TvsQLAMConditionWidget::getConditions() const
   return names;
 }
 
+bool TvsQLAMConditionWidget::offers(const QString& name) const
+{
+  return mItemsByName.contains(name);
+}
+
 } // namespace Talvessa

@@ -15,6 +15,7 @@
 #include "Core/TvsQLearningMaterial.h"
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
+#include "LearningActionMaterializationEditor/TvsQLAMConditionWidget.h"
 #include "LearningActionMaterializationEditor/TvsQLAMConditionsEditorDialog.h"
 #include "PropertyEditors/OvStyleParameters.h"
 #include "QGraphEditor/OvQGraph.h"
@@ -546,6 +547,25 @@ bool TvsQLearningActionMaterializationEditorWidget::askConditions(const QString&
   if (dialog.exec() != QDialog::Accepted)
     return false;
   pResult = dialog.getResult();
+  // What the condition held that the dialog does not offer (another tool's category, a value
+  // of an older ontology) was never shown there, so never unticked: it stays.
+  const QList<TvsQLAMConditionWidget*> panels = dialog.findChildren<TvsQLAMConditionWidget*>();
+  QMap<QString, QStringList> result = buildConditionsMap(QVariant(pResult));
+  const QMap<QString, QStringList> given = buildConditionsMap(QVariant(pConditions));
+  bool kept = false;
+  for (auto it = given.constBegin(); it != given.constEnd(); ++it) {
+    const TvsQLAMConditionWidget* panel = nullptr;
+    for (const TvsQLAMConditionWidget* candidate : panels)
+      if (candidate->getCategory() == it.key())
+        panel = candidate;
+    for (const QString& value : it.value())
+      if ((panel == nullptr || !panel->offers(value)) && !result.value(it.key()).contains(value)) {
+        result[it.key()].append(value);
+        kept = true;
+      }
+  }
+  if (kept)
+    pResult = buildConditionsArray(result);
   return true;
 }
 

@@ -591,6 +591,61 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, DoubleClickEditsCondit
   EXPECT_FALSE(none.shown());
 }
 
+// A stored condition may hold categories and values that the dialog does not offer (another
+// tool's, an older ontology's): they show on the node but not in the dialog, so the author
+// cannot have meant to drop them. Edited or duplicated, the condition keeps them beside what is
+// ticked; they were dropped at OK. What the dialog offers follows its ticks.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ConditionsTheDialogDoesNotOfferAreKept)
+{
+  const Conditions stored{
+      {"Age", {"Child"}}, {"Difficulty", {"Easy"}}, {"Global_disabilities", {"Visual_impairment", "Color_blindness"}}};
+  struct Row
+  {
+    const char* name;
+    const char* action; // null: a double click on the node
+    std::function<void(QWidget*)> author;
+    Conditions expected;
+  };
+  const Row rows[] = {
+      {"EditedUntouched", nullptr, [](QWidget*) {}, stored},
+      {"EditedTicksAndUnticks",
+       nullptr,
+       [](QWidget* w) {
+         clickValue(w, 4, "Hard");
+         clickValue(w, 1, "Visual_impairment");
+       },
+       {{"Age", {"Child"}}, {"Difficulty", {"Easy", "Hard"}}, {"Global_disabilities", {"Color_blindness"}}}},
+      {"Duplicated",
+       "Duplicate",
+       [](QWidget* w) { clickValue(w, 4, "Easy"); },
+       {{"Age", {"Child"}}, {"Global_disabilities", {"Visual_impairment", "Color_blindness"}}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mat()->clearGraph();
+    mat()->setConditionNode(cC1, stored);
+    mEditor->open(mAction);
+    ModalAnswer dialog(
+        [&](QWidget* w) {
+          row.author(w);
+          pressButton(w, "mOkButton");
+        },
+        "Talvessa::TvsQLAMConditionsEditorDialog");
+    if (row.action == nullptr) {
+      driver().doubleClick(driver().at(node(cC1)));
+    } else {
+      MenuAnswer menu(row.action);
+      driver().rightClick(driver().at(node(cC1)));
+    }
+    ASSERT_TRUE(dialog.shown());
+    const QList<Materialization::ConditionNode> conditions = mat()->getConditionNodes();
+    const Materialization::ConditionNode& changed = conditions.last();
+    EXPECT_EQ(changed.conditions, row.expected);
+    EXPECT_EQ(payloadOf(node(changed.id)).value("Conditions").toJsonArray(),
+              mEditor->buildConditionsArray(row.expected));
+  }
+}
+
 // The dialog of a double click is titled for the edit; cancelled, escaped or closed, it leaves the
 // condition, its node's text and its payload as they were, whatever was ticked meanwhile.
 TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AnEditNotAcceptedLeavesTheConditionAsItWas)

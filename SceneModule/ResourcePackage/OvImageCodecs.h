@@ -145,7 +145,9 @@ struct OvFreeImageMemoryHeader
 };
 
 // FreeImage loads and saves over the block: null or false for a null header (or, loading, a
-// null block); the position starts at 0, and a save starts with an empty block.
+// null block); the position starts at 0, and a save starts with an empty block. A block that
+// the pack refuses as a file (cut short of its pixels, larger than it decodes) loads as null,
+// with the pack's report.
 OV_SCENE_API FIBITMAP* FreeImage_LoadFromMem(int format, OvFreeImageMemoryHeader* header, int flags);
 OV_SCENE_API int FreeImage_SaveToMem(int format, FIBITMAP* bitmap, OvFreeImageMemoryHeader* header, int flags);
 }

@@ -72,6 +72,9 @@ struct OvImageCodecs::OvOpenedBitmap
 
 namespace {
 
+bool isDecodableFile(std::streambuf& stream, FREE_IMAGE_FORMAT format, const std::string& name, bool fromBuffer,
+                     bool& associatedAlpha);
+
 void report(const std::string& text)
 {
   OvFoundation::OvException::create("OvImageCodecs plugin: " + text);
@@ -385,7 +388,16 @@ unsigned DLL_CALLCONV memoryRead(void* data, unsigned size, unsigned count, fi_h
     header->position += int32_t(size);
     ++copied;
   }
-  return copied;
+  if (copied > 0 || count == 0) {
+    tReadsAtTheEnd = 0;
+    return copied;
+  }
+  // A reader that keeps reading at the end of the block gives up, as over a stream.
+  if (++tReadsAtTheEnd >= cMaxReadsAtTheEnd) {
+    tReadsAtTheEnd = 0;
+    throw cReadPastTheEnd;
+  }
+  return 0;
 }
 
 unsigned DLL_CALLCONV memoryWrite(void* data, unsigned size, unsigned count, fi_handle handle)
@@ -1421,8 +1433,23 @@ extern "C" FIBITMAP* FreeImage_LoadFromMem(int format, OvFreeImageMemoryHeader* 
   if (header == nullptr || header->data == nullptr || !startFreeImage())
     return nullptr;
   header->position = 0;
+  // The block is checked as the pack checks every file before decoding it.
+  OvFoundation::OvMemoryBuffer bytes(static_cast<char*>(header->data), unsigned(std::max(header->length, 0)),
+                                     OvFoundation::OvMemoryBuffer::eNoDealloc);
+  bool associatedAlpha = false;
+  if (!isDecodableFile(bytes, FREE_IMAGE_FORMAT(format), std::string(), true, associatedAlpha))
+    return nullptr;
   FreeImageIO io = memoryIO();
-  return freeImage().LoadFromHandle(FREE_IMAGE_FORMAT(format), &io, header, flags);
+  tReadsAtTheEnd = 0;
+  FIBITMAP* bitmap = nullptr;
+  try {
+    bitmap = freeImage().LoadFromHandle(FREE_IMAGE_FORMAT(format), &io, header, flags);
+  } catch (const char*) {
+    bitmap = nullptr;
+  }
+  if (bitmap == nullptr)
+    report("Cannot load given buffer correctly. Please check file format.");
+  return bitmap;
 }
 
 extern "C" int FreeImage_SaveToMem(int format, FIBITMAP* bitmap, OvFreeImageMemoryHeader* header, int flags)
@@ -1537,14 +1564,18 @@ std::string OvImageCodecs::getPixelFormatDescriptor(int colorType, unsigned bits
   }
 }
 
-bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const std::string& name, bool fromBuffer,
-                               OvOpenedBitmap& opened) const
+namespace {
+
+// The checks of a file's bytes before FreeImage decodes them: false, after the report, for a
+// file that FreeImage would decode out of its buffers, allocate more pixels than the pack
+// decodes for, or read on past its end for.
+bool isDecodableFile(std::streambuf& stream, FREE_IMAGE_FORMAT format, const std::string& name, bool fromBuffer,
+                     bool& associatedAlpha)
 {
-  const FREE_IMAGE_FORMAT format = FREE_IMAGE_FORMAT(formatValue);
   FreeImageIO io = streamIO();
   const std::string what = fromBuffer ? std::string("given buffer") : "'" + name + "' file";
+  const uint64_t limit = OvImageCodecs::getMaxPixelBytes();
 
-  bool associatedAlpha = false;
   if (format == FIF_TIFF && !isTIFFLayoutDecodable(stream, associatedAlpha)) {
     report("The samples of " + what + " are not of a layout this pack decodes. Please check file format.");
     return false;
@@ -1584,7 +1615,6 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
     return false;
   }
   const uint64_t pitch = (width * std::max(bitsPerPixel, 32u) + 31) / 32 * 4;
-  const uint64_t limit = getMaxPixelBytes();
   if (width == 0 || height == 0 || width > 0xFFFFFFFFu || height > 0xFFFFFFFFu || pitch > limit / height) {
     report("The image of " + what + " (" + std::to_string(width) + " x " + std::to_string(height) +
            " pixels) is empty or larger than the " + std::to_string(limit) + " bytes this pack decodes.");
@@ -1624,6 +1654,21 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
                       : "Cannot load '" + name + "' file correctly. Please check file format.");
     return false;
   }
+  return true;
+}
+
+} // namespace
+
+bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const std::string& name, bool fromBuffer,
+                               OvOpenedBitmap& opened) const
+{
+  const FREE_IMAGE_FORMAT format = FREE_IMAGE_FORMAT(formatValue);
+  FreeImageIO io = streamIO();
+  const std::string what = fromBuffer ? std::string("given buffer") : "'" + name + "' file";
+  const uint64_t limit = getMaxPixelBytes();
+  bool associatedAlpha = false;
+  if (!isDecodableFile(stream, format, name, fromBuffer, associatedAlpha))
+    return false;
 
   rewind(stream);
   FIBITMAP* bitmap = loadFromStream(format, &io, &stream, 0);

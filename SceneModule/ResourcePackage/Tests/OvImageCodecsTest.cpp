@@ -863,6 +863,14 @@ TEST_F(OvImageCodecsTest, AFileShorterThanThePixelsItsHeaderDeclaresIsRefused)
     OvObject* object = OvImageCodecs::get()->loadFromBuffer(
         c.content.data(), unsigned(c.content.size()), OvFoundation::OvCodec::OvLoadAttribute(options.editPointer()));
     EXPECT_EQ(hold(object) != nullptr, c.loads);
+    // So does the C memory header, which hands the bitmap itself to its caller.
+    std::string block = c.content;
+    OvFreeImageMemoryHeader header = {int32_t(block.size()), int32_t(block.size()), 0, &block[0]};
+    FIBITMAP* bitmap = FreeImage_LoadFromMem(FreeImage_GetFIFFromFilename(c.file), &header, 0);
+    EXPECT_EQ(bitmap != nullptr, c.loads);
+    EXPECT_EQ(block, c.content);
+    if (bitmap != nullptr)
+      FreeImage_Unload(bitmap);
   }
 }
 
@@ -1271,6 +1279,9 @@ TEST_F(OvImageCodecsTest, HugeDeclaredSizesAreRefused)
   write("huge.png", png);
   mReports.take();
   EXPECT_EQ(loadImage("huge.png"), nullptr);
+  EXPECT_TRUE(reported("60000 x 60000 pixels"));
+  OvFreeImageMemoryHeader header = {int32_t(png.size()), int32_t(png.size()), 0, &png[0]};
+  EXPECT_EQ(FreeImage_LoadFromMem(FIF_PNG, &header, 0), nullptr);
   EXPECT_TRUE(reported("60000 x 60000 pixels"));
 
   // A GIF declares its screen and then each frame, which FreeImage decodes at its own size: a

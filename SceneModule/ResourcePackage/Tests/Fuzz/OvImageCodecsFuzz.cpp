@@ -16,8 +16,8 @@
 // The first byte chooses the format hint (below 24: png, jpg, tif, bmp, dds, or none: the
 // content tells; from 24 on: each other format the pack knows) and the expected type, the
 // second the load options; the rest is the file, loaded from memory through the image codec
-// pack. Every image loaded must hold as many bytes as its size says, and go back to a
-// FreeImage bitmap of the same size.
+// pack and through the C memory header. Every image loaded must hold as many bytes as its size
+// says, and go back to a FreeImage bitmap of the same size.
 
 namespace {
 
@@ -77,6 +77,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     options->useTransparentColor = true;
     options->transparentColorTolerance = mode >> 2;
   }
+  // The same bytes through the C memory header, in the format of the hint: a bitmap it gives
+  // holds its pixels.
+  std::vector<uint8_t> block(data + 2, data + size);
+  OvFreeImageMemoryHeader header = {int32_t(block.size()), int32_t(block.size()), 0, block.data()};
+  const FREE_IMAGE_FORMAT hinted = FreeImage_GetFIFFromFilename(("image." + options->formatHint).c_str());
+  if (FIBITMAP* bitmap = FreeImage_LoadFromMem(hinted, &header, 0)) {
+    if (FreeImage_HasPixels(bitmap) && FreeImage_GetBits(bitmap) == nullptr)
+      __builtin_trap();
+    FreeImage_Unload(bitmap);
+  }
+
   OvFoundation::OvObject* object = OvGraphics::Codecs::OvImageCodecs::get()->loadFromBuffer(
       data + 2, unsigned(size - 2), OvFoundation::OvCodec::OvLoadAttribute(options.editPointer()));
   if (object == nullptr)

@@ -2146,6 +2146,24 @@ uint32_t OvImageCodecs::createBlueMask(const OvPixelFormat& format) const
   return blue == 0 || blue > bits ? 0u : lowMask(blue) << (bits - blue);
 }
 
+namespace {
+
+// A colour table that becomes FreeImage's palette: pixels of red, green and blue bytes, with
+// an alpha byte as the fourth when there are four.
+bool isColorTableWritable(const OvImage& colors)
+{
+  const OvPixelFormat& format = colors.getPixelFormat();
+  const unsigned bits = format.getBlockSize();
+  if (colors.getData() == nullptr || (bits != 24 && bits != 32) ||
+      colors.getDataBuffer()->getSize() < uint64_t(colors.getWidth()) * (bits / 8))
+    return false;
+  return componentByte(format, OvPixelFormat::eRed) >= 0 && componentByte(format, OvPixelFormat::eGreen) >= 0 &&
+         componentByte(format, OvPixelFormat::eBlue) >= 0 &&
+         (bits == 24 || componentByte(format, OvPixelFormat::eAlpha) >= 0);
+}
+
+} // namespace
+
 FIBITMAP* OvImageCodecs::createFIBitmap(const OvImage* image) const
 {
   if (!startFreeImage())
@@ -2187,19 +2205,28 @@ FIBITMAP* OvImageCodecs::createFIBitmap(const OvImage* image) const
         palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = BYTE(i);
         palette[i].rgbReserved = 0;
       }
-    } else if (colors->getPixelFormat().getBlockSize() == 32 && colors->getData() != nullptr &&
-               componentByte(colors->getPixelFormat(), OvPixelFormat::eRed) == 0) {
+    } else if (isColorTableWritable(*colors)) {
+      // Colours of three bytes, as the pack loads an opaque palette, or of four with their
+      // alpha as the transparency table.
+      const OvPixelFormat& entryFormat = colors->getPixelFormat();
+      const unsigned step = entryFormat.getBlockSize() / 8;
+      const int red = componentByte(entryFormat, OvPixelFormat::eRed);
+      const int green = componentByte(entryFormat, OvPixelFormat::eGreen);
+      const int blue = componentByte(entryFormat, OvPixelFormat::eBlue);
+      const int alpha = componentByte(entryFormat, OvPixelFormat::eAlpha);
       BYTE transparency[256];
       std::memset(transparency, 255, sizeof(transparency));
       const unsigned entries = std::min(colors->getWidth(), 256u);
       const unsigned char* entry = colors->getData();
-      for (unsigned i = 0; i < entries; ++i, entry += 4) {
-        palette[i].rgbRed = entry[0];
-        palette[i].rgbGreen = entry[1];
-        palette[i].rgbBlue = entry[2];
-        transparency[i] = entry[3];
+      for (unsigned i = 0; i < entries; ++i, entry += step) {
+        palette[i].rgbRed = entry[red];
+        palette[i].rgbGreen = entry[green];
+        palette[i].rgbBlue = entry[blue];
+        if (alpha >= 0)
+          transparency[i] = entry[alpha];
       }
-      freeImage().SetTransparencyTable(bitmap, transparency, 256);
+      if (alpha >= 0)
+        freeImage().SetTransparencyTable(bitmap, transparency, 256);
     } else {
       report("Invalid palette in the OvImage, the resulting saved image will not be correct.");
     }

@@ -526,6 +526,50 @@ std::vector<uint8_t> rgbaOf(const OvImage& image)
   return rgba;
 }
 
+// A palette image, as the pack loads one from a file with or without transparency, is written
+// with its colours (and their alpha) and reads back index for index, colour for colour.
+TEST_F(OvImageCodecsTest, APaletteImageIsWrittenWithItsColours)
+{
+  struct Case
+  {
+    const char* table;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"R8G8B8", "rgb.png"},
+      {"R8G8B8", "rgb.bmp"},
+      {"R8G8B8A8", "rgba.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const unsigned step = OvPixelFormat::create(c.table)->getBlockSize() / 8;
+    OvImage* colors = hold(OvImage::create(*OvPixelFormat::create(c.table), 16, 0, 0, false, true));
+    for (unsigned i = 0; i < 16; ++i) {
+      unsigned char* entry = colors->editData() + step * i;
+      entry[0] = uint8_t(i * 16 + 3);
+      entry[1] = uint8_t(250 - i * 7);
+      entry[2] = uint8_t(i * i);
+      if (step == 4)
+        entry[3] = i % 3 == 0 ? 0 : 255;
+    }
+    OvPixelFormat* indexed = OvPixelFormat::create("P8", colors);
+    ASSERT_NE(indexed, nullptr);
+    OvImage* source = hold(OvImage::create(*indexed, 5, 3, 0, false, true));
+    for (uint64_t i = 0; i < source->getSize(); ++i)
+      source->editData()[i] = uint8_t((i * 7) % 16);
+    mReports.take();
+    ASSERT_TRUE(save(c.file, *source));
+    EXPECT_TRUE(mReports.take().empty());
+    OvImage* loaded = loadImage(c.file);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getPixelFormat().getFormatName(), "P8");
+    EXPECT_EQ(pixels(loaded), pixels(source));
+    const std::vector<uint8_t> written = rgbaOf(*source);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(rgbaOf(*loaded), written);
+  }
+}
+
 // FreeImage's own decode of a file, as straight colours and alpha like rgbaOf.
 std::vector<uint8_t> freeImageRGBA(const std::string& file, uint32_t& width, uint32_t& height)
 {

@@ -1180,6 +1180,76 @@ TEST_F(OvImageCodecsTest, RegionsAndHeaders)
   EXPECT_EQ(found->getPixelFormatName(), "R8G8B8");
 }
 
+// A region of a file holds the pixels of the whole image at its place, whatever the depth of
+// the file's pixels (bits, nibbles, bytes, words) and the column the region starts at.
+TEST_F(OvImageCodecsTest, ARegionHoldsThePixelsOfTheWholeImageAtItsPlace)
+{
+  struct Case
+  {
+    const char* file;
+    FREE_IMAGE_FORMAT format;
+    unsigned bits;
+    bool greyPalette;
+    const char* loadsAs;
+    unsigned pixelBytes;
+  };
+  const Case cases[] = {
+      {"bits.png", FIF_PNG, 1, true, "L8", 1},          {"colourBits.png", FIF_PNG, 1, false, "P8", 1},
+      {"nibbles.bmp", FIF_BMP, 4, false, "P8", 1},      {"bytes.bmp", FIF_BMP, 8, false, "P8", 1},
+      {"grey.png", FIF_PNG, 8, true, "L8", 1},          {"words.bmp", FIF_BMP, 16, false, "R5G6B5", 2},
+      {"rgb.bmp", FIF_BMP, 24, false, "R8G8B8", 3},     {"rgba.png", FIF_PNG, 32, false, "R8G8B8A8", 4},
+      {"opaque.tif", FIF_TIFF, 32, false, "R8G8B8", 3},
+  };
+  const unsigned width = 13;
+  const unsigned height = 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    FIBITMAP* bitmap =
+        c.bits == 16 ? FreeImage_Allocate(width, height, 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK, FI16_565_BLUE_MASK)
+                     : FreeImage_Allocate(width, height, int(c.bits));
+    ASSERT_NE(bitmap, nullptr);
+    if (c.bits <= 8) {
+      RGBQUAD* palette = FreeImage_GetPalette(bitmap);
+      const unsigned entries = 1u << c.bits;
+      for (unsigned i = 0; i < entries; ++i) {
+        const BYTE level = BYTE(i * 255 / (entries - 1));
+        palette[i] = c.greyPalette ? RGBQUAD{level, level, level, 0} : RGBQUAD{BYTE(i * 3), BYTE(200 - i), level, 0};
+      }
+    }
+    for (unsigned y = 0; y < height; ++y) {
+      BYTE* line = FreeImage_GetScanLine(bitmap, int(y));
+      for (unsigned i = 0; i < FreeImage_GetLine(bitmap); ++i)
+        line[i] = BYTE((y * 89 + i * 37 + 5) & 0xFF);
+      // Alpha all 255 makes FreeImage take the pixels as colour without alpha.
+      if (c.bits == 32 && std::strcmp(c.loadsAs, "R8G8B8") == 0)
+        for (unsigned x = 0; x < width; ++x)
+          line[4 * x + FI_RGBA_ALPHA] = 255;
+    }
+    writeBitmap(bitmap, c.format, c.file);
+    OvImage* whole = loadImage(c.file);
+    ASSERT_NE(whole, nullptr);
+    ASSERT_EQ(whole->getPixelFormat().getFormatName(), c.loadsAs);
+    for (const unsigned x : {0u, 3u, 5u, 9u}) {
+      SCOPED_TRACE(x);
+      OvFoundation::OvRCPointer<LoadOptions> part = new LoadOptions;
+      part->loadMode = LoadOptions::eRegionOnly;
+      part->region[0] = x;
+      part->region[1] = 1;
+      part->region[2] = 4;
+      part->region[3] = 2;
+      OvImage* region = loadImage(c.file, part.editPointer());
+      ASSERT_NE(region, nullptr);
+      ASSERT_EQ(region->getWidth(), 4u);
+      ASSERT_EQ(region->getHeight(), 2u);
+      for (unsigned r = 0; r < 2; ++r)
+        EXPECT_EQ(
+            std::string(reinterpret_cast<const char*>(region->getLine(r, 0)), 4 * c.pixelBytes),
+            std::string(reinterpret_cast<const char*>(whole->getLine(1 + r, 0) + x * c.pixelBytes), 4 * c.pixelBytes))
+            << "row " << r;
+    }
+  }
+}
+
 TEST_F(OvImageCodecsTest, ExpectedTypes)
 {
   ASSERT_TRUE(save("a.png", *pattern("R8G8B8", 4, 4)));

@@ -81,9 +81,11 @@ bool needsTexelCoordinates()
   return capabilities.isLimitedNonPowerOfTwoTextureSupported() && !capabilities.isNonPowerOfTwoTextureSupported();
 }
 
+// The pixels of a QImage of Format_ARGB32 (0xAARRGGBB words of a little-endian machine): the
+// bytes blue, green, red and alpha.
 OvImage* createSceneImage(unsigned width, unsigned height)
 {
-  OvImage* image = OvImage::create(*OvPixelFormat::create("A8R8G8B8"), width, height, 0, false, true);
+  OvImage* image = OvImage::create(*OvPixelFormat::create("B8G8R8A8"), width, height, 0, false, true);
   return image;
 }
 

@@ -438,8 +438,8 @@ TEST_F(OvTextureSectionTest, ATexturedQuadShowsTheTexelColours)
   release(texture);
 }
 
-// One texel of each pixel layout, its components packed as the pixel format lays them out
-// (in the order of its name, least significant bit first), shows its colour when drawn.
+// Texels of each pixel layout, their components packed as the pixel format lays them out
+// (in the order of its name, least significant bit first), show their colour when drawn.
 TEST_F(OvTextureSectionTest, ATexelOfEachLayoutShowsItsColour)
 {
   const char* const formats[] = {"R8G8B8A8", "B8G8R8A8", "A8R8G8B8", "A8B8G8R8",    "R8G8B8",
@@ -455,50 +455,54 @@ TEST_F(OvTextureSectionTest, ATexelOfEachLayoutShowsItsColour)
   glLoadIdentity();
   glDisable(GL_LIGHTING);
   glDisable(GL_DEPTH_TEST);
-  for (const char* name : formats) {
-    SCOPED_TRACE(name);
-    OvPixelFormat* format = OvPixelFormat::create(name);
-    ASSERT_NE(format, nullptr);
-    OvTexture* texture = makeTexture(name, 1, 1);
-    OvImage* image = const_cast<OvImage*>(texture->getImageSet(OvTexture::ePositiveX).getImage(0));
-    std::vector<unsigned int> values(format->getNbComponents());
-    std::vector<int> expected = {0, 0, 0, 255};
-    for (unsigned c = 0; c < format->getNbComponents(); ++c) {
-      const unsigned max = (1u << format->getComponentSize(c)) - 1u;
-      const unsigned type = unsigned(format->getComponentType(c));
-      values[c] = unsigned(wanted[type] * max + 0.5);
-      expected[type] = int(values[c] * 255.0 / max + 0.5);
+  // Uploaded as it is, and through the mipmap chain that the GLU builds from it.
+  for (const OvTexture::OvMinifyFilter filter : {OvTexture::eMinNearest, OvTexture::eMinNearestMipmapNearest})
+    for (const char* name : formats) {
+      SCOPED_TRACE(name);
+      SCOPED_TRACE(filter == OvTexture::eMinNearest ? "one level" : "mipmaps");
+      OvPixelFormat* format = OvPixelFormat::create(name);
+      ASSERT_NE(format, nullptr);
+      OvTexture* texture = makeTexture(name, 2, 2);
+      OvImage* image = const_cast<OvImage*>(texture->getImageSet(OvTexture::ePositiveX).getImage(0));
+      std::vector<unsigned int> values(format->getNbComponents());
+      std::vector<int> expected = {0, 0, 0, 255};
+      for (unsigned c = 0; c < format->getNbComponents(); ++c) {
+        const unsigned max = (1u << format->getComponentSize(c)) - 1u;
+        const unsigned type = unsigned(format->getComponentType(c));
+        values[c] = unsigned(wanted[type] * max + 0.5);
+        expected[type] = int(values[c] * 255.0 / max + 0.5);
+      }
+      for (uint64_t i = 0; i < image->getNbPixels(); ++i)
+        image->setUnpackedPixel(i, values.data());
+      texture->setMinifyFilter(filter);
+      texture->setMagnifyFilter(OvTexture::eMagNearest);
+      mState->setTexture(texture);
+      device().enableTexturing();
+      device().setTextureUnitEnabled(0, true);
+      device().setTextureUnitState(0, *mState);
+      glClearColor(0, 0, 0, 0);
+      glClear(GL_COLOR_BUFFER_BIT);
+      glColor4f(1, 1, 1, 1);
+      glBegin(GL_QUADS);
+      glTexCoord2f(0, 0);
+      glVertex2f(-1, -1);
+      glTexCoord2f(1, 0);
+      glVertex2f(1, -1);
+      glTexCoord2f(1, 1);
+      glVertex2f(1, 1);
+      glTexCoord2f(0, 1);
+      glVertex2f(-1, 1);
+      glEnd();
+      glFinish();
+      unsigned char pixel[4] = {0, 0, 0, 0};
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(4, 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+      for (unsigned c = 0; c < 4; ++c)
+        EXPECT_LE(std::abs(int(pixel[c]) - expected[c]), 2) << "component " << c << " read " << int(pixel[c]);
+      mState->setTexture(nullptr);
+      device().setTextureUnitState(0, *mState);
+      release(texture);
     }
-    image->setUnpackedPixel(0, values.data());
-    texture->setMinifyFilter(OvTexture::eMinNearest);
-    texture->setMagnifyFilter(OvTexture::eMagNearest);
-    mState->setTexture(texture);
-    device().enableTexturing();
-    device().setTextureUnitEnabled(0, true);
-    device().setTextureUnitState(0, *mState);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColor4f(1, 1, 1, 1);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glEnd();
-    glFinish();
-    unsigned char pixel[4] = {0, 0, 0, 0};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(4, 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    for (unsigned c = 0; c < 4; ++c)
-      EXPECT_LE(std::abs(int(pixel[c]) - expected[c]), 2) << "component " << c << " read " << int(pixel[c]);
-    mState->setTexture(nullptr);
-    device().setTextureUnitState(0, *mState);
-    release(texture);
-  }
 }
 
 TEST_F(OvTextureSectionTest, SemanticsAreServedOnlyBySampleableTextures)

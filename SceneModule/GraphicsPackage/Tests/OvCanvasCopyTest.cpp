@@ -219,6 +219,40 @@ INSTANTIATE_TEST_SUITE_P(Formats, OvCanvasImageRoundTripTest,
                            return std::string(info.param.name);
                          });
 
+// A canvas read into an image of a packed layout puts each component where the image's pixel
+// format lays it out (in the order of its name, least significant bit first).
+TEST_F(OvCanvasCopyTest, ACanvasReadIntoAPackedImagePutsEachComponentInItsPlace)
+{
+  const char* const formats[] = {"R8G8B8A8", "B8G8R8A8", "A8R8G8B8", "A8B8G8R8", "R5G6B5",      "B5G6R5",
+                                 "R4G4B4A4", "A4R4G4B4", "R5G5B5A1", "A1R5G5B5", "R10G10B10A2", "A2B10G10R10"};
+  for (GLenum state : {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST})
+    glDisable(state);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  // Red and alpha at their largest, green and blue at none.
+  glClearColor(1, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  for (const char* name : formats) {
+    SCOPED_TRACE(name);
+    OvImage* read = makeImage(name, 3, 2, 5);
+    ASSERT_TRUE(canvas().lock(OvCanvas::OvLockContext(OvRect<int>(1, 1, 3, 2), eRead)));
+    EXPECT_TRUE(section().copyData(canvas(), *read));
+    canvas().unlock();
+    const OvPixelFormat& format = read->getPixelFormat();
+    std::vector<unsigned int> values(format.getNbComponents());
+    for (uint64_t i = 0; i < read->getNbPixels(); ++i) {
+      read->getUnpackedPixel(i, values.data());
+      for (unsigned c = 0; c < format.getNbComponents(); ++c) {
+        const OvPixelFormat::OvComponentType type = format.getComponentType(c);
+        const unsigned max = (1u << format.getComponentSize(c)) - 1u;
+        const bool full = type == OvPixelFormat::eRed || type == OvPixelFormat::eAlpha;
+        EXPECT_EQ(values[c], full ? max : 0u) << "pixel " << i << ", component " << c;
+      }
+    }
+    release(read);
+  }
+  EXPECT_TRUE(mReports.take().empty()) << mReports.getOutput();
+}
+
 // A region narrower than the image lands at the image's origin at the image's own row length:
 // each row holds the canvas texels at their places and the texels past the region keep
 // their bytes. A region that the image cannot hold is refused and writes nothing.

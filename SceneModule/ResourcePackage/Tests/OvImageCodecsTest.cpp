@@ -286,6 +286,55 @@ TEST_F(OvImageCodecsTest, SaveAndLoadEachFormat)
   FreeImage_Unload(written);
 }
 
+// An image of each layout the pack writes comes back with the colour and alpha of each pixel,
+// in the layout the file's pixels give, from each kind of file that holds that layout.
+TEST_F(OvImageCodecsTest, EachLayoutIsWrittenWithItsColours)
+{
+  struct Case
+  {
+    const char* format;
+    const char* file;
+    const char* loadsAs;
+  };
+  const Case cases[] = {
+      {"L8", "grey.png", "L8"},
+      {"L8", "grey.bmp", "L8"},
+      {"L8", "grey.tif", "L8"},
+      {"R8G8B8", "rgb.tif", "R8G8B8"},
+      {"B8G8R8", "bgr.bmp", "R8G8B8"},
+      {"B8G8R8", "bgr.png", "R8G8B8"},
+      {"R8G8B8A8", "rgba.png", "R8G8B8A8"},
+      {"R8G8B8A8", "rgba.tif", "R8G8B8A8"},
+      {"B8G8R8A8", "bgra.png", "R8G8B8A8"},
+      {"A8R8G8B8", "argb.png", "R8G8B8A8"},
+      {"R5G6B5", "565.bmp", "R5G6B5"},
+  };
+  // The raw value of each component type of pixel i (alpha 255 where the format has none).
+  const auto components = [](const OvImage& image, uint64_t i) {
+    const OvPixelFormat& format = image.getPixelFormat();
+    std::vector<unsigned int> values(format.getNbComponents());
+    image.getUnpackedPixel(i, values.data());
+    std::vector<unsigned int> byType = {0, 0, 0, 255};
+    for (unsigned c = 0; c < format.getNbComponents(); ++c) {
+      const unsigned type = unsigned(format.getComponentType(c));
+      byType[type == OvPixelFormat::eLuminance ? 0 : type] = values[c];
+    }
+    return byType;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    OvImage* source = pattern(c.format, 7, 3);
+    ASSERT_TRUE(save(c.file, *source));
+    OvImage* loaded = loadImage(c.file);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->getPixelFormat().getFormatName(), c.loadsAs);
+    ASSERT_EQ(loaded->getWidth(), 7u);
+    ASSERT_EQ(loaded->getHeight(), 3u);
+    for (uint64_t i = 0; i < source->getNbPixels(); ++i)
+      EXPECT_EQ(components(*loaded, i), components(*source, i)) << "pixel " << i;
+  }
+}
+
 // FreeImage reads DDS files but has no DDS writer: a save reports and writes nothing.
 TEST_F(OvImageCodecsTest, DDSFilesLoadAndCannotBeWritten)
 {

@@ -2179,11 +2179,23 @@ FIBITMAP* OvImageCodecs::createFIBitmap(const OvImage* image) const
   const unsigned width = image->getWidth();
   const unsigned height = image->getImageType() == OvImageInterface::eImage1D ? 1u : image->getHeight();
   // "R5G6B5" (red in the low bits) becomes FreeImage's 5-6-5 layout (red in the high bits),
-  // which its writers know; other 16-bit pixels are copied as they are.
-  const bool is565 = bits == 16 && format.getFormatName() == "R5G6B5";
-  FIBITMAP* bitmap = is565 ? freeImage().Allocate(int(width), int(height), 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK,
-                                                  FI16_565_BLUE_MASK)
-                           : freeImage().Allocate(int(width), int(height), int(bits), 0, 0, 0);
+  // which its writers know; "B5G6R5" and "B5G5R5A1" are FreeImage's 5-6-5 and 5-5-5 layouts
+  // as they are.
+  const std::string& name = format.getFormatName();
+  const bool is565 = bits == 16 && name == "R5G6B5";
+  const bool isFreeImage565 = bits == 16 && name == "B5G6R5";
+  // Pixels that FreeImage's bitmaps would hold as something else (grey levels of 16 bits as
+  // 5-5-5 colours, 4-bit or 3-3-2 colours as grey levels, depths it leaves blank) are not
+  // written: the file would not be the picture.
+  const bool oneByte = bits == 8 && format.getNbComponents() == 1;
+  if ((bits == 8 && !oneByte) || (bits == 16 && !is565 && !isFreeImage565 && name != "B5G5R5A1") ||
+      (bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
+    report(failure);
+    return nullptr;
+  }
+  FIBITMAP* bitmap = is565 || isFreeImage565 ? freeImage().Allocate(int(width), int(height), 16, FI16_565_RED_MASK,
+                                                                    FI16_565_GREEN_MASK, FI16_565_BLUE_MASK)
+                                             : freeImage().Allocate(int(width), int(height), int(bits), 0, 0, 0);
   if (bitmap == nullptr) {
     report(failure);
     return nullptr;

@@ -308,6 +308,7 @@ TEST_F(OvImageCodecsTest, EachLayoutIsWrittenWithItsColours)
       {"B8G8R8A8", "bgra.png", "R8G8B8A8"},
       {"A8R8G8B8", "argb.png", "R8G8B8A8"},
       {"R5G6B5", "565.bmp", "R5G6B5"},
+      {"B5G6R5", "bgr565.bmp", "R5G6B5"},
   };
   // The raw value of each component type of pixel i (alpha 255 where the format has none).
   const auto components = [](const OvImage& image, uint64_t i) {
@@ -1576,6 +1577,43 @@ TEST_F(OvImageCodecsTest, TIFFSampleLayoutsFreeImageCannotDecodeAreRefused)
     if (!c.read) {
       EXPECT_TRUE(reported("are not of a layout this pack decodes"));
     }
+  }
+}
+
+// An image whose pixels FreeImage's bitmaps would hold as other pixels (16-bit grey or alpha
+// read as 5-5-5 colour, 4-bit or 3-3-2 colour taken as grey levels, a depth left blank) is not
+// written: the save reports it and leaves no file.
+TEST_F(OvImageCodecsTest, ALayoutFreeImageCannotHoldIsNotWritten)
+{
+  for (const char* format : {"L16", "A16", "L8A8", "R4G4B4A4", "R5G5B5A1", "R3G3B2", "L4A4", "L1"}) {
+    SCOPED_TRACE(format);
+    OvPixelFormat* pixels = OvPixelFormat::create(format);
+    ASSERT_NE(pixels, nullptr);
+    OvImage* source = hold(OvImage::create(*pixels, 3, 2, 0, false, true));
+    for (const char* file : {"a.png", "a.bmp", "a.tif"}) {
+      SCOPED_TRACE(file);
+      mReports.take();
+      EXPECT_FALSE(save(file, *source));
+      EXPECT_TRUE(reported("OvImageCodecs plugin: Can't create a FreeImage image from the given OvImage."));
+      EXPECT_FALSE(std::filesystem::exists(path(file)));
+    }
+  }
+  // FreeImage's own 5-5-5 layout is written as it is: it reads back as "R5G6B5", its green
+  // widened by a bit.
+  OvImage* fives = hold(OvImage::create(*OvPixelFormat::create("B5G5R5A1"), 4, 1, 0, false, true));
+  const unsigned int colors[4][4] = {{31, 0, 1, 1}, {0, 31, 0, 0}, {7, 9, 30, 1}, {1, 2, 3, 0}};
+  for (unsigned i = 0; i < 4; ++i)
+    fives->setUnpackedPixel(i, colors[i]);
+  ASSERT_TRUE(save("fives.bmp", *fives));
+  OvImage* loaded = loadImage("fives.bmp");
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_EQ(loaded->getPixelFormat().getFormatName(), "R5G6B5");
+  for (unsigned i = 0; i < 4; ++i) {
+    unsigned int rgb[3] = {0, 0, 0};
+    loaded->getUnpackedPixel(i, rgb);
+    EXPECT_EQ(rgb[0], colors[i][2]) << i;
+    EXPECT_EQ(rgb[1], colors[i][1] << 1) << i;
+    EXPECT_EQ(rgb[2], colors[i][0]) << i;
   }
 }
 

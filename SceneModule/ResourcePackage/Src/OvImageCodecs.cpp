@@ -1433,6 +1433,10 @@ extern "C" FIBITMAP* FreeImage_LoadFromMem(int format, OvFreeImageMemoryHeader* 
   if (header == nullptr || header->data == nullptr || !startFreeImage())
     return nullptr;
   header->position = 0;
+  if (freeImage().GetFormatFromFIF(FREE_IMAGE_FORMAT(format)) == nullptr) {
+    report("Unknown file format for input buffer.");
+    return nullptr;
+  }
   // The block is checked as the pack checks every file before decoding it.
   OvFoundation::OvMemoryBuffer bytes(static_cast<char*>(header->data), unsigned(std::max(header->length, 0)),
                                      OvFoundation::OvMemoryBuffer::eNoDealloc);

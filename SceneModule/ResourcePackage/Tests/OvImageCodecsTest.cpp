@@ -1388,6 +1388,9 @@ TEST_F(OvImageCodecsTest, MemoryBuffers)
   FreeImage_Unload(bitmap);
   EXPECT_GT(header.length, 8);
   EXPECT_GE(header.capacity, 4096);
+  mReports.take();
+  EXPECT_EQ(FreeImage_LoadFromMem(FIF_UNKNOWN, &header, 0), nullptr);
+  EXPECT_TRUE(reported("OvImageCodecs plugin: Unknown file format for input buffer."));
   FIBITMAP* back = FreeImage_LoadFromMem(FIF_PNG, &header, 0);
   ASSERT_NE(back, nullptr);
   OvImage* again = hold(codec->createOvImage(back));

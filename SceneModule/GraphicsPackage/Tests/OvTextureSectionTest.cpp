@@ -505,6 +505,37 @@ TEST_F(OvTextureSectionTest, ATexelOfEachLayoutShowsItsColour)
     }
 }
 
+// Each face of a cube texture reaches the device face of its name, with its own texels.
+TEST_F(OvTextureSectionTest, EachCubeFaceReachesItsDeviceFace)
+{
+  OvCubeTexture* cube = OvCubeTexture::create(*OvPixelFormat::create("R8G8B8A8"), 2, 2);
+  ASSERT_NE(cube, nullptr);
+  cube->addReference();
+  for (unsigned face = 0; face < OvTexture::eNbTextureFaces; ++face) {
+    OvImage* image = const_cast<OvImage*>(cube->getImageSet(static_cast<OvTexture::OvTextureFace>(face)).getImage(0));
+    ASSERT_NE(image, nullptr);
+    for (uint64_t i = 0; i < image->getSize(); ++i)
+      image->editData()[i] = static_cast<unsigned char>(face * 40 + i);
+  }
+  cube->setMinifyFilter(OvTexture::eMinNearest);
+  mState->setTexture(cube);
+  device().setTextureUnitState(0, *mState);
+  ASSERT_NE(cube->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, cube->getDeviceObject());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  for (unsigned face = 0; face < OvTexture::eNbTextureFaces; ++face) {
+    SCOPED_TRACE(face);
+    const OvImage& image = *cube->getImageSet(static_cast<OvTexture::OvTextureFace>(face)).getImage(0);
+    std::vector<unsigned char> read(image.getSize(), 0);
+    glGetTexImage(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
+    EXPECT_EQ(read, std::vector<unsigned char>(image.getData(), image.getData() + image.getSize()));
+  }
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  mState->setTexture(nullptr);
+  device().setTextureUnitState(0, *mState);
+  release(cube);
+}
+
 TEST_F(OvTextureSectionTest, SemanticsAreServedOnlyBySampleableTextures)
 {
   OvTexture* texture = makeTexture("R8G8B8A8", 2, 2);

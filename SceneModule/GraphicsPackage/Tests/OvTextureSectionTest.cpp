@@ -536,6 +536,38 @@ TEST_F(OvTextureSectionTest, EachCubeFaceReachesItsDeviceFace)
   release(cube);
 }
 
+// Under the shared memory policy the pixels leave the image once the device holds them; the
+// device texels stay, also through a later change that leaves nothing to upload.
+TEST_F(OvTextureSectionTest, ASharedTextureReleasesItsPixelsOnceTheDeviceHoldsThem)
+{
+  OvTexture* texture = makeTexture("R8G8B8A8", 3, 2, 5);
+  texture->setMemoryPolicy(eShared);
+  const OvImage& image = *texture->getImageSet(OvTexture::ePositiveX).getImage(0);
+  const std::vector<unsigned char> texels(image.getData(), image.getData() + image.getSize());
+  mState->setTexture(texture);
+  device().setTextureUnitState(0, *mState);
+  ASSERT_NE(texture->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_EQ(image.getData(), nullptr);
+  const auto deviceTexels = [&]() {
+    std::vector<unsigned char> read(texels.size(), 0);
+    glBindTexture(GL_TEXTURE_2D, texture->getDeviceObject());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return read;
+  };
+  EXPECT_EQ(deviceTexels(), texels);
+  texture->setDataModified();
+  mState->setTexture(nullptr);
+  device().setTextureUnitState(0, *mState);
+  mState->setTexture(texture);
+  device().setTextureUnitState(0, *mState);
+  EXPECT_EQ(deviceTexels(), texels);
+  mState->setTexture(nullptr);
+  device().setTextureUnitState(0, *mState);
+  release(texture);
+}
+
 TEST_F(OvTextureSectionTest, SemanticsAreServedOnlyBySampleableTextures)
 {
   OvTexture* texture = makeTexture("R8G8B8A8", 2, 2);

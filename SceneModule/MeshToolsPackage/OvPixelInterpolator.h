@@ -16,8 +16,8 @@ class OvPixelFormat;
 
 // Samples an image at a fractional position: copies the kernel-sized block of the source
 // around the position into a scratch image it owns, and lets compute turn it into one
-// unpacked pixel (here: the kernel pixel that holds the position). Blocks outside the source
-// or of another format sample as zero. Not copyable (the scratch image is its own); one
+// unpacked pixel (here: the kernel pixel that holds the position). Kernel pixels outside the
+// source, and blocks of another format, sample as zero. Not copyable (the scratch image is its own); one
 // thread at a time.
 class OV_SCENE_API OvPixelInterpolator
 {

@@ -52,13 +52,18 @@ bool OvPixelInterpolator::operator()(const OvFoundation::OvVec3<float>& position
   const OvFoundation::OvVec3<float> offset(position.x - corner.x, position.y - corner.y, position.z - corner.z);
   if (mKernel->editData() != nullptr)
     std::memset(mKernel->editData(), 0, size_t(mKernel->getSize()));
-  // A corner before the source's start is outside it: the kernel stays zero.
-  if (corner.x >= 0.0f && corner.y >= 0.0f && corner.z >= 0.0f && corner.x < 2147483648.0f &&
-      corner.y < 2147483648.0f && corner.z < 2147483648.0f) {
+  // The part of the block that lies on the source is copied, clipped at both ends alike: a
+  // corner before the source's start puts the source's first pixels further into the kernel,
+  // and the kernel pixels before them stay zero, as those past the far edge do.
+  const float limit = 2147483648.0f;
+  if (std::fabs(corner.x) < limit && std::fabs(corner.y) < limit && std::fabs(corner.z) < limit) {
     OvImageInterface::OvCopyPixelsContext context;
-    context.sourceX = int32_t(corner.x);
-    context.sourceY = int32_t(corner.y);
-    context.sourceZ = int32_t(corner.z);
+    context.sourceX = std::max(int32_t(corner.x), 0);
+    context.sourceY = std::max(int32_t(corner.y), 0);
+    context.sourceZ = std::max(int32_t(corner.z), 0);
+    context.destinationX = std::max(-int32_t(corner.x), 0);
+    context.destinationY = std::max(-int32_t(corner.y), 0);
+    context.destinationZ = std::max(-int32_t(corner.z), 0);
     source.copyPixels(*mKernel, context);
   }
   std::fill(pixel.begin(), pixel.end(), 0u);

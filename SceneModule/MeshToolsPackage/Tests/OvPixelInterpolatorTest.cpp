@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -45,8 +46,12 @@ TEST(OvPixelInterpolatorTest, SamplesTheKernelPixelHoldingThePosition)
     float x;
     uint32_t expected;
   };
-  const Case cases[] = {{&one, 0.0f, 10},   {&one, 1.2f, 20},   {&one, 2.74f, 30}, {&three, 1.0f, 20},
-                        {&three, 1.6f, 20}, {&three, 2.5f, 30}, {&one, 4.0f, 0},   {&one, -1.0f, 0}};
+  // Positions on the source's first and last pixels sample them whatever the kernel's width;
+  // positions off the source sample zero.
+  const Case cases[] = {{&one, 0.0f, 10},   {&one, 1.2f, 20},   {&one, 2.74f, 30},  {&three, 1.0f, 20},
+                        {&three, 1.6f, 20}, {&three, 2.5f, 30}, {&one, 4.0f, 0},    {&one, -1.0f, 0},
+                        {&three, 0.0f, 10}, {&three, 0.5f, 10}, {&three, 3.0f, 40}, {&three, -1.0f, 0},
+                        {&three, -2.0f, 0}, {&three, 4.0f, 0}};
   for (const Case& c : cases) {
     pixel.assign(1, 99);
     EXPECT_TRUE((*c.interpolator)(OvVec3<float>(c.x, 0.0f, 0.0f), *source, pixel)) << c.x;
@@ -80,6 +85,26 @@ TEST(OvPixelInterpolatorTest, ConvolutionKeepsTheCornersAndEmptiesItsBuffer)
   ASSERT_TRUE(convolution.interpolate(*source, *column));
   EXPECT_EQ(bytesOf(*column), (std::vector<unsigned char>{1, 2, 3, 7, 8, 9}));
   column->destroy(true);
+  destination->destroy(true);
+  source->destroy(true);
+}
+
+TEST(OvPixelInterpolatorTest, ResamplingToTheSameSizeGivesTheSourceForEveryKernel)
+{
+  // Scale 1: every destination pixel samples the source pixel it lies on, the edge rows and
+  // columns included.
+  const std::vector<unsigned char> bytes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  OvImage* source = makeImage("L8", 4, 3, bytes);
+  OvImage* destination = makeImage("L8", 4, 3, {});
+  for (unsigned size : {1u, 2u, 3u, 4u, 5u}) {
+    SCOPED_TRACE("kernel " + std::to_string(size) + " x " + std::to_string(size));
+    OvPixelInterpolator kernel(*OvPixelFormat::create("L8"), size, size, 0);
+    OvConvolution convolution(kernel);
+    std::vector<unsigned char> cleared(bytes.size(), 0);
+    destination->setData(cleared.data());
+    ASSERT_TRUE(convolution.interpolate(*source, *destination));
+    EXPECT_EQ(bytesOf(*destination), bytes);
+  }
   destination->destroy(true);
   source->destroy(true);
 }

@@ -43,7 +43,7 @@ public:
   float getTurbulenceNoise3D(float x, float y, float z, int octaves) const;
   // Absolute octaves, starting at four times the frequency; 0 for fewer than one octave.
   float getAbsoluteTurbulenceNoise2D(float x, float y, int octaves) const;
-  // A new size x size "L8" image of turbulence, optionally tileable; bytes outside 0..255 wrap.
+  // A new size x size "L8" image of turbulence, optionally tileable; levels past 0..255 saturate.
   // Null for a size of 0. The caller owns the image.
   OvImage* generatePerlinImage(unsigned size, float frequency, unsigned octaves, float scale, bool tileable) const;
 

@@ -3,6 +3,7 @@
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -207,7 +208,9 @@ OvImage* OvPerlinNoiseGenerator::generatePerlinImage(unsigned size, float freque
                 t(u, v - 1.0f) * (1.0f - u) * v;
       else
         value = t(u, v);
-      pixels[uint64_t(r) * size + c] = lowByte((value + 1.0f) * 0.5f * 255.0f * scale);
+      // Noise past the byte range saturates: wrapping would turn the brightest spots dark.
+      const float level = (value + 1.0f) * 0.5f * 255.0f * scale;
+      pixels[uint64_t(r) * size + c] = level >= 255.0f ? 255 : lowByte(std::max(level, 0.0f));
     }
   }
   return image;

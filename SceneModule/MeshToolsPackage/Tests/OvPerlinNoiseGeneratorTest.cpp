@@ -121,6 +121,33 @@ TEST(OvPerlinNoiseGeneratorTest, TileableImagesContinueAcrossTheirEdges)
   }
 }
 
+TEST(OvPerlinNoiseGeneratorTest, ImageBytesFollowTheTurbulenceAndSaturate)
+{
+  // Each byte is the turbulence at its pixel mapped from -1..1 onto 0..255 times the scale;
+  // a large scale drives much of the image past the byte range, where it must stay at the end
+  // it passed instead of starting over.
+  const G noise(5, G::eCubic);
+  const unsigned size = 32;
+  const float frequency = 6.0f;
+  const unsigned octaves = 4;
+  for (float scale : {0.5f, 1.0f, 3.0f, -2.0f}) {
+    SCOPED_TRACE(scale);
+    OvImage* image = noise.generatePerlinImage(size, frequency, octaves, scale, false);
+    ASSERT_NE(image, nullptr);
+    const unsigned char* p = image->getData();
+    for (unsigned r = 0; r < size; ++r) {
+      for (unsigned c = 0; c < size; ++c) {
+        const float t = noise.getTurbulenceNoise2D(float(c) / float(size) * frequency,
+                                                   float(r) / float(size) * frequency, int(octaves));
+        const float level = (t + 1.0f) * 0.5f * 255.0f * scale;
+        const int expected = level >= 255.0f ? 255 : level <= 0.0f ? 0 : int(level);
+        ASSERT_NEAR(int(p[r * size + c]), expected, 1) << "pixel " << c << ", " << r << " of turbulence " << t;
+      }
+    }
+    image->destroy(true);
+  }
+}
+
 TEST(OvPerlinUtilityTest, TexturesSpanTheByteRange)
 {
   EXPECT_EQ(OvPerlinUtility::generatePerlin(0, OvPerlinUtility::eBasic, OvPerlinUtility::eNone), nullptr);

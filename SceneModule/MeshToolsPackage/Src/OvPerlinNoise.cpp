@@ -197,9 +197,20 @@ void OvPerlinNoise::initializeArrays()
 
 void OvPerlinNoise::setupFromFloating(float x, uint32_t& b0, uint32_t& b1, float& r0, float& r1) const
 {
+  if (x < 0.0f) {
+    // Left of the origin the cell is the one below x, so that the fraction stays in 0..1 and
+    // the lattice repeats there with the same period as on the right.
+    const float cell = std::floor(x);
+    const double wrapped = std::fmod(double(cell), double(mSize));
+    b0 = uint32_t(wrapped < 0.0 ? wrapped + double(mSize) : wrapped) % mSize;
+    b1 = (b0 + 1) % mSize;
+    r0 = x - cell;
+    r1 = r0 - 1.0f;
+    return;
+  }
   // Truncation toward zero, read as unsigned; values past the 32-bit range take the nearest
   // end instead of an undefined conversion.
-  const int32_t truncated = x >= 2147483647.0f ? 2147483647 : (x <= -2147483648.0f ? INT32_MIN : int32_t(x));
+  const int32_t truncated = x >= 2147483647.0f ? 2147483647 : (x >= 0.0f ? int32_t(x) : 0);
   const uint32_t i = uint32_t(truncated);
   b0 = i % mSize;
   b1 = (i + 1) % mSize;

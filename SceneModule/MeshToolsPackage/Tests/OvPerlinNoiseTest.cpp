@@ -82,6 +82,40 @@ TEST(OvPerlinNoiseTest, PeriodAndDeterminism)
   EXPECT_GT(differences, 20);
 }
 
+TEST(OvPerlinNoiseTest, LeftOfTheOriginTheLatticeRepeatsAndStaysInRange)
+{
+  std::srand(4);
+  const N sized(20, N::eOneDimension | N::eTwoDimensions, N::eSCurve);
+  const N fixed;
+  struct Case
+  {
+    const N* noise;
+    float period;
+  };
+  const Case cases[] = {{&sized, 20.0f}, {&fixed, 100.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.period);
+    // Eighths keep every coordinate and its shifted copies exact.
+    for (int k = 0; k < int(c.period) * 8; k += 3) {
+      const float x = k / 8.0f, y = (k * 5 % 80) / 8.0f;
+      for (float shift : {-c.period, -2.0f * c.period}) {
+        if (c.noise == &sized)
+          EXPECT_EQ(c.noise->getNoise(x + shift), c.noise->getNoise(x)) << x + shift;
+        EXPECT_EQ(c.noise->getNoise(x + shift, y), c.noise->getNoise(x, y)) << x + shift << ", " << y;
+        EXPECT_EQ(c.noise->getNoise(x, y + shift), c.noise->getNoise(x, y)) << x << ", " << y + shift;
+        EXPECT_EQ(c.noise->getNoise(x + shift, y + shift), c.noise->getNoise(x, y)) << x + shift << ", " << y + shift;
+      }
+    }
+  }
+  for (float x : {-0.25f, -0.5f, -0.9f, -1.5f, -37.3f, -1.0e6f})
+    EXPECT_LE(std::fabs(fixed.getNoise(x, x * 0.5f)), 1.0f) << x;
+  // Just left of a lattice point the noise runs into its value there, 0.
+  for (float x : {-1.0f / 1024.0f, -3.0f - 1.0f / 1024.0f}) {
+    EXPECT_NEAR(sized.getNoise(x), 0.0f, 1e-2) << x;
+    EXPECT_NEAR(fixed.getNoise(x, 0.5f), fixed.getNoise(x + 1.0f / 1024.0f, 0.5f), 1e-2) << x;
+  }
+}
+
 TEST(OvPerlinNoiseTest, MissingTablesGiveZero)
 {
   const N empty(0, N::eOneDimension | N::eTwoDimensions, N::eLinear);

@@ -159,27 +159,42 @@ TEST_F(OvTextureCompressionTest, NormalMapsOfFlatAndRampFields)
     for (uint32_t x = 0; x < 8; ++x)
       EXPECT_EQ(pixelOf(*flat.level(0), x, y), (std::array<int, 4>{128, 128, 255, 255}));
 
-  auto ramp = [](uint32_t x, uint32_t) { return static_cast<unsigned char>(10 + x); };
-  for (bool wrap : {true, false}) {
-    SCOPED_TRACE(wrap ? "wrap" : "clamp");
-    OvTexture* source = heightTexture(8, 4, ramp);
-    source->setWrapS(OvTexture::OvWrap(1));
-    OvTextureHolder map(convertToNormalMap(*source, 255.0f, false, wrap));
-    source->destroy(true);
-    ASSERT_NE(map.texture, nullptr);
-    EXPECT_EQ(map.texture->getWrapS(), OvTexture::OvWrap(1));
-    const OvImage& normals = *map.level(0);
-    EXPECT_EQ(formatName(&normals), "R8G8B8A8");
-    EXPECT_EQ(pixelOf(normals, 3, 2), (std::array<int, 4>{241, 128, 184, 255}));
-    // Right edge: the first column (a fall of 6 levels over 2) or the edge itself (one level).
-    const std::array<int, 4> edge = pixelOf(normals, 7, 1);
-    if (wrap) {
-      const double sx = 10.0 - 16.0;
-      const double i = 1.0 / std::sqrt(sx * sx + 1.0);
-      EXPECT_EQ(edge, (std::array<int, 4>{int(i * sx * 127 + 128), 128, int(i * 127 + 128), 255}));
-    } else {
-      const double i = 1.0 / std::sqrt(2.0);
-      EXPECT_EQ(edge, (std::array<int, 4>{int(i * 127 + 128), 128, int(i * 127 + 128), 255}));
+  // Heights rising by one level per column, or per row: the slope shows in red, or in green.
+  for (bool alongX : {true, false}) {
+    const uint32_t length = alongX ? 8 : 4;
+    auto ramp = [alongX](uint32_t x, uint32_t y) { return static_cast<unsigned char>(10 + (alongX ? x : y)); };
+    auto pixel = [alongX](double slope, double i) {
+      const int tilt = int(i * slope * 127 + 128);
+      return std::array<int, 4>{alongX ? tilt : 128, alongX ? 128 : tilt, int(i * 127 + 128), 255};
+    };
+    for (bool wrap : {true, false}) {
+      SCOPED_TRACE(std::string(alongX ? "columns, " : "rows, ") + (wrap ? "wrap" : "clamp"));
+      OvTexture* source = heightTexture(8, 4, ramp);
+      source->setWrapS(OvTexture::OvWrap(1));
+      OvTextureHolder map(convertToNormalMap(*source, 255.0f, false, wrap));
+      source->destroy(true);
+      ASSERT_NE(map.texture, nullptr);
+      EXPECT_EQ(map.texture->getWrapS(), OvTexture::OvWrap(1));
+      const OvImage& normals = *map.level(0);
+      EXPECT_EQ(formatName(&normals), "R8G8B8A8");
+      EXPECT_EQ(pixelOf(normals, 2, 1),
+                (alongX ? std::array<int, 4>{241, 128, 184, 255} : std::array<int, 4>{128, 241, 184, 255}));
+      // Far edge: the first column or row (a fall over two steps) or the edge itself (one level).
+      const std::array<int, 4> edge = alongX ? pixelOf(normals, length - 1, 1) : pixelOf(normals, 2, length - 1);
+      if (wrap) {
+        const double slope = 10.0 - (10.0 + length - 2);
+        EXPECT_EQ(edge, pixel(slope, 1.0 / std::sqrt(slope * slope + 1.0)));
+      } else {
+        EXPECT_EQ(edge, pixel(1.0, 1.0 / std::sqrt(2.0)));
+      }
+      // Near edge: the last column or row (a rise over two steps) or the edge itself.
+      const std::array<int, 4> start = pixelOf(normals, 0, 0);
+      if (wrap) {
+        const double slope = 11.0 - (10.0 + length - 1);
+        EXPECT_EQ(start, pixel(slope, 1.0 / std::sqrt(slope * slope + 1.0)));
+      } else {
+        EXPECT_EQ(start, pixel(1.0, 1.0 / std::sqrt(2.0)));
+      }
     }
   }
 }

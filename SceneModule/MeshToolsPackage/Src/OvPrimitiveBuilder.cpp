@@ -661,6 +661,10 @@ void OvPrimitiveBuilder::computeVerticesNormal()
   const uint32_t n = getNumberOfTriangles();
   for (uint32_t t = 0; t < n; ++t) {
     const uint32_t* corners = mIndexPtr + 3 * size_t(t);
+    // A triangle naming a vertex the buffer does not hold has no face to add, and its corners
+    // have no normals to add it to.
+    if (corners[0] >= mNbVertices || corners[1] >= mNbVertices || corners[2] >= mNbVertices)
+      continue;
     const OvVec3<float> p0 = getVertexPosition(corners[0]);
     const OvVec3<float> f = (getVertexPosition(corners[1]) - p0).cross(getVertexPosition(corners[2]) - p0);
     for (unsigned k = 0; k < 3; ++k) {

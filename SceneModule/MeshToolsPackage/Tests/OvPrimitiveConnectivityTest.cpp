@@ -111,6 +111,22 @@ TEST_F(OvPrimitiveConnectivityTest, VertexNormalsAreTheNormalisedSumOfTheirFaces
   EXPECT_NEAR(n.x, -n.z, 1e-6);
 }
 
+TEST_F(OvPrimitiveConnectivityTest, TrianglesNamingMissingVerticesAddNoFace)
+{
+  // A primitive read from a file may hold indices past its vertices: such a triangle is left
+  // out, and the others give their normals as before.
+  open("P3fNf", 4);
+  for (unsigned v = 0; v < 4; ++v)
+    mBuilder.setVertexPosition(v, float(v % 2), float(v / 2), 1.0f);
+  mBuilder.addTriangle(0, 1, 3);
+  mBuilder.addTriangle(1, 2, 4);
+  mBuilder.addTriangle(0, 3, 0xFFFFFFF0u);
+  mBuilder.addTriangle(0, 3, 2);
+  mBuilder.computeVerticesNormal();
+  for (unsigned v = 0; v < 4; ++v)
+    EXPECT_EQ(mBuilder.getVertexNormal(v), OvVec3<float>(0, 0, 1)) << v;
+}
+
 TEST_F(OvPrimitiveConnectivityTest, AFormatWithoutNormalsIsLeftAlone)
 {
   open("P3fT02f", 3);

@@ -97,6 +97,47 @@ TEST_F(OvTangentSpaceTest, BasesAreSharedOrSplitByTheMapping)
   expectNear3(t, -1, 0, 0);
 }
 
+TEST_F(OvTangentSpaceTest, TangentsFollowIncreasingUAndBinormalsIncreasingV)
+{
+  // A mapping (u, v) = A (x, y) has its tangent along the first column of the inverse of A and
+  // its binormal along the second, at every corner of the triangle.
+  const float h = float(1.0 / std::sqrt(2.0));
+  struct Case
+  {
+    const char* name;
+    float a[4]; // u = a0 x + a1 y, v = a2 x + a3 y
+    float tangent[3], binormal[3];
+  };
+  const Case cases[] = {
+      {"position", {1, 0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
+      {"stretched", {3, 0, 0, 0.5f}, {1, 0, 0}, {0, 1, 0}},
+      {"swapped", {0, 1, 1, 0}, {0, 1, 0}, {1, 0, 0}},
+      {"turned a quarter", {0, 1, -1, 0}, {0, 1, 0}, {-1, 0, 0}},
+      {"turned half", {-1, 0, 0, -1}, {-1, 0, 0}, {0, -1, 0}},
+      {"turned an eighth", {h, h, -h, h}, {h, h, 0}, {-h, h, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Corner> corners;
+    const float points[3][2] = {{0, 0}, {2, 0}, {0.5f, 1}};
+    for (const auto& q : points)
+      corners.push_back({q[0], q[1], c.a[0] * q[0] + c.a[1] * q[1], c.a[2] * q[0] + c.a[3] * q[1]});
+    OvPrimitiveHolder p(flatPrimitive(corners, {0, 1, 2}));
+    Calculation calculation;
+    ASSERT_EQ(calculation.CalculateTangentSpace(ITriangleInputProxy(*p, 0)), 0u);
+    unsigned bases[3];
+    calculation.GetTriangleBaseIndices(0, bases);
+    for (unsigned corner = 0; corner < 3; ++corner) {
+      SCOPED_TRACE(corner);
+      float t[3], b[3], n[3];
+      calculation.GetBase(bases[corner], t, b, n);
+      expectNear3(t, c.tangent[0], c.tangent[1], c.tangent[2]);
+      expectNear3(b, c.binormal[0], c.binormal[1], c.binormal[2]);
+      expectNear3(n, 0, 0, 1);
+    }
+  }
+}
+
 TEST_F(OvTangentSpaceTest, UnmappedTrianglesGetTheDefaultFrameAndNaNFails)
 {
   OvPrimitiveHolder flat(flatPrimitive({{0, 0, 0.5f, 0.5f}, {1, 0, 0.5f, 0.5f}, {0, 1, 0.5f, 0.5f}}, {0, 1, 2}));

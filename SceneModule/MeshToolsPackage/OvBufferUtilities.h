@@ -122,7 +122,7 @@ OV_SCENE_API void copyIndexBuffer(OvIndexBuffer& destination, const OvIndexBuffe
 // The buffer holding the offset indices: the same one, or for UInt8 and UInt16 indices that
 // would pass their width a new wider buffer (UInt16 or UInt32) of the same count and static
 // flag, owned by the caller (the source then unchanged). Null, nothing changed, when UInt32
-// indices would pass 4294967295.
+// indices would pass 4294967295 or when a negative offset would take an index below 0.
 OV_SCENE_API OvIndexBuffer* offsetIndexBuffer(OvIndexBuffer& buffer, int offset);
 // The largest index of UInt, UInt32, UInt8 and UInt16 buffers; for Float the largest value
 // truncated (negative and NaN values ignored); 0 for other types and empty buffers.

@@ -167,6 +167,14 @@ OvIndexBuffer* offsetIndexBuffer(OvIndexBuffer& buffer, int offset)
     default:
       break;
     }
+  } else if (offset < 0 && isUIntIndexType(buffer.getIndexFormat().getBaseType())) {
+    // An index moved below 0 would wrap round to one of the last vertices.
+    const OvBaseType type = buffer.getIndexFormat().getBaseType();
+    const unsigned char* bytes = bufferUtilitiesBytes(buffer.getDataBuffer());
+    const uint64_t shift = uint64_t(-int64_t(offset));
+    for (uint32_t i = 0; bytes != nullptr && i < buffer.getNbIndices(); ++i)
+      if (readUIntIndex(type, bytes, i) < shift)
+        return nullptr;
   }
   if (target == nullptr)
     return nullptr;

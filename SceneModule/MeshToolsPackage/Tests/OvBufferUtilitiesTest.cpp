@@ -116,10 +116,24 @@ TEST_F(OvBufferUtilitiesTest, OffsetIndexBufferWidensOrRefuses)
     }
     buffer->destroy(true);
   }
-  OvIndexBuffer* full = indexBuffer(OvFoundation::UInt32, {4294967280u});
-  EXPECT_EQ(offsetIndexBuffer(*full, 32), nullptr);
-  EXPECT_EQ(valuesOf(*full), std::vector<uint32_t>{4294967280u});
-  full->destroy(true);
+  // Refused, nothing changed: indices past the largest 32-bit value, or below 0.
+  struct Refusal
+  {
+    OvBaseType type;
+    std::vector<uint32_t> values;
+    int offset;
+  };
+  const Refusal refusals[] = {{OvFoundation::UInt32, {4294967280u}, 32},
+                              {OvFoundation::UInt8, {10, 250}, -11},
+                              {OvFoundation::UInt16, {300, 2, 900}, -3},
+                              {OvFoundation::UInt32, {7, 5}, -2147483647 - 1}};
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.offset);
+    OvIndexBuffer* buffer = indexBuffer(r.type, r.values);
+    EXPECT_EQ(offsetIndexBuffer(*buffer, r.offset), nullptr);
+    EXPECT_EQ(valuesOf(*buffer), r.values);
+    buffer->destroy(true);
+  }
 }
 
 TEST_F(OvBufferUtilitiesTest, MaxIndexOfEveryIndexType)

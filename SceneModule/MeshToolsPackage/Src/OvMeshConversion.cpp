@@ -8,6 +8,7 @@
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -408,6 +409,17 @@ OvGraphics::OvMesh_<float>* createMesh(const OvPrimitive* primitive)
   if (primitive == nullptr || primitive->getVertexBuffer(0) == nullptr || primitive->getIndexBuffer() == nullptr ||
       primitive->getPolygonBuffer() == nullptr)
     return nullptr;
+  const OvIndexBuffer& indexBuffer = *primitive->getIndexBuffer();
+  const OvBaseType indexType = indexBuffer.getIndexFormat().getBaseType();
+  std::vector<uint32_t> indices(indexBuffer.getNbIndices());
+  for (uint32_t i = 0; i < indexBuffer.getNbIndices(); ++i)
+    indices[i] = readIndex(indexBuffer.getIndice(i), indexType);
+  // A mesh whose corners name points it does not hold cannot be flattened or drawn.
+  const uint32_t nbVertices = primitive->getVertexBuffer(0)->getNbVertices();
+  if (std::any_of(indices.begin(), indices.end(), [nbVertices](uint32_t index) { return index >= nbVertices; })) {
+    OvFoundation::OvException::create("OvGraphics::createMesh : An index names a vertex the primitive does not hold.");
+    return nullptr;
+  }
   Mesh* mesh = new Mesh;
   const OvPolygonBuffer& polygons = *primitive->getPolygonBuffer();
   std::vector<Mesh::OvPolygonSet> sets(polygons.getNbPolygonIndexRanges());
@@ -415,11 +427,6 @@ OvGraphics::OvMesh_<float>* createMesh(const OvPrimitive* primitive)
     convertPolygons(polygons.getPolygonIndexRange(i), sets[i]);
   mesh->setPolygons(sets);
 
-  const OvIndexBuffer& indexBuffer = *primitive->getIndexBuffer();
-  const OvBaseType indexType = indexBuffer.getIndexFormat().getBaseType();
-  std::vector<uint32_t> indices(indexBuffer.getNbIndices());
-  for (uint32_t i = 0; i < indexBuffer.getNbIndices(); ++i)
-    indices[i] = readIndex(indexBuffer.getIndice(i), indexType);
   mesh->setPointsIndices(indices);
 
   const OvVertexBuffer& vertices = *primitive->getVertexBuffer(0);

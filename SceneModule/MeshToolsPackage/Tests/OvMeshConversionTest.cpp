@@ -6,6 +6,7 @@
 #include "MeshToolsPackage/OvMeshConversion.h"
 #include "SceneTypesPackage/OvSceneLibrary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -270,22 +271,27 @@ TEST_F(OvMeshConversionTest, ReadingBackConvertsComponentsAndIndices)
     EXPECT_FALSE(mesh->contains(Mesh::eContainsNormals));
   }
   {
-    // 16-bit indices, signed 8-bit ones, and an attribute a mesh cannot hold.
-    const float vertices[] = {1, 2, 3, 9, 4, 5, 6, 9};
+    // 16-bit indices up to the largest, signed 8-bit ones, and an attribute a mesh cannot hold.
+    std::vector<float> vertices(65536 * 4, 9.0f);
+    const float first[] = {1, 2, 3, 9, 4, 5, 6, 9};
+    std::copy(first, first + 8, vertices.begin());
     const uint16_t wide[] = {1, 0, 65535};
     OvPrimitiveHolder primitive(makePrimitive(
-        {A(A::ePosition, OvFoundation::Float, 3, false), A(A::eWeight, OvFoundation::Float, 1, false)}, vertices, 2,
-        OvFoundation::UInt16, wide, 3, OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, 3)));
+        {A(A::ePosition, OvFoundation::Float, 3, false), A(A::eWeight, OvFoundation::Float, 1, false)}, vertices.data(),
+        65536, OvFoundation::UInt16, wide, 3, OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, 3)));
     std::unique_ptr<Mesh> mesh(createMesh(primitive.get()));
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(reports(), std::vector<std::string>{"OvGraphics::createMesh : Skipping attribute array not supported."});
-    EXPECT_EQ(mesh->getPoints(), (std::vector<OvVec3<float>>{{1, 2, 3}, {4, 5, 6}}));
+    ASSERT_EQ(mesh->getPoints().size(), 65536u);
+    EXPECT_EQ(std::vector<OvVec3<float>>(mesh->getPoints().begin(), mesh->getPoints().begin() + 2),
+              (std::vector<OvVec3<float>>{{1, 2, 3}, {4, 5, 6}}));
     EXPECT_EQ(mesh->getPointsIndices(), (std::vector<uint32_t>{1, 0, 65535}));
-    const int8_t narrow[] = {-1, 1, 0};
+    const int8_t narrow[] = {127, 1, 0};
     primitive->setIndexBuffer(OvIndexBuffer::create(OvFoundation::Int8, 0, true));
     primitive->editIndexBuffer()->addIndices(narrow, 3);
     mesh.reset(createMesh(primitive.get()));
-    EXPECT_EQ(mesh->getPointsIndices(), (std::vector<uint32_t>{0xFFFFFFFFu, 1, 0}));
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->getPointsIndices(), (std::vector<uint32_t>{127, 1, 0}));
     reports();
   }
   {
@@ -302,6 +308,37 @@ TEST_F(OvMeshConversionTest, ReadingBackConvertsComponentsAndIndices)
     EXPECT_TRUE(mesh->getPoints().empty());
     EXPECT_TRUE(mesh->contains(Mesh::eContainsPoints));
     EXPECT_EQ(mesh->getNormals(), (std::vector<OvVec3<float>>{{0, 0, 1}}));
+  }
+}
+
+TEST_F(OvMeshConversionTest, IndicesPastTheVerticesGiveNoMesh)
+{
+  // Three vertices; a damaged primitive names a fourth, or a negative one read in 32 bits.
+  const float vertices[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  const uint8_t bytes[] = {0, 1, 3};
+  const uint16_t shorts[] = {2, 1, 60000};
+  const uint32_t words[] = {0, 1, 2, 0, 2, 0xFFFFFFFFu};
+  const int8_t negative[] = {0, -1, 2};
+  const float floats[] = {0.0f, 1.0f, 3.5f};
+  struct Case
+  {
+    OvFoundation::OvBaseType type;
+    const void* indices;
+    uint32_t count;
+  };
+  const Case cases[] = {{OvFoundation::UInt8, bytes, 3},
+                        {OvFoundation::UInt16, shorts, 3},
+                        {OvFoundation::UInt32, words, 6},
+                        {OvFoundation::Int8, negative, 3},
+                        {OvFoundation::Float, floats, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.type));
+    OvPrimitiveHolder primitive(makePrimitive({A(A::ePosition, OvFoundation::Float, 3, false)}, vertices, 3, c.type,
+                                              c.indices, c.count,
+                                              OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, c.count)));
+    EXPECT_EQ(createMesh(primitive.get()), nullptr);
+    EXPECT_EQ(reports(), std::vector<std::string>{
+                             "OvGraphics::createMesh : An index names a vertex the primitive does not hold."});
   }
 }
 

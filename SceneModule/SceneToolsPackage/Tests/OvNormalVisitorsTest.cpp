@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -151,19 +152,35 @@ TEST(OvGenerateNormalsVisitorTest, NormalsInAnyVertexBufferCount)
 
 TEST(OvGenerateNormalsVisitorTest, APrimitiveWithoutAMeshIsReportedAndKept)
 {
-  OvFoundation::Testing::OvReportCollector reports;
-  reports.install(8);
-  OvGraphics::OvPrimitive* primitive = square("P3f");
-  primitive->setIndexBuffer(nullptr);
-  OvGraphics::OvPrimitive* fine = square("P3f");
-  OvShapeNode* shape = makeToolShape({primitive, fine});
-  OvGenerateNormalsVisitor visitor;
-  walk(visitor, shape);
-  EXPECT_EQ(std::vector<std::string>{"[Generate Normal Visitor] unable to generate mesh with primitive"},
-            reports.take());
-  EXPECT_EQ(primitive, shape->getGeometry()->getPrimitive(0));
-  EXPECT_NE(fine, shape->getGeometry()->getPrimitive(1)) << "the walk goes on with the next primitive";
-  shape->destroy(true);
+  const std::string unable = "[Generate Normal Visitor] unable to generate mesh with primitive";
+  struct Case
+  {
+    const char* name;
+    std::function<void(OvGraphics::OvPrimitive&)> damage;
+    std::vector<std::string> reports;
+  };
+  const Case cases[] = {
+      {"no index buffer", [](OvGraphics::OvPrimitive& p) { p.setIndexBuffer(nullptr); }, {unable}},
+      {"an index past the vertices",
+       [](OvGraphics::OvPrimitive& p) { p.editIndexBuffer()->setIndex(5, 9); },
+       {"OvGraphics::createMesh : An index names a vertex the primitive does not hold.", unable}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvFoundation::Testing::OvReportCollector reports;
+    reports.install(8);
+    // Sixteen-bit indices take the way through a mesh.
+    OvGraphics::OvPrimitive* primitive = square("P3f", OvFoundation::UInt16);
+    c.damage(*primitive);
+    OvGraphics::OvPrimitive* fine = square("P3f");
+    OvShapeNode* shape = makeToolShape({primitive, fine});
+    OvGenerateNormalsVisitor visitor;
+    walk(visitor, shape);
+    EXPECT_EQ(c.reports, reports.take());
+    EXPECT_EQ(primitive, shape->getGeometry()->getPrimitive(0));
+    EXPECT_NE(fine, shape->getGeometry()->getPrimitive(1)) << "the walk goes on with the next primitive";
+    shape->destroy(true);
+  }
 }
 
 TEST(OvGenerateTangentSpaceVisitorTest, GivesEachPrimitiveItsTangentSpaceOnce)

@@ -310,7 +310,9 @@ bool isIntegerType(OvBaseType type)
   return type != OvFoundation::Float && type != OvFoundation::Double && type != OvFoundation::Boolean;
 }
 
-void readAttribute(const OvVertexBuffer& vertices, const OvAttributeFormat& attribute, unsigned offset, Mesh& mesh)
+// False when the positions cannot be read. Another attribute that cannot be read is left out
+// of the mesh, its bit clear: an attribute named without values would be read past its end.
+bool readAttribute(const OvVertexBuffer& vertices, const OvAttributeFormat& attribute, unsigned offset, Mesh& mesh)
 {
   const unsigned count = attribute.getNbValues();
   const OvBaseType type = attribute.getBaseType();
@@ -329,6 +331,7 @@ void readAttribute(const OvVertexBuffer& vertices, const OvAttributeFormat& attr
         points.emplace_back(component(v, 0), component(v, 1), count == 3 ? component(v, 2) : 0.0f);
     } else {
       OvFoundation::OvException::create(rejected);
+      return false;
     }
     mesh.setPoints(points);
     mesh.containsPoints(true);
@@ -342,6 +345,7 @@ void readAttribute(const OvVertexBuffer& vertices, const OvAttributeFormat& attr
         normals.emplace_back(component(v, 0), component(v, 1), component(v, 2));
     } else {
       OvFoundation::OvException::create(rejected);
+      break;
     }
     mesh.setNormals(normals);
     mesh.containsNormals(true);
@@ -358,6 +362,7 @@ void readAttribute(const OvVertexBuffer& vertices, const OvAttributeFormat& attr
                             count == 4 ? component(v, 3) * scale : 1.0f);
     } else {
       OvFoundation::OvException::create(rejected);
+      break;
     }
     mesh.setColors(colors);
     mesh.containsColors(true);
@@ -371,6 +376,7 @@ void readAttribute(const OvVertexBuffer& vertices, const OvAttributeFormat& attr
         coordinates.emplace_back(component(v, 0), component(v, 1));
     } else {
       OvFoundation::OvException::create(rejected);
+      break;
     }
     mesh.setTextureCoordinates(coordinates);
     mesh.containsTextureCoordinates(true);
@@ -380,6 +386,7 @@ void readAttribute(const OvVertexBuffer& vertices, const OvAttributeFormat& attr
     OvFoundation::OvException::create("OvGraphics::createMesh : Skipping attribute array not supported.");
     break;
   }
+  return true;
 }
 
 OvPolygonIndexRange::OvPolygonType toRangeType(uint32_t type)
@@ -434,8 +441,16 @@ OvGraphics::OvMesh_<float>* createMesh(const OvPrimitive* primitive)
   const OvVertexFormat* format = vertices.getVertexFormat();
   for (unsigned i = 0; format != nullptr && i < format->getNbAttributes(); ++i) {
     const OvAttributeFormat& attribute = format->getAttribute(i);
-    readAttribute(vertices, attribute, offset, *mesh);
+    if (!readAttribute(vertices, attribute, offset, *mesh)) {
+      delete mesh;
+      return nullptr;
+    }
     offset += attribute.getElementSize();
+  }
+  if (!mesh->contains(Mesh::eContainsPoints)) {
+    OvFoundation::OvException::create("OvGraphics::createMesh : The primitive has no positions.");
+    delete mesh;
+    return nullptr;
   }
   if (mesh->contains(Mesh::eContainsNormals))
     mesh->setNormalsIndices(indices);

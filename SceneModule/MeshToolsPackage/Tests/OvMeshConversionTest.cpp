@@ -294,20 +294,72 @@ TEST_F(OvMeshConversionTest, ReadingBackConvertsComponentsAndIndices)
     EXPECT_EQ(mesh->getPointsIndices(), (std::vector<uint32_t>{127, 1, 0}));
     reports();
   }
+}
+
+TEST_F(OvMeshConversionTest, ComponentCountsTheMeshCannotReadCostTheAttributeOrTheMesh)
+{
+  const std::string rejected = "OvGraphics::createMesh : Error in algorithm, this format should have been rejected";
+  struct Case
   {
-    // A position of four components is an error that costs the attribute only.
-    const float vertices[] = {1, 2, 3, 4, 0, 0, 1};
-    const uint32_t indices[] = {0};
-    OvPrimitiveHolder primitive(makePrimitive(
-        {A(A::ePosition, OvFoundation::Float, 4, false), A(A::eNormal, OvFoundation::Float, 3, false)}, vertices, 1,
-        OvFoundation::UInt32, indices, 1, OvPolygonIndexRange(OvPolygonIndexRange::ePoints, 0, 1)));
+    const char* name;
+    std::vector<A> attributes;
+    bool mesh;
+    unsigned contains;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"positions of four",
+       {A(A::ePosition, OvFoundation::Float, 4, false), A(A::eNormal, OvFoundation::Float, 3, false)},
+       false,
+       0,
+       rejected},
+      {"normals of four",
+       {A(A::ePosition, OvFoundation::Float, 3, false), A(A::eNormal, OvFoundation::Float, 4, false)},
+       true,
+       Mesh::eContainsPoints,
+       rejected},
+      {"colours of two",
+       {A(A::ePosition, OvFoundation::Float, 3, false), A(A::eColor, OvFoundation::Float, 2, false)},
+       true,
+       Mesh::eContainsPoints,
+       rejected},
+      {"texture coordinates of three",
+       {A(A::ePosition, OvFoundation::Float, 3, false), A(A::eTextureCoord0, OvFoundation::Float, 3, false),
+        A(A::eNormal, OvFoundation::Float, 3, false)},
+       true,
+       Mesh::eContainsPoints | Mesh::eContainsNormals,
+       rejected},
+      {"no positions",
+       {A(A::eNormal, OvFoundation::Float, 3, false)},
+       false,
+       0,
+       "OvGraphics::createMesh : The primitive has no positions."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    unsigned floats = 0;
+    for (const A& a : c.attributes)
+      floats += a.getNbValues();
+    std::vector<float> vertices(3 * floats);
+    for (unsigned i = 0; i < vertices.size(); ++i)
+      vertices[i] = float(i % floats + 1);
+    const uint32_t indices[] = {0, 1, 2};
+    OvPrimitiveHolder primitive(makePrimitive(c.attributes, vertices.data(), 3, OvFoundation::UInt32, indices, 3,
+                                              OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, 3)));
     std::unique_ptr<Mesh> mesh(createMesh(primitive.get()));
-    ASSERT_NE(mesh, nullptr);
-    EXPECT_EQ(reports(), std::vector<std::string>{
-                             "OvGraphics::createMesh : Error in algorithm, this format should have been rejected"});
-    EXPECT_TRUE(mesh->getPoints().empty());
-    EXPECT_TRUE(mesh->contains(Mesh::eContainsPoints));
-    EXPECT_EQ(mesh->getNormals(), (std::vector<OvVec3<float>>{{0, 0, 1}}));
+    EXPECT_EQ(reports(), std::vector<std::string>{c.report});
+    ASSERT_EQ(mesh != nullptr, c.mesh);
+    if (!c.mesh)
+      continue;
+    // What the mesh holds it can flatten: an attribute left out is not read.
+    for (unsigned bit :
+         {Mesh::eContainsPoints, Mesh::eContainsNormals, Mesh::eContainsColors, Mesh::eContainsTextureCoordinates})
+      EXPECT_EQ(mesh->contains(bit), (c.contains & bit) != 0) << bit;
+    EXPECT_EQ(mesh->getPoints(), (std::vector<OvVec3<float>>(3, OvVec3<float>(1, 2, 3))));
+    EXPECT_TRUE(mesh->getColors().empty());
+    mesh->computeBuffers();
+    EXPECT_EQ(mesh->getNbVertices(), 1u);
+    reports();
   }
 }
 

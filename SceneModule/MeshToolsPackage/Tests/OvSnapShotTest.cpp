@@ -12,6 +12,7 @@
 #include "ViewPackage/OvGraphicsPass.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -165,6 +166,50 @@ public:
   int frames = 0;
 };
 
+// After each frame, when on, paints the four quarters of the viewport in four colours straight
+// through OpenGL (rows counted from the bottom): red and green below, blue and white above.
+class OvQuarterPainter : public OvFoundation::OvHasSlots
+{
+public:
+  void paint(OvGraphicsViewMultiPass*)
+  {
+    if (!on)
+      return;
+    GLint viewport[4], scissor[4];
+    GLfloat clear[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    const GLboolean scissorOn = glIsEnabled(GL_SCISSOR_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    const GLint w = viewport[2] / 2, h = viewport[3] / 2;
+    const struct
+    {
+      GLint x, y;
+      GLfloat r, g, b;
+    } quarters[] = {{0, 0, 1, 0, 0}, {w, 0, 0, 1, 0}, {0, h, 0, 0, 1}, {w, h, 1, 1, 1}};
+    for (const auto& q : quarters) {
+      glScissor(viewport[0] + q.x, viewport[1] + q.y, q.x == 0 ? w : viewport[2] - w, q.y == 0 ? h : viewport[3] - h);
+      glClearColor(q.r, q.g, q.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    if (!scissorOn)
+      glDisable(GL_SCISSOR_TEST);
+  }
+  bool on = false;
+};
+
+// The colour of quarter painted at (x, y) of a w x h viewport, rows from the bottom.
+OvColor quarterColour(unsigned x, unsigned y, unsigned w, unsigned h)
+{
+  const bool right = x >= w / 2, top = y >= h / 2;
+  if (top)
+    return right ? OvColor(1.0f, 1.0f, 1.0f, 1.0f) : OvColor(0.0f, 0.0f, 1.0f, 1.0f);
+  return right ? OvColor(0.0f, 1.0f, 0.0f, 1.0f) : OvColor(1.0f, 0.0f, 0.0f, 1.0f);
+}
+
 // A 32 x 16 canvas on EGL with one view clearing it.
 class OvSnapShotTest : public ::testing::Test
 {
@@ -191,6 +236,8 @@ protected:
     ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
     view->preRenderSignal.connect(
         OvFoundation::OvSlot1<OvFrameCounter, OvGraphicsViewMultiPass*>(&mFrames, &OvFrameCounter::count));
+    view->postRenderSignal.connect(
+        OvFoundation::OvSlot1<OvQuarterPainter, OvGraphicsViewMultiPass*>(&mPainter, &OvQuarterPainter::paint));
     mReports.install(16);
   }
   void TearDown() override
@@ -203,6 +250,7 @@ protected:
   const OvPixelFormat* mColorFormat = nullptr;
 
   OvFrameCounter mFrames;
+  OvQuarterPainter mPainter;
   std::unique_ptr<OvOffScreenDevice> mDevice;
   OvCanvas* mCanvas = nullptr;
   OvFoundation::Testing::OvReportCollector mReports;
@@ -257,6 +305,41 @@ TEST_F(OvSnapShotTest, SnapShotKeepsAutoSwapAndReadsTheRectangle)
   ASSERT_NE(whole.image, nullptr);
   EXPECT_EQ(whole.image->getWidth(), cWidth);
   EXPECT_EQ(whole.image->getHeight(), cHeight);
+}
+
+TEST_F(OvSnapShotTest, SnapShotsReadTheirRegionBottomRowFirst)
+{
+  // Row 0 of a snapshot is the bottom row of its region, read where the region lies.
+  mPainter.on = true;
+  struct Case
+  {
+    const char* name;
+    bool offscreen;
+    OvFoundation::OvRect<int> region;
+    unsigned viewWidth, viewHeight;
+  };
+  const Case cases[] = {
+      {"a region across the four quarters", false, OvFoundation::OvRect<int>(12, 5, 8, 6), cWidth, cHeight},
+      {"a region inside the lower left quarter", false, OvFoundation::OvRect<int>(1, 2, 6, 3), cWidth, cHeight},
+      {"the whole canvas", false, OvFoundation::OvRect<int>(0, 0, int(cWidth), int(cHeight)), cWidth, cHeight},
+      {"off-screen", true, OvFoundation::OvRect<int>(0, 0, 10, 6), 10, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvImageHolder image(c.offscreen ? offscreenSnapShot(*mCanvas, unsigned(c.region.getWidth()),
+                                                        unsigned(c.region.getHeight()), false, true)
+                                    : snapShot(*mCanvas, c.region, OvCanvasSection::eColorUnit, eRead));
+    ASSERT_NE(image.image, nullptr);
+    ASSERT_EQ(image.image->getWidth(), unsigned(c.region.getWidth()));
+    ASSERT_EQ(image.image->getHeight(), unsigned(c.region.getHeight()));
+    for (unsigned y = 0; y < image.image->getHeight(); ++y)
+      for (unsigned x = 0; x < image.image->getWidth(); ++x) {
+        const OvColor expected = quarterColour(unsigned(c.region.getOrigin().x) + x,
+                                               unsigned(c.region.getOrigin().y) + y, c.viewWidth, c.viewHeight);
+        const OvColor got = image.image->getPixelColor(x, y, 0);
+        ASSERT_EQ(OvColor(got.getRed(), got.getGreen(), got.getBlue(), 1.0f), expected) << x << ", " << y;
+      }
+  }
 }
 
 TEST_F(OvSnapShotTest, TextureLockRefusesWritesOfADirtyRegion)

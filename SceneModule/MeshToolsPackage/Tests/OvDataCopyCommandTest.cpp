@@ -7,6 +7,7 @@
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTexture.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -203,6 +204,68 @@ TEST_F(OvDataCopyCommandTest, TheCanvasGoesIntoTheTexture)
   EXPECT_EQ(image->getWidth(), 8u);
   EXPECT_EQ(image->getHeight(), 8u);
   EXPECT_GT(destination.texture->getVersion(), version);
+}
+
+// The canvas pixels of a rectangle as RGBA bytes, rows from the bottom.
+std::vector<unsigned char> canvasPixels(int x, int y, int w, int h)
+{
+  std::vector<unsigned char> pixels(size_t(w) * size_t(h) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  return pixels;
+}
+
+std::vector<unsigned char> bytesOf(const OvImage* image)
+{
+  return image == nullptr ? std::vector<unsigned char>()
+                          : std::vector<unsigned char>(image->getData(), image->getData() + image->getSize());
+}
+
+TEST_F(OvDataCopyCommandTest, EveryDirectionCopiesThePixels)
+{
+  // The canvas in four colours, one per quarter, straight through OpenGL.
+  glEnable(GL_SCISSOR_TEST);
+  const GLfloat quarters[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
+  for (int q = 0; q < 4; ++q) {
+    glScissor((q % 2) * 4, (q / 2) * 4, 4, 4);
+    glClearColor(quarters[q][0], quarters[q][1], quarters[q][2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  const std::vector<unsigned char> painted = canvasPixels(0, 0, 8, 8);
+  ASSERT_EQ(std::vector<unsigned char>(painted.begin(), painted.begin() + 4),
+            (std::vector<unsigned char>{255, 0, 0, 255}));
+  ASSERT_EQ(std::vector<unsigned char>(painted.end() - 4, painted.end()),
+            (std::vector<unsigned char>{255, 255, 255, 255}));
+
+  // Canvas to texture: the texture's image holds the canvas, bottom row first.
+  OvTextureHolder fromCanvas(OvTexture::create());
+  OvDataCopyCommand toTexture;
+  toTexture.setSource(OvCanvasSection::eColorUnit);
+  toTexture.setDestination(fromCanvas.texture, mode(2), cFace);
+  toTexture.render(device());
+  EXPECT_EQ(bytesOf(fromCanvas.texture->getImageSet(cFace).getImage(0)), painted);
+
+  // Texture to texture, then texture to canvas.
+  OvTextureHolder source(OvTexture::create(*OvPixelFormat::create("R8G8B8A8"), 4, 4, true));
+  OvImage& texels = *const_cast<OvImage*>(source.texture->getImageSet(cFace).getImage(0));
+  for (uint64_t i = 0; i < texels.getSize(); ++i)
+    texels.editData()[i] = static_cast<unsigned char>(i * 5 + 2);
+  OvTextureHolder target(OvTexture::create(*OvPixelFormat::create("R8G8B8A8"), 4, 4, true));
+  OvDataCopyCommand between;
+  between.setSource(source.texture, mode(6), cFace);
+  between.setDestination(target.texture, mode(2), cFace);
+  between.render(device());
+  EXPECT_EQ(bytesOf(target.texture->getImageSet(cFace).getImage(0)), bytesOf(&texels));
+
+  OvDataCopyCommand toCanvas;
+  toCanvas.setSource(source.texture, mode(6), cFace);
+  toCanvas.setDestination(OvCanvasSection::eColorUnit);
+  toCanvas.render(device());
+  EXPECT_EQ(canvasPixels(0, 0, 4, 4), bytesOf(&texels));
+  for (const std::string& report : mReports.take())
+    EXPECT_EQ(report.find("OvDataCopyCommand"), std::string::npos) << report;
 }
 
 } // namespace OvDataCopyCommandTestCases

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace OvPerlinNoiseGeneratorTestCases {
@@ -58,6 +59,41 @@ TEST(OvPerlinNoiseGeneratorTest, OctaveSumsAgreeWithSingleOctaves)
       EXPECT_EQ(noise.getTurbulenceNoise2D(p[0], p[1], none), 0.0f);
       EXPECT_EQ(noise.getTurbulenceNoise3D(p[0], p[1], p[2], none), 0.0f);
       EXPECT_EQ(noise.getAbsoluteTurbulenceNoise2D(p[0], p[1], none), 0.0f);
+    }
+  }
+}
+
+TEST(OvPerlinNoiseGeneratorTest, SmoothNoiseBlendsItsCornersByTheQualityCurve)
+{
+  // Worked from the corner values: the corners are the lattice points around the point, the
+  // one below it on each axis included for negative coordinates.
+  auto weight = [](G::OvNoiseQuality quality, float f) {
+    switch (quality) {
+    case G::eLinear:
+      return f;
+    case G::eCubic:
+      return f * f * (3.0f - 2.0f * f);
+    default:
+      return f * f * f * (f * (f * 6.0f - 15.0f) + 10.0f);
+    }
+  };
+  const float points[][3] = {
+      {0.25f, 0.5f, 0.75f}, {-0.25f, 1.5f, -2.5f}, {-3.75f, -0.125f, 0.5f}, {7.5f, -9.25f, 3.0f}};
+  for (G::OvNoiseQuality quality : cQualities) {
+    const OvOpenGenerator noise(11, quality);
+    for (const auto& p : points) {
+      SCOPED_TRACE(std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]));
+      const int x0 = int(std::floor(p[0])), y0 = int(std::floor(p[1])), z0 = int(std::floor(p[2]));
+      const float sx = weight(quality, p[0] - float(x0)), sy = weight(quality, p[1] - float(y0)),
+                  sz = weight(quality, p[2] - float(z0));
+      auto layer = [&](float z, int iz) {
+        auto corner = [&](int dx, int dy) { return noise.gradientNoise3D(p[0], p[1], z, x0 + dx, y0 + dy, iz); };
+        return (1.0f - sy) * ((1.0f - sx) * corner(0, 0) + sx * corner(1, 0)) +
+               sy * ((1.0f - sx) * corner(0, 1) + sx * corner(1, 1));
+      };
+      EXPECT_NEAR(noise.getSmoothNoise2D(p[0], p[1]), layer(0.0f, 0), 1e-5f);
+      EXPECT_NEAR(noise.getSmoothNoise3D(p[0], p[1], p[2]), (1.0f - sz) * layer(p[2], z0) + sz * layer(p[2], z0 + 1),
+                  1e-5f);
     }
   }
 }

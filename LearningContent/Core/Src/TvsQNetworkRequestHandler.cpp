@@ -178,9 +178,24 @@ const StatusText cStatusTexts[] = {
 
 } // namespace
 
+namespace {
+
+// Whether the server did what was asked: no network error and, over HTTP, a 2xx status. A
+// redirection comes back without a network error (it is not followed), yet nothing was read,
+// created or stored.
+bool replySucceeded(const QNetworkReply& reply)
+{
+  if (reply.error() != QNetworkReply::NoError)
+    return false;
+  const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  return !status.isValid() || (status.toInt() >= 200 && status.toInt() < 300);
+}
+
+} // namespace
+
 QString TvsQNetworkRequestHandler::describeReplyError(const QNetworkReply& reply)
 {
-  if (reply.error() == QNetworkReply::NoError)
+  if (replySucceeded(reply))
     return QString();
   const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (status.isValid()) {
@@ -210,7 +225,7 @@ void TvsQNetworkRequestHandler::replyFinished(QNetworkReply* pReply)
     // Removed before the call: the receiver may send new requests from inside it.
     mPendingRequests.erase(it);
     if (pending.receiver && (pending.function || checkMethod(pending.method))) {
-      const bool success = pReply->error() == QNetworkReply::NoError;
+      const bool success = replySucceeded(*pReply);
       const QJsonDocument document = Talvessa::parseJsonDocument(pReply->readAll());
       const QUrl url = pReply->url();
       // A receiver that finalizes the handler destroys the reply with the manager.

@@ -371,6 +371,8 @@ TEST_F(TvsQLearningContentDataModelTest, EveryFailedReadIsReportedOnceWithItsRea
        "HTTP 500 Internal Server Error"},
       {"an index", [&] { mModel->requestAll<TvsQLearningGraph>(); }, "GET", "/lg/getLGs", 403, R"({"error": "x"})",
        "HTTP 403 Forbidden"},
+      {"one element, redirected", [&] { mModel->request<TvsQLearningAction>(cAction1, true); }, "GET", "/la/", 302,
+       QJsonDocument(actionObject(cAction1, "Elsewhere")).toJson(), "HTTP 302 " + Server::reasonPhrase(302)},
       {"a read that succeeds", [&] { mModel->request<TvsQLearningAction>(cAction1, true); }, "", "", 0, "", ""},
       {"a refused commit",
        [&] {
@@ -654,6 +656,53 @@ TEST_F(TvsQLearningContentDataModelTest, FailedPutKeepsItsChangesToBeSentAgain)
     EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
     mModel->commit<TvsQLearningAction>(cAction1, false);
     EXPECT_TRUE(serverStaysQuiet());
+  }
+}
+
+// A redirection is not followed: the element was not stored, whatever the reply's body says.
+TEST_F(TvsQLearningContentDataModelTest, ACommitAnsweredWithARedirectionIsNotSaved)
+{
+  mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
+  ASSERT_NE(load<TvsQLearningAction>(cAction1, "learningActionUpdated"), nullptr);
+  auto* store = mModel->getStore<TvsQLearningAction>();
+  struct Case
+  {
+    const char* name;
+    bool newElement;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"update, found elsewhere", false, 302},
+      {"update, temporary redirect", false, 307},
+      {"creation, see other", true, 303},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mEvents.clear();
+    mServer.clearRequests();
+    const QString id = c.newElement ? mModel->createNewElement<TvsQLearningAction>()->getIdentifier() : cAction1;
+    store->getLocalCopy(id)->setDescription(QString("Sent under ") + c.name);
+    // The body echoes the element sent, as a server that stored it would.
+    mServer.failNext(c.newElement ? "POST" : "PUT", c.status,
+                     QJsonDocument(QJsonObject(store->getLocalCopy(id)->getData())).toJson());
+    mModel->commit<TvsQLearningAction>(id, false);
+    ASSERT_TRUE(waitForSignal("learningActionCommited"));
+    EXPECT_FALSE(waitUntil([&] { return count("learningActionCommited") > 1; }, 300));
+    EXPECT_EQ(mEvents[0].id, id);
+    EXPECT_FALSE(mEvents[0].success);
+    EXPECT_EQ(mEvents[0].error, "HTTP " + QString::number(c.status) + " " + Server::reasonPhrase(c.status));
+    EXPECT_EQ(store->getBaseElement(id)->isCommited(), !c.newElement);
+    EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(id));
+
+    // Nothing changed since, yet the next commit sends the element again, and it is stored.
+    mModel->commit<TvsQLearningAction>(id, false);
+    ASSERT_TRUE(waitForSignal("learningActionCommited", 2));
+    EXPECT_TRUE(mEvents.last().success);
+    ASSERT_EQ(mServer.requestCount(), 2);
+    EXPECT_EQ(mServer.requests()[1].method, c.newElement ? "POST" : "PUT");
+    EXPECT_EQ(mServer.element(Server::LearningActions, id).value("description").toString(),
+              QString("Sent under ") + c.name);
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(id));
   }
 }
 

@@ -240,6 +240,10 @@ TEST_F(TvsQNetworkRequestHandlerTest, FailedRequestsDeliverTheirBodyWithSuccessF
       {404, "", true},
       {503, "<html>busy</html>", true},
       {400, R"([1, 2])", false},
+      // A redirection is not followed: what was asked for was not done, whatever the body.
+      {301, "", true},
+      {302, R"({"_id": "aaaaaaaaaaaaaaaaaaaaaaaa"})", false},
+      {307, "<html>moved</html>", true},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     mServer.failNext("GET", cases[i].status, cases[i].body);

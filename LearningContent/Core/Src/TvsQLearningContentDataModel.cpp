@@ -394,24 +394,24 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
     }
   }
 
-  const QString outer =
-      std::exchange(mCommitReplyError, success                  ? QString()
-                                       : mNetworkRequestHandler ? mNetworkRequestHandler->getDeliveredReplyError()
-                                                                : QString());
-  (this->*(post ? Kind<T>::postReply : Kind<T>::putReply))(url, document, success);
-  mCommitReplyError = outer;
-
-  // A creation answered with a body that names no element (typically an error body) is
-  // reported as a failure of the element that was sent, so that its editor learns of it.
-  if (post && TvsQDataElement::retrieveIdentifier(document.object()).isEmpty()) {
-    if (T* base = store->getBaseElement(id)) {
-      RequestMetaData metaData;
-      metaData.success = false;
-      metaData.error = success
-                           ? tr("the server's reply names no element")
-                           : (mNetworkRequestHandler ? mNetworkRequestHandler->getDeliveredReplyError() : QString());
-      emit store->commited(base, metaData);
-    }
+  // A creation is answered for the element that was sent. A body that names no element
+  // (typically an error body), or another one (the server stored the body under an identifier
+  // of its own), is reported as a failure of the element sent, so that its editor learns of
+  // it; the element it names is left as it was.
+  const bool answersTheElementSent = !post || TvsQDataElement::retrieveIdentifier(document.object()) == id;
+  if (answersTheElementSent) {
+    const QString outer =
+        std::exchange(mCommitReplyError, success                  ? QString()
+                                         : mNetworkRequestHandler ? mNetworkRequestHandler->getDeliveredReplyError()
+                                                                  : QString());
+    (this->*(post ? Kind<T>::postReply : Kind<T>::putReply))(url, document, success);
+    mCommitReplyError = outer;
+  } else if (T* base = store->getBaseElement(id)) {
+    RequestMetaData metaData;
+    metaData.success = false;
+    metaData.error = success ? tr("the server's reply names no element")
+                             : (mNetworkRequestHandler ? mNetworkRequestHandler->getDeliveredReplyError() : QString());
+    emit store->commited(base, metaData);
   }
 
   if (inFlight && flight.queued) {

@@ -706,6 +706,57 @@ TEST_F(TvsQLearningContentDataModelTest, ACommitAnsweredWithARedirectionIsNotSav
   }
 }
 
+// A creation is answered for the element that was sent: a reply naming another element (the
+// server stored the body under an identifier of its own, or answered for someone else's
+// element) confirms nothing, and leaves the element it names as it was.
+TEST_F(TvsQLearningContentDataModelTest, ACreationAnsweredForAnotherElementIsNotSaved)
+{
+  auto* store = mModel->getStore<TvsQLearningGraph>();
+  TvsQLearningGraph* other = mModel->createNewElement<TvsQLearningGraph>();
+  ASSERT_NE(other, nullptr);
+  const QString otherId = other->getIdentifier();
+  struct Case
+  {
+    const char* name;
+    QString answeredId;
+  };
+  const std::vector<Case> cases = {
+      {"an identifier the model does not hold", cIdE},
+      {"another new element of the model", otherId},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mEvents.clear();
+    mServer.clearRequests();
+    TvsQLearningGraph* copy = mModel->createNewElement<TvsQLearningGraph>();
+    ASSERT_NE(copy, nullptr);
+    const QString id = copy->getIdentifier();
+    copy->setName("Fractions");
+    QJsonObject answer = copy->getData();
+    answer.insert("_id", c.answeredId);
+    mServer.failNext("POST", 200, QJsonDocument(answer).toJson());
+    mModel->commit<TvsQLearningGraph>(id, false);
+    ASSERT_TRUE(waitForSignal("learningGraphCommited"));
+    EXPECT_FALSE(waitUntil([&] { return count("learningGraphCommited") > 1; }, 300));
+    EXPECT_EQ(signalOrder(), QStringList({"learningGraphCommited:" + id, "anonymousLearningGraphCommited:" + id}));
+    EXPECT_FALSE(mEvents[0].success);
+    EXPECT_FALSE(mEvents[0].error.isEmpty());
+    EXPECT_FALSE(store->getBaseElement(id)->isCommited());
+    EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningGraph>(id));
+    EXPECT_FALSE(store->getBaseElement(otherId)->isCommited()) << "the element named was not stored by this reply";
+
+    // The next commit creates the element sent, under its own identifier.
+    mModel->commit<TvsQLearningGraph>(id, false);
+    ASSERT_TRUE(waitForSignal("learningGraphCommited", 2));
+    EXPECT_TRUE(mEvents.last().success);
+    EXPECT_EQ(mEvents.last().id, id);
+    ASSERT_EQ(mServer.requestCount(), 2);
+    EXPECT_EQ(mServer.requests()[1].method, "POST");
+    EXPECT_TRUE(store->getBaseElement(id)->isCommited());
+    EXPECT_EQ(mServer.element(Server::LearningGraphs, id).value("lg_name").toString(), "Fractions");
+  }
+}
+
 TEST_F(TvsQLearningContentDataModelTest, FailedPostMarksNothingCommitted)
 {
   auto* store = mModel->getStore<TvsQSmartLearningAtom>();

@@ -77,6 +77,11 @@ public:
   void setTransferTimeout(int milliseconds);
   int getTransferTimeout() const { return mTransferTimeoutMs; }
   static constexpr int cDefaultTransferTimeoutMs = 30000;
+  // A reply whose body grows beyond this many bytes is ended as it arrives and delivered as a
+  // failure without its body; 0 sets no limit. Applies to the requests sent after the call.
+  void setMaxReplySize(qint64 bytes);
+  qint64 getMaxReplySize() const { return mMaxReplySize; }
+  static constexpr qint64 cDefaultMaxReplySize = 256 * 1024 * 1024;
   // The text getDeliveredReplyError gives for a finished reply; empty for a success.
   static QString describeReplyError(const QNetworkReply& reply);
 
@@ -102,6 +107,7 @@ private:
   int mDeliveredReplyNetworkError = 0;
   int mDeliveredReplyStatus = 0;
   int mTransferTimeoutMs = cDefaultTransferTimeoutMs;
+  qint64 mMaxReplySize = cDefaultMaxReplySize;
 };
 
 } // namespace Talvessa

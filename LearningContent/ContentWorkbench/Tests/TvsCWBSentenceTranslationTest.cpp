@@ -57,6 +57,8 @@ const Sentence cSentences[] = {
     {"TvsLearningActionEditor", "Talvessa::TvsQLearningActionEditorWidget",
      "Do you want to save the learning activity %1?"},
     {"TvsSmartLearningAtomEditor", "Talvessa::TvsQSmartLearningAtomEditorWidget", "%1 (Learning Objective)"},
+    // The reason the network layer gives for a reply too large to keep.
+    {"ContentWorkbench", "Talvessa::TvsQNetworkRequestHandler", "the reply is larger than %1 bytes"},
     {"TvsSmartLearningAtomEditor", "Talvessa::TvsQSmartLearningAtomEditorWidget",
      "FAILURE: %1 could not be opened as a Learning Objective (%2)"},
     {"TvsLearningActionEditor", "Talvessa::TvsQLearningActionEditorWidget",

@@ -271,5 +271,9 @@
         <source>Gateway Timeout</source>
         <translation>Délai de la passerelle dépassé</translation>
     </message>
+    <message>
+        <source>the reply is larger than %1 bytes</source>
+        <translation>la réponse dépasse %1 octets</translation>
+    </message>
 </context>
 </TS>

@@ -271,5 +271,9 @@
         <source>Gateway Timeout</source>
         <translation>Λήξη χρόνου πύλης</translation>
     </message>
+    <message>
+        <source>the reply is larger than %1 bytes</source>
+        <translation>η απάντηση υπερβαίνει τα %1 byte</translation>
+    </message>
 </context>
 </TS>

@@ -271,5 +271,9 @@
         <source>Gateway Timeout</source>
         <translation>Timeout del gateway</translation>
     </message>
+    <message>
+        <source>the reply is larger than %1 bytes</source>
+        <translation>la risposta supera i %1 byte</translation>
+    </message>
 </context>
 </TS>

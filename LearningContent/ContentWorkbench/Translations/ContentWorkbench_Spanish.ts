@@ -271,5 +271,9 @@
         <source>Gateway Timeout</source>
         <translation>Tiempo de espera de la puerta de enlace agotado</translation>
     </message>
+    <message>
+        <source>the reply is larger than %1 bytes</source>
+        <translation>la respuesta supera los %1 bytes</translation>
+    </message>
 </context>
 </TS>

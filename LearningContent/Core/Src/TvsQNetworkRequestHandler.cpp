@@ -78,17 +78,38 @@ void TvsQNetworkRequestHandler::addPendingRequest(QNetworkReply* reply, PendingR
     mPendingRequests.insert(reply, std::move(pending));
 }
 
+namespace {
+
+// Set on a reply ended for growing beyond the size limit: the limit it passed.
+const char* const cReplyTooLargeProperty = "tvsReplySizeLimit";
+
+} // namespace
+
 QNetworkReply* TvsQNetworkRequestHandler::send(const QByteArray& verb, const QUrl& url, const QJsonDocument* document)
 {
   if (!mNetworkManager)
     return nullptr;
   QNetworkRequest request(url);
   buildHeader(request);
+  QNetworkReply* reply = nullptr;
   if (verb == "POST")
-    return mNetworkManager->post(request, document->toJson());
-  if (verb == "PUT")
-    return mNetworkManager->put(request, document->toJson());
-  return mNetworkManager->get(request);
+    reply = mNetworkManager->post(request, document->toJson());
+  else if (verb == "PUT")
+    reply = mNetworkManager->put(request, document->toJson());
+  else
+    reply = mNetworkManager->get(request);
+  // The body is kept in memory whole until the reply finishes: one announced or arriving
+  // beyond the limit is ended at once.
+  const qint64 limit = mMaxReplySize;
+  if (reply && limit > 0) {
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64 total) {
+      if ((received > limit || total > limit) && !reply->property(cReplyTooLargeProperty).isValid()) {
+        reply->setProperty(cReplyTooLargeProperty, limit);
+        reply->abort();
+      }
+    });
+  }
+  return reply;
 }
 
 namespace {
@@ -146,6 +167,11 @@ void TvsQNetworkRequestHandler::sendPutRequest(const QUrl& url, const QJsonDocum
   addPendingRequest(send("PUT", url, &document), functionReceiver(context, std::move(function)));
 }
 
+void TvsQNetworkRequestHandler::setMaxReplySize(qint64 bytes)
+{
+  mMaxReplySize = qMax<qint64>(0, bytes);
+}
+
 void TvsQNetworkRequestHandler::setTransferTimeout(int milliseconds)
 {
   mTransferTimeoutMs = qMax(0, milliseconds);
@@ -185,7 +211,7 @@ namespace {
 // created or stored.
 bool replySucceeded(const QNetworkReply& reply)
 {
-  if (reply.error() != QNetworkReply::NoError)
+  if (reply.error() != QNetworkReply::NoError || reply.property(cReplyTooLargeProperty).isValid())
     return false;
   const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
   return !status.isValid() || (status.toInt() >= 200 && status.toInt() < 300);
@@ -195,6 +221,9 @@ bool replySucceeded(const QNetworkReply& reply)
 
 QString TvsQNetworkRequestHandler::describeReplyError(const QNetworkReply& reply)
 {
+  const QVariant sizeLimit = reply.property(cReplyTooLargeProperty);
+  if (sizeLimit.isValid())
+    return tr("the reply is larger than %1 bytes").arg(sizeLimit.toLongLong());
   if (replySucceeded(reply))
     return QString();
   const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -226,7 +255,10 @@ void TvsQNetworkRequestHandler::replyFinished(QNetworkReply* pReply)
     mPendingRequests.erase(it);
     if (pending.receiver && (pending.function || checkMethod(pending.method))) {
       const bool success = replySucceeded(*pReply);
-      const QJsonDocument document = Talvessa::parseJsonDocument(pReply->readAll());
+      // Of a reply ended for its size, what arrived is no whole body.
+      const QJsonDocument document = pReply->property(cReplyTooLargeProperty).isValid()
+                                         ? QJsonDocument()
+                                         : Talvessa::parseJsonDocument(pReply->readAll());
       const QUrl url = pReply->url();
       // A receiver that finalizes the handler destroys the reply with the manager.
       const QPointer<QNetworkReply> guard(pReply);

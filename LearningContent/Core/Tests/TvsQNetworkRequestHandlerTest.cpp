@@ -1,5 +1,6 @@
 #include "Core/TvsCoreDefs.h"
 #include "Core/TvsQNetworkRequestHandler.h"
+#include "Support/TvsEventLoopWaiting.h"
 #include "Support/TvsTestContentServer.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@ namespace TvsQNetworkRequestHandlerTestCases {
 using namespace Talvessa;
 
 namespace {
+
+using Talvessa::Testing::waitUntil;
 
 const char* const cReplySignature = "replyReceived(const QUrl&, const QJsonDocument&, bool)";
 
@@ -348,6 +351,72 @@ TEST_F(TvsQNetworkRequestHandlerTest, NothingIsSentWithoutInitialization)
   mHandler.sendGetRequest(actionUrl("/" + cActionId), &receiver, method);
   ASSERT_TRUE(waitForCalls(receiver, 1));
   EXPECT_TRUE(receiver.calls[0].success);
+}
+
+// A server that answers without end cannot fill the memory: a reply longer than the limit is
+// ended as it arrives and delivered as a failure without its body.
+TEST_F(TvsQNetworkRequestHandlerTest, RepliesBeyondTheSizeLimitFailWithoutTheirBody)
+{
+  mHandler.setAuthCredentials(cToken, cUserPath);
+  EXPECT_EQ(mHandler.getMaxReplySize(), TvsQNetworkRequestHandler::cDefaultMaxReplySize);
+  const qint64 limit = 64 * 1024;
+  mHandler.setMaxReplySize(limit);
+  // A JSON object of exactly `size` bytes.
+  const auto bodyOfSize = [](qint64 size) {
+    const QByteArray head = R"({"_id": "aaaaaaaaaaaaaaaaaaaaaaaa", "name": ")";
+    return head + QByteArray(int(size - head.size() - 2), 'x') + "\"}";
+  };
+  struct Case
+  {
+    const char* name;
+    QByteArray method;
+    qint64 size;
+    bool delivered;
+  };
+  const std::vector<Case> cases = {
+      {"a read at the limit", "GET", limit, true},
+      {"a read one byte beyond", "GET", limit + 1, false},
+      {"a read far beyond", "GET", 40 * limit, false},
+      {"an update's reply beyond", "PUT", 2 * limit, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool called = false;
+    bool success = false;
+    QJsonDocument document;
+    QString error;
+    const QByteArray body = bodyOfSize(c.size);
+    ASSERT_EQ(body.size(), c.size);
+    ASSERT_FALSE(QJsonDocument::fromJson(body).isNull());
+    mServer.failNext(c.method, 200, body);
+    auto received = [&](const QUrl&, const QJsonDocument& d, bool s) {
+      called = true;
+      success = s;
+      document = d;
+      error = mHandler.getDeliveredReplyError();
+    };
+    if (c.method == "PUT")
+      mHandler.sendPutRequest(actionUrl("/" + cActionId), QJsonDocument(QJsonObject{{"_id", cActionId}}), &mServer,
+                              received);
+    else
+      mHandler.sendGetRequest(actionUrl("/" + cActionId), &mServer, received);
+    ASSERT_TRUE(waitUntil([&] { return called; }));
+    EXPECT_EQ(success, c.delivered);
+    EXPECT_EQ(document.isNull(), !c.delivered);
+    if (c.delivered) {
+      EXPECT_TRUE(error.isEmpty());
+    } else {
+      EXPECT_EQ(error, QString("the reply is larger than %1 bytes").arg(limit));
+    }
+  }
+
+  // The limit applies to the requests sent after it is set; 0 sets none.
+  mHandler.setMaxReplySize(0);
+  bool success = false;
+  mServer.failNext("GET", 200, bodyOfSize(2 * limit));
+  mHandler.sendGetRequest(actionUrl("/" + cActionId), &mServer,
+                          [&](const QUrl&, const QJsonDocument&, bool s) { success = s; });
+  EXPECT_TRUE(waitUntil([&] { return success; }));
 }
 
 // A reply function gets what a receiver method gets, the same requests going out, and is

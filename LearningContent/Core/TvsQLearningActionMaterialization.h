@@ -54,7 +54,7 @@ public:
                          const QStringList& laoCategories);
 
     using Node::compare;
-    // Identifier, type, label and description; the lists take no part.
+    // Every field: identifier, type, label, description, interactions and categories.
     virtual bool compare(const LearningMaterialNode& other) const;
 
     QString label;

@@ -138,7 +138,10 @@ TvsQLearningActionMaterialization::LearningMaterialNode::LearningMaterialNode(QS
 
 bool TvsQLearningActionMaterialization::LearningMaterialNode::compare(const LearningMaterialNode& other) const
 {
-  return Node::compare(other) && label == other.label && description == other.description;
+  // The lists take part: a record taken again from a material whose interactions or categories
+  // changed is a change to save, and the interactions decide which conditions it may serve.
+  return Node::compare(other) && label == other.label && description == other.description &&
+         interactions == other.interactions && laoCategories == other.laoCategories;
 }
 
 TvsQLearningActionMaterialization::Edge::Edge() = default;

@@ -377,15 +377,11 @@ TEST(TvsQLearningActionMaterializationDataTest, ContentRoundTripAndComparison)
   EXPECT_EQ(decodedContent(copy.getData()), decodedContent(data));
   EXPECT_TRUE(source.compare(&copy));
 
-  // Reversed arrays and other interactions compare equal.
+  // Reversed arrays compare equal.
   QJsonObject graph = decodedContent(data);
   QJsonArray vertices, edges;
-  for (const QJsonValue& value : graph.value("vertices").toArray()) {
-    QJsonObject vertex = value.toObject();
-    if (vertex.contains("interactions"))
-      vertex.insert("interactions", QJsonArray{"Writing"});
-    vertices.prepend(vertex);
-  }
+  for (const QJsonValue& value : graph.value("vertices").toArray())
+    vertices.prepend(value);
   for (const QJsonValue& value : graph.value("edges").toArray())
     edges.prepend(value);
   graph.insert("vertices", vertices);
@@ -402,6 +398,15 @@ TEST(TvsQLearningActionMaterializationDataTest, ContentRoundTripAndComparison)
   other.setData(reordered);
   other.setLearningMaterialNode("m2", "Two", "Changed", {}, {});
   EXPECT_FALSE(source.compare(&other));
+  // A material record's lists are part of it.
+  for (const auto& lists : {std::make_pair(QStringList{"Writing"}, QStringList{"Sound"}),
+                            std::make_pair(QStringList{"Audio"}, QStringList{"Sound", "Video"}),
+                            std::make_pair(QStringList{}, QStringList{"Sound"})}) {
+    other.setData(reordered);
+    other.setLearningMaterialNode("m1", "One", "First", lists.first, lists.second);
+    EXPECT_FALSE(source.compare(&other)) << lists.first.join(',').toStdString();
+    EXPECT_FALSE(other.compare(&source));
+  }
   other.setData(reordered);
   other.removeEdge("e1");
   EXPECT_FALSE(source.compare(&other));

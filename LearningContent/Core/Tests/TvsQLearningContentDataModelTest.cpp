@@ -1353,6 +1353,56 @@ TEST_F(TvsQLearningContentDataModelTest, MaterializationChangeGoesOutInContent)
   EXPECT_TRUE(stored->getMaterialization()->getConditionNode(conditionId, node));
 }
 
+// A material drawn in a materialization is a record of the material as it was taken: taking it
+// again with other interactions or categories (the material changed on its server) is a change
+// to save like any other.
+TEST_F(TvsQLearningContentDataModelTest, AMaterialRecordsListsGoOutWhenTheyChange)
+{
+  const QString materialId = QStringLiteral("0000000000000000000000e1");
+  struct Case
+  {
+    const char* name;
+    QStringList interactions;
+    QStringList categories;
+  };
+  const std::vector<Case> cases = {
+      {"an interaction added", {"Audio", "Reading"}, {"Video"}},
+      {"interactions emptied", {}, {"Video"}},
+      {"another category", {"Audio"}, {"Sound"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TvsQLearningAction stored;
+    stored.initialize(cAction1);
+    stored.setName("Watch");
+    stored.getMaterialization()->setLearningMaterialNode(materialId, "Lesson", "A video", {"Audio"}, {"Video"});
+    mServer.setElement(Server::LearningActions, stored.getData());
+    ASSERT_NE(load<TvsQLearningAction>(cAction1, "learningActionUpdated"), nullptr);
+    auto* store = mModel->getStore<TvsQLearningAction>();
+    store->removeLocalCopy(cAction1);
+    TvsQLearningAction* copy = store->getLocalCopy(cAction1);
+    ASSERT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+
+    copy->getMaterialization()->setLearningMaterialNode(materialId, "Lesson", "A video", c.interactions, c.categories);
+    EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+    mEvents.clear();
+    mServer.clearRequests();
+    mModel->commit<TvsQLearningAction>(cAction1, false);
+    ASSERT_TRUE(waitForSignal("learningActionCommited"));
+    EXPECT_TRUE(mEvents[0].success);
+    ASSERT_EQ(mServer.requestCount(), 1);
+
+    TvsQLearningAction onServer;
+    onServer.initialize(cIdE);
+    onServer.setData(mServer.element(Server::LearningActions, cAction1));
+    TvsQLearningActionMaterialization::LearningMaterialNode node;
+    ASSERT_TRUE(onServer.getMaterialization()->getLearningMaterialNode(materialId, node));
+    EXPECT_EQ(node.interactions, c.interactions);
+    EXPECT_EQ(node.laoCategories, c.categories);
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+  }
+}
+
 TEST_F(TvsQLearningContentDataModelTest, AtomIndexRequestsEachAtom)
 {
   mServer.setElement(Server::SmartLearningAtoms, atomObject(cAtom1, "First", {}));

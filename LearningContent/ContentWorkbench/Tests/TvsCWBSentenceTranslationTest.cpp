@@ -36,6 +36,7 @@ const Sentence cSentences[] = {
     // The reasons those notices give from the content model and its network layer, which have
     // no translation of their own: the program's holds them.
     {"ContentWorkbench", "Talvessa::TvsQLearningContentDataModel", "the server's reply names no element"},
+    {"ContentWorkbench", "Talvessa::TvsQLearningContentDataModel", "the server's reply is not a list"},
     {"ContentWorkbench", "Talvessa::TvsQNetworkRequestHandler", "Forbidden"},
     {"ContentWorkbench", "Talvessa::TvsQNetworkRequestHandler", "Internal Server Error"},
     {"TvsLearningGraphEditor", "Talvessa::TvsQLearningGraphEditorWidget", "The Learning Scenario '%1' is valid"},

@@ -224,6 +224,10 @@
         <source>the server's reply names no element</source>
         <translation>la réponse du serveur ne désigne aucun élément</translation>
     </message>
+    <message>
+        <source>the server's reply is not a list</source>
+        <translation>la réponse du serveur n&apos;est pas une liste</translation>
+    </message>
 </context>
 <context>
     <name>Talvessa::TvsQNetworkRequestHandler</name>

@@ -224,6 +224,10 @@
         <source>the server's reply names no element</source>
         <translation>η απάντηση του διακομιστή δεν υποδεικνύει κανένα στοιχείο</translation>
     </message>
+    <message>
+        <source>the server's reply is not a list</source>
+        <translation>η απάντηση του διακομιστή δεν είναι λίστα</translation>
+    </message>
 </context>
 <context>
     <name>Talvessa::TvsQNetworkRequestHandler</name>

@@ -224,6 +224,10 @@
         <source>the server's reply names no element</source>
         <translation>la risposta del server non indica alcun elemento</translation>
     </message>
+    <message>
+        <source>the server's reply is not a list</source>
+        <translation>la risposta del server non è un elenco</translation>
+    </message>
 </context>
 <context>
     <name>Talvessa::TvsQNetworkRequestHandler</name>

@@ -224,6 +224,10 @@
         <source>the server's reply names no element</source>
         <translation>la respuesta del servidor no indica ningún elemento</translation>
     </message>
+    <message>
+        <source>the server's reply is not a list</source>
+        <translation>la respuesta del servidor no es una lista</translation>
+    </message>
 </context>
 <context>
     <name>Talvessa::TvsQNetworkRequestHandler</name>

@@ -471,6 +471,11 @@ void TvsQLearningContentDataModel::oneElementReply(const QUrl& url, const QJsonD
   const bool notHeld = mNetworkRequestHandler && mNetworkRequestHandler->getDeliveredReplyStatus() == cNotFoundStatus;
   if (!(listed && notHeld))
     reportReadOutcome(success);
+  // A read answered with success whose body is no element (a page put in the server's place, an
+  // empty body, an object without identifier) is as much a failed read: without a word the
+  // element would never open.
+  if (success && TvsQDataElement::retrieveIdentifier(document.object()).isEmpty())
+    emit readFailed(tr("the server's reply names no element"));
   const QString requestedId = mRequestBuilder ? mRequestBuilder->getIdFromUrl(url) : QString();
   for (int askers = answered; askers > 0; --askers)
     oneElementAnswer<T>(document, success, requestedId, notHeld);
@@ -504,8 +509,12 @@ void TvsQLearningContentDataModel::oneElementAnswer(const QJsonDocument& documen
 template <class T> void TvsQLearningContentDataModel::elementListReply(const QJsonDocument& document, bool success)
 {
   reportReadOutcome(success);
-  if (!document.isArray())
+  if (!document.isArray()) {
+    // Without a word the kind's list would look empty.
+    if (success)
+      emit readFailed(tr("the server's reply is not a list"));
     return;
+  }
   ElementStore<T>* store = getStore<T>();
   QSet<QString> received;
   // A failed read's body is no list of what the server holds: nothing is taken from it and
@@ -544,7 +553,13 @@ void TvsQLearningContentDataModel::identifierIndexReply(const QJsonDocument& doc
                                                         const QString& listKey, const QString& idKey)
 {
   reportReadOutcome(success);
-  if (!success || !mRequestBuilder || !mNetworkRequestHandler)
+  if (!success)
+    return;
+  if (!document.object().value(listKey).isArray()) {
+    emit readFailed(tr("the server's reply is not a list"));
+    return;
+  }
+  if (!mRequestBuilder || !mNetworkRequestHandler)
     return;
   ElementStore<T>* store = getStore<T>();
   const QJsonArray entries = document.object().value(listKey).toArray();

@@ -373,6 +373,22 @@ TEST_F(TvsQLearningContentDataModelTest, EveryFailedReadIsReportedOnceWithItsRea
        "HTTP 403 Forbidden"},
       {"one element, redirected", [&] { mModel->request<TvsQLearningAction>(cAction1, true); }, "GET", "/la/", 302,
        QJsonDocument(actionObject(cAction1, "Elsewhere")).toJson(), "HTTP 302 " + Server::reasonPhrase(302)},
+      // Answered with success, yet no element, list or index came: as much a failed read.
+      {"one element, a page", [&] { mModel->request<TvsQLearningGraph>(cGraphId, true); }, "GET", "/lg/getLG", 200,
+       "<html>Welcome</html>", "the server's reply names no element"},
+      {"one element, an empty body", [&] { mModel->request<TvsQLearningAction>(cAction1, true); }, "GET", "/la/", 200,
+       "", "the server's reply names no element"},
+      {"one element, no identifier", [&] { mModel->request<TvsQLearningAction>(cAction1, true); }, "GET", "/la/", 200,
+       R"({"name": "Read"})", "the server's reply names no element"},
+      {"a kind's list, an object", [&] { mModel->requestAll<TvsQLearningAction>(); }, "GET", "/la", 200,
+       R"({"_id": "x"})", "the server's reply is not a list"},
+      {"an index without its list", [&] { mModel->requestAll<TvsQSmartLearningAtom>(); }, "GET", "/sla/getSLAs", 200,
+       R"({"lgs": []})", "the server's reply is not a list"},
+      {"an index that is an array", [&] { mModel->requestAll<TvsQLearningGraph>(); }, "GET", "/lg/getLGs", 200,
+       R"([{"lg_id": "x"}])", "the server's reply is not a list"},
+      {"an empty index", [&] { mModel->requestAll<TvsQLearningGraph>(); }, "GET", "/lg/getLGs", 200, R"({"lgs": []})",
+       ""},
+      {"an empty list", [&] { mModel->requestAll<TvsQLearningMaterial>(); }, "GET", "/lm", 200, "[]", ""},
       {"a read that succeeds", [&] { mModel->request<TvsQLearningAction>(cAction1, true); }, "", "", 0, "", ""},
       {"a refused commit",
        [&] {
@@ -1547,6 +1563,37 @@ TEST_F(TvsQLearningContentDataModelTest, LearningMaterialsReadOneByOneAndAsAList
 
 // A reply for an element the store no longer holds (dropped, then loaded again while the
 // commit was on its way) reports nothing and does not hold up the next commit.
+// Identifiers outside the element form (from another server, or a file of another program) are
+// still one value: an update of such an element reaches that element, and its reply confirms it.
+TEST_F(TvsQLearningContentDataModelTest, AnUpdateOfAnElementWithAnUnusualIdentifierIsConfirmed)
+{
+  const QStringList identifiers = {"draft 2",          "la/2", "a?id=" + cIdA, "a#b", "a%2Fb",
+                                   "r\u00e9sum\u00e9", "a+b",  "..x",          "100%"};
+  for (const QString& id : identifiers) {
+    SCOPED_TRACE(id.toStdString());
+    mEvents.clear();
+    mServer.setElement(Server::LearningActions, actionObject(id, "Read"));
+    mServer.setElement(Server::SmartLearningAtoms, atomObject(id, "Atom", {}));
+    ASSERT_NE(load<TvsQLearningAction>(id, "learningActionUpdated"), nullptr);
+    ASSERT_NE(load<TvsQSmartLearningAtom>(id, "smartLearningAtomUpdated"), nullptr);
+    mModel->getStore<TvsQLearningAction>()->getLocalCopy(id)->setDescription("Changed");
+    mModel->getStore<TvsQSmartLearningAtom>()->getLocalCopy(id)->setDescription("Changed too");
+    mModel->commit<TvsQLearningAction>(id, false);
+    mModel->commit<TvsQSmartLearningAtom>(id, false);
+    ASSERT_TRUE(waitForSignal("learningActionCommited"));
+    ASSERT_TRUE(waitForSignal("smartLearningAtomCommited"));
+    for (const Event& event : mEvents) {
+      if (event.signal.endsWith("Commited")) {
+        EXPECT_EQ(event.id, id) << event.signal.toStdString();
+        EXPECT_TRUE(event.success) << event.signal.toStdString() << " " << event.error.toStdString();
+      }
+    }
+    EXPECT_EQ(mServer.element(Server::LearningActions, id).value("description").toString(), "Changed");
+    EXPECT_EQ(mServer.element(Server::SmartLearningAtoms, id).value("SLA_DESCR").toString(), "Changed too");
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(id));
+  }
+}
+
 TEST_F(TvsQLearningContentDataModelTest, PutReplyForAnUnknownIdentifierEmitsNothing)
 {
   mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));

@@ -54,12 +54,19 @@ void TvsQNetworkRequestHandler::setAuthCredentials(const QString& token, const Q
 namespace {
 
 // QNetworkRequest drops a header whose value is a null byte array; the credential headers
-// go out even while they are empty (before login).
+// go out even while they are empty (before login). The credentials come from the login reply,
+// and Qt writes header values as they are: a field value holds no control character but the
+// tab, for a line break would end the header and start another one, or a request of its own.
 QByteArray headerValue(const QString& text)
 {
-  QByteArray value = text.toUtf8();
-  if (value.isNull())
-    value = QByteArray("");
+  const QByteArray utf8 = text.toUtf8();
+  QByteArray value("");
+  value.reserve(utf8.size());
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 0x20 && byte != 0x7f) || byte == '\t')
+      value.append(c);
+  }
   return value;
 }
 

@@ -178,6 +178,41 @@ void captureMessage(QtMsgType, const QMessageLogContext&, const QString& message
   gsMessages.append(message);
 }
 
+// The credentials come from the login reply: whatever they hold, each goes out as the one value
+// of its header, and no text of theirs becomes a header, a request or a line of its own.
+TEST_F(TvsQNetworkRequestHandlerTest, CredentialsCannotAddHeadersOrRequests)
+{
+  struct Case
+  {
+    const char* name;
+    QString token;
+    QString userPath;
+  };
+  const std::vector<Case> cases = {
+      {"a line break in the token", "tok\r\nX-Injected: token", cUserPath},
+      {"a bare line feed in the path", cToken, "users/a\nX-Injected: path"},
+      {"a whole request in the token", "t\r\n\r\nGET /la/x HTTP/1.1\r\nX-Injected: request\r\n\r\n", cUserPath},
+      {"a NUL character", QString("tok") + QChar(0) + "X", cUserPath},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mServer.clearRequests();
+    mHandler.setAuthCredentials(c.token, c.userPath);
+    bool called = false;
+    mHandler.sendGetRequest(actionUrl("/" + cActionId), &mServer,
+                            [&](const QUrl&, const QJsonDocument&, bool) { called = true; });
+    ASSERT_TRUE(waitUntil([&] { return called; }));
+    EXPECT_FALSE(mServer.waitForRequests(2, 300)) << "one request went out";
+    for (const auto& request : mServer.requests()) {
+      EXPECT_FALSE(request.hasHeader("X-Injected"));
+      for (const auto& header : request.headers) {
+        EXPECT_FALSE(header.second.contains('\r') || header.second.contains('\n') || header.second.contains('\0'))
+            << header.first.constData();
+      }
+    }
+  }
+}
+
 TEST_F(TvsQNetworkRequestHandlerTest, LoginGoesOutWithEmptyCredentialsAndItsReplyEnablesRequests)
 {
   gsMessages.clear();

@@ -30,6 +30,8 @@ bool holdsUnsavedChanges(const TvsQLearningContentDataModel::ElementStore<T>& st
 
 // The HTTP status of a read of an element the server does not hold.
 constexpr int cNotFoundStatus = 404;
+// The HTTP status of a creation of an element the server holds already.
+constexpr int cConflictStatus = 409;
 
 } // namespace
 
@@ -384,6 +386,13 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
     const bool confirmed = success && (!post || TvsQDataElement::retrieveIdentifier(document.object()) == id);
     if (!confirmed) {
       store->unconfirmedCommits.insert(id);
+      // Refused because the server holds an element under this identifier (an earlier creation
+      // of it whose reply was lost): posting it again would be refused every time, so the next
+      // commit updates it.
+      T* base = store->getBaseElement(id);
+      if (post && base && mNetworkRequestHandler &&
+          mNetworkRequestHandler->getDeliveredReplyStatus() == cConflictStatus)
+        base->setCommited(true);
     } else {
       // The server holds what was sent; a change folded in since is still to confirm.
       const T* base = store->getBaseElement(id);

@@ -773,6 +773,38 @@ TEST_F(TvsQLearningContentDataModelTest, ACreationAnsweredForAnotherElementIsNot
   }
 }
 
+// A creation whose reply was lost (the connection broke, the transfer timed out) may have been
+// stored all the same: posting it again is then refused as a conflict, every time. The server
+// holds an element under that identifier, so the next commit updates it.
+TEST_F(TvsQLearningContentDataModelTest, ACreationTheServerHoldsAlreadyIsUpdatedNext)
+{
+  auto* store = mModel->getStore<TvsQSmartLearningAtom>();
+  TvsQSmartLearningAtom* copy = mModel->createNewElement<TvsQSmartLearningAtom>();
+  ASSERT_NE(copy, nullptr);
+  const QString id = copy->getIdentifier();
+  copy->setName("Adding fractions");
+  // What the first creation stored before its reply was lost.
+  mServer.setElement(Server::SmartLearningAtoms, copy->getData());
+  copy->setDescription("Written since");
+
+  mModel->commit<TvsQSmartLearningAtom>(id, false);
+  ASSERT_TRUE(waitForSignal("smartLearningAtomCommited"));
+  EXPECT_FALSE(mEvents[0].success);
+  EXPECT_EQ(mEvents[0].error, "HTTP 409 Conflict");
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id));
+
+  mModel->commit<TvsQSmartLearningAtom>(id, false);
+  ASSERT_TRUE(waitForSignal("smartLearningAtomCommited", 2));
+  EXPECT_TRUE(mEvents.last().success);
+  ASSERT_EQ(mServer.requestCount(), 2);
+  EXPECT_EQ(mServer.requests()[0].method, "POST");
+  EXPECT_EQ(mServer.requests()[1].method, "PUT");
+  EXPECT_EQ(mServer.requests()[1].path, "/sla/putSLA");
+  EXPECT_TRUE(store->getBaseElement(id)->isCommited());
+  EXPECT_EQ(mServer.element(Server::SmartLearningAtoms, id).value("SLA_DESCR").toString(), "Written since");
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id));
+}
+
 TEST_F(TvsQLearningContentDataModelTest, FailedPostMarksNothingCommitted)
 {
   auto* store = mModel->getStore<TvsQSmartLearningAtom>();

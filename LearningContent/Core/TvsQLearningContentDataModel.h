@@ -418,8 +418,9 @@ signals:
                                          const RequestMetaData& pRequestMetadata);
 
   // A read (one element, a kind's list or index) came back failed, with the reason the network
-  // handler gives: the reads' own signals may say nothing of it, and what the read would have
-  // changed stays as it was.
+  // handler gives, or came back with success but without the element, list or index asked for:
+  // the reads' own signals may say nothing of it, and what the read would have changed stays as
+  // it was.
   void readFailed(const QString& pError);
 
 protected slots:

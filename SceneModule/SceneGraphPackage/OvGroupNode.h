@@ -66,7 +66,8 @@ public:
   const OvNodeInterface* getChild(unsigned index) const override;
   OvNodeInterface* editChild(unsigned index) override;
 
-  // Exchanges the children of the two groups; null does nothing.
+  // Exchanges the children of the two groups; null, this group, or a group above or below
+  // this one does nothing.
   void swap(OvGroupNode* other);
   // Takes the ignored flag of the entry again (the entry is the child's outermost decorator);
   // called by a node whose flag changed. Nothing for a node that is not an entry.

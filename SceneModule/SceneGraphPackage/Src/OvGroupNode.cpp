@@ -269,6 +269,9 @@ void OvGroupNode::swap(OvGroupNode* other)
 {
   if (other == nullptr || other == this)
     return;
+  // One group above the other would take itself in: the graph would no longer be a tree.
+  if (OvChildList::isSelfOrAncestor(*this, other) || OvChildList::isSelfOrAncestor(*other, this))
+    return;
   mChildren.swap(other->mChildren);
   for (OvGroupNode* group : {this, other}) {
     OvNodeInterface* parent = group->editTopDecorator();

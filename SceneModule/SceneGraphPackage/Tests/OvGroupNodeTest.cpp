@@ -419,6 +419,46 @@ TEST(OvGroupNodeTest, SwapExchangesChildrenAndTheirParents)
   b->destroy();
 }
 
+// A group above or below the other would take itself in: the two are left as they were.
+TEST(OvGroupNodeTest, SwapWithAGroupAboveOrBelowChangesNothing)
+{
+  OvDecoratorTypeScope types;
+  struct
+  {
+    const char* name;
+    bool decorated;
+    std::function<void(OvGroupNode& root, OvGroupNode& middle, OvGroupNode& low)> swap;
+  } const cases[] = {
+      {"the root with its child", false, [](OvGroupNode& r, OvGroupNode& m, OvGroupNode&) { r.swap(&m); }},
+      {"the child with the root", false, [](OvGroupNode& r, OvGroupNode& m, OvGroupNode&) { m.swap(&r); }},
+      {"the root with its grandchild", false, [](OvGroupNode& r, OvGroupNode&, OvGroupNode& l) { r.swap(&l); }},
+      {"the grandchild with the root", false, [](OvGroupNode& r, OvGroupNode&, OvGroupNode& l) { l.swap(&r); }},
+      {"through decorated groups", true, [](OvGroupNode& r, OvGroupNode&, OvGroupNode& l) { l.swap(&r); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGroupNode* root = groupOf(1);
+    root->setName("root");
+    OvGroupNode* middle = groupOf(1);
+    middle->setName("middle");
+    OvGroupNode* low = groupOf(2);
+    low->setName("low");
+    ASSERT_TRUE(root->insertChild(middle, ~0u));
+    ASSERT_TRUE(middle->insertChild(low, ~0u));
+    if (c.decorated) {
+      decorate(middle);
+      decorate(low);
+    }
+    c.swap(*root, *middle, *low);
+    EXPECT_EQ(namesOf(*root->editTopDecorator()), "c0 middle");
+    EXPECT_EQ(namesOf(*middle->editTopDecorator()), "c0 low");
+    EXPECT_EQ(namesOf(*low->editTopDecorator()), "c0 c1");
+    EXPECT_EQ(root->getParent(), nullptr);
+    EXPECT_EQ(low->getBound().getState(), OvFoundation::eNull);
+    root->destroy();
+  }
+}
+
 TEST(OvGroupNodeTest, RegistrationReadsBack)
 {
   const OvFoundation::OvType* type = OvFoundation::OvType::getType("OvGroupNode");

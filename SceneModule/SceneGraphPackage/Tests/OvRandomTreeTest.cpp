@@ -112,12 +112,52 @@ protected:
   // index or by node (kept or destroyed), a move to another group, a replacement, a
   // decorator put on a group, a frame changed, a leaf's geometry changed, a geometry's extent
   // changed under its shapes; or a read of one node's bound or world frame alone, deep in the
-  // tree, which leaves its ancestors unread.
+  // tree, which leaves its ancestors unread; the children of two groups exchanged (refused
+  // when one lies inside the other), a transform placed by one of its components, by its
+  // world frame, or moved and turned in world axes.
   void change()
   {
     OvGroupNode* group = mGroups[pick(mGroups.size())];
     const unsigned count = group->getNbChildren();
-    switch (pick(12)) {
+    switch (pick(16)) {
+    case 12:
+      group->swap(mGroups[pick(mGroups.size())]);
+      break;
+    case 13:
+      if (OvTransformNode* transform = OvTransformNode::cast(group)) {
+        const OvVec3<double> axis(uniform(-1, 1), uniform(-1, 1), uniform(0.1, 1));
+        const OvFoundation::OvQuat<double> turn(axis * (1.0 / axis.getLength()), uniform(-3, 3));
+        switch (pick(5)) {
+        case 0:
+          transform->setPosition(OvVec3<double>(uniform(-50, 50), uniform(-50, 50), uniform(-50, 50)));
+          break;
+        case 1:
+          transform->setOrientation(turn);
+          break;
+        case 2:
+          transform->setScale(OvVec3<double>(uniform(0.2, 3), uniform(0.2, 3), uniform(0.2, 3)));
+          break;
+        case 3:
+          transform->setScaleOrientation(turn);
+          break;
+        default:
+          transform->setCenter(OvVec3<double>(uniform(-9, 9), uniform(-9, 9), uniform(-9, 9)));
+          break;
+        }
+      }
+      break;
+    case 14:
+      if (OvTransformNode* transform = OvTransformNode::cast(group))
+        transform->setWorldFrame(randomFrame());
+      break;
+    case 15:
+      if (OvTransformNode* transform = OvTransformNode::cast(group)) {
+        if (pick(2) == 0)
+          transform->translateWorld(OvVec3<double>(uniform(-9, 9), uniform(-9, 9), uniform(-9, 9)));
+        else
+          transform->rotateWorld(OvFoundation::OvQuat<double>(OvVec3<double>(0, 0, 1), uniform(-3, 3)));
+      }
+      break;
     case 11: {
       // A second quad given to a geometry, or taken back: its shapes must learn of it.
       OvGraphics::OvGeometry* geometry = mGeometries[pick(mGeometries.size())];

@@ -7,6 +7,7 @@
 #include "SceneGraphPackage/OvSampledSound.h"
 #include "SceneGraphPackage/OvSoundNode.h"
 #include "SceneGraphPackage/OvSourceSound.h"
+#include "SceneGraphPackage/OvTransformNode.h"
 
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "MathPackage/OvQuat.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,62 @@ TEST_F(OvSoundNodeTest, TheWorldFrameComposesTheParentsAndReachesASpatialisedSou
   EXPECT_EQ(sound()->getPosition().z, 6.0);
   group->removeChild(*node(), false);
   group->destroy(true);
+}
+
+// Under two transforms (a turn about a centre above, a decorated scale and move below), the
+// sound is where the product of the frames puts its position, after each change above it
+// too, and a spatialised sound follows at the next render.
+TEST_F(OvSoundNodeTest, TheWorldPositionFollowsEveryTransformAbove)
+{
+  OvDecoratorTypeScope types;
+  OvTransformNode* outer = OvTransformNode::create();
+  OvTransformNode* inner = OvTransformNode::create();
+  ASSERT_TRUE(outer->insertChild(inner, ~0u));
+  ASSERT_NE(decorate(inner), nullptr);
+  ASSERT_TRUE(inner->insertChild(node(), ~0u));
+  node()->setPosition(OvVec3<double>(1, 2, 3));
+  node()->setSource(OvTestSource::withSound());
+  node()->setSpatializationEnabled(true);
+  const OvQuat<double> quarterTurnZ(OvVec3<double>(0, 0, 1), M_PI / 2);
+  const struct
+  {
+    const char* name;
+    std::function<void()> change;
+    OvVec3<double> expected;
+  } cases[] = {
+      {"no frame", [] {}, OvVec3<double>(1, 2, 3)},
+      // (1, 2, 3) turned a quarter about (1, 0, 0): (1 - 2, 0 + 0, 3).
+      {"a quarter turn about a centre above",
+       [&] {
+         outer->setCenter(OvVec3<double>(1, 0, 0));
+         outer->setOrientation(quarterTurnZ);
+       },
+       OvVec3<double>(-1, 0, 3)},
+      // Scaled by 2 and moved by (0, 0, 5) below the turn: (2, 4, 6) + (0, 0, 5) = (2, 4, 11),
+      // then turned about (1, 0, 0): (1 - 4, 1, 11).
+      {"a scale and a move below it",
+       [&] {
+         inner->setScale(OvVec3<double>(2, 2, 2));
+         inner->setPosition(OvVec3<double>(0, 0, 5));
+       },
+       OvVec3<double>(-3, 1, 11)},
+      {"the outer frame moved in the world", [&] { outer->translateWorld(OvVec3<double>(10, 0, 0)); },
+       OvVec3<double>(7, 1, 11)},
+      {"its own position changed", [&] { node()->setPosition(OvVec3<double>(0, 0, 0)); }, OvVec3<double>(11, -1, 5)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    const OvVec3<double> world = node()->getWorldFrame().getTranslation();
+    for (unsigned axis = 0; axis < 3; ++axis)
+      EXPECT_NEAR(world[axis], c.expected[axis], 1e-12) << "axis " << axis;
+    OvNodeRendererContext context;
+    node()->render(context);
+    for (unsigned axis = 0; axis < 3; ++axis)
+      EXPECT_NEAR(sound()->getPosition()[axis], c.expected[axis], 1e-12) << "axis " << axis;
+  }
+  inner->removeChild(*node(), false);
+  outer->destroy();
 }
 
 TEST_F(OvSoundNodeTest, TheDirectionIsTheOrientationsFront)

@@ -1,6 +1,9 @@
 #include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "OvSceneGraphTestSupport.h"
 
+#include "SceneGraphPackage/OvGUIDExtension.h"
+#include "SceneGraphPackage/OvLODDecorator.h"
+#include "SceneGraphPackage/OvSoundNode.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 
 #include "ObjectPackage/Tests/OvReportCollector.h"
@@ -122,9 +125,11 @@ TEST_F(OvSceneFileRoundTripTest, ASceneOfNamedGroupsAndTransformsComesBackWholeI
   root->destroy();
 }
 
-// Random scenes of the scene library's node classes (plain nodes, groups, transform nodes),
-// with random names (blanks at either end among them), flags and transforms (infinities, -0
-// and subnormals among the coordinates), written and read back in every format.
+// Random scenes of the scene library's node classes (plain nodes, groups, transform nodes,
+// void groups, sound nodes; children now and then under a level-of-detail decorator, nodes now
+// and then with a GUID), with random names (blanks at either end among them), flags and
+// transforms (infinities, -0 and subnormals among the coordinates), written and read back in
+// every format.
 // OV_PROPERTY_SEED sets the seed and OV_PROPERTY_TREES the number of scenes (1,000 by
 // default); a failure names the seed and the scene.
 class OvRandomScenes
@@ -137,26 +142,49 @@ public:
 
   OvNode* make(int depth = 0)
   {
-    const int kind = depth >= 3 ? 0 : pick(0, 2);
+    const int kind = depth >= 3 ? pick(0, 1) * 4 : pick(0, 4);
     OvNode* node = nullptr;
     if (kind == 0) {
       node = OvNode::create();
     } else if (kind == 1) {
       node = OvGroupNode::create();
-    } else {
+    } else if (kind == 2) {
       OvTransformNode* transform = OvTransformNode::create();
       transform->setPosition(OvVec3<double>(coordinate(), coordinate(), coordinate()));
       transform->setScale(OvVec3<double>(pick(1, 8) / 2.0, pick(1, 8) / 2.0, pick(1, 8) / 2.0));
       node = transform;
+    } else if (kind == 3) {
+      node = OvVoidGroupNode::create();
+    } else {
+      OvSoundNode* sound = OvSoundNode::create();
+      sound->setPosition(OvVec3<double>(coordinate(), coordinate(), coordinate()));
+      sound->setOrientation(OvFoundation::OvQuat<double>(OvVec3<double>(0, 0, 1), pick(-12, 12) / 4.0));
+      sound->setIntensity(pick(0, 8) / 8.0f);
+      sound->setSpatializationEnabled(pick(0, 1) == 1);
+      node = sound;
     }
     if (pick(0, 3) != 0)
       node->setName(name());
     node->setEnabled(pick(0, 3) != 0);
     node->setPickable(pick(0, 1) == 1);
+    node->setIgnored(pick(0, 5) == 0);
+    if (pick(0, 3) == 0)
+      if (OvGUIDExtension* guid = OvGUIDExtension::cast(OvNodeExtension::create(OvGUIDExtension::getType(), node)))
+        guid->setGUID(name());
     if (OvGroupNode* group = dynamic_cast<OvGroupNode*>(node)) {
       const int children = pick(0, 3);
-      for (int i = 0; i < children; ++i)
-        group->insertChild(make(depth + 1), ~0u);
+      for (int i = 0; i < children; ++i) {
+        OvNode* child = make(depth + 1);
+        group->insertChild(child, ~0u);
+        // Now and then a child shown only within a range of distances, or only while its
+        // screen area lies within a range: the decorator stands in the group's list.
+        if (pick(0, 4) == 0)
+          if (OvLODDecorator* lod = OvLODDecorator::cast(OvNodeDecorator::create(OvLODDecorator::getType(), child))) {
+            lod->setMode(pick(0, 1) == 0 ? OvLODDecorator::eDistance : OvLODDecorator::eScreenArea);
+            lod->setRange(OvFoundation::OvVec2<double>(pick(0, 40) / 4.0, pick(40, 400) / 4.0));
+            lod->setCenter(OvVec3<double>(coordinate(), coordinate(), coordinate()));
+          }
+      }
     }
     return node;
   }

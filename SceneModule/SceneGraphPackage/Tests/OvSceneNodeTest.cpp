@@ -247,6 +247,37 @@ TEST_F(OvSceneNodeTest, SceneMembershipReachesOnlySceneNodes)
   group->destroy();
 }
 
+// Children swapped between a group of the scene and a free group change scenes with their
+// subtrees: those that left are no longer updated (and may end), those that came are.
+TEST_F(OvSceneNodeTest, SwappedChildrenChangeScenesWithTheirSubtrees)
+{
+  OvGroupNode* inScene = OvGroupNode::create();
+  ASSERT_TRUE(mScene->insertChild(inScene, ~0u));
+  OvTimedNode* leaving = OvTimedNode::make();
+  OvGroupNode* leavingGroup = OvGroupNode::create();
+  OvTimedNode* leavingBelow = OvTimedNode::make();
+  ASSERT_TRUE(leavingGroup->insertChild(leavingBelow, ~0u));
+  ASSERT_TRUE(inScene->insertChild(leaving, ~0u));
+  ASSERT_TRUE(inScene->insertChild(leavingGroup, ~0u));
+  OvGroupNode* free = OvGroupNode::create();
+  OvTimedNode* coming = OvTimedNode::make();
+  ASSERT_TRUE(free->insertChild(coming, ~0u));
+
+  inScene->swap(free);
+  for (const OvTimedNode* node : {leaving, leavingBelow}) {
+    EXPECT_EQ(node->getScene(), nullptr);
+    EXPECT_FALSE(mScene->isUpdatableNodeRegistered(node));
+  }
+  EXPECT_EQ(coming->getScene(), mScene);
+  EXPECT_TRUE(mScene->isUpdatableNodeRegistered(coming));
+  free->destroy();
+  mUpdater->setRealTimeEnabled(false);
+  mUpdater->setTime(2.5);
+  mUpdater->update();
+  EXPECT_EQ(coming->mTimes, std::vector<double>{2.5});
+  EXPECT_EQ(mScene->getUpdatableNodes(), std::vector<OvNodeInterface*>{coming});
+}
+
 TEST_F(OvSceneNodeTest, OriginMovesTheWorldFrame)
 {
   const OvFoundation::OvVec3<double> origin(10.0, -2.0, 3.0);

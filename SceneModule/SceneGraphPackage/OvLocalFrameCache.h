@@ -5,6 +5,8 @@
 #include "MathPackage/OvVec3.h"
 #include "SceneGraphPackage/OvNodeInterface.h"
 
+#include <cmath>
+
 namespace OvScene {
 
 // A node's local frame kept in two interchangeable forms: the matrix, held here, and the
@@ -83,15 +85,33 @@ public:
   // The local frame that puts a node under parent (null: none) at the world frame given.
   static Matrix localFrameFor(const OvNodeInterface* parent, const Matrix& world)
   {
-    if (parent == nullptr)
-      return world;
+    Matrix local;
+    localFrameFor(parent, world, local);
+    return local;
+  }
+  // The same into local; false, with local not finite, when the parent's world frame has no
+  // inverse (a scale of 0 on some axis, or elements that are not finite): no local frame puts
+  // a node at the world frame given.
+  static bool localFrameFor(const OvNodeInterface* parent, const Matrix& world, Matrix& local)
+  {
+    if (parent == nullptr) {
+      local = world;
+      return true;
+    }
     const Matrix& parentFrame = parent->getWorldFrame();
     // Under an identity the product is the world frame itself.
-    if (parentFrame.isIdentity())
-      return world;
+    if (parentFrame.isIdentity()) {
+      local = world;
+      return true;
+    }
     Matrix inverse;
     parentFrame.getInverse(inverse);
-    return inverse * world;
+    local = inverse * world;
+    const double* values = inverse.getValue();
+    for (unsigned i = 0; i < 16; ++i)
+      if (!std::isfinite(values[i]))
+        return false;
+    return true;
   }
 
 private:

@@ -110,7 +110,12 @@ const OvFoundation::OvMat4<double>& OvTransformNode::getWorldFrame() const
 
 void OvTransformNode::setWorldFrame(const OvFoundation::OvMat4<double>& frame, OvFoundation::OvVec3<double> center)
 {
-  mLocalFrame.setFrame(OvLocalFrameCache::localFrameFor(getParent(), frame));
+  // Under a parent without inverse (scaled to nothing, say) no local frame gives the frame:
+  // the node stays as it is, ready for the parent's return.
+  OvFoundation::OvMat4<double> local;
+  if (!OvLocalFrameCache::localFrameFor(getParent(), frame, local))
+    return;
+  mLocalFrame.setFrame(local);
   mWorldFrame = frame;
   setFrameCenter(center);
   invalidateBound();

@@ -221,6 +221,57 @@ TEST(OvTransformNodeTest, WorldFrameUnderAParentIsKeptExactly)
   parent->destroy();
 }
 
+// Under a parent whose world frame has no inverse (scaled to nothing to hide its subtree, or
+// flattened on one axis, or placed at a position that is not a number), no local frame puts
+// the node at a world frame: the calls that place it in world axes leave it as it was, and it
+// is back where it stood once the parent is.
+TEST(OvTransformNodeTest, WorldPlacementUnderAParentWithoutInverseChangesNothing)
+{
+  const struct
+  {
+    const char* name;
+    OvVec3<double> parentScale;
+    OvVec3<double> parentPosition;
+  } parents[] = {
+      {"scaled to nothing", OvVec3<double>(0, 0, 0), OvVec3<double>(4, 0, 0)},
+      {"flattened on Y", OvVec3<double>(1, 0, 1), OvVec3<double>(4, 0, 0)},
+      {"at a position that is no number", OvVec3<double>(1, 1, 1), OvVec3<double>(NAN, 0, 0)},
+  };
+  OvMat4<double> target;
+  target.setTranslation(OvVec3<double>(7, 8, 9));
+  const struct
+  {
+    const char* name;
+    std::function<void(OvTransformNode&)> place;
+  } placements[] = {
+      {"setWorldFrame", [&](OvTransformNode& n) { n.setWorldFrame(target); }},
+      {"setWorldFrame with a centre", [&](OvTransformNode& n) { n.setWorldFrame(target, OvVec3<double>(1, 1, 1)); }},
+      {"translateWorld", [](OvTransformNode& n) { n.translateWorld(OvVec3<double>(1, 0, 0)); }},
+      {"rotateWorld", [](OvTransformNode& n) { n.rotateWorld(cQuarterTurnZ); }},
+  };
+  for (const auto& p : parents) {
+    for (const auto& placement : placements) {
+      SCOPED_TRACE(std::string(p.name) + ", " + placement.name);
+      OvTransformNode* parent = OvTransformNode::create();
+      OvTransformNode* node = OvTransformNode::create();
+      ASSERT_TRUE(parent->insertChild(node, 0));
+      node->setPosition(OvVec3<double>(1, 2, 3));
+      node->setCenter(OvVec3<double>(0, 1, 0));
+      const OvMat4<double> local = node->getLocalFrame();
+      parent->setPosition(p.parentPosition);
+      parent->setScale(p.parentScale);
+      placement.place(*node);
+      EXPECT_EQ(node->getLocalFrame(), local);
+      expectPoint(node->getPosition(), OvVec3<double>(1, 2, 3), 0.0);
+      expectPoint(node->getCenter(), OvVec3<double>(0, 1, 0), 0.0);
+      parent->setScale(OvVec3<double>(1, 1, 1));
+      parent->setPosition(OvVec3<double>(4, 0, 0));
+      expectPoint(node->getWorldFrame().getTranslation(), OvVec3<double>(5, 2, 3), 0.0);
+      parent->destroy();
+    }
+  }
+}
+
 TEST(OvTransformNodeTest, MotionsMoveAlongTheirAxes)
 {
   const OvQuat<double> q(OvVec3<double>(0, 0, 1), M_PI / 2);

@@ -176,14 +176,14 @@ OvFoundation::OvVec3<double> OvText::getLineSize(unsigned line) const
   const OvFoundation::OvVec3<double> none(0.0, 0.0, 0.0);
   if (mText.empty())
     return none;
+  // Line n starts after the n-th byte 10; a text that starts with one has an empty line 0.
   size_t start = 0;
   for (unsigned n = 0; n < line; ++n) {
-    start = mText.find('\n', start + 1);
-    if (start == std::string::npos)
+    const size_t end = mText.find('\n', start);
+    if (end == std::string::npos)
       return none;
+    start = end + 1;
   }
-  if (mText[start] == '\n')
-    ++start;
   if (start >= mText.size())
     return none;
   size_t end = mText.find('\n', start);

@@ -96,6 +96,8 @@ TEST_F(OvTextTest, MeasuresLinesSizesAndAdvances)
       {"ending with a newline", "AB\n", 2, 17, 13, {{17, 13}, {0, 0}, {0, 0}}, 3},
       {"empty line between", "A\n\nC", 3, 10, 10, {{10, 10}, {0, 0}, {6, 5}, {0, 0}}, 0},
       {"codes the font lacks", "AxB", 1, 17, 13, {{17, 13}}, 3},
+      {"starting with a newline", "\nC", 2, 6, 5, {{0, 0}, {6, 5}, {0, 0}}, 0},
+      {"starting with two newlines", "\n\nAB\nC", 4, 17, 13, {{0, 0}, {0, 0}, {17, 13}, {6, 5}, {0, 0}}, 3},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -460,6 +462,44 @@ TEST_F(OvTextDrawTest, GlyphGeometryIsBuiltOncePerStringOrFont)
   draw(*text.get());
   ASSERT_NE(text->getBatchPrimitive(0), nullptr);
   EXPECT_EQ(text->getBatchPrimitive(0)->getIndexBuffer()->getNbIndices(), 12u) << "empty lines add nothing";
+}
+
+// Lines are centred inside the widest one (the font's default justification): a line after
+// empty ones starts where it would alone, and a narrower line is pushed right by half the
+// difference.
+TEST_F(OvTextDrawTest, CentredLinesStartWhereTheirWidthsSay)
+{
+  // The leftmost inked column of the rows at or above a height, and of those below it.
+  const auto leftmost = [](const std::vector<uint8_t>& pixels, unsigned fromRow, unsigned toRow) {
+    unsigned left = cWidth;
+    for (unsigned y = fromRow; y < toRow; ++y)
+      for (unsigned x = 0; x < left; ++x) {
+        const uint8_t* p = &pixels[(size_t(y) * cWidth + x) * 4];
+        if ((p[0] | p[1] | p[2]) != 0)
+          left = x;
+      }
+    return left;
+  };
+  OvHeldObject<OvText> alone(createText("Hi", 10, 30));
+  alone->removeReference();
+  const unsigned aloneLeft = leftmost(draw(*alone.get()), 0, cHeight);
+  ASSERT_LT(aloneLeft, unsigned(cWidth));
+  for (const char* string : {"\nHi", "\n\nHi"}) {
+    SCOPED_TRACE(string);
+    OvHeldObject<OvText> text(createText(string, 10, 60));
+    text->removeReference();
+    EXPECT_EQ(leftmost(draw(*text.get()), 0, cHeight), aloneLeft);
+  }
+
+  // "HHHH" over "H": the lower line starts half of three H advances further right.
+  OvHeldObject<OvText> two(createText("HHHH\nH", 10, 40));
+  two->removeReference();
+  const float advance = two->getGlyphHorizontalAdvance('H');
+  const std::vector<uint8_t> pixels = draw(*two.get());
+  const unsigned upper = leftmost(pixels, 40, cHeight);
+  const unsigned lower = leftmost(pixels, 0, 38);
+  ASSERT_LT(upper, unsigned(cWidth));
+  EXPECT_NEAR(double(lower) - double(upper), std::floor(1.5 * advance), 1.0);
 }
 
 TEST_F(OvTextDrawTest, TheDeviceTransformIsRestoredAndAScaledFontDrawsLarger)

@@ -1026,8 +1026,16 @@ GlyphSource glyphSource(const OvVertexBuffer& vertices, const OvIndexBuffer& ind
   return source;
 }
 
+bool sameFormat(const OvFont* font, const OvFont& other)
+{
+  return font != nullptr && font->getFontFormat() != nullptr && other.getFontFormat() != nullptr &&
+         *font->getFontFormat() == *other.getFontFormat();
+}
+
 // Where the quads of an entry go. The colour is the text's fill colour for its first font,
-// its outline colour for its second, 0 for any other.
+// its outline colour for its second, 0 for any other. A glyph batch's font (which rewrites a
+// text's glyphs) may be another font object of the text's format: it stands for the text's
+// font of that format.
 QuadTarget quadTarget(const OvText& text, const OvFont& font, const OvTextBatcher::TextStyle& style, uint16_t textureID,
                       const OvPrimitiveBatcher& batcher, const OvPrimitiveBatcher::Entry& entry,
                       unsigned char* vertices, unsigned char* indices)
@@ -1046,9 +1054,15 @@ QuadTarget quadTarget(const OvText& text, const OvFont& font, const OvTextBatche
   target.offsets[3] = target.vtf ? 0u : offsets[3];
   target.textureID = float(textureID);
   target.color = 0;
-  if (&font == text.getFont(0))
+  const OvFont* const first = text.getFont(0);
+  const OvFont* const second = text.getFont(1);
+  if (&font == first)
     target.color = style.mFontColor;
-  else if (&font == text.getFont(1))
+  else if (&font == second)
+    target.color = style.mOutlineColor;
+  else if (sameFormat(first, font))
+    target.color = style.mFontColor;
+  else if (sameFormat(second, font))
     target.color = style.mOutlineColor;
   const OvFoundation::OvVec3<float> anchor = anchorOf(text);
   target.anchor[0] = anchor[0];

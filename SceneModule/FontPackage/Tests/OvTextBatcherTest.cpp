@@ -863,6 +863,39 @@ TEST_F(OvTextBatcherTest, LabelsShareOneGlyphBatchPerFormatAndRegenerateInPlace)
   EXPECT_FALSE(batcher.canRegenerate(one, style)) << "a frame asked for";
 }
 
+// A glyph batch is made by the font of the first text of its format; a later text of that
+// format drawn with a font object of its own keeps its colours when its glyphs are rewritten.
+TEST_F(OvTextBatcherTest, ATextRegeneratedInABatchMadeByAnotherFontKeepsItsColours)
+{
+  OvHeldObject<OvFont> other(createWhiteTexturedFont(-16));
+  ASSERT_NE(other.get(), nullptr);
+  ASSERT_NE(other.get(), mFont.get());
+  ASSERT_EQ(other->getFontFormat(), mFont->getFontFormat());
+  for (OvTextBatcher::TextureUpdateMode mode : {OvTextBatcher::eNoTextureUpdate, OvTextBatcher::eForceTextureUpdate}) {
+    SCOPED_TRACE(mode);
+    OvTextBatcher batcher(0.0f, mode);
+    OvTextBatcher::TextStyle style;
+    OvText* maker = text("Hello", 0, 0.4);
+    OvText* label = text("Hello", 0, -0.4);
+    label->setFont(other.get(), 0);
+    batcher.addText(maker, style);
+    const OvTextBatcher::Info* info = batcher.addText(label, style);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(batcher.getNbFontBatches(), 1u);
+    batcher.removeText(maker);
+    const unsigned drawn = countInked(draw(batcher));
+    EXPECT_GT(drawn, 20u);
+
+    label->setText("Hallo");
+    ASSERT_TRUE(batcher.canRegenerate(info, style));
+    batcher.regenerate(info, style);
+    const unsigned regenerated = countInked(draw(batcher));
+    EXPECT_GT(regenerated, drawn / 2);
+    EXPECT_LT(regenerated, drawn * 2);
+    batcher.removeText(label);
+  }
+}
+
 TEST_F(OvTextBatcherTest, RegionsFollowAlignmentAndMargins)
 {
   OvText* label = text("Hi");

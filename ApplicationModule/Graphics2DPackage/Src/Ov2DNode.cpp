@@ -230,10 +230,14 @@ void Ov2DNode::setLocalTransform(const QTransform& transform)
   OvFoundation::OvVec3<double> scale;
   OvFoundation::OvQuat<double> scaleOrientation;
   matrix.decompose(translation, rotation, scale, scaleOrientation);
-  mTranslation = OvVec2d(translation[0], translation[1]);
   mRotation = cRadiansToDegrees * rotation.getEulerAngles()[2];
   mScale = OvVec2d(scale[0], scale[1]);
   mShear = OvVec2d(0.0, 0.0);
+  // The rotation and scale turn about the origin point, which stays: the translation is the
+  // one that brings the origin of the composed transform where the given one puts it.
+  mTranslation = OvVec2d(0.0, 0.0);
+  composeTransform();
+  mTranslation = OvVec2d(translation[0] - mLocalTransform.dx(), translation[1] - mLocalTransform.dy());
   composeTransform();
   positionModified();
 }

@@ -156,7 +156,6 @@ TEST_F(Ov2DNodeTest, IncrementalOperationsAccumulate)
 TEST_F(Ov2DNodeTest, ALocalTransformIsDecomposedIntoTheComponents)
 {
   Ov2DEllipse* node = Ov2DEllipse::create();
-  node->setTransformOriginPoint(OvVec2d(3, 3));
   node->setShear(0.2, 0.1);
   node->setLocalTransform(QTransform(2, 0, 0, 2, 7, 8));
   EXPECT_NEAR(node->getTranslation()[0], 7, 1e-12);
@@ -166,15 +165,46 @@ TEST_F(Ov2DNodeTest, ALocalTransformIsDecomposedIntoTheComponents)
   EXPECT_NEAR(node->getRotation(), 0, 1e-12);
   EXPECT_EQ(node->getShear()[0], 0.0);
   EXPECT_EQ(node->getShear()[1], 0.0);
-  EXPECT_EQ(node->getTransformOriginPoint()[0], 3.0);
   EXPECT_TRUE(node->isModified());
 
   QTransform turned;
   turned.rotate(30);
-  node->setTransformOriginPoint(OvVec2d(0, 0));
   node->setLocalTransform(turned);
   EXPECT_NEAR(node->getRotation(), 30, 1e-9);
   node->destroy();
+}
+
+// About an origin point other than (0, 0) the node keeps the point and shows the transform it
+// was given: the translation takes up the difference.
+TEST_F(Ov2DNodeTest, ALocalTransformAboutAnOriginPointIsTheOneGiven)
+{
+  QTransform turned;
+  turned.translate(7, 8);
+  turned.rotate(30);
+  turned.scale(2, 3);
+  const struct
+  {
+    const char* name;
+    QTransform transform;
+  } cases[] = {
+      {"scaled and moved", QTransform(2, 0, 0, 2, 7, 8)},
+      {"turned, scaled and moved", turned},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ov2DEllipse* node = Ov2DEllipse::create();
+    node->setTransformOriginPoint(OvVec2d(3, 5));
+    node->setLocalTransform(c.transform);
+    EXPECT_EQ(node->getTransformOriginPoint()[0], 3.0);
+    EXPECT_EQ(node->getTransformOriginPoint()[1], 5.0);
+    Ov2DNode::applyModification();
+    const QTransform shown = node->getQGraphicsItem()->transform();
+    for (const QPointF& point : {QPointF(0, 0), QPointF(3, 5), QPointF(10, -4)}) {
+      EXPECT_NEAR(shown.map(point).x(), c.transform.map(point).x(), 1e-9);
+      EXPECT_NEAR(shown.map(point).y(), c.transform.map(point).y(), 1e-9);
+    }
+    node->destroy();
+  }
 }
 
 TEST_F(Ov2DNodeTest, VisibilityFollowsTheAncestorsButNotTheItemFlag)

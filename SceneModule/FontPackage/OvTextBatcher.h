@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace OvGraphics {
@@ -154,7 +155,8 @@ public:
   const OvTexture* getColorTexture() const { return mColorTexture.get(); }
   const OvTexture* getDeclutterTexture() const { return mDeclutterTexture.get(); }
   unsigned getNbFontBatches() const { return unsigned(mFontBatches.size()); }
-  const PrimitiveBatch* getFontBatch(const OvFontFormat* format) const;
+  // The glyph batch of a format drawn as second fonts (outlined) or as first fonts.
+  const PrimitiveBatch* getFontBatch(const OvFontFormat* format, bool outlined = false) const;
   const PrimitiveBatch* getFrameBatch() const;
   const PrimitiveBatch* getAnchorBatch() const;
 
@@ -209,7 +211,9 @@ private:
   // Marks a data texture for upload again.
   void textureModified(unsigned which) const;
 
-  std::map<const OvFontFormat*, PrimitiveBatch*> mFontBatches;
+  // One glyph batch per font format and pass: a format that is a first font of some texts and
+  // a second font of others has two, each drawn in its own pass with its own colour.
+  std::map<std::pair<const OvFontFormat*, bool>, PrimitiveBatch*> mFontBatches;
   PrimitiveBatch* mFrameBatch;
   PrimitiveBatch* mAnchorBatch;
   // Records never move, so the records handed out stay put; the table finds them by their text

@@ -1221,7 +1221,7 @@ void OvTextBatcher::internalAddText(Info& info, const OvText& text, const TextSt
     OvFont* font = const_cast<OvFont*>(text.getFont(slot));
     if (font == nullptr)
       continue;
-    PrimitiveBatch*& batch = mFontBatches[font->getFontFormat()];
+    PrimitiveBatch*& batch = mFontBatches[std::make_pair(font->getFontFormat(), slot == 1)];
     if (batch == nullptr)
       batch = createFontBatch(font, slot == 1);
     info.mBatches[slot] = batch;
@@ -1444,10 +1444,10 @@ const OvTextBatcher::Info* OvTextBatcher::getInfo(const OvText* text) const
   return mInfos->find(text);
 }
 
-const OvTextBatcher::PrimitiveBatch* OvTextBatcher::getFontBatch(const OvFontFormat* format) const
+const OvTextBatcher::PrimitiveBatch* OvTextBatcher::getFontBatch(const OvFontFormat* format, bool outlined) const
 {
   flushRemovedEntries();
-  auto found = mFontBatches.find(format);
+  auto found = mFontBatches.find(std::make_pair(format, outlined));
   return found == mFontBatches.end() ? nullptr : found->second;
 }
 

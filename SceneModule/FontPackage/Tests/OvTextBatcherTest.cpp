@@ -896,6 +896,49 @@ TEST_F(OvTextBatcherTest, ATextRegeneratedInABatchMadeByAnotherFontKeepsItsColou
   }
 }
 
+// A font format drawn as one text's main font and as another's second (outline) font draws
+// each in its own pass and colour, whichever text came first.
+TEST_F(OvTextBatcherTest, AFormatUsedForMainAndOutlineGlyphsDrawsEachInItsColour)
+{
+  OvHeldObject<OvFont> smaller(createWhiteTexturedFont(-12));
+  ASSERT_NE(smaller.get(), nullptr);
+  ASSERT_NE(smaller->getFontFormat(), mFont->getFontFormat());
+  OvTextBatcher::TextStyle style;
+  style.mFontColor = rgba(255, 0, 0, 255);
+  style.mOutlineColor = rgba(0, 255, 0, 255);
+  // Red and green pixels of the upper (y at or above the middle) or the lower half.
+  const auto count = [](const std::vector<uint8_t>& pixels, bool upper, bool red) {
+    unsigned found = 0;
+    for (unsigned y = upper ? cHeight / 2 : 0; y < (upper ? cHeight : cHeight / 2); ++y)
+      for (unsigned x = 0; x < cWidth; ++x) {
+        const uint8_t* p = &pixels[(size_t(y) * cWidth + x) * 4];
+        found += (red ? p[0] > 128 && p[1] < 64 : p[1] > 128 && p[0] < 64) ? 1u : 0u;
+      }
+    return found;
+  };
+  for (OvTextBatcher::TextureUpdateMode mode : {OvTextBatcher::eNoTextureUpdate, OvTextBatcher::eForceTextureUpdate})
+    for (bool outlinedFirst : {true, false}) {
+      SCOPED_TRACE(std::string(mode == OvTextBatcher::eNoTextureUpdate ? "vertex colours" : "data textures") +
+                   (outlinedFirst ? ", outlined text first" : ", plain text first"));
+      OvTextBatcher batcher(0.0f, mode);
+      // Upper: the test's font alone. Lower: the smaller font over the test's font.
+      OvText* plain = text("Hello", 0, 0.5);
+      OvText* outlined = text("Hello", 0, -0.5);
+      outlined->setFont(smaller.get(), 0);
+      outlined->setFont(mFont.get(), 1);
+      for (OvText* label :
+           outlinedFirst ? std::vector<OvText*>{outlined, plain} : std::vector<OvText*>{plain, outlined})
+        ASSERT_NE(batcher.addText(label, style), nullptr);
+      const std::vector<uint8_t> pixels = draw(batcher);
+      EXPECT_GT(count(pixels, true, true), 20u);
+      EXPECT_EQ(count(pixels, true, false), 0u) << "the plain text has no outline";
+      EXPECT_GT(count(pixels, false, true), 20u);
+      EXPECT_GT(count(pixels, false, false), 20u) << "the larger outline shows around the smaller glyphs";
+      batcher.removeText(plain);
+      batcher.removeText(outlined);
+    }
+}
+
 TEST_F(OvTextBatcherTest, RegionsFollowAlignmentAndMargins)
 {
   OvText* label = text("Hi");

@@ -208,12 +208,15 @@ void OvOutlineGlyph::build(std::vector<OvVec2<float>>& vertices, std::vector<uin
 OvOutlinedFontLoader::OvOutlinedFontLoader(OvFont* font, FT_Face face, bool outline, bool filled)
   : mFace(face)
   , mPointSize(0)
+  , mPixelSize(0)
   , mOutline(outline)
   , mFilled(filled)
   , mCurrentSet(0)
 {
-  if (font != nullptr && font->getFontFormat() != nullptr)
+  if (font != nullptr && font->getFontFormat() != nullptr) {
     mPointSize = font->getFontFormat()->getPointSize();
+    mPixelSize = font->getFontFormat()->getPixelSize();
+  }
 }
 
 OvOutlinedFontLoader::~OvOutlinedFontLoader()
@@ -225,7 +228,11 @@ OvOutlinedFontLoader::~OvOutlinedFontLoader()
 
 bool OvOutlinedFontLoader::initialize()
 {
-  if (freeType().FT_Set_Char_Size(mFace, 0, FT_F26Dot6(mPointSize) * 64, 300, 300) != 0) {
+  // A size in pixels is the face's size in pixels, as for textured fonts.
+  const FT_Error error = mPointSize == 0 && mPixelSize > 0
+                             ? freeType().FT_Set_Pixel_Sizes(mFace, FT_UInt(mPixelSize), FT_UInt(mPixelSize))
+                             : freeType().FT_Set_Char_Size(mFace, 0, FT_F26Dot6(mPointSize) * 64, 300, 300);
+  if (error != 0) {
     OvFoundation::OvException::create("OvFontLoaderPlugin: Unable to set font size.");
     return false;
   }

@@ -60,6 +60,8 @@ public:
 private:
   FT_Face mFace;
   uint32_t mPointSize;
+  // Used when the format has no point size.
+  uint32_t mPixelSize;
   bool mOutline;
   bool mFilled;
   unsigned mCurrentSet;

@@ -726,6 +726,28 @@ TEST_F(OvFontTest, OutlinedGlyphsFollowFreeTypesOutlinesAndMetrics)
   }
 }
 
+// An outlined font of a pixel size is made at that size, as a textured one is: one pixel of the
+// face's own size is 64 × 0.000375 units, and sizes in pixels differ as the pixels do.
+TEST_F(OvFontTest, OutlinedFontsOfPixelSizesHaveTheirSize)
+{
+  const std::string path = OvGraphics::Codecs::findInstalledFontFile("Arial", false, false);
+  for (int size : {-12, -48}) {
+    SCOPED_TRACE(size);
+    OvHeldFont font(
+        OvFont::create(*OvFontFormat::create("Arial", size, OvFontFormat::eOutlined, false, false), capitals()));
+    ASSERT_NE(font.get(), nullptr);
+    OvFreeTypeFace face(path, size);
+    ASSERT_NE(face.get(), nullptr);
+    for (char c : {'H', 'W'}) {
+      SCOPED_TRACE(c);
+      const FT_Glyph_Metrics& m = face.metrics(unsigned(c));
+      EXPECT_FLOAT_EQ(font->getGlyphWidth(unsigned(c)), m.width * 0.000375f);
+      EXPECT_FLOAT_EQ(font->getGlyphHeight(unsigned(c)), m.height * 0.000375f);
+      EXPECT_FLOAT_EQ(font->getGlyphHorizontalAdvance(unsigned(c)), m.horiAdvance * 0.000375f);
+    }
+  }
+}
+
 TEST_F(OvFontTest, CurvedContoursGiveSubdivisionSamplesBetweenTheirPoints)
 {
   // Fewer subdivisions give fewer vertices; 2 or less gives the outline points alone.

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 namespace OvGraphics {
 
@@ -49,6 +50,27 @@ OvFoundation::OvVec3<double> measure(const OvFont& font, const std::string& text
   }
   widest = std::max(widest, width);
   return OvFoundation::OvVec3<double>(widest, top - bottom, 0.0);
+}
+
+// Lowers `low` to the bottom of the lowest glyph of the text's lines in one font, in text
+// units: line n's baseline lies n line steps below line 0's, the step of the text layout for a
+// text of height H.
+void lowestGlyph(const OvFont& font, const std::string& text, double H, double& low)
+{
+  const double scale = font.getTextScale();
+  if (scale == 0.0)
+    return;
+  const double step = -std::ceil(-(H / scale) * font.getLineSpacing()) * scale;
+  double baseline = 0.0;
+  for (char c : text) {
+    if (c == '\n') {
+      baseline -= step;
+      continue;
+    }
+    const OvFont::OvGlyph& glyph = font.getGlyph(glyphCode(c));
+    const double depth = std::max(0.0, double(glyph.mHeight) - glyph.mVerticalBearing) * scale;
+    low = std::min(low, baseline - depth);
+  }
 }
 
 void maximize(OvFoundation::OvVec3<double>& into, const OvFoundation::OvVec3<double>& value)
@@ -245,6 +267,9 @@ void OvText::evaluateBound() const
     const double H = size[1];
     OvFoundation::OvVec3<double> low(0.0, 0.0, 0.0);
     OvFoundation::OvVec3<double> high = size;
+    // The glyphs reach below the baseline, and the lines after the first go down from it as
+    // the text section lays them out: the box takes in the lowest glyph of every line.
+    lowestGlyph(*font, mText, H, low[1]);
     for (unsigned d = 0; d < font->getNbDecorations(); ++d) {
       const OvFontDecoration* decoration = font->getDecoration(d);
       if (decoration == nullptr)
@@ -279,9 +304,10 @@ void OvText::evaluateBound() const
         high[2] = std::max(high[2], pmax[2]);
       }
     }
+    // The origin moves the text by a part of its size, as the text section draws it.
     const OvFoundation::OvVec3<float>& origin = font->getTextOrigin();
     for (unsigned k = 0; k < 3; ++k) {
-      const double shift = double(origin[k]) * (high[k] - low[k]);
+      const double shift = double(origin[k]) * size[k];
       low[k] -= shift;
       high[k] -= shift;
     }

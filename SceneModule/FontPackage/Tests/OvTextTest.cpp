@@ -205,7 +205,9 @@ TEST_F(OvTextTest, TheBoundFollowsTheOriginAndTheFrameAndIsPicked)
   frame.setTranslation(OvVec3<double>(0, 0, -10));
   mText->setFrame(frame);
   const OvFoundation::OvVolume<double>& bound = mText->getBound();
-  expectVec(bound.getMinimum(), -8.5, -6.5, -10);
+  // 17 x 13, moved by half of it; the second line's baseline is 14 (13 x 1.1, rounded up)
+  // below the first, and the box reaches down to it (C has no depth).
+  expectVec(bound.getMinimum(), -8.5, -6.5 - 14, -10);
   expectVec(bound.getMaximum(), 8.5, 6.5, -10);
 
   OvFoundation::OvFrustum<double> ahead = boxFrustum(1, 100);
@@ -225,8 +227,46 @@ TEST_F(OvTextTest, TheBoundFollowsTheOriginAndTheFrameAndIsPicked)
   EXPECT_NEAR(hits[1]->getDistance(), 10.0, 1e-6);
   ray.setOrigin(OvVec3<double>(30, 1, 0));
   EXPECT_EQ(mText->rayIntersect(ray, hits, context), 0u);
+  // The second line, and the part of B below the baseline, are picked too.
+  for (const OvVec3<double>& origin : {OvVec3<double>(0, -17, 0), OvVec3<double>(2, -8, 0)}) {
+    ray.setOrigin(origin);
+    EXPECT_EQ(mText->rayIntersect(ray, hits, context), 1u) << origin[1];
+  }
+  ray.setOrigin(OvVec3<double>(0, -22, 0));
+  EXPECT_EQ(mText->rayIntersect(ray, hits, context), 0u);
   for (OvIntersected* hit : hits)
     hit->destroy();
+}
+
+// The box holds every line and the parts of the glyphs below the baseline, with or without an
+// origin that moves the text.
+TEST_F(OvTextTest, TheBoundHoldsEveryLineAndTheDepthBelowTheBaseline)
+{
+  struct Row
+  {
+    const char* name;
+    std::string text;
+    float originY;
+    double low, high;
+  };
+  // A 10 high, B 12 high reaching 3 below, C 5 high; lines 14 apart for a height of 13, 11
+  // apart for a height of 10. The top is the text's height above the first baseline.
+  const Row rows[] = {
+      {"one line", "AB", 0.0f, -3, 13},
+      {"two lines", "AB\nC", 0.0f, -14, 13},
+      {"the depth on the second line", "A\nB", 0.0f, -3 - 14, 13},
+      {"an empty last line", "A\n", 0.0f, 0, 10},
+      {"raised by its height", "A\nA", 1.0f, -11 - 10, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mFont->setTextOrigin(OvFoundation::OvVec3<float>(0.0f, row.originY, 0.0f));
+    mText->setText(row.text);
+    const OvFoundation::OvVolume<double>& bound = mText->getBound();
+    EXPECT_DOUBLE_EQ(bound.getMinimum()[1], row.low);
+    EXPECT_DOUBLE_EQ(bound.getMaximum()[1], row.high);
+  }
+  mFont->setTextOrigin(OvFoundation::OvVec3<float>(0.0f, 0.0f, 0.0f));
 }
 
 // Seeds of the text stream fuzz target, kept when the tests run with its corpus folder set.
@@ -391,6 +431,25 @@ protected:
     return text;
   }
 
+  // The inked pixels outside the text's bound (in clip space, as pixels of the canvas, with a
+  // pixel of rounding around it).
+  static unsigned inkedOutsideTheBound(const OvText& text, const std::vector<uint8_t>& pixels)
+  {
+    const OvFoundation::OvVolume<double>& bound = text.getBound();
+    const double x0 = (bound.getMinimum()[0] + 1) * cWidth / 2 - 1;
+    const double x1 = (bound.getMaximum()[0] + 1) * cWidth / 2 + 1;
+    const double y0 = (bound.getMinimum()[1] + 1) * cHeight / 2 - 1;
+    const double y1 = (bound.getMaximum()[1] + 1) * cHeight / 2 + 1;
+    unsigned outside = 0;
+    for (unsigned y = 0; y < cHeight; ++y)
+      for (unsigned x = 0; x < cWidth; ++x) {
+        const uint8_t* p = &pixels[(size_t(y) * cWidth + x) * 4];
+        if ((p[0] | p[1] | p[2]) != 0 && (x < x0 || x + 1 > x1 || y < y0 || y + 1 > y1))
+          ++outside;
+      }
+    return outside;
+  }
+
   // The pixels inked by drawing the text alone.
   std::vector<uint8_t> draw(const OvText& text)
   {
@@ -417,21 +476,17 @@ TEST_F(OvTextDrawTest, LongerWordsInkMorePixelsAndNoneOutsideTheBound)
   const unsigned hiInk = countInked(draw(*hi.get()));
   EXPECT_GT(hiInk, 20u);
   EXPECT_GT(helloInk, hiInk + 20u);
+  EXPECT_EQ(inkedOutsideTheBound(*hello.get(), helloPixels), 0u);
 
-  // The bound in clip space, as pixels of the canvas, with a pixel of rounding around it.
-  const OvFoundation::OvVolume<double>& bound = hello->getBound();
-  const double x0 = (bound.getMinimum()[0] + 1) * cWidth / 2 - 1;
-  const double x1 = (bound.getMaximum()[0] + 1) * cWidth / 2 + 1;
-  const double y0 = (bound.getMinimum()[1] + 1) * cHeight / 2 - 1;
-  const double y1 = (bound.getMaximum()[1] + 1) * cHeight / 2 + 1;
-  unsigned outside = 0;
-  for (unsigned y = 0; y < cHeight; ++y)
-    for (unsigned x = 0; x < cWidth; ++x) {
-      const uint8_t* p = &helloPixels[(size_t(y) * cWidth + x) * 4];
-      if ((p[0] | p[1] | p[2]) != 0 && (x < x0 || x + 1 > x1 || y < y0 || y + 1 > y1))
-        ++outside;
-    }
-  EXPECT_EQ(outside, 0u) << "bound " << x0 << ".." << x1 << " x " << y0 << ".." << y1;
+  // Glyphs below the baseline and lines after the first, centred or not.
+  for (const char* string : {"gjpqy", "Hi\ngy", "\nHello\ng"}) {
+    SCOPED_TRACE(string);
+    OvHeldObject<OvText> text(createText(string, 10, 40));
+    text->removeReference();
+    const std::vector<uint8_t> pixels = draw(*text.get());
+    EXPECT_GT(countInked(pixels), 20u);
+    EXPECT_EQ(inkedOutsideTheBound(*text.get(), pixels), 0u);
+  }
 }
 
 TEST_F(OvTextDrawTest, GlyphGeometryIsBuiltOncePerStringOrFont)

@@ -158,6 +158,10 @@ void OvShape2DText::updateAlignment() const
     dy = -size[1];
   if ((mTextAlignment & eHalfDown) != 0)
     dy -= size[1] / 2.0;
+  // The text's box starts below its baseline by the depth of its glyphs: a text aligned
+  // vertically places its box, not its baseline.
+  if ((mTextAlignment & (eDown | eHalfDown)) != 0)
+    dy += double(mText->getVerticalOffset());
   OvFoundation::OvMat4<double> frame;
   frame.setTranslation(OvFoundation::OvVec3<double>(dx, dy, 0.0));
   mText->setFrame(frame);
@@ -169,7 +173,9 @@ OvFoundation::OvRect<float> OvShape2DText::getBound() const
   updateAlignment();
   const OvFoundation::OvVec3<double> t = mText->getFrame().getTranslation();
   const OvFoundation::OvVec3<double>& size = mText->getSize();
-  return transformRect(float(t[0]), float(t[1]), float(size[0]), float(size[1]));
+  // The glyphs reach below the baseline by the text's depth.
+  const double bottom = t[1] - double(mText->getVerticalOffset());
+  return transformRect(float(t[0]), float(bottom), float(size[0]), float(size[1]));
 }
 
 void OvShape2DText::render(OvGraphicsDevice& device) const

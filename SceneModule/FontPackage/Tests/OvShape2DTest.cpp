@@ -337,6 +337,57 @@ TEST_F(OvShape2DViewTest, TextsAlignOnTheirPositionAndBlendWhenTranslucent)
   EXPECT_NEAR(text->getTextObject().getSize()[0], 2 * size[0], 1e-9);
 }
 
+// Glyphs below the baseline: the bound holds them, and a text aligned down or centred places
+// its whole box, so that its top is at the position with the bit 2.
+TEST_F(OvShape2DViewTest, ATextWithDepthBelowItsBaselineAlignsAndBoundsItsWholeBox)
+{
+  OvShape2DText* text = new OvShape2DText;
+  text->setFontFormat("Arial", -14, false, false);
+  text->setText("Hgy");
+  text->setPosition(40, 30);
+  text->setColor(OvColor(1, 1, 1, 1));
+  mView->addShape2D(text);
+  ASSERT_GT(text->getTextObject().getVerticalOffset(), 1.0f);
+  // The rows (from the bottom) of the lowest and highest inked pixels.
+  const auto inkedRows = [&]() {
+    const std::vector<uint8_t> pixels = draw();
+    int low = int(cHeight);
+    int high = -1;
+    for (unsigned y = 0; y < cHeight; ++y)
+      for (unsigned x = 0; x < cWidth; ++x)
+        if (pixel(pixels, x, y)[0] != 0) {
+          low = std::min(low, int(y));
+          high = std::max(high, int(y));
+        }
+    return std::make_pair(low, high);
+  };
+  const double H = text->getTextObject().getSize()[1];
+  const double v = text->getTextObject().getVerticalOffset();
+  const struct
+  {
+    const char* name;
+    uint32_t bits;
+    // The top of the box above the position.
+    double top;
+  } cases[] = {
+      {"down", OvShape2DText::eLeft | OvShape2DText::eDown, 0.0},
+      {"half down", OvShape2DText::eLeft | OvShape2DText::eHalfDown, 0.5 * H},
+      {"baseline at the position", OvShape2DText::eLeft, H - v},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    text->setTextAlignment(c.bits);
+    const OvFoundation::OvRect<float> bound = text->getBound();
+    EXPECT_NEAR(bound.getOrigin()[1] + bound.getSize()[1], 30.0 + c.top, 1e-3);
+    const std::pair<int, int> rows = inkedRows();
+    ASSERT_LE(rows.first, rows.second);
+    // The H reaches the top of the box; every inked row lies inside the bound, give or take
+    // a pixel of rounding.
+    EXPECT_NEAR(double(rows.second + 1), 30.0 + c.top, 1.5);
+    EXPECT_GE(rows.first + 1, int(std::floor(bound.getOrigin()[1])));
+  }
+}
+
 TEST(OvShape2DTextTest, WithoutAFontTheShapeReportsTheInvalidFormat)
 {
   OvShape2DText text;

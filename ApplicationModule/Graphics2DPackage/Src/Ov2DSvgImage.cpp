@@ -113,10 +113,13 @@ void Ov2DSvgImage::renderPicture()
   QGraphicsPixmapItem* item = qgraphicsitem_cast<QGraphicsPixmapItem*>(getQGraphicsItem());
   QSvgRenderer renderer(svgFileName(getImageURL()));
   // A size that cannot be read (a file Qt cannot parse, sides missing or not positive) draws
-  // nothing; Qt warns about the file itself.
+  // nothing, and says so.
   const QSize declared = renderer.defaultSize();
   QSize size;
-  if (declared.width() > 0 && declared.height() > 0) {
+  if (declared.width() <= 0 || declared.height() <= 0) {
+    OvFoundation::OvException::create("Ov2DSvgImage::update() : The SVG picture '" + getImageURL().toString() +
+                                      "' cannot be read or has no size: nothing is shown.");
+  } else {
     size = fittedSize(declared);
     if (size != declared)
       OvFoundation::OvException::create(

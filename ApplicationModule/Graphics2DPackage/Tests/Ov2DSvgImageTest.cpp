@@ -129,10 +129,15 @@ TEST_F(Ov2DSvgImageTest, AnUnreadableFileShowsNothingAndKeepsTheScale)
     EXPECT_TRUE(qgraphicsitem_cast<QGraphicsPixmapItem*>(node->getQGraphicsItem())->pixmap().isNull());
     EXPECT_DOUBLE_EQ(2.0, node->getScale()[0]);
     EXPECT_FALSE(node->isModified());
+    // One report naming the picture, a size past Qt's integers reading as none.
+    const std::vector<std::string> taken = reports.take();
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_NE(taken[0].find(path), std::string::npos) << taken[0];
+    EXPECT_NE(taken[0].find("cannot be read or has no size: nothing is shown."), std::string::npos) << taken[0];
+    Ov2DNode::applyModification();
+    EXPECT_TRUE(reports.take().empty()) << "the picture is not read again";
     node->destroy();
   }
-  // Qt warns about the files it cannot read; a size past its integers reads as none.
-  EXPECT_TRUE(reports.take().empty());
   reports.uninstall();
 }
 

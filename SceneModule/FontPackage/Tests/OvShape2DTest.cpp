@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -123,6 +124,50 @@ TEST(OvShape2DTest, ImagesAreTwoByTwoUntilSizedAroundTheirPosition)
   EXPECT_EQ(image.getImage(), nullptr);
   image.setImageByFileName("");
   EXPECT_EQ(image.getImage(), nullptr);
+}
+
+// An image shape shows the picture of a file; a file that cannot be read gives no image and
+// a report.
+TEST(OvShape2DTest, ImagesAreReadFromTheirFilesOrReported)
+{
+  // A BMP of 2 x 1 pixels, 24 bits, its row padded to 4 bytes.
+  const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0,  0, 0, 54, 0, 0,   0, 40, 0, 0,   0, 2, 0, 0,
+                               0,   1,   0,  0, 0, 1, 0, 24, 0, 0, 0,  0, 0,   8, 0,  0, 0,   0, 0, 0, 0,
+                               0,   0,   0,  0, 0, 0, 0, 0,  0, 0, 0,  0, 255, 0, 0,  0, 255, 0, 0, 0};
+  const std::string folder = ::testing::TempDir();
+  const auto write = [&](const std::string& name, size_t size) {
+    const std::string path = folder + "/" + name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bmp), std::streamsize(size));
+    return path;
+  };
+  const struct
+  {
+    const char* name;
+    std::string path;
+    bool read;
+  } cases[] = {
+      {"a picture", write("OvShape2DTest-picture.bmp", sizeof(bmp)), true},
+      {"a cut picture", write("OvShape2DTest-cut.bmp", 20), false},
+      {"no file", folder + "/OvShape2DTest-missing.bmp", false},
+  };
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvShape2DImage image;
+    image.setImageByFileName(c.path);
+    const OvImage* shown = image.getImage();
+    if (c.read) {
+      ASSERT_NE(shown, nullptr);
+      EXPECT_EQ(shown->getWidth(), 2u);
+      EXPECT_EQ(shown->getHeight(), 1u);
+      EXPECT_TRUE(reports.take().empty());
+    } else {
+      EXPECT_EQ(shown, nullptr);
+      EXPECT_FALSE(reports.take().empty());
+    }
+  }
+  reports.uninstall();
 }
 
 TEST(OvShape2DTest, PrimitivesOfFewerThanThreeVerticesAreRefused)

@@ -270,12 +270,20 @@ void OvText::evaluateBound() const
     // The glyphs reach below the baseline, and the lines after the first go down from it as
     // the text section lays them out: the box takes in the lowest glyph of every line.
     lowestGlyph(*font, mText, H, low[1]);
+    // The decorations are placed as the text section draws them: in text units, over every
+    // line, from below the deepest glyph, with their offsets in text heights.
+    const double v = font->getNbDecorations() > 0 ? double(getVerticalOffset()) : 0.0;
+    const double C = std::ceil((double(getNbLines()) - 1.0) * H * font->getLineSpacing());
     for (unsigned d = 0; d < font->getNbDecorations(); ++d) {
       const OvFontDecoration* decoration = font->getDecoration(d);
       if (decoration == nullptr)
         continue;
       const double lo = decoration->getXLeftOffset();
       const double hi = decoration->getXRightOffset();
+      const double height = C + H + (hi - lo) * H;
+      const double y0 = (lo + 1.0) * H - v - (C + H) + 0.375;
+      const double xScale[3] = {H, W + (hi - lo) * H, H};
+      const double xShift[3] = {H * lo + 0.375, H * lo + 0.375, H * hi + W + 0.375};
       const OvPrimitive* pieces[3] = {decoration->getLeftPrimitive(), decoration->getCenterPrimitive(),
                                       decoration->getRightPrimitive()};
       for (unsigned p = 0; p < 3; ++p) {
@@ -283,23 +291,12 @@ void OvText::evaluateBound() const
           continue;
         const OvFoundation::OvVec3<double> pmin = pieces[p]->getMinVertexPosition();
         const OvFoundation::OvVec3<double> pmax = pieces[p]->getMaxVertexPosition();
-        double x0 = 0.0;
-        double x1 = 0.0;
-        if (p == 0) {
-          x0 = lo + H * pmin[0];
-          x1 = lo + H * pmax[0];
-        } else if (p == 1) {
-          const double w = W - lo + hi;
-          x0 = lo + w * (w > 0.0 ? pmin[0] : pmax[0]);
-          x1 = lo + w * (w > 0.0 ? pmax[0] : pmin[0]);
-        } else {
-          x0 = (W - H + hi) + H * pmin[0];
-          x1 = (W - H + hi) + H * pmax[0];
-        }
-        low[0] = std::min(low[0], x0);
-        high[0] = std::max(high[0], x1);
-        low[1] = std::min(low[1], H * pmin[1]);
-        high[1] = std::max(high[1], H * pmax[1]);
+        const double x[2] = {xShift[p] + xScale[p] * pmin[0], xShift[p] + xScale[p] * pmax[0]};
+        const double y[2] = {y0 + height * pmin[1], y0 + height * pmax[1]};
+        low[0] = std::min({low[0], x[0], x[1]});
+        high[0] = std::max({high[0], x[0], x[1]});
+        low[1] = std::min({low[1], y[0], y[1]});
+        high[1] = std::max({high[1], y[0], y[1]});
         low[2] = std::min(low[2], pmin[2]);
         high[2] = std::max(high[2], pmax[2]);
       }

@@ -267,6 +267,16 @@ TEST_F(OvTextTest, TheBoundHoldsEveryLineAndTheDepthBelowTheBaseline)
     EXPECT_DOUBLE_EQ(bound.getMaximum()[1], row.high);
   }
   mFont->setTextOrigin(OvFoundation::OvVec3<float>(0.0f, 0.0f, 0.0f));
+
+  // A frame with margins of a quarter of the height, placed as it is drawn: from 3 below the
+  // baseline less the margin, over 17 + 2 x 3.25 by 13 + 2 x 3.25, shifted by 0.375.
+  OvHeldObject<OvFontDecoration> frame(OvFontDecoration::createFrame(0.25f, true));
+  mFont->insertDecoration(frame.get(), 0);
+  mText->setText("AB");
+  const OvFoundation::OvVolume<double>& framed = mText->getBound();
+  expectVec(framed.getMinimum(), -3.25 + 0.375, -3 - 3.25 + 0.375, 0);
+  expectVec(framed.getMaximum(), 17 + 3.25 + 0.375, 13 - 3 + 3.25 + 0.375, 0);
+  mFont->removeDecoration(0);
 }
 
 // Seeds of the text stream fuzz target, kept when the tests run with its corpus folder set.
@@ -593,6 +603,10 @@ TEST_F(OvTextDrawTest, AFilledFrameDecorationCoversTheTextAndItsMargin)
   const double area = (size[0] + 0.5 * size[1]) * (1.5 * size[1]);
   EXPECT_GT(double(blue + glyphs), 0.8 * area);
   EXPECT_LT(double(blue), 1.2 * area);
+  // The text's bound holds what its decoration draws, on two lines too.
+  EXPECT_EQ(inkedOutsideTheBound(*text.get(), pixels), 0u);
+  text->setText("Hi\ngy");
+  EXPECT_EQ(inkedOutsideTheBound(*text.get(), draw(*text.get())), 0u);
   mFont->removeDecoration(0);
 }
 

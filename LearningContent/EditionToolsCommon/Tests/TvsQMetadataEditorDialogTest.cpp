@@ -296,8 +296,9 @@ TEST_F(TvsQMetadataEditorDialogTest, OkKeepsTheValuesTheListsDoNotOffer)
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     QFile::remove(userFile());
-    if (row.userFile != nullptr)
+    if (row.userFile != nullptr) {
       ASSERT_NO_FATAL_FAILURE(writeUserFile(row.userFile));
+    }
     mAction.setLanguages({"English", "German"});
     mAction.setEducationalLevel("Expert");
     mAction.setTypeOfContent({"Math", "Poetry"});

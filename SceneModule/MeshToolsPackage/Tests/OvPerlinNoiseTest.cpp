@@ -99,8 +99,9 @@ TEST(OvPerlinNoiseTest, LeftOfTheOriginTheLatticeRepeatsAndStaysInRange)
     for (int k = 0; k < int(c.period) * 8; k += 3) {
       const float x = k / 8.0f, y = (k * 5 % 80) / 8.0f;
       for (float shift : {-c.period, -2.0f * c.period}) {
-        if (c.noise == &sized)
+        if (c.noise == &sized) {
           EXPECT_EQ(c.noise->getNoise(x + shift), c.noise->getNoise(x)) << x + shift;
+        }
         EXPECT_EQ(c.noise->getNoise(x + shift, y), c.noise->getNoise(x, y)) << x + shift << ", " << y;
         EXPECT_EQ(c.noise->getNoise(x, y + shift), c.noise->getNoise(x, y)) << x << ", " << y + shift;
         EXPECT_EQ(c.noise->getNoise(x + shift, y + shift), c.noise->getNoise(x, y)) << x + shift << ", " << y + shift;

@@ -201,7 +201,12 @@ void OvCameraNode::setLocalFrame(const OvFoundation::OvMat4<double>& frame)
 
 void OvCameraNode::setWorldFrame(const OvFoundation::OvMat4<double>& frame)
 {
-  mLocalFrame.setFrame(OvLocalFrameCache::localFrameFor(getParent(), frame));
+  // Under a parent without inverse (scaled to nothing, flattened) no local frame reaches it:
+  // the node stays where it is.
+  OvFoundation::OvMat4<double> local;
+  if (!OvLocalFrameCache::localFrameFor(getParent(), frame, local))
+    return;
+  mLocalFrame.setFrame(local);
   mWorldFrame = frame;
   if (mViewpoint != nullptr)
     mViewpoint->setMatrix(frame);

@@ -166,7 +166,12 @@ void OvLightNode::setOrientation(const OvFoundation::OvQuat<double>& orientation
 
 void OvLightNode::setWorldFrame(const OvFoundation::OvMat4<double>& frame)
 {
-  mLocalFrame.setFrame(OvLocalFrameCache::localFrameFor(getParent(), frame));
+  // Under a parent without inverse (scaled to nothing, flattened) no local frame reaches it:
+  // the node stays where it is.
+  OvFoundation::OvMat4<double> local;
+  if (!OvLocalFrameCache::localFrameFor(getParent(), frame, local))
+    return;
+  mLocalFrame.setFrame(local);
   mWorldFrame = frame;
   invalidateBound();
   invalidateWorldFrame();

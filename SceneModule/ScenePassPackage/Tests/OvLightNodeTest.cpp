@@ -12,6 +12,7 @@
 #include "SceneGraphPackage/OvScenePass.h"
 #include "ScenePassPackage/OvSceneView.h"
 #include "SceneGraphPackage/OvTransformNode.h"
+#include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvMotionBlurPass.h"
 #include "ScenePassPackage/OvShadowPass.h"
 
@@ -207,6 +208,54 @@ TEST(OvLightNodeTest, WorldFrameFollowsTheParentAndMovesAlongTheRightAxes)
   EXPECT_TRUE(nearVector(light->getPosition(), OvVec3<double>(-10, 7, 0), 1e-12)) << "local = parent^-1 x world";
   EXPECT_TRUE(nearVector(light->getDirection(), OvVec3<double>(0, 0, -1), 1e-12));
   parent->destroy();
+}
+
+// A parent without inverse (scaled to nothing, flattened on an axis, at a position that is no
+// number) leaves no local frame that reaches a world frame: a light or camera placed in world
+// axes under it stays where it was, and comes back to its place when the parent does.
+template <class Node> void expectWorldPlacementUnderAFlatParentKeepsTheNode()
+{
+  const OvVec3<double> scales[] = {OvVec3<double>(0, 0, 0), OvVec3<double>(1, 0, 1)};
+  const OvVec3<double> positions[] = {OvVec3<double>(4, 0, 0), OvVec3<double>(NAN, 0, 0)};
+  OvMat4<double> target;
+  target.setTranslation(OvVec3<double>(7, 8, 9));
+  for (const OvVec3<double>& scale : scales) {
+    for (const OvVec3<double>& position : positions) {
+      for (const bool translate : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "scale " << scale.x << "," << scale.y << "," << scale.z << ", position x "
+                                          << position.x << (translate ? ", translateWorld" : ", setWorldFrame"));
+        OvScene::OvTransformNode* parent = OvScene::OvTransformNode::create();
+        Node* node = Node::create();
+        ASSERT_TRUE(parent->insertChild(node, 0));
+        node->setPosition(OvVec3<double>(1, 2, 3));
+        const OvMat4<double> local = node->getLocalFrame();
+        parent->setPosition(position);
+        parent->setScale(scale);
+        if (translate)
+          node->translateWorld(OvVec3<double>(1, 0, 0));
+        else
+          node->setWorldFrame(target);
+        EXPECT_EQ(node->getLocalFrame(), local);
+        EXPECT_TRUE(nearVector(node->getPosition(), OvVec3<double>(1, 2, 3), 0.0));
+        parent->setScale(OvVec3<double>(1, 1, 1));
+        parent->setPosition(OvVec3<double>(4, 0, 0));
+        EXPECT_TRUE(nearVector(node->getWorldFrame().getTranslation(), OvVec3<double>(5, 2, 3), 0.0));
+        parent->destroy();
+      }
+    }
+  }
+}
+
+TEST(OvLightNodeTest, LightsAndCamerasPlacedInWorldAxesUnderAFlatParentStayInPlace)
+{
+  {
+    SCOPED_TRACE("light");
+    expectWorldPlacementUnderAFlatParentKeepsTheNode<OvLightNode>();
+  }
+  {
+    SCOPED_TRACE("camera");
+    expectWorldPlacementUnderAFlatParentKeepsTheNode<OvScene::OvCameraNode>();
+  }
 }
 
 TEST_F(OvLightSceneFixture, EnvironmentBuildGivesTheLightItsWorldValues)

@@ -13,8 +13,10 @@
 #include <QFont>
 #include <QIcon>
 #include <QMenu>
+#include <QSet>
 
 #include <cmath>
+#include <limits>
 
 using namespace Talvessa;
 using OvApplication::OvQGraphEdge;
@@ -282,15 +284,24 @@ bool TvsQLearningGraphEditorWidget::isSaveAwaitingReply() const
 
 int TvsQLearningGraphEditorWidget::createEdgeId()
 {
-  int largest = 0;
+  QSet<int> used;
   for (OvQGraphEdge* edge : mUi->mGraphEditorWidget->getGraph()->getAllEdges())
-    largest = std::max(largest, edge->getData().toMap().value(GraphItemData::id()).toString().toInt(nullptr, 10));
+    used.insert(edge->getData().toMap().value(GraphItemData::id()).toString().toInt(nullptr, 10));
   // Edges that are not drawn (an end of another kind, or missing) keep their numbers too: a
   // new edge must not take one and so replace that edge.
   if (mLearningGraph != nullptr)
     for (const TvsQLearningGraph::Edge& edge : mLearningGraph->getEdges())
-      largest = std::max(largest, edge.identifier.toInt(nullptr, 10));
-  return largest + 1;
+      used.insert(edge.identifier.toInt(nullptr, 10));
+  int largest = 0;
+  for (const int number : used)
+    largest = std::max(largest, number);
+  if (largest < std::numeric_limits<int>::max())
+    return largest + 1;
+  // No number follows the largest: the first one free.
+  int free = 1;
+  while (used.contains(free))
+    ++free;
+  return free;
 }
 
 void TvsQLearningGraphEditorWidget::contextMenuOpenedSlot(QMenu* pContextMenu, const QPoint&, QGraphicsItem* pTarget)

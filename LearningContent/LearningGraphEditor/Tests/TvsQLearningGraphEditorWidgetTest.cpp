@@ -511,7 +511,11 @@ TEST_P(TvsQLearningGraphEditorEdgeIdTest, TheNextEdgeNumberFollowsTheLargestInUs
 INSTANTIATE_TEST_SUITE_P(Cases, TvsQLearningGraphEditorEdgeIdTest,
                          ::testing::Values(EdgeIdCase{"NoEdge", {}, 1}, EdgeIdCase{"ThreeAndSeven", {"3", "7"}, 8},
                                            EdgeIdCase{"NotANumber", {"x"}, 1},
-                                           EdgeIdCase{"NumberAfterText", {"x", "2"}, 3}),
+                                           EdgeIdCase{"NumberAfterText", {"x", "2"}, 3},
+                                           // No number follows the largest: the first one free is taken, never
+                                           // one in use (a new edge then replaced that edge).
+                                           EdgeIdCase{"LargestNumber", {"2147483647"}, 1},
+                                           EdgeIdCase{"LargestNumberAfterOthers", {"1", "2147483647", "3"}, 2}),
                          [](const ::testing::TestParamInfo<EdgeIdCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TvsQLearningGraphEditorWidgetTest, TheContextMenuOffersWhatSuitsTheItemUnderThePointer)

@@ -701,13 +701,18 @@ void TvsQLearningGraphEditorWidget::editEdge(OvQGraphEdge* pEdge, const QPoint& 
   dialog.setDoubleStep(0.1);
   // The weight the label shows, as the edge holds it (the label is written for the reader).
   const QVariant weight = pEdge->getData().toMap().value(GraphItemData::weight());
-  dialog.setDoubleValue(label.isEmpty() ? 1.0 : double(weight.isValid() ? weight.toFloat() : label.toFloat()));
+  const float start = label.isEmpty() ? 1.0f : (weight.isValid() ? weight.toFloat() : label.toFloat());
+  dialog.setDoubleValue(double(start));
+  // The dialog rounds to its decimals: confirmed as it opened, the weight keeps all its digits
+  // (it took the rounded value, a change the author never made).
+  const double shown = dialog.doubleValue();
   placeDialogAt(&dialog, pGlobalMousePos);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   if (mLearningGraph != graph)
     return;
   if (accepted) {
-    mLearningGraph->setEdgeValue(id, float(dialog.doubleValue()));
+    const double chosen = dialog.doubleValue();
+    mLearningGraph->setEdgeValue(id, chosen == shown ? start : float(chosen));
     return;
   }
   // A new edge whose dialog is cancelled keeps the weight it was made with: its label shows

@@ -1059,6 +1059,57 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, AWeightTypedWithAPointOrACommaIsKeptIn
   QLocale::setDefault(before);
 }
 
+// The weight dialog shows two decimals: confirming it as it opened keeps the weight the edge
+// holds (it took the rounded one, an edit the author never made); a weight typed is taken.
+TEST_F(TvsQLearningGraphEditorWidgetTest, AWeightConfirmedAsItOpenedKeepsAllItsDigits)
+{
+  struct Row
+  {
+    float stored;
+    const char* typed; // null: Ok pressed on the dialog as it opened
+    float weight;
+    bool changed;
+  };
+  const Row rows[] = {{0.125f, nullptr, 0.125f, false},
+                      {0.333333f, nullptr, 0.333333f, false},
+                      {0.25f, nullptr, 0.25f, false},
+                      {0.125f, "0.5", 0.5f, true}};
+  int graphNumber = 0xd0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.stored) + " " + (row.typed ? row.typed : "as opened"));
+    // A graph of its own each time: the model keeps what it read.
+    const QString graphId = id(graphNumber++);
+    // The previous row's graph is left without changes: opening another asks nothing.
+    if (TvsQLearningGraph* previous = editedGraph())
+      mModel->discardLocalChanges<TvsQLearningGraph>(previous->getIdentifier());
+    putGraph(graphId, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write")}}, {},
+             {{QStringLiteral("4"), row.stored, cGoalA, cGoalB}});
+    openAndWait(graphId);
+    TvsQLearningGraph* graph = editedGraph();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_FALSE(mModel->hasLocalChanges<TvsQLearningGraph>(graphId));
+    OvQGraphNode* goalA = mEditor->findNode(cGoalA);
+    OvQGraphNode* goalB = mEditor->findNode(cGoalB);
+    ASSERT_TRUE(goalA != nullptr && goalB != nullptr);
+    Answer weight(
+        [&](QWidget* modal) {
+          if (row.typed != nullptr) {
+            double start = 0;
+            answerWeight(modal, QString::fromLatin1(row.typed), &start);
+          } else {
+            clickStandardButton(modal, QDialogButtonBox::Ok);
+          }
+        },
+        false, "QInputDialog");
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, viewportPos((goalA->scenePos() + goalB->scenePos()) / 2));
+    ASSERT_TRUE(weight.shown());
+    TvsQLearningGraph::Edge edge;
+    ASSERT_TRUE(graph->getEdge(QStringLiteral("4"), edge));
+    EXPECT_FLOAT_EQ(edge.weight, row.weight);
+    EXPECT_EQ(mModel->hasLocalChanges<TvsQLearningGraph>(graphId), row.changed);
+  }
+}
+
 // Up and Down in the weight dialog step by a tenth, the weight staying between 0 and 1 and
 // shown with two decimals (a step of 1 took 0.65 to 1.00 or 0.00 at one press).
 TEST_F(TvsQLearningGraphEditorWidgetTest, UpAndDownStepAWeightByATenthWithinItsRange)

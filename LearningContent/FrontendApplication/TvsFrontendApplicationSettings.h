@@ -37,6 +37,12 @@ TVS_FRONTEND_APPLICATION_API TvsRetCode fillQSettingsFromParameters(QSettings& s
 TVS_FRONTEND_APPLICATION_API TvsRetCode loadDataConfigFromFile(const TvsParameterMap& dataConfig,
                                                                const QString& filePath);
 
+// Whether `settings` read its file whole. A file that is there but cannot be read, or that
+// Qt's INI reader stops in, is reported as made by `function`, with `consequence` behind the
+// reason; rewritten, it would lose what the reader skipped. A file that is not there is whole.
+TVS_FRONTEND_APPLICATION_API bool isSettingsFileReadWhole(const QSettings& settings, const char* function,
+                                                          const QString& consequence);
+
 // The user's application-data folder: the environment variable "APPDATA" when it is set,
 // otherwise the user's configuration folder (never the file-system root).
 TVS_FRONTEND_APPLICATION_API QString getAppDataFolder();

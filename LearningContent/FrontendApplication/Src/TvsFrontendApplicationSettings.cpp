@@ -3,8 +3,10 @@
 #include "ObjectPackage/OvException.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -54,9 +56,25 @@ void report(const char* function, const QString& text)
   OvFoundation::OvException::create(std::string(function) + "() : " + text.toStdString());
 }
 
-// Whether `settings` read its file whole: a file that is there but cannot be read, or that
-// Qt's INI reader stops in, is reported (with `consequence` behind the reason) and not used.
-bool isReadWhole(const QSettings& settings, const char* function, const QString& consequence)
+// A file's state when it was last found not well-formed.
+struct FileState
+{
+  QDateTime modified;
+  qint64 size = 0;
+};
+
+// Qt reads a settings file once and hands what it read to every later QSettings of that path
+// until the file changes, with no status: the files found not well-formed are remembered, so
+// that they stay so until they change (GUI thread only).
+QHash<QString, FileState>& malformedFiles()
+{
+  static QHash<QString, FileState> files;
+  return files;
+}
+
+} // namespace
+
+bool isSettingsFileReadWhole(const QSettings& settings, const char* function, const QString& consequence)
 {
   const QFileInfo file(settings.fileName());
   if (!file.exists())
@@ -65,15 +83,24 @@ bool isReadWhole(const QSettings& settings, const char* function, const QString&
     report(function, QStringLiteral("Cannot read the file '%1'; %2").arg(file.filePath(), consequence));
     return false;
   }
-  if (settings.status() == QSettings::FormatError) {
+  const QString path = file.absoluteFilePath();
+  const FileState now{file.lastModified(), file.size()};
+  bool malformed = settings.status() == QSettings::FormatError;
+  if (malformed) {
+    malformedFiles().insert(path, now);
+  } else {
+    const auto known = malformedFiles().constFind(path);
+    malformed = known != malformedFiles().constEnd() && known->modified == now.modified && known->size == now.size;
+    if (!malformed)
+      malformedFiles().remove(path);
+  }
+  if (malformed) {
     report(function,
            QStringLiteral("The file '%1' is not a well-formed settings file; %2").arg(file.filePath(), consequence));
     return false;
   }
   return true;
 }
-
-} // namespace
 
 QString getAppDataFolder()
 {
@@ -96,7 +123,7 @@ TvsRetCode fillParametersFromFile(TvsParameterMap& parameters, const QString& fi
     return RET_SUCCESS;
   }
   QSettings settings(filePath, QSettings::IniFormat);
-  if (!isReadWhole(settings, "fillParametersFromFile", QStringLiteral("the defaults are used.")))
+  if (!isSettingsFileReadWhole(settings, "fillParametersFromFile", QStringLiteral("the defaults are used.")))
     return RET_SUCCESS;
   for (auto section = parameters.begin(); section != parameters.end(); ++section) {
     settings.beginGroup(section.key());
@@ -136,7 +163,7 @@ TvsRetCode loadDataConfigFromFile(const TvsParameterMap& dataConfig, const QStri
     return RET_SUCCESS;
   QSettings settings(filePath, QSettings::IniFormat);
   // Rewriting a file Qt could not read whole would drop what it did not understand.
-  if (!isReadWhole(settings, "loadDataConfigFromFile", QStringLiteral("it is left as it is.")))
+  if (!isSettingsFileReadWhole(settings, "loadDataConfigFromFile", QStringLiteral("it is left as it is.")))
     return RET_SUCCESS;
   settings.beginGroup(cCwbSection);
   const bool hasVersion = settings.value(QStringLiteral("Version")).isValid();

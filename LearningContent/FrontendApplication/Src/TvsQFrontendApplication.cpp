@@ -120,7 +120,11 @@ void TvsQFrontendApplication::keepLanguageChoice()
   // over the one the program was given.
   const QSettings stored(getAppDataConfigFilePath(), QSettings::IniFormat);
   const QString key = QStringLiteral("CWB/Language");
-  const QString storedName = stored.value(key).toString();
+  // A file read only partly holds no choice to trust.
+  const QString storedName =
+      isSettingsFileReadWhole(stored, "TvsQFrontendApplication::initialize", QStringLiteral("it is left as it is."))
+          ? stored.value(key).toString()
+          : QString();
   const QMap<QLocale::Language, QString>& languages = mLanguageManager->getAvailableLanguages();
   if (std::find(languages.cbegin(), languages.cend(), storedName) != languages.cend())
     mDataConfig[QStringLiteral("CWB")][QStringLiteral("Language")] = storedName;
@@ -159,8 +163,16 @@ TvsRetCode TvsQFrontendApplication::postInitialize()
 TvsRetCode TvsQFrontendApplication::preFinalize()
 {
   QSettings settings(getAppDataConfigFilePath(), QSettings::IniFormat);
+  // A file the program cannot read whole keeps what it holds: rewritten, it lost the lines the
+  // reader skipped.
+  if (!isSettingsFileReadWhole(settings, "TvsQFrontendApplication::preFinalize",
+                               QStringLiteral("it is left as it is.")))
+    return RET_SUCCESS;
   fillQSettingsFromParameters(settings, mDataConfig);
   settings.sync();
+  if (settings.status() != QSettings::NoError)
+    OvFoundation::OvException::create("TvsQFrontendApplication::preFinalize() : Cannot write the file '" +
+                                      OvApplication::toOvString(settings.fileName()) + "'.");
   return RET_SUCCESS;
 }
 

@@ -304,13 +304,17 @@ TEST_F(TvsUnusableSettingsFiles, TheUserConfigurationIsLeftAsItIs)
     QTemporaryDir folder;
     const QString path = folder.path() + QStringLiteral("/user.ini");
     layOut(row, path);
-    EXPECT_EQ(loadDataConfigFromFile(dataConfig, path), RET_SUCCESS);
-    if (row.bytes.isNull()) {
-      EXPECT_TRUE(QFileInfo(path).isDir());
-    } else {
-      EXPECT_EQ(readFile(path), row.bytes);
+    // Read again (Qt keeps what it read of an unchanged file), it is still left as it is.
+    for (const char* read : {"first", "again"}) {
+      SCOPED_TRACE(read);
+      EXPECT_EQ(loadDataConfigFromFile(dataConfig, path), RET_SUCCESS);
+      if (row.bytes.isNull()) {
+        EXPECT_TRUE(QFileInfo(path).isDir());
+      } else {
+        EXPECT_EQ(readFile(path), row.bytes);
+      }
+      expectOneReport("loadDataConfigFromFile", row, path);
     }
-    expectOneReport("loadDataConfigFromFile", row, path);
   }
 }
 

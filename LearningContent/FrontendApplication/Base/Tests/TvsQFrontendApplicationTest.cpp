@@ -4,6 +4,7 @@
 #include "MathPackage/OvColor.h"
 #include "PropertyEditors/OvStyleParameters.h"
 #include "ObjectPackage/OvURL.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,55 @@ TEST_F(TvsQFrontendApplicationTest, FinalizeReleasesAndWritesTheDataConfiguratio
   EXPECT_EQ(written.value("CWB/Version").toInt(), 1);
   EXPECT_EQ(written.value("CWB/Language").toString(), QStringLiteral("English"));
   EXPECT_EQ(written.childGroups(), QStringList{"CWB"});
+}
+
+// A data configuration file the program cannot read whole (an author's edit gone wrong, a
+// folder in its place) is reported at each write and keeps what it holds: rewritten, it lost
+// the lines Qt's reader skipped.
+TEST_F(TvsQFrontendApplicationTest, AnUnreadableDataConfigurationFileIsReportedAndLeftAsItIs)
+{
+  struct Row
+  {
+    const char* name;
+    QByteArray bytes;   // null: a folder of that name
+    const char* reason; // "%1" for the path
+  };
+  const Row rows[] = {
+      {"unclosed group", "[CWB\nLanguage=French\nthe author's own line\n[Other]\nkey=value\n",
+       "TvsQFrontendApplication::preFinalize() : The file '%1' is not a well-formed settings file; it is left as it "
+       "is."},
+      {"a folder", QByteArray(),
+       "TvsQFrontendApplication::preFinalize() : Cannot read the file '%1'; it is left as it is."},
+  };
+  const QString file = getAppDataConfigFilePath();
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.bytes.isNull()) {
+      ASSERT_TRUE(QDir().mkpath(file));
+    } else {
+      QFile out(file);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      out.write(row.bytes);
+    }
+    ASSERT_EQ(application().initialize(parameters(true), dataConfig()), RET_SUCCESS);
+    OvFoundation::Testing::OvReportCollector reports;
+    reports.install(16);
+    EXPECT_EQ(application().finalize(), RET_SUCCESS);
+    const std::vector<std::string> made = reports.take();
+    reports.uninstall();
+    EXPECT_EQ(made, std::vector<std::string>{QString::fromLatin1(row.reason).arg(file).toStdString()});
+    if (row.bytes.isNull()) {
+      EXPECT_TRUE(QFileInfo(file).isDir());
+      QDir(file).removeRecursively();
+    } else {
+      QFile in(file);
+      ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+      EXPECT_EQ(in.readAll(), row.bytes);
+      in.close();
+      QFile::remove(file);
+    }
+  }
 }
 
 struct HookCase

@@ -51,7 +51,10 @@ int main(int argc, char** argv)
     code = application->startMainLoop();
 
   delete splash;
-  QApplication::clipboard()->clear(QClipboard::Clipboard);
+  // Only what the program itself put on the clipboard goes: clearing it took away what the
+  // author had copied in another program.
+  if (QApplication::clipboard()->ownsClipboard())
+    QApplication::clipboard()->clear(QClipboard::Clipboard);
   application->finalize();
   delete application;
   return code;

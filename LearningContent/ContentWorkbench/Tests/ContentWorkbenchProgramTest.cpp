@@ -118,6 +118,21 @@ TEST_P(ContentWorkbenchProgramTest, TheLoginDialogDecidesHowTheProgramEnds)
   }
 }
 
+// What the author copied in another program is still there to paste when the Workbench has
+// ended, however it ended (a program that holds the clipboard hands it over to anyone asking).
+TEST_F(ContentWorkbenchProgramTest, TheEndLeavesWhatAnotherProgramHoldsOnTheClipboard)
+{
+  Talvessa::Testing::TvsX11ClipboardOwner copied(QByteArrayLiteral("copied in the mail program"));
+  ASSERT_TRUE(copied.isValid());
+  ASSERT_TRUE(mProgram.start({QStringLiteral("USE_DEVELOP")}));
+  const QString dialog = mProgram.waitForWindow(cDialogWidth);
+  ASSERT_FALSE(dialog.isEmpty()) << mProgram.output().constData();
+  mProgram.focus(dialog);
+  mProgram.key(QStringLiteral("Escape"));
+  EXPECT_EQ(mProgram.waitForExit(), 2) << mProgram.output().constData();
+  EXPECT_TRUE(copied.owns());
+}
+
 // Settings that name no style-parameter file and no style-sheet template: the program still
 // starts, with one report for each.
 TEST_F(ContentWorkbenchProgramTest, WithoutStyleFilesTheStartReportsEachOnce)

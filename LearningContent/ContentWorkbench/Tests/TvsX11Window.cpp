@@ -2,8 +2,14 @@
 
 #include <QImage>
 
+#include <atomic>
+#include <thread>
+
+#include <poll.h>
+
 // Xlib last: its macros (None, Bool, Status) clash with other headers.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 namespace Talvessa {
@@ -58,6 +64,104 @@ bool saveWindowImage(const QString& window, const QString& pngPath)
 {
   const QImage picture = windowImage(window);
   return !picture.isNull() && picture.save(pngPath, "PNG");
+}
+
+struct TvsX11ClipboardOwner::Private
+{
+  QByteArray text;
+  Display* display = nullptr;
+  Window window = 0;
+  Atom clipboard = 0;
+  Atom targets = 0;
+  Atom utf8 = 0;
+  std::atomic<bool> stop{false};
+  std::thread thread;
+
+  // Hands the text, or the list of its forms, to the program that asks.
+  void answer(const XSelectionRequestEvent& request)
+  {
+    XSelectionEvent reply = {};
+    reply.type = SelectionNotify;
+    reply.display = request.display;
+    reply.requestor = request.requestor;
+    reply.selection = request.selection;
+    reply.target = request.target;
+    reply.time = request.time;
+    reply.property = 0;
+    const Atom property = request.property != 0 ? request.property : request.target;
+    if (request.target == targets) {
+      Atom forms[] = {targets, utf8, XA_STRING};
+      XChangeProperty(display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(forms), 3);
+      reply.property = property;
+    } else if (request.target == utf8 || request.target == XA_STRING) {
+      XChangeProperty(display, request.requestor, property, request.target, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(text.constData()), text.size());
+      reply.property = property;
+    }
+    XSendEvent(display, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+    XFlush(display);
+  }
+
+  // The display is this thread's alone from here on.
+  void serve()
+  {
+    while (!stop) {
+      while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == SelectionRequest)
+          answer(event.xselectionrequest);
+      }
+      pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+      poll(&connection, 1, 20);
+    }
+  }
+};
+
+TvsX11ClipboardOwner::TvsX11ClipboardOwner(const QByteArray& text)
+  : d(new Private)
+{
+  d->text = text;
+  d->display = XOpenDisplay(nullptr);
+  if (!d->display)
+    return;
+  d->window = XCreateSimpleWindow(d->display, DefaultRootWindow(d->display), 0, 0, 1, 1, 0, 0, 0);
+  d->clipboard = XInternAtom(d->display, "CLIPBOARD", False);
+  d->targets = XInternAtom(d->display, "TARGETS", False);
+  d->utf8 = XInternAtom(d->display, "UTF8_STRING", False);
+  XSetSelectionOwner(d->display, d->clipboard, d->window, CurrentTime);
+  XSync(d->display, False);
+  d->thread = std::thread([this]() { d->serve(); });
+}
+
+TvsX11ClipboardOwner::~TvsX11ClipboardOwner()
+{
+  if (!d->display)
+    return;
+  d->stop = true;
+  if (d->thread.joinable())
+    d->thread.join();
+  XDestroyWindow(d->display, d->window);
+  XCloseDisplay(d->display);
+}
+
+bool TvsX11ClipboardOwner::isValid() const
+{
+  return d->display != nullptr && owns();
+}
+
+bool TvsX11ClipboardOwner::owns() const
+{
+  if (!d->display)
+    return false;
+  // A connection of its own: the owner's belongs to its thread.
+  Display* display = XOpenDisplay(nullptr);
+  if (!display)
+    return false;
+  const bool owned = XGetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False)) == d->window;
+  XCloseDisplay(display);
+  return owned;
 }
 
 } // namespace Testing

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
+
+#include <memory>
 
 namespace Talvessa {
 namespace Testing {
@@ -18,6 +21,26 @@ bool saveWindowImage(const QString& window, const QString& pngPath);
 // What the screen shows of the window (the whole screen for "root"); a null image when the
 // display cannot be opened or the window is not viewable.
 QImage windowImage(const QString& window);
+
+// Holds the X clipboard (the CLIPBOARD selection) with a text, as a program the author copied
+// from does, and hands the text to every program that asks, until it is destroyed.
+class TvsX11ClipboardOwner
+{
+public:
+  explicit TvsX11ClipboardOwner(const QByteArray& text);
+  ~TvsX11ClipboardOwner();
+  TvsX11ClipboardOwner(const TvsX11ClipboardOwner&) = delete;
+  TvsX11ClipboardOwner& operator=(const TvsX11ClipboardOwner&) = delete;
+
+  // False when the display cannot be opened or the clipboard could not be taken.
+  bool isValid() const;
+  // Whether the clipboard is still this owner's (no program has taken it away).
+  bool owns() const;
+
+private:
+  struct Private;
+  std::unique_ptr<Private> d;
+};
 
 } // namespace Testing
 } // namespace Talvessa

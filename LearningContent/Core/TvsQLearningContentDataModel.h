@@ -329,6 +329,16 @@ public:
       return false;
   }
 
+  // Whether a read of the element has been sent and not answered yet: the model may hold it
+  // once the reply is in.
+  template <class T> bool isReadInFlight(const QString& id)
+  {
+    if constexpr (isElementKind<T>())
+      return isReadInFlightOf<T>(id);
+    else
+      return false;
+  }
+
   // Removes a base element and its local copy when nothing but the caller needs them: the
   // server never confirmed the element, no commit of it is in flight, and no element of the
   // model refers to it (a learning action listed by an atom, an atom drawn in a graph). The
@@ -467,6 +477,7 @@ private:
   template <class T> T* createNewElementOf();
   template <class T> T* createFromDocumentOf(const QJsonDocument& document);
   template <class T> bool hasLocalChangesOf(const QString& id);
+  template <class T> bool isReadInFlightOf(const QString& id);
   template <class T> bool releaseNewElementOf(const QString& id);
   template <class T> bool isReferencedOf(const QString& id) const;
   template <class T> bool applyLocalCopyOf(const QString& id, bool discardLocalCopy);

@@ -197,6 +197,9 @@ private:
   QMap<QString, QPoint> mNewNodePositions;
   // The names the atoms renamed through this graph's nodes had before, for a Discard.
   QHash<QString, QString> mNamesBeforeRename;
+  // Set by a check that met an objective or activity still being read from the server: it
+  // decides nothing, and the graph's availability stays as it is.
+  bool mCheckMetReadInFlight = false;
   QMap<QString, QPoint> mNewEdgePositions;
   OvApplication::OvQGraphNode::Params mLearningGoalNodeParams;
   OvApplication::OvQGraphNode::Params mSmartLearningAtomNodeParams;

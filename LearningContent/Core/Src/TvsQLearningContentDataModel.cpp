@@ -214,6 +214,18 @@ template <class T> bool TvsQLearningContentDataModel::hasLocalChangesOf(const QS
   return !base->compare(copy) || store->unconfirmedCommits.contains(id);
 }
 
+template <class T> bool TvsQLearningContentDataModel::isReadInFlightOf(const QString& id)
+{
+  if (!mRequestBuilder || !mNetworkRequestHandler)
+    return false;
+  const ElementStore<T>* store = getStore<T>();
+  const auto reads = store->readsInFlight.constFind(
+      mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetOne, id));
+  // Reads of an ended session never come.
+  return reads != store->readsInFlight.constEnd() && reads->session == mNetworkRequestHandler->getSession() &&
+         !reads->askers.isEmpty();
+}
+
 template <class T> bool TvsQLearningContentDataModel::releaseNewElementOf(const QString& id)
 {
   ElementStore<T>* store = getStore<T>();
@@ -775,6 +787,7 @@ void TvsQLearningContentDataModel::commitLearningMaterialDependenciesMethod(cons
   template T* TvsQLearningContentDataModel::createNewElementOf<T>();                                                   \
   template T* TvsQLearningContentDataModel::createFromDocumentOf<T>(const QJsonDocument&);                             \
   template bool TvsQLearningContentDataModel::hasLocalChangesOf<T>(const QString&);                                    \
+  template bool TvsQLearningContentDataModel::isReadInFlightOf<T>(const QString&);                                     \
   template bool TvsQLearningContentDataModel::applyLocalCopyOf<T>(const QString&, bool);                               \
   template bool TvsQLearningContentDataModel::discardLocalChangesOf<T>(const QString&);                                \
   template bool TvsQLearningContentDataModel::releaseNewElementOf<T>(const QString&);                                  \

@@ -37,7 +37,13 @@ void TvsQLearningGraphEditorWidget::checkGraphButtonClickedSlot()
   if (mLearningGraph == nullptr)
     return;
   QJsonObject graph = mLearningGraph->getData();
-  if (checkLGValidity(graph)) {
+  mCheckMetReadInFlight = false;
+  const bool valid = checkLGValidity(graph);
+  // Not read yet is no fault of the graph: recorded as a draft, a complete graph became one (a
+  // change the author never made) when checked while it was being opened.
+  if (mCheckMetReadInFlight)
+    return;
+  if (valid) {
     emit notifyInformation(tr("The Learning Scenario '%1' is valid").arg(mLearningGraph->getName()));
     graph.insert(QStringLiteral("Availability"), QStringLiteral("Completed"));
   } else {
@@ -68,6 +74,13 @@ bool TvsQLearningGraphEditorWidget::checkSLAValidity(const QString& id, QStringL
   auto* store = mDataModel != nullptr ? mDataModel->getStore<TvsQSmartLearningAtom>() : nullptr;
   TvsQSmartLearningAtom* atom = store != nullptr ? store->getLocalCopy(id) : nullptr;
   if (atom == nullptr) {
+    if (mDataModel != nullptr && mDataModel->isReadInFlight<TvsQSmartLearningAtom>(id)) {
+      mCheckMetReadInFlight = true;
+      emit notifyInformation(
+          tr("The Learning Objective '%1' is still being read from the server: check again once it has arrived.")
+              .arg(id));
+      return false;
+    }
     bool missing = false;
     for (const OvApplication::OvQGraphNode* node : nodesCarrying(id))
       missing = missing || node->getData().toMap().value(GraphItemData::missing()).toBool();
@@ -95,6 +108,13 @@ bool TvsQLearningGraphEditorWidget::checkLAValidity(const QString& id, QStringLi
   auto* store = mDataModel != nullptr ? mDataModel->getStore<TvsQLearningAction>() : nullptr;
   TvsQLearningAction* action = store != nullptr ? store->getLocalCopy(id) : nullptr;
   if (action == nullptr) {
+    if (mDataModel != nullptr && mDataModel->isReadInFlight<TvsQLearningAction>(id)) {
+      mCheckMetReadInFlight = true;
+      emit notifyInformation(
+          tr("The Learning Activity '%1' is still being read from the server: check again once it has arrived.")
+              .arg(id));
+      return false;
+    }
     emit notifyInformation(tr("The Learning Activity '%1' could not be read from the server.").arg(id));
     return false;
   }

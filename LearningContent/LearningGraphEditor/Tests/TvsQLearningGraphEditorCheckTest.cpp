@@ -143,6 +143,9 @@ struct CheckLanguage
   const char* valid;
   const char* objective;
   const char* unread; // an objective the model does not hold, %1 its identifier
+  // An objective and an activity still being read from the server, %1 the identifier.
+  const char* objectiveOnItsWay;
+  const char* activityOnItsWay;
 };
 
 class TvsQLearningGraphEditorCheckLanguageTest : public CheckSteps, public ::testing::WithParamInterface<CheckLanguage>
@@ -201,6 +204,22 @@ TEST_P(TvsQLearningGraphEditorCheckLanguageTest, AnObjectiveNotReadIsNamedAsTheO
   EXPECT_EQ(mNotices, QStringList{QString::fromUtf8(GetParam().unread).arg(id(0x200))});
 }
 
+// The notices of an element still on its way are sentences of the translation module.
+TEST_P(TvsQLearningGraphEditorCheckLanguageTest, TheNoticesOfAnElementOnItsWayAreTranslated)
+{
+  ASSERT_NE(startTourInTheLanguage(), nullptr) << "the translation or the new scenario is missing";
+  const auto translated = [](const char* source) {
+    return QCoreApplication::translate("Talvessa::TvsQLearningGraphEditorWidget", source).arg(id(0x200));
+  };
+  const QString objective =
+      translated("The Learning Objective '%1' is still being read from the server: check again once it has arrived.");
+  const QString activity =
+      translated("The Learning Activity '%1' is still being read from the server: check again once it has arrived.");
+  QCoreApplication::removeTranslator(&mTranslator);
+  EXPECT_EQ(objective, QString::fromUtf8(GetParam().objectiveOnItsWay).arg(id(0x200)));
+  EXPECT_EQ(activity, QString::fromUtf8(GetParam().activityOnItsWay).arg(id(0x200)));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Languages, TvsQLearningGraphEditorCheckLanguageTest,
     ::testing::Values(
@@ -208,22 +227,36 @@ INSTANTIATE_TEST_SUITE_P(
                       "Le scénario d'apprentissage « Tour » est valide",
                       "L'objectif d'apprentissage « Quarters » doit contenir une activité d'apprentissage pour être "
                       "valide",
-                      "L'objectif d'apprentissage « %1 » n'a pas pu être lu sur le serveur."},
+                      "L'objectif d'apprentissage « %1 » n'a pas pu être lu sur le serveur.",
+                      "L'objectif d'apprentissage « %1 » est encore en cours de lecture sur le serveur : vérifiez de "
+                      "nouveau une fois qu'il est arrivé.",
+                      "L'activité d'apprentissage « %1 » est encore en cours de lecture sur le serveur : vérifiez de "
+                      "nouveau une fois qu'elle est arrivée."},
         CheckLanguage{
             "Spanish", "La actividad de aprendizaje «Fold» debe contener una ejecución para ser válida",
             "El escenario de aprendizaje «Tour» es válido",
             "El objetivo de aprendizaje «Quarters» debe contener una actividad de aprendizaje para ser válido",
-            "No se ha podido leer del servidor el objetivo de aprendizaje «%1»."},
+            "No se ha podido leer del servidor el objetivo de aprendizaje «%1».",
+            "El objetivo de aprendizaje «%1» aún se está leyendo del servidor: vuelva a comprobarlo cuando haya "
+            "llegado.",
+            "La actividad de aprendizaje «%1» aún se está leyendo del servidor: vuelva a comprobarlo cuando haya "
+            "llegado."},
         CheckLanguage{"Greek", "Η μαθησιακή δραστηριότητα «Fold» πρέπει να περιέχει μια εκτέλεση για να είναι έγκυρη",
                       "Το σενάριο μάθησης «Tour» είναι έγκυρο",
                       "Ο μαθησιακός στόχος «Quarters» πρέπει να περιέχει μια μαθησιακή δραστηριότητα για να είναι "
                       "έγκυρος",
-                      "Ο μαθησιακός στόχος «%1» δεν ήταν δυνατό να διαβαστεί από τον διακομιστή."},
+                      "Ο μαθησιακός στόχος «%1» δεν ήταν δυνατό να διαβαστεί από τον διακομιστή.",
+                      "Ο μαθησιακός στόχος «%1» διαβάζεται ακόμη από τον διακομιστή: ελέγξτε ξανά μόλις φτάσει.",
+                      "Η μαθησιακή δραστηριότητα «%1» διαβάζεται ακόμη από τον διακομιστή: ελέγξτε ξανά μόλις φτάσει."},
         CheckLanguage{"Italian", "L'attività di apprendimento «Fold» deve contenere un'esecuzione per essere valida",
                       "Lo scenario di apprendimento «Tour» è valido",
                       "L'obiettivo di apprendimento «Quarters» deve contenere un'attività di apprendimento per essere "
                       "valido",
-                      "Impossibile leggere dal server l'obiettivo di apprendimento «%1»."}),
+                      "Impossibile leggere dal server l'obiettivo di apprendimento «%1».",
+                      "L'obiettivo di apprendimento «%1» è ancora in lettura dal server: controlla di nuovo quando "
+                      "sarà arrivato.",
+                      "L'attività di apprendimento «%1» è ancora in lettura dal server: controlla di nuovo quando sarà "
+                      "arrivata."}),
     [](const ::testing::TestParamInfo<CheckLanguage>& info) { return std::string(info.param.module); });
 
 TEST_F(TvsQLearningGraphEditorCheckTest, APassingCheckOfADraftIsAChangeThatClosingAsksToSave)
@@ -250,6 +283,83 @@ TEST_F(TvsQLearningGraphEditorCheckTest, APassingCheckOfADraftIsAChangeThatClosi
 // A graph that names an objective the server does not hold (saved once from a creation the
 // server never received): the node says so with the identifier, Check names it, and the
 // author deletes it.
+// A check clicked while an objective or an activity of the scenario is still on its way from
+// the server decides nothing: the author is told to check again, and a complete scenario is not
+// recorded as a draft (a change the author never made). Once everything is in, it passes.
+TEST_F(TvsQLearningGraphEditorCheckTest, ACheckWhileAnElementIsOnItsWayRecordsNothing)
+{
+  struct Row
+  {
+    const char* held;
+    bool holdsObjective; // else the activity
+    QString notice;      // "%1" for the identifier
+  };
+  const Row rows[] = {
+      {"objective", true,
+       QStringLiteral("The Learning Objective '%1' is still being read from the server: check again once it has "
+                      "arrived.")},
+      {"activity", false,
+       QStringLiteral("The Learning Activity '%1' is still being read from the server: check again once it has "
+                      "arrived.")},
+  };
+  int number = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.held);
+    // Elements of their own each time: the model keeps what it read.
+    const QString graphId = id(0xc3 + number);
+    const QString atom = id(0x220 + number);
+    const QString action = id(0x320 + number);
+    ++number;
+    const QString held = row.holdsObjective ? atom : action;
+    QJsonObject graph = putGraph(graphId, QStringLiteral("Tour"), {}, {{atom, QStringLiteral("Halves")}});
+    graph.insert(QStringLiteral("Availability"), QStringLiteral("Completed"));
+    mServer.setElement(TvsTestContentServer::LearningGraphs, graph);
+    {
+      TvsQSmartLearningAtom element;
+      element.initialize(atom);
+      element.setName(QStringLiteral("Halves"));
+      element.setLearningAction(action, QStringLiteral("Cut"), 1.0f);
+      mServer.setElement(TvsTestContentServer::SmartLearningAtoms, element.getData());
+      TvsQLearningAction activity;
+      activity.initialize(action);
+      activity.setName(QStringLiteral("Cut"));
+      activity.getMaterialization()->setConditionNode(QStringLiteral("condition"), {});
+      mServer.setElement(TvsTestContentServer::LearningActions, activity.getData());
+    }
+
+    // The server holds the element's read while the author clicks Check.
+    bool checkedWhileHeld = false;
+    std::function<void()> holdReads = [&]() {
+      mServer.holdNext("GET", [&]() {
+        const TvsTestContentServer::ReceivedRequest request = mServer.requests().last();
+        if ((request.path + '?' + request.query).contains(held.toUtf8())) {
+          // The objective may be asked for before the editor shows the scenario.
+          EXPECT_TRUE(waitFor([&]() { return mEditor->getContentId() == graphId && editedGraph() != nullptr; }));
+          clickCheck();
+          checkedWhileHeld = true;
+        } else {
+          holdReads();
+        }
+        return true;
+      });
+    };
+    holdReads();
+    mNotices.clear();
+    openAndWait(graphId);
+    ASSERT_TRUE(waitFor([&]() {
+      return checkedWhileHeld && mModel->getStore<TvsQLearningAction>()->getBaseElement(action) != nullptr;
+    }));
+    EXPECT_EQ(mNotices, QStringList{row.notice.arg(held)});
+    EXPECT_EQ(editedGraph()->getData().value(QStringLiteral("Availability")).toString(), QStringLiteral("Completed"));
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningGraph>(graphId));
+
+    mNotices.clear();
+    clickCheck();
+    EXPECT_EQ(mNotices, QStringList{QStringLiteral("The Learning Scenario 'Tour' is valid")});
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningGraph>(graphId));
+  }
+}
+
 TEST_F(TvsQLearningGraphEditorCheckTest, AnObjectiveTheServerDoesNotHoldIsShownMissingNamedByCheckAndDeletable)
 {
   const QString graphId = id(0xc2);

@@ -190,6 +190,14 @@ Faites glisser d&apos;un nœud à un autre avec le bouton droit de la souris pou
         <translation>L&apos;activité d&apos;apprentissage « %1 » n&apos;a pas pu être lue sur le serveur.</translation>
     </message>
     <message>
+        <source>The Learning Objective &apos;%1&apos; is still being read from the server: check again once it has arrived.</source>
+        <translation>L&apos;objectif d&apos;apprentissage « %1 » est encore en cours de lecture sur le serveur : vérifiez de nouveau une fois qu&apos;il est arrivé.</translation>
+    </message>
+    <message>
+        <source>The Learning Activity &apos;%1&apos; is still being read from the server: check again once it has arrived.</source>
+        <translation>L&apos;activité d&apos;apprentissage « %1 » est encore en cours de lecture sur le serveur : vérifiez de nouveau une fois qu&apos;elle est arrivée.</translation>
+    </message>
+    <message>
         <source>No edge: these two are joined already.</source>
         <translation>Pas d&apos;arête : ces deux nœuds sont déjà reliés.</translation>
     </message>

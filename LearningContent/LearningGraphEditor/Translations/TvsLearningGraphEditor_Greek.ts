@@ -190,6 +190,14 @@ Drag and drop from a node to another with the right mouse button to create an ed
         <translation>Η μαθησιακή δραστηριότητα «%1» δεν ήταν δυνατό να διαβαστεί από τον διακομιστή.</translation>
     </message>
     <message>
+        <source>The Learning Objective &apos;%1&apos; is still being read from the server: check again once it has arrived.</source>
+        <translation>Ο μαθησιακός στόχος «%1» διαβάζεται ακόμη από τον διακομιστή: ελέγξτε ξανά μόλις φτάσει.</translation>
+    </message>
+    <message>
+        <source>The Learning Activity &apos;%1&apos; is still being read from the server: check again once it has arrived.</source>
+        <translation>Η μαθησιακή δραστηριότητα «%1» διαβάζεται ακόμη από τον διακομιστή: ελέγξτε ξανά μόλις φτάσει.</translation>
+    </message>
+    <message>
         <source>No edge: these two are joined already.</source>
         <translation>Καμία ακμή: αυτοί οι δύο είναι ήδη συνδεδεμένοι.</translation>
     </message>

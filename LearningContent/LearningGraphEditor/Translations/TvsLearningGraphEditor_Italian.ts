@@ -190,6 +190,14 @@ Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arc
         <translation>Impossibile leggere dal server l&apos;attività di apprendimento «%1».</translation>
     </message>
     <message>
+        <source>The Learning Objective &apos;%1&apos; is still being read from the server: check again once it has arrived.</source>
+        <translation>L&apos;obiettivo di apprendimento «%1» è ancora in lettura dal server: controlla di nuovo quando sarà arrivato.</translation>
+    </message>
+    <message>
+        <source>The Learning Activity &apos;%1&apos; is still being read from the server: check again once it has arrived.</source>
+        <translation>L&apos;attività di apprendimento «%1» è ancora in lettura dal server: controlla di nuovo quando sarà arrivata.</translation>
+    </message>
+    <message>
         <source>No edge: these two are joined already.</source>
         <translation>Nessun arco: questi due sono già collegati.</translation>
     </message>

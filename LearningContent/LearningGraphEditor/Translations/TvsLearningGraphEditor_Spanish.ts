@@ -190,6 +190,14 @@ Arrastre de un nodo a otro con el botón derecho del ratón para crear una arist
         <translation>No se ha podido leer del servidor la actividad de aprendizaje «%1».</translation>
     </message>
     <message>
+        <source>The Learning Objective &apos;%1&apos; is still being read from the server: check again once it has arrived.</source>
+        <translation>El objetivo de aprendizaje «%1» aún se está leyendo del servidor: vuelva a comprobarlo cuando haya llegado.</translation>
+    </message>
+    <message>
+        <source>The Learning Activity &apos;%1&apos; is still being read from the server: check again once it has arrived.</source>
+        <translation>La actividad de aprendizaje «%1» aún se está leyendo del servidor: vuelva a comprobarlo cuando haya llegado.</translation>
+    </message>
+    <message>
         <source>No edge: these two are joined already.</source>
         <translation>Sin arista: estos dos ya están unidos.</translation>
     </message>

@@ -3,6 +3,7 @@
 #include "MathPackage/OvSphere.h"
 #include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvObjectEndWatch.h"
+#include "SceneGraphPackage/OvTransformNode.h"
 
 #include <functional>
 
@@ -349,6 +350,30 @@ TEST(OvGroupNodeTest, StreamsChildrenThatAreNotTransient)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->getName(), "group");
     EXPECT_EQ(namesOf(*read), "c0 c2");
+    read->destroy();
+  }
+  group->destroy();
+}
+
+// A child of a class this program does not know (a newer program's) is passed over with a
+// report; the children after it are read, in every encoding.
+TEST(OvGroupNodeTest, AChildOfAnUnknownClassIsPassedOverAndTheOthersRead)
+{
+  OvGroupNode* group = groupOf(0);
+  for (const char* name : {"c0", "unknown", "c2", "c3"}) {
+    OvNode* child = std::string(name) == "unknown" ? static_cast<OvNode*>(OvVoidGroupNode::create()) : OvNode::create();
+    child->setName(name);
+    group->insertChild(child, ~0u);
+  }
+  for (const OvObjectFileEncoding& encoding : cObjectFileEncodings) {
+    SCOPED_TRACE(encoding.name);
+    std::string bytes = encoding.save(group);
+    // The same length, so that the binary sizes stay right.
+    for (std::size_t at = bytes.find("OvVoidGroupNode"); at != std::string::npos; at = bytes.find("OvVoidGroupNode"))
+      bytes.replace(at, 15, "OvXoidGroupNode");
+    OvGroupNode* read = OvGroupNode::cast(encoding.load(bytes));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(namesOf(*read), "c0 c2 c3");
     read->destroy();
   }
   group->destroy();

@@ -10,6 +10,9 @@
 #include "OvGraphicsTestSupport.h"
 #include "ResourcePackage/OvTexture.h"
 #include "GraphicsPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvProjection.h"
+#include "GraphicsPackage/OvTransform.h"
+#include "GraphicsPackage/OvViewpoint.h"
 #include "GraphicsPackage/OvViewport.h"
 
 #include <gtest/gtest.h>
@@ -442,6 +445,100 @@ TEST_F(OvStateDeviceTest, PerCasterStatesSkipLightsWithoutShadows)
   EXPECT_EQ(map->getTexture(0), texture);
   for (OvLight* caster : {first, second})
     caster->editShadowParameter().setFrameBuffer(nullptr);
+}
+
+// A matrix from its rows, as written on paper.
+OvFoundation::OvMat4<double> byRows(const std::vector<double>& rows)
+{
+  OvFoundation::OvMat4<double> matrix;
+  for (unsigned r = 0; r < 4; ++r)
+    for (unsigned c = 0; c < 4; ++c)
+      matrix(r, c) = rows[4 * r + c];
+  return matrix;
+}
+
+// The rows of a square matrix in the column-major order a parameter holds them.
+std::vector<float> columnMajor(const std::vector<double>& rows, unsigned n)
+{
+  std::vector<float> values(n * n);
+  for (unsigned r = 0; r < n; ++r)
+    for (unsigned c = 0; c < n; ++c)
+      values[r + n * c] = static_cast<float>(rows[n * r + c]);
+  return values;
+}
+
+// A camera turned a quarter about z and standing at z = 5, a model scaled by 2 and moved by
+// (1, 2, 3), a frustum of ±1 at near 1, far 3, and one light at (3, 4, 3) shining along +x.
+// Every value below is worked out by hand from these.
+TEST_F(OvStateDeviceTest, MatrixAndSpaceStatesFollowTheViewpointTransformAndProjection)
+{
+  OvViewpoint* viewpoint = held(OvViewpoint::create());
+  mObjects.push_back(viewpoint);
+  viewpoint->setMatrix(byRows({0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 5, 0, 0, 0, 1}));
+  OvTransform* transform = held(OvTransform::create());
+  mObjects.push_back(transform);
+  transform->setMatrix(byRows({2, 0, 0, 1, 0, 2, 0, 2, 0, 0, 2, 3, 0, 0, 0, 1}));
+  OvProjection projection;
+  projection.setPerspectiveFrustum(-1, 1, -1, 1, 1, 3);
+  device().setProjection(projection);
+  device().setViewpoint(*viewpoint);
+  device().setTransform(*transform);
+  OvLight* lamp = light(OvLight::ePoint, OvVec3<double>(3, 4, 3));
+  lamp->setDirection(OvVec3<double>(1, 0, 0));
+  enableLights({lamp});
+
+  const double third = 1.0 / 3.0;
+  struct Row
+  {
+    const char* state;
+    P::OvParameterType type;
+    // Rows of a matrix, or the components of a vector or scalar.
+    std::vector<double> expected;
+  } rows[] = {
+      {"ModelMatrix", P::eMat4f, {2, 0, 0, 1, 0, 2, 0, 2, 0, 0, 2, 3, 0, 0, 0, 1}},
+      {"ViewMatrix", P::eMat4f, {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 5, 0, 0, 0, 1}},
+      {"InverseViewMatrix", P::eMat4f, {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, -5, 0, 0, 0, 1}},
+      {"ModelViewMatrix", P::eMat4f, {0, 2, 0, 2, -2, 0, 0, -1, 0, 0, 2, -2, 0, 0, 0, 1}},
+      {"InverseModelViewMatrix", P::eMat4f, {0, -0.5, 0, -0.5, 0.5, 0, 0, -1, 0, 0, 0.5, 1, 0, 0, 0, 1}},
+      {"TransposeModelViewMatrix", P::eMat4f, {0, -2, 0, 0, 2, 0, 0, 0, 0, 0, 2, 0, 2, -1, -2, 1}},
+      {"InverseTransposeModelViewMatrix", P::eMat4f, {0, 0.5, 0, 0, -0.5, 0, 0, 0, 0, 0, 0.5, 0, -0.5, -1, 1, 1}},
+      {"NormalMatrix", P::eMat3f, {0, 0.5, 0, -0.5, 0, 0, 0, 0, 0.5}},
+      {"ProjectionMatrix", P::eMat4f, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -2, -3, 0, 0, -1, 0}},
+      {"InverseProjectionMatrix", P::eMat4f, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, -1, 0, 0, -third, 2 * third}},
+      {"TransposeProjectionMatrix", P::eMat4f, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -2, -1, 0, 0, -3, 0}},
+      {"InverseTransposeProjectionMatrix", P::eMat4f, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, -third, 0, 0, -1, 2 * third}},
+      {"ProjectionPerspective", P::eBoolean, {1}},
+      {"NearPlane", P::eFloat, {1}},
+      {"FarPlane", P::eFloat, {3}},
+      {"NearFarPlane", P::eVec2f, {1, 3}},
+      {"CameraPosition", P::eVec3f, {0, 0, 5}},
+      {"LightPositionObjectSpace", P::eVec3f, {-2.5, 0.5, 2.5}},
+      {"LightPositionViewSpace", P::eVec3f, {4, -3, -2}},
+      {"LightDirectionObjectSpace", P::eVec3f, {0, 0.5, 0}},
+      {"LightDirectionViewSpace", P::eVec3f, {0, -1, 0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.state);
+    std::unique_ptr<OvAutoParameter, void (*)(OvAutoParameter*)> parameter(tracked(row.state, row.type, 1),
+                                                                           [](OvAutoParameter* p) { p->destroy(); });
+    fill(*parameter, -7);
+    evaluate(row.state, *parameter);
+    std::vector<float> expected;
+    if (row.type == P::eMat4f)
+      expected = columnMajor(row.expected, 4);
+    else if (row.type == P::eMat3f)
+      expected = columnMajor(row.expected, 3);
+    else
+      expected.assign(row.expected.begin(), row.expected.end());
+    if (row.type == P::eBoolean) {
+      EXPECT_EQ(ints(*parameter), (std::vector<int32_t>{1}));
+      continue;
+    }
+    const std::vector<float> actual = floats(*parameter);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t k = 0; k < actual.size(); ++k)
+      EXPECT_NEAR(actual[k], expected[k], 1e-6) << "value " << k << " in storage order";
+  }
 }
 
 } // namespace

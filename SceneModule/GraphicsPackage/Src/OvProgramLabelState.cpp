@@ -49,6 +49,32 @@ const OvFoundation::OvRegexp& defineExpression()
   return sExpression;
 }
 
+// The body in its stored form: each pair of a key, an equals sign, a value and a semicolon,
+// written without blanks around the sign and before the semicolon; text outside such pairs
+// is dropped. A value of several words, such as the components of a vector default, keeps
+// its words one blank apart. False when the body holds no such pair.
+bool normaliseBody(std::string& body)
+{
+  static const OvFoundation::OvRegexp sWhiteSpace("\\s+");
+  static const OvFoundation::OvRegexp sEntry("\\s*(\\S+)\\s*=\\s*([^;\\s]+(?: [^;\\s]+)*)\\s*;");
+  const std::string spaced = sWhiteSpace.replace(body, " ");
+  std::string normalised;
+  std::vector<std::pair<std::string::const_iterator, std::string::const_iterator>> groups;
+  unsigned start = 0;
+  bool found = false;
+  while (start <= spaced.size() && sEntry.search(spaced, groups, start) >= 0 && groups.size() >= 3) {
+    found = true;
+    normalised.append(groups[1].first, groups[1].second);
+    normalised += '=';
+    normalised.append(groups[2].first, groups[2].second);
+    normalised += ';';
+    start = static_cast<unsigned>(groups[0].second - spaced.begin());
+  }
+  if (found)
+    body = normalised;
+  return found;
+}
+
 // Every match of the expression: group `nameGroup` names, group `bodyGroup` is the body.
 void extract(const std::string& source, const OvFoundation::OvRegexp& expression, unsigned nameGroup,
              unsigned bodyGroup, std::map<std::string, std::string>& target)
@@ -64,7 +90,7 @@ void extract(const std::string& source, const OvFoundation::OvRegexp& expression
     bool blank = std::all_of(body.begin(), body.end(), [](char c) { return std::isspace((unsigned char)c) != 0; });
     if (blank)
       target[name] = std::string();
-    else if (OvFoundation::OvMetaDataHelper::simplify(body))
+    else if (normaliseBody(body))
       target[name] = body;
     // A match never ends where it started: the closer is part of it.
     start = std::max(end, start + 1);

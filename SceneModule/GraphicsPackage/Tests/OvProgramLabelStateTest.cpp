@@ -123,6 +123,9 @@ const MetaDataRow gMetaDataRows[] = {
      "default=0.25;step=0.005;"},
     {"PlainWordsAreNotStored", "uniform float uA;\n/*OvMetaData{just words}*/", "uA", false, ""},
     {"EmptyBodyIsStored", "uniform float uA;\n/*OvMetaData{}*/", "uA", true, ""},
+    // The components of a vector default stay together, one blank apart.
+    {"ValueOfSeveralWords", "uniform vec3 uA;\n/* OvMetaData { default=0.5  0.5\t0.5 ; step=0.1; } */", "uA", true,
+     "default=0.5 0.5 0.5;step=0.1;"},
     {"ArrayDeclaration", "uniform vec4 uLights[4];\n/*OvMetaData{tracked_state=LightDiffuseColor;}*/", "uLights", true,
      "tracked_state=LightDiffuseColor;"},
     {"Attribute", "attribute vec3 aNormal;\n/*OvMetaData{tracked_state=AttributeSemantic;}*/", "aNormal", true,

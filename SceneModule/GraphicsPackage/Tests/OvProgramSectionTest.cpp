@@ -18,6 +18,9 @@
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "MathPackage/OvColor.h"
+#include "MathPackage/OvMat4.h"
+#include "MathPackage/OvVec2.h"
+#include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvApplicationSettingsManager.h"
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "FieldPackage/OvField.h"
@@ -314,6 +317,105 @@ TEST_F(OvProgramSectionTest, AGoodProgramDrawsAfterALinkFailureAndAMissingStage)
   EXPECT_TRUE(mReports.take().empty());
   drawQuad();
   expectNear(pixel(), {51, 102, 153});
+}
+
+// Each uniform type reaches the program with its own upload call and its values in their
+// places: integer vectors as integers, matrices column by column (the GLSL m[c][r] is the
+// engine's (r, c)), and every element of an array. A mat2 and the built-in gl_ uniforms are
+// left out of the parameters; the value of the mat2 stays GL's zero.
+TEST_F(OvProgramSectionTest, EveryUniformTypeArrivesWithItsValues)
+{
+  using OvFoundation::OvVec2;
+  using OvFoundation::OvVec3;
+  OvFoundation::OvMat4<float> mat4;
+  for (unsigned r = 0; r < 4; ++r)
+    for (unsigned c = 0; c < 4; ++c)
+      mat4(r, c) = float(4 * r + c + 1) / 20.0f;
+  struct Row
+  {
+    const char* name;
+    const char* declaration;
+    const char* colour;
+    std::function<void(OvAutoParameterSet&)> set;
+    std::vector<int> expected;
+  } rows[] = {
+      {"Int",
+       "uniform int uA;\n",
+       "vec3(float(uA) * 0.2, 0.0, 0.0)",
+       [](OvAutoParameterSet& s) { s.setParameterValue("uA", 3, 0); },
+       {153, 0, 0}},
+      {"Bool",
+       "uniform bool uA;\n",
+       "uA ? vec3(1.0, 0.0, 1.0) : vec3(0.0, 1.0, 0.0)",
+       [](OvAutoParameterSet& s) { s.setParameterValue("uA", true, 0); },
+       {255, 0, 255}},
+      {"IntVec2",
+       "uniform ivec2 uA;\n/*OvMetaData{default=1 3;}*/\n",
+       "vec3(vec2(uA) * 0.2, 0.0)",
+       [](OvAutoParameterSet&) {},
+       {51, 153, 0}},
+      {"IntVec3",
+       "uniform ivec3 uA;\n/*OvMetaData{default=1 2 4;}*/\n",
+       "vec3(uA) * 0.2",
+       [](OvAutoParameterSet&) {},
+       {51, 102, 204}},
+      {"IntVec4",
+       "uniform ivec4 uA;\n/*OvMetaData{default=5 2 1 1;}*/\n",
+       "vec3(uA.x - uA.w, uA.y, uA.z) * 0.2",
+       [](OvAutoParameterSet&) {},
+       {204, 102, 51}},
+      {"Vec2",
+       "uniform vec2 uA;\n",
+       "vec3(uA, 0.0)",
+       [](OvAutoParameterSet& s) { s.setParameterValue("uA", OvVec2<float>(0.25f, 0.75f), 0); },
+       {64, 191, 0}},
+      {"Vec3",
+       "uniform vec3 uA;\n",
+       "uA",
+       [](OvAutoParameterSet& s) { s.setParameterValue("uA", OvVec3<float>(0.25f, 0.5f, 0.75f), 0); },
+       {64, 128, 191}},
+      {"Mat3",
+       "uniform mat3 uA;\n/*OvMetaData{default=0.1 0.4 0.7 0.2 0.5 0.8 0.3 0.6 0.9;}*/\n",
+       "vec3(uA[0][1], uA[1][0], uA[2][1])",
+       [](OvAutoParameterSet&) {},
+       {102, 51, 153}},
+      {"Mat4",
+       "uniform mat4 uA;\n",
+       "vec3(uA[0][3], uA[3][0], uA[2][1])",
+       [mat4](OvAutoParameterSet& s) { s.setParameterValue("uA", mat4, 0); },
+       {166, 51, 89}},
+      {"Vec4Array",
+       "uniform vec4 uA[3];\n",
+       "vec3(uA[0].r, uA[1].g, uA[2].a)",
+       [](OvAutoParameterSet& s) {
+         s.setParameterValue("uA", OvFoundation::OvColor(1, 0, 0, 0), 0);
+         s.setParameterValue("uA", OvFoundation::OvColor(0, 0.5f, 0, 0), 1);
+         s.setParameterValue("uA", OvFoundation::OvColor(0, 0, 0, 0.25f), 2);
+       },
+       {255, 128, 64}},
+  };
+  section().setEnabled(true);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string fragment = std::string("#version 120\n") + row.declaration +
+                                 "uniform mat2 uSkipped;\n"
+                                 "void main() { gl_FragColor = vec4(" +
+                                 row.colour + " + vec3(uSkipped[0][0]) + vec3(gl_DepthRange.diff - 1.0), 1.0); }\n";
+    OvAutoParameterSet* set = parameterSet();
+    row.set(*set);
+    section().setProgram(labelState(cVertex, fragment), set);
+    section().applyProgram();
+    ASSERT_TRUE(mReports.take().empty());
+    drawQuad();
+    expectNear(pixel(), row.expected);
+    const std::vector<std::string> names = set->getAllAttributeNames(false);
+    EXPECT_NE(std::find(names.begin(), names.end(), "uA"), names.end());
+    for (const std::string& name : names) {
+      EXPECT_NE(name, "uSkipped");
+      EXPECT_NE(name.compare(0, 3, "gl_"), 0) << name;
+      EXPECT_EQ(name.find('['), std::string::npos) << name;
+    }
+  }
 }
 
 TEST_F(OvProgramSectionTest, BindsOnceUntilTheDriverStateIsSynchronised)

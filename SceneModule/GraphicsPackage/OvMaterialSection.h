@@ -46,6 +46,8 @@ public:
 private:
   const OvMaterial* mMaterial;
   uint32_t mMaterialVersion;
+  // The specular intensity sent with it: its setter leaves the material's version alone.
+  float mMaterialSpecularIntensity;
   int mColorTrackMode;
   OvMaterial::OvColorTrackMode mDefaultColorTrackMode;
   int mDefaultActivation;

@@ -22,6 +22,7 @@ void sendColor(GLenum name, const OvColor& color)
 OvMaterialSection::OvMaterialSection()
   : mMaterial(nullptr)
   , mMaterialVersion(0)
+  , mMaterialSpecularIntensity(1.0f)
   , mColorTrackMode(-1)
   , mDefaultColorTrackMode(OvMaterial::eNone)
   , mDefaultActivation(0)
@@ -57,6 +58,7 @@ void OvMaterialSection::removeState()
 {
   mMaterial = mIdentity.get();
   mMaterialVersion = mIdentity != nullptr ? mIdentity->getVersion() : 0;
+  mMaterialSpecularIntensity = mIdentity != nullptr ? mIdentity->getSpecularIntensity() : 1.0f;
 }
 
 void OvMaterialSection::synchronizeState()
@@ -90,7 +92,8 @@ void OvMaterialSection::registerTypeManager()
 
 void OvMaterialSection::setMaterial(const OvMaterial& material)
 {
-  if (&material == mMaterial && material.getVersion() == mMaterialVersion)
+  if (&material == mMaterial && material.getVersion() == mMaterialVersion &&
+      material.getSpecularIntensity() == mMaterialSpecularIntensity)
     return;
   sendColor(GL_EMISSION, material.getEmissive());
   sendColor(GL_AMBIENT, material.getAmbient());
@@ -102,6 +105,7 @@ void OvMaterialSection::setMaterial(const OvMaterial& material)
   glColor4fv(color);
   mMaterial = &material;
   mMaterialVersion = material.getVersion();
+  mMaterialSpecularIntensity = material.getSpecularIntensity();
 }
 
 void OvMaterialSection::setColorTrackMode(OvMaterial::OvColorTrackMode mode)

@@ -86,9 +86,12 @@ TEST_F(OvMaterialSectionTest, ChangesReachOpenGLThroughTheVersion)
   section().setMaterial(*material);
   EXPECT_EQ(materialOf(GL_SPECULAR), (std::vector<float>{1, 0.5f, 0.25f, 1}));
 
+  // The intensity leaves the version alone, yet the next application sends it.
+  const uint32_t sent = material->getVersion();
   material->setSpecularIntensity(0.5f);
+  EXPECT_EQ(material->getVersion(), sent);
   section().setMaterial(*material);
-  EXPECT_EQ(materialOf(GL_SPECULAR), (std::vector<float>{1, 0.5f, 0.25f, 1})) << "the intensity alone is not a change";
+  EXPECT_EQ(materialOf(GL_SPECULAR), (std::vector<float>{0.5f, 0.25f, 0.125f, 0.5f}));
   material->setOpacity(0.5f);
   section().setMaterial(*material);
   EXPECT_EQ(materialOf(GL_SPECULAR), (std::vector<float>{0.5f, 0.25f, 0.125f, 0.5f}));

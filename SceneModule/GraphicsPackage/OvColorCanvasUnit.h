@@ -8,6 +8,7 @@
 #include "GraphicsPackage/OvFogFunction.h"
 #include "GraphicsPackage/OvScissorFunction.h"
 #include "AnimationPackage/OvActivationState.h"
+#include "MathPackage/OvColor.h"
 
 namespace OvGraphics {
 
@@ -158,6 +159,11 @@ private:
   bool mAlphaToCoverage;
   OvActivationState mDefaultAlphaToCoverageActivation;
   OvTrackedBinding<OvBlendFunction> mBlendFunction;
+  // The constant colour OpenGL holds, known once the unit has sent it since the device's
+  // state was last taken over or rewritten. Functions that use no constant factor leave it
+  // unsent, so the tracked function's colour does not tell it.
+  mutable OvFoundation::OvColor mSentBlendColor;
+  mutable bool mBlendColorKnown;
   bool mBlend;
   OvActivationState mDefaultBlendActivation;
   OvBlendFunction mDefaultBlendFunction;

@@ -42,6 +42,15 @@ bool isConstantArg(OvBlendFunction::OvBlendArg arg)
          arg == OvBlendFunction::eConstAlpha || arg == OvBlendFunction::eInvConstAlpha;
 }
 
+// Whether OpenGL reads the constant colour when blending with the function: any factor in
+// use names it, the separate alpha factors only when they are sent.
+bool usesConstantColor(const OvBlendFunction& function, bool separate)
+{
+  return isConstantArg(function.getSource()) || isConstantArg(function.getDestination()) ||
+         (separate &&
+          (isConstantArg(function.getSeparateAlphaSource()) || isConstantArg(function.getSeparateAlphaDestination())));
+}
+
 // Sends the switch of a capability only when the flag says the other state.
 void switchCapability(bool& flag, bool on, GLenum capability)
 {
@@ -64,6 +73,8 @@ OvColorCanvasUnit::OvColorCanvasUnit(OvCanvasSection& section)
   , mDefaultAlphaFunction(0.0f, OvAlphaFunction::eAlways)
   , mAlphaToCoverage(false)
   , mDefaultAlphaToCoverageActivation(OvFoundation::eDisabled)
+  , mSentBlendColor(0.0f, 0.0f, 0.0f, 0.0f)
+  , mBlendColorKnown(false)
   , mBlend(false)
   , mDefaultBlendActivation(OvFoundation::eDisabled)
   , mFog(false)
@@ -99,6 +110,7 @@ void OvColorCanvasUnit::initialize()
   mDefaultAlphaActivation = mDefaultBlendActivation = mDefaultFogActivation = OvFoundation::eDisabled;
   mDefaultScissorActivation = mDefaultColorActivation = OvFoundation::eDisabled;
   mAlphaTest = mBlend = mFog = mScissor = mColorFunctionFlag = false;
+  mBlendColorKnown = false;
   if (OvGraphics::OpenGL::getSupportedExtensions().EXT_blend_minmax)
     mBlendSetter = &OvColorCanvasUnit::setInternalBlendFunctionGL12;
   else {
@@ -129,12 +141,14 @@ void OvColorCanvasUnit::removeState()
   mScissorFunction.record(mDefaultScissorFunction);
   mColorFunction.record(mDefaultColorFunction);
   mAlphaToCoverage = mAlphaTest = mBlend = mFog = mScissor = mColorFunctionFlag = false;
+  mBlendColorKnown = false;
 }
 
 void OvColorCanvasUnit::synchronizeState()
 {
   // Each state: track the invalid object, invert the flag, apply the remembered object (which
   // differs from the invalid one in every parameter) and send the switch of the earlier flag.
+  mBlendColorKnown = false;
   if (const OvColorCanvasUnitState* state = mClearState.object) {
     mClearState.record(mInvalidClearState);
     setState(*state);
@@ -261,9 +275,14 @@ void OvColorCanvasUnit::setInternalBlendFunctionGL12(const OvBlendFunction& func
 {
   const OvGraphics::OpenGL::OvSupportedExtensions& ext = OvGraphics::OpenGL::getSupportedExtensions();
   const OvTrackedBinding<OvBlendFunction>& tracked = unit.mBlendFunction;
-  const bool constant = isConstantArg(function.getSource()) && isConstantArg(function.getDestination());
   const bool separate = function.isSeparateBlending() && ext.EXT_blend_func_separate && ext.EXT_blend_equation_separate;
+  const bool constant = usesConstantColor(function, separate);
   const OvColor& color = function.getConstantColor();
+  auto sendColor = [&] {
+    glBlendColor(color.red, color.green, color.blue, color.alpha);
+    unit.mSentBlendColor = color;
+    unit.mBlendColorKnown = true;
+  };
 
   if (!tracked.isIntact()) {
     if (separate) {
@@ -277,7 +296,7 @@ void OvColorCanvasUnit::setInternalBlendFunctionGL12(const OvBlendFunction& func
       glBlendFunc(cBlendArgTable[function.getSource()], cBlendArgTable[function.getDestination()]);
     }
     if (constant)
-      glBlendColor(color.red, color.green, color.blue, color.alpha);
+      sendColor();
     return;
   }
 
@@ -302,8 +321,8 @@ void OvColorCanvasUnit::setInternalBlendFunctionGL12(const OvBlendFunction& func
         function.getDestination() != previous.getDestination())
       glBlendFunc(cBlendArgTable[function.getSource()], cBlendArgTable[function.getDestination()]);
   }
-  if (switched || (constant && color != previous.getConstantColor()))
-    glBlendColor(color.red, color.green, color.blue, color.alpha);
+  if (switched || (constant && (!unit.mBlendColorKnown || color != unit.mSentBlendColor)))
+    sendColor();
 }
 
 void OvColorCanvasUnit::enableBlendFunction()

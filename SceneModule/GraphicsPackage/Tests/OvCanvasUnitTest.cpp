@@ -317,6 +317,108 @@ TEST_F(OvCanvasUnitFixture, ClearOpensTheWriteMasksAndRestoresThemFromTheTracked
   EXPECT_NEAR(stored, 0.75f, 1e-6f);
 }
 
+// A blend function that uses the constant colour in any of its factors draws with its own
+// constant colour, whatever the function applied before sent or left out. Each row applies a
+// plain function first, then the one under test, and draws a quad of the row's colour over a
+// white canvas.
+TEST_F(OvCanvasUnitFixture, AConstantFactorBlendsWithTheFunctionsConstantColour)
+{
+  typedef OvBlendFunction B;
+  struct Row
+  {
+    const char* name;
+    OvColor before;
+    B::OvBlendArg source;
+    B::OvBlendArg destination;
+    bool separate;
+    B::OvBlendArg alphaSource;
+    OvColor constant;
+    OvColor quad;
+    std::vector<int> pixel;
+  };
+  const OvColor none(0.0f, 0.0f, 0.0f, 0.0f);
+  const OvColor grey(0.3f, 0.3f, 0.3f, 0.3f);
+  // Rows run in order on one device: each row's constant colour differs from what OpenGL
+  // holds when the row starts.
+  const Row rows[] = {
+      {"AColourTheFunctionBeforeHeldButNeverSent",
+       grey,
+       B::eConstColor,
+       B::eInvConstColor,
+       false,
+       B::eOne,
+       grey,
+       OvColor(1.0f, 0.0f, 0.0f, 1.0f),
+       {255, 179, 179}},
+      {"TheDestinationOnly",
+       none,
+       B::eSrcAlpha,
+       B::eConstColor,
+       false,
+       B::eOne,
+       OvColor(1.0f, 0.5f, 0.25f, 1.0f),
+       OvColor(0.5f, 0.5f, 0.5f, 0.0f),
+       {255, 128, 64}},
+      {"TheSourceOnly",
+       none,
+       B::eConstAlpha,
+       B::eZero,
+       false,
+       B::eOne,
+       OvColor(0.0f, 0.0f, 0.0f, 0.5f),
+       OvColor(1.0f, 1.0f, 1.0f, 1.0f),
+       {128, 128, 128}},
+      {"TheSeparateAlphaSourceOnly",
+       none,
+       B::eOne,
+       B::eZero,
+       true,
+       B::eConstAlpha,
+       OvColor(0.0f, 0.0f, 0.0f, 0.25f),
+       OvColor(1.0f, 0.5f, 0.0f, 1.0f),
+       {255, 128, 0}},
+      {"BothFactors",
+       none,
+       B::eConstColor,
+       B::eInvConstColor,
+       false,
+       B::eOne,
+       OvColor(0.2f, 0.4f, 0.6f, 0.8f),
+       OvColor(0.0f, 0.0f, 0.0f, 1.0f),
+       {204, 153, 102}},
+  };
+  const OvClipSpaceView clipSpace(*mDevice->get(), 16, 16);
+  depth().disableDepthFunction();
+  const OvColorCanvasUnitState white(OvColor(1.0f, 1.0f, 1.0f, 1.0f));
+  color().setState(white);
+  color().enableBlendFunction();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const B before(B::eOne, B::eZero, B::eAdd, row.before);
+    color().setBlendFunction(before);
+    B function(row.source, row.destination, B::eAdd, row.constant);
+    function.setSeparateBlending(row.separate);
+    function.setSeparateAlphaSource(row.alphaSource);
+    color().setBlendFunction(function);
+    EXPECT_EQ(getFloats(GL_BLEND_COLOR, 4), (std::vector<double>{row.constant.getRed(), row.constant.getGreen(),
+                                                                 row.constant.getBlue(), row.constant.getAlpha()}));
+
+    section().clear(OvCanvasSection::eClearColor);
+    glColor4f(row.quad.getRed(), row.quad.getGreen(), row.quad.getBlue(), row.quad.getAlpha());
+    glBegin(GL_QUADS);
+    glVertex2f(-1, -1);
+    glVertex2f(1, -1);
+    glVertex2f(1, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+    uint8_t pixel[4] = {0, 0, 0, 0};
+    glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(pixel[c], row.pixel[c], 1) << "component " << c;
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // A destroyed tracked object: the unit tracks the invalid object instead, and a capability
 // flag that the clean-up changes is sent along, so that the cache and OpenGL agree.
 struct RemovalRow

@@ -59,6 +59,7 @@ class OvTextSection;
   }                                                                                                                    \
   void set##X##Enabled(bool enabled)                                                                                   \
   {                                                                                                                    \
+    before;                                                                                                            \
     editUnit().set##X##Enabled(enabled);                                                                               \
   }                                                                                                                    \
   bool is##X##Enabled() const                                                                                          \

@@ -203,7 +203,7 @@ TEST_F(OvDeviceStateTest, TheFogAndLightFamiliesForgetTheAppliedEnvironment)
       {"disableFogFunction", [](OvGraphicsDevice& d) { d.disableFogFunction(); }, true},
       {"setFogFunction", [](OvGraphicsDevice& d) { d.setFogFunction(d.getDefaultFogFunction()); }, true},
       {"setFogFunctionActivation", [](OvGraphicsDevice& d) { d.setFogFunctionActivation(eDisabled); }, true},
-      {"setFogFunctionEnabled", [](OvGraphicsDevice& d) { d.setFogFunctionEnabled(false); }, false},
+      {"setFogFunctionEnabled", [](OvGraphicsDevice& d) { d.setFogFunctionEnabled(false); }, true},
       {"enableLighting", [](OvGraphicsDevice& d) { d.enableLighting(); }, true},
       {"setLightingEnabled", [](OvGraphicsDevice& d) { d.setLightingEnabled(false); }, true},
       {"setLight", [light](OvGraphicsDevice& d) { d.setLight(0, *light); }, true},

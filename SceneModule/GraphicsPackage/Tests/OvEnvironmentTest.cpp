@@ -371,13 +371,16 @@ TEST_F(OvEnvironmentDeviceTest, FogIsAppliedByItsActivationAndReadsBack)
   EXPECT_EQ(floats(GL_FOG_START, 1), std::vector<float>{2});
   EXPECT_EQ(floats(GL_FOG_END, 1), std::vector<float>{50});
 
-  // The device's own switch leaves the environment remembered; the fog family forgets it.
-  device().setFogFunctionEnabled(false);
-  device().setEnvironment(*mEnvironment);
-  EXPECT_FALSE(glIsEnabled(GL_FOG)) << "the same environment is skipped";
-  device().disableFogFunction();
-  device().setEnvironment(*mEnvironment);
-  EXPECT_TRUE(glIsEnabled(GL_FOG)) << "applied again after disableFogFunction";
+  // Switching fog on the device by any of its calls makes it forget the environment, so that
+  // the same environment brings its own fog back.
+  const std::function<void()> switches[] = {[this] { device().setFogFunctionEnabled(false); },
+                                            [this] { device().disableFogFunction(); }};
+  for (const std::function<void()>& switchOff : switches) {
+    switchOff();
+    EXPECT_FALSE(glIsEnabled(GL_FOG));
+    device().setEnvironment(*mEnvironment);
+    EXPECT_TRUE(glIsEnabled(GL_FOG)) << "the environment is applied again";
+  }
 
   mEnvironment->disableFogFunction();
   device().setEnvironment(*mEnvironment);

@@ -152,8 +152,18 @@ void OvDepthCanvasUnit::setOffsetFunction(const OvOffsetFunction& function)
   if (!mOffsetFunction.isIntact() || mOffsetFunction.object->getOffset() != function.getOffset() ||
       mOffsetFunction.object->getBias() != function.getBias())
     glPolygonOffset(function.getBias(), function.getOffset());
-  if (mOffset && function.getMode() < OvOffsetFunction::eNbOffsetModes)
+  if (mOffset && function.getMode() < OvOffsetFunction::eNbOffsetModes) {
+    // The offset of another mode applied before would go on shifting what it covers: only
+    // the mode of this function stays on. Without a function known to be in place, any mode
+    // may be on.
+    const OvOffsetFunction* previous = mOffsetFunction.object;
+    const bool known = previous != nullptr && previous != &mInvalidOffsetFunction && mOffsetFunction.isIntact() &&
+                       previous->getMode() < OvOffsetFunction::eNbOffsetModes;
+    for (int mode = 0; mode < OvOffsetFunction::eNbOffsetModes; ++mode)
+      if (mode != function.getMode() && (!known || mode == previous->getMode()))
+        glDisable(cOffsetModeTable[mode]);
     glEnable(cOffsetModeTable[function.getMode()]);
+  }
   mOffsetFunction.record(function);
 }
 

@@ -419,6 +419,48 @@ TEST_F(OvCanvasUnitFixture, AConstantFactorBlendsWithTheFunctionsConstantColour)
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// While the polygon offset is on, only the mode of the function applied last is offset: a
+// function of another mode switches the earlier mode's capability off, also after the unit
+// has rewritten OpenGL's state.
+TEST_F(OvCanvasUnitFixture, OnlyTheModeOfTheAppliedOffsetFunctionIsOffset)
+{
+  typedef OvOffsetFunction O;
+  const GLenum capabilities[] = {GL_POLYGON_OFFSET_FILL, GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT};
+  auto onModes = [&] {
+    std::vector<bool> on;
+    for (GLenum capability : capabilities)
+      on.push_back(glIsEnabled(capability) == GL_TRUE);
+    return on;
+  };
+  struct Row
+  {
+    const char* name;
+    O::OvOffsetMode mode;
+    bool synchronizeFirst;
+    std::vector<bool> on;
+  };
+  const Row rows[] = {
+      {"Fill", O::ePolygonFill, false, {true, false, false}},
+      {"LineAfterFill", O::ePolygonLine, false, {false, true, false}},
+      {"PointAfterLine", O::ePolygonPoint, false, {false, false, true}},
+      {"FillAfterPoint", O::ePolygonFill, false, {true, false, false}},
+      {"LineAfterARewrite", O::ePolygonLine, true, {false, true, false}},
+  };
+  depth().enableOffsetFunction();
+  // Kept to the end: the unit holds the function applied last.
+  std::vector<std::unique_ptr<O>> functions;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.synchronizeFirst)
+      section().synchronizeState();
+    functions.push_back(std::make_unique<O>(row.mode, 1.0f, 2.0f));
+    depth().setOffsetFunction(*functions.back());
+    EXPECT_EQ(onModes(), row.on);
+  }
+  depth().disableOffsetFunction();
+  EXPECT_EQ(onModes(), (std::vector<bool>{false, false, false}));
+}
+
 // A destroyed tracked object: the unit tracks the invalid object instead, and a capability
 // flag that the clean-up changes is sent along, so that the cache and OpenGL agree.
 struct RemovalRow

@@ -806,6 +806,91 @@ TEST_F(OvLightSectionTest, ALitQuadHasTheColourOfTheLightingEquation)
   release(material);
 }
 
+// One unit lights in turn with a point light, an ambient light and a directional light: each
+// draw has the colour of its own light alone, nothing of the light the unit held before.
+TEST_F(OvLightSectionTest, EachLightOnAUnitLightsWithItsOwnTermsOnly)
+{
+  const double cOneOverSqrt3 = 1.0 / std::sqrt(3.0);
+  OvMaterial* material = held(OvMaterial::create());
+  material->setEmissiveRGB(OvColor(0.0f, 0.0f, 0.0f));
+  material->setAmbientRGB(OvColor(1.0f, 1.0f, 1.0f));
+  material->setDiffuseRGB(OvColor(1.0f, 1.0f, 1.0f));
+  material->setSpecularRGB(OvColor(0.0f, 0.0f, 0.0f));
+  struct Row
+  {
+    const char* name;
+    OvLight::OvLightType type;
+    OvColor ambient;
+    OvColor diffuse;
+    // The lit colour of the quad facing +z, worked out by hand.
+    std::vector<double> expected;
+  };
+  const Row rows[] = {
+      // At (0, 0, 1): lit per vertex, each corner (+-1, +-1, 0) sees it at n.L = 1 / sqrt(3); no
+      // attenuation.
+      {"Point",
+       OvLight::ePoint,
+       OvColor(0.1f, 0.1f, 0.1f, 1),
+       OvColor(0.5f, 0.25f, 0.75f, 1),
+       {0.1 + 0.5 * cOneOverSqrt3, 0.1 + 0.25 * cOneOverSqrt3, 0.1 + 0.75 * cOneOverSqrt3}},
+      {"AmbientAfterPoint",
+       OvLight::eAmbient,
+       OvColor(0.25f, 0.5f, 0.125f, 1),
+       OvColor(1, 1, 1, 1),
+       {0.25, 0.5, 0.125}},
+      // Shining along -z: n.L = 1.
+      {"DirectionalAfterAmbient",
+       OvLight::eDirectional,
+       OvColor(0, 0, 0, 1),
+       OvColor(0.25f, 0.75f, 0.5f, 1),
+       {0.25, 0.75, 0.5}},
+      {"AmbientAfterDirectional",
+       OvLight::eAmbient,
+       OvColor(0.5f, 0.25f, 0.0f, 1),
+       OvColor(1, 1, 1, 1),
+       {0.5, 0.25, 0.0}},
+  };
+  const OvClipSpaceView clipSpace(device(), 16, 16);
+  device().setMaterial(*material);
+  std::vector<OvLight*> lights;
+  std::vector<OvEnvironment*> environments;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvLight* light = held(OvLight::create());
+    light->setLightType(row.type);
+    light->setPosition(OvVec3<double>(0, 0, 1));
+    light->setDirection(OvVec3<double>(0, 0, -1));
+    light->setAmbient(row.ambient);
+    light->setDiffuse(row.diffuse);
+    light->setSpecular(OvColor(0, 0, 0, 1));
+    OvEnvironment* environment = held(OvEnvironment::create());
+    environment->insertLight(*light, 0);
+    environment->setLightingActivation(OvFoundation::eEnabled);
+    environment->disableFogFunction();
+    lights.push_back(light);
+    environments.push_back(environment);
+    device().setEnvironment(*environment);
+    ASSERT_EQ(device().getLight(0), light);
+    device().clear();
+    glBegin(GL_QUADS);
+    glNormal3f(0, 0, 1);
+    glVertex3f(-1, -1, 0);
+    glVertex3f(1, -1, 0);
+    glVertex3f(1, 1, 0);
+    glVertex3f(-1, 1, 0);
+    glEnd();
+    unsigned char pixel[4] = {0, 0, 0, 0};
+    glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(double(pixel[c]), row.expected[c] * 255.0, 1.0) << "component " << c;
+  }
+  for (OvEnvironment* environment : environments)
+    release(environment);
+  for (OvLight* light : lights)
+    release(light);
+  release(material);
+}
+
 } // namespace
 
 } // namespace OvLightTestCases

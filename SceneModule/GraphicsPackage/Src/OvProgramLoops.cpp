@@ -67,6 +67,13 @@ bool toFloat(const std::string& text, float& value)
   return true;
 }
 
+// A typed loop value as GLSL writes a conversion, a constructor (GLSL has no casts), in
+// parentheses so that it stands as one operand wherever the variable is written.
+std::string valueText(const std::string& type, const std::string& number)
+{
+  return "(" + type + "(" + number + "))";
+}
+
 void replaceAll(std::string& text, const std::string& pattern, const std::string& value)
 {
   for (size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern, at + value.size()))
@@ -136,7 +143,7 @@ bool integerLoop(const std::string& type, const std::string bounds[3], const std
     return false;
   }
   for (long long value = start; value < end; value += step) {
-    if (!loop.append(type == "atomic" ? std::to_string(value) : "((" + type + ")" + std::to_string(value) + ")")) {
+    if (!loop.append(type == "atomic" ? std::to_string(value) : valueText(type, std::to_string(value)))) {
       reportError("[OvProgramLabelState]> Invalid value on $ovFor");
       return false;
     }
@@ -163,7 +170,7 @@ bool floatLoop(const std::string bounds[3], OvLoop& loop)
     text.str(std::string());
     text << value;
     const float next = value + step;
-    if (!loop.append("((float)" + text.str() + ")") || !(next > value)) {
+    if (!loop.append(valueText("float", text.str())) || !(next > value)) {
       reportError("[OvProgramLabelState]> Invalid value on $ovFor");
       return false;
     }

@@ -418,6 +418,38 @@ TEST_F(OvProgramSectionTest, EveryUniformTypeArrivesWithItsValues)
   }
 }
 
+// A loop of each type unrolls into source that compiles, and its values reach the program:
+// the colour is built from the loop values.
+TEST_F(OvProgramSectionTest, EveryLoopTypeUnrollsIntoCompilableSource)
+{
+  struct Row
+  {
+    const char* name;
+    const char* version;
+    const char* loop;
+    std::vector<int> expected;
+  } rows[] = {
+      {"Atomic", "#version 120\n", "$ovFor(%i%,atomic,0,3,1) c[%i%] = 0.5; $endFor(%i%)", {128, 128, 128}},
+      {"Int", "#version 120\n", "$ovFor(%i%,int,0,3,1) c[%i%] = 0.25 * float(%i% + 1); $endFor(%i%)", {64, 128, 191}},
+      {"Float", "#version 120\n", "$ovFor(%f%,float,0.0,1.0,0.5) c.r += %f% * 0.5; $endFor(%f%)", {64, 0, 0}},
+      {"Uint", "#version 130\n", "$ovFor(%u%,uint,1,3,1) c.g += 0.25 * float(%u%); $endFor(%u%)", {0, 191, 0}},
+  };
+  section().setEnabled(true);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string vertex = std::string(row.version) + "void main() { gl_Position = gl_Vertex; }\n";
+    const std::string fragment = std::string(row.version) + "void main() {\n  vec3 c = vec3(0.0);\n  " + row.loop +
+                                 "\n  gl_FragColor = vec4(c, 1.0);\n}\n";
+    section().setProgram(labelState(vertex, fragment), parameterSet());
+    section().applyProgram();
+    const std::vector<std::string> reports = mReports.take();
+    EXPECT_TRUE(reports.empty()) << reports.front();
+    ASSERT_NE(section().getMetaProgram(), nullptr);
+    drawQuad();
+    expectNear(pixel(), row.expected);
+  }
+}
+
 TEST_F(OvProgramSectionTest, BindsOnceUntilTheDriverStateIsSynchronised)
 {
   OvProgramLabelState* state = labelState(cVertex, cFragment);

@@ -8,6 +8,7 @@
 #include "GraphicsPackage/OvTransform.h"
 #include "ObjectPackage/OvGuardedObject.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "ResourcePackage/OvAttributeArray.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvIndexBuffer.h"
@@ -23,9 +24,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <system_error>
 #include <vector>
 
 // Compiled together with the other tests of the program: its names stay its own.
@@ -134,7 +139,14 @@ TEST(OvShape2DTest, ImagesAreReadFromTheirFilesOrReported)
   const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0,  0, 0, 54, 0, 0,   0, 40, 0, 0,   0, 2, 0, 0,
                                0,   1,   0,  0, 0, 1, 0, 24, 0, 0, 0,  0, 0,   8, 0,  0, 0,   0, 0, 0, 0,
                                0,   0,   0,  0, 0, 0, 0, 0,  0, 0, 0,  0, 255, 0, 0,  0, 255, 0, 0, 0};
-  const std::string folder = ::testing::TempDir();
+  std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-shape2d-XXXXXX";
+  ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+  const std::string folder = pattern;
+  // Removed however the test ends.
+  const std::unique_ptr<const std::string, void (*)(const std::string*)> removal(&folder, [](const std::string* path) {
+    std::error_code ignored;
+    std::filesystem::remove_all(*path, ignored);
+  });
   const auto write = [&](const std::string& name, size_t size) {
     const std::string path = folder + "/" + name;
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bmp), std::streamsize(size));

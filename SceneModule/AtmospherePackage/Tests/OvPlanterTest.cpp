@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <list>
@@ -64,6 +65,83 @@ TEST(OvPlanterTest, SquareIsSampledOnAJitteredGridOnItsPlane)
   }
   for (int count : used)
     EXPECT_LE(count, 1) << "one sample per grid point";
+}
+
+// Outlines in planes of every orientation, convex and not: each element must lie on the outline's plane
+// and inside the outline, checked in plane coordinates of the test's own with a crossing-number test, and
+// the run must cover the outline with about density x area elements.
+bool insideByCrossings(const std::vector<std::pair<double, double>>& outline, double x, double y)
+{
+  bool inside = false;
+  for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+    const std::pair<double, double>& a = outline[i];
+    const std::pair<double, double>& b = outline[j];
+    if ((a.second > y) != (b.second > y) && x < (b.first - a.first) * (y - a.second) / (b.second - a.second) + a.first)
+      inside = !inside;
+  }
+  return inside;
+}
+
+// Inside, or on an edge (where the sampling grid meets the outline's bounds).
+bool insideOrOnEdge(const std::vector<std::pair<double, double>>& outline, double x, double y)
+{
+  for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+    const double ex = outline[i].first - outline[j].first, ey = outline[i].second - outline[j].second;
+    const double px = x - outline[j].first, py = y - outline[j].second;
+    const double t = std::max(0.0, std::min(1.0, (px * ex + py * ey) / (ex * ex + ey * ey)));
+    if (std::hypot(px - t * ex, py - t * ey) < 1e-9)
+      return true;
+  }
+  return insideByCrossings(outline, x, y);
+}
+
+TEST(OvPlanterTest, ElementsStayInsideOutlinesOfAnyPlane)
+{
+  // The outlines are drawn in (u, v) and placed at origin + u U + v V.
+  typedef std::vector<std::pair<double, double>> Outline;
+  const Outline lShape = {{0, 0}, {8, 0}, {8, 3}, {3, 3}, {3, 8}, {0, 8}};
+  const Outline lShapeReversed(lShape.rbegin(), lShape.rend());
+  const Outline notch = {{0, 0}, {10, 0}, {10, 10}, {5, 2}, {0, 10}};
+  const Outline triangle = {{0, 0}, {9, 0}, {0, 6}};
+  const double s = std::sqrt(0.5);
+  const struct
+  {
+    const char* name;
+    Outline outline;
+    OvVec3<double> origin, u, v;
+    double density;
+    double area;
+  } cases[] = {
+      {"L on the ground", lShape, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1.0, 39.0},
+      {"L wound the other way, raised", lShapeReversed, {-4, 2, 5}, {1, 0, 0}, {0, 1, 0}, 4.0, 39.0},
+      {"L on a wall", lShape, {1, 2, 3}, {0, 1, 0}, {0, 0, 1}, 1.0, 39.0},
+      {"L on a slope of 45 degrees", lShape, {2, -1, 0.5}, {1, 0, 0}, {0, s, s}, 2.0, 39.0},
+      {"notch on an oblique plane", notch, {3, 3, 3}, {s, 0, -s}, {-0.5, s, -0.5}, 1.0, 60.0},
+      {"triangle hanging below", triangle, {0, 0, -7}, {0, 1, 0}, {1, 0, 0}, 3.0, 27.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OvVec3<double> normal = c.u.cross(c.v);
+    Polygon polygon;
+    for (const std::pair<double, double>& p : c.outline)
+      polygon.push_back(c.origin + c.u * p.first + c.v * p.second);
+    OvPlanter planter;
+    planter.setDensity(c.density);
+    ASSERT_TRUE(planter.processPlant(polygon));
+    const std::vector<OvPlanter::OvPlantedElement>& run = planter.getPlantedElements().front();
+    const double step = 1.0 / std::sqrt(c.density);
+    double perimeter = 0.0;
+    for (size_t i = 0; i < polygon.size(); ++i)
+      perimeter += std::sqrt(distance2(polygon[i], polygon[(i + 1) % polygon.size()]));
+    EXPECT_NEAR(double(run.size()), c.area * c.density, perimeter / step) << "elements for the outline's area";
+    for (const OvPlanter::OvPlantedElement& element : run) {
+      const OvVec3<double> d = element.position - c.origin;
+      ASSERT_NEAR(d.dot(normal), 0.0, 1e-9) << "on the outline's plane";
+      ASSERT_TRUE(insideOrOnEdge(c.outline, d.dot(c.u), d.dot(c.v)))
+          << "(" << d.dot(c.u) << ", " << d.dot(c.v) << ") lies outside the outline";
+      EXPECT_NEAR(std::fabs(element.normal.dot(normal)), 1.0, 1e-9) << "the normal of the outline's plane";
+    }
+  }
 }
 
 TEST(OvPlanterTest, LaterRunsKeepAStepFromEarlierPlantings)

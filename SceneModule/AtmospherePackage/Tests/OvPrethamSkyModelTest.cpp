@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace OvPrethamSkyModelTestCases {
@@ -108,6 +109,121 @@ TEST(OvPrethamSkyModelTest, ColourNeverTakesTheArcCosineOutsideItsDomain)
     model.setSunPosition(theta, 0.7f);
     const OvFoundation::OvColor color = model.getColor(theta, 0.7f);
     EXPECT_FALSE(std::isnan(color.red) || std::isnan(color.green) || std::isnan(color.blue)) << theta;
+  }
+}
+
+// The daylight sky of Preetham, Shirley and Smits, evaluated afresh in double precision from the
+// published distribution coefficients and zenith formulas, before the luminance compression.
+struct ReferenceSky
+{
+  ReferenceSky(double T, double thetaSun, double phiSun)
+    : T(T)
+    , thetaSun(thetaSun)
+    , phiSun(phiSun)
+  {
+    const double table[3][5][2] = {
+        {{0.1787, -1.4630}, {-0.3554, 0.4275}, {-0.0227, 5.3251}, {0.1206, -2.5771}, {-0.0670, 0.3703}},
+        {{-0.0193, -0.2592}, {-0.0665, 0.0008}, {-0.0004, 0.2125}, {-0.0641, -0.8989}, {-0.0033, 0.0452}},
+        {{-0.0167, -0.2608}, {-0.0950, 0.0092}, {-0.0079, 0.2102}, {-0.0441, -1.6537}, {-0.0109, 0.0529}}};
+    for (int c = 0; c < 3; ++c)
+      for (int k = 0; k < 5; ++k)
+        coefficients[c][k] = table[c][k][0] * T + table[c][k][1];
+    const double chi = (4.0 / 9.0 - T / 120.0) * (M_PI - 2.0 * thetaSun);
+    zenith[0] = std::fabs((4.0453 * T - 4.9710) * std::tan(chi) - 0.2155 * T + 2.4192);
+    const double t = thetaSun, t2 = t * t, t3 = t2 * t;
+    zenith[1] = T * T * (0.00166 * t3 - 0.00375 * t2 + 0.00209 * t) +
+                T * (-0.02903 * t3 + 0.06377 * t2 - 0.03203 * t + 0.00394) +
+                (0.11693 * t3 - 0.21196 * t2 + 0.06052 * t + 0.25886);
+    zenith[2] = T * T * (0.00275 * t3 - 0.00610 * t2 + 0.00317 * t) +
+                T * (-0.04214 * t3 + 0.08970 * t2 - 0.04153 * t + 0.00516) +
+                (0.15346 * t3 - 0.26756 * t2 + 0.06670 * t + 0.26688);
+  }
+  double perez(int c, double theta, double gamma) const
+  {
+    const double* k = coefficients[c];
+    return (1.0 + k[0] * std::exp(k[1] / std::cos(theta))) *
+           (1.0 + k[2] * std::exp(k[3] * gamma) + k[4] * std::cos(gamma) * std::cos(gamma));
+  }
+  // Luminance Y and chromaticities x, y in the direction of zenith angle theta and azimuth phi.
+  void channels(double theta, double phi, double out[3]) const
+  {
+    // The angle to the sun, from the two directions as unit vectors.
+    const double view[3] = {std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
+    const double sun[3] = {std::sin(thetaSun) * std::cos(phiSun), std::sin(thetaSun) * std::sin(phiSun),
+                           std::cos(thetaSun)};
+    const double gamma =
+        std::acos(std::max(-1.0, std::min(1.0, view[0] * sun[0] + view[1] * sun[1] + view[2] * sun[2])));
+    for (int c = 0; c < 3; ++c)
+      out[c] = zenith[c] * perez(c, theta, gamma) / perez(c, 0.0, thetaSun);
+  }
+  double T, thetaSun, phiSun;
+  double coefficients[3][5];
+  double zenith[3]; // Y, x, y
+};
+
+// Linear BT.709 red, green and blue of a luminance compressed as the model does it.
+void referenceRgb(const ReferenceSky& sky, double theta, double phi, double rgb[3])
+{
+  double v[3];
+  sky.channels(theta, phi, v);
+  const double Y = 1.0 - std::exp(-0.04 * v[0]);
+  const double X = v[1] * Y / v[2];
+  const double Z = (1.0 - v[1] - v[2]) * Y / v[2];
+  rgb[0] = 3.240479 * X - 1.537150 * Y - 0.498535 * Z;
+  rgb[1] = -0.969256 * X + 1.875991 * Y + 0.041556 * Z;
+  rgb[2] = 0.055648 * X - 0.204043 * Y + 1.057311 * Z;
+}
+
+TEST(OvPrethamSkyModelTest, ColoursOfEveryDirectionFollowThePublishedModel)
+{
+  const struct
+  {
+    double T, thetaSunDegrees, phiSun;
+  } suns[] = {{2.0, 10.0, 0.0}, {3.0, 45.0, 1.2}, {3.0, 80.0, -2.0}, {6.0, 30.0, 3.0}, {4.0, 88.0, 0.5}};
+  for (const auto& s : suns) {
+    OvPrethamSkyModel model;
+    model.setTurbidity(float(s.T));
+    const double thetaSun = s.thetaSunDegrees * M_PI / 180.0;
+    model.setSunPosition(float(thetaSun), float(s.phiSun));
+    const ReferenceSky sky(s.T, thetaSun, s.phiSun);
+    for (double thetaDegrees : {0.0, 20.0, 50.0, 75.0, 85.0})
+      for (double phi : {-2.5, -1.0, 0.0, 0.7, 2.0, 3.1}) {
+        SCOPED_TRACE(::testing::Message() << "T " << s.T << ", sun at " << s.thetaSunDegrees << "° azimuth " << s.phiSun
+                                          << ", view at " << thetaDegrees << "° azimuth " << phi);
+        const double theta = thetaDegrees * M_PI / 180.0;
+        double rgb[3];
+        referenceRgb(sky, theta, phi, rgb);
+        const OvFoundation::OvColor colour = model.getColor(float(theta), float(phi));
+        EXPECT_NEAR(colour.red, rgb[0], 2e-3 + 2e-3 * std::fabs(rgb[0]));
+        EXPECT_NEAR(colour.green, rgb[1], 2e-3 + 2e-3 * std::fabs(rgb[1]));
+        EXPECT_NEAR(colour.blue, rgb[2], 2e-3 + 2e-3 * std::fabs(rgb[2]));
+        EXPECT_EQ(colour.alpha, 1.0f);
+      }
+  }
+}
+
+TEST(OvPrethamSkyModelTest, TheSkyBrightensTowardTheSunAndWarmsAsItSets)
+{
+  auto luminance = [](const OvFoundation::OvColor& c) { return 0.2126 * c.red + 0.7152 * c.green + 0.0722 * c.blue; };
+  OvPrethamSkyModel model;
+  model.setTurbidity(3.0f);
+  for (double sunDegrees : {30.0, 60.0, 80.0}) {
+    SCOPED_TRACE(sunDegrees);
+    const float thetaSun = float(sunDegrees * M_PI / 180.0);
+    model.setSunPosition(thetaSun, 0.5f);
+    const float view = float(70.0 * M_PI / 180.0);
+    EXPECT_GT(luminance(model.getColor(view, 0.5f)), luminance(model.getColor(view, 0.5f + float(M_PI))))
+        << "the side of the sun is the brighter one";
+  }
+  // The horizon under the sun turns from blue toward red as the sun goes down.
+  double previousRatio = 0.0;
+  for (double sunDegrees : {20.0, 60.0, 85.0}) {
+    SCOPED_TRACE(sunDegrees);
+    model.setSunPosition(float(sunDegrees * M_PI / 180.0), 0.0f);
+    const OvFoundation::OvColor horizon = model.getColor(float(85.0 * M_PI / 180.0), 0.0f);
+    const double ratio = horizon.red / horizon.blue;
+    EXPECT_GT(ratio, previousRatio);
+    previousRatio = ratio;
   }
 }
 

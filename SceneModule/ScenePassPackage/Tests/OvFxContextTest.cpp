@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -96,6 +97,85 @@ TEST(OvFxContextTest, UpdateComputesTheSunOfTheStoredDateTimeAndPlace)
   EXPECT_EQ(elevationBefore, elevationAfter);
   EXPECT_EQ(context->getSunDirection(), direction);
   EXPECT_NEAR(context->getSunDirection().getLength(), 1.0, 1e-12);
+}
+
+// The sun of a date, time and place, from the low-precision almanac formulas (good to about 0.01°):
+// a unit vector with x west, y up and z north.
+OvVec3<double> almanacSun(int year, int month, int day, double universalHours, double longitude, double latitude)
+{
+  const double rad = 3.14159265358979323846 / 180.0;
+  // Julian day at 0h universal time, Gregorian calendar.
+  const int a = (14 - month) / 12;
+  const int y = year + 4800 - a;
+  const int m = month + 12 * a - 3;
+  const long jdn = day + (153 * m + 2) / 5 + 365L * y + y / 4 - y / 100 + y / 400 - 32045;
+  const double n = double(jdn) - 0.5 + universalHours / 24.0 - 2451545.0;
+  const double meanLongitude = 280.460 + 0.9856474 * n;
+  const double anomaly = (357.528 + 0.9856003 * n) * rad;
+  const double lambda = (meanLongitude + 1.915 * std::sin(anomaly) + 0.020 * std::sin(2.0 * anomaly)) * rad;
+  const double epsilon = (23.439 - 0.0000004 * n) * rad;
+  const double rightAscension = std::atan2(std::cos(epsilon) * std::sin(lambda), std::cos(lambda));
+  const double declination = std::asin(std::sin(epsilon) * std::sin(lambda));
+  const double siderealDegrees = 280.46061837 + 360.98564736629 * n;
+  const double hourAngle = siderealDegrees * rad + longitude * rad - rightAscension;
+  const double phi = latitude * rad;
+  // East, north and up in the horizon of the place.
+  const double east = -std::cos(declination) * std::sin(hourAngle);
+  const double north =
+      std::sin(declination) * std::cos(phi) - std::cos(declination) * std::cos(hourAngle) * std::sin(phi);
+  const double up = std::sin(declination) * std::sin(phi) + std::cos(declination) * std::cos(hourAngle) * std::cos(phi);
+  return OvVec3<double>(-east, up, north);
+}
+
+double degreesBetween(const OvVec3<double>& a, const OvVec3<double>& b)
+{
+  return std::acos(std::max(-1.0, std::min(1.0, a.dot(b) / (a.getLength() * b.getLength())))) * 57.29577951308232;
+}
+
+TEST(OvFxContextTest, SunStandsWhereTheAlmanacPutsItForEveryDateTimeAndPlace)
+{
+  const struct
+  {
+    const char* name;
+    int year, month, day;
+    double hours; // on the context's clock
+    bool local;
+    double longitude, latitude;
+  } cases[] = {
+      {"Paris, June morning", 2021, 6, 21, 6.0, false, 2.35, 48.85},
+      {"New York, winter afternoon", 2019, 12, 15, 19.5, false, -74.0, 40.7},
+      {"Sydney, March noon", 2022, 3, 1, 2.0, false, 151.2, -33.87},
+      {"Santiago, October evening", 2015, 10, 10, 21.0, false, -70.65, -33.45},
+      {"Tromso, midnight sun", 2020, 6, 21, 23.0, false, 18.95, 69.65},
+      {"Quito, night", 2005, 2, 28, 4.0, false, -78.5, -0.2},
+      {"Tokyo, local afternoon", 2010, 8, 3, 15.0, true, 139.7, 35.7},
+      {"Honolulu, local morning", 1999, 11, 5, 8.5, true, -157.85, 21.3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvRCPointer<OvFxContext> context(new OvFxContext);
+    context->setDate(OvDate(c.year, c.month, c.day));
+    context->setTime(OvTime(c.hours * 3600.0));
+    context->setLocalTime(c.local);
+    context->setGeoPosition(OvVec3<double>(c.longitude, c.latitude, 0.0));
+    context->update();
+    // A local clock runs ahead of universal time by the longitude's share of a day.
+    const double universalHours = c.local ? c.hours - c.longitude / 15.0 : c.hours;
+    const OvVec3<double> expected = almanacSun(c.year, c.month, c.day, universalHours, c.longitude, c.latitude);
+    EXPECT_LT(degreesBetween(context->getSunDirection(), expected), 0.3)
+        << "direction (" << context->getSunDirection().x << ", " << context->getSunDirection().y << ", "
+        << context->getSunDirection().z << "), almanac (" << expected.x << ", " << expected.y << ", " << expected.z
+        << ")";
+    double azimuth = 0.0;
+    double elevation = 0.0;
+    context->computeSunPosition(azimuth, elevation);
+    EXPECT_NEAR(elevation, std::asin(expected.y) * 57.29577951308232, 0.3);
+    // The azimuth counts from north towards east.
+    const double rad = 3.14159265358979323846 / 180.0;
+    const OvVec3<double> fromAngles(-std::sin(azimuth * rad) * std::cos(elevation * rad), std::sin(elevation * rad),
+                                    std::cos(azimuth * rad) * std::cos(elevation * rad));
+    EXPECT_LT(degreesBetween(fromAngles, expected), 0.3) << "azimuth " << azimuth << ", elevation " << elevation;
+  }
 }
 
 TEST(OvFxContextTest, SettersSignalAndMarkOnlyWhatTheSunDependsOn)

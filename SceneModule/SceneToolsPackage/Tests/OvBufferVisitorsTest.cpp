@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -422,6 +423,113 @@ TEST(OvStripifierVisitorTest, ASharedGeometryIsStripifiedOnceAndASecondWalkTouch
   std::vector<ToolTriangle> after = trianglesOfShape(*third);
   EXPECT_EQ(after.size(), before.size()) << "the same triangles, reordered";
   third->destroy(true);
+}
+
+// A bumpy ground of n x n cells, two triangles each, the cells' diagonals alternating.
+OvPrimitive* ground(unsigned n)
+{
+  std::vector<ToolVec> points;
+  for (unsigned j = 0; j <= n; ++j)
+    for (unsigned i = 0; i <= n; ++i)
+      points.push_back(ToolVec(i, j, 0.1 * ((i * 7 + j * 3) % 5)));
+  std::vector<uint32_t> indices;
+  for (unsigned j = 0; j < n; ++j)
+    for (unsigned i = 0; i < n; ++i) {
+      const uint32_t a = j * (n + 1) + i, b = a + 1, c = a + n + 2, d = a + n + 1;
+      if ((i + j) % 2 == 0)
+        indices.insert(indices.end(), {a, b, c, a, c, d});
+      else
+        indices.insert(indices.end(), {a, b, d, b, c, d});
+    }
+  return makeIndexedPrimitive("P3fNf", points, indices);
+}
+
+// The triangles that draw something, each written from its smallest corner on, so that two lists
+// are equal when they draw the same faces with the same turning, in any order.
+std::vector<std::array<double, 9>> facesOf(const std::vector<ToolTriangle>& triangles)
+{
+  std::vector<std::array<double, 9>> faces;
+  for (const ToolTriangle& t : triangles) {
+    if ((t[1] - t[0]).cross(t[2] - t[0]).getLength() < 1e-9)
+      continue; // a joint between strips
+    std::array<std::array<double, 3>, 3> corners;
+    for (unsigned k = 0; k < 3; ++k)
+      corners[k] = {t[k].x, t[k].y, t[k].z};
+    const size_t first = size_t(std::min_element(corners.begin(), corners.end()) - corners.begin());
+    std::array<double, 9> face;
+    for (unsigned k = 0; k < 3; ++k)
+      for (unsigned c = 0; c < 3; ++c)
+        face[k * 3 + c] = corners[(first + k) % 3][c];
+    faces.push_back(face);
+  }
+  std::sort(faces.begin(), faces.end());
+  return faces;
+}
+
+TEST(OvStripifierVisitorTest, EveryOptionDrawsTheSameFacesTurnedTheSameWay)
+{
+  auto options = [](bool remap, unsigned cache, bool stitch, unsigned minimum, bool lists) {
+    OvStripifierVisitor::Options o;
+    o.remapIndices = remap;
+    o.cacheSize = cache;
+    o.stitchStrips = stitch;
+    o.minStripSize = minimum;
+    o.listsOnly = lists;
+    return o;
+  };
+  const struct
+  {
+    const char* name;
+    OvStripifierVisitor::Options options;
+  } cases[] = {
+      {"defaults", OvStripifierVisitor::Options()},
+      {"separate strips", options(false, 24, false, 0, false)},
+      {"remapped indices", options(true, 16, true, 0, false)},
+      {"short strips back to lists", options(false, 24, false, 6, false)},
+      {"lists only", options(false, 24, true, 0, true)},
+      {"lists only, remapped", options(true, 10, false, 0, true)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvShapeNode* shape = makeToolShape({ground(9)});
+    const std::vector<std::array<double, 9>> before = facesOf(trianglesOfShape(*shape));
+    OvStripifierVisitor visitor;
+    visitor.setOptions(c.options);
+    walk(visitor, shape);
+    EXPECT_TRUE(before == facesOf(trianglesOfShape(*shape))) << "a face lost, added or turned over";
+    shape->destroy(true);
+  }
+}
+
+TEST(OvTootlelizerVisitorTest, EveryOptimiserDrawsTheSameFacesTurnedTheSameWay)
+{
+  const struct
+  {
+    const char* name;
+    OvGraphics::OvTootlelizer::OvVCacheOptimizer cache;
+    OvGraphics::OvTootlelizer::OvOverdrawOptimizer overdraw;
+    bool vertexMemory;
+  } cases[] = {
+      {"defaults", OvGraphics::OvTootlelizer::eVCacheAutomatic, OvGraphics::OvTootlelizer::eOverdrawFast, true},
+      {"cache only", OvGraphics::OvTootlelizer::eVCacheDirect3D, OvGraphics::OvTootlelizer::eNoOverdrawOptimizer,
+       false},
+      {"strips order", OvGraphics::OvTootlelizer::eVCacheLStrips, OvGraphics::OvTootlelizer::eOverdrawAutomatic, true},
+      {"tipsy", OvGraphics::OvTootlelizer::eVCacheTipsy, OvGraphics::OvTootlelizer::eOverdrawFast, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvShapeNode* shape = makeToolShape({ground(9)});
+    const std::vector<std::array<double, 9>> before = facesOf(trianglesOfShape(*shape));
+    OvGraphics::OvTootlelizer::OvTootleSettings settings;
+    settings.mVCacheOptimizer = c.cache;
+    settings.mOverdrawOptimizer = c.overdraw;
+    settings.mOptimizeVertexMemory = c.vertexMemory;
+    OvTootlelizerVisitor visitor;
+    visitor.setSettings(settings);
+    walk(visitor, shape);
+    EXPECT_TRUE(before == facesOf(trianglesOfShape(*shape))) << "a face lost, added or turned over";
+    shape->destroy(true);
+  }
 }
 
 } // namespace OvBufferVisitorsTestCases

@@ -26,6 +26,36 @@ OvFlattenVisitor::OvAttributeTransformations defaultFlattenTransformations()
           {OvGraphics::OvAttributeFormat::eNormal, OvGraphics::eTransformAsVector}};
 }
 
+// Bakes the matrix into the listed attributes of the buffer. Normals taken as directions go through
+// the inverse transpose of the matrix, as the renderer's normal matrix takes them: a stretched or
+// squashed frame then lights the flattened vertices as it lit them in place.
+void transformFlattenedBuffer(OvGraphics::OvVertexBuffer& buffer, const OvMat4<float>& matrix,
+                              const OvFlattenVisitor::OvAttributeTransformations& transformations)
+{
+  OvFlattenVisitor::OvAttributeTransformations normals;
+  OvFlattenVisitor::OvAttributeTransformations others;
+  for (const auto& transformation : transformations) {
+    if (transformation.first == OvGraphics::OvAttributeFormat::eNormal &&
+        transformation.second == OvGraphics::eTransformAsVector)
+      normals.push_back(transformation);
+    else
+      others.push_back(transformation);
+  }
+  if (!others.empty())
+    OvGraphics::transformAttributeArray(buffer, matrix, others);
+  if (normals.empty())
+    return;
+  OvMat4<float> normalMatrix;
+  matrix.getInverse(normalMatrix);
+  normalMatrix.transpose();
+  for (unsigned c = 0; c < 3; ++c) {
+    normalMatrix(3, c) = 0.0f;
+    normalMatrix(c, 3) = 0.0f;
+  }
+  normalMatrix(3, 3) = 1.0f;
+  OvGraphics::transformAttributeArray(buffer, normalMatrix, normals);
+}
+
 // The text decorators of a node's chain, top first; false when the chain holds another kind.
 bool flattenTextDecorators(OvNodeInterface* node, std::vector<OvTextDecorator*>& texts)
 {
@@ -148,7 +178,7 @@ void OvFlattenVisitor::endActionVirtual(OvNodeInterface* root)
       OvGraphics::OvVertexBuffer* buffer = primitive->editVertexBuffer(0);
       if (buffer == nullptr || !transformed.insert(buffer).second)
         continue;
-      OvGraphics::transformAttributeArray(*buffer, matrix, mAttributeTransformations);
+      transformFlattenedBuffer(*buffer, matrix, mAttributeTransformations);
     }
     shape->invalidateBound();
   }
@@ -255,7 +285,7 @@ void OvFlattenVisitor::transformShape(OvShapeNode* shape, const OvMat4<float>& m
       primitive->setVertexBuffer(copy);
       buffer = copy;
     }
-    OvGraphics::transformAttributeArray(*buffer, matrix, mAttributeTransformations);
+    transformFlattenedBuffer(*buffer, matrix, mAttributeTransformations);
   }
   shape->invalidateBound();
 }

@@ -220,6 +220,77 @@ TEST(OvFlattenVisitorTest, KeepHierarchyMakesEveryTransformIdentityAndKeepsTheLa
   }
 }
 
+// The direction in which a shape is lit at each vertex: its normal through the inverse transpose of
+// the world frame, as the renderer's normal matrix takes it, made unit.
+std::vector<ToolVec> litNormalsOf(const OvShapeNode& shape)
+{
+  OvMat4<double> inverse;
+  shape.getWorldFrame().getInverse(inverse);
+  std::vector<ToolVec> normals;
+  const OvGraphics::OvVertexBuffer* buffer = shape.getGeometry()->getPrimitive(0)->getVertexBuffer(0);
+  const OvGraphics::OvVertexFormat& format = *buffer->getVertexFormat();
+  for (uint32_t v = 0; v < buffer->getNbVertices(); ++v) {
+    double n[3];
+    for (unsigned c = 0; c < 3; ++c)
+      n[c] = readAttribute(format, buffer->getVertex(v), OvGraphics::OvAttributeFormat::eNormal, c);
+    ToolVec lit(0, 0, 0);
+    for (unsigned r = 0; r < 3; ++r) {
+      double sum = 0.0;
+      for (unsigned c = 0; c < 3; ++c)
+        sum += inverse(c, r) * n[c];
+      (r == 0 ? lit.x : r == 1 ? lit.y : lit.z) = sum;
+    }
+    lit.normalize();
+    normals.push_back(lit);
+  }
+  return normals;
+}
+
+TEST(OvFlattenVisitorTest, FlattenedShapesAreLitAsBefore)
+{
+  const struct
+  {
+    const char* name;
+    OvMat4<double> frame;
+  } frames[] = {
+      {"stretched and turned", frameOf(1.0, 0.7)},
+      {"squashed flat", makeFrame(ToolVec(1, 2, 3), 1, 0, 0, 0, ToolVec(4.0, 1.0, 0.25))},
+      {"mirrored", makeFrame(ToolVec(-1, 0, 2), std::cos(0.4), 0, std::sin(0.4), 0, ToolVec(-1.0, 1.0, 1.0))},
+      {"evenly scaled", makeFrame(ToolVec(0, 5, 0), std::cos(0.2), std::sin(0.2), 0, 0, ToolVec(3.0, 3.0, 3.0))},
+  };
+  for (OvFlattenVisitor::OvOptions mode : {OvFlattenVisitor::eGatherShapes, OvFlattenVisitor::eKeepHierarchy})
+    for (const auto& f : frames) {
+      SCOPED_TRACE(::testing::Message() << (mode == OvFlattenVisitor::eGatherShapes ? "gathered, " : "kept, ")
+                                        << f.name);
+      OvGroupNode* root = OvGroupNode::create();
+      OvTransformNode* place = makePlace("place", f.frame);
+      root->insertChild(place, ~0u);
+      // A bent sheet whose normals lean each their own way.
+      OvShapeNode* shape = makeToolShape({makeIndexedPrimitive(
+          "P3fNf", {ToolVec(0, 0, 0), ToolVec(1, 0, 0.5), ToolVec(1, 1, 0), ToolVec(0, 1, -0.5)}, {0, 1, 2, 0, 2, 3},
+          [](const OvGraphics::OvVertexFormat& format, unsigned char* record, unsigned v) {
+            const double n[4][3] = {{0.6, 0, 0.8}, {-0.6, 0, 0.8}, {0, 0.6, 0.8}, {0, -0.8, 0.6}};
+            writeAttribute(format, record, OvGraphics::OvAttributeFormat::eNormal, {n[v][0], n[v][1], n[v][2]});
+          })});
+      place->insertChild(shape, ~0u);
+      const std::vector<ToolTriangle> placesBefore = worldTrianglesOf(*shape);
+      const std::vector<ToolVec> before = litNormalsOf(*shape);
+
+      OvFlattenVisitor visitor;
+      visitor.setOptions(mode);
+      flatten(visitor, root);
+      EXPECT_TRUE(visitor.succeeds());
+      expectSamePlaces(placesBefore, worldTrianglesOf(*shape));
+      const std::vector<ToolVec> after = litNormalsOf(*shape);
+      ASSERT_EQ(before.size(), after.size());
+      for (size_t v = 0; v < before.size(); ++v)
+        EXPECT_LT((before[v] - after[v]).getLength(), 1e-5)
+            << "vertex " << v << " lit along (" << after[v].x << ", " << after[v].y << ", " << after[v].z
+            << ") instead of (" << before[v].x << ", " << before[v].y << ", " << before[v].z << ")";
+      root->destroy(true);
+    }
+}
+
 TEST(OvFlattenVisitorTest, SharedGeometryIsCopiedOrTransformedOnce)
 {
   for (bool copy : {true, false}) {

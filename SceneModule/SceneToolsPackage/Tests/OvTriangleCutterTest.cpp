@@ -414,6 +414,110 @@ TEST(OvTriangleCutterTest, SmallTrianglesKeepTheirArea)
   }
 }
 
+// The area of a polygon of the xy plane (positive when counter-clockwise).
+double polygonArea(const std::vector<V2>& polygon)
+{
+  double sum = 0.0;
+  for (size_t i = 0; i < polygon.size(); ++i) {
+    const V2& a = polygon[i];
+    const V2& b = polygon[(i + 1) % polygon.size()];
+    sum += a.x * b.y - b.x * a.y;
+  }
+  return 0.5 * sum;
+}
+
+// The part of a polygon inside the square [0, 10] x [0, 10], clipped side by side.
+std::vector<V2> clipToTenSquare(std::vector<V2> polygon)
+{
+  const struct
+  {
+    int axis;
+    double limit;
+    double sign;
+  } sides[] = {{0, 0.0, 1.0}, {0, 10.0, -1.0}, {1, 0.0, 1.0}, {1, 10.0, -1.0}};
+  for (const auto& side : sides) {
+    auto value = [&](const V2& p) { return side.sign * ((side.axis == 0 ? p.x : p.y) - side.limit); };
+    std::vector<V2> kept;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+      const V2& a = polygon[i];
+      const V2& b = polygon[(i + 1) % polygon.size()];
+      if (value(a) >= 0.0)
+        kept.push_back(a);
+      if ((value(a) >= 0.0) != (value(b) >= 0.0)) {
+        const double t = value(a) / (value(a) - value(b));
+        kept.push_back(V2(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)));
+      }
+    }
+    polygon = kept;
+  }
+  return polygon;
+}
+
+bool insideByCrossings(const std::vector<V2>& polygon, double x, double y)
+{
+  bool inside = false;
+  for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const V2& a = polygon[i];
+    const V2& b = polygon[j];
+    if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+      inside = !inside;
+  }
+  return inside;
+}
+
+TEST(OvTriangleCutterTest, AGridIsSplitByTheOutlineWithoutLosingOrAddingArea)
+{
+  // A 10 x 10 ground of 4 x 4 cells, two triangles each, cut by outlines convex or not, wound either
+  // way, inside the ground or over its edge, thin or wide.
+  const struct
+  {
+    const char* name;
+    std::vector<V2> outline;
+  } cases[] = {
+      {"L", {V2(1.13, 1.07), V2(8.13, 1.07), V2(8.13, 4.07), V2(4.13, 4.07), V2(4.13, 9.07), V2(1.13, 9.07)}},
+      {"L wound clockwise",
+       {V2(1.13, 9.07), V2(4.13, 9.07), V2(4.13, 4.07), V2(8.13, 4.07), V2(8.13, 1.07), V2(1.13, 1.07)}},
+      {"hexagon", {V2(8.1, 5.2), V2(6.6, 8.3), V2(3.2, 8.1), V2(1.7, 5.1), V2(3.3, 1.9), V2(6.7, 2.1)}},
+      {"square across a diagonal", {V2(5.3, 5.4), V2(7.2, 5.4), V2(7.2, 7.1), V2(5.3, 7.1)}},
+      {"thin sliver", {V2(0.3, 4.9), V2(9.7, 5.03), V2(0.3, 5.1)}},
+      {"diamond over the edge", {V2(5.1, -2.2), V2(12.3, 5.1), V2(5.2, 12.1), V2(-2.1, 5.3)}},
+      {"notch over the edge", {V2(-2.1, -2.2), V2(12.1, -2.3), V2(12.2, 12.1), V2(5.1, 3.1), V2(-2.3, 12.2)}},
+  };
+  std::vector<ToolVec> vertices;
+  for (int j = 0; j <= 4; ++j)
+    for (int i = 0; i <= 4; ++i)
+      vertices.push_back(ToolVec(2.5 * i, 2.5 * j, 0));
+  std::vector<unsigned int> indices;
+  for (unsigned j = 0; j < 4; ++j)
+    for (unsigned i = 0; i < 4; ++i) {
+      const unsigned a = j * 5 + i;
+      indices.insert(indices.end(), {a, a + 1, a + 6, a, a + 6, a + 5});
+    }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvCutScene scene;
+    scene.root->insertChild(makeToolShape({makeIndexedPrimitive("P3f", vertices, indices)}), ~0u);
+    OvPolygon3<double> outline;
+    for (const V2& p : c.outline)
+      outline.addPoint(ToolVec(p.x, p.y, 0));
+    ASSERT_TRUE(cutNodes(scene.root, outline, OvFoundation::eAxisZ, scene.insides, scene.outsides, true));
+    const std::vector<ToolTriangle> inside = trianglesUnder(scene.insides);
+    const std::vector<ToolTriangle> outside = trianglesUnder(scene.outsides);
+    const double expected = std::fabs(polygonArea(clipToTenSquare(c.outline)));
+    EXPECT_NEAR(expected, areaOf(inside), 1e-3);
+    EXPECT_NEAR(100.0 - expected, areaOf(outside), 1e-3);
+    EXPECT_TRUE(allTurn(inside, 1.0) && allTurn(outside, 1.0)) << "every piece keeps the ground's winding";
+    for (const ToolTriangle& t : inside) {
+      const double x = (t[0].x + t[1].x + t[2].x) / 3.0, y = (t[0].y + t[1].y + t[2].y) / 3.0;
+      EXPECT_TRUE(insideByCrossings(c.outline, x, y)) << "inside piece centred at (" << x << ", " << y << ")";
+    }
+    for (const ToolTriangle& t : outside) {
+      const double x = (t[0].x + t[1].x + t[2].x) / 3.0, y = (t[0].y + t[1].y + t[2].y) / 3.0;
+      EXPECT_FALSE(insideByCrossings(c.outline, x, y)) << "outside piece centred at (" << x << ", " << y << ")";
+    }
+  }
+}
+
 TEST(OvTriangleCutterTest, WithoutPrecisionTheCrossingTrianglesVanishAndTheEmptyCutFails)
 {
   OvCutScene scene;

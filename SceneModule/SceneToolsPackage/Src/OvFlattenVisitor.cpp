@@ -1,5 +1,7 @@
 #include "SceneToolsPackage/OvFlattenVisitor.h"
 
+#include "SceneToolsPackage/Src/OvBakedFrame.h"
+
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvVertexBuffer.h"
@@ -24,36 +26,6 @@ OvFlattenVisitor::OvAttributeTransformations defaultFlattenTransformations()
 {
   return {{OvGraphics::OvAttributeFormat::ePosition, OvGraphics::eTransformAsPoint},
           {OvGraphics::OvAttributeFormat::eNormal, OvGraphics::eTransformAsVector}};
-}
-
-// Bakes the matrix into the listed attributes of the buffer. Normals taken as directions go through
-// the inverse transpose of the matrix, as the renderer's normal matrix takes them: a stretched or
-// squashed frame then lights the flattened vertices as it lit them in place.
-void transformFlattenedBuffer(OvGraphics::OvVertexBuffer& buffer, const OvMat4<float>& matrix,
-                              const OvFlattenVisitor::OvAttributeTransformations& transformations)
-{
-  OvFlattenVisitor::OvAttributeTransformations normals;
-  OvFlattenVisitor::OvAttributeTransformations others;
-  for (const auto& transformation : transformations) {
-    if (transformation.first == OvGraphics::OvAttributeFormat::eNormal &&
-        transformation.second == OvGraphics::eTransformAsVector)
-      normals.push_back(transformation);
-    else
-      others.push_back(transformation);
-  }
-  if (!others.empty())
-    OvGraphics::transformAttributeArray(buffer, matrix, others);
-  if (normals.empty())
-    return;
-  OvMat4<float> normalMatrix;
-  matrix.getInverse(normalMatrix);
-  normalMatrix.transpose();
-  for (unsigned c = 0; c < 3; ++c) {
-    normalMatrix(3, c) = 0.0f;
-    normalMatrix(c, 3) = 0.0f;
-  }
-  normalMatrix(3, 3) = 1.0f;
-  OvGraphics::transformAttributeArray(buffer, normalMatrix, normals);
 }
 
 // The text decorators of a node's chain, top first; false when the chain holds another kind.
@@ -178,7 +150,7 @@ void OvFlattenVisitor::endActionVirtual(OvNodeInterface* root)
       OvGraphics::OvVertexBuffer* buffer = primitive->editVertexBuffer(0);
       if (buffer == nullptr || !transformed.insert(buffer).second)
         continue;
-      transformFlattenedBuffer(*buffer, matrix, mAttributeTransformations);
+      BakedFrame::transformAttributes(*buffer, matrix, mAttributeTransformations);
     }
     shape->invalidateBound();
   }
@@ -285,7 +257,7 @@ void OvFlattenVisitor::transformShape(OvShapeNode* shape, const OvMat4<float>& m
       primitive->setVertexBuffer(copy);
       buffer = copy;
     }
-    transformFlattenedBuffer(*buffer, matrix, mAttributeTransformations);
+    BakedFrame::transformAttributes(*buffer, matrix, mAttributeTransformations);
   }
   shape->invalidateBound();
 }

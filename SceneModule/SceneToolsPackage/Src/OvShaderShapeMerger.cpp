@@ -1,5 +1,6 @@
 #include "SceneToolsPackage/OvShaderShapeMerger.h"
 
+#include "SceneToolsPackage/Src/OvBakedFrame.h"
 #include "SceneToolsPackage/Src/OvShaderComparison.h"
 
 #include "GraphicsPackage/OvShader.h"
@@ -315,7 +316,7 @@ OvShaderShapeMergerVisitor::collectBuckets(const std::list<OvShapeNode*>& member
         copies.insert(copy.get());
         mergeVertexBufferOfPrimitive(*copy);
         if (OvGraphics::OvVertexBuffer* vertices = copy->editVertexBuffer(0))
-          OvGraphics::transformAttributeArray(*vertices, toRoot, attributes);
+          BakedFrame::transformAttributes(*vertices, toRoot, attributes);
       }
       bool placed = false;
       for (auto& bucket : buckets) {

@@ -509,4 +509,71 @@ TEST(OvShaderShapeMergerTest, MergedVerticesKeepTheirWorldPlacesUnderATransforme
   root->destroy(true);
 }
 
+// Each vertex of a shape with the direction it is lit along: its normal through the inverse
+// transpose of the world frame, as the renderer's normal matrix takes it, made unit.
+std::vector<std::pair<ToolVec, ToolVec>> litVerticesOf(const OvShapeNode& shape)
+{
+  OvFoundation::OvMat4<double> inverse;
+  shape.getWorldFrame().getInverse(inverse);
+  std::vector<std::pair<ToolVec, ToolVec>> vertices;
+  for (unsigned p = 0; p < shape.getGeometry()->getNbPrimitives(); ++p) {
+    const OvGraphics::OvVertexBuffer* buffer = shape.getGeometry()->getPrimitive(p)->getVertexBuffer(0);
+    const OvGraphics::OvVertexFormat& format = *buffer->getVertexFormat();
+    for (uint32_t v = 0; v < buffer->getNbVertices(); ++v) {
+      double position[3], normal[3], lit[3];
+      for (unsigned c = 0; c < 3; ++c) {
+        position[c] = readAttribute(format, buffer->getVertex(v), OvGraphics::OvAttributeFormat::ePosition, c);
+        normal[c] = readAttribute(format, buffer->getVertex(v), OvGraphics::OvAttributeFormat::eNormal, c);
+      }
+      for (unsigned r = 0; r < 3; ++r)
+        lit[r] = inverse(0, r) * normal[0] + inverse(1, r) * normal[1] + inverse(2, r) * normal[2];
+      ToolVec world;
+      shape.getWorldFrame().transformPoint(ToolVec(position[0], position[1], position[2]), world);
+      ToolVec direction(lit[0], lit[1], lit[2]);
+      direction.normalize();
+      vertices.push_back({world, direction});
+    }
+  }
+  return vertices;
+}
+
+TEST(OvShaderShapeMergerTest, MergedShapesAreLitAsBefore)
+{
+  OvTransformNode* root = OvTransformNode::create();
+  root->setLocalFrame(makeFrame(ToolVec(3, -1, 2), 0.9, 0.1, 0.3, 0.2, ToolVec(2, 1, 0.5)));
+  OvGraphicsObjectPointer<OvShader> shader = newShader();
+  const ToolVec scales[] = {ToolVec(1, 1.5, 1), ToolVec(4, 1, 0.25), ToolVec(-1, 1, 1)};
+  std::vector<std::pair<ToolVec, ToolVec>> before;
+  for (int i = 0; i < 3; ++i) {
+    OvTransformNode* place = OvTransformNode::create();
+    place->setLocalFrame(makeFrame(ToolVec(i, 2.0 * i, -i), 0.7, 0.4 * i, 0.2, 0.5, scales[i]));
+    root->insertChild(place, ~0u);
+    OvShapeNode* shape = makeToolShape({makeIndexedPrimitive(
+        "P3fNf", {ToolVec(3.0 * i, 0, 0), ToolVec(3.0 * i + 1, 0, 0.5), ToolVec(3.0 * i, 1, -0.5)}, {0, 1, 2},
+        [](const OvGraphics::OvVertexFormat& f, unsigned char* record, unsigned v) {
+          const double n[3][3] = {{0.6, 0, 0.8}, {0, -0.6, 0.8}, {-0.8, 0.6, 0}};
+          writeAttribute(f, record, OvGraphics::OvAttributeFormat::eNormal, {n[v][0], n[v][1], n[v][2]});
+        })});
+    shape->setShader(shader.get());
+    place->insertChild(shape, ~0u);
+    const std::vector<std::pair<ToolVec, ToolVec>> more = litVerticesOf(*shape);
+    before.insert(before.end(), more.begin(), more.end());
+  }
+  OvShaderShapeMergerAction().apply(root);
+  const std::vector<const OvShapeNode*> shapes = shapesUnder(root);
+  ASSERT_EQ(shapes.size(), 1u);
+  const std::vector<std::pair<ToolVec, ToolVec>> after = litVerticesOf(*shapes[0]);
+  ASSERT_EQ(after.size(), before.size());
+  for (const std::pair<ToolVec, ToolVec>& old : before) {
+    const auto same = std::find_if(after.begin(), after.end(), [&](const std::pair<ToolVec, ToolVec>& v) {
+      return (v.first - old.first).getLength() < 1e-4;
+    });
+    ASSERT_NE(same, after.end()) << "a vertex lost its place";
+    EXPECT_LT((same->second - old.second).getLength(), 1e-5)
+        << "lit along (" << same->second.x << ", " << same->second.y << ", " << same->second.z << ") instead of ("
+        << old.second.x << ", " << old.second.y << ", " << old.second.z << ")";
+  }
+  root->destroy(true);
+}
+
 } // namespace OvShaderToolsTestCases

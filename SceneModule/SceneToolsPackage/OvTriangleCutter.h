@@ -185,8 +185,16 @@ protected:
   bool fileTriangle(const OvFoundation::OvVec3<double>& normal, OvVertex* const (&corners)[3], const OvTriangle& whole,
                     const OvGraphics::OvVertexFormat* format, std::vector<OvTriangle>& outside,
                     std::vector<OvTriangle>& inside);
-  // Keeps the pieces a subdivision appended only when they cover the whole triangle once.
-  void checkCoverage(const OvTriangle& whole, size_t insideBefore, size_t outsideBefore,
+  // The polygon's outline touches the closed triangle without crossing it strictly: a polygon
+  // corner on the triangle's outline, or a triangle corner on the polygon's outline.
+  bool touchesOutline(const std::vector<OvFoundation::OvVec2<double>>& projected, unsigned nbOnEdge) const;
+  // Cuts the triangle by the lines of every polygon side into convex pieces, each filed by its
+  // centre: exact whatever lies on what.
+  void cutByLines(const OvFoundation::OvVec3<double>& normal, const OvGraphics::OvVertexFormat* format,
+                  std::vector<OvTriangle>& outside, std::vector<OvTriangle>& inside);
+  // Keeps the pieces a subdivision appended only when they cover the whole triangle once; false
+  // when it dropped them.
+  bool checkCoverage(const OvTriangle& whole, size_t insideBefore, size_t outsideBefore,
                      std::vector<OvTriangle>& outside, std::vector<OvTriangle>& inside) const;
 
   // ---- Subdivision

@@ -583,10 +583,10 @@ void OvTriangleCutter::split(const unsigned int* indices, const OvGraphics::OvPr
     whole.vertices[k] = ordered[k];
   }
   const size_t insideBefore = inside.size(), outsideBefore = outside.size();
-  const bool subdivided =
-      fileTriangle(n, corners, whole, primitive->getVertexBuffer(0)->getVertexFormat(), outside, inside);
-  if (subdivided)
-    checkCoverage(whole, insideBefore, outsideBefore, outside, inside);
+  const OvGraphics::OvVertexFormat* format = primitive->getVertexBuffer(0)->getVertexFormat();
+  const bool subdivided = fileTriangle(n, corners, whole, format, outside, inside);
+  if (subdivided && !checkCoverage(whole, insideBefore, outsideBefore, outside, inside))
+    cutByLines(n, format, outside, inside);
   // The subdivision ends here: the records keep only their data.
   for (size_t k = insideBefore; k < inside.size(); ++k)
     std::fill(std::begin(inside[k].vertices), std::end(inside[k].vertices), nullptr);
@@ -615,6 +615,12 @@ bool OvTriangleCutter::fileTriangle(const CutVec3& n, OvVertex* const (&corners)
     inside.push_back(whole);
     return false;
   }
+  if (mCuttingPrecise && touchesOutline(projected, nbOnEdge)) {
+    // The tracing below and the whole filings after it take touching outlines for crossings
+    // or for none at random.
+    cutByLines(n, format, outside, inside);
+    return true;
+  }
   bool crossingBox = false;
   for (unsigned k = 0; k < 3; ++k)
     crossingBox = crossingBox || isIntersectingBoundingBox(projected[k], projected[(k + 1) % 3]);
@@ -640,13 +646,128 @@ bool OvTriangleCutter::fileTriangle(const CutVec3& n, OvVertex* const (&corners)
   return false;
 }
 
-void OvTriangleCutter::checkCoverage(const OvTriangle& whole, size_t insideBefore, size_t outsideBefore,
+bool OvTriangleCutter::touchesOutline(const std::vector<CutVec2>& projected, unsigned nbOnEdge) const
+{
+  if (nbOnEdge > 0)
+    return true;
+  for (const CutVec2& p : mCutPolygon)
+    for (unsigned k = 0; k < 3; ++k) {
+      const CutVec2& a = projected[k];
+      const CutVec2& b = projected[(k + 1) % 3];
+      const CutVec2 ab(b.x - a.x, b.y - a.y), ap(p.x - a.x, p.y - a.y);
+      const double length2 = ab.x * ab.x + ab.y * ab.y;
+      const double t = length2 > 0.0 ? std::max(0.0, std::min(1.0, (ap.x * ab.x + ap.y * ab.y) / length2)) : 0.0;
+      const double dx = ap.x - t * ab.x, dy = ap.y - t * ab.y;
+      if (dx * dx + dy * dy < cCutTolerance * cCutTolerance)
+        return true;
+    }
+  return false;
+}
+
+void OvTriangleCutter::cutByLines(const CutVec3& normal, const OvGraphics::OvVertexFormat* format,
+                                  std::vector<OvTriangle>& outside, std::vector<OvTriangle>& inside)
+{
+  // A point of a piece: its plane position and its weights over the three corners.
+  struct PiecePoint
+  {
+    CutVec2 p;
+    CutVec3 w;
+  };
+  typedef std::vector<PiecePoint> Piece;
+  OvVertex* corners[3] = {mVertices[0].get(), mVertices[1].get(), mVertices[2].get()};
+  std::vector<Piece> pieces(1);
+  double size = 0.0;
+  for (unsigned k = 0; k < 3; ++k) {
+    const CutVec2 p = project(corners[k]);
+    pieces[0].push_back({p, CutVec3(k == 0 ? 1.0 : 0.0, k == 1 ? 1.0 : 0.0, k == 2 ? 1.0 : 0.0)});
+    size = std::max(size, std::max(std::fabs(p.x), std::fabs(p.y)));
+  }
+  const double tolerance = 1e-12 * std::max(size, 1.0);
+  const size_t m = mCutPolygon.size();
+  for (size_t j = 0; j < m; ++j) {
+    const CutVec2& c = mCutPolygon[j];
+    const CutVec2& d = mCutPolygon[(j + 1) % m];
+    const double length = std::hypot(d.x - c.x, d.y - c.y);
+    if (!(length > 0.0))
+      continue;
+    auto side = [&](const CutVec2& p) {
+      const double s = ((d.x - c.x) * (p.y - c.y) - (d.y - c.y) * (p.x - c.x)) / length;
+      return std::fabs(s) <= tolerance ? 0.0 : s;
+    };
+    std::vector<Piece> next;
+    for (const Piece& piece : pieces) {
+      Piece left, right;
+      for (size_t k = 0; k < piece.size(); ++k) {
+        const PiecePoint& a = piece[k];
+        const PiecePoint& b = piece[(k + 1) % piece.size()];
+        const double sa = side(a.p), sb = side(b.p);
+        if (sa >= 0.0)
+          left.push_back(a);
+        if (sa <= 0.0)
+          right.push_back(a);
+        if ((sa > 0.0 && sb < 0.0) || (sa < 0.0 && sb > 0.0)) {
+          const double t = sa / (sa - sb);
+          const PiecePoint x = {CutVec2(a.p.x + t * (b.p.x - a.p.x), a.p.y + t * (b.p.y - a.p.y)),
+                                a.w + (b.w - a.w) * t};
+          left.push_back(x);
+          right.push_back(x);
+        }
+      }
+      if (left.size() >= 3 && right.size() >= 3) {
+        next.push_back(left);
+        next.push_back(right);
+      } else {
+        next.push_back(piece);
+      }
+    }
+    pieces.swap(next);
+  }
+  auto areaOf = [](const CutVec2& a, const CutVec2& b, const CutVec2& c) {
+    return 0.5 * ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+  };
+  for (const Piece& piece : pieces) {
+    CutVec2 centre(0.0, 0.0);
+    for (const PiecePoint& point : piece)
+      centre = CutVec2(centre.x + point.p.x / double(piece.size()), centre.y + point.p.y / double(piece.size()));
+    std::vector<OvTriangle>& target = cutPointInPolygon(mCutPolygon, centre) ? inside : outside;
+    std::vector<const OvVertex*> vertices;
+    for (const PiecePoint& point : piece) {
+      const OvVertex* corner = nullptr;
+      for (unsigned k = 0; k < 3; ++k)
+        if (point.w[k] == 1.0)
+          corner = corners[k];
+      if (corner == nullptr) {
+        OvVertex* v = newVertex();
+        setVertexData(v, format,
+                      OvCoordinateInterpolator(corners[0], corners[1], corners[2], point.w.x, point.w.y, point.w.z));
+        corner = v;
+      }
+      vertices.push_back(corner);
+    }
+    for (size_t k = 1; k + 1 < piece.size(); ++k) {
+      if (std::fabs(areaOf(piece[0].p, piece[k].p, piece[k + 1].p)) <= tolerance * tolerance)
+        continue;
+      OvTriangle triangle;
+      const OvVertex* ordered[3] = {vertices[0], vertices[k], vertices[k + 1]};
+      if ((ordered[1]->position - ordered[0]->position).cross(ordered[2]->position - ordered[0]->position).dot(normal) <
+          0.0)
+        std::swap(ordered[1], ordered[2]);
+      for (unsigned q = 0; q < 3; ++q) {
+        triangle.data[q] = ordered[q]->data;
+        triangle.vertices[q] = ordered[q];
+      }
+      target.push_back(triangle);
+    }
+  }
+}
+
+bool OvTriangleCutter::checkCoverage(const OvTriangle& whole, size_t insideBefore, size_t outsideBefore,
                                      std::vector<OvTriangle>& outside, std::vector<OvTriangle>& inside) const
 {
   // A subdivision whose pieces do not cover the triangle once (a configuration the tracing
   // does not resolve, such as a polygon corner on the triangle's outline where the next edge
-  // starts) would lose or repeat surface: its pieces are dropped and the triangle is filed
-  // whole by its incentre.
+  // starts) would lose or repeat surface: its pieces are dropped, for the triangle to be cut
+  // line by line.
   double covered = 0.0;
   for (size_t k = insideBefore; k < inside.size(); ++k)
     covered += getArea(inside[k]);
@@ -656,8 +777,9 @@ void OvTriangleCutter::checkCoverage(const OvTriangle& whole, size_t insideBefor
   if (std::fabs(covered - full) > 1e-6 * full) {
     inside.resize(insideBefore);
     outside.resize(outsideBefore);
-    (isInsideCutPolygon(whole) ? inside : outside).push_back(whole);
+    return false;
   }
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -482,6 +482,14 @@ TEST(OvTriangleCutterTest, AGridIsSplitByTheOutlineWithoutLosingOrAddingArea)
       {"thin sliver", {V2(0.3, 4.9), V2(9.7, 5.03), V2(0.3, 5.1)}},
       {"diamond over the edge", {V2(5.1, -2.2), V2(12.3, 5.1), V2(5.2, 12.1), V2(-2.1, 5.3)}},
       {"notch over the edge", {V2(-2.1, -2.2), V2(12.1, -2.3), V2(12.2, 12.1), V2(5.1, 3.1), V2(-2.3, 12.2)}},
+      // Corners and sides on the ground's own vertices, edges and diagonals.
+      {"L with a corner on a diagonal", {V2(1, 1), V2(8, 1), V2(8, 4), V2(4, 4), V2(4, 9), V2(1, 9)}},
+      {"diamond on the ground's vertices", {V2(5, 0), V2(10, 5), V2(5, 10), V2(0, 5)}},
+      {"triangle along the cells' edges", {V2(2.5, 2.5), V2(7.5, 2.5), V2(2.5, 7.5)}},
+      {"notch with a corner on an edge", {V2(-2, -2), V2(12, -2), V2(12, 12), V2(5, 3), V2(-2, 12)}},
+      {"sliver with its tip on an edge", {V2(0.3, 4.9), V2(9.7, 5.0), V2(0.3, 5.1)}},
+      {"square with corners on a diagonal", {V2(5.3, 5.3), V2(7.2, 5.3), V2(7.2, 7.2), V2(5.3, 7.2)}},
+      {"the ground's own outline", {V2(0, 0), V2(10, 0), V2(10, 10), V2(0, 10)}},
   };
   std::vector<ToolVec> vertices;
   for (int j = 0; j <= 4; ++j)

@@ -504,7 +504,16 @@ TEST(OvTriangleCutterTest, AGridIsSplitByTheOutlineWithoutLosingOrAddingArea)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     OvCutScene scene;
-    scene.root->insertChild(makeToolShape({makeIndexedPrimitive("P3f", vertices, indices)}), ~0u);
+    // Normals and texture coordinates linear in the position: any interpolation keeps them so.
+    scene.root->insertChild(
+        makeToolShape({makeIndexedPrimitive(
+            "P3fNfT02f", vertices, indices,
+            [&](const OvGraphics::OvVertexFormat& format, unsigned char* record, unsigned v) {
+              const ToolVec& p = vertices[v];
+              writeAttribute(format, record, OvAttributeFormat::eNormal, {p.x / 10, p.y / 10, 1});
+              writeAttribute(format, record, OvAttributeFormat::eTextureCoord0, {p.y / 10, 1 - p.x / 10});
+            })}),
+        ~0u);
     OvPolygon3<double> outline;
     for (const V2& p : c.outline)
       outline.addPoint(ToolVec(p.x, p.y, 0));
@@ -522,6 +531,23 @@ TEST(OvTriangleCutterTest, AGridIsSplitByTheOutlineWithoutLosingOrAddingArea)
     for (const ToolTriangle& t : outside) {
       const double x = (t[0].x + t[1].x + t[2].x) / 3.0, y = (t[0].y + t[1].y + t[2].y) / 3.0;
       EXPECT_FALSE(insideByCrossings(c.outline, x, y)) << "outside piece centred at (" << x << ", " << y << ")";
+    }
+    std::vector<const OvShapeNode*> pieces;
+    collectShapes(scene.insides, pieces);
+    collectShapes(scene.outsides, pieces);
+    for (const OvShapeNode* piece : pieces) {
+      const OvGraphics::OvVertexBuffer* buffer = piece->getGeometry()->getPrimitive(0)->getVertexBuffer(0);
+      const OvGraphics::OvVertexFormat& format = *buffer->getVertexFormat();
+      for (uint32_t v = 0; v < buffer->getNbVertices(); ++v) {
+        const unsigned char* record = buffer->getVertex(v);
+        const double x = readAttribute(format, record, OvAttributeFormat::ePosition, 0);
+        const double y = readAttribute(format, record, OvAttributeFormat::ePosition, 1);
+        EXPECT_NEAR(x / 10, readAttribute(format, record, OvAttributeFormat::eNormal, 0), 1e-5);
+        EXPECT_NEAR(y / 10, readAttribute(format, record, OvAttributeFormat::eNormal, 1), 1e-5);
+        EXPECT_NEAR(1.0, readAttribute(format, record, OvAttributeFormat::eNormal, 2), 1e-5);
+        EXPECT_NEAR(y / 10, readAttribute(format, record, OvAttributeFormat::eTextureCoord0, 0), 1e-5);
+        EXPECT_NEAR(1 - x / 10, readAttribute(format, record, OvAttributeFormat::eTextureCoord0, 1), 1e-5);
+      }
     }
   }
 }

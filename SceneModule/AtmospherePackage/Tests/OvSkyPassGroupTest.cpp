@@ -324,4 +324,26 @@ TEST_F(OvSkyFrameTest, FacesRenderOnlyWhenTheSunMovesPastTheThreshold)
   EXPECT_EQ(nbPassesWith(sunAt(80.0)), 6u) << "70 degrees redraw all six";
 }
 
+TEST_F(OvSkyFrameTest, TheSkyIsBrighterTowardTheSunAndWarmsAsItSets)
+{
+  // The sun stands toward +x: the +x face looks toward it, the -x face away, +z and -z across.
+  mGroup->setSkyUpdateThreshold(0.9999);
+  auto luminance = [](const std::array<int, 3>& c) { return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]; };
+  double previousWarmth = 0.0;
+  for (double elevation : {60.0, 30.0, 8.0}) {
+    SCOPED_TRACE(elevation);
+    mContext->setSun(sunAt(elevation));
+    mCanvas->render();
+    ASSERT_EQ(nbPassesWith(sunAt(elevation)), 6u);
+    const std::array<int, 3> toward = centre(0), away = centre(1), across = centre(4), acrossOther = centre(5);
+    EXPECT_GT(luminance(toward), luminance(away)) << "the side of the sun is the brighter one";
+    EXPECT_NEAR(luminance(across), luminance(acrossOther), 3.0) << "the two sides across the sun look alike";
+    ASSERT_GT(toward[2], 0);
+    const double warmth = double(toward[0]) / double(toward[2]);
+    EXPECT_GT(warmth, previousWarmth) << "the horizon under the sun reddens as the sun goes down";
+    previousWarmth = warmth;
+  }
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+}
+
 } // namespace OvSkyPassGroupTestCases

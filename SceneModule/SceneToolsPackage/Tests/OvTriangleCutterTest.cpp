@@ -552,6 +552,64 @@ TEST(OvTriangleCutterTest, AGridIsSplitByTheOutlineWithoutLosingOrAddingArea)
   }
 }
 
+TEST(OvTriangleCutterTest, GroundsAcrossEveryAxisAreCutAlike)
+{
+  // The same ground and outlines laid in the plane of each cutting axis: along x the plane
+  // coordinates are (y, z), along y (z, x), along z (x, y).
+  const struct
+  {
+    OvFoundation::OvAxis axis;
+    unsigned first, second;
+  } axes[] = {{OvFoundation::eAxisX, 1, 2}, {OvFoundation::eAxisY, 2, 0}, {OvFoundation::eAxisZ, 0, 1}};
+  const struct
+  {
+    const char* name;
+    std::vector<V2> outline;
+    double area;
+  } outlines[] = {
+      {"L with a corner on a diagonal", {V2(1, 1), V2(8, 1), V2(8, 4), V2(4, 4), V2(4, 9), V2(1, 9)}, 36.0},
+      {"diamond on the ground's vertices", {V2(5, 0), V2(10, 5), V2(5, 10), V2(0, 5)}, 50.0},
+      {"hexagon", {V2(8.1, 5.2), V2(6.6, 8.3), V2(3.2, 8.1), V2(1.7, 5.1), V2(3.3, 1.9), V2(6.7, 2.1)}, 0.0},
+  };
+  auto place = [](unsigned first, unsigned second, double a, double b, double height) {
+    ToolVec p(height, height, height);
+    (first == 0 ? p.x : first == 1 ? p.y : p.z) = a;
+    (second == 0 ? p.x : second == 1 ? p.y : p.z) = b;
+    return p;
+  };
+  for (const auto& axis : axes)
+    for (const auto& o : outlines) {
+      SCOPED_TRACE(::testing::Message() << "axis " << int(axis.axis) << ", " << o.name);
+      std::vector<ToolVec> vertices;
+      for (int j = 0; j <= 4; ++j)
+        for (int i = 0; i <= 4; ++i)
+          vertices.push_back(place(axis.first, axis.second, 2.5 * i, 2.5 * j, 0.3 * ((i + 2 * j) % 3)));
+      std::vector<unsigned int> indices;
+      for (unsigned j = 0; j < 4; ++j)
+        for (unsigned i = 0; i < 4; ++i) {
+          const unsigned a = j * 5 + i;
+          indices.insert(indices.end(), {a, a + 1, a + 6, a, a + 6, a + 5});
+        }
+      OvCutScene scene;
+      scene.root->insertChild(makeToolShape({makeIndexedPrimitive("P3f", vertices, indices)}), ~0u);
+      OvPolygon3<double> outline;
+      for (const V2& p : o.outline)
+        outline.addPoint(place(axis.first, axis.second, p.x, p.y, 7.0));
+      ASSERT_TRUE(cutNodes(scene.root, outline, axis.axis, scene.insides, scene.outsides, true));
+      auto projectedArea = [&](const std::vector<ToolTriangle>& triangles) {
+        double sum = 0.0;
+        for (const ToolTriangle& t : triangles) {
+          const ToolVec u = t[1] - t[0], v = t[2] - t[0];
+          sum += 0.5 * std::fabs(u[axis.first] * v[axis.second] - u[axis.second] * v[axis.first]);
+        }
+        return sum;
+      };
+      const double expected = o.area > 0.0 ? o.area : std::fabs(polygonArea(o.outline));
+      EXPECT_NEAR(expected, projectedArea(trianglesUnder(scene.insides)), 1e-3);
+      EXPECT_NEAR(100.0 - expected, projectedArea(trianglesUnder(scene.outsides)), 1e-3);
+    }
+}
+
 TEST(OvTriangleCutterTest, WithoutPrecisionTheCrossingTrianglesVanishAndTheEmptyCutFails)
 {
   OvCutScene scene;

@@ -319,6 +319,147 @@ TEST_F(OvCameraManipulatorTest, AFullWidthDragOrbitsFourRadiansAboutTheCentre)
   EXPECT_NEAR(turned.y, 0.0, 1e-9);
 }
 
+TEST_F(OvCameraManipulatorTest, EachDragMovesTheCameraItsWayByItsAmount)
+{
+  // A 200 x 100 view: 20 pixels across and 10 down are both 0.2 view units; the camera
+  // 10 from the centre, looking down -z, with an aperture of 0.8 read in single precision.
+  // Zooming by dragging takes a mask of mouse buttons: the wheel bit reads the wheel.
+  const double a = double(0.8f);
+  const double factor = 1.0 - 0.2 * double(1.1f);
+  const struct
+  {
+    const char* name;
+    int buttons;
+    int x;
+    int y;
+    void (*setUp)(OvTrackballManipulator&);
+    OvVec3<double> eye;
+    OvVec3<double> forward;
+    double aperture;
+  } cases[] = {
+      {"pan right", 4, 120, 50, nullptr, {-2.0 * a, 0, 10}, {0, 0, -1}, 0.8},
+      {"pan down", 4, 100, 60, nullptr, {0, a, 10}, {0, 0, -1}, 0.8},
+      {"orthographic pan right",
+       4,
+       120,
+       50,
+       [](OvTrackballManipulator& t) { t.setOrthographicMovements(true); },
+       {-0.2 * a, 0, 10},
+       {0, 0, -1},
+       0.8},
+      {"orthographic pan down",
+       4,
+       100,
+       60,
+       [](OvTrackballManipulator& t) { t.setOrthographicMovements(true); },
+       {0, 0.1 * a, 10},
+       {0, 0, -1},
+       0.8},
+      {"move down backs away", 2, 100, 60, nullptr, {0, 0, 10 + a}, {0, 0, -1}, 0.8},
+      {"move right", 2, 120, 50, nullptr, {a, 0, 10}, {0, 0, -1}, 0.8},
+      {"move right inverted",
+       2,
+       120,
+       50,
+       [](OvTrackballManipulator& t) { t.setMoveInverseCtrl(true); },
+       {-a, 0, 10},
+       {0, 0, -1},
+       0.8},
+      {"zoom drag up",
+       1 | cShift,
+       100,
+       40,
+       [](OvTrackballManipulator& t) { t.setMaskZoom(1 | cShift); },
+       {0, 0, 10 * factor},
+       {0, 0, -1},
+       0.8},
+      {"zoom drag down backs away",
+       1 | cShift,
+       100,
+       60,
+       [](OvTrackballManipulator& t) { t.setMaskZoom(1 | cShift); },
+       {0, 0, 10 * (1.0 + 0.2 * double(1.1f))},
+       {0, 0, -1},
+       0.8},
+      {"orthographic zoom narrows the aperture",
+       1 | cShift,
+       100,
+       40,
+       [](OvTrackballManipulator& t) {
+         t.setMaskZoom(1 | cShift);
+         t.setOrthographicMovements(true);
+       },
+       {0, 0, 10},
+       {0, 0, -1},
+       a * factor},
+      {"orbit down, inverted by default",
+       1,
+       100,
+       75,
+       nullptr,
+       {0, 10 * std::sin(1.0), 10 * std::cos(1.0)},
+       {0, -std::sin(1.0), -std::cos(1.0)},
+       0.8},
+      {"orbit down",
+       1,
+       100,
+       75,
+       [](OvTrackballManipulator& t) { t.setOrbitInverseCtrl(false); },
+       {0, -10 * std::sin(1.0), 10 * std::cos(1.0)},
+       {0, std::sin(1.0), -std::cos(1.0)},
+       0.8},
+      {"rotate right looks right",
+       1 | cShift,
+       150,
+       50,
+       [](OvTrackballManipulator& t) { t.setMaskRotate(1 | cShift); },
+       {0, 0, 10},
+       {std::sin(0.5), 0, -std::cos(0.5)},
+       0.8},
+      {"rotate down looks down",
+       1 | cShift,
+       100,
+       75,
+       [](OvTrackballManipulator& t) { t.setMaskRotate(1 | cShift); },
+       {0, 0, 10},
+       {0, -std::sin(0.5), -std::cos(0.5)},
+       0.8},
+      {"rotate down inverted looks up",
+       1 | cShift,
+       100,
+       75,
+       [](OvTrackballManipulator& t) {
+         t.setMaskRotate(1 | cShift);
+         t.setRotateInverseCtrl(true);
+       },
+       {0, 0, 10},
+       {0, std::sin(0.5), -std::cos(0.5)},
+       0.8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mTrackball->destroy();
+    mTrackball = new OvOpenTrackball;
+    mTrackball->setView(mView);
+    OvCameraShape* shape = new OvCameraShape;
+    shape->mWorld.setTranslation(OvVec3<double>(0, 0, 10));
+    mTrackball->setObject(shape);
+    mTrackball->setCenter(OvVec3<double>(0, 0, 0));
+    if (c.setUp != nullptr)
+      c.setUp(*mTrackball);
+    EXPECT_TRUE(drag(c.buttons, 100, 50, c.x, c.y));
+    const OvVec3<double> eye = shape->mWorld.getTranslation();
+    const OvVec3<double> forward(-shape->mWorld(0, 2), -shape->mWorld(1, 2), -shape->mWorld(2, 2));
+    for (unsigned i = 0; i < 3; ++i) {
+      EXPECT_NEAR(eye[i], c.eye[i], 1e-9) << i;
+      EXPECT_NEAR(forward[i], c.forward[i], 1e-9) << i;
+    }
+    EXPECT_NEAR(shape->mAperture, c.aperture, 1e-7);
+    mTrackball->setObject(nullptr);
+    shape->destroy();
+  }
+}
+
 TEST_F(OvCameraManipulatorTest, APressOverNothingCentresOnTheGround)
 {
   mTrackball->setObject(mCamera);

@@ -205,6 +205,110 @@ TEST(OvCompositeOrientationTest, RotationsAboutEachAxis)
   EXPECT_EQ(other.w, 1.0f);
 }
 
+// A button pressed, held, released and left up: each action fires on its own phases, on
+// the axis and on the button composite alike.
+TEST(OvCompositeChannelTest, ButtonActionsFireOnTheirPhases)
+{
+  const unsigned char writes[] = {0, 1, 1, 0, 0};
+  const struct
+  {
+    const char* name;
+    OvCompositeChannel::OvButtonAction action;
+    bool fires[5];
+  } cases[] = {
+      {"while pressed", OvCompositeChannel::eWhilePressed, {false, true, true, false, false}},
+      {"while released", OvCompositeChannel::eWhileReleased, {true, false, false, true, true}},
+      {"on press", OvCompositeChannel::eOnPress, {false, true, false, false, false}},
+      {"on release", OvCompositeChannel::eOnRelease, {false, false, false, true, false}},
+      {"unknown", static_cast<OvCompositeChannel::OvButtonAction>(4), {false, false, false, false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvTestDevice device(0, 1, 0);
+    device.enable();
+    OvCompositeAxisChannel axis;
+    axis.setAbsolute(true);
+    axis.setMaximum(10.0f);
+    axis.insertMappedButton(device.getButton(0), c.action, 1.0f, OvCompositeAxisChannel::eAdd, -1);
+    OvCompositeButtonChannel counter;
+    counter.insertMappedButton(device.getButton(0), c.action, 1, OvCompositeButtonChannel::eAddValue, -1);
+    int fired = 0;
+    for (int phase = 0; phase < 5; ++phase) {
+      SCOPED_TRACE(phase);
+      device.setButtonValue(0, writes[phase]);
+      fired += c.fires[phase] ? 1 : 0;
+      EXPECT_EQ(axis.update(), c.fires[phase]);
+      EXPECT_EQ(counter.update(), c.fires[phase]);
+      // Each firing adds the step factor times the mapped value.
+      EXPECT_NEAR(axis.getValue(), 0.1f * fired, 1e-6);
+      EXPECT_EQ(counter.getValue(), fired);
+    }
+  }
+}
+
+// A quarter turn about x, then a quarter turn about y from a constant, a mapped button and
+// a mapped orientation: multiplying before or after gives the two different products.
+TEST(OvCompositeOrientationTest, PreAndPostMultiplyComposeInTheirOrder)
+{
+  const float s = std::sqrt(0.5f);
+  const OvQuat<float> aboutX(s, 0.0f, 0.0f, s);
+  const OvQuat<float> aboutY(0.0f, s, 0.0f, s);
+  enum Source
+  {
+    eConstant,
+    eButton,
+    eOrientation,
+    eRelativeOrientation
+  };
+  const struct
+  {
+    const char* name;
+    Source source;
+    OvCompositeOrientationChannel::OvOperation operation;
+    float z;
+  } cases[] = {
+      {"constant before", eConstant, OvCompositeOrientationChannel::ePreMultiply, -0.5f},
+      {"constant after", eConstant, OvCompositeOrientationChannel::ePostMultiply, 0.5f},
+      {"button before", eButton, OvCompositeOrientationChannel::ePreMultiply, -0.5f},
+      {"button after", eButton, OvCompositeOrientationChannel::ePostMultiply, 0.5f},
+      {"orientation before", eOrientation, OvCompositeOrientationChannel::ePreMultiply, -0.5f},
+      {"orientation after", eOrientation, OvCompositeOrientationChannel::ePostMultiply, 0.5f},
+      {"relative orientation's step after", eRelativeOrientation, OvCompositeOrientationChannel::ePostMultiply, 0.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvTestDevice device(0, 1, 1);
+    device.enable();
+    device.setButtonValue(0, 1);
+    device.editOrientation(0).setAbsolute(c.source == eOrientation);
+    // A relative orientation has turned once before: its value is past its step.
+    if (c.source == eRelativeOrientation)
+      device.setOrientationValue(0, aboutX);
+    device.setOrientationValue(0, aboutY);
+    OvCompositeOrientationChannel orientation;
+    orientation.setAbsolute(true);
+    orientation.insertConstant(OvCompositeOrientationChannel::eSet, aboutX, -1);
+    switch (c.source) {
+    case eConstant:
+      orientation.insertConstant(c.operation, aboutY, -1);
+      break;
+    case eButton:
+      orientation.insertMappedButton(device.getButton(0), OvCompositeChannel::eWhilePressed, float(M_PI / 2),
+                                     OvCompositeOrientationChannel::eAroundY, c.operation, -1);
+      break;
+    default:
+      orientation.insertMappedOrientation(device.getOrientation(0), c.operation, -1);
+      break;
+    }
+    EXPECT_TRUE(orientation.update());
+    const OvQuat<float> value = orientation.getValue();
+    EXPECT_NEAR(value.x, 0.5f, 1e-6);
+    EXPECT_NEAR(value.y, 0.5f, 1e-6);
+    EXPECT_NEAR(value.z, c.z, 1e-6);
+    EXPECT_NEAR(value.w, 0.5f, 1e-6);
+  }
+}
+
 // The sources' devices stay alive while a composite maps them.
 TEST(OvCompositeChannelTest, CompositesHoldTheirSourcesDevices)
 {

@@ -131,6 +131,74 @@ TEST(OvParticleActionTest, StandardParticlesFallUnderTheDefaultForce)
   EXPECT_EQ(small.size, -0.5f);
 }
 
+// Several steps in a row, against the closed forms: a standard particle under a constant
+// force gains n·f·dt of speed and n·dt·v0 + f·dt²·n(n+1)/2 of way (each step moves with the
+// speed it has just reached); a gas particle rests through its fade-in and then moves with
+// its initial speed plus the wind of each step.
+TEST(OvParticleActionTest, StepsAddUpOverAFlight)
+{
+  const OvVec3<double> v0(1, 0, -2);
+  const OvVec3<double> p0(3, 4, 5);
+  const OvVec3<double> force(1, -2, 0.5);
+  const OvColor red(1, 0, 0, 1), blue(0, 0, 1, 0);
+  const struct
+  {
+    const char* name;
+    float dt;
+    int steps;
+  } flights[] = {{"four quarters", 0.25f, 4}, {"eight eighths", 0.125f, 8}, {"two halves", 0.5f, 2}};
+  for (const auto& flight : flights) {
+    SCOPED_TRACE(flight.name);
+    OvStdParticleAction action;
+    action.mForce = OvFoundation::OvVec3<float>(1.0f, -2.0f, 0.5f);
+    action.mColors = {red, blue};
+    action.mSizeSlope = 0.5f;
+    OvStdParticle particle = stdParticle(4.0f);
+    particle.position = p0;
+    particle.velocity = v0;
+    for (int i = 0; i < flight.steps; ++i)
+      action.apply(particle, flight.dt);
+    const double n = flight.steps;
+    const double dt = flight.dt;
+    const OvVec3<double> velocity = v0 + force * (n * dt);
+    const OvVec3<double> position = p0 + v0 * (n * dt) + force * (dt * dt * n * (n + 1) / 2);
+    for (unsigned c = 0; c < 3; ++c) {
+      EXPECT_NEAR(particle.velocity[c], velocity[c], 1e-12) << c;
+      EXPECT_NEAR(particle.position[c], position[c], 1e-12) << c;
+    }
+    // One second of a four-second life: a quarter of the way from red to blue.
+    EXPECT_FLOAT_EQ(particle.age, 1.0f);
+    EXPECT_NEAR(particle.color.red, 0.75f, 1e-6);
+    EXPECT_NEAR(particle.color.blue, 0.25f, 1e-6);
+    EXPECT_NEAR(particle.color.alpha, 0.75f, 1e-6);
+    EXPECT_FLOAT_EQ(particle.size, 1.5f);
+  }
+
+  OvGasParticleAction gas;
+  OvSmokeParticle particle = smokeParticle(0.5f, 4.0f);
+  particle.initialVelocity = particle.velocity = v0;
+  particle.windFactor = 0.5f;
+  const struct
+  {
+    OvVec3<double> wind;
+    OvVec3<double> position;
+    float alpha;
+  } steps[] = {
+      {{4, 0, 0}, {1, 2, 3}, 1.0f},
+      {{4, 0, 0}, {1 + 0.5 * (1 + 2), 2, 3 - 1}, 0.875f},
+      {{0, 2, 0}, {1 + 0.5 * (1 + 2) + 0.5, 2 + 0.5, 3 - 2}, 0.75f},
+      {{0, 0, 0}, {1 + 0.5 * (1 + 2) + 1, 2 + 0.5, 3 - 3}, 0.625f},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.alpha);
+    gas.mWind = step.wind;
+    gas.apply(particle, 0.5f);
+    for (unsigned c = 0; c < 3; ++c)
+      EXPECT_NEAR(particle.position[c], step.position[c], 1e-12) << c;
+    EXPECT_FLOAT_EQ(particle.color.alpha, step.alpha);
+  }
+}
+
 // The colour list over the life, and lists too short to interpolate.
 TEST(OvParticleActionTest, ColourRunsThroughTheList)
 {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,6 +107,51 @@ TEST_F(OvGestureTest, PinchCentreScaleAndRotation)
   EXPECT_NEAR(mManipulator->editPinchGesture().getRotationAngle(), 90.0, 1e-9);
   feed(OvInputEvent::eEventTouchUpdate, {{100, 100}, {120, 100}});
   EXPECT_NEAR(mManipulator->editPinchGesture().getRotationAngle(), -90.0, 1e-9);
+}
+
+// The centre is weighted towards the finger that moved less (integer distances, integer
+// division); the angle is the turn from the previous pair of fingers to the current one.
+TEST_F(OvGestureTest, PinchesWeighTheirCentreByTheMoves)
+{
+  const double cDegrees = 180.0 / M_PI;
+  const struct
+  {
+    const char* name;
+    OvPoints previous;
+    OvPoints current;
+    OvFoundation::OvVec2<int> centre;
+    double scale;
+    double angle;
+  } cases[] = {
+      {"both move, three and nine pixels",
+       {{0, 0}, {100, 0}},
+       {{0, 3}, {100, 9}},
+       {25, 4},
+       std::sqrt(10000.0 / 10036.0),
+       std::atan2(6.0, 100.0) * cDegrees},
+      {"an eighth of a turn about the still finger",
+       {{0, 0}, {10, 0}},
+       {{0, 0}, {10, 10}},
+       {0, 0},
+       std::sqrt(0.5),
+       45.0},
+      {"the other way", {{0, 0}, {10, 0}}, {{0, 0}, {10, -10}}, {0, 0}, std::sqrt(0.5), -45.0},
+      {"a move of 1.4 pixels counts as 1",
+       {{0, 0}, {10, 0}},
+       {{1, 1}, {10, 0}},
+       {10, 0},
+       std::sqrt(100.0 / 82.0),
+       -std::atan2(1.0, 9.0) * cDegrees},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    feed(OvInputEvent::eEventTouchUpdate, c.previous);
+    ASSERT_EQ(feed(OvInputEvent::eEventTouchUpdate, c.current), &mManipulator->editPinchGesture());
+    const OvPinchGesture& pinch = mManipulator->editPinchGesture();
+    EXPECT_EQ(pinch.getRotationCenter(), c.centre);
+    EXPECT_NEAR(pinch.getScaleFactor(), c.scale, 1e-12);
+    EXPECT_NEAR(pinch.getRotationAngle(), c.angle, 1e-6);
+  }
 }
 
 TEST_F(OvGestureTest, PinchesWithoutMovesOrWithFingersOnOnePixelGiveNoGesture)

@@ -202,6 +202,51 @@ TEST(OvParticleSystemNodeTest, TheDeadLeaveAndTheLastTakesTheirPlace)
   EXPECT_EQ(sizes, (std::vector<float>{4, 1, 3}));
 }
 
+// Particles born at one point straight up at 2 units per second, falling under the default
+// force: each update moves every particle by the step since the previous update (the
+// particles born in an update stay where they were born) and ages it by that step.
+TEST(OvParticleSystemNodeTest, EveryParticleFliesFromItsBirthByTheSteps)
+{
+  OvHeldNode<OvStdParticleSystemNode> node(longLivedNode());
+  OvStdParticleInitializer& initializer = node->editInitializer();
+  initializer.editPlacer().setCenter(OvVec3<double>(1, 2, 3));
+  initializer.editPlacer().setRadius(0.0);
+  initializer.editCone().setDeviation(0.0);
+  initializer.mSpeedRange = OvParticleRange(2.0f, 2.0f);
+  node->setInitialNumberOfParticles(1);
+  node->setEmissionRate(4.0f);
+  // Born at 1 (the burst), 1.5 (two), 2 (two) and 3 (four).
+  for (double time : {1.0, 1.5, 2.0, 3.0})
+    node->update(time);
+  const struct
+  {
+    float age;
+    double y;
+    double vy;
+  } expected[] = {
+      // Steps 0.5, 0.5, 1: speeds 2 - 2.5, then - 2.5, then - 5; each step moves by its new speed.
+      {2.0f, 2 - 0.25 - 1.5 - 8.0, -8.0},
+      {1.5f, 2 - 0.25 - 5.5, -5.5},
+      {1.5f, 2 - 0.25 - 5.5, -5.5},
+      {1.0f, 2 - 3.0, -3.0},
+      {1.0f, 2 - 3.0, -3.0},
+      {0.0f, 2.0, 2.0},
+      {0.0f, 2.0, 2.0},
+      {0.0f, 2.0, 2.0},
+      {0.0f, 2.0, 2.0},
+  };
+  const std::vector<OvStdParticle>& particles = node->getParticles();
+  ASSERT_EQ(particles.size(), sizeof(expected) / sizeof(expected[0]));
+  for (std::size_t i = 0; i < particles.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(particles[i].age, expected[i].age);
+    EXPECT_NEAR(particles[i].position.x, 1.0, 1e-5);
+    EXPECT_NEAR(particles[i].position.y, expected[i].y, 1e-5);
+    EXPECT_NEAR(particles[i].position.z, 3.0, 1e-5);
+    EXPECT_NEAR(particles[i].velocity.y, expected[i].vy, 1e-5);
+  }
+}
+
 TEST(OvParticleSystemNodeTest, ALongPauseFillsThePoolOnlyToItsLimit)
 {
   OvHeldNode<OvStdParticleSystemNode> node(longLivedNode());

@@ -378,6 +378,15 @@ TEST_F(OvTreeCellRenderTest, InstancesAreFiledByTheirOwnDistance)
       {"550 units with billboards", true, -550, -1, -1, true},
       {"550 units without billboards", false, -550, -1, -1, false},
       {"at the hide distance", true, -5000, -1, -1, false},
+      // The edges of the bands: each edge belongs to the band it starts, the 3D levels run
+      // up to the billboard start.
+      {"at the 3D start", false, -100, 0, 0, false},
+      {"a sixteenth into the 3D range: state 0.75", false, -118.75, 0, 0, false},
+      {"just past it", false, -119, 1, 0, false},
+      {"at the 3D end", false, -400, 3, 1, false},
+      {"at the billboard start, still 3D", true, -500, 3, 1, false},
+      {"at the billboard end", true, -600, -1, -1, true},
+      {"just before the hide distance", true, -4999, -1, -1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

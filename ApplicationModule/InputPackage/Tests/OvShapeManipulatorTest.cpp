@@ -47,6 +47,7 @@ public:
   using OvShapeManipulator::computeRotation;
   using OvShapeManipulator::computeUniformScale;
   using OvShapeManipulator::facingPlane;
+  using OvShapeManipulator::getPickedShape;
   using OvShapeManipulator::highlight;
   using OvShapeManipulator::pushEvent;
   void startRotation(OvTransformationAxisType axis)
@@ -515,6 +516,46 @@ TEST_F(OvShapeManipulatorTest, AnAxisDragRunsOnThePlaneThatFacesTheEyeMost)
   // A scaled gizmo chooses the same planes.
   OvOpenShapeManipulator* scaled = keep(new OvOpenShapeManipulator(true));
   EXPECT_EQ(scaled->facingPlane(M::eAxisZ, OvVec3<double>(2, 2, 7)), M::ePlaneZX);
+}
+
+// Every handle shown at once, seen from above and aside: the pixel of a point on an arrow,
+// a plane or a scale box picks that handle, and the pixel of the uniform-scale sphere at the
+// origin, which the arrows and planes start inside, picks the sphere in front of them.
+TEST_F(OvShapeManipulatorTest, APixelOnAHandlePicksThatHandle)
+{
+  OvScene::OvSceneNode* scene = keep(OvScene::OvSceneNode::create());
+  OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
+  camera->setPerspective(0.8, 1.0, 100.0);
+  camera->setPosition(OvVec3<double>(10, 8, 12));
+  OvQuat<double> look;
+  look.setFrontDirection(OvVec3<double>(-10, -8, -12).normalized());
+  camera->setOrientation(look);
+  scene->insertChild(camera, ~0u);
+  OvScene::OvSceneView* view = keep(OvScene::OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe));
+  view->setCameraNode(camera);
+  view->setAbsoluteArea(OvFoundation::OvRect<int>(0, 0, 400, 400));
+  OvOpenShapeManipulator* manipulator = keep(new OvOpenShapeManipulator(false));
+  manipulator->setView(view);
+  manipulator->setNode(scene);
+  manipulator->enableAllTransformations();
+  const struct
+  {
+    const char* handle;
+    OvVec3<double> point;
+  } cases[] = {
+      {"translationX", {1.2, 0, 0}},    {"translationY", {0, 1.2, 0}},    {"translationZ", {0, 0, 1.2}},
+      {"translationXY", {0.6, 0.6, 0}}, {"translationYZ", {0, 0.6, 0.6}}, {"translationZX", {0.6, 0, 0.6}},
+      {"scaleX", {3.5625, 0, 0}},       {"scaleY", {0, 3.5625, 0}},       {"scaleZ", {0, 0, 3.5625}},
+      {"uniformScale", {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.handle);
+    OvFoundation::OvVec2<double> pixel;
+    ASSERT_TRUE(view->project(c.point, pixel, true, true));
+    OvScene::OvShapeNode* picked = manipulator->getPickedShape(unsigned(pixel.x + 0.5), unsigned(pixel.y + 0.5));
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->getName(), c.handle);
+  }
 }
 
 TEST_F(OvShapeManipulatorTest, WithoutACameraOrWithTheEyeAtTheGizmoNothingTurns)

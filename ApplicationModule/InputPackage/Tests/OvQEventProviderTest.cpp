@@ -6,10 +6,14 @@
 #include "InputPackage/OvQEventCanvasProvider.h"
 #include "InputPackage/OvQEventManipulatorProvider.h"
 #include "InputPackage/OvQMouseEventProvider.h"
+#include "InputPackage/OvTrackballManipulator.h"
 #include "InputPackage/Tests/OvInputTestSupport.h"
 #include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
 
 #include "GraphicsPackage/OvCanvas.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvSceneView.h"
 #include "ViewPackage/OvGraphicsPass.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 
@@ -305,6 +309,84 @@ TEST_F(OvQEventProviderTest, TheMouseProviderFeedsItsManipulatorUnscaled)
   QTest::mousePress(mWidget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(7, 9));
   QTest::mouseRelease(mWidget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(7, 9));
   EXPECT_EQ(mWidget->mPresses, 2);
+}
+
+// A user's drags and wheel turns on the widget reach a trackball through the provider and
+// move its camera: 20 pixels across the 200 pixel wide view with the middle button pan by
+// D · a/2 · 0.4 against the drag (D = 10 to the centre, a = 0.8 read in single precision),
+// 10 pixels down with the right button back away by D · a/2 · 0.2, a wheel step towards the
+// user comes 11 % nearer, and the same drag with Shift does nothing.
+TEST_F(OvQEventProviderTest, DragsAndWheelTurnsOnTheWidgetMoveTheTrackballsCamera)
+{
+  const double a = double(0.8f);
+  const struct
+  {
+    const char* name;
+    Qt::MouseButton button;
+    Qt::KeyboardModifiers modifiers;
+    QPoint to;
+    int wheel;
+    OvFoundation::OvVec3<double> eye;
+  } cases[] = {
+      {"middle drag right pans left", Qt::MiddleButton, Qt::NoModifier, QPoint(120, 50), 0, {-2.0 * a, 0, 10}},
+      {"middle drag down pans up", Qt::MiddleButton, Qt::NoModifier, QPoint(100, 60), 0, {0, a, 10}},
+      {"right drag down backs away", Qt::RightButton, Qt::NoModifier, QPoint(100, 60), 0, {0, 0, 10 + a}},
+      {"Shift and middle drag do nothing", Qt::MiddleButton, Qt::ShiftModifier, QPoint(120, 50), 0, {0, 0, 10}},
+      {"a wheel step comes nearer",
+       Qt::NoButton,
+       Qt::NoModifier,
+       QPoint(),
+       120,
+       {0, 0, 10 * (1.0 - 0.1 * double(1.1f))}},
+      {"a wheel step back goes away",
+       Qt::NoButton,
+       Qt::NoModifier,
+       QPoint(),
+       -120,
+       {0, 0, 10 * (1.0 + 0.1 * double(1.1f))}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvScene::OvSceneNode* scene = OvScene::OvSceneNode::create();
+    OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
+    camera->setPerspective(0.8, 1.0, 100.0);
+    camera->setPosition(OvFoundation::OvVec3<double>(0, 0, 10));
+    scene->insertChild(camera, ~0u);
+    OvScene::OvSceneView* view = OvScene::OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+    view->setCameraNode(camera);
+    view->setAbsoluteArea(OvFoundation::OvRect<int>(0, 0, 200, 100));
+    OvTrackballManipulator* trackball = OvTrackballManipulator::create();
+    trackball->setView(view);
+    trackball->setObject(camera);
+    trackball->setCenter(OvFoundation::OvVec3<double>(0, 0, 0));
+    OvQEventManipulatorProvider provider;
+    provider.setManipulator(trackball);
+    mWidget->installEventFilter(&provider);
+    const QPoint from(100, 50);
+    if (c.wheel != 0) {
+      // The pointer comes to the view: the wheel then has an event before it.
+      QTest::mouseMove(mWidget.get(), from + QPoint(1, 1));
+      QTest::mouseMove(mWidget.get(), from);
+      QWheelEvent wheel(QPointF(from), QPointF(mWidget->mapToGlobal(from)), QPoint(), QPoint(0, c.wheel), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(mWidget.get(), &wheel);
+    } else {
+      QTest::mousePress(mWidget.get(), c.button, c.modifiers, from);
+      for (const QPoint& position : {from, c.to}) {
+        QMouseEvent move(QEvent::MouseMove, position, mWidget->mapToGlobal(position), Qt::NoButton, c.button,
+                         c.modifiers);
+        QApplication::sendEvent(mWidget.get(), &move);
+      }
+      QTest::mouseRelease(mWidget.get(), c.button, c.modifiers, c.to);
+    }
+    mWidget->removeEventFilter(&provider);
+    const OvFoundation::OvVec3<double> eye = camera->getWorldFrame().getTranslation();
+    for (unsigned i = 0; i < 3; ++i)
+      EXPECT_NEAR(eye[i], c.eye[i], 1e-6) << i;
+    trackball->destroy();
+    view->destroy();
+    scene->destroy();
+  }
 }
 
 // ---- Routing to the views of a canvas

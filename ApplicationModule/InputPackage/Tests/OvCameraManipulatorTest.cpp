@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace OvApplication;
@@ -580,6 +581,49 @@ TEST_F(OvCameraManipulatorTest, TouchGesturesPanAndPinchTheCamera)
   mTrackball->setInputEvent(makeTouchEvent(OvInputEvent::eEventTouchUpdate, {{90, 50}, {110, 50}}));
   EXPECT_TRUE(mTrackball->setInputEvent(makeTouchEvent(OvInputEvent::eEventTouchUpdate, {{80, 50}, {120, 50}})));
   EXPECT_NEAR(cameraPosition().getLength(), 5.0, 1e-9);
+}
+
+// Two fingers turning a quarter about their middle orbit the camera a quarter about the
+// vertical through the centre; three fingers with one moving down tilt it as a mouse orbit
+// of the same move does.
+TEST_F(OvCameraManipulatorTest, TouchTurnsAndTiltsOrbitTheCamera)
+{
+  using OvApplication::Testing::makeTouchEvent;
+  typedef std::vector<std::pair<int, int>> Points;
+  const struct
+  {
+    const char* name;
+    Points before;
+    Points after;
+    OvVec3<double> eye;
+    OvVec3<double> forward;
+  } cases[] = {
+      {"two fingers turn a quarter", {{90, 50}, {110, 50}}, {{100, 40}, {100, 60}}, {10, 0, 0}, {-1, 0, 0}},
+      {"two fingers turn back", {{90, 50}, {110, 50}}, {{100, 60}, {100, 40}}, {-10, 0, 0}, {1, 0, 0}},
+      {"a third finger moves down",
+       {{50, 50}, {100, 50}, {150, 50}},
+       {{50, 50}, {100, 75}, {150, 50}},
+       {0, 10 * std::sin(1.0), 10 * std::cos(1.0)},
+       {0, -std::sin(1.0), -std::cos(1.0)}},
+  };
+  mTrackball->setObject(mCamera);
+  mTrackball->setCenter(OvVec3<double>(0, 0, 0));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mCamera->setWorldFrame(OvMat4<double>());
+    mCamera->setPosition(OvVec3<double>(0, 0, 10));
+    mTrackball->setInputEvent(makeTouchEvent(OvInputEvent::eEventTouchBegin, {}));
+    mTrackball->setInputEvent(makeTouchEvent(OvInputEvent::eEventTouchUpdate, c.before));
+    EXPECT_TRUE(mTrackball->setInputEvent(makeTouchEvent(OvInputEvent::eEventTouchUpdate, c.after)));
+    const OvMat4<double> frame = mCamera->getWorldFrame();
+    const OvVec3<double> eye = frame.getTranslation();
+    const OvVec3<double> forward(-frame(0, 2), -frame(1, 2), -frame(2, 2));
+    for (unsigned i = 0; i < 3; ++i) {
+      EXPECT_NEAR(eye[i], c.eye[i], 1e-6) << i;
+      EXPECT_NEAR(forward[i], c.forward[i], 1e-6) << i;
+    }
+    mTrackball->setInputEvent(makeTouchEvent(OvInputEvent::eEventTouchEnd, c.after));
+  }
 }
 
 TEST_F(OvCameraManipulatorTest, EventsEmulatedFromTouchesAreRefused)

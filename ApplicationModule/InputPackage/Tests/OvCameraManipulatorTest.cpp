@@ -4,6 +4,7 @@
 #include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
 
 #include "FieldPackage/OvField.h"
+#include "GraphicsPackage/OvCanvas.h"
 #include "MathPackage/OvSphere.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvType.h"
@@ -11,6 +12,8 @@
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ScenePassPackage/OvSceneView.h"
 #include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvCameraPass.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
 
 #include <gtest/gtest.h>
 
@@ -485,6 +488,44 @@ TEST_F(OvCameraManipulatorTest, APressOverNothingCentresOnTheGround)
   mTrackball->setCenter(OvVec3<double>(1, 2, 3));
   mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonPressed, 100, 50, 1));
   EXPECT_EQ(mTrackball->getCenter(), OvVec3<double>(1, 2, 3));
+}
+
+// A trackball on a canvas's multi-pass view measures the motions in that view's pixels and
+// finds the ground through its main pass, as it does on a scene view.
+TEST_F(OvCameraManipulatorTest, OnAMultiPassViewTheViewsPixelsMeasureTheMotions)
+{
+  OvGraphics::OvCanvas canvas(200, 100);
+  OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
+  view->setMainPass(OvScene::OvCameraPass::createCameraPass(mCamera), true);
+  ASSERT_TRUE(canvas.insertGraphicsViewMultiPass(view, -1));
+  canvas.attachCanvasToViews(true);
+  mTrackball->setView(nullptr);
+  mTrackball->setViewMultiPass(view);
+  mTrackball->setObject(mCamera);
+
+  // Looking down on the ground from 10 above: the press at the view's centre centres there.
+  OvMat4<double> down;
+  down.setRotation(OvFoundation::OvQuat<double>(OvVec3<double>(1, 0, 0), -M_PI / 2));
+  down.setTranslation(OvVec3<double>(3, 10, 0));
+  mCamera->setWorldFrame(down);
+  mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonPressed, 100, 50, 1));
+  EXPECT_NEAR(mTrackball->getCenter().x, 3.0, 0.1);
+  EXPECT_NEAR(mTrackball->getCenter().y, 0.0, 1e-9);
+  EXPECT_NEAR(mTrackball->getCenter().z, 0.0, 0.1);
+  mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonReleased, 100, 50, 0));
+
+  // Half the width orbits 2 radians; 20 pixels with the middle button pan by D · a/2 · 0.4.
+  mCamera->setWorldFrame(OvMat4<double>());
+  mCamera->setPosition(OvVec3<double>(0, 0, 10));
+  mTrackball->setCenter(OvVec3<double>(0, 0, 0));
+  ASSERT_TRUE(drag(1, 0, 50, 100, 50));
+  EXPECT_NEAR(std::atan2(cameraPosition().x, cameraPosition().z), -2.0, 1e-9);
+  mCamera->setWorldFrame(OvMat4<double>());
+  mCamera->setPosition(OvVec3<double>(0, 0, 10));
+  ASSERT_TRUE(drag(4, 100, 50, 120, 50));
+  EXPECT_NEAR(cameraPosition().x, -2.0 * double(0.8f), 1e-9);
+  EXPECT_NEAR(cameraPosition().z, 10.0, 1e-9);
+  mTrackball->setViewMultiPass(nullptr);
 }
 
 TEST_F(OvCameraManipulatorTest, TheWheelZoomsTowardsTheCentre)

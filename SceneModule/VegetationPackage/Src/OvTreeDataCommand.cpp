@@ -291,15 +291,19 @@ bool OvTreeDataCommand::updateBillboardVertexBuffer(OvGraphics::OvGraphicsDevice
                                {halfWidth, record.mBottomCoord},
                                {halfWidth, record.mTopCoord},
                                {-halfWidth, record.mTopCoord}};
-  OvMat4<double> rotation;
-  rotation.setRotation(OvFoundation::OvQuat<double>(0.0, std::sin(heading * 0.5), 0.0, std::cos(heading * 0.5)));
-  const int image = OvTreeData::computeVBillboardImage(heading, record.mNbBillboards);
-  const float* rectangle = &record.mTexCoords[size_t(image) * 4];
   const OvVec3<double> cameraPosition(c(0, 3), c(1, 3), c(2, 3));
 
   float* out = reinterpret_cast<float*>(const_cast<unsigned char*>(mBillboardVertexBuffer->getVertex(0)));
   for (const OvTreeInstance* instance : instances) {
-    OvMat4<double> placed = (instance->getLocalFrame() * frame) * rotation;
+    // The camera's heading as the tree sees it: a tree turned about the vertical turns its
+    // quad back towards the camera and shows the image of the side it turns to it.
+    const OvMat4<double>& local = instance->getLocalFrame();
+    const double turn = heading - local.getEulerAngles().x;
+    OvMat4<double> rotation;
+    rotation.setRotation(OvFoundation::OvQuat<double>(0.0, std::sin(turn * 0.5), 0.0, std::cos(turn * 0.5)));
+    const int image = OvTreeData::computeVBillboardImage(turn, record.mNbBillboards);
+    const float* rectangle = &record.mTexCoords[size_t(image) * 4];
+    OvMat4<double> placed = (local * frame) * rotation;
     placed.setTranslation(placed.getTranslation() - cameraPosition);
     for (unsigned k = 0; k < 4; ++k, out += cQuadVertexFloats) {
       const OvVec3<double> position = placed * OvVec3<double>(double(corners[k][0]), double(corners[k][1]), 0.0);

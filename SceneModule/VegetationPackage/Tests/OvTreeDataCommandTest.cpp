@@ -225,6 +225,43 @@ TEST_F(OvTreeDataCommandTest, BillboardsFaceTheCameraInOneGrowingBuffer)
   second->destroy();
 }
 
+// A planted tree turned about the vertical still shows its billboard square to the camera,
+// with the image of the side it turns to the camera: turned by a quarter, the camera looking
+// down -z sees the image a tree unturned shows to a camera turned the other way (image 0).
+TEST_F(OvTreeDataCommandTest, ATurnedTreesBillboardFacesTheCameraWithTheSideItShows)
+{
+  makeCommand(mData.get());
+  const double quarter = 3.14159265358979323846 / 4;
+  const struct
+  {
+    const char* name;
+    double turn;
+    float s;
+    float t;
+  } cases[] = {
+      {"unturned: image 2", 0.0, 0.3f, 2.5f},
+      {"turned a quarter: image 0", 2 * quarter, 0.1f, 0.5f},
+      {"turned back a quarter: image 4", -2 * quarter, 0.5f, 4.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mCell->editCommand()->clear();
+    OvTreeInstance* tree = plant(0, 0, -5);
+    tree->setOrientation(OvFoundation::OvQuat<double>(0, std::sin(c.turn / 2), 0, std::cos(c.turn / 2)));
+    mCell->editCommand()->addInstance(tree, -1.0f);
+    mCommand->clear();
+    mCommand->pushCell(mCell->getCommand());
+    mCommand->render(device());
+    const std::array<float, 14> first = vertex(0);
+    const std::array<float, 14> second = vertex(1);
+    EXPECT_NEAR(second[0] - first[0], 0.2f, 1e-6f) << "the quad spans the camera's right";
+    EXPECT_NEAR(second[2] - first[2], 0.0f, 1e-6f) << "and no depth";
+    EXPECT_NEAR(vertex(3)[6], c.s, 1e-6f);
+    EXPECT_NEAR(vertex(3)[7], c.t, 1e-6f);
+    mCell->removeTreeInstance(0);
+  }
+}
+
 TEST_F(OvTreeDataCommandTest, UndrawableBillboardRecordsDrawNoBillboards)
 {
   const struct

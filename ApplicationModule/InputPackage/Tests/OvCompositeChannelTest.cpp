@@ -99,6 +99,40 @@ TEST(OvCompositeAxisTest, MovesFromAxesAndButtons)
   EXPECT_FLOAT_EQ(speed.getPreviousValue(), 0.04f);
 }
 
+// Two relative sticks folded into one relative composite: the first moves it, the second
+// adds its move, and the reported delta is the clamped move of both in input units.
+TEST(OvCompositeAxisTest, AccumulatedMovesAddUpWithinTheRange)
+{
+  const struct
+  {
+    const char* name;
+    float start;
+    float first;
+    float second;
+    float position;
+    float delta;
+  } cases[] = {
+      {"inside the range", 0.0f, 2.0f, 3.0f, 0.5f, 5.0f},
+      {"against the maximum", 0.9f, 2.0f, 3.0f, 1.0f, 1.0f},
+      {"back from the maximum", 0.9f, 2.0f, -3.0f, 0.7f, -2.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvTestDevice device(2, 0, 0);
+    device.enable();
+    OvCompositeAxisChannel speed;
+    speed.insertMappedAxis(device.getAxis(0), OvCompositeAxisChannel::eMove, -1);
+    speed.insertMappedAxis(device.getAxis(1), OvCompositeAxisChannel::eAccumulateMove, -1);
+    // Brought to its start by a step of its own (relative, step factor 0.1).
+    speed.insertConstant(OvCompositeAxisChannel::eMove, c.start * 10.0f, 0);
+    device.setAxisDeltaValue(0, c.first);
+    device.setAxisDeltaValue(1, c.second);
+    EXPECT_TRUE(speed.update());
+    EXPECT_NEAR(speed.getPreviousValue(), c.position, 1e-6);
+    EXPECT_NEAR(speed.getValue(), c.delta, 1e-5);
+  }
+}
+
 TEST(OvCompositeAxisTest, ConditionsBlockEverySource)
 {
   OvTestDevice device(0, 1, 0);

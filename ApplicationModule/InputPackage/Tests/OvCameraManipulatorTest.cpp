@@ -464,6 +464,42 @@ TEST_F(OvCameraManipulatorTest, EachDragMovesTheCameraItsWayByItsAmount)
   }
 }
 
+// A scene whose up is +z: with that basis, horizontal drags orbit about z and framing looks
+// along the basis's forward direction.
+TEST_F(OvCameraManipulatorTest, AZUpBasisOrbitsAboutZ)
+{
+  // Columns right, up and back, as a camera frame holds them.
+  OvMat4<double> zUp;
+  zUp(0, 0) = 1;
+  zUp(1, 0) = 0;
+  zUp(2, 0) = 0;
+  zUp(0, 1) = 0;
+  zUp(1, 1) = 0;
+  zUp(2, 1) = 1;
+  zUp(0, 2) = 0;
+  zUp(1, 2) = -1;
+  zUp(2, 2) = 0;
+  mTrackball->setObject(mCamera);
+  mTrackball->setOrthonormalBasis(zUp);
+  const OvMat4<double> basis = mTrackball->getOrthonormalBasis();
+  for (unsigned r = 0; r < 3; ++r)
+    for (unsigned c = 0; c < 3; ++c)
+      EXPECT_NEAR(basis(r, c), zUp(r, c), 1e-12) << r << c;
+
+  // Framing a sphere at the origin puts the eye behind it along forward (0, 1, 0).
+  mTrackball->focusFront(OvFoundation::OvSphere<double>(OvVec3<double>(0, 0, 0), 10.0));
+  EXPECT_NEAR((cameraPosition() - OvVec3<double>(0, -10, 0)).getLength(), 0.0, 1e-9);
+  // Half the width: 2 radians about z, around the framed centre.
+  mTrackball->setAutoCenter(false);
+  ASSERT_TRUE(drag(1, 0, 50, 100, 50));
+  const OvVec3<double> eye = cameraPosition();
+  EXPECT_NEAR(eye.x, 10 * std::sin(-2.0), 1e-9);
+  EXPECT_NEAR(eye.y, -10 * std::cos(-2.0), 1e-9);
+  EXPECT_NEAR(eye.z, 0.0, 1e-9);
+  const OvMat4<double> frame = mCamera->getWorldFrame();
+  EXPECT_NEAR(frame(2, 1), 1.0, 1e-9) << "up stays z";
+}
+
 TEST_F(OvCameraManipulatorTest, APressOverNothingCentresOnTheGround)
 {
   mTrackball->setObject(mCamera);

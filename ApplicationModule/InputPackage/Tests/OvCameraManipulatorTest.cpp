@@ -498,6 +498,13 @@ TEST_F(OvCameraManipulatorTest, AZUpBasisOrbitsAboutZ)
   EXPECT_NEAR(eye.z, 0.0, 1e-9);
   const OvMat4<double> frame = mCamera->getWorldFrame();
   EXPECT_NEAR(frame(2, 1), 1.0, 1e-9) << "up stays z";
+
+  // Seen in perspective: from above in z, at twice the radius, looking at the centre.
+  mTrackball->focusPerspective(OvFoundation::OvSphere<double>(OvVec3<double>(5, 0, 0), 2.0));
+  const OvVec3<double> seen = cameraPosition() - OvVec3<double>(5, 0, 0);
+  EXPECT_NEAR(seen.getLength(), 4.0, 1e-9);
+  EXPECT_NEAR(seen.z, 4.0 * std::sin(M_PI / 6), 1e-9);
+  EXPECT_NEAR((-seen).normalized().dot(mTrackball->getForward()), 1.0, 1e-9);
 }
 
 TEST_F(OvCameraManipulatorTest, APressOverNothingCentresOnTheGround)

@@ -516,6 +516,15 @@ OvField OvLuaBinder::checkField(int index)
       return OvField(handleObjectOf(index));
     if (const std::type_info* type = luabindInstanceType(L, index))
       return checkField(index, *type);
+    if (isLuabindInstance(L, index)) {
+      // An instance of another bound class: the converter registered for its class when
+      // there is one, else a value no converter reads (never a made-up number).
+      if (msLuaMaps != nullptr)
+        for (const auto& converter : msLuaMaps->mLuaToCpp)
+          if (isLuabindInstance(L, index, converter.first))
+            return converter.second(*this, index);
+      return OvField(OvInvalid());
+    }
     return OvField(0);
   }
   default:

@@ -379,6 +379,19 @@ const std::type_info* luabindInstanceType(lua_State* L, int index)
   return nullptr;
 }
 
+bool isLuabindInstance(lua_State* L, int index, const std::type_info* type)
+{
+  if (lua_type(L, index) != LUA_TUSERDATA || isClassRep(L, index))
+    return false;
+  luabind::detail::object_rep* instance = luabind::detail::get_instance(L, index);
+  if (instance == nullptr || instance->crep() == nullptr)
+    return false;
+  if (type == nullptr)
+    return true;
+  luabind::detail::class_registry* registry = luabind::detail::class_registry::get_registry(L);
+  return registry != nullptr && registry->find_class(*type) == instance->crep();
+}
+
 bool OvLuaBinder::isLuabindProperty(int index)
 {
   return lua_iscfunction(mState, index) && lua_tocfunction(mState, index) == &luabind::detail::property_tag;

@@ -14,6 +14,10 @@ const char* luaValueTypeName(const std::type_info& type);
 // instance of a bound value-type class.
 const std::type_info* luabindInstanceType(lua_State* state, int index);
 
+// Whether the value at `index` is an instance (not a class) of a class bound with luabind,
+// and, when `type` is given, whether that class is the one luabind bound for `type`.
+bool isLuabindInstance(lua_State* state, int index, const std::type_info* type = nullptr);
+
 // luabind's binary operators abort the process (a failed assertion in the platform's build)
 // when the left operand is no instance of a bound class and the right one's class lacks the
 // operator (`nil / wayPoint`, `nil < v`). Wraps the binary operators of every bound class's

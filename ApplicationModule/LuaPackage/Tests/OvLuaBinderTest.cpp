@@ -1,5 +1,7 @@
 #include "LuaPackage/Tests/OvLuaTestSupport.h"
 
+#include "LuaPackage/OvQtLuaBinding.h"
+
 #include "ObjectPackage/OvFieldManager.h"
 #include "StreamPackage/OvFieldSet.h"
 #include "ObjectPackage/OvComponent.h"
@@ -314,6 +316,47 @@ TEST_F(OvLuaBinderTest, UnhintedConversions)
   ASSERT_TRUE(engine().executeChunktWithReturnValues("local t = {} t[1] = t return t", results));
   ASSERT_EQ(1u, results.size());
   EXPECT_TRUE(results[0].isOfType<std::vector<OvField>>());
+}
+
+// A script handing the host an object of a bound class that no converter reads gives a field
+// that says so (its number conversion fails), never a number the script did not give;
+// userdata that is no instance (a class table) still reads as 0.
+TEST_F(OvLuaBinderTest, InstancesNoConverterReadsAreNoNumbers)
+{
+  struct Case
+  {
+    const char* chunk;
+    const char* identifier;
+  };
+  const Case cases[] = {
+      {"return Timer()", "OvInvalidField"},      {"return IntVector(3)", "OvInvalidField"},
+      {"return QObject(nil)", "OvInvalidField"}, {"return QString('7')", "OvInvalidField"},
+      {"return Vec3d(1, 2, 3)", "OvVec3dField"}, {"return Platform", "OvInt32Field"},
+  };
+  lua_getglobal(state(), "QObject");
+  const bool qtBound = !lua_isnil(state(), -1);
+  lua_pop(state(), 1);
+  if (!qtBound)
+    OvQtLuaBinding::bind();
+  OvFoundation::OvFieldManager& manager = OvFoundation::OvFieldManager::get();
+  for (const Case& entry : cases) {
+    std::vector<OvField> results;
+    ASSERT_TRUE(engine().executeChunktWithReturnValues(entry.chunk, results)) << entry.chunk;
+    ASSERT_EQ(1u, results.size()) << entry.chunk;
+    EXPECT_EQ(entry.identifier, manager.getIdentifier(results[0])) << entry.chunk;
+    if (std::string(entry.identifier) == "OvInvalidField") {
+      bool ok = true;
+      results[0].toInt(&ok);
+      EXPECT_FALSE(ok) << entry.chunk;
+    }
+  }
+  std::vector<OvField> results;
+  ASSERT_TRUE(engine().executeChunktWithReturnValues("return {1, Timer()}", results));
+  ASSERT_EQ(1u, results.size());
+  const std::vector<OvField>& list = results[0].getValue<std::vector<OvField>>();
+  ASSERT_EQ(2u, list.size());
+  EXPECT_EQ("OvInvalidField", manager.getIdentifier(list[1]));
+  lua_gc(state(), LUA_GCCOLLECT, 0);
 }
 
 TEST_F(OvLuaBinderTest, TypedConversions)

@@ -126,6 +126,44 @@ TEST_F(OvLuaValueTypesTest, QuaternionMatrixAndColourTexts)
                  {"Color(1, 0, 0):toR8G8B8A8()", 0xFF0000FFu}});
 }
 
+// Products whose operands all differ, so that a swapped operand order, a wrong sign or a
+// transposed element shows; the values are worked out by hand from the formulas.
+TEST_F(OvLuaValueTypesTest, ProductsAgainstHandWorkedValues)
+{
+  expectTexts({
+      // Hamilton products, both orders and both precisions.
+      {"Quatd(1, 2, 3, 4) * Quatd(5, 6, 7, 8)", "24 48 48 -6"},
+      {"Quatd(5, 6, 7, 8) * Quatd(1, 2, 3, 4)", "32 32 56 -6"},
+      {"Quatf(1, 2, 3, 4) * Quatf(5, 6, 7, 8)", "24 48 48 -6"},
+      // The rotation matrix of a quaternion that is not of unit length (s = 2 / 0.95).
+      {"Quatd(0.1, 0.2, 0.3, 0.9):getMatrix()", "[ 0.726316 -0.526316 0.442105 0]\n[ 0.610526 0.789474 -0.0631579 0]\n"
+                                                "[ -0.315789 0.315789 0.894737 0]\n[ 0 0 0 1]\n"},
+      // A quarter turn about Z with a translation, times a translation along X, in both
+      // orders: the translation of the right operand is turned first.
+      {"(function() local m = Matrixd() m.rotation = Quatd(0, 0, math.pi / 2) m.translation = Vec3d(1, 2, 3) "
+       "local n = Matrixd() n.translation = Vec3d(10, 0, 0) return m * n * Vec3d(0, 0, 0) end)()",
+       "1 12 3"},
+      {"(function() local m = Matrixd() m.rotation = Quatd(0, 0, math.pi / 2) m.translation = Vec3d(1, 2, 3) "
+       "local n = Matrixd() n.translation = Vec3d(10, 0, 0) return n * m * Vec3d(0, 0, 0) end)()",
+       "11 2 3"},
+      {"(function() local m = Matrixf() m.rotation = Quatf(0, 0, math.pi / 2) m.translation = Vec3f(1, 2, 3) "
+       "local n = Matrixf() n.translation = Vec3f(10, 0, 0) return m * n * Vec3f(0, 0, 0) end)()",
+       "1 12 3"},
+      // Cross products in single precision; int vectors scale and divide by the number
+      // truncated toward zero.
+      {"Vec3f(1, 2, 3):cross(Vec3f(4, 5, 6))", "-3 6 -3"},
+      {"Vec3f(1, 2, 3) * Vec3f(4, 5, 6)", "32"},
+      {"Vec2i(3, 4) * 2.7", "6 8"},
+      {"Vec2i(7, 3) / 2.9", "3 1"},
+      {"Vec2i(5, -5) / -2", "-2 2"},
+      // Dates and times order by year, then month, then day, then time of day.
+      {"DateTime(2019, 2, 1, 0, 0, 0, 0) < DateTime(2019, 1, 31, 0, 0, 0, 0)", "false"},
+      {"DateTime(2018, 12, 31, 0, 0, 0, 0) < DateTime(2019, 1, 1, 0, 0, 0, 0)", "true"},
+      {"DateTime(2019, 1, 3, 0, 0, 0, 0) < DateTime(2019, 1, 2, 23, 59, 59, 999)", "false"},
+      {"DateTime(2019, 1, 2, 3, 4, 5, 7) <= DateTime(2019, 1, 2, 3, 4, 5, 6)", "false"},
+  });
+}
+
 TEST_F(OvLuaValueTypesTest, ColourPropertiesGammaHsvAndConversions)
 {
   expectNumbers(

@@ -103,7 +103,16 @@ void OvQParticleEditorWidget::setCameraNode(OvScene::OvCameraNode* camera)
     // The new pair shows what "Soft Particle" shows.
     mConfigurator->setEnabled(mSoftParticleGroupBox->isChecked());
     connectParticlePass(true);
+    pushControlValues();
   }
+}
+
+// New passes, and the particle systems they found when installed, take what the controls
+// show, also values set while there were no passes.
+void OvQParticleEditorWidget::pushControlValues()
+{
+  onSoftnessChanged(mSoftnessSpinBox->value());
+  onOpacityFactorChanged(mOpacitySpinBox->value());
 }
 
 void OvQParticleEditorWidget::setSoftParticleEnabled(bool enabled)
@@ -139,6 +148,7 @@ void OvQParticleEditorWidget::onSoftParticleGroupBoxToggled(bool pState)
       mFrameSizeComboBox->setCurrentIndex(frameSizeIndex(pass->getSize()));
       mFrameSizeComboBox->blockSignals(blocked);
     }
+    pushControlValues();
   }
   if (mConfigurator != nullptr)
     mConfigurator->setEnabled(pState);

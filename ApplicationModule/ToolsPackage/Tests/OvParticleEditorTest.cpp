@@ -149,6 +149,26 @@ TEST_F(OvParticleEditorTest, ValuesReachTheParticleSystemsAndTheComposePass)
             0.5f);
 }
 
+// Passes made after the values were set, by the first switch-on or on another camera, take
+// what the controls show rather than the shaders' defaults.
+TEST_F(OvParticleEditorTest, NewPassesTakeTheValuesTheControlsShow)
+{
+  mEditor->setSoftness(2.5);
+  mEditor->setOpacityFactor(0.75);
+  mEditor->setSoftParticleEnabled(true);
+  auto opacity = [this]() {
+    return shaderFloat(mEditor->getConfigurator()->editScreenPass()->editShader(),
+                       OvGraphics::OvProgramLabelManager::cDefaultLabelId, "uOpacityFactor");
+  };
+  EXPECT_EQ(softness(mParticles[0]), 2.5f);
+  EXPECT_EQ(opacity(), 0.75f);
+
+  mEditor->setCameraNode(mCameras[1]);
+  ASSERT_NE(mEditor->getConfigurator()->editScreenPass(), nullptr);
+  EXPECT_EQ(softness(mParticles[1]), 2.5f);
+  EXPECT_EQ(opacity(), 0.75f);
+}
+
 TEST_F(OvParticleEditorTest, WithoutACameraOnlyTheControlsChange)
 {
   OvQParticleEditorWidget editor(nullptr);

@@ -42,9 +42,11 @@ inline void applyViewAndClear(OvGraphicsDevice& device, const OvView& view, uint
   device.setDepthUnitState(depth);
   device.setStencilUnitState(stencil);
   device.clear(clearOrder == OvGraphicsDevice::cDefaultClearOrder ? device.getDefaultClearOrder() : clearOrder);
+  // The temporary goes first: a device that drops a scissor function it tracks switches the
+  // scissor test on, which would clip every later clear and draw to this viewport.
+  releaseDeviceState(scissor);
   if (scissorArea)
     device.disableScissorFunction();
-  releaseDeviceState(scissor);
 }
 
 } // namespace Detail

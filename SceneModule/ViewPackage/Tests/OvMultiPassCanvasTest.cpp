@@ -512,6 +512,116 @@ TEST_F(OvCanvasRenderTest, ACloneHasItsOwnDeviceSizeAndCopiesOfTheViews)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+struct OvViewAreaCase
+{
+  const char* name;
+  OvFoundation::OvRect<float> area;
+  OvFoundation::OvRect<int> onSquare; // on the 64 x 64 canvas
+  OvFoundation::OvRect<int> onWide;   // once the canvas is 48 x 32
+};
+
+// A relative view follows its canvas through a resize, limits its clearing to its rectangle
+// when it does not cover the canvas, and keeps an aspect-dependent projection fitted to it.
+TEST_F(OvCanvasRenderTest, ARelativeGraphicsViewFollowsTheCanvasThroughAResize)
+{
+  using OvFoundation::OvRect;
+  const OvViewAreaCase cases[] = {
+      {"Whole", {0.0f, 0.0f, 1.0f, 1.0f}, {0, 0, 64, 64}, {0, 0, 48, 32}},
+      {"RightHalf", {0.5f, 0.0f, 0.5f, 1.0f}, {32, 0, 32, 64}, {24, 0, 24, 32}},
+      {"UpperMiddle", {0.25f, 0.5f, 0.5f, 0.5f}, {16, 32, 32, 32}, {12, 16, 24, 16}},
+      {"Quarter", {0.0f, 0.0f, 0.25f, 0.75f}, {0, 0, 16, 48}, {0, 0, 12, 24}},
+  };
+  addView(OvColor(1, 0, 0, 1), 0.0, 1.0, nullptr);
+  for (const OvViewAreaCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    mCanvas->setSize(cSize, cSize, true);
+    OvGraphicsView* view = OvGraphicsView::create();
+    view->editProjection().setPerspective(0.8, 1.0, 0.1, 100.0);
+    view->setArea(c.area);
+    view->setBackgroundColor(OvColor(0, 0, 1, 1));
+    ASSERT_TRUE(mCanvas->insertGraphicsView(view, -1));
+    for (const auto& size : {std::make_pair(cSize, c.onSquare), std::make_pair(48u, c.onWide)}) {
+      if (size.first != cSize)
+        mCanvas->setSize(48, 32, true);
+      SCOPED_TRACE(size.first);
+      const OvRect<int>& expected = size.second;
+      EXPECT_EQ(view->getAbsoluteArea(), expected);
+      const bool whole = expected == OvRect<int>(0, 0, int(mCanvas->getWidth()), int(mCanvas->getHeight()));
+      EXPECT_EQ(view->isScissorArea(), !whole);
+      EXPECT_NEAR(view->getProjection().getAspectRatio(), double(expected.size.x) / double(expected.size.y), 1e-6);
+      EXPECT_NEAR(view->getProjection().getVerticalFov(), 0.8, 1e-9);
+      // The multipass view clears the canvas red first, the graphics view its own rectangle blue.
+      mCanvas->render();
+      const int x0 = expected.origin.x;
+      const int y0 = expected.origin.y;
+      const int x1 = x0 + expected.size.x - 1;
+      const int y1 = y0 + expected.size.y - 1;
+      EXPECT_EQ(canvasPixel(x0, y0), cBlue);
+      EXPECT_EQ(canvasPixel(x1, y1), cBlue);
+      if (x0 > 0)
+        EXPECT_EQ(canvasPixel(x0 - 1, y0), cRed);
+      if (y0 > 0)
+        EXPECT_EQ(canvasPixel(x0, y0 - 1), cRed);
+      if (x1 + 1 < int(mCanvas->getWidth()))
+        EXPECT_EQ(canvasPixel(x1 + 1, y1), cRed);
+      if (y1 + 1 < int(mCanvas->getHeight()))
+        EXPECT_EQ(canvasPixel(x1, y1 + 1), cRed);
+    }
+    mCanvas->removeGraphicsView(*view, true);
+    EXPECT_EQ(mCanvas->getNbGraphicsViews(), 0u);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// An absolute area stays where it was put whatever the canvas does; a relative area set
+// again follows the canvas once more.
+TEST_F(OvCanvasRenderTest, AnAbsoluteAreaIsNotMovedByACanvasResize)
+{
+  using OvFoundation::OvRect;
+  OvGraphicsView* view = OvGraphicsView::create();
+  view->editProjection().setPerspective(0.8, 1.0, 0.1, 100.0);
+  ASSERT_TRUE(mCanvas->insertGraphicsView(view, -1));
+  view->setAbsoluteArea(OvRect<int>(4, 6, 20, 10));
+  EXPECT_TRUE(view->isScissorArea());
+  EXPECT_NEAR(view->getProjection().getAspectRatio(), 2.0, 1e-6);
+  mCanvas->setSize(48, 32, true);
+  EXPECT_EQ(view->getAbsoluteArea(), OvRect<int>(4, 6, 20, 10));
+  EXPECT_NEAR(view->getProjection().getAspectRatio(), 2.0, 1e-6);
+  view->setRelativeSize(OvFoundation::OvVec2<float>(0.5f, 0.5f));
+  EXPECT_EQ(view->getAbsoluteArea(), OvRect<int>(0, 0, 24, 16));
+  mCanvas->setSize(cSize, cSize, true);
+  EXPECT_EQ(view->getAbsoluteArea(), OvRect<int>(0, 0, 32, 32));
+  EXPECT_NEAR(view->getProjection().getAspectRatio(), 1.0, 1e-6);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// A view that clears only its rectangle leaves no scissor behind: once it is switched off, the
+// next frame's full-canvas clear reaches every pixel again, before and after a resize.
+TEST_F(OvCanvasRenderTest, AViewClearingItsRectangleLeavesLaterClearsWhole)
+{
+  addView(OvColor(1, 0, 0, 1), 0.0, 1.0, nullptr);
+  OvGraphicsView* single = OvGraphicsView::create();
+  single->setArea(OvFoundation::OvRect<float>(0.5f, 0.0f, 0.5f, 1.0f));
+  single->setBackgroundColor(OvColor(0, 0, 1, 1));
+  ASSERT_TRUE(mCanvas->insertGraphicsView(single, -1));
+  for (const auto& size : {std::make_pair(cSize, cSize), std::make_pair(48u, 32u)}) {
+    SCOPED_TRACE(size.first);
+    mCanvas->setSize(size.first, size.second, true);
+    single->enable();
+    mCanvas->render();
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    EXPECT_FALSE(device().getCanvasSection().getColorUnit().isScissorFunctionEnabled());
+    EXPECT_EQ(canvasPixel(0, 0), cRed);
+    EXPECT_EQ(canvasPixel(int(size.first) - 1, int(size.second) - 1), cBlue);
+    single->disable();
+    mCanvas->render();
+    for (int x = 0; x < int(size.first); ++x)
+      for (int y : {0, int(size.second) - 1})
+        ASSERT_EQ(canvasPixel(x, y), cRed) << x << ", " << y;
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 TEST_F(OvCanvasRenderTest, CopyParametersTakesTheQualityAndTheStereoMode)
 {
   std::unique_ptr<OvCanvas> other = std::make_unique<OvCanvas>(cSize, cSize);

@@ -829,6 +829,58 @@ TEST_F(OvSortingUnitTest, ShaderGroupFollowersRenderWithTheirOwnShader)
   follower.setShader(nullptr);
 }
 
+// The owner of a command removes it from the pipe before deleting it: whatever unit holds
+// it, every copy pushed before the removal is gone from the next flush, and the others stay
+// in the unit's order.
+TEST_F(OvSortingUnitTest, ARemovedCommandLeavesEveryUnitThatKeepsCommands)
+{
+  struct Case
+  {
+    const char* name;
+    OvSorter::OvFixedSortingUnit unit;
+  };
+  const Case cases[] = {
+      {"Retained", OvSorter::eRetained},
+      {"ShadowUnit", OvSorter::eShadowUnit},
+      {"FrontToBack", OvSorter::eFrontToBack},
+      {"BackToFront", OvSorter::eBackToFront},
+      {"MetaProgram", OvSorter::eMetaProgramSorted},
+      {"State", OvSorter::eStateSorted},
+      {"Shader", OvSorter::eShaderSorted},
+      {"2DOverlay", OvSorter::e2DOverlayUnit},
+      {"DefaultOpaque", OvSorter::eDefaultOpaqueUnit},
+      {"DefaultTranslucent", OvSorter::eDefaultTranslucentUnit},
+  };
+  OvShader* shared = OvShader::create();
+  shared->addReference();
+  std::unique_ptr<OvSorter, void (*)(OvSorter*)> sorter(makeSorter(), [](OvSorter* s) { s->destroy(); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvShapeCommand removed, kept, other;
+    removed.setShader(shared);
+    kept.setShader(shared);
+    for (OvShapeCommand* shape : {&removed, &kept, &other})
+      shape->setSortPath(OvSorter::getSortPath(c.unit));
+    for (OvShapeCommand* shape : {&removed, &kept, &removed, &other, &removed})
+      sorter->push(shape);
+    sorter->remove(&removed);
+    sorter->flush();
+    std::vector<const OvGraphicsCommand*> drawn = takeCommands();
+    std::sort(drawn.begin(), drawn.end());
+    std::vector<const OvGraphicsCommand*> expected{&kept, &other};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(drawn, expected);
+    // Nothing is left over for the flush after.
+    sorter->flush();
+    EXPECT_TRUE(takeCommands().empty());
+    for (OvShapeCommand* shape : {&removed, &kept, &other})
+      shape->setShader(nullptr);
+  }
+  sorter.reset();
+  shared->removeReference();
+  shared->destroy();
+}
+
 TEST_F(OvSortingUnitTest, TheStateUnitOrdersByItsKeysAndKeepsPushOrderWithout)
 {
   std::unique_ptr<OvSorter, void (*)(OvSorter*)> sorter(makeSorter(), [](OvSorter* s) { s->destroy(); });

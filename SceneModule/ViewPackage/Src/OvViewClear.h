@@ -23,7 +23,7 @@ template <class T> void releaseDeviceState(OvGraphicsObjectPointer<T>& held)
 
 // What passes and views do before they draw: the view's viewport, projection and viewpoint go
 // to the device, then, unless the clear order is 0, the canvas units take the given states and
-// are cleared (inside the viewport only with scissorArea).
+// are cleared (inside the viewport only with scissorArea; without it the scissor is off).
 inline void applyViewAndClear(OvGraphicsDevice& device, const OvView& view, uint32_t clearOrder, bool scissorArea,
                               const OvColorCanvasUnitState& color, const OvDepthCanvasUnitState& depth,
                               const OvStencilCanvasUnitState& stencil)
@@ -31,6 +31,10 @@ inline void applyViewAndClear(OvGraphicsDevice& device, const OvView& view, uint
   device.setViewport(view.getViewport());
   device.setProjection(view.getProjection());
   device.setViewpoint(view.getViewpoint());
+  // A scissor left on by whatever drew before (a pipe pass switches its scissor off only at
+  // its pipe's next flush) would clip this clear and the drawing after it.
+  if (!scissorArea)
+    device.disableScissorFunction();
   if (clearOrder == 0)
     return;
   OvGraphicsObjectPointer<OvScissorFunction> scissor(new OvScissorFunction(view.getViewport().getArea()));

@@ -7,6 +7,7 @@
 #include "GraphicsPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsPassGroup.h"
 #include "ViewPackage/OvGraphicsView.h"
+#include "ViewPackage/OvGraphicsPipeView.h"
 
 #include <X11/Xlib.h>
 #include <epoxy/gl.h>
@@ -618,6 +619,46 @@ TEST_F(OvCanvasRenderTest, AViewClearingItsRectangleLeavesLaterClearsWhole)
     for (int x = 0; x < int(size.first); ++x)
       for (int y : {0, int(size.second) - 1})
         ASSERT_EQ(canvasPixel(x, y), cRed) << x << ", " << y;
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// A pipe view's scissor stays on until its pipe's next flush; the full-canvas pass of the
+// next frame still clears the whole canvas, with the pipe view drawn again or switched off.
+TEST_F(OvCanvasRenderTest, AWholeCanvasPassAfterAPipeViewOfPartOfItClearsItAll)
+{
+  OvGraphicsViewMultiPass* main = addView(OvColor(1, 0, 0, 1), 0.0, 1.0, nullptr);
+  OvGraphicsPass* mainPass = static_cast<OvGraphicsPass*>(main->editMainPass());
+  OvGraphicsPipeView* inset = OvGraphicsPipeView::create(eOwnPipe);
+  inset->setArea(OvFoundation::OvRect<float>(0.5f, 0.0f, 0.5f, 1.0f));
+  inset->setBackgroundColor(OvColor(0, 0, 1, 1));
+  ASSERT_TRUE(mCanvas->insertGraphicsView(inset, -1));
+  mCanvas->render();
+  EXPECT_EQ(canvasPixel(0, 0), cRed);
+  EXPECT_EQ(canvasPixel(63, 0), cBlue);
+  struct Frame
+  {
+    const char* name;
+    bool insetShown;
+    OvColor background;
+    std::array<int, 4> left;
+    std::array<int, 4> right;
+  };
+  const Frame frames[] = {
+      {"InsetShown", true, OvColor(0, 1, 0, 1), cGreen, cBlue},
+      {"InsetOff", false, OvColor(1, 0, 0, 1), cRed, cRed},
+  };
+  for (const Frame& frame : frames) {
+    SCOPED_TRACE(frame.name);
+    inset->setEnabled(frame.insetShown);
+    mainPass->setBackgroundColor(frame.background);
+    mCanvas->render();
+    for (int y : {0, 63}) {
+      EXPECT_EQ(canvasPixel(0, y), frame.left);
+      EXPECT_EQ(canvasPixel(31, y), frame.left);
+      EXPECT_EQ(canvasPixel(32, y), frame.right);
+      EXPECT_EQ(canvasPixel(63, y), frame.right);
+    }
   }
   EXPECT_TRUE(mReports.take().empty());
 }

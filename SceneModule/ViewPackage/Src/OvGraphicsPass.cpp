@@ -438,11 +438,15 @@ void OvGraphicsPass::preRender(OvGraphicsPassRendererContext& context)
     device->setFrameBuffer(*target);
   const OvCanvas* canvas = context.getView() != nullptr ? context.getView()->getCanvas() : nullptr;
   const OvView* view = mView.get();
+  bool scissorArea = mScissorArea;
   if (canvas != nullptr && canvas->getStereoMode() != OvCanvas::eStereoOff && renderStereoLeftAndRight()) {
     computeStereoView(context);
     view = mStereoView.get();
+    // Side by side, each eye has half of the target: the second eye's clear keeps to its half.
+    if (canvas->getStereoMode() == OvCanvas::eStereoSideBySide)
+      scissorArea = true;
   }
-  Detail::applyViewAndClear(*device, *view, mClearOrder, mScissorArea, *mColorState, *mDepthState, *mStencilState);
+  Detail::applyViewAndClear(*device, *view, mClearOrder, scissorArea, *mColorState, *mDepthState, *mStencilState);
 }
 
 void OvGraphicsPass::doRender(OvGraphicsPassRendererContext&) {}

@@ -170,11 +170,15 @@ void OvGraphicsView::preRender()
   if (mSynchronizationOrder != 0)
     device->synchronizeState(mSynchronizationOrder);
   const OvView* view = getViewSafe();
+  bool scissorArea = mScissorArea;
   if (mCanvas->getStereoMode() != OvCanvas::eStereoOff) {
     computeStereoView();
     view = mStereoView.get();
+    // Side by side, each eye has half of the canvas: the second eye's clear keeps to its half.
+    if (mCanvas->getStereoMode() == OvCanvas::eStereoSideBySide && mRenderStereoLeftAndRight)
+      scissorArea = true;
   }
-  Detail::applyViewAndClear(*device, *view, mClearOrder, mScissorArea, *mColorState, *mDepthState, *mStencilState);
+  Detail::applyViewAndClear(*device, *view, mClearOrder, scissorArea, *mColorState, *mDepthState, *mStencilState);
 }
 
 // The resource manager keeps no cache sorters to flush yet.

@@ -7,6 +7,7 @@
 #include "GraphicsPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsPassGroup.h"
 #include "ViewPackage/OvGraphicsView.h"
+#include "ViewPackage/OvGraphicsPipePass.h"
 #include "ViewPackage/OvGraphicsPipeView.h"
 
 #include <X11/Xlib.h>
@@ -658,6 +659,123 @@ TEST_F(OvCanvasRenderTest, AWholeCanvasPassAfterAPipeViewOfPartOfItClearsItAll)
       EXPECT_EQ(canvasPixel(31, y), frame.left);
       EXPECT_EQ(canvasPixel(32, y), frame.right);
       EXPECT_EQ(canvasPixel(63, y), frame.right);
+    }
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// A pass and a single-pass view that clear each eye in a colour of its own.
+class OvEyeColouredPass : public OvGraphicsPass
+{
+public:
+  static OvEyeColouredPass* create()
+  {
+    OvEyeColouredPass* pass = new OvEyeColouredPass;
+    OvGraphicsObjectManager::createObjectInfo(*pass);
+    pass->setName("Main");
+    return pass;
+  }
+  void preRender(OvGraphicsPassRendererContext& context) override
+  {
+    const OvCanvas* canvas = context.getView()->getCanvas();
+    setBackgroundColor(canvas->getStereoSide() == OvCanvasSection::eRightSide ? OvColor(0, 1, 0, 1)
+                                                                              : OvColor(1, 0, 0, 1));
+    OvGraphicsPass::preRender(context);
+  }
+};
+
+class OvEyeColouredView : public OvGraphicsView
+{
+public:
+  static OvEyeColouredView* create() { return new OvEyeColouredView; }
+  void preRender() override
+  {
+    setBackgroundColor(editCanvas()->getStereoSide() == OvCanvasSection::eRightSide ? OvColor(0, 1, 0, 1)
+                                                                                    : OvColor(1, 0, 0, 1));
+    OvGraphicsView::preRender();
+  }
+};
+
+OvColor eyeColour(const OvCanvas& canvas)
+{
+  return canvas.getStereoSide() == OvCanvasSection::eRightSide ? OvColor(0, 1, 0, 1) : OvColor(1, 0, 0, 1);
+}
+
+class OvEyeColouredPipePass : public OvGraphicsPipePass
+{
+public:
+  static OvEyeColouredPipePass* create()
+  {
+    OvEyeColouredPipePass* pass = new OvEyeColouredPipePass;
+    OvGraphicsObjectManager::createObjectInfo(*pass);
+    pass->setName("Main");
+    return pass;
+  }
+  void preRender(OvGraphicsPassRendererContext& context) override
+  {
+    setBackgroundColor(eyeColour(*context.getView()->getCanvas()));
+    OvGraphicsPipePass::preRender(context);
+  }
+
+private:
+  OvEyeColouredPipePass()
+    : OvGraphicsPipePass(eOwnPipe)
+  {
+  }
+};
+
+class OvEyeColouredPipeView : public OvGraphicsPipeView
+{
+public:
+  static OvEyeColouredPipeView* create() { return new OvEyeColouredPipeView; }
+  void preRender() override
+  {
+    setBackgroundColor(eyeColour(*editCanvas()));
+    OvGraphicsPipeView::preRender();
+  }
+
+private:
+  OvEyeColouredPipeView()
+    : OvGraphicsPipeView(eOwnPipe)
+  {
+  }
+};
+
+// In side-by-side stereo each eye clears its own half only: the right eye does not wipe the
+// left one, whether the whole canvas is covered by a multipass view or by a single-pass view.
+TEST_F(OvCanvasRenderTest, SideBySideEyesOfAWholeCanvasViewKeepTheirHalves)
+{
+  const std::function<void(OvCanvas&)> inserts[] = {
+      [](OvCanvas& canvas) {
+        OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+        view->setMainPass(OvEyeColouredPass::create(), true);
+        EXPECT_TRUE(canvas.insertGraphicsViewMultiPass(view, -1));
+      },
+      [](OvCanvas& canvas) { EXPECT_TRUE(canvas.insertGraphicsView(OvEyeColouredView::create(), -1)); },
+      [](OvCanvas& canvas) {
+        OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+        view->setMainPass(OvEyeColouredPipePass::create(), true);
+        EXPECT_TRUE(canvas.insertGraphicsViewMultiPass(view, -1));
+      },
+      [](OvCanvas& canvas) { EXPECT_TRUE(canvas.insertGraphicsView(OvEyeColouredPipeView::create(), -1)); },
+  };
+  const char* const kinds[] = {"MultiPass", "SinglePass", "PipePass", "PipeView"};
+  for (const auto& splitMode : {OvCanvas::eSplitScreenSqueezed, OvCanvas::eSplitScreenHalfWidth}) {
+    for (unsigned kind = 0; kind < 4; ++kind) {
+      SCOPED_TRACE(kinds[kind]);
+      SCOPED_TRACE(int(splitMode));
+      mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
+      ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+      inserts[kind](*mCanvas);
+      mCanvas->setStereoMode(OvCanvas::eStereoSideBySide);
+      mCanvas->setSplitScreenMode(splitMode);
+      mCanvas->render();
+      for (int y : {0, 63}) {
+        EXPECT_EQ(canvasPixel(0, y), cRed);
+        EXPECT_EQ(canvasPixel(31, y), cRed);
+        EXPECT_EQ(canvasPixel(32, y), cGreen);
+        EXPECT_EQ(canvasPixel(63, y), cGreen);
+      }
     }
   }
   EXPECT_TRUE(mReports.take().empty());

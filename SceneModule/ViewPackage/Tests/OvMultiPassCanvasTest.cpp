@@ -157,6 +157,53 @@ TEST_F(OvCanvasRenderTest, IntermediatePassesRenderIntoPublishedPoolBuffers)
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+// The pooled targets of the passes follow the canvas from frame to frame: after each resize
+// every pass renders into a target of its new size and its whole area holds its colour.
+TEST_F(OvCanvasRenderTest, PooledPassTargetsFollowTheCanvasSize)
+{
+  std::vector<OvRecordingPass::OvRecord> journal;
+  OvGraphicsViewMultiPass* view = addView(OvColor(1, 0, 0, 1), 0.0, 1.0, &journal);
+  OvFrameBufferFormat format(1, OvPixelFormat::create("R8G8B8A8"), OvPixelFormat::create("D32"), nullptr);
+  OvRecordingPass* before = OvRecordingPass::create("Before", -1.0f, &journal);
+  before->setSize(-1, -1);
+  before->setFrameBufferFormat(format);
+  before->setBackgroundColor(OvColor(0, 0, 1, 1));
+  OvRecordingPass* after = OvRecordingPass::create("After", 1.0f, &journal);
+  after->setBackgroundColor(OvColor(0, 1, 0, 1));
+  view->editMainPass()->setFrameBufferFormat(format);
+  view->addPass(before);
+  view->addPass(after);
+  const std::pair<unsigned, unsigned> sizes[] = {{64, 64}, {48, 32}, {20, 40}, {64, 64}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
+    const int w = int(size.first);
+    const int h = int(size.second);
+    mCanvas->setSize(size.first, size.second, true);
+    journal.clear();
+    mCanvas->render();
+    ASSERT_EQ(journal.size(), 3u);
+    EXPECT_EQ(journal[0].width, unsigned(w / 2));
+    EXPECT_EQ(journal[1].width, unsigned(w));
+    EXPECT_EQ(journal[2].width, unsigned(w));
+    const OvFrameBuffer* beforeTarget = device().getState().hasPassFrameBuffer("Before");
+    const OvFrameBuffer* mainTarget = device().getState().hasPassFrameBuffer("Main");
+    ASSERT_NE(beforeTarget, nullptr);
+    ASSERT_NE(mainTarget, nullptr);
+    EXPECT_EQ(beforeTarget->getSize(), OvFoundation::OvVec2<int>(w / 2, h / 2));
+    EXPECT_EQ(mainTarget->getSize(), OvFoundation::OvVec2<int>(w, h));
+    EXPECT_EQ(canvasPixel(0, 0), cGreen);
+    EXPECT_EQ(canvasPixel(w - 1, h - 1), cGreen);
+    OvGraphicsDeviceManager::get()->setCurrent(&device(), false);
+    for (const auto& target : {std::make_pair(beforeTarget, cBlue), std::make_pair(mainTarget, cRed)}) {
+      glBindFramebuffer(GL_FRAMEBUFFER, target.first->getDeviceObject());
+      EXPECT_EQ(readPixel(0, 0), target.second);
+      EXPECT_EQ(readPixel(target.first->getWidth() - 1, target.first->getHeight() - 1), target.second);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 TEST_F(OvCanvasRenderTest, TheLastSubPassOfANestedPassDrawsTheCanvasOutput)
 {
   std::vector<OvRecordingPass::OvRecord> journal;

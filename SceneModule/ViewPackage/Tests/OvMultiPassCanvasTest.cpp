@@ -828,6 +828,49 @@ TEST_F(OvCanvasRenderTest, SideBySideEyesOfAWholeCanvasViewKeepTheirHalves)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// A view object handed to a graphics view takes the view's place and rectangle: its
+// aspect-dependent projection is fitted to that rectangle, the previous object is given up,
+// and the depth range set on the view reaches OpenGL with the next frame.
+TEST_F(OvCanvasRenderTest, AViewObjectHandedToAGraphicsViewTakesItsRectangle)
+{
+  OvGraphicsView* single = OvGraphicsView::create();
+  single->setArea(OvFoundation::OvRect<float>(0.5f, 0.0f, 0.5f, 1.0f));
+  ASSERT_TRUE(mCanvas->insertGraphicsView(single, -1));
+  OvView* previous = &single->editView();
+  previous->addReference();
+  const int previousReferences = previous->getNbReferences();
+
+  OvView* replacement = OvView::create();
+  replacement->editProjection().setPerspective(0.8, 1.0, 0.1, 100.0);
+  replacement->editViewport().setWidth(7);
+  single->setView(replacement);
+  EXPECT_EQ(&single->getView(), replacement);
+  EXPECT_EQ(single->getAbsoluteArea(), OvFoundation::OvRect<int>(32, 0, 32, 64));
+  EXPECT_NEAR(single->getProjection().getAspectRatio(), 0.5, 1e-6);
+  EXPECT_NEAR(single->getProjection().getVerticalFov(), 0.8, 1e-9);
+  EXPECT_EQ(previous->getNbReferences(), previousReferences - 1);
+  single->setView(replacement);
+  EXPECT_EQ(&single->getView(), replacement);
+
+  single->setDepthRange(0.25f, 0.75f);
+  EXPECT_EQ(single->getView().getViewport().getMinimumZ(), 0.25f);
+  EXPECT_EQ(single->getView().getViewport().getMaximumZ(), 0.75f);
+  mCanvas->render();
+  OvGraphicsDeviceManager::get()->setCurrent(&device(), false);
+  GLfloat range[2] = {0.0f, 0.0f};
+  glGetFloatv(GL_DEPTH_RANGE, range);
+  EXPECT_EQ(range[0], 0.25f);
+  EXPECT_EQ(range[1], 0.75f);
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(viewport[0], 32);
+  EXPECT_EQ(viewport[2], 32);
+  EXPECT_EQ(viewport[3], 64);
+  previous->removeReference();
+  previous->destroy(true);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 TEST_F(OvCanvasRenderTest, CopyParametersTakesTheQualityAndTheStereoMode)
 {
   std::unique_ptr<OvCanvas> other = std::make_unique<OvCanvas>(cSize, cSize);

@@ -581,44 +581,46 @@ TEST_F(OvCanvasRenderTest, ARelativeGraphicsViewFollowsTheCanvasThroughAResize)
       {"Quarter", {0.0f, 0.0f, 0.25f, 0.75f}, {0, 0, 16, 48}, {0, 0, 12, 24}},
   };
   addView(OvColor(1, 0, 0, 1), 0.0, 1.0, nullptr);
-  for (const OvViewAreaCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    mCanvas->setSize(cSize, cSize, true);
-    OvGraphicsView* view = OvGraphicsView::create();
-    view->editProjection().setPerspective(0.8, 1.0, 0.1, 100.0);
-    view->setArea(c.area);
-    view->setBackgroundColor(OvColor(0, 0, 1, 1));
-    ASSERT_TRUE(mCanvas->insertGraphicsView(view, -1));
-    for (const auto& size : {std::make_pair(cSize, c.onSquare), std::make_pair(48u, c.onWide)}) {
-      if (size.first != cSize)
-        mCanvas->setSize(48, 32, true);
-      SCOPED_TRACE(size.first);
-      const OvRect<int>& expected = size.second;
-      EXPECT_EQ(view->getAbsoluteArea(), expected);
-      const bool whole = expected == OvRect<int>(0, 0, int(mCanvas->getWidth()), int(mCanvas->getHeight()));
-      EXPECT_EQ(view->isScissorArea(), !whole);
-      EXPECT_NEAR(view->getProjection().getAspectRatio(), double(expected.size.x) / double(expected.size.y), 1e-6);
-      EXPECT_NEAR(view->getProjection().getVerticalFov(), 0.8, 1e-9);
-      // The multipass view clears the canvas red first, the graphics view its own rectangle blue.
-      mCanvas->render();
-      const int x0 = expected.origin.x;
-      const int y0 = expected.origin.y;
-      const int x1 = x0 + expected.size.x - 1;
-      const int y1 = y0 + expected.size.y - 1;
-      EXPECT_EQ(canvasPixel(x0, y0), cBlue);
-      EXPECT_EQ(canvasPixel(x1, y1), cBlue);
-      if (x0 > 0)
-        EXPECT_EQ(canvasPixel(x0 - 1, y0), cRed);
-      if (y0 > 0)
-        EXPECT_EQ(canvasPixel(x0, y0 - 1), cRed);
-      if (x1 + 1 < int(mCanvas->getWidth()))
-        EXPECT_EQ(canvasPixel(x1 + 1, y1), cRed);
-      if (y1 + 1 < int(mCanvas->getHeight()))
-        EXPECT_EQ(canvasPixel(x1, y1 + 1), cRed);
+  for (bool throughAPipe : {false, true})
+    for (const OvViewAreaCase& c : cases) {
+      SCOPED_TRACE(throughAPipe ? "PipeView" : "GraphicsView");
+      SCOPED_TRACE(c.name);
+      mCanvas->setSize(cSize, cSize, true);
+      OvGraphicsView* view = throughAPipe ? OvGraphicsPipeView::create(eOwnPipe) : OvGraphicsView::create();
+      view->editProjection().setPerspective(0.8, 1.0, 0.1, 100.0);
+      view->setArea(c.area);
+      view->setBackgroundColor(OvColor(0, 0, 1, 1));
+      ASSERT_TRUE(mCanvas->insertGraphicsView(view, -1));
+      for (const auto& size : {std::make_pair(cSize, c.onSquare), std::make_pair(48u, c.onWide)}) {
+        if (size.first != cSize)
+          mCanvas->setSize(48, 32, true);
+        SCOPED_TRACE(size.first);
+        const OvRect<int>& expected = size.second;
+        EXPECT_EQ(view->getAbsoluteArea(), expected);
+        const bool whole = expected == OvRect<int>(0, 0, int(mCanvas->getWidth()), int(mCanvas->getHeight()));
+        EXPECT_EQ(view->isScissorArea(), !whole);
+        EXPECT_NEAR(view->getProjection().getAspectRatio(), double(expected.size.x) / double(expected.size.y), 1e-6);
+        EXPECT_NEAR(view->getProjection().getVerticalFov(), 0.8, 1e-9);
+        // The multipass view clears the canvas red first, the graphics view its own rectangle blue.
+        mCanvas->render();
+        const int x0 = expected.origin.x;
+        const int y0 = expected.origin.y;
+        const int x1 = x0 + expected.size.x - 1;
+        const int y1 = y0 + expected.size.y - 1;
+        EXPECT_EQ(canvasPixel(x0, y0), cBlue);
+        EXPECT_EQ(canvasPixel(x1, y1), cBlue);
+        if (x0 > 0)
+          EXPECT_EQ(canvasPixel(x0 - 1, y0), cRed);
+        if (y0 > 0)
+          EXPECT_EQ(canvasPixel(x0, y0 - 1), cRed);
+        if (x1 + 1 < int(mCanvas->getWidth()))
+          EXPECT_EQ(canvasPixel(x1 + 1, y1), cRed);
+        if (y1 + 1 < int(mCanvas->getHeight()))
+          EXPECT_EQ(canvasPixel(x1, y1 + 1), cRed);
+      }
+      mCanvas->removeGraphicsView(*view, true);
+      EXPECT_EQ(mCanvas->getNbGraphicsViews(), 0u);
     }
-    mCanvas->removeGraphicsView(*view, true);
-    EXPECT_EQ(mCanvas->getNbGraphicsViews(), 0u);
-  }
   EXPECT_TRUE(mReports.take().empty());
 }
 

@@ -110,6 +110,18 @@ TEST(OvDOFNodeTest, TheArticulationActsInThePutFrame)
        {0, 0, 0},
        {0, 1, 0}},
       {"identityPut", OvMat4<double>(), {1, 2, 3}, {0, 0, cPi / 2}, {1, 1, 1}, {1, 0, 0}, {1, 3, 3}},
+      // Scaled first, turned next, moved last: (1, 0, 0) -> (2, 0, 0) -> (0, 2, 0) -> (1, 2, 0).
+      {"scaleThenTurnThenMove", OvMat4<double>(), {1, 0, 0}, {0, 0, cPi / 2}, {2, 1, 1}, {1, 0, 0}, {1, 2, 0}},
+      // The same inside a put frame turned a quarter about Y: the scale stretches the put's X
+      // axis (the parent's -Z), the turn is about the put's Z (the parent's X), the move goes
+      // along the put's Z.
+      {"scaleThenTurnThenMoveInATurnedPut",
+       OvQuat<double>(OvVec3<double>(0, 1, 0), cPi / 2).getMatrix(),
+       {0, 0, 1},
+       {0, 0, cPi / 2},
+       {2, 1, 1},
+       {0, 0, -1},
+       {1, 2, 0}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

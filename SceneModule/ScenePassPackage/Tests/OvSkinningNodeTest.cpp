@@ -11,6 +11,7 @@
 #include "ViewPackage/OvSkinningCommand.h"
 #include "ViewPackage/Tests/OvPipeDrawingSupport.h"
 
+#include "MathPackage/OvQuat.h"
 #include "ObjectPackage/OvApplicationSettingsManager.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
@@ -185,6 +186,38 @@ TEST_P(OvSkinningWeightTest, ProcessorSkinningFollowsTheWeights)
 }
 
 INSTANTIATE_TEST_SUITE_P(Weights, OvSkinningWeightTest, ::testing::ValuesIn(gSkinningCases), skinningCaseName);
+
+// Turning bones carry positions as points and normals as directions: bone 0 turns a quarter
+// about X and moves by (0, 0, 3), bone 1 turns a quarter about Z. Half of each takes the
+// vertex (x, y, 0) to ((x - y) / 2, x / 2, (y + 3) / 2) and its normal (0, 0, 1) to
+// (0, -1/2, 1/2): the turn of a normal is the matrix's own, never its transpose, and no move.
+TEST(OvSkinningNodeTest, TurningBonesTurnPositionsAndNormals)
+{
+  const float quarter = 1.5707963267948966f;
+  OvMat4<float> first = OvFoundation::OvQuat<float>(OvVec3<float>(1, 0, 0), quarter).getMatrix();
+  first.setTranslation(OvVec3<float>(0, 0, 3));
+  const OvMat4<float> second = OvFoundation::OvQuat<float>(OvVec3<float>(0, 0, 1), quarter).getMatrix();
+  OvProbeSkinning* node = OvProbeSkinning::make();
+  node->setGPUSkinningActivation(OvFoundation::eDisabled);
+  node->setGeometry(makeSkinnedQuad(-1, 0, {0, 0.5f, 1, 0.5f}));
+  node->setBonesMatrix({first, second});
+  node->updateCPUSkinning();
+  const OvGeometry* copy = node->getCPUGeometry();
+  ASSERT_NE(copy, nullptr);
+  for (unsigned v = 0; v < 4; ++v) {
+    SCOPED_TRACE(v);
+    const OvVec3<float> bind = vertexOf(*node->getSourceGeometry(), "Position", v);
+    const OvVec3<float> position = vertexOf(*copy, "Position", v);
+    EXPECT_NEAR(position.x, (bind.x - bind.y) / 2, 1e-6);
+    EXPECT_NEAR(position.y, bind.x / 2, 1e-6);
+    EXPECT_NEAR(position.z, (bind.y + 3) / 2, 1e-6);
+    const OvVec3<float> normal = vertexOf(*copy, "Normal", v);
+    EXPECT_NEAR(normal.x, 0.0f, 1e-6);
+    EXPECT_NEAR(normal.y, -0.5f, 1e-6);
+    EXPECT_NEAR(normal.z, 0.5f, 1e-6);
+  }
+  node->destroy();
+}
 
 namespace {
 struct OvLayoutCase

@@ -576,6 +576,32 @@ void OvVolumeDecal::buildGeometry()
 
 // ---- Placement.
 
+namespace {
+
+// The local length of one world unit along the decal's side, normal and direction, in that
+// order, through `inverse` (the inverse of the target's world frame). An axis that has no
+// length (a direction along the normal) takes the frame's scale of the same index instead.
+OvFoundation::OvVec3<double> localLengths(const OvFoundation::OvMat4<double>& inverse,
+                                          const OvFoundation::OvVec3<double>& direction,
+                                          const OvFoundation::OvVec3<double>& normal,
+                                          const OvFoundation::OvVec3<double>& scale)
+{
+  typedef OvFoundation::OvVec3<double> Vec;
+  const Vec n = normal.normalized();
+  const Vec d = n.cross(direction).cross(n).normalized();
+  const Vec axes[3] = {d.cross(n), n, d};
+  Vec lengths;
+  for (unsigned i = 0; i < 3; ++i) {
+    Vec local;
+    inverse.transformVector(axes[i], local);
+    const double length = local.getLength();
+    lengths[i] = axes[i].getLength() > 0.0 && std::isfinite(length) && length > 0.0 ? length : scale[i];
+  }
+  return lengths;
+}
+
+} // namespace
+
 OvVolumeDecal* OvVolumeDecal::createOn(OvShapeNode* target, const VecD& position, const VecD& direction,
                                        const VecD& normal, const VecD& size, const OvDecalParameters* parameters,
                                        const OvGraphics::OvShader* shader)
@@ -600,12 +626,16 @@ OvVolumeDecal* OvVolumeDecal::createOn(OvShapeNode* target, const VecD& position
   VecD localPosition;
   inverse.transformPoint(position, localPosition);
   own->setPosition(localPosition);
-  own->setSize(VecD(size.x * scale.x, size.y * scale.y, size.z * scale.z));
+  // How much the target's frame shortens each axis of the decal: a frame stretched unequally
+  // along its own axes shortens the side, the normal and the direction each by the stretch
+  // of the axis it lies along, not by the stretch of the axis of the same index.
+  const VecD lengths = localLengths(inverse, direction, normal, scale);
+  own->setSize(VecD(size.x * lengths.x, size.y * lengths.y, size.z * lengths.z));
   own->setNormal(rotation.rotate(normal));
   own->setDirection(rotation.rotate(direction));
   own->setPositioning(OvDecalParameters::eCenter);
   const OvFoundation::OvVec2<double> textureScale = own->getScale();
-  own->setScale(OvFoundation::OvVec2<double>(textureScale.x / scale.x, textureScale.y / scale.y));
+  own->setScale(OvFoundation::OvVec2<double>(textureScale.x / lengths.x, textureScale.y / lengths.z));
   decal->addReceiver(target, false);
   parent->insertChild(decal, ~0u);
   return decal;

@@ -861,6 +861,48 @@ TEST_F(OvVolumeDecalPlacementTest, CreateOnConvertsIntoTheTargetsFrame)
   }
 }
 
+// Under a frame that stretches its axes unequally, a decal keeps its world size and texture
+// density whichever of those axes its side, normal and direction lie along: each local extent,
+// carried back to the world, is the given one, and the texture repeats as often over it.
+TEST_F(OvVolumeDecalPlacementTest, AnUnequallyStretchedFrameKeepsTheWorldSizeAndDensity)
+{
+  struct Row
+  {
+    const char* name;
+    VecD direction, normal;
+  };
+  const Row rows[] = {
+      {"facingZ", VecD(0, 1, 0), VecD(0, 0, 1)},
+      {"floor", VecD(0, 0, 1), VecD(0, 1, 0)},
+      {"facingX", VecD(0, 1, 0), VecD(1, 0, 0)},
+      {"turnedOnTheFloor", VecD(1, 0, 0), VecD(0, 1, 0)},
+  };
+  const VecD size(4, 2, 6);
+  const OvVec2<double> scale(3, 5);
+  mParameters->setScale(scale);
+  mFrame->setScale(VecD(2, 1, 4));
+  const OvFoundation::OvMat4<double>& frame = mWide->getWorldFrame();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvVolumeDecal* decal =
+        OvVolumeDecal::createOn(mWide, VecD(1, 2, -2), row.direction, row.normal, size, mParameters, nullptr);
+    ASSERT_NE(decal, nullptr);
+    const OvDecalParameters& p = *decal->getParameters();
+    const VecD side = p.getDirection().cross(p.getNormal());
+    const VecD axes[3] = {side, p.getNormal(), p.getDirection()};
+    VecD worldLength;
+    for (unsigned i = 0; i < 3; ++i) {
+      VecD world;
+      frame.transformVector(axes[i] * p.getSize()[i], world);
+      worldLength[i] = world.getLength();
+    }
+    expectNear(worldLength, size, 1e-9);
+    EXPECT_NEAR(p.getScale().x * p.getSize().x, scale.x * size.x, 1e-9) << "repetitions across";
+    EXPECT_NEAR(p.getScale().y * p.getSize().z, scale.y * size.z, 1e-9) << "repetitions along";
+    decal->destroy();
+  }
+}
+
 TEST_F(OvVolumeDecalPlacementTest, LaunchCoversEachParentOnceAndSkipsDecals)
 {
   // A decal already there, off the ray but within the box, is never a receiver.

@@ -1,6 +1,7 @@
 #include "ScenePassPackage/OvFlatDecal.h"
 
 #include "ScenePassPackage/OvDecalParameters.h"
+#include "ScenePassPackage/Src/OvDecalAxisLengths.h"
 
 #include "MeshToolsPackage/OvPrimitiveBuilder.h"
 #include "ResourcePackage/OvGeometry.h"
@@ -250,7 +251,8 @@ OvFlatDecal* OvFlatDecal::launch(const VecD& origin, const VecD& direction, cons
   VecD localDirection = rotation.rotate(direction);
   if (orientation.dot(point.normal) < 0.0)
     localDirection = localDirection * -1.0;
-  const VecD localSize(size.x * scale.x, size.y * scale.y, size.z * scale.z);
+  const VecD lengths = Detail::decalAxisLengths(inverse, direction, point.normal, scale);
+  const VecD localSize(size.x * lengths.x, size.y * lengths.y, size.z * lengths.z);
   OvFlatDecal* decal = create(parameters, shader);
   OvDecalParameters* own = decal->editParameters();
   own->setPosition(localPosition);

@@ -1,6 +1,7 @@
 #include "ScenePassPackage/OvVolumeDecal.h"
 
 #include "ScenePassPackage/OvDecalParameters.h"
+#include "ScenePassPackage/Src/OvDecalAxisLengths.h"
 #include "ScenePassPackage/Src/OvReadObjectArray.h"
 
 #include "GraphicsPackage/OvGraphicsBoard.h"
@@ -576,32 +577,6 @@ void OvVolumeDecal::buildGeometry()
 
 // ---- Placement.
 
-namespace {
-
-// The local length of one world unit along the decal's side, normal and direction, in that
-// order, through `inverse` (the inverse of the target's world frame). An axis that has no
-// length (a direction along the normal) takes the frame's scale of the same index instead.
-OvFoundation::OvVec3<double> localLengths(const OvFoundation::OvMat4<double>& inverse,
-                                          const OvFoundation::OvVec3<double>& direction,
-                                          const OvFoundation::OvVec3<double>& normal,
-                                          const OvFoundation::OvVec3<double>& scale)
-{
-  typedef OvFoundation::OvVec3<double> Vec;
-  const Vec n = normal.normalized();
-  const Vec d = n.cross(direction).cross(n).normalized();
-  const Vec axes[3] = {d.cross(n), n, d};
-  Vec lengths;
-  for (unsigned i = 0; i < 3; ++i) {
-    Vec local;
-    inverse.transformVector(axes[i], local);
-    const double length = local.getLength();
-    lengths[i] = axes[i].getLength() > 0.0 && std::isfinite(length) && length > 0.0 ? length : scale[i];
-  }
-  return lengths;
-}
-
-} // namespace
-
 OvVolumeDecal* OvVolumeDecal::createOn(OvShapeNode* target, const VecD& position, const VecD& direction,
                                        const VecD& normal, const VecD& size, const OvDecalParameters* parameters,
                                        const OvGraphics::OvShader* shader)
@@ -626,10 +601,7 @@ OvVolumeDecal* OvVolumeDecal::createOn(OvShapeNode* target, const VecD& position
   VecD localPosition;
   inverse.transformPoint(position, localPosition);
   own->setPosition(localPosition);
-  // How much the target's frame shortens each axis of the decal: a frame stretched unequally
-  // along its own axes shortens the side, the normal and the direction each by the stretch
-  // of the axis it lies along, not by the stretch of the axis of the same index.
-  const VecD lengths = localLengths(inverse, direction, normal, scale);
+  const VecD lengths = Detail::decalAxisLengths(inverse, direction, normal, scale);
   own->setSize(VecD(size.x * lengths.x, size.y * lengths.y, size.z * lengths.z));
   own->setNormal(rotation.rotate(normal));
   own->setDirection(rotation.rotate(direction));

@@ -563,6 +563,29 @@ TEST_F(OvFlatDecalLaunchTest, LandsOnTheFirstShapeHitInItsParentsFrame)
   decal->destroy();
 }
 
+// Under a frame that stretches its axes unequally, a launched decal keeps its world size
+// across and along, whichever of those axes its side and direction lie along.
+TEST_F(OvFlatDecalLaunchTest, AnUnequallyStretchedFrameKeepsTheWorldSize)
+{
+  const VecD size(1, 1, 2);
+  for (const VecD& stretch : {VecD(2, 4, 1), VecD(4, 2, 3), VecD(1, 1, 5)}) {
+    SCOPED_TRACE(testing::Message() << stretch.x << " " << stretch.y << " " << stretch.z);
+    mFrame->setScale(stretch);
+    OvFlatDecal* decal =
+        OvFlatDecal::launch(VecD(3.2, -11.7, 10), VecD(0, 1, -1), VecD(0, 0, 1), *mScene, size, mParameters, nullptr);
+    ASSERT_NE(decal, nullptr);
+    const OvDecalParameters& p = *decal->getParameters();
+    expectNear(p.getDirection(), VecD(0, 1, 0), 1e-6);
+    const VecD side = p.getDirection().cross(p.getNormal());
+    VecD across, along;
+    mFrame->getWorldFrame().transformVector(side * p.getSize().x, across);
+    mFrame->getWorldFrame().transformVector(p.getDirection() * p.getSize().z, along);
+    EXPECT_NEAR(across.getLength(), size.x, 1e-6);
+    EXPECT_NEAR(along.getLength(), size.z, 1e-6);
+    decal->destroy();
+  }
+}
+
 TEST_F(OvFlatDecalLaunchTest, OrientationAgainstTheNormalReversesTheDirection)
 {
   OvFlatDecal* decal = OvFlatDecal::launch(VecD(3.2, -11.7, 10), VecD(0, 1, -1), VecD(0, 0, -1), *mScene, VecD(1, 1, 1),

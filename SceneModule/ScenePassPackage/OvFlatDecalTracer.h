@@ -47,9 +47,12 @@ private:
   // The group node's world frame and its inverse, with the inverse's rotation and scale.
   struct OvFrame;
   OvFrame getFrame() const;
-  // A copy of `source` with the texture scale corrected for the frame's scale; the caller
-  // destroys it.
-  OvDecalParameters* copyParameters(const OvDecalParameters& source, const OvFrame& frame) const;
+  // A copy of `source` with the texture scale corrected for the frame's scale along the side
+  // and the direction of a decal laid along `direction` on a surface of normal `normal` (both
+  // in world coordinates); the caller destroys it.
+  OvDecalParameters* copyParameters(const OvDecalParameters& source, const OvFrame& frame,
+                                    const OvFoundation::OvVec3<double>& direction,
+                                    const OvFoundation::OvVec3<double>& normal) const;
   // A flat decal made from `parameters`, placed (world values converted into the group's
   // frame) and appended to the group node.
   OvFlatDecal* makeDecal(const OvDecalParameters& parameters, const OvFoundation::OvVec3<double>& position,

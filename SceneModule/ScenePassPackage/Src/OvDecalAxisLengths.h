@@ -12,14 +12,17 @@ namespace Detail {
 // order, through `inverse` (the inverse of the world frame of the node that receives the
 // decal): a frame stretched unequally along its own axes shortens each axis of the decal by
 // the stretch of the axis it lies along, not by the stretch of the axis of the same index. An
-// axis without length (a direction along the normal) takes the component of `scale` of the
-// same index instead.
+// axis without length (a direction along the normal) takes the component of `scale` (the
+// scale decomposed from `inverse`) of the same index instead, and so does every axis when
+// `inverse` is the identity.
 inline OvFoundation::OvVec3<double> decalAxisLengths(const OvFoundation::OvMat4<double>& inverse,
                                                      const OvFoundation::OvVec3<double>& direction,
                                                      const OvFoundation::OvVec3<double>& normal,
                                                      const OvFoundation::OvVec3<double>& scale)
 {
   typedef OvFoundation::OvVec3<double> Vec;
+  if (inverse.isIdentity())
+    return scale;
   const Vec n = normal.normalized();
   const Vec d = n.cross(direction).cross(n).normalized();
   const Vec axes[3] = {d.cross(n), n, d};

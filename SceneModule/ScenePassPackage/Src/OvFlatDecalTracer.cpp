@@ -1,6 +1,7 @@
 #include "ScenePassPackage/OvFlatDecalTracer.h"
 
 #include "ScenePassPackage/OvFlatDecal.h"
+#include "ScenePassPackage/Src/OvDecalAxisLengths.h"
 
 #include "SceneGraphPackage/OvGroupNode.h"
 
@@ -31,7 +32,13 @@ struct OvFlatDecalTracer::OvFrame
     return out;
   }
   VecD toLocalVector(const VecD& v) const { return rotation.rotate(v); }
-  VecD toLocalSize(const VecD& s) const { return VecD(s.x * scale.x, s.y * scale.y, s.z * scale.z); }
+  // The local extents of a decal of world extents `s` laid along `direction` on a surface of
+  // normal `normal`: each axis shortened by the stretch of the axis it lies along.
+  VecD toLocalSize(const VecD& s, const VecD& direction, const VecD& normal) const
+  {
+    const VecD lengths = Detail::decalAxisLengths(inverse, direction, normal, scale);
+    return VecD(s.x * lengths.x, s.y * lengths.y, s.z * lengths.z);
+  }
   VecD toWorldVector(const VecD& v) const
   {
     VecD out;
@@ -126,10 +133,11 @@ OvFlatDecalTracer::OvFrame OvFlatDecalTracer::getFrame() const
   return frame;
 }
 
-OvDecalParameters* OvFlatDecalTracer::copyParameters(const OvDecalParameters& source, const OvFrame& frame) const
+OvDecalParameters* OvFlatDecalTracer::copyParameters(const OvDecalParameters& source, const OvFrame& frame,
+                                                     const VecD& direction, const VecD& normal) const
 {
   OvDecalParameters* copy = OvDecalParameters::create(&source);
-  const VecD& k = frame.scale;
+  const VecD k = Detail::decalAxisLengths(frame.inverse, direction, normal, frame.scale);
   if (k.x != 1.0 || k.y != 1.0 || k.z != 1.0)
     copy->setScale(OvFoundation::OvVec2<double>(copy->getScale().x / k.x, copy->getScale().y / k.z));
   return copy;
@@ -142,7 +150,7 @@ OvFlatDecal* OvFlatDecalTracer::makeDecal(const OvDecalParameters& parameters, c
   OvFlatDecal* decal = OvFlatDecal::create(&parameters, mShader);
   OvDecalParameters* own = decal->editParameters();
   own->setPosition(frame.toLocalPoint(position));
-  own->setSize(frame.toLocalSize(size));
+  own->setSize(frame.toLocalSize(size, direction, normal));
   own->setNormal(normalized(frame.toLocalVector(normal)));
   own->setDirection(frame.toLocalVector(direction));
   own->setPositioning(positioning);
@@ -165,7 +173,7 @@ bool OvFlatDecalTracer::beginTrace(const VecD& position, const VecD& direction, 
     const OvFrame frame = getFrame();
     const double width = mDecalsSize.x;
     const VecD side = normalized(direction.cross(normal));
-    OvDecalParameters* parameters = copyParameters(*mTransitionDecalsParameters, frame);
+    OvDecalParameters* parameters = copyParameters(*mTransitionDecalsParameters, frame, direction, normal);
     makeDecal(*parameters, position - side * (width / 2.0), VecD(width, mDecalsSize.y, length), normal, direction,
               OvDecalParameters::eTopLeft, frame);
     parameters->destroy();
@@ -208,8 +216,9 @@ bool OvFlatDecalTracer::continueTrace(const VecD& position, const VecD& normal)
     const OvCorner corner = cornerRule(mStripStartPoint, uSide, vSide, diff, position, width);
     OvDecalParameters* own = mCurrentDecal->editParameters();
     own->setPosition(frame.toLocalPoint(corner.corner));
-    own->setSize(frame.toLocalSize(VecD(width, mDecalsSize.y, corner.length.getLength())));
-    own->setNormal(frame.toLocalVector(normalized(vSide.cross(corner.length))));
+    const VecD stripNormal = normalized(vSide.cross(corner.length));
+    own->setSize(frame.toLocalSize(VecD(width, mDecalsSize.y, corner.length.getLength()), corner.length, stripNormal));
+    own->setNormal(frame.toLocalVector(stripNormal));
     own->setDirection(frame.toLocalVector(corner.length));
     own->setPositioning(corner.positioning);
   } else {
@@ -220,7 +229,8 @@ bool OvFlatDecalTracer::continueTrace(const VecD& position, const VecD& normal)
     mStripStartPoint = mLastPoint;
     mLastDirection = direction;
     mLastNormal = unitNormal;
-    OvDecalParameters* parameters = copyParameters(*mDecalsParameters, frame);
+    OvDecalParameters* parameters =
+        copyParameters(*mDecalsParameters, frame, corner.length, normalized(side.cross(corner.length)));
     handCurrentDecalToManager();
     mCurrentDecalWasManaged = parameters->isManaged();
     parameters->setManaged(false);
@@ -249,7 +259,7 @@ bool OvFlatDecalTracer::endTrace(double length)
   if (length > 0.0) {
     const double width = mDecalsSize.x;
     const VecD side = normalized(direction.cross(normal));
-    OvDecalParameters* parameters = copyParameters(*mTransitionDecalsParameters, frame);
+    OvDecalParameters* parameters = copyParameters(*mTransitionDecalsParameters, frame, direction, normal);
     makeDecal(*parameters, mLastPoint - side * (width / 2.0), VecD(width, mDecalsSize.y, length), normal, direction,
               OvDecalParameters::eBottomLeft, frame);
     parameters->destroy();

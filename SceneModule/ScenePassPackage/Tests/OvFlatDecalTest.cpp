@@ -812,4 +812,33 @@ TEST_F(OvFlatDecalTracerTest, AScaledGroupHalvesSizesAndDoublesTheTextureScale)
   scaled->destroy();
 }
 
+// Under a group stretched unequally in x and z, a strip keeps its world width and length and
+// its texture, whichever way the path runs across the stretched axes.
+TEST_F(OvFlatDecalTracerTest, AnUnequallyStretchedGroupKeepsTheWorldStripWhateverThePathsWay)
+{
+  OvTransformNode* stretched = OvTransformNode::create();
+  stretched->setScale(VecD(3, 1, 2));
+  mTracer->setGroupNode(stretched);
+  for (const VecD& end : {VecD(0, 0, 4), VecD(4, 0, 0), VecD(-4, 0, 0)}) {
+    SCOPED_TRACE(testing::Message() << "towards " << end.x << " " << end.z);
+    ASSERT_TRUE(mTracer->beginTrace(VecD(0, 0, 0), end * 0.25, mUp, 0));
+    ASSERT_TRUE(mTracer->continueTrace(end, mUp));
+    ASSERT_TRUE(mTracer->endTrace(0));
+    ASSERT_EQ(stretched->getNbChildren(), 1u);
+    OvFlatDecal* strip = OvFlatDecal::cast(stretched->editChild(0));
+    const std::vector<OvVertex> vertices = builtVertices(*strip);
+    ASSERT_EQ(vertices.size(), 4u);
+    VecD world[4];
+    for (unsigned i = 0; i < 4; ++i)
+      stretched->getWorldFrame().transformPoint(vertices[i].position, world[i]);
+    EXPECT_NEAR((world[3] - world[2]).getLength(), 1.0, 1e-6) << "the width across";
+    EXPECT_NEAR((world[2] - world[1]).getLength(), 4.0, 1e-6) << "the length along";
+    EXPECT_NEAR(vertices[2].texCoord.x, 1.0, 1e-6);
+    EXPECT_NEAR(vertices[2].texCoord.y, 4.0, 1e-6);
+    strip->destroy();
+  }
+  mTracer->setGroupNode(mGroup);
+  stretched->destroy();
+}
+
 } // namespace OvFlatDecalTestCases

@@ -24,6 +24,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace OvScene;
 using namespace OvScene::Testing;
@@ -165,6 +166,57 @@ TEST_F(OvShadowVolumeFrameTest, TheBoxsShadowHalvesTheLitFloor)
     EXPECT_NEAR(unshadowed[channel], litInside[channel], 2.0) << "channel " << channel;
   OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
   EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// Where the box's shadow falls, for lights placed around it: on the far side of the box from
+// the light, never towards the light, and nowhere on the floor when the light is below the box
+// or level with it. Each point is compared with the same frame drawn with the shadow hidden.
+TEST_F(OvShadowVolumeFrameTest, TheShadowFallsAwayFromTheLightWhereverItIs)
+{
+  struct Point
+  {
+    double x, y;
+    bool shadowed;
+  };
+  struct Row
+  {
+    const char* name;
+    OvVec3<double> light;
+    std::vector<Point> points;
+  };
+  // From (4, 0, 6) the box's shadow spans x from -3.71 to -0.67; from straight above it spans
+  // 0.86 around the box (the box itself hides 0.5 around); from (0, 0, 1), under the box, it
+  // goes up; from (-4, 0, 2) its lowest edge meets the floor only at x = 10.
+  const Row rows[] = {
+      {"fromTheRight", {4, 0, 6}, {{-2, 0, true}, {-3.4, 0, true}, {2, 0, false}, {-4.5, 0, false}}},
+      {"fromAbove", {0, 0, 6}, {{0.7, 0, true}, {0, -0.7, true}, {1.2, 0, false}, {-2, 0, false}}},
+      {"fromUnderTheBox", {0, 0, 1}, {{0.7, 0, false}, {2, 0, false}, {-2, 0, false}}},
+      {"levelWithTheBox", {-4, 0, 2}, {{2, 0, false}, {5, 0, false}, {-2, 0, false}}},
+  };
+  OvShadowCasterDecorator* caster =
+      OvShadowCasterDecorator::cast(OvNodeDecorator::create(OvShadowCasterDecorator::getType(), mBox));
+  ASSERT_NE(caster, nullptr);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mLight->setPosition(row.light);
+    mLight->setShadowVisible(false);
+    mCanvas->render();
+    std::vector<std::array<int, 3>> lit;
+    for (const Point& point : row.points)
+      lit.push_back(floorPixel(point.x, point.y));
+    mLight->setShadowVisible(true);
+    mCanvas->render();
+    for (size_t i = 0; i < row.points.size(); ++i) {
+      const Point& point = row.points[i];
+      SCOPED_TRACE(testing::Message() << "at (" << point.x << ", " << point.y << ")");
+      ASSERT_GE(lit[i][0], 8) << "the floor is lit there, enough for half of it to show";
+      const std::array<int, 3> pixel = floorPixel(point.x, point.y);
+      for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(pixel[channel], point.shadowed ? lit[i][channel] / 2.0 : lit[i][channel], 2.0)
+            << "channel " << channel;
+    }
+  }
   EXPECT_TRUE(mReports.take().empty());
 }
 

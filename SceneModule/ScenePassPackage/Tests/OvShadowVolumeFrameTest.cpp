@@ -220,6 +220,56 @@ TEST_F(OvShadowVolumeFrameTest, TheShadowFallsAwayFromTheLightWhereverItIs)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// The shadow follows the caster's own frame: moved by its parent, the box's shadow from the
+// light at (-4, 0, 6) moves with it; flattened by its parent to half its height and half its
+// height above the floor, it shortens and comes nearer.
+TEST_F(OvShadowVolumeFrameTest, TheShadowFollowsTheFrameOfTheCaster)
+{
+  struct Point
+  {
+    double x;
+    bool shadowed;
+  };
+  struct Row
+  {
+    const char* name;
+    OvVec3<double> position, scale;
+    std::vector<Point> points;
+  };
+  // In place the shadow spans x from 0.67 to 3.71; moved by (-1, 0, 0), from -0.67 to 2.0;
+  // flattened, from 0 to 1.68.
+  const Row rows[] = {
+      {"inPlace", {0, 0, 0}, {1, 1, 1}, {{1, true}, {3.4, true}, {4.2, false}, {-1, false}}},
+      {"moved", {-1, 0, 0}, {1, 1, 1}, {{0.8, true}, {1.8, true}, {2.8, false}, {3.4, false}}},
+      {"flattened", {0, 0, 0}, {1, 1, 0.5}, {{1.0, true}, {1.5, true}, {2.5, false}, {3.4, false}}},
+  };
+  OvShadowCasterDecorator* caster =
+      OvShadowCasterDecorator::cast(OvNodeDecorator::create(OvShadowCasterDecorator::getType(), mBox));
+  ASSERT_NE(caster, nullptr);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mBoxHolder->setPosition(row.position);
+    mBoxHolder->setScale(row.scale);
+    mLight->setShadowVisible(false);
+    mCanvas->render();
+    std::vector<std::array<int, 3>> lit;
+    for (const Point& point : row.points)
+      lit.push_back(floorPixel(point.x, 0.0));
+    mLight->setShadowVisible(true);
+    mCanvas->render();
+    for (size_t i = 0; i < row.points.size(); ++i) {
+      const Point& point = row.points[i];
+      SCOPED_TRACE(testing::Message() << "at x = " << point.x);
+      ASSERT_GE(lit[i][0], 60) << "the floor is lit there";
+      const std::array<int, 3> pixel = floorPixel(point.x, 0.0);
+      for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(pixel[channel], point.shadowed ? lit[i][channel] / 2.0 : lit[i][channel], 2.0)
+            << "channel " << channel;
+    }
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 namespace {
 // A floor program that darkens by half what its light's depth map shadows: the world-to-map
 // matrix and the depth map come from the environment's shadow-casting light.

@@ -1104,7 +1104,15 @@ bool OvK4TextStream::readArray()
 {
   if (topContext() == cObjectFlag)
     readIdentifier(nullptr);
-  return readBeginArrayV4(nullptr);
+  if (!readBeginArrayV4(nullptr))
+    return false;
+  // An empty array is read whole here: its reader, told that no element begins, reads none and
+  // does not close it.
+  if (mHasCharacter && mCurrentCharacter == ']') {
+    readEndArrayV4();
+    return false;
+  }
+  return true;
 }
 
 bool OvK4TextStream::readQuotedString(std::string& value)

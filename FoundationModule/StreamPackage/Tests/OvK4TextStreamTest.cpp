@@ -265,6 +265,44 @@ TEST_F(OvK4TextStreamTest, valuesReadBackWithOrWithoutKeysAndIntegersKeepEveryDi
   EXPECT_TRUE(stream.isEOF());
 }
 
+// An array answers whether an element begins: an empty one, blank inside or not, is read whole
+// and answers false, so that its reader reads no element and leaves the array closed; one with
+// elements answers true and hands them over one by one. What follows either reads as written.
+TEST_F(OvK4TextStreamTest, anEmptyArrayBeginsNoElementAndIsReadWhole)
+{
+  std::stringbuf buffer("[], [ ], [4, 5], 7, [[], [6]], 8,");
+  OvK4TextStream stream(&buffer);
+  auto readInts = [&stream]() {
+    std::vector<int> values;
+    if (stream.readArray()) {
+      do {
+        int value = 0;
+        stream >> value;
+        values.push_back(value);
+      } while (stream.readElementSeparator());
+      stream.endArray();
+    }
+    return values;
+  };
+  EXPECT_TRUE(readInts().empty());
+  EXPECT_TRUE(readInts().empty()) << "blank inside";
+  EXPECT_EQ(readInts(), (std::vector<int>{4, 5}));
+  int value = 0;
+  stream >> value;
+  EXPECT_EQ(value, 7);
+  // Arrays of arrays: an empty inner array leaves the outer one open.
+  std::vector<std::vector<int>> nested;
+  ASSERT_TRUE(stream.readArray());
+  do
+    nested.push_back(readInts());
+  while (stream.readElementSeparator());
+  stream.endArray();
+  EXPECT_EQ(nested, (std::vector<std::vector<int>>{{}, {6}}));
+  stream >> value;
+  EXPECT_EQ(value, 8);
+  EXPECT_TRUE(takeReports().empty());
+}
+
 // Decimal texts at the edges of what a 64-bit sum of their digits holds and of the powers of
 // ten a double holds exactly: each reads as the double nearest to it and, without a point and
 // within 64 bits, as the integer it spells, whether the buffer holds the whole text or hands

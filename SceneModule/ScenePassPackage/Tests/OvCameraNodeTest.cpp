@@ -15,6 +15,7 @@
 #include "ObjectPackage/OvSlot.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 
@@ -363,7 +364,8 @@ TEST(OvCameraNodeTest, GraphicsObjectFinderReportsTheViewpoint)
 template <class Stream> class OvCameraStreamTest : public ::testing::Test
 {
 };
-typedef ::testing::Types<OvFoundation::OvK3TextStream, OvFoundation::OvK3BinaryStream> OvCameraStreams;
+typedef ::testing::Types<OvFoundation::OvK3TextStream, OvFoundation::OvK3BinaryStream, OvFoundation::OvK4TextStream>
+    OvCameraStreams;
 TYPED_TEST_SUITE(OvCameraStreamTest, OvCameraStreams);
 
 TYPED_TEST(OvCameraStreamTest, RecordRoundTrips)

@@ -25,6 +25,7 @@
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 
@@ -415,7 +416,8 @@ TEST_F(OvCameraPassTest, StereoCameraStateHoldsForOneFrameAndEyesSeparateInDoubl
 template <class Stream> class OvCameraPassStreamTest : public ::testing::Test
 {
 };
-typedef ::testing::Types<OvFoundation::OvK3TextStream, OvFoundation::OvK3BinaryStream> OvCameraPassStreams;
+typedef ::testing::Types<OvFoundation::OvK3TextStream, OvFoundation::OvK3BinaryStream, OvFoundation::OvK4TextStream>
+    OvCameraPassStreams;
 TYPED_TEST_SUITE(OvCameraPassStreamTest, OvCameraPassStreams);
 
 TYPED_TEST(OvCameraPassStreamTest, RecordKeepsTheSeparationFlag)

@@ -6,6 +6,7 @@
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 
 #include "MathPackage/OvMat4.h"
@@ -262,12 +263,15 @@ TEST(OvDOFNodeTest, ARecordKeepsThePutMatrixAndTheBounds)
   a.dof->setUpperEulerBound(OvVec3<double>(1, 2, 3));
   a.dof->setLowerTranslationBound(OvVec3<double>(-7, -8, -9));
   a.dof->setUpperTranslationBound(OvVec3<double>(7, 8, 9));
-  const std::string files[2] = {saveToMemory<OvFoundation::OvK3TextStream>(a.dof),
-                                saveToMemory<OvFoundation::OvK3BinaryStream>(a.dof)};
-  for (int i = 0; i < 2; ++i) {
-    SCOPED_TRACE(i == 0 ? "text" : "binary");
-    OvDOFNode* copy = OvDOFNode::cast(i == 0 ? loadFromMemory<OvFoundation::OvK3TextStream>(files[i])
-                                             : loadFromMemory<OvFoundation::OvK3BinaryStream>(files[i]));
+  const std::string files[3] = {saveToMemory<OvFoundation::OvK3TextStream>(a.dof),
+                                saveToMemory<OvFoundation::OvK3BinaryStream>(a.dof),
+                                saveToMemory<OvFoundation::OvK4TextStream>(a.dof)};
+  const char* const names[3] = {"text", "binary", "K4 text"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(names[i]);
+    OvDOFNode* copy = OvDOFNode::cast(i == 0   ? loadFromMemory<OvFoundation::OvK3TextStream>(files[i])
+                                      : i == 1 ? loadFromMemory<OvFoundation::OvK3BinaryStream>(files[i])
+                                               : loadFromMemory<OvFoundation::OvK4TextStream>(files[i]));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getPutMatrix(), a.dof->getPutMatrix());
     EXPECT_EQ(copy->getLowerScaleBound(), OvVec3<double>(2, 2, 2));

@@ -19,6 +19,7 @@
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 #include "SystemPackage/OvMainTaskManager.h"
 
@@ -468,13 +469,15 @@ TEST(OvDecalStreamTest, AManagerReadBackHoldsTheSameDecalsInOrder)
     decals.push_back(makeDecal(manager));
     decals.back()->editParameters()->setPosition(OvVec3<double>(x, 0, 0));
   }
-  for (bool text : {true, false}) {
-    SCOPED_TRACE(text ? "K3 text" : "K3 binary");
-    const std::string bytes = text ? OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(manager)
-                                   : OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>(manager);
-    OvFoundation::OvObject* object = text
-                                         ? OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(bytes)
-                                         : OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3BinaryStream>(bytes);
+  using namespace OvFoundation::Testing;
+  for (int format : {0, 1, 2}) {
+    SCOPED_TRACE(format == 0 ? "K3 text" : format == 1 ? "K3 binary" : "K4 text");
+    const std::string bytes = format == 0   ? saveToMemory<OvFoundation::OvK3TextStream>(manager)
+                              : format == 1 ? saveToMemory<OvFoundation::OvK3BinaryStream>(manager)
+                                            : saveToMemory<OvFoundation::OvK4TextStream>(manager);
+    OvFoundation::OvObject* object = format == 0   ? loadFromMemory<OvFoundation::OvK3TextStream>(bytes)
+                                     : format == 1 ? loadFromMemory<OvFoundation::OvK3BinaryStream>(bytes)
+                                                   : loadFromMemory<OvFoundation::OvK4TextStream>(bytes);
     OvDecalManager* read = OvDecalManager::cast(object);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->getName(), "written");

@@ -24,6 +24,7 @@
 #include "MathPackage/OvBox.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 #include "ViewPackage/Tests/OvPipeDrawingSupport.h"
@@ -391,7 +392,8 @@ TEST_F(OvLightSceneFixture, TheBuiltEnvironmentLightsAFloorWithTheWorldDirection
 template <class Stream> class OvLightStreamTest : public ::testing::Test
 {
 };
-typedef ::testing::Types<OvFoundation::OvK3TextStream, OvFoundation::OvK3BinaryStream> OvLightStreams;
+typedef ::testing::Types<OvFoundation::OvK3TextStream, OvFoundation::OvK3BinaryStream, OvFoundation::OvK4TextStream>
+    OvLightStreams;
 TYPED_TEST_SUITE(OvLightStreamTest, OvLightStreams);
 
 TYPED_TEST(OvLightStreamTest, RecordRoundTripsWithoutTheShadowFlag)

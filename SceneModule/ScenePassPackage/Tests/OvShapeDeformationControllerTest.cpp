@@ -13,6 +13,7 @@
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 
 #include <gtest/gtest.h>
@@ -206,7 +207,8 @@ TEST(OvShapeDeformationControllerTest, AnAttributeThatIsNoGeometryMakesTheContro
 template <class Stream> class OvDeformationStreamTest : public ::testing::Test
 {
 };
-typedef ::testing::Types<OvFoundation::OvK3BinaryStream, OvFoundation::OvK3TextStream> OvDeformationStreams;
+typedef ::testing::Types<OvFoundation::OvK3BinaryStream, OvFoundation::OvK3TextStream, OvFoundation::OvK4TextStream>
+    OvDeformationStreams;
 TYPED_TEST_SUITE(OvDeformationStreamTest, OvDeformationStreams);
 
 TYPED_TEST(OvDeformationStreamTest, KeyFramesRoundTrip)

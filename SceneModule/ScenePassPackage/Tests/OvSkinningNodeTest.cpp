@@ -15,6 +15,7 @@
 #include "ObjectPackage/OvApplicationSettingsManager.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 
 #include <gtest/gtest.h>
@@ -353,7 +354,8 @@ TEST(OvSkinningNodeTest, CloneSharesTheSourceAndCopiesBonesActivationAndBound)
 template <class Stream> class OvSkinningNodeStreamTest : public ::testing::Test
 {
 };
-typedef ::testing::Types<OvFoundation::OvK3BinaryStream, OvFoundation::OvK3TextStream> OvSkinningStreams;
+typedef ::testing::Types<OvFoundation::OvK3BinaryStream, OvFoundation::OvK3TextStream, OvFoundation::OvK4TextStream>
+    OvSkinningStreams;
 TYPED_TEST_SUITE(OvSkinningNodeStreamTest, OvSkinningStreams);
 
 TYPED_TEST(OvSkinningNodeStreamTest, FieldsRoundTripAndTheSourceIsWritten)

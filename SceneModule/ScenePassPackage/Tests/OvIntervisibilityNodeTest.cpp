@@ -15,6 +15,7 @@
 #include "ScenePassPackage/OvShapeNode.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 #include "GraphicsPackage/OvProjection.h"
 
@@ -344,15 +345,17 @@ TEST_F(OvIntervisibilityNodeTest, AWrittenObserverReadsBackWithOneFrustum)
   node->setSelected(true);
   node->setObstructedColor(OvColor(0.5f, 0, 0, 0.25f));
   node->setNbSubdivision(4);
-  const std::string files[2] = {OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(node),
-                                OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>(node)};
+  const std::string files[3] = {OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(node),
+                                OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>(node),
+                                OvFoundation::Testing::saveToMemory<OvFoundation::OvK4TextStream>(node)};
   EXPECT_EQ(node->getNbChildren(), 1u) << "the frustum is put back";
   EXPECT_EQ(node->getNbExtensions(), 1u);
-  for (int i = 0; i < 2; ++i) {
-    SCOPED_TRACE(i == 0 ? "text" : "binary");
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i == 0 ? "text" : i == 1 ? "binary" : "K4 text");
     OvIntervisibilityNode* copy = OvIntervisibilityNode::cast(
-        i == 0 ? OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(files[i])
-               : OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3BinaryStream>(files[i]));
+        i == 0   ? OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(files[i])
+        : i == 1 ? OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3BinaryStream>(files[i])
+                 : OvFoundation::Testing::loadFromMemory<OvFoundation::OvK4TextStream>(files[i]));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getNbChildren(), 1u);
     EXPECT_EQ(copy->getNbExtensions(), 1u);

@@ -21,12 +21,14 @@
 #include "ScenePassPackage/OvShapeNode.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSorter.h"
 
 #include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvMetaData.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <epoxy/gl.h>
@@ -212,14 +214,16 @@ TEST_F(OvProjectorNodeTest, AWrittenProjectorReadsBackWithItsThreeShapesOnce)
   OvProjectorNode* projector = OvProjectorNode::create();
   projector->setFOV(OvVec2<double>(0.3, 0.2));
   ASSERT_TRUE(mScene->insertChild(projector, 0));
-  const std::string files[2] = {OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(projector),
-                                OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>(projector)};
+  const std::string files[3] = {OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(projector),
+                                OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>(projector),
+                                OvFoundation::Testing::saveToMemory<OvFoundation::OvK4TextStream>(projector)};
   EXPECT_EQ(projector->getNbChildren(), 3u);
-  for (int i = 0; i < 2; ++i) {
-    SCOPED_TRACE(i == 0 ? "text" : "binary");
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i == 0 ? "text" : i == 1 ? "binary" : "K4 text");
     OvProjectorNode* copy =
-        OvProjectorNode::cast(i == 0 ? OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(files[i])
-                                     : OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3BinaryStream>(files[i]));
+        OvProjectorNode::cast(i == 0   ? OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(files[i])
+                              : i == 1 ? OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3BinaryStream>(files[i])
+                                       : OvFoundation::Testing::loadFromMemory<OvFoundation::OvK4TextStream>(files[i]));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getNbChildren(), 3u) << "frustum, far plane and direction, once each";
     EXPECT_EQ(copy->getGroupIndex(), 4294967295u);
@@ -281,7 +285,13 @@ TEST(OvProjectorRegistrationTest, TheBlendingFactorCarriesItsRange)
 {
   const OvFoundation::OvAttributeInterface* attribute = OvProjectorNode::getType().editAttribute("BlendingFactor");
   ASSERT_NE(attribute, nullptr);
-  EXPECT_EQ(attribute->getMetaData(), "range_min=0.0;range_max=1.0;step=0.05;");
+  // By its values: once anything in the program (a K4 document written, say) has parsed the
+  // text, the attribute answers it in its parsed form.
+  const OvFoundation::OvMetaData* metaData = attribute->getMetaDataObject();
+  ASSERT_NE(metaData, nullptr);
+  EXPECT_EQ(metaData->getNumericValue("range_min", -1.0, false), 0.0);
+  EXPECT_EQ(metaData->getNumericValue("range_max", -1.0, false), 1.0);
+  EXPECT_EQ(metaData->getNumericValue("step", -1.0, false), 0.05);
   OvProjectorNode* made = OvProjectorNode::cast(OvFoundation::OvObject::create("OvProjectorNode"));
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->getGroupIndex(), 4294967295u);

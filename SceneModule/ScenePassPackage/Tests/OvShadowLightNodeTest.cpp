@@ -27,6 +27,7 @@
 #include "ScenePassPackage/Tests/OvShadowCasterSupport.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 #include "ViewPackage/OvCanvasCommand.h"
 #include "ViewPackage/OvGraphicsPipe.h"
@@ -354,14 +355,16 @@ TEST(OvShadowStreamTest, ALightAndADecoratedCasterReadBackAsOneScene)
   shape->setGeometry(makeBoxGeometry({0, 0, 0}, {1, 1, 1}, true));
   ASSERT_TRUE(holder->insertChild(shape, 1));
   ASSERT_NE(OvNodeDecorator::create(OvShadowCasterDecorator::getType(), shape), nullptr);
-  const std::string files[2] = {OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(holder),
-                                OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>(holder)};
+  const std::string files[3] = {OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(holder),
+                                OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>(holder),
+                                OvFoundation::Testing::saveToMemory<OvFoundation::OvK4TextStream>(holder)};
   holder->destroy();
-  for (int i = 0; i < 2; ++i) {
-    SCOPED_TRACE(i == 0 ? "text" : "binary");
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i == 0 ? "text" : i == 1 ? "binary" : "K4 text");
     OvFoundation::OvObject* object =
-        i == 0 ? OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(files[i])
-               : OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3BinaryStream>(files[i]);
+        i == 0   ? OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(files[i])
+        : i == 1 ? OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3BinaryStream>(files[i])
+                 : OvFoundation::Testing::loadFromMemory<OvFoundation::OvK4TextStream>(files[i]);
     OvTransformNode* copy = dynamic_cast<OvTransformNode*>(object);
     ASSERT_NE(copy, nullptr);
     ASSERT_EQ(copy->getNbChildren(), 2u);

@@ -23,6 +23,7 @@
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 #include "SystemPackage/OvMainTaskManager.h"
 
@@ -536,13 +537,15 @@ TEST(OvVolumeDecalStreamTest, WritesTwoShowBoundFieldsAndReadsEverythingBack)
   EXPECT_NE(text.find("Disabled", second), std::string::npos);
   EXPECT_NE(text.find("receiversField"), std::string::npos);
 
-  for (bool binary : {false, true}) {
-    SCOPED_TRACE(binary ? "binary" : "text");
-    const std::string bytes =
-        binary ? OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>(group) : text;
-    OvFoundation::OvObject* object = binary
-                                         ? OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3BinaryStream>(bytes)
-                                         : OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(bytes);
+  using namespace OvFoundation::Testing;
+  for (int format : {0, 1, 2}) {
+    SCOPED_TRACE(format == 0 ? "text" : format == 1 ? "binary" : "K4 text");
+    const std::string bytes = format == 0   ? text
+                              : format == 1 ? saveToMemory<OvFoundation::OvK3BinaryStream>(group)
+                                            : saveToMemory<OvFoundation::OvK4TextStream>(group);
+    OvFoundation::OvObject* object = format == 0   ? loadFromMemory<OvFoundation::OvK3TextStream>(bytes)
+                                     : format == 1 ? loadFromMemory<OvFoundation::OvK3BinaryStream>(bytes)
+                                                   : loadFromMemory<OvFoundation::OvK4TextStream>(bytes);
     OvGroupNode* read = OvGroupNode::cast(object);
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->getNbChildren(), 2u);

@@ -11,6 +11,7 @@
 #include "ScenePassPackage/OvPassExtension.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/OvShapeNode.h"
@@ -21,6 +22,7 @@
 
 #include "FieldPackage/OvField.h"
 #include "MathPackage/OvIntersectionPoint.h"
+#include "MathPackage/OvQuat.h"
 #include "MathPackage/OvVec2.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvK3BinaryStream.h"
@@ -167,6 +169,46 @@ TEST_F(OvCameraPassTest, PassDrawsOnlyWhileItHasACamera)
   EXPECT_EQ(pass->getFxContext(), nullptr);
   mCanvas->render();
   EXPECT_EQ(pixel(4, 16), cCameraBlue);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// A camera under a placed parent looks from its world frame: under a parent at (1, 0, 0)
+// turned a quarter about Z, the view's right is the world's +Y and its up the world's -X, so
+// the quad at the origin, one unit along -X from the camera, shows in the top half.
+TEST_F(OvCameraPassTest, ACameraUnderAPlacedParentLooksFromItsWorldFrame)
+{
+  struct Row
+  {
+    const char* name;
+    OvVec3<double> position;
+    double turn;
+    std::array<int, 2> red, blue;
+  };
+  const double quarter = 1.5707963267948966;
+  const Row rows[] = {
+      {"unplaced", {0, 0, 0}, 0, {16, 16}, {2, 2}},
+      {"moved", {1, 0, 0}, 0, {4, 16}, {24, 16}},
+      {"turned", {0, 0, 0}, quarter, {16, 16}, {2, 2}},
+      {"movedAndTurned", {1, 0, 0}, quarter, {16, 28}, {16, 12}},
+      {"movedAndTurnedBack", {1, 0, 0}, -quarter, {16, 4}, {16, 20}},
+  };
+  OvCameraPass* pass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  addView(pass);
+  OvTransformNode* holder = OvTransformNode::create();
+  ASSERT_TRUE(mScene->insertChild(holder, ~0u));
+  OvCameraNode* camera = OvCameraNode::create();
+  camera->setOrthographic(2.0, -1.0, 1.0);
+  camera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+  ASSERT_TRUE(holder->insertChild(camera, 0));
+  pass->setCameraNode(camera);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    holder->setPosition(row.position);
+    holder->setOrientation(OvFoundation::OvQuat<double>(OvVec3<double>(0, 0, 1), row.turn));
+    mCanvas->render();
+    EXPECT_EQ(pixel(row.red[0], row.red[1]), cCameraRed);
+    EXPECT_EQ(pixel(row.blue[0], row.blue[1]), cCameraBlue);
+  }
   EXPECT_TRUE(mReports.take().empty());
 }
 

@@ -326,6 +326,51 @@ TEST_F(OvShadowVolumeFrameTest, ASpotLightsDepthMapHalvesTheFloorInTheBoxsShadow
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// A directional light's depth map darkens the floor where the box hides the light, on the
+// side away from the light whichever way it shines: along (1, 0, -1) the shadow spans x from
+// 1 to 3, along (-1, 0, -1) from -3 to -1, straight down it lies under the box.
+TEST_F(OvShadowVolumeFrameTest, ADirectionalLightsDepthMapShadowsTheSideAwayFromTheLight)
+{
+  struct Point
+  {
+    double x, y;
+    bool shadowed;
+  };
+  struct Row
+  {
+    const char* name;
+    OvVec3<double> direction;
+    std::vector<Point> points;
+  };
+  const Row rows[] = {
+      {"towardsPlusX", {1, 0, -1}, {{2, 0, true}, {2.4, 0, true}, {-2, 0, false}, {2, 1.5, false}, {4, 0, false}}},
+      {"towardsMinusX", {-1, 0, -1}, {{-2, 0, true}, {-2.4, 0, true}, {2, 0, false}, {-2, 1.5, false}}},
+      {"straightDown", {0, 0, -1}, {{2, 0, false}, {-2, 0, false}, {0, 2, false}}},
+  };
+  OvGraphics::OvShader* floorShader = makeLitShader(0.6f);
+  ASSERT_TRUE(floorShader->addProgramsAsString(cDepthMapVertex, cDepthMapFragment, "Default"));
+  floorShader->setProgramActivation(OvFoundation::eEnabled);
+  OvShapeNode* floor = dynamic_cast<OvShapeNode*>(mScene->editChild(0));
+  ASSERT_NE(floor, nullptr);
+  floor->setShader(floorShader);
+  mLight->setLightType(OvGraphics::OvLight::eDirectional);
+  mLight->setShadowCaster(true);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mLight->setDirection(row.direction);
+    for (int frame = 0; frame < 2; ++frame)
+      mCanvas->render();
+    ASSERT_TRUE(mLight->isShadowCaster());
+    for (const Point& point : row.points) {
+      SCOPED_TRACE(testing::Message() << "at (" << point.x << ", " << point.y << ")");
+      const std::array<int, 3> pixel = floorPixel(point.x, point.y);
+      for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(pixel[channel], point.shadowed ? 76 : 153, 2) << "channel " << channel;
+    }
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 // Receivers of one program under different frames: each draw's world-to-map matrix differs
 // from the last one's, so each reaches the program, and the box's shadow stays where the box
 // hides the light on the half drawn through a transform.

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QRegExp>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 #include <cfloat>
@@ -87,6 +88,17 @@ QWidget* wrapWithSlider(QWidget* parent, QWidget* spinBox, QSlider* slider)
   container->setLayout(layout);
   container->setFocusProxy(spinBox);
   return container;
+}
+
+// The slider shows the spin box's value without sending it back: its positions hold fewer
+// values than the spin box (truncated to its decimals and to 32 bits), so a value sent back
+// would replace the one typed.
+void followSpinBox(QDoubleSpinBox* spinBox, OvQDoubleSlider* slider)
+{
+  QObject::connect(spinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), slider, [slider](double value) {
+    const QSignalBlocker blocker(slider);
+    slider->setValueDouble(value);
+  });
 }
 
 } // namespace
@@ -251,7 +263,7 @@ QWidget* OvQIntEditor::createEditor(QWidget* parent, OvFieldItem* item) const
     slider->setPageStepDouble(std::trunc(step));
     QWidget* container = wrapWithSlider(parent, spinBox, slider);
     connect(slider, &OvQDoubleSlider::valueChangedDouble, spinBox, &QDoubleSpinBox::setValue);
-    connect(spinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), slider, &OvQDoubleSlider::setValueDouble);
+    followSpinBox(spinBox, slider);
     return container;
   }
 
@@ -363,7 +375,7 @@ QWidget* OvQDoubleEditor::createEditor(QWidget* parent, OvFieldItem* item) const
       slider->setSingleStepDouble(step);
       result = wrapWithSlider(parent, spinBox, slider);
       connect(slider, &OvQDoubleSlider::valueChangedDouble, this, &OvQDoubleEditor::sliderValueChangedSlot);
-      connect(spinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), slider, &OvQDoubleSlider::setValueDouble);
+      followSpinBox(spinBox, slider);
     }
   }
   connect(spinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &OvQDoubleEditor::valueChangedSlot);

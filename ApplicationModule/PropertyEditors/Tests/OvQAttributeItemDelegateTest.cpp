@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -233,6 +234,90 @@ TEST_F(OvDelegateTest, ASliderComesOnlyWithARangeNarrowerThanTheValueType)
     mModel.reset();
     object->destroy();
   }
+}
+
+// What the user types into a number cell is what the attribute holds, whatever the decimal
+// separator, the locale and the slider beside the spin box make of it.
+TEST_F(OvDelegateTest, TypedNumbersReachTheAttributeUnchanged)
+{
+  struct Case
+  {
+    const char* name;
+    OvField initial;
+    const char* metaData;
+    QLocale::Language language;
+    const char* typed;
+    OvField expected;
+  };
+  const Case cases[] = {
+      {"point in a C locale", OvField(0.0), "", QLocale::C, "3.5", OvField(3.5)},
+      {"comma in a C locale", OvField(0.0), "", QLocale::C, "3,5", OvField(3.5)},
+      {"point in a German locale", OvField(0.0), "", QLocale::German, "3.5", OvField(3.5)},
+      {"comma in a German locale", OvField(0.0), "", QLocale::German, "3,5", OvField(3.5)},
+      {"a float stays a float", OvField(0.0f), "", QLocale::C, "1.25", OvField(1.25f)},
+      {"hundredths beside a slider", OvField(0.0), "range_min=0;range_max=1;decimals=2;", QLocale::C, "0.29",
+       OvField(0.29)},
+      {"a float beside a slider", OvField(0.0f), "range_min=0;range_max=1;decimals=2;", QLocale::C, "0.57",
+       OvField(0.57f)},
+      {"an unsigned value beyond the slider's positions", OvField(1u), "range_min=1;range_max=4000000000;", QLocale::C,
+       "3000000000", OvField(3000000000u)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDynamicObject* object = OvDynamicObject::create();
+    ASSERT_TRUE(object->addAttribute(false, "Value", c.initial, false, false));
+    object->editAttribute("Value")->setMetaData(c.metaData);
+    mView.reset(new QTreeView());
+    mView->setLocale(QLocale(c.language));
+    mDelegate = new OvQAttributeItemDelegate(mView.get());
+    mView->setItemDelegate(mDelegate);
+    mView->resize(400, 300);
+    mModel.reset(new OvQAttributeModel(nullptr, false, false, false, false, &mCategories));
+    mModel->addItem("Value", {{object, object->getAttribute("Value")}}, nullptr);
+    showModel();
+    QWidget* editor = openEditor(0);
+    ASSERT_NE(editor, nullptr);
+    QAbstractSpinBox* spinBox = qobject_cast<QAbstractSpinBox*>(editor);
+    if (spinBox == nullptr)
+      spinBox = editor->findChild<QAbstractSpinBox*>();
+    ASSERT_NE(spinBox, nullptr);
+    spinBox->selectAll();
+    QTest::keyClicks(spinBox, c.typed);
+    QTest::keyClick(spinBox, Qt::Key_Return);
+    const OvField value = object->getAttributeValue("Value");
+    EXPECT_STREQ(value.getRTTIType().name(), c.expected.getRTTIType().name());
+    EXPECT_EQ(value.toDouble(), c.expected.toDouble());
+    mView.reset();
+    mModel.reset();
+    object->destroy();
+  }
+}
+
+// Moving the slider writes the value it stands for; the slider follows what is typed.
+TEST_F(OvDelegateTest, TheSliderAndTheSpinBoxFollowEachOther)
+{
+  OvDynamicObject* object = OvDynamicObject::create();
+  ASSERT_TRUE(object->addAttribute(true, "Value", OvField(0.0), false, false));
+  object->editAttribute("Value")->setMetaData("range_min=0;range_max=10;decimals=2;");
+  mModel->addItem("Value", {{object, object->getAttribute("Value")}}, nullptr);
+  showModel();
+  QWidget* editor = openEditor(0);
+  ASSERT_NE(editor, nullptr);
+  OvQDoubleSlider* slider = editor->findChild<OvQDoubleSlider*>();
+  OvQDoubleSpinBox* spinBox = editor->findChild<OvQDoubleSpinBox*>();
+  ASSERT_NE(slider, nullptr);
+  ASSERT_NE(spinBox, nullptr);
+  OvModificationCounter counter(*object);
+  slider->setValue(150);
+  EXPECT_EQ(object->getAttributeValue("Value").toDouble(), 1.5);
+  EXPECT_EQ(spinBox->value(), 1.5);
+  EXPECT_EQ(counter.mCount, 1);
+  spinBox->selectAll();
+  QTest::keyClicks(spinBox, "7.25");
+  EXPECT_EQ(slider->value(), 725);
+  EXPECT_EQ(object->getAttributeValue("Value").toDouble(), 7.25);
+  mView.reset();
+  object->destroy();
 }
 
 TEST_F(OvDelegateTest, TextIsWrittenAsUtf8OnEveryKeystroke)

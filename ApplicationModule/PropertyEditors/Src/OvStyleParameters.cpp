@@ -6,6 +6,7 @@
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicAttributeWithSignal.h"
 #include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvException.h"
 #include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvMetaDataHelper.h"
@@ -366,8 +367,14 @@ bool OvStyleParameters::load(const OvURL& url)
     if (objects[i] != nullptr)
       objects[i]->destroy();
   OvDynamicObject* root = OvDynamicObject::cast(objects[0]);
-  if (root == nullptr && objects[0] != nullptr)
-    objects[0]->destroy();
+  if (root == nullptr) {
+    // A file of another kind of object holds no parameters: the current ones stay.
+    if (objects[0] != nullptr)
+      objects[0]->destroy();
+    OvFoundation::OvException::create("OvStyleParameters::load() : The file '" + url.toString() +
+                                      "' holds no parameters.");
+    return false;
+  }
   setObject(root);
   loadedSignal(this, mURL);
   return true;

@@ -8,6 +8,8 @@
 #include "ObjectPackage/OvMetaDataHelper.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/Tests/OvTemporaryFolder.h"
+#include "ObjectPackage/OvSaveAttribute.h"
+#include "StreamPackage/OvIOManager.h"
 
 #include <QColor>
 
@@ -303,6 +305,28 @@ TEST_F(OvStyleParametersFileTest, AFileOfGarbageKeepsTheValues)
   }
   EXPECT_FALSE(mParameters->load(urlOf("garbage.koa")));
   EXPECT_EQ(mParameters->getParamValueByName("Background", "Theme").getValue<OvColor>(), OvColor::white);
+  takeReports();
+}
+
+// A well-formed file whose first object is not a parameter set's root (here a set itself,
+// saved whole) is refused: the set keeps its root and its values and announces no load.
+TEST_F(OvStyleParametersFileTest, AFileOfAnotherClassKeepsTheValues)
+{
+  OvStyleParameters* other = OvStyleParameters::create("other");
+  ASSERT_TRUE(OvFoundation::OvIOManager::msDefaultInstance->saveObject(urlOf("set.koa"), other,
+                                                                       OvFoundation::OvSaveAttribute::null()));
+  other->destroy();
+  takeReports();
+  OvFileSignalCounter fileSignals(*mParameters);
+  OvModificationCounter counter(*mParameters);
+  const OvFoundation::OvDynamicObject* root = mParameters->getObject();
+  EXPECT_FALSE(mParameters->load(urlOf("set.koa")));
+  EXPECT_EQ(mParameters->getObject(), root);
+  EXPECT_EQ(mParameters->getParamValueByName("Margin", "").getValue<int>(), 3);
+  EXPECT_EQ(fileSignals.mLoaded, 0);
+  EXPECT_EQ(counter.mCount, 0);
+  EXPECT_FALSE(takeReports().empty());
+  EXPECT_EQ(OvStyleParameters::create("none", urlOf("set.koa")), nullptr);
   takeReports();
 }
 

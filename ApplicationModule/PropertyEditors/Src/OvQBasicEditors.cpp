@@ -15,7 +15,10 @@
 #include <QFontComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+
+#include <vector>
 
 namespace OvApplication {
 
@@ -233,20 +236,34 @@ void OvQColorEditor::clickedSlot()
   const OvField value = item->getValue();
   if (value.isOfType<OvColor>())
     initial = toQColor(value.getValue<OvColor>());
+  // Each object's own colour, exactly, to put back when the dialog is cancelled after
+  // tracking: the row's colour is a default when the objects disagree, and a QColor holds
+  // bytes only.
+  std::vector<OvField> before;
+  item->getValues(before);
   mColorChanged = false;
   mCurrentItem = item;
-  QColorDialog dialog(initial, button->parentWidget());
-  dialog.setOptions(getHasAlpha(item) ? QColorDialog::ShowAlphaChannel : QColorDialog::ColorDialogOptions());
+  // The dialog is a child of the row's editor, which its host may delete while the dialog
+  // runs: it lives on the heap, and nothing of the row is used once the button is gone.
+  QPointer<QPushButton> guard(button);
+  QPointer<QColorDialog> dialog = new QColorDialog(initial, button->parentWidget());
+  dialog->setOptions(getHasAlpha(item) ? QColorDialog::ShowAlphaChannel : QColorDialog::ColorDialogOptions());
   if (getTrackEditor(item))
-    connect(&dialog, &QColorDialog::currentColorChanged, this, &OvQColorEditor::currentColorChangedSlot);
-  dialog.exec();
-  const QColor selected = dialog.selectedColor();
+    connect(dialog.data(), &QColorDialog::currentColorChanged, this, &OvQColorEditor::currentColorChangedSlot);
+  dialog->exec();
   mCurrentItem = nullptr;
-  if (dialog.result() == QDialog::Accepted && selected.isValid()) {
+  if (dialog.isNull() || guard.isNull()) {
+    delete dialog.data();
+    return;
+  }
+  const QColor selected = dialog->selectedColor();
+  const bool accepted = dialog->result() == QDialog::Accepted;
+  delete dialog.data();
+  if (accepted && selected.isValid()) {
     item->setValue(OvField(toOvColor(selected)));
     setEditorData(button, item);
   } else if (mColorChanged) {
-    item->setValue(OvField(toOvColor(initial)));
+    item->setValues(before);
     setEditorData(button, item);
   }
 }

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QLineEdit>
@@ -418,6 +419,58 @@ INSTANTIATE_TEST_SUITE_P(Rows, OvColorDialogTest,
                                            OvColorDialogCase{"AcceptedWithoutTracking", "track_editor=false;", true,
                                                              QColor(255, 0, 0)}),
                          [](const ::testing::TestParamInfo<OvColorDialogCase>& info) { return info.param.name; });
+
+// Cancelling after the dialog tracked a colour puts back each object's own colour exactly:
+// neither rounded to bytes nor replaced by the colour of the row.
+TEST_F(OvDelegateTest, CancellingTheColourDialogRestoresEveryObjectExactly)
+{
+  const OvColor firstTint(0.3f, 0.6f, 0.1f, 0.45f);
+  const OvColor secondTint(0.7f, 0.2f, 0.9f, 1.0f);
+  OvDynamicObject* first = OvDynamicObject::create();
+  OvDynamicObject* second = OvDynamicObject::create();
+  ASSERT_TRUE(first->addAttribute(true, "Tint", OvField(firstTint), false, false));
+  ASSERT_TRUE(second->addAttribute(true, "Tint", OvField(secondTint), false, false));
+  mModel->addItem("One", {{first, first->getAttribute("Tint")}}, nullptr);
+  mModel->addItem("Both", {{first, first->getAttribute("Tint")}, {second, second->getAttribute("Tint")}}, nullptr);
+  showModel();
+  for (int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    QPushButton* button = qobject_cast<QPushButton*>(openEditor(row));
+    ASSERT_NE(button, nullptr);
+    answerColorDialog(QColor(255, 0, 0), false);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(first->getAttributeValue("Tint").getValue<OvColor>(), firstTint);
+    EXPECT_EQ(second->getAttributeValue("Tint").getValue<OvColor>(), secondTint);
+    mView->closePersistentEditor(mModel->index(row, 1));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  mView.reset();
+  first->destroy();
+  second->destroy();
+}
+
+// The view may close the row's editor while its colour dialog is open (the dialog goes with
+// it): the colour stays as it was and nothing is left to crash on.
+TEST_F(OvDelegateTest, TheRowClosedUnderAnOpenColourDialog)
+{
+  OvDynamicObject* object = OvDynamicObject::create();
+  ASSERT_TRUE(object->addAttribute(true, "Tint", OvField(OvColor(0.0f, 0.0f, 1.0f, 1.0f)), false, false));
+  mModel->addItem("Tint", {{object, object->getAttribute("Tint")}}, nullptr);
+  showModel();
+  QPushButton* button = qobject_cast<QPushButton*>(openEditor(0));
+  ASSERT_NE(button, nullptr);
+  QPointer<OvQMainFieldEditorWidget> host = mView->findChild<OvQMainFieldEditorWidget*>();
+  ASSERT_FALSE(host.isNull());
+  QTimer::singleShot(0, [this, host]() {
+    if (!host.isNull())
+      emit mDelegate->closeEditor(host.data(), QAbstractItemDelegate::NoHint);
+  });
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(host.isNull());
+  EXPECT_EQ(object->getAttributeValue("Tint").getValue<OvColor>(), OvColor(0.0f, 0.0f, 1.0f, 1.0f));
+  mView.reset();
+  object->destroy();
+}
 
 TEST_F(OvAttributeModelTest, ColourCellsShowBytesAndAnOpaqueSwatch)
 {

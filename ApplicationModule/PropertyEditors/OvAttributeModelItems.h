@@ -110,6 +110,10 @@ public:
   int getSubCategoryIndex(const OvFieldItemCategory* category) const;
   OvFieldItemCategory* findSubCategory(const std::string& name) const;
 
+  // True while a row writes values into its objects: the changes those objects then announce
+  // come from an editor that already shows them.
+  static bool isWritingValues() { return msWritingDepth > 0; }
+
   // Whether the pair takes part in reading and writing: a single-valued attribute.
   static bool isTakingPart(const std::pair<OvFoundation::OvObject*, const OvFoundation::OvAttributeInterface*>& pair);
 
@@ -135,6 +139,8 @@ protected:
 
 private:
   void destroyChildren();
+
+  static int msWritingDepth;
 };
 
 class OvFieldContainerElementItem;

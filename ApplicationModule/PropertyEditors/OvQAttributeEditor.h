@@ -104,6 +104,8 @@ protected:
   void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+  // Shows the row's new value in an editor open on it.
+  void refreshOpenEditors(OvFieldItem* row, const QModelIndex& cell);
   bool acceptAttribute(const OvFoundation::OvObject* object, const OvFoundation::OvAttributeInterface* attribute) const;
   void watch(OvFoundation::OvObject* object);
   void unwatch(OvFoundation::OvObject* object);

@@ -26,6 +26,8 @@ public:
   void setSpecializedFieldEditorWidget(QWidget* widget);
   QWidget* getSpecializedFieldEditorWidget() const { return mSpecializedFieldEditorWidget; }
   OvQFieldEditor* getFieldEditor() const { return mFieldEditor; }
+  // The row the widget edits.
+  OvFieldItem* getFieldItem() const { return mFieldItem; }
   QPushButton* getChangeTypeButton() const { return mChangeTypeButton; }
 
 protected slots:

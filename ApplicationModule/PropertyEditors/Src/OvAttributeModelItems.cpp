@@ -238,8 +238,32 @@ void OvFieldItem::getValues(std::vector<OvField>& values) const
   }
 }
 
+namespace {
+
+// Counts the writes of rows in progress for the length of a scope.
+class OvWritingScope
+{
+public:
+  explicit OvWritingScope(int& depth)
+    : mDepth(depth)
+  {
+    ++mDepth;
+  }
+  ~OvWritingScope() { --mDepth; }
+  OvWritingScope(const OvWritingScope&) = delete;
+  OvWritingScope& operator=(const OvWritingScope&) = delete;
+
+private:
+  int& mDepth;
+};
+
+} // namespace
+
+int OvFieldItem::msWritingDepth = 0;
+
 bool OvFieldItem::setValue(const OvField& value)
 {
+  const OvWritingScope writing(msWritingDepth);
   if (value.toOvObject() != nullptr)
     setOpen(false);
   for (const auto& pair : mObjectsAttributes) {
@@ -253,6 +277,7 @@ bool OvFieldItem::setValue(const OvField& value)
 
 bool OvFieldItem::setValues(const std::vector<OvField>& values)
 {
+  const OvWritingScope writing(msWritingDepth);
   size_t k = 0;
   for (const auto& pair : mObjectsAttributes) {
     if (!isTakingPart(pair))

@@ -2,6 +2,7 @@
 
 #include "PropertyEditors/OvQAttributeItemDelegate.h"
 #include "PropertyEditors/OvQAttributeModel.h"
+#include "PropertyEditors/OvQMainFieldEditorWidget.h"
 #include "QtIntegration/OvQtConversions.h"
 
 #include "ObjectPackage/OvAttributeInterface.h"
@@ -483,6 +484,9 @@ void OvQAttributeEditor::editedObjectModifiedSlot(const OvObject* object, OvObje
         mModel->removeRow(rowIndex.row(), rowIndex.parent());
       else {
         row->setOpen(false);
+        row->resetGuiCache();
+        if (!OvFieldItem::isWritingValues())
+          refreshOpenEditors(row, rowIndex.sibling(rowIndex.row(), 1));
         update(rowIndex.sibling(rowIndex.row(), 1));
       }
     }
@@ -615,6 +619,15 @@ void OvQAttributeEditor::setSelectedAttribute(const OvAttributeInterface* attrib
     }
     return;
   }
+}
+
+void OvQAttributeEditor::refreshOpenEditors(OvFieldItem* row, const QModelIndex& cell)
+{
+  // The view hears nothing of the model while an editor is open: an open editor of the row
+  // is given the new value here.
+  for (OvQMainFieldEditorWidget* host : findChildren<OvQMainFieldEditorWidget*>())
+    if (host->getFieldItem() == row && itemDelegate() != nullptr)
+      itemDelegate()->setEditorData(host, cell);
 }
 
 bool OvQAttributeEditor::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)

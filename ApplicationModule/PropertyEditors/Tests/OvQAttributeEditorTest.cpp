@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 
 #include <algorithm>
@@ -141,6 +142,41 @@ TEST_F(OvAttributeEditorTest, TheEditorFollowsValueChangesAndNewAttributes)
   EXPECT_TRUE(getRowNames().count("Added"));
   ASSERT_TRUE(object->removeAttribute("Title"));
   EXPECT_FALSE(getRowNames().count("Title"));
+  mEditor.reset();
+  object->destroy();
+}
+
+// A value changed by the program while its cell is being edited shows in the open editor, and
+// the next keystroke starts from it.
+TEST_F(OvAttributeEditorTest, AnOpenEditorShowsAChangeMadeMeanwhile)
+{
+  OvDynamicObject* object = createDynamic(1);
+  mEditor->editObject(object);
+  mEditor->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+  QModelIndex value;
+  for (int row = 0; row < mEditor->getModel()->rowCount(); ++row)
+    if (mEditor->getModel()->index(row, 0).data().toString() == QStringLiteral("Size"))
+      value = mEditor->getModel()->index(row, 1);
+  ASSERT_TRUE(value.isValid());
+  mEditor->setCurrentIndex(value);
+  mEditor->edit(value);
+  QApplication::processEvents();
+  QSpinBox* spinBox = mEditor->findChild<QSpinBox*>();
+  ASSERT_NE(spinBox, nullptr);
+  EXPECT_EQ(spinBox->value(), 1);
+  object->setAttributeValue("Size", OvField(7));
+  QApplication::processEvents();
+  spinBox = mEditor->findChild<QSpinBox*>();
+  ASSERT_NE(spinBox, nullptr);
+  EXPECT_EQ(spinBox->value(), 7);
+  QTest::keyClick(spinBox, Qt::Key_Up);
+  EXPECT_EQ(object->getAttributeValue("Size").getValue<int>(), 8);
+  // The editor's own writes are not given back to it while the user types.
+  spinBox->selectAll();
+  QTest::keyClicks(spinBox, "42");
+  EXPECT_EQ(spinBox->text(), QStringLiteral("42"));
+  EXPECT_EQ(object->getAttributeValue("Size").getValue<int>(), 42);
   mEditor.reset();
   object->destroy();
 }

@@ -181,6 +181,25 @@ TEST_F(OvAttributeEditorTest, AnOpenEditorShowsAChangeMadeMeanwhile)
   object->destroy();
 }
 
+// With editors drawn in every cell, a changed value is drawn anew, not as the picture of the
+// editor made for the old value.
+TEST_F(OvAttributeEditorTest, ADrawnEditorShowsTheChangedValue)
+{
+  OvDynamicObject* object = createDynamic(1);
+  mEditor->setOptions(OvQAttributeEditor::eGroupByDeclaringType | OvQAttributeEditor::eDisplayEditors);
+  mEditor->editObject(object);
+  mEditor->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+  const QImage before = mEditor->viewport()->grab().toImage();
+  object->setAttributeValue("Size", OvField(7));
+  const QImage changed = mEditor->viewport()->grab().toImage();
+  EXPECT_NE(changed, before);
+  object->setAttributeValue("Size", OvField(1));
+  EXPECT_EQ(mEditor->viewport()->grab().toImage(), before);
+  mEditor.reset();
+  object->destroy();
+}
+
 TEST_F(OvAttributeEditorTest, AReadOnlyEditorOpensNoEditor)
 {
   OvTestWidget widget;

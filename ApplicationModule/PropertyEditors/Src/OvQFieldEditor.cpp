@@ -54,7 +54,17 @@ QWidget* OvQFieldEditor::createFieldEditor(QWidget* parent, OvFieldItem* item, b
 
 void OvQFieldEditor::registerFieldEditor(QWidget* widget, OvFieldItem* item)
 {
+  if (widget == nullptr)
+    return;
+  // The entry goes with its widget, whoever outlives whom: the widgets drawn into cells are
+  // deleted later, possibly after their delegate and view are gone.
+  const auto entry = msFieldItems.find(widget);
+  if (entry != msFieldItems.end()) {
+    entry->second = item;
+    return;
+  }
   msFieldItems.emplace(widget, item);
+  QObject::connect(widget, &QObject::destroyed, [](QObject* destroyed) { unregisterFieldEditor(destroyed); });
 }
 
 void OvQFieldEditor::unregisterFieldEditor(QObject* widget)

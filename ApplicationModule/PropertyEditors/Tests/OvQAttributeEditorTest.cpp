@@ -200,6 +200,40 @@ TEST_F(OvAttributeEditorTest, ADrawnEditorShowsTheChangedValue)
   object->destroy();
 }
 
+// The pictures of editors drawn in the cells are made by widgets deleted later: an attribute
+// editor destroyed before they go leaves nothing behind for the next editor to trip on.
+TEST_F(OvAttributeEditorTest, AnEditorDestroyedWithDrawnCellsLeavesEditingWorking)
+{
+  OvDynamicObject* object = createDynamic(1);
+  mEditor->setOptions(OvQAttributeEditor::eGroupByDeclaringType | OvQAttributeEditor::eDisplayEditors);
+  mEditor->editObject(object);
+  mEditor->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+  mEditor->viewport()->grab();
+  object->setAttributeValue("Size", OvField(7));
+  mEditor->viewport()->grab();
+  mEditor.reset();
+
+  mEditor.reset(new OvQAttributeEditor());
+  mEditor->editObject(object);
+  mEditor->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+  QModelIndex value;
+  for (int row = 0; row < mEditor->getModel()->rowCount(); ++row)
+    if (mEditor->getModel()->index(row, 0).data().toString() == QStringLiteral("Size"))
+      value = mEditor->getModel()->index(row, 1);
+  ASSERT_TRUE(value.isValid());
+  mEditor->setCurrentIndex(value);
+  mEditor->edit(value);
+  QApplication::processEvents();
+  QSpinBox* spinBox = mEditor->findChild<QSpinBox*>();
+  ASSERT_NE(spinBox, nullptr);
+  QTest::keyClick(spinBox, Qt::Key_Up);
+  EXPECT_EQ(object->getAttributeValue("Size").getValue<int>(), 8);
+  mEditor.reset();
+  object->destroy();
+}
+
 TEST_F(OvAttributeEditorTest, AReadOnlyEditorOpensNoEditor)
 {
   OvTestWidget widget;

@@ -5,14 +5,17 @@
 #include "PropertyEditors/OvQAttributeEditor.h"
 #include "PropertyEditors/OvQAttributeModel.h"
 #include "PropertyEditors/OvQMainFieldEditorWidget.h"
+#include "PropertyEditors/OvStyleParametersApplierQss.h"
 
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/Tests/OvTemporaryFolder.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -107,6 +110,65 @@ TEST_F(OvStyleEditorWidgetTest, ParametersAreEditedInTheTree)
   QTest::keyClicks(spinBox, "7");
   EXPECT_EQ(mParameters->getParamValueByName("Margin", "").getValue<int>(), 7);
   EXPECT_GE(changed.count(), 1);
+}
+
+// What the author types in the editor is what the style sheet says.
+TEST_F(OvStyleEditorWidgetTest, TypedValuesReachTheStyleSheet)
+{
+  OvFoundation::Testing::OvTemporaryFolder folder;
+  ASSERT_NO_FATAL_FAILURE(folder.create("ovstyleeditor"));
+  const QString templatePath = QString::fromStdString((folder.getPath() / "style.qsst").string());
+  const QString outputPath = QString::fromStdString((folder.getPath() / "style.qss").string());
+  {
+    QFile file(templatePath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("margin: $$Margin$$; ratio: $$Ratio$$; family: $$Family$$;");
+  }
+  OvStyleParametersApplierQss applier;
+  applier.initialize(templatePath, outputPath);
+  QSignalSpy sheets(&applier, &OvStyleParametersApplierQss::styleSheetUpdated);
+  applier.applyParameters(mParameters, true, true);
+
+  struct Case
+  {
+    const char* name;
+    const char* typed;
+    const char* sheet;
+  };
+  const Case cases[] = {
+      {"Margin", "7", "margin: 7; ratio: 0.5; family: Arial;"},
+      {"Ratio", "0.37", "margin: 7; ratio: 0.37; family: Arial;"},
+      {"Ratio", "0,25", "margin: 7; ratio: 0.25; family: Arial;"},
+      {"Family", "DejaVu Sans", "margin: 7; ratio: 0.25; family: DejaVu Sans;"},
+  };
+  OvQAttributeEditor* editor = mWidget->getAttributeEditor();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.typed);
+    const QModelIndex row = find(QString::fromLatin1(c.name));
+    ASSERT_TRUE(row.isValid());
+    editor->setCurrentIndex(row.sibling(row.row(), 1));
+    editor->edit(row.sibling(row.row(), 1));
+    QApplication::processEvents();
+    OvQMainFieldEditorWidget* host = editor->findChild<OvQMainFieldEditorWidget*>();
+    ASSERT_NE(host, nullptr);
+    QWidget* field = host->findChild<QAbstractSpinBox*>();
+    if (field == nullptr)
+      field = host->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    if (QAbstractSpinBox* spinBox = qobject_cast<QAbstractSpinBox*>(field))
+      spinBox->selectAll();
+    else
+      qobject_cast<QLineEdit*>(field)->selectAll();
+    QTest::keyClicks(field, QString::fromLatin1(c.typed));
+    QTest::keyClick(field, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_FALSE(sheets.isEmpty());
+    EXPECT_EQ(sheets.last().at(0).toString(), QString::fromLatin1(c.sheet));
+    editor->closePersistentEditor(row.sibling(row.row(), 1));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  applier.reset();
+  folder.remove();
 }
 
 TEST_F(OvStyleEditorWidgetTest, TheAuthoringMenuAddsAndDeletes)

@@ -99,5 +99,25 @@ TEST_F(OvStyleParametersApplierQmlTest, LoadingAnotherFileRepublishesTheNewRoot)
   folder.remove();
 }
 
+// Parameters destroyed while published: QML goes on reading without reaching their objects,
+// and the engine side writes nothing more through the map.
+TEST_F(OvStyleParametersApplierQmlTest, DestroyedParametersLeaveQmlReadingSafely)
+{
+  OvStyleParametersApplierQml applier;
+  applier.initialize(mEngine.rootContext(), "params");
+  applier.applyParameters(mParameters, true, true);
+  std::unique_ptr<QObject> viewer = createViewer();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->property("margin").toInt(), 3);
+  mParameters->destroy();
+  mParameters = nullptr;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  std::unique_ptr<QObject> later = createViewer();
+  ASSERT_NE(later, nullptr);
+  EXPECT_NE(later->property("margin").toInt(), 3);
+  EXPECT_NE(later->property("background").value<QColor>(), QColor(Qt::white));
+  applier.reset();
+}
+
 } // namespace
 } // namespace OvApplication

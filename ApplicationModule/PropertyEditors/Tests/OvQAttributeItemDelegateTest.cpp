@@ -7,6 +7,7 @@
 #include "PropertyEditors/OvQMainFieldEditorWidget.h"
 #include "PropertyEditors/OvQNumericEditors.h"
 
+#include "AnimationPackage/OvActivationState.h"
 #include "MathPackage/OvColor.h"
 #include "QtIntegration/OvQtConversions.h"
 #include "ObjectPackage/OvDynamicObject.h"
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QFontComboBox>
 #include <QPointer>
 #include <QKeyEvent>
 #include <QLocale>
@@ -317,6 +320,80 @@ TEST_F(OvDelegateTest, TheSliderAndTheSpinBoxFollowEachOther)
   QTest::keyClicks(spinBox, "7.25");
   EXPECT_EQ(slider->value(), 725);
   EXPECT_EQ(object->getAttributeValue("Value").toDouble(), 7.25);
+  mView.reset();
+  object->destroy();
+}
+
+// An enumeration is edited by its value names: loading writes nothing, a choice writes the
+// chosen value, and a value outside the names reads as an error in its cell.
+TEST_F(OvDelegateTest, EnumerationsAreChosenByName)
+{
+  OvDynamicObject* object = OvDynamicObject::create();
+  ASSERT_TRUE(object->addAttribute(true, "State", OvField(OvFoundation::eDisabled), false, false));
+  ASSERT_TRUE(
+      object->addAttribute(true, "Outside", OvField(static_cast<OvFoundation::OvActivationState>(7)), false, false));
+  mModel->addItem("State", {{object, object->getAttribute("State")}}, nullptr);
+  OvFieldItem* outsideItem = mModel->addItem("Outside", {{object, object->getAttribute("Outside")}}, nullptr);
+  showModel();
+  OvQFieldEditor* enumEditor = OvQAttributeItemDelegate::findFieldEditor(outsideItem);
+  ASSERT_NE(dynamic_cast<OvQEnumEditor*>(enumEditor), nullptr);
+  EXPECT_EQ(enumEditor->getText(outsideItem), QStringLiteral("#Error: Invalid Value"));
+  OvModificationCounter counter(*object);
+  QComboBox* box = qobject_cast<QComboBox*>(openEditor(0));
+  ASSERT_NE(box, nullptr);
+  QStringList names;
+  for (int i = 0; i < box->count(); ++i)
+    names << box->itemText(i);
+  EXPECT_EQ(names, QStringList({"Enabled", "Disabled", "DefaultActivation"}));
+  EXPECT_EQ(box->currentText(), QStringLiteral("Disabled"));
+  EXPECT_EQ(counter.mCount, 0);
+  QTest::keyClick(box, Qt::Key_Down);
+  const OvField state = object->getAttributeValue("State");
+  ASSERT_TRUE(state.isOfType<OvFoundation::OvActivationState>());
+  EXPECT_EQ(state.getValue<OvFoundation::OvActivationState>(), OvFoundation::eDefaultActivation);
+  EXPECT_EQ(counter.mCount, 1);
+
+  mView->closePersistentEditor(mModel->index(0, 1));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QComboBox* outside = qobject_cast<QComboBox*>(openEditor(1));
+  ASSERT_NE(outside, nullptr);
+  EXPECT_EQ(outside->currentIndex(), -1);
+  EXPECT_EQ(counter.mCount, 1);
+  mView.reset();
+  object->destroy();
+}
+
+// A text marked as a font family is chosen in a font list, or typed there; any other kind of
+// text is typed in a line.
+TEST_F(OvDelegateTest, FontFamiliesAreChosenOrTyped)
+{
+  OvDynamicObject* object = OvDynamicObject::create();
+  ASSERT_TRUE(object->addAttribute(true, "Family", OvField(std::string("Nothing Such")), false, false));
+  ASSERT_TRUE(object->addAttribute(true, "Path", OvField(std::string("a")), false, false));
+  object->editAttribute("Family")->setMetaData("string_type=font-family;");
+  object->editAttribute("Path")->setMetaData("string_type=path;");
+  mModel->addItem("Family", {{object, object->getAttribute("Family")}}, nullptr);
+  mModel->addItem("Path", {{object, object->getAttribute("Path")}}, nullptr);
+  showModel();
+  OvModificationCounter counter(*object);
+  QFontComboBox* box = qobject_cast<QFontComboBox*>(openEditor(0));
+  ASSERT_NE(box, nullptr);
+  ASSERT_GT(box->count(), 1);
+  EXPECT_EQ(box->currentText(), QStringLiteral("Nothing Such"));
+  EXPECT_EQ(counter.mCount, 0);
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Down);
+  EXPECT_EQ(QString::fromStdString(object->getAttributeValue("Family").getValue<std::string>()), box->currentText());
+  box->lineEdit()->selectAll();
+  QTest::keyClicks(box->lineEdit(), "Zq Family");
+  EXPECT_EQ(object->getAttributeValue("Family").getValue<std::string>(), "Zq Family");
+
+  mView->closePersistentEditor(mModel->index(0, 1));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QWidget* path = openEditor(1);
+  ASSERT_NE(path, nullptr);
+  EXPECT_NE(qobject_cast<QLineEdit*>(path), nullptr);
+  EXPECT_EQ(qobject_cast<QFontComboBox*>(path), nullptr);
   mView.reset();
   object->destroy();
 }

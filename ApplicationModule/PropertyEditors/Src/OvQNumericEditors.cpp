@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -57,6 +58,17 @@ bool isUnsignedType(const std::type_info& type)
 bool isWideUnsignedType(const std::type_info& type)
 {
   return type == typeid(unsigned int) || type == typeid(uint64_t) || type == typeid(unsigned long long);
+}
+
+// A number brought within what the value type holds: a short value never takes a number
+// whose low bits alone it would keep.
+int boundToValueType(const std::type_info& type, int value)
+{
+  if (type == typeid(unsigned short))
+    return std::min(std::max(value, 0), 65535);
+  if (type == typeid(short))
+    return std::min(std::max(value, -32768), 32767);
+  return value;
 }
 
 template <typename SpinBox> SpinBox* findSpinBox(QWidget* widget)
@@ -267,15 +279,18 @@ QWidget* OvQIntEditor::createEditor(QWidget* parent, OvFieldItem* item) const
     return container;
   }
 
+  const std::type_info& valueType = attribute->getValueRTTIType();
+  const int lowest = boundToValueType(valueType, truncateToInt(minimum));
+  const int highest = boundToValueType(valueType, truncateToInt(maximum));
   QSpinBox* spinBox = new QSpinBox(parent);
   spinBox->setSingleStep(truncateToInt(step));
-  spinBox->setRange(truncateToInt(minimum), truncateToInt(maximum));
+  spinBox->setRange(lowest, highest);
   spinBox->setAutoFillBackground(true);
   connect(spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &OvQIntEditor::valueChangedSlot);
   if (!showSlider)
     return spinBox;
   QSlider* slider = new QSlider(Qt::Horizontal, nullptr);
-  slider->setRange(truncateToInt(minimum), truncateToInt(maximum));
+  slider->setRange(lowest, highest);
   slider->setSingleStep(truncateToInt(step));
   slider->setPageStep(truncateToInt(step));
   QWidget* container = wrapWithSlider(parent, spinBox, slider);

@@ -297,6 +297,49 @@ TEST_F(OvDelegateTest, TypedNumbersReachTheAttributeUnchanged)
   }
 }
 
+// A short value never takes a number it cannot hold: what the spin box shows is what the
+// attribute holds, never the low bits of a larger number.
+TEST_F(OvDelegateTest, ShortValuesHoldWhatTheSpinBoxShows)
+{
+  struct Case
+  {
+    const char* name;
+    OvField initial;
+    const char* typed;
+    int64_t shown;
+  };
+  const Case cases[] = {
+      {"unsigned short at its top", OvField(static_cast<unsigned short>(1)), "65535", 65535},
+      {"unsigned short beyond its top", OvField(static_cast<unsigned short>(1)), "70000", 7000},
+      {"short beyond its top", OvField(static_cast<short>(1)), "40000", 4000},
+      {"short below its bottom", OvField(static_cast<short>(1)), "-40000", -4000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDynamicObject* object = OvDynamicObject::create();
+    ASSERT_TRUE(object->addAttribute(false, "Value", c.initial, false, false));
+    mView.reset(new QTreeView());
+    mDelegate = new OvQAttributeItemDelegate(mView.get());
+    mView->setItemDelegate(mDelegate);
+    mView->resize(400, 300);
+    mModel.reset(new OvQAttributeModel(nullptr, false, false, false, false, &mCategories));
+    mModel->addItem("Value", {{object, object->getAttribute("Value")}}, nullptr);
+    showModel();
+    QSpinBox* spinBox = qobject_cast<QSpinBox*>(openEditor(0));
+    ASSERT_NE(spinBox, nullptr);
+    spinBox->selectAll();
+    QTest::keyClicks(spinBox, c.typed);
+    QTest::keyClick(spinBox, Qt::Key_Return);
+    EXPECT_EQ(spinBox->value(), c.shown);
+    const OvField value = object->getAttributeValue("Value");
+    EXPECT_STREQ(value.getRTTIType().name(), c.initial.getRTTIType().name());
+    EXPECT_EQ(value.toInt(), c.shown);
+    mView.reset();
+    mModel.reset();
+    object->destroy();
+  }
+}
+
 // Moving the slider writes the value it stands for; the slider follows what is typed.
 TEST_F(OvDelegateTest, TheSliderAndTheSpinBoxFollowEachOther)
 {

@@ -380,7 +380,12 @@ QWidget* OvQDoubleEditor::createEditor(QWidget* parent, OvFieldItem* item) const
     const bool hasRange = minimum != -DBL_MAX && maximum != DBL_MAX;
     spinBox->setSingleStep(step);
     spinBox->setDecimals(decimals);
-    spinBox->setRange(minimum, maximum);
+    // A float value takes no number beyond its largest (it would become infinite).
+    if (attribute->getValueRTTIType() == typeid(float))
+      spinBox->setRange(std::min(std::max(minimum, double(-FLT_MAX)), double(FLT_MAX)),
+                        std::min(std::max(maximum, double(-FLT_MAX)), double(FLT_MAX)));
+    else
+      spinBox->setRange(minimum, maximum);
     spinBox->setAutoFillBackground(true);
     if (hasRange && readBoolean(attribute, "show_slider", true)) {
       OvQDoubleSlider* slider =

@@ -265,6 +265,8 @@ TEST_F(OvDelegateTest, TypedNumbersReachTheAttributeUnchanged)
        OvField(0.57f)},
       {"an unsigned value beyond the slider's positions", OvField(1u), "range_min=1;range_max=4000000000;", QLocale::C,
        "3000000000", OvField(3000000000u)},
+      {"a float takes no number beyond its largest", OvField(0.0f), "", QLocale::C,
+       "9999999999999999999999999999999999999999", OvField(1e38f)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -12,7 +12,9 @@
 #include <QHBoxLayout>
 #include <QLocale>
 
+#include <algorithm>
 #include <cfloat>
+#include <string>
 #include <vector>
 
 namespace OvApplication {
@@ -87,6 +89,19 @@ void writeComponent(OvFieldItem* item, unsigned index, double edited, const ToVe
     value = toField(c, value.getRTTIType());
   }
   item->setValues(values);
+}
+
+// The components of a float vector take no number beyond the largest float (it would
+// become infinite).
+void boundToFloat(QWidget* widget, const OvFoundation::OvAttributeInterface* attribute)
+{
+  const std::string type = attribute->getValueRTTIType().name();
+  if (type != typeid(OvVec2<float>).name() && type != typeid(OvVec3<float>).name())
+    return;
+  const double largest = FLT_MAX;
+  for (OvQDoubleSpinBox* box : widget->findChildren<OvQDoubleSpinBox*>())
+    box->setRange(std::min(std::max(box->minimum(), -largest), largest),
+                  std::min(std::max(box->maximum(), -largest), largest));
 }
 
 } // namespace
@@ -271,6 +286,8 @@ QWidget* OvQVec3dEditor::createEditor(QWidget* parent, OvFieldItem* item) const
   if (item != nullptr && item->getAttribute() != nullptr)
     configureWidget(item->getAttribute()->getMetaDataObject(), widget, 0.1,
                     OvVec3<double>(-DBL_MAX, -DBL_MAX, -DBL_MAX), OvVec3<double>(DBL_MAX, DBL_MAX, DBL_MAX));
+  if (item != nullptr && item->getAttribute() != nullptr)
+    boundToFloat(widget, item->getAttribute());
   widget->setAutoFillBackground(true);
   connect(widget, &OvQVec3dWidget::valueChanged, this, &OvQVec3dEditor::valueChangedSlot);
   return widget;
@@ -365,6 +382,7 @@ QWidget* OvQVec2dEditor::createEditor(QWidget* parent, OvFieldItem* item) const
     widget->configure(
         metaData->getNumericValue("range_min", -DBL_MAX, true), metaData->getNumericValue("range_max", DBL_MAX, true),
         metaData->getNumericValue("step", 0.1, true), int(metaData->getNumericValue("decimals", 3.0, true)));
+    boundToFloat(widget, item->getAttribute());
   }
   connect(widget, &OvQVec2dWidget::valueChanged, this, &OvQVec2dEditor::valueChangedSlot);
   return widget;

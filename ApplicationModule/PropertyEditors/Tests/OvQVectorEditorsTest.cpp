@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <cmath>
 #include <memory>
 
 namespace OvApplication {
@@ -117,6 +118,38 @@ TEST_F(OvVectorEditorTest, FloatVectorsStayFloat)
   const OvField value = mFirst->getAttributeValue("Position");
   ASSERT_TRUE(value.isOfType<OvVec2<float>>());
   EXPECT_EQ(value.getValue<OvVec2<float>>(), OvVec2<float>(1.5f, 3.0f));
+}
+
+// A component of a float vector takes no number beyond the largest float.
+TEST_F(OvVectorEditorTest, FloatComponentsStayFinite)
+{
+  struct Case
+  {
+    const char* name;
+    OvField value;
+  };
+  const Case cases[] = {
+      {"two components", OvField(OvVec2<float>(1.5f, 2.0f))},
+      {"three components", OvField(OvVec3<float>(1.5f, 2.0f, 0.0f))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mFirst->removeAttribute("Position");
+    mSecond->removeAttribute("Position");
+    QWidget* widget = openSharedRow(c.value, c.value);
+    ASSERT_NE(widget, nullptr);
+    QList<OvQDoubleSpinBox*> boxes = widget->findChildren<OvQDoubleSpinBox*>();
+    ASSERT_GE(boxes.size(), 2);
+    boxes[1]->selectAll();
+    QTest::keyClicks(boxes[1], "9999999999999999999999999999999999999999");
+    const OvField value = mFirst->getAttributeValue("Position");
+    ASSERT_STREQ(value.getRTTIType().name(), c.value.getRTTIType().name());
+    const float component =
+        value.isOfType<OvVec2<float>>() ? value.getValue<OvVec2<float>>()[1] : value.getValue<OvVec3<float>>()[1];
+    EXPECT_TRUE(std::isfinite(component)) << component;
+    mView.reset();
+    mModel.reset();
+  }
 }
 
 TEST_F(OvAttributeModelTest, VectorRangesComeFromOneNumberOrAList)

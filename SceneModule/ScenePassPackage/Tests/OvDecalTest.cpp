@@ -312,19 +312,26 @@ TEST(OvDecalManagerTest, UpdateDropsEveryExpiredDecalAndCountsTheOthersDown)
 
 TEST(OvDecalManagerTest, ADecalExpiresAtTheFirstUpdateAfterItsLife)
 {
+  // A decal of a minute's life stands for "not yet": a short life's first update could come
+  // after it on a busy machine.
+  OvDecalManager* lastingManager = OvDecalManager::create("lasting", 10);
   OvDecalManager* manager = OvDecalManager::create("m", 10);
   OvGroupNode* group = OvGroupNode::create();
+  OvFlatDecal* lasting = makeDecal(lastingManager, 60000);
   OvFlatDecal* decal = makeDecal(manager, 30);
+  group->insertChild(lasting, ~0u);
   group->insertChild(decal, ~0u);
-  manager->update();
-  EXPECT_EQ(group->getNbChildren(), 1u) << "not yet";
   std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  lastingManager->update();
   manager->update();
-  EXPECT_EQ(group->getNbChildren(), 0u);
+  ASSERT_EQ(group->getNbChildren(), 1u);
+  EXPECT_EQ(group->getChild(0), lasting) << "not yet";
+  EXPECT_EQ(lastingManager->getNbDecals(), 1u);
   EXPECT_EQ(manager->getNbDecals(), 0u);
   EXPECT_FALSE(isInTaskTree(*manager));
   group->destroy();
   manager->destroy();
+  lastingManager->destroy();
 }
 
 // A manager destroyed before its decals leaves them unmanaged, pointing at no manager; their

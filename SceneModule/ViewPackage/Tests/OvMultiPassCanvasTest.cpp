@@ -609,14 +609,18 @@ TEST_F(OvCanvasRenderTest, ARelativeGraphicsViewFollowsTheCanvasThroughAResize)
         const int y1 = y0 + expected.size.y - 1;
         EXPECT_EQ(canvasPixel(x0, y0), cBlue);
         EXPECT_EQ(canvasPixel(x1, y1), cBlue);
-        if (x0 > 0)
+        if (x0 > 0) {
           EXPECT_EQ(canvasPixel(x0 - 1, y0), cRed);
-        if (y0 > 0)
+        }
+        if (y0 > 0) {
           EXPECT_EQ(canvasPixel(x0, y0 - 1), cRed);
-        if (x1 + 1 < int(mCanvas->getWidth()))
+        }
+        if (x1 + 1 < int(mCanvas->getWidth())) {
           EXPECT_EQ(canvasPixel(x1 + 1, y1), cRed);
-        if (y1 + 1 < int(mCanvas->getHeight()))
+        }
+        if (y1 + 1 < int(mCanvas->getHeight())) {
           EXPECT_EQ(canvasPixel(x1, y1 + 1), cRed);
+        }
       }
       mCanvas->removeGraphicsView(*view, true);
       EXPECT_EQ(mCanvas->getNbGraphicsViews(), 0u);

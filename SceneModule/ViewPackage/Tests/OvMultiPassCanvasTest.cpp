@@ -76,6 +76,23 @@ protected:
     EXPECT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
     return view;
   }
+  // A whole-canvas view whose red main pass renders into a pooled target between a blue pass
+  // "Before", into a pooled target of the canvas's size, and a green pass "After".
+  OvGraphicsViewMultiPass* addViewBetweenTwoPasses(std::vector<OvRecordingPass::OvRecord>* journal)
+  {
+    OvGraphicsViewMultiPass* view = addView(OvColor(1, 0, 0, 1), 0.0, 1.0, journal);
+    OvFrameBufferFormat format(1, OvPixelFormat::create("R8G8B8A8"), OvPixelFormat::create("D32"), nullptr);
+    OvRecordingPass* before = OvRecordingPass::create("Before", -1.0f, journal);
+    before->setSize(-1, -1);
+    before->setFrameBufferFormat(format);
+    before->setBackgroundColor(OvColor(0, 0, 1, 1));
+    OvRecordingPass* after = OvRecordingPass::create("After", 1.0f, journal);
+    after->setBackgroundColor(OvColor(0, 1, 0, 1));
+    view->editMainPass()->setFrameBufferFormat(format);
+    view->addPass(before);
+    view->addPass(after);
+    return view;
+  }
   // Reads the canvas's own buffer.
   std::array<int, 4> canvasPixel(int x, int y)
   {
@@ -120,17 +137,7 @@ TEST_F(OvCanvasRenderTest, AViewClearsOnlyItsPart)
 TEST_F(OvCanvasRenderTest, IntermediatePassesRenderIntoPublishedPoolBuffers)
 {
   std::vector<OvRecordingPass::OvRecord> journal;
-  OvGraphicsViewMultiPass* view = addView(OvColor(1, 0, 0, 1), 0.0, 1.0, &journal);
-  OvFrameBufferFormat format(1, OvPixelFormat::create("R8G8B8A8"), OvPixelFormat::create("D32"), nullptr);
-  OvRecordingPass* before = OvRecordingPass::create("Before", -1.0f, &journal);
-  before->setSize(-1, -1);
-  before->setFrameBufferFormat(format);
-  before->setBackgroundColor(OvColor(0, 0, 1, 1));
-  OvRecordingPass* after = OvRecordingPass::create("After", 1.0f, &journal);
-  after->setBackgroundColor(OvColor(0, 1, 0, 1));
-  view->editMainPass()->setFrameBufferFormat(format);
-  view->addPass(before);
-  view->addPass(after);
+  addViewBetweenTwoPasses(&journal);
   mCanvas->render();
 
   ASSERT_EQ(journal.size(), 3u);
@@ -162,17 +169,7 @@ TEST_F(OvCanvasRenderTest, IntermediatePassesRenderIntoPublishedPoolBuffers)
 TEST_F(OvCanvasRenderTest, PooledPassTargetsFollowTheCanvasSize)
 {
   std::vector<OvRecordingPass::OvRecord> journal;
-  OvGraphicsViewMultiPass* view = addView(OvColor(1, 0, 0, 1), 0.0, 1.0, &journal);
-  OvFrameBufferFormat format(1, OvPixelFormat::create("R8G8B8A8"), OvPixelFormat::create("D32"), nullptr);
-  OvRecordingPass* before = OvRecordingPass::create("Before", -1.0f, &journal);
-  before->setSize(-1, -1);
-  before->setFrameBufferFormat(format);
-  before->setBackgroundColor(OvColor(0, 0, 1, 1));
-  OvRecordingPass* after = OvRecordingPass::create("After", 1.0f, &journal);
-  after->setBackgroundColor(OvColor(0, 1, 0, 1));
-  view->editMainPass()->setFrameBufferFormat(format);
-  view->addPass(before);
-  view->addPass(after);
+  addViewBetweenTwoPasses(&journal);
   const std::pair<unsigned, unsigned> sizes[] = {{64, 64}, {48, 32}, {20, 40}, {64, 64}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));

@@ -19,6 +19,7 @@
 #include "ViewPackage/OvSorter.h"
 
 #include "StreamPackage/OvK3Stream.h"
+#include "StreamPackage/OvK4Stream.h"
 #include "StreamPackage/OvStream.h"
 #include "SystemPackage/OvDateTime.h"
 #include "SystemPackage/OvThread.h"
@@ -380,7 +381,9 @@ OvFoundation::OvStream& OvDecal::read(OvFoundation::OvStream& stream)
   if (stream.readField(cParametersField)) {
     OvFoundation::OvObject* object = stream.createObject(nullptr);
     OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
+    OvFoundation::OvK4Stream* k4 = dynamic_cast<OvFoundation::OvK4Stream*>(&stream);
     const bool isNew = object != nullptr && k3 != nullptr && k3->isLastObjectNew();
+    const bool isNewToK4 = object != nullptr && k4 != nullptr && k4->isLastObjectNew();
     const OvDecalParameters* read = OvDecalParameters::cast(object);
     if (read != nullptr && read != mParameters.get() && read->getAttached() == nullptr) {
       const bool valid = read->isValid();
@@ -393,6 +396,8 @@ OvFoundation::OvStream& OvDecal::read(OvFoundation::OvStream& stream)
     // before in the file belongs to its first holder.
     if (object != nullptr && k3 != nullptr && object != mParameters.get())
       k3->dropObject(object, isNew);
+    else if (isNewToK4 && object != mParameters.get())
+      k4->returnLoadedObject(object);
     stream.endField();
   }
   if (stream.readField(cTimestampField)) {

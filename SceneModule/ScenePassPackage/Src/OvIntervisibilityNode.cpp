@@ -21,6 +21,7 @@
 #include "MathPackage/OvQuat.h"
 #include "MathPackage/OvVec3.h"
 #include "StreamPackage/OvK3Stream.h"
+#include "StreamPackage/OvK4Stream.h"
 #include "StreamPackage/OvStream.h"
 
 #include <cmath>
@@ -589,15 +590,19 @@ OvFoundation::OvStream& OvIntervisibilityNode::write(OvFoundation::OvStream& str
 
 namespace {
 // The nested projection: its values are copied, and an object the record made is forgotten
-// by the stream and destroyed, whatever its class.
+// by the stream and destroyed, whatever its class (a K4 load ends it when the load ends).
 void readObserverProjection(OvFoundation::OvStream& stream, OvGraphics::OvProjection& into)
 {
   OvFoundation::OvObject* object = stream.createObject(nullptr);
+  OvFoundation::OvK4Stream* k4 = dynamic_cast<OvFoundation::OvK4Stream*>(&stream);
+  const bool isNewToK4 = object != nullptr && k4 != nullptr && k4->isLastObjectNew();
   if (const OvGraphics::OvProjection* projection = dynamic_cast<const OvGraphics::OvProjection*>(object))
     into = *projection;
   OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
   if (object != nullptr && k3 != nullptr)
     k3->dropObject(object, k3->isLastObjectNew());
+  else if (isNewToK4)
+    k4->returnLoadedObject(object);
 }
 
 template <class T> void readObserverValue(OvFoundation::OvStream& stream, const char* name, T& value)

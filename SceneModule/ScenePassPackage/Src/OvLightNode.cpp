@@ -8,6 +8,7 @@
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvMathUtils.h"
 #include "StreamPackage/OvK3Stream.h"
+#include "StreamPackage/OvK4Stream.h"
 #include "StreamPackage/OvStream.h"
 
 #include <limits>
@@ -264,15 +265,21 @@ OvFoundation::OvStream& OvLightNode::read(OvFoundation::OvStream& stream)
     return stream;
   OvFoundation::OvObject* object = stream.createObject(nullptr);
   OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
-  const bool isNew = object != nullptr && k3 != nullptr && k3->isLastObjectNew();
+  OvFoundation::OvK4Stream* k4 = dynamic_cast<OvFoundation::OvK4Stream*>(&stream);
+  const bool isNew =
+      object != nullptr && ((k3 != nullptr && k3->isLastObjectNew()) || (k4 != nullptr && k4->isLastObjectNew()));
   const OvGraphics::OvLight* light = dynamic_cast<const OvGraphics::OvLight*>(object);
   if (light != nullptr && light != mLight.getPointer()) {
     *mLight = *light;
     mLocalFrame.setComponents(mLight->getPosition(), lightFrontRotation(mLight->getDirection()));
     invalidateWorldFrame();
   }
+  // The light read is copied: what the stream made for this field goes back to it (K4 ends it
+  // with the load), a light found by its identifier stays its holder's.
   if (object != nullptr && k3 != nullptr && object != mLight.getPointer())
     k3->dropObject(object, isNew);
+  else if (isNew && k4 != nullptr && object != mLight.getPointer())
+    k4->returnLoadedObject(object);
   stream.endField();
   return stream;
 }

@@ -146,6 +146,22 @@ TEST_F(OvAttributeEditorTest, TheEditorFollowsValueChangesAndNewAttributes)
   object->destroy();
 }
 
+// Opens the editor of the "Size" value as a click on its cell would: its spin box, null when
+// there is no such row or editor.
+QSpinBox* openSizeEditor(OvQAttributeEditor& editor)
+{
+  QModelIndex value;
+  for (int row = 0; row < editor.getModel()->rowCount(); ++row)
+    if (editor.getModel()->index(row, 0).data().toString() == QStringLiteral("Size"))
+      value = editor.getModel()->index(row, 1);
+  if (!value.isValid())
+    return nullptr;
+  editor.setCurrentIndex(value);
+  editor.edit(value);
+  QApplication::processEvents();
+  return editor.findChild<QSpinBox*>();
+}
+
 // A value changed by the program while its cell is being edited shows in the open editor, and
 // the next keystroke starts from it.
 TEST_F(OvAttributeEditorTest, AnOpenEditorShowsAChangeMadeMeanwhile)
@@ -154,15 +170,7 @@ TEST_F(OvAttributeEditorTest, AnOpenEditorShowsAChangeMadeMeanwhile)
   mEditor->editObject(object);
   mEditor->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
-  QModelIndex value;
-  for (int row = 0; row < mEditor->getModel()->rowCount(); ++row)
-    if (mEditor->getModel()->index(row, 0).data().toString() == QStringLiteral("Size"))
-      value = mEditor->getModel()->index(row, 1);
-  ASSERT_TRUE(value.isValid());
-  mEditor->setCurrentIndex(value);
-  mEditor->edit(value);
-  QApplication::processEvents();
-  QSpinBox* spinBox = mEditor->findChild<QSpinBox*>();
+  QSpinBox* spinBox = openSizeEditor(*mEditor);
   ASSERT_NE(spinBox, nullptr);
   EXPECT_EQ(spinBox->value(), 1);
   object->setAttributeValue("Size", OvField(7));
@@ -218,15 +226,7 @@ TEST_F(OvAttributeEditorTest, AnEditorDestroyedWithDrawnCellsLeavesEditingWorkin
   mEditor->editObject(object);
   mEditor->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
-  QModelIndex value;
-  for (int row = 0; row < mEditor->getModel()->rowCount(); ++row)
-    if (mEditor->getModel()->index(row, 0).data().toString() == QStringLiteral("Size"))
-      value = mEditor->getModel()->index(row, 1);
-  ASSERT_TRUE(value.isValid());
-  mEditor->setCurrentIndex(value);
-  mEditor->edit(value);
-  QApplication::processEvents();
-  QSpinBox* spinBox = mEditor->findChild<QSpinBox*>();
+  QSpinBox* spinBox = openSizeEditor(*mEditor);
   ASSERT_NE(spinBox, nullptr);
   QTest::keyClick(spinBox, Qt::Key_Up);
   EXPECT_EQ(object->getAttributeValue("Size").getValue<int>(), 8);

@@ -69,6 +69,27 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowExposed(mView.get()));
   }
 
+  // A new view, delegate and model showing the object's attribute "Value" alone, the view in
+  // the locale given.
+  void showValueInAFreshView(OvDynamicObject& object, const QLocale& locale = QLocale())
+  {
+    mView.reset(new QTreeView());
+    mView->setLocale(locale);
+    mDelegate = new OvQAttributeItemDelegate(mView.get());
+    mView->setItemDelegate(mDelegate);
+    mView->resize(400, 300);
+    mModel.reset(new OvQAttributeModel(nullptr, false, false, false, false, &mCategories));
+    mModel->addItem("Value", {{&object, object.getAttribute("Value")}}, nullptr);
+    showModel();
+  }
+
+  // The spin box of a field editor: the editor itself, or the one beside its slider.
+  static QAbstractSpinBox* spinBoxOf(QWidget* editor)
+  {
+    QAbstractSpinBox* spinBox = qobject_cast<QAbstractSpinBox*>(editor);
+    return spinBox != nullptr ? spinBox : editor->findChild<QAbstractSpinBox*>();
+  }
+
   // Opens the value cell's editor as a double click would, and gives the field editor's
   // own widget.
   QWidget* openEditor(int row)
@@ -218,20 +239,12 @@ TEST_F(OvDelegateTest, ASliderComesOnlyWithARangeNarrowerThanTheValueType)
     ASSERT_TRUE(object->addAttribute(false, "Value", c.value, false, false));
     object->editAttribute("Value")->setMetaData(c.metaData);
     // A fresh view and model for each case, so that no earlier editor is found.
-    mView.reset(new QTreeView());
-    mDelegate = new OvQAttributeItemDelegate(mView.get());
-    mView->setItemDelegate(mDelegate);
-    mView->resize(400, 300);
-    mModel.reset(new OvQAttributeModel(nullptr, false, false, false, false, &mCategories));
-    mModel->addItem("Value", {{object, object->getAttribute("Value")}}, nullptr);
-    showModel();
+    ASSERT_NO_FATAL_FAILURE(showValueInAFreshView(*object));
     QWidget* editor = openEditor(0);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->findChild<QAbstractSlider*>() != nullptr, c.slider);
     EXPECT_EQ(editor->objectName() == QStringLiteral("editorWidget"), c.slider);
-    QAbstractSpinBox* spinBox = qobject_cast<QAbstractSpinBox*>(editor);
-    if (spinBox == nullptr)
-      spinBox = editor->findChild<QAbstractSpinBox*>();
+    QAbstractSpinBox* spinBox = spinBoxOf(editor);
     ASSERT_NE(spinBox, nullptr);
     EXPECT_EQ(spinBox->text(), QStringLiteral("7"));
     mView.reset();
@@ -273,19 +286,10 @@ TEST_F(OvDelegateTest, TypedNumbersReachTheAttributeUnchanged)
     OvDynamicObject* object = OvDynamicObject::create();
     ASSERT_TRUE(object->addAttribute(false, "Value", c.initial, false, false));
     object->editAttribute("Value")->setMetaData(c.metaData);
-    mView.reset(new QTreeView());
-    mView->setLocale(QLocale(c.language));
-    mDelegate = new OvQAttributeItemDelegate(mView.get());
-    mView->setItemDelegate(mDelegate);
-    mView->resize(400, 300);
-    mModel.reset(new OvQAttributeModel(nullptr, false, false, false, false, &mCategories));
-    mModel->addItem("Value", {{object, object->getAttribute("Value")}}, nullptr);
-    showModel();
+    ASSERT_NO_FATAL_FAILURE(showValueInAFreshView(*object, QLocale(c.language)));
     QWidget* editor = openEditor(0);
     ASSERT_NE(editor, nullptr);
-    QAbstractSpinBox* spinBox = qobject_cast<QAbstractSpinBox*>(editor);
-    if (spinBox == nullptr)
-      spinBox = editor->findChild<QAbstractSpinBox*>();
+    QAbstractSpinBox* spinBox = spinBoxOf(editor);
     ASSERT_NE(spinBox, nullptr);
     spinBox->selectAll();
     QTest::keyClicks(spinBox, c.typed);
@@ -320,13 +324,7 @@ TEST_F(OvDelegateTest, ShortValuesHoldWhatTheSpinBoxShows)
     SCOPED_TRACE(c.name);
     OvDynamicObject* object = OvDynamicObject::create();
     ASSERT_TRUE(object->addAttribute(false, "Value", c.initial, false, false));
-    mView.reset(new QTreeView());
-    mDelegate = new OvQAttributeItemDelegate(mView.get());
-    mView->setItemDelegate(mDelegate);
-    mView->resize(400, 300);
-    mModel.reset(new OvQAttributeModel(nullptr, false, false, false, false, &mCategories));
-    mModel->addItem("Value", {{object, object->getAttribute("Value")}}, nullptr);
-    showModel();
+    ASSERT_NO_FATAL_FAILURE(showValueInAFreshView(*object));
     QSpinBox* spinBox = qobject_cast<QSpinBox*>(openEditor(0));
     ASSERT_NE(spinBox, nullptr);
     spinBox->selectAll();

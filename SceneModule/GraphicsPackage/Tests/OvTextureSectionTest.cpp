@@ -44,6 +44,24 @@ OvTexture* makeTexture(const char* format, unsigned width, unsigned height, unsi
   return texture;
 }
 
+// A white quad over the whole viewport, its texture coordinates from (0, 0) to (1, 1), drawn
+// to the end.
+void drawTexturedQuad()
+{
+  glColor4f(1, 1, 1, 1);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0);
+  glVertex2f(-1, -1);
+  glTexCoord2f(1, 0);
+  glVertex2f(1, -1);
+  glTexCoord2f(1, 1);
+  glVertex2f(1, 1);
+  glTexCoord2f(0, 1);
+  glVertex2f(-1, 1);
+  glEnd();
+  glFinish();
+}
+
 void release(OvGraphicsObject* object)
 {
   object->removeReference();
@@ -411,18 +429,7 @@ TEST_F(OvTextureSectionTest, ATexturedQuadShowsTheTexelColours)
   glLoadIdentity();
   glDisable(GL_LIGHTING);
   glDisable(GL_DEPTH_TEST);
-  glColor4f(1, 1, 1, 1);
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex2f(-1, -1);
-  glTexCoord2f(1, 0);
-  glVertex2f(1, -1);
-  glTexCoord2f(1, 1);
-  glVertex2f(1, 1);
-  glTexCoord2f(0, 1);
-  glVertex2f(-1, 1);
-  glEnd();
-  glFinish();
+  drawTexturedQuad();
   unsigned char pixels[8 * 8 * 4];
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, 8, 8, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
@@ -482,18 +489,7 @@ TEST_F(OvTextureSectionTest, ATexelOfEachLayoutShowsItsColour)
       device().setTextureUnitState(0, *mState);
       glClearColor(0, 0, 0, 0);
       glClear(GL_COLOR_BUFFER_BIT);
-      glColor4f(1, 1, 1, 1);
-      glBegin(GL_QUADS);
-      glTexCoord2f(0, 0);
-      glVertex2f(-1, -1);
-      glTexCoord2f(1, 0);
-      glVertex2f(1, -1);
-      glTexCoord2f(1, 1);
-      glVertex2f(1, 1);
-      glTexCoord2f(0, 1);
-      glVertex2f(-1, 1);
-      glEnd();
-      glFinish();
+      drawTexturedQuad();
       unsigned char pixel[4] = {0, 0, 0, 0};
       glPixelStorei(GL_PACK_ALIGNMENT, 1);
       glReadPixels(4, 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);

@@ -1,4 +1,5 @@
 #include "ScenePassPackage/OvDecal.h"
+#include "ResourcePackage/Src/OvReadObject.h"
 #include "ObjectPackage/OvAssert.h"
 
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
@@ -18,8 +19,6 @@
 #include "ViewPackage/OvSortPath.h"
 #include "ViewPackage/OvSorter.h"
 
-#include "StreamPackage/OvK3Stream.h"
-#include "StreamPackage/OvK4Stream.h"
 #include "StreamPackage/OvStream.h"
 #include "SystemPackage/OvDateTime.h"
 #include "SystemPackage/OvThread.h"
@@ -379,25 +378,19 @@ OvFoundation::OvStream& OvDecal::read(OvFoundation::OvStream& stream)
   stream.readTypeVersion(*msType);
   OvShapeNode::read(stream);
   if (stream.readField(cParametersField)) {
-    OvFoundation::OvObject* object = stream.createObject(nullptr);
-    OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
-    OvFoundation::OvK4Stream* k4 = dynamic_cast<OvFoundation::OvK4Stream*>(&stream);
-    const bool isNew = object != nullptr && k3 != nullptr && k3->isLastObjectNew();
-    const bool isNewToK4 = object != nullptr && k4 != nullptr && k4->isLastObjectNew();
-    const OvDecalParameters* read = OvDecalParameters::cast(object);
-    if (read != nullptr && read != mParameters.get() && read->getAttached() == nullptr) {
-      const bool valid = read->isValid();
+    const OvGraphics::Detail::OvReadObject read = OvGraphics::Detail::readFieldObject(stream, nullptr);
+    const OvDecalParameters* parameters = OvDecalParameters::cast(read.object);
+    if (parameters != nullptr && parameters != mParameters.get() && parameters->getAttached() == nullptr) {
+      const bool valid = parameters->isValid();
       // A read set is never managed: the decal stays out of every manager.
-      setParameters(read);
+      setParameters(parameters);
       if (valid)
         mParameters->validate();
     }
     // Only what the stream made for this field is ended here; an object that appeared
     // before in the file belongs to its first holder.
-    if (object != nullptr && k3 != nullptr && object != mParameters.get())
-      k3->dropObject(object, isNew);
-    else if (isNewToK4 && object != mParameters.get())
-      k4->returnLoadedObject(object);
+    if (read.object != mParameters.get())
+      OvGraphics::Detail::disposeReadObject(stream, read);
     stream.endField();
   }
   if (stream.readField(cTimestampField)) {

@@ -1,5 +1,6 @@
 #include "ScenePassPackage/OvIntervisibilityNode.h"
 
+#include "ResourcePackage/Src/OvReadObject.h"
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvProgramSourceManager.h"
@@ -20,8 +21,6 @@
 
 #include "MathPackage/OvQuat.h"
 #include "MathPackage/OvVec3.h"
-#include "StreamPackage/OvK3Stream.h"
-#include "StreamPackage/OvK4Stream.h"
 #include "StreamPackage/OvStream.h"
 
 #include <cmath>
@@ -593,16 +592,10 @@ namespace {
 // by the stream and destroyed, whatever its class (a K4 load ends it when the load ends).
 void readObserverProjection(OvFoundation::OvStream& stream, OvGraphics::OvProjection& into)
 {
-  OvFoundation::OvObject* object = stream.createObject(nullptr);
-  OvFoundation::OvK4Stream* k4 = dynamic_cast<OvFoundation::OvK4Stream*>(&stream);
-  const bool isNewToK4 = object != nullptr && k4 != nullptr && k4->isLastObjectNew();
-  if (const OvGraphics::OvProjection* projection = dynamic_cast<const OvGraphics::OvProjection*>(object))
+  const OvGraphics::Detail::OvReadObject read = OvGraphics::Detail::readFieldObject(stream, nullptr);
+  if (const OvGraphics::OvProjection* projection = dynamic_cast<const OvGraphics::OvProjection*>(read.object))
     into = *projection;
-  OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
-  if (object != nullptr && k3 != nullptr)
-    k3->dropObject(object, k3->isLastObjectNew());
-  else if (isNewToK4)
-    k4->returnLoadedObject(object);
+  OvGraphics::Detail::disposeReadObject(stream, read);
 }
 
 template <class T> void readObserverValue(OvFoundation::OvStream& stream, const char* name, T& value)

@@ -7,8 +7,7 @@
 
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvMathUtils.h"
-#include "StreamPackage/OvK3Stream.h"
-#include "StreamPackage/OvK4Stream.h"
+#include "ResourcePackage/Src/OvReadObject.h"
 #include "StreamPackage/OvStream.h"
 
 #include <limits>
@@ -263,23 +262,17 @@ OvFoundation::OvStream& OvLightNode::read(OvFoundation::OvStream& stream)
   OvInfluenceNode::read(stream);
   if (!stream.readField(cLightNodeLightField))
     return stream;
-  OvFoundation::OvObject* object = stream.createObject(nullptr);
-  OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
-  OvFoundation::OvK4Stream* k4 = dynamic_cast<OvFoundation::OvK4Stream*>(&stream);
-  const bool isNew =
-      object != nullptr && ((k3 != nullptr && k3->isLastObjectNew()) || (k4 != nullptr && k4->isLastObjectNew()));
-  const OvGraphics::OvLight* light = dynamic_cast<const OvGraphics::OvLight*>(object);
+  const OvGraphics::Detail::OvReadObject read = OvGraphics::Detail::readFieldObject(stream, nullptr);
+  const OvGraphics::OvLight* light = dynamic_cast<const OvGraphics::OvLight*>(read.object);
   if (light != nullptr && light != mLight.getPointer()) {
     *mLight = *light;
     mLocalFrame.setComponents(mLight->getPosition(), lightFrontRotation(mLight->getDirection()));
     invalidateWorldFrame();
   }
-  // The light read is copied: what the stream made for this field goes back to it (K4 ends it
+  // The light read is copied: what the stream made for this field is ended (a K4 load ends it
   // with the load), a light found by its identifier stays its holder's.
-  if (object != nullptr && k3 != nullptr && object != mLight.getPointer())
-    k3->dropObject(object, isNew);
-  else if (isNew && k4 != nullptr && object != mLight.getPointer())
-    k4->returnLoadedObject(object);
+  if (read.object != mLight.getPointer())
+    OvGraphics::Detail::disposeReadObject(stream, read);
   stream.endField();
   return stream;
 }

@@ -42,9 +42,10 @@ public:
   // Called by the font's destructor: gives back its render data and, when the font was its
   // last user, the cache entry.
   void fontDestroyed(OvFont* font);
-  // Forgets every cache entry of the format; the render data stay with their fonts.
+  // Forgets every cache entry of the format; the render data stay with their fonts, and
+  // those no font uses (read from a stream and never taken) are deleted.
   void removeFontFormatFromCache(const OvFontFormat* format);
-  // The format is ending: its entries go, and render data no font uses are deleted.
+  // The format is ending: the same.
   void fontFormatEnded(const OvFontFormat* format);
   unsigned getNbCachedRenderData(const OvFontFormat* format) const { return unsigned(mRenderDataCache.count(format)); }
 

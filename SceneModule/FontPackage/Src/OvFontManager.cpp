@@ -140,15 +140,16 @@ void OvFontManager::fontDestroyed(OvFont* font)
 
 void OvFontManager::removeFontFormatFromCache(const OvFontFormat* format)
 {
+  // Render data read from a stream that no font took have no other holder than the cache.
+  for (auto range = mRenderDataCache.equal_range(format); range.first != range.second; ++range.first)
+    if (range.first->second->getNbReferences() == 0)
+      delete range.first->second;
   mRenderDataCache.erase(format);
 }
 
 void OvFontManager::fontFormatEnded(const OvFontFormat* format)
 {
-  for (auto range = mRenderDataCache.equal_range(format); range.first != range.second; ++range.first)
-    if (range.first->second->getNbReferences() == 0)
-      delete range.first->second;
-  mRenderDataCache.erase(format);
+  removeFontFormatFromCache(format);
 }
 
 void OvFontManager::removeRenderDataFromCache(const OvFontFormat* format, OvFont::OvRenderData* data)

@@ -652,6 +652,28 @@ TEST_F(OvFontRecordTest, LegacyFontsKeepTheirOwnCheckedGlyphData)
                 "not used."}));
 }
 
+// A record read into the cache and taken by no font ends with its format, also when the
+// format ends because its last font moves to another format (else the leak check of the
+// sanitizer build, or valgrind's, finds the record and all it holds).
+TEST_F(OvFontRecordTest, RenderDataNoFontTookEndsWhenTheLastFontLeavesItsFormat)
+{
+  const std::string text = smallRecord();
+  const std::vector<OvObject*> objects = load(text);
+  ASSERT_EQ(objects.size(), 1u);
+  OvFontFormat* format = dynamic_cast<OvFontFormat*>(objects[0]);
+  ASSERT_NE(format, nullptr);
+  ASSERT_EQ(OvFontManager::get().getNbCachedRenderData(format), 1u);
+  OvHeldFont font(OvFont::create(*format, printable()));
+  ASSERT_NE(font.get(), nullptr);
+  EXPECT_EQ(OvFontManager::get().getNbCachedRenderData(format), 2u);
+  OvFontFormat* other = OvFontFormat::create("Arial", -7, OvFontFormat::eTextured, false, false);
+  font->setFontFormat(other);
+  EXPECT_EQ(font->getFontFormat(), other);
+  EXPECT_EQ(OvFontManager::get().getNbCachedRenderData(other), 1u);
+  EXPECT_EQ(OvFontFormat::findByValue("Arial", -6, OvFontFormat::eTextured, false, false, OvFontStyle()), nullptr);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 } // namespace
 } // namespace OvFontTestCases
 

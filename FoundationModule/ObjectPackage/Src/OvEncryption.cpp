@@ -1,7 +1,10 @@
 #include "ObjectPackage/OvEncryption.h"
 
+#include "ObjectPackage/OvException.h"
+
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace OvFoundation {
 
@@ -11,17 +14,39 @@ const size_t cKeyLength = 16;
 const uint32_t cDelta = 0x9E3779B9u;
 const unsigned cCycles = 32;
 
+// The key installations use when they configure none.
+const char* const cDefaultKey = "Wq8mLz2TnPc5Hx9R";
+
+// The length of the configured key when it is too short to be one, else 0 (none configured,
+// or one of 16 characters or more). Read when the library is loaded, as the key is.
+size_t readRefusedKeyLength()
+{
+  const char* configured = std::getenv(OvEncryption::cKeyVariable);
+  const size_t length = configured != nullptr ? std::strlen(configured) : 0;
+  return length < cKeyLength ? length : 0;
+}
+
 std::string readConfiguredKey()
 {
-  // The key installations use when they configure none.
-  static const char* const cDefaultKey = "Wq8mLz2TnPc5Hx9R";
   const char* configured = std::getenv(OvEncryption::cKeyVariable);
-  if (configured != nullptr) {
-    const std::string key(configured);
-    if (key.size() >= cKeyLength)
-      return key;
-  }
+  if (configured != nullptr && std::strlen(configured) >= cKeyLength)
+    return configured;
   return cDefaultKey;
+}
+
+// Initialised before OvEncryption::cKey, defined below it in this file.
+const size_t gRefusedKeyLength = readRefusedKeyLength();
+
+std::string refusedKeyText()
+{
+  return std::string("the key in ") + OvEncryption::cKeyVariable + " has " + std::to_string(gRefusedKeyLength) +
+         " characters, fewer than the 16 a key needs";
+}
+
+// Whether the key stands for a configured key that was refused: the default key, in its place.
+bool standsForARefusedKey(const std::string& key)
+{
+  return gRefusedKeyLength != 0 && key == OvEncryption::cKey;
 }
 
 struct OvKeySchedule
@@ -91,6 +116,16 @@ const std::string OvEncryption::cKey = readConfiguredKey();
 
 std::string OvEncryption::encryptString(const std::string& text, const std::string& key)
 {
+  if (key.size() < cKeyLength) {
+    OvException::create("OvEncryption::encryptString : the key has " + std::to_string(key.size()) +
+                        " characters, fewer than the 16 a key needs. Nothing is encrypted.");
+    return std::string();
+  }
+  if (standsForARefusedKey(key)) {
+    OvException::create("OvEncryption::encryptString : " + refusedKeyText() +
+                        ". Nothing is encrypted under the default key in its place.");
+    return std::string();
+  }
   if (text.empty())
     return std::string();
   std::string plain(text);
@@ -110,6 +145,9 @@ std::string OvEncryption::encryptString(const std::string& text, const std::stri
 
 std::string OvEncryption::decryptString(const std::string& data, const std::string& key)
 {
+  if (standsForARefusedKey(key))
+    OvException::create("OvEncryption::decryptString : " + refusedKeyText() +
+                        "; it is not used, and values are read with the default key.");
   if (data.empty() || data.size() % 8 != 0)
     return std::string();
   const OvKeySchedule schedule = deriveKey(key);

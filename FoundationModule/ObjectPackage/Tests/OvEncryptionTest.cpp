@@ -1,9 +1,12 @@
 #include "ObjectPackage/OvEncryption.h"
+#include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace OvFoundation {
 namespace {
@@ -104,15 +107,91 @@ TEST(OvEncryptionTest, EdgeCases)
   EXPECT_EQ(OvEncryption::decryptString(OvEncryption::encryptString(every, cDefaultKey), cDefaultKey), every);
 }
 
-TEST(OvEncryptionTest, OnlyTheFirst16KeyCharactersCountAndAShortKeyIsPaddedWithZeros)
+// The reports of the encryption, which needs no more of the engine than the report types.
+class OvEncryptionReportTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    OvType::initializeClass();
+    OvException::initializeClass();
+    mReports.install(16);
+  }
+  void TearDown() override
+  {
+    mReports.uninstall();
+    OvException::finalizeClass();
+    OvType::finalizeClass();
+  }
+
+  Testing::OvReportCollector mReports;
+};
+
+TEST_F(OvEncryptionReportTest, OnlyTheFirst16KeyCharactersCountAndAShortKeyEncryptsNothing)
 {
   const std::string cipher = OvEncryption::encryptString("secret", cDefaultKey);
   EXPECT_EQ(OvEncryption::encryptString("secret", cDefaultKey + "tail"), cipher);
   EXPECT_NE(OvEncryption::encryptString("secret", "Wq8mLz2TnPc5Hx9S"), cipher);
-  EXPECT_EQ(OvEncryption::encryptString("secret", "short"),
-            OvEncryption::encryptString("secret", std::string("short") + std::string(11, '\0')));
   // A wrong key gives other characters, not an error.
   EXPECT_NE(OvEncryption::decryptString(cipher, "Wq8mLz2TnPc5Hx9S"), "secret");
+  EXPECT_TRUE(mReports.take().empty());
+
+  struct Row
+  {
+    const char* name;
+    std::string key;
+    const char* text;
+  };
+  const Row rows[] = {{"five characters", "short", "secret"},
+                      {"fifteen characters", cDefaultKey.substr(0, 15), "secret"},
+                      {"no key", "", "secret"},
+                      {"an empty text", "short", ""}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(OvEncryption::encryptString(row.text, row.key), "");
+    EXPECT_EQ(mReports.take(),
+              (std::vector<std::string>{"OvEncryption::encryptString : the key has " + std::to_string(row.key.size()) +
+                                        " characters, fewer than the 16 a key needs. Nothing is encrypted."}));
+  }
+  // Values written under a short key, which counted as padded with zeros, still read.
+  const std::string padded = OvEncryption::encryptString("secret", std::string("short") + std::string(11, '\0'));
+  EXPECT_EQ(OvEncryption::decryptString(padded, "short"), "secret");
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// The key is read when the library is loaded: the program is started again with a configured
+// key that is too short (gtest's threadsafe death tests run the test in a new process, which
+// inherits the environment), and its reports go to the standard error stream there.
+TEST(OvEncryptionTest, AConfiguredKeyTooShortIsReportedAndEncryptsNothing)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const char* saved = std::getenv(OvEncryption::cKeyVariable);
+  const std::string savedValue = saved != nullptr ? saved : "";
+  ::setenv(OvEncryption::cKeyVariable, "tooShortKey", 1);
+  EXPECT_EXIT(
+      {
+        // The default key stands in its place, so that values written meanwhile still read.
+        if (OvEncryption::cKey != cDefaultKey)
+          std::_Exit(10);
+        if (OvEncryption::decryptString(fromHex("06dc92f989445ea4"), OvEncryption::cKey) != "ab")
+          std::_Exit(11);
+        if (!OvEncryption::encryptString("ab", OvEncryption::cKey).empty())
+          std::_Exit(12);
+        // Keys given by the caller are the caller's.
+        const std::string other = "Wq8mLz2TnPc5Hx9S";
+        if (OvEncryption::decryptString(OvEncryption::encryptString("ab", other), other) != "ab")
+          std::_Exit(13);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0),
+      "OvEncryption::decryptString : the key in OV_ENCRYPTION_KEY has 11 characters, fewer than the 16 a key "
+      "needs; it is not used, and values are read with the default key\\.\n"
+      "(.|\n)*OvEncryption::encryptString : the key in OV_ENCRYPTION_KEY has 11 characters, fewer than the 16 a "
+      "key needs\\. Nothing is encrypted under the default key in its place\\.\n");
+  if (saved != nullptr)
+    ::setenv(OvEncryption::cKeyVariable, savedValue.c_str(), 1);
+  else
+    ::unsetenv(OvEncryption::cKeyVariable);
 }
 
 } // namespace

@@ -16,6 +16,11 @@
 
 #include <luabind/operator.hpp>
 
+#include <cmath>
+#include <locale>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
 using namespace OvFoundation;
@@ -73,6 +78,51 @@ luabind::scope bindTimer()
 
 // ---- Dates and times
 
+// A part of a date or of a time of day from a Lua number, truncated toward zero. A number
+// that no unsigned 32-bit part holds (a negative one above all) is refused: it would wrap to
+// a far other date or time.
+uint32_t calendarPart(double number, const char* owner, const char* part)
+{
+  const double whole = std::trunc(number);
+  if (!(whole >= 0.0 && whole <= 4294967295.0)) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << owner << ": the " << part << " " << number << " is out of range (0 to 4294967295)";
+    throw std::invalid_argument(text.str());
+  }
+  return static_cast<uint32_t>(whole);
+}
+
+void dateFromParts(const luabind::argument& self, double year, double month, double day)
+{
+  std::unique_ptr<OvDate> date(new OvDate(calendarPart(year, "Date", "year"), calendarPart(month, "Date", "month"),
+                                          calendarPart(day, "Date", "day")));
+  OvLuaBindSupport::adoptInstance(self, std::move(date));
+}
+void setDateParts(OvDate& date, double year, double month, double day)
+{
+  date.setYMD(calendarPart(year, "Date", "year"), calendarPart(month, "Date", "month"),
+              calendarPart(day, "Date", "day"));
+}
+void dateTimeFromParts(const luabind::argument& self, double year, double month, double day, double hour, double minute,
+                       double second, double millisecond)
+{
+  const char* const owner = "DateTime";
+  std::unique_ptr<OvDateTime> value(new OvDateTime(
+      calendarPart(year, owner, "year"), calendarPart(month, owner, "month"), calendarPart(day, owner, "day"),
+      calendarPart(hour, owner, "hour"), calendarPart(minute, owner, "minute"), calendarPart(second, owner, "second"),
+      calendarPart(millisecond, owner, "millisecond")));
+  OvLuaBindSupport::adoptInstance(self, std::move(value));
+}
+void timeFromParts(const luabind::argument& self, double hour, double minute, double second, double millisecond)
+{
+  const char* const owner = "Time";
+  std::unique_ptr<OvTime> value(new OvTime(calendarPart(hour, owner, "hour"), calendarPart(minute, owner, "minute"),
+                                           calendarPart(second, owner, "second"),
+                                           calendarPart(millisecond, owner, "millisecond")));
+  OvLuaBindSupport::adoptInstance(self, std::move(value));
+}
+
 bool equalDateTimes(const OvDateTime& a, const OvDateTime& b)
 {
   return a == b;
@@ -108,9 +158,8 @@ void setDateTimeDate(OvDateTime& value, const OvDate& date)
 
 luabind::scope bindDateTime()
 {
-  typedef uint32_t U;
   luabind::class_<OvDateTime> c("DateTime");
-  c.def(luabind::constructor<U, U, U, U, U, U, U>())
+  c.def("__init", &dateTimeFromParts)
       .def(luabind::constructor<const OvDateTime&>())
       .def(luabind::constructor<const OvDate&, const OvTime&>())
       .def("__eq", &equalDateTimes)
@@ -133,13 +182,12 @@ std::string dateText(const OvDate& value)
 
 luabind::scope bindDate()
 {
-  typedef uint32_t U;
   luabind::class_<OvDate> c("Date");
-  c.def(luabind::constructor<U, U, U>())
+  c.def("__init", &dateFromParts)
       .def(luabind::constructor<const OvDate&>())
       .def("__eq", &equalDates)
       .def("__tostring", &dateText)
-      .def("setYMD", &OvDate::setYMD)
+      .def("setYMD", &setDateParts)
       .def("getYear", &OvDate::getYear)
       .def("getMonth", &OvDate::getMonth)
       .def("getDay", &OvDate::getDay);
@@ -173,10 +221,9 @@ void setTimeSeconds(OvTime& value, double seconds)
 
 luabind::scope bindTime()
 {
-  typedef uint32_t U;
   luabind::class_<OvTime> c("Time");
   c.def(luabind::constructor<double>())
-      .def(luabind::constructor<U, U, U, U>())
+      .def("__init", &timeFromParts)
       .def(luabind::constructor<const OvTime&>())
       .def("__eq", &equalTimes)
       .def("__add", &addTimes)

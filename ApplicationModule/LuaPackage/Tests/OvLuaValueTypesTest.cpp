@@ -523,6 +523,22 @@ TEST_F(OvLuaValueTypesTest, DatesTimesAndTheirCombination)
                {"type(tostring(DateTime(4294967295, 4294967295, 4294967295, 1, 1, 1, 1)))", "string"},
                {"Time(4294967295, 0, 0, 0):getTime() > 86400", "true"},
                {"Time(0, 0, 0, 1500)", "1.500"}});
+  // Parts are truncated toward zero; a part no unsigned 32-bit number holds is refused, not
+  // wrapped to a far other date or time, and changes nothing.
+  expectTexts({{"Date(2019.9, 2.5, 28.99)", "28/2/2019"},
+               {"Date(-0.5, 1, 1) == Date(0, 1, 1)", "true"},
+               {"DateTime(2019, 2, 28, 1.5, 1, 1, 500)", "28/2/2019 3661.500"},
+               {"(function() local d = Date(2019, 2, 28) pcall(d.setYMD, d, -1, 1, 1) return d end)()", "28/2/2019"}});
+  expectFailures({"return Date(-1, 1, 1)", "return Date(2019, -1, 1)", "return Date(2019, 1, -1)",
+                  "return Date(4294967296, 1, 1)", "return Date(0/0, 1, 1)", "return Date(1/0, 1, 1)",
+                  "Date(2019, 2, 28):setYMD(-1, 1, 1)", "return DateTime(-1, 1, 1, 0, 0, 0, 0)",
+                  "return DateTime(2019, 1, 1, 0, 0, 0, -1)", "return Time(-1, 0, 0, 0)", "return Time(0, 0, -1, 0)"},
+                 "is out of range (0 to 4294967295)");
+  EXPECT_NE(std::string::npos, failure("return Date(-1, 1, 1)").find("Date: the year -1 is out of range"));
+  EXPECT_NE(std::string::npos, failure("return Time(0, -2.5, 0, 0)").find("Time: the minute -2.5 is out of range"));
+  EXPECT_NE(
+      std::string::npos,
+      failure("return DateTime(2019, 1, 1, 0, 0, 0, 1e20)").find("DateTime: the millisecond 1e+20 is out of range"));
   // The local time of day, within one day.
   const double now = number("(function() local t = Time(-1) t:setToNow() return t:getTime() end)()");
   EXPECT_GE(now, 0.0);

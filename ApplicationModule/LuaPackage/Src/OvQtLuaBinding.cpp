@@ -368,9 +368,13 @@ QVariant OvApplication::luaToQVariant(const luabind::object& value)
   case LUA_TNUMBER:
     result = QVariant(static_cast<double>(lua_tonumber(L, -1)));
     break;
-  case LUA_TSTRING:
-    result = QVariant(QString::fromUtf8(lua_tostring(L, -1)));
+  case LUA_TSTRING: {
+    // All the bytes: a zero byte is a character of the text, not its end.
+    size_t size = 0;
+    const char* text = lua_tolstring(L, -1, &size);
+    result = QVariant(QString::fromUtf8(text, static_cast<int>(size)));
     break;
+  }
   default:
     break;
   }

@@ -41,6 +41,10 @@ namespace OvQtLua {
 luabind::scope bindQtValueClasses();
 luabind::scope bindQtWidgetClasses();
 
+// Sets the property to the text (QObject_setProperty with a text of any characters, zero
+// included) and restyles a widget and its descendants.
+void setPropertyText(QObject* object, const char* name, const QString& value);
+
 // The web view (QWebView) comes from the web view module (OvApplicationWebKit, beside the
 // library), loaded when a script first names the class: binding the Qt classes, as the
 // library's start does, loads no QtWebKit and none of the libraries behind it. Makes the class

@@ -17,6 +17,10 @@
 
 #include <luabind/raw_policy.hpp>
 
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
 using namespace OvApplication;
 
 namespace OvApplication {
@@ -35,9 +39,83 @@ public:
   ~OvQString() = default;
 };
 
+// A string argument of a script with all its bytes; nil gives no text (a null pointer), as it
+// does for a C string argument.
+struct OvLuaBytes
+{
+  const char* data = nullptr;
+  size_t size = 0;
+
+  bool holdsZero() const { return data != nullptr && std::memchr(data, 0, size) != nullptr; }
+};
+
 } // namespace OvApplication
 
+namespace luabind {
+
+template <> struct default_converter<OvApplication::OvLuaBytes> : native_converter_base<OvApplication::OvLuaBytes>
+{
+  static int compute_score(lua_State* L, int index)
+  {
+    const int type = lua_type(L, index);
+    return type == LUA_TSTRING || type == LUA_TNIL ? 0 : -1;
+  }
+  OvApplication::OvLuaBytes from(lua_State* L, int index)
+  {
+    OvApplication::OvLuaBytes text;
+    text.data = lua_tolstring(L, index, &text.size);
+    return text;
+  }
+  void to(lua_State* L, const OvApplication::OvLuaBytes& text) { lua_pushlstring(L, text.data, text.size); }
+};
+
+template <> struct default_converter<const OvApplication::OvLuaBytes&> : default_converter<OvApplication::OvLuaBytes>
+{
+};
+
+} // namespace luabind
+
 namespace {
+
+// A name or key with a zero byte would name another one, cut there: refused (a Lua error that
+// the script engine reports), and nothing is read or changed.
+const char* nameText(const OvLuaBytes& text, const char* function, const char* what)
+{
+  if (text.holdsZero())
+    throw std::invalid_argument(std::string(function) + " : the " + what + " holds a zero byte");
+  return text.data;
+}
+
+std::string qtLuaProperty(QObject* object, const OvLuaBytes& name)
+{
+  return QObject_property(object, nameText(name, "QObject::property", "property name"));
+}
+// The value travels whole, zero bytes included.
+void qtLuaSetProperty(QObject* object, const OvLuaBytes& name, const OvLuaBytes& value)
+{
+  const char* checked = nameText(name, "QObject::setProperty", "property name");
+  OvQtLua::setPropertyText(object, checked, QString::fromUtf8(value.data, static_cast<int>(value.size)));
+}
+void qtLuaBeginGroup(QSettings* settings, const OvLuaBytes& prefix)
+{
+  QSettings_beginGroup(settings, nameText(prefix, "QSettings::beginGroup", "prefix"));
+}
+void qtLuaSettingsContains(lua_State* L, QSettings* settings, const OvLuaBytes& key)
+{
+  QSettings_contains(L, settings, nameText(key, "QSettings::contains", "key"));
+}
+void qtLuaSettingsRemove(QSettings* settings, const OvLuaBytes& key)
+{
+  QSettings_remove(settings, nameText(key, "QSettings::remove", "key"));
+}
+void qtLuaSetValue(QSettings* settings, const OvLuaBytes& key, const luabind::object& value)
+{
+  QSettings_setValue(settings, nameText(key, "QSettings::setValue", "key"), value);
+}
+void qtLuaValue(lua_State* L, QSettings* settings, const OvLuaBytes& key, const luabind::object& defaultValue)
+{
+  QSettings_value(L, settings, nameText(key, "QSettings::value", "key"), defaultValue);
+}
 
 void qtLuaUrlSetUrl(QUrl& url, const QString& text)
 {
@@ -88,8 +166,8 @@ luabind::scope OvQtLua::bindQtValueClasses()
              .def("findChildren", &OvApplication::findChildren, raw(_1))
              .def("objectName", &QObject::objectName)
              .def("setObjectName", &QObject::setObjectName)
-             .def("property", &QObject_property)
-             .def("setProperty", &QObject_setProperty)
+             .def("property", &qtLuaProperty)
+             .def("setProperty", &qtLuaSetProperty)
              .def("parent", &QObject::parent)
              .def("setParent", &QObject_setParent)
              .def("blockSignals", &qtLuaBlockSignals)
@@ -142,13 +220,13 @@ luabind::scope OvQtLua::bindQtValueClasses()
              .def("setPaused", &QMovie::setPaused),
          class_<QSettings, QObject>("QSettings")
              .def("__init", &constructQtObject<QSettings, true>)
-             .def("beginGroup", &QSettings_beginGroup)
+             .def("beginGroup", &qtLuaBeginGroup)
              .def("endGroup", &QSettings::endGroup)
-             .def("setValue", &QSettings_setValue)
-             .def("value", &QSettings_value, raw(_1))
+             .def("setValue", &qtLuaSetValue)
+             .def("value", &qtLuaValue, raw(_1))
              .def("clear", &QSettings::clear)
-             .def("remove", &QSettings_remove)
-             .def("contains", &QSettings_contains, raw(_1)),
+             .def("remove", &qtLuaSettingsRemove)
+             .def("contains", &qtLuaSettingsContains, raw(_1)),
          class_<QFile, QObject>("QFile").scope[def("copy", static_cast<OvQFileBinary>(&QFile::copy)),
                                                def("exists", static_cast<OvQFileUnary>(&QFile::exists)),
                                                def("link", static_cast<OvQFileBinary>(&QFile::link)),

@@ -1,3 +1,4 @@
+#include "LuaPackage/Src/OvQtLuaBindingTables.h"
 #include "LuaPackage/Src/OvQtLuaHolder.h"
 
 #include "LuaPackage/OvQtLuaBinding.h"
@@ -269,9 +270,14 @@ std::string OvApplication::QObject_property(QObject* object, const char* name)
 
 void OvApplication::QObject_setProperty(QObject* object, const char* name, const char* value)
 {
+  OvQtLua::setPropertyText(object, name, QString::fromUtf8(value));
+}
+
+void OvApplication::OvQtLua::setPropertyText(QObject* object, const char* name, const QString& value)
+{
   if (object == nullptr)
     return;
-  object->setProperty(name, QVariant(QString::fromUtf8(value)));
+  object->setProperty(name, QVariant(value));
   QWidget* widget = qobject_cast<QWidget*>(object);
   if (widget == nullptr)
     return;

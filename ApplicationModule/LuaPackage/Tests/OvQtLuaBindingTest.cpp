@@ -503,6 +503,23 @@ TEST_F(OvQtLuaBindingTest, PropertiesAreTextAndRestyleAtOnce)
   EXPECT_EQ("dialog", run("return dialog:property('objectName')"));
 }
 
+// A text with a zero byte is stored whole; a property name with one would name another
+// property, cut there: it is refused and nothing is set.
+TEST_F(OvQtLuaBindingTest, PropertyTextsWithAZeroByteTravelWholeAndNamesWithOneAreRefused)
+{
+  EXPECT_EQ("5 0", run("dialog:setProperty('zero', 'ab\\0cd') local v = dialog:property('zero') "
+                       "return #v .. ' ' .. v:byte(3)"));
+  EXPECT_EQ(QVariant(QString::fromUtf8("ab\0cd", 5)), mDialog->property("zero"));
+  const OvLuaCase cases[] = {
+      {"setProperty", "return select(2, pcall(dialog.setProperty, dialog, 'state\\0x', 'on'))",
+       "std::logic_error: 'QObject::setProperty : the property name holds a zero byte'"},
+      {"property", "return select(2, pcall(dialog.property, dialog, 'zero\\0x'))",
+       "std::logic_error: 'QObject::property : the property name holds a zero byte'"},
+  };
+  runCases(cases, sizeof(cases) / sizeof(cases[0]));
+  EXPECT_FALSE(mDialog->property("state").isValid());
+}
+
 TEST_F(OvQtLuaBindingTest, SettingsStoreScalarsAndRefuseTheRest)
 {
   const std::string open = "local s = QSettings() ";
@@ -516,6 +533,20 @@ TEST_F(OvQtLuaBindingTest, SettingsStoreScalarsAndRefuseTheRest)
       {"contains a missing key", "return s:contains('missing')", "false"},
       {"groups", "s:beginGroup('g') s:setValue('x', 1) s:endGroup() return s:contains('g/x')", "true"},
       {"removal", "s:setValue('r', 1) s:remove('r') return s:contains('r')", "false"},
+      {"a zero byte in a text", "s:setValue('z', 'ab\\0cd') local v = s:value('z', nil) return #v .. ' ' .. v:byte(3)",
+       "5 0"},
+      {"a zero byte in a default", "local v = s:value('missing', 'x\\0y') return #v", "3"},
+      // A key with a zero byte would name another key, cut there.
+      {"a key with a zero byte", "return select(2, pcall(s.setValue, s, 'c\\0x', 1))",
+       "std::logic_error: 'QSettings::setValue : the key holds a zero byte'"},
+      {"nothing stored under the cut key", "pcall(s.setValue, s, 'c\\0x', 1) return s:contains('c')", "false"},
+      {"reading", "return select(2, pcall(s.value, s, 'z\\0x', nil))",
+       "std::logic_error: 'QSettings::value : the key holds a zero byte'"},
+      {"contains", "return select(2, pcall(s.contains, s, 'z\\0x'))",
+       "std::logic_error: 'QSettings::contains : the key holds a zero byte'"},
+      {"removing", "s:setValue('q', 1) pcall(s.remove, s, 'q\\0x') return s:contains('q')", "true"},
+      {"a group", "return select(2, pcall(s.beginGroup, s, 'g\\0x'))",
+       "std::logic_error: 'QSettings::beginGroup : the prefix holds a zero byte'"},
   };
   for (const OvLuaCase& row : cases)
     EXPECT_EQ(row.expected, run(open + row.body)) << row.name;

@@ -125,6 +125,18 @@ const IncludeRow gIncludeRows[] = {
 INSTANTIATE_TEST_SUITE_P(Directives, OvIncludeTest, ::testing::ValuesIn(gIncludeRows),
                          [](const ::testing::TestParamInfo<IncludeRow>& info) { return std::string(info.param.name); });
 
+// A source read from elsewhere than the local file system (its base is no local folder) names
+// no local file, not even one at its base's path: its names are the registry's.
+TEST_F(OvProgramSourceManagerTest, ABaseThatIsNoLocalFolderReadsNoLocalFile)
+{
+  for (const char* scheme : {"http://host", "ftp://host"}) {
+    SCOPED_TRACE(scheme);
+    std::string text = "#include \"light.glsl\" #include \"nested.glsl\"";
+    manager().resolveInclude(text, OvURL(scheme + mFolder + "/", OvURL::eURL), true);
+    EXPECT_EQ(text, "registered light/* INCLUDE ERROR: cannot open file 'nested.glsl' */");
+  }
+}
+
 // Random texts of directive fragments are resolved as the regular expression that defines a
 // directive finds them, leftmost first, from the end of each insertion.
 TEST_F(OvProgramSourceManagerTest, DirectivesAreFoundAsTheirPatternFindsThem)

@@ -499,7 +499,8 @@ private:
   // Each request the read answered gets the reply in turn, in the order they were made.
   template <class T> void oneElementReply(const QUrl& url, const QJsonDocument& document, bool success);
   template <class T>
-  void oneElementAnswer(const QJsonDocument& document, bool success, const QString& requestedId, bool notHeld);
+  void oneElementAnswer(const QJsonDocument& document, bool success, const QString& requestedId, bool notHeld,
+                        bool answersAnother);
   template <class T> void elementListReply(const QJsonDocument& document, bool success);
   template <class T>
   void identifierIndexReply(const QJsonDocument& document, bool success, const QString& listKey, const QString& idKey);

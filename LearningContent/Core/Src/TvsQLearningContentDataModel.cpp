@@ -492,25 +492,37 @@ void TvsQLearningContentDataModel::oneElementReply(const QUrl& url, const QJsonD
   const bool notHeld = mNetworkRequestHandler && mNetworkRequestHandler->getDeliveredReplyStatus() == cNotFoundStatus;
   if (!(listed && notHeld))
     reportReadOutcome(success);
+  const QString requestedId = mRequestBuilder ? mRequestBuilder->getIdFromUrl(url) : QString();
+  // A read of one element names it in its URL (a read without identifier names none).
+  const bool namesElement =
+      !requestedId.isEmpty() && mRequestBuilder &&
+      url != mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetOne, {});
+  const QString answeredId = TvsQDataElement::retrieveIdentifier(document.object());
+  // The reply for another element than the one asked for is no answer about either: taken in,
+  // it overwrote the other element (a local copy following it too) and left the one asked for
+  // unread.
+  const bool answersAnother = namesElement && !answeredId.isEmpty() && answeredId != requestedId;
   // A read answered with success whose body is no element (a page put in the server's place, an
   // empty body, an object without identifier) is as much a failed read: without a word the
   // element would never open.
-  if (success && TvsQDataElement::retrieveIdentifier(document.object()).isEmpty())
+  if (success && answeredId.isEmpty())
     emit readFailed(tr("the server's reply names no element"));
-  const QString requestedId = mRequestBuilder ? mRequestBuilder->getIdFromUrl(url) : QString();
+  else if (success && answersAnother)
+    emit readFailed(tr("the server's reply names another element"));
   for (int askers = answered; askers > 0; --askers)
-    oneElementAnswer<T>(document, success, requestedId, notHeld);
+    oneElementAnswer<T>(document, success, requestedId, notHeld, answersAnother);
 }
 
 template <class T>
 void TvsQLearningContentDataModel::oneElementAnswer(const QJsonDocument& document, bool success,
-                                                    const QString& requestedId, bool notHeld)
+                                                    const QString& requestedId, bool notHeld, bool answersAnother)
 {
   if (!document.isObject())
     return;
   ElementStore<T>* store = getStore<T>();
   const QJsonObject object = document.object();
-  const QString id = TvsQDataElement::retrieveIdentifier(object);
+  // A reply for another element names none of those asked for.
+  const QString id = answersAnother ? QString() : TvsQDataElement::retrieveIdentifier(object);
   // An object without identifier (typically an error body) names no element: nothing is
   // stored for it, and receivers learn of the reply through a null element. A failed read's
   // body is no element either, even when it names one: the element and its local copy keep

@@ -344,6 +344,92 @@ TEST_F(TvsQLearningContentDataModelTest, FailedReadsArriveWithSuccessFalseAndSto
   }
 }
 
+// What the model holds of each element, base element then local copy: its name, or "-".
+template <class T> QStringList heldNames(TvsQLearningContentDataModel& model, const QStringList& ids)
+{
+  QStringList names;
+  for (const QString& id : ids) {
+    const T* base = model.getStore<T>()->getBaseElement(id);
+    const T* copy = model.getStore<T>()->findLocalCopy(id);
+    names.append(base ? base->getName() : QStringLiteral("-"));
+    names.append(copy ? copy->getName() : QStringLiteral("-"));
+  }
+  return names;
+}
+
+// A server that answers a read with another element than the one asked for (a proxy's cache, a
+// server that mixes up its answers) tells nothing of either: the element asked for, the other
+// one and their local copies keep what they hold, and the read is reported as failed.
+TEST_F(TvsQLearningContentDataModelTest, AReadAnsweredForAnotherElementChangesNothing)
+{
+  struct Case
+  {
+    const char* name;
+    bool graphs; // otherwise learning actions
+    bool askedHeld;
+    bool otherHeld;
+  };
+  const std::vector<Case> cases = {
+      {"scenario, the other one held", true, false, true},
+      {"scenario, the one asked for held", true, true, false},
+      {"scenario, both held", true, true, true},
+      {"activity, the other one held", false, false, true},
+      {"activity, the one asked for held", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
+    record(mModel.get(), mEvents);
+    QStringList failures;
+    QObject::connect(mModel.get(), &TvsQLearningContentDataModel::readFailed,
+                     [&failures](const QString& error) { failures.append(error); });
+    const Server::Kind kind = c.graphs ? Server::LearningGraphs : Server::LearningActions;
+    const char* updated = c.graphs ? "learningGraphUpdated" : "learningActionUpdated";
+    auto object = [&c](const QString& id, const QString& name) {
+      return c.graphs ? graphObject(id, name, {}) : actionObject(id, name);
+    };
+    auto read = [&](const QString& id) {
+      const int before = count(updated);
+      if (c.graphs)
+        mModel->request<TvsQLearningGraph>(id, true);
+      else
+        mModel->request<TvsQLearningAction>(id, true);
+      return waitForSignal(updated, before + 1);
+    };
+    auto held = [&] {
+      // With working copies that hold nothing of their own, which follow what the server holds.
+      const QStringList ids = {cIdA, cIdB};
+      if (c.graphs) {
+        for (const QString& id : ids)
+          mModel->getStore<TvsQLearningGraph>()->getLocalCopy(id);
+        return heldNames<TvsQLearningGraph>(*mModel, ids);
+      }
+      for (const QString& id : ids)
+        mModel->getStore<TvsQLearningAction>()->getLocalCopy(id);
+      return heldNames<TvsQLearningAction>(*mModel, ids);
+    };
+    mServer.clearElements();
+    mServer.setElement(kind, object(cIdA, "Asked"));
+    mServer.setElement(kind, object(cIdB, "Other"));
+    if (c.askedHeld) {
+      ASSERT_TRUE(read(cIdA));
+    }
+    if (c.otherHeld) {
+      ASSERT_TRUE(read(cIdB));
+    }
+    const QStringList before = held();
+
+    mEvents.clear();
+    mServer.failNext("GET", 200, QJsonDocument(object(cIdB, "Answered instead")).toJson(),
+                     c.graphs ? "/lg/getLG" : "/la/");
+    ASSERT_TRUE(read(cIdA));
+    EXPECT_TRUE(mEvents[0].id.isEmpty()) << "announced as " << mEvents[0].id.toStdString();
+    EXPECT_EQ(mEvents[0].requestedId, cIdA);
+    EXPECT_EQ(held().join(", ").toStdString(), before.join(", ").toStdString());
+    EXPECT_EQ(failures, QStringList{"the server's reply names another element"});
+  }
+}
+
 // Whatever the reads' own signals say of a failure (a null element, nothing at all), each failed
 // read is reported once with its reason; a successful read and a refused commit are not.
 TEST_F(TvsQLearningContentDataModelTest, EveryFailedReadIsReportedOnceWithItsReason)

@@ -28,7 +28,7 @@ bool holdsUnsavedChanges(const TvsQLearningContentDataModel::ElementStore<T>& st
   return base && copy && !base->compare(copy);
 }
 
-// The HTTP status of a read of an element the server does not hold.
+// The HTTP status of a request for an element the server does not hold.
 constexpr int cNotFoundStatus = 404;
 // The HTTP status of a creation of an element the server holds already.
 constexpr int cConflictStatus = 409;
@@ -386,6 +386,8 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
                                                        const QJsonDocument& document, bool success)
 {
   ElementStore<T>* store = getStore<T>();
+  const int status = mNetworkRequestHandler ? mNetworkRequestHandler->getDeliveredReplyStatus() : 0;
+  QString error = success || !mNetworkRequestHandler ? QString() : mNetworkRequestHandler->getDeliveredReplyError();
   typename ElementStore<T>::CommitInFlight flight;
   auto current = store->commitsInFlight.find(id);
   // A commit of an element removed (and perhaps loaded again) since it was sent is no longer
@@ -402,9 +404,15 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
       // of it whose reply was lost): posting it again would be refused every time, so the next
       // commit updates it.
       T* base = store->getBaseElement(id);
-      if (post && base && mNetworkRequestHandler &&
-          mNetworkRequestHandler->getDeliveredReplyStatus() == cConflictStatus)
+      if (post && base && status == cConflictStatus)
         base->setCommited(true);
+      // Refused because the server no longer holds the element (deleted there since it was
+      // read): updating it would be refused every time, so the next commit creates it again,
+      // with the author's changes.
+      if (!post && base && status == cNotFoundStatus) {
+        base->setCommited(false);
+        error = tr("%1: the server no longer holds it, saving again stores it anew").arg(error);
+      }
     } else {
       // The server holds what was sent; a change folded in since is still to confirm.
       const T* base = store->getBaseElement(id);
@@ -421,17 +429,13 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
   // it; the element it names is left as it was.
   const bool answersTheElementSent = !post || TvsQDataElement::retrieveIdentifier(document.object()) == id;
   if (answersTheElementSent) {
-    const QString outer =
-        std::exchange(mCommitReplyError, success                  ? QString()
-                                         : mNetworkRequestHandler ? mNetworkRequestHandler->getDeliveredReplyError()
-                                                                  : QString());
+    const QString outer = std::exchange(mCommitReplyError, error);
     (this->*(post ? Kind<T>::postReply : Kind<T>::putReply))(url, document, success);
     mCommitReplyError = outer;
   } else if (T* base = store->getBaseElement(id)) {
     RequestMetaData metaData;
     metaData.success = false;
-    metaData.error = success ? tr("the server's reply names no element")
-                             : (mNetworkRequestHandler ? mNetworkRequestHandler->getDeliveredReplyError() : QString());
+    metaData.error = success ? tr("the server's reply names no element") : error;
     emit store->commited(base, metaData);
   }
 
@@ -634,7 +638,9 @@ template <class T> void TvsQLearningContentDataModel::putReply(const QUrl& url, 
   T* base = store->getBaseElement(id);
   if (!base)
     return;
-  base->setCommited(true);
+  // A refused update names an element the server may not hold (any more): it proves nothing.
+  if (success)
+    base->setCommited(true);
   RequestMetaData metaData;
   metaData.success = success;
   metaData.error = mCommitReplyError;

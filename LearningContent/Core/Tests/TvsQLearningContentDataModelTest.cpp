@@ -761,6 +761,81 @@ TEST_F(TvsQLearningContentDataModelTest, FailedPutKeepsItsChangesToBeSentAgain)
   }
 }
 
+// An element deleted on the server by someone else while an author edits it: the update is
+// refused as the server does not hold it. The author's changes stay, the notice says what
+// happened, and the next save stores the element anew instead of being refused the same way.
+TEST_F(TvsQLearningContentDataModelTest, AnUpdateOfAnElementDeletedOnTheServerCreatesItAgain)
+{
+  struct Case
+  {
+    const char* name;
+    Server::Kind kind;
+    QString signal;
+    QByteArray postPath;
+    std::function<QString()> load;
+    std::function<void(const QString&)> change;
+    std::function<void()> commit;
+    std::function<bool()> unsaved;
+  };
+  const std::vector<Case> cases = {
+      {"activity", Server::LearningActions, "learningActionCommited", "/la",
+       [&] {
+         mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
+         return load<TvsQLearningAction>(cAction1, "learningActionUpdated") ? cAction1 : QString();
+       },
+       [&](const QString& text) {
+         mModel->getStore<TvsQLearningAction>()->getLocalCopy(cAction1)->setDescription(text);
+       },
+       [&] { mModel->commit<TvsQLearningAction>(cAction1, false); },
+       [&] { return mModel->hasLocalChanges<TvsQLearningAction>(cAction1); }},
+      {"scenario", Server::LearningGraphs, "learningGraphCommited", "/lg/postLG",
+       [&] {
+         mServer.setElement(Server::LearningGraphs, graphObject(cGraphId, "Scenario", {}));
+         return load<TvsQLearningGraph>(cGraphId, "learningGraphUpdated") ? cGraphId : QString();
+       },
+       [&](const QString& text) {
+         mModel->getStore<TvsQLearningGraph>()->getLocalCopy(cGraphId)->setDescription(text);
+       },
+       [&] { mModel->commit<TvsQLearningGraph>(cGraphId, false); },
+       [&] { return mModel->hasLocalChanges<TvsQLearningGraph>(cGraphId); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString id = c.load();
+    ASSERT_FALSE(id.isEmpty());
+    mServer.removeElement(c.kind, id);
+    mEvents.clear();
+    mServer.clearRequests();
+    c.change("Kept through the deletion");
+    c.commit();
+    ASSERT_TRUE(waitForSignal(c.signal));
+    EXPECT_FALSE(mEvents[0].success);
+    EXPECT_EQ(mEvents[0].id, id);
+    EXPECT_EQ(mEvents[0].error, "HTTP 404 Not Found: the server no longer holds it, saving again stores it anew");
+    EXPECT_TRUE(c.unsaved());
+
+    // Saved again without a further change: the element is created with the author's work.
+    c.commit();
+    ASSERT_TRUE(waitForSignal(c.signal, 2));
+    EXPECT_TRUE(mEvents.last().success) << mEvents.last().error.toStdString();
+    ASSERT_EQ(mServer.requestCount(), 2);
+    EXPECT_EQ(mServer.requests()[1].method, "POST");
+    EXPECT_EQ(mServer.requests()[1].path, c.postPath);
+    const QJsonObject stored = mServer.element(c.kind, id);
+    EXPECT_TRUE(stored.value("description").toString() == "Kept through the deletion" ||
+                stored.value("lg_descr").toString() == "Kept through the deletion");
+    EXPECT_FALSE(c.unsaved());
+
+    // Held again: the next change is an update.
+    c.change("Changed once more");
+    c.commit();
+    ASSERT_TRUE(waitForSignal(c.signal, 3));
+    EXPECT_TRUE(mEvents.last().success);
+    ASSERT_EQ(mServer.requestCount(), 3);
+    EXPECT_EQ(mServer.requests()[2].method, "PUT");
+  }
+}
+
 // A redirection is not followed: the element was not stored, whatever the reply's body says.
 TEST_F(TvsQLearningContentDataModelTest, ACommitAnsweredWithARedirectionIsNotSaved)
 {

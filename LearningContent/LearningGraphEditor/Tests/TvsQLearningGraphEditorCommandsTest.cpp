@@ -397,6 +397,71 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, TheOpenDialogListsTheServersGraphsAn
   EXPECT_EQ(editedGraph()->getName(), QStringLiteral("Other"));
 }
 
+// A graph whose edges repeat one identifier (made by another tool, or an older one), read from
+// a file or from the server: deleting one of them in the editor deletes that edge, on screen and
+// in what is saved, and the other one stays.
+TEST_F(TvsQLearningGraphEditorCommandsTest, EdgesSharingAnIdentifierAreDeletedOneByOne)
+{
+  const QString goalC = id(0xa3);
+  TvsQLearningGraph shape;
+  shape.initialize(cOtherGraph);
+  shape.setName(QStringLiteral("Shared"));
+  shape.setLearningGoalNode(QStringLiteral("Read"), cGoalA);
+  shape.setLearningGoalNode(QStringLiteral("Write"), cGoalB);
+  shape.setLearningGoalNode(QStringLiteral("Speak"), goalC);
+  QJsonObject object = shape.getData();
+  auto edge = [](const QString& source, const QString& target) {
+    return QJsonObject{{"_id", "7"},     {"_type", "edge"},     {"_outV", source},
+                       {"_inV", target}, {"_label", "default"}, {"weight", "0.5"}};
+  };
+  object.insert(QStringLiteral("edges"), QJsonArray{edge(cGoalA, cGoalB), edge(cGoalB, goalC)});
+
+  for (const bool fromFile : {false, true}) {
+    SCOPED_TRACE(fromFile ? "read from a file" : "read from the server");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    if (fromFile) {
+      const QString path = folder.filePath(QStringLiteral("shared.graphson"));
+      ASSERT_EQ(writeJsonToFile(path, QJsonDocument(object)), RET_SUCCESS);
+      ASSERT_EQ(mEditor->loadGraphFromFile(path), RET_SUCCESS);
+    } else {
+      mServer.setElement(TvsTestContentServer::LearningGraphs, object);
+      openAndWait(cOtherGraph);
+      // Opened, untouched: nothing to save.
+      EXPECT_FALSE(mEditor->hasUnsavedChanges());
+    }
+    ASSERT_NE(editedGraph(), nullptr);
+    ASSERT_EQ(drawing()->getAllEdges().size(), 2);
+    OvApplication::OvQGraphEdge* second = nullptr;
+    for (OvApplication::OvQGraphEdge* drawn : drawing()->getAllEdges())
+      if (data(drawn->getTargetNode()).value(QStringLiteral("Id")).toString() == goalC)
+        second = drawn;
+    ASSERT_NE(second, nullptr);
+    const QPoint middle = viewportPos((second->getSourceNode()->scenePos() + second->getTargetNode()->scenePos()) / 2);
+    ASSERT_EQ(menuAt(middle), QStringList{QStringLiteral("Delete")});
+    Answer remove([](QWidget* popup) { chooseEntry(popup, QStringLiteral("Delete")); }, true);
+    QTest::mouseClick(viewport(), Qt::RightButton, {}, middle);
+    ASSERT_TRUE(remove.shown());
+
+    const QList<TvsQLearningGraph::Edge> kept = editedGraph()->getEdges();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0].sourceId, cGoalA);
+    EXPECT_EQ(kept[0].targetId, cGoalB);
+    ASSERT_EQ(drawing()->getAllEdges().size(), 1);
+    EXPECT_EQ(data(drawing()->getAllEdges()[0]->getTargetNode()).value(QStringLiteral("Id")).toString(), cGoalB);
+
+    mServer.clearRequests();
+    mNotices.clear();
+    click("mSaveButton");
+    ASSERT_TRUE(waitFor([&]() { return !mNotices.isEmpty(); }));
+    const QJsonArray stored =
+        mServer.element(TvsTestContentServer::LearningGraphs, mEditor->getContentId()).value("edges").toArray();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].toObject().value("_outV").toString(), cGoalA);
+    EXPECT_EQ(stored[0].toObject().value("_inV").toString(), cGoalB);
+  }
+}
+
 struct FileCase
 {
   const char* name;

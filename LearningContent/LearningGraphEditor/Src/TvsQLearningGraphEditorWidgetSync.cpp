@@ -842,7 +842,12 @@ void TvsQLearningGraphEditorWidget::smartLearningAtomSelectedInBrowserSlot(const
     emit notifyInformation(tr("%1 is in this Learning Scenario already").arg(shownName(atom->getName())));
     return;
   }
-  mLearningGraph->setSmartLearningAtomNode(atom);
+  // The browser lists what the server holds; the node shows the atom's working copy, renamed
+  // perhaps in its own editor and not saved yet. The vertex takes the name shown: with the
+  // server's, the graph was saved naming the atom as it no longer is.
+  auto* atoms = mDataModel != nullptr ? mDataModel->getStore<TvsQSmartLearningAtom>() : nullptr;
+  const TvsQSmartLearningAtom* shown = atoms != nullptr ? atoms->getLocalCopy(atom->getIdentifier()) : nullptr;
+  mLearningGraph->setSmartLearningAtomNode(shown != nullptr ? shown : atom);
 }
 
 void TvsQLearningGraphEditorWidget::refreshSmartLearningAtomBrowser()

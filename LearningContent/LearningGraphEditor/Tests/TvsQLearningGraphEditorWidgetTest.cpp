@@ -1222,6 +1222,42 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, ChangesMadeInTheModelAppearInTheScene)
   EXPECT_FALSE(graph->getNode(cAtom, vertex));
 }
 
+// An objective renamed in its own editor and not saved yet, then added to a scenario from the
+// browser (which lists the server's name): the scenario names it as drawn, and saved, it names
+// the objective as the server then holds it.
+TEST_F(TvsQLearningGraphEditorWidgetTest, AnObjectiveAddedFromTheBrowserTakesTheNameShown)
+{
+  putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}}, {});
+  putAtom(cAtom, QStringLiteral("Fractions"));
+  auto* atoms = mModel->getStore<TvsQSmartLearningAtom>();
+  mModel->request<TvsQSmartLearningAtom>(cAtom, false);
+  ASSERT_TRUE(waitFor([&]() { return atoms->hasBaseElement(cAtom); }));
+  atoms->getLocalCopy(cAtom)->setName(QStringLiteral("Halves"));
+  openAndWait(cGraph);
+
+  auto* browser = mEditor->findChild<TvsQDataElementListWidget*>(QStringLiteral("mSmartLearningAtomBrowser"));
+  emit browser->itemSelected(atoms->getBaseElement(cAtom));
+  ASSERT_NE(mEditor->findNode(cAtom), nullptr);
+  EXPECT_EQ(text(mEditor->findNode(cAtom)), QStringLiteral("Halves"));
+  TvsQLearningGraph::Node vertex;
+  ASSERT_TRUE(editedGraph()->getNode(cAtom, vertex));
+  EXPECT_EQ(vertex.label, QStringLiteral("Halves"));
+
+  auto* save = mEditor->findChild<QPushButton*>(QStringLiteral("mSaveButton"));
+  ASSERT_NE(save, nullptr);
+  QTest::mouseClick(save, Qt::LeftButton);
+  // The objective's rename goes out with the scenario.
+  ASSERT_TRUE(waitFor([&]() {
+    return mServer.element(TvsTestContentServer::LearningGraphs, cGraph).value("vertices").toArray().size() == 2 &&
+           mServer.element(TvsTestContentServer::SmartLearningAtoms, cAtom).value("SLA_NAME") == "Halves";
+  }));
+  for (const QJsonValue& stored :
+       mServer.element(TvsTestContentServer::LearningGraphs, cGraph).value("vertices").toArray())
+    if (stored.toObject().value("_id").toString() == cAtom) {
+      EXPECT_EQ(stored.toObject().value("label").toString(), QStringLiteral("Halves"));
+    }
+}
+
 // An objective renamed and saved in its own editor: the graph editor's browser shows the saved
 // name on its row at once, as the author would look for it there, without a refresh.
 TEST_F(TvsQLearningGraphEditorWidgetTest, TheBrowserRowOfAnObjectiveSavedElsewhereShowsItsNewName)

@@ -354,8 +354,20 @@ void TvsQLearningActionEditorWidget::discardChanges()
   // Shown again once reverted: an editor that stays (the window's close cancelled at a later
   // tab) showed the discarded categories and materialization, no longer counted as changes.
   TvsQLearningAction* action = mLearningAction;
-  if (mDataModel->discardLocalChanges<TvsQLearningAction>(action->getIdentifier()))
-    edit(action);
+  // The objectives an activity names are changed in the objectives' editors (an activity taken
+  // out of an objective there, or added to one), and are theirs to save or discard: put back
+  // with this editor's changes, a link taken out came back, and the objective's save then left
+  // the server's activity naming an objective that no longer lists it.
+  const QStringList named = action->getSmartLearningAtoms();
+  if (!mDataModel->discardLocalChanges<TvsQLearningAction>(action->getIdentifier()))
+    return;
+  if (action->getSmartLearningAtoms() != named) {
+    for (const QString& atom : action->getSmartLearningAtoms())
+      action->removeSmartLearningAtom(atom);
+    for (const QString& atom : named)
+      action->addSmartLearningAtom(atom);
+  }
+  edit(action);
 }
 
 void TvsQLearningActionEditorWidget::open(const QString& id)

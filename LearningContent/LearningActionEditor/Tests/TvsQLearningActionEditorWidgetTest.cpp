@@ -768,6 +768,44 @@ TEST_F(TvsQLearningActionEditorWidgetTest, DiscardingShowsTheActivityAsTheServer
   EXPECT_TRUE(shown()->getLAOCategories().isEmpty());
 }
 
+// The activity is taken out of an objective in the objective's editor (which takes the link out
+// of the activity's working copy too), then the activity's own changes are discarded: the link
+// stays out, and the objective's save, which sends the activities taken out of it, leaves the
+// server's activity naming it no more (it came back with the discard, and stayed on the server).
+TEST_F(TvsQLearningActionEditorWidgetTest, DiscardingKeepsTheObjectivesChangedElsewhere)
+{
+  const QString id(24, QLatin1Char('e'));
+  const QString kept(24, QLatin1Char('a'));
+  const QString left(24, QLatin1Char('b'));
+  TvsQLearningAction stored;
+  stored.initialize(id);
+  stored.setName("Fractions");
+  stored.addSmartLearningAtom(kept);
+  stored.addSmartLearningAtom(left);
+  mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
+  mEditor->initialize(id);
+  ASSERT_TRUE(waitUntil([&]() { return shown() != nullptr && shown()->getIdentifier() == id; }));
+  const QString category = storedName(tree()->topLevelItem(0)->text(0));
+  ASSERT_NO_FATAL_FAILURE(clickCheckBox(category));
+  shown()->removeSmartLearningAtom(left);
+
+  Talvessa::Testing::ModalAnswer discard(
+      [](QWidget* modal) { Talvessa::Testing::clickButton(modal, QStringLiteral("Discard")); }, "QMessageBox");
+  EXPECT_TRUE(mEditor->closeRequested());
+  EXPECT_TRUE(discard.shown());
+  EXPECT_TRUE(checkedItems().isEmpty());
+  EXPECT_TRUE(shown()->getLAOCategories().isEmpty());
+  EXPECT_EQ(shown()->getSmartLearningAtoms(), QStringList{kept});
+
+  mServer.clearRequests();
+  mModel->commit<TvsQLearningAction>(id, false);
+  ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+  ASSERT_TRUE(waitUntil([&]() { return !mModel->getStore<TvsQLearningAction>()->isCommitInFlight(id); }));
+  const QJsonObject onServer = mServer.element(TvsTestContentServer::LearningActions, id);
+  EXPECT_EQ(onServer.value(TvsQLearningAction::msLearningActionSLAsPropertyName).toArray(), QJsonArray{kept});
+  EXPECT_TRUE(onServer.value(TvsQLearningAction::msLearningActionLAOCategoriesPropertyName).toArray().isEmpty());
+}
+
 // Another author deletes the activity open here. The next list of the activities read from the
 // server (here the Open dialog's) takes it out of the data model, and its working copy with it
 // when the author changed nothing: the editor then shows nothing, as for an activity the server

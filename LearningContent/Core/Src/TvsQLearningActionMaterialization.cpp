@@ -406,9 +406,36 @@ void TvsQLearningActionMaterialization::setConditionNode(const QString& id,
   QJsonObject vertex = vertices.at(index).toObject();
   if (!isVertexOfType(vertex, msLearningActionMaterializationGraphNodeConditionType))
     return;
+  ConditionNode before;
+  getConditionNode(id, before);
   vertex.insert(msLearningActionMaterializationGraphNodeConditionsPropertyName, entries);
   vertices.replace(index, vertex);
   mGraph.insert(cVerticesKey, vertices);
+
+  // An edge that the condition now refuses and allowed before (a global disability added that
+  // excludes an interaction of its material) goes, as setEdge would refuse it: kept, the
+  // materialization offered under the condition a material its learner cannot use. What the
+  // element was given refusing already stays as it came.
+  const QStringList disabilities = conditions.value(cGlobalDisabilitiesCategory);
+  const QStringList disabilitiesBefore = before.conditions.value(cGlobalDisabilitiesCategory);
+  const QJsonArray edges = mGraph.value(cEdgesKey).toArray();
+  QJsonArray kept;
+  QStringList refused;
+  for (const QJsonValue& value : edges) {
+    const QJsonObject edge = value.toObject();
+    LearningMaterialNode material;
+    if (edge.value(cEdgeSourceKey).toString() == id &&
+        getLearningMaterialNode(edge.value(cEdgeTargetKey).toString(), material) &&
+        !compareGlobalDisabilitiesAndInteractions(disabilities, material.interactions) &&
+        compareGlobalDisabilitiesAndInteractions(disabilitiesBefore, material.interactions))
+      refused.append(edge.value(cEdgeIdentifierKey).toString());
+    else
+      kept.append(value);
+  }
+  if (!refused.isEmpty())
+    mGraph.insert(cEdgesKey, kept);
+  for (const QString& edgeId : qAsConst(refused))
+    emit edgeRemoved(this, edgeId);
   emit conditionNodeUpdated(this, id);
 }
 

@@ -685,6 +685,53 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AnEditNotAcceptedLeave
   }
 }
 
+// A condition edited so that it refuses a material it leads to (a global disability added that
+// excludes the material's interaction) loses that edge, in the view and in what is saved, as the
+// edge would be refused when drawn; an edit the material suits keeps it.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AnEditedConditionKeepsOnlyTheEdgesItAllows)
+{
+  struct Row
+  {
+    const char* name;
+    const char* value; // ticked in the dialog, in its panel
+    int panel;
+    QStringList edges;
+  };
+  const Row rows[] = {{"Refuses the song", "Hearing_impairment", 1, {"2"}}, {"Suits the song", "Hard", 4, {"1", "2"}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mat()->clearGraph();
+    fillTwoConditionsThreeMaterials();
+    mEditor->open(mAction);
+    ModalAnswer dialog(
+        [&](QWidget* w) {
+          clickValue(w, row.panel, row.value);
+          pressButton(w, "mOkButton");
+        },
+        "Talvessa::TvsQLAMConditionsEditorDialog");
+    driver().doubleClick(driver().at(node(cC1)));
+    ASSERT_TRUE(dialog.shown());
+    QStringList kept;
+    for (const Materialization::Edge& edge : mat()->getEdges())
+      kept.append(edge.id);
+    EXPECT_EQ(kept, row.edges);
+    EXPECT_EQ(edgeIds(mEditor->graph()), row.edges);
+
+    const QString id = mAction->getIdentifier();
+    mServer.clearRequests();
+    model()->commit<TvsQLearningAction>(id, false);
+    ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+    ASSERT_TRUE(waitUntil([&]() { return !model()->getStore<TvsQLearningAction>()->isCommitInFlight(id); }));
+    TvsQLearningAction saved;
+    saved.initialize(id);
+    saved.setData(mServer.element(TvsTestContentServer::LearningActions, id));
+    QStringList stored;
+    for (const Materialization::Edge& edge : saved.getMaterialization()->getEdges())
+      stored.append(edge.id);
+    EXPECT_EQ(stored, row.edges);
+  }
+}
+
 // Changes to the shown activity's materialization, wherever they come from, show in the view
 // once each, also after the activity was opened twice; those of an activity shown before do not.
 TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, OnlyTheShownMaterializationReachesTheView)

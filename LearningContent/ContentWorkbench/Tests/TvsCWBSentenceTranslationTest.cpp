@@ -37,6 +37,9 @@ const Sentence cSentences[] = {
     // no translation of their own: the program's holds them.
     {"ContentWorkbench", "Talvessa::TvsQLearningContentDataModel", "the server's reply names no element"},
     {"ContentWorkbench", "Talvessa::TvsQLearningContentDataModel", "the server's reply is not a list"},
+    {"ContentWorkbench", "Talvessa::TvsQLearningContentDataModel", "the server's reply names another element"},
+    {"ContentWorkbench", "Talvessa::TvsQLearningContentDataModel",
+     "%1: the server no longer holds it, saving again stores it anew"},
     {"ContentWorkbench", "Talvessa::TvsQNetworkRequestHandler", "Forbidden"},
     {"ContentWorkbench", "Talvessa::TvsQNetworkRequestHandler", "Internal Server Error"},
     {"TvsLearningGraphEditor", "Talvessa::TvsQLearningGraphEditorWidget", "The Learning Scenario '%1' is valid"},

@@ -228,6 +228,14 @@
         <source>the server's reply is not a list</source>
         <translation>la réponse du serveur n&apos;est pas une liste</translation>
     </message>
+    <message>
+        <source>the server's reply names another element</source>
+        <translation>la réponse du serveur désigne un autre élément</translation>
+    </message>
+    <message>
+        <source>%1: the server no longer holds it, saving again stores it anew</source>
+        <translation>%1 : le serveur ne le détient plus, l&apos;enregistrer à nouveau le recrée</translation>
+    </message>
 </context>
 <context>
     <name>Talvessa::TvsQNetworkRequestHandler</name>

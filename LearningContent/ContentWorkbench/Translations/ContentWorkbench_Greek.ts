@@ -228,6 +228,14 @@
         <source>the server's reply is not a list</source>
         <translation>η απάντηση του διακομιστή δεν είναι λίστα</translation>
     </message>
+    <message>
+        <source>the server's reply names another element</source>
+        <translation>η απάντηση του διακομιστή υποδεικνύει άλλο στοιχείο</translation>
+    </message>
+    <message>
+        <source>%1: the server no longer holds it, saving again stores it anew</source>
+        <translation>%1: ο διακομιστής δεν το διαθέτει πλέον, με νέα αποθήκευση δημιουργείται ξανά</translation>
+    </message>
 </context>
 <context>
     <name>Talvessa::TvsQNetworkRequestHandler</name>

@@ -228,6 +228,14 @@
         <source>the server's reply is not a list</source>
         <translation>la risposta del server non è un elenco</translation>
     </message>
+    <message>
+        <source>the server's reply names another element</source>
+        <translation>la risposta del server indica un altro elemento</translation>
+    </message>
+    <message>
+        <source>%1: the server no longer holds it, saving again stores it anew</source>
+        <translation>%1: il server non lo contiene più, salvarlo di nuovo lo ricrea</translation>
+    </message>
 </context>
 <context>
     <name>Talvessa::TvsQNetworkRequestHandler</name>

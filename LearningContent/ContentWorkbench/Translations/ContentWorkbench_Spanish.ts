@@ -228,6 +228,14 @@
         <source>the server's reply is not a list</source>
         <translation>la respuesta del servidor no es una lista</translation>
     </message>
+    <message>
+        <source>the server's reply names another element</source>
+        <translation>la respuesta del servidor indica otro elemento</translation>
+    </message>
+    <message>
+        <source>%1: the server no longer holds it, saving again stores it anew</source>
+        <translation>%1: el servidor ya no lo tiene, guardarlo de nuevo lo vuelve a crear</translation>
+    </message>
 </context>
 <context>
     <name>Talvessa::TvsQNetworkRequestHandler</name>

@@ -8,9 +8,12 @@
 #include "ViewPackage/OvGraphicsPass.h"
 
 #include <QGraphicsItem>
+#include <QGraphicsProxyWidget>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QRectF>
+#include <QWidget>
 
 #include <memory>
 
@@ -180,11 +183,12 @@ private:
   // The same scene as m2DScene when the pass owns it, else null.
   OvFoundation::OvDestroyingPointer<OvFoundation::OvObject> mOwned2DScene;
   QGraphicsScene* mQGraphicsScene = nullptr;
-  QWidget* mQWidget = nullptr;
-  // The same widget as mQWidget when the pass owns it, else null.
-  std::unique_ptr<QWidget> mOwnedQWidget;
+  // Guarded: a widget deleted by someone else (its proxy goes with it) ends widget mode.
+  QPointer<QWidget> mQWidget;
+  // The pass deletes the widget when it lets go of it.
+  bool mOwnQWidget = false;
   // Belongs to the Qt scene it was added to; the pass deletes it to take the widget out.
-  QGraphicsProxyWidget* mProxyWidget = nullptr;
+  QPointer<QGraphicsProxyWidget> mProxyWidget;
   bool mNeedUpdate = true;
   // The context current before this frame's preRender made the pass's own current.
   OvCurrentContext mPrevious;

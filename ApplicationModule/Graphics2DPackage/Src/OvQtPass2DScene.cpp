@@ -33,9 +33,9 @@ void OvQtPass::set2DScene(Ov2DScene* scene, bool own)
   // proxy.
   if (mProxyWidget != nullptr) {
     mProxyWidget->setWidget(nullptr);
-    delete mProxyWidget;
-    mProxyWidget = nullptr;
+    delete mProxyWidget.data();
   }
+  mProxyWidget = nullptr;
   if (mQGraphicsScene != nullptr) {
     disconnect(mQGraphicsScene, &QGraphicsScene::changed, this, &OvQtPass::onQGraphicsSceneChanged);
     mQGraphicsScene = nullptr;

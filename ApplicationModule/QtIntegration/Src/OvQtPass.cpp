@@ -119,11 +119,13 @@ QGraphicsProxyWidget* OvQtPass::setQWidget(QWidget* widget, bool own)
     return mProxyWidget;
   if (mProxyWidget != nullptr) {
     mProxyWidget->setWidget(nullptr);
-    delete mProxyWidget;
-    mProxyWidget = nullptr;
+    delete mProxyWidget.data();
   }
+  mProxyWidget = nullptr;
+  if (mOwnQWidget)
+    delete mQWidget.data();
   mQWidget = widget;
-  mOwnedQWidget.reset(own ? widget : nullptr);
+  mOwnQWidget = own && widget != nullptr;
   if (mQWidget != nullptr && mQGraphicsScene != nullptr)
     mProxyWidget = mQGraphicsScene->addWidget(mQWidget);
   setNeedUpdate(true);

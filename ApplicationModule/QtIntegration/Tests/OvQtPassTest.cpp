@@ -383,6 +383,39 @@ TEST_F(OvQtPassXcbTest, AnotherSceneTakesTheWidgetAlongAndAnOwnedSceneIsDestroye
   delete widget.data();
 }
 
+// A widget its owner deletes (or one that deletes itself, owned by the pass or not) takes its
+// proxy along: the pass goes back to scene mode instead of painting through the dead widget.
+TEST_F(OvQtPassXcbTest, AWidgetDeletedBehindThePassEndsWidgetMode)
+{
+  for (const bool own : {false, true}) {
+    SCOPED_TRACE(own ? "owned" : "not owned");
+    OvHeldQtPass pass;
+    setViewport(*pass.pass, 40, 20);
+    pass->setViewScale(OvFoundation::OvVec2<float>(0.5f, 0.5f));
+    QWidget* widget = new OvHalvesWidget;
+    ASSERT_NE(nullptr, pass->setQWidget(widget, own));
+    frame(*pass.pass);
+    ASSERT_EQ(QSize(20, 10), pass->getFbo()->size());
+
+    delete widget;
+    EXPECT_EQ(nullptr, pass->editQWidget());
+    EXPECT_TRUE(pass->editQGraphicsScene()->items().isEmpty());
+    pass->setNeedUpdate(true);
+    frame(*pass.pass);
+    EXPECT_EQ(QSize(40, 20), pass->getFbo()->size()) << "scene mode, the viewport's size";
+    EXPECT_EQ(cTransparent, bytes(pass->getPixelColor(nullptr, 30, 15)));
+
+    // Another widget takes the place; the pass's end lets go of it alone.
+    QPointer<QWidget> next = new OvHalvesWidget;
+    ASSERT_NE(nullptr, pass->setQWidget(next, own));
+    frame(*pass.pass);
+    EXPECT_EQ(cBlue, bytes(pass->getPixelColor(nullptr, 30, 15)));
+    expectHostCurrent("after the frames");
+    if (!own)
+      delete next.data();
+  }
+}
+
 // Every path that makes the pass's context current gives the thread back the context that
 // was current before, also when the switch or the frame buffer fails.
 TEST_F(OvQtPassXcbTest, EveryPathGivesTheFormerContextBack)

@@ -4,6 +4,7 @@
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QPointer>
 
 #include <vector>
 
@@ -60,9 +61,11 @@ protected:
   bool viewportEvent(QEvent* event) override;
 
 private:
-  OvApplication::OvQEventProvider* mEventProvider = nullptr;
+  // Guarded: a filter deleted without being removed simply drops out, as it does from Qt's
+  // own filter list.
+  QPointer<QObject> mEventProvider;
   bool mTouchOwned = false;
-  std::vector<QObject*> mEventFilters;
+  std::vector<QPointer<QObject>> mEventFilters;
   OvQGLWindow* mGLWindow = nullptr;
 };
 

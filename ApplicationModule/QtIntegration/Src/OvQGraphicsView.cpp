@@ -78,7 +78,8 @@ void OvQGraphicsView::installEventFilter(QObject* filter)
 void OvQGraphicsView::removeEventFilter(QObject* filter)
 {
   QGraphicsView::removeEventFilter(filter);
-  const auto found = std::find(mEventFilters.begin(), mEventFilters.end(), filter);
+  const auto found = std::find_if(mEventFilters.begin(), mEventFilters.end(),
+                                  [filter](const QPointer<QObject>& kept) { return kept == filter; });
   if (found != mEventFilters.end())
     mEventFilters.erase(found);
   if (filter == mEventProvider)
@@ -153,8 +154,8 @@ bool OvQGraphicsView::viewportEvent(QEvent* event)
       if (type == QEvent::TouchBegin)
         event->accept();
     } else
-      for (QObject* filter : mEventFilters)
-        if (filter->eventFilter(this, event)) {
+      for (const QPointer<QObject>& filter : mEventFilters)
+        if (filter != nullptr && filter->eventFilter(this, event)) {
           claimed = true;
           break;
         }

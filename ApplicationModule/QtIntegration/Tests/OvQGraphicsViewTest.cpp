@@ -1,3 +1,4 @@
+#include "QtIntegration/OvQEventProvider.h"
 #include "QtIntegration/OvQGLWindow.h"
 #include "QtIntegration/OvQGraphicsView.h"
 #include "QtIntegration/OvQGraphicsViewItem.h"
@@ -24,8 +25,10 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTest>
+#include <QTouchEvent>
 
 #include <memory>
+#include <vector>
 
 using namespace OvGraphics;
 
@@ -45,6 +48,69 @@ public:
   }
   int mKeys = 0;
 };
+
+// The touch events a filter of the view was offered; it claims (accepts) a sequence when told.
+class OvTouchWitness : public QObject
+{
+public:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::TouchBegin && type != QEvent::TouchUpdate && type != QEvent::TouchEnd)
+      return false;
+    mTouches.push_back(type);
+    if (!mClaim)
+      return false;
+    event->accept();
+    return true;
+  }
+  std::vector<QEvent::Type> mTouches;
+  bool mClaim = false;
+};
+
+// The engine's input provider, seen from the view: what touch events reach it.
+class OvTouchProviderWitness : public OvApplication::OvQEventProvider
+{
+public:
+  bool eventFilter(QObject* watched, QEvent* event) override { return mWitness.eventFilter(watched, event); }
+  OvTouchWitness mWitness;
+
+private:
+  void setInputEvent(OvFoundation::OvInputEvent&) override {}
+};
+
+// The view's own touch routing, as its viewport hands it each event.
+class OvTouchRoutingView : public OvQGraphicsView
+{
+public:
+  using OvQGraphicsView::viewportEvent;
+};
+
+// One touch sequence through the view; whether each event left it accepted.
+std::vector<bool> touchSequence(OvTouchRoutingView& view)
+{
+  static QTouchDevice touchScreen;
+  std::vector<bool> accepted;
+  const struct
+  {
+    QEvent::Type type;
+    Qt::TouchPointState state;
+  } steps[] = {{QEvent::TouchBegin, Qt::TouchPointPressed},
+               {QEvent::TouchUpdate, Qt::TouchPointMoved},
+               {QEvent::TouchEnd, Qt::TouchPointReleased}};
+  for (const auto& step : steps) {
+    QTouchEvent::TouchPoint point(1);
+    point.setState(step.state);
+    point.setPos(QPointF(20, 20));
+    QTouchEvent touch(step.type, &touchScreen, Qt::NoModifier, step.state, {point});
+    touch.ignore();
+    view.viewportEvent(&touch);
+    accepted.push_back(touch.isAccepted());
+  }
+  return accepted;
+}
+
+const std::vector<QEvent::Type> cWholeSequence{QEvent::TouchBegin, QEvent::TouchUpdate, QEvent::TouchEnd};
 
 class OvQGraphicsViewXcbTest : public OvApplication::Testing::OvApplicationTest
 {
@@ -132,6 +198,50 @@ TEST_F(OvQGraphicsViewXcbTest, TheViewLeavesUnclaimedEventsToItsParentAndNeverSc
                     Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(view->viewport(), &wheel);
   EXPECT_EQ(before, view->verticalScrollBar()->value());
+}
+
+// A sequence no Qt content claims goes to the other filters and to the engine's provider; one
+// a filter claims stays Qt's to its end. A removed provider, and filters deleted without
+// being removed, get nothing more.
+TEST_F(OvQGraphicsViewXcbTest, TouchSequencesGoToTheEngineUnlessQtContentClaimsThem)
+{
+  OvTouchRoutingView view;
+  OvQGraphicsScene scene;
+  view.setScene(&scene);
+  view.resize(160, 120);
+  auto provider = std::make_unique<OvTouchProviderWitness>();
+  auto filter = std::make_unique<OvTouchWitness>();
+  view.installEventFilter(provider.get());
+  view.installEventFilter(filter.get());
+
+  EXPECT_EQ((std::vector<bool>{false, false, false}), touchSequence(view)) << "unclaimed";
+  EXPECT_EQ(cWholeSequence, filter->mTouches);
+  EXPECT_EQ(cWholeSequence, provider->mWitness.mTouches);
+
+  filter->mTouches.clear();
+  provider->mWitness.mTouches.clear();
+  filter->mClaim = true;
+  EXPECT_EQ((std::vector<bool>{true, true, true}), touchSequence(view)) << "claimed by a filter";
+  EXPECT_EQ(cWholeSequence, filter->mTouches);
+  EXPECT_TRUE(provider->mWitness.mTouches.empty()) << "the engine sees nothing of a claimed sequence";
+
+  // The claim ended with the sequence: the next one is the engine's again.
+  filter->mClaim = false;
+  filter->mTouches.clear();
+  touchSequence(view);
+  EXPECT_EQ(cWholeSequence, provider->mWitness.mTouches);
+
+  view.removeEventFilter(provider.get());
+  provider->mWitness.mTouches.clear();
+  filter->mTouches.clear();
+  touchSequence(view);
+  EXPECT_TRUE(provider->mWitness.mTouches.empty()) << "a removed provider";
+  EXPECT_EQ(cWholeSequence, filter->mTouches);
+
+  view.installEventFilter(provider.get());
+  provider.reset();
+  filter.reset();
+  EXPECT_EQ((std::vector<bool>{false, false, false}), touchSequence(view)) << "filters that are gone";
 }
 
 TEST_F(OvQGraphicsViewXcbTest, ARasterPainterDrawsNoBackground)

@@ -5,6 +5,7 @@
 #include "MathPackage/OvRect.h"
 #include "MathPackage/OvVec2.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QGLWidget;
@@ -88,6 +89,8 @@ private:
   QWidget* mDummyWidget = nullptr;
   OvQGLWindow* mGLWindow = nullptr;
   QGLWidget* mHostWidget = nullptr;
+  // Null once the host widget is deleted: it is then left without touching it.
+  QPointer<QObject> mLiveHost;
   QObject* mEventFilter = nullptr;
   bool mSavedAutoSwap = false;
   int mTimerId = 0;
@@ -95,6 +98,8 @@ private:
   OvGraphics::OvGraphicsDevice* mOwnDevice = nullptr;
   bool mInstallCurrentDevice = false;
   QGLWidget* mShareWidget = nullptr;
+  // Null once the share widget is deleted: new GL widgets then share with nothing.
+  QPointer<QObject> mLiveShare;
 };
 
 } // namespace OvApplication

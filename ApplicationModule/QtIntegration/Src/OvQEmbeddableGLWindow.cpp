@@ -124,7 +124,8 @@ OvCanvas* OvQEmbeddableGLWindow::getCanvas() const
 
 OvQGLWindow* OvQEmbeddableGLWindow::createGLWindow()
 {
-  OvQGLWindow* window = new OvQGLWindow(this, mShareWidget, Qt::WindowFlags(), true, nullptr);
+  QGLWidget* share = mLiveShare != nullptr ? mShareWidget : nullptr;
+  OvQGLWindow* window = new OvQGLWindow(this, share, Qt::WindowFlags(), true, nullptr);
   // The window renders on this widget's timer, not on the engine tick: its paintGL renders.
   window->setAlwaysRepaint(true);
   if (OvCanvas* canvas = window->editCanvas()) {
@@ -139,6 +140,7 @@ OvQGLWindow* OvQEmbeddableGLWindow::createGLWindow()
 void OvQEmbeddableGLWindow::initialize(QGLWidget* share)
 {
   mShareWidget = share;
+  mLiveShare = share;
   mLayout = new QStackedLayout(this);
   mGLWindow = createGLWindow();
   mOwnDevice = mGLWindow->editGraphicsDevice();
@@ -215,18 +217,21 @@ void OvQEmbeddableGLWindow::recreateGLWidget()
 void OvQEmbeddableGLWindow::setEmbedded(QGLWidget* host)
 {
   OvIsEmbeddable::setEmbedded(host);
-  if (host == mHostWidget)
+  // A host deleted meanwhile is left as it is: there is nothing to unhook or to measure, and a
+  // new widget at its address is another host.
+  const bool hostGone = mHostWidget != nullptr && mLiveHost == nullptr;
+  if (host == mHostWidget && !hostGone)
     return;
   const OvFoundation::OvRect<int> own(pos().x(), pos().y(), width(), height());
   OvFoundation::OvRect<int> hostRectangle(0, 0, 0, 0);
-  bool embeddedBefore = false;
-  if (mHostWidget != nullptr) {
+  const bool embeddedBefore = mHostWidget != nullptr;
+  if (mHostWidget != nullptr && !hostGone) {
     mHostWidget->removeEventFilter(mEventFilter);
     hostRectangle = globalRectangle(*mHostWidget);
-    embeddedBefore = true;
   } else if (host != nullptr)
     hostRectangle = globalRectangle(*host);
   mHostWidget = host;
+  mLiveHost = host;
 
   OvCanvas* canvas = getCanvas();
   if (host != nullptr) {

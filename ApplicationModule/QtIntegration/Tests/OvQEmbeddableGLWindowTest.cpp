@@ -198,6 +198,42 @@ TEST_F(OvQEmbeddableGLWindowXcbTest, EmbeddingFollowsTheHostAndLeavingBuildsANew
   EXPECT_EQ(33, window.timerInterval());
 }
 
+// A host deleted while the window is embedded in it (a graphics view that goes before its
+// scene) is not touched again: leaving it or moving to another host works as usual.
+TEST_F(OvQEmbeddableGLWindowXcbTest, AHostDeletedWhileEmbeddedIsLeftAlone)
+{
+  for (const bool toAnotherHost : {false, true}) {
+    SCOPED_TRACE(toAnotherHost ? "to another host" : "stand-alone");
+    auto host = std::make_unique<OvQGLWindow>();
+    host->resize(300, 200);
+    OvHostedWindow window;
+    window.resize(64, 48);
+    OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+    ASSERT_TRUE(window.getCanvas()->insertGraphicsViewMultiPass(view, -1));
+    window.setEmbedded(host.get());
+    window.move(10, 20);
+    host.reset();
+
+    OvQGLWindow other;
+    other.resize(200, 100);
+    window.setEmbedded(toAnotherHost ? &other : nullptr);
+    EXPECT_EQ(toAnotherHost, window.isEmbedded());
+    ASSERT_NE(nullptr, window.getCanvas());
+    ASSERT_EQ(1u, window.getCanvas()->getNbGraphicsViewsMultiPass());
+    EXPECT_EQ(view, window.getCanvas()->getGraphicsViewMultiPass(0));
+    if (toAnotherHost) {
+      EXPECT_EQ(200u, window.getCanvas()->getWidth());
+      EXPECT_EQ(0, window.getTimerId());
+      window.setEmbedded(nullptr);
+    } else
+      EXPECT_EQ(QPoint(10, 20), window.pos()) << "no host origin to add";
+    EXPECT_FALSE(window.isEmbedded());
+    EXPECT_EQ("Embedded", window.getCanvas()->getName());
+    EXPECT_TRUE(window.getCanvas()->editRendererTask().isAutoSwapEnabled()) << "saved at the first embedding";
+    EXPECT_EQ(33, window.timerInterval());
+  }
+}
+
 // A window shown through the scene's proxy has the touch events handed to its touchEvent.
 TEST_F(OvQEmbeddableGLWindowXcbTest, TheProxyHandsTouchEventsToTheWindow)
 {

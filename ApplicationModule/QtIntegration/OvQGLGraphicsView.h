@@ -7,6 +7,9 @@
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ViewPackage/OvGraphicsPipeView.h"
 
+#include <QGraphicsScene>
+#include <QPointer>
+
 #include <memory>
 
 class QGLPixelBuffer;
@@ -131,7 +134,8 @@ private:
   // widget's own painting lasts.
   QPainter* mPainter;
   QGLWidget* mQGLWidget;
-  QGraphicsScene* mQGraphicsScene = nullptr;
+  // Guarded: a scene deleted by its owner is no longer shown or picked.
+  QPointer<QGraphicsScene> mQGraphicsScene;
   OvRenderingMode mMode = eQImageMode;
   bool mAntiAliasingEnabled = false;
   OvFoundation::OvVec2<float> mViewPosition{0.0f, 0.0f};

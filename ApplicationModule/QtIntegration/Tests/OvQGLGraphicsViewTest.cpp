@@ -231,10 +231,10 @@ TEST_F(OvQGLGraphicsViewXcbTest, ARedItemReadsRedInEveryMode)
     background->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
     ASSERT_TRUE(canvas->insertGraphicsView(background, -1));
 
-    QGraphicsScene scene;
-    scene.addRect(-1000, -1000, 2000, 2000, Qt::NoPen, QBrush(Qt::red));
+    auto scene = std::make_unique<QGraphicsScene>();
+    scene->addRect(-1000, -1000, 2000, 2000, Qt::NoPen, QBrush(Qt::red));
     OvQGLGraphicsView* view = OvQGLGraphicsView::create(&window, m.mode);
-    view->setQGraphicsScene(&scene);
+    view->setQGraphicsScene(scene.get());
     view->setClearOrder(0);
     ASSERT_TRUE(canvas->insertGraphicsView(view, -1));
     view->setAbsoluteArea(OvRect<int>(16, 16, 64, 48));
@@ -245,6 +245,12 @@ TEST_F(OvQGLGraphicsViewXcbTest, ARedItemReadsRedInEveryMode)
     view->setAbsoluteArea(OvRect<int>(16, 16, 80, 60));
     canvas->render();
     EXPECT_EQ(cSceneRed, Testing::canvasPixel(*canvas, 90, 70)) << "after a resize of the area";
+
+    // A scene its owner deletes is no longer shown: the canvas shows through the view.
+    scene.reset();
+    EXPECT_EQ(nullptr, view->getQGraphicsScene());
+    canvas->render();
+    EXPECT_EQ(cCanvasBlue, Testing::canvasPixel(*canvas, 48, 40)) << "after the scene's end";
   }
 }
 

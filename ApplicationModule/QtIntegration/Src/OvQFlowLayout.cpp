@@ -57,8 +57,13 @@ QSize OvQFlowLayout::minimumSize() const
   QSize size;
   for (const QLayoutItem* item : mItemList)
     size = size.expandedTo(item->minimumSize());
-  const int m = margin();
-  return size + QSize(2 * m, 2 * m);
+  // Each side's own margin: margin() is -1 as soon as two sides differ.
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  getContentsMargins(&left, &top, &right, &bottom);
+  return size + QSize(left + right, top + bottom);
 }
 
 Qt::Orientations OvQFlowLayout::expandingDirections() const

@@ -97,6 +97,35 @@ TEST_F(OvQFlowLayoutTest, MarginsOffsetTheItemsAndTheHeight)
   EXPECT_EQ(layout->minimumSize(), layout->itemAt(0)->minimumSize().expandedTo(QSize()) + QSize(16, 16));
 }
 
+// The minimum size keeps room for each side's margin, equal or not, so that a host at its
+// minimum size does not cut the largest item.
+TEST_F(OvQFlowLayoutTest, TheMinimumSizeHoldsTheLargestItemAndEveryMargin)
+{
+  const struct
+  {
+    const char* name;
+    QMargins margins;
+    QSize expected;
+  } cases[] = {
+      {"equal margins", QMargins(8, 8, 8, 8), QSize(46, 36)},
+      {"unequal margins", QMargins(0, 10, 4, 20), QSize(34, 50)},
+      {"no margins", QMargins(0, 0, 0, 0), QSize(30, 20)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget host;
+    auto* layout = new OvQFlowLayout(&host, 0, 10, 5);
+    layout->setContentsMargins(c.margins);
+    for (const QSize& minimum : {QSize(30, 10), QSize(12, 20)}) {
+      auto* item = new OvSizedWidget(50, 20);
+      item->setMinimumSize(minimum);
+      layout->addWidget(item);
+    }
+    EXPECT_EQ(layout->minimumSize(), c.expected);
+    EXPECT_EQ(layout->sizeHint(), c.expected);
+  }
+}
+
 TEST_F(OvQFlowLayoutTest, NegativeSpacingIsInherited)
 {
   // From a parent layout.

@@ -122,6 +122,9 @@ void shiftGridLayoutWidgets(QGridLayout* grid, int firstRow, int lastRow, int fi
       const int columnSpan = span.columns.size();
       const int row = r - (rowShift >= 0 ? rowSpan - 1 : 0) + rowShift;
       const int column = c - (columnShift >= 0 ? columnSpan - 1 : 0) + columnShift;
+      // Taken out first: Qt moves a widget that is already in a layout only when the layout
+      // sits on a widget, and would otherwise keep it in its old cell as well.
+      grid->removeWidget(widget);
       grid->addWidget(widget, row, column, rowSpan, columnSpan, Qt::Alignment());
     }
   }

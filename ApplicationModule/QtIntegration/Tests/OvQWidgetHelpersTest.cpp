@@ -10,6 +10,7 @@
 #include <QProxyStyle>
 #include <QSpacerItem>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QVariant>
 #include <QWidget>
 
@@ -67,6 +68,40 @@ struct OvGridFixture
   QGridLayout* grid;
   std::map<std::pair<int, int>, QLabel*> labels;
 };
+
+// A grid that is built before it is given to a widget, or nested in another layout, moves
+// its widgets as well: each stays in the grid once, in its new cell only.
+TEST_F(OvQWidgetHelpersTest, WidgetsMoveOnceWhereverTheGridSits)
+{
+  for (const char* placing : {"on its widget", "nested in the widget's layout", "on no widget yet"}) {
+    SCOPED_TRACE(placing);
+    const std::string where = placing;
+    QWidget host;
+    auto* grid = new QGridLayout;
+    QVBoxLayout* outer = nullptr;
+    if (where == "on its widget")
+      host.setLayout(grid);
+    else if (where != "on no widget yet") {
+      outer = new QVBoxLayout(&host);
+      outer->addLayout(grid);
+    }
+    std::vector<QLabel*> labels;
+    for (int r = 0; r < 3; ++r) {
+      labels.push_back(new QLabel(QString::number(r)));
+      grid->addWidget(labels.back(), r, 0);
+    }
+    insertGridLayoutRow(grid, 1);
+    EXPECT_EQ(3, grid->count());
+    EXPECT_EQ(cellOf(*grid, labels[0]), (OvCell{0, 0, 1, 1}));
+    EXPECT_EQ(cellOf(*grid, labels[1]), (OvCell{2, 0, 1, 1}));
+    EXPECT_EQ(cellOf(*grid, labels[2]), (OvCell{3, 0, 1, 1}));
+    EXPECT_EQ(nullptr, grid->itemAtPosition(1, 0));
+    if (where == "on no widget yet") {
+      host.setLayout(grid);
+      EXPECT_EQ(3, grid->count());
+    }
+  }
+}
 
 TEST_F(OvQWidgetHelpersTest, InsertingARowOrColumnFreesIt)
 {

@@ -244,6 +244,34 @@ TEST_F(OvQGraphicsViewXcbTest, TouchSequencesGoToTheEngineUnlessQtContentClaimsT
   EXPECT_EQ((std::vector<bool>{false, false, false}), touchSequence(view)) << "filters that are gone";
 }
 
+// However the view is resized, shown or not, the scene rectangle and the canvas have the size
+// of the viewport the canvas is drawn on, which the view's frame makes smaller than the view,
+// and no scroll bar comes up.
+TEST_F(OvQGraphicsViewXcbTest, TheSceneAndTheCanvasTakeTheViewportsSizeAtEveryResize)
+{
+  OvQGraphicsView view;
+  OvQGraphicsScene scene;
+  view.setScene(&scene);
+  view.resize(320, 240);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  QCoreApplication::processEvents();
+  ASSERT_GT(view.frameWidth(), 0) << "a view with a frame";
+  for (const QSize& size : {QSize(400, 300), QSize(200, 150), QSize(401, 299)}) {
+    SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+    view.resize(size);
+    QCoreApplication::processEvents();
+    const QSize pixels = view.viewport()->size();
+    EXPECT_EQ(size - QSize(2, 2) * view.frameWidth(), pixels);
+    EXPECT_EQ(QRectF(QPointF(0, 0), QSizeF(pixels)), scene.sceneRect());
+    ASSERT_NE(nullptr, view.editCanvas());
+    EXPECT_EQ(unsigned(pixels.width()), view.editCanvas()->getWidth());
+    EXPECT_EQ(unsigned(pixels.height()), view.editCanvas()->getHeight());
+    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(view.verticalScrollBar()->isVisible());
+  }
+}
+
 TEST_F(OvQGraphicsViewXcbTest, ARasterPainterDrawsNoBackground)
 {
   OvQGraphicsScene scene;

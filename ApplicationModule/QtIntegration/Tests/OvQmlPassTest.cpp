@@ -803,6 +803,42 @@ TEST_F(OvQmlPassXcbTest, AHalfTransparentRectangleBlendsOverAnEngineViewInAQtCon
   OvGraphicsDevicePImp::setDefault(previous.editPointer());
 }
 
+// The document's root item follows the window's size: a rectangle over its upper left quarter
+// covers the upper left quarter of the window before and after a resize.
+TEST_F(OvQmlPassXcbTest, AnOverlayFollowsTheWindowToItsNewSize)
+{
+  OvFoundation::OvRCPointer<OvGraphicsDevicePImp> previous = OvGraphicsDevicePImp::getDefault();
+  OvGraphicsDevicePImp::setDefault(new OvGraphicsDevice_qt5);
+  {
+    OvQOpenGLWindow window(nullptr, Qt::WindowFlags(), false);
+    window.resize(64, 48);
+    OvQmlPass* pass = addOverlay(*window.editCanvas(),
+                                 writeFile("Quarter.qml", "import QtQuick 2.2\n"
+                                                          "Item { Rectangle { color: '#ff0000'; "
+                                                          "width: parent.width / 2; height: parent.height / 2 } }\n"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const QSize& size : {QSize(64, 48), QSize(128, 96), QSize(40, 80)}) {
+      SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+      window.resize(size);
+      QCoreApplication::processEvents();
+      const QImage image = window.grabFramebuffer();
+      ASSERT_EQ(size, image.size());
+      const int w = size.width() / 2;
+      const int h = size.height() / 2;
+      EXPECT_EQ(QColor(255, 0, 0), image.pixelColor(w - 2, h - 2)) << "inside the quarter";
+      EXPECT_EQ(QColor(255, 0, 0), image.pixelColor(1, 1));
+      EXPECT_EQ(QColor(0, 0, 255), image.pixelColor(w + 2, h - 2)) << "right of it";
+      EXPECT_EQ(QColor(0, 0, 255), image.pixelColor(w - 2, h + 2)) << "below it";
+      EXPECT_EQ(QColor(0, 0, 255), image.pixelColor(size.width() - 1, size.height() - 1));
+      EXPECT_EQ(size.width(), pass->getFrameBuffer()->getWidth());
+      EXPECT_EQ(size.height(), pass->getFrameBuffer()->getHeight());
+      EXPECT_EQ(double(size.width()), pass->getQuickItem()->width());
+    }
+  }
+  OvGraphicsDevicePImp::setDefault(previous.editPointer());
+}
+
 TEST_F(OvQmlPassXcbTest, AHalfTransparentRectangleBlendsOverAnEngineViewInTheEnginesOwnGlxContext)
 {
   ASSERT_TRUE(OvGraphicsDevice_glx::isAvailable());

@@ -606,6 +606,23 @@ TEST_F(OvQtPassXcbTest, AnOverlayBlendsItsContentOverTheParentView)
     EXPECT_EQ(0, top.green());
     EXPECT_NEAR(127, top.blue(), 3);
     EXPECT_EQ(QColor(0, 0, 255), bottom) << "the transparent part keeps the parent's pixels";
+
+    // After a resize the overlay covers the new size: the upper half is still half red, the
+    // lower half still the parent's, with the edge between them in the middle.
+    window.resize(128, 96);
+    for (int i = 0; i < 5; ++i)
+      QCoreApplication::processEvents();
+    window.update();
+    QCoreApplication::processEvents();
+    const QImage resized = window.grabFramebuffer();
+    ASSERT_EQ(QSize(128, 96) * window.devicePixelRatioF(), resized.size());
+    for (const QPoint& point : {QPoint(2, 2), QPoint(125, 45), QPoint(64, 12)}) {
+      const QColor color = resized.pixelColor(point);
+      EXPECT_NEAR(128, color.red(), 3) << point.x() << ", " << point.y();
+      EXPECT_NEAR(127, color.blue(), 3) << point.x() << ", " << point.y();
+    }
+    for (const QPoint& point : {QPoint(2, 50), QPoint(125, 93), QPoint(64, 84)})
+      EXPECT_EQ(QColor(0, 0, 255), resized.pixelColor(point)) << point.x() << ", " << point.y();
     takeReports();
   }
   OvGraphicsDevicePImp::setDefault(previous.editPointer());

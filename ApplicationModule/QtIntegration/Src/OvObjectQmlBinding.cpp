@@ -165,6 +165,11 @@ QVariant OvObjectQmlBinding::updateValue(const QString& key, const QVariant& inp
   if (mObject == nullptr)
     return QVariant();
   const std::string name = toOvString(key, 0);
+  // Only a single value is written: a list model or a nested binding is no value to hand the
+  // engine, and the key goes on showing it.
+  const OvFoundation::OvAttributeInterface* attribute = mObject->getAttribute(name);
+  if (attribute == nullptr || static_cast<int>(attribute->getType()) != cSingleAttribute)
+    return value(key);
   mUpdating = true;
   mObject->setAttributeValue(name, toOvField(input));
   mUpdating = false;

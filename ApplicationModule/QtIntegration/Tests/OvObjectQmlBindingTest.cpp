@@ -169,6 +169,65 @@ TEST_F(OvObjectQmlBindingTest, FollowsAddedAndRemovedAttributesAndComponents)
   EXPECT_FALSE(binding->hasBinding());
 }
 
+// A QML write to a key that has no single value to read back (a list model, a nested
+// binding) is refused by the engine and leaves the key showing what it showed; a write to a
+// single attribute still reaches the object.
+TEST_F(OvObjectQmlBindingTest, AWriteTheEngineRefusesKeepsListsAndComponentsShown)
+{
+  mWidget.mLevel = 1;
+  auto* child = new OvQmlTestWidget;
+  child->mLevel = 3;
+  ASSERT_TRUE(mWidget.insertChild(child, 0));
+  std::unique_ptr<OvObjectQmlBinding> widgetBinding(OvObjectQmlBinding::create(&mWidget, nullptr));
+  OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
+  ASSERT_TRUE(object->addAttribute(true, "Speed", OvField(1.5), false, false));
+  auto* component = new OvFoundation::OvComponent("Part");
+  ASSERT_TRUE(component->addAttribute(true, "QmlBinding", OvField(1), false, false));
+  ASSERT_TRUE(object->addComponent(component));
+  std::unique_ptr<OvObjectQmlBinding> objectBinding(OvObjectQmlBinding::create(object, nullptr));
+  mEngine->rootContext()->setContextProperty("widget", widgetBinding.get());
+  mEngine->rootContext()->setContextProperty("object", objectBinding.get());
+  std::unique_ptr<QObject> item =
+      createDocument("import QtQml 2.15\n"
+                     "QtObject {\n"
+                     "  function write(target, key, value) { (target === 'widget' ? widget : object)[key] = value }\n"
+                     "  function childLevel() { return widget.Children.get(0).Level }\n"
+                     "}\n");
+  ASSERT_NE(item, nullptr);
+
+  const struct
+  {
+    const char* name;
+    OvObjectQmlBinding* binding;
+    const char* target;
+    const char* key;
+  } cases[] = {{"a container", widgetBinding.get(), "widget", "Children"},
+               {"a component", objectBinding.get(), "object", "Part"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QVariant before = c.binding->value(c.key);
+    ASSERT_NE(nullptr, before.value<QObject*>());
+    QMetaObject::invokeMethod(item.get(), "write", Q_ARG(QVariant, QString(c.target)), Q_ARG(QVariant, QString(c.key)),
+                              Q_ARG(QVariant, 7));
+    EXPECT_EQ(before.value<QObject*>(), c.binding->value(c.key).value<QObject*>());
+  }
+  EXPECT_EQ(1u, mWidget.getNbChildren());
+  EXPECT_EQ(child, mWidget.getChild(0)) << "the engine's list is left alone";
+  QVariant level;
+  QMetaObject::invokeMethod(item.get(), "childLevel", Q_RETURN_ARG(QVariant, level));
+  EXPECT_EQ(3, level.toInt()) << "the list model still answers";
+  EXPECT_NE(nullptr, object->getComponentByName("Part"));
+
+  QMetaObject::invokeMethod(item.get(), "write", Q_ARG(QVariant, QString("object")), Q_ARG(QVariant, QString("Speed")),
+                            Q_ARG(QVariant, 2.5));
+  OvField speed;
+  ASSERT_TRUE(object->getAttributeValue("Speed", speed));
+  EXPECT_EQ(2.5, speed.toDouble());
+  EXPECT_EQ(2.5, objectBinding->value("Speed").toDouble());
+  objectBinding.reset();
+  object->destroy();
+}
+
 TEST_F(OvObjectQmlBindingTest, JavaScriptCallsReachTheObjectsMethods)
 {
   mWidget.mLevel = 10;

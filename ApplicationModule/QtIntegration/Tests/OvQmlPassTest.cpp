@@ -17,6 +17,7 @@
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "GraphicsPlatformPackage/OvGraphicsDevice_glx.h"
+#include "ObjectPackage/OvInputEvent.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ResourcePackage/OvTexture.h"
 #include "GraphicsPackage/OvFrameBuffer.h"
@@ -801,6 +802,59 @@ TEST_F(OvQmlPassXcbTest, AHalfTransparentRectangleBlendsOverAnEngineViewInAQtCon
     window.doneCurrent();
   }
   OvGraphicsDevicePImp::setDefault(previous.editPointer());
+}
+
+// The handler gives a click on an opaque part of the document to the item under it, at the
+// document point under the pointer, and leaves a click on a transparent part to the engine.
+TEST_F(OvQmlPassXcbTest, TheHandlerClicksTheDocumentWhereItIsOpaque)
+{
+  OvCanvas canvas(100, 50);
+  OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+  view->attachCanvas(&canvas);
+  OvPassPointer pass = makePass(QSize(100, 50));
+  OvQtPassEventHandler* handler = new OvQtPassEventHandler;
+  pass->setEventHandler(handler);
+  pass->setQml(writeFile("Button.qml",
+                         "import QtQuick 2.2\n"
+                         "Item {\n"
+                         "  id: root\n"
+                         "  property point pressed: Qt.point(-1, -1)\n"
+                         "  property int clicks: 0\n"
+                         "  Rectangle {\n"
+                         "    x: 60; y: 10; width: 30; height: 30; color: '#ff0000'\n"
+                         "    MouseArea {\n"
+                         "      anchors.fill: parent\n"
+                         "      onPressed: root.pressed = Qt.point(parent.x + mouse.x, parent.y + mouse.y)\n"
+                         "      onClicked: ++root.clicks\n"
+                         "    }\n"
+                         "  }\n"
+                         "}\n"));
+  frame(*pass);
+  ASSERT_NE(nullptr, pass->getQuickItem());
+
+  const auto click = [&](int x, int y) {
+    bool handled = true;
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent qtEvent(type, QPointF(x, y), QPointF(x, y), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      OvFoundation::OvInputEvent event;
+      event.mNativeEvent = &qtEvent;
+      event.mType = type == QEvent::MouseButtonPress ? OvFoundation::OvInputEvent::eEventButtonPressed
+                                                     : OvFoundation::OvInputEvent::eEventButtonReleased;
+      handled = handler->handleEvent(event, view, pass.get()) && handled;
+    }
+    return handled;
+  };
+  EXPECT_TRUE(click(70, 20));
+  EXPECT_EQ(QPointF(70, 20), pass->getQuickItem()->property("pressed").toPointF());
+  EXPECT_EQ(1, pass->getQuickItem()->property("clicks").toInt());
+  EXPECT_TRUE(click(89, 39));
+  EXPECT_EQ(QPointF(89, 39), pass->getQuickItem()->property("pressed").toPointF());
+  EXPECT_FALSE(click(10, 10)) << "a transparent part";
+  EXPECT_FALSE(click(95, 20)) << "right of the rectangle";
+  EXPECT_EQ(2, pass->getQuickItem()->property("clicks").toInt());
+  view->detachCanvas();
+  view->destroy();
 }
 
 // The document's root item follows the window's size: a rectangle over its upper left quarter

@@ -32,6 +32,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QOffscreenSurface>
@@ -627,6 +628,74 @@ TEST_F(OvQtPassXcbTest, AnOverlayBlendsItsContentOverTheParentView)
   }
   OvGraphicsDevicePImp::setDefault(previous.editPointer());
   ASSERT_TRUE(mHost->makeCurrent(mHostSurface.get()));
+}
+
+// Records where the presses that reach it land in the scene.
+class OvPressedRect : public QGraphicsRectItem
+{
+public:
+  OvPressedRect(const QRectF& rect, QGraphicsScene& scene)
+    : QGraphicsRectItem(rect)
+  {
+    setPen(Qt::NoPen);
+    setBrush(Qt::red);
+    scene.addItem(this);
+  }
+  std::vector<QPointF> mPresses;
+
+protected:
+  void mousePressEvent(QGraphicsSceneMouseEvent* event) override
+  {
+    mPresses.push_back(event->scenePos());
+    event->accept();
+  }
+};
+
+// In scene mode a click reaches the item under the pointer at the scene point the pass shows
+// there, with a view position off the origin and a view scale of 2.
+TEST_F(OvQtPassXcbTest, SceneModeClicksReachTheItemUnderThePointer)
+{
+  OvCanvas canvas(200, 100);
+  OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+  view->attachCanvas(&canvas);
+  OvHeldQtPass pass;
+  setViewport(*pass.pass, 200, 100);
+  OvQtPassEventHandler* handler = new OvQtPassEventHandler;
+  pass->setEventHandler(handler);
+  // Scene x from 100 to 500 and y from 0 to 200 over the pass: pass pixel p is scene point
+  // (100 + 2 p.x, 2 p.y).
+  pass->setKeepAspectRatioEnabled(false);
+  pass->setViewRectSize(OvFoundation::OvVec2<float>(200.0f, 100.0f));
+  pass->setViewScale(OvFoundation::OvVec2<float>(2.0f, 2.0f));
+  pass->setViewPosition(OvFoundation::OvVec2<float>(300.0f, 100.0f));
+  QGraphicsScene& scene = *pass->editQGraphicsScene();
+  OvPressedRect* first = new OvPressedRect(QRectF(110, 10, 40, 40), scene);
+  OvPressedRect* second = new OvPressedRect(QRectF(400, 120, 60, 60), scene);
+  frame(*pass.pass);
+
+  const auto press = [&](int x, int y) {
+    QMouseEvent qtEvent(QEvent::MouseButtonPress, QPointF(x, y), QPointF(x, y), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+    OvFoundation::OvInputEvent event;
+    event.mNativeEvent = &qtEvent;
+    event.mType = OvFoundation::OvInputEvent::eEventButtonPressed;
+    const bool handled = handler->handleEvent(event, view, pass.pass);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(x, y), QPointF(x, y), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    event.mNativeEvent = &release;
+    event.mType = OvFoundation::OvInputEvent::eEventButtonReleased;
+    handler->handleEvent(event, view, pass.pass);
+    return handled;
+  };
+  EXPECT_TRUE(press(10, 10));
+  EXPECT_TRUE(press(160, 70));
+  EXPECT_TRUE(press(179, 89));
+  EXPECT_FALSE(press(100, 50)) << "between the items the pass is transparent";
+  EXPECT_EQ((std::vector<QPointF>{QPointF(120, 20)}), first->mPresses);
+  EXPECT_EQ((std::vector<QPointF>{QPointF(420, 140), QPointF(458, 178)}), second->mPresses);
+  expectHostCurrent("after the clicks");
+  view->detachCanvas();
+  view->destroy();
 }
 
 // ---- Without GL: the engine signal, the overlay builder and the reflected types.

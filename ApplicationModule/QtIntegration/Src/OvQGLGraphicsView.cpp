@@ -371,6 +371,11 @@ void OvQGLGraphicsView::createPixelBufferData()
       OvTexture::create(OvTexture::eTexture2D, name, static_cast<unsigned>(area.getWidth() * area.getHeight() * 4)));
   manager->setCurrent(remembered, true);
   createOffscreenRenderData();
+  // Qt's OpenGL paint engine leaves premultiplied colours in the buffer: they are added as they
+  // are, not scaled by their alpha a second time (which darkens every translucent pixel).
+  if (mQuadShader != nullptr)
+    mQuadShader->setBlendFunction(
+        OvBlendFunction(OvBlendFunction::eOne, OvBlendFunction::eInvSrcAlpha, OvBlendFunction::eAdd));
   mPixelBufferModeReady = true;
 }
 

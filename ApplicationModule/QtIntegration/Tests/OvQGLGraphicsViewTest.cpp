@@ -254,6 +254,48 @@ TEST_F(OvQGLGraphicsViewXcbTest, ARedItemReadsRedInEveryMode)
   }
 }
 
+// A half-transparent item blends over what the canvas drew before, once: half red over blue
+// in every mode.
+TEST_F(OvQGLGraphicsViewXcbTest, AHalfTransparentItemBlendsOnceInEveryMode)
+{
+  const struct
+  {
+    const char* name;
+    OvQGLGraphicsView::OvRenderingMode mode;
+  } modes[] = {
+      {"QImage", OvQGLGraphicsView::eQImageMode},
+      {"direct", OvQGLGraphicsView::eDirectMode},
+      {"pixel buffer", OvQGLGraphicsView::ePixelBufferMode},
+  };
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.name);
+    OvQGLWindow window(nullptr, nullptr, Qt::WindowFlags(), false);
+    window.resize(128, 96);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    OvCanvas* canvas = window.editCanvas();
+    OvPixelFormatHold hold(window.getGraphicsDevice()->getGraphicsDeviceFormat()->getPixelFormat());
+    OvGraphicsView* background = OvGraphicsView::create();
+    background->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+    ASSERT_TRUE(canvas->insertGraphicsView(background, -1));
+
+    QGraphicsScene scene;
+    scene.addRect(-1000, -1000, 2000, 2000, Qt::NoPen, QBrush(QColor(255, 0, 0, 128)));
+    OvQGLGraphicsView* view = OvQGLGraphicsView::create(&window, m.mode);
+    view->setQGraphicsScene(&scene);
+    view->setClearOrder(0);
+    ASSERT_TRUE(canvas->insertGraphicsView(view, -1));
+    view->setAbsoluteArea(OvRect<int>(16, 16, 64, 48));
+    canvas->render();
+    const std::array<int, 4> blended = Testing::canvasPixel(*canvas, 48, 40);
+    EXPECT_NEAR(128, blended[0], 3);
+    EXPECT_EQ(0, blended[1]);
+    EXPECT_NEAR(127, blended[2], 3);
+    EXPECT_EQ(cCanvasBlue, Testing::canvasPixel(*canvas, 100, 80)) << "outside the view";
+  }
+}
+
 // The top of the shown scene rectangle is the top of the view's area in every mode; with the
 // vertical flip it is the bottom.
 TEST_F(OvQGLGraphicsViewXcbTest, TheSceneIsShownUprightUnlessFlipped)

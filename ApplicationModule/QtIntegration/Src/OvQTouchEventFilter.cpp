@@ -76,7 +76,11 @@ bool OvQTouchEventFilter::eventFilter(QObject* object, QEvent* event)
   const QTouchEvent::TouchPoint& point = touch->touchPoints().first();
   const QPointF movement = point.lastPos() - point.pos();
   scrollBy(movement.x(), movement.y());
-  if (type == QEvent::TouchUpdate)
+  // A new touch starts from its own point: a tap, which never moves, flings nothing, whatever
+  // an earlier touch left behind.
+  if (type == QEvent::TouchBegin)
+    mLastTouchPosition = point.pos();
+  else if (type == QEvent::TouchUpdate)
     mLastTouchPosition = point.lastPos();
   else if (type == QEvent::TouchEnd && mKinetic)
     startKineticScroll(mLastTouchPosition - point.pos());

@@ -143,6 +143,34 @@ TEST_F(OvQTouchEventFilterTest, AFlingCoastsWithDecayingSpeedThenStops)
   }
 }
 
+// A tap (a touch that begins and ends where it is, without moving) never flings, neither on
+// a fresh filter nor after an earlier drag ended elsewhere.
+TEST_F(OvQTouchEventFilterTest, ATapNeverCoasts)
+{
+  OvScrolledFixture f;
+  OvQTouchEventFilter::installTouchEventFilter(&f.area, true, 0.75);
+  QWidget* viewport = f.area.viewport();
+  f.vertical()->setValue(1000);
+  f.horizontal()->setValue(500);
+  const auto tap = [&](const QPoint& point) {
+    QTest::touchEvent(viewport, touchDevice()).press(0, point, viewport);
+    QTest::touchEvent(viewport, touchDevice()).release(0, point, viewport);
+    QTest::qWait(150);
+  };
+  tap(QPoint(100, 150));
+  EXPECT_EQ(1000, f.vertical()->value()) << "the first tap";
+  EXPECT_EQ(500, f.horizontal()->value());
+
+  // A slow drag upwards, then a tap far from where it ended.
+  QTest::touchEvent(viewport, touchDevice()).press(0, QPoint(100, 150), viewport);
+  QTest::touchEvent(viewport, touchDevice()).move(0, QPoint(100, 140), viewport);
+  QTest::touchEvent(viewport, touchDevice()).release(0, QPoint(100, 140), viewport);
+  ASSERT_EQ(1010, f.vertical()->value());
+  tap(QPoint(20, 20));
+  EXPECT_EQ(1010, f.vertical()->value()) << "a tap after a drag";
+  EXPECT_EQ(500, f.horizontal()->value());
+}
+
 TEST_F(OvQTouchEventFilterTest, ANewFlingReplacesTheRunningOne)
 {
   OvScrolledFixture f;

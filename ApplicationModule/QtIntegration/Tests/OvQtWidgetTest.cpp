@@ -232,5 +232,49 @@ TEST_F(OvQtWidgetXcbTest, AnOpenGLPaintEngineDrawsTheTextureWithoutCopying)
   EXPECT_NE(nullptr, widget.getImage());
 }
 
+// A texture whose first rows (the bottom of an OpenGL image) are red and whose last rows are
+// blue shows blue at the top and red at the bottom, painted through an OpenGL engine and
+// through the raster engine's copy alike.
+TEST_F(OvQtWidgetXcbTest, BothPaintEnginesShowTheTextureTheSameWayUp)
+{
+  OvQtWidget widget;
+  widget.resize(16, 16);
+  OvTexture* texture = OvTexture::create(*OvPixelFormat::create("R8G8B8A8"), 4, 4, true);
+  texture->setMinifyFilter(OvTexture::eMinNearest);
+  texture->setMagnifyFilter(OvTexture::eMagNearest);
+  OvImage& image = *const_cast<OvImage*>(texture->getImageSet(OvTexture::ePositiveX).getImage(0));
+  for (unsigned i = 0; i < 16; ++i) {
+    const bool firstRows = i < 8;
+    image.editData()[i * 4 + 0] = firstRows ? 255 : 0;
+    image.editData()[i * 4 + 1] = 0;
+    image.editData()[i * 4 + 2] = firstRows ? 0 : 255;
+    image.editData()[i * 4 + 3] = 255;
+  }
+  ASSERT_TRUE(mCanvas->getGraphicsDevice()->uploadData(*texture));
+  widget.setTexture(texture);
+
+  QOpenGLContext painting;
+  painting.setShareContext(mContext.get());
+  ASSERT_TRUE(painting.create());
+  ASSERT_TRUE(painting.makeCurrent(mSurface.get()));
+  QImage drawn;
+  {
+    QGLFramebufferObject fbo(16, 16);
+    {
+      QPainter painter(&fbo);
+      widget.render(&painter);
+    }
+    drawn = fbo.toImage();
+  }
+  ASSERT_TRUE(mContext->makeCurrent(mSurface.get()));
+  const QImage copied = widget.grab().toImage();
+  for (const auto& shown : {std::make_pair("OpenGL engine", drawn), std::make_pair("raster engine", copied)}) {
+    SCOPED_TRACE(shown.first);
+    ASSERT_EQ(QSize(16, 16), shown.second.size());
+    EXPECT_EQ(qRgb(0, 0, 255), shown.second.pixel(8, 2) | 0xFF000000u) << "top";
+    EXPECT_EQ(qRgb(255, 0, 0), shown.second.pixel(8, 13) | 0xFF000000u) << "bottom";
+  }
+}
+
 } // namespace OvQtWidgetTestCases
 } // namespace OvApplication

@@ -1,5 +1,7 @@
 #include "QtIntegration/OvQEmbeddableGLWindow.h"
 #include "QtIntegration/OvQGLWindow.h"
+#include "QtIntegration/OvQGraphicsView.h"
+#include "QtIntegration/OvQGraphicsViewSnapShot.h"
 #include "QtIntegration/OvQGraphicsViewItem.h"
 
 #include "OvApplicationTestEnvironment.h"
@@ -9,10 +11,12 @@
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPlatformPackage/OvGraphicsDevice_glx.h"
 #include "SystemPackage/OvMainTaskManager.h"
+#include "ViewPackage/OvGraphicsPass.h"
 #include "ViewPackage/OvGraphicsView.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 
 #include <QAbstractEventDispatcher>
+#include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QProcess>
@@ -232,6 +236,50 @@ TEST_F(OvQEmbeddableGLWindowXcbTest, AHostDeletedWhileEmbeddedIsLeftAlone)
     EXPECT_TRUE(window.getCanvas()->editRendererTask().isAutoSwapEnabled()) << "saved at the first embedding";
     EXPECT_EQ(33, window.timerInterval());
   }
+}
+
+// Embedded in a mixing graphics view, the window's canvas is drawn where Qt paints its proxy,
+// over the view's own canvas, and moves with the proxy.
+TEST_F(OvQEmbeddableGLWindowXcbTest, AnEmbeddedCanvasIsDrawnWhereItsProxyIs)
+{
+  OvQGraphicsView view;
+  OvQGraphicsScene scene;
+  view.setScene(&scene);
+  view.resize(320, 240);
+  OvGraphicsView* background = OvGraphicsView::create();
+  background->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+  ASSERT_TRUE(view.editCanvas()->insertGraphicsView(background, -1));
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  QCoreApplication::processEvents();
+
+  OvHostedWindow* window = new OvHostedWindow;
+  window->resize(64, 48);
+  OvGraphicsViewMultiPass* red = OvGraphicsViewMultiPass::create();
+  OvGraphicsPass* pass = OvGraphicsPass::create();
+  pass->setBackgroundColor(OvFoundation::OvColor(1, 0, 0, 1));
+  red->setMainPass(pass, true);
+  ASSERT_TRUE(window->getCanvas()->insertGraphicsViewMultiPass(red, -1));
+  QGraphicsProxyWidget* proxy = scene.addOvWidget(window);
+  ASSERT_NE(nullptr, proxy);
+  EXPECT_TRUE(window->isEmbedded());
+  const QSize pixels = view.viewport()->size();
+  for (const QPointF& corner : {QPointF(100, 50), QPointF(20, 150)}) {
+    SCOPED_TRACE(std::to_string(corner.x()) + ", " + std::to_string(corner.y()));
+    proxy->setPos(corner);
+    const QImage image = snapShot(view, static_cast<unsigned>(pixels.width()), static_cast<unsigned>(pixels.height()));
+    ASSERT_EQ(pixels, image.size());
+    const QPoint at = corner.toPoint();
+    EXPECT_EQ(qRgb(255, 0, 0), image.pixel(at + QPoint(32, 24)) | 0xFF000000u) << "inside the proxy";
+    EXPECT_EQ(qRgb(255, 0, 0), image.pixel(at + QPoint(2, 2)) | 0xFF000000u);
+    EXPECT_EQ(qRgb(255, 0, 0), image.pixel(at + QPoint(61, 45)) | 0xFF000000u);
+    EXPECT_EQ(qRgb(0, 0, 255), image.pixel(at + QPoint(66, 24)) | 0xFF000000u) << "right of it";
+    EXPECT_EQ(qRgb(0, 0, 255), image.pixel(at + QPoint(32, 50)) | 0xFF000000u) << "below it";
+    EXPECT_EQ(qRgb(0, 0, 255), image.pixel(at - QPoint(3, 3)) | 0xFF000000u) << "above and left of it";
+  }
+  scene.removeOvWidget(window);
+  EXPECT_FALSE(window->isEmbedded());
+  delete window;
 }
 
 // A window shown through the scene's proxy has the touch events handed to its touchEvent.

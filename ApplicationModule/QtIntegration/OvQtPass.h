@@ -4,11 +4,13 @@
 #include "QtIntegration/OvQtPassInterface.h"
 
 #include "ObjectPackage/OvDestroyingPointer.h"
+#include "ObjectPackage/OvGuardedObject.h"
 #include "ObjectPackage/OvSignal1.h"
 #include "ViewPackage/OvGraphicsPass.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -58,7 +60,8 @@ public:
 
   // The same scene changes nothing. The former scene is destroyed when the pass owned it.
   void set2DScene(Ov2DScene* scene, bool own);
-  Ov2DScene* edit2DScene() const { return m2DScene; }
+  // Null once a scene the pass does not own has been destroyed by its owner.
+  Ov2DScene* edit2DScene() const { return m2DSceneAlive ? m2DScene : nullptr; }
 
   // Embeds the widget into the scene and returns its proxy (null without scene or widget);
   // the same widget returns the current proxy. The former widget is deleted when owned.
@@ -180,9 +183,12 @@ private:
   std::unique_ptr<QOffscreenSurface> mOffscreenSurface;
   std::unique_ptr<QGraphicsView> mQGraphicsView;
   Ov2DScene* m2DScene = nullptr;
+  // Reads null once m2DScene is destroyed, by the pass or by its owner.
+  OvFoundation::OvGuardedObject m2DSceneAlive;
   // The same scene as m2DScene when the pass owns it, else null.
   OvFoundation::OvDestroyingPointer<OvFoundation::OvObject> mOwned2DScene;
-  QGraphicsScene* mQGraphicsScene = nullptr;
+  // Guarded: the Qt scene goes with a 2D scene destroyed by its owner.
+  QPointer<QGraphicsScene> mQGraphicsScene;
   // Guarded: a widget deleted by someone else (its proxy goes with it) ends widget mode.
   QPointer<QWidget> mQWidget;
   // The pass deletes the widget when it lets go of it.

@@ -27,7 +27,8 @@ void OvQtPass::flush2DScene()
 
 void OvQtPass::set2DScene(Ov2DScene* scene, bool own)
 {
-  if (scene == m2DScene)
+  // A scene destroyed by its owner is let go of like any other.
+  if (scene == edit2DScene() && (scene != nullptr || m2DScene == nullptr))
     return;
   // An embedded widget leaves the former scene first: the scene would delete it with its
   // proxy.
@@ -42,6 +43,7 @@ void OvQtPass::set2DScene(Ov2DScene* scene, bool own)
     mQGraphicsView->setScene(nullptr);
   }
   m2DScene = scene;
+  m2DSceneAlive.reset(scene);
   mOwned2DScene.reset(own ? static_cast<OvFoundation::OvObject*>(scene) : nullptr);
   if (m2DScene != nullptr)
     connectQGraphicsScene(m2DScene->getQGraphicsScene());
@@ -55,11 +57,12 @@ void OvQtPass::set2DScene(Ov2DScene* scene, bool own)
 void OvQtPass::pick(const OvGraphicsViewMultiPass* view, unsigned x, unsigned y, std::vector<OvIntersected*>& results,
                     const OvIntersectionContext& context)
 {
-  if (m2DScene == nullptr)
+  Ov2DScene* scene = edit2DScene();
+  if (scene == nullptr)
     return;
   const OvFoundation::OvVec2<float> position =
       getScenePositionFromGlobalPosition(view, OvFoundation::OvVec2<int>(static_cast<int>(x), static_cast<int>(y)));
-  m2DScene->pick(position.x, position.y, results, context);
+  scene->pick(position.x, position.y, results, context);
 }
 
 } // namespace OvApplication

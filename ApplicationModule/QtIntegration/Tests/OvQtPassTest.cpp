@@ -417,6 +417,47 @@ TEST_F(OvQtPassXcbTest, AWidgetDeletedBehindThePassEndsWidgetMode)
   }
 }
 
+// A 2D scene the pass does not own, destroyed by its owner while the pass shows it, takes its
+// Qt scene (and the widget embedded in it) along: the pass is left without a scene, paints and
+// picks nothing, and takes a new scene as usual.
+TEST_F(OvQtPassXcbTest, AShownSceneDestroyedByItsOwnerIsLetGo)
+{
+  OvCanvas canvas(40, 20);
+  OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+  view->attachCanvas(&canvas);
+  OvHeldQtPass pass;
+  setViewport(*pass.pass, 40, 20);
+  Ov2DScene* shared = Ov2DScene::create(nullptr, true);
+  pass->set2DScene(shared, false);
+  shared->getQGraphicsScene()->addRect(-1000, -1000, 2000, 2000, Qt::NoPen, Qt::red);
+  QPointer<QWidget> widget = new OvHalvesWidget;
+  pass->setQWidget(widget, false);
+  frame(*pass.pass);
+  ASSERT_EQ(shared->getQGraphicsScene(), pass->editQGraphicsScene());
+
+  shared->destroy();
+  EXPECT_EQ(nullptr, pass->edit2DScene());
+  EXPECT_EQ(nullptr, pass->editQGraphicsScene());
+  EXPECT_TRUE(widget.isNull()) << "Qt deletes the widget with its proxy and scene";
+  EXPECT_EQ(nullptr, pass->editQWidget());
+  pass->setNeedUpdate(true);
+  frame(*pass.pass);
+  std::vector<OvIntersected*> results;
+  pass->pick(view, 10u, 10u, results, OvIntersectionContext(true, false, nullptr, false, false));
+  EXPECT_TRUE(results.empty());
+
+  Ov2DScene* next = Ov2DScene::create(nullptr, true);
+  pass->set2DScene(next, true);
+  EXPECT_EQ(next, pass->edit2DScene());
+  next->getQGraphicsScene()->addRect(-1000, -1000, 2000, 2000, Qt::NoPen, Qt::blue);
+  pass->setNeedUpdate(true);
+  frame(*pass.pass);
+  EXPECT_EQ(cBlue, bytes(pass->getPixelColor(nullptr, 10, 10)));
+  expectHostCurrent("after the frames");
+  view->detachCanvas();
+  view->destroy();
+}
+
 // Every path that makes the pass's context current gives the thread back the context that
 // was current before, also when the switch or the frame buffer fails.
 TEST_F(OvQtPassXcbTest, EveryPathGivesTheFormerContextBack)

@@ -59,13 +59,21 @@ size_t getSourcePixelSize(OvSourceFormat format)
   return 0;
 }
 
+// c x a / 255 to the nearest integer, for c and a of 0 to 255: an opaque colour keeps every
+// step (a shift by 8 in place of the division turned opaque white into 254).
+inline int scaledByAlpha(unsigned c, unsigned a)
+{
+  const unsigned product = c * a;
+  return int((product + (product >> 8) + 0x80u) >> 8);
+}
+
 inline QRgb premultiplied(unsigned r, unsigned g, unsigned b, unsigned a)
 {
-  return qRgba(int((r * a) >> 8), int((g * a) >> 8), int((b * a) >> 8), int(a));
+  return qRgba(scaledByAlpha(r, a), scaledByAlpha(g, a), scaledByAlpha(b, a), int(a));
 }
 
 // One source pixel as the premultiplied colour of the result: the first source byte (or the
-// low five bits of "R5G6B5") is red. Products shift right by 8, so 255 x 255 gives 254.
+// low five bits of "R5G6B5") is red.
 inline QRgb convertPixel(OvSourceFormat format, const unsigned char* s)
 {
   switch (format) {

@@ -118,8 +118,9 @@ TEST_F(OvQImageConverterTest, EachFormatGivesThePremultipliedTableColour)
     QRgb expected;
   };
   const Case cases[] = {
-      {"R8G8B8A8 half red", "R8G8B8A8", {255, 0, 0, 128}, qRgba(127, 0, 0, 128)},
-      {"R8G8B8A8 opaque white loses one step", "R8G8B8A8", {255, 255, 255, 255}, qRgba(254, 254, 254, 255)},
+      {"R8G8B8A8 half red", "R8G8B8A8", {255, 0, 0, 128}, qRgba(128, 0, 0, 128)},
+      {"R8G8B8A8 opaque white stays white", "R8G8B8A8", {255, 255, 255, 255}, qRgba(255, 255, 255, 255)},
+      {"R8G8B8A8 rounds to the nearest step", "R8G8B8A8", {100, 3, 1, 192}, qRgba(75, 2, 1, 192)},
       {"R8G8B8A8 transparent", "R8G8B8A8", {200, 100, 50, 0}, qRgba(0, 0, 0, 0)},
       {"R8G8B8 order", "R8G8B8", {10, 20, 30}, qRgba(10, 20, 30, 255)},
       {"L8", "L8", {77}, qRgba(77, 77, 77, 255)},
@@ -153,7 +154,7 @@ TEST_F(OvQImageConverterTest, PalettedIndicesReadTheColourTable)
   };
   const Case cases[] = {
       {"R8G8B8 table", "R8G8B8", {10, 20, 30, 40, 50, 60}, qRgba(10, 20, 30, 255), qRgba(40, 50, 60, 255)},
-      {"R8G8B8A8 table", "R8G8B8A8", {255, 0, 0, 128, 0, 255, 0, 255}, qRgba(127, 0, 0, 128), qRgba(0, 254, 0, 255)},
+      {"R8G8B8A8 table", "R8G8B8A8", {255, 0, 0, 128, 0, 255, 0, 255}, qRgba(128, 0, 0, 128), qRgba(0, 255, 0, 255)},
       {"L8 table", "L8", {5, 250}, qRgba(5, 5, 5, 255), qRgba(250, 250, 250, 255)},
   };
   for (const Case& c : cases) {

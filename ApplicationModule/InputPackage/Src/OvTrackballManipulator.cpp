@@ -595,11 +595,14 @@ bool OvTrackballManipulator::doMove()
 
 bool OvTrackballManipulator::doZoom()
 {
-  if (!hasMotionEvents())
-    return false;
   const OvInputEvent& current = getInputEvent();
+  // A wheel step carries its amount: it needs no event before it, so the first step after
+  // the manipulator is made or after a click zooms like the others.
+  const bool wheel = (current.getButtons() & 32) != 0 && current.isVerticalWheel();
+  if (wheel ? current.getType() == OvInputEvent::eEventNone : !hasMotionEvents())
+    return false;
   double amount = 0.0;
-  if ((current.getButtons() & 32) != 0 && current.isVerticalWheel())
+  if (wheel)
     amount = current.getDeltaWheel() / 1200.0;
   else if (!current.isTouchEvent())
     amount = normalizeY(getPreviousInputEvent().getY() - current.getY());

@@ -606,6 +606,43 @@ TEST_F(OvCameraManipulatorTest, TheWheelZoomsTowardsTheCentre)
   EXPECT_EQ(frame.getTranslation(), OvVec3<double>(0, 0, 0));
 }
 
+// A wheel step carries its own amount: the very first one, and the first one after a click,
+// zoom the whole step, with nothing before them.
+TEST_F(OvCameraManipulatorTest, TheFirstWheelStepZoomsAsEveryOther)
+{
+  const double step = 1.0 - 0.1 * double(1.1f);
+  const struct
+  {
+    const char* name;
+    void (*before)(OvTrackballManipulator&);
+  } cases[] = {
+      {"first event of a new trackball", nullptr},
+      {"right after a click",
+       [](OvTrackballManipulator& t) {
+         t.setInputEvent(makeInputEvent(OvInputEvent::eEventButtonPressed, 100, 50, 1));
+         t.setInputEvent(makeInputEvent(OvInputEvent::eEventButtonReleased, 100, 50, 0));
+       }},
+      {"after a move",
+       [](OvTrackballManipulator& t) { t.setInputEvent(makeInputEvent(OvInputEvent::eEventMove, 100, 50, 0)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mTrackball->destroy();
+    mCamera->setWorldFrame(OvMat4<double>());
+    mCamera->setPosition(OvVec3<double>(0, 0, 10));
+    mTrackball = new OvOpenTrackball;
+    mTrackball->setView(mView);
+    mTrackball->setObject(mCamera);
+    mTrackball->setCenter(OvVec3<double>(0, 0, 0));
+    if (c.before != nullptr)
+      c.before(*mTrackball);
+    EXPECT_TRUE(mTrackball->setInputEvent(wheelEvent(120)));
+    EXPECT_NEAR(cameraPosition().z, 10.0 * step, 1e-9);
+    EXPECT_TRUE(mTrackball->setInputEvent(wheelEvent(120)));
+    EXPECT_NEAR(cameraPosition().z, 10.0 * step * step, 1e-9);
+  }
+}
+
 TEST_F(OvCameraManipulatorTest, AScaledCameraKeepsItsScaleStepAfterStepAndIsFollowedWhenMoved)
 {
   mTrackball->setObject(mCamera);

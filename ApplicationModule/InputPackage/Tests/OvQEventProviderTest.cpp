@@ -389,6 +389,41 @@ TEST_F(OvQEventProviderTest, DragsAndWheelTurnsOnTheWidgetMoveTheTrackballsCamer
   }
 }
 
+// The wheel zooms from its first step: with no event before it, and right after a click.
+TEST_F(OvQEventProviderTest, TheFirstWheelStepOnTheWidgetMovesTheTrackballsCamera)
+{
+  const double step = 1.0 - 0.1 * double(1.1f);
+  for (bool clickFirst : {false, true}) {
+    SCOPED_TRACE(clickFirst ? "after a click" : "first event");
+    OvScene::OvSceneNode* scene = OvScene::OvSceneNode::create();
+    OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
+    camera->setPerspective(0.8, 1.0, 100.0);
+    camera->setPosition(OvFoundation::OvVec3<double>(0, 0, 10));
+    scene->insertChild(camera, ~0u);
+    OvScene::OvSceneView* view = OvScene::OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+    view->setCameraNode(camera);
+    view->setAbsoluteArea(OvFoundation::OvRect<int>(0, 0, 200, 100));
+    OvTrackballManipulator* trackball = OvTrackballManipulator::create();
+    trackball->setView(view);
+    trackball->setObject(camera);
+    trackball->setCenter(OvFoundation::OvVec3<double>(0, 0, 0));
+    OvQEventManipulatorProvider provider;
+    provider.setManipulator(trackball);
+    mWidget->installEventFilter(&provider);
+    const QPoint at(100, 50);
+    if (clickFirst)
+      QTest::mouseClick(mWidget.get(), Qt::LeftButton, Qt::NoModifier, at);
+    QWheelEvent wheel(QPointF(at), QPointF(mWidget->mapToGlobal(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(mWidget.get(), &wheel);
+    mWidget->removeEventFilter(&provider);
+    EXPECT_NEAR(camera->getWorldFrame().getTranslation().z, 10.0 * step, 1e-9);
+    trackball->destroy();
+    view->destroy();
+    scene->destroy();
+  }
+}
+
 // ---- Routing to the views of a canvas
 
 class OvQEventCanvasProviderTest : public OvQEventProviderTest

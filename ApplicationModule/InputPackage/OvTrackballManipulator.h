@@ -176,7 +176,8 @@ private:
   OvFoundation::OvVec3<double> mWrittenCopy[4];
   bool mWrittenToLocalFrame;
   bool mWrittenFrameValid;
-  // The ground plane y = 0 the centre falls on when nothing is picked.
+  // The ground the centre falls on when nothing is picked: the plane through the origin
+  // across the basis up, y = 0 with the default basis.
   OvFoundation::OvPlane<double> mGround;
 };
 

@@ -216,6 +216,8 @@ void OvTrackballManipulator::setOrthonormalBasis(const OvMat4<double>& basis)
   mBasisRight = mRight;
   mBasisUp = mUp;
   mBasisForward = mForward;
+  // The ground lies across the basis up, as the horizontal orbits do.
+  mGround = OvFoundation::OvPlane<double>(mBasisUp, OvVec3<double>(0, 0, 0));
 }
 
 // ---- View units and the camera frame

@@ -533,6 +533,44 @@ TEST_F(OvCameraManipulatorTest, APressOverNothingCentresOnTheGround)
   EXPECT_EQ(mTrackball->getCenter(), OvVec3<double>(1, 2, 3));
 }
 
+// In a scene whose up is +z the ground is z = 0: a press over nothing, looking straight
+// down, centres where the pointer's ray meets it, and the orbit that follows turns about
+// that point.
+TEST_F(OvCameraManipulatorTest, WithAZUpBasisTheGroundIsZZero)
+{
+  OvMat4<double> zUp;
+  zUp(0, 0) = 1;
+  zUp(1, 0) = 0;
+  zUp(2, 0) = 0;
+  zUp(0, 1) = 0;
+  zUp(1, 1) = 0;
+  zUp(2, 1) = 1;
+  zUp(0, 2) = 0;
+  zUp(1, 2) = -1;
+  zUp(2, 2) = 0;
+  mTrackball->setObject(mCamera);
+  mTrackball->setOrthonormalBasis(zUp);
+  // 10 above the ground at (3, 2), looking down -z.
+  mCamera->setWorldFrame(OvMat4<double>());
+  mCamera->setPosition(OvVec3<double>(3, 2, 10));
+  mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonPressed, 100, 50, 1));
+  EXPECT_NEAR(mTrackball->getCenter().x, 3.0, 0.1);
+  EXPECT_NEAR(mTrackball->getCenter().y, 2.0, 0.1);
+  EXPECT_NEAR(mTrackball->getCenter().z, 0.0, 1e-9);
+  const OvVec3<double> centre = mTrackball->getCenter();
+  mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, 100, 50, 1));
+  ASSERT_TRUE(mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, 150, 50, 1)));
+  EXPECT_NEAR((cameraPosition() - centre).getLength(), (OvVec3<double>(3, 2, 10) - centre).getLength(), 1e-9);
+  mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonReleased, 150, 50, 0));
+
+  // A pixel off the middle: still on z = 0.
+  mCamera->setWorldFrame(OvMat4<double>());
+  mCamera->setPosition(OvVec3<double>(3, 2, 10));
+  mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonPressed, 30, 80, 1));
+  EXPECT_NEAR(mTrackball->getCenter().z, 0.0, 1e-9);
+  EXPECT_GT((mTrackball->getCenter() - OvVec3<double>(3, 2, 0)).getLength(), 1.0);
+}
+
 // A trackball on a canvas's multi-pass view measures the motions in that view's pixels and
 // finds the ground through its main pass, as it does on a scene view.
 TEST_F(OvCameraManipulatorTest, OnAMultiPassViewTheViewsPixelsMeasureTheMotions)

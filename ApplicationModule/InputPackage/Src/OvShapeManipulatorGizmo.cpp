@@ -419,7 +419,9 @@ OvScene::OvTransformNode* OvShapeManipulator::createRibbon(const std::string& na
   profile.emplace_back(2.0f, 0.0f);
   const std::vector<OvVec3<float>> path = {OvVec3<float>(-0.15f, 0, 0), OvVec3<float>(0.15f, 0, 0)};
   OvMesh_<float> mesh;
-  OvGraphics::createExtrusion(mesh, path, profile, -0.15f, OvVec3<float>(0, 1, 0));
+  // The profile is a circle about the path's line: no sideways offset, so that the ring
+  // turns about the axis itself.
+  OvGraphics::createExtrusion(mesh, path, profile, 0.0f, OvVec3<float>(0, 1, 0));
   if (mesh.getPointsBuffer().empty())
     mesh.computeBuffers();
   OvScene::OvShapeNode* shape = createMeshShape(name, shader, mesh);

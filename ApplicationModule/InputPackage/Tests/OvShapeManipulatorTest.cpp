@@ -6,6 +6,9 @@
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvShader.h"
 #include "ObjectPackage/OvSlot.h"
+#include "ResourcePackage/OvIntersectionContext.h"
+#include "ResourcePackage/OvIntersected.h"
+#include "MathPackage/OvRay.h"
 #include "ObjectPackage/OvType.h"
 #include "ScenePassPackage/OvFixedSizeModifier.h"
 #include "SceneGraphPackage/OvGroupNode.h"
@@ -555,6 +558,44 @@ TEST_F(OvShapeManipulatorTest, APixelOnAHandlePicksThatHandle)
     OvScene::OvShapeNode* picked = manipulator->getPickedShape(unsigned(pixel.x + 0.5), unsigned(pixel.y + 0.5));
     ASSERT_NE(picked, nullptr);
     EXPECT_EQ(picked->getName(), c.handle);
+  }
+}
+
+// Each rotation ring turns about its own axis through the gizmo origin: a ray towards the
+// origin along either of the two other axes, from either side, meets the ring 3 from the
+// origin, and a ray along the ring's axis passes through its middle without meeting it.
+TEST_F(OvShapeManipulatorTest, EachRotationRingIsARingOfRadiusThreeAboutItsAxis)
+{
+  OvScene::OvSceneNode* scene = keep(OvScene::OvSceneNode::create());
+  OvShapeManipulator* manipulator = keep(M::create(false));
+  manipulator->setNode(scene);
+  OvScene::OvShapeNode* rings[3];
+  for (unsigned ring = 0; ring < 3; ++ring)
+    ASSERT_NE(rings[ring] = shapeNamed(*manipulator, cRotation[ring]), nullptr);
+  manipulator->disableAllTransformations();
+  manipulator->enableTransformation(M::eRotation);
+  const OvVec3<double> axes[] = {OvVec3<double>(1, 0, 0), OvVec3<double>(0, 1, 0), OvVec3<double>(0, 0, 1)};
+  const OvGraphics::OvIntersectionContext context(false, true, nullptr, false, false);
+  for (unsigned ring = 0; ring < 3; ++ring) {
+    SCOPED_TRACE(cRotation[ring]);
+    for (unsigned other = 0; other < 3; ++other)
+      rings[other]->setPickable(other == ring);
+    for (unsigned across = 0; across < 3; ++across)
+      for (double side : {1.0, -1.0}) {
+        SCOPED_TRACE(::testing::Message() << "along " << across << (side > 0 ? " from +" : " from -"));
+        const OvVec3<double> from = axes[across] * (10.0 * side);
+        std::vector<OvGraphics::OvIntersected*> hits;
+        scene->pick(OvFoundation::OvRay<double>(from, -axes[across] * side), hits, context,
+                    static_cast<const OvScene::OvScenePass*>(nullptr), nullptr);
+        if (across == ring) {
+          EXPECT_TRUE(hits.empty()) << "the ring's axis runs through its middle";
+        } else {
+          ASSERT_EQ(hits.size(), 1u);
+          EXPECT_NEAR(hits[0]->getDistance(), 7.0, 1e-5);
+        }
+        for (OvGraphics::OvIntersected* hit : hits)
+          hit->destroy();
+      }
   }
 }
 

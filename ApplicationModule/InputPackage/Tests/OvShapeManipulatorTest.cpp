@@ -599,6 +599,55 @@ TEST_F(OvShapeManipulatorTest, EachRotationRingIsARingOfRadiusThreeAboutItsAxis)
   }
 }
 
+// A drag on the X ring turns the node about the X axis through its own position, by the
+// rotation speed times half the drag's length on the plane through the gizmo that faces the
+// eye; the drag back turns it back.
+TEST_F(OvShapeManipulatorTest, ADragOnARingTurnsTheNodeAboutThatAxisInPlace)
+{
+  OvScene::OvSceneNode* scene = keep(OvScene::OvSceneNode::create());
+  OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
+  camera->setPerspective(0.8, 1.0, 100.0);
+  camera->setPosition(OvVec3<double>(0, 0, 10));
+  scene->insertChild(camera, ~0u);
+  OvScene::OvTransformNode* target = OvScene::OvTransformNode::create();
+  target->setPosition(OvVec3<double>(2, 1, 0));
+  scene->insertChild(target, ~0u);
+  OvScene::OvSceneView* view = keep(OvScene::OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe));
+  view->setCameraNode(camera);
+  view->setAbsoluteArea(OvFoundation::OvRect<int>(0, 0, 200, 100));
+  OvOpenShapeManipulator* manipulator = keep(new OvOpenShapeManipulator(false));
+  manipulator->setView(view);
+  manipulator->setObject(target);
+  manipulator->setNode(scene);
+  manipulator->enableTransformation(M::eRotation);
+
+  // A point of the X ring, 45 degrees between its +y and +z ends, where no other ring runs.
+  OvFoundation::OvVec2<double> pixel;
+  ASSERT_TRUE(view->project(OvVec3<double>(2, 1 + 3 * std::sqrt(0.5), 3 * std::sqrt(0.5)), pixel, true, true));
+  const int x = int(pixel.x + 0.5);
+  const int y = int(pixel.y + 0.5);
+  ASSERT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonPressed, x, y, 1)));
+  EXPECT_EQ(manipulator->getCurrentTransformation(), M::eRotation);
+  EXPECT_EQ(manipulator->getCurrentAxis(), M::eAxisX);
+  // 30 pixels down: 30 pixels of the plane z = 0, 10 from the eye.
+  const double length = 30.0 * 2.0 * 10.0 * std::tan(0.4) / 100.0;
+  const double angle = double(0.7f) * 0.5 * length;
+  EXPECT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, x, y, 1)));
+  EXPECT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, x, y + 30, 1)));
+  const OvMat4<double> turned = target->getWorldFrame();
+  EXPECT_NEAR(std::fabs(std::atan2(turned(2, 1), turned(1, 1))), angle, 1e-6);
+  for (unsigned r = 0; r < 3; ++r) {
+    EXPECT_NEAR(turned(r, 0), r == 0 ? 1.0 : 0.0, 1e-9) << "the X axis stays";
+    EXPECT_NEAR(turned.getTranslation()[r], OvVec3<double>(2, 1, 0)[r], 1e-9) << "the node stays in place";
+  }
+  EXPECT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, x, y, 1)));
+  EXPECT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonReleased, x, y, 0)));
+  const OvMat4<double> back = target->getWorldFrame();
+  for (unsigned r = 0; r < 3; ++r)
+    for (unsigned c = 0; c < 4; ++c)
+      EXPECT_NEAR(back(r, c), c == 3 ? OvVec3<double>(2, 1, 0)[r] : (r == c ? 1.0 : 0.0), 1e-9) << r << c;
+}
+
 TEST_F(OvShapeManipulatorTest, WithoutACameraOrWithTheEyeAtTheGizmoNothingTurns)
 {
   OvOpenShapeManipulator* manipulator = keep(new OvOpenShapeManipulator(true));

@@ -75,9 +75,11 @@ TEST(OvIntersectionPointTest, LocalToWorld)
       {"translation", makeMatrix(V(1, 1, 1), V(0, 0, 1), 0, V(1, 2, 3)),
        makeHit(V(1, 2, 3), V(1, 2, 6), V(0, 0, -1), 3.0)},
       {"uniform scale", makeMatrix(V(2, 2, 2), V(0, 0, 1), 0, V()), makeHit(V(), V(0, 0, 6), V(0, 0, -2), 6.0)},
-      // The normal is the plain linear image: no renormalising, no inverse transpose.
-      {"non-uniform scale", makeMatrix(V(1, 1, 5), V(0, 0, 1), 0, V()), makeHit(V(), V(0, 0, 15), V(0, 0, -5), 15.0)},
+      // A normal along a scaled axis keeps its direction and takes the frame's mean scale.
+      {"non-uniform scale along the normal", makeMatrix(V(1, 1, 5), V(0, 0, 1), 0, V()),
+       makeHit(V(), V(0, 0, 15), V(0, 0, -std::cbrt(5.0)), 15.0)},
       {"rotation", makeMatrix(V(1, 1, 1), V(1, 0, 0), M_PI / 2, V()), makeHit(V(), V(0, -3, 0), V(0, 1, 0), 3.0)},
+      {"mirror", makeMatrix(V(-1, 1, 1), V(0, 0, 1), 0, V()), makeHit(V(), V(0, 0, 3), V(0, 0, -1), 3.0)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,4 +138,51 @@ TEST(OvIntersectionPointTest, DistanceIsRecomputedByEveryTransform)
   c.frameToFrame(hit, identity, identity);
   EXPECT_EQ(c.distance, 5.0);
   EXPECT_TRUE(c.normal == hit.normal && c.position == hit.position);
+}
+
+// A normal stays perpendicular to the surface it was picked on, whatever the frame does to
+// that surface: the tangents of the surface carried as directions stay orthogonal to the
+// carried normal, and it keeps pointing to the side it pointed to.
+TEST(OvIntersectionPointTest, NormalStaysPerpendicularToTheCarriedSurface)
+{
+  typedef OvVec3<double> V;
+  struct Case
+  {
+    const char* name;
+    OvMat4<double> matrix;
+  };
+  const std::vector<Case> cases = {
+      {"scale along one axis", makeMatrix(V(1, 1, 5), V(0, 0, 1), 0, V(2, 0, 0))},
+      {"scale of every axis", makeMatrix(V(0.5, 3, 7), V(0, 0, 1), 0, V())},
+      {"scale then rotation", makeMatrix(V(4, 1, 0.25), V(1, 2, 3).normalized(), 0.7, V(-1, 5, 2))},
+      {"mirror and scale", makeMatrix(V(-2, 1, 3), V(0, 1, 0), 0.3, V())},
+  };
+  // The plane x + z = 1 seen from the origin: normal (1, 0, 1), tangents (1, 0, -1) and y.
+  const OvIntersectionPoint<double> hit = makeHit(V(0, 0, 0), V(0.5, 0, 0.5), V(1, 0, 1), 0.0);
+  const V tangents[] = {V(1, 0, -1), V(0, 1, 0)};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvIntersectionPoint<double> world;
+    world.localToWorld(hit, c.matrix);
+    for (const V& tangent : tangents) {
+      V carried;
+      c.matrix.transformVector(tangent, carried);
+      EXPECT_NEAR(world.normal.normalized().dot(carried.normalized()), 0.0, 1e-12);
+    }
+    // The normal points away from the origin's side in both frames.
+    EXPECT_GT(hit.normal.dot(hit.position - hit.origin), 0.0);
+    EXPECT_GT(world.normal.dot(world.position - world.origin), 0.0);
+    OvIntersectionPoint<double> local;
+    local.worldToLocal(world, c.matrix);
+    expectNear(local.normal, hit.normal, 1e-12);
+    OvIntersectionPoint<double> there;
+    there.frameToFrame(world, OvMat4<double>(), c.matrix);
+    expectNear(there.normal, hit.normal, 1e-12);
+  }
+  // A singular frame has no inverse transpose: the plain image, never NaN.
+  OvMat4<double> flat;
+  flat.scale(V(1, 1, 0));
+  OvIntersectionPoint<double> flattened;
+  flattened.localToWorld(hit, flat);
+  expectNear(flattened.normal, V(1, 0, 0), 0.0);
 }

@@ -20,6 +20,7 @@
 
 #include "MathPackage/OvFrustum.h"
 #include "MathPackage/OvPlane.h"
+#include "MathPackage/OvQuat.h"
 #include "MathPackage/OvRay.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +213,51 @@ TEST(OvShapeNodePickTest, MirroringFrameSwapsTheFrontForThePickOnly)
         records);
     EXPECT_EQ(records.size(), c.hit ? 1u : 0u);
     EXPECT_EQ(shape->getGeometry()->getPrimitive(0)->getFaceMode(), OvGraphics::OvPrimitive::eCounterclockwise);
+    destroyShapePickRecords(records);
+    root->destroy();
+  }
+}
+
+// The normal of a hit is perpendicular to the surface as the frames above it place it, and
+// faces the ray, also when a frame scales one axis more than the others.
+TEST(OvShapeNodePickTest, HitNormalIsPerpendicularToTheSurfaceInTheWorld)
+{
+  struct Case
+  {
+    const char* name;
+    OvVec3<double> scale;
+    double tilt; // about y, radians, inside the scaled frame
+  };
+  const Case cases[] = {
+      {"plain frame", OvVec3<double>(1, 1, 1), 0.0},
+      {"tilted quad", OvVec3<double>(1, 1, 1), 0.6},
+      {"tilted quad, depth stretched", OvVec3<double>(1, 1, 4), 0.6},
+      {"tilted quad, width squeezed", OvVec3<double>(0.25, 2, 1), -0.9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGroupNode* root = OvGroupNode::create();
+    OvScene::OvTransformNode* scaled = makeFrame(OvVec3<double>(0, 0, 0), c.scale);
+    OvScene::OvTransformNode* tilted = makeFrame(OvVec3<double>(0, 0, 0), OvVec3<double>(1, 1, 1));
+    tilted->setOrientation(OvFoundation::OvQuat<double>(OvVec3<double>(0, 1, 0), c.tilt));
+    OvShapeNode* shape = makeQuadShape("quad", -1, 1, -1, 1);
+    ASSERT_TRUE(root->insertChild(scaled, ~0u));
+    ASSERT_TRUE(scaled->insertChild(tilted, ~0u));
+    ASSERT_TRUE(tilted->insertChild(shape, ~0u));
+
+    std::vector<OvIntersected*> records;
+    const OvGraphics::OvIntersectionContext context(false, true, nullptr, true, false);
+    root->pick(downRay(0.1, 0.2), records, context, static_cast<const OvScene::OvScenePass*>(nullptr), nullptr);
+    ASSERT_EQ(records.size(), 1u);
+    const OvVec3<double> normal = records[0]->getIntersectionPoint().normal.normalized();
+    // The quad's two edge directions as the frames carry them.
+    const OvMat4<double>& world = shape->getWorldFrame();
+    for (const OvVec3<double>& edge : {OvVec3<double>(1, 0, 0), OvVec3<double>(0, 1, 0)}) {
+      OvVec3<double> carried;
+      world.transformVector(edge, carried);
+      EXPECT_NEAR(normal.dot(carried.normalized()), 0.0, 1e-9);
+    }
+    EXPECT_GT(normal.z, 0.0) << "the front face looks up the ray";
     destroyShapePickRecords(records);
     root->destroy();
   }

@@ -2,6 +2,7 @@
 #include "InputPackage/Tests/OvInputTestSupport.h"
 #include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
 
+#include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvDepthFunction.h"
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvShader.h"
@@ -15,6 +16,8 @@
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ScenePassPackage/OvSceneView.h"
 #include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvCameraPass.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvShapeNode.h"
 
@@ -646,6 +649,61 @@ TEST_F(OvShapeManipulatorTest, ADragOnARingTurnsTheNodeAboutThatAxisInPlace)
   for (unsigned r = 0; r < 3; ++r)
     for (unsigned c = 0; c < 4; ++c)
       EXPECT_NEAR(back(r, c), c == 3 ? OvVec3<double>(2, 1, 0)[r] : (r == c ? 1.0 : 0.0), 1e-9) << r << c;
+}
+
+// On a scene view and on a canvas's multi-pass view alike, a press on the X arrow and a drag
+// of 40 pixels to the right move the node along X by the 40 pixels' length on the plane
+// z = 0, 10 from the eye, and the gizmo follows it.
+TEST_F(OvShapeManipulatorTest, AnArrowDragMovesTheNodeOnEitherKindOfView)
+{
+  for (bool multiPass : {false, true}) {
+    SCOPED_TRACE(multiPass ? "multi-pass view" : "scene view");
+    OvScene::OvSceneNode* scene = keep(OvScene::OvSceneNode::create());
+    OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
+    camera->setPerspective(0.8, 1.0, 100.0);
+    camera->setPosition(OvVec3<double>(0, 0, 10));
+    scene->insertChild(camera, ~0u);
+    OvScene::OvTransformNode* target = OvScene::OvTransformNode::create();
+    scene->insertChild(target, ~0u);
+    OvGraphics::OvCanvas canvas(200, 100);
+    OvScene::OvSceneView* sceneView = nullptr;
+    OvGraphics::OvGraphicsViewMultiPass* passView = nullptr;
+    OvOpenShapeManipulator* manipulator = keep(new OvOpenShapeManipulator(false));
+    if (multiPass) {
+      passView = OvGraphics::OvGraphicsViewMultiPass::create();
+      passView->setMainPass(OvScene::OvCameraPass::createCameraPass(camera), true);
+      ASSERT_TRUE(canvas.insertGraphicsViewMultiPass(passView, -1));
+      canvas.attachCanvasToViews(true);
+      manipulator->setViewMultiPass(passView);
+    } else {
+      sceneView = keep(OvScene::OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe));
+      sceneView->setCameraNode(camera);
+      sceneView->setAbsoluteArea(OvFoundation::OvRect<int>(0, 0, 200, 100));
+      manipulator->setView(sceneView);
+    }
+    manipulator->setObject(target);
+    manipulator->setNode(scene);
+    manipulator->enableTransformation(M::eAxisTranslation);
+
+    OvFoundation::OvVec2<double> pixel;
+    const OvVec3<double> onArrow(1.2, 0, 0);
+    ASSERT_TRUE(multiPass ? passView->project(onArrow, pixel, true, true)
+                          : sceneView->project(onArrow, pixel, true, true));
+    const int x = int(pixel.x + 0.5);
+    const int y = int(pixel.y + 0.5);
+    ASSERT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonPressed, x, y, 1)));
+    EXPECT_EQ(manipulator->getCurrentAxis(), M::eAxisX);
+    EXPECT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, x, y, 1)));
+    EXPECT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, x + 40, y, 1)));
+    EXPECT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonReleased, x + 40, y, 0)));
+    const OvVec3<double> moved = target->getWorldFrame().getTranslation();
+    EXPECT_NEAR(moved.x, 40.0 * 2.0 * 10.0 * std::tan(0.4) / 100.0, 1e-9);
+    EXPECT_NEAR(moved.y, 0.0, 1e-9);
+    EXPECT_NEAR(moved.z, 0.0, 1e-9);
+    EXPECT_NEAR((manipulator->editNode()->getPosition() - moved).getLength(), 0.0, 1e-9);
+    manipulator->setViewMultiPass(nullptr);
+    manipulator->setView(nullptr);
+  }
 }
 
 TEST_F(OvShapeManipulatorTest, WithoutACameraOrWithTheEyeAtTheGizmoNothingTurns)

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -501,6 +502,57 @@ TEST_F(OvQEventCanvasProviderTest, AMoveNoViewTakesOnlyLeavesTheHoveredView)
   QTest::mouseMove(mWidget.get(), QPoint(150, 50));
   EXPECT_EQ(mJournal, (std::vector<std::string>{"A:EventMove", "A:EventEnter", "B:EventMove", "A:EventLeave"}));
   EXPECT_EQ(mProvider.getHoveredView(), nullptr);
+}
+
+// Views stacked one above the other: the widget's top rows are the upper view's, whatever
+// the canvas's upward y.
+TEST_F(OvQEventCanvasProviderTest, ThePressGoesToTheViewUnderThePointerTopOrBottom)
+{
+  mLeft->setAnchors(0.0, 1.0, 0.5, 1.0);
+  mRight->setAnchors(0.0, 1.0, 0.0, 0.5);
+  mCanvas->attachCanvasToViews(true);
+  const struct
+  {
+    const char* name;
+    QPoint at;
+    const char* expected;
+  } cases[] = {{"near the top", QPoint(100, 10), "A:EventButtonPressed"},
+               {"near the bottom", QPoint(100, 90), "B:EventButtonPressed"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mJournal.clear();
+    QTest::mousePress(mWidget.get(), Qt::LeftButton, Qt::NoModifier, c.at);
+    QTest::mouseRelease(mWidget.get(), Qt::LeftButton, Qt::NoModifier, c.at);
+    ASSERT_FALSE(mJournal.empty());
+    EXPECT_NE(std::find(mJournal.begin(), mJournal.end(), c.expected), mJournal.end());
+    EXPECT_EQ(std::find(mJournal.begin(), mJournal.end(),
+                        std::string(c.expected[0] == 'A' ? "B" : "A") + ":EventButtonPressed"),
+              mJournal.end());
+  }
+}
+
+// Keys go to the view that took the last press; with focus following the mouse, to the view
+// under the pointer.
+TEST_F(OvQEventCanvasProviderTest, KeysGoToTheFocusedViewOfThePolicy)
+{
+  const struct
+  {
+    const char* name;
+    OvQEventCanvasProvider::OvMouseFocusPolicy policy;
+    const char* expected;
+  } cases[] = {{"focus on press", OvQEventCanvasProvider::eFocusOnPress, "A:EventKeyPressed"},
+               {"focus follows the mouse", OvQEventCanvasProvider::eFocusFollowsMouse, "B:EventKeyPressed"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mProvider.setMouseFocusPolicy(c.policy);
+    QTest::mouseMove(mWidget.get(), QPoint(20, 50));
+    QTest::mouseClick(mWidget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 50));
+    QTest::mouseMove(mWidget.get(), QPoint(150, 50));
+    mJournal.clear();
+    QTest::keyPress(mWidget.get(), Qt::Key_Up);
+    EXPECT_EQ(mJournal, (std::vector<std::string>{c.expected}));
+    QTest::keyRelease(mWidget.get(), Qt::Key_Up);
+  }
 }
 
 TEST_F(OvQEventCanvasProviderTest, ARemovedViewLeavesAllThreePointers)

@@ -425,6 +425,66 @@ TEST_F(OvQEventProviderTest, TheFirstWheelStepOnTheWidgetMovesTheTrackballsCamer
   }
 }
 
+// Fingers on the widget reach a trackball through the provider as touch events: one finger
+// moving 20 pixels to the right pans as the middle-button drag does, two fingers moving
+// apart to twice their distance halve the distance to the centre.
+TEST_F(OvQEventProviderTest, FingersOnTheWidgetPanAndPinchTheTrackballsCamera)
+{
+  typedef std::vector<QPoint> Fingers;
+  const double a = double(0.8f);
+  const struct
+  {
+    const char* name;
+    Fingers down;
+    Fingers moved;
+    OvFoundation::OvVec3<double> eye;
+  } cases[] = {
+      {"one finger to the right", {QPoint(100, 50)}, {QPoint(120, 50)}, {-2.0 * a, 0, 10}},
+      {"two fingers apart", {QPoint(90, 50), QPoint(110, 50)}, {QPoint(80, 50), QPoint(120, 50)}, {0, 0, 5}},
+  };
+  QTouchDevice* device = QTest::createTouchDevice();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvScene::OvSceneNode* scene = OvScene::OvSceneNode::create();
+    OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
+    camera->setPerspective(0.8, 1.0, 100.0);
+    camera->setPosition(OvFoundation::OvVec3<double>(0, 0, 10));
+    scene->insertChild(camera, ~0u);
+    OvScene::OvSceneView* view = OvScene::OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+    view->setCameraNode(camera);
+    view->setAbsoluteArea(OvFoundation::OvRect<int>(0, 0, 200, 100));
+    OvTrackballManipulator* trackball = OvTrackballManipulator::create();
+    trackball->setView(view);
+    trackball->setObject(camera);
+    trackball->setCenter(OvFoundation::OvVec3<double>(0, 0, 0));
+    OvQEventManipulatorProvider provider;
+    provider.setManipulator(trackball);
+    mWidget->installEventFilter(&provider);
+    // Down, a first update where the fingers are (the start), then the move.
+    QTest::QTouchEventSequence press = QTest::touchEvent(mWidget.get(), device);
+    for (int i = 0; i < int(c.down.size()); ++i)
+      press.press(i, c.down[i], mWidget.get());
+    press.commit();
+    for (const Fingers* at : {&c.down, &c.moved}) {
+      QTest::QTouchEventSequence move = QTest::touchEvent(mWidget.get(), device);
+      for (int i = 0; i < int(at->size()); ++i)
+        move.move(i, (*at)[i], mWidget.get());
+      move.commit();
+    }
+    QTest::QTouchEventSequence release = QTest::touchEvent(mWidget.get(), device);
+    for (int i = 0; i < int(c.moved.size()); ++i)
+      release.release(i, c.moved[i], mWidget.get());
+    release.commit();
+    mWidget->removeEventFilter(&provider);
+    const OvFoundation::OvVec3<double> eye = camera->getWorldFrame().getTranslation();
+    for (unsigned i = 0; i < 3; ++i)
+      EXPECT_NEAR(eye[i], c.eye[i], 1e-6) << i;
+    trackball->destroy();
+    view->destroy();
+    scene->destroy();
+  }
+}
+
 // ---- Routing to the views of a canvas
 
 class OvQEventCanvasProviderTest : public OvQEventProviderTest

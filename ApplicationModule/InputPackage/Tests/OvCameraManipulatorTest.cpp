@@ -10,6 +10,7 @@
 #include "ObjectPackage/OvType.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvSceneView.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"
@@ -107,6 +108,7 @@ class OvOpenTrackball : public OvTrackballManipulator
 {
 public:
   OvOpenTrackball() { initialize(); }
+  using OvTrackballManipulator::setUsingLocalFrame;
   using OvTrackballManipulator::updateViewpoint;
 };
 
@@ -679,6 +681,32 @@ TEST_F(OvCameraManipulatorTest, TheFirstWheelStepZoomsAsEveryOther)
     EXPECT_TRUE(mTrackball->setInputEvent(wheelEvent(120)));
     EXPECT_NEAR(cameraPosition().z, 10.0 * step * step, 1e-9);
   }
+}
+
+// Told to, the trackball moves a camera through its local frame: a camera below a moved
+// frame zooms and orbits in that frame, and its world frame follows the parent's.
+TEST_F(OvCameraManipulatorTest, ThroughTheLocalFrameACameraMovesInItsParentsFrame)
+{
+  OvScene::OvTransformNode* parent = OvScene::OvTransformNode::create();
+  parent->setPosition(OvVec3<double>(5, 0, 0));
+  mScene->insertChild(parent, ~0u);
+  OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
+  camera->setPerspective(0.8, 1.0, 100.0);
+  camera->setPosition(OvVec3<double>(0, 0, 10));
+  parent->insertChild(camera, ~0u);
+  mTrackball->setUsingLocalFrame(true);
+  mTrackball->setObject(camera);
+  mTrackball->setCenter(OvVec3<double>(0, 0, 0));
+  ASSERT_TRUE(mTrackball->setInputEvent(wheelEvent(120)));
+  const double z = 10.0 * (1.0 - 0.1 * double(1.1f));
+  EXPECT_NEAR((camera->getLocalFrame().getTranslation() - OvVec3<double>(0, 0, z)).getLength(), 0.0, 1e-9);
+  EXPECT_NEAR((camera->getWorldFrame().getTranslation() - OvVec3<double>(5, 0, z)).getLength(), 0.0, 1e-9);
+  // Half the width: 2 radians about the parent's vertical through the centre.
+  ASSERT_TRUE(drag(1, 0, 50, 100, 50));
+  const OvVec3<double> local = camera->getLocalFrame().getTranslation();
+  EXPECT_NEAR(local.getLength(), z, 1e-9);
+  EXPECT_NEAR(std::atan2(local.x, local.z), -2.0, 1e-9);
+  EXPECT_NEAR((camera->getWorldFrame().getTranslation() - (local + OvVec3<double>(5, 0, 0))).getLength(), 0.0, 1e-9);
 }
 
 TEST_F(OvCameraManipulatorTest, AScaledCameraKeepsItsScaleStepAfterStepAndIsFollowedWhenMoved)

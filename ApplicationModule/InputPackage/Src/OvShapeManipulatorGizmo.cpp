@@ -325,11 +325,12 @@ OvScene::OvShapeNode* OvShapeManipulator::createMeshShape(const std::string& nam
   OvScene::OvShapeNode* shape = OvScene::OvShapeNode::create();
   shape->setName(name);
   shape->setShader(shader);
-  createFixedSizeModifier(shape);
   OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
   geometry->insertPrimitive(OvGraphics::createPrimitive(mesh, nullptr, nullptr, 0xFFFFFFFFu, true), cAppend);
   shape->setGeometry(geometry);
   shape->setSortingUnitName(OvGraphics::OvSorter::getDefaultTranslucentUnitName());
+  // Last: the fixed-size modifier draws the geometry the shape holds when it is connected.
+  createFixedSizeModifier(shape);
   return shape;
 }
 
@@ -338,7 +339,6 @@ OvScene::OvShapeNode* OvShapeManipulator::createLine(const std::string& name, Ov
   OvScene::OvShapeNode* shape = OvScene::OvShapeNode::create();
   shape->setName(name);
   shape->setShader(shader);
-  createFixedSizeModifier(shape);
   const float points[] = {0.0f, 0.0f, 0.0f, 0.0f, float(cArrowScale), 0.0f};
   OvGraphics::OvVertexBuffer* vertices =
       OvGraphics::OvVertexBuffer::create(OvGraphics::OvVertexFormat::create("P3f"), 0, true);
@@ -357,6 +357,7 @@ OvScene::OvShapeNode* OvShapeManipulator::createLine(const std::string& name, Ov
   OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
   geometry->insertPrimitive(primitive, cAppend);
   shape->setGeometry(geometry);
+  createFixedSizeModifier(shape);
   return shape;
 }
 

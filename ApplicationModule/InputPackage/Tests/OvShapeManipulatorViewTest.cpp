@@ -222,6 +222,35 @@ TEST_F(OvShapeManipulatorViewXcbTest, DraggingTheXArrowFortyPixelsMovesTheNodeAl
   EXPECT_NEAR(mManipulator->editNode()->getPosition().x, moved.x, 1e-9);
 }
 
+// A fixed-size gizmo, as scripts make it, is drawn at one size on screen from any distance:
+// its X arrow reaches 40 / tan(0.4) pixels right of the centre (a scale of depth / 0.0003
+// for a view 200 pixels high against 800, times the root's 1e-5 and the handle's 1.5, on an
+// arrow 2 long; its point covers too little of the last pixels to colour them), seen from
+// 10 as from 40 away.
+TEST_F(OvShapeManipulatorViewXcbTest, AFixedSizeGizmoIsDrawnAtOneSizeFromAnyDistance)
+{
+  mManipulator->disableAllTransformations();
+  OvShapeManipulator* fixed = OvShapeManipulator::create(true);
+  fixed->setView(mView);
+  fixed->setObject(mTarget);
+  fixed->setNode(mScene);
+  fixed->enableTransformation(OvShapeManipulator::eAxisTranslation);
+  const double reach = cWidth / 2 + 40.0 / std::tan(0.4);
+  for (double distance : {10.0, 40.0}) {
+    SCOPED_TRACE(distance);
+    mCamera->setPosition(OvVec3<double>(0, 0, distance));
+    pixelAt(QPoint(0, 0));
+    int last = -1;
+    for (int x = cWidth / 2; x < cWidth; ++x) {
+      const Pixel pixel = OvApplication::Testing::canvasPixel(*mWindow->editCanvas(), x, cHeight - 1 - cHeight / 2);
+      if (pixel[0] > 200 && pixel[1] < 60 && pixel[2] < 60)
+        last = x;
+    }
+    EXPECT_NEAR(last, reach, 4.0) << "the arrow's red ends there";
+  }
+  fixed->destroy();
+}
+
 TEST_F(OvShapeManipulatorViewXcbTest, APressBesideTheHandlesStartsNothing)
 {
   pixelAt(cArrowHead);

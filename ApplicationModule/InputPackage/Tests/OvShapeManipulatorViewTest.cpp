@@ -251,6 +251,42 @@ TEST_F(OvShapeManipulatorViewXcbTest, AFixedSizeGizmoIsDrawnAtOneSizeFromAnyDist
   fixed->destroy();
 }
 
+// The pointer finds a fixed-size gizmo's handles where they are drawn: 60 pixels right of
+// the centre lies on the X arrow from 10 as from 40 away, and a drag of 40 pixels from there
+// moves the node by those 40 pixels' length on the plane z = 0.
+TEST_F(OvShapeManipulatorViewXcbTest, AFixedSizeGizmoIsPickedAndDraggedWhereItIsDrawn)
+{
+  mManipulator->disableAllTransformations();
+  OvShapeManipulator* fixed = OvShapeManipulator::create(true);
+  fixed->setView(mView);
+  fixed->setObject(mTarget);
+  fixed->setNode(mScene);
+  fixed->enableTransformation(OvShapeManipulator::eAxisTranslation);
+  mProvider.setManipulator(fixed);
+  const QPoint onArrow(cWidth / 2 + 60, cHeight / 2);
+  for (double distance : {40.0, 10.0}) {
+    SCOPED_TRACE(distance);
+    mCamera->setPosition(OvVec3<double>(0, 0, distance));
+    pixelAt(onArrow);
+    hoverTo(mWindow.get(), onArrow);
+    ASSERT_NE(fixed->getHighlightedShape(), nullptr);
+    EXPECT_EQ(fixed->getHighlightedShape()->getName(), "translationX");
+    hoverTo(mWindow.get(), QPoint(20, 20));
+  }
+  QTest::mouseMove(mWindow.get(), onArrow);
+  QTest::mousePress(mWindow.get(), Qt::LeftButton, Qt::NoModifier, onArrow);
+  EXPECT_EQ(fixed->getCurrentAxis(), OvShapeManipulator::eAxisX);
+  for (int step = 10; step <= 40; step += 10)
+    dragHeldTo(mWindow.get(), onArrow + QPoint(step, 0));
+  QTest::mouseRelease(mWindow.get(), Qt::LeftButton, Qt::NoModifier, onArrow + QPoint(40, 0));
+  const OvVec3<double> moved = mTarget->getWorldFrame().getTranslation();
+  EXPECT_NEAR(moved.x, 40.0 * 2.0 * 10.0 * std::tan(0.4) / cHeight, 0.05);
+  EXPECT_NEAR(moved.y, 0.0, 1e-9);
+  EXPECT_NEAR(moved.z, 0.0, 1e-9);
+  mProvider.setManipulator(mManipulator);
+  fixed->destroy();
+}
+
 TEST_F(OvShapeManipulatorViewXcbTest, APressBesideTheHandlesStartsNothing)
 {
   pixelAt(cArrowHead);

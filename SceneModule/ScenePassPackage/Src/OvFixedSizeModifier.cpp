@@ -25,9 +25,17 @@ const double cReferenceViewHeight = 800.0;
 
 const OvGraphics::OvView* referenceView(const OvNodeRendererContext* context)
 {
-  if (context == nullptr || context->getGraphicsPipe() == nullptr)
+  if (context == nullptr)
     return nullptr;
-  return context->getGraphicsPipe()->getContext().getReferenceView();
+  if (context->getGraphicsPipe() != nullptr)
+    return context->getGraphicsPipe()->getContext().getReferenceView();
+  // A pick has no pipe: the view or pass it picks through is the one the shape is drawn in,
+  // so that the shape is met where it is drawn.
+  if (context->getSceneView() != nullptr)
+    return context->getSceneView()->getViewSafe();
+  if (context->getScenePass() != nullptr)
+    return context->getScenePass()->getViewSafe();
+  return nullptr;
 }
 
 template <class T> void readIfPresent(OvFoundation::OvStream& stream, const char* field, T& value)
@@ -113,6 +121,10 @@ const OvCameraNode* OvFixedSizeModifier::findCamera(const OvNodeRendererContext*
     return context->getSceneView()->getCameraNode();
   if (const OvCameraPass* pass = dynamic_cast<const OvCameraPass*>(context->getReferenceScenePass()))
     return pass->getCameraNode();
+  // A pick through a camera pass, which has no pipe, names that pass alone.
+  if (context->getGraphicsPipe() == nullptr)
+    if (const OvCameraPass* pass = dynamic_cast<const OvCameraPass*>(context->getScenePass()))
+      return pass->getCameraNode();
   return nullptr;
 }
 

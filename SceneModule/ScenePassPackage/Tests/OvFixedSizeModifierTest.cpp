@@ -165,6 +165,30 @@ TEST_F(OvFixedSizeModifierTest, UnusableSettingsAnswerTheReference)
   mPass->setCameraNode(mCamera);
 }
 
+// A pick has no pipe: the pass it picks through gives the view, so that the shape is met
+// where it is drawn; a context without pipe, pass or view answers the reference.
+TEST_F(OvFixedSizeModifierTest, APickWithoutPipeScalesByThePassItPicksThrough)
+{
+  OvGraphics::OvView* passView = mPass->getViewSafe();
+  ASSERT_NE(passView, nullptr);
+  OvGraphics::OvViewport viewport;
+  viewport.setWidth(800);
+  viewport.setHeight(400);
+  passView->setViewport(viewport);
+  OvFixedSizeModifier* modifier = new OvFixedSizeModifier(false);
+  modifier->setIgnoreViewSize(true);
+  modifier->setReference(&mCommand);
+  placeAtDepth(200.0);
+  OvScene::OvNodeRendererContext pick;
+  pick.setScenePass(mPass);
+  const OvGraphics::OvShapeCommand* picked = modifier->evaluateModified(&pick);
+  EXPECT_EQ(picked, modifier->getOwnCommand());
+  EXPECT_NEAR(drawnScale(picked), 4.0, 1e-9);
+  const OvScene::OvNodeRendererContext nothing;
+  EXPECT_EQ(modifier->evaluateModified(&nothing), &mCommand);
+  modifier->destroy();
+}
+
 TEST_F(OvFixedSizeModifierTest, CopiesBuildTheirOwnCommandAndTransform)
 {
   OvFixedSizeModifier* modifier = new OvFixedSizeModifier(true);

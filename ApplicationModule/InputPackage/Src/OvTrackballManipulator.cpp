@@ -395,11 +395,16 @@ bool OvTrackballManipulator::handleEvents(const OvVec3<double>& point)
   bool handled = false;
   OvInputEvent& current = editInputEvent();
   switch (current.getType()) {
-  case OvInputEvent::eEventButtonPressed:
+  case OvInputEvent::eEventButtonPressed: {
     updateCenter(point);
+    // The events before the press are forgotten; the press itself stays, so that the first
+    // move of the drag is measured from where the button went down.
+    const OvInputEvent press = current;
     OvManipulator::reset();
+    editInputEvent() = press;
     handled = true;
     break;
+  }
   case OvInputEvent::eEventButtonReleased:
     reset();
     handled = true;

@@ -153,7 +153,7 @@ protected:
   }
 
   // A drag with the buttons from (x0, y0) to (x1, y1): the press forgets the events before
-  // it, the first move gives the next one its start. The answer to the last move.
+  // it, a first move on the press point, then the move. The answer to the last move.
   bool drag(int buttons, int x0, int y0, int x1, int y1)
   {
     mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonPressed, x0, y0, buttons));

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -384,6 +385,42 @@ TEST_F(OvQEventProviderTest, DragsAndWheelTurnsOnTheWidgetMoveTheTrackballsCamer
     const OvFoundation::OvVec3<double> eye = camera->getWorldFrame().getTranslation();
     for (unsigned i = 0; i < 3; ++i)
       EXPECT_NEAR(eye[i], c.eye[i], 1e-6) << i;
+    trackball->destroy();
+    view->destroy();
+    scene->destroy();
+  }
+}
+
+// A left drag across the whole width of the view, as Qt delivers it (the press, then a move
+// every 20 pixels), orbits the camera 4 radians about the centre: every pixel of the drag
+// counts, the first stretch from the press included.
+TEST_F(OvQEventProviderTest, ADragAcrossTheWholeViewOrbitsFourRadians)
+{
+  for (int step : {20, 200}) {
+    SCOPED_TRACE(step);
+    OvScene::OvSceneNode* scene = OvScene::OvSceneNode::create();
+    OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
+    camera->setPerspective(0.8, 1.0, 100.0);
+    camera->setPosition(OvFoundation::OvVec3<double>(0, 0, 10));
+    scene->insertChild(camera, ~0u);
+    OvScene::OvSceneView* view = OvScene::OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+    view->setCameraNode(camera);
+    view->setAbsoluteArea(OvFoundation::OvRect<int>(0, 0, 200, 100));
+    OvTrackballManipulator* trackball = OvTrackballManipulator::create();
+    trackball->setView(view);
+    trackball->setObject(camera);
+    trackball->setCenter(OvFoundation::OvVec3<double>(0, 0, 0));
+    OvQEventManipulatorProvider provider;
+    provider.setManipulator(trackball);
+    mWidget->installEventFilter(&provider);
+    QTest::mousePress(mWidget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(0, 50));
+    for (int x = step; x <= 200; x += step)
+      dragTo(mWidget.get(), QPoint(x, 50));
+    QTest::mouseRelease(mWidget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 50));
+    mWidget->removeEventFilter(&provider);
+    const OvFoundation::OvVec3<double> eye = camera->getWorldFrame().getTranslation();
+    EXPECT_NEAR(eye.getLength(), 10.0, 1e-9);
+    EXPECT_NEAR(std::atan2(eye.x, eye.z), std::remainder(-4.0, 2 * M_PI), 1e-9);
     trackball->destroy();
     view->destroy();
     scene->destroy();

@@ -698,7 +698,11 @@ void TvsQSmartLearningAtomEditorWidget::save()
     return;
   ActionStore* actions = mDataModel->getStore<TvsQLearningAction>();
   for (const QString& id : mRemovedLearningActionIds) {
-    if (!actions->hasBaseElement(id))
+    // A removal tells the server's activity that it no longer belongs here. An activity created
+    // here and removed before the server ever got it has nothing to be told: sent, it would
+    // stand on the server as an activity of no objective that the author never kept.
+    const TvsQLearningAction* removed = actions->getBaseElement(id);
+    if (removed == nullptr || (!removed->isCommited() && !actions->isCommitInFlight(id)))
       continue;
     actions->getLocalCopy(id);
     mDataModel->commit<TvsQLearningAction>(id, false);

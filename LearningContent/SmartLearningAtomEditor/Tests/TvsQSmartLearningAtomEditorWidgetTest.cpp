@@ -1636,6 +1636,67 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, RemovalsAreNotCommittedWithTheNext
             QStringList{cAtom});
 }
 
+// An activity created from the menu, named in its row and deleted again before any save was
+// never the server's: the save sends nothing of it, whether the objective is new or stored, and
+// the server holds no activity of that name afterwards. The removal of a stored activity in the
+// same save still goes.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, AnActivityCreatedAndDeletedBeforeSavingNeverReachesTheServer)
+{
+  const QString putAtom = QStringLiteral("PUT /sla/putSLA?id=") + cAtom;
+  const struct
+  {
+    const char* name;
+    QString opened; // empty: a new objective
+    QStringList kept;
+    QStringList deleted;
+    QStringList sent; // sorted; "POST /la" stands for the kept activity created here
+  } cases[] = {
+      {"new objective, one created kept",
+       QString(),
+       {QStringLiteral("Kept")},
+       {QStringLiteral("Dropped")},
+       {QStringLiteral("POST /la"), QStringLiteral("POST /sla/postSLA")}},
+      {"stored objective, a stored activity deleted too",
+       cAtom,
+       {QStringLiteral("Writing")},
+       {QStringLiteral("Dropped"), QStringLiteral("Reading")},
+       {QStringLiteral("PUT /la/") + cReading, putAtom}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fillServer();
+    auto editor = makeEditor();
+    if (c.opened.isEmpty())
+      editor->initialize(QString());
+    else
+      openAtom(*editor, c.opened, 2);
+    for (const QString& name : {QStringLiteral("Dropped"), QStringLiteral("Kept")}) {
+      if (name == QStringLiteral("Kept") && !c.kept.contains(name))
+        continue;
+      createFromContextMenu(*editor);
+      ASSERT_NO_FATAL_FAILURE(retypeName(*row(*editor, rows(*editor)->count() - 1), name));
+    }
+    const QString dropped = row(*editor, c.opened.isEmpty() ? 0 : 2)->getLearningAction()->getIdentifier();
+    for (const QString& name : c.deleted)
+      deleteRow(*editor, name);
+    EXPECT_EQ(rowNames(*editor), c.kept);
+
+    QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+    click(*editor, "mSaveButton");
+    ASSERT_TRUE(waitUntil([&]() { return notices.count() == 1 && writes(mServer).size() == c.sent.size(); }));
+    QTest::qWait(50);
+    QStringList received = writes(mServer);
+    received.sort();
+    EXPECT_EQ(received, c.sent);
+    EXPECT_TRUE(notices.first().first().toString().startsWith(QStringLiteral("SUCCESS: ")))
+        << notices.first().first().toString().toStdString();
+    EXPECT_FALSE(mServer.hasElement(Server::LearningActions, dropped));
+    editor.reset();
+    mServer.clearRequests();
+    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
+  }
+}
+
 // New over an objective with unsaved changes asks first: Cancel keeps the objective and its
 // change on screen, Discard starts a new one and sends nothing, Save starts it once the server
 // has the change.

@@ -49,6 +49,9 @@ private:
   // Sizes the dialog to its content, bounded by the available area of the screen it opens
   // on; the panels scroll up and down when they are the taller.
   void fitToScreen();
+  // Tab goes down the panels in category order, then to Ok, Cancel and the help button; the
+  // dialog opens in the first panel, on its first value.
+  void orderKeyboardFocus();
 
   Ui::TvsQLAMConditionsEditorDialog* mUi;
   QList<TvsQLAMConditionWidget*> mConditionWidgets;

@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QToolTip>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <limits>
@@ -43,6 +44,7 @@ TvsQLAMConditionsEditorDialog::TvsQLAMConditionsEditorDialog(QWidget* parent)
   for (const QString& category : conditionCategoryIds())
     mConditionWidgets.append(new TvsQLAMConditionWidget(category, this));
   placePanels();
+  orderKeyboardFocus();
   // The area is as wide as its panels and their vertical scroll bar: it scrolls up and down
   // only.
   mUi->mConditionsScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -116,6 +118,39 @@ void TvsQLAMConditionsEditorDialog::fitToScreen()
   }
   const QSize available = screen->availableGeometry().size() - QSize(cFrameAllowance, cFrameAllowance);
   resize(wanted.expandedTo(minimumSizeHint()).boundedTo(available));
+}
+
+void TvsQLAMConditionsEditorDialog::orderKeyboardFocus()
+{
+  // The dialog opened with the focus on Ok and Tab went to the help button, Ok and Cancel
+  // before the panels: Space, meant to tick a value, accepted the dialog (an empty condition
+  // when it was new). Now the first panel has the focus, its first value current, so that Space
+  // ticks it; Enter still answers Ok.
+  QWidget* previous = nullptr;
+  QTreeWidget* first = nullptr;
+  const auto chain = [&previous](QWidget* next) {
+    if (previous != nullptr)
+      setTabOrder(previous, next);
+    previous = next;
+  };
+  for (TvsQLAMConditionWidget* widget : qAsConst(mConditionWidgets)) {
+    auto* tree = widget->findChild<QTreeWidget*>(QStringLiteral("mConditionsTreeWidget"));
+    if (tree == nullptr)
+      continue;
+    chain(tree);
+    if (tree->currentItem() == nullptr && tree->topLevelItemCount() > 0)
+      tree->setCurrentItem(tree->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+    if (first == nullptr)
+      first = tree;
+  }
+  chain(mUi->mOkButton);
+  chain(mUi->mCancelButton);
+  chain(mUi->mHelpButton);
+  // The area around the panels was one more Tab stop that showed nothing; it still brings the
+  // panel that takes the focus into view.
+  mUi->mConditionsScrollArea->setFocusPolicy(Qt::NoFocus);
+  if (first != nullptr)
+    first->setFocus();
 }
 
 TvsQLAMConditionsEditorDialog::~TvsQLAMConditionsEditorDialog()

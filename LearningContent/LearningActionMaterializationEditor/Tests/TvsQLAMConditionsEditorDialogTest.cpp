@@ -189,6 +189,60 @@ TEST_F(TvsQLAMConditionsEditorDialogTest, OkAcceptsAndCancelRejects)
   EXPECT_EQ(dialog.exec(), QDialog::Rejected);
 }
 
+// With the keyboard alone: the dialog opens in the first panel on its first value, Space ticks
+// and unticks the current value, the arrows move through a panel, Tab goes down the panels in
+// category order, then to Ok, Cancel and the help button and round again, and Enter answers Ok
+// with what was ticked. The dialog opened on Ok, Tab reached the panels last, and Space,
+// pressed to tick, accepted it: an empty condition.
+TEST(TvsQLAMConditionsEditorKeyboardTest, TheAuthorTicksByKeyboardAlone)
+{
+  TvsQLAMConditionsEditorDialog dialog(nullptr);
+  QList<QWidget*> order;
+  for (TvsQLAMConditionWidget* panel : dialog.findChildren<TvsQLAMConditionWidget*>())
+    order.append(panel->findChild<QTreeWidget*>(QStringLiteral("mConditionsTreeWidget")));
+  ASSERT_EQ(order.size(), 5);
+  auto* learner = static_cast<QTreeWidget*>(order.first());
+  for (const char* button : {"mOkButton", "mCancelButton", "mHelpButton"})
+    order.append(dialog.findChild<QPushButton*>(QLatin1String(button)));
+
+  // The steps stop at the first fault that leaves the rest meaningless; the dialog ends anyway.
+  const auto drive = [&]() {
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(QApplication::focusWidget(), learner);
+    QTest::keyClick(learner, Qt::Key_Space);
+    EXPECT_EQ(dialog.getResult(), parseArray(R"([{"type": "Learner", "values": ["Standard_learner"]}])"));
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::keyClick(learner, Qt::Key_Space);
+    EXPECT_TRUE(dialog.getResult().isEmpty());
+    QTest::keyClick(learner, Qt::Key_Down);
+    QTest::keyClick(learner, Qt::Key_Space);
+    EXPECT_EQ(dialog.getResult(), parseArray(R"([{"type": "Learner", "values": ["With_learning_disabilities"]}])"));
+
+    for (int i = 1; i <= order.size(); ++i) {
+      QWidget* next = order.at(i % order.size());
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      EXPECT_EQ(QApplication::focusWidget(), next)
+          << "expected " << next->objectName().toStdString() << " after Tab " << i << ", has "
+          << QApplication::focusWidget()->metaObject()->className() << " "
+          << QApplication::focusWidget()->objectName().toStdString();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* disabilities = static_cast<QTreeWidget*>(order.at(1));
+    ASSERT_EQ(QApplication::focusWidget(), disabilities);
+    QTest::keyClick(disabilities, Qt::Key_Space);
+    QTest::keyClick(disabilities, Qt::Key_Return);
+  };
+  QTimer::singleShot(0, &dialog, [&]() {
+    drive();
+    if (dialog.isVisible())
+      dialog.reject();
+  });
+  ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+  EXPECT_EQ(dialog.getResult(), parseArray(R"([{"type": "Learner", "values": ["With_learning_disabilities"]},
+                           {"type": "Global_disabilities", "values": ["Tactile_impairment"]}])"));
+}
+
 // In every language of the application each panel shows its entries whole, without a sideways
 // scroll bar, and the dialog fits the screen it opens on (here the test platform's 800 x 600,
 // inside a 1024 x 768 one): in Greek "Διαδραστικός οπτικοακουστικός πράκτορας" was cut in the

@@ -4,7 +4,7 @@
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
 
 #include "MathPackage/OvBox.h"
-#include "StreamPackage/OvK3Stream.h"
+#include "ResourcePackage/Src/OvReadObject.h"
 #include "StreamPackage/OvStream.h"
 
 namespace OvScene {
@@ -85,13 +85,13 @@ OvFoundation::OvStream& OvFogNode::read(OvFoundation::OvStream& stream)
   OvInfluenceNode::read(stream);
   if (!stream.readField(cFogNodeFunctionField))
     return stream;
-  OvFoundation::OvObject* object = stream.createObject(nullptr);
-  OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
-  const bool isNew = object != nullptr && k3 != nullptr && k3->isLastObjectNew();
-  if (const OvGraphics::OvFogFunction* function = dynamic_cast<const OvGraphics::OvFogFunction*>(object))
+  const OvGraphics::Detail::OvReadObject read = OvGraphics::Detail::readFieldObject(stream, nullptr);
+  if (const OvGraphics::OvFogFunction* function = dynamic_cast<const OvGraphics::OvFogFunction*>(read.object))
     setFogFunction(*function);
-  if (object != nullptr && k3 != nullptr && object != mFogFunction.getPointer())
-    k3->dropObject(object, isNew);
+  // The function read is copied: what the stream made for this field is ended (a K4 load ends
+  // it with the load), a function found by its identifier stays its holder's.
+  if (read.object != mFogFunction.getPointer())
+    OvGraphics::Detail::disposeReadObject(stream, read);
   stream.endField();
   return stream;
 }

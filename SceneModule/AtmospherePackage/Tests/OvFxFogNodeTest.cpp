@@ -13,6 +13,7 @@
 #include "ScenePassPackage/Tests/OvSunTestSupport.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 
 #include "ObjectPackage/OvHasSlots.h"
@@ -22,6 +23,7 @@
 
 #include <array>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace OvFxFogNodeTestCases {
@@ -179,15 +181,24 @@ TEST(OvFogNodeTest, CloneHasItsOwnFunction)
 template <class Stream> class OvFogNodeStreamTest : public ::testing::Test
 {
 };
-typedef ::testing::Types<OvFoundation::OvK3BinaryStream, OvFoundation::OvK3TextStream> OvFogStreams;
+typedef ::testing::Types<OvFoundation::OvK3BinaryStream, OvFoundation::OvK3TextStream, OvFoundation::OvK4TextStream>
+    OvFogStreams;
 TYPED_TEST_SUITE(OvFogNodeStreamTest, OvFogStreams);
 
+// The node copies the function its record names: a K4 load ends the one it read.
 TYPED_TEST(OvFogNodeStreamTest, FunctionRoundTrips)
 {
   OvFogNode* node = OvFogNode::create();
   node->setFogFunction(OvFogFunction(OvFogFunction::eExp2, OvColor(0.1f, 0.2f, 0.3f, 0.4f), 0.75f, 12.0f, 340.0f));
-  OvFogNode* copy = OvFogNode::cast(
-      OvFoundation::Testing::loadFromMemory<TypeParam>(OvFoundation::Testing::saveToMemory<TypeParam>(node)));
+  const std::string bytes = OvFoundation::Testing::saveToMemory<TypeParam>(node);
+  OvFogNode* copy = nullptr;
+  if constexpr (std::is_base_of<OvFoundation::OvK4Stream, TypeParam>::value) {
+    std::vector<const OvFoundation::OvObject*> alive;
+    copy = OvFogNode::cast(OvFoundation::Testing::loadFromMemory<TypeParam>(bytes, alive));
+    EXPECT_TRUE(alive.empty()) << "the function read is left alive";
+  } else {
+    copy = OvFogNode::cast(OvFoundation::Testing::loadFromMemory<TypeParam>(bytes));
+  }
   ASSERT_NE(copy, nullptr);
   const OvFogFunction& fog = copy->getFogFunction();
   EXPECT_EQ(fog.getMode(), OvFogFunction::eExp2);

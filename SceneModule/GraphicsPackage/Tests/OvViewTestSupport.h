@@ -5,6 +5,7 @@
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 #include "SystemPackage/OvModuleManager.h"
 
 #include <gtest/gtest.h>
@@ -26,16 +27,25 @@ public:
   void TearDown() override { OvFoundation::Engine::finalize(); }
 };
 
-// The K3 encodings, for tests that run over both.
+// The K3 encodings, for tests that run over both, and the K4 text encoding.
 enum class OvEncoding
 {
   eText,
-  eBinary
+  eBinary,
+  eK4Text
 };
 
 inline std::string encodingName(const ::testing::TestParamInfo<OvEncoding>& info)
 {
-  return info.param == OvEncoding::eText ? "Text" : "Binary";
+  switch (info.param) {
+  case OvEncoding::eText:
+    return "Text";
+  case OvEncoding::eBinary:
+    return "Binary";
+  case OvEncoding::eK4Text:
+    return "K4Text";
+  }
+  return "Unknown";
 }
 
 inline const char* headerName(OvEncoding encoding)
@@ -53,6 +63,9 @@ public:
     if (encoding == OvEncoding::eText) {
       OvFoundation::OvK3TextStream stream(&buffer);
       EXPECT_TRUE(stream.save(headerName(encoding), objects));
+    } else if (encoding == OvEncoding::eK4Text) {
+      OvFoundation::OvK4TextStream stream(&buffer);
+      EXPECT_TRUE(stream.save(headerName(encoding), objects));
     } else {
       OvFoundation::OvK3BinaryStream stream(&buffer);
       EXPECT_TRUE(stream.save(headerName(encoding), objects));
@@ -66,6 +79,9 @@ public:
     std::vector<OvFoundation::OvObject*> objects;
     if (encoding == OvEncoding::eText) {
       OvFoundation::OvK3TextStream stream(&buffer);
+      EXPECT_TRUE(stream.load(headerName(encoding), objects, nullptr));
+    } else if (encoding == OvEncoding::eK4Text) {
+      OvFoundation::OvK4TextStream stream(&buffer);
       EXPECT_TRUE(stream.load(headerName(encoding), objects, nullptr));
     } else {
       OvFoundation::OvK3BinaryStream stream(&buffer);

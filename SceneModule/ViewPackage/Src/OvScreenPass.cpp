@@ -15,11 +15,11 @@
 #include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/Src/OvReadObject.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
-#include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvStream.h"
 #include "GraphicsPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsPassRendererContext.h"
@@ -314,17 +314,14 @@ OvFoundation::OvStream& OvScreenPass::read(OvFoundation::OvStream& stream)
   stream.readTypeVersion(*msType);
   OvBaseGraphicsPass::read(stream);
   if (stream.readField("shaderField")) {
-    OvFoundation::OvObject* object = stream.createObject(nullptr);
-    OvShader* shader = dynamic_cast<OvShader*>(object);
+    const Detail::OvReadObject read = Detail::readFieldObject(stream, nullptr);
+    OvShader* shader = dynamic_cast<OvShader*>(read.object);
     if (shader != nullptr)
       setShader(shader);
-    else if (object != nullptr) {
+    else
       // An object of another type made for this field is dropped; one found by its
       // identifier stays with its holders.
-      OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
-      if (k3 != nullptr)
-        k3->dropObject(object, k3->isLastObjectNew());
-    }
+      Detail::disposeReadObject(stream, read);
     stream.endField();
   }
   return stream;

@@ -9,6 +9,7 @@
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvVertexBuffer.h"
+#include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvScreenPass.h"
@@ -133,15 +134,36 @@ TEST_P(OvScreenPassStreamTest, TheShaderTravelsWithThePass)
   EXPECT_FLOAT_EQ(copy->editShader()->editMaterial()->getOpacity(), 0.25f);
   copy->removeReference();
   copy->destroy(true);
-  if (const char* folder = std::getenv("OV_WRITE_FUZZ_SEEDS")) {
+  const char* folder = std::getenv("OV_WRITE_FUZZ_SEEDS");
+  if (folder != nullptr && GetParam() != OvEncoding::eK4Text) {
     const bool text = GetParam() == OvEncoding::eText;
     std::ofstream out(std::string(folder) + (text ? "/screenPass.k3t" : "/screenPass.k3b"), std::ios::binary);
     out << char(text ? 0 : 1) << bytes;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Encodings, OvScreenPassStreamTest, ::testing::Values(OvEncoding::eText, OvEncoding::eBinary),
-                         encodingName);
+INSTANTIATE_TEST_SUITE_P(Encodings, OvScreenPassStreamTest,
+                         ::testing::Values(OvEncoding::eText, OvEncoding::eBinary, OvEncoding::eK4Text), encodingName);
+
+// A K4 shader field that names an object of another class keeps the pass's shader, and the
+// load ends that object.
+TEST_F(OvScreenPassStreamTest, AK4ShaderFieldNamingAnotherClassLeavesNothingBehind)
+{
+  OvHeldPass held;
+  std::string text = save({held.pass}, OvEncoding::eK4Text);
+  ASSERT_TRUE(OvFoundation::Testing::addK4Object(text, "OvDynamicObject", "900")) << text;
+  ASSERT_TRUE(OvFoundation::Testing::setK4Field(text, "shaderField", "900")) << text;
+  std::vector<const OvFoundation::OvObject*> alive;
+  OvScreenPass* copy =
+      dynamic_cast<OvScreenPass*>(OvFoundation::Testing::loadFromMemory<OvFoundation::OvK4TextStream>(text, alive));
+  ASSERT_NE(copy, nullptr) << text;
+  copy->addReference();
+  EXPECT_NE(copy->getShader(), nullptr);
+  for (const OvFoundation::OvObject* object : alive)
+    EXPECT_NE(object->getTypeName(), "OvDynamicObject") << "the object of another class is left alive";
+  copy->removeReference();
+  copy->destroy(true);
+}
 
 std::array<int, 4> canvasPixel(OvCanvas& canvas, int x, int y)
 {

@@ -4,7 +4,7 @@
 
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
-#include "StreamPackage/OvK3Stream.h"
+#include "ResourcePackage/Src/OvReadObject.h"
 #include "StreamPackage/OvStream.h"
 #include "SystemPackage/OvDateTime.h"
 #include "SystemPackage/OvTimer.h"
@@ -98,22 +98,21 @@ OvFoundation::OvStream& OvTimeStampedGraphicsCommandDecorator::read(OvFoundation
 {
   stream.readTypeVersion(*msType);
   if (stream.readField("graphicsCommandField")) {
-    OvFoundation::OvObject* object = stream.createObject(nullptr);
-    const OvFoundation::OvK3Stream* k3 = dynamic_cast<const OvFoundation::OvK3Stream*>(&stream);
-    const bool isNew = object != nullptr && k3 != nullptr && k3->isLastObjectNew();
+    const Detail::OvReadObject read = Detail::readFieldObject(stream, nullptr);
     setGraphicsCommmand(nullptr);
-    mReference = dynamic_cast<OvGraphicsCommand*>(object);
+    mReference = dynamic_cast<OvGraphicsCommand*>(read.object);
     // Another kind of object made for this field is dropped.
-    if (mReference == nullptr && object != nullptr && k3 != nullptr)
-      const_cast<OvFoundation::OvK3Stream*>(k3)->dropObject(object, isNew);
-    mOwnsReference = mReference != nullptr && isNew;
+    if (mReference == nullptr)
+      Detail::disposeReadObject(stream, read);
+    mOwnsReference = mReference != nullptr && read.isNew;
     // A chain of decorators that comes back to this one would never end rendering: the
-    // decorator then decorates nothing.
+    // decorator then decorates nothing, and drops the command it was to own.
     const OvGraphicsCommand* link = mReference;
     while (const auto* decorator = dynamic_cast<const OvTimeStampedGraphicsCommandDecorator*>(link)) {
       if (decorator == this) {
         mReference = nullptr;
         mOwnsReference = false;
+        Detail::disposeReadObject(stream, read);
         break;
       }
       link = decorator->mReference;

@@ -11,6 +11,7 @@
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSorter.h"
 #include "ViewPackage/OvTimeStampedGraphicsCommandDecorator.h"
+#include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -126,8 +127,8 @@ class OvDecoratorStreamTest : public OvViewStreamTest
 {
 };
 
-INSTANTIATE_TEST_SUITE_P(Encodings, OvDecoratorStreamTest, ::testing::Values(OvEncoding::eText, OvEncoding::eBinary),
-                         encodingName);
+INSTANTIATE_TEST_SUITE_P(Encodings, OvDecoratorStreamTest,
+                         ::testing::Values(OvEncoding::eText, OvEncoding::eBinary, OvEncoding::eK4Text), encodingName);
 
 // With OV_WRITE_FUZZ_SEEDS naming a folder, the files of this test are written there as seeds
 // of the command-stream fuzz target (first byte 0 for text, 1 for binary).
@@ -172,10 +173,71 @@ TEST_P(OvDecoratorStreamTest, TheDecoratedCommandAndTheStampComeBack)
     EXPECT_EQ(loaded->getReference(), nullptr);
     delete loaded;
   }
-  if (const char* folder = std::getenv("OV_WRITE_FUZZ_SEEDS")) {
+  const char* folder = std::getenv("OV_WRITE_FUZZ_SEEDS");
+  if (folder != nullptr && GetParam() != OvEncoding::eK4Text) {
     const bool text = GetParam() == OvEncoding::eText;
     std::ofstream out(std::string(folder) + (text ? "/decorator.k3t" : "/decorator.k3b"), std::ios::binary);
     out << char(text ? 0 : 1) << bytes;
+  }
+}
+
+// A decorator whose command is a decorator of it decorates nothing, and drops that command;
+// an object of another class is dropped too. The K4 load ends what the decorator drops.
+TEST_F(OvDecoratorStreamTest, ACommandThatLoopsBackOrIsOfAnotherClassLeavesNothingBehind)
+{
+  OvShapeCommand shape;
+  OvTimeStampedGraphicsCommandDecorator inner(&shape);
+  OvTimeStampedGraphicsCommandDecorator outer(&inner);
+
+  // K3: the inner decorator, defined inside the outer one, names it (the leak checker sees
+  // the inner one ended).
+  std::string k3 = save({&outer}, OvEncoding::eText);
+  const std::string shapeTag = "<OvShapeCommand.";
+  const std::size_t shapeAt = k3.find(shapeTag);
+  ASSERT_NE(shapeAt, std::string::npos) << k3;
+  const std::string tag = k3.substr(shapeAt + 1, k3.find(' ', shapeAt) - shapeAt - 1);
+  const std::size_t shapeEnd = k3.find("</" + tag + ">", shapeAt);
+  ASSERT_NE(shapeEnd, std::string::npos) << k3;
+  const std::size_t outerAt = k3.find("<OvTimeStampedGraphicsCommandDecorator.");
+  ASSERT_NE(outerAt, std::string::npos) << k3;
+  const std::string outerTag = k3.substr(outerAt + 1, k3.find(' ', outerAt) - outerAt - 1);
+  ASSERT_NE(k3.find("<" + outerTag + " def=\" 1 \""), std::string::npos) << k3;
+  k3.replace(shapeAt, shapeEnd + tag.size() + 3 - shapeAt, "<" + outerTag + " use=\" 1 \" >\n</" + outerTag + ">");
+  std::vector<OvFoundation::OvObject*> objects = load(k3, OvEncoding::eText);
+  ASSERT_EQ(objects.size(), 1u) << k3;
+  std::unique_ptr<OvTimeStampedGraphicsCommandDecorator> loaded(
+      dynamic_cast<OvTimeStampedGraphicsCommandDecorator*>(objects[0]));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->getReference(), nullptr);
+  loaded.reset();
+
+  const std::string bytes = save({&outer}, OvEncoding::eK4Text);
+  struct Row
+  {
+    const char* name;
+    // The command field of the inner decorator, the first of the file's data; the outer one,
+    // the root, is object 0.
+    std::string field;
+    bool addsObject;
+  };
+  const Row rows[] = {{"InnerNamesOuter", "0", false}, {"InnerNamesAnotherClass", "900", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string text = bytes;
+    if (row.addsObject)
+      ASSERT_TRUE(OvFoundation::Testing::addK4Object(text, "OvDynamicObject", "900")) << text;
+    ASSERT_TRUE(OvFoundation::Testing::setK4Field(text, "graphicsCommandField", row.field)) << text;
+    std::vector<const OvFoundation::OvObject*> alive;
+    std::unique_ptr<OvTimeStampedGraphicsCommandDecorator> copy(dynamic_cast<OvTimeStampedGraphicsCommandDecorator*>(
+        OvFoundation::Testing::loadFromMemory<OvFoundation::OvK4TextStream>(text, alive)));
+    ASSERT_NE(copy, nullptr) << text;
+    if (row.addsObject) {
+      ASSERT_NE(copy->getReference(), nullptr);
+      EXPECT_EQ(alive, (std::vector<const OvFoundation::OvObject*>{copy->getReference()}));
+    } else {
+      EXPECT_EQ(copy->getReference(), nullptr);
+      EXPECT_TRUE(alive.empty()) << "the decorator naming the outer one is left alive";
+    }
   }
 }
 

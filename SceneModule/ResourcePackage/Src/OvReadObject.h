@@ -33,6 +33,9 @@ struct OvReadObject
 {
   OvFoundation::OvObject* object = nullptr;
   bool isNew = false;
+  // Whether a stream that tells found the object by its identifier: it belongs to whoever
+  // took it first. False for a new object, and for any object of a stream that cannot tell.
+  bool isFound = false;
 };
 
 // The resource of the resource manager that the object is, or null.
@@ -49,10 +52,13 @@ inline OvReadObject readFieldObject(OvFoundation::OvStream& stream, const OvFoun
   if (read.object == nullptr)
     return read;
   // Streams that cannot tell give objects that are never destroyed here.
-  if (const OvFoundation::OvK3Stream* k3 = dynamic_cast<const OvFoundation::OvK3Stream*>(&stream))
+  if (const OvFoundation::OvK3Stream* k3 = dynamic_cast<const OvFoundation::OvK3Stream*>(&stream)) {
     read.isNew = k3->isLastObjectNew();
-  else if (const OvFoundation::OvK4Stream* k4 = dynamic_cast<const OvFoundation::OvK4Stream*>(&stream))
+    read.isFound = !read.isNew;
+  } else if (const OvFoundation::OvK4Stream* k4 = dynamic_cast<const OvFoundation::OvK4Stream*>(&stream)) {
     read.isNew = k4->isLastObjectNew();
+    read.isFound = !read.isNew;
+  }
   return read;
 }
 

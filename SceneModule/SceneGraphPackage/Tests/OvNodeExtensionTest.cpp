@@ -258,6 +258,84 @@ TEST(OvNodeExtensionTest, PassExtensionRecordKeepsOnlyAPass)
   read->destroy();
 }
 
+// In a K4 file as well, a pass extension keeps the pass its record names and drops an object
+// of another class, which the load ends; a property extension whose record names another
+// extension's properties keeps its own, so that no properties have two owners.
+TEST(OvNodeExtensionTest, K4ExtensionRecordsKeepWhatIsTheirs)
+{
+  {
+    OvNode* node = OvNode::create();
+    OvPassExtension* extension = newPassExtension();
+    node->insertExtension(extension, 0);
+    OvScenePass* pass = OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+    pass->setName("extra");
+    extension->setPass(pass);
+    const std::string text = saveToMemory<OvFoundation::OvK4TextStream>(node);
+    node->destroy();
+    for (const bool stranger : {false, true}) {
+      SCOPED_TRACE(stranger ? "another class" : "a pass");
+      std::string edited = text;
+      if (stranger) {
+        ASSERT_TRUE(OvFoundation::Testing::addK4Object(edited, "OvDynamicObject", "900")) << edited;
+        ASSERT_TRUE(OvFoundation::Testing::setK4Field(edited, "passField", "900")) << edited;
+      }
+      std::vector<const OvFoundation::OvObject*> alive;
+      OvNode* read = OvNode::cast(loadFromMemory<OvFoundation::OvK4TextStream>(edited, alive));
+      ASSERT_NE(read, nullptr) << edited;
+      ASSERT_EQ(read->getNbExtensions(), 1u);
+      OvPassExtension* readExtension = OvPassExtension::cast(read->editExtension(0));
+      ASSERT_NE(readExtension, nullptr);
+      if (stranger) {
+        EXPECT_EQ(readExtension->getPass(), nullptr);
+        for (const OvFoundation::OvObject* object : alive)
+          EXPECT_NE(object->getTypeName(), "OvDynamicObject") << "the object of another class is left alive";
+      } else {
+        ASSERT_NE(readExtension->getPass(), nullptr);
+        EXPECT_EQ(readExtension->getPass()->getName(), "extra");
+      }
+      read->destroy();
+    }
+  }
+
+  OvNode* node = OvNode::create();
+  for (int weight : {1, 2}) {
+    OvPropertyExtension* extension =
+        OvPropertyExtension::cast(OvNodeExtension::create(OvPropertyExtension::getType(), node));
+    ASSERT_NE(extension, nullptr);
+    ASSERT_TRUE(extension->editProperties()->addAttribute(false, "Weight", OvFoundation::OvField(int32_t(weight)),
+                                                          false, false));
+  }
+  std::string text = saveToMemory<OvFoundation::OvK4TextStream>(node);
+  node->destroy();
+  // The second extension's record, its properties' identifier alone, names the first's.
+  const std::string first = OvFoundation::Testing::k4ObjectIdentifier(text, "OvDynamicObject");
+  const std::size_t objects = text.find("\"Objects\":{");
+  const std::size_t second = text.find("\"OvDynamicObject\":", text.find("\"OvPropertyExtension\":", objects));
+  ASSERT_FALSE(first.empty()) << text;
+  ASSERT_NE(second, std::string::npos) << text;
+  const std::size_t secondFrom = second + std::string("\"OvDynamicObject\":").size();
+  const std::string secondId = text.substr(secondFrom, text.find(',', secondFrom) - secondFrom);
+  const std::size_t record = text.find("\n" + secondId + ",\n", text.find("\"Data\":["));
+  ASSERT_NE(record, std::string::npos) << text;
+  text.replace(record + 1, secondId.size(), first);
+  OvNode* read = OvNode::cast(loadFromMemory<OvFoundation::OvK4TextStream>(text));
+  ASSERT_NE(read, nullptr) << text;
+  ASSERT_EQ(read->getNbExtensions(), 2u);
+  const OvPropertyExtension* one = OvPropertyExtension::cast(read->editExtension(0));
+  const OvPropertyExtension* two = OvPropertyExtension::cast(read->editExtension(1));
+  ASSERT_NE(one, nullptr);
+  ASSERT_NE(two, nullptr);
+  ASSERT_NE(one->getProperties(), nullptr);
+  ASSERT_NE(two->getProperties(), nullptr);
+  EXPECT_NE(one->getProperties(), two->getProperties()) << "the first extension's properties have two owners";
+  OvFoundation::OvField value;
+  const OvFoundation::OvAttributeInterface* weight = one->getProperties()->getAttribute("Weight");
+  ASSERT_NE(weight, nullptr);
+  ASSERT_TRUE(weight->getValue(one->getProperties(), value, 0));
+  EXPECT_EQ(value.toInt(), 1);
+  read->destroy();
+}
+
 TEST(OvNodeExtensionTest, DecoratorsKeepTheirLinkAndLoseTheirPassInFiles)
 {
   OvNode* node = OvNode::create();

@@ -6,7 +6,7 @@
 #include "ViewPackage/OvBaseGraphicsPass.h"
 
 #include "ObjectPackage/OvDynamicObject.h"
-#include "StreamPackage/OvK3Stream.h"
+#include "ResourcePackage/Src/OvReadObject.h"
 #include "StreamPackage/OvStream.h"
 
 namespace OvScene {
@@ -24,19 +24,17 @@ bool isCameraNode(const OvNodeInterface* node)
   return dynamic_cast<const OvCameraNode*>(node) != nullptr;
 }
 
-// Reads one object; an object of another class than T that the record made is forgotten by
-// the stream and destroyed, so nothing leaks. Null for a null record or another class.
+// Reads one object; an object of another class than T that the record made is ended (a K4
+// load ends it with the load), so nothing leaks. Null for a null record or another class.
 // `found` tells whether the record named an object read before instead of making one.
 template <class T> T* readExtensionObject(OvFoundation::OvStream& stream, bool* found = nullptr)
 {
-  OvFoundation::OvObject* object = stream.createObject(nullptr);
-  const OvFoundation::OvK3Stream* k3 = dynamic_cast<const OvFoundation::OvK3Stream*>(&stream);
-  const bool isNew = object != nullptr && k3 != nullptr && k3->isLastObjectNew();
+  const OvGraphics::Detail::OvReadObject read = OvGraphics::Detail::readFieldObject(stream, nullptr);
   if (found != nullptr)
-    *found = object != nullptr && k3 != nullptr && !isNew;
-  T* typed = dynamic_cast<T*>(object);
-  if (typed == nullptr && object != nullptr && k3 != nullptr)
-    const_cast<OvFoundation::OvK3Stream*>(k3)->dropObject(object, isNew);
+    *found = read.isFound;
+  T* typed = dynamic_cast<T*>(read.object);
+  if (typed == nullptr)
+    OvGraphics::Detail::disposeReadObject(stream, read);
   return typed;
 }
 } // namespace

@@ -12,6 +12,7 @@
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvResourceManager.h"
 #include "ResourcePackage/OvResourceManagerPool.h"
+#include "ResourcePackage/Src/OvReadObject.h"
 #include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
 #include "SceneGraphPackage/OvIntersectedNode.h"
@@ -31,8 +32,6 @@
 #include "ObjectPackage/OvSignal0.h"
 #include "ObjectPackage/OvSlot.h"
 #include "StreamPackage/OvK3BinaryStream.h"
-#include "StreamPackage/OvK3Stream.h"
-#include "StreamPackage/OvK4Stream.h"
 #include "SystemPackage/OvMemoryBuffer.h"
 
 #include <cfloat>
@@ -47,33 +46,6 @@ const char* const cShapeGeometryField = "geometry";
 const char* const cShapeShaderField = "shader";
 const char* const cShapeModifierField = "modifier";
 const char* const cShapeSortUnitField = "sortUnitId";
-
-// An object the stream made for a field and nobody took is ended here.
-void dropShapeFieldObject(OvFoundation::OvStream& stream, OvFoundation::OvObject* object, bool isNew)
-{
-  OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
-  if (object != nullptr && k3 != nullptr)
-    k3->dropObject(object, isNew);
-}
-
-bool isLastShapeFieldObjectNew(OvFoundation::OvStream& stream, const OvFoundation::OvObject* object)
-{
-  const OvFoundation::OvK3Stream* k3 = dynamic_cast<const OvFoundation::OvK3Stream*>(&stream);
-  return object != nullptr && k3 != nullptr && k3->isLastObjectNew();
-}
-
-// True when the object stream found the object among those it handed out before instead of
-// making it for this field: such an object belongs to its first holder.
-bool isLastShapeFieldObjectFound(const OvFoundation::OvStream& stream, const OvFoundation::OvObject* object)
-{
-  if (object == nullptr)
-    return false;
-  if (const OvFoundation::OvK3Stream* k3 = dynamic_cast<const OvFoundation::OvK3Stream*>(&stream))
-    return !k3->isLastObjectNew();
-  if (const OvFoundation::OvK4Stream* k4 = dynamic_cast<const OvFoundation::OvK4Stream*>(&stream))
-    return !k4->isLastObjectNew();
-  return false;
-}
 
 // The distance from the camera position to the bound, less its radius.
 double shapeDistanceToCamera(const OvFoundation::OvVolume<double>& bound, const OvFoundation::OvMat4<double>& frame)
@@ -415,45 +387,44 @@ OvFoundation::OvStream& OvShapeNode::read(OvFoundation::OvStream& stream)
   const uint8_t version = stream.readTypeVersion(*msType);
   OvNode::read(stream);
   makeCommand();
+  // An object the stream made for a field and nobody took is ended (a K4 load ends it with the
+  // load); one found by its identifier stays its holder's.
   if (stream.readField(cShapeGeometryField)) {
-    OvFoundation::OvObject* object = stream.createObject(nullptr);
-    const bool isNew = isLastShapeFieldObjectNew(stream, object);
-    const OvGraphics::OvGeometry* geometry = dynamic_cast<const OvGraphics::OvGeometry*>(object);
-    if (geometry != nullptr || object == nullptr)
+    const OvGraphics::Detail::OvReadObject read = OvGraphics::Detail::readFieldObject(stream, nullptr);
+    const OvGraphics::OvGeometry* geometry = dynamic_cast<const OvGraphics::OvGeometry*>(read.object);
+    if (geometry != nullptr || read.object == nullptr)
       setGeometry(geometry);
     else
-      dropShapeFieldObject(stream, object, isNew);
+      OvGraphics::Detail::disposeReadObject(stream, read);
     stream.endField();
   }
   if (stream.readField(cShapeShaderField)) {
-    OvFoundation::OvObject* object = stream.createObject(nullptr);
-    const bool isNew = isLastShapeFieldObjectNew(stream, object);
-    const OvGraphics::OvShader* shader = dynamic_cast<const OvGraphics::OvShader*>(object);
-    if (shader != nullptr || object == nullptr)
+    const OvGraphics::Detail::OvReadObject read = OvGraphics::Detail::readFieldObject(stream, nullptr);
+    const OvGraphics::OvShader* shader = dynamic_cast<const OvGraphics::OvShader*>(read.object);
+    if (shader != nullptr || read.object == nullptr)
       setShader(shader);
     else
-      dropShapeFieldObject(stream, object, isNew);
+      OvGraphics::Detail::disposeReadObject(stream, read);
     stream.endField();
   }
   if (stream.readField(cShapeModifierField)) {
     if (version == 0) {
       stream.readObjectOperator(*mDrawing->modifier);
     } else {
-      OvFoundation::OvObject* object = stream.createObject(nullptr);
-      const bool isNew = isLastShapeFieldObjectNew(stream, object);
-      OvShapeModifier* modifier = OvShapeModifier::cast(object);
+      const OvGraphics::Detail::OvReadObject read = OvGraphics::Detail::readFieldObject(stream, nullptr);
+      OvShapeModifier* modifier = OvShapeModifier::cast(read.object);
       // The node always needs a root: null or another class keeps the existing one, and so
       // does a record naming an object read before (another shape's root), which stays its
       // first holder's.
       OvDrawing& drawing = *mDrawing;
-      if (modifier != nullptr && !isLastShapeFieldObjectFound(stream, object) && modifier != drawing.modifier.get() &&
+      if (modifier != nullptr && !read.isFound && modifier != drawing.modifier.get() &&
           modifier->getParent() == nullptr) {
         drawing.modifier->setReference(nullptr);
         drawing.modifier.reset();
         drawing.modifier.reset(modifier);
         drawing.modifier->setReference(drawing.command);
-      } else if (modifier == nullptr || !isNew) {
-        dropShapeFieldObject(stream, object, isNew);
+      } else if (modifier == nullptr || !read.isNew) {
+        OvGraphics::Detail::disposeReadObject(stream, read);
       }
     }
     stream.endField();

@@ -21,6 +21,7 @@
 #include "ObjectPackage/OvSlot.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 
@@ -270,7 +271,8 @@ TEST(OvShapeNodeTest, CloneSharesResourcesAndCopiesTheModifierChain)
 template <class Stream> class OvShapeNodeStreamTest : public ::testing::Test
 {
 };
-typedef ::testing::Types<OvFoundation::OvK3BinaryStream, OvFoundation::OvK3TextStream> OvShapeStreams;
+typedef ::testing::Types<OvFoundation::OvK3BinaryStream, OvFoundation::OvK3TextStream, OvFoundation::OvK4TextStream>
+    OvShapeStreams;
 TYPED_TEST_SUITE(OvShapeNodeStreamTest, OvShapeStreams);
 
 TYPED_TEST(OvShapeNodeStreamTest, FieldsRoundTrip)
@@ -297,6 +299,54 @@ TYPED_TEST(OvShapeNodeStreamTest, FieldsRoundTrip)
   EXPECT_EQ(copy->getShapeModifier().getReference(), &copy->getCommand());
   EXPECT_EQ(copy->getShapeModifier().getModifier(0)->getReference(), &copy->getCommand());
   copy->destroy();
+}
+
+// A K4 field that names an object of another class (fields exchanged, say) drops it: the load
+// ends it with what it holds, and nothing the shape does not hold is left.
+TEST(OvShapeNodeStreamTest, AK4FieldNamingAnotherClassLeavesNothingBehind)
+{
+  OvHeld<OvGeometry> geometry(makeQuadGeometry(-1, 0, -1, 1, cShapeRed));
+  OvHeld<OvShader> shader(OvShader::create());
+  OvShapeNode* node = OvShapeNode::create();
+  node->setGeometry(geometry.object);
+  node->setShader(shader.object);
+  const std::string bytes = saveToMemory<OvFoundation::OvK4TextStream>(node);
+  node->destroy();
+  const std::string geometryId = OvFoundation::Testing::k4ObjectIdentifier(bytes, "OvGeometry"),
+                    shaderId = OvFoundation::Testing::k4ObjectIdentifier(bytes, "OvShader"),
+                    modifierId = OvFoundation::Testing::k4ObjectIdentifier(bytes, "OvShapeModifier");
+  ASSERT_FALSE(geometryId.empty() || shaderId.empty() || modifierId.empty()) << bytes;
+  struct Row
+  {
+    const char* name;
+    std::string geometryField, shaderField, modifierField;
+    // The classes among OvGeometry, OvShader and OvShapeModifier of what is left alive.
+    std::vector<std::string> alive;
+  };
+  const Row rows[] = {
+      {"GeometryAndShaderExchanged", shaderId, geometryId, modifierId, {"OvShapeModifier"}},
+      {"ModifierFieldNamingTheGeometry", "-1", shaderId, geometryId, {"OvShader"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string text = bytes;
+    ASSERT_TRUE(OvFoundation::Testing::setK4Field(text, "geometry", row.geometryField)) << text;
+    ASSERT_TRUE(OvFoundation::Testing::setK4Field(text, "shader", row.shaderField)) << text;
+    ASSERT_TRUE(OvFoundation::Testing::setK4Field(text, "modifier", row.modifierField)) << text;
+    std::vector<const OvFoundation::OvObject*> alive;
+    OvShapeNode* copy = OvShapeNode::cast(loadFromMemory<OvFoundation::OvK4TextStream>(text, alive));
+    ASSERT_NE(copy, nullptr) << text;
+    EXPECT_EQ(copy->getGeometry(), nullptr);
+    EXPECT_EQ(copy->getShapeModifier().getReference(), &copy->getCommand());
+    std::vector<std::string> classes;
+    for (const OvFoundation::OvObject* object : alive) {
+      const std::string name = object->getTypeName();
+      if (name == "OvGeometry" || name == "OvShader" || name == "OvShapeModifier")
+        classes.push_back(name);
+    }
+    EXPECT_EQ(classes, row.alive);
+    copy->destroy();
+  }
 }
 
 TEST(OvShapeNodeStreamTest, NullModifierFieldKeepsTheExistingRoot)

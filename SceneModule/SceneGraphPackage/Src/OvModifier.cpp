@@ -5,6 +5,8 @@
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ViewPackage/OvShapeCommand.h"
 
+#include "ResourcePackage/Src/OvReadObject.h"
+
 #include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvStream.h"
 
@@ -140,28 +142,31 @@ template <class T, class C> OvFoundation::OvStream& OvModifier<T, C>::read(OvFou
   if (version == 1 && stream.readField(cModifierReferenceNodeField)) {
     // A modifier does not own its reference node: a K3 stream drops a record no other record
     // can name and hands one defined here that no later record takes (of any kind) to the
-    // caller of the load.
+    // caller of the load; a K4 load ends a node that no other reader takes when it ends.
     OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
-    OvFoundation::OvObject* object = k3 != nullptr ? k3->createReferencedObject() : stream.createObject(nullptr);
+    OvGraphics::Detail::OvReadObject read;
+    if (k3 != nullptr)
+      read.object = k3->createReferencedObject();
+    else
+      read = OvGraphics::Detail::readFieldObject(stream, nullptr);
     // Guarded: whoever ends the node (the stream, or the caller it goes to) does not tell the
     // modifier.
-    if (OvNodeInterface* node = OvNodeInterface::cast(object)) {
+    if (OvNodeInterface* node = OvNodeInterface::cast(read.object)) {
       mReferenceNode = node;
-      mReadReferenceNode = std::make_unique<OvFoundation::OvGuardedObject>(object);
+      mReadReferenceNode = std::make_unique<OvFoundation::OvGuardedObject>(read.object);
     }
+    if (k3 == nullptr)
+      OvGraphics::Detail::disposeReadObject(stream, read);
     stream.endField();
   }
   if (stream.readField(cModifierSlotField)) {
-    OvFoundation::OvObject* object = stream.createObject(nullptr);
-    OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
-    const bool isNew = object != nullptr && k3 != nullptr && k3->isLastObjectNew();
-    OvModifier* modifier = cast(object);
-    if (modifier != nullptr) {
+    const OvGraphics::Detail::OvReadObject read = OvGraphics::Detail::readFieldObject(stream, nullptr);
+    OvModifier* modifier = cast(read.object);
+    if (modifier != nullptr)
       connectModifier(modifier, 0);
-    } else if (object != nullptr && k3 != nullptr) {
+    else
       // Another kind of object made for this field is dropped, not leaked.
-      k3->dropObject(object, isNew);
-    }
+      OvGraphics::Detail::disposeReadObject(stream, read);
     stream.endField();
   }
   return stream;

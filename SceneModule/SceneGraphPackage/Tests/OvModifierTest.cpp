@@ -9,6 +9,7 @@
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 #include "SystemPackage/OvModuleManager.h"
 
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
@@ -274,7 +275,8 @@ TEST_F(OvModifierTest, DestroyingAConnectedModifierEmptiesItsSlotAndDestroysItsC
 template <class Stream> class OvModifierStreamTest : public OvModifierTest
 {
 };
-typedef ::testing::Types<OvFoundation::OvK3BinaryStream, OvFoundation::OvK3TextStream> OvModifierStreams;
+typedef ::testing::Types<OvFoundation::OvK3BinaryStream, OvFoundation::OvK3TextStream, OvFoundation::OvK4TextStream>
+    OvModifierStreams;
 TYPED_TEST_SUITE(OvModifierStreamTest, OvModifierStreams);
 
 TYPED_TEST(OvModifierStreamTest, EmptyRootStreamsAnEmptySlotAndReadsBackNothing)
@@ -343,6 +345,50 @@ TEST_F(OvModifierTest, StreamedSlotOfAnotherClassIsDestroyed)
   EXPECT_EQ(copy->getModifier(0), nullptr);
   EXPECT_EQ(OvCountedObject::msLive, 0);
   copy->destroy();
+}
+
+// In a K4 file, a slot naming an object of another class drops it, and a reference node of an
+// older record that no other reader takes is ended with the load (the modifier then holds
+// none): nothing is left that nobody holds.
+TEST_F(OvModifierTest, AK4RecordLeavesNothingThatNobodyHolds)
+{
+  OvCountedObjectTypeScope scope;
+  OvShapeModifier* root = new OvShapeModifier;
+  const std::string bytes = saveToMemory<OvFoundation::OvK4TextStream>(root);
+  root->destroy();
+  struct Row
+  {
+    const char* name;
+    bool olderRecordWithANode;
+  };
+  for (const Row& row : {Row{"SlotNamingAnotherClass", false}, Row{"ReferenceNodeOfAnOlderRecord", true}}) {
+    SCOPED_TRACE(row.name);
+    std::string text = bytes;
+    if (row.olderRecordWithANode) {
+      const std::string version = "\"OvShapeModifier\":{\n\t\t\t\"Version\":2,";
+      const std::size_t at = text.find(version);
+      ASSERT_NE(at, std::string::npos) << text;
+      text.replace(at + version.size() - 2, 1, "1");
+      const std::string slot = "\"Raw0_slot\":";
+      const std::size_t field = text.find(slot);
+      ASSERT_NE(field, std::string::npos) << text;
+      text.insert(field, "\"Raw9_referenceNode\":900,\n\t\t\t\t");
+      ASSERT_TRUE(OvFoundation::Testing::addK4Object(text, "OvNode", "900")) << text;
+    } else {
+      ASSERT_TRUE(OvFoundation::Testing::addK4Object(text, "OvCountedObject", "900")) << text;
+      ASSERT_TRUE(OvFoundation::Testing::setK4Field(text, "slot", "900")) << text;
+    }
+    const int made = OvCountedObject::msMade;
+    std::vector<const OvFoundation::OvObject*> alive;
+    OvShapeModifier* copy = OvShapeModifier::cast(loadFromMemory<OvFoundation::OvK4TextStream>(text, alive));
+    ASSERT_NE(copy, nullptr) << text;
+    EXPECT_EQ(copy->getModifier(0), nullptr);
+    EXPECT_EQ(copy->getReferenceNode(), nullptr);
+    EXPECT_EQ(OvCountedObject::msMade, made + (row.olderRecordWithANode ? 0 : 1)) << text;
+    EXPECT_EQ(OvCountedObject::msLive, 0);
+    EXPECT_TRUE(alive.empty()) << alive.front()->getTypeName() << " is left alive";
+    copy->destroy();
+  }
 }
 
 // A modifier does not own the reference node of its older records, and a load leaves nothing

@@ -9,6 +9,7 @@
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvK3Stream.h"
+#include "StreamPackage/OvK4Stream.h"
 #include "StreamPackage/OvStream.h"
 
 #include <cmath>
@@ -322,12 +323,16 @@ OvStream& OvSequence::read(OvStream& stream)
         const bool hasPosition = stream.getPosition(before);
         OvObject* object = stream.createObject(nullptr);
         OvK3Stream* k3 = dynamic_cast<OvK3Stream*>(&stream);
+        OvK4Stream* k4 = dynamic_cast<OvK4Stream*>(&stream);
         if (OvController* controller = dynamic_cast<OvController*>(object)) {
           insertController(controller, cInvalidIndex);
         } else if (object != nullptr && k3 != nullptr) {
           // Only an object this read made is ended: one found by its identifier (this
           // sequence, say) stays with whoever holds it.
           k3->dropObject(object, k3->isLastObjectNew());
+        } else if (object != nullptr && k4 != nullptr && k4->isLastObjectNew()) {
+          // The K4 load ends it when it ends, unless a later reader takes it.
+          k4->returnLoadedObject(object);
         }
         // An element that consumes nothing would be read again and again.
         std::streampos after;

@@ -3,6 +3,8 @@
 #include "AnimationPackage/OvSequence.h"
 #include "ObjectPackage/OvObject.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
+#include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 #include "ObjectPackage/Tests/OvAssertionTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -394,6 +396,36 @@ TEST_F(OvSequenceTest, writeAndReadKeepModeFlagsDurationAndControllersButNotTheD
   ASSERT_EQ(copy->getNbControllers(), 2u);
   EXPECT_EQ(static_cast<const OvRecordingController*>(copy->getController(0))->mEnd, 3.0f);
   EXPECT_EQ(static_cast<const OvRecordingController*>(copy->getController(1))->mEnd, 9.0f);
+}
+
+// The first entry of the controllers of a K4 file, as the file has it or naming an object of
+// another class (another sequence), which the load ends; the other entry reads as written.
+TEST_F(OvSequenceTest, aK4FileKeepsTheControllersAndEndsAnEntryOfAnotherClass)
+{
+  OvSequence original(OvSequence::ePingPong, 10.0f);
+  original.insertController(new OvRecordingController(3.0f), ~0u);
+  original.insertController(new OvRecordingController(9.0f), ~0u);
+  const std::string bytes = OvFoundation::Testing::saveToMemory<OvK4TextStream>(&original);
+  for (const bool stranger : {false, true}) {
+    SCOPED_TRACE(stranger ? "an entry of another class" : "as written");
+    std::string text = bytes;
+    if (stranger) {
+      ASSERT_TRUE(OvFoundation::Testing::addK4Object(text, "OvSequence", "900")) << text;
+      const std::size_t field = text.find("_controllers\":");
+      ASSERT_NE(field, std::string::npos) << text;
+      const std::size_t first = text.find_first_of("0123456789", field);
+      text.replace(first, text.find(',', first) - first, "900");
+    }
+    std::vector<const OvObject*> alive;
+    OvSequence* copy = OvSequence::cast(OvFoundation::Testing::loadFromMemory<OvK4TextStream>(text, alive));
+    ASSERT_NE(copy, nullptr) << text;
+    mSequences.push_back(copy);
+    EXPECT_EQ(copy->getMode(), OvSequence::ePingPong);
+    EXPECT_EQ(copy->getDuration(), 10.0f);
+    ASSERT_EQ(copy->getNbControllers(), stranger ? 1u : 2u);
+    EXPECT_EQ(static_cast<const OvRecordingController*>(copy->getController(stranger ? 0 : 1))->mEnd, 9.0f);
+    EXPECT_EQ(alive.size(), copy->getNbControllers()) << "an object nobody holds is left alive";
+  }
 }
 
 TEST_F(OvSequenceTest, aStoredDurationBelowTheControllersEndsIsWidenedOnReading)

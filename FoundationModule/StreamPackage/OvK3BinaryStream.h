@@ -208,6 +208,16 @@ private:
   // next root object whole (a load attribute's maximum was reached).
   bool mIsLoadingRoots = false;
   void skipNextRootObject();
+  // Set while such a root is passed over: nothing after it is read, so the types it names
+  // are not looked for.
+  bool mIsSkippingRoot = false;
+  // The bytes between the two offsets belong to an object passed over: a type first named
+  // inside it would stay unknown for the rest of the file. Indices are given in the order
+  // types are first named, so the next one is known; each opening of an object there that
+  // names the type of that index (the tag, the name, the class version, a size that fits and
+  // a "def" or "use" entry with its identifier) enters its type. The read position is left
+  // anywhere in between.
+  void noteTypesNamedBetween(std::streamoff from, std::streamoff to);
 
   // ---- Writing. An object written outside any other one is gathered in memory, its size
   // and array counts patched there, and handed to the buffer whole when it ends.

@@ -8,6 +8,8 @@
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvType.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -1078,8 +1080,86 @@ void OvK3BinaryStream::skipNextRootObject()
   uint8_t version = 0;
   readInteger(version, "OvInt8");
   mObjectSizePositions.push_back(getReadPosition());
+  mIsSkippingRoot = true;
   skipCurrentObject();
+  mIsSkippingRoot = false;
   mObjectSizePositions.pop_back();
+}
+
+namespace {
+
+// The longest type name looked for inside an object passed over.
+const std::size_t cMaxScannedTypeName = 1024;
+// The opening of an object after its name: the NUL, the class version, the size, the entry
+// name ("def" or "use") with its NUL and the identifier (at most 11 characters) with its NUL.
+const std::size_t cScannedOpeningTail = 1 + 1 + 8 + 4 + 12;
+// Bytes read at once while looking.
+const std::size_t cScanChunk = 64 * 1024;
+
+} // namespace
+
+void OvK3BinaryStream::noteTypesNamedBetween(std::streamoff from, std::streamoff to)
+{
+  if (!mStreamBuffer || from >= to ||
+      mStreamBuffer->pubseekpos(std::streampos(from), std::ios_base::in) == cInvalidPosition)
+    return;
+  mHeldBack.clear();
+  // The window holds the bytes from `start` on; an opening is tried where the window still
+  // holds a whole one, or where the range ends.
+  const std::size_t longest = 2 + cMaxScannedTypeName + cScannedOpeningTail;
+  std::string window;
+  std::streamoff start = from;
+  std::streamoff filled = from;
+  std::size_t at = 0;
+  for (;;) {
+    if (window.size() - at < longest && filled < to) {
+      window.erase(0, at);
+      start += static_cast<std::streamoff>(at);
+      at = 0;
+      const std::size_t wanted = static_cast<std::size_t>(std::min<std::streamoff>(cScanChunk, to - filled));
+      const std::size_t kept = window.size();
+      window.resize(kept + wanted);
+      const std::streamsize got = mStreamBuffer->sgetn(&window[kept], static_cast<std::streamsize>(wanted));
+      window.resize(kept + static_cast<std::size_t>(got > 0 ? got : 0));
+      if (got <= 0)
+        to = filled;
+      else
+        filled += got;
+    }
+    if (at >= window.size())
+      return;
+    const std::size_t index = mReadingTypeTable.size();
+    if (index > msRemoveDefTypeMask)
+      return;
+    const auto byteAt = [&window](std::size_t position) { return static_cast<unsigned char>(window[position]); };
+    std::size_t next = at + 1;
+    if (at + 1 < window.size() && byteAt(at) == (index & 0xFF) && byteAt(at + 1) == (0x80 | (index >> 8))) {
+      // The name: printable characters up to a NUL.
+      std::size_t end = at + 2;
+      while (end < window.size() && end - at - 2 < cMaxScannedTypeName && byteAt(end) >= 0x20 && byteAt(end) < 0x7F)
+        ++end;
+      const std::size_t sizeAt = end + 2;
+      if (end > at + 2 && end < window.size() && byteAt(end) == 0 && sizeAt + 8 + 4 <= window.size()) {
+        uint64_t size = 0;
+        for (unsigned i = 0; i < 8; ++i)
+          size |= static_cast<uint64_t>(byteAt(sizeAt + i)) << (8 * i);
+        const std::streamoff sizeOffset = start + static_cast<std::streamoff>(sizeAt);
+        const bool fits = size >= 8 + 4 && size <= static_cast<uint64_t>(to - sizeOffset);
+        const std::string entry = window.substr(sizeAt + 8, 4);
+        std::size_t digits = sizeAt + 12;
+        while (digits < window.size() && digits - sizeAt - 12 < 11 &&
+               (std::isdigit(byteAt(digits)) != 0 || byteAt(digits) == '-'))
+          ++digits;
+        const bool hasIdentifier = digits > sizeAt + 12 && digits < window.size() && byteAt(digits) == 0;
+        if (fits && (entry == std::string("def", 4) || entry == std::string("use", 4)) && hasIdentifier) {
+          createReadingEntry(static_cast<unsigned short>(index), OvType::getType(window.substr(at + 2, end - at - 2)));
+          // What follows is the object's own header and body, where the next index may be named.
+          next = digits + 1;
+        }
+      }
+    }
+    at = next;
+  }
 }
 
 void OvK3BinaryStream::skipCurrentObject()
@@ -1118,10 +1198,16 @@ void OvK3BinaryStream::skipCurrentObject()
     return;
   }
   const std::streamoff end = std::streamoff(sizePosition) + static_cast<std::streamoff>(size);
-  if (here != cInvalidPosition && end < std::streamoff(here))
+  if (here != cInvalidPosition && end < std::streamoff(here)) {
     mStreamBuffer->pubseekpos(here, std::ios_base::in);
-  else
-    mStreamBuffer->pubseekpos(std::streampos(end), std::ios_base::in);
+    return;
+  }
+  // What was read of the object before named its types already.
+  if (!mIsSkippingRoot) {
+    const std::streamoff bodyStart = std::streamoff(sizePosition) + 8;
+    noteTypesNamedBetween(here != cInvalidPosition ? std::max(std::streamoff(here), bodyStart) : bodyStart, end);
+  }
+  mStreamBuffer->pubseekpos(std::streampos(end), std::ios_base::in);
 }
 
 void OvK3BinaryStream::getNextField(std::string& /*name*/) const {}

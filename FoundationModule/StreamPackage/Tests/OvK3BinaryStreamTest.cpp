@@ -309,7 +309,8 @@ TEST_F(OvK3BinaryStreamTest, objectsOfAnUnknownTypeAreSkippedBySizeWithTheirNest
 {
   // Written while "Outer" exists, read while it does not: both Outer objects, the second a
   // different object under the same type index, are skipped with the Inner inside them.
-  // (Inner is named before them: a type first named inside a skipped object stays unknown.)
+  // (Inner is named before them here; aTypeFirstNamedInsideASkippedObjectIsKnownAfterIt
+  // reads the other order.)
   OvTestOuter* first = makeExample();
   OvTestOuter* second = makeExample();
   OvTestInner* last = make<OvTestInner>();
@@ -322,6 +323,84 @@ TEST_F(OvK3BinaryStreamTest, objectsOfAnUnknownTypeAreSkippedBySizeWithTheirNest
   EXPECT_EQ(objects[0], objects[1]);
   EXPECT_TRUE(reported("OvK3BinaryStream::readObject() :  Unknown 'Outer' type."));
   EXPECT_EQ(std::count(mReports.begin(), mReports.end(), "OvK3BinaryStream::readObject() :  Unknown 'Outer' type."), 1);
+  OvTestOuter::initializeType();
+}
+
+// A type first named inside an object passed over (its class unknown, or newer than the
+// one registered) is still known to the objects after it: Inner, named first inside the
+// first Outer, reads in the roots that follow.
+TEST_F(OvK3BinaryStreamTest, aTypeFirstNamedInsideASkippedObjectIsKnownAfterIt)
+{
+  struct Row
+  {
+    const char* name;
+    uint8_t outerVersion;
+  };
+  for (const Row& row : {Row{"unknown class", 0}, Row{"newer class version", 1}}) {
+    SCOPED_TRACE(row.name);
+    OvTestOuter* first = makeExample();
+    OvTestInner* later = make<OvTestInner>();
+    const std::string data = save({first, later, makeExample(), later});
+    OvTestOuter::finalizeType();
+    if (row.outerVersion != 0)
+      OvTestOuter::initializeType(row.outerVersion);
+
+    const std::vector<OvObject*> objects = load(data);
+    const std::size_t nbOuters = row.outerVersion != 0 ? 2 : 0;
+    ASSERT_EQ(objects.size(), 2u + nbOuters);
+    std::vector<OvObject*> inners;
+    for (OvObject* object : objects)
+      if (&object->getObjectType() == OvTestInner::msType)
+        inners.push_back(object);
+    ASSERT_EQ(inners.size(), 2u) << "the roots of the type named inside the first Outer are lost";
+    EXPECT_EQ(inners[0], inners[1]);
+    if (row.outerVersion != 0)
+      EXPECT_EQ(dynamic_cast<OvTestOuter*>(objects[0])->mChild, nullptr);
+    OvTestOuter::finalizeType();
+    OvTestOuter::initializeType();
+    mReports.clear();
+  }
+}
+
+// Inside an object passed over, only a whole opening of an object names a type: bytes of a
+// body that look like a tag of the next index but lack the rest, or whose size leaves the
+// object, name nothing, and the file reads on as before.
+TEST_F(OvK3BinaryStreamTest, bytesOfASkippedObjectThatOnlyLookLikeAnOpeningNameNoType)
+{
+  // The example's Outer holds, after its own opening (index 0), Inner's opening with tag
+  // 01 80 at offset 46; a root of tag 01 40 (a later Inner) follows it.
+  const std::string example = bytes(cExampleHex);
+  const std::string later = bytes("01 40 01 0F 00 00 00 00 00 00 00 64 65 66 00 39 00 01");
+  struct Row
+  {
+    const char* name;
+    std::size_t offset;
+    std::string replacement;
+  };
+  const Row rows[] = {
+      {"size beyond the object", 55, bytes("10 00 00 00 00 00 00 00")},
+      {"no def or use entry", 63, bytes("78 79 7A 00")},
+      {"no identifier", 67, bytes("00 00")},
+      {"name without its end", 53, bytes("72 72")},
+  };
+  OvTestOuter::finalizeType();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string data = example;
+    data.replace(row.offset, row.replacement.size(), row.replacement);
+    data[0] = 2;
+    data += later;
+    const std::vector<OvObject*> objects = load(data);
+    EXPECT_TRUE(objects.empty()) << "an object of a type the file never named whole";
+  }
+  {
+    SCOPED_TRACE("the whole opening");
+    std::string data = example + later;
+    data[0] = 2;
+    const std::vector<OvObject*> objects = load(data);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(&objects[0]->getObjectType(), OvTestInner::msType);
+  }
   OvTestOuter::initializeType();
 }
 

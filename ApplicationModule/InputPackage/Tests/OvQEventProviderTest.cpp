@@ -91,6 +91,42 @@ void dragTo(QWidget* widget, const QPoint& position)
   QApplication::sendEvent(widget, &move);
 }
 
+// A camera 10 units from the origin in a scene, seen by a 200 x 100 view, moved by a trackball
+// about the origin that the widget's events reach through a provider.
+struct OvTrackballOnTheWidget
+{
+  explicit OvTrackballOnTheWidget(QWidget* widget)
+    : widget(widget)
+  {
+    camera->setPerspective(0.8, 1.0, 100.0);
+    camera->setPosition(OvFoundation::OvVec3<double>(0, 0, 10));
+    scene->insertChild(camera, ~0u);
+    view->setCameraNode(camera);
+    view->setAbsoluteArea(OvFoundation::OvRect<int>(0, 0, 200, 100));
+    trackball->setView(view);
+    trackball->setObject(camera);
+    trackball->setCenter(OvFoundation::OvVec3<double>(0, 0, 0));
+    provider.setManipulator(trackball);
+    widget->installEventFilter(&provider);
+  }
+  ~OvTrackballOnTheWidget()
+  {
+    stop();
+    trackball->destroy();
+    view->destroy();
+    scene->destroy();
+  }
+  // The widget's events no longer reach the trackball.
+  void stop() { widget->removeEventFilter(&provider); }
+
+  QWidget* widget;
+  OvScene::OvSceneNode* scene = OvScene::OvSceneNode::create();
+  OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
+  OvScene::OvSceneView* view = OvScene::OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  OvTrackballManipulator* trackball = OvTrackballManipulator::create();
+  OvQEventManipulatorProvider provider;
+};
+
 class OvQEventProviderTest : public OvApplication::Testing::OvApplicationTest
 {
 protected:
@@ -349,21 +385,8 @@ TEST_F(OvQEventProviderTest, DragsAndWheelTurnsOnTheWidgetMoveTheTrackballsCamer
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    OvScene::OvSceneNode* scene = OvScene::OvSceneNode::create();
-    OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
-    camera->setPerspective(0.8, 1.0, 100.0);
-    camera->setPosition(OvFoundation::OvVec3<double>(0, 0, 10));
-    scene->insertChild(camera, ~0u);
-    OvScene::OvSceneView* view = OvScene::OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
-    view->setCameraNode(camera);
-    view->setAbsoluteArea(OvFoundation::OvRect<int>(0, 0, 200, 100));
-    OvTrackballManipulator* trackball = OvTrackballManipulator::create();
-    trackball->setView(view);
-    trackball->setObject(camera);
-    trackball->setCenter(OvFoundation::OvVec3<double>(0, 0, 0));
-    OvQEventManipulatorProvider provider;
-    provider.setManipulator(trackball);
-    mWidget->installEventFilter(&provider);
+    OvTrackballOnTheWidget rig(mWidget.get());
+    OvScene::OvCameraNode* camera = rig.camera;
     const QPoint from(100, 50);
     if (c.wheel != 0) {
       // The pointer comes to the view: the wheel then has an event before it.
@@ -381,13 +404,10 @@ TEST_F(OvQEventProviderTest, DragsAndWheelTurnsOnTheWidgetMoveTheTrackballsCamer
       }
       QTest::mouseRelease(mWidget.get(), c.button, c.modifiers, c.to);
     }
-    mWidget->removeEventFilter(&provider);
+    rig.stop();
     const OvFoundation::OvVec3<double> eye = camera->getWorldFrame().getTranslation();
     for (unsigned i = 0; i < 3; ++i)
       EXPECT_NEAR(eye[i], c.eye[i], 1e-6) << i;
-    trackball->destroy();
-    view->destroy();
-    scene->destroy();
   }
 }
 
@@ -398,32 +418,16 @@ TEST_F(OvQEventProviderTest, ADragAcrossTheWholeViewOrbitsFourRadians)
 {
   for (int step : {20, 200}) {
     SCOPED_TRACE(step);
-    OvScene::OvSceneNode* scene = OvScene::OvSceneNode::create();
-    OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
-    camera->setPerspective(0.8, 1.0, 100.0);
-    camera->setPosition(OvFoundation::OvVec3<double>(0, 0, 10));
-    scene->insertChild(camera, ~0u);
-    OvScene::OvSceneView* view = OvScene::OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
-    view->setCameraNode(camera);
-    view->setAbsoluteArea(OvFoundation::OvRect<int>(0, 0, 200, 100));
-    OvTrackballManipulator* trackball = OvTrackballManipulator::create();
-    trackball->setView(view);
-    trackball->setObject(camera);
-    trackball->setCenter(OvFoundation::OvVec3<double>(0, 0, 0));
-    OvQEventManipulatorProvider provider;
-    provider.setManipulator(trackball);
-    mWidget->installEventFilter(&provider);
+    OvTrackballOnTheWidget rig(mWidget.get());
+    OvScene::OvCameraNode* camera = rig.camera;
     QTest::mousePress(mWidget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(0, 50));
     for (int x = step; x <= 200; x += step)
       dragTo(mWidget.get(), QPoint(x, 50));
     QTest::mouseRelease(mWidget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 50));
-    mWidget->removeEventFilter(&provider);
+    rig.stop();
     const OvFoundation::OvVec3<double> eye = camera->getWorldFrame().getTranslation();
     EXPECT_NEAR(eye.getLength(), 10.0, 1e-9);
     EXPECT_NEAR(std::atan2(eye.x, eye.z), std::remainder(-4.0, 2 * M_PI), 1e-9);
-    trackball->destroy();
-    view->destroy();
-    scene->destroy();
   }
 }
 
@@ -433,32 +437,16 @@ TEST_F(OvQEventProviderTest, TheFirstWheelStepOnTheWidgetMovesTheTrackballsCamer
   const double step = 1.0 - 0.1 * double(1.1f);
   for (bool clickFirst : {false, true}) {
     SCOPED_TRACE(clickFirst ? "after a click" : "first event");
-    OvScene::OvSceneNode* scene = OvScene::OvSceneNode::create();
-    OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
-    camera->setPerspective(0.8, 1.0, 100.0);
-    camera->setPosition(OvFoundation::OvVec3<double>(0, 0, 10));
-    scene->insertChild(camera, ~0u);
-    OvScene::OvSceneView* view = OvScene::OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
-    view->setCameraNode(camera);
-    view->setAbsoluteArea(OvFoundation::OvRect<int>(0, 0, 200, 100));
-    OvTrackballManipulator* trackball = OvTrackballManipulator::create();
-    trackball->setView(view);
-    trackball->setObject(camera);
-    trackball->setCenter(OvFoundation::OvVec3<double>(0, 0, 0));
-    OvQEventManipulatorProvider provider;
-    provider.setManipulator(trackball);
-    mWidget->installEventFilter(&provider);
+    OvTrackballOnTheWidget rig(mWidget.get());
+    OvScene::OvCameraNode* camera = rig.camera;
     const QPoint at(100, 50);
     if (clickFirst)
       QTest::mouseClick(mWidget.get(), Qt::LeftButton, Qt::NoModifier, at);
     QWheelEvent wheel(QPointF(at), QPointF(mWidget->mapToGlobal(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(mWidget.get(), &wheel);
-    mWidget->removeEventFilter(&provider);
+    rig.stop();
     EXPECT_NEAR(camera->getWorldFrame().getTranslation().z, 10.0 * step, 1e-9);
-    trackball->destroy();
-    view->destroy();
-    scene->destroy();
   }
 }
 
@@ -482,21 +470,8 @@ TEST_F(OvQEventProviderTest, FingersOnTheWidgetPanAndPinchTheTrackballsCamera)
   QTouchDevice* device = QTest::createTouchDevice();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    OvScene::OvSceneNode* scene = OvScene::OvSceneNode::create();
-    OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
-    camera->setPerspective(0.8, 1.0, 100.0);
-    camera->setPosition(OvFoundation::OvVec3<double>(0, 0, 10));
-    scene->insertChild(camera, ~0u);
-    OvScene::OvSceneView* view = OvScene::OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
-    view->setCameraNode(camera);
-    view->setAbsoluteArea(OvFoundation::OvRect<int>(0, 0, 200, 100));
-    OvTrackballManipulator* trackball = OvTrackballManipulator::create();
-    trackball->setView(view);
-    trackball->setObject(camera);
-    trackball->setCenter(OvFoundation::OvVec3<double>(0, 0, 0));
-    OvQEventManipulatorProvider provider;
-    provider.setManipulator(trackball);
-    mWidget->installEventFilter(&provider);
+    OvTrackballOnTheWidget rig(mWidget.get());
+    OvScene::OvCameraNode* camera = rig.camera;
     // Down, a first update where the fingers are (the start), then the move.
     QTest::QTouchEventSequence press = QTest::touchEvent(mWidget.get(), device);
     for (int i = 0; i < int(c.down.size()); ++i)
@@ -512,13 +487,10 @@ TEST_F(OvQEventProviderTest, FingersOnTheWidgetPanAndPinchTheTrackballsCamera)
     for (int i = 0; i < int(c.moved.size()); ++i)
       release.release(i, c.moved[i], mWidget.get());
     release.commit();
-    mWidget->removeEventFilter(&provider);
+    rig.stop();
     const OvFoundation::OvVec3<double> eye = camera->getWorldFrame().getTranslation();
     for (unsigned i = 0; i < 3; ++i)
       EXPECT_NEAR(eye[i], c.eye[i], 1e-6) << i;
-    trackball->destroy();
-    view->destroy();
-    scene->destroy();
   }
 }
 

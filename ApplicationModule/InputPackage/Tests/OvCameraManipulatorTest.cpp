@@ -466,11 +466,9 @@ TEST_F(OvCameraManipulatorTest, EachDragMovesTheCameraItsWayByItsAmount)
   }
 }
 
-// A scene whose up is +z: with that basis, horizontal drags orbit about z and framing looks
-// along the basis's forward direction.
-TEST_F(OvCameraManipulatorTest, AZUpBasisOrbitsAboutZ)
+// The basis of a scene whose up is +z: columns right, up and back, as a camera frame holds them.
+OvMat4<double> zUpBasis()
 {
-  // Columns right, up and back, as a camera frame holds them.
   OvMat4<double> zUp;
   zUp(0, 0) = 1;
   zUp(1, 0) = 0;
@@ -481,6 +479,14 @@ TEST_F(OvCameraManipulatorTest, AZUpBasisOrbitsAboutZ)
   zUp(0, 2) = 0;
   zUp(1, 2) = -1;
   zUp(2, 2) = 0;
+  return zUp;
+}
+
+// A scene whose up is +z: with that basis, horizontal drags orbit about z and framing looks
+// along the basis's forward direction.
+TEST_F(OvCameraManipulatorTest, AZUpBasisOrbitsAboutZ)
+{
+  const OvMat4<double> zUp = zUpBasis();
   mTrackball->setObject(mCamera);
   mTrackball->setOrthonormalBasis(zUp);
   const OvMat4<double> basis = mTrackball->getOrthonormalBasis();
@@ -540,16 +546,7 @@ TEST_F(OvCameraManipulatorTest, APressOverNothingCentresOnTheGround)
 // that point.
 TEST_F(OvCameraManipulatorTest, WithAZUpBasisTheGroundIsZZero)
 {
-  OvMat4<double> zUp;
-  zUp(0, 0) = 1;
-  zUp(1, 0) = 0;
-  zUp(2, 0) = 0;
-  zUp(0, 1) = 0;
-  zUp(1, 1) = 0;
-  zUp(2, 1) = 1;
-  zUp(0, 2) = 0;
-  zUp(1, 2) = -1;
-  zUp(2, 2) = 0;
+  const OvMat4<double> zUp = zUpBasis();
   mTrackball->setObject(mCamera);
   mTrackball->setOrthonormalBasis(zUp);
   // 10 above the ground at (3, 2), looking down -z.

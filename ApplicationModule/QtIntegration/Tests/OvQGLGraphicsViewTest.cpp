@@ -203,33 +203,45 @@ struct OvPixelFormatHold
 const std::array<int, 4> cSceneRed{255, 0, 0, 255};
 const std::array<int, 4> cCanvasBlue{0, 0, 255, 255};
 
+// The three ways the view draws its scene.
+struct OvRenderingModeCase
+{
+  const char* name;
+  OvQGLGraphicsView::OvRenderingMode mode;
+};
+const OvRenderingModeCase cRenderingModes[] = {
+    {"QImage", OvQGLGraphicsView::eQImageMode},
+    {"direct", OvQGLGraphicsView::eDirectMode},
+    {"pixel buffer", OvQGLGraphicsView::ePixelBufferMode},
+};
+
+// Shows the window at 128 x 96 with a view clearing its canvas to blue, and gives the canvas
+// (null when the window was not shown or the view not taken).
+OvCanvas* showBlueCanvas(OvQGLWindow& window)
+{
+  window.resize(128, 96);
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window))
+    return nullptr;
+  QCoreApplication::processEvents();
+  OvCanvas* canvas = window.editCanvas();
+  OvGraphicsView* background = OvGraphicsView::create();
+  background->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+  return canvas->insertGraphicsView(background, -1) ? canvas : nullptr;
+}
+
 // A scene whose red item covers the shown rectangle draws red into the view's area in every
 // mode, over a canvas cleared to blue elsewhere.
 TEST_F(OvQGLGraphicsViewXcbTest, ARedItemReadsRedInEveryMode)
 {
-  const struct
-  {
-    const char* name;
-    OvQGLGraphicsView::OvRenderingMode mode;
-  } modes[] = {
-      {"QImage", OvQGLGraphicsView::eQImageMode},
-      {"direct", OvQGLGraphicsView::eDirectMode},
-      {"pixel buffer", OvQGLGraphicsView::ePixelBufferMode},
-  };
-  for (const auto& m : modes) {
+  for (const OvRenderingModeCase& m : cRenderingModes) {
     SCOPED_TRACE(m.name);
     OvQGLWindow window(nullptr, nullptr, Qt::WindowFlags(), false);
-    window.resize(128, 96);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QCoreApplication::processEvents();
-    OvCanvas* canvas = window.editCanvas();
+    OvCanvas* canvas = showBlueCanvas(window);
+    ASSERT_NE(nullptr, canvas);
     // The device format names its pixel format without holding it: the read-back images must
     // not end it.
     OvPixelFormatHold hold(window.getGraphicsDevice()->getGraphicsDeviceFormat()->getPixelFormat());
-    OvGraphicsView* background = OvGraphicsView::create();
-    background->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
-    ASSERT_TRUE(canvas->insertGraphicsView(background, -1));
 
     auto scene = std::make_unique<QGraphicsScene>();
     scene->addRect(-1000, -1000, 2000, 2000, Qt::NoPen, QBrush(Qt::red));
@@ -258,27 +270,14 @@ TEST_F(OvQGLGraphicsViewXcbTest, ARedItemReadsRedInEveryMode)
 // in every mode.
 TEST_F(OvQGLGraphicsViewXcbTest, AHalfTransparentItemBlendsOnceInEveryMode)
 {
-  const struct
-  {
-    const char* name;
-    OvQGLGraphicsView::OvRenderingMode mode;
-  } modes[] = {
-      {"QImage", OvQGLGraphicsView::eQImageMode},
-      {"direct", OvQGLGraphicsView::eDirectMode},
-      {"pixel buffer", OvQGLGraphicsView::ePixelBufferMode},
-  };
-  for (const auto& m : modes) {
+  for (const OvRenderingModeCase& m : cRenderingModes) {
     SCOPED_TRACE(m.name);
     OvQGLWindow window(nullptr, nullptr, Qt::WindowFlags(), false);
-    window.resize(128, 96);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QCoreApplication::processEvents();
-    OvCanvas* canvas = window.editCanvas();
+    OvCanvas* canvas = showBlueCanvas(window);
+    ASSERT_NE(nullptr, canvas);
+    // The device format names its pixel format without holding it: the read-back images must
+    // not end it.
     OvPixelFormatHold hold(window.getGraphicsDevice()->getGraphicsDeviceFormat()->getPixelFormat());
-    OvGraphicsView* background = OvGraphicsView::create();
-    background->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
-    ASSERT_TRUE(canvas->insertGraphicsView(background, -1));
 
     QGraphicsScene scene;
     scene.addRect(-1000, -1000, 2000, 2000, Qt::NoPen, QBrush(QColor(255, 0, 0, 128)));
@@ -316,15 +315,11 @@ TEST_F(OvQGLGraphicsViewXcbTest, TheSceneIsShownUprightUnlessFlipped)
   for (const auto& m : modes) {
     SCOPED_TRACE(m.name);
     OvQGLWindow window(nullptr, nullptr, Qt::WindowFlags(), false);
-    window.resize(128, 96);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QCoreApplication::processEvents();
-    OvCanvas* canvas = window.editCanvas();
+    OvCanvas* canvas = showBlueCanvas(window);
+    ASSERT_NE(nullptr, canvas);
+    // The device format names its pixel format without holding it: the read-back images must
+    // not end it.
     OvPixelFormatHold hold(window.getGraphicsDevice()->getGraphicsDeviceFormat()->getPixelFormat());
-    OvGraphicsView* background = OvGraphicsView::create();
-    background->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
-    ASSERT_TRUE(canvas->insertGraphicsView(background, -1));
 
     // Red over the upper half of the scene (Qt's y grows downwards).
     QGraphicsScene scene;

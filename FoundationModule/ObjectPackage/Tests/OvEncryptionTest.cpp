@@ -108,23 +108,8 @@ TEST(OvEncryptionTest, EdgeCases)
 }
 
 // The reports of the encryption, which needs no more of the engine than the report types.
-class OvEncryptionReportTest : public ::testing::Test
+class OvEncryptionReportTest : public Testing::OvReportingTest
 {
-protected:
-  void SetUp() override
-  {
-    OvType::initializeClass();
-    OvException::initializeClass();
-    mReports.install(16);
-  }
-  void TearDown() override
-  {
-    mReports.uninstall();
-    OvException::finalizeClass();
-    OvType::finalizeClass();
-  }
-
-  Testing::OvReportCollector mReports;
 };
 
 TEST_F(OvEncryptionReportTest, OnlyTheFirst16KeyCharactersCountAndAShortKeyEncryptsNothing)

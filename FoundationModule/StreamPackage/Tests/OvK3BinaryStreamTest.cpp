@@ -354,8 +354,9 @@ TEST_F(OvK3BinaryStreamTest, aTypeFirstNamedInsideASkippedObjectIsKnownAfterIt)
         inners.push_back(object);
     ASSERT_EQ(inners.size(), 2u) << "the roots of the type named inside the first Outer are lost";
     EXPECT_EQ(inners[0], inners[1]);
-    if (row.outerVersion != 0)
+    if (row.outerVersion != 0) {
       EXPECT_EQ(dynamic_cast<OvTestOuter*>(objects[0])->mChild, nullptr);
+    }
     OvTestOuter::finalizeType();
     OvTestOuter::initializeType();
     mReports.clear();

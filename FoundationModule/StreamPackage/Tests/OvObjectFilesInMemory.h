@@ -25,6 +25,18 @@ template <class Stream> std::string saveToMemory(const OvObject* object)
   return buffer.str();
 }
 
+// Ends the objects of a load that did not give one root, each once (null places skipped).
+inline void endEachOnce(const std::vector<OvObject*>& objects)
+{
+  std::vector<OvObject*> ended;
+  for (OvObject* object : objects) {
+    if (object == nullptr || std::find(ended.begin(), ended.end(), object) != ended.end())
+      continue;
+    ended.push_back(object);
+    object->destroy();
+  }
+}
+
 // The one object read back from such a file (the caller owns it); null when the load fails or
 // the file holds another number of objects, and then the roots the load handed over are
 // ended here, each once (the files of these tests hold no root inside another).
@@ -35,13 +47,7 @@ template <class Stream> OvObject* loadFromMemory(const std::string& bytes)
   std::vector<OvObject*> objects;
   if (stream.load("", objects, nullptr) && objects.size() == 1)
     return objects[0];
-  std::vector<OvObject*> ended;
-  for (OvObject* object : objects) {
-    if (object == nullptr || std::find(ended.begin(), ended.end(), object) != ended.end())
-      continue;
-    ended.push_back(object);
-    object->destroy();
-  }
+  endEachOnce(objects);
   return nullptr;
 }
 
@@ -56,13 +62,7 @@ template <class Stream> OvObject* loadFromMemory(const std::string& bytes, std::
   Stream stream(&input);
   std::vector<OvObject*> objects;
   if (!stream.load("", objects, nullptr) || objects.size() != 1 || objects[0] == nullptr) {
-    std::vector<OvObject*> ended;
-    for (OvObject* object : objects) {
-      if (object == nullptr || std::find(ended.begin(), ended.end(), object) != ended.end())
-        continue;
-      ended.push_back(object);
-      object->destroy();
-    }
+    endEachOnce(objects);
     return nullptr;
   }
   std::vector<std::pair<uint32_t, const OvObject*>> left;

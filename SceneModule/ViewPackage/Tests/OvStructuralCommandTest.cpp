@@ -224,8 +224,9 @@ TEST_F(OvDecoratorStreamTest, ACommandThatLoopsBackOrIsOfAnotherClassLeavesNothi
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     std::string text = bytes;
-    if (row.addsObject)
+    if (row.addsObject) {
       ASSERT_TRUE(OvFoundation::Testing::addK4Object(text, "OvDynamicObject", "900")) << text;
+    }
     ASSERT_TRUE(OvFoundation::Testing::setK4Field(text, "graphicsCommandField", row.field)) << text;
     std::vector<const OvFoundation::OvObject*> alive;
     std::unique_ptr<OvTimeStampedGraphicsCommandDecorator> copy(dynamic_cast<OvTimeStampedGraphicsCommandDecorator*>(

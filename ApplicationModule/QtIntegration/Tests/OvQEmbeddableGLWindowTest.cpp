@@ -277,8 +277,10 @@ TEST_F(OvQEmbeddableGLWindowXcbTest, AnEmbeddedCanvasIsDrawnWhereItsProxyIs)
     EXPECT_EQ(qRgb(0, 0, 255), image.pixel(at + QPoint(32, 50)) | 0xFF000000u) << "below it";
     EXPECT_EQ(qRgb(0, 0, 255), image.pixel(at - QPoint(3, 3)) | 0xFF000000u) << "above and left of it";
   }
+  // The proxy taken out of the scene is the caller's.
   scene.removeOvWidget(window);
   EXPECT_FALSE(window->isEmbedded());
+  delete proxy;
   delete window;
 }
 

@@ -64,13 +64,17 @@ void removeGraphsonNode(QJsonObject& data, const QString& id)
   vertices.removeAt(index);
   data.insert(cVerticesKey, vertices);
 
-  // The walk goes over a copy; each removal looks its edge up afresh in the object.
+  // The edges that enter or leave it go where they stand: removed by identifier, an edge that
+  // shares one with an earlier edge took that one instead and stayed without its vertex.
   const QJsonArray edges = data.value(cEdgesKey).toArray();
+  QJsonArray kept;
   for (const QJsonValue& value : edges) {
     const QJsonObject edge = value.toObject();
-    if (edge.value(cEdgeTargetKey).toString() == vertexId || edge.value(cEdgeSourceKey).toString() == vertexId)
-      removeGraphsonEdge(data, edge.value(cEdgeIdentifierKey).toString());
+    if (edge.value(cEdgeTargetKey).toString() != vertexId && edge.value(cEdgeSourceKey).toString() != vertexId)
+      kept.append(value);
   }
+  if (kept.size() != edges.size())
+    data.insert(cEdgesKey, kept);
 }
 
 } // namespace Talvessa

@@ -1,6 +1,7 @@
 #include "Core/TvsQLearningActionMaterialization.h"
 #include "Core/TvsJsonDocument.h"
 
+#include "Core/Src/TvsGraphsonIdentifiers.h"
 #include "Core/Src/TvsJsonTexts.h"
 #include "Core/TvsGraphson.h"
 #include "Core/TvsQLearningMaterial.h"
@@ -174,7 +175,10 @@ void TvsQLearningActionMaterialization::initialize(const QString& identifier)
 void TvsQLearningActionMaterialization::setData(const QJsonObject& data)
 {
   TvsQDataElement::setData(data);
-  decodeGraph(mData.value(msLearningActionMaterializationContentPropertyName), mGraph);
+  // Edges that repeat an identifier (another tool's graph) each get one of their own: removing
+  // one by its identifier took the first of them.
+  if (decodeGraph(mData.value(msLearningActionMaterializationContentPropertyName), mGraph))
+    GraphsonIdentifiers::giveRepeatedEdgesTheirOwnIdentifiers(mGraph);
 }
 
 bool TvsQLearningActionMaterialization::keepsUnreadableContent() const

@@ -4,6 +4,8 @@
 #include "Core/TvsGraphson.h"
 #include "Core/TvsQSmartLearningAtom.h"
 
+#include "Core/Src/TvsGraphsonIdentifiers.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QMultiHash>
@@ -43,38 +45,6 @@ TvsQLearningGraph::Edge readEdge(const QJsonObject& edge)
       edge.value(cEdgeIdentifierKey).toString(),
       edge.value(TvsQLearningGraph::msLearningGraphEdgeWeightPropertyName).toString().toFloat(),
       edge.value(cEdgeSourceKey).toString(), edge.value(cEdgeTargetKey).toString());
-}
-
-// An edge is known by its identifier alone (removing, weighing and moving it): the second and
-// later edges that repeat one, which a file or another tool may hold, take the first numbers
-// no edge uses, in array order, so that each is changed on its own. The same object always gives
-// the same numbers.
-void giveRepeatedEdgesTheirOwnIdentifiers(QJsonObject& data)
-{
-  QJsonArray edges = data.value(cEdgesKey).toArray();
-  QSet<QString> used;
-  QList<int> repeated;
-  for (int i = 0; i < edges.size(); ++i) {
-    const QString id = edges.at(i).toObject().value(cEdgeIdentifierKey).toString();
-    if (used.contains(id) && edges.at(i).isObject())
-      repeated.append(i);
-    else
-      used.insert(id);
-  }
-  if (repeated.isEmpty())
-    return;
-  qint64 number = 0;
-  for (const int index : qAsConst(repeated)) {
-    QString id;
-    do
-      id = QString::number(++number);
-    while (used.contains(id));
-    used.insert(id);
-    QJsonObject edge = edges.at(index).toObject();
-    edge.insert(cEdgeIdentifierKey, id);
-    edges.replace(index, edge);
-  }
-  data.insert(cEdgesKey, edges);
 }
 
 bool sameNode(const TvsQLearningGraph::Node& first, const TvsQLearningGraph::Node& second)
@@ -269,7 +239,7 @@ void TvsQLearningGraph::initialize(const QString& identifier)
 void TvsQLearningGraph::setData(const QJsonObject& data)
 {
   TvsQDataElement::setData(data);
-  giveRepeatedEdgesTheirOwnIdentifiers(mData);
+  GraphsonIdentifiers::giveRepeatedEdgesTheirOwnIdentifiers(mData);
   invalidateIndex();
 }
 

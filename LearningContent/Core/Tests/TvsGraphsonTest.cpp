@@ -72,6 +72,15 @@ TEST(TvsGraphsonTest, RemovingAVertexRemovesExactlyItsEdges)
   ASSERT_TRUE(graph.value("vertices").isArray());
   EXPECT_TRUE(graph.value("vertices").toArray().isEmpty());
   EXPECT_TRUE(graph.value("edges").toArray().isEmpty());
+
+  // Edges that share an identifier with an edge of other vertices: the vertex takes its own
+  // along, wherever they stand, and leaves the others.
+  graph = sampleGraph();
+  graph.insert("edges", QJsonArray{edge("d", "a", "b"), edge("d", "b", "c"), edge("x", "c", "a"), edge("d", "c", "c")});
+  removeGraphsonNode(graph, "c");
+  const QJsonArray kept = graph.value("edges").toArray();
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(kept.at(0).toObject(), edge("d", "a", "b"));
 }
 
 TEST(TvsGraphsonTest, RemovesTheFirstOfDuplicateEdges)

@@ -732,6 +732,76 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AnEditedConditionKeeps
   }
 }
 
+// A stored graph whose edges repeat one identifier (another tool's): deleting one of them, or a
+// node one of them touches, takes that edge alone, in the view and in what is saved; the other
+// edge stays with both its ends.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, EdgesSharingAnIdentifierAreDeletedOneByOne)
+{
+  struct Row
+  {
+    const char* name;
+    bool edge; // the edge into m2, or else the node
+    QString node;
+  };
+  const Row rows[] = {{"TheSecondEdge", true, QString()},
+                      {"TheMaterialOfTheSecondEdge", false, cM2},
+                      {"TheConditionOfTheSecondEdge", false, cC2}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mat()->clearGraph();
+    fillTwoConditionsThreeMaterials();
+    QJsonObject data = mat()->getData();
+    QJsonObject graph =
+        QJsonDocument::fromJson(QByteArray::fromBase64(data.value("content").toString().toLatin1())).object();
+    QJsonArray edges;
+    for (const QJsonValue& value : graph.value("edges").toArray()) {
+      QJsonObject edge = value.toObject();
+      edge.insert("_id", "7");
+      edges.append(edge);
+    }
+    graph.insert("edges", edges);
+    data.insert("content", QString::fromLatin1(QJsonDocument(graph).toJson().toBase64()));
+    mat()->setData(data);
+    ASSERT_EQ(mat()->getEdges().size(), 2);
+
+    mEditor->open(mAction);
+    ASSERT_EQ(mEditor->graph()->getAllEdges().size(), 2);
+    MenuAnswer menu("Delete");
+    if (row.edge) {
+      OvQGraphEdge* second = nullptr;
+      for (OvQGraphEdge* shown : mEditor->graph()->getAllEdges())
+        if (payloadOf(shown->getTargetNode()).value("Id").toString() == cM2)
+          second = shown;
+      ASSERT_NE(second, nullptr);
+      driver().rightClick(pointOn(second));
+    } else {
+      driver().rightClick(driver().at(node(row.node)));
+    }
+    ASSERT_TRUE(menu.shown());
+
+    const QList<Materialization::Edge> kept = mat()->getEdges();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0].source, cC1);
+    EXPECT_EQ(kept[0].target, cM1);
+    const QList<OvQGraphEdge*> shown = mEditor->graph()->getAllEdges();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(payloadOf(shown[0]->getTargetNode()).value("Id").toString(), cM1);
+
+    const QString id = mAction->getIdentifier();
+    mServer.clearRequests();
+    model()->commit<TvsQLearningAction>(id, false);
+    ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+    ASSERT_TRUE(waitUntil([&]() { return !model()->getStore<TvsQLearningAction>()->isCommitInFlight(id); }));
+    TvsQLearningAction saved;
+    saved.initialize(id);
+    saved.setData(mServer.element(TvsTestContentServer::LearningActions, id));
+    const QList<Materialization::Edge> stored = saved.getMaterialization()->getEdges();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].source, cC1);
+    EXPECT_EQ(stored[0].target, cM1);
+  }
+}
+
 // Changes to the shown activity's materialization, wherever they come from, show in the view
 // once each, also after the activity was opened twice; those of an activity shown before do not.
 TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, OnlyTheShownMaterializationReachesTheView)

@@ -471,8 +471,34 @@ void TvsQLearningActionMaterialization::setLearningMaterialNode(const QString& i
                 JsonTexts::toArray(laoCategories));
 
   if (exists) {
+    const QStringList interactionsBefore = readLearningMaterialNode(vertices.at(index).toObject()).interactions;
     vertices.replace(index, vertex);
     mGraph.insert(cVerticesKey, vertices);
+
+    // An edge from a condition that refuses the material's new interactions and allowed the
+    // ones before (the material now needs reading, the condition is for the visually impaired)
+    // goes, as setEdge would refuse it; the rest stays as it came, as for an edited condition.
+    const QJsonArray edges = mGraph.value(cEdgesKey).toArray();
+    QJsonArray kept;
+    QStringList refused;
+    for (const QJsonValue& value : edges) {
+      const QJsonObject edge = value.toObject();
+      ConditionNode condition;
+      if (edge.value(cEdgeTargetKey).toString() == id &&
+          getConditionNode(edge.value(cEdgeSourceKey).toString(), condition)) {
+        const QStringList disabilities = condition.conditions.value(cGlobalDisabilitiesCategory);
+        if (!compareGlobalDisabilitiesAndInteractions(disabilities, interactions) &&
+            compareGlobalDisabilitiesAndInteractions(disabilities, interactionsBefore)) {
+          refused.append(edge.value(cEdgeIdentifierKey).toString());
+          continue;
+        }
+      }
+      kept.append(value);
+    }
+    if (!refused.isEmpty())
+      mGraph.insert(cEdgesKey, kept);
+    for (const QString& edgeId : qAsConst(refused))
+      emit edgeRemoved(this, edgeId);
     emit learningMaterialNodeUpdated(this, id);
   } else {
     vertices.append(vertex);

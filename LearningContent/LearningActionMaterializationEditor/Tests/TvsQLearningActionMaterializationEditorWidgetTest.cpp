@@ -732,6 +732,67 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AnEditedConditionKeeps
   }
 }
 
+// A material whose record on the server now needs a faculty that a condition leading to it
+// excludes (the song now comes with a text to read, and the condition is for learners with a
+// visual impairment): taken again from the browser, its node loses that edge, in the view and
+// in what is saved, as the edge would be refused when drawn; new needs the condition suits keep
+// it.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AMaterialTakenAgainKeepsOnlyTheEdgesItsConditionsAllow)
+{
+  struct Row
+  {
+    const char* name;
+    QStringList interactions;
+    QStringList edges;
+  };
+  const Row rows[] = {{"NowNeedsReading", {"Audio", "Reading"}, {"2"}},
+                      {"NowNeedsTouch", {"Audio", "Touch"}, {"1", "2"}}};
+  auto* browser = mEditor->findChild<TvsQDataElementListWidget*>("mLearningMaterialBrowser");
+  ASSERT_NE(browser, nullptr);
+  auto* list = browser->findChild<QListWidget*>("mListWidget");
+  ASSERT_NE(list, nullptr);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mat()->clearGraph();
+    fillTwoConditionsThreeMaterials();
+    mEditor->open(mAction);
+    ASSERT_EQ(edgeIds(mEditor->graph()), (QStringList{"1", "2"}));
+
+    mServer.setElement(TvsTestContentServer::LearningMaterials,
+                       materialJson(cM1, "Song", row.interactions, {"URL", "Filename"}));
+    QTest::mouseClick(browser->findChild<QWidget*>("mRefreshButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&]() {
+      const TvsQLearningMaterial* song = model()->getStore<TvsQLearningMaterial>()->getBaseElement(cM1);
+      return song != nullptr && song->getInteractions() == row.interactions && list->count() == 2;
+    }));
+    QPushButton* add = nullptr;
+    for (int i = 0; i < list->count(); ++i) {
+      auto* item = qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(list->item(i)));
+      if (item != nullptr && item->getDisplayedLabel() == "Song")
+        for (QPushButton* button : item->findChildren<QPushButton*>())
+          if (button->text() == "Add to graph")
+            add = button;
+    }
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    Materialization::LearningMaterialNode song;
+    ASSERT_TRUE(mat()->getLearningMaterialNode(cM1, song));
+    ASSERT_EQ(song.interactions, row.interactions);
+    EXPECT_EQ(materializationEdgeIds(mat()), row.edges);
+    EXPECT_EQ(edgeIds(mEditor->graph()), row.edges);
+
+    const QString id = mAction->getIdentifier();
+    mServer.clearRequests();
+    model()->commit<TvsQLearningAction>(id, false);
+    ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+    ASSERT_TRUE(waitUntil([&]() { return !model()->getStore<TvsQLearningAction>()->isCommitInFlight(id); }));
+    TvsQLearningAction saved;
+    saved.initialize(id);
+    saved.setData(mServer.element(TvsTestContentServer::LearningActions, id));
+    EXPECT_EQ(materializationEdgeIds(saved.getMaterialization()), row.edges);
+  }
+}
+
 // A stored graph whose edges repeat one identifier (another tool's): deleting one of them, or a
 // node one of them touches, takes that edge alone, in the view and in what is saved; the other
 // edge stays with both its ends.

@@ -235,14 +235,16 @@ void TvsQDataElementListItemWidget::fitName()
   }
   QVector<int> tagRooms = wholeTags;
   bool tagsShown = true;
+  // The room of the name and the tags, while the label shows.
+  int inner = -1;
   if (label->isVisible()) {
     // The room of the name and the tags: the row's inner width less the room between its parts,
     // the spacer's least and the shown button (the box's own measure: its layout forgets its
     // rectangle whenever a part changes, until it is next laid out).
     const bool button = mUi->mButton->isVisible();
     const QMargins margins = mUi->mGroupBox->layout()->contentsMargins();
-    const int inner = mUi->mGroupBox->contentsRect().width() - margins.left() - margins.right() - spacerWidth() -
-                      (button ? partSpacing() + mUi->mButton->sizeHint().width() : 0);
+    inner = mUi->mGroupBox->contentsRect().width() - margins.left() - margins.right() - spacerWidth() -
+            (button ? partSpacing() + mUi->mButton->sizeHint().width() : 0);
     const int tagsWhole = std::accumulate(wholeTags.cbegin(), wholeTags.cend(), 0) + rowTags.size() * partSpacing();
     const int tagsLeast = std::accumulate(leastTags.cbegin(), leastTags.cend(), 0) + rowTags.size() * partSpacing();
     // The tags are shortened first, the widest first, to their least: the name is what the
@@ -260,23 +262,56 @@ void TvsQDataElementListItemWidget::fitName()
     }
   }
   const QString name = shownName();
-  const QString shown =
-      nameRoom >= nameWidth()
-          ? name
-          : label->fontMetrics().elidedText(name, Qt::ElideRight,
-                                            nameRoom - (nameWidth() - label->fontMetrics().horizontalAdvance(name)));
-  if (shown != label->text())
-    label->setText(shown);
-  label->setToolTip(shown != name ? plainToolTip(name) : QString());
-  for (int i = 0; i < rowTags.size(); ++i) {
-    QPushButton* tag = rowTags[i];
+  const QFontMetrics nameMetrics = label->fontMetrics();
+  // The name as it shows in `room` (measured as nameWidth measures it), and shown.
+  const int nameExtra = nameWidth() - nameMetrics.horizontalAdvance(name);
+  const auto nameIn = [&](int room) {
+    return room >= nameWidth() ? name : nameMetrics.elidedText(name, Qt::ElideRight, room - nameExtra);
+  };
+  const auto showName = [&](const QString& shown) {
+    if (shown != label->text())
+      label->setText(shown);
+    label->setToolTip(shown != name ? plainToolTip(name) : QString());
+  };
+  const auto showTag = [&](QPushButton* tag, const QString& text) {
     const QString whole = tagText(tag);
-    const QString text = buttonTextFor(tag, whole, tagRooms[i]);
     if (plainButtonText(text) != tag->text())
       tag->setText(plainButtonText(text));
     tag->setToolTip(text != whole ? plainToolTip(whole) : QString());
+  };
+  QString shown = nameIn(nameRoom);
+  showName(shown);
+  QStringList tagTexts;
+  for (int i = 0; i < rowTags.size(); ++i) {
+    QPushButton* tag = rowTags[i];
+    tagTexts.append(buttonTextFor(tag, tagText(tag), tagRooms[i]));
+    showTag(tag, tagTexts[i]);
     if (tag->isHidden() == tagsShown)
       tag->setVisible(tagsShown);
+  }
+  if (inner < 0 || !tagsShown)
+    return;
+  // A text cut between two characters leaves part of its room unused, and the name was given
+  // its room with a margin: what the row has left as the parts now measure goes back to the name
+  // first, then to the tags in their order, so that no text stays cut where the row has room for
+  // more of it (a tag read "M…" beside room for "Math").
+  int spare = inner - label->sizeHint().width() - rowTags.size() * partSpacing();
+  for (const QPushButton* tag : rowTags)
+    spare -= tag->sizeHint().width();
+  if (shown != name && spare > 0) {
+    const int before = label->sizeHint().width();
+    showName(nameIn(nameMetrics.horizontalAdvance(shown) + nameExtra + spare));
+    if (label->sizeHint().width() - before > spare)
+      showName(shown);
+    spare -= label->sizeHint().width() - before;
+  }
+  for (int i = 0; i < rowTags.size(); ++i) {
+    QPushButton* tag = rowTags[i];
+    if (tagTexts[i] == tagText(tag) || spare <= 0)
+      continue;
+    const int before = tag->sizeHint().width();
+    showTag(tag, buttonTextFor(tag, tagText(tag), before + spare));
+    spare -= tag->sizeHint().width() - before;
   }
 }
 

@@ -15,7 +15,9 @@
 #include "Core/TvsQNetworkRequestHandler.h"
 #include "EditionToolsCommon/TvsQCheckableItem.h"
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
+#include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+#include "EditionToolsCommon/TvsPlainText.h"
 #include "EditionToolsCommon/TvsViewFitting.h"
 #include "EditionToolsCommon/Tests/TvsWidgetDriving.h"
 #include "FrontendApplication/TvsQFrontendApplication.h"
@@ -47,6 +49,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSet>
+#include <QLayout>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QApplication>
 #include <QDialog>
@@ -116,11 +120,52 @@ int widestLine(const QFontMetrics& metrics, const QString& text)
   return widest;
 }
 
+// A browser row's name or tag shown cut (whole in its tooltip) while the row has room for it
+// whole: the room the spacer after the name holds beyond its least is the row's to give.
+QStringList cutRowTexts(const TvsQDataElementListItemWidget* row)
+{
+  QStringList faults;
+  const auto* box = row->findChild<QGroupBox*>(QStringLiteral("mGroupBox"));
+  if (box == nullptr || box->layout() == nullptr)
+    return faults;
+  int spare = 0;
+  for (int i = 0; i < box->layout()->count(); ++i)
+    if (QSpacerItem* spacer = box->layout()->itemAt(i)->spacerItem())
+      spare = spacer->geometry().width() - spacer->minimumSize().width();
+  const auto whole = [](const QString& toolTip) {
+    if (!Qt::mightBeRichText(toolTip))
+      return toolTip;
+    QTextDocument document;
+    document.setHtml(toolTip);
+    return document.toPlainText();
+  };
+  const auto* name = row->findChild<QLabel*>(QStringLiteral("mNameLabel"));
+  if (name != nullptr && name->isVisible() && !name->toolTip().isEmpty() && row->nameWidth() - name->width() <= spare)
+    faults << QStringLiteral("%1: \"%2\" shows \"%3\", needs %4 px more, %5 to spare")
+                  .arg(pathOf(name), whole(name->toolTip()), name->text())
+                  .arg(row->nameWidth() - name->width())
+                  .arg(spare);
+  for (const QPushButton* tag : row->findChildren<QPushButton*>()) {
+    if (!tag->isVisible() || tag->objectName() == QLatin1String("mButton") || tag->toolTip().isEmpty())
+      continue;
+    const QString text = whole(tag->toolTip());
+    const QFontMetrics metrics = tag->fontMetrics();
+    const int needed = metrics.size(Qt::TextShowMnemonic, plainButtonText(text)).width() -
+                       metrics.size(Qt::TextShowMnemonic, tag->text()).width();
+    if (needed <= spare)
+      faults << QStringLiteral("%1: \"%2\" shows \"%3\", needs %4 px more, %5 to spare")
+                    .arg(pathOf(tag), text, tag->text())
+                    .arg(needed)
+                    .arg(spare);
+  }
+  return faults;
+}
+
 // What the author cannot read or use on the visible widgets under `root`: a push or tool
 // button with neither icon nor text, a label or button text wider than its widget (for a
-// word-wrapped label: a word wider than it), a tab whose title does not fit its tab; and what
-// looks unfinished: an untitled group box holding nothing that draws a frame (an empty box
-// where a spacing was meant).
+// word-wrapped label: a word wider than it), a tab whose title does not fit its tab, a browser
+// row's text cut where the row has room for it whole; and what looks unfinished: an untitled
+// group box holding nothing that draws a frame (an empty box where a spacing was meant).
 QStringList lookFaults(QWidget* root)
 {
   QStringList faults;
@@ -129,6 +174,8 @@ QStringList lookFaults(QWidget* root)
   for (QWidget* widget : widgets) {
     if (!widget->isVisible())
       continue;
+    if (const auto* row = qobject_cast<const TvsQDataElementListItemWidget*>(widget))
+      faults << cutRowTexts(row);
     const QFontMetrics metrics = widget->fontMetrics();
     const int room = widget->contentsRect().width();
     const bool showsText =

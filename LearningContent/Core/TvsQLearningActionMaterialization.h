@@ -108,6 +108,9 @@ public:
   QList<Edge> getEdges() const;
 
   // Adds or updates a vertex of that kind; an identifier held by the other kind is left alone.
+  // An update drops the edges of the vertex that setEdge would now refuse and allowed before
+  // (a condition's new disabilities, a material's new interactions), each announced by
+  // edgeRemoved before the vertex's update; edges the graph held refused already stay.
   void setConditionNode(const QString& id, const QMap<QString, QStringList>& conditions);
   void setLearningMaterialNode(const QString& id, const QString& label, const QString& description,
                                const QStringList& interactions, const QStringList& laoCategories);

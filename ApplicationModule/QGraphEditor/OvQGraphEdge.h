@@ -87,6 +87,9 @@ private:
   // a node of the edge's scene as the node is drawn.
   bool meetsArrowHead(const QRectF& rect) const;
   bool meetsDrawnNode(const QRectF& rect) const;
+  // Whether the rectangle comes within half its height of the label of another edge of the
+  // edge's scene.
+  bool meetsOtherLabel(const QRectF& rect) const;
   // The arrow heads the edge draws at its ends, with sides of that length.
   QList<QPolygonF> arrowHeads(double size) const;
   double currentWidth() const;

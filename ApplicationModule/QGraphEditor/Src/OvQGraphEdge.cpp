@@ -181,8 +181,13 @@ void OvQGraphEdge::refresh()
     // that, the middle moved away from the line, to either side, until it meets no node as
     // drawn, no other node's box and no head; failing that, the nearest place along the line that only its own
     // nodes touch; with none of them, the middle.
+    // Another edge's label is kept clear of first: two lines that cross near their middles put
+    // their weights on one another, neither readable. Where no place clears it, the places are
+    // sought again as if it were not there.
+    bool avoidLabels = true;
     const auto clearAt = [&](bool ownNodes) {
-      return !coversNode(mLabelRect, ownNodes) && !meetsArrowHead(mLabelRect);
+      return !coversNode(mLabelRect, ownNodes) && !meetsArrowHead(mLabelRect) &&
+             !(avoidLabels && meetsOtherLabel(mLabelRect));
     };
     const auto placeOffNodes = [&](bool ownNodes) {
       for (int step = 0; step <= 9; ++step)
@@ -205,16 +210,23 @@ void OvQGraphEdge::refresh()
       const double reach = std::max({sw, sh, tw, th}) + std::max(labelWidth, labelHeight);
       for (double distance = cLabelStandOffStep; distance <= reach; distance += cLabelStandOffStep)
         for (const QRectF& rect : {touching.translated(distance * away), mirrored.translated(-distance * away)})
-          if (!meetsArrowHead(rect) && !coversNode(rect, false) && !meetsDrawnNode(rect)) {
+          if (!meetsArrowHead(rect) && !coversNode(rect, false) && !meetsDrawnNode(rect) &&
+              !(avoidLabels && meetsOtherLabel(rect))) {
             mLabelRect = rect;
             mLabelPosition = rect.topLeft() + QPointF(3, 3);
             return true;
           }
       return false;
     };
-    placeAt(0.5);
-    if (!mParams.label.isEmpty() && !clearAt(true) && !placeOffNodes(true) && !standOff() && !placeOffNodes(false))
+    const auto place = [&]() {
       placeAt(0.5);
+      return mParams.label.isEmpty() || clearAt(true) || placeOffNodes(true) || standOff() || placeOffNodes(false);
+    };
+    if (!place()) {
+      avoidLabels = false;
+      if (!place())
+        placeAt(0.5);
+    }
   }
 
   const QPointF d = mTargetPoint - mSourcePoint;
@@ -285,6 +297,25 @@ bool OvQGraphEdge::meetsDrawnNode(const QRectF& rect) const
   for (QGraphicsItem* item : graph->items(room, Qt::IntersectsItemShape))
     if (dynamic_cast<OvQGraphNode*>(item) != nullptr)
       return true;
+  return false;
+}
+
+bool OvQGraphEdge::meetsOtherLabel(const QRectF& rect) const
+{
+  const QGraphicsScene* graph = scene();
+  if (graph == nullptr)
+    return false;
+  // Half a line apart: two weights that touch read as one number.
+  const double spacing = std::max(cLabelClearance, rect.height() / 2);
+  const QRectF room = rect.adjusted(-spacing, -spacing, spacing, spacing);
+  for (QGraphicsItem* item : graph->items(room, Qt::IntersectsItemBoundingRect)) {
+    const auto* edge = dynamic_cast<const OvQGraphEdge*>(item);
+    // A label is drawn only on an edge with a label whose ends lie apart.
+    if (edge == nullptr || edge == this || edge->mParams.label.isEmpty() || edge->mSourcePoint == edge->mTargetPoint)
+      continue;
+    if (edge->mLabelRect.intersects(room))
+      return true;
+  }
   return false;
 }
 

@@ -388,6 +388,75 @@ TEST(OvQGraphEdgeTest, ALabelLiesOnNoArrowHeadAndOnNoNode)
   }
 }
 
+// Two labelled edges whose lines cross at their middles, or run side by side close together:
+// each weight lies on neither the other weight, nor next to it, nor on a node and stays by its own line, the first
+// placed where it lay alone. Edges far apart both keep their weights where each lies alone.
+TEST(OvQGraphEdgeTest, TheWeightsOfTwoEdgesLieApart)
+{
+  struct Row
+  {
+    const char* name;
+    QPointF firstFrom;
+    QPointF firstTo;
+    // The second edge is the first moved by that much, or turned about the middle.
+    QPointF shift;
+    bool turned;
+  };
+  const Row rows[] = {
+      {"crossing diagonals", {-300, -300}, {300, 300}, {}, true},
+      {"crossing nearly alike", {-400, -20}, {400, 20}, {}, true},
+      {"side by side", {-300, 0}, {300, 0}, {0, 6}, false},
+      {"far apart", {-300, 0}, {300, 0}, {0, 400}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvQGraph graph(nullptr);
+    OvQGraphNode::Params params;
+    params.shapeParams.width = 60;
+    params.shapeParams.height = 40;
+    const QPointF secondFrom = row.turned ? QPointF(row.firstFrom.x(), -row.firstFrom.y()) : row.firstFrom + row.shift;
+    const QPointF secondTo = row.turned ? QPointF(row.firstTo.x(), -row.firstTo.y()) : row.firstTo + row.shift;
+    QList<OvQGraphEdge*> edges;
+    QRectF alone;
+    for (const QPair<QPointF, QPointF>& ends :
+         {qMakePair(row.firstFrom, row.firstTo), qMakePair(secondFrom, secondTo)}) {
+      OvQGraphNode* a = graph.createNode(ends.first);
+      OvQGraphNode* b = graph.createNode(ends.second);
+      a->setup(params);
+      b->setup(params);
+      OvQGraphEdge* edge = graph.createEdge(a, b);
+      ASSERT_NE(edge, nullptr);
+      edge->getParams().label = QStringLiteral("0.67");
+      edge->refresh();
+      if (edges.isEmpty())
+        alone = edge->getLabelRect();
+      edges.append(edge);
+    }
+    // Also when the first is placed again after the second.
+    for (OvQGraphEdge* moved : {edges[1], edges[0]}) {
+      moved->refresh();
+      const QRectF first = edges[0]->getLabelRect();
+      const QRectF second = edges[1]->getLabelRect();
+      ASSERT_FALSE(first.isEmpty());
+      ASSERT_FALSE(second.isEmpty());
+      // Apart by half a line at least: weights that touch read as one number.
+      const double apart = first.height() / 2 - 0.5;
+      EXPECT_FALSE(first.adjusted(-apart, -apart, apart, apart).intersects(second));
+      EXPECT_EQ(first, alone);
+      if (!row.turned && row.shift.y() > 100)
+        EXPECT_EQ(second, alone.translated(row.shift));
+      for (OvQGraphEdge* edge : edges) {
+        const QRectF label = edge->getLabelRect();
+        for (OvQGraphNode* node : graph.getAllNodes())
+          EXPECT_FALSE(node->boxSceneRect().intersects(label));
+        EXPECT_LE(distanceToSegment(label.center(), edge->getSourceNode()->pos(), edge->getTargetNode()->pos()),
+                  3 * std::max(label.width(), label.height()));
+        EXPECT_TRUE(edge->boundingRect().contains(label));
+      }
+    }
+  }
+}
+
 TEST(OvQGraphTest, OneEdgePerPairInEitherDirection)
 {
   OvQGraph graph(nullptr);

@@ -443,8 +443,9 @@ TEST(OvQGraphEdgeTest, TheWeightsOfTwoEdgesLieApart)
       const double apart = first.height() / 2 - 0.5;
       EXPECT_FALSE(first.adjusted(-apart, -apart, apart, apart).intersects(second));
       EXPECT_EQ(first, alone);
-      if (!row.turned && row.shift.y() > 100)
+      if (!row.turned && row.shift.y() > 100) {
         EXPECT_EQ(second, alone.translated(row.shift));
+      }
       for (OvQGraphEdge* edge : edges) {
         const QRectF label = edge->getLabelRect();
         for (OvQGraphNode* node : graph.getAllNodes())

@@ -121,7 +121,8 @@ int OvQFlowLayout::doLayout(const QRect& rect, bool testOnly) const
           widget ? widget->style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Vertical) : 0;
     const QSize hint = item->sizeHint();
     int nextX = x + hint.width() + spaceX;
-    if (nextX - spaceX > effective.right() && rowHeight > 0) {
+    // The item covers x to x + width - 1; it wraps only when that passes the last column.
+    if (nextX - spaceX - 1 > effective.right() && rowHeight > 0) {
       x = effective.x();
       y = y + rowHeight + spaceY;
       nextX = x + hint.width() + spaceX;

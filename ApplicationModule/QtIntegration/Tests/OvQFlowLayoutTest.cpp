@@ -40,7 +40,8 @@ TEST_F(OvQFlowLayoutTest, ItemsWrapIntoRowsByTheGivenWidth)
   // Items of 50 x 20 with gaps of 10 (horizontal) and 5 (vertical), no margins.
   const Case cases[] = {{"two rows in 120", 120, 45, {0, 25}},
                         {"one row in 171", 171, 20, {120, 0}},
-                        {"the right edge is inclusive: 170 wraps", 170, 45, {0, 25}},
+                        {"an exact fit stays on the row: 170", 170, 20, {120, 0}},
+                        {"one pixel short wraps: 169", 169, 45, {0, 25}},
                         {"three rows in 60", 60, 70, {0, 50}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

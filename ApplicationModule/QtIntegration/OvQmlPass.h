@@ -94,6 +94,11 @@ public:
   // True marks the pass for update ("needUpdate" once, when it was clear); false only clears.
   void setNeedUpdate(bool needUpdate);
 
+  // The window point as a pixel of the frame buffer, y downwards: the screen pass stretches the
+  // frame buffer over the view, so that a frame buffer of a fixed size other than the view's
+  // is scaled to it.
+  OvFoundation::OvVec2<int> mapToPass(const OvGraphics::OvGraphicsViewMultiPass* view,
+                                      const OvFoundation::OvVec2<int>& point) const override;
   // Pass pixels are document pixels.
   OvFoundation::OvVec2<float> getScenePosition(const OvGraphics::OvGraphicsViewMultiPass* view,
                                                const OvFoundation::OvVec2<int>& position) const;

@@ -36,6 +36,8 @@
 #include <QVariantMap>
 #include <QtDebug>
 
+#include <cmath>
+
 using namespace OvGraphics;
 
 namespace OvApplication {
@@ -616,6 +618,22 @@ OvFoundation::OvColor OvQmlPass::getPixelColor(const OvGraphicsViewMultiPass* /*
   gl->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(saved));
   previous.restore(mContext.get());
   return OvFoundation::OvColor::fromUInt8(pixel[0], pixel[1], pixel[2], pixel[3]);
+}
+
+OvFoundation::OvVec2<int> OvQmlPass::mapToPass(const OvGraphicsViewMultiPass* view,
+                                               const OvFoundation::OvVec2<int>& point) const
+{
+  const OvFoundation::OvVec2<int> inView = OvGraphicsPass::mapToPass(view, point);
+  if (view == nullptr || mFbo == nullptr)
+    return inView;
+  const OvFoundation::OvRect<int> area = view->getAreaPixels(true);
+  if (area.size.x <= 0 || area.size.y <= 0 || (area.size.x == mFbo->width() && area.size.y == mFbo->height()))
+    return inView;
+  const auto scaled = [](int position, int from, int to) {
+    return static_cast<int>(std::floor(static_cast<double>(position) * to / from));
+  };
+  return OvFoundation::OvVec2<int>(scaled(inView.x, area.size.x, mFbo->width()),
+                                   scaled(inView.y, area.size.y, mFbo->height()));
 }
 
 OvFoundation::OvVec2<float> OvQmlPass::getScenePosition(const OvGraphicsViewMultiPass* /*view*/,

@@ -857,6 +857,89 @@ TEST_F(OvQmlPassXcbTest, TheHandlerClicksTheDocumentWhereItIsOpaque)
   view->destroy();
 }
 
+// A frame buffer of a fixed size is stretched over the overlay's view: what is shown under a
+// window point is the document point at the same place of the frame buffer, and the handler
+// tests and clicks there.
+TEST_F(OvQmlPassXcbTest, WithAFixedFrameBufferSizeAClickReachesTheItemShownUnderThePointer)
+{
+  OvFoundation::OvRCPointer<OvGraphicsDevicePImp> previous = OvGraphicsDevicePImp::getDefault();
+  OvGraphicsDevicePImp::setDefault(new OvGraphicsDevice_qt5);
+  const QString document =
+      writeFile("Stretched.qml", "import QtQuick 2.2\n"
+                                 "Item {\n"
+                                 "  id: root\n"
+                                 "  property point pressed: Qt.point(-1, -1)\n"
+                                 "  property int clicks: 0\n"
+                                 "  Rectangle {\n"
+                                 "    x: root.width * 0.6; y: root.height * 0.2\n"
+                                 "    width: root.width * 0.3; height: root.height * 0.6; color: '#ff0000'\n"
+                                 "    MouseArea {\n"
+                                 "      anchors.fill: parent\n"
+                                 "      onPressed: root.pressed = Qt.point(parent.x + mouse.x, parent.y + mouse.y)\n"
+                                 "      onClicked: ++root.clicks\n"
+                                 "    }\n"
+                                 "  }\n"
+                                 "}\n");
+  // In a window of 100 x 50 the rectangle is shown over x 60 to 89 and y 10 to 39, whatever
+  // the size of the frame buffer.
+  for (const QSize& fboSize : {QSize(100, 50), QSize(50, 25), QSize(200, 100), QSize(40, 50)}) {
+    SCOPED_TRACE(std::to_string(fboSize.width()) + " x " + std::to_string(fboSize.height()));
+    OvQOpenGLWindow window(nullptr, Qt::WindowFlags(), false);
+    window.resize(100, 50);
+    OvGraphicsViewMultiPass* parent = OvGraphicsViewMultiPass::create();
+    OvGraphicsPass* background = OvGraphicsPass::create();
+    background->setBackgroundColor(OvColor(0, 0, 1, 1));
+    parent->setMainPass(background, true);
+    OvGraphicsViewMultiPass* overlay = OvQmlPass::createQmlPassOverlayView(parent, true, true);
+    OvQmlPass* pass = OvQmlPass::cast(overlay->editMainPass());
+    pass->setFboSize(fboSize);
+    pass->setQml(document);
+    ASSERT_TRUE(window.editCanvas()->insertGraphicsViewMultiPass(parent, -1));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The image counts device pixels, the events logical ones.
+    const qreal ratio = window.devicePixelRatioF();
+    const QImage image = window.grabFramebuffer();
+    ASSERT_EQ(QSize(100, 50) * ratio, image.size());
+    for (const QPoint& inside : {QPoint(61, 11), QPoint(88, 38), QPoint(75, 25)})
+      EXPECT_EQ(QColor(255, 0, 0), image.pixelColor(inside * ratio)) << inside.x() << ", " << inside.y();
+    for (const QPoint& outside : {QPoint(10, 10), QPoint(95, 20), QPoint(75, 45)})
+      EXPECT_EQ(QColor(0, 0, 255), image.pixelColor(outside * ratio)) << outside.x() << ", " << outside.y();
+    ASSERT_NE(nullptr, pass->getQuickItem());
+
+    ASSERT_NE(nullptr, pass->editEventHandler(0));
+    const auto click = [&](int x, int y) {
+      bool handled = true;
+      for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent qtEvent(type, QPointF(x, y), QPointF(x, y), Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        OvFoundation::OvInputEvent event;
+        event.mNativeEvent = &qtEvent;
+        event.mType = type == QEvent::MouseButtonPress ? OvFoundation::OvInputEvent::eEventButtonPressed
+                                                       : OvFoundation::OvInputEvent::eEventButtonReleased;
+        handled = pass->handleEvent(event, overlay) && handled;
+      }
+      return handled;
+    };
+    const double scaleX = fboSize.width() / 100.0;
+    const double scaleY = fboSize.height() / 50.0;
+    for (const QPoint& inside : {QPoint(61, 11), QPoint(88, 38), QPoint(75, 25)}) {
+      SCOPED_TRACE(std::to_string(inside.x()) + ", " + std::to_string(inside.y()));
+      const int before = pass->getQuickItem()->property("clicks").toInt();
+      EXPECT_TRUE(click(inside.x(), inside.y()));
+      EXPECT_EQ(before + 1, pass->getQuickItem()->property("clicks").toInt());
+      const QPointF pressed = pass->getQuickItem()->property("pressed").toPointF();
+      EXPECT_NEAR(inside.x() * scaleX, pressed.x(), scaleX + 0.5);
+      EXPECT_NEAR(inside.y() * scaleY, pressed.y(), scaleY + 0.5);
+    }
+    const int clicks = pass->getQuickItem()->property("clicks").toInt();
+    for (const QPoint& outside : {QPoint(10, 10), QPoint(95, 20), QPoint(75, 45)})
+      EXPECT_FALSE(click(outside.x(), outside.y())) << "transparent at " << outside.x() << ", " << outside.y();
+    EXPECT_EQ(clicks, pass->getQuickItem()->property("clicks").toInt());
+  }
+  OvGraphicsDevicePImp::setDefault(previous.editPointer());
+}
+
 // The document's root item follows the window's size: a rectangle over its upper left quarter
 // covers the upper left quarter of the window before and after a resize.
 TEST_F(OvQmlPassXcbTest, AnOverlayFollowsTheWindowToItsNewSize)

@@ -43,6 +43,9 @@ public:
   // Updates the renderer task at once: false enables it, true pauses it while hidden.
   void setRenderingDisabledWhenHidden(bool disabled);
 
+  // The widget's device pixel ratio: the canvas counts device pixels, Qt's events logical ones.
+  float getDevicePixelRatio() const override;
+
   // Null when the object is not of this class.
   static OvQGLWindow* cast(OvFoundation::OvObject* object);
   OV_CLASS_REGISTRATION(OvQGLWindow)

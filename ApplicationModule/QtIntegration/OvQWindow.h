@@ -41,6 +41,10 @@ public:
   // The engine draws on the native window; Qt paints nothing.
   QPaintEngine* paintEngine() const override { return nullptr; }
 
+  // The widget's device pixel ratio: the canvas counts the native window's pixels, Qt's events
+  // logical ones.
+  float getDevicePixelRatio() const override;
+
   // Null when the object is not of this class.
   static OvQWindow* cast(OvFoundation::OvObject* object);
   OV_CLASS_REGISTRATION(OvQWindow)

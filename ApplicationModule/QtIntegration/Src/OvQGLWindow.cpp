@@ -23,6 +23,12 @@ OvGraphicsDeviceFormat glWindowDefaultFormat(unsigned width, unsigned height)
   return OvGraphicsDeviceFormat(width, height, 32, true, 24, 8, true, false, 0, 0, 4294967296.0f, false);
 }
 
+// A widget extent in the device pixels its GL surface has.
+unsigned devicePixels(int logical, qreal ratio)
+{
+  return static_cast<unsigned>(logical * ratio);
+}
+
 } // namespace
 
 OvQGLWindow::OvQGLWindow(QWidget* parent, const QGLWidget* shareWidget, Qt::WindowFlags flags, bool taskDriven,
@@ -35,8 +41,9 @@ OvQGLWindow::OvQGLWindow(QWidget* parent, const QGLWidget* shareWidget, Qt::Wind
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_AcceptTouchEvents);
 
+  const qreal ratio = devicePixelRatioF();
   OvCanvas* canvas =
-      new OvCanvas(static_cast<unsigned>(width()), static_cast<unsigned>(height()), static_cast<uintptr_t>(winId()));
+      new OvCanvas(devicePixels(width(), ratio), devicePixels(height(), ratio), static_cast<uintptr_t>(winId()));
   OvCanvas::OvRendererTask& task = canvas->editRendererTask();
   task.setDisabledBecauseHidden(true);
   task.setAutoSwapEnabled(taskDriven);
@@ -48,7 +55,7 @@ OvQGLWindow::OvQGLWindow(QWidget* parent, const QGLWidget* shareWidget, Qt::Wind
     manager->releaseCurrent();
     makeCurrent();
     const OvGraphicsDeviceFormat own =
-        glWindowDefaultFormat(static_cast<unsigned>(width()), static_cast<unsigned>(height()));
+        glWindowDefaultFormat(devicePixels(width(), ratio), devicePixels(height(), ratio));
     OvGraphicsDevice* device = manager->createDevice(canvas, format != nullptr ? *format : own, true);
     manager->setCurrent(device, false);
   }
@@ -92,6 +99,11 @@ void OvQGLWindow::setRenderingDisabledWhenHidden(bool disabled)
     canvas->editRendererTask().setDisabledBecauseHidden(disabled && !isVisible());
 }
 
+float OvQGLWindow::getDevicePixelRatio() const
+{
+  return static_cast<float>(devicePixelRatioF());
+}
+
 bool OvQGLWindow::applyShowMode(OvShowMode)
 {
   return false;
@@ -129,7 +141,8 @@ void OvQGLWindow::resizeEvent(QResizeEvent* event)
 {
   QGLWidget::resizeEvent(event);
   if (OvCanvas* canvas = editCanvas()) {
-    canvas->setSize(static_cast<unsigned>(event->size().width()), static_cast<unsigned>(event->size().height()), false);
+    const qreal ratio = devicePixelRatioF();
+    canvas->setSize(devicePixels(event->size().width(), ratio), devicePixels(event->size().height(), ratio), false);
     canvas->render();
   }
 }

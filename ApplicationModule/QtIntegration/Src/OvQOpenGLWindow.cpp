@@ -70,11 +70,8 @@ OvQOpenGLWindow::OvQOpenGLWindow(QWidget* parent, Qt::WindowFlags flags, bool ta
 {
   if (format != nullptr)
     mGraphicsDeviceFormat = *format;
-  else if (parent != nullptr)
-    mGraphicsDeviceFormat = openGLWindowDefaultFormat(static_cast<unsigned>(parent->width() * devicePixelRatio()),
-                                                      static_cast<unsigned>(parent->height() * devicePixelRatio()));
   else
-    mGraphicsDeviceFormat = openGLWindowDefaultFormat(static_cast<unsigned>(width()), static_cast<unsigned>(height()));
+    mGraphicsDeviceFormat = openGLWindowDefaultFormat(getWidth(), getHeight());
 
   setAutoFillBackground(false);
   setFocusPolicy(Qt::StrongFocus);
@@ -254,17 +251,19 @@ float OvQOpenGLWindow::getDevicePixelRatio() const
 {
   return static_cast<float>(devicePixelRatio());
 }
+// The canvas counts device pixels: so do the window's sizes, with a parent or without. The
+// ratio is the parent's, which Qt knows before the window has a native window of its own.
 unsigned OvQOpenGLWindow::getWidth() const
 {
-  if (const QWidget* parent = parentWidget())
-    return static_cast<unsigned>(parent->width() * devicePixelRatio());
-  return static_cast<unsigned>(width());
+  const QWidget* parent = parentWidget();
+  return parent != nullptr ? static_cast<unsigned>(parent->width() * parent->devicePixelRatioF())
+                           : static_cast<unsigned>(width() * devicePixelRatioF());
 }
 unsigned OvQOpenGLWindow::getHeight() const
 {
-  if (const QWidget* parent = parentWidget())
-    return static_cast<unsigned>(parent->height() * devicePixelRatio());
-  return static_cast<unsigned>(height());
+  const QWidget* parent = parentWidget();
+  return parent != nullptr ? static_cast<unsigned>(parent->height() * parent->devicePixelRatioF())
+                           : static_cast<unsigned>(height() * devicePixelRatioF());
 }
 
 // ---- Type

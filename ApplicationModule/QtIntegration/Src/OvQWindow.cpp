@@ -198,9 +198,17 @@ void OvQWindow::paintEvent(QPaintEvent*)
 void OvQWindow::resizeEvent(QResizeEvent* event)
 {
   QWidget::resizeEvent(event);
-  if (OvCanvas* canvas = editCanvas())
-    canvas->setSize(static_cast<unsigned>(event->size().width()), static_cast<unsigned>(event->size().height()), false);
+  if (OvCanvas* canvas = editCanvas()) {
+    const qreal ratio = devicePixelRatioF();
+    canvas->setSize(static_cast<unsigned>(event->size().width() * ratio),
+                    static_cast<unsigned>(event->size().height() * ratio), false);
+  }
   update();
+}
+
+float OvQWindow::getDevicePixelRatio() const
+{
+  return static_cast<float>(devicePixelRatioF());
 }
 
 OvQWindow* OvQWindow::cast(OvFoundation::OvObject* object)

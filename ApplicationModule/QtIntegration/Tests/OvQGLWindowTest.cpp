@@ -20,6 +20,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 using namespace OvGraphics;
 
@@ -176,13 +177,45 @@ TEST_F(OvQGLWindowXcbTest, AResizeRendersOneFrameAtOnceAtTheNewSize)
   QCoreApplication::processEvents();
   const unsigned before = mView->mFrames;
   window->setSize(120, 90);
-  ASSERT_TRUE(QTest::qWaitFor([&]() { return window->editCanvas()->getWidth() == 120u; }, 30000));
-  EXPECT_EQ(90u, window->editCanvas()->getHeight());
+  const qreal ratio = window->devicePixelRatioF();
+  ASSERT_TRUE(
+      QTest::qWaitFor([&]() { return window->editCanvas()->getWidth() == static_cast<unsigned>(120 * ratio); }, 30000));
+  EXPECT_EQ(static_cast<unsigned>(90 * ratio), window->editCanvas()->getHeight());
   EXPECT_EQ(1u, mView->mFrames - before);
   unsigned width = 0, height = 0;
   window->getSize(width, height);
   EXPECT_EQ(120u, width);
   EXPECT_EQ(90u, height);
+}
+
+// The canvas has the device pixels of the widget's GL surface, so that the engine draws over
+// all of it whatever Qt's scale: a view over the right half is drawn up to the right edge.
+TEST_F(OvQGLWindowXcbTest, TheCanvasCoversTheWidgetInDevicePixels)
+{
+  std::unique_ptr<OvQGLWindow> window = makeWindow(true);
+  OvGraphicsView* right = new OvCountingView;
+  right->setBackgroundColor(OvColor(0, 1, 0, 1));
+  right->setArea(OvFoundation::OvRect<float>(0.5f, 0.0f, 0.5f, 1.0f));
+  ASSERT_TRUE(window->editCanvas()->insertGraphicsView(right, -1));
+  showExposed(*window);
+  const qreal ratio = window->devicePixelRatioF();
+  if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+    EXPECT_EQ(qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(), ratio) << "Qt scales as asked";
+  // Qt's events count logical pixels: the engine scales them by the same ratio.
+  EXPECT_FLOAT_EQ(static_cast<float>(ratio), window->getDevicePixelRatio());
+  for (const QSize& size : {QSize(64, 48), QSize(100, 60)}) {
+    SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+    const int width = static_cast<int>(size.width() * ratio);
+    const int height = static_cast<int>(size.height() * ratio);
+    window->setSize(static_cast<unsigned>(size.width()), static_cast<unsigned>(size.height()));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&]() { return window->editCanvas()->getWidth() == static_cast<unsigned>(width); }, 30000));
+    EXPECT_EQ(static_cast<unsigned>(height), window->editCanvas()->getHeight());
+    EXPECT_EQ(cRed, Testing::canvasPixel(*window->editCanvas(), 0, 0));
+    EXPECT_EQ(cRed, Testing::canvasPixel(*window->editCanvas(), width / 2 - 1, height - 1));
+    EXPECT_EQ(cGreen, Testing::canvasPixel(*window->editCanvas(), width / 2, 0));
+    EXPECT_EQ(cGreen, Testing::canvasPixel(*window->editCanvas(), width - 1, height - 1));
+  }
 }
 
 TEST_F(OvQGLWindowXcbTest, ReparentingKeepsRendering)
@@ -240,6 +273,28 @@ TEST_F(OvQGLWindowXcbTest, StereoProbeLeavesTheDefaultFormatAndNoTask)
   EXPECT_TRUE(custom == QGLFormat::defaultFormat());
   EXPECT_EQ(tasks, OvMainTaskManager::get().getNbTasks());
   QGLFormat::setDefaultFormat(previous);
+}
+
+// A high-DPI screen: the cases of the windows and overlays, which count device pixels, run once
+// more in a child process of this program in which Qt scales every logical pixel to two device
+// pixels.
+TEST(OvPixelRatioTwoXcbTest, TheWindowsAndOverlaysCountDevicePixels)
+{
+  OV_SKIP_UNLESS_ON_XCB();
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_SCALE_FACTOR", "2");
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_filter=OvQGLWindowXcbTest.*:OvQOpenGLWindowXcbTest.*:OvQWindowXcbTest.*:OvQmlPassXcbTest.*"});
+  ASSERT_TRUE(child.waitForFinished(-1));
+  const std::string output = QString::fromLocal8Bit(child.readAll()).toStdString();
+  EXPECT_EQ(QProcess::NormalExit, child.exitStatus()) << output;
+  EXPECT_EQ(0, child.exitCode()) << output;
+  EXPECT_NE(std::string::npos, output.find("OvQGLWindowXcbTest.TheCanvasCoversTheWidgetInDevicePixels")) << output;
+  EXPECT_EQ(std::string::npos, output.find("[  FAILED  ]")) << output;
+  EXPECT_EQ(std::string::npos, output.find("[  SKIPPED ]")) << output;
 }
 
 } // namespace

@@ -353,8 +353,8 @@ TEST_F(OvQOpenGLWindowXcbTest, SizesAndShowModes)
   std::unique_ptr<OvOpenOpenGLWindow> own = makeWindow(true);
   unsigned width = 0, height = 0;
   own->getSize(width, height);
-  EXPECT_EQ(64u, width);
-  EXPECT_EQ(48u, height);
+  EXPECT_EQ(static_cast<unsigned>(64 * ratio), width) << "a window of its own reports its device pixels too";
+  EXPECT_EQ(static_cast<unsigned>(48 * ratio), height);
   EXPECT_TRUE(own->setShowMode(0));
   EXPECT_FALSE(own->setShowMode(1));
   EXPECT_EQ(0, own->getShowMode());

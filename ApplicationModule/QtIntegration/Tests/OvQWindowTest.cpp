@@ -2,6 +2,7 @@
 #include "QtIntegration/OvQWindow.h"
 
 #include "OvApplicationTestEnvironment.h"
+#include "OvCanvasPixel.h"
 #include "OvXcbTest.h"
 
 #include "GraphicsPackage/OvCanvas.h"
@@ -21,6 +22,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 using namespace OvGraphics;
 
@@ -149,8 +151,46 @@ TEST_F(OvQWindowXcbTest, RendersFromTheTaskAndFromPaintsWhileAutoRenderIsOn)
   }
 
   window->setSize(100, 80);
-  ASSERT_TRUE(QTest::qWaitFor([&]() { return window->editCanvas()->getWidth() == 100u; }, 30000));
-  EXPECT_EQ(80u, window->editCanvas()->getHeight());
+  const qreal ratio = window->devicePixelRatioF();
+  ASSERT_TRUE(
+      QTest::qWaitFor([&]() { return window->editCanvas()->getWidth() == static_cast<unsigned>(100 * ratio); }, 30000));
+  EXPECT_EQ(static_cast<unsigned>(80 * ratio), window->editCanvas()->getHeight());
+}
+
+// The canvas has the native window's device pixels, so that the engine draws over all of it
+// whatever Qt's scale: a view over the right half is drawn up to the right edge.
+TEST_F(OvQWindowXcbTest, TheCanvasCoversTheNativeWindowInDevicePixels)
+{
+  std::unique_ptr<OvOpenQWindow> window = makeRenderingWindow(OvColor(1, 0, 0, 1));
+  OvGraphicsView* right = new OvFrameCountingView;
+  right->setBackgroundColor(OvColor(0, 1, 0, 1));
+  right->setArea(OvFoundation::OvRect<float>(0.5f, 0.0f, 0.5f, 1.0f));
+  ASSERT_TRUE(window->editCanvas()->insertGraphicsView(right, -1));
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  const qreal ratio = window->devicePixelRatioF();
+  // Qt's events count logical pixels: the engine scales them by the same ratio.
+  EXPECT_FLOAT_EQ(static_cast<float>(ratio), window->getDevicePixelRatio());
+  for (const QSize& size : {QSize(64, 48), QSize(100, 60)}) {
+    SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+    const int width = static_cast<int>(size.width() * ratio);
+    const int height = static_cast<int>(size.height() * ratio);
+    window->setSize(static_cast<unsigned>(size.width()), static_cast<unsigned>(size.height()));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&]() { return window->editCanvas()->getWidth() == static_cast<unsigned>(width); }, 30000));
+    EXPECT_EQ(static_cast<unsigned>(height), window->editCanvas()->getHeight());
+    // A frame shown first: the driver takes the window's new size at the swap.
+    OvMainTaskManager::get().update();
+    const std::array<int, 4> red{255, 0, 0, 255};
+    const std::array<int, 4> green{0, 255, 0, 255};
+    EXPECT_EQ(red, Testing::canvasPixel(*window->editCanvas(), 0, 0));
+    EXPECT_EQ(red, Testing::canvasPixel(*window->editCanvas(), width / 2 - 1, height / 2));
+    EXPECT_EQ(green, Testing::canvasPixel(*window->editCanvas(), width / 2, 0));
+    EXPECT_EQ(green, Testing::canvasPixel(*window->editCanvas(), width - 1, height / 2));
+  }
+  // The read-back through the device tells of the image it makes.
+  for (const std::string& report : takeReports())
+    EXPECT_EQ(0u, report.find("OvAPITextureUnit::resizeImageFromCanvas() : Creating image")) << report;
 }
 
 TEST_F(OvQWindowXcbTest, ReparentingOpensTheDeviceAgainOnTheNewWindow)

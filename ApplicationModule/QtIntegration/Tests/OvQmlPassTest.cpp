@@ -960,17 +960,20 @@ TEST_F(OvQmlPassXcbTest, AnOverlayFollowsTheWindowToItsNewSize)
       window.resize(size);
       QCoreApplication::processEvents();
       const QImage image = window.grabFramebuffer();
-      ASSERT_EQ(size, image.size());
-      const int w = size.width() / 2;
-      const int h = size.height() / 2;
+      // The image and the frame buffer count device pixels.
+      const qreal ratio = window.devicePixelRatioF();
+      const QSize device = size * ratio;
+      ASSERT_EQ(device, image.size());
+      const int w = device.width() / 2;
+      const int h = device.height() / 2;
       EXPECT_EQ(QColor(255, 0, 0), image.pixelColor(w - 2, h - 2)) << "inside the quarter";
       EXPECT_EQ(QColor(255, 0, 0), image.pixelColor(1, 1));
       EXPECT_EQ(QColor(0, 0, 255), image.pixelColor(w + 2, h - 2)) << "right of it";
       EXPECT_EQ(QColor(0, 0, 255), image.pixelColor(w - 2, h + 2)) << "below it";
-      EXPECT_EQ(QColor(0, 0, 255), image.pixelColor(size.width() - 1, size.height() - 1));
-      EXPECT_EQ(size.width(), pass->getFrameBuffer()->getWidth());
-      EXPECT_EQ(size.height(), pass->getFrameBuffer()->getHeight());
-      EXPECT_EQ(double(size.width()), pass->getQuickItem()->width());
+      EXPECT_EQ(QColor(0, 0, 255), image.pixelColor(device.width() - 1, device.height() - 1));
+      EXPECT_EQ(device.width(), pass->getFrameBuffer()->getWidth());
+      EXPECT_EQ(device.height(), pass->getFrameBuffer()->getHeight());
+      EXPECT_EQ(double(device.width()), pass->getQuickItem()->width());
     }
   }
   OvGraphicsDevicePImp::setDefault(previous.editPointer());

@@ -114,8 +114,11 @@ void OvQGraphicsView::resizeEvent(QResizeEvent* event)
   const QSize size = event->size();
   if (scene() != nullptr)
     scene()->setSceneRect(0, 0, size.width(), size.height());
-  if (OvCanvas* canvas = editCanvas())
-    canvas->setSize(static_cast<unsigned>(size.width()), static_cast<unsigned>(size.height()), false);
+  // The scene counts logical pixels, the canvas the device pixels of the GL viewport.
+  if (OvCanvas* canvas = editCanvas()) {
+    const qreal ratio = viewport() != nullptr ? viewport()->devicePixelRatioF() : devicePixelRatioF();
+    canvas->setSize(static_cast<unsigned>(size.width() * ratio), static_cast<unsigned>(size.height() * ratio), false);
+  }
   QGraphicsView::resizeEvent(event);
 }
 

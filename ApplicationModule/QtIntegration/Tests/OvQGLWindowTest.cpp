@@ -275,9 +275,9 @@ TEST_F(OvQGLWindowXcbTest, StereoProbeLeavesTheDefaultFormatAndNoTask)
   QGLFormat::setDefaultFormat(previous);
 }
 
-// A high-DPI screen: the cases of the windows and overlays, which count device pixels, run once
-// more in a child process of this program in which Qt scales every logical pixel to two device
-// pixels.
+// A high-DPI screen: the cases of the windows, the graphics view and the QML overlay, which
+// count device pixels, run once more in a child process of this program in which Qt scales every
+// logical pixel to two device pixels.
 TEST(OvPixelRatioTwoXcbTest, TheWindowsAndOverlaysCountDevicePixels)
 {
   OV_SKIP_UNLESS_ON_XCB();
@@ -287,7 +287,8 @@ TEST(OvPixelRatioTwoXcbTest, TheWindowsAndOverlaysCountDevicePixels)
   child.setProcessEnvironment(environment);
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QCoreApplication::applicationFilePath(),
-              {"--gtest_filter=OvQGLWindowXcbTest.*:OvQOpenGLWindowXcbTest.*:OvQWindowXcbTest.*:OvQmlPassXcbTest.*"});
+              {"--gtest_filter=OvQGLWindowXcbTest.*:OvQOpenGLWindowXcbTest.*:OvQWindowXcbTest.*:OvQmlPassXcbTest.*:"
+               "OvQGraphicsViewXcbTest.*-OvQGraphicsViewXcbTest.Snapshots*"});
   ASSERT_TRUE(child.waitForFinished(-1));
   const std::string output = QString::fromLocal8Bit(child.readAll()).toStdString();
   EXPECT_EQ(QProcess::NormalExit, child.exitStatus()) << output;

@@ -178,12 +178,13 @@ TEST_F(OvQGraphicsViewXcbTest, TheViewLeavesUnclaimedEventsToItsParentAndNeverSc
   parent.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
   QCoreApplication::processEvents();
-  // The scene and the canvas take the viewport's pixel size.
+  // The scene takes the viewport's size, the canvas its size in device pixels.
   const QSize pixels = view->viewport()->size();
+  const qreal ratio = view->viewport()->devicePixelRatioF();
   EXPECT_EQ(QRectF(QPointF(0, 0), QSizeF(pixels)), scene.sceneRect());
   ASSERT_NE(nullptr, view->editCanvas());
-  EXPECT_EQ(unsigned(pixels.width()), view->editCanvas()->getWidth());
-  EXPECT_EQ(unsigned(pixels.height()), view->editCanvas()->getHeight());
+  EXPECT_EQ(unsigned(pixels.width() * ratio), view->editCanvas()->getWidth());
+  EXPECT_EQ(unsigned(pixels.height() * ratio), view->editCanvas()->getHeight());
 
   // A key that no item accepts goes on to the parent.
   view->setFocus();
@@ -265,8 +266,10 @@ TEST_F(OvQGraphicsViewXcbTest, TheSceneAndTheCanvasTakeTheViewportsSizeAtEveryRe
     EXPECT_EQ(size - QSize(2, 2) * view.frameWidth(), pixels);
     EXPECT_EQ(QRectF(QPointF(0, 0), QSizeF(pixels)), scene.sceneRect());
     ASSERT_NE(nullptr, view.editCanvas());
-    EXPECT_EQ(unsigned(pixels.width()), view.editCanvas()->getWidth());
-    EXPECT_EQ(unsigned(pixels.height()), view.editCanvas()->getHeight());
+    // The canvas counts the device pixels of the GL viewport, which the engine draws over.
+    const qreal ratio = view.viewport()->devicePixelRatioF();
+    EXPECT_EQ(unsigned(pixels.width() * ratio), view.editCanvas()->getWidth());
+    EXPECT_EQ(unsigned(pixels.height() * ratio), view.editCanvas()->getHeight());
     EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
     EXPECT_FALSE(view.verticalScrollBar()->isVisible());
   }

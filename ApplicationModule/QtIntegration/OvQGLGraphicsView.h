@@ -118,8 +118,9 @@ private:
 
   // The view rectangle widened or heightened to the area's aspect when asked, not scaled.
   OvFoundation::OvVec2<float> aspectViewRectSize(float areaWidth, float areaHeight) const;
-  // Twice the middle line of the area in the GL widget's top-down pixels.
-  int flipAxisTwice() const;
+  // Twice the middle line of the area in the GL widget's top-down logical pixels, which Qt's
+  // painter on the widget counts.
+  qreal flipAxisTwice() const;
   void setSceneBackground(bool opaque);
   void drawQuad(OvGraphics::OvGraphicsDevice& device, float textureWidth, float textureHeight);
   void createOffscreenRenderData();

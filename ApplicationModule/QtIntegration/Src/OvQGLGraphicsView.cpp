@@ -51,6 +51,12 @@ namespace OvApplication {
 
 namespace {
 
+// Device pixels of the widget per logical pixel of its painter: the canvas counts device pixels.
+qreal painterPixelRatio(const QGLWidget* widget)
+{
+  return widget != nullptr ? widget->devicePixelRatioF() : 1.0;
+}
+
 // The full-area quad: texture coordinate (0, 0) at (-1, -1), (1, 1) at (1, 1).
 OvPrimitive* createQuad()
 {
@@ -230,8 +236,11 @@ void OvQGLGraphicsView::doRender()
   if (mQGraphicsScene == nullptr || source.isNull())
     return;
   QRectF target(0, 0, areaWidth, area.getHeight());
-  if (mMode == eDirectMode && canvas != nullptr)
+  if (mMode == eDirectMode && canvas != nullptr) {
     target.moveTo(areaX, static_cast<int>(canvas->getHeight()) - area.getOrigin().y - area.getHeight());
+    const qreal ratio = painterPixelRatio(mQGLWidget);
+    target = QRectF(target.topLeft() / ratio, target.size() / ratio);
+  }
   mQGraphicsScene->render(mPainter, target, source, Qt::IgnoreAspectRatio);
 }
 
@@ -286,7 +295,7 @@ void OvQGLGraphicsView::preRenderDirectMode()
   }
 }
 
-int OvQGLGraphicsView::flipAxisTwice() const
+qreal OvQGLGraphicsView::flipAxisTwice() const
 {
   // The area turned over in place: about its own middle line in the widget's top-down pixels.
   const OvCanvas* canvas = editCanvas();
@@ -294,7 +303,7 @@ int OvQGLGraphicsView::flipAxisTwice() const
     return mQGLWidget != nullptr ? mQGLWidget->height() : 0;
   const OvFoundation::OvRect<int> area = getAbsoluteArea();
   const int top = static_cast<int>(canvas->getHeight()) - area.getOrigin().y - area.getHeight();
-  return 2 * top + area.getHeight();
+  return (2 * top + area.getHeight()) / painterPixelRatio(mQGLWidget);
 }
 
 void OvQGLGraphicsView::postRenderDirectMode()

@@ -275,7 +275,7 @@ TEST_F(OvQGLWindowXcbTest, StereoProbeLeavesTheDefaultFormatAndNoTask)
   QGLFormat::setDefaultFormat(previous);
 }
 
-// A high-DPI screen: the cases of the windows, the graphics view and the QML overlay, which
+// A high-DPI screen: the cases of the windows, the graphics views and the QML overlay, which
 // count device pixels, run once more in a child process of this program in which Qt scales every
 // logical pixel to two device pixels.
 TEST(OvPixelRatioTwoXcbTest, TheWindowsAndOverlaysCountDevicePixels)
@@ -288,7 +288,7 @@ TEST(OvPixelRatioTwoXcbTest, TheWindowsAndOverlaysCountDevicePixels)
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QCoreApplication::applicationFilePath(),
               {"--gtest_filter=OvQGLWindowXcbTest.*:OvQOpenGLWindowXcbTest.*:OvQWindowXcbTest.*:OvQmlPassXcbTest.*:"
-               "OvQGraphicsViewXcbTest.*-OvQGraphicsViewXcbTest.Snapshots*"});
+               "OvQGraphicsViewXcbTest.*:OvQGLGraphicsViewXcbTest.*-OvQGraphicsViewXcbTest.Snapshots*"});
   ASSERT_TRUE(child.waitForFinished(-1));
   const std::string output = QString::fromLocal8Bit(child.readAll()).toStdString();
   EXPECT_EQ(QProcess::NormalExit, child.exitStatus()) << output;

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <cmath>
+
 using namespace OvGraphics;
 
 namespace OvApplication {
@@ -36,15 +38,22 @@ QImage snapShot(OvQGraphicsView& view, unsigned width, unsigned height)
     return QImage();
   const QSize previous = view.size();
   const QSize wanted(static_cast<int>(width), static_cast<int>(height));
-  // The picture is the viewport's: the view grows by its frame so that the viewport gets the
-  // asked size.
-  resizeSettled(view, wanted + (view.size() - viewport->size()));
+  // The picture is the viewport's frame buffer, in device pixels: the viewport takes the
+  // logical size that covers the asked pixels, and the view grows by its frame around it.
+  const qreal ratio = viewport->devicePixelRatioF();
+  const QSize logical(static_cast<int>(std::ceil(wanted.width() / ratio)),
+                      static_cast<int>(std::ceil(wanted.height() / ratio)));
+  resizeSettled(view, logical + (view.size() - viewport->size()));
   QPixmap pixmap(view.size());
   {
     QPainter painter(&pixmap);
     view.render(&painter);
   }
-  const QImage image = viewport->grabFrameBuffer(false);
+  QImage image = viewport->grabFrameBuffer(false);
+  // A ratio that does not divide the asked size leaves a pixel more: the picture keeps the
+  // asked ones.
+  if (image.width() > wanted.width() || image.height() > wanted.height())
+    image = image.copy(QRect(QPoint(0, 0), image.size().boundedTo(wanted)));
   resizeSettled(view, previous);
   return image;
 }

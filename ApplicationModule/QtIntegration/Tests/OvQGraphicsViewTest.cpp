@@ -327,18 +327,23 @@ TEST_F(OvQGraphicsViewXcbTest, SnapshotsHaveTheAskedSizeAndLeaveTheViewAsItWas)
   {
     const char* name;
     QSize limit;
+    QSize asked;
     QSize expected;
   } cases[] = {
-      {"free view", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), QSize(320, 200)},
-      {"view with a maximum size", QSize(300, 150), QSize()},
+      {"free view", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), QSize(320, 200), QSize(320, 200)},
+      {"odd size", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), QSize(321, 201), QSize(321, 201)},
+      {"view with a maximum size", QSize(300, 150), QSize(320, 200), QSize()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     view.setMaximumSize(c.limit);
-    const QImage image = snapShot(view, 320, 200);
+    const QImage image =
+        snapShot(view, static_cast<unsigned>(c.asked.width()), static_cast<unsigned>(c.asked.height()));
     const QSize frame = view.size() - view.viewport()->size();
-    // The view cannot grow past its limit: the picture is what its viewport reached.
-    EXPECT_EQ(c.expected.isValid() ? c.expected : c.limit - frame, image.size());
+    // The picture counts device pixels. The view cannot grow past its limit: the picture is
+    // what its viewport reached.
+    const QSize reached = ((c.limit - frame) * view.viewport()->devicePixelRatioF()).boundedTo(c.asked);
+    EXPECT_EQ(c.expected.isValid() ? c.expected : reached, image.size());
     EXPECT_EQ(QSize(160, 120), view.size());
     ASSERT_FALSE(image.isNull());
     // The engine's canvas, drawn behind the scene, fills the picture.

@@ -50,11 +50,14 @@ protected:
     if (canvas == nullptr || canvas->getNbGraphicsViewsMultiPass() == 0)
       return;
     painter.beginNativePainting();
-    // The widget's lower-left corner in the host's bottom-up pixels.
+    // The widget's lower-left corner in the host's bottom-up device pixels, which the canvas
+    // counts; Qt's painter counts logical pixels.
+    const qreal ratio = devicePixelRatioF();
     const QTransform inverse = painter.deviceTransform().inverted();
-    const int x = static_cast<int>(-inverse.dx());
-    const int y = static_cast<int>(canvas->getHeight()) - static_cast<int>(-inverse.dy()) - height();
-    canvas->getGraphicsViewMultiPass(0)->setGeometryPixels(x, y, width(), height(), false);
+    const int x = static_cast<int>(-inverse.dx() * ratio);
+    const int pixelHeight = static_cast<int>(height() * ratio);
+    const int y = static_cast<int>(canvas->getHeight()) - static_cast<int>(-inverse.dy() * ratio) - pixelHeight;
+    canvas->getGraphicsViewMultiPass(0)->setGeometryPixels(x, y, static_cast<int>(width() * ratio), pixelHeight, false);
     beginMixOrvelinQtRendering();
     mWindow->renderGL();
     if (OvGraphicsDevice* device = canvas->getGraphicsDevice()) {
@@ -85,7 +88,9 @@ public:
     if (event->type() == QEvent::Resize && object->inherits("QGLWidget"))
       if (OvCanvas* canvas = mWindow->getCanvas()) {
         const QSize size = static_cast<QResizeEvent*>(event)->size();
-        canvas->setSize(static_cast<unsigned>(size.width()), static_cast<unsigned>(size.height()), false);
+        const qreal ratio = static_cast<QWidget*>(object)->devicePixelRatioF();
+        canvas->setSize(static_cast<unsigned>(size.width() * ratio), static_cast<unsigned>(size.height() * ratio),
+                        false);
       }
     return false;
   }
@@ -246,7 +251,8 @@ void OvQEmbeddableGLWindow::setEmbedded(QGLWidget* host)
         canvas->editRendererTask().setAutoMakeCurrentEnabled(false);
       }
       host->installEventFilter(mEventFilter);
-      canvas->setSize(static_cast<unsigned>(host->width()), static_cast<unsigned>(host->height()), false);
+      canvas->setSize(static_cast<unsigned>(host->width() * host->devicePixelRatioF()),
+                      static_cast<unsigned>(host->height() * host->devicePixelRatioF()), false);
       if (OvQGLWindow* glHost = dynamic_cast<OvQGLWindow*>(host))
         if (glHost->editCanvas() != nullptr)
           canvas->setOutputFrameBuffer(glHost->editCanvas()->editOutputFrameBuffer());

@@ -179,15 +179,17 @@ TEST_F(OvQEmbeddableGLWindowXcbTest, EmbeddingFollowsTheHostAndLeavingBuildsANew
   EXPECT_TRUE(window.isEmbedded());
   EXPECT_EQ(0, window.getTimerId());
   OvCanvas* canvas = window.getCanvas();
-  EXPECT_EQ(300u, canvas->getWidth());
-  EXPECT_EQ(200u, canvas->getHeight());
+  // The canvas shares the host's frame buffer: it counts the host's device pixels.
+  const qreal ratio = host.devicePixelRatioF();
+  EXPECT_EQ(static_cast<unsigned>(300 * ratio), canvas->getWidth());
+  EXPECT_EQ(static_cast<unsigned>(200 * ratio), canvas->getHeight());
   EXPECT_EQ(host.editCanvas()->editOutputFrameBuffer(), canvas->editOutputFrameBuffer());
   EXPECT_FALSE(canvas->editRendererTask().isAutoSwapEnabled());
   EXPECT_FALSE(canvas->editRendererTask().isAutoMakeCurrentEnabled());
 
   host.resize(320, 240);
-  ASSERT_TRUE(QTest::qWaitFor([&]() { return canvas->getWidth() == 320u; }, 30000));
-  EXPECT_EQ(240u, canvas->getHeight());
+  ASSERT_TRUE(QTest::qWaitFor([&]() { return canvas->getWidth() == static_cast<unsigned>(320 * ratio); }, 30000));
+  EXPECT_EQ(static_cast<unsigned>(240 * ratio), canvas->getHeight());
 
   window.setEmbedded(&host);
   EXPECT_EQ(own, window.editGLWindow()) << "the same host changes nothing";
@@ -226,7 +228,7 @@ TEST_F(OvQEmbeddableGLWindowXcbTest, AHostDeletedWhileEmbeddedIsLeftAlone)
     ASSERT_EQ(1u, window.getCanvas()->getNbGraphicsViewsMultiPass());
     EXPECT_EQ(view, window.getCanvas()->getGraphicsViewMultiPass(0));
     if (toAnotherHost) {
-      EXPECT_EQ(200u, window.getCanvas()->getWidth());
+      EXPECT_EQ(static_cast<unsigned>(200 * other.devicePixelRatioF()), window.getCanvas()->getWidth());
       EXPECT_EQ(0, window.getTimerId());
       window.setEmbedded(nullptr);
     } else
@@ -263,19 +265,22 @@ TEST_F(OvQEmbeddableGLWindowXcbTest, AnEmbeddedCanvasIsDrawnWhereItsProxyIs)
   QGraphicsProxyWidget* proxy = scene.addOvWidget(window);
   ASSERT_NE(nullptr, proxy);
   EXPECT_TRUE(window->isEmbedded());
-  const QSize pixels = view.viewport()->size();
+  // The picture counts the viewport's device pixels, the scene logical ones.
+  const qreal ratio = view.viewport()->devicePixelRatioF();
+  const QSize pixels = view.viewport()->size() * ratio;
   for (const QPointF& corner : {QPointF(100, 50), QPointF(20, 150)}) {
     SCOPED_TRACE(std::to_string(corner.x()) + ", " + std::to_string(corner.y()));
     proxy->setPos(corner);
     const QImage image = snapShot(view, static_cast<unsigned>(pixels.width()), static_cast<unsigned>(pixels.height()));
     ASSERT_EQ(pixels, image.size());
     const QPoint at = corner.toPoint();
-    EXPECT_EQ(qRgb(255, 0, 0), image.pixel(at + QPoint(32, 24)) | 0xFF000000u) << "inside the proxy";
-    EXPECT_EQ(qRgb(255, 0, 0), image.pixel(at + QPoint(2, 2)) | 0xFF000000u);
-    EXPECT_EQ(qRgb(255, 0, 0), image.pixel(at + QPoint(61, 45)) | 0xFF000000u);
-    EXPECT_EQ(qRgb(0, 0, 255), image.pixel(at + QPoint(66, 24)) | 0xFF000000u) << "right of it";
-    EXPECT_EQ(qRgb(0, 0, 255), image.pixel(at + QPoint(32, 50)) | 0xFF000000u) << "below it";
-    EXPECT_EQ(qRgb(0, 0, 255), image.pixel(at - QPoint(3, 3)) | 0xFF000000u) << "above and left of it";
+    const auto shown = [&](const QPoint& point) { return image.pixel(point * ratio) | 0xFF000000u; };
+    EXPECT_EQ(qRgb(255, 0, 0), shown(at + QPoint(32, 24))) << "inside the proxy";
+    EXPECT_EQ(qRgb(255, 0, 0), shown(at + QPoint(2, 2)));
+    EXPECT_EQ(qRgb(255, 0, 0), shown(at + QPoint(61, 45)));
+    EXPECT_EQ(qRgb(0, 0, 255), shown(at + QPoint(66, 24))) << "right of it";
+    EXPECT_EQ(qRgb(0, 0, 255), shown(at + QPoint(32, 50))) << "below it";
+    EXPECT_EQ(qRgb(0, 0, 255), shown(at - QPoint(3, 3))) << "above and left of it";
   }
   // The proxy taken out of the scene is the caller's.
   scene.removeOvWidget(window);

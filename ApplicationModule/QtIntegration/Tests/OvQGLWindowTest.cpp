@@ -288,7 +288,7 @@ TEST(OvPixelRatioTwoXcbTest, TheWindowsAndOverlaysCountDevicePixels)
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QCoreApplication::applicationFilePath(),
               {"--gtest_filter=OvQGLWindowXcbTest.*:OvQOpenGLWindowXcbTest.*:OvQWindowXcbTest.*:OvQmlPassXcbTest.*:"
-               "OvQGraphicsViewXcbTest.*:OvQGLGraphicsViewXcbTest.*"});
+               "OvQGraphicsViewXcbTest.*:OvQGLGraphicsViewXcbTest.*:OvQEmbeddableGLWindowXcbTest.*"});
   ASSERT_TRUE(child.waitForFinished(-1));
   const std::string output = QString::fromLocal8Bit(child.readAll()).toStdString();
   EXPECT_EQ(QProcess::NormalExit, child.exitStatus()) << output;

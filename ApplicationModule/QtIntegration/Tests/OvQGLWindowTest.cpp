@@ -199,8 +199,9 @@ TEST_F(OvQGLWindowXcbTest, TheCanvasCoversTheWidgetInDevicePixels)
   ASSERT_TRUE(window->editCanvas()->insertGraphicsView(right, -1));
   showExposed(*window);
   const qreal ratio = window->devicePixelRatioF();
-  if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+  if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
     EXPECT_EQ(qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(), ratio) << "Qt scales as asked";
+  }
   // Qt's events count logical pixels: the engine scales them by the same ratio.
   EXPECT_FLOAT_EQ(static_cast<float>(ratio), window->getDevicePixelRatio());
   for (const QSize& size : {QSize(64, 48), QSize(100, 60)}) {

@@ -3,6 +3,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "MathPackage/OvVec2.h"
 #include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvObjectModificationType.h"
 #include "OvFoundationExport.h"
 
 #include <string>
@@ -98,12 +99,17 @@ protected:
 
 private:
   void resolve();
+  // A target that a K4 load answers for may end with the load: the controller then follows
+  // its end and forgets it (followTarget), instead of pointing at an ended object.
+  void followTarget(bool follow);
+  void targetModified(const OvObject* object, OvObjectModificationType type, const std::string& name, unsigned index);
 
   OvObject* mTarget;
   std::string mAttributeName;
   OvObject* mRealTarget;
   std::string mRealAttributeName;
   bool mIsEnabled : 1;
+  bool mFollowsTarget : 1;
   const OvAttributeInterface* mAttribute;
 };
 

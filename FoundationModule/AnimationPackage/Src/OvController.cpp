@@ -6,8 +6,10 @@
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMemberMethod.h"
+#include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvK3Stream.h"
+#include "StreamPackage/OvK4Stream.h"
 #include "StreamPackage/OvStream.h"
 
 #include <cstdint>
@@ -53,6 +55,7 @@ OvController::OvController(OvObject* target, const std::string& attribute)
   , mRealTarget(target)
   , mRealAttributeName(attribute)
   , mIsEnabled(true)
+  , mFollowsTarget(false)
   , mAttribute(nullptr)
 {
   resolve();
@@ -65,8 +68,10 @@ OvController::OvController(const OvController& other)
   , mRealTarget(other.mRealTarget)
   , mRealAttributeName(other.mRealAttributeName)
   , mIsEnabled(other.mIsEnabled)
+  , mFollowsTarget(false)
   , mAttribute(other.mAttribute)
 {
+  followTarget(other.mFollowsTarget);
 }
 
 OvController& OvController::operator=(const OvController& other)
@@ -74,16 +79,49 @@ OvController& OvController::operator=(const OvController& other)
   if (this == &other)
     return *this;
   OvObject::operator=(other);
+  followTarget(false);
   mTarget = other.mTarget;
   mAttributeName = other.mAttributeName;
   mRealTarget = other.mRealTarget;
   mRealAttributeName = other.mRealAttributeName;
   mIsEnabled = other.mIsEnabled;
   mAttribute = other.mAttribute;
+  followTarget(other.mFollowsTarget);
   return *this;
 }
 
 OvController::~OvController() {}
+
+namespace {
+
+typedef OvSlot4<OvController, const OvObject*, OvObjectModificationType, const std::string&, unsigned> OvTargetSlot;
+
+} // namespace
+
+void OvController::followTarget(bool follow)
+{
+  if (follow == mFollowsTarget || mTarget == nullptr) {
+    mFollowsTarget = follow && mTarget != nullptr;
+    return;
+  }
+  mFollowsTarget = follow;
+  if (follow)
+    mTarget->editModifiedSignal().connect(OvTargetSlot(this, &OvController::targetModified));
+  else
+    mTarget->editModifiedSignal().disconnect(OvTargetSlot(this, &OvController::targetModified));
+}
+
+void OvController::targetModified(const OvObject* object, OvObjectModificationType type, const std::string& /*name*/,
+                                  unsigned /*index*/)
+{
+  if (type != eObjectDestroyed || object != mTarget)
+    return;
+  // What the path led to may have ended with the target.
+  mFollowsTarget = false;
+  mTarget = nullptr;
+  mRealTarget = nullptr;
+  mAttribute = nullptr;
+}
 
 OvController* OvController::cast(OvObject* object)
 {
@@ -142,6 +180,7 @@ bool OvController::setTimeRange(const OvVec2<float>& /*range*/)
 
 void OvController::setTarget(OvObject* target)
 {
+  followTarget(false);
   mTarget = target;
   mRealTarget = target;
   updateController();
@@ -237,14 +276,20 @@ OvStream& OvController::read(OvStream& stream)
     mIsEnabled = enabled;
     stream.endField();
   }
+  followTarget(false);
   mTarget = nullptr;
   if (stream.readField("target")) {
     // A controller does not own its target: a K3 stream drops one that no other record can
-    // name and hands one defined here that no later record takes to the caller of the load.
+    // name and hands one defined here that no later record takes to the caller of the load;
+    // a K4 load takes one it made back, and ends it when it ends unless a later reader takes
+    // it (the controller then forgets it).
     OvK3Stream* k3 = dynamic_cast<OvK3Stream*>(&stream);
+    OvK4Stream* k4 = dynamic_cast<OvK4Stream*>(&stream);
     OvObject* target = k3 != nullptr ? k3->createReferencedObject() : stream.createObject(nullptr);
     mTarget = target;
     mRealTarget = target;
+    if (target != nullptr && k4 != nullptr && k4->isLastObjectNew() && k4->returnLoadedObject(target))
+      followTarget(true);
     updateController();
     stream.endField();
   }

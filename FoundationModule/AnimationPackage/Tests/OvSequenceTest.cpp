@@ -428,6 +428,43 @@ TEST_F(OvSequenceTest, aK4FileKeepsTheControllersAndEndsAnEntryOfAnotherClass)
   }
 }
 
+// The targets of the controllers of a K4 file: a controller that is the target of another
+// still belongs to the sequence; a target of its own that nobody holds ends with the load,
+// and the controller forgets it.
+TEST_F(OvSequenceTest, aK4FileLeavesNoTargetThatNobodyHoldsAndKeepsAControllerNamedAsATarget)
+{
+  OvSequence original(OvSequence::eLoop, 10.0f);
+  OvRecordingController* first = new OvRecordingController(3.0f);
+  OvRecordingController* second = new OvRecordingController(9.0f);
+  first->setTarget(second);
+  original.insertController(first, ~0u);
+  original.insertController(second, ~0u);
+  const std::string bytes = OvFoundation::Testing::saveToMemory<OvK4TextStream>(&original);
+
+  std::vector<const OvObject*> alive;
+  OvSequence* copy = OvSequence::cast(OvFoundation::Testing::loadFromMemory<OvK4TextStream>(bytes, alive));
+  ASSERT_NE(copy, nullptr) << bytes;
+  mSequences.push_back(copy);
+  ASSERT_EQ(copy->getNbControllers(), 2u);
+  EXPECT_EQ(copy->getController(0)->getTarget(), copy->getController(1));
+  EXPECT_EQ(copy->getController(1)->getTarget(), nullptr);
+  EXPECT_EQ(alive, (std::vector<const OvObject*>{copy->getController(0), copy->getController(1)}));
+
+  // The second controller's target becomes an object nobody else holds.
+  std::string text = bytes;
+  ASSERT_TRUE(OvFoundation::Testing::addK4Object(text, "OvSequence", "900")) << text;
+  // The data of the second controller come first: it is the first controller's target.
+  ASSERT_TRUE(OvFoundation::Testing::setK4Field(text, "target", "900")) << text;
+  copy = OvSequence::cast(OvFoundation::Testing::loadFromMemory<OvK4TextStream>(text, alive));
+  ASSERT_NE(copy, nullptr) << text;
+  mSequences.push_back(copy);
+  ASSERT_EQ(copy->getNbControllers(), 2u);
+  EXPECT_EQ(copy->getController(0)->getTarget(), copy->getController(1));
+  EXPECT_EQ(copy->getController(1)->getTarget(), nullptr) << "the controller points at an ended target";
+  EXPECT_EQ(alive, (std::vector<const OvObject*>{copy->getController(0), copy->getController(1)}))
+      << "a target nobody holds is left alive";
+}
+
 TEST_F(OvSequenceTest, aStoredDurationBelowTheControllersEndsIsWidenedOnReading)
 {
   OvSequence original(OvSequence::eLoop, 0.0f);

@@ -324,8 +324,12 @@ OvStream& OvSequence::read(OvStream& stream)
         OvObject* object = stream.createObject(nullptr);
         OvK3Stream* k3 = dynamic_cast<OvK3Stream*>(&stream);
         OvK4Stream* k4 = dynamic_cast<OvK4Stream*>(&stream);
-        if (OvController* controller = dynamic_cast<OvController*>(object)) {
-          insertController(controller, cInvalidIndex);
+        OvController* controller = dynamic_cast<OvController*>(object);
+        // A controller of a K4 file that another holder took (a sequence read before, the
+        // caller as a root) stays with that holder.
+        if (controller != nullptr) {
+          if (k4 == nullptr || k4->isLastObjectNew())
+            insertController(controller, cInvalidIndex);
         } else if (object != nullptr && k3 != nullptr) {
           // Only an object this read made is ended: one found by its identifier (this
           // sequence, say) stays with whoever holds it.

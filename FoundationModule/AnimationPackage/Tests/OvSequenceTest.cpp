@@ -465,6 +465,38 @@ TEST_F(OvSequenceTest, aK4FileLeavesNoTargetThatNobodyHoldsAndKeepsAControllerNa
       << "a target nobody holds is left alive";
 }
 
+// A controller of a K4 file that a holder already took, named again by a sequence (here the
+// same one, in its second entry), stays with that holder alone.
+TEST_F(OvSequenceTest, aK4ControllerTakenByAnotherHolderStaysWithIt)
+{
+  OvSequence original(OvSequence::eLoop, 10.0f);
+  original.insertController(new OvRecordingController(3.0f), ~0u);
+  original.insertController(new OvRecordingController(9.0f), ~0u);
+  const std::string bytes = OvFoundation::Testing::saveToMemory<OvK4TextStream>(&original);
+  const std::size_t field = bytes.find("_controllers\":");
+  ASSERT_NE(field, std::string::npos) << bytes;
+  const std::size_t first = bytes.find_first_of("0123456789", field);
+  const std::size_t comma = bytes.find(',', first);
+  const std::string firstId = bytes.substr(first, comma - first);
+  std::string text = bytes;
+  const std::size_t secondAt = text.find_first_of("0123456789", comma);
+  text.replace(secondAt, text.find_first_of("]", secondAt) - secondAt, firstId);
+
+  std::vector<const OvObject*> alive;
+  OvSequence* copy = OvSequence::cast(OvFoundation::Testing::loadFromMemory<OvK4TextStream>(text, alive));
+  ASSERT_NE(copy, nullptr) << text;
+  mSequences.push_back(copy);
+  const unsigned count = copy->getNbControllers();
+  EXPECT_EQ(count, 1u) << "the sequence holds one controller twice";
+  // Gives the sequence what it can end once, so that the failure above stays a failure.
+  for (unsigned i = count; i-- > 1;) {
+    if (copy->getController(i) == copy->getController(0))
+      copy->removeController(i, false);
+  }
+  ASSERT_GT(copy->getNbControllers(), 0u);
+  EXPECT_EQ(static_cast<const OvRecordingController*>(copy->getController(0))->mEnd, 3.0f);
+}
+
 TEST_F(OvSequenceTest, aStoredDurationBelowTheControllersEndsIsWidenedOnReading)
 {
   OvSequence original(OvSequence::eLoop, 0.0f);

@@ -162,11 +162,13 @@ template <class T, class C> OvFoundation::OvStream& OvModifier<T, C>::read(OvFou
   if (stream.readField(cModifierSlotField)) {
     const OvGraphics::Detail::OvReadObject read = OvGraphics::Detail::readFieldObject(stream, nullptr);
     OvModifier* modifier = cast(read.object);
-    if (modifier != nullptr)
-      connectModifier(modifier, 0);
-    else
-      // Another kind of object made for this field is dropped, not leaked.
+    if (modifier == nullptr || !connectModifier(modifier, 0)) {
+      // A new modifier refused here is one this modifier sits below (a slot that loops back):
+      // this one leaves it, and it is dropped, not leaked, like another kind of object.
+      if (modifier != nullptr && read.isNew && mParent != nullptr)
+        const_cast<OvModifier*>(mParent)->removeModifier(this);
       OvGraphics::Detail::disposeReadObject(stream, read);
+    }
     stream.endField();
   }
   return stream;

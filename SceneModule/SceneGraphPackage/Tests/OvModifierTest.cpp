@@ -350,6 +350,25 @@ TEST_F(OvModifierTest, StreamedSlotOfAnotherClassIsDestroyed)
 // In a K4 file, a slot naming an object of another class drops it, and a reference node of an
 // older record that no other reader takes is ended with the load (the modifier then holds
 // none): nothing is left that nobody holds.
+// A K4 file whose child modifier names the root in its slot: the root then refuses the child,
+// which holds it. The root leaves the child, which the load ends; the root comes back whole.
+TEST_F(OvModifierTest, AK4SlotThatLoopsBackLeavesTheRootAndNothingThatNobodyHolds)
+{
+  OvShapeModifier* root = new OvShapeModifier;
+  ASSERT_TRUE(root->connectModifier(new OvShapeModifier, 0));
+  std::string text = saveToMemory<OvFoundation::OvK4TextStream>(root);
+  root->destroy();
+  // The child's data come first; the root is object 0.
+  ASSERT_TRUE(OvFoundation::Testing::setK4Field(text, "slot", "0")) << text;
+  std::vector<const OvFoundation::OvObject*> alive;
+  OvShapeModifier* copy = OvShapeModifier::cast(loadFromMemory<OvFoundation::OvK4TextStream>(text, alive));
+  ASSERT_NE(copy, nullptr) << text;
+  EXPECT_EQ(copy->getModifier(0), nullptr);
+  EXPECT_EQ(copy->getParent(), nullptr);
+  EXPECT_TRUE(alive.empty()) << "the refused modifier is left alive";
+  copy->destroy();
+}
+
 TEST_F(OvModifierTest, AK4RecordLeavesNothingThatNobodyHolds)
 {
   OvCountedObjectTypeScope scope;

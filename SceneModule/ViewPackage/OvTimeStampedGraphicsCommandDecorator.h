@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvObjectModificationType.h"
 #include "SystemPackage/OvTime.h"
 #include "ViewPackage/OvGraphicsCommand.h"
 
@@ -49,9 +50,16 @@ protected:
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
 private:
+  // A command read from a stream that another holder owns may end first: the decorator then
+  // follows its end and decorates nothing.
+  void followReference(bool follow);
+  void referenceModified(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
+                         const std::string& name, unsigned index);
+
   OvGraphicsCommand* mReference;
   OvFoundation::OvTime mTimeStamp;
   bool mOwnsReference = false;
+  bool mFollowsReference = false;
   static OvFoundation::OvTimer* msTimer;
 };
 

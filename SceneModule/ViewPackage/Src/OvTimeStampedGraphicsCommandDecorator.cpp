@@ -2,6 +2,7 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 
+#include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/Src/OvReadObject.h"
@@ -34,6 +35,7 @@ OvTimeStampedGraphicsCommandDecorator::OvTimeStampedGraphicsCommandDecorator(
   , mReference(other.mReference)
   , mTimeStamp(other.mTimeStamp)
 {
+  followReference(other.mFollowsReference);
 }
 
 OvTimeStampedGraphicsCommandDecorator&
@@ -43,6 +45,8 @@ OvTimeStampedGraphicsCommandDecorator::operator=(const OvTimeStampedGraphicsComm
     return *this;
   OvGraphicsCommand::operator=(other);
   setGraphicsCommmand(other.mReference);
+  if (!mOwnsReference)
+    followReference(other.mFollowsReference);
   mTimeStamp = other.mTimeStamp;
   return *this;
 }
@@ -56,11 +60,46 @@ void OvTimeStampedGraphicsCommandDecorator::setGraphicsCommmand(OvGraphicsComman
 {
   if (command == mReference)
     return;
+  followReference(false);
   OvGraphicsCommand* previous = mOwnsReference ? mReference : nullptr;
   mReference = command;
   mOwnsReference = false;
   if (previous != nullptr)
     previous->destroy();
+}
+
+namespace {
+
+typedef OvFoundation::OvSlot4<OvTimeStampedGraphicsCommandDecorator, const OvFoundation::OvObject*,
+                              OvFoundation::OvObjectModificationType, const std::string&, unsigned>
+    OvReferenceSlot;
+
+} // namespace
+
+void OvTimeStampedGraphicsCommandDecorator::followReference(bool follow)
+{
+  if (follow == mFollowsReference || mReference == nullptr) {
+    mFollowsReference = follow && mReference != nullptr;
+    return;
+  }
+  mFollowsReference = follow;
+  if (follow)
+    mReference->editModifiedSignal().connect(
+        OvReferenceSlot(this, &OvTimeStampedGraphicsCommandDecorator::referenceModified));
+  else
+    mReference->editModifiedSignal().disconnect(
+        OvReferenceSlot(this, &OvTimeStampedGraphicsCommandDecorator::referenceModified));
+}
+
+void OvTimeStampedGraphicsCommandDecorator::referenceModified(const OvFoundation::OvObject* object,
+                                                              OvFoundation::OvObjectModificationType type,
+                                                              const std::string& /*name*/, unsigned /*index*/)
+{
+  if (type != OvFoundation::eObjectDestroyed || object != mReference)
+    return;
+  mFollowsReference = false;
+  mReference = nullptr;
+  mOwnsReference = false;
 }
 
 void OvTimeStampedGraphicsCommandDecorator::render(OvGraphicsDevice& device) const
@@ -117,6 +156,9 @@ OvFoundation::OvStream& OvTimeStampedGraphicsCommandDecorator::read(OvFoundation
       }
       link = decorator->mReference;
     }
+    // A command found by its identifier belongs to another holder.
+    if (mReference != nullptr && !mOwnsReference)
+      followReference(true);
     stream.endField();
   }
   if (stream.readField("timeStampField")) {

@@ -242,6 +242,32 @@ TEST_F(OvDecoratorStreamTest, ACommandThatLoopsBackOrIsOfAnotherClassLeavesNothi
   }
 }
 
+// A K4 file whose root decorator names the command of the decorator it decorated: that one
+// then belongs to nobody, and the load ends it with the command it owns. The root, which does
+// not own the command, then decorates nothing.
+TEST_F(OvDecoratorStreamTest, ACommandAnotherDecoratorOwnsIsNotLeftDanglingWhenItEnds)
+{
+  OvShapeCommand shape;
+  OvTimeStampedGraphicsCommandDecorator inner(&shape);
+  OvTimeStampedGraphicsCommandDecorator outer(&inner);
+  std::string text = save({&outer}, OvEncoding::eK4Text);
+  const std::string shapeId = OvFoundation::Testing::k4ObjectIdentifier(text, "OvShapeCommand");
+  ASSERT_FALSE(shapeId.empty()) << text;
+  // The root's data come last.
+  const std::string key = "_graphicsCommandField\":";
+  const std::size_t at = text.rfind(key);
+  ASSERT_NE(at, std::string::npos) << text;
+  const std::size_t from = at + key.size();
+  text.replace(from, text.find_first_of(",]", from) - from, shapeId);
+  std::vector<const OvFoundation::OvObject*> alive;
+  std::unique_ptr<OvTimeStampedGraphicsCommandDecorator> copy(dynamic_cast<OvTimeStampedGraphicsCommandDecorator*>(
+      OvFoundation::Testing::loadFromMemory<OvFoundation::OvK4TextStream>(text, alive)));
+  ASSERT_NE(copy, nullptr) << text;
+  EXPECT_FALSE(copy->ownsReference());
+  EXPECT_EQ(copy->getReference(), nullptr) << "the decorator points at an ended command";
+  EXPECT_TRUE(alive.empty()) << text;
+}
+
 // The pipe commands as their owners hold them.
 class OvOpenPipeCommands : public OvPipeCommands
 {

@@ -350,23 +350,43 @@ TEST_F(OvModifierTest, StreamedSlotOfAnotherClassIsDestroyed)
 // In a K4 file, a slot naming an object of another class drops it, and a reference node of an
 // older record that no other reader takes is ended with the load (the modifier then holds
 // none): nothing is left that nobody holds.
-// A K4 file whose child modifier names the root in its slot: the root then refuses the child,
-// which holds it. The root leaves the child, which the load ends; the root comes back whole.
-TEST_F(OvModifierTest, AK4SlotThatLoopsBackLeavesTheRootAndNothingThatNobodyHolds)
+// A file whose child modifier names the root in its slot: the root then refuses the child,
+// which holds it. The root leaves the child, which is ended (by the K4 load when it ends);
+// the root comes back whole, without a parent.
+TEST_F(OvModifierTest, ASlotThatLoopsBackLeavesTheRootAndNothingThatNobodyHolds)
 {
   OvShapeModifier* root = new OvShapeModifier;
   ASSERT_TRUE(root->connectModifier(new OvShapeModifier, 0));
-  std::string text = saveToMemory<OvFoundation::OvK4TextStream>(root);
+  std::string k3 = saveToMemory<OvFoundation::OvK3TextStream>(root);
+  std::string k4 = saveToMemory<OvFoundation::OvK4TextStream>(root);
   root->destroy();
-  // The child's data come first; the root is object 0.
-  ASSERT_TRUE(OvFoundation::Testing::setK4Field(text, "slot", "0")) << text;
-  std::vector<const OvFoundation::OvObject*> alive;
-  OvShapeModifier* copy = OvShapeModifier::cast(loadFromMemory<OvFoundation::OvK4TextStream>(text, alive));
-  ASSERT_NE(copy, nullptr) << text;
-  EXPECT_EQ(copy->getModifier(0), nullptr);
-  EXPECT_EQ(copy->getParent(), nullptr);
-  EXPECT_TRUE(alive.empty()) << "the refused modifier is left alive";
-  copy->destroy();
+
+  {
+    SCOPED_TRACE("K3");
+    // The child, defined inside the root's slot, names the root (identifier 1).
+    const std::size_t child = k3.find("<OvShapeModifier.2 def=\" 2 \"");
+    ASSERT_NE(child, std::string::npos) << k3;
+    const std::size_t null = k3.find("null", child);
+    ASSERT_NE(null, std::string::npos) << k3;
+    k3.replace(null, 4, "<OvShapeModifier.2 use=\" 1 \" >\n</OvShapeModifier.2>");
+    OvShapeModifier* copy = OvShapeModifier::cast(loadFromMemory<OvFoundation::OvK3TextStream>(k3));
+    ASSERT_NE(copy, nullptr) << k3;
+    EXPECT_EQ(copy->getModifier(0), nullptr);
+    EXPECT_EQ(copy->getParent(), nullptr) << "the refused modifier is left alive, holding the root";
+    copy->destroy();
+  }
+  {
+    SCOPED_TRACE("K4");
+    // The child's data come first; the root is object 0.
+    ASSERT_TRUE(OvFoundation::Testing::setK4Field(k4, "slot", "0")) << k4;
+    std::vector<const OvFoundation::OvObject*> alive;
+    OvShapeModifier* copy = OvShapeModifier::cast(loadFromMemory<OvFoundation::OvK4TextStream>(k4, alive));
+    ASSERT_NE(copy, nullptr) << k4;
+    EXPECT_EQ(copy->getModifier(0), nullptr);
+    EXPECT_EQ(copy->getParent(), nullptr);
+    EXPECT_TRUE(alive.empty()) << "the refused modifier is left alive";
+    copy->destroy();
+  }
 }
 
 TEST_F(OvModifierTest, AK4RecordLeavesNothingThatNobodyHolds)

@@ -104,6 +104,18 @@ protected:
   TvsTestContentServer& mServer = mServerModel.mServer;
   std::unique_ptr<EditorProbe> mEditor;
   TvsQLearningAction* mAction = nullptr;
+
+  // Saves the shown activity to the server and reads what the server then holds into saved.
+  void saveAndReadBack(TvsQLearningAction& saved)
+  {
+    const QString id = mAction->getIdentifier();
+    mServer.clearRequests();
+    model()->commit<TvsQLearningAction>(id, false);
+    ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+    ASSERT_TRUE(waitUntil([&]() { return !model()->getStore<TvsQLearningAction>()->isCommitInFlight(id); }));
+    saved.initialize(id);
+    saved.setData(mServer.element(TvsTestContentServer::LearningActions, id));
+  }
 };
 
 TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ConstructionSplitsTheWidthAndFillsTheBrowserFromTheServer)
@@ -717,18 +729,9 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AnEditedConditionKeeps
     EXPECT_EQ(kept, row.edges);
     EXPECT_EQ(edgeIds(mEditor->graph()), row.edges);
 
-    const QString id = mAction->getIdentifier();
-    mServer.clearRequests();
-    model()->commit<TvsQLearningAction>(id, false);
-    ASSERT_TRUE(mServer.waitForRequests(1, 5000));
-    ASSERT_TRUE(waitUntil([&]() { return !model()->getStore<TvsQLearningAction>()->isCommitInFlight(id); }));
     TvsQLearningAction saved;
-    saved.initialize(id);
-    saved.setData(mServer.element(TvsTestContentServer::LearningActions, id));
-    QStringList stored;
-    for (const Materialization::Edge& edge : saved.getMaterialization()->getEdges())
-      stored.append(edge.id);
-    EXPECT_EQ(stored, row.edges);
+    ASSERT_NO_FATAL_FAILURE(saveAndReadBack(saved));
+    EXPECT_EQ(materializationEdgeIds(saved.getMaterialization()), row.edges);
   }
 }
 
@@ -781,14 +784,8 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AMaterialTakenAgainKee
     EXPECT_EQ(materializationEdgeIds(mat()), row.edges);
     EXPECT_EQ(edgeIds(mEditor->graph()), row.edges);
 
-    const QString id = mAction->getIdentifier();
-    mServer.clearRequests();
-    model()->commit<TvsQLearningAction>(id, false);
-    ASSERT_TRUE(mServer.waitForRequests(1, 5000));
-    ASSERT_TRUE(waitUntil([&]() { return !model()->getStore<TvsQLearningAction>()->isCommitInFlight(id); }));
     TvsQLearningAction saved;
-    saved.initialize(id);
-    saved.setData(mServer.element(TvsTestContentServer::LearningActions, id));
+    ASSERT_NO_FATAL_FAILURE(saveAndReadBack(saved));
     EXPECT_EQ(materializationEdgeIds(saved.getMaterialization()), row.edges);
   }
 }
@@ -848,14 +845,8 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, EdgesSharingAnIdentifi
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(payloadOf(shown[0]->getTargetNode()).value("Id").toString(), cM1);
 
-    const QString id = mAction->getIdentifier();
-    mServer.clearRequests();
-    model()->commit<TvsQLearningAction>(id, false);
-    ASSERT_TRUE(mServer.waitForRequests(1, 5000));
-    ASSERT_TRUE(waitUntil([&]() { return !model()->getStore<TvsQLearningAction>()->isCommitInFlight(id); }));
     TvsQLearningAction saved;
-    saved.initialize(id);
-    saved.setData(mServer.element(TvsTestContentServer::LearningActions, id));
+    ASSERT_NO_FATAL_FAILURE(saveAndReadBack(saved));
     const QList<Materialization::Edge> stored = saved.getMaterialization()->getEdges();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].source, cC1);

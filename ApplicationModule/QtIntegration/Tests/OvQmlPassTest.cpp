@@ -7,6 +7,7 @@
 
 #include "OvApplicationTestEnvironment.h"
 #include "OvCanvasPixel.h"
+#include "OvPassClick.h"
 #include "OvXcbTest.h"
 
 #include "GraphicsPackage/OvBlendFunction.h"
@@ -833,17 +834,8 @@ TEST_F(OvQmlPassXcbTest, TheHandlerClicksTheDocumentWhereItIsOpaque)
   ASSERT_NE(nullptr, pass->getQuickItem());
 
   const auto click = [&](int x, int y) {
-    bool handled = true;
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent qtEvent(type, QPointF(x, y), QPointF(x, y), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-      OvFoundation::OvInputEvent event;
-      event.mNativeEvent = &qtEvent;
-      event.mType = type == QEvent::MouseButtonPress ? OvFoundation::OvInputEvent::eEventButtonPressed
-                                                     : OvFoundation::OvInputEvent::eEventButtonReleased;
-      handled = handler->handleEvent(event, view, pass.get()) && handled;
-    }
-    return handled;
+    return Testing::leftClickThrough(
+        [&](OvFoundation::OvInputEvent& event) { return handler->handleEvent(event, view, pass.get()); }, x, y);
   };
   EXPECT_TRUE(click(70, 20));
   EXPECT_EQ(QPointF(70, 20), pass->getQuickItem()->property("pressed").toPointF());
@@ -909,17 +901,8 @@ TEST_F(OvQmlPassXcbTest, WithAFixedFrameBufferSizeAClickReachesTheItemShownUnder
 
     ASSERT_NE(nullptr, pass->editEventHandler(0));
     const auto click = [&](int x, int y) {
-      bool handled = true;
-      for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent qtEvent(type, QPointF(x, y), QPointF(x, y), Qt::LeftButton,
-                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        OvFoundation::OvInputEvent event;
-        event.mNativeEvent = &qtEvent;
-        event.mType = type == QEvent::MouseButtonPress ? OvFoundation::OvInputEvent::eEventButtonPressed
-                                                       : OvFoundation::OvInputEvent::eEventButtonReleased;
-        handled = pass->handleEvent(event, overlay) && handled;
-      }
-      return handled;
+      return Testing::leftClickThrough(
+          [&](OvFoundation::OvInputEvent& event) { return pass->handleEvent(event, overlay); }, x, y);
     };
     const double scaleX = fboSize.width() / 100.0;
     const double scaleY = fboSize.height() / 50.0;

@@ -4,6 +4,7 @@
 #include "QtIntegration/OvQtPassEventHandler.h"
 
 #include "OvApplicationTestEnvironment.h"
+#include "OvPassClick.h"
 #include "OvQtPassTypes.h"
 #include "OvXcbTest.h"
 
@@ -579,17 +580,8 @@ TEST_F(OvQtPassXcbTest, TheHandlerClicksTheEmbeddedWidgetWhereThePassIsOpaque)
   ASSERT_NE(0.0f, pass->getPixelColor(view, 50, 50).getAlpha()) << "the button is opaque";
 
   const auto click = [&](int x, int y) {
-    bool handled = true;
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent qtEvent(type, QPointF(x, y), QPointF(x, y), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-      OvFoundation::OvInputEvent event;
-      event.mNativeEvent = &qtEvent;
-      event.mType = type == QEvent::MouseButtonPress ? OvFoundation::OvInputEvent::eEventButtonPressed
-                                                     : OvFoundation::OvInputEvent::eEventButtonReleased;
-      handled = handler->handleEvent(event, view, pass.pass) && handled;
-    }
-    return handled;
+    return Testing::leftClickThrough(
+        [&](OvFoundation::OvInputEvent& event) { return handler->handleEvent(event, view, pass.pass); }, x, y);
   };
   EXPECT_TRUE(click(50, 50));
   EXPECT_EQ(1u, clicks);

@@ -14,18 +14,20 @@ build=${OV_CLANG_BUILD_DIR:-$root/build-clang}
 # the Qt-side libraries at -O0 (their fuzz targets and tests spend their time in Qt, built
 # without the sanitizers, while the sanitizers make their Qt-heavy sources the slowest of the
 # folder to compile at -O1). Below 4 cores (a small CI machine) it is "sanitize-small", without
-# the dynamic-type check, a sixth of the folder's compile time, and with the test programs' own
-# code compiled without the sanitizers (less than half their compile time; the libraries they
-# test keep them). OV_SANITIZE_DYNAMIC_TYPES and OV_SANITIZE_TEST_CODE (ON or OFF) choose on any
-# machine.
+# the dynamic-type check (a sixth of the folder's compile time) and the null and alignment checks
+# (a sixth of the libraries' compile time), and with the test programs' own code compiled without
+# the sanitizers (less than half their compile time; the libraries they test keep them).
+# OV_SANITIZE_DYNAMIC_TYPES, OV_SANITIZE_NULL_AND_ALIGNMENT and OV_SANITIZE_TEST_CODE (ON or OFF)
+# choose on any machine.
 preset=sanitize
 small=0
 [ "$(nproc)" -ge 4 ] || { preset=sanitize-small; small=1; }
 dynamic_types=${OV_SANITIZE_DYNAMIC_TYPES:-$([ "$small" = 1 ] && echo OFF || echo ON)}
 test_code=${OV_SANITIZE_TEST_CODE:-$([ "$small" = 1 ] && echo OFF || echo ON)}
+null_and_alignment=${OV_SANITIZE_NULL_AND_ALIGNMENT:-$([ "$small" = 1 ] && echo OFF || echo ON)}
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" --preset "$preset" -DOV_SANITIZE_DYNAMIC_TYPES="$dynamic_types" \
-    -DOV_SANITIZE_TEST_CODE="$test_code"
+    -DOV_SANITIZE_TEST_CODE="$test_code" -DOV_SANITIZE_NULL_AND_ALIGNMENT="$null_and_alignment"
 elif ! grep -q '^OV_ASSERTIONS:BOOL=ON$' "$build/CMakeCache.txt"; then
   # A folder configured before the preset kept the assertions (OV_ASSERTIONS) gets them.
   cmake -S "$root" -B "$build" -DOV_ASSERTIONS=ON

@@ -416,6 +416,167 @@ TEST_F(OvPrimitiveRayIntersectTest, TreeAndWalkAgreeOnALargeMesh)
   walked->destroy(true);
 }
 
+// Vertices of any base type: each value converted to T, written one component after another.
+template <class T> OvVertexBuffer* convertedBuffer(const char* format, const std::vector<OvVec3<double>>& points)
+{
+  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create(format), 0, true);
+  for (const OvVec3<double>& point : points) {
+    const T vertex[3] = {T(point.x), T(point.y), T(point.z)};
+    buffer->addVertex(vertex);
+  }
+  return buffer;
+}
+
+// The triangle a (0, 0, 0), b (4, 0, 0), c (0, 2, 0) hit by rays of direction (0, 0, -2) from
+// z = 3 (the ray makes it of unit length): every walk gives the distance 3 and the weights
+// u = x / 4 of b and v = y / 2 of c, the edges and vertices included; points just outside and
+// rays going away miss.
+TEST_F(OvPrimitiveRayIntersectTest, DistancesAndWeightsAtHandComputedPlaces)
+{
+  const std::vector<OvVec3<double>> points = {{0, 0, 0}, {4, 0, 0}, {0, 2, 0}};
+  enum Walk
+  {
+    eList,
+    eFloatRanges,
+    eDouble,
+    eInt16,
+    eTree
+  };
+  struct Place
+  {
+    double x;
+    double y;
+    bool hit;
+  };
+  const Place places[] = {
+      {1, 0.5, true}, // inside
+      {2, 0, true},   // on the edge a-b
+      {2, 1, true},   // on the edge b-c, u + v = 1
+      {0, 1, true},   // on the edge a-c
+      {0, 0, true},   // the vertex a
+      {4, 0, true},   // the vertex b
+      {0, 2, true},   // the vertex c
+      {2.25, 1, false}, {-0.25, 0.5, false}, {1, -0.25, false},
+  };
+  for (Walk walk : {eList, eFloatRanges, eDouble, eInt16, eTree}) {
+    SCOPED_TRACE(walk);
+    OvPrimitive* primitive = OvPrimitive::create();
+    OvVertexBuffer* vertices = walk == eDouble  ? vertexBuffer<double>("P3d", points)
+                               : walk == eInt16 ? convertedBuffer<int16_t>("P3s", points)
+                                                : vertexBuffer<float>("P3f", points);
+    ASSERT_NE(vertices->getVertexFormat(), nullptr);
+    primitive->setVertexBuffer(vertices);
+    primitive->setIndexBuffer(indexBuffer({0, 1, 2}));
+    // A second, empty range turns the single-precision list walk into the general walk.
+    primitive->setPolygonBuffer(walk == eFloatRanges
+                                    ? polygonBuffer({Range(Range::eTriangles, 0, 3), Range(Range::eTriangles, 3, 0)})
+                                    : polygonBuffer({Range(Range::eTriangles, 0, 3)}));
+    primitive->setCullMode(OvPrimitive::eCullBack);
+    if (walk == eTree) {
+      ASSERT_TRUE(generatePrimitiveRayIntersectAccelerator(primitive, 3));
+    }
+    for (const Place& place : places) {
+      SCOPED_TRACE(testing::Message() << place.x << ", " << place.y);
+      for (bool backFaceCulled : {true, false}) {
+        OvHits hits;
+        OvIntersectionContext context(backFaceCulled, true, nullptr, true, false);
+        const unsigned count = primitive->rayIntersect(ray({place.x, place.y, 3}, {0, 0, -2}), hits.list, context);
+        ASSERT_EQ(count, place.hit ? 1u : 0u);
+        ASSERT_EQ(hits.list.size(), size_t(count));
+        if (!place.hit)
+          continue;
+        const OvIntersectedPrimitive* hit = hits.at(0);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_DOUBLE_EQ(hit->getDistance(), 3.0);
+        EXPECT_DOUBLE_EQ(context.maxDistance, 3.0);
+        EXPECT_EQ(hit->getIntersectionPoint().position, OvVec3<double>(place.x, place.y, 0));
+        EXPECT_EQ(hit->getIntersectionPoint().origin, OvVec3<double>(place.x, place.y, 3));
+        EXPECT_EQ(hit->getIntersectionPoint().normal, OvVec3<double>(0, 0, 1));
+        EXPECT_EQ(hit->getTriangleIndices()[0], 0u);
+        EXPECT_EQ(hit->getTriangleIndices()[1], 1u);
+        EXPECT_EQ(hit->getTriangleIndices()[2], 2u);
+        EXPECT_FLOAT_EQ(hit->getU(), float(place.x / 4));
+        EXPECT_FLOAT_EQ(hit->getV(), float(place.y / 2));
+      }
+      // From behind with back faces culled, and going away from the triangle: no hit.
+      struct Away
+      {
+        OvRay<double> ray;
+        bool backFaceCulled;
+      };
+      for (const Away& away :
+           {Away{ray({place.x, place.y, -3}, {0, 0, 2}), true}, Away{ray({place.x, place.y, 3}, {0, 0, 2}), false}}) {
+        OvHits hits;
+        OvIntersectionContext context(away.backFaceCulled, true, nullptr, false, false);
+        EXPECT_EQ(primitive->rayIntersect(away.ray, hits.list, context), 0u);
+        EXPECT_TRUE(hits.list.empty());
+      }
+    }
+    primitive->destroy(true);
+  }
+}
+
+// Triangles without area (three points on a line, two equal vertices) are never hit, whatever
+// the faces, while the sound triangle behind them still is.
+TEST_F(OvPrimitiveRayIntersectTest, DegenerateTrianglesAreNeverHit)
+{
+  const std::vector<OvVec3<double>> points = {{0, 0, 1},   {1, 0, 1},  {2, 0, 1}, {1, 1, 1},
+                                              {-1, -1, 0}, {3, -1, 0}, {-1, 3, 0}};
+  for (const char* format : {"P3f", "P3d"}) {
+    SCOPED_TRACE(format);
+    OvPrimitive* primitive = OvPrimitive::create();
+    primitive->setVertexBuffer(format[2] == 'f' ? vertexBuffer<float>(format, points)
+                                                : vertexBuffer<double>(format, points));
+    primitive->setIndexBuffer(indexBuffer({0, 1, 2, 1, 1, 3, 0, 3, 3, 4, 5, 6}));
+    primitive->setPolygonBuffer(polygonBuffer({Range(Range::eTriangles, 0, 12)}));
+    primitive->setCullMode(OvPrimitive::eDisabled);
+    for (const OvVec3<double>& at : {OvVec3<double>(0.5, 0, 0), OvVec3<double>(1, 0.5, 0), OvVec3<double>(1, 0, 0)}) {
+      SCOPED_TRACE(testing::Message() << at.x << ", " << at.y);
+      OvHits hits;
+      OvIntersectionContext context(true, false, nullptr, false, false);
+      ASSERT_EQ(primitive->rayIntersect(ray(at + OvVec3<double>(0, 0, 4), {0, 0, -1}), hits.list, context), 1u);
+      EXPECT_EQ(hits.at(0)->getTriangleIndices()[0], 4u);
+      EXPECT_DOUBLE_EQ(hits.list[0]->getDistance(), 4.0);
+    }
+    primitive->destroy(true);
+  }
+}
+
+// Strips and fans keep one facing through the walk: with back faces culled every triangle of
+// a strip and of a fan facing +z is hit from the front and reported in the order that faces
+// the ray, with its range, and none from the back.
+TEST_F(OvPrimitiveRayIntersectTest, StripsAndFansAreHitFromTheirFrontOnly)
+{
+  // A strip of four triangles along x, then a fan of three around vertex 6.
+  const std::vector<OvVec3<double>> points = {{0, 0, 0},  {0, 1, 0},  {1, 0, 0},  {1, 1, 0},  {2, 0, 0}, {2, 1, 0},
+                                              {10, 0, 0}, {11, 0, 0}, {11, 1, 0}, {10, 1, 0}, {9, 1, 0}};
+  // Given as 1, 0, 3, 2, 5, 4 the strip's first triangle (0,1) (0,0) (1,1) turns counter-clockwise.
+  build(vertexBuffer<float>("P3f", points), {1, 0, 3, 2, 5, 4, 6, 7, 8, 9, 10},
+        {Range(Range::eTriangleStrip, 0, 6), Range(Range::eTriangleFan, 6, 5)});
+  mPrimitive->setCullMode(OvPrimitive::eCullBack);
+  struct Case
+  {
+    double x;
+    double y;
+    uint32_t triangle[3];
+    uint32_t range;
+  };
+  const Case cases[] = {
+      {0.2, 0.5, {1, 0, 3}, 0},  {0.8, 0.5, {0, 2, 3}, 0},  {1.2, 0.5, {3, 2, 5}, 0},   {1.8, 0.5, {2, 4, 5}, 0},
+      {10.8, 0.2, {6, 7, 8}, 1}, {10.2, 0.8, {6, 8, 9}, 1}, {9.9, 0.95, {6, 9, 10}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+    OvHits front;
+    ASSERT_EQ(query(ray({c.x, c.y, 2}, {0, 0, -1}), front), 1u);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(front.at(0)->getTriangleIndices()[k], c.triangle[k]);
+    EXPECT_EQ(front.at(0)->getPolygonRangeIndex(), c.range);
+    OvHits back;
+    EXPECT_EQ(query(ray({c.x, c.y, -2}, {0, 0, 1}), back), 0u);
+  }
+}
+
 TEST_F(OvPrimitiveRayIntersectTest, ColorsAndTextureCoordinatesOfAHit)
 {
   OvVertexFormat* format = OvVertexFormat::create("P3fC4fT02f");

@@ -516,6 +516,52 @@ TEST_F(OvPrimitiveRayIntersectTest, DistancesAndWeightsAtHandComputedPlaces)
   }
 }
 
+// Every integer index type reaches the vertices it names in each walk, indices past the
+// signed range of a byte or of a 16-bit word included; the hit reports them as stored.
+TEST_F(OvPrimitiveRayIntersectTest, EveryIndexTypeNamesItsVertices)
+{
+  struct Case
+  {
+    OvFoundation::OvBaseType type;
+    uint32_t first;
+  };
+  const Case cases[] = {
+      {OvFoundation::UInt8, 200},    {OvFoundation::Byte, 200},     {OvFoundation::Int16, 32000},
+      {OvFoundation::UInt16, 40000}, {OvFoundation::UInt32, 40000}, {OvFoundation::Int32, 40000},
+      {OvFoundation::Int, 40000},    {OvFoundation::UInt, 40000},
+  };
+  for (const Case& c : cases) {
+    // All vertices at the origin but the triangle (0, 0), (1, 0), (0, 1) named from c.first on.
+    std::vector<OvVec3<double>> points(c.first + 3, OvVec3<double>(0, 0, 0));
+    points[c.first + 1] = OvVec3<double>(1, 0, 0);
+    points[c.first + 2] = OvVec3<double>(0, 1, 0);
+    for (int walk = 0; walk < 3; ++walk) {
+      SCOPED_TRACE(testing::Message() << OvFoundation::gBaseTypeNames[c.type] << " walk " << walk);
+      OvPrimitive* primitive = OvPrimitive::create();
+      primitive->setVertexBuffer(vertexBuffer<float>("P3f", points));
+      OvIndexBuffer* indices = OvIndexBuffer::create(c.type, 0, true);
+      ASSERT_NE(indices, nullptr);
+      for (uint32_t index : {0u, 1u, 2u, c.first, c.first + 1, c.first + 2})
+        indices->addIndex(index);
+      primitive->setIndexBuffer(indices);
+      // One range is walked as a single-precision list, two by the general walk; walk 2 by the tree.
+      primitive->setPolygonBuffer(walk == 1
+                                      ? polygonBuffer({Range(Range::eTriangles, 0, 6), Range(Range::eTriangles, 6, 0)})
+                                      : polygonBuffer({Range(Range::eTriangles, 0, 6)}));
+      if (walk == 2) {
+        ASSERT_TRUE(generatePrimitiveRayIntersectAccelerator(primitive, 3));
+      }
+      OvHits hits;
+      OvIntersectionContext context(true, false, nullptr, false, false);
+      ASSERT_EQ(primitive->rayIntersect(ray({0.25, 0.25, 2}, {0, 0, -1}), hits.list, context), 1u);
+      for (uint32_t k = 0; k < 3; ++k)
+        EXPECT_EQ(hits.at(0)->getTriangleIndices()[k], c.first + k);
+      EXPECT_DOUBLE_EQ(hits.list[0]->getDistance(), 2.0);
+      primitive->destroy(true);
+    }
+  }
+}
+
 // Triangles without area (three points on a line, two equal vertices) are never hit, whatever
 // the faces, while the sound triangle behind them still is.
 TEST_F(OvPrimitiveRayIntersectTest, DegenerateTrianglesAreNeverHit)

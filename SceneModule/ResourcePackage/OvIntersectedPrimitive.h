@@ -34,6 +34,7 @@ public:
   // Triangle information valid and a colour attribute in vertex buffer 0.
   bool isColorValid() const;
   // The mean of the three vertices' red, green and blue, alpha 1; black when not valid.
+  // Normalised integer components count as the device shows them, 1 for the largest value.
   virtual OvFoundation::OvColor getColor() const;
   // False for unit 8 or more.
   virtual bool isTexCoordValid(unsigned unit) const;

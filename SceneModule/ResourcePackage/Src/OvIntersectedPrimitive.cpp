@@ -14,6 +14,32 @@ namespace {
 
 constexpr unsigned cNbTextureUnits = 8;
 
+// The value that a normalised integer component reaches the device as, 1 for its largest
+// value (signed ones no lower than -1); 0 for the other base types, which are not scaled.
+float normalisedRange(OvFoundation::OvBaseType type)
+{
+  switch (type) {
+  case OvFoundation::Byte:
+  case OvFoundation::UInt8:
+    return 255.0f;
+  case OvFoundation::UInt16:
+    return 65535.0f;
+  case OvFoundation::UInt:
+  case OvFoundation::UInt32:
+    return 4294967295.0f;
+  case OvFoundation::Char:
+  case OvFoundation::Int8:
+    return 127.0f;
+  case OvFoundation::Int16:
+    return 32767.0f;
+  case OvFoundation::Int:
+  case OvFoundation::Int32:
+    return 2147483647.0f;
+  default:
+    return 0.0f;
+  }
+}
+
 } // namespace
 
 OvIntersectedPrimitive::~OvIntersectedPrimitive() = default;
@@ -64,11 +90,17 @@ OvFoundation::OvColor OvIntersectedPrimitive::getColor() const
   const OvAttributeArray* colors = getTriangleArray(OvAttributeFormat::eColor);
   if (colors == nullptr)
     return OvFoundation::OvColor::black;
-  const unsigned components = colors->getAttributeFormat().getNbValues();
+  const OvAttributeFormat& format = colors->getAttributeFormat();
+  const unsigned components = format.getNbValues();
+  // Normalised integer colours (C4B and the like) are shown by the device from 0 to 1: the
+  // hit gives the colour as shown, not the stored integers.
+  const float range = format.isNormalizationEnabled() ? normalisedRange(format.getBaseType()) : 0.0f;
   float rgb[3] = {0.0f, 0.0f, 0.0f};
   for (unsigned c = 0; c < 3 && c < components; ++c) {
-    for (uint32_t vertex : mTriangle)
-      rgb[c] += colors->getAsFloat(vertex, c);
+    for (uint32_t vertex : mTriangle) {
+      const float value = colors->getAsFloat(vertex, c);
+      rgb[c] += range != 0.0f ? std::max(value / range, -1.0f) : value;
+    }
     rgb[c] /= 3.0f;
   }
   return OvFoundation::OvColor(rgb[0], rgb[1], rgb[2], 1.0f);

@@ -650,5 +650,49 @@ TEST_F(OvPrimitiveRayIntersectTest, ColorsAndTextureCoordinatesOfAHit)
   EXPECT_EQ(empty.getColor(), OvFoundation::OvColor::black);
 }
 
+// Byte and 16-bit colours are normalised on their way to the device (C4B, C3S): a hit gives
+// the colour as shown, from 0 to 1, the mean of its three vertices; UInt32 colours (C3L) are
+// not normalised and give their values.
+TEST_F(OvPrimitiveRayIntersectTest, AHitOnNormalisedColoursGivesTheColourShown)
+{
+  struct Case
+  {
+    const char* format;
+    uint32_t unit; // the stored value of 1 / 255
+    bool normalised;
+  };
+  for (const Case& c : {Case{"P3fC4B", 1, true}, Case{"P3fC3S", 257, true}, Case{"P3fC3L", 1, false}}) {
+    SCOPED_TRACE(c.format);
+    OvVertexFormat* format = OvVertexFormat::create(c.format);
+    ASSERT_NE(format, nullptr);
+    const OvAttributeFormat& colour = format->getAttribute(1);
+    ASSERT_EQ(colour.isNormalizationEnabled(), c.normalised);
+    const unsigned size = OvFoundation::sizeOf(colour.getBaseType());
+    OvVertexBuffer* vertices = OvVertexBuffer::create(format, 0, true);
+    const float positions[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    // In 255ths: red 255, 0, 0 (mean 85); green 0, 255, 255 (mean 170); blue 51 on each.
+    const uint32_t colours[3][4] = {{255, 0, 51, 255}, {0, 255, 51, 255}, {0, 255, 51, 255}};
+    for (int k = 0; k < 3; ++k) {
+      unsigned char vertex[12 + 16] = {};
+      std::memcpy(vertex, positions[k], sizeof(positions[k]));
+      for (unsigned i = 0; i < colour.getNbValues(); ++i) {
+        const uint32_t value = colours[k][i] * c.unit;
+        std::memcpy(vertex + 12 + i * size, &value, size);
+      }
+      vertices->addVertex(vertex);
+    }
+    build(vertices, {0, 1, 2}, {Range(Range::eTriangles, 0, 3)});
+    OvHits hits;
+    ASSERT_EQ(query(ray({0.2, 0.2, 1}, {0, 0, -1}), hits), 1u);
+    ASSERT_TRUE(hits.at(0)->isColorValid());
+    const OvFoundation::OvColor shown = hits.at(0)->getColor();
+    const float scale = c.normalised ? 1.0f / 255.0f : 1.0f;
+    EXPECT_NEAR(shown.getRed(), 85.0f * scale, 1e-4f);
+    EXPECT_NEAR(shown.getGreen(), 170.0f * scale, 1e-4f);
+    EXPECT_NEAR(shown.getBlue(), 51.0f * scale, 1e-4f);
+    EXPECT_EQ(shown.getAlpha(), 1.0f);
+  }
+}
+
 } // namespace
 } // namespace OvPrimitiveRayIntersectTestCases

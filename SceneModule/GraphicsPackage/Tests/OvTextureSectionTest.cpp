@@ -4,22 +4,29 @@
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvTextureSection.h"
 #include "GraphicsPackage/OvTransformSection.h"
+#include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "OvGLCallCounter.h"
 #include "OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvCacheDataLoaderItem.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvResourceManager.h"
+#include "ResourcePackage/OvResourceManagerPool.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureBlender.h"
 #include "ResourcePackage/OvTextureCoordinateGenerator.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "GraphicsPackage/OvViewpoint.h"
+#include "StreamPackage/OvIOManager.h"
 
 #include <epoxy/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -562,6 +569,92 @@ TEST_F(OvTextureSectionTest, ASharedTextureReleasesItsPixelsOnceTheDeviceHoldsTh
   mState->setTexture(nullptr);
   device().setTextureUnitState(0, *mState);
   release(texture);
+}
+
+// A texture of an image that the resource manager loads: evicted over budget, its device
+// texture goes with the pixels; used again it shows the 2 x 2 not-loaded image, and once read
+// again its own texels, uploaded anew.
+TEST_F(OvTextureSectionTest, AnEvictedImageLeavesTheDeviceAndComesBackWhenReadAgain)
+{
+  OvResourceManager* manager = OvResourceManager::get();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_GE(OvImage::getImagePoolIndex(), 0);
+  OvResourceManagerPool* pool = manager->editPool(static_cast<unsigned>(OvImage::getImagePoolIndex()));
+  ASSERT_NE(pool, nullptr);
+  const int64_t budget = pool->getMaxMemory();
+  std::string folder = OvFoundation::Testing::temporaryBase() + "/ov-evicted-XXXXXX";
+  ASSERT_NE(mkdtemp(&folder[0]), nullptr);
+  OvImage* source = OvImage::create(*OvPixelFormat::create("R8G8B8A8"), 4, 3, 0, false, true);
+  for (uint32_t i = 0; i < source->getSize(); ++i)
+    source->editData()[i] = static_cast<unsigned char>(3 + i * 5);
+  const std::vector<unsigned char> texels(source->getData(), source->getData() + source->getSize());
+  OvFoundation::OvURL url;
+  url.fromLocalPath(folder + "/evicted.k3b");
+  ASSERT_TRUE(OvFoundation::OvIOManager::get().saveObjects(url, {source}, OvFoundation::OvSaveAttribute::null()));
+  source->destroy(true);
+
+  OvTexture* texture = OvTexture::createAsync(url);
+  ASSERT_NE(texture, nullptr);
+  texture->addReference();
+  const OvImage* image = texture->getImageSet(OvTexture::ePositiveX).getImage(0);
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(image->getLoader(), nullptr);
+  manager->synchronousLoad(url);
+  ASSERT_EQ(image->getWidth(), 4u);
+
+  // The texels of level 0, as many as the device texture holds.
+  const auto deviceTexels = [&]() {
+    glBindTexture(GL_TEXTURE_2D, texture->getDeviceObject());
+    GLint width = 0;
+    GLint height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    std::vector<unsigned char> read(size_t(width) * size_t(height) * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return read;
+  };
+  const auto bind = [&]() {
+    mState->setTexture(texture);
+    device().setTextureUnitState(0, *mState);
+  };
+  const auto unbind = [&]() {
+    mState->setTexture(nullptr);
+    device().setTextureUnitState(0, *mState);
+  };
+  bind();
+  ASSERT_NE(texture->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_EQ(deviceTexels(), texels);
+  unbind();
+
+  // Over budget at the next period: the pixels and the device texture go.
+  pool->setMaxMemory(1);
+  manager->resetUpdateTimeStamp();
+  manager->editTask().update();
+  EXPECT_EQ(image->getLoader()->getState(), OvResourceLoaderItem::eNotLoaded);
+  EXPECT_EQ(image->getWidth(), 2u);
+  EXPECT_EQ(texture->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_EQ(texture->getDeviceObjectSize(), 0u);
+
+  // Used again before it is read: the not-loaded image, white.
+  bind();
+  ASSERT_NE(texture->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_EQ(deviceTexels(), std::vector<unsigned char>(16, 255));
+  unbind();
+
+  // Read again: its own texels reach the device.
+  pool->setMaxMemory(budget);
+  manager->synchronousLoad(url);
+  ASSERT_EQ(image->getWidth(), 4u);
+  bind();
+  EXPECT_EQ(deviceTexels(), texels);
+  unbind();
+
+  release(texture);
+  manager->cleanUp();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
 }
 
 TEST_F(OvTextureSectionTest, SemanticsAreServedOnlyBySampleableTextures)

@@ -166,6 +166,12 @@ TEST(OvTextureTransformerTest, TheTwoDimensionalPlacementBuildsTheMatrix)
     expectMatrix(transformer.getMatrix(), {{2, 0, 0, 0}, {0, 3, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 1}});
   }
   {
+    // The scale follows the translation and scales it too: S times the translated identity.
+    SCOPED_TRACE("scale after a translation");
+    transformer.setMatrix(OvVec2<float>(0.25f, -0.5f), 0.0f, OvVec2<float>(2.0f, 3.0f), OvVec2<float>(0, 0));
+    expectMatrix(transformer.getMatrix(), {{2, 0, 0, 0.5f}, {0, 3, 0, -1.5f}, {0, 0, 0, 0}, {0, 0, 0, 1}});
+  }
+  {
     // The rotation follows the translation to the centre, which is then taken off again:
     // a quarter turn with the centre (0.5, 0.5) moves the origin to (-1, 0).
     SCOPED_TRACE("rotation with a centre");
@@ -173,6 +179,14 @@ TEST(OvTextureTransformerTest, TheTwoDimensionalPlacementBuildsTheMatrix)
     transformer.setMatrix(OvVec2<float>(0, 0), half, OvVec2<float>(1, 1), OvVec2<float>(0.5f, 0.5f));
     const OvMat4<float>& m = transformer.getMatrix();
     expectMatrix(m, {{0, -1, 0, -1.0f}, {1, 0, 0, 0.0f}, {0, 0, 1, 0}, {0, 0, 0, 1}});
+  }
+  {
+    // All four: S R applied to the translation (0.75, 0.5) to the centre gives (-1, 2.25),
+    // less the centre (-1.5, 1.75).
+    SCOPED_TRACE("translation, rotation, scale and centre");
+    const float half = static_cast<float>(M_PI / 2.0);
+    transformer.setMatrix(OvVec2<float>(0.25f, 0), half, OvVec2<float>(2, 3), OvVec2<float>(0.5f, 0.5f));
+    expectMatrix(transformer.getMatrix(), {{0, -2, 0, -1.5f}, {3, 0, 0, 1.75f}, {0, 0, 0, 0}, {0, 0, 0, 1}});
   }
 }
 

@@ -676,7 +676,9 @@ bool OvAPITextureUnit::copyData(const OvCanvas& source, OvBufferObject& destinat
     return false;
   switch (destination.getLockContext().accessMode) {
   case eDeviceWrite: {
-    const OvFoundation::OvRect<int> region = source.getRegion();
+    // The canvas's viewport when one is set, else its locked region or the whole canvas.
+    const OvFoundation::OvRect<int> region =
+        source.hasViewportRectangle() ? source.getViewportRectangle() : source.getRegion();
     if (region.getWidth() <= 0 || region.getHeight() <= 0)
       return false;
     const int32_t transfer = destination.getPixelFormat().getTransferDevicePixelFormat();

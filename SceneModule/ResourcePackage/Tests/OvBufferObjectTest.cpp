@@ -79,12 +79,13 @@ TEST_F(OvBufferObjectTest, TheStreamFormHoldsOnlyTheUsageRecord)
   }
 }
 
-// The canvas's colour pixels, read straight from OpenGL in the buffer's layout.
-std::vector<unsigned char> readCanvas(unsigned width, unsigned height)
+// The canvas's colour pixels of a rectangle (from the origin by default), read straight from
+// OpenGL in the buffer's layout.
+std::vector<unsigned char> readCanvas(unsigned width, unsigned height, int x = 0, int y = 0)
 {
   std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA, GL_UNSIGNED_BYTE,
+  glReadPixels(x, y, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA, GL_UNSIGNED_BYTE,
                pixels.data());
   return pixels;
 }
@@ -162,6 +163,41 @@ TEST_F(OvBufferObjectTest, ACanvasCopyReadsBackByteForByte)
     glFinish();
     EXPECT_EQ(mBuffer->getTransferState(), OvFence::eDone);
   }
+}
+
+// With a viewport set on the canvas, the copy holds that rectangle alone, its first row the
+// viewport's bottom row.
+TEST_F(OvBufferObjectTest, ACanvasWithAViewportCopiesThatRectangle)
+{
+  OvOffScreenDevice device(OvPlatform::eEGL, Testing::makeFormat(8, 6));
+  ASSERT_NE(device.get(), nullptr) << mReports.getOutput();
+  device.makeCurrent();
+  mReports.take();
+  // Every pixel of its own colour.
+  glEnable(GL_SCISSOR_TEST);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) {
+      glScissor(x, y, 1, 1);
+      glClearColor(float(x * 30 + 10) / 255.0f, float(y * 40 + 5) / 255.0f, float((x + y) * 15) / 255.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+  glDisable(GL_SCISSOR_TEST);
+  glFinish();
+  const std::vector<unsigned char> expected = readCanvas(3, 2, 1, 2);
+  ASSERT_EQ(expected[2], 40u); // red of the pixel (1, 2)
+
+  device.canvas().setViewportRectangle(OvFoundation::OvRect<int>(1, 2, 3, 2));
+  ASSERT_TRUE(mBuffer->lock(OvBufferObject::OvLockContext(eDeviceWrite, &device.canvas())));
+  ASSERT_TRUE(device.get()->copyData(device.canvas(), *mBuffer));
+  EXPECT_TRUE(mBuffer->unlock());
+  ASSERT_TRUE(mBuffer->lock(OvBufferObject::OvLockContext(eRead, &device.canvas())));
+  ASSERT_TRUE(device.get()->copyData(device.canvas(), *mBuffer));
+  ASSERT_NE(mBuffer->getDeviceData(), nullptr);
+  const std::vector<unsigned char> copied(mBuffer->getDeviceData(), mBuffer->getDeviceData() + expected.size());
+  EXPECT_EQ(copied, expected);
+  EXPECT_TRUE(mBuffer->unlock());
+  device.canvas().resetViewportRectangle();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 } // namespace

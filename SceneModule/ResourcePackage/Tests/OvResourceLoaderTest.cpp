@@ -285,6 +285,9 @@ TEST_F(OvResourceLoaderTest, CreateAsyncAnswersWithAPlaceholderThatTheLoadFills)
   OvTexture* texture = hold(OvTexture::createAsync(url));
   ASSERT_NE(texture, nullptr);
   EXPECT_EQ(texture->getImageSet(OvTexture::ePositiveX).getImage(0), image);
+  // Textures are shared per loaded set; the texture names the URL its image is read from.
+  EXPECT_EQ(OvTexture::createAsync(url), texture);
+  EXPECT_EQ(texture->getReferenceImageURL().toString(), url.toString());
 
   {
     OvUseMarker marker({image});

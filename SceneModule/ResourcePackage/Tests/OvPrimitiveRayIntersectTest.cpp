@@ -562,6 +562,34 @@ TEST_F(OvPrimitiveRayIntersectTest, EveryIndexTypeNamesItsVertices)
   }
 }
 
+// A single range that starts past the first indices is walked from its start only, by the
+// single-precision list walk, the double walk and the tree alike: the triangle before it is
+// never hit, nor the indices after its count.
+TEST_F(OvPrimitiveRayIntersectTest, ARangeIsWalkedFromItsStartToItsCount)
+{
+  const std::vector<OvVec3<double>> points = {{0, 0, 0}, {1, 0, 0},  {0, 1, 0},  {5, 0, 0}, {6, 0, 0},
+                                              {5, 1, 0}, {10, 0, 0}, {11, 0, 0}, {10, 1, 0}};
+  for (int walk = 0; walk < 3; ++walk) {
+    SCOPED_TRACE(walk);
+    OvPrimitive* primitive = OvPrimitive::create();
+    primitive->setVertexBuffer(walk == 1 ? vertexBuffer<double>("P3d", points) : vertexBuffer<float>("P3f", points));
+    primitive->setIndexBuffer(indexBuffer({0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    primitive->setPolygonBuffer(polygonBuffer({Range(Range::eTriangles, 3, 3)}));
+    if (walk == 2) {
+      ASSERT_TRUE(generatePrimitiveRayIntersectAccelerator(primitive, 3));
+    }
+    for (double x : {0.2, 5.2, 10.2}) {
+      OvHits hits;
+      OvIntersectionContext context(true, false, nullptr, false, false);
+      const unsigned count = primitive->rayIntersect(ray({x, 0.2, 1}, {0, 0, -1}), hits.list, context);
+      EXPECT_EQ(count, x == 5.2 ? 1u : 0u) << x;
+      if (count == 1)
+        EXPECT_EQ(hits.at(0)->getTriangleIndices()[0], 3u);
+    }
+    primitive->destroy(true);
+  }
+}
+
 // Triangles without area (three points on a line, two equal vertices) are never hit, whatever
 // the faces, while the sound triangle behind them still is.
 TEST_F(OvPrimitiveRayIntersectTest, DegenerateTrianglesAreNeverHit)

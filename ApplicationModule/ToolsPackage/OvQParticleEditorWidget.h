@@ -62,6 +62,7 @@ protected slots:
 private:
   void initialize();
   void connectParticlePass(bool connect);
+  void showFrameSize();
   void pushControlValues();
 
   OvScene::OvCameraNode* mCameraNode = nullptr;

@@ -103,8 +103,21 @@ void OvQParticleEditorWidget::setCameraNode(OvScene::OvCameraNode* camera)
     // The new pair shows what "Soft Particle" shows.
     mConfigurator->setEnabled(mSoftParticleGroupBox->isChecked());
     connectParticlePass(true);
+    showFrameSize();
     pushControlValues();
   }
+}
+
+// The frame-size list shows the size of the particle pass, as made by the configurator,
+// without setting it; nothing without a pass.
+void OvQParticleEditorWidget::showFrameSize()
+{
+  OvScene::OvParticlePass* pass = mConfigurator != nullptr ? mConfigurator->editParticlePass() : nullptr;
+  if (pass == nullptr)
+    return;
+  const bool blocked = mFrameSizeComboBox->blockSignals(true);
+  mFrameSizeComboBox->setCurrentIndex(frameSizeIndex(pass->getSize()));
+  mFrameSizeComboBox->blockSignals(blocked);
 }
 
 // New passes, and the particle systems they found when installed, take what the controls
@@ -141,13 +154,8 @@ void OvQParticleEditorWidget::onSoftParticleGroupBoxToggled(bool pState)
   if (mConfigurator == nullptr && pState) {
     mConfigurator.reset(new OvScene::OvParticleConfigurator);
     mConfigurator->install(mCameraNode);
-    if (OvScene::OvParticlePass* pass = mConfigurator->editParticlePass()) {
-      connectParticlePass(true);
-      // Shows the pass's size without setting it.
-      const bool blocked = mFrameSizeComboBox->blockSignals(true);
-      mFrameSizeComboBox->setCurrentIndex(frameSizeIndex(pass->getSize()));
-      mFrameSizeComboBox->blockSignals(blocked);
-    }
+    connectParticlePass(true);
+    showFrameSize();
     pushControlValues();
   }
   if (mConfigurator != nullptr)

@@ -128,6 +128,36 @@ TEST_F(OvParticleEditorTest, FrameSizesSetThePassSize)
   }
 }
 
+// A pair made on another camera, or on the first camera after soft particles were switched
+// on without one, starts at the configurator's size: the list shows it, so that any entry,
+// the one shown before included, can be chosen for the new pass.
+TEST_F(OvParticleEditorTest, FrameSizesShowTheSizeOfAPairMadeOnAnotherCamera)
+{
+  const struct
+  {
+    const char* name;
+    OvScene::OvCameraNode* first;
+    const char* chosen;
+  } cases[] = {{"from a camera", mCameras[0], "1:8"}, {"from no camera", nullptr, "1:1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mEditor = std::make_unique<OvQParticleEditorWidget>(c.first, nullptr);
+    mEditor->setSoftParticleEnabled(true);
+    frameSizes()->setCurrentText(c.chosen);
+
+    mEditor->setCameraNode(mCameras[1]);
+    ASSERT_NE(particlePass(), nullptr);
+    EXPECT_EQ(particlePass()->getSize(), OvFoundation::OvVec2<int>(-1, -1));
+    EXPECT_EQ(frameSizes()->currentText(), "1:2");
+    frameSizes()->setCurrentText(c.chosen);
+    EXPECT_EQ(particlePass()->getSize(),
+              c.first != nullptr ? OvFoundation::OvVec2<int>(-3, -3) : OvFoundation::OvVec2<int>(0, 0));
+    mEditor.reset();
+    for (OvScene::OvSceneNode* scene : mScenes)
+      scene->removeAllPasses();
+  }
+}
+
 TEST_F(OvParticleEditorTest, ValuesReachTheParticleSystemsAndTheComposePass)
 {
   mEditor->setSoftness(2.5);

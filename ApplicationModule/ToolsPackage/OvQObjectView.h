@@ -115,6 +115,7 @@ private:
   OvQObjectViewItem* getDraggedItem(const QDropEvent* event) const;
   void watch(const OvFoundation::OvObject* object);
   void unwatch(const OvFoundation::OvObject* object);
+  void watchSubtree(QTreeWidgetItem* item);
   void updateItemGeometries() { updateGeometries(); }
   static void deleteItem(QTreeWidgetItem* item);
 

@@ -527,8 +527,17 @@ void OvQObjectView::dropEvent(QDropEvent* event)
   else if (QTreeWidget* tree = dragged->treeWidget())
     tree->takeTopLevelItem(tree->indexOfTopLevelItem(dragged));
   target->addChild(dragged);
-  // An item that came from another view now follows its object here.
-  if (dragged->getType() == OvQObjectViewItem::eObjectItem)
-    watch(dragged->getObject());
+  // Items that came from another view, the dragged one and those below it, now follow their
+  // objects here.
+  watchSubtree(dragged);
   event->acceptProposedAction();
+}
+
+void OvQObjectView::watchSubtree(QTreeWidgetItem* item)
+{
+  OvQObjectViewItem* viewItem = asObjectViewItem(item);
+  if (viewItem != nullptr && viewItem->getType() == OvQObjectViewItem::eObjectItem && viewItem->getObject() != nullptr)
+    watch(viewItem->getObject());
+  for (int i = 0; i < item->childCount(); ++i)
+    watchSubtree(item->child(i));
 }

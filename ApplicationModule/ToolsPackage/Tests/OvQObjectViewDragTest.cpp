@@ -51,23 +51,24 @@ protected:
     OvApplicationTest::TearDown();
   }
 
-  // Starts a drag of `item`; `during` runs while the drag is under way (on a platform that
-  // runs drags) or just after it was started (on one that ends them at once, as the offscreen
-  // one does), with the drag object and its data.
-  void drag(QTreeWidgetItem* item, const std::function<void(QDrag*)>& during)
+  // Starts a drag of `item` from `source` (the fixture's view when null); `during` runs while
+  // the drag is under way (on a platform that runs drags) or just after it was started (on one
+  // that ends them at once, as the offscreen one does), with the drag object and its data.
+  void drag(QTreeWidgetItem* item, const std::function<void(QDrag*)>& during, OvDraggingObjectView* source = nullptr)
   {
-    mView->setCurrentItem(item);
+    OvDraggingObjectView* view = source != nullptr ? source : mView.get();
+    view->setCurrentItem(item);
     bool ran = false;
-    QTimer::singleShot(50, mView.get(), [&]() {
-      if (QDrag* drag = mView->findChild<QDrag*>()) {
+    QTimer::singleShot(50, view, [&]() {
+      if (QDrag* drag = view->findChild<QDrag*>()) {
         ran = true;
         during(drag);
         QDrag::cancel();
       }
     });
-    mView->beginDrag();
+    view->beginDrag();
     if (!ran)
-      if (QDrag* drag = mView->findChild<QDrag*>()) {
+      if (QDrag* drag = view->findChild<QDrag*>()) {
         ran = true;
         during(drag);
       }
@@ -184,6 +185,37 @@ TEST_F(OvObjectViewDragXcbTest, RealDragsMoveObjectsIntoCompatibleContainers)
     EXPECT_FALSE(drop(targetItem, &copy, Qt::CopyAction));
   });
   EXPECT_EQ(1u, target.mInsertIndices.size());
+}
+
+// An item dropped from another view brings the items below it: the view they now stand in
+// follows their objects, so that an ended object takes its item away there too.
+TEST_F(OvObjectViewDragXcbTest, ItemsFromAnotherViewFollowTheirObjectsInTheirNewView)
+{
+  OV_SKIP_UNLESS_ON_XCB();
+  OvViewNode target("target"), moved("moved");
+  auto* below = new OvViewNode("below");
+  moved.add(OvViewNode::eChildren, below);
+  auto source = std::make_unique<OvDraggingObjectView>();
+  source->setOptions(16);
+  source->resize(300, 300);
+  source->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(source.get()));
+  QTreeWidgetItem* targetItem = mView->addRootObject(&target, false);
+  QTreeWidgetItem* movedItem = source->addRootObject(&moved, false);
+  movedItem->setExpanded(true);
+  ASSERT_EQ(1, movedItem->childCount());
+  ASSERT_EQ("<below>", movedItem->child(0)->text(0));
+
+  drag(
+      movedItem, [&](QDrag* drag) { EXPECT_TRUE(drop(targetItem, drag->mimeData(), Qt::MoveAction)); }, source.get());
+  ASSERT_EQ(targetItem, movedItem->parent());
+  ASSERT_EQ(mView.get(), movedItem->treeWidget());
+  EXPECT_EQ(0, source->topLevelItemCount());
+  ASSERT_EQ(1, movedItem->childCount());
+
+  moved.remove(OvViewNode::eChildren, below);
+  delete below;
+  EXPECT_EQ(0, movedItem->childCount()) << "the ended object's item goes";
 }
 
 TEST_F(OvObjectViewDragTest, DropsFromOutsideTheProcessAreIgnored)

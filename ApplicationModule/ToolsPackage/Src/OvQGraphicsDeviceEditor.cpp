@@ -5,6 +5,7 @@
 #include "GraphicsPackage/OvPrimitiveSection.h"
 #include "ResourcePackage/OvPrimitive.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace OvApplication {
@@ -23,6 +24,18 @@ unsigned deviceEditorDeviceCount()
 {
   OvGraphics::OvGraphicsDeviceManager* manager = OvGraphics::OvGraphicsDeviceManager::get();
   return manager != nullptr ? manager->getNbGraphicsDevices() : 0u;
+}
+
+// The initial memory amount as the spin box shows it: cut to the box's range.
+int shownMemoryAmount(const QSpinBox& box, uint32_t amount)
+{
+  return int(std::min<uint32_t>(amount, uint32_t(box.maximum())));
+}
+
+// A point size as the spin box shows it: rounded to its decimals, bounded by its range.
+double shownPointSize(const QDoubleSpinBox& box, double size)
+{
+  return std::clamp(QString::number(size, 'f', box.decimals()).toDouble(), box.minimum(), box.maximum());
 }
 
 } // namespace
@@ -113,8 +126,8 @@ void OvQGraphicsDeviceEditor::fillControls(OvGraphics::OvGraphicsDevice& device)
   const bool filling = mFilling;
   mFilling = true;
   const OvGraphics::OvPrimitiveSection& primitives = device.getPrimitiveSection();
-  mInitialVideoMemSpinbox->setValue(int(std::min<uint32_t>(OvGraphics::OvPrimitiveSection::getInitialAPIMemoryAmount(),
-                                                           uint32_t(mInitialVideoMemSpinbox->maximum()))));
+  mInitialVideoMemSpinbox->setValue(
+      shownMemoryAmount(*mInitialVideoMemSpinbox, OvGraphics::OvPrimitiveSection::getInitialAPIMemoryAmount()));
   mIsLineAntiAliasingEnabled->setChecked(primitives.isLineAntialiasingEnabled());
   mDefaultPolygonMode->setCurrentIndex(primitives.getDefaultPolygonMode());
   mDefaultPointSizeSpinBox->setValue(double(primitives.getDefaultPointSize()));
@@ -145,9 +158,12 @@ void OvQGraphicsDeviceEditor::applyToObject()
   OvGraphics::OvGraphicsDevice* target = mGraphicsDevice;
   if (all)
     target = nbDevices > 0 ? manager->editGraphicsDevice(nbDevices - 1) : nullptr;
-  const uint32_t memory = uint32_t(mInitialVideoMemSpinbox->value());
-  if (memory != OvGraphics::OvPrimitiveSection::getInitialAPIMemoryAmount())
-    OvGraphics::OvPrimitiveSection::setInitialAPIMemoryAmount(memory);
+  // An amount beyond the box's range shows cut; the cut value is written only once the box
+  // shows another.
+  const uint32_t amount = OvGraphics::OvPrimitiveSection::getInitialAPIMemoryAmount();
+  const int memory = mInitialVideoMemSpinbox->value();
+  if (uint32_t(memory) != amount && memory != shownMemoryAmount(*mInitialVideoMemSpinbox, amount))
+    OvGraphics::OvPrimitiveSection::setInitialAPIMemoryAmount(uint32_t(memory));
   if (target != nullptr && updateGraphicsDevice(*target) && all) {
     for (unsigned i = 0; i + 1 < nbDevices; ++i)
       updateGraphicsDevice(*manager->editGraphicsDevice(i));
@@ -170,8 +186,12 @@ bool OvQGraphicsDeviceEditor::updateGraphicsDevice(OvGraphics::OvGraphicsDevice&
     primitives.setDefaultPolygonMode(mode);
     changed = true;
   }
+  // A size with more decimals than the box or beyond its range shows cut: the box showing it
+  // so is no change of the size.
   const double pointSize = mDefaultPointSizeSpinBox->value();
-  if (!(pointSize == double(primitives.getDefaultPointSize()))) {
+  const double size = double(primitives.getDefaultPointSize());
+  const bool shownAsItIs = !std::isnan(size) && pointSize == shownPointSize(*mDefaultPointSizeSpinBox, size);
+  if (!(pointSize == size) && !shownAsItIs) {
     if (pointSize > 0.0)
       primitives.setDefaultPointSize(float(pointSize));
     changed = true;

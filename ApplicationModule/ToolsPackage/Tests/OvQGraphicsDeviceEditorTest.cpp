@@ -217,6 +217,49 @@ TEST_F(OvQGraphicsDeviceEditorTest, EachControlWritesItsSettingAndTheSwapInterva
   }
 }
 
+// A setting the controls can only show cut (more decimals than the point-size box, beyond a
+// box's range) is kept when another control changes, and the box's value is written once the
+// user sets one.
+TEST_F(OvQGraphicsDeviceEditorTest, SettingsShownCutSurviveChangesOfOtherControls)
+{
+  const struct
+  {
+    const char* name;
+    float pointSize;
+    uint32_t memory;
+    double shownSize;
+    int shownMemory;
+  } cases[] = {{"a size with three decimals", 1.234f, 2000000u, 1.23, 2000000},
+               {"a size beyond the box", 150.0f, 2000000u, 99.99, 2000000},
+               {"an amount beyond the box", 1.5f, 1500000000u, 1.5, 999999999}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setValues(device(0), cStart[0]);
+    device(0).editPrimitiveSection().setDefaultPointSize(c.pointSize);
+    OvPrimitiveSection::setInitialAPIMemoryAmount(c.memory);
+    OvQGraphicsDeviceEditor editor(nullptr, true);
+    editor.show();
+    QDoubleSpinBox* size = child<QDoubleSpinBox>(editor, "mDefaultPointSizeSpinBox");
+    QSpinBox* memory = child<QSpinBox>(editor, "mInitialVideoMemSpinbox");
+    EXPECT_DOUBLE_EQ(size->value(), c.shownSize);
+    EXPECT_EQ(memory->value(), c.shownMemory);
+
+    swaps().clear();
+    Testing::toggle(child<QCheckBox>(editor, "mIsLineAntiAliasingEnabled"));
+    EXPECT_TRUE(device(0).getPrimitiveSection().isLineAntialiasingEnabled());
+    EXPECT_FALSE(swaps().empty());
+    EXPECT_EQ(device(0).getPrimitiveSection().getDefaultPointSize(), c.pointSize);
+    EXPECT_EQ(OvPrimitiveSection::getInitialAPIMemoryAmount(), c.memory);
+
+    Testing::typeInto(size, "2.5");
+    EXPECT_EQ(device(0).getPrimitiveSection().getDefaultPointSize(), 2.5f);
+    QTest::keyClick(memory, Qt::Key_Down);
+    EXPECT_EQ(OvPrimitiveSection::getInitialAPIMemoryAmount(), uint32_t(c.shownMemory - 1000000));
+    expectUntouched(1);
+    expectUntouched(2);
+  }
+}
+
 TEST_F(OvQGraphicsDeviceEditorTest, AllModeWritesTheOthersOnlyWhenTheReferenceChanged)
 {
   OvQGraphicsDeviceEditor editor(nullptr, true);

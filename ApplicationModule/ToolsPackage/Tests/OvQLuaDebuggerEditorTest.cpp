@@ -123,6 +123,56 @@ TEST_F(OvLuaDebuggerEditorTest, ButtonsStepAndResumeAStoppedScript)
   EXPECT_EQ(6.0, number("result"));
 }
 
+// At each stop the panel shows the stopped function's locals declared so far, with their
+// values at that line, and the globals of simple values.
+// At each stop the panel shows the stopped function's locals with their values at that line,
+// and the globals of simple values. (A name once seen stays on the debug entity with its last
+// value, so a local not declared yet is not looked at.)
+TEST_F(OvLuaDebuggerEditorTest, StopsShowTheLocalsAndGlobalsOfTheStoppedLine)
+{
+  const char* const chunk = "panelGlobal = 'shown'\n"       // 1
+                            "local function f(panelA)\n"    // 2
+                            "  local panelB = panelA + 1\n" // 3
+                            "  local panelC = panelB * 2\n" // 4
+                            "  local panelD = panelC + 1\n" // 5
+                            "  panelGlobal = 'changed'\n"   // 6
+                            "  return panelD\n"             // 7
+                            "end\n"                         // 8
+                            "result = f(1)\n";              // 9
+  const struct
+  {
+    const char* category;
+    const char* name;
+    const char* atLine5;
+    const char* atLine7;
+  } rows[] = {{"Callstack", "CurrentLine", "5", "7"}, {"Locals", "panelA", "1", "1"},
+              {"Locals", "panelB", "2", "2"},         {"Locals", "panelC", "4", "4"},
+              {"Locals", "panelD", nullptr, "5"},     {"Globals", "panelGlobal", "shown", "changed"}};
+  std::vector<std::vector<QString>> shown;
+  OvPanelDriver driver([&](int) {
+    QApplication::processEvents();
+    const QAbstractItemModel& model = *mPanel->mAttributeEditor->model();
+    std::vector<QString> values;
+    for (const auto& row : rows)
+      values.push_back(valueBelow(model, QModelIndex(), row.category, row.name));
+    shown.push_back(values);
+    QTest::mouseClick(mPanel->mLuaResume, Qt::LeftButton);
+  });
+  engine().setLuaDebugger(&driver);
+  engine().setHook();
+  testing::internal::CaptureStdout();
+  const bool ran = engine().executeChunk(chunk, "locals", {5, 7});
+  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(ran);
+  ASSERT_EQ(2u, shown.size());
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    if (rows[i].atLine5 != nullptr) {
+      EXPECT_EQ(rows[i].atLine5, shown[0][i]) << "line 5, " << rows[i].name;
+    }
+    EXPECT_EQ(rows[i].atLine7, shown[1][i]) << "line 7, " << rows[i].name;
+  }
+}
+
 TEST_F(OvLuaDebuggerEditorTest, ClicksWithoutAStoppedScriptReachTheEngine)
 {
   // A step asked for before any stop stops the next hooked line: the click reached the engine.

@@ -1,4 +1,5 @@
 #include "ToolsPackage/OvQFXAAEditorWidget.h"
+#include "ToolsPackage/OvQFakeHDREditorWidget.h"
 #include "ToolsPackage/OvQGlowEditorWidget.h"
 #include "ToolsPackage/OvQSymptomEditorWidget.h"
 
@@ -6,6 +7,7 @@
 
 #include <QCheckBox>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace OvApplication {
@@ -59,6 +61,45 @@ TEST_F(OvEffectPixelsTest, FullColourAttenuationTurnsRedAndGreenGrey)
   EXPECT_EQ(frame(), grey);
 
   click(control<QGroupBox>(editor, "mSymptomGroupBox"));
+  EXPECT_EQ(frame(), plain) << "switched off, the scene is untouched";
+}
+
+// Fixed tone mapping of a grey quad: each value typed into the editor reaches the drawn image
+// as the shader maps it, (exp(power c) - 1) 10^exposure, raised to 1 / gamma.
+TEST_F(OvEffectPixelsTest, ToneMappingValuesReachTheImage)
+{
+  addShape(OvGraphics::Testing::makeQuad(-1.0f, 1.0f, -1.0f, 1.0f, {128, 128, 128, 255}));
+  const OvFrame plain = frame();
+  ASSERT_EQ(at(plain, 32, 32)[0], 128);
+
+  OvQFakeHDREditorWidget editor(mScene, nullptr);
+  editor.show();
+  click(control<QGroupBox>(editor, "mFakeHDRGroupBox"));
+  const auto mapped = [](double gamma, double exposure, double power) {
+    const double c = 128.0 / 255.0;
+    const double value = std::pow((std::exp(power * c) - 1.0) * std::pow(10.0, exposure), 1.0 / gamma);
+    return int(std::lround(std::min(value, 1.0) * 255.0));
+  };
+  const struct
+  {
+    const char* box;
+    const char* typed;
+    double gamma, exposure, power;
+  } steps[] = {{nullptr, nullptr, 1.2, -0.4, 2.2},
+               {"mExposureSpinBox", "-1", 1.2, -1.0, 2.2},
+               {"mGammaSpinBox", "2", 2.0, -1.0, 2.2},
+               {"mPowerSpinBox", "1", 2.0, -1.0, 1.0}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.box != nullptr ? step.box : "the starting values");
+    if (step.box != nullptr)
+      typeValue(control<QDoubleSpinBox>(editor, step.box), step.typed);
+    const std::array<int, 4> p = at(frame(), 32, 32);
+    const int expected = mapped(step.gamma, step.exposure, step.power);
+    for (int channel = 0; channel < 3; ++channel)
+      EXPECT_NEAR(p[channel], expected, 3) << "channel " << channel;
+  }
+
+  click(control<QGroupBox>(editor, "mFakeHDRGroupBox"));
   EXPECT_EQ(frame(), plain) << "switched off, the scene is untouched";
 }
 

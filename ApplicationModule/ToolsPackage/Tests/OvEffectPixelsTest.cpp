@@ -124,6 +124,35 @@ TEST_F(OvEffectPixelsTest, GlowBrightensThePixelsAroundAWhiteSquare)
   EXPECT_GE(at(glow, 32, 32)[0], 250);
 }
 
+// A red square is too dark for the glow's luminance threshold; thresholding each component
+// makes it glow red, a threshold range above its red takes the glow away again, and so does
+// an addition factor of 0.
+TEST_F(OvEffectPixelsTest, GlowValuesReachTheImage)
+{
+  addShape(OvGraphics::Testing::makeQuad(-0.25f, 0.25f, -0.25f, 0.25f, {255, 0, 0, 255}));
+  const OvFrame plain = frame();
+  ASSERT_EQ(at(plain, 32, 32), (std::array<int, 4>{255, 0, 0, 255}));
+  const auto glows = [&](const OvFrame& image) { return at(image, 21, 32)[0] > at(plain, 21, 32)[0] + 8; };
+
+  OvQGlowEditorWidget editor(mScene, nullptr);
+  editor.show();
+  click(control<QGroupBox>(editor, "mGlowGroupBox"));
+  EXPECT_FALSE(glows(frame())) << "a luminance of 0.21 is below 0.8";
+  click(control<QCheckBox>(editor, "mSeparateCheckBox"));
+  const OvFrame red = frame();
+  EXPECT_TRUE(glows(red)) << "the red component alone is 1";
+  EXPECT_EQ(at(red, 21, 32)[1], 0) << "a red glow";
+
+  typeValue(control<QDoubleSpinBox>(editor, "mRangeMaxSpinBox"), "3");
+  typeValue(control<QDoubleSpinBox>(editor, "mRangeMinSpinBox"), "2");
+  EXPECT_FALSE(glows(frame())) << "the threshold range is above the red";
+  typeValue(control<QDoubleSpinBox>(editor, "mRangeMinSpinBox"), "0.8");
+  typeValue(control<QDoubleSpinBox>(editor, "mRangeMaxSpinBox"), "1");
+  EXPECT_EQ(frame(), red);
+  typeValue(control<QDoubleSpinBox>(editor, "mCompositingSpinBox"), "0");
+  EXPECT_FALSE(glows(frame())) << "nothing is added";
+}
+
 TEST_F(OvEffectPixelsTest, FXAAChangesOnlyThePixelsAlongAnAliasedEdge)
 {
   // A white triangle whose hypotenuse runs diagonally across the canvas, at a slope that

@@ -6,8 +6,10 @@
 #include "OvEffectEditorTestSupport.h"
 
 #include <QCheckBox>
+#include <QRadioButton>
 
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 
 namespace OvApplication {
@@ -101,6 +103,56 @@ TEST_F(OvEffectPixelsTest, ToneMappingValuesReachTheImage)
 
   click(control<QGroupBox>(editor, "mFakeHDRGroupBox"));
   EXPECT_EQ(frame(), plain) << "switched off, the scene is untouched";
+}
+
+// Contrast attenuation of a white quarter on black mixes every pixel toward the constant the
+// editor shows, or toward the scene's own average luminance when it is computed: the coarsest
+// level of the luminance pass, a quarter give or take the darkening of its corners, one grey
+// for every pixel.
+TEST_F(OvEffectPixelsTest, ContrastAttenuationAimsAtTheConstantOrTheSceneLuminance)
+{
+  addShape(OvGraphics::Testing::makeQuad(-1.0f, 0.0f, -1.0f, 0.0f, {255, 255, 255, 255}));
+  const OvFrame plain = frame();
+  unsigned whiteX = 16, whiteY = 16, blackX = 48, blackY = 48;
+  if (at(plain, whiteX, whiteY)[0] != 255)
+    std::swap(whiteY, blackY);
+  ASSERT_EQ(at(plain, whiteX, whiteY)[0], 255);
+  ASSERT_EQ(at(plain, blackX, blackY)[0], 0);
+
+  OvQSymptomEditorWidget editor(mScene, nullptr);
+  editor.show();
+  click(control<QGroupBox>(editor, "mSymptomGroupBox"));
+  click(control<QCheckBox>(editor, "mContrastAttenuationCheckBox"));
+  const struct
+  {
+    const char* name;
+    std::function<void()> change;
+    int white, black, tolerance;
+  } steps[] = {
+      {"halfway to 0.5", [] {}, 191, 64, 3},
+      {"all the way to 0.5", [&] { typeValue(control<QDoubleSpinBox>(editor, "mContrastAttenuationSpinBox"), "1"); },
+       128, 128, 3},
+      {"all the way to 0.8", [&] { typeValue(control<QDoubleSpinBox>(editor, "mStaticLuminanceSpinBox"), "0.8"); }, 204,
+       204, 3},
+      {"all the way to the scene's luminance",
+       [&] { click(control<QRadioButton>(editor, "mDynamicLuminanceRadioButton")); }, 64, 64, 10},
+      {"back to the constant", [&] { click(control<QRadioButton>(editor, "mStaticLuminanceRadioButton")); }, 204, 204,
+       3},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    const OvFrame image = frame();
+    for (int channel = 0; channel < 3; ++channel) {
+      const int white = at(image, whiteX, whiteY)[channel];
+      const int black = at(image, blackX, blackY)[channel];
+      EXPECT_NEAR(white, step.white, step.tolerance) << "white, channel " << channel;
+      EXPECT_NEAR(black, step.black, step.tolerance) << "black, channel " << channel;
+      if (step.white == step.black) {
+        EXPECT_NEAR(white, black, 1) << "one grey, channel " << channel;
+      }
+    }
+  }
 }
 
 TEST_F(OvEffectPixelsTest, GlowBrightensThePixelsAroundAWhiteSquare)

@@ -1,4 +1,5 @@
 #include "GraphicsPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvAPITextureUnit.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvFrameBufferCanvasUnit.h"
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
@@ -451,6 +452,11 @@ std::pair<uint32_t, uint32_t> OvFrameBuffer::generateMipmap(OvGraphicsDevice*, u
     glGetIntegerv(binding, &previous);
     glBindTexture(target, name);
     glGenerateMipmap(target);
+    // The texture was made with one level's filter, so that nothing sampled levels not made
+    // yet; now that they exist, it samples them as its own filter says.
+    const unsigned minify = static_cast<unsigned>(texture->getMinifyFilter());
+    if (minify < 6)
+      glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GLint(OvAPITextureUnit::msTextureMinifyFilterTable[minify]));
     glBindTexture(target, GLuint(previous));
     if (glGetError() == GL_NO_ERROR)
       result.first |= mask;

@@ -53,6 +53,16 @@ std::vector<const OvObject*> objectViewHeldObjects(const OvAttributeInterface* a
   return objects;
 }
 
+// The object a drag of the item carries: an object item's object, or the object that an
+// attribute item's attribute holds on its owner; null when there is none.
+const OvObject* objectViewDraggedObject(const OvQObjectViewItem& item)
+{
+  if (item.getObject() == nullptr || item.getType() != OvQObjectViewItem::eAttributeItem)
+    return item.getObject();
+  OvField value;
+  return item.getObject()->getAttributeValue(item.getObjectAttributeName(), value) ? value.toOvObject() : nullptr;
+}
+
 } // namespace
 
 const char* const OvQObjectView::cMimeType = "application/ovobjectitem";
@@ -438,13 +448,7 @@ void OvQObjectView::contextMenuEvent(QContextMenuEvent* event)
 void OvQObjectView::startDrag(Qt::DropActions /*supportedActions*/)
 {
   OvQObjectViewItem* item = asObjectViewItem(currentItem());
-  if (item == nullptr || item->getObject() == nullptr)
-    return;
-  const OvObject* object = item->getObject();
-  if (item->getType() == OvQObjectViewItem::eAttributeItem) {
-    OvField value;
-    object = item->getObject()->getAttributeValue(item->getObjectAttributeName(), value) ? value.toOvObject() : nullptr;
-  }
+  const OvObject* object = item != nullptr ? objectViewDraggedObject(*item) : nullptr;
   if (object == nullptr)
     return;
   const QTreeWidgetItem* address = item;
@@ -496,7 +500,8 @@ void OvQObjectView::dragMoveEvent(QDragMoveEvent* event)
   OvQObjectViewItem* dragged = getDraggedItem(event);
   OvQObjectViewItem* target = asObjectViewItem(under);
   if (dragged != nullptr && target != nullptr &&
-      target->getCompatibleParentAttribute(dragged->getObject(), OvAttributeInterface::eContainerAttribute) != nullptr)
+      target->getCompatibleParentAttribute(objectViewDraggedObject(*dragged),
+                                           OvAttributeInterface::eContainerAttribute) != nullptr)
     event->accept();
   else
     event->ignore();
@@ -516,12 +521,20 @@ void OvQObjectView::dropEvent(QDropEvent* event)
   for (const QTreeWidgetItem* above = target; above != nullptr; above = above->parent())
     if (above == dragged)
       return;
+  // An attribute item stands for its owner's attribute: the drop adds the object the attribute
+  // holds, the object the drag names, and the attribute item stays with its owner.
+  const OvObject* object = objectViewDraggedObject(*dragged);
   const OvAttributeInterface* attribute =
-      target->getCompatibleParentAttribute(dragged->getObject(), OvAttributeInterface::eContainerAttribute);
+      target->getCompatibleParentAttribute(object, OvAttributeInterface::eContainerAttribute);
   if (attribute == nullptr)
     return;
-  if (!attribute->addValue(target->editObject(), OvField(const_cast<OvObject*>(dragged->getObject())), 0xFFFFFFFFu))
+  if (!attribute->addValue(target->editObject(), OvField(const_cast<OvObject*>(object)), 0xFFFFFFFFu))
     return;
+  if (dragged->getType() == OvQObjectViewItem::eAttributeItem) {
+    addObject(object, target);
+    event->acceptProposedAction();
+    return;
+  }
   if (QTreeWidgetItem* parent = dragged->parent())
     parent->removeChild(dragged);
   else if (QTreeWidget* tree = dragged->treeWidget())

@@ -22,6 +22,45 @@ using Testing::OvApplicationTest;
 using Testing::OvViewLeaf;
 using Testing::OvViewNode;
 
+// A named object whose single attribute "Held" holds a node.
+class OvViewHolder : public OvFoundation::OvObject
+{
+public:
+  explicit OvViewHolder(const std::string& name, OvViewNode* held)
+    : mName(name)
+    , mHeld(held)
+  {
+  }
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  const std::string& getName() const override { return mName; }
+  void setName(const std::string& name) override { mName = name; }
+  bool hasNameAttribute() const override { return true; }
+  OvViewNode* getHeld() const { return mHeld; }
+  void setHeld(OvViewNode* held) { mHeld = held; }
+
+  static void initializeType()
+  {
+    if (msType != nullptr)
+      return;
+    msType = new OvFoundation::OvType("OvViewHolder", OvFoundation::OvObject::msType, 0);
+    msType->pushMethod("getHeld", OvFoundation::createMemberMethod<OvViewHolder>(&OvViewHolder::getHeld));
+    msType->pushMethod("setHeld", OvFoundation::createMemberMethod<OvViewHolder>(&OvViewHolder::setHeld));
+    msType->pushAttribute("Held", new OvFoundation::OvClassAttribute(msType->getMethod("getHeld"),
+                                                                     msType->getMethod("setHeld"), nullptr));
+  }
+  static void finalizeType()
+  {
+    delete msType;
+    msType = nullptr;
+  }
+
+  inline static OvFoundation::OvType* msType = nullptr;
+
+private:
+  std::string mName;
+  OvViewNode* mHeld;
+};
+
 // Opens the view's protected drag start.
 class OvDraggingObjectView : public OvQObjectView
 {
@@ -37,6 +76,7 @@ protected:
     OvApplicationTest::SetUp();
     OvViewLeaf::initializeType();
     OvViewNode::initializeType();
+    OvViewHolder::initializeType();
     mView.reset(new OvDraggingObjectView());
     mView->setOptions(16);
     mView->resize(400, 600);
@@ -46,6 +86,7 @@ protected:
   void TearDown() override
   {
     mView.reset();
+    OvViewHolder::finalizeType();
     OvViewNode::finalizeType();
     OvViewLeaf::finalizeType();
     OvApplicationTest::TearDown();
@@ -216,6 +257,32 @@ TEST_F(OvObjectViewDragXcbTest, ItemsFromAnotherViewFollowTheirObjectsInTheirNew
   moved.remove(OvViewNode::eChildren, below);
   delete below;
   EXPECT_EQ(0, movedItem->childCount()) << "the ended object's item goes";
+}
+
+// An attribute item drags the object its attribute holds: the drop adds that object, the one
+// the drag names, and shows it under the target; the attribute item stays with its owner.
+TEST_F(OvObjectViewDragXcbTest, AnAttributeItemDropsTheObjectItsAttributeHolds)
+{
+  OV_SKIP_UNLESS_ON_XCB();
+  mView->setOptions(16 | 1);
+  OvViewNode target("target"), held("held");
+  OvViewHolder holder("holder", &held);
+  QTreeWidgetItem* targetItem = mView->addRootObject(&target, false);
+  QTreeWidgetItem* holderItem = mView->addRootObject(&holder, false);
+  holderItem->setExpanded(true);
+  ASSERT_EQ(1, holderItem->childCount());
+  QTreeWidgetItem* attributeItem = holderItem->child(0);
+  ASSERT_EQ("Held", attributeItem->text(0));
+
+  drag(attributeItem, [&](QDrag* drag) {
+    EXPECT_EQ("held", drag->mimeData()->text());
+    EXPECT_TRUE(drop(targetItem, drag->mimeData(), Qt::MoveAction));
+  });
+  const std::vector<OvViewNode*> added[] = {target.list(OvViewNode::eChildren), target.list(OvViewNode::eSpares)};
+  EXPECT_EQ((std::vector<OvViewNode*>{&held}), added[0].empty() ? added[1] : added[0]);
+  EXPECT_EQ(holderItem, attributeItem->parent()) << "the attribute item stays with its owner";
+  ASSERT_GT(targetItem->childCount(), 0);
+  EXPECT_EQ("<held>", targetItem->child(targetItem->childCount() - 1)->text(0));
 }
 
 TEST_F(OvObjectViewDragTest, DropsFromOutsideTheProcessAreIgnored)

@@ -168,6 +168,10 @@ void OvQGraphicsDeviceEditor::applyToObject()
     for (unsigned i = 0; i + 1 < nbDevices; ++i)
       updateGraphicsDevice(*manager->editGraphicsDevice(i));
   }
+  // A quality the application settings do not allow is not taken: the slider shows the one
+  // the device keeps.
+  if (target != nullptr)
+    mShaderQualitySlider->setValue(target->getDefaultProgramStateQuality());
   connectControls(true);
 }
 

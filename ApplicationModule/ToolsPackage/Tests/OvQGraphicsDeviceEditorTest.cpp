@@ -260,6 +260,30 @@ TEST_F(OvQGraphicsDeviceEditorTest, SettingsShownCutSurviveChangesOfOtherControl
   }
 }
 
+// A quality level the application settings do not hold is not taken by the device: the slider
+// goes back to the level the device keeps, in one device's mode and in All mode alike.
+TEST_F(OvQGraphicsDeviceEditorTest, TheSliderShowsTheQualityTheDeviceKeeps)
+{
+  OvApplicationSettingsManager::addOrUpdateSetting(OvApplicationSettingsManager::scHighRenderingState, 0);
+  for (const char* chosen : {"Device 0", "All"}) {
+    SCOPED_TRACE(chosen);
+    for (unsigned i = 0; i < 3; ++i)
+      device(i).setDefaultProgramStateQuality(0);
+    OvQGraphicsDeviceEditor editor(nullptr, true);
+    editor.show();
+    ASSERT_TRUE(Testing::chooseItem(child<QComboBox>(editor, "mGraphicsDeviceCombo"), chosen));
+    OvGraphicsDevice& shown = std::string(chosen) == "All" ? device(2) : device(0);
+    QSlider* slider = child<QSlider>(editor, "mShaderQualitySlider");
+    ASSERT_EQ(slider->value(), 0);
+    QTest::keyClick(slider, Qt::Key_Right);
+    EXPECT_EQ(shown.getDefaultProgramStateQuality(), 1);
+    EXPECT_EQ(slider->value(), 1);
+    QTest::keyClick(slider, Qt::Key_Right);
+    EXPECT_EQ(shown.getDefaultProgramStateQuality(), 1) << "High is not allowed";
+    EXPECT_EQ(slider->value(), 1);
+  }
+}
+
 TEST_F(OvQGraphicsDeviceEditorTest, AllModeWritesTheOthersOnlyWhenTheReferenceChanged)
 {
   OvQGraphicsDeviceEditor editor(nullptr, true);

@@ -82,6 +82,8 @@ TEST(OvEffectEditorFormsTest, SpinBoxesStartAtTheShaderDefaults)
       {3, "mColorAttenuationSpinBox", 0.0, 1.0, 0.1, 2, 0.5, false},
       {3, "mContrastAttenuationSpinBox", 0.0, 1.0, 0.1, 2, 0.5, false},
       {3, "mStaticLuminanceSpinBox", 0.0, 1.0, 0.1, 2, 0.5, true},
+      {4, "mSoftnessSpinBox", 0.0, 1000000000.0, 0.1, 2, 5.0, true},
+      {4, "mOpacitySpinBox", 0.0, 99.99, 0.1, 2, 1.0, true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.box);

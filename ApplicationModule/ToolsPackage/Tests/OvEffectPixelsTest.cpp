@@ -155,6 +155,40 @@ TEST_F(OvEffectPixelsTest, ContrastAttenuationAimsAtTheConstantOrTheSceneLuminan
   }
 }
 
+// The symptom editor's separate blur of a white square: off, the edges stay sharp; "Medium
+// (blur10)" spreads the square by a few pixels, "Huge (size/4, blur20)" much farther.
+TEST_F(OvEffectPixelsTest, SymptomBlurSpreadsAsItsOptionSays)
+{
+  addShape(OvGraphics::Testing::makeQuad(-0.25f, 0.25f, -0.25f, 0.25f, {255, 255, 255, 255}));
+  const OvFrame plain = frame();
+  // The square spans 24 to 40; one pixel 3 to the left of it, one 12.
+  ASSERT_EQ(at(plain, 32, 32)[0], 255);
+  ASSERT_EQ(at(plain, 21, 32)[0], 0);
+  ASSERT_EQ(at(plain, 12, 32)[0], 0);
+
+  OvQSymptomEditorWidget editor(mScene, nullptr);
+  editor.show();
+  click(control<QGroupBox>(editor, "mSymptomGroupBox"));
+  const struct
+  {
+    const char* name;
+    std::function<void()> change;
+    bool near, far;
+  } steps[] = {
+      {"no blur", [] {}, false, false},
+      {"Medium (blur10)", [&] { click(control<QGroupBox>(editor, "mBlurGroupBox")); }, true, false},
+      {"Huge (size/4, blur20)", [&] { click(control<QRadioButton>(editor, "mBlur3RadioButton")); }, true, true},
+      {"blur unchecked", [&] { click(control<QGroupBox>(editor, "mBlurGroupBox")); }, false, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    const OvFrame image = frame();
+    EXPECT_EQ(at(image, 21, 32)[0] > 8, step.near) << at(image, 21, 32)[0];
+    EXPECT_EQ(at(image, 12, 32)[0] > 8, step.far) << at(image, 12, 32)[0];
+  }
+}
+
 TEST_F(OvEffectPixelsTest, GlowBrightensThePixelsAroundAWhiteSquare)
 {
   addShape(OvGraphics::Testing::makeQuad(-0.25f, 0.25f, -0.25f, 0.25f, {255, 255, 255, 255}));

@@ -105,6 +105,34 @@ TEST_F(OvEffectPixelsTest, ToneMappingValuesReachTheImage)
   EXPECT_EQ(frame(), plain) << "switched off, the scene is untouched";
 }
 
+// Dynamic tone mapping of a grey canvas: the exposure comes from the scene's average luminance,
+// the coarsest level of the luminance pass (the grey itself, its corners' darkening evening
+// out). With a stabilisation speed of 0 the stored luminance moves toward it by a fixed step a
+// frame, whatever the frames' durations, so a number of frames brings it there; the gamma
+// typed into the editor then reaches the dynamic pass at once.
+TEST_F(OvEffectPixelsTest, DynamicToneMappingExposesForTheSceneLuminance)
+{
+  addShape(OvGraphics::Testing::makeQuad(-1.0f, 1.0f, -1.0f, 1.0f, {128, 128, 128, 255}));
+  OvQFakeHDREditorWidget editor(mScene, nullptr);
+  editor.show();
+  click(control<QGroupBox>(editor, "mFakeHDRGroupBox"));
+  click(control<QCheckBox>(editor, "mDtmCheckBox"));
+  typeValue(control<QDoubleSpinBox>(editor, "mStabilizationSpeedSpinBox"), "0");
+  OvFrame image;
+  for (int i = 0; i < 200; ++i)
+    image = frame();
+  const auto mapped = [](double gamma) {
+    const double c = 128.0 / 255.0;
+    return int(std::lround(std::pow((std::exp(2.2 * c) - 1.0) * std::pow(10.0, -2.0 * c), 1.0 / gamma) * 255.0));
+  };
+  for (int channel = 0; channel < 3; ++channel)
+    EXPECT_NEAR(at(image, 32, 32)[channel], mapped(1.2), 4) << "channel " << channel;
+  typeValue(control<QDoubleSpinBox>(editor, "mGammaSpinBox"), "2");
+  image = frame();
+  for (int channel = 0; channel < 3; ++channel)
+    EXPECT_NEAR(at(image, 32, 32)[channel], mapped(2.0), 4) << "gamma 2, channel " << channel;
+}
+
 // Contrast attenuation of a white quarter on black mixes every pixel toward the constant the
 // editor shows, or toward the scene's own average luminance when it is computed: the coarsest
 // level of the luminance pass, a quarter give or take the darkening of its corners, one grey

@@ -2,6 +2,7 @@
 
 #include "OvFoundationExport.h"
 
+#include <atomic>
 #include <iosfwd>
 #include <string>
 
@@ -19,7 +20,7 @@ public:
 
   const std::string& getName() const { return mName; }
   std::streambuf* getStreamBuffer() const { return mStreamBuffer; }
-  bool isDestroyed() const { return mIsDestroyed; }
+  bool isDestroyed() const { return mIsDestroyed.load(); }
 
   // Withdraws the name. The object may be deleted before this returns (when it was opened
   // before and nobody holds it now): do not touch it afterwards.
@@ -35,7 +36,8 @@ private:
 
   std::string mName;
   std::streambuf* mStreamBuffer;
-  bool mIsDestroyed;
+  // Set under the manager's lock; read by holders on any thread.
+  std::atomic<bool> mIsDestroyed;
 };
 
 } // namespace OvFoundation

@@ -32,6 +32,7 @@ OvResourceObject::~OvResourceObject()
 
 void OvResourceObject::destroy()
 {
-  mIsDestroyed = true;
+  // The mark is set under the manager's lock: an open on another thread that saw it first
+  // could delete the object before the manager is told.
   OvResourceObjectManager::get().tagDestroyed(*this);
 }

@@ -116,6 +116,7 @@ void OvResourceObjectManager::addResourceObject(OvResourceObject& object)
 void OvResourceObjectManager::tagDestroyed(OvResourceObject& object)
 {
   OvLock lock(mMutex);
+  object.mIsDestroyed = true;
   const auto found = mResources.find(object.getName());
   if (found == mResources.end() || found->second->mObject != &object)
     return;

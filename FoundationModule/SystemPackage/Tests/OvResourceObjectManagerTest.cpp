@@ -1,10 +1,12 @@
 #include "OvResourceTestFixture.h"
+#include "OvThreadTestSupport.h"
 
 #include "SystemPackage/OvResourceObject.h"
 #include "SystemPackage/OvResourceObjectAccessor.h"
 #include "SystemPackage/OvResourceObjectManager.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -28,6 +30,20 @@ public:
 
 private:
   std::shared_ptr<bool> mDeleted;
+};
+
+// A published stream whose deletion, which the manager makes under its lock, runs a hook.
+class OvHookedBuffer : public std::stringbuf
+{
+public:
+  explicit OvHookedBuffer(std::function<void()> hook)
+    : mHook(std::move(hook))
+  {
+  }
+  ~OvHookedBuffer() override { mHook(); }
+
+private:
+  std::function<void()> mHook;
 };
 
 class OvResourceObjectManagerTest : public OvResourceFixture
@@ -187,6 +203,45 @@ TEST_F(OvResourceObjectManagerTest, ConcurrentOpensAndDestroyDeleteExactlyOnce)
   OvResourceObjectManager::get().clearUnusedResources();
   EXPECT_TRUE(*deleted);
   EXPECT_FALSE(OvResourceObjectManager::get().isNameUsed("busy"));
+}
+
+// destroy() marks the object and tells the manager under one lock: an open made on another
+// thread while destroy() waits for that lock still finds the object, and the object is deleted
+// once, by the manager, after destroy() has told it. A mark set before the lock let such an open
+// delete the object while destroy() still had to use it.
+TEST_F(OvResourceObjectManagerTest, AnOpenWhileADestroyWaitsForTheLockFindsTheObjectStillPublished)
+{
+  auto busyDeleted = std::make_shared<bool>(false);
+  OvResourceObject* busy = OvResourceObject::create("busy", new OvTrackedBuffer("busy", busyDeleted));
+  ASSERT_NE(nullptr, busy);
+  const uint32_t mainThreadID = OvThread::getCurrentThreadID();
+  std::atomic<bool> inHook(false);
+  std::atomic<bool> destroying(false);
+  std::atomic<bool> openedDuringDestroy(false);
+  std::thread holder([&] {
+    // The hook runs while this thread holds the manager's lock, so the main thread's
+    // destroy() of "busy" waits for it.
+    OvResourceObject* hook = OvResourceObject::create(
+        "hook", new OvHookedBuffer([&] {
+          inHook = true;
+          OvThreadTestSupport::waitUntil([&] { return destroying.load(); });
+          OvThreadTestSupport::waitUntil([&] { return OvThreadTestSupport::isThreadAsleep(mainThreadID); });
+          const bool missing = !OvResourceObjectManager::get().editResourceObject("busy");
+          openedDuringDestroy = !missing;
+        }));
+    ASSERT_NE(nullptr, hook);
+    OvResourceObjectAccessor accessor = OvResourceObjectManager::get().editResourceObject("hook");
+    // Withdrawn, kept alive by the accessor; its deletion comes with the accessor's release.
+    hook->destroy();
+  });
+  ASSERT_TRUE(OvThreadTestSupport::waitUntil([&] { return inHook.load(); }));
+  destroying = true;
+  busy->destroy();
+  holder.join();
+  EXPECT_TRUE(openedDuringDestroy.load());
+  EXPECT_TRUE(*busyDeleted);
+  EXPECT_FALSE(OvResourceObjectManager::get().isNameUsed("busy"));
+  EXPECT_FALSE(OvResourceObjectManager::get().isNameUsed("hook"));
 }
 
 } // namespace

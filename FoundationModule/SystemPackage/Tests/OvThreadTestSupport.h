@@ -6,7 +6,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 namespace OvThreadTestSupport {
 
@@ -23,6 +26,21 @@ inline bool waitUntil(const std::function<bool()>& condition, int timeoutMS = cP
     OvFoundation::OvThread::sleep(1);
   }
   return true;
+}
+
+// True while the thread of this process with that id is asleep in the system: blocked on a
+// lock, a wait or a sleep (the state letter after the name in its /proc entry is S or D). A
+// test that must act while another thread waits for a lock polls this with waitUntil.
+inline bool isThreadAsleep(uint32_t threadID)
+{
+  std::ifstream file("/proc/self/task/" + std::to_string(threadID) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // The name, in parentheses, may itself hold spaces and parentheses: the state follows the last.
+  const std::string::size_type nameEnd = stat.rfind(')');
+  if (nameEnd == std::string::npos || nameEnd + 2 >= stat.size())
+    return false;
+  const char state = stat[nameEnd + 2];
+  return state == 'S' || state == 'D';
 }
 
 // Joins a thread once its work has returned within the time allowed.

@@ -49,7 +49,7 @@ public:
   std::string getName() const;
   void setName(const char* name);
 
-  uint32_t getThreadID() const { return mThreadID; }
+  uint32_t getThreadID() const { return mThreadID.load(); }
   Platform::OvThreadHandle getThreadHandle() const { return mHandle; }
 
   static uint32_t getCurrentThreadID();
@@ -88,7 +88,8 @@ private:
   std::string mName;
   OvRunnable* mRunnable;
   Platform::OvThreadHandle mHandle;
-  uint32_t mThreadID;
+  // Stored by start() and again by the new thread as it enters, while the owner may read it.
+  std::atomic<uint32_t> mThreadID;
   // Read and written under mMutex; join() const clears mIsAlive.
   mutable bool mIsAlive : 1;
   bool mIsSuspended : 1;

@@ -197,9 +197,12 @@ TEST_F(OvThreadTest, CurrentThreadIDIsEachThreadsSystemID)
   GatedWork work;
   OvThread thread(&work, "Worker");
   ASSERT_TRUE(thread.start(0));
+  // Known as soon as start() returns, while the new thread is still entering.
+  const uint32_t startedID = thread.getThreadID();
   ASSERT_TRUE(waitUntil([&] { return work.mNbRuns == 1; }));
   EXPECT_NE(work.mThreadID.load(), mainID);
   EXPECT_EQ(work.mThreadID.load(), thread.getThreadID());
+  EXPECT_EQ(work.mThreadID.load(), startedID);
   work.mGate.setActive(true);
   ASSERT_TRUE(joinWithin(thread));
   EXPECT_EQ(mainID, OvThread::getCurrentThreadID()) << "a worker's id does not reach the main thread";

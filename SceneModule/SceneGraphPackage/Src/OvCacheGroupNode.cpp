@@ -471,7 +471,9 @@ OvFoundation::OvObject* OvCacheGroupNode::createCacheGroupFromStream(OvFoundatio
     OvFoundation::OvLock lock(manager->editMutex());
     if (isBoundSet(bound)) {
       node = insertNode(*manager, resolved, nullptr);
-      if (node != nullptr) {
+      // A node in the rendering thread's scene is left alone by a loader thread (below): its
+      // bound, and the bounds of the scene above it, too.
+      if (node != nullptr && (node->getParent() == nullptr || onMainThread())) {
         node->mLocalBound = bound;
         node->invalidateBound();
       }

@@ -316,6 +316,38 @@ TEST_F(OvCacheGroupNodeTest, TheSameURLAtASecondPlaceIsReported)
   first->destroy();
 }
 
+// A file read on a loader thread that names a cache group standing in the rendering thread's
+// scene leaves that node as it is, its bound included: the loader thread would otherwise change
+// the scene under the rendering thread.
+TEST_F(OvCacheGroupNodeTest, AFileReadOnALoaderThreadLeavesANodeOfTheSceneAsItIs)
+{
+  OvCacheGroupNode* placed = OvCacheGroupNode::create(url("placed.k3a"), box({1, 2, 3}, {2, 2, 2}));
+  ASSERT_NE(placed, nullptr);
+  OvGroupNode* content = OvGroupNode::create();
+  content->insertChild(placed, ~0u);
+  save("naming.k3a", content);
+  content->removeChild(*placed, false);
+  content->destroy();
+  // By the time the file is read the node stands in a scene, with another bound.
+  placed->setLocalBound(box({7, 8, 9}, {4, 4, 4}));
+  OvGroupNode* scene = OvGroupNode::create();
+  scene->insertChild(placed, ~0u);
+
+  OvCacheGroupNode* naming = OvCacheGroupNode::create(url("naming.k3a"));
+  ASSERT_NE(naming, nullptr);
+  ASSERT_NO_FATAL_FAILURE(loadThroughThreads(naming));
+  EXPECT_EQ(loaderOf(naming)->getState(), OvResourceLoaderItem::eHandedOver);
+  EXPECT_EQ(placed->getParent(), scene);
+  EXPECT_EQ(placed->getLocalBound().getCenter(), OvVec3<double>(7, 8, 9));
+  EXPECT_EQ(placed->getLocalBound().getSize(), OvVec3<double>(4, 4, 4));
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{"OvCacheGroupNode::createCacheGroupFromStream() "
+                                                      ": The cache group of '" +
+                                                      url("placed.k3a").toString() +
+                                                      "' is already in a scene; it is left where it is."});
+  scene->removeChild(*placed, false);
+  scene->destroy();
+}
+
 TEST_F(OvCacheGroupNodeTest, AFileHoldingItsOwnCacheGroupIsNotSwappedIn)
 {
   OvCacheGroupNode* self = OvCacheGroupNode::create(url("self.k3a"));

@@ -296,7 +296,12 @@ TEST_F(OvSoundTest, TheStreamingWorkerServesEverySignalledEvent)
     slot->worker = std::thread(&OvDtDSound::updateDtDSounds, reinterpret_cast<void*>(intptr_t(index)));
     slot->events.set(row.event);
     const OvDtD& cursor = sound.getDtDManager();
-    for (int wait = 0; wait < 400 && !cursor.isFirstBufferLoaded() && !cursor.isSecondBufferLoaded(); ++wait)
+    // The worker changes the cursor under the slot's lock: it is read under it while the worker runs.
+    const auto served = [&] {
+      std::lock_guard<std::recursive_mutex> lock(slot->mutex);
+      return cursor.isFirstBufferLoaded() || cursor.isSecondBufferLoaded();
+    };
+    for (int wait = 0; wait < 400 && !served(); ++wait)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     slot->events.close();
     slot->worker.join();

@@ -24,8 +24,9 @@ class OvFFmpegDecoder;
 //
 // decodeNextFrame() decodes on the calling thread. play() starts a decoding thread that keeps
 // the data buffer at the frame due at the playback rate; updateTexture(), on the thread that
-// owns the scene, then brings the last frame into the image and texture. The texture may be
-// resized by the device (it is made at the frame size).
+// owns the scene, then brings the last frame into the image and texture. The signals of frames
+// and audio decoded while playing are emitted there too, on the owner's thread, never on the
+// decoding thread. The texture may be resized by the device (it is made at the frame size).
 class OV_SCENE_API OvFFmpegVideo : public OvVideo
 {
 public:
@@ -47,6 +48,7 @@ public:
   float getCurrentPosition() const override;
   void setBufferLength(int64_t length) override { mBufferLength = length; }
   int64_t getBufferLength() const override { return mBufferLength; }
+  void setPlaybackRate(double rate) override;
   unsigned getAudioSamplingRate() const override;
   // Frames per second of the video stream; 0 when unknown.
   double getFrameRate() const;
@@ -64,8 +66,9 @@ protected:
 private:
   OvFFmpegVideo();
 
-  bool decodeFrame();
-  void storeFrame();
+  // While playing (onPlaybackThread), the buffer signals wait for updateTexture().
+  bool decodeFrame(bool onPlaybackThread);
+  void storeFrame(bool onPlaybackThread);
   void copyToTexture();
   void runPlayback();
   void joinPlayback();
@@ -75,6 +78,11 @@ private:
   std::thread mPlayback;
   std::atomic<bool> mPlaybackRunning{false};
   std::atomic<bool> mFramePending{false};
+  // Buffers filled on the decoding thread whose signals updateTexture() emits.
+  std::atomic<bool> mDataBufferPending{false};
+  std::atomic<bool> mAudioBufferPending{false};
+  // The playback rate as the decoding thread reads it.
+  std::atomic<double> mThreadPlaybackRate{1.0};
 };
 
 } // namespace OvScene

@@ -9,6 +9,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <atomic>
+
 namespace OvScene {
 namespace {
 
@@ -87,7 +89,7 @@ public:
   }
 
   unsigned getAudioSamplingRate() const override { return mAudio != nullptr ? unsigned(mAudio->sample_rate) : 0u; }
-  double getFrameTime() const override { return mFrameTime; }
+  double getFrameTime() const override { return mFrameTime.load(); }
 
   bool seek(double time) override
   {
@@ -187,7 +189,8 @@ private:
   int mVideoStream = -1;
   int mAudioStream = -1;
   bool mFlushing = false;
-  double mFrameTime = 0.0;
+  // Written by the decoding thread while the owner of the clip may read the position.
+  std::atomic<double> mFrameTime{0.0};
 };
 
 } // namespace

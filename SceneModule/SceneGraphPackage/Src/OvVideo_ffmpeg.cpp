@@ -164,9 +164,15 @@ bool OvFFmpegVideo::setCurrentPosition(float time)
   return mDecoder->seek(double(time));
 }
 
-bool OvFFmpegVideo::decodeFrame()
+void OvFFmpegVideo::setPlaybackRate(double rate)
 {
-  return mDecoder->decodeFrame([this](const unsigned char* samples, std::size_t size) {
+  OvVideo::setPlaybackRate(rate);
+  mThreadPlaybackRate.store(getPlaybackRate());
+}
+
+bool OvFFmpegVideo::decodeFrame(bool onPlaybackThread)
+{
+  return mDecoder->decodeFrame([this, onPlaybackThread](const unsigned char* samples, std::size_t size) {
     editAudioBufferMutex().acquire();
     if (!mAudioBuffer || mAudioBuffer->getSize() < size)
       mAudioBuffer = OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer>(
@@ -174,17 +180,24 @@ bool OvFFmpegVideo::decodeFrame()
     std::memcpy(mAudioBuffer->editData(), samples, size);
     mAudioBufferDataSize = uint32_t(size);
     editAudioBufferMutex().release();
-    audioBufferUpdated();
+    if (onPlaybackThread)
+      mAudioBufferPending.store(true);
+    else
+      audioBufferUpdated();
   });
 }
 
-void OvFFmpegVideo::storeFrame()
+void OvFFmpegVideo::storeFrame(bool onPlaybackThread)
 {
   // A frame the decoder cannot convert leaves the buffer as it was.
   editDataBufferMutex().acquire();
   const bool converted = mDecoder->convertFrame(mDataBuffer->editData(), int(mWidth), int(mHeight));
   editDataBufferMutex().release();
-  if (converted)
+  if (!converted)
+    return;
+  if (onPlaybackThread)
+    mDataBufferPending.store(true);
+  else
     dataBufferUpdated();
 }
 
@@ -203,11 +216,11 @@ bool OvFFmpegVideo::decodeNextFrame()
 {
   if (mPlaybackRunning.load())
     return false;
-  if (!decodeFrame()) {
-    if (!isLooping() || !setCurrentPosition(0.0f) || !decodeFrame())
+  if (!decodeFrame(false)) {
+    if (!isLooping() || !setCurrentPosition(0.0f) || !decodeFrame(false))
       return false;
   }
-  storeFrame();
+  storeFrame(false);
   if (getTargetMode() == eTextureTarget)
     copyToTexture();
   return true;
@@ -217,6 +230,11 @@ bool OvFFmpegVideo::updateTexture()
 {
   if (!mFramePending.exchange(false))
     return false;
+  // Listeners belong to this thread: what the decoding thread filled is told here.
+  if (mAudioBufferPending.exchange(false))
+    audioBufferUpdated();
+  if (mDataBufferPending.exchange(false))
+    dataBufferUpdated();
   if (getTargetMode() == eTextureTarget)
     copyToTexture();
   if (mDecoder->ended.load() && getStatus() == ePlaying) {
@@ -232,7 +250,7 @@ void OvFFmpegVideo::runPlayback()
   const double origin = mDecoder->getFrameTime();
   bool first = true;
   while (mPlaybackRunning.load()) {
-    if (!decodeFrame()) {
+    if (!decodeFrame(true)) {
       if (!isLooping()) {
         mDecoder->ended.store(true);
         mFramePending.store(true);
@@ -242,13 +260,14 @@ void OvFFmpegVideo::runPlayback()
       continue;
     }
     // The frame is shown when its time has come at the playback rate.
-    const double rate = getPlaybackRate() > 0.0 ? getPlaybackRate() : 1.0;
+    const double playbackRate = mThreadPlaybackRate.load();
+    const double rate = playbackRate > 0.0 ? playbackRate : 1.0;
     const double due = first ? 0.0 : (mDecoder->getFrameTime() - origin) / rate;
     first = false;
     while (mPlaybackRunning.load() &&
            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < due)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    storeFrame();
+    storeFrame(true);
     mFramePending.store(true);
   }
 }

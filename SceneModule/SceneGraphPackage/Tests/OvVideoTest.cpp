@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -382,6 +383,41 @@ TEST_F(OvFFmpegVideoTest, PlayingDecodesOnItsOwnThreadUntilTheEnd)
   const uint8_t* image = video->getImage()->getData();
   EXPECT_EQ(image[2], 255);
   EXPECT_EQ(image[0], 0);
+}
+
+// Where the signals of a playing clip reach their listeners: the threads they were called on.
+struct OvSignalThreads : OvFoundation::OvHasSlots
+{
+  void dataBufferUpdated()
+  {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mThreads.push_back(std::this_thread::get_id());
+  }
+  std::mutex mMutex;
+  std::vector<std::thread::id> mThreads;
+};
+
+// The decoding thread of a playing clip fills the data buffer; its listeners hear of it on the
+// thread that brings the frames in, never on the decoding thread, where a listener that the
+// owner disconnects or destroys meanwhile would still be called.
+TEST_F(OvFFmpegVideoTest, PlayingTellsTheListenersOnTheThreadThatBringsTheFramesIn)
+{
+  std::unique_ptr<OvFFmpegVideo, void (*)(OvFFmpegVideo*)> video(OvFFmpegVideo::open(OvFoundation::OvURL(mPath)),
+                                                                 [](OvFFmpegVideo* v) { v->destroy(); });
+  ASSERT_NE(video, nullptr);
+  OvSignalThreads listener;
+  video->editDataBufferUpdatedSignal().connect(
+      OvFoundation::OvSlot0<OvSignalThreads>(&listener, &OvSignalThreads::dataBufferUpdated));
+  video->play();
+  for (int wait = 0; wait < 200 && video->getStatus() == OvMedia::ePlaying; ++wait) {
+    video->updateTexture();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(video->getStatus(), OvMedia::eStopped);
+  std::lock_guard<std::mutex> lock(listener.mMutex);
+  EXPECT_FALSE(listener.mThreads.empty());
+  for (const std::thread::id& thread : listener.mThreads)
+    EXPECT_EQ(thread, std::this_thread::get_id());
 }
 
 TEST_F(OvFFmpegVideoTest, AFileWithoutVideoIsReported)

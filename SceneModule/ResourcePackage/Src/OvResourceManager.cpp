@@ -425,8 +425,12 @@ OvResourceCacheData* OvResourceManager::insert(const OvFoundation::OvURL& url, u
         return nullptr;
       }
     }
-    loader->mURL = keyURL;
-    loader->editData()->setURL(keyURL);
+    // A known entry's loader and live object have the key's URL already: they are written only
+    // when they differ, as the holders of the live object read them on other threads.
+    if (loader->mURL != keyURL)
+      loader->mURL = keyURL;
+    if (loader->editData()->getURL() != keyURL)
+      loader->editData()->setURL(keyURL);
     entry->setResourceData(loader->editData());
     result = loader->editData();
   }

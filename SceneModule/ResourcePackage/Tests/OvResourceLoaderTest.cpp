@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -451,6 +452,35 @@ TEST_F(OvResourceLoaderTest, AThousandAsynchronousLoadsFromFourThreadsKeepTheBud
   mManager->update();
   mManager->update();
   EXPECT_EQ(mImagePool->getCommittedMemory(), base);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// Another thread that asks again for a URL the manager knows gets the same live object and
+// leaves it as it is: the owner reads the object's URL and its loader's meanwhile.
+TEST_F(OvResourceLoaderTest, AskingAgainFromAnotherThreadLeavesTheLiveObjectAsItIs)
+{
+  OvImage* source = makeImage(8, 8, 1);
+  const OvFoundation::OvURL url = save("again", *source);
+  source->destroy(true);
+  OvImage* image = hold(OvImage::createAsync(url));
+  ASSERT_NE(image, nullptr);
+  const std::string key = image->getURL().toString();
+  std::atomic<bool> asked(false);
+  std::atomic<int> others(0);
+  std::thread asker([&] {
+    for (int i = 0; i < 2000; ++i)
+      if (OvImage::createAsync(url) != image)
+        ++others;
+    asked = true;
+  });
+  int changed = 0;
+  while (!asked.load()) {
+    if (image->getURL().toString() != key || image->getLoader()->getResourceURL().toString() != key)
+      ++changed;
+  }
+  asker.join();
+  EXPECT_EQ(others.load(), 0);
+  EXPECT_EQ(changed, 0);
   EXPECT_TRUE(mReports.take().empty());
 }
 

@@ -101,6 +101,8 @@ public:
   // Puts the other node at this node's place in its parent.
   void replaceWith(OvCacheGroupNode* other);
 
+  // Under the resource manager's mutex: files read on loader threads place shared nodes.
+  void setParent(OvNodeInterface* parent) override;
   // Loads the content first, then copies it as a group does.
   OvNodeInterface* clone(bool recursive) const override;
   const OvFoundation::OvVolume<double>& getBound() const override;

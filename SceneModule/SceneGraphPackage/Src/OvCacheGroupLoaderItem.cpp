@@ -1,4 +1,5 @@
 #include "SceneGraphPackage/OvCacheGroupLoaderItem.h"
+#include "SceneGraphPackage/Src/OvCacheGroupHandOut.h"
 
 #include "SceneGraphPackage/OvCacheGroupNode.h"
 #include "SceneGraphPackage/OvGraphQueries.h"
@@ -169,6 +170,7 @@ void OvCacheGroupLoaderItem::unloadData()
 bool OvCacheGroupLoaderItem::loadDataFromStorageVirtual()
 {
   const bool loaded = OvCacheDataLoaderItem::loadDataFromStorageVirtual();
+  Detail::releaseCacheGroupsHandedOutToThisThread();
   if (!loaded)
     return false;
   OvGraphics::OvObjectResourceCacheData* read = const_cast<OvGraphics::OvObjectResourceCacheData*>(

@@ -1,6 +1,7 @@
 #include "SceneGraphPackage/OvCacheGroupNode.h"
 
 #include "SceneGraphPackage/OvCacheGroupLoaderItem.h"
+#include "SceneGraphPackage/Src/OvCacheGroupHandOut.h"
 #include "SceneGraphPackage/OvNodeCuller.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 
@@ -28,6 +29,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 using namespace OvScene;
 using OvFoundation::OvURL;
@@ -54,6 +56,27 @@ OvFoundation::OvBox<double> unsetBox()
 bool onMainThread()
 {
   return OvFoundation::OvThread::getCurrentThreadID() == OvFoundation::OvThread::getMainThreadID();
+}
+
+// The nodes that files read on loader threads have been given and not placed yet, with the
+// thread of each, under the resource manager's mutex: one node stands for its URL, so it goes
+// to the place of one file. Never destroyed: nodes may end after every other static.
+std::unordered_map<const OvCacheGroupNode*, uint32_t>& handedOutNodes()
+{
+  static std::unordered_map<const OvCacheGroupNode*, uint32_t>* nodes =
+      new std::unordered_map<const OvCacheGroupNode*, uint32_t>;
+  return *nodes;
+}
+
+void forgetHandedOut(const OvCacheGroupNode& node)
+{
+  OvGraphics::OvResourceManager* manager = OvGraphics::OvResourceManager::get();
+  if (manager == nullptr) {
+    handedOutNodes().erase(&node);
+    return;
+  }
+  OvFoundation::OvLock lock(manager->editMutex());
+  handedOutNodes().erase(&node);
 }
 
 OvGraphics::OvResourceManagerPool* cacheGroupPool(OvGraphics::OvResourceManager& manager)
@@ -87,6 +110,19 @@ bool isFollowedReference(const OvURL& url, OvURL& resolved)
 
 } // namespace
 
+void Detail::releaseCacheGroupsHandedOutToThisThread()
+{
+  const uint32_t thread = OvFoundation::OvThread::getCurrentThreadID();
+  OvGraphics::OvResourceManager* manager = OvGraphics::OvResourceManager::get();
+  if (manager != nullptr)
+    manager->editMutex().acquire();
+  std::unordered_map<const OvCacheGroupNode*, uint32_t>& nodes = handedOutNodes();
+  for (auto it = nodes.begin(); it != nodes.end();)
+    it = it->second == thread ? nodes.erase(it) : std::next(it);
+  if (manager != nullptr)
+    manager->editMutex().release();
+}
+
 OvCacheGroupNode::OvCacheGroupNode()
   : mLocalBound(unsetBox())
 {
@@ -94,6 +130,7 @@ OvCacheGroupNode::OvCacheGroupNode()
 
 OvCacheGroupNode::~OvCacheGroupNode()
 {
+  forgetHandedOut(*this);
   delete mProxyBoundCommand;
   mProxyBoundCommand = nullptr;
 }
@@ -207,6 +244,20 @@ bool OvCacheGroupNode::setLoadAttribute(const OvFoundation::OvLoadAttribute* att
     return false;
   loader->setLoadAttribute(copy.getPointer());
   return true;
+}
+
+void OvCacheGroupNode::setParent(OvNodeInterface* parent)
+{
+  // A file read on a loader thread places the node while another read looks at its parent.
+  OvGraphics::OvResourceManager* manager = OvGraphics::OvResourceManager::get();
+  if (manager == nullptr) {
+    handedOutNodes().erase(this);
+    OvGroupNode::setParent(parent);
+    return;
+  }
+  OvFoundation::OvLock lock(manager->editMutex());
+  handedOutNodes().erase(this);
+  OvGroupNode::setParent(parent);
 }
 
 void OvCacheGroupNode::setLocalBound(const OvFoundation::OvBox<double>& bound)
@@ -471,16 +522,23 @@ OvFoundation::OvObject* OvCacheGroupNode::createCacheGroupFromStream(OvFoundatio
     OvFoundation::OvLock lock(manager->editMutex());
     if (isBoundSet(bound)) {
       node = insertNode(*manager, resolved, nullptr);
-      // A node in the rendering thread's scene is left alone by a loader thread (below): its
-      // bound, and the bounds of the scene above it, too.
-      if (node != nullptr && (node->getParent() == nullptr || onMainThread())) {
+      // A node in the rendering thread's scene, or given to another file read on a loader
+      // thread, is left alone by a loader thread (below): its bound, and the bounds of the
+      // scene above it, too.
+      if (node != nullptr && handedOutNodes().count(node) == 0 && (node->getParent() == nullptr || onMainThread())) {
         node->mLocalBound = bound;
         node->invalidateBound();
       }
     } else {
       node = create(resolved);
     }
-    if (node != nullptr && node->getParent() != nullptr) {
+    if (node != nullptr && handedOutNodes().count(node) != 0) {
+      // Given to a file read on a loader thread, on its way to that file's place.
+      OvFoundation::OvError::create("OvCacheGroupNode::createCacheGroupFromStream() : The cache group of '" +
+                                        resolved.toString() + "' is already in a scene; it is left where it is.",
+                                    OvFoundation::OvError::eWarning);
+      node = nullptr;
+    } else if (node != nullptr && node->getParent() != nullptr) {
       // One node stands for the URL: it cannot be at two places.
       const bool moves = onMainThread();
       OvFoundation::OvError::create("OvCacheGroupNode::createCacheGroupFromStream() : The cache group of '" +
@@ -491,6 +549,9 @@ OvFoundation::OvObject* OvCacheGroupNode::createCacheGroupFromStream(OvFoundatio
       if (!moves)
         node = nullptr;
     }
+    // Until the reader places it, no other file read on a loader thread takes it.
+    if (node != nullptr && !onMainThread())
+      handedOutNodes()[node] = OvFoundation::OvThread::getCurrentThreadID();
   }
   const int id = stream.getCurrentObjectPersistentId();
   if (id >= 0 && node != nullptr)

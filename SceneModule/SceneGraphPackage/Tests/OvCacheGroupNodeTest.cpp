@@ -348,6 +348,68 @@ TEST_F(OvCacheGroupNodeTest, AFileReadOnALoaderThreadLeavesANodeOfTheSceneAsItIs
   scene->destroy();
 }
 
+// Files that name one shared node and are read at once on the two local loader threads place
+// it once: the first read given the node takes it, the others leave it where it is.
+TEST_F(OvCacheGroupNodeTest, FilesReadTogetherThatNameOneNodePlaceItOnce)
+{
+  std::vector<OvCacheGroupNode*> shared;
+  std::vector<OvCacheGroupNode*> outers;
+  for (int round = 0; round < 10; ++round) {
+    shared.push_back(
+        OvCacheGroupNode::create(url("shared" + std::to_string(round) + ".k3a"), box({1, 2, 3}, {2, 2, 2})));
+    for (int file = 0; file < 2; ++file) {
+      OvGroupNode* content = OvGroupNode::create();
+      content->insertChild(shared.back(), ~0u);
+      const std::string name = "naming" + std::to_string(round) + "-" + std::to_string(file) + ".k3a";
+      save(name, content);
+      content->removeChild(*shared.back(), false);
+      content->destroy();
+      outers.push_back(OvCacheGroupNode::create(url(name)));
+    }
+  }
+  OvGroupNode* scene = OvGroupNode::create();
+  for (OvCacheGroupNode* outer : outers)
+    scene->insertChild(outer, ~0u);
+  // Drawn while the loader threads read: every file is asked for at every tick.
+  const int interval = mManager->getUpdateInterval();
+  mManager->setUpdateInterval(0);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  auto loading = [&] {
+    for (OvCacheGroupNode* outer : outers) {
+      const int32_t state = loaderOf(outer)->getState();
+      if (state != OvResourceLoaderItem::eHandedOver && state != OvResourceLoaderItem::eReadFailed)
+        return true;
+    }
+    return false;
+  };
+  while (loading() && std::chrono::steady_clock::now() < end) {
+    for (OvCacheGroupNode* outer : outers)
+      mManager->used(*outer->getResourceCacheData());
+    scene->getBound();
+    mManager->editTask().update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  mManager->setUpdateInterval(interval);
+  ASSERT_FALSE(loading()) << "the loads never ended";
+  for (OvCacheGroupNode* node : shared) {
+    int places = 0;
+    for (OvCacheGroupNode* outer : outers)
+      for (unsigned i = 0; i < outer->getNbChildren(); ++i) {
+        const OvNodeInterface* content = outer->getChild(i);
+        for (unsigned j = 0; j < content->getNbChildren(); ++j)
+          if (content->getChild(j) == node) {
+            ++places;
+            EXPECT_EQ(node->getParent(), content);
+          }
+      }
+    EXPECT_EQ(places, 1);
+  }
+  mReports.take();
+  for (OvCacheGroupNode* outer : outers)
+    scene->removeChild(*outer, false);
+  scene->destroy();
+}
+
 TEST_F(OvCacheGroupNodeTest, AFileHoldingItsOwnCacheGroupIsNotSwappedIn)
 {
   OvCacheGroupNode* self = OvCacheGroupNode::create(url("self.k3a"));

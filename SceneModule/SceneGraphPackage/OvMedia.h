@@ -41,8 +41,8 @@ public:
   virtual int64_t getBufferLength() const = 0;
 
   bool hasBeenPlayed() const { return mHasBeenPlayed; }
-  bool isLooping() const { return mLoop; }
-  void setLoop(bool loop) { mLoop = loop; }
+  bool isLooping() const { return mLoop.load(); }
+  void setLoop(bool loop) { mLoop.store(loop); }
   OvFoundation::OvMutex& editSignalsMutex() { return mSignalsMutex; }
   void statusUpdated() { mStatusUpdatedSignal(); }
   OvFoundation::OvSignal0& editStatusUpdatedSignal() { return mStatusUpdatedSignal; }
@@ -68,7 +68,8 @@ private:
   // Read by the streaming workers too.
   std::atomic<OvStatus> mStatus{eStopped};
   bool mHasBeenPlayed = false;
-  bool mLoop = false;
+  // Read by the streaming workers and a playing video's decoding thread too.
+  std::atomic<bool> mLoop{false};
   OvFoundation::OvMutex mSignalsMutex;
   OvFoundation::OvSignal0 mStatusUpdatedSignal;
 };

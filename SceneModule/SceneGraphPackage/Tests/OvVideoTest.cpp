@@ -420,6 +420,29 @@ TEST_F(OvFFmpegVideoTest, PlayingTellsTheListenersOnTheThreadThatBringsTheFrames
     EXPECT_EQ(thread, std::this_thread::get_id());
 }
 
+// The decoding thread follows the looping switch as the owner sets it while the clip plays: a
+// clip that no longer loops stops at its end.
+TEST_F(OvFFmpegVideoTest, AClipWhoseLoopingEndsWhilePlayingStopsAtItsEnd)
+{
+  std::unique_ptr<OvFFmpegVideo, void (*)(OvFFmpegVideo*)> video(OvFFmpegVideo::open(OvFoundation::OvURL(mPath)),
+                                                                 [](OvFFmpegVideo* v) { v->destroy(); });
+  ASSERT_NE(video, nullptr);
+  video->setLoop(true);
+  video->play();
+  // Two frames of 0.1 s at the playback rate: looping, it plays on past them.
+  for (int wait = 0; wait < 40; ++wait) {
+    video->updateTexture();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(video->getStatus(), OvMedia::ePlaying);
+  video->setLoop(false);
+  for (int wait = 0; wait < 200 && video->getStatus() == OvMedia::ePlaying; ++wait) {
+    video->updateTexture();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(video->getStatus(), OvMedia::eStopped);
+}
+
 TEST_F(OvFFmpegVideoTest, AFileWithoutVideoIsReported)
 {
   const std::string path = getSoundTestFolder() + "/not-a-clip.avi";

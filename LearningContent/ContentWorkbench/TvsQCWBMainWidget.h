@@ -143,7 +143,8 @@ private:
     QTabWidget* mTabWidget = nullptr;
   };
 
-  // The tab widget's resizes refit the editors' tab titles.
+  // The tab widget's resizes refit the editors' tab titles; its keys mark a change of tab as
+  // the author's, made from the keyboard.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   void setupForm();
@@ -194,6 +195,9 @@ private:
   QHash<QWidget*, QString> mTabTitles;
   bool mTabTitleFitPending = false;
   bool mFittingTabTitles = false;
+  // A key is being handled by the tab widget or its bar: a tab it makes current is chosen by
+  // the author.
+  bool mTabKeyPressed = false;
   QTimer* mUnsavedMarkTimer;
   // Tabs whose close waits for the reply to their save.
   QList<QPointer<QWidget>> mClosingAfterSave;

@@ -726,6 +726,13 @@ bool TvsQCWBMainWidget::eventFilter(QObject* watched, QEvent* event)
       (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::FontChange ||
        event->type() == QEvent::StyleChange))
     scheduleTabTitleFit();
+  // The bar's arrows and Ctrl+Tab change tabs without a click: the tab left is the one "+"
+  // falls back to, and "+" reached this way opens its menu.
+  if ((watched == mForm.mTabWidget || watched == bar) && event->type() == QEvent::KeyPress && !mTabKeyPressed) {
+    mTabKeyPressed = true;
+    mPreviousTabIndex = mForm.mTabWidget->currentIndex();
+    QTimer::singleShot(0, this, [this]() { mTabKeyPressed = false; });
+  }
   return QWidget::eventFilter(watched, event);
 }
 
@@ -858,6 +865,11 @@ void TvsQCWBMainWidget::currentTabChangedSlot(int pIndex)
   if (count < 2 || pIndex != count - 1 || !isPlusTab(pIndex))
     return;
   mForm.mTabWidget->setCurrentIndex(qBound(0, mPreviousTabIndex, count - 2));
+  // Reached from the keyboard, "+" answers as it does a click, its menu under it: there is no
+  // other way to a new element without the mouse while an editor is open.
+  QTabBar* bar = mForm.mTabWidget->tabBar();
+  if (mTabKeyPressed && bar->isVisible() && !mContextMenu->isVisible())
+    mContextMenu->popup(bar->mapToGlobal(bar->tabRect(count - 1).bottomLeft()));
 }
 
 void TvsQCWBMainWidget::tabMovedSlot(int pFrom, int pTo)

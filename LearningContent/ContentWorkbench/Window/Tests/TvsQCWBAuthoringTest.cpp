@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QApplication>
 #include <QFile>
 #include <QInputDialog>
 #include <QJsonDocument>
@@ -889,6 +892,78 @@ TEST_F(TvsQCWBAuthoringTest, EachEntryOfThePlusMenuStartsANewElementOfItsKind)
     EXPECT_FALSE(open->isVisible());
     mWidget->closeTab(editor, false);
   }
+}
+
+// Without the mouse: the arrows of the focused tab bar, or Ctrl+Tab from inside the editor, go
+// to "+", which opens its menu there as a click does; the editor stays current. Escape closes
+// the menu; Down and Return choose an entry.
+TEST_F(TvsQCWBAuthoringTest, TheKeyboardReachesThePlusMenuAndStartsANewElement)
+{
+  auto* atom = open(DT_SMART_LEARNING_ATOM, atomId(0));
+  ASSERT_NE(atom, nullptr);
+  QTabWidget* tabs = mWidget->getTabWidget();
+  QTabBar* bar = tabs->tabBar();
+  QMenu* menu = mWidget->getContextMenu();
+  QApplication::setActiveWindow(mWidget->window());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(mWidget->window()));
+
+  struct Way
+  {
+    const char* name;
+    std::function<void()> press;
+  };
+  const Way ways[] = {
+      {"Right on the tab bar",
+       [&] {
+         bar->setFocus(Qt::TabFocusReason);
+         QTest::keyClick(bar, Qt::Key_Right);
+       }},
+      {"Ctrl+Tab in the editor",
+       [&] {
+         QWidget* inside = nullptr;
+         for (QLineEdit* edit : atom->findChildren<QLineEdit*>())
+           if (!inside && edit->isVisible())
+             inside = edit;
+         ASSERT_NE(inside, nullptr);
+         inside->setFocus(Qt::TabFocusReason);
+         QTest::keyClick(inside, Qt::Key_Tab, Qt::ControlModifier);
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    way.press();
+    ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+    EXPECT_EQ(tabs->currentWidget(), atom);
+    // Under "+", not wherever the pointer happens to be.
+    const QRect plus(bar->mapToGlobal(bar->tabRect(tabs->count() - 1).topLeft()),
+                     bar->tabRect(tabs->count() - 1).size());
+    EXPECT_LE(qAbs(menu->geometry().left() - plus.left()), plus.width()) << menu->geometry().left();
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !menu->isVisible(); }));
+    EXPECT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->currentWidget(), atom);
+    QTest::qWait(50);
+  }
+
+  // Selecting "+" in code falls back without the menu.
+  QTest::qWait(50);
+  tabs->setCurrentIndex(tabs->count() - 1);
+  QTest::qWait(50);
+  EXPECT_FALSE(menu->isVisible());
+  EXPECT_EQ(tabs->currentWidget(), atom);
+
+  // Down twice and Return: the second entry, a new learning objective.
+  bar->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(bar, Qt::Key_Right);
+  ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+  QTest::keyClick(menu, Qt::Key_Down);
+  QTest::keyClick(menu, Qt::Key_Down);
+  QTest::keyClick(menu, Qt::Key_Return);
+  ASSERT_EQ(tabs->count(), 3);
+  QWidget* created = tabs->currentWidget();
+  ASSERT_NE(created, atom);
+  EXPECT_TRUE(created->inherits("Talvessa::TvsQSmartLearningAtomEditorWidget")) << created->metaObject()->className();
+  EXPECT_FALSE(menu->isVisible());
 }
 
 // Each creation gesture of the graph editors, cancelled in its dialog: nothing is created

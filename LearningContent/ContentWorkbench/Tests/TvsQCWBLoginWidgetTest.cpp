@@ -162,6 +162,36 @@ TEST_F(TvsQCWBLoginWidgetTest, TypingTheCredentialsAndPressingOkLogsInForEveryLa
   EXPECT_EQ(child<QLineEdit>(dialog.get(), "mPasswordLineEdit")->echoMode(), QLineEdit::Password);
 }
 
+// The author types into the dialog as it opens: the name, Tab, the password and Return, every
+// key going where the keyboard's focus is; Escape leaves it.
+TEST_F(TvsQCWBLoginWidgetTest, TheKeyboardAloneLogsInOrLeavesFromTheOpenedDialog)
+{
+  auto dialog = makeDialog();
+  QTimer::singleShot(0, dialog.get(), [&]() {
+    QApplication::setActiveWindow(dialog.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(dialog.get(), "mUsernameLineEdit"));
+    QTest::keyClicks(QApplication::focusWidget(), cUser);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), cPassword);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  QTimer::singleShot(10000, dialog.get(), &QDialog::reject);
+  EXPECT_EQ(dialog->exec(), QDialog::Accepted);
+  EXPECT_EQ(child<QLineEdit>(dialog.get(), "mUsernameLineEdit")->text(), cUser);
+  EXPECT_TRUE(serverAcceptsTheHandlersCredentials());
+
+  auto again = makeDialog();
+  QTimer::singleShot(0, again.get(), [&]() {
+    QApplication::setActiveWindow(again.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(again.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  });
+  QTimer::singleShot(10000, again.get(), &QDialog::accept);
+  EXPECT_EQ(again->exec(), QDialog::Rejected);
+  EXPECT_EQ(pendingRequests(mHandler), 0);
+}
+
 TEST_F(TvsQCWBLoginWidgetTest, AWrongPasswordShowsTheRetryTextAndALaterSuccessCloses)
 {
   auto dialog = makeDialog();

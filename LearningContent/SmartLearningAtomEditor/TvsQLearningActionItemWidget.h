@@ -21,7 +21,7 @@ class TvsQLearningAction;
 
 // One row of the learning actions of a smart learning atom: the action's name in an
 // editable label that renames the action, a delete button shown only while the pointer is
-// over the row, and a double click that asks to edit the action (not one that began elsewhere,
+// over the row or the keyboard has brought the focus into it, and a double click that asks to edit the action (not one that began elsewhere,
 // as on the delete button of a row removed from above it; a double click on the delete button
 // asks once). The row never changes the atom: deleting and editing are requests that its owner
 // carries out. The action is a working copy owned by the data model and may be null; when the
@@ -58,9 +58,18 @@ protected slots:
   void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
 
 private:
+  bool focusInRow() const;
+  // Its parts' focus: entered by Tab or Backtab, the row shows its delete button.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showDeleteButton(bool shown);
+
   Ui::TvsQLearningActionItemWidget* mUi;
   TvsQLearningAction* mLearningAction;
   QString mLearningActionId;
+  // Between the pointer's entering the row and its leaving it.
+  bool mPointerOver = false;
+  // The focus came into the row from the keyboard and has not left it.
+  bool mKeyboardIn = false;
 };
 
 } // namespace Talvessa

@@ -6,7 +6,9 @@
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 #include "EditionToolsCommon/TvsRowClicks.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QFocusEvent>
 #include <QIcon>
 #include <QPushButton>
 
@@ -51,6 +53,16 @@ TvsQLearningActionItemWidget::TvsQLearningActionItemWidget(TvsQLearningAction* l
   connect(mUi->mDeleteButton, &QPushButton::clicked, this, &TvsQLearningActionItemWidget::deleteButtonClickedSlot);
   connect(mUi->mNameWidget, &TvsQEditableLabelWidget::labelChanged, this,
           &TvsQLearningActionItemWidget::learningActionRenamedSlot);
+  // The keyboard brought into the row shows the button as the pointer does, so that Tab reaches
+  // it from the name's pencil; it hides again once the focus has left the row.
+  for (QWidget* part : findChildren<QWidget*>())
+    part->installEventFilter(this);
+  connect(qApp, &QApplication::focusChanged, this, [this]() {
+    if (mKeyboardIn && !focusInRow()) {
+      mKeyboardIn = false;
+      showDeleteButton(mPointerOver);
+    }
+  });
 }
 
 TvsQLearningActionItemWidget::~TvsQLearningActionItemWidget()
@@ -84,16 +96,53 @@ void TvsQLearningActionItemWidget::deleteButtonClickedSlot()
   emit deleteLearningActionRequested(this);
 }
 
+bool TvsQLearningActionItemWidget::focusInRow() const
+{
+  // The window's own focus: it stays while another window is active.
+  const QWidget* focus = window()->focusWidget();
+  return focus != nullptr && isAncestorOf(focus);
+}
+
+bool TvsQLearningActionItemWidget::eventFilter(QObject* watched, QEvent* event)
+{
+  if (event->type() == QEvent::FocusIn) {
+    switch (static_cast<QFocusEvent*>(event)->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+      mKeyboardIn = true;
+      break;
+    case Qt::MouseFocusReason:
+      mKeyboardIn = false;
+      break;
+    default:
+      // The focus handed on inside the row (the name's field and back) or the window made
+      // active again: the row keeps what brought the focus in.
+      break;
+    }
+    showDeleteButton(mPointerOver || mKeyboardIn);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TvsQLearningActionItemWidget::showDeleteButton(bool shown)
+{
+  if (mUi->mDeleteButton->isVisibleTo(this) != shown)
+    mUi->mDeleteButton->setVisible(shown);
+}
+
 void TvsQLearningActionItemWidget::enterEvent(QEvent* pEvent)
 {
   QWidget::enterEvent(pEvent);
-  mUi->mDeleteButton->show();
+  mPointerOver = true;
+  showDeleteButton(true);
 }
 
 void TvsQLearningActionItemWidget::leaveEvent(QEvent* pEvent)
 {
   QWidget::leaveEvent(pEvent);
-  mUi->mDeleteButton->hide();
+  mPointerOver = false;
+  showDeleteButton(mKeyboardIn);
 }
 
 void TvsQLearningActionItemWidget::moveEvent(QMoveEvent* pEvent)
@@ -101,8 +150,10 @@ void TvsQLearningActionItemWidget::moveEvent(QMoveEvent* pEvent)
   QWidget::moveEvent(pEvent);
   // A row the list moves away from a resting pointer (rows added above it, the list fitted
   // again) gets no leave event: its button would stay shown, as if the pointer were on it.
-  if (mUi->mDeleteButton->isVisibleTo(this) && !rect().contains(mapFromGlobal(QCursor::pos())))
-    mUi->mDeleteButton->hide();
+  if (mPointerOver && !rect().contains(mapFromGlobal(QCursor::pos()))) {
+    mPointerOver = false;
+    showDeleteButton(mKeyboardIn);
+  }
 }
 
 void TvsQLearningActionItemWidget::mouseDoubleClickEvent(QMouseEvent* pEvent)

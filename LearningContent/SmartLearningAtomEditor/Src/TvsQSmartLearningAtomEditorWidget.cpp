@@ -436,6 +436,11 @@ void TvsQSmartLearningAtomEditorWidget::deleteLearningActionRequestedSlot(
   // Also the row of an action the server no longer holds: the atom lists it until removed.
   // Every record of it goes: one left over would bring the row back when the atom reopens.
   const QString id = pLearningActionWidget->getLearningActionId();
+  // Deleted from the keyboard, the row takes the focus with it: it stays in the list, not back
+  // at the window's first button.
+  const QWidget* focus = QApplication::focusWidget();
+  if (focus && pLearningActionWidget->isAncestorOf(focus))
+    mUi->mLearningActionsList->setFocus(Qt::OtherFocusReason);
   while (mSmartLearningAtom && mSmartLearningAtom->removeLearningAction(id)) {
   }
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
@@ -1546,6 +1547,48 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, TheRowOfAnActivityGoneFromTheServe
   EXPECT_EQ(sent.lines(), QStringList{atom});
   ASSERT_TRUE(waitUntil([&]() { return writes(mServer).size() == 1; }));
   EXPECT_EQ(recordIds(bodyOf(mServer, atom)), QStringList{cWriting});
+}
+
+// Without the mouse: Tab from the list of activities reaches a row's pencil and then its delete
+// button, which shows while the keyboard is in the row; Space removes the activity and the
+// keyboard stays in the list, where the next Tab reaches the row left.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, TheKeyboardDeletesAnActivityFromTheObjective)
+{
+  fillServer();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  QApplication::setActiveWindow(editor.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+  const auto deleteButtonOf = [&](int i) { return row(*editor, i)->findChild<QPushButton*>("mDeleteButton"); };
+  const auto pencilOf = [&](int i) {
+    return row(*editor, i)->findChild<QWidget*>("mNameWidget")->findChild<QPushButton*>("mEditButton");
+  };
+
+  rows(*editor)->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), pencilOf(0));
+  EXPECT_TRUE(deleteButtonOf(0)->isVisible());
+  EXPECT_FALSE(deleteButtonOf(1)->isVisible());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), deleteButtonOf(0));
+
+  // On to the next row: the one left hides its button again.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), pencilOf(1));
+  EXPECT_FALSE(deleteButtonOf(0)->isVisible());
+  EXPECT_TRUE(deleteButtonOf(1)->isVisible());
+  // Back: the hidden button is passed over, to the row's pencil.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), pencilOf(0));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), deleteButtonOf(0));
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_EQ(rowNames(*editor), QStringList{QStringLiteral("Writing")});
+  EXPECT_TRUE(editor->hasUnsavedChanges());
+  EXPECT_EQ(QApplication::focusWidget(), rows(*editor));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), pencilOf(0));
 }
 
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, RemovingAndAddingBackBeforeSavingCommitsNoRemoval)

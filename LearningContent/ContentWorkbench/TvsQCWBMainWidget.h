@@ -159,6 +159,9 @@ private:
   void connectEditor(TvsQContentEditorWidgetInterface* editor);
   void disconnectEditor(TvsQContentEditorWidgetInterface* editor);
   void removeCloseButton(int index);
+  // Gives the keyboard to the page's first Tab stop, unless the page is behind another or holds
+  // the focus already.
+  void focusFirstStop(QWidget* page);
   bool isPlusTab(int index) const;
   void styleParametersModified(const OvFoundation::OvObject* sender, OvFoundation::OvObjectModificationType type,
                                const std::string& name, unsigned index);

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStyle>
@@ -367,6 +368,27 @@ void TvsQCWBMainWidget::addEditorTab(TvsQContentEditorWidgetInterface* editor, c
   applyStyleColors();
   emit tabOpened(editor);
   editor->initialize(contentId);
+  // The keyboard goes on in the editor opened: left on the page it hid (or in the "+" menu),
+  // the focus fell back to the window's first button.
+  QPointer<QWidget> page(editor);
+  QTimer::singleShot(0, this, [this, page]() {
+    if (page)
+      focusFirstStop(page);
+  });
+}
+
+void TvsQCWBMainWidget::focusFirstStop(QWidget* page)
+{
+  if (mForm.mTabWidget->currentWidget() != page || !page->isVisible())
+    return;
+  const QWidget* focus = page->window()->focusWidget();
+  if (focus && page->isAncestorOf(focus) && focus->isVisible())
+    return;
+  for (QWidget* stop = page->nextInFocusChain(); stop && stop != page; stop = stop->nextInFocusChain())
+    if (page->isAncestorOf(stop) && (stop->focusPolicy() & Qt::TabFocus) && stop->isVisible() && stop->isEnabled()) {
+      stop->setFocus(Qt::OtherFocusReason);
+      return;
+    }
 }
 
 int TvsQCWBMainWidget::closeTab(int index, bool ask)

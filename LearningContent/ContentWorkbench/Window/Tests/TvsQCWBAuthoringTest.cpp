@@ -896,7 +896,7 @@ TEST_F(TvsQCWBAuthoringTest, EachEntryOfThePlusMenuStartsANewElementOfItsKind)
 
 // Without the mouse: the arrows of the focused tab bar, or Ctrl+Tab from inside the editor, go
 // to "+", which opens its menu there as a click does; the editor stays current. Escape closes
-// the menu; Down and Return choose an entry.
+// the menu; Down and Return choose an entry, and the keyboard goes on in the editor opened.
 TEST_F(TvsQCWBAuthoringTest, TheKeyboardReachesThePlusMenuAndStartsANewElement)
 {
   auto* atom = open(DT_SMART_LEARNING_ATOM, atomId(0));
@@ -964,6 +964,10 @@ TEST_F(TvsQCWBAuthoringTest, TheKeyboardReachesThePlusMenuAndStartsANewElement)
   ASSERT_NE(created, atom);
   EXPECT_TRUE(created->inherits("Talvessa::TvsQSmartLearningAtomEditorWidget")) << created->metaObject()->className();
   EXPECT_FALSE(menu->isVisible());
+  // The keyboard is in the new editor, on its first button, not back at the window's first.
+  QWidget* window = mWidget->window();
+  EXPECT_TRUE(waitUntil([&] { return window->focusWidget() == created->findChild<QPushButton*>("mNewButton"); }))
+      << (window->focusWidget() ? window->focusWidget()->objectName().toStdString() : std::string());
 }
 
 // Each creation gesture of the graph editors, cancelled in its dialog: nothing is created

@@ -20,6 +20,7 @@
 #include <QInputDialog>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QListWidgetItem>
@@ -113,6 +114,8 @@ TvsQSmartLearningAtomEditorWidget::TvsQSmartLearningAtomEditorWidget(TvsQLearnin
   list->viewport()->setAcceptDrops(true);
   list->setDropIndicatorShown(true);
   list->setSelectionRectVisible(false);
+  // Return opens the current row's activity, as a double click on the row does.
+  list->installEventFilter(this);
 
   mContextMenu = new QMenu(this);
   mContextMenu->hide();
@@ -236,6 +239,17 @@ bool TvsQSmartLearningAtomEditorWidget::eventFilter(QObject* watched, QEvent* ev
             break;
           }
       });
+  if (watched == mUi->mLearningActionsList && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+      QListWidget* list = mUi->mLearningActionsList;
+      if (auto* row = qobject_cast<TvsQLearningActionItemWidget*>(list->itemWidget(list->currentItem()))) {
+        editLearningActionRequestedSlot(row);
+        return true;
+      }
+    }
+  }
   return TvsQContentEditorWidgetInterface::eventFilter(watched, event);
 }
 

@@ -1591,6 +1591,32 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, TheKeyboardDeletesAnActivityFromTh
   EXPECT_EQ(QApplication::focusWidget(), pencilOf(0));
 }
 
+// Return in the list of activities opens the current row's activity, as a double click on the
+// row does; the arrows choose the row.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, ReturnInTheListOfActivitiesAsksToEditTheCurrentOne)
+{
+  fillServer();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  QApplication::setActiveWindow(editor.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+  QList<QPair<DataType, QString>> editions;
+  QObject::connect(editor.get(), &TvsQContentEditorWidgetInterface::contentEditionRequested,
+                   [&](const DataType& type, const QString& id) {
+                     editions.append({type, id});
+                   });
+  rows(*editor)->setFocus(Qt::TabFocusReason);
+  rows(*editor)->setCurrentRow(0);
+  QTest::keyClick(rows(*editor), Qt::Key_Down);
+  QTest::keyClick(rows(*editor), Qt::Key_Return);
+  QTest::keyClick(rows(*editor), Qt::Key_Up);
+  QTest::keyClick(rows(*editor), Qt::Key_Enter, Qt::KeypadModifier);
+  const QList<QPair<DataType, QString>> expected{{DT_LEARNING_ACTION, cWriting}, {DT_LEARNING_ACTION, cReading}};
+  EXPECT_EQ(editions, expected);
+  // Nothing changed in the objective.
+  EXPECT_FALSE(editor->hasUnsavedChanges());
+}
+
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, RemovingAndAddingBackBeforeSavingCommitsNoRemoval)
 {
   fillServer();

@@ -590,6 +590,50 @@ TEST_F(OvCacheGroupNodeTest, ReplacingTheURLPutsTheOtherNodeInPlace)
   parent->destroy();
 }
 
+TEST_F(OvCacheGroupNodeTest, AScenePlaceThatEndsLetsItsURLComeBackWholeEvenDuringItsLoad)
+{
+  OvGroupNode* content = OvGroupNode::create();
+  content->setName("again");
+  save("again.k3a", content);
+  content->destroy();
+  const int interval = mManager->getUpdateInterval();
+  mManager->setUpdateInterval(0);
+  // The scene holding the cache group ends: before any load, and while its loader threads are
+  // still reading it. The URL then gives a node again that loads its file.
+  for (const bool loading : {false, true}) {
+    SCOPED_TRACE(loading ? "ended during its load" : "ended before any load");
+    OvCacheGroupNode* node = OvCacheGroupNode::create(url("again.k3a"));
+    ASSERT_NE(node, nullptr);
+    OvGroupNode* scene = OvGroupNode::create();
+    scene->insertChild(node, ~0u);
+    if (loading) {
+      mManager->used(*node->getResourceCacheData());
+      mManager->editTask().update();
+      const int32_t state = loaderOf(node)->getState();
+      EXPECT_TRUE(state == OvResourceLoaderItem::eQueued || state == OvResourceLoaderItem::eReading ||
+                  state == OvResourceLoaderItem::eRead)
+          << "the load has begun and is not handed over: " << int(state);
+    }
+    scene->destroy(true);
+    mManager->wait();
+    for (unsigned i = 0; i < 4; ++i)
+      mManager->editTask().update();
+
+    OvCacheGroupNode* again = OvCacheGroupNode::create(url("again.k3a"));
+    ASSERT_NE(again, nullptr);
+    ASSERT_NO_FATAL_FAILURE(loadThroughThreads(again));
+    ASSERT_EQ(again->getNbChildren(), 1u);
+    EXPECT_EQ(again->getChild(0)->getName(), "again");
+    OvGroupNode* next = OvGroupNode::create();
+    next->insertChild(again, ~0u);
+    next->destroy(true);
+    mManager->wait();
+    mManager->editTask().update();
+  }
+  mManager->setUpdateInterval(interval);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 } // namespace OvCacheGroupNodeTestCases
 
 namespace OvCacheGroupNodeTestCases {

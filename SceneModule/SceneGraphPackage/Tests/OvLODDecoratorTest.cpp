@@ -1,6 +1,7 @@
 #include "OvLODTestSupport.h"
 
 #include "SceneGraphPackage/OvLODDecorator.h"
+#include "SceneGraphPackage/OvTransformNode.h"
 
 #include "FieldPackage/OvField.h"
 #include "GraphicsPackage/OvProjection.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 // Compiled together with the other tests of the program: its names stay its own.
@@ -99,6 +101,57 @@ TEST_P(OvLODRangeTest, TheDepthOfTheCentreAlongTheViewDecides)
 
 INSTANTIATE_TEST_SUITE_P(Cases, OvLODRangeTest, ::testing::ValuesIn(gRangeRows),
                          [](const ::testing::TestParamInfo<OvRangeRow>& info) { return info.param.name; });
+
+TEST_F(OvLODDecoratorTest, TheCentreIsMeasuredWhereTheScaledAndTurnedParentsPutIt)
+{
+  // The leaf below a parent that moves it to z = -4 and doubles it, and a grandparent that
+  // turns it a quarter about y (local -z goes to world +x): the centre (0, 0, -3) lies at
+  // world (10, 0, 0): depth 10 for a camera at the origin looking down +x, and 0 for one at
+  // z = -5 looking down -z, which has it behind.
+  OvTransformNode* turn = OvTransformNode::create();
+  OvTransformNode* scale = OvTransformNode::create();
+  turn->insertChild(scale, ~0u);
+  scale->setPosition(OvVec3<double>(0, 0, -4));
+  scale->setScale(OvVec3<double>(2, 2, 2));
+  turn->setOrientation(OvFoundation::OvQuat<double>(OvVec3<double>(0, 1, 0), -M_PI / 2));
+  scale->insertChild(mLOD, ~0u);
+  mLOD->setCenter(OvVec3<double>(0, 0, -3));
+  const OvVec3<double> world = mLeaf->getWorldFrame() * mLOD->getCenter();
+  ASSERT_NEAR(world.x, 10.0, 1e-9);
+  ASSERT_NEAR(world.z, 0.0, 1e-9);
+
+  OvFoundation::OvMat4<double> lookingDownX = OvFoundation::OvMat4<double>::cIdentity;
+  lookingDownX.setRotation(OvFoundation::OvQuat<double>(OvVec3<double>(0, 1, 0), -M_PI / 2));
+  lookingDownX.setTranslation(OvVec3<double>(0, 0, 0));
+  OvFoundation::OvMat4<double> pastIt = OvFoundation::OvMat4<double>::cIdentity;
+  pastIt.setTranslation(OvVec3<double>(0, 0, -5));
+  const struct
+  {
+    const char* name;
+    bool turnedCamera;
+    double lower, upper;
+    bool shown;
+  } cases[] = {
+      {"the scaled depth", true, 9.99, 10.01, true},
+      {"not the unscaled one", true, 6.99, 7.01, false},
+      {"nor anything nearer", true, 0.0, 9.9, false},
+      {"behind the other camera", false, 0.0, 0.0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mView->editViewpoint().setMatrix(c.turnedCamera ? lookingDownX : pastIt);
+    mLOD->setRange(OvVec2<double>(c.lower, c.upper));
+    EXPECT_EQ(mLOD->isActive(mContext), c.shown);
+  }
+  // A parent that changes after a measure is measured anew: 4 + 4 x 3.
+  mView->editViewpoint().setMatrix(lookingDownX);
+  mLOD->setRange(OvVec2<double>(15.99, 16.01));
+  EXPECT_FALSE(mLOD->isActive(mContext));
+  scale->setScale(OvVec3<double>(4, 4, 4));
+  EXPECT_TRUE(mLOD->isActive(mContext));
+  scale->removeChild(*mLOD, false);
+  turn->destroy();
+}
 
 TEST_F(OvLODDecoratorTest, ANewDecoratorShowsItsNodeForEveryView)
 {

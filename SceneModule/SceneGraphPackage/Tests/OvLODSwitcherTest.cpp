@@ -76,6 +76,33 @@ TEST_F(OvLODSwitcherTest, ASwitchWaitsForTheWantedLevelThenCrossFades)
   EXPECT_EQ(mContext.getPropagateParam().mTransitionMode, 0u) << "the fade is put back after the group";
 }
 
+TEST_F(OvLODSwitcherTest, EachViewSwitchesAndFadesOnItsOwn)
+{
+  // The same group seen by two passes: each keeps its level, its transition and its start time.
+  OvScenePass* other = OvScenePass::cast(OvFoundation::OvObject::create("OvScenePass"));
+  ASSERT_NE(other, nullptr);
+  auto frameIn = [this](const OvScenePass* pass, int level, double time) {
+    mContext.setScenePass(pass);
+    wantLevel(level);
+    return describe(frame(time));
+  };
+  settleAt(0, 0.0);
+  EXPECT_EQ(frameIn(other, 2, 0.0), "L2:0@1 ") << "a view's first level is its own";
+  EXPECT_EQ(frameIn(mPass, 2, 1.0), "L0:0@1 ");
+  EXPECT_EQ(target(), 2);
+  EXPECT_EQ(frameIn(other, 2, 1.1), "L2:0@1 ") << "the other view runs no transition";
+  EXPECT_EQ(frameIn(mPass, 2, 1.25), "L0:2@0.5 L2:1@0.5 ");
+  EXPECT_EQ(frameIn(other, 1, 1.3), "L2:0@1 ") << "the other view accepts its own switch";
+  EXPECT_EQ(mLOD->getCurrentTransitionTargetLevel(other), 1);
+  EXPECT_EQ(frameIn(other, 1, 1.55), "L2:2@0.5 L1:1@0.5 ") << "and fades from its own start";
+  EXPECT_EQ(frameIn(mPass, 2, 1.5), "L2:0@1 ");
+  EXPECT_EQ(current(), 2);
+  other->destroy();
+  EXPECT_EQ(frameIn(mPass, 2, 2.0), "L2:0@1 ") << "a view that ends leaves the others as they were";
+  EXPECT_EQ(current(), 2);
+  EXPECT_EQ(mLOD->getNbViewEntries(), 1u);
+}
+
 TEST_F(OvLODSwitcherTest, WithoutJumpingTheSwitchPassesThroughEveryLevel)
 {
   mSwitcher->setCanJumpLevel(false);

@@ -154,6 +154,61 @@ TEST_F(OvNodeDecoratorTest, AChainOfTwoOverAGroupRoundTrips)
   }
 }
 
+TEST_F(OvNodeDecoratorTest, AChainComesOnceAndInOrderThroughCopiesAndMoves)
+{
+  OvTestDecorator* inner = decorate(mGroup);
+  OvTestDecorator* outer = decorate(mGroup);
+  inner->mTag = 1;
+  outer->mTag = 2;
+  // A chain that is checked whole: outer over inner over a group whose two children name the
+  // outer one as parent.
+  auto expectChain = [](const OvNodeInterface* top, const OvNodeInterface* parent) {
+    const OvTestDecorator* first = OvTestDecorator::cast(const_cast<OvNodeInterface*>(top));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->mTag, 2);
+    EXPECT_EQ(first->getParent(), parent);
+    const OvTestDecorator* second = OvTestDecorator::cast(const_cast<OvNodeInterface*>(first->getDecoratedNode()));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->mTag, 1);
+    const OvGroupNode* group = OvGroupNode::cast(const_cast<OvNodeInterface*>(second->getDecoratedNode()));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->getName(), "group");
+    EXPECT_EQ(group->getTopDecorator(), top);
+    EXPECT_EQ(group->getReference(), group);
+    EXPECT_EQ(first->getReference(), group);
+    ASSERT_EQ(group->getNbChildren(), 2u);
+    for (unsigned i = 0; i < 2; ++i)
+      EXPECT_EQ(group->getChild(i)->getParent(), top) << "child " << i;
+    ASSERT_NE(parent, nullptr);
+    EXPECT_GE(parent->getChildIndex(*group), 0);
+  };
+
+  // A deep copy of the parent: one copy of each decorator, in its place.
+  const int decorators = OvTestDecorator::msLive;
+  OvNodeInterface* copy = mParent->clone(true);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->getNbChildren(), 2u);
+  EXPECT_EQ(OvTestDecorator::msLive, decorators + 2);
+  EXPECT_NE(copy->getChild(1), outer);
+  expectChain(copy->getChild(1), copy);
+  copy->destroy();
+  EXPECT_EQ(OvTestDecorator::msLive, decorators) << "destroying the copy ends its two decorators";
+
+  // Moved to another group by its inner node: the chain goes along, stored as its top.
+  OvGroupNode* other = OvGroupNode::create();
+  ASSERT_TRUE(other->insertChild(mGroup, ~0u));
+  EXPECT_EQ(mParent->getNbChildren(), 1u);
+  ASSERT_EQ(other->getNbChildren(), 1u);
+  EXPECT_EQ(other->getChild(0), outer);
+  expectChain(outer, other);
+  // And back by a decorator in the middle.
+  ASSERT_TRUE(mParent->insertChild(inner, 1));
+  EXPECT_EQ(other->getNbChildren(), 0u);
+  expectChain(outer, mParent);
+  EXPECT_EQ(OvTestDecorator::msLive, decorators);
+  other->destroy();
+}
+
 TEST_F(OvNodeDecoratorTest, ADecoratorIsNeverPutInsideItsOwnChain)
 {
   OvTestDecorator* inner = decorate(mGroup);

@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <random>
 #include <vector>
 
 // Compiled together with the other tests of the program: its names stay its own.
@@ -237,6 +239,80 @@ TEST_F(OvEBFCModifierTest, OnlyClustersThatCanFaceTheCameraStayVisible)
     EXPECT_EQ(modifier->evaluateModified(&mContext), modifier->getOwnCommand());
     EXPECT_EQ(visibleClusters(*modifier), c.visible);
   }
+  modifier->destroy();
+}
+
+TEST_F(OvEBFCModifierTest, NoFaceTurnedToTheCameraIsHiddenUnderTurnedAndScaledFrames)
+{
+  // An octahedron: one face per octant of normals, so every cluster holds exactly one face,
+  // wound counterclockwise seen from outside.
+  const std::array<std::array<float, 3>, 6> tips = {
+      {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}};
+  OvIndices indices;
+  for (uint32_t x : {0u, 1u})
+    for (uint32_t y : {2u, 3u})
+      for (uint32_t z : {4u, 5u}) {
+        // (x, y, z) is counterclockwise from outside when the octant's sign product is positive.
+        const bool positive = (x == 0) == (y == 2) ? z == 4 : z == 5;
+        indices.insert(indices.end(), {x, positive ? y : z, positive ? z : y});
+      }
+  OvGraphics::OvVertexBuffer* vertices =
+      OvGraphics::OvVertexBuffer::create(OvGraphics::OvVertexFormat::create("P3f"), 0, true);
+  std::vector<float> data;
+  for (const std::array<float, 3>& tip : tips)
+    data.insert(data.end(), tip.begin(), tip.end());
+  vertices->addVertices(data.data(), 6);
+  OvGraphics::OvIndexBuffer* buffer = OvGraphics::OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
+  for (uint32_t index : indices)
+    buffer->addIndex(index);
+  OvGraphics::OvPolygonBuffer* polygons = OvGraphics::OvPolygonBuffer::create();
+  polygons->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, 24), ~0u);
+  OvPrimitive* primitive = OvPrimitive::create();
+  primitive->setVertexBuffer(vertices);
+  primitive->setIndexBuffer(buffer);
+  primitive->setPolygonBuffer(polygons);
+  setPrimitives({primitive});
+
+  OvEBFCModifier* modifier = new OvEBFCModifier;
+  modifier->setReference(&mCommand);
+  ASSERT_NE(modifier->getSubdividedGeometry(), nullptr);
+  for (unsigned c = 0; c < 8; ++c)
+    ASSERT_EQ(clusterIndices(*modifier->getSubdividedGeometry(), c).size(), 3u) << "cluster " << c;
+
+  std::mt19937 random(20270101u);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  unsigned hidden = 0;
+  for (int f = 0; f < 60; ++f) {
+    OvFoundation::OvQuat<double> turn(unit(random), unit(random), unit(random), unit(random));
+    turn.normalize();
+    OvMat4<double> frame;
+    frame.setTranslationRotationScale(OvVec3<double>(unit(random) * 20, unit(random) * 20, unit(random) * 20), turn,
+                                      OvVec3<double>(0.5 + std::abs(unit(random)) * 3, 0.5 + std::abs(unit(random)) * 3,
+                                                     0.5 + std::abs(unit(random)) * 3));
+    mTransform->setMatrix(frame);
+    OvMat4<double> inverse;
+    frame.getInverse(inverse);
+    for (int k = 0; k < 20; ++k) {
+      const OvVec3<double> camera(unit(random) * 40, unit(random) * 40, unit(random) * 40);
+      setCamera(camera);
+      EXPECT_EQ(modifier->evaluateModified(&mContext), modifier->getOwnCommand());
+      const std::vector<bool> visible = visibleClusters(*modifier);
+      OvVec3<double> local;
+      inverse.transformPoint(camera, local);
+      for (unsigned c = 0; c < 8; ++c) {
+        // The face of cluster c lies in the plane n.p = 1 with n = (+-1, +-1, +-1).
+        const OvVec3<double> n(c & 4 ? -1 : 1, c & 2 ? -1 : 1, c & 1 ? -1 : 1);
+        const bool facing = n.dot(local) > 1.0 + 1e-9;
+        if (facing)
+          EXPECT_TRUE(visible[c]) << "frame " << f << ", camera " << k << ", cluster " << c;
+        if (!visible[c]) {
+          ++hidden;
+          EXPECT_FALSE(facing);
+        }
+      }
+    }
+  }
+  EXPECT_GT(hidden, 0u) << "some cluster was culled";
   modifier->destroy();
 }
 

@@ -2,9 +2,15 @@
 
 #include "OvSceneExport.h"
 #include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvObjectModificationType.h"
 #include "ObjectPackage/OvReferenceCounted.h"
 
+#include <string>
 #include <vector>
+
+namespace OvFoundation {
+class OvObject;
+}
 
 namespace OvGraphics {
 
@@ -29,7 +35,8 @@ public:
   OvCacheSorter& operator=(const OvCacheSorter&) = delete;
   ~OvCacheSorter() override = default;
 
-  // Appends while enabled.
+  // Appends while enabled. The entries of a resource that ends before the flush leave the
+  // list with it.
   void push(const OvResourceCacheData* data, double distance);
   // With the manager's MRU enabled: sorts, then marks each entry used in list order. The
   // list is emptied in every case.
@@ -47,6 +54,9 @@ public:
   static void defaultSort(EntryList& list);
 
 private:
+  void dataModified(const OvFoundation::OvObject* data, OvFoundation::OvObjectModificationType type,
+                    const std::string& name, unsigned index);
+
   EntryList mResourceList;
   SortCallback mSortCallback = &defaultSort;
   bool mEnabled = true;

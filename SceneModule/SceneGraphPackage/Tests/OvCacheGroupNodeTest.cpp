@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -216,6 +217,20 @@ TEST_F(OvCacheGroupNodeTest, ACameraSeesTheNodeAndTheThreadsSwapTheFileIn)
   EXPECT_EQ(outer->getLocalBound().getCenter(), OvVec3<double>(1, 2, 3)) << "unloading keeps the bound";
   EXPECT_EQ(outer->getBound().getCenter(), OvVec3<double>(1, 2, 3));
   EXPECT_EQ(loaderOf(outer)->getState(), OvResourceLoaderItem::eNotLoaded);
+
+  // Seen again, it loads again: the same placeholder gets the file's content back once. The
+  // unload ended the inner cache group with the rest of the content; the file names its URL
+  // and bound again.
+  ASSERT_NO_FATAL_FAILURE(loadThroughThreads(outer));
+  ASSERT_EQ(outer->getNbChildren(), 1u);
+  EXPECT_EQ(outer->getChild(0)->getName(), "content");
+  ASSERT_EQ(outer->getChild(0)->getNbChildren(), 1u);
+  const OvCacheGroupNode* innerAgain =
+      OvCacheGroupNode::cast(const_cast<OvNodeInterface*>(outer->getChild(0)->getChild(0)));
+  ASSERT_NE(innerAgain, nullptr);
+  EXPECT_EQ(innerAgain->getLoaderURL().toString(), url("inner.k3a").toString());
+  EXPECT_EQ(innerAgain->getLocalBound().getCenter(), OvVec3<double>(1, 2, 3));
+  EXPECT_EQ(OvCacheGroupNode::create(url("inner.k3a")), innerAgain) << "it is the one node of its URL";
   EXPECT_TRUE(mReports.take().empty());
 }
 
@@ -614,10 +629,21 @@ TEST_F(OvCacheGroupNodeTest, AScenePlaceThatEndsLetsItsURLComeBackWholeEvenDurin
                   state == OvResourceLoaderItem::eRead)
           << "the load has begun and is not handed over: " << int(state);
     }
+    // A new node waits in the sorter for the frame's end, ahead of every distance.
+    OvGraphics::OvCacheSorter& sorter =
+        mManager->editPool(unsigned(OvCacheGroupNode::getCacheGroupPoolIndex()))->editSorter();
+    const OvGraphics::OvResourceCacheData* data = node->getResourceCacheData();
+    auto waiting = [&sorter, data]() {
+      return std::count_if(sorter.getResourceList().begin(), sorter.getResourceList().end(),
+                           [data](const OvGraphics::OvCacheSorter::Entry& entry) { return entry.data == data; });
+    };
+    ASSERT_GT(waiting(), 0);
     scene->destroy(true);
     mManager->wait();
     for (unsigned i = 0; i < 4; ++i)
       mManager->editTask().update();
+    EXPECT_EQ(waiting(), 0) << "the sorter holds nothing of a node that ended";
+    mManager->flushAllCacheSorter();
 
     OvCacheGroupNode* again = OvCacheGroupNode::create(url("again.k3a"));
     ASSERT_NE(again, nullptr);

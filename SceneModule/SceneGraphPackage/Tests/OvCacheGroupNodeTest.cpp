@@ -587,6 +587,42 @@ TEST_F(OvCacheGroupNodeTest, TheResourceVisitorLoadsCacheGroups)
   root->destroy();
 }
 
+TEST_F(OvCacheGroupNodeTest, OneResourceWalkLoadsTheCacheGroupsItsLoadsBringIn)
+{
+  // deep.k3a holds a named group; middle.k3a holds the cache group of deep.k3a; the scene
+  // holds the cache group of middle.k3a and, after it, a sibling.
+  OvGroupNode* deep = OvGroupNode::create();
+  deep->setName("deep");
+  save("deep.k3a", deep);
+  deep->destroy();
+  OvCacheGroupNode* deepNode = OvCacheGroupNode::create(url("deep.k3a"), box({0, 0, 0}, {1, 1, 1}));
+  OvGroupNode* middle = OvGroupNode::create();
+  middle->insertChild(deepNode, ~0u);
+  save("middle.k3a", middle);
+  middle->removeChild(*deepNode, false);
+  middle->destroy();
+
+  OvCacheGroupNode* node = OvCacheGroupNode::create(url("middle.k3a"));
+  OvGroupNode* root = OvGroupNode::create();
+  root->insertChild(node, ~0u);
+  OvGroupNode* sibling = OvGroupNode::create();
+  sibling->setName("sibling");
+  root->insertChild(sibling, ~0u);
+  OvResourceVisitor& visitor = *new OvResourceVisitor(OvResourceVisitor::eLoad);
+  visitor.applyTo(root);
+  visitor.destroy();
+  ASSERT_EQ(node->getNbChildren(), 1u);
+  ASSERT_EQ(node->getChild(0)->getNbChildren(), 1u);
+  EXPECT_EQ(node->getChild(0)->getChild(0), deepNode);
+  ASSERT_EQ(deepNode->getNbChildren(), 1u) << "the walk goes on into what a load brought in";
+  EXPECT_EQ(deepNode->getChild(0)->getName(), "deep");
+  EXPECT_EQ(root->getNbChildren(), 2u);
+  EXPECT_EQ(root->getChild(1), sibling);
+  root->removeChild(*node, false);
+  root->destroy();
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 TEST_F(OvCacheGroupNodeTest, ReplacingTheURLPutsTheOtherNodeInPlace)
 {
   OvCacheGroupNode* node = OvCacheGroupNode::create(url("a.k3a"), box({0, 0, 0}, {1, 1, 1}));

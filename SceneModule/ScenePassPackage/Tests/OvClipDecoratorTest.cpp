@@ -3,6 +3,7 @@
 #include "ScenePassPackage/OvClipDecorator.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"
@@ -138,6 +139,50 @@ TEST_F(OvClipDecoratorDrawTest, SwitchedOffItDrawsAsWithoutIt)
   decorator->setActivated(false);
   EXPECT_EQ(draw(), undecorated);
   EXPECT_EQ(decorator->getCompositeCommand().getNbCommands(), 0u);
+}
+
+TEST_F(OvClipDecoratorDrawTest, UnderAMovedAndScaledParentItDrawsWhereTheShapeDraws)
+{
+  // The parent halves the quad and moves it right: it covers x in [0, 1] of clip space.
+  OvTransformNode* parent = OvTransformNode::create();
+  parent->setPosition(OvVec3<double>(0.5, 0, 0));
+  parent->setScale(OvVec3<double>(0.5, 1, 1));
+  OvShapeNode* shape = OvShapeNode::create();
+  shape->setGeometry(OvGraphics::Testing::makeQuadGeometry(-1, 1, -1, 1, cRed));
+  ASSERT_TRUE(parent->insertChild(shape, ~0u));
+  ASSERT_TRUE(mGroup->insertChild(parent, ~0u));
+  auto drawChild = [this, parent]() {
+    mDevice->clear();
+    parent->editChild(0)->render(mContext);
+    mPipe->flush();
+    std::vector<OvGraphics::Testing::OvPixel> pixels;
+    for (unsigned y = 0; y < cSize; ++y)
+      for (unsigned x = 0; x < cSize; ++x)
+        pixels.push_back(mDevice->pixel(x, y));
+    return pixels;
+  };
+  const auto undecorated = drawChild();
+  EXPECT_TRUE(pixelNear(at(undecorated, 3, 8), cBlack));
+  EXPECT_TRUE(pixelNear(at(undecorated, 12, 8), cRed));
+  OvClipDecorator* decorator = clipDecorator(shape);
+  ASSERT_NE(decorator, nullptr);
+  EXPECT_EQ(drawChild(), undecorated) << "without planes the clipped shape draws as the shape";
+  // A plane keeping y >= 0 cuts the moved quad in its place.
+  decorator->editClipCommand().pushClipPlane(OvPlane<double>(OvVec3<double>(0, 1, 0), OvVec3<double>(0, 0, 0)), true);
+  const auto clipped = drawChild();
+  unsigned kept = 0;
+  unsigned cut = 0;
+  for (unsigned y = 0; y < cSize; ++y)
+    for (unsigned x = 0; x < cSize; ++x) {
+      if (x < 8)
+        EXPECT_TRUE(pixelNear(at(clipped, x, y), cBlack)) << x << ", " << y;
+      else if (pixelNear(at(clipped, x, y), cRed))
+        ++kept;
+      else
+        ++cut;
+    }
+  EXPECT_EQ(kept, cSize * cSize / 4) << "half of the moved quad is kept";
+  EXPECT_EQ(cut, cSize * cSize / 4);
 }
 
 TEST_F(OvClipDecoratorDrawTest, ANodeThatCannotDrawPushesNothing)

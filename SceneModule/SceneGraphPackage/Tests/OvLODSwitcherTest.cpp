@@ -255,6 +255,46 @@ TEST_F(OvLODSwitcherTest, ABoundBehindThePixelVectorMeasuresAsLargeAsCanBe)
 // in the plain and the culled walk; a group measuring exactly its first threshold shows level
 // 0, one a float past it level 1. Each row is a view of its own (a fresh scene pass), whose
 // first frame shows the chosen level at once.
+// Near-plane mode measures the depth of the group's centre in front of the eye, along the
+// viewing direction of the view as it now stands, whatever the near distance; behind the eye
+// it is 0.
+TEST_F(OvLODSwitcherTest, TheNearPlaneModeMeasuresTheDepthOfTheCentreInFrontOfTheEye)
+{
+  typedef OvFoundation::OvVec3<double> OvVec3d;
+  mLOD->setMode(OvLODGroupDecorator::eDistanceToNearPlane);
+  OvGraphics::OvView* view = OvGraphics::OvView::create();
+  view->addReference();
+  mPipe->editContext().setReferenceView(view);
+  const OvVec3d c = mLOD->getBound().getCenter();
+  const struct
+  {
+    const char* name;
+    double near;
+    OvVec3d eye;
+    double turn; // about y; a quarter turn of -pi/2 looks down +x
+    double depth;
+  } rows[] = {
+      {"looking down -z", 1.0, {0, 0, 30}, 0.0, 30.0},
+      {"a farther near plane changes nothing", 5.0, {0, 0, 30}, 0.0, 30.0},
+      {"moved sideways", 0.5, {7, -3, 12}, 0.0, 12.0},
+      {"turned to look down +x", 1.0, {-20, 4, 0}, -M_PI / 2, 20.0},
+      {"behind the eye", 1.0, {0, 0, -9}, 0.0, 0.0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    view->editProjection().evaluatePerspectiveProjection(-row.near, row.near, -row.near, row.near, row.near, 1000.0);
+    OvFoundation::OvMat4<double> matrix = OvFoundation::OvMat4<double>::cIdentity;
+    matrix.setRotation(OvFoundation::OvQuat<double>(OvVec3d(0, 1, 0), row.turn));
+    matrix.setTranslation(row.eye + c);
+    view->editViewpoint().setMatrix(matrix);
+    EXPECT_NEAR(OvLODSwitcher::measure(*mLOD, mContext, false), row.depth, 1e-4);
+    EXPECT_NEAR(OvLODSwitcher::measure(*mLOD, mContext, true), row.depth, 1e-4);
+  }
+  mPipe->editContext().setReferenceView(nullptr);
+  view->removeReference();
+  view->destroy();
+}
+
 TEST_F(OvLODSwitcherTest, TheCameraDistanceIsTheBoxsLessItsRadiusAndAThresholdKeepsTheLevelBelow)
 {
   typedef OvFoundation::OvVec3<double> OvVec3d;

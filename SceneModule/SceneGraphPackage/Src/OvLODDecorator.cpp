@@ -4,8 +4,10 @@
 #include "SceneGraphPackage/OvNodeCuller.h"
 #include "SceneGraphPackage/OvNode.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "SceneGraphPackage/OvScenePass.h"
 
 #include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsView.h"
 #include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvView.h"
 #include "GraphicsPackage/OvViewpoint.h"
@@ -23,6 +25,22 @@ const char* const OvLODDecorator::msModeName[2] = {"Distance", "ScreenArea"};
 namespace {
 // The largest single-precision float, held as a double.
 const double cLargestFloat = 3.4028234663852886e+38;
+
+// The view the node is measured in: the pipe's reference view while drawing. A pick has no
+// pipe: the view or pass it picks through is the one the node is drawn in, so that what the
+// range hides there is not picked.
+const OvGraphics::OvView* measuringView(const OvNodeRendererContext& context)
+{
+  if (const OvGraphics::OvGraphicsPipe* pipe = context.getGraphicsPipe())
+    return pipe->getContext().getReferenceView();
+  if (const auto* view = dynamic_cast<const OvGraphics::OvGraphicsView*>(context.getSceneViewObject()))
+    return view->getViewSafe();
+  if (const OvScenePass* pass = context.getReferenceScenePass())
+    return pass->getViewSafe();
+  if (const OvScenePass* pass = context.getScenePass())
+    return pass->getViewSafe();
+  return nullptr;
+}
 } // namespace
 
 OvLODDecorator::OvLODDecorator()
@@ -51,8 +69,7 @@ OvLODDecorator& OvLODDecorator::operator=(const OvLODDecorator& other)
 
 bool OvLODDecorator::isActive(const OvNodeRendererContext& context) const
 {
-  const OvGraphics::OvGraphicsPipe* pipe = context.getGraphicsPipe();
-  const OvGraphics::OvView* view = pipe != nullptr ? pipe->getContext().getReferenceView() : nullptr;
+  const OvGraphics::OvView* view = measuringView(context);
   if (view == nullptr)
     return true;
   double value = 0.0;

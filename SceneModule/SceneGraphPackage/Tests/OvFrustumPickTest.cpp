@@ -280,6 +280,57 @@ TEST(OvFrustumPickTest, NodePicksAddModifiedShapesForAPass)
   scene->destroy();
 }
 
+// A pick through a pass has no pipe: an LOD decorator measures with the pass's view, so that
+// what it hides there is not picked, with a frustum or a ray.
+TEST(OvFrustumPickTest, APickThroughAPassLeavesOutWhatItsLODDecoratorsHideThere)
+{
+  OvGroupNode* root = makeNamedGroup("root");
+  ASSERT_TRUE(root->insertChild(makeFrustumQuad("plain", -1, 0), ~0u));
+  OvShapeNode* ranged = makeFrustumQuad("ranged", 0, 1);
+  ASSERT_TRUE(root->insertChild(ranged, ~0u));
+  OvLODDecorator* decorator = OvLODDecorator::cast(OvNodeDecorator::create(OvLODDecorator::getType(), ranged));
+  ASSERT_NE(decorator, nullptr);
+  OvScenePass* pass = OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  OvGraphics::OvView* view = pass->getViewSafe();
+  ASSERT_NE(view, nullptr);
+  view->editProjection().evaluatePerspectiveProjection(-1, 1, -1, 1, 1, 1000);
+  // The pass's camera stands at z = 8 looking down -z: the decorated node is 8 deep.
+  OvFoundation::OvMat4<double> camera = OvFoundation::OvMat4<double>::cIdentity;
+  camera.setTranslation(OvVec3<double>(0, 0, 8));
+  view->editViewpoint().setMatrix(camera);
+  const OvGraphics::OvIntersectionContext context;
+  const struct
+  {
+    const char* name;
+    double lower, upper;
+    std::vector<std::string> picked; // in name order
+  } rows[] = {
+      {"in range", 7.5, 8.5, {"plain", "ranged"}},
+      {"nearer than the range", 8.5, 100, {"plain"}},
+      {"farther than the range", 0, 7.5, {"plain"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    decorator->setRange(OvFoundation::OvVec2<double>(row.lower, row.upper));
+    std::vector<OvIntersected*> results;
+    root->pick(frustumOver(-2, 2), results, context, pass, static_cast<OvFrustumIntersectVisitor*>(nullptr));
+    std::vector<std::string> names = frustumPickedNames(results);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    EXPECT_EQ(names, row.picked) << "frustum";
+    destroyFrustumPickRecords(results);
+    // The ray meets the decorated quad alone.
+    root->pick(OvFoundation::OvRay<double>(OvVec3<double>(0.5, 0, 8), OvVec3<double>(0, 0, -1)), results, context, pass,
+               static_cast<OvRayIntersectVisitor*>(nullptr));
+    names = frustumPickedNames(results);
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    EXPECT_EQ(names, row.picked.size() == 2 ? std::vector<std::string>{"ranged"} : std::vector<std::string>{}) << "ray";
+    destroyFrustumPickRecords(results);
+  }
+  pass->destroy();
+  root->destroy();
+}
+
 // A record without node keeps its point; one with a node is carried by the frame.
 TEST(OvIntersectedNodeTest, TransformsOnlyWithANode)
 {

@@ -5,7 +5,9 @@
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "SceneGraphPackage/OvScenePass.h"
 #include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsView.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvView.h"
 
@@ -23,9 +25,19 @@ typedef OvFoundation::OvVec3<double> OvVec3d;
 
 const OvGraphics::OvView* referenceView(const OvNodeRendererContext* context)
 {
-  if (context == nullptr || context->getGraphicsPipe() == nullptr)
+  if (context == nullptr)
     return nullptr;
-  return context->getGraphicsPipe()->getContext().getReferenceView();
+  if (context->getGraphicsPipe() != nullptr)
+    return context->getGraphicsPipe()->getContext().getReferenceView();
+  // A pick has no pipe: the view or pass it picks through is the one the shape is drawn in,
+  // so that the shape is met turned as it is drawn.
+  if (const auto* view = dynamic_cast<const OvGraphics::OvGraphicsView*>(context->getSceneViewObject()))
+    return view->getViewSafe();
+  if (context->getReferenceScenePass() != nullptr)
+    return context->getReferenceScenePass()->getViewSafe();
+  if (context->getScenePass() != nullptr)
+    return context->getScenePass()->getViewSafe();
+  return nullptr;
 }
 
 // T = T·R for the rotation R that differs from the identity in (r0, r0) = a, (r0, c0) = b,

@@ -3,6 +3,7 @@
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvBillboardModifier.h"
 #include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
 #include "SceneGraphPackage/OvGUIDExtension.h"
 #include "SceneGraphPackage/OvIntersectedNode.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstdlib>
 #include <algorithm>
 #include <fstream>
@@ -329,6 +331,51 @@ TEST(OvFrustumPickTest, APickThroughAPassLeavesOutWhatItsLODDecoratorsHideThere)
   }
   pass->destroy();
   root->destroy();
+}
+
+// A billboard is picked as it is drawn for the pass the pick goes through: turned towards the
+// pass's camera, though the pick has no pipe.
+TEST(OvFrustumPickTest, APickThroughAPassMeetsABillboardTurnedToThePassCamera)
+{
+  OvSceneNode* scene = OvSceneNode::create();
+  OvShapeNode* board = makeFrustumQuad("board", -1, 1);
+  ASSERT_TRUE(scene->insertChild(board, ~0u));
+  ASSERT_TRUE(board->editShapeModifier().connectModifier(new OvBillboardModifier, 0));
+  OvScenePass* pass = OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  OvGraphics::OvView* view = pass->getViewSafe();
+  ASSERT_NE(view, nullptr);
+  view->editProjection().evaluatePerspectiveProjection(-1, 1, -1, 1, 1, 1000);
+  // The camera stands on +x: the board turns about y to face it, into the plane x = 0.
+  OvFoundation::OvMat4<double> camera = OvFoundation::OvMat4<double>::cIdentity;
+  camera.setTranslation(OvVec3<double>(6, 0, 0));
+  view->editViewpoint().setMatrix(camera);
+  const OvGraphics::OvIntersectionContext context(false, false, nullptr, false, false, DBL_MAX,
+                                                  OvGraphics::OvIntersectionContext::eCacheLoadNone,
+                                                  OvGraphics::OvIntersectionContext::eLODCurrentLevel);
+  const struct
+  {
+    const char* name;
+    OvVec3<double> origin;
+    OvVec3<double> direction;
+    bool hit;
+  } rows[] = {
+      {"along the camera's line, off the unturned board's plane", {6, 0.25, 0.5}, {-1, 0, 0}, true},
+      {"down the unturned board's face, beside the turned one", {0.5, 0.25, 6}, {0, 0, -1}, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<OvIntersected*> results;
+    scene->pick(OvFoundation::OvRay<double>(row.origin, row.direction), results, context, pass,
+                static_cast<OvRayIntersectVisitor*>(nullptr));
+    EXPECT_EQ(!results.empty(), row.hit);
+    if (!results.empty()) {
+      EXPECT_EQ(frustumPickedNames(results).front(), "board");
+      EXPECT_NEAR(results.front()->getIntersectionPoint().position.x, 0.0, 1e-9);
+    }
+    destroyFrustumPickRecords(results);
+  }
+  pass->destroy();
+  scene->destroy();
 }
 
 // A record without node keeps its point; one with a node is carried by the frame.

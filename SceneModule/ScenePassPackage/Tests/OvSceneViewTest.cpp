@@ -8,6 +8,7 @@
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvIntersectedNode.h"
+#include "SceneGraphPackage/OvLODDecorator.h"
 #include "SceneGraphPackage/OvLODGroupDecorator.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ScenePassPackage/OvSceneView.h"
@@ -351,6 +352,35 @@ TEST_F(OvSceneViewTest, PicksAimAtTheWindowPointThroughTheRoot)
   const int live = Testing::OvBoxNode::msLive;
   mScene->removeChild(*leaf, true);
   EXPECT_EQ(Testing::OvBoxNode::msLive, live - 1);
+}
+
+// A pick through a view leaves out a node that an LOD decorator hides in that view: the
+// orthographic camera's view measures its height, 2.
+TEST_F(OvSceneViewTest, APickLeavesOutWhatAnLODDecoratorHidesInTheView)
+{
+  OvLODDecorator* decorator = OvLODDecorator::cast(OvNodeDecorator::create(OvLODDecorator::getType(), mShape));
+  ASSERT_NE(decorator, nullptr);
+  OvSceneView* view = addView(OvGraphics::eOwnPipe);
+  view->setCameraNode(mCamera);
+  const OvGraphics::OvIntersectionContext context;
+  const struct
+  {
+    const char* name;
+    double lower, upper;
+    bool picked;
+  } rows[] = {{"inside the range", 1.5, 2.5, true}, {"below it", 2.5, 9.0, false}, {"above it", 0.0, 1.5, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    decorator->setRange(OvFoundation::OvVec2<double>(row.lower, row.upper));
+    std::vector<OvGraphics::OvIntersected*> results;
+    view->pick(16u, 16u, results, context);
+    EXPECT_EQ(!results.empty(), row.picked);
+    destroyViewPickRecords(results);
+    view->pick(16u, 16u, 2u, 2u, results, context);
+    EXPECT_EQ(!results.empty(), row.picked) << "the rectangle form";
+    destroyViewPickRecords(results);
+  }
+  EXPECT_TRUE(mReports.take().empty());
 }
 
 // The frustum of a pixel rectangle keeps what lies inside the rectangle between the near and

@@ -5,6 +5,7 @@
 #include "GraphicsPackage/OvCanvasSection.h"
 #include "GraphicsPackage/OvColorCanvasUnit.h"
 #include "GraphicsPackage/OvDepthCanvasUnit.h"
+#include "GraphicsPackage/OvStencilCanvasUnit.h"
 #include "GraphicsPackage/OvGraphicsDeviceFormat.h"
 #include "GraphicsPackage/OvProgramSection.h"
 #include "ObjectPackage/OvApplicationSettingsManager.h"
@@ -482,15 +483,29 @@ bool OvAPITextureUnit::copyData(const OvImage& source, OvCanvas& destination)
     glRasterPos2i(region.getOrigin().x, region.getOrigin().y);
   }
   // Nothing may alter the pixels on their way: these states stay switched off afterwards.
+  // Fog, the stencil test and the scissor test left on by an earlier draw would tint the image
+  // or keep it off the canvas.
   device->editTextureSection().setEnabled(false);
   OvCanvasSection& canvas = device->editCanvasSection();
-  canvas.editColorUnit().disableAlphaFunction();
-  canvas.editColorUnit().disableBlendFunction();
-  canvas.editColorUnit().disableColorFunction();
+  OvColorCanvasUnit& colorUnit = canvas.editColorUnit();
+  colorUnit.disableAlphaFunction();
+  colorUnit.disableBlendFunction();
+  colorUnit.disableColorFunction();
+  colorUnit.disableFogFunction();
+  colorUnit.disableScissorFunction();
   canvas.editDepthUnit().disableDepthFunction();
   canvas.editDepthUnit().disableOffsetFunction();
+  canvas.editStencilUnit().disableStencilFunction();
   device->editProgramSection().setEnabled(false);
+  // The colour write mask is no capability: every channel is opened for the image and the
+  // applied mask is sent back after it, as a clear does.
+  const OvColorFunction* colorFunction = colorUnit.getTrackedColorFunction();
+  const bool reopen = colorFunction != nullptr && colorFunction->getWritingMask() != 0xFFFF;
+  if (reopen)
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDrawPixels(width, height, format, descriptor.type, source.getData());
+  if (reopen)
+    OvColorCanvasUnit::sendColorMask(colorFunction->getWritingMask());
   if (!windowPos) {
     transform.setFrameSpace(OvTransformSection::eProjectionSpace);
     glPopMatrix();

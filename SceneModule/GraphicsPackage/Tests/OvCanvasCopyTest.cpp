@@ -6,6 +6,7 @@
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvPrimitiveSection.h"
+#include "GraphicsPackage/OvStencilFunction.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
 #include "GraphicsPackage/OvTextureSection.h"
 #include "ObjectPackage/OvApplicationSettingsManager.h"
@@ -22,6 +23,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -218,6 +220,63 @@ INSTANTIATE_TEST_SUITE_P(Formats, OvCanvasImageRoundTripTest,
                          [](const ::testing::TestParamInfo<OvFormatRow>& info) {
                            return std::string(info.param.name);
                          });
+
+// An image drawn onto the canvas lands as it is whatever the draws before it left applied on
+// the device: a colour mask that writes only some channels, fog, a stencil test that passes
+// nothing, a scissor rectangle elsewhere. Afterwards the device's units and OpenGL agree.
+TEST_F(OvCanvasCopyTest, AnImageDrawnOntoTheCanvasIgnoresTheStatesOfTheDrawsBefore)
+{
+  const OvColorFunction greenAndAlpha(0x0F0F);
+  const OvFogFunction redFog(OvFogFunction::eLinear, OvFoundation::OvColor(1.0f, 0.0f, 0.0f, 1.0f), 1.0f, -2.0f, -1.0f);
+  const OvStencilFunction none(OvStencilFunction::eNever, OvStencilFunction::eKeep, OvStencilFunction::eKeep,
+                               OvStencilFunction::eKeep, 0xFF, 0xFF);
+  const OvScissorFunction corner(OvRect<int>(0, 0, 1, 1));
+  const struct
+  {
+    const char* name;
+    std::function<void(OvGraphicsDevice&)> apply;
+  } rows[] = {
+      {"ColourMask", [&](OvGraphicsDevice& d) { d.setColorFunction(greenAndAlpha); }},
+      {"Fog",
+       [&](OvGraphicsDevice& d) {
+         d.setFogFunction(redFog);
+         d.enableFogFunction();
+       }},
+      {"StencilTest",
+       [&](OvGraphicsDevice& d) {
+         d.setStencilFunction(none);
+         d.enableStencilFunction();
+       }},
+      {"Scissor",
+       [&](OvGraphicsDevice& d) {
+         d.setScissorFunction(corner);
+         d.enableScissorFunction();
+       }},
+  };
+  OvImage* image = makeImage("R8G8B8A8", 5, 3, 21);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    device().initializeState();
+    paintCanvas();
+    row.apply(device());
+    ASSERT_TRUE(canvas().lock(OvCanvas::OvLockContext(OvRect<int>(2, 3, 5, 3), eRead)));
+    EXPECT_TRUE(device().copyData(*image, canvas()));
+    canvas().unlock();
+    EXPECT_EQ(readCanvas(2, 3, 5, 3), bytesOf(*image));
+    // What the units hold is what OpenGL holds.
+    const OvColorCanvasUnit& colour = device().getCanvasSection().getColorUnit();
+    EXPECT_EQ(bool(glIsEnabled(GL_FOG)), colour.isFogFunctionEnabled());
+    EXPECT_EQ(bool(glIsEnabled(GL_SCISSOR_TEST)), colour.isScissorFunctionEnabled());
+    EXPECT_EQ(bool(glIsEnabled(GL_STENCIL_TEST)), device().isStencilFunctionEnabled());
+    GLboolean mask[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    const unsigned tracked = colour.getColorFunction().getWritingMask();
+    for (unsigned c = 0; c < 4; ++c)
+      EXPECT_EQ(bool(mask[c]), ((tracked >> (12 - 4 * c)) & 0xF) == 0xF) << "channel " << c;
+  }
+  EXPECT_TRUE(mReports.take().empty()) << mReports.getOutput();
+  release(image);
+}
 
 // A canvas read into an image of a packed layout puts each component where the image's pixel
 // format lays it out (in the order of its name, least significant bit first).

@@ -579,6 +579,88 @@ TEST_F(OvTextureSubImageTest, CompressedLevelsReadBackAsTheirBlocks)
 
 // Each face of a cube reads back into its own image set; one face alone reads into the face
 // given; a whole cube copied into an empty cube gives it six faces of the driver's size.
+// A region changed in every face of a cube texture, or inside a volume, reaches each face and
+// each slice at its place: the levels then hold the images byte for byte, the texels outside
+// the region included, and the driver's unpack settings are back.
+TEST_F(OvTextureSubImageTest, ARegionOfACubeOrAVolumeArrivesAtItsPlace)
+{
+  auto faceImage = [](const OvTexture& texture, unsigned f) {
+    return const_cast<OvImage*>(texture.getImageSet(static_cast<OvTexture::OvTextureFace>(f)).getImage(0));
+  };
+  auto changeRegion = [](OvImage& image, unsigned x0, unsigned y0, unsigned z0, unsigned w, unsigned h, unsigned d,
+                         unsigned seed) {
+    const unsigned texel = image.getPixelFormat().getBlockSize() / 8;
+    const uint64_t line = image.getLineSizeInBytes();
+    const uint64_t slice = line * image.getHeight();
+    for (unsigned z = z0; z < z0 + d; ++z)
+      for (unsigned y = y0; y < y0 + h; ++y)
+        for (unsigned x = x0; x < x0 + w; ++x)
+          for (unsigned b = 0; b < texel; ++b)
+            image.editData()[z * slice + y * line + x * texel + b] =
+                static_cast<unsigned char>(seed + x * 5 + y * 19 + z * 41 + b);
+  };
+  auto expectUnpackDefaults = [] {
+    for (GLenum name : {GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_PIXELS, GL_UNPACK_SKIP_ROWS, GL_UNPACK_IMAGE_HEIGHT,
+                        GL_UNPACK_SKIP_IMAGES}) {
+      GLint value = -1;
+      glGetIntegerv(name, &value);
+      EXPECT_EQ(value, 0) << std::hex << name;
+    }
+  };
+  {
+    SCOPED_TRACE("cube");
+    OvCubeTexture* cube = OvCubeTexture::create(*OvPixelFormat::create("R8G8B8"), 5, 5);
+    ASSERT_NE(cube, nullptr);
+    cube->addReference();
+    cube->setMinifyFilter(OvTexture::eMinNearest);
+    for (unsigned f = 0; f < 6; ++f)
+      fillImage(*faceImage(*cube, f), 30 * f + 1);
+    bindThroughUnit0(*cube);
+    for (unsigned f = 0; f < 6; ++f)
+      changeRegion(*faceImage(*cube, f), 1, 2, 0, 3, 2, 1, 100 + 7 * f);
+    ASSERT_TRUE(cube->lock(OvTexture::OvLockContext(
+        OvFoundation::OvBox<int>(OvFoundation::OvVec3<int>(1, 2, 0), OvFoundation::OvVec3<int>(3, 2, 1)), eRead)));
+    cube->setDataModified();
+    EXPECT_TRUE(section().uploadData(*cube));
+    cube->unlock();
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cube->getDeviceObject());
+    for (unsigned f = 0; f < 6; ++f) {
+      SCOPED_TRACE("face " + std::to_string(f));
+      EXPECT_EQ(
+          readLevel(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGB, GL_UNSIGNED_BYTE, faceImage(*cube, f)->getSize()),
+          bytesOf(*faceImage(*cube, f)));
+    }
+    expectUnpackDefaults();
+    release(cube);
+  }
+  {
+    SCOPED_TRACE("volume");
+    OvImage* volume = OvImage::create(*OvPixelFormat::create("R8G8B8"), 5, 3, 4, false, true);
+    ASSERT_NE(volume, nullptr);
+    fillImage(*volume, 3);
+    OvImageSet set;
+    set.push(*volume);
+    OvTexture* texture = OvTexture::create(set);
+    texture->addReference();
+    texture->setMinifyFilter(OvTexture::eMinNearest);
+    texture->setMagnifyFilter(OvTexture::eMagNearest);
+    ASSERT_EQ(texture->getTextureType(), OvTexture::eTexture3D);
+    bindThroughUnit0(*texture);
+    OvImage& image = *faceImage(*texture, 0);
+    changeRegion(image, 2, 1, 1, 2, 2, 2, 150);
+    ASSERT_TRUE(texture->lock(OvTexture::OvLockContext(
+        OvFoundation::OvBox<int>(OvFoundation::OvVec3<int>(2, 1, 1), OvFoundation::OvVec3<int>(2, 2, 2)), eRead)));
+    texture->setDataModified();
+    EXPECT_TRUE(section().uploadData(*texture));
+    texture->unlock();
+    glBindTexture(GL_TEXTURE_3D, texture->getDeviceObject());
+    EXPECT_EQ(readLevel(GL_TEXTURE_3D, 0, GL_RGB, GL_UNSIGNED_BYTE, image.getSize()), bytesOf(image));
+    expectUnpackDefaults();
+    release(texture);
+  }
+  EXPECT_TRUE(mReports.take().empty()) << mReports.getOutput();
+}
+
 TEST_F(OvTextureSubImageTest, CubeFacesReadBackFaceByFace)
 {
   OvCubeTexture* cube = OvCubeTexture::create(*OvPixelFormat::create("R8G8B8"), 3, 3);

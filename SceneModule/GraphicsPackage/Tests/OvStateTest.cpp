@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -538,6 +539,75 @@ TEST_F(OvStateDeviceTest, MatrixAndSpaceStatesFollowTheViewpointTransformAndProj
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t k = 0; k < actual.size(); ++k)
       EXPECT_NEAR(actual[k], expected[k], 1e-6) << "value " << k << " in storage order";
+  }
+}
+
+// The matrices derived from the model-view matrix follow every change of it, whether the
+// transform is edited and set again, another transform is set or the viewpoint moves, also
+// when they were asked for before the change.
+TEST_F(OvStateDeviceTest, DerivedModelViewMatricesFollowEveryChange)
+{
+  OvViewpoint* viewpoint = held(OvViewpoint::create());
+  mObjects.push_back(viewpoint);
+  viewpoint->setMatrix(byRows({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 4, 0, 0, 0, 1}));
+  OvTransform* transform = held(OvTransform::create());
+  mObjects.push_back(transform);
+  transform->setMatrix(byRows({2, 0, 0, 1, 0, 2, 0, 2, 0, 0, 2, 3, 0, 0, 0, 1}));
+  OvTransform* other = held(OvTransform::create());
+  mObjects.push_back(other);
+  other->setMatrix(byRows({0, 0, 3, -1, 1, 0, 0, 0, 0, 4, 0, 2, 0, 0, 0, 1}));
+  device().setViewpoint(*viewpoint);
+  device().setTransform(*transform);
+
+  const struct
+  {
+    const char* change;
+    std::function<void()> apply;
+  } steps[] = {
+      {"none", [] {}},
+      {"the transform edited and set again",
+       [&] {
+         transform->setMatrix(byRows({0, -1, 0, 0, 1, 0, 0, 5, 0, 0, 1, 0, 0, 0, 0, 1}));
+         device().setTransform(*transform);
+       }},
+      {"another transform", [&] { device().setTransform(*other); }},
+      {"the viewpoint moved",
+       [&] {
+         viewpoint->setMatrix(byRows({0, 0, 1, 2, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 0, 1}));
+         device().setViewpoint(*viewpoint);
+       }},
+  };
+  auto read = [&](const char* state, P::OvParameterType type) {
+    std::unique_ptr<OvAutoParameter, void (*)(OvAutoParameter*)> parameter(tracked(state, type, 1),
+                                                                           [](OvAutoParameter* p) { p->destroy(); });
+    fill(*parameter, -7);
+    evaluate(state, *parameter);
+    return floats(*parameter);
+  };
+  // Element (row, column) of a matrix of n columns in storage order.
+  auto at = [](const std::vector<float>& m, unsigned n, unsigned r, unsigned c) { return m[c * n + r]; };
+  std::vector<float> previous;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply();
+    const std::vector<float> modelView = read("ModelViewMatrix", P::eMat4f);
+    EXPECT_NE(modelView, previous) << "each step moves the model-view matrix";
+    previous = modelView;
+    const std::vector<float> inverse = read("InverseModelViewMatrix", P::eMat4f);
+    const std::vector<float> transpose = read("TransposeModelViewMatrix", P::eMat4f);
+    const std::vector<float> inverseTranspose = read("InverseTransposeModelViewMatrix", P::eMat4f);
+    const std::vector<float> normal = read("NormalMatrix", P::eMat3f);
+    for (unsigned r = 0; r < 4; ++r)
+      for (unsigned c = 0; c < 4; ++c) {
+        double product = 0.0;
+        for (unsigned k = 0; k < 4; ++k)
+          product += double(at(modelView, 4, r, k)) * double(at(inverse, 4, k, c));
+        EXPECT_NEAR(product, r == c ? 1.0 : 0.0, 1e-5) << "model-view times inverse at " << r << ", " << c;
+        EXPECT_EQ(at(transpose, 4, r, c), at(modelView, 4, c, r)) << r << ", " << c;
+        EXPECT_NEAR(at(inverseTranspose, 4, r, c), at(inverse, 4, c, r), 1e-6) << r << ", " << c;
+        if (r < 3 && c < 3)
+          EXPECT_NEAR(at(normal, 3, r, c), at(inverse, 4, c, r), 1e-5) << "normal matrix at " << r << ", " << c;
+      }
   }
 }
 

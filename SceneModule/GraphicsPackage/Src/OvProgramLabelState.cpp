@@ -294,10 +294,24 @@ void OvProgramLabelState::addDefineMacro(const std::string& macro)
 
 void OvProgramLabelState::removeDefineMacro(const std::string& macro)
 {
-  const size_t position = mDefines.find(macro);
-  if (position != std::string::npos) {
-    const size_t space = mDefines.find(' ', position);
-    mDefines.erase(position, space == std::string::npos ? std::string::npos : space - position + 1);
+  // The first macro that is the text, or whose name is the text when it carries no value,
+  // goes with its space: a text found inside another macro ("A" in "AB=2") names another
+  // macro and removes nothing.
+  const bool name = macro.find('=') == std::string::npos;
+  for (size_t begin = 0; begin < mDefines.size();) {
+    const size_t space = mDefines.find(' ', begin);
+    const size_t end = space == std::string::npos ? mDefines.size() : space;
+    const size_t length = end - begin;
+    const bool same = length == macro.size() && mDefines.compare(begin, length, macro) == 0;
+    const bool valued = name && length > macro.size() && mDefines.compare(begin, macro.size(), macro) == 0 &&
+                        mDefines[begin + macro.size()] == '=';
+    if (same || valued) {
+      mDefines.erase(begin, space == std::string::npos ? std::string::npos : length + 1);
+      break;
+    }
+    if (space == std::string::npos)
+      break;
+    begin = space + 1;
   }
   incrementVersion();
   mDeviceUsage.setModified(true);

@@ -189,9 +189,46 @@ TEST(OvProgramLabelStateTest, SourcesDefinesAndVersions)
   state->addDefineMacro("AB=2");
   state->addDefineMacro("A");
   EXPECT_EQ(state->getDefines(), "AB=2 A ");
+  state->resetIsUsageModified();
+  const uint32_t before = state->getVersion();
   state->removeDefineMacro("A");
-  EXPECT_EQ(state->getDefines(), "A ") << "the first occurrence goes, inside the longer macro";
+  EXPECT_EQ(state->getDefines(), "AB=2 ") << "the macro A goes, not the longer macro that begins with its letter";
+  EXPECT_EQ(state->getVersion(), before + 1);
+  EXPECT_TRUE(state->isUsageModified());
   release(state);
+}
+
+// A macro is removed whole, by its text or, for a macro with a value, by its name; a text that
+// is only part of a macro removes nothing.
+TEST(OvProgramLabelStateTest, RemovingADefineMacroTakesThatMacroOnly)
+{
+  const struct
+  {
+    std::vector<const char*> macros;
+    const char* removed;
+    const char* expected;
+  } rows[] = {
+      {{"AB=2", "A"}, "A", "AB=2 "},
+      {{"AB=2", "A"}, "AB=2", "A "},
+      {{"AB=2", "A"}, "AB", "A "},
+      {{"A=1", "AB=2"}, "A", "AB=2 "},
+      {{"AB=2", "A"}, "B=2", "AB=2 A "},
+      {{"AB=2", "A"}, "B", "AB=2 A "},
+      {{"X", "A", "B"}, "A", "X B "},
+      {{"NB=4", "NB"}, "NB=4", "NB "},
+      {{"LONG_NAME"}, "LONG", "LONG_NAME "},
+      {{"A"}, "", "A "},
+      {{"A", "A"}, "A", "A "},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string("without ") + row.removed);
+    OvProgramLabelState* state = held(OvProgramLabelState::create());
+    for (const char* macro : row.macros)
+      state->addDefineMacro(macro);
+    state->removeDefineMacro(row.removed);
+    EXPECT_EQ(state->getDefines(), row.expected);
+    release(state);
+  }
 }
 
 // A label state's text is resolved by the registered sources as they stand when it is given,

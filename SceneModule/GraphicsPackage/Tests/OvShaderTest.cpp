@@ -354,6 +354,71 @@ TEST_F(OvShaderTest, TheFunctionsFollowTheirActivations)
   EXPECT_FALSE(glIsEnabled(GL_SAMPLE_ALPHA_TO_COVERAGE));
 }
 
+// A shader that leaves its default activations to the device draws with the device's defaults,
+// whatever the shader drawn before it switched on and set: blending, the alpha test, the depth
+// test and writing mask, the polygon offset and the colour write mask all come back.
+TEST_F(OvShaderTest, TheNextShaderFindsTheDefaultsAgain)
+{
+  OvShader* first = OvShader::create();
+  first->addReference();
+  first->setBlendFunction(OvBlendFunction(OvBlendFunction::eOne, OvBlendFunction::eOne, OvBlendFunction::eAdd));
+  first->enableBlendFunction();
+  first->setAlphaFunction(OvAlphaFunction(0.9f, OvAlphaFunction::eGreater));
+  first->enableAlphaFunction();
+  first->setDepthFunction(OvDepthFunction(OvDepthFunction::eAlways, false));
+  first->enableDepthFunction();
+  first->setOffsetFunction(OvOffsetFunction(OvOffsetFunction::ePolygonFill, 2.0f, 4.0f));
+  first->enableOffsetFunction();
+  first->setColorFunction(OvColorFunction(0x0F0F));
+  first->enableColorFunction();
+  first->render(device());
+  ASSERT_TRUE(glIsEnabled(GL_BLEND));
+  ASSERT_TRUE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+
+  // The fresh shader of the fixture defers everything to the device.
+  mShader->render(device());
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+  EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  GLint value = 0;
+  glGetIntegerv(GL_DEPTH_FUNC, &value);
+  EXPECT_EQ(value, GL_LESS);
+  GLboolean writes = GL_FALSE;
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+  EXPECT_EQ(writes, GL_TRUE);
+  GLboolean mask[4] = {};
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+  for (unsigned c = 0; c < 4; ++c)
+    EXPECT_EQ(mask[c], GL_TRUE) << "channel " << c;
+  glGetIntegerv(GL_BLEND_SRC_RGB, &value);
+  EXPECT_EQ(value, GL_ONE);
+  glGetIntegerv(GL_BLEND_DST_RGB, &value);
+  EXPECT_EQ(value, GL_ZERO);
+  // A half-grey quad lands as it is: no blending onto the black clear, no alpha test, every
+  // channel written.
+  device().editMaterialSection().setEnabled(false);
+  glDisable(GL_LIGHTING);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glColor4f(0.5f, 0.25f, 0.75f, 0.5f);
+  glViewport(0, 0, 16, 16);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glBegin(GL_QUADS);
+  glVertex2f(-1, -1);
+  glVertex2f(1, -1);
+  glVertex2f(1, 1);
+  glVertex2f(-1, 1);
+  glEnd();
+  uint8_t rgba[4] = {0, 0, 0, 0};
+  glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  expectNear({rgba[0], rgba[1], rgba[2]}, {128, 64, 191});
+  release(first);
+}
+
 TEST_F(OvShaderTest, FunctionsByIndexTakeOnlyTheirClass)
 {
   OvAlphaFunction alpha;

@@ -815,4 +815,49 @@ TEST_F(OvShaderLibraryDrawTest, ASpotLightOutsideItsConeGivesOnlyItsAmbientTerm)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// Two lights of different types in one program: a point light with its attenuation and a
+// directional light add up in the quad that faces them, each by its own model, and neither
+// reaches the quad that faces away.
+TEST_F(OvShaderLibraryDrawTest, APointAndADirectionalLightAddUpEachByItsModel)
+{
+  OvLight* point = OvLight::create();
+  point->addReference();
+  point->setLightType(OvLight::ePoint);
+  point->setPosition(OvFoundation::OvVec3<double>(0, 0, 1));
+  point->setAmbient(OvColor(0.0f, 0.0f, 0.0f, 1.0f));
+  point->setDiffuse(OvColor(1.0f, 1.0f, 1.0f, 1.0f));
+  point->setSpecular(OvColor(0.0f, 0.0f, 0.0f, 1.0f));
+  point->setIntensity(1.0f);
+  point->setAttenuation(OvFoundation::OvVec3<float>(1, 0, 0.5f));
+  mLight->setDiffuse(OvColor(0.5f, 0.5f, 0.5f, 1.0f));
+  device().enableLighting();
+  // In both orders: each light index takes its own type from the packed light types.
+  for (bool pointFirst : {true, false}) {
+    SCOPED_TRACE(pointFirst ? "point light first" : "directional light first");
+    device().setLight(0, pointFirst ? *point : *mLight);
+    device().enableLightUnit(0);
+    device().setLight(1, pointFirst ? *mLight : *point);
+    device().enableLightUnit(1);
+    const auto pixels = draw();
+    ASSERT_NE(device().getMetaProgram(), nullptr);
+    EXPECT_EQ(device().getMetaProgram()->getCompilationStatus(), OvMetaProgram::eCompiled);
+    EXPECT_NE(device().getMetaProgram()->getAutoDefineString().find("#define NB_LIGHTS 2"), std::string::npos)
+        << device().getMetaProgram()->getAutoDefineString();
+    // Pixel (4, 8) is at (-0.4375, 0.0625, 0) in eye space: the point light is at the distance
+    // d, its Lambert term is 1 / d and its attenuation 1 / (1 + 0.5 d^2); the directional light
+    // adds its diffuse 0.5 times the material's 0.5.
+    const double squared = 0.4375 * 0.4375 + 0.0625 * 0.0625 + 1.0;
+    const double pointTerm = 0.5 / std::sqrt(squared) / (1.0 + 0.5 * squared);
+    const double factor = 0.25 + pointTerm + 0.25;
+    EXPECT_TRUE(near(pixels[0],
+                     {int(std::lround(200 * factor)), int(std::lround(100 * factor)), int(std::lround(50 * factor))}))
+        << "facing the lights";
+    EXPECT_TRUE(near(pixels[1], {50, 25, 13})) << "facing away";
+    EXPECT_TRUE(mReports.take().empty());
+  }
+  device().disableLightUnit(1);
+  device().disableLightUnit(0);
+  release(point);
+}
+
 } // namespace OvShaderLibraryTestCases

@@ -605,8 +605,9 @@ TEST_F(OvStateDeviceTest, DerivedModelViewMatricesFollowEveryChange)
         EXPECT_NEAR(product, r == c ? 1.0 : 0.0, 1e-5) << "model-view times inverse at " << r << ", " << c;
         EXPECT_EQ(at(transpose, 4, r, c), at(modelView, 4, c, r)) << r << ", " << c;
         EXPECT_NEAR(at(inverseTranspose, 4, r, c), at(inverse, 4, c, r), 1e-6) << r << ", " << c;
-        if (r < 3 && c < 3)
+        if (r < 3 && c < 3) {
           EXPECT_NEAR(at(normal, 3, r, c), at(inverse, 4, c, r), 1e-5) << "normal matrix at " << r << ", " << c;
+        }
       }
   }
 }

@@ -451,8 +451,10 @@ void OvColorCanvasUnit::setColorFunctionActivation(OvActivationState activation)
 }
 
 // Clean-up hooks ------------------------------------------------------------------------
-// A hook that sets a capability flag also sends the capability, so that the cache never
-// claims a state that OpenGL does not have.
+// A destroyed object leaves OpenGL as it was: its capability keeps its state, on or off, and
+// the invalid object tracked in its place makes the next set send every parameter. Switching
+// a capability here would carry the dead object's values into the draws that follow (fog,
+// blending or a scissor rectangle that no caller asked for).
 
 bool OvColorCanvasUnit::removeColorCanvasUnitStateObject(const OvGraphicsObject& object)
 {
@@ -461,34 +463,22 @@ bool OvColorCanvasUnit::removeColorCanvasUnitStateObject(const OvGraphicsObject&
 
 bool OvColorCanvasUnit::removeAlphaFunctionObject(const OvGraphicsObject& object)
 {
-  if (!releaseTracked(mAlphaFunction, object, mInvalidAlphaFunction, [this] { enableAlphaFunction(); }))
-    return false;
-  mAlphaTest = true;
-  return true;
+  return releaseTracked(mAlphaFunction, object, mInvalidAlphaFunction, [] {});
 }
 
 bool OvColorCanvasUnit::removeBlendFunctionObject(const OvGraphicsObject& object)
 {
-  if (!releaseTracked(mBlendFunction, object, mInvalidBlendFunction, [this] { enableBlendFunction(); }))
-    return false;
-  mBlend = true;
-  return true;
+  return releaseTracked(mBlendFunction, object, mInvalidBlendFunction, [] {});
 }
 
 bool OvColorCanvasUnit::removeFogFunctionObject(const OvGraphicsObject& object)
 {
-  if (!releaseTracked(mFogFunction, object, mInvalidFogFunction, [this] { enableFogFunction(); }))
-    return false;
-  mFog = true;
-  return true;
+  return releaseTracked(mFogFunction, object, mInvalidFogFunction, [] {});
 }
 
 bool OvColorCanvasUnit::removeScissorFunctionObject(const OvGraphicsObject& object)
 {
-  if (!releaseTracked(mScissorFunction, object, mInvalidScissorFunction, [this] { enableScissorFunction(); }))
-    return false;
-  mScissor = true;
-  return true;
+  return releaseTracked(mScissorFunction, object, mInvalidScissorFunction, [] {});
 }
 
 bool OvColorCanvasUnit::removeColorFunctionObject(const OvGraphicsObject& object)
@@ -496,6 +486,5 @@ bool OvColorCanvasUnit::removeColorFunctionObject(const OvGraphicsObject& object
   if (!mColorFunction.isTracking(object))
     return false;
   mColorFunction.record(mInvalidColorFunction);
-  mColorFunctionFlag = true;
   return true;
 }

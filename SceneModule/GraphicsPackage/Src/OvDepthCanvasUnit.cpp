@@ -197,8 +197,8 @@ void OvDepthCanvasUnit::setOffsetFunctionActivation(OvActivationState activation
       });
 }
 
-// Clean-up hooks: a hook that changes a capability flag also sends the capability, so that
-// the cache never claims a state that OpenGL does not have.
+// Clean-up hooks: a destroyed object leaves OpenGL as it was, its capability on or off; the
+// invalid object tracked in its place makes the next set send every parameter.
 
 bool OvDepthCanvasUnit::removeDepthCanvasUnitStateObject(const OvGraphicsObject& object)
 {
@@ -207,23 +207,13 @@ bool OvDepthCanvasUnit::removeDepthCanvasUnitStateObject(const OvGraphicsObject&
 
 bool OvDepthCanvasUnit::removeDepthFunctionObject(const OvGraphicsObject& object)
 {
-  if (!releaseTracked(mDepthFunction, object, mInvalidDepthFunction, [this] { disableDepthFunction(); }))
+  if (!releaseTracked(mDepthFunction, object, mInvalidDepthFunction, [] {}))
     return false;
-  mDepthTest = false;
   mLastDepthMask = -1;
   return true;
 }
 
 bool OvDepthCanvasUnit::removeOffsetFunctionObject(const OvGraphicsObject& object)
 {
-  if (!mOffsetFunction.isTracking(object))
-    return false;
-  // The destroyed function's mode is the capability the flag will claim.
-  const OvOffsetFunction::OvOffsetMode mode = mOffsetFunction.object->getMode();
-  releaseTracked(mOffsetFunction, object, mInvalidOffsetFunction, [this, mode] {
-    if (!mOffset && mode < OvOffsetFunction::eNbOffsetModes)
-      glEnable(cOffsetModeTable[mode]);
-  });
-  mOffset = true;
-  return true;
+  return releaseTracked(mOffsetFunction, object, mInvalidOffsetFunction, [] {});
 }

@@ -191,14 +191,10 @@ bool OvStencilCanvasUnit::removeStencilFunctionObject(const OvGraphicsObject& ob
   if (!isTracked(mFunction, object))
     return false;
   mFunction.record(mMarkerFunction);
+  // The dead function's values are replaced by the default's, which passes everything; the
+  // test keeps its state, on or off, so that no draw that follows is switched to stencilling.
   Detail::OvDeviceCurrentScope scope(getCanvasSection().editGraphicsDevice());
-  if (scope.isUsable()) {
-    // The dead function's values stay in OpenGL: the default replaces them, so that the test
-    // switched on below passes everything and writes nothing.
+  if (scope.isUsable())
     setStencilFunction(mDefaultFunction);
-    if (!mTest)
-      glEnable(GL_STENCIL_TEST);
-  }
-  mTest = true;
   return true;
 }

@@ -461,8 +461,9 @@ TEST_F(OvCanvasUnitFixture, OnlyTheModeOfTheAppliedOffsetFunctionIsOffset)
   EXPECT_EQ(onModes(), (std::vector<bool>{false, false, false}));
 }
 
-// A destroyed tracked object: the unit tracks the invalid object instead, and a capability
-// flag that the clean-up changes is sent along, so that the cache and OpenGL agree.
+// A destroyed tracked object: the unit tracks the invalid object instead and OpenGL stays as it
+// was, the capability on or off as before, so that the cache and OpenGL agree and no draw that
+// follows takes up a switch that nobody asked for; the next set sends every parameter.
 struct RemovalRow
 {
   const char* name;
@@ -470,24 +471,33 @@ struct RemovalRow
   std::function<std::unique_ptr<OvGraphicsObject>()> make;
   std::function<void(OvCanvasSection&, const OvGraphicsObject&)> apply;
   std::function<bool(OvCanvasSection&)> flag;
-  bool flagAfterRemoval;
+  std::function<void(OvCanvasSection&, bool)> switchTo;
+  // The row of gCacheRows whose driver value the next set must send again.
+  unsigned cacheRow;
 };
 
 const RemovalRow gRemovalRows[] = {
     {"AlphaFunction", GL_ALPHA_TEST, [] { return std::make_unique<OvAlphaFunction>(0.5f, OvAlphaFunction::eLess); },
-     gCacheRows[0].apply, [](OvCanvasSection& s) { return s.getColorUnit().isAlphaFunctionEnabled(); }, true},
+     gCacheRows[0].apply, [](OvCanvasSection& s) { return s.getColorUnit().isAlphaFunctionEnabled(); },
+     [](OvCanvasSection& s, bool on) { s.editColorUnit().setAlphaFunctionEnabled(on); }, 0},
     {"BlendFunction", GL_BLEND, gCacheRows[1].make, gCacheRows[1].apply,
-     [](OvCanvasSection& s) { return s.getColorUnit().isBlendFunctionEnabled(); }, true},
+     [](OvCanvasSection& s) { return s.getColorUnit().isBlendFunctionEnabled(); },
+     [](OvCanvasSection& s, bool on) { s.editColorUnit().setBlendFunctionEnabled(on); }, 1},
     {"FogFunction", GL_FOG, gCacheRows[3].make, gCacheRows[3].apply,
-     [](OvCanvasSection& s) { return s.getColorUnit().isFogFunctionEnabled(); }, true},
+     [](OvCanvasSection& s) { return s.getColorUnit().isFogFunctionEnabled(); },
+     [](OvCanvasSection& s, bool on) { s.editColorUnit().setFogFunctionEnabled(on); }, 3},
     {"ScissorFunction", GL_SCISSOR_TEST, gCacheRows[4].make, gCacheRows[4].apply,
-     [](OvCanvasSection& s) { return s.getColorUnit().isScissorFunctionEnabled(); }, true},
+     [](OvCanvasSection& s) { return s.getColorUnit().isScissorFunctionEnabled(); },
+     [](OvCanvasSection& s, bool on) { s.editColorUnit().setScissorFunctionEnabled(on); }, 4},
     {"DepthFunction", GL_DEPTH_TEST, gCacheRows[7].make, gCacheRows[7].apply,
-     [](OvCanvasSection& s) { return s.getDepthUnit().isDepthFunctionEnabled(); }, false},
+     [](OvCanvasSection& s) { return s.getDepthUnit().isDepthFunctionEnabled(); },
+     [](OvCanvasSection& s, bool on) { s.editDepthUnit().setDepthFunctionEnabled(on); }, 7},
     {"OffsetFunction", GL_POLYGON_OFFSET_FILL, gCacheRows[8].make, gCacheRows[8].apply,
-     [](OvCanvasSection& s) { return s.getDepthUnit().isOffsetFunctionEnabled(); }, true},
+     [](OvCanvasSection& s) { return s.getDepthUnit().isOffsetFunctionEnabled(); },
+     [](OvCanvasSection& s, bool on) { s.editDepthUnit().setOffsetFunctionEnabled(on); }, 8},
     {"StencilFunction", GL_STENCIL_TEST, gCacheRows[10].make, gCacheRows[10].apply,
-     [](OvCanvasSection& s) { return s.getStencilUnit().isStencilFunctionEnabled(); }, true},
+     [](OvCanvasSection& s) { return s.getStencilUnit().isStencilFunctionEnabled(); },
+     [](OvCanvasSection& s, bool on) { s.editStencilUnit().setStencilFunctionEnabled(on); }, 10},
 };
 
 class OvStateRemovalTest : public OvCanvasUnitFixture, public ::testing::WithParamInterface<RemovalRow>
@@ -497,21 +507,45 @@ class OvStateRemovalTest : public OvCanvasUnitFixture, public ::testing::WithPar
 TEST_P(OvStateRemovalTest, ADestroyedTrackedObjectLeavesCacheAndOpenGLInAgreement)
 {
   const RemovalRow& row = GetParam();
-  std::unique_ptr<OvGraphicsObject> state = row.make();
-  row.apply(section(), *state);
-  ASSERT_NE(row.flag(section()), row.flagAfterRemoval);
+  const CacheRow& cache = gCacheRows[row.cacheRow];
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on ? "switched on" : "switched off");
+    std::unique_ptr<OvGraphicsObject> state = row.make();
+    row.switchTo(section(), on);
+    row.apply(section(), *state);
+    ASSERT_EQ(row.flag(section()), on);
+    ASSERT_EQ(glIsEnabled(row.capability) == GL_TRUE, on);
 
-  // A second device is current while the object dies: the hook reaches the first one.
-  OvOffScreenDevice other(OvPlatform::eEGL, makeFormat(4, 4));
-  ASSERT_NE(other.get(), nullptr);
-  const GLboolean otherBefore = glIsEnabled(row.capability);
-  state.reset();
-  EXPECT_EQ(OvGraphicsDeviceManager::get()->getCurrent(), other.get());
-  EXPECT_EQ(glIsEnabled(row.capability), otherBefore);
+    {
+      // A second device is current while the object dies: the hook reaches the first one.
+      OvOffScreenDevice other(OvPlatform::eEGL, makeFormat(4, 4));
+      ASSERT_NE(other.get(), nullptr);
+      const GLboolean otherBefore = glIsEnabled(row.capability);
+      state.reset();
+      EXPECT_EQ(OvGraphicsDeviceManager::get()->getCurrent(), other.get());
+      EXPECT_EQ(glIsEnabled(row.capability), otherBefore);
+    }
 
-  mDevice->makeCurrent();
-  EXPECT_EQ(row.flag(section()), row.flagAfterRemoval);
-  EXPECT_EQ(glIsEnabled(row.capability) == GL_TRUE, row.flagAfterRemoval);
+    mDevice->makeCurrent();
+    EXPECT_EQ(row.flag(section()), on) << "the capability keeps its state";
+    EXPECT_EQ(glIsEnabled(row.capability) == GL_TRUE, on);
+    // The unit no longer knows what OpenGL holds: an equal object sends its values again.
+    std::unique_ptr<OvGraphicsObject> again = row.make();
+    cache.changeBehindTheCache();
+    row.apply(section(), *again);
+    const std::vector<double> sent = cache.read();
+    cache.changeBehindTheCache();
+    EXPECT_NE(cache.read(), sent) << "the disturbing value differs from the function's";
+    row.apply(section(), *again);
+    EXPECT_NE(cache.read(), sent) << "the same object again sends nothing";
+    cache.changeBehindTheCache();
+    again.reset();
+    std::unique_ptr<OvGraphicsObject> third = row.make();
+    row.apply(section(), *third);
+    EXPECT_EQ(cache.read(), sent) << "after a destroyed object, every parameter is sent";
+    third.reset();
+    row.switchTo(section(), false);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(States, OvStateRemovalTest, ::testing::ValuesIn(gRemovalRows),

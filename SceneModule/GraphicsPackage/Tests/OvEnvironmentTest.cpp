@@ -398,6 +398,46 @@ TEST_F(OvEnvironmentDeviceTest, FogIsAppliedByItsActivationAndReadsBack)
   EXPECT_EQ(mode, GL_LINEAR);
 }
 
+// An environment without fog keeps drawing without fog when another environment, whose fog the
+// device applied earlier, goes away: destroying a fog function switches no fog on.
+TEST_F(OvEnvironmentDeviceTest, AFoggyEnvironmentThatGoesAwayLeavesTheClearOneClear)
+{
+  OvEnvironment* foggy = held(OvEnvironment::create());
+  foggy->setFogFunction(OvFogFunction(OvFogFunction::eLinear, OvColor(1, 0, 0, 1), 1, -2, -1));
+  foggy->enableFogFunction();
+  mEnvironment->disableFogFunction();
+  device().setEnvironment(*foggy);
+  ASSERT_TRUE(glIsEnabled(GL_FOG));
+  device().setEnvironment(*mEnvironment);
+  ASSERT_FALSE(glIsEnabled(GL_FOG));
+  release(foggy);
+
+  device().setEnvironment(*mEnvironment);
+  EXPECT_FALSE(device().isFogFunctionEnabled());
+  EXPECT_FALSE(glIsEnabled(GL_FOG));
+  // A green quad stays green.
+  glViewport(0, 0, 8, 8);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  for (GLenum state : {GL_LIGHTING, GL_TEXTURE_2D, GL_DEPTH_TEST, GL_BLEND, GL_ALPHA_TEST})
+    glDisable(state);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glColor4f(0, 1, 0, 1);
+  glBegin(GL_QUADS);
+  glVertex2f(-1, -1);
+  glVertex2f(1, -1);
+  glVertex2f(1, 1);
+  glVertex2f(-1, 1);
+  glEnd();
+  GLubyte pixel[4] = {};
+  glReadPixels(4, 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  EXPECT_EQ(int(pixel[0]), 0);
+  EXPECT_EQ(int(pixel[1]), 255);
+}
+
 TEST_F(OvEnvironmentDeviceTest, AnUnchangedEnvironmentCostsNoCall)
 {
   mEnvironment->insertLight(*light(), 0);

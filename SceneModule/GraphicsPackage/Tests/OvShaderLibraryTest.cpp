@@ -23,6 +23,8 @@
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
 #include "GraphicsPackage/OvProjection.h"
+#include "GraphicsPackage/OvTransform.h"
+#include "GraphicsPackage/OvFogFunction.h"
 #include "ObjectPackage/OvApplicationSettingsManager.h"
 
 #include <epoxy/gl.h>
@@ -858,6 +860,57 @@ TEST_F(OvShaderLibraryDrawTest, APointAndADirectionalLightAddUpEachByItsModel)
   device().disableLightUnit(1);
   device().disableLightUnit(0);
   release(point);
+}
+
+// The device's fog reaches the lit programs of both qualities: the quads, moved to half a unit
+// in front of the eye, are mixed with the fog colour by the factor of the fog's mode.
+TEST_F(OvShaderLibraryDrawTest, TheDevicesFogMixesTheLitColourByItsMode)
+{
+  using OvFoundation::OvApplicationSettingsManager;
+  OvApplicationSettingsManager::addOrUpdateSetting(OvApplicationSettingsManager::scLowRenderingState, 1);
+  OvTransform* ahead = OvTransform::create();
+  ahead->addReference();
+  OvFoundation::OvMat4<double> matrix;
+  matrix.setTranslation(OvFoundation::OvVec3<double>(0, 0, -0.5));
+  ahead->setMatrix(matrix);
+  const struct
+  {
+    const char* name;
+    OvFogFunction::OvFogMode mode;
+    float density, start, end;
+    // The share of the lit colour at the distance 0.5.
+    double kept;
+  } rows[] = {
+      {"Linear", OvFogFunction::eLinear, 1.0f, 0.0f, 1.0f, 0.5},
+      {"LinearBeforeItsStart", OvFogFunction::eLinear, 1.0f, 1.0f, 3.0f, 1.0},
+      {"Exp", OvFogFunction::eExp, 1.0f, 0.0f, 1.0f, std::exp(-0.5)},
+      {"Exp2", OvFogFunction::eExp2, 2.0f, 0.0f, 1.0f, std::exp(-1.0)},
+      {"ExpWithoutDensity", OvFogFunction::eExp, 0.0f, 0.0f, 1.0f, 1.0},
+  };
+  for (OvProgramState::OvDefaultQuality quality : {OvProgramState::eHighQuality, OvProgramState::eLowQuality}) {
+    device().editProgramSection().setDefaultProgramStateQuality(quality);
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + (quality == OvProgramState::eHighQuality ? ", high" : ", low"));
+      const OvFogFunction fog(row.mode, OvColor(1.0f, 0.0f, 0.0f, 1.0f), row.density, row.start, row.end);
+      device().setFogFunction(fog);
+      device().enableFogFunction();
+      device().setTransform(*ahead);
+      const auto pixels = draw();
+      ASSERT_NE(device().getMetaProgram(), nullptr);
+      EXPECT_EQ(device().getMetaProgram()->getCompilationStatus(), OvMetaProgram::eCompiled);
+      // Without lights the lit colour is the texture (200, 100, 50) times the emissive 0.25.
+      const std::array<int, 3> expected = {int(std::lround(50 * row.kept + 255 * (1 - row.kept))),
+                                           int(std::lround(25 * row.kept)), int(std::lround(12.5 * row.kept))};
+      EXPECT_TRUE(near(pixels[0], expected));
+      EXPECT_TRUE(near(pixels[1], expected));
+      device().disableFogFunction();
+    }
+  }
+  // Without fog the colour is the lit one again.
+  EXPECT_TRUE(near(draw()[0], {50, 25, 13})) << device().getMetaProgram()->getAutoDefineString();
+  EXPECT_TRUE(mReports.take().empty()) << mReports.getOutput();
+  device().setTransform(OvTransform::getIdentity());
+  release(ahead);
 }
 
 } // namespace OvShaderLibraryTestCases

@@ -260,9 +260,18 @@ TEST_F(OvStencilUnitFixture, ADestroyedAppliedObjectIsReplacedByTheDefaultInTheU
   function.reset();
   EXPECT_EQ(stencil().getStencilFunction(), &stencil().getDefaultStencilFunction());
   EXPECT_EQ(readStencilFunction(), expectedStencilFunction(stencil().getDefaultStencilFunction()));
-  // The test is left on, in the unit and in OpenGL; the default function passes everything.
+  // The test keeps its state, in the unit and in OpenGL: off here, and on below.
+  EXPECT_FALSE(stencil().isStencilFunctionEnabled());
+  EXPECT_EQ(glIsEnabled(GL_STENCIL_TEST), GL_FALSE);
+  auto second = std::make_unique<S>(S::eEqual, S::eZero, S::eZero, S::eZero, 0x1u, 0x0u);
+  stencil().setStencilFunction(*second);
+  stencil().enableStencilFunction();
+  second.reset();
+  EXPECT_EQ(stencil().getStencilFunction(), &stencil().getDefaultStencilFunction());
+  EXPECT_EQ(readStencilFunction(), expectedStencilFunction(stencil().getDefaultStencilFunction()));
   EXPECT_TRUE(stencil().isStencilFunctionEnabled());
   EXPECT_EQ(glIsEnabled(GL_STENCIL_TEST), GL_TRUE);
+  stencil().disableStencilFunction();
 
   state.reset();
   ASSERT_NE(stencil().getState(), nullptr);

@@ -491,7 +491,7 @@ bool OvAPITextureUnit::copyData(const OvImage& source, OvCanvas& destination)
   colorUnit.disableAlphaFunction();
   colorUnit.disableBlendFunction();
   colorUnit.disableColorFunction();
-  colorUnit.disableFogFunction();
+  device->disableFogFunction();
   colorUnit.disableScissorFunction();
   canvas.editDepthUnit().disableDepthFunction();
   canvas.editDepthUnit().disableOffsetFunction();

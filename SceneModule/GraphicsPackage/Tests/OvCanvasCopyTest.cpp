@@ -2,6 +2,7 @@
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvCanvasSection.h"
 #include "GraphicsPackage/OvDeviceObjectManager.h"
+#include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
@@ -274,6 +275,20 @@ TEST_F(OvCanvasCopyTest, AnImageDrawnOntoTheCanvasIgnoresTheStatesOfTheDrawsBefo
     for (unsigned c = 0; c < 4; ++c)
       EXPECT_EQ(bool(mask[c]), ((tracked >> (12 - 4 * c)) & 0xF) == 0xF) << "channel " << c;
   }
+  // The fog switched off for the image comes back with the environment that had it on.
+  OvEnvironment* foggy = OvEnvironment::create();
+  foggy->addReference();
+  foggy->setFogFunction(redFog);
+  foggy->enableFogFunction();
+  device().setEnvironment(*foggy);
+  ASSERT_TRUE(glIsEnabled(GL_FOG));
+  ASSERT_TRUE(canvas().lock(OvCanvas::OvLockContext(OvRect<int>(2, 3, 5, 3), eRead)));
+  EXPECT_TRUE(device().copyData(*image, canvas()));
+  canvas().unlock();
+  EXPECT_FALSE(glIsEnabled(GL_FOG));
+  device().setEnvironment(*foggy);
+  EXPECT_TRUE(glIsEnabled(GL_FOG));
+  release(foggy);
   EXPECT_TRUE(mReports.take().empty()) << mReports.getOutput();
   release(image);
 }

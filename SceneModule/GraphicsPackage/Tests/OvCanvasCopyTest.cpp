@@ -441,6 +441,76 @@ TEST_F(OvCanvasCopyTest, TheNeverPolicyCopiesIntoTheImageOnly)
   release(texture);
 }
 
+// A canvas copy into one face of a cube texture reaches that face alone, on the device (at the
+// lock's offset) and through the face's image; the other faces keep their texels.
+TEST_F(OvCanvasCopyTest, ACanvasCopyIntoACubeFaceReachesThatFaceAlone)
+{
+  const std::vector<unsigned char> painted = paintCanvas();
+  OvCubeTexture* cube = OvCubeTexture::create(*OvPixelFormat::create("R8G8B8A8"), 4, 4);
+  ASSERT_NE(cube, nullptr);
+  cube->addReference();
+  cube->setMinifyFilter(OvTexture::eMinNearest);
+  cube->setMagnifyFilter(OvTexture::eMagNearest);
+  auto faceImage = [&](unsigned f) {
+    return const_cast<OvImage*>(cube->getImageSet(static_cast<OvTexture::OvTextureFace>(f)).getImage(0));
+  };
+  for (unsigned f = 0; f < 6; ++f)
+    for (uint64_t i = 0; i < faceImage(f)->getSize(); ++i)
+      faceImage(f)->editData()[i] = static_cast<unsigned char>(40 * f + i);
+  bindThroughUnit0(*cube);
+  auto readFace = [&](unsigned f) {
+    std::vector<unsigned char> texels(4 * 4 * 4 + 1, 0xAB);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cube->getDeviceObject());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    EXPECT_EQ(texels.back(), 0xAB);
+    texels.pop_back();
+    return texels;
+  };
+  std::vector<std::vector<unsigned char>> faces;
+  for (unsigned f = 0; f < 6; ++f)
+    faces.push_back(bytesOf(*faceImage(f)));
+
+  // On the device: the canvas region (1, 2) 2 x 3 lands at (2, 1) of the negative-Z face.
+  ASSERT_TRUE(canvas().lock(OvCanvas::OvLockContext(OvRect<int>(1, 2, 2, 3), eRead)));
+  ASSERT_TRUE(cube->lock(
+      OvTexture::OvLockContext(OvBox<int>(OvVec3<int>(2, 1, 0), OvVec3<int>(2, 3, 0)), static_cast<OvAccessMode>(9))));
+  EXPECT_TRUE(device().copyData(canvas(), *cube, OvTexture::eNegativeZ, 0, false));
+  cube->unlock();
+  canvas().unlock();
+  for (unsigned f = 0; f < 6; ++f) {
+    SCOPED_TRACE("face " + std::to_string(f));
+    const std::vector<unsigned char> level = readFace(f);
+    for (unsigned y = 0; y < 4; ++y)
+      for (unsigned x = 0; x < 4; ++x)
+        for (unsigned b = 0; b < 4; ++b) {
+          const bool copied = f == OvTexture::eNegativeZ && x >= 2 && y >= 1;
+          const unsigned char expected =
+              copied ? painted[((2 + y - 1) * cCanvasSize + 1 + x - 2) * 4 + b] : faces[f][(y * 4 + x) * 4 + b];
+          ASSERT_EQ(level[(y * 4 + x) * 4 + b], expected) << x << ", " << y << ", " << b;
+        }
+  }
+
+  // Through the image (a lock in application memory, without region): the positive-Y face's
+  // image takes the canvas corner, and the next bind sends it to that face.
+  ASSERT_TRUE(canvas().lock(OvCanvas::OvLockContext(OvRect<int>(0, 0, 4, 4), eRead)));
+  ASSERT_TRUE(cube->lock(OvTexture::OvLockContext(eRead)));
+  EXPECT_TRUE(device().copyData(canvas(), *cube, OvTexture::ePositiveY, 0, false));
+  cube->unlock();
+  canvas().unlock();
+  std::vector<unsigned char> corner;
+  for (unsigned y = 0; y < 4; ++y)
+    corner.insert(corner.end(), painted.begin() + y * cCanvasSize * 4, painted.begin() + (y * cCanvasSize + 4) * 4);
+  EXPECT_EQ(bytesOf(*faceImage(OvTexture::ePositiveY)), corner);
+  EXPECT_EQ(bytesOf(*faceImage(OvTexture::ePositiveX)), faces[OvTexture::ePositiveX]);
+  device().setTextureUnitState(0, *mState);
+  EXPECT_EQ(readFace(OvTexture::ePositiveY), corner);
+  EXPECT_EQ(readFace(OvTexture::ePositiveX), faces[OvTexture::ePositiveX]);
+  EXPECT_TRUE(mReports.take().empty()) << mReports.getOutput();
+  release(cube);
+}
+
 // In device memory (bit 3 of the lock's access mode) the driver copies the canvas region into
 // the level at the lock's offset; the image in application memory is left as it was.
 TEST_F(OvCanvasCopyTest, ACanvasCopyOnTheDeviceWritesTheLevelAtTheOffset)

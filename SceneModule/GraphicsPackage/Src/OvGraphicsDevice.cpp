@@ -762,8 +762,17 @@ bool OvGraphicsDevice::copyData(const OvCanvas& source, OvVertexBuffer& destinat
 
 void OvGraphicsDevice::setEnvironment(const OvEnvironment& environment)
 {
-  if (&environment == mEnvironment && environment.getVersion() == mEnvironmentVersion)
+  if (&environment == mEnvironment && environment.getVersion() == mEnvironmentVersion) {
+    // The lights were sent in the eye space of the viewpoint of that time: under a viewpoint
+    // that moved since, each unit sends its light again (a unit whose light and viewpoint are
+    // unchanged sends nothing).
+    if (mLightSection.isEnabled()) {
+      const unsigned nbLights = std::min(environment.getNbLights(), mLightSection.getNbLightUnits());
+      for (unsigned i = 0; i < nbLights; ++i)
+        mLightSection.editLightUnit(i).setLight(*environment.getLight(i));
+    }
     return;
+  }
   applyEnvironment(environment, true);
   mEnvironment = &environment;
   mEnvironmentVersion = environment.getVersion();

@@ -3,6 +3,7 @@
 #include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvLight.h"
 #include "GraphicsPackage/OvSunLight.h"
+#include "GraphicsPackage/OvViewpoint.h"
 #include "OvGLCallCounter.h"
 #include "OvGraphicsTestSupport.h"
 #include "OvLightCallCounter.h"
@@ -12,6 +13,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -436,6 +438,55 @@ TEST_F(OvEnvironmentDeviceTest, AFoggyEnvironmentThatGoesAwayLeavesTheClearOneCl
   glReadPixels(4, 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
   EXPECT_EQ(int(pixel[0]), 0);
   EXPECT_EQ(int(pixel[1]), 255);
+}
+
+// An unchanged environment given again after the viewpoint moved sends its lights under the
+// viewpoint of the moment: a directional light keeps its direction in the world, not in the
+// eye space of the view it was first sent under.
+TEST_F(OvEnvironmentDeviceTest, AnUnchangedEnvironmentLightsUnderTheViewpointOfTheMoment)
+{
+  OvLight* sun = light();
+  sun->setLightType(OvLight::eDirectional);
+  sun->setDirection(OvFoundation::OvVec3<double>(0, 0, -1));
+  mEnvironment->insertLight(*sun, 0);
+  mEnvironment->setLightingActivation(OvFoundation::eEnabled);
+  OvViewpoint* viewpoint = OvViewpoint::create();
+  viewpoint->addReference();
+  device().setViewpoint(*viewpoint);
+  device().setEnvironment(*mEnvironment);
+  auto position = [] {
+    GLfloat p[4] = {-9, -9, -9, -9};
+    glGetLightfv(GL_LIGHT0, GL_POSITION, p);
+    return std::vector<float>(p, p + 4);
+  };
+  const std::vector<float> ahead = position();
+  EXPECT_NEAR(ahead[2], 1.0f, 1e-6f);
+  EXPECT_NEAR(ahead[0], 0.0f, 1e-6f);
+
+  // The eye turns a quarter about y: the light that came from +z now comes from the side.
+  OvFoundation::OvMat4<double> turn;
+  turn(0, 0) = 0.0;
+  turn(0, 2) = 1.0;
+  turn(2, 0) = -1.0;
+  turn(2, 2) = 0.0;
+  viewpoint->setMatrix(turn);
+  device().setViewpoint(*viewpoint);
+  device().setEnvironment(*mEnvironment);
+  const std::vector<float> turned = position();
+  EXPECT_NEAR(std::abs(turned[0]), 1.0f, 1e-6f) << turned[0] << ", " << turned[1] << ", " << turned[2];
+  EXPECT_NEAR(turned[2], 0.0f, 1e-6f);
+  EXPECT_NEAR(turned[3], 0.0f, 1e-6f);
+
+  // The same environment under the same viewpoint costs no call.
+  {
+    OvLightCallCounter counter;
+    counter.install();
+    device().setEnvironment(*mEnvironment);
+    EXPECT_EQ(OvLightCallCounter::getNbCalls(), 0u);
+  }
+  device().setViewpoint(*OvViewpoint::getIdentity());
+  viewpoint->removeReference();
+  viewpoint->destroy(true);
 }
 
 TEST_F(OvEnvironmentDeviceTest, AnUnchangedEnvironmentCostsNoCall)

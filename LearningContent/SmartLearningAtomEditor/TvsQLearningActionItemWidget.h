@@ -70,6 +70,9 @@ private:
   bool mPointerOver = false;
   // The focus came into the row from the keyboard and has not left it.
   bool mKeyboardIn = false;
+  // The application's focus notices, let go of before the widget's parts go: the focus moves
+  // while they are destroyed.
+  QMetaObject::Connection mFocusConnection;
 };
 
 } // namespace Talvessa

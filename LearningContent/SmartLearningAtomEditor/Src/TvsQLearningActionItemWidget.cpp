@@ -57,7 +57,7 @@ TvsQLearningActionItemWidget::TvsQLearningActionItemWidget(TvsQLearningAction* l
   // it from the name's pencil; it hides again once the focus has left the row.
   for (QWidget* part : findChildren<QWidget*>())
     part->installEventFilter(this);
-  connect(qApp, &QApplication::focusChanged, this, [this]() {
+  mFocusConnection = connect(qApp, &QApplication::focusChanged, this, [this]() {
     if (mKeyboardIn && !focusInRow()) {
       mKeyboardIn = false;
       showDeleteButton(mPointerOver);
@@ -67,6 +67,7 @@ TvsQLearningActionItemWidget::TvsQLearningActionItemWidget(TvsQLearningAction* l
 
 TvsQLearningActionItemWidget::~TvsQLearningActionItemWidget()
 {
+  disconnect(mFocusConnection);
   if (mLearningAction)
     disconnect(mLearningAction, &TvsQDataElement::nameChanged, this,
                &TvsQLearningActionItemWidget::learningActionNameChangedSlot);

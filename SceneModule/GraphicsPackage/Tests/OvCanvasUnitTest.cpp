@@ -2,6 +2,7 @@
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvGLCallCounter.h"
 #include "OvGraphicsTestSupport.h"
+#include "GraphicsPackage/Tests/OvClipSpaceSquare.h"
 
 #include <epoxy/gl.h>
 
@@ -405,12 +406,7 @@ TEST_F(OvCanvasUnitFixture, AConstantFactorBlendsWithTheFunctionsConstantColour)
 
     section().clear(OvCanvasSection::eClearColor);
     glColor4f(row.quad.getRed(), row.quad.getGreen(), row.quad.getBlue(), row.quad.getAlpha());
-    glBegin(GL_QUADS);
-    glVertex2f(-1, -1);
-    glVertex2f(1, -1);
-    glVertex2f(1, 1);
-    glVertex2f(-1, 1);
-    glEnd();
+    OvGraphics::Testing::drawClipSpaceSquare();
     uint8_t pixel[4] = {0, 0, 0, 0};
     glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     for (int c = 0; c < 3; ++c)

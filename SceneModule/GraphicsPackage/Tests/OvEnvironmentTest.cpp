@@ -9,6 +9,7 @@
 #include "OvLightCallCounter.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK4TextStream.h"
+#include "GraphicsPackage/Tests/OvClipSpaceSquare.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -428,12 +429,7 @@ TEST_F(OvEnvironmentDeviceTest, AFoggyEnvironmentThatGoesAwayLeavesTheClearOneCl
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   glColor4f(0, 1, 0, 1);
-  glBegin(GL_QUADS);
-  glVertex2f(-1, -1);
-  glVertex2f(1, -1);
-  glVertex2f(1, 1);
-  glVertex2f(-1, 1);
-  glEnd();
+  OvGraphics::Testing::drawClipSpaceSquare();
   GLubyte pixel[4] = {};
   glReadPixels(4, 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
   EXPECT_EQ(int(pixel[0]), 0);

@@ -31,6 +31,7 @@
 
 #include <epoxy/gl.h>
 #include "OvTestTextures.h"
+#include "GraphicsPackage/Tests/OvClipSpaceSquare.h"
 
 #include <gtest/gtest.h>
 
@@ -106,12 +107,7 @@ protected:
   {
     // The device's clear: colour to black, depth to the far plane, as its canvas section keeps them.
     (on != nullptr ? *on : device()).clear();
-    glBegin(GL_QUADS);
-    glVertex2f(-1, -1);
-    glVertex2f(1, -1);
-    glVertex2f(1, 1);
-    glVertex2f(-1, 1);
-    glEnd();
+    OvGraphics::Testing::drawClipSpaceSquare();
   }
   std::vector<int> pixel()
   {

@@ -34,6 +34,7 @@
 
 #include <epoxy/gl.h>
 #include "OvTestTextures.h"
+#include "GraphicsPackage/Tests/OvClipSpaceSquare.h"
 
 #include <gtest/gtest.h>
 
@@ -407,12 +408,7 @@ TEST_F(OvShaderTest, TheNextShaderFindsTheDefaultsAgain)
   glLoadIdentity();
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  glBegin(GL_QUADS);
-  glVertex2f(-1, -1);
-  glVertex2f(1, -1);
-  glVertex2f(1, 1);
-  glVertex2f(-1, 1);
-  glEnd();
+  OvGraphics::Testing::drawClipSpaceSquare();
   uint8_t rgba[4] = {0, 0, 0, 0};
   glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   expectNear({rgba[0], rgba[1], rgba[2]}, {128, 64, 191});

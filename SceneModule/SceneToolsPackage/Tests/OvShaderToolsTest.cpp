@@ -31,6 +31,7 @@
 #include "ObjectPackage/OvDynamicObject.h"
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvURL.h"
+#include "GraphicsPackage/Tests/OvClipSpaceSquare.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -201,12 +202,7 @@ TEST(OvShaderVisitorsTest, TheInstalledProgramDraws)
   glViewport(0, 0, 16, 16);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glBegin(GL_QUADS);
-  glVertex2f(-1, -1);
-  glVertex2f(1, -1);
-  glVertex2f(1, 1);
-  glVertex2f(-1, 1);
-  glEnd();
+  OvGraphics::Testing::drawClipSpaceSquare();
   glFinish();
   uint8_t rgba[4] = {0, 0, 0, 0};
   glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);

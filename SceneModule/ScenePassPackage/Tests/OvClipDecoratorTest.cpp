@@ -64,11 +64,12 @@ protected:
     }
     mDevice.reset();
   }
-  // Renders the group's child (the shape's outermost decorator) and reads every pixel.
-  std::vector<OvGraphics::Testing::OvPixel> draw()
+  // Renders the node given, else the group's child (the shape's outermost decorator), and reads
+  // every pixel.
+  std::vector<OvGraphics::Testing::OvPixel> draw(OvNodeInterface* node = nullptr)
   {
     mDevice->clear();
-    mGroup->editChild(0)->render(mContext);
+    (node != nullptr ? node : mGroup->editChild(0))->render(mContext);
     mPipe->flush();
     std::vector<OvGraphics::Testing::OvPixel> pixels;
     for (unsigned y = 0; y < cSize; ++y)
@@ -151,16 +152,7 @@ TEST_F(OvClipDecoratorDrawTest, UnderAMovedAndScaledParentItDrawsWhereTheShapeDr
   shape->setGeometry(OvGraphics::Testing::makeQuadGeometry(-1, 1, -1, 1, cRed));
   ASSERT_TRUE(parent->insertChild(shape, ~0u));
   ASSERT_TRUE(mGroup->insertChild(parent, ~0u));
-  auto drawChild = [this, parent]() {
-    mDevice->clear();
-    parent->editChild(0)->render(mContext);
-    mPipe->flush();
-    std::vector<OvGraphics::Testing::OvPixel> pixels;
-    for (unsigned y = 0; y < cSize; ++y)
-      for (unsigned x = 0; x < cSize; ++x)
-        pixels.push_back(mDevice->pixel(x, y));
-    return pixels;
-  };
+  auto drawChild = [this, parent]() { return draw(parent->editChild(0)); };
   const auto undecorated = drawChild();
   EXPECT_TRUE(pixelNear(at(undecorated, 3, 8), cBlack));
   EXPECT_TRUE(pixelNear(at(undecorated, 12, 8), cRed));

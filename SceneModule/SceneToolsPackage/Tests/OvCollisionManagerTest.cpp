@@ -439,6 +439,87 @@ TEST(OvCollisionNodeTest, AGeometryEditRebuildsTheTreeBeforeTheNextQuery)
   EXPECT_TRUE(manager().testCollision(OvFoundation::OvSphere<double>(VecD(0.2, 0.2, -3), 0.1), shape));
 }
 
+TEST(OvCollisionNodeTest, QueriesFollowTurnedScaledAndMovedParents)
+{
+  OvOwnedGraph graph;
+  // Two triangles side by side: triangle 0 over x in [0, 1], triangle 1 over x in [3, 4].
+  std::vector<VecD> points = unitTriangle();
+  for (const VecD& p : unitTriangle(VecD(3, 0, 0)))
+    points.push_back(p);
+  OvTransformNode* parent = OvTransformNode::create();
+  graph.root->insertChild(parent, ~0u);
+  OvTransformNode* holder = OvTransformNode::create();
+  parent->insertChild(holder, ~0u);
+  OvShapeNode* shape = makeShape(points);
+  holder->insertChild(shape, ~0u);
+  // A small upright triangle, crossing the plane z = 0 around its own origin.
+  OvTransformNode* probePlace = OvTransformNode::create();
+  graph.root->insertChild(probePlace, ~0u);
+  OvShapeNode* probe = makeShape({VecD(-0.05, -0.05, -0.5), VecD(0.05, -0.05, 0.5), VecD(-0.05, 0.05, 0.5)});
+  probePlace->insertChild(probe, ~0u);
+  manager().installCollisionDecorator(graph.root);
+
+  // Where the local point (3.2, 0.2, 0) of triangle 1 is, frame after frame.
+  const struct
+  {
+    const char* name;
+    OvMat4<double> parentFrame, holderFrame;
+  } frames[] = {
+      {"in place", OvMat4<double>(), OvMat4<double>()},
+      {"turned a quarter about z",
+       makeFrame(VecD(0, 0, 0), std::cos(M_PI / 4), 0, 0, std::sin(M_PI / 4), VecD(1, 1, 1)), OvMat4<double>()},
+      {"scaled by 3 and moved", makeFrame(VecD(-5, 2, 1), 1, 0, 0, 0, VecD(3, 3, 3)), OvMat4<double>()},
+      {"stretched, turned about x, then moved inside",
+       makeFrame(VecD(1, -2, 0.5), std::cos(0.6), std::sin(0.6), 0, 0, VecD(2, 0.5, 1.5)),
+       makeFrame(VecD(0.5, 0.25, -1), std::cos(0.2), 0, std::sin(0.2), 0, VecD(1, 1, 1))},
+  };
+  for (const auto& f : frames) {
+    SCOPED_TRACE(f.name);
+    parent->setLocalFrame(f.parentFrame);
+    holder->setLocalFrame(f.holderFrame);
+    const VecD onTriangle1 = transformed(shape->getWorldFrame(), VecD(3.2, 0.2, 0));
+    const VecD onTriangle0 = transformed(shape->getWorldFrame(), VecD(0.2, 0.2, 0));
+    const VecD abovePlane = transformed(shape->getWorldFrame(), VecD(3.2, 0.2, 0.3));
+    const VecD whereItWas = VecD(3.2, 0.2, 0);
+
+    // A sphere at the world place of triangle 1 meets it, and only it.
+    std::vector<OvCollisionManager::OvNodeContact> contacts;
+    manager().findCollisions(OvFoundation::OvSphere<double>(onTriangle1, 0.05), graph.root, contacts);
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_EQ(contacts[0].firstNode->getReference(), shape);
+    EXPECT_EQ(contacts[0].pairs, (OvCollisionManager::OvPairs{{1u, 0u}}));
+    EXPECT_FALSE(manager().testCollision(OvFoundation::OvSphere<double>(abovePlane, 0.05), shape))
+        << "the shape's normal direction is carried by the frame";
+    if ((whereItWas - onTriangle1).getLength() > 0.5) {
+      EXPECT_FALSE(manager().testCollision(OvFoundation::OvSphere<double>(whereItWas, 0.05), graph.root))
+          << "the old place is empty";
+    }
+    // A box around the world place of triangle 0, in world axes.
+    contacts.clear();
+    manager().findCollisions(OvFoundation::OvBox<double>(onTriangle0, VecD(0.1, 0.1, 0.1)), graph.root, contacts);
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_EQ(contacts[0].pairs, (OvCollisionManager::OvPairs{{0u, 0u}}));
+
+    // The probe placed across triangle 1, then beside it.
+    probePlace->setLocalFrame(makeFrame(onTriangle1, 1, 0, 0, 0, VecD(1, 1, 1)));
+    contacts.clear();
+    manager().findCollisions(probe, shape, contacts);
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_EQ(contacts[0].firstNode, probe);
+    EXPECT_EQ(contacts[0].pairs, (OvCollisionManager::OvPairs{{0u, 1u}}));
+    EXPECT_TRUE(manager().testCollision(shape, probe));
+    OvCollisionManager::OvTriangle corners;
+    ASSERT_TRUE(manager().queryTriangle(corners, shape, contacts[0].pairs[0].second, true));
+    const VecD corner0 = transformed(shape->getWorldFrame(), VecD(3, 0, 0));
+    EXPECT_LT((VecD(corners.corners[0].x, corners.corners[0].y, corners.corners[0].z) - corner0).getLength(), 1e-4);
+    probePlace->setLocalFrame(makeFrame(abovePlane + (abovePlane - onTriangle1) * 4.0, 1, 0, 0, 0, VecD(1, 1, 1)));
+    EXPECT_FALSE(manager().testCollision(probe, shape));
+    contacts.clear();
+    manager().findCollisions(probe, shape, contacts);
+    EXPECT_TRUE(contacts.empty());
+  }
+}
+
 // ---- Every answer of the back end against a brute-force test of every triangle.
 
 const double cTolerance = 1e-4;

@@ -1,0 +1,210 @@
+// Every optimiser that only reworks how a scene is stored draws the scene as it was: the frame
+// is read back before and after the optimiser and compared pixel by pixel.
+
+#include "SceneToolsPackage/OvFlattenVisitor.h"
+#include "SceneToolsPackage/OvOptimizerAction.h"
+#include "SceneToolsPackage/OvSequentialIndexBufferVisitor.h"
+#include "SceneToolsPackage/OvShaderShapeMerger.h"
+#include "SceneToolsPackage/OvShapeMergerVisitor.h"
+#include "SceneToolsPackage/OvStripifierVisitor.h"
+#include "SceneToolsPackage/Tests/OvCollisionTestSupport.h"
+#include "SceneToolsPackage/Tests/OvSceneToolsTestSupport.h"
+
+#include "GraphicsPackage/OvShader.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvNodeAction.h"
+#include "SceneGraphPackage/OvTransformNode.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvOptimizersDrawTestCases {
+
+using namespace OvScene;
+using namespace OvScene::Testing;
+
+const unsigned cSize = 64;
+typedef std::array<int, 4> Pixel;
+const Pixel cBackground{0, 0, 255, 255};
+
+// A ribbon of `n` quads along x at height y, each quad two triangles of its own colour ramp,
+// drawn from "P3fC4f" vertices through 32-bit indices in one triangle range.
+OvGraphics::OvPrimitive* ribbon(unsigned n, double y, double red)
+{
+  std::vector<ToolVec> points;
+  std::vector<uint32_t> indices;
+  for (unsigned i = 0; i <= n; ++i) {
+    const double x = -1.0 + 2.0 * i / n;
+    points.push_back(ToolVec(x, y, 0.1 * std::sin(3.0 * x)));
+    points.push_back(ToolVec(x, y + 0.5, 0.1 * std::cos(2.0 * x)));
+  }
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t a = 2 * i, b = 2 * i + 2, c = 2 * i + 3, d = 2 * i + 1;
+    indices.insert(indices.end(), {a, b, c, a, c, d});
+  }
+  return makeIndexedPrimitive("P3fC4f", points, indices,
+                              [&](const OvGraphics::OvVertexFormat& format, unsigned char* record, unsigned v) {
+                                writeAttribute(format, record, OvGraphics::OvAttributeFormat::eColor,
+                                               {red, (v % 7) / 7.0, 0.2 + 0.1 * (v % 3), 1.0});
+                              });
+}
+
+OvShapeNode* ribbonShape(unsigned n, double y, double red, OvGraphics::OvShader* shader)
+{
+  OvShapeNode* shape = makeToolShape({ribbon(n, y, red)});
+  shape->setShader(shader);
+  return shape;
+}
+
+OvTransformNode* place(const OvFoundation::OvMat4<double>& frame)
+{
+  OvTransformNode* node = OvTransformNode::create();
+  node->setLocalFrame(frame);
+  return node;
+}
+
+// A group of transforms (turned, stretched, mirrored, nested) holding ribbons of one shader;
+// one geometry is held by two shapes under different frames.
+OvGroupNode* buildScene(OvGraphics::OvShader* shader)
+{
+  OvGroupNode* root = OvGroupNode::create();
+  OvTransformNode* turned =
+      place(makeFrame(ToolVec(-0.4, 0.6, 0.0), std::cos(0.3), 0.0, 0.0, std::sin(0.3), ToolVec(0.8, 0.8, 0.8)));
+  root->insertChild(turned, ~0u);
+  turned->insertChild(ribbonShape(6, -0.25, 0.9, shader), ~0u);
+  OvTransformNode* stretched =
+      place(makeFrame(ToolVec(0.3, -0.9, 0.2), std::cos(0.2), 0.1, 0.3, 0.0, ToolVec(1.4, 0.6, 1.1)));
+  root->insertChild(stretched, ~0u);
+  OvShapeNode* shared = ribbonShape(5, 0.0, 0.5, shader);
+  stretched->insertChild(shared, ~0u);
+  OvTransformNode* mirrored =
+      place(makeFrame(ToolVec(0.2, 0.1, -0.3), std::cos(0.5), 0.0, std::sin(0.5) * 0.3, 0.2, ToolVec(-1.0, 1.0, 1.0)));
+  stretched->insertChild(mirrored, ~0u);
+  OvShapeNode* twin = OvShapeNode::create();
+  twin->setGeometry(shared->editGeometry());
+  twin->setShader(shader);
+  mirrored->insertChild(twin, ~0u);
+  root->insertChild(ribbonShape(8, -1.6, 0.2, shader), ~0u);
+  return root;
+}
+
+// A perspective camera 5 units out on +z over a blue background, drawing the scene on a
+// 64 x 64 EGL canvas.
+class OvOptimizersDrawTest : public OvSceneFrameFixture
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(startCanvas(cSize, 8));
+    mScene = OvSceneNode::create();
+    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(0));
+    ASSERT_NO_FATAL_FAILURE(showCameraPass());
+    // The walked root sits under a frame of its own, which the optimisers keep.
+    mStage = place(makeFrame(ToolVec(0.1, 0.3, 0.0), std::cos(0.1), 0.0, 0.0, std::sin(0.1), ToolVec(1.7, 1.7, 1.7)));
+    ASSERT_TRUE(mScene->insertChild(mStage, ~0u));
+  }
+  std::vector<Pixel> frame()
+  {
+    mCanvas->render();
+    std::vector<Pixel> pixels;
+    for (unsigned y = 0; y < cSize; ++y)
+      for (unsigned x = 0; x < cSize; ++x)
+        pixels.push_back(pixel(int(x), int(y)));
+    return pixels;
+  }
+
+  OvTransformNode* mStage = nullptr;
+};
+
+struct OptimiserCase
+{
+  const char* name;
+  std::function<void(OvNodeInterface*)> run;
+  // Optimisers that bake frames into vertices round the corners in single precision: a pixel
+  // whose centre lies on an edge may fall to the other side.
+  unsigned edgePixels;
+};
+
+template <typename Visitor> std::function<void(OvNodeInterface*)> optimise(std::function<void(Visitor&)> set = nullptr)
+{
+  return [set](OvNodeInterface* root) {
+    Visitor visitor;
+    if (set)
+      set(visitor);
+    OvOptimizerAction().apply(visitor, root);
+  };
+}
+
+TEST_F(OvOptimizersDrawTest, TheSceneLooksTheSameAfterEachOptimiser)
+{
+  const OptimiserCase cases[] = {
+      {"flatten, shapes gathered", optimise<OvFlattenVisitor>(), 12},
+      {"flatten, hierarchy kept",
+       optimise<OvFlattenVisitor>([](OvFlattenVisitor& v) { v.setOptions(OvFlattenVisitor::eKeepHierarchy); }), 12},
+      {"shader shape merger", [](OvNodeInterface* root) { OvShaderShapeMergerAction().apply(root); }, 12},
+      {"shape merger", optimise<OvShapeMergerVisitor>(), 0},
+      {"shape merger, own index buffers, 16-bit",
+       optimise<OvShapeMergerVisitor>([](OvShapeMergerVisitor& v) { v.setOptions(2 | 8); }), 0},
+      {"sequential index buffers",
+       [](OvNodeInterface* root) {
+         OvSequentialIndexBufferVisitor visitor;
+         OvNodeAction().apply(visitor, root);
+       },
+       0},
+      {"stripifier", optimise<OvStripifierVisitor>(), 0},
+      {"stripifier, remapped lists", optimise<OvStripifierVisitor>([](OvStripifierVisitor& v) {
+         OvStripifierVisitor::Options options;
+         options.remapIndices = true;
+         options.listsOnly = true;
+         v.setOptions(options);
+       }),
+       0},
+      {"vertex cache", optimise<OvTootlelizerVisitor>(), 0},
+  };
+  for (const OvGraphics::OvPrimitive::OvCullMode cull :
+       {OvGraphics::OvPrimitive::eDisabled, OvGraphics::OvPrimitive::eCullBack})
+    for (const OptimiserCase& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.name << (cull == OvGraphics::OvPrimitive::eDisabled ? "" : ", culled"));
+      OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> shader(OvGraphics::OvShader::create());
+      OvGroupNode* root = buildScene(shader.get());
+      std::vector<const OvShapeNode*> shapes;
+      collectShapes(root, shapes);
+      for (const OvShapeNode* shape : shapes)
+        for (unsigned p = 0; p < shape->getGeometry()->getNbPrimitives(); ++p)
+          const_cast<OvShapeNode*>(shape)->editGeometry()->editPrimitive(p)->setCullMode(cull);
+      ASSERT_TRUE(mStage->insertChild(root, ~0u));
+      const std::vector<Pixel> before = frame();
+      unsigned drawn = 0;
+      for (const Pixel& p : before)
+        drawn += p != cBackground;
+      ASSERT_GT(drawn, cSize * cSize / 5) << "the scene covers the frame";
+
+      c.run(root);
+      const std::vector<Pixel> after = frame();
+      unsigned changed = 0;
+      std::string first;
+      for (size_t i = 0; i < before.size(); ++i) {
+        bool differs = false;
+        for (unsigned k = 0; k < 4; ++k)
+          differs = differs || std::abs(before[i][k] - after[i][k]) > 2;
+        if (differs && ++changed <= 5)
+          first += ::testing::PrintToString(std::make_pair(i % cSize, i / cSize)) + " was " +
+                   ::testing::PrintToString(before[i]) + ", is " + ::testing::PrintToString(after[i]) + "\n";
+      }
+      // Rounding moves edges by at most one pixel: a few pixels along them, never a face.
+      EXPECT_LE(changed, c.edgePixels) << first;
+      mStage->removeChild(*root, true);
+    }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+} // namespace OvOptimizersDrawTestCases

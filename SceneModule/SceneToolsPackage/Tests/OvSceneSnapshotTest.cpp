@@ -139,6 +139,35 @@ TEST_F(OvRenderToImageTest, ImageShowsTheScene)
   expectOnlyImageCreationNotes();
 }
 
+TEST_F(OvRenderToImageTest, ImageRowsRunFromTheBottomAsTheCanvasRowsDo)
+{
+  // A green quad in the camera's lower left corner and a white one in its upper right, the
+  // same way round as the tiles of the rasterizer view: row 0 at the bottom.
+  for (const auto& corner :
+       {std::make_pair(std::array<float, 4>{-1.0f, -0.6f, -1.0f, -0.6f}, OvGraphics::Testing::OvPixel{0, 255, 0, 255}),
+        std::make_pair(std::array<float, 4>{0.6f, 1.0f, 0.6f, 1.0f},
+                       OvGraphics::Testing::OvPixel{255, 255, 255, 255})}) {
+    OvShapeNode* shape = OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(corner.first[0], corner.first[1], corner.first[2],
+                                                            corner.first[3], corner.second),
+                              ~0u);
+    shape->setGeometry(geometry);
+    ASSERT_TRUE(mScene->insertChild(shape, ~0u));
+  }
+  setViewport(64, 64);
+  OvGraphics::OvImageInterface* image = renderToImage(mView, OvVec2<unsigned short>(64, 64), false);
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(image->getWidth(), 64u);
+  ASSERT_EQ(image->getHeight(), 64u);
+  EXPECT_EQ(pixelOf(*image, 4, 4), (Pixel{0, 255, 0, 255})) << "the lower left corner";
+  EXPECT_EQ(pixelOf(*image, 59, 59), (Pixel{255, 255, 255, 255})) << "the upper right corner";
+  EXPECT_EQ(pixelOf(*image, 4, 59), (Pixel{0, 0, 255, 255})) << "the upper left corner";
+  EXPECT_EQ(pixelOf(*image, 59, 4), (Pixel{0, 0, 255, 255})) << "the lower right corner";
+  image->destroy(true);
+  expectOnlyImageCreationNotes();
+}
+
 TEST_F(OvRenderToImageTest, EmptyRequestsAndViewsGiveNull)
 {
   EXPECT_EQ(renderToImage(nullptr, OvVec2<unsigned short>(32, 32), false), nullptr);
@@ -199,6 +228,30 @@ TEST(OvRecenterNodeTest, TranslationMovesTheChosenPointToTheOrigin)
     transform->destroy();
   }
   reports.uninstall();
+}
+
+TEST(OvRecenterNodeTest, TheNodeStaysRecentredOnceItsTransformIsPlacedInAGraph)
+{
+  OvShapeNode* shape = makeSpanShape();
+  OvNodeInterface* transform = recenterNode(shape, eCenterMiddle, eCenterMinimum, eCenterMaximum);
+  ASSERT_NE(transform, nullptr);
+  // The box (2, 4, 6) to (4, 8, 10) now spans (-1, 0, -4) to (1, 4, 0).
+  const auto expectRecentred = [&](const std::string& where) {
+    const OvFoundation::OvVolume<double>& bound = shape->getBound();
+    EXPECT_LT((bound.getMinimum() - OvVec3<double>(-1, 0, -4)).getLength(), 1e-9) << where;
+    EXPECT_LT((bound.getMaximum() - OvVec3<double>(1, 4, 0)).getLength(), 1e-9) << where;
+  };
+  expectRecentred("alone");
+  OvTransformNode* holder = OvTransformNode::create();
+  ASSERT_TRUE(holder->insertChild(transform, ~0u));
+  expectRecentred("under an identity parent");
+  OvFoundation::OvMat4<double> lift;
+  lift.setTranslation(OvVec3<double>(0, 0, 5));
+  holder->setLocalFrame(lift);
+  const OvFoundation::OvVolume<double>& bound = shape->getBound();
+  EXPECT_LT((bound.getMinimum() - OvVec3<double>(-1, 0, 1)).getLength(), 1e-9) << "the parent's frame comes on top";
+  EXPECT_LT((bound.getMaximum() - OvVec3<double>(1, 4, 5)).getLength(), 1e-9);
+  holder->destroy(true);
 }
 
 } // namespace OvSceneSnapshotTestCases

@@ -72,7 +72,8 @@ public:
   // activations, equivalent materials (colours, shininess and opacity; not the reflection
   // factor nor the specular intensity), equal colour-tracking modes, and for each of the
   // alpha, blend, depth, offset and colour functions equal activations and, when enabled,
-  // equal functions. Reads only.
+  // equal functions; last, equal program activations and the same program state (or none on
+  // both). Reads only.
   static bool areShadersEquivalent(const OvGraphics::OvShader& a, const OvGraphics::OvShader& b);
 
   // Destroys the nodes and releases the buffers collected so far.

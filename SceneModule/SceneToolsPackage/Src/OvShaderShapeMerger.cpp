@@ -183,7 +183,10 @@ bool OvShaderShapeMergerVisitor::areShadersEquivalent(const OvGraphics::OvShader
     return true;
   if (!textureUnitsEquivalent(a, b))
     return false;
-  return ShaderComparison::drawStatesEqual(a, b);
+  if (!ShaderComparison::drawStatesEqual(a, b))
+    return false;
+  // A merged shape draws with one program: shapes of other programs would take it on.
+  return a.getProgramActivation() == b.getProgramActivation() && a.getProgramState() == b.getProgramState();
 }
 
 void OvShaderShapeMergerVisitor::applyTo(const OvNodeInterface* node)

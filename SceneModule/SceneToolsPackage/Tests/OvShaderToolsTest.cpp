@@ -9,6 +9,7 @@
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvProgramSection.h"
+#include "GraphicsPackage/OvProgramState.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "ResourcePackage/OvImage.h"
@@ -336,6 +337,33 @@ TEST(OvShaderEquivalenceTest, ShadersAreComparedByWhatTheyDraw)
          b.disableMaterial();
        },
        false},
+      {"one program state",
+       [&](OvShader& a, OvShader& b) {
+         OvGraphicsObjectPointer<OvGraphics::OvProgramState> state(OvGraphics::OvProgramState::create());
+         a.setProgramState(state.get());
+         b.setProgramState(state.get());
+       },
+       true},
+      {"a program state on one only",
+       [&](OvShader& a, OvShader&) {
+         OvGraphicsObjectPointer<OvGraphics::OvProgramState> state(OvGraphics::OvProgramState::create());
+         a.setProgramState(state.get());
+       },
+       false},
+      {"program states of their own",
+       [&](OvShader& a, OvShader& b) {
+         OvGraphicsObjectPointer<OvGraphics::OvProgramState> first(OvGraphics::OvProgramState::create());
+         OvGraphicsObjectPointer<OvGraphics::OvProgramState> second(OvGraphics::OvProgramState::create());
+         a.setProgramState(first.get());
+         b.setProgramState(second.get());
+       },
+       false},
+      {"program activations differ",
+       [&](OvShader& a, OvShader& b) {
+         a.setProgramActivation(OvFoundation::eEnabled);
+         b.setProgramActivation(OvFoundation::eDisabled);
+       },
+       false},
   };
   for (const EquivalenceCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -391,6 +419,32 @@ TEST(OvShaderShapeMergerTest, ThreeStaticShapesBecomeOneUnderTheDefaultBatchGrou
   for (size_t t = 0; t < after.size(); ++t)
     for (unsigned k = 0; k < 3; ++k)
       EXPECT_LT((after[t][k] - before[t][k]).getLength(), 1e-5);
+  root->destroy(true);
+}
+
+TEST(OvShaderShapeMergerTest, ShapesOfAnotherProgramKeepTheirOwn)
+{
+  OvGroupNode* root = OvGroupNode::create();
+  OvGraphicsObjectPointer<OvGraphics::OvProgramState> program(OvGraphics::OvProgramState::create());
+  OvGraphicsObjectPointer<OvShader> plain = newShader(), programmed = newShader(), alike = newShader();
+  programmed->setProgramState(program.get());
+  alike->setProgramState(program.get());
+  OvGraphicsObjectPointer<OvShader> shaders[] = {plain, programmed, alike};
+  for (int i = 0; i < 3; ++i) {
+    OvShapeNode* shape = triangleShape("s" + std::to_string(i), 2.0 * i);
+    shape->setShader(shaders[i].get());
+    root->insertChild(shape, ~0u);
+  }
+  OvShaderShapeMergerAction().apply(root);
+  const std::vector<const OvShapeNode*> shapes = shapesUnder(root);
+  ASSERT_EQ(shapes.size(), 2u) << "the plain shape, and the two of one program merged";
+  unsigned triangles[2] = {0, 0};
+  for (const OvShapeNode* shape : shapes) {
+    const bool withProgram = shape->getShader()->getProgramState() == program.get();
+    triangles[withProgram] += unsigned(worldTrianglesOf(*shape).size());
+  }
+  EXPECT_EQ(triangles[0], 1u);
+  EXPECT_EQ(triangles[1], 2u);
   root->destroy(true);
 }
 

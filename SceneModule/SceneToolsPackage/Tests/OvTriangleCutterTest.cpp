@@ -552,6 +552,73 @@ TEST(OvTriangleCutterTest, AGridIsSplitByTheOutlineWithoutLosingOrAddingArea)
   }
 }
 
+TEST(OvTriangleCutterTest, ShapesUnderTurnedStretchedAndMirroredFramesAreCutWhereTheyAreSeen)
+{
+  // A ground of two triangles whose frame turns, stretches or mirrors it onto the world square
+  // [0, 10] x [0, 10] of z = 0, cut by a rectangle of the world that passes over its edge.
+  const struct
+  {
+    const char* name;
+    ToolVec scale;
+    double turn;
+  } frames[] = {
+      {"turned a quarter", ToolVec(1, 1, 1), M_PI / 2},
+      {"stretched", ToolVec(2, 0.5, 1), 0.0},
+      {"mirrored", ToolVec(-1, 1, 1), 0.0},
+      {"mirrored, stretched and turned", ToolVec(-2, 0.5, 3), 0.7},
+  };
+  for (const auto& f : frames) {
+    SCOPED_TRACE(f.name);
+    OvCutScene scene;
+    OvMat4<double> frame;
+    frame(0, 0) = std::cos(f.turn) * f.scale.x;
+    frame(0, 1) = -std::sin(f.turn) * f.scale.y;
+    frame(1, 0) = std::sin(f.turn) * f.scale.x;
+    frame(1, 1) = std::cos(f.turn) * f.scale.y;
+    frame(2, 2) = f.scale.z;
+    frame(0, 3) = 3.0;
+    frame(1, 3) = -2.0;
+    OvMat4<double> toLocal;
+    frame.getInverse(toLocal);
+    OvTransformNode* place = OvTransformNode::create();
+    place->setLocalFrame(frame);
+    scene.root->insertChild(place, ~0u);
+    // The local corners of the world square, listed counter-clockwise as seen in the world.
+    std::vector<ToolVec> corners;
+    for (const ToolVec& p : {ToolVec(0, 0, 0), ToolVec(10, 0, 0), ToolVec(10, 10, 0), ToolVec(0, 10, 0)}) {
+      ToolVec local;
+      toLocal.transformPoint(p, local);
+      corners.push_back(local);
+    }
+    place->insertChild(makeToolShape({makeIndexedPrimitive("P3f", corners, {0, 1, 2, 0, 2, 3})}), ~0u);
+    std::vector<ToolVec> world;
+    for (const ToolTriangle& t : trianglesUnder(scene.root))
+      for (const ToolVec& p : t)
+        world.push_back(p);
+    ASSERT_EQ(world.size(), 6u);
+    for (const ToolVec& p : world)
+      ASSERT_TRUE((std::fabs(p.x) < 1e-5 || std::fabs(p.x - 10) < 1e-5) &&
+                  (std::fabs(p.y) < 1e-5 || std::fabs(p.y - 10) < 1e-5) && std::fabs(p.z) < 1e-5)
+          << "the ground lies on the world square, in single precision";
+
+    ASSERT_TRUE(cutNodes(scene.root, rectangleXY(6.3, 5.7, 13, 9.2), OvFoundation::eAxisZ, scene.insides,
+                         scene.outsides, true));
+    const std::vector<ToolTriangle> inside = trianglesUnder(scene.insides);
+    const std::vector<ToolTriangle> outside = trianglesUnder(scene.outsides);
+    EXPECT_NEAR(12.95, areaOf(inside), 1e-4) << "the part of [6.3, 13] x [5.7, 9.2] over the ground";
+    EXPECT_NEAR(87.05, areaOf(outside), 1e-4);
+    EXPECT_TRUE(allTurn(inside, 1.0) && allTurn(outside, 1.0)) << "the pieces keep the ground's winding";
+    for (const ToolTriangle& t : inside)
+      for (const ToolVec& p : t) {
+        EXPECT_GT(p.x, 6.3 - 1e-5);
+        EXPECT_LT(p.x, 10.0 + 1e-5);
+        EXPECT_GT(p.y, 5.7 - 1e-5);
+        EXPECT_LT(p.y, 9.2 + 1e-5);
+        EXPECT_NEAR(p.z, 0.0, 1e-5);
+      }
+  }
+}
+
 TEST(OvTriangleCutterTest, GroundsAcrossEveryAxisAreCutAlike)
 {
   // The same ground and outlines laid in the plane of each cutting axis: along x the plane

@@ -22,13 +22,14 @@ class OvShapeNode;
 class OvTextDecorator;
 
 // Removes the transforms of a sub-graph while every shape and text label stays where it is in
-// the world: the world transform of each shape is baked into its vertices (positions as
-// points and normals as directions by default) and each text label's frame is re-expressed,
-// relative to a reference frame. Gather mode makes every shape a direct child of one group of
-// the root (a new one when the root has fewer than two children) expressed in the root's world
-// frame, carries the text labels of moved and emptied nodes to a text group there and destroys
-// the nodes it empties; keep-hierarchy mode keeps the graph and sets every transform under and
-// including the root to the identity, expressed in the frame of the root's parent.
+// the world: the world transform of each shape is baked into its vertices, in every vertex
+// buffer of its primitives (positions as points and normals as directions by default), and
+// each text label's frame is re-expressed, relative to a reference frame. Gather mode makes
+// every shape a direct child of one group of the root (a new one when the root has fewer than
+// two children) expressed in the root's world frame, carries the text labels of moved and
+// emptied nodes to a text group there and destroys the nodes it empties; keep-hierarchy mode
+// keeps the graph and sets every transform under and including the root to the identity,
+// expressed in the frame of the root's parent.
 //
 // Walked by an OvOptimizerAction: the walk only records, the end step changes. A walk that
 // meets a decorator other than a text decorator, or a gather on a root that cannot hold

@@ -145,12 +145,12 @@ void OvFlattenVisitor::endActionVirtual(OvNodeInterface* root)
     OvGraphics::OvGeometry* geometry = shape->editGeometry();
     for (unsigned i = 0; geometry != nullptr && i < geometry->getNbPrimitives(); ++i) {
       OvGraphics::OvPrimitive* primitive = geometry->editPrimitive(i);
-      if (primitive == nullptr || primitive->getNbVertexBuffers() == 0)
-        continue;
-      OvGraphics::OvVertexBuffer* buffer = primitive->editVertexBuffer(0);
-      if (buffer == nullptr || !transformed.insert(buffer).second)
-        continue;
-      BakedFrame::transformAttributes(*buffer, matrix, mAttributeTransformations);
+      // Every vertex buffer: the attributes baked may lie in any of them.
+      for (unsigned b = 0; primitive != nullptr && b < primitive->getNbVertexBuffers(); ++b) {
+        OvGraphics::OvVertexBuffer* buffer = primitive->editVertexBuffer(b);
+        if (buffer != nullptr && transformed.insert(buffer).second)
+          BakedFrame::transformAttributes(*buffer, matrix, mAttributeTransformations);
+      }
     }
     shape->invalidateBound();
   }
@@ -245,19 +245,20 @@ void OvFlattenVisitor::transformShape(OvShapeNode* shape, const OvMat4<float>& m
       geometry->setPrimitive(copy, i);
       primitive = copy;
     }
-    if (primitive->getNbVertexBuffers() == 0)
-      continue;
-    OvGraphics::OvVertexBuffer* buffer = primitive->editVertexBuffer(0);
-    if (buffer == nullptr)
-      continue;
-    if (buffer->getNbReferences() > 1) {
-      OvGraphics::OvVertexBuffer* copy = OvGraphics::OvVertexBuffer::cast(buffer->clone());
-      if (copy == nullptr)
+    // Every vertex buffer: the attributes baked may lie in any of them.
+    for (unsigned b = 0; b < primitive->getNbVertexBuffers(); ++b) {
+      OvGraphics::OvVertexBuffer* buffer = primitive->editVertexBuffer(b);
+      if (buffer == nullptr)
         continue;
-      primitive->setVertexBuffer(copy);
-      buffer = copy;
+      if (buffer->getNbReferences() > 1) {
+        OvGraphics::OvVertexBuffer* copy = OvGraphics::OvVertexBuffer::cast(buffer->clone());
+        if (copy == nullptr)
+          continue;
+        primitive->setVertexBuffer(copy, b);
+        buffer = copy;
+      }
+      BakedFrame::transformAttributes(*buffer, matrix, mAttributeTransformations);
     }
-    BakedFrame::transformAttributes(*buffer, matrix, mAttributeTransformations);
   }
   shape->invalidateBound();
 }

@@ -227,7 +227,12 @@ std::vector<ToolVec> litNormalsOf(const OvShapeNode& shape)
   OvMat4<double> inverse;
   shape.getWorldFrame().getInverse(inverse);
   std::vector<ToolVec> normals;
-  const OvGraphics::OvVertexBuffer* buffer = shape.getGeometry()->getPrimitive(0)->getVertexBuffer(0);
+  // The vertex buffer that holds the normals.
+  const OvGraphics::OvPrimitive& primitive = *shape.getGeometry()->getPrimitive(0);
+  const OvGraphics::OvVertexBuffer* buffer = primitive.getVertexBuffer(0);
+  for (unsigned b = 0; b < primitive.getNbVertexBuffers(); ++b)
+    if (primitive.getVertexBuffer(b)->getVertexFormat()->getAttributeId(OvGraphics::OvAttributeFormat::eNormal) >= 0)
+      buffer = primitive.getVertexBuffer(b);
   const OvGraphics::OvVertexFormat& format = *buffer->getVertexFormat();
   for (uint32_t v = 0; v < buffer->getNbVertices(); ++v) {
     double n[3];
@@ -287,6 +292,44 @@ TEST(OvFlattenVisitorTest, FlattenedShapesAreLitAsBefore)
         EXPECT_LT((before[v] - after[v]).getLength(), 1e-5)
             << "vertex " << v << " lit along (" << after[v].x << ", " << after[v].y << ", " << after[v].z
             << ") instead of (" << before[v].x << ", " << before[v].y << ", " << before[v].z << ")";
+      root->destroy(true);
+    }
+}
+
+TEST(OvFlattenVisitorTest, NormalsInASecondVertexBufferAreBakedWithThePositions)
+{
+  const std::vector<ToolVec> points = {ToolVec(0, 0, 0), ToolVec(1, 0, 0.5), ToolVec(1, 1, 0)};
+  const float normals[3][3] = {{0.6f, 0.0f, 0.8f}, {-0.6f, 0.0f, 0.8f}, {0.0f, 0.6f, 0.8f}};
+  for (OvFlattenVisitor::OvOptions copy :
+       {OvFlattenVisitor::eCopySharedGeometry, OvFlattenVisitor::eTransformSharedGeometryInPlace})
+    for (OvFlattenVisitor::OvOptions mode : {OvFlattenVisitor::eGatherShapes, OvFlattenVisitor::eKeepHierarchy}) {
+      SCOPED_TRACE(::testing::Message() << (mode == OvFlattenVisitor::eGatherShapes ? "gathered, " : "kept, ")
+                                        << (copy == OvFlattenVisitor::eCopySharedGeometry ? "copied" : "in place"));
+      OvGroupNode* root = OvGroupNode::create();
+      OvTransformNode* place = makePlace("place", frameOf(1.0, 0.7));
+      root->insertChild(place, ~0u);
+      // Positions in the first vertex buffer, normals in the second.
+      OvGraphics::OvPrimitive* primitive = makeIndexedPrimitive("P3f", points, {0, 1, 2});
+      OvGraphics::OvVertexBuffer* second =
+          OvGraphics::OvVertexBuffer::create(OvGraphics::OvVertexFormat::create("Nf"), 3, true);
+      ASSERT_TRUE(second->setVertices(0, normals, 3));
+      primitive->insertVertexBuffer(second, 1);
+      OvShapeNode* shape = makeToolShape({primitive});
+      place->insertChild(shape, ~0u);
+      const std::vector<ToolTriangle> placesBefore = worldTrianglesOf(*shape);
+      const std::vector<ToolVec> before = litNormalsOf(*shape);
+
+      OvFlattenVisitor visitor;
+      visitor.setOptions(mode);
+      visitor.setOptions(copy);
+      flatten(visitor, root);
+      EXPECT_TRUE(visitor.succeeds());
+      expectSamePlaces(placesBefore, worldTrianglesOf(*shape));
+      const std::vector<ToolVec> after = litNormalsOf(*shape);
+      ASSERT_EQ(before.size(), after.size());
+      for (size_t v = 0; v < before.size(); ++v)
+        EXPECT_LT((before[v] - after[v]).getLength(), 1e-5)
+            << "vertex " << v << " is lit along (" << after[v].x << ", " << after[v].y << ", " << after[v].z << ")";
       root->destroy(true);
     }
 }

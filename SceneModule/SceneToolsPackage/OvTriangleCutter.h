@@ -36,9 +36,10 @@ class OvShapeNode;
 // read. Nothing is reported: degenerate triangles vanish, and without precise cutting so do
 // the triangles that cross the outline or enclose the whole polygon.
 //
-// A primitive whose first vertex buffer lacks a position of three floats, and so cannot be
-// cut, goes whole to the outside (the new outside shape shares it). Triangles naming a vertex
-// the buffer does not hold are dropped. One cutter serves one walk, on one thread; the roots
+// A primitive of several vertex buffers is cut from a copy whose buffers are merged into one,
+// so that its pieces carry every attribute. A primitive whose first vertex buffer lacks a
+// position of three floats, and so cannot be cut, goes whole to the outside (the new outside
+// shape shares it). Triangles naming a vertex the buffer does not hold are dropped. One cutter serves one walk, on one thread; the roots
 // are not owned.
 class OV_SCENE_API OvTriangleCutter : public OvOptimizerVisitor
 {

@@ -2,7 +2,9 @@
 
 #include "SceneToolsPackage/OvOptimizerAction.h"
 
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvShader.h"
+#include "MeshToolsPackage/OvPrimitiveTools.h"
 #include "MeshPackage/OvEarClippingTriangulator.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
@@ -1256,6 +1258,16 @@ void OvTriangleCutter::applyTo(const OvNodeInterface* node)
     const OvGraphics::OvPrimitive* primitive = geometry->getPrimitive(p);
     if (primitive == nullptr)
       continue;
+    // The pieces are made of whole vertex records: a primitive of several vertex buffers is
+    // cut from a copy whose buffers are merged into one, so that no attribute is left behind.
+    OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvPrimitive> merged;
+    if (primitive->getNbVertexBuffers() > 1) {
+      merged = OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvPrimitive>(
+          OvGraphics::OvPrimitive::cast(primitive->clone()));
+      if (merged != nullptr && OvGraphics::mergeVertexBufferOfPrimitive(*merged, nullptr) &&
+          merged->getNbVertexBuffers() == 1)
+        primitive = merged.get();
+    }
     if (cutFormatOf(*primitive, mPositionOffset) == nullptr) {
       // Not readable as triangles in space: kept whole on the outside.
       outsidePrimitives.push_back(const_cast<OvGraphics::OvPrimitive*>(primitive));

@@ -397,6 +397,58 @@ TEST(OvTriangleCutterTest, CutsTheSquareByAnInnerSquare)
   EXPECT_NEAR(100.0, areaOf(worldTrianglesOf(*shape)), 1e-9);
 }
 
+TEST(OvTriangleCutterTest, PiecesCarryTheAttributesOfEveryVertexBuffer)
+{
+  // Positions in the first vertex buffer, normals and texture coordinates in a second one.
+  OvCutScene scene;
+  const std::vector<ToolVec> corners = {ToolVec(0, 0, 0), ToolVec(10, 0, 0), ToolVec(10, 10, 0), ToolVec(0, 10, 0)};
+  OvGraphics::OvPrimitive* primitive = makeIndexedPrimitive("P3f", corners, {0, 1, 2, 0, 2, 3});
+  std::vector<float> more;
+  for (const ToolVec& p : corners)
+    more.insert(more.end(), {float(p.x / 10), float(p.y / 10), 1.0f, float(p.x / 10), float(p.y / 10)});
+  OvGraphics::OvVertexBuffer* second =
+      OvGraphics::OvVertexBuffer::create(OvGraphics::OvVertexFormat::create("NfT02f"), 4, true);
+  ASSERT_TRUE(second->setVertices(0, more.data(), 4));
+  primitive->insertVertexBuffer(second, 1);
+  OvShapeNode* shape = makeToolShape({primitive});
+  scene.root->insertChild(shape, ~0u);
+  const OvGraphics::OvVertexBuffer* first = primitive->getVertexBuffer(0);
+  const uint32_t firstSize = first->getVertexSize();
+
+  ASSERT_TRUE(cutNodes(scene.root, rectangleXY(1, 3, 5, 7), OvFoundation::eAxisZ, scene.insides, scene.outsides, true));
+  EXPECT_NEAR(16.0, areaOf(trianglesUnder(scene.insides)), 1e-4);
+  EXPECT_NEAR(84.0, areaOf(trianglesUnder(scene.outsides)), 1e-4);
+  std::vector<const OvShapeNode*> pieces;
+  collectShapes(scene.insides, pieces);
+  collectShapes(scene.outsides, pieces);
+  ASSERT_EQ(2u, pieces.size());
+  for (const OvShapeNode* piece : pieces) {
+    const OvGraphics::OvPrimitive* cut = piece->getGeometry()->getPrimitive(0);
+    ASSERT_EQ(cut->getNbVertexBuffers(), 1u);
+    const OvGraphics::OvVertexBuffer* buffer = cut->getVertexBuffer(0);
+    const OvGraphics::OvVertexFormat& format = *buffer->getVertexFormat();
+    ASSERT_GE(format.getAttributeId(OvAttributeFormat::eNormal), 0) << "the normals came along";
+    ASSERT_GE(format.getAttributeId(OvAttributeFormat::eTextureCoord0), 0) << "the texture coordinates came along";
+    for (uint32_t v = 0; v < buffer->getNbVertices(); ++v) {
+      const unsigned char* record = buffer->getVertex(v);
+      const double x = readAttribute(format, record, OvAttributeFormat::ePosition, 0);
+      const double y = readAttribute(format, record, OvAttributeFormat::ePosition, 1);
+      EXPECT_NEAR(x / 10, readAttribute(format, record, OvAttributeFormat::eNormal, 0), 1e-5);
+      EXPECT_NEAR(y / 10, readAttribute(format, record, OvAttributeFormat::eNormal, 1), 1e-5);
+      EXPECT_NEAR(1.0, readAttribute(format, record, OvAttributeFormat::eNormal, 2), 1e-5);
+      EXPECT_NEAR(x / 10, readAttribute(format, record, OvAttributeFormat::eTextureCoord0, 0), 1e-5);
+      EXPECT_NEAR(y / 10, readAttribute(format, record, OvAttributeFormat::eTextureCoord0, 1), 1e-5);
+    }
+  }
+  // The source keeps its two buffers.
+  EXPECT_EQ(primitive, shape->getGeometry()->getPrimitive(0));
+  ASSERT_EQ(2u, primitive->getNbVertexBuffers());
+  EXPECT_EQ(first, primitive->getVertexBuffer(0));
+  EXPECT_EQ(firstSize, first->getVertexSize());
+  EXPECT_EQ(second, primitive->getVertexBuffer(1));
+  EXPECT_NEAR(100.0, areaOf(worldTrianglesOf(*shape)), 1e-9);
+}
+
 TEST(OvTriangleCutterTest, SmallTrianglesKeepTheirArea)
 {
   // The pieces of triangles a few thousandths wide are as large as the triangulator's

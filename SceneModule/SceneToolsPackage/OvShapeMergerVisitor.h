@@ -31,8 +31,9 @@ class OvShapeNode;
 // gives each group of two or more members one vertex buffer of the union vertex format and
 // rebases every member's indices (or, for a primitive drawn without indices, its polygon
 // ranges) onto its place in it. When indices would pass the index type, the member keeps its
-// index buffer and opens a new shared vertex buffer at offset 0. The groups stay until
-// initialize(). Main thread only.
+// index buffer and opens a new shared vertex buffer at offset 0. A primitive of more than one
+// vertex buffer takes no part and keeps its buffers. The groups stay until initialize(). Main
+// thread only.
 class OV_SCENE_API OvShapeMergerVisitor : public OvOptimizerVisitor
 {
 public:

@@ -81,12 +81,17 @@ void OvShapeMergerVisitor::endActionVirtual(OvNodeInterface*)
 
 void OvShapeMergerVisitor::mergePrimitives(OvGroup& group)
 {
-  if (group.members.size() < 2)
+  // A primitive of several vertex buffers takes no part: its indices also name the vertices
+  // of its other buffers, which would no longer follow them.
+  std::vector<OvGraphics::OvPrimitive*> members;
+  for (const auto& member : group.members)
+    if (member.first->getNbVertexBuffers() == 1 && member.first->getVertexBuffer(0) != nullptr)
+      members.push_back(member.first);
+  if (members.size() < 2)
     return;
   std::vector<const OvGraphics::OvVertexFormat*> formats;
-  for (const auto& member : group.members)
-    if (member.first->getNbVertexBuffers() > 0 && member.first->getVertexBuffer(0) != nullptr)
-      formats.push_back(member.first->getVertexBuffer(0)->getVertexFormat());
+  for (const OvGraphics::OvPrimitive* member : members)
+    formats.push_back(member->getVertexBuffer(0)->getVertexFormat());
   OvGraphics::OvVertexFormat* format = OvGraphics::computeUnion(formats);
   if (format == nullptr)
     return;
@@ -94,9 +99,9 @@ void OvShapeMergerVisitor::mergePrimitives(OvGroup& group)
   OvGraphics::OvIndexBuffer* sharedIndices = nullptr;
   // Holds the shared index buffer while no primitive does yet.
   OvGraphicsObjectPointer<OvGraphics::OvIndexBuffer> sharedIndicesHolder;
-  for (const auto& member : group.members) {
-    OvGraphics::OvPrimitive& primitive = *member.first;
-    if (primitive.getNbVertexBuffers() == 0 || primitive.getVertexBuffer(0) == nullptr || shared == nullptr)
+  for (OvGraphics::OvPrimitive* member : members) {
+    OvGraphics::OvPrimitive& primitive = *member;
+    if (shared == nullptr)
       continue;
     const uint32_t offset = shared->getNbVertices();
     bool done = true;

@@ -129,6 +129,78 @@ TEST(OvShapeMergerVisitorTest, TwoShapesOfOneGroupShareOneVertexBufferAndTheIndi
   root->destroy(true);
 }
 
+// The colour of each corner of each triangle, read through the indices from the vertex buffer
+// that holds colours.
+std::vector<std::array<double, 4>> cornerColoursOf(const OvPrimitive& primitive)
+{
+  const OvGraphics::OvVertexBuffer* buffer = nullptr;
+  for (unsigned b = 0; b < primitive.getNbVertexBuffers(); ++b)
+    if (primitive.getVertexBuffer(b)->getVertexFormat()->getAttributeId(OvGraphics::OvAttributeFormat::eColor) >= 0)
+      buffer = primitive.getVertexBuffer(b);
+  std::vector<std::array<double, 4>> colours;
+  if (buffer == nullptr)
+    return colours;
+  for (OvPrimitive::OvTriangleIterator it(primitive); it.isValid(); it.next()) {
+    uint32_t index[3];
+    it.getCurrent(index[0], index[1], index[2]);
+    for (uint32_t i : index) {
+      if (i >= buffer->getNbVertices()) {
+        colours.push_back({-1, -1, -1, -1});
+        continue;
+      }
+      std::array<double, 4> c;
+      for (unsigned k = 0; k < 4; ++k)
+        c[k] =
+            readAttribute(*buffer->getVertexFormat(), buffer->getVertex(i), OvGraphics::OvAttributeFormat::eColor, k);
+      colours.push_back(c);
+    }
+  }
+  return colours;
+}
+
+TEST(OvShapeMergerVisitorTest, APrimitiveOfSeveralVertexBuffersKeepsItsOwn)
+{
+  OvGroupNode* root = OvGroupNode::create();
+  const auto colour = [](const OvGraphics::OvVertexFormat& format, unsigned char* record, unsigned v) {
+    writeAttribute(format, record, OvGraphics::OvAttributeFormat::eColor, {0.25 * v, 0.5, 1.0 - 0.25 * v, 1.0});
+  };
+  OvShapeNode* a = makeToolShape(
+      {makeIndexedPrimitive("P3fC4f", {ToolVec(0, 0, 0), ToolVec(1, 0, 0), ToolVec(0, 1, 0)}, {0, 1, 2}, colour)});
+  // Positions in one buffer, colours in another.
+  OvPrimitive* split = makeIndexedPrimitive("P3f", {ToolVec(2, 0, 0), ToolVec(3, 0, 0), ToolVec(2, 1, 0)}, {0, 1, 2});
+  std::vector<float> colours;
+  for (unsigned v = 0; v < 3; ++v)
+    colours.insert(colours.end(), {0.1f * v, 0.2f, 0.3f, 1.0f});
+  OvGraphics::OvVertexBuffer* second =
+      OvGraphics::OvVertexBuffer::create(OvGraphics::OvVertexFormat::create("C4f"), 3, true);
+  ASSERT_TRUE(second->setVertices(0, colours.data(), 3));
+  split->insertVertexBuffer(second, 1);
+  OvShapeNode* b = makeToolShape({split});
+  OvShapeNode* c = makeToolShape(
+      {makeIndexedPrimitive("P3fC4f", {ToolVec(4, 0, 0), ToolVec(5, 0, 0), ToolVec(4, 1, 0)}, {0, 1, 2}, colour)});
+  for (OvShapeNode* shape : {a, b, c})
+    root->insertChild(shape, ~0u);
+  std::vector<std::vector<ToolTriangle>> places;
+  std::vector<std::vector<std::array<double, 4>>> tints;
+  for (OvShapeNode* shape : {a, b, c}) {
+    places.push_back(trianglesOfShape(*shape));
+    tints.push_back(cornerColoursOf(*shape->getGeometry()->getPrimitive(0)));
+  }
+
+  OvShapeMergerVisitor visitor;
+  walk(visitor, root);
+  const OvShapeNode* shapes[] = {a, b, c};
+  for (unsigned s = 0; s < 3; ++s) {
+    SCOPED_TRACE(s);
+    expectSameTriangles(places[s], trianglesOfShape(*shapes[s]));
+    EXPECT_EQ(tints[s], cornerColoursOf(*shapes[s]->getGeometry()->getPrimitive(0))) << "every corner keeps its colour";
+  }
+  EXPECT_EQ(a->getGeometry()->getPrimitive(0)->getVertexBuffer(0),
+            c->getGeometry()->getPrimitive(0)->getVertexBuffer(0))
+      << "the others share one buffer";
+  root->destroy(true);
+}
+
 TEST(OvShapeMergerVisitorTest, SixteenBitIndicesOpenASecondVertexBufferBeforePassingTheirWidth)
 {
   OvGroupNode* root = OvGroupNode::create();

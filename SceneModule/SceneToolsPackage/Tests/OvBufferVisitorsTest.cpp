@@ -17,7 +17,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // Compiled together with the other tests of the program: its names stay its own.
@@ -600,6 +602,82 @@ TEST(OvTootlelizerVisitorTest, EveryOptimiserDrawsTheSameFacesTurnedTheSameWay)
     visitor.setSettings(settings);
     walk(visitor, shape);
     EXPECT_TRUE(before == facesOf(trianglesOfShape(*shape))) << "a face lost, added or turned over";
+    shape->destroy(true);
+  }
+}
+
+// Each drawn triangle as its corners' places followed by their colours, from its smallest
+// corner on, in any order.
+std::vector<std::vector<double>> colouredFacesOf(const OvPrimitive& primitive)
+{
+  std::vector<ToolTriangle> triangles = trianglesOf(primitive, OvFoundation::OvMat4<double>::cIdentity);
+  const std::vector<std::array<double, 4>> colours = cornerColoursOf(primitive);
+  std::vector<std::vector<double>> faces;
+  for (size_t t = 0; t < triangles.size(); ++t) {
+    const ToolTriangle& p = triangles[t];
+    if ((p[1] - p[0]).cross(p[2] - p[0]).getLength() < 1e-9)
+      continue;
+    unsigned first = 0;
+    for (unsigned k = 1; k < 3; ++k)
+      if (std::make_tuple(p[k].x, p[k].y, p[k].z) < std::make_tuple(p[first].x, p[first].y, p[first].z))
+        first = k;
+    std::vector<double> face;
+    for (unsigned k = 0; k < 3; ++k) {
+      const unsigned c = (first + k) % 3;
+      face.insert(face.end(), {p[c].x, p[c].y, p[c].z});
+      face.insert(face.end(), colours[3 * t + c].begin(), colours[3 * t + c].end());
+    }
+    faces.push_back(face);
+  }
+  std::sort(faces.begin(), faces.end());
+  return faces;
+}
+
+TEST(OvStripifierVisitorTest, APrimitiveOfSeveralVertexBuffersKeepsItsFacesAndColours)
+{
+  const auto twoBuffers = [] {
+    OvPrimitive* primitive = ground(6);
+    const uint32_t n = primitive->getVertexBuffer(0)->getNbVertices();
+    std::vector<float> colours;
+    for (uint32_t v = 0; v < n; ++v)
+      colours.insert(colours.end(), {float(v % 5) / 4.0f, float(v % 3) / 2.0f, float(v) / float(n), 1.0f});
+    OvGraphics::OvVertexBuffer* second =
+        OvGraphics::OvVertexBuffer::create(OvGraphics::OvVertexFormat::create("C4f"), n, true);
+    second->setVertices(0, colours.data(), n);
+    primitive->insertVertexBuffer(second, 1);
+    return primitive;
+  };
+  const struct
+  {
+    const char* name;
+    std::function<void(OvNodeInterface*)> run;
+  } cases[] = {
+      {"strips",
+       [](OvNodeInterface* root) {
+         OvStripifierVisitor v;
+         walk(v, root);
+       }},
+      {"remapped strips",
+       [](OvNodeInterface* root) {
+         OvStripifierVisitor v;
+         OvStripifierVisitor::Options o;
+         o.remapIndices = true;
+         v.setOptions(o);
+         walk(v, root);
+       }},
+      {"vertex cache",
+       [](OvNodeInterface* root) {
+         OvTootlelizerVisitor v;
+         walk(v, root);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvShapeNode* shape = makeToolShape({twoBuffers()});
+    const std::vector<std::vector<double>> before = colouredFacesOf(*shape->getGeometry()->getPrimitive(0));
+    c.run(shape);
+    EXPECT_TRUE(before == colouredFacesOf(*shape->getGeometry()->getPrimitive(0)))
+        << "a face lost, added, turned over or recoloured";
     shape->destroy(true);
   }
 }

@@ -118,9 +118,9 @@ public:
   OvCollisionTree makeTree(const OvGraphics::OvGeometry* geometry,
                            std::vector<OvFoundation::OvVec3<float>>& triangleVertices) const;
   // Spheres, boxes and oriented boxes in world coordinates against the geometry placed by
-  // `frame` (any invertible affine frame, scaling included). A box is tested as the local
-  // axis-aligned box around it in the geometry's frame. Any other volume type, a null
-  // handle, a singular frame or a volume that is not finite collides with nothing.
+  // `frame` (any invertible affine frame, scaling included); a box keeps its edges along the
+  // world axes whatever the frame. Any other volume type, a null handle, a singular frame or a
+  // volume that is not finite collides with nothing.
   virtual bool testCollision(const OvFoundation::OvVolume<double>& volume, void* handle,
                              const OvFoundation::OvMat4<double>& frame) const;
   virtual bool testCollision(void* handle0, void* handle1, const OvFoundation::OvMat4<double>& frame0,

@@ -109,8 +109,48 @@ struct OvQueryShape
   std::optional<fcl::Convexd> convex;
 };
 
-const fcl::CollisionGeometryd* localShape(const OvFoundation::OvVolume<double>& volume,
-                                          const OvFoundation::OvMat4<double>& frame, const Eigen::Matrix4d& toLocal,
+// The box of the given centre and half edges (world coordinates, orthogonal) carried into the
+// tree's frame by `linear` and `translation`: a box while its edges stay orthogonal, else the
+// convex hull of its eight corners.
+const fcl::CollisionGeometryd* orientedBox(const Eigen::Vector3d& worldCentre, const Eigen::Vector3d worldHalfEdges[3],
+                                           const Eigen::Matrix3d& linear, const Eigen::Vector3d& translation,
+                                           fcl::Transform3d& placement, OvQueryShape& held)
+{
+  Eigen::Vector3d halfEdges[3];
+  for (unsigned i = 0; i < 3; ++i)
+    halfEdges[i] = linear * worldHalfEdges[i];
+  const Eigen::Vector3d centre = linear * worldCentre + translation;
+  const double lengths[3] = {halfEdges[0].norm(), halfEdges[1].norm(), halfEdges[2].norm()};
+  const double scale = std::max(lengths[0], std::max(lengths[1], lengths[2]));
+  bool orthogonal = true;
+  for (unsigned i = 0; i < 3 && orthogonal; ++i)
+    for (unsigned j = i + 1; j < 3 && orthogonal; ++j)
+      orthogonal = std::fabs(halfEdges[i].dot(halfEdges[j])) <= 1e-12 * scale * scale;
+  if (orthogonal && lengths[0] > 0.0 && lengths[1] > 0.0 && lengths[2] > 0.0) {
+    Eigen::Matrix3d rotation;
+    for (unsigned i = 0; i < 3; ++i)
+      rotation.col(i) = halfEdges[i] / lengths[i];
+    if (rotation.determinant() < 0.0)
+      rotation.col(2) = -rotation.col(2);
+    placement = rigid(rotation, centre);
+    return &held.box.emplace(2.0 * lengths[0], 2.0 * lengths[1], 2.0 * lengths[2]);
+  }
+  // A sheared box (or a flat one) is the convex hull of its eight corners.
+  auto corners = std::make_shared<std::vector<fcl::Vector3d>>();
+  for (int c = 0; c < 8; ++c)
+    corners->push_back(((c & 1) ? 1.0 : -1.0) * halfEdges[0] + ((c & 2) ? 1.0 : -1.0) * halfEdges[1] +
+                       ((c & 4) ? 1.0 : -1.0) * halfEdges[2]);
+  if (halfEdges[0].cross(halfEdges[1]).dot(halfEdges[2]) < 0.0)
+    for (auto& corner : *corners)
+      corner = -corner;
+  // Six faces of four corners each, counter-clockwise seen from outside.
+  auto faces = std::make_shared<std::vector<int>>(std::initializer_list<int>{
+      4, 0, 2, 3, 1, 4, 4, 5, 7, 6, 4, 0, 1, 5, 4, 4, 2, 6, 7, 3, 4, 0, 4, 6, 2, 4, 1, 3, 7, 5});
+  placement = rigid(Eigen::Matrix3d::Identity(), centre);
+  return &held.convex.emplace(corners, 6, faces);
+}
+
+const fcl::CollisionGeometryd* localShape(const OvFoundation::OvVolume<double>& volume, const Eigen::Matrix4d& toLocal,
                                           fcl::Transform3d& placement, OvQueryShape& held)
 {
   if (volume.getState() != OvFoundation::eFinite)
@@ -141,16 +181,15 @@ const fcl::CollisionGeometryd* localShape(const OvFoundation::OvVolume<double>& 
     return &held.ellipsoid.emplace(radius * sigma);
   }
   case OvFoundation::eBox: {
-    // The axis-aligned box of the tree's frame around the given box.
-    OvFoundation::OvBox<double> local;
-    local.worldToLocal(volume, frame);
-    if (local.getState() != OvFoundation::eFinite)
+    // The box itself, its edges along the world axes.
+    const OvFoundation::OvVec3<double> size = volume.getMaximum() - volume.getMinimum();
+    if (!(size.x >= 0.0 && size.y >= 0.0 && size.z >= 0.0))
       return nullptr;
-    const OvFoundation::OvVec3<double> minimum = local.getMinimum();
-    const OvFoundation::OvVec3<double> maximum = local.getMaximum();
-    const OvFoundation::OvVec3<double> size = maximum - minimum;
-    placement = rigid(Eigen::Matrix3d::Identity(), toEigen((minimum + maximum) * 0.5));
-    return &held.box.emplace(size.x, size.y, size.z);
+    const Eigen::Vector3d halfEdges[3] = {Eigen::Vector3d(size.x * 0.5, 0.0, 0.0),
+                                          Eigen::Vector3d(0.0, size.y * 0.5, 0.0),
+                                          Eigen::Vector3d(0.0, 0.0, size.z * 0.5)};
+    return orientedBox(toEigen((volume.getMinimum() + volume.getMaximum()) * 0.5), halfEdges, linear, translation,
+                       placement, held);
   }
   case OvFoundation::eOBox: {
     const OvFoundation::OvOBox<double>& box = static_cast<const OvFoundation::OvOBox<double>&>(volume);
@@ -160,37 +199,9 @@ const fcl::CollisionGeometryd* localShape(const OvFoundation::OvVolume<double>& 
     for (unsigned i = 0; i < 3; ++i) {
       if (!(extents[i] >= 0.0))
         return nullptr;
-      halfEdges[i] = linear * toEigen(box.getAxis(i)) * (extents[i] * 0.5);
+      halfEdges[i] = toEigen(box.getAxis(i)) * (extents[i] * 0.5);
     }
-    const Eigen::Vector3d centre = linear * toEigen(box.getCenter()) + translation;
-    const double lengths[3] = {halfEdges[0].norm(), halfEdges[1].norm(), halfEdges[2].norm()};
-    const double scale = std::max(lengths[0], std::max(lengths[1], lengths[2]));
-    bool orthogonal = true;
-    for (unsigned i = 0; i < 3 && orthogonal; ++i)
-      for (unsigned j = i + 1; j < 3 && orthogonal; ++j)
-        orthogonal = std::fabs(halfEdges[i].dot(halfEdges[j])) <= 1e-12 * scale * scale;
-    if (orthogonal && lengths[0] > 0.0 && lengths[1] > 0.0 && lengths[2] > 0.0) {
-      Eigen::Matrix3d rotation;
-      for (unsigned i = 0; i < 3; ++i)
-        rotation.col(i) = halfEdges[i] / lengths[i];
-      if (rotation.determinant() < 0.0)
-        rotation.col(2) = -rotation.col(2);
-      placement = rigid(rotation, centre);
-      return &held.box.emplace(2.0 * lengths[0], 2.0 * lengths[1], 2.0 * lengths[2]);
-    }
-    // A sheared box (or a flat one) is the convex hull of its eight corners.
-    auto corners = std::make_shared<std::vector<fcl::Vector3d>>();
-    for (int c = 0; c < 8; ++c)
-      corners->push_back(((c & 1) ? 1.0 : -1.0) * halfEdges[0] + ((c & 2) ? 1.0 : -1.0) * halfEdges[1] +
-                         ((c & 4) ? 1.0 : -1.0) * halfEdges[2]);
-    if (halfEdges[0].cross(halfEdges[1]).dot(halfEdges[2]) < 0.0)
-      for (auto& corner : *corners)
-        corner = -corner;
-    // Six faces of four corners each, counter-clockwise seen from outside.
-    auto faces = std::make_shared<std::vector<int>>(std::initializer_list<int>{
-        4, 0, 2, 3, 1, 4, 4, 5, 7, 6, 4, 0, 1, 5, 4, 4, 2, 6, 7, 3, 4, 0, 4, 6, 2, 4, 1, 3, 7, 5});
-    placement = rigid(Eigen::Matrix3d::Identity(), centre);
-    return &held.convex.emplace(corners, 6, faces);
+    return orientedBox(toEigen(box.getCenter()), halfEdges, linear, translation, placement, held);
   }
   default:
     return nullptr;
@@ -205,20 +216,18 @@ bool collideShape(const OvFoundation::OvVolume<double>& volume, void* handle, co
   if (handle == nullptr)
     return false;
   // A rigid frame places the tree as it is and the volume stays in the world; any other frame
-  // (and a box, which is tested as the local box around it) brings the volume into the tree's
-  // frame.
+  // brings the volume into the tree's frame.
   const Eigen::Matrix4d m = toEigen(frame);
   const Eigen::Matrix3d linear = m.topLeftCorner<3, 3>();
   fcl::Transform3d treePlacement = fcl::Transform3d::Identity();
   Eigen::Matrix4d toShapeFrame = Eigen::Matrix4d::Identity();
-  if (volume.getType() != OvFoundation::eBox && m(3, 0) == 0.0 && m(3, 1) == 0.0 && m(3, 2) == 0.0 && m(3, 3) == 1.0 &&
-      isRotation(linear))
+  if (m(3, 0) == 0.0 && m(3, 1) == 0.0 && m(3, 2) == 0.0 && m(3, 3) == 1.0 && isRotation(linear))
     treePlacement = rigid(linear, m.topRightCorner<3, 1>());
   else if (!invertAffine(m, toShapeFrame))
     return false;
   fcl::Transform3d placement = fcl::Transform3d::Identity();
   OvQueryShape held;
-  const fcl::CollisionGeometryd* shape = localShape(volume, frame, toShapeFrame, placement, held);
+  const fcl::CollisionGeometryd* shape = localShape(volume, toShapeFrame, placement, held);
   if (shape == nullptr)
     return false;
   const fcl::CollisionRequestd request(pairs != nullptr ? std::numeric_limits<size_t>::max() : 1u, false);

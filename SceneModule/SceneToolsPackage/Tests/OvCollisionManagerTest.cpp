@@ -520,6 +520,37 @@ TEST(OvCollisionNodeTest, QueriesFollowTurnedScaledAndMovedParents)
   }
 }
 
+TEST(OvCollisionNodeTest, AWorldBoxBesideATurnedShapeDoesNotTouchIt)
+{
+  OvOwnedGraph graph;
+  OvTransformNode* turned = OvTransformNode::create();
+  graph.root->insertChild(turned, ~0u);
+  // Turned by 45 degrees about z, the unit triangle's long side runs along y = 0.707 in the world.
+  turned->setLocalFrame(makeFrame(VecD(0, 0, 0), std::cos(M_PI / 8), 0, 0, std::sin(M_PI / 8), VecD(1, 1, 1)));
+  OvShapeNode* shape = makeShape(unitTriangle());
+  turned->insertChild(shape, ~0u);
+  manager().installCollisionDecorator(graph.root);
+  const struct
+  {
+    const char* name;
+    VecD centre;
+    bool touches;
+  } boxes[] = {
+      {"just above the long side", VecD(0, 0.8, 0), false},
+      {"across the long side", VecD(0, 0.7, 0), true},
+      {"beside the right side", VecD(0.55, 0.35, 0), false},
+      {"inside", VecD(0, 0.4, 0), true},
+  };
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.name);
+    const OvFoundation::OvBox<double> box(b.centre, VecD(0.2, 0.1, 0.2));
+    EXPECT_EQ(manager().testCollision(box, graph.root), b.touches);
+    std::vector<OvCollisionManager::OvNodeContact> contacts;
+    manager().findCollisions(box, graph.root, contacts);
+    EXPECT_EQ(contacts.size(), b.touches ? 1u : 0u);
+  }
+}
+
 // ---- Every answer of the back end against a brute-force test of every triangle.
 
 const double cTolerance = 1e-4;
@@ -571,12 +602,10 @@ TEST(OvCollisionPropertyTest, VolumeAnswersMatchABruteForceTriangleTest)
       // The sphere, in the world.
       const double radius = unit(random);
       const OvFoundation::OvSphere<double> ball(centre, radius);
-      // The box: the local box around it in the mesh's frame is what is tested.
+      // The box, in the world, its edges along the world axes.
       const OvFoundation::OvBox<double> aligned(centre, VecD(unit(random), unit(random), unit(random)) * 2.0);
-      OvFoundation::OvBox<double> local;
-      local.worldToLocal(aligned, frame);
-      const VecD localHalf[3] = {VecD(local.getSize().x * 0.5, 0, 0), VecD(0, local.getSize().y * 0.5, 0),
-                                 VecD(0, 0, local.getSize().z * 0.5)};
+      const VecD alignedHalf[3] = {VecD(aligned.getSize().x * 0.5, 0, 0), VecD(0, aligned.getSize().y * 0.5, 0),
+                                   VecD(0, 0, aligned.getSize().z * 0.5)};
       // The oriented box, with axes that are not of unit length.
       OvFoundation::OvOBox<double> turned;
       const OvMat4<double> axes = randomFrame(random, VecD(1, 1, 1));
@@ -591,13 +620,12 @@ TEST(OvCollisionPropertyTest, VolumeAnswersMatchABruteForceTriangleTest)
       turned.setCenter(centre);
       turned.setExtents(extents);
       for (unsigned t = 0; t < world.size(); ++t) {
-        const OvCorners localCorners = {points[3 * t], points[3 * t + 1], points[3 * t + 2]};
         const struct
         {
           OvExpected* expected;
           double gap;
         } gaps[] = {{&sphere, sphereGap(centre, radius, world[t])},
-                    {&box, boxGap(local.getCenter(), localHalf, localCorners)},
+                    {&box, boxGap(centre, alignedHalf, world[t])},
                     {&oriented, boxGap(centre, half, world[t])}};
         for (const auto& g : gaps) {
           if (g.gap < -cTolerance)

@@ -10,8 +10,8 @@
 // the scene's leaves (shape, skinning, camera, light, shadow light and sound nodes, text and
 // shadow-caster and collision decorators, shape deformation controllers, flat decals and decal managers, sun and
 // projector lights, fog and the atmosphere's effect nodes: sky, sun, stars, clouds, rain, snow
-// and fog; K3 text when it opens with '<', K3 binary otherwise), then destroys what was read as
-// its holders would.
+// and fog; K3 text when it opens with '<', K4 text when it opens with '{', K3 binary
+// otherwise), then destroys what was read as its holders would.
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

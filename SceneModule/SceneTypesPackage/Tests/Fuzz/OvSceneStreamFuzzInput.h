@@ -28,14 +28,17 @@
 
 namespace OvFuzzing {
 
-// The whole input as an object file: K3 text when it opens with '<', K3 binary otherwise. The
-// roots the file gave; the caller ends them.
+// The whole input as an object file: K3 text when it opens with '<', K4 text when it opens
+// with '{' (the brace of the document that the K4 text writer opens every file with), K3
+// binary otherwise. The roots the file gave; the caller ends them.
 inline std::vector<OvFoundation::OvObject*> loadSceneStreamInput(const uint8_t* data, std::size_t size)
 {
   startEngine();
   std::stringbuf buffer(std::string(reinterpret_cast<const char*>(data), size), std::ios_base::in);
   if (size > 0 && data[0] == '<')
     return loadObjectFile<OvFoundation::OvK3TextStream>(buffer, "");
+  if (size > 0 && data[0] == '{')
+    return loadObjectFile<OvFoundation::OvK4TextStream>(buffer, "");
   return loadObjectFile<OvFoundation::OvK3BinaryStream>(buffer, "");
 }
 

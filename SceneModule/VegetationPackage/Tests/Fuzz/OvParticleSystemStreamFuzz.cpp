@@ -11,10 +11,11 @@
 #include <vector>
 
 // Loads the input as an object file of particle-system nodes (fire and fire-zone nodes with
-// their zone positions and attributes, standard nodes with their colour lists; K3 text when it opens with '<', K3 binary otherwise),
-// runs every particle system read for a few updates and asks for its bound, then destroys
-// what was read (other classes an input names included) as the scene graph's own target does.
-// Reports go to a buffer that each input empties.
+// their zone positions and attributes, standard nodes with their colour lists; K3 text when it
+// opens with '<', K4 text when it opens with '{', K3 binary otherwise), runs every particle
+// system read for a few updates and asks for its bound, then destroys what was read (other
+// classes an input names included) as the scene graph's own target does. Reports go to a
+// buffer that each input empties.
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

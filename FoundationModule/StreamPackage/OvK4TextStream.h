@@ -68,7 +68,9 @@ public:
   void writeNull() override;
   bool readNull() override;
   void writeElementSeparator() override;
-  // True while the lookahead closes no array or object.
+  // True while the lookahead closes no array or object. An element that consumed nothing since
+  // the separator before it, at the same level, fails the stream instead (a loop would read it
+  // for ever).
   bool readElementSeparator() override;
   void writeSeparator() override;
   bool readSeparator() override;
@@ -216,6 +218,11 @@ private:
   // The lookahead is valid: false once the input ended before a character.
   bool mHasCharacter;
   uint64_t mConsumed;
+  // Where the last readElementSeparator that answered true stood: the characters consumed by
+  // then and the depth of the context stack.
+  bool mHasSeparatorMark = false;
+  uint64_t mSeparatorConsumed = 0;
+  std::size_t mSeparatorDepth = 0;
   // The text of the last number that needed it, kept to reuse its room.
   std::string mToken;
 };

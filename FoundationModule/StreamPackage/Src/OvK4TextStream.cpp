@@ -1339,7 +1339,20 @@ template <> OvStream& OvK4TextStream::readEncodedValue<char>(char& value)
 
 bool OvK4TextStream::readElementSeparator()
 {
-  return mHasCharacter && mCurrentCharacter != ']' && mCurrentCharacter != '}';
+  if (!mHasCharacter || mCurrentCharacter == ']' || mCurrentCharacter == '}')
+    return false;
+  // An element that read nothing (a string where an identifier or a number belongs, a
+  // character no value starts with) would be read again and again by its reader's loop: the
+  // document is not well formed, and the reading fails.
+  const std::size_t depth = mContextStack.size();
+  if (mHasSeparatorMark && mSeparatorConsumed == mConsumed && mSeparatorDepth == depth) {
+    markTruncated();
+    return false;
+  }
+  mHasSeparatorMark = true;
+  mSeparatorConsumed = mConsumed;
+  mSeparatorDepth = depth;
+  return true;
 }
 
 bool OvK4TextStream::readField(const std::string& /*name*/)

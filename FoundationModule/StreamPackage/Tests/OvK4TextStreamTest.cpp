@@ -303,6 +303,61 @@ TEST_F(OvK4TextStreamTest, anEmptyArrayBeginsNoElementAndIsReadWhole)
   EXPECT_TRUE(takeReports().empty());
 }
 
+// An element that reads nothing (a string, an object or a stray character where a reader
+// wants a number) is not offered again and again: the separator after it fails the stream, so
+// that the reader's element loop ends. The separator before the first element has nothing to
+// compare with (a reader may ask it before reading any): a first element that reads nothing is
+// offered once more. A nested array's separators count on their own level; the value after a
+// well-formed array reads as usual.
+TEST_F(OvK4TextStreamTest, anElementThatReadsNothingEndsTheLoopAndFailsTheStream)
+{
+  struct Case
+  {
+    const char* text;
+    std::vector<int> expected;
+    bool wellFormed;
+  };
+  const std::vector<Case> cases = {
+      {"[4, 5, 6], 9,", {4, 5, 6}, true},           {"[4, \"x\", 5], 9,", {4, 0}, false},
+      {"[4, {\"a\":1}, 5], 9,", {4, 0}, false},     {"[x, 5], 9,", {0, 0}, false},
+      {"[[1, 2], [3], 4], 9,", {1, 2, 3, 4}, true}, {"[[1, \"y\"], 4], 9,", {1, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::stringbuf buffer(c.text);
+    OvK4TextStream stream(&buffer);
+    std::vector<int> values;
+    // An element that opens an array is read element by element too; the loops stop after a
+    // bound in case the stream offers one element again and again.
+    auto readValue = [&]() {
+      int value = 0;
+      stream >> value;
+      values.push_back(value);
+    };
+    int steps = 0;
+    ASSERT_TRUE(stream.readArray());
+    do {
+      if (stream.readArray()) {
+        do
+          readValue();
+        while (++steps < 10 && stream.readElementSeparator());
+        stream.endArray();
+      } else {
+        readValue();
+      }
+    } while (++steps < 10 && stream.readElementSeparator());
+    stream.endArray();
+    EXPECT_EQ(values, c.expected);
+    if (c.wellFormed) {
+      int after = 0;
+      stream >> after;
+      EXPECT_EQ(after, 9);
+    } else {
+      EXPECT_FALSE(stream.isGood());
+    }
+  }
+}
+
 // Decimal texts at the edges of what a 64-bit sum of their digits holds and of the powers of
 // ten a double holds exactly: each reads as the double nearest to it and, without a point and
 // within 64 bits, as the integer it spells, whether the buffer holds the whole text or hands

@@ -119,11 +119,9 @@ TEST(OvAttributeDecoratorTest, AttributesRoundTripAndElementsMayLackAValue)
   decorator->addAttribute("count", OvField(7));
   decorator->addAttribute("label", OvField(std::string("a \"quoted\" text")));
   decorator->addAttribute("empty", OvField());
-  for (int binary = 0; binary < 2; ++binary) {
-    SCOPED_TRACE(binary ? "K3 binary" : "K3 text");
-    OvAttributeDecorator* read =
-        OvAttributeDecorator::cast(binary ? loadFromMemory<OvK3BinaryStream>(saveToMemory<OvK3BinaryStream>(decorator))
-                                          : loadFromMemory<OvK3TextStream>(saveToMemory<OvK3TextStream>(decorator)));
+  for (const OvObjectFileEncoding& encoding : cObjectFileEncodings) {
+    SCOPED_TRACE(encoding.name);
+    OvAttributeDecorator* read = OvAttributeDecorator::cast(encoding.load(encoding.save(decorator)));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->getNbDynamicAttributes(), 3u);
     EXPECT_EQ(valueOf(*read, "count"), "7");
@@ -145,6 +143,24 @@ TEST(OvAttributeDecoratorTest, AttributesRoundTripAndElementsMayLackAValue)
   EXPECT_EQ(valueOf(*read, "label"), "a \"quoted\" text");
   read->destroy(true);
   decorator->destroy(true);
+}
+
+// A K4 file whose attribute names a field class this program does not know is not well
+// formed: the load fails instead of offering the value again and again, and gives nothing.
+TEST(OvAttributeDecoratorTest, AK4AttributeOfAnUnknownFieldClassFailsTheLoad)
+{
+  OvNode* node = OvNode::create();
+  OvAttributeDecorator* decorator = attributeDecorator(node);
+  decorator->addAttribute("label", OvField(std::string("seed")));
+  decorator->addAttribute("speed", OvField(2.5));
+  std::string text = saveToMemory<OvFoundation::OvK4TextStream>(decorator);
+  decorator->destroy(true);
+  const std::size_t at = text.find("\"OvStringField\"", text.find("\"Data\":["));
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, 15, "\"OvNoSuchField\"");
+  std::vector<const OvFoundation::OvObject*> alive;
+  EXPECT_EQ(loadFromMemory<OvFoundation::OvK4TextStream>(text, alive), nullptr) << text;
+  EXPECT_TRUE(alive.empty());
 }
 
 TEST(OvControllerDecoratorTest, RecordsOfBothVersionsLoad)

@@ -379,6 +379,27 @@ TEST(OvGroupNodeTest, AChildOfAnUnknownClassIsPassedOverAndTheOthersRead)
   group->destroy();
 }
 
+// A K4 file whose list of children holds an element that is no identifier (a string here) is
+// not well formed: the load fails instead of reading that element again and again, and gives
+// nothing.
+TEST(OvGroupNodeTest, AK4ChildEntryThatIsNoIdentifierFailsTheLoad)
+{
+  OvGroupNode* group = groupOf(3);
+  const std::string bytes = saveToMemory<OvFoundation::OvK4TextStream>(group);
+  group->destroy();
+  const std::size_t field = bytes.find("_children\":");
+  ASSERT_NE(field, std::string::npos) << bytes;
+  const std::size_t second = bytes.find(',', bytes.find_first_of("0123456789", field)) + 1;
+  for (const char* element : {"\"c1\",", "{\"Id\":1,},", "x,"}) {
+    SCOPED_TRACE(element);
+    std::string text = bytes;
+    text.insert(second, element);
+    std::vector<const OvFoundation::OvObject*> alive;
+    EXPECT_EQ(loadFromMemory<OvFoundation::OvK4TextStream>(text, alive), nullptr) << text;
+    EXPECT_TRUE(alive.empty());
+  }
+}
+
 // A child record that names the group being read as its own child makes the group its child
 // before the group can take it; the group then refuses it as an ancestor and it ends, while the
 // group, which the load hands over, stays whole.

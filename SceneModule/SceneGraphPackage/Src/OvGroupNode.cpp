@@ -8,6 +8,7 @@
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvK3Stream.h"
+#include "StreamPackage/OvK4Stream.h"
 #include "StreamPackage/OvStream.h"
 
 #include <algorithm>
@@ -352,18 +353,25 @@ OvStream& OvGroupNode::read(OvStream& stream)
     // stream, which ends it when nobody takes it. A file that names an ancestor of this group
     // as its child is refused by insertChild: that node is held by the tree already. A node
     // the record made that insertChild refuses (a decorator of nothing) and that nothing holds
-    // is nobody's: it is destroyed, and later references to it find nothing.
+    // is nobody's: it is destroyed, and later references to it find nothing; in a K4 file,
+    // whose load made it, the load ends it when it ends, unless a later reader takes it.
     OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
+    OvFoundation::OvK4Stream* k4 = dynamic_cast<OvFoundation::OvK4Stream*>(&stream);
     do {
       const std::size_t definitions = k3 != nullptr ? k3->getDefinitionMark() : 0;
       OvNodeInterface* child = OvNodeInterface::cast(stream.createObject(&OvNodeInterface::getType()));
-      const bool isNew = child != nullptr && k3 != nullptr && k3->isLastObjectNew();
+      const bool isNew =
+          child != nullptr && ((k3 != nullptr && k3->isLastObjectNew()) || (k4 != nullptr && k4->isLastObjectNew()));
       if (!insertChild(child, ~0u) && isNew && child->getTopDecorator() == child && child->getParent() == nullptr) {
-        // A child whose own record took this group in is refused as an ancestor.
-        Detail::leaveRefusedNode(*this, *child);
-        k3->forgetObjectsDefinedBetween(definitions, k3->getDefinitionMark());
-        k3->forgetObject(child);
-        child->destroy();
+        if (k4 != nullptr) {
+          k4->returnLoadedObject(child);
+        } else {
+          // A child whose own record took this group in is refused as an ancestor.
+          Detail::leaveRefusedNode(*this, *child);
+          k3->forgetObjectsDefinedBetween(definitions, k3->getDefinitionMark());
+          k3->forgetObject(child);
+          child->destroy();
+        }
       }
     } while (stream.isGood() && stream.readElementSeparator());
     stream.endArray();

@@ -3,6 +3,7 @@
 #include "MathPackage/OvSphere.h"
 #include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvObjectEndWatch.h"
+#include "SceneGraphPackage/OvControllerDecorator.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 
 #include <functional>
@@ -398,6 +399,28 @@ TEST(OvGroupNodeTest, AK4ChildEntryThatIsNoIdentifierFailsTheLoad)
     EXPECT_EQ(loadFromMemory<OvFoundation::OvK4TextStream>(text, alive), nullptr) << text;
     EXPECT_TRUE(alive.empty());
   }
+}
+
+// A child of a K4 file that the group refuses (a decorator of nothing: the node it decorated
+// is of a class this program does not know) and that nothing else holds ends with the load,
+// and the group reads its other children.
+TEST(OvGroupNodeTest, ARefusedK4ChildThatNobodyHoldsEndsWithTheLoad)
+{
+  OvGroupNode* group = groupOf(1);
+  OvNode* decorated = OvVoidGroupNode::create();
+  ASSERT_NE(OvNodeDecorator::create(OvControllerDecorator::getType(), decorated), nullptr);
+  group->insertChild(decorated->editTopDecorator(), ~0u);
+  std::string text = saveToMemory<OvFoundation::OvK4TextStream>(group);
+  group->destroy();
+  for (std::size_t at = text.find("OvVoidGroupNode"); at != std::string::npos; at = text.find("OvVoidGroupNode"))
+    text.replace(at, 15, "OvXoidGroupNode");
+  std::vector<const OvFoundation::OvObject*> alive;
+  OvGroupNode* read = OvGroupNode::cast(loadFromMemory<OvFoundation::OvK4TextStream>(text, alive));
+  ASSERT_NE(read, nullptr) << text;
+  EXPECT_EQ(namesOf(*read), "c0");
+  EXPECT_EQ(alive, (std::vector<const OvFoundation::OvObject*>{read->getChild(0)}))
+      << "the refused decorator is left to nobody";
+  read->destroy();
 }
 
 // A child record that names the group being read as its own child makes the group its child

@@ -125,6 +125,13 @@ public:
   // identifier (a "use"). A reader that does not keep a new object destroys it after
   // forgetObject; a found one belongs to whoever took it first.
   bool isLastObjectNew() const { return mLastObjectIsNew; }
+  // Whether a reader that owns what it reads may take the object createObject just returned:
+  // a new one, or, during a load, a found one that the records before kept only by references
+  // (noteReferenceOnly) and that no owner took before (a controller named first as another
+  // controller's target, then by its sequence). A found one that its own record gave to a
+  // holder (an owner, or the caller as a root), or that an owner took already, stays with that
+  // holder: the reader leaves it (leaveFoundObject). Outside a load a found one may be taken.
+  bool isLastObjectFree() const { return mLastObjectIsNew || mLastObjectIsFirstClaim; }
   // Whether that new object came without an identifier of its own (a "use" of an identifier
   // that finds nothing is read as such): no other record of the stream can reach it.
   bool isLastObjectUnreachable() const { return mLastObjectIsNew && !mLastObjectHasIdentifier; }
@@ -228,6 +235,8 @@ private:
   // takes it.
   bool mLastObjectIsNew = false;
   bool mLastObjectHasIdentifier = false;
+  // Whether that object, found by its identifier, had no owner yet (isLastObjectFree).
+  bool mLastObjectIsFirstClaim = false;
   // Set when an object was written deeper than cMaxObjectDepth during the save under way.
   bool mWrittenTooDeep = false;
   // The new objects kept only by references during the load under way, in reading order: the

@@ -5,6 +5,7 @@
 #include "AnimationPackage/OvController.h"
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvClassAttributeContainer.h"
+#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
@@ -325,11 +326,17 @@ OvStream& OvSequence::read(OvStream& stream)
         OvK3Stream* k3 = dynamic_cast<OvK3Stream*>(&stream);
         OvK4Stream* k4 = dynamic_cast<OvK4Stream*>(&stream);
         OvController* controller = dynamic_cast<OvController*>(object);
-        // A controller of a K4 file that another holder took (a sequence read before, the
-        // caller as a root) stays with that holder.
+        // A controller of a file that another holder took (a sequence read before, this one
+        // in an earlier entry, the caller as a root) stays with that holder; one that only
+        // targets named before is this sequence's.
         if (controller != nullptr) {
-          if (k4 == nullptr || k4->isLastObjectNew())
+          if (k4 != nullptr ? k4->isLastObjectNew() : k3 == nullptr || k3->isLastObjectFree()) {
             insertController(controller, cInvalidIndex);
+          } else {
+            OvException::create("OvSequence::read(): a controller that another holder holds is left to it.");
+            if (k3 != nullptr)
+              k3->leaveFoundObject(controller);
+          }
         } else if (object != nullptr && k3 != nullptr) {
           // Only an object this read made is ended: one found by its identifier (this
           // sequence, say) stays with whoever holds it.

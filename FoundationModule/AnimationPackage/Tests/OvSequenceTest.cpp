@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -495,6 +496,128 @@ TEST_F(OvSequenceTest, aK4ControllerTakenByAnotherHolderStaysWithIt)
   }
   ASSERT_GT(copy->getNbControllers(), 0u);
   EXPECT_EQ(static_cast<const OvRecordingController*>(copy->getController(0))->mEnd, 3.0f);
+}
+
+// The K3 record of the controller at `index` (from 0, in the order of the file) made a use of
+// the identifier of the controller at `named`; false when the file has no such records.
+bool nameAnotherK3Controller(std::string& text, unsigned index, unsigned named)
+{
+  std::vector<std::size_t> records;
+  for (std::size_t at = text.find("<OvRecordingController"); at != std::string::npos;
+       at = text.find("<OvRecordingController", at + 1))
+    records.push_back(at);
+  if (index >= records.size() || named >= records.size())
+    return false;
+  const std::size_t tagEnd = text.find_first_of(" >", records[named]);
+  const std::string tag = text.substr(records[named] + 1, tagEnd - records[named] - 1);
+  const std::size_t def = text.find("def=\"", records[named]);
+  if (def == std::string::npos || def > text.find('>', records[named]))
+    return false;
+  const std::string id = text.substr(def + 5, text.find('"', def + 5) - def - 5);
+  const std::size_t end = text.find("</OvRecordingController", records[index]);
+  if (end == std::string::npos)
+    return false;
+  text.replace(records[index], text.find('>', end) + 1 - records[index],
+               "<" + tag + " use=\"" + id + "\" >\n</" + tag + ">");
+  return true;
+}
+
+// In a K3 file a controller belongs to the one sequence whose entry reads it first, or, when
+// its record stands in another controller's target, to the first sequence that names it: a
+// later entry naming it (of this sequence or of another) leaves it with a report, so that it
+// ends once.
+TEST_F(OvSequenceTest, aK3ControllerTakenByAnotherHolderStaysWithIt)
+{
+  struct Case
+  {
+    const char* name;
+    // The controllers' ends of each sequence, and the target of the first controller of the
+    // first sequence: the controller at that index (from 0, all sequences in order), or -1.
+    std::vector<std::vector<float>> sequences;
+    int firstTarget;
+    // The record of the controller at `replaced` (of those the file holds, in its order) names
+    // the controller at `named` instead; -1 for none.
+    int replaced;
+    int named;
+    // The controllers' ends each sequence has once read, and whether a report was made.
+    std::vector<std::vector<float>> expected;
+    bool reported;
+  };
+  // A controller that is another's target is written in that target, before the entry of its
+  // sequence names it.
+  const std::vector<Case> cases = {
+      {"a controller named first as a target is its sequence's", {{3, 9}}, 1, -1, -1, {{3, 9}}, false},
+      {"the second entry names the first controller", {{3, 9}}, -1, 1, 0, {{3}}, true},
+      {"a second sequence names a controller of the first", {{3}, {9}}, -1, 1, 0, {{3}, {}}, true},
+      {"a second sequence names a target the first took", {{3, 9}, {5}}, 1, 3, 1, {{3, 9}, {}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<OvSequence*> originals;
+    std::vector<OvController*> made;
+    std::vector<const OvObject*> roots;
+    for (const std::vector<float>& ends : c.sequences) {
+      originals.push_back(new OvSequence(OvSequence::eLoop, 10.0f));
+      for (float end : ends) {
+        made.push_back(new OvRecordingController(end));
+        originals.back()->insertController(made.back(), ~0u);
+      }
+      roots.push_back(originals.back());
+    }
+    if (c.firstTarget >= 0)
+      made[0]->setTarget(made[c.firstTarget]);
+    std::stringbuf output;
+    {
+      OvK3TextStream stream(&output);
+      ASSERT_TRUE(stream.save(cHeaderTag, roots));
+    }
+    for (OvSequence* original : originals)
+      original->destroy();
+    std::string text = output.str();
+    if (c.replaced >= 0)
+      ASSERT_TRUE(nameAnotherK3Controller(text, c.replaced, c.named)) << text;
+    mReports.take();
+    OvRecordingController::msNbDestroyed = 0;
+
+    std::stringbuf input(text);
+    OvK3TextStream stream(&input);
+    std::vector<OvObject*> objects;
+    ASSERT_TRUE(stream.load(cHeaderTag, objects, nullptr));
+    ASSERT_EQ(objects.size(), c.sequences.size()) << text;
+    std::vector<OvSequence*> copies;
+    for (OvObject* object : objects) {
+      copies.push_back(OvSequence::cast(object));
+      ASSERT_NE(copies.back(), nullptr) << text;
+      mSequences.push_back(copies.back());
+    }
+    std::vector<std::vector<float>> ends;
+    for (OvSequence* copy : copies) {
+      ends.emplace_back();
+      for (unsigned i = 0; i < copy->getNbControllers(); ++i)
+        ends.back().push_back(static_cast<const OvRecordingController*>(copy->getController(i))->mEnd);
+    }
+    EXPECT_EQ(ends, c.expected) << text;
+    const std::vector<std::string> reports = mReports.take();
+    EXPECT_EQ(!reports.empty(), c.reported) << text;
+    if (c.firstTarget >= 0 && copies[0]->getNbControllers() > static_cast<unsigned>(c.firstTarget))
+      EXPECT_EQ(copies[0]->getController(0)->getTarget(), copies[0]->getController(c.firstTarget));
+    // Gives each sequence only what no entry before holds, so that a failure above stays a
+    // failure instead of ending a controller twice.
+    std::vector<const OvController*> held;
+    for (OvSequence* copy : copies)
+      for (unsigned i = 0; i < copy->getNbControllers();) {
+        if (std::find(held.begin(), held.end(), copy->getController(i)) != held.end()) {
+          copy->removeController(i, false);
+          continue;
+        }
+        held.push_back(copy->getController(i++));
+      }
+    for (OvSequence* copy : copies) {
+      mSequences.erase(std::find(mSequences.begin(), mSequences.end(), copy));
+      copy->destroy();
+    }
+    EXPECT_EQ(OvRecordingController::msNbDestroyed, static_cast<int>(held.size()));
+  }
 }
 
 TEST_F(OvSequenceTest, aStoredDurationBelowTheControllersEndsIsWidenedOnReading)

@@ -354,6 +354,7 @@ OvObject* OvK3Stream::createObject(const OvType* expectedType)
   OvObject* object = nullptr;
   mLastObjectIsNew = false;
   mLastObjectHasIdentifier = false;
+  mLastObjectIsFirstClaim = false;
   const std::size_t sections = mSectionStack.size();
   const std::size_t definitions = getDefinitionMark();
   if (internalReadObject(type, typeName) && type) {
@@ -366,12 +367,14 @@ OvObject* OvK3Stream::createObject(const OvType* expectedType)
     // A resolved reference ("use") leaves the record without a body.
     mLastObjectIsNew = object != nullptr && isCurrentObjectNeedBody();
     mLastObjectHasIdentifier = getCurrentObjectPersistentId() >= 0;
+    // Outside a load nothing tells who holds a found object.
+    mLastObjectIsFirstClaim = object != nullptr && !mLastObjectIsNew && mEndWatch == nullptr;
     if (object != nullptr && !mLastObjectIsNew && !mReferenceOnlyIndex.empty()) {
       // A reader names an object kept so far only by references: it takes it, unless it
       // says otherwise (noteReferenceOnly, leaveFoundObject).
       const auto found = mReferenceOnlyIndex.find(object);
       if (found != mReferenceOnlyIndex.end())
-        ++mReferenceOnlyObjects[found->second].mOwnerClaims;
+        mLastObjectIsFirstClaim = ++mReferenceOnlyObjects[found->second].mOwnerClaims == 1;
     }
     if (object && expectedType && !object->isA(*expectedType)) {
       OvException::create("OvObject::create(OvStream& pStream): The created object is not of the expected type. "
@@ -389,6 +392,7 @@ OvObject* OvK3Stream::createObject(const OvType* expectedType)
       }
       object = nullptr;
       mLastObjectIsNew = false;
+      mLastObjectIsFirstClaim = false;
     }
   } else {
     object = readUnknownObject(typeName);

@@ -12,6 +12,7 @@
 #include "SceneGraphPackage/Src/OvBoundedWalk.h"
 #include "SceneGraphPackage/Src/OvLeaveRefusedNode.h"
 #include "StreamPackage/OvK3Stream.h"
+#include "StreamPackage/OvK4Stream.h"
 #include "StreamPackage/OvStream.h"
 
 using namespace OvScene;
@@ -491,18 +492,25 @@ OvStream& OvNodeDecorator::read(OvStream& stream)
   if (stream.readField(cDecoratedField)) {
     // An object that is not a node stays with the stream, which ends it when nobody takes it. A
     // node the record made that this decorator refuses is nobody's: it is destroyed, and later
-    // references to it find nothing.
+    // references to it find nothing; in a K4 file, whose load made it, the load ends it when it
+    // ends, unless a later reader takes it.
     OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
+    OvFoundation::OvK4Stream* k4 = dynamic_cast<OvFoundation::OvK4Stream*>(&stream);
     const std::size_t definitions = k3 != nullptr ? k3->getDefinitionMark() : 0;
     OvNodeInterface* node = OvNodeInterface::cast(stream.createObject(&OvNodeInterface::getType()));
-    const bool isNew = node != nullptr && k3 != nullptr && k3->isLastObjectNew();
+    const bool isNew =
+        node != nullptr && ((k3 != nullptr && k3->isLastObjectNew()) || (k4 != nullptr && k4->isLastObjectNew()));
     stream.endField();
     setDecoratedNode(node);
     if (isNew && mDecoratedNode != node && node->getTopDecorator() == node && node->getParent() == nullptr) {
-      Detail::leaveRefusedNode(*this, *node);
-      k3->forgetObjectsDefinedBetween(definitions, k3->getDefinitionMark());
-      k3->forgetObject(node);
-      node->destroy();
+      if (k4 != nullptr) {
+        k4->returnLoadedObject(node);
+      } else {
+        Detail::leaveRefusedNode(*this, *node);
+        k3->forgetObjectsDefinedBetween(definitions, k3->getDefinitionMark());
+        k3->forgetObject(node);
+        node->destroy();
+      }
     }
   }
   return stream;

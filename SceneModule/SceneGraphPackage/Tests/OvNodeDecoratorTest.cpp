@@ -1,5 +1,7 @@
 #include "OvSceneGraphTestSupport.h"
 
+#include "SceneGraphPackage/OvControllerDecorator.h"
+
 // Compiled together with the other tests of the program: its names stay its own.
 namespace OvNodeDecoratorTestCases {
 
@@ -207,6 +209,25 @@ TEST_F(OvNodeDecoratorTest, AChainComesOnceAndInOrderThroughCopiesAndMoves)
   expectChain(outer, mParent);
   EXPECT_EQ(OvTestDecorator::msLive, decorators);
   other->destroy();
+}
+
+// A decorator of a K4 file whose decorated entry names a node it refuses (another decorator,
+// of nothing) decorates nothing, and the refused node, which nothing else holds, ends with
+// the load.
+TEST_F(OvNodeDecoratorTest, ARefusedK4NodeThatNobodyHoldsEndsWithTheLoad)
+{
+  OvNode* node = OvNode::create();
+  ASSERT_NE(OvNodeDecorator::create(OvControllerDecorator::getType(), node), nullptr);
+  std::string text = saveToMemory<OvFoundation::OvK4TextStream>(node->getTopDecorator());
+  node->editTopDecorator()->destroy(true);
+  ASSERT_TRUE(OvFoundation::Testing::addK4Object(text, "OvControllerDecorator", "900")) << text;
+  ASSERT_TRUE(OvFoundation::Testing::setK4Field(text, "decorated", "900")) << text;
+  std::vector<const OvFoundation::OvObject*> alive;
+  OvNodeDecorator* read = OvNodeDecorator::cast(loadFromMemory<OvFoundation::OvK4TextStream>(text, alive));
+  ASSERT_NE(read, nullptr) << text;
+  EXPECT_EQ(read->getDecoratedNode(), nullptr);
+  EXPECT_TRUE(alive.empty()) << "the refused decorator is left to nobody";
+  read->destroy();
 }
 
 TEST_F(OvNodeDecoratorTest, ADecoratorIsNeverPutInsideItsOwnChain)

@@ -251,6 +251,17 @@ std::vector<ToolVec> litNormalsOf(const OvShapeNode& shape)
   return normals;
 }
 
+// The shape is lit at each vertex along the directions given.
+void expectLitAlong(const std::vector<ToolVec>& before, const OvShapeNode& shape)
+{
+  const std::vector<ToolVec> after = litNormalsOf(shape);
+  ASSERT_EQ(before.size(), after.size());
+  for (size_t v = 0; v < before.size(); ++v)
+    EXPECT_LT((before[v] - after[v]).getLength(), 1e-5)
+        << "vertex " << v << " lit along (" << after[v].x << ", " << after[v].y << ", " << after[v].z
+        << ") instead of (" << before[v].x << ", " << before[v].y << ", " << before[v].z << ")";
+}
+
 TEST(OvFlattenVisitorTest, FlattenedShapesAreLitAsBefore)
 {
   const struct
@@ -286,12 +297,7 @@ TEST(OvFlattenVisitorTest, FlattenedShapesAreLitAsBefore)
       flatten(visitor, root);
       EXPECT_TRUE(visitor.succeeds());
       expectSamePlaces(placesBefore, worldTrianglesOf(*shape));
-      const std::vector<ToolVec> after = litNormalsOf(*shape);
-      ASSERT_EQ(before.size(), after.size());
-      for (size_t v = 0; v < before.size(); ++v)
-        EXPECT_LT((before[v] - after[v]).getLength(), 1e-5)
-            << "vertex " << v << " lit along (" << after[v].x << ", " << after[v].y << ", " << after[v].z
-            << ") instead of (" << before[v].x << ", " << before[v].y << ", " << before[v].z << ")";
+      expectLitAlong(before, *shape);
       root->destroy(true);
     }
 }
@@ -325,11 +331,7 @@ TEST(OvFlattenVisitorTest, NormalsInASecondVertexBufferAreBakedWithThePositions)
       flatten(visitor, root);
       EXPECT_TRUE(visitor.succeeds());
       expectSamePlaces(placesBefore, worldTrianglesOf(*shape));
-      const std::vector<ToolVec> after = litNormalsOf(*shape);
-      ASSERT_EQ(before.size(), after.size());
-      for (size_t v = 0; v < before.size(); ++v)
-        EXPECT_LT((before[v] - after[v]).getLength(), 1e-5)
-            << "vertex " << v << " is lit along (" << after[v].x << ", " << after[v].y << ", " << after[v].z << ")";
+      expectLitAlong(before, *shape);
       root->destroy(true);
     }
 }

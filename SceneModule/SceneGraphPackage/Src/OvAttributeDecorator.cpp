@@ -2,6 +2,7 @@
 
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvDynamicAttribute.h"
+#include "StreamPackage/OvK4Stream.h"
 #include "StreamPackage/OvStream.h"
 
 namespace OvScene {
@@ -95,6 +96,7 @@ OvFoundation::OvStream& OvAttributeDecorator::read(OvFoundation::OvStream& strea
   OvNodeDecorator::read(stream);
   if (!stream.readField(cAttributesField))
     return stream;
+  OvFoundation::OvK4Stream* k4 = dynamic_cast<OvFoundation::OvK4Stream*>(&stream);
   if (stream.readArray()) {
     // An element missing one of the fields still adds an attribute, with an empty name or
     // value. One with neither ends the array: nothing of it can be read, and reading on would
@@ -108,13 +110,24 @@ OvFoundation::OvStream& OvAttributeDecorator::read(OvFoundation::OvStream& strea
         stream.endField();
       }
       const bool hasValue = stream.readField(cAttributeValueField);
+      // An object the value names is not the decorator's: one that the K4 load made for it
+      // goes back to the load, which ends it when it ends unless a later reader takes it (the
+      // attribute then forgets it).
+      OvFoundation::OvObject* madeForTheValue = nullptr;
       if (hasValue) {
         stream >> value;
+        OvFoundation::OvObject* referenced = OvFoundation::OvDynamicAttribute::getReferencedObject(value);
+        if (k4 != nullptr && referenced != nullptr && k4->isLastObjectNew())
+          madeForTheValue = referenced;
         stream.endField();
       }
-      if (!stream.isGood() || (!hasName && !hasValue))
+      const bool ends = !stream.isGood() || (!hasName && !hasValue);
+      if (!ends)
+        addAttribute(name, value);
+      if (madeForTheValue != nullptr)
+        k4->returnLoadedObject(madeForTheValue);
+      if (ends)
         break;
-      addAttribute(name, value);
     } while (stream.readElementSeparator());
     stream.endArray();
   }

@@ -6,6 +6,7 @@
 
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvDynamicAttribute.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,52 @@ TEST(OvAttributeDecoratorTest, AK4AttributeOfAnUnknownFieldClassFailsTheLoad)
   std::vector<const OvFoundation::OvObject*> alive;
   EXPECT_EQ(loadFromMemory<OvFoundation::OvK4TextStream>(text, alive), nullptr) << text;
   EXPECT_TRUE(alive.empty());
+}
+
+// An object an attribute names is not the decorator's. Read from a K4 file that gives it to
+// nobody else, it ends with the load and the attribute forgets it; one that a later record
+// takes (the decorated group's child) stays named.
+TEST(OvAttributeDecoratorTest, AK4ObjectThatOnlyAnAttributeNamesEndsWithTheLoad)
+{
+  auto named = [](const OvFoundation::OvObject& object) {
+    OvField value;
+    EXPECT_TRUE(object.getAttributeValue("held", value));
+    return OvFoundation::OvDynamicAttribute::getReferencedObject(value);
+  };
+  {
+    OvNode* node = OvNode::create();
+    OvNode* stray = OvNode::create();
+    OvAttributeDecorator* decorator = attributeDecorator(node);
+    decorator->addAttribute("held", OvField(static_cast<OvFoundation::OvObject*>(stray)));
+    const std::string text = saveToMemory<OvFoundation::OvK4TextStream>(decorator);
+    decorator->destroy(true);
+    stray->destroy();
+    std::vector<const OvFoundation::OvObject*> alive;
+    OvAttributeDecorator* read = OvAttributeDecorator::cast(loadFromMemory<OvFoundation::OvK4TextStream>(text, alive));
+    ASSERT_NE(read, nullptr) << text;
+    EXPECT_EQ(alive, std::vector<const OvFoundation::OvObject*>{read->getDecoratedNode()})
+        << "the object named only by the attribute ended with the load";
+    EXPECT_EQ(named(*read), nullptr);
+    read->destroy(true);
+  }
+  {
+    OvGroupNode* group = OvGroupNode::create();
+    OvNode* child = OvNode::create();
+    ASSERT_TRUE(group->insertChild(child, ~0u));
+    OvAttributeDecorator* decorator = attributeDecorator(group);
+    decorator->addAttribute("held", OvField(static_cast<OvFoundation::OvObject*>(child)));
+    const std::string text = saveToMemory<OvFoundation::OvK4TextStream>(decorator);
+    decorator->destroy(true);
+    std::vector<const OvFoundation::OvObject*> alive;
+    OvAttributeDecorator* read = OvAttributeDecorator::cast(loadFromMemory<OvFoundation::OvK4TextStream>(text, alive));
+    ASSERT_NE(read, nullptr) << text;
+    EXPECT_EQ(alive.size(), 2u) << "the group and its child";
+    const OvGroupNode* readGroup = OvGroupNode::cast(read->editDecoratedNode());
+    ASSERT_NE(readGroup, nullptr);
+    ASSERT_EQ(readGroup->getNbChildren(), 1u);
+    EXPECT_EQ(named(*read), readGroup->getChild(0));
+    read->destroy(true);
+  }
 }
 
 TEST(OvControllerDecoratorTest, RecordsOfBothVersionsLoad)

@@ -12,6 +12,7 @@
 #include <QJsonParseError>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 using namespace Talvessa;
@@ -63,6 +64,23 @@ bool decodeGraph(const QJsonValue& content, QJsonObject& pGraph)
     return false;
   pGraph = document.object();
   return true;
+}
+
+// Takes out of the graph the edges the test refuses and gives their identifiers, in order; the
+// rest stays as it came.
+QStringList dropEdges(QJsonObject& graph, const std::function<bool(const QJsonObject& edge)>& refuses)
+{
+  QJsonArray kept;
+  QStringList refused;
+  for (const QJsonValue& value : graph.value(cEdgesKey).toArray()) {
+    if (refuses(value.toObject()))
+      refused.append(value.toObject().value(cEdgeIdentifierKey).toString());
+    else
+      kept.append(value);
+  }
+  if (!refused.isEmpty())
+    graph.insert(cEdgesKey, kept);
+  return refused;
 }
 
 } // namespace
@@ -422,23 +440,14 @@ void TvsQLearningActionMaterialization::setConditionNode(const QString& id,
   // element was given refusing already stays as it came.
   const QStringList disabilities = conditions.value(cGlobalDisabilitiesCategory);
   const QStringList disabilitiesBefore = before.conditions.value(cGlobalDisabilitiesCategory);
-  const QJsonArray edges = mGraph.value(cEdgesKey).toArray();
-  QJsonArray kept;
-  QStringList refused;
-  for (const QJsonValue& value : edges) {
-    const QJsonObject edge = value.toObject();
+  const QStringList refused = dropEdges(mGraph, [&](const QJsonObject& edge) {
     LearningMaterialNode material;
-    if (edge.value(cEdgeSourceKey).toString() == id &&
-        getLearningMaterialNode(edge.value(cEdgeTargetKey).toString(), material) &&
-        !compareGlobalDisabilitiesAndInteractions(disabilities, material.interactions) &&
-        compareGlobalDisabilitiesAndInteractions(disabilitiesBefore, material.interactions))
-      refused.append(edge.value(cEdgeIdentifierKey).toString());
-    else
-      kept.append(value);
-  }
-  if (!refused.isEmpty())
-    mGraph.insert(cEdgesKey, kept);
-  for (const QString& edgeId : qAsConst(refused))
+    return edge.value(cEdgeSourceKey).toString() == id &&
+           getLearningMaterialNode(edge.value(cEdgeTargetKey).toString(), material) &&
+           !compareGlobalDisabilitiesAndInteractions(disabilities, material.interactions) &&
+           compareGlobalDisabilitiesAndInteractions(disabilitiesBefore, material.interactions);
+  });
+  for (const QString& edgeId : refused)
     emit edgeRemoved(this, edgeId);
   emit conditionNodeUpdated(this, id);
 }
@@ -478,26 +487,16 @@ void TvsQLearningActionMaterialization::setLearningMaterialNode(const QString& i
     // An edge from a condition that refuses the material's new interactions and allowed the
     // ones before (the material now needs reading, the condition is for the visually impaired)
     // goes, as setEdge would refuse it; the rest stays as it came, as for an edited condition.
-    const QJsonArray edges = mGraph.value(cEdgesKey).toArray();
-    QJsonArray kept;
-    QStringList refused;
-    for (const QJsonValue& value : edges) {
-      const QJsonObject edge = value.toObject();
+    const QStringList refused = dropEdges(mGraph, [&](const QJsonObject& edge) {
       ConditionNode condition;
-      if (edge.value(cEdgeTargetKey).toString() == id &&
-          getConditionNode(edge.value(cEdgeSourceKey).toString(), condition)) {
-        const QStringList disabilities = condition.conditions.value(cGlobalDisabilitiesCategory);
-        if (!compareGlobalDisabilitiesAndInteractions(disabilities, interactions) &&
-            compareGlobalDisabilitiesAndInteractions(disabilities, interactionsBefore)) {
-          refused.append(edge.value(cEdgeIdentifierKey).toString());
-          continue;
-        }
-      }
-      kept.append(value);
-    }
-    if (!refused.isEmpty())
-      mGraph.insert(cEdgesKey, kept);
-    for (const QString& edgeId : qAsConst(refused))
+      if (edge.value(cEdgeTargetKey).toString() != id ||
+          !getConditionNode(edge.value(cEdgeSourceKey).toString(), condition))
+        return false;
+      const QStringList disabilities = condition.conditions.value(cGlobalDisabilitiesCategory);
+      return !compareGlobalDisabilitiesAndInteractions(disabilities, interactions) &&
+             compareGlobalDisabilitiesAndInteractions(disabilities, interactionsBefore);
+    });
+    for (const QString& edgeId : refused)
       emit edgeRemoved(this, edgeId);
     emit learningMaterialNodeUpdated(this, id);
   } else {

@@ -723,10 +723,7 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AnEditedConditionKeeps
         "Talvessa::TvsQLAMConditionsEditorDialog");
     driver().doubleClick(driver().at(node(cC1)));
     ASSERT_TRUE(dialog.shown());
-    QStringList kept;
-    for (const Materialization::Edge& edge : mat()->getEdges())
-      kept.append(edge.id);
-    EXPECT_EQ(kept, row.edges);
+    EXPECT_EQ(materializationEdgeIds(mat()), row.edges);
     EXPECT_EQ(edgeIds(mEditor->graph()), row.edges);
 
     TvsQLearningAction saved;

@@ -13,11 +13,11 @@ namespace OvScene {
 // Gives vertex normals to the primitives of shapes that have none (no "Normal" array in any
 // vertex buffer), or to every primitive when regeneration is forced; point lists get none.
 // The shape is the visited node or the node its decorator wraps directly. With a crease angle
-// of pi/2, a primitive the primitive builder can edit and that has 32-bit indices gets its
-// normals rebuilt in place; otherwise it is rebuilt through a mesh and the new primitive takes
-// its place in the geometry. A primitive that gives no mesh is reported ("[Generate Normal
-// Visitor] unable to generate mesh with primitive") and kept; the walk goes on. All work is
-// done during the walk.
+// of pi/2, a primitive the primitive builder can edit, whose first vertex buffer holds normals
+// and that has 32-bit indices gets its normals rebuilt in place; otherwise it is rebuilt
+// through a mesh and the new primitive takes its place in the geometry. A primitive that gives
+// no mesh is reported ("[Generate Normal Visitor] unable to generate mesh with primitive") and
+// kept; the walk goes on. All work is done during the walk.
 class OV_SCENE_API OvGenerateNormalsVisitor : public OvOptimizerVisitor
 {
 public:

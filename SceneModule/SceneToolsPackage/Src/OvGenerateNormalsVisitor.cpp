@@ -71,7 +71,15 @@ OvGraphics::OvPrimitive* OvGenerateNormalsVisitor::internalGenerateNormals(OvGra
   if (OvFoundation::isFloatAlmostEqual(mCreaseAngle, 1.5707964f, 4)) {
     const OvGraphics::OvVertexFormat* format = primitive.getVertexFormat();
     const OvGraphics::OvIndexBuffer* indices = primitive.getIndexBuffer();
-    if (format != nullptr && indices != nullptr && OvGraphics::OvPrimitiveBuilder::isVertexFormatValid(*format) &&
+    // The rebuild in place writes the normals of the first vertex buffer's records: a
+    // primitive whose first buffer has no room for them gets them through a mesh.
+    const OvGraphics::OvVertexBuffer* vertices =
+        primitive.getNbVertexBuffers() > 0 ? primitive.getVertexBuffer(0) : nullptr;
+    const bool normalsInPlace =
+        vertices != nullptr && vertices->getVertexFormat() != nullptr &&
+        vertices->getVertexFormat()->getAttributeId(OvGraphics::OvAttributeFormat::eNormal) >= 0;
+    if (format != nullptr && indices != nullptr && normalsInPlace &&
+        OvGraphics::OvPrimitiveBuilder::isVertexFormatValid(*format) &&
         indices->getIndexFormat().getBaseType() == OvFoundation::UInt32) {
       OvGraphics::OvPrimitiveBuilder builder(OvGraphics::OvPrimitiveBuilder::eTess);
       if (builder.begin(&primitive, OvGraphics::OvPrimitiveBuilder::cAll)) {

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -130,6 +132,101 @@ TEST(OvGenerateNormalsVisitorTest, GivesNormalsToThePrimitivesThatLackThem)
       EXPECT_EQ(ToolVec(1, 0, 0), n) << "unchanged";
     else
       EXPECT_FALSE(hasSemantic(*now, "Normal"));
+    shape->destroy(true);
+  }
+}
+
+// A corner of a generated primitive: its position, texture coordinates and normal.
+struct OvCorner
+{
+  ToolVec position, texture, normal;
+};
+
+std::vector<std::array<OvCorner, 3>> cornersOf(const OvGraphics::OvPrimitive& primitive)
+{
+  std::vector<std::array<OvCorner, 3>> triangles;
+  const OvGraphics::OvVertexBuffer* buffer = primitive.getVertexBuffer(0);
+  const OvGraphics::OvVertexFormat& format = *buffer->getVertexFormat();
+  for (OvGraphics::OvPrimitive::OvTriangleIterator it(primitive); it.isValid(); it.next()) {
+    uint32_t index[3];
+    it.getCurrent(index[0], index[1], index[2]);
+    std::array<OvCorner, 3> triangle;
+    for (unsigned k = 0; k < 3; ++k) {
+      const unsigned char* record = buffer->getVertex(index[k]);
+      for (unsigned c = 0; c < 3; ++c) {
+        triangle[k].position[c] = readAttribute(format, record, OvAttributeFormat::ePosition, c);
+        triangle[k].texture[c] = c < 2 ? readAttribute(format, record, OvAttributeFormat::eTextureCoord0, c) : 0.0;
+      }
+      triangle[k].normal = normalOf(primitive, index[k]);
+    }
+    triangles.push_back(triangle);
+  }
+  return triangles;
+}
+
+TEST(OvGenerateNormalsVisitorTest, GeneratedNormalsFaceTheWayTheTrianglesTurnAndKeepTheirAttributes)
+{
+  // A roof of two faces folded by 30 degrees along the ridge x = 1, its ridge vertices shared by
+  // both faces, and a triangle of no area that shares a vertex with each face. Texture
+  // coordinates follow x and y.
+  const double lift = std::tan(M_PI / 12.0);
+  const std::vector<ToolVec> corners = {ToolVec(0, 0, 0), ToolVec(1, 0, lift), ToolVec(1, 1, lift), ToolVec(0, 1, 0),
+                                        ToolVec(2, 0, 0), ToolVec(2, 1, 0),    ToolVec(0.5, 0.5, 0)};
+  const std::vector<uint32_t> indices = {0, 1, 2, 0, 2, 3, 1, 4, 5, 1, 5, 2, 0, 6, 6};
+  const float halfPi = 1.5707964f;
+  const struct
+  {
+    const char* name;
+    std::string format;
+    OvFoundation::OvBaseType indexType;
+    float crease;
+    bool force;
+    // The ridge is smoothed: its normals lean between the two faces.
+    bool smooth;
+  } cases[] = {
+      {"no normals, crease pi/2, 32-bit indices: through a mesh", "P3fT02f", OvFoundation::UInt32, halfPi, false, true},
+      {"no normals, crease pi/2, 16-bit indices: through a mesh", "P3fT02f", OvFoundation::UInt16, halfPi, false, true},
+      {"no normals, crease 0.1: through a mesh", "P3fT02f", OvFoundation::UInt32, 0.1f, false, false},
+      {"normals rebuilt in place, crease pi/2", "P3fNfT02f", OvFoundation::UInt32, halfPi, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGraphics::OvPrimitive* primitive = makeIndexedPrimitive(
+        c.format, corners, indices,
+        [&](const OvGraphics::OvVertexFormat& f, unsigned char* record, unsigned v) {
+          writeAttribute(f, record, OvAttributeFormat::eTextureCoord0, {corners[v].x, corners[v].y});
+        },
+        c.indexType);
+    OvShapeNode* shape = makeToolShape({primitive});
+    OvGenerateNormalsVisitor visitor;
+    visitor.setCreaseAngle(c.crease);
+    visitor.setForceRegeneration(c.force);
+    walk(visitor, shape);
+    const OvGraphics::OvPrimitive& now = *shape->getGeometry()->getPrimitive(0);
+    ASSERT_TRUE(hasSemantic(now, "Normal"));
+    unsigned faces = 0;
+    for (const std::array<OvCorner, 3>& t : cornersOf(now)) {
+      const ToolVec face = (t[1].position - t[0].position).cross(t[2].position - t[0].position);
+      if (face.getLength() < 1e-9)
+        continue;
+      ++faces;
+      const ToolVec unit = face / face.getLength();
+      for (const OvCorner& corner : t) {
+        const ToolVec& n = corner.normal;
+        ASSERT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z));
+        EXPECT_NEAR(n.getLength(), 1.0, 1e-4) << "a unit normal";
+        EXPECT_GT(n.dot(unit), 0.5) << "the normal faces the side the triangle turns to";
+        const bool onRidge = std::fabs(corner.position.x - 1.0) < 1e-6;
+        if (onRidge && c.smooth)
+          EXPECT_GT(n.z, 0.98) << "smoothed across the ridge, between the faces tilted by 15 degrees each";
+        else
+          EXPECT_NEAR(n.dot(unit), 1.0, 1e-4) << "the face's own normal";
+        EXPECT_NEAR(corner.texture.x, corner.position.x, 1e-6) << "texture coordinates stay with their vertex";
+        EXPECT_NEAR(corner.texture.y, corner.position.y, 1e-6);
+      }
+      EXPECT_GT(unit.z, 0.9) << "the faces keep their turning";
+    }
+    EXPECT_EQ(faces, 4u);
     shape->destroy(true);
   }
 }

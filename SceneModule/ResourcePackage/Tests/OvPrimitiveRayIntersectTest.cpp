@@ -583,8 +583,9 @@ TEST_F(OvPrimitiveRayIntersectTest, ARangeIsWalkedFromItsStartToItsCount)
       OvIntersectionContext context(true, false, nullptr, false, false);
       const unsigned count = primitive->rayIntersect(ray({x, 0.2, 1}, {0, 0, -1}), hits.list, context);
       EXPECT_EQ(count, x == 5.2 ? 1u : 0u) << x;
-      if (count == 1)
+      if (count == 1) {
         EXPECT_EQ(hits.at(0)->getTriangleIndices()[0], 3u);
+      }
     }
     primitive->destroy(true);
   }

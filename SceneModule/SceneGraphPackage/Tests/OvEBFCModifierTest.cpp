@@ -303,8 +303,9 @@ TEST_F(OvEBFCModifierTest, NoFaceTurnedToTheCameraIsHiddenUnderTurnedAndScaledFr
         // The face of cluster c lies in the plane n.p = 1 with n = (+-1, +-1, +-1).
         const OvVec3<double> n(c & 4 ? -1 : 1, c & 2 ? -1 : 1, c & 1 ? -1 : 1);
         const bool facing = n.dot(local) > 1.0 + 1e-9;
-        if (facing)
+        if (facing) {
           EXPECT_TRUE(visible[c]) << "frame " << f << ", camera " << k << ", cluster " << c;
+        }
         if (!visible[c]) {
           ++hidden;
           EXPECT_FALSE(facing);

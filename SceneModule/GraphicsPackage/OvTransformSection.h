@@ -124,6 +124,8 @@ private:
   void sendClipPlane(unsigned index);
   // glEnable or glDisable of one plane unless OpenGL is known to hold that state already.
   void sendClipPlaneState(unsigned index, bool enabled);
+  // The given planes again, under the viewpoint of this moment.
+  void resendGivenClipPlanes();
   static uint32_t versionOf(const OvGraphicsObject* object) { return object != nullptr ? object->getVersion() : 0; }
 
   const OvProjection* mProjection;
@@ -147,6 +149,13 @@ private:
   mutable uint32_t mNbLazyEvaluations;
   std::vector<OvFoundation::OvPlane<double>> mClipPlanes;
   std::vector<uint32_t> mClipPlaneBits;
+  // The planes a caller has given, and the viewpoint OpenGL holds them under: OpenGL keeps a
+  // plane in the eye space of its call, so a world-space plane is sent again when the
+  // viewpoint changes.
+  std::vector<bool> mClipPlanesGiven;
+  bool mAnyClipPlaneGiven;
+  const OvViewpoint* mClipPlanesViewpoint;
+  uint32_t mClipPlanesViewpointVersion;
   bool mClipPlanesEnabled;
   OvFoundation::OvActivationState mDefaultClipPlanesActivation;
   OvProjection mDefaultProjection;

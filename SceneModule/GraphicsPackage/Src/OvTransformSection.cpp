@@ -50,6 +50,9 @@ OvTransformSection::OvTransformSection()
   , mTransposeValid(false)
   , mInverseTransposeValid(false)
   , mNbLazyEvaluations(0)
+  , mAnyClipPlaneGiven(false)
+  , mClipPlanesViewpoint(nullptr)
+  , mClipPlanesViewpointVersion(OvGraphicsObject::cInvalidVersion)
   , mClipPlanesEnabled(false)
   , mDefaultClipPlanesActivation(OvFoundation::eDisabled)
 {
@@ -77,6 +80,8 @@ void OvTransformSection::initialize()
   }
   mClipPlanes.assign(count, OvPlane<double>());
   mClipPlaneBits.assign((count + 31) / 32, 0u);
+  mClipPlanesGiven.assign(count, false);
+  mAnyClipPlaneGiven = false;
   mAPIClipPlaneStates.assign(count, cPlaneUnknown);
   mClipPlanesEnabled = false;
   mProjection = nullptr;
@@ -231,6 +236,8 @@ void OvTransformSection::loadModelViewMatrix(const OvTransform* transform, const
   mTransformVersion = versionOf(transform);
   mViewpoint = viewpoint;
   mViewpointVersion = versionOf(viewpoint);
+  if (mAnyClipPlaneGiven && (mClipPlanesViewpoint != mViewpoint || mClipPlanesViewpointVersion != mViewpointVersion))
+    resendGivenClipPlanes();
 }
 
 void OvTransformSection::setModelViewMatrix(const OvMat4<float>& matrix)
@@ -301,7 +308,22 @@ void OvTransformSection::setClipPlane(const OvPlane<double>& plane, unsigned cha
   if (index >= mClipPlanes.size())
     return;
   mClipPlanes[index] = plane;
+  if (!mAnyClipPlaneGiven) {
+    mClipPlanesViewpoint = mViewpoint;
+    mClipPlanesViewpointVersion = versionOf(mViewpoint);
+  }
+  mClipPlanesGiven[index] = true;
+  mAnyClipPlaneGiven = true;
   sendClipPlane(index);
+}
+
+void OvTransformSection::resendGivenClipPlanes()
+{
+  for (unsigned i = 0; i < mClipPlanes.size(); ++i)
+    if (mClipPlanesGiven[i])
+      sendClipPlane(i);
+  mClipPlanesViewpoint = mViewpoint;
+  mClipPlanesViewpointVersion = versionOf(mViewpoint);
 }
 
 void OvTransformSection::sendClipPlane(unsigned index)
@@ -439,6 +461,9 @@ void OvTransformSection::removeViewpointObject(const OvGraphicsObject& object, O
       section.mViewpointVersion = OvGraphicsObject::cInvalidVersion;
     }
   }
+  // A later viewpoint at the same address is another one: the planes are sent again under it.
+  if (section.mClipPlanesViewpoint == &object)
+    section.mClipPlanesViewpointVersion = OvGraphicsObject::cInvalidVersion;
   // One removal per type: the other sections that follow the viewpoint forget it from here.
   OvLightSection::removeViewpointObject(object, device);
   OvTextureSection::removeViewpointObject(object, device);

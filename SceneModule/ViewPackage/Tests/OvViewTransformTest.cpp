@@ -248,6 +248,57 @@ TEST_F(OvViewTransformTest, ClipPlanesReachOpenGLInEyeSpace)
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// OpenGL holds a clip plane in the eye space of the call that gave it: a plane given in world
+// space stays where it was given when the camera moves, or when another view draws.
+TEST_F(OvViewTransformTest, ClipPlanesStayInTheWorldWhenTheViewpointChanges)
+{
+  auto cameraAt = [](double height) {
+    OvMat4<double> camera;
+    camera(1, 3) = height;
+    return camera;
+  };
+  mView->editViewpoint().setMatrix(cameraAt(5.0));
+  mView->render(device());
+  ASSERT_GE(device().getNbAPIClipPlanes(), 2u);
+  device().setClipPlane(OvPlane<double>(0, 1, 0, 2), 1); // y = 2 in the world
+  OvView* other = OvView::create();
+  other->addReference();
+  other->editViewpoint().setMatrix(cameraAt(-1.0));
+
+  struct Step
+  {
+    const char* name;
+    std::function<void()> call;
+    // The plane's equation in OpenGL afterwards, and how often it was sent.
+    double distance;
+    uint64_t planeCalls;
+  };
+  const std::vector<Step> steps = {
+      {"the camera moves up to 10",
+       [&] {
+         mView->editViewpoint().setMatrix(cameraAt(10.0));
+         mView->render(device());
+       },
+       8.0, 1},
+      {"the same view again", [&] { mView->render(device()); }, 8.0, 0},
+      {"another view, its camera at -1", [&] { other->render(device()); }, -3.0, 1},
+      {"back to the first view", [&] { mView->render(device()); }, 8.0, 1},
+  };
+  mCounter.install();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    OvGLCallCounter::reset();
+    step.call();
+    EXPECT_EQ(OvGLCallCounter::getNbCalls("glClipPlane"), step.planeCalls) << "only the plane given is sent";
+    GLdouble equation[4];
+    glGetClipPlane(GL_CLIP_PLANE1, equation);
+    EXPECT_EQ(std::vector<double>(equation, equation + 4), (std::vector<double>{0, 1, 0, step.distance}));
+  }
+  other->removeReference();
+  other->destroy(true);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 // A destroyed view leaves the device on its defaults, applied at once.
 TEST_F(OvViewTransformTest, ADestroyedViewGivesWayToTheDefaults)
 {

@@ -14,7 +14,6 @@
 #include "GraphicsPackage/OvTextureSection.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureUnitState.h"
-#include "ObjectPackage/OvRegexp.h"
 
 #include "GraphicsPackage/Src/OvGLEntryPoints.h"
 
@@ -151,13 +150,15 @@ int attributeTypeOf(GLenum type)
   }
 }
 
+// The name a uniform or attribute is known by: OpenGL's name without the subscript it gives
+// an array ("uWeights[0]" is "uWeights"). Subscripts inside the name stay: each member of an
+// array of structures ("uLights[1].color") is a uniform of its own.
 std::string shortName(const std::string& name)
 {
-  static const OvFoundation::OvRegexp sExpression("([^\\[\\]\\s]+)(?:\\[(?:[^\\]]*)\\])*");
-  std::vector<std::pair<std::string::const_iterator, std::string::const_iterator>> groups;
-  if (sExpression.search(name, groups, 0) >= 0 && groups.size() > 1)
-    return std::string(groups[1].first, groups[1].second);
-  return name;
+  if (name.empty() || name.back() != ']')
+    return name;
+  const size_t open = name.rfind('[');
+  return open == std::string::npos || open == 0 ? name : name.substr(0, open);
 }
 
 } // namespace

@@ -414,6 +414,35 @@ TEST_F(OvProgramSectionTest, EveryUniformTypeArrivesWithItsValues)
   }
 }
 
+// Each member of a structure, and of every element of an array of structures, is a parameter
+// of its own, by the name OpenGL gives it; its value reaches that member only.
+TEST_F(OvProgramSectionTest, EachMemberOfAStructureIsAParameter)
+{
+  const std::string fragment = "#version 120\n"
+                               "struct OvLight { vec4 colour; float weight; };\n"
+                               "uniform OvLight uLights[2];\n"
+                               "uniform OvLight uSun;\n"
+                               "void main() { gl_FragColor = vec4(uLights[0].colour.r * uLights[1].weight,\n"
+                               "  uLights[1].colour.g + uSun.colour.g, uLights[0].weight + uSun.weight, 1.0); }\n";
+  OvAutoParameterSet* set = parameterSet();
+  set->setParameterValue("uLights[0].colour", OvFoundation::OvColor(1, 0, 0, 0), 0);
+  set->setParameterValue("uLights[1].colour", OvFoundation::OvColor(0, 0.25f, 0, 0), 0);
+  set->setParameterValue("uLights[0].weight", 0.125f, 0);
+  set->setParameterValue("uLights[1].weight", 0.5f, 0);
+  set->setParameterValue("uSun.colour", OvFoundation::OvColor(0, 0.25f, 0, 0), 0);
+  set->setParameterValue("uSun.weight", 0.25f, 0);
+  section().setEnabled(true);
+  section().setProgram(labelState(cVertex, fragment), set);
+  section().applyProgram();
+  ASSERT_TRUE(mReports.take().empty());
+  drawQuad();
+  expectNear(pixel(), {128, 128, 96});
+  std::vector<std::string> names = set->getAllAttributeNames(false);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Defines", "uLights[0].colour", "uLights[0].weight", "uLights[1].colour",
+                                             "uLights[1].weight", "uSun.colour", "uSun.weight"}));
+}
+
 // A loop of each type unrolls into source that compiles, and its values reach the program:
 // the colour is built from the loop values.
 TEST_F(OvProgramSectionTest, EveryLoopTypeUnrollsIntoCompilableSource)

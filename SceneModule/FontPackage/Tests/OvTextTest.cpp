@@ -470,6 +470,29 @@ protected:
     return readCanvas(cWidth, cHeight);
   }
 
+  // The inked extent of the rows [fromRow, toRow): leftmost and rightmost columns, lowest and
+  // highest rows (cWidth and cHeight when nothing is inked).
+  struct OvInkExtent
+  {
+    unsigned left = cWidth, right = 0, bottom = cHeight, top = 0;
+  };
+
+  static OvInkExtent inkExtent(const std::vector<uint8_t>& pixels, unsigned fromRow, unsigned toRow)
+  {
+    OvInkExtent extent;
+    for (unsigned y = fromRow; y < toRow; ++y)
+      for (unsigned x = 0; x < cWidth; ++x) {
+        const uint8_t* p = &pixels[(size_t(y) * cWidth + x) * 4];
+        if ((p[0] | p[1] | p[2]) == 0)
+          continue;
+        extent.left = std::min(extent.left, x);
+        extent.right = std::max(extent.right, x);
+        extent.bottom = std::min(extent.bottom, y);
+        extent.top = std::max(extent.top, y);
+      }
+    return extent;
+  }
+
   std::unique_ptr<OvOffScreenDevice> mDevice;
   std::unique_ptr<OvClipSpaceView> mView;
   OvHeldObject<OvFont> mFont;
@@ -565,6 +588,76 @@ TEST_F(OvTextDrawTest, CentredLinesStartWhereTheirWidthsSay)
   const unsigned lower = leftmost(pixels, 0, 38);
   ASSERT_LT(upper, unsigned(cWidth));
   EXPECT_NEAR(double(lower) - double(upper), std::floor(1.5 * advance), 1.0);
+}
+
+// Two lines of H: the lower one starts the justification's part of the difference of their
+// widths further right, and its baseline lies the text height times the line spacing,
+// rounded up, below the upper one's.
+TEST_F(OvTextDrawTest, LinesAlignByTheJustificationAndStepDownByTheLineSpacing)
+{
+  struct OvRow
+  {
+    float justification;
+    float lineSpacing;
+  };
+  const OvRow rows[] = {{0.0f, 1.1f}, {0.5f, 1.1f}, {1.0f, 1.1f}, {0.0f, 1.5f}, {1.0f, 2.0f}};
+  const float savedJustification = mFont->getTextJustification();
+  const float savedSpacing = mFont->getLineSpacing();
+  for (const OvRow& row : rows) {
+    SCOPED_TRACE(testing::Message() << "justification " << row.justification << ", line spacing " << row.lineSpacing);
+    mFont->setTextJustification(row.justification);
+    mFont->setLineSpacing(row.lineSpacing);
+    // Each line alone gives the rows it inks, then both together.
+    OvHeldObject<OvText> upperAlone(createText("HHHH", 10, 40));
+    upperAlone->removeReference();
+    const OvInkExtent upper = inkExtent(draw(*upperAlone.get()), 0, cHeight);
+    OvHeldObject<OvText> two(createText("HHHH\nH", 10, 40));
+    two->removeReference();
+    const double step = std::ceil(two->getSize()[1] * row.lineSpacing);
+    ASSERT_LT(step, 40.0) << "the lower line stays on the canvas";
+    const std::vector<uint8_t> pixels = draw(*two.get());
+    const OvInkExtent top = inkExtent(pixels, upper.bottom, cHeight);
+    const OvInkExtent lower = inkExtent(pixels, 0, upper.bottom);
+    ASSERT_LT(upper.left, unsigned(cWidth));
+    ASSERT_LT(lower.left, unsigned(cWidth)) << "the second line is drawn below the first";
+    EXPECT_EQ(top.left, upper.left) << "the widest line starts where it would alone";
+    const float advance = two->getGlyphHorizontalAdvance('H');
+    EXPECT_NEAR(double(lower.left) - double(upper.left), std::floor(3.0 * advance * row.justification), 1.0);
+    EXPECT_NEAR(double(upper.bottom) - double(lower.bottom), step, 1.0);
+    EXPECT_NEAR(double(upper.top) - double(lower.top), step, 1.0);
+  }
+  mFont->setTextJustification(savedJustification);
+  mFont->setLineSpacing(savedSpacing);
+}
+
+// Bytes above 127 are glyph codes of their own (Latin-1 letters here): each inks pixels and
+// moves the pen by its own advance, so the text after it lands where the advances put it.
+TEST_F(OvTextDrawTest, BytesAbove127AreGlyphsThatInkAndAdvance)
+{
+  for (const char* string : {"\xC9", "\xE9t\xE9", "\xC4\xD6\xDC"}) {
+    SCOPED_TRACE(string);
+    OvHeldObject<OvText> text(createText(string, 10, 20));
+    text->removeReference();
+    double width = 0.0;
+    for (const char* c = string; *c != 0; ++c) {
+      const float advance = text->getGlyphHorizontalAdvance(unsigned(static_cast<unsigned char>(*c)));
+      EXPECT_GT(advance, 0.0f) << "code " << unsigned(static_cast<unsigned char>(*c));
+      width += advance;
+    }
+    EXPECT_DOUBLE_EQ(text->getSize()[0], width);
+    const std::vector<uint8_t> pixels = draw(*text.get());
+    EXPECT_GT(countInked(pixels), 20u);
+    EXPECT_EQ(inkedOutsideTheBound(*text.get(), pixels), 0u);
+    // The last glyph is drawn after the advances of the others.
+    OvHeldObject<OvText> last(createText(
+        std::string(1, string[std::strlen(string) - 1]),
+        10 + width -
+            text->getGlyphHorizontalAdvance(unsigned(static_cast<unsigned char>(string[std::strlen(string) - 1]))),
+        20));
+    last->removeReference();
+    EXPECT_NEAR(double(inkExtent(draw(*last.get()), 0, cHeight).right), double(inkExtent(pixels, 0, cHeight).right),
+                1.0);
+  }
 }
 
 TEST_F(OvTextDrawTest, TheDeviceTransformIsRestoredAndAScaledFontDrawsLarger)

@@ -182,10 +182,14 @@ void OvDepthSortingUnit::flush()
 {
   if (!mEntries.empty() && mDepthSortingMode != eSortTriangles) {
     typedef std::pair<float, const OvGraphicsCommand*> Entry;
+    // Commands at one distance keep the order they were pushed in, so that two of them do
+    // not swap from one frame to the next as other commands come and go.
     if (mDepthSortingOrder == eBackToFrontOrder)
-      std::sort(mEntries.begin(), mEntries.end(), [](const Entry& a, const Entry& b) { return a.first > b.first; });
+      std::stable_sort(mEntries.begin(), mEntries.end(),
+                       [](const Entry& a, const Entry& b) { return a.first > b.first; });
     else
-      std::sort(mEntries.begin(), mEntries.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
+      std::stable_sort(mEntries.begin(), mEntries.end(),
+                       [](const Entry& a, const Entry& b) { return a.first < b.first; });
     OvFoundation::OvVec3<double> eye;
     OvFoundation::OvMat4<double> inverse;
     if (mDepthSortingMode == eSortCommandsAndPolygons)
@@ -295,13 +299,14 @@ void OvDepthSortingUnit::sortPolygons(const OvShapeCommand& command,
     gatherTriangles(*primitive, modelView, &command, triangles);
     if (triangles.empty())
       continue;
-    // The most negative depth is the farthest along -Z.
+    // The most negative depth is the farthest along -Z; triangles at one depth keep the
+    // shape's own order.
     if (order == eBackToFrontOrder)
-      std::sort(triangles.begin(), triangles.end(),
-                [](const OvTriangle& a, const OvTriangle& b) { return a.mKey < b.mKey; });
+      std::stable_sort(triangles.begin(), triangles.end(),
+                       [](const OvTriangle& a, const OvTriangle& b) { return a.mKey < b.mKey; });
     else
-      std::sort(triangles.begin(), triangles.end(),
-                [](const OvTriangle& a, const OvTriangle& b) { return a.mKey > b.mKey; });
+      std::stable_sort(triangles.begin(), triangles.end(),
+                       [](const OvTriangle& a, const OvTriangle& b) { return a.mKey > b.mKey; });
 
     indices.clear();
     uint32_t largest = 0;

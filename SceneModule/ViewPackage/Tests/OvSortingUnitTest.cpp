@@ -236,6 +236,96 @@ TEST_F(OvSortingUnitTest, DepthUnitsOrderWholeCommandsByTheDistanceOfTheirCentre
   view->destroy();
 }
 
+// Commands at one distance from the eye (the same centre, or mirrored about the eye) come out
+// in the order they were pushed, among nearer and farther ones, however many there are: two
+// translucent things at one distance do not swap from one frame to the next.
+TEST_F(OvSortingUnitTest, DepthSortingKeepsTheOrderOfThingsAtOneDistance)
+{
+  // Index i: centre at x = 2 or x = -2 (one distance from the eye at 0) for most, at x = 1
+  // (nearer) or x = 5 (farther) for every seventh.
+  const unsigned n = 48;
+  std::vector<std::unique_ptr<OvShapeCommand>> shapes;
+  std::vector<float> distances;
+  for (unsigned i = 0; i < n; ++i) {
+    const float x = i % 7 == 3 ? 1.0f : i % 7 == 5 ? 5.0f : i % 2 == 0 ? 2.0f : -2.0f;
+    distances.push_back(std::fabs(x));
+    shapes.push_back(std::make_unique<OvShapeCommand>());
+    shapes.back()->setGeometry(makeGeometry({makeQuadAt(x - 0.1f, x + 0.1f, -0.1f, 0.1f, 0, {1, 1, 1, 1})}));
+  }
+  OvView* view = OvView::create();
+  view->addReference();
+  mPipe->editContext().setReferenceView(view);
+  std::unique_ptr<OvSorter, void (*)(OvSorter*)> sorter(makeSorter(), [](OvSorter* s) { s->destroy(); });
+  for (OvSorter::OvFixedSortingUnit unit : {OvSorter::eBackToFront, OvSorter::eFrontToBack}) {
+    SCOPED_TRACE(gFixedSortingUnitNames[unit]);
+    const bool farthestFirst = unit == OvSorter::eBackToFront;
+    std::vector<unsigned> order(n);
+    for (unsigned i = 0; i < n; ++i)
+      order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](unsigned a, unsigned b) {
+      return farthestFirst ? distances[a] > distances[b] : distances[a] < distances[b];
+    });
+    std::vector<const OvGraphicsCommand*> expected;
+    for (unsigned i : order)
+      expected.push_back(shapes[i].get());
+    for (auto& shape : shapes) {
+      shape->setSortPath(OvSorter::getSortPath(unit));
+      sorter->push(shape.get());
+    }
+    sorter->flush();
+    EXPECT_EQ(takeCommands(), expected);
+  }
+  sorter.reset();
+  mPipe->editContext().setReferenceView(nullptr);
+  view->removeReference();
+  view->destroy();
+
+  // The triangles of one shape at one depth keep the shape's own order when its polygons are
+  // sorted: triangle t lies at z = -0.5, or nearer (-0.2) or farther (-0.9) for every seventh.
+  std::vector<float> vertices;
+  std::vector<float> depths;
+  for (unsigned t = 0; t < n; ++t) {
+    const float z = t % 7 == 3 ? -0.2f : t % 7 == 5 ? -0.9f : -0.5f;
+    depths.push_back(z);
+    const float x = float(t);
+    vertices.insert(vertices.end(), {x, 0, z, x + 1, 0, z, x, 1, z});
+  }
+  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3f"), 0, true);
+  buffer->addVertices(vertices.data(), 3 * n);
+  OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
+  for (uint32_t i = 0; i < 3 * n; ++i)
+    indices->addIndex(i);
+  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
+  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, 3 * n), 0xFFFFFFFFu);
+  OvPrimitive* primitive = OvPrimitive::create();
+  primitive->setVertexBuffer(buffer);
+  primitive->setIndexBuffer(indices);
+  primitive->setPolygonBuffer(ranges);
+  OvShapeCommand shape;
+  shape.setGeometry(makeGeometry({primitive}));
+  for (OvDepthSortingUnit::OvDepthSortingOrder order :
+       {OvDepthSortingUnit::eBackToFrontOrder, OvDepthSortingUnit::eFrontToBackOrder}) {
+    SCOPED_TRACE(order == OvDepthSortingUnit::eBackToFrontOrder ? "triangles back to front"
+                                                                : "triangles front to back");
+    // The triangles as they stand, then in the order the sort must give them.
+    std::vector<unsigned> current;
+    const std::vector<uint32_t> before = indicesOf(*primitive);
+    for (size_t i = 0; i < before.size(); i += 3)
+      current.push_back(before[i] / 3);
+    std::vector<unsigned> expected = current;
+    std::stable_sort(expected.begin(), expected.end(), [&](unsigned a, unsigned b) {
+      return order == OvDepthSortingUnit::eBackToFrontOrder ? depths[a] < depths[b] : depths[a] > depths[b];
+    });
+    OvDepthSortingUnit::sortPolygons(shape, OvFoundation::OvMat4<double>(), order);
+    std::vector<unsigned> sorted;
+    const std::vector<uint32_t> after = indicesOf(*primitive);
+    for (size_t i = 0; i < after.size(); i += 3)
+      sorted.push_back(after[i] / 3);
+    EXPECT_EQ(sorted, expected);
+  }
+  shape.setGeometry(nullptr);
+}
+
 TEST_F(OvSortingUnitTest, ATranslucentRunIsBlendedFromTheFarthestToTheNearest)
 {
   // Red, far (z = -0.5), on the left half; green, near (z = -0.2), on the whole canvas; both

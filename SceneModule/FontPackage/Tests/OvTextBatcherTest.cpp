@@ -939,6 +939,76 @@ TEST_F(OvTextBatcherTest, AFormatUsedForMainAndOutlineGlyphsDrawsEachInItsColour
     }
 }
 
+// A label of two lines of H: its last line's baseline rests on the anchor moved by the
+// vertical alignment, the first line lies the line step above it, and the lower line starts
+// the justification's part of the difference of their widths further right.
+TEST_F(OvTextBatcherTest, LinesOfALabelStackUpFromTheAnchorAndFollowTheJustification)
+{
+  struct OvRow
+  {
+    float justification;
+    float lineSpacing;
+    float verticalAlignment;
+  };
+  const OvRow rows[] = {
+      {0.0f, 1.1f, 0.5f}, {0.5f, 1.1f, 0.5f}, {1.0f, 1.1f, 0.5f}, {0.5f, 1.5f, 0.5f}, {0.0f, 1.1f, 0.25f}};
+  // The inked extent of the rows [fromRow, toRow).
+  struct OvExtent
+  {
+    int left = int(cWidth), bottom = int(cHeight), top = -1;
+  };
+  auto extent = [](const std::vector<uint8_t>& pixels, int fromRow, int toRow) {
+    OvExtent e;
+    for (int y = std::max(fromRow, 0); y < std::min(toRow, int(cHeight)); ++y)
+      for (int x = 0; x < int(cWidth); ++x) {
+        const uint8_t* p = &pixels[(size_t(y) * cWidth + size_t(x)) * 4];
+        if ((p[0] | p[1] | p[2]) == 0)
+          continue;
+        e.left = std::min(e.left, x);
+        e.bottom = std::min(e.bottom, y);
+        e.top = std::max(e.top, y);
+      }
+    return e;
+  };
+  const float savedJustification = mFont->getTextJustification();
+  const float savedSpacing = mFont->getLineSpacing();
+  const int cy = int(cHeight / 2);
+  for (OvTextBatcher::TextureUpdateMode mode : {OvTextBatcher::eNoTextureUpdate, OvTextBatcher::eForceTextureUpdate})
+    for (const OvRow& row : rows) {
+      SCOPED_TRACE(
+          testing::Message() << (mode == OvTextBatcher::eNoTextureUpdate ? "vertex attributes" : "data textures")
+                             << ", justification " << row.justification << ", line spacing " << row.lineSpacing
+                             << ", vertical alignment " << row.verticalAlignment);
+      mFont->setTextJustification(row.justification);
+      mFont->setLineSpacing(row.lineSpacing);
+      OvTextBatcher::TextStyle style;
+      style.mHorizontalAlignment = 0.0f;
+      style.mVerticalAlignment = row.verticalAlignment;
+      OvText* label = text("HHHH\nH");
+      const OvVec3<double> size = label->getSize();
+      const double step = std::ceil(size[1] * row.lineSpacing);
+      const double blockHeight = size[1] + step;
+      const double lastBaseline = cy + std::floor((row.verticalAlignment - 0.5) * blockHeight);
+      OvTextBatcher batcher(0.0f, mode);
+      ASSERT_NE(batcher.addText(label, style), nullptr);
+      const std::vector<uint8_t> pixels = draw(batcher);
+      EXPECT_TRUE(mReports.take().empty());
+      const int split = int(lastBaseline + step) - 1;
+      const OvExtent upper = extent(pixels, split, int(cHeight));
+      const OvExtent lower = extent(pixels, 0, split);
+      ASSERT_LT(upper.left, int(cWidth));
+      ASSERT_LT(lower.left, int(cWidth));
+      EXPECT_LT(lower.top, upper.bottom) << "the lines do not overlap";
+      EXPECT_NEAR(lower.bottom, lastBaseline, 1.0);
+      EXPECT_NEAR(upper.bottom - lower.bottom, step, 1.0);
+      const float advance = label->getGlyphHorizontalAdvance('H');
+      EXPECT_NEAR(lower.left - upper.left, std::floor(3.0 * advance * row.justification), 1.0);
+      batcher.removeText(label);
+    }
+  mFont->setTextJustification(savedJustification);
+  mFont->setLineSpacing(savedSpacing);
+}
+
 TEST_F(OvTextBatcherTest, RegionsFollowAlignmentAndMargins)
 {
   OvText* label = text("Hi");

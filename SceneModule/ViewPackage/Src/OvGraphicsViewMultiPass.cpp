@@ -755,11 +755,17 @@ OvFoundation::OvRect<int> OvGraphicsViewMultiPass::getAreaPixels(bool) const
   const double py = parent.origin.y;
   const double pw = parent.size.x;
   const double ph = parent.size.y;
-  return OvFoundation::OvRect<int>(
-      truncate(px + (pw * mAnchors.mLeft + mOffsets.mLeft) + 0.5),
-      truncate(py + (ph * mAnchors.mBottom + mOffsets.mBottom) + 0.5),
-      truncate((mAnchors.mRight - mAnchors.mLeft) * pw + mOffsets.mRight - mOffsets.mLeft + 0.5),
-      truncate((mAnchors.mTop - mAnchors.mBottom) * ph + mOffsets.mTop - mOffsets.mBottom + 0.5));
+  // Each edge is rounded on its own and the size is the distance between the rounded edges,
+  // so that views anchored side by side share their edges: rounding the size apart would let
+  // neighbours overlap by a pixel or leave a pixel between them.
+  const int left = truncate(px + (pw * mAnchors.mLeft + mOffsets.mLeft) + 0.5);
+  const int bottom = truncate(py + (ph * mAnchors.mBottom + mOffsets.mBottom) + 0.5);
+  const int right = truncate(px + (pw * mAnchors.mRight + mOffsets.mRight) + 0.5);
+  const int top = truncate(py + (ph * mAnchors.mTop + mOffsets.mTop) + 0.5);
+  const auto distance = [](int from, int to) {
+    return static_cast<int>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, int64_t(to) - from)));
+  };
+  return OvFoundation::OvRect<int>(left, bottom, distance(left, right), distance(bottom, top));
 }
 
 bool OvGraphicsViewMultiPass::containsPoint(int x, int y) const

@@ -414,6 +414,72 @@ TEST_F(OvPassListTest, AreaFollowsAnchorsAndStereoHalfWidth)
   EXPECT_EQ(mView->getAnchors().mLeft, 0.5);
 }
 
+// Views anchored at equal parts of a canvas (or of a parent view) tile it: each starts where
+// the one before it ends, the first at the edge and the last ends at the other edge, so no
+// column or row is drawn by two views or by none.
+TEST(OvGraphicsViewMultiPassTest, ViewsAnchoredSideBySideTileTheirParentWithoutOverlapOrGap)
+{
+  struct OvRow
+  {
+    unsigned width, height, parts;
+    bool inParent;
+  };
+  const OvRow rows[] = {{800, 600, 2, false},  {800, 600, 3, false}, {10, 10, 4, false},
+                        {1001, 599, 7, false}, {600, 400, 9, false}, {801, 601, 3, true}};
+  for (const OvRow& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.width << " x " << row.height << " in " << row.parts << " parts"
+                                    << (row.inParent ? " of a parent view" : ""));
+    std::unique_ptr<OvCanvas> canvas = std::make_unique<OvCanvas>(row.width, row.height);
+    OvGraphicsViewMultiPass* parent = nullptr;
+    OvFoundation::OvRect<int> outer(0, 0, int(row.width), int(row.height));
+    if (row.inParent) {
+      // A parent of one third of the canvas, from its second third on.
+      parent = OvGraphicsViewMultiPass::create();
+      ASSERT_TRUE(canvas->insertGraphicsViewMultiPass(parent, -1));
+      parent->setAnchors(1.0 / 3.0, 2.0 / 3.0, 1.0 / 3.0, 2.0 / 3.0);
+    }
+    std::vector<OvGraphicsViewMultiPass*> columns, rowsOfViews;
+    for (unsigned i = 0; i < row.parts; ++i) {
+      const double from = double(i) / row.parts;
+      const double to = double(i + 1) / row.parts;
+      OvGraphicsViewMultiPass* column = OvGraphicsViewMultiPass::create();
+      OvGraphicsViewMultiPass* line = OvGraphicsViewMultiPass::create();
+      if (parent != nullptr) {
+        ASSERT_TRUE(parent->insertGraphicsViewMultiPass(column, -1));
+        ASSERT_TRUE(parent->insertGraphicsViewMultiPass(line, -1));
+      } else {
+        ASSERT_TRUE(canvas->insertGraphicsViewMultiPass(column, -1));
+        ASSERT_TRUE(canvas->insertGraphicsViewMultiPass(line, -1));
+      }
+      column->setHorizontalAnchors(from, to);
+      line->setVerticalAnchors(from, to);
+      columns.push_back(column);
+      rowsOfViews.push_back(line);
+    }
+    canvas->attachCanvasToViews(true);
+    if (parent != nullptr)
+      outer = parent->getAreaPixels(true);
+    int x = outer.origin.x;
+    int y = outer.origin.y;
+    for (unsigned i = 0; i < row.parts; ++i) {
+      SCOPED_TRACE(testing::Message() << "part " << i);
+      const OvFoundation::OvRect<int> column = columns[i]->getAreaPixels(true);
+      EXPECT_EQ(column.origin.x, x);
+      EXPECT_EQ(column.origin.y, outer.origin.y);
+      EXPECT_EQ(column.size.y, outer.size.y);
+      x = column.origin.x + column.size.x;
+      const OvFoundation::OvRect<int> line = rowsOfViews[i]->getAreaPixels(true);
+      EXPECT_EQ(line.origin.y, y);
+      EXPECT_EQ(line.origin.x, outer.origin.x);
+      EXPECT_EQ(line.size.x, outer.size.x);
+      y = line.origin.y + line.size.y;
+    }
+    EXPECT_EQ(x, outer.origin.x + outer.size.x) << "the last column ends at the right edge";
+    EXPECT_EQ(y, outer.origin.y + outer.size.y) << "the last row ends at the top edge";
+    canvas.reset();
+  }
+}
+
 TEST_F(OvPassListTest, ChildViewsNestAndAreRefusedInThemselves)
 {
   OvGraphicsViewMultiPass* child = OvGraphicsViewMultiPass::create();

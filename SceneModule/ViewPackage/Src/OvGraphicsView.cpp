@@ -33,6 +33,11 @@ uint32_t truncatedExtent(float value)
   return value > 0.0f ? static_cast<uint32_t>(std::trunc(value)) : 0u;
 }
 
+uint32_t extentBetween(int32_t from, int32_t to)
+{
+  return to > from ? static_cast<uint32_t>(int64_t(to) - from) : 0u;
+}
+
 } // namespace
 
 OvGraphicsView* OvGraphicsView::create()
@@ -240,10 +245,17 @@ void OvGraphicsView::canvasResized()
     const float width = static_cast<float>(mCanvas->getWidth());
     const float height = static_cast<float>(mCanvas->getHeight());
     OvViewport& viewport = mView->editViewport();
-    viewport.setPositionX(truncated(width * mArea.origin.x));
-    viewport.setPositionY(truncated(height * mArea.origin.y));
-    viewport.setWidth(truncatedExtent(mArea.size.x * width));
-    viewport.setHeight(truncatedExtent(mArea.size.y * height));
+    // The size is the distance between the two edges, each truncated on its own, so that
+    // views whose areas meet share their edge pixels: truncating the size apart would leave a
+    // pixel between them or lose the canvas's last column.
+    const int32_t left = truncated(width * mArea.origin.x);
+    const int32_t bottom = truncated(height * mArea.origin.y);
+    const int32_t right = truncated(width * (mArea.origin.x + mArea.size.x));
+    const int32_t top = truncated(height * (mArea.origin.y + mArea.size.y));
+    viewport.setPositionX(left);
+    viewport.setPositionY(bottom);
+    viewport.setWidth(extentBetween(left, right));
+    viewport.setHeight(extentBetween(bottom, top));
   }
   viewportModified();
 }

@@ -480,6 +480,53 @@ TEST(OvGraphicsViewMultiPassTest, ViewsAnchoredSideBySideTileTheirParentWithoutO
   }
 }
 
+// Single-pass views whose relative areas meet (each starts where the one before it ends)
+// tile the canvas in pixels too, horizontally and vertically.
+TEST(OvGraphicsViewTest, ViewsWhoseAreasMeetTileTheCanvasWithoutOverlapOrGap)
+{
+  struct OvRow
+  {
+    unsigned width, height;
+    std::vector<float> cuts;
+  };
+  const OvRow rows[] = {{12, 12, {0.0f, 0.375f, 0.75f, 1.0f}},
+                        {10, 6, {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}},
+                        {64, 64, {0.0f, 1.0f / 3.0f, 2.0f / 3.0f, 1.0f}},
+                        {800, 600, {0.0f, 0.5f, 1.0f}}};
+  for (const OvRow& row : rows) {
+    std::unique_ptr<OvCanvas> canvas = std::make_unique<OvCanvas>(row.width, row.height);
+    std::vector<OvGraphicsView*> columns, lines;
+    for (size_t i = 0; i + 1 < row.cuts.size(); ++i) {
+      const float from = row.cuts[i];
+      const float size = row.cuts[i + 1] - row.cuts[i];
+      columns.push_back(OvGraphicsView::create());
+      columns.back()->setArea(OvFoundation::OvRect<float>(from, 0.0f, size, 1.0f));
+      lines.push_back(OvGraphicsView::create());
+      lines.back()->setArea(OvFoundation::OvRect<float>(0.0f, from, 1.0f, size));
+      ASSERT_TRUE(canvas->insertGraphicsView(columns.back(), -1));
+      ASSERT_TRUE(canvas->insertGraphicsView(lines.back(), -1));
+    }
+    canvas->attachCanvasToViews(true);
+    int x = 0;
+    int y = 0;
+    for (size_t i = 0; i < columns.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << row.width << " x " << row.height << ", from " << row.cuts[i] << " to "
+                                      << row.cuts[i + 1]);
+      const OvFoundation::OvRect<int> column = columns[i]->getAbsoluteArea();
+      EXPECT_EQ(column.origin.x, x);
+      EXPECT_EQ(column.size.y, int(row.height));
+      x = column.origin.x + column.size.x;
+      const OvFoundation::OvRect<int> line = lines[i]->getAbsoluteArea();
+      EXPECT_EQ(line.origin.y, y);
+      EXPECT_EQ(line.size.x, int(row.width));
+      y = line.origin.y + line.size.y;
+    }
+    EXPECT_EQ(x, int(row.width)) << "the last column ends at the right edge";
+    EXPECT_EQ(y, int(row.height)) << "the last row ends at the top edge";
+    canvas.reset();
+  }
+}
+
 TEST_F(OvPassListTest, ChildViewsNestAndAreRefusedInThemselves)
 {
   OvGraphicsViewMultiPass* child = OvGraphicsViewMultiPass::create();

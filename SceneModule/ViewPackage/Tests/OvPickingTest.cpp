@@ -236,6 +236,69 @@ TEST_F(OvPassRayTest, UnprojectUndoesProjectAtEveryDepth)
   EXPECT_TRUE(vectorsNear(OvVec3<double>(0.5, 0.375, 9.0), mView->unproject(600, 450, false), 1e-9));
 }
 
+// Off-centre cameras (the eye at the left edge of the image): the frustum (0, 2) x (-0.75,
+// 0.75) at near 1, far 100, and the box (0, 8) x (-3, 3) from 1 to 50. Pixels unproject to
+// hand-computed points of the near and far planes, those points project back onto the pixels
+// and the rays through the pixels pass through them.
+TEST_F(OvPassRayTest, OffCentreCamerasUnprojectProjectAndCastThroughTheirOwnPixels)
+{
+  struct OvRow
+  {
+    bool perspective;
+    int x, y;
+    OvVec3<double> nearPoint;
+    OvVec3<double> farPoint;
+  };
+  const OvRow rows[] = {
+      {true, 0, 300, {0.0, 0.0, 9.0}, {0.0, 0.0, -90.0}},
+      {true, 800, 300, {2.0, 0.0, 9.0}, {200.0, 0.0, -90.0}},
+      {true, 400, 450, {1.0, 0.375, 9.0}, {100.0, 37.5, -90.0}},
+      {true, 200, 0, {0.5, -0.75, 9.0}, {50.0, -75.0, -90.0}},
+      {false, 0, 300, {0.0, 0.0, 9.0}, {0.0, 0.0, -40.0}},
+      {false, 400, 450, {4.0, 1.5, 9.0}, {4.0, 1.5, -40.0}},
+      {false, 700, 150, {7.0, -1.5, 9.0}, {7.0, -1.5, -40.0}},
+  };
+  // A single-pass view over the whole canvas with the same camera.
+  OvGraphicsView* single = OvGraphicsView::create();
+  ASSERT_TRUE(mCanvas->insertGraphicsView(single, -1));
+  mCanvas->attachCanvasToViews(true);
+  for (const OvRow& row : rows) {
+    SCOPED_TRACE(::testing::Message() << (row.perspective ? "perspective " : "orthographic ") << row.x << ", "
+                                      << row.y);
+    for (OvProjection* projection : {&mPass->editProjection(), &single->editProjection()}) {
+      if (row.perspective)
+        projection->setPerspectiveFrustum(0.0, 2.0, -0.75, 0.75, 1.0, 100.0);
+      else
+        projection->setOrthographicFrustum(0.0, 8.0, -3.0, 3.0, 1.0, 50.0);
+      projection->setAspectDependantEnabled(false);
+    }
+    mPass->editViewpoint().setMatrix(cameraAtTen());
+    single->editViewpoint().setMatrix(cameraAtTen());
+    EXPECT_TRUE(vectorsNear(row.nearPoint, single->unproject(row.x, row.y, false), 1e-9)) << "single-pass view";
+    OvVec2<double> viewScreen(-1.0, -1.0);
+    single->project((row.nearPoint + row.farPoint) * 0.5, viewScreen, false, true);
+    EXPECT_NEAR(viewScreen.x, row.x, 1e-3) << "single-pass view";
+    EXPECT_NEAR(viewScreen.y, row.y, 1e-3) << "single-pass view";
+    EXPECT_NEAR(distanceToRay(single->getRayd(row.x, row.y, false), row.farPoint), 0.0, 1e-6) << "single-pass view";
+    EXPECT_TRUE(vectorsNear(row.nearPoint, mPass->unproject(mView, row.x, row.y, false, 0.0), 1e-9));
+    EXPECT_TRUE(vectorsNear(row.farPoint, mPass->unproject(mView, row.x, row.y, false, 1.0), 1e-6));
+    EXPECT_TRUE(vectorsNear(row.nearPoint, mView->unproject(row.x, row.y, false), 1e-9));
+    // Halfway between the planes, in the world.
+    const OvVec3<double> between = (row.nearPoint + row.farPoint) * 0.5;
+    OvVec2<double> screen(-1.0, -1.0);
+    mPass->project(mView, between, screen, false, true);
+    EXPECT_NEAR(screen.x, row.x, 1e-6);
+    EXPECT_NEAR(screen.y, row.y, 1e-6);
+    const OvRay<double> ray = mPass->getRayd(mView, row.x, row.y, false);
+    if (row.perspective)
+      EXPECT_NEAR((ray.getOrigin() - OvVec3<double>(0.0, 0.0, 10.0)).getLength(), 1.0, 1e-9) << "one near away";
+    else
+      EXPECT_TRUE(vectorsNear(row.nearPoint, ray.getOrigin(), 1e-9)) << "on the near plane";
+    EXPECT_NEAR(distanceToRay(ray, row.farPoint), 0.0, 1e-6);
+    EXPECT_GT((row.farPoint - ray.getOrigin()).dot(ray.getDirection()), 0.0);
+  }
+}
+
 TEST_F(OvPassRayTest, ScreenProjectionRoundsDownAndSitsHalfwayInDepth)
 {
   setCamera(mPass->editProjection(), mPass->editViewpoint(), true);

@@ -660,6 +660,40 @@ TEST_F(OvTextDrawTest, BytesAbove127AreGlyphsThatInkAndAdvance)
   }
 }
 
+// Glyphs are drawn upright and unmirrored: the bar of a "T" is its top row, the foot of an "L"
+// its bottom row, and the stem of an "L" its leftmost column.
+TEST_F(OvTextDrawTest, GlyphsStandUprightAndUnmirrored)
+{
+  // The number of inked pixels of one row or one column.
+  const auto inkedInRow = [](const std::vector<uint8_t>& pixels, unsigned y) {
+    unsigned n = 0;
+    for (unsigned x = 0; x < cWidth; ++x)
+      n += (pixels[(size_t(y) * cWidth + x) * 4] | pixels[(size_t(y) * cWidth + x) * 4 + 1]) != 0 ? 1u : 0u;
+    return n;
+  };
+  const auto inkedInColumn = [](const std::vector<uint8_t>& pixels, unsigned x) {
+    unsigned n = 0;
+    for (unsigned y = 0; y < cHeight; ++y)
+      n += (pixels[(size_t(y) * cWidth + x) * 4] | pixels[(size_t(y) * cWidth + x) * 4 + 1]) != 0 ? 1u : 0u;
+    return n;
+  };
+  OvHeldObject<OvText> tee(createText("T", 20, 20));
+  tee->removeReference();
+  const std::vector<uint8_t> t = draw(*tee.get());
+  const OvInkExtent te = inkExtent(t, 0, cHeight);
+  ASSERT_LT(te.top, unsigned(cHeight));
+  EXPECT_GT(inkedInRow(t, te.top), 2 * inkedInRow(t, te.bottom)) << "the bar of the T is at the top";
+  EXPECT_NEAR(double(te.bottom), 20.0, 1.0) << "on the baseline";
+
+  OvHeldObject<OvText> ell(createText("L", 20, 20));
+  ell->removeReference();
+  const std::vector<uint8_t> l = draw(*ell.get());
+  const OvInkExtent le = inkExtent(l, 0, cHeight);
+  ASSERT_LT(le.top, unsigned(cHeight));
+  EXPECT_GT(inkedInRow(l, le.bottom), 2 * inkedInRow(l, le.top)) << "the foot of the L is at the bottom";
+  EXPECT_GT(inkedInColumn(l, le.left), 2 * inkedInColumn(l, le.right)) << "the stem of the L is on the left";
+}
+
 TEST_F(OvTextDrawTest, TheDeviceTransformIsRestoredAndAScaledFontDrawsLarger)
 {
   OvHeldObject<OvText> text(createText("H", 10, 10));

@@ -10,8 +10,9 @@
 namespace OvGraphics {
 
 // Triangulates one simple polygon without holes by cutting ears. The orientation tests work in
-// the coordinate plane that faces the first three points best; every output triangle turns
-// counter-clockwise in that plane, whatever the orientation of the input.
+// the coordinate plane that faces the first three points best (the whole polygon best when those
+// three lie in line); every output triangle turns counter-clockwise in that plane, whatever the
+// orientation of the input. An ear is not cut while another corner lies inside it or on its cut.
 class OV_SCENE_API OvEarClippingTriangulator
 {
 public:

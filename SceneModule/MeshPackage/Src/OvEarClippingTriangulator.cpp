@@ -24,7 +24,16 @@ float OvEarClippingTriangulator::w(const OvVec3<float>& p) const
 
 void OvEarClippingTriangulator::computeCoord(const std::vector<OvVec3<float>>& points)
 {
-  const OvVec3<float> n = (points[2] - points[1]).cross(points[0] - points[1]);
+  OvVec3<float> n = (points[2] - points[1]).cross(points[0] - points[1]);
+  // First three points in line say nothing of the plane: the polygon's own normal (Newell's sum)
+  // does, so that a corner on a straight edge does not flatten the polygon into a line.
+  if (n.x == 0.0f && n.y == 0.0f && n.z == 0.0f) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const OvVec3<float>& a = points[i];
+      const OvVec3<float>& b = points[(i + 1) % points.size()];
+      n += OvVec3<float>((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
+    }
+  }
   const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
   if (ax > ay && ax > az)
     mCoord = 1;
@@ -77,10 +86,19 @@ bool OvEarClippingTriangulator::snip(const std::vector<OvVec3<float>>& points, u
   const OvVec3<float> ac = points[mPolygonIndices[k]] - a;
   if (mEpsilon > ab.cross(ac).getSqrLength())
     return false;
+  const float acLength = ac.getSqrLength();
   for (unsigned int p = 0; p < mPolygonIndices.size(); ++p) {
     if (p == i || p == j || p == k)
       continue;
-    if (isInside(a, ab, ac, points[mPolygonIndices[p]]))
+    const OvVec3<float>& point = points[mPolygonIndices[p]];
+    if (isInside(a, ab, ac, point))
+      return false;
+    // A corner on the cut itself, between its ends, would be left pinched between the two sides
+    // of the remaining polygon, which could then no longer be cut whole.
+    const OvVec3<float> ap = point - a;
+    const float along = ap.dot(ac);
+    if (along > 0.0f && along < acLength && !(point == a) && !(point == points[mPolygonIndices[k]]) &&
+        ap.cross(ac).getSqrLength() <= 1.0e-10f * acLength * ap.getSqrLength())
       return false;
   }
   return true;

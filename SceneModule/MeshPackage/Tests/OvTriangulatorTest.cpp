@@ -353,6 +353,62 @@ TEST(OvEarClippingTriangulatorTest, CoversStarShapedPolygonsInTiltedPlanes)
   }
 }
 
+TEST(OvEarClippingTriangulatorTest, CornersOnStraightEdgesAreCutWholeInEveryPlane)
+{
+  // Outlines with corners in the middle of straight edges, the first three points among them, are
+  // simple polygons: a full run cuts them into N - 2 triangles that cover the area once, in every
+  // plane and either way round.
+  struct Plane
+  {
+    const char* name;
+    OvVec3f s, t, origin;
+  };
+  const Plane planes[] = {{"plane z = 0", {1, 0, 0}, {0, 1, 0}, {0, 0, 0}},
+                          {"plane x = 5", {0, 1, 0}, {0, 0, 1}, {5, 0, 0}},
+                          {"plane y = -2", {1, 0, 0}, {0, 0, 1}, {0, -2, 0}},
+                          {"tilted plane", {0.6f, 0, 0.8f}, {0, 1, 0}, {1, 2, 3}}};
+  struct Outline
+  {
+    const char* name;
+    std::vector<OvVec2f> points;
+    double area;
+  };
+  const Outline outlines[] = {
+      {"rectangle with a midpoint second", {{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}, 4.0},
+      {"rectangle with two points on its first edge", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {0, 1}}, 3.0},
+      {"L with a midpoint on its long first edge", {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 3.0}};
+  for (const Plane& plane : planes) {
+    for (const Outline& outline : outlines) {
+      for (bool reversed : {false, true}) {
+        SCOPED_TRACE(testing::Message() << plane.name << ", " << outline.name << (reversed ? ", reversed" : ""));
+        std::vector<OvVec3f> points;
+        for (const OvVec2f& p : outline.points)
+          points.push_back(plane.origin + plane.s * p.x + plane.t * p.y);
+        if (reversed) {
+          // p2, p1, p0, then the rest backwards: the first three stay collinear.
+          std::reverse(points.begin(), points.end());
+          std::rotate(points.begin(), points.end() - 3, points.end());
+        }
+        OvEarClippingTriangulator triangulator;
+        EXPECT_TRUE(triangulator.triangulate(points));
+        const std::vector<unsigned int>& indices = triangulator.getIndices();
+        EXPECT_EQ(indices.size(), 3 * (points.size() - 2));
+        OvVec3<double> sum;
+        double covered = 0.0;
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+          const OvVec3<double> a(points[indices[i]]), b(points[indices[i + 1]]), c(points[indices[i + 2]]);
+          const OvVec3<double> cross = (b - a).cross(c - a);
+          covered += cross.getLength() / 2.0;
+          sum = sum + cross;
+        }
+        // Every triangle turns the same way: their cross products add up without cancelling.
+        EXPECT_NEAR(covered, outline.area, 1e-5);
+        EXPECT_NEAR(sum.getLength() / 2.0, outline.area, 1e-5);
+      }
+    }
+  }
+}
+
 TEST(OvEarClippingTriangulatorTest, DegenerateOutlinesEndWithSoundTriangles)
 {
   // Whatever the outline, a run ends; what it has cut refers to the caller's points, and no

@@ -20,3 +20,9 @@ OV_SCENE_API bool getConvexHulld(const std::vector<OvFoundation::OvVec3<double>>
                                  std::vector<OvFoundation::OvVec3<double>>& hull);
 
 } // namespace OvGraphics
+
+// Also known by the qualified names of the mesh library.
+namespace OvFoundation {
+using OvGraphics::getConvexHull;
+using OvGraphics::getConvexHulld;
+} // namespace OvFoundation

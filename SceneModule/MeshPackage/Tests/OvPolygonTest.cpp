@@ -133,13 +133,14 @@ TEST(OvConvexHullTest, EdgeCases)
   // A square with a midpoint on its bottom edge and its centre, on y = 0; points lifted off the
   // plane come back projected. The bottom edge runs along the frame's x axis from the pivot.
   const std::vector<OvVec3f> points = {{0, 3, 0}, {2, 0, 0}, {1, 0, 0}, {2, -4, 2}, {0, 0, 2}, {1, 0, 1}};
-  ASSERT_TRUE(getConvexHull(points, OvPlane<float>(0, 1, 0, 0), hull));
+  // Called by the names of the mesh library's namespace, as hosting programs call it.
+  ASSERT_TRUE(OvFoundation::getConvexHull(points, OvPlane<float>(0, 1, 0, 0), hull));
   ASSERT_EQ(hull.size(), 4u);
   for (const OvVec3f& corner : {OvVec3f(0, 0, 0), OvVec3f(2, 0, 0), OvVec3f(2, 0, 2), OvVec3f(0, 0, 2)})
     EXPECT_NE(std::find(hull.begin(), hull.end(), corner), hull.end());
   std::vector<OvVec3<double>> hulld;
   std::vector<OvVec3<double>> pointsd(points.begin(), points.end());
-  ASSERT_TRUE(getConvexHulld(pointsd, OvPlane<double>(0, 1, 0, 0), hulld));
+  ASSERT_TRUE(OvFoundation::getConvexHulld(pointsd, OvPlane<double>(0, 1, 0, 0), hulld));
   ASSERT_EQ(hulld.size(), hull.size());
   for (std::size_t i = 0; i < hull.size(); ++i)
     EXPECT_EQ(OvVec3f(hulld[i]), hull[i]);

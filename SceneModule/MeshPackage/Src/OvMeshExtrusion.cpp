@@ -19,7 +19,7 @@ namespace {
 using namespace MeshDetail;
 
 // A vector square to n lying in the plane through a with normal n (zero for a zero n).
-template <class T> OvVec3<T> perpendicular(const OvVec3<T>& n, const OvVec3<T>& a)
+template <class T> OvVec3<T> perpendicularAt(const OvVec3<T>& n, const OvVec3<T>& a)
 {
   const T d = n.dot(a);
   const bool x = n.x != T(0), y = n.y != T(0), z = n.z != T(0);
@@ -41,6 +41,19 @@ template <class T> OvVec3<T> perpendicular(const OvVec3<T>& n, const OvVec3<T>& 
   else
     q = OvVec3<T>(1, 1, (d - n.x - n.y) / n.z);
   return q - a;
+}
+
+// The point chosen for an n along an axis lies in that plane only when the plane passes through
+// the origin; what it gives otherwise loses its part along n, and when nothing is left the vector
+// chosen for the plane through the origin serves: the result is always square to n.
+template <class T> OvVec3<T> perpendicular(const OvVec3<T>& n, const OvVec3<T>& a)
+{
+  OvVec3<T> r = perpendicularAt(n, a);
+  const T length = n.dot(n);
+  if (length == T(0))
+    return r;
+  r = r - n * (n.dot(r) / length);
+  return r.isNull() ? perpendicularAt(n, OvVec3<T>()) : r;
 }
 
 // The frame, scale and rotation with which cross-section points are placed around a spine point.

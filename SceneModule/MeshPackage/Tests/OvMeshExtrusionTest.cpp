@@ -25,21 +25,37 @@ void expectNear(const OvVec3f& a, const OvVec3f& b)
 
 TEST(OvSpineExtrusionTest, RingsLieSquareToAStraightSpine)
 {
+  // Straight spines from the origin and from elsewhere: every ring is the square section itself,
+  // of side 2, square to the spine.
   struct Row
   {
     const char* name;
-    OvVec3f direction;
+    OvVec3f start, direction;
   };
-  const Row rows[] = {{"along y", {0, 1, 0}}, {"along z", {0, 0, 1}}, {"along x", {1, 0, 0}}};
+  const Row rows[] = {{"along y", {0, 0, 0}, {0, 1, 0}},
+                      {"along z", {0, 0, 0}, {0, 0, 1}},
+                      {"along x", {0, 0, 0}, {1, 0, 0}},
+                      {"along y from (0, 5, 0)", {0, 5, 0}, {0, 1, 0}},
+                      {"along y from (3, -2, 7)", {3, -2, 7}, {0, 1, 0}},
+                      {"along z from (1, 2, 3)", {1, 2, 3}, {0, 0, 1}},
+                      {"along x from (-4, 0, 0)", {-4, 0, 0}, {1, 0, 0}},
+                      {"along (0, 0.6, 0.8) from (0, 5, 0)", {0, 5, 0}, {0, 0.6f, 0.8f}},
+                      {"along (0.6, 0, 0.8) from (2, 0, 0)", {2, 0, 0}, {0.6f, 0, 0.8f}},
+                      {"along (0.6, 0.8, 0) from (0, 0, 5)", {0, 0, 5}, {0.6f, 0.8f, 0}}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Mesh mesh;
-    ASSERT_TRUE(createExtrusion(mesh, {OvVec3f(0, 0, 0), row.direction}, square, {}, {}, 0.5f, OvMeshCaps(0)));
+    ASSERT_TRUE(createExtrusion(mesh, {row.start, row.start + row.direction}, square, {}, {}, 0.5f, OvMeshCaps(0)));
     ASSERT_EQ(mesh.getPoints().size(), 10u);
     for (std::size_t i = 0; i < 5; ++i) {
-      EXPECT_NEAR(mesh.getPoints()[i].dot(row.direction), 0.0f, 1e-6);
-      EXPECT_NEAR(mesh.getPoints()[5 + i].dot(row.direction), 1.0f, 1e-6);
-      EXPECT_NEAR((mesh.getPoints()[5 + i] - mesh.getPoints()[i]).getLength(), 1.0f, 1e-6);
+      EXPECT_NEAR((mesh.getPoints()[i] - row.start).dot(row.direction), 0.0f, 1e-5);
+      EXPECT_NEAR((mesh.getPoints()[5 + i] - row.start).dot(row.direction), 1.0f, 1e-5);
+      EXPECT_NEAR((mesh.getPoints()[5 + i] - mesh.getPoints()[i]).getLength(), 1.0f, 1e-5);
+      // The section's corners lie sqrt(2) from the spine, its sides 2 long.
+      EXPECT_NEAR((mesh.getPoints()[i] - row.start).getLength(), std::sqrt(2.0f), 1e-5);
+      if (i < 4) {
+        EXPECT_NEAR((mesh.getPoints()[i + 1] - mesh.getPoints()[i]).getLength(), 2.0f, 1e-5);
+      }
     }
     ASSERT_EQ(mesh.getPolygons().size(), 1u);
     EXPECT_EQ(mesh.getPolygons()[0].mType, Mesh::eQuads);

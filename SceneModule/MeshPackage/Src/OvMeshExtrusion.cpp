@@ -312,8 +312,9 @@ bool pathExtrusion(OvMesh_<T>& mesh, const std::vector<OvVec3<T>>& path, const s
     const OvVec3<T> ts = tangent(i, scaleStart);
     OvVec3<T> te;
     if (i + 1 == n - 1) {
-      te = ts;
-      scaleEnd = scaleStart;
+      // The path ends square to its last segment, as it starts square to its first.
+      te = (path[n - 1] - path[n - 2]).normalized();
+      scaleEnd = 1;
     } else {
       te = tangent(i + 1, scaleEnd);
     }

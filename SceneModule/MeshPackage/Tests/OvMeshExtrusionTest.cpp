@@ -123,8 +123,8 @@ TEST(OvPathExtrusionTest, StripsPerSegmentMitredAtCorners)
   EXPECT_NEAR((corner.getPoints()[3] - corner.getPoints()[1]).getLength(), std::sqrt(2.0f), 1e-5);
   expectNear(corner.getPoints()[3], corner.getPoints()[6]);
   EXPECT_EQ(corner.getPolygons()[1].mStartIndex, 4u);
-  // The last section is a copy of the middle one moved to the end.
-  expectNear(corner.getPoints()[7] - corner.getPoints()[5], corner.getPoints()[6] - corner.getPoints()[4]);
+  // The last section lies square to the last segment, as the first does to the first.
+  expectNear(corner.getPoints()[7] - corner.getPoints()[5], OvVec3f(-1, 0, 0));
 
   Mesh centred;
   ASSERT_TRUE(createExtrusion(centred, {OvVec3f(0, 0, 0), OvVec3f(1, 0, 0)}, {{0, 0}, {1, 0}}, 0.5f, OvVec3f(0, 1, 0)));
@@ -134,6 +134,49 @@ TEST(OvPathExtrusionTest, StripsPerSegmentMitredAtCorners)
   EXPECT_FALSE(createExtrusion(untouched, {OvVec3f(0, 0, 0)}, {{0, 0}, {1, 0}}, 0, OvVec3f(0, 1, 0)));
   EXPECT_FALSE(createExtrusion(untouched, {OvVec3f(0, 0, 0), OvVec3f(1, 0, 0)}, {{0, 0}}, 0, OvVec3f(0, 1, 0)));
   EXPECT_TRUE(untouched.getPoints().empty());
+}
+
+TEST(OvPathExtrusionTest, BothEndsLieSquareToTheirSegments)
+{
+  // Whatever the turns between them, the first and the last sections are the section itself,
+  // square to the first and the last segments: a ribbon ends as it starts.
+  struct Row
+  {
+    const char* name;
+    std::vector<OvVec3f> path;
+  };
+  const Row rows[] = {{"straight", {{0, 0, 0}, {2, 0, 0}}},
+                      {"right angle", {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}}},
+                      {"right angle the other way", {{0, 0, 0}, {1, 0, 0}, {1, 0, -1}}},
+                      {"sharp turn", {{0, 0, 0}, {2, 0, 0}, {0.2f, 0, 0.5f}}},
+                      {"zigzag", {{0, 0, 0}, {1, 0, 0}, {2, 0, 1}, {3, 0, 0}, {3, 0, -2}}},
+                      {"climbing", {{0, 0, 0}, {1, 0, 0}, {2, 1, 1}}}};
+  const std::vector<OvVec2f> section = {{0, 0}, {0.5f, 0}, {1, 0}};
+  const OvVec3f up(0, 1, 0);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Mesh mesh;
+    ASSERT_TRUE(createExtrusion(mesh, row.path, section, 0.5f, up));
+    const std::vector<OvVec3f>& points = mesh.getPoints();
+    const std::size_t n = row.path.size(), m = section.size();
+    ASSERT_EQ(points.size(), 2 * m * (n - 1));
+    struct End
+    {
+      std::size_t first;
+      OvVec3f at, along;
+    };
+    // The first segment's sections at its start, the last segment's at its end.
+    const End ends[] = {{0, row.path[0], row.path[1] - row.path[0]},
+                        {2 * m * (n - 2) + 1, row.path[n - 1], row.path[n - 1] - row.path[n - 2]}};
+    for (const End& end : ends) {
+      OvVec3f along = end.along;
+      along.normalize();
+      // Not normalised: a segment that climbs narrows its sections alike at both ends.
+      const OvVec3f side = along.cross(up);
+      for (std::size_t k = 0; k < m; ++k)
+        expectNear(points[end.first + 2 * k], end.at + side * (section[k].x - 0.5f));
+    }
+  }
 }
 
 TEST(OvFlatExtrusionTest, SurfaceOutlineAndSubdivision)

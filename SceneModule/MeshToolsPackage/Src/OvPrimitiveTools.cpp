@@ -280,6 +280,39 @@ void findFreeUserAttributeIndexes(const OvVertexBuffer* buffer, std::vector<unsi
       indexes.push_back(u);
 }
 
+namespace {
+
+// A copy of a vertex buffer with its normals turned round.
+OvVertexBuffer* backFaceVertices(const OvVertexBuffer& from)
+{
+  OvVertexBuffer* vertices = OvVertexBuffer::create(const_cast<OvVertexFormat*>(from.getVertexFormat()),
+                                                    from.getNbVertices(), from.isStatic());
+  if (const unsigned char* bytes = primitiveToolsBytes(from.getDataBuffer()))
+    vertices->setVertices(0, bytes, from.getNbVertices());
+  for (unsigned a = 0; a < vertices->getNbAttributes(); ++a) {
+    OvAttributeArray* array = vertices->editAttributeArray(a);
+    if (array->getAttributeFormat().getAttributeType() != OvAttributeFormat::eNormal)
+      continue;
+    const OvFoundation::OvBaseType type = array->getAttributeFormat().getBaseType();
+    const unsigned components = std::min<unsigned>(array->getAttributeFormat().getNbValues(), 3);
+    for (uint32_t v = 0; v < array->getNbElements(); ++v) {
+      unsigned char* element = (*array)[v];
+      if (type == OvFoundation::Float) {
+        // The sign bit of each float.
+        for (unsigned c = 0; c < components; ++c)
+          element[4 * c + 3] ^= 0x80u;
+      } else {
+        auto access = OvTypeReadMemory<double, double>::create(type, element);
+        for (unsigned c = 0; c < components; ++c)
+          access->write(c, -access->read(c));
+      }
+    }
+  }
+  return vertices;
+}
+
+} // namespace
+
 void createGeometryBackFaces(OvGeometry& geometry)
 {
   std::vector<OvPrimitive*> twins;
@@ -298,30 +331,14 @@ void createGeometryBackFaces(OvGeometry& geometry)
                                                                               : OvPrimitive::eCounterclockwise);
     twin->setIndexBuffer(const_cast<OvIndexBuffer*>(source->getIndexBuffer()));
     twin->setPolygonBuffer(const_cast<OvPolygonBuffer*>(source->getPolygonBuffer()));
-    OvVertexBuffer* vertices = OvVertexBuffer::create(const_cast<OvVertexFormat*>(first->getVertexFormat()),
-                                                      first->getNbVertices(), first->isStatic());
-    if (const unsigned char* bytes = primitiveToolsBytes(first->getDataBuffer()))
-      vertices->setVertices(0, bytes, first->getNbVertices());
-    for (unsigned a = 0; a < vertices->getNbAttributes(); ++a) {
-      OvAttributeArray* array = vertices->editAttributeArray(a);
-      if (array->getAttributeFormat().getAttributeType() != OvAttributeFormat::eNormal)
+    // Every vertex buffer of the source, in its order, so that the twin draws with all of the
+    // source's attributes; normals are negated in whichever buffer holds them.
+    for (unsigned b = 0; b < source->getNbVertexBuffers(); ++b) {
+      const OvVertexBuffer* from = source->getVertexBuffer(b);
+      if (from == nullptr || from->getVertexFormat() == nullptr)
         continue;
-      const OvFoundation::OvBaseType type = array->getAttributeFormat().getBaseType();
-      const unsigned components = std::min<unsigned>(array->getAttributeFormat().getNbValues(), 3);
-      for (uint32_t v = 0; v < array->getNbElements(); ++v) {
-        unsigned char* element = (*array)[v];
-        if (type == OvFoundation::Float) {
-          // The sign bit of each float.
-          for (unsigned c = 0; c < components; ++c)
-            element[4 * c + 3] ^= 0x80u;
-        } else {
-          auto access = OvTypeReadMemory<double, double>::create(type, element);
-          for (unsigned c = 0; c < components; ++c)
-            access->write(c, -access->read(c));
-        }
-      }
+      twin->insertVertexBuffer(backFaceVertices(*from), 0xFFFFFFFFu);
     }
-    twin->insertVertexBuffer(vertices, 0);
     twins.push_back(twin);
   }
   for (OvPrimitive* twin : twins)

@@ -313,6 +313,36 @@ TEST_F(OvPrimitiveToolsTest, BackFacesAreClockwiseTwinsWithNegatedNormals)
   geometry->destroy(true);
 }
 
+TEST_F(OvPrimitiveToolsTest, BackFacesKeepEveryVertexBufferOfTheirSource)
+{
+  // Normals and texture coordinates kept beside the positions: the twin draws with all of them,
+  // its normals negated in whichever buffer holds them, the source's buffers left alone.
+  OvGeometry* geometry = OvGeometry::create();
+  geometry->addReference();
+  OvPrimitive* lit = primitiveOf(3, 0, {0, 1, 2}, {Range(Range::eTriangles, 0, 3)});
+  lit->setName("Textured");
+  lit->insertVertexBuffer(buffer("NfT02f", 3, 1.0f), 1);
+  geometry->insertPrimitive(lit, 0);
+  const std::vector<float> positions = floatsOf(*lit->getVertexBuffer(0));
+  const std::vector<float> attributes = floatsOf(*lit->getVertexBuffer(1));
+  createGeometryBackFaces(*geometry);
+  ASSERT_EQ(geometry->getNbPrimitives(), 2u);
+  const OvPrimitive& twin = *geometry->getPrimitive(1);
+  ASSERT_EQ(twin.getNbVertexBuffers(), 2u);
+  for (unsigned b = 0; b < 2; ++b) {
+    EXPECT_NE(twin.getVertexBuffer(b), lit->getVertexBuffer(b)) << b;
+    EXPECT_EQ(twin.getVertexBuffer(b)->getVertexFormat(), lit->getVertexBuffer(b)->getVertexFormat()) << b;
+  }
+  EXPECT_EQ(floatsOf(*twin.getVertexBuffer(0)), positions);
+  EXPECT_EQ(floatsOf(*lit->getVertexBuffer(1)), attributes);
+  const std::vector<float> copy = floatsOf(*twin.getVertexBuffer(1));
+  ASSERT_EQ(copy.size(), attributes.size());
+  for (size_t i = 0; i < copy.size(); ++i)
+    EXPECT_EQ(copy[i], i % 5 < 3 ? -attributes[i] : attributes[i]) << i;
+  geometry->removeReference();
+  geometry->destroy(true);
+}
+
 TEST_F(OvPrimitiveToolsTest, ThePrimitiveHoldsItsTreeByReference)
 {
   OvPrimitiveHolder p(primitiveOf(3, 0, {0, 1, 2}, {Range(Range::eTriangles, 0, 3)}));

@@ -100,6 +100,7 @@ void expectClosedOutwardSurface(const M& mesh, std::function<OvVec3<double>(cons
       for (uint32_t corner : t) {
         const OvVec3<float>& n = mesh.getNormalsBuffer()[corner];
         EXPECT_GT(cross.x * n.x + cross.y * n.y + cross.z * n.z, 0.0);
+        EXPECT_NEAR(OvVec3<double>(n).getLength(), 1.0, 1e-5);
       }
     }
   }
@@ -292,6 +293,24 @@ TEST(OvMeshShapesTest, EveryClosedShapeIsWatertightAndFacesOutwards)
        }},
       {"pyramid",
        [] { expectClosedOutwardSurface(createPyramid(OvVec3f(0, -1, 0), 1, OvVec3f(0, 1, 0), 2, 1, true), origin); }},
+      // Oblique solids are convex too: the middle of their axis lies inside.
+      {"oblique cone",
+       [] {
+         expectClosedOutwardSurface(
+             createCone(OvVec3f(0, -1, 0), 1.5f, OvVec3f(0.6f, 1, -0.4f), 0.5f, 10, 3, 2, 2, true, true, true, true),
+             [](const OvVec3<double>&) { return OvVec3<double>(0.3, 0, -0.2); });
+       }},
+      {"oblique cylinderd",
+       [] {
+         expectClosedOutwardSurface(
+             createCylinderd(OvVec3<double>(1, 0, 1), OvVec3<double>(1.5, 2, 0.5), 1, 9, 2, 1, false, true, true, true),
+             [](const OvVec3<double>&) { return OvVec3<double>(1.25, 1, 0.75); });
+       }},
+      {"oblique pyramidd",
+       [] {
+         expectClosedOutwardSurface(createPyramidd(OvVec3<double>(0, 0, 0), 1, OvVec3<double>(0.5, 1, 0.5), 2, 2, true),
+                                    [](const OvVec3<double>&) { return OvVec3<double>(0.1, 0.25, 0.1); });
+       }},
       {"sphere", [] { expectClosedOutwardSurface(createSphere(1.5f, 16, 9, true), origin); }},
       {"sphered", [] { expectClosedOutwardSurface(createSphered(3, 5, 3, false), origin); }},
       {"geodesic", [] { expectClosedOutwardSurface(createGeodesicSphere(1, 3), origin, true); }},
@@ -301,6 +320,50 @@ TEST(OvMeshShapesTest, EveryClosedShapeIsWatertightAndFacesOutwards)
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     row.check();
+  }
+}
+
+TEST(OvMeshShapesTest, TextureCoordinatesStayInTheSquareAndNeverWrapInsideATriangle)
+{
+  // Every output texture coordinate lies in [0, 1] x [0, 1], and the corners of one triangle lie
+  // at most one division apart: a triangle across a seam takes the seam's copies (u = 1 beside
+  // u = 0), never the far side of the texture.
+  struct Row
+  {
+    const char* name;
+    Mesh shape;
+    float step;
+  };
+  const Row rows[] = {
+      {"box", createBox(2, 3, 4, 3, 2, 4, true), 1.0f / 2},
+      {"cube", createCube(1, 2, 3, true), 1.0f},
+      {"sphere", createSphere(1.5f, 16, 9, true), 1.0f / 9},
+      {"torus", createTorus(0.5f, 2, 8, 12, true), 1.0f / 8},
+      {"cylinder side", createCylinder(OvVec3f(0, -1, 0), OvVec3f(0, 1, 0), 1, 12, 3, 1, true, true, false, false),
+       1.0f / 3},
+      {"cone side to apex", createCone(OvVec3f(0, 0, 0), 1, OvVec3f(0, 2, 0), 0, 10, 4, 1, 1, true, true, false, false),
+       1.0f / 4},
+      {"plane", createPlane(OvVec2f(-1, -2), OvVec2f(3, 2), 4, 5, true), 1.0f / 4},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(row.shape.contains(Mesh::eContainsTextureCoordinates));
+    const auto& uv = row.shape.getTextureCoordinatesBuffer();
+    ASSERT_EQ(uv.size(), row.shape.getPointsBuffer().size());
+    for (const OvVec2f& t : uv) {
+      EXPECT_GE(t.x, -1e-6f);
+      EXPECT_LE(t.x, 1 + 1e-6f);
+      EXPECT_GE(t.y, -1e-6f);
+      EXPECT_LE(t.y, 1 + 1e-6f);
+    }
+    for (const auto& triangle : outputTriangles(row.shape)) {
+      for (int k = 0; k < 3; ++k) {
+        const OvVec2f& a = uv[triangle[k]];
+        const OvVec2f& b = uv[triangle[(k + 1) % 3]];
+        EXPECT_LE(std::fabs(a.x - b.x), row.step + 1e-5f) << triangle[k] << " " << triangle[(k + 1) % 3];
+        EXPECT_LE(std::fabs(a.y - b.y), row.step + 1e-5f) << triangle[k] << " " << triangle[(k + 1) % 3];
+      }
+    }
   }
 }
 

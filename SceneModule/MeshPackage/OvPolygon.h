@@ -29,8 +29,9 @@ public:
   // Starts over from a path: every loop of 3 or more vertices closed on a repeated vertex becomes
   // a hole; a path whose boundary closes on itself makes that boundary the outer contour.
   void setVertices(const std::vector<OvFoundation::OvVec2<double>>& path);
-  // Replaces the outer contour; fewer than 3 vertices change nothing. Relies on the old outer
-  // contour holding consecutive vertex numbers, as contours set contour by contour do.
+  // Replaces the outer contour; fewer than 3 vertices change nothing. The old outer contour's
+  // vertices are removed (those a hole shares excepted) and the holes renumbered, so that each
+  // keeps its own points, whether the polygon was filled from a path or contour by contour.
   void setOuterVertices(const std::vector<OvFoundation::OvVec2<double>>& vertices);
   // Adds a hole of new vertices; fewer than 3 vertices change nothing.
   void addInnerVertices(const std::vector<OvFoundation::OvVec2<double>>& vertices);

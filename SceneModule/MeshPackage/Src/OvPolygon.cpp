@@ -87,22 +87,33 @@ void OvPolygon::setOuterVertices(const std::vector<OvVec2<double>>& vertices)
 {
   if (vertices.size() < 3)
     return;
-  const unsigned int count = static_cast<unsigned int>(mOuterContour.size());
-  const unsigned int first = mOuterContour.empty() ? 0 : mOuterContour.front();
+  // The old outer contour's vertices go, those a hole also walks through excepted; every hole is
+  // renumbered past the vertices that went, so that it keeps its own points whatever order the
+  // contours were filled in.
+  std::vector<bool> removed(mVertices.size(), false);
+  for (unsigned int index : mOuterContour)
+    if (index < removed.size())
+      removed[index] = true;
+  for (const OvInnerContour* contour : mInnerContours)
+    for (unsigned int index : contour->mIndices)
+      if (index < removed.size())
+        removed[index] = false;
   mOuterContour.clear();
-  const unsigned int end = std::min<unsigned int>(first + count, static_cast<unsigned int>(mVertices.size()));
-  if (first < end)
-    mVertices.erase(mVertices.begin() + first, mVertices.begin() + end);
+  std::vector<unsigned int> renumbered(mVertices.size());
+  std::deque<OvVec2<double>> kept;
+  for (std::size_t i = 0; i < mVertices.size(); ++i) {
+    renumbered[i] = static_cast<unsigned int>(kept.size());
+    if (!removed[i])
+      kept.push_back(mVertices[i]);
+  }
+  mVertices.swap(kept);
+  for (OvInnerContour* contour : mInnerContours)
+    for (unsigned int& index : contour->mIndices)
+      if (index < renumbered.size())
+        index = renumbered[index];
   for (const OvVec2<double>& vertex : vertices) {
     mOuterContour.push_back(static_cast<unsigned int>(mVertices.size()));
     mVertices.push_back(vertex);
-  }
-  if (count > 0) {
-    for (OvInnerContour* contour : mInnerContours) {
-      if (!contour->mIndices.empty() && contour->mIndices.front() > first)
-        for (unsigned int& index : contour->mIndices)
-          index -= count;
-    }
   }
 }
 

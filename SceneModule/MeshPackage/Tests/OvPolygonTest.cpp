@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -65,6 +66,69 @@ TEST(OvPolygonTest, ContourByContour)
   OvPolygon close;
   close.setVertices({A, B, OvVec2<double>(std::nextafter(0.0, 1.0), 0.0)});
   EXPECT_EQ(close.getVertices().size(), 3u);
+}
+
+TEST(OvPolygonTest, ANewOuterContourKeepsEveryHoleOnItsOwnVertices)
+{
+  // Whichever way the polygon was filled, replacing its outer contour leaves each hole on the
+  // points it had, every contour naming vertices of the polygon, and the new outer contour on
+  // the new points.
+  const OvVec2<double> I(2, 2), J(3, 2), K(3, 3);
+  struct Row
+  {
+    const char* name;
+    std::function<void(OvPolygon&)> fill;
+  };
+  const Row rows[] = {
+      {"contour by contour",
+       [&](OvPolygon& p) {
+         p.setOuterVertices({A, B, C, D});
+         p.addInnerVertices({E, F, G, H});
+       }},
+      {"hole ahead of the outer contour",
+       [&](OvPolygon& p) {
+         p.addInnerVertices({E, F, G, H});
+         p.setOuterVertices({A, B, C, D});
+         p.addInnerVertices({I, J, K});
+       }},
+      {"path with a hole entered at C",
+       [&](OvPolygon& p) {
+         p.setVertices({A, B, C, E, F, G, H, E, C, D});
+       }},
+      {"path with two holes",
+       [&](OvPolygon& p) {
+         p.setVertices({A, B, I, J, K, I, C, E, F, G, H, E, C, D});
+       }},
+  };
+  const std::vector<OvVec2<double>> outline = {OvVec2<double>(-1, -1), OvVec2<double>(11, -1), OvVec2<double>(11, 11),
+                                               OvVec2<double>(-1, 11)};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvPolygon polygon;
+    row.fill(polygon);
+    auto points = [&polygon](const std::deque<unsigned int>& contour) {
+      std::vector<OvVec2<double>> result;
+      for (unsigned int index : contour) {
+        EXPECT_LT(index, polygon.getVertices().size());
+        if (index < polygon.getVertices().size())
+          result.push_back(polygon.getVertices()[index]);
+      }
+      return result;
+    };
+    std::vector<std::vector<OvVec2<double>>> holes;
+    for (unsigned int i = 0; i < polygon.getNbInnerContours(); ++i)
+      holes.push_back(points(polygon.getInnerContour(i)));
+    polygon.setOuterVertices(outline);
+    EXPECT_EQ(points(polygon.getOuterContour()), outline);
+    ASSERT_EQ(polygon.getNbInnerContours(), holes.size());
+    for (unsigned int i = 0; i < holes.size(); ++i)
+      EXPECT_EQ(points(polygon.getInnerContour(i)), holes[i]) << "hole " << i;
+    // No vertex of the old outer contour is left behind.
+    std::size_t used = outline.size();
+    for (const auto& hole : holes)
+      used += hole.size();
+    EXPECT_EQ(polygon.getVertices().size(), used);
+  }
 }
 
 namespace {

@@ -409,6 +409,48 @@ TEST(OvEarClippingTriangulatorTest, CornersOnStraightEdgesAreCutWholeInEveryPlan
   }
 }
 
+TEST(OvEarClippingTriangulatorTest, CoversOutlinesOnALatticeWithManyPointsInLine)
+{
+  // x-monotone outlines on integer points (a lower chain left to right, an upper chain back),
+  // where neighbouring equal heights put points in line on the outline: simple polygons, cut
+  // whole into N - 2 triangles turning one way and covering the outline's area once.
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> low(0, 2), high(4, 6), width(2, 9);
+  for (int run = 0; run < 200; ++run) {
+    const int columns = width(random);
+    std::vector<OvVec2f> outline;
+    for (int x = 0; x <= columns; ++x)
+      outline.push_back(OvVec2f(float(x), float(low(random))));
+    for (int x = columns; x >= 0; --x)
+      outline.push_back(OvVec2f(float(x), float(high(random))));
+    const bool clockwise = run % 2 == 1;
+    if (clockwise)
+      std::reverse(outline.begin(), outline.end());
+    SCOPED_TRACE(testing::Message() << "run " << run << ", " << columns << " columns"
+                                    << (clockwise ? ", clockwise" : ""));
+    // Worked in the plane y = 1 as well as z = 0.
+    for (bool standing : {false, true}) {
+      std::vector<OvVec3f> points;
+      for (const OvVec2f& p : outline)
+        points.push_back(standing ? OvVec3f(p.x, 1, p.y) : OvVec3f(p.x, p.y, 0));
+      OvEarClippingTriangulator triangulator;
+      EXPECT_TRUE(triangulator.triangulate(points)) << (standing ? "standing" : "lying");
+      const std::vector<unsigned int>& indices = triangulator.getIndices();
+      EXPECT_EQ(indices.size(), 3 * (points.size() - 2)) << (standing ? "standing" : "lying");
+      OvVec3<double> sum;
+      double covered = 0.0;
+      for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const OvVec3<double> a(points[indices[i]]), b(points[indices[i + 1]]), c(points[indices[i + 2]]);
+        const OvVec3<double> cross = (b - a).cross(c - a);
+        covered += cross.getLength() / 2.0;
+        sum = sum + cross;
+      }
+      EXPECT_NEAR(covered, outlineArea(outline), 1e-4) << (standing ? "standing" : "lying");
+      EXPECT_NEAR(sum.getLength() / 2.0, covered, 1e-4) << (standing ? "standing" : "lying");
+    }
+  }
+}
+
 TEST(OvEarClippingTriangulatorTest, DegenerateOutlinesEndWithSoundTriangles)
 {
   // Whatever the outline, a run ends; what it has cut refers to the caller's points, and no

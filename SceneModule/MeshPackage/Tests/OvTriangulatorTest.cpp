@@ -114,6 +114,43 @@ TEST(OvGLUTriangulatorTest, CoversEachPolygonWithItsArea)
   }
 }
 
+TEST(OvGLUTriangulatorTest, CoversLatticeOutlinesAroundAHole)
+{
+  // x-monotone outlines on integer points with many points in line, either way round, around a
+  // square hole given either way round: the triangles cover the outline's area less the hole's,
+  // and none lies in the hole.
+  std::mt19937 random(9);
+  std::uniform_int_distribution<int> low(0, 2), high(4, 6), width(2, 9);
+  for (int run = 0; run < 100; ++run) {
+    const int columns = width(random);
+    std::vector<OvVec2f> outline;
+    for (int x = 0; x <= columns; ++x)
+      outline.push_back(OvVec2f(float(x), float(low(random))));
+    for (int x = columns; x >= 0; --x)
+      outline.push_back(OvVec2f(float(x), float(high(random))));
+    if (run % 2 == 1)
+      std::reverse(outline.begin(), outline.end());
+    std::vector<OvVec2f> hole = square(1.25f, 2.5f, 0.5f);
+    if (run % 4 >= 2)
+      std::reverse(hole.begin(), hole.end());
+    SCOPED_TRACE(testing::Message() << "run " << run << ", " << columns << " columns");
+    Glu2f triangulator;
+    triangulator.setOuterContour(outline);
+    triangulator.addInnerContour(hole);
+    ASSERT_TRUE(triangulator.triangulate());
+    std::vector<unsigned int> indices;
+    triangulator.getTriangleIndices(indices);
+    const std::vector<OvVec2f>& vertices = triangulator.getVertices();
+    EXPECT_NEAR(coveredArea(vertices, indices), outlineArea(outline) - 0.25, 1e-4);
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+      const double x = (double(vertices[indices[i]].x) + vertices[indices[i + 1]].x + vertices[indices[i + 2]].x) / 3;
+      const double y = (double(vertices[indices[i]].y) + vertices[indices[i + 1]].y + vertices[indices[i + 2]].y) / 3;
+      EXPECT_FALSE(insideOutline(hole, x, y)) << "triangle " << i / 3;
+      EXPECT_TRUE(insideOutline(outline, x, y)) << "triangle " << i / 3;
+    }
+  }
+}
+
 TEST(OvGLUTriangulatorTest, ContoursVerticesAndCombinedVertices)
 {
   Glu2f triangulator;

@@ -109,6 +109,36 @@ TEST(OvPixelInterpolatorTest, ResamplingToTheSameSizeGivesTheSourceForEveryKerne
   source->destroy(true);
 }
 
+TEST(OvPixelInterpolatorTest, AOnePixelSourceFillsEveryDestinationPixel)
+{
+  // Every scale is 0: each destination pixel samples the single source pixel, whatever the
+  // kernel's size and the destination's shape.
+  OvImage* source = makeImage("R8G8B8", 1, 1, {9, 99, 199});
+  struct Size
+  {
+    uint32_t width, height;
+  };
+  const Size sizes[] = {{1, 1}, {3, 1}, {1, 4}, {3, 2}, {5, 5}};
+  for (unsigned kernelSize : {1u, 2u, 3u, 4u}) {
+    OvPixelInterpolator kernel(*OvPixelFormat::create("R8G8B8"), kernelSize, kernelSize, 0);
+    OvConvolution convolution(kernel);
+    for (const Size& size : sizes) {
+      SCOPED_TRACE(testing::Message() << "kernel " << kernelSize << ", destination " << size.width << " x "
+                                      << size.height);
+      OvImage* destination = makeImage("R8G8B8", size.width, size.height, {});
+      std::vector<unsigned char> cleared(destination->getSize(), 0);
+      destination->setData(cleared.data());
+      ASSERT_TRUE(convolution.interpolate(*source, *destination));
+      std::vector<unsigned char> expected;
+      for (uint32_t i = 0; i < size.width * size.height; ++i)
+        expected.insert(expected.end(), {9, 99, 199});
+      EXPECT_EQ(bytesOf(*destination), expected);
+      destination->destroy(true);
+    }
+  }
+  source->destroy(true);
+}
+
 TEST(OvPixelInterpolatorTest, MoreDestinationChannelsThanSourceChannels)
 {
   OvFoundation::Testing::OvReportCollector reports;

@@ -14,7 +14,8 @@ enum OvMeshCaps : uint32_t
 };
 
 // Sweeps a cross section (u, v) along a spine, scaled and rotated per spine point (the last value
-// given holds for the rest), closing the ends as caps asks. The mesh's points, point indices and
+// given holds for the rest), closing the ends as caps asks (each cap wound to face the way the
+// sides do, so that a closed section gives a closed solid). The mesh's points, point indices and
 // polygon sets are replaced; normals come from its smoothing with the crease angle. False, with the
 // mesh untouched, for fewer than 2 spine or section points, or when a cap cannot be triangulated.
 OV_SCENE_API bool createExtrusion(OvMesh_<float>& mesh, const std::vector<OvFoundation::OvVec3<float>>& spine,

@@ -206,14 +206,34 @@ bool addCaps(ExtrusionParts<T>& parts, const std::vector<OvVec2<T>>& section, co
   std::vector<unsigned int> capIndices;
   triangulator.getTriangleIndices(capIndices);
   const std::vector<OvVec2<T>>& vertices = triangulator.getVertices();
+  // The side quads run along the section's order on the first ring and against it on the last:
+  // the end cap turns like the section and the begin cap the other way, so that both meet the
+  // sides edge against edge and face the way the sides do.
+  T turn = T(0);
+  for (std::size_t k = 0; k < section.size(); ++k) {
+    const OvVec2<T>& a = section[k];
+    const OvVec2<T>& b = section[(k + 1) % section.size()];
+    turn += a.x * b.y - b.x * a.y;
+  }
+  auto turning = [&vertices](unsigned int a, unsigned int b, unsigned int c) {
+    const OvVec2<T>& p = vertices[a];
+    const OvVec2<T>& q = vertices[b];
+    const OvVec2<T>& r = vertices[c];
+    return (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y);
+  };
   uint32_t shift = static_cast<uint32_t>(parts.points.size());
   for (const RingFrame<T>* frame : {&first, &last}) {
     if (!(caps & (frame == &first ? eBeginCap : eEndCap)))
       continue;
     for (const OvVec2<T>& uv : vertices)
       parts.points.push_back(frame->place(uv));
-    for (unsigned int index : capIndices)
-      parts.indices.push_back(shift + index);
+    const T wanted = frame == &first ? -turn : turn;
+    for (std::size_t i = 0; i + 2 < capIndices.size(); i += 3) {
+      unsigned int a = capIndices[i], b = capIndices[i + 1], c = capIndices[i + 2];
+      if (turning(a, b, c) * wanted < T(0))
+        std::swap(b, c);
+      parts.indices.insert(parts.indices.end(), {shift + a, shift + b, shift + c});
+    }
     parts.polygons.push_back(
         typename OvMesh_<T>::OvPolygonSet(OvMesh_<T>::eTriangles, static_cast<uint32_t>(capIndices.size() / 3)));
     shift += static_cast<uint32_t>(vertices.size());

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <array>
 
 using namespace OvFoundation;
 using namespace OvGraphics;
@@ -105,6 +107,62 @@ TEST(OvSpineExtrusionTest, RepeatsScalesOrientationsAndCaps)
   EXPECT_TRUE(refused.getPolygons().empty());
   EXPECT_EQ(refused.getCreaseAngle(), 0.0f);
   EXPECT_FALSE(createExtrusion(refused, {OvVec3f(0, 0, 0)}, square, {}, {}, 0, OvMeshCaps(0)));
+}
+
+TEST(OvSpineExtrusionTest, CappedTubesAreClosedAndWoundOneWay)
+{
+  // A closed section swept along an open spine with both caps encloses a solid: every edge of
+  // the output triangles, by position, is met once each way, so that the caps turn like the sides
+  // and the generated normals of the caps leave the solid as the sides' do.
+  const std::vector<OvVec2f> clockwise(square.rbegin(), square.rend());
+  const std::vector<OvVec2f> hexagon = {{2, 0}, {1, 1.7f}, {-1, 1.7f}, {-2, 0}, {-1, -1.7f}, {1, -1.7f}, {2, 0}};
+  struct Row
+  {
+    const char* name;
+    std::vector<OvVec3f> spine;
+    std::vector<OvVec2f> section;
+  };
+  const Row rows[] = {{"square along y", {{0, 0, 0}, {0, 2, 0}}, square},
+                      {"clockwise square along y", {{0, 0, 0}, {0, 2, 0}}, clockwise},
+                      {"hexagon along a bent spine", {{0, 0, 0}, {0, 3, 0}, {2, 5, 0}, {5, 5, 1}}, hexagon},
+                      {"square along x from elsewhere", {{1, 2, 3}, {4, 2, 3}}, square}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Mesh mesh;
+    ASSERT_TRUE(createExtrusion(mesh, row.spine, row.section, {}, {}, 0.0f, OvMeshCaps(eBeginCap | eEndCap)));
+    const std::vector<OvVec3f>& p = mesh.getPointsBuffer();
+    const std::vector<uint32_t>& idx = mesh.getTesselatedIndices();
+    auto key = [&p](uint32_t i) {
+      return std::array<long long, 3>{std::llround(p[i].x * 1e4), std::llround(p[i].y * 1e4),
+                                      std::llround(p[i].z * 1e4)};
+    };
+    std::map<std::pair<std::array<long long, 3>, std::array<long long, 3>>, int> edges;
+    auto add = [&](uint32_t a, uint32_t b, uint32_t c) {
+      if (key(a) == key(b) || key(b) == key(c) || key(c) == key(a))
+        return;
+      ++edges[{key(a), key(b)}];
+      ++edges[{key(b), key(c)}];
+      ++edges[{key(c), key(a)}];
+    };
+    for (const auto& set : mesh.getTesselatedPolygons()) {
+      for (uint32_t k = 0; k < set.mNumber; ++k) {
+        const uint32_t s0 = set.mStartIndex;
+        if (set.mType == Mesh::eQuads) {
+          add(idx[s0 + 4 * k], idx[s0 + 4 * k + 1], idx[s0 + 4 * k + 2]);
+          add(idx[s0 + 4 * k], idx[s0 + 4 * k + 2], idx[s0 + 4 * k + 3]);
+        } else {
+          ASSERT_EQ(set.mType, Mesh::eTriangles);
+          add(idx[s0 + 3 * k], idx[s0 + 3 * k + 1], idx[s0 + 3 * k + 2]);
+        }
+      }
+    }
+    ASSERT_FALSE(edges.empty());
+    for (const auto& edge : edges) {
+      EXPECT_EQ(edge.second, 1) << "an edge run twice the same way";
+      const auto reverse = edges.find({edge.first.second, edge.first.first});
+      EXPECT_NE(reverse, edges.end()) << "an open edge";
+    }
+  }
 }
 
 TEST(OvPathExtrusionTest, StripsPerSegmentMitredAtCorners)

@@ -109,6 +109,33 @@ TEST(OvSpineExtrusionTest, RepeatsScalesOrientationsAndCaps)
   EXPECT_FALSE(createExtrusion(refused, {OvVec3f(0, 0, 0)}, square, {}, {}, 0, OvMeshCaps(0)));
 }
 
+TEST(OvSpineExtrusionTest, AClosedSpineEndsOnItsFirstRing)
+{
+  // A spine whose last point repeats its first makes a ring-shaped tube: its last ring lies on
+  // its first, so that the tube closes on itself.
+  struct Row
+  {
+    const char* name;
+    std::vector<OvVec3f> spine;
+  };
+  const Row rows[] = {
+      {"square loop", {{0, 0, 0}, {4, 0, 0}, {4, 0, 4}, {0, 0, 4}, {0, 0, 0}}},
+      {"triangle loop", {{0, 0, 0}, {3, 0, 0}, {0, 0, 3}, {0, 0, 0}}},
+      {"tilted loop", {{1, 1, 1}, {5, 2, 1}, {5, 4, 5}, {1, 3, 5}, {1, 1, 1}}},
+      {"hexagon loop", {{2, 0, 0}, {1, 0, 1.7f}, {-1, 0, 1.7f}, {-2, 0, 0}, {-1, 0, -1.7f}, {1, 0, -1.7f}, {2, 0, 0}}}};
+  const std::vector<OvVec2f> section = {{-0.2f, -0.1f}, {0.2f, -0.1f}, {0.2f, 0.1f}, {-0.2f, 0.1f}, {-0.2f, -0.1f}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Mesh mesh;
+    ASSERT_TRUE(createExtrusion(mesh, row.spine, section, {}, {}, 0.0f, OvMeshCaps(0)));
+    const std::vector<OvVec3f>& points = mesh.getPoints();
+    const std::size_t m = section.size();
+    ASSERT_EQ(points.size(), row.spine.size() * m);
+    for (std::size_t k = 0; k < m; ++k)
+      expectNear(points[points.size() - m + k], points[k]);
+  }
+}
+
 TEST(OvSpineExtrusionTest, CappedTubesAreClosedAndWoundOneWay)
 {
   // A closed section swept along an open spine with both caps encloses a solid: every edge of

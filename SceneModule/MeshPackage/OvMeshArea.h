@@ -5,9 +5,10 @@
 namespace OvGraphics {
 
 // Fills a planar outline (x, y) and lays it horizontally at height as (x, height, y), facing up or
-// down, with texture coordinates over its bounding rectangle. Repeated points and a closing point
-// are dropped; fewer than 3 points are reported and refused, a failed triangulation refused; the
-// mesh, expected empty, is then left as it was.
+// down (its triangles wound as the mesh's front faces seen from that side, whichever way round
+// the outline runs), with texture coordinates over its bounding rectangle. Repeated points and a
+// closing point are dropped; fewer than 3 points are reported and refused, a failed triangulation
+// refused; the mesh, expected empty, is then left as it was.
 OV_SCENE_API bool create3DArea(OvMesh_<float>& mesh, const std::vector<OvFoundation::OvVec2<float>>& outline,
                                bool facingUp, float height);
 OV_SCENE_API bool create3DAread(OvMesh_<double>& mesh, const std::vector<OvFoundation::OvVec2<double>>& outline,

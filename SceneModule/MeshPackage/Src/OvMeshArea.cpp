@@ -65,6 +65,18 @@ template <class T> bool buildArea(OvMesh_<T>& mesh, const std::vector<OvVec2<T>>
     parts.textureCoordinates.push_back(
         OvVec2<float>(fraction(v.x, minimum.x, maximum.x), fraction(v.y, minimum.y, maximum.y)));
   }
+  // Each triangle is turned to face the way of the normal: seen from that side it runs as the
+  // mesh's front faces do, whichever way round the outline ran. (An outline's (x, y) become the
+  // points' (x, z), so a triangle turning counter-clockwise in the outline's plane faces down.)
+  const bool frontUp = facingUp == mesh.useCCW();
+  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const OvVec2<T>& a = vertices[indices[i]];
+    const OvVec2<T>& b = vertices[indices[i + 1]];
+    const OvVec2<T>& c = vertices[indices[i + 2]];
+    const T turn = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    if (frontUp ? turn > T(0) : turn < T(0))
+      std::swap(indices[i + 1], indices[i + 2]);
+  }
   parts.pointsIndices.assign(indices.begin(), indices.end());
   parts.normalsIndices = parts.pointsIndices;
   parts.textureCoordinatesIndices = parts.pointsIndices;

@@ -459,6 +459,39 @@ TEST(OvMeshShapesTest, AreasAndRibbons)
   EXPECT_EQ(sets(single)[0].mNumber, 0u);
 }
 
+TEST(OvMeshShapesTest, AreasFaceTheWayOfTheirNormals)
+{
+  // Whichever way round the outline runs, every triangle of an area turns counter-clockwise seen
+  // from the side its normal points to (clockwise for a mesh with clockwise front faces), so that
+  // a face lit from above is also the face shown from above.
+  const std::vector<OvVec2f> lShape = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+  const std::vector<OvVec2f> reversed(lShape.rbegin(), lShape.rend());
+  for (const std::vector<OvVec2f>* outline : {&lShape, &reversed}) {
+    for (bool facingUp : {true, false}) {
+      for (bool ccw : {true, false}) {
+        SCOPED_TRACE(testing::Message() << (outline == &lShape ? "counter-clockwise" : "clockwise") << " outline, "
+                                        << (facingUp ? "up" : "down") << (ccw ? "" : ", clockwise front faces"));
+        Mesh area;
+        area.setCCW(ccw);
+        ASSERT_TRUE(create3DArea(area, *outline, facingUp, 1.5f));
+        const auto& p = area.getPointsBuffer();
+        const auto& n = area.getNormalsBuffer();
+        const auto triangles = outputTriangles(area);
+        ASSERT_EQ(triangles.size(), 4u);
+        double covered = 0.0;
+        for (const auto& t : triangles) {
+          const OvVec3<double> a(p[t[0]]), b(p[t[1]]), c(p[t[2]]);
+          const OvVec3<double> cross = (b - a).cross(c - a);
+          const double facing = cross.dot(OvVec3<double>(n[t[0]]));
+          EXPECT_GT(ccw ? facing : -facing, 0.0);
+          covered += cross.getLength() / 2.0;
+        }
+        EXPECT_NEAR(covered, 3.0, 1e-6);
+      }
+    }
+  }
+}
+
 TEST(OvMeshShapesTest, AreasOnOneLineKeepFiniteTextureCoordinates)
 {
   // An outline that encloses nothing still gives its points; along an axis without extent their

@@ -59,7 +59,8 @@ public:
   bool isTargetValid() const { return mTargetObject != nullptr && mTargetAttribute != nullptr; }
 
   // Binds to the attribute of that name of `target` (null unbinds); the attribute may be
-  // missing for now.
+  // missing for now. An attribute that leads back to this proxy (itself, or a proxy standing
+  // for it through other proxies) is refused with a report, and the proxy is left as it was.
   void setTarget(OvObject* target, const std::string& attributeName);
   void reset() { setTarget(nullptr, std::string()); }
 
@@ -71,6 +72,10 @@ protected:
   virtual void targetObjectModifiedSlot(const OvObject* object, OvObjectModificationType type, const std::string& name,
                                         unsigned index);
   virtual void setTargetAttributeInterface(const OvAttributeInterface* attribute);
+
+  // True, after a report, when following `attribute` (the target's attribute `name`) from
+  // proxy to proxy comes back to this one: forwarding to it would never end.
+  bool refuseRing(const OvAttributeInterface* attribute, const std::string& name, const char* operation) const;
 
   std::string mName;
   const OvObject* mObject;

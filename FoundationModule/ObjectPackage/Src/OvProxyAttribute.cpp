@@ -1,6 +1,7 @@
 #include "ObjectPackage/OvProxyAttribute.h"
 
 #include "FieldPackage/OvField.h"
+#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMetaDataHelper.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSlot.h"
@@ -109,9 +110,11 @@ void OvProxyAttribute::setTarget(OvObject* target, const std::string& attributeN
 {
   // The name may belong to the attribute or object being left.
   const std::string name = attributeName;
+  const OvAttributeInterface* attribute = target != nullptr ? target->getAttribute(name) : nullptr;
+  if (refuseRing(attribute, name, "setTarget"))
+    return;
   if (mTargetObject != nullptr)
     mTargetObject->editModifiedSignal().disconnect(OvTargetSlot(this, &OvProxyAttribute::targetObjectModifiedSlot));
-  const OvAttributeInterface* attribute = target != nullptr ? target->getAttribute(name) : nullptr;
   mTargetObject = target;
   setTargetAttributeInterface(attribute);
   mTargetAttributeName = name;
@@ -137,6 +140,22 @@ void OvProxyAttribute::setTargetAttributeInterface(const OvAttributeInterface* a
   setMetaData(text);
 }
 
+bool OvProxyAttribute::refuseRing(const OvAttributeInterface* attribute, const std::string& name,
+                                  const char* operation) const
+{
+  // The proxies already bound form chains that end (every link was checked as it was made).
+  for (const OvProxyAttribute* proxy = dynamic_cast<const OvProxyAttribute*>(attribute); proxy != nullptr;
+       proxy = dynamic_cast<const OvProxyAttribute*>(proxy->mTargetAttribute)) {
+    if (proxy == this) {
+      OvException::create(std::string("OvProxyAttribute::") + operation + "() : the attribute <" + name +
+                          "> leads back to the proxy <" + mName +
+                          ">, which cannot stand for itself. The target is not taken.");
+      return true;
+    }
+  }
+  return false;
+}
+
 void OvProxyAttribute::setMetadataSynchronized(bool synchronized)
 {
   mMetadataSynchronized = synchronized;
@@ -157,8 +176,11 @@ void OvProxyAttribute::targetObjectModifiedSlot(const OvObject* /*object*/, OvOb
       setTargetAttributeInterface(nullptr);
     break;
   case eAttributeAdded:
-    if (name == mTargetAttributeName && mTargetObject != nullptr)
-      setTargetAttributeInterface(mTargetObject->getAttribute(mTargetAttributeName));
+    if (name == mTargetAttributeName && mTargetObject != nullptr) {
+      const OvAttributeInterface* attribute = mTargetObject->getAttribute(mTargetAttributeName);
+      if (!refuseRing(attribute, mTargetAttributeName, "targetObjectModifiedSlot"))
+        setTargetAttributeInterface(attribute);
+    }
     break;
   default:
     break;

@@ -262,3 +262,73 @@ TEST_F(OvProxyAttributeTest, UnsynchronizedMetadataStayTheProxysOwn)
   proxy->setMetadataSynchronized(true);
   EXPECT_EQ("", proxy->getMetaData());
 }
+
+// A proxy that would stand, directly or through other proxies, for itself has no value to
+// reach: every forwarded call would go round for ever. Such a target (as a file may name one)
+// is refused with a report, whichever way the ring would close, and the proxy keeps what it had.
+TEST_F(OvProxyAttributeTest, ATargetLeadingBackToTheProxyIsRefused)
+{
+  enum Ring
+  {
+    eItself,        // the proxy names its own owner and its own name
+    eTwoProxies,    // the proxy names a proxy that already stands for it
+    eArrivingProxy, // the named attribute arrives later: a proxy that stands for this one
+    eThreeProxies,  // a longer ring, closed by the first proxy
+  };
+  for (bool withSignal : {false, true}) {
+    for (Ring ring : {eItself, eTwoProxies, eArrivingProxy, eThreeProxies}) {
+      SCOPED_TRACE(std::string(withSignal ? "with signal, " : "plain, ") + "ring " + std::to_string(ring));
+      OvProxyAttribute* proxy = makeProxy(withSignal);
+      OvDynamicObjectPtr other(OvDynamicObject::create());
+      OvDynamicObjectPtr third(OvDynamicObject::create());
+      OvObject* const owner = mOwner.get();
+      takeReports();
+      switch (ring) {
+      case eItself:
+        proxy->setTarget(owner, "Alias");
+        EXPECT_EQ(nullptr, proxy->getTargetObject()) << "the proxy stays unbound";
+        break;
+      case eTwoProxies: {
+        auto* back = new OvProxyAttribute(other.get(), "Back", false);
+        ASSERT_TRUE(other->addAttribute(back));
+        back->setTarget(owner, "Alias");
+        ASSERT_TRUE(back->isTargetValid());
+        proxy->setTarget(other.get(), "Back");
+        EXPECT_EQ(nullptr, proxy->getTargetObject());
+        break;
+      }
+      case eArrivingProxy: {
+        proxy->setTarget(other.get(), "Back");
+        auto* back = new OvProxyAttribute(other.get(), "Back", false);
+        back->setTarget(owner, "Alias");
+        ASSERT_TRUE(other->addAttribute(back));
+        EXPECT_EQ(other.get(), proxy->getTargetObject()) << "bound, as before the arrival";
+        EXPECT_EQ("Back", proxy->getTargetAttributeName());
+        break;
+      }
+      case eThreeProxies: {
+        auto* second = new OvProxyAttribute(other.get(), "Second", false);
+        ASSERT_TRUE(other->addAttribute(second));
+        auto* last = new OvProxyAttribute(third.get(), "Last", false);
+        ASSERT_TRUE(third->addAttribute(last));
+        second->setTarget(third.get(), "Last");
+        last->setTarget(owner, "Alias");
+        proxy->setTarget(other.get(), "Second");
+        EXPECT_EQ(nullptr, proxy->getTargetObject());
+        break;
+      }
+      }
+      EXPECT_EQ(nullptr, proxy->getTargetAttribute());
+      EXPECT_FALSE(proxy->isTargetValid());
+      EXPECT_EQ(1u, takeReports().size()) << "the refusal is reported";
+      // Every answer comes back at once.
+      OvField value;
+      unsigned count = 0;
+      EXPECT_FALSE(proxy->getValue(owner, value, 0));
+      EXPECT_FALSE(proxy->setValue(owner, OvField(1), 0));
+      EXPECT_FALSE(proxy->getNbValues(owner, count));
+      EXPECT_TRUE(proxy->isValid());
+      EXPECT_EQ(typeid(void), proxy->getValueRTTIType());
+    }
+  }
+}

@@ -79,6 +79,8 @@ private:
 
   // Takes the order over when a step of this history is open.
   void addOrder(OvOrderBase* order);
+  // True when the open step or a recorded step of this history holds the order.
+  bool holdsOrder(const OvOrderBase* order) const;
   // Destroys every step, oldest first.
   void destroyGroups();
   void trim();

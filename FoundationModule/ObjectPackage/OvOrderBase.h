@@ -17,7 +17,8 @@ public:
   virtual ~OvOrderBase();
 
   // Records the order into the step open in the process, if any (the history then owns it),
-  // then carries it out. Without an open step the caller keeps the order.
+  // then carries it out. Without an open step the caller keeps the order; an order that the
+  // history of the open step holds already is carried out again, not recorded twice.
   bool doOrder();
   bool undoOrder();
 

@@ -151,6 +151,22 @@ void OvContextHistory::addOrder(OvOrderBase* order)
     mOpenGroup->mOrders.emplace_back(order);
 }
 
+bool OvContextHistory::holdsOrder(const OvOrderBase* order) const
+{
+  const auto holds = [order](const OvOrderGroup& group) {
+    for (const std::unique_ptr<OvOrderBase>& held : group.mOrders)
+      if (held.get() == order)
+        return true;
+    return false;
+  };
+  if (mOpenGroup != nullptr && holds(*mOpenGroup))
+    return true;
+  for (const std::unique_ptr<OvOrderGroup>& group : mGroups)
+    if (holds(*group))
+      return true;
+  return false;
+}
+
 void OvContextHistory::trim()
 {
   if (mGroups.size() <= mMaximumUndoCount)

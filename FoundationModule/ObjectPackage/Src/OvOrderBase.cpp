@@ -16,7 +16,8 @@ OvOrderBase::~OvOrderBase() {}
 bool OvOrderBase::doOrder()
 {
   OvContextHistory* history = OvContextHistory::msCurrentContext;
-  if (history != nullptr) {
+  // An order that the history holds already is carried out again but keeps its one owner.
+  if (history != nullptr && !history->holdsOrder(this)) {
     history->addOrder(this);
     mHistory = history;
   }

@@ -236,6 +236,43 @@ TEST_F(OvContextHistoryTest, RedoDuringAnOpenStepDoesNotRecordTheOrdersAgain)
   EXPECT_EQ(destroyed, 1);
 }
 
+// An order that a step of the history already holds, done again (in the same step or in a
+// later one), is carried out each time but has one owner: it is reverted once per undo of its
+// step and destroyed once.
+TEST_F(OvContextHistoryTest, AnOrderDoneAgainIsCarriedOutAndKeptOnce)
+{
+  for (bool sameStep : {true, false}) {
+    SCOPED_TRACE(sameStep ? "again in the same step" : "again in a later step");
+    int destroyed = 0;
+    mJournal.clear();
+    {
+      OvContextHistory history;
+      ASSERT_TRUE(history.begin("first"));
+      OvJournalOrder* order = new OvJournalOrder("A", mJournal, &destroyed);
+      order->doOrder();
+      if (sameStep)
+        order->doOrder();
+      ASSERT_TRUE(history.end());
+      if (!sameStep) {
+        ASSERT_TRUE(history.begin("second"));
+        order->doOrder();
+        (new OvJournalOrder("B", mJournal, &destroyed))->doOrder();
+        ASSERT_TRUE(history.end());
+      }
+      EXPECT_EQ(order->getHistory(), &history);
+      EXPECT_EQ(history.getAvailableUndoCount(), sameStep ? 1u : 2u);
+      EXPECT_EQ(mJournal,
+                sameStep ? (std::vector<std::string>{"+A", "+A"}) : (std::vector<std::string>{"+A", "+A", "+B"}));
+      mJournal.clear();
+      while (history.getAvailableUndoCount() != 0)
+        EXPECT_TRUE(history.undo());
+      EXPECT_EQ(mJournal, sameStep ? (std::vector<std::string>{"-A"}) : (std::vector<std::string>{"-B", "-A"}));
+      EXPECT_EQ(destroyed, 0);
+    }
+    EXPECT_EQ(destroyed, sameStep ? 1 : 2) << "each order destroyed once, with its history";
+  }
+}
+
 TEST_F(OvContextHistoryTest, AnOrderDoneWithoutAStepIsCarriedOutAndKeptByItsCaller)
 {
   OvContextHistory history;

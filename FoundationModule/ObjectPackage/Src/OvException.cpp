@@ -8,6 +8,8 @@
 #include <iostream>
 #include <mutex>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 using namespace OvFoundation;
 
@@ -104,15 +106,32 @@ void OvException::deliverException(OvException* report)
   OvException* spare = nullptr;
   // Without the base type no report class has a type: derived classes fall back on it.
   if (msType != nullptr && msTypeToHandlerMap != nullptr) {
+    // The handlers are listed before any is asked: a handler may unregister or destroy itself
+    // or another one from inside its accept. Each is asked only while it is still registered
+    // for the type it is listed under.
+    const auto isRegisteredFor = [](const OvExceptionHandler* handler, const OvType* type) {
+      if (msTypeToHandlerMap == nullptr)
+        return false;
+      const auto range = msTypeToHandlerMap->equal_range(type);
+      for (auto it = range.first; it != range.second; ++it)
+        if (it->second == handler)
+          return true;
+      return false;
+    };
+    std::vector<std::pair<const OvType*, OvExceptionHandler*>> offers;
     for (const OvType* type = &report->getObjectType(); type != nullptr; type = type->getParent()) {
       const auto range = msTypeToHandlerMap->equal_range(type);
-      for (auto it = range.first; it != range.second; ++it) {
-        if (spare == nullptr)
-          spare = report->clone();
-        if (it->second->accept(spare)) {
-          spare = nullptr;
-          delivered = true;
-        }
+      for (auto it = range.first; it != range.second; ++it)
+        offers.emplace_back(type, it->second);
+    }
+    for (const std::pair<const OvType*, OvExceptionHandler*>& offer : offers) {
+      if (!isRegisteredFor(offer.second, offer.first))
+        continue;
+      if (spare == nullptr)
+        spare = report->clone();
+      if (offer.second->accept(spare)) {
+        spare = nullptr;
+        delivered = true;
       }
     }
   }

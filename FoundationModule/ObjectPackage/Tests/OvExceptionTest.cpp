@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <list>
 #include <regex>
@@ -328,5 +329,111 @@ TEST_F(OvExceptionTest, AReportToAGoneReaderLeavesTheProcessRunning)
         return 2;
       return std::cerr.good() ? 0 : 3;
     });
+  }
+}
+
+namespace {
+
+// A handler that takes reports as every handler does and, after taking its first one, runs
+// an action (once): handlers that leave, or end other handlers, while a report is delivered.
+class OvActingHandler : public OvExceptionHandler
+{
+public:
+  static OvActingHandler* make(std::vector<std::string>& journal, const std::string& name)
+  {
+    return new OvActingHandler(journal, name);
+  }
+  bool accept(OvException* report) override
+  {
+    mJournal.push_back(mName + " " + report->getLabel());
+    const bool taken = OvExceptionHandler::accept(report);
+    if (mAction) {
+      const std::function<void()> action = mAction;
+      mAction = nullptr;
+      action();
+    }
+    return taken;
+  }
+
+  std::function<void()> mAction;
+
+private:
+  OvActingHandler(std::vector<std::string>& journal, const std::string& name)
+    : mJournal(journal)
+    , mName(name)
+  {
+    setOutputStream(&mBuffer);
+    setMaxNbExceptionsStored(10);
+  }
+
+  std::vector<std::string>& mJournal;
+  std::string mName;
+  std::stringbuf mBuffer;
+};
+
+} // namespace
+
+// A handler may unregister or destroy itself or another handler from inside its accept: the
+// delivery goes on with the handlers still registered, and offers nothing to one that left.
+TEST_F(OvExceptionTest, HandlersThatLeaveDuringADeliveryLetItGoOn)
+{
+  enum Action
+  {
+    eUnregistersItself,
+    eUnregistersItselfForTheType,
+    eDestroysItself,
+    eDestroysTheNext,
+    eUnregistersTheNext,
+  };
+  struct Case
+  {
+    Action action;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {eUnregistersItself, {"A one", "B one", "C one", "B two", "C two"}},
+      {eUnregistersItselfForTheType, {"A one", "B one", "C one", "B two", "C two"}},
+      {eDestroysItself, {"A one", "B one", "C one", "B two", "C two"}},
+      {eDestroysTheNext, {"A one", "C one", "A two", "C two"}},
+      {eUnregistersTheNext, {"A one", "C one", "A two", "C two"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    std::vector<std::string> journal;
+    OvActingHandler* a = OvActingHandler::make(journal, "A");
+    OvActingHandler* b = OvActingHandler::make(journal, "B");
+    OvActingHandler* c3 = OvActingHandler::make(journal, "C");
+    bool aAlive = true, bAlive = true;
+    for (OvActingHandler* handler : {a, b, c3})
+      OvException::registerHandler(handler, OvException::getType());
+    switch (c.action) {
+    case eUnregistersItself:
+      a->mAction = [a] { OvException::unregisterHandler(a); };
+      break;
+    case eUnregistersItselfForTheType:
+      a->mAction = [a] { OvException::unregisterHandler(a, OvException::getType()); };
+      break;
+    case eDestroysItself:
+      a->mAction = [a, &aAlive] {
+        aAlive = false;
+        a->destroy();
+      };
+      break;
+    case eDestroysTheNext:
+      a->mAction = [b, &bAlive] {
+        bAlive = false;
+        b->destroy();
+      };
+      break;
+    case eUnregistersTheNext:
+      a->mAction = [b] { OvException::unregisterHandler(b); };
+      break;
+    }
+    OvException::create("one");
+    OvException::create("two");
+    EXPECT_EQ(c.expected, journal);
+    for (OvActingHandler* handler : {a, b, c3})
+      if ((handler != a || aAlive) && (handler != b || bAlive))
+        handler->destroy();
   }
 }

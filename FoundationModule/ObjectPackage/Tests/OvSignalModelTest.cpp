@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <list>
 #include <memory>
 #include <random>
 #include <string>
@@ -19,7 +21,8 @@
 // where a disconnection leaves a hole in place and the list closes its holes now and then,
 // and where a receiver's place in the list is looked up instead of searched. The same runs
 // again with connections whose receivers keep their places (connectKept, disconnectKept)
-// mixed in, and on lists that hold nothing else.
+// mixed in, and on lists that hold nothing else; and with slots that change the list, strip
+// receivers and emit again from inside emissions.
 
 using namespace OvFoundation;
 using OvSignalTestSupport::Receiver;
@@ -44,6 +47,8 @@ protected:
   // Random steps; keptShare in twentieths: how often a step uses the kept connections
   // (20: always, so that the list holds nothing else).
   void runSteps(unsigned keptShare);
+  // Random steps in which slots change the list from inside emissions; see below.
+  void runEmissionSteps();
 
   unsigned cReceivers = 0;
 
@@ -228,6 +233,208 @@ void OvSignalModelTest::runSteps(unsigned keptShare)
   }
 }
 
+namespace {
+
+// What one slot does from inside an emission, the first time it is called.
+struct InnerAction
+{
+  enum Kind
+  {
+    eConnect,
+    eConnectUnsafeFront,
+    eConnectUnsafeBack,
+    eDisconnect,
+    eDisconnectAll,
+    eEmit,
+  };
+  Kind kind;
+  Entry target;
+};
+
+// An entry of the plain list while emissions run: entries are only marked gone or added then.
+struct LiveEntry
+{
+  Entry entry;
+  bool alive;
+};
+
+} // namespace
+
+// Emissions whose slots connect (checked, or unchecked at either end), disconnect, strip a
+// receiver of every slot, and emit again from inside, against the plain list: an emission
+// calls the entries it started with, from the last to the first, each while it is still
+// there; entries added meanwhile wait for the next emission; a nested emission calls the
+// entries there when it starts; gone entries count until the outermost emission ends.
+void OvSignalModelTest::runEmissionSteps()
+{
+  std::mt19937 random(GetParam().first ^ 0x5eedu);
+  const unsigned steps = cReceivers > 100 ? 1500 : 1200;
+  for (unsigned step = 0; step < steps; ++step) {
+    const Entry pick(unsigned(random() % cReceivers), unsigned(random() % 2));
+    const unsigned kind = unsigned(random() % 10);
+    // Outside emissions the list grows to a few entries per receiver, then shrinks.
+    const bool growing = (step / 300) % 2 == 0;
+    if (kind < (growing ? 4u : 2u)) {
+      const bool duplicate = findInList(pick) != mList.end();
+      ASSERT_EQ(mSignal.connect(slotOf(pick)), !duplicate) << "step " << step;
+      if (!duplicate)
+        insertEntry(pick, false, false);
+      continue;
+    }
+    if (kind < 5) {
+      const auto found = findInList(pick);
+      ASSERT_EQ(mSignal.disconnect(slotOf(pick)), found != mList.end()) << "step " << step;
+      if (found != mList.end())
+        eraseEntry(std::size_t(found - mList.begin()));
+      continue;
+    }
+    // An emission with actions for a few receivers, each run at its receiver's first call.
+    std::vector<std::pair<unsigned, InnerAction>> actions;
+    const unsigned nbActions = 1 + unsigned(random() % 4);
+    for (unsigned a = 0; a < nbActions; ++a) {
+      const unsigned caller = unsigned(random() % cReceivers);
+      const bool taken = std::any_of(actions.begin(), actions.end(),
+                                     [caller](const std::pair<unsigned, InnerAction>& x) { return x.first == caller; });
+      const Entry target(unsigned(random() % cReceivers), unsigned(random() % 2));
+      const InnerAction::Kind what = InnerAction::Kind(random() % 6);
+      if (!taken)
+        actions.emplace_back(caller, InnerAction{what, target});
+    }
+
+    // The plain list's answer first.
+    std::list<LiveEntry> live;
+    for (const Entry& entry : mList)
+      live.push_back({entry, true});
+    std::vector<bool> linked = mLinked;
+    std::vector<bool> pending(cReceivers, false);
+    for (const auto& action : actions)
+      pending[action.first] = true;
+    std::vector<std::string> expectedLog;
+    std::vector<unsigned> expectedCounts;
+    const auto holdsAlive = [&live](unsigned receiver) {
+      return std::any_of(live.begin(), live.end(),
+                         [receiver](const LiveEntry& e) { return e.alive && e.entry.first == receiver; });
+    };
+    std::function<void(bool)> emitPlain = [&](bool nested) {
+      std::vector<LiveEntry*> started;
+      for (LiveEntry& e : live)
+        started.push_back(&e);
+      for (std::size_t i = started.size(); i-- > 0;) {
+        if (!started[i]->alive)
+          continue;
+        const Entry called = started[i]->entry;
+        expectedLog.push_back(nameOf(called));
+        if (called.second != 0 || !pending[called.first])
+          continue;
+        pending[called.first] = false;
+        const InnerAction action =
+            std::find_if(actions.begin(), actions.end(), [&](const std::pair<unsigned, InnerAction>& x) {
+              return x.first == called.first;
+            })->second;
+        const Entry& target = action.target;
+        switch (action.kind) {
+        case InnerAction::eConnect:
+          if (std::none_of(live.begin(), live.end(),
+                           [&](const LiveEntry& e) { return e.alive && e.entry == target; })) {
+            if (!holdsAlive(target.first))
+              linked[target.first] = true;
+            live.push_back({target, true});
+          }
+          break;
+        case InnerAction::eConnectUnsafeFront:
+        case InnerAction::eConnectUnsafeBack:
+          if (!holdsAlive(target.first))
+            linked[target.first] = true;
+          if (action.kind == InnerAction::eConnectUnsafeFront)
+            live.push_front({target, true});
+          else
+            live.push_back({target, true});
+          break;
+        case InnerAction::eDisconnect:
+          for (LiveEntry& e : live) {
+            if (e.alive && e.entry == target) {
+              e.alive = false;
+              if (!holdsAlive(target.first))
+                linked[target.first] = false;
+              break;
+            }
+          }
+          break;
+        case InnerAction::eDisconnectAll:
+          for (LiveEntry& e : live)
+            if (e.entry.first == target.first)
+              e.alive = false;
+          linked[target.first] = false;
+          break;
+        case InnerAction::eEmit:
+          // One level deep: a nested emission's own actions would nest further.
+          if (!nested)
+            emitPlain(true);
+          break;
+        }
+        expectedCounts.push_back(unsigned(live.size()));
+      }
+    };
+    emitPlain(false);
+
+    // The signal, with the same actions.
+    std::vector<unsigned> counts;
+    unsigned depth = 0;
+    for (const auto& action : actions) {
+      const InnerAction inner = action.second;
+      mReceivers[action.first]->mAction = [&, inner](Receiver& self) {
+        self.mAction = nullptr;
+        switch (inner.kind) {
+        case InnerAction::eConnect:
+          mSignal.connect(slotOf(inner.target));
+          break;
+        case InnerAction::eConnectUnsafeFront:
+          mSignal.connectUnsafe(slotOf(inner.target), OvSignal::eFront);
+          break;
+        case InnerAction::eConnectUnsafeBack:
+          mSignal.connectUnsafe(slotOf(inner.target), OvSignal::eBack);
+          break;
+        case InnerAction::eDisconnect:
+          mSignal.disconnect(slotOf(inner.target));
+          break;
+        case InnerAction::eDisconnectAll:
+          mSignal.disconnectAll(mReceivers[inner.target.first].get());
+          mReceivers[inner.target.first]->unlinkASignal(&mSignal);
+          break;
+        case InnerAction::eEmit:
+          if (depth == 0) {
+            ++depth;
+            mSignal();
+            --depth;
+          }
+          break;
+        }
+        counts.push_back(mSignal.getNbConnectedSlots());
+      };
+    }
+    mLog.clear();
+    mSignal();
+    for (const auto& action : actions)
+      mReceivers[action.first]->mAction = nullptr;
+    ASSERT_EQ(mLog, expectedLog) << "step " << step;
+    ASSERT_EQ(counts, expectedCounts) << "step " << step << ": entries counted during the emission";
+
+    // The outermost emission's end drops the gone entries.
+    mList.clear();
+    mKept.clear();
+    for (const LiveEntry& e : live) {
+      if (e.alive) {
+        mList.push_back(e.entry);
+        mKept.push_back(false);
+      }
+    }
+    mLinked = linked;
+    if (step % 5 == 0 || step == steps - 1) {
+      ASSERT_NO_FATAL_FAILURE(checkAgainstList(step));
+    }
+  }
+}
+
 TEST_P(OvSignalModelTest, ConnectionsAreThoseOfAPlainListAfterEveryChange)
 {
   runSteps(0);
@@ -241,6 +448,11 @@ TEST_P(OvSignalModelTest, KeptConnectionsMixedWithOthersAreThoseOfAPlainList)
 TEST_P(OvSignalModelTest, KeptConnectionsAloneAreThoseOfAPlainList)
 {
   runSteps(20);
+}
+
+TEST_P(OvSignalModelTest, ChangesFromInsideEmissionsAreThoseOfAPlainList)
+{
+  runEmissionSteps();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, OvSignalModelTest,

@@ -161,6 +161,7 @@ public:
       unconfirmedCommits.remove(id);
       commitsInFlight.remove(id);
       serverStates.remove(id);
+      readTags.remove(id);
     }
 
     bool isCommitInFlight(const QString& id) const { return commitsInFlight.contains(id); }
@@ -197,6 +198,10 @@ public:
     // What the server holds of an element whose base element holds a change not confirmed
     // yet (on its way, refused or never sent): discarding that change puts it back.
     QHash<QString, QJsonObject> serverStates;
+    // The tag (contentTag) of the server's content that the element's changes were made over,
+    // sent with its next update so that the server refuses it when another program saved the
+    // element since; none for an element whose update may replace whatever the server holds.
+    QHash<QString, QByteArray> readTags;
 
     // A commit that has been sent and whose reply has not come yet.
     struct CommitInFlight

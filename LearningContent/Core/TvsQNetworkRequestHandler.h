@@ -61,7 +61,10 @@ public:
   // context never calls it).
   void sendGetRequest(const QUrl& url, QObject* context, ReplyFunction function);
   void sendPostRequest(const QUrl& url, const QJsonDocument& document, QObject* context, ReplyFunction function);
-  void sendPutRequest(const QUrl& url, const QJsonDocument& document, QObject* context, ReplyFunction function);
+  // A non-empty `contentTag` goes out as "If-Match": the server refuses the update (412) when
+  // the element it holds has another tag (contentTag, TvsContentTag.h).
+  void sendPutRequest(const QUrl& url, const QJsonDocument& document, QObject* context, ReplyFunction function,
+                      const QByteArray& contentTag = QByteArray());
 
   // While a receiver method runs: why its request failed, as the HTTP status and reason
   // ("HTTP 500 Internal Server Error") or the network error ("Connection refused"); empty
@@ -95,7 +98,8 @@ private:
   bool checkMethod(QMetaMethod& method);
   void addPendingRequest(QNetworkReply* reply, PendingRequest pending);
   // Null before initialize and after finalize.
-  QNetworkReply* send(const QByteArray& verb, const QUrl& url, const QJsonDocument* document);
+  QNetworkReply* send(const QByteArray& verb, const QUrl& url, const QJsonDocument* document,
+                      const QByteArray& contentTag = QByteArray());
 
   bool mIsInitialized;
   quint64 mSession = 0;

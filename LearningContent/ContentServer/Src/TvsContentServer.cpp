@@ -1,4 +1,5 @@
 #include "ContentServer/TvsContentServer.h"
+#include "Core/TvsContentTag.h"
 #include "Core/TvsJsonDocument.h"
 
 #include <QHostAddress>
@@ -149,6 +150,11 @@ TvsContentServer::Response TvsContentServer::updateElement(int kind, const QStri
 {
   if (!mStore.contains(Kind(kind), id))
     return errorResponse(404, QStringLiteral("no such element"));
+  // An update made from an older reading than what is stored would undo what another author
+  // saved since; an update without a tag (or with "*") replaces whatever is stored.
+  const QByteArray expectedTag = request.header("If-Match").trimmed();
+  if (!expectedTag.isEmpty() && expectedTag != "*" && expectedTag != contentTag(mStore.getElement(Kind(kind), id)))
+    return errorResponse(412, QStringLiteral("element changed since it was read"));
   QJsonParseError parseError;
   const QJsonDocument document = Talvessa::parseJsonDocument(request.body, &parseError);
   if (parseError.error != QJsonParseError::NoError || !document.isObject())

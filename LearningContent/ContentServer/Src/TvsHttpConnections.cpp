@@ -82,6 +82,8 @@ QByteArray TvsHttpConnections::getReasonPhrase(int status)
     return "Conflict";
   case 411:
     return "Length Required";
+  case 412:
+    return "Precondition Failed";
   case 413:
     return "Content Too Large";
   case 431:

@@ -1,4 +1,5 @@
 #include "ContentServer/TvsSampleScenario.h"
+#include "Core/TvsContentTag.h"
 #include "Core/TvsOpenApiRequestBuilder.h"
 #include "Core/TvsQLearningActionMaterialization.h"
 #include "Core/TvsQLearningContentDataModel.h"
@@ -357,6 +358,56 @@ TEST_F(TvsContentServerProgramTest, RequestsThatCannotBeServedChangeNothing)
   for (; files.hasNext(); files.next())
     ++count;
   EXPECT_EQ(count, 10);
+}
+
+TEST_F(TvsContentServerProgramTest, AnUpdateWithATagIsStoredOnlyOverTheContentThatTagNames)
+{
+  const QString token = logIn();
+  const QList<QPair<QByteArray, QByteArray>> credentials = {{"X-User-Token", token.toUtf8()},
+                                                            {"X-User-Path", cUserPath.toUtf8()}};
+  const QString url = mServer->getServerUrl("la") + QStringLiteral("/5c0000000000000000000001");
+  const auto stored = [&]() { return QJsonDocument::fromJson(fetch(url, credentials).body).object(); };
+  const QByteArray olderTag = contentTag(stored());
+  {
+    // Another program's save after the reading that olderTag names.
+    QJsonObject renamed = stored();
+    renamed.insert(QStringLiteral("name"), QStringLiteral("Saved by another program"));
+    ASSERT_EQ(send("PUT", url, credentials, QJsonDocument(renamed).toJson()).status, 200);
+  }
+  struct Row
+  {
+    const char* name;
+    std::function<QByteArray()> tag; // empty: no "If-Match"
+    int status;
+  };
+  const Row rows[] = {
+      {"the tag of an older reading", [&]() { return olderTag; }, 412},
+      {"a tag of no reading", []() { return QByteArray("\"0123\""); }, 412},
+      {"the tag of what is stored", [&]() { return contentTag(stored()); }, 200},
+      {"the tag of what is stored, spaced", [&]() { return " " + contentTag(stored()) + " "; }, 200},
+      {"any content", []() { return QByteArray("*"); }, 200},
+      {"no tag", []() { return QByteArray(); }, 200},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QList<QPair<QByteArray, QByteArray>> headers = credentials;
+    const QByteArray tag = row.tag();
+    if (!tag.isEmpty())
+      headers.append({"If-Match", tag});
+    QJsonObject update = stored();
+    const QString before = update.value(QStringLiteral("name")).toString();
+    const QString name = QStringLiteral("Saved with %1").arg(QLatin1String(row.name));
+    update.insert(QStringLiteral("name"), name);
+    const HttpAnswer answer = send("PUT", url, headers, QJsonDocument(update).toJson());
+    EXPECT_EQ(answer.status, row.status);
+    // A refused update changes nothing; a stored one answers with what it stored, whose tag is
+    // the one a later update made over it carries.
+    const QJsonObject held = stored();
+    EXPECT_EQ(held.value(QStringLiteral("name")).toString().toStdString(),
+              (row.status == 200 ? name : before).toStdString());
+    if (row.status == 200)
+      EXPECT_EQ(contentTag(QJsonDocument::fromJson(answer.body).object()), contentTag(held));
+  }
 }
 
 TEST_F(TvsContentServerProgramTest, AnOversizedBodyIsRefusedBeforeItArrives)

@@ -236,6 +236,10 @@
         <source>%1: the server no longer holds it, saving again stores it anew</source>
         <translation>%1 : le serveur ne le détient plus, l&apos;enregistrer à nouveau le recrée</translation>
     </message>
+    <message>
+        <source>%1: another program changed it on the server since it was read, saving again replaces those changes</source>
+        <translation>%1 : un autre programme l&apos;a modifié sur le serveur depuis sa lecture, l&apos;enregistrer à nouveau remplace ces modifications</translation>
+    </message>
 </context>
 <context>
     <name>Talvessa::TvsQNetworkRequestHandler</name>
@@ -262,6 +266,10 @@
     <message>
         <source>Conflict</source>
         <translation>Conflit</translation>
+    </message>
+    <message>
+        <source>Precondition Failed</source>
+        <translation>Échec de la précondition</translation>
     </message>
     <message>
         <source>Payload Too Large</source>

@@ -236,6 +236,10 @@
         <source>%1: the server no longer holds it, saving again stores it anew</source>
         <translation>%1: ο διακομιστής δεν το διαθέτει πλέον, με νέα αποθήκευση δημιουργείται ξανά</translation>
     </message>
+    <message>
+        <source>%1: another program changed it on the server since it was read, saving again replaces those changes</source>
+        <translation>%1: άλλο πρόγραμμα το άλλαξε στον διακομιστή μετά την ανάγνωσή του, με νέα αποθήκευση αντικαθίστανται εκείνες οι αλλαγές</translation>
+    </message>
 </context>
 <context>
     <name>Talvessa::TvsQNetworkRequestHandler</name>
@@ -262,6 +266,10 @@
     <message>
         <source>Conflict</source>
         <translation>Σύγκρουση</translation>
+    </message>
+    <message>
+        <source>Precondition Failed</source>
+        <translation>Αποτυχία προϋπόθεσης</translation>
     </message>
     <message>
         <source>Payload Too Large</source>

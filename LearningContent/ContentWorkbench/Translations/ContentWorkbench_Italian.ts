@@ -236,6 +236,10 @@
         <source>%1: the server no longer holds it, saving again stores it anew</source>
         <translation>%1: il server non lo contiene più, salvarlo di nuovo lo ricrea</translation>
     </message>
+    <message>
+        <source>%1: another program changed it on the server since it was read, saving again replaces those changes</source>
+        <translation>%1: un altro programma l&apos;ha modificato sul server dopo la sua lettura, salvarlo di nuovo sostituisce quelle modifiche</translation>
+    </message>
 </context>
 <context>
     <name>Talvessa::TvsQNetworkRequestHandler</name>
@@ -262,6 +266,10 @@
     <message>
         <source>Conflict</source>
         <translation>Conflitto</translation>
+    </message>
+    <message>
+        <source>Precondition Failed</source>
+        <translation>Precondizione non soddisfatta</translation>
     </message>
     <message>
         <source>Payload Too Large</source>

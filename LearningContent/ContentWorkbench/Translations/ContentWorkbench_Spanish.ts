@@ -236,6 +236,10 @@
         <source>%1: the server no longer holds it, saving again stores it anew</source>
         <translation>%1: el servidor ya no lo tiene, guardarlo de nuevo lo vuelve a crear</translation>
     </message>
+    <message>
+        <source>%1: another program changed it on the server since it was read, saving again replaces those changes</source>
+        <translation>%1: otro programa lo ha modificado en el servidor desde que se leyó, guardarlo de nuevo sustituye esos cambios</translation>
+    </message>
 </context>
 <context>
     <name>Talvessa::TvsQNetworkRequestHandler</name>
@@ -262,6 +266,10 @@
     <message>
         <source>Conflict</source>
         <translation>Conflicto</translation>
+    </message>
+    <message>
+        <source>Precondition Failed</source>
+        <translation>Falló la condición previa</translation>
     </message>
     <message>
         <source>Payload Too Large</source>

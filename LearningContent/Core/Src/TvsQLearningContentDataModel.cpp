@@ -1,5 +1,7 @@
 #include "Core/TvsQLearningContentDataModel.h"
 
+#include "Core/TvsContentTag.h"
+
 #include <QJsonArray>
 
 #include <algorithm>
@@ -32,6 +34,7 @@ bool holdsUnsavedChanges(const TvsQLearningContentDataModel::ElementStore<T>& st
 constexpr int cNotFoundStatus = 404;
 // The HTTP status of a creation of an element the server holds already.
 constexpr int cConflictStatus = 409;
+constexpr int cPreconditionFailedStatus = 412;
 
 } // namespace
 
@@ -377,7 +380,7 @@ template <class T> void TvsQLearningContentDataModel::sendCommit(ElementStore<T>
   } else {
     mNetworkRequestHandler->sendPutRequest(
         mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::Put, id), document, this,
-        replyReceived);
+        replyReceived, store->readTags.value(id));
   }
 }
 
@@ -413,7 +416,22 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
         base->setCommited(false);
         error = tr("%1: the server no longer holds it, saving again stores it anew").arg(error);
       }
+      // Refused because another program saved the element since it was read: the author's
+      // changes stay unsaved, and saving them again replaces what that program saved.
+      if (!post && base && status == cPreconditionFailedStatus) {
+        store->readTags.remove(id);
+        error = tr("%1: another program changed it on the server since it was read, saving again replaces "
+                   "those changes")
+                    .arg(error);
+      }
     } else {
+      // The server answers with what it stored; a reply that is not that element leaves
+      // nothing to compare a later update with.
+      const QJsonObject stored = document.object();
+      if (TvsQDataElement::retrieveIdentifier(stored) == id)
+        store->readTags.insert(id, contentTag(stored));
+      else
+        store->readTags.remove(id);
       // The server holds what was sent; a change folded in since is still to confirm.
       const T* base = store->getBaseElement(id);
       if (base && base->getData() != flight.sent)
@@ -479,6 +497,10 @@ void TvsQLearningContentDataModel::takeElement(ElementStore<T>* store, const QJs
     copy->setData(base->getData());
     copy->setName(base->getName());
   }
+  // A local copy with changes of its own was made over an earlier reading: its update must
+  // not pass for one made over this one.
+  if (!copy || copyFollows)
+    store->readTags.insert(id, contentTag(object));
   // The base element now holds what the server holds; a change still to be sent lives in
   // the local copy, where the comparison finds it.
   store->unconfirmedCommits.remove(id);

@@ -92,12 +92,15 @@ const char* const cReplyTooLargeProperty = "tvsReplySizeLimit";
 
 } // namespace
 
-QNetworkReply* TvsQNetworkRequestHandler::send(const QByteArray& verb, const QUrl& url, const QJsonDocument* document)
+QNetworkReply* TvsQNetworkRequestHandler::send(const QByteArray& verb, const QUrl& url, const QJsonDocument* document,
+                                               const QByteArray& contentTag)
 {
   if (!mNetworkManager)
     return nullptr;
   QNetworkRequest request(url);
   buildHeader(request);
+  if (!contentTag.isEmpty())
+    request.setRawHeader("If-Match", headerValue(QString::fromUtf8(contentTag)));
   QNetworkReply* reply = nullptr;
   if (verb == "POST")
     reply = mNetworkManager->post(request, document->toJson());
@@ -169,9 +172,9 @@ void TvsQNetworkRequestHandler::sendPostRequest(const QUrl& url, const QJsonDocu
 }
 
 void TvsQNetworkRequestHandler::sendPutRequest(const QUrl& url, const QJsonDocument& document, QObject* context,
-                                               ReplyFunction function)
+                                               ReplyFunction function, const QByteArray& contentTag)
 {
-  addPendingRequest(send("PUT", url, &document), functionReceiver(context, std::move(function)));
+  addPendingRequest(send("PUT", url, &document, contentTag), functionReceiver(context, std::move(function)));
 }
 
 void TvsQNetworkRequestHandler::setMaxReplySize(qint64 bytes)
@@ -202,6 +205,7 @@ const StatusText cStatusTexts[] = {
     {404, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Not Found")},
     {405, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Method Not Allowed")},
     {409, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Conflict")},
+    {412, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Precondition Failed")},
     {413, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Payload Too Large")},
     {500, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Internal Server Error")},
     {502, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Bad Gateway")},

@@ -1,6 +1,6 @@
-// Two programs saving the same element on the content server program: an author whose
-// reading is older than what the server holds is told so instead of undoing the other's work,
-// and what the author typed is what the server stores.
+// Authors saving elements on the content server program: one whose reading is older than what
+// the server holds is told so instead of undoing another program's work, what an author types
+// is what the server stores, and what another program stored shows and edits whole.
 
 #include "ContentWorkbench/TvsQCWBMainWidget.h"
 #include "Core/TvsOpenApiRequestBuilder.h"
@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -242,6 +243,39 @@ TEST_F(TvsCWBTwoAuthorsTest, ASaveOverAnotherProgramsLaterSaveIsRefusedUntilTheA
   EXPECT_TRUE(save(editor).startsWith(QStringLiteral("SUCCESS: "))) << mNotices.join('\n').toStdString();
   EXPECT_EQ(mOther->readAction().value(QStringLiteral("description")).toString().toStdString(),
             "Written over an older reading");
+}
+
+TEST_F(TvsCWBTwoAuthorsTest, ADescriptionStoredElsewhereShowsShortenedBetweenCharactersAndEditsWhole)
+{
+  // Another program stored a description longer than the editor shows, an emoji where the
+  // display is cut and lines and a tab after it.
+  QString start;
+  while (start.size() < 96)
+    start += QStringLiteral("Fold ");
+  start.truncate(96);
+  const QString stored = start + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral(" then\n\tmore  ");
+  QJsonObject action = mOther->readAction();
+  action.insert(QStringLiteral("description"), stored);
+  ASSERT_EQ(mOther->updateAction(action), 200);
+
+  QWidget* editor = openTheActivity();
+  ASSERT_NE(editor, nullptr);
+  TvsQEditableLabelWidget* description = label(editor, "mDescriptionWidget");
+  auto* shown = description->findChild<QLabel*>(QStringLiteral("mLabel"));
+  // The display stops before the emoji, never inside it; the tooltip holds the whole text.
+  EXPECT_EQ(shown->text().remove(QChar(0x200B)).toStdString(), (start + QStringLiteral("...")).toStdString());
+  EXPECT_EQ(shown->toolTip().toStdString(), stored.toStdString());
+
+  // The author adds a word at the end: the server stores the whole text and the word.
+  QTest::mouseClick(description->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+  auto* edit = description->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+  EXPECT_EQ(edit->text().toStdString(), stored.toStdString());
+  edit->end(false);
+  QTest::keyClicks(edit, QStringLiteral("!"));
+  QTest::mouseClick(description->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+  EXPECT_TRUE(save(editor).startsWith(QStringLiteral("SUCCESS: "))) << mNotices.join('\n').toStdString();
+  EXPECT_EQ(mOther->readAction().value(QStringLiteral("description")).toString().toStdString(),
+            (stored + QStringLiteral("!")).toStdString());
 }
 
 } // namespace TvsCWBTwoAuthors

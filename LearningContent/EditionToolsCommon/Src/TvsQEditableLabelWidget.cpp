@@ -140,8 +140,16 @@ QString TvsQEditableLabelWidget::formatText(const QString& text)
 {
   if (text.isEmpty())
     return mEmptyText;
-  if (mMaxLength >= 3 && text.size() > mMaxLength)
-    return text.left(mMaxLength - 3) + QStringLiteral("...");
+  if (mMaxLength >= 3 && text.size() > mMaxLength) {
+    // The cut falls between characters as the reader sees them: inside one, it showed half an
+    // emoji as a broken sign, or a letter without its accent as another letter.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    int cut = mMaxLength - 3;
+    characters.setPosition(cut);
+    if (!characters.isAtBoundary())
+      cut = std::max(0, characters.toPreviousBoundary());
+    return text.left(cut) + QStringLiteral("...");
+  }
   return text;
 }
 

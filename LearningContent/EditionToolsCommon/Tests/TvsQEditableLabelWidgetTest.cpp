@@ -82,6 +82,14 @@ INSTANTIATE_TEST_SUITE_P(Limits, TvsQEditableLabelWidgetTest,
                                            LabelRow{"TwoActsAsThree", 2, "0123456789", "..."},
                                            LabelRow{"ExactlyAtTheLimit", 10, "0123456789", "0123456789"},
                                            LabelRow{"CountsCharactersNotBytes", 6, "éèàùçô", "éèàùçô"},
+                                           LabelRow{"CutsBeforeAnEmojiRatherThanInsideIt", 8,
+                                                    "0123\xF0\x9F\x98\x80"
+                                                    "56789",
+                                                    "0123..."},
+                                           LabelRow{"CutsBeforeALetterRatherThanBeforeItsAccent", 8,
+                                                    "abcde\xCC\x81"
+                                                    "fghij",
+                                                    "abcd..."},
                                            LabelRow{"EmptyShowsThePlaceholder", 8, "", "No name"}),
                          [](const ::testing::TestParamInfo<LabelRow>& info) { return std::string(info.param.name); });
 

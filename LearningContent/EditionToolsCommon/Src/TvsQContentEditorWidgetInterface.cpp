@@ -27,6 +27,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QTextBoundaryFinder>
 #include <QTreeView>
 
 #include <algorithm>
@@ -378,6 +379,18 @@ QString TvsQContentEditorWidgetInterface::askSaveFilePath(const QString& pPropos
       c = QLatin1Char('-');
     else if (c.category() == QChar::Other_Control || QStringLiteral("\":*?<>|").contains(c))
       c = QLatin1Char('_');
+  }
+  // A file's name holds at most 255 bytes with its extension: the dialog kept its save button
+  // off, without a word, for the name of an element named with a few thousand characters. The
+  // proposal is cut between characters, leaving room for any of the filters' extensions.
+  constexpr int cMaxProposedBytes = 200;
+  if (proposed.toUtf8().size() > cMaxProposedBytes) {
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, proposed);
+    int cut = 0;
+    for (int next = characters.toNextBoundary();
+         next > 0 && proposed.leftRef(next).toUtf8().size() <= cMaxProposedBytes; next = characters.toNextBoundary())
+      cut = next;
+    proposed.truncate(cut);
   }
   QFileDialog dialog(this, tr("Save File"), startFolder(), pFilters);
   dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 
+#include <string>
+
 using namespace Talvessa;
 using Talvessa::Testing::ModalAnswer;
 using Talvessa::Testing::waitUntil;
@@ -292,6 +294,15 @@ TEST(TvsQContentEditorWidgetInterfaceTest, TheProposedFileNameHoldsNoForbiddenCh
 {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
+  // A name longer than a file's name may be (255 bytes) is proposed cut, between characters,
+  // to 200 bytes: 6 for "Watch " and 97 two-byte letters.
+  std::string longName = "Watch ";
+  std::string longProposed = longName;
+  for (int i = 0; i < 2000; ++i)
+    longName += "\xC3\xA9";
+  for (int i = 0; i < 97; ++i)
+    longProposed += "\xC3\xA9";
+  longName += " end";
   const struct
   {
     const char* name;
@@ -302,10 +313,11 @@ TEST(TvsQContentEditorWidgetInterfaceTest, TheProposedFileNameHoldsNoForbiddenCh
       {"Halves / quarters \\ thirds", "Halves - quarters - thirds"},
       {"Tab\there\nnewline", "Tab_here_newline"},
       {"Τάξη «Α» — κλάσματα", "Τάξη «Α» — κλάσματα"},
+      {longName.c_str(), longProposed.c_str()},
   };
   CountingEditor editor;
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
+    SCOPED_TRACE(std::string(row.name).substr(0, 40));
     QString proposed;
     ModalAnswer taken(
         [&](QWidget* modal) {
@@ -314,8 +326,11 @@ TEST(TvsQContentEditorWidgetInterfaceTest, TheProposedFileNameHoldsNoForbiddenCh
           dialog->setDirectory(folder.path());
           auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
           proposed = field->text();
-          // The author takes the proposed name: Enter in its field.
+          // The author takes the proposed name: Enter in its field. A dialog that refuses it
+          // stays open; the author gives up.
           QTest::keyClick(field, Qt::Key_Return);
+          if (dialog->isVisible())
+            dialog->reject();
         },
         "QFileDialog");
     const QString path = editor.askPath(QString::fromUtf8(row.name), QStringLiteral("GRAPHSON files (*.graphson)"));

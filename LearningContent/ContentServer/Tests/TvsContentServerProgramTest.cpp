@@ -405,8 +405,9 @@ TEST_F(TvsContentServerProgramTest, AnUpdateWithATagIsStoredOnlyOverTheContentTh
     const QJsonObject held = stored();
     EXPECT_EQ(held.value(QStringLiteral("name")).toString().toStdString(),
               (row.status == 200 ? name : before).toStdString());
-    if (row.status == 200)
+    if (row.status == 200) {
       EXPECT_EQ(contentTag(QJsonDocument::fromJson(answer.body).object()), contentTag(held));
+    }
   }
 }
 

@@ -212,6 +212,72 @@ TEST_F(OvCameraPassTest, ACameraUnderAPlacedParentLooksFromItsWorldFrame)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// The camera's picture follows the canvas: after a resize the pass draws the whole new canvas
+// with the new width-to-height ratio, the camera's height of view kept, and a camera change
+// made after the resize keeps that ratio. Both kinds see the plane z = 0 two units high: the
+// orthographic camera by its height, the perspective one by a quarter-turn aperture from one
+// unit above it. Each probe is a point of that plane, found on the canvas by the ratio of the
+// current size; with the former ratio the point just right of the quad would land on it.
+TEST_F(OvCameraPassTest, AfterAResizeThePassDrawsTheWholeCanvasWithItsNewRatio)
+{
+  struct Probe
+  {
+    double x, y;
+    const std::array<int, 4>& colour;
+  };
+  const Probe probes[] = {{0.0, 0.0, cCameraRed},  {0.4, 0.4, cCameraRed},  {-0.4, -0.4, cCameraRed},
+                          {0.6, 0.0, cCameraBlue}, {0.0, 0.6, cCameraBlue}, {-0.6, 0.0, cCameraBlue}};
+  struct Size
+  {
+    unsigned width, height;
+  };
+  const Size sizes[] = {{64, 32}, {32, 64}, {48, 48}, {32, 32}};
+  struct Kind
+  {
+    const char* name;
+    bool perspective;
+  };
+  for (const Kind& kind : {Kind{"orthographic", false}, Kind{"perspective", true}}) {
+    SCOPED_TRACE(kind.name);
+    mCanvas = std::make_unique<OvCanvas>(cCameraCanvasSize, cCameraCanvasSize);
+    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(cCameraCanvasSize, cCameraCanvasSize), false));
+    if (kind.perspective) {
+      mCamera->setPerspective(1.5707963267948966, 0.5, 10.0);
+      mCamera->setPosition(OvVec3<double>(0, 0, 1));
+    } else {
+      mCamera->setOrthographic(2.0, -1.0, 1.0);
+      mCamera->setPosition(OvVec3<double>(0, 0, 0));
+    }
+    OvCameraPass* pass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+    pass->setCameraNode(mCamera);
+    addView(pass);
+    for (const Size& size : sizes) {
+      SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+      mCanvas->setSize(size.width, size.height, true);
+      // Once as resized, once after the camera changed a value that leaves the picture alone.
+      for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(turn == 0 ? "as resized" : "after a camera change");
+        if (turn == 1)
+          mCamera->setNear(kind.perspective ? 0.25 : -2.0);
+        mCanvas->render();
+        const double halfWidth = double(size.width) / double(size.height);
+        for (const Probe& probe : probes) {
+          SCOPED_TRACE(testing::Message() << "at (" << probe.x << ", " << probe.y << ")");
+          const int px = int((probe.x / halfWidth + 1.0) * 0.5 * size.width);
+          const int py = int((probe.y + 1.0) * 0.5 * size.height);
+          if (px >= int(size.width) || px < 0)
+            continue; // beside a canvas narrower than it is high
+          EXPECT_EQ(pixel(px, py), probe.colour);
+        }
+        // The canvas's far corners are drawn too: cleared to the camera's background.
+        EXPECT_EQ(pixel(int(size.width) - 1, int(size.height) - 1), cCameraBlue);
+      }
+    }
+    mCanvas.reset();
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 TEST_F(OvCameraPassTest, CameraFactoryConfiguresThePass)
 {
   OvNodeInterface* plain = OvNode::create();

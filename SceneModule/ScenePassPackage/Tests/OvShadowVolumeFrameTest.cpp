@@ -7,6 +7,7 @@
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvGraphQueries.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
@@ -17,6 +18,10 @@
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
+#include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -93,10 +98,10 @@ protected:
     mLight->setPosition(OvVec3<double>(-4, 0, 6));
     mLight->setDiffuse(OvFoundation::OvColor(1, 1, 1, 1));
     ASSERT_TRUE(mScene->insertChild(mLight, 3));
-    OvCameraPass* pass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
-    pass->setCameraNode(mCamera);
+    mPass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+    mPass->setCameraNode(mCamera);
     OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
-    view->setMainPass(pass, true);
+    view->setMainPass(mPass, true);
     ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
   }
   void TearDown() override
@@ -106,6 +111,25 @@ protected:
       mScene->destroy();
     mReports.uninstall();
     mPlatform.reset();
+  }
+  // Moves the light under a new transform node of the scene, placed at position, scaled and
+  // turned about Z by its frame, with the light's own position and direction in it.
+  OvTransformNode* placeLightUnder(const OvVec3<double>& position, double scale, double turn,
+                                   const OvVec3<double>& lightPosition, const OvVec3<double>& lightDirection)
+  {
+    OvTransformNode* holder = OvTransformNode::create();
+    holder->setPosition(position);
+    holder->setScale(OvVec3<double>(scale, scale, scale));
+    holder->setOrientation(OvFoundation::OvQuat<double>(OvVec3<double>(0, 0, 1), turn));
+    EXPECT_NE(mLight->editParent(), nullptr);
+    if (mLight->editParent() != nullptr) {
+      EXPECT_NE(mLight->editParent()->removeChild(*mLight, false), nullptr);
+    }
+    EXPECT_TRUE(holder->insertChild(mLight, 0));
+    EXPECT_TRUE(mScene->insertChild(holder, ~0u));
+    mLight->setPosition(lightPosition);
+    mLight->setDirection(lightDirection);
+    return holder;
   }
   // The red, green and blue of the canvas pixel over the floor point (x, y, 0).
   std::array<int, 3> floorPixel(double x, double y)
@@ -130,6 +154,7 @@ protected:
   OvShapeNode* mBox = nullptr;
   OvCameraNode* mCamera = nullptr;
   OvShadowLightNode* mLight = nullptr;
+  OvCameraPass* mPass = nullptr;
 };
 
 } // namespace
@@ -266,6 +291,118 @@ TEST_F(OvShadowVolumeFrameTest, TheShadowFollowsTheFrameOfTheCaster)
         EXPECT_NEAR(pixel[channel], point.shadowed ? lit[i][channel] / 2.0 : lit[i][channel], 2.0)
             << "channel " << channel;
     }
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// The shadow is cast from where the light is in the world: placed through a moved, a scaled
+// or a turned parent at (-4, 0, 6), the box's shadow spans x from 0.67 to 3.71 as with the
+// light placed directly; moved through its parent to (4, 0, 6), it falls on the other side.
+TEST_F(OvShadowVolumeFrameTest, TheShadowIsCastFromTheWorldPlaceOfTheLight)
+{
+  struct Point
+  {
+    double x;
+    bool shadowed;
+  };
+  struct Row
+  {
+    const char* name;
+    OvVec3<double> parentPosition;
+    double parentScale, parentTurn;
+    OvVec3<double> light;
+    std::vector<Point> points;
+  };
+  const std::vector<Point> fromTheLeft = {{1, true}, {3.4, true}, {4.2, false}, {-1, false}};
+  const Row rows[] = {
+      {"underAMovedParent", {-4, 0, 0}, 1, 0, {0, 0, 6}, fromTheLeft},
+      {"underAScaledParent", {0, 0, 0}, 2, 0, {-2, 0, 3}, fromTheLeft},
+      {"underATurnedParent", {0, 0, 0}, 1, M_PI, {4, 0, 6}, fromTheLeft},
+      {"movedToTheRight", {4, 0, 0}, 1, 0, {0, 0, 6}, {{-2, true}, {-3.4, true}, {1, false}, {2, false}}},
+  };
+  OvShadowCasterDecorator* caster =
+      OvShadowCasterDecorator::cast(OvNodeDecorator::create(OvShadowCasterDecorator::getType(), mBox));
+  ASSERT_NE(caster, nullptr);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    placeLightUnder(row.parentPosition, row.parentScale, row.parentTurn, row.light, OvVec3<double>(0, 0, -1));
+    ASSERT_TRUE(mLight->hasShadowCommand(caster)) << "the light keeps its caster as it moves";
+    mLight->setShadowVisible(false);
+    mCanvas->render();
+    std::vector<std::array<int, 3>> lit;
+    for (const Point& point : row.points)
+      lit.push_back(floorPixel(point.x, 0.0));
+    mLight->setShadowVisible(true);
+    mCanvas->render();
+    for (size_t i = 0; i < row.points.size(); ++i) {
+      const Point& point = row.points[i];
+      SCOPED_TRACE(testing::Message() << "at x = " << point.x);
+      ASSERT_GE(lit[i][0], 30) << "the floor is lit there";
+      const std::array<int, 3> pixel = floorPixel(point.x, 0.0);
+      for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(pixel[channel], point.shadowed ? lit[i][channel] / 2.0 : lit[i][channel], 2.0)
+            << "channel " << channel;
+    }
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// A scene written and read back casts the same shadow: the floor, the box with its caster,
+// the camera and the light come back from each form of object file, and the camera pass bound
+// to the camera read sees the box's shadow where the scene written had it.
+TEST_F(OvShadowVolumeFrameTest, AReadBackSceneCastsTheSameShadow)
+{
+  ASSERT_NE(OvNodeDecorator::create(OvShadowCasterDecorator::getType(), mBox), nullptr);
+  struct Form
+  {
+    const char* name;
+    std::string (*save)(const OvFoundation::OvObject*);
+    OvFoundation::OvObject* (*load)(const std::string&);
+  };
+  using OvFoundation::Testing::loadFromMemory;
+  using OvFoundation::Testing::saveToMemory;
+  const Form forms[] = {
+      {"K3 text", &saveToMemory<OvFoundation::OvK3TextStream>, &loadFromMemory<OvFoundation::OvK3TextStream>},
+      {"K3 binary", &saveToMemory<OvFoundation::OvK3BinaryStream>, &loadFromMemory<OvFoundation::OvK3BinaryStream>},
+      {"K4 text", &saveToMemory<OvFoundation::OvK4TextStream>, &loadFromMemory<OvFoundation::OvK4TextStream>},
+  };
+  struct Point
+  {
+    double x;
+    bool shadowed;
+  };
+  const Point points[] = {{1, true}, {3.4, true}, {4.2, false}, {-1, false}};
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.name);
+    OvSceneNode* copy = OvSceneNode::cast(form.load(form.save(mScene)));
+    ASSERT_NE(copy, nullptr);
+    std::vector<OvNodeInterface*> cameras, lights;
+    findNodesByType(copy, OvCameraNode::getType(), cameras);
+    findNodesByType(copy, OvShadowLightNode::getType(), lights);
+    ASSERT_EQ(cameras.size(), 1u);
+    ASSERT_EQ(lights.size(), 1u);
+    OvShadowLightNode* light = OvShadowLightNode::cast(lights[0]);
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->getNbShadowCommands(), 1u) << "the caster read registers with the light read";
+    mPass->setCameraNode(OvCameraNode::cast(cameras[0]));
+    ASSERT_EQ(mPass->getRootNode(), copy);
+    light->setShadowVisible(false);
+    mCanvas->render();
+    std::vector<std::array<int, 3>> lit;
+    for (const Point& point : points)
+      lit.push_back(floorPixel(point.x, 0.0));
+    light->setShadowVisible(true);
+    mCanvas->render();
+    for (size_t i = 0; i < lit.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "at x = " << points[i].x);
+      ASSERT_GE(lit[i][0], 60) << "the floor read is lit there";
+      const std::array<int, 3> pixel = floorPixel(points[i].x, 0.0);
+      for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(pixel[channel], points[i].shadowed ? lit[i][channel] / 2.0 : lit[i][channel], 2.0)
+            << "channel " << channel;
+    }
+    mPass->setCameraNode(mCamera);
+    copy->destroy();
   }
   EXPECT_TRUE(mReports.take().empty());
 }
@@ -424,6 +561,73 @@ TEST_F(OvShadowVolumeFrameTest, ReceiversUnderDifferentFramesEachReadTheMapThrou
       const std::array<int, 3> pixel = floorPixel(c.x, c.y);
       for (int channel = 0; channel < 3; ++channel)
         EXPECT_NEAR(pixel[channel], c.shadowed ? 76 : 153, 2) << c.point << ", channel " << channel;
+    }
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// The depth map is drawn from where the light is in the world and follows it from frame to
+// frame: a spot placed at (-4, 0, 6) and aimed through the box, directly or through a moved, a
+// scaled or a turned parent, shadows (2, 0) and lights (4.5, 0); moved to (4, 0, 6) and aimed
+// back, it shadows (-2, 0) and lights (2, 0). A directional light turned through a scaled
+// and turned parent shadows the side away from its world direction.
+TEST_F(OvShadowVolumeFrameTest, TheDepthMapIsDrawnFromTheWorldPlaceOfTheLightAsItMoves)
+{
+  struct Point
+  {
+    double x, y;
+    bool shadowed;
+  };
+  struct Row
+  {
+    const char* name;
+    OvGraphics::OvLight::OvLightType type;
+    OvVec3<double> parentPosition;
+    double parentScale, parentTurn;
+    OvVec3<double> light, direction;
+    std::vector<Point> points;
+  };
+  const std::vector<Point> fromTheLeft = {{2, 0, true}, {4.5, 0, false}, {-1.5, 0, false}, {2, 2.5, false}};
+  const std::vector<Point> fromTheRight = {{-2, 0, true}, {-4.5, 0, false}, {1.5, 0, false}, {-2, 2.5, false}};
+  const OvGraphics::OvLight::OvLightType spot = OvGraphics::OvLight::eSpot;
+  const OvGraphics::OvLight::OvLightType directional = OvGraphics::OvLight::eDirectional;
+  const Row rows[] = {
+      {"inPlace", spot, {0, 0, 0}, 1, 0, {-4, 0, 6}, {6, 0, -6}, fromTheLeft},
+      {"underAMovedParent", spot, {-4, 0, 0}, 1, 0, {0, 0, 6}, {6, 0, -6}, fromTheLeft},
+      {"underAScaledParent", spot, {0, 0, 0}, 2, 0, {-2, 0, 3}, {6, 0, -6}, fromTheLeft},
+      {"underATurnedParent", spot, {0, 0, 0}, 1, M_PI, {4, 0, 6}, {-6, 0, -6}, fromTheLeft},
+      {"movedToTheRight", spot, {0, 0, 0}, 1, 0, {4, 0, 6}, {-6, 0, -6}, fromTheRight},
+      {"directionalUnderAScaledTurnedParent",
+       directional,
+       {3, 1, 0},
+       2,
+       M_PI,
+       {0, 0, 5},
+       {-1, 0, -1},
+       {{2, 0, true}, {2.4, 0, true}, {-2, 0, false}, {2, 1.5, false}, {4, 0, false}}},
+  };
+  OvGraphics::OvShader* floorShader = makeLitShader(0.6f);
+  ASSERT_TRUE(floorShader->addProgramsAsString(cDepthMapVertex, cDepthMapFragment, "Default"));
+  floorShader->setProgramActivation(OvFoundation::eEnabled);
+  OvShapeNode* floor = dynamic_cast<OvShapeNode*>(mScene->editChild(0));
+  ASSERT_NE(floor, nullptr);
+  floor->setShader(floorShader);
+  mLight->setCutOff(0.5f);
+  mLight->setShadowCaster(true);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mLight->setLightType(row.type);
+    placeLightUnder(row.parentPosition, row.parentScale, row.parentTurn, row.light, row.direction);
+    for (int frame = 0; frame < 2; ++frame) {
+      SCOPED_TRACE(frame == 0 ? "first frame" : "second frame");
+      mCanvas->render();
+      ASSERT_TRUE(mLight->isShadowCaster()) << "the depth map reached the light";
+      for (const Point& point : row.points) {
+        SCOPED_TRACE(testing::Message() << "at (" << point.x << ", " << point.y << ")");
+        const std::array<int, 3> pixel = floorPixel(point.x, point.y);
+        for (int channel = 0; channel < 3; ++channel)
+          EXPECT_NEAR(pixel[channel], point.shadowed ? 76 : 153, 2) << "channel " << channel;
+      }
     }
   }
   EXPECT_TRUE(mReports.take().empty());

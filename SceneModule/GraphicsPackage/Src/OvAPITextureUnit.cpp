@@ -16,6 +16,8 @@
 #include "GraphicsPackage/OvGraphicsBoard.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvTransformSection.h"
+#include "GraphicsPackage/OvViewpoint.h"
 #include "GraphicsObjectPackage/OvGraphicsError.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
@@ -866,7 +868,16 @@ void OvAPITextureUnit::setTextureCoordinateGenerator(const OvTextureCoordinateGe
   for (unsigned c = 0; c < 4; ++c)
     mViewpointDependent = mViewpointDependent || generator.getMode(c) == OvTextureCoordinateGenerator::eEyeLinear;
   activate();
-  // Eye planes are given under the model-view matrix the transform section holds.
+  // Eye planes are given in world space: they are sent under the viewpoint's own view
+  // matrix, whatever model-view matrix the transform section holds at this moment.
+  if (mViewpointDependent) {
+    mSection.editGraphicsDevice()->editTransformSection().setFrameSpace(OvTransformSection::eModelViewSpace);
+    glPushMatrix();
+    const OvViewpoint* current = mSection.getGraphicsDevice()->getViewpoint();
+    const OvFoundation::OvMat4<float> view(current != nullptr ? current->getInverseMatrix()
+                                                              : OvFoundation::OvMat4<double>::cIdentity);
+    glLoadMatrixf(view.getValue());
+  }
   for (unsigned c = 0; c < 4; ++c) {
     if (generator.isCoordinateGenerationEnabled(c)) {
       if (mGenerationSwitches[c] != 1) {
@@ -891,6 +902,7 @@ void OvAPITextureUnit::setTextureCoordinateGenerator(const OvTextureCoordinateGe
     }
   }
   if (mViewpointDependent) {
+    glPopMatrix();
     mViewpoint = viewpoint;
     mViewpointVersion = viewpoint != nullptr ? viewpoint->getVersion() : 0;
   }

@@ -3,7 +3,9 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvTextureSection.h"
+#include "GraphicsPackage/OvTransform.h"
 #include "GraphicsPackage/OvTransformSection.h"
+#include "MathPackage/OvQuat.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ObjectPackage/Tests/OvTemporaryFiles.h"
@@ -319,6 +321,74 @@ TEST_F(OvTextureSectionTest, AGeneratorComesBackAfterEitherReset)
   }
   section().synchronizeState();
   release(plain);
+  release(texture);
+}
+
+// Eye planes are planes of the world: they reach the unit under the viewpoint's view matrix,
+// whatever model transform the device holds when the unit's state is applied, and the device's
+// model-view matrix is left as it was. Under the viewpoint at (1, 2, 5) the world planes
+// s = x and t = y + 2 read back in eye space as x + 1 and y + 4.
+TEST_F(OvTextureSectionTest, EyePlanesAreGivenInTheWorldWhateverTheModelTransform)
+{
+  OvTexture* texture = generateCoordinates(OvTextureCoordinateGenerator::eEyeLinear);
+  OvTextureCoordinateGenerator& generator = mState->editTextureCoordinateGenerator();
+  OvFoundation::OvPlane<float> s, t;
+  const float sTerms[4] = {1, 0, 0, 0}, tTerms[4] = {0, 1, 0, 2};
+  for (unsigned j = 0; j < 4; ++j) {
+    s[j] = sTerms[j];
+    t[j] = tTerms[j];
+  }
+  generator.setPlane(s, 0);
+  generator.setPlane(t, 1);
+  OvFoundation::OvMat4<double> place;
+  place.setTranslation(OvFoundation::OvVec3<double>(1, 2, 5));
+  // A viewpoint of its own for each case, all alive to the end: each case sends its planes.
+  std::vector<OvViewpoint*> viewpoints;
+  struct Case
+  {
+    const char* name;
+    OvFoundation::OvVec3<double> translation;
+    double turn; // about Z
+  };
+  const Case cases[] = {
+      {"no model transform", {0, 0, 0}, 0}, {"a moved model", {3, -1, 0}, 0}, {"a turned model", {0, 0, 0}, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvTransform* transform = OvTransform::create();
+    transform->addReference();
+    OvFoundation::OvMat4<double> model;
+    model.setTranslationRotation(c.translation,
+                                 OvFoundation::OvQuat<double>(OvFoundation::OvVec3<double>(0, 0, 1), c.turn));
+    transform->setMatrix(model);
+    OvViewpoint* viewpoint = OvViewpoint::create();
+    viewpoint->addReference();
+    viewpoint->setMatrix(place);
+    viewpoints.push_back(viewpoint);
+    device().setViewpoint(*viewpoint);
+    device().editTransformSection().setTransform(*transform);
+    section().invalidateCache();
+    device().setTextureUnitEnabled(0, true);
+    device().setTextureUnitState(0, *mState);
+    glActiveTexture(GL_TEXTURE0);
+    GLfloat eyeS[4] = {0, 0, 0, 0}, eyeT[4] = {0, 0, 0, 0};
+    glGetTexGenfv(GL_S, GL_EYE_PLANE, eyeS);
+    glGetTexGenfv(GL_T, GL_EYE_PLANE, eyeT);
+    const GLfloat expectedS[4] = {1, 0, 0, 1}, expectedT[4] = {0, 1, 0, 4};
+    for (unsigned j = 0; j < 4; ++j) {
+      EXPECT_NEAR(eyeS[j], expectedS[j], 1e-5) << "s term " << j;
+      EXPECT_NEAR(eyeT[j], expectedT[j], 1e-5) << "t term " << j;
+    }
+    GLfloat modelView[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    const float* held = device().getTransformSection().getModelViewMatrix().getValue();
+    for (unsigned j = 0; j < 16; ++j)
+      EXPECT_NEAR(modelView[j], held[j], 1e-5) << "model-view element " << j;
+    device().setTextureUnitEnabled(0, false);
+    section().synchronizeState();
+    release(transform);
+  }
+  for (OvViewpoint* viewpoint : viewpoints)
+    release(viewpoint);
   release(texture);
 }
 

@@ -244,7 +244,9 @@ void OvProjectorLightNode::updateLightFrustum() const
   bias(0, 3) = 0.5f;
   bias(1, 3) = 0.5f;
   bias(2, 3) = 0.5f;
-  mTextureMatrix = bias * OvFoundation::OvMat4<float>(mProjection->getMatrix());
+  // The projection's bottom row carries the depth that the spot's coordinates are divided
+  // by: the product must read it.
+  mTextureMatrix = OvFoundation::fullProduct(bias, OvFoundation::OvMat4<float>(mProjection->getMatrix()));
 
   const float l = float(mProjection->getLeft()), r = float(mProjection->getRight());
   const float b = float(mProjection->getBottom()), t = float(mProjection->getTop());
@@ -331,13 +333,19 @@ void OvProjectorLightNode::updateTextureMatrix()
   getBound();
   OvFoundation::OvMat4<float> inverse;
   OvFoundation::OvMat4<float>(getWorldFrame()).getInverse(inverse);
-  const OvFoundation::OvMat4<float> t = mTextureMatrix * inverse;
+  const OvFoundation::OvMat4<float> t = OvFoundation::fullProduct(mTextureMatrix, inverse);
   OvGraphics::OvTextureUnitState* units[3] = {mSpotUnit.editPointer(), mDepthUnit.editPointer(),
                                               mStepUnit.editPointer()};
   for (OvGraphics::OvTextureUnitState* unit : units) {
     OvGraphics::OvTextureCoordinateGenerator& generator = unit->editTextureCoordinateGenerator();
-    for (unsigned i = 0; i < 4; ++i)
-      generator.setPlane(OvFoundation::OvPlane<float>(t(i, 0), t(i, 1), t(i, 2), t(i, 3)), i);
+    for (unsigned i = 0; i < 4; ++i) {
+      // The row's terms as they are: a plane built from four terms is scaled to a unit
+      // normal, which would give each coordinate its own scale and move the spot.
+      OvFoundation::OvPlane<float> plane;
+      for (unsigned j = 0; j < 4; ++j)
+        plane[j] = t(i, j);
+      generator.setPlane(plane, i);
+    }
   }
 }
 

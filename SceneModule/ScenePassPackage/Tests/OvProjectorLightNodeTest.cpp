@@ -1,6 +1,13 @@
 #include "ScenePassPackage/OvProjectorLightNode.h"
 
 #include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvShader.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvCameraPass.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvLight.h"
@@ -26,6 +33,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -329,6 +337,147 @@ TEST(OvProjectorLightNodeTest, WithACanvasTheDepthMapIsDrawnFromTheLight)
   scene->destroy();
   canvas.reset();
   reports.uninstall();
+}
+
+namespace {
+// An 800 x 600 canvas looking straight down (orthographic, 8 units high) on a grey floor in
+// the plane z = 0 that the environment does not light; a projector light hands its spot to
+// the floor's additive pass.
+class OvProjectorLightFrameTest : public ::testing::Test
+{
+protected:
+  static constexpr unsigned cWidth = 800, cHeight = 600;
+  void SetUp() override
+  {
+    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
+    mCanvas = std::make_unique<OvGraphics::OvCanvas>(cWidth, cHeight);
+    ASSERT_TRUE(mCanvas->initialize(makeFormat(cWidth, cHeight), false));
+    OvOffScreenDevice::keepDriverLoaded();
+    mReports.install(8);
+    mScene = OvSceneNode::create();
+    mFloorHolder = OvTransformNode::create();
+    ASSERT_TRUE(mScene->insertChild(mFloorHolder, 0));
+    OvShapeNode* floor = OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(makeQuad(-16, 16, -16, 16, {100, 100, 100, 255}), ~0u);
+    floor->setGeometry(geometry);
+    OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+    OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+    material->setAmbientAndDiffuseRGB(OvColor(0.5f, 0.5f, 0.5f, 1));
+    material->setSpecularRGB(OvColor(0, 0, 0, 1));
+    material->setEmissiveRGB(OvColor(0, 0, 0, 1));
+    shader->setMaterial(material);
+    shader->enableMaterial();
+    floor->setShader(shader);
+    ASSERT_TRUE(mFloorHolder->insertChild(floor, 0));
+    OvCameraNode* camera = OvCameraNode::create();
+    camera->setOrthographic(8.0, 1.0, 30.0);
+    camera->setPosition(OvVec3<double>(0, 0, 20));
+    ASSERT_TRUE(mScene->insertChild(camera, 1));
+    OvCameraPass* pass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+    pass->setCameraNode(camera);
+    OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
+    view->setMainPass(pass, true);
+    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
+  }
+  void TearDown() override
+  {
+    mCanvas.reset();
+    if (mScene != nullptr)
+      mScene->destroy();
+    mReports.uninstall();
+    mPlatform.reset();
+  }
+  // The red, green and blue of the canvas pixel over the floor point (x, y, 0).
+  std::array<int, 3> floorPixel(double x, double y)
+  {
+    const double halfWidth = 4.0 * double(cWidth) / double(cHeight);
+    const int px = int(std::lround((x + halfWidth) / (2 * halfWidth) * cWidth));
+    const int py = int(std::lround((y + 4.0) / 8.0 * cHeight));
+    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFinish();
+    unsigned char rgba[4] = {0, 0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2]};
+  }
+
+  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
+  std::unique_ptr<OvGraphics::OvCanvas> mCanvas;
+  OvFoundation::Testing::OvReportCollector mReports;
+  OvSceneNode* mScene = nullptr;
+  OvTransformNode* mFloorHolder = nullptr;
+};
+} // namespace
+
+// The spot lands where the light looks from its world place, in the light's colour: from 10
+// units above (x, y) with the cut-off 0.2 it covers the disc of radius 10 tan 0.2 = 2.03
+// around (x, y) on the floor, placed directly, through a moved parent or through a scaled one,
+// and on a floor moved by its own parent. Inside the disc the additive pass adds the light's
+// diffuse colour times the floor's diffuse 0.5 (the ambient of its copied material); outside
+// it, the corners of the light's frustum included, it adds nothing.
+TEST_F(OvProjectorLightFrameTest, TheSpotLightsTheDiscUnderTheLightInItsColour)
+{
+  struct Row
+  {
+    const char* name;
+    OvVec3<double> parentPosition;
+    double parentScale;
+    OvVec3<double> light;
+    OvVec3<double> floorPosition;
+    double x, y; // the centre of the spot on the floor
+  };
+  const Row rows[] = {
+      {"aboveTheOrigin", {0, 0, 0}, 1, {0, 0, 10}, {0, 0, 0}, 0, 0},
+      {"moved", {0, 0, 0}, 1, {3, -1, 10}, {0, 0, 0}, 3, -1},
+      {"underAMovedParent", {-2, 1, 0}, 1, {0, 0, 10}, {0, 0, 0}, -2, 1},
+      {"underAScaledParent", {0, 0, 0}, 2, {1, 0, 5}, {0, 0, 0}, 2, 0},
+      {"onAMovedFloor", {0, 0, 0}, 1, {0, 0, 10}, {3, 2, 0}, 0, 0},
+      {"movedOnAMovedFloor", {0, 0, 0}, 1, {-2, 1, 10}, {3, -2, 0}, -2, 1},
+  };
+  struct Offset
+  {
+    double dx, dy;
+    bool lit;
+  };
+  const Offset offsets[] = {{0, 0, true},      {1.5, 0, true},     {0, -1.5, true},    {-1.2, 1.2, true},
+                            {1.7, 1.7, false}, {-1.7, 1.6, false}, {1.6, -1.7, false}, {-2, -2, false}};
+  const OvColor colour(0.4f, 0.2f, 0, 1);
+  const double added[3] = {255 * 0.5 * colour.red, 255 * 0.5 * colour.green, 255 * 0.5 * colour.blue};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mFloorHolder->setPosition(row.floorPosition);
+    mCanvas->render();
+    std::vector<std::array<int, 3>> unlit;
+    for (const Offset& offset : offsets)
+      unlit.push_back(floorPixel(row.x + offset.dx, row.y + offset.dy));
+
+    OvTransformNode* holder = OvTransformNode::create();
+    holder->setPosition(row.parentPosition);
+    holder->setScale(OvVec3<double>(row.parentScale, row.parentScale, row.parentScale));
+    OvProjectorLightNode* light = OvProjectorLightNode::create(64);
+    light->setDiffuse(colour);
+    light->setBeamWidth(0);
+    light->setPosition(row.light);
+    light->setDirection(OvVec3<double>(0, 0, -1));
+    ASSERT_TRUE(holder->insertChild(light, 0));
+    ASSERT_TRUE(mScene->insertChild(holder, ~0u));
+    light->update(0.0);
+    ASSERT_EQ(light->getShapeCommands().size(), 1u) << "the floor is lit";
+    mCanvas->render();
+    for (size_t i = 0; i < unlit.size(); ++i) {
+      const Offset& offset = offsets[i];
+      SCOPED_TRACE(testing::Message() << "at (" << row.x + offset.dx << ", " << row.y + offset.dy << ")");
+      ASSERT_LE(unlit[i][0] + added[0], 250) << "room above the floor's colour";
+      const std::array<int, 3> pixel = floorPixel(row.x + offset.dx, row.y + offset.dy);
+      for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(pixel[channel], unlit[i][channel] + (offset.lit ? added[channel] : 0.0), 3.0)
+            << "channel " << channel;
+    }
+    mScene->removeChild(*holder, true);
+  }
+  EXPECT_TRUE(mReports.take().empty());
 }
 
 namespace {

@@ -14,11 +14,15 @@
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvMotionBlurPass.h"
+#include "ScenePassPackage/OvProjectorLightNode.h"
+#include "ScenePassPackage/OvShadowLightNode.h"
+#include "ScenePassPackage/OvSunLightNode.h"
 #include "ScenePassPackage/OvShadowPass.h"
 
 #include "ResourcePackage/OvResourceManager.h"
 #include "ViewPackage/OvGraphicsPassRendererContext.h"
 #include "ViewPackage/OvView.h"
+#include "GraphicsPackage/OvProjection.h"
 #include "GraphicsPackage/OvViewpoint.h"
 
 #include "MathPackage/OvBox.h"
@@ -395,6 +399,63 @@ template <class Stream> class OvLightStreamTest : public ::testing::Test
 typedef ::testing::Types<OvFoundation::OvK3TextStream, OvFoundation::OvK3BinaryStream, OvFoundation::OvK4TextStream>
     OvLightStreams;
 TYPED_TEST_SUITE(OvLightStreamTest, OvLightStreams);
+
+// Every kind of light node reads back as its own kind with the light it wrote, from each form
+// of object file; the projector light's frustum follows the cut-off read.
+TYPED_TEST(OvLightStreamTest, EachKindReadsBackAsItselfWithItsLight)
+{
+  struct Kind
+  {
+    const char* name;
+    OvLightNode* (*make)();
+    const OvFoundation::OvType& type;
+  };
+  const Kind kinds[] = {
+      {"light", []() -> OvLightNode* { return OvLightNode::create(); }, OvLightNode::getType()},
+      {"sun", []() -> OvLightNode* { return OvScene::OvSunLightNode::create(); }, OvScene::OvSunLightNode::getType()},
+      {"shadow light", []() -> OvLightNode* { return OvScene::OvShadowLightNode::create(); },
+       OvScene::OvShadowLightNode::getType()},
+      {"projector light", []() -> OvLightNode* { return OvScene::OvProjectorLightNode::create(16); },
+       OvScene::OvProjectorLightNode::getType()},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    OvLightNode* light = kind.make();
+    light->setLightType(OvLight::eSpot);
+    light->setDiffuse(OvColor(0.25f, 0.5f, 0.75f, 1.0f));
+    light->setSpecular(OvColor(0.125f, 0.25f, 0.375f, 1.0f));
+    light->setCutOff(0.4f);
+    light->setBeamWidth(7.0f);
+    light->setAttenuation(OvVec3<float>(1.5f, 0.25f, 0.125f));
+    light->setIntensity(2.0f);
+    light->setPosition(OvVec3<double>(-1, 4, 9));
+    light->setDirection(OvVec3<double>(1, -2, -2));
+    const OvQuat<double> orientation = light->getOrientation();
+    const std::string bytes = saveToMemory<TypeParam>(light);
+    light->destroy();
+
+    OvFoundation::OvObject* object = loadFromMemory<TypeParam>(bytes);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(&object->getObjectType(), &kind.type);
+    OvLightNode* copy = OvLightNode::cast(object);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getLightType(), OvLight::eSpot);
+    EXPECT_EQ(copy->getDiffuse(), OvColor(0.25f, 0.5f, 0.75f, 1.0f));
+    EXPECT_EQ(copy->getSpecular(), OvColor(0.125f, 0.25f, 0.375f, 1.0f));
+    EXPECT_EQ(copy->getCutOff(), 0.4f);
+    EXPECT_EQ(copy->getBeamWidth(), 7.0f);
+    EXPECT_EQ(copy->getAttenuation(), OvVec3<float>(1.5f, 0.25f, 0.125f));
+    EXPECT_EQ(copy->getIntensity(), 2.0f);
+    EXPECT_TRUE(nearVector(copy->getPosition(), OvVec3<double>(-1, 4, 9), 1e-12));
+    EXPECT_TRUE(nearQuat(copy->getOrientation(), orientation, 1e-12));
+    EXPECT_TRUE(nearVector(copy->getDirection(), OvVec3<double>(1.0 / 3, -2.0 / 3, -2.0 / 3), 1e-12));
+    if (OvScene::OvProjectorLightNode* projector = OvScene::OvProjectorLightNode::cast(copy)) {
+      projector->getBound();
+      EXPECT_NEAR(projector->getProjection().getVerticalFov(), 0.8, 1e-6) << "twice the cut-off read";
+    }
+    copy->destroy();
+  }
+}
 
 TYPED_TEST(OvLightStreamTest, RecordRoundTripsWithoutTheShadowFlag)
 {

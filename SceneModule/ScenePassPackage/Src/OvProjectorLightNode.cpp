@@ -57,6 +57,10 @@ typedef OvFoundation::OvSlot4<OvProjectorLightNode, const OvFoundation::OvObject
                               OvFoundation::OvObjectModificationType, const std::string&, unsigned>
     OvShapeSlot;
 
+// A lock for the device's memory (bit 3 of the access mode): a canvas copy under it makes a
+// depth image and copies on the board.
+const OvGraphics::OvAccessMode cDeviceMemory = static_cast<OvGraphics::OvAccessMode>(8);
+
 // A cut-off a hundredth of a radian below a right angle keeps the frustum finite.
 const float cMaximumCutOff = 1.5607964f;
 
@@ -482,9 +486,14 @@ void OvProjectorLightNode::renderDepthMap()
   OvGraphics::OvTexture* depth = mDepthUnit->editTexture();
   if (mCanvas->lock(OvGraphics::OvCanvas::OvLockContext(OvFoundation::OvRect<int>(0, 0, int(side), int(side)),
                                                         OvGraphics::eRead, OvGraphics::OvCanvasSection::eDepthUnit))) {
+    // Locked for the device's memory: the copy makes a depth image and copies on the board,
+    // so that the unit compares depths instead of reading them as a luminance image. The copy
+    // marks what it changed itself: marking the texture's data again would send the image's
+    // empty memory over the board's copy.
+    depth->lock(OvGraphics::OvTexture::OvLockContext(cDeviceMemory));
     device->copyData(*mCanvas, *depth, OvGraphics::OvTexture::ePositiveX, 0, true);
+    depth->unlock();
     mCanvas->unlock();
-    depth->setDataModified();
   }
 
   viewpoint->destroy(true);

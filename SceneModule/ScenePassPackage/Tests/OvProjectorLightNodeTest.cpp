@@ -480,6 +480,53 @@ TEST_F(OvProjectorLightFrameTest, TheSpotLightsTheDiscUnderTheLightInItsColour)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// With the canvas given, the light draws its depth map first and what lies behind a nearer
+// shape is not lit: a box of side 1 at height 5 under the light at (0, 0, 10) hides the floor
+// within 1 of the spot's centre, and the rest of the disc is lit as without the box.
+TEST_F(OvProjectorLightFrameTest, WithTheDepthMapTheFloorBehindABoxIsLeftUnlit)
+{
+  OvShapeNode* box = OvShapeNode::create();
+  box->setGeometry(makeBoxGeometry({-0.5f, -0.5f, 4.5f}, {0.5f, 0.5f, 5.5f}, true));
+  box->setEnabled(false);
+  ASSERT_TRUE(mScene->insertChild(box, ~0u));
+  struct Point
+  {
+    double x, y;
+    bool lit;
+  };
+  // Points beside the box as seen from above, in and out of its shadow.
+  const Point points[] = {{0.75, 0, false},  {0, -0.75, false}, {-0.7, 0.7, false}, {1.5, 0, true},
+                          {-1.2, 1.2, true}, {0, 1.6, true},    {1.7, 1.7, false}};
+  mCanvas->render();
+  std::vector<std::array<int, 3>> unlit;
+  for (const Point& point : points)
+    unlit.push_back(floorPixel(point.x, point.y));
+
+  OvProjectorLightNode* light = OvProjectorLightNode::create(64);
+  const OvColor colour(0.4f, 0.2f, 0, 1);
+  light->setDiffuse(colour);
+  light->setBeamWidth(0);
+  light->setPosition(OvVec3<double>(0, 0, 10));
+  light->setCanvas(mCanvas.get());
+  ASSERT_TRUE(mScene->insertChild(light, ~0u));
+  box->setEnabled(true);
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame == 0 ? "first frame" : "second frame");
+    light->update(0.0);
+    mCanvas->render();
+    for (size_t i = 0; i < unlit.size(); ++i) {
+      const Point& point = points[i];
+      SCOPED_TRACE(testing::Message() << "at (" << point.x << ", " << point.y << ")");
+      const std::array<int, 3> pixel = floorPixel(point.x, point.y);
+      for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(pixel[channel], unlit[i][channel] + (point.lit ? 255 * 0.5 * colour[channel] : 0.0), 3.0)
+            << "channel " << channel;
+    }
+  }
+  for (const std::string& report : mReports.take())
+    EXPECT_EQ(report.rfind("OvAPITextureUnit::resizeImageFromCanvas() : Creating image", 0), 0u) << report;
+}
+
 namespace {
 const std::vector<OvClassRows> gProjectorLightRows = {
     {"OvProjectorLightNode",

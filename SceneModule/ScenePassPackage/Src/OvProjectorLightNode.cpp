@@ -106,8 +106,11 @@ OvProjectorLightNode::OvProjectorLightNode()
 {
   typedef OvGraphics::OvTexture Texture;
   Texture* spot = Texture::create();
-  spot->setWrapS(Texture::eClampEdge);
-  spot->setWrapT(Texture::eClampEdge);
+  // Beyond the frustum the spot reads a black border: clamped to its edge, the texels where
+  // the disc meets the middle of each side would light bands that reach out of the cone.
+  spot->setWrapS(Texture::eBorder);
+  spot->setWrapT(Texture::eBorder);
+  spot->setBorderColor(OvFoundation::OvColor(0, 0, 0, 0));
   mSpotUnit.reset(makeUnit(spot, true));
 
   Texture* depth = Texture::create();

@@ -416,7 +416,7 @@ protected:
 // around (x, y) on the floor, placed directly, through a moved parent or through a scaled one,
 // and on a floor moved by its own parent. Inside the disc the additive pass adds the light's
 // diffuse colour times the floor's diffuse 0.5 (the ambient of its copied material); outside
-// it, the corners of the light's frustum included, it adds nothing.
+// it, at the corners of the light's frustum and beyond its sides, it adds nothing.
 TEST_F(OvProjectorLightFrameTest, TheSpotLightsTheDiscUnderTheLightInItsColour)
 {
   struct Row
@@ -441,8 +441,10 @@ TEST_F(OvProjectorLightFrameTest, TheSpotLightsTheDiscUnderTheLightInItsColour)
     double dx, dy;
     bool lit;
   };
+  // Beyond the disc: inside the frustum's square, at its corners and past its sides.
   const Offset offsets[] = {{0, 0, true},      {1.5, 0, true},     {0, -1.5, true},    {-1.2, 1.2, true},
-                            {1.7, 1.7, false}, {-1.7, 1.6, false}, {1.6, -1.7, false}, {-2, -2, false}};
+                            {1.7, 1.7, false}, {-1.7, 1.6, false}, {1.6, -1.7, false}, {-2, -2, false},
+                            {2.5, 0, false},   {0, -2.5, false},   {-3.2, 0.3, false}, {0.2, 3.0, false}};
   const OvColor colour(0.4f, 0.2f, 0, 1);
   const double added[3] = {255 * 0.5 * colour.red, 255 * 0.5 * colour.green, 255 * 0.5 * colour.blue};
   for (const Row& row : rows) {

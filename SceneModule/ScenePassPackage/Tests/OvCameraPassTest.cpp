@@ -278,6 +278,68 @@ TEST_F(OvCameraPassTest, AfterAResizeThePassDrawsTheWholeCanvasWithItsNewRatio)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// One camera drives views of different shapes: each pass draws its own canvas with its own
+// ratio, before and after a change of the camera, and a view added later leaves the others
+// as they were.
+TEST_F(OvCameraPassTest, OneCameraDrawsEachViewWithItsOwnRatio)
+{
+  struct Probe
+  {
+    double x, y;
+    const std::array<int, 4>& colour;
+  };
+  const Probe probes[] = {{0.0, 0.0, cCameraRed},
+                          {0.4, 0.4, cCameraRed},
+                          {0.6, 0.0, cCameraBlue},
+                          {0.0, 0.6, cCameraBlue},
+                          {-0.6, 0.0, cCameraBlue}};
+  struct Size
+  {
+    unsigned width, height;
+  };
+  const Size sizes[] = {{64, 32}, {32, 32}, {48, 24}};
+  std::vector<std::unique_ptr<OvCanvas>> canvases;
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (size_t v = 0; v < canvases.size(); ++v) {
+      const Size& size = sizes[v];
+      SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+      OvCanvas& canvas = *canvases[v];
+      canvas.render();
+      OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(canvas.getGraphicsDevice(), false);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glFinish();
+      const double halfWidth = double(size.width) / double(size.height);
+      for (const Probe& probe : probes) {
+        SCOPED_TRACE(testing::Message() << "at (" << probe.x << ", " << probe.y << ")");
+        const int px = int((probe.x / halfWidth + 1.0) * 0.5 * size.width);
+        const int py = int((probe.y + 1.0) * 0.5 * size.height);
+        unsigned char rgba[4] = {0, 0, 0, 0};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        EXPECT_EQ((std::array<int, 4>{rgba[0], rgba[1], rgba[2], rgba[3]}), probe.colour);
+      }
+    }
+  };
+  for (const Size& size : sizes) {
+    canvases.push_back(std::make_unique<OvCanvas>(size.width, size.height));
+    ASSERT_TRUE(canvases.back()->initialize(OvGraphics::Testing::makeFormat(size.width, size.height), false));
+    OvCameraPass* pass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+    pass->setCameraNode(mCamera);
+    OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+    view->setMainPass(pass, true);
+    ASSERT_TRUE(canvases.back()->insertGraphicsViewMultiPass(view, -1));
+    check("as the views come");
+  }
+  mCamera->setNear(-2.0);
+  check("after a camera change");
+  mCamera->setOrthographic(2.0, -1.0, 1.0);
+  check("after the camera's projection is set again");
+  canvases.clear();
+  EXPECT_EQ(mCamera->getNbScenePasses(), 0u);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 TEST_F(OvCameraPassTest, CameraFactoryConfiguresThePass)
 {
   OvNodeInterface* plain = OvNode::create();

@@ -126,6 +126,46 @@ TEST_F(OvIntervisibilityFrameTest, TheComposePassBlendsVisibleAndObstructedColou
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// The observer sees from its world place, also after it moves: from (ox, 0, 5) the occluder
+// hides the floor within 0.1 of -ox and the frustum meets it within 0.25 of ox. Each row
+// places the same observer anew, directly or through a moved or a scaled parent.
+TEST_F(OvIntervisibilityFrameTest, TheObserverSeesFromItsWorldPlaceAsItMoves)
+{
+  struct Row
+  {
+    const char* name;
+    OvVec3<double> parentPosition;
+    double parentScale;
+    OvVec3<double> position;
+    double hidden, visible, outside; // floor points on the line y = 0.016
+  };
+  const Row rows[] = {
+      {"inPlace", {0, 0, 0}, 1, {0, 0, 5}, cHidden, cVisible, cOutside},
+      {"movedRight", {0, 0, 0}, 1, {0.1, 0, 5}, -0.1, 0.2, -0.2},
+      {"underAMovedParent", {-0.1, 0, 0}, 1, {0, 0, 5}, 0.08, -0.22, 0.22},
+      {"underAScaledParent", {0, 0, 0}, 2, {0.05, 0, 2.5}, -0.1, 0.2, -0.2},
+  };
+  OvTransformNode* holder = OvTransformNode::create();
+  ASSERT_TRUE(mScene->insertChild(holder, mScene->getNbChildren()));
+  OvIntervisibilityNode* observer = OvIntervisibilityNode::create(0);
+  observer->setFrustumVisibility(false);
+  observer->setEffectRange(OvVec2<double>(1.0, 20.0));
+  observer->setFOV(OvVec2<double>(0.1, 0.1));
+  ASSERT_TRUE(holder->insertChild(observer, 0));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    holder->setPosition(row.parentPosition);
+    holder->setScale(OvVec3<double>(row.parentScale, row.parentScale, row.parentScale));
+    observer->setPosition(row.position);
+    for (int frame = 0; frame < 2; ++frame)
+      mCanvas->render();
+    expectNearColour(pixelAt(row.hidden), {0.4 * 255, 0, 0.6 * 255}, "hidden from the observer");
+    expectNearColour(pixelAt(row.visible), {0, 0.4 * 255, 0.6 * 255}, "seen by the observer");
+    expectNearColour(pixelAt(row.outside), {0, 0, 255}, "outside the frustum");
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 // Grid lines lie where an observer's depth-map coordinate is within 0.001 of a multiple of
 // 1 / NB_SUBDIVISION: the observer stands over the centre of pixel column 32 and row 32, so
 // that column 32 lies on its axis, a grid line for 4 subdivisions, and column 34 between

@@ -632,3 +632,98 @@ TEST_F(OvShadowVolumeFrameTest, TheDepthMapIsDrawnFromTheWorldPlaceOfTheLightAsI
   }
   EXPECT_TRUE(mReports.take().empty());
 }
+
+// A second view of the scene, on a canvas of its own through a camera moved 2 units to the
+// right, sees the same shadows at the same places of the floor: the stencil shadow of the box
+// from the point light, then the depth-map shadow of the spot aimed through it.
+TEST_F(OvShadowVolumeFrameTest, ASecondViewSeesTheSameShadowsInItsOwnFrame)
+{
+  OvCanvas second(cFrameWidth, cFrameHeight);
+  ASSERT_TRUE(second.initialize(OvGraphics::Testing::makeFormat(cFrameWidth, cFrameHeight), false));
+  OvCameraNode* camera = OvCameraNode::create();
+  camera->setOrthographic(8.0, 1.0, 30.0);
+  camera->setPosition(OvVec3<double>(2, 0, 10));
+  camera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+  ASSERT_TRUE(mScene->insertChild(camera, ~0u));
+  OvCameraPass* pass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  pass->setCameraNode(camera);
+  OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
+  view->setMainPass(pass, true);
+  ASSERT_TRUE(second.insertGraphicsViewMultiPass(view, -1));
+  // The pixel of the second canvas over the floor point (x, y, 0).
+  auto secondPixel = [&second](double x, double y) {
+    const double halfWidth = 4.0 * double(cFrameWidth) / double(cFrameHeight);
+    const int px = int(std::lround((x - 2.0 + halfWidth) / (2 * halfWidth) * cFrameWidth));
+    const int py = int(std::lround((y + 4.0) / 8.0 * cFrameHeight));
+    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(second.getGraphicsDevice(), false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFinish();
+    unsigned char rgba[4] = {0, 0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return std::array<int, 3>{rgba[0], rgba[1], rgba[2]};
+  };
+  struct Point
+  {
+    double x;
+    bool shadowed;
+  };
+  // Stencil volumes: from (-4, 0, 6) the box's shadow spans x from 0.67 to 3.71.
+  OvShadowCasterDecorator* caster =
+      OvShadowCasterDecorator::cast(OvNodeDecorator::create(OvShadowCasterDecorator::getType(), mBox));
+  ASSERT_NE(caster, nullptr);
+  const Point volumePoints[] = {{1, true}, {3.4, true}, {4.2, false}, {-1, false}};
+  mLight->setShadowVisible(false);
+  mCanvas->render();
+  second.render();
+  std::vector<std::array<int, 3>> lit;
+  for (const Point& point : volumePoints)
+    lit.push_back(secondPixel(point.x, 0.0));
+  mLight->setShadowVisible(true);
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame == 0 ? "volumes, first frame" : "volumes, second frame");
+    mCanvas->render();
+    second.render();
+    for (size_t i = 0; i < lit.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "at x = " << volumePoints[i].x);
+      ASSERT_GE(lit[i][0], 60) << "the floor is lit there";
+      const std::array<int, 3> seen = secondPixel(volumePoints[i].x, 0.0);
+      const std::array<int, 3> first = floorPixel(volumePoints[i].x, 0.0);
+      for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_NEAR(seen[channel], volumePoints[i].shadowed ? lit[i][channel] / 2.0 : lit[i][channel], 2.0)
+            << "channel " << channel;
+        EXPECT_NEAR(first[channel], seen[channel], 2.0) << "the first view agrees, channel " << channel;
+      }
+    }
+  }
+  // The depth map, the volumes hidden: the spot aimed through the box shadows (2, 0) and
+  // lights (4.5, 0).
+  mLight->setShadowVisible(false);
+  OvGraphics::OvShader* floorShader = makeLitShader(0.6f);
+  ASSERT_TRUE(floorShader->addProgramsAsString(cDepthMapVertex, cDepthMapFragment, "Default"));
+  floorShader->setProgramActivation(OvFoundation::eEnabled);
+  OvShapeNode* floor = dynamic_cast<OvShapeNode*>(mScene->editChild(0));
+  ASSERT_NE(floor, nullptr);
+  floor->setShader(floorShader);
+  mLight->setLightType(OvGraphics::OvLight::eSpot);
+  mLight->setDirection(OvVec3<double>(6, 0, -6));
+  mLight->setCutOff(0.5f);
+  mLight->setShadowCaster(true);
+  const Point mapPoints[] = {{2, true}, {4.5, false}, {-1.5, false}};
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame == 0 ? "depth map, first frame" : "depth map, second frame");
+    mCanvas->render();
+    second.render();
+    for (const Point& point : mapPoints) {
+      SCOPED_TRACE(testing::Message() << "at x = " << point.x);
+      const std::array<int, 3> seen = secondPixel(point.x, 0.0);
+      const std::array<int, 3> first = floorPixel(point.x, 0.0);
+      for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_NEAR(seen[channel], point.shadowed ? 76 : 153, 2) << "second view, channel " << channel;
+        EXPECT_NEAR(first[channel], point.shadowed ? 76 : 153, 2) << "first view, channel " << channel;
+      }
+    }
+  }
+  second.removeGraphicsViewMultiPass(*view, true);
+  EXPECT_TRUE(mReports.take().empty());
+}

@@ -393,6 +393,89 @@ TEST_F(OvLightSceneFixture, TheBuiltEnvironmentLightsAFloorWithTheWorldDirection
   material->destroy(true);
 }
 
+// A point light lights a white floor facing +Z at the light's world distance: straight above
+// the floor's centre at height h, with the attenuation (c, l, q) the diffuse term there is
+// 1 / (c + l h + q h^2), whether the light stands there itself or through a moved or a scaled
+// parent.
+TEST_F(OvLightSceneFixture, APointLightFallsOffWithItsWorldDistance)
+{
+  OvGraphics::Testing::OvClipSpaceDevice device(16);
+  ASSERT_NE(device.get(), nullptr) << "no EGL device on Mesa";
+  OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+  material->addReference();
+  material->setAmbientRGB(OvColor(0, 0, 0));
+  material->setDiffuseRGB(OvColor(1, 1, 1));
+  material->setSpecularRGB(OvColor(0, 0, 0));
+  material->setEmissiveRGB(OvColor(0, 0, 0));
+  struct Case
+  {
+    const char* name;
+    OvVec3<double> parentPosition;
+    double parentScale;
+    OvVec3<double> position;
+    OvVec3<float> attenuation;
+    double height; // of the light above the floor, in the world
+  };
+  const Case cases[] = {
+      {"unattenuated", {0, 0, 0}, 1, {0, 0, 5}, {1, 0, 0}, 5},
+      {"linear", {0, 0, 0}, 1, {0, 0, 5}, {1, 0.1f, 0}, 5},
+      {"linear, farther", {0, 0, 0}, 1, {0, 0, 10}, {1, 0.1f, 0}, 10},
+      {"quadratic under a moved parent", {0, 0, 3}, 1, {0, 0, 2}, {1, 0, 0.02f}, 5},
+      {"linear under a scaled parent", {0, 0, 0}, 2, {0, 0, 2.5}, {1, 0.1f, 0}, 5},
+      {"constant above one", {0, 0, 0}, 1, {0, 0, 5}, {2, 0, 0}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvSceneNode* scene = newScene();
+    OvScene::OvTransformNode* parent = OvScene::OvTransformNode::create();
+    parent->setPosition(c.parentPosition);
+    parent->setScale(OvVec3<double>(c.parentScale, c.parentScale, c.parentScale));
+    scene->insertChild(parent, 0);
+    OvLightNode* light = OvLightNode::create();
+    light->setLightType(OvLight::ePoint);
+    light->setAmbient(OvColor(0, 0, 0, 1));
+    light->setSpecular(OvColor(0, 0, 0, 1));
+    light->setDiffuse(OvColor(1, 1, 1, 1));
+    light->setIntensity(1.0f);
+    light->setAttenuation(c.attenuation);
+    light->setPosition(c.position);
+    parent->insertChild(light, 0);
+
+    OvProbeScenePass* pass = new OvProbeScenePass;
+    pass->setRootNode(scene);
+    pass->buildGlobalEnvironment();
+    OvGraphics::OvEnvironment* environment = OvGraphics::OvEnvironment::create();
+    environment->addReference();
+    for (unsigned i = 0; i < pass->getEnvironment().getNbLights(); ++i)
+      environment->insertLight(*const_cast<OvLight*>(pass->getEnvironment().getLight(i)), i);
+    environment->setLightingActivation(OvFoundation::eEnabled);
+    environment->disableFogFunction();
+
+    const OvGraphics::Testing::OvClipSpaceView clipSpace(*device.get(), 16, 16);
+    device.get()->setMaterial(*material);
+    device.get()->setEnvironment(*environment);
+    device.clear();
+    glBegin(GL_QUADS);
+    glNormal3f(0, 0, 1);
+    glVertex3f(-0.2f, -0.2f, 0);
+    glVertex3f(0.2f, -0.2f, 0);
+    glVertex3f(0.2f, 0.2f, 0);
+    glVertex3f(-0.2f, 0.2f, 0);
+    glEnd();
+    const double h = c.height;
+    const double expected = 255.0 / (c.attenuation.x + c.attenuation.y * h + c.attenuation.z * h * h);
+    const OvGraphics::Testing::OvPixel pixel = device.pixel(8, 8);
+    for (int channel = 0; channel < 3; ++channel)
+      EXPECT_NEAR(double(pixel[channel]), expected, 3.0) << "channel " << channel;
+
+    environment->removeReference();
+    environment->destroy(true);
+    pass->destroy(true);
+  }
+  material->removeReference();
+  material->destroy(true);
+}
+
 template <class Stream> class OvLightStreamTest : public ::testing::Test
 {
 };

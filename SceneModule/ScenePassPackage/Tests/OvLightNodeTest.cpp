@@ -476,6 +476,97 @@ TEST_F(OvLightSceneFixture, APointLightFallsOffWithItsWorldDistance)
   material->destroy(true);
 }
 
+// A spot light lights the floor inside its cone only, about its world direction: from 2 units
+// above the centre with the cut-off 0.3 the cone meets the floor within 2 tan 0.3 = 0.62 of
+// the centre, whether the light is aimed down itself or through a turned parent. Each probe is
+// a small square of floor, lit at its corners.
+TEST_F(OvLightSceneFixture, ASpotLightLightsInsideItsConeOnly)
+{
+  const unsigned size = 64;
+  OvGraphics::Testing::OvClipSpaceDevice device(size);
+  ASSERT_NE(device.get(), nullptr) << "no EGL device on Mesa";
+  OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+  material->addReference();
+  material->setAmbientRGB(OvColor(0, 0, 0));
+  material->setDiffuseRGB(OvColor(1, 1, 1));
+  material->setSpecularRGB(OvColor(0, 0, 0));
+  material->setEmissiveRGB(OvColor(0, 0, 0));
+  struct Case
+  {
+    const char* name;
+    double parentTurn; // about X
+    OvVec3<double> position, direction;
+  };
+  const Case cases[] = {
+      {"aimed down", 0, {0, 0, 2}, {0, 0, -1}},
+      {"aimed through a turned parent", M_PI / 2, {0, 2, 0}, {0, -1, 0}},
+  };
+  struct Probe
+  {
+    double x, y;
+    bool lit;
+  };
+  const Probe probes[] = {{0, 0, true}, {0.4, 0, true}, {0, -0.45, true}, {0.8, 0, false}, {-0.5, 0.5, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvSceneNode* scene = newScene();
+    OvScene::OvTransformNode* parent = OvScene::OvTransformNode::create();
+    parent->setOrientation(OvQuat<double>(OvVec3<double>(1, 0, 0), c.parentTurn));
+    scene->insertChild(parent, 0);
+    OvLightNode* light = OvLightNode::create();
+    light->setLightType(OvLight::eSpot);
+    light->setAmbient(OvColor(0, 0, 0, 1));
+    light->setSpecular(OvColor(0, 0, 0, 1));
+    light->setDiffuse(OvColor(1, 1, 1, 1));
+    light->setIntensity(1.0f);
+    light->setCutOff(0.3f);
+    light->setPosition(c.position);
+    light->setDirection(c.direction);
+    parent->insertChild(light, 0);
+
+    OvProbeScenePass* pass = new OvProbeScenePass;
+    pass->setRootNode(scene);
+    pass->buildGlobalEnvironment();
+    OvGraphics::OvEnvironment* environment = OvGraphics::OvEnvironment::create();
+    environment->addReference();
+    for (unsigned i = 0; i < pass->getEnvironment().getNbLights(); ++i)
+      environment->insertLight(*const_cast<OvLight*>(pass->getEnvironment().getLight(i)), i);
+    environment->setLightingActivation(OvFoundation::eEnabled);
+    environment->disableFogFunction();
+
+    const OvGraphics::Testing::OvClipSpaceView clipSpace(*device.get(), size, size);
+    device.get()->setMaterial(*material);
+    device.get()->setEnvironment(*environment);
+    device.clear();
+    const float half = 0.04f;
+    for (const Probe& probe : probes) {
+      const float x = float(probe.x), y = float(probe.y);
+      glBegin(GL_QUADS);
+      glNormal3f(0, 0, 1);
+      glVertex3f(x - half, y - half, 0);
+      glVertex3f(x + half, y - half, 0);
+      glVertex3f(x + half, y + half, 0);
+      glVertex3f(x - half, y + half, 0);
+      glEnd();
+    }
+    for (const Probe& probe : probes) {
+      SCOPED_TRACE(testing::Message() << "at (" << probe.x << ", " << probe.y << ")");
+      const unsigned px = unsigned((probe.x + 1.0) * 0.5 * size);
+      const unsigned py = unsigned((probe.y + 1.0) * 0.5 * size);
+      const OvGraphics::Testing::OvPixel pixel = device.pixel(px, py);
+      if (probe.lit)
+        EXPECT_GE(int(pixel[0]), 40) << "inside the cone";
+      else
+        EXPECT_LE(int(pixel[0]), 1) << "outside the cone";
+    }
+    environment->removeReference();
+    environment->destroy(true);
+    pass->destroy(true);
+  }
+  material->removeReference();
+  material->destroy(true);
+}
+
 template <class Stream> class OvLightStreamTest : public ::testing::Test
 {
 };

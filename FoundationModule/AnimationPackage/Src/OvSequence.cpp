@@ -214,8 +214,9 @@ float OvSequence::computeControllersTime(double time) const
 
 void OvSequence::update(double time)
 {
-  // A previous time of exactly 0 counts as none, as a clock that starts at 0 gives it.
-  const float step = mLastUpdateTime > 0.0 ? static_cast<float>(time - mLastUpdateTime) : 0.0f;
+  // -1 means no previous update; a previous time of 0 (a clock's first tick) is a time like
+  // any other, so that a pause from there on still freezes the local time.
+  const float step = mLastUpdateTime >= 0.0 ? static_cast<float>(time - mLastUpdateTime) : 0.0f;
   mLastUpdateTime = time;
   if (!mIsEnabled)
     return;

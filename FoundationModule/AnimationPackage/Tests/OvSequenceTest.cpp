@@ -211,6 +211,42 @@ TEST_F(OvSequenceTest, aPauseFreezesTheLocalTimeAndStartResumesWhereItStood)
   EXPECT_EQ(takeTimes(controller), std::vector<float>{5});
 }
 
+// The scene's clock reads 0 at its first tick: a pause from there on must still freeze the
+// local time at every tick, the first one after 0 included.
+TEST_F(OvSequenceTest, aPauseFreezesTheLocalTimeOfAClockThatStartsAtZero)
+{
+  struct Case
+  {
+    const char* name;
+    OvSequence::OvMode mode;
+    std::vector<double> playedTicks; // played from the first, then paused
+    std::vector<double> pausedTicks;
+    double resumedTick;
+    float expected; // local time given at the resumed tick
+  };
+  const std::vector<Case> cases = {
+      {"paused at the first tick", OvSequence::eSingle, {0}, {1, 2}, 3, 1},
+      {"paused at the first tick, resumed a tick later", OvSequence::eSingle, {0}, {0.5}, 0.75, 0.25},
+      {"paused after a played tick", OvSequence::eSingle, {0, 1}, {2, 3}, 4, 2},
+      {"a looped sequence paused at the first tick", OvSequence::eLoop, {0}, {4, 8}, 9, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvRecordingController* controller = nullptr;
+    OvSequence* sequence = makeSequence(c.mode, 20.0f, &controller);
+    for (double tick : c.playedTicks)
+      sequence->update(tick);
+    takeTimes(controller);
+    sequence->pause();
+    for (double tick : c.pausedTicks)
+      sequence->update(tick);
+    EXPECT_TRUE(takeTimes(controller).empty());
+    sequence->start();
+    sequence->update(c.resumedTick);
+    EXPECT_EQ(takeTimes(controller), std::vector<float>{c.expected});
+  }
+}
+
 TEST_F(OvSequenceTest, startAfterStopRestartsFromLocalTimeZero)
 {
   OvRecordingController* controller = nullptr;

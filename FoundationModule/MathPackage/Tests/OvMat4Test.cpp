@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -135,6 +136,47 @@ TEST(OvMat4Test, InverseOfAGeneralMatrixClearsTheFlags)
   g.getAdjugate(adjugate);
   for (unsigned k = 0; k < 16; ++k)
     EXPECT_NEAR(adjugate.getValue()[k] / g.getDeterminant(), gi.getValue()[k], 1e-15);
+}
+
+// Nearly singular matrices keep full relative accuracy where the closed form allows it: the
+// expected inverses are written out by hand, not taken from the code.
+TEST(OvMat4Test, InverseOfNearlySingularMatrices)
+{
+  struct Case
+  {
+    const char* name;
+    std::vector<double> rows;
+    std::vector<double> inverse;
+  };
+  const double e = 1e-9;
+  const std::vector<Case> cases = {
+      // Two nearly equal rows in the upper block: det = e.
+      {"nearly equal rows",
+       {1, 1, 0, 2, 1, 1 + e, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+       {(1 + e) / e, -1 / e, 0, -2 * (1 + e) / e, -1 / e, 1 / e, 0, 2 / e, 0, 0, 1, 0, 0, 0, 0, 1}},
+      // A tiny scale on one axis: det = 1e-12.
+      {"a tiny scale",
+       {1e-12, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+       {1e12, 0, 0, -1e12, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
+      // A huge shear: det = 1 but the elements span twelve orders of magnitude.
+      {"a huge shear",
+       {1, 1e6, 0, 0, 0, 1, 1e6, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+       {1, -1e6, 1e12, 0, 0, 1, -1e6, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OvMat4<double> m = fromRows<double>(c.rows);
+    OvMat4<double> inverse;
+    m.getInverse(inverse);
+    for (unsigned r = 0; r < 4; ++r)
+      for (unsigned k = 0; k < 4; ++k) {
+        const double expected = c.inverse[r * 4 + k];
+        EXPECT_NEAR(inverse(r, k), expected, 1e-6 * std::max(1.0, std::fabs(expected))) << "(" << r << ", " << k << ")";
+      }
+    // The bottom row of an affine matrix comes back exact.
+    EXPECT_EQ(inverse(3, 0), 0.0);
+    EXPECT_EQ(inverse(3, 3), 1.0);
+  }
 }
 
 TEST(OvMat4Test, InverseOfTheIdentityFlagAndOfTheZeroMatrix)

@@ -245,6 +245,86 @@ TEST(OvQuatTest, Slerp)
   EXPECT_NEAR(r.z, std::sin(0.25e-4), 1e-12);
 }
 
+// Half turns about axes off the coordinate axes leave a trace of -1 and ties among the
+// diagonal: the quaternion must still be (axis, 0) up to sign. The matrix is built here from
+// Rodrigues' formula, R = cos θ·I + sin θ·[a]× + (1 − cos θ)·a·aᵀ, not from the quaternion.
+TEST(OvQuatTest, QuaternionOfRodriguesMatricesAroundTheHalfTurn)
+{
+  struct Case
+  {
+    V axis;
+    double angle;
+  };
+  const std::vector<Case> cases = {
+      {{1, 1, 0}, M_PI},         {{1, -1, 0}, M_PI},        {{0, 1, 1}, M_PI},        {{1, 0, 1}, M_PI},
+      {{1, 1, 1}, M_PI},         {{-1, 2, -3}, M_PI},       {{1, 1, 0}, M_PI - 1e-6}, {{0, -1, 1}, M_PI - 1e-3},
+      {{2, 1, -1}, M_PI + 1e-4}, {{1, 2, 2}, 2 * M_PI / 3}, // trace 0: the boundary of the first branch
+      {{0, 0, 1}, 1e-7},                                    // trace just below 3: nearly no turn
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.axis << " by " << c.angle);
+    const V a = c.axis.normalized();
+    const double cosine = std::cos(c.angle);
+    const double sine = std::sin(c.angle);
+    const double cross[3][3] = {{0, -a.z, a.y}, {a.z, 0, -a.x}, {-a.y, a.x, 0}};
+    OvMat3<double> m;
+    for (unsigned r = 0; r < 3; ++r)
+      for (unsigned k = 0; k < 3; ++k)
+        m(r, k) = (r == k ? cosine : 0.0) + sine * cross[r][k] + (1 - cosine) * a[r] * a[k];
+    Q q(9, 9, 9, 9);
+    q.setRotation(m);
+    const double half = c.angle / 2;
+    expectSameRotation(q, Q(a.x * std::sin(half), a.y * std::sin(half), a.z * std::sin(half), std::cos(half)), 1e-9);
+    EXPECT_NEAR(q.getLength(), 1.0, 1e-12);
+  }
+}
+
+// Nearly opposite rotations: the shorter arc is taken, and the blend turns by t times the
+// short angle about the common axis (an independent closed form, not the slerp formula).
+TEST(OvQuatTest, SlerpTakesTheShortArcAroundTheHalfTurn)
+{
+  struct Case
+  {
+    V axis;
+    double from;
+    double to;
+  };
+  const std::vector<Case> cases = {
+      {{0, 0, 1}, 0.0, M_PI + 2e-3}, // the long way is 2e-3 shorter the other way round
+      {{0, 0, 1}, 0.0, M_PI - 2e-3}, // just inside the half turn
+      {{1, -1, 2}, 0.3, 0.3 + M_PI + 0.5}, {{0, 1, 0}, -1.0, -1.0 - 3.0},
+      {{1, 0, 0}, 0.2, 0.2 + 1e-5}, // nearly equal: the linear blend
+  };
+  for (const Case& c : cases) {
+    const V axis = c.axis.normalized();
+    const Q a(axis, c.from);
+    const Q b(axis, c.to);
+    // The short signed angle from a to b.
+    double delta = std::remainder(c.to - c.from, 2 * M_PI);
+    for (double t : {0.0, 0.25, 0.5, 0.9, 1.0}) {
+      SCOPED_TRACE(::testing::Message() << c.axis << " from " << c.from << " to " << c.to << " at " << t);
+      const Q r = a.slerp(b, t);
+      expectSameRotation(r, Q(axis, c.from + t * delta), 1e-9);
+      EXPECT_NEAR(r.getLength(), 1.0, 1e-14);
+    }
+  }
+}
+
+// Just off the gimbal lock the three angles are still those of Ry(α)·Rx(β)·Rz(γ).
+TEST(OvQuatTest, EulerAnglesJustOffTheGimbalLock)
+{
+  for (double beta : {M_PI / 2 - 1e-6, -M_PI / 2 + 1e-6, M_PI / 2 - 1e-3, -M_PI / 2 + 1e-3}) {
+    for (const V& outer : {V(0.4, 0, 0.3), V(-2.5, 0, 1.2), V(3.0, 0, -3.0)}) {
+      SCOPED_TRACE(::testing::Message() << outer.x << " " << beta << " " << outer.z);
+      const Q q = Q(V(0, 1, 0), outer.x) * Q(V(1, 0, 0), beta) * Q(V(0, 0, 1), outer.z);
+      const V angles = q.getEulerAngles();
+      EXPECT_NEAR(angles.y, beta, 1e-9);
+      const Q rebuilt = Q(V(0, 1, 0), angles.x) * Q(V(1, 0, 0), angles.y) * Q(V(0, 0, 1), angles.z);
+      expectSameRotation(rebuilt, q, 1e-9);
+    }
+  }
+}
+
 TEST(OvQuatTest, FrontDirection)
 {
   expectNear(Q().getFrontDirection(), V(0, 0, -1), 0);

@@ -116,6 +116,8 @@ TEST(OvRayTest, Sphere)
       {"behind", Vf(0, 0, 5), Vf(0, 0, 1), 1, -1, Vf(9, 9, 9)},
       {"tangent", Vf(1, 0, -5), Vf(0, 0, 1), 1, 5, Vf(1, 0, 0)},
       {"on the surface, leaving", Vf(0, 0, 1), Vf(0, 0, 1), 1, 0, Vf(0, 0, 1)},
+      {"on the surface, entering", Vf(0, 0, -1), Vf(0, 0, 1), 1, 0, Vf(0, 0, -1)},
+      {"through the centre from behind the surface", Vf(0, -3, 0), Vf(0, 1, 0), 2, 1, Vf(0, -1, 0)},
       {"beside", Vf(2, 0, -5), Vf(0, 0, 1), 1, -1, Vf(9, 9, 9)},
   };
   for (const SphereCase& c : cases) {
@@ -169,6 +171,12 @@ TEST(OvRayTest, BoxEntryAndExit)
       {"behind", V(5, 0, 0), V(1, 0, 0), -1, 42},
       {"diagonal miss", V(-5, 0, 0), V(1, 1, 0), -1, 42},
       {"diagonal through an edge", V(-2, -2, 0), V(1, 1, 0), std::sqrt(2.0), 3 * std::sqrt(2.0)},
+      {"through two corners", V(-2, -2, -2), V(1, 1, 1), std::sqrt(3.0), 3 * std::sqrt(3.0)},
+      {"along an edge", V(-5, 1, 1), V(1, 0, 0), 4, 6},
+      {"just beside an edge", V(-5, 1 + 1e-9, 1), V(1, 0, 0), -1, 42},
+      {"grazing an edge only", V(-2, 0, 0), V(1, 1, 0), std::sqrt(2.0), std::sqrt(2.0)},
+      {"from a corner outwards", V(1, 1, 1), V(1, 1, 1), 0, 0},
+      {"from inside towards a corner", V(0, 0, 0), V(-1, -1, -1), 0, std::sqrt(3.0)},
   };
   for (const BoxCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace OvFoundation;
 
@@ -61,6 +62,53 @@ TEST(OvSunTest, HorizontalCoordinatesOfKnownDays)
   sun.computeTopocentric(azimuth, altitude, 1.5, 0.0, 51.4769 * cDegree, false, false);
   EXPECT_NEAR(altitude, 15.49 * cDegree, 0.3 * cDegree);
   EXPECT_NEAR(azimuth, 179.2 * cDegree, 1.0 * cDegree);
+}
+
+// Published almanac values: at the sun's transit the altitude is 90° − latitude + declination
+// (declination +23.434° at noon on 21 June 2024, −23.437° on 21 December 2024, +0.23° in the
+// afternoon of the March equinox 2024), and the sun stands due south (north of a southern
+// place). The transit times in universal time follow from the longitude and the equation of
+// time (−1.8 min on 21 June, +1.8 min on 21 December, −7.5 min on 20 March).
+TEST(OvSunTest, TransitsAgreeWithTheAlmanac)
+{
+  struct Case
+  {
+    const char* place;
+    int year;
+    int month;
+    int day;
+    double transitHourUT;
+    double longitude; // degrees, east positive
+    double latitude;  // degrees, north positive
+    double altitude;  // degrees
+    double azimuth;   // degrees from north through east; negative: not checked
+    double azimuthTolerance;
+  };
+  const std::vector<Case> cases = {
+      {"Greenwich, June solstice", 2024, 6, 21, 12 + 1.8 / 60, 0, 51.4769, 90 - 51.4769 + 23.434, 180, 0.5},
+      {"Greenwich, December solstice", 2024, 12, 21, 12 - 1.8 / 60, 0, 51.4769, 90 - 51.4769 - 23.437, 180, 0.5},
+      {"Tokyo, June solstice", 2024, 6, 21, 12 + 1.8 / 60 - 139.69 / 15, 139.69, 35.69, 90 - 35.69 + 23.434, 180, 1.0},
+      {"Sydney, June solstice", 2024, 6, 21, 12 + 1.8 / 60 - 151.21 / 15, 151.21, -33.87, 90 - 33.87 - 23.434, 0, 0.5},
+      {"Quito, March equinox", 2024, 3, 20, 12 + 7.5 / 60 + 78.47 / 15, -78.47, -0.18, 90 - 0.18 - 0.23, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.place);
+    OvSun sun;
+    double azimuth = -1;
+    double altitude = -1;
+    const double d = OvSun::computeDayNumber(c.year, c.month, c.day, c.transitHourUT);
+    sun.computeTopocentric(azimuth, altitude, d, c.longitude * cDegree, c.latitude * cDegree, false, false);
+    EXPECT_NEAR(altitude / cDegree, c.altitude, 0.05);
+    if (c.azimuth >= 0) {
+      // Compared on the circle: due north may come out near 0 or near 360.
+      const double off = std::remainder(azimuth / cDegree - c.azimuth, 360.0);
+      EXPECT_NEAR(off, 0.0, c.azimuthTolerance) << azimuth / cDegree;
+    }
+    // The local direction agrees: its height is the sine of the altitude.
+    OvVec3<double> direction;
+    sun.computeLocalDirection(direction, d, c.longitude * cDegree, c.latitude * cDegree, false, false);
+    EXPECT_NEAR(direction.y, std::sin(c.altitude * cDegree), 1e-3);
+  }
 }
 
 TEST(OvSunTest, LocalDirections)

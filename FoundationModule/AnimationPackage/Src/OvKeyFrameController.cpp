@@ -278,11 +278,11 @@ template <class E> bool OvKeyFrameController<E>::setTimeRange(const OvVec2<float
   if (!(length > 0.0f))
     return false;
   const float scale = (range.y - range.x) / length;
-  // The shift is the difference of the starts, applied after scaling.
-  const float shift = range.x - current.x;
+  // Each key keeps its place within the range: its distance from the first key is scaled,
+  // so that the first key lands on the new start and the last on the new end.
   for (unsigned index = 0; index < count; ++index) {
     const float time = mEvaluator->getTime(index);
-    mEvaluator->editKeyFrame(index).mTime = time * scale + shift;
+    mEvaluator->editKeyFrame(index).mTime = (time - current.x) * scale + range.x;
   }
   return true;
 }

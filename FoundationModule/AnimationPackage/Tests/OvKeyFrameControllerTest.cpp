@@ -171,8 +171,11 @@ TEST_F(OvKeyFrameControllerTest, SetTimeRangeScalesThenShiftsEveryKeyOrRefusesAn
   };
   const std::vector<Case> cases = {
       {{0.0f, 2.0f, 4.0f}, {0.0f, 5.0f}, true, {0.0f, 2.5f, 5.0f}},
-      // s = 2, d = 1: the shift is the difference of the starts, applied after scaling.
-      {{1.0f, 3.0f}, {2.0f, 6.0f}, true, {3.0f, 7.0f}},
+      // Keys that do not start at 0 are scaled about their first key: the new range is the
+      // one asked for.
+      {{1.0f, 3.0f}, {2.0f, 6.0f}, true, {2.0f, 6.0f}},
+      {{2.0f, 3.0f, 6.0f}, {1.0f, 9.0f}, true, {1.0f, 3.0f, 9.0f}},
+      {{4.0f, 5.0f, 8.0f}, {0.0f, 2.0f}, true, {0.0f, 0.5f, 2.0f}},
       {{2.0f}, {0.0f, 1.0f}, false, {2.0f}},
       {{0.0f, 2.0f}, {3.0f, 3.0f}, false, {0.0f, 2.0f}},
       {{0.0f, 2.0f}, {-1.0f, 4.0f}, false, {0.0f, 2.0f}},
@@ -183,8 +186,8 @@ TEST_F(OvKeyFrameControllerTest, SetTimeRangeScalesThenShiftsEveryKeyOrRefusesAn
       {{2.0f, 2.0f}, {0.0f, 1.0f}, false, {2.0f, 2.0f}},
       {{1.0f, 1.0f, 1.0f}, {1.0f, 4.0f}, false, {1.0f, 1.0f, 1.0f}},
       // Keys out of time order are sorted first: their range is (1, 3), not (3, 1), so that
-      // s = 2 and d = -1 and the keys keep their order.
-      {{3.0f, 1.0f}, {0.0f, 4.0f}, true, {1.0f, 5.0f}},
+      // the keys keep their order.
+      {{3.0f, 1.0f}, {0.0f, 4.0f}, true, {0.0f, 4.0f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.times) + " to (" + std::to_string(c.range.x) + ", " +
@@ -194,6 +197,8 @@ TEST_F(OvKeyFrameControllerTest, SetTimeRangeScalesThenShiftsEveryKeyOrRefusesAn
     EXPECT_EQ(c.result, keyTimes(controller));
     for (float time : keyTimes(controller))
       EXPECT_TRUE(std::isfinite(time));
+    if (c.accepted)
+      EXPECT_EQ(c.range, controller.getTimeRange());
   }
   EXPECT_FALSE(OvFloatLinearController().setTimeRange(OvVec2<float>(0.0f, 1.0f)));
 }

@@ -187,8 +187,8 @@ public:
 
   // -1 for a null volume, 0 for an infinite one (the origin lies inside it); spheres and
   // boxes by their own tests, the normal written by the sphere test only; frusta by the
-  // first of their planes, in slot order, crossed ahead (its normal written); the other
-  // kinds give -1.
+  // distance to the face where the ray enters (from inside: leaves), that face's normal
+  // written, or -1 when the ray misses the frustum; the other kinds give -1.
   T intersectWithVolume(const OvVolume<T>& volume, OvVec3<T>& normal) const;
 
   // The number (0, 1 or 2) of points where the whole line meets the closed cylinder whose

@@ -4,33 +4,60 @@
 #include "MathPackage/OvFrustum.h"
 
 #include <istream>
+#include <limits>
 #include <ostream>
 
 namespace OvFoundation {
 
 namespace {
 
-// The first plane, in slot order, that the ray crosses at or ahead of its origin decides:
-// its normal is written and the distance to the crossing returned. Neither the nearest
-// crossing nor whether it lies on the frustum is sought. Planes parallel to the ray within
-// the machine epsilon of T are passed over.
+// The distance along the ray to the frustum, with the normal of the face met, or -1 when
+// the ray misses it. Planes parallel to the ray within the machine epsilon of T set no
+// limit unless the origin lies outside them.
 template <class T> T intersectRayWithFrustum(const OvRay<T>& ray, const OvFrustum<T>& frustum, OvVec3<T>& normal)
 {
+  // The planes' normals point inwards: the ray enters the frustum where it crosses a plane
+  // along its normal and leaves it where it crosses against it. It meets the frustum when
+  // the last entry comes before the first exit and that exit lies ahead of the origin.
   const T epsilon = std::numeric_limits<T>::epsilon();
   const OvVec3<T>& origin = ray.getOrigin();
   const OvVec3<T>& direction = ray.getDirection();
+  T entry = -std::numeric_limits<T>::max();
+  T exit = std::numeric_limits<T>::max();
+  const OvPlane<T>* entryPlane = nullptr;
+  const OvPlane<T>* exitPlane = nullptr;
   for (int slot = 0; slot < 6; ++slot) {
     const OvPlane<T>& plane = frustum.getPlane(slot);
     const T denominator = plane.getNormal().dot(direction);
-    if (denominator >= -epsilon && denominator <= epsilon)
+    const T height = plane.getNormal().dot(origin) - plane.getOffset();
+    if (denominator >= -epsilon && denominator <= epsilon) {
+      // Parallel to the plane: outside it, the ray never meets the frustum.
+      if (height < T(0))
+        return T(-1);
       continue;
-    const T t = (plane.getOffset() - plane.getNormal().dot(origin)) / denominator;
-    if (t < T(0))
-      continue;
-    normal = plane.getNormal();
-    return ((origin + direction * t) - origin).getLength();
+    }
+    const T t = -height / denominator;
+    if (denominator > T(0)) {
+      if (t > entry) {
+        entry = t;
+        entryPlane = &plane;
+      }
+    } else if (t < exit) {
+      exit = t;
+      exitPlane = &plane;
+    }
   }
-  return T(-1);
+  if (entry > exit || exit < T(0))
+    return T(-1);
+  // From outside the distance to the entry; from inside (entry behind the origin) the
+  // distance to the exit, as for a sphere.
+  const bool fromInside = entry < T(0);
+  const T t = fromInside ? exit : entry;
+  const OvPlane<T>* plane = fromInside ? exitPlane : entryPlane;
+  if (plane == nullptr)
+    return T(0);
+  normal = plane->getNormal();
+  return ((origin + direction * t) - origin).getLength();
 }
 
 } // namespace

@@ -402,12 +402,20 @@ TEST(OvFrustumTest, RayAgainstTheFrustum)
     V normal;
   };
   const std::vector<Case> cases = {
-      // The near plane decides first, even from inside the frustum.
+      // From outside: the distance to the point where the ray enters, with that face's normal.
       {"from the eye", V(0, 0, 0), V(0, 0, -1), 1, V(0, 0, -1)},
+      // The near plane is crossed first, at (-2, 0, -1), beside the frustum: the ray enters
+      // through the left face at (-1, 0, -2).
+      {"entering through a side", V(-3, 0, 0), V(1, 0, -1), 2 * std::sqrt(2.0), V(1, 0, 0)},
+      // From inside: the point where the ray leaves.
       {"from inside", V(0, 0, -5), V(0, 0, -1), 5, V(0, 0, 1)},
-      // Parallel to near and far: the left plane decides.
       {"sideways", V(0, 0, -5), V(-1, 0, 0), 1, V(1, 0, 0)},
       {"crossing only behind the origin", V(0, 0, 20), V(0, 0, 1), -1, V(9, 9, 9)},
+      // Crossing the planes of the faces without meeting the frustum.
+      {"beside the frustum", V(5, 0, 0), V(0, 0, -1), -1, V(9, 9, 9)},
+      {"leaving through a side before the near plane", V(0, 0, 0), V(1, 0, -0.1), -1, V(9, 9, 9)},
+      {"parallel to a side, outside it", V(5, 0, -5), V(0, 1, 0), -1, V(9, 9, 9)},
+      {"beyond the far plane", V(0, 0, -12), V(1, 0, 0), -1, V(9, 9, 9)},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
@@ -416,9 +424,18 @@ TEST(OvFrustumTest, RayAgainstTheFrustum)
     EXPECT_DOUBLE_EQ(ray.intersectWithVolume(frustum, normal), t.expected);
     EXPECT_TRUE(normal == t.normal) << normal;
   }
+  // A perspective frustum seen from its apex: a ray inside the cone meets the near face, one
+  // outside it never enters, although it crosses the near plane too.
+  const OvFrustum<double> perspective = makePerspective(-1, 1, -1, 1, 1, 10);
+  V normal(9, 9, 9);
+  EXPECT_DOUBLE_EQ(OvRay<double>(V(), V(0.5, 0, -1)).intersectWithVolume(perspective, normal), std::sqrt(1.25));
+  EXPECT_NEAR(normal.z, -1.0, 1e-15);
+  normal = V(9, 9, 9);
+  EXPECT_EQ(OvRay<double>(V(), V(2, 0, -1)).intersectWithVolume(perspective, normal), -1.0);
+  EXPECT_TRUE(normal == V(9, 9, 9)) << normal;
+
   OvFrustum<double> empty = frustum;
   empty.setNull();
-  V normal;
   EXPECT_EQ(OvRay<double>(V(), V(0, 0, -1)).intersectWithVolume(empty, normal), -1);
 }
 

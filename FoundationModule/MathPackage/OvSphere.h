@@ -138,12 +138,14 @@ public:
   // The volume test stays visible beside the ray test.
   using OvVolume<T>::intersects;
   // The distance along the ray to the sphere (its exit point for a ray starting inside),
-  // -1 for a miss and for a null sphere. An infinite sphere is not told apart: its stored
-  // radius -1 answers as the sphere of radius 1 about the centre.
+  // -1 for a miss and for a null sphere, 0 for an infinite sphere (the origin lies inside).
   virtual T intersects(const OvRay<T>& ray) const
   {
     if (mState == eNull)
       return T(-1);
+    // Every origin lies inside an infinite sphere.
+    if (mState == eInfinite)
+      return T(0);
     const OvRay<T> local(ray.getOrigin() - mCenter, ray.getDirection());
     OvVec3<T> normal;
     return local.intersectWithSphere(mRadius, normal);

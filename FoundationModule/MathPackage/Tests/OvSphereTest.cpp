@@ -379,7 +379,9 @@ TEST(OvSphereTest, RayDistance)
       {"missing", OvSphere<double>(V(0, 0, 10), 1), OvRay<double>(V(0, 2, 0), V(0, 0, 1)), -1},
       {"unnormalised direction", OvSphere<double>(V(5, 0, 0), 2), OvRay<double>(V(0, 0, 0), V(3, 0, 0)), 3},
       {"null", makeNull(V(0, 0, 10)), OvRay<double>(V(0, 0, 0), V(0, 0, 1)), -1},
-      {"infinite answers as radius 1", OvSphere<double>(V(0, 0, 10), -1), OvRay<double>(V(0, 0, 0), V(0, 0, 1)), 9},
+      // Every origin lies inside an infinite sphere, as inside an infinite box.
+      {"infinite", OvSphere<double>(V(0, 0, 10), -1), OvRay<double>(V(0, 0, 0), V(0, 0, 1)), 0},
+      {"infinite, pointing away", OvSphere<double>(V(0, 0, 10), -1), OvRay<double>(V(0, 5, 0), V(0, 1, 0)), 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.sphere.intersects(c.ray), c.distance) << c.name;
@@ -388,6 +390,9 @@ TEST(OvSphereTest, RayDistance)
             9.0f);
   // The integer sphere builds an integer ray.
   EXPECT_EQ(OvSphere<int>(vec<int>(0, 0, 10), 1).intersects(OvRay<int>(OvVec3<int>(), vec<int>(0, 0, 5))), 9);
+  EXPECT_EQ(OvSphere<float>(vec<float>(0, 0, 10), -1).intersects(OvRay<float>(OvVec3<float>(), vec<float>(0, 0, 2))),
+            0.0f);
+  EXPECT_EQ(OvSphere<int>(vec<int>(0, 0, 10), -1).intersects(OvRay<int>(OvVec3<int>(), vec<int>(0, 0, 5))), 0);
 }
 
 TEST(OvSphereTest, RebuildOperations)

@@ -192,7 +192,7 @@ public:
   static OvColor fromR8G8B8A8(unsigned int pixel);
   static OvColor fromUInt8(unsigned char r, unsigned char g, unsigned char b, unsigned char a);
 
-  // "#RRGGBB"; alpha is not written.
+  // "#RRGGBB"; alpha is not written, components outside 0 to 1 are held to that range.
   std::string getHtmlName() const;
   // Accepts "#RRGGBBAA", "#RRGGBB", "#RGB", "rgb(r, g, b)", "rgba(r, g, b, a)" and the
   // colour names of the name table; false (colour unchanged) for an unknown or empty name.

@@ -127,16 +127,16 @@ float readDecimalFloat(const char* p, const char* end)
   return negative ? -value : value;
 }
 
-// One byte of the HTML form: c·255 + 0.5 truncated, keeping its low eight bits. The
-// modulo is taken in floating point so that large values wrap as an integer would
-// instead of overflowing the conversion; NaN and infinities give 0.
+// One byte of the HTML form: c·255 + 0.5 truncated, held to 0 to 255 so that a component
+// outside 0 to 1 gives the nearest colour the form can hold (as packing does); NaN gives 0.
 unsigned int htmlByte(float c)
 {
   const float scaled = c * 255.0f + 0.5f;
-  if (!std::isfinite(scaled))
+  if (!(scaled > 0.0f))
     return 0;
-  const double wrapped = std::fmod(std::trunc(double(scaled)), 256.0);
-  return static_cast<unsigned int>(int(wrapped)) & 0xFFu;
+  if (scaled >= 255.0f)
+    return 255;
+  return static_cast<unsigned int>(scaled);
 }
 
 // The single-precision sum 1 + c lies in [1, 2) for c in [0, 1); its top eight fraction

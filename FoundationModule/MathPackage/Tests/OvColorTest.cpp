@@ -232,14 +232,15 @@ TEST(OvColorTest, HtmlNameWritesRgbOnly)
   const float inf = std::numeric_limits<float>::infinity();
   const std::vector<Case> cases = {
       {OvColor(1, 0.5f, 0, 0.2f), "#FF8000"},
-      {OvColor(2, 0, 0, 1), "#FE0000"},
       {OvColor(0, 0, 0, 1), "#000000"},
       {OvColor(c128, 0.75f, 1.0f / 255.0f, 1), "#80BF01"},
-      // Below zero and far above one the truncated value keeps its low byte, as in
-      // two's-complement arithmetic.
-      {OvColor(-0.2f, 0, 0, 1), "#CE0000"},
-      {OvColor(1000.0f, 0, 0, 1), "#180000"},
-      {OvColor(nan, inf, -inf, 1), "#000000"},
+      // Components outside 0 to 1 are written as the nearest colour that the form can hold,
+      // as packing does: over-bright stays bright, below zero stays dark.
+      {OvColor(2, 0, 0, 1), "#FF0000"},
+      {OvColor(1.5f, 1.002f, 1.0f, 1), "#FFFFFF"},
+      {OvColor(-0.2f, 0, 0, 1), "#000000"},
+      {OvColor(1000.0f, -1000.0f, 0, 1), "#FF0000"},
+      {OvColor(nan, inf, -inf, 1), "#00FF00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);

@@ -331,7 +331,7 @@ private:
   // extents as they are.
   void mergeCaseFinite(const OvVolume<T>& other) override
   {
-    if (mState == eNull && other.getType() != eFrustum) {
+    if (mState == eNull && other.getType() != eFrustum && other.getType() != eOBox) {
       setFinite();
       const OvVec3<T> center = other.getCenter();
       mCenter = center;
@@ -339,7 +339,8 @@ private:
       return;
     }
     if (mState == eNull) {
-      // A frustum's centre is the origin and its measures are 0: only its corners bound it.
+      // A frustum's centre is the origin and its measures are 0, and an oriented box's
+      // measures run along its own axes: only their corners bound them.
       setFinite();
       const OvVec3<T> low = other.getMinimum();
       const OvVec3<T> high = other.getMaximum();
@@ -386,8 +387,11 @@ private:
         return;
       }
       const OvVec3<T> sourceCenter = box ? sourceBox->mCenter : source.getCenter();
-      const OvVec3<T> sourceSize =
-          box ? sourceBox->mSize : OvVec3<T>(source.getWidth(), source.getHeight(), source.getLength());
+      // An oriented box's measures run along its own axes: its axis-aligned bound is carried.
+      const OvVec3<T> sourceSize = box ? sourceBox->mSize
+                                   : source.getType() == eOBox
+                                       ? source.getMaximum() - source.getMinimum()
+                                       : OvVec3<T>(source.getWidth(), source.getHeight(), source.getLength());
       const T halfWidth = sourceSize.x * T(0.5);
       const T halfHeight = sourceSize.y * T(0.5);
       const T halfLength = sourceSize.z * T(0.5);

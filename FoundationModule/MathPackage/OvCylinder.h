@@ -3,6 +3,7 @@
 #include "MathPackage/OvFrustum.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvMathUtils.h"
+#include "MathPackage/OvOBox.h"
 #include "MathPackage/OvPlane.h"
 #include "MathPackage/OvVec3.h"
 #include "MathPackage/OvVolume.h"
@@ -163,14 +164,36 @@ public:
     return !(mCapRadius * mCapRadius < sqrDistance || t < -half || t > half);
   }
 
-  // Here "inside" tells that this cylinder lies inside the other volume. Boxes and oriented
-  // boxes are taken by their axis-aligned corners (an oriented box's orientation plays no
-  // part); frusta by their six inward planes.
+  // Here "inside" tells that this cylinder lies inside the other volume. Boxes are taken by
+  // their corners, oriented boxes by their own faces, frusta by their six inward planes.
   OvVolumeIntersectionState intersectsCaseFinite(const OvVolume<T>& other) const override
   {
     switch (other.getType()) {
-    case eBox:
     case eOBox: {
+      const OvOBox<T>& box = static_cast<const OvOBox<T>&>(other);
+      const OvVec3<T>& center = box.getCenter();
+      bool isInside = true;
+      for (unsigned i = 0; i < 3; ++i) {
+        const OvVec3<T>& axis = box.getAxis(i);
+        const T length = axis.getLength();
+        // An axis without direction bounds nothing.
+        if (!(length > T(0)))
+          continue;
+        const OvVec3<T> n = axis * (T(1) / length);
+        const T half = box.getExtents()[i] * T(0.5);
+        const T middle = center.dot(n);
+        // The two faces across this axis, with outward normals, in the order of the box's.
+        const OvVolumeIntersectionState answers[2] = {classify(-n, half - middle), classify(n, middle + half)};
+        for (OvVolumeIntersectionState answer : answers) {
+          if (answer == eOutside)
+            return eOutside;
+          if (answer != eInside)
+            isInside = false;
+        }
+      }
+      return isInside ? eInside : eIntersecting;
+    }
+    case eBox: {
       const OvVec3<T> minimum = other.getMinimum();
       const OvVec3<T> maximum = other.getMaximum();
       // Outward normals: "inside" for a face is the cylinder wholly behind it.

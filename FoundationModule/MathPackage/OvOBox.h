@@ -6,6 +6,8 @@
 #include "MathPackage/OvVolume.h"
 #include "OvFoundationExport.h"
 
+#include <cmath>
+
 namespace OvFoundation {
 
 // The oriented bounding box: a centre, three edge directions of its own and the full side
@@ -76,13 +78,13 @@ public:
     return mState == eFinite && mExtents.x == T(0) && mExtents.y == T(0) && mExtents.z == T(0);
   }
   const OvVec3<T>& getCenter() const override { return mCenter; }
-  // The corners of the axis-aligned box of the same centre and extents: the axes play no
-  // part. Not finite: the centre.
+  // The corners of the axis-aligned bound of the box: each half axis reaches as far along
+  // a world axis as the absolute value of its component there. Not finite: the centre.
   void getMaximum(OvVec3<T>& out) const override
   {
     out = mCenter;
     if (mState == eFinite)
-      out += mExtents * T(0.5);
+      out += getReach();
   }
   OvVec3<T> getMaximum() const override
   {
@@ -94,7 +96,7 @@ public:
   {
     out = mCenter;
     if (mState == eFinite)
-      out -= mExtents * T(0.5);
+      out -= getReach();
   }
   OvVec3<T> getMinimum() const override
   {
@@ -256,6 +258,21 @@ public:
   }
 
 private:
+  // An axis without a component along a world axis adds nothing there, so that a box with
+  // the world's axes reaches exactly half its extents, whatever they hold.
+  OvVec3<T> getReach() const
+  {
+    OvVec3<T> reach;
+    for (unsigned k = 0; k < 3; ++k) {
+      T sum = T(0);
+      for (unsigned i = 0; i < 3; ++i)
+        if (mAxes[i][k] != T(0))
+          sum += std::fabs(mAxes[i][k]) * (mExtents[i] * T(0.5));
+      reach[k] = sum;
+    }
+    return reach;
+  }
+
   void mergeCaseFinite(const OvVolume<T>& /*other*/) override {}
 
   static bool isCarried(const OvVolume<T>& source) { return source.getState() == eFinite && source.getType() == eOBox; }

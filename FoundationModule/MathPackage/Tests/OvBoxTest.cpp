@@ -1,5 +1,6 @@
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvFrustum.h"
+#include "MathPackage/OvOBox.h"
 #include "MathPackage/OvVoidVolume.h"
 
 #include <gtest/gtest.h>
@@ -532,6 +533,85 @@ TEST(OvBoxTest, RebuildFromCarriedVolumes)
   EXPECT_TRUE(bound.getCenter() == V(1, 2, 3));
   bound.localToWorld(makeInfinite(V(5, 5, 5)), quarter);
   EXPECT_TRUE(bound == makeInfinite(V(1, 2, 3)));
+}
+
+// A box made a bound of a turned oriented box, by merging, assignment or a rebuild, holds
+// all eight corners of that box (built here from its axes and extents).
+TEST(OvBoxTest, BoundsOfTurnedOrientedBoxesHoldTheirCorners)
+{
+  typedef OvVec3<double> V;
+  OvOBox<double> oriented;
+  oriented.setCenter(V(1, 2, 3));
+  oriented.setExtents(V(4, 2, 1));
+  const OvMat4<double> turn = rotationAboutZ(M_PI / 4);
+  for (unsigned i = 0; i < 3; ++i)
+    oriented.setAxis(i, V(turn(0, i), turn(1, i), turn(2, i)));
+  std::vector<V> corners;
+  for (unsigned corner = 0; corner < 8; ++corner) {
+    V point = oriented.getCenter();
+    for (unsigned i = 0; i < 3; ++i)
+      point += oriented.getAxis(i) * (oriented.getExtents()[i] * ((corner >> i) & 1u ? 0.5 : -0.5));
+    corners.push_back(point);
+  }
+  OvMat4<double> shifted;
+  shifted.setTranslation(V(10, 0, 0));
+  struct Case
+  {
+    const char* name;
+    std::function<OvBox<double>()> bound;
+    V shift; // applied to the corners
+  };
+  const std::vector<Case> cases = {
+      {"merged into a null box",
+       [&] {
+         OvBox<double> box;
+         box.merge(oriented);
+         return box;
+       },
+       V()},
+      {"merged into a small box",
+       [&] {
+         OvBox<double> box(V(1, 2, 3), V(0.1, 0.1, 0.1));
+         box.merge(oriented);
+         return box;
+       },
+       V()},
+      {"assigned",
+       [&] {
+         OvBox<double> box;
+         static_cast<OvVolume<double>&>(box) = oriented;
+         return box;
+       },
+       V()},
+      {"carried by the identity",
+       [&] {
+         OvBox<double> box;
+         box.localToWorld(oriented, OvMat4<double>());
+         return box;
+       },
+       V()},
+      {"carried by a translation",
+       [&] {
+         OvBox<double> box;
+         box.localToWorld(oriented, shifted);
+         return box;
+       },
+       V(10, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OvBox<double> box = c.bound();
+    EXPECT_TRUE(box.isFinite());
+    for (const V& corner : corners) {
+      const V point = corner + c.shift;
+      const V minimum = box.getMinimum();
+      const V maximum = box.getMaximum();
+      for (unsigned k = 0; k < 3; ++k) {
+        EXPECT_LE(minimum[k], point[k] + 1e-12) << point;
+        EXPECT_GE(maximum[k], point[k] - 1e-12) << point;
+      }
+    }
+  }
 }
 
 TEST(OvBoxTest, IntegerRebuildTruncatesProducts)

@@ -406,6 +406,25 @@ TEST(OvCylinderTest, AgainstBoxesAndOrientedBoxes)
     EXPECT_EQ(cylinder.intersects(box), t.expected);
     EXPECT_EQ(cylinder.intersects(obox), t.expected);
   }
+
+  // An oriented box turned by 45 degrees about z, 4 long along (1, 1, 0) and 2 wide: the
+  // answers follow its own faces, not those of an unturned box or of its axis-aligned bound.
+  OvOBox<double> turned;
+  turned.setExtents(V(4, 2, 2));
+  const double h = std::sqrt(0.5);
+  turned.setAxis(0, V(h, h, 0));
+  turned.setAxis(1, V(-h, h, 0));
+  const std::vector<Case> turnedCases = {
+      {"inside, near the tip along the long axis", V(1.2, 1.2, -0.5), V(1.2, 1.2, 0.5), eInside},
+      {"crossing a long face", V(0.75, -0.75, -0.5), V(0.75, -0.75, 0.5), eIntersecting},
+      {"in a corner of the bound, outside the box", V(1.9, -1.9, -0.5), V(1.9, -1.9, 0.5), eOutside},
+      {"beyond the tip", V(2, 2, -0.5), V(2, 2, 0.5), eOutside},
+  };
+  for (const Case& t : turnedCases) {
+    SCOPED_TRACE(t.name);
+    EXPECT_EQ(OvCylinder<double>(t.p0, t.p1, 0.1).intersects(turned), t.expected);
+  }
+
   const OvCylinder<double> cylinder(V(0, 0, 0), V(0, 0, 4), 1);
   EXPECT_EQ(cylinder.intersects(OvSphere<double>(V(), 1)), eUndetermined);
   // The other kinds have no test against a cylinder.

@@ -1,8 +1,10 @@
 #include "MathPackage/OvOBox.h"
+#include "MathPackage/OvQuat.h"
 #include "MathPackage/OvRay.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -213,16 +215,64 @@ TEST(OvOBoxTest, RotatedBoxKeepsItsAxisAlignedCornersAndContainsByItsAxes)
   OvOBox<double> rotated;
   rotated.localToWorld(plain, rotationZ(M_PI / 4));
   rotated.setFinite();
-  // The rotation turns the centre too; the corners follow it, not the axes.
+  // The rotation turns the centre too. The extremes are those of the axis-aligned bound of
+  // the turned box: its tips along x and y lie at sqrt(2) from the centre.
   const V center = rotated.getCenter();
   expectNear(center, V(0, std::sqrt(2.0), 0));
-  expectNear(rotated.getMaximum(), center + V(1, 1, 1));
-  expectNear(rotated.getMinimum(), center - V(1, 1, 1));
+  expectNear(rotated.getMaximum(), center + V(std::sqrt(2.0), std::sqrt(2.0), 1));
+  expectNear(rotated.getMinimum(), center - V(std::sqrt(2.0), std::sqrt(2.0), 1));
   expectNear(rotated.getExtents(), V(2, 2, 2));
   // A corner of the axis-aligned box lies outside the turned box; its tip along x inside.
   EXPECT_FALSE(rotated.contains(center + V(0.95, 0.95, 0)));
   EXPECT_TRUE(rotated.contains(center + V(1.4, 0, 0)));
   EXPECT_FALSE(rotated.contains(center + V(1.42, 0, 0)));
+}
+
+// The extremes bound every point the box contains, whatever its axes, and are tight: the
+// eight corners reach them. The corners are built here from the axes and extents.
+TEST(OvOBoxTest, ExtremesBoundTheCornersOfTurnedBoxes)
+{
+  struct Case
+  {
+    const char* name;
+    OvMat4<double> turn;
+    V center;
+    V extents;
+  };
+  OvMat4<double> tilted;
+  tilted.setRotation(OvQuat<double>(V(1, 2, -1).normalized(), 0.7));
+  const std::vector<Case> cases = {
+      {"axis-aligned", OvMat4<double>(), V(1, 2, 3), V(2, 4, 6)},
+      {"a quarter turn", rotationZ(M_PI / 2), V(1, 2, 3), V(2, 4, 6)},
+      {"an eighth turn", rotationZ(M_PI / 4), V(0, 0, 0), V(4, 2, 2)},
+      {"tilted", tilted, V(-3, 1, 5), V(1, 3, 0.5)},
+      {"flat", tilted, V(0, 1, 0), V(2, 0, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvOBox<double> box = makeBox(c.center, c.extents);
+    for (unsigned i = 0; i < 3; ++i)
+      box.setAxis(i, V(c.turn(0, i), c.turn(1, i), c.turn(2, i)));
+    const V minimum = box.getMinimum();
+    const V maximum = box.getMaximum();
+    V low(1e300, 1e300, 1e300);
+    V high(-1e300, -1e300, -1e300);
+    for (unsigned corner = 0; corner < 8; ++corner) {
+      V point = c.center;
+      for (unsigned i = 0; i < 3; ++i)
+        point += box.getAxis(i) * (c.extents[i] * ((corner >> i) & 1u ? 0.5 : -0.5));
+      // Drawn a little toward the centre, every corner lies in the box (a flat box has no room
+      // for rounding across its flat axis).
+      if (c.extents.x > 0 && c.extents.y > 0 && c.extents.z > 0)
+        EXPECT_TRUE(box.contains(point * (1 - 1e-12) + c.center * 1e-12)) << point;
+      for (unsigned k = 0; k < 3; ++k) {
+        low[k] = std::min(low[k], point[k]);
+        high[k] = std::max(high[k], point[k]);
+      }
+    }
+    expectNear(minimum, low);
+    expectNear(maximum, high);
+  }
 }
 
 TEST(OvOBoxTest, LocalFrameHoldsAxesAndCentre)

@@ -132,6 +132,15 @@ public:
     mCachedIndex = cNoInterval;
   }
 
+  // A value handed out for writing may change the curve of the cached interval (and of its
+  // neighbours, through the tangents): the next evaluation computes it afresh. The order of
+  // the keys stays, so nothing is rebuilt.
+  T& getData(unsigned int index) override
+  {
+    mCachedIndex = cNoInterval;
+    return Base::getData(index);
+  }
+
   // The second argument is the key's time itself.
   void addKeyFrameFromWayPoint(const OvWayPoint<float>& wayPoint, float time) override
   {

@@ -183,22 +183,31 @@ TEST(OvKochanekEvaluatorTest, RemovedKeysLeaveNoCachedInterval)
   }
 }
 
-TEST(OvKochanekEvaluatorTest, ValueChangesAloneKeepTheCachedInterval)
+// A value written through getData is used by the next evaluation, inside the interval last
+// evaluated too, as an evaluator built with that value would give it.
+TEST(OvKochanekEvaluatorTest, ValueChangesThroughGetDataAreUsedAtOnce)
 {
-  Evaluator e(steps(0, 0));
-  EXPECT_FLOAT_EQ(e.evaluate(1.5f), 0.5f);
-  e.getData(2) = 2.0f;
-  EXPECT_FLOAT_EQ(e.evaluate(1.5f), 0.5f);
-  // Leaving the interval and coming back computes it from the present values.
-  e.evaluate(2.5f);
-  EXPECT_FLOAT_EQ(e.evaluate(1.5f), 1.0625f);
-
-  // A copy takes the cache with it.
-  Evaluator original(steps(0, 0));
-  original.evaluate(1.5f);
-  original.getData(2) = 2.0f;
-  Evaluator copied(original);
-  EXPECT_FLOAT_EQ(copied.evaluate(1.5f), 0.5f);
+  const std::vector<Key> changed = {{0, 0}, {1, 0}, {2, 2}, {3, 1}};
+  Evaluator fresh(changed);
+  struct Case
+  {
+    const char* name;
+    float before; // the time evaluated before the change
+  };
+  for (const Case& c :
+       {Case{"inside the interval of the change", 1.5f}, Case{"in another interval", 2.5f}, Case{"at a key", 1.0f}}) {
+    SCOPED_TRACE(c.name);
+    Evaluator e(steps(0, 0));
+    e.evaluate(c.before);
+    e.getData(2) = 2.0f;
+    Evaluator copied(e);
+    for (float time : {1.5f, 1.25f, 2.5f, 1.5f}) {
+      SCOPED_TRACE(time);
+      EXPECT_FLOAT_EQ(e.evaluate(time), fresh.evaluate(time));
+      EXPECT_FLOAT_EQ(copied.evaluate(time), fresh.evaluate(time));
+    }
+  }
+  EXPECT_FLOAT_EQ(fresh.evaluate(1.5f), 1.0625f);
 }
 
 TEST(OvKochanekEvaluatorTest, OtherValueTypes)

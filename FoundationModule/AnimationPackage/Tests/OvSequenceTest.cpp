@@ -412,6 +412,70 @@ TEST_F(OvSequenceTest, cloneCopiesTheSettingsAndClonesEveryController)
   EXPECT_EQ(static_cast<const OvRecordingController*>(copy->getController(0))->mEnd, 6.0f);
 }
 
+// A copy taken mid-play starts its own time line at its first update; the original plays on
+// as if nothing had happened, and neither sees the other's controllers.
+TEST_F(OvSequenceTest, aCloneTakenMidPlayStartsItsOwnTimeLine)
+{
+  struct Case
+  {
+    const char* name;
+    OvSequence::OvMode mode;
+    bool paused;                  // paused before the copy is taken
+    std::vector<OvStep> original; // after the copy, with the copy updated at the same times
+    std::vector<float> copy;
+  };
+  const std::vector<Case> cases = {
+      {"a loop", OvSequence::eLoop, false, {{105, 5}, {112, 2}}, {0, 7}},
+      {"a single run", OvSequence::eSingle, false, {{105, 5}, {111, 10}}, {0, 6}},
+      {"a paused ping-pong", OvSequence::ePingPong, true, {{105, cNoUpdate}, {112, cNoUpdate}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvRecordingController* controller = nullptr;
+    OvSequence* original = makeSequence(c.mode, 10.0f, &controller);
+    original->update(100);
+    original->update(103);
+    if (c.paused)
+      original->pause();
+    takeTimes(controller);
+    OvSequence* copy = original->clone();
+    mSequences.push_back(copy);
+    const OvController* copied = copy->getController(0);
+    std::vector<float> copyTimes;
+    for (const OvStep& step : c.original) {
+      SCOPED_TRACE(step.time);
+      original->update(step.time);
+      copy->update(step.time);
+      const std::vector<float> times = takeTimes(controller);
+      if (std::isnan(step.expected))
+        EXPECT_TRUE(times.empty());
+      else
+        EXPECT_EQ(times, std::vector<float>{step.expected});
+      for (float time : takeTimes(copied))
+        copyTimes.push_back(time);
+    }
+    EXPECT_EQ(copyTimes, c.copy);
+  }
+}
+
+// Turning a running sequence round mirrors its local time about the middle of its duration:
+// it runs back from where the mirror puts it.
+TEST_F(OvSequenceTest, reversingMidPlayRunsBackFromTheMirroredTime)
+{
+  OvRecordingController* controller = nullptr;
+  OvSequence* sequence = makeSequence(OvSequence::eSingle, 10.0f, &controller);
+  sequence->update(100);
+  sequence->update(103);
+  sequence->setReverse(true);
+  sequence->update(104);
+  sequence->update(108);
+  EXPECT_EQ(takeTimes(controller), (std::vector<float>{0, 3, 6, 2}));
+  sequence->setReverse(false);
+  sequence->update(109);
+  EXPECT_EQ(takeTimes(controller), std::vector<float>{9});
+  EXPECT_TRUE(sequence->isEnabled());
+}
+
 TEST_F(OvSequenceTest, writeAndReadKeepModeFlagsDurationAndControllersButNotTheDirection)
 {
   OvSequence original(OvSequence::ePingPong, 10.0f);

@@ -15,6 +15,10 @@ const uint32_t cDayNumberOffset = 1721119u;
 // The inverse conversion starts from 4 × (dayNumber − cDayNumberOffset) − 1.
 const uint32_t cInverseOffset = 4u * cDayNumberOffset + 1u;
 
+// The inverse conversion works on four times the day number in 32 bits, so day numbers 0 and
+// 2^30 give the same calendar date: the text of a date that is not set (28/2/2935093).
+const uint32_t cUnsetDateTwin = 1u << 30;
+
 const uint32_t cMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 uint32_t scaledDayNumber(double value)
@@ -165,7 +169,9 @@ bool OvDate::fromString(const std::string& text, char separator)
   if (!scanSeparatedIntegers(text, separators, numbers, 3))
     return false;
   // Negative numbers take their unsigned 32-bit values, as the day-number formula does.
-  mJulianDay = gregorianToJulian(uint32_t(numbers[2]), uint32_t(numbers[1]), uint32_t(numbers[0]));
+  const uint32_t dayNumber = gregorianToJulian(uint32_t(numbers[2]), uint32_t(numbers[1]), uint32_t(numbers[0]));
+  // The text that a date without a day prints reads back as no date.
+  mJulianDay = dayNumber == cUnsetDateTwin ? 0 : dayNumber;
   return true;
 }
 

@@ -222,6 +222,38 @@ TEST(OvDateTest, TextForms)
   EXPECT_EQ(negative, OvDate(2000, 1, uint32_t(0) - 1u));
 }
 
+// Every text form of a date that is not set reads back as a date that is not set, and the
+// set dates around it keep their day numbers.
+TEST(OvDateTest, ADateThatIsNotSetReadsBackUnset)
+{
+  const std::vector<OvDate> dates = {OvDate(), OvDate(2019, 3, 5), OvDate(1752, 9, 14), fromDayNumber((1u << 30) - 1),
+                                     fromDayNumber((1u << 30) + 1)};
+  for (const OvDate& date : dates) {
+    SCOPED_TRACE(dayNumber(date));
+    OvDate text(1999, 9, 9);
+    EXPECT_TRUE(text.fromString(date.toString('/'), '/'));
+    EXPECT_EQ(dayNumber(text), dayNumber(date));
+
+    std::stringstream standard;
+    standard << date;
+    OvDate streamed(1999, 9, 9);
+    standard >> streamed;
+    EXPECT_EQ(dayNumber(streamed), dayNumber(date));
+
+    std::stringbuf buffer;
+    {
+      OvK3TextStream out(&buffer);
+      out << OvDateTime(date, OvTime(12.5));
+      out.writeEndl();
+    }
+    OvK3TextStream in(&buffer);
+    OvDateTime read(2000, 1, 1, 1.0);
+    in >> read;
+    EXPECT_EQ(dayNumber(read.getDate()), dayNumber(date));
+    EXPECT_EQ(read.getDate().isValid(), date.isValid());
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // Local and universal time
 

@@ -11,7 +11,7 @@ using namespace OvFoundation;
 void (*gsReadGPUInformationFunc)() = nullptr;
 
 namespace OvFoundation::Engine {
-// Ov::initialize calls not yet matched by Ov::finalize; deliberately without a floor.
+// Ov::initialize calls not yet matched by Ov::finalize; never below 0.
 static int gsInitializationCounter = 0;
 // Set once Ov::finalize has destroyed the registry: the libraries loaded so far registered their
 // modules while they loaded, and do not register them again.
@@ -241,6 +241,12 @@ void OvFoundation::Engine::initialize()
 
 void OvFoundation::Engine::finalize()
 {
+  // Counted below 0, the next Ov::initialize would only bring the count back and start nothing.
+  if (gsInitializationCounter <= 0) {
+    OvFoundation::OvException::create("Ov::finalize() : Ov::finalize without a matching Ov::initialize; nothing is "
+                                      "finalised.");
+    return;
+  }
   --gsInitializationCounter;
   if (gsInitializationCounter == 0) {
     OvModuleManager::get().finalize();

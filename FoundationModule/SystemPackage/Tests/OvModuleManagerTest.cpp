@@ -246,6 +246,25 @@ TEST_F(OvModuleManagerTest, AStartAfterTheLastFinalizeWithNothingRegisteredIsRep
   }
 }
 
+// An Ov::finalize that matches no Ov::initialize is reported and changes nothing, so the next
+// start still starts the modules and its own finalize still finalises them.
+TEST_F(OvModuleManagerTest, AFinalizeWithoutAStartIsReportedAndTheNextStartStillStarts)
+{
+  const std::string report = "Ov::finalize() : Ov::finalize without a matching Ov::initialize; nothing is finalised.";
+  add("A", {}, initModule<1>, finiModule<1>);
+  OvFoundation::Engine::finalize();
+  OvFoundation::Engine::finalize();
+  EXPECT_EQ(takeReports(), (std::vector<std::string>{report, report}));
+  EXPECT_EQ(gCalls, std::vector<std::string>());
+  EXPECT_NE(OvModuleManager::get().getModule("A"), nullptr) << "the registry is kept";
+
+  OvFoundation::Engine::initialize();
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"init1"}));
+  OvFoundation::Engine::finalize();
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"init1", "fini1"}));
+  EXPECT_EQ(takeReports(), std::vector<std::string>());
+}
+
 TEST_F(OvModuleManagerTest, GpuInformationHookRunsAfterTheModules)
 {
   add("A", {}, initModule<1>, finiModule<1>);

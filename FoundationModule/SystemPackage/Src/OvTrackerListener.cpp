@@ -55,6 +55,12 @@ void OvTrackerListener::listen(OvTracker* tracker)
 void OvTrackerListener::onAbort()
 {
   mAborted.store(true, std::memory_order_relaxed);
+  // A canceled tracker is never resumed: a worker waiting for the pause to end would wait for
+  // ever. The pauses are let go here, on the thread that took them.
+  while (mNbHeldPauses > 0) {
+    --mNbHeldPauses;
+    mPauseMutex.release();
+  }
 }
 
 void OvTrackerListener::onPause()

@@ -363,6 +363,37 @@ TEST(OvTrackerListenerTest, AbortedIsAnsweredEvenWhilePaused)
   listener.onResume();
 }
 
+// A worker that waits because its tracker is paused ends when the tracker is canceled, with
+// the answer that it was aborted, whether it waited once or twice over.
+TEST(OvTrackerListenerTest, AWorkerWaitingWhilePausedEndsWhenTheTrackerIsCanceled)
+{
+  for (bool pausedTwiceOver : {false, true}) {
+    SCOPED_TRACE(pausedTwiceOver);
+    OvTracker tracker;
+    OvTrackerListener listener;
+    listener.listen(&tracker);
+    tracker.pause();
+    if (pausedTwiceOver)
+      listener.onPause();
+    std::atomic<bool> started(false);
+    std::atomic<bool> answer(false);
+    std::thread worker([&] {
+      started = true;
+      answer = listener.checkTrackerState();
+    });
+    while (!started)
+      std::this_thread::yield();
+    tracker.abort();
+    worker.join();
+    EXPECT_TRUE(answer);
+    EXPECT_TRUE(tracker.isCanceled());
+    // Nothing is held any more: a further check answers at once, and a resume changes nothing.
+    tracker.resume();
+    listener.onResume();
+    EXPECT_TRUE(listener.checkTrackerState());
+  }
+}
+
 TEST(OvTrackerListenerTest, WorkerWaitsWhilePaused)
 {
   OvTracker tracker;

@@ -8,6 +8,8 @@ using namespace OvFoundation;
 
 namespace {
 
+const double cSecondsPerDay = 86400.0;
+
 uint64_t saturatingAdd(uint64_t a, uint64_t b)
 {
   return b > UINT64_MAX - a ? UINT64_MAX : a + b;
@@ -83,7 +85,10 @@ void OvTracker::progress(uint64_t nbSteps)
   mFraction = x - whole;
   OvTime now;
   now.setToNow();
-  const double elapsed = (now - mStartTime).getTime();
+  double elapsed = (now - mStartTime).getTime();
+  // Both are times of day: a work that began before midnight has run past it.
+  if (elapsed < 0.0)
+    elapsed += cSecondsPerDay;
   mEstimatedRemainingTime = OvTime(double(mLevelNbSteps.front()) * elapsed / mCountedSteps - elapsed);
   progressInternal(toSteps(whole));
 }

@@ -11,6 +11,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -285,6 +288,52 @@ TEST(OvTrackerTest, EstimateUsesCountedSteps)
   // Half done almost at once: the remaining time is about as long as the elapsed one.
   EXPECT_GE(tracker.getEstimatedRemaingTime().getTime(), -0.01);
   EXPECT_LT(tracker.getEstimatedRemaingTime().getTime(), 1.0);
+}
+
+namespace {
+
+// A POSIX zone whose local time is UTC shifted east by the given seconds (0 to one day).
+std::string zoneEastBy(long seconds)
+{
+  char zone[32];
+  std::snprintf(zone, sizeof zone, "OVT-%ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  return zone;
+}
+
+} // namespace
+
+// The estimate rests on the local time of day: a work that starts at 23:59 and is half done
+// at 00:00:30 has run 90 seconds and needs about as long again, not a negative time.
+TEST(OvTrackerTest, EstimateOfAWorkThatRunsPastMidnight)
+{
+  const char* previous = std::getenv("TZ");
+  const std::string kept = previous != nullptr ? previous : "";
+  struct Case
+  {
+    const char* name;
+    long startOfDay, progressOfDay;
+  };
+  const Case cases[] = {{"before and after midnight", 86340, 30}, {"within one day", 3600, 3690}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Zones chosen from the UTC time of day now put the two readings at the times wanted.
+    const long utc = long(std::time(nullptr) % 86400);
+    setenv("TZ", zoneEastBy((c.startOfDay - utc + 86400) % 86400).c_str(), 1);
+    tzset();
+    OvTracker tracker(4);
+    tracker.setNbSteps(100);
+    setenv("TZ", zoneEastBy((c.progressOfDay - utc + 86400) % 86400).c_str(), 1);
+    tzset();
+    tracker.progress(50);
+    const double remaining = tracker.getEstimatedRemaingTime().getTime();
+    EXPECT_GE(remaining, 89.0);
+    EXPECT_LT(remaining, 43200.0);
+  }
+  if (previous != nullptr)
+    setenv("TZ", kept.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
 }
 
 TEST(OvSafeTrackerTest, WithoutTrackerNothingHappens)

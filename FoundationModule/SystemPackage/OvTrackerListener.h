@@ -22,12 +22,15 @@ public:
   OvTrackerListener& operator=(const OvTrackerListener& other);
   ~OvTrackerListener() override;
 
-  // Leaves every signal it listened to, then follows the abort, pause and resume of tracker.
+  // Leaves every signal it listened to, then follows the abort, pause, resume and reset of
+  // tracker.
   void listen(OvTracker* tracker);
 
   void onAbort();
   void onPause();
   void onResume();
+  // Ends the pauses held, as the reset tracker runs again.
+  void onReset();
 
   // True when aborted; otherwise waits while the tracker is paused, then tells whether it
   // was aborted meanwhile.
@@ -35,6 +38,7 @@ public:
 
 private:
   void leaveSignals();
+  void releaseHeldPauses();
 
   OvMutex mPauseMutex;
   // Written by the aborting thread, read by the worker: atomic, though no order is needed.

@@ -50,13 +50,26 @@ void OvTrackerListener::listen(OvTracker* tracker)
   tracker->ovsignal_abort.connect(OvSlot0<OvTrackerListener>(this, &OvTrackerListener::onAbort));
   tracker->ovsignal_pause.connect(OvSlot0<OvTrackerListener>(this, &OvTrackerListener::onPause));
   tracker->ovsignal_resume.connect(OvSlot0<OvTrackerListener>(this, &OvTrackerListener::onResume));
+  tracker->ovsignal_reset.connect(OvSlot0<OvTrackerListener>(this, &OvTrackerListener::onReset));
 }
 
 void OvTrackerListener::onAbort()
 {
   mAborted.store(true, std::memory_order_relaxed);
   // A canceled tracker is never resumed: a worker waiting for the pause to end would wait for
-  // ever. The pauses are let go here, on the thread that took them.
+  // ever.
+  releaseHeldPauses();
+}
+
+void OvTrackerListener::onReset()
+{
+  // A reset tracker runs again without a resume.
+  releaseHeldPauses();
+}
+
+void OvTrackerListener::releaseHeldPauses()
+{
+  // On the thread that took them, which is the one that ends the pause.
   while (mNbHeldPauses > 0) {
     --mNbHeldPauses;
     mPauseMutex.release();

@@ -412,34 +412,54 @@ TEST(OvTrackerListenerTest, AbortedIsAnsweredEvenWhilePaused)
   listener.onResume();
 }
 
-// A worker that waits because its tracker is paused ends when the tracker is canceled, with
-// the answer that it was aborted, whether it waited once or twice over.
-TEST(OvTrackerListenerTest, AWorkerWaitingWhilePausedEndsWhenTheTrackerIsCanceled)
+// A worker that waits because its tracker is paused ends when the tracker can no longer be
+// resumed: canceled (the worker is told it was aborted) or reset to run again (it is not),
+// whether it waited once or twice over.
+TEST(OvTrackerListenerTest, AWorkerWaitingWhilePausedEndsWhenTheTrackerIsCanceledOrReset)
 {
-  for (bool pausedTwiceOver : {false, true}) {
-    SCOPED_TRACE(pausedTwiceOver);
+  struct Case
+  {
+    const char* name;
+    void (OvTracker::*end)();
+    bool pausedTwiceOver;
+    bool aborted;
+  };
+  const Case cases[] = {
+      {"canceled", &OvTracker::abort, false, true},
+      {"canceled after two pauses", &OvTracker::abort, true, true},
+      {"reset", &OvTracker::reset, false, false},
+      {"reset after two pauses", &OvTracker::reset, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     OvTracker tracker;
     OvTrackerListener listener;
     listener.listen(&tracker);
     tracker.pause();
-    if (pausedTwiceOver)
+    if (c.pausedTwiceOver)
       listener.onPause();
     std::atomic<bool> started(false);
-    std::atomic<bool> answer(false);
+    std::atomic<bool> answer(!c.aborted);
     std::thread worker([&] {
       started = true;
       answer = listener.checkTrackerState();
     });
     while (!started)
       std::this_thread::yield();
-    tracker.abort();
+    (tracker.*c.end)();
     worker.join();
-    EXPECT_TRUE(answer);
-    EXPECT_TRUE(tracker.isCanceled());
+    EXPECT_EQ(answer, c.aborted);
+    EXPECT_EQ(tracker.isCanceled(), c.aborted);
     // Nothing is held any more: a further check answers at once, and a resume changes nothing.
     tracker.resume();
     listener.onResume();
-    EXPECT_TRUE(listener.checkTrackerState());
+    EXPECT_EQ(listener.checkTrackerState(), c.aborted);
+    // A reset tracker can be paused again, and its pause holds the worker again.
+    if (!c.aborted) {
+      tracker.pause();
+      tracker.resume();
+      EXPECT_FALSE(listener.checkTrackerState());
+    }
   }
 }
 

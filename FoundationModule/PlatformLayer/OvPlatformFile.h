@@ -33,6 +33,27 @@ struct OvFileStatus
 // False when no entry of that name exists (a dangling link exists).
 OV_FOUNDATION_API bool getFileStatus(const std::string& path, OvFileStatus& status);
 
+// What tells one version of a file from the next: the file it is on its device, its size and
+// the times of its last change of content and of status. Links are followed.
+struct OvFileStamp
+{
+  uint64_t mDevice = 0;
+  uint64_t mInode = 0;
+  uint64_t mSize = 0;
+  int64_t mModifiedNanoseconds = 0;
+  int64_t mChangedNanoseconds = 0;
+
+  bool operator==(const OvFileStamp& other) const
+  {
+    return mDevice == other.mDevice && mInode == other.mInode && mSize == other.mSize &&
+           mModifiedNanoseconds == other.mModifiedNanoseconds && mChangedNanoseconds == other.mChangedNanoseconds;
+  }
+  bool operator!=(const OvFileStamp& other) const { return !(*this == other); }
+};
+
+// False when the file cannot be reached.
+OV_FOUNDATION_API bool getFileStamp(const std::string& path, OvFileStamp& stamp);
+
 // Any kind of entry, links included, without following a link.
 OV_FOUNDATION_API bool entryExists(const std::string& path);
 // Follows links: true for a directory or a link to one.

@@ -295,6 +295,57 @@ TEST_P(OvArchiveReaderTest, CompressedObjectFilesLoadTheFileNamedAfterTheArchive
   }
 }
 
+// An archive that is written again after it was read is read again: its entries are the new
+// ones, with their new content, whether the file was rewritten, replaced or removed.
+TEST_P(OvArchiveReaderTest, AnArchiveWrittenAgainIsReadAgain)
+{
+  enum class Change
+  {
+    eRewritten,
+    eReplaced,
+    eRemoved
+  };
+  struct Case
+  {
+    const char* name;
+    Change change;
+    const char* first;
+    const char* added;
+    bool oldRemains;
+  };
+  const Case cases[] = {
+      {"rewritten", Change::eRewritten, "second, longer", "new", false},
+      {"replaced", Change::eReplaced, "replacement", "new", false},
+      {"removed", Change::eRemoved, "<none>", "<none>", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string pack = name(std::string("again-") + c.name);
+    ASSERT_TRUE(writeArchive(GetParam().mFormat, pack, {{"a.txt", "first"}, {"old.txt", "old"}}));
+    EXPECT_EQ(readResource(url(pack + "/a.txt")), "first");
+    EXPECT_TRUE(OvResource::existFile(url(pack + "/old.txt")));
+
+    const std::string other = name(std::string("other-") + c.name);
+    ASSERT_TRUE(writeArchive(GetParam().mFormat, other, {{"a.txt", c.first}, {"new.txt", "new"}}));
+    switch (c.change) {
+    case Change::eRewritten:
+      // The same file, its bytes written over.
+      writeFile(path(pack), readFile(path(other)));
+      break;
+    case Change::eReplaced:
+      std::filesystem::rename(path(other), path(pack));
+      break;
+    case Change::eRemoved:
+      std::filesystem::remove(path(pack));
+      break;
+    }
+    EXPECT_EQ(readResource(url(pack + "/a.txt")), c.first);
+    EXPECT_EQ(readResource(url(pack + "/new.txt")), c.added);
+    EXPECT_EQ(OvResource::existFile(url(pack + "/old.txt")), c.oldRemains);
+    takeReports();
+  }
+}
+
 TEST_P(OvArchiveReaderTest, ArchivesAreReadFromSeveralThreadsAtOnce)
 {
   OvArchiveEntries entries;

@@ -126,6 +126,20 @@ OvCopyResult prepareDestination(const std::string& destination, bool overwrite)
 
 } // namespace
 
+bool getFileStamp(const std::string& path, OvFileStamp& stamp)
+{
+  stamp = OvFileStamp();
+  struct stat entry;
+  if (path.empty() || ::stat(path.c_str(), &entry) != 0)
+    return false;
+  stamp.mDevice = uint64_t(entry.st_dev);
+  stamp.mInode = uint64_t(entry.st_ino);
+  stamp.mSize = uint64_t(entry.st_size);
+  stamp.mModifiedNanoseconds = int64_t(entry.st_mtim.tv_sec) * 1000000000 + int64_t(entry.st_mtim.tv_nsec);
+  stamp.mChangedNanoseconds = int64_t(entry.st_ctim.tv_sec) * 1000000000 + int64_t(entry.st_ctim.tv_nsec);
+  return true;
+}
+
 bool getFileStatus(const std::string& path, OvFileStatus& status)
 {
   status = OvFileStatus();

@@ -12,6 +12,7 @@
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvResourceInformation.h"
 #include "ObjectPackage/OvURL.h"
+#include "PlatformLayer/OvPlatformFile.h"
 
 #include <algorithm>
 #include <list>
@@ -78,6 +79,9 @@ struct OvArchiveBrowserManager::Record
   OvURL currentDirectory;
   bool storesCurrentDirectory = false;
   std::map<std::string, OvBrowserPointer> cache;
+  // For the cached browsers of local archives: the archive file as it was when its browser
+  // was made. A file that has changed since is read again.
+  std::map<std::string, Platform::OvFileStamp> stamps;
   unsigned maxNbBrowsers = cDefaultMaxNbBrowsers;
   // Least recently used first; the same browsers as the cache, each once.
   std::list<OvArchiveBrowserInterface*> recency;
@@ -93,6 +97,7 @@ struct OvArchiveBrowserManager::Record
     for (auto entry = cache.begin(); entry != cache.end(); ++entry) {
       if (entry->second.editPointer() == browser) {
         dropped.push_back(entry->second);
+        stamps.erase(entry->first);
         cache.erase(entry);
         break;
       }
@@ -101,7 +106,7 @@ struct OvArchiveBrowserManager::Record
 
   void dropLeastRecentlyUsed(std::vector<OvBrowserPointer>& dropped) { drop(recency.front(), dropped); }
 
-  void insert(const std::string& key, const OvBrowserPointer& browser)
+  void insert(const std::string& key, const OvBrowserPointer& browser, const Platform::OvFileStamp* stamp)
   {
     std::vector<OvBrowserPointer> dropped;
     OvLock lock(cacheLock);
@@ -112,11 +117,14 @@ struct OvArchiveBrowserManager::Record
       // Another thread opened the same archive meanwhile: the later browser takes the key.
       recency.remove(found->second.editPointer());
       dropped.push_back(found->second);
+      stamps.erase(found->first);
       cache.erase(found);
     }
     while (!recency.empty() && recency.size() >= maxNbBrowsers)
       dropLeastRecentlyUsed(dropped);
     cache[key] = browser;
+    if (stamp != nullptr)
+      stamps[key] = *stamp;
     recency.push_back(browser.editPointer());
   }
 };
@@ -144,6 +152,7 @@ OvArchiveBrowserManager::~OvArchiveBrowserManager()
     for (auto& entry : mRecord->cache)
       dropped.push_back(entry.second);
     mRecord->cache.clear();
+    mRecord->stamps.clear();
     mRecord->recency.clear();
   }
   dropped.clear();
@@ -233,16 +242,28 @@ void OvArchiveBrowserManager::rebuildCandidates()
 OvArchiveBrowserManager::OvBrowserPointer OvArchiveBrowserManager::getBrowser(const OvURL& archive) const
 {
   const std::string key = browserKey(archive);
+  // Taken before the archive is read, so that a change made while it is read shows next time.
+  Platform::OvFileStamp stamp;
+  const bool isStamped = archive.checkScheme(OvURL::eFile) && Platform::getFileStamp(key, stamp);
+  std::vector<OvBrowserPointer> dropped;
   {
     OvLock lock(mRecord->cacheLock);
     auto found = mRecord->cache.find(key);
     if (found != mRecord->cache.end()) {
       OvArchiveBrowserInterface* browser = found->second.editPointer();
-      mRecord->recency.remove(browser);
-      mRecord->recency.push_back(browser);
-      return found->second;
+      auto cachedStamp = mRecord->stamps.find(key);
+      const bool isCurrent =
+          cachedStamp == mRecord->stamps.end() ? !isStamped : isStamped && cachedStamp->second == stamp;
+      if (isCurrent) {
+        mRecord->recency.remove(browser);
+        mRecord->recency.push_back(browser);
+        return found->second;
+      }
+      // The archive was written again, or is gone, since its browser was made.
+      mRecord->drop(browser, dropped);
     }
   }
+  dropped.clear();
   if (archive.checkScheme(OvURL::eFile) && OvResource::existDirectory(archive))
     return OvBrowserPointer();
   auto extension = mRecord->extensions.find(lowerCase(archive.getExtension()));
@@ -251,7 +272,7 @@ OvArchiveBrowserManager::OvBrowserPointer OvArchiveBrowserManager::getBrowser(co
   for (OvArchiveBrowserPlugin* plugin : extension->second->candidates) {
     OvBrowserPointer browser(plugin->createBrowser(archive));
     if (browser && browser->isValid()) {
-      mRecord->insert(key, browser);
+      mRecord->insert(key, browser, isStamped ? &stamp : nullptr);
       return browser;
     }
   }

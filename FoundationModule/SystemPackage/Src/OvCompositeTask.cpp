@@ -1,5 +1,8 @@
 #include "SystemPackage/OvCompositeTask.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace OvFoundation {
 
 OvCompositeTask::OvCompositeTask()
@@ -99,11 +102,18 @@ OvTask* OvCompositeTask::removeTask(unsigned index, OvActionTime)
 
 void OvCompositeTask::update()
 {
+  // A child moved behind the current one after its turn comes up again: it is passed over,
+  // so that a pass updates each child once and a child that moves itself to the end at every
+  // update does not keep the pass going for ever.
+  std::vector<const OvTask*> updated;
   // The count is read again before each child: children may come and go during the pass.
   for (mCurrentTaskIndex = 0; mCurrentTaskIndex < getNbTasks(); ++mCurrentTaskIndex) {
     OvTask* task = mTasks[mCurrentTaskIndex];
     if (!task)
       continue;
+    if (std::find(updated.begin(), updated.end(), task) != updated.end())
+      continue;
+    updated.push_back(task);
     if (task->isEnabled())
       task->update();
     // Asked of the same child even when it removed itself during its update.

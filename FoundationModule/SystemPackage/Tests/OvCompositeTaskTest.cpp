@@ -294,7 +294,15 @@ TEST_F(OvCompositeTaskTest, ChangesDuringAPassNeitherSkipNorRepeatChildren)
        [](OvCompositeTaskTest& t, RecordingTask&) {
          t.mComposite.insertTask(t.child(3), OvCompositeTask::cInvalidIndex, cAnyTime);
        },
-       {"t0", "t1", "t2", "t3", "t4", "t5", "t3"}},
+       {"t0", "t1", "t2", "t3", "t4", "t5"}},
+      {"move an earlier one to the end",
+       [](OvCompositeTaskTest& t, RecordingTask&) {
+         t.mComposite.insertTask(t.child(1), OvCompositeTask::cInvalidIndex, cAnyTime);
+       },
+       {"t0", "t1", "t2", "t3", "t4", "t5"}},
+      {"move itself to the front",
+       [](OvCompositeTaskTest& t, RecordingTask&) { t.mComposite.insertTask(t.child(3), 0, cAnyTime); },
+       {"t0", "t1", "t2", "t3", "t4", "t5"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -312,6 +320,21 @@ TEST_F(OvCompositeTaskTest, ChangesDuringAPassNeitherSkipNorRepeatChildren)
     EXPECT_EQ(mLog, c.expected);
     mComposite.removeTask(extra, cAnyTime);
   }
+}
+
+// A child that moves itself to the end at every update is updated once a pass, and the pass
+// ends.
+TEST_F(OvCompositeTaskTest, AChildThatAlwaysMovesItselfToTheEndIsUpdatedOnceAPass)
+{
+  addChildren(3);
+  child(1).mOnUpdate = [this](RecordingTask& self) {
+    mComposite.insertTask(self, OvCompositeTask::cInvalidIndex, cAnyTime);
+  };
+  mComposite.update();
+  EXPECT_EQ(mLog, (std::vector<std::string>{"t0", "t1", "t2"}));
+  mLog.clear();
+  mComposite.update();
+  EXPECT_EQ(mLog, (std::vector<std::string>{"t0", "t2", "t1"}));
 }
 
 TEST_F(OvCompositeTaskTest, FirstChildRemovingItselfLetsTheNextOneRun)

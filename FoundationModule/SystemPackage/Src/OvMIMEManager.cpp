@@ -342,14 +342,23 @@ unsigned OvMIMEManager::getAvalaibledSearchPaths(const std::string& mimeType, st
 
 void OvMIMEManager::getCandidateURLs(const OvURL& url, std::vector<OvURL>& candidates) const
 {
-  const std::string name = url.isRelative() ? url.toString() : url.getFileName(true);
+  // A relative URL goes below each search path whole; of an absolute one only its file name.
+  const bool isRelative = url.isRelative();
+  const std::string name = isRelative ? url.getPath() : url.getFileName(true);
   std::vector<std::string> mimeTypes;
   getMIMETypes(url, mimeTypes);
   for (const std::string& mimeType : mimeTypes) {
     std::vector<OvURL> paths;
     getAvalaibledSearchPaths(mimeType, paths, true, true);
-    for (const OvURL& path : paths)
-      candidates.push_back(OvURL(path.toString() + name, OvURL::eURL));
+    for (const OvURL& path : paths) {
+      // Joined field by field rather than read again from the joined text: a folder or file
+      // name may hold a '#' or a '?', which the text would take for a fragment or a query.
+      OvURL candidate(path);
+      candidate.setPath(path.getPath() + name);
+      candidate.setQuery(isRelative ? url.getQuery() : std::string());
+      candidate.setFragment(isRelative ? url.getFragment() : std::string());
+      candidates.push_back(candidate);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -255,6 +256,50 @@ TEST_F(OvMIMEManagerTest, CandidateURLsTryTypedThenCommonPaths)
   mManager->removeAllSearchPaths();
   paths.clear();
   EXPECT_EQ(0u, mManager->getAvalaibledSearchPaths("image/", paths, false, true));
+}
+
+// The candidates of a file name are the files of that name in the search folders, also when
+// a folder or the name holds characters that URL text gives a meaning to.
+TEST_F(OvMIMEManagerTest, CandidateURLsNameTheFilesInFoldersOfAnyName)
+{
+  mManager->registerCodec(codec(0), *new OvCountedType("image/kia", "kia"));
+  struct Case
+  {
+    const char* folder;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"plain", "wood.kia"}, {"textures #2", "wood.kia"}, {"what?", "wood.kia"},
+      {"a%20b", "wood.kia"}, {"plain", "oak#1.kia"},      {"plain", "oak?.kia"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.folder) + "/" + c.file);
+    std::filesystem::create_directories(path(c.folder));
+    writeText(path(std::string(c.folder) + "/" + c.file), c.file);
+    mManager->removeAllSearchPaths();
+    EXPECT_TRUE(mManager->insertSearchPath(url(c.folder)));
+
+    OvURL absolute(path(std::string("elsewhere/") + c.file), OvURL::eLocalPath);
+    OvURL relative;
+    relative.setPath(c.file);
+    for (const OvURL& wanted : {absolute, relative}) {
+      std::vector<OvURL> candidates;
+      mManager->getCandidateURLs(wanted, candidates);
+      ASSERT_EQ(candidates.size(), 1u);
+      EXPECT_EQ(candidates[0].getLocalPath(), path(std::string(c.folder) + "/" + c.file));
+      EXPECT_TRUE(OvResource::existFile(candidates[0]));
+    }
+  }
+
+  // A relative URL keeps its query and fragment below the search folder.
+  mManager->removeAllSearchPaths();
+  EXPECT_TRUE(mManager->insertSearchPath(url("plain")));
+  std::vector<OvURL> candidates;
+  mManager->getCandidateURLs(OvURL("sub/wood.kia?level=2#top", OvURL::eURL), candidates);
+  ASSERT_EQ(candidates.size(), 1u);
+  EXPECT_EQ(candidates[0].getLocalPath(), path("plain/sub/wood.kia"));
+  EXPECT_EQ(candidates[0].getQuery(), "level=2");
+  EXPECT_EQ(candidates[0].getFragment(), "top");
 }
 
 TEST_F(OvMIMEManagerTest, CopiesShareTypesAndCodecs)

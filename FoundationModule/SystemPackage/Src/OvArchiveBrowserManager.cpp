@@ -317,17 +317,23 @@ void OvArchiveBrowserManager::setMaxNbBrowsers(unsigned maximum)
 
 bool OvArchiveBrowserManager::isAnArchive(const OvURL& url) const
 {
-  const std::string text = url.toString();
+  // A local file is looked for in its path: read back as URL text, a '#' or a '?' of a folder
+  // name would end the path early, and a query is no part of the file's name.
+  const bool local = url.checkScheme(OvURL::eFile);
+  const std::string text = local ? url.getPath() : url.toString();
   const std::string lowerText = lowerCase(text);
   for (const auto& extension : mRecord->extensions) {
     const std::string needle = "." + extension.first + "/";
     const std::string::size_type position = lowerText.find(needle);
     if (position == std::string::npos)
       continue;
-    if (!url.checkScheme(OvURL::eFile))
+    if (!local)
       return true;
     // A folder that merely bears an archive's extension is no archive.
-    const OvURL archive(text.substr(0, position + needle.size() - 1), OvURL::eURL);
+    OvURL archive(url);
+    archive.setPath(text.substr(0, position + needle.size() - 1));
+    archive.setQuery(std::string());
+    archive.setFragment(std::string());
     return !OvResourceInformation(archive).isDirectory();
   }
   return false;

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace OvFoundation;
 using namespace OvFoundation::Testing;
@@ -140,7 +144,9 @@ TEST_F(OvArchiveBrowserManagerTest, IsAnArchiveNeedsAnExtensionAndAPathAfterIt)
 {
   addPlugin("OvZipReader");
   const std::string pack = addArchive("pack.zip", {{"a.txt", "x"}});
-  std::filesystem::create_directory(path("folder.zip"));
+  const std::string markedPack = addArchive("a#b/pack.zip", {{"a.txt", "x"}});
+  for (const char* folder : {"folder.zip", "a#b/folder.zip", "what?/folder.zip"})
+    std::filesystem::create_directories(path(folder));
   struct Case
   {
     std::string url;
@@ -154,11 +160,27 @@ TEST_F(OvArchiveBrowserManagerTest, IsAnArchiveNeedsAnExtensionAndAPathAfterIt)
       {path("pack.zipper/a.txt"), false},
       {path("folder.zip/a.txt"), false},
       {path("plain.txt"), false},
+      // Folder names that URL text gives a meaning to.
+      {markedPack + "/a.txt", true},
+      {path("a#b/folder.zip/a.txt"), false},
+      {path("what?/folder.zip/a.txt"), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     EXPECT_EQ(manager().isAnArchive(OvURL(c.url, OvURL::eLocalPath)), c.expected);
   }
+
+  // So a plain file in such a folder reads as a plain file.
+  for (const char* folder : {"folder.zip", "a#b/folder.zip", "what?/folder.zip"}) {
+    SCOPED_TRACE(folder);
+    const std::string file = path(std::string(folder) + "/plain.txt");
+    std::ofstream(file, std::ios::binary) << "plain";
+    OvResource resource(OvURL(file, OvURL::eLocalPath));
+    std::streambuf* buffer = resource.openStreamBuffer(OvResource::eRead);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(buffer), std::istreambuf_iterator<char>()), "plain");
+  }
+  EXPECT_EQ(takeReports(), std::vector<std::string>());
 }
 
 TEST_F(OvArchiveBrowserManagerTest, TheCacheKeepsTheMostRecentlyUsedBrowsers)

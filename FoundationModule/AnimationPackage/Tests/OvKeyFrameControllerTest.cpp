@@ -197,8 +197,9 @@ TEST_F(OvKeyFrameControllerTest, SetTimeRangeScalesThenShiftsEveryKeyOrRefusesAn
     EXPECT_EQ(c.result, keyTimes(controller));
     for (float time : keyTimes(controller))
       EXPECT_TRUE(std::isfinite(time));
-    if (c.accepted)
+    if (c.accepted) {
       EXPECT_EQ(c.range, controller.getTimeRange());
+    }
   }
   EXPECT_FALSE(OvFloatLinearController().setTimeRange(OvVec2<float>(0.0f, 1.0f)));
 }

@@ -674,8 +674,9 @@ TEST_F(OvSequenceTest, aK3ControllerTakenByAnotherHolderStaysWithIt)
     for (OvSequence* original : originals)
       original->destroy();
     std::string text = output.str();
-    if (c.replaced >= 0)
+    if (c.replaced >= 0) {
       ASSERT_TRUE(nameAnotherK3Controller(text, c.replaced, c.named)) << text;
+    }
     mReports.take();
     OvRecordingController::msNbDestroyed = 0;
 
@@ -699,8 +700,9 @@ TEST_F(OvSequenceTest, aK3ControllerTakenByAnotherHolderStaysWithIt)
     EXPECT_EQ(ends, c.expected) << text;
     const std::vector<std::string> reports = mReports.take();
     EXPECT_EQ(!reports.empty(), c.reported) << text;
-    if (c.firstTarget >= 0 && copies[0]->getNbControllers() > static_cast<unsigned>(c.firstTarget))
+    if (c.firstTarget >= 0 && copies[0]->getNbControllers() > static_cast<unsigned>(c.firstTarget)) {
       EXPECT_EQ(copies[0]->getController(0)->getTarget(), copies[0]->getController(c.firstTarget));
+    }
     // Gives each sequence only what no entry before holds, so that a failure above stays a
     // failure instead of ending a controller twice.
     std::vector<const OvController*> held;

@@ -263,8 +263,9 @@ TEST(OvOBoxTest, ExtremesBoundTheCornersOfTurnedBoxes)
         point += box.getAxis(i) * (c.extents[i] * ((corner >> i) & 1u ? 0.5 : -0.5));
       // Drawn a little toward the centre, every corner lies in the box (a flat box has no room
       // for rounding across its flat axis).
-      if (c.extents.x > 0 && c.extents.y > 0 && c.extents.z > 0)
+      if (c.extents.x > 0 && c.extents.y > 0 && c.extents.z > 0) {
         EXPECT_TRUE(box.contains(point * (1 - 1e-12) + c.center * 1e-12)) << point;
+      }
       for (unsigned k = 0; k < 3; ++k) {
         low[k] = std::min(low[k], point[k]);
         high[k] = std::max(high[k], point[k]);

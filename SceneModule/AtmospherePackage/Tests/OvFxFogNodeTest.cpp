@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -216,6 +217,7 @@ namespace OvFxFogNodeFrameCases {
 
 using namespace OvScene;
 using OvFoundation::OvColor;
+using OvGraphics::OvFogFunction;
 
 const unsigned cFogSize = 32;
 
@@ -264,6 +266,70 @@ TEST_F(OvFogFrameTest, TheQuadBeyondTheFogTakesItsColour)
       EXPECT_NEAR(p[i], c.centre[i], 3) << i;
     EXPECT_EQ(pixel(1, 1), (std::array<int, 4>{0, 0, 255, 255})) << "the background is not fogged";
   }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// A fog node of the scene's own in front of the white quad (5 units from the eye), with a red
+// fog: the quad's green and blue give the fog factor f, the share of the quad's own colour,
+// computed here from the eye distance for each mode.
+class OvFogModeFrameTest : public OvScene::Testing::OvSceneFrameFixture
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(startCanvas(cFogSize, 8));
+    mScene = OvSceneNode::create();
+    mFog = OvFogNode::create();
+    ASSERT_TRUE(mScene->insertChild(mFog, 0));
+    OvShapeNode* wall = OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-1.0f, 1.0f, -1.0f, 1.0f, {255, 255, 255, 255}), ~0u);
+    wall->setGeometry(geometry);
+    ASSERT_TRUE(mScene->insertChild(wall, 1));
+    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(2));
+    ASSERT_NO_FATAL_FAILURE(showCameraPass());
+  }
+
+  OvFogNode* mFog = nullptr;
+};
+
+TEST_F(OvFogModeFrameTest, TheQuadIsFoggedByTheFactorOfItsDistance)
+{
+  const double z = 5.0; // the eye distance of the quad
+  const OvColor red(1.0f, 0.0f, 0.0f, 1.0f);
+  const struct
+  {
+    const char* name;
+    OvGraphics::OvFogFunction::OvFogMode mode;
+    float density, start, end;
+    double factor;
+  } cases[] = {
+      {"linear, the quad halfway", OvFogFunction::eLinear, 1.0f, 0.0f, 10.0f, (10.0 - z) / 10.0},
+      {"linear, a quarter into the fog", OvFogFunction::eLinear, 1.0f, 0.0f, 20.0f, (20.0 - z) / 20.0},
+      {"linear, starting late", OvFogFunction::eLinear, 1.0f, 4.0f, 8.0f, (8.0 - z) / 4.0},
+      {"linear, the quad before the start", OvFogFunction::eLinear, 1.0f, 6.0f, 9.0f, 1.0},
+      {"linear, the quad beyond the end", OvFogFunction::eLinear, 1.0f, 1.0f, 4.0f, 0.0},
+      {"exp", OvFogFunction::eExp, 0.2f, 0.0f, 1.0f, std::exp(-0.2 * z)},
+      {"exp, thin", OvFogFunction::eExp, 0.05f, 0.0f, 1.0f, std::exp(-0.05 * z)},
+      {"exp2", OvFogFunction::eExp2, 0.15f, 0.0f, 1.0f, std::exp(-(0.15 * z) * (0.15 * z))},
+      {"exp2, thin", OvFogFunction::eExp2, 0.12f, 0.0f, 1.0f, std::exp(-(0.12 * z) * (0.12 * z))},
+      {"exp, as thin as the thin exp2", OvFogFunction::eExp, 0.12f, 0.0f, 1.0f, std::exp(-0.12 * z)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mFog->setFogFunction(OvFogFunction(c.mode, red, c.density, c.start, c.end));
+    mCanvas->render();
+    const std::array<int, 4> p = pixel(cFogSize / 2, cFogSize / 2);
+    EXPECT_NEAR(p[0], 255, 3);
+    EXPECT_NEAR(p[1], 255.0 * c.factor, 4);
+    EXPECT_NEAR(p[2], 255.0 * c.factor, 4);
+    EXPECT_EQ(pixel(1, 1), (std::array<int, 4>{0, 0, 255, 255})) << "the background is not fogged";
+  }
+  // A disabled fog node leaves the quad as it is.
+  mFog->setFogFunction(OvFogFunction(OvFogFunction::eLinear, red, 1.0f, 0.0f, 1.0f));
+  mFog->setEnabled(false);
+  mCanvas->render();
+  EXPECT_EQ(pixel(cFogSize / 2, cFogSize / 2), (std::array<int, 4>{255, 255, 255, 255}));
   EXPECT_TRUE(mReports.take().empty());
 }
 

@@ -11,6 +11,11 @@
 #include "ViewPackage/OvSortPath.h"
 #include "ViewPackage/OvSorter.h"
 
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
+#include "StreamPackage/Tests/OvObjectFilesInMemory.h"
+
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvSlot.h"
@@ -19,6 +24,7 @@
 
 #include <array>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace OvFxNodeTestCases {
@@ -140,6 +146,67 @@ TEST(OvFxNodeTest, ContextIsHeldOnceAndMarkedChangedEachTime)
   node->setFxContext(context.editPointer());
   node->destroy();
   EXPECT_EQ(context->getNbReferences(), 1u) << "the node lets its context go when it ends";
+}
+
+template <class Stream> class OvFxNodeStreamTest : public ::testing::Test
+{
+};
+typedef ::testing::Types<OvFoundation::OvK3BinaryStream, OvFoundation::OvK3TextStream, OvFoundation::OvK4TextStream>
+    OvFxNodeStreams;
+TYPED_TEST_SUITE(OvFxNodeStreamTest, OvFxNodeStreams);
+
+// Every concrete effect node written to an object file comes back as a node of its class with
+// its name, its enabling and its sorting unit, its own children as a new node has them, and the
+// effect settings at its class's defaults (they are not stored).
+TYPED_TEST(OvFxNodeStreamTest, EffectNodesReadBackAsWritten)
+{
+  const struct
+  {
+    const char* type;
+    OvFxNode::OvVisibilityPolicy policy;
+    double highest; // of the visibility range
+    const char* unit;
+  } cases[] = {
+      {"OvFxFogNode", OvFxNode::eAltitudeRange, 1.5e7, "DefaultOpaqueUnit"},
+      {"OvFxRainNode", OvFxNode::eAltitudeRange, 1.5e7, "DefaultTranslucentUnit"},
+      {"OvFxSnowNode", OvFxNode::eAltitudeRange, 1.5e7, "DefaultTranslucentUnit"},
+      {"OvFxStarsNode", OvFxNode::eAlwaysVisible, 1.5e7, "FxStarSortingUnit"},
+      {"OvFxCloudsLayerNode", OvFxNode::eAltitudeRange, 1.5e7, "FxCloudSortingUnit"},
+      {"OvFxSkyNode", OvFxNode::eAltitudeRange, 120000.0, "FxSkySortingUnit"},
+      {"OvFxSunNode", OvFxNode::eAlwaysVisible, 1.5e7, "DefaultOpaqueUnit"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    OvFxNode* node = OvFxNode::cast(OvFoundation::OvObject::create(c.type));
+    ASSERT_NE(node, nullptr);
+    const unsigned children = node->getNbChildren();
+    EXPECT_EQ(node->getSortingUnitName(), c.unit) << "as made";
+    node->setName("Valley weather");
+    node->setEnabled(false);
+    node->setVisibilityPolicy(OvFxNode::eCustomVisibility);
+    node->setVisibilityRange(OvVec2<double>(5.0, 6.0));
+    const std::string bytes = OvFoundation::Testing::saveToMemory<TypeParam>(node);
+    node->destroy();
+
+    OvFoundation::OvObject* object = nullptr;
+    if constexpr (std::is_base_of<OvFoundation::OvK4Stream, TypeParam>::value) {
+      std::vector<const OvFoundation::OvObject*> alive;
+      object = OvFoundation::Testing::loadFromMemory<TypeParam>(bytes, alive);
+    } else {
+      object = OvFoundation::Testing::loadFromMemory<TypeParam>(bytes);
+    }
+    OvFxNode* read = OvFxNode::cast(object);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getObjectType().getName(), c.type);
+    EXPECT_EQ(read->getName(), "Valley weather");
+    EXPECT_FALSE(read->isEnabled());
+    EXPECT_EQ(read->getSortingUnitName(), c.unit);
+    EXPECT_EQ(read->getNbChildren(), children);
+    EXPECT_EQ(read->getVisibilityPolicy(), c.policy);
+    EXPECT_EQ(read->getVisibilityRange(), OvVec2<double>(0.0, c.highest));
+    EXPECT_EQ(read->getFxContext(), nullptr);
+    read->destroy();
+  }
 }
 
 TEST(OvFxNodeTest, EffectUnitsAreRegisteredBeforeTheStandardOnes)

@@ -77,6 +77,42 @@ TEST(OvPlanterPlaneTest, EstimatorsFindThePlaneOfTheirPoints)
   }
 }
 
+// Points off any one plane: the pseudo-inverse gives the least-squares fit of z = a x + b y + c,
+// worked out here with exact fractions from the normal equations.
+TEST(OvPlanterPlaneTest, PseudoInverseIsTheLeastSquaresFitOfHeight)
+{
+  const struct
+  {
+    const char* name;
+    Points points;
+    double a, b, c; // z = a x + b y + c
+  } cases[] = {
+      {"a warped square with its centre",
+       {OvVec3<double>(0, 0, 0), OvVec3<double>(2, 0, 1), OvVec3<double>(0, 2, 0.5), OvVec3<double>(2, 2, 3),
+        OvVec3<double>(1, 1, 0.25)},
+       7.0 / 8.0,
+       5.0 / 8.0,
+       -11.0 / 20.0},
+      {"a cross around a peak",
+       {OvVec3<double>(1, 0, 2), OvVec3<double>(0, 1, -1), OvVec3<double>(-1, 0, 0), OvVec3<double>(0, -1, 1),
+        OvVec3<double>(0, 0, 3)},
+       1.0,
+       -1.0,
+       1.0},
+      {"a scatter away from the origin",
+       {OvVec3<double>(10, 20, 5), OvVec3<double>(12, 20, 6), OvVec3<double>(10, 23, 4), OvVec3<double>(13, 24, 9),
+        OvVec3<double>(11, 21, 5)},
+       495.0 / 391.0,
+       4.0 / 23.0,
+       -4745.0 / 391.0},
+  };
+  for (const auto& c : cases) {
+    const OvPlane<double> plane = OvPlanter::estimatePlane(c.points, OvPlanter::ePseudoInverse);
+    ASSERT_FALSE(isNullPlane(plane)) << c.name;
+    expectPlane(plane, c.a, c.b, -1.0, -c.c, c.name);
+  }
+}
+
 TEST(OvPlanterPlaneTest, DegenerateInputsGiveTheNullPlane)
 {
   const Points line = {OvVec3<double>(0, 0, 0), OvVec3<double>(1, 1, 1), OvVec3<double>(2, 2, 2),

@@ -1,6 +1,8 @@
+#include "AtmospherePackage/OvFogNode.h"
 #include "AtmospherePackage/OvFxStarsNode.h"
 
 #include "GraphicsPackage/OvEnvironment.h"
+#include "GraphicsPackage/OvFogFunction.h"
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
@@ -9,6 +11,10 @@
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 #include "ScenePassPackage/Tests/OvSunTestSupport.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSortPath.h"
@@ -18,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -138,6 +145,56 @@ TEST_F(OvStarsRenderTest, DomeIsCentredOnTheViewerHalfwayToTheFarPlane)
   EXPECT_FLOAT_EQ(const_cast<OvGraphics::OvShader*>(node->getShader())->editMaterial()->getOpacity(),
                   node->computeOpacity(elevation, mContext->getGeoPosition().z));
   node->destroy();
+}
+
+// The stars at midnight behind a dense red fog of the scene (ended 2 units out, well before the
+// dome): the fog turns a white quad in the lower left corner red, and leaves the stars white.
+class OvStarsFogFrameTest : public OvScene::Testing::OvSceneFrameFixture
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(startCanvas(cFrameSize, 8));
+    mScene = OvSceneNode::create();
+    OvFogNode* fog = OvFogNode::create();
+    fog->setFogFunction(OvGraphics::OvFogFunction(OvGraphics::OvFogFunction::eLinear,
+                                                  OvFoundation::OvColor(1.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0.0f, 2.0f));
+    ASSERT_TRUE(mScene->insertChild(fog, ~0u));
+    ASSERT_TRUE(mScene->insertChild(OvFxStarsNode::create(), ~0u));
+    OvShapeNode* quad = OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-2.6f, -1.6f, -2.6f, -1.6f, {255, 255, 255, 255}), ~0u);
+    quad->setGeometry(geometry);
+    ASSERT_TRUE(mScene->insertChild(quad, ~0u));
+    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(~0u));
+    mCamera->editFxContext()->setTime(OvFoundation::OvTime(0.0));
+    ASSERT_NO_FATAL_FAILURE(showCameraPass());
+  }
+  static const int cFrameSize = 64;
+};
+
+TEST_F(OvStarsFogFrameTest, FogOfTheSceneLeavesTheStarsAlone)
+{
+  mCanvas->render();
+  mCanvas->render();
+  const std::array<int, 4> corner = pixel(4, 4);
+  EXPECT_GE(corner[0], 250) << "the quad is fogged";
+  EXPECT_LE(corner[1], 5) << "the quad is fogged";
+  unsigned white = 0;
+  unsigned fogged = 0;
+  for (int y = 16; y < cFrameSize; ++y)
+    for (int x = 0; x < cFrameSize; ++x) {
+      const std::array<int, 4> p = pixel(x, y);
+      if (p == std::array<int, 4>{0, 0, 255, 255})
+        continue;
+      if (p[0] != p[1])
+        ++fogged;
+      else if (p[0] > 200)
+        ++white;
+    }
+  EXPECT_EQ(fogged, 0u) << "star pixels that take the fog's colour";
+  EXPECT_GT(white, 0u) << "no star in view";
+  EXPECT_TRUE(mReports.take().empty());
 }
 
 } // namespace OvFxStarsNodeTestCases

@@ -252,14 +252,19 @@ TEST_F(OvFogFrameTest, TheQuadBeyondTheFogTakesItsColour)
   {
     const char* name;
     bool enabled;
+    OvFoundation::OvVec2<double> range; // of viewer altitudes; the camera stands 5 units out
     std::array<int, 4> centre;
   } cases[] = {
-      {"fogged", true, {255, 0, 0, 255}},
-      {"fog node disabled", false, {255, 255, 255, 255}},
+      {"fogged", true, {0.0, 1.5e7}, {255, 0, 0, 255}},
+      {"fog node disabled", false, {0.0, 1.5e7}, {255, 255, 255, 255}},
+      {"viewer below the fog's range", true, {10.0, 20.0}, {255, 255, 255, 255}},
+      {"viewer above the fog's range", true, {1.0, 4.0}, {255, 255, 255, 255}},
+      {"back in range", true, {4.0, 6.0}, {255, 0, 0, 255}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     mFog->setEnabled(c.enabled);
+    mFog->setVisibilityRange(c.range);
     mCanvas->render();
     const std::array<int, 4> p = pixel(cFogSize / 2, cFogSize / 2);
     for (unsigned i = 0; i < 3; ++i)

@@ -1,4 +1,5 @@
 #include "AtmospherePackage/OvCloudEffect.h"
+#include "AtmospherePackage/OvCloudGenerator.h"
 #include "AtmospherePackage/OvFxCloudsLayerNode.h"
 
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
@@ -87,6 +88,59 @@ TEST(OvCloudEffectTest, ColoursFollowCoverAndDensity)
   OvGraphicsObjectPointer<OvImage> thick(OvCloudEffect::buildCloudImage(*noise, 7.0f, 0.96f, 255, 100));
   OvGraphicsObjectPointer<OvImage> full(OvCloudEffect::buildCloudImage(*noise, 1.0f, 0.96f, 255, 100));
   EXPECT_EQ(std::memcmp(thick->getData(), full->getData(), 20), 0);
+}
+
+// The clouds come from a fixed noise: every effect and every generator of one resolution and
+// frequency draws the same noise image and, with the same colouring, the same texture, whose
+// cloudy pixels (alpha above 0) are exactly the noise values above the thickness's cover.
+TEST(OvCloudEffectTest, EveryLayerOfOneSettingDrawsTheSameSky)
+{
+  const unsigned resolution = 64;
+  const float frequency = 3.0f;
+  const unsigned size = resolution * resolution;
+  OvCloudEffect first;
+  first.setResolution(resolution);
+  first.setFrequency(frequency);
+  first.update();
+  ASSERT_NE(first.getNoiseImage(), nullptr);
+  const std::vector<unsigned char> noise(first.getNoiseImage()->getData(), first.getNoiseImage()->getData() + size);
+  const float thicknesses[] = {0.0f, 0.1f, 0.3f, 0.5f, 0.8f, 1.0f};
+  for (float thickness : thicknesses) {
+    SCOPED_TRACE(thickness);
+    OvCloudEffect effect;
+    effect.setResolution(resolution);
+    effect.setFrequency(frequency);
+    effect.setThickness(thickness);
+    effect.update();
+    ASSERT_NE(effect.getNoiseImage(), nullptr);
+    EXPECT_EQ(std::memcmp(effect.getNoiseImage()->getData(), noise.data(), size), 0) << "another noise";
+    OvCloudGenerator* generator = OvCloudGenerator::create();
+    generator->setResolution(resolution);
+    generator->setFrequency(frequency);
+    generator->setThickness(thickness);
+    const OvGraphics::OvShader* generated = generator->getShader();
+    ASSERT_NE(generated, nullptr);
+    ASSERT_NE(generator->getNoiseImage(), nullptr);
+    EXPECT_EQ(std::memcmp(generator->getNoiseImage()->getData(), noise.data(), size), 0) << "the generator's noise";
+
+    const unsigned char* clouds = texturePixels(*effect.getShader(), 0);
+    const unsigned char* sky = texturePixels(*generated, 0);
+    ASSERT_NE(clouds, nullptr);
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(std::memcmp(clouds, sky, 4 * size), 0) << "the generator's texture";
+    const int cover = int((1.0 - std::sqrt(double(thickness))) * 255.0);
+    unsigned cloudy = 0, expected = 0;
+    for (unsigned i = 0; i < size; ++i) {
+      cloudy += clouds[4 * i + 3] > 0 ? 1 : 0;
+      expected += noise[i] > cover ? 1 : 0;
+    }
+    EXPECT_EQ(cloudy, expected) << "cover " << cover;
+    if (thickness == 0.0f)
+      EXPECT_EQ(cloudy, 0u);
+    if (thickness == 1.0f)
+      EXPECT_GT(cloudy, size / 2) << "most of the sky";
+    generator->destroy();
+  }
 }
 
 TEST(OvCloudEffectTest, FlatNoiseGivesAnEmptyImage)

@@ -12,6 +12,7 @@
 #include "ObjectPackage/OvSlot.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +284,10 @@ TEST(OvFxContextTest, StreamRoundTripRestoresTheAttributes)
   {
     SCOPED_TRACE("binary");
     roundTrip<OvFoundation::OvK3BinaryStream>();
+  }
+  {
+    SCOPED_TRACE("K4 text");
+    roundTrip<OvFoundation::OvK4TextStream>();
   }
 }
 

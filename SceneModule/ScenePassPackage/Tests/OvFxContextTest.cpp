@@ -151,6 +151,16 @@ TEST(OvFxContextTest, SunStandsWhereTheAlmanacPutsItForEveryDateTimeAndPlace)
       {"Quito, night", 2005, 2, 28, 4.0, false, -78.5, -0.2},
       {"Tokyo, local afternoon", 2010, 8, 3, 15.0, true, 139.7, 35.7},
       {"Honolulu, local morning", 1999, 11, 5, 8.5, true, -157.85, 21.3},
+      {"Quito, sunrise", 2012, 9, 22, 11.2, false, -78.5, -0.2},
+      {"Quito, sunset", 2012, 9, 22, 23.3, false, -78.5, -0.2},
+      {"McMurdo, polar night at noon", 2018, 6, 21, 0.9, false, 166.67, -77.85},
+      {"South Pole, polar day at midnight", 2018, 12, 21, 12.0, false, 0.0, -89.9},
+      {"North Pole, polar night", 2018, 12, 21, 12.0, false, 0.0, 89.9},
+      {"Svalbard, midnight sun at local midnight", 2016, 6, 30, 0.0, true, 15.6, 78.2},
+      {"Fiji, local time just after midnight, a day behind in universal time", 2017, 1, 1, 0.5, true, 178.4, -18.1},
+      {"Samoa, local evening, a day ahead in universal time", 2017, 12, 31, 23.5, true, -171.75, -13.8},
+      {"On the date line, universal noon", 2001, 3, 20, 12.0, false, 180.0, 0.0},
+      {"Just west of the date line", 2001, 3, 20, 12.0, false, -179.99, 0.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

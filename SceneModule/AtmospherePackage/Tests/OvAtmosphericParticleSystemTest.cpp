@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace OvAtmosphericParticleSystemTestCases {
 
@@ -316,6 +317,87 @@ TEST_F(OvParticleSystemTest, LowerFaceIsInsideUpperFaceOutside)
   EXPECT_FALSE(rain.isInside(drop));
   drop.setPosition(OvVec3<double>(origin.x, origin.y + size.y, origin.z + size.z / 2));
   EXPECT_FALSE(rain.isInside(drop));
+}
+
+// Drops and flakes fall with their speed and the wind, scaled by the camera ratio ((0.1 + 5) / 6
+// here): half a second later every particle stands one step on from where one stood, unless
+// that step took it out of the box, and then it starts again somewhere inside.
+template <class System>
+void expectParticlesStepOn(System& system, const OvGraphics::OvGraphicsDevice& device, const OvVec3<double>& wind,
+                           const OvVec3<double>& velocity)
+{
+  system.update(device, OvMat4<double>::cIdentity, 1.0);
+  system.setWind(wind, OvMat4<double>::cIdentity);
+  const unsigned count = system.getNbParticles();
+  ASSERT_GT(count, 0u);
+  for (unsigned i = 0; i < count; ++i) {
+    const OvVec3<float>& v = system.getParticle(i).getSpeed();
+    ASSERT_NEAR(v.x, velocity.x, 1e-6) << i;
+    ASSERT_NEAR(v.y, velocity.y, 1e-6) << i;
+    ASSERT_NEAR(v.z, velocity.z, 1e-6) << i;
+  }
+  const double dt = 0.5;
+  const double ratio = (0.1 + 5.0) / 6.0;
+  std::vector<OvVec3<double>> stepped;
+  for (unsigned i = 0; i < count; ++i) {
+    const OvVec3<float>& v = system.getParticle(i).getSpeed();
+    const OvVec3<double> step(double(v.x) * ratio * dt, double(v.y) * ratio * dt, double(v.z) * ratio * dt);
+    stepped.push_back(system.getParticle(i).getPosition() + step);
+  }
+  system.update(device, OvMat4<double>::cIdentity, 1.0 + dt);
+  ASSERT_EQ(system.getNbParticles(), count);
+  const OvVec3<double> low = system.getBoxOrigin();
+  const OvVec3<double> high = low + system.getBoxSize();
+  unsigned staying = 0;
+  for (const OvVec3<double>& p : stepped)
+    if (p.x >= low.x && p.x < high.x && p.y >= low.y && p.y < high.y && p.z >= low.z && p.z < high.z)
+      ++staying;
+  EXPECT_LT(staying, count) << "no particle left the box";
+  unsigned moved = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    const OvVec3<double>& p = system.getParticle(i).getPosition();
+    ASSERT_TRUE(system.isInside(system.getParticle(i))) << i;
+    for (const OvVec3<double>& q : stepped)
+      if (std::fabs(p.x - q.x) < 1e-4 && std::fabs(p.y - q.y) < 1e-4 && std::fabs(p.z - q.z) < 1e-4) {
+        ++moved;
+        break;
+      }
+  }
+  EXPECT_EQ(moved, staying) << "particles that stepped on within the box";
+}
+
+TEST_F(OvParticleSystemTest, ParticlesFallWithTheirSpeedAndTheWind)
+{
+  const struct
+  {
+    const char* name;
+    OvVec3<double> wind;
+  } cases[] = {
+      {"still air", {0.0, 0.0, 0.0}},
+      {"a breeze along x and z", {0.5, 0.0, 0.2}},
+      {"a gale against the fall", {-3.0, 0.5, 2.0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      SCOPED_TRACE("rain");
+      OvRainSystem rain(&mCommand, 20000);
+      prepare(rain, 0.3f);
+      const double f = OvRainDrop::msFriction;
+      expectParticlesStepOn(rain, *mDevice->get(), c.wind,
+                            OvVec3<double>(c.wind.x * f, -1.0 + c.wind.y * f, c.wind.z * f));
+    }
+    {
+      SCOPED_TRACE("snow");
+      OvGraphics::OvShapeCommand snowCommand;
+      OvSnowSystem snow(&snowCommand, 10000);
+      prepare(snow, 0.6f);
+      snow.setSpeed(0.5f);
+      const double f = OvSnowFlake::msFriction;
+      expectParticlesStepOn(snow, *mDevice->get(), c.wind,
+                            OvVec3<double>(c.wind.x * f, -0.5 + c.wind.y * f, c.wind.z * f));
+    }
+  }
 }
 
 TEST_F(OvParticleSystemTest, MovedBoxRecyclesWhatItLeftBehind)

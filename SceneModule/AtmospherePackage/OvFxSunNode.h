@@ -84,10 +84,10 @@ private:
 
   void buildSun();
   void updateSun(OvNodeRendererContext& context);
-  // The disc's four corners h around (x, y, z), written under the vertex buffer's lock; the
-  // texture coordinates stay. Nothing when the corners are already there, or while the
-  // buffer is locked elsewhere.
-  void reshapeSun(float x, float y, float z, float h);
+  // The disc's four corners `half` around `centre`, facing the frame's origin, written under
+  // the vertex buffer's lock; the texture coordinates stay. Nothing when the corners are
+  // already there, or while the buffer is locked elsewhere.
+  void reshapeSun(const OvFoundation::OvVec3<double>& centre, double half);
 
   // Numbered at each change: the children's places are read as they are stored, since only a
   // group's children ask their parent to number them.

@@ -262,15 +262,39 @@ void OvFxSunNode::updateSun(OvNodeRendererContext& context)
   }
 
   if (mSunEnabled) {
-    const double length = p.getLength();
+    // The disc keeps one size at the sun's distance, whichever way the sun stands.
     const double aspect = view != nullptr ? view->getProjection().getAspectRatio() : 1.0;
-    const float h = float(double(mSunScale) * aspect * std::fabs(p.z) * 0.05 * (2.0 - (length > 0.0 ? 1.0 : 0.0)));
-    reshapeSun(float(p.x), float(p.y), float(p.z), h);
+    reshapeSun(p, double(mSunScale) * aspect * p.getLength() * 0.05);
   }
 }
 
-void OvFxSunNode::reshapeSun(float x, float y, float z, float h)
+// The disc is a square of half side `half` about `centre` that faces the viewer at the origin
+// of the frame: its sides run along the horizontal right of the sun's direction and the up that
+// completes it, so it is front-facing and upright from wherever the sun is seen.
+void OvFxSunNode::reshapeSun(const OvFoundation::OvVec3<double>& centre, double half)
 {
+  typedef OvFoundation::OvVec3<double> Vec;
+  const double length = centre.getLength();
+  Vec right(1.0, 0.0, 0.0);
+  Vec up(0.0, 1.0, 0.0);
+  if (length > 0.0) {
+    const Vec n(centre.x / length, centre.y / length, centre.z / length);
+    right = n.cross(Vec(0.0, 1.0, 0.0));
+    if (right.getSqrLength() < 1e-12)
+      right = n.cross(Vec(0.0, 0.0, -1.0));
+    right.normalize();
+    up = right.cross(n);
+  }
+  const Vec r(right.x * half, right.y * half, right.z * half);
+  const Vec u(up.x * half, up.y * half, up.z * half);
+  const Vec points[4] = {centre - r + u, centre - r - u, centre + r + u, centre + r - u};
+  float corners[4][3];
+  for (unsigned i = 0; i < 4; ++i) {
+    corners[i][0] = float(points[i].x);
+    corners[i][1] = float(points[i].y);
+    corners[i][2] = float(points[i].z);
+  }
+
   OvGraphics::OvGeometry* geometry = const_cast<OvGraphics::OvGeometry*>(mSunCommand->getGeometry());
   if (geometry == nullptr || geometry->getNbPrimitives() == 0)
     return;
@@ -280,12 +304,11 @@ void OvFxSunNode::reshapeSun(float x, float y, float z, float h)
   if (vertices == nullptr || vertices->getNbVertices() < 4 || vertices->getVertexSize() != sizeof(OvSunVertex) ||
       vertices->getVertex(0) == nullptr)
     return;
-  const float corners[4][2] = {{x - h, y + h}, {x - h, y - h}, {x + h, y + h}, {x + h, y - h}};
   OvSunVertex quad[4];
   std::memcpy(quad, vertices->getVertex(0), sizeof(quad));
   bool same = true;
   for (unsigned i = 0; i < 4; ++i)
-    same = same && quad[i].x == corners[i][0] && quad[i].y == corners[i][1] && quad[i].z == z;
+    same = same && quad[i].x == corners[i][0] && quad[i].y == corners[i][1] && quad[i].z == corners[i][2];
   // Where the disc stays, its buffer and bound stay valid: nothing is sent again.
   if (same || !vertices->lock(OvGraphics::OvRecordBuffer::OvLockContext(OvGraphics::eWrite)))
     return;
@@ -294,7 +317,7 @@ void OvFxSunNode::reshapeSun(float x, float y, float z, float h)
   for (unsigned i = 0; i < 4; ++i) {
     quad[i].x = corners[i][0];
     quad[i].y = corners[i][1];
-    quad[i].z = z;
+    quad[i].z = corners[i][2];
   }
   OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer> data = vertices->getDataBuffer();
   std::memcpy(data->editData(), quad, sizeof(quad));

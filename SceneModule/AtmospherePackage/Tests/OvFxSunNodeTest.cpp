@@ -401,6 +401,38 @@ TEST_F(OvSunDiscFrameTest, TheDiscIsDrawnWhereTheSunStands)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// The disc faces the viewer wherever the sun stands (x west, y up, z north): with the camera
+// turned toward the sun, the disc covers the centre of the frame and stays small.
+TEST_F(OvSunDiscFrameTest, TheDiscFacesTheCameraThatLooksAtIt)
+{
+  const std::array<int, 4> background{0, 0, 255, 255};
+  const struct
+  {
+    const char* name;
+    OvVec3<double> sun;
+  } cases[] = {
+      {"south, ahead of the front camera", {0, 0, -1}},
+      {"north, behind it", {0, 0, 1}},
+      {"west", {1, 0, 0}},
+      {"east", {-1, 0, 0}},
+      {"low in the south-west", {0.6, 0.2, -0.7}},
+      {"high in the north-east", {-0.35, 0.87, 0.35}},
+      {"just above the northern horizon", {0.05, 0.1, 0.99}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OvVec3<double> sun = c.sun * (1.0 / c.sun.getLength());
+    mContext->setSun(sun);
+    mCamera->setDirection(sun, 0.0f);
+    mCanvas->render();
+    const std::array<int, 4> centre = pixel(cSize / 2, cSize / 2);
+    EXPECT_TRUE(isSunColoured(centre)) << centre[0] << " " << centre[1] << " " << centre[2];
+    EXPECT_EQ(pixel(2, 2), background) << "the disc stays small";
+    EXPECT_EQ(pixel(cSize - 3, cSize - 3), background) << "the disc stays small";
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 // A scene of effects alone: the sun node's void bound adds nothing to the scene's, and still
 // the sun turns its light, alone beside the camera or inside a group.
 class OvSunAloneFrameTest : public OvScene::Testing::OvSceneFrameFixture

@@ -144,6 +144,44 @@ TEST(OvPlanterTest, ElementsStayInsideOutlinesOfAnyPlane)
   }
 }
 
+// Outlines off any one plane: the elements lie on the plane through three of their points that
+// passes nearest the fourth, worked out here by hand, z = a x + b y, and carry its normal.
+TEST(OvPlanterTest, WarpedOutlinesArePlantedOnTheirBestPlane)
+{
+  const struct
+  {
+    const char* name;
+    Polygon outline;
+    double a, b;
+  } cases[] = {
+      {"a square with its last corner raised",
+       {OvVec3<double>(0, 0, 0), OvVec3<double>(10, 0, 0), OvVec3<double>(10, 10, 0), OvVec3<double>(0, 10, 1)},
+       -0.1,
+       0.1},
+      {"a square with its second corner lowered",
+       {OvVec3<double>(0, 0, 0), OvVec3<double>(10, 0, -2), OvVec3<double>(10, 10, 0), OvVec3<double>(0, 10, 0)},
+       -0.2,
+       0.2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvPlanter planter;
+    ASSERT_TRUE(planter.processPlant(c.outline));
+    const std::vector<OvPlanter::OvPlantedElement>& run = planter.getPlantedElements().front();
+    EXPECT_GE(run.size(), 90u);
+    const OvVec3<double> normal = OvVec3<double>(c.a, c.b, -1.0) * (1.0 / std::sqrt(c.a * c.a + c.b * c.b + 1.0));
+    for (const OvPlanter::OvPlantedElement& element : run) {
+      const OvVec3<double>& p = element.position;
+      ASSERT_NEAR(p.z, c.a * p.x + c.b * p.y, 1e-9) << "(" << p.x << ", " << p.y << ", " << p.z << ")";
+      ASSERT_GE(p.x, -1e-9);
+      ASSERT_LE(p.x, 10.0 + 1e-9);
+      ASSERT_GE(p.y, -1e-9);
+      ASSERT_LE(p.y, 10.0 + 1e-9);
+      ASSERT_NEAR(std::fabs(element.normal.dot(normal)), 1.0, 1e-9);
+    }
+  }
+}
+
 TEST(OvPlanterTest, LaterRunsKeepAStepFromEarlierPlantings)
 {
   OvPlanter planter;

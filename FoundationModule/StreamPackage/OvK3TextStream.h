@@ -180,6 +180,9 @@ private:
   // having skipped white space at most, when the extraction has to read it.
   template <class T> bool readNumberInWindow(T& value, bool& failed, bool& isAtEnd);
   std::string peekWord() const;
+  // A character value that is white space, alone on its line right before the end tag of the
+  // body field that holds it, as the writer puts it; anything else is left unread, and false.
+  bool readWhiteSpaceCharacter(char& value);
   void checkEndOfInput(const char* typeName);
   template <class T> OvStream& readNumber(T& value, const char* typeName);
   template <class T> OvStream& readFloatingPoint(T& value, const char* typeName);

@@ -1743,9 +1743,44 @@ template <> OvStream& OvK3TextStream::readEncodedValue<short>(short& value)
   return readNumber(value, "OvInt16");
 }
 
+bool OvK3TextStream::readWhiteSpaceCharacter(char& value)
+{
+  if (!mStreamBuffer || mFieldNameStack.empty() || getCurrentSection() == eHeaderSection)
+    return false;
+  std::string skipped;
+  int character = mStreamBuffer->sgetc();
+  while (!OvTraits::eq_int_type(character, OvTraits::eof()) && isWhiteSpace(character)) {
+    skipped += OvTraits::to_char_type(character);
+    character = mStreamBuffer->snextc();
+  }
+  bool beforeEndTag = false;
+  if (OvTraits::eq_int_type(character, OvTraits::to_int_type('<'))) {
+    beforeEndTag = OvTraits::eq_int_type(mStreamBuffer->snextc(), OvTraits::to_int_type('/'));
+    putBack(1);
+  }
+  // The line end after the start tag, the value, the line end before the end tag; a line
+  // end may be a carriage return and a line feed.
+  std::string line = skipped;
+  const std::size_t lineEnd = line.compare(0, 2, "\r\n") == 0 ? 2 : (line.compare(0, 1, "\n") == 0 ? 1 : 0);
+  line.erase(0, lineEnd);
+  if (lineEnd != 0 && !line.empty() && line.back() == '\n') {
+    line.pop_back();
+    if (line.size() == 2 && line.back() == '\r')
+      line.pop_back();
+  }
+  if (!beforeEndTag || lineEnd == 0 || line.size() != 1 || skipped.back() != '\n') {
+    putBack(skipped.size());
+    return false;
+  }
+  value = line[0];
+  return true;
+}
+
 template <> OvStream& OvK3TextStream::readEncodedValue<char>(char& value)
 {
   mIsWriting = false;
+  if (readWhiteSpaceCharacter(value))
+    return *this;
   readComment();
   mTextStream->clear();
   char read = value;

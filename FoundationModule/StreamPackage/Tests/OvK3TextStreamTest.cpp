@@ -657,6 +657,60 @@ TEST_F(OvK3TextStreamTest, emptyDocumentAndEmptyStringBody)
   EXPECT_EQ(buffer.str(), "\n<label>\n\n</label>\n");
 }
 
+// A character value stands alone on its line in a body field: one that is white space reads
+// back as itself, not as the first character of the end tag, with line feeds or Windows line
+// ends, and the values around it read in place.
+TEST_F(OvK3TextStreamTest, aCharacterValueThatIsWhiteSpaceReadsBackFromItsField)
+{
+  const char characters[] = {' ', '\t', '\n', '\r', '\v', '\f', 'x', '<', '/', '>'};
+  for (const bool windowsLineEnds : {false, true}) {
+    for (const char character : characters) {
+      // Turning line feeds into Windows line ends turns that value into one too.
+      if (windowsLineEnds && character == '\n')
+        continue;
+      SCOPED_TRACE(testing::Message() << "character " << int(character) << (windowsLineEnds ? ", CR LF" : ""));
+      std::stringbuf buffer;
+      {
+        OvK3TextStream stream(&buffer);
+        stream.beginField("c");
+        stream << character;
+        stream.endField();
+        stream.beginField("pair");
+        stream << 'a';
+        stream.writeSeparator();
+        stream << 'b';
+        stream.endField();
+        stream.beginField("after");
+        stream << 7;
+        stream.endField();
+      }
+      const std::string text = windowsLineEnds ? replaced(buffer.str(), "\n", "\r\n") : buffer.str();
+      std::stringbuf input(text);
+      OvK3TextStream stream(&input);
+      char read = 0;
+      ASSERT_TRUE(stream.readField("c"));
+      stream >> read;
+      stream.endField();
+      EXPECT_EQ(int(read), int(character));
+      char first = 0;
+      char second = 0;
+      ASSERT_TRUE(stream.readField("pair"));
+      stream >> first;
+      stream.readSeparator();
+      stream >> second;
+      stream.endField();
+      EXPECT_EQ(first, 'a');
+      EXPECT_EQ(second, 'b');
+      int after = 0;
+      ASSERT_TRUE(stream.readField("after"));
+      stream >> after;
+      stream.endField();
+      EXPECT_EQ(after, 7);
+      EXPECT_TRUE(takeReports().empty());
+    }
+  }
+}
+
 TEST_F(OvK3TextStreamTest, versionsAndColoursHaveTheFormOfTheLayer)
 {
   std::stringbuf buffer;

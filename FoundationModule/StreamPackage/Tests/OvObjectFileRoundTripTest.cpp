@@ -4,6 +4,8 @@
 
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvColor.h"
+#include "MathPackage/OvMat3.h"
+#include "MathPackage/OvVec2.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvQuat.h"
 #include "MathPackage/OvRay.h"
@@ -501,6 +503,115 @@ TEST_F(OvObjectFileRoundTripTest, reflectedAttributesOfEveryCompositeFormComeBac
   node->mPath = {OvWayPoint<double>(OvVec3<double>(1.0, 1.0, 1.0), 2.0, OvVec3<double>(0.0, 1.0, 0.0)),
                  OvWayPoint<double>()};
   expectEveryFormatGivesBack({node});
+}
+
+// Values at the ends of their types' ranges, and strings of every byte, of any length and
+// holding the encodings' own delimiters, come back exactly as dynamic attributes and as
+// fields of a component, in every format, with their value types.
+TEST_F(OvObjectFileRoundTripTest, valuesAtTheEndsOfTheirRangesComeBackExactlyInEveryFormat)
+{
+  using Int64Limits = std::numeric_limits<int64_t>;
+  using IntLimits = std::numeric_limits<int>;
+  const double infinity = std::numeric_limits<double>::infinity();
+  const float floatMaximum = std::numeric_limits<float>::max();
+  std::string everyByte;
+  for (int code = 1; code < 256; ++code)
+    everyByte += static_cast<char>(code);
+  OvMat4<float> matrix;
+  for (unsigned row = 0; row < 4; ++row)
+    for (unsigned column = 0; column < 4; ++column)
+      matrix(row, column) = (row + column) % 2 ? floatMaximum : std::numeric_limits<float>::denorm_min();
+  // The lowest bit of the last element carries the matrix's rotation flag in every format.
+  matrix(3, 3) = -2.0f;
+  OvMat3<double> rotationLike;
+  rotationLike(0, 0) = std::numeric_limits<double>::lowest();
+  rotationLike(2, 1) = std::numeric_limits<double>::denorm_min();
+  struct Case
+  {
+    const char* name;
+    OvField value;
+  };
+  const std::vector<Case> cases = {
+      {"smallest char", OvField(std::numeric_limits<char>::min())},
+      {"largest char", OvField(std::numeric_limits<char>::max())},
+      {"char of a less-than sign", OvField('<')},
+      {"char of a double quote", OvField('"')},
+      {"char of a blank", OvField(' ')},
+      {"char of a line feed", OvField('\n')},
+      {"char of NUL", OvField('\0')},
+      {"smallest byte", OvField(static_cast<unsigned char>(0))},
+      {"largest byte", OvField(static_cast<unsigned char>(255))},
+      {"smallest 16-bit", OvField(std::numeric_limits<short>::min())},
+      {"largest 16-bit", OvField(std::numeric_limits<short>::max())},
+      {"largest unsigned 16-bit", OvField(std::numeric_limits<uint16_t>::max())},
+      {"smallest 32-bit", OvField(IntLimits::min())},
+      {"largest 32-bit", OvField(IntLimits::max())},
+      {"largest unsigned 32-bit", OvField(std::numeric_limits<unsigned int>::max())},
+      {"smallest 64-bit", OvField(Int64Limits::min())},
+      {"largest 64-bit", OvField(Int64Limits::max())},
+      {"64-bit beyond a double's digits", OvField(int64_t(9007199254740993))},
+      {"largest unsigned 64-bit", OvField(std::numeric_limits<uint64_t>::max())},
+      {"unsigned 64-bit beyond a double's digits", OvField(uint64_t(18446744073709551557u))},
+      {"false", OvField(false)},
+      {"true", OvField(true)},
+      {"64-bit vector of both ends", OvField(OvVec2<int64_t>(Int64Limits::min(), Int64Limits::max()))},
+      {"64-bit vector beyond a double's digits",
+       OvField(OvVec3<int64_t>(int64_t(9007199254740993), -int64_t(9007199254740993), 1))},
+      {"32-bit vector of both ends", OvField(OvVec3<int>(IntLimits::min(), IntLimits::max(), -1))},
+      {"32-bit rectangle of both ends", OvField(OvRect<int>(IntLimits::min(), IntLimits::max(), 0, -1))},
+      {"64-bit rectangle of both ends",
+       OvField(OvRect<int64_t>(Int64Limits::min(), Int64Limits::max(), Int64Limits::max() - 1, 0))},
+      {"double vector of infinities and subnormals",
+       OvField(OvVec3<double>(infinity, -infinity, std::numeric_limits<double>::denorm_min()))},
+      {"float vector of the range's ends", OvField(OvVec2<float>(floatMaximum, std::numeric_limits<float>::min()))},
+      {"float matrix of the range's ends", OvField(matrix)},
+      {"double matrix of the range's ends", OvField(rotationLike)},
+      {"quaternion of seventeen digits", OvField(OvQuat<double>(0.1, 1.0 / 3.0, 2.0 / 3.0, 1e-300))},
+      {"colour of the range's ends",
+       OvField(OvColor(std::numeric_limits<float>::denorm_min(), floatMaximum, 1.0f / 3.0f, 0.1f))},
+      {"empty string", OvField(std::string())},
+      {"a string of every byte but NUL", OvField(everyByte)},
+      {"a long string", OvField(std::string(100000, 'x') + "end")},
+      {"a long string of blanks and line feeds", OvField(std::string(5000, ' ') + std::string(5000, '\n'))},
+      {"the encodings' delimiters",
+       OvField(std::string("</FieldValue></array><array>\x01\"null\",:{}[]\\\\\\\"-->\"<!--\"></K3A_File_1.0>"))},
+      {"the words of a null value and of an array", OvField(std::string("null"))},
+      {"a string that is a number", OvField(std::string("-12.5e3"))},
+      {"UTF-8 of two, three and four bytes", OvField(std::string("\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"))},
+      {"a URL with blanks and UTF-8", OvField(OvURL("file:///tmp/a b/caf\xc3\xa9 \"x\".koa"))},
+  };
+  OvDynamicObject* object = keep(OvDynamicObject::create());
+  object->setName("values");
+  OvComponent* component = new OvComponent("component");
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const std::string name = "v" + std::to_string(i);
+    ASSERT_TRUE(object->addAttribute(true, name, cases[i].value, false, false)) << cases[i].name;
+    ASSERT_TRUE(component->addAttribute(true, name, cases[i].value, false, false)) << cases[i].name;
+  }
+  ASSERT_TRUE(object->addComponent(component));
+  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+    SCOPED_TRACE(format.mName);
+    std::vector<OvObject*> read;
+    std::string failure;
+    ASSERT_TRUE(Testing::roundTrip(format, {object}, mFolder, read, failure)) << failure;
+    ASSERT_EQ(read.size(), 1u);
+    OvDynamicObject* readObject = dynamic_cast<OvDynamicObject*>(read[0]);
+    ASSERT_NE(readObject, nullptr);
+    ASSERT_EQ(readObject->getNbComponents(), 1u);
+    const OvObject* readComponent = readObject->getComponent(0u);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      SCOPED_TRACE(cases[i].name);
+      const std::string name = "v" + std::to_string(i);
+      for (const OvObject* holder : {static_cast<const OvObject*>(readObject), readComponent}) {
+        const OvField value = holder->getAttributeValue(name);
+        EXPECT_EQ(OvFieldManager::get().getIdentifier(value), OvFieldManager::get().getIdentifier(cases[i].value));
+        EXPECT_TRUE(value == cases[i].value)
+            << value.toString(nullptr, 17) << " instead of " << cases[i].value.toString(nullptr, 17);
+      }
+    }
+    EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+    Testing::destroyRoots(read);
+  }
 }
 
 // A null among the roots to save is reported and left out; the others come back in order,

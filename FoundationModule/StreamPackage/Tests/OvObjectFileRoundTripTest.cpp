@@ -26,7 +26,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -611,6 +613,85 @@ TEST_F(OvObjectFileRoundTripTest, valuesAtTheEndsOfTheirRangesComeBackExactlyInE
     }
     EXPECT_EQ(mReports.take(), std::vector<std::string>{});
     Testing::destroyRoots(read);
+  }
+}
+
+// References between objects keep the shape of the graph in every format: an object that
+// refers to itself, cycles between roots, an object that several others share, and a root
+// given twice come back as one object each, every reference leading to the object read for
+// its target.
+TEST_F(OvObjectFileRoundTripTest, sharedObjectsAndCyclesComeBackAsOneObjectEachInEveryFormat)
+{
+  struct Edge
+  {
+    int from;
+    const char* attribute;
+    int to;
+  };
+  struct Case
+  {
+    const char* name;
+    int objects;
+    std::vector<Edge> edges;
+    std::vector<int> roots;
+  };
+  const Case cases[] = {
+      {"an object that refers to itself", 1, {{0, "self", 0}}, {0}},
+      {"two roots that refer to each other", 2, {{0, "next", 1}, {1, "back", 0}}, {0, 1}},
+      {"a cycle of three given against its order", 3, {{0, "next", 1}, {1, "next", 2}, {2, "next", 0}}, {2, 1, 0}},
+      {"an object shared by two others before it", 3, {{0, "child", 2}, {1, "child", 2}}, {0, 1, 2}},
+      {"an object shared twice by one other", 2, {{0, "left", 1}, {0, "right", 1}}, {1, 0}},
+      {"a root given twice", 2, {{1, "child", 0}}, {0, 1, 0}},
+      {"a chain and a cycle through the same object", 3, {{0, "next", 1}, {1, "next", 2}, {2, "back", 1}}, {0, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<OvDynamicObject*> objects;
+    for (int i = 0; i < c.objects; ++i) {
+      objects.push_back(keep(OvDynamicObject::create()));
+      objects.back()->setName("object" + std::to_string(i));
+      ASSERT_TRUE(objects.back()->addAttribute(true, "index", OvField(int32_t(i)), false, false));
+    }
+    for (const Edge& edge : c.edges)
+      ASSERT_TRUE(objects[edge.from]->addAttribute(true, edge.attribute,
+                                                   OvField(static_cast<OvObject*>(objects[edge.to])), false, false));
+    std::vector<const OvObject*> roots;
+    for (int index : c.roots)
+      roots.push_back(objects[index]);
+    for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+      SCOPED_TRACE(format.mName);
+      std::vector<OvObject*> read;
+      std::string failure;
+      ASSERT_TRUE(Testing::roundTrip(format, roots, mFolder, read, failure)) << failure;
+      ASSERT_EQ(read.size(), roots.size());
+      // What each written object was read back as, by the roots that stand for it.
+      std::map<int, const OvObject*> readAs;
+      // A stream hands a root given again back in each place; the IO manager hands each
+      // object to the caller once, so a later place is null.
+      const bool handedOnce = format.mOpen == nullptr;
+      for (std::size_t i = 0; i < roots.size(); ++i) {
+        const auto known = readAs.emplace(c.roots[i], read[i]);
+        if (!known.second && handedOnce) {
+          EXPECT_EQ(read[i], nullptr) << "root " << i << " is handed over twice";
+          continue;
+        }
+        ASSERT_NE(read[i], nullptr);
+        EXPECT_EQ(known.first->second, read[i]) << "root " << i << " is a copy of an earlier one";
+        EXPECT_EQ(read[i]->getName(), "object" + std::to_string(c.roots[i]));
+        EXPECT_EQ(read[i]->getAttributeValue("index").toInt(), c.roots[i]);
+      }
+      std::set<const OvObject*> distinct(read.begin(), read.end());
+      distinct.erase(nullptr);
+      EXPECT_EQ(readAs.size(), distinct.size());
+      for (const Edge& edge : c.edges) {
+        SCOPED_TRACE(edge.attribute);
+        bool ok = false;
+        EXPECT_EQ(readAs[edge.from]->getAttributeValue(edge.attribute).toOvObject(&ok), readAs[edge.to]);
+        EXPECT_TRUE(ok);
+      }
+      EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+      Testing::destroyRoots(read);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <istream>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,85 @@ TEST(OvMemoryBufferTest, CopiesShareTheBytesAndReleaseThemOnce)
   original->pubseekpos(0);
   EXPECT_EQ("abcdefgh", readAll(*original));
   delete original;
+}
+
+// Long runs of writes (single characters and bulk, overwriting and extending), reads and
+// seeks of every kind, each followed by a look at the position, behave like an array of
+// bytes with one position that stays within the data: the bytes read, the positions and the
+// size are those of the array, across every growth of the buffer.
+TEST(OvMemoryBufferTest, MixedWritesReadsAndSeeksBehaveLikeOneArrayOfBytes)
+{
+  for (const uint32_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    OvMemoryBuffer buffer;
+    std::string data;
+    std::size_t position = 0;
+    for (int step = 0; step < 3000; ++step) {
+      SCOPED_TRACE(testing::Message() << "step " << step);
+      const int size = static_cast<int>(data.size());
+      switch (pick(0, 6)) {
+      case 0: { // A bulk write, most often of more than what is left of the data.
+        std::string bytes(pick(0, 700), '\0');
+        for (char& byte : bytes)
+          byte = static_cast<char>(pick(0, 255));
+        ASSERT_EQ(static_cast<std::streamsize>(bytes.size()), buffer.sputn(bytes.data(), bytes.size()));
+        data.replace(position, std::min(bytes.size(), data.size() - position), bytes);
+        position += bytes.size();
+        break;
+      }
+      case 1: { // Single characters.
+        const int count = pick(1, 40);
+        for (int i = 0; i < count; ++i) {
+          const char byte = static_cast<char>(pick(0, 255));
+          ASSERT_EQ(static_cast<unsigned char>(byte), buffer.sputc(byte));
+          if (position < data.size())
+            data[position] = byte;
+          else
+            data.push_back(byte);
+          ++position;
+        }
+        break;
+      }
+      case 2: { // A bulk read, sometimes past the end of the data.
+        std::string bytes(pick(0, 500), '\0');
+        const std::streamsize read = buffer.sgetn(&bytes[0], bytes.size());
+        const std::size_t expected = std::min(bytes.size(), data.size() - position);
+        ASSERT_EQ(static_cast<std::streamsize>(expected), read);
+        EXPECT_EQ(data.substr(position, expected), bytes.substr(0, expected));
+        position += expected;
+        break;
+      }
+      case 3: { // From the start, sometimes beyond the end.
+        const int target = pick(0, size + 20);
+        EXPECT_EQ(std::min(target, size), buffer.pubseekpos(target));
+        position = static_cast<std::size_t>(std::min(target, size));
+        break;
+      }
+      case 4: { // From the current position, either way, sometimes beyond either end.
+        const int offset = pick(-size - 20, size + 20);
+        const int target = std::max(0, std::min(static_cast<int>(position) + offset, size));
+        EXPECT_EQ(target, buffer.pubseekoff(offset, std::ios_base::cur));
+        position = static_cast<std::size_t>(target);
+        break;
+      }
+      case 5: { // From the end, back into the data.
+        const int offset = -pick(0, size);
+        EXPECT_EQ(size + offset, buffer.pubseekoff(offset, std::ios_base::end));
+        position = static_cast<std::size_t>(size + offset);
+        break;
+      }
+      default:
+        EXPECT_EQ(static_cast<int64_t>(data.size()), buffer.getSize());
+        break;
+      }
+      ASSERT_EQ(static_cast<std::streamoff>(position), buffer.pubseekoff(0, std::ios_base::cur));
+    }
+    EXPECT_EQ(static_cast<int64_t>(data.size()), buffer.getSize());
+    ASSERT_EQ(0, buffer.pubseekpos(0));
+    EXPECT_EQ(data, readAll(buffer));
+  }
 }
 
 TEST(OvMemoryBufferTest, PositionIsRecordedWhenBothSidesMet)

@@ -13,6 +13,7 @@
 #include "MathPackage/OvWayPoint.h"
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvClassAttributeContainer.h"
+#include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
@@ -692,6 +693,92 @@ TEST_F(OvObjectFileRoundTripTest, sharedObjectsAndCyclesComeBackAsOneObjectEachI
       EXPECT_EQ(mReports.take(), std::vector<std::string>{});
       Testing::destroyRoots(read);
     }
+  }
+}
+
+// Dynamic attribute containers come back in every format with their values in order, their
+// default value, their read-only flag and their metadata text, whatever the values hold:
+// none, one, numbers at their extremes, strings with the encodings' delimiters, vector
+// types, objects of the file (the holder itself among them) and null.
+TEST_F(OvObjectFileRoundTripTest, dynamicContainersComeBackWithTheirValuesDefaultsAndMetadataInEveryFormat)
+{
+  OvDynamicObject* other = keep(OvDynamicObject::create());
+  other->setName("other");
+  OvDynamicObject* holder = keep(OvDynamicObject::create());
+  holder->setName("holder");
+  struct Case
+  {
+    const char* name;
+    OvField defaultValue;
+    std::vector<OvField> values;
+    bool readOnly;
+    const char* metadata;
+  };
+  const std::vector<Case> cases = {
+      {"empty", OvField(0.5), {}, false, ""},
+      {"one integer", OvField(int32_t(-1)), {OvField(int32_t(42))}, true, "min=0;max=100"},
+      {"integers at the ends of their range",
+       OvField(int64_t(0)),
+       {OvField(std::numeric_limits<int64_t>::min()), OvField(std::numeric_limits<int64_t>::max()),
+        OvField(int64_t(0))},
+       false,
+       "label=a \"quoted\" <text> & more;lines=two\nlines"},
+      {"doubles of every bit",
+       OvField(-0.0),
+       {OvField(-0.0), OvField(std::numeric_limits<double>::denorm_min()), OvField(1.0 / 3.0),
+        OvField(std::numeric_limits<double>::infinity())},
+       false,
+       "path=back\\slash \\n"},
+      {"strings with the encodings' delimiters",
+       OvField(std::string("default \"value\"")),
+       {OvField(std::string()), OvField(std::string(" ")), OvField(std::string("</array>\n<array>")),
+        OvField(std::string("\",:[]{}\\")), OvField(std::string("null")), OvField(std::string(3000, 'y'))},
+       false,
+       "blank= ;empty="},
+      {"vector types",
+       OvField(OvVec3<double>()),
+       {OvField(OvVec3<double>(1.0, -2.0, 0.1)), OvField(OvVec3<double>(-0.0, 1e300, 1e-300))},
+       true,
+       ""},
+      {"objects, the holder itself and null",
+       OvField(static_cast<OvObject*>(nullptr)),
+       {OvField(static_cast<OvObject*>(other)), OvField(static_cast<OvObject*>(holder)),
+        OvField(static_cast<OvObject*>(other))},
+       false,
+       ""},
+      {"booleans", OvField(true), {OvField(false), OvField(true), OvField(false)}, false, "transient=false"},
+  };
+  for (const Case& c : cases) {
+    OvDynamicAttributeContainerWithSignal* container =
+        new OvDynamicAttributeContainerWithSignal(holder, c.name, c.defaultValue, c.readOnly, false);
+    container->setMetaData(c.metadata);
+    ASSERT_TRUE(holder->addAttribute(container)) << c.name;
+    for (unsigned index = 0; index < c.values.size(); ++index)
+      ASSERT_TRUE(container->addValue(holder, c.values[index], index)) << c.name;
+  }
+  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+    SCOPED_TRACE(format.mName);
+    std::vector<OvObject*> read;
+    std::string failure;
+    ASSERT_TRUE(Testing::roundTrip(format, {other, holder}, mFolder, read, failure)) << failure;
+    OvObjectComparer comparer;
+    comparer.compareRoots({other, holder}, read);
+    EXPECT_TRUE(comparer.differences().empty()) << comparer.report();
+    ASSERT_EQ(read.size(), 2u);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const OvDynamicAttributeContainer* container =
+          dynamic_cast<const OvDynamicAttributeContainer*>(read[1]->getAttribute(c.name));
+      ASSERT_NE(container, nullptr);
+      // The metadata text as the written attribute holds it once parsed.
+      EXPECT_EQ(container->getMetaData(), holder->getAttribute(c.name)->getMetaData());
+      const OvField defaultValue = container->getDefaultValue();
+      EXPECT_EQ(OvFieldManager::get().getIdentifier(defaultValue), OvFieldManager::get().getIdentifier(c.defaultValue));
+      if (!c.defaultValue.isOfType<OvObject*>())
+        EXPECT_TRUE(defaultValue == c.defaultValue) << defaultValue.toString(nullptr, 17);
+    }
+    EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+    Testing::destroyRoots(read);
   }
 }
 

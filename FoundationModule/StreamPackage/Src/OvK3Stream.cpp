@@ -906,6 +906,10 @@ void OvK3Stream::readDynamicRecordHeader(OvDynamicRecordHeader& header)
     readQuotedString(header.mName);
     endField();
   }
+  // A proxy record has neither: its body follows its name. The binary encoding stores no
+  // field names, so asking for them there would take the body's first bytes.
+  if (header.mKind == msProxyType)
+    return;
   if (readField(msReadOnlyField)) {
     *this >> header.mReadOnly;
     endField();

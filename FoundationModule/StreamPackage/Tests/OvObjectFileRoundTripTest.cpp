@@ -16,6 +16,7 @@
 #include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMemberMethod.h"
+#include "ObjectPackage/OvProxyAttribute.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "FoundationTypesPackage/OvFoundationLibrary.h"
 
@@ -779,6 +780,82 @@ TEST_F(OvObjectFileRoundTripTest, dynamicContainersComeBackWithTheirValuesDefaul
     }
     EXPECT_EQ(mReports.take(), std::vector<std::string>{});
     Testing::destroyRoots(read);
+  }
+}
+
+// Dynamic proxy attributes come back in every format linked to the object read for their
+// target and to its attribute, whether the target comes before the holder, after it, is the
+// holder itself or is missing, with their metadata when it is their own.
+TEST_F(OvObjectFileRoundTripTest, dynamicProxiesComeBackLinkedToTheTargetsReadInEveryFormat)
+{
+  enum Target
+  {
+    eEarlierRoot,
+    eLaterRoot,
+    eHolderItself,
+    eNoTarget
+  };
+  struct Case
+  {
+    const char* name;
+    Target target;
+    const char* attribute;
+    bool synchronized;
+    const char* metadata;
+  };
+  const Case cases[] = {
+      {"a target among the roots before the holder", eEarlierRoot, "value", true, ""},
+      {"a target among the roots after the holder", eLaterRoot, "value", false, "unit=cm"},
+      {"the holder's own attribute", eHolderItself, "own", false, "label=a \"quoted\" <name> & more"},
+      {"an attribute name with blanks and quotes", eEarlierRoot, " a \"b\" <c> ", true, ""},
+      {"no target", eNoTarget, "", false, "min=0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDynamicObject* target = keep(OvDynamicObject::create());
+    target->setName("target");
+    ASSERT_TRUE(target->addAttribute(true, c.attribute, OvField(int32_t(17)), false, false));
+    OvDynamicObject* holder = keep(OvDynamicObject::create());
+    holder->setName("holder");
+    ASSERT_TRUE(holder->addAttribute(true, "own", OvField(int32_t(23)), false, false));
+    OvProxyAttribute* proxy = new OvProxyAttribute(holder, "link", false);
+    ASSERT_TRUE(holder->addAttribute(proxy));
+    if (c.target == eHolderItself)
+      proxy->setTarget(holder, c.attribute);
+    else if (c.target != eNoTarget)
+      proxy->setTarget(target, c.attribute);
+    proxy->setMetadataSynchronized(c.synchronized);
+    if (!c.synchronized)
+      proxy->setMetaData(c.metadata);
+    const std::vector<const OvObject*> roots = c.target == eLaterRoot ? std::vector<const OvObject*>{holder, target}
+                                                                      : std::vector<const OvObject*>{target, holder};
+    const std::size_t holderIndex = c.target == eLaterRoot ? 0 : 1;
+    for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+      SCOPED_TRACE(format.mName);
+      std::vector<OvObject*> read;
+      std::string failure;
+      ASSERT_TRUE(Testing::roundTrip(format, roots, mFolder, read, failure)) << failure;
+      ASSERT_EQ(read.size(), 2u);
+      OvObject* readHolder = read[holderIndex];
+      OvObject* readTarget = read[1 - holderIndex];
+      ASSERT_NE(readHolder, nullptr);
+      const OvProxyAttribute* link = dynamic_cast<const OvProxyAttribute*>(readHolder->getAttribute("link"));
+      ASSERT_NE(link, nullptr);
+      const OvObject* expectedTarget =
+          c.target == eNoTarget ? nullptr : (c.target == eHolderItself ? readHolder : readTarget);
+      EXPECT_EQ(link->getTargetObject(), expectedTarget);
+      EXPECT_EQ(link->getTargetAttributeName(), c.target == eNoTarget ? std::string() : std::string(c.attribute));
+      EXPECT_EQ(link->isMetadataSynchronized(), c.synchronized);
+      if (!c.synchronized)
+        EXPECT_EQ(link->getMetaData(), proxy->getMetaData());
+      if (expectedTarget) {
+        OvField value;
+        EXPECT_TRUE(link->getValue(readHolder, value, 0));
+        EXPECT_EQ(value.toInt(), c.target == eHolderItself ? 23 : 17);
+      }
+      EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+      Testing::destroyRoots(read);
+    }
   }
 }
 

@@ -859,6 +859,76 @@ TEST_F(OvObjectFileRoundTripTest, dynamicProxiesComeBackLinkedToTheTargetsReadIn
   }
 }
 
+// Components that refer to their owner, to another component or to each other's
+// attributes through proxies, and components of components, come back in every format
+// attached to the object read for their owner, every reference and link leading to the
+// objects read.
+TEST_F(OvObjectFileRoundTripTest, componentsThatReferToTheirOwnerAndToEachOtherComeBackLinkedInEveryFormat)
+{
+  OvDynamicObject* holder = keep(OvDynamicObject::create());
+  holder->setName("holder");
+  ASSERT_TRUE(holder->addAttribute(true, "own", OvField(int32_t(23)), false, false));
+  OvComponent* first = new OvComponent("first <\"component\"> & more");
+  ASSERT_TRUE(first->addAttribute(true, "owner", OvField(static_cast<OvObject*>(holder)), false, false));
+  ASSERT_TRUE(first->addAttribute(true, "count", OvField(int32_t(5)), false, false));
+  ASSERT_TRUE(holder->addComponent(first));
+  OvComponent* second = new OvComponent("second");
+  ASSERT_TRUE(second->addAttribute(true, "sibling", OvField(static_cast<OvObject*>(first)), false, false));
+  OvProxyAttribute* toOwner = new OvProxyAttribute(second, "toOwner", false);
+  ASSERT_TRUE(second->addAttribute(toOwner));
+  toOwner->setTarget(holder, "own");
+  OvProxyAttribute* toSibling = new OvProxyAttribute(second, "toSibling", false);
+  ASSERT_TRUE(second->addAttribute(toSibling));
+  toSibling->setTarget(first, "count");
+  ASSERT_TRUE(holder->addComponent(second));
+  OvComponent* inner = new OvComponent("inner");
+  ASSERT_TRUE(inner->addAttribute(true, "outer", OvField(static_cast<OvObject*>(second)), false, false));
+  ASSERT_TRUE(second->addComponent(inner));
+
+  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+    SCOPED_TRACE(format.mName);
+    std::vector<OvObject*> read;
+    std::string failure;
+    ASSERT_TRUE(Testing::roundTrip(format, {holder}, mFolder, read, failure)) << failure;
+    OvObjectComparer comparer;
+    comparer.compareRoots({holder}, read);
+    EXPECT_TRUE(comparer.differences().empty()) << comparer.report();
+    ASSERT_EQ(read.size(), 1u);
+    OvObject* readHolder = read[0];
+    ASSERT_EQ(readHolder->getNbComponents(), 2u);
+    OvComponent* readFirst = readHolder->getComponent(0u);
+    OvComponent* readSecond = readHolder->getComponent(1u);
+    EXPECT_EQ(readFirst->getName(), first->getName());
+    EXPECT_EQ(readFirst->getOwner(), readHolder);
+    EXPECT_EQ(readSecond->getOwner(), readHolder);
+    EXPECT_EQ(readFirst->getAttributeValue("owner").toOvObject(), readHolder);
+    EXPECT_EQ(readSecond->getAttributeValue("sibling").toOvObject(), readFirst);
+    struct Link
+    {
+      const char* name;
+      const OvObject* target;
+      const char* attribute;
+      int value;
+    };
+    const Link links[] = {{"toOwner", readHolder, "own", 23}, {"toSibling", readFirst, "count", 5}};
+    for (const Link& link : links) {
+      SCOPED_TRACE(link.name);
+      const OvProxyAttribute* proxy = dynamic_cast<const OvProxyAttribute*>(readSecond->getAttribute(link.name));
+      ASSERT_NE(proxy, nullptr);
+      EXPECT_EQ(proxy->getTargetObject(), link.target);
+      EXPECT_EQ(proxy->getTargetAttributeName(), link.attribute);
+      OvField value;
+      EXPECT_TRUE(proxy->getValue(readSecond, value, 0));
+      EXPECT_EQ(value.toInt(), link.value);
+    }
+    ASSERT_EQ(readSecond->getNbComponents(), 1u);
+    EXPECT_EQ(readSecond->getComponent(0u)->getOwner(), readSecond);
+    EXPECT_EQ(readSecond->getComponent(0u)->getAttributeValue("outer").toOvObject(), readSecond);
+    EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+    Testing::destroyRoots(read);
+  }
+}
+
 // A null among the roots to save is reported and left out; the others come back in order,
 // in every format.
 TEST_F(OvObjectFileRoundTripTest, aNullRootIsReportedAndLeftOutAndTheOthersComeBack)

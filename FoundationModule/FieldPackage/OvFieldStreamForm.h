@@ -12,6 +12,7 @@ class OvEnumerationType;
 class OvObject;
 class OvStream;
 class OvURL;
+class OvVersion;
 template <class T> class OvBox;
 template <class T> class OvMat3;
 template <class T> class OvMat4;
@@ -144,6 +145,8 @@ OV_FOUNDATION_API void writeFieldStreamValue(OvStream& stream, const std::string
 OV_FOUNDATION_API void writeFieldStreamValue(OvStream& stream, const OvURL& value);
 // The stream's own colour operator.
 OV_FOUNDATION_API void writeFieldStreamValue(OvStream& stream, const OvColor& value);
+// A version through the stream's own version form.
+OV_FOUNDATION_API void writeFieldStreamValue(OvStream& stream, const OvVersion& value);
 
 OV_FOUNDATION_API void readFieldStreamValue(OvStream& stream, char& value);
 OV_FOUNDATION_API void readFieldStreamValue(OvStream& stream, unsigned char& value);
@@ -159,6 +162,7 @@ OV_FOUNDATION_API void readFieldStreamValue(OvStream& stream, double& value);
 OV_FOUNDATION_API void readFieldStreamValue(OvStream& stream, std::string& value);
 OV_FOUNDATION_API void readFieldStreamValue(OvStream& stream, OvURL& value);
 OV_FOUNDATION_API void readFieldStreamValue(OvStream& stream, OvColor& value);
+OV_FOUNDATION_API void readFieldStreamValue(OvStream& stream, OvVersion& value);
 
 // Types without a form.
 template <typename T> inline void writeFieldStreamValue(OvStream& /*stream*/, const T& /*value*/) {}

@@ -69,8 +69,8 @@ OV_FOUNDATION_API OvStream& operator>>(OvStream& stream, OvTime& time);
 OV_FOUNDATION_API OvStream& operator<<(OvStream& stream, const OvDateTime& dateTime);
 OV_FOUNDATION_API OvStream& operator>>(OvStream& stream, OvDateTime& dateTime);
 
-// What a date or a time field puts on an object stream (reflected attributes, method
-// arguments): the stream operators above, so that an attribute of either type reads back.
+// What a date, a time or a date and time field puts on an object stream (reflected attributes, method
+// arguments): the stream operators above, so that an attribute of any of these types reads back.
 inline void writeFieldStreamValue(OvStream& stream, const OvDate& value)
 {
   stream << value;
@@ -84,6 +84,14 @@ inline void writeFieldStreamValue(OvStream& stream, const OvTime& value)
   stream << value;
 }
 inline void readFieldStreamValue(OvStream& stream, OvTime& value)
+{
+  stream >> value;
+}
+inline void writeFieldStreamValue(OvStream& stream, const OvDateTime& value)
+{
+  stream << value;
+}
+inline void readFieldStreamValue(OvStream& stream, OvDateTime& value)
 {
   stream >> value;
 }

@@ -14,6 +14,7 @@
 #include "ObjectPackage/OvEnumerationType.h"
 #include "StreamPackage/OvStream.h"
 #include "ObjectPackage/OvURL.h"
+#include "ObjectPackage/OvVersion.h"
 
 namespace OvFoundation {
 
@@ -363,6 +364,11 @@ void writeFieldStreamValue(OvStream& stream, const OvColor& value)
   stream << value;
 }
 
+void writeFieldStreamValue(OvStream& stream, const OvVersion& value)
+{
+  stream << value;
+}
+
 void readFieldStreamValue(OvStream& stream, char& value)
 {
   stream >> value;
@@ -420,6 +426,11 @@ void readFieldStreamValue(OvStream& stream, OvURL& value)
   stream >> value;
 }
 void readFieldStreamValue(OvStream& stream, OvColor& value)
+{
+  stream >> value;
+}
+
+void readFieldStreamValue(OvStream& stream, OvVersion& value)
 {
   stream >> value;
 }

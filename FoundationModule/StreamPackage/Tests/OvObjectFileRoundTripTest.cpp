@@ -17,6 +17,10 @@
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvProxyAttribute.h"
+#include "ObjectPackage/OvVersion.h"
+#include "SystemPackage/OvDate.h"
+#include "SystemPackage/OvDateTime.h"
+#include "SystemPackage/OvTime.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "FoundationTypesPackage/OvFoundationLibrary.h"
 
@@ -573,6 +577,14 @@ TEST_F(OvObjectFileRoundTripTest, valuesAtTheEndsOfTheirRangesComeBackExactlyInE
       {"quaternion of seventeen digits", OvField(OvQuat<double>(0.1, 1.0 / 3.0, 2.0 / 3.0, 1e-300))},
       {"colour of the range's ends",
        OvField(OvColor(std::numeric_limits<float>::denorm_min(), floatMaximum, 1.0f / 3.0f, 0.1f))},
+      {"a time of seventeen digits", OvField(OvTime(3725.1234567890123))},
+      {"a negative duration", OvField(OvTime(-std::numeric_limits<double>::denorm_min()))},
+      {"a duration of many days", OvField(OvTime(1e12 + 0.25))},
+      {"a date", OvField(OvDate(2027, 1, 1))},
+      {"the last date of a year", OvField(OvDate(9999, 12, 31))},
+      {"a date and time", OvField(OvDateTime(2026, 12, 31, 23, 59, 59, 999))},
+      {"the largest version", OvField(OvVersion(255, 255, 65535, 65535))},
+      {"a version of four parts", OvField(OvVersion(1, 2, 3, 4))},
       {"empty string", OvField(std::string())},
       {"a string of every byte but NUL", OvField(everyByte)},
       {"a long string", OvField(std::string(100000, 'x') + "end")},
@@ -775,8 +787,9 @@ TEST_F(OvObjectFileRoundTripTest, dynamicContainersComeBackWithTheirValuesDefaul
       EXPECT_EQ(container->getMetaData(), holder->getAttribute(c.name)->getMetaData());
       const OvField defaultValue = container->getDefaultValue();
       EXPECT_EQ(OvFieldManager::get().getIdentifier(defaultValue), OvFieldManager::get().getIdentifier(c.defaultValue));
-      if (!c.defaultValue.isOfType<OvObject*>())
+      if (!c.defaultValue.isOfType<OvObject*>()) {
         EXPECT_TRUE(defaultValue == c.defaultValue) << defaultValue.toString(nullptr, 17);
+      }
     }
     EXPECT_EQ(mReports.take(), std::vector<std::string>{});
     Testing::destroyRoots(read);
@@ -846,8 +859,9 @@ TEST_F(OvObjectFileRoundTripTest, dynamicProxiesComeBackLinkedToTheTargetsReadIn
       EXPECT_EQ(link->getTargetObject(), expectedTarget);
       EXPECT_EQ(link->getTargetAttributeName(), c.target == eNoTarget ? std::string() : std::string(c.attribute));
       EXPECT_EQ(link->isMetadataSynchronized(), c.synchronized);
-      if (!c.synchronized)
+      if (!c.synchronized) {
         EXPECT_EQ(link->getMetaData(), proxy->getMetaData());
+      }
       if (expectedTarget) {
         OvField value;
         EXPECT_TRUE(link->getValue(readHolder, value, 0));

@@ -22,6 +22,8 @@
 #include "SystemPackage/OvDateTime.h"
 #include "SystemPackage/OvTime.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "AnimationPackage/OvActivationState.h"
+#include "AnimationPackage/OvEasingEnums.h"
 #include "FoundationTypesPackage/OvFoundationLibrary.h"
 
 #include <gtest/gtest.h>
@@ -577,6 +579,10 @@ TEST_F(OvObjectFileRoundTripTest, valuesAtTheEndsOfTheirRangesComeBackExactlyInE
       {"quaternion of seventeen digits", OvField(OvQuat<double>(0.1, 1.0 / 3.0, 2.0 / 3.0, 1e-300))},
       {"colour of the range's ends",
        OvField(OvColor(std::numeric_limits<float>::denorm_min(), floatMaximum, 1.0f / 3.0f, 0.1f))},
+      {"the first enumerator", OvField(OvEasingEnums::eBack)},
+      {"the last enumerator",
+       OvField(static_cast<OvEasingEnums::OvEasingFunction>(OvEasingEnums::eNbEasingFunctions - 1))},
+      {"an enumerator of another enumeration", OvField(eDefaultActivation)},
       {"a time of seventeen digits", OvField(OvTime(3725.1234567890123))},
       {"a negative duration", OvField(OvTime(-std::numeric_limits<double>::denorm_min()))},
       {"a duration of many days", OvField(OvTime(1e12 + 0.25))},

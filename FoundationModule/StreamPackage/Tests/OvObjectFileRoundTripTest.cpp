@@ -951,6 +951,55 @@ TEST_F(OvObjectFileRoundTripTest, componentsThatReferToTheirOwnerAndToEachOtherC
   }
 }
 
+// Dynamic attributes and components whose names hold blanks, quotes, backslashes, line ends,
+// UTF-8 or the text of the encodings' own tags come back under those names in every format.
+TEST_F(OvObjectFileRoundTripTest, attributeAndComponentNamesOfAnyTextComeBackInEveryFormat)
+{
+  const std::vector<std::string> names = {
+      "two words",
+      " lead and trail ",
+      "a \"quoted\" name",
+      "back\\slash\\n",
+      "two\nlines",
+      "caf\xc3\xa9",
+      "</FieldValue>",
+      "<array>",
+      "Raw0_a",
+      "\",:{}[]",
+      "Single",
+      "<!-- not a comment -->",
+      "null",
+      std::string(300, 'n'),
+      "tab\there",
+  };
+  OvDynamicObject* object = keep(OvDynamicObject::create());
+  object->setName("names");
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    ASSERT_TRUE(object->addAttribute(true, names[i], OvField(int32_t(i)), false, false)) << names[i];
+    // Components share the names of the object's attributes: theirs end in a mark of their own.
+    OvComponent* component = new OvComponent(names[i] + "#");
+    ASSERT_TRUE(component->addAttribute(true, names[i], OvField(std::string(names[i])), false, false));
+    ASSERT_TRUE(object->addComponent(component));
+  }
+  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+    SCOPED_TRACE(format.mName);
+    std::vector<OvObject*> read;
+    std::string failure;
+    ASSERT_TRUE(Testing::roundTrip(format, {object}, mFolder, read, failure)) << failure;
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read[0]->getNbComponents(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      SCOPED_TRACE(names[i]);
+      EXPECT_EQ(read[0]->getAttributeValue(names[i]).toInt(), static_cast<int64_t>(i));
+      const OvComponent* component = read[0]->getComponent(static_cast<unsigned>(i));
+      EXPECT_EQ(component->getName(), names[i] + "#");
+      EXPECT_EQ(component->getAttributeValue(names[i]).toString(), names[i]);
+    }
+    EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+    Testing::destroyRoots(read);
+  }
+}
+
 // A null among the roots to save is reported and left out; the others come back in order,
 // in every format.
 TEST_F(OvObjectFileRoundTripTest, aNullRootIsReportedAndLeftOutAndTheOthersComeBack)

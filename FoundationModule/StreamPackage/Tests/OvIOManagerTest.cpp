@@ -437,6 +437,47 @@ TEST_F(OvIOManagerTest, aSaveStoppedByAFullDiskLeavesThePreviousFileAsItWas)
   EXPECT_FALSE(takeReports().empty());
 }
 
+// The file name alone chooses the form: the last extension of the name, in any case, and
+// never a point in a folder's name or a name that is only an extension.
+TEST_F(OvIOManagerTest, theLastExtensionOfTheFileNameChoosesTheForm)
+{
+  struct Case
+  {
+    const char* file;
+    // The start of the bytes saved; empty when no codec saves the file.
+    std::string start;
+  };
+  const std::string declaration = "<?xml";
+  const Case cases[] = {
+      {"scene.koa", declaration},
+      {"scene.KoA", declaration},
+      {"scene.ova.koa", declaration},
+      {"scene.koa.ova", "{"},
+      {"scene.k3a.kob", std::string("\x01\x00\x00\x00", 4)},
+      {"folder.koa/scene", ""},
+      {"folder.ova/scene.koa", declaration},
+      {"scene.koa.", ""},
+      {"scene koa", ""},
+  };
+  std::filesystem::create_directories(path("folder.koa"));
+  std::filesystem::create_directories(path("folder.ova"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const bool saved = save(path(c.file), {make("only", 4)});
+    EXPECT_EQ(saved, !c.start.empty());
+    if (!saved) {
+      EXPECT_FALSE(std::filesystem::is_regular_file(path(c.file)));
+      takeReports();
+      continue;
+    }
+    EXPECT_EQ(bytesOf(path(c.file)).substr(0, c.start.size()), c.start);
+    std::vector<OvObject*> objects;
+    EXPECT_EQ(load(local(path(c.file)), objects), 0);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_TRUE(takeReports().empty());
+  }
+}
+
 TEST_F(OvIOManagerTest, unknownExtensionsMissingFilesAndEmptyListsFail)
 {
   std::vector<OvObject*> objects;

@@ -1047,7 +1047,14 @@ bool OvK3TextStream::readEnum(const char** names, uint32_t nbNames, uint32_t& va
       return true;
     }
   }
-  return false;
+  // A value that has no name is written as its number.
+  if (word.size() > 10 || !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  const uint64_t number = std::stoull(word);
+  if (number > std::numeric_limits<uint32_t>::max())
+    return false;
+  value = static_cast<uint32_t>(number);
+  return true;
 }
 
 bool OvK3TextStream::readQuotedString(std::string& value)

@@ -1130,15 +1130,33 @@ bool OvK4TextStream::readQuotedString(std::string& value)
 
 bool OvK4TextStream::readEnum(const char** names, uint32_t nbNames, uint32_t& value)
 {
-  std::string name;
-  if (!readQuotedString(name))
-    return false;
-  for (uint32_t index = 0; names && index < nbNames; ++index) {
-    if (names[index] && name == names[index]) {
-      value = index;
-      break;
+  // A name, keyed or not; a value that has no name is written as its number, keyed or not.
+  if (mHasCharacter && mCurrentCharacter == '"') {
+    std::string name;
+    if (!readString(&name))
+      return false;
+    const bool keyed = mHasCharacter && mCurrentCharacter == ':';
+    if (keyed)
+      nextCharacter();
+    if (!keyed || (mHasCharacter && mCurrentCharacter == '"')) {
+      if (keyed && !readString(&name))
+        return false;
+      for (uint32_t index = 0; names && index < nbNames; ++index) {
+        if (names[index] && name == names[index]) {
+          value = index;
+          break;
+        }
+      }
+      return true;
     }
   }
+  OvNumberText number;
+  if (!readNumber(number) || number.mNegative || number.mPoint)
+    return false;
+  const uint64_t wide = toUInt64(number, false);
+  if (wide > std::numeric_limits<uint32_t>::max())
+    return false;
+  value = static_cast<uint32_t>(wide);
   return true;
 }
 

@@ -585,6 +585,8 @@ TEST_F(OvObjectFileRoundTripTest, valuesAtTheEndsOfTheirRangesComeBackExactlyInE
       {"the last enumerator",
        OvField(static_cast<OvEasingEnums::OvEasingFunction>(OvEasingEnums::eNbEasingFunctions - 1))},
       {"an enumerator of another enumeration", OvField(eDefaultActivation)},
+      {"a value of an enumeration that has no name",
+       OvField(static_cast<OvEasingEnums::OvEasingFunction>(OvEasingEnums::eNbEasingFunctions + 5))},
       {"a time of seventeen digits", OvField(OvTime(3725.1234567890123))},
       {"a negative duration", OvField(OvTime(-std::numeric_limits<double>::denorm_min()))},
       {"a duration of many days", OvField(OvTime(1e12 + 0.25))},

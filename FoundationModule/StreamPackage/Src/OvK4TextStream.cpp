@@ -1239,9 +1239,16 @@ OvStream& OvK4TextStream::operator>>(OvColor& value)
     return *this;
   float* components[4] = {&value.red, &value.green, &value.blue, &value.alpha};
   for (float* component : components) {
+    // A component without digits (a NaN, an infinity) is written as its word.
     double number = 0.0;
-    if (!readDouble(&number))
+    if (mHasCharacter && mCurrentCharacter == '"') {
+      std::string word;
+      if (!readString(&word))
+        break;
+      number = wordToDouble(word);
+    } else if (!readDouble(&number)) {
       break;
+    }
     *component = static_cast<float>(number);
   }
   readEndArrayV4();

@@ -29,9 +29,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -999,6 +1001,82 @@ TEST_F(OvObjectFileRoundTripTest, attributeAndComponentNamesOfAnyTextComeBackInE
     }
     EXPECT_EQ(mReports.take(), std::vector<std::string>{});
     Testing::destroyRoots(read);
+  }
+}
+
+// The components of vector types, matrices and colours keep every bit in every format: -0
+// stays -0, a NaN stays a NaN, infinities and subnormals stay as they are.
+TEST_F(OvObjectFileRoundTripTest, componentsOfCompositeValuesKeepEveryBitInEveryFormat)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double infinity = std::numeric_limits<double>::infinity();
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  const float nanf = std::numeric_limits<float>::quiet_NaN();
+  const float infinityf = std::numeric_limits<float>::infinity();
+  const float tinyf = std::numeric_limits<float>::denorm_min();
+  OvMat3<double> matrix;
+  const double elements[9] = {-0.0, nan, infinity, -infinity, tiny, -tiny, 1.0 / 3.0, 1e308, -0.0};
+  for (unsigned i = 0; i < 9; ++i)
+    matrix(i % 3, i / 3) = elements[i];
+  const std::vector<OvField> values = {
+      OvField(OvVec3<double>(-0.0, nan, infinity)),        OvField(OvVec2<float>(-0.0f, nanf)),
+      OvField(OvQuat<double>(-infinity, tiny, -0.0, nan)), OvField(OvRect<float>(-0.0f, tinyf, infinityf, nanf)),
+      OvField(OvColor(-0.0f, nanf, -infinityf, tinyf)),    OvField(matrix),
+  };
+  // The bits of every component, a NaN as one pattern.
+  auto bits = [](const OvField& field) {
+    std::vector<uint64_t> result;
+    auto add = [&result](double component) {
+      uint64_t pattern = 0;
+      if (std::isnan(component))
+        pattern = 1;
+      else
+        std::memcpy(&pattern, &component, sizeof(pattern));
+      result.push_back(pattern);
+    };
+    auto addFloat = [&add](float component) { add(static_cast<double>(component)); };
+    if (field.isOfType<OvVec3<double>>()) {
+      const OvVec3<double>& v = field.getValue<OvVec3<double>>();
+      add(v.x), add(v.y), add(v.z);
+    } else if (field.isOfType<OvVec2<float>>()) {
+      const OvVec2<float>& v = field.getValue<OvVec2<float>>();
+      addFloat(v.x), addFloat(v.y);
+    } else if (field.isOfType<OvQuat<double>>()) {
+      const OvQuat<double>& q = field.getValue<OvQuat<double>>();
+      add(q.x), add(q.y), add(q.z), add(q.w);
+    } else if (field.isOfType<OvRect<float>>()) {
+      const OvRect<float>& r = field.getValue<OvRect<float>>();
+      addFloat(r.origin.x), addFloat(r.origin.y), addFloat(r.size.x), addFloat(r.size.y);
+    } else if (field.isOfType<OvColor>()) {
+      const OvColor& c = field.getValue<OvColor>();
+      addFloat(c.red), addFloat(c.green), addFloat(c.blue), addFloat(c.alpha);
+    } else if (field.isOfType<OvMat3<double>>()) {
+      const OvMat3<double>& m = field.getValue<OvMat3<double>>();
+      for (unsigned i = 0; i < 9; ++i)
+        add(m(i % 3, i / 3));
+    }
+    return result;
+  };
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    SCOPED_TRACE(OvFieldManager::get().getIdentifier(values[i]));
+    ASSERT_FALSE(bits(values[i]).empty());
+    OvDynamicObject* object = keep(OvDynamicObject::create());
+    ASSERT_TRUE(object->addAttribute(true, "value", values[i], false, false));
+    ASSERT_TRUE(object->addAttribute(true, "after", OvField(int32_t(7)), false, false));
+    for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+      SCOPED_TRACE(format.mName);
+      std::vector<OvObject*> read;
+      std::string failure;
+      EXPECT_TRUE(Testing::roundTrip(format, {object}, mFolder, read, failure)) << failure;
+      if (read.size() == 1u && read[0]) {
+        EXPECT_EQ(bits(read[0]->getAttributeValue("value")), bits(values[i]));
+        EXPECT_EQ(read[0]->getAttributeValue("after").toInt(), 7);
+      } else {
+        ADD_FAILURE() << read.size() << " objects read";
+      }
+      EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+      Testing::destroyRoots(read);
+    }
   }
 }
 

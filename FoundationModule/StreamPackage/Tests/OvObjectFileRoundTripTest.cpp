@@ -276,6 +276,55 @@ public:
   inline static OvType* msType = nullptr;
 };
 
+// A class whose reflected attributes hold the foundation's version, date-and-time, colour and
+// enumeration values, read back by their class level in every format.
+class OvValueTypesNode : public OvFoundation::Testing::OvReflectedTestObject<OvValueTypesNode>
+{
+public:
+#define OV_VALUE_TYPES_NODE_ACCESSORS(Type, Name)                                                                      \
+  Type get##Name() const                                                                                               \
+  {                                                                                                                    \
+    return m##Name;                                                                                                    \
+  }                                                                                                                    \
+  void set##Name(Type value)                                                                                           \
+  {                                                                                                                    \
+    m##Name = value;                                                                                                   \
+  }                                                                                                                    \
+  Type m##Name{};
+  OV_VALUE_TYPES_NODE_ACCESSORS(OvVersion, Version)
+  OV_VALUE_TYPES_NODE_ACCESSORS(OvDateTime, Stamp)
+  OV_VALUE_TYPES_NODE_ACCESSORS(OvColor, Colour)
+  OV_VALUE_TYPES_NODE_ACCESSORS(OvEasingEnums::OvEasingFunction, Easing)
+  OV_VALUE_TYPES_NODE_ACCESSORS(int, After)
+#undef OV_VALUE_TYPES_NODE_ACCESSORS
+
+  static void initializeType()
+  {
+    if (msType)
+      return;
+    msType = new OvType("OvValueTypesNode", OvObject::msType, 1);
+    msType->setObjectFactoryMethod([]() -> OvObject* { return new OvValueTypesNode; });
+    OvType& type = *msType;
+#define OV_VALUE_TYPES_NODE_ATTRIBUTE(Name)                                                                            \
+  type.pushMethod("get" #Name, createMemberMethod<OvValueTypesNode>(&OvValueTypesNode::get##Name));                    \
+  type.pushMethod("set" #Name, createMemberMethod<OvValueTypesNode>(&OvValueTypesNode::set##Name));                    \
+  type.pushAttribute(#Name, new OvClassAttribute(type.getMethod("get" #Name), type.getMethod("set" #Name), nullptr));
+    OV_VALUE_TYPES_NODE_ATTRIBUTE(Version)
+    OV_VALUE_TYPES_NODE_ATTRIBUTE(Stamp)
+    OV_VALUE_TYPES_NODE_ATTRIBUTE(Colour)
+    OV_VALUE_TYPES_NODE_ATTRIBUTE(Easing)
+    OV_VALUE_TYPES_NODE_ATTRIBUTE(After)
+#undef OV_VALUE_TYPES_NODE_ATTRIBUTE
+  }
+  static void finalizeType()
+  {
+    delete msType;
+    msType = nullptr;
+  }
+
+  inline static OvType* msType = nullptr;
+};
+
 class OvObjectFileRoundTripTest : public ::testing::Test
 {
 protected:
@@ -287,6 +336,7 @@ protected:
     OvRoundTripNode::initializeType();
     OvFieldPairNode::initializeType();
     OvFormsNode::initializeType();
+    OvValueTypesNode::initializeType();
     mReports.install(64);
     std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-roundtrip-XXXXXX";
     ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
@@ -298,6 +348,7 @@ protected:
     for (OvObject* object : mWritten)
       object->destroy();
     mReports.uninstall();
+    OvValueTypesNode::finalizeType();
     OvFormsNode::finalizeType();
     OvFieldPairNode::finalizeType();
     OvRoundTripNode::finalizeType();
@@ -1083,6 +1134,65 @@ TEST_F(OvObjectFileRoundTripTest, componentsOfCompositeValuesKeepEveryBitInEvery
       } else {
         ADD_FAILURE() << read.size() << " objects read";
       }
+      EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+      Testing::destroyRoots(read);
+    }
+  }
+}
+
+// Reflected attributes of the foundation's version, date-and-time, colour and enumeration
+// types come back in every format, with values that have no digits or no name, and the
+// attribute after them reads in place.
+TEST_F(OvObjectFileRoundTripTest, reflectedValuesOfTheFoundationsOwnTypesComeBackInEveryFormat)
+{
+  struct Case
+  {
+    const char* name;
+    OvVersion version;
+    OvDateTime stamp;
+    OvColor colour;
+    OvEasingEnums::OvEasingFunction easing;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float infinity = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"ordinary values", OvVersion(1, 2, 3, 4), OvDateTime(2027, 1, 1, 12, 30, 15, 250),
+       OvColor(0.1f, 0.2f, 0.3f, 1.0f), OvEasingEnums::eCubic},
+      {"values at their ends", OvVersion(255, 255, 65535, 65535), OvDateTime(9999, 12, 31, 23, 59, 59, 999),
+       OvColor(-infinity, infinity, -0.0f, std::numeric_limits<float>::denorm_min()),
+       static_cast<OvEasingEnums::OvEasingFunction>(OvEasingEnums::eNbEasingFunctions - 1)},
+      {"a NaN and a value without a name", OvVersion(), OvDateTime(1970, 1, 1, 0, 0, 0, 0),
+       OvColor(nan, 0.5f, nan, 0.0f), static_cast<OvEasingEnums::OvEasingFunction>(OvEasingEnums::eNbEasingFunctions)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvValueTypesNode* node = keep(new OvValueTypesNode);
+    node->mVersion = c.version;
+    node->mStamp = c.stamp;
+    node->mColour = c.colour;
+    node->mEasing = c.easing;
+    node->mAfter = 42;
+    for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+      SCOPED_TRACE(format.mName);
+      std::vector<OvObject*> read;
+      std::string failure;
+      ASSERT_TRUE(Testing::roundTrip(format, {node}, mFolder, read, failure)) << failure;
+      ASSERT_EQ(read.size(), 1u);
+      const OvValueTypesNode* readNode = dynamic_cast<const OvValueTypesNode*>(read[0]);
+      ASSERT_NE(readNode, nullptr);
+      EXPECT_EQ(readNode->mVersion, c.version);
+      EXPECT_TRUE(readNode->mStamp == c.stamp);
+      const float written[4] = {c.colour.red, c.colour.green, c.colour.blue, c.colour.alpha};
+      const float back[4] = {readNode->mColour.red, readNode->mColour.green, readNode->mColour.blue,
+                             readNode->mColour.alpha};
+      for (int i = 0; i < 4; ++i) {
+        if (std::isnan(written[i]))
+          EXPECT_TRUE(std::isnan(back[i])) << i;
+        else
+          EXPECT_EQ(std::memcmp(&written[i], &back[i], sizeof(float)), 0) << i << ": " << back[i];
+      }
+      EXPECT_EQ(readNode->mEasing, c.easing);
+      EXPECT_EQ(readNode->mAfter, 42);
       EXPECT_EQ(mReports.take(), std::vector<std::string>{});
       Testing::destroyRoots(read);
     }

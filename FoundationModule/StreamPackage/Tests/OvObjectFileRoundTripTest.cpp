@@ -1199,6 +1199,34 @@ TEST_F(OvObjectFileRoundTripTest, reflectedValuesOfTheFoundationsOwnTypesComeBac
   }
 }
 
+// A component that another root refers to before its owner is written comes back as one
+// object, attached to the object read for its owner and referred to by the other root.
+TEST_F(OvObjectFileRoundTripTest, aComponentReferredToBeforeItsOwnerComesBackAttachedInEveryFormat)
+{
+  OvDynamicObject* owner = keep(OvDynamicObject::create());
+  owner->setName("owner");
+  OvComponent* component = new OvComponent("part");
+  ASSERT_TRUE(component->addAttribute(true, "size", OvField(int32_t(3)), false, false));
+  ASSERT_TRUE(owner->addComponent(component));
+  OvDynamicObject* user = keep(OvDynamicObject::create());
+  user->setName("user");
+  ASSERT_TRUE(user->addAttribute(true, "part", OvField(static_cast<OvObject*>(component)), false, false));
+  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+    SCOPED_TRACE(format.mName);
+    std::vector<OvObject*> read;
+    std::string failure;
+    ASSERT_TRUE(Testing::roundTrip(format, {user, owner}, mFolder, read, failure)) << failure;
+    ASSERT_EQ(read.size(), 2u);
+    ASSERT_EQ(read[1]->getNbComponents(), 1u);
+    const OvComponent* readComponent = read[1]->getComponent(0u);
+    EXPECT_EQ(readComponent->getOwner(), read[1]);
+    EXPECT_EQ(readComponent->getAttributeValue("size").toInt(), 3);
+    EXPECT_EQ(read[0]->getAttributeValue("part").toOvObject(), readComponent);
+    EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+    Testing::destroyRoots(read);
+  }
+}
+
 // A null among the roots to save is reported and left out; the others come back in order,
 // in every format.
 TEST_F(OvObjectFileRoundTripTest, aNullRootIsReportedAndLeftOutAndTheOthersComeBack)

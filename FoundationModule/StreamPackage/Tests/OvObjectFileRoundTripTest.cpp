@@ -657,6 +657,7 @@ TEST_F(OvObjectFileRoundTripTest, valuesAtTheEndsOfTheirRangesComeBackExactlyInE
       {"a date and time", OvField(OvDateTime(2026, 12, 31, 23, 59, 59, 999))},
       {"the largest version", OvField(OvVersion(255, 255, 65535, 65535))},
       {"a version of four parts", OvField(OvVersion(1, 2, 3, 4))},
+      {"no object", OvField(static_cast<OvObject*>(nullptr))},
       {"empty string", OvField(std::string())},
       {"a string of every byte but NUL", OvField(everyByte)},
       {"a long string", OvField(std::string(100000, 'x') + "end")},

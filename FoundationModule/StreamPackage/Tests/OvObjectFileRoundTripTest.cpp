@@ -432,6 +432,7 @@ TEST_F(OvObjectFileRoundTripTest, objectsKeepTheirNamesInEveryFormat)
       {"other white space at the start", {"\vvertical", "\fform feed", "\ttab", "\nline"}},
       {"backslashes before n, t and r", {"c:\\new\\table\\root", "\\n", "end\\"}},
       {"character references as text", {"&#32;", "&amp;#32;", "&#92;n", "&lt;"}},
+      {"objects of one name", {"twin", "twin", "", "twin"}},
       {"the text of header entries and tags",
        {"x=\"", " def=\" 1 \" ", "name=\" a \" >", "<Outer.2>", "</array>", " > ", ">", "=\"", "\""}},
   };

@@ -230,6 +230,8 @@ private:
   // buffer has to be asked.
   std::streamoff mOutputEnd = -1;
   bool mTracksOutput = false;
+  // Set when the buffer refused bytes while saving.
+  bool mWriteFailed = false;
 };
 
 extern template class OvStreamOperators<OvK3BinaryStream, OvK3Stream>;

@@ -68,6 +68,8 @@ public:
   static void setXMLEncodingInformation(OvEncoding encoding);
   // Significant digits of float and double output (22 by default).
   void setFloatPrecision(unsigned int precision);
+  // False also when the buffer refused some of the bytes.
+  bool save(const std::string& headerFieldName, const std::vector<const OvObject*>& objects) override;
   // The name of the element the next word opens, without consuming it.
   void getField(std::string& name) const;
 

@@ -205,6 +205,8 @@ public:
 
 protected:
   explicit OvK4Stream(std::streambuf* streamBuffer);
+  // Bytes that a buffer refused during the running save; the save then answers false.
+  bool mWriteFailed = false;
   OvK4Stream(const OvK4Stream& other);
   OvK4Stream& operator=(const OvK4Stream& other);
 

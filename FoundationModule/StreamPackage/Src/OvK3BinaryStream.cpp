@@ -191,8 +191,11 @@ void OvK3BinaryStream::patchUnsigned(std::streampos position, uint64_t value, un
   if (output && end != cInvalidPosition && output->pubseekpos(position, std::ios_base::out) != cInvalidPosition) {
     const std::streamoff tracked = mOutputEnd;
     writeUnsigned(value, nbBytes);
-    output->pubseekpos(end, std::ios_base::out);
+    if (output->pubseekpos(end, std::ios_base::out) == cInvalidPosition)
+      mWriteFailed = true;
     mOutputEnd = tracked;
+  } else {
+    mWriteFailed = true;
   }
   if (gathering)
     mPendingStart = std::streamoff(getWritePosition());
@@ -231,6 +234,8 @@ void OvK3BinaryStream::writeBytes(const void* bytes, std::size_t size)
             : output->sputn(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
     if (mOutputEnd >= 0)
       mOutputEnd = written == static_cast<std::streamsize>(size) ? mOutputEnd + written : -1;
+    if (written != static_cast<std::streamsize>(size))
+      mWriteFailed = true;
   }
 }
 
@@ -1263,10 +1268,15 @@ bool OvK3BinaryStream::save(const std::string& headerFieldName, const std::vecto
   // Only this stream moves the buffer while it saves: the position is counted, not asked.
   mTracksOutput = true;
   mOutputEnd = -1;
+  mWriteFailed = false;
   const bool saved = OvK3Stream::save(headerFieldName, objects);
   flushPendingOutput();
   mTracksOutput = false;
   mOutputEnd = -1;
+  if (mWriteFailed) {
+    OvException::create("Not all the bytes were written in the stream in OvK3BinaryStream::save().");
+    return false;
+  }
   return saved;
 }
 

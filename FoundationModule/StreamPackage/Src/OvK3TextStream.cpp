@@ -182,6 +182,17 @@ void OvK3TextStream::setXMLEncodingInformation(OvEncoding encoding)
   msDeclaration = encoding == eIso88591 ? &msIso88591Declaration : &msUtf8Declaration;
 }
 
+bool OvK3TextStream::save(const std::string& headerFieldName, const std::vector<const OvObject*>& objects)
+{
+  const bool saved = OvK3Stream::save(headerFieldName, objects);
+  mOutput->flush();
+  if (mOutput->bad() || mTextStream->bad()) {
+    OvException::create("Not all the bytes were written in the stream in OvK3TextStream::save().");
+    return false;
+  }
+  return saved;
+}
+
 void OvK3TextStream::setFloatPrecision(unsigned int precision)
 {
   mTextStream->precision(static_cast<std::streamsize>(precision));

@@ -268,6 +268,7 @@ bool OvK4Stream::save(const std::string& /*headerFieldName*/, const std::vector<
   mSavedTypes.clear();
   mSavedTypeOrder.clear();
   mNextObjectId = 0;
+  mWriteFailed = false;
   for (const OvObject* object : objects) {
     if (!object) {
       OvException::create("NULL object to save in OvK4Stream::save()");
@@ -293,7 +294,9 @@ bool OvK4Stream::save(const std::string& /*headerFieldName*/, const std::vector<
   mSavedTypes.clear();
   mSavedTypeOrder.clear();
   releaseSaveInfos();
-  return true;
+  if (mWriteFailed)
+    OvException::create("Not all the bytes were written in the stream in OvK4Stream::save().");
+  return !mWriteFailed;
 }
 
 void OvK4Stream::writeTypesSection()
@@ -352,7 +355,9 @@ void OvK4Stream::writeReferencesSection()
     writeValue(static_cast<int>(reference->mId), true);
     writeIdentifier(msReference);
     if (reference->mTextSize != 0)
-      editStreamBuffer()->sputn(reference->mText, static_cast<std::streamsize>(reference->mTextSize));
+      if (editStreamBuffer()->sputn(reference->mText, static_cast<std::streamsize>(reference->mTextSize)) !=
+          static_cast<std::streamsize>(reference->mTextSize))
+        mWriteFailed = true;
     writeEndObjectV4(true);
   }
   writeEndArrayV4();
@@ -390,7 +395,9 @@ void OvK4Stream::writeDataSection()
     writeValue(static_cast<int>(info->mId), true);
     writeBeginObjectV4(msAttributes);
     if (info->mTextSize != 0)
-      editStreamBuffer()->sputn(info->mText, static_cast<std::streamsize>(info->mTextSize));
+      if (editStreamBuffer()->sputn(info->mText, static_cast<std::streamsize>(info->mTextSize)) !=
+          static_cast<std::streamsize>(info->mTextSize))
+        mWriteFailed = true;
     writeEndObjectV4(false);
     writeEndObjectV4(true);
   }

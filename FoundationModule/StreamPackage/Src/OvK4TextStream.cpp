@@ -181,15 +181,18 @@ void OvK4TextStream::text(const char* characters, std::size_t size)
   mIsWriting = true;
   // Into the room the buffer has without a call through it; sputn when it has none.
   std::streambuf* buffer = mTextStream->rdbuf();
-  if (buffer && !OvStreamBufferAreas::put(buffer, characters, size))
-    buffer->sputn(characters, static_cast<std::streamsize>(size));
+  if (buffer && !OvStreamBufferAreas::put(buffer, characters, size) &&
+      buffer->sputn(characters, static_cast<std::streamsize>(size)) != static_cast<std::streamsize>(size))
+    mWriteFailed = true;
 }
 
 void OvK4TextStream::text(char character)
 {
   mIsWriting = true;
-  if (std::streambuf* buffer = mTextStream->rdbuf())
-    buffer->sputc(character);
+  if (std::streambuf* buffer = mTextStream->rdbuf()) {
+    if (std::char_traits<char>::eq_int_type(buffer->sputc(character), std::char_traits<char>::eof()))
+      mWriteFailed = true;
+  }
 }
 
 void OvK4TextStream::writeEscaped(const std::string& value)

@@ -18,6 +18,7 @@
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvProxyAttribute.h"
 #include "ObjectPackage/OvVersion.h"
+#include "SystemPackage/OvMemoryBuffer.h"
 #include "SystemPackage/OvDate.h"
 #include "SystemPackage/OvDateTime.h"
 #include "SystemPackage/OvTime.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -1226,6 +1228,43 @@ TEST_F(OvObjectFileRoundTripTest, aComponentReferredToBeforeItsOwnerComesBackAtt
     EXPECT_EQ(read[0]->getAttributeValue("part").toOvObject(), readComponent);
     EXPECT_EQ(mReports.take(), std::vector<std::string>{});
     Testing::destroyRoots(read);
+  }
+}
+
+// A save into a buffer that refuses some of the bytes (a memory buffer of a fixed size that
+// is too small) answers false in every encoding; the same save into a buffer of exactly the
+// size it needs answers true and reads back.
+TEST_F(OvObjectFileRoundTripTest, aSaveIntoABufferThatRefusesBytesAnswersFalse)
+{
+  OvRoundTripNode* node = keep(new OvRoundTripNode);
+  node->setName("a name of some length");
+  node->setCount(12);
+  node->setLabel(std::string(200, 'l'));
+  OvDynamicObject* holder = keep(OvDynamicObject::create());
+  ASSERT_TRUE(holder->addAttribute(true, "node", OvField(static_cast<OvObject*>(node)), false, false));
+  const std::vector<const OvObject*> roots = {holder, node};
+  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+    if (!format.mOpen)
+      continue;
+    SCOPED_TRACE(format.mName);
+    std::stringbuf whole;
+    ASSERT_TRUE(format.mOpen(&whole)->save(format.mHeader, roots));
+    const std::size_t size = whole.str().size();
+    for (const std::size_t room : {std::size_t(0), std::size_t(1), size / 2, size - 1, size}) {
+      SCOPED_TRACE(room);
+      std::vector<char> bytes(std::max<std::size_t>(room, 1));
+      OvMemoryBuffer buffer(bytes.data(), static_cast<int64_t>(room), OvMemoryBuffer::eNoDealloc);
+      bool saved = false;
+      {
+        std::unique_ptr<OvStream> stream = format.mOpen(&buffer);
+        saved = stream->save(format.mHeader, roots);
+      }
+      EXPECT_EQ(saved, room == size);
+      if (room == size) {
+        EXPECT_EQ(std::string(bytes.data(), size), whole.str());
+      }
+    }
+    mReports.take();
   }
 }
 

@@ -7,6 +7,7 @@
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
+#include "GraphicsPackage/OvViewpoint.h"
 #include "ResourcePackage/OvIntersectionContext.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
@@ -15,8 +16,11 @@
 
 #include "StreamPackage/OvDataBuffer.h"
 
+#include "MathPackage/OvQuat.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -158,6 +162,73 @@ TEST_F(OvParticleCommandTest, SpritesReachThePixels)
   EXPECT_EQ(readPixel(29, 29)[0], 0);
   EXPECT_EQ(readPixel(16, 26)[0], 0) << "the edge is 2 * 0.5 of the 2-unit frame: 8 pixels each side";
   EXPECT_EQ(readPixel(16, 22)[0], 255);
+}
+
+// Turned, scaled and moved node frames and a rolled camera: every sprite still shows as an
+// upright square facing the camera, at its place carried by the frame, its edge twice its size
+// in the node's units (so scaled with the frame). Lighting, on before the draw, neither darkens
+// the sprite nor stays off after it.
+TEST_F(OvParticleCommandTest, SpritesFaceTheCameraWhateverTheFrameAndTheCamera)
+{
+  const double cPi = 3.14159265358979323846;
+  const OvVec3<double> z(0, 0, 1);
+  struct Case
+  {
+    const char* name;
+    OvFoundation::OvMat4<double> frame;
+    OvFoundation::OvMat4<double> camera;
+    OvVec3<double> position;
+    int centreX, centreY, halfEdge;
+  };
+  auto frame = [](const OvVec3<double>& t, const OvFoundation::OvQuat<double>& q, double s) {
+    OvFoundation::OvMat4<double> m;
+    m.setTranslationRotationScale(t, q, OvVec3<double>(s, s, s));
+    return m;
+  };
+  const OvFoundation::OvMat4<double> identity;
+  const OvFoundation::OvQuat<double> none;
+  // One clip unit is 16 pixels; a size of 0.25 is a half edge of 4 pixels in an unscaled frame.
+  const std::vector<Case> cases = {
+      {"TurnedAndDoubled", frame(OvVec3<double>(0.25, 0, 0), OvFoundation::OvQuat<double>(z, cPi / 6), 2.0), identity,
+       OvVec3<double>(0, 0, 0), 20, 16, 8},
+      {"TurnedAboutTheVertical",
+       frame(OvVec3<double>(0, 0, 0), OvFoundation::OvQuat<double>(OvVec3<double>(0, 1, 0), cPi), 1.0), identity,
+       OvVec3<double>(0.25, 0, 0), 12, 16, 4},
+      // Rolled by a twelfth of a turn, the camera sees the particle a quarter unit to its right.
+      {"CameraRolled", identity, frame(OvVec3<double>(0, 0, 0), OvFoundation::OvQuat<double>(z, cPi / 6), 1.0),
+       OvVec3<double>(0.25 * std::cos(cPi / 6), 0.25 * std::sin(cPi / 6), 0), 20, 16, 4},
+      {"CameraAndFrameRolledApart", frame(OvVec3<double>(0, 0.25, 0), OvFoundation::OvQuat<double>(z, -cPi / 3), 0.5),
+       frame(OvVec3<double>(0, 0, 0), OvFoundation::OvQuat<double>(z, cPi / 2), 1.0), OvVec3<double>(0, 0, 0), 20, 16,
+       2},
+  };
+  OvGraphics::OvViewpoint viewpoint;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    viewpoint.setMatrix(c.camera);
+    device().setViewpoint(viewpoint);
+    std::vector<OvStdParticle> particles = {sprite(c.position, 0.25f, OvColor(1, 0, 0, 1))};
+    OvSpriteParticleSystemCommand<OvStdParticle> command;
+    command.setShader(mShader.get());
+    command.setFrame(c.frame);
+    command.setParticleRange(particles.data(), particles.data() + 1);
+    device().clear();
+    device().enableLighting();
+    command.render(device());
+    EXPECT_TRUE(device().isLightingEnabled());
+    device().disableLighting();
+    const int h = c.halfEdge;
+    // Just inside each side and each corner of the upright square, then just outside each side.
+    for (int dx : {-1, 0, 1})
+      for (int dy : {-1, 0, 1}) {
+        const auto pixel =
+            readPixel(c.centreX + dx * (h - 1) - (dx < 0 ? 1 : 0), c.centreY + dy * (h - 1) - (dy < 0 ? 1 : 0));
+        EXPECT_EQ(pixel[0], 255) << dx << " " << dy;
+        EXPECT_EQ(pixel[1], 0) << dx << " " << dy;
+      }
+    for (const auto& outside : {std::make_pair(c.centreX + h, c.centreY), std::make_pair(c.centreX - h - 1, c.centreY),
+                                std::make_pair(c.centreX, c.centreY + h), std::make_pair(c.centreX, c.centreY - h - 1)})
+      EXPECT_EQ(readPixel(outside.first, outside.second)[0], 0) << outside.first << " " << outside.second;
+  }
 }
 
 TEST_F(OvParticleCommandTest, FireVerticesPickTheirStripAndMirror)

@@ -1,4 +1,5 @@
 #include "VegetationPackage/OvParticleSystemNode.h"
+#include "VegetationPackage/OvStandardParticleSystemNode.h"
 
 #include "OvParticleTestSupport.h"
 
@@ -11,6 +12,8 @@
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "SceneGraphPackage/OvTransformNode.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"
 
@@ -21,9 +24,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace OvParticleSystemNodeTestCases {
@@ -247,6 +253,62 @@ TEST(OvParticleSystemNodeTest, EveryParticleFliesFromItsBirthByTheSteps)
   }
 }
 
+// One particle, born at the first update and flying straight up at 2 units per second without
+// force or wind: it leaves in the very update in which its age reaches its whole life (neither
+// one update early nor one late), and an update at the same time as the previous one (a step
+// of zero) neither ages, moves nor emits anything.
+TEST(OvParticleSystemNodeTest, ParticlesLeaveInTheUpdateTheirLifeEnds_AStepOfZeroChangesNothing)
+{
+  struct Step
+  {
+    double time;
+    unsigned count;
+    float age;
+    double y;
+  };
+  // Standard: life 1, moving from birth. Smoke: fade-in 0.5 without moving, then life 1.
+  const std::vector<Step> standard = {
+      {1.0, 1, 0.0f, 0.0}, {1.5, 1, 0.5f, 1.0}, {1.5, 1, 0.5f, 1.0}, {1.75, 1, 0.75f, 1.5}, {2.0, 0, 0, 0}};
+  const std::vector<Step> smoke = {{1.0, 1, 0.0f, 0.0}, {1.5, 1, 0.5f, 0.0},   {2.0, 1, 1.0f, 1.0},
+                                   {2.0, 1, 1.0f, 1.0}, {2.25, 1, 1.25f, 1.5}, {2.5, 0, 0, 0}};
+  auto run = [](auto* node, const std::vector<Step>& steps) {
+    OvHeldNode<typename std::remove_pointer<decltype(node)>::type> held(node);
+    auto& start = node->editInitializer();
+    start.editPlacer().setCenter(OvVec3<double>(0, 0, 0));
+    start.editPlacer().setRadius(0.0);
+    start.editCone().setDeviation(0.0);
+    start.mSpeedRange = OvParticleRange(2.0f, 2.0f);
+    node->setEmissionRate(0.0f);
+    node->setInitialNumberOfParticles(1);
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.time);
+      node->update(step.time);
+      ASSERT_EQ(node->getNbParticles(), step.count);
+      if (step.count == 0)
+        continue;
+      const auto& particle = node->getParticles()[0];
+      EXPECT_EQ(particle.age, step.age);
+      EXPECT_NEAR(particle.position.y, step.y, 1e-6);
+      EXPECT_NEAR(particle.position.x, 0.0, 1e-9);
+      EXPECT_NEAR(particle.position.z, 0.0, 1e-9);
+    }
+  };
+  {
+    SCOPED_TRACE("Standard");
+    OvStdParticleSystemNode* node = OvStdParticleSystemNode::create();
+    node->editInitializer().mLifeRange = OvParticleRange(1.0f, 1.0f);
+    node->editAction().mForce = OvFoundation::OvVec3<float>(0, 0, 0);
+    run(node, standard);
+  }
+  {
+    SCOPED_TRACE("Smoke");
+    OvBaseSmokeParticleSystemNode* node = OvBaseSmokeParticleSystemNode::create();
+    node->editInitializer().mFadeInRange = OvParticleRange(0.5f, 0.5f);
+    node->editInitializer().mLifeRange = OvParticleRange(1.0f, 1.0f);
+    run(node, smoke);
+  }
+}
+
 TEST(OvParticleSystemNodeTest, ALongPauseFillsThePoolOnlyToItsLimit)
 {
   OvHeldNode<OvStdParticleSystemNode> node(longLivedNode());
@@ -385,6 +447,78 @@ TEST(OvParticleSystemNodeRenderTest, StandardSpritesAreReadBack)
   }
   pipe->clear();
   OvGraphics::OvGraphicsPipeManager::get()->destroyGraphicsPipe(*pipe);
+}
+
+// A white particle of a standard node under a moved and doubled transform node of a real scene, drawn
+// through a camera 5 units out on +z (1 radian, 64 pixels: 32 / (5 tan 0.5) pixels a unit at
+// the origin's depth) over a blue background. Born at (0.25, 0, 0) with size 0.25 in the
+// node's units, it shows at 1 + 2 * 0.25 = 1.5 across with a half edge of 2 * 0.25 = 0.5;
+// when the parent moves, the sprite goes with it and its bound follows, so it is not culled.
+class OvParticleSystemFrameTest : public OvScene::Testing::OvSceneFrameFixture
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(startCanvas(64, 8));
+    mScene = OvSceneNode::create();
+    mParent = OvTransformNode::create();
+    mParent->setPosition(OvVec3<double>(1, 0, 0));
+    mParent->setScale(OvVec3<double>(2, 2, 2));
+    ASSERT_TRUE(mScene->insertChild(mParent, 0));
+    OvStandardParticleSystemNode* node = OvStandardParticleSystemNode::create();
+    node->setEmitterCenter(OvVec3<double>(0.25, 0, 0));
+    node->setEmitterRadius(0.0);
+    node->setSpeedRange(OvFoundation::OvVec2<float>(0.0f, 0.0f));
+    node->setSizeRange(OvFoundation::OvVec2<float>(0.25f, 0.25f));
+    node->setLifeRange(OvFoundation::OvVec2<float>(100.0f, 100.0f));
+    node->setForce(OvFoundation::OvVec3<float>(0, 0, 0));
+    node->setStartColor(OvColor(1, 1, 1, 1));
+    node->setEndColor(OvColor(1, 1, 1, 1));
+    node->setEmissionRate(0.0f);
+    node->setInitialNumberOfParticles(1);
+    // Born at the first update with the starting alpha 0, it takes its colour at the next.
+    node->update(1.0);
+    node->update(1.5);
+    ASSERT_TRUE(mParent->insertChild(node, 0));
+    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(1));
+    ASSERT_NO_FATAL_FAILURE(showCameraPass());
+  }
+  // The pixel column of a place across at the origin's depth.
+  static double column(double x) { return 32.0 + x * 32.0 / (5.0 * std::tan(0.5)); }
+  bool lit(int x, int y)
+  {
+    const std::array<int, 4> p = pixel(x, y);
+    return p[0] > 200 && p[1] > 200 && p[2] > 200;
+  }
+  OvTransformNode* mParent = nullptr;
+};
+
+TEST_F(OvParticleSystemFrameTest, SpritesFollowTheirParentsPlaceAndScale)
+{
+  const std::array<int, 4> background{0, 0, 255, 255};
+  const double half = 0.5 * 32.0 / (5.0 * std::tan(0.5));
+  struct Case
+  {
+    const char* name;
+    double parentX;
+    double centre;
+  };
+  const std::vector<Case> cases = {{"AtItsFirstPlace", 1.0, 1.5}, {"MovedAcross", -1.0, -0.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mParent->setPosition(OvVec3<double>(c.parentX, 0, 0));
+    mCanvas->render();
+    const double middle = column(c.centre);
+    // Just inside both sides and the top and bottom, then a pixel clear of each side.
+    for (int x : {int(std::ceil(middle - half)), int(middle), int(std::floor(middle + half)) - 1})
+      for (int y : {32 - int(half) + 1, 32, 32 + int(half) - 2})
+        EXPECT_TRUE(lit(x, y)) << x << " " << y;
+    EXPECT_EQ(pixel(int(std::floor(middle - half)) - 2, 32), background);
+    EXPECT_EQ(pixel(int(std::ceil(middle + half)) + 1, 32), background);
+    EXPECT_EQ(pixel(int(middle), 32 + int(half) + 2), background);
+  }
+  for (const std::string& report : mReports.take())
+    ADD_FAILURE() << report;
 }
 
 } // namespace OvParticleSystemNodeTestCases

@@ -18,6 +18,7 @@
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"
@@ -184,19 +185,33 @@ TEST_F(OvSpeedTreeNodeTest, CloneAndNodeInstanceShareTheTreeData)
   EXPECT_EQ(mData->getNbReferences(), 2u);
 }
 
-template <class Stream> void expectTreeDataRestored(bool namesFields)
+// A tree node written and read back carries its tree data whole (the five distances of its
+// profile, its bound) and its own node settings, in every stored form.
+template <class Stream> void expectTreeDataRestored(const char* fieldName)
 {
   OvTreeDataHolder data = makeTreeData();
   data->setLodProfile(1, 2, 3, 4, 5);
+  data->editBound() = OvFoundation::OvBox<double>(OvVec3<double>(1, 2, 3), OvVec3<double>(2, 4, 6));
   OvSpeedTreeNode* node = OvSpeedTreeNode::create(data.get());
+  node->setEnabled(false);
   const std::string bytes = OvFoundation::Testing::saveToMemory<Stream>(node);
-  EXPECT_EQ(bytes.find("<TreeDataField>") != std::string::npos, namesFields);
+  if (fieldName != nullptr)
+    EXPECT_NE(bytes.find(fieldName), std::string::npos) << bytes;
   node->destroy();
   OvSpeedTreeNode* read = OvSpeedTreeNode::cast(OvFoundation::Testing::loadFromMemory<Stream>(bytes));
   ASSERT_NE(read, nullptr);
-  ASSERT_NE(read->getTreeData(), nullptr);
-  EXPECT_EQ(read->getTreeData()->getLODHideDistance(), 5.0);
-  EXPECT_EQ(read->getTreeData()->getNbReferences(), 1u);
+  EXPECT_FALSE(read->isEnabled());
+  const OvTreeData* restored = read->getTreeData();
+  ASSERT_NE(restored, nullptr);
+  EXPECT_EQ(restored->getLOD3DStartDistance(), 1.0);
+  EXPECT_EQ(restored->getLOD3DEndDistance(), 2.0);
+  EXPECT_EQ(restored->getLODBillBoardStartDistance(), 3.0);
+  EXPECT_EQ(restored->getLODBillBoardEndDistance(), 4.0);
+  EXPECT_EQ(restored->getLODHideDistance(), 5.0);
+  const auto& bound = static_cast<const OvFoundation::OvBox<double>&>(restored->getBound());
+  EXPECT_EQ(bound.getMinimum(), OvVec3<double>(0, 0, 0));
+  EXPECT_EQ(bound.getMaximum(), OvVec3<double>(2, 4, 6));
+  EXPECT_EQ(restored->getNbReferences(), 1u);
   read->destroy();
 }
 
@@ -204,11 +219,15 @@ TEST(OvSpeedTreeNodeStreamTest, WriteAndReadRestoreTheTreeData)
 {
   {
     SCOPED_TRACE("K3 text");
-    expectTreeDataRestored<OvFoundation::OvK3TextStream>(true);
+    expectTreeDataRestored<OvFoundation::OvK3TextStream>("<TreeDataField>");
   }
   {
     SCOPED_TRACE("K3 binary");
-    expectTreeDataRestored<OvFoundation::OvK3BinaryStream>(false);
+    expectTreeDataRestored<OvFoundation::OvK3BinaryStream>(nullptr);
+  }
+  {
+    SCOPED_TRACE("K4 text");
+    expectTreeDataRestored<OvFoundation::OvK4TextStream>("TreeDataField");
   }
 }
 

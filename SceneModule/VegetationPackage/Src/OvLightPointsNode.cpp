@@ -381,9 +381,20 @@ void OvLightPointsNode::updateShapeCommand(const OvGraphics::OvView* view)
 
   OvFoundation::OvMat4<double> inverse;
   view->getViewpoint().getMatrix().getInverse(inverse);
-  const OvFoundation::OvMat4<float> m(inverse * getWorldFrame());
-  const OvFoundation::OvVec3<float> r0(m(0, 0), m(0, 1), m(0, 2));
-  const OvFoundation::OvVec3<float> r1(m(1, 0), m(1, 1), m(1, 2));
+  const OvFoundation::OvMat4<double> toView = inverse * getWorldFrame();
+  const OvFoundation::OvMat4<float> m(toView);
+  // The view's horizontal and vertical axes in the node's coordinates: the first two columns
+  // of the inverse of the node-to-view matrix, so that a scaled node's quads keep their size
+  // in the view. For a rigid frame these are the first two rows of that matrix.
+  OvFoundation::OvMat4<double> toNode;
+  toView.getInverse(toNode);
+  OvFoundation::OvVec3<float> r0(float(toNode(0, 0)), float(toNode(1, 0)), float(toNode(2, 0)));
+  OvFoundation::OvVec3<float> r1(float(toNode(0, 1)), float(toNode(1, 1)), float(toNode(2, 1)));
+  if (!std::isfinite(r0.x + r0.y + r0.z + r1.x + r1.y + r1.z)) {
+    // A node flattened to nothing: its quads collapse with it.
+    r0 = OvFoundation::OvVec3<float>(m(0, 0), m(0, 1), m(0, 2));
+    r1 = OvFoundation::OvVec3<float>(m(1, 0), m(1, 1), m(1, 2));
+  }
   const OvGraphics::OvProjection& projection = view->getProjection();
   const double nearPlane = projection.getNear();
   const float sx =

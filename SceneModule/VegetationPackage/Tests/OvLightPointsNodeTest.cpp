@@ -12,6 +12,7 @@
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "ResourcePackage/OvVertexBuffer.h"
+#include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
@@ -185,6 +186,67 @@ TEST(OvLightPointsNodeTest, QuadsKeepTheirScreenOrSceneSize)
   }
   view->destroy();
   node->destroy();
+}
+
+// Under a parent that scales or turns it, a node's quads still keep their size on the screen
+// (or in the scene, in perspective mode) and face the viewer: carried into the view, each
+// quad spans the size (a pixel is 0.1 view units at the depth 10 of a 200-pixel view with near
+// plane 1 and half-width 1) on either side of its point, along the view's own axes.
+TEST(OvLightPointsNodeTest, QuadsKeepTheirSizeUnderAScaledOrTurnedParent)
+{
+  OvGraphics::OvView* view = OvGraphics::OvView::create();
+  view->editProjection().setPerspectiveFrustum(-1.0, 1.0, -1.0, 1.0, 1.0, 100.0);
+  OvGraphics::OvViewport viewport;
+  viewport.setWidth(200);
+  viewport.setHeight(200);
+  view->setViewport(viewport);
+  const double cPi = 3.14159265358979323846;
+  const struct
+  {
+    const char* name;
+    OvVec3<double> scale;
+    OvFoundation::OvQuat<double> orientation;
+  } frames[] = {
+      {"unscaled", OvVec3<double>(1, 1, 1), OvFoundation::OvQuat<double>()},
+      {"doubled", OvVec3<double>(2, 2, 2), OvFoundation::OvQuat<double>()},
+      {"halved and turned", OvVec3<double>(0.5, 0.5, 0.5),
+       OvFoundation::OvQuat<double>(OvVec3<double>(0, 0, 1), cPi / 6)},
+      {"stretched unevenly", OvVec3<double>(3, 1, 0.5), OvFoundation::OvQuat<double>()},
+  };
+  const struct
+  {
+    const char* name;
+    bool perspective;
+    float size;
+    double half;
+  } modes[] = {{"screen, three pixels", false, 3.0f, 0.3}, {"scene, two units", true, 2.0f, 2.0}};
+  for (const auto& f : frames) {
+    SCOPED_TRACE(f.name);
+    OvTransformNode* parent = OvTransformNode::create();
+    parent->setPosition(OvVec3<double>(0, 0, -10));
+    parent->setScale(f.scale);
+    parent->setOrientation(f.orientation);
+    OvProbeNode* node = OvProbeNode::create();
+    ASSERT_TRUE(parent->insertChild(node, 0));
+    node->insertLightPoint(point(0, 0, 0), 0);
+    for (const auto& c : modes) {
+      SCOPED_TRACE(c.name);
+      node->setPerspectiveModeEnabled(c.perspective);
+      node->setSize(c.size);
+      node->updateShapeCommand(view);
+      OvVertex quad[4];
+      std::memcpy(quad, vertexBuffer(*node)->getVertex(0), sizeof(quad));
+      const double corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+      for (unsigned i = 0; i < 4; ++i) {
+        const OvVec3<double> seen = node->getWorldFrame() * OvVec3<double>(quad[i].x, quad[i].y, quad[i].z);
+        EXPECT_NEAR(seen.x, corners[i][0] * c.half, 1e-5) << i;
+        EXPECT_NEAR(seen.y, corners[i][1] * c.half, 1e-5) << i;
+        EXPECT_NEAR(seen.z, -10.0, 1e-5) << i;
+      }
+    }
+    parent->destroy();
+  }
+  view->destroy();
 }
 
 TEST(OvLightPointsNodeTest, BlinkModesStepWithTheDuration)
@@ -746,6 +808,28 @@ TEST_F(OvLightPointsFrameTest, PointsGlowWhereTheyStand)
   mNode->setEnabled(false);
   mCanvas->render();
   EXPECT_EQ(pixel(32, 32), background) << "a disabled node draws nothing";
+  for (const std::string& report : mReports.take())
+    ADD_FAILURE() << report;
+}
+
+// Moved under a transform node that doubles it, the white point's glow keeps its 6 pixels on
+// either side: clear just past them, lit well inside them.
+TEST_F(OvLightPointsFrameTest, AScaledParentLeavesTheGlowItsPixelSize)
+{
+  const std::array<int, 4> background{0, 0, 255, 255};
+  ASSERT_NE(mScene->removeChild(*mNode, false), nullptr);
+  OvTransformNode* parent = OvTransformNode::create();
+  parent->setScale(OvVec3<double>(2, 2, 2));
+  ASSERT_TRUE(parent->insertChild(mNode, 0));
+  ASSERT_TRUE(mScene->insertChild(parent, 0));
+  mCanvas->render();
+  EXPECT_GT(pixel(32, 32)[0], 150);
+  EXPECT_GT(pixel(33, 32)[0], 100);
+  for (const auto& clear : {std::make_pair(39, 32), std::make_pair(24, 32), std::make_pair(32, 39),
+                            std::make_pair(32, 24), std::make_pair(37, 37)}) {
+    SCOPED_TRACE(testing::Message() << clear.first << " " << clear.second);
+    EXPECT_EQ(pixel(clear.first, clear.second), background);
+  }
   for (const std::string& report : mReports.take())
     ADD_FAILURE() << report;
 }

@@ -12,6 +12,7 @@
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvFxContext.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/OvK4TextStream.h"
@@ -25,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -295,6 +298,51 @@ namespace OvFireParticleSystemNodeTestCases {
 // With OV_PARTICLE_CORPUS set to a folder, object files of a fire node and of fire-zone
 // nodes (with zone positions, and with none) are written there as seeds of the particle
 // stream fuzz target.
+// A fire node drawn by a camera pass of a real scene on Mesa (a camera 5 units out on +z, 1
+// radian, 64 pixels, over blue): one flame halfway through its fade-in, of size 0.5 at the
+// origin, shows as a white sprite at half its alpha in the middle, 0.5 / (5 tan 0.5) of the
+// half frame on either side, and nowhere else.
+class OvFireParticleFrameTest : public OvScene::Testing::OvSceneFrameFixture
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(startCanvas(64, 8));
+    mScene = OvSceneNode::create();
+    OvFireParticleSystemNode* node = OvFireParticleSystemNode::create();
+    node->setEmitterRadius(0.0);
+    node->setSpeedRange(OvVec2<float>(0.0f, 0.0f));
+    node->setSizeRange(OvVec2<float>(0.5f, 0.5f));
+    node->setSmokeRatio(0.0f);
+    node->editInitializer().mFadeInRange = OvParticleRange(1.0f, 1.0f);
+    node->setEmissionRate(0.0f);
+    node->setInitialNumberOfParticles(1);
+    node->update(1.0);
+    node->update(1.5);
+    ASSERT_TRUE(mScene->insertChild(node, 0));
+    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(1));
+    ASSERT_NO_FATAL_FAILURE(showCameraPass());
+  }
+};
+
+TEST_F(OvFireParticleFrameTest, AFadingFlameShowsAtItsPlaceAndAlpha)
+{
+  const std::array<int, 4> background{0, 0, 255, 255};
+  mCanvas->render();
+  const int half = int(0.5 / (5.0 * std::tan(0.5)) * 32.0);
+  for (int x : {32 - half + 1, 32, 32 + half - 2}) {
+    SCOPED_TRACE(x);
+    const std::array<int, 4> shown = pixel(x, 32);
+    EXPECT_NEAR(shown[0], 128, 8);
+    EXPECT_NEAR(shown[1], 128, 8);
+    EXPECT_EQ(shown[2], 255);
+  }
+  EXPECT_EQ(pixel(32 + half + 2, 32), background);
+  EXPECT_EQ(pixel(32, 32 - half - 3), background);
+  for (const std::string& report : mReports.take())
+    ADD_FAILURE() << report;
+}
+
 TEST(OvParticleSystemSeeds, WritesTheSeedFilesWhenAsked)
 {
   const char* folder = std::getenv("OV_PARTICLE_CORPUS");

@@ -10,6 +10,10 @@
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvTransformNode.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"
 #include "GraphicsPackage/OvFrameBuffer.h"
@@ -21,6 +25,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -175,6 +180,44 @@ TEST_F(OvParticlePassFrameTest, NoOpacityGivesTheFrameWithoutParticles)
       ASSERT_NEAR(hidden[i + k], without[i + k], 1) << "pixel " << i / 4 << " channel " << k;
   EXPECT_EQ(without[centre + 0], 0);
   EXPECT_EQ(without[centre + 2], 255);
+}
+
+// A green quad 1 unit before the sprite covers the right half of the frame (x from 0 up). The
+// particle pass, at half the main pass's size, finds each fragment's place in the main pass's
+// depth buffer by its own frame size: the sprite is hidden behind the quad on the right and
+// shows red over the blue background on the left, just as close to the middle on either side.
+TEST_F(OvParticlePassFrameTest, SpritesHideBehindTheOpaqueSceneAcrossTheWholeFrame)
+{
+  ASSERT_NO_FATAL_FAILURE(start(32, 32));
+  OvTransformNode* place = OvTransformNode::create();
+  place->setPosition(OvVec3<double>(0, 0, 1));
+  OvShapeNode* wall = OvShapeNode::create();
+  OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+  geometry->insertPrimitive(OvGraphics::Testing::makeQuad(0.0f, 4.0f, -4.0f, 4.0f, {0, 255, 0, 255}), ~0u);
+  wall->setGeometry(geometry);
+  ASSERT_TRUE(place->insertChild(wall, 0));
+  ASSERT_TRUE(mScene->insertChild(place, 2));
+  setOpacity(1.0f);
+  mCanvas->render();
+  const std::vector<unsigned char> shown = picture();
+  auto at = [&](int x, int y) {
+    const std::size_t i = 4 * (std::size_t(y) * mWidth + std::size_t(x));
+    return std::array<int, 3>{shown[i], shown[i + 1], shown[i + 2]};
+  };
+  // The sprite's half edge 2 at depth 5 under a 1-radian field is 2 / (5 tan 0.5) of the half
+  // frame: about 11 pixels; the rows and columns below stay well inside it.
+  for (int y : {10, 16, 22}) {
+    for (int x : {8, 12, 15}) {
+      SCOPED_TRACE(testing::Message() << "left " << x << " " << y);
+      const std::array<int, 3> p = at(x, y);
+      EXPECT_GT(p[0], 128);
+      EXPECT_EQ(p[1], 0);
+    }
+    for (int x : {17, 20, 24}) {
+      SCOPED_TRACE(testing::Message() << "right " << x << " " << y);
+      EXPECT_EQ(at(x, y), (std::array<int, 3>{0, 255, 0}));
+    }
+  }
 }
 
 } // namespace OvParticlePassFrameTestCases

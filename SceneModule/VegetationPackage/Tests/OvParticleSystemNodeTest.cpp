@@ -521,4 +521,54 @@ TEST_F(OvParticleSystemFrameTest, SpritesFollowTheirParentsPlaceAndScale)
     ADD_FAILURE() << report;
 }
 
+// Two half-transparent sprites over one another before the front camera, a green one 2 units
+// nearer the camera than the origin and a red one 2 units farther, listed near first in the
+// scene: the systems are drawn from the farthest to the nearest, so the middle pixel is the
+// green one over the red one over blue, whatever the order in the scene.
+class OvParticleSystemOrderFrameTest : public OvScene::Testing::OvSceneFrameFixture
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(startCanvas(32, 8));
+    mScene = OvSceneNode::create();
+    ASSERT_NO_FATAL_FAILURE(insertSystem(2.0, OvColor(0, 1, 0, 0.5f), 0));
+    ASSERT_NO_FATAL_FAILURE(insertSystem(-2.0, OvColor(1, 0, 0, 0.5f), 1));
+    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(2));
+    ASSERT_NO_FATAL_FAILURE(showCameraPass());
+  }
+  void insertSystem(double z, const OvColor& color, unsigned index)
+  {
+    OvTransformNode* place = OvTransformNode::create();
+    place->setPosition(OvVec3<double>(0, 0, z));
+    OvStandardParticleSystemNode* node = OvStandardParticleSystemNode::create();
+    node->setEmitterCenter(OvVec3<double>(0, 0, 0));
+    node->setEmitterRadius(0.0);
+    node->setSpeedRange(OvFoundation::OvVec2<float>(0.0f, 0.0f));
+    node->setSizeRange(OvFoundation::OvVec2<float>(1.0f, 1.0f));
+    node->setLifeRange(OvFoundation::OvVec2<float>(100.0f, 100.0f));
+    node->setForce(OvFoundation::OvVec3<float>(0, 0, 0));
+    node->setStartColor(color);
+    node->setEndColor(color);
+    node->setEmissionRate(0.0f);
+    node->setInitialNumberOfParticles(1);
+    node->update(1.0);
+    node->update(1.5);
+    ASSERT_TRUE(place->insertChild(node, 0));
+    ASSERT_TRUE(mScene->insertChild(place, index));
+  }
+};
+
+TEST_F(OvParticleSystemOrderFrameTest, FartherSystemsAreDrawnFirst)
+{
+  mCanvas->render();
+  // Red at half over blue: (0.5, 0, 0.5); then green at half over that: (0.25, 0.5, 0.25).
+  const std::array<int, 4> middle = pixel(16, 16);
+  EXPECT_NEAR(middle[0], 64, 4);
+  EXPECT_NEAR(middle[1], 128, 4);
+  EXPECT_NEAR(middle[2], 64, 4);
+  for (const std::string& report : mReports.take())
+    ADD_FAILURE() << report;
+}
+
 } // namespace OvParticleSystemNodeTestCases

@@ -215,6 +215,51 @@ template <class Stream> void expectTreeDataRestored(const char* fieldName)
   read->destroy();
 }
 
+// Two tree nodes of one tree data in a group, written and read back: both come back with the
+// tree data, and they share it again.
+template <class Stream> void expectSharedTreeDataRestored()
+{
+  OvTreeDataHolder data = makeTreeData();
+  data->setLodProfile(1, 2, 3, 4, 5);
+  OvGroupNode* group = OvGroupNode::create();
+  ASSERT_TRUE(group->insertChild(OvSpeedTreeNode::create(data.get()), 0));
+  ASSERT_TRUE(group->insertChild(OvSpeedTreeNode::create(data.get()), 1));
+  const std::string bytes = OvFoundation::Testing::saveToMemory<Stream>(group);
+  group->destroy();
+  OvGroupNode* read = OvGroupNode::cast(OvFoundation::Testing::loadFromMemory<Stream>(bytes));
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->getNbChildren(), 2u);
+  const OvTreeData* first = nullptr;
+  for (unsigned i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const OvSpeedTreeNode* tree = OvSpeedTreeNode::cast(read->getChild(i));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(tree->getTreeData(), nullptr);
+    EXPECT_EQ(tree->getTreeData()->getLODHideDistance(), 5.0);
+    if (i == 0)
+      first = tree->getTreeData();
+    else
+      EXPECT_EQ(tree->getTreeData(), first);
+  }
+  read->destroy();
+}
+
+TEST(OvSpeedTreeNodeStreamTest, TreesOfOneTreeDataShareItAgainWhenRead)
+{
+  {
+    SCOPED_TRACE("K3 text");
+    expectSharedTreeDataRestored<OvFoundation::OvK3TextStream>();
+  }
+  {
+    SCOPED_TRACE("K3 binary");
+    expectSharedTreeDataRestored<OvFoundation::OvK3BinaryStream>();
+  }
+  {
+    SCOPED_TRACE("K4 text");
+    expectSharedTreeDataRestored<OvFoundation::OvK4TextStream>();
+  }
+}
+
 TEST(OvSpeedTreeNodeStreamTest, WriteAndReadRestoreTheTreeData)
 {
   {

@@ -231,6 +231,39 @@ TEST_F(OvParticleCommandTest, SpritesFaceTheCameraWhateverTheFrameAndTheCamera)
   }
 }
 
+// One command drawn frame after frame while its particles come and go: each draw shows the
+// particles of its range and nothing of a longer range drawn before it.
+TEST_F(OvParticleCommandTest, EachDrawShowsOnlyTheParticlesOfItsRange)
+{
+  // Three sprites of half edge 2 pixels: left, middle and right.
+  std::vector<OvStdParticle> particles = {sprite(OvVec3<double>(-0.5, 0, 0), 0.125f, OvColor(1, 0, 0, 1)),
+                                          sprite(OvVec3<double>(0, 0, 0), 0.125f, OvColor(1, 0, 0, 1)),
+                                          sprite(OvVec3<double>(0.5, 0, 0), 0.125f, OvColor(1, 0, 0, 1))};
+  OvSpriteParticleSystemCommand<OvStdParticle> command;
+  command.setShader(mShader.get());
+  const struct
+  {
+    const char* name;
+    unsigned first, count;
+  } frames[] = {{"all three", 0, 3},
+                {"the middle one", 1, 1},
+                {"left and middle", 0, 2},
+                {"the right one", 2, 1},
+                {"all three again", 0, 3}};
+  const int columns[3] = {8, 16, 24};
+  for (const auto& f : frames) {
+    SCOPED_TRACE(f.name);
+    command.setParticleRange(particles.data() + f.first, particles.data() + f.first + f.count);
+    device().clear();
+    command.render(device());
+    EXPECT_EQ(command.getVertexBuffer()->getNbVertices(), 4 * f.count);
+    for (unsigned i = 0; i < 3; ++i) {
+      const bool drawn = i >= f.first && i < f.first + f.count;
+      EXPECT_EQ(readPixel(columns[i], 16)[0], drawn ? 255 : 0) << i;
+    }
+  }
+}
+
 TEST_F(OvParticleCommandTest, FireVerticesPickTheirStripAndMirror)
 {
   struct Case

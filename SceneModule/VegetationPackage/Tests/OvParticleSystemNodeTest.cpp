@@ -133,6 +133,8 @@ TEST(OvParticleSystemNodeTest, RestartsAtTimeZeroAndWhenTimeGoesBack)
       {"GoingBackRestarts", {2.0, 2.5, 1.0}, 5},
       {"TheSameTimeAsARestartEmitsTheBurstAgain", {2.0, 2.0}, 10},
       {"EmittingAfterTheBurst", {2.0, 2.5}, 5 + 25},
+      // 12.5 due at 1.25 leaves half a particle, which the restart at 0 keeps: 12.5 + 0.5 at 0.25.
+      {"TheRemainderOutlivesARestart", {1.0, 1.25, 0.0, 0.25}, 5 + 13},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

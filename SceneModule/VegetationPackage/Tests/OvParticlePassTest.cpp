@@ -5,7 +5,9 @@
 #include "GraphicsPackage/OvLabelActivation.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvProgramState.h"
+#include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ViewPackage/OvScreenPass.h"
 
@@ -125,6 +127,43 @@ TEST_F(OvParticlePassTest, TheListFollowsTheScene)
   OvStdParticleSystemNode* there = OvStdParticleSystemNode::create();
   ASSERT_TRUE(mOther->insertChild(there, 0));
   EXPECT_EQ(mPass->editParticleSystems(), (std::vector<OvParticleSystemNodeInterface*>{there}));
+}
+
+// Particle systems deeper in the scene, under group and transform nodes: found when the pass
+// is bound, taken in when a whole branch holding one is added, let go when it is removed.
+TEST_F(OvParticlePassTest, SystemsDeeperInTheSceneAreListedAndFollowed)
+{
+  OvTransformNode* place = OvTransformNode::create();
+  OvStdParticleSystemNode* deep = OvStdParticleSystemNode::create();
+  ASSERT_TRUE(place->insertChild(deep, 0));
+  ASSERT_TRUE(mScene->insertChild(place, 3));
+  mPass.reset(OvParticlePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe));
+  OvAddedWatcher watcher(*mPass);
+  mPass->setCameraNode(mCamera);
+  EXPECT_EQ(mPass->editParticleSystems(), (std::vector<OvParticleSystemNodeInterface*>{mFirst, mSecond, deep}));
+
+  // A branch built apart, two levels deep, then added whole.
+  OvGroupNode* branch = OvGroupNode::create();
+  OvTransformNode* inner = OvTransformNode::create();
+  OvStdParticleSystemNode* late = OvStdParticleSystemNode::create();
+  ASSERT_TRUE(inner->insertChild(late, 0));
+  ASSERT_TRUE(branch->insertChild(inner, 0));
+  ASSERT_TRUE(mScene->insertChild(branch, 4));
+  EXPECT_EQ(mPass->editParticleSystems(), (std::vector<OvParticleSystemNodeInterface*>{mFirst, mSecond, deep, late}));
+  EXPECT_EQ(watcher.mAdded, (std::vector<OvParticleSystemNodeInterface*>{mFirst, mSecond, deep, late}));
+
+  // A system added under a node already in the scene.
+  OvStdParticleSystemNode* grown = OvStdParticleSystemNode::create();
+  ASSERT_TRUE(inner->insertChild(grown, 1));
+  EXPECT_EQ(mPass->editParticleSystems(),
+            (std::vector<OvParticleSystemNodeInterface*>{mFirst, mSecond, deep, late, grown}));
+
+  // The branch taken out whole, and then the first transform with its system destroyed.
+  mScene->removeChild(*branch, false);
+  EXPECT_EQ(mPass->editParticleSystems(), (std::vector<OvParticleSystemNodeInterface*>{mFirst, mSecond, deep}));
+  branch->destroy();
+  mScene->removeChild(*place, true);
+  EXPECT_EQ(mPass->editParticleSystems(), both());
 }
 
 TEST_F(OvParticlePassTest, CreatedOnACameraTheListIsTheCamerasSceneAndAPlainRootStaysUnbound)

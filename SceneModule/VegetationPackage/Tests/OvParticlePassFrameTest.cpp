@@ -9,6 +9,7 @@
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvShapeNode.h"
@@ -216,6 +217,42 @@ TEST_F(OvParticlePassFrameTest, SpritesHideBehindTheOpaqueSceneAcrossTheWholeFra
     for (int x : {17, 20, 24}) {
       SCOPED_TRACE(testing::Message() << "right " << x << " " << y);
       EXPECT_EQ(at(x, y), (std::array<int, 3>{0, 255, 0}));
+    }
+  }
+}
+
+// The red system moved under a group of the scene: drawn by the particle pass while the group
+// is enabled, and hidden with the group, as the main pass hides it with soft particles off.
+TEST_F(OvParticlePassFrameTest, AHiddenBranchHidesItsSystems)
+{
+  ASSERT_NO_FATAL_FAILURE(start(32, 32));
+  OvNodeInterface* system = mScene->removeChild(1, false);
+  ASSERT_NE(system, nullptr);
+  OvGroupNode* group = OvGroupNode::create();
+  ASSERT_TRUE(group->insertChild(system, 0));
+  ASSERT_TRUE(mScene->insertChild(group, 1));
+  ASSERT_EQ(mConfigurator.editParticlePass()->editParticleSystems().size(), 1u);
+  setOpacity(1.0f);
+  const std::size_t centre = 4 * (16 * 32 + 16);
+  const struct
+  {
+    const char* name;
+    bool soft, shown;
+  } cases[] = {{"soft, shown", true, true},
+               {"soft, hidden", true, false},
+               {"hard, shown", false, true},
+               {"hard, hidden", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mConfigurator.setEnabled(c.soft);
+    group->setEnabled(c.shown);
+    mCanvas->render();
+    const std::vector<unsigned char> shown = picture();
+    if (c.shown) {
+      EXPECT_GT(shown[centre + 0], 128);
+    } else {
+      EXPECT_EQ(shown[centre + 0], 0);
+      EXPECT_EQ(shown[centre + 2], 255);
     }
   }
 }

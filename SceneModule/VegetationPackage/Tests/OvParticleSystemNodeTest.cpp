@@ -10,6 +10,7 @@
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvShader.h"
 #include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureBlender.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvTransformNode.h"
@@ -101,6 +102,43 @@ TEST(OvParticleSystemNodeTest, StartsWithItsDefaults)
 }
 
 // Emission from the rate with the remainder carried over: 12.5 then 13.0 then 12.5.
+// A texture goes into the first texture unit of the node's shader: the one the node starts
+// with, or, on a replacing shader without any, a unit made for it that modulates the vertex
+// colour and alpha by the texture's. Without a shader there is nothing to take it.
+TEST(OvParticleSystemNodeTest, ATextureFindsOrMakesTheFirstUnit)
+{
+  OvHeldNode<OvStdParticleSystemNode> node(OvStdParticleSystemNode::create());
+  node->setTexture(OvGraphics::OvTexture::msRGB);
+  ASSERT_EQ(node->getShader()->getNbTextureUnitStates(), 1u);
+  EXPECT_EQ(node->getShader()->getTextureUnitState(0)->getTexture(), OvGraphics::OvTexture::msRGB);
+
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> bare(OvGraphics::OvShader::create());
+  node->setShader(bare.get());
+  node->setTexture(OvGraphics::OvTexture::msRGB);
+  ASSERT_EQ(bare->getNbTextureUnitStates(), 1u);
+  const OvGraphics::OvTextureUnitState* unit = bare->getTextureUnitState(0);
+  EXPECT_EQ(unit->getTexture(), OvGraphics::OvTexture::msRGB);
+  EXPECT_EQ(unit->getTextureSemantic(), 1u);
+  EXPECT_EQ(unit->getTextureChannel(), 0);
+  EXPECT_EQ(unit->getTextureBlenderActivation(), OvFoundation::eEnabled);
+  const OvGraphics::OvTextureBlender& blender = unit->getTextureBlender();
+  EXPECT_EQ(blender.getColorOperation(), OvGraphics::OvTextureBlender::eModulate);
+  EXPECT_EQ(blender.getFirstColorArgument(), OvGraphics::OvTextureBlender::eTexture);
+  EXPECT_EQ(blender.getSecondColorArgument(), OvGraphics::OvTextureBlender::ePrevious);
+  EXPECT_EQ(blender.getAlphaOperation(), OvGraphics::OvTextureBlender::eModulate);
+  EXPECT_EQ(blender.getFirstAlphaArgument(), OvGraphics::OvTextureBlender::eTexture);
+  EXPECT_EQ(blender.getSecondAlphaArgument(), OvGraphics::OvTextureBlender::ePrevious);
+  // A second texture replaces the first in the same unit.
+  node->setTexture(OvGraphics::OvTexture::msWhite);
+  ASSERT_EQ(bare->getNbTextureUnitStates(), 1u);
+  EXPECT_EQ(bare->getTextureUnitState(0)->getTexture(), OvGraphics::OvTexture::msWhite);
+
+  node->setShader(nullptr);
+  EXPECT_EQ(node->getShader(), nullptr);
+  node->setTexture(OvGraphics::OvTexture::msRGB);
+  EXPECT_EQ(node->getShader(), nullptr);
+}
+
 TEST(OvParticleSystemNodeTest, EmitsFromTheRateWithTheRemainderCarried)
 {
   OvHeldNode<OvStdParticleSystemNode> node(longLivedNode());

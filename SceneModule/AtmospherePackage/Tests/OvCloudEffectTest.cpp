@@ -135,10 +135,12 @@ TEST(OvCloudEffectTest, EveryLayerOfOneSettingDrawsTheSameSky)
       expected += noise[i] > cover ? 1 : 0;
     }
     EXPECT_EQ(cloudy, expected) << "cover " << cover;
-    if (thickness == 0.0f)
+    if (thickness == 0.0f) {
       EXPECT_EQ(cloudy, 0u);
-    if (thickness == 1.0f)
+    }
+    if (thickness == 1.0f) {
       EXPECT_GT(cloudy, size / 2) << "most of the sky";
+    }
     generator->destroy();
   }
 }

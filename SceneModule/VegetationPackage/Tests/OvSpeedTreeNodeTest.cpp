@@ -195,8 +195,9 @@ template <class Stream> void expectTreeDataRestored(const char* fieldName)
   OvSpeedTreeNode* node = OvSpeedTreeNode::create(data.get());
   node->setEnabled(false);
   const std::string bytes = OvFoundation::Testing::saveToMemory<Stream>(node);
-  if (fieldName != nullptr)
+  if (fieldName != nullptr) {
     EXPECT_NE(bytes.find(fieldName), std::string::npos) << bytes;
+  }
   node->destroy();
   OvSpeedTreeNode* read = OvSpeedTreeNode::cast(OvFoundation::Testing::loadFromMemory<Stream>(bytes));
   ASSERT_NE(read, nullptr);

@@ -170,13 +170,14 @@ bool OvShapeDeformationController::setTimeRange(const OvFoundation::OvVec2<float
   // Keys sharing one time have no length that a scale could map onto the range.
   if (!(length > 0.0f))
     return false;
+  // Each key's distance from the first is scaled, so that the keys span the range asked for
+  // wherever they started.
   const float scale = (range.y - range.x) / length;
-  const float shift = range.x - current.x;
   for (OvEvaluator* evaluator : {mPositionEvaluator, mNormalEvaluator}) {
     if (evaluator == nullptr)
       continue;
     for (OvKey& key : evaluator->editKeyFrames())
-      key.mTime = key.mTime * scale + shift;
+      key.mTime = (key.mTime - current.x) * scale + range.x;
   }
   return true;
 }

@@ -96,7 +96,9 @@ struct OvRangeCase
 
 const std::vector<OvRangeCase> gRangeCases = {
     {"FromZeroScalesOnly", {0, 1, 2}, {0, 10}, true, {0, 5, 10}},
-    {"OffsetIsTheDifferenceOfTheStarts", {1, 2, 3}, {0, 10}, true, {4, 9, 14}},
+    {"KeysAfterZeroSpanTheRange", {1, 2, 3}, {0, 10}, true, {0, 5, 10}},
+    {"KeysMovedLaterKeepTheirSpacing", {4, 5, 8}, {2, 6}, true, {2, 3, 6}},
+    {"KeysSqueezedIntoALaterRange", {1, 3}, {2, 3}, true, {2, 3}},
     {"EqualEndsAreRefused", {0, 1, 2}, {3, 3}, false, {0, 1, 2}},
     {"NegativeStartIsRefused", {0, 1, 2}, {-1, 3}, false, {0, 1, 2}},
     {"ZeroEndIsRefused", {0, 1, 2}, {0, 0}, false, {0, 1, 2}},

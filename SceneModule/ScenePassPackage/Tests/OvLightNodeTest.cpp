@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +116,61 @@ struct OvLightSceneFixture : public ::testing::Test
     OvSceneNode* scene = OvSceneNode::create();
     scenes.push_back(scene);
     return scene;
+  }
+  // A light of the kind that gives white diffuse light and nothing else.
+  static OvLightNode* newWhiteLight(OvLight::OvLightType type)
+  {
+    OvLightNode* light = OvLightNode::create();
+    light->setLightType(type);
+    light->setAmbient(OvColor(0, 0, 0, 1));
+    light->setSpecular(OvColor(0, 0, 0, 1));
+    light->setDiffuse(OvColor(1, 1, 1, 1));
+    light->setIntensity(1.0f);
+    return light;
+  }
+  // A square of floor facing +Z around (x, y) in clip space.
+  static void drawFloorSquare(float x, float y, float half)
+  {
+    glBegin(GL_QUADS);
+    glNormal3f(0, 0, 1);
+    glVertex3f(x - half, y - half, 0);
+    glVertex3f(x + half, y - half, 0);
+    glVertex3f(x + half, y + half, 0);
+    glVertex3f(x - half, y + half, 0);
+    glEnd();
+  }
+  // Draws what `draw` draws in clip space on the device's size x size canvas, white and purely
+  // diffuse, lit only by the lights the scene's environment build hands over.
+  static void drawLitByTheScene(OvGraphics::Testing::OvClipSpaceDevice& device, unsigned size, OvSceneNode* scene,
+                                const std::function<void()>& draw)
+  {
+    OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+    material->addReference();
+    material->setAmbientRGB(OvColor(0, 0, 0));
+    material->setDiffuseRGB(OvColor(1, 1, 1));
+    material->setSpecularRGB(OvColor(0, 0, 0));
+    material->setEmissiveRGB(OvColor(0, 0, 0));
+    OvProbeScenePass* pass = new OvProbeScenePass;
+    pass->setRootNode(scene);
+    pass->buildGlobalEnvironment();
+    OvGraphics::OvEnvironment* environment = OvGraphics::OvEnvironment::create();
+    environment->addReference();
+    for (unsigned i = 0; i < pass->getEnvironment().getNbLights(); ++i)
+      environment->insertLight(*const_cast<OvLight*>(pass->getEnvironment().getLight(i)), i);
+    environment->setLightingActivation(OvFoundation::eEnabled);
+    environment->disableFogFunction();
+    {
+      const OvGraphics::Testing::OvClipSpaceView clipSpace(*device.get(), size, size);
+      device.get()->setMaterial(*material);
+      device.get()->setEnvironment(*environment);
+      device.clear();
+      draw();
+    }
+    environment->removeReference();
+    environment->destroy(true);
+    pass->destroy(true);
+    material->removeReference();
+    material->destroy(true);
   }
   std::vector<OvSceneNode*> scenes;
 };
@@ -323,12 +379,6 @@ TEST_F(OvLightSceneFixture, TheBuiltEnvironmentLightsAFloorWithTheWorldDirection
 {
   OvGraphics::Testing::OvClipSpaceDevice device(16);
   ASSERT_NE(device.get(), nullptr) << "no EGL device on Mesa";
-  OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
-  material->addReference();
-  material->setAmbientRGB(OvColor(0, 0, 0));
-  material->setDiffuseRGB(OvColor(1, 1, 1));
-  material->setSpecularRGB(OvColor(0, 0, 0));
-  material->setEmissiveRGB(OvColor(0, 0, 0));
 
   struct Case
   {
@@ -351,46 +401,14 @@ TEST_F(OvLightSceneFixture, TheBuiltEnvironmentLightsAFloorWithTheWorldDirection
     turn.setTranslationRotation(OvVec3<double>(0, 0, 5), OvQuat<double>(OvVec3<double>(1, 0, 0), c.turn));
     parent->setLocalFrame(turn);
     scene->insertChild(parent, 0);
-    OvLightNode* light = OvLightNode::create();
-    light->setLightType(OvLight::eDirectional);
-    light->setAmbient(OvColor(0, 0, 0, 1));
-    light->setSpecular(OvColor(0, 0, 0, 1));
-    light->setDiffuse(OvColor(1, 1, 1, 1));
-    light->setIntensity(1.0f);
+    OvLightNode* light = newWhiteLight(OvLight::eDirectional);
     light->setEnabled(c.enabled);
     parent->insertChild(light, 0);
-
-    OvProbeScenePass* pass = new OvProbeScenePass;
-    pass->setRootNode(scene);
-    pass->buildGlobalEnvironment();
-    OvGraphics::OvEnvironment* environment = OvGraphics::OvEnvironment::create();
-    environment->addReference();
-    for (unsigned i = 0; i < pass->getEnvironment().getNbLights(); ++i)
-      environment->insertLight(*const_cast<OvLight*>(pass->getEnvironment().getLight(i)), i);
-    environment->setLightingActivation(OvFoundation::eEnabled);
-    environment->disableFogFunction();
-
-    const OvGraphics::Testing::OvClipSpaceView clipSpace(*device.get(), 16, 16);
-    device.get()->setMaterial(*material);
-    device.get()->setEnvironment(*environment);
-    device.clear();
-    glBegin(GL_QUADS);
-    glNormal3f(0, 0, 1);
-    glVertex3f(-1, -1, 0);
-    glVertex3f(1, -1, 0);
-    glVertex3f(1, 1, 0);
-    glVertex3f(-1, 1, 0);
-    glEnd();
+    drawLitByTheScene(device, 16, scene, [] { drawFloorSquare(0, 0, 1); });
     const OvGraphics::Testing::OvPixel pixel = device.pixel(8, 8);
     for (int channel = 0; channel < 3; ++channel)
       EXPECT_NEAR(double(pixel[channel]), c.lit * 255.0, 2.0) << "channel " << channel;
-
-    environment->removeReference();
-    environment->destroy(true);
-    pass->destroy(true);
   }
-  material->removeReference();
-  material->destroy(true);
 }
 
 // A point light lights a white floor facing +Z at the light's world distance: straight above
@@ -401,12 +419,6 @@ TEST_F(OvLightSceneFixture, APointLightFallsOffWithItsWorldDistance)
 {
   OvGraphics::Testing::OvClipSpaceDevice device(16);
   ASSERT_NE(device.get(), nullptr) << "no EGL device on Mesa";
-  OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
-  material->addReference();
-  material->setAmbientRGB(OvColor(0, 0, 0));
-  material->setDiffuseRGB(OvColor(1, 1, 1));
-  material->setSpecularRGB(OvColor(0, 0, 0));
-  material->setEmissiveRGB(OvColor(0, 0, 0));
   struct Case
   {
     const char* name;
@@ -431,49 +443,17 @@ TEST_F(OvLightSceneFixture, APointLightFallsOffWithItsWorldDistance)
     parent->setPosition(c.parentPosition);
     parent->setScale(OvVec3<double>(c.parentScale, c.parentScale, c.parentScale));
     scene->insertChild(parent, 0);
-    OvLightNode* light = OvLightNode::create();
-    light->setLightType(OvLight::ePoint);
-    light->setAmbient(OvColor(0, 0, 0, 1));
-    light->setSpecular(OvColor(0, 0, 0, 1));
-    light->setDiffuse(OvColor(1, 1, 1, 1));
-    light->setIntensity(1.0f);
+    OvLightNode* light = newWhiteLight(OvLight::ePoint);
     light->setAttenuation(c.attenuation);
     light->setPosition(c.position);
     parent->insertChild(light, 0);
-
-    OvProbeScenePass* pass = new OvProbeScenePass;
-    pass->setRootNode(scene);
-    pass->buildGlobalEnvironment();
-    OvGraphics::OvEnvironment* environment = OvGraphics::OvEnvironment::create();
-    environment->addReference();
-    for (unsigned i = 0; i < pass->getEnvironment().getNbLights(); ++i)
-      environment->insertLight(*const_cast<OvLight*>(pass->getEnvironment().getLight(i)), i);
-    environment->setLightingActivation(OvFoundation::eEnabled);
-    environment->disableFogFunction();
-
-    const OvGraphics::Testing::OvClipSpaceView clipSpace(*device.get(), 16, 16);
-    device.get()->setMaterial(*material);
-    device.get()->setEnvironment(*environment);
-    device.clear();
-    glBegin(GL_QUADS);
-    glNormal3f(0, 0, 1);
-    glVertex3f(-0.2f, -0.2f, 0);
-    glVertex3f(0.2f, -0.2f, 0);
-    glVertex3f(0.2f, 0.2f, 0);
-    glVertex3f(-0.2f, 0.2f, 0);
-    glEnd();
+    drawLitByTheScene(device, 16, scene, [] { drawFloorSquare(0, 0, 0.2f); });
     const double h = c.height;
     const double expected = 255.0 / (c.attenuation.x + c.attenuation.y * h + c.attenuation.z * h * h);
     const OvGraphics::Testing::OvPixel pixel = device.pixel(8, 8);
     for (int channel = 0; channel < 3; ++channel)
       EXPECT_NEAR(double(pixel[channel]), expected, 3.0) << "channel " << channel;
-
-    environment->removeReference();
-    environment->destroy(true);
-    pass->destroy(true);
   }
-  material->removeReference();
-  material->destroy(true);
 }
 
 // A spot light lights the floor inside its cone only, about its world direction: from 2 units
@@ -485,12 +465,6 @@ TEST_F(OvLightSceneFixture, ASpotLightLightsInsideItsConeOnly)
   const unsigned size = 64;
   OvGraphics::Testing::OvClipSpaceDevice device(size);
   ASSERT_NE(device.get(), nullptr) << "no EGL device on Mesa";
-  OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
-  material->addReference();
-  material->setAmbientRGB(OvColor(0, 0, 0));
-  material->setDiffuseRGB(OvColor(1, 1, 1));
-  material->setSpecularRGB(OvColor(0, 0, 0));
-  material->setEmissiveRGB(OvColor(0, 0, 0));
   struct Case
   {
     const char* name;
@@ -513,42 +487,15 @@ TEST_F(OvLightSceneFixture, ASpotLightLightsInsideItsConeOnly)
     OvScene::OvTransformNode* parent = OvScene::OvTransformNode::create();
     parent->setOrientation(OvQuat<double>(OvVec3<double>(1, 0, 0), c.parentTurn));
     scene->insertChild(parent, 0);
-    OvLightNode* light = OvLightNode::create();
-    light->setLightType(OvLight::eSpot);
-    light->setAmbient(OvColor(0, 0, 0, 1));
-    light->setSpecular(OvColor(0, 0, 0, 1));
-    light->setDiffuse(OvColor(1, 1, 1, 1));
-    light->setIntensity(1.0f);
+    OvLightNode* light = newWhiteLight(OvLight::eSpot);
     light->setCutOff(0.3f);
     light->setPosition(c.position);
     light->setDirection(c.direction);
     parent->insertChild(light, 0);
-
-    OvProbeScenePass* pass = new OvProbeScenePass;
-    pass->setRootNode(scene);
-    pass->buildGlobalEnvironment();
-    OvGraphics::OvEnvironment* environment = OvGraphics::OvEnvironment::create();
-    environment->addReference();
-    for (unsigned i = 0; i < pass->getEnvironment().getNbLights(); ++i)
-      environment->insertLight(*const_cast<OvLight*>(pass->getEnvironment().getLight(i)), i);
-    environment->setLightingActivation(OvFoundation::eEnabled);
-    environment->disableFogFunction();
-
-    const OvGraphics::Testing::OvClipSpaceView clipSpace(*device.get(), size, size);
-    device.get()->setMaterial(*material);
-    device.get()->setEnvironment(*environment);
-    device.clear();
-    const float half = 0.04f;
-    for (const Probe& probe : probes) {
-      const float x = float(probe.x), y = float(probe.y);
-      glBegin(GL_QUADS);
-      glNormal3f(0, 0, 1);
-      glVertex3f(x - half, y - half, 0);
-      glVertex3f(x + half, y - half, 0);
-      glVertex3f(x + half, y + half, 0);
-      glVertex3f(x - half, y + half, 0);
-      glEnd();
-    }
+    drawLitByTheScene(device, size, scene, [&probes] {
+      for (const Probe& probe : probes)
+        drawFloorSquare(float(probe.x), float(probe.y), 0.04f);
+    });
     for (const Probe& probe : probes) {
       SCOPED_TRACE(testing::Message() << "at (" << probe.x << ", " << probe.y << ")");
       const unsigned px = unsigned((probe.x + 1.0) * 0.5 * size);
@@ -559,12 +506,7 @@ TEST_F(OvLightSceneFixture, ASpotLightLightsInsideItsConeOnly)
       else
         EXPECT_LE(int(pixel[0]), 1) << "outside the cone";
     }
-    environment->removeReference();
-    environment->destroy(true);
-    pass->destroy(true);
   }
-  material->removeReference();
-  material->destroy(true);
 }
 
 template <class Stream> class OvLightStreamTest : public ::testing::Test

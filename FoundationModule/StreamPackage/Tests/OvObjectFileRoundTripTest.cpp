@@ -181,13 +181,8 @@ protected:
   }
 };
 
-// A class whose reflected attributes hold a value of each composite form, a field and a
-// container of waypoints, written by its own class level.
-class OvFormsNode : public OvFoundation::Testing::OvReflectedTestObject<OvFormsNode>
-{
-public:
-  // Getter and setter of one attribute's member.
-#define OV_FORMS_NODE_ACCESSORS(Type, Name)                                                                            \
+// Getter, setter and member of one reflected attribute of a test node.
+#define OV_TEST_NODE_ACCESSORS(Type, Name)                                                                             \
   Type get##Name() const                                                                                               \
   {                                                                                                                    \
     return m##Name;                                                                                                    \
@@ -197,18 +192,29 @@ public:
     m##Name = value;                                                                                                   \
   }                                                                                                                    \
   Type m##Name{};
-  OV_FORMS_NODE_ACCESSORS(OvWayPoint<float>, WayPoint)
-  OV_FORMS_NODE_ACCESSORS(OvRect<double>, Rect)
-  OV_FORMS_NODE_ACCESSORS(OvRay<float>, Ray)
-  OV_FORMS_NODE_ACCESSORS(OvBox<double>, Box)
-  OV_FORMS_NODE_ACCESSORS(OvMat4<float>, Matrix)
-  OV_FORMS_NODE_ACCESSORS(OvColor, Colour)
-  OV_FORMS_NODE_ACCESSORS(OvURL, Link)
-  OV_FORMS_NODE_ACCESSORS(OvQuat<double>, Rotation)
-  OV_FORMS_NODE_ACCESSORS(std::string, Text)
-  OV_FORMS_NODE_ACCESSORS(OvField, Any)
-  OV_FORMS_NODE_ACCESSORS(int, After)
-#undef OV_FORMS_NODE_ACCESSORS
+
+// The reflected attribute of those accessors, pushed onto `type`.
+#define OV_TEST_NODE_ATTRIBUTE(Class, Name)                                                                            \
+  type.pushMethod("get" #Name, createMemberMethod<Class>(&Class::get##Name));                                          \
+  type.pushMethod("set" #Name, createMemberMethod<Class>(&Class::set##Name));                                          \
+  type.pushAttribute(#Name, new OvClassAttribute(type.getMethod("get" #Name), type.getMethod("set" #Name), nullptr));
+
+// A class whose reflected attributes hold a value of each composite form, a field and a
+// container of waypoints, written by its own class level.
+class OvFormsNode : public OvFoundation::Testing::OvReflectedTestObject<OvFormsNode>
+{
+public:
+  OV_TEST_NODE_ACCESSORS(OvWayPoint<float>, WayPoint)
+  OV_TEST_NODE_ACCESSORS(OvRect<double>, Rect)
+  OV_TEST_NODE_ACCESSORS(OvRay<float>, Ray)
+  OV_TEST_NODE_ACCESSORS(OvBox<double>, Box)
+  OV_TEST_NODE_ACCESSORS(OvMat4<float>, Matrix)
+  OV_TEST_NODE_ACCESSORS(OvColor, Colour)
+  OV_TEST_NODE_ACCESSORS(OvURL, Link)
+  OV_TEST_NODE_ACCESSORS(OvQuat<double>, Rotation)
+  OV_TEST_NODE_ACCESSORS(std::string, Text)
+  OV_TEST_NODE_ACCESSORS(OvField, Any)
+  OV_TEST_NODE_ACCESSORS(int, After)
 
   OvWayPoint<double> getPath(unsigned index) const
   {
@@ -219,10 +225,7 @@ public:
     if (index < mPath.size())
       mPath[index] = value;
   }
-  unsigned getNbPath() const
-  {
-    return static_cast<unsigned>(mPath.size());
-  }
+  unsigned getNbPath() const { return static_cast<unsigned>(mPath.size()); }
   bool insertPath(OvWayPoint<double> value, unsigned index)
   {
     mPath.insert(mPath.begin() + std::min<std::size_t>(index, mPath.size()), value);
@@ -243,22 +246,17 @@ public:
     msType = new OvType("OvFormsNode", OvObject::msType, 1);
     msType->setObjectFactoryMethod([]() -> OvObject* { return new OvFormsNode; });
     OvType& type = *msType;
-#define OV_FORMS_NODE_ATTRIBUTE(Name)                                                                                  \
-  type.pushMethod("get" #Name, createMemberMethod<OvFormsNode>(&OvFormsNode::get##Name));                              \
-  type.pushMethod("set" #Name, createMemberMethod<OvFormsNode>(&OvFormsNode::set##Name));                              \
-  type.pushAttribute(#Name, new OvClassAttribute(type.getMethod("get" #Name), type.getMethod("set" #Name), nullptr));
-    OV_FORMS_NODE_ATTRIBUTE(WayPoint)
-    OV_FORMS_NODE_ATTRIBUTE(Rect)
-    OV_FORMS_NODE_ATTRIBUTE(Ray)
-    OV_FORMS_NODE_ATTRIBUTE(Box)
-    OV_FORMS_NODE_ATTRIBUTE(Matrix)
-    OV_FORMS_NODE_ATTRIBUTE(Colour)
-    OV_FORMS_NODE_ATTRIBUTE(Link)
-    OV_FORMS_NODE_ATTRIBUTE(Rotation)
-    OV_FORMS_NODE_ATTRIBUTE(Text)
-    OV_FORMS_NODE_ATTRIBUTE(Any)
-    OV_FORMS_NODE_ATTRIBUTE(After)
-#undef OV_FORMS_NODE_ATTRIBUTE
+    OV_TEST_NODE_ATTRIBUTE(OvFormsNode, WayPoint)
+    OV_TEST_NODE_ATTRIBUTE(OvFormsNode, Rect)
+    OV_TEST_NODE_ATTRIBUTE(OvFormsNode, Ray)
+    OV_TEST_NODE_ATTRIBUTE(OvFormsNode, Box)
+    OV_TEST_NODE_ATTRIBUTE(OvFormsNode, Matrix)
+    OV_TEST_NODE_ATTRIBUTE(OvFormsNode, Colour)
+    OV_TEST_NODE_ATTRIBUTE(OvFormsNode, Link)
+    OV_TEST_NODE_ATTRIBUTE(OvFormsNode, Rotation)
+    OV_TEST_NODE_ATTRIBUTE(OvFormsNode, Text)
+    OV_TEST_NODE_ATTRIBUTE(OvFormsNode, Any)
+    OV_TEST_NODE_ATTRIBUTE(OvFormsNode, After)
     type.pushMethod("getPath", createMemberMethod<OvFormsNode>(&OvFormsNode::getPath));
     type.pushMethod("setPath", createMemberMethod<OvFormsNode>(&OvFormsNode::setPath));
     type.pushMethod("getNbPath", createMemberMethod<OvFormsNode>(&OvFormsNode::getNbPath));
@@ -283,22 +281,11 @@ public:
 class OvValueTypesNode : public OvFoundation::Testing::OvReflectedTestObject<OvValueTypesNode>
 {
 public:
-#define OV_VALUE_TYPES_NODE_ACCESSORS(Type, Name)                                                                      \
-  Type get##Name() const                                                                                               \
-  {                                                                                                                    \
-    return m##Name;                                                                                                    \
-  }                                                                                                                    \
-  void set##Name(Type value)                                                                                           \
-  {                                                                                                                    \
-    m##Name = value;                                                                                                   \
-  }                                                                                                                    \
-  Type m##Name{};
-  OV_VALUE_TYPES_NODE_ACCESSORS(OvVersion, Version)
-  OV_VALUE_TYPES_NODE_ACCESSORS(OvDateTime, Stamp)
-  OV_VALUE_TYPES_NODE_ACCESSORS(OvColor, Colour)
-  OV_VALUE_TYPES_NODE_ACCESSORS(OvEasingEnums::OvEasingFunction, Easing)
-  OV_VALUE_TYPES_NODE_ACCESSORS(int, After)
-#undef OV_VALUE_TYPES_NODE_ACCESSORS
+  OV_TEST_NODE_ACCESSORS(OvVersion, Version)
+  OV_TEST_NODE_ACCESSORS(OvDateTime, Stamp)
+  OV_TEST_NODE_ACCESSORS(OvColor, Colour)
+  OV_TEST_NODE_ACCESSORS(OvEasingEnums::OvEasingFunction, Easing)
+  OV_TEST_NODE_ACCESSORS(int, After)
 
   static void initializeType()
   {
@@ -307,16 +294,11 @@ public:
     msType = new OvType("OvValueTypesNode", OvObject::msType, 1);
     msType->setObjectFactoryMethod([]() -> OvObject* { return new OvValueTypesNode; });
     OvType& type = *msType;
-#define OV_VALUE_TYPES_NODE_ATTRIBUTE(Name)                                                                            \
-  type.pushMethod("get" #Name, createMemberMethod<OvValueTypesNode>(&OvValueTypesNode::get##Name));                    \
-  type.pushMethod("set" #Name, createMemberMethod<OvValueTypesNode>(&OvValueTypesNode::set##Name));                    \
-  type.pushAttribute(#Name, new OvClassAttribute(type.getMethod("get" #Name), type.getMethod("set" #Name), nullptr));
-    OV_VALUE_TYPES_NODE_ATTRIBUTE(Version)
-    OV_VALUE_TYPES_NODE_ATTRIBUTE(Stamp)
-    OV_VALUE_TYPES_NODE_ATTRIBUTE(Colour)
-    OV_VALUE_TYPES_NODE_ATTRIBUTE(Easing)
-    OV_VALUE_TYPES_NODE_ATTRIBUTE(After)
-#undef OV_VALUE_TYPES_NODE_ATTRIBUTE
+    OV_TEST_NODE_ATTRIBUTE(OvValueTypesNode, Version)
+    OV_TEST_NODE_ATTRIBUTE(OvValueTypesNode, Stamp)
+    OV_TEST_NODE_ATTRIBUTE(OvValueTypesNode, Colour)
+    OV_TEST_NODE_ATTRIBUTE(OvValueTypesNode, Easing)
+    OV_TEST_NODE_ATTRIBUTE(OvValueTypesNode, After)
   }
   static void finalizeType()
   {
@@ -1536,3 +1518,6 @@ TEST_F(OvObjectFileRoundTripTest, randomObjectTreesComeBackEqualInEveryFormat)
 
 } // namespace
 } // namespace OvFoundation
+
+#undef OV_TEST_NODE_ACCESSORS
+#undef OV_TEST_NODE_ATTRIBUTE

@@ -16,6 +16,7 @@
 #include <luabind/object.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,6 +25,23 @@ using namespace OvApplication;
 using namespace OvFoundation;
 
 namespace {
+
+// The number truncated toward zero, modulo 2^64 (0 for NaN and the infinities), as the
+// 32-bit conversion does modulo 2^32.
+uint64_t luaNumberToBits64(double number)
+{
+  if (!std::isfinite(number))
+    return 0;
+  const double two63 = 9223372036854775808.0;
+  const double wrapped = std::fmod(std::trunc(number), 2 * two63);
+  if (wrapped >= two63)
+    return static_cast<uint64_t>(wrapped - two63) + (static_cast<uint64_t>(1) << 63);
+  if (wrapped >= 0)
+    return static_cast<uint64_t>(wrapped);
+  if (wrapped >= -two63)
+    return static_cast<uint64_t>(static_cast<int64_t>(wrapped));
+  return static_cast<uint64_t>(wrapped + 2 * two63);
+}
 
 // A field of this type stands for a value that no converter could read.
 struct OvInvalid
@@ -552,8 +570,16 @@ OvField OvLuaBinder::checkField(int index, const std::type_info& type)
     if (found != msLuaMaps->mLuaToCpp.end())
       return found->second(*this, index);
   }
-  if (lua_isnumber(mState, index))
+  if (lua_isnumber(mState, index)) {
+    // 64-bit integers take the whole number, not its low 32 bits.
+    if (type == typeid(int64_t) || type == typeid(long long))
+      return type == typeid(int64_t) ? OvField(static_cast<int64_t>(luaNumberToBits64(checkNumber(index))))
+                                     : OvField(static_cast<long long>(luaNumberToBits64(checkNumber(index))));
+    if (type == typeid(uint64_t) || type == typeid(unsigned long long))
+      return type == typeid(uint64_t) ? OvField(luaNumberToBits64(checkNumber(index)))
+                                      : OvField(static_cast<unsigned long long>(luaNumberToBits64(checkNumber(index))));
     return OvField(checkInteger(index));
+  }
   return OvField(OvInvalid());
 }
 
@@ -589,10 +615,18 @@ void OvLuaBinder::pushField(const OvField& field)
   }
   bool ok = false;
   const int64_t value = field.toInt(&ok);
-  if (ok)
-    pushInteger(static_cast<int32_t>(static_cast<uint32_t>(value)));
-  else
+  if (!ok) {
     pushNil();
+    return;
+  }
+  // Numbers wider than 32 bits (64-bit integers, long double) arrive as the Lua number
+  // nearest to them, never cut to their low 32 bits.
+  bool isNumber = false;
+  const double number = field.toDouble(&isNumber);
+  if (isNumber && (number < -2147483648.0 || number > 2147483647.0 || number != std::trunc(number)))
+    pushNumber(number);
+  else
+    pushInteger(static_cast<int32_t>(static_cast<uint32_t>(value)));
 }
 
 void OvLuaBinder::cpp_to_lua(const boost::any& value)

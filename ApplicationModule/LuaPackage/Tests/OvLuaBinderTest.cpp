@@ -520,6 +520,72 @@ TEST_F(OvLuaBinderTest, PushingFields)
   engine().removeLuaVariable("pushed");
 }
 
+// Numbers of types without a converter of their own reach Lua whole: 64-bit integers and
+// long doubles arrive as the nearest Lua number, the narrow ones exactly.
+TEST_F(OvLuaBinderTest, WideNumbersArriveWhole)
+{
+  struct Case
+  {
+    const char* name;
+    OvField field;
+    double expected;
+  };
+  const Case cases[] = {
+      {"int64 2^40", OvField(static_cast<int64_t>(1) << 40), 1099511627776.0},
+      {"int64 -2^40 - 1", OvField(-(static_cast<int64_t>(1) << 40) - 1), -1099511627777.0},
+      {"int64 2^53", OvField(static_cast<int64_t>(1) << 53), 9007199254740992.0},
+      {"int64 smallest", OvField(std::numeric_limits<int64_t>::min()), -9223372036854775808.0},
+      {"int64 within 32 bits", OvField(static_cast<int64_t>(-7)), -7.0},
+      {"uint64 5e9", OvField(static_cast<uint64_t>(5000000000ull)), 5000000000.0},
+      {"uint64 largest", OvField(std::numeric_limits<uint64_t>::max()), 18446744073709551616.0},
+      {"long double with a fraction", OvField(static_cast<long double>(2.5)), 2.5},
+      {"short", OvField(static_cast<short>(-300)), -300.0},
+      {"unsigned char", OvField(static_cast<unsigned char>(200)), 200.0},
+  };
+  lua_State* L = state();
+  OvLuaBinder binder(L);
+  for (const Case& entry : cases) {
+    binder.pushField(entry.field);
+    EXPECT_EQ(LUA_TNUMBER, lua_type(L, -1)) << entry.name;
+    EXPECT_EQ(entry.expected, lua_tonumber(L, -1)) << entry.name;
+    binder.cleanStack();
+  }
+  // Through a script global, as a script reads an attribute.
+  engine().setLuaVariable("wide", OvField(static_cast<int64_t>(1) << 40));
+  EXPECT_EQ("1099511627776", text("string.format('%d', wide)"));
+  engine().removeLuaVariable("wide");
+
+  // And back: a number read for a 64-bit integer keeps its high bits (truncated toward
+  // zero, modulo 2^64 as the 32-bit reads are modulo 2^32).
+  struct Read
+  {
+    const char* chunk;
+    int64_t expected;
+  };
+  const Read reads[] = {{"return 2^40", static_cast<int64_t>(1) << 40},
+                        {"return -2^40 - 1.5", -(static_cast<int64_t>(1) << 40) - 1},
+                        {"return 2^53", static_cast<int64_t>(1) << 53},
+                        {"return '1099511627776'", static_cast<int64_t>(1) << 40},
+                        {"return -1", -1},
+                        {"return -2^63", std::numeric_limits<int64_t>::min()},
+                        {"return 2^63", std::numeric_limits<int64_t>::min()},
+                        {"return 2^64 + 2^40", static_cast<int64_t>(1) << 40},
+                        {"return 0/0", 0},
+                        {"return 1/0", 0}};
+  for (const Read& entry : reads) {
+    OvTypedRead signedRead = readAs(L, entry.chunk, typeid(int64_t));
+    EXPECT_EQ("", signedRead.error) << entry.chunk;
+    ASSERT_TRUE(signedRead.result.isOfType<int64_t>()) << entry.chunk;
+    EXPECT_EQ(entry.expected, signedRead.result.getValue<int64_t>()) << entry.chunk;
+    OvTypedRead unsignedRead = readAs(L, entry.chunk, typeid(uint64_t));
+    ASSERT_TRUE(unsignedRead.result.isOfType<uint64_t>()) << entry.chunk;
+    EXPECT_EQ(static_cast<uint64_t>(entry.expected), unsignedRead.result.getValue<uint64_t>()) << entry.chunk;
+  }
+  EXPECT_EQ("OvInvalidField",
+            OvFoundation::OvFieldManager::get().getIdentifier(readAs(L, "return 'letters'", typeid(int64_t)).result));
+  EXPECT_EQ(0, lua_gettop(L));
+}
+
 TEST_F(OvLuaBinderTest, EnumerationsAndStackChecks)
 {
   lua_State* L = state();

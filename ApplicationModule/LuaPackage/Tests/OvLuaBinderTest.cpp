@@ -260,6 +260,68 @@ TEST_F(OvLuaBinderTest, ObjectsOfUnboundClassesTakeNoReference)
   EXPECT_TRUE(handler->removeReference());
 }
 
+// Every handle of a counted object of a bound class holds one reference, which its
+// collection gives back: the object lives while a script holds it and C++ no longer does.
+TEST_F(OvLuaBinderTest, HandlesOfCountedObjectsHoldOneReferenceEachUntilCollected)
+{
+  ASSERT_TRUE(engine().bindClass(typeNamed("OvEventHandler")));
+  OvFoundation::OvEventHandler* handler =
+      static_cast<OvFoundation::OvEventHandler*>(OvObject::create(typeNamed("OvEventHandler")));
+  if (handler == nullptr)
+    GTEST_SKIP() << "no factory for the counted class";
+  handler->addReference();
+  engine().setLuaVariable("first", OvField(static_cast<OvObject*>(handler)));
+  engine().setLuaVariable("second", OvField(static_cast<OvObject*>(handler)));
+  ASSERT_TRUE(engine().executeChunk("copy = first same = (first == second)"));
+  EXPECT_EQ("true", text("same"));
+  EXPECT_EQ(3u, handler->getNbReferences());
+  ASSERT_TRUE(engine().executeChunk("first = nil collectgarbage() collectgarbage()"));
+  EXPECT_EQ(3u, handler->getNbReferences()) << "the copy still holds the first handle";
+  ASSERT_TRUE(engine().executeChunk("copy = nil collectgarbage() collectgarbage()"));
+  EXPECT_EQ(2u, handler->getNbReferences());
+  // C++ lets go: the script's handle keeps the object.
+  EXPECT_FALSE(handler->removeReference());
+  EXPECT_EQ(1u, handler->getNbReferences());
+  EXPECT_EQ("OvEventHandler: " + addressText(handler), text("second"));
+  handler->addReference();
+  ASSERT_TRUE(engine().executeChunk("second = nil same = nil collectgarbage() collectgarbage()"));
+  EXPECT_EQ(1u, handler->getNbReferences());
+  EXPECT_TRUE(handler->removeReference());
+}
+
+// A reflected method called with too few arguments, arguments of the wrong type or no
+// object fails in the script with a clear text and leaves the object as it was.
+TEST_F(OvLuaBinderTest, MethodCallsWithWrongArgumentsFailAndChangeNothing)
+{
+  OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
+  object->setName("named");
+  engine().setLuaVariable("obj", OvField(static_cast<OvObject*>(object)));
+  struct Case
+  {
+    const char* chunk;
+    const char* message; // a part of the failure's text
+  };
+  const Case cases[] = {
+      {"obj:setName()", "OvDynamicObject"},
+      {"obj:setName({})", "bad argument"},
+      {"obj:setName(function() end)", "bad argument"},
+      {"obj.setName(5, 'x')", "OvDynamicObject expected"},
+      {"obj.setName(nil, 'x')", "OvDynamicObject expected"},
+      {"obj.setName(Vec3d(1, 2, 3), 'x')", "OvDynamicObject expected"},
+      {"obj.setName({}, 'x')", "OvDynamicObject expected"},
+      {"OvDynamicObject.setName('x')", "OvDynamicObject expected"},
+      {"obj.getName()", "OvDynamicObject expected"},
+  };
+  for (const Case& entry : cases) {
+    const std::string message = failure(entry.chunk);
+    EXPECT_NE(std::string::npos, message.find(entry.message)) << entry.chunk << ": " << message;
+    EXPECT_EQ("named", object->getName()) << entry.chunk;
+  }
+  EXPECT_EQ("named", text("obj:getName()"));
+  engine().removeLuaVariable("obj");
+  object->destroy();
+}
+
 TEST_F(OvLuaBinderTest, ReflectedFoundationClassThroughConstructorsAndMethods)
 {
   ASSERT_EQ("true", text("bindClass('OvFieldSet')"));

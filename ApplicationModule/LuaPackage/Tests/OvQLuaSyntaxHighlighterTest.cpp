@@ -118,6 +118,13 @@ TEST_F(OvQLuaSyntaxHighlighterTest, RuleGroupsColourOneLine)
       {"long string on one line", "s = [[text]]", "[[text]]", {Qt::darkRed, false, false}},
       {"double-quoted string", "s = \"x\"", "\"x\"", {Qt::darkRed, false, false}},
       {"block comment then line comment", "--[[ x ]]-- y = 1", "--[[ x ]]-- y = 1", comment},
+      {"accented string", "s = 'd\xe9j\xe0' if x then", "'d\xe9j\xe0'", {Qt::darkRed, false, false}},
+      {"keyword after an accented string", "s = 'd\xe9j\xe0' if x then", "then", {Qt::darkCyan, true, false}},
+      {"accented comment", "x = 1 -- \347a \351t\351", "-- \347a \351t\351", comment},
+      {"keyword joined to an accented letter", "\351end = 1", "end", plain},
+      {"call of an accented name", "caf\xe9(1)", "caf\xe9", plain},
+      {"unfinished string", "s = 'open", "'open", plain},
+      {"unfinished call", "print(", "print", {Qt::darkBlue, false, false}},
   };
   for (const Case& c : cases) {
     QTextDocument document;

@@ -144,6 +144,14 @@ TEST_F(OvQMethodsCompleterTest, ExpressionsOpenTheMembersThatCanFollow)
       {"unknown method", {"node:nothing():", {}}, {}, {}, ""},
       {"unknown global", {"nothingHere.", {}}, {}, {}, ""},
       {"nested index", {"aidList[t[1]].", {}}, {}, {}, ""},
+      {"calls nested in the skipped arguments",
+       {"node:getParent(f(g(1), {2}), 'x'):", {}},
+       {"getName() : string"},
+       {},
+       ""},
+      {"unclosed call", {"print(node:getParent(", {cControlSpace}}, {}, {}, ""},
+      {"unclosed index", {"aidList[1:", {}}, {}, {}, ""},
+      {"only a separator", {".", {}}, {}, {}, ""},
   };
   for (const Case& c : cases) {
     restart();
@@ -165,6 +173,45 @@ TEST_F(OvQMethodsCompleterTest, ExpressionsOpenTheMembersThatCanFollow)
   // The value's members were listed through a temporary global, gone again.
   EXPECT_EQ("nil", text(OvQMethodsCompleter::cTemporaryGlobalName));
   ASSERT_EQ(1, engine().unbindInstance(&player));
+}
+
+// Text that is no ASCII before the expression: the expression still resolves; a name that an
+// accented letter continues is no name of the script's.
+TEST_F(OvQMethodsCompleterTest, AccentedTextBeforeTheExpression)
+{
+  struct Case
+  {
+    const char* name;
+    const char* before; // UTF-8, put into the edit as pasted text
+    OvTyping typing;
+    const char* present; // null: no popup
+  };
+  const Case cases[] = {
+      {"accented string", "s = 'd\xc3\xa9j\xc3\xa0 vu' ", {"node:", {}}, "getName() : string"},
+      {"letters beyond the first plane", "s = '\xf0\x9d\x92\x9c' ", {"node.", {}}, "Visible : bool"},
+      {"globals", "t = '\xc3\xa9' ", {"pri", {cControlSpace}}, "print"},
+      {"name continuing an accented letter", "n\xc3\xb6", {"de:", {}}, nullptr},
+  };
+  for (const Case& c : cases) {
+    restart();
+    const QString before = QString::fromUtf8(c.before);
+    mEdit->insertPlainText(before);
+    typeInto(mEdit, c.typing);
+    EXPECT_EQ(before + QString::fromLatin1(c.typing.text), mEdit->toPlainText()) << c.name << ": typed once";
+    if (c.present == nullptr) {
+      EXPECT_EQ(nullptr, popup()) << c.name << ": " << popupTexts();
+      continue;
+    }
+    ASSERT_NE(nullptr, popup()) << c.name;
+    EXPECT_TRUE(popupHas(c.present)) << c.name << ": " << popupTexts();
+  }
+  // Completing after such text replaces only the partly typed name.
+  restart();
+  mEdit->insertPlainText(QString::fromUtf8("s = '\xc3\xa9' "));
+  typeInto(mEdit, {"node:getNa", {}});
+  ASSERT_NE(nullptr, popup());
+  QTest::keyClick(mEdit, Qt::Key_Return);
+  EXPECT_EQ(QString::fromUtf8("s = '\xc3\xa9' node:getName()"), mEdit->toPlainText());
 }
 
 TEST_F(OvQMethodsCompleterTest, ControlSpaceFiltersTheGlobalsByTheTypedName)

@@ -741,3 +741,98 @@ TEST_F(OvScriptEngineBindingTest, IndicesPastAListFailInTheScriptWhichGoesOn)
   engine().unbindInstance("sequence");
   sequence->destroy();
 }
+
+namespace {
+
+// Records the line of every stop and resumes at once.
+class OvResumingDebugger : public OvLuaDebugger
+{
+public:
+  explicit OvResumingDebugger(OvScriptEngine& engine)
+    : mEngine(engine)
+  {
+  }
+  void update() override
+  {
+    stops.push_back(mEngine.getDebugEntity()->getAttributeValue("CurrentLine").toString());
+    mEngine.resume();
+  }
+  std::vector<std::string> stops;
+
+private:
+  OvScriptEngine& mEngine;
+};
+
+} // namespace
+
+// Breakpoints stop inside coroutines at their own lines, each time the coroutine reaches
+// them; a script that fails leaves the hook working for the next one.
+TEST_F(OvScriptEngineBindingTest, BreakpointsStopInCoroutinesAndAfterFailures)
+{
+  OvResumingDebugger debugger(engine());
+  engine().setLuaDebugger(&debugger);
+  engine().setHook();
+  testing::internal::CaptureStdout();
+  const bool started = engine().executeChunk("return coroutine.create(function()\n" // 1
+                                             "  local n = 0\n"                      // 2
+                                             "  while true do\n"                    // 3
+                                             "    n = n + 1\n"                      // 4
+                                             "    coroutine.yield()\n"              // 5
+                                             "  end\n"                              // 6
+                                             "end)\n",                              // 7
+                                             "co", {4});
+  const unsigned registered = engine().getNbCoroutines();
+  const std::vector<std::string> beforeTicks = debugger.stops;
+  tickMainLoop();
+  tickMainLoop();
+  const std::vector<std::string> inCoroutine = debugger.stops;
+  debugger.stops.clear();
+  const bool failed = engine().executeChunk("local function f()\n  error('boom')\nend\nf()\n", "failing", {2});
+  const std::string failure = messages().empty() ? std::string() : messages().back();
+  const bool after = engine().executeChunk("local function g()\n  local a = 1\n  return a\nend\ng()\n", "after", {3});
+  const std::string out = testing::internal::GetCapturedStdout();
+  lua_sethook(state(), nullptr, 0, 0);
+
+  EXPECT_TRUE(started);
+  EXPECT_EQ(1u, registered);
+  EXPECT_TRUE(beforeTicks.empty());
+  EXPECT_EQ((std::vector<std::string>{"4", "4"}), inCoroutine);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ("[string \"failing\"]:2: boom", failure);
+  EXPECT_TRUE(after);
+  EXPECT_EQ((std::vector<std::string>{"2", "3"}), debugger.stops);
+  EXPECT_EQ("break\nresume\nbreak\nresume\nbreak\nresume\nbreak\nresume\n", out);
+  // The endless coroutine stays registered; a closed state drops it.
+  engine().resetLuaState();
+  EXPECT_EQ(0u, engine().getNbCoroutines());
+}
+
+// An object that ends while a coroutine holds its handle is refused by the coroutine's later
+// uses with a script error; the coroutine and the engine go on.
+TEST_F(OvScriptEngineBindingTest, ObjectsEndingWhileACoroutineHoldsThem)
+{
+  ASSERT_TRUE(engine().bindClass(*OvFoundation::OvType::getType("OvDynamicObject")));
+  OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
+  object->setName("held");
+  engine().setLuaVariable("held", OvField(static_cast<OvObject*>(object)));
+  ASSERT_TRUE(engine().executeChunkAsCoroutine("local h = held held = nil\n"
+                                               "seen = h.Name\n"
+                                               "coroutine.yield()\n"
+                                               "seen = tostring(h.Name)\n"
+                                               "ok, failure = pcall(function() return h:getName() end)\n"
+                                               "coroutine.yield()\n"
+                                               "h:setName('x')\n"));
+  EXPECT_EQ("held", text("seen"));
+  object->destroy();
+  tickMainLoop();
+  EXPECT_EQ("nil", text("seen"));
+  EXPECT_EQ("false", text("ok"));
+  EXPECT_NE("nil", text("failure"));
+  messages().clear();
+  tickMainLoop();
+  EXPECT_EQ(0u, engine().getNbCoroutines());
+  ASSERT_EQ(1u, messages().size());
+  EXPECT_NE(std::string::npos, messages()[0].find(":7: ")) << messages()[0];
+  EXPECT_NE(std::string::npos, messages()[0].find("setName")) << messages()[0];
+  EXPECT_TRUE(engine().executeChunk("seen = nil ok = nil failure = nil collectgarbage()"));
+}

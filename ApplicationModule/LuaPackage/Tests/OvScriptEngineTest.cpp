@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <unistd.h>
 
 using namespace OvApplication;
@@ -491,4 +492,92 @@ TEST_F(OvScriptEngineTest, PrecompiledChunksAreRefused)
   std::string error;
   EXPECT_FALSE(engine().checkChunkSyntax(bytes.substr(0, bytes.find('\0')), error));
   EXPECT_EQ("nil", text("compiledRan"));
+}
+
+// Numbers and texts that cross from C++ into Lua and back keep every bit: NaN, the sign of
+// zero, whole numbers beyond 2^53, the extremes of double, and bytes that are no UTF-8.
+TEST_F(OvScriptEngineTest, NumbersAndBytesCrossBothWaysExactly)
+{
+  const double numbers[] = {std::nan(""),
+                            -0.0,
+                            9007199254740992.0,
+                            9007199254740994.0,
+                            -9007199254740994.0,
+                            std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::denorm_min(),
+                            -std::numeric_limits<double>::infinity(),
+                            0.1};
+  for (double value : numbers) {
+    SCOPED_TRACE(value);
+    engine().setLuaVariable("crossing", OvField(value));
+    std::vector<OvField> results;
+    ASSERT_TRUE(engine().executeChunktWithReturnValues("return crossing, {crossing, {crossing}}", results));
+    ASSERT_EQ(2u, results.size());
+    ASSERT_TRUE(results[0].isOfType<double>());
+    const double back = results[0].getValue<double>();
+    EXPECT_EQ(0, std::memcmp(&value, &back, sizeof(double))) << back;
+    const std::vector<OvField>& list = results[1].getValue<std::vector<OvField>>();
+    ASSERT_EQ(2u, list.size());
+    const std::vector<OvField>& inner = list[1].getValue<std::vector<OvField>>();
+    ASSERT_EQ(1u, inner.size());
+    const double nested = inner[0].getValue<double>();
+    EXPECT_EQ(0, std::memcmp(&value, &nested, sizeof(double))) << nested;
+  }
+  EXPECT_EQ("-inf", text("1 / (function() crossing = -0.0 return crossing end)()"));
+
+  const std::string bytes[] = {"\xff\xfe", "caf\xc3\xa9", "\xc3(", "\xed\xa0\x80", std::string(300, '\x80')};
+  for (const std::string& value : bytes) {
+    engine().setLuaVariable("crossing", OvField(value));
+    std::vector<OvField> results;
+    ASSERT_TRUE(engine().executeChunktWithReturnValues("return crossing, #crossing", results));
+    ASSERT_EQ(2u, results.size());
+    EXPECT_EQ(value, results[0].getValue<std::string>());
+    EXPECT_EQ(static_cast<double>(value.size()), results[1].getValue<double>());
+  }
+
+  // A list with nil in the middle keeps its place as an empty field.
+  std::vector<OvField> results;
+  ASSERT_TRUE(engine().executeChunktWithReturnValues("return {1, nil, 3}", results));
+  ASSERT_EQ(1u, results.size());
+  const std::vector<OvField>& list = results[0].getValue<std::vector<OvField>>();
+  ASSERT_EQ(3u, list.size());
+  EXPECT_TRUE(list[1].isEmpty());
+  EXPECT_EQ(3.0, list[2].getValue<double>());
+  engine().setLuaVariable("crossing", results[0]);
+  EXPECT_EQ("3 nil 3", text("#crossing .. ' ' .. tostring(crossing[2]) .. ' ' .. crossing[3]"));
+  engine().removeLuaVariable("crossing");
+}
+
+// Operators whose operands are of different classes: equality with a plain value answers
+// false; an operator that no overload of the left operand's class takes, equality with an
+// instance of another class included, fails in the script with the library's text.
+TEST_F(OvScriptEngineTest, OperatorsBetweenDifferentClasses)
+{
+  struct Case
+  {
+    const char* expression;
+    const char* text; // the result's text, or a part of the failure's text
+    bool fails;
+  };
+  const Case cases[] = {
+      {"Vec3d(1, 2, 3) == 1", "false", false},
+      {"Vec3d(1, 2, 3) == 'Vec3d'", "false", false},
+      {"Vec3d(1, 2, 3) ~= Vec3d(1, 2, 4)", "true", false},
+      {"Vec3d(1, 2, 3) == Vec3f(1, 2, 3)", "No matching overload found", true},
+      {"Vec2d(1, 2) == Vec2i(1, 2)", "No matching overload found", true},
+      {"Vec3d(1, 2, 3) == Rayd(Vec3d(1, 0, 0), Vec3d(1, 0, 0))", "No matching overload found", true},
+      {"Vec2i(1, 2) + Vec2d(1, 2)", "No matching overload found", true},
+      {"Vec3d(1, 2, 3) * Vec3f(1, 1, 1)", "No matching overload found", true},
+      {"Vec3d(1, 2, 3) + nil", "No matching overload found", true},
+      {"Vec3d(1, 2, 3) * '2'", "No matching overload found", true},
+      {"Vec3d(1, 2, 3) - Vec2d(1, 2)", "No matching overload found", true},
+  };
+  for (const Case& entry : cases) {
+    if (entry.fails)
+      EXPECT_NE(std::string::npos, failure(std::string("return ") + entry.expression).find(entry.text))
+          << entry.expression << ": " << failure(std::string("return ") + entry.expression);
+    else
+      EXPECT_EQ(entry.text, text(entry.expression)) << entry.expression;
+  }
+  EXPECT_TRUE(messages().empty());
 }

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QFont>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -174,6 +177,45 @@ TEST_F(OvQLuaSyntaxHighlighterTest, BlockCommentsRunOverLines)
   setLuaText(document, highlighter, "--[[\nlocal a\nlocal b ]\n");
   EXPECT_EQ(1, document.findBlockByNumber(2).userState());
   expectLook(document, 2, "local b ]", comment, "unclosed");
+}
+
+// Typing an opening of a block comment above code turns the code below into comment as it is
+// typed; taking the opening away again, or closing it, gives the code its colours back.
+TEST_F(OvQLuaSyntaxHighlighterTest, EditingAnOpeningRecoloursTheLinesBelow)
+{
+  const OvExpectedLook comment{Qt::darkGray, false, false};
+  const OvExpectedLook statement{Qt::darkYellow, false, false};
+  QTextDocument document;
+  OvQLuaSyntaxHighlighter highlighter(&document);
+  setLuaText(document, highlighter, "x = 1\nlocal a\nlocal b");
+  // As in an editor: the document has its layout (without one it announces no edits) and the
+  // event loop has run the first highlighting.
+  document.documentLayout();
+  QCoreApplication::processEvents();
+  expectLook(document, 2, "local", statement, "before the edit");
+
+  QTextCursor cursor(document.findBlockByNumber(0));
+  cursor.movePosition(QTextCursor::EndOfBlock);
+  cursor.insertText(" --[[");
+  expectLook(document, 1, "local a", comment, "opened");
+  expectLook(document, 2, "local b", comment, "opened, last line");
+  EXPECT_EQ(1, document.findBlockByNumber(2).userState());
+
+  QTextCursor closing(document.findBlockByNumber(1));
+  closing.movePosition(QTextCursor::EndOfBlock);
+  closing.insertText(" ]]");
+  expectLook(document, 1, "local a ]]", comment, "closed");
+  expectLook(document, 2, "local", statement, "after the closing");
+
+  closing.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 3);
+  closing.removeSelectedText();
+  expectLook(document, 2, "local b", comment, "closing taken away");
+  cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 5);
+  cursor.removeSelectedText();
+  EXPECT_EQ(QString("x = 1"), document.findBlockByNumber(0).text());
+  expectLook(document, 1, "local", statement, "opening taken away");
+  expectLook(document, 2, "local", statement, "opening taken away, last line");
+  EXPECT_EQ(0, document.findBlockByNumber(2).userState());
 }
 
 TEST_F(OvQLuaSyntaxHighlighterTest, SettersRecolourAndKeepWeight)

@@ -146,6 +146,35 @@ protected:
     return {rgba[0], rgba[1], rgba[2]};
   }
 
+  // A point of the floor, and whether the box's shadow covers it.
+  struct OvFloorPoint
+  {
+    double x, y;
+    bool shadowed;
+  };
+  // Draws the frame with the shadow hidden and then shown, and compares each point: half as
+  // bright where shadowed, unchanged elsewhere. The lit floor must show at least minimumRed
+  // there for the halving to tell.
+  void expectShadowAt(const std::vector<OvFloorPoint>& points, int minimumRed)
+  {
+    mLight->setShadowVisible(false);
+    mCanvas->render();
+    std::vector<std::array<int, 3>> lit;
+    for (const OvFloorPoint& point : points)
+      lit.push_back(floorPixel(point.x, point.y));
+    mLight->setShadowVisible(true);
+    mCanvas->render();
+    for (size_t i = 0; i < points.size(); ++i) {
+      const OvFloorPoint& point = points[i];
+      SCOPED_TRACE(testing::Message() << "at (" << point.x << ", " << point.y << ")");
+      ASSERT_GE(lit[i][0], minimumRed) << "the floor is lit there";
+      const std::array<int, 3> pixel = floorPixel(point.x, point.y);
+      for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(pixel[channel], point.shadowed ? lit[i][channel] / 2.0 : lit[i][channel], 2.0)
+            << "channel " << channel;
+    }
+  }
+
   std::unique_ptr<OvDefaultPlatformScope> mPlatform;
   std::unique_ptr<OvCanvas> mCanvas;
   OvFoundation::Testing::OvReportCollector mReports;
@@ -199,16 +228,11 @@ TEST_F(OvShadowVolumeFrameTest, TheBoxsShadowHalvesTheLitFloor)
 // or level with it. Each point is compared with the same frame drawn with the shadow hidden.
 TEST_F(OvShadowVolumeFrameTest, TheShadowFallsAwayFromTheLightWhereverItIs)
 {
-  struct Point
-  {
-    double x, y;
-    bool shadowed;
-  };
   struct Row
   {
     const char* name;
     OvVec3<double> light;
-    std::vector<Point> points;
+    std::vector<OvFloorPoint> points;
   };
   // From (4, 0, 6) the box's shadow spans x from -3.71 to -0.67; from straight above it spans
   // 0.86 around the box (the box itself hides 0.5 around); from (0, 0, 1), under the box, it
@@ -225,22 +249,7 @@ TEST_F(OvShadowVolumeFrameTest, TheShadowFallsAwayFromTheLightWhereverItIs)
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     mLight->setPosition(row.light);
-    mLight->setShadowVisible(false);
-    mCanvas->render();
-    std::vector<std::array<int, 3>> lit;
-    for (const Point& point : row.points)
-      lit.push_back(floorPixel(point.x, point.y));
-    mLight->setShadowVisible(true);
-    mCanvas->render();
-    for (size_t i = 0; i < row.points.size(); ++i) {
-      const Point& point = row.points[i];
-      SCOPED_TRACE(testing::Message() << "at (" << point.x << ", " << point.y << ")");
-      ASSERT_GE(lit[i][0], 8) << "the floor is lit there, enough for half of it to show";
-      const std::array<int, 3> pixel = floorPixel(point.x, point.y);
-      for (int channel = 0; channel < 3; ++channel)
-        EXPECT_NEAR(pixel[channel], point.shadowed ? lit[i][channel] / 2.0 : lit[i][channel], 2.0)
-            << "channel " << channel;
-    }
+    expectShadowAt(row.points, 8);
   }
   EXPECT_TRUE(mReports.take().empty());
 }
@@ -250,23 +259,18 @@ TEST_F(OvShadowVolumeFrameTest, TheShadowFallsAwayFromTheLightWhereverItIs)
 // height above the floor, it shortens and comes nearer.
 TEST_F(OvShadowVolumeFrameTest, TheShadowFollowsTheFrameOfTheCaster)
 {
-  struct Point
-  {
-    double x;
-    bool shadowed;
-  };
   struct Row
   {
     const char* name;
     OvVec3<double> position, scale;
-    std::vector<Point> points;
+    std::vector<OvFloorPoint> points;
   };
   // In place the shadow spans x from 0.67 to 3.71; moved by (-1, 0, 0), from -0.67 to 2.0;
   // flattened, from 0 to 1.68.
   const Row rows[] = {
-      {"inPlace", {0, 0, 0}, {1, 1, 1}, {{1, true}, {3.4, true}, {4.2, false}, {-1, false}}},
-      {"moved", {-1, 0, 0}, {1, 1, 1}, {{0.8, true}, {1.8, true}, {2.8, false}, {3.4, false}}},
-      {"flattened", {0, 0, 0}, {1, 1, 0.5}, {{1.0, true}, {1.5, true}, {2.5, false}, {3.4, false}}},
+      {"inPlace", {0, 0, 0}, {1, 1, 1}, {{1, 0, true}, {3.4, 0, true}, {4.2, 0, false}, {-1, 0, false}}},
+      {"moved", {-1, 0, 0}, {1, 1, 1}, {{0.8, 0, true}, {1.8, 0, true}, {2.8, 0, false}, {3.4, 0, false}}},
+      {"flattened", {0, 0, 0}, {1, 1, 0.5}, {{1.0, 0, true}, {1.5, 0, true}, {2.5, 0, false}, {3.4, 0, false}}},
   };
   OvShadowCasterDecorator* caster =
       OvShadowCasterDecorator::cast(OvNodeDecorator::create(OvShadowCasterDecorator::getType(), mBox));
@@ -275,22 +279,7 @@ TEST_F(OvShadowVolumeFrameTest, TheShadowFollowsTheFrameOfTheCaster)
     SCOPED_TRACE(row.name);
     mBoxHolder->setPosition(row.position);
     mBoxHolder->setScale(row.scale);
-    mLight->setShadowVisible(false);
-    mCanvas->render();
-    std::vector<std::array<int, 3>> lit;
-    for (const Point& point : row.points)
-      lit.push_back(floorPixel(point.x, 0.0));
-    mLight->setShadowVisible(true);
-    mCanvas->render();
-    for (size_t i = 0; i < row.points.size(); ++i) {
-      const Point& point = row.points[i];
-      SCOPED_TRACE(testing::Message() << "at x = " << point.x);
-      ASSERT_GE(lit[i][0], 60) << "the floor is lit there";
-      const std::array<int, 3> pixel = floorPixel(point.x, 0.0);
-      for (int channel = 0; channel < 3; ++channel)
-        EXPECT_NEAR(pixel[channel], point.shadowed ? lit[i][channel] / 2.0 : lit[i][channel], 2.0)
-            << "channel " << channel;
-    }
+    expectShadowAt(row.points, 60);
   }
   EXPECT_TRUE(mReports.take().empty());
 }
@@ -300,25 +289,20 @@ TEST_F(OvShadowVolumeFrameTest, TheShadowFollowsTheFrameOfTheCaster)
 // light placed directly; moved through its parent to (4, 0, 6), it falls on the other side.
 TEST_F(OvShadowVolumeFrameTest, TheShadowIsCastFromTheWorldPlaceOfTheLight)
 {
-  struct Point
-  {
-    double x;
-    bool shadowed;
-  };
   struct Row
   {
     const char* name;
     OvVec3<double> parentPosition;
     double parentScale, parentTurn;
     OvVec3<double> light;
-    std::vector<Point> points;
+    std::vector<OvFloorPoint> points;
   };
-  const std::vector<Point> fromTheLeft = {{1, true}, {3.4, true}, {4.2, false}, {-1, false}};
+  const std::vector<OvFloorPoint> fromTheLeft = {{1, 0, true}, {3.4, 0, true}, {4.2, 0, false}, {-1, 0, false}};
   const Row rows[] = {
       {"underAMovedParent", {-4, 0, 0}, 1, 0, {0, 0, 6}, fromTheLeft},
       {"underAScaledParent", {0, 0, 0}, 2, 0, {-2, 0, 3}, fromTheLeft},
       {"underATurnedParent", {0, 0, 0}, 1, M_PI, {4, 0, 6}, fromTheLeft},
-      {"movedToTheRight", {4, 0, 0}, 1, 0, {0, 0, 6}, {{-2, true}, {-3.4, true}, {1, false}, {2, false}}},
+      {"movedToTheRight", {4, 0, 0}, 1, 0, {0, 0, 6}, {{-2, 0, true}, {-3.4, 0, true}, {1, 0, false}, {2, 0, false}}},
   };
   OvShadowCasterDecorator* caster =
       OvShadowCasterDecorator::cast(OvNodeDecorator::create(OvShadowCasterDecorator::getType(), mBox));
@@ -327,22 +311,7 @@ TEST_F(OvShadowVolumeFrameTest, TheShadowIsCastFromTheWorldPlaceOfTheLight)
     SCOPED_TRACE(row.name);
     placeLightUnder(row.parentPosition, row.parentScale, row.parentTurn, row.light, OvVec3<double>(0, 0, -1));
     ASSERT_TRUE(mLight->hasShadowCommand(caster)) << "the light keeps its caster as it moves";
-    mLight->setShadowVisible(false);
-    mCanvas->render();
-    std::vector<std::array<int, 3>> lit;
-    for (const Point& point : row.points)
-      lit.push_back(floorPixel(point.x, 0.0));
-    mLight->setShadowVisible(true);
-    mCanvas->render();
-    for (size_t i = 0; i < row.points.size(); ++i) {
-      const Point& point = row.points[i];
-      SCOPED_TRACE(testing::Message() << "at x = " << point.x);
-      ASSERT_GE(lit[i][0], 30) << "the floor is lit there";
-      const std::array<int, 3> pixel = floorPixel(point.x, 0.0);
-      for (int channel = 0; channel < 3; ++channel)
-        EXPECT_NEAR(pixel[channel], point.shadowed ? lit[i][channel] / 2.0 : lit[i][channel], 2.0)
-            << "channel " << channel;
-    }
+    expectShadowAt(row.points, 30);
   }
   EXPECT_TRUE(mReports.take().empty());
 }
@@ -573,11 +542,6 @@ TEST_F(OvShadowVolumeFrameTest, ReceiversUnderDifferentFramesEachReadTheMapThrou
 // and turned parent shadows the side away from its world direction.
 TEST_F(OvShadowVolumeFrameTest, TheDepthMapIsDrawnFromTheWorldPlaceOfTheLightAsItMoves)
 {
-  struct Point
-  {
-    double x, y;
-    bool shadowed;
-  };
   struct Row
   {
     const char* name;
@@ -585,10 +549,10 @@ TEST_F(OvShadowVolumeFrameTest, TheDepthMapIsDrawnFromTheWorldPlaceOfTheLightAsI
     OvVec3<double> parentPosition;
     double parentScale, parentTurn;
     OvVec3<double> light, direction;
-    std::vector<Point> points;
+    std::vector<OvFloorPoint> points;
   };
-  const std::vector<Point> fromTheLeft = {{2, 0, true}, {4.5, 0, false}, {-1.5, 0, false}, {2, 2.5, false}};
-  const std::vector<Point> fromTheRight = {{-2, 0, true}, {-4.5, 0, false}, {1.5, 0, false}, {-2, 2.5, false}};
+  const std::vector<OvFloorPoint> fromTheLeft = {{2, 0, true}, {4.5, 0, false}, {-1.5, 0, false}, {2, 2.5, false}};
+  const std::vector<OvFloorPoint> fromTheRight = {{-2, 0, true}, {-4.5, 0, false}, {1.5, 0, false}, {-2, 2.5, false}};
   const OvGraphics::OvLight::OvLightType spot = OvGraphics::OvLight::eSpot;
   const OvGraphics::OvLight::OvLightType directional = OvGraphics::OvLight::eDirectional;
   const Row rows[] = {
@@ -622,7 +586,7 @@ TEST_F(OvShadowVolumeFrameTest, TheDepthMapIsDrawnFromTheWorldPlaceOfTheLightAsI
       SCOPED_TRACE(frame == 0 ? "first frame" : "second frame");
       mCanvas->render();
       ASSERT_TRUE(mLight->isShadowCaster()) << "the depth map reached the light";
-      for (const Point& point : row.points) {
+      for (const OvFloorPoint& point : row.points) {
         SCOPED_TRACE(testing::Message() << "at (" << point.x << ", " << point.y << ")");
         const std::array<int, 3> pixel = floorPixel(point.x, point.y);
         for (int channel = 0; channel < 3; ++channel)

@@ -31,6 +31,8 @@
 #include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <epoxy/gl.h>
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -391,16 +393,7 @@ protected:
   // The red, green and blue of the canvas pixel over the floor point (x, y, 0).
   std::array<int, 3> floorPixel(double x, double y)
   {
-    const double halfWidth = 4.0 * double(cWidth) / double(cHeight);
-    const int px = int(std::lround((x + halfWidth) / (2 * halfWidth) * cWidth));
-    const int py = int(std::lround((y + 4.0) / 8.0 * cHeight));
-    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glFinish();
-    unsigned char rgba[4] = {0, 0, 0, 0};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return {rgba[0], rgba[1], rgba[2]};
+    return Testing::orthographicFloorPixel(*mCanvas, cWidth, cHeight, x, y);
   }
 
   std::unique_ptr<OvDefaultPlatformScope> mPlatform;

@@ -14,10 +14,28 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 
 namespace OvScene {
 namespace Testing {
+
+// The red, green and blue of the canvas pixel over the floor point (x, y, 0), seen by a camera
+// looking down -z whose orthographic frame is 8 units high and centred on the origin.
+inline std::array<int, 3> orthographicFloorPixel(OvGraphics::OvCanvas& canvas, unsigned width, unsigned height,
+                                                 double x, double y)
+{
+  const double halfWidth = 4.0 * double(width) / double(height);
+  const int px = int(std::lround((x + halfWidth) / (2 * halfWidth) * width));
+  const int py = int(std::lround((y + 4.0) / 8.0 * height));
+  OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(canvas.getGraphicsDevice(), false);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glFinish();
+  unsigned char rgba[4] = {0, 0, 0, 0};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return {rgba[0], rgba[1], rgba[2]};
+}
 
 // A frame drawn on an EGL canvas and read back, for the scene frame tests: the platform, the
 // canvas, a report collector, and the scene node and camera a case makes. A case's SetUp

@@ -24,6 +24,8 @@
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 
 #include <epoxy/gl.h>
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -134,16 +136,7 @@ protected:
   // The red, green and blue of the canvas pixel over the floor point (x, y, 0).
   std::array<int, 3> floorPixel(double x, double y)
   {
-    const double halfWidth = 4.0 * double(cFrameWidth) / double(cFrameHeight);
-    const int px = int(std::lround((x + halfWidth) / (2 * halfWidth) * cFrameWidth));
-    const int py = int(std::lround((y + 4.0) / 8.0 * cFrameHeight));
-    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glFinish();
-    unsigned char rgba[4] = {0, 0, 0, 0};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return {rgba[0], rgba[1], rgba[2]};
+    return Testing::orthographicFloorPixel(*mCanvas, cFrameWidth, cFrameHeight, x, y);
   }
 
   // A point of the floor, and whether the box's shadow covers it.

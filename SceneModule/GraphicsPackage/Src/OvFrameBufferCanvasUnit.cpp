@@ -177,9 +177,10 @@ void createTextureDeviceObject(OvTexture& texture, OvGraphicsDevice* /*device*/)
   glTexParameteri(target, GL_TEXTURE_MAG_FILTER,
                   texture.getMagnifyFilter() == OvTexture::eMagNearest ? GL_NEAREST : GL_LINEAR);
   glBindTexture(target, GLuint(previous));
-  // Kept by the texture only: the device-object registry lists objects whose type has a
-  // destroyer, and textures get theirs from the texture section.
-  texture.setDeviceObject(name);
+  // Listed in the device-object registry like every texture the texture section makes: when
+  // the last device ends, the name goes with its objects and the texture forgets it, so that a
+  // texture ending later cannot delete the texture that took the same name on a new device.
+  OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(texture, name);
   texture.resetParameterModified();
   texture.resetDataModified();
 }

@@ -257,4 +257,29 @@ TEST_F(OvParticlePassFrameTest, AHiddenBranchHidesItsSystems)
   }
 }
 
+// A canvas whose soft-particle frame was drawn and that has ended, with its configurator, leaves
+// nothing behind that changes the next canvas's picture: the second canvas draws just what the
+// first one did, the red sprite over the blue background.
+TEST_F(OvParticlePassFrameTest, ANewCanvasDrawsAsTheFirstDid)
+{
+  const std::size_t centre = 4 * (16 * 32 + 16);
+  const std::size_t corner = 4 * (2 * 32 + 2);
+  std::vector<unsigned char> first;
+  for (const char* canvas : {"first canvas", "second canvas"}) {
+    SCOPED_TRACE(canvas);
+    ASSERT_NO_FATAL_FAILURE(start(32, 32));
+    setOpacity(1.0f);
+    mCanvas->render();
+    const std::vector<unsigned char> shown = picture();
+    EXPECT_GT(shown[centre + 0], 128) << "the sprite";
+    EXPECT_EQ(shown[corner + 2], 255) << "the background";
+    if (first.empty())
+      first = shown;
+    else
+      EXPECT_EQ(shown, first);
+    TearDown();
+    mScene = nullptr;
+  }
+}
+
 } // namespace OvParticlePassFrameTestCases

@@ -1,3 +1,4 @@
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
@@ -252,6 +253,48 @@ TEST_F(OvFrameBufferDeviceTest, WithoutFramebufferObjectsNothingIsMadeAndAWarnin
   mDevice->get()->setFrameBuffer(*held.frameBuffer);
   EXPECT_NE(held.frameBuffer->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
   EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), GLint(held.frameBuffer->getDeviceObject()));
+}
+
+// A target's texture that outlives the last device, as one that a class-wide shader still
+// holds does, goes without its name: the name went with the device, and the texture ending
+// later on a new device leaves alone the texture that took the same name there.
+TEST(OvFrameBufferDeviceEndTest, ATargetTextureOutlivingTheLastDeviceLeavesTheNextDevicesTexturesAlone)
+{
+  OvGraphicsObjectPointer<OvTexture> kept;
+  {
+    OvOffScreenDevice first(OvPlatform::eEGL, makeFormat(8, 8));
+    ASSERT_NE(first.get(), nullptr);
+    first.makeCurrent();
+    OvHeldFrameBuffer held(OvFrameBuffer::create(8, 8, 1, rgba(), nullptr, nullptr, true));
+    first.get()->editCanvasSection().editFrameBufferUnit().setFrameBuffer(*held.frameBuffer);
+    kept.reset(held.frameBuffer->editColorTexture(0));
+    ASSERT_NE(kept->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+    first.get()->editCanvasSection().editFrameBufferUnit().removeState();
+  }
+  EXPECT_EQ(kept->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+
+  OvOffScreenDevice second(OvPlatform::eEGL, makeFormat(8, 8));
+  ASSERT_NE(second.get(), nullptr);
+  second.makeCurrent();
+  OvFrameBufferCanvasUnit& unit = second.get()->editCanvasSection().editFrameBufferUnit();
+  OvHeldFrameBuffer held(OvFrameBuffer::create(8, 8, 1, rgba(), nullptr, nullptr, true));
+  unit.setFrameBuffer(*held.frameBuffer);
+  glViewport(0, 0, 8, 8);
+  clearTo(0.0f, 1.0f, 0.0f, 1.0f);
+  unit.removeState();
+  const GLuint name = held.frameBuffer->getColorTexture(0)->getDeviceObject();
+  ASSERT_TRUE(glIsTexture(name));
+  kept.reset();
+  EXPECT_TRUE(glIsTexture(name));
+  // What was drawn is still there to sample.
+  std::vector<unsigned char> pixels(4 * 8 * 8, 7);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  EXPECT_EQ((std::array<unsigned char, 4>{pixels[0], pixels[1], pixels[2], pixels[3]}),
+            (std::array<unsigned char, 4>{0, 255, 0, 255}));
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 // Reads a frame buffer of the given width through the uploader; the top line is cleared to

@@ -238,10 +238,10 @@ TEST_F(OvParticlePassFrameTest, AHiddenBranchHidesItsSystems)
   {
     const char* name;
     bool soft, shown;
-  } cases[] = {{"hard, shown", false, true},
-               {"hard, hidden", false, false},
-               {"soft, shown", true, true},
-               {"soft, hidden", true, false}};
+  } cases[] = {{"soft, shown", true, true},
+               {"soft, hidden", true, false},
+               {"hard, shown", false, true},
+               {"hard, hidden", false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     mConfigurator.setEnabled(c.soft);

@@ -30,7 +30,8 @@ public:
   virtual ~OvSubject();
 
   // Calls every observer whose updates are enabled, from the last attached to the first.
-  // An observer may detach itself from within its update.
+  // An observer may detach itself from within its update, or end the subject: the walk then
+  // stops there.
   void notify(int code, void* data) const;
 
   unsigned getNbObservers() const { return static_cast<unsigned>(mObservers.size()); }
@@ -53,6 +54,8 @@ private:
   // The observer at position i has number i.
   std::vector<OvObserver*> mObservers;
   bool mNotifyEnabled;
+  // While notify walks: a flag of that walk's, cleared when the subject ends meanwhile.
+  mutable bool* mNotifyAlive = nullptr;
 };
 
 } // namespace OvFoundation

@@ -22,6 +22,9 @@ OvSubject& OvSubject::operator=(const OvSubject& other)
 
 OvSubject::~OvSubject()
 {
+  // A walk of notify under way stops after the update that ended this subject.
+  if (mNotifyAlive != nullptr)
+    *mNotifyAlive = false;
   finalize();
 }
 
@@ -30,14 +33,24 @@ void OvSubject::notify(int code, void* data) const
   if (!mNotifyEnabled)
     return;
   // Counted once and walked downwards, so that an observer detaching itself does not
-  // disturb the walk; the bound check covers observers that detach others.
+  // disturb the walk; the bound check covers observers that detach others. An observer that
+  // ends the subject ends the walk, and those of notifications it was sent from.
+  bool alive = true;
+  bool* const outer = mNotifyAlive;
+  mNotifyAlive = &alive;
   for (size_t i = mObservers.size(); i > 0; --i) {
     if (i > mObservers.size())
       continue;
     OvObserver* observer = mObservers[i - 1];
     if (observer->isUpdateEnabled())
       observer->update(code, data);
+    if (!alive) {
+      if (outer != nullptr)
+        *outer = false;
+      return;
+    }
   }
+  mNotifyAlive = outer;
 }
 
 void OvSubject::finalize()

@@ -164,6 +164,39 @@ TEST(OvSubjectTest, AnObserverDestroyedDuringNotifyIsNeverCalledAgain)
   EXPECT_EQ(log, (OvLog{"c:6", "b:6"}));
 }
 
+// An observer that ends its subject from within its update ends the walk there: the subject
+// finalizes and detaches every observer as it ends, nobody behind is called with the ended
+// subject, and a notification sent from within another one stops too.
+TEST(OvSubjectTest, AnObserverEndingTheSubjectDuringNotifyEndsTheWalk)
+{
+  for (const bool nested : {false, true}) {
+    SCOPED_TRACE(nested ? "from within another notification" : "directly");
+    OvLog log;
+    auto subject = std::make_unique<OvSubject>();
+    OvRecordingObserver first("first", log), second("second", log), third("third", log);
+    first.setSubject(subject.get());
+    second.setSubject(subject.get());
+    third.setSubject(subject.get());
+    // third is called first; it sends 7 from within 5 when nested.
+    third.mOnUpdate = [&](int code) {
+      if (nested && code == 5)
+        subject->notify(7, nullptr);
+    };
+    second.mOnUpdate = [&](int code) {
+      if (code == (nested ? 7 : 5))
+        subject.reset();
+    };
+    log.clear();
+    subject->notify(5, nullptr);
+    const OvLog expected =
+        nested ? OvLog{"third:5",  "third:7",  "second:7",  "third:-3", "second:-3",
+                       "first:-3", "third:-2", "second:-2", "first:-2"}
+               : OvLog{"third:5", "second:5", "third:-3", "second:-3", "first:-3", "third:-2", "second:-2", "first:-2"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(first.getSubject(), nullptr);
+  }
+}
+
 TEST(OvSubjectTest, DestroyingTheSubjectFinalizesThenDetachesLastFirst)
 {
   OvLog log;

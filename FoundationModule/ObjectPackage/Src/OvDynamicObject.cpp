@@ -121,8 +121,10 @@ bool OvDynamicObject::addAttribute(OvAttributeInterface* attribute)
     return false;
   if (getAttribute(*name) != nullptr || getComponentByName(*name) != nullptr)
     return false;
-  mDynamicAttributes.emplace(*name, attribute);
-  modifiedSignal(this, eAttributeAdded, *name, 0);
+  // A listener may remove the attribute again, and its name with it: each hears a copy.
+  const std::string addedName = *name;
+  mDynamicAttributes.emplace(addedName, attribute);
+  modifiedSignal(this, eAttributeAdded, addedName, 0);
   return true;
 }
 

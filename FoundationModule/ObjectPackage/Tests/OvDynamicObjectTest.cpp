@@ -125,6 +125,44 @@ TEST_F(OvDynamicObjectTest, AttributesAreAddedAndRemovedWithAnnouncements)
   EXPECT_EQ(expected, recorder.mModifications);
 }
 
+// A listener that removes each attribute as it is announced.
+class OvAttributeRemover : public OvHasSlots
+{
+public:
+  typedef OvSlot4<OvAttributeRemover, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
+      OvRemoverSlot;
+  explicit OvAttributeRemover(OvDynamicObject& object)
+    : mObject(object)
+  {
+  }
+  void removeAdded(const OvObject*, OvObjectModificationType type, const std::string& name, unsigned)
+  {
+    if (type == eAttributeAdded)
+      mObject.removeAttribute(name);
+  }
+  OvRemoverSlot slot() { return OvRemoverSlot(this, &OvAttributeRemover::removeAdded); }
+  OvDynamicObject& mObject;
+};
+
+// A listener may remove an attribute as it hears of its addition: the listeners after it still
+// hear the name it was added under.
+TEST_F(OvDynamicObjectTest, AnAttributeRemovedByAListenerOfItsAdditionIsStillNamedToTheOthers)
+{
+  OvDynamicObjectPtr object = makeObject();
+  // Listeners are called from the last connected: the remover hears of the addition first.
+  OvModificationRecorder recorder;
+  recorder.listen(*object);
+  OvAttributeRemover remover(*object);
+  ASSERT_TRUE(object->editModifiedSignal().connect(remover.slot()));
+  ASSERT_TRUE(object->addAttribute(false, "A name longer than any short string", OvField(3), false, true));
+  EXPECT_FALSE(object->hasAttribute("A name longer than any short string"));
+  const std::vector<OvModification> expected = {
+      {object.get(), eAttributeRemoved, "A name longer than any short string", 0},
+      {object.get(), eAttributeAdded, "A name longer than any short string", 0}};
+  EXPECT_EQ(expected, recorder.mModifications);
+  object->editModifiedSignal().disconnect(remover.slot());
+}
+
 TEST_F(OvDynamicObjectTest, RefusedAttributesStayWithTheCaller)
 {
   OvDynamicObjectPtr object = makeObject();

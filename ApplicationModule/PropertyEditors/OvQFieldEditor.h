@@ -56,7 +56,23 @@ public:
   static void registerFieldEditor(QWidget* widget, OvFieldItem* item);
   static void unregisterFieldEditor(QObject* widget);
 
+  // Marks, for the duration of a scope, the view committing an open editor (when it closes
+  // the editor or on Return). Every change of the user has been written by then: an editor
+  // whose widget still shows its row's value writes nothing, so that neither a value cut to
+  // what the widget shows nor the first object's value over the others of a row whose
+  // objects disagree is written.
+  class OvCommitScope
+  {
+  public:
+    OvCommitScope() { ++msCommittingDepth; }
+    ~OvCommitScope() { --msCommittingDepth; }
+    OvCommitScope(const OvCommitScope&) = delete;
+    OvCommitScope& operator=(const OvCommitScope&) = delete;
+  };
+
 protected:
+  // True while the view commits an open editor (see OvCommitScope).
+  static bool isCommittingEditor() { return msCommittingDepth > 0; }
   // The row a widget edits (also through the decorator that wraps it); null when none.
   static OvFieldItem* getFieldItem(QWidget* widget);
   // True while setEditorData of any editor runs: the change signals a load causes must not
@@ -83,6 +99,7 @@ private:
 
   static std::map<QWidget*, OvFieldItem*> msFieldItems;
   static int msLoadingDepth;
+  static int msCommittingDepth;
 };
 
 // The editing widget of a proxy attribute beside a "target" button; a click reports the

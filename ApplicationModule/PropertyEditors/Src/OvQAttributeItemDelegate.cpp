@@ -307,7 +307,10 @@ void OvQAttributeItemDelegate::setModelData(QWidget* editor, QAbstractItemModel*
   OvFieldItem* item = toFieldItem(index);
   if (host == nullptr || item == nullptr || host->getFieldEditor() == nullptr)
     return;
-  host->getFieldEditor()->setModelData(getInnerWidget(host), item);
+  {
+    const OvQFieldEditor::OvCommitScope committing;
+    host->getFieldEditor()->setModelData(getInnerWidget(host), item);
+  }
   item->resetGuiCache();
 }
 

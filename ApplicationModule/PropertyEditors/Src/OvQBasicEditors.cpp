@@ -91,6 +91,9 @@ void OvQStringEditor::setModelData(QWidget* editor, OvFieldItem* item) const
     text = line->text();
   else if (QFontComboBox* box = qobject_cast<QFontComboBox*>(editor))
     text = box->currentText();
+  const OvField current = item->getValue();
+  if (isCommittingEditor() && current.isOfType<std::string>() && toQString(current.getValue<std::string>()) == text)
+    return;
   item->setValue(OvField(toOvString(text)));
 }
 
@@ -127,8 +130,13 @@ void OvQBoolEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
 void OvQBoolEditor::setModelData(QWidget* editor, OvFieldItem* item) const
 {
   QCheckBox* box = qobject_cast<QCheckBox*>(editor);
-  if (box != nullptr)
-    item->setValue(OvField(box->checkState() == Qt::Checked));
+  if (box == nullptr)
+    return;
+  const OvField current = item->getValue();
+  const bool checked = box->checkState() == Qt::Checked;
+  if (isCommittingEditor() && current.isOfType<bool>() && (current.toInt() != 0) == checked)
+    return;
+  item->setValue(OvField(checked));
 }
 
 QString OvQBoolEditor::getText(OvFieldItem* item)
@@ -335,6 +343,8 @@ void OvQEnumEditor::setModelData(QWidget* editor, OvFieldItem* item) const
   if (box == nullptr)
     return;
   OvField value = item->getValue();
+  if (isCommittingEditor() && (box->currentIndex() < 0 || box->currentText() == toQString(value.toString())))
+    return;
   if (value.getEnumerationType() == nullptr || !value.fromString(toOvString(box->currentText()), 6))
     return;
   item->setValue(value);

@@ -13,6 +13,7 @@ namespace OvApplication {
 
 std::map<QWidget*, OvFieldItem*> OvQFieldEditor::msFieldItems;
 int OvQFieldEditor::msLoadingDepth = 0;
+int OvQFieldEditor::msCommittingDepth = 0;
 
 OvQFieldEditor::OvQFieldEditor()
   : mAlwaysDisplayed(false)

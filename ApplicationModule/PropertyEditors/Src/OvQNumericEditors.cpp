@@ -89,6 +89,14 @@ QWidget* getEditingWidget(QWidget* spinBox)
   return spinBox;
 }
 
+// The value a double spin box shows for a number: bounded by its range and rounded to its
+// decimals, as QDoubleSpinBox::setValue makes it.
+double shownValue(const QDoubleSpinBox& spinBox, double value)
+{
+  const double bounded = std::min(std::max(value, spinBox.minimum()), spinBox.maximum());
+  return QString::number(bounded, 'f', spinBox.decimals()).toDouble();
+}
+
 QWidget* wrapWithSlider(QWidget* parent, QWidget* spinBox, QSlider* slider)
 {
   QWidget* container = new QWidget(parent);
@@ -320,6 +328,13 @@ void OvQIntEditor::setModelData(QWidget* editor, OvFieldItem* item) const
   if (OvQDoubleSpinBox* wide = findSpinBox<OvQDoubleSpinBox>(editor)) {
     wide->interpretText();
     const double value = wide->value();
+    // A spin box that still shows its row's value (Return sends the value again, the view
+    // commits it on closing) writes nothing: the value it cut to its range is not written,
+    // nor the first object's value over the others of a row whose objects disagree.
+    bool known = false;
+    const int64_t shown = current.toInt(&known);
+    if (known && value == std::min(std::max(double(shown), wide->minimum()), wide->maximum()))
+      return;
     if (current.isOfType<uint64_t>())
       item->setValue(OvField(uint64_t(value)));
     else
@@ -331,6 +346,13 @@ void OvQIntEditor::setModelData(QWidget* editor, OvFieldItem* item) const
     return;
   spinBox->interpretText();
   const int value = spinBox->value();
+  // A spin box that still shows its row's value (Return sends the value again, the view
+  // commits it on closing) writes nothing: the value it cut to its range is not written,
+  // nor the first object's value over the others of a row whose objects disagree.
+  bool known = false;
+  const int64_t shown = current.toInt(&known);
+  if (known && int64_t(value) == std::min(std::max(shown, int64_t(spinBox->minimum())), int64_t(spinBox->maximum())))
+    return;
   if (current.isOfType<unsigned int>())
     item->setValue(OvField(static_cast<unsigned int>(value)));
   else if (current.isOfType<unsigned short>())
@@ -414,6 +436,10 @@ void OvQDoubleEditor::setModelData(QWidget* editor, OvFieldItem* item) const
 {
   OvQDoubleSpinBox* spinBox = findSpinBox<OvQDoubleSpinBox>(editor);
   if (spinBox == nullptr)
+    return;
+  // As for whole numbers: a spin box still showing its row's value writes nothing, so that a
+  // value with more digits than the spin box shows keeps them.
+  if (spinBox->value() == shownValue(*spinBox, item->getValue().toDouble()))
     return;
   if (item->getValue().isOfType<float>())
     item->setValue(OvField(float(spinBox->value())));

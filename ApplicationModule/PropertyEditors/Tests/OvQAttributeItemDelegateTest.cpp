@@ -441,6 +441,83 @@ TEST_F(OvDelegateTest, FontFamiliesAreChosenOrTyped)
   object->destroy();
 }
 
+// Closing a cell's editor without changing it writes nothing: neither a value cut to the
+// decimals or the range the editor shows, nor the first object's value over the others of
+// a row whose objects disagree.
+TEST_F(OvDelegateTest, AnEditorClosedUnchangedWritesNothing)
+{
+  struct Case
+  {
+    const char* name;
+    OvField first;
+    OvField second; // a null field: the row stands for the first object alone
+    const char* metaData;
+  };
+  const Case cases[] = {
+      {"a double with more digits than shown", OvField(0.123456789), OvField(), ""},
+      {"a double beyond its range", OvField(12.5), OvField(), "range_min=0;range_max=10;"},
+      {"an int beyond its range", OvField(50), OvField(), "range_min=0;range_max=10;"},
+      {"disagreeing doubles", OvField(1.5), OvField(2.5), ""},
+      {"disagreeing ints", OvField(1), OvField(2), ""},
+      {"disagreeing floats beside a slider", OvField(0.25f), OvField(0.75f), "range_min=0;range_max=1;"},
+      {"disagreeing texts", OvField(std::string("one")), OvField(std::string("two")), ""},
+      {"disagreeing booleans", OvField(true), OvField(false), ""},
+      {"disagreeing enumerations", OvField(OvFoundation::eDisabled), OvField(OvFoundation::eEnabled), ""},
+      {"an enumeration outside its names", OvField(static_cast<OvFoundation::OvActivationState>(7)), OvField(), ""},
+  };
+  struct Closing
+  {
+    const char* name;
+    std::function<void(QTreeView&, QWidget&)> close;
+  };
+  const Closing closings[] = {
+      {"Return", [](QTreeView&, QWidget& widget) { QTest::keyClick(&widget, Qt::Key_Return); }},
+      {"another row chosen", [](QTreeView& view, QWidget&) { view.setCurrentIndex(view.model()->index(1, 0)); }},
+  };
+  for (const Case& c : cases)
+    for (const Closing& closing : closings) {
+      SCOPED_TRACE(std::string(c.name) + ", " + closing.name);
+      OvDynamicObject* first = OvDynamicObject::create();
+      OvDynamicObject* second = OvDynamicObject::create();
+      ASSERT_TRUE(first->addAttribute(true, "Value", c.first, false, false));
+      ASSERT_TRUE(second->addAttribute(true, "Value", c.second.isEmpty() ? c.first : c.second, false, false));
+      ASSERT_TRUE(first->addAttribute(true, "Other", OvField(0), false, false));
+      first->editAttribute("Value")->setMetaData(c.metaData);
+      second->editAttribute("Value")->setMetaData(c.metaData);
+      mView.reset(new QTreeView());
+      mDelegate = new OvQAttributeItemDelegate(mView.get());
+      mView->setItemDelegate(mDelegate);
+      mView->resize(400, 300);
+      mModel.reset(new OvQAttributeModel(nullptr, false, false, false, false, &mCategories));
+      OvObjectsAttributes pairs = {{first, first->getAttribute("Value")}};
+      if (!c.second.isEmpty())
+        pairs.push_back({second, second->getAttribute("Value")});
+      mModel->addItem("Value", pairs, nullptr);
+      mModel->addItem("Other", {{first, first->getAttribute("Other")}}, nullptr);
+      ASSERT_NO_FATAL_FAILURE(showModel());
+      const OvField firstBefore = first->getAttributeValue("Value");
+      const OvField secondBefore = second->getAttributeValue("Value");
+      OvModificationCounter firstCounter(*first);
+      OvModificationCounter secondCounter(*second);
+      QWidget* editor = openEditor(0);
+      ASSERT_NE(editor, nullptr);
+      QWidget* focused = spinBoxOf(editor) != nullptr ? spinBoxOf(editor) : editor;
+      closing.close(*mView, *focused);
+      // The view closes an editor on Return through a queued call.
+      QApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_EQ(mView->findChild<OvQMainFieldEditorWidget*>(), nullptr);
+      EXPECT_EQ(first->getAttributeValue("Value"), firstBefore);
+      EXPECT_EQ(second->getAttributeValue("Value"), secondBefore);
+      EXPECT_EQ(firstCounter.mCount, 0);
+      EXPECT_EQ(secondCounter.mCount, 0);
+      mView.reset();
+      mModel.reset();
+      first->destroy();
+      second->destroy();
+    }
+}
+
 TEST_F(OvDelegateTest, TextIsWrittenAsUtf8OnEveryKeystroke)
 {
   OvTestWidget widget;

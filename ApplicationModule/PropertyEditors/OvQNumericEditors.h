@@ -64,6 +64,10 @@ public:
 
   QValidator::State validate(QString& text, int& pos) const override;
   double valueFromText(const QString& text) const override;
+
+protected:
+  // Return and Enter announce the value only when it changed.
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Whole numbers (int, unsigned int, short, unsigned short) in a spin box, with a slider when

@@ -7,6 +7,7 @@
 #include "ObjectPackage/OvMetaData.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QRegExp>
 #include <QSignalBlocker>
@@ -238,6 +239,22 @@ double OvQDoubleSpinBox::valueFromText(const QString& text) const
   QString copy = text;
   copy.replace(QRegExp(QStringLiteral("[\\.\\,]")), QString(locale().decimalPoint()));
   return QDoubleSpinBox::valueFromText(copy);
+}
+
+// QAbstractSpinBox sends valueChanged again on Return while keyboard tracking is on, though
+// nothing changed: a value would be written as the spin box shows it (cut to its decimals,
+// or the 0 shown for disagreeing values), though the user edited nothing. Every edit has
+// already been announced as it was typed.
+void OvQDoubleSpinBox::keyPressEvent(QKeyEvent* event)
+{
+  const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (!isReturn || !keyboardTracking()) {
+    QDoubleSpinBox::keyPressEvent(event);
+    return;
+  }
+  setKeyboardTracking(false);
+  QDoubleSpinBox::keyPressEvent(event);
+  setKeyboardTracking(true);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -152,6 +152,37 @@ TEST_F(OvVectorEditorTest, FloatComponentsStayFinite)
   }
 }
 
+// Return in a component's spin box without an edit writes nothing: neither the component cut
+// to the decimals shown nor the 0 shown for a component on which the objects disagree.
+TEST_F(OvVectorEditorTest, ReturnWithoutAnEditWritesNothing)
+{
+  struct Case
+  {
+    const char* name;
+    OvField first;
+    OvField second;
+  };
+  const Case cases[] = {
+      {"more digits than shown", OvField(OvVec3<double>(0.123456789, 2.0, 3.0)),
+       OvField(OvVec3<double>(0.123456789, 2.0, 3.0))},
+      {"disagreeing components", OvField(OvVec3<double>(1.0, 2.0, 3.0)), OvField(OvVec3<double>(4.0, 5.0, 6.0))},
+      {"two float components", OvField(OvVec2<float>(0.123456f, 1.0f)), OvField(OvVec2<float>(0.5f, 1.0f))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mFirst->removeAttribute("Position");
+    mSecond->removeAttribute("Position");
+    QWidget* widget = openSharedRow(c.first, c.second);
+    ASSERT_NE(widget, nullptr);
+    for (OvQDoubleSpinBox* box : widget->findChildren<OvQDoubleSpinBox*>())
+      QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(mFirst->getAttributeValue("Position"), c.first);
+    EXPECT_EQ(mSecond->getAttributeValue("Position"), c.second);
+    mView.reset();
+    mModel.reset();
+  }
+}
+
 TEST_F(OvAttributeModelTest, VectorRangesComeFromOneNumberOrAList)
 {
   OvDynamicObject* object = OvDynamicObject::create();

@@ -9,6 +9,7 @@
 
 #include <QDateEdit>
 #include <QTimeEdit>
+#include <QVariant>
 
 namespace OvApplication {
 
@@ -55,6 +56,19 @@ template <class Form> bool readValue(OvFieldItem* item, typename Form::QtValue& 
   return value.isValid();
 }
 
+// The value a widget showed last, loaded or announced: the widget sends it again on Return
+// and the view commits it on closing, though the user changed nothing then. Writing it would
+// put the first object's value, or the widget's own default when the objects of the row
+// disagree, over every object, and would drop the fractions of a millisecond of a time.
+const char* const cShownProperty = "ovShownValue";
+
+template <class QtValue> bool isShownAlready(QWidget* widget, const QtValue& value)
+{
+  const QVariant shown = widget->property(cShownProperty);
+  widget->setProperty(cShownProperty, QVariant(value));
+  return shown.isValid() && shown.value<QtValue>() == value;
+}
+
 template <class Form> QString textOf(OvFieldItem* item)
 {
   const OvField value = item->getValue();
@@ -72,6 +86,7 @@ QWidget* OvQDateEditor::createEditor(QWidget* parent, OvFieldItem* item) const
   QDateEdit* edit = createEdit<OvDateForm, QDateEdit>(parent);
   if (item != nullptr)
     setEditorData(edit, item);
+  edit->setProperty(cShownProperty, QVariant(edit->date()));
   connect(edit, &QDateEdit::dateChanged, this, &OvQDateEditor::valueChangedSlot);
   return edit;
 }
@@ -84,12 +99,13 @@ void OvQDateEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
     return;
   OvLoadingScope loading;
   edit->setDate(date);
+  edit->setProperty(cShownProperty, QVariant(edit->date()));
 }
 
 void OvQDateEditor::setModelData(QWidget* editor, OvFieldItem* item) const
 {
   QDateEdit* edit = qobject_cast<QDateEdit*>(editor);
-  if (edit != nullptr)
+  if (edit != nullptr && !isShownAlready(edit, edit->date()))
     item->setValue(OvField(OvDateForm::fromQt(edit->date())));
 }
 
@@ -110,6 +126,7 @@ QWidget* OvQTimeEditor::createEditor(QWidget* parent, OvFieldItem* item) const
   QTimeEdit* edit = createEdit<OvTimeForm, QTimeEdit>(parent);
   if (item != nullptr)
     setEditorData(edit, item);
+  edit->setProperty(cShownProperty, QVariant(edit->time()));
   connect(edit, &QTimeEdit::timeChanged, this, &OvQTimeEditor::valueChangedSlot);
   return edit;
 }
@@ -122,12 +139,13 @@ void OvQTimeEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
     return;
   OvLoadingScope loading;
   edit->setTime(time);
+  edit->setProperty(cShownProperty, QVariant(edit->time()));
 }
 
 void OvQTimeEditor::setModelData(QWidget* editor, OvFieldItem* item) const
 {
   QTimeEdit* edit = qobject_cast<QTimeEdit*>(editor);
-  if (edit != nullptr)
+  if (edit != nullptr && !isShownAlready(edit, edit->time()))
     item->setValue(OvField(OvTimeForm::fromQt(edit->time())));
 }
 

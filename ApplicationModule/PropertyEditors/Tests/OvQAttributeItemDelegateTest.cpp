@@ -11,6 +11,8 @@
 #include "MathPackage/OvColor.h"
 #include "QtIntegration/OvQtConversions.h"
 #include "ObjectPackage/OvDynamicObject.h"
+#include "SystemPackage/OvDate.h"
+#include "SystemPackage/OvTime.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -463,6 +465,8 @@ TEST_F(OvDelegateTest, AnEditorClosedUnchangedWritesNothing)
       {"disagreeing texts", OvField(std::string("one")), OvField(std::string("two")), ""},
       {"disagreeing booleans", OvField(true), OvField(false), ""},
       {"disagreeing enumerations", OvField(OvFoundation::eDisabled), OvField(OvFoundation::eEnabled), ""},
+      {"a time with more digits than milliseconds", OvField(OvFoundation::OvTime(3723.9999)), OvField(), ""},
+      {"disagreeing dates", OvField(OvFoundation::OvDate(2019, 3, 5)), OvField(OvFoundation::OvDate(2020, 12, 31)), ""},
       {"an enumeration outside its names", OvField(static_cast<OvFoundation::OvActivationState>(7)), OvField(), ""},
   };
   struct Closing
@@ -507,8 +511,10 @@ TEST_F(OvDelegateTest, AnEditorClosedUnchangedWritesNothing)
       QApplication::processEvents();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       EXPECT_EQ(mView->findChild<OvQMainFieldEditorWidget*>(), nullptr);
-      EXPECT_EQ(first->getAttributeValue("Value"), firstBefore);
-      EXPECT_EQ(second->getAttributeValue("Value"), secondBefore);
+      EXPECT_EQ(first->getAttributeValue("Value"), firstBefore)
+          << first->getAttributeValue("Value").toString() << " " << firstBefore.toString();
+      EXPECT_EQ(second->getAttributeValue("Value"), secondBefore)
+          << second->getAttributeValue("Value").toString() << " " << secondBefore.toString();
       EXPECT_EQ(firstCounter.mCount, 0);
       EXPECT_EQ(secondCounter.mCount, 0);
       mView.reset();

@@ -505,6 +505,10 @@ bool OvQAttributeItemDelegate::isWritable(const OvAttributeInterface* attribute)
 {
   if (attribute == nullptr || attribute->isReadOnly())
     return false;
+  // The metadata "read_only" makes the row's cell read-only (the model offers no editor): the
+  // menus change it no more than the cell does.
+  if (attribute->getMetaDataObject()->getBooleanValue("read_only", false, true))
+    return false;
   const OvQAttributeEditor* editor = qobject_cast<const OvQAttributeEditor*>(parent());
   return editor == nullptr || !editor->getOptions().testFlag(OvQAttributeEditor::eReadOnly);
 }
@@ -819,7 +823,8 @@ void OvQAttributeItemDelegate::pasteAttributeSlot()
     return;
   OvFoundation::OvObject* first = mClipboardObjects[0];
   const OvAttributeInterface* attribute = first->getAttribute(mClipboardAttributeName);
-  if (attribute == nullptr)
+  // The action is disabled on a read-only row; the slot refuses it too, however triggered.
+  if (attribute == nullptr || !isWritable(attribute))
     return;
   const bool isContainer = attribute->getType() == OvAttributeInterface::eContainerAttribute;
   const unsigned index = isContainer ? unsigned(mClipboardElementIndex) : 0u;

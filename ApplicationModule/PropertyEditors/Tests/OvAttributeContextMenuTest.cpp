@@ -161,6 +161,42 @@ TEST_F(OvContextMenuTest, ValuesArePastedOnlyOnRowsOfTheirType)
   second->destroy();
 }
 
+// A row that the editor shows as read-only, by the attribute itself or by its metadata,
+// takes no pasted value.
+TEST_F(OvContextMenuTest, ReadOnlyRowsTakeNoPaste)
+{
+  struct Case
+  {
+    const char* name;
+    bool readOnlyAttribute;
+    const char* metaData;
+  };
+  const Case cases[] = {
+      {"read-only attribute", true, ""},
+      {"read-only by metadata", false, "read_only=true;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDynamicObject* source = OvDynamicObject::create();
+    OvDynamicObject* target = OvDynamicObject::create();
+    ASSERT_TRUE(source->addAttribute(true, "Title", OvField(std::string("copied")), false, false));
+    ASSERT_TRUE(target->addAttribute(true, "Title", OvField(std::string("kept")), c.readOnlyAttribute, false));
+    target->editAttribute("Title")->setMetaData(c.metaData);
+    mEditor->editObject(source);
+    show();
+    rightClick(rowOf("Title"), "CopyAction");
+    mEditor->editObject(target);
+    mEditor->expandAll();
+    const QModelIndex row = rowOf("Title");
+    EXPECT_EQ(mEditor->getModel()->flags(row.sibling(row.row(), 1)) & Qt::ItemIsEditable, 0);
+    EXPECT_EQ(rightClick(row, "PasteAction"), (std::vector<std::string>{"CopyAction", "PasteAction(disabled)"}));
+    EXPECT_EQ(target->getAttributeValue("Title").getValue<std::string>(), "kept");
+    mEditor->editObject(nullptr);
+    source->destroy();
+    target->destroy();
+  }
+}
+
 // A list that refuses an element at one position, as a container with rules of its own does.
 class OvPickyList : public OvFoundation::OvObject
 {

@@ -124,8 +124,14 @@ void OvQUrlEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
 void OvQUrlEditor::setModelData(QWidget* editor, OvFieldItem* item) const
 {
   OvQUrlWidget* widget = qobject_cast<OvQUrlWidget*>(editor);
-  if (widget != nullptr)
-    item->setValue(OvField(widget->getUrl()));
+  if (widget == nullptr)
+    return;
+  // A line still showing the row's location writes nothing: a row whose objects disagree
+  // shows an empty location, which would otherwise replace every object's own.
+  const OvField current = item->getValue();
+  if (current.isOfType<OvURL>() && widget->getUrl().toString() == current.getValue<OvURL>().toString())
+    return;
+  item->setValue(OvField(widget->getUrl()));
 }
 
 QString OvQUrlEditor::getText(OvFieldItem* item)

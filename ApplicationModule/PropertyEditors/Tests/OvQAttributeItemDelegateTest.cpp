@@ -13,6 +13,7 @@
 #include "ObjectPackage/OvDynamicObject.h"
 #include "SystemPackage/OvDate.h"
 #include "SystemPackage/OvTime.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -467,6 +468,8 @@ TEST_F(OvDelegateTest, AnEditorClosedUnchangedWritesNothing)
       {"disagreeing enumerations", OvField(OvFoundation::eDisabled), OvField(OvFoundation::eEnabled), ""},
       {"a time with more digits than milliseconds", OvField(OvFoundation::OvTime(3723.9999)), OvField(), ""},
       {"disagreeing dates", OvField(OvFoundation::OvDate(2019, 3, 5)), OvField(OvFoundation::OvDate(2020, 12, 31)), ""},
+      {"disagreeing locations", OvField(OvFoundation::OvURL("http://example.org/a.png")),
+       OvField(OvFoundation::OvURL("http://example.org/b.png")), ""},
       {"an enumeration outside its names", OvField(static_cast<OvFoundation::OvActivationState>(7)), OvField(), ""},
   };
   struct Closing

@@ -9,6 +9,7 @@
 #include "ObjectPackage/OvDynamicObject.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -187,6 +188,43 @@ TEST_F(OvAttributeEditorTest, AnOpenEditorShowsAChangeMadeMeanwhile)
   EXPECT_EQ(object->getAttributeValue("Size").getValue<int>(), 42);
   mEditor.reset();
   object->destroy();
+}
+
+// An object destroyed while its cell is being edited: the open editor writes only into the
+// objects still edited, and typing or Return into it afterwards touches no destroyed object.
+TEST_F(OvAttributeEditorTest, AnObjectDestroyedUnderAnOpenEditor)
+{
+  OvDynamicObject* kept = createDynamic(1);
+  OvDynamicObject* destroyed = createDynamic(1);
+  mEditor->editObjects({kept, destroyed}, {{"", "Size"}});
+  mEditor->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+  QPointer<QSpinBox> spinBox = openSizeEditor(*mEditor);
+  ASSERT_FALSE(spinBox.isNull());
+  destroyed->destroy();
+  // The view lets go of the editors of the rows it no longer has, as the event loop would.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(spinBox.isNull());
+  spinBox = openSizeEditor(*mEditor);
+  ASSERT_FALSE(spinBox.isNull());
+  spinBox->selectAll();
+  QTest::keyClicks(spinBox, "5");
+  EXPECT_EQ(kept->getAttributeValue("Size").getValue<int>(), 5);
+  QTest::keyClick(spinBox, Qt::Key_Return);
+  QApplication::processEvents();
+
+  // The last object goes too: the editor is left with nothing to write into.
+  spinBox = openSizeEditor(*mEditor);
+  kept->destroy();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(spinBox.isNull());
+  if (!spinBox.isNull()) {
+    QTest::keyClicks(spinBox, "7");
+    QTest::keyClick(spinBox, Qt::Key_Return);
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(mEditor->getEditedObjects().empty());
+  mEditor.reset();
 }
 
 // With editors drawn in every cell, a changed value is drawn anew, not as the picture of the

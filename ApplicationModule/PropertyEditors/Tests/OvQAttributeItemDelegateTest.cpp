@@ -695,6 +695,44 @@ TEST_F(OvAttributeModelTest, ColourCellsShowBytesAndAnOpaqueSwatch)
   object->destroy();
 }
 
+// The colour button shows the colour, with its text in white below a luminance of 128 and in
+// black from 128 up; both colours are written with six hexadecimal digits.
+TEST_F(OvAttributeModelTest, TheColourButtonContrastsItsText)
+{
+  struct Case
+  {
+    const char* name;
+    QColor color;
+    const char* styleSheet;
+  };
+  const Case cases[] = {
+      {"grey at the limit", QColor(128, 128, 128), "background-color: #808080;color: #000000;"},
+      {"grey just below", QColor(127, 127, 127), "background-color: #7f7f7f;color: #ffffff;"},
+      {"pure green", QColor(0, 255, 0), "background-color: #00ff00;color: #000000;"},
+      {"pure red", QColor(255, 0, 0), "background-color: #ff0000;color: #ffffff;"},
+      {"nearly black blue", QColor(0, 0, 1), "background-color: #000001;color: #ffffff;"},
+      {"transparent white", QColor(255, 255, 255, 0), "background-color: #ffffff;color: #000000;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDynamicObject* object = OvDynamicObject::create();
+    ASSERT_TRUE(object->addAttribute(false, "Tint", OvField(toOvColor(c.color)), false, false));
+    {
+      OvQAttributeModel model(nullptr, false, false, false, false, &mCategories);
+      OvFieldItem* item = model.addItem("Tint", {{object, object->getAttribute("Tint")}}, nullptr);
+      OvQFieldEditor* editor = OvQAttributeItemDelegate::findFieldEditor(item);
+      ASSERT_NE(editor, nullptr);
+      QWidget grandParent;
+      QWidget* parent = new QWidget(&grandParent);
+      QPushButton* button = qobject_cast<QPushButton*>(editor->createEditor(parent, item));
+      ASSERT_NE(button, nullptr);
+      EXPECT_EQ(button->text(), QStringLiteral("..."));
+      EXPECT_EQ(button->styleSheet(), QLatin1String(c.styleSheet));
+    }
+    object->destroy();
+  }
+}
+
 TEST_F(OvDelegateTest, ScrollingAThousandRowsMakesNoEditor)
 {
   OvDynamicObject* object = OvDynamicObject::create();

@@ -306,6 +306,55 @@ TEST_F(OvDelegateTest, TypedNumbersReachTheAttributeUnchanged)
   }
 }
 
+// The arrow keys step a number by the metadata's step and stop at the ends of its range, the
+// value type's own range included: no number wraps around.
+TEST_F(OvDelegateTest, ArrowsStepWithinTheRange)
+{
+  struct Case
+  {
+    const char* name;
+    OvField initial;
+    const char* metaData;
+    Qt::Key key;
+    OvField expected;
+  };
+  const Case cases[] = {
+      {"a quarter step", OvField(1.0), "step=0.25;decimals=2;", Qt::Key_Up, OvField(1.25)},
+      {"a double at its top", OvField(1.0), "range_min=0;range_max=1;step=0.5;", Qt::Key_Up, OvField(1.0)},
+      {"a float stepped down", OvField(0.5f), "step=0.125;decimals=3;", Qt::Key_Down, OvField(0.375f)},
+      {"negative zero stepped up", OvField(-0.0), "", Qt::Key_Up, OvField(1.0)},
+      {"an int step of five", OvField(1), "step=5;", Qt::Key_Up, OvField(6)},
+      {"an int at its top", OvField(2147483647), "", Qt::Key_Up, OvField(2147483647)},
+      {"an int at its bottom", OvField(int(-2147483647 - 1)), "", Qt::Key_Down, OvField(int(-2147483647 - 1))},
+      {"an int at its metadata top", OvField(10), "range_min=-10;range_max=10;", Qt::Key_Up, OvField(10)},
+      {"an unsigned int at its top", OvField(4294967295u), "", Qt::Key_Up, OvField(4294967295u)},
+      {"an unsigned int at 0", OvField(0u), "", Qt::Key_Down, OvField(0u)},
+      {"a short at its top", OvField(static_cast<short>(32767)), "", Qt::Key_Up, OvField(static_cast<short>(32767))},
+      {"an unsigned short at its top", OvField(static_cast<unsigned short>(65535)), "", Qt::Key_Up,
+       OvField(static_cast<unsigned short>(65535))},
+      {"an unsigned short at 0", OvField(static_cast<unsigned short>(0)), "", Qt::Key_Down,
+       OvField(static_cast<unsigned short>(0))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDynamicObject* object = OvDynamicObject::create();
+    ASSERT_TRUE(object->addAttribute(false, "Value", c.initial, false, false));
+    object->editAttribute("Value")->setMetaData(c.metaData);
+    ASSERT_NO_FATAL_FAILURE(showValueInAFreshView(*object));
+    QWidget* editor = openEditor(0);
+    ASSERT_NE(editor, nullptr);
+    QAbstractSpinBox* spinBox = spinBoxOf(editor);
+    ASSERT_NE(spinBox, nullptr);
+    QTest::keyClick(spinBox, c.key);
+    const OvField value = object->getAttributeValue("Value");
+    EXPECT_STREQ(value.getRTTIType().name(), c.expected.getRTTIType().name());
+    EXPECT_EQ(value.toDouble(), c.expected.toDouble());
+    mView.reset();
+    mModel.reset();
+    object->destroy();
+  }
+}
+
 // A short value never takes a number it cannot hold: what the spin box shows is what the
 // attribute holds, never the low bits of a larger number.
 TEST_F(OvDelegateTest, ShortValuesHoldWhatTheSpinBoxShows)

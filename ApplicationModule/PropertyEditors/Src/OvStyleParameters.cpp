@@ -162,6 +162,10 @@ void OvStyleParameters::objectComponentModifiedSlot(const OvObject* /*object*/, 
 
 bool OvStyleParameters::isValidName(const std::string& name) const
 {
+  // An empty name could never be referenced from a style-sheet template (an empty reference
+  // names nothing).
+  if (name.empty())
+    return false;
   return mNameRule.indexIn(QString::fromUtf8(name.c_str(), static_cast<int>(name.size()))) < 0;
 }
 

@@ -76,7 +76,7 @@ TEST_F(OvStyleParametersTest, ValuesAreFoundByNameThenCategory)
 
 TEST_F(OvStyleParametersTest, NamesRefuseTheTemplateSyntax)
 {
-  for (const char* name : {"Back.ground", "Back ground", "Back$ground", "Back+", "Back*", "Back(", "Back)"}) {
+  for (const char* name : {"Back.ground", "Back ground", "Back$ground", "Back+", "Back*", "Back(", "Back)", ""}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(mParameters->insertStringParam(name, "", "x", true, ""));
     EXPECT_FALSE(mParameters->insertStringParam(name, "", "x", true, "Theme"));

@@ -373,7 +373,8 @@ void OvQAttributeItemDelegate::paintValueCell(QPainter* painter, const QStyleOpt
     const int count = container->countChildren();
     text = QString::number(count) + tr(" element") + (count > 1 ? QStringLiteral("s") : QString());
     const OvAttributeInterface* attribute = item->getAttribute();
-    if (enabled && attribute != nullptr && !attribute->isReadOnly()) {
+    // The square is drawn where a click adds an element: on a writable container only.
+    if (enabled && isWritable(attribute)) {
       // The "+" button is drawn by the style, as a button widget would draw itself, without
       // making a widget per painted row.
       const int side = option.rect.height();

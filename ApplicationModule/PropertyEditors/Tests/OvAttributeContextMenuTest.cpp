@@ -161,6 +161,56 @@ TEST_F(OvContextMenuTest, ValuesArePastedOnlyOnRowsOfTheirType)
   second->destroy();
 }
 
+// A container the editor shows as read-only, by its metadata or by the editor's options,
+// neither draws the add square nor takes an element from a click where it would be.
+TEST_F(OvContextMenuTest, AReadOnlyContainerHasNoAddSquare)
+{
+  struct Case
+  {
+    const char* name;
+    const char* metaData;
+    bool readOnlyEditor;
+    bool square;
+  };
+  const Case cases[] = {
+      {"writable", "", false, true},
+      {"read-only by metadata", "read_only=true;", false, false},
+      {"read-only editor", "", true, false},
+  };
+  const std::string previous = widgetAttribute("Values")->getMetaData();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setMetaData(widgetAttribute("Values"), c.metaData);
+    OvTestWidget widget;
+    widget.mValues = {4.0};
+    mEditor.reset(new OvQAttributeEditor());
+    mEditor->resize(500, 400);
+    // Everything but the square in one colour: text, lines and background.
+    QPalette palette = mEditor->palette();
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::AlternateBase, QPalette::Text, QPalette::WindowText,
+                                     QPalette::Window, QPalette::Dark})
+      palette.setColor(role, Qt::white);
+    mEditor->setPalette(palette);
+    if (c.readOnlyEditor)
+      mEditor->setOptions(mEditor->getOptions() | OvQAttributeEditor::eReadOnly);
+    mEditor->editObject(&widget, {{"", "Values"}});
+    ASSERT_NO_FATAL_FAILURE(show());
+    const QModelIndex value = rowOf("Values").sibling(rowOf("Values").row(), 1);
+    const QRect cell = mEditor->visualRect(value);
+    const QRect square(cell.left() + 2, cell.top() + 2, cell.height() - 4, cell.height() - 4);
+    const QImage picture = mEditor->viewport()->grab(square).toImage();
+    bool drawn = false;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        drawn = drawn || picture.pixelColor(x, y) != QColor(Qt::white);
+    EXPECT_EQ(drawn, c.square);
+    QTest::mouseClick(mEditor->viewport(), Qt::LeftButton, Qt::NoModifier, cell.topLeft() + QPoint(3, 3));
+    EXPECT_EQ(widget.mValues.size(), c.square ? 2u : 1u);
+    mEditor.reset();
+  }
+  setMetaData(widgetAttribute("Values"), previous);
+}
+
 // A row that the editor shows as read-only, by the attribute itself or by its metadata,
 // takes no pasted value.
 TEST_F(OvContextMenuTest, ReadOnlyRowsTakeNoPaste)

@@ -358,6 +358,87 @@ TEST_F(OvQDomDocumentTest, OpenSaveAndCloseAFile)
   EXPECT_FALSE(reread.isOpened());
 }
 
+// What a file holds comes back from open() and save() as it was: text with markup characters,
+// CDATA, comments, processing instructions, declared entities, blanks at the edges of text and
+// letters beyond ASCII, in element text as in attribute values.
+TEST_F(OvQDomDocumentTest, OpenAndSaveKeepEveryKindOfContent)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QByteArray written = "<?xml version='1.0' encoding='UTF-8'?>\n"
+                             "<!DOCTYPE r [<!ENTITY who 'the w\xc3\xb6rld'>]>\n"
+                             "<r lang='\xe6\x97\xa5\xe6\x9c\xac' q='say &quot;hi&quot; &amp; &lt;go&gt;' "
+                             "apos=\"it's\" nl='a&#10;b&#9;c'>"
+                             "<!-- a remark -->"
+                             "<?tool run?>"
+                             "<t>  5 &lt; 6 &amp;&amp; 7 &gt; 2  </t>"
+                             "<c><![CDATA[if (a < b && c) { x = \"]]]]><![CDATA[>\"; }]]></c>"
+                             "<e>hello &who;</e>"
+                             "<u>na\xc3\xafve caf\xc3\xa9 \xf0\x9f\x99\x82</u>"
+                             "<m>one <b>two</b> three</m>"
+                             "</r>";
+  const QString path = folder.filePath("all kinds #1.xml");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(written), written.size());
+  }
+  auto check = [](const OvQDomDocument& document, const char* stage) {
+    const QDomElement root = document.documentElement();
+    EXPECT_EQ(root.attribute("lang"), QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac")) << stage;
+    EXPECT_EQ(root.attribute("q"), "say \"hi\" & <go>") << stage;
+    EXPECT_EQ(root.attribute("apos"), "it's") << stage;
+    EXPECT_EQ(root.attribute("nl"), "a\nb\tc") << stage;
+    EXPECT_EQ(root.firstChildElement("t").text(), "  5 < 6 && 7 > 2  ") << stage;
+    const QDomNode cdata = root.firstChildElement("c").firstChild();
+    EXPECT_TRUE(cdata.isCDATASection()) << stage;
+    EXPECT_EQ(root.firstChildElement("c").text(), "if (a < b && c) { x = \"]]>\"; }") << stage;
+    EXPECT_EQ(root.firstChildElement("e").text(), QString::fromUtf8("hello the w\xc3\xb6rld")) << stage;
+    EXPECT_EQ(root.firstChildElement("u").text(), QString::fromUtf8("na\xc3\xafve caf\xc3\xa9 \xf0\x9f\x99\x82"))
+        << stage;
+    EXPECT_EQ(root.firstChildElement("m").text(), "one two three") << stage;
+    bool comment = false;
+    bool instruction = false;
+    for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
+      comment = comment || (node.isComment() && node.nodeValue() == " a remark ");
+      instruction =
+          instruction || (node.isProcessingInstruction() && node.toProcessingInstruction().target() == "tool" &&
+                          node.toProcessingInstruction().data() == "run");
+    }
+    EXPECT_TRUE(comment) << stage;
+    EXPECT_TRUE(instruction) << stage;
+  };
+
+  OvQDomDocument document(path);
+  ASSERT_TRUE(document.open());
+  check(document, "as written");
+  ASSERT_TRUE(document.save());
+  OvQDomDocument reread(path);
+  ASSERT_TRUE(reread.open());
+  check(reread, "after a save");
+
+  // A second save writes the same bytes: nothing drifts from one save to the next.
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray once = file.readAll();
+  file.close();
+  ASSERT_TRUE(reread.save());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), once);
+  file.close();
+
+  // Content handed over from another document keeps it all as well.
+  class Rooted : public OvQDomDocument
+  {
+  public:
+    QString getRootElementTagName() const override { return "r"; }
+  };
+  Rooted copy;
+  ASSERT_TRUE(copy.setContent(reread));
+  check(copy, "handed over");
+  EXPECT_TRUE(takeReports().empty());
+}
+
 TEST_F(OvQDomDocumentTest, AFailedSaveKeepsTheOldFile)
 {
   QTemporaryDir folder;

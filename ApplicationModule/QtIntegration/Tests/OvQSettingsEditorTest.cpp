@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -204,6 +206,84 @@ TEST_F(OvQSettingsEditorTest, MissingDamagedAndReadOnlySettingsFiles)
     EXPECT_EQ(holder.mUpdates, 0);
   }
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), int(std::size(cases)));
+  EXPECT_TRUE(takeReports().empty());
+}
+
+// Values that a holder saved come back with their type and value when another holder (the
+// program started again) opens the same file: texts of any letters, extreme and non-finite
+// numbers, booleans, colours and vectors, below a path of more than one level.
+TEST_F(OvQSettingsEditorTest, SavedSettingsComeBackAfterARestart)
+{
+  using OvFoundation::OvColor;
+  using OvFoundation::OvVec3;
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath(QString::fromUtf8("r\xc3\xa9glages #1 ?.xml"));
+  const QString texts[] = {QString(), QString::fromUtf8("caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x99\x82"),
+                           "a \"quoted\" <tag> & 'more'", "two\nlines\tand a tab", "  blanks at both ends  "};
+  const int ints[] = {0, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+  const unsigned int uints[] = {0u, std::numeric_limits<unsigned int>::max()};
+  const double doubles[] = {0.0,
+                            -0.0,
+                            0.5,
+                            -2.25,
+                            123456789.125,
+                            1e300,
+                            -std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity()};
+  const float floats[] = {0.1f, -3.75f, std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity()};
+  {
+    OvCountingHolder first;
+    OvRecordingEditor editor("Restart", &first);
+    OvSettings* settings = first.editSettings();
+    settings->setFilePath(path);
+    QDomElement element = settings->createElement("View");
+    settings->create().appendChild(settings->createElement("Tool")).appendChild(element);
+    for (std::size_t i = 0; i < std::size(texts); ++i)
+      OvQDomDocument::setAttribute(element, QString("text%1").arg(i), texts[i]);
+    for (std::size_t i = 0; i < std::size(ints); ++i)
+      OvQDomDocument::setAttribute(element, QString("int%1").arg(i), ints[i]);
+    for (std::size_t i = 0; i < std::size(uints); ++i)
+      OvQDomDocument::setAttribute(element, QString("uint%1").arg(i), uints[i]);
+    for (std::size_t i = 0; i < std::size(doubles); ++i)
+      OvQDomDocument::setAttribute(element, QString("double%1").arg(i), doubles[i]);
+    for (std::size_t i = 0; i < std::size(floats); ++i)
+      OvQDomDocument::setAttribute(element, QString("float%1").arg(i), floats[i]);
+    OvQDomDocument::setAttribute(element, "nan", std::numeric_limits<double>::quiet_NaN());
+    OvQDomDocument::setAttribute(element, "on", true);
+    OvQDomDocument::setAttribute(element, "off", false);
+    OvQDomDocument::setAttribute(element, "colour", OvColor(0.25f, 0.5f, 0.75f, 1.0f));
+    OvQDomDocument::setAttribute(element, "position", OvVec3<double>(-1.5, 0, 1e10));
+    ASSERT_TRUE(editor.accept());
+  }
+
+  OvCountingHolder second;
+  second.editSettings()->setFilePath(path);
+  ASSERT_TRUE(second.editSettings()->open());
+  const OvSettings& settings = *second.getSettings();
+  const QString at = "Tool/View";
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    const QString read = settings.getAttribute(at, QString("text%1").arg(i), QString("absent"));
+    EXPECT_EQ(read, texts[i].isNull() ? QString("") : texts[i]) << i;
+  }
+  for (std::size_t i = 0; i < std::size(ints); ++i)
+    EXPECT_EQ(settings.getAttribute(at, QString("int%1").arg(i), 7), ints[i]) << ints[i];
+  for (std::size_t i = 0; i < std::size(uints); ++i)
+    EXPECT_EQ(settings.getAttribute(at, QString("uint%1").arg(i), 7u), uints[i]) << uints[i];
+  for (std::size_t i = 0; i < std::size(doubles); ++i)
+    EXPECT_EQ(settings.getAttribute(at, QString("double%1").arg(i), 7.0), doubles[i]) << doubles[i];
+  for (std::size_t i = 0; i < std::size(floats); ++i)
+    EXPECT_EQ(settings.getAttribute(at, QString("float%1").arg(i), 7.0f), floats[i]) << floats[i];
+  EXPECT_TRUE(std::isnan(settings.getAttribute(at, "nan", 7.0)));
+  EXPECT_TRUE(settings.getAttribute(at, "on", false));
+  EXPECT_FALSE(settings.getAttribute(at, "off", true));
+  EXPECT_TRUE(settings.getAttribute(at, "colour", OvColor()) == OvColor(0.25f, 0.5f, 0.75f, 1.0f));
+  const OvVec3<double> position = settings.getAttribute(at, "position", OvVec3<double>());
+  EXPECT_EQ(position.x, -1.5);
+  EXPECT_EQ(position.y, 0.0);
+  EXPECT_EQ(position.z, 1e10);
+  EXPECT_EQ(settings.getAttribute(at, "missing", 7), 7);
   EXPECT_TRUE(takeReports().empty());
 }
 

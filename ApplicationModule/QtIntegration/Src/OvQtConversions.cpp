@@ -193,18 +193,31 @@ OvFoundation::OvDateTime toOvDateTime(const QDateTime& dateTime)
 
 QUrl toQUrl(const OvFoundation::OvURL& url)
 {
-  if (url.getUserInformation().empty())
-    return QUrl(toQString(url.toString(), 0), QUrl::TolerantMode);
+  // The engine holds the path and the fragment decoded: read as URL text, a "#", "?" or "%" of a
+  // file name would start a fragment or a query or decode into another character, and the
+  // address would name another file. They are handed to Qt as the decoded parts they are.
   OvFoundation::OvURL copy(url);
   copy.setUserInformation(std::string());
+  copy.setPath(std::string());
+  copy.setFragment(std::string());
   QUrl result(toQString(copy.toString(), 0), QUrl::TolerantMode);
-  result.setUserInfo(toQString(url.getUserInformation(), 0), QUrl::TolerantMode);
+  result.setPath(toQString(url.getPath(), 0), QUrl::DecodedMode);
+  if (!url.getFragment().empty())
+    result.setFragment(toQString(url.getFragment(), 0), QUrl::DecodedMode);
+  if (!url.getUserInformation().empty())
+    result.setUserInfo(toQString(url.getUserInformation(), 0), QUrl::TolerantMode);
   return result;
 }
 
 OvFoundation::OvURL toOvURL(const QUrl& url)
 {
-  OvFoundation::OvURL result(toOvString(url.toString(), 0), OvFoundation::OvURL::eURL);
+  // Parsed from the encoded text, where no character of a part can pass for a delimiter; the
+  // path and the fragment are then taken decoded, as the engine holds them.
+  OvFoundation::OvURL result(toOvString(url.toString(QUrl::FullyEncoded), 0), OvFoundation::OvURL::eURL);
+  result.setHost(toOvString(url.host(), 0));
+  result.setPath(toOvString(url.path(QUrl::FullyDecoded), 0));
+  result.setQuery(toOvString(url.query(), 0));
+  result.setFragment(toOvString(url.fragment(QUrl::FullyDecoded), 0));
   // Qt's text keeps the characters of the user information that URL text reserves ("@", "#",
   // "%", "/", "?") encoded, where the engine holds them decoded: a password would come back
   // changed. It is taken decoded, as toQUrl gives it.

@@ -9,6 +9,7 @@
 #include "MathPackage/OvRect.h"
 #include "MathPackage/OvVec2.h"
 #include "SystemPackage/OvDate.h"
+#include "SystemPackage/OvDateTime.h"
 #include "SystemPackage/OvTime.h"
 #include "ObjectPackage/OvURL.h"
 
@@ -129,6 +130,64 @@ TEST_F(OvFieldToQVariantConverterTest, QtVariantsBecomeTheirFields)
     EXPECT_TRUE(entry.check(OvPrimitiveTypesConverter::toOvField(entry.value, 0)));
     EXPECT_TRUE(entry.check(toOvField(entry.value)));
   }
+}
+
+// A value that goes to Qt and comes back through the two entry points is the value it was, for
+// every type the tables list, at the ends of its range and with text of any letters.
+TEST_F(OvFieldToQVariantConverterTest, ValuesComeBackFromQtAsTheyWere)
+{
+  using OvFoundation::OvURL;
+  auto same = [](const OvField& field) {
+    return [field](const OvField& back) { return back.toString() == field.toString(); };
+  };
+  struct Case
+  {
+    const char* name;
+    OvField field;
+    std::function<bool(const OvField&)> check;
+  } cases[] = {
+      {"int min", OvField(std::numeric_limits<int>::min()), holds<int>(std::numeric_limits<int>::min())},
+      {"int max", OvField(std::numeric_limits<int>::max()), holds<int>(std::numeric_limits<int>::max())},
+      {"int64 min", OvField(std::numeric_limits<int64_t>::min()), holds<int64_t>(std::numeric_limits<int64_t>::min())},
+      {"unsigned max", OvField(std::numeric_limits<unsigned int>::max()),
+       holds<int64_t>(std::numeric_limits<unsigned int>::max())},
+      {"uint64 max", OvField(std::numeric_limits<uint64_t>::max()),
+       holds<uint64_t>(std::numeric_limits<uint64_t>::max())},
+      {"false", OvField(false), holds<bool>(false)},
+      {"float", OvField(0.1f), holds<double>(double(0.1f))},
+      {"largest double", OvField(std::numeric_limits<double>::max()),
+       holds<double>(std::numeric_limits<double>::max())},
+      {"smallest double", OvField(std::numeric_limits<double>::denorm_min()),
+       holds<double>(std::numeric_limits<double>::denorm_min())},
+      {"negative double", OvField(-1e-300), holds<double>(-1e-300)},
+      {"colour", OvField(OvFoundation::OvColor(0.0f, 0.2f, 0.6f, 1.0f)),
+       same(OvField(OvFoundation::OvColor(0.0f, 0.2f, 0.6f, 1.0f)))},
+      {"accented text", OvField(std::string("na\xc3\xafve \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x99\x82")),
+       holds<std::string>("na\xc3\xafve \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x99\x82")},
+      {"text with markup and line ends", OvField(std::string("a \"b\" <c> & d\n\te")),
+       holds<std::string>("a \"b\" <c> & d\n\te")},
+      {"url", OvField(OvURL("http://ann:pw@host:8080/a%20b/c.txt?x=1&y=2#part")),
+       same(OvField(OvURL("http://ann:pw@host:8080/a%20b/c.txt?x=1&y=2#part")))},
+      {"rectangle", OvField(OvFoundation::OvRect<double>(-1.5, 2.0, 1e9, 0.25)),
+       holds<OvFoundation::OvRect<double>>(OvFoundation::OvRect<double>(-1.5, 2.0, 1e9, 0.25))},
+      {"point", OvField(OvFoundation::OvVec2<double>(-1e-9, 1e12)),
+       holds<OvFoundation::OvVec2<double>>(OvFoundation::OvVec2<double>(-1e-9, 1e12))},
+      {"time to the millisecond", OvField(OvFoundation::OvTime(86399.999)),
+       holds<OvFoundation::OvTime>(OvFoundation::OvTime(86399.999))},
+      {"midnight", OvField(OvFoundation::OvTime(0.0)), holds<OvFoundation::OvTime>(OvFoundation::OvTime(0.0))},
+      {"first day of year 1", OvField(toOvDate(QDate(1, 1, 1))), holds<OvFoundation::OvDate>(toOvDate(QDate(1, 1, 1)))},
+      {"leap day", OvField(toOvDate(QDate(2000, 2, 29))), holds<OvFoundation::OvDate>(toOvDate(QDate(2000, 2, 29)))},
+      {"date and time", OvField(OvFoundation::OvDateTime(2024, 12, 31, 23, 59, 58, 500)),
+       holds<OvFoundation::OvDateTime>(OvFoundation::OvDateTime(2024, 12, 31, 23, 59, 58, 500))},
+  };
+  for (const Case& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    const QVariant variant = toQVariant(entry.field);
+    ASSERT_TRUE(variant.isValid());
+    const OvField back = toOvField(variant);
+    EXPECT_TRUE(entry.check(back)) << back.toString();
+  }
+  EXPECT_TRUE(takeReports().empty());
 }
 
 TEST_F(OvFieldToQVariantConverterTest, TextFollowsTheCharacterSetAsked)

@@ -212,6 +212,51 @@ TEST_F(OvQtConversionsTest, UrlsComeBackWithEveryPart)
   }
 }
 
+// Files whose names hold characters that URL text reserves ("#", "?", "%", blanks) or letters
+// beyond ASCII are the same files on both sides: a file URL that Qt made for a local file names
+// that file once converted, and an engine address goes to Qt and back with its path unchanged.
+TEST_F(OvQtConversionsTest, FileNamesWithUrlCharactersNameTheSameFile)
+{
+  const char* names[] = {
+      "/home/u/plain.koa",       "/home/u/track #1.koa",   "/home/u/why?.koa",
+      "/home/u/100%.koa",        "/home/u/a%20b.koa",      "/home/u/50%25 off.koa",
+      "/home/u/caf\xc3\xa9.koa", "/home/u/#?%&=+;@[].koa", "/home/u/dir #2/sub?/f.koa",
+  };
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const QString local = QString::fromUtf8(name);
+    const OvFoundation::OvURL fromQt = toOvURL(QUrl::fromLocalFile(local));
+    EXPECT_EQ(fromQt.getLocalPath(), name);
+    EXPECT_TRUE(fromQt.getQuery().empty());
+    EXPECT_TRUE(fromQt.getFragment().empty());
+
+    OvFoundation::OvURL engine;
+    engine.fromLocalPath(name);
+    const QUrl toQt = toQUrl(engine);
+    EXPECT_TRUE(toQt.isLocalFile());
+    EXPECT_EQ(toQt.toLocalFile(), local);
+    EXPECT_EQ(toOvURL(toQt).getLocalPath(), name);
+  }
+
+  // A web address keeps its path, query and fragment apart.
+  OvFoundation::OvURL web("http://example.org:8080/x");
+  web.setPath("/files/track #1?.koa");
+  web.setQuery("x=1&y=two");
+  web.setFragment("part 2");
+  const QUrl converted = toQUrl(web);
+  EXPECT_EQ(converted.path(QUrl::FullyDecoded), QStringLiteral("/files/track #1?.koa"));
+  EXPECT_EQ(converted.query(QUrl::FullyDecoded), QStringLiteral("x=1&y=two"));
+  EXPECT_EQ(converted.fragment(QUrl::FullyDecoded), QStringLiteral("part 2"));
+  const OvFoundation::OvURL back = toOvURL(converted);
+  EXPECT_EQ(back.getScheme(), "http");
+  EXPECT_EQ(back.getHost(), "example.org");
+  EXPECT_EQ(back.getPort(), 8080u);
+  EXPECT_EQ(back.getPath(), web.getPath());
+  EXPECT_EQ(back.getQuery(), web.getQuery());
+  EXPECT_EQ(back.getFragment(), web.getFragment());
+  EXPECT_TRUE(takeReports().empty());
+}
+
 TEST_F(OvQtConversionsTest, GeometryAndColoursCopyTheirComponents)
 {
   const QRectF rect = toQRectF(OvFoundation::OvRect<double>(1.5, -2.0, 30.0, 40.25));

@@ -72,9 +72,18 @@ protected:
 
 private:
   void forgetObject();
+  // The container's row behind a row of the model: past a removal already announced to the
+  // views and not yet made, the container still holds the removed element.
+  unsigned toContainerRow(int row) const;
+  int containerCount() const;
 
   OvFoundation::OvObject* mObject;
   const OvFoundation::OvAttributeInterface* mContainer;
+  // Rows the container holds beyond what the model shows: 1 while an insertion made before its
+  // notification is announced, and while a removal announced before it is made is awaited.
+  int mUnannounced;
+  // The row of that awaited removal, -1 when none is awaited.
+  int mPendingRemoval;
 };
 
 } // namespace OvApplication

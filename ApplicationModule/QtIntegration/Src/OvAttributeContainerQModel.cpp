@@ -12,6 +12,7 @@
 
 #include <QVariantMap>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <vector>
@@ -45,6 +46,8 @@ OvAttributeContainerQModel::OvAttributeContainerQModel(OvObject* object,
   : QAbstractListModel(parent)
   , mObject(object)
   , mContainer(container)
+  , mUnannounced(0)
+  , mPendingRemoval(-1)
 {
   if (mObject != nullptr)
     mObject->editModifiedSignal().connect(OvModelSlot(this, &OvAttributeContainerQModel::onObjectModified));
@@ -52,12 +55,27 @@ OvAttributeContainerQModel::OvAttributeContainerQModel(OvObject* object,
 
 OvAttributeContainerQModel::~OvAttributeContainerQModel() = default;
 
-int OvAttributeContainerQModel::rowCount(const QModelIndex& /*parent*/) const
+int OvAttributeContainerQModel::containerCount() const
 {
   unsigned count = 0;
   if (mObject == nullptr || mContainer == nullptr || !mContainer->getNbValues(mObject, count))
     return 0;
   return static_cast<int>(count);
+}
+
+int OvAttributeContainerQModel::rowCount(const QModelIndex& parent) const
+{
+  // A list: its rows have no rows below them.
+  if (parent.isValid())
+    return 0;
+  return std::max(0, containerCount() - mUnannounced);
+}
+
+unsigned OvAttributeContainerQModel::toContainerRow(int row) const
+{
+  if (mPendingRemoval >= 0 && row >= mPendingRemoval)
+    ++row;
+  return static_cast<unsigned>(row);
 }
 
 int OvAttributeContainerQModel::count() const
@@ -68,8 +86,8 @@ int OvAttributeContainerQModel::count() const
 QVariant OvAttributeContainerQModel::data(const QModelIndex& index, int role) const
 {
   OvField field;
-  if (mObject == nullptr || mContainer == nullptr || !index.isValid() ||
-      !mContainer->getValue(mObject, field, static_cast<unsigned>(index.row())))
+  if (mObject == nullptr || mContainer == nullptr || !index.isValid() || index.row() >= rowCount() ||
+      !mContainer->getValue(mObject, field, toContainerRow(index.row())))
     return QVariant();
   if (role == eModelDataRole)
     return toQVariant(field);
@@ -84,9 +102,10 @@ QVariant OvAttributeContainerQModel::data(const QModelIndex& index, int role) co
 
 bool OvAttributeContainerQModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-  if (role != eModelDataRole || mObject == nullptr || mContainer == nullptr || !index.isValid())
+  if (role != eModelDataRole || mObject == nullptr || mContainer == nullptr || !index.isValid() ||
+      index.row() >= rowCount())
     return false;
-  const unsigned row = static_cast<unsigned>(index.row());
+  const unsigned row = toContainerRow(index.row());
   OvField field;
   if (!mContainer->getValue(mObject, field, row))
     return false;
@@ -107,7 +126,7 @@ QVariant OvAttributeContainerQModel::get(int pIndex)
   if (pIndex < 0 || pIndex >= rowCount())
     return QVariant();
   OvField field;
-  if (!mContainer->getValue(mObject, field, static_cast<unsigned>(pIndex)))
+  if (!mContainer->getValue(mObject, field, toContainerRow(pIndex)))
     return QVariant();
   const OvFoundation::OvType* type = field.getOvType();
   if (type != nullptr) {
@@ -181,6 +200,8 @@ void OvAttributeContainerQModel::forgetObject()
   mObject->editModifiedSignal().disconnect(OvModelSlot(this, &OvAttributeContainerQModel::onObjectModified));
   mObject = nullptr;
   mContainer = nullptr;
+  mUnannounced = 0;
+  mPendingRemoval = -1;
   endResetModel();
   emit countChanged();
 }
@@ -197,6 +218,15 @@ void OvAttributeContainerQModel::onObjectModified(const OvObject* object, OvFoun
   }
   if (object->getAttribute(name) != mContainer)
     return;
+  // A removal announced and then not made (the container refused it): the views are given the
+  // rows the container holds.
+  if (mPendingRemoval >= 0 && kind != OvFoundation::eAttributeValueRemoved) {
+    beginResetModel();
+    mUnannounced = 0;
+    mPendingRemoval = -1;
+    endResetModel();
+    emit countChanged();
+  }
   if (index == static_cast<unsigned>(-1))
     index = static_cast<unsigned>(rowCount() - 1);
   const int row = static_cast<int>(index);
@@ -204,18 +234,33 @@ void OvAttributeContainerQModel::onObjectModified(const OvObject* object, OvFoun
     return;
   switch (kind) {
   case OvFoundation::eAttributeValueModified:
-    emit dataChanged(this->index(row, 0), this->index(row, 0), {});
+    if (row < rowCount())
+      emit dataChanged(this->index(row, 0), this->index(row, 0), {});
     break;
   case OvFoundation::eAttributeValueAdded:
+    // The element is in the container already; Qt wants the rows as they were until the
+    // insertion is announced, and the new row only once it is.
+    if (row >= containerCount())
+      break;
+    mUnannounced = 1;
     beginInsertRows(QModelIndex(), row, row);
+    mUnannounced = 0;
     endInsertRows();
     emit countChanged();
     break;
   case OvFoundation::eAttributeValueRemoved:
+    mUnannounced = 0;
+    mPendingRemoval = -1;
     emit countChanged();
     break;
   case OvFoundation::eAttributeValueRemoving:
+    // The element is still in the container; once the removal is announced the model shows
+    // the rows without it until the container has removed it.
+    if (row >= rowCount())
+      break;
     beginRemoveRows(QModelIndex(), row, row);
+    mUnannounced = 1;
+    mPendingRemoval = row;
     endRemoveRows();
     emit countChanged();
     break;

@@ -6,10 +6,13 @@
 #include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
 #include "ObjectPackage/OvDynamicObject.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QVariantMap>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace OvApplication {
@@ -140,6 +143,100 @@ TEST_F(OvAttributeContainerQModelTest, AnnouncesTheChangesOfItsOwnContainerOnly)
   mWidget.setCount(4);
   EXPECT_EQ(inserted.size(), 1);
   EXPECT_EQ(counted.size(), 3);
+}
+
+// Collects what Qt's model tester finds wrong with a model while it lives.
+class OvModelFaults
+{
+public:
+  OvModelFaults() { msPrevious = qInstallMessageHandler(&OvModelFaults::collect); }
+  ~OvModelFaults() { qInstallMessageHandler(msPrevious); }
+  static std::vector<std::string> take() { return std::move(msFaults); }
+
+private:
+  static void collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
+  {
+    if (type == QtWarningMsg || type == QtCriticalMsg)
+      msFaults.push_back(message.toStdString());
+    else if (msPrevious != nullptr)
+      msPrevious(type, context, message);
+  }
+  static QtMessageHandler msPrevious;
+  static std::vector<std::string> msFaults;
+};
+QtMessageHandler OvModelFaults::msPrevious = nullptr;
+std::vector<std::string> OvModelFaults::msFaults;
+
+// Views and proxies see the rows the container holds after every insertion and removal, at the
+// front, in the middle and at the end, made on the engine side or through the model; while Qt
+// announces a change, the model already counts and shows the rows as the announcement says.
+TEST_F(OvAttributeContainerQModelTest, RowsFollowInsertionsAndRemovalsAnywhere)
+{
+  OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
+  auto* numbers = new OvFoundation::OvDynamicAttributeContainerWithSignal(object, "Numbers", OvField(0), false, false);
+  ASSERT_TRUE(object->addAttribute(numbers));
+  for (int value : {10, 20, 30})
+    numbers->addValue(object, OvField(value), static_cast<unsigned>(-1));
+  OvModelFaults faults;
+  OvAttributeContainerQModel model(object, numbers, nullptr);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+  QSortFilterProxyModel proxy;
+  proxy.setSourceModel(&model);
+
+  enum Kind
+  {
+    eInsert,
+    eRemove,
+    eRemoveThroughModel,
+    eAppendThroughModel
+  };
+  struct Step
+  {
+    const char* name;
+    Kind kind;
+    int index;
+    int value;
+    std::vector<int> expected;
+  } steps[] = {
+      {"insert at the front", eInsert, 0, 5, {5, 10, 20, 30}},
+      {"insert in the middle", eInsert, 2, 15, {5, 10, 15, 20, 30}},
+      {"insert at the end", eInsert, 5, 35, {5, 10, 15, 20, 30, 35}},
+      {"remove in the middle", eRemove, 2, 0, {5, 10, 20, 30, 35}},
+      {"remove at the front", eRemove, 0, 0, {10, 20, 30, 35}},
+      {"remove at the end", eRemove, 3, 0, {10, 20, 30}},
+      {"remove two through the model", eRemoveThroughModel, 1, 2, {10}},
+      {"append through the model", eAppendThroughModel, 0, 40, {10, 40}},
+      {"remove all through the model", eRemoveThroughModel, 0, 5, {}},
+      {"insert into the empty container", eInsert, 0, 1, {1}},
+      {"remove past the end", eRemove, 4, 0, {1}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    OvField removed;
+    switch (step.kind) {
+    case eInsert:
+      numbers->addValue(object, OvField(step.value), static_cast<unsigned>(step.index));
+      break;
+    case eRemove:
+      numbers->removeValue(object, removed, static_cast<unsigned>(step.index), false);
+      break;
+    case eRemoveThroughModel:
+      model.remove(step.index, step.value);
+      break;
+    case eAppendThroughModel:
+      model.append(QVariant(step.value));
+      break;
+    }
+    ASSERT_EQ(model.rowCount(), int(step.expected.size()));
+    ASSERT_EQ(proxy.rowCount(), int(step.expected.size()));
+    for (int row = 0; row < int(step.expected.size()); ++row) {
+      EXPECT_EQ(model.data(model.index(row, 0), 257).toInt(), step.expected[row]) << row;
+      EXPECT_EQ(proxy.data(proxy.index(row, 0), 257).toInt(), step.expected[row]) << row;
+    }
+    for (const std::string& fault : OvModelFaults::take())
+      ADD_FAILURE() << fault;
+  }
+  object->destroy();
 }
 
 TEST_F(OvAttributeContainerQModelTest, AppendedMapBuildsAnObjectFromItsKnownAttributes)

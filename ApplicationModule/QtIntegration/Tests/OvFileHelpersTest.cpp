@@ -212,6 +212,57 @@ TEST_F(OvFileHelpersTest, UniqueNames)
   }
 }
 
+// Names with blanks, characters that URLs and name filters reserve, and letters beyond ASCII
+// are copied, listed, made unique, kept in temporary copies and deleted like any other.
+TEST_F(OvFileHelpersTest, NamesWithUnusualCharacters)
+{
+  const QString names[] = {
+      "two words.txt",  "hash #1.txt",     "why?.txt",
+      "50% off.txt",    "[brackets].txt",  "*star*.txt",
+      "semi;colon.txt", "back\\slash.txt", QString::fromUtf8("caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac.txt")};
+  QStringList expected;
+  for (const QString& name : names) {
+    write("src/" + name, name.toUtf8());
+    write("src/dir " + name + "/inner.txt", "inner");
+    expected << QFileInfo(path("dst/" + name)).absoluteFilePath()
+             << QFileInfo(path("dst/dir " + name + "/inner.txt")).absoluteFilePath();
+  }
+  ASSERT_TRUE(copyRecursively(path("src"), path("dst"), false));
+  QStringList listed = listEntries(path("dst"), true, {}, QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
+  listed.sort();
+  expected.sort();
+  EXPECT_EQ(listed, expected);
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_EQ(read("dst/" + name), name.toUtf8());
+    EXPECT_EQ(read("dst/dir " + name + "/inner.txt"), "inner");
+
+    QString unique = path("dst/" + name);
+    ASSERT_TRUE(setUniqueFilename(unique));
+    QString wanted = name;
+    wanted.insert(name.indexOf('.'), "_1");
+    EXPECT_EQ(unique, path("dst/" + wanted));
+
+    const QString saved = saveToTemp(name.toUtf8(), "some/folder/" + name);
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_TRUE(QFileInfo(saved).fileName().endsWith(name));
+    EXPECT_EQ(QFileInfo(saved).absolutePath(), QDir::temp().absolutePath());
+    QFile copy(saved);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), name.toUtf8());
+    copy.close();
+    EXPECT_TRUE(QFile::remove(saved));
+
+    EXPECT_TRUE(deleteFile(path("dst/" + name)));
+    EXPECT_FALSE(exists("dst/" + name));
+    EXPECT_TRUE(exists("src/" + name));
+  }
+  EXPECT_TRUE(deleteDir(path("dst"), true, nullptr));
+  EXPECT_FALSE(exists("dst"));
+  EXPECT_EQ(listEntries(path("src"), true, {}, QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort).size(),
+            2 * int(std::size(names)));
+}
+
 TEST_F(OvFileHelpersTest, TemporaryCopies)
 {
   const QString saved = saveToTemp("bytes", "some/folder/hint.bin");
@@ -280,6 +331,17 @@ TEST_F(OvFileHelpersTest, ExtractArchiveWith7za)
   EXPECT_EQ(read("box/in/a.txt"), "alpha");
   EXPECT_EQ(read("box/in/sub/b.txt"), "beta");
   EXPECT_FALSE(exists("box/data.7z"));
+
+  // An archive in a folder whose name has blanks, a "#" and letters beyond ASCII unpacks there.
+  const QString odd = QString::fromUtf8("box #2 cafÃ©");
+  QProcess packOdd;
+  packOdd.setWorkingDirectory(path("pack"));
+  packOdd.start(archiver, {"a", "-bd", path(odd + "/data 1.7z"), "in"});
+  ASSERT_TRUE(packOdd.waitForFinished(60000));
+  ASSERT_EQ(packOdd.exitCode(), 0) << packOdd.readAllStandardError().toStdString();
+  EXPECT_EQ(extract7z(QFileInfo(path(odd + "/data 1.7z"))), 0);
+  EXPECT_EQ(read(odd + "/in/sub/b.txt"), "beta");
+  EXPECT_FALSE(exists(odd + "/data 1.7z"));
 
   write("bad/broken.7z", "not an archive");
   EXPECT_EQ(extract7z(QFileInfo(path("bad/broken.7z"))), -1015);

@@ -11,15 +11,6 @@
 
 namespace OvApplication {
 
-namespace {
-
-int clampToBar(int64_t value)
-{
-  return int(std::max<int64_t>(INT_MIN, std::min<int64_t>(INT_MAX, value)));
-}
-
-} // namespace
-
 OvQProgressDialog::OvQProgressDialog(QWidget* parent, const QString& title, const QString& label)
   : QProgressDialog(parent, Qt::WindowTitleHint)
   , OvFoundation::OvTracker()
@@ -55,7 +46,11 @@ void OvQProgressDialog::moveBy(int64_t trackerSteps)
   const int64_t scale = int64_t(mStepScale);
   const int64_t total = mPendingSteps + trackerSteps;
   mPendingSteps = total % scale;
-  setValue(clampToBar(int64_t(value()) + total / scale));
+  // Qt ignores a value outside the bar: a report past an end moves the bar to that end, so that
+  // the last report finishes it and steps taken back stop at the start. A bar not started yet
+  // (Qt holds it below its start) counts from the start.
+  const int64_t from = std::max<int64_t>(value(), minimum());
+  setValue(int(std::max<int64_t>(minimum(), std::min<int64_t>(maximum(), from + total / scale))));
 }
 
 void OvQProgressDialog::onPercentChanged(float percent)

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <climits>
+#include <vector>
 
 namespace OvApplication {
 namespace {
@@ -53,6 +54,48 @@ TEST_F(OvQProgressDialogTest, ReportsMoveTheBar)
   EXPECT_EQ(dialog.value(), 3);
   dialog.regressSignal(1);
   EXPECT_EQ(dialog.value(), 2);
+}
+
+// Reports that pass the end or the start of the bar move it to that end: a last report of more
+// steps than remain finishes the dialog (which then closes as Qt's progress dialogs do), and
+// taking back more steps than were done returns it to the start.
+TEST_F(OvQProgressDialogTest, ReportsPastTheEndsStopAtTheEnds)
+{
+  struct Case
+  {
+    const char* name;
+    std::vector<long long> moves; // steps done (positive) or taken back (negative)
+    int expected;                 // the value, or -1 when the dialog finished
+  } cases[] = {
+      {"the last report passes the end", {8, 5}, -1},
+      {"one report of more steps than the bar", {25}, -1},
+      {"exactly to the end", {4, 6}, -1},
+      {"more taken back than done", {3, -5}, 0},
+      {"taken back past the start, then on", {2, -4, 3}, 3},
+  };
+  for (const Case& c : cases) {
+    OvQProgressDialog dialog(nullptr, "Work", "");
+    dialog.setNbStepsSignal(10);
+    dialog.resetSignal();
+    for (long long move : c.moves) {
+      if (move >= 0)
+        dialog.progressSignal(uint64_t(move));
+      else
+        dialog.regressSignal(uint64_t(-move));
+    }
+    if (c.expected < 0) {
+      EXPECT_TRUE(dialog.isHidden()) << c.name << " " << dialog.value();
+    } else {
+      EXPECT_TRUE(dialog.isVisible()) << c.name;
+      EXPECT_EQ(dialog.value(), c.expected) << c.name;
+    }
+  }
+
+  // A bar that has not started yet (Qt holds it below its start) counts from the start.
+  OvQProgressDialog fresh(nullptr, "Work", "");
+  fresh.setNbStepsSignal(10);
+  fresh.progressSignal(3);
+  EXPECT_EQ(fresh.value(), 3);
 }
 
 TEST_F(OvQProgressDialogTest, HugeStepCountsAreScaledIntoTheBar)

@@ -315,7 +315,9 @@ QVariant toQVariant(const OvField& field)
 
 OvField toOvField(const QVariant& value)
 {
-  if (value.isNull())
+  // A variant holding a text is a value even when the text is Qt's null string, as the empty
+  // texts of QML and JavaScript are: they clear a text rather than write nothing.
+  if (value.isNull() && value.userType() != QMetaType::QString)
     return OvField();
   OvFieldToQVariantConvertersRepository* repository = OvFieldToQVariantConvertersRepository::get();
   QVariantToOvFieldConverter* converter = nullptr;

@@ -164,6 +164,7 @@ TEST_F(OvFieldToQVariantConverterTest, ValuesComeBackFromQtAsTheyWere)
        same(OvField(OvFoundation::OvColor(0.0f, 0.2f, 0.6f, 1.0f)))},
       {"accented text", OvField(std::string("na\xc3\xafve \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x99\x82")),
        holds<std::string>("na\xc3\xafve \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x99\x82")},
+      {"empty text", OvField(std::string()), holds<std::string>("")},
       {"text with markup and line ends", OvField(std::string("a \"b\" <c> & d\n\te")),
        holds<std::string>("a \"b\" <c> & d\n\te")},
       {"url", OvField(OvURL("http://ann:pw@host:8080/a%20b/c.txt?x=1&y=2#part")),

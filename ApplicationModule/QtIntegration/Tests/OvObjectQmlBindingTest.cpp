@@ -93,6 +93,37 @@ TEST_F(OvObjectQmlBindingTest, QmlReadsAndWritesAttributesThroughTheEngine)
   EXPECT_EQ(binding->mFilterCalls, 1);
 }
 
+// Any text QML writes reaches the engine attribute as written, the empty text included (which
+// clears the attribute), and the engine's text comes back to QML.
+TEST_F(OvObjectQmlBindingTest, QmlWritesEveryTextIncludingTheEmptyOne)
+{
+  mWidget.mLabel = "start";
+  std::unique_ptr<OvObjectQmlBinding> binding(OvObjectQmlBinding::create(&mWidget, nullptr));
+  mEngine->rootContext()->setContextProperty("widget", binding.get());
+  std::unique_ptr<QObject> item = createDocument("import QtQml 2.15\n"
+                                                 "QtObject {\n"
+                                                 "  property string label: widget.Label\n"
+                                                 "  function setLabel(v) { widget.Label = v }\n"
+                                                 "  function clearLabel() { widget.Label = '' }\n"
+                                                 "}\n");
+  ASSERT_NE(item, nullptr);
+  const char* texts[] = {"", "caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x99\x82", "  blanks  ", "a\nb"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    QMetaObject::invokeMethod(item.get(), "setLabel", Q_ARG(QVariant, QVariant(QString("before"))));
+    ASSERT_EQ(mWidget.mLabel, "before");
+    QMetaObject::invokeMethod(item.get(), "setLabel", Q_ARG(QVariant, QVariant(QString::fromUtf8(text))));
+    EXPECT_EQ(mWidget.mLabel, text);
+    EXPECT_EQ(item->property("label").toString(), QString::fromUtf8(text));
+  }
+  // The empty text of a script.
+  QMetaObject::invokeMethod(item.get(), "setLabel", Q_ARG(QVariant, QVariant(QString("before"))));
+  QMetaObject::invokeMethod(item.get(), "clearLabel");
+  EXPECT_EQ(mWidget.mLabel, "");
+  EXPECT_EQ(item->property("label").toString(), "");
+  EXPECT_TRUE(takeReports().empty());
+}
+
 TEST_F(OvObjectQmlBindingTest, ElementBindingsHandedToJavaScriptStayTheConverters)
 {
   auto* child = new OvQmlTestWidget;

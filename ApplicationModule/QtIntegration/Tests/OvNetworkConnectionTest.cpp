@@ -252,6 +252,38 @@ TEST_F(OvNetworkConnectionTest, DownloadsNameTheirFileAfterThePath)
   EXPECT_EQ(folder.entryList(QDir::Files).size(), 3);
 }
 
+// A file name that the address holds encoded is written decoded: blanks, "#", "?", "%" and
+// letters beyond ASCII name the file as the server meant it, inside the folder given.
+TEST_F(OvNetworkConnectionTest, DownloadedFilesTakeTheirDecodedNames)
+{
+  OvLocalHttpServer server;
+  QTemporaryDir folderOwner;
+  ASSERT_TRUE(folderOwner.isValid());
+  const QDir folder(folderOwner.path());
+  struct Case
+  {
+    const char* path;
+    const char* fileName;
+  } cases[] = {
+      {"/files/two%20words.txt", "two words.txt"},
+      {"/files/track%20%231.txt", "track #1.txt"},
+      {"/files/why%3F.txt", "why?.txt"},
+      {"/files/50%25.txt", "50%.txt"},
+      {"/files/r%C3%A9sum%C3%A9%20%E6%97%A5%E6%9C%AC.txt", "r\xc3\xa9sum\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    server.setRoute(c.path, 200, QByteArray("body of ") + c.fileName);
+    QString fileName, errorString;
+    ASSERT_EQ(connection.downloadFile(server.url(c.path), folder, fileName, errorString, 0, QString()),
+              QNetworkReply::NoError)
+        << errorString.toStdString();
+    EXPECT_EQ(fileName, folder.filePath(QString::fromUtf8(c.fileName)));
+    EXPECT_EQ(readFile(fileName), QByteArray("body of ") + c.fileName);
+  }
+  EXPECT_EQ(folder.entryList(QDir::Files).size(), int(std::size(cases)));
+}
+
 TEST_F(OvNetworkConnectionTest, UnwritableTargetsSendNothing)
 {
   OvLocalHttpServer server;

@@ -67,7 +67,14 @@ void updateUrls(const QDomElement& parent, const QDir& oldDir, const QDir& newDi
     // web, Qt's resources) stay as written. A one-letter scheme is a drive.
     const QString scheme = OvApplication::toQString(url.getScheme()).toLower();
     if (!text.isEmpty() && (scheme.isEmpty() || scheme == QLatin1String("file") || scheme.size() == 1)) {
-      QString path = OvApplication::toQString(url.getLocalPath());
+      // The value is a file's name written as it is: a "?" or "#" in it belongs to the name (a
+      // file has no query or fragment), and the rebased value keeps the name whole.
+      std::string local = url.getLocalPath();
+      if (!url.getQuery().empty())
+        local += "?" + url.getQuery();
+      if (!url.getFragment().empty())
+        local += "#" + url.getFragment();
+      QString path = OvApplication::toQString(local);
       if (QFileInfo(path).isRelative())
         path = QFileInfo(QDir(oldDir), path).absoluteFilePath();
       const OvFoundation::OvURL relative(OvApplication::toOvString(newDir.relativeFilePath(path)),

@@ -104,6 +104,26 @@ TEST_F(OvNetworkPasswordManagerTest, TheUrlsOwnUserInformationComesFirst)
   EXPECT_EQ(credentialsFor("http://empty/file"), "none");
 }
 
+// A password is everything after the first ":", whatever characters it holds, and each host
+// keeps its own credentials: hosts that merely look alike get nothing.
+TEST_F(OvNetworkPasswordManagerTest, PasswordsKeepEveryCharacterAndStayWithTheirHost)
+{
+  const std::string password = "p@ss:w0rd #1 ?%/\xc3\xa9";
+  manager().addProtectedUrl(OvURL("http://host/"), "erin:" + password);
+  manager().addProtectedUrl(OvURL("http://other/"), "frank:other");
+  struct Case
+  {
+    const char* url;
+    std::string expected;
+  } cases[] = {
+      {"http://host/file", "erin|" + password}, {"http://other/file", "frank|other"}, {"http://host.evil/file", "none"},
+      {"http://evil.host/file", "none"},        {"http://hostx/file", "none"},        {"http://hos/file", "none"},
+      {"http://other.host/file", "none"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(credentialsFor(c.url), c.expected) << c.url;
+}
+
 TEST_F(OvNetworkPasswordManagerTest, TheTableNeverHoldsTheCredentialsInClear)
 {
   const std::string credentials = "dave:very-secret-password";

@@ -33,7 +33,9 @@ void OvQResourceLoaderProgressBar::refresh()
   const OvGraphics::OvResourceManager* manager = OvGraphics::OvResourceManager::get();
   const int pending = manager == nullptr ? 0 : int(qMin(manager->getNbPendingLoads(), unsigned(INT_MAX / 2)));
   if (pending == 0) {
-    if (isVisible()) {
+    // Whether the bar was shown for a round, not whether it is on screen: a round that ends
+    // while its window is hidden ends all the same.
+    if (!isHidden()) {
       mProgressBar->setRange(0, 0);
       mProgressBar->setToolTip(tr("Loading progress"));
       hide();

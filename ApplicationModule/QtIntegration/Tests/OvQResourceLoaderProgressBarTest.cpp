@@ -168,6 +168,31 @@ TEST_F(OvQResourceLoaderProgressBarTest, TheBarCountsFinishedLoads)
   EXPECT_EQ(bar.mProgressBar->toolTip(), "Loading progress");
 }
 
+// The loads may end while the window that holds the bar is not on screen: the bar still ends
+// its round, so that the window, once shown, has no stale bar of loads long finished and the
+// next loads start a new round.
+TEST_F(OvQResourceLoaderProgressBarTest, LoadsEndingInAHiddenWindowEndTheRound)
+{
+  QWidget window;
+  OvProgressBarProbe bar;
+  bar.setParent(&window);
+  for (unsigned round : {3u, 2u}) {
+    SCOPED_TRACE(round);
+    pendLoads(round);
+    bar.refresh();
+    EXPECT_FALSE(bar.isHidden());
+    EXPECT_EQ(bar.mProgressBar->maximum(), int(round));
+    EXPECT_EQ(bar.mProgressBar->value(), 0);
+    finishLoads();
+    bar.refresh();
+    EXPECT_TRUE(bar.isHidden());
+    EXPECT_EQ(bar.mProgressBar->maximum(), 0);
+    EXPECT_EQ(bar.mProgressBar->toolTip(), "Loading progress");
+  }
+  window.show();
+  EXPECT_FALSE(bar.isVisible());
+}
+
 TEST_F(OvQResourceLoaderProgressBarTest, TheTimerPollsTheManager)
 {
   OvQResourceLoaderProgressBar bar(nullptr, 5);

@@ -439,6 +439,27 @@ TEST_F(OvQDomDocumentTest, OpenAndSaveKeepEveryKindOfContent)
   EXPECT_TRUE(takeReports().empty());
 }
 
+// Whatever text a program puts into a document, the saved file opens again: characters that XML
+// cannot hold (control characters, lone surrogates) never make a file that no later open() reads.
+TEST_F(OvQDomDocumentTest, ASavedFileAlwaysOpensAgain)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString texts[] = {QString("bell\x07 and escape\x1b"), QString("vertical\x0btab"), QString(1, QChar(0xd800)),
+                           QString("form\x0c"
+                                   "feed")};
+  for (const QString& text : texts) {
+    OvQDomDocument document(folder.filePath("controls.xml"));
+    ASSERT_TRUE(document.load("<r><e/></r>"));
+    QDomElement element = document.documentElement().firstChildElement("e");
+    OvQDomDocument::setAttribute(element, "v", text);
+    element.appendChild(document.createTextNode(text));
+    const bool saved = document.save();
+    OvQDomDocument reread(document.getFilePath());
+    EXPECT_TRUE(!saved || reread.open()) << text.toStdString();
+  }
+}
+
 TEST_F(OvQDomDocumentTest, AFailedSaveKeepsTheOldFile)
 {
   QTemporaryDir folder;

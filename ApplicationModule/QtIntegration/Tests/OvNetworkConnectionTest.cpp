@@ -1,4 +1,6 @@
 #include "QtIntegration/OvNetworkConnection.h"
+#include "QtIntegration/OvQtConversions.h"
+#include "QtIntegration/OvSettings.h"
 
 #include "OvApplicationTestEnvironment.h"
 #include "OvLocalHttpServer.h"
@@ -542,6 +544,49 @@ TEST_F(OvNetworkConnectionTest, ProxySettingsWithAnEncryptedPassword)
   connection.updateDataFromSettings();
   EXPECT_EQ(connection.getHttpProxyUser(), "ann");
   EXPECT_EQ(connection.getHttpProxyPassword(), "s3cret:pw");
+}
+
+// Proxy settings that a program saved to a file come back whole when it starts again and reads
+// that file: a user name and a password beyond ASCII, with blanks and the characters of URL text.
+TEST_F(OvNetworkConnectionTest, SavedProxySettingsComeBackAfterARestart)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath(QString::fromUtf8("r\xc3\xa9seau #1.xml"));
+  const QString user = QString::fromUtf8("j\xc3\xb6rg m\xc3\xbcller");
+  const QString password = QString::fromUtf8("p\xc3\xa4ss:w\xc3\xb6rd @#?% \xe6\x97\xa5\xe6\x9c\xac");
+  {
+    OvSettings written;
+    written.setFilePath(path);
+    QDomElement proxy = written.createElement("Proxy");
+    written.create().appendChild(proxy);
+    OvQDomDocument::setAttribute(proxy, "initialize", true);
+    OvQDomDocument::setAttribute(proxy, "host", QString("proxy.test"));
+    OvQDomDocument::setAttribute(proxy, "port", 3128);
+    OvQDomDocument::setAttribute(proxy, "user", user);
+    const std::string cipher =
+        OvFoundation::OvEncryption::encryptString(toOvString(password), OvFoundation::OvEncryption::cKey);
+    OvQDomDocument::setAttribute(proxy, "passwd", hexOf(cipher));
+    OvQDomDocument::setAttribute(proxy, "exclude", QString("a.test,b.test"));
+    OvQDomDocument::setAttribute(proxy, "useSystemConfiguration", false);
+    ASSERT_TRUE(written.save());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_FALSE(bytes.contains(password.toUtf8())) << bytes.constData();
+    EXPECT_FALSE(bytes.contains("w\xc3\xb6rd")) << bytes.constData();
+  }
+  connection.editSettings()->setFilePath(path);
+  ASSERT_TRUE(connection.editSettings()->open());
+  connection.updateDataFromSettings();
+  EXPECT_TRUE(connection.isInitialized());
+  EXPECT_EQ(connection.getHttpProxyHost(), "proxy.test");
+  EXPECT_EQ(connection.getHttpProxyPort(), 3128);
+  EXPECT_EQ(connection.getHttpProxyUser(), user);
+  EXPECT_EQ(connection.getHttpProxyPassword(), password);
+  EXPECT_EQ(connection.getNoProxyAddress(), "a.test,b.test");
+  EXPECT_FALSE(connection.getUseSystemProxy());
+  EXPECT_TRUE(takeReports().empty());
 }
 
 // A stored port is taken only when it is one; anything else is reported, names no secret, and

@@ -239,6 +239,39 @@ TEST_F(OvAttributeContainerQModelTest, RowsFollowInsertionsAndRemovalsAnywhere)
   object->destroy();
 }
 
+// Texts written into a container of texts, through the model's rows or appended, are kept as
+// written: blanks, line ends, markup and letters beyond ASCII included.
+TEST_F(OvAttributeContainerQModelTest, TextElementsKeepWhatIsWritten)
+{
+  OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
+  auto* texts =
+      new OvFoundation::OvDynamicAttributeContainerWithSignal(object, "Texts", OvField(std::string()), false, false);
+  ASSERT_TRUE(object->addAttribute(texts));
+  texts->addValue(object, OvField(std::string("first")), 0);
+  OvAttributeContainerQModel model(object, texts, nullptr);
+  const char* written[] = {"two words",
+                           "  blanks at the ends  ",
+                           "a\nb\tc",
+                           "<b>&amp;</b> \"q\"",
+                           "caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x99\x82",
+                           "12.5"};
+  for (const char* text : written) {
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(model.setData(model.index(0, 0), QVariant(QString::fromUtf8(text)), 257));
+    OvField value;
+    ASSERT_TRUE(texts->getValue(object, value, 0));
+    EXPECT_EQ(value.getValue<std::string>(), text);
+    EXPECT_EQ(model.data(model.index(0, 0), 257).toString(), QString::fromUtf8(text));
+
+    model.append(QVariant(QString::fromUtf8(text)));
+    const int last = model.count() - 1;
+    ASSERT_TRUE(texts->getValue(object, value, unsigned(last)));
+    EXPECT_EQ(value.getValue<std::string>(), text);
+    EXPECT_EQ(model.get(last).toString(), QString::fromUtf8(text));
+  }
+  object->destroy();
+}
+
 TEST_F(OvAttributeContainerQModelTest, AppendedMapBuildsAnObjectFromItsKnownAttributes)
 {
   OvAttributeContainerQModel model(&mWidget, mWidget.getAttribute("Children"), nullptr);

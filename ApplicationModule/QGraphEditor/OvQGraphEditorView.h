@@ -66,6 +66,7 @@ protected:
 
 private:
   void runContextMenu(const QPoint& globalPos, QGraphicsItem* target);
+  void keepDraggedNodesInScene();
 
   OvQGraph* mGraph;
   QMenu* mContextMenu;

@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 using namespace OvApplication;
 
 namespace {
@@ -126,6 +128,8 @@ void OvQGraphEditorView::mousePressEvent(QMouseEvent* event)
 void OvQGraphEditorView::mouseMoveEvent(QMouseEvent* event)
 {
   QGraphicsView::mouseMoveEvent(event);
+  if ((event->buttons() & Qt::LeftButton) && !mPanning)
+    keepDraggedNodesInScene();
   if (mCurrentEdge != nullptr) {
     mCurrentEdge->setTargetPoint(mapToScene(event->pos()));
   } else if (mPanning) {
@@ -133,6 +137,29 @@ void OvQGraphEditorView::mouseMoveEvent(QMouseEvent* event)
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() - int(global.x() - mLastPanPosition.x()));
     verticalScrollBar()->setValue(verticalScrollBar()->value() - int(global.y() - mLastPanPosition.y()));
     mLastPanPosition = global;
+  }
+}
+
+void OvQGraphEditorView::keepDraggedNodesInScene()
+{
+  // The view scrolls only within the scene's rectangle: a node dragged past its edge (the
+  // pointer leaving the view while the view shows that edge) lay where no panning reached it,
+  // in the graph but out of the author's hands. It stops at the edge, its box whole inside.
+  if (mGraph == nullptr)
+    return;
+  const QRectF bounds = mGraph->sceneRect();
+  for (QGraphicsItem* item : mGraph->selectedItems()) {
+    auto* node = dynamic_cast<OvQGraphNode*>(item);
+    if (node == nullptr || !(node->flags() & QGraphicsItem::ItemIsMovable))
+      continue;
+    const QRectF box = node->boxSceneRect();
+    QPointF shift;
+    if (box.width() <= bounds.width())
+      shift.rx() = std::max(bounds.left() - box.left(), 0.0) + std::min(bounds.right() - box.right(), 0.0);
+    if (box.height() <= bounds.height())
+      shift.ry() = std::max(bounds.top() - box.top(), 0.0) + std::min(bounds.bottom() - box.bottom(), 0.0);
+    if (!shift.isNull())
+      node->setPos(node->pos() + shift);
   }
 }
 

@@ -302,6 +302,51 @@ TEST_F(OvQGraphEditorViewTest, ALeftDragOnANodeMovesItAndItsEdgesFollow)
   EXPECT_NE(edge->boundingRect(), edgeBefore);
 }
 
+// A corner of the scene, shown by the view panned as far as it goes that way, and the pointer
+// of a drag leaving the view well past that corner.
+struct SceneCorner
+{
+  const char* name;
+  bool right;
+  bool bottom;
+};
+
+class OvQGraphEditorViewCornerTest : public OvQGraphEditorViewTest, public ::testing::WithParamInterface<SceneCorner>
+{
+};
+
+TEST_P(OvQGraphEditorViewCornerTest, ANodeDraggedPastTheSceneEdgeStaysWhereTheViewCanShowIt)
+{
+  const SceneCorner corner = GetParam();
+  QScrollBar* horizontal = mView.horizontalScrollBar();
+  QScrollBar* vertical = mView.verticalScrollBar();
+  horizontal->setValue(corner.right ? horizontal->maximum() : horizontal->minimum());
+  vertical->setValue(corner.bottom ? vertical->maximum() : vertical->minimum());
+  const QRect viewport = mView.viewport()->rect();
+  mA->setPos(mView.mapToScene(viewport.center()));
+  const QPoint beyond(corner.right ? viewport.right() + 500 : -500, corner.bottom ? viewport.bottom() + 500 : -500);
+
+  drag(at(mA), beyond, Qt::LeftButton);
+
+  const QRectF box = mA->boxSceneRect();
+  EXPECT_TRUE(mView.sceneRect().contains(box)) << corner.name;
+  // Panned as far as it goes, the view shows it: the author can take it back.
+  EXPECT_TRUE(mView.mapToScene(viewport).boundingRect().contains(box)) << corner.name;
+  // It went as far as the edge allows, not back where it came from.
+  const QRectF scene = mView.sceneRect();
+  EXPECT_DOUBLE_EQ(corner.right ? box.right() : box.left(), corner.right ? scene.right() : scene.left()) << corner.name;
+  EXPECT_DOUBLE_EQ(corner.bottom ? box.bottom() : box.top(), corner.bottom ? scene.bottom() : scene.top())
+      << corner.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corners, OvQGraphEditorViewCornerTest,
+                         ::testing::Values(SceneCorner{"TopLeft", false, false}, SceneCorner{"TopRight", true, false},
+                                           SceneCorner{"BottomLeft", false, true},
+                                           SceneCorner{"BottomRight", true, true}),
+                         [](const ::testing::TestParamInfo<SceneCorner>& info) {
+                           return std::string(info.param.name);
+                         });
+
 TEST_F(OvQGraphEditorViewTest, WheelStepsZoomByTheirFactorsWithoutLimit)
 {
   for (int i = 0; i < 10; ++i)

@@ -47,6 +47,12 @@ TVS_EDITION_TOOLS_COMMON_API void refitViewToItems(QGraphicsView* view);
 // centre then lay at the origin, cut at the left and top (a dialog closing over the view
 // leaves the pointer there). GUI thread.
 TVS_EDITION_TOOLS_COMMON_API void resetViewTransform(QGraphicsView* view);
+// Null when a drawing (its rectangle in scene coordinates) lies whole inside the view's scene
+// rectangle, where the view scrolls; otherwise the shift that brings it to the middle of the
+// scene, with room on every side. A graph laid out around the view's centre while the author
+// had panned near an edge of the scene went past the edge: its nodes were cut at the view's
+// border and out of reach. GUI thread.
+TVS_EDITION_TOOLS_COMMON_API QPointF shiftIntoScene(const QGraphicsView* view, const QRectF& drawn);
 
 // Moves the item by the least distance that brings its bounding rectangle whole into the
 // part of the scene the view shows (its top-left corner first where it is larger). GUI thread.

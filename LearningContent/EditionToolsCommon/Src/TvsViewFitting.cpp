@@ -207,6 +207,13 @@ void resetViewTransform(QGraphicsView* view)
   view->setTransformationAnchor(anchor);
 }
 
+QPointF shiftIntoScene(const QGraphicsView* view, const QRectF& drawn)
+{
+  if (!view || drawn.isEmpty() || view->sceneRect().contains(drawn))
+    return QPointF();
+  return view->sceneRect().center() - drawn.center();
+}
+
 namespace {
 
 TvsViewFitter* fitterOf(QGraphicsView* view)

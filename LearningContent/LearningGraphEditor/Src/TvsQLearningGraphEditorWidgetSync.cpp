@@ -139,6 +139,20 @@ void separateNodes(const QList<OvQGraphNode*>& nodes)
   }
 }
 
+// Moves the drawing, all its nodes together, to the middle of the scene when it went past the
+// scene's edge, where the view does not reach.
+void keepNodesInScene(OvApplication::OvQGraphEditorView* view)
+{
+  QRectF drawn;
+  const QList<OvQGraphNode*>& nodes = view->getGraph()->getAllNodes();
+  for (OvQGraphNode* node : nodes)
+    drawn = drawn.united(node->shownSceneRect());
+  const QPointF shift = shiftIntoScene(view, drawn);
+  if (!shift.isNull())
+    for (OvQGraphNode* node : nodes)
+      node->setPos(node->pos() + shift);
+}
+
 // The weight as an edge shows it, with six significant digits, in the author's language.
 QString weightLabel(float weight)
 {
@@ -243,6 +257,7 @@ void TvsQLearningGraphEditorWidget::edit(TvsQLearningGraph* pGraph)
   drawLearningGoals(centre, drawn);
   drawSmartLearningAtoms(centre, drawn);
   separateNodes(mUi->mGraphEditorWidget->getGraph()->getAllNodes());
+  keepNodesInScene(mUi->mGraphEditorWidget);
   // Cached atoms answer inside the call and may end the list; the copy keeps the walk whole.
   const QStringList loading = mLoadingSmartLearningAtomIds;
   if (!loading.isEmpty())

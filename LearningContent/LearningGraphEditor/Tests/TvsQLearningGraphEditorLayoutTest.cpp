@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QLineF>
 #include <QPainterPath>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -473,6 +475,57 @@ TEST_F(TvsQLearningGraphEditorPlacementTest, AScenarioOpenedIntoTheTabShowsWhole
     const QRectF drawn = view()->mapFromScene(drawing()->shownItemsRect()).boundingRect();
     EXPECT_LE(std::abs(drawn.center().x() - QRectF(shown).center().x()), 2.0);
     EXPECT_LE(std::abs(drawn.center().y() - QRectF(shown).center().y()), 2.0);
+  }
+}
+
+// A scenario opened while the author has panned the view as far as it goes towards a corner of
+// the scene is drawn where the view reaches: no node past the scene's edge, every one whole
+// in the view (laid out around the view's centre there, nodes went past the edge, cut at the
+// view's border and out of reach of any panning).
+TEST_F(TvsQLearningGraphEditorPlacementTest, AScenarioOpenedInAViewPannedToACornerShowsWhole)
+{
+  struct Corner
+  {
+    const char* name;
+    QPoint pan;
+  };
+  const Corner corners[] = {{"top left", QPoint(300, 200)},
+                            {"bottom right", QPoint(-300, -200)},
+                            {"top right", QPoint(-300, 200)},
+                            {"bottom left", QPoint(300, -200)}};
+  for (const Corner& corner : corners) {
+    SCOPED_TRACE(corner.name);
+    // A new scenario in the tab, its drawing empty.
+    QTest::mouseClick(mEditor->findChild<QPushButton*>(QStringLiteral("mNewButton")), Qt::LeftButton);
+    // Left drags on empty space, until the view pans no further.
+    const QPoint from = viewport()->rect().center() - corner.pan / 2;
+    QPoint scrolled(-1, -1);
+    for (int drag = 0; drag < 1000 &&
+                       scrolled != QPoint(view()->horizontalScrollBar()->value(), view()->verticalScrollBar()->value());
+         ++drag) {
+      scrolled = QPoint(view()->horizontalScrollBar()->value(), view()->verticalScrollBar()->value());
+      const auto send = [this](QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, viewport()->mapToGlobal(at), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport(), &event);
+      };
+      send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+      send(QEvent::MouseMove, from + corner.pan, Qt::NoButton, Qt::LeftButton);
+      send(QEvent::MouseButtonRelease, from + corner.pan, Qt::LeftButton, Qt::NoButton);
+    }
+    const QRectF scene = view()->sceneRect();
+    const QRectF shownScene = view()->mapToScene(viewport()->rect()).boundingRect();
+    ASSERT_TRUE(std::abs(shownScene.left() - scene.left()) < 2 || std::abs(shownScene.right() - scene.right()) < 2);
+    ASSERT_TRUE(std::abs(shownScene.top() - scene.top()) < 2 || std::abs(shownScene.bottom() - scene.bottom()) < 2);
+
+    openSample();
+    ASSERT_FALSE(drawing()->getAllNodes().isEmpty());
+    for (OvQGraphNode* node : drawing()->getAllNodes()) {
+      const QRectF drawn = node->shownSceneRect();
+      EXPECT_TRUE(view()->sceneRect().contains(drawn)) << text(node).toStdString();
+      const QRect shown = view()->mapFromScene(drawn).boundingRect();
+      EXPECT_TRUE(viewport()->rect().contains(shown))
+          << text(node).toStdString() << " at " << shown.x() << "," << shown.y();
+    }
   }
 }
 

@@ -116,6 +116,12 @@ void TvsQLearningActionMaterializationEditorWidget::rearrangeGraph()
       level.at(j)->setPos(view->toLocalScenePos(global));
     }
   }
+  // Laid out past the scene's edge (the view panned near it), the drawing goes, whole, to the
+  // middle of the scene, where the view reaches it.
+  const QPointF shift = shiftIntoScene(view, view->getGraph()->shownItemsRect());
+  if (!shift.isNull())
+    for (OvQGraphNode* node : view->getGraph()->getAllNodes())
+      node->setPos(node->pos() + shift);
   // The materials' hover labels, hidden, count in their nodes' bounds but not in what is shown.
   fitViewToItems(view, [view] { return view->getGraph()->shownItemsRect(); });
 }

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QToolTip>
@@ -1176,6 +1177,49 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AnotherActionOpenedInt
   const QRectF drawn = view->mapFromScene(mEditor->graph()->shownItemsRect()).boundingRect();
   EXPECT_LE(std::abs(drawn.center().x() - QRectF(shown).center().x()), 2.0);
   EXPECT_LE(std::abs(drawn.center().y() - QRectF(shown).center().y()), 2.0);
+  mEditor->open(nullptr);
+}
+
+// An activity opened while the author has panned the view as far as it goes towards a corner of
+// the scene is drawn where the view reaches: no node past the scene's edge, every one whole in
+// the view (laid out around the view's centre there, its column of materials went past the
+// edge, cut at the view's border and out of reach of any panning).
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AnActivityOpenedInAViewPannedToACornerShowsWhole)
+{
+  mEditor->resize(520, 420);
+  for (int i = 0; i < 8; ++i)
+    mat()->setLearningMaterialNode(hexId(0xd0 + i), QStringLiteral("Material %1").arg(i), "", {"Audio"}, {});
+  mat()->setConditionNode(hexId(0xe0), cVisual);
+  for (int i = 0; i < 8; ++i)
+    ASSERT_TRUE(mat()->setEdge(QString::number(i + 1), hexId(0xe0), hexId(0xd0 + i)));
+  OvQGraphEditorView* view = mEditor->view();
+  QWidget* viewport = view->viewport();
+  ViewDriver driver(view);
+  const QPoint pans[] = {QPoint(300, 200), QPoint(-300, -200), QPoint(-300, 200), QPoint(300, -200)};
+  for (const QPoint& pan : pans) {
+    SCOPED_TRACE(std::to_string(pan.x()) + "," + std::to_string(pan.y()));
+    mEditor->open(nullptr);
+    // Left drags on the empty view, until it pans no further.
+    const QPoint from = viewport->rect().center() - pan / 2;
+    QPoint scrolled(-1, -1);
+    for (int drag = 0;
+         drag < 1000 && scrolled != QPoint(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
+         ++drag) {
+      scrolled = QPoint(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
+      driver.send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+      driver.send(QEvent::MouseMove, from + pan, Qt::NoButton, Qt::LeftButton);
+      driver.send(QEvent::MouseButtonRelease, from + pan, Qt::LeftButton, Qt::NoButton);
+    }
+    mEditor->open(mAction);
+    ASSERT_EQ(mEditor->graph()->getAllNodes().size(), 9);
+    for (OvQGraphNode* node : mEditor->graph()->getAllNodes()) {
+      const QRectF drawn = node->shownSceneRect();
+      EXPECT_TRUE(view->sceneRect().contains(drawn)) << node->getParams().shapeParams.text.toStdString();
+      const QRect box = view->mapFromScene(drawn).boundingRect();
+      EXPECT_TRUE(viewport->rect().contains(box))
+          << node->getParams().shapeParams.text.toStdString() << " at " << box.x() << "," << box.y();
+    }
+  }
   mEditor->open(nullptr);
 }
 

@@ -114,20 +114,30 @@ TEST(OvGLUTriangulatorTest, CoversEachPolygonWithItsArea)
   }
 }
 
+// An x-monotone outline on integer points, counter-clockwise: a lower chain at heights 0 to 2
+// left to right over 2 to 9 columns, then an upper chain at heights 4 to 6 back. Neighbouring
+// equal heights put points in line on the outline.
+std::vector<OvVec2f> latticeOutline(std::mt19937& random, int& columns)
+{
+  std::uniform_int_distribution<int> low(0, 2), high(4, 6), width(2, 9);
+  columns = width(random);
+  std::vector<OvVec2f> outline;
+  for (int x = 0; x <= columns; ++x)
+    outline.push_back(OvVec2f(float(x), float(low(random))));
+  for (int x = columns; x >= 0; --x)
+    outline.push_back(OvVec2f(float(x), float(high(random))));
+  return outline;
+}
+
 TEST(OvGLUTriangulatorTest, CoversLatticeOutlinesAroundAHole)
 {
   // x-monotone outlines on integer points with many points in line, either way round, around a
   // square hole given either way round: the triangles cover the outline's area less the hole's,
   // and none lies in the hole.
   std::mt19937 random(9);
-  std::uniform_int_distribution<int> low(0, 2), high(4, 6), width(2, 9);
   for (int run = 0; run < 100; ++run) {
-    const int columns = width(random);
-    std::vector<OvVec2f> outline;
-    for (int x = 0; x <= columns; ++x)
-      outline.push_back(OvVec2f(float(x), float(low(random))));
-    for (int x = columns; x >= 0; --x)
-      outline.push_back(OvVec2f(float(x), float(high(random))));
+    int columns = 0;
+    std::vector<OvVec2f> outline = latticeOutline(random, columns);
     if (run % 2 == 1)
       std::reverse(outline.begin(), outline.end());
     std::vector<OvVec2f> hole = square(1.25f, 2.5f, 0.5f);
@@ -452,14 +462,9 @@ TEST(OvEarClippingTriangulatorTest, CoversOutlinesOnALatticeWithManyPointsInLine
   // where neighbouring equal heights put points in line on the outline: simple polygons, cut
   // whole into N - 2 triangles turning one way and covering the outline's area once.
   std::mt19937 random(5);
-  std::uniform_int_distribution<int> low(0, 2), high(4, 6), width(2, 9);
   for (int run = 0; run < 200; ++run) {
-    const int columns = width(random);
-    std::vector<OvVec2f> outline;
-    for (int x = 0; x <= columns; ++x)
-      outline.push_back(OvVec2f(float(x), float(low(random))));
-    for (int x = columns; x >= 0; --x)
-      outline.push_back(OvVec2f(float(x), float(high(random))));
+    int columns = 0;
+    std::vector<OvVec2f> outline = latticeOutline(random, columns);
     const bool clockwise = run % 2 == 1;
     if (clockwise)
       std::reverse(outline.begin(), outline.end());

@@ -221,9 +221,26 @@ using OvGraphics::OvFogFunction;
 
 const unsigned cFogSize = 32;
 
+// The frames of the fog tests: a white quad of side 2 at the origin behind the scene's first
+// child, seen by the fixture's front camera through a camera pass.
+class OvFogWallFixture : public OvScene::Testing::OvSceneFrameFixture
+{
+protected:
+  void insertWallAndCamera()
+  {
+    OvShapeNode* wall = OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-1.0f, 1.0f, -1.0f, 1.0f, {255, 255, 255, 255}), ~0u);
+    wall->setGeometry(geometry);
+    ASSERT_TRUE(mScene->insertChild(wall, 1));
+    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(2));
+    ASSERT_NO_FATAL_FAILURE(showCameraPass());
+  }
+};
+
 // Fixed-function fog on Mesa: a white quad 5 units in front of the front camera (near 1),
 // behind an effects fog node whose red fog ends 2 units out.
-class OvFogFrameTest : public OvScene::Testing::OvSceneFrameFixture
+class OvFogFrameTest : public OvFogWallFixture
 {
 protected:
   void SetUp() override
@@ -234,13 +251,7 @@ protected:
     mFog->setFogColor(OvColor(1.0f, 0.0f, 0.0f, 1.0f));
     mFog->setFogEndVisibilityDistance(2.0f);
     ASSERT_TRUE(mScene->insertChild(mFog, 0));
-    OvShapeNode* wall = OvShapeNode::create();
-    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
-    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-1.0f, 1.0f, -1.0f, 1.0f, {255, 255, 255, 255}), ~0u);
-    wall->setGeometry(geometry);
-    ASSERT_TRUE(mScene->insertChild(wall, 1));
-    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(2));
-    ASSERT_NO_FATAL_FAILURE(showCameraPass());
+    ASSERT_NO_FATAL_FAILURE(insertWallAndCamera());
   }
 
   OvFxFogNode* mFog = nullptr;
@@ -277,7 +288,7 @@ TEST_F(OvFogFrameTest, TheQuadBeyondTheFogTakesItsColour)
 // A fog node of the scene's own in front of the white quad (5 units from the eye), with a red
 // fog: the quad's green and blue give the fog factor f, the share of the quad's own colour,
 // computed here from the eye distance for each mode.
-class OvFogModeFrameTest : public OvScene::Testing::OvSceneFrameFixture
+class OvFogModeFrameTest : public OvFogWallFixture
 {
 protected:
   void SetUp() override
@@ -286,13 +297,7 @@ protected:
     mScene = OvSceneNode::create();
     mFog = OvFogNode::create();
     ASSERT_TRUE(mScene->insertChild(mFog, 0));
-    OvShapeNode* wall = OvShapeNode::create();
-    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
-    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-1.0f, 1.0f, -1.0f, 1.0f, {255, 255, 255, 255}), ~0u);
-    wall->setGeometry(geometry);
-    ASSERT_TRUE(mScene->insertChild(wall, 1));
-    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(2));
-    ASSERT_NO_FATAL_FAILURE(showCameraPass());
+    ASSERT_NO_FATAL_FAILURE(insertWallAndCamera());
   }
 
   OvFogNode* mFog = nullptr;

@@ -105,17 +105,7 @@ bool looksAlike(const QImage& a, const QImage& b)
 // Logs in to the server as the program does; the token and the user path, or empty.
 QPair<QString, QString> logIn(const TvsContentServerProcess& server)
 {
-  QNetworkAccessManager manager;
-  QNetworkRequest request{QUrl(server.getLoginUrl())};
-  request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-  const QJsonObject body{{QStringLiteral("username"), cUser}, {QStringLiteral("password"), cPassword}};
-  QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson());
-  QEventLoop loop;
-  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-  loop.exec();
-  const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-  delete reply;
+  const QJsonObject answer = server.logIn();
   return {answer.value(QStringLiteral("user_token")).toString(), answer.value(QStringLiteral("user_path")).toString()};
 }
 

@@ -107,7 +107,7 @@ protected:
     mOther = std::make_unique<OtherProgram>(*mServer);
     // The author's program logs in with its own credentials.
     mHandler.initialize();
-    const QJsonObject credentials = loginAnswer();
+    const QJsonObject credentials = mServer->logIn();
     mHandler.setAuthCredentials(credentials.value(QStringLiteral("user_token")).toString(),
                                 credentials.value(QStringLiteral("user_path")).toString());
     mBuilder.setServerUrl(mServer->getServerUrl("lg"), DT_LEARNING_GRAPH);
@@ -127,22 +127,6 @@ protected:
     mWidget.reset();
     mModel.reset();
     mHandler.finalize();
-  }
-
-  QJsonObject loginAnswer()
-  {
-    QNetworkAccessManager manager;
-    QNetworkRequest request{QUrl(mServer->getLoginUrl())};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    const QJsonObject body{{QStringLiteral("username"), cUser}, {QStringLiteral("password"), cPassword}};
-    QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson());
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-    delete reply;
-    return answer;
   }
 
   // The activity editor, open on the sample's activity once it has come from the server; its

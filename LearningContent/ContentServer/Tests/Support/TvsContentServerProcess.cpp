@@ -1,8 +1,14 @@
 #include "Support/TvsContentServerProcess.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace Talvessa {
 
@@ -101,6 +107,22 @@ QByteArray TvsContentServerProcess::getOutput()
   if (mProcess.isOpen())
     mOutput += mProcess.readAll();
   return mOutput;
+}
+
+QJsonObject TvsContentServerProcess::logIn() const
+{
+  QNetworkAccessManager manager;
+  QNetworkRequest request{QUrl(getLoginUrl())};
+  request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+  const QJsonObject body{{QStringLiteral("username"), mUserName}, {QStringLiteral("password"), mPassword}};
+  QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson());
+  QEventLoop loop;
+  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+  loop.exec();
+  const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+  delete reply;
+  return answer;
 }
 
 } // namespace Talvessa

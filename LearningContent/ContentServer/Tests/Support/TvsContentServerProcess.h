@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QString>
 
@@ -31,6 +32,9 @@ public:
   // The base URL of one kind's server: "lg", "sla", "la" or "lm".
   QString getServerUrl(const char* kind) const;
   QString getLoginUrl() const;
+  // The program's answer to a login with its user and password, as a client posts it ("user_token"
+  // and "user_path"); empty when none came within a minute.
+  QJsonObject logIn() const;
   // Everything the program wrote so far, standard output and standard error.
   QByteArray getOutput();
 

@@ -402,8 +402,10 @@ void OvVolumeDecal::computeFrame(VecD& side, VecD& halfSize, VecD& centre) const
 VecD OvVolumeDecal::getCenter(const VecD& side, const VecD& halfSize) const
 {
   const OvDecalParameters& p = *getParameters();
+  // A corner anchor lies half the box's extent along each of the side and the direction
+  // away from the centre, as the corners of a flat decal of the same parameters.
   const VecD s = side * halfSize.x;
-  const VecD u = p.getDirection() * halfSize.y;
+  const VecD u = p.getDirection() * halfSize.z;
   const VecD& position = p.getPosition();
   switch (p.getPositioning()) {
   case OvDecalParameters::eCenter:
@@ -484,9 +486,12 @@ void OvVolumeDecal::addTriangle(const VecF* decalSpace, const VecF* positions, c
   const VecD& size = p.getSize();
   const double s0 = p.getSLimit().x, s1 = p.getSLimit().y;
   const double t0 = p.getTLimit().x, t1 = p.getTLimit().y;
+  // The texture lies as on a flat decal of the same parameters: s grows along the side axis
+  // (decal-space x runs along minus it) and t along the direction (decal-space z), each from
+  // the box's low face, so that a receiver facing the normal shows the picture unmirrored.
   for (unsigned k = 0; k < 3; ++k) {
-    const double s = s0 + (s1 - s0) * ((double(decalSpace[k].x) + size.x * 0.5) * p.getScale().x);
-    const double t = t0 + (t1 - t0) * ((double(decalSpace[k].y) + size.y * 0.5) * p.getScale().y);
+    const double s = s0 + (s1 - s0) * ((size.x * 0.5 - double(decalSpace[k].x)) * p.getScale().x);
+    const double t = t0 + (t1 - t0) * ((double(decalSpace[k].z) + size.z * 0.5) * p.getScale().y);
     builder.setCurrentTexCoord(float(s), float(t), 0.0f);
     builder.setCurrentNormal(normals[k]);
     builder.addVertex(positions[k]);

@@ -1,6 +1,7 @@
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvDecalParameters.h"
+#include "ScenePassPackage/OvFlatDecal.h"
 #include "ScenePassPackage/OvVolumeDecal.h"
 #include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 
@@ -8,6 +9,9 @@
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "GraphicsPackage/Tests/OvTestTextures.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
 #include "MeshToolsPackage/OvPrimitiveBuilder.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvPrimitive.h"
@@ -124,6 +128,101 @@ TEST_F(OvVolumeDecalFrameTest, ACurrentMesaDeviceIsCapable)
   OvVolumeDecal* decal = OvVolumeDecal::create();
   EXPECT_NE(decal->getShader()->getProgramActivation(), OvFoundation::eDisabled) << "the program is kept";
   decal->destroy();
+}
+
+// A 2 x 2 texture of four colours, none the background's, sampled without filtering: texel
+// (column, row) is white at (0, 0), red at (1, 0), green at (0, 1) and yellow at (1, 1).
+OvGraphics::OvTexture* quadrantTexture()
+{
+  OvGraphics::OvTexture* texture =
+      OvGraphics::OvTexture::create(*OvGraphics::OvPixelFormat::create("R8G8B8A8"), 2, 2, true);
+  OvGraphics::OvImage* image =
+      const_cast<OvGraphics::OvImage*>(texture->getImageSet(OvGraphics::OvTexture::ePositiveX).getImage(0));
+  for (unsigned row = 0; row < 2; ++row)
+    for (unsigned column = 0; column < 2; ++column) {
+      unsigned char* texel = image->editData() + row * image->getLineSizeInBytes() + column * 4;
+      const bool white = column == 0 && row == 0;
+      texel[0] = column == 1 || white ? 255 : 0;
+      texel[1] = row == 1 || white ? 255 : 0;
+      texel[2] = white ? 255 : 0;
+      texel[3] = 255;
+    }
+  texture->setMinifyFilter(OvGraphics::OvTexture::eMinNearest);
+  texture->setMagnifyFilter(OvGraphics::OvTexture::eMagNearest);
+  return texture;
+}
+
+// Gives a decal's own shader the texture, lit by its emissive colour alone.
+void paintWith(OvDecal& decal, OvGraphics::OvTexture* texture)
+{
+  OvGraphics::OvTextureUnitState* state = OvGraphics::OvTextureUnitState::create();
+  state->setTexture(texture);
+  OvGraphics::OvShader* shader = decal.editShader();
+  shader->insertTextureUnitState(state, 0);
+  shader->setTexturingActivation(OvFoundation::eEnabled);
+  shader->editMaterial()->setEmissiveRGB(OvFoundation::OvColor(1, 1, 1, 1));
+  shader->editMaterial()->setDiffuseRGB(OvFoundation::OvColor(0, 0, 0, 1));
+  shader->editMaterial()->setAmbientRGB(OvFoundation::OvColor(0, 0, 0, 1));
+}
+
+TEST_F(OvVolumeDecalFrameTest, PaintsThePictureAFlatDecalOfTheSameParametersPaints)
+{
+  // The unit square of the receiver around the origin, anchored at its centre or at a corner;
+  // the box is shallower along the normal than along the direction.
+  struct Case
+  {
+    const char* name;
+    OvDecalParameters::OvPositioning positioning;
+    VecD anchor;
+  };
+  const Case cases[] = {{"centre", OvDecalParameters::eCenter, VecD(0, 0, 0)},
+                        {"bottom left", OvDecalParameters::eBottomLeft, VecD(-0.5, -0.5, 0)},
+                        {"bottom right", OvDecalParameters::eBottomRight, VecD(0.5, -0.5, 0)},
+                        {"top left", OvDecalParameters::eTopLeft, VecD(-0.5, 0.5, 0)},
+                        {"top right", OvDecalParameters::eTopRight, VecD(0.5, 0.5, 0)}};
+  mDecal->setEnabled(false);
+  OvGraphics::OvTexture* texture = quadrantTexture();
+  texture->addReference();
+  // The quarters of the square, about 0.3 world units off its centre lines.
+  const int offsets[][2] = {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDecalParameters* parameters = OvDecalParameters::create();
+    parameters->setNormal(VecD(0, 0, 1));
+    parameters->setDirection(VecD(0, 1, 0));
+    parameters->setSize(VecD(1, 0.4, 1));
+    parameters->setPosition(c.anchor);
+    parameters->setPositioning(c.positioning);
+    OvFlatDecal* flat = OvFlatDecal::create(parameters, nullptr);
+    OvVolumeDecal* volume = OvVolumeDecal::create(parameters, nullptr);
+    parameters->destroy();
+    for (OvDecal* decal : {static_cast<OvDecal*>(flat), static_cast<OvDecal*>(volume)}) {
+      decal->setManaged(false);
+      paintWith(*decal, texture);
+      decal->setEnabled(false);
+      ASSERT_TRUE(mScene->insertChild(decal, ~0u));
+    }
+    volume->addReceiver(mReceiver, true);
+    std::vector<std::array<int, 4>> pictures[2];
+    OvDecal* decals[2] = {flat, volume};
+    for (unsigned d = 0; d < 2; ++d) {
+      decals[d]->setEnabled(true);
+      mCanvas->render();
+      mCanvas->render();
+      for (const auto& offset : offsets)
+        pictures[d].push_back(OvSceneFrameFixture::pixel(int(cSize / 2) + offset[0], int(cSize / 2) + offset[1]));
+      decals[d]->setEnabled(false);
+    }
+    EXPECT_EQ(pictures[0], (std::vector<std::array<int, 4>>{
+                               {255, 255, 255, 255}, {255, 0, 0, 255}, {255, 255, 0, 255}, {0, 255, 0, 255}}))
+        << "the flat decal lays s along its side and t along its direction";
+    EXPECT_EQ(pictures[1], pictures[0]);
+    mScene->removeChild(*flat, true);
+    mScene->removeChild(*volume, true);
+  }
+  texture->removeReference();
+  texture->destroy();
+  EXPECT_EQ(mReports.take(), std::vector<std::string>());
 }
 
 } // namespace OvVolumeDecalFrameTestCases

@@ -290,7 +290,7 @@ TEST(OvVolumeDecalTest, TriangleTestsCountTheBoundsAsInside)
 
 TEST(OvVolumeDecalTest, TheCentreFollowsThePositioning)
 {
-  // Side +x, direction +y; half size (0.5, 1, 1.5). The offset along the direction is h.y.
+  // Side +x, direction +y; half size (0.5, 1, 1.5). The offset along the direction is h.z.
   struct Case
   {
     const char* name;
@@ -298,10 +298,10 @@ TEST(OvVolumeDecalTest, TheCentreFollowsThePositioning)
     VecD centre;
   };
   const Case cases[] = {{"centre", OvDecalParameters::eCenter, VecD(1, 2, 3)},
-                        {"bottom left", OvDecalParameters::eBottomLeft, VecD(1.5, 3, 3)},
-                        {"bottom right", OvDecalParameters::eBottomRight, VecD(0.5, 3, 3)},
-                        {"top left", OvDecalParameters::eTopLeft, VecD(1.5, 1, 3)},
-                        {"top right", OvDecalParameters::eTopRight, VecD(0.5, 1, 3)},
+                        {"bottom left", OvDecalParameters::eBottomLeft, VecD(1.5, 3.5, 3)},
+                        {"bottom right", OvDecalParameters::eBottomRight, VecD(0.5, 3.5, 3)},
+                        {"top left", OvDecalParameters::eTopLeft, VecD(1.5, 0.5, 3)},
+                        {"top right", OvDecalParameters::eTopRight, VecD(0.5, 0.5, 3)},
                         {"5 and more at the origin", 5, VecD(0, 0, 0)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -346,12 +346,13 @@ TEST(OvVolumeDecalTest, BuildsTheTrianglesThatMayTouchTheBox)
   expectNear(vertices[6].position, VecD(-10, -10, 0), 1e-6);
   for (const OvBuiltVertex& v : vertices)
     expectNear(v.normal, VecD(0, 0, 1));
-  // s runs along minus the side axis (-x), t along the normal (z), from the box's low faces:
-  // s = -x + 1, t = z + 0.5 for a size (2, 1, 2), scale 1 and limits (0, 1).
+  // s runs along the side axis (x), t along the direction (y), from the box's low faces:
+  // s = x + 1, t = y + 1 for a size (2, 1, 2), scale 1 and limits (0, 1); the depth along
+  // the normal (z) plays no part.
   EXPECT_NEAR(vertices[0].texCoord.x, 1.0, 1e-6);
-  EXPECT_NEAR(vertices[1].texCoord.x, 0.5, 1e-6);
-  EXPECT_NEAR(vertices[0].texCoord.y, 0.5, 1e-6);
-  EXPECT_NEAR(vertices[2].texCoord.y, 0.75, 1e-6);
+  EXPECT_NEAR(vertices[1].texCoord.x, 1.5, 1e-6);
+  EXPECT_NEAR(vertices[0].texCoord.y, 1.0, 1e-6);
+  EXPECT_NEAR(vertices[2].texCoord.y, 1.5, 1e-6);
   const OvGraphics::OvIndexBuffer* indices = decal->getGeometry()->getPrimitive(0)->getIndexBuffer();
   ASSERT_EQ(indices->getNbIndices(), 9u);
   for (uint32_t i = 0; i < 9; ++i)
@@ -444,10 +445,10 @@ TEST(OvVolumeDecalTest, ReadsReceiversThroughTheirVertexFormat)
     expectNear(vertices[2].position, VecD(0, 0.5, 0.5), 1e-6);
     for (const OvBuiltVertex& v : vertices)
       expectNear(v.normal, c.normal);
-    // s = -x + 1 and t = z + 1 for a size of 2 and scale 1: from the decal-space place, not
+    // s = x + 1 and t = y + 1 for a size of 2 and scale 1: from the decal-space place, not
     // from the receiver's own texture coordinate.
-    EXPECT_NEAR(vertices[1].texCoord.x, 0.5, 1e-6);
-    EXPECT_NEAR(vertices[1].texCoord.y, 1.5, 1e-6);
+    EXPECT_NEAR(vertices[1].texCoord.x, 1.5, 1e-6);
+    EXPECT_NEAR(vertices[1].texCoord.y, 1.0, 1e-6);
     group->destroy();
   }
 }

@@ -58,6 +58,28 @@ OvGraphics::OvPrimitive* ribbon(unsigned n, double y, double red)
                               });
 }
 
+// The same ribbon with three vertices of its own per triangle, so that its indices only
+// repeat the vertex order.
+OvGraphics::OvPrimitive* unrolledRibbon(unsigned n, double y, double red)
+{
+  std::vector<ToolVec> points;
+  std::vector<uint32_t> indices;
+  for (unsigned i = 0; i < n; ++i) {
+    const double x0 = -1.0 + 2.0 * i / n, x1 = -1.0 + 2.0 * (i + 1) / n;
+    const ToolVec a(x0, y, 0.1 * std::sin(3.0 * x0)), b(x1, y, 0.1 * std::sin(3.0 * x1));
+    const ToolVec c(x1, y + 0.5, 0.1 * std::cos(2.0 * x1)), d(x0, y + 0.5, 0.1 * std::cos(2.0 * x0));
+    for (const ToolVec& corner : {a, b, c, a, c, d}) {
+      indices.push_back(uint32_t(points.size()));
+      points.push_back(corner);
+    }
+  }
+  return makeIndexedPrimitive("P3fC4f", points, indices,
+                              [&](const OvGraphics::OvVertexFormat& format, unsigned char* record, unsigned v) {
+                                writeAttribute(format, record, OvGraphics::OvAttributeFormat::eColor,
+                                               {red, (v % 5) / 5.0, 0.3 + 0.1 * (v % 4), 1.0});
+                              });
+}
+
 OvShapeNode* ribbonShape(unsigned n, double y, double red, OvGraphics::OvShader* shader)
 {
   OvShapeNode* shape = makeToolShape({ribbon(n, y, red)});
@@ -73,7 +95,8 @@ OvTransformNode* place(const OvFoundation::OvMat4<double>& frame)
 }
 
 // A group of transforms (turned, stretched, mirrored, nested) holding ribbons of one shader;
-// one geometry is held by two shapes under different frames.
+// one geometry is held by two shapes under different frames, and one ribbon's indices repeat
+// its vertex order.
 OvGroupNode* buildScene(OvGraphics::OvShader* shader)
 {
   OvGroupNode* root = OvGroupNode::create();
@@ -94,6 +117,9 @@ OvGroupNode* buildScene(OvGraphics::OvShader* shader)
   twin->setShader(shader);
   mirrored->insertChild(twin, ~0u);
   root->insertChild(ribbonShape(8, -1.6, 0.2, shader), ~0u);
+  OvShapeNode* unrolled = makeToolShape({unrolledRibbon(7, 1.1, 0.7)});
+  unrolled->setShader(shader);
+  root->insertChild(unrolled, ~0u);
   return root;
 }
 

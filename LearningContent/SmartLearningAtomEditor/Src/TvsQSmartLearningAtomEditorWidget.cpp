@@ -845,7 +845,25 @@ bool TvsQSmartLearningAtomEditorWidget::hasUnsavedChanges() const
     return true;
   // The activities the atom holds are saved with it: a change of one the server has not taken
   // (a rename in this editor it refused) is this editor's too.
-  return !changedActivities().isEmpty();
+  if (!changedActivities().isEmpty())
+    return true;
+  // An activity renamed and saved elsewhere (another objective's row, its own editor) shows its
+  // new name here while the atom still stores the former one: only this atom's save stores it.
+  return storesOtherNamesThanRows();
+}
+
+bool TvsQSmartLearningAtomEditorWidget::storesOtherNamesThanRows() const
+{
+  for (int i = 0; i < mUi->mLearningActionsList->count(); ++i) {
+    TvsQLearningActionItemWidget* row = rowAt(i);
+    const TvsQLearningAction* action = row ? row->getLearningAction() : nullptr;
+    if (!action)
+      continue;
+    for (const TvsQSmartLearningAtom::LearningAction& record : mSmartLearningAtom->getLearningActions())
+      if (record.identifier == action->getIdentifier() && record.name != action->getName())
+        return true;
+  }
+  return false;
 }
 
 QStringList TvsQSmartLearningAtomEditorWidget::changedActivities() const

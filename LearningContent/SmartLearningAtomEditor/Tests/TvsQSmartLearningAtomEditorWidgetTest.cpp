@@ -977,6 +977,63 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, RenamingAnActionElsewhereRenamesIt
   EXPECT_EQ(recordOf(atom, cWriting).value(QStringLiteral("RELATION_DEGREE")).toString(), QStringLiteral("1"));
 }
 
+// An activity two objectives list is renamed and saved away from the second one's tab (in the
+// first one's row or in the activity's own editor), and the second one's row shows the new name
+// at once: until that objective is saved it still stores the former name, so its tab counts as
+// unsaved, closing it asks, and its save stores the new name. It counted as saved, closed
+// unasked, and the objective kept the former name on the server.
+class TvsQSmartLearningAtomEditorRenamedAwayTest : public TvsQSmartLearningAtomEditorWidgetTest,
+                                                   public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(TvsQSmartLearningAtomEditorRenamedAwayTest, LeavesTheObjectiveUnsavedUntilItStoresTheName)
+{
+  const bool inAnotherObjective = GetParam();
+  const QString club = hexId(0x5a3);
+  fillServer();
+  mServer.setElement(Server::SmartLearningAtoms,
+                     atomJson(club, QStringLiteral("Reading club"), {{cReading, QStringLiteral("Reading"), 0.5f}}));
+  mServer.setElement(Server::LearningActions, actionJson(cReading, QStringLiteral("Reading"), {cAtom, club}));
+  auto shown = makeEditor();
+  openAtom(*shown, club, 1);
+  auto other = makeEditor();
+  openAtom(*other, cAtom, 2);
+  ASSERT_FALSE(shown->hasUnsavedChanges());
+
+  QSignalSpy actionSaves(mModel.get(), &TvsQLearningContentDataModel::anonymousLearningActionCommited);
+  if (inAnotherObjective) {
+    ASSERT_NO_FATAL_FAILURE(retypeName(*row(*other, 0), QStringLiteral("Reading aloud")));
+    click(*other, "mSaveButton");
+  } else {
+    mModel->getStore<TvsQLearningAction>()->getLocalCopy(cReading)->setName(QStringLiteral("Reading aloud"));
+    mModel->commit<TvsQLearningAction>(cReading, false);
+  }
+  ASSERT_TRUE(
+      waitUntil([&]() { return actionSaves.count() == 1 && !mModel->hasLocalChanges<TvsQLearningAction>(cReading); }));
+  EXPECT_EQ(rowNames(*shown), QStringList{QStringLiteral("Reading aloud")});
+  EXPECT_TRUE(shown->hasUnsavedChanges());
+  ModalAnswer cancel([](QWidget* modal) {
+    QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Cancel), Qt::LeftButton);
+  });
+  EXPECT_FALSE(shown->closeRequested());
+  EXPECT_TRUE(cancel.shown());
+
+  QSignalSpy notices(shown.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+  click(*shown, "mSaveButton");
+  ASSERT_TRUE(waitUntil([&]() { return notices.count() == 1; }));
+  const QJsonObject stored = mServer.element(Server::SmartLearningAtoms, club);
+  EXPECT_EQ(recordOf(stored, cReading).value(QStringLiteral("LA_NAME")).toString(), QStringLiteral("Reading aloud"));
+  EXPECT_EQ(recordOf(stored, cReading).value(QStringLiteral("RELATION_DEGREE")).toString(), QStringLiteral("0.5"));
+  EXPECT_FALSE(shown->hasUnsavedChanges());
+  EXPECT_TRUE(shown->closeRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(Renames, TvsQSmartLearningAtomEditorRenamedAwayTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "InAnotherObjectivesRow" : "InTheActivitysOwnEditor");
+                         });
+
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, UserRenamesAndDescribesTheAtomInItsLabels)
 {
   auto editor = makeEditor();

@@ -2,6 +2,7 @@
 
 #include "Core/TvsCoreDefs.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -16,8 +17,9 @@ class TvsQDataElement;
 
 // One row of the data-model view: an element's name and identifier, whether a working copy
 // exists, and two buttons that write the server copy or the working copy as JSON into the
-// debug output folder. The copies are owned by the data model and must outlive the row.
-// GUI thread only.
+// debug output folder. The copies are owned by the data model: a copy the model lets go of
+// (a list refresh finds the element gone, a discarded working copy) is followed, and its
+// button is disabled and writes nothing. GUI thread only.
 class TvsQCWBDataModelElementDebugWidget : public QWidget
 {
   Q_OBJECT
@@ -65,8 +67,8 @@ private:
   void print(const TvsQDataElement& copy, const QString& suffix);
 
   Form mForm;
-  const TvsQDataElement* mBase;
-  const TvsQDataElement* mLocalCopy;
+  QPointer<const TvsQDataElement> mBase;
+  QPointer<const TvsQDataElement> mLocalCopy;
   QString mLastWrittenPath;
   TvsRetCode mLastWriteResult;
 };

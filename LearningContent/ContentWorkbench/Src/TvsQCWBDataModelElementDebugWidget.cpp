@@ -64,6 +64,12 @@ TvsQCWBDataModelElementDebugWidget::TvsQCWBDataModelElementDebugWidget(const Tvs
   , mLastWriteResult(RET_SUCCESS)
 {
   setupForm();
+  // The row stays until the view is refreshed: a click on it then reached a deleted copy.
+  if (base)
+    connect(base, &QObject::destroyed, mForm.mPrintBaseButton, [this]() { mForm.mPrintBaseButton->setEnabled(false); });
+  if (localCopy)
+    connect(localCopy, &QObject::destroyed, mForm.mPrintLocalCopyButton,
+            [this]() { mForm.mPrintLocalCopyButton->setEnabled(false); });
   connect(mForm.mPrintBaseButton, &QPushButton::clicked, this, &TvsQCWBDataModelElementDebugWidget::printBase);
   connect(mForm.mPrintLocalCopyButton, &QPushButton::clicked, this,
           &TvsQCWBDataModelElementDebugWidget::printLocalCopy);

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <ostream>
 
 using namespace Talvessa;
@@ -95,6 +96,44 @@ TEST_F(TvsQCWBDataModelDebugTest, WithoutAWorkingCopyItsButtonIsDisabledAndWrite
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_TRUE(row.getLastWrittenPath().isEmpty());
   EXPECT_FALSE(QDir(mOutput).exists() && !QDir(mOutput).isEmpty());
+}
+
+// The view's rows stay until it is refreshed, while the model lets go of elements meanwhile (a
+// list refresh finds one gone from the server, a working copy discarded): the button of a copy
+// that ended is disabled, and a click writes nothing (it read the deleted copy).
+TEST_F(TvsQCWBDataModelDebugTest, TheButtonOfACopyTheModelLetGoOfWritesNothing)
+{
+  const QString id = QStringLiteral("la7");
+  auto* store = mModel.getStore<TvsQLearningAction>();
+  const struct
+  {
+    const char* name;
+    std::function<void()> letGo;
+    bool baseEnded;
+  } cases[] = {
+      {"the working copy", [&]() { store->removeLocalCopy(id); }, false},
+      {"the whole element", [&]() { store->removeElement(id); }, true},
+  };
+  for (const auto& ending : cases) {
+    SCOPED_TRACE(ending.name);
+    TvsQLearningAction* action = addElement<TvsQLearningAction>(id, QStringLiteral("Action"), true);
+    TvsQCWBDataModelDebugWidget view(&mModel);
+    view.refresh();
+    view.show();
+    QWidget* row = view.getList(2)->itemWidget(view.getList(2)->item(0));
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->findChild<QLabel*>("mNameLabel")->text(), action->getName());
+    auto* base = row->findChild<QPushButton*>("mPrintBaseButton");
+    auto* local = row->findChild<QPushButton*>("mPrintLocalCopyButton");
+    ending.letGo();
+    EXPECT_FALSE(local->isEnabled());
+    EXPECT_EQ(base->isEnabled(), !ending.baseEnded);
+    QTest::mouseClick(local, Qt::LeftButton);
+    if (ending.baseEnded)
+      QTest::mouseClick(base, Qt::LeftButton);
+    EXPECT_FALSE(QDir(mOutput).exists() && !QDir(mOutput).isEmpty());
+    store->removeElement(id);
+  }
 }
 
 TEST_F(TvsQCWBDataModelDebugTest, RefreshListsEveryKindInIdentifierOrder)

@@ -239,7 +239,10 @@ bool TvsQSmartLearningAtomEditorWidget::eventFilter(QObject* watched, QEvent* ev
             break;
           }
       });
-  if (watched == mUi->mLearningActionsList && event->type() == QEvent::KeyPress) {
+  // Only a key pressed in the list itself: one that a row's part leaves to its parents (Enter
+  // that ends the typing of a row's new name) is no request to open the current row.
+  if (watched == mUi->mLearningActionsList && event->type() == QEvent::KeyPress &&
+      window()->focusWidget() == mUi->mLearningActionsList) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {

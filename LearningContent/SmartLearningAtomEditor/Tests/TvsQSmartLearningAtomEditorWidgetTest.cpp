@@ -1674,6 +1674,27 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, ReturnInTheListOfActivitiesAsksToE
   EXPECT_FALSE(editor->hasUnsavedChanges());
 }
 
+// Enter that ends the typing of a row's new name renames that row's activity and opens none:
+// the key went on from the name's field to the list, which opened the current row's activity
+// in a tab of its own (another row's, when the author had chosen one before).
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, EnterAfterARowsNewNameOpensNoActivity)
+{
+  fillServer();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  QApplication::setActiveWindow(editor.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+  QSignalSpy editions(editor.get(), &TvsQContentEditorWidgetInterface::contentEditionRequested);
+  for (int current : {-1, 0, 1}) {
+    SCOPED_TRACE(current);
+    rows(*editor)->setCurrentRow(current);
+    const QString name = QStringLiteral("Reading, take %1").arg(current + 2);
+    ASSERT_NO_FATAL_FAILURE(retypeName(*row(*editor, 0), name));
+    EXPECT_EQ(rowNames(*editor).value(0), name);
+    EXPECT_EQ(editions.count(), 0);
+  }
+}
+
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, RemovingAndAddingBackBeforeSavingCommitsNoRemoval)
 {
   fillServer();

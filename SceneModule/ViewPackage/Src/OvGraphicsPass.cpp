@@ -418,12 +418,26 @@ void OvGraphicsPass::computeStereoView(OvGraphicsPassRendererContext& context)
   const int d = canvas->getSplitScreenMode() == OvCanvas::eSplitScreenHalfWidth ? 1 : 2;
   const OvFoundation::OvRect<int> area = view->getAreaPixels(true);
   const int frameWidth = mFrameBuffer != nullptr ? mFrameBuffer->getWidth() : static_cast<int>(canvas->getWidth());
-  int x = area.origin.x / d;
-  if (canvas->getStereoSide() == OvCanvasSection::eRightSide)
-    x += frameWidth / 2;
+  // The eye's rectangle runs between the two edges of the view's area, each divided on its
+  // own, so that views that meet share their edge columns in each eye too.
+  int64_t left = area.origin.x / d;
+  int64_t right = (int64_t(area.origin.x) + area.size.x) / d;
+  if (canvas->getStereoSide() == OvCanvasSection::eRightSide) {
+    // The right eye starts at half the width, rounded down: of an odd width it has one column
+    // more than the left eye, and the view's edges stretch over it so that the last column is
+    // drawn too.
+    const int64_t half = frameWidth / 2;
+    const int64_t wide = int64_t(frameWidth) - half;
+    if (half > 0 && wide != half) {
+      left = left * wide / half;
+      right = right * wide / half;
+    }
+    left += half;
+    right += half;
+  }
   OvViewport& viewport = mStereoView->editViewport();
-  viewport.setPositionX(x);
-  viewport.setWidth(static_cast<uint32_t>(area.size.x > 0 ? area.size.x / d : 0));
+  viewport.setPositionX(static_cast<int32_t>(left));
+  viewport.setWidth(right > left ? static_cast<uint32_t>(right - left) : 0u);
 }
 
 void OvGraphicsPass::preRender(OvGraphicsPassRendererContext& context)

@@ -28,11 +28,6 @@ int32_t truncated(float value)
   return static_cast<int32_t>(std::trunc(value));
 }
 
-uint32_t truncatedExtent(float value)
-{
-  return value > 0.0f ? static_cast<uint32_t>(std::trunc(value)) : 0u;
-}
-
 uint32_t extentBetween(int32_t from, int32_t to)
 {
   return to > from ? static_cast<uint32_t>(int64_t(to) - from) : 0u;
@@ -214,9 +209,13 @@ void OvGraphicsView::computeStereoView()
   float x0 = mArea.origin.x;
   if (mCanvas->getStereoSide() == OvCanvasSection::eRightSide)
     x0 += 1.0f;
+  // As for the mono viewport, the width is the distance between the two edges: on a canvas
+  // of odd width the right eye ends on the canvas's last column instead of one short of it.
+  const int32_t left = truncated(half * x0);
+  const int32_t right = truncated(half * (x0 + mArea.size.x));
   OvViewport& viewport = mStereoView->editViewport();
-  viewport.setWidth(truncatedExtent(mArea.size.x * half));
-  viewport.setPositionX(truncated(half * x0));
+  viewport.setWidth(extentBetween(left, right));
+  viewport.setPositionX(left);
 }
 
 void OvGraphicsView::attachCanvas(OvCanvas* canvas)

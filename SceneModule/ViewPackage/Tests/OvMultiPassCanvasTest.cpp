@@ -791,32 +791,44 @@ private:
   }
 };
 
+// The four kinds of whole-canvas views that clear each eye in its own colour.
+const char* const cEyeColouredKinds[] = {"MultiPass", "SinglePass", "PipePass", "PipeView"};
+
+void insertEyeColouredView(OvCanvas& canvas, unsigned kind)
+{
+  switch (kind) {
+  case 0: {
+    OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+    view->setMainPass(OvEyeColouredPass::create(), true);
+    EXPECT_TRUE(canvas.insertGraphicsViewMultiPass(view, -1));
+    break;
+  }
+  case 1:
+    EXPECT_TRUE(canvas.insertGraphicsView(OvEyeColouredView::create(), -1));
+    break;
+  case 2: {
+    OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+    view->setMainPass(OvEyeColouredPipePass::create(), true);
+    EXPECT_TRUE(canvas.insertGraphicsViewMultiPass(view, -1));
+    break;
+  }
+  default:
+    EXPECT_TRUE(canvas.insertGraphicsView(OvEyeColouredPipeView::create(), -1));
+    break;
+  }
+}
+
 // In side-by-side stereo each eye clears its own half only: the right eye does not wipe the
 // left one, whether the whole canvas is covered by a multipass view or by a single-pass view.
 TEST_F(OvCanvasRenderTest, SideBySideEyesOfAWholeCanvasViewKeepTheirHalves)
 {
-  const std::function<void(OvCanvas&)> inserts[] = {
-      [](OvCanvas& canvas) {
-        OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
-        view->setMainPass(OvEyeColouredPass::create(), true);
-        EXPECT_TRUE(canvas.insertGraphicsViewMultiPass(view, -1));
-      },
-      [](OvCanvas& canvas) { EXPECT_TRUE(canvas.insertGraphicsView(OvEyeColouredView::create(), -1)); },
-      [](OvCanvas& canvas) {
-        OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
-        view->setMainPass(OvEyeColouredPipePass::create(), true);
-        EXPECT_TRUE(canvas.insertGraphicsViewMultiPass(view, -1));
-      },
-      [](OvCanvas& canvas) { EXPECT_TRUE(canvas.insertGraphicsView(OvEyeColouredPipeView::create(), -1)); },
-  };
-  const char* const kinds[] = {"MultiPass", "SinglePass", "PipePass", "PipeView"};
   for (const auto& splitMode : {OvCanvas::eSplitScreenSqueezed, OvCanvas::eSplitScreenHalfWidth}) {
     for (unsigned kind = 0; kind < 4; ++kind) {
-      SCOPED_TRACE(kinds[kind]);
+      SCOPED_TRACE(cEyeColouredKinds[kind]);
       SCOPED_TRACE(int(splitMode));
       mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
       ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
-      inserts[kind](*mCanvas);
+      insertEyeColouredView(*mCanvas, kind);
       mCanvas->setStereoMode(OvCanvas::eStereoSideBySide);
       mCanvas->setSplitScreenMode(splitMode);
       mCanvas->render();
@@ -825,6 +837,47 @@ TEST_F(OvCanvasRenderTest, SideBySideEyesOfAWholeCanvasViewKeepTheirHalves)
         EXPECT_EQ(canvasPixel(31, y), cRed);
         EXPECT_EQ(canvasPixel(32, y), cGreen);
         EXPECT_EQ(canvasPixel(63, y), cGreen);
+      }
+    }
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// On a canvas of odd width the left eye has the columns below half the width, rounded down,
+// and the right eye every column from there to the canvas's last one: a mono frame paints the
+// whole canvas red first, and after the stereo frame no column keeps a colour that no eye gave.
+TEST_F(OvCanvasRenderTest, SideBySideEyesOfAnOddWidthCanvasDrawEveryColumn)
+{
+  const unsigned height = 4;
+  for (unsigned width : {801u, 65u}) {
+    for (const auto& splitMode : {OvCanvas::eSplitScreenSqueezed, OvCanvas::eSplitScreenHalfWidth}) {
+      for (unsigned kind = 0; kind < 4; ++kind) {
+        SCOPED_TRACE(cEyeColouredKinds[kind]);
+        SCOPED_TRACE(testing::Message() << "width " << width << ", split mode " << int(splitMode));
+        mCanvas = std::make_unique<OvCanvas>(width, height);
+        ASSERT_TRUE(mCanvas->initialize(makeFormat(width, height), false));
+        insertEyeColouredView(*mCanvas, kind);
+        mCanvas->render();
+        ASSERT_EQ(canvasPixel(int(width) - 1, 0), cRed) << "the mono frame covers the canvas";
+        mCanvas->setStereoMode(OvCanvas::eStereoSideBySide);
+        mCanvas->setSplitScreenMode(splitMode);
+        mCanvas->render();
+        OvGraphicsDeviceManager::get()->setCurrent(&device(), false);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        std::vector<unsigned char> row(size_t(width) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        for (unsigned y : {0u, height - 1}) {
+          glReadPixels(0, GLint(y), GLsizei(width), 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+          std::vector<unsigned> wrong;
+          for (unsigned x = 0; x < width; ++x) {
+            const std::array<int, 4> expected = x < width / 2 ? cRed : cGreen;
+            const std::array<int, 4> pixel{row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]};
+            if (pixel != expected)
+              wrong.push_back(x);
+          }
+          EXPECT_TRUE(wrong.empty()) << "row " << y << ", from column " << (wrong.empty() ? 0u : wrong.front())
+                                     << " to column " << (wrong.empty() ? 0u : wrong.back());
+        }
       }
     }
   }

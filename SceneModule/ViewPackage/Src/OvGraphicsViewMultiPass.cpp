@@ -256,6 +256,37 @@ void OvGraphicsViewMultiPass::removeAllPasses()
 
 // ---- The pass list
 
+namespace {
+
+using OvPassEntry = OvGraphicsViewMultiPass::OvPassContext;
+
+void dropRepeatedPasses(std::vector<OvPassEntry>& list)
+{
+  // A pass reached twice under the same parent pass (added to the view and also held by a
+  // group, say) would draw the same frame twice over: it draws once, at its first place, or
+  // as the view's last pass when that is one of its places, so that the output is still drawn.
+  // Under different parent passes its renders differ (a sub-pass fits its parent) and stay.
+  if (list.empty())
+    return;
+  const OvPassEntry last = list.back();
+  const auto same = [](const OvPassEntry& a, const OvPassEntry& b) {
+    return a.mPass == b.mPass && a.mParentPass == b.mParentPass;
+  };
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const OvPassEntry entry = list[i];
+    const bool output = last.mLastPass && i + 1 == list.size();
+    bool repeated = !output && last.mLastPass && same(entry, last);
+    for (std::size_t j = 0; j < kept && !repeated && !output; ++j)
+      repeated = same(list[j], entry);
+    if (!repeated)
+      list[kept++] = entry;
+  }
+  list.resize(kept);
+}
+
+} // namespace
+
 std::vector<OvGraphicsViewMultiPass::OvPassContext> OvGraphicsViewMultiPass::collectAllPasses()
 {
   // The kept buffer when it is free: render gives it back after the frame.
@@ -271,6 +302,7 @@ std::vector<OvGraphicsViewMultiPass::OvPassContext> OvGraphicsViewMultiPass::col
   main.mLastPass = true;
   list.push_back(main);
   expandEntry(list, 0);
+  dropRepeatedPasses(list);
   return list;
 }
 

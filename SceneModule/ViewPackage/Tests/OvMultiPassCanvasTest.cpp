@@ -483,6 +483,120 @@ TEST_F(OvCanvasRenderTest, EachFrameDrawsThePassTreeOfThatFrame)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// A recording pass that adds a quarter of red to every pixel of its target, clearing nothing.
+class OvAddingPass : public OvRecordingPass
+{
+public:
+  static OvAddingPass* create(const std::string& name, float priority, std::vector<OvRecord>* journal)
+  {
+    OvAddingPass* pass = new OvAddingPass;
+    OvGraphicsObjectManager::createObjectInfo(*pass);
+    pass->setName(name);
+    pass->setPriority(priority);
+    pass->mOwnJournal = journal;
+    pass->setClearOrder(0);
+    return pass;
+  }
+  void doRender(OvGraphicsPassRendererContext& context) override
+  {
+    mOwnJournal->push_back({getName(), context.isLastPass(), context.getRenderFrameBuffer(), 0, 0u});
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glColor4f(0.25f, 0.0f, 0.0f, 0.0f);
+    glBegin(GL_QUADS);
+    glVertex2f(-1.0f, -1.0f);
+    glVertex2f(1.0f, -1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glVertex2f(-1.0f, 1.0f);
+    glEnd();
+    glDisable(GL_BLEND);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+  }
+
+private:
+  std::vector<OvRecord>* mOwnJournal = nullptr;
+};
+
+// A pass that a view reaches twice under the same parent pass, added to the view and held by
+// a group or held twice by a group, draws once: at its first place, or as the last pass when
+// it is also that. The pass "X" adds a quarter of red into its own frame buffer, which "Y"
+// clears to black before it, or into the canvas when it is the last pass.
+TEST_F(OvCanvasRenderTest, APassReachedTwiceUnderOneParentDrawsOnce)
+{
+  struct Row
+  {
+    const char* name;
+    bool added;       // X is added to the view before the group
+    unsigned grouped; // how many times the group holds X
+    bool lastAdded;   // X is added to the view again, as its last pass
+    std::vector<std::string> drawn;
+    int frameBufferRed;
+    int canvasRed;
+  };
+  const Row rows[] = {
+      {"added and grouped", true, 1, false, {"Main", "Y", "X", "G", "L*"}, 64, 0},
+      {"grouped twice", false, 2, false, {"Main", "Y", "G", "X", "L*"}, 64, 0},
+      {"grouped and last", false, 1, true, {"Main", "Y", "G", "X*"}, 0, 64},
+      {"added once", true, 0, false, {"Main", "Y", "X", "G", "L*"}, 64, 0},
+  };
+  OvFrameBufferFormat format(1, OvPixelFormat::create("R8G8B8A8"), nullptr, nullptr);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
+    ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+    std::vector<OvRecordingPass::OvRecord> journal;
+    OvGraphicsViewMultiPass* view = addView(OvColor(0, 0, 1, 1), 0.0, 1.0, &journal);
+    view->editMainPass()->setFrameBufferFormat(format);
+    OvGraphicsObjectPointer<OvFrameBuffer> target(OvFrameBuffer::create(cSize, cSize, format, true));
+    OvRecordingPass* y = OvRecordingPass::create("Y", 0.5f, &journal);
+    y->setBackgroundColor(OvColor(0, 0, 0, 1));
+    y->setFrameBuffer(target.editPointer());
+    OvAddingPass* x = OvAddingPass::create("X", 1.0f, &journal);
+    x->setFrameBuffer(target.editPointer());
+    OvRecordingGroup* group = OvRecordingGroup::create("G", 2.0f, &journal);
+    for (unsigned i = 0; i < row.grouped; ++i)
+      group->insertGraphicsPass(x, ~0u);
+    view->addPass(y);
+    if (row.added)
+      view->addPass(x);
+    view->addPass(group);
+    if (row.lastAdded) {
+      view->addPass(x);
+    } else {
+      OvRecordingPass* last = OvRecordingPass::create("L", 3.0f, &journal);
+      last->setBackgroundColor(OvColor(0, 0, 0, 1));
+      last->setFrameBufferFormat(format);
+      view->addPass(last);
+    }
+    mCanvas->render();
+    std::vector<std::string> drawn;
+    for (const OvRecordingPass::OvRecord& record : journal)
+      drawn.push_back(record.name + (record.lastPass ? "*" : ""));
+    EXPECT_EQ(drawn, row.drawn);
+    OvGraphicsDeviceManager::get()->setCurrent(&device(), false);
+    glBindFramebuffer(GL_FRAMEBUFFER, target->getDeviceObject());
+    EXPECT_NEAR(readPixel(5, 7)[0], row.frameBufferRed, 1);
+    EXPECT_NEAR(readPixel(63, 63)[0], row.frameBufferRed, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    EXPECT_NEAR(readPixel(5, 7)[0], row.canvasRed, 1);
+    EXPECT_NEAR(readPixel(63, 63)[0], row.canvasRed, 1);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 TEST_F(OvCanvasRenderTest, OpenGLDrawsAPointOnThePixelThatProjectionGives)
 {
   OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();

@@ -375,8 +375,9 @@ OvGraphics::OvShapeCommand* OvProjectorLightNode::getShapeCommand(OvShapeNode* s
     }
     OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
     if (source != nullptr && source->getMaterial() != nullptr) {
+      // The receiver's own glow was drawn with it already: the light adds no emission of its
+      // own, so the copy's emissive colour stays black.
       const OvGraphics::OvMaterial& original = *source->getMaterial();
-      material->setEmissiveRGB(original.getEmissive());
       material->setDiffuseRGB(original.getDiffuse());
       material->setSpecularRGB(original.getSpecular());
       material->setOpacity(original.getOpacity());

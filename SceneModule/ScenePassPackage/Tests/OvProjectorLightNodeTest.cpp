@@ -475,6 +475,52 @@ TEST_F(OvProjectorLightFrameTest, TheSpotLightsTheDiscUnderTheLightInItsColour)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// A floor that glows on its own glows as much inside the spot: the additive pass adds the
+// light's colour times the floor's diffuse, not the floor's emissive colour a second time. A
+// black ambient light in the scene has the floor drawn lit, so that its glow shows.
+TEST_F(OvProjectorLightFrameTest, AGlowingFloorGetsOnlyTheLightAddedInTheSpot)
+{
+  OvShapeNode* floor = dynamic_cast<OvShapeNode*>(mFloorHolder->editChild(0));
+  ASSERT_NE(floor, nullptr);
+  ASSERT_NE(floor->editShader(), nullptr);
+  OvGraphics::OvMaterial* material = floor->editShader()->editMaterial();
+  ASSERT_NE(material, nullptr);
+  OvLightNode* ambient = OvLightNode::create();
+  ambient->setLightType(OvGraphics::OvLight::eAmbient);
+  ambient->setAmbient(OvColor(0, 0, 0, 1));
+  ambient->setDiffuse(OvColor(0, 0, 0, 1));
+  ambient->setSpecular(OvColor(0, 0, 0, 1));
+  ASSERT_TRUE(mScene->insertChild(ambient, ~0u));
+  const OvColor colour(0.4f, 0.2f, 0, 1);
+  const double added[3] = {255 * 0.5 * colour.red, 255 * 0.5 * colour.green, 255 * 0.5 * colour.blue};
+  const OvColor emissives[] = {OvColor(0, 0, 0, 1), OvColor(0.2f, 0.1f, 0.3f, 1), OvColor(0.3f, 0.3f, 0.3f, 1)};
+  std::array<int, 3> dark{};
+  for (const OvColor& emissive : emissives) {
+    SCOPED_TRACE(testing::Message() << "emissive " << emissive.red << ", " << emissive.green << ", " << emissive.blue);
+    material->setEmissiveRGB(emissive);
+    mCanvas->render();
+    const std::array<int, 3> unlit = floorPixel(0.5, -0.5);
+    if (emissive.red == 0)
+      dark = unlit;
+    for (int channel = 0; channel < 3; ++channel)
+      EXPECT_NEAR(unlit[channel] - dark[channel], 255 * emissive[channel], 3.0)
+          << "the floor glows, channel " << channel;
+    OvProjectorLightNode* light = OvProjectorLightNode::create(64);
+    light->setDiffuse(colour);
+    light->setBeamWidth(0);
+    light->setPosition(OvVec3<double>(0, 0, 10));
+    ASSERT_TRUE(mScene->insertChild(light, ~0u));
+    light->update(0.0);
+    ASSERT_EQ(light->getShapeCommands().size(), 1u) << "the floor is lit";
+    mCanvas->render();
+    const std::array<int, 3> lit = floorPixel(0.5, -0.5);
+    for (int channel = 0; channel < 3; ++channel)
+      EXPECT_NEAR(lit[channel], unlit[channel] + added[channel], 3.0) << "channel " << channel;
+    mScene->removeChild(*light, true);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 // With the canvas given, the light draws its depth map first and what lies behind a nearer
 // shape is not lit: a box of side 1 at height 5 under the light at (0, 0, 10) hides the floor
 // within 1 of the spot's centre, and the rest of the disc is lit as without the box.

@@ -28,10 +28,11 @@ class OvIntersected;
 class OvPrimitive;
 struct OvIntersectionContext;
 
-// A byte string placed in 3D: each byte is one glyph code, byte 10 ends a line. Slot 0 holds
-// the main font, slot 1 a second font drawn behind it (an outline, say). The text caches its
-// metrics and its bound, and holds per slot the glyph geometry that the device's text section
-// builds on the first draw after a change of string or font.
+// A UTF-8 string placed in 3D: each character is one glyph code (a byte that starts no UTF-8
+// sequence is the code of its value), byte 10 ends a line. Slot 0 holds the main font, slot 1
+// a second font drawn behind it (an outline, say). The text caches its metrics and its bound,
+// and holds per slot the glyph geometry that the device's text section builds on the first
+// draw after a change of string or font.
 class OV_SCENE_API OvText : public OvGraphicsObject
 {
   friend class OvTextSection;

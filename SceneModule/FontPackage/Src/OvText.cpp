@@ -1,4 +1,5 @@
 #include "FontPackage/OvText.h"
+#include "FontPackage/Src/OvGlyphCodes.h"
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "FontPackage/OvFont.h"
@@ -24,26 +25,23 @@ namespace OvGraphics {
 
 namespace {
 
-unsigned glyphCode(char c)
-{
-  return unsigned(static_cast<unsigned char>(c));
-}
-
-// Width (sum of advances) and vertical extent of the bytes [first, last) in one font,
-// unscaled.
+// Width (sum of advances) and vertical extent of the characters of the bytes [first, last) in
+// one font, unscaled.
 OvFoundation::OvVec3<double> measure(const OvFont& font, const std::string& text, size_t first, size_t last)
 {
   double width = 0.0;
   double widest = 0.0;
   double top = 0.0;
   double bottom = 0.0;
-  for (size_t i = first; i < last; ++i) {
-    if (text[i] == '\n') {
+  Detail::OvGlyphCodeReader reader(text, first, last);
+  uint32_t code = 0;
+  while (reader.next(code)) {
+    if (code == '\n') {
       widest = std::max(widest, width);
       width = 0.0;
       continue;
     }
-    const OvFont::OvGlyph& glyph = font.getGlyph(glyphCode(text[i]));
+    const OvFont::OvGlyph& glyph = font.getGlyph(code);
     width += glyph.mHorizontalAdvance;
     top = std::max(top, double(glyph.mVerticalBearing));
     bottom = std::min(bottom, double(glyph.mVerticalBearing) - glyph.mHeight);
@@ -62,12 +60,14 @@ void lowestGlyph(const OvFont& font, const std::string& text, double H, double& 
     return;
   const double step = -std::ceil(-(H / scale) * font.getLineSpacing()) * scale;
   double baseline = 0.0;
-  for (char c : text) {
-    if (c == '\n') {
+  Detail::OvGlyphCodeReader reader(text);
+  uint32_t code = 0;
+  while (reader.next(code)) {
+    if (code == '\n') {
       baseline -= step;
       continue;
     }
-    const OvFont::OvGlyph& glyph = font.getGlyph(glyphCode(c));
+    const OvFont::OvGlyph& glyph = font.getGlyph(code);
     const double depth = std::max(0.0, double(glyph.mHeight) - glyph.mVerticalBearing) * scale;
     low = std::min(low, baseline - depth);
   }
@@ -235,8 +235,10 @@ float OvText::getVerticalOffset() const
       continue;
     any = true;
     float depth = 0.0f;
-    for (char c : mText) {
-      const OvFont::OvGlyph& glyph = font->getGlyph(glyphCode(c));
+    Detail::OvGlyphCodeReader reader(mText);
+    uint32_t code = 0;
+    while (reader.next(code)) {
+      const OvFont::OvGlyph& glyph = font->getGlyph(code);
       depth = std::max(depth, glyph.mHeight - glyph.mVerticalBearing);
     }
     result = std::min(result, depth * font->getTextScale());

@@ -3,6 +3,7 @@
 #include "FontPackage/OvFont.h"
 #include "FontPackage/OvFontFormat.h"
 #include "FontPackage/OvText.h"
+#include "FontPackage/Src/OvGlyphCodes.h"
 #include "FieldPackage/OvField.h"
 #include "GraphicsPackage/OvAlphaFunction.h"
 #include "GraphicsPackage/OvAutoParameter.h"
@@ -134,11 +135,6 @@ void putFloats(unsigned char* at, std::initializer_list<float> values)
 const OvFont* layoutFont(const OvText& text)
 {
   return text.getFont(1) != nullptr ? text.getFont(1) : text.getFont(0);
-}
-
-unsigned countGlyphBytes(const std::string& string)
-{
-  return unsigned(string.size() - size_t(std::count(string.begin(), string.end(), '\n')));
 }
 
 OvFoundation::OvVec3<float> anchorOf(const OvText& text)
@@ -1113,9 +1109,10 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
   double penY = 0.0;
   uint32_t quad = 0;
   const uint32_t nbQuads = entry->mNbVertices / 4;
-  for (char c : text.getText()) {
-    const uint32_t code = uint32_t(static_cast<unsigned char>(c));
-    if (c == '\n') {
+  Detail::OvGlyphCodeReader reader(text.getText());
+  uint32_t code = 0;
+  while (reader.next(code)) {
+    if (code == '\n') {
       ++line;
       penX = std::floor((l.W - text.getLineSize(line)[0]) * j / s);
       penY += std::ceil(-(l.H / s) * k);
@@ -1216,7 +1213,7 @@ void OvTextBatcher::writeAnchor(const Info& info, const TextStyle& style) const
 
 void OvTextBatcher::internalAddText(Info& info, const OvText& text, const TextStyle&)
 {
-  const unsigned g = countGlyphBytes(text.getText());
+  const unsigned g = Detail::countGlyphCodes(text.getText());
   for (unsigned slot = 0; slot < 2; ++slot) {
     OvFont* font = const_cast<OvFont*>(text.getFont(slot));
     if (font == nullptr)
@@ -1458,7 +1455,7 @@ bool OvTextBatcher::canRegenerate(const Info* info, const TextStyle& style) cons
   if (info == nullptr || info->mText == nullptr || info->mTextEntries[0] == nullptr || info->mBatches[0] == nullptr)
     return false;
   const OvText& text = *info->mText;
-  const unsigned g = countGlyphBytes(text.getText());
+  const unsigned g = Detail::countGlyphCodes(text.getText());
   if (info->mTextEntries[0]->mNbVertices != 4 * g || info->mTextEntries[0]->mNbIndices != 6 * g)
     return false;
   const OvFont* font0 = text.getFont(0);

@@ -3,6 +3,7 @@
 #include "FontPackage/OvFont.h"
 #include "FontPackage/OvFontDecoration.h"
 #include "FontPackage/OvText.h"
+#include "FontPackage/Src/OvGlyphCodes.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
@@ -109,9 +110,10 @@ void OvTextSection::buildTextBatchPrimitive(const OvText& text, unsigned slot)
   double penY = 0.0;
   OvGraphicsObjectPointer<OvPrimitive>& batch = text.mBatchPrimitives[slot];
   std::unordered_map<uint32_t, uint32_t> copied;
-  for (char c : string) {
-    const uint32_t code = uint32_t(static_cast<unsigned char>(c));
-    if (c == '\n') {
+  Detail::OvGlyphCodeReader reader(string);
+  uint32_t code = 0;
+  while (reader.next(code)) {
+    if (code == '\n') {
       ++line;
       penX = std::floor((size[0] - text.getLineSize(line)[0]) * justification / scale);
       penY += std::ceil(-(size[1] / scale) * spacing);

@@ -863,6 +863,44 @@ TEST_F(OvTextBatcherTest, LabelsShareOneGlyphBatchPerFormatAndRegenerateInPlace)
   EXPECT_FALSE(batcher.canRegenerate(one, style)) << "a frame asked for";
 }
 
+// A UTF-8 label draws what the same letters as Latin-1 bytes draw, in either mode of the
+// per-text values: one quad per character. A label rewritten with as many characters, of
+// more bytes, is regenerated in place and draws as a fresh one.
+TEST_F(OvTextBatcherTest, UtfEightLabelsDrawTheLettersTheyCode)
+{
+  const struct
+  {
+    const char* utf8;
+    const char* latin1;
+  } pairs[] = {
+      {"H\xC3\xA4llo", "H\xE4llo"},
+      {"\xC3\x89t\xC3\xA9", "\xC9t\xE9"},
+      {"\xC3\x84\n\xC3\x96\xC3\x9C", "\xC4\n\xD6\xDC"},
+  };
+  for (const auto mode : {OvTextBatcher::eNoTextureUpdate, OvTextBatcher::eForceTextureUpdate}) {
+    for (const auto& pair : pairs) {
+      SCOPED_TRACE(testing::Message() << pair.latin1 << ", mode " << int(mode));
+      OvTextBatcher::TextStyle style;
+      OvTextBatcher latin1Batcher(0.0f, mode);
+      latin1Batcher.addText(text(pair.latin1), style);
+      const std::vector<uint8_t> expected = draw(latin1Batcher);
+      ASSERT_GT(countInked(expected), 20u);
+      OvTextBatcher utf8Batcher(0.0f, mode);
+      utf8Batcher.addText(text(pair.utf8), style);
+      EXPECT_TRUE(draw(utf8Batcher) == expected) << "added";
+
+      // The same count of characters in fewer bytes, then the UTF-8 letters again.
+      OvText* rewritten = text(pair.latin1);
+      OvTextBatcher regenerated(0.0f, mode);
+      const OvTextBatcher::Info* info = regenerated.addText(rewritten, style);
+      rewritten->setText(pair.utf8);
+      ASSERT_TRUE(regenerated.canRegenerate(info, style));
+      regenerated.regenerate(info, style);
+      EXPECT_TRUE(draw(regenerated) == expected) << "regenerated";
+    }
+  }
+}
+
 // A glyph batch is made by the font of the first text of its format; a later text of that
 // format drawn with a font object of its own keeps its colours when its glyphs are rewritten.
 TEST_F(OvTextBatcherTest, ATextRegeneratedInABatchMadeByAnotherFontKeepsItsColours)

@@ -112,6 +112,61 @@ TEST_F(OvTextTest, MeasuresLinesSizesAndAdvances)
   }
 }
 
+// Texts are UTF-8: a character of two or more bytes is one glyph, looked up by its code
+// (Latin letters with accents, Greek), while a byte that starts no UTF-8 sequence is the glyph
+// of its own value, as in a text of Latin-1 bytes.
+TEST_F(OvTextTest, UtfEightCharactersAreOneGlyphEach)
+{
+  // 0xE9 e acute, 0xC3 A tilde, 0xA9 copyright sign, 0x3B1 alpha, 0x3B2 beta (3 below).
+  OvHeldObject<OvFont> font(OvMetricFont::create({{'A', glyph(8, 10, 10, 10)},
+                                                  {0xE9, glyph(7, 13, 9, 13)},
+                                                  {0xC3, glyph(8, 14, 12, 14)},
+                                                  {0xA9, glyph(10, 10, 11, 10)},
+                                                  {0x3B1, glyph(6, 8, 8, 8)},
+                                                  {0x3B2, glyph(6, 14, 7, 11)}},
+                                                 0x3FF));
+  ASSERT_NE(font.get(), nullptr);
+  OvHeldObject<OvText> text(OvText::create());
+  text->setFont(font.get(), 0);
+  struct Row
+  {
+    const char* name;
+    std::string text;
+    unsigned nbLines;
+    double width, height;
+    std::vector<std::vector<double>> lines; // width and height of lines 0, 1, ...
+    double verticalOffset;
+  };
+  const Row rows[] = {
+      {"e acute in UTF-8", "\xC3\xA9", 1, 9, 13, {{9, 13}, {0, 0}}, 0},
+      {"e acute as its Latin-1 byte", "\xE9", 1, 9, 13, {{9, 13}}, 0},
+      {"Greek", "\xCE\xB1\xCE\xB2", 1, 15, 14, {{15, 14}}, 3},
+      {"Greek and Latin on two lines", "A\xCE\xB1\n\xCE\xB2", 2, 18, 14, {{18, 10}, {7, 14}, {0, 0}}, 3},
+      {"a lead byte without its continuation",
+       "\xC3"
+       "A",
+       1,
+       22,
+       14,
+       {{22, 14}},
+       0},
+      {"a continuation byte alone", "\xA9", 1, 11, 10, {{11, 10}}, 0},
+      {"an overlong form", "\xC0\xA9", 1, 11, 10, {{11, 10}}, 0},
+      {"a sequence cut by a newline", "\xC3\n\xA9", 2, 12, 14, {{12, 14}, {11, 10}}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    text->setText(row.text);
+    EXPECT_EQ(text->getNbLines(), row.nbLines);
+    expectVec(text->getSize(), row.width, row.height, 0);
+    for (unsigned line = 0; line < row.lines.size(); ++line) {
+      SCOPED_TRACE(line);
+      expectVec(text->getLineSize(line), row.lines[line][0], row.lines[line][1], 0);
+    }
+    EXPECT_FLOAT_EQ(text->getVerticalOffset(), float(row.verticalOffset));
+  }
+}
+
 TEST_F(OvTextTest, TwoFontsShareOneLayoutAndTheLargerSize)
 {
   // The second font is drawn twice as large; its 'A' advances further, unscaled.
@@ -657,6 +712,35 @@ TEST_F(OvTextDrawTest, BytesAbove127AreGlyphsThatInkAndAdvance)
     last->removeReference();
     EXPECT_NEAR(double(inkExtent(draw(*last.get()), 0, cHeight).right), double(inkExtent(pixels, 0, cHeight).right),
                 1.0);
+  }
+}
+
+// A UTF-8 text with accented letters draws exactly what the same letters as Latin-1 bytes
+// draw: each two-byte character is one glyph, not the two glyphs of its bytes.
+TEST_F(OvTextDrawTest, UtfEightLettersDrawAsTheLettersTheyCode)
+{
+  const struct
+  {
+    const char* utf8;
+    const char* latin1;
+  } pairs[] = {
+      {"\xC3\x89", "\xC9"},
+      {"\xC3\xA9t\xC3\xA9", "\xE9t\xE9"},
+      {"\xC3\x84\xC3\x96\xC3\x9C", "\xC4\xD6\xDC"},
+      {"Caf\xC3\xA9\nna\xC3\xAFve", "Caf\xE9\nna\xEFve"},
+  };
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(pair.latin1);
+    OvHeldObject<OvText> utf8(createText(pair.utf8, 10, 40));
+    OvHeldObject<OvText> latin1(createText(pair.latin1, 10, 40));
+    utf8->removeReference();
+    latin1->removeReference();
+    EXPECT_EQ(utf8->getSize()[0], latin1->getSize()[0]);
+    const std::vector<uint8_t> expected = draw(*latin1.get());
+    ASSERT_GT(countInked(expected), 20u);
+    const std::vector<uint8_t> pixels = draw(*utf8.get());
+    EXPECT_TRUE(pixels == expected) << countInked(pixels) << " pixels inked, " << countInked(expected)
+                                    << " by the Latin-1 text";
   }
 }
 

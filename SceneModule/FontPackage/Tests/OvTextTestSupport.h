@@ -97,15 +97,18 @@ private:
 };
 
 // A font whose glyph metrics are given code by code (every other code is empty), without
-// geometry: the metrics of texts are exact numbers with it.
+// geometry: the metrics of texts are exact numbers with it. It covers the codes 0 to
+// `lastCode`.
 class OvMetricFont : public OvFontLoader
 {
 public:
-  static OvFont* create(const std::map<unsigned, OvFont::OvGlyph>& glyphs)
+  static OvFont* create(const std::map<unsigned, OvFont::OvGlyph>& glyphs, unsigned lastCode = 255)
   {
     const std::string file =
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\" ?>\n<KOA_File_1.0>\n<array>\n"
-        "<OvFont.0 def=\" 1 \" >\n<OvFont>\n0\n</OvFont>\n<nbSets>\n1\n</nbSets>\n</OvFont.0>\n \n</array>\n"
+        "<OvFont.0 def=\" 1 \" >\n<OvFont>\n0\n</OvFont>\n<endIndex>\n" +
+        std::to_string(lastCode) +
+        "\n</endIndex>\n<nbSets>\n1\n</nbSets>\n</OvFont.0>\n \n</array>\n"
         "</KOA_File_1.0>\n";
     std::stringbuf buffer(file, std::ios_base::in);
     OvFoundation::OvK3TextStream stream(&buffer);
@@ -115,7 +118,7 @@ public:
     OvFont* font = OvFont::cast(objects[0]);
     if (font == nullptr)
       return nullptr;
-    for (unsigned code = 0; code < 256; ++code) {
+    for (unsigned code = 0; code <= lastCode; ++code) {
       auto found = glyphs.find(code);
       pushGlyph(font, found != glyphs.end() ? found->second : OvFont::OvGlyph());
     }

@@ -46,7 +46,8 @@ public:
     // change (set by default) ...
     eCopySharedGeometry = 2,
     // ... or each shared vertex buffer changes in place, once per run, with the matrix of the
-    // first shape met that holds it.
+    // first shape met that holds it; a later holder whose matrix differs gets copies of its
+    // own, so that it stays where it is.
     eTransformSharedGeometryInPlace = 3
   };
   typedef std::vector<std::pair<OvGraphics::OvAttributeFormat::OvAttributeType, OvGraphics::OvTransformAttributeMethod>>
@@ -80,6 +81,8 @@ private:
   void moveTextDecorators(OvNodeInterface* node);
   void moveTextDecorator(OvTextDecorator* decorator);
   void transformShape(OvShapeNode* shape, const OvFoundation::OvMat4<float>& matrix);
+  // Gives the shape copies of what it shares with other holders, and bakes the matrix there.
+  void copyAndTransformShape(OvShapeNode* shape, const OvFoundation::OvMat4<float>& matrix);
   void transformTextDecorator(OvTextDecorator* decorator);
   void setIdentity(OvNodeInterface* node);
 

@@ -15,7 +15,9 @@
 
 #include "ObjectPackage/OvSlot.h"
 
+#include <map>
 #include <set>
+#include <vector>
 
 using namespace OvScene;
 using OvFoundation::OvMat4;
@@ -40,6 +42,18 @@ bool flattenTextDecorators(OvNodeInterface* node, std::vector<OvTextDecorator*>&
     texts.push_back(text);
   }
   return true;
+}
+
+// The vertex buffers of a shape's primitives.
+void collectVertexBuffers(const OvShapeNode& shape, std::vector<const OvGraphics::OvVertexBuffer*>& buffers)
+{
+  const OvGraphics::OvGeometry* geometry = shape.getGeometry();
+  for (unsigned i = 0; geometry != nullptr && i < geometry->getNbPrimitives(); ++i) {
+    const OvGraphics::OvPrimitive* primitive = geometry->getPrimitive(i);
+    for (unsigned b = 0; primitive != nullptr && b < primitive->getNbVertexBuffers(); ++b)
+      if (const OvGraphics::OvVertexBuffer* buffer = primitive->getVertexBuffer(b))
+        buffers.push_back(buffer);
+  }
 }
 
 } // namespace
@@ -131,17 +145,47 @@ void OvFlattenVisitor::endActionVirtual(OvNodeInterface* root)
   const OvMat4<float> reference(mReferenceFrame);
   OvMat4<float> inverse;
   reference.getInverse(inverse);
-  std::set<const OvGraphics::OvVertexBuffer*> transformed;
-  for (OvShapeNode* shape : mShapes) {
+  // Every matrix before any shape moves: a move changes the shape's world frame.
+  std::vector<OvMat4<float>> matrices;
+  matrices.reserve(mShapes.size());
+  for (const OvShapeNode* shape : mShapes) {
     const OvMat4<float> world(shape->getWorldFrame());
-    OvMat4<float> matrix;
-    matrix.multiply(inverse, world);
+    matrices.emplace_back();
+    matrices.back().multiply(inverse, world);
+  }
+  // In place, a vertex buffer is baked once, with the matrix of the first shape that holds
+  // it. A later holder with another matrix would be drawn at the first one's place: it is
+  // given copies of its own first, while the buffers are still as they were.
+  std::vector<bool> ownCopies(mShapes.size(), false);
+  if (!mCopySharedGeometry) {
+    std::map<const OvGraphics::OvVertexBuffer*, OvMat4<float>> bakedWith;
+    for (size_t s = 0; s < mShapes.size(); ++s) {
+      std::vector<const OvGraphics::OvVertexBuffer*> buffers;
+      collectVertexBuffers(*mShapes[s], buffers);
+      for (const OvGraphics::OvVertexBuffer* buffer : buffers) {
+        auto found = bakedWith.find(buffer);
+        if (found != bakedWith.end() && !(found->second == matrices[s]))
+          ownCopies[s] = true;
+      }
+      if (ownCopies[s])
+        copyAndTransformShape(mShapes[s], matrices[s]);
+      else
+        for (const OvGraphics::OvVertexBuffer* buffer : buffers)
+          bakedWith.emplace(buffer, matrices[s]);
+    }
+  }
+  std::set<const OvGraphics::OvVertexBuffer*> transformed;
+  for (size_t s = 0; s < mShapes.size(); ++s) {
+    OvShapeNode* shape = mShapes[s];
+    const OvMat4<float>& matrix = matrices[s];
     if (mMode == eGatherShapes)
       moveShape(shape);
     if (mCopySharedGeometry) {
       transformShape(shape, matrix);
       continue;
     }
+    if (ownCopies[s])
+      continue;
     OvGraphics::OvGeometry* geometry = shape->editGeometry();
     for (unsigned i = 0; geometry != nullptr && i < geometry->getNbPrimitives(); ++i) {
       OvGraphics::OvPrimitive* primitive = geometry->editPrimitive(i);
@@ -223,8 +267,15 @@ void OvFlattenVisitor::transformTextDecorator(OvTextDecorator* decorator)
 
 void OvFlattenVisitor::transformShape(OvShapeNode* shape, const OvMat4<float>& matrix)
 {
+  if (shape->getGeometry() == nullptr || matrix == OvMat4<float>() || mAttributeTransformations.empty())
+    return;
+  copyAndTransformShape(shape, matrix);
+}
+
+void OvFlattenVisitor::copyAndTransformShape(OvShapeNode* shape, const OvMat4<float>& matrix)
+{
   const OvGraphics::OvGeometry* held = shape->getGeometry();
-  if (held == nullptr || matrix == OvMat4<float>() || mAttributeTransformations.empty())
+  if (held == nullptr)
     return;
   // The node and its draw command hold two references: a third holder shares the geometry.
   if (held->getNbReferences() > 2) {
@@ -233,6 +284,7 @@ void OvFlattenVisitor::transformShape(OvShapeNode* shape, const OvMat4<float>& m
       return;
     shape->setGeometry(copy);
   }
+  const bool bakes = !(matrix == OvMat4<float>()) && !mAttributeTransformations.empty();
   OvGraphics::OvGeometry* geometry = shape->editGeometry();
   for (unsigned i = 0; i < geometry->getNbPrimitives(); ++i) {
     OvGraphics::OvPrimitive* primitive = geometry->editPrimitive(i);
@@ -257,7 +309,8 @@ void OvFlattenVisitor::transformShape(OvShapeNode* shape, const OvMat4<float>& m
         primitive->setVertexBuffer(copy, b);
         buffer = copy;
       }
-      BakedFrame::transformAttributes(*buffer, matrix, mAttributeTransformations);
+      if (bakes)
+        BakedFrame::transformAttributes(*buffer, matrix, mAttributeTransformations);
     }
   }
   shape->invalidateBound();

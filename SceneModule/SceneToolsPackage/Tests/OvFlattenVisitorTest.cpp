@@ -336,40 +336,56 @@ TEST(OvFlattenVisitorTest, NormalsInASecondVertexBufferAreBakedWithThePositions)
     }
 }
 
+// Two shapes share one geometry, under frames that differ or agree. Copied or changed in
+// place, no shape moves; in place, the buffer is changed once for the holders that agree with
+// its first holder, and a holder with another frame gets its own copy.
 TEST(OvFlattenVisitorTest, SharedGeometryIsCopiedOrTransformedOnce)
 {
-  for (bool copy : {true, false}) {
-    SCOPED_TRACE(copy ? "copy flag set" : "in place");
-    OvGroupNode* root = OvGroupNode::create();
-    OvTransformNode* first = makePlace("first", frameOf(1.0, 0.7));
-    OvTransformNode* second = makePlace("second", frameOf(-2.0, 2.1));
-    root->insertChild(first, ~0u);
-    root->insertChild(second, ~0u);
-    OvShapeNode* a = makeFlatShape("A");
-    OvShapeNode* b = OvShapeNode::create();
-    b->setGeometry(a->getGeometry());
-    first->insertChild(a, ~0u);
-    second->insertChild(b, ~0u);
-    const OvGraphics::OvVertexBuffer* shared = a->getGeometry()->getPrimitive(0)->getVertexBuffer(0);
-    const std::vector<ToolTriangle> beforeA = worldTrianglesOf(*a), beforeB = worldTrianglesOf(*b);
+  const struct
+  {
+    const char* name;
+    bool copy;
+    bool sameFrames;
+    bool stillShared;
+  } rows[] = {
+      {"copy flag set, different frames", true, false, false},
+      {"copy flag set, same frames", true, true, false},
+      {"in place, different frames", false, false, false},
+      {"in place, same frames", false, true, true},
+  };
+  for (const auto& row : rows)
+    for (OvFlattenVisitor::OvOptions mode : {OvFlattenVisitor::eGatherShapes, OvFlattenVisitor::eKeepHierarchy}) {
+      SCOPED_TRACE(::testing::Message() << row.name
+                                        << (mode == OvFlattenVisitor::eGatherShapes ? ", gathered" : ", kept"));
+      OvGroupNode* root = OvGroupNode::create();
+      OvTransformNode* first = makePlace("first", frameOf(1.0, 0.7));
+      OvTransformNode* second = makePlace("second", row.sameFrames ? frameOf(1.0, 0.7) : frameOf(-2.0, 2.1));
+      root->insertChild(first, ~0u);
+      root->insertChild(second, ~0u);
+      OvShapeNode* a = makeFlatShape("A");
+      OvShapeNode* b = OvShapeNode::create();
+      b->setGeometry(a->getGeometry());
+      first->insertChild(a, ~0u);
+      second->insertChild(b, ~0u);
+      const OvGraphics::OvVertexBuffer* shared = a->getGeometry()->getPrimitive(0)->getVertexBuffer(0);
+      const std::vector<ToolTriangle> beforeA = worldTrianglesOf(*a), beforeB = worldTrianglesOf(*b);
 
-    OvFlattenVisitor visitor;
-    visitor.setOptions(copy ? OvFlattenVisitor::eCopySharedGeometry
-                            : OvFlattenVisitor::eTransformSharedGeometryInPlace);
-    flatten(visitor, root);
-    EXPECT_TRUE(visitor.succeeds());
-    expectSamePlaces(beforeA, worldTrianglesOf(*a));
-    if (copy) {
-      EXPECT_NE(a->getGeometry(), b->getGeometry());
+      OvFlattenVisitor visitor;
+      visitor.setOptions(mode);
+      visitor.setOptions(row.copy ? OvFlattenVisitor::eCopySharedGeometry
+                                  : OvFlattenVisitor::eTransformSharedGeometryInPlace);
+      flatten(visitor, root);
+      EXPECT_TRUE(visitor.succeeds());
+      expectSamePlaces(beforeA, worldTrianglesOf(*a));
       expectSamePlaces(beforeB, worldTrianglesOf(*b));
-    } else {
-      EXPECT_EQ(a->getGeometry(), b->getGeometry());
-      EXPECT_EQ(shared, b->getGeometry()->getPrimitive(0)->getVertexBuffer(0));
-      // Transformed once, with the first shape's matrix: both now show the first's places.
-      expectSamePlaces(beforeA, worldTrianglesOf(*b));
+      const OvGraphics::OvVertexBuffer* bufferA = a->getGeometry()->getPrimitive(0)->getVertexBuffer(0);
+      const OvGraphics::OvVertexBuffer* bufferB = b->getGeometry()->getPrimitive(0)->getVertexBuffer(0);
+      EXPECT_EQ(bufferA == bufferB, row.stillShared);
+      if (!row.copy) {
+        EXPECT_EQ(shared, bufferA) << "the first holder's buffer changes in place";
+      }
+      root->destroy(true);
     }
-    root->destroy(true);
-  }
 }
 
 TEST(OvFlattenVisitorTest, AShapeAlreadyInTheReferenceFrameIsLeftAlone)

@@ -16,9 +16,11 @@ class OvVertexFormat;
 // holds the vertex count or the given type when that is wider (0xFFFFFFFF: automatic; at most
 // UInt32, the widest type of index buffers), one
 // index range per tessellated polygon set. Interleaved: one vertex buffer; otherwise one per
-// attribute, the position buffer first. A null primitive is created; the caller owns the
-// result. A polygon set of no range type leaves the primitive's buffers as they were. A user
-// space wider than 255 bytes is left out with a report.
+// attribute, the position buffer first. Once the positions are built they replace every vertex
+// buffer the primitive held; without positions the buffers made are appended to the former
+// ones. A null primitive is created; the caller owns the result. A polygon set of no range type
+// leaves the primitive's buffers as they were. A user space wider than 255 bytes is left out
+// with a report.
 OV_SCENE_API OvPrimitive* createPrimitive(const OvGraphics::OvMesh_<float>& mesh, const OvVertexFormat* format,
                                           OvPrimitive* primitive, unsigned int indexType, bool interleaved);
 OV_SCENE_API OvPrimitive* createPrimitived(const OvGraphics::OvMesh_<double>& mesh, const OvVertexFormat* format,

@@ -63,8 +63,10 @@ std::vector<unsigned char> indexBytes(const std::vector<uint32_t>& indices, unsi
   return bytes;
 }
 
+// False when the positions' build stops on a set without range type: the primitive keeps what
+// it had.
 template <class T>
-void build(const OvGraphics::OvMesh_<T>& mesh, unsigned int mask, OvPrimitive& primitive, unsigned int indexType)
+bool build(const OvGraphics::OvMesh_<T>& mesh, unsigned int mask, OvPrimitive& primitive, unsigned int indexType)
 {
   typedef OvGraphics::OvMesh_<T> M;
   if ((mask & M::eContainsUserSpaces) != 0 && mesh.getUserSpace() > cMaxUserSpace) {
@@ -75,7 +77,7 @@ void build(const OvGraphics::OvMesh_<T>& mesh, unsigned int mask, OvPrimitive& p
   std::vector<unsigned char> bytes;
   mesh.computeVertices(bytes, mask);
   if (bytes.empty())
-    return;
+    return true;
   std::vector<OvAttributeFormat> attributes;
   if ((mask & M::eContainsPoints) != 0)
     attributes.emplace_back(OvAttributeFormat::ePosition, OvFoundation::Float, 3, false);
@@ -89,14 +91,14 @@ void build(const OvGraphics::OvMesh_<T>& mesh, unsigned int mask, OvPrimitive& p
     attributes.emplace_back(OvAttributeFormat::eSpare, OvFoundation::UInt8, uint8_t(mesh.getUserSpace()), false);
   OvVertexFormat* format = OvVertexFormat::create(attributes);
   if (format == nullptr)
-    return;
+    return true;
   OvVertexBuffer* vertices = OvVertexBuffer::create(format, 0, true);
   if (vertices == nullptr)
-    return;
+    return true;
   vertices->addVertices(bytes.data(), mesh.getNbVertices());
   if ((mask & M::eContainsPoints) == 0) {
     primitive.insertVertexBuffer(vertices, 0xFFFFFFFFu);
-    return;
+    return true;
   }
   const unsigned int n = mesh.getNbVertices();
   unsigned int type = n <= 255 ? OvFoundation::UInt8 : (n <= 65535 ? OvFoundation::UInt16 : OvFoundation::UInt32);
@@ -108,7 +110,7 @@ void build(const OvGraphics::OvMesh_<T>& mesh, unsigned int mask, OvPrimitive& p
   OvIndexBuffer* indices = OvIndexBuffer::create(OvBaseType(type), 0, true);
   if (indices == nullptr) {
     destroy(vertices);
-    return;
+    return true;
   }
   const unsigned size = indices->getIndexSize();
   const std::vector<uint32_t>& source = mesh.getTesselatedIndices();
@@ -123,16 +125,21 @@ void build(const OvGraphics::OvMesh_<T>& mesh, unsigned int mask, OvPrimitive& p
       destroy(vertices);
       destroy(indices);
       destroy(polygons);
-      return;
+      return false;
     }
     const uint32_t count = set.getNbIndices();
     polygons->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::OvPolygonType(set.mType), start, count),
                                       0xFFFFFFFFu);
     start += count;
   }
+  // A refill: the vertex buffers of the former content name vertices that are gone. The new
+  // positions take the first place, the other attributes of this conversion follow them.
+  for (unsigned i = primitive.getNbVertexBuffers(); i-- > 1;)
+    primitive.removeVertexBuffer(i, true);
   primitive.setVertexBuffer(vertices);
   primitive.setIndexBuffer(indices);
   primitive.setPolygonBuffer(polygons);
+  return true;
 }
 
 template <class T>
@@ -164,9 +171,11 @@ OvPrimitive* convert(const OvGraphics::OvMesh_<T>& mesh, const OvVertexFormat* f
     if (chosen != 0)
       build(mesh, chosen, *primitive, indexType);
   } else {
+    // The positions come first: when they cannot be built, no other attribute is added to
+    // the former content.
     for (const auto& entry : bits)
-      if ((chosen & entry.bit) != 0)
-        build(mesh, entry.bit, *primitive, indexType);
+      if ((chosen & entry.bit) != 0 && !build(mesh, entry.bit, *primitive, indexType))
+        break;
   }
   return primitive;
 }

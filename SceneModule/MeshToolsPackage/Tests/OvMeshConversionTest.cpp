@@ -189,6 +189,75 @@ TEST_F(OvMeshConversionTest, ARefillReplacesTheBuffersUnlessASetHasNoRangeType)
   EXPECT_TRUE(reports().empty());
 }
 
+// A primitive filled once and filled again keeps no buffer of its former content; a
+// conversion without positions adds its buffers to what the primitive holds.
+TEST_F(OvMeshConversionTest, ARefillLeavesNoVertexBufferOfTheFormerContent)
+{
+  const unsigned normalsAndColours = Mesh::eContainsNormals | Mesh::eContainsColors;
+  struct Fill
+  {
+    unsigned nbVertices;
+    unsigned mask;
+    const char* format;
+    bool interleaved;
+  };
+  struct Row
+  {
+    const char* name;
+    Fill first;
+    Fill again;
+    std::vector<std::string> buffers;
+  };
+  const Row rows[] = {
+      {"one per attribute, then interleaved", {3, normalsAndColours, nullptr, false}, {5, 0, nullptr, true}, {"P3f"}},
+      {"one per attribute, then one per attribute",
+       {3, normalsAndColours, nullptr, false},
+       {5, Mesh::eContainsTextureCoordinates, nullptr, false},
+       {"P3f", "T02f"}},
+      {"interleaved, then one per attribute",
+       {3, normalsAndColours, nullptr, true},
+       {5, Mesh::eContainsNormals, nullptr, false},
+       {"P3f", "Nf"}},
+      {"positions, then texture coordinates alone",
+       {5, 0, nullptr, true},
+       {5, Mesh::eContainsTextureCoordinates, "T02f", true},
+       {"P3f", "T02f"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Fill* fills[] = {&row.first, &row.again};
+    OvPrimitiveHolder primitive(OvPrimitive::create());
+    for (const Fill* fill : fills) {
+      const OvVertexFormat* format = fill->format != nullptr ? OvVertexFormat::create(fill->format) : nullptr;
+      ASSERT_EQ(createPrimitive(pointMesh(fill->nbVertices, fill->mask), format, primitive.get(), 0xFFFFFFFFu,
+                                fill->interleaved),
+                primitive.get());
+    }
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < primitive->getNbVertexBuffers(); ++i) {
+      names.push_back(primitive->getVertexBuffer(i)->getVertexFormat()->getFormatName());
+      EXPECT_EQ(primitive->getVertexBuffer(i)->getNbVertices(), row.again.nbVertices) << i;
+    }
+    EXPECT_EQ(names, row.buffers);
+    ASSERT_NE(primitive->getIndexBuffer(), nullptr);
+    EXPECT_EQ(primitive->getIndexBuffer()->getNbIndices(), row.again.nbVertices);
+    // Read back, the mesh is the last one converted.
+    std::unique_ptr<Mesh> back(createMesh(primitive.get()));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getPoints(), pointMesh(row.again.nbVertices, 0).getPoints());
+    EXPECT_EQ(back->contains(Mesh::eContainsColors), (row.again.mask & Mesh::eContainsColors) != 0);
+  }
+  // A refill one attribute at a time that stops at its positions adds no other attribute.
+  OvPrimitiveHolder primitive(createPrimitive(pointMesh(3, 0), nullptr, nullptr, 0xFFFFFFFFu, false));
+  Mesh odd = pointMesh(4, normalsAndColours);
+  odd.setPolygons({Mesh::OvPolygonSet(Mesh::ePoints, 4), Mesh::OvPolygonSet(Mesh::OvPolygonType(12), 1)});
+  odd.computeBuffers();
+  createPrimitive(odd, nullptr, primitive.get(), 0xFFFFFFFFu, false);
+  ASSERT_EQ(primitive->getNbVertexBuffers(), 1u);
+  EXPECT_EQ(primitive->getVertexBuffer(0)->getNbVertices(), 3u);
+  EXPECT_TRUE(reports().empty());
+}
+
 TEST_F(OvMeshConversionTest, RangesFollowTheTessellatedSetsBackToBack)
 {
   Mesh mesh;

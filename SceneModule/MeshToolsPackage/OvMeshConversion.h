@@ -26,13 +26,15 @@ OV_SCENE_API OvPrimitive* createPrimitive(const OvGraphics::OvMesh_<float>& mesh
 OV_SCENE_API OvPrimitive* createPrimitived(const OvGraphics::OvMesh_<double>& mesh, const OvVertexFormat* format,
                                            OvPrimitive* primitive, unsigned int indexType, bool interleaved);
 
-// Reads the first vertex buffer, the indices and the ranges of a primitive back into a new
-// mesh (owned by the caller) whose output stage is still to be computed. Integer colours are
-// scaled to 0..1 by their type's maximum; float indices below 0 or not a number read as 0.
+// Reads the vertex buffers, the indices and the ranges of a primitive back into a new mesh
+// (owned by the caller) whose output stage is still to be computed; each attribute may stand in
+// any vertex buffer, and one met again in a later buffer is left out with a report, as is a
+// buffer that holds another number of vertices than the first. Integer colours are scaled to
+// 0..1 by their type's maximum; float indices below 0 or not a number read as 0.
 // Attributes the mesh cannot hold, and normals, colours and texture coordinates of a component
 // count it cannot read, are left out with a report. Null when the primitive lacks a first vertex
 // buffer, an index buffer or a polygon buffer, and null with a report when an index names a
-// vertex past the first vertex buffer or when that buffer has no positions it can read.
+// vertex past the first vertex buffer or when no buffer has positions it can read.
 OV_SCENE_API OvGraphics::OvMesh_<float>* createMesh(const OvPrimitive* primitive);
 
 // Type, count and start of a polygon set into a range and back; a kind that has no

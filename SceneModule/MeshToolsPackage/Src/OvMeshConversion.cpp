@@ -398,6 +398,23 @@ bool readAttribute(const OvVertexBuffer& vertices, const OvAttributeFormat& attr
   return true;
 }
 
+// The mesh bit that an attribute type read back fills; 0 for the types a mesh does not hold.
+unsigned meshBitOf(OvAttributeFormat::OvAttributeType type)
+{
+  switch (type) {
+  case OvAttributeFormat::ePosition:
+    return Mesh::eContainsPoints;
+  case OvAttributeFormat::eNormal:
+    return Mesh::eContainsNormals;
+  case OvAttributeFormat::eColor:
+    return Mesh::eContainsColors;
+  case OvAttributeFormat::eTextureCoord0:
+    return Mesh::eContainsTextureCoordinates;
+  default:
+    return 0;
+  }
+}
+
 OvPolygonIndexRange::OvPolygonType toRangeType(uint32_t type)
 {
   if (type <= OvPolygonIndexRange::eQuadStrip)
@@ -445,16 +462,31 @@ OvGraphics::OvMesh_<float>* createMesh(const OvPrimitive* primitive)
 
   mesh->setPointsIndices(indices);
 
-  const OvVertexBuffer& vertices = *primitive->getVertexBuffer(0);
-  unsigned offset = 0;
-  const OvVertexFormat* format = vertices.getVertexFormat();
-  for (unsigned i = 0; format != nullptr && i < format->getNbAttributes(); ++i) {
-    const OvAttributeFormat& attribute = format->getAttribute(i);
-    if (!readAttribute(vertices, attribute, offset, *mesh)) {
-      delete mesh;
-      return nullptr;
+  // Every vertex buffer: positions, normals, colours and texture coordinates may stand in
+  // buffers of their own, which hold as many vertices as the first.
+  for (unsigned b = 0; b < primitive->getNbVertexBuffers(); ++b) {
+    const OvVertexBuffer* vertices = primitive->getVertexBuffer(b);
+    const OvVertexFormat* format = vertices != nullptr ? vertices->getVertexFormat() : nullptr;
+    if (format == nullptr)
+      continue;
+    if (vertices->getNbVertices() != nbVertices) {
+      OvFoundation::OvException::create("OvGraphics::createMesh : Skipping a vertex buffer whose vertex count differs "
+                                        "from the first one's.");
+      continue;
     }
-    offset += attribute.getElementSize();
+    unsigned offset = 0;
+    for (unsigned i = 0; i < format->getNbAttributes(); ++i) {
+      const OvAttributeFormat& attribute = format->getAttribute(i);
+      const unsigned bit = meshBitOf(attribute.getAttributeType());
+      if (bit != 0 && mesh->contains(bit)) {
+        OvFoundation::OvException::create("OvGraphics::createMesh : Skipping an attribute array read from an earlier "
+                                          "vertex buffer.");
+      } else if (!readAttribute(*vertices, attribute, offset, *mesh)) {
+        delete mesh;
+        return nullptr;
+      }
+      offset += attribute.getElementSize();
+    }
   }
   if (!mesh->contains(Mesh::eContainsPoints)) {
     OvFoundation::OvException::create("OvGraphics::createMesh : The primitive has no positions.");

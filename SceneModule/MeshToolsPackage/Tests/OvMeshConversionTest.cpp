@@ -365,6 +365,69 @@ TEST_F(OvMeshConversionTest, ReadingBackConvertsComponentsAndIndices)
   }
 }
 
+// Each attribute is read from whichever vertex buffer holds it.
+TEST_F(OvMeshConversionTest, EveryVertexBufferIsReadBack)
+{
+  const unsigned all = Mesh::eContainsNormals | Mesh::eContainsTextureCoordinates | Mesh::eContainsColors;
+  const Mesh source = pointMesh(6, all);
+  struct Row
+  {
+    const char* name;
+    bool interleaved;
+    // The position buffer moved behind the others.
+    bool positionsLast;
+  };
+  const Row rows[] = {
+      {"interleaved", true, false},
+      {"one per attribute", false, false},
+      {"one per attribute, positions last", false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvPrimitiveHolder primitive(createPrimitive(source, nullptr, nullptr, 0xFFFFFFFFu, row.interleaved));
+    if (row.positionsLast) {
+      OvVertexBuffer* positions = primitive->removeVertexBuffer(0, false);
+      ASSERT_NE(positions, nullptr);
+      primitive->insertVertexBuffer(positions, 0xFFFFFFFFu);
+      ASSERT_EQ(primitive->getVertexBuffer(0)->getVertexFormat()->getFormatName(), "Nf");
+    }
+    std::unique_ptr<Mesh> mesh(createMesh(primitive.get()));
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_TRUE(reports().empty());
+    EXPECT_TRUE(mesh->contains(Mesh::eContainsPoints | all));
+    EXPECT_EQ(mesh->getPoints(), source.getPoints());
+    EXPECT_EQ(mesh->getNormals(), source.getNormals());
+    EXPECT_EQ(mesh->getTextureCoordinates(), source.getTextureCoordinates());
+    EXPECT_EQ(mesh->getColors(), source.getColors());
+    EXPECT_EQ(mesh->getTextureCoordinatesIndices(), mesh->getPointsIndices());
+  }
+  // A later buffer of another vertex count, or repeating an attribute read before, is left out.
+  const float normals[] = {0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0};
+  const struct
+  {
+    const char* name;
+    uint32_t nbVertices;
+    std::string report;
+  } odd[] = {
+      {"seven normals for six vertices", 7,
+       "OvGraphics::createMesh : Skipping a vertex buffer whose vertex count differs from the first one's."},
+      {"the normals a second time", 6,
+       "OvGraphics::createMesh : Skipping an attribute array read from an earlier vertex buffer."},
+  };
+  for (const auto& row : odd) {
+    SCOPED_TRACE(row.name);
+    OvPrimitiveHolder primitive(createPrimitive(source, nullptr, nullptr, 0xFFFFFFFFu, false));
+    OvVertexBuffer* extra = OvVertexBuffer::create(OvVertexFormat::create("Nf"), 0, true);
+    extra->addVertices(normals, row.nbVertices);
+    primitive->insertVertexBuffer(extra, 0xFFFFFFFFu);
+    std::unique_ptr<Mesh> mesh(createMesh(primitive.get()));
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(reports(), std::vector<std::string>{row.report});
+    EXPECT_EQ(mesh->getNormals(), source.getNormals());
+    EXPECT_EQ(mesh->getColors(), source.getColors());
+  }
+}
+
 TEST_F(OvMeshConversionTest, ComponentCountsTheMeshCannotReadCostTheAttributeOrTheMesh)
 {
   const std::string rejected = "OvGraphics::createMesh : Error in algorithm, this format should have been rejected";

@@ -183,11 +183,17 @@ TEST(OvGenerateNormalsVisitorTest, GeneratedNormalsFaceTheWayTheTrianglesTurnAnd
     bool force;
     // The ridge is smoothed: its normals lean between the two faces.
     bool smooth;
+    // Texture coordinates in a second vertex buffer rather than beside the positions.
+    bool coordinatesApart;
   } cases[] = {
-      {"no normals, crease pi/2, 32-bit indices: through a mesh", "P3fT02f", OvFoundation::UInt32, halfPi, false, true},
-      {"no normals, crease pi/2, 16-bit indices: through a mesh", "P3fT02f", OvFoundation::UInt16, halfPi, false, true},
-      {"no normals, crease 0.1: through a mesh", "P3fT02f", OvFoundation::UInt32, 0.1f, false, false},
-      {"normals rebuilt in place, crease pi/2", "P3fNfT02f", OvFoundation::UInt32, halfPi, true, true},
+      {"no normals, crease pi/2, 32-bit indices: through a mesh", "P3fT02f", OvFoundation::UInt32, halfPi, false, true,
+       false},
+      {"no normals, crease pi/2, 16-bit indices: through a mesh", "P3fT02f", OvFoundation::UInt16, halfPi, false, true,
+       false},
+      {"no normals, crease 0.1: through a mesh", "P3fT02f", OvFoundation::UInt32, 0.1f, false, false, false},
+      {"normals rebuilt in place, crease pi/2", "P3fNfT02f", OvFoundation::UInt32, halfPi, true, true, false},
+      {"no normals, texture coordinates in a buffer of their own: through a mesh", "P3f", OvFoundation::UInt32, halfPi,
+       false, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,6 +203,15 @@ TEST(OvGenerateNormalsVisitorTest, GeneratedNormalsFaceTheWayTheTrianglesTurnAnd
           writeAttribute(f, record, OvAttributeFormat::eTextureCoord0, {corners[v].x, corners[v].y});
         },
         c.indexType);
+    if (c.coordinatesApart) {
+      std::vector<float> coordinates;
+      for (const ToolVec& corner : corners)
+        coordinates.insert(coordinates.end(), {float(corner.x), float(corner.y)});
+      OvGraphics::OvVertexBuffer* apart = OvGraphics::OvVertexBuffer::create(OvGraphics::OvVertexFormat::create("T02f"),
+                                                                             uint32_t(corners.size()), true);
+      ASSERT_TRUE(apart->setVertices(0, coordinates.data(), uint32_t(corners.size())));
+      primitive->insertVertexBuffer(apart, 1);
+    }
     OvShapeNode* shape = makeToolShape({primitive});
     OvGenerateNormalsVisitor visitor;
     visitor.setCreaseAngle(c.crease);

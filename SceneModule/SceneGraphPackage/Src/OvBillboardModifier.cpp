@@ -5,9 +5,7 @@
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
-#include "SceneGraphPackage/OvScenePass.h"
-#include "ViewPackage/OvGraphicsPipe.h"
-#include "ViewPackage/OvGraphicsView.h"
+#include "SceneGraphPackage/Src/OvModifierReferenceView.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvView.h"
 
@@ -22,23 +20,6 @@ const char* const cAxisOfRotationField = "AxisOfRotation";
 
 typedef OvFoundation::OvMat4<double> OvMat4d;
 typedef OvFoundation::OvVec3<double> OvVec3d;
-
-const OvGraphics::OvView* referenceView(const OvNodeRendererContext* context)
-{
-  if (context == nullptr)
-    return nullptr;
-  if (context->getGraphicsPipe() != nullptr)
-    return context->getGraphicsPipe()->getContext().getReferenceView();
-  // A pick has no pipe: the view or pass it picks through is the one the shape is drawn in,
-  // so that the shape is met turned as it is drawn.
-  if (const auto* view = dynamic_cast<const OvGraphics::OvGraphicsView*>(context->getSceneViewObject()))
-    return view->getViewSafe();
-  if (context->getReferenceScenePass() != nullptr)
-    return context->getReferenceScenePass()->getViewSafe();
-  if (context->getScenePass() != nullptr)
-    return context->getScenePass()->getViewSafe();
-  return nullptr;
-}
 
 // T = T·R for the rotation R that differs from the identity in (r0, r0) = a, (r0, c0) = b,
 // (c0, r0) = c and (c0, c0) = d, with r0 < c0: only columns r0 and c0 of T change. Each new
@@ -102,7 +83,7 @@ const OvGraphics::OvShapeCommand* OvBillboardModifier::evaluateModified(const Ov
   }
 
   OvGraphics::OvTransform* transform = command->editTransform();
-  const OvGraphics::OvView* view = referenceView(context);
+  const OvGraphics::OvView* view = modifierReferenceView(context);
   if (transform == nullptr || view == nullptr)
     return command;
   const OvMat4d& cameraFrame = view->getViewpoint().getMatrix();

@@ -9,7 +9,7 @@
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
-#include "ViewPackage/OvGraphicsPipe.h"
+#include "SceneGraphPackage/Src/OvModifierReferenceView.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvView.h"
 
@@ -36,12 +36,6 @@ const OvBoxFace cBoxFaces[6] = {
     {{1, 0, 0}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}},
 };
 
-const OvGraphics::OvView* boxLODReferenceView(const OvNodeRendererContext* context)
-{
-  if (context == nullptr || context->getGraphicsPipe() == nullptr)
-    return nullptr;
-  return context->getGraphicsPipe()->getContext().getReferenceView();
-}
 } // namespace
 
 OvGraphics::OvGeometry* OvBoxLODModifier::msBoxGeometry = nullptr;
@@ -113,7 +107,7 @@ void OvBoxLODModifier::setReference(const OvGraphics::OvShapeCommand* command)
 
 const OvGraphics::OvShapeCommand* OvBoxLODModifier::evaluateModified(const OvNodeRendererContext* context)
 {
-  const OvGraphics::OvView* view = boxLODReferenceView(context);
+  const OvGraphics::OvView* view = modifierReferenceView(context);
   if (view == nullptr || mReference == nullptr || mReference->getTransform() == nullptr || mBoxCommand == nullptr)
     return mReference;
   const OvFoundation::OvMat4<double>& frame = mReference->getTransform()->getMatrix();

@@ -2,8 +2,14 @@
 
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
 #include "SceneGraphPackage/OvBillboardModifier.h"
+#include "SceneGraphPackage/OvBoxLODModifier.h"
 #include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
 #include "SceneGraphPackage/OvGUIDExtension.h"
 #include "SceneGraphPackage/OvIntersectedNode.h"
@@ -371,6 +377,75 @@ TEST(OvFrustumPickTest, APickThroughAPassMeetsABillboardTurnedToThePassCamera)
     if (!results.empty()) {
       EXPECT_EQ(frustumPickedNames(results).front(), "board");
       EXPECT_NEAR(results.front()->getIntersectionPoint().position.x, 0.0, 1e-9);
+    }
+    destroyFrustumPickRecords(results);
+  }
+  pass->destroy();
+  scene->destroy();
+}
+
+// A shape whose box-LOD modifier draws its bound's box beyond ten units from the camera is
+// picked as it is drawn for the pass the pick goes through: as itself near the pass's camera,
+// as the box far from it. The shape holds one triangle of the plane z = y, over the unit cube.
+TEST(OvFrustumPickTest, APickThroughAPassMeetsTheBoxThatABoxLODShapeIsDrawnAsFarAway)
+{
+  OvSceneNode* scene = OvSceneNode::create();
+  OvShapeNode* shape = OvShapeNode::create();
+  shape->setName("shape");
+  const float corners[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 1}};
+  OvGraphics::OvVertexBuffer* vertices =
+      OvGraphics::OvVertexBuffer::create(OvGraphics::OvVertexFormat::create("P3f"), 0, true);
+  vertices->addVertices(corners, 3);
+  OvGraphics::OvIndexBuffer* indices = OvGraphics::OvIndexBuffer::create(OvFoundation::UInt8, 0, true);
+  for (uint32_t i = 0; i < 3; ++i)
+    indices->addIndex(i);
+  OvGraphics::OvPolygonBuffer* ranges = OvGraphics::OvPolygonBuffer::create();
+  ranges->insertPolygonIndexRange(OvGraphics::OvPolygonIndexRange(OvGraphics::OvPolygonIndexRange::eTriangles, 0, 3),
+                                  0xFFFFFFFFu);
+  OvGraphics::OvPrimitive* primitive = OvGraphics::OvPrimitive::create();
+  primitive->setVertexBuffer(vertices);
+  primitive->setIndexBuffer(indices);
+  primitive->setPolygonBuffer(ranges);
+  OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+  geometry->insertPrimitive(primitive, ~0u);
+  shape->setGeometry(geometry);
+  ASSERT_TRUE(scene->insertChild(shape, ~0u));
+  ASSERT_TRUE(shape->editShapeModifier().connectModifier(new OvBoxLODModifier, 0));
+  OvScenePass* pass = OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  OvGraphics::OvView* view = pass->getViewSafe();
+  ASSERT_NE(view, nullptr);
+  view->editProjection().evaluatePerspectiveProjection(-1, 1, -1, 1, 1, 1000);
+  const OvGraphics::OvIntersectionContext context(false, false, nullptr, false, false, DBL_MAX,
+                                                  OvGraphics::OvIntersectionContext::eCacheLoadNone,
+                                                  OvGraphics::OvIntersectionContext::eLODCurrentLevel);
+  // Rays straight down -z; the camera stands above the shape.
+  const struct
+  {
+    const char* name;
+    double cameraZ;
+    double x, y;
+    bool hit;
+    double z;
+  } rows[] = {
+      {"near, onto the triangle", 5, 0.25, 0.25, true, 0.25},
+      {"near, beside the triangle within its bound", 5, 0.8, 0.8, false, 0},
+      {"far, onto the triangle: the box's top", 30, 0.25, 0.25, true, 1},
+      {"far, beside the triangle within its bound: the box's top", 30, 0.8, 0.8, true, 1},
+      {"far, beside the bound", 30, 1.5, 0.5, false, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvFoundation::OvMat4<double> camera = OvFoundation::OvMat4<double>::cIdentity;
+    camera.setTranslation(OvVec3<double>(0, 0, row.cameraZ));
+    view->editViewpoint().setMatrix(camera);
+    std::vector<OvIntersected*> results;
+    scene->pick(OvFoundation::OvRay<double>(OvVec3<double>(row.x, row.y, 20), OvVec3<double>(0, 0, -1)), results,
+                context, pass, static_cast<OvRayIntersectVisitor*>(nullptr));
+    EXPECT_EQ(!results.empty(), row.hit);
+    if (!results.empty()) {
+      EXPECT_EQ(frustumPickedNames(results).front(), "shape") << "the record names the shape, not its box";
+      EXPECT_NEAR(results.front()->getIntersectionPoint().position.z, row.z, 1e-6);
+      EXPECT_NEAR(results.front()->getDistance(), 20 - row.z, 1e-6);
     }
     destroyFrustumPickRecords(results);
   }

@@ -234,6 +234,81 @@ TEST_F(OvCacheGroupNodeTest, ACameraSeesTheNodeAndTheThreadsSwapTheFileIn)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// Unloading a cache group ends the content it holds, cache groups of its file included. Whatever
+// such an inner group was doing then (nothing, loading, or holding its own content), the outer
+// group's next load brings it back as the node of its URL, and it loads its own file again.
+TEST_F(OvCacheGroupNodeTest, AnInnerCacheGroupEndedByItsOuterGroupsUnloadLoadsAgain)
+{
+  OvGroupNode* innerContent = OvGroupNode::create();
+  innerContent->setName("inner content");
+  save("inner.k3a", innerContent);
+  innerContent->destroy();
+  OvCacheGroupNode* inner = OvCacheGroupNode::create(url("inner.k3a"), box({1, 2, 3}, {2, 2, 2}));
+  ASSERT_NE(inner, nullptr);
+  OvGroupNode* content = OvGroupNode::create();
+  content->setName("content");
+  content->insertChild(inner, ~0u);
+  save("outer.k3a", content);
+  content->removeChild(*inner, false);
+  content->destroy();
+
+  OvCacheGroupNode* outer = OvCacheGroupNode::create(url("outer.k3a"));
+  ASSERT_NE(outer, nullptr);
+  OvGroupNode* scene = OvGroupNode::create();
+  scene->insertChild(outer, ~0u);
+  auto innerOf = [outer]() -> OvCacheGroupNode* {
+    if (outer->getNbChildren() != 1 || outer->getChild(0)->getNbChildren() != 1)
+      return nullptr;
+    return OvCacheGroupNode::cast(outer->editChild(0)->editChild(0));
+  };
+  enum OvInnerState
+  {
+    eIdle,
+    eAskedFor,
+    eLoaded
+  };
+  const struct
+  {
+    const char* name;
+    OvInnerState state;
+  } rows[] = {{"never asked for", eIdle}, {"asked for, its load begun", eAskedFor}, {"loaded", eLoaded}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_NO_FATAL_FAILURE(loadThroughThreads(outer));
+    OvCacheGroupNode* held = innerOf();
+    ASSERT_NE(held, nullptr);
+    if (row.state == eAskedFor) {
+      const int interval = mManager->getUpdateInterval();
+      mManager->setUpdateInterval(0);
+      mManager->used(*held->getResourceCacheData());
+      mManager->editTask().update();
+      mManager->setUpdateInterval(interval);
+    } else if (row.state == eLoaded) {
+      ASSERT_NO_FATAL_FAILURE(loadThroughThreads(held));
+      ASSERT_EQ(held->getNbChildren(), 1u);
+    }
+    outer->unload();
+    EXPECT_EQ(outer->getNbChildren(), 0u);
+    mManager->wait();
+    mManager->editTask().update();
+
+    ASSERT_NO_FATAL_FAILURE(loadThroughThreads(outer));
+    OvCacheGroupNode* again = innerOf();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(OvCacheGroupNode::create(url("inner.k3a")), again) << "it is the one node of its URL";
+    EXPECT_EQ(again->getLocalBound().getCenter(), OvVec3<double>(1, 2, 3));
+    ASSERT_NO_FATAL_FAILURE(loadThroughThreads(again));
+    EXPECT_EQ(loaderOf(again)->getState(), OvResourceLoaderItem::eHandedOver);
+    ASSERT_EQ(again->getNbChildren(), 1u);
+    EXPECT_EQ(again->getChild(0)->getName(), "inner content");
+    outer->unload();
+    mManager->wait();
+    mManager->editTask().update();
+  }
+  EXPECT_TRUE(mReports.take().empty());
+  scene->destroy(true);
+}
+
 TEST_F(OvCacheGroupNodeTest, TheReferenceFormWritesTheURLBesideTheThreadDirectoryAndTheBound)
 {
   OvCacheGroupNode* node = OvCacheGroupNode::create(url("written.k3a"), box({1, 0, 0}, {4, 4, 4}));

@@ -152,6 +152,31 @@ int guardedOperator(lua_State* L)
   return 1;
 }
 
+// The luabind class of the instance at `index`; null for any other value.
+luabind::detail::class_rep* instanceClass(lua_State* L, int index)
+{
+  if (!isLuabindInstance(L, index))
+    return nullptr;
+  return luabind::detail::get_instance(L, index)->crep();
+}
+
+// Upvalue: luabind's equality operator. Every instance of every class shares one metatable,
+// so Lua calls it for any two instances: `v == colour` would call the vector's "__eq" with a
+// colour, which matches no overload and raises. Instances of two classes of which one has
+// its own equality are unequal; the rest is luabind's.
+int classEquality(lua_State* L)
+{
+  lua_settop(L, 2);
+  if (instanceClass(L, 1) != instanceClass(L, 2) && (definesOperator(L, 1, "__eq") || definesOperator(L, 2, "__eq"))) {
+    lua_pushboolean(L, 0);
+    return 1;
+  }
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, 2, 1);
+  return 1;
+}
+
 // The holder of a value that lives in its instance's own block, after the instance record:
 // one allocation for the whole instance (luabind's pointer holder costs two more, for the
 // holder and for the value). Only for trivially destructible values: such instances carry
@@ -346,6 +371,13 @@ void guardLuabindOrderOperators(lua_State* L)
           } else {
             lua_pop(L, 1);
           }
+        }
+        lua_getfield(L, -1, "__eq");
+        if (lua_isfunction(L, -1)) {
+          lua_pushcclosure(L, &classEquality, 1);
+          lua_setfield(L, -2, "__eq");
+        } else {
+          lua_pop(L, 1);
         }
         lua_pushboolean(L, 1);
         lua_setfield(L, -2, "__ov_guarded");

@@ -164,6 +164,23 @@ TEST_F(OvQtLuaBindingTest, CastsGiveTheObjectAsItsClassOrNil)
   EXPECT_NE(std::string::npos, failure("dialog:findChild('ok'):toQPushButton():setText('x')").find("candidates"));
 }
 
+// Qt objects compared with values of the engine's value classes are unequal; an object
+// reached two ways, as the same or as another class, is the same object.
+TEST_F(OvQtLuaBindingTest, EqualityWithValueClassesAnswers)
+{
+  const OvLuaCase cases[] = {
+      {"the application and a vector", "return qApp() == Vec3d(1, 2, 3)", "false"},
+      {"a vector and the application", "return Vec3d(1, 2, 3) ~= qApp()", "true"},
+      {"a widget and a colour", "return dialog == Color(1, 1, 1)", "false"},
+      {"a text and a URL", "return QString('a') == URL('a', URL.eLocalPath)", "false"},
+      {"the application twice", "return qApp() == qApp()", "true"},
+      {"a child found twice", "return dialog:findChild('ok') == dialog:findChild('ok')", "true"},
+      {"a child and its cast", "return dialog:findChild('ok') == dialog:findChild('ok'):toQPushButton()", "true"},
+      {"two children", "return dialog:findChild('ok') == dialog:findChild('progress')", "false"},
+  };
+  runCases(cases, sizeof(cases) / sizeof(cases[0]));
+}
+
 TEST_F(OvQtLuaBindingTest, ProgressBarsHaveOnlyTheirOwnMembers)
 {
   EXPECT_EQ("nil42", run("local p = dialog:findChild('progress'):toQProgressBar() p:setValue(42) "

@@ -548,9 +548,10 @@ TEST_F(OvScriptEngineTest, NumbersAndBytesCrossBothWaysExactly)
   engine().removeLuaVariable("crossing");
 }
 
-// Operators whose operands are of different classes: equality with a plain value answers
-// false; an operator that no overload of the left operand's class takes, equality with an
-// instance of another class included, fails in the script with the library's text.
+// Operators whose operands are of different classes: equality with a plain value or with an
+// instance of another class answers false (and `~=` true), as Lua's equality of any two
+// values does; an arithmetic operator that no overload of the left operand's class takes
+// fails in the script with the library's text.
 TEST_F(OvScriptEngineTest, OperatorsBetweenDifferentClasses)
 {
   struct Case
@@ -563,9 +564,29 @@ TEST_F(OvScriptEngineTest, OperatorsBetweenDifferentClasses)
       {"Vec3d(1, 2, 3) == 1", "false", false},
       {"Vec3d(1, 2, 3) == 'Vec3d'", "false", false},
       {"Vec3d(1, 2, 3) ~= Vec3d(1, 2, 4)", "true", false},
-      {"Vec3d(1, 2, 3) == Vec3f(1, 2, 3)", "No matching overload found", true},
-      {"Vec2d(1, 2) == Vec2i(1, 2)", "No matching overload found", true},
-      {"Vec3d(1, 2, 3) == Rayd(Vec3d(1, 0, 0), Vec3d(1, 0, 0))", "No matching overload found", true},
+      {"Vec3d(1, 2, 3) == nil", "false", false},
+      {"nil ~= Vec3d(1, 2, 3)", "true", false},
+      {"Vec3d(1, 2, 3) == Vec3f(1, 2, 3)", "false", false},
+      {"Vec2d(1, 2) == Vec2i(1, 2)", "false", false},
+      {"Vec3d(1, 2, 3) == Rayd(Vec3d(1, 0, 0), Vec3d(1, 0, 0))", "false", false},
+      {"Rayd(Vec3d(1, 0, 0), Vec3d(1, 0, 0)) == Vec3d(1, 2, 3)", "false", false},
+      {"Vec3d(1, 2, 3) ~= Color(1, 2, 3)", "true", false},
+      {"Color(1, 2, 3) == Vec3d(1, 2, 3)", "false", false},
+      {"Time(1) == Date(2019, 1, 1)", "false", false},
+      {"DateTime(2019, 1, 1, 0, 0, 0, 0) == Date(2019, 1, 1)", "false", false},
+      {"URL('a', URL.eLocalPath) == Color(1, 1, 1)", "false", false},
+      {"Matrixd() == Quatd(0, 0, 0, 1)", "false", false},
+      {"Matrixd() == Matrixf()", "false", false},
+      {"Matrixd() == Vec3d(1, 2, 3)", "false", false},
+      {"Recti(1, 2, 3, 4) == Planei(1, 0, 0, 5)", "false", false},
+      {"Vec3d(1, 2, 3) == Vec3d", "false", false},
+      // Instances of one class still compare by their own operator, products included.
+      {"Vec3d(1, 2, 3) == Vec3d(1, 2, 3)", "true", false},
+      {"Color(1, 2, 3) == Color(1, 2, 3)", "true", false},
+      {"Matrixd() * Matrixd() == Matrixd()", "true", false},
+      {"Matrixd() == Matrixd() * Matrixd()", "true", false},
+      {"Time(1) ~= Time(2)", "true", false},
+      {"DateTime(2019, 1, 1, 0, 0, 0, 0) < Date(2019, 1, 1)", "No matching overload found", true},
       {"Vec2i(1, 2) + Vec2d(1, 2)", "No matching overload found", true},
       {"Vec3d(1, 2, 3) * Vec3f(1, 1, 1)", "No matching overload found", true},
       {"Vec3d(1, 2, 3) + nil", "No matching overload found", true},

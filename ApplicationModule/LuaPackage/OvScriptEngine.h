@@ -150,7 +150,10 @@ public:
 
   // ---- Debugging. The hook publishes lines, calls and variables on the debug entity and
   // stops at breakpoints of functions (never of a main chunk) until resume() or step() is
-  // called from the debugger's update. A stop with no debugger attached does not wait.
+  // called from the debugger's update. A stop with no debugger attached does not wait. The
+  // hook reaches the coroutines made before it was set as well. A step released from a stop
+  // ends with the script it was asked in; one asked while nothing is stopped stops at the
+  // next line of a function that runs.
   void setHook();
   static void hook(lua_State* state, lua_Debug* record);
   bool needToBreak(const std::string& source, int line) const;
@@ -217,6 +220,29 @@ private:
   void resumeCoroutines(double seconds);
   // The last entries of the "Callstack" log kept on the debug entity.
   static const size_t cCallstackEntries = 1000;
+  // Held while script code that the engine starts runs: a step released from a stop does
+  // not outlive the outermost run it was asked in.
+  struct OvRun
+  {
+    explicit OvRun(OvScriptEngine& engine)
+      : mEngine(engine)
+    {
+      ++mEngine.mRunDepth;
+    }
+    ~OvRun()
+    {
+      if (--mEngine.mRunDepth == 0 && mEngine.mStepAfterStop) {
+        mEngine.mStepRequested = false;
+        mEngine.mStepAfterStop = false;
+      }
+    }
+    OvRun(const OvRun&) = delete;
+    OvRun& operator=(const OvRun&) = delete;
+    OvScriptEngine& mEngine;
+  };
+  // Gives `thread` the engine's hook when the state's main thread has it, and takes it away
+  // when the main thread no longer has it; other hooks are left alone.
+  void shareHook(lua_State* thread) const;
 
   bool executeFunctionOnTop();
   void printResults() const;
@@ -243,6 +269,9 @@ private:
   OvFoundation::OvDestroyingPointer<OvFoundation::OvDynamicObject> mDebugEntity;
   bool mResumeRequested;
   bool mStepRequested;
+  // The step pending was released from a stop of the current run.
+  bool mStepAfterStop;
+  unsigned mRunDepth;
   OvLuaDebugger* mLuaDebugger;
   mutable OvBindingSignal mBoundSignal;
   mutable OvBindingSignal mUnboundSignal;

@@ -120,6 +120,8 @@ OvScriptEngine::OvScriptEngine()
   , mReturnValuesOutput(false)
   , mResumeRequested(false)
   , mStepRequested(false)
+  , mStepAfterStop(false)
+  , mRunDepth(0)
   , mLuaDebugger(nullptr)
 {
   liveEngines().push_back(this);
@@ -288,6 +290,7 @@ bool OvScriptEngine::executeFunctionOnTop()
 {
   lua_State* L = mLuaState;
   const int top = lua_gettop(L);
+  OvRun run(*this);
   if (lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK) {
     output(popErrorText(L));
     return false;
@@ -409,6 +412,7 @@ std::vector<OvField> OvScriptEngine::executeScriptWithReturnValues(const std::st
   std::string loadPath;
   if (!enterScriptFolder(path, loadPath))
     return results;
+  OvRun run(*this);
   if (loadFile(L, loadPath.c_str()) != LUA_OK) {
     output(popErrorText(L));
   } else if (lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK) {
@@ -449,9 +453,12 @@ bool OvScriptEngine::callLuaFunction(const std::string& name, const std::vector<
       values.push_back(binder.checkField(i));
     result = true;
   };
-  if (!OvLuaProtected::run(L, call)) {
-    output(popErrorText(L));
-    result = false;
+  {
+    OvRun run(*this);
+    if (!OvLuaProtected::run(L, call)) {
+      output(popErrorText(L));
+      result = false;
+    }
   }
   if (result)
     results.insert(results.end(), values.begin(), values.end());
@@ -468,6 +475,7 @@ bool OvScriptEngine::callLuaFunction(int reference)
   lua_rawgeti(L, LUA_REGISTRYINDEX, reference);
   bool result = false;
   if (lua_isfunction(L, -1)) {
+    OvRun run(*this);
     if (lua_pcall(L, 0, 0, 0) != LUA_OK)
       output(popErrorText(L));
     else

@@ -90,7 +90,12 @@ bool OvScriptEngine::executeChunkAsCoroutine(const std::string& chunk)
       result = true;
     }
   };
-  if (!OvLuaProtected::run(L, start)) {
+  bool started = false;
+  {
+    OvRun run(*this);
+    started = OvLuaProtected::run(L, start);
+  }
+  if (!started) {
     output(OvLuaErrorText::textOf(L, -1));
     result = false;
   }
@@ -163,6 +168,8 @@ void OvScriptEngine::resumeCoroutines(double seconds)
       // A coroutine that ended elsewhere: resuming it would call what lies at its base.
       output("cannot resume dead coroutine");
     } else {
+      shareHook(thread);
+      OvRun run(*this);
       lua_pushnumber(thread, seconds);
       const int status = lua_resume(thread, L, 1);
       if (status == LUA_YIELD) {
@@ -202,9 +209,25 @@ void OvScriptEngine::resumeCoroutines(double seconds)
 
 void OvScriptEngine::setHook()
 {
-  if (mLuaState == nullptr)
+  lua_State* L = mLuaState;
+  if (L == nullptr)
     return;
-  lua_sethook(mLuaState, &OvScriptEngine::hook, LUA_MASKCALL | LUA_MASKLINE, 0);
+  // A hook is a thread's own, and a coroutine gets its maker's when it is made: those made
+  // before have none. They get it when they are next resumed, by the engine's tick or by a
+  // script (see the call event).
+  lua_sethook(L, &OvScriptEngine::hook, LUA_MASKCALL | LUA_MASKLINE, 0);
+}
+
+void OvScriptEngine::shareHook(lua_State* thread) const
+{
+  lua_State* L = mLuaState;
+  if (L == nullptr || thread == L)
+    return;
+  const lua_Hook own = lua_gethook(L);
+  const lua_Hook current = lua_gethook(thread);
+  if (own == current || (own != &OvScriptEngine::hook && current != &OvScriptEngine::hook))
+    return;
+  lua_sethook(thread, own, lua_gethookmask(L), lua_gethookcount(L));
 }
 
 bool OvScriptEngine::needToBreak(const std::string& source, int line) const
@@ -228,20 +251,41 @@ void OvScriptEngine::hook(lua_State* L, lua_Debug* record)
       return;
     engine->addOrEditLuaDebuggerParameter("CurrentLine", OvField(static_cast<int>(record->currentline)),
                                           cCallstackCategory);
+    // The source of the line about to run: a function called since (a C function, one of
+    // another chunk) has returned, and a stop shows where it is.
+    engine->addOrEditLuaDebuggerParameter("Source", OvField(std::string(source)), cCallstackCategory);
     engine->getLocalVariables(L, record);
     engine->getGlobalVariables(L, record);
     if (!engine->needToBreak(source, record->currentline) && !engine->mStepRequested)
       return;
     engine->mResumeRequested = false;
     engine->mStepRequested = false;
+    engine->mStepAfterStop = false;
     std::fputs("break\n", stdout);
     std::fflush(stdout);
     // With no debugger nothing could ever resume the script on this thread: it runs on.
     while (engine->mLuaDebugger != nullptr && !engine->mStepRequested && !engine->mResumeRequested)
       engine->mLuaDebugger->update();
+    // A step from here goes to the next line of this run; when the run ends first, it ends.
+    engine->mStepAfterStop = engine->mStepRequested;
     std::fputs("resume\n", stdout);
     std::fflush(stdout);
   } else if (LuaCompat::isCallEvent(record->event)) {
+    // A C function given a coroutine (coroutine.resume) or holding one (a function made by
+    // coroutine.wrap) may be about to resume it: a coroutine made before the hook was set
+    // gets it first. The function is on top of the stack (lua_getinfo's "f").
+    if (std::strcmp(what, "C") == 0 && lua_checkstack(L, 2)) {
+      if (lua_getlocal(L, record, 1) != nullptr) {
+        if (lua_State* thread = lua_tothread(L, -1))
+          engine->shareHook(thread);
+        lua_pop(L, 1);
+      }
+      if (lua_getupvalue(L, -1, 1) != nullptr) {
+        if (lua_State* thread = lua_tothread(L, -1))
+          engine->shareHook(thread);
+        lua_pop(L, 1);
+      }
+    }
     engine->addOrEditLuaDebuggerParameter("Source", OvField(std::string(source)), cCallstackCategory);
     if (what[0] == '\0')
       return;

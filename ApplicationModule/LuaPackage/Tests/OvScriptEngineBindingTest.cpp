@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <functional>
+#include <list>
 #include <thread>
 
 using namespace OvApplication;
@@ -803,6 +804,157 @@ TEST_F(OvScriptEngineBindingTest, BreakpointsStopInCoroutinesAndAfterFailures)
   EXPECT_EQ((std::vector<std::string>{"2", "3"}), debugger.stops);
   EXPECT_EQ("break\nresume\nbreak\nresume\nbreak\nresume\nbreak\nresume\n", out);
   // The endless coroutine stays registered; a closed state drops it.
+  engine().resetLuaState();
+  EXPECT_EQ(0u, engine().getNbCoroutines());
+}
+
+namespace {
+
+// Records where each stop is ("source:line") and answers it with the next of its actions:
+// 's' steps, anything else resumes; past its actions it resumes.
+class OvScriptedDebugger : public OvLuaDebugger
+{
+public:
+  OvScriptedDebugger(OvScriptEngine& engine, std::string actions)
+    : mEngine(engine)
+    , mActions(std::move(actions))
+  {
+  }
+  void update() override
+  {
+    OvFoundation::OvDynamicObject* entity = mEngine.getDebugEntity();
+    stops.push_back(entity->getAttributeValue("Source").toString() + ":" +
+                    entity->getAttributeValue("CurrentLine").toString());
+    const size_t index = stops.size() - 1;
+    if (index < mActions.size() && mActions[index] == 's')
+      mEngine.step();
+    else
+      mEngine.resume();
+  }
+  std::vector<std::string> stops;
+
+private:
+  OvScriptEngine& mEngine;
+  std::string mActions;
+};
+
+} // namespace
+
+// A stop names the source of the line it stopped at, also after calling a C function or a
+// function of another chunk.
+TEST_F(OvScriptEngineBindingTest, StopsNameTheSourceOfTheirLine)
+{
+  OvScriptedDebugger debugger(engine(), "");
+  engine().setLuaDebugger(&debugger);
+  engine().setHook();
+  testing::internal::CaptureStdout();
+  const bool library = engine().executeChunk("function helper()\n" // 1
+                                             "  local h = 1\n"     // 2
+                                             "  return h\n"        // 3
+                                             "end\n",              // 4
+                                             "lib", {2});
+  const bool main = engine().executeChunk("local function f()\n"      // 1
+                                          "  helper()\n"              // 2
+                                          "  local t = tostring(1)\n" // 3
+                                          "  local a = 1\n"           // 4
+                                          "  return a\n"              // 5
+                                          "end\n"                     // 6
+                                          "f()\n",                    // 7
+                                          "main", {3, 4});
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(library);
+  EXPECT_TRUE(main);
+  EXPECT_EQ((std::vector<std::string>{"lib:2", "main:3", "main:4"}), debugger.stops);
+  EXPECT_TRUE(engine().executeChunk("helper = nil"));
+}
+
+// A step goes to the next line of the script it was asked in, into the calling function
+// too; a step asked on a script's last line ends with it, and the next script runs without
+// stopping. A step asked while nothing is stopped stops the next script at its first line.
+TEST_F(OvScriptEngineBindingTest, StepsEndWithTheirScript)
+{
+  struct Case
+  {
+    const char* name;
+    const char* chunk;
+    std::list<int> breakpoints;
+    bool stepFirst; // step() asked before the script runs, while nothing is stopped
+  };
+  const Case cases[] = {
+      {"out",
+       "local function g()\n" // 1
+       "  return 1\n"         // 2
+       "end\n"                // 3
+       "local function f()\n" // 4
+       "  local v = g()\n"    // 5
+       "  return v\n"         // 6
+       "end\n"                // 7
+       "f()\n",               // 8
+       {2},
+       false},
+      {"last",
+       "local function f()\n" // 1
+       "  local a = 1\n"      // 2
+       "  return a\n"         // 3
+       "end\n"                // 4
+       "f()\n",               // 5
+       {3},
+       false},
+      {"next", "local function g()\n  local b = 2\n  return b\nend\ng()\n", {}, false},
+      {"asked", "local function h()\n  local c = 3\n  return c\nend\nh()\n", {}, true},
+  };
+  // Steps at the first stop of "out" and of "last", resumes the others.
+  OvScriptedDebugger debugger(engine(), "srs");
+  engine().setLuaDebugger(&debugger);
+  engine().setHook();
+  testing::internal::CaptureStdout();
+  for (const Case& entry : cases) {
+    if (entry.stepFirst)
+      engine().step();
+    EXPECT_TRUE(engine().executeChunk(entry.chunk, entry.name, entry.breakpoints)) << entry.name;
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ((std::vector<std::string>{"out:2", "out:6", "last:3", "asked:2"}), debugger.stops);
+  EXPECT_EQ("break\nresume\nbreak\nresume\nbreak\nresume\nbreak\nresume\n", out);
+}
+
+// Coroutines made before the hook was set stop at their breakpoints too: those the engine
+// resumes on its ticks and those a script resumes, by coroutine.resume or through a function
+// made by coroutine.wrap.
+TEST_F(OvScriptEngineBindingTest, BreakpointsStopInCoroutinesMadeBeforeTheHook)
+{
+  ASSERT_TRUE(engine().executeChunk("return coroutine.create(function()\n" // 1
+                                    "  while true do\n"                    // 2
+                                    "    local n = 1\n"                    // 3
+                                    "    coroutine.yield()\n"              // 4
+                                    "  end\n"                              // 5
+                                    "end)\n",                              // 6
+                                    "held", {3}));
+  ASSERT_TRUE(engine().executeChunk("wrapped = coroutine.wrap(function()\n"   // 1
+                                    "  while true do\n"                       // 2
+                                    "    local n = 2\n"                       // 3
+                                    "    coroutine.yield()\n"                 // 4
+                                    "  end\n"                                 // 5
+                                    "end)\n"                                  // 6
+                                    "created = coroutine.create(function()\n" // 7
+                                    "  while true do\n"                       // 8
+                                    "    local n = 3\n"                       // 9
+                                    "    coroutine.yield()\n"                 // 10
+                                    "  end\n"                                 // 11
+                                    "end)\n",                                 // 12
+                                    "made", {3, 9}));
+  ASSERT_EQ(1u, engine().getNbCoroutines());
+  OvScriptedDebugger debugger(engine(), "");
+  engine().setLuaDebugger(&debugger);
+  engine().setHook();
+  testing::internal::CaptureStdout();
+  tickMainLoop();
+  const bool resumed = engine().executeChunk("wrapped() coroutine.resume(created)");
+  testing::internal::GetCapturedStdout();
+  lua_sethook(state(), nullptr, 0, 0);
+  EXPECT_TRUE(resumed);
+  EXPECT_EQ((std::vector<std::string>{"held:3", "made:3", "made:9"}), debugger.stops);
+  // The endless coroutines go with the state.
   engine().resetLuaState();
   EXPECT_EQ(0u, engine().getNbCoroutines());
 }

@@ -949,3 +949,66 @@ TEST_F(OvLuaValueTypesTest, ValueFieldsRoundTripAndWrongValuesNameTheClass)
   engine().removeLuaVariable("crossing");
   EXPECT_EQ(0, lua_gettop(L));
 }
+
+// nil or a value of another class where a bound class, a reference or an out-parameter is
+// expected matches no overload: the script gets the error, no bound function runs and the
+// instances given beside it keep their values.
+TEST_F(OvLuaValueTypesTest, MissingOrWrongArgumentsMatchNoOverloadAndChangeNothing)
+{
+  expectFailures({"return Vec3d(1, 2, 3):dot(nil)",
+                  "return Vec3d(1, 2, 3):cross(Vec3f(1, 1, 1))",
+                  "local v = Vec3d(1, 2, 3) v.x = nil",
+                  "local r = Rayd(Vec3d(0, 0, 0), Vec3d(1, 0, 0)) r.origin = nil",
+                  "return Rayd(nil, nil)",
+                  "return Rayd(Vec3d(0, 0, 0), Vec3f(0, 0, 1))",
+                  "local w = WayPointd() w.position = Vec3f(1, 1, 1)",
+                  "return IntVector(3):set(nil, 1)",
+                  "return IntVector(3):push_back('7')",
+                  "return Easing.LinearIn(nil, 0, 1, 1)",
+                  "return Boxd():merge(nil)",
+                  "return Boxd():merge(Boxf())",
+                  "return Boxd():worldToLocal(Boxd(), Matrixf())",
+                  "return Boxd():contains(nil)",
+                  "return Boxd() + nil",
+                  "local r = Recti(1, 2, 3, 4) r.origin = nil",
+                  "return Planed(0, 0, 1, 0):intersectsPlane(Planed(1, 0, 0, 0), nil, nil)",
+                  "return Planed(0, 0, 1, 0):intersectsRay(Vec3d(0, 0, 5), Vec3d(0, 0, -1), Vec3d(0, 0, 0), true)",
+                  "return Quatd(nil, 1)",
+                  "return Quatd(0, 0, 0, 1):slerp(Quatf(0, 0, 0, 1), 0.5)",
+                  "local q = Quatd(0, 0, 0, 1) q.axis = nil",
+                  "local m = Matrixd() m.translation = nil",
+                  "return URL(nil, URL.eLocalPath)",
+                  "return URL('a', URL.eLocalPath):filename(nil)",
+                  "return URL.extension(nil, 'png')",
+                  "return URL.getRelativeURL(URL('/a', URL.eLocalPath), URL('/a/b', URL.eLocalPath), nil)",
+                  "local u = URL('a', URL.eLocalPath) u.path = nil",
+                  "return DateTime(Date(2019, 1, 1), nil)",
+                  "local d = DateTime(2019, 1, 1, 0, 0, 0, 0) d.time = nil",
+                  "return DateTime(2019, 1, 1, 0, 0, 0, 0) < nil",
+                  "return Time(1):setTime(nil)",
+                  "return Time(1) + 1",
+                  "return ResourceInformation(nil)",
+                  "return Resource.existFile(nil)",
+                  "return Resource.pushThreadDirectory(nil)"},
+                 "No matching overload found");
+  struct Case
+  {
+    const char* chunk;  // fails with the values given beside it
+    const char* values; // their texts afterwards
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Planed(0, 0, 1, 0):intersectsPlane(Planed(1, 0, 0, 0), p, nil)", "tostring(p)", "9 9 9"},
+      {"Planed(0, 0, 1, 0):intersectsRay(Vec3d(0, 0, 5), Vec3d(0, 0, -1), p, 1)", "tostring(p)", "9 9 9"},
+      {"URL.getRelativeURL(URL('/a', URL.eLocalPath), nil, u)", "u:toString()", "kept"},
+      {"b:merge(nil)", "tostring(b)", "0 0 0 2 2 2"},
+  };
+  for (const Case& entry : cases) {
+    ASSERT_TRUE(engine().executeChunk("p = Vec3d(9, 9, 9) u = URL('kept', URL.eURL) "
+                                      "b = Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2))"));
+    EXPECT_NE(std::string::npos, failure(std::string("return ") + entry.chunk).find("No matching overload found"))
+        << entry.chunk;
+    EXPECT_EQ(entry.text, text(entry.values)) << entry.chunk;
+  }
+  EXPECT_TRUE(engine().executeChunk("p = nil u = nil b = nil"));
+}

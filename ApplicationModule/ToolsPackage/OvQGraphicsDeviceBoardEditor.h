@@ -32,6 +32,10 @@ public:
   // Fills the controls from the board; nothing without a board.
   virtual void updateEditor();
 
+protected:
+  // A language change shows the form's texts in the new language, and the board as before.
+  void changeEvent(QEvent* event) override;
+
 private slots:
   void graphicsBoardChangeSLot(int pGraphicsBoardIndex);
 

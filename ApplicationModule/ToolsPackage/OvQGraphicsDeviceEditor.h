@@ -40,7 +40,14 @@ public slots:
   virtual void updateEditor();
   void graphicsDeviceChangeSLot(int pGraphicsDeviceIndex);
 
+protected:
+  // A language change shows the form's texts and the "All" item in the new language.
+  void changeEvent(QEvent* event) override;
+
 private:
+  // The "All" item is known by its mark, not by its text: a device may bear that name, and
+  // the text follows the language.
+  bool isAllItem(int index) const;
   bool isAllMode() const;
   // The device's settings from the controls; true when one of line anti-aliasing, polygon
   // mode, point size or shader quality counted as a change. Always writes the swap interval.

@@ -104,6 +104,9 @@ public slots:
   virtual void applyUnitToAllDevicePipe();
 
 protected:
+  // A language change shows the form's texts in the new language.
+  void changeEvent(QEvent* event) override;
+
   // Milliseconds since the statistics restarted (resetCounters): the time a record takes.
   // The editor's stopwatch; a subclass may read another clock.
   virtual int64_t getStatisticsMilliseconds() const;

@@ -3,6 +3,8 @@
 #include "GraphicsPackage/OvGraphicsBoard.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 
+#include <QEvent>
+
 namespace OvApplication {
 
 OvQGraphicsDeviceBoardEditor::OvQGraphicsDeviceBoardEditor(QWidget* parent, bool showBoardList)
@@ -63,6 +65,16 @@ void OvQGraphicsDeviceBoardEditor::updateEditor()
   mVertexBufferObject->setChecked(capabilities.isVertexBufferObjectSupported());
   mPointSprite->setChecked(capabilities.isPointSpriteSupported());
   mFrameBufferObject->setChecked(capabilities.isFrameBufferObjectSupported());
+}
+
+void OvQGraphicsDeviceBoardEditor::changeEvent(QEvent* event)
+{
+  if (event->type() == QEvent::LanguageChange) {
+    // The form's texts come back as the form has them, the board's values among them.
+    retranslateUi(this);
+    updateEditor();
+  }
+  QWidget::changeEvent(event);
 }
 
 void OvQGraphicsDeviceBoardEditor::graphicsBoardChangeSLot(int pGraphicsBoardIndex)

@@ -5,6 +5,8 @@
 #include "GraphicsPackage/OvPrimitiveSection.h"
 #include "ResourcePackage/OvPrimitive.h"
 
+#include <QEvent>
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +21,9 @@ OvGraphics::OvPrimitiveSection* devicePrimitiveSection(OvGraphics::OvGraphicsDev
   return static_cast<OvGraphics::OvPrimitiveSection*>(
       device->editSection(OvGraphics::OvGraphicsDevice::ePrimitiveSection));
 }
+
+// The mark of the list's "All" item.
+const int cAllItemRole = Qt::UserRole;
 
 unsigned deviceEditorDeviceCount()
 {
@@ -50,7 +55,7 @@ OvQGraphicsDeviceEditor::OvQGraphicsDeviceEditor(QWidget* parent, bool showDevic
     for (unsigned i = 0; i < nbDevices; ++i)
       mGraphicsDeviceCombo->addItem(QString::fromStdString(manager->editGraphicsDevice(i)->getName()));
     if (nbDevices > 1)
-      mGraphicsDeviceCombo->addItem(QObject::tr("All"));
+      mGraphicsDeviceCombo->addItem(QObject::tr("All"), true);
   }
   OvGraphics::OvGraphicsDevice* device = manager != nullptr ? manager->editCurrent() : nullptr;
   if (device == nullptr && nbDevices > 0)
@@ -90,10 +95,26 @@ void OvQGraphicsDeviceEditor::connectControls(bool connected)
   link(mVerticalCheckBox, &QCheckBox::stateChanged);
 }
 
+bool OvQGraphicsDeviceEditor::isAllItem(int index) const
+{
+  return index >= 0 && mGraphicsDeviceCombo->itemData(index, cAllItemRole).toBool();
+}
+
 bool OvQGraphicsDeviceEditor::isAllMode() const
 {
   // The list's own flag: the editor need not be on screen to be in All mode.
-  return !mGraphicsDeviceCombo->isHidden() && mGraphicsDeviceCombo->currentText() == QObject::tr("All");
+  return !mGraphicsDeviceCombo->isHidden() && isAllItem(mGraphicsDeviceCombo->currentIndex());
+}
+
+void OvQGraphicsDeviceEditor::changeEvent(QEvent* event)
+{
+  if (event->type() == QEvent::LanguageChange) {
+    retranslateUi(this);
+    for (int i = 0; i < mGraphicsDeviceCombo->count(); ++i)
+      if (isAllItem(i))
+        mGraphicsDeviceCombo->setItemText(i, QObject::tr("All"));
+  }
+  QWidget::changeEvent(event);
 }
 
 void OvQGraphicsDeviceEditor::setGraphicsDevice(OvGraphics::OvGraphicsDevice* device)
@@ -105,7 +126,7 @@ void OvQGraphicsDeviceEditor::setGraphicsDevice(OvGraphics::OvGraphicsDevice* de
 
 void OvQGraphicsDeviceEditor::graphicsDeviceChangeSLot(int pGraphicsDeviceIndex)
 {
-  if (mGraphicsDeviceCombo->itemText(pGraphicsDeviceIndex) == QObject::tr("All")) {
+  if (isAllItem(pGraphicsDeviceIndex)) {
     mAllWarningLabel->show();
     updateEditor();
     return;

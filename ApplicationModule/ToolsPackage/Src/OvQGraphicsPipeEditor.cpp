@@ -10,6 +10,8 @@
 #include "ViewPackage/OvSorter.h"
 #include "ViewPackage/OvSortingUnit.h"
 
+#include <QEvent>
+
 #include <climits>
 #include <cmath>
 
@@ -381,6 +383,13 @@ void OvQGraphicsPipeEditor::updateMetrics()
     if (row.decimals != nullptr)
       pipeEditorShowDecimals(row.decimals, row.value);
   }
+}
+
+void OvQGraphicsPipeEditor::changeEvent(QEvent* event)
+{
+  if (event->type() == QEvent::LanguageChange)
+    retranslateUi(this);
+  QWidget::changeEvent(event);
 }
 
 int64_t OvQGraphicsPipeEditor::getStatisticsMilliseconds() const

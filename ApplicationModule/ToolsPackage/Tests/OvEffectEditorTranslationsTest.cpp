@@ -1,7 +1,10 @@
 #include "ToolsPackage/OvQFXAAEditorWidget.h"
 #include "ToolsPackage/OvQFakeHDREditorWidget.h"
 #include "ToolsPackage/OvQGlowEditorWidget.h"
+#include "ToolsPackage/OvQGraphicsDeviceBoardEditor.h"
+#include "ToolsPackage/OvQGraphicsDeviceEditor.h"
 #include "ToolsPackage/OvQGraphicsEffectEditorWidget.h"
+#include "ToolsPackage/OvQGraphicsPipeEditor.h"
 #include "ToolsPackage/OvQParticleEditorWidget.h"
 #include "ToolsPackage/OvQSymptomEditorWidget.h"
 
@@ -35,12 +38,12 @@ bool inNestedEditor(const QWidget* widget, const QWidget& editor)
 }
 
 // Every text an editor's own form shows: window title, labels, buttons, group box titles,
-// tool box items.
-QStringList shownTexts(QWidget& editor)
+// tool box items, tool tips; not the labels named in `values`, which show the edited object.
+QStringList shownTexts(QWidget& editor, const QStringList& values = {})
 {
   QStringList texts{editor.windowTitle()};
   for (QLabel* label : editor.findChildren<QLabel*>())
-    if (!inNestedEditor(label, editor))
+    if (!inNestedEditor(label, editor) && !values.contains(label->objectName()))
       texts << label->text();
   for (QAbstractButton* button : editor.findChildren<QAbstractButton*>())
     if (!button->text().isEmpty() && !inNestedEditor(button, editor) &&
@@ -52,6 +55,9 @@ QStringList shownTexts(QWidget& editor)
   for (QToolBox* box : editor.findChildren<QToolBox*>())
     for (int i = 0; i < box->count(); ++i)
       texts << box->itemText(i);
+  for (QWidget* widget : editor.findChildren<QWidget*>())
+    if (!widget->toolTip().isEmpty() && !inNestedEditor(widget, editor))
+      texts << widget->toolTip();
   return texts;
 }
 
@@ -59,8 +65,10 @@ struct OvTranslatedForm
 {
   const char* context;
   std::function<QWidget*()> make;
-  // Texts that are names of shader values or of the method, alike in every language.
+  // Texts that are names of shader values or of the method, or units, alike in some language.
   QStringList alike;
+  // Labels that show the values of the edited object rather than texts of the form.
+  QStringList values = {};
 };
 
 const std::vector<OvTranslatedForm>& translatedForms()
@@ -72,6 +80,15 @@ const std::vector<OvTranslatedForm>& translatedForms()
       {"OvQSymptomEditorWidget", [] { return new OvQSymptomEditorWidget(nullptr); }, {}},
       {"OvQParticleEditorWidget", [] { return new OvQParticleEditorWidget(nullptr); }, {}},
       {"OvQGraphicsEffectEditorWidget", [] { return new OvQGraphicsEffectEditorWidget(nullptr, nullptr); }, {"FXAA"}},
+      {"GraphicsDeviceBoardEditor",
+       [] { return new OvQGraphicsDeviceBoardEditor(nullptr, true); },
+       {},
+       {"mName", "mNbClipPlanes", "mNbLightUnits", "mNbTextureUnits", "mMaxTextureWidth", "mMaxTextureHeight",
+        "mMaxTextureDepth", "mMaxAnisotropyDegree", "mVPProfile", "mFPProfile"}},
+      {"GraphicsDevice", [] { return new OvQGraphicsDeviceEditor(nullptr, true); }, {}},
+      {"QGraphicsPipeEditor",
+       [] { return new OvQGraphicsPipeEditor(nullptr); },
+       {"Tri", "kTri/s", "ko", "Mo/s", "Com", "Com/s"}},
   };
   return forms;
 }
@@ -88,7 +105,7 @@ TEST(OvEffectEditorTranslationsTest, EveryFormTextIsTranslatedInEveryLanguage)
     for (const OvTranslatedForm& form : translatedForms()) {
       SCOPED_TRACE(form.context);
       std::unique_ptr<QWidget> editor(form.make());
-      const QStringList english = shownTexts(*editor);
+      const QStringList english = shownTexts(*editor, form.values);
       ASSERT_FALSE(english.isEmpty());
       QStringList expected;
       for (const QString& text : english) {
@@ -102,7 +119,7 @@ TEST(OvEffectEditorTranslationsTest, EveryFormTextIsTranslatedInEveryLanguage)
       ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
       QEvent change(QEvent::LanguageChange);
       QCoreApplication::sendEvent(editor.get(), &change);
-      EXPECT_EQ(shownTexts(*editor), expected);
+      EXPECT_EQ(shownTexts(*editor, form.values), expected);
       QCoreApplication::removeTranslator(&translator);
     }
   }

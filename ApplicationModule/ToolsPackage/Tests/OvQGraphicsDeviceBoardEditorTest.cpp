@@ -5,7 +5,9 @@
 #include "GraphicsPackage/OvGraphicsBoard.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QTranslator>
 
 #include <functional>
 
@@ -136,6 +138,39 @@ TEST_F(OvQGraphicsDeviceBoardEditorTest, WithoutBoardTheInitialTextsStay)
   manager->setCurrent(&(*mDevices)[0], true);
   manager->enumerateGraphicsBoard();
   EXPECT_EQ(manager->getNbGraphicsBoard(), 1u);
+}
+
+// A language change shows the captions in the new language and the board's values as before.
+TEST_F(OvQGraphicsDeviceBoardEditorTest, ALanguageChangeKeepsTheBoardShown)
+{
+  for (const bool list : {false, true}) {
+    SCOPED_TRACE(list ? "with the list" : "without the list");
+    OvQGraphicsDeviceBoardEditor editor(nullptr, list);
+    editor.show();
+    const auto values = [&editor] {
+      QStringList shown;
+      for (const char* name :
+           {"mName", "mNbClipPlanes", "mNbLightUnits", "mNbTextureUnits", "mMaxTextureWidth", "mMaxTextureHeight",
+            "mMaxTextureDepth", "mMaxAnisotropyDegree", "mVPProfile", "mFPProfile"})
+        shown << labelText(editor, name);
+      for (QCheckBox* box : editor.findChildren<QCheckBox*>())
+        shown << box->objectName() + (box->isChecked() ? " on" : " off");
+      return shown;
+    };
+    const QStringList before = values();
+    ASSERT_NE(labelText(editor, "mNbTextureUnits"), "0");
+
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QString::fromLatin1(OV_TOOLS_TRANSLATIONS_DIR "OvToolsPackage_Italian.qm")));
+    ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&editor, &change);
+    EXPECT_EQ(child<QGroupBox>(editor, "groupBox")->title(),
+              translator.translate("GraphicsDeviceBoardEditor", "Capabilities"));
+    EXPECT_EQ(values(), before);
+    EXPECT_EQ(child<QLabel>(editor, "mName")->isHidden(), list);
+    QCoreApplication::removeTranslator(&translator);
+  }
 }
 
 TEST_F(OvQGraphicsDeviceBoardEditorTest, ChoosingAnotherBoardShowsIt)

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTranslator>
 
 #include <functional>
 
@@ -312,6 +313,71 @@ TEST_F(OvQGraphicsDeviceEditorTest, AllModeWritesTheOthersOnlyWhenTheReferenceCh
     EXPECT_TRUE(values.lineAntialiasing) << i;
     EXPECT_EQ(values.polygonMode, 2) << i;
     EXPECT_EQ(values.quality, 2) << i;
+  }
+}
+
+// "All" is the list's last item, whatever its text: it stays All across a language change (and
+// reads in the new language), and a device that bears the name is edited alone.
+TEST_F(OvQGraphicsDeviceEditorTest, TheAllItemIsTheLastItemWhateverItsText)
+{
+  const struct
+  {
+    const char* title;
+    std::vector<std::string> names;
+    const char* language; // switched to once the item is chosen
+    int chosen;
+    bool all;
+  } cases[] = {
+      {"a language change while \"All\" is chosen", {"Device 0", "Device 1", "Device 2"}, "French", 3, true},
+      {"a device named \"All\"", {"All", "Device 1", "Device 2"}, nullptr, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    mDevices.reset();
+    mDevices = std::make_unique<Testing::OvDeviceSet>(c.names);
+    ASSERT_TRUE(mDevices->complete(3));
+    for (unsigned i = 0; i < 3; ++i)
+      setValues(device(i), cStart[i]);
+    OvGraphicsDeviceManager::get()->setCurrent(&device(1), true);
+    OvQGraphicsDeviceEditor editor(nullptr, true);
+    editor.show();
+    QComboBox* list = child<QComboBox>(editor, "mGraphicsDeviceCombo");
+    ASSERT_EQ(list->count(), 4);
+    ASSERT_EQ(list->currentIndex(), 1);
+    list->setFocus();
+    QTest::keyClick(list, c.chosen > 1 ? Qt::Key_End : Qt::Key_Home);
+    ASSERT_EQ(list->currentIndex(), c.chosen);
+
+    QTranslator translator;
+    if (c.language != nullptr) {
+      ASSERT_TRUE(
+          translator.load(QString::fromLatin1(OV_TOOLS_TRANSLATIONS_DIR "OvToolsPackage_%1.qm").arg(c.language)));
+      ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+      QEvent change(QEvent::LanguageChange);
+      QCoreApplication::sendEvent(&editor, &change);
+      const QString word = translator.translate("QObject", "All");
+      EXPECT_FALSE(word.isEmpty());
+      EXPECT_NE(word, "All");
+      EXPECT_EQ(list->itemText(3), word);
+    }
+    EXPECT_EQ(child<QLabel>(editor, "mAllWarningLabel")->isHidden(), !c.all);
+
+    Testing::toggle(child<QCheckBox>(editor, "mIsLineAntiAliasingEnabled"));
+    if (c.all) {
+      // The reference device's values as shown, with the change, on every device.
+      for (unsigned i = 0; i < 3; ++i)
+        EXPECT_EQ(valuesOf(device(i)), (OvDeviceValues{true, 2, 5.0f, 2})) << i;
+    } else {
+      EXPECT_EQ(valuesOf(device(0)), (OvDeviceValues{true, 0, 1.5f, 0}));
+      expectUntouched(1);
+      expectUntouched(2);
+    }
+    if (c.language != nullptr) {
+      QCoreApplication::removeTranslator(&translator);
+      QEvent change(QEvent::LanguageChange);
+      QCoreApplication::sendEvent(&editor, &change);
+      EXPECT_EQ(list->itemText(3), "All");
+    }
   }
 }
 

@@ -215,4 +215,292 @@
         <translation>Très fort (taille/4, flou 20)</translation>
     </message>
 </context>
+<context>
+    <name>GraphicsDevice</name>
+    <message>
+        <source>Graphics Device Editor</source>
+        <translation>Éditeur de périphérique graphique</translation>
+    </message>
+    <message>
+        <source>WARNING!! Some fields have differents values and can&apos;t be displayed</source>
+        <translation>ATTENTION !! Certains champs ont des valeurs différentes et ne peuvent pas être affichés</translation>
+    </message>
+    <message>
+        <source>Graphics Device</source>
+        <translation>Périphérique graphique</translation>
+    </message>
+    <message>
+        <source>Global Parameters</source>
+        <translation>Paramètres globaux</translation>
+    </message>
+    <message>
+        <source>Initial Video Memory</source>
+        <translation>Mémoire vidéo initiale</translation>
+    </message>
+    <message>
+        <source>Line Anti-aliasing</source>
+        <translation>Anticrénelage des lignes</translation>
+    </message>
+    <message>
+        <source>Default Value(s)</source>
+        <translation>Valeur(s) par défaut</translation>
+    </message>
+    <message>
+        <source>Polygon Mode</source>
+        <translation>Mode des polygones</translation>
+    </message>
+    <message>
+        <source>Default Polygon Mode</source>
+        <translation>Mode des polygones par défaut</translation>
+    </message>
+    <message>
+        <source>Point Size</source>
+        <translation>Taille des points</translation>
+    </message>
+    <message>
+        <source>Shader Quality</source>
+        <translation>Qualité des shaders</translation>
+    </message>
+    <message>
+        <source>Fixed</source>
+        <translation>Fixe</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Basse</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Haute</translation>
+    </message>
+    <message>
+        <source>Full Screen Anti Aliasing</source>
+        <translation>Anticrénelage plein écran</translation>
+    </message>
+    <message>
+        <source>Vertical Sync</source>
+        <translation>Synchronisation verticale</translation>
+    </message>
+</context>
+<context>
+    <name>GraphicsDeviceBoardEditor</name>
+    <message>
+        <source>Graphics Device Board</source>
+        <translation>Carte graphique</translation>
+    </message>
+    <message>
+        <source>Graphics Device Board Name</source>
+        <translation>Nom de la carte graphique</translation>
+    </message>
+    <message>
+        <source>Capabilities</source>
+        <translation>Capacités</translation>
+    </message>
+    <message>
+        <source>Nb Clip Planes :</source>
+        <translation>Nb de plans de découpe :</translation>
+    </message>
+    <message>
+        <source>Nb Light Units :</source>
+        <translation>Nb d&apos;unités de lumière :</translation>
+    </message>
+    <message>
+        <source>Nb Texture Units :</source>
+        <translation>Nb d&apos;unités de texture :</translation>
+    </message>
+    <message>
+        <source>Maximum Texture Width :</source>
+        <translation>Largeur de texture maximale :</translation>
+    </message>
+    <message>
+        <source>Maximum Texture Height :</source>
+        <translation>Hauteur de texture maximale :</translation>
+    </message>
+    <message>
+        <source>Maximum Texture Depth :</source>
+        <translation>Profondeur de texture maximale :</translation>
+    </message>
+    <message>
+        <source>Maximum Anisotropy Degree :</source>
+        <translation>Degré d&apos;anisotropie maximal :</translation>
+    </message>
+    <message>
+        <source>Vertex Program Profile :</source>
+        <translation>Profil des programmes de sommets :</translation>
+    </message>
+    <message>
+        <source>Fragment Program Profile :</source>
+        <translation>Profil des programmes de fragments :</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>Invalid</source>
+        <translation>Non valide</translation>
+    </message>
+    <message>
+        <source>Non-Power-Of-Two Texture</source>
+        <translation>Texture non puissance de deux</translation>
+    </message>
+    <message>
+        <source>Non-Power-Of-Two Texture [Limited]</source>
+        <translation>Texture non puissance de deux [limitée]</translation>
+    </message>
+    <message>
+        <source>Depth Texture</source>
+        <translation>Texture de profondeur</translation>
+    </message>
+    <message>
+        <source>Texture Mirror Once</source>
+        <translation>Texture en miroir unique</translation>
+    </message>
+    <message>
+        <source>S3TC Compression</source>
+        <translation>Compression S3TC</translation>
+    </message>
+    <message>
+        <source>Vertex buffer object</source>
+        <translation>Objet tampon de sommets</translation>
+    </message>
+    <message>
+        <source>Point Sprite</source>
+        <translation>Sprites de points</translation>
+    </message>
+    <message>
+        <source>Frame buffer object supported</source>
+        <translation>Objet tampon d&apos;image pris en charge</translation>
+    </message>
+</context>
+<context>
+    <name>QGraphicsPipeEditor</name>
+    <message>
+        <source>Graphics Pipe (Scene View)</source>
+        <translation>Pipeline graphique (vue de scène)</translation>
+    </message>
+    <message>
+        <source>Graphics Device</source>
+        <translation>Périphérique graphique</translation>
+    </message>
+    <message>
+        <source>Framerate</source>
+        <translation>Fréquence d&apos;images</translation>
+    </message>
+    <message>
+        <source>F/s</source>
+        <translation>im/s</translation>
+    </message>
+    <message>
+        <source>Number Triangles</source>
+        <translation>Nombre de triangles</translation>
+    </message>
+    <message>
+        <source>Tri</source>
+        <translation>Tri</translation>
+    </message>
+    <message>
+        <source>Triangle Flow</source>
+        <translation>Flux de triangles</translation>
+    </message>
+    <message>
+        <source>kTri/s</source>
+        <translation>kTri/s</translation>
+    </message>
+    <message>
+        <source>Texture Bound</source>
+        <translation>Texture liée</translation>
+    </message>
+    <message>
+        <source>ko</source>
+        <translation>ko</translation>
+    </message>
+    <message>
+        <source>Texture Bound Flow</source>
+        <translation>Flux de texture liée</translation>
+    </message>
+    <message>
+        <source>Mo/s</source>
+        <translation>Mo/s</translation>
+    </message>
+    <message>
+        <source>Total Texture Used</source>
+        <translation>Texture utilisée au total</translation>
+    </message>
+    <message>
+        <source>Primitive Bound</source>
+        <translation>Primitives liées</translation>
+    </message>
+    <message>
+        <source>Primitive Bound Flow</source>
+        <translation>Flux de primitives liées</translation>
+    </message>
+    <message>
+        <source>Total Primitive Used</source>
+        <translation>Primitives utilisées au total</translation>
+    </message>
+    <message>
+        <source>Painter</source>
+        <translation>Peintre</translation>
+    </message>
+    <message>
+        <source>Number Commands</source>
+        <translation>Nombre de commandes</translation>
+    </message>
+    <message>
+        <source>Com</source>
+        <translation>Com</translation>
+    </message>
+    <message>
+        <source>Command Flow</source>
+        <translation>Flux de commandes</translation>
+    </message>
+    <message>
+        <source>Com/s</source>
+        <translation>Com/s</translation>
+    </message>
+    <message>
+        <source>Display Unit</source>
+        <translation>Unité affichée</translation>
+    </message>
+    <message>
+        <source>Default Unit</source>
+        <translation>Unité par défaut</translation>
+    </message>
+    <message>
+        <source>Default Translucent Unit</source>
+        <translation>Unité translucide par défaut</translation>
+    </message>
+    <message>
+        <source>Default Opaque Unit</source>
+        <translation>Unité opaque par défaut</translation>
+    </message>
+    <message>
+        <source>Update All Graphics Pipe</source>
+        <translation>Mettre à jour tous les pipelines graphiques</translation>
+    </message>
+    <message>
+        <source>Limiter</source>
+        <translation>Limiteur</translation>
+    </message>
+    <message>
+        <source>FrontToBack sorted</source>
+        <translation>Trié de l&apos;avant vers l&apos;arrière</translation>
+    </message>
+    <message>
+        <source>Number of commands</source>
+        <translation>Nombre de commandes</translation>
+    </message>
+    <message>
+        <source>Number of triangles</source>
+        <translation>Nombre de triangles</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>All</source>
+        <translation>Tous</translation>
+    </message>
+</context>
 </TS>

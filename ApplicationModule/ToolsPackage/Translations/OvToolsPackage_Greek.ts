@@ -215,4 +215,292 @@
         <translation>Πολύ ισχυρό (μέγεθος/4, θάμπωμα 20)</translation>
     </message>
 </context>
+<context>
+    <name>GraphicsDevice</name>
+    <message>
+        <source>Graphics Device Editor</source>
+        <translation>Επεξεργασία συσκευής γραφικών</translation>
+    </message>
+    <message>
+        <source>WARNING!! Some fields have differents values and can&apos;t be displayed</source>
+        <translation>ΠΡΟΣΟΧΗ!! Ορισμένα πεδία έχουν διαφορετικές τιμές και δεν μπορούν να εμφανιστούν</translation>
+    </message>
+    <message>
+        <source>Graphics Device</source>
+        <translation>Συσκευή γραφικών</translation>
+    </message>
+    <message>
+        <source>Global Parameters</source>
+        <translation>Γενικές παράμετροι</translation>
+    </message>
+    <message>
+        <source>Initial Video Memory</source>
+        <translation>Αρχική μνήμη βίντεο</translation>
+    </message>
+    <message>
+        <source>Line Anti-aliasing</source>
+        <translation>Εξομάλυνση γραμμών</translation>
+    </message>
+    <message>
+        <source>Default Value(s)</source>
+        <translation>Προεπιλεγμένη(-ες) τιμή(-ές)</translation>
+    </message>
+    <message>
+        <source>Polygon Mode</source>
+        <translation>Λειτουργία πολυγώνων</translation>
+    </message>
+    <message>
+        <source>Default Polygon Mode</source>
+        <translation>Προεπιλεγμένη λειτουργία πολυγώνων</translation>
+    </message>
+    <message>
+        <source>Point Size</source>
+        <translation>Μέγεθος σημείου</translation>
+    </message>
+    <message>
+        <source>Shader Quality</source>
+        <translation>Ποιότητα σκίασης</translation>
+    </message>
+    <message>
+        <source>Fixed</source>
+        <translation>Σταθερή</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Χαμηλή</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Υψηλή</translation>
+    </message>
+    <message>
+        <source>Full Screen Anti Aliasing</source>
+        <translation>Εξομάλυνση πλήρους οθόνης</translation>
+    </message>
+    <message>
+        <source>Vertical Sync</source>
+        <translation>Κατακόρυφος συγχρονισμός</translation>
+    </message>
+</context>
+<context>
+    <name>GraphicsDeviceBoardEditor</name>
+    <message>
+        <source>Graphics Device Board</source>
+        <translation>Κάρτα γραφικών</translation>
+    </message>
+    <message>
+        <source>Graphics Device Board Name</source>
+        <translation>Όνομα κάρτας γραφικών</translation>
+    </message>
+    <message>
+        <source>Capabilities</source>
+        <translation>Δυνατότητες</translation>
+    </message>
+    <message>
+        <source>Nb Clip Planes :</source>
+        <translation>Αρ. επιπέδων αποκοπής :</translation>
+    </message>
+    <message>
+        <source>Nb Light Units :</source>
+        <translation>Αρ. μονάδων φωτός :</translation>
+    </message>
+    <message>
+        <source>Nb Texture Units :</source>
+        <translation>Αρ. μονάδων υφής :</translation>
+    </message>
+    <message>
+        <source>Maximum Texture Width :</source>
+        <translation>Μέγιστο πλάτος υφής :</translation>
+    </message>
+    <message>
+        <source>Maximum Texture Height :</source>
+        <translation>Μέγιστο ύψος υφής :</translation>
+    </message>
+    <message>
+        <source>Maximum Texture Depth :</source>
+        <translation>Μέγιστο βάθος υφής :</translation>
+    </message>
+    <message>
+        <source>Maximum Anisotropy Degree :</source>
+        <translation>Μέγιστος βαθμός ανισοτροπίας :</translation>
+    </message>
+    <message>
+        <source>Vertex Program Profile :</source>
+        <translation>Προφίλ προγραμμάτων κορυφών :</translation>
+    </message>
+    <message>
+        <source>Fragment Program Profile :</source>
+        <translation>Προφίλ προγραμμάτων θραυσμάτων :</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>Invalid</source>
+        <translation>Μη έγκυρο</translation>
+    </message>
+    <message>
+        <source>Non-Power-Of-Two Texture</source>
+        <translation>Υφή μη δύναμης του δύο</translation>
+    </message>
+    <message>
+        <source>Non-Power-Of-Two Texture [Limited]</source>
+        <translation>Υφή μη δύναμης του δύο [περιορισμένη]</translation>
+    </message>
+    <message>
+        <source>Depth Texture</source>
+        <translation>Υφή βάθους</translation>
+    </message>
+    <message>
+        <source>Texture Mirror Once</source>
+        <translation>Υφή μονού κατοπτρισμού</translation>
+    </message>
+    <message>
+        <source>S3TC Compression</source>
+        <translation>Συμπίεση S3TC</translation>
+    </message>
+    <message>
+        <source>Vertex buffer object</source>
+        <translation>Αντικείμενο ενδιάμεσης μνήμης κορυφών</translation>
+    </message>
+    <message>
+        <source>Point Sprite</source>
+        <translation>Σημειακά sprite</translation>
+    </message>
+    <message>
+        <source>Frame buffer object supported</source>
+        <translation>Υποστηρίζεται αντικείμενο ενδιάμεσης μνήμης καρέ</translation>
+    </message>
+</context>
+<context>
+    <name>QGraphicsPipeEditor</name>
+    <message>
+        <source>Graphics Pipe (Scene View)</source>
+        <translation>Διοχέτευση γραφικών (προβολή σκηνής)</translation>
+    </message>
+    <message>
+        <source>Graphics Device</source>
+        <translation>Συσκευή γραφικών</translation>
+    </message>
+    <message>
+        <source>Framerate</source>
+        <translation>Ρυθμός καρέ</translation>
+    </message>
+    <message>
+        <source>F/s</source>
+        <translation>καρέ/δ</translation>
+    </message>
+    <message>
+        <source>Number Triangles</source>
+        <translation>Αριθμός τριγώνων</translation>
+    </message>
+    <message>
+        <source>Tri</source>
+        <translation>Τριγ</translation>
+    </message>
+    <message>
+        <source>Triangle Flow</source>
+        <translation>Ροή τριγώνων</translation>
+    </message>
+    <message>
+        <source>kTri/s</source>
+        <translation>kΤριγ/δ</translation>
+    </message>
+    <message>
+        <source>Texture Bound</source>
+        <translation>Δεσμευμένη υφή</translation>
+    </message>
+    <message>
+        <source>ko</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>Texture Bound Flow</source>
+        <translation>Ροή δεσμευμένης υφής</translation>
+    </message>
+    <message>
+        <source>Mo/s</source>
+        <translation>MB/s</translation>
+    </message>
+    <message>
+        <source>Total Texture Used</source>
+        <translation>Συνολική υφή σε χρήση</translation>
+    </message>
+    <message>
+        <source>Primitive Bound</source>
+        <translation>Δεσμευμένα θεμελιώδη</translation>
+    </message>
+    <message>
+        <source>Primitive Bound Flow</source>
+        <translation>Ροή δεσμευμένων θεμελιωδών</translation>
+    </message>
+    <message>
+        <source>Total Primitive Used</source>
+        <translation>Συνολικά θεμελιώδη σε χρήση</translation>
+    </message>
+    <message>
+        <source>Painter</source>
+        <translation>Σχεδιαστής</translation>
+    </message>
+    <message>
+        <source>Number Commands</source>
+        <translation>Αριθμός εντολών</translation>
+    </message>
+    <message>
+        <source>Com</source>
+        <translation>Εντ</translation>
+    </message>
+    <message>
+        <source>Command Flow</source>
+        <translation>Ροή εντολών</translation>
+    </message>
+    <message>
+        <source>Com/s</source>
+        <translation>Εντ/δ</translation>
+    </message>
+    <message>
+        <source>Display Unit</source>
+        <translation>Εμφανιζόμενη μονάδα</translation>
+    </message>
+    <message>
+        <source>Default Unit</source>
+        <translation>Προεπιλεγμένη μονάδα</translation>
+    </message>
+    <message>
+        <source>Default Translucent Unit</source>
+        <translation>Προεπιλεγμένη ημιδιαφανής μονάδα</translation>
+    </message>
+    <message>
+        <source>Default Opaque Unit</source>
+        <translation>Προεπιλεγμένη αδιαφανής μονάδα</translation>
+    </message>
+    <message>
+        <source>Update All Graphics Pipe</source>
+        <translation>Ενημέρωση όλων των διοχετεύσεων γραφικών</translation>
+    </message>
+    <message>
+        <source>Limiter</source>
+        <translation>Περιοριστής</translation>
+    </message>
+    <message>
+        <source>FrontToBack sorted</source>
+        <translation>Ταξινόμηση από μπροστά προς τα πίσω</translation>
+    </message>
+    <message>
+        <source>Number of commands</source>
+        <translation>Αριθμός εντολών</translation>
+    </message>
+    <message>
+        <source>Number of triangles</source>
+        <translation>Αριθμός τριγώνων</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>All</source>
+        <translation>Όλες</translation>
+    </message>
+</context>
 </TS>

@@ -215,4 +215,292 @@
         <translation>Enorme (dimensione/4, sfocatura 20)</translation>
     </message>
 </context>
+<context>
+    <name>GraphicsDevice</name>
+    <message>
+        <source>Graphics Device Editor</source>
+        <translation>Editor del dispositivo grafico</translation>
+    </message>
+    <message>
+        <source>WARNING!! Some fields have differents values and can&apos;t be displayed</source>
+        <translation>ATTENZIONE!! Alcuni campi hanno valori diversi e non possono essere visualizzati</translation>
+    </message>
+    <message>
+        <source>Graphics Device</source>
+        <translation>Dispositivo grafico</translation>
+    </message>
+    <message>
+        <source>Global Parameters</source>
+        <translation>Parametri globali</translation>
+    </message>
+    <message>
+        <source>Initial Video Memory</source>
+        <translation>Memoria video iniziale</translation>
+    </message>
+    <message>
+        <source>Line Anti-aliasing</source>
+        <translation>Antialiasing delle linee</translation>
+    </message>
+    <message>
+        <source>Default Value(s)</source>
+        <translation>Valore/i predefinito/i</translation>
+    </message>
+    <message>
+        <source>Polygon Mode</source>
+        <translation>Modalità dei poligoni</translation>
+    </message>
+    <message>
+        <source>Default Polygon Mode</source>
+        <translation>Modalità dei poligoni predefinita</translation>
+    </message>
+    <message>
+        <source>Point Size</source>
+        <translation>Dimensione dei punti</translation>
+    </message>
+    <message>
+        <source>Shader Quality</source>
+        <translation>Qualità degli shader</translation>
+    </message>
+    <message>
+        <source>Fixed</source>
+        <translation>Fissa</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Bassa</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Full Screen Anti Aliasing</source>
+        <translation>Antialiasing a schermo intero</translation>
+    </message>
+    <message>
+        <source>Vertical Sync</source>
+        <translation>Sincronizzazione verticale</translation>
+    </message>
+</context>
+<context>
+    <name>GraphicsDeviceBoardEditor</name>
+    <message>
+        <source>Graphics Device Board</source>
+        <translation>Scheda grafica</translation>
+    </message>
+    <message>
+        <source>Graphics Device Board Name</source>
+        <translation>Nome della scheda grafica</translation>
+    </message>
+    <message>
+        <source>Capabilities</source>
+        <translation>Capacità</translation>
+    </message>
+    <message>
+        <source>Nb Clip Planes :</source>
+        <translation>N. di piani di taglio :</translation>
+    </message>
+    <message>
+        <source>Nb Light Units :</source>
+        <translation>N. di unità di luce :</translation>
+    </message>
+    <message>
+        <source>Nb Texture Units :</source>
+        <translation>N. di unità di texture :</translation>
+    </message>
+    <message>
+        <source>Maximum Texture Width :</source>
+        <translation>Larghezza massima delle texture :</translation>
+    </message>
+    <message>
+        <source>Maximum Texture Height :</source>
+        <translation>Altezza massima delle texture :</translation>
+    </message>
+    <message>
+        <source>Maximum Texture Depth :</source>
+        <translation>Profondità massima delle texture :</translation>
+    </message>
+    <message>
+        <source>Maximum Anisotropy Degree :</source>
+        <translation>Grado massimo di anisotropia :</translation>
+    </message>
+    <message>
+        <source>Vertex Program Profile :</source>
+        <translation>Profilo dei programmi di vertici :</translation>
+    </message>
+    <message>
+        <source>Fragment Program Profile :</source>
+        <translation>Profilo dei programmi di frammenti :</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>Invalid</source>
+        <translation>Non valido</translation>
+    </message>
+    <message>
+        <source>Non-Power-Of-Two Texture</source>
+        <translation>Texture non potenza di due</translation>
+    </message>
+    <message>
+        <source>Non-Power-Of-Two Texture [Limited]</source>
+        <translation>Texture non potenza di due [limitata]</translation>
+    </message>
+    <message>
+        <source>Depth Texture</source>
+        <translation>Texture di profondità</translation>
+    </message>
+    <message>
+        <source>Texture Mirror Once</source>
+        <translation>Texture a specchio singolo</translation>
+    </message>
+    <message>
+        <source>S3TC Compression</source>
+        <translation>Compressione S3TC</translation>
+    </message>
+    <message>
+        <source>Vertex buffer object</source>
+        <translation>Oggetto buffer di vertici</translation>
+    </message>
+    <message>
+        <source>Point Sprite</source>
+        <translation>Sprite di punti</translation>
+    </message>
+    <message>
+        <source>Frame buffer object supported</source>
+        <translation>Oggetto frame buffer supportato</translation>
+    </message>
+</context>
+<context>
+    <name>QGraphicsPipeEditor</name>
+    <message>
+        <source>Graphics Pipe (Scene View)</source>
+        <translation>Pipeline grafica (vista della scena)</translation>
+    </message>
+    <message>
+        <source>Graphics Device</source>
+        <translation>Dispositivo grafico</translation>
+    </message>
+    <message>
+        <source>Framerate</source>
+        <translation>Frequenza dei fotogrammi</translation>
+    </message>
+    <message>
+        <source>F/s</source>
+        <translation>fot/s</translation>
+    </message>
+    <message>
+        <source>Number Triangles</source>
+        <translation>Numero di triangoli</translation>
+    </message>
+    <message>
+        <source>Tri</source>
+        <translation>Tri</translation>
+    </message>
+    <message>
+        <source>Triangle Flow</source>
+        <translation>Flusso di triangoli</translation>
+    </message>
+    <message>
+        <source>kTri/s</source>
+        <translation>kTri/s</translation>
+    </message>
+    <message>
+        <source>Texture Bound</source>
+        <translation>Texture associata</translation>
+    </message>
+    <message>
+        <source>ko</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>Texture Bound Flow</source>
+        <translation>Flusso di texture associata</translation>
+    </message>
+    <message>
+        <source>Mo/s</source>
+        <translation>MB/s</translation>
+    </message>
+    <message>
+        <source>Total Texture Used</source>
+        <translation>Texture usata in totale</translation>
+    </message>
+    <message>
+        <source>Primitive Bound</source>
+        <translation>Primitive associate</translation>
+    </message>
+    <message>
+        <source>Primitive Bound Flow</source>
+        <translation>Flusso di primitive associate</translation>
+    </message>
+    <message>
+        <source>Total Primitive Used</source>
+        <translation>Primitive usate in totale</translation>
+    </message>
+    <message>
+        <source>Painter</source>
+        <translation>Pittore</translation>
+    </message>
+    <message>
+        <source>Number Commands</source>
+        <translation>Numero di comandi</translation>
+    </message>
+    <message>
+        <source>Com</source>
+        <translation>Com</translation>
+    </message>
+    <message>
+        <source>Command Flow</source>
+        <translation>Flusso di comandi</translation>
+    </message>
+    <message>
+        <source>Com/s</source>
+        <translation>Com/s</translation>
+    </message>
+    <message>
+        <source>Display Unit</source>
+        <translation>Unità visualizzata</translation>
+    </message>
+    <message>
+        <source>Default Unit</source>
+        <translation>Unità predefinita</translation>
+    </message>
+    <message>
+        <source>Default Translucent Unit</source>
+        <translation>Unità traslucida predefinita</translation>
+    </message>
+    <message>
+        <source>Default Opaque Unit</source>
+        <translation>Unità opaca predefinita</translation>
+    </message>
+    <message>
+        <source>Update All Graphics Pipe</source>
+        <translation>Aggiorna tutte le pipeline grafiche</translation>
+    </message>
+    <message>
+        <source>Limiter</source>
+        <translation>Limitatore</translation>
+    </message>
+    <message>
+        <source>FrontToBack sorted</source>
+        <translation>Ordinato dal davanti al retro</translation>
+    </message>
+    <message>
+        <source>Number of commands</source>
+        <translation>Numero di comandi</translation>
+    </message>
+    <message>
+        <source>Number of triangles</source>
+        <translation>Numero di triangoli</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>All</source>
+        <translation>Tutti</translation>
+    </message>
+</context>
 </TS>

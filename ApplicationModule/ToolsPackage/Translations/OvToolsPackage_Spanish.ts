@@ -215,4 +215,292 @@
         <translation>Enorme (tamaño/4, desenfoque 20)</translation>
     </message>
 </context>
+<context>
+    <name>GraphicsDevice</name>
+    <message>
+        <source>Graphics Device Editor</source>
+        <translation>Editor de dispositivo gráfico</translation>
+    </message>
+    <message>
+        <source>WARNING!! Some fields have differents values and can&apos;t be displayed</source>
+        <translation>¡¡ATENCIÓN!! Algunos campos tienen valores distintos y no se pueden mostrar</translation>
+    </message>
+    <message>
+        <source>Graphics Device</source>
+        <translation>Dispositivo gráfico</translation>
+    </message>
+    <message>
+        <source>Global Parameters</source>
+        <translation>Parámetros globales</translation>
+    </message>
+    <message>
+        <source>Initial Video Memory</source>
+        <translation>Memoria de vídeo inicial</translation>
+    </message>
+    <message>
+        <source>Line Anti-aliasing</source>
+        <translation>Antialiasing de líneas</translation>
+    </message>
+    <message>
+        <source>Default Value(s)</source>
+        <translation>Valor(es) por defecto</translation>
+    </message>
+    <message>
+        <source>Polygon Mode</source>
+        <translation>Modo de polígonos</translation>
+    </message>
+    <message>
+        <source>Default Polygon Mode</source>
+        <translation>Modo de polígonos por defecto</translation>
+    </message>
+    <message>
+        <source>Point Size</source>
+        <translation>Tamaño de punto</translation>
+    </message>
+    <message>
+        <source>Shader Quality</source>
+        <translation>Calidad de sombreadores</translation>
+    </message>
+    <message>
+        <source>Fixed</source>
+        <translation>Fija</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Baja</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Full Screen Anti Aliasing</source>
+        <translation>Antialiasing de pantalla completa</translation>
+    </message>
+    <message>
+        <source>Vertical Sync</source>
+        <translation>Sincronización vertical</translation>
+    </message>
+</context>
+<context>
+    <name>GraphicsDeviceBoardEditor</name>
+    <message>
+        <source>Graphics Device Board</source>
+        <translation>Tarjeta gráfica</translation>
+    </message>
+    <message>
+        <source>Graphics Device Board Name</source>
+        <translation>Nombre de la tarjeta gráfica</translation>
+    </message>
+    <message>
+        <source>Capabilities</source>
+        <translation>Capacidades</translation>
+    </message>
+    <message>
+        <source>Nb Clip Planes :</source>
+        <translation>N.º de planos de recorte :</translation>
+    </message>
+    <message>
+        <source>Nb Light Units :</source>
+        <translation>N.º de unidades de luz :</translation>
+    </message>
+    <message>
+        <source>Nb Texture Units :</source>
+        <translation>N.º de unidades de textura :</translation>
+    </message>
+    <message>
+        <source>Maximum Texture Width :</source>
+        <translation>Anchura máxima de textura :</translation>
+    </message>
+    <message>
+        <source>Maximum Texture Height :</source>
+        <translation>Altura máxima de textura :</translation>
+    </message>
+    <message>
+        <source>Maximum Texture Depth :</source>
+        <translation>Profundidad máxima de textura :</translation>
+    </message>
+    <message>
+        <source>Maximum Anisotropy Degree :</source>
+        <translation>Grado máximo de anisotropía :</translation>
+    </message>
+    <message>
+        <source>Vertex Program Profile :</source>
+        <translation>Perfil de programas de vértices :</translation>
+    </message>
+    <message>
+        <source>Fragment Program Profile :</source>
+        <translation>Perfil de programas de fragmentos :</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>Invalid</source>
+        <translation>No válido</translation>
+    </message>
+    <message>
+        <source>Non-Power-Of-Two Texture</source>
+        <translation>Textura no potencia de dos</translation>
+    </message>
+    <message>
+        <source>Non-Power-Of-Two Texture [Limited]</source>
+        <translation>Textura no potencia de dos [limitada]</translation>
+    </message>
+    <message>
+        <source>Depth Texture</source>
+        <translation>Textura de profundidad</translation>
+    </message>
+    <message>
+        <source>Texture Mirror Once</source>
+        <translation>Textura en espejo único</translation>
+    </message>
+    <message>
+        <source>S3TC Compression</source>
+        <translation>Compresión S3TC</translation>
+    </message>
+    <message>
+        <source>Vertex buffer object</source>
+        <translation>Objeto de búfer de vértices</translation>
+    </message>
+    <message>
+        <source>Point Sprite</source>
+        <translation>Sprites de puntos</translation>
+    </message>
+    <message>
+        <source>Frame buffer object supported</source>
+        <translation>Objeto de búfer de imagen admitido</translation>
+    </message>
+</context>
+<context>
+    <name>QGraphicsPipeEditor</name>
+    <message>
+        <source>Graphics Pipe (Scene View)</source>
+        <translation>Canal gráfico (vista de escena)</translation>
+    </message>
+    <message>
+        <source>Graphics Device</source>
+        <translation>Dispositivo gráfico</translation>
+    </message>
+    <message>
+        <source>Framerate</source>
+        <translation>Tasa de fotogramas</translation>
+    </message>
+    <message>
+        <source>F/s</source>
+        <translation>fot/s</translation>
+    </message>
+    <message>
+        <source>Number Triangles</source>
+        <translation>Número de triángulos</translation>
+    </message>
+    <message>
+        <source>Tri</source>
+        <translation>Tri</translation>
+    </message>
+    <message>
+        <source>Triangle Flow</source>
+        <translation>Flujo de triángulos</translation>
+    </message>
+    <message>
+        <source>kTri/s</source>
+        <translation>kTri/s</translation>
+    </message>
+    <message>
+        <source>Texture Bound</source>
+        <translation>Textura enlazada</translation>
+    </message>
+    <message>
+        <source>ko</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>Texture Bound Flow</source>
+        <translation>Flujo de textura enlazada</translation>
+    </message>
+    <message>
+        <source>Mo/s</source>
+        <translation>MB/s</translation>
+    </message>
+    <message>
+        <source>Total Texture Used</source>
+        <translation>Textura usada en total</translation>
+    </message>
+    <message>
+        <source>Primitive Bound</source>
+        <translation>Primitivas enlazadas</translation>
+    </message>
+    <message>
+        <source>Primitive Bound Flow</source>
+        <translation>Flujo de primitivas enlazadas</translation>
+    </message>
+    <message>
+        <source>Total Primitive Used</source>
+        <translation>Primitivas usadas en total</translation>
+    </message>
+    <message>
+        <source>Painter</source>
+        <translation>Pintor</translation>
+    </message>
+    <message>
+        <source>Number Commands</source>
+        <translation>Número de comandos</translation>
+    </message>
+    <message>
+        <source>Com</source>
+        <translation>Com</translation>
+    </message>
+    <message>
+        <source>Command Flow</source>
+        <translation>Flujo de comandos</translation>
+    </message>
+    <message>
+        <source>Com/s</source>
+        <translation>Com/s</translation>
+    </message>
+    <message>
+        <source>Display Unit</source>
+        <translation>Unidad mostrada</translation>
+    </message>
+    <message>
+        <source>Default Unit</source>
+        <translation>Unidad por defecto</translation>
+    </message>
+    <message>
+        <source>Default Translucent Unit</source>
+        <translation>Unidad translúcida por defecto</translation>
+    </message>
+    <message>
+        <source>Default Opaque Unit</source>
+        <translation>Unidad opaca por defecto</translation>
+    </message>
+    <message>
+        <source>Update All Graphics Pipe</source>
+        <translation>Actualizar todos los canales gráficos</translation>
+    </message>
+    <message>
+        <source>Limiter</source>
+        <translation>Limitador</translation>
+    </message>
+    <message>
+        <source>FrontToBack sorted</source>
+        <translation>Ordenado de delante hacia atrás</translation>
+    </message>
+    <message>
+        <source>Number of commands</source>
+        <translation>Número de comandos</translation>
+    </message>
+    <message>
+        <source>Number of triangles</source>
+        <translation>Número de triángulos</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>All</source>
+        <translation>Todos</translation>
+    </message>
+</context>
 </TS>

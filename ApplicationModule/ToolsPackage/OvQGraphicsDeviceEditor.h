@@ -53,6 +53,9 @@ private:
   // mode, point size or shader quality counted as a change. Always writes the swap interval.
   bool updateGraphicsDevice(OvGraphics::OvGraphicsDevice& device);
   void fillControls(OvGraphics::OvGraphicsDevice& device);
+  // Once the user is done with the point-size box: a size the device refused (not above 0)
+  // gives way to the size the device keeps.
+  void showKeptPointSize();
   void connectControls(bool connected);
 
   OvGraphics::OvPrimitiveSection* mPrimitiveSection = nullptr;

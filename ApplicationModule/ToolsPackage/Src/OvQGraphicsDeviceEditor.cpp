@@ -73,6 +73,7 @@ OvQGraphicsDeviceEditor::OvQGraphicsDeviceEditor(QWidget* parent, bool showDevic
     mDefaultPolygonMode->addItem(QString::fromLatin1(name));
   updateEditor();
   connectControls(true);
+  connect(mDefaultPointSizeSpinBox, &QAbstractSpinBox::editingFinished, this, [this] { showKeptPointSize(); });
   connect(mGraphicsDeviceCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &OvQGraphicsDeviceEditor::graphicsDeviceChangeSLot);
 }
@@ -153,6 +154,24 @@ void OvQGraphicsDeviceEditor::fillControls(OvGraphics::OvGraphicsDevice& device)
   mDefaultPolygonMode->setCurrentIndex(primitives.getDefaultPolygonMode());
   mDefaultPointSizeSpinBox->setValue(double(primitives.getDefaultPointSize()));
   mShaderQualitySlider->setValue(device.getDefaultProgramStateQuality());
+  mFilling = filling;
+}
+
+void OvQGraphicsDeviceEditor::showKeptPointSize()
+{
+  // While the user types, a "0" may begin "0.5": the box changes only once editing ends.
+  if (mPrimitiveSection == nullptr || mDefaultPointSizeSpinBox->value() > 0.0)
+    return;
+  OvGraphics::OvGraphicsDevice* shown = mGraphicsDevice;
+  if (isAllMode()) {
+    const unsigned nbDevices = deviceEditorDeviceCount();
+    shown = nbDevices > 0 ? OvGraphics::OvGraphicsDeviceManager::get()->editGraphicsDevice(nbDevices - 1) : nullptr;
+  }
+  if (shown == nullptr)
+    return;
+  const bool filling = mFilling;
+  mFilling = true;
+  mDefaultPointSizeSpinBox->setValue(double(shown->getPrimitiveSection().getDefaultPointSize()));
   mFilling = filling;
 }
 

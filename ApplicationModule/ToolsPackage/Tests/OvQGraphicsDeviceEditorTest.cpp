@@ -316,6 +316,39 @@ TEST_F(OvQGraphicsDeviceEditorTest, AllModeWritesTheOthersOnlyWhenTheReferenceCh
   }
 }
 
+// A point size the device refuses (0) is not left on show once the user is done with the box:
+// it gives way to the size the device keeps, the reference device's in All mode. A size that
+// begins with 0 is typed whole.
+TEST_F(OvQGraphicsDeviceEditorTest, ARefusedPointSizeGivesWayToTheKeptOne)
+{
+  const struct
+  {
+    const char* title;
+    const char* item;
+    const char* typed;
+    double shown;
+    float sizes[3];
+  } cases[] = {
+      {"one device", "Device 0", "0", 1.5, {1.5f, 3.0f, 5.0f}},
+      {"all devices", "All", "0", 5.0, {1.5f, 3.0f, 5.0f}},
+      {"a size below 1", "Device 0", "0.5", 0.5, {0.5f, 3.0f, 5.0f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    for (unsigned i = 0; i < 3; ++i)
+      setValues(device(i), cStart[i]);
+    OvQGraphicsDeviceEditor editor(nullptr, true);
+    editor.show();
+    ASSERT_TRUE(Testing::chooseItem(child<QComboBox>(editor, "mGraphicsDeviceCombo"), c.item));
+    QDoubleSpinBox* size = child<QDoubleSpinBox>(editor, "mDefaultPointSizeSpinBox");
+    Testing::typeInto(size, c.typed);
+    QTest::keyClick(size, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(size->value(), c.shown);
+    for (unsigned i = 0; i < 3; ++i)
+      EXPECT_EQ(device(i).getPrimitiveSection().getDefaultPointSize(), c.sizes[i]) << i;
+  }
+}
+
 // "All" is the list's last item, whatever its text: it stays All across a language change (and
 // reads in the new language), and a device that bears the name is edited alone.
 TEST_F(OvQGraphicsDeviceEditorTest, TheAllItemIsTheLastItemWhateverItsText)

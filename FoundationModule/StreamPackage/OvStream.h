@@ -230,6 +230,11 @@ public:
 
   // The non-virtual services of every stream.
 
+  // A text that operator>> gives back whole: one word as it is (the form every encoding
+  // reads), any other text (empty, holding white space, or that a text reader would take
+  // for its own markup) in the quoted-string form, which operator>> also takes.
+  void writeText(const std::string& text);
+
   // Moves by `offset` bytes; false when the buffer refuses.
   bool applyOffset(long long offset);
   // Read position over stream size; 0 when the size is 0.

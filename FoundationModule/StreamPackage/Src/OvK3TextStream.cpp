@@ -1157,10 +1157,32 @@ uint8_t OvK3TextStream::readTypeVersion(const OvType& type)
   return mLastTypeVersionRead;
 }
 
+bool OvK3TextStream::readQuotedText(std::string& value)
+{
+  // readComment has left the position on the first character that is not white space.
+  if (!mStreamBuffer || mStreamBuffer->sgetc() != 1)
+    return false;
+  const std::streampos start = mStreamBuffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+  std::string text;
+  if (start == std::streampos(std::streamoff(-1)) || !readQuotedString(text)) {
+    // Not the writer's form after all: the word is read as it stands.
+    if (start != std::streampos(std::streamoff(-1)))
+      mStreamBuffer->pubseekpos(start, std::ios_base::in);
+    clearReadState();
+    return false;
+  }
+  const std::streampos end = mStreamBuffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+  mLastConsumed = static_cast<std::size_t>(end - start);
+  value.swap(text);
+  return true;
+}
+
 template <> OvStream& OvK3TextStream::readEncodedValue<std::string>(std::string& value)
 {
   mIsWriting = false;
   readComment();
+  if (getCurrentSection() != eHeaderSection && readQuotedText(value))
+    return *this;
   getString(value);
   if (getCurrentSection() != eHeaderSection)
     return *this;

@@ -6,6 +6,7 @@
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvURL.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace OvFoundation {
@@ -144,6 +145,27 @@ std::string OvStream::readString(int maxLength)
     result += character;
   }
   return result;
+}
+
+namespace {
+
+// What a word-reading encoding takes for one word and nothing else: no white space in it,
+// not the opening of a comment, not the opening of the quoted form.
+bool isPlainWord(const std::string& text)
+{
+  if (text.empty() || text[0] == '\x01' || text == "<!--")
+    return false;
+  return std::none_of(text.begin(), text.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+}
+
+} // namespace
+
+void OvStream::writeText(const std::string& text)
+{
+  if (isPlainWord(text))
+    *this << text;
+  else
+    writeQuotedString(text);
 }
 
 void OvStream::writeBeginVectorType() {}

@@ -257,7 +257,7 @@ OvStream& OvTextureUnitState::write(OvStream& stream) const
   const std::string& name = OvTextureSemanticManager::isInitialized()
                                 ? OvTextureSemanticManager::get().getTextureSemanticName(mTextureSemantic)
                                 : std::string(OvTextureSemanticManager::msTextureSemanticNames[0]);
-  stream << name;
+  stream.writeText(name);
   stream.endField();
   Detail::writeValueField(stream, "textureChannel", static_cast<int>(mTextureChannel));
   Detail::writeEnumField(stream, "fixedPipeActivationField", static_cast<uint32_t>(mFixedPipeActivation),

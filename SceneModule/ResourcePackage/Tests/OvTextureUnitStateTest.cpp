@@ -9,6 +9,7 @@
 #include "ObjectPackage/OvFieldManager.h"
 #include "FieldPackage/OvHolderPtrTable.h"
 #include "ObjectPackage/OvEnumerationType.h"
+#include "StreamPackage/OvK4TextStream.h"
 
 #include <gtest/gtest.h>
 
@@ -397,6 +398,44 @@ INSTANTIATE_TEST_SUITE_P(Encodings, OvTextureUnitStateStreamTest,
                          [](const ::testing::TestParamInfo<OvEncoding>& info) {
                            return info.param == OvEncoding::eText ? "Text" : "Binary";
                          });
+
+// A semantic's name comes back whatever its text, in every encoding, and so do the fields
+// written after it.
+TEST_F(OvTextureUnitStateTest, SemanticNamesOfAnyTextComeBackWithTheRestOfTheState)
+{
+  const char* const names[] = {"OvTextureUnitStateTest.Plain",
+                               "OvTextureUnitStateTest two words",
+                               " OvTextureUnitStateTest.lead",
+                               "OvTextureUnitStateTest\ttab\nline",
+                               "OvTextureUnitStateTest \"quoted\"",
+                               "OvTextureUnitStateTest\\",
+                               "<!--",
+                               "\x01\"OvTextureUnitStateTest\"",
+                               "</textureSemantic>",
+                               "OvTextureUnitStateTest.caf\xc3\xa9"};
+  typedef OvTextureUnitState* (*RoundTrip)(const OvFoundation::OvObject&);
+  const std::pair<const char*, RoundTrip> encodings[] = {
+      {"K3 text", &Testing::roundTrip<OvTextureUnitState, OvFoundation::OvK3TextStream>},
+      {"K3 binary", &Testing::roundTrip<OvTextureUnitState, OvFoundation::OvK3BinaryStream>},
+      {"K4 text", &Testing::roundTrip<OvTextureUnitState, OvFoundation::OvK4TextStream>}};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    OvHeldState state;
+    state->setTextureSemantic(OvTextureSemanticManager::get().addOrRetrieveSemantic(name));
+    state->setTextureChannel(5);
+    state->setFixedPipeActivation(OvFoundation::eEnabled);
+    for (const auto& encoding : encodings) {
+      SCOPED_TRACE(encoding.first);
+      OvTextureUnitState* read = encoding.second(*state.state);
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(OvTextureSemanticManager::get().getTextureSemanticName(read->getTextureSemantic()), name);
+      EXPECT_EQ(read->getTextureChannel(), 5);
+      EXPECT_EQ(read->getFixedPipeActivation(), OvFoundation::eEnabled);
+      read->destroy(true);
+    }
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
 
 std::string savedText(const OvGraphicsObject& object)
 {

@@ -269,7 +269,7 @@ OvFoundation::OvStream& OvDecalManager::write(OvFoundation::OvStream& stream) co
 {
   stream.writeTypeVersion(*msType);
   stream.beginField(cNameField);
-  stream << mName;
+  stream.writeText(mName);
   stream.endField();
   stream.beginField(cNbMaxDecalsField);
   stream << (unsigned int)mNbMaxDecals;

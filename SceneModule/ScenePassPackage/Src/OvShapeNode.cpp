@@ -377,7 +377,7 @@ OvFoundation::OvStream& OvShapeNode::writeShape(OvFoundation::OvStream& stream,
   stream.writeObject(mDrawing->modifier.get());
   stream.endField();
   stream.beginField(cShapeSortUnitField);
-  stream << getSortingUnitName();
+  stream.writeText(getSortingUnitName());
   stream.endField();
   return stream;
 }

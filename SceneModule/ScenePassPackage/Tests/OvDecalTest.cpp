@@ -509,6 +509,55 @@ TEST(OvDecalStreamTest, AManagerReadBackHoldsTheSameDecalsInOrder)
   manager->destroy();
 }
 
+// A manager's name comes back whatever its text, and so does what the record holds after it.
+// A name of one word is written as the word, as files have always held it.
+TEST(OvDecalStreamTest, AManagersNameOfAnyTextComesBackWithTheRestOfTheRecord)
+{
+  const char* const names[] = {"written",
+                               "two words",
+                               "",
+                               " ",
+                               "\ttab and\nline feed\r\n",
+                               "a \"quoted\" name",
+                               "\"quoted\"",
+                               "back\\slash\\",
+                               "<!--",
+                               "<!-- a comment -->",
+                               "\x01\"the quoted form\"",
+                               "</nameField>",
+                               "caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac"};
+  using namespace OvFoundation::Testing;
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    OvDecalManager* manager = OvDecalManager::create(name, 7);
+    OvFlatDecal* decal = makeDecal(manager);
+    decal->editParameters()->setPosition(OvVec3<double>(4.0, 0, 0));
+    for (int format : {0, 1, 2}) {
+      SCOPED_TRACE(format == 0 ? "K3 text" : format == 1 ? "K3 binary" : "K4 text");
+      const std::string bytes = format == 0   ? saveToMemory<OvFoundation::OvK3TextStream>(manager)
+                                : format == 1 ? saveToMemory<OvFoundation::OvK3BinaryStream>(manager)
+                                              : saveToMemory<OvFoundation::OvK4TextStream>(manager);
+      OvFoundation::OvObject* object = format == 0   ? loadFromMemory<OvFoundation::OvK3TextStream>(bytes)
+                                       : format == 1 ? loadFromMemory<OvFoundation::OvK3BinaryStream>(bytes)
+                                                     : loadFromMemory<OvFoundation::OvK4TextStream>(bytes);
+      OvDecalManager* read = OvDecalManager::cast(object);
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(read->getName(), name);
+      EXPECT_EQ(read->getNbMaxDecals(), 7u);
+      ASSERT_EQ(read->getNbDecals(), 1u);
+      EXPECT_DOUBLE_EQ(read->getDecals().front()->getParameters()->getPosition().x, 4.0);
+      read->getDecals().front()->destroy();
+      read->destroy();
+    }
+    decal->destroy();
+    manager->destroy();
+  }
+  OvDecalManager* plain = OvDecalManager::create("written", 7);
+  const std::string text = saveToMemory<OvFoundation::OvK3TextStream>(plain);
+  EXPECT_NE(text.find("<nameField>\nwritten\n</nameField>\n"), std::string::npos) << text;
+  plain->destroy();
+}
+
 // A record whose maximum is smaller than its list drops the oldest decals as it reads them;
 // the stream still holds those, so they end by the destroyer task, not in the middle of the
 // load (the sanitizer run would catch a decal ended twice).

@@ -301,6 +301,47 @@ TYPED_TEST(OvShapeNodeStreamTest, FieldsRoundTrip)
   copy->destroy();
 }
 
+// A sorting-unit name comes back whatever its text, and the shape read after it too.
+TYPED_TEST(OvShapeNodeStreamTest, SortingUnitNamesOfAnyTextComeBackWithTheNextShape)
+{
+  const char* const names[] = {"DefaultTransparentUnit",
+                               "my decal unit",
+                               "",
+                               "\tleading tab",
+                               "two\nlines",
+                               "\"quoted\" unit",
+                               "back\\slash",
+                               "<!--",
+                               "\x01\"x\"",
+                               "</sortUnitId>",
+                               "unit\xc3\xa9"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    OvScene::OvGroupNode* group = OvScene::OvGroupNode::create();
+    OvShapeNode* first = OvShapeNode::create();
+    OvShapeNode* second = OvShapeNode::create();
+    first->setSortingUnitName(name);
+    second->setSortingUnitName("DefaultTransparentUnit");
+    second->setName("second");
+    ASSERT_TRUE(group->insertChild(first, 0));
+    ASSERT_TRUE(group->insertChild(second, 1));
+    const std::string bytes = saveToMemory<TypeParam>(group);
+    group->destroy();
+
+    OvScene::OvGroupNode* copy = OvScene::OvGroupNode::cast(loadFromMemory<TypeParam>(bytes));
+    ASSERT_NE(copy, nullptr) << bytes;
+    ASSERT_EQ(copy->getNbChildren(), 2u) << bytes;
+    const OvShapeNode* readFirst = dynamic_cast<const OvShapeNode*>(copy->getChild(0));
+    const OvShapeNode* readSecond = dynamic_cast<const OvShapeNode*>(copy->getChild(1));
+    ASSERT_NE(readFirst, nullptr);
+    ASSERT_NE(readSecond, nullptr);
+    EXPECT_EQ(readFirst->getSortingUnitName(), name);
+    EXPECT_EQ(readSecond->getSortingUnitName(), "DefaultTransparentUnit");
+    EXPECT_EQ(readSecond->getName(), "second");
+    copy->destroy();
+  }
+}
+
 // A K4 field that names an object of another class (fields exchanged, say) drops it: the load
 // ends it with what it holds, and nothing the shape does not hold is left.
 TEST(OvShapeNodeStreamTest, AK4FieldNamingAnotherClassLeavesNothingBehind)

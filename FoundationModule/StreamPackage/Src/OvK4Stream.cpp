@@ -24,6 +24,7 @@
 #include "StreamPackage/OvIOManager.h"
 #include "SystemPackage/OvResource.h"
 #include "ObjectPackage/OvURL.h"
+#include "StreamPackage/Src/OvURLStreamText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,6 +121,13 @@ const std::string& metaDataText(const OvAttributeInterface* attribute)
   if (const OvMetaData* metaData = attribute->getMetaDataObject())
     return metaData->getMetaData();
   return attribute->getMetaData();
+}
+
+// The text of a reference to the file an object is loaded from. A text without a scheme is read
+// back as a local path, whole; a file URL's path is escaped where its text would cut it.
+std::string referenceText(const OvURL& url)
+{
+  return url.checkScheme(OvURL::eFile) ? OvURLStreamText::toText(url) : url.toString();
 }
 
 } // namespace
@@ -486,7 +494,7 @@ bool OvK4Stream::writeObject(const OvObject* object)
   setCurrentSaveInfo(info);
   if (object->hasURLAttribute() && !object->getURL().toString().empty()) {
     mReferenceSaveInfos[object] = info;
-    writeValue(object->getURL().toString(), true);
+    writeValue(referenceText(object->getURL()), true);
   } else {
     // Entered before writing, so that a cycle back to the object stands as its identifier.
     mObjectSaveInfos[object] = info;
@@ -879,6 +887,7 @@ OvURL referenceURL(const std::string& text)
   if (url.getScheme().size() > 1 && url.getScheme() != OvURL::cSchemeList[OvURL::eFile].mName)
     return url;
   if (url.checkScheme(OvURL::eFile) && url.getHost().empty()) {
+    OvURLStreamText::unescapePath(url);
     const std::string localPath = url.getLocalPath();
     return OvURL(localPath, OvURL::eFile);
   }

@@ -15,6 +15,7 @@
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/OvLoadAttribute.h"
 #include "StreamPackage/OvStream.h"
+#include "StreamPackage/Src/OvURLStreamText.h"
 #include "SystemPackage/OvResource.h"
 
 #include <algorithm>
@@ -134,7 +135,7 @@ bool OvObject::writeObject(OvStream& stream, const OvObject* object)
     if (object->hasNameAttribute() && !object->getName().empty())
       writeHeaderField(stream, cNameField, object->getName());
     if (object->hasURLAttribute() && !object->getURL().isEmpty()) {
-      writeHeaderField(stream, cURLField, object->getURL().toString());
+      writeHeaderField(stream, cURLField, OvURLStreamText::toText(object->getURL()));
       // The contents live in the file the URL names.
       needsBody = false;
     }
@@ -169,7 +170,7 @@ OvObject* OvObject::createObject(OvStream& stream, const OvType* /*type*/)
   if (hasURL) {
     // Files written on Windows store local paths with back-slashes.
     std::replace(urlText.begin(), urlText.end(), '\\', '/');
-    url = OvURL(urlText, OvURL::eURL);
+    OvURLStreamText::fromText(url, urlText);
     if (url.getScheme() == "file" && url.getHost().empty()) {
       const std::string localPath = url.getLocalPath();
       url.fromLocalPath(localPath);
@@ -223,7 +224,9 @@ bool OvObject::readObject(OvStream& stream, OvObject& object)
   if (readHeaderField(stream, cNameField, value))
     object.setName(value);
   if (readHeaderField(stream, cURLField, value)) {
-    object.setURL(OvURL(value, OvURL::eURL));
+    OvURL url;
+    OvURLStreamText::fromText(url, value);
+    object.setURL(url);
     needsBody = false;
   }
   readHeaderField(stream, cExportField, value);

@@ -5,6 +5,7 @@
 #include "ObjectPackage/OvObjectEndWatch.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvURL.h"
+#include "StreamPackage/Src/OvURLStreamText.h"
 
 #include <algorithm>
 #include <limits>
@@ -417,7 +418,7 @@ OvStream& operator>>(OvStream& stream, OvObject& object)
 
 OvStream& operator<<(OvStream& stream, const OvURL& url)
 {
-  stream.writeQuotedString(url.toString());
+  stream.writeQuotedString(OvURLStreamText::toText(url));
   return stream;
 }
 
@@ -425,7 +426,7 @@ OvStream& operator>>(OvStream& stream, OvURL& url)
 {
   std::string text;
   stream.readQuotedString(text);
-  url.fromString(text, OvURL::eURL);
+  OvURLStreamText::fromText(url, text);
   return stream;
 }
 

@@ -688,6 +688,78 @@ TEST_F(OvObjectFileRoundTripTest, valuesAtTheEndsOfTheirRangesComeBackExactlyInE
   }
 }
 
+// URLs of files whose names hold the characters that end a URL's path ('#', '?') or escape
+// one ('%') come back whole in every format, as values of fields; the escapes of URLs that
+// are no file's stay theirs. A URL without those characters is written as its own text.
+TEST_F(OvObjectFileRoundTripTest, urlsOfFilesOfAnyNameComeBackWholeInEveryFormat)
+{
+  const auto fileURL = [](const std::string& path, const std::string& query = std::string()) {
+    OvURL url("file:///", OvURL::eURL);
+    url.setPath(path);
+    url.setQuery(query);
+    return url;
+  };
+  const auto relativeURL = [](const std::string& path) {
+    OvURL url;
+    url.setPath(path);
+    return url;
+  };
+  struct Case
+  {
+    const char* name;
+    OvURL url;
+  };
+  const std::vector<Case> cases = {
+      {"a plain file", fileURL("/tmp/a.koa")},
+      {"a '#' in the name", fileURL("/tmp/track #1.koa")},
+      {"a '?' in the name", fileURL("/tmp/why?.koa")},
+      {"a '%' in the name", fileURL("/tmp/50%.koa")},
+      {"escapes in the name", fileURL("/tmp/a%23b%3F%3f%25%20.koa")},
+      {"all three in a folder's name", fileURL("/tmp/#?%/x.koa")},
+      {"a drive", fileURL("/C:/data/a#b?.koa")},
+      {"blanks, quotes and UTF-8", fileURL("/tmp/a b/\"caf\xc3\xa9\" #2?.koa")},
+      {"a name and a query", fileURL("/tmp/a#.zip", "entry=x")},
+      {"a relative name", relativeURL("models/a #1?.koa")},
+      {"a web address with escapes", OvURL("http://h/a%23b?x=%25#top", OvURL::eURL)},
+  };
+  OvDynamicObject* object = keep(OvDynamicObject::create());
+  object->setName("urls");
+  OvComponent* component = new OvComponent("component");
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const std::string name = "u" + std::to_string(i);
+    ASSERT_TRUE(object->addAttribute(true, name, OvField(cases[i].url), false, false)) << cases[i].name;
+    ASSERT_TRUE(component->addAttribute(true, name, OvField(cases[i].url), false, false)) << cases[i].name;
+  }
+  ASSERT_TRUE(object->addComponent(component));
+  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+    SCOPED_TRACE(format.mName);
+    std::vector<OvObject*> read;
+    std::string failure;
+    ASSERT_TRUE(Testing::roundTrip(format, {object}, mFolder, read, failure)) << failure;
+    ASSERT_EQ(read.size(), 1u);
+    OvDynamicObject* readObject = dynamic_cast<OvDynamicObject*>(read[0]);
+    ASSERT_NE(readObject, nullptr);
+    ASSERT_EQ(readObject->getNbComponents(), 1u);
+    const OvObject* readComponent = readObject->getComponent(0u);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      SCOPED_TRACE(cases[i].name);
+      for (const OvObject* holder : {static_cast<const OvObject*>(readObject), readComponent}) {
+        const OvField value = holder->getAttributeValue("u" + std::to_string(i));
+        ASSERT_TRUE(value.isOfType<OvURL>());
+        const OvURL& url = value.getValue<OvURL>();
+        EXPECT_EQ(url.getPath(), cases[i].url.getPath());
+        EXPECT_TRUE(url == cases[i].url) << url.toString() << " instead of " << cases[i].url.toString();
+      }
+    }
+    EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+    Testing::destroyRoots(read);
+  }
+  std::stringbuf text;
+  OvK3TextStream(&text).save("K3A_File_1.0", {object});
+  for (const char* written : {"\x01\"file:///tmp/a.koa\"", "\x01\"http://h/a%23b?x=%25#top\""})
+    EXPECT_NE(text.str().find(written), std::string::npos) << written;
+}
+
 // References between objects keep the shape of the graph in every format: an object that
 // refers to itself, cycles between roots, an object that several others share, and a root
 // given twice come back as one object each, every reference leading to the object read for

@@ -6,10 +6,15 @@
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ObjectPackage/OvURL.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -392,6 +397,43 @@ TEST_F(OvObjectPersistenceTest, URLTextsAreReadWithForwardSlashes)
     ASSERT_EQ(1u, OvTestNode::msLoadedURLs.size()) << c.stored;
     EXPECT_EQ(c.scheme, OvTestNode::msLoadedURLs[0].getScheme()) << c.stored;
     EXPECT_EQ(c.path, OvTestNode::msLoadedURLs[0].getPath()) << c.stored;
+  }
+  EXPECT_TRUE(takeReports().empty());
+}
+
+// The file an object is loaded from is found again whatever characters its name holds:
+// the '#' and '?' of a file's name do not end its path, in any encoding.
+TEST_F(OvObjectPersistenceTest, AnObjectsFileOfAnyNameIsTheOneLoadedInEveryEncoding)
+{
+  const char* const paths[] = {
+      "/data/model.koa", "/data/track #1.koa",           "/data/why?.koa", "/data/50%.koa", "/data/a%23b%3F%25.koa",
+      "/data/#?%/x.koa", "/data/a b/caf\xc3\xa9 #2?.koa"};
+  typedef std::unique_ptr<OvStream> (*Open)(std::streambuf*);
+  const std::pair<const char*, Open> encodings[] = {
+      {"K3 text", [](std::streambuf* b) { return std::unique_ptr<OvStream>(new OvK3TextStream(b)); }},
+      {"K3 binary", [](std::streambuf* b) { return std::unique_ptr<OvStream>(new OvK3BinaryStream(b)); }},
+      {"K4 text", [](std::streambuf* b) { return std::unique_ptr<OvStream>(new OvK4TextStream(b)); }}};
+  for (const char* path : paths) {
+    SCOPED_TRACE(path);
+    OvTestNode* linked = node("linked", 5);
+    linked->mURL = OvURL("file:///", OvURL::eURL);
+    linked->mURL.setPath(path);
+    for (const auto& encoding : encodings) {
+      SCOPED_TRACE(encoding.first);
+      OvTestNode::msLoadedURLs.clear();
+      std::stringbuf output;
+      ASSERT_TRUE(encoding.second(&output)->save("K3A_File_1.0", {linked}));
+      std::stringbuf input(output.str(), std::ios_base::in);
+      std::vector<OvObject*> read;
+      ASSERT_TRUE(encoding.second(&input)->load("K3A_File_1.0", read, nullptr));
+      ASSERT_EQ(read.size(), 1u);
+      OvTestNode* root = adopt(read[0]);
+      ASSERT_NE(root, nullptr);
+      EXPECT_EQ(root->mValue, 42);
+      ASSERT_EQ(OvTestNode::msLoadedURLs.size(), 1u);
+      EXPECT_EQ(OvTestNode::msLoadedURLs[0].getPath(), path);
+      EXPECT_TRUE(OvTestNode::msLoadedURLs[0] == linked->mURL) << OvTestNode::msLoadedURLs[0].toString();
+    }
   }
   EXPECT_TRUE(takeReports().empty());
 }

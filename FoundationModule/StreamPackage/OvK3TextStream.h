@@ -182,8 +182,8 @@ private:
   // having skipped white space at most, when the extraction has to read it.
   template <class T> bool readNumberInWindow(T& value, bool& failed, bool& isAtEnd);
   std::string peekWord() const;
-  // A body text written in the quoted-string form (a text that is not one word): read whole,
-  // and true; anything else is left unread, and false.
+  // A body text or name written in the quoted-string form (a text that is not one word): read
+  // whole, and true; anything else is left unread but the white space before it, and false.
   bool readQuotedText(std::string& value);
   // A character value that is white space, alone on its line right before the end tag of the
   // body field that holds it, as the writer puts it; anything else is left unread, and false.

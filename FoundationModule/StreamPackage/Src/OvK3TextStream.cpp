@@ -511,10 +511,7 @@ void OvK3TextStream::writeNull()
 void OvK3TextStream::writeEnum(uint32_t value, const char** names)
 {
   mIsWriting = true;
-  if (names && names[value])
-    text(std::string(names[value]));
-  else
-    text(std::string());
+  writeText(names && names[value] ? std::string(names[value]) : std::string());
 }
 
 void OvK3TextStream::writeComment(const std::string& comment)
@@ -1049,8 +1046,11 @@ bool OvK3TextStream::readEnum(const char** names, uint32_t nbNames, uint32_t& va
 {
   mIsWriting = false;
   std::string word;
-  getString(word);
-  if (!names || word.empty() || nbNames == 0)
+  // A name that is not one word stands in the quoted form.
+  const bool quoted = readQuotedText(word);
+  if (!quoted)
+    getString(word);
+  if (!names || (word.empty() && !quoted) || nbNames == 0)
     return false;
   for (uint32_t index = 0; index < nbNames; ++index) {
     if (names[index] && word == names[index]) {
@@ -1059,7 +1059,8 @@ bool OvK3TextStream::readEnum(const char** names, uint32_t nbNames, uint32_t& va
     }
   }
   // A value that has no name is written as its number.
-  if (word.size() > 10 || !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (word.empty() || word.size() > 10 ||
+      !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return false;
   const uint64_t number = std::stoull(word);
   if (number > std::numeric_limits<uint32_t>::max())
@@ -1159,8 +1160,12 @@ uint8_t OvK3TextStream::readTypeVersion(const OvType& type)
 
 bool OvK3TextStream::readQuotedText(std::string& value)
 {
-  // readComment has left the position on the first character that is not white space.
-  if (!mStreamBuffer || mStreamBuffer->sgetc() != 1)
+  if (!mStreamBuffer)
+    return false;
+  int character = mStreamBuffer->sgetc();
+  while (!OvTraits::eq_int_type(character, OvTraits::eof()) && isWhiteSpace(character))
+    character = mStreamBuffer->snextc();
+  if (character != 1)
     return false;
   const std::streampos start = mStreamBuffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
   std::string text;

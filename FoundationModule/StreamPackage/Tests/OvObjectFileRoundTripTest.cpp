@@ -760,6 +760,42 @@ TEST_F(OvObjectFileRoundTripTest, urlsOfFilesOfAnyNameComeBackWholeInEveryFormat
     EXPECT_NE(text.str().find(written), std::string::npos) << written;
 }
 
+// An enumeration whose names are texts of any kind, as those that the libraries add at run
+// time by name: its values come back by name in every format, and so does the value after them.
+enum OvFreeNames : uint32_t
+{
+  eFreeNamesCount = 9
+};
+const char* cFreeNames[eFreeNamesCount] = {
+    "OneWord", "two words", "", "\"quoted\"", "tab\there\n", "<!--", "\x01\"x\"", "12", "caf\xc3\xa9 \xe6\x97\xa5"};
+
+TEST_F(OvObjectFileRoundTripTest, enumeratorsOfAnyNameComeBackInEveryFormat)
+{
+  OvFieldManager::get().addEnumerationType<OvFreeNames>("OvFreeNamesField", eFreeNamesCount, cFreeNames);
+  OvDynamicObject* object = keep(OvDynamicObject::create());
+  object->setName("names");
+  for (uint32_t value = 0; value <= eFreeNamesCount; ++value)
+    ASSERT_TRUE(object->addAttribute(true, "e" + std::to_string(value), OvField(static_cast<OvFreeNames>(value)), false,
+                                     false));
+  ASSERT_TRUE(object->addAttribute(true, "after", OvField(42), false, false));
+  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+    SCOPED_TRACE(format.mName);
+    std::vector<OvObject*> read;
+    std::string failure;
+    ASSERT_TRUE(Testing::roundTrip(format, {object}, mFolder, read, failure)) << failure;
+    ASSERT_EQ(read.size(), 1u);
+    for (uint32_t value = 0; value <= eFreeNamesCount; ++value) {
+      SCOPED_TRACE(value < eFreeNamesCount ? cFreeNames[value] : "a value without a name");
+      const OvField field = read[0]->getAttributeValue("e" + std::to_string(value));
+      ASSERT_TRUE(field.isOfType<OvFreeNames>());
+      EXPECT_EQ(static_cast<uint32_t>(field.getValue<OvFreeNames>()), value);
+    }
+    EXPECT_EQ(read[0]->getAttributeValue("after").toInt(), 42);
+    EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+    Testing::destroyRoots(read);
+  }
+}
+
 // References between objects keep the shape of the graph in every format: an object that
 // refers to itself, cycles between roots, an object that several others share, and a root
 // given twice come back as one object each, every reference leading to the object read for

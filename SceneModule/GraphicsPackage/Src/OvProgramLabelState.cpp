@@ -454,7 +454,7 @@ OvStream& OvProgramLabelState::write(OvStream& stream) const
   stream.writeTypeVersion(*msType);
   OvObject::write(stream);
   stream.beginField("label");
-  stream << OvProgramLabelManager::get()->getLabel(mLabel);
+  stream.writeText(OvProgramLabelManager::get()->getLabel(mLabel));
   stream.endField();
   stream.beginField("programsCount");
   stream << static_cast<unsigned int>(eNbProgramTypes);

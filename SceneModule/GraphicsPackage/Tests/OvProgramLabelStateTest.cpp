@@ -8,6 +8,8 @@
 #include "GraphicsPackage/OvProgramState.h"
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/OvK4TextStream.h"
 
 #include <gtest/gtest.h>
@@ -420,6 +422,56 @@ TEST(OvProgramLabelStateTest, StreamsItsSourcesAndRejectsExtraStages)
   EXPECT_NE(labels[0].find("\"programsCount\" is 4000000000"), std::string::npos) << labels[0];
   bounded->destroy();
   release(state);
+}
+
+// Saves an object through one stream form and loads it back (null unless one object came back).
+template <class Stream> OvObject* roundTrip(const OvObject& object)
+{
+  std::stringbuf buffer;
+  {
+    Stream stream(&buffer);
+    EXPECT_TRUE(stream.save("", std::vector<const OvObject*>{&object}));
+  }
+  std::stringbuf input(buffer.str(), std::ios_base::in);
+  Stream stream(&input);
+  std::vector<OvObject*> objects;
+  EXPECT_TRUE(stream.load("", objects, nullptr));
+  if (objects.size() == 1)
+    return objects[0];
+  for (OvObject* read : objects)
+    read->destroy();
+  return nullptr;
+}
+
+// A label is any text: it comes back whole in every form, and so do the fields after it.
+TEST(OvProgramLabelStateTest, LabelsOfAnyTextComeBackWithTheRestOfTheState)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  const char* const labels[] = {"OvLabelPlain",  "Ov label with blanks", "",          " OvLabelLead",
+                                "Ov\ttab\nline", "Ov \"quoted\" label",  "OvLabel\\", "<!--",
+                                "</label>",      "OvLabel\xc3\xa9"};
+  typedef OvObject* (*RoundTrip)(const OvObject&);
+  const std::pair<const char*, RoundTrip> forms[] = {{"K3 text", &roundTrip<OvFoundation::OvK3TextStream>},
+                                                     {"K3 binary", &roundTrip<OvFoundation::OvK3BinaryStream>},
+                                                     {"K4 text", &roundTrip<OvFoundation::OvK4TextStream>}};
+  for (const char* label : labels) {
+    SCOPED_TRACE(label);
+    OvProgramLabelState* state = held(OvProgramLabelState::create("void main() {}", "void f() {}", 0));
+    state->setLabel(label);
+    state->addDefineMacro("N=2");
+    for (const auto& form : forms) {
+      SCOPED_TRACE(form.first);
+      OvProgramLabelState* read = OvProgramLabelState::cast(form.second(*state));
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(read->getLabel(), label);
+      EXPECT_EQ(read->getProgramSource(eFragmentProgram), "void f() {}");
+      EXPECT_EQ(read->getDefines(), "N=2 ");
+      read->destroy();
+    }
+    release(state);
+  }
+  EXPECT_TRUE(reports.take().empty());
 }
 
 TEST(OvProgramStateTest, LabelStatesByIdentifierAndParent)

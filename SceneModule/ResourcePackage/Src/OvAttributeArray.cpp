@@ -293,7 +293,7 @@ OvStream& OvAttributeArray::write(OvStream& stream) const
   stream.endArray();
   stream.beginField("semanticField");
   const OvVertexAttributeSemanticManager* semantics = OvVertexAttributeSemanticManager::get();
-  stream << (semantics != nullptr ? semantics->getSemanticName(mSemantic) : std::string(gAttributeTypeNames[0]));
+  stream.writeText(semantics != nullptr ? semantics->getSemanticName(mSemantic) : std::string(gAttributeTypeNames[0]));
   stream.endField();
   return stream;
 }

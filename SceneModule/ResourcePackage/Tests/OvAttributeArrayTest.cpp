@@ -207,6 +207,49 @@ const StreamRow gStreamRows[] = {
 INSTANTIATE_TEST_SUITE_P(Types, OvAttributeArrayStreamTest, ::testing::ValuesIn(gStreamRows),
                          [](const ::testing::TestParamInfo<StreamRow>& info) { return std::string(info.param.label); });
 
+// A semantic named by any text comes back by that name in both K3 forms, with the values
+// written before it and whatever the stream holds after the array.
+TEST(OvAttributeArrayTest, SemanticsOfAnyNameComeBackWithWhatFollows)
+{
+  const char* const names[] = {"OvArraySemantic", "Ov array semantic", "",     " OvArrayLead",     "Ov\ttab\nline",
+                               "Ov \"quoted\"",   "OvArray\\",         "<!--", "</semanticField>", "OvArray\xc3\xa9"};
+  OvVertexAttributeSemanticManager* semantics = OvVertexAttributeSemanticManager::get();
+  const OvAttributeFormat format(OvAttributeFormat::eUser0, OvFoundation::Int32, 2, false);
+  for (const char* name : names)
+    for (OvEncoding encoding : {OvEncoding::eText, OvEncoding::eBinary}) {
+      SCOPED_TRACE(std::string(name) + (encoding == OvEncoding::eText ? " (text)" : " (binary)"));
+      OwnedArray source(format, 3, 8);
+      for (size_t i = 0; i < 6; ++i) {
+        const int32_t v = int32_t(i * 7 + 1);
+        std::memcpy(source.bytes.data() + i * 4, &v, 4);
+      }
+      source.array->setSemantic(semantics->addOrRetrieveSemantic(name));
+      std::stringbuf buffer;
+      {
+        std::unique_ptr<OvFoundation::OvStream> stream;
+        if (encoding == OvEncoding::eText)
+          stream.reset(new OvFoundation::OvK3TextStream(&buffer));
+        else
+          stream.reset(new OvFoundation::OvK3BinaryStream(&buffer));
+        stream->writeObjectOperator(*source.array);
+        *stream << 1234567u;
+      }
+      std::stringbuf input(buffer.str());
+      std::unique_ptr<OvFoundation::OvStream> stream;
+      if (encoding == OvEncoding::eText)
+        stream.reset(new OvFoundation::OvK3TextStream(&input));
+      else
+        stream.reset(new OvFoundation::OvK3BinaryStream(&input));
+      OwnedArray target(format, 3, 8);
+      stream->readObjectOperator(*target.array);
+      unsigned int after = 0;
+      *stream >> after;
+      EXPECT_EQ(semantics->getSemanticName(target.array->getSemantic()), name);
+      EXPECT_EQ(target.bytes, source.bytes);
+      EXPECT_EQ(after, 1234567u);
+    }
+}
+
 TEST(OvAttributeArrayTest, ReadingMoreElementsThanTheViewHoldsWritesNoFurther)
 {
   const OvAttributeFormat format(OvAttributeFormat::eUser0, OvFoundation::Int32, 2, false);

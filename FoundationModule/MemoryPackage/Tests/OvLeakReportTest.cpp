@@ -205,8 +205,13 @@ TEST_F(OvLeakReportTest, GuardsShowWhichBytesChanged)
 TEST_F(OvLeakReportTest, AReleasingReportFreesTheAddressesForNewObjects)
 {
   // Four objects of a size that the report itself never asks for, so that the C library's
-  // per-size cache hands exactly these addresses out again.
+  // per-size cache hands exactly these addresses out again. What earlier tests left in that
+  // cache (it keeps a handful of blocks a size) is taken out first, so that it has room for
+  // the four blocks the report gives back, whatever ran before.
   const uint32_t cSize = 500;
+  std::vector<void*> cached;
+  for (int i = 0; i < 16; ++i)
+    cached.push_back(std::malloc(cSize));
   std::vector<char*> objects;
   for (int i = 0; i < 4; ++i)
     objects.push_back(static_cast<char*>(mRegistry.allocateObjectMemoryBlock(cSize, "r.cpp", uint32_t(i))));
@@ -244,6 +249,8 @@ TEST_F(OvLeakReportTest, AReleasingReportFreesTheAddressesForNewObjects)
   EXPECT_EQ(mRegistry.getNextDeallocationIndex(), 0u);
   EXPECT_EQ(report(true).mResult, 4u);
   EXPECT_EQ(report(true).mResult, 0u);
+  for (void* block : cached)
+    std::free(block);
 }
 
 TEST_F(OvLeakReportTest, AFileThatCannotBeOpenedLeavesTheDebuggerOutput)

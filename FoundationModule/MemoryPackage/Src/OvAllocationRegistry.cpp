@@ -18,6 +18,10 @@ const char* const cSwitchName = "OV_MEMORY_CHECK";
 // usable from the first allocation of any static constructor to the last destructor.
 std::mutex sSingletonMutex;
 
+// Whether a singleton has been finalized: only then is a finalization without one a second
+// finalization worth a warning. A program that never used the registry has nothing to say.
+bool sSingletonFinalized = false;
+
 // Stands in for the singleton's memory when malloc cannot give it.
 alignas(OvAllocationRegistry) unsigned char sFallbackStorage[sizeof(OvAllocationRegistry)];
 
@@ -161,7 +165,7 @@ void OvAllocationRegistry::finalizeSingleton()
   std::lock_guard<std::mutex> lock(sSingletonMutex);
   OvAllocationRegistry* instance = sInstance.load(std::memory_order_acquire);
   if (instance == nullptr) {
-    if (isSwitchedOn())
+    if (sSingletonFinalized && isSwitchedOn())
       raiseException(">> WARNING << OvAllocationRegistry singleton already finalized.", __FILE__, nullptr, __LINE__,
                      nullptr);
     return;
@@ -171,6 +175,7 @@ void OvAllocationRegistry::finalizeSingleton()
   if (tracked || !instance->mBlockTable.empty())
     instance->checkMemoryLeaks(true);
   sInstance.store(nullptr, std::memory_order_release);
+  sSingletonFinalized = true;
   instance->~OvAllocationRegistry();
   if (static_cast<void*>(instance) != static_cast<void*>(sFallbackStorage))
     std::free(instance);

@@ -82,17 +82,20 @@ TEST(OvMemoryProcessTest, AProgramThatLeaksGetsItsReportAtExit)
   EXPECT_EQ(run.mErr.find(">> WARNING <<"), std::string::npos) << run.mErr;
 }
 
-TEST(OvMemoryProcessTest, WithoutTheSwitchTheProgramWritesNothing)
+// Nothing to say: tracking is off, or the registry was never used (so never finalized either).
+TEST(OvMemoryProcessTest, AProgramThatTracksNothingWritesNothing)
 {
   struct OvRow
   {
     const char* mName;
+    const char* mMode;
     const char* mValue;
   };
-  for (const OvRow& row : {OvRow{"unset", nullptr}, OvRow{"empty", ""}}) {
+  const OvRow rows[] = {{"unset", "leak", nullptr}, {"empty", "leak", ""}, {"set, registry never used", "idle", "1"}};
+  for (const OvRow& row : rows) {
     SCOPED_TRACE(row.mName);
     OvTemporaryFolder folder;
-    const OvProbeRun run = runProbe(folder.getPath(), "leak", row.mValue);
+    const OvProbeRun run = runProbe(folder.getPath(), row.mMode, row.mValue);
     EXPECT_EQ(run.mExitCode, 0);
     EXPECT_EQ(run.mOut, "");
     EXPECT_EQ(run.mErr, "");

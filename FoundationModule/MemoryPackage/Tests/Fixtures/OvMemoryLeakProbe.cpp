@@ -4,7 +4,9 @@
 //
 //   OvMemoryLeakProbe leak       leave the report to the library's unloading
 //   OvMemoryLeakProbe finalize   finalize the registry first, then end
+//   OvMemoryLeakProbe idle       initialise the library and allocate nothing through it
 #include "MemoryPackage/OvAllocationRegistry.h"
+#include "MemoryPackage/OvMemoryLibrary.h"
 
 #include <cstring>
 
@@ -20,6 +22,11 @@ int main(int argc, char** argv)
 {
   if (argc != 2)
     return 2;
+  if (std::strcmp(argv[1], "idle") == 0) {
+    OvMemoryLibrary::initialize();
+    OvMemoryLibrary::finalize();
+    return 0;
+  }
   const bool finalize = std::strcmp(argv[1], "finalize") == 0;
   if (!finalize && std::strcmp(argv[1], "leak") != 0)
     return 2;

@@ -66,7 +66,8 @@ public:
     uint32_t getNbLocalVariables() const { return mNbLocalVariables; }
 
     void updateAllocation(uint32_t objectSize, uint32_t blockSize);
-    // An unexpected deallocation leaves the current sizes as they are.
+    // An unexpected deallocation leaves the current sizes as they are. A current size never
+    // falls below 0: what the zone no longer counts (its statistics cleared since) goes to 0.
     void updateDeallocation(uint32_t objectSize, uint32_t blockSize, bool unexpected);
     void updateLocalVariableAllocation(uint32_t size, const void* address);
     void updateLocalVariableDeallocation(uint32_t size, const void* address, bool unexpected);

@@ -18,6 +18,13 @@ bool getZoneBit(uint32_t zone, uint32_t& bit)
   return true;
 }
 
+// A current size less what goes: what a zone does not count (its statistics were cleared since,
+// or it was not current when the memory came) takes it down to 0, not round to 4 GiB.
+uint32_t lessGone(uint32_t current, uint32_t gone)
+{
+  return current > gone ? current - gone : 0;
+}
+
 } // namespace
 
 void OvMemoryZoneManager::OvMemoryZoneSize::clear()
@@ -50,7 +57,7 @@ void OvMemoryZoneManager::OvMemoryZoneStat::updateDeallocation(uint32_t objectSi
     if (unexpected)
       sizes->setUnexpectedDeallocatedSize(sizes->getUnexpectedDeallocatedSize() + size);
     else
-      sizes->setCurrentAllocatedSize(sizes->getCurrentAllocatedSize() - size);
+      sizes->setCurrentAllocatedSize(lessGone(sizes->getCurrentAllocatedSize(), size));
   }
   if (unexpected)
     ++mNbUnexpectedDeallocations;
@@ -75,8 +82,9 @@ void OvMemoryZoneManager::OvMemoryZoneStat::updateLocalVariableDeallocation(uint
     sizes.setUnexpectedDeallocatedSize(sizes.getUnexpectedDeallocatedSize() + size);
     ++mNbUnexpectedDeallocations;
   } else {
-    sizes.setCurrentAllocatedSize(sizes.getCurrentAllocatedSize() - size);
-    --mNbLocalVariables;
+    sizes.setCurrentAllocatedSize(lessGone(sizes.getCurrentAllocatedSize(), size));
+    if (mNbLocalVariables > 0)
+      --mNbLocalVariables;
   }
 }
 

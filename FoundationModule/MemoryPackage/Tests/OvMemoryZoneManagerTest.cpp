@@ -198,6 +198,72 @@ TEST(OvMemoryZoneManagerTest, BlocksMadeWithoutZonesAreUnexpectedEverywhere)
   }
 }
 
+// What a zone does not count, because its statistics were cleared since or because it was not
+// current when the memory came, cannot go from it: its current size stays at 0 instead of
+// wrapping round to 4 GiB, and later memory counts from there.
+TEST(OvMemoryZoneManagerTest, CurrentSizesNeverFallBelowWhatTheZoneCounts)
+{
+  struct OvRow
+  {
+    const char* mName;
+    bool mLocalVariable;   // an announced local variable; otherwise an object of the registry
+    bool mClearStatistics; // zone 3's statistics cleared between; otherwise zone 3 pushed then
+  };
+  const OvRow rows[] = {
+      {"an object freed after its zone's statistics were cleared", false, true},
+      {"a local variable withdrawn after its zone's statistics were cleared", true, true},
+      {"a local variable withdrawn in a zone pushed after it came", true, false},
+  };
+  for (const OvRow& row : rows) {
+    SCOPED_TRACE(row.mName);
+    OvTrackingSwitch tracking("1");
+    std::unique_ptr<OvAllocationRegistry> registry;
+    {
+      OvOutputCapture err(2);
+      registry = std::make_unique<OvAllocationRegistry>();
+    }
+    OvLeakSweeper sweeper(*registry);
+    OvMemoryZoneManager& zones = *registry->editMemoryZoneManager();
+    int variable = 0;
+    void* object = nullptr;
+    auto come = [&](uint32_t size) {
+      if (row.mLocalVariable)
+        zones.memoryZoneLocalVariableAllocated(size, &variable, "c.cpp", 1);
+      else
+        object = registry->allocateObjectMemoryBlock(size, "c.cpp", 1);
+    };
+    auto sizes = [&]() -> const OvMemoryZoneSize& {
+      const OvMemoryZoneStat* zone = zones.getMemoryZoneStat(3);
+      return row.mLocalVariable ? zone->getLocalVariablesSize() : zone->getObjectsSize();
+    };
+
+    if (row.mClearStatistics) {
+      ASSERT_TRUE(zones.pushZone(3));
+    }
+    come(10);
+    if (row.mClearStatistics) {
+      zones.editMemoryZoneStat(3)->clear();
+    } else {
+      ASSERT_TRUE(zones.pushZone(3));
+    }
+    if (row.mLocalVariable)
+      zones.memoryZoneLocalVariableDeallocated(10, &variable, "c.cpp", 2);
+    else
+      registry->deallocateObjectMemoryBlock(object, "c.cpp", 2);
+    expectSizes(sizes(), {0, 10, 0, 0, 0});
+    EXPECT_EQ(zones.getMemoryZoneStat(3)->getNbLocalVariables(), 0u);
+    if (!row.mLocalVariable) {
+      expectSizes(zones.getMemoryZoneStat(3)->getBlocksSize(), {0, 10, 0, 0, 0});
+    }
+
+    come(4);
+    expectSizes(sizes(), {4, 10, 4, 4, 0});
+    EXPECT_EQ(zones.getMemoryZoneStat(3)->getNbLocalVariables(), row.mLocalVariable ? 1u : 0u);
+    if (!row.mLocalVariable)
+      registry->deallocateObjectMemoryBlock(object, "c.cpp", 3);
+  }
+}
+
 TEST(OvMemoryZoneManagerTest, LocalVariablesAreCountedApart)
 {
   std::unique_ptr<OvMemoryZoneManager> manager = makeManager();

@@ -35,8 +35,8 @@ namespace OvFoundation {
 // nothing throws and nothing stops the program, apart from the debugger break at the
 // allocation breakpoint when a debugger is attached.
 //
-// Threads: one recursive lock guards the allocation operations, the look-ups and the leak
-// report; wait() and signal() hold it across several calls.
+// Threads: one recursive lock guards the allocation operations, the look-ups, the leak
+// report and the zone manager; wait() and signal() hold it across several calls.
 class OV_MEMORY_API OvAllocationRegistry
 {
 public:

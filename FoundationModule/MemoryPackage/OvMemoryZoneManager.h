@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <utility>
 
 namespace OvFoundation {
@@ -16,8 +17,10 @@ namespace OvFoundation {
 // a deallocation in a zone that was not current at allocation time is reported as unexpected.
 //
 // The statistics table and its entries come from malloc, never through the allocation
-// registry. The manager has no lock: the registry calls it under its own lock, direct callers
-// serialise themselves. It never throws.
+// registry. The zones are the process's, pushed and popped by any thread: every operation
+// takes the manager's lock, which for the registry's manager is the registry's own, so that
+// wait() and signal() on the registry also hold the zones still while their statistics are
+// read. It never throws.
 class OV_MEMORY_API OvMemoryZoneManager
 {
 public:
@@ -102,9 +105,21 @@ public:
   const OvMemoryZoneStat* getMemoryZoneStat(uint32_t zone) const;
   OvMemoryZoneStat* editMemoryZoneStat(uint32_t zone);
 
-  uint32_t getCurrentZonesMask() const { return mCurrentZonesMask; }
-  bool isEnabled() const { return mIsEnabled; }
-  void setEnabled(bool enabled) { mIsEnabled = enabled; }
+  uint32_t getCurrentZonesMask() const
+  {
+    std::lock_guard<std::recursive_mutex> lock(*mMutex);
+    return mCurrentZonesMask;
+  }
+  bool isEnabled() const
+  {
+    std::lock_guard<std::recursive_mutex> lock(*mMutex);
+    return mIsEnabled;
+  }
+  void setEnabled(bool enabled)
+  {
+    std::lock_guard<std::recursive_mutex> lock(*mMutex);
+    mIsEnabled = enabled;
+  }
 
   // Counts an allocation in every current zone.
   void memoryZoneAllocated(uint32_t objectSize, uint32_t blockSize, const char* file, uint32_t line);
@@ -121,6 +136,8 @@ public:
   static void raiseException(const char* message, const char* file, uint32_t line);
 
 private:
+  friend class OvAllocationRegistry;
+
   using OvStatTable = std::map<uint32_t, OvMemoryZoneStat, std::less<uint32_t>,
                                OvMallocAllocator<std::pair<const uint32_t, OvMemoryZoneStat>>>;
 
@@ -129,9 +146,14 @@ private:
 
   template <typename Update> void forEachCurrentZone(Update update);
 
+  // The registry that owns the manager makes its own lock the manager's.
+  void shareLock(std::recursive_mutex& mutex) { mMutex = &mutex; }
+
   OvStatTable mStatTable;
   uint32_t mCurrentZonesMask = 0;
   bool mIsEnabled = true;
+  mutable std::recursive_mutex mOwnMutex;
+  std::recursive_mutex* mMutex = &mOwnMutex;
 };
 
 } // namespace OvFoundation

@@ -115,6 +115,8 @@ void OvAllocationRegistry::initializeMemoryZoneManager()
     return;
   }
   mMemoryZoneManager = new (memory) OvMemoryZoneManager();
+  // Pushes and pops of other threads wait while an allocation takes its zones and counts in them.
+  mMemoryZoneManager->shareLock(mMutex);
   raiseException("OvAllocationRegistry::sInstance initialized.", __FILE__, nullptr, __LINE__, nullptr);
 }
 

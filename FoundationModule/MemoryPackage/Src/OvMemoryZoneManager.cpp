@@ -115,6 +115,7 @@ void OvMemoryZoneManager::finalize()
 
 bool OvMemoryZoneManager::pushZone(uint32_t zone)
 {
+  std::lock_guard<std::recursive_mutex> lock(*mMutex);
   uint32_t bit = 0;
   if (!getZoneBit(zone, bit))
     return false;
@@ -132,6 +133,7 @@ bool OvMemoryZoneManager::pushZone(uint32_t zone)
 
 bool OvMemoryZoneManager::popZone(uint32_t zone)
 {
+  std::lock_guard<std::recursive_mutex> lock(*mMutex);
   uint32_t bit = 0;
   if (!getZoneBit(zone, bit) || (mCurrentZonesMask & bit) == 0)
     return false;
@@ -141,18 +143,22 @@ bool OvMemoryZoneManager::popZone(uint32_t zone)
 
 const OvMemoryZoneManager::OvMemoryZoneStat* OvMemoryZoneManager::getMemoryZoneStat(uint32_t zone) const
 {
+  // The entries never move: the statistics stay where they are while zones are added.
+  std::lock_guard<std::recursive_mutex> lock(*mMutex);
   const auto found = mStatTable.find(zone);
   return found != mStatTable.end() ? &found->second : nullptr;
 }
 
 OvMemoryZoneManager::OvMemoryZoneStat* OvMemoryZoneManager::editMemoryZoneStat(uint32_t zone)
 {
+  std::lock_guard<std::recursive_mutex> lock(*mMutex);
   const auto found = mStatTable.find(zone);
   return found != mStatTable.end() ? &found->second : nullptr;
 }
 
 template <typename Update> void OvMemoryZoneManager::forEachCurrentZone(Update update)
 {
+  std::lock_guard<std::recursive_mutex> lock(*mMutex);
   // The set bits of the mask, lowest first.
   for (uint32_t mask = mCurrentZonesMask; mask != 0; mask &= mask - 1) {
     const uint32_t zone = uint32_t(__builtin_ctz(mask));

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace OvFoundation {
 namespace {
@@ -261,6 +264,64 @@ TEST(OvMemoryZoneManagerTest, CurrentSizesNeverFallBelowWhatTheZoneCounts)
     EXPECT_EQ(zones.getMemoryZoneStat(3)->getNbLocalVariables(), row.mLocalVariable ? 1u : 0u);
     if (!row.mLocalVariable)
       registry->deallocateObjectMemoryBlock(object, "c.cpp", 3);
+  }
+}
+
+// Zones belong to the process and any thread pushes and pops them: one thread's push or pop
+// never undoes another's, also while the registry counts allocations in the current zones.
+TEST(OvMemoryZoneManagerTest, ZonesPushedAndPoppedAmongThreadsAreNeverLost)
+{
+  OvTrackingSwitch tracking("1");
+  std::unique_ptr<OvAllocationRegistry> registry;
+  {
+    OvOutputCapture err(2);
+    registry = std::make_unique<OvAllocationRegistry>();
+  }
+  OvLeakSweeper sweeper(*registry);
+  std::unique_ptr<OvMemoryZoneManager> own = makeManager();
+  struct OvRow
+  {
+    const char* mName;
+    OvMemoryZoneManager* mManager;
+    OvAllocationRegistry* mAllocator;
+  };
+  const OvRow rows[] = {
+      {"the registry's manager, among allocations", registry->editMemoryZoneManager(), registry.get()},
+      {"a manager of its own", own.get(), nullptr}};
+  const uint32_t cNbThreads = 4;
+  const int cNbRounds = 20000;
+  for (const OvRow& row : rows) {
+    SCOPED_TRACE(row.mName);
+    // Objects freed while another thread's zone is current are reported as unexpected there.
+    OvOutputCapture err(2);
+    std::atomic<int> lost{0};
+    std::vector<std::thread> threads;
+    for (uint32_t t = 0; t < cNbThreads; ++t) {
+      threads.emplace_back([&row, &lost, zone = t + 1] {
+        for (int i = 0; i < cNbRounds; ++i) {
+          if (!row.mManager->pushZone(zone))
+            ++lost;
+          if (row.mAllocator != nullptr)
+            row.mAllocator->deallocateObjectMemoryBlock(row.mAllocator->allocateObjectMemoryBlock(16, "t.cpp", 1),
+                                                        "t.cpp", 2);
+          if (!row.mManager->popZone(zone))
+            ++lost;
+        }
+        if (!row.mManager->pushZone(zone))
+          ++lost;
+      });
+    }
+    for (std::thread& thread : threads)
+      thread.join();
+    err.finish();
+    EXPECT_EQ(lost.load(), 0);
+    EXPECT_EQ(row.mManager->getCurrentZonesMask(), (1u << (cNbThreads + 1)) - 1);
+    // Zone 0 stayed current throughout: it saw every object come and go.
+    const OvMemoryZoneStat* always = row.mManager->getMemoryZoneStat(0);
+    ASSERT_NE(always, nullptr);
+    EXPECT_EQ(always->getNbAllocations(), always->getNbDeallocations());
+    EXPECT_EQ(always->getNbUnexpectedDeallocations(), 0u);
+    EXPECT_EQ(always->getObjectsSize().getCurrentAllocatedSize(), 0u);
   }
 }
 

@@ -136,13 +136,14 @@ template <typename T> OvVec3<T> divVec3(const OvVec3<T>& a, double s)
   return OvVec3<T>(a.x * r, a.y * r, a.z * r);
 }
 
+// Through the vector's own products, which wrap for int components instead of overflowing.
 template <typename T> T dot2(const OvVec2<T>& a, OvVec2<T> b)
 {
-  return a.x * b.x + a.y * b.y;
+  return a.dot(b);
 }
 template <typename T> T cross2(const OvVec2<T>& a, OvVec2<T> b)
 {
-  return a.x * b.y - a.y * b.x;
+  return a.cross(b);
 }
 template <typename T> T dot3(const OvVec3<T>& a, OvVec3<T> b)
 {

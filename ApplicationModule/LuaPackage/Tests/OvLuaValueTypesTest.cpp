@@ -156,6 +156,10 @@ TEST_F(OvLuaValueTypesTest, ProductsAgainstHandWorkedValues)
       {"Vec2i(3, 4) * 2.7", "6 8"},
       {"Vec2i(7, 3) / 2.9", "3 1"},
       {"Vec2i(5, -5) / -2", "-2 2"},
+      // Int vectors' products wrap as their other arithmetic does, at any size.
+      {"Vec2i(2147483647, 1):dot(Vec2i(2, 0))", "-2"},
+      {"Vec2i(2147483647, 0):cross(Vec2i(0, 2))", "-2"},
+      {"Vec2i(-2147483647, 3):cross(Vec2i(3, 2147483647))", "-10"},
       // Dates and times order by year, then month, then day, then time of day.
       {"DateTime(2019, 2, 1, 0, 0, 0, 0) < DateTime(2019, 1, 31, 0, 0, 0, 0)", "false"},
       {"DateTime(2018, 12, 31, 0, 0, 0, 0) < DateTime(2019, 1, 1, 0, 0, 0, 0)", "true"},

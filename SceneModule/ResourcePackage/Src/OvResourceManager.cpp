@@ -912,6 +912,10 @@ void OvResourceManager::synchronousLoad(OvResourceCacheData* data)
       if (record != mPushedLoads.end()) {
         load.size = record->size;
         mPushedLoads.erase(record);
+        // A read that brought nothing releases what its push committed, as the update
+        // would have for the record.
+        if (isNotLoadedOrFailed(loader->getState()))
+          entry->editResourcePool()->mBlock->committed -= static_cast<int64_t>(load.size);
       }
     }
   }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using namespace OvGraphics;
@@ -361,6 +363,97 @@ TEST_F(OvResourceManagerTest, SharedPoolsShareOneBudget)
   insert("mine", 200);
   EXPECT_EQ(second->getCommittedMemory(), 200);
   EXPECT_FALSE(second->unshareMemory());
+}
+
+// Holds a loader thread in its read until the gate opens.
+class OvGateItem : public OvResourceLoaderItem
+{
+public:
+  struct Gate
+  {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int reading = 0;
+    bool open = false;
+  };
+
+  explicit OvGateItem(Gate& gate)
+    : mGate(gate)
+  {
+    addReference();
+  }
+  OvFoundation::OvURL getResourceURL() const override { return OvFoundation::OvURL("file:///resources/gate"); }
+
+protected:
+  bool loadDataFromStorageVirtual() override
+  {
+    std::unique_lock<std::mutex> lock(mGate.mutex);
+    ++mGate.reading;
+    mGate.changed.notify_all();
+    mGate.changed.wait(lock, [this] { return mGate.open; });
+    return true;
+  }
+
+private:
+  Gate& mGate;
+};
+
+// A load that the load check queued and that a synchronous read then takes over: the size
+// committed at the push is what the read's outcome settles, a failed read included.
+TEST_F(OvResourceManagerTest, ASynchronousReadOfAQueuedLoadSettlesItsCommittedSize)
+{
+  const struct
+  {
+    const char* name;
+    const char* query;
+    int32_t state;
+    int64_t committed;
+    int64_t used;
+  } rows[] = {
+      {"read", "", OvResourceLoaderItem::eHandedOver, 40, 40},
+      {"failed", "&fail", OvResourceLoaderItem::eReadFailed, 0, 0},
+  };
+  mPool->setMaxMemory(1000);
+  mManager->setThreadsEnabled(true);
+  // Both local loader threads are kept busy: the loads of the rows stay queued.
+  OvGateItem::Gate gate;
+  OvGateItem* busy[] = {new OvGateItem(gate), new OvGateItem(gate)};
+  for (OvGateItem* item : busy)
+    mManager->pushLoad(item);
+  {
+    std::unique_lock<std::mutex> lock(gate.mutex);
+    gate.changed.wait(lock, [&gate] { return gate.reading == 2; });
+  }
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvTestResource* resource = insert(row.name, 40, row.query);
+    ASSERT_NE(resource, nullptr);
+    const int64_t committed = mPool->getCommittedMemory();
+    const int64_t used = mPool->getUsedMemory();
+    // What the live object shows until its content comes (a preview, say).
+    resource->mSize = 16;
+    mManager->used(*resource);
+    mManager->updateLoads();
+    ASSERT_EQ(resource->getLoader()->getState(), OvResourceLoaderItem::eQueued);
+    EXPECT_EQ(mPool->getCommittedMemory(), committed + 16);
+    mManager->synchronousLoad(resource);
+    EXPECT_EQ(resource->getLoader()->getState(), row.state);
+    EXPECT_EQ(mPool->getCommittedMemory(), committed + row.committed);
+    EXPECT_EQ(mPool->getUsedMemory(), used + row.used);
+    EXPECT_EQ(mManager->getNbPushedLoads(), 0u);
+    // Nothing is left for the next updates to settle.
+    tick();
+    tick();
+    EXPECT_EQ(mPool->getCommittedMemory(), committed + row.committed);
+  }
+  {
+    std::lock_guard<std::mutex> lock(gate.mutex);
+    gate.open = true;
+    gate.changed.notify_all();
+  }
+  mManager->cleanUp();
+  for (OvGateItem* item : busy)
+    item->removeReference();
 }
 
 } // namespace

@@ -53,7 +53,12 @@ public:
 
   void setPosition(const OvFoundation::OvVec3<double>& position) override;
   void setOrientation(const OvFoundation::OvQuat<double>& orientation) override;
+  // Every frame given, whichever form and whatever the centre, moves what the observer sees
+  // (translateLocal and rotateParent come through setLocalFrame).
   void setWorldFrame(const OvFoundation::OvMat4<double>& frame) override;
+  void setWorldFrame(const OvFoundation::OvMat4<double>& frame, OvFoundation::OvVec3<double> center) override;
+  void setLocalFrame(const OvFoundation::OvMat4<double>& frame) override;
+  void setLocalFrame(const OvFoundation::OvMat4<double>& frame, OvFoundation::OvVec3<double> center) override;
   // The scale follows the frustum: nothing here.
   void setScale(const OvFoundation::OvVec3<double>&) override {}
 

@@ -220,9 +220,26 @@ void OvIntervisibilityNode::setOrientation(const OvFoundation::OvQuat<double>& o
   updateFrustum();
 }
 
+// The one-argument forms end in the two-argument ones with the stored centre.
 void OvIntervisibilityNode::setWorldFrame(const OvFoundation::OvMat4<double>& frame)
 {
   OvTransformNode::setWorldFrame(frame);
+}
+
+void OvIntervisibilityNode::setWorldFrame(const OvFoundation::OvMat4<double>& frame, OvObserverVec3 center)
+{
+  OvTransformNode::setWorldFrame(frame, center);
+  updateFrustum();
+}
+
+void OvIntervisibilityNode::setLocalFrame(const OvFoundation::OvMat4<double>& frame)
+{
+  OvTransformNode::setLocalFrame(frame);
+}
+
+void OvIntervisibilityNode::setLocalFrame(const OvFoundation::OvMat4<double>& frame, OvObserverVec3 center)
+{
+  OvTransformNode::setLocalFrame(frame, center);
   updateFrustum();
 }
 

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,6 +158,113 @@ TEST_F(OvIntervisibilityFrameTest, TheObserverSeesFromItsWorldPlaceAsItMoves)
     holder->setPosition(row.parentPosition);
     holder->setScale(OvVec3<double>(row.parentScale, row.parentScale, row.parentScale));
     observer->setPosition(row.position);
+    for (int frame = 0; frame < 2; ++frame)
+      mCanvas->render();
+    expectNearColour(pixelAt(row.hidden), {0.4 * 255, 0, 0.6 * 255}, "hidden from the observer");
+    expectNearColour(pixelAt(row.visible), {0, 0.4 * 255, 0.6 * 255}, "seen by the observer");
+    expectNearColour(pixelAt(row.outside), {0, 0, 255}, "outside the frustum");
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// Every way of moving the observer moves what it sees: each row places it at its start, moves
+// it once and draws. From (ox, 0, 5) the occluder hides the floor within 0.1 of -ox; a row that
+// moves the occluder instead shifts the hidden floor with it.
+TEST_F(OvIntervisibilityFrameTest, WhatTheObserverSeesFollowsEveryMove)
+{
+  typedef OvFoundation::OvMat4<double> Mat;
+  const OvFoundation::OvQuat<double> halfTurn(OvVec3<double>(0, 0, 1), 3.141592653589793);
+  auto translated = [](const OvVec3<double>& at) {
+    Mat frame;
+    frame.setTranslation(at);
+    return frame;
+  };
+  struct Row
+  {
+    const char* name;
+    OvVec3<double> start;
+    std::function<void(OvIntervisibilityNode&, OvTransformNode& occluder)> move;
+    double hidden, visible, outside;
+  };
+  const Row rows[] = {
+      {"translateParent",
+       {0, 0, 5},
+       [](OvIntervisibilityNode& n, OvTransformNode&) {
+         n.translateParent({0.1, 0, 0});
+       },
+       -0.1,
+       0.2,
+       -0.2},
+      {"translateLocal",
+       {0, 0, 5},
+       [](OvIntervisibilityNode& n, OvTransformNode&) {
+         n.translateLocal({0.1, 0, 0});
+       },
+       -0.1,
+       0.2,
+       -0.2},
+      {"translateWorld",
+       {0, 0, 5},
+       [](OvIntervisibilityNode& n, OvTransformNode&) {
+         n.translateWorld({0.1, 0, 0});
+       },
+       -0.1,
+       0.2,
+       -0.2},
+      {"rotateParent",
+       {0.1, 0, 5},
+       [&](OvIntervisibilityNode& n, OvTransformNode&) { n.rotateParent(halfTurn); },
+       0.1,
+       -0.2,
+       0.2},
+      {"rotateWorld",
+       {0.1, 0, 5},
+       [&](OvIntervisibilityNode& n, OvTransformNode&) { n.rotateWorld(halfTurn); },
+       0.1,
+       -0.2,
+       0.2},
+      {"setLocalFrame",
+       {0, 0, 5},
+       [&](OvIntervisibilityNode& n, OvTransformNode&) {
+         n.setLocalFrame(translated({-0.1, 0, 5}));
+       },
+       0.1,
+       -0.2,
+       0.2},
+      {"setLocalFrameAboutACentre",
+       {0, 0, 5},
+       [&](OvIntervisibilityNode& n, OvTransformNode&) {
+         n.setLocalFrame(translated({-0.1, 0, 5}), OvVec3<double>(0, 0, 0));
+       },
+       0.1,
+       -0.2,
+       0.2},
+      {"setWorldFrameAboutACentre",
+       {0, 0, 5},
+       [&](OvIntervisibilityNode& n, OvTransformNode&) {
+         static_cast<OvTransformNode&>(n).setWorldFrame(translated({-0.1, 0, 5}), OvVec3<double>(0, 0, 0));
+       },
+       0.1,
+       -0.2,
+       0.2},
+      {"theOccluderMoves",
+       {0, 0, 5},
+       [](OvIntervisibilityNode&, OvTransformNode& occluder) {
+         occluder.setPosition({0.1, 0, 2.5});
+       },
+       0.2,
+       -0.2,
+       cOutside},
+  };
+  OvTransformNode* occluder = dynamic_cast<OvTransformNode*>(mScene->editChild(1));
+  ASSERT_NE(occluder, nullptr);
+  OvIntervisibilityNode* observer = addObserver(0, OvVec3<double>(0, 0, 5));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    occluder->setPosition(OvVec3<double>(0, 0, 2.5));
+    observer->setOrientation(OvFoundation::OvQuat<double>());
+    observer->setPosition(row.start);
+    row.move(*observer, *occluder);
     for (int frame = 0; frame < 2; ++frame)
       mCanvas->render();
     expectNearColour(pixelAt(row.hidden), {0.4 * 255, 0, 0.6 * 255}, "hidden from the observer");

@@ -13,12 +13,14 @@ class QTextDocument;
 namespace OvApplication {
 
 // Colours Lua source in one text document: keywords, statements, logical operators, task
-// markers, library functions and calls, numbers, strings, comments, table braces and the
-// constants, in that order (a later group overrides an earlier one on the same characters),
-// then the host's appended rules, then block comments, which may run over several blocks
-// (block state 1: the block ends inside an open block comment). A block comment opens at
-// "--[", any number of "=", "[" and closes at "]", any number of "=", "]", optionally
-// followed by "--". GUI thread only; the document must outlive the highlighter's use.
+// markers, library functions and calls, numbers, table braces and the constants, in that
+// order (a later group overrides an earlier one on the same characters); then strings and
+// comments, read as Lua reads them, over the code colours; then the host's appended rules;
+// then block comments, over every rule. Block comments and long strings may run over several
+// blocks: a block comment opens at "--[", any number of "=", "[", a long string at "[", any
+// number of "=", "[", and each closes at "]", as many "=", "]" (block state 1 + 2 * level:
+// the block ends inside an open block comment; 2 + 2 * level: inside a long string). GUI
+// thread only; the document must outlive the highlighter's use.
 class OV_APPLICATION_API OvQLuaSyntaxHighlighter : public QSyntaxHighlighter
 {
   Q_OBJECT
@@ -58,6 +60,17 @@ private:
   void applyRules(const QString& text);
   void applyRule(const QVector<OvHighlightingRule>& group, const QString& text);
 
+  // A run of characters of one string or comment and the format it takes.
+  struct OvSpan
+  {
+    int start;
+    int length;
+    const QTextCharFormat* format;
+    bool blockComment;
+  };
+  // Reads the block from the state the previous block left, sets the state this one leaves.
+  QVector<OvSpan> findStringsAndComments(const QString& text);
+
   QVector<OvHighlightingRule> keywordRules;
   QVector<OvHighlightingRule> statementRules;
   QVector<OvHighlightingRule> operatorRules;
@@ -71,7 +84,6 @@ private:
   QVector<OvHighlightingRule> appendedRules;
 
   QRegExp commentStartExpression;
-  QRegExp commentEndExpression;
 
   QTextCharFormat singleLineCommentFormat;
   QTextCharFormat multiLineCommentFormat;

@@ -149,6 +149,35 @@ void addLuaWords(QVector<OvQLuaSyntaxHighlighter::OvHighlightingRule>& group, st
     addLuaRule(group, QStringLiteral("\\b%1\\b").arg(QLatin1String(word)), format);
 }
 
+// The level of the long bracket ("[", any number of "=", "[") that opens at `position`, or -1
+// when none opens there.
+int longBracketLevel(const QString& text, int position)
+{
+  if (position >= text.length() || text.at(position) != QLatin1Char('['))
+    return -1;
+  int i = position + 1;
+  while (i < text.length() && text.at(i) == QLatin1Char('='))
+    ++i;
+  return i < text.length() && text.at(i) == QLatin1Char('[') ? i - position - 1 : -1;
+}
+
+// One past the long bracket of `level` ("]", as many "=", "]") that closes first from `from`,
+// or -1 when none closes in the text. A closing bracket of another level closes nothing.
+int longBracketEnd(const QString& text, int from, int level)
+{
+  const QString closing = QLatin1Char(']') + QString(level, QLatin1Char('=')) + QLatin1Char(']');
+  const int at = text.indexOf(closing, from);
+  return at < 0 ? -1 : at + closing.length();
+}
+
+// Block states: 0 for a block that ends in code; an odd state for one that ends inside a block
+// comment and an even one for one that ends inside a long string, with the bracket's level:
+// 1 + 2 * level and 2 + 2 * level.
+int openLongState(bool comment, int level)
+{
+  return (comment ? 1 : 2) + 2 * level;
+}
+
 } // namespace
 
 OvQLuaSyntaxHighlighter::OvQLuaSyntaxHighlighter(QTextDocument* parent)
@@ -171,9 +200,21 @@ OvQLuaSyntaxHighlighter::OvQLuaSyntaxHighlighter(QTextDocument* parent)
     addLuaRule(functionRules, QStringLiteral("\\b%1\\b").arg(QLatin1String(name)), functionFormat);
   addLuaRule(functionRules, QStringLiteral("\\b[A-Za-z_][A-Za-z0-9_]*(?=\\()"), functionFormat);
 
-  addLuaRule(numberRules, QStringLiteral("\\b[0-9]+(\\.[0-9]*)?(e[-+]?[0-9]+)?\\b"), luaFormat(Qt::red, false));
+  // Decimal numbers with their fraction and exponent ("3", "3.", "3.5e+10", "0.3E1"), then
+  // hexadecimal ones with theirs ("0xFF", "0xA.8p-1"); a number that a letter, a digit or a
+  // dot continues is none.
+  addLuaRule(numberRules, QStringLiteral("\\b[0-9]+(\\.[0-9]*)?([eE][-+]?[0-9]+)?(?![A-Za-z0-9_.])"),
+             luaFormat(Qt::red, false));
+  addLuaRule(
+      numberRules,
+      QStringLiteral("\\b0[xX]([0-9A-Fa-f]+(\\.[0-9A-Fa-f]*)?|\\.[0-9A-Fa-f]+)([pP][-+]?[0-9]+)?(?![A-Za-z0-9_.])"),
+      luaFormat(Qt::red, false));
   addLuaRule(numberRules, QStringLiteral("\\#[A-Za-z_][A-Za-z0-9_]*"), luaFormat(Qt::red, true));
 
+  // Strings and comments are found by reading the block from its start, as Lua reads them (an
+  // escaped quote stays in its string, "--" in a string starts no comment, a comment hides the
+  // openings in it); these rules hold their formats: single-quoted, double-quoted and long
+  // strings, line comments.
   const QTextCharFormat quotationFormat = luaFormat(Qt::darkRed, false);
   addLuaRule(quotationRules, QStringLiteral("['][^']*[']"), quotationFormat);
   addLuaRule(quotationRules, QStringLiteral("[\"][^\"]*[\"]"), quotationFormat);
@@ -186,10 +227,8 @@ OvQLuaSyntaxHighlighter::OvQLuaSyntaxHighlighter(QTextDocument* parent)
   addLuaWords(constantRules, {"nil", "true", "false"}, luaFormat(Qt::darkBlue, true));
 
   multiLineCommentFormat = luaFormat(Qt::darkGray, false);
+  // "--", then a long bracket of any level; it closes at the long bracket of its own level.
   commentStartExpression = QRegExp(QStringLiteral("--\\[=*\\["), Qt::CaseSensitive, QRegExp::RegExp);
-  // Lua closes a long comment at "]", "=" signs, "]"; the "--" that scripts often put after
-  // it belongs to the comment too.
-  commentEndExpression = QRegExp(QStringLiteral("\\]=*\\](--)?"), Qt::CaseSensitive, QRegExp::RegExp);
 }
 
 OvQLuaSyntaxHighlighter::~OvQLuaSyntaxHighlighter() = default;
@@ -282,34 +321,91 @@ void OvQLuaSyntaxHighlighter::applyRules(const QString& text)
   applyRule(todoRules, text);
   applyRule(functionRules, text);
   applyRule(numberRules, text);
-  applyRule(quotationRules, text);
-  applyRule(commentRules, text);
   applyRule(tableRules, text);
   applyRule(constantRules, text);
-  applyRule(appendedRules, text);
+}
+
+QVector<OvQLuaSyntaxHighlighter::OvSpan> OvQLuaSyntaxHighlighter::findStringsAndComments(const QString& text)
+{
+  QVector<OvSpan> spans;
+  const int length = text.length();
+  int position = 0;
+  setCurrentBlockState(0);
+
+  // A block comment or long string left open by the previous block goes on here.
+  const int previous = previousBlockState();
+  if (previous > 0) {
+    const bool comment = previous % 2 == 1;
+    const int level = (previous - (comment ? 1 : 2)) / 2;
+    const QTextCharFormat& format = comment ? multiLineCommentFormat : quotationRules[2].format;
+    const int end = longBracketEnd(text, 0, level);
+    if (end < 0) {
+      spans.append({0, length, &format, comment});
+      setCurrentBlockState(previous);
+      return spans;
+    }
+    spans.append({0, end, &format, comment});
+    position = end;
+  }
+
+  while (position < length) {
+    const QChar c = text.at(position);
+    if (c == QLatin1Char('-') && position + 1 < length && text.at(position + 1) == QLatin1Char('-')) {
+      if (commentStartExpression.indexIn(text, position) != position) {
+        spans.append({position, length - position, &commentRules[0].format, false});
+        break;
+      }
+      const int level = commentStartExpression.matchedLength() - 4;
+      const int end = longBracketEnd(text, position + commentStartExpression.matchedLength(), level);
+      if (end < 0) {
+        spans.append({position, length - position, &multiLineCommentFormat, true});
+        setCurrentBlockState(openLongState(true, level));
+        break;
+      }
+      spans.append({position, end - position, &multiLineCommentFormat, true});
+      position = end;
+      continue;
+    }
+    const int level = longBracketLevel(text, position);
+    if (level >= 0) {
+      const QTextCharFormat& format = quotationRules[2].format;
+      const int end = longBracketEnd(text, position + level + 2, level);
+      if (end < 0) {
+        spans.append({position, length - position, &format, false});
+        setCurrentBlockState(openLongState(false, level));
+        break;
+      }
+      spans.append({position, end - position, &format, false});
+      position = end;
+      continue;
+    }
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+      // A backslash escapes the character after it, the quote too.
+      int i = position + 1;
+      while (i < length && text.at(i) != c)
+        i += text.at(i) == QLatin1Char('\\') ? 2 : 1;
+      if (i < length) {
+        spans.append({position, i + 1 - position, &quotationRules[c == QLatin1Char('"') ? 1 : 0].format, false});
+        position = i + 1;
+        continue;
+      }
+      // A quote that its line does not close opens no string.
+    }
+    ++position;
+  }
+  return spans;
 }
 
 void OvQLuaSyntaxHighlighter::highlightBlock(const QString& text)
 {
   applyRules(text);
-  setCurrentBlockState(0);
-
-  int start = 0;
-  if (previousBlockState() != 1) {
-    start = commentStartExpression.indexIn(text);
-    if (start < 0)
-      return;
-  }
-  while (start >= 0) {
-    const int end = commentEndExpression.indexIn(text, start);
-    int length = 0;
-    if (end < 0) {
-      setCurrentBlockState(1);
-      length = text.length() - start;
-    } else {
-      length = end - start + commentEndExpression.matchedLength();
-    }
-    setFormat(start, length, multiLineCommentFormat);
-    start = commentStartExpression.indexIn(text, start + length);
-  }
+  // Strings and comments hide the code colours in them; the host's rules come after them, and
+  // block comments override every rule.
+  const QVector<OvSpan> spans = findStringsAndComments(text);
+  for (const OvSpan& span : spans)
+    setFormat(span.start, span.length, *span.format);
+  applyRule(appendedRules, text);
+  for (const OvSpan& span : spans)
+    if (span.blockComment)
+      setFormat(span.start, span.length, *span.format);
 }

@@ -110,14 +110,14 @@ TEST_F(OvQLuaSyntaxHighlighterTest, RuleGroupsColourOneLine)
       {"task marker", "b = 2 TODO", "TODO", todo},
       {"task marker in a comment is comment", "c = 3 -- TODO", "-- TODO", comment},
       {"string before its comment", "s = 'a -- b'", "'a ", {Qt::darkRed, false, false}},
-      {"comment inside a string", "s = 'a -- b'", "-- b'", comment},
+      {"comment marker inside a string", "s = 'a -- b'", "-- b'", {Qt::darkRed, false, false}},
       {"keyword", "function f() end", "function", {Qt::darkCyan, true, false}},
       {"keyword end", "function f() end", "end", {Qt::darkCyan, true, false}},
       {"word containing a keyword", "endless = 1", "endless", plain},
       {"logical operator", "x = a and b", "and", {Qt::darkMagenta, true, false}},
       {"table brace", "t = {nil}", "{", {Qt::darkGreen, false, false}},
       {"constant", "t = {nil}", "nil", {Qt::darkBlue, true, false}},
-      {"constant inside a string", "s = \"true\"", "true", {Qt::darkBlue, true, false}},
+      {"constant inside a string", "s = \"true\"", "true", {Qt::darkRed, false, false}},
       {"long string on one line", "s = [[text]]", "[[text]]", {Qt::darkRed, false, false}},
       {"double-quoted string", "s = \"x\"", "\"x\"", {Qt::darkRed, false, false}},
       {"block comment then line comment", "--[[ x ]]-- y = 1", "--[[ x ]]-- y = 1", comment},
@@ -128,6 +128,32 @@ TEST_F(OvQLuaSyntaxHighlighterTest, RuleGroupsColourOneLine)
       {"call of an accented name", "caf\xe9(1)", "caf\xe9", plain},
       {"unfinished string", "s = 'open", "'open", plain},
       {"unfinished call", "print(", "print", {Qt::darkBlue, false, false}},
+      // Numbers in every form Lua reads.
+      {"hexadecimal", "x = 0xFF", "0xFF", {Qt::red, false, false}},
+      {"hexadecimal, capital X", "x = 0XA1", "0XA1", {Qt::red, false, false}},
+      {"hexadecimal with fraction and exponent", "x = 0xA.8p-1", "0xA.8p-1", {Qt::red, false, false}},
+      {"capital exponent", "x = 0.31416E1", "0.31416E1", {Qt::red, false, false}},
+      {"exponent without sign", "x = 1e5", "1e5", {Qt::red, false, false}},
+      {"trailing point", "x = 3. + 1", "3.", {Qt::red, false, false}},
+      {"digits ending a name", "x = vec3", "vec3", plain},
+      // Strings and comments as Lua reads them.
+      {"escaped quote", "s = \"a \\\" b\" if x then", "\"a \\\" b\"", {Qt::darkRed, false, false}},
+      {"keyword after a string with an escaped quote",
+       "s = \"a \\\" b\" if x then",
+       "then",
+       {Qt::darkCyan, true, false}},
+      {"escaped backslash ends before the quote", "s = 'a\\\\' x = 1", "1", {Qt::red, false, false}},
+      {"code after a string holding a comment marker",
+       "print(\"-- x --\") local y",
+       "local",
+       {Qt::darkYellow, false, false}},
+      {"brace inside a string", "s = '{'", "{", {Qt::darkRed, false, false}},
+      {"constant inside a comment", "x = 1 -- or nil", "nil", comment},
+      {"call inside a string", "s = 'print(x)'", "print", {Qt::darkRed, false, false}},
+      {"long string of a level", "s = [==[a]]b]==] if", "[==[a]]b]==]", {Qt::darkRed, false, false}},
+      {"code after a long string of a level", "s = [==[a]]b]==] if", "if", {Qt::darkCyan, true, false}},
+      {"block comment of a level holding ]]", "--[=[ t[a[1]] ]=] local y", "--[=[ t[a[1]] ]=]", comment},
+      {"code after a block comment of a level", "--[=[ t[a[1]] ]=] local y", "local", {Qt::darkYellow, false, false}},
   };
   for (const Case& c : cases) {
     QTextDocument document;
@@ -141,25 +167,31 @@ TEST_F(OvQLuaSyntaxHighlighterTest, BlockCommentsRunOverLines)
 {
   const OvExpectedLook comment{Qt::darkGray, false, false};
   const OvExpectedLook statement{Qt::darkYellow, false, false};
+  const OvExpectedLook longString{Qt::darkRed, false, false};
   struct Case
   {
     const char* name;
     const char* text;
-    int closingBlock; // the comment's last block; the next one starts with "local"
+    int closingBlock; // the comment's or string's last block; the next one starts with "local"
+    OvExpectedLook look;
   };
   const Case cases[] = {
-      {"closed by ]]", "--[[\nlocal x = 1\n]]\nlocal y", 2},
-      {"closed by ]]--", "--[[\nlocal x = 1\n]]--\nlocal y", 2},
-      {"with equal signs", "--[==[\nlocal x = 1\nfoo ]==]\nlocal y", 2},
-      {"opened after code", "x = 1 --[[ open\nlocal x = 1 ]] local z\nlocal y", 1},
+      {"closed by ]]", "--[[\nlocal x = 1\n]]\nlocal y", 2, comment},
+      {"closed by ]]--", "--[[\nlocal x = 1\n]]--\nlocal y", 2, comment},
+      {"with equal signs", "--[==[\nlocal x = 1\nfoo ]==]\nlocal y", 2, comment},
+      {"opened after code", "x = 1 --[[ open\nlocal x = 1 ]] local z\nlocal y", 1, comment},
+      {"closed only at its own level", "--[=[\nlocal x = 1 ]]\nlocal x = 1 ]==]\n]=]\nlocal y", 3, comment},
+      {"long string", "s = [[\nlocal x = 1\n]]\nlocal y", 2, longString},
+      {"long string of a level", "s = [==[\nlocal x = 1 ]]\n]==]\nlocal y", 2, longString},
+      {"long string holding a comment opening", "s = [[ --[[\nlocal x = 1\n]]\nlocal y", 2, longString},
   };
   for (const Case& c : cases) {
     QTextDocument document;
     OvQLuaSyntaxHighlighter highlighter(&document);
     setLuaText(document, highlighter, QString::fromLatin1(c.text));
     for (int block = 1; block < c.closingBlock; ++block) {
-      expectLook(document, block, "local x = 1", comment, c.name);
-      EXPECT_EQ(1, document.findBlockByNumber(block).userState()) << c.name;
+      expectLook(document, block, "local x = 1", c.look, c.name);
+      EXPECT_NE(0, document.findBlockByNumber(block).userState()) << c.name;
     }
     EXPECT_EQ(0, document.findBlockByNumber(c.closingBlock).userState()) << c.name;
     EXPECT_EQ(0, document.findBlockByNumber(c.closingBlock + 1).userState()) << c.name;
@@ -172,6 +204,17 @@ TEST_F(OvQLuaSyntaxHighlighterTest, BlockCommentsRunOverLines)
   setLuaText(document, highlighter, "x = 1 --[[ open\ny = 1 ]] local z");
   expectLook(document, 1, "y = 1 ]]", comment, "end of the block");
   expectLook(document, 1, "local", statement, "code after the block");
+
+  // Openings that Lua reads as no block comment leave the lines below as code: in a string,
+  // inside a line comment, and "---[[", the line comment that scripts put before a block to
+  // switch it on.
+  const char* const notOpened[] = {"s = \"--[[\"\nlocal y", "x = 1 -- see --[[\nlocal y", "---[[\nlocal y",
+                                   "s = 'it''s --[[ x'\nlocal y", "s = '[['\nlocal y"};
+  for (const char* text : notOpened) {
+    setLuaText(document, highlighter, QString::fromLatin1(text));
+    EXPECT_EQ(0, document.findBlockByNumber(0).userState()) << text;
+    expectLook(document, 1, "local", statement, text);
+  }
 
   // An unclosed comment runs to the end of the document.
   setLuaText(document, highlighter, "--[[\nlocal a\nlocal b ]\n");

@@ -473,18 +473,28 @@ void OvQObjectMethodsListView::userInputChanged(const QString& input)
   const QString typed = input.toLower();
   const std::string typedBytes = toOvString(typed);
   QListWidgetItem* chosen = nullptr;
+  bool prefixChosen = false;
   unsigned nearest = std::numeric_limits<unsigned>::max();
   for (int row = 0; row < count(); ++row) {
     OvQLuaDocWidgetItem* entry = static_cast<OvQLuaDocWidgetItem*>(item(row));
     const QString name = entry->getMethodName().toLower();
-    if (name.startsWith(typed)) {
-      // The first prefix match wins; the items after it keep their state.
+    const bool prefix = name.startsWith(typed);
+    const unsigned distance = prefix ? 0u : OvFoundation::levenshteinDistance(typedBytes, toOvString(name));
+    const bool shown = prefix || name.contains(typed) || distance <= 0.6 * name.length();
+    if (prefixChosen) {
+      // After the first prefix match the items are hidden no more; one that an earlier, longer
+      // input hid comes back when it matches again.
+      if (shown)
+        entry->setHidden(false);
+      continue;
+    }
+    if (prefix) {
+      // The first prefix match wins.
       entry->setHidden(false);
       chosen = entry;
-      break;
+      prefixChosen = true;
+      continue;
     }
-    const unsigned distance = OvFoundation::levenshteinDistance(typedBytes, toOvString(name));
-    const bool shown = name.contains(typed) || distance <= 0.6 * name.length();
     entry->setHidden(!shown);
     if (shown && distance < nearest) {
       nearest = distance;

@@ -440,6 +440,27 @@ TEST_F(OvQMethodsCompleterTest, CompletionReplacesThePartlyTypedName)
   EXPECT_EQ(nullptr, popup());
 }
 
+// Taking typed letters back brings back the members that the longer name had hidden.
+TEST_F(OvQMethodsCompleterTest, DeletedLettersBringBackTheMembersTheyHid)
+{
+  ASSERT_TRUE(engine().executeChunk(
+      "aidShapes = { getLength = function() end, length = function() end, lerp = function() end }"));
+  typeInto(mEdit, {"aidShapes:lenght", {}});
+  ASSERT_NE(nullptr, popup());
+  EXPECT_FALSE(popupHas("lerp")) << popupTexts();
+  typeInto(mEdit, {"",
+                   {{Qt::Key_Backspace, Qt::NoModifier},
+                    {Qt::Key_Backspace, Qt::NoModifier},
+                    {Qt::Key_Backspace, Qt::NoModifier},
+                    {Qt::Key_Backspace, Qt::NoModifier}}});
+  EXPECT_EQ("aidShapes:le", mEdit->toPlainText().toStdString());
+  ASSERT_NE(nullptr, popup());
+  EXPECT_EQ("getLength | length | lerp", popupTexts());
+  EXPECT_EQ("length", currentText());
+  restart();
+  ASSERT_TRUE(engine().executeChunk("aidShapes = nil"));
+}
+
 TEST_F(OvQMethodsCompleterTest, KeysMoveInThePopupOrCloseIt)
 {
   typeInto(mEdit, {"node:", {}});

@@ -369,10 +369,13 @@ TEST_F(OvQObjectMethodsListViewTest, TypedInputFiltersByPrefixContentAndDistance
   const Case cases[] = {
       {"", "getLength | length | lerp", "getLength"}, // every name has the empty prefix
       {"zzzz", "", "getLength"},                      // nothing chosen: the current item stays
-      {"len", "getLength | length", "length"},        // lerp, after the prefix match, stays hidden
+      {"len", "getLength | length | lerp", "length"}, // lerp, after the prefix match, near enough (2)
       {"lenght", "getLength | length", "length"},     // distances 5 (limit 5.4), 2, and 4 (limit 2.4)
+      {"len", "getLength | length | lerp", "length"}, // hidden by the longer input, lerp comes back
       {"LER", "lerp", "lerp"},
-      {"", "getLength | lerp", "getLength"},          // the first is a prefix: nothing else changes
+      {"lerpz", "lerp", "lerp"},                      // no prefix: each by its distance
+      {"le", "getLength | length | lerp", "length"},  // both prefixes after getLength come back
+      {"", "getLength | length | lerp", "getLength"}, // every name has the empty prefix
       {"gtlngth", "getLength | length", "getLength"}, // the nearest, 2 against 3
   };
   for (const Case& c : cases) {

@@ -289,6 +289,9 @@ void OvQObjectView::refresh()
   for (int i = 0; i < topLevelItemCount(); ++i)
     if (OvQObjectViewItem* item = asObjectViewItem(topLevelItem(i)))
       recursiveRefresh(item);
+  // Read again whole: the names and types too, which not every object announces a change of.
+  for (int i = 0; i < topLevelItemCount(); ++i)
+    refreshItemDisplay(asObjectViewItem(topLevelItem(i)));
 }
 
 void OvQObjectView::recursiveRefresh(OvQObjectViewItem* item)
@@ -415,6 +418,8 @@ void OvQObjectView::updateItems(QTreeWidgetItem* parent, const OvObject* object,
         // The next child now stands at the same place.
         continue;
       }
+      // A renamed object shows its new name at once.
+      configureItemDisplay(item);
       if (type == OvFoundation::eAttributeValueRemoved || type == OvFoundation::eAttributeRemoved)
         item->setExpanded(false);
       else if (item->isExpanded())

@@ -2,6 +2,8 @@
 
 #include "OvObjectViewTestSupport.h"
 
+#include "ObjectPackage/OvDynamicObject.h"
+
 #include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
 
 #include <QDrag>
@@ -266,6 +268,32 @@ TEST_F(OvObjectViewTest, AnObjectHeldTwiceIsShownTwiceAndGoesTwice)
   delete twice;
   EXPECT_EQ(QStringList{"<other>"}, childTexts(item)) << "both items went, the one after them stayed";
   EXPECT_EQ(1, mView->topLevelItemCount());
+}
+
+// A renamed object shows its new name: at once when it announces the change, as dynamic objects
+// do, and at F5, the whole re-read, when it does not.
+TEST_F(OvObjectViewTest, RenamedObjectsShowTheirNewNames)
+{
+  OvFoundation::OvDynamicObject* announcing = OvFoundation::OvDynamicObject::create();
+  announcing->setName("before");
+  OvViewNode root("root"), silent("silent");
+  root.add(OvViewNode::eChildren, &silent);
+  mView->setOptions(0);
+  QTreeWidgetItem* announcingItem = mView->addRootObject(announcing, false);
+  QTreeWidgetItem* rootItem = mView->addRootObject(&root, false);
+  open(rootItem);
+  ASSERT_EQ(QStringList{"<silent>"}, childTexts(rootItem));
+  announcing->setName("after");
+  EXPECT_EQ("<after>", announcingItem->text(0));
+  silent.setName("quiet");
+  root.setName("top");
+  pressF5();
+  EXPECT_EQ("<top>", rootItem->text(0));
+  EXPECT_EQ(QStringList{"<quiet>"}, childTexts(rootItem));
+  EXPECT_EQ("<after>", announcingItem->text(0));
+  announcing->destroy();
+  ASSERT_EQ(1, mView->topLevelItemCount());
+  EXPECT_EQ("<top>", mView->topLevelItem(0)->text(0));
 }
 
 TEST_F(OvObjectViewTest, RootObjectsAreRemovedOneByOne)

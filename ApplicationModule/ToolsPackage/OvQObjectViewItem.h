@@ -75,6 +75,9 @@ private:
   QTreeWidgetItem* mPlaceholder;
   // Set while setOpen runs: expanding the row from there announces the expansion again.
   bool mOpening;
+  // Set to true when the item is destroyed, while its view holds on to it across a call that
+  // may delete it; null otherwise.
+  bool* mDestroyed = nullptr;
 };
 
 } // namespace OvApplication

@@ -20,6 +20,7 @@
 
 #include <cstring>
 #include <deque>
+#include <set>
 
 using namespace OvApplication;
 using OvFoundation::OvAttributeInterface;
@@ -533,10 +534,41 @@ void OvQObjectView::dropEvent(QDropEvent* event)
       target->getCompatibleParentAttribute(object, OvAttributeInterface::eContainerAttribute);
   if (attribute == nullptr)
     return;
-  if (!attribute->addValue(target->editObject(), OvField(const_cast<OvObject*>(object)), 0xFFFFFFFFu))
+  // The target announces the added value and, when it is open, the view reads the attribute
+  // again under it: that may replace the items below the target, the dragged one among them,
+  // and adds an item for the object where the dragged one is about to go.
+  const bool draggedAttribute = dragged->getType() == OvQObjectViewItem::eAttributeItem;
+  std::set<const QTreeWidgetItem*> targetChildren;
+  for (int i = 0; i < target->childCount(); ++i)
+    targetChildren.insert(target->child(i));
+  bool draggedDestroyed = false;
+  bool targetDestroyed = false;
+  dragged->mDestroyed = &draggedDestroyed;
+  target->mDestroyed = &targetDestroyed;
+  const bool added = attribute->addValue(target->editObject(), OvField(const_cast<OvObject*>(object)), 0xFFFFFFFFu);
+  if (!draggedDestroyed)
+    dragged->mDestroyed = nullptr;
+  if (!targetDestroyed)
+    target->mDestroyed = nullptr;
+  if (!added)
     return;
-  if (dragged->getType() == OvQObjectViewItem::eAttributeItem) {
+  if (targetDestroyed) {
+    event->acceptProposedAction();
+    return;
+  }
+  if (draggedAttribute) {
     addObject(object, target);
+    event->acceptProposedAction();
+    return;
+  }
+  for (int i = target->childCount() - 1; i >= 0; --i) {
+    OvQObjectViewItem* child = asObjectViewItem(target->child(i));
+    if (child != nullptr && targetChildren.count(child) == 0 && child->getType() == OvQObjectViewItem::eObjectItem &&
+        child->getObject() == object)
+      deleteItem(child);
+  }
+  // Gone with the items the re-read replaced: the object is shown there already.
+  if (draggedDestroyed) {
     event->acceptProposedAction();
     return;
   }

@@ -45,7 +45,11 @@ OvQObjectViewItem::OvQObjectViewItem(QTreeWidgetItem* parent, const OvObject* ob
   initialize();
 }
 
-OvQObjectViewItem::~OvQObjectViewItem() = default;
+OvQObjectViewItem::~OvQObjectViewItem()
+{
+  if (mDestroyed != nullptr)
+    *mDestroyed = true;
+}
 
 OvQObjectView* OvQObjectViewItem::getView() const
 {

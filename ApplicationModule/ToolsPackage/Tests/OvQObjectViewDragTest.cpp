@@ -285,6 +285,59 @@ TEST_F(OvObjectViewDragXcbTest, AnAttributeItemDropsTheObjectItsAttributeHolds)
   EXPECT_EQ("<held>", targetItem->child(targetItem->childCount() - 1)->text(0));
 }
 
+// A drop onto an open item: the target announces the added value and the view reads the
+// attribute again under the target while the drop is under way. With attribute items that
+// read replaces the attribute item and the items below it, the dragged one among them when it
+// stood there; without, it adds an item for the object beside the one the drop moves there.
+TEST_F(OvObjectViewDragXcbTest, DropsOntoAnOpenItemShowTheObjectOnce)
+{
+  OV_SKIP_UNLESS_ON_XCB();
+  struct
+  {
+    const char* name;
+    unsigned options;
+    bool fromBelowTheTarget; // else from the top level, the target holding nothing before
+  } rows[] = {{"attribute items, dragged from below the target", 16 | 1, true},
+              {"objects, dragged from the top level", 16, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    mView->setOptions(row.options);
+    OvViewNode target("target"), moved("moved");
+    QTreeWidgetItem* targetItem = mView->addRootObject(&target, false);
+    // The container the drop adds to.
+    const OvFoundation::OvAttributeInterface* container =
+        dynamic_cast<OvQObjectViewItem*>(targetItem)
+            ->getCompatibleParentAttribute(&moved, OvFoundation::OvAttributeInterface::eContainerAttribute);
+    ASSERT_NE(nullptr, container);
+    const auto list =
+        container == OvViewNode::msType->getAttribute("Children") ? OvViewNode::eChildren : OvViewNode::eSpares;
+    QTreeWidgetItem* draggedItem = nullptr;
+    if (row.fromBelowTheTarget) {
+      target.add(list, &moved);
+      targetItem->setExpanded(true);
+      for (int i = 0; i < targetItem->childCount(); ++i)
+        if (targetItem->child(i)->text(0) == OvViewNode::cNames[list]) {
+          targetItem->child(i)->setExpanded(true);
+          draggedItem = targetItem->child(i)->child(0);
+        }
+    } else {
+      targetItem->setExpanded(true);
+      draggedItem = mView->addRootObject(&moved, false);
+    }
+    ASSERT_NE(nullptr, draggedItem);
+    ASSERT_EQ("<moved>", draggedItem->text(0));
+
+    drag(draggedItem, [&](QDrag* drag) { EXPECT_TRUE(drop(targetItem, drag->mimeData(), Qt::MoveAction)); });
+    EXPECT_EQ(row.fromBelowTheTarget ? 2u : 1u, target.list(list).size());
+    QStringList shown;
+    for (QTreeWidgetItemIterator it(mView.get()); *it != nullptr; ++it)
+      if ((*it)->text(0) == "<moved>")
+        shown << ((*it)->parent() != nullptr ? (*it)->parent()->text(0) : QString("top level"));
+    EXPECT_EQ(QStringList{row.fromBelowTheTarget ? OvViewNode::cNames[list] : "<target>"}, shown);
+    mView->clearRootObjects();
+  }
+}
+
 TEST_F(OvObjectViewDragTest, DropsFromOutsideTheProcessAreIgnored)
 {
   OvViewNode target("target"), moved("moved");

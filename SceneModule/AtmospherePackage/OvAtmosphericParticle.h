@@ -30,9 +30,11 @@ public:
   void setSpeed(const OvFoundation::OvMat4<double>& frame, float speed, const OvFoundation::OvVec3<double>& wind,
                 float windFactor, float spread);
   // Position += speed × (camera ratio × dt), per component in double precision.
-  void update(double dt)
+  void update(double dt) { advance(double(msCameraRatioDistance) * dt); }
+  // Position += speed × step: the move of update for a step already scaled by the camera
+  // ratio, which a loop over many particles computes once.
+  void advance(double step)
   {
-    const double step = double(msCameraRatioDistance) * dt;
     mPosition.x += double(mSpeed.x) * step;
     mPosition.y += double(mSpeed.y) * step;
     mPosition.z += double(mSpeed.z) * step;

@@ -129,6 +129,10 @@ protected:
   float mDensity = 0.0f;
   OvFoundation::OvVec3<double> mWind{0.0, 0.0, 0.0};
   float mSpread = 0.0f;
+  // While set, every particle of the array, live or not, has exactly mCommonSpeed as its
+  // velocity: a wind that gives them that velocity again need not write them.
+  bool mCommonSpeedKnown = false;
+  OvFoundation::OvVec3<float> mCommonSpeed{0.0f, 0.0f, 0.0f};
 
 private:
   OvAtmosphericParticleSystem(const OvAtmosphericParticleSystem&) = delete;

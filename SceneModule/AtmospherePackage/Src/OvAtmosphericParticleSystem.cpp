@@ -52,12 +52,22 @@ float floatAbove(double value)
   return double(f) < value ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
 }
 
+// The same three floats to the bit (a zero keeps its sign, a NaN equals itself).
+bool sameBits(const OvFoundation::OvVec3<float>& a, const OvFoundation::OvVec3<float>& b)
+{
+  const float av[3] = {a.x, a.y, a.z};
+  const float bv[3] = {b.x, b.y, b.z};
+  return std::memcmp(av, bv, sizeof(av)) == 0;
+}
+
 // The planes of the view in single precision, as the vertices are, eight wide so that a
 // particle's distances are computed side by side; the unused ones never cut anything. A
-// particle is classed by its position's distances against the reach of its shape (with a
-// margin for the vertices' precision): wholly outside one plane, wholly inside every one,
-// or across. The margin is folded into two bounds per plane: outside below the lower one,
-// inside at or above the upper one.
+// particle is classed by its position's distances against the reach of its shape toward
+// each plane (how far its vertices lie from its position along that plane's normal, so that
+// a vertical streak reaches nothing toward the side planes), with a margin for the vertices'
+// precision: wholly outside one plane, wholly inside every one, or across. The margin is
+// folded into two bounds per plane: outside below the lower one, inside at or above the
+// upper one.
 struct OvViewTest
 {
   enum OvClass
@@ -72,31 +82,50 @@ struct OvViewTest
   alignas(16) float nz[8];
   alignas(16) float low[8];
   alignas(16) float high[8];
+  // More than four planes cut the box: the second four lanes are tested too.
+  bool wide = false;
 
   // A plane the whole box lies inside, beyond the reach, is left out.
-  OvViewTest(const OvFoundation::OvVec3<double>* normals, const double* offsets, double reach,
+  OvViewTest(const OvFoundation::OvVec3<double>* normals, const double* offsets,
+             const OvFoundation::OvVec3<float>* shape, unsigned nbVertices,
              const OvFoundation::OvVec3<double>& boxOrigin, const OvFoundation::OvVec3<double>& boxSize)
   {
-    const float margin = float(reach);
-    for (unsigned j = 0; j < 8; ++j) {
-      bool cuts = false;
-      if (j < 6) {
-        double lowest = std::numeric_limits<double>::infinity();
-        for (unsigned corner = 0; corner < 8; ++corner) {
-          const OvFoundation::OvVec3<double> c(boxOrigin.x + ((corner & 1) != 0 ? boxSize.x : 0.0),
-                                               boxOrigin.y + ((corner & 2) != 0 ? boxSize.y : 0.0),
-                                               boxOrigin.z + ((corner & 4) != 0 ? boxSize.z : 0.0));
-          lowest = std::min(lowest, normals[j].dot(c) - offsets[j]);
-        }
-        cuts = !(lowest >= 2.0 * reach);
+    // The distances are computed in floats from positions rounded to floats: their error grows
+    // with the size of the coordinates, which the box bounds.
+    double scale = 0.0;
+    for (unsigned axis = 0; axis < 3; ++axis)
+      scale = std::max(scale, std::max(std::fabs(boxOrigin[axis]), std::fabs(boxOrigin[axis] + boxSize[axis])));
+    // The planes that cut the box take the first lanes, so that a view whose box only its side
+    // planes cut is tested with one vector; the other lanes never cut anything.
+    unsigned lanes = 0;
+    for (unsigned j = 0; j < 6; ++j) {
+      double reach = 0.0;
+      for (unsigned k = 0; k < nbVertices; ++k)
+        reach = std::max(reach, std::fabs(normals[j].x * double(shape[k].x) + normals[j].y * double(shape[k].y) +
+                                          normals[j].z * double(shape[k].z)));
+      const double margin = reach * 1.001 + 1e-3 + 6e-6 * scale;
+      double lowest = std::numeric_limits<double>::infinity();
+      for (unsigned corner = 0; corner < 8; ++corner) {
+        const OvFoundation::OvVec3<double> c(boxOrigin.x + ((corner & 1) != 0 ? boxSize.x : 0.0),
+                                             boxOrigin.y + ((corner & 2) != 0 ? boxSize.y : 0.0),
+                                             boxOrigin.z + ((corner & 4) != 0 ? boxSize.z : 0.0));
+        lowest = std::min(lowest, normals[j].dot(c) - offsets[j]);
       }
-      nx[j] = cuts ? float(normals[j].x) : 0.0f;
-      ny[j] = cuts ? float(normals[j].y) : 0.0f;
-      nz[j] = cuts ? float(normals[j].z) : 0.0f;
+      if (lowest >= 2.0 * margin)
+        continue;
+      nx[lanes] = float(normals[j].x);
+      ny[lanes] = float(normals[j].y);
+      nz[lanes] = float(normals[j].z);
       // Rounded outward, so that the bounds keep at least the margin.
-      low[j] = cuts ? floatBelow(double(float(offsets[j])) - double(margin)) : -std::numeric_limits<float>::max();
-      high[j] = cuts ? floatAbove(double(float(offsets[j])) + double(margin)) : -std::numeric_limits<float>::max();
+      low[lanes] = floatBelow(double(float(offsets[j])) - margin);
+      high[lanes] = floatAbove(double(float(offsets[j])) + margin);
+      ++lanes;
     }
+    for (unsigned j = lanes; j < 8; ++j) {
+      nx[j] = ny[j] = nz[j] = 0.0f;
+      low[j] = high[j] = -std::numeric_limits<float>::max();
+    }
+    wide = lanes > 4;
   }
 
   OvClass classify(const OvFoundation::OvVec3<double>& p) const
@@ -107,6 +136,11 @@ struct OvViewTest
     const __m128 z = _mm_set1_ps(float(p.z));
     const __m128 d0 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(nx), x), _mm_mul_ps(_mm_load_ps(ny), y)),
                                  _mm_mul_ps(_mm_load_ps(nz), z));
+    if (!wide) {
+      if (_mm_movemask_ps(_mm_cmplt_ps(d0, _mm_load_ps(low))) != 0)
+        return eOutside;
+      return _mm_movemask_ps(_mm_cmpge_ps(d0, _mm_load_ps(high))) == 15 ? eInside : eAcross;
+    }
     const __m128 d1 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(nx + 4), x), _mm_mul_ps(_mm_load_ps(ny + 4), y)),
                                  _mm_mul_ps(_mm_load_ps(nz + 4), z));
     const __m128 outside = _mm_or_ps(_mm_cmplt_ps(d0, _mm_load_ps(low)), _mm_cmplt_ps(d1, _mm_load_ps(low + 4)));
@@ -150,6 +184,7 @@ template <class T> OvAtmosphericParticleSystem<T>::~OvAtmosphericParticleSystem(
 template <class T> void OvAtmosphericParticleSystem<T>::initialize()
 {
   mParticles.assign(mMaxNbParticles, T());
+  mCommonSpeedKnown = false;
   buildCommand();
   mViewpointMatrix = OvFoundation::OvMat4<double>::cIdentity;
   mLastTime = 0.0;
@@ -257,15 +292,22 @@ void OvAtmosphericParticleSystem<T>::setWind(const OvFoundation::OvVec3<double>&
   if (mParticles.empty())
     return;
   if (mSpread > 0.0f) {
+    mCommonSpeedKnown = false;
     for (T& particle : mParticles)
       particle.setSpeed(frame, mSpeed, mWind, T::msFriction, mSpread);
     return;
   }
-  // Without a spread nothing random enters the velocity: every particle gets the same one.
-  mParticles[0].setSpeed(frame, mSpeed, mWind, T::msFriction, mSpread);
-  const OvFoundation::OvVec3<float> velocity = mParticles[0].getSpeed();
+  // Without a spread nothing random enters the velocity: every particle gets the same one,
+  // which they may all have already (the nodes give the same wind every frame).
+  T probe;
+  probe.setSpeed(frame, mSpeed, mWind, T::msFriction, mSpread);
+  const OvFoundation::OvVec3<float> velocity = probe.getSpeed();
+  if (mCommonSpeedKnown && sameBits(velocity, mCommonSpeed))
+    return;
   for (T& particle : mParticles)
     particle.setSpeed(velocity);
+  mCommonSpeed = velocity;
+  mCommonSpeedKnown = true;
 }
 
 template <class T>
@@ -359,6 +401,8 @@ void OvAtmosphericParticleSystem<T>::updateParticles(double time, const OvFounda
   const size_t stride = sizeof(typename T::OvVertex) / sizeof(float);
 
   OvAtmosphericParticle::setCameraRatioDistance(float((mNearDistance + mDepth / 2.0) / (mDepth / 2.0 + 1.0)));
+  // Each live particle's update(dt), with the ratio's step computed once.
+  const double step = double(OvAtmosphericParticle::getCameraRatioDistance()) * dt;
   OvFoundation::OvVec3<float> shape[T::msNbVertices];
   T::convertShapeIntoCameraSpace(shape, mSpeed, mWind, T::msFriction, mViewpointMatrix, frame);
 
@@ -371,13 +415,12 @@ void OvAtmosphericParticleSystem<T>::updateParticles(double time, const OvFounda
     sharedVelocity = probe.getSpeed();
     shared = &sharedVelocity;
   }
+  // A particle placed anew with another velocity than the others ends their common one.
+  const bool placedKeepCommon = shared != nullptr && mCommonSpeedKnown && sameBits(*shared, mCommonSpeed);
 
   // The particles in view are ordered first, their vertex slots with them: those wholly
   // inside, then those across the border; the rest are moved and written but not drawn.
-  double reach = 0.0;
-  for (unsigned j = 0; j < k; ++j)
-    reach = std::max(reach, OvFoundation::OvVec3<double>(shape[j].x, shape[j].y, shape[j].z).getLength());
-  const OvViewTest view(mViewPlanes, mViewOffsets, reach * 1.001 + 1e-3, mBoxOrigin, mBoxSize);
+  const OvViewTest view(mViewPlanes, mViewOffsets, shape, k, mBoxOrigin, mBoxSize);
   // The frame's shape in a copy that nothing else sees, so that it stays in registers while
   // the vertices are written.
   OvFoundation::OvVec3<float> frameShape[T::msNbVertices];
@@ -406,10 +449,11 @@ void OvAtmosphericParticleSystem<T>::updateParticles(double time, const OvFounda
   unsigned n = mNbParticles;
   for (unsigned i = 0; i < target;) {
     T& particle = mParticles[i];
-    if (i >= n)
+    if (i >= n) {
       initializeParticle(particle, frame, shared);
-    else {
-      particle.update(dt);
+      mCommonSpeedKnown = placedKeepCommon;
+    } else {
+      particle.advance(step);
       if (!isInside(particle)) {
         if (surplus > 0) {
           std::swap(particle, mParticles[n - 1]);
@@ -418,6 +462,7 @@ void OvAtmosphericParticleSystem<T>::updateParticles(double time, const OvFounda
           continue;
         }
         initializeParticle(particle, frame, shared);
+        mCommonSpeedKnown = placedKeepCommon;
       }
     }
     const OvViewTest::OvClass seen = viewKnown ? view.classify(mParticles[i].getPosition()) : OvViewTest::eInside;

@@ -234,21 +234,28 @@ TEST_F(OvParticleSystemTest, OnlyTheDropsInViewAreDrawnThoseAcrossItsBorderApart
       const float* v1 = reinterpret_cast<const float*>(vertices->getVertex(2 * i + 1));
       for (unsigned axis = 0; axis < 3; ++axis)
         ASSERT_NEAR(0.5 * (double(v0[axis]) + double(v1[axis])), p[axis], 1e-5) << "drop " << i << ", axis " << axis;
+      // Across the border: a vertex beyond a plane or on it, to the vertices' precision, and
+      // none of the planes with the whole streak beyond it. A streak wholly in view is drawn
+      // without clipping, one wholly out of it is not sent at all.
+      const double onBorder = 5e-3;
       bool wholly = true;
       bool outsideOne = false;
-      double nearest = INFINITY;
+      bool reachesBorder = false;
+      bool farOutsideOne = false;
       for (unsigned j = 0; j < 6; ++j) {
         double d[2];
         distances(i, j, d);
         wholly = wholly && d[0] > 0.0 && d[1] > 0.0;
         outsideOne = outsideOne || (d[0] < 0.0 && d[1] < 0.0);
-        nearest = std::min(nearest, std::min(std::fabs(d[0]), std::fabs(d[1])));
+        reachesBorder = reachesBorder || std::min(d[0], d[1]) < onBorder;
+        farOutsideOne = farOutsideOne || (d[0] < -onBorder && d[1] < -onBorder);
       }
       if (i < inside)
         ASSERT_TRUE(wholly) << "drawn as wholly in view: " << i;
-      else if (i < drawn)
-        ASSERT_LT(nearest, 0.25) << "drawn across the border, a streak's length from it at most: " << i;
-      else
+      else if (i < drawn) {
+        ASSERT_TRUE(reachesBorder) << "drawn across the border without reaching it: " << i;
+        ASSERT_FALSE(farOutsideOne) << "drawn across the border while wholly out of view: " << i;
+      } else
         ASSERT_TRUE(outsideOne) << "not drawn: " << i;
     }
   }
@@ -396,6 +403,55 @@ TEST_F(OvParticleSystemTest, ParticlesFallWithTheirSpeedAndTheWind)
       const double f = OvSnowFlake::msFriction;
       expectParticlesStepOn(snow, *mDevice->get(), c.wind,
                             OvVec3<double>(c.wind.x * f, -0.5 + c.wind.y * f, c.wind.z * f));
+    }
+  }
+}
+
+TEST_F(OvParticleSystemTest, WindGivesEveryParticleTheVelocityOfTheSpeedHeldNow)
+{
+  // Each step sets the speed and the spread of the rain, then gives it a still wind or moves
+  // its particles. After the last step, a still wind without spread, every particle of the
+  // array, live or not, falls at the last speed, whatever velocities the earlier steps gave.
+  struct OvStep
+  {
+    float speed;
+    float spread;
+    bool moves;
+  };
+  const struct
+  {
+    const char* name;
+    std::vector<OvStep> steps;
+  } cases[] = {
+      {"the same wind again", {{5.0f, 0.0f, false}, {5.0f, 0.0f, false}}},
+      {"back to a speed after drops were born at another",
+       {{5.0f, 0.0f, false}, {7.0f, 0.0f, true}, {5.0f, 0.0f, false}}},
+      {"still again after a spread", {{5.0f, 0.0f, false}, {5.0f, 0.5f, false}, {5.0f, 0.0f, false}}},
+      {"still again after drops were born with a spread",
+       {{5.0f, 0.0f, false}, {5.0f, 0.5f, true}, {5.0f, 0.0f, false}}},
+      {"the first wind after drops were born", {{7.0f, 0.0f, true}, {0.0f, 0.0f, false}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGraphics::OvShapeCommand command;
+    OvRainSystem rain(&command, 20000);
+    prepare(rain, 0.3f);
+    double time = 0.0;
+    for (const OvStep& step : c.steps) {
+      rain.setSpeed(step.speed);
+      rain.setSpread(step.spread);
+      if (step.moves) {
+        rain.update(*mDevice->get(), OvMat4<double>::cIdentity, time);
+        time += 1.0 / 60.0;
+        ASSERT_GT(rain.getNbParticles(), 0u);
+      } else
+        rain.setWind(OvVec3<double>(0.0, 0.0, 0.0), OvMat4<double>::cIdentity);
+    }
+    const float speed = c.steps.back().speed;
+    for (unsigned i = 0; i < rain.getMaxNbParticles(); ++i) {
+      const OvVec3<float>& v = rain.getParticle(i).getSpeed();
+      ASSERT_TRUE(v.x == 0.0f && v.y == -speed && v.z == 0.0f)
+          << "particle " << i << ": (" << v.x << ", " << v.y << ", " << v.z << ")";
     }
   }
 }

@@ -50,6 +50,9 @@ public:
   OvDtD& editDtDManager() { return mCursor; }
   const OvDtD& getDtDManager() const { return mCursor; }
   int getSlotIndex() const { return mSlotIndex; }
+  // The bytes played from each half of the stream buffer: the whole frames it holds, so that
+  // every half read from the file starts on a frame.
+  unsigned getStreamHalfSize() const;
 
   // The slots, indexed by the sounds' slot indices; slots are never removed, only let go.
   // Read and grown under getDtDThreadsMutex().

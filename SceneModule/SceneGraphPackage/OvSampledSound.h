@@ -46,6 +46,8 @@ public:
   void setSampleSize(unsigned bits);
   // (sample size x rate x channels) / 8, in 32-bit unsigned arithmetic.
   unsigned getBytesPerSecond() const;
+  // The bytes of one sample in every channel: (sample size / 8) x channels.
+  unsigned getFrameSize() const { return (mSampleSize / 8) * getNbChannels(); }
 
   static OvSampledSound* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvSampledSound*>(object); }
   OV_CLASS_REGISTRATION(OvSampledSound)

@@ -64,8 +64,9 @@ protected:
 
   // Pushes the listener's position, orientation and velocity and marks it built.
   void buildListener(Ov3DSoundListener* listener);
-  // Uploads the sound's samples into a buffer of its own; false for a sound without samples,
-  // a format other than 8 or 16 bits with 1 or 2 channels, or a closed device.
+  // Uploads the sound's samples into a buffer of its own (24- and 32-bit ones as floats);
+  // false for a sound without samples, a closed device, or samples of other than 8, 16, 24
+  // or 32 bits in 1, 2, 4, 6, 7 or 8 channels, which is reported.
   bool createSoundBuffer(OvSampledSound& sound);
   void openCapture(OvSampledSound&) {}
   void closeCapture(OvSampledSound&) {}

@@ -31,6 +31,8 @@ public:
     // A played half was signalled and not yet queued again.
     bool pending = false;
     ALenum format = 0;
+    // Bits per sample of the sound's own samples.
+    unsigned bits = 0;
     ALsizei frequency = 0;
     OvDtDSound* stream = nullptr;
     int slotIndex = -1;
@@ -50,8 +52,13 @@ public:
   OvVoice* findVoice(const OvSampledSound& sound);
   void releaseVoice(const OvSampledSound& sound);
 
-  // The format of samples of that size and channel count, or 0.
-  static ALenum getFormat(unsigned bits, unsigned channels);
+  // The format of samples of that size and channel count on the open device, or 0: 8, 16,
+  // 24 and 32 bits in 1, 2, 4, 6, 7 or 8 channels.
+  ALenum getFormat(unsigned bits, unsigned channels) const;
+  // The sound's format, reported when the open device has none for it.
+  ALenum getPlayableFormat(const OvSampledSound& sound) const;
+  // Uploads whole frames of the voice's samples into one of its buffers.
+  static void fillBuffer(ALuint buffer, const OvVoice& voice, const unsigned char* data, unsigned size);
 
   void startNotifier();
 

@@ -86,11 +86,11 @@ void OvDtDSound::update(unsigned half)
     if (half == 1 && !mCursor.isFirstBufferLoaded()) {
       mCursor.setFirstBufferLoaded(true);
       mCursor.setSecondBufferLoaded(false);
-      loadHalfBuffer(0, mCursor.getStreamBufferSize());
+      loadHalfBuffer(0, getStreamHalfSize());
     } else if (half == 0 && !mCursor.isSecondBufferLoaded()) {
       mCursor.setFirstBufferLoaded(false);
       mCursor.setSecondBufferLoaded(true);
-      loadHalfBuffer(1, mCursor.getStreamBufferSize());
+      loadHalfBuffer(1, getStreamHalfSize());
     }
   } else if (status == eRecording) {
     const bool first = mCursor.isFirstBufferRecorded();
@@ -139,6 +139,13 @@ void OvDtDSound::unlock()
     slot->mutex.unlock();
 }
 
+unsigned OvDtDSound::getStreamHalfSize() const
+{
+  const unsigned size = mCursor.getStreamBufferSize();
+  const unsigned frame = getFrameSize();
+  return frame != 0 && size >= frame ? size - size % frame : size;
+}
+
 float OvDtDSound::getLength() const
 {
   const unsigned bytesPerSecond = getBytesPerSecond();
@@ -175,7 +182,8 @@ void OvDtDSound::play()
   }
   releaseSlot();
   mDrained = false;
-  mCursor.setFilePosition(mCursor.getStreamBufferSize());
+  // The file is read on from the end of the first half's last whole frame.
+  mCursor.setFilePosition(getStreamHalfSize());
   mCursor.setFirstBufferLoaded(true);
   mCursor.setSecondBufferLoaded(false);
   // The status is set before the worker starts: it refills only a playing sound.

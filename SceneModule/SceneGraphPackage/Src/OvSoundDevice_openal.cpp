@@ -10,8 +10,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <AL/alext.h>
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace OvScene {
 
@@ -32,6 +35,7 @@ const char cOpenALLibraryName[] = "libopenal.so.1";
   X(alGenSources)                                                                                                      \
   X(alGetError)                                                                                                        \
   X(alGetSourcei)                                                                                                      \
+  X(alIsExtensionPresent)                                                                                              \
   X(alListener3f)                                                                                                      \
   X(alListenerfv)                                                                                                      \
   X(alSource3f)                                                                                                        \
@@ -88,6 +92,67 @@ const OvOpenALFunctions& openAL()
 {
   static const OvOpenALFunctions functions = loadOpenAL();
   return functions;
+}
+
+// The format of samples of that size and channel count (WAV's channel order is OpenAL's), and
+// the extension it needs, if any; 0 when OpenAL has none. Samples of 24 and 32 bits are given
+// as floats.
+struct OvOpenALLayout
+{
+  ALenum format = 0;
+  const char* extension = nullptr;
+};
+
+OvOpenALLayout getOpenALLayout(unsigned bits, unsigned channels)
+{
+  struct OvRow
+  {
+    unsigned channels;
+    ALenum formats[3];
+    const char* extension;
+  };
+  static const OvRow rows[] = {
+      {1, {AL_FORMAT_MONO8, AL_FORMAT_MONO16, AL_FORMAT_MONO_FLOAT32}, nullptr},
+      {2, {AL_FORMAT_STEREO8, AL_FORMAT_STEREO16, AL_FORMAT_STEREO_FLOAT32}, nullptr},
+      {4, {AL_FORMAT_QUAD8, AL_FORMAT_QUAD16, AL_FORMAT_QUAD32}, "AL_EXT_MCFORMATS"},
+      {6, {AL_FORMAT_51CHN8, AL_FORMAT_51CHN16, AL_FORMAT_51CHN32}, "AL_EXT_MCFORMATS"},
+      {7, {AL_FORMAT_61CHN8, AL_FORMAT_61CHN16, AL_FORMAT_61CHN32}, "AL_EXT_MCFORMATS"},
+      {8, {AL_FORMAT_71CHN8, AL_FORMAT_71CHN16, AL_FORMAT_71CHN32}, "AL_EXT_MCFORMATS"},
+  };
+  const int column = bits == 8 ? 0 : bits == 16 ? 1 : bits == 24 || bits == 32 ? 2 : -1;
+  OvOpenALLayout layout;
+  if (column < 0)
+    return layout;
+  for (const OvRow& row : rows)
+    if (row.channels == channels) {
+      layout.format = row.formats[column];
+      // Float samples in more than two channels need both extensions; the float one is
+      // checked on its own below.
+      layout.extension = row.extension;
+    }
+  return layout;
+}
+
+// The samples as their format takes them: 8 and 16 bits as they are, 24 and 32 bits as floats
+// of -1 to 1. `size` is a whole number of frames; `bytes` becomes the size handed on.
+const void* prepareOpenALSamples(const unsigned char* data, unsigned size, unsigned bits, std::vector<float>& floats,
+                                 ALsizei& bytes)
+{
+  if (bits <= 16) {
+    bytes = ALsizei(size);
+    return data;
+  }
+  const unsigned width = bits / 8;
+  floats.resize(size / width);
+  for (std::size_t i = 0; i < floats.size(); ++i) {
+    const unsigned char* sample = data + i * width;
+    uint32_t value = 0;
+    for (unsigned b = 0; b < width; ++b)
+      value |= uint32_t(sample[b]) << (8 * (b + 4 - width));
+    floats[i] = float(double(int32_t(value)) / 2147483648.0);
+  }
+  bytes = ALsizei(floats.size() * sizeof(float));
+  return floats.data();
 }
 
 } // namespace
@@ -197,13 +262,36 @@ void OvSoundDeviceOpenAL::releaseVoice(const OvSampledSound& sound)
   mVoices.erase(found);
 }
 
-ALenum OvSoundDeviceOpenAL::getFormat(unsigned bits, unsigned channels)
+ALenum OvSoundDeviceOpenAL::getFormat(unsigned bits, unsigned channels) const
 {
-  if (channels == 1)
-    return bits == 8 ? AL_FORMAT_MONO8 : bits == 16 ? AL_FORMAT_MONO16 : 0;
-  if (channels == 2)
-    return bits == 8 ? AL_FORMAT_STEREO8 : bits == 16 ? AL_FORMAT_STEREO16 : 0;
-  return 0;
+  const OvOpenALLayout layout = getOpenALLayout(bits, channels);
+  if (layout.format == 0 || mContext == nullptr)
+    return 0;
+  if (layout.extension != nullptr && !openAL().alIsExtensionPresent(layout.extension))
+    return 0;
+  if (bits > 16 && !openAL().alIsExtensionPresent("AL_EXT_FLOAT32"))
+    return 0;
+  return layout.format;
+}
+
+ALenum OvSoundDeviceOpenAL::getPlayableFormat(const OvSampledSound& sound) const
+{
+  const ALenum format = getFormat(sound.getSampleSize(), sound.getNbChannels());
+  // A closed device has said why already.
+  if (format == 0 && mContext != nullptr)
+    OvFoundation::OvError::create("OvSoundDevice::play() : Samples of " + std::to_string(sound.getSampleSize()) +
+                                      " bits in " + std::to_string(sound.getNbChannels()) +
+                                      " channels cannot be played.",
+                                  OvFoundation::OvError::eNormal);
+  return format;
+}
+
+void OvSoundDeviceOpenAL::fillBuffer(ALuint buffer, const OvVoice& voice, const unsigned char* data, unsigned size)
+{
+  std::vector<float> floats;
+  ALsizei bytes = 0;
+  const void* samples = prepareOpenALSamples(data, size, voice.bits, floats, bytes);
+  openAL().alBufferData(buffer, voice.format, samples, bytes, voice.frequency);
 }
 
 void OvSoundDeviceOpenAL::startNotifier()
@@ -287,9 +375,11 @@ void OvSoundDevice::buildListener(Ov3DSoundListener* listener)
 bool OvSoundDevice::createSoundBuffer(OvSampledSound& sound)
 {
   std::lock_guard<std::recursive_mutex> lock(mBackEnd->mMutex);
-  const ALenum format = OvSoundDeviceOpenAL::getFormat(sound.getSampleSize(), sound.getNbChannels());
-  const unsigned frame = (sound.getSampleSize() / 8) * sound.getNbChannels();
-  if (format == 0 || sound.getBuffer() == nullptr || sound.getSampleRate() == 0 || frame == 0)
+  if (sound.getBuffer() == nullptr || sound.getSampleRate() == 0 || !mBackEnd->isOpen())
+    return false;
+  const ALenum format = mBackEnd->getPlayableFormat(sound);
+  const unsigned frame = sound.getFrameSize();
+  if (format == 0 || frame == 0)
     return false;
   OvSoundDeviceOpenAL::OvVoice* voice = mBackEnd->editVoice(sound);
   if (voice == nullptr)
@@ -299,13 +389,14 @@ bool OvSoundDevice::createSoundBuffer(OvSampledSound& sound)
   if (voice->buffers[0] == 0)
     openAL().alGenBuffers(1, &voice->buffers[0]);
   openAL().alGetError();
+  voice->format = format;
+  voice->bits = sound.getSampleSize();
+  voice->frequency = ALsizei(sound.getSampleRate());
   const unsigned size = sound.getBufferSize() - sound.getBufferSize() % frame;
-  openAL().alBufferData(voice->buffers[0], format, sound.getBuffer(), ALsizei(size), ALsizei(sound.getSampleRate()));
+  OvSoundDeviceOpenAL::fillBuffer(voice->buffers[0], *voice, sound.getBuffer(), size);
   if (openAL().alGetError() != AL_NO_ERROR)
     return false;
   openAL().alSourcei(voice->source, AL_BUFFER, ALint(voice->buffers[0]));
-  voice->format = format;
-  voice->frequency = ALsizei(sound.getSampleRate());
   return true;
 }
 
@@ -415,13 +506,17 @@ void OvSoundDevice::release(const OvSampledSound& sound)
 
 bool OvSoundDevice::playStream(OvDtDSound& sound)
 {
-  const ALenum format = OvSoundDeviceOpenAL::getFormat(sound.getSampleSize(), sound.getNbChannels());
-  const unsigned half = sound.getDtDManager().getStreamBufferSize();
-  if (format == 0 || sound.getBuffer() == nullptr || sound.getSampleRate() == 0 || half == 0)
+  const unsigned half = sound.getStreamHalfSize();
+  if (sound.getBuffer() == nullptr || sound.getSampleRate() == 0 || half == 0)
     return false;
   int slotIndex = -1;
   {
     std::lock_guard<std::recursive_mutex> lock(mBackEnd->mMutex);
+    if (!mBackEnd->isOpen())
+      return false;
+    const ALenum format = mBackEnd->getPlayableFormat(sound);
+    if (format == 0)
+      return false;
     OvSoundDeviceOpenAL::OvVoice* voice = mBackEnd->editVoice(sound);
     if (voice == nullptr)
       return false;
@@ -430,6 +525,7 @@ bool OvSoundDevice::playStream(OvDtDSound& sound)
     if (voice->buffers[0] == 0)
       openAL().alGenBuffers(2, voice->buffers);
     voice->format = format;
+    voice->bits = sound.getSampleSize();
     voice->frequency = ALsizei(sound.getSampleRate());
     voice->stream = &sound;
     voice->front = 0;
@@ -466,13 +562,13 @@ void OvSoundDevice::requeueHalf(OvDtDSound& sound, unsigned half, const unsigned
     voice->front ^= 1u;
     voice->pending = false;
   }
-  const unsigned frame = (sound.getSampleSize() / 8) * sound.getNbChannels();
+  const unsigned frame = sound.getFrameSize();
   const unsigned whole = frame != 0 ? size - size % frame : 0;
   if (whole == 0) {
     sound.mDrained = true;
     return;
   }
-  openAL().alBufferData(voice->buffers[half], voice->format, data, ALsizei(whole), voice->frequency);
+  OvSoundDeviceOpenAL::fillBuffer(voice->buffers[half], *voice, data, whole);
   openAL().alSourceQueueBuffers(voice->source, 1, &voice->buffers[half]);
   voice->queued[half] = true;
   if (!voice->queued[half ^ 1u])

@@ -19,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -247,6 +250,112 @@ TEST_F(OvSoundOutputTest, AStreamedSoundRefillsItsHalvesThroughTheWorker)
   // 1.8 s of sound, then silence.
   const std::size_t after = start + std::size_t(1.85 * 44100);
   EXPECT_LE(peak(samples, after, std::min(samples.size(), after + 4410)), 2);
+}
+
+// A 440 Hz sine at half the full scale in every channel, as samples of `bits` bits (8-bit
+// samples unsigned, wider ones signed, all little-endian).
+std::vector<unsigned char> makeSineOf(unsigned bits, uint16_t channels, uint32_t rate, double seconds)
+{
+  const std::size_t frames = std::size_t(seconds * rate);
+  const double pi = std::acos(-1.0);
+  std::vector<unsigned char> bytes;
+  for (std::size_t i = 0; i < frames; ++i) {
+    const double value = 0.5 * std::sin(2.0 * pi * 440.0 * double(i) / rate);
+    const int64_t full = std::llround(value * double(int64_t(1) << (bits - 1)));
+    const uint32_t sample = bits == 8 ? uint32_t(full + 128) : uint32_t(int32_t(full));
+    for (uint16_t c = 0; c < channels; ++c)
+      for (unsigned b = 0; b < bits / 8; ++b)
+        bytes.push_back(static_cast<unsigned char>((sample >> (8 * b)) & 0xFF));
+  }
+  return bytes;
+}
+
+struct OvLayoutCase
+{
+  const char* name;
+  unsigned bits;
+  uint16_t channels;
+  bool streamed;
+};
+
+// Every PCM layout the codec accepts and the output has channels for is heard as it was
+// written, from memory and streamed from the file, whose halves then hold no whole number of
+// frames.
+TEST_F(OvSoundOutputTest, EveryPCMLayoutIsHeardAtItsFrequency)
+{
+  const OvLayoutCase cases[] = {
+      {"8-bit mono", 8, 1, false},           {"16-bit stereo", 16, 2, false}, {"24-bit mono", 24, 1, false},
+      {"24-bit stereo", 24, 2, false},       {"32-bit mono", 32, 1, false},   {"16-bit quadraphonic", 16, 4, false},
+      {"16-bit 5.1", 16, 6, false},          {"8-bit 7.1", 8, 8, false},      {"24-bit stereo, streamed", 24, 2, true},
+      {"16-bit 5.1, streamed", 16, 6, true},
+  };
+  OvScene::Codecs::OvWAVCodec& codec = *OvScene::Codecs::OvWAVCodec::getInstance();
+  for (const OvLayoutCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    OvSoundDevice::get().finalize(0);
+    ASSERT_TRUE(OvSoundDevice::get().initialize(OvSoundDevice::eDefaultOpening, OvSoundDevice::eNormalCooperation));
+    OvWAVLayout layout;
+    layout.bitsPerSample = uint16_t(row.bits);
+    layout.channels = row.channels;
+    // Streamed: past the first half of 262144 bytes that the codec keeps in memory and the
+    // next one read from the file.
+    const double half = 262144.0 / (44100.0 * row.channels * row.bits / 8);
+    const double seconds = row.streamed ? 2.3 * half : 0.5;
+    const std::string path = getSoundTestFolder() + "/layout.wav";
+    writeFile(path, makeWAV(layout, makeSineOf(row.bits, row.channels, 44100, seconds)));
+    codec.editConfigurationFieldSet().setValue("UseDtDSound", OvFoundation::OvField(row.streamed));
+    codec.editConfigurationFieldSet().setValue("DtDSoundMinSize", OvFoundation::OvField(int(262144)));
+    OvSampledSound* sound = loadSound(path);
+    codec.editConfigurationFieldSet().setValue("UseDtDSound", OvFoundation::OvField(false));
+    codec.editConfigurationFieldSet().setValue("DtDSoundMinSize", OvFoundation::OvField(int(524288)));
+    ASSERT_NE(sound, nullptr) << ::testing::PrintToString(mReports.take());
+    EXPECT_EQ(dynamic_cast<OvDtDSound*>(sound) != nullptr, row.streamed);
+    sound->play();
+    EXPECT_EQ(sound->getStatus(), OvMedia::ePlaying) << ::testing::PrintToString(mReports.take());
+    waitFor(seconds + 0.2);
+    sound->stop();
+    const std::vector<int16_t> samples = takeOutput();
+    sound->destroy();
+    EXPECT_EQ(mReports.take(), std::vector<std::string>());
+
+    const std::size_t start = findSound(samples);
+    const std::size_t heard = std::size_t((seconds - 0.05) * 44100);
+    ASSERT_LT(start + heard, samples.size()) << "not all of it was heard";
+    // Stretches of a tenth of a second along the whole sound, across the halves' seams.
+    for (std::size_t from = start; from + 4410 <= start + heard; from += 4410) {
+      SCOPED_TRACE(double(from - start) / 44100);
+      EXPECT_GT(peak(samples, from, from + 4410), 2000);
+      EXPECT_NEAR(measureFrequency(samples, from, from + 4410, 44100), 440.0, 3.0);
+    }
+  }
+}
+
+// A layout without an output format plays nothing, says so and stays stopped.
+TEST_F(OvSoundOutputTest, ALayoutTheOutputCannotPlayIsReported)
+{
+  const OvLayoutCase cases[] = {
+      {"three channels", 16, 3, false},
+      {"12-bit samples", 12, 1, false},
+      {"no channel", 16, 0, false},
+  };
+  for (const OvLayoutCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    OvWAVLayout layout;
+    layout.bitsPerSample = uint16_t(row.bits);
+    layout.channels = row.channels;
+    const std::string path = getSoundTestFolder() + "/unplayable.wav";
+    writeFile(path, makeWAV(layout, makeSine(440.0, 44100, 1, 0.1)));
+    OvSampledSound* sound = loadSound(path);
+    ASSERT_NE(sound, nullptr);
+    mReports.take();
+    sound->play();
+    EXPECT_EQ(sound->getStatus(), OvMedia::eStopped);
+    EXPECT_FALSE(sound->hasBeenPlayed());
+    EXPECT_EQ(mReports.take(),
+              std::vector<std::string>{"OvSoundDevice::play() : Samples of " + std::to_string(row.bits) + " bits in " +
+                                       std::to_string(row.channels) + " channels cannot be played."});
+    sound->destroy();
+  }
 }
 
 } // namespace OvSoundOutputTestCases

@@ -18,8 +18,9 @@
 #include <vector>
 
 // Loads the input as a WAV file through the codec. An odd first byte streams data of 1024
-// bytes and more (the cursor then reads on through the file); the sound's length is asked
-// and the sound destroyed. No audio output is opened.
+// bytes and more (the cursor then reads on through the file); the sound's length is asked,
+// the sound played (its samples go to OpenAL's null output, converted as their layout needs)
+// and stopped, and destroyed.
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
@@ -46,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (OvScene::OvSampledSound* sound = OvScene::OvSampledSound::cast(object)) {
       volatile float length = sound->getLength();
       (void)length;
+      sound->play();
+      sound->stop();
       if (OvScene::OvDtDSound* stream = dynamic_cast<OvScene::OvDtDSound*>(sound)) {
         std::vector<unsigned char> half(4096);
         uint32_t read = uint32_t(half.size());

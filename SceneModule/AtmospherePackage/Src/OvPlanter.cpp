@@ -426,9 +426,14 @@ bool OvPlanter::isPointInsidePolygon(const std::vector<OvFoundation::OvVec2<doub
     const OvFoundation::OvVec2<double>& to = polygon[(i + 1) % n];
     const OvFoundation::OvVec3<double> a(from.x - point.x, from.y - point.y, 0.0);
     const OvFoundation::OvVec3<double> b(to.x - point.x, to.y - point.y, 0.0);
+    const double cross = a.x * b.y - a.y * b.x;
+    // On the edge between its two ends: the edge's half turn would count with a sign that
+    // depends on the winding, so the point is taken as inside for either winding.
+    if (cross == 0.0 && a.dot(b) < 0.0)
+      return true;
     const double alpha = angleBetween(a, b);
     if (std::fabs(alpha) > cAngleEpsilon) {
-      if (a.x * b.y - a.y * b.x < 0.0)
+      if (cross < 0.0)
         sum += alpha;
       else
         sum -= alpha;

@@ -160,6 +160,12 @@ TEST(OvPlanterPlaneTest, WindingTellsInsideFromOutside)
       {"near a corner", OvVec2<double>(0.5, 9.5), true},
       {"outside the box", OvVec2<double>(12, 5), false},
       {"far off", OvVec2<double>(-50, -50), false},
+      // On an edge, between its ends: in the outline whichever way it is wound.
+      {"on the lower edge", OvVec2<double>(5, 0), true},
+      {"on the right edge", OvVec2<double>(10, 2.5), true},
+      {"on the upper edge", OvVec2<double>(0.25, 10), true},
+      {"on the left edge", OvVec2<double>(0, 7), true},
+      {"on the line of an edge, past its end", OvVec2<double>(15, 0), false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(OvPlanter::isPointInsidePolygon(square, c.point), c.inside) << c.name;

@@ -14,6 +14,7 @@
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ObjectPackage/Tests/OvAssertionTestSupport.h"
+#include "PlatformLayer/OvPlatformRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,42 @@ TEST(OvPlanterTest, WarpedOutlinesArePlantedOnTheirBestPlane)
       ASSERT_LE(p.y, 10.0 + 1e-9);
       ASSERT_NEAR(std::fabs(element.normal.dot(normal)), 1.0, 1e-9);
     }
+  }
+}
+
+// Samples clamped onto the outline's bounds lie on its edges: they are planted the same
+// whichever way the outline is wound. The generator is seeded alike for both windings, so
+// both runs draw the same jittered grid.
+TEST(OvPlanterTest, SamplesOnTheEdgesArePlantedForEitherWinding)
+{
+  const Polygon raised = {OvVec3<double>(-3, -2, 5), OvVec3<double>(4, -2, 5), OvVec3<double>(4, 6, 5),
+                          OvVec3<double>(-3, 6, 5)};
+  const Polygon lShape = {OvVec3<double>(0, 0, 0), OvVec3<double>(8, 0, 0), OvVec3<double>(8, 3, 0),
+                          OvVec3<double>(3, 3, 0), OvVec3<double>(3, 8, 0), OvVec3<double>(0, 8, 0)};
+  const struct
+  {
+    const char* name;
+    Polygon outline;
+    double density;
+  } cases[] = {
+      {"square", cSquare, 1.0},
+      {"raised rectangle", raised, 4.0},
+      {"L", lShape, 2.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Polygon reversed(c.outline.rbegin(), c.outline.rend());
+    std::vector<std::vector<OvPlanter::OvPlantedElement>> runs;
+    for (const Polygon* outline : {&c.outline, &reversed}) {
+      OvPlanter planter;
+      planter.setDensity(c.density);
+      OvFoundation::Platform::crtSrand(7u);
+      ASSERT_TRUE(planter.processPlant(*outline));
+      runs.push_back(planter.getPlantedElements().front());
+    }
+    ASSERT_EQ(runs[0].size(), runs[1].size());
+    for (size_t i = 0; i < runs[0].size(); ++i)
+      ASSERT_EQ(runs[0][i].position, runs[1][i].position) << i;
   }
 }
 

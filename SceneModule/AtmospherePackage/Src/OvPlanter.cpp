@@ -302,8 +302,11 @@ bool OvPlanter::processPlant(const std::vector<OvFoundation::OvVec3<double>>& po
   // A capacity hint only, capped to the grid.
   const double hint = std::floor(std::fabs(high.x - low.x) / step * (std::fabs(high.y - low.y) / step) * 0.5);
   planted.reserve(size_t(std::min(hint, std::min(columns * rows, 1048576.0))));
-  for (double x = low.x; x <= high.x; x += step) {
-    for (double y = low.y; y <= high.y; y += step) {
+  // Far from the origin the spacing of doubles can outgrow the step part-way across the box,
+  // where the grid would stop moving: such a run is given up.
+  bool stalled = false;
+  for (double x = low.x; x <= high.x && !stalled; stalled = stalled || !(x + step > x), x += step) {
+    for (double y = low.y; y <= high.y && !stalled; stalled = !(y + step > y), y += step) {
       const double jx = x + double(OvFoundation::Platform::crtRand() % 200 - 100) * step / 300.0;
       const double jy = y + double(OvFoundation::Platform::crtRand() % 200 - 100) * step / 300.0;
       const OvPoint2 sample(std::min(high.x, std::max(low.x, jx)), std::min(high.y, std::max(low.y, jy)));
@@ -327,6 +330,10 @@ bool OvPlanter::processPlant(const std::vector<OvFoundation::OvVec3<double>>& po
               : mPlantableObjects[size_t(OvFoundation::Platform::crtRand()) % mPlantableObjects.size()];
       planted.push_back(OvPlantedElement(object, position, normal));
     }
+  }
+  if (stalled) {
+    reportPlant("The density " + std::to_string(mDensity) + " gives a step that does not advance the grid.");
+    return false;
   }
   if (planted.empty())
     return false;

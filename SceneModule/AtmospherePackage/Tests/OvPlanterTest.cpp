@@ -340,6 +340,13 @@ TEST(OvPlanterTest, UnsamplableDensitiesAreReportedAndPlantNothing)
   reports.install(4);
   const Polygon far = {OvVec3<double>(1e6, 1e6, 0), OvVec3<double>(1e6 + 10, 1e6, 0),
                        OvVec3<double>(1e6 + 10, 1e6 + 10, 0), OvVec3<double>(1e6, 1e6 + 10, 0)};
+  // Outlines across 2^52, where the spacing of doubles grows from a half to one: a step of 0.3
+  // moves the grid on below it and no longer past it.
+  const double e = 4503599627370496.0;
+  const Polygon acrossX = {OvVec3<double>(e - 4, 0, 0), OvVec3<double>(e + 4, 0, 0), OvVec3<double>(e + 4, 8, 0),
+                           OvVec3<double>(e - 4, 8, 0)};
+  const Polygon acrossY = {OvVec3<double>(0, e - 4, 0), OvVec3<double>(8, e - 4, 0), OvVec3<double>(8, e + 4, 0),
+                           OvVec3<double>(0, e + 4, 0)};
   const struct
   {
     const char* name;
@@ -352,6 +359,8 @@ TEST(OvPlanterTest, UnsamplableDensitiesAreReportedAndPlantNothing)
       {"not a number", std::numeric_limits<double>::quiet_NaN(), &cSquare, "is not a positive finite number."},
       {"infinite", std::numeric_limits<double>::infinity(), &cSquare, "is not a positive finite number."},
       {"step lost in the coordinates", 1e40, &far, "gives a step that does not advance the grid."},
+      {"step lost along the columns", 1.0 / 0.09, &acrossX, "gives a step that does not advance the grid."},
+      {"step lost along the rows", 1.0 / 0.09, &acrossY, "gives a step that does not advance the grid."},
       {"too many samples", 1e12, &cSquare, "gives more than 2^31 samples."},
   };
   for (const auto& c : cases) {

@@ -12,6 +12,7 @@
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPolygonIndexRange.h"
 #include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/Src/OvReadObject.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureBlender.h"
 #include "ResourcePackage/OvTextureSemanticManager.h"
@@ -366,17 +367,19 @@ OvFoundation::OvStream& OvPrecipitationLayerEffect::read(OvFoundation::OvStream&
     if (layers.size() < cMaxNbLayers)
       layers.push_back(layer);
   }
-  OvFoundation::OvObject* object = stream.createObject(nullptr);
-  OvGraphics::OvTexture* texture = dynamic_cast<OvGraphics::OvTexture*>(object);
-  if (object != nullptr && texture == nullptr)
-    object->destroy();
+  // What is not kept is handed back to the stream: a new object is forgotten before it ends,
+  // so that no later reference finds it, and one found by its identifier stays its holder's.
+  const OvGraphics::Detail::OvReadObject read = OvGraphics::Detail::readFieldObject(stream, nullptr);
+  OvGraphics::OvTexture* texture = dynamic_cast<OvGraphics::OvTexture*>(read.object);
+  if (texture == nullptr)
+    OvGraphics::Detail::disposeReadObject(stream, read);
   stream.readElementSeparator();
   stream.endField();
   if (count == 0 || count > cMaxNbLayers || nbRead != count) {
     OvFoundation::OvException::create("OvPrecipitationLayerEffect::read => The stored layer count " +
                                       std::to_string(count) + " is not one of 1 to 4: the effect is left unchanged.");
     if (texture != nullptr)
-      texture->destroy(true);
+      OvGraphics::Detail::disposeReadObject(stream, read);
     return stream;
   }
   mSpeed = speed;

@@ -2,6 +2,7 @@
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
@@ -307,6 +308,77 @@ TEST_P(OvPrecipitationStreamTest, BadCountsLeaveTheEffectUnchanged)
     ASSERT_EQ(reports.size(), 1u) << count;
     EXPECT_EQ(reports[0], "OvPrecipitationLayerEffect::read => The stored layer count " + std::to_string(count) +
                               " is not one of 1 to 4: the effect is left unchanged.");
+  }
+}
+
+TEST_P(OvPrecipitationStreamTest, ObjectsTheEffectDropsAreNotReachedByLaterReferences)
+{
+  // The effect's field holds an object it does not keep (a texture under a bad count, or an
+  // object that is no texture), and a later field names that object again: the later field
+  // must find nothing rather than the object the effect ended.
+  const struct
+  {
+    const char* name;
+    unsigned count;
+    bool texture;
+  } cases[] = {
+      {"a texture under a count of 0", 0u, true},
+      {"a texture under a count of 5", 5u, true},
+      {"a material in place of the texture", 1u, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvFoundation::OvObject* dropped = nullptr;
+    if (c.texture)
+      dropped = OvGraphics::OvTexture::create();
+    else
+      dropped = OvGraphics::OvMaterial::create();
+    std::stringbuf buffer;
+    {
+      std::unique_ptr<OvFoundation::OvStream> stream = openStream(GetParam(), buffer);
+      stream->beginField("precipitationLayerParameters");
+      *stream << 6.0f;
+      stream->writeElementSeparator();
+      *stream << c.count;
+      stream->writeElementSeparator();
+      for (unsigned i = 0; i < c.count; ++i) {
+        for (int v = 0; v < 2; ++v) {
+          stream->writeBeginVectorType();
+          *stream << 1.0f;
+          stream->writeSeparator();
+          *stream << 2.0f;
+          stream->writeEndVectorType();
+          stream->writeElementSeparator();
+        }
+        *stream << 0.5f;
+        stream->writeElementSeparator();
+      }
+      stream->writeObject(dropped);
+      stream->writeElementSeparator();
+      stream->endField();
+      stream->beginField("again");
+      stream->writeObject(dropped);
+      stream->endField();
+      stream->flush();
+    }
+    dropped->destroy();
+
+    std::stringbuf input(buffer.str());
+    std::unique_ptr<OvFoundation::OvStream> stream = openStream(GetParam(), input);
+    OvPrecipitationLayerEffect effect;
+    effect.getCommand();
+    effect.read(*stream);
+    EXPECT_EQ(effect.getTexture(), nullptr);
+    ASSERT_TRUE(stream->readField("again"));
+    // A reference that finds nothing is read as a new object of its own.
+    OvFoundation::OvObject* again = stream->createObject(nullptr);
+    const OvFoundation::OvK3Stream* k3 = dynamic_cast<const OvFoundation::OvK3Stream*>(stream.get());
+    ASSERT_NE(k3, nullptr);
+    EXPECT_TRUE(k3->isLastObjectNew()) << "the later reference reaches the ended object";
+    if (again != nullptr && k3->isLastObjectNew())
+      again->destroy();
+    stream->endField();
+    mReports.take();
   }
 }
 

@@ -52,7 +52,7 @@ public:
 
   // The rules of OvCloudLayerParameters: the resolution lets the noise image go, and the next
   // update makes one of the new size; each grey bound × 255, truncated and clamped to 0..255.
-  void setResolution(unsigned resolution) { mParameters.setResolution(resolution); }
+  void setResolution(unsigned resolution) { mParameters.setResolution(resolution, "OvCloudEffect::setResolution"); }
   void setFrequency(float frequency) { mParameters.setFrequency(frequency); }
   void setSharpness(float sharpness) { mParameters.setSharpness(sharpness); }
   void setGreyRange(float minimum, float maximum) { mParameters.setGreyRange(minimum, maximum); }

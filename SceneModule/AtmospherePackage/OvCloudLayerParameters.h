@@ -37,8 +37,9 @@ public:
   float getGreyMax() const { return float(mGreyMax) / 255.0f; }
 
   // Marks the noise and lets the noise image go; the next noise update makes one of the new
-  // size.
-  bool setResolution(unsigned resolution);
+  // size. A resolution outside 1 to OvCloudEffect::cMaxResolution is reported in the name of
+  // `caller` and changes nothing.
+  bool setResolution(unsigned resolution, const char* caller = "OvCloudLayerParameters::setResolution");
   // Marks the noise.
   bool setFrequency(float frequency);
   // Marks the texture.

@@ -65,7 +65,7 @@ OvCloudGenerator::~OvCloudGenerator()
 
 void OvCloudGenerator::setResolution(unsigned resolution)
 {
-  if (mParameters.setResolution(resolution))
+  if (mParameters.setResolution(resolution, "OvCloudGenerator::setResolution"))
     modifiedSignal(this, OvFoundation::eAttributeModified, "TextureResolution", 0);
 }
 

@@ -2,7 +2,10 @@
 
 #include "AtmospherePackage/OvCloudEffect.h"
 
+#include "ObjectPackage/OvException.h"
 #include "ResourcePackage/OvImage.h"
+
+#include <string>
 
 namespace OvScene {
 
@@ -28,10 +31,18 @@ OvCloudLayerParameters::~OvCloudLayerParameters()
   mNoiseImage.reset();
 }
 
-bool OvCloudLayerParameters::setResolution(unsigned resolution)
+bool OvCloudLayerParameters::setResolution(unsigned resolution, const char* caller)
 {
   if (resolution == mResolution)
     return false;
+  // The noise is computed at resolution² samples, held as floats: past the largest resolution
+  // the memory and the time it takes are out of reach.
+  if (resolution == 0 || resolution > OvCloudEffect::cMaxResolution) {
+    OvFoundation::OvException::create(std::string(caller) + " : the resolution " + std::to_string(resolution) +
+                                      " is outside 1 to " + std::to_string(OvCloudEffect::cMaxResolution) +
+                                      "; the clouds are kept as they were.");
+    return false;
+  }
   mResolution = resolution;
   mNoiseImage.reset();
   mInvalidNoise = true;

@@ -222,12 +222,34 @@ public:
     return node;
   }
   unsigned char mVersion = 5;
+  // A resolution the cloud's setter refuses, written in its place when set: the record of a
+  // file made elsewhere.
+  bool mStoresResolution = false;
+  unsigned mStoredResolution = 0;
 
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override
   {
     OvFxCloudsLayerNode::write(stream);
-    getCloud().write(stream);
+    if (!mStoresResolution) {
+      getCloud().write(stream);
+      return stream;
+    }
+    const OvCloudEffect& cloud = getCloud();
+    stream.beginField("cloudParameters");
+    stream.beginArray();
+    stream << cloud.getAltitude();
+    stream.writeElementSeparator();
+    stream << cloud.getThickness();
+    stream.writeElementSeparator();
+    stream << cloud.getSharpness();
+    stream.writeElementSeparator();
+    stream << mStoredResolution;
+    stream.writeElementSeparator();
+    stream << cloud.getFrequency();
+    stream.writeElementSeparator();
+    stream.endArray();
+    stream.endField();
     return stream;
   }
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override
@@ -323,7 +345,8 @@ TYPED_TEST(OvCloudParametersTest, BadParametersAreReportedAndChangeNothing)
     SCOPED_TRACE(c.name);
     OvCloudRecordNode* source = OvCloudRecordNode::make();
     source->editCloud().setAltitude(c.altitude);
-    source->editCloud().setResolution(c.resolution);
+    source->mStoresResolution = true;
+    source->mStoredResolution = c.resolution;
     const std::string bytes = writeRecord<TypeParam>(*source);
     source->destroy();
 

@@ -1,5 +1,7 @@
 #include "AtmospherePackage/OvCloudGenerator.h"
 
+#include "AtmospherePackage/OvCloudEffect.h"
+
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "ResourcePackage/OvGeometry.h"
@@ -13,6 +15,7 @@
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +121,46 @@ TEST(OvCloudGeneratorTest, SettersSignalAndMarkTheirWork)
   OvFoundation::OvObject* made = type->getObjectFactoryMethod()();
   EXPECT_NE(OvCloudGenerator::cast(made), nullptr);
   made->destroy();
+}
+
+// A resolution the noise cannot be computed at (none, or more pixels than a noise image of
+// the clouds can hold) is reported and changes nothing, in the generator and in the effect.
+TEST(OvCloudGeneratorTest, ResolutionsOutsideTheNoiseRangeAreRefused)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  OvCloudGenerator* generator = OvCloudGenerator::create();
+  generator->getShader();
+  const OvGraphics::OvImage* generatorNoise = generator->getNoiseImage();
+  OvGeneratorLog log;
+  generator->editModifiedSignal().connect(
+      OvFoundation::OvSlot4<OvGeneratorLog, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
+                            const std::string&, unsigned>(&log, &OvGeneratorLog::modified));
+  OvCloudEffect effect;
+  effect.update();
+  const OvGraphics::OvImage* effectNoise = effect.getNoiseImage();
+  for (unsigned resolution : {0u, OvCloudEffect::cMaxResolution + 1u, 1u << 20, ~0u}) {
+    SCOPED_TRACE(resolution);
+    generator->setResolution(resolution);
+    EXPECT_EQ(generator->getResolution(), 512u);
+    EXPECT_FALSE(generator->isNoiseImageInvalid());
+    EXPECT_EQ(generator->getNoiseImage(), generatorNoise);
+    EXPECT_TRUE(log.names.empty());
+    effect.setResolution(resolution);
+    EXPECT_EQ(effect.getResolution(), 256u);
+    EXPECT_EQ(effect.getNoiseImage(), effectNoise);
+    const std::vector<std::string> taken = reports.take();
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0], "OvCloudGenerator::setResolution : the resolution " + std::to_string(resolution) +
+                            " is outside 1 to 4096; the clouds are kept as they were.");
+    EXPECT_EQ(taken[1], "OvCloudEffect::setResolution : the resolution " + std::to_string(resolution) +
+                            " is outside 1 to 4096; the clouds are kept as they were.");
+  }
+  generator->setResolution(OvCloudEffect::cMaxResolution);
+  EXPECT_EQ(generator->getResolution(), unsigned(OvCloudEffect::cMaxResolution));
+  EXPECT_TRUE(reports.take().empty());
+  generator->destroy();
+  reports.uninstall();
 }
 
 TEST(OvCloudGeneratorTest, TextureScrollsWithTheVelocityAndKeepsItsPrecision)

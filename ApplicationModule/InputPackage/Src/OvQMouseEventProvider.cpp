@@ -137,6 +137,10 @@ bool OvQMouseEventProvider::eventFilter(QObject* watched, QEvent* event)
     mTouchInProgress = false;
     touch(static_cast<QTouchEvent*>(event));
     break;
+  case QEvent::TouchCancel:
+    // The system took the fingers away: no TouchEnd follows, and the mouse is the user's again.
+    mTouchInProgress = false;
+    break;
   default:
     break;
   }

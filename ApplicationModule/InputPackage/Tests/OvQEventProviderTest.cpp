@@ -349,6 +349,41 @@ TEST_F(OvQEventProviderTest, TheMouseProviderFeedsItsManipulatorUnscaled)
   EXPECT_EQ(mWidget->mPresses, 2);
 }
 
+// The mouse provider leaves the mouse aside only while fingers move on the widget: once the
+// touch sequence is over, lifted or cancelled by the system (Qt then hands the widget a
+// TouchCancel in place of the TouchEnd), a click reaches the manipulator again.
+TEST_F(OvQEventProviderTest, TheMouseProviderTakesTheMouseBackWhenTheTouchSequenceIsOver)
+{
+  const struct
+  {
+    const char* name;
+    bool cancelled;
+  } cases[] = {{"fingers lifted", false}, {"sequence cancelled", true}};
+  QTouchDevice* device = QTest::createTouchDevice();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mJournal.clear();
+    OvRecordingManipulator* manipulator = new OvRecordingManipulator(mJournal, "m", true);
+    OvQMouseEventProvider provider;
+    provider.setManipulator(manipulator);
+    mWidget->installEventFilter(&provider);
+    QTest::touchEvent(mWidget.get(), device).press(0, QPoint(5, 6), mWidget.get());
+    QTest::touchEvent(mWidget.get(), device).move(0, QPoint(15, 6), mWidget.get());
+    if (c.cancelled) {
+      QTouchEvent cancel(QEvent::TouchCancel, device);
+      QApplication::sendEvent(mWidget.get(), &cancel);
+    } else {
+      QTest::touchEvent(mWidget.get(), device).release(0, QPoint(15, 6), mWidget.get());
+    }
+    mJournal.clear();
+    QTest::mousePress(mWidget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+    QTest::mouseRelease(mWidget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+    mWidget->removeEventFilter(&provider);
+    EXPECT_EQ(mJournal, (std::vector<std::string>{"m:EventButtonPressed", "m:EventButtonReleased"}));
+    manipulator->destroy();
+  }
+}
+
 // A user's drags and wheel turns on the widget reach a trackball through the provider and
 // move its camera: 20 pixels across the 200 pixel wide view with the middle button pan by
 // D · a/2 · 0.4 against the drag (D = 10 to the centre, a = 0.8 read in single precision),

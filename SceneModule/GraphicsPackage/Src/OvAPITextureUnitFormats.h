@@ -76,12 +76,14 @@ const OvGLDescriptor cDescriptors[OvPixelFormat::cNbDevicePixelFormats] = {
     {GL_RED, GL_RED, GL_UNSIGNED_BYTE},
     {GL_RED, GL_RED, GL_UNSIGNED_SHORT},
     {GL_RED, GL_RED, GL_UNSIGNED_INT},
-    {GL_GREEN, GL_GREEN, GL_UNSIGNED_BYTE},
-    {GL_GREEN, GL_GREEN, GL_UNSIGNED_SHORT},
-    {GL_GREEN, GL_GREEN, GL_UNSIGNED_INT},
-    {GL_BLUE, GL_BLUE, GL_UNSIGNED_BYTE},
-    {GL_BLUE, GL_BLUE, GL_UNSIGNED_SHORT},
-    {GL_BLUE, GL_BLUE, GL_UNSIGNED_INT},
+    // OpenGL keeps no texture of green or blue alone: such a level is held in RGB, its other
+    // channels 0, and its own channel moves in and out through the transfer format.
+    {GL_RGB8, GL_GREEN, GL_UNSIGNED_BYTE},
+    {GL_RGB16, GL_GREEN, GL_UNSIGNED_SHORT},
+    {GL_RGB, GL_GREEN, GL_UNSIGNED_INT},
+    {GL_RGB8, GL_BLUE, GL_UNSIGNED_BYTE},
+    {GL_RGB16, GL_BLUE, GL_UNSIGNED_SHORT},
+    {GL_RGB, GL_BLUE, GL_UNSIGNED_INT},
     {GL_ALPHA8, GL_ALPHA, GL_UNSIGNED_BYTE},
     {GL_ALPHA16, GL_ALPHA, GL_UNSIGNED_SHORT},
     {GL_ALPHA, GL_ALPHA, GL_UNSIGNED_INT},
@@ -336,11 +338,13 @@ inline void reportMovement(const char* message)
   OvGraphicsError::create(OvFoundation::OvError::eNormal, message, OvGraphicsError::eTexture, nullptr);
 }
 
-// The device pixel format whose internal format the driver names; -1 when none.
+// The device pixel format whose internal format the driver names; -1 when none. A level held
+// in RGB is one of the RGB formats, never a green or blue one.
 inline int32_t devicePixelFormatOf(GLint internalFormat)
 {
   for (int32_t i = 0; i < OvPixelFormat::cNbDevicePixelFormats; ++i)
-    if (GLint(cDescriptors[i].internalFormat) == internalFormat)
+    if (GLint(cDescriptors[i].internalFormat) == internalFormat && cDescriptors[i].format != GL_GREEN &&
+        cDescriptors[i].format != GL_BLUE)
       return i;
   return -1;
 }

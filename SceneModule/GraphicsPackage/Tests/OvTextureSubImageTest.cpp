@@ -502,8 +502,39 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OvReadBackRow{"R8G8B8A8", 6, 3}, OvReadBackRow{"B8G8R8A8", 3, 5}, OvReadBackRow{"R8G8B8", 5, 3},
                       OvReadBackRow{"B8G8R8", 7, 2}, OvReadBackRow{"L8", 5, 5}, OvReadBackRow{"A8", 3, 7},
                       OvReadBackRow{"L8A8", 5, 3}, OvReadBackRow{"R16G16B16A16", 3, 3}, OvReadBackRow{"R5G6B5", 3, 2},
-                      OvReadBackRow{"R4G4B4A4", 5, 1}, OvReadBackRow{"L16", 5, 2}),
+                      OvReadBackRow{"R4G4B4A4", 5, 1}, OvReadBackRow{"L16", 5, 2}, OvReadBackRow{"R16G16B16", 3, 3},
+                      OvReadBackRow{"L16A16", 5, 3}, OvReadBackRow{"A8R8G8B8", 3, 2},
+                      OvReadBackRow{"R10G10B10A2", 3, 3}, OvReadBackRow{"A2R10G10B10", 5, 1},
+                      OvReadBackRow{"A1R5G5B5", 3, 3}, OvReadBackRow{"R3G3B2", 5, 3}, OvReadBackRow{"B5G6R5", 3, 1},
+                      OvReadBackRow{"D16", 3, 3}, OvReadBackRow{"D32", 5, 2}, OvReadBackRow{"L16F", 3, 3},
+                      OvReadBackRow{"LA32F", 3, 2}, OvReadBackRow{"RGB16F", 5, 3}, OvReadBackRow{"RGBA32F", 3, 3},
+                      OvReadBackRow{"G8", 5, 3}, OvReadBackRow{"B8", 3, 5}, OvReadBackRow{"G16", 3, 3},
+                      OvReadBackRow{"B16", 5, 1}),
     [](const ::testing::TestParamInfo<OvReadBackRow>& info) { return std::string(info.param.format); });
+
+// A texture of one channel other than red keeps that channel in its place: drawn or read as
+// RGB it has its values there and 0 in the other two.
+TEST_F(OvTextureSubImageTest, AGreenOrBlueTextureHoldsItsChannelInItsPlace)
+{
+  for (const auto& [format, channel] : {std::pair<const char*, unsigned>{"G8", 1}, {"B8", 2}}) {
+    SCOPED_TRACE(format);
+    OvTexture* texture = makeTexture(format, 5, 3, 7);
+    bindThroughUnit0(*texture);
+    ASSERT_NE(texture->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+    const std::vector<unsigned char> values = bytesOf(*texture->getImageSet(OvTexture::ePositiveX).getImage(0));
+    glBindTexture(GL_TEXTURE_2D, texture->getDeviceObject());
+    GLint width = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, 5);
+    const std::vector<unsigned char> rgb = readLevel(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, values.size() * 3);
+    std::vector<unsigned char> expected(values.size() * 3, 0);
+    for (size_t texel = 0; texel < values.size(); ++texel)
+      expected[texel * 3 + channel] = values[texel];
+    EXPECT_EQ(rgb, expected);
+    EXPECT_TRUE(mReports.take().empty());
+    release(texture);
+  }
+}
 
 // One level read into a texture that has no image: the image is made with the driver's
 // format and size; a level above the last one is refused and changes nothing.

@@ -349,6 +349,39 @@ inline int32_t devicePixelFormatOf(GLint internalFormat)
   return -1;
 }
 
+// A read of colour pixels as luminance: OpenGL sums red, green and blue into it, so that a
+// grey drawn from a luminance image would come back three times as bright (and saturate). The
+// luminance of such a read is the red channel, as it is for a luminance texture; the driver's
+// scales are back when the scope goes.
+class OvLuminanceReadScope
+{
+public:
+  explicit OvLuminanceReadScope(GLenum format)
+    : mActive(format == GL_LUMINANCE || format == GL_LUMINANCE_ALPHA)
+  {
+    if (!mActive)
+      return;
+    glGetFloatv(GL_GREEN_SCALE, &mGreen);
+    glGetFloatv(GL_BLUE_SCALE, &mBlue);
+    glPixelTransferf(GL_GREEN_SCALE, 0.0f);
+    glPixelTransferf(GL_BLUE_SCALE, 0.0f);
+  }
+  ~OvLuminanceReadScope()
+  {
+    if (!mActive)
+      return;
+    glPixelTransferf(GL_GREEN_SCALE, mGreen);
+    glPixelTransferf(GL_BLUE_SCALE, mBlue);
+  }
+  OvLuminanceReadScope(const OvLuminanceReadScope&) = delete;
+  OvLuminanceReadScope& operator=(const OvLuminanceReadScope&) = delete;
+
+private:
+  bool mActive;
+  GLfloat mGreen = 1.0f;
+  GLfloat mBlue = 1.0f;
+};
+
 // Pack alignment for a read-back; restores the driver's value when it goes.
 class OvPackScope
 {

@@ -438,6 +438,7 @@ bool OvAPITextureUnit::copyData(const OvCanvas& source, OvImage& destination)
     return false;
   }
   OvPackScope scope(alignment, GLint(destination.getWidth()));
+  OvLuminanceReadScope luminance(format);
   glReadPixels(region.getOrigin().x, region.getOrigin().y, region.getWidth(), rows, format, descriptor.type,
                destination.editData());
   return true;
@@ -716,6 +717,7 @@ bool OvAPITextureUnit::copyData(const OvCanvas& source, OvBufferObject& destinat
     glBufferData(GL_PIXEL_PACK_BUFFER, GLsizeiptr(bytes), nullptr, GL_STATIC_READ);
     {
       OvPackScope scope(alignment, 0);
+      OvLuminanceReadScope luminance(format);
       glReadPixels(region.getOrigin().x, region.getOrigin().y, GLsizei(w), GLsizei(h), format, type, nullptr);
     }
     glFlush();

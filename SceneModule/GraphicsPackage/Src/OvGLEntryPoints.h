@@ -135,6 +135,7 @@
   X(glNormalPointer) \
   X(glOrtho) \
   X(glPixelStorei) \
+  X(glPixelTransferf) \
   X(glPointSize) \
   X(glPolygonMode) \
   X(glPolygonOffset) \
@@ -369,6 +370,7 @@ bool hasGLExtension(const char* extension);
 #define epoxy_glNormalPointer OV_GL_ENTRY_POINT(glNormalPointer)
 #define epoxy_glOrtho OV_GL_ENTRY_POINT(glOrtho)
 #define epoxy_glPixelStorei OV_GL_ENTRY_POINT(glPixelStorei)
+#define epoxy_glPixelTransferf OV_GL_ENTRY_POINT(glPixelTransferf)
 #define epoxy_glPointSize OV_GL_ENTRY_POINT(glPointSize)
 #define epoxy_glPolygonMode OV_GL_ENTRY_POINT(glPolygonMode)
 #define epoxy_glPolygonOffset OV_GL_ENTRY_POINT(glPolygonOffset)

@@ -217,7 +217,45 @@ INSTANTIATE_TEST_SUITE_P(Formats, OvCanvasImageRoundTripTest,
                          ::testing::Values(OvFormatRow{"RGBAAtOrigin", "R8G8B8A8", 5, 3, 0, 0},
                                            OvFormatRow{"RGBOddWidth", "R8G8B8", 5, 3, 2, 1},
                                            OvFormatRow{"BGRAOffset", "B8G8R8A8", 7, 4, 6, 9},
-                                           OvFormatRow{"RGBWholeCanvas", "R8G8B8", 16, 16, 0, 0}),
+                                           OvFormatRow{"RGBWholeCanvas", "R8G8B8", 16, 16, 0, 0},
+                                           OvFormatRow{"BGROddWidth", "B8G8R8", 5, 3, 1, 2}),
+                         [](const ::testing::TestParamInfo<OvFormatRow>& info) {
+                           return std::string(info.param.name);
+                         });
+
+class OvCanvasGreyRoundTripTest : public OvCanvasCopyTest, public ::testing::WithParamInterface<OvFormatRow>
+{
+};
+
+// An image of grey levels (with or without alpha) drawn onto the canvas and read back into an
+// image of its format gives its own bytes, not the sum of the canvas's three colour channels;
+// the driver's pixel transfer is as it was afterwards.
+TEST_P(OvCanvasGreyRoundTripTest, AGreyImageDrawnAndReadBackKeepsItsBytes)
+{
+  const OvFormatRow& row = GetParam();
+  OvImage* image = makeImage(row.format, row.width, row.height, 9);
+  ASSERT_TRUE(
+      canvas().lock(OvCanvas::OvLockContext(OvRect<int>(row.x, row.y, int(row.width), int(row.height)), eRead)));
+  EXPECT_TRUE(device().copyData(*image, canvas()));
+  OvImage* read = OvImage::create(image->getPixelFormat(), row.width, row.height, 0, false, true);
+  read->addReference();
+  EXPECT_TRUE(section().copyData(canvas(), *read));
+  EXPECT_EQ(bytesOf(*read), bytesOf(*image));
+  canvas().unlock();
+  for (GLenum name : {GL_RED_SCALE, GL_GREEN_SCALE, GL_BLUE_SCALE, GL_ALPHA_SCALE}) {
+    GLfloat value = -1.0f;
+    glGetFloatv(name, &value);
+    EXPECT_EQ(value, 1.0f) << std::hex << name;
+  }
+  EXPECT_TRUE(mReports.take().empty()) << mReports.getOutput();
+  release(read);
+  release(image);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, OvCanvasGreyRoundTripTest,
+                         ::testing::Values(OvFormatRow{"Luminance", "L8", 5, 3, 1, 2},
+                                           OvFormatRow{"LuminanceAlpha", "L8A8", 3, 5, 4, 0},
+                                           OvFormatRow{"Alpha", "A8", 7, 1, 0, 3}),
                          [](const ::testing::TestParamInfo<OvFormatRow>& info) {
                            return std::string(info.param.name);
                          });

@@ -455,10 +455,14 @@ QNetworkReply::NetworkError OvNetworkConnection::downloadFollowing(const QUrl& u
       error = QNetworkReply::UnknownContentError;
     }
   } else {
-    // Qt's text names the address: a password written in it is not shown.
+    // Qt's text names the address: a password written in it is not shown, in whichever of
+    // its encoded or decoded forms the text spells it.
     errorString = reply->errorString();
-    if (!url.password().isEmpty())
-      errorString.replace(url.password(), QStringLiteral("***"));
+    for (const QUrl::ComponentFormattingOptions form : {QUrl::FullyEncoded, QUrl::PrettyDecoded, QUrl::FullyDecoded}) {
+      const QString password = url.password(form);
+      if (!password.isEmpty())
+        errorString.replace(password, QStringLiteral("***"));
+    }
   }
   reply->deleteLater();
   manager->deleteLater();

@@ -325,12 +325,26 @@ TEST_F(OvNetworkConnectionTest, FailedDownloadsKeepWhatArrived)
   EXPECT_FALSE(errorString.isEmpty());
   EXPECT_EQ(readFile(fileName), "not found");
 
-  // A password written in the address is not repeated in the message.
-  const QString withPassword = QString("http://ann:hunter2secret@127.0.0.1:%1/gone.txt").arg(server.port());
-  EXPECT_NE(connection.downloadFile(withPassword, QDir(folder.path()), fileName, errorString, 0, QString()),
-            QNetworkReply::NoError);
-  EXPECT_FALSE(errorString.isEmpty());
-  EXPECT_FALSE(errorString.contains("hunter2secret")) << errorString.toStdString();
+  // A password written in the address is not repeated in the message, neither as written nor
+  // in the forms of URL text: Qt's message names the address with some characters encoded.
+  struct Case
+  {
+    const char* userInfo; // as written in the address
+    QStringList secrets;  // no form of the password the message may hold
+  } cases[] = {
+      {"ann:hunter2secret", {"hunter2secret"}},
+      {"ann:hunter%402secret", {"hunter@2secret", "hunter%402secret"}},
+      {"ann:hun%3Ater%25two%20s", {"hun:ter%two s", "hun%3Ater%25two%20s", "hun%3Ater%25two s", "ter%25two"}},
+  };
+  for (const Case& c : cases) {
+    const QString withPassword = QString("http://%1@127.0.0.1:%2/gone.txt").arg(c.userInfo).arg(server.port());
+    errorString.clear();
+    EXPECT_NE(connection.downloadFile(withPassword, QDir(folder.path()), fileName, errorString, 0, QString()),
+              QNetworkReply::NoError);
+    EXPECT_FALSE(errorString.isEmpty()) << c.userInfo;
+    for (const QString& secret : c.secrets)
+      EXPECT_FALSE(errorString.contains(secret)) << c.userInfo << ": " << errorString.toStdString();
+  }
 }
 
 // Bodies arrive whole whatever their framing and the read buffer; a server that closes before

@@ -110,6 +110,9 @@ int OvQFlowLayout::doLayout(const QRect& rect, bool testOnly) const
   int rowHeight = 0;
 
   for (QLayoutItem* item : mItemList) {
+    // A hidden widget takes neither room nor a gap.
+    if (item->isEmpty())
+      continue;
     const QWidget* widget = item->widget();
     int spaceX = horizontalSpacing();
     if (spaceX == -1)

@@ -77,6 +77,46 @@ TEST_F(OvQFlowLayoutTest, ATooWideItemSitsAloneOnItsRow)
   EXPECT_EQ(layout->heightForWidth(100), 50);
 }
 
+// A hidden widget leaves no gap: the widgets around it sit side by side as if it were not in
+// the layout, and a row it would start wraps as any other.
+TEST_F(OvQFlowLayoutTest, HiddenWidgetsTakeNoRoom)
+{
+  struct Case
+  {
+    const char* name;
+    int width;
+    int hidden; // index of the hidden one of four widgets of 50 x 20
+    int expectedHeight;
+    QPoint shown[3]; // where the other three sit, in order
+  };
+  // Gaps of 10 (horizontal) and 5 (vertical), no margins.
+  const Case cases[] = {
+      {"second of a row of three", 170, 1, 20, {{0, 0}, {60, 0}, {120, 0}}},
+      {"first of a row of two", 110, 0, 45, {{0, 0}, {60, 0}, {0, 25}}},
+      {"last, ending the first row", 110, 1, 45, {{0, 0}, {60, 0}, {0, 25}}},
+      {"first of the second row", 110, 2, 45, {{0, 0}, {60, 0}, {0, 25}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget host;
+    auto* layout = new OvQFlowLayout(&host, 0, 10, 5);
+    QList<OvSizedWidget*> items;
+    for (int i = 0; i < 4; ++i) {
+      items.append(new OvSizedWidget(50, 20));
+      layout->addWidget(items.last());
+    }
+    host.resize(c.width, 100);
+    host.show();
+    items[c.hidden]->hide();
+    layout->activate();
+    EXPECT_EQ(layout->heightForWidth(c.width), c.expectedHeight);
+    items.removeAt(c.hidden);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(items[i]->geometry(), QRect(c.shown[i], QSize(50, 20))) << i;
+    }
+  }
+}
+
 TEST_F(OvQFlowLayoutTest, EmptyLayoutIsAsHighAsItsMargins)
 {
   OvQFlowLayout layout(7, 3, 3);

@@ -174,13 +174,15 @@ public:
   template <class T>
   static void setAttribute(QDomElement element, const QString& name, const OvFoundation::OvVec2<T>& value)
   {
-    element.setAttribute(name, toText(double(value.x)) + cListSeparator + toText(double(value.y)));
+    constexpr bool single = std::is_same<T, float>::value;
+    element.setAttribute(name, toText(double(value.x), single) + cListSeparator + toText(double(value.y), single));
   }
   template <class T>
   static void setAttribute(QDomElement element, const QString& name, const OvFoundation::OvVec3<T>& value)
   {
-    element.setAttribute(name, toText(double(value.x)) + cListSeparator + toText(double(value.y)) + cListSeparator +
-                                   toText(double(value.z)));
+    constexpr bool single = std::is_same<T, float>::value;
+    element.setAttribute(name, toText(double(value.x), single) + cListSeparator + toText(double(value.y), single) +
+                                   cListSeparator + toText(double(value.z), single));
   }
 
 protected:
@@ -193,7 +195,10 @@ private:
   static QStringList splitPath(const QString& path);
   // The attribute split at ";" (empty parts kept); empty when absent or of another length.
   static QStringList splitList(const QDomElement& element, const QString& name, int count);
-  static QString toText(double value);
+  // The fixed form with 16 digits after the point; a value that form would not give back (too
+  // small, or too many digits before the point's 16th), at the precision of a float when single,
+  // is written with all the digits it needs instead.
+  static QString toText(double value, bool single);
   // Integers truncate toward zero; NaN gives 0 and values beyond the type's range its limits.
   template <class T> static T toComponent(double value)
   {

@@ -487,12 +487,12 @@ void OvQDomDocument::setAttribute(QDomElement element, const QString& name, unsi
 
 void OvQDomDocument::setAttribute(QDomElement element, const QString& name, float value)
 {
-  element.setAttribute(name, toText(double(value)));
+  element.setAttribute(name, toText(double(value), true));
 }
 
 void OvQDomDocument::setAttribute(QDomElement element, const QString& name, double value)
 {
-  element.setAttribute(name, toText(value));
+  element.setAttribute(name, toText(value, false));
 }
 
 void OvQDomDocument::setAttribute(QDomElement element, const QString& name, bool value)
@@ -528,7 +528,7 @@ void OvQDomDocument::setAttribute(QDomElement& element, const QString& name, con
   bool ok = false;
   const double real = value.toDouble(&ok);
   if (ok)
-    return setAttribute(element, name, real);
+    return element.setAttribute(name, toText(real, value.isOfType<float>()));
   const int64_t integer = value.toInt(&ok);
   if (ok)
     return setAttribute(element, name, static_cast<unsigned int>(integer));
@@ -573,9 +573,15 @@ QStringList OvQDomDocument::splitList(const QDomElement& element, const QString&
   return parts;
 }
 
-QString OvQDomDocument::toText(double value)
+QString OvQDomDocument::toText(double value, bool single)
 {
-  return QString::number(value, cFormat, cPrecision);
+  const QString fixed = QString::number(value, cFormat, cPrecision);
+  if (!std::isfinite(value))
+    return fixed;
+  const double read = fixed.toDouble();
+  if (single ? float(read) == float(value) && fixed.toFloat() == float(value) : read == value)
+    return fixed;
+  return QString::number(value, 'g', single ? 9 : 17);
 }
 
 } // namespace OvApplication

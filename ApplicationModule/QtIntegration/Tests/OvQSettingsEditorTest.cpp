@@ -215,6 +215,7 @@ TEST_F(OvQSettingsEditorTest, MissingDamagedAndReadOnlySettingsFiles)
 TEST_F(OvQSettingsEditorTest, SavedSettingsComeBackAfterARestart)
 {
   using OvFoundation::OvColor;
+  using OvFoundation::OvVec2;
   using OvFoundation::OvVec3;
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
@@ -223,16 +224,14 @@ TEST_F(OvQSettingsEditorTest, SavedSettingsComeBackAfterARestart)
                            "a \"quoted\" <tag> & 'more'", "two\nlines\tand a tab", "  blanks at both ends  "};
   const int ints[] = {0, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
   const unsigned int uints[] = {0u, std::numeric_limits<unsigned int>::max()};
-  const double doubles[] = {0.0,
-                            -0.0,
-                            0.5,
-                            -2.25,
-                            123456789.125,
-                            1e300,
-                            -std::numeric_limits<double>::max(),
-                            std::numeric_limits<double>::infinity(),
-                            -std::numeric_limits<double>::infinity()};
-  const float floats[] = {0.1f, -3.75f, std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity()};
+  const double doubles[] = {0.0, -0.0, 0.5, -2.25, 123456789.125, 1e300, -std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                            // Values whose digits go on past the 16th after the point.
+                            1e-20, -0.012345678901234567, 1.0 / 3000.0, std::numeric_limits<double>::min(),
+                            std::numeric_limits<double>::denorm_min()};
+  const float floats[] = {
+      0.1f,   -3.75f,          std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity(),
+      1e-12f, -0.00123456789f, std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min()};
   {
     OvCountingHolder first;
     OvRecordingEditor editor("Restart", &first);
@@ -255,6 +254,8 @@ TEST_F(OvQSettingsEditorTest, SavedSettingsComeBackAfterARestart)
     OvQDomDocument::setAttribute(element, "off", false);
     OvQDomDocument::setAttribute(element, "colour", OvColor(0.25f, 0.5f, 0.75f, 1.0f));
     OvQDomDocument::setAttribute(element, "position", OvVec3<double>(-1.5, 0, 1e10));
+    OvQDomDocument::setAttribute(element, "offset", OvVec2<float>(1e-9f, -0.000123456789f));
+    OvQDomDocument::setAttribute(element, "step", OvFoundation::OvField(2.5e-18));
     ASSERT_TRUE(editor.accept());
   }
 
@@ -283,6 +284,14 @@ TEST_F(OvQSettingsEditorTest, SavedSettingsComeBackAfterARestart)
   EXPECT_EQ(position.x, -1.5);
   EXPECT_EQ(position.y, 0.0);
   EXPECT_EQ(position.z, 1e10);
+  const OvVec2<float> offset = settings.getAttribute(at, "offset", OvVec2<float>());
+  EXPECT_EQ(offset.x, 1e-9f);
+  EXPECT_EQ(offset.y, -0.000123456789f);
+  const OvFoundation::OvField step =
+      OvQDomDocument::getAttribute(settings.findChildElement(settings.documentElement(), {"Tool", "View"}, {}, {}),
+                                   "step", OvFoundation::OvField(7.0));
+  ASSERT_TRUE(step.isOfType<double>());
+  EXPECT_EQ(step.getValue<double>(), 2.5e-18);
   EXPECT_EQ(settings.getAttribute(at, "missing", 7), 7);
   EXPECT_TRUE(takeReports().empty());
 }

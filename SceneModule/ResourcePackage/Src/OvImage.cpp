@@ -293,12 +293,13 @@ OvImageInterface* OvImage::clone(bool copyPixels) const
   OvImage* copy = create(getPixelFormat(), getDevicePixelFormat(), mWidth, mHeight, mDepth, mBorder, true);
   if (copy == nullptr || !copyPixels)
     return copy;
-  const uint32_t slices = mImageType == eImage3D ? mDepth : 1u;
-  const uint32_t lines = mImageType == eImage1D ? 1u : mHeight;
-  for (uint32_t z = 0; z < slices; ++z)
-    for (uint32_t y = 0; y < lines; ++y)
-      if (const unsigned char* line = getLine(y, z))
-        copy->setLine(line, y, z, 0, 0xFFFFFFFFu);
+  // The copy has this image's formats, sizes and border, so its block is laid out alike and
+  // is copied whole: copied line by line, a compressed block, the border pixels and lines that
+  // start inside a byte would stay as allocated.
+  const unsigned char* pixels = getData();
+  unsigned char* copied = copy->editData();
+  if (pixels != nullptr && copied != nullptr)
+    std::memcpy(copied, pixels, static_cast<size_t>(getSize()));
   return copy;
 }
 

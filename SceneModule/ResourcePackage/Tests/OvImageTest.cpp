@@ -406,6 +406,42 @@ TEST_F(OvImageTest, CloneCopiesEveryLine)
   EXPECT_EQ(bytesOf(*blank), std::vector<unsigned char>(30, 0xFF));
 }
 
+// Images whose pixels a walk over the inner lines would not reach whole: compressed blocks,
+// border pixels and lines that start inside a byte.
+struct CloneRow
+{
+  const char* label;
+  const char* format;
+  uint32_t width, height, depth;
+  bool border;
+};
+
+const CloneRow gCloneRows[] = {
+    {"Dxt1", "C1R8G8B8A8", 5, 3, 0, false},          {"Dxt1Opaque", "C1R8G8B8", 8, 4, 0, false},
+    {"Dxt3Volume", "C3R8G8B8A8", 5, 3, 3, false},    {"Dxt5", "C5R8G8B8A8", 4, 4, 0, false},
+    {"BorderedRgba", "R8G8B8A8", 5, 3, 0, true},     {"BorderedNibbleVolume", "L4A4", 5, 3, 3, true},
+    {"FifteenBitPixels", "R5G5B5F", 5, 3, 0, false}, {"FifteenBitLine", "R5G5B5F", 5, 0, 0, false},
+};
+
+class OvImageCloneTest : public ::testing::TestWithParam<CloneRow>
+{
+};
+
+TEST_P(OvImageCloneTest, ADeepCopyHoldsEveryByteOfTheBlock)
+{
+  const CloneRow& row = GetParam();
+  OvImageHolder image(OvImage::create(format(row.format), row.width, row.height, row.depth, row.border, true));
+  ASSERT_NE(image.get(), nullptr);
+  for (uint64_t i = 0; i < image->getSize(); ++i)
+    image->editData()[i] = static_cast<unsigned char>(i * 7u + 1u);
+  OvImageHolder copy(static_cast<OvImage*>(image->clone(true)));
+  ASSERT_NE(copy.get(), nullptr);
+  EXPECT_EQ(bytesOf(*copy), bytesOf(*image));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, OvImageCloneTest, ::testing::ValuesIn(gCloneRows),
+                         [](const ::testing::TestParamInfo<CloneRow>& info) { return info.param.label; });
+
 TEST_F(OvImageTest, SwapRgbSwapsRedAndBlueOfEveryPixel)
 {
   OvImageHolder image(OvImage::create(format("R8G8B8A8"), 3, 0, 0, false, true));

@@ -128,12 +128,14 @@ OvImage* compressImage(OvImage* image)
       working->destroy(true);
     return nullptr;
   }
+  // A one-dimensional image is compressed as the one row that it is: an image of no rows has
+  // no room for the row of blocks written.
+  const uint32_t rows = std::max<uint32_t>(working->getHeight(), 1);
   OvImage* result = target != nullptr && pixels != nullptr
-                        ? OvImage::create(*target, working->getWidth(), working->getHeight(), 0, false, true)
+                        ? OvImage::create(*target, working->getWidth(), rows, 0, false, true)
                         : nullptr;
   if (result != nullptr)
-    library->compressImage(pixels, int(working->getWidth()), int(std::max<uint32_t>(working->getHeight(), 1)),
-                           result->editData(), flags, nullptr);
+    library->compressImage(pixels, int(working->getWidth()), int(rows), result->editData(), flags, nullptr);
   if (ownsWorking)
     working->destroy(true);
   return result;
@@ -158,6 +160,14 @@ OvImage* decompressImage(OvImage* image)
   }
   if (image->getData() == nullptr)
     return nullptr;
+  // The blocks that the width and height cover, every row of blocks whole: a one-dimensional
+  // compressed image holds less than one row of them.
+  const uint64_t blocks =
+      (uint64_t(image->getWidth()) + 3) / 4 * ((uint64_t(std::max<uint32_t>(image->getHeight(), 1)) + 3) / 4);
+  if (image->getSize() < blocks * (flags == squish::kDxt1 ? 8 : 16)) {
+    OvFoundation::OvException::create("[OvTextureUtils]> The compressed image holds fewer bytes than its blocks need");
+    return nullptr;
+  }
   const OvSquishFunctions* library = squishLibrary();
   if (library == nullptr)
     return nullptr;

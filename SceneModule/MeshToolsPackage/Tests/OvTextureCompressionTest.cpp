@@ -110,6 +110,44 @@ TEST_F(OvTextureCompressionTest, CompressionPicksTheBlockFormatAndRoundTrips)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// Sizes that are not whole blocks, and images of one row that have no height: the compressed
+// image holds every block written and decompresses to the source's pixels.
+TEST_F(OvTextureCompressionTest, OddSizesAndSingleRowsRoundTrip)
+{
+  auto ramp = [](uint32_t x, uint32_t y, unsigned c) {
+    return static_cast<unsigned char>(c == 3 ? 255 : x * 8 + y * 4 * c);
+  };
+  struct Case
+  {
+    const char* source;
+    uint32_t width;
+    uint32_t height;
+    uint32_t compressedHeight;
+  };
+  const Case cases[] = {{"R8G8B8", 5, 3, 3}, {"R8G8B8A8", 7, 1, 1}, {"R8G8B8", 1, 1, 1},   {"R8G8B8", 4, 0, 1},
+                        {"R8G8B8", 5, 0, 1}, {"R8G8B8A8", 4, 0, 1}, {"R8G8B8A8", 9, 0, 1}, {"R8G8B8A8", 16, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.source) + " " + std::to_string(c.width) + " x " + std::to_string(c.height));
+    OvImage* image = makeImage(c.source, c.width, c.height, ramp);
+    OvImage* compressed = compressImage(image);
+    ASSERT_NE(compressed, nullptr);
+    EXPECT_EQ(compressed->getWidth(), c.width);
+    EXPECT_EQ(compressed->getHeight(), c.compressedHeight);
+    const uint64_t blocks = (c.width + 3) / 4 * ((c.compressedHeight + 3) / 4);
+    EXPECT_GE(compressed->getSize(), blocks * (formatName(compressed) == "C1R8G8B8" ? 8 : 16));
+    OvImage* back = decompressImage(compressed);
+    ASSERT_NE(back, nullptr);
+    const unsigned bytes = image->getPixelFormat().getBlockSize() / 8;
+    for (uint32_t p = 0; p < c.width * std::max<uint32_t>(c.height, 1); ++p)
+      for (unsigned ch = 0; ch < 3; ++ch)
+        ASSERT_NEAR(int(back->getData()[p * 4 + ch]), int(image->getData()[p * bytes + ch]), 12) << p;
+    back->destroy(true);
+    compressed->destroy(true);
+    image->destroy(true);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 TEST_F(OvTextureCompressionTest, APalettedInputIsExpandedThenReplaced)
 {
   OvImage* source = makeImage("R8G8B8", 8, 8, [](uint32_t x, uint32_t, unsigned) { return x < 4 ? 0 : 255; });
@@ -132,17 +170,23 @@ TEST_F(OvTextureCompressionTest, RefusedInputsAreReported)
   struct Case
   {
     const char* format;
+    uint32_t height;
     bool compress;
     const char* report;
   };
-  const Case cases[] = {{"L8", true, "Unsupported input image file format"},
-                        {"L8A8", true, "Unsupported input image file format"},
-                        {"R16G16B16", true, "Unsupported input image file format"},
-                        {"C5R8G8B8A8", true, "Unsupported input image file format"},
-                        {"R8G8B8A8", false, "[OvTextureUtils]> Unsupported compression format for decompression"}};
+  // A one-dimensional compressed image holds less than the one row of blocks its width covers.
+  const char* const shortBlocks = "[OvTextureUtils]> The compressed image holds fewer bytes than its blocks need";
+  const Case cases[] = {{"L8", 8, true, "Unsupported input image file format"},
+                        {"L8A8", 8, true, "Unsupported input image file format"},
+                        {"R16G16B16", 8, true, "Unsupported input image file format"},
+                        {"C5R8G8B8A8", 8, true, "Unsupported input image file format"},
+                        {"R8G8B8A8", 8, false, "[OvTextureUtils]> Unsupported compression format for decompression"},
+                        {"C1R8G8B8", 0, false, shortBlocks},
+                        {"C3R8G8B8A8", 0, false, shortBlocks},
+                        {"C5R8G8B8A8", 0, false, shortBlocks}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.format);
-    OvImage* image = OvImage::create(*OvPixelFormat::create(c.format), 8, 8, 0, false, true);
+    SCOPED_TRACE(std::string(c.format) + " of height " + std::to_string(c.height));
+    OvImage* image = OvImage::create(*OvPixelFormat::create(c.format), 8, c.height, 0, false, true);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(c.compress ? compressImage(image) : decompressImage(image), nullptr);
     EXPECT_EQ(mReports.take(), std::vector<std::string>{c.report});

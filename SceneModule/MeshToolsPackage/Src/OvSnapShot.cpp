@@ -43,16 +43,27 @@ bool saveMap(const std::string& fileName, const OvImage& image, OvMapKind kind)
   std::FILE* file = std::fopen(fileName.c_str(), "w");
   if (file == nullptr)
     return false;
-  bool written =
-      std::fprintf(file, "%s\n#Orvelin OvGraphics::%s\n%u %u\n255\n", kind == OvMapKind::eGrey ? "P2" : "P3",
-                   kind == OvMapKind::eGrey ? "savePGM" : "savePPM", image.getWidth(), image.getHeight()) > 0;
-  for (uint32_t y = 0; written && y < image.getHeight(); ++y) {
+  // A one-dimensional image (no height) is the one row it holds: a map of no rows would lose its
+  // pixels and no reader takes it. Its pixels have no colour by row, so their bytes are read.
+  auto oneRow = [&image]() { return image.getWidth() != 0 && image.getHeight() == 0; };
+  auto rows = [&image, &oneRow]() { return oneRow() ? 1u : image.getHeight(); };
+  uint32_t unpacked[4] = {0, 0, 0, 0};
+  auto color = [&](uint32_t x, uint32_t y) {
+    if (!oneRow())
+      return image.getPixelColor(x, y, 0);
+    image.getUnpackedPixel(x, unpacked);
+    return OvFoundation::OvColor(unpacked[0] / 255.0f, unpacked[kind == OvMapKind::eGrey ? 0 : 1] / 255.0f,
+                                 unpacked[kind == OvMapKind::eGrey ? 0 : 2] / 255.0f, 1.0f);
+  };
+  bool written = std::fprintf(file, "%s\n#Orvelin OvGraphics::%s\n%u %u\n255\n", kind == OvMapKind::eGrey ? "P2" : "P3",
+                              kind == OvMapKind::eGrey ? "savePGM" : "savePPM", image.getWidth(), rows()) > 0;
+  for (uint32_t y = 0; written && y < rows(); ++y) {
     for (uint32_t x = 0; written && x < image.getWidth(); ++x) {
-      const OvFoundation::OvColor color = image.getPixelColor(x, y, 0);
+      const OvFoundation::OvColor pixel = color(x, y);
       if (kind == OvMapKind::eGrey)
-        written = std::fprintf(file, "%u\t", toByte(color[0])) > 0;
+        written = std::fprintf(file, "%u\t", toByte(pixel[0])) > 0;
       else
-        written = std::fprintf(file, "%u %u %u\t", toByte(color[0]), toByte(color[1]), toByte(color[2])) > 0;
+        written = std::fprintf(file, "%u %u %u\t", toByte(pixel[0]), toByte(pixel[1]), toByte(pixel[2])) > 0;
     }
     written = written && std::fputc('\n', file) != EOF && std::fflush(file) == 0;
   }

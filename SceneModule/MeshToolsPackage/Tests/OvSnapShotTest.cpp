@@ -8,6 +8,8 @@
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageCodecs.h"
+#include "ResourcePackage/OvImageInterface.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ViewPackage/OvGraphicsPass.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
@@ -139,6 +141,54 @@ TEST(OvPortableMapTest, RowsAreWrittenInImageOrder)
   OvTemporaryFile file("ov-pgm-rows");
   ASSERT_TRUE(savePGM(file.name(), *image.image));
   EXPECT_EQ(file.text(), "P2\n#Orvelin OvGraphics::savePGM\n2 2\n255\n1\t2\t\n3\t4\t\n");
+}
+
+// What the writers make is read back by FreeImage (through the image codecs) with every pixel
+// as stored: odd widths, one pixel, and one-dimensional images, which are one row. The codecs
+// give the rows bottom first.
+TEST(OvPortableMapTest, MapsAreReadBackByAnotherReader)
+{
+  struct Case
+  {
+    const char* format;
+    uint32_t width;
+    uint32_t height;
+    bool grey;
+    const char* read;
+  };
+  const Case cases[] = {{"L8", 5, 3, true, "L8"},           {"L8A8", 3, 2, true, "L8"},
+                        {"R8G8B8", 5, 3, false, "R8G8B8"},  {"R8G8B8A8", 3, 1, false, "R8G8B8"},
+                        {"R8G8B8", 1, 1, false, "R8G8B8"},  {"L8", 5, 0, true, "L8"},
+                        {"R8G8B8A8", 3, 0, false, "R8G8B8"}};
+  ASSERT_NE(Codecs::OvImageCodecs::get(), nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.width) + " x " + std::to_string(c.height));
+    const unsigned stored = OvPixelFormat::create(c.format)->getBlockSize() / 8;
+    const unsigned read = c.grey ? 1 : 3;
+    const uint32_t rows = std::max<uint32_t>(c.height, 1);
+    std::vector<unsigned char> bytes(size_t(c.width) * rows * stored);
+    for (size_t i = 0; i < bytes.size(); ++i)
+      bytes[i] = static_cast<unsigned char>(i * 37 + 11);
+    OvImageHolder image(makeImage(c.format, c.width, c.height, bytes));
+    OvTemporaryFile file("ov-map-read");
+    ASSERT_TRUE(c.grey ? savePGM(file.name(), *image.image) : savePPM(file.name(), *image.image));
+    const std::string text = file.text();
+    OvFoundation::OvRCPointer<OvImageInterface::OvImageLoadAttribute> hint = new OvImageInterface::OvImageLoadAttribute;
+    hint->formatHint = c.grey ? "pgm" : "ppm";
+    OvImageHolder loaded(OvImage::cast(Codecs::OvImageCodecs::get()->loadFromBuffer(
+        text.data(), unsigned(text.size()), OvFoundation::OvCodec::OvLoadAttribute(hint.editPointer()))));
+    ASSERT_NE(loaded.image, nullptr);
+    EXPECT_EQ(loaded.image->getPixelFormat().getFormatName(), c.read);
+    EXPECT_EQ(loaded.image->getWidth(), c.width);
+    EXPECT_EQ(loaded.image->getHeight(), rows);
+    ASSERT_EQ(loaded.image->getSize(), uint64_t(c.width) * rows * read);
+    for (uint32_t y = 0; y < rows; ++y)
+      for (uint32_t x = 0; x < c.width; ++x)
+        for (unsigned ch = 0; ch < read; ++ch)
+          ASSERT_EQ(loaded.image->getData()[((size_t(rows) - 1 - y) * c.width + x) * read + ch],
+                    bytes[(size_t(y) * c.width + x) * stored + ch])
+              << x << ", " << y;
+  }
 }
 
 TEST(OvPortableMapTest, RefusedFormatsAndFilesMakeNoFile)

@@ -436,10 +436,14 @@ const TrackedState gTrackedStates[OvState::cNbTrackedStates] = {
      }},
     {"LightPositionObjectSpace", P::eVec3f,
      [](const C& c, P& p, uint32_t i) {
+       // A light stands in the world: the camera's inverse brings it to the eye, where the
+       // inverse model-view matrix starts.
        const Mat4f& modelViewInverse = c.transforms().getInverseModelViewMatrix();
        perLight(c, p, i, [&](const OvLight& l, uint32_t e) {
+         Vec3d viewSpace;
+         c.viewInverse().transformPoint(l.getPosition(), viewSpace);
          Vec3f objectSpace;
-         modelViewInverse.transformPoint(toFloat(l.getPosition()), objectSpace);
+         modelViewInverse.transformPoint(toFloat(viewSpace), objectSpace);
          p.setValue(objectSpace, e);
        });
      }},
@@ -457,10 +461,13 @@ const TrackedState gTrackedStates[OvState::cNbTrackedStates] = {
      }},
     {"LightDirectionObjectSpace", P::eVec3f,
      [](const C& c, P& p, uint32_t i) {
+       // Through the eye, as the position.
        const Mat4f& modelViewInverse = c.transforms().getInverseModelViewMatrix();
        perLight(c, p, i, [&](const OvLight& l, uint32_t e) {
+         Vec3d viewSpace;
+         c.viewInverse().transformVector(l.getDirection(), viewSpace);
          Vec3f objectSpace;
-         modelViewInverse.transformVector(toFloat(l.getDirection()), objectSpace);
+         modelViewInverse.transformVector(toFloat(viewSpace), objectSpace);
          p.setValue(objectSpace, e);
        });
      }},

@@ -513,9 +513,10 @@ TEST_F(OvStateDeviceTest, MatrixAndSpaceStatesFollowTheViewpointTransformAndProj
       {"FarPlane", P::eFloat, {3}},
       {"NearFarPlane", P::eVec2f, {1, 3}},
       {"CameraPosition", P::eVec3f, {0, 0, 5}},
-      {"LightPositionObjectSpace", P::eVec3f, {-2.5, 0.5, 2.5}},
+      // The world position in the model's frame: (3 - 1, 4 - 2, 3 - 3) / 2.
+      {"LightPositionObjectSpace", P::eVec3f, {1, 1, 0}},
       {"LightPositionViewSpace", P::eVec3f, {4, -3, -2}},
-      {"LightDirectionObjectSpace", P::eVec3f, {0, 0.5, 0}},
+      {"LightDirectionObjectSpace", P::eVec3f, {0.5, 0, 0}},
       {"LightDirectionViewSpace", P::eVec3f, {0, -1, 0}},
   };
   for (const Row& row : rows) {

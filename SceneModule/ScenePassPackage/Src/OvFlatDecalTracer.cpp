@@ -39,12 +39,9 @@ struct OvFlatDecalTracer::OvFrame
     const VecD lengths = Detail::decalAxisLengths(inverse, direction, normal, scale);
     return VecD(s.x * lengths.x, s.y * lengths.y, s.z * lengths.z);
   }
-  VecD toWorldVector(const VecD& v) const
-  {
-    VecD out;
-    world.transformVector(v, out);
-    return out;
-  }
+  // Undoes toLocalVector: the world direction of a decal's direction or normal. The group's
+  // scale takes no part, as it took none on the way in.
+  VecD toWorldVector(const VecD& v) const { return rotation.getInverse().rotate(v); }
 };
 
 namespace {

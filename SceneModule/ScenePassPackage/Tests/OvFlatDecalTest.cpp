@@ -20,6 +20,8 @@
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 
+#include "MathPackage/OvQuat.h"
+
 #include "ObjectPackage/OvObjectEndWatch.h"
 #include "ObjectPackage/OvSlot.h"
 
@@ -839,6 +841,88 @@ TEST_F(OvFlatDecalTracerTest, AnUnequallyStretchedGroupKeepsTheWorldStripWhateve
   }
   mTracer->setGroupNode(mGroup);
   stretched->destroy();
+}
+
+// The world corners of every decal under the node, in child order, where they are drawn.
+std::vector<VecD> worldCornersOfDecals(OvGroupNode& group)
+{
+  std::vector<VecD> corners;
+  for (unsigned c = 0; c < group.getNbChildren(); ++c) {
+    OvFlatDecal* decal = OvFlatDecal::cast(group.editChild(c));
+    for (const OvVertex& vertex : builtVertices(*decal)) {
+      VecD world;
+      decal->getWorldFrame().transformPoint(vertex.position, world);
+      corners.push_back(world);
+    }
+  }
+  return corners;
+}
+
+// A group that is moved, turned or scaled alike on every axis, itself or through its parent,
+// receives the decals of a trace where the same trace lays them under a group that is not:
+// caps and strips at the same world corners, a straight path still stretching a single strip.
+TEST_F(OvFlatDecalTracerTest, AMovedTurnedOrScaledGroupGetsTheTraceWhereItWasMade)
+{
+  typedef OvFoundation::OvQuat<double> Quat;
+  const double bend = 0.4;
+  const struct
+  {
+    const char* name;
+    std::vector<VecD> path;
+  } paths[] = {
+      {"straight along z", {VecD(1, 0, 1), VecD(1, 0, 2), VecD(1, 0, 4)}},
+      {"straight across the axes", {VecD(1, 0, 1), VecD(2, 0, 2), VecD(4, 0, 4)}},
+      {"bent beyond the threshold",
+       {VecD(1, 0, 1), VecD(1, 0, 3), VecD(1 + 2 * std::sin(bend), 0, 3 + 2 * std::cos(bend)),
+        VecD(1 + 4 * std::sin(bend), 0, 3 + 4 * std::cos(bend))}},
+  };
+  const struct
+  {
+    const char* name;
+    VecD position;
+    Quat orientation;
+    double scale;
+    // The decals go to a plain group under the transformed node.
+    bool throughParent;
+  } frames[] = {
+      {"moved", VecD(3, 2, -5), Quat(), 1, false},
+      {"turned about y", VecD(0, 0, 0), Quat(VecD(0, 1, 0), 0.7), 1, false},
+      {"turned about x", VecD(0, 0, 0), Quat(VecD(1, 0, 0), 0.5), 1, false},
+      {"turned and moved", VecD(3, 0, 1), Quat(VecD(0, 1, 0), 1.9), 1, false},
+      {"scaled and turned", VecD(1, 0, 0), Quat(VecD(0, 1, 0), 0.7), 2, false},
+      {"under a turned and moved parent", VecD(3, 0, 1), Quat(VecD(0, 1, 0), 1.9), 1, true},
+      {"under a scaled and turned parent", VecD(3, 0, 1), Quat(VecD(0, 1, 0), 0.3), 2, true},
+  };
+  auto trace = [&](OvGroupNode* group, const std::vector<VecD>& path) {
+    mTracer->setGroupNode(group);
+    EXPECT_TRUE(mTracer->beginTrace(path[0], (path[1] - path[0]).normalized(), mUp, 0.5));
+    for (size_t i = 1; i < path.size(); ++i)
+      EXPECT_TRUE(mTracer->continueTrace(path[i], mUp));
+    EXPECT_TRUE(mTracer->endTrace(0.5));
+    return worldCornersOfDecals(*group);
+  };
+  for (const auto& path : paths) {
+    mGroup->removeAllChildren(true);
+    const std::vector<VecD> expected = trace(mGroup, path.path);
+    for (const auto& frame : frames) {
+      SCOPED_TRACE(testing::Message() << path.name << ", " << frame.name);
+      OvTransformNode* transform = OvTransformNode::create();
+      OvGroupNode* group = transform;
+      if (frame.throughParent) {
+        group = OvGroupNode::create();
+        transform->insertChild(group, ~0u);
+      }
+      transform->setPosition(frame.position);
+      transform->setOrientation(frame.orientation);
+      transform->setScale(VecD(frame.scale, frame.scale, frame.scale));
+      const std::vector<VecD> corners = trace(group, path.path);
+      ASSERT_EQ(expected.size(), corners.size()) << "as many decals";
+      for (size_t i = 0; i < corners.size(); ++i)
+        expectNear(corners[i], expected[i], 1e-6);
+      transform->destroy(true);
+    }
+  }
+  mTracer->setGroupNode(mGroup);
 }
 
 } // namespace OvFlatDecalTestCases

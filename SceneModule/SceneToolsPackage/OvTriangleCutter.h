@@ -190,11 +190,12 @@ protected:
   // corner on the triangle's outline, or a triangle corner on the polygon's outline.
   bool touchesOutline(const std::vector<OvFoundation::OvVec2<double>>& projected, unsigned nbOnEdge) const;
   // Cuts the triangle by the lines of every polygon side into convex pieces, each filed by its
-  // centre: exact whatever lies on what.
+  // centre: exact whatever lies on what, and for triangles seen edge-on (walls along the axis)
+  // too.
   void cutByLines(const OvFoundation::OvVec3<double>& normal, const OvGraphics::OvVertexFormat* format,
                   std::vector<OvTriangle>& outside, std::vector<OvTriangle>& inside);
-  // Keeps the pieces a subdivision appended only when they cover the whole triangle once; false
-  // when it dropped them.
+  // Keeps the pieces a subdivision appended only when they cover the whole triangle once (in
+  // space), each on its own side of the outline; false when it dropped them.
   bool checkCoverage(const OvTriangle& whole, size_t insideBefore, size_t outsideBefore,
                      std::vector<OvTriangle>& outside, std::vector<OvTriangle>& inside) const;
 

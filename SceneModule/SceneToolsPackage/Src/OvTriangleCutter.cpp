@@ -251,6 +251,27 @@ const OvGraphics::OvVertexFormat* cutFormatOf(const OvGraphics::OvPrimitive& pri
   return format;
 }
 
+// The distance from p to the closed outline.
+double cutDistanceToOutline(const std::vector<CutVec2>& outline, const CutVec2& p)
+{
+  double best = std::numeric_limits<double>::infinity();
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const CutVec2& a = outline[i];
+    const CutVec2 ab = outline[(i + 1) % outline.size()] - a;
+    const double length = ab.getSqrLength();
+    const double t = length > 0.0 ? std::max(0.0, std::min(1.0, (p - a).dot(ab) / length)) : 0.0;
+    best = std::min(best, (p - (a + ab * t)).getLength());
+  }
+  return best;
+}
+
+// Twice the area of the triangle in space.
+double cutSpatialArea(const OvTriangleCutter::OvTriangle& triangle)
+{
+  const CutVec3& a = triangle.vertices[0]->position;
+  return (triangle.vertices[1]->position - a).cross(triangle.vertices[2]->position - a).getLength();
+}
+
 CutVec3 cutLocalPosition(const unsigned char* data, unsigned int offset)
 {
   float p[3];
@@ -609,7 +630,9 @@ bool OvTriangleCutter::fileTriangle(const CutVec3& n, OvVertex* const (&corners)
     nbInside += corners[k]->inside ? 1 : 0;
     nbOnEdge += isOnEdgeOfCutPolygon(corners[k], cCutTolerance).first ? 1 : 0;
   }
-  if (nbOnEdge == 3) {
+  // A triangle whose corners all lie on the outline of a convex polygon is inside it; the
+  // outline of a concave one may still pass through it.
+  if (nbOnEdge == 3 && !(mConcaveCutPolygon && (mCuttingPrecise || isIntersecting(projected) != ~0u))) {
     (isInsideCutPolygon(whole) ? inside : outside).push_back(whole);
     return false;
   }
@@ -617,7 +640,10 @@ bool OvTriangleCutter::fileTriangle(const CutVec3& n, OvVertex* const (&corners)
     inside.push_back(whole);
     return false;
   }
-  if (mCuttingPrecise && touchesOutline(projected, nbOnEdge)) {
+  // A triangle seen edge-on (a wall along the axis) has no area in the plane for the tracing
+  // to divide: where the outline crosses it, it is cut by the prism's sides themselves.
+  const bool edgeOn = getArea(whole) <= 1e-9 * cutSpatialArea(whole);
+  if (mCuttingPrecise && (touchesOutline(projected, nbOnEdge) || (edgeOn && isIntersecting(projected) != ~0u))) {
     // The tracing below and the whole filings after it take touching outlines for crossings
     // or for none at random.
     cutByLines(n, format, outside, inside);
@@ -699,10 +725,15 @@ void OvTriangleCutter::cutByLines(const CutVec3& normal, const OvGraphics::OvVer
     std::vector<Piece> next;
     for (const Piece& piece : pieces) {
       Piece left, right;
+      // A piece that the line does not divide (one lying along it: a piece of a triangle seen
+      // edge-on) stays whole.
+      bool anyLeft = false, anyRight = false;
       for (size_t k = 0; k < piece.size(); ++k) {
         const PiecePoint& a = piece[k];
         const PiecePoint& b = piece[(k + 1) % piece.size()];
         const double sa = side(a.p), sb = side(b.p);
+        anyLeft = anyLeft || sa > 0.0;
+        anyRight = anyRight || sa < 0.0;
         if (sa >= 0.0)
           left.push_back(a);
         if (sa <= 0.0)
@@ -715,7 +746,7 @@ void OvTriangleCutter::cutByLines(const CutVec3& normal, const OvGraphics::OvVer
           right.push_back(x);
         }
       }
-      if (left.size() >= 3 && right.size() >= 3) {
+      if (anyLeft && anyRight && left.size() >= 3 && right.size() >= 3) {
         next.push_back(left);
         next.push_back(right);
       } else {
@@ -724,8 +755,18 @@ void OvTriangleCutter::cutByLines(const CutVec3& normal, const OvGraphics::OvVer
     }
     pieces.swap(next);
   }
-  auto areaOf = [](const CutVec2& a, const CutVec2& b, const CutVec2& c) {
-    return 0.5 * ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+  // Pieces are measured in space: those of a triangle seen edge-on have no area in the plane.
+  double spaceSize = 1.0;
+  for (const OvVertex* corner : corners)
+    for (unsigned k = 0; k < 3; ++k)
+      spaceSize = std::max(spaceSize, std::fabs(corner->position[k]));
+  const double spaceTolerance = 1e-12 * spaceSize;
+  auto spatial = [&](const CutVec3& w) {
+    return corners[0]->position * w.x + corners[1]->position * w.y + corners[2]->position * w.z;
+  };
+  auto areaOf = [&](const PiecePoint& a, const PiecePoint& b, const PiecePoint& c) {
+    const CutVec3 pa = spatial(a.w);
+    return 0.5 * (spatial(b.w) - pa).cross(spatial(c.w) - pa).getLength();
   };
   for (const Piece& piece : pieces) {
     CutVec2 centre(0.0, 0.0);
@@ -747,7 +788,7 @@ void OvTriangleCutter::cutByLines(const CutVec3& normal, const OvGraphics::OvVer
       vertices.push_back(corner);
     }
     for (size_t k = 1; k + 1 < piece.size(); ++k) {
-      if (std::fabs(areaOf(piece[0].p, piece[k].p, piece[k + 1].p)) <= tolerance * tolerance)
+      if (areaOf(piece[0], piece[k], piece[k + 1]) <= spaceTolerance * spaceTolerance)
         continue;
       OvTriangle triangle;
       const OvVertex* ordered[3] = {vertices[0], vertices[k], vertices[k + 1]};
@@ -772,11 +813,63 @@ bool OvTriangleCutter::checkCoverage(const OvTriangle& whole, size_t insideBefor
   // line by line.
   double covered = 0.0;
   for (size_t k = insideBefore; k < inside.size(); ++k)
-    covered += getArea(inside[k]);
+    covered += cutSpatialArea(inside[k]);
   for (size_t k = outsideBefore; k < outside.size(); ++k)
-    covered += getArea(outside[k]);
-  const double full = getArea(whole);
-  if (std::fabs(covered - full) > 1e-6 * full) {
+    covered += cutSpatialArea(outside[k]);
+  const double full = cutSpatialArea(whole);
+  // Nor may a piece reach over the outline (tolerances that let the tracing miss a crossing
+  // near a corner or along a nearly parallel side): no corner of a piece lies clearly on the
+  // other side, no side of the outline clearly crosses a side of a piece, and no corner of the
+  // outline lies clearly within a piece.
+  double size = 1.0;
+  for (const OvTriangleCutter::OvVertex* corner : whole.vertices)
+    size = std::max(size, std::max(std::fabs(project(corner).x), std::fabs(project(corner).y)));
+  const double tolerance = 1e-6 * size;
+  auto reachesOver = [&](const OvTriangle& piece, bool isInside) {
+    CutVec2 p[3];
+    for (unsigned k = 0; k < 3; ++k) {
+      p[k] = project(piece.vertices[k]);
+      if (cutPointInPolygon(mCutPolygon, p[k]) != isInside && cutDistanceToOutline(mCutPolygon, p[k]) > tolerance)
+        return true;
+    }
+    // The signed distance of q from the line through a and b, 0 when they coincide.
+    auto offset = [](const CutVec2& a, const CutVec2& b, const CutVec2& q) {
+      const double length = (b - a).getLength();
+      return length > 0.0 ? cutCross2(b - a, q - a) / length : 0.0;
+    };
+    const size_t n = mCutPolygon.size();
+    for (unsigned k = 0; k < 3; ++k) {
+      const CutVec2& a = p[k];
+      const CutVec2& b = p[(k + 1) % 3];
+      for (size_t j = 0; j < n; ++j) {
+        const CutVec2& c = mCutPolygon[j];
+        const CutVec2& d = mCutPolygon[(j + 1) % n];
+        const double oc = offset(a, b, c), od = offset(a, b, d), oa = offset(c, d, a), ob = offset(c, d, b);
+        if (((oc > tolerance && od < -tolerance) || (oc < -tolerance && od > tolerance)) &&
+            ((oa > tolerance && ob < -tolerance) || (oa < -tolerance && ob > tolerance)))
+          return true;
+      }
+    }
+    const double area = cutCross2(p[1] - p[0], p[2] - p[0]);
+    if (!(std::fabs(area) > tolerance * tolerance))
+      return false;
+    for (const CutVec2& q : mCutPolygon) {
+      bool within = true;
+      for (unsigned k = 0; k < 3 && within; ++k) {
+        const CutVec2 edge = p[(k + 1) % 3] - p[k];
+        within = cutCross2(edge, q - p[k]) * (area > 0.0 ? 1.0 : -1.0) > tolerance * edge.getLength();
+      }
+      if (within)
+        return true;
+    }
+    return false;
+  };
+  bool misplaced = false;
+  for (size_t k = insideBefore; k < inside.size() && !misplaced; ++k)
+    misplaced = reachesOver(inside[k], true);
+  for (size_t k = outsideBefore; k < outside.size() && !misplaced; ++k)
+    misplaced = reachesOver(outside[k], false);
+  if (misplaced || std::fabs(covered - full) > 1e-6 * full) {
     inside.resize(insideBefore);
     outside.resize(outsideBefore);
     return false;

@@ -180,6 +180,9 @@ TEST(OvTriangleCutterTest, SortsSingleTriangles)
     double insideArea, outsideArea;
   };
   const OvPolygon3<double> square = rectangleXY(0, 0, 10, 10);
+  // An L whose notch, the triangle (4, 4), (8, 4), (4, 8), lies in the triangles of its cases.
+  const OvPolygon3<double> concaveL = {ToolVec(0, 0, 0), ToolVec(10, 0, 0), ToolVec(10, 4, 0),
+                                       ToolVec(4, 4, 0), ToolVec(4, 10, 0), ToolVec(0, 10, 0)};
   const Case cases[] = {
       {"strictly inside a convex polygon: whole, inside",
        square,
@@ -222,6 +225,22 @@ TEST(OvTriangleCutterTest, SortsSingleTriangles)
        1,
        25,
        25},
+      {"corners on a concave outline that crosses it, precise: its pieces on either side",
+       concaveL,
+       {ToolVec(10, 2, 0), ToolVec(2, 10, 0), ToolVec(0, 5, 0)},
+       true,
+       1,
+       1,
+       20,
+       8},
+      {"corners on a concave outline that crosses it, not precise: in neither list",
+       concaveL,
+       {ToolVec(10, 2, 0), ToolVec(2, 10, 0), ToolVec(0, 5, 0)},
+       false,
+       0,
+       0,
+       0,
+       0},
       {"enclosing the polygon, not precise: in neither list",
        rectangleXY(1, 1, 3, 3),
        {ToolVec(0, 0, 0), ToolVec(10, 0, 0), ToolVec(0, 10, 0)},
@@ -727,6 +746,128 @@ TEST(OvTriangleCutterTest, GroundsAcrossEveryAxisAreCutAlike)
       EXPECT_NEAR(expected, projectedArea(trianglesUnder(scene.insides)), 1e-3);
       EXPECT_NEAR(100.0 - expected, projectedArea(trianglesUnder(scene.outsides)), 1e-3);
     }
+}
+
+// The area of a triangle in space.
+double spatialArea(const ToolTriangle& t)
+{
+  return 0.5 * (t[1] - t[0]).cross(t[2] - t[0]).getLength();
+}
+
+// Every piece lies on the side of its list: its centre and the points halfway from it to its
+// corners, seen along z.
+void expectOnTheirSides(const std::vector<V2>& outline, const OvSplitResult& result)
+{
+  for (const bool inside : {true, false})
+    for (const ToolTriangle& t : inside ? result.inside : result.outside) {
+      const ToolVec centre = (t[0] + t[1] + t[2]) / 3.0;
+      for (const ToolVec& p : {centre, (centre + t[0]) / 2.0, (centre + t[1]) / 2.0, (centre + t[2]) / 2.0})
+        EXPECT_EQ(inside, insideByCrossings(outline, p.x, p.y))
+            << (inside ? "inside" : "outside") << " piece at (" << p.x << ", " << p.y << ")";
+    }
+}
+
+// Walls standing along the axis are seen edge-on: the prism's sides cut them upright where the
+// outline crosses their foot.
+TEST(OvTriangleCutterTest, WallsSeenEdgeOnAreCutWhereTheOutlineCrossesThem)
+{
+  const std::vector<V2> square = {V2(0, 0), V2(10, 0), V2(10, 10), V2(0, 10)};
+  const struct
+  {
+    const char* name;
+    std::vector<V2> outline;
+    ToolTriangle wall;
+    double insideArea, outsideArea;
+  } cases[] = {
+      // The hypotenuse z = 15 - x: 5 x (10 + 5) / 2 inside, 5 x 5 / 2 beyond x = 10.
+      {"across a side", square, {ToolVec(5, 5, 0), ToolVec(15, 5, 0), ToolVec(5, 5, 10)}, 37.5, 12.5},
+      // The hypotenuse z = (x + 5) / 2, inside for 0 < x < 10.
+      {"across the whole outline", square, {ToolVec(-5, 5, 0), ToolVec(15, 5, 0), ToolVec(15, 5, 10)}, 50, 50},
+      // Along x = 5 between the diamond's corners (5, 0) and (5, 10); z = (15 - y) / 2.
+      {"through two corners",
+       {V2(5, 0), V2(10, 5), V2(5, 10), V2(0, 5)},
+       {ToolVec(5, -5, 0), ToolVec(5, 15, 0), ToolVec(5, -5, 10)},
+       50,
+       50},
+      // One side of the outline runs along the wall's line, away from the wall: inside for
+      // 2 < x < 10 under z = 10 (15 - x) / 13.
+      {"in line with a side",
+       {V2(0, 0), V2(10, 0), V2(10, 10), V2(-10, 10), V2(-10, 5), V2(-5, 5)},
+       {ToolVec(2, 5, 0), ToolVec(15, 5, 0), ToolVec(2, 5, 10)},
+       720.0 / 13.0,
+       125.0 / 13.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvPolygon3<double> outline;
+    for (const V2& p : c.outline)
+      outline.addPoint(ToolVec(p.x, p.y, 0));
+    OvCutterProbe cutter;
+    cutter.setCutPolygon(outline, OvFoundation::eAxisZ);
+    cutter.setCuttingPrecise(true);
+    OvGraphics::OvPrimitive* primitive = oneTriangle(c.wall[0], c.wall[1], c.wall[2]);
+    const OvSplitResult result = splitOne(cutter, *primitive);
+    double inside = 0.0, outside = 0.0;
+    const ToolVec normal = (c.wall[1] - c.wall[0]).cross(c.wall[2] - c.wall[0]);
+    for (const bool isInside : {true, false})
+      for (const ToolTriangle& t : isInside ? result.inside : result.outside) {
+        (isInside ? inside : outside) += spatialArea(t);
+        EXPECT_GT((t[1] - t[0]).cross(t[2] - t[0]).dot(normal), 0.0) << "the source winding";
+      }
+    EXPECT_NEAR(c.insideArea, inside, 1e-4);
+    EXPECT_NEAR(c.outsideArea, outside, 1e-4);
+    expectOnTheirSides(c.outline, result);
+    primitive->destroy(true);
+  }
+}
+
+// Outlines passing within the tracing's tolerances of a triangle's corner or nearly parallel
+// to one of its sides: the pieces still cover the triangle once, each on its own side.
+TEST(OvTriangleCutterTest, PiecesStayOnTheirSideOfAnOutlineGrazingTheTriangle)
+{
+  const struct
+  {
+    const char* name;
+    std::vector<V2> outline;
+    ToolTriangle corners;
+  } cases[] = {
+      // The corner (6.6155, -2.3039) lies some 2e-5 beside the side from (7.0550, -5.2173).
+      {"a corner beside a side",
+       {V2(6.6154794398433792, -2.3039198112080226), V2(3.4764736503070335, 1.9774716149809373),
+        V2(-2.7908867995478408, -0.33057994387921985), V2(-2.4347696605514901, -5.5819303088440666),
+        V2(2.3027009758198842, -7.6229890979776176)},
+       {ToolVec(-1.5644804314186924, 8.6762343491895138, 0), ToolVec(7.0550341054066266, -5.2173157871646918, 0),
+        ToolVec(5.2803803454682079, 6.5464486447568575, 0)}},
+      // The side ending at (-5.0186, -3.7221) runs a quarter of a degree off the triangle's
+      // side from (-5.5331, 3.1835) and crosses it halfway.
+      {"a side nearly along a side",
+       {V2(2.1997691156146293, 0.11690233274893735), V2(-5.6729440402828484, 4.8041475427608669),
+        V2(-5.0186157799729685, -3.722110523840632)},
+       {ToolVec(-5.5331163583034977, 3.18347735378644, 0), ToolVec(-4.6181877918956697, -9.4604800115443197, 0),
+        ToolVec(6.0788241050388265, -2.7218918684005047, 0)}},
+      // A spike of the outline whose tip (5.0983, -2.1227) lies just past the triangle's side.
+      {"a sharp corner just past a side",
+       {V2(5.0983369291320413, -2.1226644785973319), V2(-0.87229494235009264, -1.0570446377361824),
+        V2(-7.8242270138495922, -1.4139208436018424), V2(-0.77675766520970768, -4.8291627456585857)},
+       {ToolVec(-7.0019835565367314, -7.7300838134370533, 0), ToolVec(-8.5664888726728297, 6.4474901978308843, 0),
+        ToolVec(6.79115750422622, -1.3243419782549744, 0)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvPolygon3<double> outline;
+    for (const V2& p : c.outline)
+      outline.addPoint(ToolVec(p.x, p.y, 0));
+    OvCutterProbe cutter;
+    cutter.setCutPolygon(outline, OvFoundation::eAxisZ);
+    cutter.setCuttingPrecise(true);
+    OvGraphics::OvPrimitive* primitive = oneTriangle(c.corners[0], c.corners[1], c.corners[2]);
+    const OvSplitResult result = splitOne(cutter, *primitive);
+    EXPECT_NEAR(std::fabs(signedAreaXY(c.corners)), areaOf(result.inside) + areaOf(result.outside), 1e-4);
+    EXPECT_FALSE(result.inside.empty());
+    EXPECT_FALSE(result.outside.empty());
+    expectOnTheirSides(c.outline, result);
+    primitive->destroy(true);
+  }
 }
 
 TEST(OvTriangleCutterTest, WithoutPrecisionTheCrossingTrianglesVanishAndTheEmptyCutFails)

@@ -1261,10 +1261,16 @@ OvFoundation::OvVolumeIntersectionState OvTriangleCutter::boundIsInsidePolygon(c
     nearBox = nearBox || isIntersectingBoundingBox(corners[k], corners[(k + 1) % 4]);
   if (nearBox && isIntersecting(corners) != ~0u)
     return OvFoundation::eIntersecting;
-  if (inside[0])
-    return inside[1] && inside[2] && inside[3] ? OvFoundation::eInside : OvFoundation::eOutside;
-  if (!inside[1] && !inside[2] && !inside[3] && !mCutPolygon.empty() && cutPointInPolygon(corners, mCutPolygon[0]))
+  // No side crosses strictly: the outline may still meet the rectangle along its sides or at
+  // its corners. A rectangle that any corner, its centre or a point of the outline shows to
+  // overlap the polygon is cut triangle by triangle; only one clear of it is wholly outside.
+  if (inside[0] && inside[1] && inside[2] && inside[3])
+    return OvFoundation::eInside;
+  if (inside[0] || inside[1] || inside[2] || inside[3] || isInside(origin + extent * 0.5))
     return OvFoundation::eIntersecting;
+  for (const CutVec2& p : mCutPolygon)
+    if (p.x >= origin.x && p.x <= origin.x + extent.x && p.y >= origin.y && p.y <= origin.y + extent.y)
+      return OvFoundation::eIntersecting;
   return OvFoundation::eOutside;
 }
 

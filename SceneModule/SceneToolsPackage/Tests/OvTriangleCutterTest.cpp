@@ -965,6 +965,40 @@ TEST(OvTriangleCutterTest, InterpolatesIntegersByTruncationAndCopiesUncoveredByt
   EXPECT_TRUE(sawSide);
 }
 
+// A shape whose bound meets the outline only along the outline's sides or at its corners is
+// no shape wholly outside: what it has inside the outline goes to the inside graph.
+TEST(OvTriangleCutterTest, AShapeBoundedAlongTheOutlineKeepsItsInsideTriangles)
+{
+  const std::vector<V2> square = {V2(0, 0), V2(10, 0), V2(10, 10), V2(0, 10)};
+  const struct
+  {
+    const char* name;
+    std::vector<V2> outline;
+    // The tile [x0, x1] x [y0, y1], two triangles.
+    double x0, y0, x1, y1;
+    double insideArea, outsideArea;
+  } cases[] = {
+      {"in a corner of the outline", square, 0, 0, 5, 5, 25, 0},
+      {"across a side, along another", square, 5, 0, 15, 5, 25, 25},
+      {"with its corners on a diamond's sides", {V2(5, 0), V2(10, 5), V2(5, 10), V2(0, 5)}, 2.5, 2.5, 7.5, 7.5, 25, 0},
+      {"on the outline itself", square, 0, 0, 10, 10, 100, 0},
+      {"beside the outline, along a side", square, 10, 0, 15, 5, 0, 25},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvCutScene scene;
+    const std::vector<ToolVec> corners = {ToolVec(c.x0, c.y0, 0), ToolVec(c.x1, c.y0, 0), ToolVec(c.x1, c.y1, 0),
+                                          ToolVec(c.x0, c.y1, 0)};
+    scene.root->insertChild(makeToolShape({makeIndexedPrimitive("P3f", corners, {0, 1, 2, 0, 2, 3})}), ~0u);
+    OvPolygon3<double> outline;
+    for (const V2& p : c.outline)
+      outline.addPoint(ToolVec(p.x, p.y, 0));
+    cutNodes(scene.root, outline, OvFoundation::eAxisZ, scene.insides, scene.outsides, true);
+    EXPECT_NEAR(c.insideArea, areaOf(trianglesUnder(scene.insides)), 1e-4);
+    EXPECT_NEAR(c.outsideArea, areaOf(trianglesUnder(scene.outsides)), 1e-4);
+  }
+}
+
 TEST(OvTriangleCutterTest, BuildsOneCopyOfEachAncestorPerSide)
 {
   OvCutScene scene;

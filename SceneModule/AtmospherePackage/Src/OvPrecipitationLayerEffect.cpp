@@ -369,8 +369,16 @@ OvFoundation::OvStream& OvPrecipitationLayerEffect::read(OvFoundation::OvStream&
   }
   // What is not kept is handed back to the stream: a new object is forgotten before it ends,
   // so that no later reference finds it, and one found by its identifier stays its holder's.
-  const OvGraphics::Detail::OvReadObject read = OvGraphics::Detail::readFieldObject(stream, nullptr);
+  OvGraphics::Detail::OvReadObject read = OvGraphics::Detail::readFieldObject(stream, nullptr);
   OvGraphics::OvTexture* texture = dynamic_cast<OvGraphics::OvTexture*>(read.object);
+  // A texture record whose body its reading left unclosed is not told apart from a found one;
+  // one the stream calls free to take and that nothing references is the reader's to end.
+  if (texture != nullptr && !read.isNew && texture->getNbReferences() <= 0)
+    if (const auto* k3 = dynamic_cast<const OvFoundation::OvK3Stream*>(&stream))
+      if (k3->isLastObjectFree()) {
+        read.isNew = true;
+        read.isFound = false;
+      }
   if (texture == nullptr)
     OvGraphics::Detail::disposeReadObject(stream, read);
   stream.readElementSeparator();

@@ -5,11 +5,12 @@
 // comment openings and closings of several levels, strings, keywords, calls, line breaks,
 // bytes of the input) and up to a dozen edits (tokens typed at a place, a piece removed, a
 // line replaced, the colours set again and the whole rehighlighted), as an editor gives them.
-// After every edit the document is checked: every block ends in state 0 or 1, the state a
-// plain scan of the text gives (a block comment opens at "--[", "=" signs, "[" and closes at
-// "]", "=" signs, "]" and an optional "--", across lines); every character of a block comment
-// has the comment's look; every format lies within its block; and states and formats are
-// those of a fresh editor with the same rules and colours given the whole text at once.
+// After every edit the document is checked: every block ends in the state a plain scan of the
+// text as Lua reads it gives (in code, or inside a block comment or long string of a level,
+// across lines; strings and line comments hide what looks like an opening); every character
+// of a block comment has the comment's look; every format lies within its block; and states
+// and formats are those of a fresh editor with the same rules and colours given the whole text
+// at once.
 //
 // Seeds: runs of bytes (rising, falling, repeated, all low or all high), from which every
 // choice of the input is reached within seconds.
@@ -22,6 +23,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <QGuiApplication>
+#include <QPair>
 #include <QString>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -121,8 +123,20 @@ struct OvEditor
   OvQLuaSyntaxHighlighter* mHighlighter;
 };
 
-// The closing of a block comment at or after `from`: its position and length, or -1.
-int commentEnd(const QString& text, int from, int& length)
+// The level of the long bracket ("[", "=" signs, "[") opening at `at`, or -1.
+int longOpening(const QString& text, int at)
+{
+  if (at >= text.size() || text[at] != QLatin1Char('['))
+    return -1;
+  int next = at + 1;
+  while (next < text.size() && text[next] == QLatin1Char('='))
+    ++next;
+  return next < text.size() && text[next] == QLatin1Char('[') ? next - at - 1 : -1;
+}
+
+// One past the first long bracket of `level` ("]", as many "=" signs, "]") closing at or after
+// `from`, or -1.
+int longClosing(const QString& text, int from, int level)
 {
   for (int at = from; at < text.size(); ++at) {
     if (text[at] != QLatin1Char(']'))
@@ -130,29 +144,61 @@ int commentEnd(const QString& text, int from, int& length)
     int next = at + 1;
     while (next < text.size() && text[next] == QLatin1Char('='))
       ++next;
-    if (next < text.size() && text[next] == QLatin1Char(']')) {
-      ++next;
-      if (text.midRef(next, 2) == QLatin1String("--"))
-        next += 2;
-      length = next - at;
-      return at;
-    }
+    if (next - at - 1 == level && next < text.size() && text[next] == QLatin1Char(']'))
+      return next + 1;
   }
   return -1;
 }
 
-int commentStart(const QString& text, int from)
+// A plain scan of one line as Lua reads it, from the state the line above ended in: the state
+// this line ends in (0 in code, 1 + 2 * level inside a block comment, 2 + 2 * level inside a
+// long string) and the stretches of block comment in it. A line comment runs to the end of
+// its line; a quote its line does not close opens no string.
+int scanLine(const QString& text, int state, QVector<QPair<int, int>>& blockComments)
 {
-  for (int at = from; at + 3 <= text.size(); ++at) {
-    if (text.midRef(at, 3) != QLatin1String("--["))
-      continue;
-    int next = at + 3;
-    while (next < text.size() && text[next] == QLatin1Char('='))
-      ++next;
-    if (next < text.size() && text[next] == QLatin1Char('['))
-      return at;
+  int at = 0;
+  if (state > 0) {
+    const bool comment = state % 2 == 1;
+    const int end = longClosing(text, 0, (state - (comment ? 1 : 2)) / 2);
+    if (comment)
+      blockComments.append({0, end < 0 ? text.size() : end});
+    if (end < 0)
+      return state;
+    at = end;
   }
-  return -1;
+  while (at < text.size()) {
+    const QChar c = text[at];
+    if (c == QLatin1Char('-') && at + 1 < text.size() && text[at + 1] == QLatin1Char('-')) {
+      const int level = longOpening(text, at + 2);
+      if (level < 0)
+        return 0;
+      const int end = longClosing(text, at + 4 + level, level);
+      blockComments.append({at, end < 0 ? text.size() : end});
+      if (end < 0)
+        return 1 + 2 * level;
+      at = end;
+      continue;
+    }
+    const int level = longOpening(text, at);
+    if (level >= 0) {
+      const int end = longClosing(text, at + 2 + level, level);
+      if (end < 0)
+        return 2 + 2 * level;
+      at = end;
+      continue;
+    }
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+      int next = at + 1;
+      while (next < text.size() && text[next] != c)
+        next += text[next] == QLatin1Char('\\') ? 2 : 1;
+      if (next < text.size()) {
+        at = next + 1;
+        continue;
+      }
+    }
+    ++at;
+  }
+  return 0;
 }
 
 bool isCommentLook(const QTextCharFormat& format)
@@ -171,7 +217,7 @@ struct OvBlockLook
 QVector<OvBlockLook> checkedLooks(const QTextDocument& document)
 {
   QVector<OvBlockLook> result;
-  bool open = false;
+  int state = 0;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     const QString text = block.text();
     const QVector<QTextLayout::FormatRange> formats = block.layout()->formats();
@@ -184,21 +230,12 @@ QVector<OvBlockLook> checkedLooks(const QTextDocument& document)
           look = range.format;
       return look;
     };
-    int start = open ? 0 : commentStart(text, 0);
-    open = false;
-    while (start >= 0) {
-      int length = 0;
-      const int end = commentEnd(text, start, length);
-      const int stop = end < 0 ? text.size() : end + length;
-      for (int position = start; position < stop; ++position)
+    QVector<QPair<int, int>> blockComments;
+    state = scanLine(text, state, blockComments);
+    for (const QPair<int, int>& stretch : blockComments)
+      for (int position = stretch.first; position < stretch.second; ++position)
         require(isCommentLook(lookAt(position)));
-      if (end < 0) {
-        open = true;
-        break;
-      }
-      start = commentStart(text, stop);
-    }
-    require(block.userState() == (open ? 1 : 0));
+    require(block.userState() == state);
     result.push_back({block.userState(), formats});
   }
   return result;

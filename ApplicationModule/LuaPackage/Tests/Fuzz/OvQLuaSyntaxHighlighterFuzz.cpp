@@ -1,8 +1,8 @@
 // Colours the input, read as UTF-8 Lua source, in a text document, as the script editor
 // does: the text less a piece is set and highlighted, then the piece is typed back in (the
 // first byte chooses where it starts, the second its length), which highlights the blocks the
-// change reaches again. Every block then ends in state 0 or 1 (inside a block comment), and
-// states and formats are those of the whole text highlighted at once: the incremental work
+// change reaches again. Every block then ends in a state of 0 or more (in code, or inside a
+// block comment or long string of a level), and states and formats are those of the whole text highlighted at once: the incremental work
 // gives what a fresh editor shows. Every format lies within its block.
 
 #include "OvNoLayoutFuzz.h"
@@ -36,7 +36,7 @@ QVector<OvBlockLook> looks(const QTextDocument& document)
 {
   QVector<OvBlockLook> result;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    if (block.userState() != 0 && block.userState() != 1)
+    if (block.userState() < 0)
       __builtin_trap();
     const QVector<QTextLayout::FormatRange> formats = block.layout()->formats();
     for (const QTextLayout::FormatRange& range : formats)

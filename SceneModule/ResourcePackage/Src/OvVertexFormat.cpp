@@ -9,6 +9,7 @@
 #include "SystemPackage/OvLock.h"
 #include "SystemPackage/OvMutex.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -73,7 +74,8 @@ struct Span
   size_t end;
 };
 
-// Every match of the pattern over the name, each search starting where the previous ended.
+// Every match of the pattern over the name, each search starting where the previous ended, or
+// where `onMatch` says its token ended when that is earlier.
 template <class F> void forEachMatch(const std::string& name, const OvFoundation::OvRegexp& pattern, F&& onMatch)
 {
   OvGroups groups;
@@ -84,8 +86,8 @@ template <class F> void forEachMatch(const std::string& name, const OvFoundation
       return;
     const size_t begin = static_cast<size_t>(groups[0].first - name.begin());
     const size_t end = static_cast<size_t>(groups[0].second - name.begin());
-    onMatch(groups, begin, end);
-    start = static_cast<unsigned>(end > begin ? end : end + 1);
+    const size_t tokenEnd = std::min(onMatch(groups, begin, end), end);
+    start = static_cast<unsigned>(tokenEnd > begin ? tokenEnd : begin + 1);
   }
 }
 
@@ -250,44 +252,48 @@ void OvVertexFormat::buildAttributesFromName()
         groupText(groups, 1) == "W" ? OvAttributeFormat::eWeight : OvAttributeFormat::eMatrixIndex;
     weights.emplace_back(type, base, countOf(groupText(groups, 2)), !groupText(groups, 4).empty());
     taken.push_back(Span{begin, end});
+    return end;
   });
   forEachMatch(name, userPattern, [&](const OvGroups& groups, size_t begin, size_t end) {
     taken.push_back(Span{begin, end});
     const int type = attributeTypeOfShortName(groupText(groups, 1));
     // U16 to U19 pass the name check but name no attribute: they add nothing.
     if (type < 0)
-      return;
+      return end;
     OvBaseType base = OvFoundation::Float;
     baseTypeOfLetter(groupText(groups, 3), base);
     users.emplace_back(static_cast<OvAttributeFormat::OvAttributeType>(type), base, countOf(groupText(groups, 2)),
                        !groupText(groups, 4).empty());
+    return end;
   });
-  forEachMatch(name, firstPattern, [&](const OvGroups& groups, size_t begin, size_t) {
+  forEachMatch(name, firstPattern, [&](const OvGroups& groups, size_t begin, size_t end) {
     // A base-type letter of a W, M or U token (the S of "W4S") is no Spare attribute.
     for (const Span& span : taken)
       if (begin >= span.begin && begin < span.end)
-        return;
+        return end;
     const int type = attributeTypeOfShortName(groupText(groups, 1));
     if (type < 0)
-      return;
+      return end;
     OvBaseType base = OvFoundation::Float;
     const bool hasBase = baseTypeOfLetter(groupText(groups, 3), base);
     if (type == OvAttributeFormat::eEdgeFlag) {
       addAttribute(OvAttributeFormat(OvAttributeFormat::eEdgeFlag, OvFoundation::Boolean, 1, false));
-      return;
+      // The token is the letter alone: an "S" after it starts a Spare ("ES1f").
+      return begin + 1;
     }
     if (!hasBase)
-      return;
+      return end;
     if (type == OvAttributeFormat::eNormal) {
       addAttribute(OvAttributeFormat(OvAttributeFormat::eNormal, base, 3, false));
-      return;
+      return end;
     }
     const uint8_t count = countOf(groupText(groups, 2));
     if (count == 0)
-      return;
+      return end;
     const bool normalized = type == OvAttributeFormat::eColor &&
                             (base == OvFoundation::Byte || base == OvFoundation::UInt || base == OvFoundation::UInt16);
     addAttribute(OvAttributeFormat(static_cast<OvAttributeFormat::OvAttributeType>(type), base, count, normalized));
+    return end;
   });
   for (const OvAttributeFormat& attribute : weights)
     addAttribute(attribute);

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 // Compiled together with the other tests of the program: its names stay its own.
 namespace OvVertexFormatTestCases {
@@ -98,6 +100,96 @@ TEST(OvVertexFormatTest, OffsetsFollowTheAttributesWithoutGaps)
   EXPECT_EQ(format->getAttributeId(OvAttributeFormat::eColor), -1);
 }
 
+// Every token of a name, over every count and base-type letter it allows, reads back as one
+// attribute of that count and base type, whether alone, after an edge flag or before one; the
+// attributes then name the format they came from.
+TEST(OvVertexFormatTest, EveryTokenReadsBackWithItsCountAndBaseType)
+{
+  struct Letter
+  {
+    char code;
+    const char* baseType;
+    uint32_t bytes;
+  };
+  const Letter letters[] = {{'f', "Float", 4},  {'d', "Double", 8}, {'c', "Char", 1}, {'s', "Int16", 2},
+                            {'l', "Int32", 4},  {'i', "Int", 4},    {'B', "Byte", 1}, {'S', "UInt16", 2},
+                            {'L', "UInt32", 4}, {'I', "UInt", 4}};
+  struct Token
+  {
+    std::string name;
+    std::string attribute;
+    uint32_t size;
+  };
+  std::vector<Token> tokens = {{"E", "EdgeFlag:Booleanx1", 1}};
+  // One attribute kind: its letters before the count, the counts and base letters it allows,
+  // and whether it may carry a trailing n.
+  struct Kind
+  {
+    std::string prefix;
+    std::string type;
+    const char* counts;
+    const char* bases;
+    bool normalisable;
+  };
+  std::vector<Kind> kinds = {{"P", "Position", "234", "fdsliSLI", false},
+                             {"C", "Color", "34", "fdBSLI", false},
+                             {"W", "Weight", "1234", "fdcsliBSLI", true},
+                             {"M", "MatrixIndex", "1234", "fdcsliBSLI", true},
+                             {"S", "Spare", "1234", "fdcsliBSLI", false}};
+  for (int k = 0; k < 8; ++k)
+    kinds.push_back({"T" + std::to_string(k), "TextureCoord" + std::to_string(k), "1234", "fdsliSLI", false});
+  for (int k = 0; k < 16; ++k)
+    kinds.push_back({"U" + std::to_string(k), "User" + std::to_string(k), "1234", "fdcsliBSLI", true});
+  for (const Letter& letter : letters)
+    if (std::string("fdcs").find(letter.code) != std::string::npos)
+      tokens.push_back(
+          {std::string("N") + letter.code, std::string("Normal:") + letter.baseType + "x3", 3 * letter.bytes});
+  for (const Kind& kind : kinds)
+    for (const char* count = kind.counts; *count != '\0'; ++count)
+      for (const Letter& letter : letters) {
+        if (std::string(kind.bases).find(letter.code) == std::string::npos)
+          continue;
+        const std::string name = kind.prefix + *count + letter.code;
+        const std::string attribute = kind.type + ":" + letter.baseType + "x" + *count;
+        const uint32_t size = static_cast<uint32_t>(*count - '0') * letter.bytes;
+        // Colours of unsigned bytes, words and ints are handed over normalised.
+        const bool normalisedColour = kind.type == "Color" && std::string("BSI").find(letter.code) != std::string::npos;
+        tokens.push_back({name, attribute + (normalisedColour ? "n" : ""), size});
+        if (kind.normalisable)
+          tokens.push_back({name + "n", attribute + "n", size});
+      }
+  const std::string edge = "EdgeFlag:Booleanx1";
+  for (const Token& token : tokens) {
+    // Weights, matrix indices and users follow the other attributes whatever their place.
+    const bool late = std::string("WMU").find(token.name[0]) != std::string::npos;
+    const struct
+    {
+      std::string name;
+      std::string attributes;
+      std::string rebuilt;
+    } placements[] = {
+        {token.name, token.attribute, token.name},
+        {"E" + token.name, edge + " " + token.attribute, "E" + token.name},
+        {token.name + "E", late ? edge + " " + token.attribute : token.attribute + " " + edge,
+         late ? "E" + token.name : token.name + "E"},
+    };
+    for (const auto& placement : placements) {
+      SCOPED_TRACE(placement.name);
+      ASSERT_TRUE(OvVertexFormat::isNameValid(placement.name));
+      const OvVertexFormat* format = OvVertexFormat::create(placement.name);
+      ASSERT_NE(format, nullptr);
+      EXPECT_EQ(describe(*format), placement.attributes);
+      EXPECT_EQ(format->getVertexSize(), placement.name == token.name ? token.size : token.size + 1);
+      std::vector<OvAttributeFormat> attributes;
+      for (unsigned i = 0; i < format->getNbAttributes(); ++i)
+        attributes.push_back(format->getAttribute(i));
+      std::string rebuilt;
+      OvVertexFormat::buildNameFromAttributes(attributes, rebuilt);
+      EXPECT_EQ(rebuilt, placement.rebuilt);
+    }
+  }
+}
+
 class OvVertexFormatRefusalTest : public Testing::OvResourceReportTest,
                                   public ::testing::WithParamInterface<const char*>
 {
@@ -114,7 +206,8 @@ TEST_P(OvVertexFormatRefusalTest, AnInvalidNameIsReportedAndGivesNothing)
   EXPECT_EQ(reports[0], "OvVertexFormat::create() : The VertexFormat name '" + name + "' is not valid.");
 }
 
-const char* const gInvalidNames[] = {"P1f", "N3f", "T82f", "C4c", "P3", "E2", "p3f", "U203f", "P3fX"};
+const char* const gInvalidNames[] = {"P1f",  "N3f",  "T82f", "C4c",  "P3",  "E2", "p3f",  "U203f",
+                                     "P3fX", "P3fn", "C4Bn", "S2Bn", "Nfn", "ES", "U003f"};
 
 INSTANTIATE_TEST_SUITE_P(Names, OvVertexFormatRefusalTest, ::testing::ValuesIn(gInvalidNames),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

@@ -254,6 +254,59 @@ TEST_F(OvKICodecTest, LoadedObjectsConvertToTheRequestedKind)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// A compressed image in a file asked for as a cube: every face holds the whole block of
+// compressed pixels, the blocks of a partly covered edge included, whether the file holds
+// the image or a set of it.
+TEST_F(OvKICodecTest, ACompressedImageBecomesACubeWhoseFacesHoldTheWholeBlock)
+{
+  struct Case
+  {
+    const char* format;
+    uint32_t width;
+    uint32_t height;
+    const char* file;
+    bool asSet;
+  };
+  const Case cases[] = {
+      {"C1R8G8B8", 8, 8, "dxt1.kib", false},       {"C1R8G8B8A8", 5, 3, "dxt1a.kib", false},
+      {"C3R8G8B8A8", 4, 4, "dxt3.kia", false},     {"C5R8G8B8A8", 9, 6, "dxt5.kib", false},
+      {"C5R8G8B8A8", 12, 8, "dxt5-set.kib", true}, {"C1R8G8B8", 3, 7, "dxt1-set.kia", true},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.file);
+    OvImage* source = OvImage::create(*OvPixelFormat::create(row.format), row.width, row.height, 0, false, true);
+    ASSERT_NE(source, nullptr);
+    hold(source);
+    ASSERT_GT(source->getSize(), 0u);
+    for (uint64_t i = 0; i < source->getSize(); ++i)
+      source->editData()[i] = static_cast<unsigned char>(7 + 13 * i);
+    const std::string block = pixels(source);
+    if (row.asSet) {
+      OvImageSet* set = hold(OvImageSet::create());
+      set->push(*source);
+      ASSERT_TRUE(save(row.file, {set}));
+    } else {
+      ASSERT_TRUE(save(row.file, {source}));
+    }
+    const std::vector<OvObject*> loaded = load(row.file, &OvCubeTexture::getType());
+    ASSERT_EQ(loaded.size(), 1u);
+    const OvCubeTexture* cube = dynamic_cast<const OvCubeTexture*>(loaded[0]);
+    ASSERT_NE(cube, nullptr);
+    for (int face = 0; face < 6; ++face) {
+      SCOPED_TRACE(face);
+      const OvImage* faceImage = cube->getImageSet(static_cast<OvTexture::OvTextureFace>(face)).getImage(0);
+      ASSERT_NE(faceImage, nullptr);
+      EXPECT_EQ(faceImage->getPixelFormat().getFormatName(), row.format);
+      EXPECT_EQ(faceImage->getWidth(), row.width);
+      EXPECT_EQ(faceImage->getHeight(), row.height);
+      ASSERT_TRUE(faceImage->getDataBuffer());
+      EXPECT_GE(faceImage->getDataBuffer()->getSize(), block.size());
+      EXPECT_EQ(pixels(faceImage), block);
+    }
+    EXPECT_TRUE(mReports.take().empty());
+  }
+}
+
 // An object file whose only root is of a class this program does not know gives a null root:
 // a texture asked of it is none, with a report.
 TEST_F(OvKICodecTest, AnObjectFileWithoutAKnownRootGivesNoTexture)

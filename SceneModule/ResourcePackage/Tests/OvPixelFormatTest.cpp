@@ -125,6 +125,159 @@ TEST_F(OvPixelFormatReportTest, AColourTableIsAOneDimensionalImageOfColours)
   square->destroy(true);
 }
 
+// Every name of the device format list, by name: a plain or compressed format gives back its
+// name, its components, its place in the list and the bytes of a 3 x 2 image; a palette
+// format does so with a colour table; a name with a letter outside the name pattern (S, Z) is
+// refused with its report, though the device knows it.
+TEST_F(OvPixelFormatReportTest, EveryDeviceFormatNameGivesItsComponentsAndSizes)
+{
+  enum Outcome
+  {
+    eMade,
+    ePaletted,
+    eRefused
+  };
+  const struct
+  {
+    const char* name;
+    Outcome outcome;
+    const char* components;
+    uint32_t blockSize;
+    uint64_t bytesOf3x2;
+  } rows[] = {
+      {"D16", eMade, "D16", 16, 12},
+      {"D32", eMade, "D32", 32, 24},
+      {"R8", eMade, "R8", 8, 6},
+      {"R16", eMade, "R16", 16, 12},
+      {"R32", eMade, "R32", 32, 24},
+      {"G8", eMade, "G8", 8, 6},
+      {"G16", eMade, "G16", 16, 12},
+      {"G32", eMade, "G32", 32, 24},
+      {"B8", eMade, "B8", 8, 6},
+      {"B16", eMade, "B16", 16, 12},
+      {"B32", eMade, "B32", 32, 24},
+      {"A8", eMade, "A8", 8, 6},
+      {"A16", eMade, "A16", 16, 12},
+      {"A32", eMade, "A32", 32, 24},
+      {"L8", eMade, "L8", 8, 6},
+      {"L16", eMade, "L16", 16, 12},
+      {"L32", eMade, "L32", 32, 24},
+      {"P8", ePaletted, "P8", 8, 6},
+      {"P16", ePaletted, "P16", 16, 12},
+      {"P32", ePaletted, "P32", 32, 24},
+      {"L8A8", eMade, "L8A8", 16, 12},
+      {"L16A16", eMade, "L16A16", 32, 24},
+      {"L32A32", eMade, "L32A32", 64, 48},
+      {"R8G8B8", eMade, "R8G8B8", 24, 18},
+      {"R16G16B16", eMade, "R16G16B16", 48, 36},
+      {"R32G32B32", eMade, "R32G32B32", 96, 72},
+      {"R8G8B8A8", eMade, "R8G8B8A8", 32, 24},
+      {"R16G16B16A16", eMade, "R16G16B16A16", 64, 48},
+      {"R32G32B32A32", eMade, "R32G32B32A32", 128, 96},
+      {"R3G3B2", eMade, "R3G3B2", 8, 6},
+      {"B2G3R3", eMade, "B2G3R3", 8, 6},
+      {"R5G6B5", eMade, "R5G6B5", 16, 12},
+      {"B5G6R5", eMade, "B5G6R5", 16, 12},
+      {"B8G8R8", eMade, "B8G8R8", 24, 18},
+      {"R4G4B4A4", eMade, "R4G4B4A4", 16, 12},
+      {"B4G4R4A4", eMade, "B4G4R4A4", 16, 12},
+      {"A4B4G4R4", eMade, "A4B4G4R4", 16, 12},
+      {"A4R4G4B4", eMade, "A4R4G4B4", 16, 12},
+      {"R5G5B5A1", eMade, "R5G5B5A1", 16, 12},
+      {"B5G5R5A1", eMade, "B5G5R5A1", 16, 12},
+      {"A1B5G5R5", eMade, "A1B5G5R5", 16, 12},
+      {"A1R5G5B5", eMade, "A1R5G5B5", 16, 12},
+      {"B8G8R8A8", eMade, "B8G8R8A8", 32, 24},
+      {"A8B8G8R8", eMade, "A8B8G8R8", 32, 24},
+      {"A8R8G8B8", eMade, "A8R8G8B8", 32, 24},
+      {"R10G10B10A2", eMade, "R10G10B10A2", 32, 24},
+      {"B10G10R10A2", eMade, "B10G10R10A2", 32, 24},
+      {"A2B10G10R10", eMade, "A2B10G10R10", 32, 24},
+      {"A2R10G10B10", eMade, "A2R10G10B10", 32, 24},
+      {"C1R8G8B8", eMade, "R8G8B8", 24, 8},
+      {"C1R8G8B8A8", eMade, "R8G8B8A8", 32, 8},
+      {"C3R8G8B8A8", eMade, "R8G8B8A8", 32, 16},
+      {"C5R8G8B8A8", eMade, "R8G8B8A8", 32, 16},
+      {"D24Z", eRefused, "", 0, 0},
+      {"D32F", eMade, "D32", 32, 24},
+      {"A16F", eMade, "A16", 16, 12},
+      {"A32F", eMade, "A32", 32, 24},
+      {"L16F", eMade, "L16", 16, 12},
+      {"L32F", eMade, "L32", 32, 24},
+      {"LA8", eMade, "L8A8", 16, 12},
+      {"LA16", eMade, "L16A16", 32, 24},
+      {"LA16F", eMade, "L16A16", 32, 24},
+      {"LA32", eMade, "L32A32", 64, 48},
+      {"LA32F", eMade, "L32A32", 64, 48},
+      {"RGB8", eMade, "R8G8B8", 24, 18},
+      {"RGB16", eMade, "R16G16B16", 48, 36},
+      {"RGB16F", eMade, "R16G16B16", 48, 36},
+      {"RGB32", eMade, "R32G32B32", 96, 72},
+      {"RGB32F", eMade, "R32G32B32", 96, 72},
+      {"RGBA8", eMade, "R8G8B8A8", 32, 24},
+      {"RGBA16", eMade, "R16G16B16A16", 64, 48},
+      {"RGBA16F", eMade, "R16G16B16A16", 64, 48},
+      {"RGBA32", eMade, "R32G32B32A32", 128, 96},
+      {"RGBA32F", eMade, "R32G32B32A32", 128, 96},
+      {"D24", eMade, "D24", 24, 18},
+      {"A4S4", eRefused, "", 0, 0},
+      {"A12S4", eRefused, "", 0, 0},
+      {"L4S4", eRefused, "", 0, 0},
+      {"L12S4", eRefused, "", 0, 0},
+      {"L4A4", eMade, "L4A4", 8, 6},
+      {"L6A2", eMade, "L6A2", 8, 6},
+      {"L12A4", eMade, "L12A4", 16, 12},
+      {"L12A12", eMade, "L12A12", 24, 18},
+      {"R2G2B2S2", eRefused, "", 0, 0},
+      {"R4G4B4S4", eRefused, "", 0, 0},
+      {"R5G5B5S1", eRefused, "", 0, 0},
+      {"R10G10B10S2", eRefused, "", 0, 0},
+      {"R12G12B12S12", eRefused, "", 0, 0},
+      {"R2G2B2A2", eMade, "R2G2B2A2", 8, 6},
+      {"R12G12B12A12", eMade, "R12G12B12A12", 48, 36},
+      {"P1", ePaletted, "P1", 1, 1},
+      {"P2", ePaletted, "P2", 2, 2},
+      {"P4", ePaletted, "P4", 4, 3},
+      {"P12", ePaletted, "P12", 12, 9},
+  };
+  int32_t position = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    // A table of its own for each palette format: it ends with the format.
+    OvImage* colours =
+        row.outcome == ePaletted ? OvImage::create(*OvPixelFormat::create("R8G8B8"), 16, 0, 0, false, true) : nullptr;
+    OvPixelFormat* format = OvPixelFormat::create(row.name, row.outcome == ePaletted ? colours : nullptr);
+    const std::vector<std::string> reports = mReports.take();
+    if (row.outcome == eRefused) {
+      EXPECT_EQ(format, nullptr);
+      EXPECT_EQ(OvPixelFormat::findByName(row.name), nullptr);
+      ASSERT_EQ(reports.size(), 1u);
+      EXPECT_EQ(reports[0],
+                std::string("OvPixelFormat::create() : The PixelFormat name '") + row.name + "' is not valid.");
+      ++position;
+      continue;
+    }
+    ASSERT_NE(format, nullptr);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(format->getFormatName(), row.name);
+    EXPECT_EQ(format->getName(), row.name);
+    EXPECT_EQ(componentsOf(*format), row.components);
+    EXPECT_EQ(format->getBlockSize(), row.blockSize);
+    EXPECT_EQ(format->getResidentDevicePixelFormat(), position);
+    EXPECT_EQ(format->getTransferDevicePixelFormat(), position);
+    EXPECT_EQ(format->isPaletted(), row.outcome == ePaletted);
+    EXPECT_EQ(OvPixelFormat::findByNameAndColorTable(row.name, format->getColorTable()), format);
+    OvImage* image = OvImage::create(*format, 3, 2, 0, false, true);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getSize(), row.bytesOf3x2);
+    ASSERT_TRUE(image->getDataBuffer());
+    EXPECT_GE(image->getDataBuffer()->getSize(), row.bytesOf3x2);
+    image->destroy(true);
+    ++position;
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 struct TransferRow
 {
   const char* label;

@@ -241,6 +241,84 @@ TEST_P(OvIndexBufferStreamTest, ASequentialBufferStoresOnlyItsSpareAndStart)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// Indices of each width at the ends of their range: the largest index of the width is stored,
+// read back, read through the index array and streamed whole; ranges that end at the last
+// index move and remove exactly what they name; empty ranges change nothing.
+TEST_P(OvIndexBufferStreamTest, TheLargestIndexOfEachWidthAndRangesEndingAtTheLastIndex)
+{
+  const struct
+  {
+    const char* label;
+    OvFoundation::OvBaseType type;
+    uint32_t largest;
+    int32_t largestAsInt;
+    float largestAsFloat;
+  } rows[] = {
+      {"UInt8", OvFoundation::UInt8, 0xFFu, 255, 255.0f},
+      {"Byte", OvFoundation::Byte, 0xFFu, 255, 255.0f},
+      {"UInt16", OvFoundation::UInt16, 0xFFFFu, 65535, 65535.0f},
+      {"UInt32", OvFoundation::UInt32, 0xFFFFFFFFu, -1, 4294967296.0f},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    const uint32_t top = row.largest;
+    OvIndexBuffer* buffer = keep(OvIndexBuffer::create(row.type, 0, true));
+    ASSERT_NE(buffer, nullptr);
+    // Empty ranges on an empty buffer: accepted, nothing changes.
+    const uint32_t emptyVersion = buffer->getVersion();
+    EXPECT_TRUE(buffer->addIndices(nullptr, 0));
+    EXPECT_TRUE(buffer->insertIndices(0, nullptr, 0));
+    EXPECT_TRUE(buffer->setIndices(0, nullptr, 0));
+    EXPECT_EQ(buffer->getNbIndices(), 0u);
+    EXPECT_EQ(buffer->getVersion(), emptyVersion);
+
+    ASSERT_TRUE(buffer->addIndex(top));
+    ASSERT_TRUE(buffer->addIndex(top - 1));
+    ASSERT_TRUE(buffer->insertIndex(0, top));
+    ASSERT_TRUE(buffer->insertIndex(buffer->getNbIndices(), 0));
+    EXPECT_EQ(indicesOf(*buffer), (std::vector<uint32_t>{top, top, top - 1, 0}));
+    // The largest index plus one wraps to 0 in the width.
+    ASSERT_TRUE(buffer->setIndex(3, top + 1));
+    EXPECT_EQ(buffer->getIndex(3), 0u);
+    ASSERT_TRUE(buffer->setIndex(3, top));
+    const OvAttributeArray* array = buffer->getIndexArray();
+    ASSERT_EQ(array->getNbElements(), 4u);
+    EXPECT_EQ(array->getAsInt(3, 0), row.largestAsInt);
+    EXPECT_EQ(array->getAsFloat(3, 0), row.largestAsFloat);
+
+    // Streamed and read back, the largest indices stay whole.
+    OvIndexBuffer* copy = keep(Testing::roundTrip<OvIndexBuffer>(*buffer, GetParam()));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(indicesOf(*copy), (std::vector<uint32_t>{top, top, top - 1, top}));
+
+    // Empty ranges at the end of a full buffer change nothing either.
+    const uint32_t version = buffer->getVersion();
+    EXPECT_TRUE(buffer->insertIndices(buffer->getNbIndices(), nullptr, 0));
+    EXPECT_TRUE(buffer->setIndices(buffer->getNbIndices(), nullptr, 0));
+    EXPECT_EQ(buffer->getVersion(), version);
+
+    // Ranges that end at the last index.
+    std::vector<unsigned char> two(2 * buffer->getIndexFormat().getElementSize(), 0);
+    two[0] = 5;
+    two[buffer->getIndexFormat().getElementSize()] = 6;
+    ASSERT_TRUE(buffer->setIndices(2, two.data(), 2));
+    EXPECT_EQ(indicesOf(*buffer), (std::vector<uint32_t>{top, top, 5, 6}));
+    ASSERT_TRUE(buffer->insertIndices(buffer->getNbIndices(), two.data(), 2));
+    EXPECT_EQ(indicesOf(*buffer), (std::vector<uint32_t>{top, top, 5, 6, 5, 6}));
+    ASSERT_TRUE(buffer->removeIndex(buffer->getNbIndices() - 1));
+    EXPECT_EQ(indicesOf(*buffer), (std::vector<uint32_t>{top, top, 5, 6, 5}));
+    ASSERT_TRUE(buffer->removeIndices(3, buffer->getNbIndices() - 1));
+    EXPECT_EQ(indicesOf(*buffer), (std::vector<uint32_t>{top, top, 5}));
+    EXPECT_EQ(buffer->getIndexArray()->getNbElements(), 3u);
+    ASSERT_TRUE(buffer->removeIndices(0, buffer->getNbIndices() - 1));
+    EXPECT_EQ(buffer->getNbIndices(), 0u);
+    EXPECT_EQ(buffer->getIndexArray()->getNbElements(), 0u);
+    ASSERT_TRUE(buffer->addIndex(top));
+    EXPECT_EQ(indicesOf(*buffer), (std::vector<uint32_t>{top}));
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Encodings, OvIndexBufferStreamTest, ::testing::Values(OvEncoding::eText, OvEncoding::eBinary),
                          [](const ::testing::TestParamInfo<OvEncoding>& info) {
                            return info.param == OvEncoding::eText ? "Text" : "Binary";

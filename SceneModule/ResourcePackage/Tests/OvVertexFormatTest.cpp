@@ -279,6 +279,30 @@ TEST_P(OvVertexFormatStreamTest, ReadsBackItsAttributesAndSize)
   EXPECT_EQ(OvVertexFormat::findByName("P3fC4BT12sW2dn"), format);
 }
 
+// Every attribute type and every base type, with counts from 1 to 4, comes back from the
+// stream by its names.
+TEST_P(OvVertexFormatStreamTest, EveryAttributeAndBaseTypeComesBackByName)
+{
+  std::vector<OvAttributeFormat> attributes;
+  std::string expected;
+  for (int type = 0; type < OvAttributeFormat::eNbAttributeTypes; ++type)
+    for (int base = OvFoundation::Int; base <= OvFoundation::UInt64; ++base) {
+      const uint8_t count = static_cast<uint8_t>(1 + (type + base) % 4);
+      attributes.emplace_back(static_cast<OvAttributeFormat::OvAttributeType>(type),
+                              static_cast<OvFoundation::OvBaseType>(base), count, false);
+      expected += std::string(expected.empty() ? "" : " ") + gAttributeTypeNames[type] + ":" +
+                  OvFoundation::gBaseTypeNames[base] + "x" + std::to_string(count);
+    }
+  OvVertexFormat* format = OvVertexFormat::create(attributes);
+  ASSERT_NE(format, nullptr);
+  ASSERT_EQ(describe(*format), expected);
+  OvVertexFormat* copy = Testing::roundTrip<OvVertexFormat>(*format, GetParam());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(describe(*copy), expected);
+  EXPECT_EQ(copy->getVertexSize(), format->getVertexSize());
+  copy->destroy(true);
+}
+
 INSTANTIATE_TEST_SUITE_P(Encodings, OvVertexFormatStreamTest, ::testing::Values(OvEncoding::eText, OvEncoding::eBinary),
                          [](const ::testing::TestParamInfo<OvEncoding>& info) {
                            return info.param == OvEncoding::eText ? "Text" : "Binary";

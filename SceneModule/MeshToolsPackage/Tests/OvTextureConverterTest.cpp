@@ -347,4 +347,152 @@ TEST_F(OvTextureConverterTest, ConvertedLevelsEndHeldByTheirSetsAlone)
     EXPECT_EQ(set->getImage(0)->getNbReferences(), 1);
 }
 
+// Every conversion carries the pixels where they belong, whatever the size: the pattern is two
+// colours of channels 0 and 255 only, which every step keeps exactly (a colour table holds them,
+// S3TC blocks take them as their end colours), so the pixels that come back after a chain of
+// conversions are the source's own, or for a grey source its grey in all three colours. Odd
+// sizes leave the S3TC blocks at the far edges partly empty.
+TEST_F(OvTextureConverterTest, ChainsOfConversionsGiveBackTheSourcePixels)
+{
+  typedef std::pair<C::OvImageFormat, C::OvImageFormat> Step;
+  struct Case
+  {
+    const char* format;
+    uint32_t width;
+    uint32_t height;
+    bool transparent; // the second colour has alpha 0
+    std::vector<Step> steps;
+    const char* result;
+  };
+  const Step toPaletted(C::eUncompressed, C::eUncompressedPaletted);
+  const Step fromPaletted(C::eUncompressedPaletted, C::eUncompressed);
+  const Step toDXT1(C::eUncompressed, C::eS3TCDXT1Compressed);
+  const Step toDXT3(C::eUncompressed, C::eS3TCDXT3Compressed);
+  const Step toDXT5(C::eUncompressed, C::eS3TCDXT5Compressed);
+  const Step fromDXT1(C::eS3TCDXT1Compressed, C::eUncompressed);
+  const Step fromDXT3(C::eS3TCDXT3Compressed, C::eUncompressed);
+  const Step fromDXT5(C::eS3TCDXT5Compressed, C::eUncompressed);
+  const Case cases[] = {
+      {"R8G8B8", 5, 3, false, {toPaletted, fromPaletted}, "R8G8B8"},
+      {"R8G8B8A8", 7, 1, true, {toPaletted, fromPaletted}, "R8G8B8A8"},
+      {"R8G8B8A8", 7, 1, true, {{C::eUncompressed, C::eIdentical}}, "R8G8B8A8"},
+      {"R8G8B8", 3, 5, false, {{C::eUncompressed, C::eIdentical}}, "R8G8B8"},
+      {"R8G8B8", 5, 3, false, {toDXT1, fromDXT1}, "R8G8B8"},
+      {"R8G8B8", 1, 1, false, {toDXT1, fromDXT1}, "R8G8B8"},
+      {"R8G8B8A8", 6, 5, true, {toDXT3, fromDXT3}, "R8G8B8A8"},
+      {"R8G8B8A8", 5, 7, true, {toDXT5, fromDXT5}, "R8G8B8A8"},
+      {"R8G8B8A8", 9, 2, false, {toDXT1, fromDXT1}, "R8G8B8A8"},
+      {"R8G8B8A8", 5, 6, true, {toDXT3, {C::eS3TCDXT3Compressed, C::eS3TCDXT5Compressed}, fromDXT5}, "R8G8B8A8"},
+      {"R8G8B8", 5, 3, false, {toPaletted, {C::eUncompressedPaletted, C::eS3TCDXT1Compressed}, fromDXT1}, "R8G8B8"},
+      {"R8G8B8", 7, 3, false, {toDXT1, {C::eS3TCDXT1Compressed, C::eUncompressedPaletted}, fromPaletted}, "R8G8B8"},
+      {"L8", 9, 2, false, {toDXT1, fromDXT1}, "R8G8B8"},
+  };
+  // The colour of a pixel: 0 is magenta, 1 green; a grey source takes white and black.
+  const auto colourOf = [](uint32_t x, uint32_t y) { return (x + 2 * y) % 3 == 0 ? 1u : 0u; };
+  const auto channel = [](const char* format, unsigned colour, unsigned c, bool transparent) -> unsigned char {
+    if (std::string(format) == "L8")
+      return colour == 0 ? 255 : 0;
+    if (c == 3)
+      return colour == 1 && transparent ? 0 : 255;
+    return (c == 1) == (colour == 1) ? 255 : 0;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.width) + "x" + std::to_string(c.height) + " to " +
+                 c.result + " in " + std::to_string(c.steps.size()) + " steps");
+    OvImage* image = OvImage::create(*OvPixelFormat::create(c.format), c.width, c.height, 0, false, true);
+    const unsigned bytes = OvPixelFormat::create(c.format)->getBlockSize() / 8;
+    for (uint32_t y = 0; y < c.height; ++y)
+      for (uint32_t x = 0; x < c.width; ++x)
+        for (unsigned b = 0; b < bytes; ++b)
+          image->editData()[(uint64_t(y) * c.width + x) * bytes + b] =
+              channel(c.format, colourOf(x, y), b, c.transparent);
+    OvImageSet set(*image);
+    for (const Step& step : c.steps) {
+      C converter(false, 1000);
+      converter.setConversionFormat(step.first, step.second);
+      OvImageSet next;
+      ASSERT_TRUE(converter.convert(set, next)) << converter.getLastError();
+      set = next;
+    }
+    ASSERT_EQ(set.getNbImages(), 1u);
+    const OvImage& result = *set.getImage(0);
+    ASSERT_EQ(formatName(&result), c.result);
+    ASSERT_EQ(result.getWidth(), c.width);
+    ASSERT_EQ(result.getHeight(), c.height);
+    const unsigned resultBytes = OvPixelFormat::create(c.result)->getBlockSize() / 8;
+    ASSERT_EQ(result.getSize(), uint64_t(c.width) * c.height * resultBytes);
+    for (uint32_t y = 0; y < c.height; ++y)
+      for (uint32_t x = 0; x < c.width; ++x)
+        for (unsigned b = 0; b < resultBytes; ++b)
+          EXPECT_EQ(unsigned(result.getData()[(uint64_t(y) * c.width + x) * resultBytes + b]),
+                    unsigned(channel(c.format, colourOf(x, y), std::string(c.format) == "L8" ? 0 : b, c.transparent)))
+              << "pixel " << x << "," << y << " channel " << b;
+  }
+}
+
+// Mipmaps of an image of odd or unequal sides: each level halves each side, rounding down, to
+// one pixel, and a single colour stays that colour at every level.
+TEST_F(OvTextureConverterTest, MipmapsOfOddSizesHalveEachSideAndKeepTheColour)
+{
+  struct Case
+  {
+    const char* format;
+    uint32_t width;
+    uint32_t height;
+    C::OvImageFormat to;
+    const char* levels;
+  };
+  const Case cases[] = {
+      {"R8G8B8A8", 5, 3, C::eIdentical, "R8G8B8A8"},
+      {"R8G8B8", 7, 1, C::eIdentical, "R8G8B8"},
+      {"R8G8B8", 1, 6, C::eIdentical, "R8G8B8"},
+      {"R8G8B8A8", 9, 5, C::eS3TCDXT5Compressed, "C5R8G8B8A8"},
+  };
+  const unsigned char colour[] = {255, 0, 255, 255};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+    OvImage* image = OvImage::create(*OvPixelFormat::create(c.format), c.width, c.height, 0, false, true);
+    const unsigned bytes = OvPixelFormat::create(c.format)->getBlockSize() / 8;
+    for (uint64_t p = 0; p < image->getNbPixels(); ++p)
+      for (unsigned b = 0; b < bytes; ++b)
+        image->editData()[p * bytes + b] = colour[b];
+    C converter;
+    converter.setConversionFormat(C::eUncompressed, c.to);
+    OvImageSet destination;
+    ASSERT_TRUE(converter.convert(OvImageSet(*image), destination))
+        << converter.getLastError() << ::testing::PrintToString(mReports.take());
+    uint32_t width = c.width, height = c.height;
+    unsigned level = 0;
+    for (;; ++level) {
+      SCOPED_TRACE(level);
+      ASSERT_LT(level, destination.getNbImages());
+      EXPECT_EQ(formatName(destination.getImage(level)), c.levels);
+      EXPECT_EQ(destination.getImage(level)->getWidth(), width);
+      EXPECT_EQ(destination.getImage(level)->getHeight(), height);
+      if (width == 1 && height == 1)
+        break;
+      width = std::max(width / 2, 1u);
+      height = std::max(height / 2, 1u);
+    }
+    EXPECT_EQ(destination.getNbImages(), level + 1);
+    // Back to plain pixels, level by level.
+    C back(false, 1000);
+    back.setConversionFormat(OvOpenConverter().getImageFormat(destination.getImage(0)->getPixelFormat()),
+                             C::eUncompressed);
+    OvImageSet plain;
+    if (c.to == C::eIdentical)
+      plain = destination;
+    else {
+      ASSERT_TRUE(back.convert(destination, plain)) << back.getLastError();
+    }
+    for (unsigned i = 0; i < plain.getNbImages(); ++i) {
+      const OvImage& l = *plain.getImage(i);
+      const unsigned lBytes = l.getPixelFormat().getBlockSize() / 8;
+      for (uint64_t p = 0; p < l.getNbPixels(); ++p)
+        for (unsigned b = 0; b < lBytes; ++b)
+          EXPECT_EQ(unsigned(l.getData()[p * lBytes + b]), unsigned(colour[b])) << "level " << i << " pixel " << p;
+    }
+  }
+}
+
 } // namespace OvTextureConverterTestCases

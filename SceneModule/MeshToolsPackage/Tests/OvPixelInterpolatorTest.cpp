@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -160,6 +162,73 @@ TEST(OvPixelInterpolatorTest, MoreDestinationChannelsThanSourceChannels)
   reports.uninstall();
   for (OvImage* image : {source, destination, wide, narrow})
     image->destroy(true);
+}
+
+// Resampling at large and small ratios, on sides of every length: each destination pixel holds
+// the source pixel that the kernel places at its position. Along an axis of scale s the
+// destination coordinate d lies at p = d s, the kernel starts at p - size / 4 rounded to the
+// nearest integer (ties to even), and the pixel holding p inside the kernel is read; a pixel
+// outside the source reads zero.
+TEST(OvPixelInterpolatorTest, ResamplingAtAnyRatioReadsThePixelTheKernelPlacesThere)
+{
+  struct Case
+  {
+    uint32_t sourceWidth, sourceHeight, sourceDepth;
+    uint32_t width, height, depth; // a depth of 0 makes a two-dimensional image
+  };
+  const Case cases[] = {{3, 2, 0, 1201, 7, 0},  {2, 3, 0, 1, 1201, 0}, {1000, 3, 0, 2, 1, 0}, {1000, 1, 0, 3, 1, 0},
+                        {7, 5, 0, 3, 11, 0},    {5, 7, 0, 11, 3, 0},   {1, 9, 0, 4, 2, 0},    {9, 1, 0, 2, 4, 0},
+                        {640, 2, 0, 7, 640, 0}, {3, 2, 5, 4, 3, 2},    {2, 3, 2, 3, 1, 9},    {4, 1, 3, 1, 5, 1}};
+  const auto sampleOf = [](uint32_t d, float scale, unsigned kernel, uint32_t size) -> int64_t {
+    const float p = float(d) * scale;
+    const float corner = std::nearbyint(p - float(kernel) * 0.25f);
+    const int64_t inside = int64_t(std::max(0.0f, p - corner));
+    const int64_t sample = int64_t(corner) + inside;
+    return sample >= 0 && sample < int64_t(size) && inside < int64_t(kernel) ? sample : -1;
+  };
+  const auto scaleOf = [](uint32_t source, uint32_t destination) {
+    return destination >= 2 ? float(source - 1) / float(destination - 1) : 0.0f;
+  };
+  for (const Case& c : cases) {
+    const uint32_t sourceLayers = std::max(c.sourceDepth, 1u), layers = std::max(c.depth, 1u);
+    std::vector<unsigned char> bytes(size_t(c.sourceWidth) * c.sourceHeight * sourceLayers * 2);
+    for (size_t i = 0; i < bytes.size(); ++i)
+      bytes[i] = static_cast<unsigned char>(1 + (i * 7) % 251);
+    OvImage* source =
+        OvImage::create(*OvPixelFormat::create("L8A8"), c.sourceWidth, c.sourceHeight, c.sourceDepth, false, true);
+    source->setData(bytes.data());
+    OvImage* destination = OvImage::create(*OvPixelFormat::create("L8A8"), c.width, c.height, c.depth, false, true);
+    for (unsigned kernelSize : {1u, 2u, 3u, 4u}) {
+      SCOPED_TRACE(testing::Message() << c.sourceWidth << " x " << c.sourceHeight << " x " << c.sourceDepth << " into "
+                                      << c.width << " x " << c.height << " x " << c.depth << ", kernel " << kernelSize);
+      const unsigned kernelDepth = c.sourceDepth == 0 ? 0 : kernelSize;
+      OvPixelInterpolator kernel(*OvPixelFormat::create("L8A8"), kernelSize, kernelSize, kernelDepth);
+      OvConvolution convolution(kernel);
+      std::vector<unsigned char> cleared(destination->getSize(), 0xEE);
+      destination->setData(cleared.data());
+      ASSERT_TRUE(convolution.interpolate(*source, *destination));
+      const float sx = scaleOf(c.sourceWidth, c.width), sy = scaleOf(c.sourceHeight, c.height),
+                  sz = scaleOf(sourceLayers, layers);
+      std::vector<unsigned char> expected;
+      for (uint32_t z = 0; z < layers; ++z)
+        for (uint32_t y = 0; y < c.height; ++y)
+          for (uint32_t x = 0; x < c.width; ++x) {
+            const int64_t u = sampleOf(x, sx, kernelSize, c.sourceWidth);
+            const int64_t v = sampleOf(y, sy, kernelSize, c.sourceHeight);
+            const int64_t w = c.sourceDepth == 0 ? 0 : sampleOf(z, sz, kernelDepth, sourceLayers);
+            for (unsigned b = 0; b < 2; ++b)
+              expected.push_back(
+                  u < 0 || v < 0 || w < 0 ? 0 : bytes[size_t(((w * c.sourceHeight + v) * c.sourceWidth + u) * 2 + b)]);
+          }
+      const std::vector<unsigned char> out = bytesOf(*destination);
+      ASSERT_EQ(out.size(), expected.size());
+      for (size_t i = 0; i < out.size(); ++i)
+        ASSERT_EQ(unsigned(out[i]), unsigned(expected[i]))
+            << "pixel " << i / 2 % c.width << ", " << i / 2 / c.width % c.height << ", " << i / 2 / c.width / c.height;
+    }
+    destination->destroy(true);
+    source->destroy(true);
+  }
 }
 
 } // namespace OvPixelInterpolatorTestCases

@@ -1,4 +1,5 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "MeshToolsPackage/OvDataCopyCommand.h"
@@ -266,6 +267,105 @@ TEST_F(OvDataCopyCommandTest, EveryDirectionCopiesThePixels)
   EXPECT_EQ(canvasPixels(0, 0, 4, 4), bytesOf(&texels));
   for (const std::string& report : mReports.take())
     EXPECT_EQ(report.find("OvDataCopyCommand"), std::string::npos) << report;
+}
+
+// Textures of odd sides and of three-byte pixels, whose rows are not four-byte aligned, reach
+// another texture and the canvas pixel for pixel.
+TEST_F(OvDataCopyCommandTest, OddSizesAndThreeBytePixelsCopyThePixels)
+{
+  struct Case
+  {
+    const char* format;
+    uint32_t width, height;
+  };
+  const Case cases[] = {{"R8G8B8", 5, 3}, {"R8G8B8", 3, 5}, {"R8G8B8", 1, 7}, {"R8G8B8A8", 7, 1}, {"R8G8B8A8", 5, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.width) + " x " + std::to_string(c.height));
+    const unsigned bytes = OvPixelFormat::create(c.format)->getBlockSize() / 8;
+    OvTextureHolder source(OvTexture::create(*OvPixelFormat::create(c.format), c.width, c.height, true));
+    OvImage& texels = *const_cast<OvImage*>(source.texture->getImageSet(cFace).getImage(0));
+    ASSERT_EQ(texels.getSize(), uint64_t(c.width) * c.height * bytes);
+    for (uint64_t i = 0; i < texels.getSize(); ++i)
+      texels.editData()[i] = static_cast<unsigned char>(i * 9 + 3);
+    // The canvas pixels that the texture gives: RGBA, opaque when it has no alpha.
+    std::vector<unsigned char> expected;
+    for (uint64_t p = 0; p < uint64_t(c.width) * c.height; ++p) {
+      for (unsigned b = 0; b < 3; ++b)
+        expected.push_back(texels.getData()[p * bytes + b]);
+      expected.push_back(bytes == 4 ? texels.getData()[p * bytes + 3] : 255);
+    }
+
+    OvTextureHolder target(OvTexture::create(*OvPixelFormat::create(c.format), c.width, c.height, true));
+    OvDataCopyCommand between;
+    between.setSource(source.texture, mode(6), cFace);
+    between.setDestination(target.texture, mode(2), cFace);
+    between.render(device());
+    EXPECT_EQ(bytesOf(target.texture->getImageSet(cFace).getImage(0)), bytesOf(&texels));
+
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    OvDataCopyCommand toCanvas;
+    toCanvas.setSource(source.texture, mode(6), cFace);
+    toCanvas.setDestination(OvCanvasSection::eColorUnit);
+    toCanvas.render(device());
+    EXPECT_EQ(canvasPixels(0, 0, int(c.width), int(c.height)), expected);
+    // Nothing past the texture's corner is touched.
+    EXPECT_EQ(canvasPixels(int(c.width), 0, 1, 1), (std::vector<unsigned char>{0, 0, 0, 0}));
+    EXPECT_EQ(canvasPixels(0, int(c.height), 1, 1), (std::vector<unsigned char>{0, 0, 0, 0}));
+    EXPECT_EQ(mReports.take(), std::vector<std::string>());
+  }
+}
+
+// A canvas of odd or unequal sides goes into a texture whole, bottom row first.
+TEST(OvDataCopyCommandCanvasTest, CanvasesOfOddSizesGoIntoTheTextureWhole)
+{
+  struct Size
+  {
+    uint32_t width, height;
+  };
+  const Size sizes[] = {{5, 3}, {3, 5}, {7, 1}, {1, 7}};
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    OvOffScreenDevice offScreen(OvPlatform::eEGL, makeFormat(int(size.width), int(size.height)));
+    ASSERT_NE(offScreen.get(), nullptr);
+    offScreen.canvas().setGraphicsDevice(offScreen.get());
+    offScreen.makeCurrent();
+    const OvPixelFormat* colorFormat = offScreen.get()->getGraphicsDeviceFormat()->getPixelFormat();
+    ASSERT_NE(colorFormat, nullptr);
+    colorFormat->addReference();
+    OvFoundation::Testing::OvReportCollector reports;
+    reports.install(16);
+    {
+      // Each column its own red and blue, each row its own green.
+      glEnable(GL_SCISSOR_TEST);
+      for (uint32_t y = 0; y < size.height; ++y)
+        for (uint32_t x = 0; x < size.width; ++x) {
+          glScissor(GLint(x), GLint(y), 1, 1);
+          glClearColor(float(x * 40) / 255.0f, float(y * 30) / 255.0f, float(200 - x * 20) / 255.0f, 1.0f);
+          glClear(GL_COLOR_BUFFER_BIT);
+        }
+      glDisable(GL_SCISSOR_TEST);
+      const std::vector<unsigned char> painted = canvasPixels(0, 0, int(size.width), int(size.height));
+      ASSERT_EQ(unsigned(painted[2]), 200u);
+
+      OvTextureHolder destination(OvTexture::create());
+      OvDataCopyCommand command;
+      command.setSource(OvCanvasSection::eColorUnit);
+      command.setDestination(destination.texture, mode(2), cFace);
+      command.render(*offScreen.get());
+      const OvImage* image = destination.texture->getImageSet(cFace).getImage(0);
+      ASSERT_NE(image, nullptr);
+      EXPECT_EQ(image->getWidth(), size.width);
+      EXPECT_EQ(image->getHeight(), size.height);
+      ASSERT_EQ(image->getPixelFormat().getBlockSize(), 32u);
+      EXPECT_EQ(bytesOf(image), painted);
+      for (const std::string& report : reports.take())
+        EXPECT_EQ(report.find("OvDataCopyCommand"), std::string::npos) << report;
+    }
+    reports.uninstall();
+    OvGraphicsDeviceManager::get()->setCurrent(nullptr, false);
+    colorFormat->removeReference();
+  }
 }
 
 } // namespace OvDataCopyCommandTestCases

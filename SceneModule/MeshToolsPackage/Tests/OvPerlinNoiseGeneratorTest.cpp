@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -211,6 +213,61 @@ TEST(OvPerlinUtilityTest, TexturesSpanTheByteRange)
       OvPerlinUtility::generatePerlin(1, OvPerlinUtility::eClouds, OvPerlinUtility::eNone));
   ASSERT_NE(one, nullptr);
   EXPECT_EQ(one[0], 0);
+}
+
+// Each texture is its noise at (column / size, row / size), blended with its neighbours one unit
+// back when seamless, spread over 0..255: every pixel of either kind, at sizes of either parity,
+// is compared with that noise computed here.
+TEST(OvPerlinUtilityTest, TexturesHoldTheirNoiseAtEveryPixel)
+{
+  typedef OvPerlinUtility U;
+  const G noise(0, G::eCubic);
+  const std::function<float(float, float)> basic = [&](float a, float b) {
+    return noise.getSmoothNoise2D(8.0f * a, 8.0f * b);
+  };
+  const std::function<float(float, float)> clouds = [&](float a, float b) {
+    return noise.getTurbulenceNoise2D(a, b, 8);
+  };
+  const std::function<float(float, float)> turbulence = [&](float a, float b) {
+    return noise.getAbsoluteTurbulenceNoise2D(a, b, 4);
+  };
+  struct Case
+  {
+    U::OvTextureTypeEnum type;
+    const std::function<float(float, float)>* n;
+    bool marble;
+  };
+  const Case cases[] = {{U::eBasic, &basic, false},
+                        {U::eClouds, &clouds, false},
+                        {U::eTurbulence, &turbulence, false},
+                        {U::eMarble, &turbulence, true}};
+  for (const Case& c : cases) {
+    for (U::OvParamEnum param : {U::eNone, U::eSeamless}) {
+      for (unsigned size : {37u, 64u}) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", param " << param << ", size " << size);
+        std::unique_ptr<unsigned char[]> bytes(U::generatePerlin(size, c.type, param));
+        ASSERT_NE(bytes, nullptr);
+        const float step = 1.0f / float(size);
+        std::vector<float> values;
+        for (unsigned r = 0; r < size; ++r)
+          for (unsigned col = 0; col < size; ++col) {
+            const float u = float(col) * step, v = float(r) * step;
+            const auto& n = *c.n;
+            float value = param == U::eSeamless ? n(u, v) * (1.0f - u) * (1.0f - v) + n(u - 1.0f, v) * u * (1.0f - v) +
+                                                      n(u - 1.0f, v - 1.0f) * u * v + n(u, v - 1.0f) * (1.0f - u) * v
+                                                : n(u, v);
+            if (c.marble)
+              value = float(std::sin(double(12.566371f * float(col) / float(size) + 12.566371f * value)));
+            values.push_back(value);
+          }
+        const auto range = std::minmax_element(values.begin(), values.end());
+        for (size_t i = 0; i < values.size(); ++i) {
+          const float expected = (values[i] - *range.first) / (*range.second - *range.first) * 255.0f;
+          ASSERT_NEAR(float(bytes[i]), expected, 1.0f) << "pixel " << i % size << ", " << i / size;
+        }
+      }
+    }
+  }
 }
 
 } // namespace OvPerlinNoiseGeneratorTestCases

@@ -208,10 +208,19 @@ void OvPerlinNoise::setupFromFloating(float x, uint32_t& b0, uint32_t& b1, float
     r1 = r0 - 1.0f;
     return;
   }
-  // Truncation toward zero, read as unsigned; values past the 32-bit range take the nearest
-  // end instead of an undefined conversion.
-  const int32_t truncated = x >= 2147483647.0f ? 2147483647 : (x >= 0.0f ? int32_t(x) : 0);
-  const uint32_t i = uint32_t(truncated);
+  if (x >= 2147483648.0f) {
+    // So far out every coordinate is a whole number: its cell is the number itself, wrapped to
+    // 32 bits as the truncation reads it, and the fraction is 0.
+    const double whole = std::trunc(double(x));
+    const uint32_t i = std::isfinite(whole) ? uint32_t(std::fmod(whole, 4294967296.0)) : 0u;
+    b0 = i % mSize;
+    b1 = uint32_t(i + 1u) % mSize;
+    r0 = float(double(x) - whole);
+    r1 = r0 - 1.0f;
+    return;
+  }
+  // Truncation toward zero, read as unsigned.
+  const uint32_t i = uint32_t(x >= 0.0f ? int32_t(x) : 0);
   b0 = i % mSize;
   b1 = (i + 1) % mSize;
   r0 = x - float(i);

@@ -117,6 +117,27 @@ TEST(OvPerlinNoiseTest, LeftOfTheOriginTheLatticeRepeatsAndStaysInRange)
   }
 }
 
+// Far from the origin every single-precision coordinate is a whole number, a lattice point,
+// where the noise is 0; along the other axis it stays in range.
+TEST(OvPerlinNoiseTest, FarFromTheOriginCoordinatesAreLatticePoints)
+{
+  std::srand(6);
+  const N sized(20, N::eOneDimension | N::eTwoDimensions, N::eSCurve);
+  const N fixed;
+  for (float far :
+       {16777216.0f, 2.0e9f, 2147483648.0f, 3.0e9f, 4294967296.0f, 5.0e9f, 1.0e12f, 1.0e30f, -3.0e9f, -1.0e12f}) {
+    SCOPED_TRACE(far);
+    EXPECT_EQ(sized.getNoise(far), 0.0f);
+    for (const N* noise : {&sized, &fixed}) {
+      EXPECT_EQ(noise->getNoise(far, 7.0f), 0.0f);
+      EXPECT_EQ(noise->getNoise(7.0f, far), 0.0f);
+      EXPECT_EQ(noise->getNoise(far, far), 0.0f);
+      EXPECT_LE(std::fabs(noise->getNoise(far, 0.5f)), 1.0f);
+      EXPECT_LE(std::fabs(noise->getNoise(0.5f, far)), 1.0f);
+    }
+  }
+}
+
 TEST(OvPerlinNoiseTest, MissingTablesGiveZero)
 {
   const N empty(0, N::eOneDimension | N::eTwoDimensions, N::eLinear);

@@ -20,14 +20,37 @@ namespace {
 
 const double* const cGradients = noise::g_randomVectors;
 
-int32_t floorOf(float v)
-{
-  return static_cast<int32_t>(std::floor(double(v)));
-}
-
 uint32_t wrap(int32_t v)
 {
   return static_cast<uint32_t>(v);
+}
+
+// The two lattice coordinates around a coordinate and its distances from them.
+struct OvLatticeAxis
+{
+  int32_t i0, i1;
+  float d0, d1;
+};
+
+OvLatticeAxis latticeAxisOf(float v)
+{
+  const double below = std::floor(double(v));
+  OvLatticeAxis axis;
+  if (below >= -2147483648.0 && below < 2147483648.0) {
+    axis.i0 = static_cast<int32_t>(below);
+    axis.i1 = int32_t(wrap(axis.i0) + 1u);
+    axis.d0 = v - float(axis.i0);
+    axis.d1 = v - float(axis.i1);
+    return axis;
+  }
+  // Past the 32-bit range every coordinate is a whole number: a lattice point, whose integer
+  // wraps as the lattice arithmetic does; the distances are those to it and to the next one.
+  const double wrapped = std::isfinite(below) ? std::fmod(below, 4294967296.0) : 0.0;
+  axis.i0 = int32_t(uint32_t(int64_t(wrapped < 0.0 ? wrapped + 4294967296.0 : wrapped)));
+  axis.i1 = int32_t(wrap(axis.i0) + 1u);
+  axis.d0 = float(double(v) - below);
+  axis.d1 = axis.d0 - 1.0f;
+  return axis;
 }
 
 // 1619 x + 31337 y + 6971 z + 1013 seed, wrapping in 32 bits.
@@ -82,14 +105,24 @@ float OvPerlinNoiseGenerator::weight(float f) const
   }
 }
 
-float OvPerlinNoiseGenerator::gradientNoise3D(float fx, float fy, float fz, int ix, int iy, int iz) const
+namespace {
+
+// The value at distance (dx, dy, dz) from the corner (ix, iy, iz) of its gradient.
+float cornerValue(int32_t seed, int32_t ix, int32_t iy, int32_t iz, float dx, float dy, float dz)
 {
-  const uint32_t h = latticeHash(ix, iy, iz, mSeed);
+  const uint32_t h = latticeHash(ix, iy, iz, seed);
   const uint32_t index = ((h >> 8) ^ h) & 255u;
   const float gx = float(cGradients[index * 4]);
   const float gy = float(cGradients[index * 4 + 1]);
   const float gz = float(cGradients[index * 4 + 2]);
-  return 2.12f * (gx * (fx - float(ix)) + gy * (fy - float(iy)) + gz * (fz - float(iz)));
+  return 2.12f * (gx * dx + gy * dy + gz * dz);
+}
+
+} // namespace
+
+float OvPerlinNoiseGenerator::gradientNoise3D(float fx, float fy, float fz, int ix, int iy, int iz) const
+{
+  return cornerValue(mSeed, ix, iy, iz, fx - float(ix), fy - float(iy), fz - float(iz));
 }
 
 int OvPerlinNoiseGenerator::intValueNoise3D(int ix, int iy, int iz) const
@@ -106,29 +139,27 @@ float OvPerlinNoiseGenerator::valueNoise3D(int ix, int iy, int iz) const
 
 float OvPerlinNoiseGenerator::getSmoothNoise2D(float x, float y) const
 {
-  const int32_t x0 = floorOf(x), y0 = floorOf(y);
-  const int32_t x1 = int32_t(wrap(x0) + 1u), y1 = int32_t(wrap(y0) + 1u);
-  const float sx = weight(x - float(x0)), sy = weight(y - float(y0));
-  const float a = gradientNoise3D(x, y, 0.0f, x0, y0, 0);
-  const float b = gradientNoise3D(x, y, 0.0f, x1, y0, 0);
-  const float c = gradientNoise3D(x, y, 0.0f, x0, y1, 0);
-  const float d = gradientNoise3D(x, y, 0.0f, x1, y1, 0);
+  const OvLatticeAxis ax = latticeAxisOf(x), ay = latticeAxisOf(y);
+  const float sx = weight(ax.d0), sy = weight(ay.d0);
+  const float a = cornerValue(mSeed, ax.i0, ay.i0, 0, ax.d0, ay.d0, 0.0f);
+  const float b = cornerValue(mSeed, ax.i1, ay.i0, 0, ax.d1, ay.d0, 0.0f);
+  const float c = cornerValue(mSeed, ax.i0, ay.i1, 0, ax.d0, ay.d1, 0.0f);
+  const float d = cornerValue(mSeed, ax.i1, ay.i1, 0, ax.d1, ay.d1, 0.0f);
   return (1.0f - sy) * ((1.0f - sx) * a + sx * b) + sy * ((1.0f - sx) * c + sx * d);
 }
 
 float OvPerlinNoiseGenerator::getSmoothNoise3D(float x, float y, float z) const
 {
-  const int32_t x0 = floorOf(x), y0 = floorOf(y), z0 = floorOf(z);
-  const int32_t x1 = int32_t(wrap(x0) + 1u), y1 = int32_t(wrap(y0) + 1u), z1 = int32_t(wrap(z0) + 1u);
-  const float sx = weight(x - float(x0)), sy = weight(y - float(y0)), sz = weight(z - float(z0));
-  auto layer = [&](int32_t iz) {
-    const float a = gradientNoise3D(x, y, z, x0, y0, iz);
-    const float b = gradientNoise3D(x, y, z, x1, y0, iz);
-    const float c = gradientNoise3D(x, y, z, x0, y1, iz);
-    const float d = gradientNoise3D(x, y, z, x1, y1, iz);
+  const OvLatticeAxis ax = latticeAxisOf(x), ay = latticeAxisOf(y), az = latticeAxisOf(z);
+  const float sx = weight(ax.d0), sy = weight(ay.d0), sz = weight(az.d0);
+  auto layer = [&](int32_t iz, float dz) {
+    const float a = cornerValue(mSeed, ax.i0, ay.i0, iz, ax.d0, ay.d0, dz);
+    const float b = cornerValue(mSeed, ax.i1, ay.i0, iz, ax.d1, ay.d0, dz);
+    const float c = cornerValue(mSeed, ax.i0, ay.i1, iz, ax.d0, ay.d1, dz);
+    const float d = cornerValue(mSeed, ax.i1, ay.i1, iz, ax.d1, ay.d1, dz);
     return (1.0f - sy) * ((1.0f - sx) * a + sx * b) + sy * ((1.0f - sx) * c + sx * d);
   };
-  return (1.0f - sz) * layer(z0) + sz * layer(z1);
+  return (1.0f - sz) * layer(az.i0, az.d0) + sz * layer(az.i1, az.d1);
 }
 
 float OvPerlinNoiseGenerator::getTurbulenceNoise2D(float x, float y, int octaves) const
@@ -175,14 +206,13 @@ float OvPerlinNoiseGenerator::getAbsoluteTurbulenceNoise2D(float x, float y, int
 
 float OvPerlinNoiseGenerator::valueCoherentNoise3D(float x, float y, float z) const
 {
-  const int32_t x0 = floorOf(x), y0 = floorOf(y), z0 = floorOf(z);
-  const int32_t x1 = int32_t(wrap(x0) + 1u), y1 = int32_t(wrap(y0) + 1u), z1 = int32_t(wrap(z0) + 1u);
-  const float sx = weight(x - float(x0)), sy = weight(y - float(y0)), sz = weight(z - float(z0));
+  const OvLatticeAxis ax = latticeAxisOf(x), ay = latticeAxisOf(y), az = latticeAxisOf(z);
+  const float sx = weight(ax.d0), sy = weight(ay.d0), sz = weight(az.d0);
   auto layer = [&](int32_t iz) {
-    return lerp(lerp(valueNoise3D(x0, y0, iz), valueNoise3D(x1, y0, iz), sx),
-                lerp(valueNoise3D(x0, y1, iz), valueNoise3D(x1, y1, iz), sx), sy);
+    return lerp(lerp(valueNoise3D(ax.i0, ay.i0, iz), valueNoise3D(ax.i1, ay.i0, iz), sx),
+                lerp(valueNoise3D(ax.i0, ay.i1, iz), valueNoise3D(ax.i1, ay.i1, iz), sx), sy);
   };
-  return lerp(layer(z0), layer(z1), sz);
+  return lerp(layer(az.i0), layer(az.i1), sz);
 }
 
 OvImage* OvPerlinNoiseGenerator::generatePerlinImage(unsigned size, float frequency, unsigned octaves, float scale,

@@ -186,6 +186,26 @@ TEST(OvPerlinNoiseGeneratorTest, ImageBytesFollowTheTurbulenceAndSaturate)
   }
 }
 
+// Far from the origin every single-precision coordinate is a whole number, a lattice point:
+// the noise is 0 where all coordinates are such, and in range where one is not.
+TEST(OvPerlinNoiseGeneratorTest, FarFromTheOriginCoordinatesAreLatticePoints)
+{
+  for (G::OvNoiseQuality quality : cQualities) {
+    const G noise(7, quality);
+    for (float far : {16777216.0f, 2.0e9f, 2147483648.0f, 3.0e9f, 4294967296.0f, 5.0e9f, 1.0e12f, 1.0e30f, -3.0e9f,
+                      -2147483648.0f, -1.0e12f}) {
+      SCOPED_TRACE(testing::Message() << far << ", quality " << quality);
+      EXPECT_EQ(noise.getSmoothNoise2D(far, 7.0f), 0.0f);
+      EXPECT_EQ(noise.getSmoothNoise2D(-3.0f, far), 0.0f);
+      EXPECT_EQ(noise.getSmoothNoise3D(far, 2.0f, far), 0.0f);
+      EXPECT_LE(std::fabs(noise.getSmoothNoise2D(far, 0.5f)), 3.0f);
+      EXPECT_LE(std::fabs(noise.getSmoothNoise3D(0.25f, far, 0.5f)), 4.0f);
+      EXPECT_LE(std::fabs(noise.getTurbulenceNoise2D(far, 0.3f, 3)), 6.0f);
+      EXPECT_LE(std::fabs(OvOpenGenerator(7, quality).valueCoherentNoise3D(far, 0.5f, 0.25f)), 1.0f);
+    }
+  }
+}
+
 TEST(OvPerlinUtilityTest, TexturesSpanTheByteRange)
 {
   EXPECT_EQ(OvPerlinUtility::generatePerlin(0, OvPerlinUtility::eBasic, OvPerlinUtility::eNone), nullptr);

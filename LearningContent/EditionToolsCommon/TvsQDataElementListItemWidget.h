@@ -17,11 +17,13 @@ class TvsQDataElementListItemWidget;
 namespace Talvessa {
 
 // One row of the element browser: the element's name, its educational level and first type
-// of content as tags, and an action button shown while the pointer is over the row. A row
-// narrower than its whole texts shortens its name, then its tags, each whole in its tooltip;
-// the shown button takes its room from them alike, and the tags give it their place while it
-// shows when even shortened they leave it none. The element belongs to the data model and must
-// outlive the row. GUI thread only.
+// of content as tags, and an action button shown while the pointer is over the row. The parts
+// stand in lines as wide as the row: the name, then the tags and the button beside it while
+// they fit, else on the lines below, so that no text is ever cut; a name wider than the row
+// alone is shortened, whole in its tooltip, and a tag wider than the row wraps onto more lines.
+// The row is as high as its lines (heightForWidth): the shown button may take a line of its
+// own, and the row then grows while the pointer is over it. The element belongs to the data
+// model and must outlive the row. GUI thread only.
 class TVS_EDITION_TOOLS_COMMON_API TvsQDataElementListItemWidget : public QWidget
 {
   Q_OBJECT
@@ -38,8 +40,9 @@ public:
   int nameWidth() const;
   int shortestNameWidth() const;
   int shownNameWidth() const;
-  // The width the row takes with its whole name and tags, its button hidden; and the least it
-  // keeps, its name and tags shortened, also with its button shown.
+  // The width the row takes with its whole name and tags on one line, its button hidden; and
+  // the least it keeps: its name shortened, each tag on a line of its own, wrapped at its
+  // widest word, and its button whole.
   int wholeWidth() const;
   int leastWidth() const;
   // Read from the element at the time of the call; empty without an element.
@@ -65,24 +68,23 @@ protected:
   void setTags(const TvsQDataElement* element);
   void enterEvent(QEvent* event) override;
   void leaveEvent(QEvent* event) override;
-  // Fits the name and the tags to their room whenever the row is laid out anew or restyled.
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   // The name, or a word saying the element has none.
   QString shownName() const;
-  // The tag buttons of the element (shown unless they give the button their place), a tag's
-  // whole text, and the least width it keeps.
+  // The tag buttons of the element (hidden without their value), a tag's whole text, and the
+  // least width it keeps.
   QList<QPushButton*> tags() const;
   QString tagText(const QPushButton* tag) const;
   int shortestTagWidth(const QPushButton* tag) const;
-  // The room between the row's parts, and the least the spacer after the name keeps.
-  int partSpacing() const;
-  int spacerWidth() const;
-  // Shows the whole name and tags, or shortens the name, then the tags, to their room in the
-  // row; scheduled for when the event loop has laid the row out.
-  void fitName();
-  void scheduleNameFit();
+  // The tag's text in lines that fit `width` (whole on one line when it fits).
+  QString tagLines(const QPushButton* tag, int width) const;
+  // The room the row adds around its parts' lines.
+  int framingWidth() const;
+  // The size of a part within a line `width` wide, and showing it so: the name shortened
+  // (whole in its tooltip) or a tag wrapped when the line is narrower than their whole text.
+  QSize partSize(QWidget* part, int width) const;
+  void showPart(QWidget* part, int width);
 
   Ui::TvsQDataElementListItemWidget* mUi;
   const TvsQDataElement* mElement;
@@ -90,7 +92,6 @@ private:
   // The tags' whole texts: the educational level and the first type of content.
   QString mLevel;
   QString mType;
-  bool mFitScheduled = false;
 };
 
 } // namespace Talvessa

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -46,9 +47,11 @@ public:
   void setWidgetButtonsCaption(const QString& text);
   void setWidgetButtonsTooltip(const QString& text);
   // The share of the screen's free width the list may grow to with its rows' whole names and
-  // tags (half unless set); narrower, a row shortens its tags, then its name, never below the
-  // least they keep. For rows added later. Once the list was shown with its rows, rows coming
-  // later no longer widen it: they shorten their names to its width, whole in their tooltips.
+  // tags on one line (half unless set); narrower, a row puts its tags on the lines below its
+  // name, wraps a tag wider than itself and shortens a name wider than itself (whole in its
+  // tooltip), never below the least they keep. For rows added later. Once the list was shown
+  // with its rows, rows coming later no longer widen it: they take more lines, or shorten their
+  // names to its width.
   void setWidestShare(double share);
   // Gives the keyboard focus to the search bar, so that what is typed filters the rows.
   void focusSearchBar();
@@ -100,6 +103,12 @@ private:
 
   // The size of the row's list entry; widens the list to it.
   QSize rowSize(QWidget* row);
+  // The height of the row's lines at that width.
+  static int rowHeight(QWidget* row, int width);
+  // The row's entry takes the height of the row's lines at the width the list placed it at:
+  // at the next turn of the event loop, for the rows resized or laid out anew meanwhile.
+  void scheduleRowFit(QWidget* row);
+  void fitRowHeights();
   TvsQDataElementListItemWidget* makeRow(const TvsQDataElement* element);
   // Lists the element, not listed yet, on a new row at that position.
   void insertRow(const TvsQDataElement* element, int position);
@@ -119,6 +128,9 @@ private:
 
   Ui::TvsQDataElementListWidget* mUi;
   QMap<QString, QListWidgetItem*> mItems;
+  // The entry of each row widget made.
+  QHash<QWidget*, QListWidgetItem*> mRowItems;
+  QSet<QWidget*> mRowsToFit;
   // Per row, the connection that drops it when its element is destroyed.
   QHash<QString, QMetaObject::Connection> mElementsGone;
   QList<PendingRow> mPending;

@@ -122,8 +122,8 @@ TVS_EDITION_TOOLS_COMMON_API QSize fitListRow(QListWidget* list, QWidget* row, c
 // The least width a name keeps when it is shortened or wrapped to fit a list: enough words to
 // tell its row from the others.
 constexpr int cShortestListName = 80;
-// The least width a tag of a list row (a metadata value on a button) keeps when it is shortened
-// to fit the list, its whole text in its tooltip.
+// The least width a tag of a list row (a metadata value on a button) keeps when it wraps onto
+// more lines to fit the list.
 constexpr int cShortestListTag = 48;
 
 // The width of the list entry fitListRow gives the row, and what the list adds around its

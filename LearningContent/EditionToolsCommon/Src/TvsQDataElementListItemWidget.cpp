@@ -4,6 +4,7 @@
 #include "EditionToolsCommon/TvsRowClicks.h"
 #include "EditionToolsCommon/TvsViewFitting.h"
 
+#include "TvsQDataElementRowLayout.h"
 #include "ui_TvsQDataElementListItemWidget.h"
 
 #include "Core/TvsQDataElement.h"
@@ -11,22 +12,18 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QPushButton>
 #include <QStyleOptionButton>
-#include <QTimer>
-#include <QVector>
 
 #include <algorithm>
-#include <numeric>
 
 using namespace Talvessa;
 
 namespace {
 
-// The width the push button takes with that text (as written: an "&" shows), as its own size
-// hint measures it.
-int pushButtonWidth(const QPushButton* button, const QString& text)
+// The size the push button takes with that text (as written: an "&" shows; a line break breaks
+// the line), as its own size hint measures it.
+QSize pushButtonSize(const QPushButton* button, const QString& text)
 {
   QStyleOptionButton option;
   option.initFrom(button);
@@ -63,42 +60,43 @@ int pushButtonWidth(const QPushButton* button, const QString& text)
   return button->style()
       ->sizeFromContents(QStyle::CT_PushButton, &option, QSize(width, height), button)
       .expandedTo(QApplication::globalStrut())
-      .width();
+      .expandedTo(button->minimumSize())
+      .boundedTo(button->maximumSize());
 }
 
-// The text shortened so that the button takes at most `width` with it.
-QString buttonTextFor(const QPushButton* button, const QString& text, int width)
+// The text in lines whose advance is at most `width`: broken between words, and inside a word
+// only where the word alone is wider.
+QStringList textLines(const QFontMetrics& metrics, const QString& text, int width)
 {
-  const int whole = pushButtonWidth(button, text);
-  if (width >= whole)
-    return text;
-  const QFontMetrics metrics = button->fontMetrics();
-  return metrics.elidedText(text, Qt::ElideRight, width - (whole - metrics.horizontalAdvance(text)));
-}
-
-// The room of each tag: their whole widths, those above the same width cut to it, the widest
-// first, so that they fit `room` together; none below its least.
-QVector<int> shareTagRoom(const QVector<int>& whole, const QVector<int>& least, int room)
-{
-  const auto total = [&](int cap) {
-    int sum = 0;
-    for (int i = 0; i < whole.size(); ++i)
-      sum += std::max(least[i], std::min(whole[i], cap));
-    return sum;
-  };
-  int low = 0;
-  int high = whole.isEmpty() ? 0 : *std::max_element(whole.cbegin(), whole.cend());
-  while (low < high) {
-    const int cap = (low + high + 1) / 2;
-    if (total(cap) <= room)
-      low = cap;
-    else
-      high = cap - 1;
+  QStringList lines;
+  QString line;
+  const auto fits = [&](const QString& candidate) { return metrics.horizontalAdvance(candidate) <= width; };
+  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+    if (fits(joined)) {
+      line = joined;
+      continue;
+    }
+    if (!line.isEmpty())
+      lines.append(line);
+    line.clear();
+    for (const QChar c : word) {
+      if (!line.isEmpty() && !fits(line + c)) {
+        lines.append(line);
+        line.clear();
+      }
+      line.append(c);
+    }
   }
-  QVector<int> shares(whole.size());
-  for (int i = 0; i < whole.size(); ++i)
-    shares[i] = std::max(least[i], std::min(whole[i], low));
-  return shares;
+  if (!line.isEmpty() || lines.isEmpty())
+    lines.append(line);
+  return lines;
+}
+
+// The height of a part that its form fixes (the name's, the button's), else its own.
+int boundedHeight(const QWidget* part, int height)
+{
+  return std::max(part->minimumHeight(), std::min(height, part->maximumHeight()));
 }
 
 } // namespace
@@ -109,9 +107,15 @@ TvsQDataElementListItemWidget::TvsQDataElementListItemWidget(const TvsQDataEleme
   , mElement(pElement)
 {
   mUi->setupUi(this);
-  // The name is fitted to its room whenever the row lays itself out anew.
-  mUi->mNameLabel->installEventFilter(this);
-  mUi->mGroupBox->installEventFilter(this);
+  // The name, the tags and the button in lines as wide as the row.
+  auto* parts = new TvsQDataElementRowLayout(
+      mUi->mGroupBox, [this](QWidget* part, int width) { return partSize(part, width); },
+      [this](QWidget* part, int width) { showPart(part, width); });
+  parts->setObjectName(QStringLiteral("mPartsLayout"));
+  parts->setContentsMargins(2, 0, 2, 0);
+  for (QWidget* part : {static_cast<QWidget*>(mUi->mNameLabel), static_cast<QWidget*>(mUi->mTypeContentButton),
+                        static_cast<QWidget*>(mUi->mEducationalLevelButton), static_cast<QWidget*>(mUi->mButton)})
+    parts->addWidget(part);
   showElement(pElement);
   mUi->mButton->hide();
   // The tags only tell: no stop of the keyboard's way through the browser.
@@ -173,172 +177,88 @@ QString TvsQDataElementListItemWidget::tagText(const QPushButton* tag) const
 
 int TvsQDataElementListItemWidget::shortestTagWidth(const QPushButton* tag) const
 {
+  // Wrapped at its widest word: a tag of many words takes as many lines, never a cut one.
   const QString text = tagText(tag);
-  // The style may make a button wider than its text asks, a shortened one too.
-  return std::min(pushButtonWidth(tag, text), std::max(cShortestListTag, pushButtonWidth(tag, QString(QChar(0x2026)))));
+  int widestWord = 0;
+  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    widestWord = std::max(widestWord, pushButtonSize(tag, word).width());
+  return std::min(pushButtonSize(tag, text).width(), std::max(cShortestListTag, widestWord));
 }
 
-int TvsQDataElementListItemWidget::partSpacing() const
+QString TvsQDataElementListItemWidget::tagLines(const QPushButton* tag, int width) const
 {
-  const int spacing = mUi->mGroupBox->layout()->spacing();
-  return spacing >= 0 ? spacing
-                      : std::max(0, style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton,
-                                                           Qt::Horizontal, nullptr, mUi->mGroupBox));
+  const QString text = tagText(tag);
+  const int whole = pushButtonSize(tag, text).width();
+  if (whole <= width)
+    return text;
+  // The button's frame and padding around its text.
+  const int framing = whole - tag->fontMetrics().size(Qt::TextShowMnemonic, plainButtonText(text)).width();
+  return textLines(tag->fontMetrics(), text, width - framing).join(QLatin1Char('\n'));
 }
 
-int TvsQDataElementListItemWidget::spacerWidth() const
+int TvsQDataElementListItemWidget::framingWidth() const
 {
-  QLayout* layout = mUi->mGroupBox->layout();
-  for (int i = 0; i < layout->count(); ++i)
-    if (QSpacerItem* spacer = layout->itemAt(i)->spacerItem())
-      return spacer->minimumSize().width();
-  return 0;
+  const auto sides = [](const QMargins& margins) { return margins.left() + margins.right(); };
+  return sides(contentsMargins()) + sides(layout()->contentsMargins()) + sides(mUi->mGroupBox->contentsMargins()) +
+         sides(mUi->mGroupBox->layout()->contentsMargins());
 }
 
 int TvsQDataElementListItemWidget::wholeWidth() const
 {
   ensurePolished();
-  // The row as measured holds the name and the tags as they show now.
-  int width = minimumSizeHint().width() - shownNameWidth() + nameWidth();
-  for (const QPushButton* tag : tags())
-    width += pushButtonWidth(tag, tagText(tag)) - (tag->isHidden() ? -partSpacing() : tag->minimumSizeHint().width());
+  const auto* parts = static_cast<const TvsQDataElementRowLayout*>(mUi->mGroupBox->layout());
+  int width = framingWidth() + nameWidth();
+  const QList<QPushButton*> rowTags = tags();
+  for (int i = 0; i < rowTags.size(); ++i)
+    width += (i == 0 ? parts->nameGap() : parts->horizontalSpacing()) +
+             pushButtonSize(rowTags[i], tagText(rowTags[i])).width();
   return width;
 }
 
 int TvsQDataElementListItemWidget::leastWidth() const
 {
   ensurePolished();
-  // Beside the name: the tags with their room between them, shortened; or, while the button
-  // shows, the button, the tags shortened beside it or giving it their place.
-  int rest = minimumSizeHint().width() - shownNameWidth();
-  int shortestTags = 0;
-  for (const QPushButton* tag : tags()) {
-    rest -= tag->isHidden() ? 0 : tag->minimumSizeHint().width() + partSpacing();
-    shortestTags += shortestTagWidth(tag) + partSpacing();
-  }
-  if (!mUi->mButton->isHidden())
-    rest -= mUi->mButton->minimumSizeHint().width() + partSpacing();
-  return rest + shortestNameWidth() + std::max(shortestTags, partSpacing() + mUi->mButton->sizeHint().width());
+  // Each part may take a line of its own: the row keeps the widest part's least, the button
+  // whole so that it always shows whole.
+  int widest = std::max(shortestNameWidth(), mUi->mButton->sizeHint().width());
+  for (const QPushButton* tag : tags())
+    widest = std::max(widest, shortestTagWidth(tag));
+  return framingWidth() + widest;
 }
 
-void TvsQDataElementListItemWidget::fitName()
+QSize TvsQDataElementListItemWidget::partSize(QWidget* part, int width) const
 {
-  mFitScheduled = false;
-  QLabel* label = mUi->mNameLabel;
-  const QList<QPushButton*> rowTags = tags();
-  int nameRoom = nameWidth();
-  QVector<int> wholeTags;
-  QVector<int> leastTags;
-  for (const QPushButton* tag : rowTags) {
-    wholeTags.append(pushButtonWidth(tag, tagText(tag)));
-    leastTags.append(shortestTagWidth(tag));
-  }
-  QVector<int> tagRooms = wholeTags;
-  bool tagsShown = true;
-  // The room of the name and the tags, while the label shows.
-  int inner = -1;
-  if (label->isVisible()) {
-    // The room of the name and the tags: the row's inner width less the room between its parts,
-    // the spacer's least and the shown button (the box's own measure: its layout forgets its
-    // rectangle whenever a part changes, until it is next laid out).
-    const bool button = mUi->mButton->isVisible();
-    const QMargins margins = mUi->mGroupBox->layout()->contentsMargins();
-    inner = mUi->mGroupBox->contentsRect().width() - margins.left() - margins.right() - spacerWidth() -
-            (button ? partSpacing() + mUi->mButton->sizeHint().width() : 0);
-    const int tagsWhole = std::accumulate(wholeTags.cbegin(), wholeTags.cend(), 0) + rowTags.size() * partSpacing();
-    const int tagsLeast = std::accumulate(leastTags.cbegin(), leastTags.cend(), 0) + rowTags.size() * partSpacing();
-    // The tags are shortened first, the widest first, to their least: the name is what the
-    // author knows the element by; then the name. Beside the button, tags that even so leave
-    // the name no room give it their place.
-    if (nameRoom + tagsWhole > inner) {
-      if (button && shortestNameWidth() + tagsLeast > inner) {
-        tagsShown = false;
-        nameRoom = std::min(nameWidth(), inner);
-      } else {
-        const int tagsRoom = std::max(inner - nameRoom, tagsLeast);
-        tagRooms = shareTagRoom(wholeTags, leastTags, tagsRoom - rowTags.size() * partSpacing());
-        nameRoom = std::max(0, std::min(nameRoom, inner - tagsRoom));
-      }
+  if (part == mUi->mNameLabel)
+    return QSize(std::min(nameWidth(), width), boundedHeight(part, part->sizeHint().height()));
+  auto* button = static_cast<QPushButton*>(part);
+  if (part == mUi->mButton)
+    return QSize(button->sizeHint().width(), boundedHeight(part, button->sizeHint().height()));
+  return pushButtonSize(button, tagLines(button, width));
+}
+
+void TvsQDataElementListItemWidget::showPart(QWidget* part, int width)
+{
+  if (part == mUi->mNameLabel) {
+    QLabel* label = mUi->mNameLabel;
+    const QString name = shownName();
+    QString shown = name;
+    if (nameWidth() > width) {
+      const QFontMetrics metrics = label->fontMetrics();
+      shown = metrics.elidedText(name, Qt::ElideRight, width - (nameWidth() - metrics.horizontalAdvance(name)));
     }
-  }
-  const QString name = shownName();
-  const QFontMetrics nameMetrics = label->fontMetrics();
-  // The name as it shows in `room` (measured as nameWidth measures it), and shown.
-  const int nameExtra = nameWidth() - nameMetrics.horizontalAdvance(name);
-  const auto nameIn = [&](int room) {
-    return room >= nameWidth() ? name : nameMetrics.elidedText(name, Qt::ElideRight, room - nameExtra);
-  };
-  const auto showName = [&](const QString& shown) {
     if (shown != label->text())
       label->setText(shown);
-    label->setToolTip(shown != name ? plainToolTip(name) : QString());
-  };
-  const auto showTag = [&](QPushButton* tag, const QString& text) {
-    const QString whole = tagText(tag);
-    if (plainButtonText(text) != tag->text())
-      tag->setText(plainButtonText(text));
-    tag->setToolTip(text != whole ? plainToolTip(whole) : QString());
-  };
-  QString shown = nameIn(nameRoom);
-  showName(shown);
-  QStringList tagTexts;
-  for (int i = 0; i < rowTags.size(); ++i) {
-    QPushButton* tag = rowTags[i];
-    tagTexts.append(buttonTextFor(tag, tagText(tag), tagRooms[i]));
-    showTag(tag, tagTexts[i]);
-    if (tag->isHidden() == tagsShown)
-      tag->setVisible(tagsShown);
-  }
-  if (inner < 0 || !tagsShown)
+    const QString tip = shown != name ? plainToolTip(name) : QString();
+    if (tip != label->toolTip())
+      label->setToolTip(tip);
     return;
-  // A text cut between two characters leaves part of its room unused, and the name was given
-  // its room with a margin: what the row has left as the parts now measure goes back to the name
-  // first, then to the tags in their order, so that no text stays cut where the row has room for
-  // more of it (a tag read "M…" beside room for "Math").
-  int spare = inner - label->sizeHint().width() - rowTags.size() * partSpacing();
-  for (const QPushButton* tag : rowTags)
-    spare -= tag->sizeHint().width();
-  if (shown != name && spare > 0) {
-    const int before = label->sizeHint().width();
-    showName(nameIn(nameMetrics.horizontalAdvance(shown) + nameExtra + spare));
-    if (label->sizeHint().width() - before > spare)
-      showName(shown);
-    spare -= label->sizeHint().width() - before;
   }
-  for (int i = 0; i < rowTags.size(); ++i) {
-    QPushButton* tag = rowTags[i];
-    if (tagTexts[i] == tagText(tag) || spare <= 0)
-      continue;
-    const int before = tag->sizeHint().width();
-    showTag(tag, buttonTextFor(tag, tagText(tag), before + spare));
-    spare -= tag->sizeHint().width() - before;
+  if (part == mUi->mTypeContentButton || part == mUi->mEducationalLevelButton) {
+    auto* tag = static_cast<QPushButton*>(part);
+    const QString shown = plainButtonText(tagLines(tag, width));
+    if (shown != tag->text())
+      tag->setText(shown);
   }
-}
-
-void TvsQDataElementListItemWidget::scheduleNameFit()
-{
-  // Once the row's layout has placed every part: the spacer is placed after the label.
-  if (mFitScheduled)
-    return;
-  mFitScheduled = true;
-  QTimer::singleShot(0, this, &TvsQDataElementListItemWidget::fitName);
-}
-
-bool TvsQDataElementListItemWidget::eventFilter(QObject* watched, QEvent* event)
-{
-  switch (event->type()) {
-  case QEvent::Resize:
-  case QEvent::LayoutRequest:
-  case QEvent::FontChange:
-  case QEvent::StyleChange:
-  case QEvent::Show:
-    if (watched == mUi->mNameLabel || watched == mUi->mGroupBox)
-      scheduleNameFit();
-    break;
-  default:
-    break;
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 QStringList TvsQDataElementListItemWidget::getLanguages() const
@@ -366,7 +286,6 @@ void TvsQDataElementListItemWidget::showElement(const TvsQDataElement* pElement)
   mName = pElement != nullptr ? pElement->getName() : QString();
   mUi->mNameLabel->setText(shownName());
   mUi->mNameLabel->setToolTip(QString());
-  scheduleNameFit();
   setTags(pElement);
   // Measured at once with the name and the tags it now shows, even while not shown.
   dropLayoutSizes(mUi->mNameLabel, this);
@@ -411,12 +330,11 @@ void TvsQDataElementListItemWidget::setTags(const TvsQDataElement* element)
       mUi->mTypeContentButton->show();
     }
   }
-  // Whole until the row is fitted to its room.
+  // Whole until the row lays them out in its lines.
   for (QPushButton* tag : tags()) {
     tag->setText(plainButtonText(tagText(tag)));
     tag->setToolTip(QString());
   }
-  scheduleNameFit();
 }
 
 void TvsQDataElementListItemWidget::enterEvent(QEvent* event)

@@ -95,13 +95,13 @@ void TvsQDataElementListWidget::refreshList()
 
 QSize TvsQDataElementListWidget::rowSize(QWidget* row)
 {
-  // A row is as wide as its content with its whole name and tags needs, up to its share of the
-  // screen's width (half unless the owner gives less): there a longer name is shortened, then
-  // the tags (whole in their tooltips), so that the browser never pushes its editor past the
-  // screen nor takes the room of the editor's other parts. The action button, shown on hover,
-  // takes its room from the name, then from the tags, which are shortened meanwhile or give it
-  // their place: the row is never narrower than the shortest name with the shortest tags or
-  // with the button need, and the button always in sight.
+  // A row is as wide as its whole name and tags on one line need, up to its share of the
+  // screen's width (half unless the owner gives less), so that the browser never pushes its
+  // editor past the screen nor takes the room of the editor's other parts: there the tags take
+  // the lines below the name, and only a name wider than the row alone is shortened. The
+  // action button, shown on hover, takes the room left beside the last part or a line of its
+  // own: the row is never narrower than its widest part keeps, the button whole, and hovering
+  // cuts nothing.
   QListWidget* list = mUi->mListWidget;
   const QWidget* button = row->findChild<QPushButton*>(QStringLiteral("mButton"));
   int width = listRowWidth(row, button);
@@ -122,7 +122,47 @@ QSize TvsQDataElementListWidget::rowSize(QWidget* row)
     keepWidthOnceShown();
   if (width + listChromeWidth(list) > list->minimumWidth())
     list->setMinimumWidth(width + listChromeWidth(list));
-  return QSize(width, row->sizeHint().height());
+  // As high as the row's lines are at that width; once placed, as high as they are at the
+  // width the list gives it (fitRowHeights).
+  return QSize(width, rowHeight(row, width));
+}
+
+int TvsQDataElementListWidget::rowHeight(QWidget* row, int width)
+{
+  // Never below what its style asks of the row's box (a larger font asks more room).
+  const int least = row->minimumSizeHint().height();
+  return std::max(least, row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height());
+}
+
+void TvsQDataElementListWidget::scheduleRowFit(QWidget* row)
+{
+  // A row placed by the list (its button shown or hidden) is fitted at once; others once the
+  // list has placed them, their width then the list's.
+  mRowsToFit.insert(row);
+  if (mUi->mListWidget->isPlaced(row))
+    fitRowHeights();
+  else if (mRowsToFit.size() == 1)
+    QTimer::singleShot(0, this, &TvsQDataElementListWidget::fitRowHeights);
+}
+
+void TvsQDataElementListWidget::fitRowHeights()
+{
+  const QSet<QWidget*> rows = mRowsToFit;
+  mRowsToFit.clear();
+  bool changed = false;
+  for (QWidget* row : rows) {
+    QListWidgetItem* item = mRowItems.value(row);
+    // A row filtered out, or not placed yet, is fitted once the list places it.
+    if (item == nullptr || !mUi->mListWidget->isPlaced(row))
+      continue;
+    const int height = rowHeight(row, row->width());
+    if (height > 0 && height != item->sizeHint().height()) {
+      mUi->mListWidget->setRowHeight(item, height);
+      changed = true;
+    }
+  }
+  if (changed)
+    mUi->mListWidget->placeRows();
 }
 
 void TvsQDataElementListWidget::keepWidthOnceShown()
@@ -145,6 +185,8 @@ TvsQDataElementListItemWidget* TvsQDataElementListWidget::makeRow(const TvsQData
   row->setButtonCaption(mButtonsCaption);
   row->setButtonTooltip(mButtonsTooltip);
   connect(row, &TvsQDataElementListItemWidget::selected, this, &TvsQDataElementListWidget::itemSelectedSlot);
+  // Its height follows its lines: the list's width, and its button while hovered.
+  row->installEventFilter(this);
   return row;
 }
 
@@ -163,6 +205,7 @@ void TvsQDataElementListWidget::makePendingRows()
       row.item->setSizeHint(size);
       mUi->mListWidget->admitRowHeight(size.height());
     }
+    mRowItems.insert(widget, row.item);
     mUi->mListWidget->setItemWidget(row.item, widget);
   }
   delete mSizingRow;
@@ -171,6 +214,9 @@ void TvsQDataElementListWidget::makePendingRows()
 
 bool TvsQDataElementListWidget::eventFilter(QObject* watched, QEvent* event)
 {
+  if ((event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) && watched->isWidgetType() &&
+      mRowItems.contains(static_cast<QWidget*>(watched)))
+    scheduleRowFit(static_cast<QWidget*>(watched));
   // Sent once the list's children are shown, before anything of it is painted or placed.
   if (watched == mUi->mListWidget && event->type() == QEvent::Show && !mPending.isEmpty())
     makePendingRows();
@@ -255,6 +301,7 @@ void TvsQDataElementListWidget::insertRow(const TvsQDataElement* pElement, int p
     item->setSizeHint(rowSize(row));
     mUi->mListWidget->admitRowHeight(item->sizeHint().height());
     mUi->mListWidget->insertItem(position, item);
+    mRowItems.insert(row, item);
     mUi->mListWidget->setItemWidget(item, row);
   } else {
     // A list not shown makes no row widget: one row, never shown, takes each element in turn
@@ -340,6 +387,8 @@ void TvsQDataElementListWidget::dropRow(const QString& key)
   }
   QListWidget* list = mUi->mListWidget;
   auto* row = qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(item));
+  mRowItems.remove(row);
+  mRowsToFit.remove(row);
   list->takeItem(list->row(item));
   // Taking the item out leaves its row widget in the list's viewport.
   delete row;
@@ -382,6 +431,8 @@ void TvsQDataElementListWidget::clearList()
   for (QListWidgetItem* item : qAsConst(mItems))
     if (auto* row = qobject_cast<TvsQDataElementListItemWidget*>(mUi->mListWidget->itemWidget(item)))
       disconnect(row, &TvsQDataElementListItemWidget::selected, this, &TvsQDataElementListWidget::itemSelectedSlot);
+  mRowItems.clear();
+  mRowsToFit.clear();
   mUi->mListWidget->clear();
   mItems.clear();
   for (const QMetaObject::Connection& gone : qAsConst(mElementsGone))

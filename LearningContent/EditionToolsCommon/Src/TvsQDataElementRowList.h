@@ -44,6 +44,29 @@ public:
     }
   }
 
+  // The row's entry takes that height (its widget's lines changed: it is hovered, or its width
+  // changed). The rows after it move; the list takes every row's size from the first one again
+  // once they share one height.
+  void setRowHeight(QListWidgetItem* changed, int height)
+  {
+    changed->setSizeHint(QSize(changed->sizeHint().width(), height));
+    bool shared = true;
+    for (int i = 1; i < count() && shared; ++i)
+      shared = item(i)->sizeHint().height() == item(0)->sizeHint().height();
+    mRowHeight = count() > 0 ? item(0)->sizeHint().height() : -1;
+    if (uniformItemSizes() != shared)
+      setUniformItemSizes(shared);
+    rowHiddenChanged(row(changed));
+    scheduleDelayedItemsLayout();
+  }
+
+  // Whether the list placed the row widget where it stands, shown.
+  bool isPlaced(QWidget* widget) const
+  {
+    const auto placed = mPlaced.constFind(widget);
+    return placed != mPlaced.constEnd() && placed->second == widget->geometry() && widget->isVisible();
+  }
+
   // Lays out and places the rows now when the list is shown; a hidden list does it when shown.
   void placeRows()
   {

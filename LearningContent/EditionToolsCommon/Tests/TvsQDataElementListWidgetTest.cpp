@@ -5,12 +5,15 @@
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Support/TvsEventLoopWaiting.h"
 #include "Support/TvsTestContentServer.h"
+#include "EditionToolsCommon/TvsQMetadataWidget.h"
 #include "TvsWidgetDriving.h"
 
 #include <gtest/gtest.h>
 
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLayout>
 #include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
@@ -512,12 +515,137 @@ TEST_F(TvsQDataElementListWidgetTest, RowsComingAfterTheListIsShownDoNotWidenIt)
   }
 }
 
-// A list narrower than its rows' whole texts shortens their tags before their names: a short
-// name shows whole, and a shortened tag shows its whole text in its tooltip.
-TEST_F(TvsQDataElementListWidgetTest, TagsGiveWayBeforeTheName)
+namespace {
+
+// The whole of a tag as the author reads it: its lines joined again.
+QString tagReading(const QPushButton* tag)
+{
+  return Testing::shownButtonText(tag->text()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+// What the author cannot read on a row as it shows now: a text cut or shortened where the row
+// has room for it, a part wider or lower than its text needs, outside the row or the list's
+// viewport, or covering another part's text.
+QStringList unreadableParts(TvsQDataElementListItemWidget* row, const QString& name, const QStringList& tags,
+                            const QString& caption, bool hovered)
+{
+  QStringList faults;
+  const auto fault = [&faults](const QString& what) { faults.append(what); };
+  auto* box = row->findChild<QWidget*>(QStringLiteral("mGroupBox"));
+  auto* label = row->findChild<QLabel*>(QStringLiteral("mNameLabel"));
+  auto* button = row->findChild<QPushButton*>(QStringLiteral("mButton"));
+  QWidget* viewport = row->parentWidget();
+  const QRect inViewport(row->mapTo(viewport, QPoint(0, 0)), row->size());
+  if (inViewport.left() < 0 || inViewport.right() >= viewport->width())
+    fault(QStringLiteral("the row is cut at the list's side"));
+  // The parts' rectangles in the row, the name's as wide as its text.
+  QList<QPair<QString, QRect>> parts;
+  const int advance = label->fontMetrics().horizontalAdvance(label->text());
+  if (advance > label->contentsRect().width())
+    fault(QStringLiteral("the name \"%1\" is wider than its label").arg(label->text()));
+  if (label->text() != name) {
+    if (Testing::shownToolTip(label->toolTip()) != name)
+      fault(QStringLiteral("the name shows \"%1\" without its whole in the tooltip").arg(label->text()));
+    const QMargins margins = box->layout()->contentsMargins();
+    if (row->nameWidth() <= box->contentsRect().width() - margins.left() - margins.right())
+      fault(QStringLiteral("the name shows \"%1\" in a row with room for it whole").arg(label->text()));
+  }
+  parts.append({QStringLiteral("name"), QRect(label->mapTo(row, label->contentsRect().topLeft()),
+                                              QSize(advance, label->contentsRect().height()))});
+  QStringList shownTags;
+  for (const char* tagName : {"mTypeContentButton", "mEducationalLevelButton"}) {
+    auto* tag = row->findChild<QPushButton*>(QLatin1String(tagName));
+    if (!tag->isVisible())
+      continue;
+    shownTags.append(tagReading(tag));
+    parts.append({QLatin1String(tagName), QRect(tag->mapTo(row, QPoint(0, 0)), tag->size())});
+  }
+  std::sort(shownTags.begin(), shownTags.end());
+  QStringList wholeTags = tags;
+  std::sort(wholeTags.begin(), wholeTags.end());
+  if (shownTags != wholeTags)
+    fault(QStringLiteral("the tags read \"%1\"").arg(shownTags.join(QStringLiteral("\", \""))));
+  if (button->isVisible() != hovered)
+    fault(hovered ? QStringLiteral("the hovered row shows no button") : QStringLiteral("the button shows unhovered"));
+  if (button->isVisible()) {
+    if (Testing::shownButtonText(button->text()) != caption)
+      fault(QStringLiteral("the button reads \"%1\"").arg(button->text()));
+    parts.append({QStringLiteral("mButton"), QRect(button->mapTo(row, QPoint(0, 0)), button->size())});
+  }
+  for (QPushButton* part : row->findChildren<QPushButton*>())
+    if (part->isVisible() && (part->sizeHint().width() > part->width() || part->sizeHint().height() > part->height()))
+      fault(QStringLiteral("%1 \"%2\" is %3x%4 for its %5x%6")
+                .arg(part->objectName(), part->text())
+                .arg(part->width())
+                .arg(part->height())
+                .arg(part->sizeHint().width())
+                .arg(part->sizeHint().height()));
+  for (int i = 0; i < parts.size(); ++i) {
+    if (!row->rect().contains(parts[i].second))
+      fault(QStringLiteral("%1 lies outside the row").arg(parts[i].first));
+    for (int j = i + 1; j < parts.size(); ++j)
+      if (parts[i].second.intersects(parts[j].second))
+        fault(QStringLiteral("%1 covers %2").arg(parts[j].first, parts[i].first));
+  }
+  return faults;
+}
+
+// The row's parts as they stand and read.
+QString rowState(const QWidget* row)
+{
+  QString state;
+  QDebug out(&state);
+  out << row->geometry();
+  for (const QWidget* part : row->findChildren<QWidget*>()) {
+    out << part->objectName() << part->geometry() << part->isVisible();
+    if (const auto* label = qobject_cast<const QLabel*>(part))
+      out << label->text();
+    if (const auto* button = qobject_cast<const QPushButton*>(part))
+      out << button->text();
+  }
+  return state;
+}
+
+// The event loop runs until the list's entries keep their sizes over two turns.
+void settleRows(const QListWidget* rows)
+{
+  const auto sizes = [rows]() {
+    QList<QSize> all;
+    for (int i = 0; i < rows->count(); ++i)
+      all.append(rows->item(i)->sizeHint());
+    return all;
+  };
+  for (int still = 0, pass = 0; still < 2 && pass < 50; ++pass) {
+    const QList<QSize> before = sizes();
+    QCoreApplication::processEvents();
+    still = sizes() == before ? still + 1 : 0;
+  }
+}
+
+// The pointer moves onto the row's centre, or away onto the browser's title, as the author
+// moves it; then the event loop runs until the row stands still (it lays itself out, and the
+// list its rows).
+void movePointer(QWidget* row, bool onto)
+{
+  QWidget* away = row->window()->findChild<QLabel*>(QStringLiteral("mTitleLabel"));
+  QTest::mouseMove(onto ? row : away);
+  // Still over two turns: a turn may only post what the next one lays out.
+  QString before;
+  for (int still = 0, pass = 0; still < 2 && pass < 50; ++pass) {
+    before = rowState(row);
+    QCoreApplication::processEvents();
+    still = rowState(row) == before ? still + 1 : 0;
+  }
+}
+
+} // namespace
+
+// A list narrower than its rows' whole texts keeps their names whole: the tags take the lines
+// below the name, whole, a tag wider than the row wrapped onto more lines.
+TEST_F(TvsQDataElementListWidgetTest, TagsMakeWayForTheNameOnTheLinesBelow)
 {
   const QString level = QStringLiteral("Elementary school, first cycle");
-  const QString type = QStringLiteral("Mathematics and natural sciences");
+  const QString type = QStringLiteral("Mathematics and natural sciences, with experiments in the classroom");
   mActions.clear();
   mActions.push_back(
       makeAction(id(1), QStringLiteral("Equivalent fractions"), {QStringLiteral("English")}, level, {type}));
@@ -527,48 +655,72 @@ TEST_F(TvsQDataElementListWidgetTest, TagsGiveWayBeforeTheName)
   browser.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
   addAll(browser);
+  QCoreApplication::processEvents();
   TvsQDataElementListItemWidget* first = row(browser, 0);
   auto* label = first->findChild<QLabel*>(QStringLiteral("mNameLabel"));
-  ASSERT_TRUE(waitUntil([&] {
-    const QString shown = first->findChild<QPushButton*>(QStringLiteral("mTypeContentButton"))->text();
-    return shown.endsWith(QChar(0x2026));
-  })) << "the tags fit whole: the list is not narrow enough for the check";
+  ASSERT_LT(first->width(), first->wholeWidth()) << "the tags fit beside the name: the list is not narrow enough";
   EXPECT_EQ(label->text(), QStringLiteral("Equivalent fractions"));
+  EXPECT_TRUE(label->toolTip().isEmpty());
   for (const auto& [tagName, whole] :
        {std::make_pair("mEducationalLevelButton", level), std::make_pair("mTypeContentButton", type)}) {
+    SCOPED_TRACE(tagName);
     auto* tag = first->findChild<QPushButton*>(QLatin1String(tagName));
-    EXPECT_TRUE(Testing::shownButtonText(tag->text()) == whole || Testing::shownToolTip(tag->toolTip()) == whole)
-        << tagName;
+    EXPECT_EQ(tagReading(tag), whole);
+    EXPECT_GE(tag->mapTo(first, QPoint(0, 0)).y(), label->mapTo(first, QPoint(0, label->height())).y());
+    EXPECT_LE(tag->mapTo(first, QPoint(tag->width(), tag->height())).y(), first->height());
+    EXPECT_GE(tag->width(), tag->sizeHint().width());
+    EXPECT_GE(tag->height(), tag->sizeHint().height());
   }
+  // The longer tag is wrapped: the row is not widened to it.
+  EXPECT_TRUE(first->findChild<QPushButton*>(QStringLiteral("mTypeContentButton"))->text().contains(QLatin1Char('\n')));
+  EXPECT_FALSE(list(browser)->horizontalScrollBar()->isVisible());
 }
 
-// A row as wide as the list may grow shows its whole name while its button is hidden; the
-// hovered button takes its room from the name, shortened meanwhile, whole again afterwards.
-TEST_F(TvsQDataElementListWidgetTest, TheHoveredButtonTakesItsRoomFromTheName)
+// A row as wide as the list may grow shows its whole name, hovered or not: the hovered button
+// that finds no room beside it takes a line of its own, the row growing meanwhile and the rows
+// below moving down, back to its height afterwards.
+TEST_F(TvsQDataElementListWidgetTest, TheHoveredButtonHidesNoText)
 {
   mBrowser.setWidgetButtonsCaption(QStringLiteral("Add to graph"));
   mActions.clear();
   // No tags: on the test's 800-pixel screen the list may grow to 400 pixels, room for the
-  // whole name or for the button with part of the name.
-  mActions.push_back(makeAction(id(1), QStringLiteral("Equivalent fractions and decimals"), {QStringLiteral("English")},
-                                QString(), {}));
+  // whole name but not for the button beside it.
+  const QString name = QStringLiteral("Equivalent fractions and decimals");
+  mActions.push_back(makeAction(id(1), name, {QStringLiteral("English")}, QString(), {}));
+  mActions.push_back(makeAction(id(2), QStringLiteral("Sums"), {QStringLiteral("English")}, QString(), {}));
   addAll(mBrowser);
   mBrowser.resize(mBrowser.minimumSizeHint().width(), 600);
+  QCoreApplication::processEvents();
   TvsQDataElementListItemWidget* item = row(mBrowser, 0);
   auto* label = item->findChild<QLabel*>(QStringLiteral("mNameLabel"));
   auto* button = item->findChild<QPushButton*>(QStringLiteral("mButton"));
   QWidget* viewport = list(mBrowser)->viewport();
-  const QString name = QStringLiteral("Equivalent fractions and decimals");
-  const auto whole = [&]() { return label->text() == name && label->toolTip().isEmpty(); };
-  EXPECT_TRUE(waitUntil(whole)) << label->text().toStdString();
+  ASSERT_LT(item->width(), item->nameWidth() + button->sizeHint().width())
+      << "the button fits beside the name: the list is too wide for the check";
+  const int height = item->height();
+  const int below = row(mBrowser, 1)->y();
+  EXPECT_EQ(label->text(), name);
   EXPECT_LE(list(mBrowser)->minimumWidth(), 400);
-  Testing::hover(item, true);
-  EXPECT_TRUE(waitUntil([&]() { return label->text().endsWith(QChar(0x2026)); })) << label->text().toStdString();
-  EXPECT_EQ(label->toolTip(), name);
+  movePointer(item, true);
+  EXPECT_TRUE(button->isVisible());
+  EXPECT_EQ(label->text(), name);
+  EXPECT_TRUE(label->toolTip().isEmpty());
+  EXPECT_GE(button->y(), label->y() + label->height());
   EXPECT_LE(button->mapTo(viewport, QPoint(button->width() - 1, 0)).x(), viewport->width() - 1);
-  EXPECT_LE(label->geometry().right(), button->geometry().left());
-  Testing::hover(item, false);
-  EXPECT_TRUE(waitUntil(whole)) << label->text().toStdString();
+  EXPECT_LE(button->mapTo(item, QPoint(0, button->height())).y(), item->height());
+  EXPECT_GT(item->height(), height);
+  EXPECT_EQ(row(mBrowser, 1)->y(), below + item->height() - height);
+  // The author clicks it where it shows.
+  QList<const TvsQDataElement*> chosen;
+  QObject::connect(&mBrowser, &TvsQDataElementListWidget::itemSelected,
+                   [&](const TvsQDataElement* pElement) { chosen.append(pElement); });
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(chosen, QList<const TvsQDataElement*>{mActions[0].get()});
+  movePointer(item, false);
+  EXPECT_FALSE(button->isVisible());
+  EXPECT_EQ(item->height(), height);
+  EXPECT_EQ(row(mBrowser, 1)->y(), below);
+  EXPECT_EQ(label->text(), name);
 }
 
 // The list keeps no room for a button that no row shows: below its bound, it is as wide as its
@@ -583,9 +735,114 @@ TEST_F(TvsQDataElementListWidgetTest, TheListKeepsNoRoomForTheHiddenButton)
   QTest::qWait(10);
   TvsQDataElementListItemWidget* item = row(mBrowser, 0);
   auto* button = item->findChild<QPushButton*>(QStringLiteral("mButton"));
-  const int whole = item->minimumSizeHint().width();
+  const int whole = item->wholeWidth();
   EXPECT_GE(list(mBrowser)->minimumWidth(), whole);
   EXPECT_LT(list(mBrowser)->minimumWidth(), whole + button->sizeHint().width());
+}
+
+// An author reads every row whole, hovered or not, in each language the program ships, with the
+// longest texts the editors give the browser, at the narrowest the browser lets an editor make
+// it and wider: the name whole unless the row is narrower than the name alone (then shortened,
+// whole in its tooltip), every tag whole, the hovered button whole, covering none of them.
+TEST(TvsQDataElementListWidgetLanguagesTest, EveryRowReadsWholeInEveryLanguage)
+{
+  struct Language
+  {
+    const char* name; // null: the program's own English
+  };
+  const Language languages[] = {{nullptr}, {"Greek"}, {"Spanish"}, {"French"}, {"Italian"}};
+  struct Width
+  {
+    const char* name;
+    // The share of the screen the list may take (the learning-graph editor's, the activity's
+    // materials') and how much wider than its least the editor gives the browser.
+    double share;
+    int wider;
+  };
+  const Width widths[] = {{"graph editor, narrowest", 0.5, 0},
+                          {"graph editor, wider", 0.5, 150},
+                          {"activity's materials, narrowest", 1.0 / 3, 0}};
+  struct Element
+  {
+    const char* name;
+    const char* level; // as stored: the metadata's own values show translated
+    const char* type;
+  };
+  const Element elements[] = {
+      {"Pizza fractions", "Elementary", "Math"},
+      {"Στοιχειώδεις πράξεις με κλάσματα και δεκαδικούς αριθμούς για την τρίτη τάξη του δημοτικού", "Elementary",
+       "Math"},
+      {"Pizza fractions for the whole class, shared among friends", "Advanced", ""},
+      {"Geometry", "", ""},
+      {"Sums", "Primer ciclo de educación primaria, alumnos de seis a ocho años", "Math"},
+      {"", "Mid-level", "Math"},
+  };
+  for (const Language& language : languages) {
+    SCOPED_TRACE(language.name ? language.name : "English");
+    std::vector<std::unique_ptr<QTranslator>> translators;
+    if (language.name != nullptr)
+      for (const char* module : {"TvsEditionToolsCommon_", "TvsLearningGraphEditor_"}) {
+        translators.push_back(std::make_unique<QTranslator>());
+        ASSERT_TRUE(translators.back()->load(QStringLiteral(TVS_TRANSLATIONS_DIR) + QLatin1String(module) +
+                                             QLatin1String(language.name) + QStringLiteral(".qm")));
+        QCoreApplication::installTranslator(translators.back().get());
+      }
+    const char* editor = "Talvessa::TvsQLearningGraphEditorWidget";
+    const QString caption = QCoreApplication::translate(editor, "Add to graph");
+    const QString title = QCoreApplication::translate(editor, "Browse Learning objectives: ");
+    if (language.name != nullptr) {
+      EXPECT_NE(caption, QStringLiteral("Add to graph"));
+    }
+    for (const Width& width : widths) {
+      SCOPED_TRACE(width.name);
+      std::vector<std::unique_ptr<TvsQLearningAction>> actions;
+      TvsQDataElementListWidget browser(nullptr);
+      browser.setTitle(title);
+      browser.setWidgetButtonsCaption(caption);
+      browser.setWidestShare(width.share);
+      browser.resize(120, 700);
+      browser.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+      for (const Element& element : elements) {
+        const QString type = QString::fromUtf8(element.type);
+        actions.push_back(makeAction(id(int(actions.size()) + 1), QString::fromUtf8(element.name), {},
+                                     QString::fromUtf8(element.level),
+                                     type.isEmpty() ? QStringList() : QStringList{type}));
+        browser.addElement(actions.back().get(), RequestMetaData());
+      }
+      QCoreApplication::processEvents();
+      browser.resize(browser.minimumSizeHint().width() + width.wider, 700);
+      QCoreApplication::processEvents();
+      auto* titleLabel = browser.findChild<QLabel*>(QStringLiteral("mTitleLabel"));
+      EXPECT_LE(titleLabel->fontMetrics().horizontalAdvance(titleLabel->text().trimmed()),
+                titleLabel->contentsRect().width())
+          << titleLabel->text().toStdString();
+      QListWidget* rows = browser.findChild<QListWidget*>(QStringLiteral("mListWidget"));
+      EXPECT_FALSE(rows->horizontalScrollBar()->isVisible());
+      for (int i = 0; i < rows->count(); ++i) {
+        auto* row = qobject_cast<TvsQDataElementListItemWidget*>(rows->itemWidget(rows->item(i)));
+        ASSERT_NE(row, nullptr);
+        const Element& element = elements[i];
+        const QString name = element.name[0] != '\0'
+                                 ? QString::fromUtf8(element.name)
+                                 : QCoreApplication::translate("Talvessa::TvsQDataElementListItemWidget", "(no name)");
+        QStringList tags;
+        for (const char* tag : {element.level, element.type})
+          if (tag[0] != '\0')
+            tags.append(TvsQMetadataWidget::displayText(QString::fromUtf8(tag)));
+        for (bool hovered : {false, true, false}) {
+          SCOPED_TRACE(hovered ? "hovered" : "not hovered");
+          rows->scrollToItem(rows->item(i));
+          QCoreApplication::processEvents();
+          movePointer(row, hovered);
+          EXPECT_EQ(unreadableParts(row, name, tags, caption, hovered).join(QStringLiteral("; ")).toStdString(), "")
+              << element.name;
+        }
+      }
+    }
+    for (const auto& translator : translators)
+      QCoreApplication::removeTranslator(translator.get());
+  }
 }
 
 // The browser's list lays its rows out once per arrival and places a row widget only when its
@@ -612,10 +869,15 @@ TEST_F(TvsQDataElementListWidgetTest, RowWidgetsStandWhereAPlainListPlacesThem)
       EXPECT_EQ(ours->isVisible(), theirs->isVisible());
     }
   };
+  // The plain list takes the browser's entries as they are once the event loop has fitted them:
+  // a row's entry follows the height of its lines (a larger font).
   auto mirror = [&]() {
+    settleRows(rows);
     plain.setFixedSize(rows->size());
-    for (int i = 0; i < rows->count(); ++i)
+    for (int i = 0; i < rows->count(); ++i) {
+      plain.item(i)->setSizeHint(rows->item(i)->sizeHint());
       plain.item(i)->setHidden(rows->item(i)->isHidden());
+    }
   };
   std::vector<std::unique_ptr<TvsQLearningAction>> more;
   auto arrive = [&](int n) {
@@ -631,6 +893,8 @@ TEST_F(TvsQDataElementListWidgetTest, RowWidgetsStandWhereAPlainListPlacesThem)
     compare("right after an arrival", 1);
     if (n % 9 == 0) {
       const QRect newest = rows->itemWidget(rows->item(rows->count() - 1))->geometry();
+      QCoreApplication::processEvents();
+      mirror();
       QCoreApplication::processEvents();
       compare("after the event loop ran");
       EXPECT_EQ(plain.itemWidget(plain.item(plain.count() - 1))->geometry(), newest);
@@ -658,17 +922,21 @@ TEST_F(TvsQDataElementListWidgetTest, RowWidgetsStandWhereAPlainListPlacesThem)
   mirror();
   QCoreApplication::processEvents();
   compare("resized");
+  const int firstHeight = rows->item(0)->sizeHint().height();
   QFont font = rows->font();
   font.setPointSize(font.pointSize() + 5);
   rows->setFont(font);
   plain.setFont(font);
   QCoreApplication::processEvents();
+  mirror();
+  QCoreApplication::processEvents();
   compare("font changed");
-  // Rows of the larger font are taller than the first ones.
-  const int firstHeight = rows->item(0)->sizeHint().height();
+  // Rows of the larger font are taller than the first ones were.
   for (int n = 40; n < 46; ++n)
     arrive(n);
   EXPECT_GT(rows->item(rows->count() - 1)->sizeHint().height(), firstHeight);
+  QCoreApplication::processEvents();
+  mirror();
   QCoreApplication::processEvents();
   compare("taller rows arrived");
 }

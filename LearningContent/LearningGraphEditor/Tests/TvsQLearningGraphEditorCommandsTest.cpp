@@ -506,16 +506,21 @@ TEST_P(TvsQLearningGraphEditorFileTest, AGraphWrittenToAFileReadsBackAsANewGraph
   EXPECT_EQ(drawing()->getAllNodes().size(), 2);
   EXPECT_EQ(drawing()->getAllEdges().size(), 1);
 
-  // Unchanged, it sends nothing; once changed, its first save creates it.
+  // Unchanged, its first save creates it; changed since, the next one updates it.
   mServer.clearRequests();
-  click("mSaveButton");
-  QTest::qWait(30);
-  EXPECT_TRUE(graphWrites().isEmpty());
-  read->setName(QStringLiteral("Copy"));
   click("mSaveButton");
   ASSERT_TRUE(waitFor([&]() { return !mNotices.isEmpty(); }));
   ASSERT_EQ(graphWrites().size(), 1);
   EXPECT_EQ(graphWrites()[0].method, QByteArray("POST"));
+  EXPECT_TRUE(mServer.hasElement(TvsTestContentServer::LearningGraphs, newId));
+  mNotices.clear();
+  read->setName(QStringLiteral("Copy"));
+  click("mSaveButton");
+  ASSERT_TRUE(waitFor([&]() { return !mNotices.isEmpty(); }));
+  ASSERT_EQ(graphWrites().size(), 2);
+  EXPECT_EQ(graphWrites()[1].method, QByteArray("PUT"));
+  EXPECT_EQ(mServer.element(TvsTestContentServer::LearningGraphs, newId).value("lg_name").toString(),
+            QStringLiteral("Copy"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, TvsQLearningGraphEditorFileTest,

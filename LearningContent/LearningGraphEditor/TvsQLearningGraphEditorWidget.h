@@ -66,8 +66,11 @@ public:
   // Commits the edited graph without a notice.
   void save();
   // RET_FILE_ERROR for a missing or unreadable file, RET_PARSE_ERROR for text that is not
-  // JSON, RET_FAILURE for JSON that is no object (the editor is then unchanged); otherwise the file's graph becomes a new graph of
-  // the model under a fresh identifier and is edited.
+  // JSON or a graph that breaks the graph's rules (vertices or edges that are no lists, a vertex
+  // without identifier or sharing one, an edge to a vertex the graph lacks or into a Learning
+  // objective), RET_FAILURE for JSON that is no object (the editor is then unchanged);
+  // otherwise the file's graph becomes a new graph of the model under a fresh identifier and is
+  // edited.
   TvsRetCode loadGraphFromFile(const QString& pPath);
   // RET_NO_ELEMENT without a graph, RET_FILE_ERROR when the file cannot be written.
   TvsRetCode saveGraphToFile(const QString& pPath);

@@ -10,6 +10,7 @@
 #include "ui_TvsQLearningGraphEditorWidget.h"
 
 #include <QFile>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QToolTip>
@@ -22,6 +23,38 @@ namespace {
 
 using Model = TvsQLearningContentDataModel;
 using Self = TvsQLearningGraphEditorWidget;
+
+// Why the graph of a file cannot be edited, in the author's words; empty when it can. The
+// editor writes only graphs that keep these rules; one that breaks them (a file damaged or
+// written by hand) was drawn without what it broke while keeping it, hidden and out of the
+// author's reach, for the next save to the server.
+QString graphFault(const QJsonObject& graph)
+{
+  const QJsonValue vertices = graph.value(QStringLiteral("vertices"));
+  const QJsonValue edges = graph.value(QStringLiteral("edges"));
+  if ((!vertices.isUndefined() && !vertices.isArray()) || (!edges.isUndefined() && !edges.isArray()))
+    return TvsQLearningGraphEditorWidget::tr("its vertices or edges are not lists");
+  QHash<QString, QString> types;
+  for (const QJsonValue& value : vertices.toArray()) {
+    const QString id = value.toObject().value(QStringLiteral("_id")).toString();
+    if (id.isEmpty())
+      return TvsQLearningGraphEditorWidget::tr("a vertex has no identifier");
+    if (types.contains(id))
+      return TvsQLearningGraphEditorWidget::tr("two vertices share the identifier %1").arg(id);
+    types.insert(id, value.toObject().value(QStringLiteral("type")).toString());
+  }
+  for (const QJsonValue& value : edges.toArray()) {
+    const QJsonObject edge = value.toObject();
+    const QString id = edge.value(QStringLiteral("_id")).toString();
+    const QString source = edge.value(QStringLiteral("_outV")).toString();
+    const QString target = edge.value(QStringLiteral("_inV")).toString();
+    if (!types.contains(source) || !types.contains(target))
+      return TvsQLearningGraphEditorWidget::tr("the edge %1 joins a vertex the graph does not hold").arg(id);
+    if (types.value(target) == QStringLiteral("SLA"))
+      return TvsQLearningGraphEditorWidget::tr("the edge %1 leads into a Learning objective").arg(id);
+  }
+  return QString();
+}
 
 } // namespace
 
@@ -84,11 +117,18 @@ void TvsQLearningGraphEditorWidget::openFileButtonClickedSlot()
   // The file's graph replaces the one shown: its changes, and what an edit still open holds,
   // are asked about as for New.
   const QString path = askOpenFilePath({tr("GRAPHSON files (*.graphson)"), tr("JSON files (*.json)")});
-  if (!path.isEmpty())
-    confirmOpenEdits();
-  openElementFile(path, tr("FAILURE: %1 could not be opened as a Learning Scenario (%2)"),
-                  TvsQLearningGraph::msLearningGraphNamePropertyName, mLearningGraph != nullptr, hasUnsavedChanges(),
-                  tr("Learning Scenario"), mLearningGraph != nullptr ? mLearningGraph->getName() : QString(),
+  if (path.isEmpty())
+    return;
+  const QString failure = tr("FAILURE: %1 could not be opened as a Learning Scenario (%2)");
+  // A damaged graph is told before the changes shown are asked about, and changes nothing.
+  QJsonDocument document;
+  if (readElementFile(path, document, TvsQLearningGraph::msLearningGraphNamePropertyName) == RET_SUCCESS)
+    if (const QString fault = graphFault(document.object()); !fault.isEmpty())
+      return notifyFailure(failure.arg(path, fault));
+  confirmOpenEdits();
+  openElementFile(path, failure, TvsQLearningGraph::msLearningGraphNamePropertyName, mLearningGraph != nullptr,
+                  hasUnsavedChanges(), tr("Learning Scenario"),
+                  mLearningGraph != nullptr ? mLearningGraph->getName() : QString(),
                   [this](const QString& pPath) { return loadGraphFromFile(pPath); });
 }
 
@@ -98,6 +138,8 @@ TvsRetCode TvsQLearningGraphEditorWidget::loadGraphFromFile(const QString& pPath
   if (const TvsRetCode read = readElementFile(pPath, document, TvsQLearningGraph::msLearningGraphNamePropertyName);
       read != RET_SUCCESS)
     return read;
+  if (!graphFault(document.object()).isEmpty())
+    return RET_PARSE_ERROR;
   if (mDataModel == nullptr)
     return RET_FAILURE;
   TvsQLearningGraph* graph = mDataModel->createLocalCopyFromDocument<TvsQLearningGraph>(document);

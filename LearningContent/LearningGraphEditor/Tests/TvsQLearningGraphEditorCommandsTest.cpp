@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolTip>
+#include <QTranslator>
 
 using namespace Talvessa;
 using namespace Talvessa::Testing;
@@ -643,6 +644,120 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, FilesThatCannotBeReadOrWrittenGiveTh
                                                  "element of this kind)")});
   EXPECT_EQ(mEditor->getContentId(), cGraph);
   EXPECT_EQ(editedGraph()->getName(), QStringLiteral("Tour, edited"));
+}
+
+// A file whose graph breaks the graph's rules (damaged, or written by hand) is refused with
+// its reason before anything is asked, and the graph shown stays as it was, changes included.
+// It was taken: what it broke was left out of the drawing but kept in the graph, out of the
+// author's reach, and sent to the server with the next save.
+TEST_F(TvsQLearningGraphEditorCommandsTest, AFileWhoseGraphBreaksTheRulesIsRefusedWithItsReason)
+{
+  const char* const goal = R"({"_id": "g1", "_type": "vertex", "type": "LEARNING_GOAL", "label": "Read"})";
+  const char* const objective = R"({"_id": "s1", "_type": "vertex", "type": "SLA", "label": "Halves"})";
+  const auto edge = [](const char* out, const char* in) {
+    return QStringLiteral(R"({"_id": "7", "_type": "edge", "_outV": "%1", "_inV": "%2", "_label": "default",
+                          "weight": "1"})")
+        .arg(QLatin1String(out), QLatin1String(in));
+  };
+  const auto graph = [](const QString& vertices, const QString& edges) {
+    return QStringLiteral(R"({"lg_name": "Hand", "vertices": %1, "edges": %2})").arg(vertices, edges);
+  };
+  const QString pair = QStringLiteral("[%1, %2]").arg(QLatin1String(goal), QLatin1String(objective));
+  const QList<QPair<QString, QString>> rows = {
+      {graph(QStringLiteral("5"), QStringLiteral("[]")), QStringLiteral("its vertices or edges are not lists")},
+      {graph(QStringLiteral("[]"), QStringLiteral("\"x\"")), QStringLiteral("its vertices or edges are not lists")},
+      {graph(QStringLiteral(R"([{"_type": "vertex", "type": "LEARNING_GOAL", "label": "Read"}])"),
+             QStringLiteral("[]")),
+       QStringLiteral("a vertex has no identifier")},
+      {graph(QStringLiteral("[%1, %1]").arg(QLatin1String(goal)), QStringLiteral("[]")),
+       QStringLiteral("two vertices share the identifier g1")},
+      {graph(pair, QStringLiteral("[%1]").arg(edge("g1", "nowhere"))),
+       QStringLiteral("the edge 7 joins a vertex the graph does not hold")},
+      {graph(pair, QStringLiteral("[%1]").arg(edge("", "g1"))),
+       QStringLiteral("the edge 7 joins a vertex the graph does not hold")},
+      {graph(pair, QStringLiteral("[%1]").arg(edge("g1", "s1"))),
+       QStringLiteral("the edge 7 leads into a Learning objective")},
+  };
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  openEditedServerGraph();
+  editedGraph()->setDescription(QStringLiteral("Edited, not saved"));
+  const QJsonObject shown = editedGraph()->getData();
+  int file = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.second.toStdString());
+    const QString path = folder.filePath(QStringLiteral("hand%1.graphson").arg(file++));
+    {
+      QFile out(path);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write(row.first.toUtf8());
+    }
+    mNotices.clear();
+    Answer asked([](QWidget* modal) { clickButton(modal, QStringLiteral("Discard")); }, false, "QMessageBox");
+    {
+      Answer typed([&path](QWidget* modal) { answerFileDialog(modal, path); }, false, "QFileDialog");
+      click("mOpenFileButton");
+      ASSERT_TRUE(typed.shown());
+    }
+    EXPECT_FALSE(asked.shown());
+    EXPECT_EQ(mNotices, QStringList{QStringLiteral("FAILURE: ") + path +
+                                    QStringLiteral(" could not be opened as a Learning Scenario (") + row.second +
+                                    QStringLiteral(")")});
+    EXPECT_EQ(mEditor->loadGraphFromFile(path), RET_PARSE_ERROR);
+    EXPECT_EQ(mEditor->getContentId(), cGraph);
+    EXPECT_EQ(editedGraph()->getData(), shown);
+    EXPECT_EQ(drawing()->getAllNodes().size(), 2);
+    EXPECT_EQ(drawing()->getAllEdges().size(), 1);
+  }
+
+  // The same vertices, soundly joined, open: an edge may leave a Learning objective.
+  const QString sound = folder.filePath(QStringLiteral("sound.graphson"));
+  {
+    QFile out(sound);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(graph(pair, QStringLiteral("[%1]").arg(edge("s1", "g1"))).toUtf8());
+  }
+  EXPECT_EQ(mEditor->loadGraphFromFile(sound), RET_SUCCESS);
+  EXPECT_EQ(editedGraph()->getName(), QStringLiteral("Hand"));
+  EXPECT_EQ(editedGraph()->getEdges().size(), 1);
+}
+
+// In another language the refusal is the language's own sentence, reason included.
+TEST_F(TvsQLearningGraphEditorCommandsTest, TheRefusalOfADamagedGraphIsTranslated)
+{
+  const QList<QPair<QString, QString>> rows = {
+      {QStringLiteral("French"), QStringLiteral("ÉCHEC : %1 n'a pas pu être ouvert comme scénario d'apprentissage "
+                                                "(l'arête 7 mène à un objectif d'apprentissage)")},
+      {QStringLiteral("Italian"), QStringLiteral("NON RIUSCITO: impossibile aprire %1 come scenario di apprendimento "
+                                                 "(l'arco 7 porta a un obiettivo di apprendimento)")},
+  };
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath(QStringLiteral("hand.graphson"));
+  {
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(R"({"lg_name": "Hand", "vertices": [{"_id": "g1", "_type": "vertex", "type": "LEARNING_GOAL"},
+              {"_id": "s1", "_type": "vertex", "type": "SLA"}],
+              "edges": [{"_id": "7", "_type": "edge", "_outV": "g1", "_inV": "s1", "weight": "1"}]})");
+  }
+  openEditedServerGraph();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.first.toStdString());
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QStringLiteral(TVS_TRANSLATIONS_DIR "TvsLearningGraphEditor_") + row.first +
+                                QStringLiteral(".qm")));
+    QCoreApplication::installTranslator(&translator);
+    mNotices.clear();
+    {
+      Answer typed([&path](QWidget* modal) { answerFileDialog(modal, path); }, false, "QFileDialog");
+      click("mOpenFileButton");
+      EXPECT_TRUE(typed.shown());
+    }
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(mNotices, QStringList{row.second.arg(path)});
+    EXPECT_EQ(mEditor->getContentId(), cGraph);
+  }
 }
 
 TEST_F(TvsQLearningGraphEditorCommandsTest, LoadingFileAfterFileKeepsOnlyTheShownAndTheSavedGraphs)

@@ -146,6 +146,26 @@ Faites glisser d&apos;un nœud à un autre avec le bouton droit de la souris pou
         <translation>ÉCHEC : %1 n&apos;a pas pu être ouvert comme scénario d&apos;apprentissage (%2)</translation>
     </message>
     <message>
+        <source>its vertices or edges are not lists</source>
+        <translation>ses sommets ou ses arêtes ne sont pas des listes</translation>
+    </message>
+    <message>
+        <source>a vertex has no identifier</source>
+        <translation>un sommet n&apos;a pas d&apos;identifiant</translation>
+    </message>
+    <message>
+        <source>two vertices share the identifier %1</source>
+        <translation>deux sommets partagent l&apos;identifiant %1</translation>
+    </message>
+    <message>
+        <source>the edge %1 joins a vertex the graph does not hold</source>
+        <translation>l&apos;arête %1 relie un sommet que le graphe ne contient pas</translation>
+    </message>
+    <message>
+        <source>the edge %1 leads into a Learning objective</source>
+        <translation>l&apos;arête %1 mène à un objectif d&apos;apprentissage</translation>
+    </message>
+    <message>
         <source>%1 (Learning Scenario)</source>
         <translation>%1 (scénario)</translation>
     </message>

@@ -146,6 +146,26 @@ Drag and drop from a node to another with the right mouse button to create an ed
         <translation>ΑΠΟΤΥΧΙΑ: το %1 δεν ήταν δυνατό να ανοιχτεί ως σενάριο μάθησης (%2)</translation>
     </message>
     <message>
+        <source>its vertices or edges are not lists</source>
+        <translation>οι κορυφές ή οι ακμές του δεν είναι λίστες</translation>
+    </message>
+    <message>
+        <source>a vertex has no identifier</source>
+        <translation>μια κορυφή δεν έχει αναγνωριστικό</translation>
+    </message>
+    <message>
+        <source>two vertices share the identifier %1</source>
+        <translation>δύο κορυφές έχουν το ίδιο αναγνωριστικό %1</translation>
+    </message>
+    <message>
+        <source>the edge %1 joins a vertex the graph does not hold</source>
+        <translation>η ακμή %1 συνδέει μια κορυφή που δεν υπάρχει στο γράφημα</translation>
+    </message>
+    <message>
+        <source>the edge %1 leads into a Learning objective</source>
+        <translation>η ακμή %1 οδηγεί σε μαθησιακό στόχο</translation>
+    </message>
+    <message>
         <source>%1 (Learning Scenario)</source>
         <translation>%1 (σενάριο)</translation>
     </message>

@@ -146,6 +146,26 @@ Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arc
         <translation>NON RIUSCITO: impossibile aprire %1 come scenario di apprendimento (%2)</translation>
     </message>
     <message>
+        <source>its vertices or edges are not lists</source>
+        <translation>i suoi vertici o archi non sono elenchi</translation>
+    </message>
+    <message>
+        <source>a vertex has no identifier</source>
+        <translation>un vertice non ha identificatore</translation>
+    </message>
+    <message>
+        <source>two vertices share the identifier %1</source>
+        <translation>due vertici condividono l&apos;identificatore %1</translation>
+    </message>
+    <message>
+        <source>the edge %1 joins a vertex the graph does not hold</source>
+        <translation>l&apos;arco %1 collega un vertice che il grafo non contiene</translation>
+    </message>
+    <message>
+        <source>the edge %1 leads into a Learning objective</source>
+        <translation>l&apos;arco %1 porta a un obiettivo di apprendimento</translation>
+    </message>
+    <message>
         <source>%1 (Learning Scenario)</source>
         <translation>%1 (scenario)</translation>
     </message>

@@ -146,6 +146,26 @@ Arrastre de un nodo a otro con el botón derecho del ratón para crear una arist
         <translation>ERROR: no se ha podido abrir %1 como escenario de aprendizaje (%2)</translation>
     </message>
     <message>
+        <source>its vertices or edges are not lists</source>
+        <translation>sus vértices o aristas no son listas</translation>
+    </message>
+    <message>
+        <source>a vertex has no identifier</source>
+        <translation>un vértice no tiene identificador</translation>
+    </message>
+    <message>
+        <source>two vertices share the identifier %1</source>
+        <translation>dos vértices comparten el identificador %1</translation>
+    </message>
+    <message>
+        <source>the edge %1 joins a vertex the graph does not hold</source>
+        <translation>la arista %1 une un vértice que el grafo no contiene</translation>
+    </message>
+    <message>
+        <source>the edge %1 leads into a Learning objective</source>
+        <translation>la arista %1 lleva a un objetivo de aprendizaje</translation>
+    </message>
+    <message>
         <source>%1 (Learning Scenario)</source>
         <translation>%1 (escenario)</translation>
     </message>

@@ -3,6 +3,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvAutoParameter.h"
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
+#include "ObjectPackage/OvGuardedObject.h"
 #include "ObjectPackage/OvObject.h"
 
 #include <cstdint>
@@ -37,6 +38,9 @@ public:
     uint32_t size;
     // Owned storage of a user state; null for tracked states.
     unsigned char* data;
+    // The textures of a texture user state, one per element: not owned, and read as null once
+    // destroyed, so that a state never hands a program a texture that is gone.
+    std::vector<OvFoundation::OvGuardedObject> textures;
   };
 
   // Defined with the source: the held frame buffers' class is complete only there.

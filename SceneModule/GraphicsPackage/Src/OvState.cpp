@@ -705,9 +705,11 @@ int OvState::addUserState(const std::string& name, OvAutoParameter::OvParameterT
   if (size == 0 || (elementSize != 0 && size > std::numeric_limits<uint32_t>::max() / elementSize))
     return cInvalid;
   OvStateElement* element =
-      new OvStateElement{name, cNbTrackedStates + static_cast<int>(msUserStateCount), type, size, nullptr};
+      new OvStateElement{name, cNbTrackedStates + static_cast<int>(msUserStateCount), type, size, nullptr, {}};
   if (elementSize != 0)
     element->data = new unsigned char[size_t(elementSize) * size]();
+  if (type == P::eTexture)
+    element->textures.resize(size);
   msStateVector.push_back(element);
   msNameToIdMap[name] = element->id;
   ++msUserStateCount;
@@ -773,7 +775,13 @@ bool OvState::setUserState(int id, const OvFoundation::OvMat4<float>& value, uin
 
 bool OvState::setUserState(int id, const OvTexture* value, uint32_t index)
 {
-  return setUserStateBytes(id, P::eTexture, &value, sizeof(value), index);
+  if (id < cNbTrackedStates || id >= cNbTrackedStates + static_cast<int>(msUserStateCount))
+    return false;
+  OvStateElement* element = msStateVector[id];
+  if (element->data == nullptr || element->type != P::eTexture || index >= element->size)
+    return false;
+  element->textures[index].reset(const_cast<OvTexture*>(value));
+  return true;
 }
 
 bool OvState::setUserState(int id, const void* value, uint32_t index)
@@ -782,7 +790,7 @@ bool OvState::setUserState(int id, const void* value, uint32_t index)
     return false;
   const P::OvParameterType type = msStateVector[id]->type;
   if (type == P::eTexture)
-    return setUserStateBytes(id, type, &value, sizeof(value), index);
+    return setUserState(id, static_cast<const OvTexture*>(value), index);
   const uint32_t bytes = userStorageSize(type);
   return bytes != 0 && setUserStateBytes(id, type, value, bytes, index);
 }
@@ -824,8 +832,7 @@ void OvState::evaluateUserState(const OvStateElement& element, OvAutoParameter& 
     break;
   }
   case P::eTexture: {
-    const OvTexture* texture = nullptr;
-    std::memcpy(&texture, element.data, sizeof(texture));
+    const OvTexture* texture = static_cast<const OvTexture*>(element.textures.front().get());
     parameter.setValue(static_cast<const OvGraphicsObject*>(texture), index);
     break;
   }
@@ -903,7 +910,7 @@ void OvState::staticInitialize()
   if (!msStateVector.empty())
     return;
   for (int id = 0; id < cNbTrackedStates; ++id) {
-    msStateVector.push_back(new OvStateElement{gTrackedStates[id].name, id, gTrackedStates[id].type, 1, nullptr});
+    msStateVector.push_back(new OvStateElement{gTrackedStates[id].name, id, gTrackedStates[id].type, 1, nullptr, {}});
     msNameToIdMap[gTrackedStates[id].name] = id;
   }
   msUserStateCount = 0;

@@ -7,6 +7,7 @@
 #include "GraphicsPackage/OvProgramUnit.h"
 #include "GraphicsPackage/OvState.h"
 #include "MathPackage/OvColor.h"
+#include "ResourcePackage/OvTextureSemanticManager.h"
 #include "MathPackage/OvMat3.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvVec2.h"
@@ -65,15 +66,13 @@ int32_t truncateToInt(double value)
   return static_cast<int32_t>(value);
 }
 
-// Texture semantics by name, numbered from 1 in order of first use ("User" first).
+// Texture semantics by name, numbered as the texture unit states number theirs: "User" is 0
+// and stands for no semantic.
 uint32_t addOrRetrieveSemantic(const std::string& name)
 {
-  static std::vector<std::string> names;
-  for (size_t i = 0; i < names.size(); ++i)
-    if (names[i] == name)
-      return static_cast<uint32_t>(i + 1);
-  names.push_back(name);
-  return static_cast<uint32_t>(names.size());
+  if (!OvTextureSemanticManager::isInitialized())
+    return OvTextureSemanticManager::eUserSemantic;
+  return OvTextureSemanticManager::get().addOrRetrieveSemantic(name);
 }
 
 } // namespace

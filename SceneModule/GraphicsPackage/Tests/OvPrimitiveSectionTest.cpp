@@ -475,6 +475,128 @@ TEST_P(OvPrimitiveAttributeTest, GenericAttributesFeedTheProgramBySemantic)
   program->destroy(true);
 }
 
+// One generic attribute tracked to a semantic, fed from a vertex buffer of position and that
+// semantic's array, and turned into the drawn colour by the vertex program.
+struct OvSemanticRow
+{
+  const char* name;
+  const char* format;
+  // The attribute's values, the same at every vertex (none for the position itself).
+  std::vector<float> values;
+  const char* metaData;
+  const char* type;
+  const char* colour;
+  OvPixel expected;
+  // The texture unit that must hold the texture semantic of the metadata, reading this
+  // coordinate set; -1 for none.
+  int channel;
+};
+
+// Every attribute reaches the program under the semantic its metadata names, from the array
+// of that semantic, whatever other arrays the buffer holds.
+TEST_P(OvPrimitiveAttributeTest, GenericAttributesReachTheProgramUnderTheirSemanticNames)
+{
+  const OvSemanticRow rows[] = {
+      {"Normal",
+       "P3fNf",
+       {0.25f, 0.5f, 0.75f},
+       "tracked_state=AttributeSemantic;tracked_state_value=Normal;",
+       "vec3",
+       "vec4(aValue, 1.0)",
+       {64, 128, 191, 255},
+       -1},
+      {"SecondTextureCoordinates",
+       "P3fT02fT12f",
+       {0.0f, 0.0f, 0.75f, 0.25f},
+       "tracked_state=AttributeSemantic;tracked_state_value=TextureCoord1;",
+       "vec2",
+       "vec4(aValue, 0.5, 1.0)",
+       {191, 64, 128, 255},
+       -1},
+      {"User3",
+       "P3fU34f",
+       {0.125f, 0.25f, 0.5f, 1.0f},
+       "tracked_state=AttributeSemantic;tracked_state_value=User3;",
+       "vec4",
+       "aValue",
+       {32, 64, 128, 255},
+       -1},
+      // Without a value the position: (at(8), at(8), 0, 1) at the centre pixel.
+      {"PositionByDefault",
+       "P3f",
+       {},
+       "tracked_state=AttributeSemantic;",
+       "vec4",
+       "vec4(aValue.xy * 0.5 + 0.5, aValue.w * 0.25, 1.0)",
+       {135, 135, 64, 255},
+       -1},
+      // The coordinates of the unit holding the texture semantic, here set 1 of 0 and 1.
+      {"TextureSemantic",
+       "P3fT02fT12f",
+       {0.0f, 1.0f, 0.25f, 0.75f},
+       "tracked_state=AttributeTextureSemantic;tracked_state_value=DiffuseAndOpacityMap0;",
+       "vec2",
+       "vec4(aValue, 0.0, 1.0)",
+       {64, 191, 0, 255},
+       1},
+  };
+  OvTexture* texture = OvTexture::create(*OvPixelFormat::create("R8G8B8A8"), 2, 2, true);
+  texture->addReference();
+  for (const OvSemanticRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvTextureUnitState* state = nullptr;
+    if (row.channel >= 0) {
+      // A unit holding a texture under that semantic, numbered as unit states number theirs.
+      state = OvTextureUnitState::create();
+      state->addReference();
+      state->setTexture(texture);
+      state->setTextureSemantic(OvTextureSemanticManager::get().addOrRetrieveSemantic("DiffuseAndOpacityMap0"));
+      state->setTextureChannel(row.channel);
+      device().enableTexturing();
+      device().setTextureUnitEnabled(0, true);
+      device().setTextureUnitState(0, *state);
+    }
+    OvProgramLabelState* program = OvProgramLabelState::create(
+        "#version 120\nattribute " + std::string(row.type) + " aValue;\n/*OvMetaData{" + row.metaData +
+            "}*/\nvarying vec4 vColour;\nvoid main() { gl_Position = gl_Vertex; vColour = " + row.colour + "; }\n",
+        "#version 120\nvarying vec4 vColour;\nvoid main() { gl_FragColor = vColour; }\n", 0);
+    program->addReference();
+    OvAutoParameterSet* set = new OvAutoParameterSet;
+    device().setProgram(program, set);
+    device().setProgramEnabled(true);
+    std::vector<float> vertices;
+    for (const std::array<float, 2>& corner : std::vector<std::array<float, 2>>{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}) {
+      vertices.insert(vertices.end(), {corner[0], corner[1], 0.0f});
+      vertices.insert(vertices.end(), row.values.begin(), row.values.end());
+    }
+    clear();
+    draw(*keep(primitive({floats(row.format, vertices)}, indices({0, 1, 2, 3}), {R(R::eQuads, 0, 4)})));
+    EXPECT_TRUE(near(pixel(8, 8), row.expected));
+    const OvMetaProgram* meta = device().getMetaProgram();
+    ASSERT_NE(meta, nullptr);
+    ASSERT_EQ(meta->getNbAttributeParameters(), 1u);
+    EXPECT_TRUE(meta->getAttributeParameter(0)->isVertexAttribParamValid());
+    EXPECT_TRUE(mReports.take().empty());
+
+    device().setProgramEnabled(false);
+    device().editProgramSection().setProgram(nullptr, nullptr);
+    device().editProgramSection().removeState();
+    set->destroy();
+    program->removeReference();
+    program->destroy(true);
+    if (state != nullptr) {
+      device().setTextureUnitEnabled(0, false);
+      device().disableTexturing();
+      device().editTextureSection().invalidateCache();
+      device().editTextureSection().removeState();
+      state->removeReference();
+      state->destroy(true);
+    }
+  }
+  texture->removeReference();
+  texture->destroy(true);
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, OvPrimitiveAttributeTest, ::testing::Values(S::eVBO, S::eDL, S::eDirect),
                          [](const ::testing::TestParamInfo<S::OvAPIProfile>& info) {
                            return std::string(profileName(info.param));

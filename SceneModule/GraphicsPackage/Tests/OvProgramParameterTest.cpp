@@ -9,6 +9,7 @@
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ObjectPackage/Tests/OvAssertionTestSupport.h"
+#include "ResourcePackage/OvTextureSemanticManager.h"
 #include "StreamPackage/OvK4TextStream.h"
 
 #include <gtest/gtest.h>
@@ -342,12 +343,15 @@ TEST(OvAutoAttributeTest, ResolvesTheAttributeSemantics)
     const char* metaData;
     int trackedId;
     bool vertexSemantic;
-    bool textureSemantic;
+    // The name whose number the texture unit states give the texture semantic.
+    const char* textureSemantic;
   } rows[] = {
-      {"AttributeSemanticDefaultsToPosition", "tracked_state=AttributeSemantic;", 71, true, false},
-      {"TextureSemanticDefaultsToUser", "tracked_state=AttributeTextureSemantic;", 70, false, true},
-      {"UniformStateIsNotAnAttributeState", "tracked_state=ModelMatrix;", -1, false, false},
-      {"None", "tracked_state=None;", -1, false, false},
+      {"AttributeSemanticDefaultsToPosition", "tracked_state=AttributeSemantic;", 71, true, "User"},
+      {"TextureSemanticDefaultsToUser", "tracked_state=AttributeTextureSemantic;", 70, false, "User"},
+      {"TextureSemanticByName", "tracked_state=AttributeTextureSemantic;tracked_state_value=DiffuseMap1;", 70, false,
+       "DiffuseMap1"},
+      {"UniformStateIsNotAnAttributeState", "tracked_state=ModelMatrix;", -1, false, "User"},
+      {"None", "tracked_state=None;", -1, false, "User"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -356,7 +360,8 @@ TEST(OvAutoAttributeTest, ResolvesTheAttributeSemantics)
     attribute.initialize();
     EXPECT_EQ(attribute.getTrackedStateId(), row.trackedId);
     EXPECT_EQ(attribute.getVertexAttributeSemantic() != 0, row.vertexSemantic);
-    EXPECT_EQ(attribute.getTextureSemantic() != 0, row.textureSemantic);
+    EXPECT_EQ(attribute.getTextureSemantic(),
+              OvTextureSemanticManager::get().addOrRetrieveSemantic(row.textureSemantic));
   }
   OvAutoAttribute a(5, 1), b(5, 1);
   a.setMetaData("tracked_state=AttributeSemantic;");

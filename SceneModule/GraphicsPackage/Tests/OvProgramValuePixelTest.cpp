@@ -9,6 +9,9 @@
 #include "MathPackage/OvVec2.h"
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "GraphicsPackage/OvTextureSection.h"
+#include "ResourcePackage/OvTextureSemanticManager.h"
+#include "ResourcePackage/OvTextureUnitState.h"
 #include "OvGraphicsTestSupport.h"
 #include "GraphicsPackage/Tests/OvClipSpaceSquare.h"
 #include "GraphicsPackage/Tests/OvTestTextures.h"
@@ -362,6 +365,68 @@ TEST_F(OvProgramValuePixelTest, ATextureDestroyedWhileAUserStateHoldsItIsForgott
     EXPECT_EQ(parameter.getTexture(0), nullptr);
     EXPECT_EQ(drawnPixel(*label, *parameterSet(), 0), (std::vector<int>{0, 0, 128}));
     EXPECT_TRUE(mReports.take().empty());
+  }
+}
+
+// Samplers and values tracked to a texture semantic find the unit whose state holds that
+// semantic, numbered as the texture semantic manager numbers it.
+TEST_F(OvProgramValuePixelTest, TextureSemanticStatesFindTheUnitHoldingTheSemantic)
+{
+  OvTextureSemanticManager& semantics = OvTextureSemanticManager::get();
+  OvTexture* textures[] = {solidTexture(0, 0, 255), solidTexture(255, 0, 0)};
+  const char* const names[] = {"DiffuseMap1", "DiffuseMap0"};
+  std::vector<OvTextureUnitState*> states;
+  device().enableTexturing();
+  for (unsigned unit = 0; unit < 2; ++unit) {
+    OvTextureUnitState* state = OvTextureUnitState::create();
+    state->addReference();
+    state->setTexture(textures[unit]);
+    state->setTextureSemantic(semantics.addOrRetrieveSemantic(names[unit]));
+    state->setTextureChannel(int32_t(unit) + 2);
+    device().setTextureUnitEnabled(unit, true);
+    device().setTextureUnitState(unit, *state);
+    states.push_back(state);
+  }
+  struct Row
+  {
+    const char* name;
+    const char* fragment;
+    std::vector<int> expected;
+  };
+  const Row rows[] = {
+      {"TextureSemantic",
+       "#version 120\nuniform sampler2D uMap;\n/*OvMetaData{tracked_state=TextureSemantic;tracked_state_value="
+       "DiffuseMap0;}*/\nvoid main() { gl_FragColor = texture2D(uMap, vec2(0.5, 0.5)); }\n",
+       {255, 0, 0}},
+      {"HasTextureSemantic",
+       "#version 120\nuniform bool uHas;\n/*OvMetaData{tracked_state=HasTextureSemantic;tracked_state_value="
+       "DiffuseMap1;}*/\nvoid main() { gl_FragColor = uHas ? vec4(0.0, 1.0, 0.0, 1.0) : vec4(1.0, 0.0, 0.0, 1.0); }\n",
+       {0, 255, 0}},
+      // The channel of the second unit, 3.
+      {"TextureChannel",
+       "#version 120\nuniform int uChannel;\n/*OvMetaData{tracked_state=TextureChannel;tracked_state_value="
+       "DiffuseMap0;}*/\nvoid main() { gl_FragColor = uChannel == 3 ? vec4(0.0, 1.0, 0.0, 1.0) : vec4(1.0, 0.0, 0.0, "
+       "1.0); }\n",
+       {0, 255, 0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(drawnPixel(*program(row.fragment), *parameterSet(), 0), row.expected);
+    EXPECT_TRUE(mReports.take().empty());
+  }
+  section().setProgram(nullptr, nullptr);
+  for (unsigned unit = 0; unit < 2; ++unit)
+    device().setTextureUnitEnabled(unit, false);
+  device().disableTexturing();
+  device().editTextureSection().invalidateCache();
+  device().editTextureSection().removeState();
+  for (OvTextureUnitState* state : states) {
+    state->removeReference();
+    state->destroy(true);
+  }
+  for (OvTexture* texture : textures) {
+    texture->removeReference();
+    texture->destroy(true);
   }
 }
 

@@ -249,6 +249,173 @@ TEST_F(TvsContentServerProgramTest, ACommittedChangeOutlivesARestart)
   EXPECT_TRUE(found);
 }
 
+// Every kind, created with texts an author may type or paste into every text field and tag list,
+// is stored by the program and read back after a restart exactly as it was sent: the whole
+// element, nothing lost and nothing added.
+TEST_F(TvsContentServerProgramTest, EveryKindComesBackWholeAfterARestart)
+{
+  QString longText;
+  while (longText.size() < 200000)
+    longText += QStringLiteral("Ελληνικά \"quoted\" back\\slash /?id=x&y#z ") + QString::fromUtf8("\xF0\x9F\xA6\x89") +
+                QStringLiteral("\r\n\t");
+  struct TextCase
+  {
+    const char* name;
+    QString text;
+  };
+  const TextCase texts[] = {
+      {"quotes and escapes", QStringLiteral("\"a\" 'b' \\n \\\" \\u0041 \n\t\b\f\r /*x*/ {\"k\": [1]} ") + QChar(0) +
+                                 QStringLiteral(" \x7f")},
+      {"non-ASCII", QStringLiteral("Μάθηση ΑΒΓ ") + QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\xA7\xAE \xE2\x80\x8F") +
+                        QChar(0xfeff) + QStringLiteral(" Ünïcödé")},
+      {"very long", longText},
+      {"empty", QString()},
+  };
+  struct KindCase
+  {
+    const char* name;
+    std::function<QString(TvsQLearningContentDataModel&, const QString&)> create;
+    std::function<QJsonObject(TvsQLearningContentDataModel&, const QString&)> base;
+  };
+  const auto fillCommon = [](TvsQDataElement* element, const QString& text) {
+    element->setName(text);
+    element->setEducationalLevel(text);
+    // Empty texts still change a new element: its tag lists gain one empty tag each.
+    element->setLanguages({text, QStringLiteral("en")});
+    element->setTypeOfContent({QStringLiteral("video"), text});
+  };
+  const KindCase kinds[] = {
+      {"scenario",
+       [&](TvsQLearningContentDataModel& model, const QString& text) {
+         TvsQLearningGraph* graph = model.createNewElement<TvsQLearningGraph>();
+         fillCommon(graph, text);
+         graph->setDescription(text);
+         graph->setLearningGoalNode(text, QStringLiteral("0000000000000000000000f0"));
+         model.commit<TvsQLearningGraph>(graph->getIdentifier(), false);
+         return graph->getIdentifier();
+       },
+       [](TvsQLearningContentDataModel& model, const QString& id) {
+         const TvsQLearningGraph* graph = model.getStore<TvsQLearningGraph>()->getBaseElement(id);
+         return graph ? graph->getData() : QJsonObject();
+       }},
+      {"objective",
+       [&](TvsQLearningContentDataModel& model, const QString& text) {
+         TvsQSmartLearningAtom* atom = model.createNewElement<TvsQSmartLearningAtom>();
+         fillCommon(atom, text);
+         atom->setDescription(text);
+         atom->setLearningAction(QStringLiteral("0000000000000000000000c9"), text, 0.25f);
+         model.commit<TvsQSmartLearningAtom>(atom->getIdentifier(), false);
+         return atom->getIdentifier();
+       },
+       [](TvsQLearningContentDataModel& model, const QString& id) {
+         const TvsQSmartLearningAtom* atom = model.getStore<TvsQSmartLearningAtom>()->getBaseElement(id);
+         return atom ? atom->getData() : QJsonObject();
+       }},
+      {"activity",
+       [&](TvsQLearningContentDataModel& model, const QString& text) {
+         TvsQLearningAction* action = model.createNewElement<TvsQLearningAction>();
+         fillCommon(action, text);
+         action->setDescription(text);
+         action->getMaterialization()->setLearningMaterialNode(QStringLiteral("0000000000000000000000d9"), text, text,
+                                                               {text}, {text});
+         model.commit<TvsQLearningAction>(action->getIdentifier(), false);
+         return action->getIdentifier();
+       },
+       [](TvsQLearningContentDataModel& model, const QString& id) {
+         TvsQLearningAction* action = model.getStore<TvsQLearningAction>()->getBaseElement(id);
+         return action ? action->getData() : QJsonObject();
+       }},
+  };
+
+  logIn();
+  struct Sent
+  {
+    QString label;
+    int kind;
+    QString id;
+    QJsonObject object;
+  };
+  QList<Sent> sent;
+  {
+    TvsOpenApiRequestBuilder builder;
+    pointBuilderAtServer(builder);
+    TvsQLearningContentDataModel model(&mHandler, &builder);
+    QList<bool> outcomes;
+    const auto heard = [&](const TvsQDataElement*, const RequestMetaData& metaData) {
+      outcomes.append(metaData.success);
+    };
+    QObject::connect(&model, &TvsQLearningContentDataModel::anonymousLearningGraphCommited, heard);
+    QObject::connect(&model, &TvsQLearningContentDataModel::anonymousSmartLearningAtomCommited, heard);
+    QObject::connect(&model, &TvsQLearningContentDataModel::anonymousLearningActionCommited, heard);
+    for (const TextCase& text : texts) {
+      for (int kind = 0; kind < int(std::size(kinds)); ++kind) {
+        const QString label = QStringLiteral("%1 with %2 texts").arg(kinds[kind].name, text.name);
+        outcomes.clear();
+        const QString id = kinds[kind].create(model, text.text);
+        ASSERT_TRUE(waitUntil([&]() { return !outcomes.isEmpty(); })) << label.toStdString();
+        EXPECT_EQ(outcomes, QList<bool>{true}) << label.toStdString();
+        sent.append(Sent{label, kind, id, kinds[kind].base(model, id)});
+      }
+    }
+  }
+  mHandler.finalize();
+  mServer->stop();
+  ASSERT_TRUE(mServer->start()) << mServer->getOutput().toStdString();
+  mHandler.initialize();
+  logIn();
+
+  TvsOpenApiRequestBuilder builder;
+  pointBuilderAtServer(builder);
+  TvsQLearningContentDataModel model(&mHandler, &builder);
+  for (const Sent& element : sent) {
+    SCOPED_TRACE(element.label.toStdString());
+    switch (element.kind) {
+    case 0:
+      model.request<TvsQLearningGraph>(element.id, true);
+      break;
+    case 1:
+      model.request<TvsQSmartLearningAtom>(element.id, true);
+      break;
+    default:
+      model.request<TvsQLearningAction>(element.id, true);
+      break;
+    }
+    ASSERT_TRUE(waitUntil([&]() { return !kinds[element.kind].base(model, element.id).isEmpty(); }));
+    const QJsonObject read = kinds[element.kind].base(model, element.id);
+    EXPECT_EQ(QJsonDocument(read).toJson().toStdString(), QJsonDocument(element.object).toJson().toStdString());
+  }
+
+  // What was read back is what the server holds: a change made over it is stored, not refused
+  // as made over another content.
+  QList<bool> outcomes;
+  const auto heard = [&](const TvsQDataElement*, const RequestMetaData& metaData) {
+    outcomes.append(metaData.success);
+  };
+  QObject::connect(&model, &TvsQLearningContentDataModel::anonymousLearningGraphCommited, heard);
+  QObject::connect(&model, &TvsQLearningContentDataModel::anonymousSmartLearningAtomCommited, heard);
+  QObject::connect(&model, &TvsQLearningContentDataModel::anonymousLearningActionCommited, heard);
+  for (const Sent& element : sent) {
+    SCOPED_TRACE(element.label.toStdString());
+    outcomes.clear();
+    switch (element.kind) {
+    case 0:
+      model.getStore<TvsQLearningGraph>()->getLocalCopy(element.id)->setName(QStringLiteral("Changed"));
+      model.commit<TvsQLearningGraph>(element.id, false);
+      break;
+    case 1:
+      model.getStore<TvsQSmartLearningAtom>()->getLocalCopy(element.id)->setName(QStringLiteral("Changed"));
+      model.commit<TvsQSmartLearningAtom>(element.id, false);
+      break;
+    default:
+      model.getStore<TvsQLearningAction>()->getLocalCopy(element.id)->setName(QStringLiteral("Changed"));
+      model.commit<TvsQLearningAction>(element.id, false);
+      break;
+    }
+    ASSERT_TRUE(waitUntil([&]() { return !outcomes.isEmpty(); }));
+    EXPECT_EQ(outcomes, QList<bool>{true});
+  }
+}
+
 TEST_F(TvsContentServerProgramTest, ALoginWithWrongCredentialsGetsNoToken)
 {
   struct Row

@@ -11,6 +11,9 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QHostAddress>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -758,6 +761,121 @@ TEST_F(TvsQLearningContentDataModelTest, FailedPutKeepsItsChangesToBeSentAgain)
     EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
     mModel->commit<TvsQLearningAction>(cAction1, false);
     EXPECT_TRUE(serverStaysQuiet());
+  }
+}
+
+// A server that takes the whole request and then closes the connection without a word, as one
+// does that ends while it works: the save is told as failed, the change stays unsaved, and it
+// goes out whole, with the right verb, once the server answers again.
+TEST_F(TvsQLearningContentDataModelTest, ACommitWhoseConnectionClosesUnansweredStaysToBeSent)
+{
+  QTcpServer dropping;
+  ASSERT_TRUE(dropping.listen(QHostAddress::LocalHost));
+  int dropped = 0;
+  QObject::connect(&dropping, &QTcpServer::newConnection, [&] {
+    while (QTcpSocket* socket = dropping.nextPendingConnection()) {
+      auto received = std::make_shared<QByteArray>();
+      QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, received, &dropped] {
+        received->append(socket->readAll());
+        const int headEnd = received->indexOf("\r\n\r\n");
+        if (headEnd < 0)
+          return;
+        const QByteArray head = received->left(headEnd).toLower();
+        const int length = head.indexOf("content-length:");
+        const int bodySize = length < 0 ? 0 : head.mid(length + 15).split('\r').first().trimmed().toInt();
+        if (received->size() < headEnd + 4 + bodySize)
+          return;
+        ++dropped;
+        socket->close();
+      });
+      QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+  });
+  const QString droppingUrl = QStringLiteral("http://127.0.0.1:%1").arg(dropping.serverPort());
+
+  mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
+  mServer.setElement(Server::LearningGraphs, graphObject(cGraphId, "Scenario", {}));
+  struct Case
+  {
+    const char* name;
+    std::function<QString()> change; // the element's identifier
+    std::function<void(const QString&)> commit;
+    std::function<bool(const QString&)> hasChanges;
+    std::function<bool(const QString&)> isCommitted;
+    const char* signal;
+    Server::Kind kind;
+    QByteArray verb;
+    QString key;
+  };
+  const auto commitAction = [&](const QString& id) { mModel->commit<TvsQLearningAction>(id, false); };
+  const auto actionChanges = [&](const QString& id) { return mModel->hasLocalChanges<TvsQLearningAction>(id); };
+  const auto actionCommitted = [&](const QString& id) {
+    return mModel->getStore<TvsQLearningAction>()->getBaseElement(id)->isCommited();
+  };
+  const auto commitGraph = [&](const QString& id) { mModel->commit<TvsQLearningGraph>(id, false); };
+  const auto graphChanges = [&](const QString& id) { return mModel->hasLocalChanges<TvsQLearningGraph>(id); };
+  const auto graphCommitted = [&](const QString& id) {
+    return mModel->getStore<TvsQLearningGraph>()->getBaseElement(id)->isCommited();
+  };
+  const std::vector<Case> cases = {
+      {"stored activity",
+       [&] {
+         load<TvsQLearningAction>(cAction1, "learningActionUpdated");
+         mModel->getStore<TvsQLearningAction>()->getLocalCopy(cAction1)->setDescription("Lost in transit?");
+         return cAction1;
+       },
+       commitAction, actionChanges, actionCommitted, "learningActionCommited", Server::LearningActions, "PUT",
+       "description"},
+      {"new activity",
+       [&] {
+         auto* action = mModel->createNewElement<TvsQLearningAction>();
+         action->setDescription("Lost in transit?");
+         return action->getIdentifier();
+       },
+       commitAction, actionChanges, actionCommitted, "learningActionCommited", Server::LearningActions, "POST",
+       "description"},
+      {"stored scenario",
+       [&] {
+         load<TvsQLearningGraph>(cGraphId, "learningGraphUpdated");
+         mModel->getStore<TvsQLearningGraph>()->getLocalCopy(cGraphId)->setDescription("Lost in transit?");
+         return cGraphId;
+       },
+       commitGraph, graphChanges, graphCommitted, "learningGraphCommited", Server::LearningGraphs, "PUT", "lg_descr"},
+      {"new scenario",
+       [&] {
+         auto* graph = mModel->createNewElement<TvsQLearningGraph>();
+         graph->setDescription("Lost in transit?");
+         return graph->getIdentifier();
+       },
+       commitGraph, graphChanges, graphCommitted, "learningGraphCommited", Server::LearningGraphs, "POST", "lg_descr"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString id = c.change();
+    ASSERT_FALSE(id.isEmpty());
+    const bool wasCommitted = c.isCommitted(id);
+    mBuilder.setServerUrl(droppingUrl + "/la", DT_LEARNING_ACTION);
+    mBuilder.setServerUrl(droppingUrl + "/lg", DT_LEARNING_GRAPH);
+    mEvents.clear();
+    dropped = 0;
+    c.commit(id);
+    ASSERT_TRUE(waitUntil([&] { return dropped > 0 && unfinishedRequests(mHandler).isEmpty(); }));
+    for (const Event& event : mEvents)
+      EXPECT_FALSE(event.success) << event.signal.toStdString();
+    EXPECT_TRUE(c.hasChanges(id));
+    EXPECT_EQ(c.isCommitted(id), wasCommitted);
+    EXPECT_FALSE(mServer.element(c.kind, id).value(c.key).toString() == "Lost in transit?");
+
+    configure(mBuilder);
+    mServer.clearRequests();
+    mEvents.clear();
+    c.commit(id);
+    ASSERT_TRUE(waitForSignal(c.signal));
+    EXPECT_TRUE(mEvents.last().success);
+    ASSERT_EQ(mServer.requestCount(), 1);
+    EXPECT_EQ(mServer.requests()[0].method, c.verb);
+    EXPECT_EQ(mServer.element(c.kind, id).value(c.key).toString(), "Lost in transit?");
+    EXPECT_FALSE(c.hasChanges(id));
   }
 }
 

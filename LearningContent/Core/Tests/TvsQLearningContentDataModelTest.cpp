@@ -764,16 +764,14 @@ TEST_F(TvsQLearningContentDataModelTest, FailedPutKeepsItsChangesToBeSentAgain)
   }
 }
 
-// A server that takes the whole request and then closes the connection without a word, as one
-// does that ends while it works: the save is told as failed, the change stays unsaved, and it
-// goes out whole, with the right verb, once the server answers again.
-TEST_F(TvsQLearningContentDataModelTest, ACommitWhoseConnectionClosesUnansweredStaysToBeSent)
+// Listens on 127.0.0.1 and closes each connection, without a reply, once it has taken a whole
+// request, as a server does that ends while it works; `dropped` counts those requests.
+bool dropEveryRequest(QTcpServer& server, int& dropped)
 {
-  QTcpServer dropping;
-  ASSERT_TRUE(dropping.listen(QHostAddress::LocalHost));
-  int dropped = 0;
-  QObject::connect(&dropping, &QTcpServer::newConnection, [&] {
-    while (QTcpSocket* socket = dropping.nextPendingConnection()) {
+  if (!server.listen(QHostAddress::LocalHost))
+    return false;
+  QObject::connect(&server, &QTcpServer::newConnection, [&server, &dropped] {
+    while (QTcpSocket* socket = server.nextPendingConnection()) {
       auto received = std::make_shared<QByteArray>();
       QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, received, &dropped] {
         received->append(socket->readAll());
@@ -791,6 +789,17 @@ TEST_F(TvsQLearningContentDataModelTest, ACommitWhoseConnectionClosesUnansweredS
       QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
   });
+  return true;
+}
+
+// A server that takes the whole request and then closes the connection without a word, as one
+// does that ends while it works: the save is told as failed, the change stays unsaved, and it
+// goes out whole, with the right verb, once the server answers again.
+TEST_F(TvsQLearningContentDataModelTest, ACommitWhoseConnectionClosesUnansweredStaysToBeSent)
+{
+  QTcpServer dropping;
+  int dropped = 0;
+  ASSERT_TRUE(dropEveryRequest(dropping, dropped));
   const QString droppingUrl = QStringLiteral("http://127.0.0.1:%1").arg(dropping.serverPort());
 
   mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
@@ -876,6 +885,62 @@ TEST_F(TvsQLearningContentDataModelTest, ACommitWhoseConnectionClosesUnansweredS
     EXPECT_EQ(mServer.requests()[0].method, c.verb);
     EXPECT_EQ(mServer.element(c.kind, id).value(c.key).toString(), "Lost in transit?");
     EXPECT_FALSE(c.hasChanges(id));
+  }
+}
+
+// A read whose connection closes unanswered is told as a failed read and changes nothing: the
+// cached element and its local copy stay as they were, and a list keeps every element.
+TEST_F(TvsQLearningContentDataModelTest, AReadWhoseConnectionClosesUnansweredChangesNothing)
+{
+  QTcpServer dropping;
+  int dropped = 0;
+  ASSERT_TRUE(dropEveryRequest(dropping, dropped));
+  const QString droppingUrl = QStringLiteral("http://127.0.0.1:%1").arg(dropping.serverPort());
+  QStringList failures;
+  QObject::connect(mModel.get(), &TvsQLearningContentDataModel::readFailed,
+                   [&failures](const QString& error) { failures.append(error); });
+
+  mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
+  mServer.setElement(Server::LearningGraphs, graphObject(cGraphId, "Scenario", {}));
+  ASSERT_NE(load<TvsQLearningAction>(cAction1, "learningActionUpdated"), nullptr);
+  ASSERT_NE(load<TvsQLearningGraph>(cGraphId, "learningGraphUpdated"), nullptr);
+  mModel->getStore<TvsQLearningAction>()->getLocalCopy(cAction1)->setDescription("Unsaved");
+  const auto snapshot = [&] {
+    const TvsQLearningAction* action = mModel->getStore<TvsQLearningAction>()->getBaseElement(cAction1);
+    const TvsQLearningAction* copy = mModel->getStore<TvsQLearningAction>()->findLocalCopy(cAction1);
+    const TvsQLearningGraph* graph = mModel->getStore<TvsQLearningGraph>()->getBaseElement(cGraphId);
+    return QStringList{action ? QString(QJsonDocument(action->getData()).toJson()) : QString(),
+                       copy ? QString(QJsonDocument(copy->getData()).toJson()) : QString(),
+                       graph ? QString(QJsonDocument(graph->getData()).toJson()) : QString()};
+  };
+  const QStringList before = snapshot();
+  mBuilder.setServerUrl(droppingUrl + "/la", DT_LEARNING_ACTION);
+  mBuilder.setServerUrl(droppingUrl + "/lg", DT_LEARNING_GRAPH);
+
+  struct Case
+  {
+    const char* name;
+    std::function<void()> read;
+  };
+  const Case cases[] = {
+      {"an activity", [&] { mModel->request<TvsQLearningAction>(cAction1, true); }},
+      {"the activities", [&] { mModel->requestAll<TvsQLearningAction>(); }},
+      {"a scenario", [&] { mModel->request<TvsQLearningGraph>(cGraphId, true); }},
+      {"the scenarios' index", [&] { mModel->requestAll<TvsQLearningGraph>(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    failures.clear();
+    mEvents.clear();
+    dropped = 0;
+    c.read();
+    ASSERT_TRUE(waitUntil([&] { return dropped > 0 && unfinishedRequests(mHandler).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !failures.isEmpty(); }));
+    EXPECT_EQ(failures.size(), 1);
+    for (const Event& event : mEvents)
+      EXPECT_FALSE(event.success) << event.signal.toStdString();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
   }
 }
 

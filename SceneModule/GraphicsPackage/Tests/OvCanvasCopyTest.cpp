@@ -173,6 +173,24 @@ struct OvFormatRow
 
 class OvCanvasImageRoundTripTest : public OvCanvasCopyTest, public ::testing::WithParamInterface<OvFormatRow>
 {
+protected:
+  // Draws an image of the row's format onto the canvas at the row's region and reads the
+  // region back into another image of that format, whose bytes must be the drawn image's.
+  // Gives the drawn image; the caller releases it.
+  OvImage* drawAndReadBack(const OvFormatRow& row)
+  {
+    OvImage* image = makeImage(row.format, row.width, row.height, 9);
+    EXPECT_TRUE(
+        canvas().lock(OvCanvas::OvLockContext(OvRect<int>(row.x, row.y, int(row.width), int(row.height)), eRead)));
+    EXPECT_TRUE(device().copyData(*image, canvas()));
+    OvImage* read = OvImage::create(image->getPixelFormat(), row.width, row.height, 0, false, true);
+    read->addReference();
+    EXPECT_TRUE(section().copyData(canvas(), *read));
+    EXPECT_EQ(bytesOf(*read), bytesOf(*image));
+    canvas().unlock();
+    release(read);
+    return image;
+  }
 };
 
 // An image drawn onto the canvas at the region's origin lands there texel for texel, and the
@@ -181,15 +199,7 @@ class OvCanvasImageRoundTripTest : public OvCanvasCopyTest, public ::testing::Wi
 TEST_P(OvCanvasImageRoundTripTest, AnImageDrawnAndReadBackKeepsItsBytes)
 {
   const OvFormatRow& row = GetParam();
-  OvImage* image = makeImage(row.format, row.width, row.height, 9);
-  ASSERT_TRUE(
-      canvas().lock(OvCanvas::OvLockContext(OvRect<int>(row.x, row.y, int(row.width), int(row.height)), eRead)));
-  EXPECT_TRUE(device().copyData(*image, canvas()));
-  OvImage* read = OvImage::create(image->getPixelFormat(), row.width, row.height, 0, false, true);
-  read->addReference();
-  EXPECT_TRUE(section().copyData(canvas(), *read));
-  EXPECT_EQ(bytesOf(*read), bytesOf(*image));
-  canvas().unlock();
+  OvImage* image = drawAndReadBack(row);
   // The texels reached the canvas at the region, as the driver reads them itself.
   const std::vector<unsigned char> pixels = readCanvas(row.x, row.y, int(row.width), int(row.height));
   const uint32_t texel = image->getPixelFormat().getBlockSize() / 8;
@@ -209,7 +219,6 @@ TEST_P(OvCanvasImageRoundTripTest, AnImageDrawnAndReadBackKeepsItsBytes)
     EXPECT_EQ(value, 0) << std::hex << name;
   }
   EXPECT_TRUE(mReports.take().empty()) << mReports.getOutput();
-  release(read);
   release(image);
 }
 
@@ -223,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, OvCanvasImageRoundTripTest,
                            return std::string(info.param.name);
                          });
 
-class OvCanvasGreyRoundTripTest : public OvCanvasCopyTest, public ::testing::WithParamInterface<OvFormatRow>
+class OvCanvasGreyRoundTripTest : public OvCanvasImageRoundTripTest
 {
 };
 
@@ -233,22 +242,13 @@ class OvCanvasGreyRoundTripTest : public OvCanvasCopyTest, public ::testing::Wit
 TEST_P(OvCanvasGreyRoundTripTest, AGreyImageDrawnAndReadBackKeepsItsBytes)
 {
   const OvFormatRow& row = GetParam();
-  OvImage* image = makeImage(row.format, row.width, row.height, 9);
-  ASSERT_TRUE(
-      canvas().lock(OvCanvas::OvLockContext(OvRect<int>(row.x, row.y, int(row.width), int(row.height)), eRead)));
-  EXPECT_TRUE(device().copyData(*image, canvas()));
-  OvImage* read = OvImage::create(image->getPixelFormat(), row.width, row.height, 0, false, true);
-  read->addReference();
-  EXPECT_TRUE(section().copyData(canvas(), *read));
-  EXPECT_EQ(bytesOf(*read), bytesOf(*image));
-  canvas().unlock();
+  OvImage* image = drawAndReadBack(row);
   for (GLenum name : {GL_RED_SCALE, GL_GREEN_SCALE, GL_BLUE_SCALE, GL_ALPHA_SCALE}) {
     GLfloat value = -1.0f;
     glGetFloatv(name, &value);
     EXPECT_EQ(value, 1.0f) << std::hex << name;
   }
   EXPECT_TRUE(mReports.take().empty()) << mReports.getOutput();
-  release(read);
   release(image);
 }
 

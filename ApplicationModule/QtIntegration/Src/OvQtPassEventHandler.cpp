@@ -16,6 +16,8 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTouchEvent>
 #include <QWheelEvent>
 
@@ -195,6 +197,18 @@ bool forwardTouch(const OvDelivery& delivery, bool (*deliver)(QObject*, QEvent*)
   return true;
 }
 
+// Keys go to the focused item of a document only once its off-screen window has focus, which
+// no window system gives it: the overlay takes the focus of the window it is shown in, whose
+// keys reach it, before the first key.
+void focusDocumentWindow(QObject* target)
+{
+  QQuickWindow* window = qobject_cast<QQuickWindow*>(target);
+  if (window == nullptr || window->contentItem() == nullptr || window->contentItem()->hasActiveFocus())
+    return;
+  QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(window, &focusIn);
+}
+
 // A cursor change is the content's where the last delivered mouse event was on opaque content.
 bool forwardCursorChange(const OvDelivery& delivery, const OvQtPassEventHandler::OvPassPosition& last)
 {
@@ -281,6 +295,7 @@ bool OvQtPassEventHandler::handleEvent(const OvInputEvent& event, OvGraphicsView
   case QEvent::KeyRelease:
     if (static_cast<const QKeyEvent*>(qtEvent)->nativeScanCode() == 0)
       return false;
+    focusDocumentWindow(target);
     QCoreApplication::sendEvent(target, qtEvent);
     return true;
   case QEvent::HoverEnter:

@@ -38,6 +38,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlProperty>
+#include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -988,6 +989,83 @@ TEST_F(OvQmlPassXcbTest, AHalfTransparentRectangleBlendsOverAnEngineViewInTheEng
   // The read-back through the device tells of the image it makes.
   for (const std::string& report : takeReports())
     EXPECT_EQ(0u, report.find("OvAPITextureUnit::resizeImageFromCanvas() : Creating image")) << report;
+}
+
+// Keys that reach the overlay through the handler go to the document's focused item, as they
+// would in a window of its own: first to the root item, then, once a click put the focus into a
+// text field, to the field. A key without native scan code is not the user's and stays out.
+TEST_F(OvQmlPassXcbTest, KeysThroughTheHandlerReachTheFocusedItemOfTheDocument)
+{
+  OvCanvas canvas(100, 50);
+  OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+  view->attachCanvas(&canvas);
+  OvPassPointer pass = makePass(QSize(100, 50));
+  OvQtPassEventHandler* handler = new OvQtPassEventHandler;
+  pass->setEventHandler(handler);
+  pass->setQml(writeFile("Keys.qml", "import QtQuick 2.2\n"
+                                     "Rectangle {\n"
+                                     "  color: '#ff0000'\n"
+                                     "  focus: true\n"
+                                     "  property string keys: ''\n"
+                                     "  property alias typed: field.text\n"
+                                     "  Keys.onPressed: keys += 'p' + event.text\n"
+                                     "  Keys.onReleased: keys += 'r' + event.text\n"
+                                     "  TextInput {\n"
+                                     "    id: field\n"
+                                     "    x: 50; width: 50; height: 50\n"
+                                     "    MouseArea { anchors.fill: parent; onPressed: field.forceActiveFocus() }\n"
+                                     "  }\n"
+                                     "}\n"));
+  frame(*pass);
+  ASSERT_NE(nullptr, pass->getQuickItem());
+  QQuickItem* document = pass->getQuickItem();
+
+  struct KeyRow
+  {
+    QEvent::Type type;
+    quint32 scanCode;
+    const char* text;
+    bool handled;
+    std::string keys;
+    std::string typed;
+  };
+  const auto send = [&](const KeyRow& row) {
+    const QString text = QString::fromLatin1(row.text);
+    QKeyEvent key(row.type, Qt::Key_A + (text.at(0).unicode() - 'a'), Qt::NoModifier, row.scanCode,
+                  text.at(0).unicode(), 0, text);
+    OvFoundation::OvInputEvent event;
+    event.mNativeEvent = &key;
+    event.mType = row.type == QEvent::KeyPress ? OvFoundation::OvInputEvent::eEventKeyPressed
+                                               : OvFoundation::OvInputEvent::eEventKeyReleased;
+    return handler->handleEvent(event, view, pass.get());
+  };
+  const KeyRow toTheRoot[] = {
+      {QEvent::KeyPress, 38, "a", true, "pa", ""},
+      {QEvent::KeyRelease, 38, "a", true, "para", ""},
+      {QEvent::KeyPress, 0, "b", false, "para", ""},
+  };
+  for (const KeyRow& row : toTheRoot) {
+    SCOPED_TRACE(std::string(row.text) + (row.type == QEvent::KeyPress ? " pressed" : " released"));
+    EXPECT_EQ(row.handled, send(row));
+    EXPECT_EQ(row.keys, document->property("keys").toString().toStdString());
+    EXPECT_EQ(row.typed, document->property("typed").toString().toStdString());
+  }
+
+  EXPECT_TRUE(Testing::leftClickThrough(
+      [&](OvFoundation::OvInputEvent& event) { return handler->handleEvent(event, view, pass.get()); }, 75, 25));
+  const KeyRow toTheField[] = {
+      {QEvent::KeyPress, 56, "b", true, "para", "b"},
+      {QEvent::KeyPress, 0, "c", false, "para", "b"},
+      {QEvent::KeyPress, 54, "c", true, "para", "bc"},
+  };
+  for (const KeyRow& row : toTheField) {
+    SCOPED_TRACE(std::string(row.text) + " in the field");
+    EXPECT_EQ(row.handled, send(row));
+    EXPECT_EQ(row.keys, document->property("keys").toString().toStdString());
+    EXPECT_EQ(row.typed, document->property("typed").toString().toStdString());
+  }
+  view->detachCanvas();
+  view->destroy();
 }
 
 } // namespace

@@ -187,6 +187,11 @@ void OvQOpenGLWindow::paintGL()
   OvCanvas* canvas = editCanvas();
   if (canvas == nullptr)
     return;
+  // A widget moved to another top-level window gets a new context and framebuffer object
+  // without a resize, so without resizeGL: the canvas wraps the one Qt draws into now.
+  const OvFrameBuffer* output = canvas->editOutputFrameBuffer();
+  if (output == nullptr || output->getDeviceObject() != defaultFramebufferObject())
+    setOutputFrameBuffer();
   canvas->render();
   makeCurrent();
   if (QOpenGLContext* current = QOpenGLContext::currentContext())

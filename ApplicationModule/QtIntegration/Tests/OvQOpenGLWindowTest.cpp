@@ -337,6 +337,11 @@ TEST_F(OvQOpenGLWindowXcbTest, ReparentingKeepsRendering)
     EXPECT_EQ(static_cast<void*>(window->context()), device->getDeviceRenderingContext());
     EXPECT_EQ(1u, framesOfOneTick(1));
     EXPECT_EQ(cFramebufferGreen, centre(*window));
+    // The canvas draws into Qt's framebuffer object of the new context, which came without a
+    // resize.
+    const OvFrameBuffer* output = window->editCanvas()->editOutputFrameBuffer();
+    ASSERT_NE(nullptr, output);
+    EXPECT_EQ(window->defaultFramebufferObject(), output->getDeviceObject());
   }
 }
 

@@ -413,6 +413,12 @@ void OvQmlPass::preRender()
   mPreviousCurrent->capture();
   mPreviousContext = mPreviousCurrent->mContext;
   mPreviousSurface = mPreviousCurrent->mSurface;
+  // Qt gives a widget a new context when it moves to another top-level window, and without
+  // application-wide sharing that context shares nothing with the pass's: the texture the
+  // engine samples would name nothing there. The pass starts again on the new context.
+  if (mGraphicsInitialized && mContext != nullptr && mPreviousContext != nullptr &&
+      !QOpenGLContext::areSharing(mContext.get(), mPreviousContext))
+    cleanupGraphicsRessources(false);
   if (!mGraphicsInitialized)
     initializeGraphics();
   if (!mLoadStarted && !mQmlUrl.isEmpty())

@@ -963,6 +963,50 @@ TEST_F(OvQmlPassXcbTest, AnOverlayFollowsTheWindowToItsNewSize)
   OvGraphicsDevicePImp::setDefault(previous.editPointer());
 }
 
+// A window moved into another top-level window gets a new context from Qt, which shares nothing
+// with the former one: the overlay is built again on it and still blends over the engine view.
+TEST_F(OvQmlPassXcbTest, AnOverlayMovedIntoAnotherWindowStillBlendsOverTheEngineView)
+{
+  OvFoundation::OvRCPointer<OvGraphicsDevicePImp> previous = OvGraphicsDevicePImp::getDefault();
+  OvGraphicsDevicePImp::setDefault(new OvGraphicsDevice_qt5);
+  {
+    // Away from the screen's origin, where the windows of the tests beside this one open.
+    QWidget host;
+    host.resize(200, 150);
+    host.move(1040, 840);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    OvQOpenGLWindow window(nullptr, Qt::WindowFlags(), false);
+    window.resize(64, 48);
+    window.move(1100, 900);
+    OvQmlPass* pass = addOverlay(*window.editCanvas(), writeFile("HalfRed.qml", cHalfRed));
+    const struct
+    {
+      const char* name;
+      QWidget* parent;
+      QPoint place;
+    } moves[] = {{"a window of its own", nullptr, QPoint(1100, 900)},
+                 {"moved into a host window", &host, QPoint(0, 0)},
+                 {"back to a window of its own", nullptr, QPoint(1100, 900)}};
+    for (const auto& m : moves) {
+      SCOPED_TRACE(m.name);
+      window.setParent(m.parent);
+      window.resize(64, 48);
+      window.move(m.place);
+      window.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+      for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+      pass->setNeedUpdate(true);
+      const QImage image = window.grabFramebuffer();
+      ASSERT_FALSE(image.isNull());
+      const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+      expectBlendedRedOverBlue({centre.red(), centre.green(), centre.blue(), centre.alpha()});
+    }
+  }
+  OvGraphicsDevicePImp::setDefault(previous.editPointer());
+}
+
 TEST_F(OvQmlPassXcbTest, AHalfTransparentRectangleBlendsOverAnEngineViewInTheEnginesOwnGlxContext)
 {
   ASSERT_TRUE(OvGraphicsDevice_glx::isAvailable());

@@ -201,6 +201,8 @@ private:
   std::unique_ptr<QFileSystemWatcher> mFileWatcher;
   QSize mFboSize;
   bool mUseFboSize = false;
+  // The last size no frame buffer could be made at; not tried again while it is wanted.
+  QSize mFailedFboSize;
   bool mErrorsReportEnabled = true;
   QUrl mErrorsReportUrl;
   QList<QQmlError> mErrors;

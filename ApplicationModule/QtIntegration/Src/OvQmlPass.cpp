@@ -428,9 +428,11 @@ void OvQmlPass::preRender()
   const QSize wanted = getWantedSize();
   if (mFbo != nullptr && mFbo->size() == wanted)
     return;
-  if (wanted.isEmpty())
+  if (wanted.isEmpty() || wanted == mFailedFboSize)
     return;
   createFbo();
+  if (mFbo == nullptr || mFbo->size() != wanted)
+    return;
   updateQuickSizes();
   setNeedUpdate(true);
 }
@@ -541,16 +543,20 @@ void OvQmlPass::createFbo()
   if (!makeOwnCurrent(previous))
     return;
   const QSize size = getWantedSize();
-  mFbo.reset();
-  mFbo =
+  auto fbo =
       std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::CombinedDepthStencil, GL_TEXTURE_2D);
-  if (!mFbo->isValid()) {
+  if (!fbo->isValid()) {
+    // The frame buffer shown so far stays, with the names Qt Quick and the engine hold: the
+    // overlay keeps its last content, and that size is not tried again until it changes.
     report("OvQmlPass::createFbo() : Cannot create a framebuffer object of " + std::to_string(size.width()) + " x " +
            std::to_string(size.height()));
-    mFbo.reset();
+    mFailedFboSize = size;
+    fbo.reset();
     previous.restore(mContext.get());
     return;
   }
+  mFailedFboSize = QSize();
+  mFbo = std::move(fbo);
   mQuickWindow->setRenderTarget(mFbo.get());
   const unsigned width = static_cast<unsigned>(size.width());
   const unsigned height = static_cast<unsigned>(size.height());
@@ -575,7 +581,7 @@ void OvQmlPass::doRender()
 {
   if (!mNeedUpdate || !makeOwnCurrent(*mPreviousCurrent))
     return;
-  if (mItemCreated) {
+  if (mItemCreated && mFbo != nullptr) {
     mQuickWindow->resetOpenGLState();
     mRenderControl->polishItems();
     mRenderControl->sync();

@@ -39,6 +39,7 @@
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QKeyEvent>
+#include <QOpenGLFunctions>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -1002,6 +1003,55 @@ TEST_F(OvQmlPassXcbTest, AnOverlayMovedIntoAnotherWindowStillBlendsOverTheEngine
       ASSERT_FALSE(image.isNull());
       const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
       expectBlendedRedOverBlue({centre.red(), centre.green(), centre.blue(), centre.alpha()});
+    }
+  }
+  OvGraphicsDevicePImp::setDefault(previous.editPointer());
+}
+
+// A frame buffer larger than OpenGL allows cannot be made: the failure is reported, the overlay
+// keeps the frame buffer and the content it had, and a size that can be made is shown again.
+TEST_F(OvQmlPassXcbTest, AFrameBufferThatCannotBeMadeLeavesTheOverlayAsItWas)
+{
+  OvFoundation::OvRCPointer<OvGraphicsDevicePImp> previous = OvGraphicsDevicePImp::getDefault();
+  OvGraphicsDevicePImp::setDefault(new OvGraphicsDevice_qt5);
+  {
+    OvQOpenGLWindow window(nullptr, Qt::WindowFlags(), false);
+    window.resize(64, 48);
+    OvQmlPass* pass = addOverlay(*window.editCanvas(), writeFile("HalfRed.qml", cHalfRed));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.makeCurrent();
+    GLint largest = 0;
+    window.context()->functions()->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    window.doneCurrent();
+    ASSERT_GT(largest, 0);
+    const struct
+    {
+      const char* name;
+      QSize size;
+      bool made;
+    } rows[] = {{"at the window's size", QSize(64, 48), true},
+                {"wider than OpenGL allows", QSize(largest + 1, 48), false},
+                {"still too wide", QSize(largest + 1, 48), false},
+                {"at half the window's size", QSize(32, 24), true}};
+    QSize shown;
+    unsigned texture = 0;
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.name);
+      pass->setFboSize(row.size);
+      pass->setNeedUpdate(true);
+      const QImage image = window.grabFramebuffer();
+      ASSERT_FALSE(image.isNull());
+      const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+      expectBlendedRedOverBlue({centre.red(), centre.green(), centre.blue(), centre.alpha()});
+      if (row.made) {
+        shown = row.size;
+        texture = pass->getTexture()->getDeviceObject();
+      }
+      EXPECT_EQ(texture, pass->getTexture()->getDeviceObject()) << "the texture shown so far";
+      EXPECT_EQ(double(shown.width()), pass->getQuickItem()->width()) << "the document keeps the size it is shown at";
+      for (const std::string& report : takeReports())
+        EXPECT_EQ(0u, report.find("OvQmlPass::createFbo() : Cannot create a framebuffer object of")) << report;
     }
   }
   OvGraphicsDevicePImp::setDefault(previous.editPointer());

@@ -370,15 +370,18 @@ OvFoundation::OvStream& OvPrecipitationLayerEffect::read(OvFoundation::OvStream&
   // What is not kept is handed back to the stream: a new object is forgotten before it ends,
   // so that no later reference finds it, and one found by its identifier stays its holder's.
   OvGraphics::Detail::OvReadObject read = OvGraphics::Detail::readFieldObject(stream, nullptr);
-  OvGraphics::OvTexture* texture = dynamic_cast<OvGraphics::OvTexture*>(read.object);
-  // A texture record whose body its reading left unclosed is not told apart from a found one;
-  // one the stream calls free to take and that nothing references is the reader's to end.
-  if (texture != nullptr && !read.isNew && texture->getNbReferences() <= 0)
+  // A record whose body its reading left unclosed is not told apart from a found one: an
+  // object the stream calls free to take and that nothing references is the reader's to end.
+  if (read.object != nullptr && !read.isNew)
     if (const auto* k3 = dynamic_cast<const OvFoundation::OvK3Stream*>(&stream))
       if (k3->isLastObjectFree()) {
-        read.isNew = true;
-        read.isFound = false;
+        const auto* graphics = dynamic_cast<const OvGraphics::OvGraphicsObject*>(read.object);
+        if (graphics == nullptr || graphics->getNbReferences() <= 0) {
+          read.isNew = true;
+          read.isFound = false;
+        }
       }
+  OvGraphics::OvTexture* texture = dynamic_cast<OvGraphics::OvTexture*>(read.object);
   if (texture == nullptr)
     OvGraphics::Detail::disposeReadObject(stream, read);
   stream.readElementSeparator();

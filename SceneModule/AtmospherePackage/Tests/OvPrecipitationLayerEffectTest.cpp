@@ -382,20 +382,26 @@ TEST_P(OvPrecipitationStreamTest, ObjectsTheEffectDropsAreNotReachedByLaterRefer
   }
 }
 
-// A texture record cut inside its image set, under a count the effect refuses: the texture
-// the read made is ended with the read (the sanitizer build reports it leaked otherwise), and
-// the effect keeps no texture.
-TEST_P(OvPrecipitationTextStreamTest, ATextureCutShortUnderABadCountEndsWithTheRead)
+// A texture or image set record cut short, under a count the effect refuses: what the read
+// made is ended with the read (the sanitizer build reports it leaked otherwise), and the
+// effect keeps no texture.
+TEST_P(OvPrecipitationTextStreamTest, ARecordCutShortUnderABadCountEndsWithTheRead)
 {
-  const std::string text = "\n<precipitationLayerParameters>\n2.5 2 4.0 2.0 \n<OvTexture.2 def=\" 1 \" >\n"
-                           "<OvTexture>\n2\n</OvTexture>\n<deviceUsage>\nLazy L3.0\n</borderColor>\n<imageSet>\n"
-                           "<OvImageSet.0 def=\" 2 \" >\n<OvImageSet>\n0\n</OvImageSet>\n<images>\n<arra";
-  std::stringbuf input(text);
-  OvFoundation::OvK3TextStream stream(&input);
-  OvPrecipitationLayerEffect effect;
-  effect.getCommand();
-  effect.read(stream);
-  EXPECT_EQ(effect.getTexture(), nullptr);
+  const std::string imageSet = "<OvImageSet.0 def=\" 2 \" >\n<OvImageSet>\n0\n</OvImageSet>\n<images>\n<arra";
+  const std::string records[] = {
+      "<OvTexture.2 def=\" 1 \" >\n<OvTexture>\n2\n</OvTexture>\n<deviceUsage>\nLazy L3.0\n</borderColor>\n"
+      "<imageSet>\n" +
+          imageSet,
+      imageSet};
+  for (const std::string& record : records) {
+    SCOPED_TRACE(record.substr(0, 14));
+    std::stringbuf input("\n<precipitationLayerParameters>\n2.5 2 4.0 2.0 \n" + record);
+    OvFoundation::OvK3TextStream stream(&input);
+    OvPrecipitationLayerEffect effect;
+    effect.getCommand();
+    effect.read(stream);
+    EXPECT_EQ(effect.getTexture(), nullptr);
+  }
   mReports.take();
 }
 

@@ -199,7 +199,10 @@ OvPrimitive* OvScreenPass::createQuad(float u0, float u1) const
   }
   OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3fT02f"), 0, true);
   buffer->addVertices(vertices.data(), cells * 4);
-  OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
+  // 16-bit indices as long as they reach every vertex; a finer grid needs 32 bits, or its
+  // later cells would draw over the first ones and leave the top of the viewport bare.
+  const bool narrow = uint64_t(cells) * 4 <= 0x10000u;
+  OvIndexBuffer* indices = OvIndexBuffer::create(narrow ? OvFoundation::UInt16 : OvFoundation::UInt32, 0, true);
   for (uint32_t c = 0; c < cells; ++c)
     for (uint32_t k : {0u, 1u, 3u, 1u, 2u, 3u})
       indices->addIndex(4 * c + k);

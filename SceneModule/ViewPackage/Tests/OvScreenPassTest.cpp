@@ -202,4 +202,62 @@ TEST(OvScreenPassDrawTest, ALastScreenPassKeepsThePixelsOfAlphaZero)
   EXPECT_EQ(pass->getShader()->getAlphaFunction().getFunction(), OvAlphaFunction::eAlways);
 }
 
+// Every pixel of the canvas, read back at once.
+std::vector<std::array<int, 4>> canvasPixels(OvCanvas& canvas, int width, int height)
+{
+  OvGraphicsDeviceManager::get()->setCurrent(canvas.getGraphicsDevice(), false);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  std::vector<unsigned char> bytes(size_t(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+  std::vector<std::array<int, 4>> pixels;
+  for (size_t p = 0; p < bytes.size(); p += 4)
+    pixels.push_back({bytes[p], bytes[p + 1], bytes[p + 2], bytes[p + 3]});
+  return pixels;
+}
+
+// A fine grid covers the whole viewport, however many vertices its cells take.
+TEST(OvScreenPassDrawTest, ATessellatedQuadCoversTheViewport)
+{
+  struct OvRow
+  {
+    const char* name;
+    unsigned rows;
+    unsigned columns;
+  };
+  const OvRow rows[] = {
+      {"a few cells", 3, 5},
+      {"more vertices than 16-bit indices reach", 200, 100},
+  };
+  const int size = 32;
+  OvDefaultPlatformScope platform(OvPlatform::eEGL);
+  OvCanvas canvas(size, size);
+  ASSERT_TRUE(canvas.initialize(makeFormat(size, size), false));
+  OvOffScreenDevice::keepDriverLoaded();
+  OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+  OvScreenPass* pass = OvScreenPass::create(eOwnPipe);
+  pass->setBackgroundColor(OvColor(0, 0, 1, 1));
+  view->setMainPass(pass, true);
+  ASSERT_TRUE(canvas.insertGraphicsViewMultiPass(view, -1));
+  for (const OvRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::pair<float, float>> points;
+    for (unsigned i = 0; i <= row.rows; ++i)
+      for (unsigned j = 0; j <= row.columns; ++j)
+        points.emplace_back(float(j) / float(row.columns), float(i) / float(row.rows));
+    ASSERT_TRUE(pass->setTesselationGrid(row.rows, row.columns, points));
+    canvas.render();
+    const std::vector<std::array<int, 4>> pixels = canvasPixels(canvas, size, size);
+    std::string uncovered;
+    for (int y = 0; y < size; ++y) {
+      bool covered = true;
+      for (int x = 0; x < size; ++x)
+        covered = covered && pixels[size_t(y) * size + x] == std::array<int, 4>{255, 0, 0, 255};
+      if (!covered)
+        uncovered += " " + std::to_string(y);
+    }
+    EXPECT_TRUE(uncovered.empty()) << "lines of pixels left uncovered:" << uncovered;
+  }
+}
+
 } // namespace OvScreenPassTestCases

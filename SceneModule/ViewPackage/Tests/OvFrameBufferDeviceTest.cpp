@@ -6,12 +6,15 @@
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ViewPackage/OvFBOUploader.h"
+#include "ViewPackage/OvFrameBufferManager.h"
+#include "GraphicsPackage/OvFrameBufferFormat.h"
 #include "GraphicsPackage/OvFrameBuffer.h"
 #include "GraphicsPackage/OvFrameBufferCanvasUnit.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -23,6 +26,7 @@ namespace OvFrameBufferDeviceTestCases {
 
 using namespace OvGraphics;
 using namespace OvGraphics::Testing;
+using OvFoundation::OvVec2;
 
 namespace {
 
@@ -363,6 +367,107 @@ TEST_F(OvFBOUploaderTest, TheSecondGrabFillsTheImageWithTheFirstFrame)
     }
     uploader.grabBuffer();
     EXPECT_EQ(image->getData()[row.redOffset], 0) << "the third grab shows the second frame";
+  }
+}
+
+// Names of one kind that are live in the current context.
+template <typename IsName> unsigned liveNames(IsName isName)
+{
+  unsigned live = 0;
+  for (GLuint name = 1; name < 4096; ++name)
+    if (isName(name) == GL_TRUE)
+      ++live;
+  return live;
+}
+
+unsigned liveFramebuffers()
+{
+  return liveNames([](GLuint name) { return glIsFramebuffer(name); });
+}
+
+unsigned liveTextures()
+{
+  return liveNames([](GLuint name) { return glIsTexture(name); });
+}
+
+// Clears the bound target's colour buffers and reads every pixel of each back.
+void expectEveryPixel(unsigned nbColor, int width, int height, const std::array<unsigned char, 4>& colour)
+{
+  glViewport(0, 0, width, height);
+  clearTo(colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f, colour[3] / 255.0f);
+  std::vector<unsigned char> pixels(size_t(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  for (unsigned i = 0; i < nbColor; ++i) {
+    glReadBuffer(GL_COLOR_ATTACHMENT0 + i);
+    std::fill(pixels.begin(), pixels.end(), 0x5A);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    unsigned wrong = 0;
+    for (size_t p = 0; p < pixels.size(); p += 4)
+      if (!std::equal(colour.begin(), colour.end(), pixels.begin() + p))
+        ++wrong;
+    EXPECT_EQ(wrong, 0u) << "colour attachment " << i << " of " << width << " x " << height;
+  }
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+}
+
+TEST_F(OvFrameBufferDeviceTest, ASharedTargetResizesInPlaceAndLeavesNoNameBehind)
+{
+  struct OvRow
+  {
+    const char* name;
+    unsigned nbColor;
+    const char* depth;
+    OvVec2<int> first;
+    OvVec2<int> second;
+  };
+  const OvRow rows[] = {
+      {"one colour buffer, odd sizes", 1, nullptr, OvVec2<int>(37, 23), OvVec2<int>(13, 41)},
+      {"two colour buffers and 32-bit depth", 2, "D32", OvVec2<int>(31, 17), OvVec2<int>(64, 3)},
+      {"four colour buffers and 24-bit depth", 4, "D24", OvVec2<int>(1, 1), OvVec2<int>(29, 29)},
+  };
+  for (const OvRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const unsigned framebuffersBefore = liveFramebuffers();
+    const unsigned texturesBefore = liveTextures();
+    {
+      const OvFrameBufferFormat format(uint8_t(row.nbColor), rgba(),
+                                       row.depth != nullptr ? OvPixelFormat::create(row.depth) : nullptr, nullptr);
+      OvFrameBufferManager* manager = OvFrameBufferManager::create();
+      // The pass's own size is unset: the manager's frame buffer follows the context's size.
+      OvFrameBuffer* frameBuffer = manager->lock(OvVec2<int>(0, 0), row.first, &format, 0);
+      ASSERT_NE(frameBuffer, nullptr);
+      unit().setFrameBuffer(*frameBuffer);
+      const uint32_t firstName = frameBuffer->getDeviceObject();
+      ASSERT_NE(firstName, OvGraphicsObject::cInvalidDeviceObject);
+      EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+      for (unsigned i = 0; i < row.nbColor; ++i) {
+        EXPECT_EQ(integer(GL_DRAW_BUFFER0 + i), GLint(GL_COLOR_ATTACHMENT0 + i));
+      }
+      expectEveryPixel(row.nbColor, row.first.x, row.first.y, {255, 0, 128, 255});
+
+      // The context grows or shrinks: the same frame buffer, its textures given the new size.
+      const OvTexture* firstTexture = frameBuffer->getColorTexture(0);
+      ASSERT_EQ(manager->lock(OvVec2<int>(0, 0), row.second, &format, 0), frameBuffer);
+      EXPECT_EQ(frameBuffer->getColorTexture(0), firstTexture);
+      unit().setFrameBuffer(*frameBuffer);
+      ASSERT_NE(frameBuffer->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+      EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), GLint(frameBuffer->getDeviceObject()));
+      EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+      EXPECT_EQ(attachmentParameter(GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME),
+                GLint(firstTexture->getDeviceObject()));
+      GLint width = 0;
+      GLint height = 0;
+      glBindTexture(GL_TEXTURE_2D, firstTexture->getDeviceObject());
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+      glBindTexture(GL_TEXTURE_2D, 0);
+      EXPECT_EQ(OvVec2<int>(width, height), row.second);
+      expectEveryPixel(row.nbColor, row.second.x, row.second.y, {0, 255, 64, 255});
+      unit().removeState();
+      manager->destroy(true);
+    }
+    EXPECT_EQ(liveFramebuffers(), framebuffersBefore);
+    EXPECT_EQ(liveTextures(), texturesBefore);
   }
 }
 

@@ -47,6 +47,14 @@ private:
   OvDepthFunction mLineDepthFunction;
   OvOffsetFunction mLineOffsetFunction;
   OvFoundation::OvActivationState mSavedColorFunctionActivation = OvFoundation::eDefaultActivation;
+  // The functions a shader of default activations falls back to, held by the device's units
+  // as copies: they take the hidden-line state too, and are given back the same way.
+  OvColorFunction mSavedDefaultColorFunction;
+  OvDepthFunction mSavedDefaultDepthFunction;
+  OvOffsetFunction mSavedDefaultOffsetFunction;
+  OvFoundation::OvActivationState mSavedDefaultColorActivation = OvFoundation::eEnabled;
+  OvFoundation::OvActivationState mSavedDefaultDepthActivation = OvFoundation::eEnabled;
+  OvFoundation::OvActivationState mSavedDefaultOffsetActivation = OvFoundation::eDisabled;
   int32_t mSavedPolygonMode = 3;
   OvOption mOption;
   bool mEnabled = true;

@@ -35,6 +35,14 @@ void OvHiddenLineRemovalPipeline::startCollect()
   mSavedColorFunction = device.getColorFunction();
   mSavedColorFunctionActivation = device.getColorFunctionActivation();
   mNoColorFunction.setWritingMask(0);
+  // Most shapes draw with shaders whose functions are of default activation: each of their
+  // draws gives the device its default colour function back, so that function is the one
+  // that must write no colour while the collection lasts.
+  OvColorCanvasUnit& colors = device.editCanvasSection().editColorUnit();
+  mSavedDefaultColorFunction = colors.getDefaultColorFunction();
+  mSavedDefaultColorActivation = colors.getDefaultColorFunctionActivation();
+  colors.setDefaultColorFunction(mNoColorFunction);
+  colors.setDefaultColorFunctionActivation(OvFoundation::eEnabled);
   device.setColorFunction(mNoColorFunction);
   device.setColorFunctionActivation(OvFoundation::eEnabled);
   OvPrimitiveSection& primitives = device.editPrimitiveSection();
@@ -47,6 +55,9 @@ void OvHiddenLineRemovalPipeline::stopCollect()
   if (!mEnabled || mGraphicsDevice == nullptr)
     return;
   OvGraphicsDevice& device = *mGraphicsDevice;
+  OvColorCanvasUnit& colors = device.editCanvasSection().editColorUnit();
+  colors.setDefaultColorFunction(mSavedDefaultColorFunction);
+  colors.setDefaultColorFunctionActivation(mSavedDefaultColorActivation);
   device.setColorFunction(mSavedColorFunction);
   if (mSavedColorFunctionActivation != OvFoundation::eDefaultActivation)
     device.setColorFunctionActivation(mSavedColorFunctionActivation);
@@ -68,6 +79,16 @@ void OvHiddenLineRemovalPipeline::stopCollect()
   mLineOffsetFunction.setOffset(mOption == eConstantOffset ? -10.0f : -3.0f);
   mLineDepthFunction.setFunction(OvDepthFunction::eLessEqual);
   mLineDepthFunction.setWritingMask(true);
+  // The lines too, whatever the activations of the shaders they are drawn with.
+  OvDepthCanvasUnit& depths = device.editCanvasSection().editDepthUnit();
+  mSavedDefaultDepthFunction = depths.getDefaultDepthFunction();
+  mSavedDefaultOffsetFunction = depths.getDefaultOffsetFunction();
+  mSavedDefaultDepthActivation = depths.getDefaultDepthFunctionActivation();
+  mSavedDefaultOffsetActivation = depths.getDefaultOffsetFunctionActivation();
+  depths.setDefaultDepthFunction(mLineDepthFunction);
+  depths.setDefaultOffsetFunction(mLineOffsetFunction);
+  depths.setDefaultDepthFunctionActivation(OvFoundation::eEnabled);
+  depths.setDefaultOffsetFunctionActivation(OvFoundation::eEnabled);
   device.setOffsetFunction(mLineOffsetFunction);
   device.setDepthFunction(mLineDepthFunction);
   OvPrimitiveSection& primitives = device.editPrimitiveSection();
@@ -78,6 +99,10 @@ void OvHiddenLineRemovalPipeline::stopCollect()
     for (const OvGraphicsCommand* command : mElements)
       mConsumer->push(command);
 
+  depths.setDefaultDepthFunction(mSavedDefaultDepthFunction);
+  depths.setDefaultOffsetFunction(mSavedDefaultOffsetFunction);
+  depths.setDefaultDepthFunctionActivation(mSavedDefaultDepthActivation);
+  depths.setDefaultOffsetFunctionActivation(mSavedDefaultOffsetActivation);
   device.setDepthFunction(mSavedDepthFunction);
   device.setOffsetFunction(mSavedOffsetFunction);
   primitives.setDefaultPolygonMode(mSavedPolygonMode);

@@ -8,6 +8,7 @@
 #include "ViewPackage/OvGraphicsCommandManager.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"
+#include "ViewPackage/OvHiddenLineRemovalPipeline.h"
 #include "ViewPackage/OvLimiterPipeline.h"
 #include "ViewPackage/OvPainter.h"
 #include "ViewPackage/OvShapeCommand.h"
@@ -338,6 +339,60 @@ TEST_F(OvGraphicsPipeTest, TheReferenceViewStandsInForThePassView)
   mPipe->editContext().setReferenceView(nullptr);
   view->removeReference();
   view->destroy();
+}
+
+// Through a real pipe: the quad collected between the steps leaves no colour, and comes back
+// as its outline only; disabled, the quad is drawn filled once.
+TEST_F(OvGraphicsPipeTest, HiddenLineRemovalDrawsTheOutlineOfWhatItCollects)
+{
+  struct OvRow
+  {
+    const char* name;
+    bool enabled;
+    OvHiddenLineRemovalPipeline::OvOption option;
+    OvPixel edge;
+    OvPixel inside;
+  };
+  const OvRow rows[] = {
+      {"constant offset", true, OvHiddenLineRemovalPipeline::eConstantOffset, cRed, cBlack},
+      {"slope-scaled offset", true, OvHiddenLineRemovalPipeline::eSlopeScaledOffset, cRed, cBlack},
+      // Filled, the quad covers the pixel centres from 4.5 to 11.5 only.
+      {"disabled", false, OvHiddenLineRemovalPipeline::eConstantOffset, cBlack, cRed},
+  };
+  OvGraphicsDevice& device = *mDevice->get();
+  // Off the pixel boundaries: its edges run through columns 3 and 12 and rows 3 and 12, out
+  // of reach of the fill.
+  OvShapeCommand quad;
+  quad.setGeometry(makeQuadGeometry(-0.55f, 0.55f, -0.55f, 0.55f, cRed));
+  quad.setSortPath(OvSorter::getSortPath(OvSorter::eRetained));
+  OvSorter& sorter = *mPipe->editContext().editSorter();
+  for (const OvRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    mDevice->clear();
+    glEnable(GL_DEPTH_TEST);
+    OvHiddenLineRemovalPipeline lines(&device, row.option);
+    lines.setEnabled(row.enabled);
+    lines.linkBehind(sorter);
+    lines.setCurrentStep(1);
+    lines.setCurrentStep(2);
+    mPipe->push(&quad);
+    mPipe->flush();
+    lines.setCurrentStep(3);
+    glFinish();
+    EXPECT_TRUE(lines.unlinkFrom(sorter));
+    for (const std::array<unsigned, 2>& at : std::vector<std::array<unsigned, 2>>{{3, 8}, {12, 8}, {8, 3}, {8, 12}})
+      EXPECT_TRUE(pixelNear(mDevice->pixel(at[0], at[1]), row.edge)) << "edge " << at[0] << ", " << at[1];
+    for (const std::array<unsigned, 2>& at : std::vector<std::array<unsigned, 2>>{{8, 8}, {5, 10}, {10, 5}})
+      EXPECT_TRUE(pixelNear(mDevice->pixel(at[0], at[1]), row.inside)) << "inside " << at[0] << ", " << at[1];
+    for (const std::array<unsigned, 2>& at : std::vector<std::array<unsigned, 2>>{{1, 8}, {14, 8}, {8, 1}, {8, 14}})
+      EXPECT_TRUE(pixelNear(mDevice->pixel(at[0], at[1]), cBlack)) << "outside " << at[0] << ", " << at[1];
+    // The device draws filled and in colour again afterwards.
+    mDevice->clear();
+    mPipe->push(&quad);
+    mPipe->flush();
+    EXPECT_TRUE(pixelNear(mDevice->pixel(8, 8), cRed)) << "after the collection";
+  }
+  quad.setGeometry(nullptr);
 }
 
 } // namespace OvGraphicsPipeTestCases

@@ -1,6 +1,7 @@
 #include "ViewPackage/OvHiddenLineRemovalPipeline.h"
 
 #include "GraphicsPackage/OvDepthFunction.h"
+#include "ViewPackage/OvCanvasCommand.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvOffsetFunction.h"
@@ -95,9 +96,13 @@ void OvHiddenLineRemovalPipeline::stopCollect()
   primitives.setDefaultPolygonMode(OvPrimitive::eLine);
   device.synchronizeState(OvGraphicsDevice::ePrimitiveSection);
 
+  // A pass's prologue flows through while collecting, its canvas command among the rest:
+  // drawn again, that command would clear the depth the collection laid down (and every line
+  // would show), or present the frame once more. Only the drawing is done again.
   if (mConsumer != nullptr)
     for (const OvGraphicsCommand* command : mElements)
-      mConsumer->push(command);
+      if (dynamic_cast<const OvCanvasCommand*>(command) == nullptr)
+        mConsumer->push(command);
 
   depths.setDefaultDepthFunction(mSavedDefaultDepthFunction);
   depths.setDefaultOffsetFunction(mSavedDefaultOffsetFunction);

@@ -14,6 +14,13 @@
 #include "ViewPackage/OvGraphicsPipeManager.h"
 #include "ViewPackage/OvGraphicsPipePass.h"
 #include "ViewPackage/OvGraphicsPipeView.h"
+#include "ViewPackage/OvHiddenLineRemovalPipeline.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvView.h"
 #include "ViewPackage/OvViewCommand.h"
@@ -404,6 +411,76 @@ TEST_F(OvPipePassTest, DebugQuadsFillRowsOfTheDebugSize)
   mCanvas->render();
   frameBuffer->removeReference();
   frameBuffer->destroy(true);
+}
+
+// A quad over [x0, x1] x [y0, y1] at the height z, in one colour.
+OvGeometry* makeQuadAt(float x0, float x1, float y0, float y1, float z, const std::array<float, 4>& color)
+{
+  std::vector<float> vertices;
+  for (const std::array<float, 2>& corner : std::vector<std::array<float, 2>>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
+    vertices.insert(vertices.end(), {corner[0], corner[1], z});
+    vertices.insert(vertices.end(), color.begin(), color.end());
+  }
+  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3fC4f"), 0, true);
+  buffer->addVertices(vertices.data(), 4);
+  OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
+  for (uint32_t i = 0; i < 4; ++i)
+    indices->addIndex(i);
+  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
+  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eQuads, 0, 4), 0xFFFFFFFFu);
+  OvPrimitive* primitive = OvPrimitive::create();
+  primitive->setVertexBuffer(buffer);
+  primitive->setIndexBuffer(indices);
+  primitive->setPolygonBuffer(ranges);
+  OvGeometry* geometry = OvGeometry::create();
+  geometry->insertPrimitive(primitive, ~0u);
+  return geometry;
+}
+
+// A pass drawing a red quad and, nearer, a green one over its right half, with a hidden-line
+// observer: each quad shows as its outline, and the red outline stops where the green quad
+// stands in front of it.
+TEST_F(OvPipePassTest, AHiddenLineObserverHidesTheLinesBehindNearerShapes)
+{
+  OvGraphicsPipePass* pass = addPipeView(eOwnPipe, OvColor(0, 0, 1, 1));
+  // The world is clip space: x and y from -1 to 1, the nearer the higher z.
+  pass->editProjection().setOrthographicFrustum(-1, 1, -1, 1, -1, 1);
+  OvShapeCommand back;
+  OvShapeCommand front;
+  // Edges off the pixel boundaries: the red quad's run through the columns 7 and 24 and
+  // the rows 7 and 24, the green one's through the columns 15 and 28 and rows 11 and 20.
+  back.setGeometry(makeQuadAt(-0.55f, 0.55f, -0.55f, 0.55f, 0.0f, {1, 0, 0, 1}));
+  front.setGeometry(makeQuadAt(-0.03f, 0.8f, -0.3f, 0.3f, 0.5f, {0, 1, 0, 1}));
+  pass->insertPreGraphicsCommand(&back, -1);
+  pass->insertPreGraphicsCommand(&front, -1);
+  ASSERT_TRUE(pass->insertObserverPipeline(
+      new OvHiddenLineRemovalPipeline(&device(), OvHiddenLineRemovalPipeline::eConstantOffset),
+      OvGraphicsPipePass::eBehindSorter));
+  mCanvas->render();
+  const std::array<int, 4> red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+  struct OvRow
+  {
+    const char* name;
+    int x;
+    int y;
+    std::array<int, 4> colour;
+  };
+  const OvRow rows[] = {
+      {"the red left edge", 7, 16, red},
+      {"the red top edge", 10, 24, red},
+      {"the red right edge, below the green quad", 24, 8, red},
+      {"the red right edge, behind the green quad", 24, 16, blue},
+      {"the green left edge, in front of the red quad", 15, 16, green},
+      {"the green right edge", 28, 16, green},
+      {"the green bottom edge", 20, 11, green},
+      {"inside the red quad only", 10, 16, blue},
+      {"inside both quads", 20, 16, blue},
+      {"outside", 2, 2, blue},
+  };
+  for (const OvRow& row : rows) {
+    EXPECT_EQ(canvasPixel(row.x, row.y), row.colour) << row.name;
+  }
+  pass->removeAllPreGraphicsCommands();
 }
 
 } // namespace OvPipePassTestCases

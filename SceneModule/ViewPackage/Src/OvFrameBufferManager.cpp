@@ -5,6 +5,9 @@
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "GraphicsPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBufferFormat.h"
+
+#include <algorithm>
 
 namespace OvGraphics {
 
@@ -33,6 +36,16 @@ OvFrameBuffer* OvFrameBufferManager::lock(const OvFoundation::OvVec2<int>& reque
   const auto range = mFrameBuffers.equal_range(key);
   for (auto it = range.first; it != range.second; ++it) {
     OvFrameBuffer* frameBuffer = it->second.get();
+    // The key is the address of the pass's format, which the pass edits in place: textures
+    // made for what the format said before are made again for what it says now, or the pass
+    // would draw into buffers it no longer has (or lack those it now asks for).
+    if (frameBuffer->getFrameBufferFormat() != *format) {
+      const OvFoundation::OvVec2<int> current = frameBuffer->getSize();
+      if (!frameBuffer->generate(unsigned(std::max(current.x, 1)), unsigned(std::max(current.y, 1)), *format))
+        continue;
+      if (mipmapAttachments != 0)
+        frameBuffer->enableMipmap(mipmapAttachments, true);
+    }
     if ((frameBuffer->getAttachmentBitfield() & mipmapAttachments) != frameBuffer->getMipmapEnabled())
       continue;
     if (fitsAny) {

@@ -471,5 +471,55 @@ TEST_F(OvFrameBufferDeviceTest, ASharedTargetResizesInPlaceAndLeavesNoNameBehind
   }
 }
 
+// A pass edits its format in place, and the pool is keyed by the format's address: the next
+// lock gives a frame buffer of the format as it now is.
+TEST_F(OvFrameBufferDeviceTest, ASharedTargetFollowsItsFormatEditedInPlace)
+{
+  struct OvRow
+  {
+    const char* name;
+    unsigned nbColorBefore;
+    const char* depthBefore;
+    unsigned nbColorAfter;
+    const char* depthAfter;
+  };
+  const OvRow rows[] = {
+      {"a second colour buffer", 1, nullptr, 2, nullptr},
+      {"a depth buffer", 1, nullptr, 1, "D24"},
+      {"a colour buffer fewer, the depth buffer gone", 3, "D32", 2, nullptr},
+  };
+  for (const OvRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const unsigned framebuffersBefore = liveFramebuffers();
+    const unsigned texturesBefore = liveTextures();
+    {
+      auto depth = [](const char* name) { return name != nullptr ? OvPixelFormat::create(name) : nullptr; };
+      OvFrameBufferFormat format(uint8_t(row.nbColorBefore), rgba(), depth(row.depthBefore), nullptr);
+      OvFrameBufferManager* manager = OvFrameBufferManager::create();
+      OvFrameBuffer* frameBuffer = manager->lock(OvVec2<int>(0, 0), OvVec2<int>(21, 11), &format, 0);
+      ASSERT_NE(frameBuffer, nullptr);
+      unit().setFrameBuffer(*frameBuffer);
+      expectEveryPixel(row.nbColorBefore, 21, 11, {255, 0, 128, 255});
+
+      format = OvFrameBufferFormat(uint8_t(row.nbColorAfter), rgba(), depth(row.depthAfter), nullptr);
+      OvFrameBuffer* again = manager->lock(OvVec2<int>(0, 0), OvVec2<int>(21, 11), &format, 0);
+      ASSERT_NE(again, nullptr);
+      EXPECT_EQ(again->getNbColorTexture(), row.nbColorAfter);
+      EXPECT_EQ(again->getZBufferTexture() != nullptr, row.depthAfter != nullptr);
+      EXPECT_EQ(again->getSize(), OvVec2<int>(21, 11));
+      unit().setFrameBuffer(*again);
+      ASSERT_NE(again->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+      EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+      EXPECT_EQ(attachmentParameter(GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE),
+                row.depthAfter != nullptr ? GL_TEXTURE : GL_NONE);
+      expectEveryPixel(row.nbColorAfter, 21, 11, {0, 255, 64, 255});
+      unit().removeState();
+      manager->destroy(true);
+    }
+    EXPECT_EQ(liveFramebuffers(), framebuffersBefore);
+    EXPECT_EQ(liveTextures(), texturesBefore);
+  }
+}
+
 } // namespace
 } // namespace OvFrameBufferDeviceTestCases

@@ -58,6 +58,8 @@ private:
   int32_t mSavedPolygonMode = 3;
   OvOption mOption;
   bool mEnabled = true;
+  // The device holds the collection's state: set by startCollect, cleared by stopCollect.
+  bool mChangedDevice = false;
 };
 
 } // namespace OvGraphics

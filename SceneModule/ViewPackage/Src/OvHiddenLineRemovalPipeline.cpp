@@ -32,6 +32,7 @@ void OvHiddenLineRemovalPipeline::startCollect()
   mElements.clear();
   if (!mEnabled || mGraphicsDevice == nullptr)
     return;
+  mChangedDevice = true;
   OvGraphicsDevice& device = *mGraphicsDevice;
   mSavedColorFunction = device.getColorFunction();
   mSavedColorFunctionActivation = device.getColorFunctionActivation();
@@ -53,8 +54,12 @@ void OvHiddenLineRemovalPipeline::startCollect()
 
 void OvHiddenLineRemovalPipeline::stopCollect()
 {
-  if (!mEnabled || mGraphicsDevice == nullptr)
+  // What the start changed is given back, even when the pipeline was switched off since;
+  // the lines are drawn only while it is on.
+  if (!mChangedDevice)
     return;
+  mChangedDevice = false;
+  const bool drawLines = mEnabled;
   OvGraphicsDevice& device = *mGraphicsDevice;
   OvColorCanvasUnit& colors = device.editCanvasSection().editColorUnit();
   colors.setDefaultColorFunction(mSavedDefaultColorFunction);
@@ -99,7 +104,7 @@ void OvHiddenLineRemovalPipeline::stopCollect()
   // A pass's prologue flows through while collecting, its canvas command among the rest:
   // drawn again, that command would clear the depth the collection laid down (and every line
   // would show), or present the frame once more. Only the drawing is done again.
-  if (mConsumer != nullptr)
+  if (mConsumer != nullptr && drawLines)
     for (const OvGraphicsCommand* command : mElements)
       if (dynamic_cast<const OvCanvasCommand*>(command) == nullptr)
         mConsumer->push(command);

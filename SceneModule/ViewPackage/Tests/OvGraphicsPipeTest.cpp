@@ -352,12 +352,15 @@ TEST_F(OvGraphicsPipeTest, HiddenLineRemovalDrawsTheOutlineOfWhatItCollects)
     OvHiddenLineRemovalPipeline::OvOption option;
     OvPixel edge;
     OvPixel inside;
+    bool offWhileCollecting;
   };
   const OvRow rows[] = {
-      {"constant offset", true, OvHiddenLineRemovalPipeline::eConstantOffset, cRed, cBlack},
-      {"slope-scaled offset", true, OvHiddenLineRemovalPipeline::eSlopeScaledOffset, cRed, cBlack},
+      {"constant offset", true, OvHiddenLineRemovalPipeline::eConstantOffset, cRed, cBlack, false},
+      {"slope-scaled offset", true, OvHiddenLineRemovalPipeline::eSlopeScaledOffset, cRed, cBlack, false},
+      // Nothing drawn in colour, no lines, and the device given back all the same.
+      {"switched off while collecting", true, OvHiddenLineRemovalPipeline::eConstantOffset, cBlack, cBlack, true},
       // Filled, the quad covers the pixel centres from 4.5 to 11.5 only.
-      {"disabled", false, OvHiddenLineRemovalPipeline::eConstantOffset, cBlack, cRed},
+      {"disabled", false, OvHiddenLineRemovalPipeline::eConstantOffset, cBlack, cRed, false},
   };
   OvGraphicsDevice& device = *mDevice->get();
   // Off the pixel boundaries: its edges run through columns 3 and 12 and rows 3 and 12, out
@@ -377,6 +380,8 @@ TEST_F(OvGraphicsPipeTest, HiddenLineRemovalDrawsTheOutlineOfWhatItCollects)
     lines.setCurrentStep(2);
     mPipe->push(&quad);
     mPipe->flush();
+    if (row.offWhileCollecting)
+      lines.setEnabled(false);
     lines.setCurrentStep(3);
     glFinish();
     EXPECT_TRUE(lines.unlinkFrom(sorter));

@@ -45,8 +45,11 @@ const OvGraphics::OvShapeCommand* OvDepthOffsetModifier::evaluateModified(const 
     return command;
   OvGraphics::OvShader* shader = command->editShader();
 
-  OvFoundation::OvVec3<double> centre;
-  view->getViewpoint().getInverseMatrix().transformPoint(command->getGeometry()->getBound().getCenter(), centre);
+  // The depth is that of the shape where it is drawn: its bound centre is taken through the
+  // shape's own transform first, then into the camera's frame.
+  OvFoundation::OvVec3<double> world, centre;
+  command->getTransform()->getMatrix().transformPoint(command->getGeometry()->getBound().getCenter(), world);
+  view->getViewpoint().getInverseMatrix().transformPoint(world, centre);
   const float z = float(centre.z);
   const OvFoundation::OvMat4<double>& projection = view->getProjection().getMatrix();
   const float a = float(projection(2, 2));

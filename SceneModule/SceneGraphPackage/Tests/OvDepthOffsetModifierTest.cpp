@@ -4,6 +4,7 @@
 #include "GraphicsPackage/OvOffsetFunction.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
+#include "MathPackage/OvQuat.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
 #include "SceneGraphPackage/OvDepthOffsetModifier.h"
@@ -101,6 +102,40 @@ TEST_F(OvDepthOffsetModifierTest, TheOffsetIsTheWindowDepthDifferenceAndSwitches
   mModifier->evaluateModified(&mContext);
   EXPECT_EQ(function.getVersion(), version);
   EXPECT_EQ(mShader->getOffsetFunctionActivation(), OvFoundation::eEnabled);
+}
+
+// The offset is computed at the depth where the shape is drawn: its transform moves it away
+// from the camera, turns it and scales it, and the depth is that of its placed bound centre.
+TEST_F(OvDepthOffsetModifierTest, TheOffsetIsComputedAtTheDepthOfThePlacedShape)
+{
+  const struct
+  {
+    const char* name;
+    OvVec3<double> camera;
+    OvVec3<double> translation;
+    OvFoundation::OvQuat<double> rotation;
+    double scale;
+    double eyeDepth;
+  } cases[] = {
+      {"moved in front of the camera", {0.0, 0.0, 0.0}, {0.0, 0.0, -40.0}, {}, 1.0, -40.0},
+      {"moved aside and away", {0.0, 0.0, 10.0}, {5.0, 0.0, -15.0}, {}, 1.0, -25.0},
+      {"scaled and turned", {0.0, 0.0, 0.0}, {0.0, 2.0, -30.0}, {OvVec3<double>(1.0, 0.0, 0.0), 0.4}, 4.0, -30.0},
+      {"scaled down near the far plane", {0.0, 0.0, 0.0}, {0.0, 0.0, -80.0}, {}, 0.25, -80.0},
+  };
+  mModifier->setOffset(0.5f);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setCamera(c.camera);
+    OvMat4<double> frame;
+    frame.setTranslationRotationScale(c.translation, c.rotation, OvVec3<double>(c.scale, c.scale, c.scale));
+    mTransform->setMatrix(frame);
+    mShader->setOffsetFunctionActivation(OvFoundation::eDisabled);
+    EXPECT_EQ(mModifier->evaluateModified(&mContext), &mCommand);
+    const double expected = (windowDepth(c.eyeDepth + 0.5) - windowDepth(c.eyeDepth)) * 4000000.0;
+    EXPECT_NEAR(mShader->getOffsetFunction().getOffset(), expected, std::abs(expected) * 1e-3);
+    EXPECT_EQ(mShader->getOffsetFunctionActivation(), OvFoundation::eEnabled);
+  }
+  mTransform->setMatrix(OvMat4<double>());
 }
 
 TEST_F(OvDepthOffsetModifierTest, WithoutComputeBiasTheBiasKeepsItsValue)

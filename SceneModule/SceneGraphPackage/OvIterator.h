@@ -44,7 +44,7 @@ public:
     int index = mNode->getIndex();
     while (parent != nullptr) {
       const unsigned next = unsigned(index) + 1u;
-      if (index >= -1 && next < parent->getNbChildren()) {
+      if (index >= 0 && next < parent->getNbChildren()) {
         mNode = childOf(parent, next);
         return *this;
       }

@@ -86,8 +86,27 @@ TEST_F(OvNodeWalkTest, ANodeOutsideItsParentsListClimbsToTheNextSibling)
   OvNode* loose = OvNode::create();
   loose->setParent(mA);
   ASSERT_EQ(loose->getIndex(), -1);
+  loose->setName("loose");
+  // Outside the list it has no place among A's children: both steps leave A and go on at B,
+  // and a walk of its subtree meets it alone.
+  struct
+  {
+    const char* name;
+    OvNodeInterface* (*step)(OvIterator<OvNodeInterface>&);
+  } const steps[] = {
+      {"moveLeft", [](OvIterator<OvNodeInterface>& i) { return *i.moveLeft(); }},
+      {"operator++", [](OvIterator<OvNodeInterface>& i) { return *++i; }},
+  };
+  for (const auto& c : steps) {
+    SCOPED_TRACE(c.name);
+    OvIterator<OvNodeInterface> iterator(loose);
+    EXPECT_EQ(c.step(iterator), mB);
+  }
   OvIterator<OvNodeInterface> iterator(loose);
-  EXPECT_EQ(*iterator.moveLeft(), mB);
+  std::string subtree;
+  for (const OvNodeInterface* end = iterator.getLeft(); *iterator != end; ++iterator)
+    subtree += (*iterator)->getName() + " ";
+  EXPECT_EQ(subtree, "loose ");
   loose->setParent(nullptr);
   loose->destroy();
 }

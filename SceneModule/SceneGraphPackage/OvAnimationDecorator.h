@@ -80,6 +80,8 @@ private:
   const OvFoundation::OvTimeSource* findTimeSource();
   void connectSequence(OvFoundation::OvSequence* sequence);
   void disconnectSequence(OvFoundation::OvSequence* sequence);
+  // Whether the sequence stands in any place of the list.
+  bool holds(const OvFoundation::OvSequence* sequence) const;
   // A sequence that is being destroyed leaves the decorator and the animation manager.
   void removeSequenceObject(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
                             const std::string& name, unsigned index);

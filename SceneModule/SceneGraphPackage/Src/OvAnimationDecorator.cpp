@@ -50,6 +50,11 @@ void OvAnimationDecorator::connectSequence(OvFoundation::OvSequence* sequence)
   sequence->editModifiedSignal().connect(OvSequenceSlot(this, &OvAnimationDecorator::removeSequenceObject));
 }
 
+bool OvAnimationDecorator::holds(const OvFoundation::OvSequence* sequence) const
+{
+  return std::find(mSequences.begin(), mSequences.end(), sequence) != mSequences.end();
+}
+
 void OvAnimationDecorator::disconnectSequence(OvFoundation::OvSequence* sequence)
 {
   sequence->editModifiedSignal().disconnect(OvSequenceSlot(this, &OvAnimationDecorator::removeSequenceObject));
@@ -57,7 +62,8 @@ void OvAnimationDecorator::disconnectSequence(OvFoundation::OvSequence* sequence
 
 void OvAnimationDecorator::insertSequence(OvFoundation::OvSequence* sequence, unsigned index)
 {
-  if (sequence == nullptr)
+  // A sequence holds one place: the decorator ends it once.
+  if (sequence == nullptr || holds(sequence))
     return;
   if (index >= mSequences.size())
     mSequences.push_back(sequence);
@@ -75,15 +81,17 @@ OvFoundation::OvSequence* OvAnimationDecorator::setSequence(OvFoundation::OvSequ
   OvFoundation::OvSequence* old = mSequences[index];
   if (old == sequence)
     return nullptr;
+  // A sequence may stand in several places; it is watched and runs once, while it holds any.
+  const bool newHeld = sequence != nullptr && holds(sequence);
   mSequences[index] = sequence;
   OvFoundation::OvAnimationManager* manager = animationManager();
   // The new sequence runs from now on, and the one handed back no longer runs from here.
-  if (sequence != nullptr) {
+  if (sequence != nullptr && !newHeld) {
     connectSequence(sequence);
     if (manager != nullptr)
       manager->insertSequence(sequence, findTimeSource(), ~0u);
   }
-  if (old != nullptr) {
+  if (old != nullptr && !holds(old)) {
     disconnectSequence(old);
     if (manager != nullptr)
       manager->removeAnimation(old);
@@ -96,12 +104,15 @@ OvFoundation::OvSequence* OvAnimationDecorator::removeSequence(unsigned index, b
   if (index >= mSequences.size())
     return nullptr;
   OvFoundation::OvSequence* sequence = mSequences[index];
+  mSequences.erase(mSequences.begin() + index);
+  // A sequence that holds another place stays, watched and running: only this place goes.
+  if (sequence != nullptr && holds(sequence))
+    return destroy ? nullptr : sequence;
   if (sequence != nullptr) {
     disconnectSequence(sequence);
     if (OvFoundation::OvAnimationManager* manager = animationManager())
       manager->removeAnimation(sequence);
   }
-  mSequences.erase(mSequences.begin() + index);
   if (destroy && sequence != nullptr) {
     sequence->destroy();
     // No pointer to the ended sequence leaves the decorator, not even through a script.
@@ -174,7 +185,8 @@ void OvAnimationDecorator::removeSequenceObject(const OvFoundation::OvObject* ob
   if (found == mSequences.end())
     return;
   OvFoundation::OvSequence* sequence = *found;
-  mSequences.erase(found);
+  // Every place it holds goes with it.
+  mSequences.erase(std::remove(mSequences.begin(), mSequences.end(), sequence), mSequences.end());
   disconnectSequence(sequence);
   if (OvFoundation::OvAnimationManager* manager = animationManager())
     manager->removeAnimation(sequence);

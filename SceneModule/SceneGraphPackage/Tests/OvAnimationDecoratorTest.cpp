@@ -285,3 +285,82 @@ TEST_F(OvAnimationDecoratorTest, SequencesRoundTripAndReadControllersBecomeReal)
     read->destroy(true);
   }
 }
+
+// The decorator ends each of its sequences once. Inserting one that it holds already changes
+// nothing; one set in a second place stands in both, runs once, and is ended once: with its
+// last place, or from outside, which takes it out of every place.
+TEST_F(OvAnimationDecoratorTest, ASequenceInSeveralPlacesIsEndedOnce)
+{
+  struct
+  {
+    const char* name;
+    OvSequence* (*change)(OvAnimationDecorator&, OvSequence* held);
+    std::vector<float> changed;
+    std::vector<float> afterwards;
+  } const cases[] = {
+      {"inserted again at the end",
+       [](OvAnimationDecorator& d, OvSequence* held) -> OvSequence* {
+         d.insertSequence(held, ~0u);
+         return nullptr;
+       },
+       {1, 2, 3},
+       {1, 3}},
+      {"inserted again first",
+       [](OvAnimationDecorator& d, OvSequence* held) -> OvSequence* {
+         d.insertSequence(held, 0);
+         return nullptr;
+       },
+       {1, 2, 3},
+       {1, 3}},
+      {"inserted again in its place",
+       [](OvAnimationDecorator& d, OvSequence* held) -> OvSequence* {
+         d.insertSequence(held, 1);
+         return nullptr;
+       },
+       {1, 2, 3},
+       {1, 3}},
+      {"set in the first place",
+       [](OvAnimationDecorator& d, OvSequence* held) { return d.setSequence(held, 0); },
+       {2, 2, 3},
+       {3}},
+      {"set in the last place",
+       [](OvAnimationDecorator& d, OvSequence* held) { return d.setSequence(held, 2); },
+       {1, 2, 2},
+       {1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mDecorator->removeAllSequences();
+    for (float duration : {1.0f, 2.0f, 3.0f})
+      mDecorator->insertSequence(new OvSequence(OvSequence::eSingle, duration), ~0u);
+    OvSequence* held = mDecorator->editSequence(1);
+    if (OvSequence* replaced = c.change(*mDecorator, held)) {
+      EXPECT_FALSE(OvAnimationManager::get().contain(replaced));
+      replaced->destroy();
+    }
+    EXPECT_EQ(durations(), c.changed);
+    EXPECT_TRUE(OvAnimationManager::get().contain(held));
+    held->destroy();
+    EXPECT_EQ(durations(), c.afterwards);
+    EXPECT_FALSE(OvAnimationManager::get().contain(held));
+  }
+
+  // Removing one of its places, even with destruction, leaves it running in the other; the
+  // decorator's end then ends it once.
+  mDecorator->removeAllSequences();
+  OvSequence* twice = new OvSequence(OvSequence::eSingle, 2);
+  mDecorator->insertSequence(twice, ~0u);
+  mDecorator->insertSequence(new OvSequence(OvSequence::eSingle, 3), ~0u);
+  mDecorator->setSequence(twice, 1)->destroy();
+  EXPECT_EQ(durations(), (std::vector<float>{2, 2}));
+  EXPECT_EQ(mDecorator->removeSequence(0, true), nullptr);
+  EXPECT_EQ(durations(), std::vector<float>{2});
+  EXPECT_TRUE(OvAnimationManager::get().contain(twice));
+  EXPECT_EQ(mDecorator->setSequence(twice, 0), nullptr) << "already in that place";
+  OvSequence* other = new OvSequence(OvSequence::eSingle, 5);
+  mDecorator->insertSequence(other, ~0u);
+  mDecorator->setSequence(twice, 1)->destroy();
+  EXPECT_EQ(mDecorator->removeSequence(1, false), twice);
+  EXPECT_EQ(durations(), std::vector<float>{2});
+  EXPECT_TRUE(OvAnimationManager::get().contain(twice)) << "it still holds place 0";
+}

@@ -14,6 +14,7 @@
 #include "ObjectPackage/OvType.h"
 
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -158,10 +159,13 @@ bool isHandle(lua_State* L, int index)
   return handle;
 }
 
-// The key as luaL_checklstring takes it: a number key becomes its text.
+// The key as luaL_checklstring takes it: a number key becomes its text. A key with a zero
+// byte names no attribute or component (it would name another one, cut there): it gives null.
 const char* checkKey(lua_State* L, int index)
 {
-  return luaL_checklstring(L, index, nullptr);
+  size_t length = 0;
+  const char* key = luaL_checklstring(L, index, &length);
+  return std::memchr(key, 0, length) == nullptr ? key : nullptr;
 }
 
 int instanceIndex(lua_State* L)
@@ -176,24 +180,27 @@ int instanceIndex(lua_State* L)
     return LuaCompat::typeError(L, 1, "OvObject");
   OvObject* object = handleObject(L, 1);
   const char* key = checkKey(L, 2);
-  if (object == nullptr || key[0] == '\0')
+  if (object == nullptr || (key != nullptr && key[0] == '\0'))
     return 0;
-  OvLuaBinder binder(L);
-  const std::string name(key);
-  if (const OvFoundation::OvAttributeInterface* attribute = object->getAttribute(name)) {
-    if (attribute->getType() == OvFoundation::OvAttributeInterface::eSingleAttribute) {
-      OvField value;
-      if (!attribute->getValue(object, value, 0))
-        return 0;
-      binder.pushField(value);
+  // A key with a zero byte names no attribute or component: only the class table answers.
+  if (key != nullptr) {
+    OvLuaBinder binder(L);
+    const std::string name(key);
+    if (const OvFoundation::OvAttributeInterface* attribute = object->getAttribute(name)) {
+      if (attribute->getType() == OvFoundation::OvAttributeInterface::eSingleAttribute) {
+        OvField value;
+        if (!attribute->getValue(object, value, 0))
+          return 0;
+        binder.pushField(value);
+        return 1;
+      }
+      binder.pushContainerProxy(1, *attribute);
       return 1;
     }
-    binder.pushContainerProxy(1, *attribute);
-    return 1;
-  }
-  if (OvFoundation::OvComponent* component = object->getComponentByName(name)) {
-    binder.pushField(OvField(static_cast<OvObject*>(component)));
-    return 1;
+    if (OvFoundation::OvComponent* component = object->getComponentByName(name)) {
+      binder.pushField(OvField(static_cast<OvObject*>(component)));
+      return 1;
+    }
   }
   if (!lua_getmetatable(L, 1))
     return 0;
@@ -225,7 +232,7 @@ int instanceNewIndex(lua_State* L)
     const char* key = checkKey(L, 2);
     OvLuaBinder binder(L);
     OvField value = binder.checkField(3);
-    if (object == nullptr || key[0] == '\0')
+    if (object == nullptr || key == nullptr || key[0] == '\0')
       return 0;
     const OvFoundation::OvAttributeInterface* attribute = object->getAttribute(key);
     if (attribute == nullptr)
@@ -398,9 +405,10 @@ void OvLuaBinder::pushString(const char* text)
   lua_pushstring(mState, text != nullptr ? text : "");
 }
 
+// All the bytes: a zero byte is a character of the text, not its end.
 void OvLuaBinder::pushString(const std::string& text)
 {
-  lua_pushstring(mState, text.c_str());
+  lua_pushlstring(mState, text.data(), text.size());
 }
 
 void OvLuaBinder::cpp_to_lua(OvObject* object)

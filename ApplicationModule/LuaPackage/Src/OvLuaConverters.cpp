@@ -74,10 +74,13 @@ template <typename T> OvField makeField(const OvHolderPtrTable* table, const T& 
   return field;
 }
 
+// All the bytes of the string (or number) at `index`: a zero byte is a character of the text,
+// not its end.
 std::string luaText(lua_State* L, int index)
 {
-  const char* text = lua_tostring(L, index);
-  return text != nullptr ? std::string(text) : std::string();
+  size_t length = 0;
+  const char* text = lua_tolstring(L, index, &length);
+  return text != nullptr ? std::string(text, length) : std::string();
 }
 
 // The number of entries of the table at `index`, counted up to `limit`.
@@ -185,7 +188,9 @@ void stringToLua(OvLuaBinder& binder, const OvField& field)
 }
 OvField luaToString(OvLuaBinder& binder, int index)
 {
-  return OvField(std::string(binder.checkString(index)));
+  size_t length = 0;
+  const char* text = luaL_checklstring(binder.editLuaState(), index, &length);
+  return OvField(std::string(text, length));
 }
 void fieldToLua(OvLuaBinder& binder, const OvField& field)
 {

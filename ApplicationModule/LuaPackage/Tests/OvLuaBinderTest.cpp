@@ -702,3 +702,72 @@ TEST(OvLuaNumberToInt, WrapsModulo2To32)
   for (const Case& entry : cases)
     EXPECT_EQ(entry.expected, luaNumberToInt32(entry.value)) << entry.value;
 }
+
+// A script's text reaches the host with all its bytes, zero bytes and accented letters
+// included, by every way a string crosses: returned, read for a text or a list of texts,
+// assigned to an attribute.
+TEST_F(OvLuaBinderTest, TextsReachTheHostWithAllTheirBytes)
+{
+  OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
+  ASSERT_TRUE(object->addAttribute(false, "Text", OvField(std::string("old")), false, false));
+  engine().setLuaVariable("h", OvField(static_cast<OvObject*>(object)));
+  const std::string texts[] = {std::string("ab\0cd", 5), std::string("\0", 1), std::string("x\0", 2),
+                               "caf\xc3\xa9 \xe2\x82\xac", ""};
+  for (const std::string& text : texts) {
+    std::string literal = "'";
+    for (const char c : text)
+      literal += "\\" + std::to_string(static_cast<unsigned char>(c));
+    literal += "'";
+    SCOPED_TRACE(literal);
+
+    std::vector<OvField> results;
+    ASSERT_TRUE(engine().executeChunktWithReturnValues("return " + literal, results));
+    ASSERT_EQ(1u, results.size());
+    EXPECT_EQ(text, results[0].getValue<std::string>());
+
+    const std::string chunk = "return " + literal;
+    const OvTypedRead single = readAs(state(), chunk.c_str(), typeid(std::string));
+    EXPECT_EQ("", single.error);
+    EXPECT_EQ(text, single.result.getValue<std::string>());
+
+    const std::string listChunk = "return {" + literal + ", 'z'}";
+    const OvTypedRead list = readAs(state(), listChunk.c_str(), typeid(std::vector<std::string>));
+    EXPECT_EQ("", list.error);
+    EXPECT_EQ((std::vector<std::string>{text, "z"}), list.result.getValue<std::vector<std::string>>());
+
+    ASSERT_TRUE(engine().executeChunk("h.Text = " + literal));
+    EXPECT_EQ(text, object->getAttributeValue("Text").getValue<std::string>());
+    EXPECT_EQ(static_cast<double>(text.size()), number("#h.Text"));
+  }
+  engine().removeLuaVariable("h");
+  object->destroy();
+}
+
+// A key with a zero byte names no attribute, component or method: cut at that byte it would
+// name another one. Reading it gives nil, assigning to it changes nothing.
+TEST_F(OvLuaBinderTest, KeysWithAZeroByteNameNothing)
+{
+  OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
+  ASSERT_TRUE(object->addAttribute(false, "Value", OvField(1.0), false, false));
+  ASSERT_TRUE(object->addComponent(new OvFoundation::OvComponent("Part")));
+  ASSERT_TRUE(engine().bindClass(typeNamed("OvComponent")));
+  engine().setLuaVariable("h", OvField(static_cast<OvObject*>(object)));
+  struct
+  {
+    const char* expression;
+    const char* expected;
+  } cases[] = {
+      {"h['Value\\0x']", "nil"},       {"h['Value\\0']", "nil"}, {"h['Part\\0x']", "nil"},
+      {"h['getName\\0x']", "nil"},     {"h.Value", "1"},         {"type(h.Part)", "userdata"},
+      {"type(h.getName)", "function"},
+  };
+  for (const auto& row : cases)
+    EXPECT_EQ(row.expected, text(row.expression)) << row.expression;
+
+  for (const char* chunk : {"h['Value\\0x'] = 9", "h['Value\\0'] = 'text'", "h['Part\\0x'] = 2"}) {
+    EXPECT_EQ("", failure(chunk)) << chunk;
+    EXPECT_EQ(OvField(1.0), object->getAttributeValue("Value")) << chunk;
+  }
+  engine().removeLuaVariable("h");
+  object->destroy();
+}

@@ -181,15 +181,23 @@ int OvApplication::getCursorPosition(lua_State* L)
 
 int OvApplication::setCursorPosition(lua_State* L)
 {
-  OvVec2<double> position(0, 0);
-  if (lua_gettop(L) > 0) {
-    const boost::optional<OvVec2<double>> value =
-        luabind::object_cast_nothrow<OvVec2<double>>(luabind::object(luabind::from_stack(L, -1)));
-    if (value)
-      position = *value;
-    lua_pop(L, 1);
+  QPoint point;
+  bool onScreen = true;
+  {
+    OvVec2<double> position(0, 0);
+    if (lua_gettop(L) > 0) {
+      const boost::optional<OvVec2<double>> value =
+          luabind::object_cast_nothrow<OvVec2<double>>(luabind::object(luabind::from_stack(L, -1)));
+      if (value)
+        position = *value;
+      lua_pop(L, 1);
+    }
+    onScreen = OvQtLua::screenPoint(position, point);
   }
-  QCursor::setPos(static_cast<int>(position[0]), static_cast<int>(position[1]));
+  // The cursor stays where it is.
+  if (!onScreen)
+    return luaL_error(L, "setCursorPosition() : the position is no point of the screen");
+  QCursor::setPos(point);
   return 0;
 }
 

@@ -3,6 +3,8 @@
 #include "LuaPackage/Src/OvQtLuaHolder.h"
 #include "LuaPackage/OvQAxWidget.h"
 
+#include "MathPackage/OvVec2.h"
+
 // Every bound class complete: luabind inspects the classes of every registered signature.
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -44,6 +46,11 @@ luabind::scope bindQtWidgetClasses();
 // Sets the property to the text (QObject_setProperty with a text of any characters, zero
 // included) and restyles a widget and its descendants.
 void setPropertyText(QObject* object, const char* name, const QString& value);
+
+// The screen point of a script's position, each coordinate truncated toward zero; false when a
+// coordinate is not a number or lies past the largest widget size, where Qt's integer
+// geometry would overflow.
+bool screenPoint(const OvFoundation::OvVec2<double>& position, QPoint& point);
 
 // The web view (QWebView) comes from the web view module (OvApplicationWebKit, beside the
 // library), loaded when a script first names the class: binding the Qt classes, as the

@@ -26,6 +26,8 @@
 
 #include <luabind/object.hpp>
 
+#include <cmath>
+#include <stdexcept>
 #include <string>
 
 using namespace OvApplication;
@@ -364,9 +366,21 @@ void OvApplication::QWidget_getGeometry(lua_State* L, QWidget* widget)
   lua_pushinteger(L, geometry.height());
 }
 
+bool OvApplication::OvQtLua::screenPoint(const OvVec2<double>& position, QPoint& point)
+{
+  const double limit = QWIDGETSIZE_MAX;
+  for (int i = 0; i < 2; ++i)
+    if (!(std::fabs(std::trunc(position[i])) <= limit))
+      return false;
+  point = QPoint(static_cast<int>(position[0]), static_cast<int>(position[1]));
+  return true;
+}
+
 OvVec2<double> OvApplication::QWidget_mapToGlobal(QWidget* widget, const OvVec2<double>& position)
 {
-  const QPoint point(static_cast<int>(position[0]), static_cast<int>(position[1]));
+  QPoint point;
+  if (!OvQtLua::screenPoint(position, point))
+    throw std::invalid_argument("QWidget::mapToGlobal() : the position is no point of the screen");
   const QPoint mapped = widget != nullptr ? widget->mapToGlobal(point) : point;
   return OvVec2<double>(mapped.x(), mapped.y());
 }

@@ -596,6 +596,43 @@ TEST_F(OvQtLuaBindingTest, WidgetGeometryAndGlobalPoints)
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A coordinate that is not a number or lies past the largest widget size is no point of the
+// screen: mapping or moving the cursor there fails with its reason, and the cursor stays;
+// the largest widget size itself still maps.
+TEST_F(OvQtLuaBindingTest, PositionsPastTheScreenAreRefused)
+{
+  QCursor::setPos(QPoint(30, 40));
+  const std::string make = "local w = QWidget(nil) w:setGeometry(10, 20, 300, 200) ";
+  struct
+  {
+    const char* position;
+    bool refused;
+  } rows[] = {
+      {"Vec2d(0/0, 1)", true},         {"Vec2d(1, 0/0)", true},        {"Vec2d(1/0, 1)", true},
+      {"Vec2d(1, -1/0)", true},        {"Vec2d(2147483648, 1)", true}, {"Vec2d(1, -2147483649)", true},
+      {"Vec2d(1e300, 1)", true},       {"Vec2d(16777216, 1)", true},   {"Vec2d(1, -16777216)", true},
+      {"Vec2d(16777215.5, 1)", false}, {"Vec2d(-16777215, 1)", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.position);
+    const std::string mapped = run(make + "local ok, p = pcall(w.mapToGlobal, w, " + row.position +
+                                   ") deleteQObject(w) return ok and p.x - 10 or p");
+    const std::string moved =
+        run("local ok, message = pcall(setCursorPosition, " + std::string(row.position) + ") return ok or message");
+    if (row.refused) {
+      EXPECT_NE(std::string::npos, mapped.find("QWidget::mapToGlobal() : the position is no point of the screen"))
+          << mapped;
+      EXPECT_NE(std::string::npos, moved.find("setCursorPosition() : the position is no point of the screen")) << moved;
+      EXPECT_EQ(QPoint(30, 40), QCursor::pos());
+    } else {
+      EXPECT_EQ(std::string(row.position).find('-') == std::string::npos ? "16777215" : "-16777215", mapped);
+      EXPECT_EQ("true", moved);
+      QCursor::setPos(QPoint(30, 40));
+    }
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(OvQtLuaBindingTest, IdentifiersAreNewBracedUuids)
 {
   EXPECT_EQ("true 38 38", run("local a, b = generateGUID(), generateGUID() "

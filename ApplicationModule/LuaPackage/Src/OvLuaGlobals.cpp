@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <cstdint>
+#include <cstring>
 
 using namespace OvApplication;
 using OvFoundation::OvObject;
@@ -71,7 +72,8 @@ int createOvObject(lua_State* L)
 {
   size_t length = 0;
   const char* name = luaL_checklstring(L, -1, &length);
-  OvObject* object = OvObject::create(name);
+  // A name with a zero byte names no class: cut there it would name another one.
+  OvObject* object = std::memchr(name, 0, length) == nullptr ? OvObject::create(name) : nullptr;
   lua_pop(L, 1);
   if (object != nullptr)
     OvLuaBinder(L).pushUserType(*object);

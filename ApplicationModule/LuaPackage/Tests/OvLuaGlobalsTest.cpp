@@ -53,8 +53,10 @@ protected:
 
 TEST_F(OvLuaGlobalsTest, ObjectsByClassNameAndBitFunctions)
 {
-  EXPECT_EQ("nil", text("createOvObject('NoSuchClassAnywhere')"));
   ASSERT_TRUE(engine().bindClass(*OvFoundation::OvType::getType("OvDynamicObject")));
+  // Names of no class, a class's name followed by a zero byte among them, make nothing.
+  for (const char* name : {"'NoSuchClassAnywhere'", "'OvDynamicObject\\0x'", "'OvDynamicObject\\0'", "''"})
+    EXPECT_EQ("nil", text("createOvObject(" + std::string(name) + ")")) << name;
   EXPECT_EQ("OvDynamicObject", text("(function() local o = createOvObject('OvDynamicObject') "
                                     "local t = o:getTypeName() deleteOvObject(o) return t end)()"));
   EXPECT_EQ("nil", text("(function() local o = createOvObject('OvDynamicObject') o.Name = 'n' "

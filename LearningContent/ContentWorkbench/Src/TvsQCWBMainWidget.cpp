@@ -61,6 +61,11 @@ const char* const cEditStyleParamsText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", 
 const char* const cOpenLGText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Open Learning Scenario Editor");
 const char* const cOpenSLAText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Open Learning Objective Editor");
 const char* const cOpenLAText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Open Learning Activity Editor");
+// The first titles of the editors' tabs, until the editor names its element; an element the
+// server cannot give keeps it.
+const char* const cLearningActionEditorText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Learning Action Editor");
+const char* const cLearningGraphEditorText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Learning Graph Editor");
+const char* const cSmartLearningAtomEditorText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Smart Learning Atom Editor");
 const char* const cPlusText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "+");
 const char* const cSaveNothingText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Save Everything: nothing to save.");
 // The reports of Save Everything, whole sentences for one element and for several, so that
@@ -455,7 +460,7 @@ TvsQContentEditorWidgetInterface* TvsQCWBMainWidget::findEditorWidget(const QStr
 void TvsQCWBMainWidget::openLearningActionEditor(const QString& contentId)
 {
 #if TVS_CWB_HAS_LEARNING_ACTION_EDITOR
-  addEditorTab(new TvsQLearningActionEditorWidget(mContentDataModel, this), QStringLiteral("Learning Action Editor"),
+  addEditorTab(new TvsQLearningActionEditorWidget(mContentDataModel, this), translate(cLearningActionEditorText),
                contentId);
 #else
   Q_UNUSED(contentId);
@@ -465,7 +470,7 @@ void TvsQCWBMainWidget::openLearningActionEditor(const QString& contentId)
 void TvsQCWBMainWidget::openLearningGraphEditor(const QString& contentId)
 {
 #if TVS_CWB_HAS_LEARNING_GRAPH_EDITOR
-  addEditorTab(new TvsQLearningGraphEditorWidget(mContentDataModel, this), QStringLiteral("Learning Graph Editor"),
+  addEditorTab(new TvsQLearningGraphEditorWidget(mContentDataModel, this), translate(cLearningGraphEditorText),
                contentId);
 #else
   Q_UNUSED(contentId);
@@ -475,8 +480,8 @@ void TvsQCWBMainWidget::openLearningGraphEditor(const QString& contentId)
 void TvsQCWBMainWidget::openSmartLearningAtomEditor(const QString& contentId)
 {
 #if TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR
-  addEditorTab(new TvsQSmartLearningAtomEditorWidget(mContentDataModel, this),
-               QStringLiteral("Smart Learning Atom Editor"), contentId);
+  addEditorTab(new TvsQSmartLearningAtomEditorWidget(mContentDataModel, this), translate(cSmartLearningAtomEditorText),
+               contentId);
 #else
   Q_UNUSED(contentId);
 #endif

@@ -136,6 +136,18 @@
         <translation>Modifier les paramètres de style</translation>
     </message>
     <message>
+        <source>Learning Action Editor</source>
+        <translation>Éditeur d&apos;activité d&apos;apprentissage</translation>
+    </message>
+    <message>
+        <source>Learning Graph Editor</source>
+        <translation>Éditeur de scénario d&apos;apprentissage</translation>
+    </message>
+    <message>
+        <source>Smart Learning Atom Editor</source>
+        <translation>Éditeur d&apos;objectif d&apos;apprentissage</translation>
+    </message>
+    <message>
         <source>Open Learning Scenario Editor</source>
         <translation>Ouvrir l&apos;éditeur de scénario d&apos;apprentissage</translation>
     </message>

@@ -136,6 +136,18 @@
         <translation>Επεξεργασία παραμέτρων στυλ</translation>
     </message>
     <message>
+        <source>Learning Action Editor</source>
+        <translation>Επεξεργαστής μαθησιακών δραστηριοτήτων</translation>
+    </message>
+    <message>
+        <source>Learning Graph Editor</source>
+        <translation>Επεξεργαστής σεναρίων μάθησης</translation>
+    </message>
+    <message>
+        <source>Smart Learning Atom Editor</source>
+        <translation>Επεξεργαστής μαθησιακών στόχων</translation>
+    </message>
+    <message>
         <source>Open Learning Scenario Editor</source>
         <translation>Άνοιγμα επεξεργαστή σεναρίων μάθησης</translation>
     </message>

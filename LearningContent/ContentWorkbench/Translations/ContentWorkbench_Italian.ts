@@ -136,6 +136,18 @@
         <translation>Modifica i parametri di stile</translation>
     </message>
     <message>
+        <source>Learning Action Editor</source>
+        <translation>Editor delle attività di apprendimento</translation>
+    </message>
+    <message>
+        <source>Learning Graph Editor</source>
+        <translation>Editor degli scenari di apprendimento</translation>
+    </message>
+    <message>
+        <source>Smart Learning Atom Editor</source>
+        <translation>Editor degli obiettivi di apprendimento</translation>
+    </message>
+    <message>
         <source>Open Learning Scenario Editor</source>
         <translation>Apri l&apos;editor degli scenari di apprendimento</translation>
     </message>

@@ -136,6 +136,18 @@
         <translation>Editar los parámetros de estilo</translation>
     </message>
     <message>
+        <source>Learning Action Editor</source>
+        <translation>Editor de actividades de aprendizaje</translation>
+    </message>
+    <message>
+        <source>Learning Graph Editor</source>
+        <translation>Editor de escenarios de aprendizaje</translation>
+    </message>
+    <message>
+        <source>Smart Learning Atom Editor</source>
+        <translation>Editor de objetivos de aprendizaje</translation>
+    </message>
+    <message>
         <source>Open Learning Scenario Editor</source>
         <translation>Abrir el editor de escenarios de aprendizaje</translation>
     </message>

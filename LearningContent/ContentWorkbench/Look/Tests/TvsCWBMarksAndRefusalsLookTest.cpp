@@ -287,6 +287,47 @@ TEST_P(TvsCWBMarksAndRefusalsLookTest, AFailedReadIsToldInTheAuthorsLanguage)
   photograph(QStringLiteral("notice-after-failed-read"));
 }
 
+// An editor opened on an element the server does not have keeps the tab's first title, which
+// names the kind of editor: it reads in the author's language like the rest of the window.
+TEST_P(TvsCWBMarksAndRefusalsLookTest, AnElementTheServerLacksLeavesATabTitleInTheAuthorsLanguage)
+{
+  struct KindRow
+  {
+    DataType kind;
+    const char* id;
+    const char* englishTitle;
+  };
+  const KindRow kinds[] = {
+      {DT_LEARNING_GRAPH, "5a00000000000000000000f0", "Learning Graph Editor"},
+      {DT_SMART_LEARNING_ATOM, "5b00000000000000000000f1", "Smart Learning Atom Editor"},
+      {DT_LEARNING_ACTION, "5c00000000000000000000f2", "Learning Action Editor"},
+  };
+  const QTabWidget* tabs = mWindow->getMainWidget()->findChild<QTabWidget*>(QStringLiteral("mTabWidget"));
+  ASSERT_NE(tabs, nullptr);
+  const QWidget* notice = mWindow->getMainWidget()->getNotice();
+  for (const KindRow& row : kinds) {
+    SCOPED_TRACE(row.englishTitle);
+    QWidget* editor = open(row.kind, QLatin1String(row.id));
+    ASSERT_NE(editor, nullptr);
+    // The read is refused and told.
+    ASSERT_TRUE(waitUntil([&] { return serverIdle() && notice->isVisible(); }, 10000));
+    const std::string title = tabs->tabText(tabs->indexOf(editor)).toStdString();
+    if (GetParam().language == QLocale::English) {
+      EXPECT_EQ(title, row.englishTitle);
+    } else {
+      EXPECT_FALSE(title.empty());
+      EXPECT_NE(title, row.englishTitle);
+    }
+    photograph(QStringLiteral("tab-of-a-missing-element"));
+    // The author closes the notice and the tab before the next kind.
+    auto* close = notice->findChild<QPushButton*>(QStringLiteral("mCloseButton"));
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !notice->isVisible(); }));
+    mWindow->getMainWidget()->closeTab(editor, false);
+  }
+}
+
 // The file dialog an editor opens to save to a file speaks the author's language: its labels,
 // buttons and column titles (Qt has no Greek texts of its own).
 TEST_P(TvsCWBMarksAndRefusalsLookTest, TheFileDialogSpeaksTheAuthorsLanguage)

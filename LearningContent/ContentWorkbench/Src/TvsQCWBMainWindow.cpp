@@ -7,6 +7,8 @@
 #include "EditionToolsCommon/TvsQNotifyDialog.h"
 #include "FrontendApplication/TvsQFrontendApplication.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -21,12 +23,37 @@ const char* const cWorkspaceText = QT_TRANSLATE_NOOP("TvsQCWBMainWindow", "Works
 const char* const cLinkNotUnderstoodText =
     QT_TRANSLATE_NOOP("TvsQCWBMainWindow", "The link was not understood (editor \"%1\", element \"%2\"): the "
                                            "workspace is open instead.");
-// Longer parts of a link are cut in the notice.
+// Longer parts of a link are shortened in the notice, an ellipsis in place of the rest.
 constexpr int cShownLinkPartLength = 64;
+// The longest run of a link part's characters the notice keeps on one line.
+constexpr int cLinkPartBreakLength = 16;
 // The smallest window the editors are laid out for: maximized under a window manager's title
 // bar it fits a screen of 1024 x 768, also with a panel.
 constexpr int cMinimumWidth = 1024;
 constexpr int cMinimumHeight = 700;
+
+// A part of a link as the notice shows it. A part is one word, which the notice would not
+// break: a long one ran past both its edges. A line may break after every few characters of
+// it (a zero-width space), never inside a character.
+QString shownLinkPart(const QString& part)
+{
+  int length = std::min<int>(part.size(), cShownLinkPartLength);
+  if (length > 0 && length < part.size() && part.at(length - 1).isHighSurrogate())
+    --length;
+  QString shown;
+  int run = 0;
+  for (int i = 0; i < length; ++i) {
+    if (run >= cLinkPartBreakLength && !part.at(i).isLowSurrogate()) {
+      shown += QChar(0x200B);
+      run = 0;
+    }
+    shown += part.at(i);
+    ++run;
+  }
+  if (length < part.size())
+    shown += QChar(0x2026);
+  return shown;
+}
 
 } // namespace
 
@@ -92,7 +119,7 @@ int TvsQCWBMainWindow::initialize(TvsQFrontendApplication* application, const QS
   if ((!editorName.isEmpty() && !knownEditor) || (!contentId.isEmpty() && !isValidIdentifier(contentId)) ||
       (editorName.isEmpty() && !contentId.isEmpty())) {
     mMainWidget->showNotice(QCoreApplication::translate("TvsQCWBMainWindow", cLinkNotUnderstoodText)
-                                .arg(editorName.left(cShownLinkPartLength), contentId.left(cShownLinkPartLength)),
+                                .arg(shownLinkPart(editorName), shownLinkPart(contentId)),
                             true);
     return 0;
   }

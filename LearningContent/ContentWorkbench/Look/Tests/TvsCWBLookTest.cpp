@@ -19,6 +19,7 @@
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 #include "EditionToolsCommon/TvsPlainText.h"
 #include "EditionToolsCommon/TvsViewFitting.h"
+#include "EditionToolsCommon/TvsQNotifyDialog.h"
 #include "EditionToolsCommon/Tests/TvsWidgetDriving.h"
 #include "FrontendApplication/TvsQFrontendApplication.h"
 #include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
@@ -62,6 +63,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -218,8 +220,15 @@ QStringList lookFaults(QWidget* root)
         continue;
       int needed = 0;
       if (label->wordWrap()) {
-        for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-          needed = qMax(needed, metrics.horizontalAdvance(word));
+        // The pieces between the places where the label may break a line: spaces, and the
+        // other breaks of the text (a zero-width space).
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+        int start = 0;
+        while (breaks.toNextBoundary() >= 0) {
+          const int end = breaks.position();
+          needed = qMax(needed, metrics.horizontalAdvance(text.mid(start, end - start).trimmed()));
+          start = end;
+        }
       } else {
         needed = widestLine(metrics, text);
       }
@@ -442,6 +451,52 @@ TEST_F(TvsCWBLookTest, EveryButtonShowsAnIconOrATextAndNoTextIsCutInAnyLanguage)
   }
   const QStringList reports = Testing::takeReports();
   EXPECT_TRUE(reports.isEmpty()) << reports.join(QLatin1Char('\n')).toStdString();
+}
+
+// A link the program does not understand is told in a notice that shows what it names, in
+// every language: a long name or identifier, one word, ran past both edges of the notice.
+TEST_F(TvsCWBLookTest, TheNoticeOfALinkNotUnderstoodShowsItsPartsWithinIt)
+{
+  struct LinkRow
+  {
+    const char* name;
+    QString editorName;
+    QString contentId;
+  };
+  const LinkRow links[] = {
+      {"a short unknown editor", QStringLiteral("XX"), QStringLiteral("../../x")},
+      {"a long editor name", QString(100, QLatin1Char('W')), QStringLiteral("5a0000000000000000000001")},
+      {"a long identifier", QStringLiteral("LG"), QStringLiteral("5a0000000000000000000001").repeated(4)},
+  };
+  TvsQFrontendApplicationLanguageManager* languages = lookApplication()->getLanguageManager();
+  for (const Language& language : cLanguages) {
+    SCOPED_TRACE(language.name);
+    languages->setLanguage(language.language);
+    for (const LinkRow& link : links) {
+      SCOPED_TRACE(link.name);
+      mWindow.reset(new TvsQCWBMainWindow(mModel.get()));
+      ASSERT_EQ(mWindow->initialize(lookApplication(), link.editorName, link.contentId), 0);
+      mWindow->resize(cWindowSizes[0]);
+      mWindow->show();
+      settle(50);
+      QWidget* notice = mWindow->getMainWidget()->getNotice();
+      ASSERT_TRUE(notice->isVisible());
+      const QStringList faults = lookFaults(notice);
+      EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+      // What the notice reads: each part whole, or its beginning and an ellipsis.
+      const QString text =
+          notice->findChild<QLabel*>(QStringLiteral("mNotificationText"))->text().remove(QChar(0x200B));
+      for (const QString& part : {link.editorName, link.contentId}) {
+        if (text.contains(part))
+          continue;
+        int shown = part.size() - 1;
+        while (shown > 0 && !text.contains(part.left(shown) + QChar(0x2026)))
+          --shown;
+        EXPECT_GT(shown, 0) << text.toStdString();
+      }
+      closeMainWindow();
+    }
+  }
 }
 
 // The main window opens at its minimum size or larger and can be resized.

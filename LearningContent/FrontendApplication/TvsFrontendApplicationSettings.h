@@ -43,6 +43,13 @@ TVS_FRONTEND_APPLICATION_API TvsRetCode loadDataConfigFromFile(const TvsParamete
 TVS_FRONTEND_APPLICATION_API bool isSettingsFileReadWhole(const QSettings& settings, const char* function,
                                                           const QString& consequence);
 
+// Whether every line of the file of `settings` can be read, as a file about to be rewritten
+// must: Qt's INI reader reads the lines of a group only when the group is first asked for, so
+// that a line it skips in a group not asked for yet shows only once every group is read. It
+// reads them all, then answers and reports as isSettingsFileReadWhole does.
+TVS_FRONTEND_APPLICATION_API bool isSettingsFileWhole(const QSettings& settings, const char* function,
+                                                      const QString& consequence);
+
 // The user's application-data folder: the environment variable "APPDATA" when it is set,
 // otherwise the user's configuration folder (never the file-system root).
 TVS_FRONTEND_APPLICATION_API QString getAppDataFolder();

@@ -102,6 +102,13 @@ bool isSettingsFileReadWhole(const QSettings& settings, const char* function, co
   return true;
 }
 
+bool isSettingsFileWhole(const QSettings& settings, const char* function, const QString& consequence)
+{
+  // Asking for every key reads every group.
+  settings.allKeys();
+  return isSettingsFileReadWhole(settings, function, consequence);
+}
+
 QString getAppDataFolder()
 {
   const QString variable = qEnvironmentVariable("APPDATA");
@@ -168,8 +175,12 @@ TvsRetCode loadDataConfigFromFile(const TvsParameterMap& dataConfig, const QStri
   settings.beginGroup(cCwbSection);
   const bool hasVersion = settings.value(QStringLiteral("Version")).isValid();
   settings.endGroup();
-  if (!hasVersion)
-    fillQSettingsFromParameters(settings, dataConfig);
+  if (hasVersion)
+    return RET_SUCCESS;
+  // Rewritten, the file would also lose the lines Qt skips in the groups not read yet.
+  if (!isSettingsFileWhole(settings, "loadDataConfigFromFile", QStringLiteral("it is left as it is.")))
+    return RET_SUCCESS;
+  fillQSettingsFromParameters(settings, dataConfig);
   settings.sync();
   if (settings.status() != QSettings::NoError)
     report("loadDataConfigFromFile", QStringLiteral("Cannot write the file '%1'.").arg(filePath));

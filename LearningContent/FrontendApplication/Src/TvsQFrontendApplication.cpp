@@ -122,7 +122,7 @@ void TvsQFrontendApplication::keepLanguageChoice()
   const QString key = QStringLiteral("CWB/Language");
   // A file read only partly holds no choice to trust.
   const QString storedName =
-      isSettingsFileReadWhole(stored, "TvsQFrontendApplication::initialize", QStringLiteral("it is left as it is."))
+      isSettingsFileWhole(stored, "TvsQFrontendApplication::initialize", QStringLiteral("it is left as it is."))
           ? stored.value(key).toString()
           : QString();
   const QMap<QLocale::Language, QString>& languages = mLanguageManager->getAvailableLanguages();
@@ -165,8 +165,7 @@ TvsRetCode TvsQFrontendApplication::preFinalize()
   QSettings settings(getAppDataConfigFilePath(), QSettings::IniFormat);
   // A file the program cannot read whole keeps what it holds: rewritten, it lost the lines the
   // reader skipped.
-  if (!isSettingsFileReadWhole(settings, "TvsQFrontendApplication::preFinalize",
-                               QStringLiteral("it is left as it is.")))
+  if (!isSettingsFileWhole(settings, "TvsQFrontendApplication::preFinalize", QStringLiteral("it is left as it is.")))
     return RET_SUCCESS;
   fillQSettingsFromParameters(settings, mDataConfig);
   settings.sync();

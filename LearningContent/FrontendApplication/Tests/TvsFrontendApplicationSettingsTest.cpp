@@ -298,6 +298,12 @@ TEST_F(TvsUnusableSettingsFiles, TheUserConfigurationIsLeftAsItIs)
       // Rewritten, the file would lose the lines Qt skipped.
       {"unclosed group", "[CWB\nLanguage=French\nthe author's own line\n",
        "The file '%1' is not a well-formed settings file; it is left as it is."},
+      // Qt reads a group's lines when the group is first asked for, and skips one that is no
+      // setting without a word.
+      {"a line that is no setting", "[CWB]\nLanguage=French\nthe author's own line\n",
+       "The file '%1' is not a well-formed settings file; it is left as it is."},
+      {"a line that is no setting, in a group not read", "[Notes]\nthe author's own line\n[CWB]\nLanguage=French\n",
+       "The file '%1' is not a well-formed settings file; it is left as it is."},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -168,6 +168,14 @@ TEST_F(TvsQFrontendApplicationTest, AnUnreadableDataConfigurationFileIsReportedA
        "is."},
       {"a folder", QByteArray(),
        "TvsQFrontendApplication::preFinalize() : Cannot read the file '%1'; it is left as it is."},
+      // Qt reads a group's lines when the group is first asked for, and skips one that is no
+      // setting without a word.
+      {"a line that is no setting", "[CWB]\nLanguage=French\nthe author's own line\n",
+       "TvsQFrontendApplication::preFinalize() : The file '%1' is not a well-formed settings file; it is left as it "
+       "is."},
+      {"a line that is no setting, in a group not read", "[CWB]\nLanguage=French\n[Other]\nthe author's own line\n",
+       "TvsQFrontendApplication::preFinalize() : The file '%1' is not a well-formed settings file; it is left as it "
+       "is."},
   };
   const QString file = getAppDataConfigFilePath();
   ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));

@@ -431,7 +431,9 @@ void OvQmlPass::preRender()
   if (wanted.isEmpty() || wanted == mFailedFboSize)
     return;
   createFbo();
-  if (mFbo == nullptr || mFbo->size() != wanted)
+  // A size the device refused leaves the frame buffer shown so far, and the document's size
+  // with it; with no frame buffer at all (no context yet) the document still takes the size.
+  if (mFbo != nullptr && mFbo->size() != wanted)
     return;
   updateQuickSizes();
   setNeedUpdate(true);

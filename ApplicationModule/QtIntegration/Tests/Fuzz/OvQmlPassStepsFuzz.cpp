@@ -10,7 +10,8 @@
 // data, the item made and sized, the clean-ups and their rebuilding.
 // The laws checked, beside the sanitizers: only a local file that exists is handed to the
 // desktop, and every other address is refused with a report; after two frames a document that
-// is an item shows that item, sized to the frame buffer, and one that fails has its errors
+// is an item shows that item, sized to the frame buffer (a size no frame buffer takes leaves
+// the size a frame last ran at), and one that fails has its errors
 // (and with the report on, the error page is shown with one entry an error); a pixel outside
 // a frame buffer is opaque white; a point maps to itself.
 // The engine is the passes' shared one, made anew for each input (as the document target
@@ -165,6 +166,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
   int frames = 0;
   QSize fboSize(32, 32);
   pass->setFboSize(fboSize);
+  // The last size a frame ran at that a frame buffer takes: a size none takes leaves the
+  // frame buffer shown so far, and the item's size with it.
+  QSize made = fboSize;
+  const auto takes = [](const QSize& size) { return size.width() > 0 && size.height() > 0 && size.width() <= 300; };
   for (int steps = input.ConsumeIntegralInRange(1, 24); steps > 0 && input.remaining_bytes() > 0; --steps) {
     switch (input.ConsumeIntegralInRange(0, 11)) {
     case 0:
@@ -187,6 +192,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     case 4:
       frame(*pass);
       ++frames;
+      if (takes(fboSize))
+        made = fboSize;
       break;
     case 5:
       // The reload loads the watched document, which need not be the one set last.
@@ -244,9 +251,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (frames >= 2 && document >= 0 && pass->getErrorsReport() == QUrl(QStringLiteral("qrc:///qml/QMLErrorsReport"))) {
       if (document == eItem) {
         require(pass->getQuickItem() != nullptr);
+        const QSize shown(int(pass->getQuickItem()->width()), int(pass->getQuickItem()->height()));
         if (fboSize.width() > 0 && fboSize.height() > 0)
-          require(pass->getQuickItem()->width() == fboSize.width() &&
-                  pass->getQuickItem()->height() == fboSize.height());
+          require(shown == fboSize || (!takes(fboSize) && shown == made));
       } else if (document == eFailing || document == eMissing) {
         require(!pass->getErrors().isEmpty());
         // The error page, once shown, has an entry for each error. (With the report off a

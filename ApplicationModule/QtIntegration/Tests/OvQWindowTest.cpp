@@ -179,10 +179,16 @@ TEST_F(OvQWindowXcbTest, TheCanvasCoversTheNativeWindowInDevicePixels)
     EXPECT_TRUE(
         QTest::qWaitFor([&]() { return window->editCanvas()->getWidth() == static_cast<unsigned>(width); }, 30000));
     EXPECT_EQ(static_cast<unsigned>(height), window->editCanvas()->getHeight());
-    // A frame shown first: the driver takes the window's new size at the swap.
-    OvMainTaskManager::get().update();
+    // A frame shown first: the driver takes the window's new size at the swap, which the X
+    // server may answer a frame or more later on a busy machine.
     const std::array<int, 4> red{255, 0, 0, 255};
     const std::array<int, 4> green{0, 255, 0, 255};
+    (void)QTest::qWaitFor(
+        [&]() {
+          OvMainTaskManager::get().update();
+          return Testing::canvasPixel(*window->editCanvas(), width - 1, height / 2) == green;
+        },
+        10000);
     EXPECT_EQ(red, Testing::canvasPixel(*window->editCanvas(), 0, 0));
     EXPECT_EQ(red, Testing::canvasPixel(*window->editCanvas(), width / 2 - 1, height / 2));
     EXPECT_EQ(green, Testing::canvasPixel(*window->editCanvas(), width / 2, 0));

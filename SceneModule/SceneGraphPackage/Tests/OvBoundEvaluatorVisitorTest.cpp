@@ -244,3 +244,86 @@ TEST(OvCallbackVisitorTest, AReceiverThatEndsFirstIsNotCalled)
   OvNodeAction().apply(visitor, root);
   root->destroy(true);
 }
+
+namespace {
+
+// Names every node it is called with; the node named `target` is then ended or taken out
+// by `act`.
+class OvEndingReceiver : public OvFoundation::OvHasSlots
+{
+public:
+  void onNode(OvNodeInterface* node)
+  {
+    mNames += node->getName() + " ";
+    if (node->getName() == mTarget) {
+      mActed = node;
+      mAct(node);
+    }
+  }
+  std::string mNames;
+  OvNodeInterface* mActed = nullptr;
+  std::string mTarget;
+  void (*mAct)(OvNodeInterface*) = nullptr;
+};
+
+} // namespace
+
+// A slot that ends or takes out the node it is called with lets the walk go on with the
+// node's next sibling, never into the node's own subtree or its freed memory.
+TEST(OvCallbackVisitorTest, AWalkGoesOnPastANodeThatItsSlotEnds)
+{
+  OvDecoratorTypeScope decoratorType;
+  auto destroyIt = [](OvNodeInterface* node) { node->destroy(true); };
+  auto takeItOut = [](OvNodeInterface* node) {
+    OvNodeInterface* top = node->editTopDecorator();
+    top->editParent()->removeChild(*top, false);
+  };
+  auto decorateIt = [](OvNodeInterface* node) { decorate(node); };
+  struct
+  {
+    const char* target;
+    void (*act)(OvNodeInterface*);
+    bool removed;
+    const char* expected;
+  } const cases[] = {
+      {"A", destroyIt, false, "R A B C "},         {"A", takeItOut, true, "R A B C "},
+      {"A1", destroyIt, false, "R A A1 A2 B C "},  {"A2", destroyIt, false, "R A A1 A2 B C "},
+      {"A2", takeItOut, true, "R A A1 A2 B C "},   {"B", destroyIt, false, "R A A1 A2 B C "},
+      {"C", destroyIt, false, "R A A1 A2 B C "},   {"R", destroyIt, false, "R "},
+      {"A1", decorateIt, false, "R A A1 A2 B C "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.target) + (c.removed ? " taken out" : ""));
+    // R(A(A1, A2), B, C), with B decorated.
+    OvGroupNode* root = OvGroupNode::create();
+    OvGroupNode* a = OvGroupNode::create();
+    OvNode* a1 = OvNode::create();
+    OvNode* a2 = OvNode::create();
+    OvNode* b = OvNode::create();
+    OvNode* cc = OvNode::create();
+    root->setName("R");
+    a->setName("A");
+    a1->setName("A1");
+    a2->setName("A2");
+    b->setName("B");
+    cc->setName("C");
+    root->insertChild(a, ~0u);
+    a->insertChild(a1, ~0u);
+    a->insertChild(a2, ~0u);
+    root->insertChild(b, ~0u);
+    root->insertChild(cc, ~0u);
+    decorate(b);
+
+    OvEndingReceiver receiver;
+    receiver.mTarget = c.target;
+    receiver.mAct = c.act;
+    OvCallbackVisitor visitor(
+        {}, OvFoundation::OvSlot1<OvEndingReceiver, OvNodeInterface*>(&receiver, &OvEndingReceiver::onNode));
+    OvNodeAction().apply(visitor, root);
+    EXPECT_EQ(receiver.mNames, c.expected);
+    if (c.removed)
+      receiver.mActed->destroy(true);
+    if (std::string(c.target) != "R")
+      root->destroy(true);
+  }
+}

@@ -42,7 +42,12 @@ public:
 
   bool hasBeenPlayed() const { return mHasBeenPlayed; }
   bool isLooping() const { return mLoop.load(); }
-  void setLoop(bool loop) { mLoop.store(loop); }
+  // A change reaches a back end that is playing at once.
+  void setLoop(bool loop)
+  {
+    if (mLoop.exchange(loop) != loop && mLoopChangedHook != nullptr)
+      mLoopChangedHook(*this);
+  }
   OvFoundation::OvMutex& editSignalsMutex() { return mSignalsMutex; }
   void statusUpdated() { mStatusUpdatedSignal(); }
   OvFoundation::OvSignal0& editStatusUpdatedSignal() { return mStatusUpdatedSignal; }
@@ -58,6 +63,10 @@ protected:
   // Stores the status; a change emits "statusUpdated".
   void setStatus(OvStatus status);
   void setHasBeenPlayed(bool played) { mHasBeenPlayed = played; }
+  // What setLoop calls after a change of the flag, for a subclass whose back end holds the
+  // flag too; none by default.
+  typedef void (*OvLoopChangedHook)(OvMedia& media);
+  void setLoopChangedHook(OvLoopChangedHook hook) { mLoopChangedHook = hook; }
 
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
@@ -70,6 +79,7 @@ private:
   bool mHasBeenPlayed = false;
   // Read by the streaming workers and a playing video's decoding thread too.
   std::atomic<bool> mLoop{false};
+  OvLoopChangedHook mLoopChangedHook = nullptr;
   OvFoundation::OvMutex mSignalsMutex;
   OvFoundation::OvSignal0 mStatusUpdatedSignal;
 };

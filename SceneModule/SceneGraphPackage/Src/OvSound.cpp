@@ -12,6 +12,8 @@ namespace OvScene {
 
 OvSound::OvSound()
 {
+  // The source loops or stops looping at once, also while it plays.
+  setLoopChangedHook([](OvMedia& media) { static_cast<OvSound&>(media).applyParameters(); });
   if (OvSoundDevice* device = OvSoundDevice::getInstance())
     device->initialize(OvSoundDevice::eDefaultOpening, OvSoundDevice::eNormalCooperation);
 }

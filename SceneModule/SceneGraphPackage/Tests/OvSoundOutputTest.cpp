@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <AL/al.h>
+#include <dlfcn.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -212,6 +215,56 @@ TEST_F(OvSoundOutputTest, ASoundStartedByItsSourcePlaysOnce)
   const std::size_t start = findSound(samples);
   ASSERT_LT(start, samples.size()) << "nothing was heard";
   EXPECT_LE(peak(samples, start + 44100 / 5, samples.size()), 2);
+}
+
+// The looping flag of the one source that is playing, as OpenAL holds it: the device's own
+// library, already loaded, asked in the device's current context. -1 when no single source
+// plays.
+int playingSourceLooping()
+{
+  void* library = dlopen("libopenal.so.1", RTLD_NOW | RTLD_NOLOAD);
+  if (library == nullptr)
+    return -1;
+  auto isSource = reinterpret_cast<ALboolean (*)(ALuint)>(dlsym(library, "alIsSource"));
+  auto getSourcei = reinterpret_cast<void (*)(ALuint, ALenum, ALint*)>(dlsym(library, "alGetSourcei"));
+  int looping = -1;
+  int playing = 0;
+  // OpenAL Soft numbers the sources of a context from 1.
+  for (ALuint source = 1; isSource != nullptr && getSourcei != nullptr && source <= 256; ++source) {
+    if (isSource(source) != AL_TRUE)
+      continue;
+    ALint state = AL_STOPPED;
+    getSourcei(source, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING)
+      continue;
+    ALint value = AL_FALSE;
+    getSourcei(source, AL_LOOPING, &value);
+    looping = value == AL_TRUE ? 1 : 0;
+    ++playing;
+  }
+  dlclose(library);
+  return playing == 1 ? looping : -1;
+}
+
+// Looping switched on or off while a sound plays reaches its source at once: switched on,
+// the sound plays on past its end; switched off, it ends there.
+TEST_F(OvSoundOutputTest, LoopingChangedWhilePlayingReachesTheSourceAtOnce)
+{
+  const std::string path = getSoundTestFolder() + "/loop.wav";
+  writeFile(path, makeWAV(OvWAVLayout(), makeSine(440.0, 44100, 1, 0.3)));
+  for (bool loop : {true, false}) {
+    SCOPED_TRACE(loop ? "switched on" : "switched off");
+    OvSampledSound* sound = loadSound(path);
+    ASSERT_NE(sound, nullptr);
+    sound->setLoop(!loop);
+    sound->play();
+    ASSERT_EQ(playingSourceLooping(), loop ? 0 : 1);
+    sound->setLoop(loop);
+    EXPECT_EQ(playingSourceLooping(), loop ? 1 : 0);
+    waitFor(0.8);
+    EXPECT_EQ(sound->getStatus(), loop ? OvMedia::ePlaying : OvMedia::eStopped);
+    sound->destroy();
+  }
 }
 
 TEST_F(OvSoundOutputTest, AStreamedSoundRefillsItsHalvesThroughTheWorker)

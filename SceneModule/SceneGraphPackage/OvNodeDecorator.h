@@ -130,6 +130,9 @@ protected:
   OvNodeDecorator() { mFlags |= cDecoratorBit; }
   // Copies the node-interface flags and the decorated-node link (no installation).
   OvNodeDecorator(const OvNodeDecorator& other);
+  // Copies what the copy constructor copies. A decorator that stands on a node first takes
+  // itself out of that node's chain, which is left as it was before the decorator came.
+  OvNodeDecorator& operator=(const OvNodeDecorator& other);
   ~OvNodeDecorator() override = default;
 
   // Uninstalls from the former node, stores the new one and installs on it. A node that is not
@@ -147,6 +150,9 @@ private:
   void destroyVirtual(bool recursive) override;
   void installDecoratedNodeConnection();
   void uninstallDecoratedNodeConnection();
+  // Whether the decorator is a member of its decorated node's chain; a plain copy holds the
+  // link to the node without standing on it.
+  bool standsOnDecoratedNode() const;
   void removeAndDestroy();
 
   typedef std::map<const OvFoundation::OvType*, const OvFoundation::OvType*> OvDecoratorTypeMap;

@@ -21,6 +21,9 @@ OvAttributeDecorator::OvAttributeDecorator(const OvAttributeDecorator& other)
 
 OvAttributeDecorator& OvAttributeDecorator::operator=(const OvAttributeDecorator& other)
 {
+  if (this == &other)
+    return *this;
+  OvNodeDecorator::operator=(other);
   mAttributes = other.mAttributes;
   return *this;
 }

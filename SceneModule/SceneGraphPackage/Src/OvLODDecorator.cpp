@@ -60,6 +60,9 @@ OvLODDecorator::OvLODDecorator(const OvLODDecorator& other)
 
 OvLODDecorator& OvLODDecorator::operator=(const OvLODDecorator& other)
 {
+  if (this == &other)
+    return *this;
+  OvNodeDecorator::operator=(other);
   mRange = other.mRange;
   mCenter = other.mCenter;
   mMode = other.mMode;

@@ -55,6 +55,7 @@ OvLODGroupDecorator& OvLODGroupDecorator::operator=(const OvLODGroupDecorator& o
 {
   if (this == &other)
     return *this;
+  OvNodeDecorator::operator=(other);
   mMode = other.mMode;
   mLevels = other.mLevels;
   mHysteresis = other.mHysteresis;

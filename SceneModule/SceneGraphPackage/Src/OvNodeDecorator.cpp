@@ -43,6 +43,18 @@ OvNodeDecorator::OvNodeDecorator(const OvNodeDecorator& other)
   mFlags |= cDecoratorBit;
 }
 
+OvNodeDecorator& OvNodeDecorator::operator=(const OvNodeDecorator& other)
+{
+  if (this == &other)
+    return *this;
+  if (mDecoratedNode != nullptr)
+    setDecoratedNode(nullptr);
+  OvFoundation::OvObject::operator=(other);
+  mFlags = uint8_t((other.mFlags & ~(cSubtreeInvalidBit | cChildDrawsBeyondBit)) | cDecoratorBit);
+  mDecoratedNode = other.mDecoratedNode;
+  return *this;
+}
+
 // ---- Chains
 
 OvNodeDecorator* OvNodeDecorator::create(const OvFoundation::OvType& decoratorType, OvNodeInterface* node)
@@ -130,8 +142,23 @@ void OvNodeDecorator::installDecoratedNodeConnection()
   decorated->setTopDecorator(this);
 }
 
+bool OvNodeDecorator::standsOnDecoratedNode() const
+{
+  const OvNodeInterface* member = mDecoratedNode->getTopDecorator();
+  while (member != nullptr && member != mDecoratedNode) {
+    if (member == this)
+      return true;
+    const OvNodeInterface* inner = member->getDecoratedNode();
+    member = inner != member ? inner : nullptr;
+  }
+  return false;
+}
+
 void OvNodeDecorator::uninstallDecoratedNodeConnection()
 {
+  // A copy that only holds the link leaves the chain of the node to its own decorators.
+  if (!standsOnDecoratedNode())
+    return;
   OvNodeInterface* decorated = mDecoratedNode;
   if (OvNodeInterface* parent = decorated->editParent()) {
     const int index = parent->getChildIndex(*this);

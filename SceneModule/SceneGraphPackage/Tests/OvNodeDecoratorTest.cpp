@@ -1,6 +1,16 @@
 #include "OvSceneGraphTestSupport.h"
 
+#include "SceneGraphPackage/OvAttributeDecorator.h"
 #include "SceneGraphPackage/OvControllerDecorator.h"
+#include "SceneGraphPackage/OvLODDecorator.h"
+#include "SceneGraphPackage/OvLODGroupDecorator.h"
+#include "SceneGraphPackage/OvNodeCuller.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+
+#include "MathPackage/OvFrustum.h"
+#include "MathPackage/OvPlane.h"
+
+#include <string>
 
 // Compiled together with the other tests of the program: its names stay its own.
 namespace OvNodeDecoratorTestCases {
@@ -264,6 +274,83 @@ TEST_F(OvNodeDecoratorTest, ABareDecoratorChangesNothing)
   EXPECT_EQ(child->getTopDecorator(), bare);
   EXPECT_TRUE(mParent->insertChild(child, ~0u));
   EXPECT_EQ(mParent->getChild(2), bare);
+}
+
+// A decorator assigned as a class derived from it assigns one; it ends by delete.
+template <class D> class OvAssignedDecorator : public D
+{
+public:
+  using D::operator=;
+  ~OvAssignedDecorator() override = default;
+  void standOn(OvNodeInterface* node) { this->setDecoratedNode(node); }
+};
+
+// Assigned from a decorator, a decorator takes the node that one decorates (without standing
+// on it: the node keeps its chain) and draws and culls it as that one does; the node it stood
+// on is left as it was before it came. Assigned again, it leaves the chain it held a link into
+// alone.
+template <class D, class N> void expectAssignmentTakesTheDecoratedNode(bool draws)
+{
+  SCOPED_TRACE(D::getType().getName());
+  std::string log;
+  N* first = N::create();
+  N* second = N::create();
+  N* own = N::create();
+  first->setName("first");
+  second->setName("second");
+  own->setName("own");
+  if constexpr (std::is_same_v<N, OvBoxNode>) {
+    for (OvBoxNode* node : {first, second, own})
+      node->mLog = &log;
+  }
+  D* original = D::cast(OvNodeDecorator::create(D::getType(), first));
+  D* later = D::cast(OvNodeDecorator::create(D::getType(), second));
+  ASSERT_NE(original, nullptr);
+  ASSERT_NE(later, nullptr);
+  auto* assigned = new OvAssignedDecorator<D>;
+  assigned->standOn(own);
+  ASSERT_EQ(own->getTopDecorator(), assigned);
+
+  *assigned = *original;
+  EXPECT_EQ(assigned->getReference(), first);
+  EXPECT_EQ(assigned->getDecoratedNode(), first);
+  EXPECT_EQ(own->getTopDecorator(), own) << "the node it stood on is bare again";
+  EXPECT_EQ(first->getTopDecorator(), original);
+  if (draws) {
+    OvNodeRendererContext context;
+    assigned->traverse(context);
+    assigned->render(context);
+    EXPECT_EQ(log, "first ");
+    log.clear();
+    const OvFoundation::OvPlane<double> planes[6] = {
+        OvFoundation::OvPlane<double>(OvFoundation::OvVec3<double>(1, 0, 0), OvFoundation::OvVec3<double>(-10, 0, 0)),
+        OvFoundation::OvPlane<double>(OvFoundation::OvVec3<double>(-1, 0, 0), OvFoundation::OvVec3<double>(10, 0, 0)),
+        OvFoundation::OvPlane<double>(OvFoundation::OvVec3<double>(0, 1, 0), OvFoundation::OvVec3<double>(0, -10, 0)),
+        OvFoundation::OvPlane<double>(OvFoundation::OvVec3<double>(0, -1, 0), OvFoundation::OvVec3<double>(0, 10, 0)),
+        OvFoundation::OvPlane<double>(OvFoundation::OvVec3<double>(0, 0, 1), OvFoundation::OvVec3<double>(0, 0, -10)),
+        OvFoundation::OvPlane<double>(OvFoundation::OvVec3<double>(0, 0, -1), OvFoundation::OvVec3<double>(0, 0, 10))};
+    OvNodeCuller culler;
+    culler.setNodeRendererContext(context);
+    culler.setFrustum(OvFoundation::OvFrustum<double>(planes));
+    assigned->traverseAndCull(culler, OvFoundation::eIntersecting);
+    EXPECT_EQ(log, "first ") << "culled as the original is";
+  }
+
+  *assigned = *later;
+  EXPECT_EQ(assigned->getReference(), second);
+  EXPECT_EQ(first->getTopDecorator(), original) << "the chain it held a link into stays";
+  EXPECT_EQ(second->getTopDecorator(), later);
+  delete assigned;
+  EXPECT_EQ(second->getTopDecorator(), later);
+  for (N* node : {first, second, own})
+    node->destroy(true);
+}
+
+TEST(OvDecoratorAssignmentTest, AnAssignedDecoratorTakesTheDecoratedNode)
+{
+  expectAssignmentTakesTheDecoratedNode<OvLODDecorator, OvBoxNode>(true);
+  expectAssignmentTakesTheDecoratedNode<OvAttributeDecorator, OvBoxNode>(true);
+  expectAssignmentTakesTheDecoratedNode<OvLODGroupDecorator, OvGroupNode>(false);
 }
 
 } // namespace OvNodeDecoratorTestCases

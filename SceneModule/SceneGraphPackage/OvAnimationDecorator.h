@@ -21,7 +21,9 @@ namespace OvScene {
 // scene); the time source follows the node from scene to scene.
 //
 // The decorator owns its sequences and destroys them with itself; a sequence destroyed from
-// outside leaves the decorator and the animation manager. Copies are made with clone(),
+// outside leaves the decorator and the animation manager. A sequence that several decorators
+// hold runs once, while any of them holds it; the first of them that ends it ends it, and the
+// others let it go. Copies are made with clone(),
 // which clones the sequences. Rendering thread only.
 class OV_SCENE_API OvAnimationDecorator : public OvNodeDecorator
 {

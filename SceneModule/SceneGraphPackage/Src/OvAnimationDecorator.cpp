@@ -11,6 +11,7 @@
 #include "StreamPackage/OvStream.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace OvScene {
@@ -26,6 +27,15 @@ typedef OvFoundation::OvSlot4<OvAnimationDecorator, const OvFoundation::OvObject
 OvFoundation::OvAnimationManager* animationManager()
 {
   return OvFoundation::OvAnimationManager::msInstance;
+}
+
+// How many animation decorators hold each sequence. A sequence that several decorators hold
+// runs once in the animation manager, from the first that takes it to the last that lets it
+// go; the first that ends it ends it for all, the others letting go when it announces its end.
+std::unordered_map<const OvFoundation::OvSequence*, unsigned>& holderCounts()
+{
+  static std::unordered_map<const OvFoundation::OvSequence*, unsigned> counts;
+  return counts;
 }
 
 } // namespace
@@ -48,6 +58,11 @@ OvFoundation::OvSequence* OvAnimationDecorator::editSequence(unsigned index)
 void OvAnimationDecorator::connectSequence(OvFoundation::OvSequence* sequence)
 {
   sequence->editModifiedSignal().connect(OvSequenceSlot(this, &OvAnimationDecorator::removeSequenceObject));
+  // The first holder hands it to the animation manager.
+  if (++holderCounts()[sequence] == 1)
+    if (OvFoundation::OvAnimationManager* manager = animationManager())
+      if (!manager->contain(sequence))
+        manager->insertSequence(sequence, findTimeSource(), ~0u);
 }
 
 bool OvAnimationDecorator::holds(const OvFoundation::OvSequence* sequence) const
@@ -58,6 +73,15 @@ bool OvAnimationDecorator::holds(const OvFoundation::OvSequence* sequence) const
 void OvAnimationDecorator::disconnectSequence(OvFoundation::OvSequence* sequence)
 {
   sequence->editModifiedSignal().disconnect(OvSequenceSlot(this, &OvAnimationDecorator::removeSequenceObject));
+  // The last holder takes it out of the animation manager.
+  auto& counts = holderCounts();
+  const auto found = counts.find(sequence);
+  if (found != counts.end() && --found->second > 0)
+    return;
+  if (found != counts.end())
+    counts.erase(found);
+  if (OvFoundation::OvAnimationManager* manager = animationManager())
+    manager->removeAnimation(sequence);
 }
 
 void OvAnimationDecorator::insertSequence(OvFoundation::OvSequence* sequence, unsigned index)
@@ -69,8 +93,6 @@ void OvAnimationDecorator::insertSequence(OvFoundation::OvSequence* sequence, un
     mSequences.push_back(sequence);
   else
     mSequences.insert(mSequences.begin() + index, sequence);
-  if (OvFoundation::OvAnimationManager* manager = animationManager())
-    manager->insertSequence(sequence, findTimeSource(), ~0u);
   connectSequence(sequence);
 }
 
@@ -84,18 +106,11 @@ OvFoundation::OvSequence* OvAnimationDecorator::setSequence(OvFoundation::OvSequ
   // A sequence may stand in several places; it is watched and runs once, while it holds any.
   const bool newHeld = sequence != nullptr && holds(sequence);
   mSequences[index] = sequence;
-  OvFoundation::OvAnimationManager* manager = animationManager();
   // The new sequence runs from now on, and the one handed back no longer runs from here.
-  if (sequence != nullptr && !newHeld) {
+  if (sequence != nullptr && !newHeld)
     connectSequence(sequence);
-    if (manager != nullptr)
-      manager->insertSequence(sequence, findTimeSource(), ~0u);
-  }
-  if (old != nullptr && !holds(old)) {
+  if (old != nullptr && !holds(old))
     disconnectSequence(old);
-    if (manager != nullptr)
-      manager->removeAnimation(old);
-  }
   return old;
 }
 
@@ -108,11 +123,8 @@ OvFoundation::OvSequence* OvAnimationDecorator::removeSequence(unsigned index, b
   // A sequence that holds another place stays, watched and running: only this place goes.
   if (sequence != nullptr && holds(sequence))
     return destroy ? nullptr : sequence;
-  if (sequence != nullptr) {
+  if (sequence != nullptr)
     disconnectSequence(sequence);
-    if (OvFoundation::OvAnimationManager* manager = animationManager())
-      manager->removeAnimation(sequence);
-  }
   if (destroy && sequence != nullptr) {
     sequence->destroy();
     // No pointer to the ended sequence leaves the decorator, not even through a script.
@@ -188,8 +200,6 @@ void OvAnimationDecorator::removeSequenceObject(const OvFoundation::OvObject* ob
   // Every place it holds goes with it.
   mSequences.erase(std::remove(mSequences.begin(), mSequences.end(), sequence), mSequences.end());
   disconnectSequence(sequence);
-  if (OvFoundation::OvAnimationManager* manager = animationManager())
-    manager->removeAnimation(sequence);
 }
 
 OvNodeInterface* OvAnimationDecorator::clone(bool recursive) const

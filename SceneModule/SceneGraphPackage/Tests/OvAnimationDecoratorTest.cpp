@@ -364,3 +364,60 @@ TEST_F(OvAnimationDecoratorTest, ASequenceInSeveralPlacesIsEndedOnce)
   EXPECT_EQ(durations(), std::vector<float>{2});
   EXPECT_TRUE(OvAnimationManager::get().contain(twice)) << "it still holds place 0";
 }
+
+// A sequence that two decorators hold runs once while either holds it: one letting it go,
+// by removal or by a replacement, leaves it running for the other. The first that ends it,
+// by removal or by its own end, ends it once, and the other lets go.
+TEST_F(OvAnimationDecoratorTest, ASequenceInTwoDecoratorsRunsOnceAndIsEndedOnce)
+{
+  auto entries = [](const OvSequence* sequence) {
+    int count = 0;
+    for (const OvAnimationManager::OvAnimation& animation : OvAnimationManager::get().getAnimations())
+      count += animation.first == sequence ? 1 : 0;
+    return count;
+  };
+  OvNode* otherNode = OvNode::create();
+  OvAnimationDecorator* other =
+      OvAnimationDecorator::cast(OvNodeDecorator::create(OvAnimationDecorator::getType(), otherNode));
+  ASSERT_NE(other, nullptr);
+  OvSequence* shared = new OvSequence(OvSequence::eSingle, 2);
+  mDecorator->insertSequence(shared, ~0u);
+  other->insertSequence(shared, ~0u);
+  EXPECT_EQ(entries(shared), 1) << "run once";
+
+  // Let go without an end: it runs on for the other.
+  EXPECT_EQ(mDecorator->removeSequence(0, false), shared);
+  EXPECT_EQ(entries(shared), 1);
+  mDecorator->insertSequence(shared, ~0u);
+  EXPECT_EQ(mDecorator->setSequence(new OvSequence(OvSequence::eSingle, 3), 0), shared);
+  EXPECT_EQ(entries(shared), 1);
+  EXPECT_EQ(other->getSequence(0), shared);
+
+  struct
+  {
+    const char* name;
+    void (*end)(OvAnimationDecorator*& first);
+  } const cases[] = {
+      {"removed with its end", [](OvAnimationDecorator*& first) { first->removeSequence(1, true); }},
+      {"its decorator ended",
+       [](OvAnimationDecorator*& first) {
+         first->destroy(true);
+         first = nullptr;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (mDecorator == nullptr) {
+      mNode = OvNode::create();
+      mDecorator = OvAnimationDecorator::cast(OvNodeDecorator::create(OvAnimationDecorator::getType(), mNode));
+      mDecorator->insertSequence(new OvSequence(OvSequence::eSingle, 3), ~0u);
+    }
+    if (other->getNbSequences() == 0)
+      other->insertSequence(shared = new OvSequence(OvSequence::eSingle, 2), ~0u);
+    mDecorator->insertSequence(shared, ~0u);
+    c.end(mDecorator);
+    EXPECT_EQ(other->getNbSequences(), 0u) << "the other let go";
+    EXPECT_EQ(entries(shared), 0);
+  }
+  other->destroy(true);
+}

@@ -405,7 +405,10 @@ bool OvSoundDevice::play(OvSampledSound& sound)
   std::lock_guard<std::recursive_mutex> lock(mBackEnd->mMutex);
   OvSoundDeviceOpenAL::OvVoice* voice = mBackEnd->findVoice(sound);
   if (voice != nullptr && voice->stream != nullptr) {
-    // A paused stream resumes.
+    // A paused stream resumes. A refill asked for just before the pause found the sound not
+    // playing and was not made: the half that played is asked for again, else the notifier
+    // would wait for that refill for ever and the stream run dry.
+    voice->pending = false;
     openAL().alSourcePlay(voice->source);
     return true;
   }

@@ -305,6 +305,53 @@ TEST_F(OvSoundOutputTest, AStreamedSoundRefillsItsHalvesThroughTheWorker)
   EXPECT_LE(peak(samples, after, std::min(samples.size(), after + 4410)), 2);
 }
 
+// Paused just after a half has played, once the device has asked the worker for the refill
+// and before the worker has looked at the sound (the test holds the slot's lock through that
+// moment), a streamed sound played again goes on to its end.
+TEST_F(OvSoundOutputTest, AStreamPausedAsAHalfEndsPlaysOnWhenResumed)
+{
+  // 96 kHz stereo: a half of 262144 bytes lasts 0.68 s.
+  const std::string path = getSoundTestFolder() + "/paused.wav";
+  OvWAVLayout layout;
+  layout.channels = 2;
+  layout.sampleRate = 96000;
+  writeFile(path, makeWAV(layout, makeSine(440.0, 96000, 2, 1.8)));
+  OvScene::Codecs::OvWAVCodec& codec = *OvScene::Codecs::OvWAVCodec::getInstance();
+  codec.editConfigurationFieldSet().setValue("UseDtDSound", OvFoundation::OvField(true));
+  OvSampledSound* sound = loadSound(path);
+  codec.editConfigurationFieldSet().setValue("UseDtDSound", OvFoundation::OvField(false));
+  OvDtDSound* streamed = dynamic_cast<OvDtDSound*>(sound);
+  ASSERT_NE(streamed, nullptr);
+  streamed->play();
+  OvDtDSound::OvDtdThread* slot = OvDtDSound::getDtDThread(streamed->getSlotIndex());
+  ASSERT_NE(slot, nullptr);
+  // The second half is read at the start; then the worker is held off until the first half
+  // has played.
+  waitFor(0.3);
+  {
+    std::lock_guard<std::recursive_mutex> lock(slot->mutex);
+    waitFor(0.6);
+    streamed->pause();
+    EXPECT_EQ(streamed->getStatus(), OvMedia::ePaused);
+  }
+  waitFor(0.2);
+  streamed->play();
+  EXPECT_EQ(streamed->getStatus(), OvMedia::ePlaying);
+  waitFor(1.6);
+  EXPECT_EQ(streamed->getStatus(), OvMedia::eStopped) << "played out";
+  const std::vector<int16_t> samples = takeOutput();
+  streamed->destroy();
+
+  // The whole 1.8 s are heard, not only the two halves queued before the pause.
+  const std::size_t start = findSound(samples);
+  ASSERT_LT(start, samples.size()) << "nothing was heard";
+  std::size_t heard = 0;
+  for (std::size_t i = start; i < samples.size(); ++i)
+    if (std::abs(int(samples[i])) > 200)
+      ++heard;
+  EXPECT_GT(double(heard) / 44100.0, 1.7 * 0.9) << "seconds above the silence threshold";
+}
+
 // A 440 Hz sine at half the full scale in every channel, as samples of `bits` bits (8-bit
 // samples unsigned, wider ones signed, all little-endian).
 std::vector<unsigned char> makeSineOf(unsigned bits, uint16_t channels, uint32_t rate, double seconds)

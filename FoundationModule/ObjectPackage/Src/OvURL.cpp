@@ -778,11 +778,37 @@ bool OvURL::operator<(const OvURL& other) const
   return toString() < other.toString();
 }
 
+namespace {
+
+std::string percentEncoded(const std::string& text)
+{
+  std::string encoded(text);
+  OvURL::percentEncoding(encoded);
+  return encoded;
+}
+
+} // namespace
+
+// The text of a field holding a URL, one word: the URL's text percent-encoded whole, which
+// decoding gives back with its delimiters. A URL whose components hold a delimiter of the URL
+// text (a file named "track #1.koa") would not come back from that: it is written with each
+// component encoded on its own, between delimiters left as they are, and always with its
+// '#'. The whole-encoded form never holds a bare '#' or '?', so the reader tells the two apart.
 std::ostream& operator<<(std::ostream& stream, const OvURL& url)
 {
-  std::string text = url.toString();
-  OvURL::percentEncoding(text);
-  return stream << text;
+  const std::string text = url.toString();
+  OvURL whole;
+  whole.fromString(text, OvURL::eURL);
+  if (whole == url)
+    return stream << percentEncoded(text);
+  OvURL parts(url);
+  parts.setScheme(percentEncoded(url.getScheme()));
+  parts.setUserInformation(percentEncoded(url.getUserInformation()));
+  parts.setHost(percentEncoded(url.getHost()));
+  parts.setPath(percentEncoded(url.getPath()));
+  parts.setQuery(percentEncoded(url.getQuery()));
+  parts.setFragment(std::string());
+  return stream << parts.toString() << '#' << percentEncoded(url.getFragment());
 }
 
 std::istream& operator>>(std::istream& stream, OvURL& url)
@@ -791,8 +817,19 @@ std::istream& operator>>(std::istream& stream, OvURL& url)
   // No word to read (the stream is at its end or failed): the URL stays as it was.
   if (!(stream >> word))
     return stream;
-  OvURL::percentDecoding(word);
+  if (word.find_first_of("#?") == std::string::npos) {
+    OvURL::percentDecoding(word);
+    url.fromString(word, OvURL::eURL);
+    return stream;
+  }
+  // Delimiters as they stand: the components are read first, then decoded one by one.
   url.fromString(word, OvURL::eURL);
+  OvURL::percentDecoding(url.editScheme());
+  OvURL::percentDecoding(url.editUserInformation());
+  OvURL::percentDecoding(url.editHost());
+  OvURL::percentDecoding(url.editPath());
+  OvURL::percentDecoding(url.editQuery());
+  OvURL::percentDecoding(url.editFragment());
   return stream;
 }
 

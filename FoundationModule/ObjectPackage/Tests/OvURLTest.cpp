@@ -1,5 +1,8 @@
 #include "ObjectPackage/OvURL.h"
 
+#include "ObjectPackage/OvURLText.h"
+#include "ObjectPackage/Tests/OvURLTextCases.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -559,6 +562,61 @@ TEST(OvURLTest, TextEncodedTextAndPathRoundTrip)
     in >> read;
     EXPECT_EQ(read, url);
     EXPECT_EQ(read.toString(), c.printed);
+  }
+}
+
+// A file of any name, and a web address, comes back whole from each text a URL is kept in:
+// the text shown and typed, and the text of a field (the standard-stream form). A field's text of a URL that always
+// read back keeps its bytes, and a text written before reads as it always did.
+TEST(OvURLTest, TextFormsKeepTheNamesOfFiles)
+{
+  for (const Testing::OvURLTextCase& c : Testing::urlTextCases()) {
+    SCOPED_TRACE(c.mName);
+    EXPECT_EQ(OvURLText::toText(c.mURL), c.mText);
+    OvURL read("http://other/", OvURL::eURL);
+    EXPECT_TRUE(OvURLText::fromText(read, c.mText));
+    EXPECT_EQ(read.getPath(), c.mURL.getPath());
+    EXPECT_TRUE(read == c.mURL) << read.toString();
+
+    std::ostringstream out;
+    out << c.mURL;
+    const std::string text = out.str();
+    EXPECT_EQ(text.find_first_of(" \t\n"), std::string::npos) << text;
+    std::istringstream in(text + " next");
+    OvURL field;
+    in >> field;
+    EXPECT_EQ(field.getPath(), c.mURL.getPath()) << text;
+    EXPECT_TRUE(field == c.mURL) << text;
+    std::string next;
+    EXPECT_TRUE(in >> next && next == "next") << text;
+  }
+  for (const char* text : {"file:///tmp/a.koa", "file:///tmp/50%.koa", "http://h/p?x=1#top"}) {
+    std::string encoded(text);
+    OvURL::percentEncoding(encoded);
+    std::ostringstream out;
+    out << OvURL(text, OvURL::eURL);
+    EXPECT_EQ(out.str(), encoded);
+  }
+  struct Stored
+  {
+    const char* text;
+    const char* path;
+    const char* query;
+    const char* fragment;
+  };
+  const Stored stored[] = {
+      {"file:///tmp/a%2523b%2525c%253F.koa", "/tmp/a%23b%25c%3F.koa", "", ""},
+      {"file:///tmp/track%20%231.koa", "/tmp/track ", "", "1.koa"},
+      {"http://h/p%3Fx%3D1%23top", "/p", "x=1", "top"},
+  };
+  for (const Stored& s : stored) {
+    SCOPED_TRACE(s.text);
+    std::istringstream in(s.text);
+    OvURL url;
+    in >> url;
+    EXPECT_EQ(url.getPath(), s.path);
+    EXPECT_EQ(url.getQuery(), s.query);
+    EXPECT_EQ(url.getFragment(), s.fragment);
   }
 }
 

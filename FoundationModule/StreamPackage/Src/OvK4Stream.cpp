@@ -24,7 +24,7 @@
 #include "StreamPackage/OvIOManager.h"
 #include "SystemPackage/OvResource.h"
 #include "ObjectPackage/OvURL.h"
-#include "StreamPackage/Src/OvURLStreamText.h"
+#include "ObjectPackage/OvURLText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,7 +127,7 @@ const std::string& metaDataText(const OvAttributeInterface* attribute)
 // back as a local path, whole; a file URL's path is escaped where its text would cut it.
 std::string referenceText(const OvURL& url)
 {
-  return url.checkScheme(OvURL::eFile) ? OvURLStreamText::toText(url) : url.toString();
+  return url.checkScheme(OvURL::eFile) ? OvURLText::toText(url) : url.toString();
 }
 
 } // namespace
@@ -887,7 +887,7 @@ OvURL referenceURL(const std::string& text)
   if (url.getScheme().size() > 1 && url.getScheme() != OvURL::cSchemeList[OvURL::eFile].mName)
     return url;
   if (url.checkScheme(OvURL::eFile) && url.getHost().empty()) {
-    OvURLStreamText::unescapePath(url);
+    OvURLText::unescapePath(url);
     const std::string localPath = url.getLocalPath();
     return OvURL(localPath, OvURL::eFile);
   }

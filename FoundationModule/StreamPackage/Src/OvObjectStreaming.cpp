@@ -15,7 +15,7 @@
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/OvLoadAttribute.h"
 #include "StreamPackage/OvStream.h"
-#include "StreamPackage/Src/OvURLStreamText.h"
+#include "ObjectPackage/OvURLText.h"
 #include "SystemPackage/OvResource.h"
 
 #include <algorithm>
@@ -135,7 +135,7 @@ bool OvObject::writeObject(OvStream& stream, const OvObject* object)
     if (object->hasNameAttribute() && !object->getName().empty())
       writeHeaderField(stream, cNameField, object->getName());
     if (object->hasURLAttribute() && !object->getURL().isEmpty()) {
-      writeHeaderField(stream, cURLField, OvURLStreamText::toText(object->getURL()));
+      writeHeaderField(stream, cURLField, OvURLText::toText(object->getURL()));
       // The contents live in the file the URL names.
       needsBody = false;
     }
@@ -170,7 +170,7 @@ OvObject* OvObject::createObject(OvStream& stream, const OvType* /*type*/)
   if (hasURL) {
     // Files written on Windows store local paths with back-slashes.
     std::replace(urlText.begin(), urlText.end(), '\\', '/');
-    OvURLStreamText::fromText(url, urlText);
+    OvURLText::fromText(url, urlText);
     if (url.getScheme() == "file" && url.getHost().empty()) {
       const std::string localPath = url.getLocalPath();
       url.fromLocalPath(localPath);
@@ -225,7 +225,7 @@ bool OvObject::readObject(OvStream& stream, OvObject& object)
     object.setName(value);
   if (readHeaderField(stream, cURLField, value)) {
     OvURL url;
-    OvURLStreamText::fromText(url, value);
+    OvURLText::fromText(url, value);
     object.setURL(url);
     needsBody = false;
   }

@@ -5,7 +5,7 @@
 #include "ObjectPackage/OvObjectEndWatch.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvURL.h"
-#include "StreamPackage/Src/OvURLStreamText.h"
+#include "ObjectPackage/OvURLText.h"
 
 #include <algorithm>
 #include <limits>
@@ -418,7 +418,7 @@ OvStream& operator>>(OvStream& stream, OvObject& object)
 
 OvStream& operator<<(OvStream& stream, const OvURL& url)
 {
-  stream.writeQuotedString(OvURLStreamText::toText(url));
+  stream.writeQuotedString(OvURLText::toText(url));
   return stream;
 }
 
@@ -426,7 +426,7 @@ OvStream& operator>>(OvStream& stream, OvURL& url)
 {
   std::string text;
   stream.readQuotedString(text);
-  OvURLStreamText::fromText(url, text);
+  OvURLText::fromText(url, text);
   return stream;
 }
 

@@ -1,8 +1,8 @@
-// Parses arbitrary text as a URL in every parsing mode and puts each result through the
-// operations that work on parsed URLs: printing, the stream forms, canonical paths, path
-// parts, resolution against bases and relative forms. Only a crash, a hang or a sanitizer
-// report is a failure, plus the one law that holds for every text: percent-decoding undoes
-// percent-encoding.
+// Parses arbitrary text as a URL in every parsing mode, and as the words of a field's text,
+// and puts each result through the operations that work on parsed URLs: printing, the stream
+// forms, canonical paths, path parts, resolution against bases and relative forms. Only a
+// crash, a hang or a sanitizer report is a failure, plus the one law that holds for every
+// text: percent-decoding undoes percent-encoding.
 
 #include "ObjectPackage/OvURL.h"
 
@@ -91,6 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     parsed.emplace_back(text, type);
   OvURL local;
   local.fromLocalPath(text);
+  // The text as the text of a field, word by word.
+  std::istringstream words(text);
+  for (OvURL word; words >> word;)
+    parsed.push_back(word);
 
   // The text as a base too.
   std::vector<OvURL> bases(cBases);

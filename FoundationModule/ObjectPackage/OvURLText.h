@@ -5,9 +5,10 @@
 #include <string>
 
 namespace OvFoundation {
-namespace OvURLStreamText {
+namespace OvURLText {
 
-// The text of a URL in an object file. A local URL (a file URL or a relative one) names a
+// The text of a URL wherever it is kept or shown as text: in object files, in the text of a
+// field, in the URL editor and in scripts. A local URL (a file URL or a relative one) names a
 // file, and a file's name may hold a '#' or a '?', which the URL text would cut there when
 // read back, as the start of a fragment or of a query. In the path of a local URL these two
 // and '%' are therefore written escaped (%23, %3F, %25); everything else, and every other
@@ -62,13 +63,15 @@ inline void unescapePath(OvURL& url)
   url.setPath(text);
 }
 
-// The URL of the text, as fromString reads URL text, with the escaped characters given back.
-inline bool fromText(OvURL& url, const std::string& text)
+// The URL of the text, as fromString reads it, with the escaped characters given back. A text
+// read as a local path (eFile, eLocalPath) is a file's name as it stands and is kept whole.
+inline bool fromText(OvURL& url, const std::string& text, OvURL::OvSchemeType type = OvURL::eURL)
 {
-  const bool parsed = url.fromString(text, OvURL::eURL);
-  unescapePath(url);
+  const bool parsed = url.fromString(text, type);
+  if (type != OvURL::eFile && type != OvURL::eLocalPath)
+    unescapePath(url);
   return parsed;
 }
 
-} // namespace OvURLStreamText
+} // namespace OvURLText
 } // namespace OvFoundation

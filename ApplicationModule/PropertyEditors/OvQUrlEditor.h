@@ -53,7 +53,7 @@ public:
   QWidget* createEditor(QWidget* parent, OvFieldItem* item) const override;
   void setEditorData(QWidget* editor, OvFieldItem* item) const override;
   void setModelData(QWidget* editor, OvFieldItem* item) const override;
-  // The location's text, percent-decoded.
+  // The location as the line edit shows it.
   QString getText(OvFieldItem* item) override;
 
 public slots:

@@ -6,6 +6,7 @@
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvMetaData.h"
+#include "ObjectPackage/OvURLText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,9 +63,11 @@ bool OvQUrlWidget::eventFilter(QObject* watched, QEvent* event)
   return QWidget::eventFilter(watched, event);
 }
 
+// The location is shown in the text that reads back as the same URL: a file name's '#', '?'
+// and '%' stand escaped, as the cell shows them.
 void OvQUrlWidget::setUrl(const OvURL& url)
 {
-  const QString text = toQString(url.toString());
+  const QString text = toQString(OvFoundation::OvURLText::toText(url));
   mLineEdit->setText(text);
   mLineEdit->setToolTip(text);
 }
@@ -73,7 +76,7 @@ OvURL OvQUrlWidget::getUrl() const
 {
   OvURL url;
   // Engine text is UTF-8: a location with characters beyond Latin-1 keeps them.
-  url.fromString(toOvString(mLineEdit->text()), OvURL::eURL);
+  OvFoundation::OvURLText::fromText(url, toOvString(mLineEdit->text()));
   return url;
 }
 
@@ -136,7 +139,11 @@ void OvQUrlEditor::setModelData(QWidget* editor, OvFieldItem* item) const
 
 QString OvQUrlEditor::getText(OvFieldItem* item)
 {
-  std::string text = item->getValue().toString();
+  // The cell shows what the line edit shows.
+  const OvField value = item->getValue();
+  if (value.isOfType<OvURL>())
+    return toQString(OvFoundation::OvURLText::toText(value.getValue<OvURL>()));
+  std::string text = value.toString();
   OvURL::percentDecoding(text);
   return toQString(text);
 }

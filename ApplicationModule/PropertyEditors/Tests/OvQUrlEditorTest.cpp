@@ -7,13 +7,16 @@
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/Tests/OvTemporaryFolder.h"
 #include "ObjectPackage/OvURL.h"
+#include "ObjectPackage/Tests/OvURLTextCases.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QValidator>
 
 #include <fstream>
 
@@ -76,6 +79,62 @@ TEST_F(OvAttributeModelTest, UrlsAreTypedOnCommitAndPickedAtOnce)
   }
   object->destroy();
   folder.remove();
+}
+
+// Types the text key by key, each key giving its character as a keyboard does, letters beyond
+// ASCII included.
+void typeText(QWidget* widget, const QString& text)
+{
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &release);
+  }
+}
+
+// The location of a file of any name shows in the cell and in the line edit as text that reads
+// back as that file: committing it unchanged keeps the value, and typing it, where the line
+// edit takes it, writes that very file.
+TEST_F(OvAttributeModelTest, UrlsOfFilesOfAnyNameShowAndTypeWhole)
+{
+  const OvURL other("http://other.org/x.png", OvURL::eURL);
+  for (const OvFoundation::Testing::OvURLTextCase& c : OvFoundation::Testing::urlTextCases()) {
+    SCOPED_TRACE(c.mName);
+    OvDynamicObject* object = OvDynamicObject::create();
+    object->addAttribute(true, "Image", OvField(c.mURL), false, false);
+    {
+      OvQAttributeModel model(nullptr, false, false, false, false, &mCategories);
+      OvFieldItem* item = model.addItem("Image", {{object, object->getAttribute("Image")}}, nullptr);
+      OvQFieldEditor* editor = OvQAttributeItemDelegate::findFieldEditor(item);
+      ASSERT_NE(editor, nullptr);
+      const QString text = QString::fromUtf8(c.mText.c_str());
+      EXPECT_EQ(editor->getText(item), text);
+      QWidget parent;
+      OvQUrlWidget* widget = qobject_cast<OvQUrlWidget*>(editor->createFieldEditor(&parent, item, false));
+      ASSERT_NE(widget, nullptr);
+      OvQFieldEditor::registerFieldEditor(widget, item);
+      EXPECT_EQ(widget->getLineEdit()->text(), text);
+      editor->setModelData(widget, item);
+      EXPECT_TRUE(object->getAttributeValue("Image").getValue<OvURL>() == c.mURL)
+          << object->getAttributeValue("Image").getValue<OvURL>().toString();
+
+      QString typed = text;
+      int position = 0;
+      if (widget->getLineEdit()->validator()->validate(typed, position) == QValidator::Acceptable) {
+        object->setAttributeValue("Image", OvField(other));
+        widget->getLineEdit()->clear();
+        typeText(widget->getLineEdit(), text);
+        EXPECT_EQ(widget->getLineEdit()->text(), text);
+        editor->setModelData(widget, item);
+        const OvURL written = object->getAttributeValue("Image").getValue<OvURL>();
+        EXPECT_EQ(written.getPath(), c.mURL.getPath());
+        EXPECT_TRUE(written == c.mURL) << written.toString();
+      }
+      OvQFieldEditor::unregisterFieldEditor(widget);
+    }
+    object->destroy();
+  }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "MathPackage/OvQuat.h"
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvURL.h"
+#include "ObjectPackage/OvURLText.h"
 
 #include <luabind/operator.hpp>
 #include <luabind/out_value_policy.hpp>
@@ -39,14 +40,22 @@ OvURL::OvSchemeType schemeOf(double number)
     throw std::invalid_argument("URL: invalid scheme type");
   return static_cast<OvURL::OvSchemeType>(value);
 }
+// A script meets a URL in the text that object files and the URL editor hold: the name of a
+// file with a '#', a '?' or a '%' in it reads back whole from the text toString gives.
 void urlFromText(const luabind::argument& self, const std::string& text, double scheme)
 {
   const OvURL::OvSchemeType type = schemeOf(scheme);
-  OvLuaBindSupport::adoptInstance(self, std::unique_ptr<OvURL>(new OvURL(text, type)));
+  std::unique_ptr<OvURL> url(new OvURL());
+  OvURLText::fromText(*url, text, type);
+  OvLuaBindSupport::adoptInstance(self, std::move(url));
 }
 bool urlFromString(OvURL& url, const std::string& text, double scheme)
 {
-  return url.fromString(text, schemeOf(scheme));
+  return OvURLText::fromText(url, text, schemeOf(scheme));
+}
+std::string urlToString(const OvURL& url)
+{
+  return OvURLText::toText(url);
 }
 bool urlCheckScheme(const OvURL& url, double scheme)
 {
@@ -97,7 +106,7 @@ luabind::scope bindURL()
       .def("clear", &OvURL::clear)
       // The URL itself comes back: the same Lua instance, never a view that could outlive it.
       .def("appendPath", &OvURL::appendPath, luabind::return_reference_to(_1))
-      .def("toString", &OvURL::toString)
+      .def("toString", &urlToString)
       .def("getLocalPath", &OvURL::getLocalPath)
       .def("getDirectory", &OvURL::getDirectory)
       .def("getLocalDirectory", &OvURL::getLocalDirectory)

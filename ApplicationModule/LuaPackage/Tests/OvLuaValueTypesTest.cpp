@@ -16,6 +16,7 @@
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvTime.h"
 #include "ObjectPackage/OvURL.h"
+#include "ObjectPackage/Tests/OvURLTextCases.h"
 
 #include <luabind/luabind.hpp>
 
@@ -443,6 +444,34 @@ TEST_F(OvLuaValueTypesTest, UrlMembers)
                 "return u:toString() end)()",
                 "http://h/a"}});
   engine().removeLuaVariable("folder");
+}
+
+// A script meets a URL in the text the URL editor shows and object files hold: the name of a
+// file with a '#', a '?' or a '%' in it reads back whole from that text, and a web address
+// keeps its query and fragment.
+TEST_F(OvLuaValueTypesTest, UrlTextsKeepTheNamesOfFiles)
+{
+  for (const OvFoundation::Testing::OvURLTextCase& c : OvFoundation::Testing::urlTextCases()) {
+    SCOPED_TRACE(c.mName);
+    engine().setLuaVariable("u", OvField(c.mURL));
+    engine().setLuaVariable("text", OvField(c.mText));
+    engine().setLuaVariable("path", OvField(c.mURL.getPath()));
+    EXPECT_EQ(c.mText, text("u:toString()"));
+    expectTexts({
+        {"URL(text, URL.eURL) == u", "true"},
+        {"URL(text, URL.eURL).path == path", "true"},
+        {"URL(u:toString(), URL.eURL) == u", "true"},
+        {"(function() local v = URL('http://h/', URL.eURL) return tostring(v:fromString(text, URL.eURL)) .. ' ' .. "
+         "tostring(v == u) end)()",
+         "true true"},
+    });
+    EXPECT_EQ(c.mURL.getQuery(), text("URL(text, URL.eURL).query"));
+    EXPECT_EQ(c.mURL.getFragment(), text("URL(text, URL.eURL).fragment"));
+  }
+  // Read as a local path, a text is a file's name as it stands.
+  expectTexts({{"URL('/tmp/a%23b #1.koa', URL.eLocalPath).path", "/tmp/a%23b #1.koa"}});
+  for (const char* name : {"u", "text", "path"})
+    engine().removeLuaVariable(name);
 }
 
 // ---- Texts do not follow the process's locale

@@ -23,6 +23,7 @@
 #include "SystemPackage/OvDateTime.h"
 #include "SystemPackage/OvTime.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ObjectPackage/Tests/OvURLTextCases.h"
 #include "AnimationPackage/OvActivationState.h"
 #include "AnimationPackage/OvEasingEnums.h"
 #include "FoundationTypesPackage/OvFoundationLibrary.h"
@@ -758,6 +759,40 @@ TEST_F(OvObjectFileRoundTripTest, urlsOfFilesOfAnyNameComeBackWholeInEveryFormat
   OvK3TextStream(&text).save("K3A_File_1.0", {object});
   for (const char* written : {"\x01\"file:///tmp/a.koa\"", "\x01\"http://h/a%23b?x=%25#top\""})
     EXPECT_NE(text.str().find(written), std::string::npos) << written;
+}
+
+// The URLs that the URL editor and scripts show as text come back from every format, the XML
+// text among them, and the XML text holds them as the editor shows them.
+TEST_F(OvObjectFileRoundTripTest, urlsShownAsTextComeBackFromEveryFormat)
+{
+  const std::vector<Testing::OvURLTextCase> cases = Testing::urlTextCases();
+  OvDynamicObject* object = keep(OvDynamicObject::create());
+  object->setName("shown");
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    ASSERT_TRUE(object->addAttribute(true, "u" + std::to_string(i), OvField(cases[i].mURL), false, false));
+  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+    SCOPED_TRACE(format.mName);
+    std::vector<OvObject*> read;
+    std::string failure;
+    ASSERT_TRUE(Testing::roundTrip(format, {object}, mFolder, read, failure)) << failure;
+    ASSERT_EQ(read.size(), 1u);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      SCOPED_TRACE(cases[i].mName);
+      const OvField value = read[0]->getAttributeValue("u" + std::to_string(i));
+      ASSERT_TRUE(value.isOfType<OvURL>());
+      EXPECT_EQ(value.getValue<OvURL>().getPath(), cases[i].mURL.getPath());
+      EXPECT_TRUE(value.getValue<OvURL>() == cases[i].mURL) << value.getValue<OvURL>().toString();
+    }
+    EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+    Testing::destroyRoots(read);
+  }
+  std::stringbuf text;
+  OvK3TextStream(&text).save("K3A_File_1.0", {object});
+  for (const Testing::OvURLTextCase& c : cases) {
+    if (c.mText.find('&') == std::string::npos) {
+      EXPECT_NE(text.str().find("\x01\"" + c.mText + "\""), std::string::npos) << c.mName;
+    }
+  }
 }
 
 // An enumeration whose names are texts of any kind, as those that the libraries add at run

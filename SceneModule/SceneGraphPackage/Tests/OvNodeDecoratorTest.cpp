@@ -6,6 +6,7 @@
 #include "SceneGraphPackage/OvLODGroupDecorator.h"
 #include "SceneGraphPackage/OvNodeCuller.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "ScenePassPackage/OvClipDecorator.h"
 
 #include "MathPackage/OvFrustum.h"
 #include "MathPackage/OvPlane.h"
@@ -351,6 +352,7 @@ TEST(OvDecoratorAssignmentTest, AnAssignedDecoratorTakesTheDecoratedNode)
   expectAssignmentTakesTheDecoratedNode<OvLODDecorator, OvBoxNode>(true);
   expectAssignmentTakesTheDecoratedNode<OvAttributeDecorator, OvBoxNode>(true);
   expectAssignmentTakesTheDecoratedNode<OvLODGroupDecorator, OvGroupNode>(false);
+  expectAssignmentTakesTheDecoratedNode<OvClipDecorator, OvBoxNode>(true);
 }
 
 } // namespace OvNodeDecoratorTestCases

@@ -41,6 +41,9 @@ OvClipDecorator::OvClipDecorator(const OvClipDecorator& other)
 
 OvClipDecorator& OvClipDecorator::operator=(const OvClipDecorator& other)
 {
+  if (this == &other)
+    return *this;
+  OvNodeDecorator::operator=(other);
   mClipCommand = other.mClipCommand;
   mDisablingClipCommand = other.mDisablingClipCommand;
   mActivated = other.mActivated;

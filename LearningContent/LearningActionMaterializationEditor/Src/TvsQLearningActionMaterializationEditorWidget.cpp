@@ -548,7 +548,8 @@ bool TvsQLearningActionMaterializationEditorWidget::askConditions(const QString&
     return false;
   pResult = dialog.getResult();
   // What the condition held that the dialog does not offer (another tool's category, a value
-  // of an older ontology) was never shown there, so never unticked: it stays.
+  // of an older ontology) was never shown there, so never unticked: it stays. A value read as an
+  // empty name (a number or an empty text where a name was due) names nothing and goes.
   const QList<TvsQLAMConditionWidget*> panels = dialog.findChildren<TvsQLAMConditionWidget*>();
   QMap<QString, QStringList> result = buildConditionsMap(QVariant(pResult));
   const QMap<QString, QStringList> given = buildConditionsMap(QVariant(pConditions));
@@ -559,7 +560,7 @@ bool TvsQLearningActionMaterializationEditorWidget::askConditions(const QString&
       if (candidate->getCategory() == it.key())
         panel = candidate;
     for (const QString& value : it.value())
-      if ((panel == nullptr || !panel->offers(value)) && !result.value(it.key()).contains(value)) {
+      if (!value.isEmpty() && (panel == nullptr || !panel->offers(value)) && !result.value(it.key()).contains(value)) {
         result[it.key()].append(value);
         kept = true;
       }

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -656,6 +657,64 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ConditionsTheDialogDoe
     EXPECT_EQ(changed.conditions, row.expected);
     EXPECT_EQ(payloadOf(node(changed.id)).value("Conditions").toJsonArray(),
               mEditor->buildConditionsArray(row.expected));
+  }
+}
+
+// A stored condition whose values hold a number or an empty text (another tool's writing) reads
+// them as empty names. Edited or duplicated, the condition keeps what the dialog does not offer,
+// but an empty name names no value: kept, it came back as an empty value, saved to the server,
+// and the node's text ended in a dangling "or".
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ValuesThatNameNothingAreNotKeptByAnEdit)
+{
+  const QJsonObject vertex{
+      {"_id", cC1},
+      {"_type", "vertex"},
+      {"type", "CONDITION"},
+      {"conditions",
+       QJsonArray{QJsonObject{{"type", "Learner"}, {"values", QJsonArray{5, "", "Standard_learner"}}},
+                  QJsonObject{{"type", "Global_disabilities"}, {"values", QJsonArray{"Color_blindness"}}}}}};
+  const QJsonObject graph{{"vertices", QJsonArray{vertex}}, {"edges", QJsonArray()}};
+  const Conditions expected{{"Global_disabilities", {"Color_blindness"}}, {"Learner", {"Standard_learner"}}};
+  struct Row
+  {
+    const char* name;
+    const char* action; // null: a double click on the node
+    QString id;
+  };
+  const Row rows[] = {{"Edited", nullptr, hexId(0x5e1)}, {"Duplicated", "Duplicate", hexId(0x5e2)}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mServer.setElement(
+        TvsTestContentServer::LearningActions,
+        QJsonObject{{"_id", row.id},
+                    {"name", "Stored by another tool"},
+                    {"learning_action_materialization",
+                     QJsonObject{{"_id", hexId(0x5f0)},
+                                 {"content", QString::fromLatin1(QJsonDocument(graph).toJson().toBase64())}}}});
+    auto* store = model()->getStore<TvsQLearningAction>();
+    model()->request<TvsQLearningAction>(row.id, false);
+    ASSERT_TRUE(waitUntil([&]() { return store->hasBaseElement(row.id); }));
+    mAction = store->getLocalCopy(row.id);
+    ASSERT_NE(mAction, nullptr);
+    mEditor->open(mAction);
+    ModalAnswer dialog([](QWidget* w) { pressButton(w, "mOkButton"); }, "Talvessa::TvsQLAMConditionsEditorDialog");
+    if (row.action == nullptr) {
+      driver().doubleClick(driver().at(node(cC1)));
+    } else {
+      MenuAnswer menu(row.action);
+      driver().rightClick(driver().at(node(cC1)));
+    }
+    ASSERT_TRUE(dialog.shown());
+    const QList<Materialization::ConditionNode> conditions = mat()->getConditionNodes();
+    const Materialization::ConditionNode& changed = conditions.last();
+    EXPECT_EQ(changed.conditions, expected);
+    EXPECT_FALSE(text(changed.id).contains(QRegularExpression(" or ($|\\n| or )"))) << text(changed.id).toStdString();
+
+    TvsQLearningAction saved;
+    saveAndReadBack(saved);
+    Materialization::ConditionNode back;
+    ASSERT_TRUE(saved.getMaterialization()->getConditionNode(changed.id, back));
+    EXPECT_EQ(back.conditions, expected);
   }
 }
 

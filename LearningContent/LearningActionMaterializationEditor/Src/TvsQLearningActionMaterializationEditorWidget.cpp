@@ -52,6 +52,9 @@ constexpr qreal cStandClearMargin = 16.0;
 // On one line per category, a condition of many values made a node so wide that the view
 // zoomed out until no text of the graph could be read.
 constexpr int cConditionTextWidth = 320;
+// The same for a material's name: on one line, a long name made its node as wide as the view
+// and more, and the view zoomed out until the graph's texts could not be read.
+constexpr int cMaterialTextWidth = 320;
 
 QVariantMap payloadOf(const QGraphicsItem* item)
 {
@@ -97,17 +100,23 @@ void colourNode(OvQGraphNode::ShapeParams& shape, const QColor& colour)
   shape.textColor = OvApplication::OvStyleParameters::getContrastBWColor(colour);
 }
 
-// Gives a condition node's box its text: a text that fits the width bound keeps the template's
-// box and its lines; a longer one wraps between its words within the bound.
-void setConditionText(OvQGraphNode::ShapeParams& shape, const OvQGraphNode::ShapeParams& pattern, const QString& text)
+// Gives a node's box its text: a text that fits the width bound keeps the template's box and its
+// lines; a longer one wraps between its words within the bound.
+void setBoundedText(OvQGraphNode::ShapeParams& shape, const OvQGraphNode::ShapeParams& pattern, const QString& text,
+                    int widest)
 {
   shape.text = text;
   shape.width = pattern.width;
   shape.textFlags = pattern.textFlags;
-  if (shape.size().width() <= cConditionTextWidth)
+  if (shape.size().width() <= widest)
     return;
-  shape.width = cConditionTextWidth;
+  shape.width = widest;
   shape.textFlags |= Qt::TextWordWrap;
+}
+
+void setConditionText(OvQGraphNode::ShapeParams& shape, const OvQGraphNode::ShapeParams& pattern, const QString& text)
+{
+  setBoundedText(shape, pattern, text, cConditionTextWidth);
 }
 
 } // namespace
@@ -317,7 +326,7 @@ OvQGraphNode* TvsQLearningActionMaterializationEditorWidget::createLearningMater
   if (node == nullptr)
     return nullptr;
   node->setup(mLearningMaterialNodeParams);
-  node->getParams().shapeParams.text = label;
+  setBoundedText(node->getParams().shapeParams, mLearningMaterialNodeParams.shapeParams, label, cMaterialTextWidth);
   node->getParams().tooltipParams.text =
       buildTooltipString(id, description, interactions, getAllowedPlatformAgents(categories));
   return node;

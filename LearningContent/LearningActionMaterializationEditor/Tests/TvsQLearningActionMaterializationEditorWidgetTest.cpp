@@ -1348,6 +1348,70 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AConditionOfManyValues
 // A view zoomed out for a drawing too large for it fits what is left again when nodes go (it
 // stayed zoomed out, only the wheel bringing the nodes back to a readable size); zoomed by the
 // author, it stays as the author left it.
+// A material's name longer than some two boxes wraps between its words within a bounded width,
+// whole, whether the material is added from the browser or the activity is opened again: on one
+// line, a long name made its node wider than the view, which zoomed out until no text of the
+// graph could be read.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ALongMaterialNameWrapsWithinABoundedWidth)
+{
+  mEditor->resize(1000, 700);
+  struct Row
+  {
+    const char* name;
+    QString id;
+    QString label;
+    bool wraps;
+  };
+  const Row rows[] = {
+      {"short name", hexId(0xb1), "Globe", false},
+      {"long name", hexId(0xb2),
+       "A printed wall of fraction strips cut into halves, thirds, quarters, fifths, sixths, eighths, tenths and "
+       "twelfths, with a teacher's guide for every grade of the primary school",
+       true}};
+  for (const Row& row : rows)
+    mServer.setElement(TvsTestContentServer::LearningMaterials, materialJson(row.id, row.label, {"Reading"}, {}));
+  mEditor->open(mAction);
+  auto* list = mEditor->findChild<QListWidget*>("mListWidget");
+  ASSERT_NE(list, nullptr);
+  QTest::mouseClick(mEditor->findChild<QPushButton*>("mRefreshButton"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&]() { return list->count() == 4; }));
+  for (const Row& row : rows) {
+    QPushButton* add = nullptr;
+    for (int i = 0; i < list->count(); ++i) {
+      auto* item = qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(list->item(i)));
+      if (item != nullptr && item->getDisplayedLabel() == row.label)
+        for (QPushButton* button : item->findChildren<QPushButton*>())
+          if (button->text() == "Add to graph")
+            add = button;
+    }
+    ASSERT_NE(add, nullptr) << row.name;
+    QTest::mouseClick(add, Qt::LeftButton);
+  }
+  for (const bool reopened : {false, true}) {
+    if (reopened)
+      mEditor->open(mAction);
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + (reopened ? ", reopened" : ", added"));
+      ASSERT_NE(node(row.id), nullptr);
+      const OvQGraphNode::ShapeParams& shape = node(row.id)->getParams().shapeParams;
+      EXPECT_EQ(shape.text, row.label);
+      const QSize box = shape.size();
+      const QFontMetrics metrics(shape.font);
+      const QRect block = metrics.boundingRect(QRect(0, 0, box.width() - shape.textMargin / 2, 1 << 20),
+                                               shape.textFlags & Qt::TextWordWrap, shape.text);
+      EXPECT_LE(block.width() + shape.textMargin, box.width());
+      EXPECT_LE(block.height() + shape.textMargin, box.height());
+      if (row.wraps) {
+        EXPECT_LE(box.width(), 360);
+        EXPECT_GT(block.height(), metrics.lineSpacing());
+      } else {
+        EXPECT_GE(box.width(), metrics.horizontalAdvance(row.label));
+      }
+    }
+    EXPECT_EQ(mEditor->view()->transform().m11(), 1.0);
+  }
+}
+
 TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, NodesDeletedFromAZoomedOutViewLetItFitAgain)
 {
   struct Row

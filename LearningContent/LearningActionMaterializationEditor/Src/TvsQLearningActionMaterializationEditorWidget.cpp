@@ -558,12 +558,15 @@ bool TvsQLearningActionMaterializationEditorWidget::askConditions(const QString&
   pResult = dialog.getResult();
   // What the condition held that the dialog does not offer (another tool's category, a value
   // of an older ontology) was never shown there, so never unticked: it stays. A value read as an
-  // empty name (a number or an empty text where a name was due) names nothing and goes.
+  // empty name (a number or an empty text where a name was due) names nothing and goes, as does
+  // an entry without its category.
   const QList<TvsQLAMConditionWidget*> panels = dialog.findChildren<TvsQLAMConditionWidget*>();
   QMap<QString, QStringList> result = buildConditionsMap(QVariant(pResult));
   const QMap<QString, QStringList> given = buildConditionsMap(QVariant(pConditions));
   bool kept = false;
   for (auto it = given.constBegin(); it != given.constEnd(); ++it) {
+    if (it.key().isEmpty())
+      continue;
     const TvsQLAMConditionWidget* panel = nullptr;
     for (const TvsQLAMConditionWidget* candidate : panels)
       if (candidate->getCategory() == it.key())

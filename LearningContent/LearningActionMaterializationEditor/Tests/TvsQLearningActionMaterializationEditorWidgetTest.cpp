@@ -661,18 +661,19 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ConditionsTheDialogDoe
 }
 
 // A stored condition whose values hold a number or an empty text (another tool's writing) reads
-// them as empty names. Edited or duplicated, the condition keeps what the dialog does not offer,
-// but an empty name names no value: kept, it came back as an empty value, saved to the server,
-// and the node's text ended in a dangling "or".
+// them as empty names, and an entry without its category as one of an empty category. Edited or
+// duplicated, the condition keeps what the dialog does not offer, but an empty name names no
+// value and an empty category none: kept, an empty value came back, saved to the server, and the
+// node's text ended in a dangling "or"; the entry without a category was saved with an empty one.
 TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ValuesThatNameNothingAreNotKeptByAnEdit)
 {
   const QJsonObject vertex{
       {"_id", cC1},
       {"_type", "vertex"},
       {"type", "CONDITION"},
-      {"conditions",
-       QJsonArray{QJsonObject{{"type", "Learner"}, {"values", QJsonArray{5, "", "Standard_learner"}}},
-                  QJsonObject{{"type", "Global_disabilities"}, {"values", QJsonArray{"Color_blindness"}}}}}};
+      {"conditions", QJsonArray{QJsonObject{{"type", "Learner"}, {"values", QJsonArray{5, "", "Standard_learner"}}},
+                                QJsonObject{{"type", "Global_disabilities"}, {"values", QJsonArray{"Color_blindness"}}},
+                                QJsonObject{{"values", QJsonArray{"Orphan"}}}}}};
   const QJsonObject graph{{"vertices", QJsonArray{vertex}}, {"edges", QJsonArray()}};
   const Conditions expected{{"Global_disabilities", {"Color_blindness"}}, {"Learner", {"Standard_learner"}}};
   struct Row

@@ -340,6 +340,12 @@ void TvsQDataElementListItemWidget::setTags(const TvsQDataElement* element)
 void TvsQDataElementListItemWidget::enterEvent(QEvent* event)
 {
   QWidget::enterEvent(event);
+  // One row at a time shows its button: a row's Leave may have been lost behind a dialog that its
+  // button opened, and that row would go on showing its button beside this one.
+  if (QWidget* list = parentWidget())
+    for (auto* row : list->findChildren<TvsQDataElementListItemWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (row != this)
+        row->mUi->mButton->hide();
   mUi->mButton->show();
 }
 

@@ -354,6 +354,21 @@ TEST_F(TvsQDataElementListWidgetTest, RowsShowTagsAndTheActionButtonWhileHovered
   EXPECT_FALSE(action->isVisible());
 }
 
+// A dialog opened by a row's button may take the pointer's Leave from that row: the next row the
+// pointer enters is still the one row that shows its button.
+TEST_F(TvsQDataElementListWidgetTest, OneRowAtATimeShowsItsButton)
+{
+  addAll(mBrowser);
+  auto button = [&](int index) { return row(mBrowser, index)->findChild<QPushButton*>(QStringLiteral("mButton")); };
+  Testing::hover(row(mBrowser, 0), true);
+  ASSERT_TRUE(button(0)->isVisible());
+  Testing::hover(row(mBrowser, 1), true);
+  EXPECT_FALSE(button(0)->isVisible());
+  EXPECT_TRUE(button(1)->isVisible());
+  Testing::hover(row(mBrowser, 1), false);
+  EXPECT_FALSE(button(1)->isVisible());
+}
+
 // An author's level or type holding "&" shows it on the row's tag as written, not as the mark of
 // a shortcut under the next letter.
 TEST_F(TvsQDataElementListWidgetTest, TagsShowAnAmpersandAsWritten)

@@ -31,7 +31,8 @@ OV_SCENE_API OvImage* offscreenSnapShot(OvCanvas& canvas, const OvFoundation::Ov
                                         OvCanvasSection::OvCanvasUnitId unit, OvAccessMode mode, bool flag, bool alpha);
 OV_SCENE_API OvImage* offscreenSnapShot(OvCanvas& canvas, unsigned width, unsigned height, bool flag, bool alpha);
 
-// ASCII portable grey map ("P2") of an "L8" or "L8A8" image, grey values only, row 0 first.
+// ASCII portable grey map ("P2") of an "L8" or "L8A8" image, grey values only, top row
+// (the image's last row) first, as every reader of the format takes it.
 // False, touching no file, for another format; false when the file cannot be opened, written
 // or closed.
 OV_SCENE_API bool savePGM(const std::string& fileName, const OvImage& image);

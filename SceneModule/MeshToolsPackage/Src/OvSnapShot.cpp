@@ -57,7 +57,11 @@ bool saveMap(const std::string& fileName, const OvImage& image, OvMapKind kind)
   };
   bool written = std::fprintf(file, "%s\n#Orvelin OvGraphics::%s\n%u %u\n255\n", kind == OvMapKind::eGrey ? "P2" : "P3",
                               kind == OvMapKind::eGrey ? "savePGM" : "savePPM", image.getWidth(), rows()) > 0;
-  for (uint32_t y = 0; written && y < rows(); ++y) {
+  // A portable map holds the top row of the picture first, and an image's row 0 is its bottom
+  // row: the rows go out from the last to row 0, so that every reader sees the picture upright
+  // and reads back the image as it was.
+  for (uint32_t row = 0; written && row < rows(); ++row) {
+    const uint32_t y = rows() - 1 - row;
     for (uint32_t x = 0; written && x < image.getWidth(); ++x) {
       const OvFoundation::OvColor pixel = color(x, y);
       if (kind == OvMapKind::eGrey)

@@ -135,17 +135,85 @@ TEST(OvPortableMapTest, EveryByteIsWrittenAsItself)
   }
 }
 
-TEST(OvPortableMapTest, RowsAreWrittenInImageOrder)
+// Row 0 of an image is its bottom row; a portable map starts with the top one.
+TEST(OvPortableMapTest, RowsAreWrittenTopRowFirst)
 {
   OvImageHolder image(makeImage("L8", 2, 2, {1, 2, 3, 4}));
   OvTemporaryFile file("ov-pgm-rows");
   ASSERT_TRUE(savePGM(file.name(), *image.image));
-  EXPECT_EQ(file.text(), "P2\n#Orvelin OvGraphics::savePGM\n2 2\n255\n1\t2\t\n3\t4\t\n");
+  EXPECT_EQ(file.text(), "P2\n#Orvelin OvGraphics::savePGM\n2 2\n255\n3\t4\t\n1\t2\t\n");
 }
 
-// What the writers make is read back by FreeImage (through the image codecs) with every pixel
-// as stored: odd widths, one pixel, and one-dimensional images, which are one row. The codecs
-// give the rows bottom first.
+// Maps made by other tools (top row first, as the format has it) read through the image
+// codecs with their top row where images keep theirs, the last row; written again, their rows
+// come out in the order they were read.
+TEST(OvPortableMapTest, MapsOfOtherToolsReadUprightAndAreWrittenAgainAsTheyWere)
+{
+  struct Case
+  {
+    const char* name;
+    std::string file;
+    const char* hint;
+    bool grey;
+    // The rows as the file gives them, top first, and how the writer gives them back.
+    std::vector<std::vector<unsigned>> rows;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"plain grey",
+       "P2\n# by hand\n2 3\n255\n10 20\n30 40\n50 60\n",
+       "pgm",
+       true,
+       {{10, 20}, {30, 40}, {50, 60}},
+       "10\t20\t\n30\t40\t\n50\t60\t\n"},
+      {"raw grey",
+       std::string("P5\n2 2\n255\n", 11) + std::string("\x01\x02\x03\x04", 4),
+       "pgm",
+       true,
+       {{1, 2}, {3, 4}},
+       "1\t2\t\n3\t4\t\n"},
+      {"plain colour",
+       "P3\n1 2\n255\n255 0 0\n0 0 255\n",
+       "ppm",
+       false,
+       {{255, 0, 0}, {0, 0, 255}},
+       "255 0 0\t\n0 0 255\t\n"},
+      {"raw colour",
+       std::string("P6\n1 2\n255\n", 11) + std::string("\x07\x08\x09\x0a\x0b\x0c", 6),
+       "ppm",
+       false,
+       {{7, 8, 9}, {10, 11, 12}},
+       "7 8 9\t\n10 11 12\t\n"},
+  };
+  ASSERT_NE(Codecs::OvImageCodecs::get(), nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvFoundation::OvRCPointer<OvImageInterface::OvImageLoadAttribute> hint = new OvImageInterface::OvImageLoadAttribute;
+    hint->formatHint = c.hint;
+    OvImageHolder loaded(OvImage::cast(Codecs::OvImageCodecs::get()->loadFromBuffer(
+        c.file.data(), unsigned(c.file.size()), OvFoundation::OvCodec::OvLoadAttribute(hint.editPointer()))));
+    ASSERT_NE(loaded.image, nullptr);
+    const uint32_t height = uint32_t(c.rows.size());
+    ASSERT_EQ(loaded.image->getHeight(), height);
+    const unsigned channels = c.grey ? 1 : 3;
+    for (uint32_t r = 0; r < height; ++r)
+      for (uint32_t x = 0; x < loaded.image->getWidth(); ++x) {
+        const OvColor colour = loaded.image->getPixelColor(x, height - 1 - r, 0);
+        for (unsigned ch = 0; ch < channels; ++ch)
+          EXPECT_EQ(unsigned(colour[ch] * 255.0f), c.rows[r][x * channels + ch]) << "file row " << r << ", " << x;
+      }
+    OvTemporaryFile file("ov-map-again");
+    ASSERT_TRUE(c.grey ? savePGM(file.name(), *loaded.image) : savePPM(file.name(), *loaded.image));
+    const std::string header =
+        std::string(c.grey ? "P2\n#Orvelin OvGraphics::savePGM\n" : "P3\n#Orvelin OvGraphics::savePPM\n") +
+        std::to_string(loaded.image->getWidth()) + " " + std::to_string(height) + "\n255\n";
+    EXPECT_EQ(file.text(), header + c.written);
+  }
+}
+
+// What the writers make is read back by FreeImage (through the image codecs) as the image it
+// was, every pixel in its row: odd widths, one pixel, and one-dimensional images, which are
+// one row.
 TEST(OvPortableMapTest, MapsAreReadBackByAnotherReader)
 {
   struct Case
@@ -185,7 +253,7 @@ TEST(OvPortableMapTest, MapsAreReadBackByAnotherReader)
     for (uint32_t y = 0; y < rows; ++y)
       for (uint32_t x = 0; x < c.width; ++x)
         for (unsigned ch = 0; ch < read; ++ch)
-          ASSERT_EQ(loaded.image->getData()[((size_t(rows) - 1 - y) * c.width + x) * read + ch],
+          ASSERT_EQ(loaded.image->getData()[(size_t(y) * c.width + x) * read + ch],
                     bytes[(size_t(y) * c.width + x) * stored + ch])
               << x << ", " << y;
   }

@@ -253,7 +253,7 @@ TEST_F(OvImageCodecsTest, DescriptorTable)
 TEST_F(OvImageCodecsTest, SaveAndLoadEachFormat)
 {
   OvImage* source = pattern("R8G8B8", 17, 9);
-  for (const char* name : {"a.png", "a.tif", "a.bmp", "a.tiff"}) {
+  for (const char* name : {"a.png", "a.tif", "a.bmp", "a.tiff", "a.ppm"}) {
     ASSERT_TRUE(save(name, *source)) << name;
     OvImage* loaded = loadImage(name);
     ASSERT_NE(loaded, nullptr) << name;
@@ -284,6 +284,12 @@ TEST_F(OvImageCodecsTest, SaveAndLoadEachFormat)
   ASSERT_NE(written, nullptr);
   EXPECT_EQ(FreeImage_GetScanLine(written, 0)[FI_RGBA_RED], source->getLine(0, 0)[0]);
   FreeImage_Unload(written);
+  // A portable map holds its top line first: the image's last row.
+  std::ifstream map(path("a.ppm"), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(map)), std::istreambuf_iterator<char>());
+  ASSERT_GE(bytes.size(), 17u * 9u * 3u);
+  EXPECT_EQ(bytes.substr(bytes.size() - 17 * 9 * 3, 17 * 3),
+            std::string(reinterpret_cast<const char*>(source->getLine(8, 0)), 17 * 3));
 }
 
 // An image of each layout the pack writes comes back with the colour and alpha of each pixel,

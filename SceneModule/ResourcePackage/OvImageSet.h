@@ -45,8 +45,9 @@ public:
   const OvTexture* getOwner() const { return mOwner; }
   OvTexture* editOwner() const { return mOwner; }
 
-  // The sum of the images' sizes, cached.
-  uint32_t getSize() const;
+  // The sum of the images' sizes in bytes, exact in 64 bits (a set of large images passes
+  // 4 GiB), cached.
+  uint64_t getSize() const;
   // At least one image and no invalid one; cached until the list changes.
   bool isValid() const;
 
@@ -77,16 +78,19 @@ protected:
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
   void clear();
-  void invalidateSize() { mSize = 0xFFFFFFFFu; }
+  void invalidateSize() { mSize = cSizeToCompute; }
   void invalidateValidityFlag() { mValidityToRecompute = true; }
   void setOwner(OvTexture* texture);
 
 private:
+  // The cached size that is still to be computed.
+  static constexpr uint64_t cSizeToCompute = ~uint64_t(0);
+
   static OvImageSet* wrapLoaded(OvImage* image);
   void propagateOwner(OvImageSet* set);
 
   std::vector<OvGraphicsObjectPointer<OvImage>> mImages;
-  mutable uint32_t mSize;
+  mutable uint64_t mSize;
   mutable bool mValidity;
   mutable bool mValidityToRecompute;
   OvTexture* mOwner;

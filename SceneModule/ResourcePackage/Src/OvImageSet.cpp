@@ -15,7 +15,7 @@ using OvFoundation::OvStream;
 const OvImageSet* OvImageSet::null = nullptr;
 
 OvImageSet::OvImageSet()
-  : mSize(0xFFFFFFFFu)
+  : mSize(cSizeToCompute)
   , mValidity(false)
   , mValidityToRecompute(false)
   , mOwner(nullptr)
@@ -30,7 +30,7 @@ OvImageSet::OvImageSet(const OvImage& image)
 
 OvImageSet::OvImageSet(const OvImageSet& other)
   : OvGraphicsObject(other)
-  , mSize(0xFFFFFFFFu)
+  , mSize(cSizeToCompute)
   , mValidity(false)
   , mValidityToRecompute(false)
   , mOwner(nullptr)
@@ -58,12 +58,12 @@ uint32_t OvImageSet::getLevel(const OvImage& image) const
   return cNoLevel;
 }
 
-uint32_t OvImageSet::getSize() const
+uint64_t OvImageSet::getSize() const
 {
-  if (mSize == 0xFFFFFFFFu) {
-    uint32_t size = 0;
+  if (mSize == cSizeToCompute) {
+    uint64_t size = 0;
     for (const OvGraphicsObjectPointer<OvImage>& image : mImages)
-      size += static_cast<uint32_t>(image->getSize());
+      size += image->getSize();
     mSize = size;
   }
   return mSize;

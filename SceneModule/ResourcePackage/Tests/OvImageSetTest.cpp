@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 // Compiled together with the other tests of the program: its names stay its own.
 namespace OvImageSetTestCases {
 
@@ -45,6 +48,36 @@ TEST_F(OvImageSetTest, ImagesOfAnotherFormatAreReportedAndKept)
   // Another type is incoherent too.
   set.push(*image("R8G8B8", 4, 0));
   EXPECT_EQ(mReports.take(), std::vector<std::string>{"No coherency in the pixel format of the image."});
+}
+
+// The size of a set is the exact sum of its images' sizes, past 4 GiB too (the images are
+// sized, not filled).
+TEST_F(OvImageSetTest, TheSizeIsTheExactSumOfLargeImages)
+{
+  struct Case
+  {
+    const char* name;
+    std::vector<std::array<uint32_t, 2>> sides;
+    uint64_t size;
+  };
+  const Case cases[] = {
+      {"two of 1 GiB", {{16384, 16384}, {16384, 16384}}, uint64_t(2) << 30},
+      {"4 GiB less a pixel and a pixel", {{0x3FFFFFFF, 1}, {1, 1}}, uint64_t(1) << 32},
+      {"one of 4 GiB", {{32768, 32768}}, uint64_t(4) << 30},
+      {"levels past 4 GiB", {{65536, 65536}, {32768, 32768}, {16384, 16384}}, uint64_t(21) << 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvImageSet set;
+    for (const std::array<uint32_t, 2>& side : c.sides) {
+      OvImage* level = OvImage::create(*OvPixelFormat::create("R8G8B8A8"), side[0], side[1], 0, false, false);
+      ASSERT_NE(level, nullptr);
+      set.push(*level);
+    }
+    EXPECT_EQ(set.getSize(), c.size);
+    // Asked again, the cached sum.
+    EXPECT_EQ(set.getSize(), c.size);
+  }
 }
 
 TEST_F(OvImageSetTest, AnInvalidImageMakesTheSetInvalidUntilReplaced)

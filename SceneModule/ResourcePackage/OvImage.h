@@ -132,7 +132,8 @@ public:
   bool isValid() const { return mImageType != eInvalidImage; }
   uint64_t getResourceSize() const override { return getSize(); }
 
-  // Black (0, 0, 0, 1) outside the image, without pixels, and for formats other than
+  // Black (0, 0, 0, 1) outside the image (every position of a one-dimensional image or of one
+  // of no width), without pixels (these two reported as warnings), and for formats other than
   // "R8G8B8", "R8G8B8A8", "B8G8R8A8", "L8" and "L8A8".
   OvFoundation::OvColor getPixelColor(uint32_t x, uint32_t y, uint32_t z) const;
   // One value per component, in component order; zeros (reading) or nothing (writing) for

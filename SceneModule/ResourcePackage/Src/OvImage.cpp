@@ -408,11 +408,20 @@ void OvImage::destroyPixels()
 OvColor OvImage::getPixelColor(uint32_t x, uint32_t y, uint32_t z) const
 {
   OvColor color(0.0f, 0.0f, 0.0f, 1.0f);
-  if (x >= mWidth || y >= mHeight || (z != 0 && z >= mDepth))
+  // Black answers a position no pixel colour is read at: outside the image, any position of an
+  // image of no width or of a one-dimensional one (it has no rows), and any of an image without
+  // pixels. The caller is told, so that black is not taken for a pixel's colour.
+  if (x >= mWidth || y >= mHeight || (z != 0 && z >= mDepth)) {
+    reportWarning("OvImage::getPixelColor() : The pixel (" + std::to_string(x) + ", " + std::to_string(y) + ", " +
+                  std::to_string(z) + ") is not in the " + std::to_string(mWidth) + " x " + std::to_string(mHeight) +
+                  " x " + std::to_string(mDepth) + " image; it reads black.");
     return color;
+  }
   const unsigned char* line = getPrivateLine(y, z);
-  if (line == nullptr)
+  if (line == nullptr) {
+    reportWarning("OvImage::getPixelColor() : The image has no pixel data; it reads black.");
     return color;
+  }
   const std::string& name = getPixelFormat().getFormatName();
   auto unit = [](unsigned char value) { return static_cast<float>(value) / 255.0f; };
   if (name == "R8G8B8") {

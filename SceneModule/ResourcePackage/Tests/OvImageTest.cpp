@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -239,6 +240,83 @@ TEST_F(OvImageTest, AOneDimensionalImageReadsBlack)
 {
   OvImageHolder image(OvImage::create(format("L8"), 4, 0, 0, false, true));
   EXPECT_EQ(image->getPixelColor(0, 0, 0), OvColor(0, 0, 0, 1));
+}
+
+// A position no colour is read at gives black and says so: black is not a pixel's colour there.
+TEST_F(OvImageTest, PositionsWithoutAColourReadBlackAndAreReported)
+{
+  struct Case
+  {
+    const char* name;
+    uint32_t width, height, depth;
+    bool allocate;
+    std::array<uint32_t, 3> at;
+    std::string report;
+  };
+  const std::string outside = "OvImage::getPixelColor() : The pixel ";
+  const Case cases[] = {
+      {"one-dimensional",
+       4,
+       0,
+       0,
+       true,
+       {1, 0, 0},
+       outside + "(1, 0, 0) is not in the 4 x 0 x 0 image; it reads black."},
+      {"past the width",
+       2,
+       2,
+       0,
+       true,
+       {2, 1, 0},
+       outside + "(2, 1, 0) is not in the 2 x 2 x 0 image; it reads black."},
+      {"past the height",
+       2,
+       2,
+       0,
+       true,
+       {0, 2, 0},
+       outside + "(0, 2, 0) is not in the 2 x 2 x 0 image; it reads black."},
+      {"a slice of a flat image",
+       2,
+       2,
+       0,
+       true,
+       {0, 0, 1},
+       outside + "(0, 0, 1) is not in the 2 x 2 x 0 image; it reads black."},
+      {"past the last slice",
+       2,
+       2,
+       2,
+       true,
+       {1, 1, 2},
+       outside + "(1, 1, 2) is not in the 2 x 2 x 2 image; it reads black."},
+      {"no pixels",
+       2,
+       2,
+       0,
+       false,
+       {1, 1, 0},
+       "OvImage::getPixelColor() : The image has no pixel data; it reads black."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvImageHolder image(OvImage::create(format("R8G8B8A8"), c.width, c.height, c.depth, false, c.allocate));
+    if (c.allocate)
+      image->fill(OvColor(1, 1, 1, 1));
+    mReports.take();
+    EXPECT_EQ(image->getPixelColor(c.at[0], c.at[1], c.at[2]), OvColor(0, 0, 0, 1));
+    EXPECT_EQ(mReports.take(), std::vector<std::string>{c.report});
+  }
+  // An image of no width has no position at all.
+  OvImageHolder empty(OvImage::create(OvColor(1, 1, 1, 1), 0, 0));
+  mReports.take();
+  EXPECT_EQ(empty->getPixelColor(0, 0, 0), OvColor(0, 0, 0, 1));
+  EXPECT_EQ(mReports.take(),
+            std::vector<std::string>{outside + "(0, 0, 0) is not in the 0 x 0 x 0 image; it reads black."});
+  // A pixel read quietly.
+  OvImageHolder white(OvImage::create(OvColor(1, 1, 1, 1), 2, 2));
+  EXPECT_EQ(white->getPixelColor(1, 1, 0), OvColor(1, 1, 1, 1));
+  EXPECT_TRUE(mReports.take().empty());
 }
 
 struct FillRow

@@ -35,7 +35,11 @@ public:
   static const uint32_t sIndices[202];
   static const float sVectors2[404];
 
-  // Dimension flags: bits of OvNoiseDimEnum. A size of 0 builds no tables.
+  // The largest size: 2 size + 1 is the modulus of the random draws of the gradients.
+  static constexpr uint32_t cMaximumSize = (1u << 30) - 1;
+
+  // Dimension flags: bits of OvNoiseDimEnum. A size of 0 or above cMaximumSize, or tables
+  // that do not fit in memory, are reported and build no tables.
   OvPerlinNoise(unsigned size, unsigned dimensions, OvCurveEnum curve);
   explicit OvPerlinNoise(OvNoiseDimEnum dimension = eTwoDimensions, OvCurveEnum curve = eSCurve);
   OvPerlinNoise(const OvPerlinNoise&) = delete;

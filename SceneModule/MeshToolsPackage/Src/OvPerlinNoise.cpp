@@ -1,7 +1,11 @@
 #include "MeshToolsPackage/OvPerlinNoise.h"
 
+#include "ObjectPackage/OvError.h"
+
 #include <cmath>
 #include <cstdlib>
+#include <new>
+#include <string>
 
 namespace OvGraphics {
 
@@ -88,17 +92,38 @@ OvPerlinNoise::OvPerlinNoise(unsigned size, unsigned dimensions, OvCurveEnum cur
   , mVectors3(nullptr)
   , mWeight(weightOf(curve))
 {
-  // Every lattice look-up divides by the size: a size of 0 gets no tables.
-  if (size == 0)
+  // Every lattice look-up divides by the size, and a random gradient component is drawn
+  // modulo 2 size + 1 from the C library's int: a size of 0, or one whose 2 size + 1 is no
+  // int, gets no tables (its noise is 0).
+  if (size == 0 || size > cMaximumSize) {
+    OvFoundation::OvError::create("OvPerlinNoise::OvPerlinNoise() : The size " + std::to_string(size) +
+                                      " is refused: a lattice has 1 to " + std::to_string(cMaximumSize) + " cells.",
+                                  OvFoundation::OvError::eNormal);
+    mSize = 0;
     return;
+  }
   const size_t entries = 2 * size_t(size) + 2;
-  mIndices = new uint32_t[entries];
-  if ((dimensions & eOneDimension) != 0)
-    mVectors1 = new float[entries];
-  if ((dimensions & eTwoDimensions) != 0)
-    mVectors2 = new float[entries * 2];
-  if ((dimensions & eThreeDimensions) != 0)
-    mVectors3 = new float[entries * 3];
+  mIndices = new (std::nothrow) uint32_t[entries];
+  bool allocated = mIndices != nullptr;
+  if (allocated && (dimensions & eOneDimension) != 0)
+    allocated = (mVectors1 = new (std::nothrow) float[entries]) != nullptr;
+  if (allocated && (dimensions & eTwoDimensions) != 0)
+    allocated = (mVectors2 = new (std::nothrow) float[entries * 2]) != nullptr;
+  if (allocated && (dimensions & eThreeDimensions) != 0)
+    allocated = (mVectors3 = new (std::nothrow) float[entries * 3]) != nullptr;
+  if (!allocated) {
+    OvFoundation::OvError::create("OvPerlinNoise::OvPerlinNoise() : Not enough memory for the tables of " +
+                                      std::to_string(size) + " cells.",
+                                  OvFoundation::OvError::eNormal);
+    delete[] mIndices;
+    delete[] mVectors1;
+    delete[] mVectors2;
+    delete[] mVectors3;
+    mIndices = nullptr;
+    mVectors1 = mVectors2 = mVectors3 = nullptr;
+    mSize = 0;
+    return;
+  }
   initializeArrays();
 }
 

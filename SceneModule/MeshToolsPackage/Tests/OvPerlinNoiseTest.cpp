@@ -1,11 +1,17 @@
 #include "MeshToolsPackage/OvPerlinNoise.h"
+#include "OvMeshToolsTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <set>
+#include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace OvPerlinNoiseTestCases {
 
@@ -149,6 +155,62 @@ TEST(OvPerlinNoiseTest, MissingTablesGiveZero)
   const N oneOnly(8, N::eOneDimension, N::eLinear);
   EXPECT_EQ(oneOnly.getNoise(1.5f, 2.5f), 0.0f);
   EXPECT_NE(oneOnly.getNoise(1.5f), 0.0f);
+}
+
+class OvPerlinNoiseSizeTest : public Testing::OvMeshToolsTest
+{
+};
+
+// A size whose random draws (modulo 2 size + 1, an int) would overflow, or of no cells, is
+// refused with a report and gives no tables: every noise is 0. The largest one is not built
+// here (its tables take gigabytes).
+TEST_F(OvPerlinNoiseSizeTest, SizesOutsideTheLatticeRangeAreRefused)
+{
+  struct Case
+  {
+    unsigned size;
+    bool refused;
+  };
+  const Case cases[] = {{0, true},           {1u << 30, true}, {(1u << 31) + 5, true},
+                        {0xFFFFFFFFu, true}, {1, false},       {20, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    const N noise(c.size, N::eOneDimension | N::eTwoDimensions | N::eThreeDimensions, N::eSCurve);
+    if (c.refused) {
+      EXPECT_EQ(reports(),
+                std::vector<std::string>{"OvPerlinNoise::OvPerlinNoise() : The size " + std::to_string(c.size) +
+                                         " is refused: a lattice has 1 to 1073741823 cells."});
+      EXPECT_EQ(noise.getNoise(1.5f), 0.0f);
+      EXPECT_EQ(noise.getNoise(1.5f, 2.5f), 0.0f);
+    } else {
+      EXPECT_TRUE(reports().empty());
+    }
+  }
+}
+
+// Tables that do not fit in memory are reported, not thrown for: in a child process whose
+// address space leaves less than the 4 GiB index table of 2^29 cells.
+bool refusesTablesPastTheAddressSpace(OvFoundation::Testing::OvReportCollector& collector)
+{
+  std::ifstream statm("/proc/self/statm");
+  uint64_t pages = 0;
+  statm >> pages;
+  const rlim_t limit = rlim_t(pages * uint64_t(sysconf(_SC_PAGESIZE)) + (uint64_t(1) << 30));
+  const rlimit space = {limit, limit};
+  if (setrlimit(RLIMIT_AS, &space) != 0)
+    return false;
+  const N noise(1u << 29, N::eOneDimension, N::eLinear);
+  return collector.take() ==
+             std::vector<std::string>{
+                 "OvPerlinNoise::OvPerlinNoise() : Not enough memory for the tables of 536870912 cells."} &&
+         noise.getNoise(1.5f) == 0.0f;
+}
+
+TEST_F(OvPerlinNoiseSizeTest, TablesThatDoNotFitAreReported)
+{
+  // The library's threads are running: the child starts afresh.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::_Exit(refusesTablesPastTheAddressSpace(mReports) ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace OvPerlinNoiseTestCases

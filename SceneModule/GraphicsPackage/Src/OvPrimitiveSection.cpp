@@ -1145,8 +1145,11 @@ void OvPrimitiveSection::setProgramGenericAttributePointerARB(const OvVertexBuff
   if (!isBufferObject && base == nullptr)
     return;
   const OvTextureSection& textures = device->getTextureSection();
+  // A channel names one of the coordinate sets the fixed units read: below their count, and
+  // below the eight sets a vertex buffer holds (the types past them are other attributes).
   const unsigned fixedUnits =
-      device->getBoard() != nullptr ? device->getBoard()->getCapabilities().getNbTextureUnits() : 0;
+      std::min<unsigned>(device->getBoard() != nullptr ? device->getBoard()->getCapabilities().getNbTextureUnits() : 0,
+                         A::eTextureCoord7 - A::eTextureCoord0 + 1);
   const uint32_t stride = format->getVertexSize();
   for (unsigned i = 0; i < metaProgram->getNbAttributeParameters(); ++i) {
     OvAutoAttribute* attribute = metaProgram->editAttributeParameter(i);
@@ -1157,7 +1160,7 @@ void OvPrimitiveSection::setProgramGenericAttributePointerARB(const OvVertexBuff
     int32_t semantic = -1;
     if (attribute->getTrackedStateId() == textureSemanticState) {
       const OvAPITextureUnit* unit = textures.hasTextureSemantic(attribute->getTextureSemantic());
-      if (unit != nullptr && unit->getTextureChannel() >= 0 && unsigned(unit->getTextureChannel()) <= fixedUnits)
+      if (unit != nullptr && unit->getTextureChannel() >= 0 && unsigned(unit->getTextureChannel()) < fixedUnits)
         semantic = A::eTextureCoord0 + unit->getTextureChannel();
     } else if (attribute->getTrackedStateId() == vertexSemanticState &&
                OvVertexAttributeSemanticManager::get() != nullptr) {
@@ -1554,7 +1557,10 @@ void OvPrimitiveSection::internalSetPrimitiveDL(const OvPrimitive& primitive)
     indices->resetDataModified();
     glNewList(name, GL_COMPILE);
     setPrimitiveBuffers(primitive);
-    // The arrays are read now: the list keeps the vertices, the state calls run at once.
+    // The arrays are read now: the list keeps the vertices, the state calls run at once. An
+    // array an earlier primitive left switched on, which this one does not request, goes off
+    // first: else the list would take that primitive's values, from memory it may have freed.
+    disableUnusedAttribute();
     (this->*mDrawElements)(primitive);
     glEndList();
     deviceObjects().setDeviceObjectToGraphicsObject(primitive, name);

@@ -490,6 +490,8 @@ struct OvSemanticRow
   // The texture unit that must hold the texture semantic of the metadata, reading this
   // coordinate set; -1 for none.
   int channel;
+  // Whether an array of the buffer feeds the attribute (else it keeps its current value).
+  bool fed = true;
 };
 
 // Every attribute reaches the program under the semantic its metadata names, from the array
@@ -539,6 +541,25 @@ TEST_P(OvPrimitiveAttributeTest, GenericAttributesReachTheProgramUnderTheirSeman
        "vec4(aValue, 0.0, 1.0)",
        {64, 191, 0, 255},
        1},
+      {"TextureSemanticOfTheLastSet",
+       "P3fT72f",
+       {0.75f, 0.25f},
+       "tracked_state=AttributeTextureSemantic;tracked_state_value=DiffuseAndOpacityMap0;",
+       "vec2",
+       "vec4(aValue, 0.0, 1.0)",
+       {191, 64, 0, 255},
+       7},
+      // A channel one past the last coordinate set names no set: the weights that follow the
+      // sets do not reach the attribute, which keeps its value (0, 0, 0, 1).
+      {"TextureSemanticPastTheLastSet",
+       "P3fW2f",
+       {0.125f, 0.875f},
+       "tracked_state=AttributeTextureSemantic;tracked_state_value=DiffuseAndOpacityMap0;",
+       "vec2",
+       "vec4(aValue, 0.5, 1.0)",
+       {0, 0, 128, 255},
+       8,
+       false},
   };
   OvTexture* texture = OvTexture::create(*OvPixelFormat::create("R8G8B8A8"), 2, 2, true);
   texture->addReference();
@@ -569,13 +590,19 @@ TEST_P(OvPrimitiveAttributeTest, GenericAttributesReachTheProgramUnderTheirSeman
       vertices.insert(vertices.end(), {corner[0], corner[1], 0.0f});
       vertices.insert(vertices.end(), row.values.begin(), row.values.end());
     }
+    // An attribute no array feeds reads its current value: (0, 0, 0, 1), whatever an earlier
+    // row's display list left there.
+    GLint attributes = 0;
+    glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &attributes);
+    for (GLint a = 1; a < attributes; ++a)
+      glVertexAttrib4f(GLuint(a), 0.0f, 0.0f, 0.0f, 1.0f);
     clear();
     draw(*keep(primitive({floats(row.format, vertices)}, indices({0, 1, 2, 3}), {R(R::eQuads, 0, 4)})));
     EXPECT_TRUE(near(pixel(8, 8), row.expected));
     const OvMetaProgram* meta = device().getMetaProgram();
     ASSERT_NE(meta, nullptr);
     ASSERT_EQ(meta->getNbAttributeParameters(), 1u);
-    EXPECT_TRUE(meta->getAttributeParameter(0)->isVertexAttribParamValid());
+    EXPECT_EQ(meta->getAttributeParameter(0)->isVertexAttribParamValid(), row.fed);
     EXPECT_TRUE(mReports.take().empty());
 
     device().setProgramEnabled(false);

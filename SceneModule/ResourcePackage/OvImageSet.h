@@ -46,7 +46,7 @@ public:
   OvTexture* editOwner() const { return mOwner; }
 
   // The sum of the images' sizes in bytes, exact in 64 bits (a set of large images passes
-  // 4 GiB), cached.
+  // 4 GiB), and always that of the images as they are now.
   uint64_t getSize() const;
   // At least one image and no invalid one; cached until the list changes.
   bool isValid() const;

@@ -60,12 +60,13 @@ uint32_t OvImageSet::getLevel(const OvImage& image) const
 
 uint64_t OvImageSet::getSize() const
 {
-  if (mSize == cSizeToCompute) {
-    uint64_t size = 0;
-    for (const OvGraphicsObjectPointer<OvImage>& image : mImages)
-      size += image->getSize();
-    mSize = size;
-  }
+  // Summed at every call: an image of the set resized or replaced in place changes the sum
+  // without the list changing, and a cached sum would go on giving the old one. A set holds
+  // a few levels.
+  uint64_t size = 0;
+  for (const OvGraphicsObjectPointer<OvImage>& image : mImages)
+    size += image->getSize();
+  mSize = size;
   return mSize;
 }
 

@@ -80,6 +80,25 @@ TEST_F(OvImageSetTest, TheSizeIsTheExactSumOfLargeImages)
   }
 }
 
+// An image of the set resized in place counts with its new size, in a set of its own and in
+// a texture's.
+TEST_F(OvImageSetTest, TheSizeFollowsAnImageResizedInPlace)
+{
+  for (const bool inTexture : {false, true}) {
+    SCOPED_TRACE(inTexture ? "in a texture" : "alone");
+    OvImageSet alone;
+    alone.push(*image("R8G8B8A8", 4, 4));
+    alone.push(*image("R8G8B8A8", 2, 2));
+    OvTexture* texture = inTexture ? OvTexture::create(alone) : nullptr;
+    const OvImageSet& set = inTexture ? texture->getImageSet(OvTexture::ePositiveX) : alone;
+    EXPECT_EQ(set.getSize(), 64u + 16u);
+    const_cast<OvImage*>(set.getImage(0))->resize(8, 8, 0);
+    EXPECT_EQ(set.getSize(), 256u + 16u);
+    if (texture != nullptr)
+      texture->destroy(true);
+  }
+}
+
 TEST_F(OvImageSetTest, AnInvalidImageMakesTheSetInvalidUntilReplaced)
 {
   OvImage* invalid = OvImage::create(OvFoundation::OvColor(1, 1, 1, 1), 0, 0);

@@ -64,6 +64,9 @@ public:
   virtual OvView* getViewSafe() const { return mView.get(); }
   // The new view takes the current one's viewport. Must not be null.
   virtual void setView(OvView* view);
+  // The stereo view: a copy of the view, whose viewport side by side is the eye's half of what
+  // the pass draws into (the view's part of the canvas for the last pass, the frame buffer for
+  // a pass before it).
   virtual void computeStereoView(OvGraphicsPassRendererContext& context);
   // Fits the viewport to (width, height) times area when relative, to area itself otherwise;
   // true when the viewport changed.

@@ -415,9 +415,25 @@ void OvGraphicsPass::computeStereoView(OvGraphicsPassRendererContext& context)
   const OvCanvas* canvas = view != nullptr ? view->getCanvas() : nullptr;
   if (canvas == nullptr || canvas->getStereoMode() != OvCanvas::eStereoSideBySide || !renderStereoLeftAndRight())
     return;
-  const int d = canvas->getSplitScreenMode() == OvCanvas::eSplitScreenHalfWidth ? 1 : 2;
-  const OvFoundation::OvRect<int> area = view->getAreaPixels(true);
-  const int frameWidth = mFrameBuffer != nullptr ? mFrameBuffer->getWidth() : static_cast<int>(canvas->getWidth());
+  // The last pass draws the view's part of the canvas: its area in canvas pixels, halved for
+  // each eye unless the split already halved it. A pass before it draws into a frame buffer of
+  // its own size (its viewport spans that buffer, whatever the view's place on the canvas), of
+  // which each eye takes one half.
+  const OvFrameBuffer* target = context.getRenderFrameBuffer();
+  const bool intoPassBuffer = !context.isLastPass() && target != nullptr && target != OvFrameBuffer::msDefault;
+  int d = 2;
+  OvFoundation::OvRect<int> area;
+  int frameWidth = 0;
+  if (intoPassBuffer) {
+    const OvViewport& fitted = mView->getViewport();
+    area = OvFoundation::OvRect<int>(fitted.getPositionX(), fitted.getPositionY(), static_cast<int>(fitted.getWidth()),
+                                     static_cast<int>(fitted.getHeight()));
+    frameWidth = target->getWidth();
+  } else {
+    d = canvas->getSplitScreenMode() == OvCanvas::eSplitScreenHalfWidth ? 1 : 2;
+    area = view->getAreaPixels(true);
+    frameWidth = static_cast<int>(canvas->getWidth());
+  }
   // The eye's rectangle runs between the two edges of the view's area, each divided on its
   // own, so that views that meet share their edge columns in each eye too.
   int64_t left = area.origin.x / d;

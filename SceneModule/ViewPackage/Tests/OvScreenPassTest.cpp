@@ -1,8 +1,12 @@
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvProgramSourceManager.h"
 #include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/Tests/OvClipSpaceSquare.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "GraphicsPackage/Tests/OvViewTestSupport.h"
@@ -10,6 +14,7 @@
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
+#include "ViewPackage/OvGraphicsPassRendererContext.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvScreenPass.h"
@@ -257,6 +262,96 @@ TEST(OvScreenPassDrawTest, ATessellatedQuadCoversTheViewport)
         uncovered += " " + std::to_string(y);
     }
     EXPECT_TRUE(uncovered.empty()) << "lines of pixels left uncovered:" << uncovered;
+  }
+}
+
+// A pass that fills its viewport with red for the left eye and green for the right one.
+class OvEyeColourPass : public OvGraphicsPass
+{
+public:
+  static OvEyeColourPass* create()
+  {
+    OvEyeColourPass* pass = new OvEyeColourPass;
+    OvGraphicsObjectManager::createObjectInfo(*pass);
+    pass->configurePass(OvBaseGraphicsPass::OvPassParameters("Eyes", -1.0f, 0, 0, "Default", false, false, 1,
+                                                             OvPixelFormat::create("RGBA8"), nullptr, nullptr, 0,
+                                                             OvBaseGraphicsPass::eDivisorPowerOfTwo));
+    return pass;
+  }
+  void doRender(OvGraphicsPassRendererContext& context) override
+  {
+    const bool right = context.getView()->getCanvas()->getStereoSide() == OvCanvasSection::eRightSide;
+    glUseProgram(0);
+    for (GLenum state : {GL_LIGHTING, GL_TEXTURE_2D, GL_DEPTH_TEST, GL_BLEND, GL_ALPHA_TEST, GL_SCISSOR_TEST})
+      glDisable(state);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor4f(right ? 0.0f : 1.0f, right ? 1.0f : 0.0f, 0.0f, 1.0f);
+    drawClipSpaceSquare();
+  }
+};
+
+// The picture of the pass before, as it is.
+const char* const cCopyFragment =
+    "#include \"OvEffects_defs.glsl\"\n"
+    "uniform sampler2D uOvDiffuse;\n"
+    "/* OvMetaData { tracked_state=PassColorBuffer0;tracked_state_value=PreviousPass; } */\n"
+    "void main()\n"
+    "{\n"
+    "  gl_FragColor = texture2D(uOvDiffuse, vTexCoord0.xy);\n"
+    "}\n";
+
+// Side by side, a pass drawn into a pooled frame buffer puts each eye into that buffer's own
+// half, wherever the view lies on the canvas and whichever split is used; the screen pass that
+// reads it then shows each eye in its half of the view.
+TEST(OvScreenPassDrawTest, SideBySideEyesOfAnEarlierPassKeepToItsFrameBuffer)
+{
+  struct OvRow
+  {
+    const char* name;
+    OvCanvas::OvSplitScreenMode split;
+    double leftAnchor;
+    int leftEyeFrom, leftEyeTo, rightEyeFrom, rightEyeTo;
+  };
+  const OvRow rows[] = {
+      {"half width, whole canvas", OvCanvas::eSplitScreenHalfWidth, 0.0, 0, 32, 32, 64},
+      {"squeezed, whole canvas", OvCanvas::eSplitScreenSqueezed, 0.0, 0, 32, 32, 64},
+      {"squeezed, right half of the canvas", OvCanvas::eSplitScreenSqueezed, 0.5, 16, 32, 48, 64},
+      {"half width, right half of the canvas", OvCanvas::eSplitScreenHalfWidth, 0.5, 16, 32, 48, 64},
+  };
+  const int width = 64;
+  const int height = 8;
+  OvDefaultPlatformScope platform(OvPlatform::eEGL);
+  for (const OvRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvCanvas canvas(width, height);
+    ASSERT_TRUE(canvas.initialize(makeFormat(width, height), false));
+    OvOffScreenDevice::keepDriverLoaded();
+    OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+    OvScreenPass* screen = OvScreenPass::create(eOwnPipe);
+    ASSERT_TRUE(screen->editShader()->addOrReplaceProgramsAsString(
+        OvProgramSourceManager::get().getSource("OvEffects_vp.glsl"), cCopyFragment, "Default"));
+    view->setMainPass(screen, true);
+    ASSERT_TRUE(view->addPass(OvEyeColourPass::create()));
+    view->setHorizontalAnchors(row.leftAnchor, 1.0);
+    ASSERT_TRUE(canvas.insertGraphicsViewMultiPass(view, -1));
+    canvas.setStereoMode(OvCanvas::eStereoSideBySide);
+    canvas.setSplitScreenMode(row.split);
+    canvas.render();
+    const std::vector<std::array<int, 4>> pixels = canvasPixels(canvas, width, height);
+    std::string wrong;
+    for (int x = 0; x < width; ++x) {
+      const std::array<int, 4>& pixel = pixels[size_t(height / 2) * width + x];
+      // Half width magnifies the buffer's half: an edge column mixes in a little of its neighbour.
+      const bool reddish = pixel[0] > 127 && pixel[1] < 128;
+      const bool greenish = pixel[1] > 127 && pixel[0] < 128;
+      if ((x >= row.leftEyeFrom && x < row.leftEyeTo && !reddish) ||
+          (x >= row.rightEyeFrom && x < row.rightEyeTo && !greenish))
+        wrong += " " + std::to_string(x);
+    }
+    EXPECT_TRUE(wrong.empty()) << "columns showing the other eye or nothing:" << wrong;
   }
 }
 

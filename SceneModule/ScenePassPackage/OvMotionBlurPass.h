@@ -22,7 +22,9 @@ namespace OvScene {
 // pass's colour textures its previous-pass wrap between preRender and postRender.
 //
 // Keeps its own history: the previous view-projection and scene time are those of its own
-// last preRender (the identity and 0 at first). With "uNbSample" 0 (or below) the picture is
+// last preRender (the identity and 0 at first). A frame with no frame before it (the first,
+// or the first after the scene's clock was set back) takes its camera as still; a clock set
+// back leaves the smoothed frame time as it was. With "uNbSample" 0 (or below) the picture is
 // left as it is; more than 128 samples take 128. Rendering thread only.
 class OV_SCENE_API OvMotionBlurPass : public OvGraphics::OvScreenPass
 {
@@ -72,6 +74,8 @@ private:
   OvFoundation::OvMat4<double> mPreviousViewProjection;
   double mLastSceneTime = 0.0;
   double mSmoothedFrameTime = 0.0;
+  // Whether the previous view-projection is that of a frame before this one's run.
+  bool mHasHistory = false;
   std::vector<OvGraphics::OvTexture::OvWrap> mSavedWraps;
   OvGraphics::OvTexture::OvWrap mPreviousPassWrap = OvGraphics::OvTexture::eClampEdge;
 };

@@ -70,6 +70,12 @@ double OvMotionBlurPass::advanceSceneTime(const OvGraphics::OvGraphicsPassRender
     return 0.0;
   }
   const double time = manager->getSceneUpdater().getTime();
+  if (mHasHistory && time < mLastSceneTime) {
+    // The scene's clock was set back: no time went by that the frame could be divided by, and
+    // the last frame's camera belongs to the run before.
+    mHasHistory = false;
+    return time;
+  }
   mSmoothedFrameTime = mSmoothedFrameTime * 0.9 + (time - mLastSceneTime) * 0.1;
   return time;
 }
@@ -78,7 +84,8 @@ void OvMotionBlurPass::preRender(OvGraphics::OvGraphicsPassRendererContext& cont
 {
   const double time = advanceSceneTime(context);
   OvFoundation::OvMat4<double> viewProjection;
-  if (const OvGraphics::OvView* view = Detail::findMainCameraView(*this)) {
+  const OvGraphics::OvView* view = Detail::findMainCameraView(*this);
+  if (view != nullptr) {
     const OvGraphics::OvProjection& projection = view->getProjection();
     const OvFoundation::OvMat4<double>& p = projection.getMatrix();
     const OvFoundation::OvMat4<double>& v = view->getViewpoint().getMatrix();
@@ -96,7 +103,10 @@ void OvMotionBlurPass::preRender(OvGraphics::OvGraphicsPassRendererContext& cont
     Detail::setShaderUniform(shader, "uOvCamFar", static_cast<float>(projection.getFar()));
     Detail::setShaderUniform(shader, "uOvCamViewProjectionMatrix", viewProjection);
     Detail::setShaderUniform(shader, "uOvCamInverseViewProjectionMatrix", inverse);
-    Detail::setShaderUniform(shader, "uOvPreviousCamViewProjectionMatrix", mPreviousViewProjection);
+    // Without a frame before (the first one, or the first since the clock was set back) the
+    // camera is taken as still.
+    Detail::setShaderUniform(shader, "uOvPreviousCamViewProjectionMatrix",
+                             mHasHistory ? mPreviousViewProjection : viewProjection);
     Detail::setShaderUniform(shader, "uOvSceneFrameTime", static_cast<float>(mSmoothedFrameTime));
   }
   mPreviousPassFrameBuffer = Detail::findPreviousPass(context, mSavedWraps);
@@ -104,6 +114,7 @@ void OvMotionBlurPass::preRender(OvGraphics::OvGraphicsPassRendererContext& cont
   OvGraphics::OvScreenPass::preRender(context);
   mLastSceneTime = time;
   mPreviousViewProjection = viewProjection;
+  mHasHistory = view != nullptr;
 }
 
 void OvMotionBlurPass::doRender(OvGraphics::OvGraphicsPassRendererContext& context)

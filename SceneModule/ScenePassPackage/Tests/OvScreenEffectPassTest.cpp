@@ -303,6 +303,50 @@ TEST_F(OvScreenEffectPassTest, MotionBlurSmearsTheQuadWhenTheCameraMoves)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// The first frame has no frame before it: a still camera away from the origin, at a scene time
+// above 0, gives the camera pass's picture. So does the first frame after the scene's clock is
+// set back, and the frames after it divide by the frame time of the run before, not by a time
+// gone below zero.
+TEST_F(OvScreenEffectPassTest, MotionBlurStartsAndRestartsWithAStillCamera)
+{
+  useCameraMainPass();
+  OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+  ASSERT_TRUE(shader->addProgramsAsString(OvGraphics::OvProgramSourceManager::get().getSource("OvEffects_vp.glsl"),
+                                          cQuadFragment, "Default"));
+  mShape->setShader(shader);
+  mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+  mCamera->setPosition(OvFoundation::OvVec3<double>(0.25, 0.125, 0.0));
+  OvMotionBlurPass* blur = createEffect<OvMotionBlurPass>();
+  ASSERT_TRUE(mView->addPass(blur));
+  setUniform(*blur, "uMBFactor", 1.0f);
+  OvSceneManager* manager = OvSceneEngine::get()->editSceneManager(mScene);
+  ASSERT_NE(manager, nullptr);
+  manager->editSceneUpdater().setRealTimeEnabled(false);
+  manager->editSceneUpdater().setTime(2.0);
+  mCanvas->render();
+  const OvPicture first = picture();
+  const OvPicture still = pictureWithout(*blur);
+  EXPECT_EQ(differences(first, still), 0u) << "the first frame";
+  for (double time : {2.1, 2.2}) {
+    manager->editSceneUpdater().setTime(time);
+    mCanvas->render();
+  }
+  const double frameTime = blur->getSmoothedFrameTime();
+
+  manager->editSceneUpdater().setTime(0.0);
+  mCanvas->render();
+  EXPECT_EQ(differences(picture(), still), 0u) << "the first frame after the clock was set back";
+  EXPECT_EQ(blur->getSmoothedFrameTime(), frameTime);
+  // The camera steps sideways at the pace of before: the picture is smeared.
+  mCamera->setPosition(OvFoundation::OvVec3<double>(0.5, 0.125, 0.0));
+  manager->editSceneUpdater().setTime(0.1);
+  mCanvas->render();
+  const OvPicture moved = picture();
+  EXPECT_GT(differences(moved, pictureWithout(*blur)), 0u);
+  EXPECT_GT(blur->getSmoothedFrameTime(), 0.0);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 // An effect pass that notes the wraps of the previous pass's colour textures while it draws.
 template <class Pass> class OvWrapRecordingPass : public Pass
 {

@@ -3,6 +3,7 @@
 #include "OvApplicationExport.h"
 #include "QtIntegration/OvQtPassInterface.h"
 
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvDestroyingPointer.h"
 #include "ObjectPackage/OvGuardedObject.h"
 #include "ObjectPackage/OvSignal1.h"
@@ -27,6 +28,10 @@ class QOffscreenSurface;
 class QOpenGLContext;
 class QSurface;
 class QWidget;
+
+namespace OvGraphics {
+class OvTexture;
+}
 
 namespace OvApplication {
 
@@ -178,6 +183,8 @@ private:
   // Ended in the destructor in this order: the frame buffer with the context current, then
   // the surface, then the context.
   std::unique_ptr<QGLFramebufferObject> mFbo;
+  // A size GL refused for the frame buffer: not tried again until the wanted size changes.
+  QSize mFailedFboSize;
   std::unique_ptr<QOpenGLContext> mContext;
   QSurface* mSurface = nullptr;
   std::unique_ptr<QOffscreenSurface> mOffscreenSurface;
@@ -196,6 +203,10 @@ private:
   // Belongs to the Qt scene it was added to; the pass deletes it to take the widget out.
   QPointer<QGraphicsProxyWidget> mProxyWidget;
   bool mNeedUpdate = true;
+  // The colour texture that adopts the Qt frame buffer's texture. Without a frame buffer the
+  // engine frame buffer shows the engine's transparent texture in its place, so that the
+  // overlay lets what is below it show.
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTexture> mColorTexture;
   // The context current before this frame's preRender made the pass's own current.
   OvCurrentContext mPrevious;
   // Whether this frame's preRender made the pass's context current.

@@ -53,6 +53,7 @@ OvQtPass::OvQtPass()
   OvTexture* texture = OvTexture::create(OvTexture::eTexture2D, cInvalidDeviceObject, 0);
   texture->setMagnifyFilter(OvTexture::eMagLinear);
   texture->setMinifyFilter(OvTexture::eMinLinear);
+  mColorTexture.reset(texture);
   OvGraphicsPass::setFrameBuffer(OvFrameBuffer::create(cInvalidDeviceObject, texture, 0, 0), false);
   mQGraphicsView = std::make_unique<QGraphicsView>();
   set2DScene(createDefault2DScene(), true);
@@ -352,22 +353,31 @@ void OvQtPass::synchronizeFbo()
   const QSize size = wantedFboSize();
   if (mFbo != nullptr && mFbo->size() == size)
     return;
+  if (mFbo == nullptr && size == mFailedFboSize)
+    return;
   mFbo.reset();
+  if (size.width() > 0 && size.height() > 0) {
+    auto fbo = std::make_unique<QGLFramebufferObject>(size, QGLFramebufferObject::CombinedDepthStencil, GL_TEXTURE_2D);
+    if (fbo->isValid())
+      mFbo = std::move(fbo);
+  }
   OvFrameBuffer* frameBuffer = editFrameBuffer();
-  OvTexture* texture = frameBuffer->editColorTexture(0);
-  if (size.width() > 0 && size.height() > 0)
-    mFbo = std::make_unique<QGLFramebufferObject>(size, QGLFramebufferObject::CombinedDepthStencil, GL_TEXTURE_2D);
-  if (mFbo != nullptr && mFbo->isValid()) {
-    frameBuffer->updateFrameBufferHandle(mFbo->handle(), static_cast<unsigned>(size.width()),
+  OvTexture* texture = mColorTexture.get();
+  if (mFbo != nullptr) {
+    mFailedFboSize = QSize();
+    frameBuffer->updateFrameBufferHandle(mFbo->handle(), texture, static_cast<unsigned>(size.width()),
                                          static_cast<unsigned>(size.height()));
-    if (texture != nullptr)
-      texture->updateTextureHandle(mFbo->texture(), static_cast<unsigned>(size.width() * size.height() * 4));
+    texture->updateTextureHandle(mFbo->texture(), static_cast<unsigned>(size.width() * size.height() * 4));
   } else {
-    if (mFbo != nullptr || size.width() > 0)
+    // No GL names to lend: the engine frame buffer holds none, and shows the transparent
+    // texture, so that the pass draws nothing over what is below it. A size GL refused is
+    // told once.
+    if (size.width() > 0 && size.height() > 0) {
       OvFoundation::OvException::create("OvQtPass::preRender() : The pass's frame buffer cannot be created.");
-    frameBuffer->updateFrameBufferHandle(cInvalidDeviceObject, 0, 0);
-    if (texture != nullptr)
-      texture->updateTextureHandle(cInvalidDeviceObject, 0);
+      mFailedFboSize = size;
+    }
+    texture->updateTextureHandle(cInvalidDeviceObject, 0);
+    frameBuffer->updateFrameBufferHandle(cInvalidDeviceObject, OvTexture::msTransparent, 0, 0);
   }
   setNeedUpdate(true);
 }
@@ -422,8 +432,7 @@ void OvQtPass::renderScene()
   const QRectF source(mViewPosition.x - width / 2.0f, mViewPosition.y - height / 2.0f, width, height);
   if (mQGraphicsScene != nullptr && !source.isNull() && mFbo != nullptr && mFbo->isValid())
     paintInto(target, source, true);
-  if (OvTexture* texture = editFrameBuffer()->editColorTexture(0))
-    texture->incrementVersion();
+  mColorTexture->incrementVersion();
 }
 
 void OvQtPass::renderWidget()
@@ -440,8 +449,7 @@ void OvQtPass::renderWidget()
   }
   if (mFbo != nullptr && mFbo->isValid()) {
     paintInto(rect, rect, false);
-    if (OvTexture* texture = editFrameBuffer()->editColorTexture(0))
-      texture->incrementVersion();
+    mColorTexture->incrementVersion();
   }
 }
 

@@ -663,6 +663,69 @@ TEST_F(OvQtPassXcbTest, AnOverlayBlendsItsContentOverTheParentView)
   ASSERT_TRUE(mHost->makeCurrent(mHostSurface.get()));
 }
 
+// A frame buffer GL cannot make leaves the overlay out: the parent view shows through, the
+// failure is told once however many frames follow, and a size GL can make brings the content
+// back.
+TEST_F(OvQtPassXcbTest, AnOverlayWithoutAFrameBufferLetsTheParentViewShow)
+{
+  GLint maxSize = 0;
+  mHost->functions()->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  mHost->doneCurrent();
+  OvFoundation::OvRCPointer<OvGraphicsDevicePImp> previous = OvGraphicsDevicePImp::getDefault();
+  OvGraphicsDevicePImp::setDefault(new OvGraphicsDevice_qt5);
+  {
+    OvQOpenGLWindow window(nullptr, Qt::WindowFlags(), false);
+    window.resize(64, 48);
+    OvGraphicsViewMultiPass* parent = OvGraphicsViewMultiPass::create();
+    OvGraphicsPass* background = OvGraphicsPass::create();
+    background->setBackgroundColor(OvColor(0.0f, 0.0f, 1.0f, 1.0f));
+    parent->setMainPass(background, true);
+    ASSERT_TRUE(window.editCanvas()->insertGraphicsViewMultiPass(parent, -1));
+    OvGraphicsViewMultiPass* overlay = OvQtPass::createQtPassOverlayView(parent, true, false);
+    OvQtPass* pass = OvQtPass::cast(overlay->editMainPass());
+    ASSERT_NE(nullptr, pass);
+    pass->setKeepAspectRatioEnabled(false);
+    pass->setViewRectSize(OvFoundation::OvVec2<float>(64.0f, 48.0f));
+    pass->setViewPosition(OvFoundation::OvVec2<float>(32.0f, 24.0f));
+    pass->editQGraphicsScene()->addRect(0, 0, 64, 48, Qt::NoPen, QColor(255, 0, 0));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto frames = [&window](int count) {
+      for (int i = 0; i < count; ++i) {
+        window.update();
+        QCoreApplication::processEvents();
+      }
+      return window.grabFramebuffer();
+    };
+    ASSERT_EQ(QColor(255, 0, 0), frames(5).pixelColor(32, 24)) << "the overlay's content";
+    takeReports();
+
+    // Scaled past what GL makes (the scale is a resolution factor in widget mode).
+    QWidget* widget = new OvHalvesWidget;
+    pass->setQWidget(widget, true);
+    pass->setViewScale(OvFoundation::OvVec2<float>(float(maxSize) / 16.0f, 1.0f));
+    for (const QPoint& point : {QPoint(8, 24), QPoint(56, 24)})
+      EXPECT_EQ(QColor(0, 0, 255), frames(5).pixelColor(point)) << point.x() << ", " << point.y();
+    EXPECT_EQ(OvGraphicsObject::cInvalidDeviceObject, pass->getFrameBuffer()->getDeviceObject());
+    // A scene that changes asks for frames, which do not try the refused size again.
+    for (int i = 0; i < 3; ++i) {
+      pass->editQGraphicsScene()->addRect(0, 0, 8, 8, Qt::NoPen, QColor(0, 255, 0));
+      frames(2);
+    }
+    EXPECT_EQ((std::vector<std::string>{"OvQtPass::preRender() : The pass's frame buffer cannot be created."}),
+              takeReports());
+
+    pass->setViewScale(OvFoundation::OvVec2<float>(1.0f, 1.0f));
+    const QImage back = frames(5);
+    EXPECT_EQ(QColor(255, 0, 0), back.pixelColor(8, 24)) << "the widget's left half";
+    EXPECT_EQ(QColor(0, 0, 255), back.pixelColor(56, 24)) << "the widget's right half";
+    EXPECT_NE(OvGraphicsObject::cInvalidDeviceObject, pass->getFrameBuffer()->getDeviceObject());
+    EXPECT_TRUE(takeReports().empty());
+  }
+  OvGraphicsDevicePImp::setDefault(previous.editPointer());
+  ASSERT_TRUE(mHost->makeCurrent(mHostSurface.get()));
+}
+
 // Records where the presses that reach it land in the scene.
 class OvPressedRect : public QGraphicsRectItem
 {

@@ -24,7 +24,8 @@ namespace OvScene {
 // Keeps its own history: the previous view-projection and scene time are those of its own
 // last preRender (the identity and 0 at first). A frame with no frame before it (the first,
 // or the first after the scene's clock was set back) takes its camera as still; a clock set
-// back leaves the smoothed frame time as it was. With "uNbSample" 0 (or below) the picture is
+// back leaves the smoothed frame time as it was. Both eyes of a stereo frame are drawn with
+// the motion since the last frame, and the clock advances once a frame. With "uNbSample" 0 (or below) the picture is
 // left as it is; more than 128 samples take 128. Rendering thread only.
 class OV_SCENE_API OvMotionBlurPass : public OvGraphics::OvScreenPass
 {
@@ -76,6 +77,8 @@ private:
   double mSmoothedFrameTime = 0.0;
   // Whether the previous view-projection is that of a frame before this one's run.
   bool mHasHistory = false;
+  // The previous view-projection this frame's first eye was drawn with, for the second.
+  OvFoundation::OvMat4<double> mFramePreviousViewProjection;
   std::vector<OvGraphics::OvTexture::OvWrap> mSavedWraps;
   OvGraphics::OvTexture::OvWrap mPreviousPassWrap = OvGraphics::OvTexture::eClampEdge;
 };

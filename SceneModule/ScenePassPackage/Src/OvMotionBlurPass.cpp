@@ -1,6 +1,7 @@
 #include "ScenePassPackage/OvMotionBlurPass.h"
 
 #include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvProgramSourceManager.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/Src/OvShaderLibrary.h"
@@ -10,6 +11,8 @@
 #include "ScenePassPackage/Src/OvScreenEffectSupport.h"
 #include "StreamPackage/OvStream.h"
 #include "GraphicsPackage/OvProjection.h"
+#include "ViewPackage/OvGraphicsPassRendererContext.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvView.h"
 #include "GraphicsPackage/OvViewpoint.h"
 
@@ -82,7 +85,12 @@ double OvMotionBlurPass::advanceSceneTime(const OvGraphics::OvGraphicsPassRender
 
 void OvMotionBlurPass::preRender(OvGraphics::OvGraphicsPassRendererContext& context)
 {
-  const double time = advanceSceneTime(context);
+  // The second eye of a stereo frame is the same frame: it takes the motion since the last
+  // frame, as the first eye did, and the clock does not advance a second time.
+  const OvGraphics::OvCanvas* canvas = context.getView() != nullptr ? context.getView()->getCanvas() : nullptr;
+  const bool secondEye = canvas != nullptr && canvas->getStereoMode() != OvGraphics::OvCanvas::eStereoOff &&
+                         canvas->getStereoSide() == OvGraphics::OvCanvasSection::eRightSide;
+  const double time = secondEye ? mLastSceneTime : advanceSceneTime(context);
   OvFoundation::OvMat4<double> viewProjection;
   const OvGraphics::OvView* view = Detail::findMainCameraView(*this);
   if (view != nullptr) {
@@ -105,13 +113,16 @@ void OvMotionBlurPass::preRender(OvGraphics::OvGraphicsPassRendererContext& cont
     Detail::setShaderUniform(shader, "uOvCamInverseViewProjectionMatrix", inverse);
     // Without a frame before (the first one, or the first since the clock was set back) the
     // camera is taken as still.
-    Detail::setShaderUniform(shader, "uOvPreviousCamViewProjectionMatrix",
-                             mHasHistory ? mPreviousViewProjection : viewProjection);
+    if (!secondEye)
+      mFramePreviousViewProjection = mHasHistory ? mPreviousViewProjection : viewProjection;
+    Detail::setShaderUniform(shader, "uOvPreviousCamViewProjectionMatrix", mFramePreviousViewProjection);
     Detail::setShaderUniform(shader, "uOvSceneFrameTime", static_cast<float>(mSmoothedFrameTime));
   }
   mPreviousPassFrameBuffer = Detail::findPreviousPass(context, mSavedWraps);
   setWrap(mPreviousPassFrameBuffer, mPreviousPassWrap);
   OvGraphics::OvScreenPass::preRender(context);
+  if (secondEye)
+    return;
   mLastSceneTime = time;
   mPreviousViewProjection = viewProjection;
   mHasHistory = view != nullptr;

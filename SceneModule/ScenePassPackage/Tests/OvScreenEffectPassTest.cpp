@@ -136,6 +136,10 @@ protected:
     return main;
   }
 
+  // The camera pass's quad drawn by its own program (below) over a blue background, seen in
+  // perspective from two units away: the motion a camera step makes is a plain shift.
+  OvCameraPass* usePerspectiveQuad(const OvFoundation::OvVec3<double>& position);
+
   OvPicture picture()
   {
     OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
@@ -307,15 +311,26 @@ TEST_F(OvScreenEffectPassTest, MotionBlurSmearsTheQuadWhenTheCameraMoves)
 // above 0, gives the camera pass's picture. So does the first frame after the scene's clock is
 // set back, and the frames after it divide by the frame time of the run before, not by a time
 // gone below zero.
-TEST_F(OvScreenEffectPassTest, MotionBlurStartsAndRestartsWithAStillCamera)
+OvCameraPass* OvScreenEffectPassTest::usePerspectiveQuad(const OvFoundation::OvVec3<double>& position)
 {
-  useCameraMainPass();
+  OvCameraPass* main = useCameraMainPass();
   OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
-  ASSERT_TRUE(shader->addProgramsAsString(OvGraphics::OvProgramSourceManager::get().getSource("OvEffects_vp.glsl"),
+  EXPECT_TRUE(shader->addProgramsAsString(OvGraphics::OvProgramSourceManager::get().getSource("OvEffects_vp.glsl"),
                                           cQuadFragment, "Default"));
   mShape->setShader(shader);
   mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
-  mCamera->setPosition(OvFoundation::OvVec3<double>(0.25, 0.125, 0.0));
+  mCamera->setPerspective(0.8, 0.5, 10.0);
+  mCamera->setPosition(position);
+  return main;
+}
+
+// The first frame has no frame before it: a still camera away from the origin, at a scene time
+// above 0, gives the camera pass's picture. So does the first frame after the scene's clock is
+// set back, and the frames after it divide by the frame time of the run before, not by a time
+// gone below zero.
+TEST_F(OvScreenEffectPassTest, MotionBlurStartsAndRestartsWithAStillCamera)
+{
+  usePerspectiveQuad(OvFoundation::OvVec3<double>(0.1, 0.05, 2.0));
   OvMotionBlurPass* blur = createEffect<OvMotionBlurPass>();
   ASSERT_TRUE(mView->addPass(blur));
   setUniform(*blur, "uMBFactor", 1.0f);
@@ -338,12 +353,46 @@ TEST_F(OvScreenEffectPassTest, MotionBlurStartsAndRestartsWithAStillCamera)
   EXPECT_EQ(differences(picture(), still), 0u) << "the first frame after the clock was set back";
   EXPECT_EQ(blur->getSmoothedFrameTime(), frameTime);
   // The camera steps sideways at the pace of before: the picture is smeared.
-  mCamera->setPosition(OvFoundation::OvVec3<double>(0.5, 0.125, 0.0));
+  mCamera->setPosition(OvFoundation::OvVec3<double>(0.2, 0.05, 2.0));
   manager->editSceneUpdater().setTime(0.1);
   mCanvas->render();
   const OvPicture moved = picture();
   EXPECT_GT(differences(moved, pictureWithout(*blur)), 0u);
   EXPECT_GT(blur->getSmoothedFrameTime(), 0.0);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// Side by side, each eye is smeared by the camera's motion since the last frame, and the frame
+// time advances once a frame, not once an eye.
+TEST_F(OvScreenEffectPassTest, MotionBlurSmearsBothEyesOfAStereoFrame)
+{
+  OvCameraPass* main = usePerspectiveQuad(OvFoundation::OvVec3<double>(0.0, 0.0, 2.0));
+  main->setActivateEyeSeparationComputationForStereo(false);
+  OvMotionBlurPass* blur = createEffect<OvMotionBlurPass>();
+  ASSERT_TRUE(mView->addPass(blur));
+  setUniform(*blur, "uMBFactor", 1.0f);
+  mCanvas->setStereoMode(OvCanvas::eStereoSideBySide);
+  OvSceneManager* manager = OvSceneEngine::get()->editSceneManager(mScene);
+  ASSERT_NE(manager, nullptr);
+  manager->editSceneUpdater().setRealTimeEnabled(false);
+  for (double time : {1.0, 1.1, 1.2}) {
+    manager->editSceneUpdater().setTime(time);
+    mCanvas->render();
+  }
+  EXPECT_NEAR(blur->getSmoothedFrameTime(), 0.1, 1e-12);
+  mCamera->setPosition(OvFoundation::OvVec3<double>(0.1, 0.0, 2.0));
+  manager->editSceneUpdater().setTime(1.3);
+  mCanvas->render();
+  EXPECT_NEAR(blur->getSmoothedFrameTime(), 0.1, 1e-12);
+  const OvPicture moved = picture();
+  const OvPicture sharp = pictureWithout(*blur);
+  // The eyes see the same picture: each half is smeared alike.
+  unsigned unlike = 0;
+  for (unsigned y = 0; y < cSize; ++y)
+    for (unsigned x = 0; x < cSize / 2; ++x)
+      unlike += moved[y * cSize + x] != moved[y * cSize + x + cSize / 2] ? 1 : 0;
+  EXPECT_EQ(unlike, 0u) << "pixels of the right eye unlike the left eye's";
+  EXPECT_GT(differences(moved, sharp), 0u);
   EXPECT_TRUE(mReports.take().empty());
 }
 

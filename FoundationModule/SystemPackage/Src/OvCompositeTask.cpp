@@ -95,7 +95,9 @@ OvTask* OvCompositeTask::removeTask(unsigned index, OvActionTime)
     return nullptr;
   mTasks.erase(mTasks.begin() + index);
   task->setParent(nullptr);
-  if (index <= mCurrentTaskIndex)
+  // All bits set stands for the place before the first child, where the index is once the
+  // first child of a pass has left: every child left is then behind it and stays due.
+  if (mCurrentTaskIndex != cInvalidIndex && index <= mCurrentTaskIndex)
     --mCurrentTaskIndex;
   return task;
 }

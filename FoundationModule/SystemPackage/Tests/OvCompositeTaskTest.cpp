@@ -348,6 +348,54 @@ TEST_F(OvCompositeTaskTest, FirstChildRemovingItselfLetsTheNextOneRun)
   EXPECT_EQ(child(0).getParent(), nullptr);
 }
 
+// Once the first child has left during its update, the pass stands before the first child
+// left: children removed after that are never counted twice against it.
+TEST_F(OvCompositeTaskTest, FirstChildLeavingThenRemovingOthersLetsTheRestRun)
+{
+  struct Case
+  {
+    const char* what;
+    std::function<void(OvCompositeTaskTest&)> atChild0;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"removes itself, then the next one",
+       [](OvCompositeTaskTest& t) {
+         t.mComposite.removeTask(t.child(0), cAnyTime);
+         t.mComposite.removeTask(t.child(1), cAnyTime);
+       },
+       {"t0", "t2", "t3"}},
+      {"removes itself, then a later one",
+       [](OvCompositeTaskTest& t) {
+         t.mComposite.removeTask(t.child(0), cAnyTime);
+         t.mComposite.removeTask(t.child(2), cAnyTime);
+       },
+       {"t0", "t1", "t3"}},
+      {"removes itself, then two more",
+       [](OvCompositeTaskTest& t) {
+         t.mComposite.removeTask(t.child(0), cAnyTime);
+         t.mComposite.removeTask(t.child(1), cAnyTime);
+         t.mComposite.removeTask(t.child(3), cAnyTime);
+       },
+       {"t0", "t2"}},
+      {"removes the next one, then itself",
+       [](OvCompositeTaskTest& t) {
+         t.mComposite.removeTask(t.child(1), cAnyTime);
+         t.mComposite.removeTask(t.child(0), cAnyTime);
+       },
+       {"t0", "t2", "t3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mLog.clear();
+    mTasks.clear();
+    addChildren(4);
+    child(0).mOnUpdate = [this, &c](RecordingTask&) { c.atChild0(*this); };
+    mComposite.update();
+    EXPECT_EQ(mLog, c.expected);
+  }
+}
+
 TEST_F(OvCompositeTaskTest, DestroyingAChildRemovesItFromItsComposite)
 {
   addChildren(3);

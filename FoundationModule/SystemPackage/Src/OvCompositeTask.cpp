@@ -1,9 +1,33 @@
 #include "SystemPackage/OvCompositeTask.h"
+#include "SystemPackage/Src/OvTaskPasses.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace OvFoundation {
+
+namespace {
+
+// The children updated so far by each composite update under way on this thread, innermost
+// last.
+thread_local std::vector<std::vector<const OvTask*>*> tPasses;
+
+class OvPassScope
+{
+public:
+  explicit OvPassScope(std::vector<const OvTask*>& updated) { tPasses.push_back(&updated); }
+  ~OvPassScope() { tPasses.pop_back(); }
+  OvPassScope(const OvPassScope&) = delete;
+  OvPassScope& operator=(const OvPassScope&) = delete;
+};
+
+} // namespace
+
+void forgetEndedTaskInPasses(const OvTask* task)
+{
+  for (std::vector<const OvTask*>* updated : tPasses)
+    updated->erase(std::remove(updated->begin(), updated->end(), task), updated->end());
+}
 
 OvCompositeTask::OvCompositeTask()
   : mCurrentTaskIndex(0)
@@ -108,6 +132,7 @@ void OvCompositeTask::update()
   // so that a pass updates each child once and a child that moves itself to the end at every
   // update does not keep the pass going for ever.
   std::vector<const OvTask*> updated;
+  const OvPassScope scope(updated);
   // The count is read again before each child: children may come and go during the pass.
   for (mCurrentTaskIndex = 0; mCurrentTaskIndex < getNbTasks(); ++mCurrentTaskIndex) {
     OvTask* task = mTasks[mCurrentTaskIndex];

@@ -1,6 +1,7 @@
 #include "SystemPackage/OvTask.h"
 
 #include "SystemPackage/OvCompositeTask.h"
+#include "SystemPackage/Src/OvTaskPasses.h"
 
 namespace OvFoundation {
 
@@ -39,6 +40,7 @@ OvTask& OvTask::operator=(const OvTask& other)
 
 OvTask::~OvTask()
 {
+  forgetEndedTaskInPasses(this);
   if (OvCompositeTask* composite = dynamic_cast<OvCompositeTask*>(mParent))
     composite->removeTask(*this, OvCompositeTask::eActionAnyTime);
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -393,6 +394,35 @@ TEST_F(OvCompositeTaskTest, FirstChildLeavingThenRemovingOthersLetsTheRestRun)
     child(0).mOnUpdate = [this, &c](RecordingTask&) { c.atChild0(*this); };
     mComposite.update();
     EXPECT_EQ(mLog, c.expected);
+  }
+}
+
+// A child updated in a pass and then ended is gone: a task made during the same pass at its
+// address is a new child and is updated when its turn comes.
+TEST_F(OvCompositeTaskTest, ATaskMadeWhereAnEndedOneWasIsUpdatedInThePass)
+{
+  for (const bool removedFirst : {false, true}) {
+    SCOPED_TRACE(removedFirst ? "removed, then ended" : "ended while a child");
+    mLog.clear();
+    mTasks.clear();
+    addChildren(2);
+    // One place for both tasks, so that the new one has the ended one's address.
+    alignas(RecordingTask) unsigned char place[sizeof(RecordingTask)];
+    RecordingTask* ended = new (place) RecordingTask("ended", mLog);
+    mComposite.insertTask(*ended, 0, cAnyTime);
+    RecordingTask* made = nullptr;
+    child(1).mOnUpdate = [&](RecordingTask&) {
+      if (made != nullptr)
+        return;
+      if (removedFirst)
+        mComposite.removeTask(*ended, cAnyTime);
+      ended->~RecordingTask();
+      made = new (place) RecordingTask("made", mLog);
+      mComposite.insertTask(*made, OvCompositeTask::cInvalidIndex, cAnyTime);
+    };
+    mComposite.update();
+    EXPECT_EQ(mLog, (std::vector<std::string>{"ended", "t0", "t1", "made"}));
+    made->~RecordingTask();
   }
 }
 

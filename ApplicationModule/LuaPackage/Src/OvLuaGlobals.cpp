@@ -22,20 +22,27 @@ namespace {
 // "ldb"(a): the metatable of a, printed with "tprint".
 const char* const cLdbChunk = "function ldb(a) tprint(getmetatable(a)) end";
 
-// "tprint"(tbl, indent): a value, or a table one entry a line, nested tables indented.
+// "tprint"(tbl, indent): a value, or a table one entry a line, nested tables indented. The
+// tables being printed on the way down from the first one are kept in a third argument: one
+// of them met again (a table that holds itself, directly or through others) prints as "{...},"
+// instead of being entered again, which would recurse until the stack ran out.
 const char* const cTprintChunk =
-    "function tprint(tbl, indent)\n"
+    "function tprint(tbl, indent, path)\n"
     "  if type(tbl) ~= 'table' then\n"
     "    if not pcall(print, tbl) then print('Error: Cannot print ' .. type(tbl)) end\n"
     "    return\n"
     "  end\n"
     "  indent = indent or 1\n"
+    "  if type(path) ~= 'table' then path = {} end\n"
+    "  path[tbl] = true\n"
     "  print(string.rep('    ', indent - 1) .. '{')\n"
     "  for k, v in pairs(tbl) do\n"
     "    formatting = string.rep('    ', indent) .. k .. ' = '\n"
-    "    if type(v) == 'table' then\n"
+    "    if type(v) == 'table' and path[v] then\n"
+    "      print(formatting .. '{...},')\n"
+    "    elseif type(v) == 'table' then\n"
     "      print(formatting)\n"
-    "      tprint(v, indent + 1)\n"
+    "      tprint(v, indent + 1, path)\n"
     "    elseif type(v) == 'boolean' then\n"
     "      print(formatting .. (v and 'true,' or 'false,'))\n"
     "    elseif not pcall(function() print(formatting .. type(v) .. ': ' .. v .. ',') end) then\n"
@@ -45,6 +52,7 @@ const char* const cTprintChunk =
     "      end\n"
     "    end\n"
     "  end\n"
+    "  path[tbl] = nil\n"
     "  if indent == 1 then print('}') else print(string.rep('    ', indent - 1) .. '},') end\n"
     "end\n";
 

@@ -89,6 +89,30 @@ TEST_F(OvLuaGlobalsTest, TablePrinting)
   EXPECT_NE(std::string::npos, boolKey[1].find("attempt to concatenate"));
 }
 
+// A table met again on the way down prints as a short reference instead of being entered
+// again; one held twice side by side is no cycle and prints in full both times.
+TEST_F(OvLuaGlobalsTest, TablesThatHoldThemselvesPrintOnce)
+{
+  const struct
+  {
+    const char* chunk;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"local t = {} t.me = t tprint(t)", {"{", "    me = {...},", "}"}},
+      {"local a = {} local b = {a = a} a.b = b tprint(a)",
+       {"{", "    b = ", "    {", "        a = {...},", "    },", "}"}},
+      {"local a = {} local b = {a = a} a.b = b tprint(b, 2)",
+       {"    {", "        a = ", "        {", "            b = {...},", "        },", "    },"}},
+      {"local mt = {} mt.__index = mt ldb(setmetatable({}, mt))", {"{", "    __index = {...},", "}"}},
+      {"local s = {b = true} tprint({s, s})",
+       {"{", "    1 = ", "    {", "        b = true,", "    },", "    2 = ", "    {", "        b = true,", "    },",
+        "}"}},
+      {"local t = {} t.me = t tprint(t) tprint(t)", {"{", "    me = {...},", "}", "{", "    me = {...},", "}"}},
+  };
+  for (const auto& test : cases)
+    EXPECT_EQ(test.lines, printed(engine(), test.chunk)) << test.chunk;
+}
+
 TEST_F(OvLuaGlobalsTest, RestrictedInterpreterKeepsTimeAndLosesWhatUndoesIt)
 {
   removeUnsafeLuaFunctionsAndModules();

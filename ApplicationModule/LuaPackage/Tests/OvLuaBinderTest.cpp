@@ -771,3 +771,31 @@ TEST_F(OvLuaBinderTest, KeysWithAZeroByteNameNothing)
   engine().removeLuaVariable("h");
   object->destroy();
 }
+
+// Reflected methods take and give texts with every byte, zero bytes included: cut at a zero
+// byte, an argument would name another attribute or set another name.
+TEST_F(OvLuaBinderTest, MethodTextsKeepAllTheirBytes)
+{
+  OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
+  ASSERT_TRUE(object->addAttribute(false, "Num", OvField(1.0), false, false));
+  engine().setLuaVariable("obj", OvField(static_cast<OvObject*>(object)));
+  struct
+  {
+    const char* expression;
+    const char* expected;
+  } cases[] = {
+      {"obj:hasAttribute('Num\\0x')", "false"},
+      {"obj:hasAttribute('Num\\0')", "false"},
+      {"obj:hasAttribute('Num')", "true"},
+      {"(function() obj:setName('ab\\0cd') local n = obj:getName() "
+       "return #n .. (n == 'ab\\0cd' and ' same' or ' other') end)()",
+       "5 same"},
+  };
+  for (const auto& row : cases)
+    EXPECT_EQ(row.expected, text(row.expression)) << row.expression;
+  EXPECT_EQ(std::string("ab\0cd", 5), object->getName());
+  object->setName(std::string("\0x", 2));
+  EXPECT_EQ("2", text("#obj:getName()"));
+  engine().removeLuaVariable("obj");
+  object->destroy();
+}

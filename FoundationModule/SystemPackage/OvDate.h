@@ -19,12 +19,16 @@ public:
   // No date set.
   OvDate();
   // Years 0 to 99 are taken as 1900 to 1999; a day past the end of its month runs on into
-  // the next month.
+  // the next month and a month past December into the next year (day 0 is the last day of
+  // the month before, month 0 December of the year before). A date past 28 February 2939805,
+  // which the day count cannot hold, is reported through the exception handlers and gives no
+  // date.
   OvDate(uint32_t year, uint32_t month, uint32_t day);
   OvDate(const OvDate& other);
   OvDate& operator=(const OvDate& other);
   virtual ~OvDate();
 
+  // As the constructor; a date the day count cannot hold is reported and changes nothing.
   void setYMD(uint32_t year, uint32_t month, uint32_t day);
   void getYMD(uint32_t& year, uint32_t& month, uint32_t& day) const;
   uint32_t getYear() const;
@@ -40,7 +44,7 @@ public:
   std::string toString(char separator) const;
   // Reads day, month and year as toString writes them (blanks before each number are
   // skipped, anything after the year is ignored). False, and the date unchanged, unless all
-  // three numbers are read.
+  // three numbers are read and the day count holds the date.
   bool fromString(const std::string& text, char separator);
 
   static void getCurrentDate(OvDate& date);
@@ -70,7 +74,8 @@ public:
   OvDate& operator/=(double divisor);
 
 protected:
-  // The day-number conversions of ACM Algorithm 199, in unsigned 32-bit arithmetic.
+  // The day-number conversions of ACM Algorithm 199, in unsigned 32-bit arithmetic; months
+  // are taken as the constructor takes them, and a date the count cannot hold gives 0.
   static uint32_t gregorianToJulian(uint32_t year, uint32_t month, uint32_t day);
   static void julianToGregorian(uint32_t dayNumber, uint32_t& year, uint32_t& month, uint32_t& day);
 

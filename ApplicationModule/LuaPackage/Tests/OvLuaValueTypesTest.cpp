@@ -16,6 +16,7 @@
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvTime.h"
 #include "ObjectPackage/OvURL.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ObjectPackage/Tests/OvURLTextCases.h"
 
 #include <luabind/luabind.hpp>
@@ -576,6 +577,36 @@ TEST_F(OvLuaValueTypesTest, DatesTimesAndTheirCombination)
   const double now = number("(function() local t = Time(-1) t:setToNow() return t:getTime() end)()");
   EXPECT_GE(now, 0.0);
   EXPECT_LT(now, 86400.0);
+}
+
+// A day or month past the end of its month or year runs on into the next, and day or month 0
+// is the last one before, in every date a script makes; a date past the last day the day
+// count holds is reported and changes nothing.
+TEST_F(OvLuaValueTypesTest, DatesRunOnAcrossMonthsAndYears)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(16);
+  expectTexts({{"Date(2019, 0, 0)", "30/11/2018"},
+               {"Date(2019, 0, 1)", "1/12/2018"},
+               {"Date(2019, 1, 0)", "31/12/2018"},
+               {"Date(2019, 13, 1)", "1/1/2020"},
+               {"Date(2019, 15, 1)", "1/3/2020"},
+               {"Date(2019, 12, 32)", "1/1/2020"},
+               {"Date(2019, 2, 29)", "1/3/2019"},
+               {"Date(2020, 2, 29)", "29/2/2020"},
+               {"(function() local d = Date(2019, 2, 28) d:setYMD(2019, 0, 0) return d end)()", "30/11/2018"},
+               {"DateTime(2019, 0, 0, 1, 0, 0, 0)", "30/11/2018 3600.000"},
+               {"Date(2939805, 2, 28)", "28/2/2939805"}});
+  EXPECT_EQ(std::vector<std::string>(), reports.take());
+  expectTexts({{"(function() local d = Date(2019, 2, 28) d:setYMD(3000000, 1, 1) return d end)()", "28/2/2019"},
+               {"(function() local d = Date(2019, 2, 28) d:setYMD(2019, 4294967295, 1) return d end)()", "28/2/2019"},
+               {"Date(2939805, 3, 1) == Date(Date(4294967295, 1, 1))", "true"}});
+  const char* const limit = " lies past the last day a date can hold (28/2/2939805)";
+  EXPECT_EQ((std::vector<std::string>{std::string("OvDate: the date 1/1/3000000") + limit,
+                                      std::string("OvDate: the date 1/4294967295/2019") + limit,
+                                      std::string("OvDate: the date 1/3/2939805") + limit,
+                                      std::string("OvDate: the date 1/1/4294967295") + limit}),
+            reports.take());
 }
 
 TEST_F(OvLuaValueTypesTest, TimersCountOnlyWhileRunning)

@@ -1,5 +1,6 @@
 #include "SystemPackage/OvDate.h"
 
+#include "ObjectPackage/OvException.h"
 #include "PlatformLayer/OvPlatformCalendar.h"
 #include "SystemPackage/Src/OvDateScan.h"
 
@@ -20,6 +21,52 @@ const uint32_t cInverseOffset = 4u * cDayNumberOffset + 1u;
 const uint32_t cUnsetDateTwin = 1u << 30;
 
 const uint32_t cMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// The last year, counted from March, whose every day the 32-bit count holds and reads back
+// as its calendar date (the inverse conversion works on four times the day number): the last
+// day a date can hold is 28 February 2939805.
+const uint64_t cLastYear = 2939804u;
+
+// The day number of a calendar date. A month past December runs on into the following years
+// and month 0 is December of the year before, as a day past the end of its month runs on
+// into the next month (and day 0 is the last day of the month before); the day itself is
+// added modulo 2^32, as the unsigned count does. False for a year that the count cannot hold.
+bool dayNumberOf(uint32_t year, uint32_t month, uint32_t day, uint32_t& dayNumber)
+{
+  uint64_t y = year <= 99 ? uint64_t(year) + 1900 : uint64_t(year);
+  uint64_t m = month;
+  if (m == 0) {
+    y -= 1;
+    m = 12;
+  } else if (m > 12) {
+    y += (m - 1) / 12;
+    m = (m - 1) % 12 + 1;
+  }
+  // The year is counted from March: January and February belong to the year before.
+  if (m <= 2) {
+    m += 9;
+    y -= 1;
+  } else {
+    m -= 3;
+  }
+  if (y > cLastYear)
+    return false;
+  const uint32_t c = uint32_t(y / 100);
+  const uint32_t ya = uint32_t(y - 100 * uint64_t(c));
+  dayNumber = (146097u * c) / 4 + (1461u * ya) / 4 + (153u * uint32_t(m) + 2) / 5 + day + cDayNumberOffset;
+  return true;
+}
+
+// The day number of a calendar date given to a constructor or to setYMD; false, with a report,
+// for one the count cannot hold.
+bool checkedDayNumber(uint32_t year, uint32_t month, uint32_t day, uint32_t& dayNumber)
+{
+  if (dayNumberOf(year, month, day, dayNumber))
+    return true;
+  OvException::create("OvDate: the date " + std::to_string(day) + "/" + std::to_string(month) + "/" +
+                      std::to_string(year) + " lies past the last day a date can hold (28/2/2939805)");
+  return false;
+}
 
 uint32_t scaledDayNumber(double value)
 {
@@ -43,8 +90,9 @@ OvDate::OvDate()
 }
 
 OvDate::OvDate(uint32_t year, uint32_t month, uint32_t day)
-  : mJulianDay(gregorianToJulian(year, month, day))
+  : mJulianDay(0)
 {
+  checkedDayNumber(year, month, day, mJulianDay);
 }
 
 OvDate::OvDate(const OvDate& other)
@@ -62,7 +110,9 @@ OvDate::~OvDate() {}
 
 void OvDate::setYMD(uint32_t year, uint32_t month, uint32_t day)
 {
-  mJulianDay = gregorianToJulian(year, month, day);
+  uint32_t dayNumber = 0;
+  if (checkedDayNumber(year, month, day, dayNumber))
+    mJulianDay = dayNumber;
 }
 
 void OvDate::getYMD(uint32_t& year, uint32_t& month, uint32_t& day) const
@@ -98,18 +148,8 @@ bool OvDate::leapYear(uint32_t year)
 
 uint32_t OvDate::gregorianToJulian(uint32_t year, uint32_t month, uint32_t day)
 {
-  if (year <= 99)
-    year += 1900;
-  uint32_t m;
-  if (month == 1 || month == 2) {
-    m = month + 9;
-    year -= 1;
-  } else {
-    m = month - 3;
-  }
-  const uint32_t c = year / 100;
-  const uint32_t ya = year - 100 * c;
-  return (146097u * c) / 4 + (1461u * ya) / 4 + (153u * m + 2) / 5 + day + cDayNumberOffset;
+  uint32_t dayNumber = 0;
+  return dayNumberOf(year, month, day, dayNumber) ? dayNumber : 0;
 }
 
 void OvDate::julianToGregorian(uint32_t dayNumber, uint32_t& year, uint32_t& month, uint32_t& day)
@@ -168,8 +208,11 @@ bool OvDate::fromString(const std::string& text, char separator)
   const char separators[2] = {separator, separator};
   if (!scanSeparatedIntegers(text, separators, numbers, 3))
     return false;
-  // Negative numbers take their unsigned 32-bit values, as the day-number formula does.
-  const uint32_t dayNumber = gregorianToJulian(uint32_t(numbers[2]), uint32_t(numbers[1]), uint32_t(numbers[0]));
+  // Negative numbers take their unsigned 32-bit values, as the day-number formula does; a
+  // date the count cannot hold is no date read.
+  uint32_t dayNumber = 0;
+  if (!dayNumberOf(uint32_t(numbers[2]), uint32_t(numbers[1]), uint32_t(numbers[0]), dayNumber))
+    return false;
   // The text that a date without a day prints reads back as no date.
   mJulianDay = dayNumber == cUnsetDateTwin ? 0 : dayNumber;
   return true;

@@ -3,6 +3,7 @@
 
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvFieldManager.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvK3TextStream.h"
 
 #include <gtest/gtest.h>
@@ -56,12 +57,34 @@ struct YmdCase
 TEST(OvDateTest, CalendarDatesReadBackNormalised)
 {
   const std::vector<YmdCase> cases = {
-      {2019, 3, 5, 2019, 3, 5, true},    {1752, 9, 14, 1752, 9, 14, true}, {1752, 9, 13, 1752, 9, 13, false},
-      {1752, 8, 31, 1752, 8, 31, false}, {1700, 1, 1, 1700, 1, 1, false},  {19, 3, 5, 1919, 3, 5, true},
-      {0, 1, 1, 1900, 1, 1, true},       {99, 12, 31, 1999, 12, 31, true}, {100, 6, 1, 100, 6, 1, false},
-      {2000, 2, 29, 2000, 2, 29, true},  {2019, 2, 29, 2019, 3, 1, true},  {2019, 2, 30, 2019, 3, 2, true},
-      {1900, 2, 29, 1900, 3, 1, true},   {2400, 2, 29, 2400, 2, 29, true}, {2019, 12, 32, 2020, 1, 1, true},
+      {2019, 3, 5, 2019, 3, 5, true},
+      {1752, 9, 14, 1752, 9, 14, true},
+      {1752, 9, 13, 1752, 9, 13, false},
+      {1752, 8, 31, 1752, 8, 31, false},
+      {1700, 1, 1, 1700, 1, 1, false},
+      {19, 3, 5, 1919, 3, 5, true},
+      {0, 1, 1, 1900, 1, 1, true},
+      {99, 12, 31, 1999, 12, 31, true},
+      {100, 6, 1, 100, 6, 1, false},
+      {2000, 2, 29, 2000, 2, 29, true},
+      {2019, 2, 29, 2019, 3, 1, true},
+      {2019, 2, 30, 2019, 3, 2, true},
+      {1900, 2, 29, 1900, 3, 1, true},
+      {2400, 2, 29, 2400, 2, 29, true},
+      {2019, 12, 32, 2020, 1, 1, true},
       {2019, 1, 0, 2018, 12, 31, true},
+      // Months run on past December and back before January as days do past their month.
+      {2019, 0, 0, 2018, 11, 30, true},
+      {2019, 0, 1, 2018, 12, 1, true},
+      {2019, 13, 1, 2020, 1, 1, true},
+      {2019, 14, 29, 2020, 2, 29, true},
+      {2019, 15, 1, 2020, 3, 1, true},
+      {2019, 25, 1, 2021, 1, 1, true},
+      {2019, 36, 31, 2021, 12, 31, true},
+      {99, 13, 1, 2000, 1, 1, true},
+      {100, 0, 1, 99, 12, 1, false},
+      {2939805, 2, 28, 2939805, 2, 28, true},
+      {2939804, 14, 28, 2939805, 2, 28, true},
   };
   for (const YmdCase& test : cases) {
     const OvDate date(test.year, test.month, test.day);
@@ -81,6 +104,42 @@ TEST(OvDateTest, CalendarDatesReadBackNormalised)
   OvDate changed;
   changed.setYMD(2019, 3, 5);
   EXPECT_EQ(changed, OvDate(2019, 3, 5));
+}
+
+// A year past the last one the day count holds (a month of 2^32 - 1, which is -1 cut to 32
+// bits, carries one far past it) gives no date with a report, and changes no date it is set
+// into or read into.
+TEST(OvDateTest, YearsTheDayCountCannotHoldAreRefused)
+{
+  OvType::initializeClass();
+  OvException::initializeClass();
+  Testing::OvReportCollector reports;
+  reports.install(16);
+  const struct
+  {
+    uint32_t year, month, day;
+    const char* text;
+  } cases[] = {
+      {2939805, 3, 1, "1/3/2939805"},
+      {2939804, 15, 1, "1/15/2939804"},
+      {4294967295u, 1, 1, "1/1/4294967295"},
+      {2019, 4294967295u, 1, "1/-1/2019"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.text);
+    EXPECT_EQ(dayNumber(OvDate(test.year, test.month, test.day)), 0u);
+    const std::string report = "OvDate: the date " + std::to_string(test.day) + "/" + std::to_string(test.month) + "/" +
+                               std::to_string(test.year) + " lies past the last day a date can hold (28/2/2939805)";
+    EXPECT_EQ(reports.take(), std::vector<std::string>{report});
+
+    OvDate date(2019, 3, 5);
+    date.setYMD(test.year, test.month, test.day);
+    EXPECT_EQ(date, OvDate(2019, 3, 5));
+    EXPECT_EQ(reports.take(), std::vector<std::string>{report});
+    EXPECT_FALSE(date.fromString(test.text, '/'));
+    EXPECT_EQ(date, OvDate(2019, 3, 5));
+    EXPECT_EQ(reports.take(), std::vector<std::string>());
+  }
 }
 
 TEST(OvDateTest, DayNumbersAreTheAstronomersCount)

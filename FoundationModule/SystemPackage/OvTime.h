@@ -2,6 +2,7 @@
 
 #include "OvFoundationExport.h"
 
+#include <cmath>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -9,7 +10,9 @@
 namespace OvFoundation {
 
 // A time of day (seconds since midnight) or a duration, in seconds with the milliseconds in
-// the fraction. Nothing wraps the value: it may be negative or exceed a day.
+// the fraction. Nothing wraps the value: it may be negative or exceed a day. It is always a
+// number: NaN or an infinity, given or computed, is reported through the exception handlers
+// and changes nothing (a time made from one is 0).
 class OV_FOUNDATION_API OvTime
 {
 public:
@@ -18,8 +21,9 @@ public:
   {
   }
   OvTime(double seconds)
-    : mTime(seconds)
+    : mTime(0.0)
   {
+    setTime(seconds);
   }
   OvTime(uint32_t hour, uint32_t minute, uint32_t second, uint32_t milliSecond);
   OvTime(const OvTime& other)
@@ -33,7 +37,11 @@ public:
   }
   virtual ~OvTime();
 
-  void setTime(double seconds) { mTime = seconds; }
+  void setTime(double seconds)
+  {
+    if (isNumberOfSeconds(seconds))
+      mTime = seconds;
+  }
   void setTime(uint32_t hour, uint32_t minute, uint32_t second, uint32_t milliSecond);
   double getTime() const { return mTime; }
   void getTime(uint32_t& hour, uint32_t& minute, uint32_t& second, uint32_t& milliSecond) const;
@@ -54,41 +62,43 @@ public:
   std::string toString() const;
   // Reads the form of toString; false, and the value unchanged, unless all four parts are read.
   bool fromString(const std::string& text);
-  // The hour is below 24.
+  // The hour is below 24 (and the value neither below -3600 nor NaN).
   bool isValid() const;
 
-  OvTime operator+(const OvTime& other) const { return OvTime(mTime + other.mTime); }
-  OvTime operator-(const OvTime& other) const { return OvTime(mTime - other.mTime); }
-  OvTime operator*(double factor) const { return OvTime(mTime * factor); }
-  OvTime operator/(double divisor) const { return OvTime(mTime / divisor); }
+  // A result that is no number (a division by zero, NaN given) is reported, and the time
+  // given back is this one unchanged.
+  OvTime operator+(const OvTime& other) const { return OvTime(*this) += other; }
+  OvTime operator-(const OvTime& other) const { return OvTime(*this) -= other; }
+  OvTime operator*(double factor) const { return OvTime(*this) *= factor; }
+  OvTime operator/(double divisor) const { return OvTime(*this) /= divisor; }
   OvTime& operator+=(const OvTime& other)
   {
-    mTime += other.mTime;
+    setTime(mTime + other.mTime);
     return *this;
   }
   OvTime& operator-=(const OvTime& other)
   {
-    mTime -= other.mTime;
+    setTime(mTime - other.mTime);
     return *this;
   }
   OvTime& operator+=(double seconds)
   {
-    mTime += seconds;
+    setTime(mTime + seconds);
     return *this;
   }
   OvTime& operator-=(double seconds)
   {
-    mTime -= seconds;
+    setTime(mTime - seconds);
     return *this;
   }
   OvTime& operator*=(double factor)
   {
-    mTime *= factor;
+    setTime(mTime * factor);
     return *this;
   }
   OvTime& operator/=(double divisor)
   {
-    mTime /= divisor;
+    setTime(mTime / divisor);
     return *this;
   }
   void operator++() { mTime += 1.0; }
@@ -112,6 +122,16 @@ public:
   static void setGranularity(double value);
 
 private:
+  // Whether `seconds` is a number, finite; otherwise reports it.
+  static bool isNumberOfSeconds(double seconds)
+  {
+    if (std::isfinite(seconds))
+      return true;
+    reportNoNumber(seconds);
+    return false;
+  }
+  static void reportNoNumber(double seconds);
+
   double mTime;
 
   static double msAccuracy;

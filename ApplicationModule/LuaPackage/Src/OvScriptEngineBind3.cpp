@@ -93,6 +93,18 @@ uint32_t calendarPart(double number, const char* owner, const char* part)
   return static_cast<uint32_t>(whole);
 }
 
+// Seconds from a Lua number: NaN and the infinities are no time and are refused.
+double finiteSeconds(double seconds, const char* owner)
+{
+  if (!std::isfinite(seconds)) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << owner << ": the seconds " << seconds << " are not a finite number";
+    throw std::invalid_argument(text.str());
+  }
+  return seconds;
+}
+
 void dateFromParts(const luabind::argument& self, double year, double month, double day)
 {
   std::unique_ptr<OvDate> date(new OvDate(calendarPart(year, "Date", "year"), calendarPart(month, "Date", "month"),
@@ -113,6 +125,10 @@ void dateTimeFromParts(const luabind::argument& self, double year, double month,
       calendarPart(hour, owner, "hour"), calendarPart(minute, owner, "minute"), calendarPart(second, owner, "second"),
       calendarPart(millisecond, owner, "millisecond")));
   OvLuaBindSupport::adoptInstance(self, std::move(value));
+}
+void timeFromSeconds(const luabind::argument& self, double seconds)
+{
+  OvLuaBindSupport::adoptInstance(self, std::unique_ptr<OvTime>(new OvTime(finiteSeconds(seconds, "Time"))));
 }
 void timeFromParts(const luabind::argument& self, double hour, double minute, double second, double millisecond)
 {
@@ -200,11 +216,11 @@ bool equalTimes(const OvTime& a, const OvTime& b)
 }
 OvTime addTimes(const OvTime& a, const OvTime& b)
 {
-  return OvTime(a.getTime() + b.getTime());
+  return a + b;
 }
 OvTime subTimes(const OvTime& a, const OvTime& b)
 {
-  return OvTime(a.getTime() - b.getTime());
+  return a - b;
 }
 std::string timeText(const OvTime& value)
 {
@@ -216,13 +232,13 @@ double timeSeconds(const OvTime& value)
 }
 void setTimeSeconds(OvTime& value, double seconds)
 {
-  value.setTime(seconds);
+  value.setTime(finiteSeconds(seconds, "Time"));
 }
 
 luabind::scope bindTime()
 {
   luabind::class_<OvTime> c("Time");
-  c.def(luabind::constructor<double>())
+  c.def("__init", &timeFromSeconds)
       .def("__init", &timeFromParts)
       .def(luabind::constructor<const OvTime&>())
       .def("__eq", &equalTimes)

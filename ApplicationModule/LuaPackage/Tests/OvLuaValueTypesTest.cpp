@@ -609,6 +609,24 @@ TEST_F(OvLuaValueTypesTest, DatesRunOnAcrossMonthsAndYears)
             reports.take());
 }
 
+// NaN and the infinities are no time: a script giving one gets an error and its time stays
+// as it was; one computed is reported and the time given back is the left one.
+TEST_F(OvLuaValueTypesTest, TimesThatAreNoNumberAreRefused)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(16);
+  expectFailures(
+      {"return Time(0/0)", "return Time(1/0)", "return Time(-1/0)", "Time(5):setTime(0/0)", "Time(5):setTime(1/0)"},
+      "are not a finite number");
+  EXPECT_NE(std::string::npos, failure("return Time(1/0)").find("Time: the seconds inf are not a finite number"));
+  expectTexts({{"(function() local t = Time(5) pcall(t.setTime, t, 0/0) return t end)()", "5.000"},
+               {"Time(1e308) + Time(1e308) == Time(1e308)", "true"},
+               {"Time(-1e308) - Time(1e308) == Time(-1e308)", "true"}});
+  EXPECT_EQ((std::vector<std::string>{"OvTime: infinity is no number of seconds; the time is left as it was",
+                                      "OvTime: minus infinity is no number of seconds; the time is left as it was"}),
+            reports.take());
+}
+
 TEST_F(OvLuaValueTypesTest, TimersCountOnlyWhileRunning)
 {
   expectNumbers({{"Timer():getElapsedTime()", -1}, {"Timer():getDeltaTime()", -1}});

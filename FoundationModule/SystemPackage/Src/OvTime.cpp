@@ -1,5 +1,6 @@
 #include "SystemPackage/OvTime.h"
 
+#include "ObjectPackage/OvException.h"
 #include "PlatformLayer/OvPlatformCalendar.h"
 
 #include <cmath>
@@ -120,7 +121,19 @@ bool OvTime::fromString(const std::string& text)
 
 bool OvTime::isValid() const
 {
-  return getHour() < 24;
+  // The hour truncated toward zero, taken as unsigned, is below 24; a value whose hour no
+  // unsigned 32-bit number holds is not valid either, whatever its low 32 bits would say.
+  const double hours = mTime / 3600.0;
+  return hours > -1.0 && hours < 24.0;
+}
+
+void OvTime::reportNoNumber(double seconds)
+{
+  OvException::create(std::string("OvTime: ") +
+                      (std::isnan(seconds) ? "NaN"
+                       : seconds > 0       ? "infinity"
+                                           : "minus infinity") +
+                      " is no number of seconds; the time is left as it was");
 }
 
 bool OvTime::isEqual(const OvTime& other) const

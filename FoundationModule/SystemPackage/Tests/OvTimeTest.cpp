@@ -1,5 +1,7 @@
 #include "SystemPackage/OvTime.h"
 
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -84,6 +86,82 @@ TEST_F(OvTimeTest, ArithmeticActsOnTheSeconds)
   time *= 4.0;
   time /= 2.0;
   EXPECT_EQ(19.0, time.getTime());
+}
+
+// NaN and the infinities are no time: given or computed, each is reported and changes
+// nothing; a time made from one is 0.
+TEST_F(OvTimeTest, TimesThatAreNoNumberAreRefused)
+{
+  OvType::initializeClass();
+  OvException::initializeClass();
+  Testing::OvReportCollector reports;
+  reports.install(16);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double infinity = std::numeric_limits<double>::infinity();
+  const std::string isNaN = "OvTime: NaN is no number of seconds; the time is left as it was";
+  const std::string isInfinity = "OvTime: infinity is no number of seconds; the time is left as it was";
+  const std::string isMinusInfinity = "OvTime: minus infinity is no number of seconds; the time is left as it was";
+  const struct
+  {
+    double seconds;
+    std::string report, negatedReport;
+  } values[] = {
+      {nan, isNaN, isNaN},
+      {-nan, isNaN, isNaN},
+      {infinity, isInfinity, isMinusInfinity},
+      {-infinity, isMinusInfinity, isInfinity},
+  };
+  for (const auto& value : values) {
+    SCOPED_TRACE(value.report);
+    const std::vector<std::string> once = {value.report};
+    EXPECT_EQ(0.0, OvTime(value.seconds).getTime());
+    EXPECT_EQ(once, reports.take());
+    OvTime time(5.0);
+    time.setTime(value.seconds);
+    EXPECT_EQ(5.0, time.getTime());
+    EXPECT_EQ(once, reports.take());
+    time += value.seconds;
+    time -= value.seconds;
+    time *= value.seconds;
+    EXPECT_EQ(5.0, time.getTime());
+    EXPECT_EQ((std::vector<std::string>{value.report, value.negatedReport, value.report}), reports.take());
+    EXPECT_EQ(5.0, (time * value.seconds).getTime());
+    EXPECT_EQ(once, reports.take());
+    std::stringstream stream;
+    stream << value.seconds;
+    stream >> time;
+    EXPECT_EQ(5.0, time.getTime());
+    reports.take();
+  }
+  // Results past the range of a double, and divisions by zero.
+  OvTime time(5.0);
+  time /= 0.0;
+  EXPECT_EQ(5.0, time.getTime());
+  EXPECT_EQ(5.0, (OvTime(5.0) / 0.0).getTime());
+  EXPECT_EQ(0.0, (OvTime(0.0) / 0.0).getTime());
+  EXPECT_EQ(1e308, (OvTime(1e308) + OvTime(1e308)).getTime());
+  EXPECT_EQ(-1e308, (OvTime(-1e308) - OvTime(1e308)).getTime());
+  EXPECT_EQ(1e308, (OvTime(1e308) * 10.0).getTime());
+  EXPECT_EQ((std::vector<std::string>{isInfinity, isInfinity, isNaN, isInfinity, isMinusInfinity, isInfinity}),
+            reports.take());
+}
+
+// Valid is an hour below 24 (truncated toward zero and taken as unsigned): the value lies
+// above -3600 seconds and below one day. A value whose hour no 32-bit count holds is not
+// valid, although its hour's low 32 bits may be small.
+TEST_F(OvTimeTest, ValidTimesLieWithinOneDay)
+{
+  const struct
+  {
+    double seconds;
+    bool valid;
+  } cases[] = {
+      {0.0, true},     {86399.999, true}, {86400.0, false},
+      {-3599.5, true}, {-3600.0, false},  {4294967296.0 * 3600.0 + 5.0, false},
+      {1e300, false},  {-1e300, false},
+  };
+  for (const auto& test : cases)
+    EXPECT_EQ(test.valid, OvTime(test.seconds).isValid()) << test.seconds;
 }
 
 TEST_F(OvTimeTest, ExactAndTolerantComparisons)

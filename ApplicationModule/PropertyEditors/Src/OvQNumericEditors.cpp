@@ -91,9 +91,12 @@ QWidget* getEditingWidget(QWidget* spinBox)
 }
 
 // The value a double spin box shows for a number: bounded by its range and rounded to its
-// decimals, as QDoubleSpinBox::setValue makes it.
+// decimals, as QDoubleSpinBox::setValue makes it. A value that is not a number compares
+// below no end of the range, and the spin box takes it as its largest.
 double shownValue(const QDoubleSpinBox& spinBox, double value)
 {
+  if (std::isnan(value))
+    return spinBox.maximum();
   const double bounded = std::min(std::max(value, spinBox.minimum()), spinBox.maximum());
   return QString::number(bounded, 'f', spinBox.decimals()).toDouble();
 }

@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -520,6 +521,8 @@ TEST_F(OvDelegateTest, AnEditorClosedUnchangedWritesNothing)
       {"disagreeing locations", OvField(OvFoundation::OvURL("http://example.org/a.png")),
        OvField(OvFoundation::OvURL("http://example.org/b.png")), ""},
       {"an enumeration outside its names", OvField(static_cast<OvFoundation::OvActivationState>(7)), OvField(), ""},
+      {"a double that is not a number", OvField(std::nan("")), OvField(), ""},
+      {"a float that is not a number", OvField(std::nanf("")), OvField(), ""},
   };
   struct Closing
   {
@@ -563,10 +566,10 @@ TEST_F(OvDelegateTest, AnEditorClosedUnchangedWritesNothing)
       QApplication::processEvents();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       EXPECT_EQ(mView->findChild<OvQMainFieldEditorWidget*>(), nullptr);
-      EXPECT_EQ(first->getAttributeValue("Value"), firstBefore)
-          << first->getAttributeValue("Value").toString() << " " << firstBefore.toString();
-      EXPECT_EQ(second->getAttributeValue("Value"), secondBefore)
-          << second->getAttributeValue("Value").toString() << " " << secondBefore.toString();
+      // A value that is not a number equals no value, itself included: its text tells it.
+      EXPECT_EQ(first->getAttributeValue("Value").toString(nullptr, 17), firstBefore.toString(nullptr, 17));
+      EXPECT_STREQ(first->getAttributeValue("Value").getRTTIType().name(), firstBefore.getRTTIType().name());
+      EXPECT_EQ(second->getAttributeValue("Value").toString(nullptr, 17), secondBefore.toString(nullptr, 17));
       EXPECT_EQ(firstCounter.mCount, 0);
       EXPECT_EQ(secondCounter.mCount, 0);
       mView.reset();

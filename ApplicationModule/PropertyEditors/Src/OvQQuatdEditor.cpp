@@ -101,16 +101,28 @@ QWidget* OvQQuatdEditor::createEditor(QWidget* parent, OvFieldItem* item) const
   return widget;
 }
 
+namespace {
+
+// The angles of the rotation a quaternion stands for: its direction, whatever its length. A
+// quaternion stored scaled would otherwise give the angles of a matrix that is no rotation.
+template <typename T> OvVec3<double> anglesOf(OvQuat<T> rotation)
+{
+  const double length = std::sqrt(double(rotation.getSqrLength()));
+  if (length > 0.0 && std::isfinite(length))
+    rotation =
+        OvQuat<T>(T(rotation.x / length), T(rotation.y / length), T(rotation.z / length), T(rotation.w / length));
+  const OvVec3<T> e = rotation.getEulerAngles();
+  return OvVec3<double>(e[1], e[0], e[2]);
+}
+
+} // namespace
+
 OvVec3<double> OvQQuatdEditor::toVec3d(const OvField& value) const
 {
-  if (value.isOfType<OvQuat<double>>()) {
-    const OvVec3<double> e = value.getValue<OvQuat<double>>().getEulerAngles();
-    return OvVec3<double>(e[1], e[0], e[2]);
-  }
-  if (value.isOfType<OvQuat<float>>()) {
-    const OvVec3<float> e = value.getValue<OvQuat<float>>().getEulerAngles();
-    return OvVec3<double>(e[1], e[0], e[2]);
-  }
+  if (value.isOfType<OvQuat<double>>())
+    return anglesOf(value.getValue<OvQuat<double>>());
+  if (value.isOfType<OvQuat<float>>())
+    return anglesOf(value.getValue<OvQuat<float>>());
   return OvVec3<double>(0.0, 0.0, 0.0);
 }
 

@@ -71,6 +71,45 @@ TEST_F(OvQuatEditorTest, RotationsShowAsAnglesInTheirUnit)
   EXPECT_EQ(editor->getText(identity), QStringLiteral("[%1; %1; %1]").arg(number(0.0)));
 }
 
+// A quaternion stands for the rotation of its direction whatever its length: a rotation
+// stored scaled shows the angles of that rotation, in the cell and in the spin boxes. A zero
+// quaternion shows no rotation.
+TEST_F(OvQuatEditorTest, AScaledQuaternionShowsItsRotation)
+{
+  struct Case
+  {
+    const char* name;
+    OvField value;
+    double yaw;
+  };
+  const double half = cPi / 4.0;
+  const Case cases[] = {
+      {"double, twice as long", OvField(OvQuat<double>(0.0, 2.0 * std::sin(half), 0.0, 2.0 * std::cos(half))), 90.0},
+      {"float, half as long",
+       OvField(OvQuat<float>(0.0f, float(0.5 * std::sin(half)), 0.0f, float(0.5 * std::cos(half)))), 90.0},
+      {"zero", OvField(OvQuat<double>(0.0, 0.0, 0.0, 0.0)), 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvFieldItem* row = makeRow({c.value}, "");
+    OvQFieldEditor* editor = OvQAttributeItemDelegate::findFieldEditor(row);
+    EXPECT_EQ(editor->getText(row), QStringLiteral("[%1; %2; %1]").arg(number(0.0), number(c.yaw)));
+    QWidget parent;
+    OvQQuatdWidget* widget = qobject_cast<OvQQuatdWidget*>(editor->createFieldEditor(&parent, row, false));
+    ASSERT_NE(widget, nullptr);
+    OvQFieldEditor::registerFieldEditor(widget, row);
+    editor->setEditorData(widget, row);
+    EXPECT_NEAR(widget->getSpinBox(1)->value(), c.yaw, 1e-4);
+    // Editing the pitch keeps the yaw shown.
+    widget->getSpinBox(0)->setValue(10.0);
+    const OvVec3<double> angles =
+        static_cast<OvQQuatdEditor*>(editor)->toVec3d(mObjects.back()->getAttributeValue("Rotation"));
+    EXPECT_NEAR(angles[0] * 180.0 / cPi, 10.0, 1e-3);
+    EXPECT_NEAR(angles[1] * 180.0 / cPi, c.yaw, 1e-3);
+    OvQFieldEditor::unregisterFieldEditor(widget);
+  }
+}
+
 TEST_F(OvQuatEditorTest, EnteredAnglesReadBackAndFloatStaysFloat)
 {
   OvFieldItem* row = makeRow({OvField(OvQuat<float>())}, "");

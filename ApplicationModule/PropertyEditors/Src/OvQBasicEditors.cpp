@@ -50,6 +50,20 @@ int toByte(float component)
 
 OvQStringEditor::OvQStringEditor() = default;
 
+namespace {
+
+// Whether the user typed into the widget since it was last loaded.
+bool isEditedByUser(QWidget* editor)
+{
+  if (QLineEdit* line = qobject_cast<QLineEdit*>(editor))
+    return line->isModified();
+  if (QFontComboBox* box = qobject_cast<QFontComboBox*>(editor))
+    return box->lineEdit() != nullptr && box->lineEdit()->isModified();
+  return false;
+}
+
+} // namespace
+
 QWidget* OvQStringEditor::createEditor(QWidget* parent, OvFieldItem* item) const
 {
   std::string kind;
@@ -92,8 +106,16 @@ void OvQStringEditor::setModelData(QWidget* editor, OvFieldItem* item) const
   else if (QFontComboBox* box = qobject_cast<QFontComboBox*>(editor))
     text = box->currentText();
   const OvField current = item->getValue();
-  if (isCommittingEditor() && current.isOfType<std::string>() && toQString(current.getValue<std::string>()) == text)
-    return;
+  if (isCommittingEditor()) {
+    if (current.isOfType<std::string>()) {
+      if (toQString(current.getValue<std::string>()) == text)
+        return;
+    } else if (!isEditedByUser(editor) || toQString(current.toString()) == text) {
+      // A value of another kind is shown as no text: closing its editor untouched would
+      // write the empty text over it, and what was typed has been written already.
+      return;
+    }
+  }
   item->setValue(OvField(toOvString(text)));
 }
 

@@ -523,6 +523,9 @@ TEST_F(OvDelegateTest, AnEditorClosedUnchangedWritesNothing)
       {"an enumeration outside its names", OvField(static_cast<OvFoundation::OvActivationState>(7)), OvField(), ""},
       {"a double that is not a number", OvField(std::nan("")), OvField(), ""},
       {"a float that is not a number", OvField(std::nanf("")), OvField(), ""},
+      {"a 64-bit integer", OvField(int64_t(-9000000000)), OvField(), ""},
+      {"an unsigned 64-bit integer", OvField(uint64_t(18000000000000000000u)), OvField(), ""},
+      {"an 8-bit integer", OvField(int8_t(-100)), OvField(), ""},
   };
   struct Closing
   {

@@ -278,6 +278,11 @@ void OvQColorEditor::clickedSlot()
   QPointer<QPushButton> guard(button);
   QPointer<QColorDialog> dialog = new QColorDialog(initial, button->parentWidget());
   dialog->setOptions(getHasAlpha(item) ? QColorDialog::ShowAlphaChannel : QColorDialog::ColorDialogOptions());
+  // The dialog takes the alpha of its first colour only once it shows the alpha channel.
+  if (initial.isValid())
+    dialog->setCurrentColor(initial);
+  // The colour as the dialog holds it (bytes): accepting it unchanged is no choice.
+  const QColor opened = dialog->currentColor();
   if (getTrackEditor(item))
     connect(dialog.data(), &QColorDialog::currentColorChanged, this, &OvQColorEditor::currentColorChangedSlot);
   dialog->exec();
@@ -289,7 +294,7 @@ void OvQColorEditor::clickedSlot()
   const QColor selected = dialog->selectedColor();
   const bool accepted = dialog->result() == QDialog::Accepted;
   delete dialog.data();
-  if (accepted && selected.isValid()) {
+  if (accepted && selected.isValid() && selected != opened) {
     item->setValue(OvField(toOvColor(selected)));
     setEditorData(button, item);
   } else if (mColorChanged) {

@@ -631,14 +631,18 @@ TEST_F(OvDelegateTest, ABooleanLoadedTrueIsNotWrittenBack)
   second->destroy();
 }
 
-// Answers the next modal colour dialog: picks the colour, then accepts or rejects.
-void answerColorDialog(const QColor& color, bool accept)
+// Answers the next modal colour dialog: notes the colour it opened with, picks the colour
+// (none when it is invalid), then accepts or rejects.
+void answerColorDialog(const QColor& color, bool accept, QColor* opened = nullptr)
 {
-  QTimer::singleShot(0, [color, accept]() {
+  QTimer::singleShot(0, [color, accept, opened]() {
     QColorDialog* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr)
       return;
-    dialog->setCurrentColor(color);
+    if (opened != nullptr)
+      *opened = dialog->currentColor();
+    if (color.isValid())
+      dialog->setCurrentColor(color);
     if (accept)
       dialog->accept();
     else
@@ -681,8 +685,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, OvColorDialogTest,
                                                              QColor(255, 0, 0)}),
                          [](const ::testing::TestParamInfo<OvColorDialogCase>& info) { return info.param.name; });
 
-// Cancelling after the dialog tracked a colour puts back each object's own colour exactly:
-// neither rounded to bytes nor replaced by the colour of the row.
+// Cancelling after the dialog tracked a colour, or accepting the colour the dialog opened
+// with, keeps each object's own colour exactly: neither rounded to bytes nor replaced by the
+// colour of the row.
 TEST_F(OvDelegateTest, CancellingTheColourDialogRestoresEveryObjectExactly)
 {
   const OvColor firstTint(0.3f, 0.6f, 0.1f, 0.45f);
@@ -694,17 +699,31 @@ TEST_F(OvDelegateTest, CancellingTheColourDialogRestoresEveryObjectExactly)
   mModel->addItem("One", {{first, first->getAttribute("Tint")}}, nullptr);
   mModel->addItem("Both", {{first, first->getAttribute("Tint")}, {second, second->getAttribute("Tint")}}, nullptr);
   showModel();
-  for (int row : {0, 1}) {
-    SCOPED_TRACE(row);
-    QPushButton* button = qobject_cast<QPushButton*>(openEditor(row));
-    ASSERT_NE(button, nullptr);
-    answerColorDialog(QColor(255, 0, 0), false);
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(first->getAttributeValue("Tint").getValue<OvColor>(), firstTint);
-    EXPECT_EQ(second->getAttributeValue("Tint").getValue<OvColor>(), secondTint);
-    mView->closePersistentEditor(mModel->index(row, 1));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  struct Answer
+  {
+    const char* name;
+    QColor picked;
+    bool accept;
+  };
+  const Answer answers[] = {{"red picked, then cancelled", QColor(255, 0, 0), false},
+                            {"accepted as opened", QColor(), true}};
+  for (const Answer& answer : answers)
+    for (int row : {0, 1}) {
+      SCOPED_TRACE(std::string(answer.name) + ", row " + std::to_string(row));
+      QPushButton* button = qobject_cast<QPushButton*>(openEditor(row));
+      ASSERT_NE(button, nullptr);
+      QColor opened;
+      answerColorDialog(answer.picked, answer.accept, &opened);
+      QTest::mouseClick(button, Qt::LeftButton);
+      // The dialog opens on the row's colour, its alpha included.
+      if (row == 0) {
+        EXPECT_EQ(opened.rgba(), toQColor(firstTint).rgba());
+      }
+      EXPECT_EQ(first->getAttributeValue("Tint").getValue<OvColor>(), firstTint);
+      EXPECT_EQ(second->getAttributeValue("Tint").getValue<OvColor>(), secondTint);
+      mView->closePersistentEditor(mModel->index(row, 1));
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
   mView.reset();
   first->destroy();
   second->destroy();

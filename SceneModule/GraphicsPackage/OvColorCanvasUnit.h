@@ -186,6 +186,9 @@ private:
   OvFogFunction mInvalidFogFunction;
   OvScissorFunction mInvalidScissorFunction;
   OvColorFunction mInvalidColorFunction;
+  // The values of a tracked fog function that was destroyed while OpenGL still held them:
+  // programs that read the fog settings keep reading what was applied.
+  OvFogFunction mReleasedFogFunction;
 };
 
 } // namespace OvGraphics

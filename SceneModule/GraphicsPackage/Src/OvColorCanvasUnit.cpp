@@ -94,6 +94,7 @@ OvColorCanvasUnit::OvColorCanvasUnit(OvCanvasSection& section)
                         cMaxFloat, cMaxFloat)
   , mInvalidScissorFunction(OvFoundation::OvRect<int>(cMaxInt, cMaxInt, cMaxInt, cMaxInt))
   , mInvalidColorFunction(0xAAAA)
+  , mReleasedFogFunction(mDefaultFogFunction)
 {
 }
 
@@ -473,7 +474,21 @@ bool OvColorCanvasUnit::removeBlendFunctionObject(const OvGraphicsObject& object
 
 bool OvColorCanvasUnit::removeFogFunctionObject(const OvGraphicsObject& object)
 {
-  return releaseTracked(mFogFunction, object, mInvalidFogFunction, [] {});
+  // A fog function handed over as a temporary ends right after the set, while OpenGL keeps
+  // its values and programs still read them through getFogFunction: the unit keeps a copy.
+  // The copy is tracked with a version it does not have, so the next set sends all five
+  // parameters as after any destroyed fog function.
+  const OvFogFunction* tracked = mFogFunction.object;
+  if (tracked == nullptr || !mFogFunction.isTracking(object))
+    return false;
+  if (tracked == &mReleasedFogFunction || tracked == &mDefaultFogFunction || tracked == &mInvalidFogFunction) {
+    mFogFunction.record(mInvalidFogFunction);
+    return true;
+  }
+  mReleasedFogFunction = *tracked;
+  mFogFunction.record(mReleasedFogFunction);
+  mFogFunction.version = mReleasedFogFunction.getVersion() - 1;
+  return true;
 }
 
 bool OvColorCanvasUnit::removeScissorFunctionObject(const OvGraphicsObject& object)

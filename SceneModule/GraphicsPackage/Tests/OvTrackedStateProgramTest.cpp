@@ -381,6 +381,50 @@ TEST_F(OvTrackedStateProgramTest, EveryTrackedUniformHoldsTheSceneValueAndFollow
   }
 }
 
+// A fog function handed to the device as a temporary ends right after the set; OpenGL keeps
+// its values, and the programs that read the fog settings read the same values, not those of
+// a placeholder.
+TEST_F(OvTrackedStateProgramTest, FogSettingsOfATemporaryFogFunctionReachThePrograms)
+{
+  const TrackedCase cases[] = {
+      {"FogState", "int", {1}, {1}},
+      {"FogMode", "int", {2}, {2}},
+      {"FogDensity", "float", {0.25}, {0.25}},
+      {"FogStartDistance", "float", {3}, {3}},
+      {"FogEndDistance", "float", {6}, {6}},
+      {"FogColor", "vec4", {0.25, 0.5, 1, 1}, {0.25, 0.5, 1, 1}},
+      {"FogDensityStartEndDistancePacked", "vec3", {0.25, 3, 6}, {0.25, 3, 6}},
+  };
+  section().setEnabled(true);
+  device().setFogFunction(OvFogFunction(OvFogFunction::eExp2, OvColor(0.25f, 0.5f, 1.0f, 1.0f), 0.25f, 3.0f, 6.0f));
+  device().enableFogFunction();
+  GLfloat color[4] = {0, 0, 0, 0};
+  glGetFloatv(GL_FOG_COLOR, color);
+  EXPECT_EQ((std::vector<GLfloat>(color, color + 4)), (std::vector<GLfloat>{0.25f, 0.5f, 1.0f, 1.0f}));
+  for (const TrackedCase& c : cases) {
+    SCOPED_TRACE(c.state);
+    OvProgramLabelState* label =
+        OvProgramLabelState::create(cVertex, fragmentProgram(c.state, c.type, c.first, c.second), 0);
+    label->addReference();
+    mStates.push_back(label);
+    mSets.push_back(new OvAutoParameterSet);
+    mSets.back()->setParameterValue("uWhich", 0, 0);
+    section().setProgram(label, mSets.back());
+    section().applyProgram();
+    ASSERT_TRUE(mReports.take().empty());
+    ASSERT_NE(section().getMetaProgram(), nullptr);
+    EXPECT_EQ(drawnPixel(), (std::vector<int>{0, 255, 0})) << "the driver holds " << uniformValues();
+  }
+  // The next fog function still reaches OpenGL whole, and the programs follow it.
+  device().setFogFunction(*mFog);
+  GLint mode = 0;
+  glGetIntegerv(GL_FOG_MODE, &mode);
+  glGetFloatv(GL_FOG_COLOR, color);
+  EXPECT_EQ(mode, GL_LINEAR);
+  EXPECT_EQ((std::vector<GLfloat>(color, color + 4)), (std::vector<GLfloat>{0.5f, 0.25f, 0.75f, 1.0f}));
+  EXPECT_EQ(device().getFogFunction().getColor(), OvColor(0.5f, 0.25f, 0.75f, 1.0f));
+}
+
 // A light's position and direction in the model's frame, taken back by the model-view matrix,
 // land where its eye-space values are, whatever camera looks at the model.
 TEST_F(OvTrackedStateProgramTest, ObjectSpaceLightValuesMapToEyeSpaceThroughTheModelView)

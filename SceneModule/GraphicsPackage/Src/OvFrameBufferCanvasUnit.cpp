@@ -181,6 +181,11 @@ void createTextureDeviceObject(OvTexture& texture, OvGraphicsDevice* /*device*/)
   // the last device ends, the name goes with its objects and the texture forgets it, so that a
   // texture ending later cannot delete the texture that took the same name on a new device.
   OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(texture, name);
+  // Storage made again under the name the texture already had (a resized frame buffer) leaves
+  // the registry unchanged, and with it the usage mark: the texture units would take the mark
+  // for a texture to make anew, delete the name the frame buffer draws into and sample an
+  // empty texture in its place. The device object is up to date with the texture here.
+  texture.resetIsUsageModified();
   texture.resetParameterModified();
   texture.resetDataModified();
 }

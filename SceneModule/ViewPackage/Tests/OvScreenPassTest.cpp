@@ -355,4 +355,38 @@ TEST(OvScreenPassDrawTest, SideBySideEyesOfAnEarlierPassKeepToItsFrameBuffer)
   }
 }
 
+// A pass drawn into a pooled frame buffer keeps showing through the screen pass once the
+// canvas is resized, as a window is: the pooled buffer follows the new size, and the screen
+// pass reads the pixels drawn into it, not an empty texture.
+TEST(OvScreenPassDrawTest, AnEarlierPassStillShowsAfterTheCanvasIsResized)
+{
+  const std::pair<int, int> sizes[] = {{16, 16}, {24, 20}, {40, 32}, {16, 16}};
+  OvDefaultPlatformScope platform(OvPlatform::eEGL);
+  OvCanvas canvas(16, 16);
+  ASSERT_TRUE(canvas.initialize(makeFormat(40, 32), false));
+  OvOffScreenDevice::keepDriverLoaded();
+  OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+  OvScreenPass* screen = OvScreenPass::create(eOwnPipe);
+  ASSERT_TRUE(screen->editShader()->addOrReplaceProgramsAsString(
+      OvProgramSourceManager::get().getSource("OvEffects_vp.glsl"), cCopyFragment, "Default"));
+  screen->setBackgroundColor(OvColor(0, 0, 1, 1));
+  view->setMainPass(screen, true);
+  ASSERT_TRUE(view->addPass(OvEyeColourPass::create()));
+  ASSERT_TRUE(canvas.insertGraphicsViewMultiPass(view, -1));
+  for (const std::pair<int, int>& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.first) + " x " + std::to_string(size.second));
+    canvas.setSize(unsigned(size.first), unsigned(size.second), false);
+    for (int frame = 0; frame < 2; ++frame) {
+      canvas.render();
+      const std::vector<std::array<int, 4>> pixels = canvasPixels(canvas, size.first, size.second);
+      std::string wrong;
+      for (const std::pair<int, int>& at : std::vector<std::pair<int, int>>{
+               {size.first / 2, size.second / 2}, {0, 0}, {size.first - 1, size.second - 1}})
+        if (pixels[size_t(at.second) * size.first + at.first] != std::array<int, 4>{255, 0, 0, 255})
+          wrong += " (" + std::to_string(at.first) + ", " + std::to_string(at.second) + ")";
+      EXPECT_TRUE(wrong.empty()) << "frame " << frame << ", pixels not showing the earlier pass:" << wrong;
+    }
+  }
+}
+
 } // namespace OvScreenPassTestCases

@@ -93,6 +93,15 @@ OvObject::~OvObject()
   // Nobody listening (the usual case) makes no announcement to build.
   if (mModifiedSignal != nullptr && !mModifiedSignal->hasNoEntries())
     modifiedSignal(this, eObjectDestroyed, std::string(), 0);
+  // The components outlive an owner deleted without destroy(): they stay alive but must not
+  // name it any more (a rename would search its list). One that another object took as
+  // owner meanwhile keeps that one.
+  if (mComponents != nullptr) {
+    const std::vector<OvComponent*> components = *mComponents;
+    for (OvComponent* component : components)
+      if (component->getOwner() == this)
+        component->setOwner(nullptr);
+  }
   OvObjectEndWatch::noteEnded(this);
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -229,6 +230,48 @@ TEST_F(OvComponentTest, ComponentDeletedDirectlyIsForgotten)
   owner->destroy();
   ASSERT_EQ(4u, recorder.mModifications.size());
   EXPECT_EQ("B", recorder.mModifications[1].name);
+}
+
+// An owner deleted without destroy() leaves its components alive and in nobody's list; they
+// must not go on naming the dead owner, whose list a rename would search. A component that
+// another object took as owner meanwhile keeps that one.
+TEST_F(OvComponentTest, ComponentsOutlivingTheirOwnerNameNoOwner)
+{
+  struct Case
+  {
+    const char* label;
+    std::vector<std::string> names;
+    // Components (by place) that a second owner takes while the first still lists them.
+    std::vector<unsigned> takenOver;
+  };
+  const std::vector<Case> cases = {
+      {"one component", {"A"}, {}},
+      {"several components", {"A", "B", "C"}, {}},
+      {"one taken over by another owner", {"A", "B"}, {1}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.label);
+    OvTestWidget other;
+    std::vector<OvTestComponent*> parts;
+    {
+      OvTestWidget owner;
+      parts = attach(owner, row.names);
+      for (unsigned place : row.takenOver) {
+        ASSERT_TRUE(other.addComponent(parts[place]));
+      }
+    }
+    for (unsigned place = 0; place < parts.size(); ++place) {
+      const bool taken = std::find(row.takenOver.begin(), row.takenOver.end(), place) != row.takenOver.end();
+      EXPECT_EQ(taken ? &other : nullptr, parts[place]->getOwner()) << row.names[place];
+      parts[place]->setName(row.names[place] + "2");
+      EXPECT_EQ(row.names[place] + "2", parts[place]->getName());
+    }
+    for (unsigned place : row.takenOver) {
+      EXPECT_TRUE(other.removeComponent(parts[place], false));
+    }
+    for (OvTestComponent* part : parts)
+      part->destroy();
+  }
 }
 
 TEST_F(OvComponentTest, RenamingKeepsSiblingNamesUnique)

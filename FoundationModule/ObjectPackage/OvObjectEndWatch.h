@@ -30,6 +30,24 @@ public:
   // Called by the object root as an object ends.
   static void noteEnded(const OvObject* object);
 
+  // Marks, for its lifetime, an object whose destructor runs code of others (the announcement
+  // of its end): what that code points at the object would outlive it.
+  class OV_FOUNDATION_API Ending
+  {
+  public:
+    explicit Ending(const OvObject* object);
+    ~Ending();
+    Ending(const Ending&) = delete;
+    Ending& operator=(const Ending&) = delete;
+
+  private:
+    friend class OvObjectEndWatch;
+    const OvObject* mObject;
+    Ending* mOuter;
+  };
+  // True while the object's destructor announces its end on this thread.
+  static bool isEnding(const OvObject* object);
+
 private:
   OvObjectEndWatch* mOuter;
   std::size_t mMark = 0;

@@ -1,6 +1,7 @@
 #include "ObjectPackage/OvGuardedObject.h"
 
 #include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvObjectEndWatch.h"
 #include "ObjectPackage/OvSlot.h"
 
 using namespace OvFoundation;
@@ -50,6 +51,10 @@ void OvGuardedObject::dropObject()
 
 void OvGuardedObject::useObject(OvObject* object)
 {
+  // An object announcing its end has called the slots it will call: a guard pointed at it
+  // now would never hear that it is gone.
+  if (object != nullptr && OvObjectEndWatch::isEnding(object))
+    object = nullptr;
   mObject = object;
   if (mObject != nullptr)
     mObject->editModifiedSignal().connect(OvGuardSlot(this, &OvGuardedObject::setObjectToNull));

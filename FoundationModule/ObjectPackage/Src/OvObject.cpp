@@ -67,6 +67,8 @@ namespace {
 
 // The innermost end watch of this thread.
 thread_local OvObjectEndWatch* tInnermostEndWatch = nullptr;
+// The innermost object of this thread whose destructor is announcing its end.
+thread_local OvObjectEndWatch::Ending* tInnermostEnding = nullptr;
 
 } // namespace
 
@@ -88,11 +90,34 @@ void OvObjectEndWatch::noteEnded(const OvObject* object)
     watch->mEnded.emplace_back(object, watch->mMark);
 }
 
+OvObjectEndWatch::Ending::Ending(const OvObject* object)
+  : mObject(object)
+  , mOuter(tInnermostEnding)
+{
+  tInnermostEnding = this;
+}
+
+OvObjectEndWatch::Ending::~Ending()
+{
+  tInnermostEnding = mOuter;
+}
+
+bool OvObjectEndWatch::isEnding(const OvObject* object)
+{
+  for (const Ending* ending = tInnermostEnding; ending != nullptr; ending = ending->mOuter)
+    if (ending->mObject == object)
+      return true;
+  return false;
+}
+
 OvObject::~OvObject()
 {
-  // Nobody listening (the usual case) makes no announcement to build.
-  if (mModifiedSignal != nullptr && !mModifiedSignal->hasNoEntries())
+  // Nobody listening (the usual case) makes no announcement to build. While the listeners
+  // run, a guard they point at this object is told that it ends.
+  if (mModifiedSignal != nullptr && !mModifiedSignal->hasNoEntries()) {
+    const OvObjectEndWatch::Ending ending(this);
     modifiedSignal(this, eObjectDestroyed, std::string(), 0);
+  }
   // The components outlive an owner deleted without destroy(): they stay alive but must not
   // name it any more (a rename would search its list). One that another object took as
   // owner meanwhile keeps that one.

@@ -2,7 +2,15 @@
 
 #include "ObjectPackage/OvGuardedObject.h"
 
+#include "ObjectPackage/OvSlot.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <list>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace OvFoundation;
 using namespace OvObjectTesting;
@@ -106,4 +114,77 @@ TEST_F(OvGuardedObjectTest, GuardDestroyedFirstLeavesTheSignal)
   OvGuardedObject empty;
   EXPECT_EQ(nullptr, empty.get());
   EXPECT_TRUE(!empty);
+}
+
+namespace {
+
+// Makes a guard on the ending object from inside the announcement of its end, before the
+// first guard on it has heard of that end (slots run last connected first).
+class OvGuardMaker : public OvHasSlots
+{
+public:
+  typedef OvSlot4<OvGuardMaker, const OvObject*, OvObjectModificationType, const std::string&, unsigned> OvMakerSlot;
+
+  OvGuardMaker(const OvGuardedObject& first, std::function<void(OvGuardMaker&)> make)
+    : mFirst(first)
+    , mMake(std::move(make))
+  {
+  }
+  ~OvGuardMaker() override = default;
+
+  void onModified(const OvObject* object, OvObjectModificationType type, const std::string&, unsigned)
+  {
+    if (type != eObjectDestroyed)
+      return;
+    mEnding = const_cast<OvObject*>(object);
+    EXPECT_EQ(mEnding, mFirst.get()) << "the first guard has not heard of the end yet";
+    mMake(*this);
+  }
+
+  const OvGuardedObject& mFirst;
+  OvObject* mEnding = nullptr;
+  std::list<OvGuardedObject> mMade;
+
+private:
+  std::function<void(OvGuardMaker&)> mMake;
+};
+
+} // namespace
+
+// Whatever way a guard is pointed at an object whose end is being announced, it reads null
+// once the object is gone: it must not keep the address of a dead object.
+TEST_F(OvGuardedObjectTest, AGuardMadeWhileItsObjectEndsReadsNull)
+{
+  struct Case
+  {
+    const char* label;
+    std::function<void(OvGuardMaker&)> make;
+  };
+  const std::vector<Case> cases = {
+      {"copy of a guard", [](OvGuardMaker& maker) { maker.mMade.emplace_back(maker.mFirst); }},
+      {"guard made on the object", [](OvGuardMaker& maker) { maker.mMade.emplace_back(maker.mEnding); }},
+      {"empty guard reset to the object",
+       [](OvGuardMaker& maker) {
+         maker.mMade.emplace_back();
+         maker.mMade.back().reset(maker.mEnding);
+       }},
+      {"empty guard assigned a guard",
+       [](OvGuardMaker& maker) {
+         maker.mMade.emplace_back();
+         maker.mMade.back() = maker.mFirst;
+       }},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.label);
+    OvTestWidget* widget = new OvTestWidget;
+    OvGuardedObject first(widget);
+    OvGuardMaker maker(first, row.make);
+    widget->editModifiedSignal().connect(OvGuardMaker::OvMakerSlot(&maker, &OvGuardMaker::onModified));
+    delete widget;
+    EXPECT_EQ(nullptr, first.get());
+    ASSERT_EQ(1u, maker.mMade.size());
+    EXPECT_EQ(nullptr, maker.mMade.front().get());
+    EXPECT_TRUE(!maker.mMade.front());
+    EXPECT_TRUE(maker.mMade.front().getSenderList().isEmpty());
+  }
 }

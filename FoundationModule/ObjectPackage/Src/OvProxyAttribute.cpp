@@ -4,6 +4,7 @@
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMetaDataHelper.h"
 #include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvObjectEndWatch.h"
 #include "ObjectPackage/OvSlot.h"
 
 #include <vector>
@@ -109,7 +110,13 @@ const OvMethod* OvProxyAttribute::getSetterMethod() const
 void OvProxyAttribute::setTarget(OvObject* target, const std::string& attributeName)
 {
   // The name may belong to the attribute or object being left.
-  const std::string name = attributeName;
+  std::string name = attributeName;
+  // An object announcing its end has called the slots it will call: a proxy bound to it now
+  // would never hear that it is gone, so it is left as that end would leave it.
+  if (target != nullptr && OvObjectEndWatch::isEnding(target)) {
+    target = nullptr;
+    name.clear();
+  }
   const OvAttributeInterface* attribute = target != nullptr ? target->getAttribute(name) : nullptr;
   if (refuseRing(attribute, name, "setTarget"))
     return;

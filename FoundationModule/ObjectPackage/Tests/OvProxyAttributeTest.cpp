@@ -4,11 +4,14 @@
 #include "ObjectPackage/OvDynamicAttributeWithSignal.h"
 #include "ObjectPackage/OvProxyAttribute.h"
 #include "ObjectPackage/OvProxyAttributeWithSignal.h"
+#include "ObjectPackage/OvSlot.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace OvFoundation;
@@ -330,5 +333,67 @@ TEST_F(OvProxyAttributeTest, ATargetLeadingBackToTheProxyIsRefused)
       EXPECT_TRUE(proxy->isValid());
       EXPECT_EQ(typeid(void), proxy->getValueRTTIType());
     }
+  }
+}
+
+namespace {
+
+// Runs an action from inside the announcement of an object's end.
+class OvEndListener : public OvHasSlots
+{
+public:
+  typedef OvSlot4<OvEndListener, const OvObject*, OvObjectModificationType, const std::string&, unsigned> OvEndSlot;
+
+  explicit OvEndListener(std::function<void(OvObject*)> action)
+    : mAction(std::move(action))
+  {
+  }
+  ~OvEndListener() override = default;
+
+  void listen(OvObject& object) { object.editModifiedSignal().connect(OvEndSlot(this, &OvEndListener::onModified)); }
+
+  void onModified(const OvObject* object, OvObjectModificationType type, const std::string&, unsigned)
+  {
+    if (type == eObjectDestroyed)
+      mAction(const_cast<OvObject*>(object));
+  }
+
+private:
+  std::function<void(OvObject*)> mAction;
+};
+
+} // namespace
+
+// A proxy pointed at an object while it announces its end is unbound once the object is
+// gone, as one bound before is: it must not keep a dead target.
+TEST_F(OvProxyAttributeTest, AProxyTargetedAtAnEndingObjectIsUnbound)
+{
+  struct Case
+  {
+    const char* label;
+    // The proxy's target before the end, if any.
+    bool boundBefore;
+  };
+  const std::vector<Case> cases = {
+      {"unbound proxy bound during the end", false},
+      {"bound proxy bound again during the end", true},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.label);
+    OvProxyAttribute* proxy = makeProxy(false);
+    OvTestWidget* target = new OvTestWidget;
+    if (row.boundBefore) {
+      proxy->setTarget(target, "Count");
+      ASSERT_TRUE(proxy->isTargetValid());
+    }
+    OvEndListener listener([proxy](OvObject* ending) { proxy->setTarget(ending, "Count"); });
+    listener.listen(*target);
+    delete target;
+    EXPECT_EQ(nullptr, proxy->getTargetObject());
+    EXPECT_EQ(nullptr, proxy->getTargetAttribute());
+    EXPECT_FALSE(proxy->isTargetValid());
+    OvField value;
+    EXPECT_FALSE(proxy->getValue(mOwner.get(), value, 0));
+    EXPECT_TRUE(proxy->getSenderList().isEmpty());
   }
 }

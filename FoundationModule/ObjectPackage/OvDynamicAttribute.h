@@ -46,6 +46,10 @@ public:
 
   // The object a value refers to; null when it holds no object or a null one.
   static OvObject* getReferencedObject(const OvField& value);
+  // The value to store for `value`: a reference to an object that is announcing its end
+  // would be heard of no more (the end has called the slots it will call), so it is stored
+  // as that end leaves a reference, a null object.
+  static OvField toStore(const OvField& value);
 
 protected:
   // Watches the referenced object: a destroy request clears the value through setValue (so

@@ -1,6 +1,7 @@
 #include "ObjectPackage/OvDynamicAttribute.h"
 
 #include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvObjectEndWatch.h"
 #include "ObjectPackage/OvSlot.h"
 
 using namespace OvFoundation;
@@ -15,7 +16,7 @@ typedef OvSlot4<OvDynamicAttribute, const OvObject*, OvObjectModificationType, c
 OvDynamicAttribute::OvDynamicAttribute(const OvObject* object, const std::string& name, const OvField& value,
                                        bool readOnly, bool transient)
   : mName(name)
-  , mValue(value)
+  , mValue(toStore(value))
   , mObject(object)
   , mReadOnly(readOnly)
   , mTransient(transient)
@@ -41,6 +42,14 @@ OvObject* OvDynamicAttribute::getReferencedObject(const OvField& value)
   bool ok = false;
   OvObject* object = value.toOvObject(&ok);
   return ok ? object : nullptr;
+}
+
+OvField OvDynamicAttribute::toStore(const OvField& value)
+{
+  OvObject* referenced = getReferencedObject(value);
+  if (referenced != nullptr && OvObjectEndWatch::isEnding(referenced))
+    return OvField(static_cast<OvObject*>(nullptr));
+  return value;
 }
 
 void OvDynamicAttribute::watch(OvObject* referenced) const
@@ -78,7 +87,7 @@ bool OvDynamicAttribute::getValue(const OvObject* /*object*/, OvField& value, un
 bool OvDynamicAttribute::setValue(OvObject* /*object*/, const OvField& value, unsigned /*index*/) const
 {
   unwatch(getReferencedObject(mValue));
-  mValue = value;
+  mValue = toStore(value);
   watch(getReferencedObject(mValue));
   return true;
 }

@@ -89,7 +89,7 @@ bool OvDynamicAttributeContainer::setValue(OvObject* /*object*/, const OvField& 
   if (!resolveIndex(index, resolved))
     return false;
   OvObject* previous = OvDynamicAttribute::getReferencedObject(mValues[resolved]);
-  mValues[resolved] = value;
+  mValues[resolved] = OvDynamicAttribute::toStore(value);
   releaseWatch(previous);
   watch(OvDynamicAttribute::getReferencedObject(mValues[resolved]));
   return true;
@@ -108,11 +108,12 @@ bool OvDynamicAttributeContainer::getNbValues(const OvObject* /*object*/, unsign
 
 bool OvDynamicAttributeContainer::addValue(OvObject* /*object*/, const OvField& value, unsigned index) const
 {
+  const OvField stored = OvDynamicAttribute::toStore(value);
   if (index <= mValues.size())
-    mValues.insert(mValues.begin() + index, value);
+    mValues.insert(mValues.begin() + index, stored);
   else
-    mValues.push_back(value);
-  watch(OvDynamicAttribute::getReferencedObject(value));
+    mValues.push_back(stored);
+  watch(OvDynamicAttribute::getReferencedObject(stored));
   return true;
 }
 

@@ -6,13 +6,16 @@
 #include "ObjectPackage/OvDynamicAttributeWithSignal.h"
 #include "ObjectPackage/OvObjectRefCounted.h"
 #include "ObjectPackage/OvProxyAttribute.h"
+#include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvStaticMethod.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Compiled together with the other tests of the program: its names stay its own.
@@ -583,6 +586,94 @@ TEST_F(OvDynamicObjectTest, CopiedObjectOwnsAttributesOfItsOwn)
   EXPECT_TRUE(copy->setAttributeValue("Value", OvField(5)));
   EXPECT_EQ(2, source->getAttributeValue("Value").getValue<int>());
   EXPECT_EQ(5, copy->getAttributeValue("Value").getValue<int>());
+}
+
+namespace {
+
+// Runs an action from inside the announcement of an object's end.
+class OvReferenceEndListener : public OvHasSlots
+{
+public:
+  typedef OvSlot4<OvReferenceEndListener, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
+      OvEndSlot;
+
+  explicit OvReferenceEndListener(std::function<void(OvObject*)> action)
+    : mAction(std::move(action))
+  {
+  }
+  ~OvReferenceEndListener() override = default;
+
+  void listen(OvObject& object)
+  {
+    object.editModifiedSignal().connect(OvEndSlot(this, &OvReferenceEndListener::onModified));
+  }
+
+  void onModified(const OvObject* object, OvObjectModificationType type, const std::string&, unsigned)
+  {
+    if (type == eObjectDestroyed)
+      mAction(const_cast<OvObject*>(object));
+  }
+
+private:
+  std::function<void(OvObject*)> mAction;
+};
+
+} // namespace
+
+// A reference to an object stored while the object announces its end is cleared as one
+// stored before is: no attribute keeps the address of a dead object.
+TEST_F(OvDynamicObjectTest, AReferenceStoredWhileItsObjectEndsIsCleared)
+{
+  struct Case
+  {
+    const char* label;
+    // Whether the attribute refers to the ending object before its end.
+    bool referredBefore;
+    bool container;
+    // What the listener of the end does with the attribute.
+    std::function<void(OvAttributeInterface&, OvObject&, OvObject*)> store;
+  };
+  const auto setFirst = [](OvAttributeInterface& attribute, OvObject& owner, OvObject* ending) {
+    EXPECT_TRUE(attribute.setValue(&owner, OvField(ending), 0));
+  };
+  const auto addLast = [](OvAttributeInterface& attribute, OvObject& owner, OvObject* ending) {
+    EXPECT_TRUE(attribute.addValue(&owner, OvField(ending), ~0u));
+  };
+  const std::vector<Case> cases = {
+      {"single attribute set", false, false, setFirst},
+      {"single attribute set again", true, false, setFirst},
+      {"container element set", false, true, setFirst},
+      {"container element added", false, true, addLast},
+      {"container element added beside one referring to it", true, true, addLast},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.label);
+    OvDynamicObjectPtr owner = makeObject();
+    OvTestWidget* target = new OvTestWidget;
+    const OvField before = row.referredBefore ? OvField(static_cast<OvObject*>(target)) : nullObjectField();
+    OvAttributeInterface* attribute = nullptr;
+    if (row.container) {
+      auto* container = new OvDynamicAttributeContainer(owner.get(), "Link", nullObjectField(), false, false);
+      ASSERT_TRUE(container->addValue(owner.get(), before, 0));
+      attribute = container;
+    } else {
+      attribute = new OvDynamicAttribute(owner.get(), "Link", before, false, false);
+    }
+    ASSERT_TRUE(owner->addAttribute(attribute));
+    OvReferenceEndListener listener([&](OvObject* ending) { row.store(*attribute, *owner, ending); });
+    listener.listen(*target);
+
+    delete target;
+
+    unsigned count = 1;
+    ASSERT_TRUE(attribute->getNbValues(owner.get(), count));
+    for (unsigned index = 0; index < count; ++index) {
+      OvField value;
+      ASSERT_TRUE(attribute->getValue(owner.get(), value, index));
+      EXPECT_TRUE(holdsNullObject(value)) << index;
+    }
+    EXPECT_TRUE(dynamic_cast<OvHasSlots*>(attribute)->getSenderList().isEmpty());
+  }
 }
 
 } // namespace OvDynamicObjectTestCases

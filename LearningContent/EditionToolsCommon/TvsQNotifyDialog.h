@@ -39,11 +39,14 @@ private:
   static Qt::WindowFlags shortLivedFlags();
   // pFrame moved below (or above) the modal dialog open, when it would lie over it.
   QRect clearOfModalWindow(const QRect& pFrame) const;
+  QSize sizeForText() const;
+  static QRect onScreenOf(const QWidget* pOwner, const QRect& pFrame);
 
   Ui::TvsQNotifyDialog* mUi;
   // 0 while no hide timer is pending.
   int32_t mTimerId;
   bool mStays = false;
+  QSize mFormSize;
   QPointer<QWidget> mKeepClearOf;
 };
 

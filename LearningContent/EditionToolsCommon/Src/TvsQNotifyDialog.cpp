@@ -3,6 +3,8 @@
 #include "ui_TvsQNotifyDialog.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimerEvent>
@@ -17,6 +19,7 @@ TvsQNotifyDialog::TvsQNotifyDialog(QWidget* parent)
   , mTimerId(0)
 {
   mUi->setupUi(this);
+  mFormSize = size();
   setWindowFlags(shortLivedFlags());
   // Shown, the notice leaves the keyboard and the active window where they were.
   setAttribute(Qt::WA_ShowWithoutActivating);
@@ -56,6 +59,7 @@ void TvsQNotifyDialog::popup(const QString& pText, bool pStays)
   mStays = pStays;
   mUi->mCloseButton->setVisible(pStays);
   mUi->mNotificationText->setText(pText);
+  resize(sizeForText());
   if (QWidget* owner = parentWidget()) {
     QPoint corner = owner->mapToGlobal(owner->rect().topRight()) + QPoint(-3, 3);
     // Below the widget it must leave visible (the editors' tabs), when that one shows.
@@ -63,6 +67,7 @@ void TvsQNotifyDialog::popup(const QString& pText, bool pStays)
       corner.setY(std::max(corner.y(), mKeepClearOf->mapToGlobal(mKeepClearOf->rect().bottomLeft()).y() + 1 + 3));
     QRect frame = geometry();
     frame.moveTopRight(corner);
+    frame = onScreenOf(owner, frame);
     frame = clearOfModalWindow(frame);
     setGeometry(frame);
   }
@@ -72,6 +77,39 @@ void TvsQNotifyDialog::popup(const QString& pText, bool pStays)
   show();
   if (!pStays)
     mTimerId = startTimer(5000, Qt::CoarseTimer);
+}
+
+QSize TvsQNotifyDialog::sizeForText() const
+{
+  // The notice keeps the size of its form unless its text needs more lines than that holds: the
+  // lines of a longer message (a server's reason for a failure) ran past its bottom, cut.
+  QSize size = mFormSize;
+  if (layout() != nullptr && layout()->hasHeightForWidth())
+    size.setHeight(std::max(size.height(), layout()->totalHeightForWidth(size.width())));
+  return size;
+}
+
+QRect TvsQNotifyDialog::onScreenOf(const QWidget* pOwner, const QRect& pFrame)
+{
+  // The corner of a window moved partly past the screen's edge lies off the screen, and the
+  // notice with it, unread: it moves in just far enough to show whole.
+  const QPoint corner = pFrame.topRight();
+  const QScreen* screen = QGuiApplication::screenAt(corner);
+  if (screen == nullptr)
+    screen = pOwner->screen();
+  if (screen == nullptr)
+    return pFrame;
+  const QRect room = screen->availableGeometry();
+  QRect frame = pFrame;
+  if (frame.right() > room.right())
+    frame.moveRight(room.right());
+  if (frame.left() < room.left())
+    frame.moveLeft(room.left());
+  if (frame.bottom() > room.bottom())
+    frame.moveBottom(room.bottom());
+  if (frame.top() < room.top())
+    frame.moveTop(room.top());
+  return frame;
 }
 
 QRect TvsQNotifyDialog::clearOfModalWindow(const QRect& pFrame) const

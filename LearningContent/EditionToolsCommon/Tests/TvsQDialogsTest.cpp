@@ -9,6 +9,8 @@
 #include <QAbstractEventDispatcher>
 #include <QTimerEvent>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDialog>
 #include <QLabel>
 #include <QTextEdit>
@@ -50,7 +52,7 @@ QList<QAbstractEventDispatcher::TimerInfo> timersOf(QObject* object)
 TEST(TvsQNotifyDialogTest, ShowsInsideTheParentsTopRightCornerAndHidesFiveSecondsAfterTheLastCall)
 {
   QWidget parent;
-  parent.setGeometry(100, 100, 800, 600);
+  parent.setGeometry(20, 20, 600, 400);
   parent.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
   TvsQNotifyDialog notice(&parent);
@@ -120,6 +122,69 @@ TEST(TvsQNotifyDialogTest, ANoticeKeepsClearOfAModalDialog)
   }
   notice.popup(QStringLiteral("SUCCESS: saved"));
   EXPECT_EQ(notice.geometry().topRight(), corner);
+}
+
+// A window moved partly past the screen's edge, or narrower than the notice at its left edge,
+// still gets its notice whole on the screen, as near its corner as the screen allows.
+struct NoticeWindow
+{
+  const char* name;
+  QRect geometry; // relative to the screen's available area
+};
+
+class TvsQNotifyDialogPlacementTest : public ::testing::TestWithParam<NoticeWindow>
+{
+};
+
+TEST_P(TvsQNotifyDialogPlacementTest, TheNoticeShowsWholeOnTheScreen)
+{
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget parent;
+  parent.setGeometry(GetParam().geometry.translated(room.topLeft()));
+  parent.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  TvsQNotifyDialog notice(&parent);
+  notice.popup(QStringLiteral("SUCCESS: saved"));
+  EXPECT_TRUE(room.contains(notice.frameGeometry())) << GetParam().name;
+  EXPECT_EQ(notice.size(), QSize(385, 175));
+  const QPoint corner = parent.mapToGlobal(parent.rect().topRight()) + QPoint(-3, 3);
+  if (room.contains(corner) && corner.x() - room.left() + 1 >= notice.width()) {
+    EXPECT_EQ(notice.geometry().topRight(), corner) << GetParam().name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TvsQNotifyDialogPlacementTest,
+                         ::testing::Values(NoticeWindow{"Inside", QRect(40, 40, 500, 400)},
+                                           NoticeWindow{"PastTheRightEdge", QRect(600, 40, 900, 400)},
+                                           NoticeWindow{"NarrowAtTheLeftEdge", QRect(0, 40, 200, 300)},
+                                           NoticeWindow{"PastTheLeftEdge", QRect(-300, 40, 400, 300)}),
+                         [](const ::testing::TestParamInfo<NoticeWindow>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A message longer than the notice's lines (a server's reason for a failure) makes the notice
+// taller; it keeps its width, and every line of the text shows.
+TEST(TvsQNotifyDialogTest, ALongMessageShowsAllItsLines)
+{
+  QWidget parent;
+  parent.setGeometry(20, 20, 600, 400);
+  parent.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  TvsQNotifyDialog notice(&parent);
+  QString text = QStringLiteral("FAILURE:");
+  for (int word = 0; word < 80; ++word)
+    text += QStringLiteral(" reason%1").arg(word);
+  notice.popup(text);
+  QLabel* label = notice.findChild<QLabel*>(QStringLiteral("mNotificationText"));
+  ASSERT_TRUE(waitUntil([&]() { return label->isVisible(); }));
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(notice.width(), 385);
+  EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+  EXPECT_GT(notice.height(), 175);
+
+  // A short one afterwards returns the notice to its own size.
+  notice.popup(QStringLiteral("SUCCESS: saved"));
+  EXPECT_EQ(notice.size(), QSize(385, 175));
 }
 
 TEST(TvsQNotifyDialogTest, WithoutAParentItStillShows)

@@ -67,6 +67,7 @@ protected:
 private:
   void runContextMenu(const QPoint& globalPos, QGraphicsItem* target);
   void keepDraggedNodesInScene();
+  void forgetRemovedItems();
 
   OvQGraph* mGraph;
   QMenu* mContextMenu;

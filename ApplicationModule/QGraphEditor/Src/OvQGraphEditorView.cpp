@@ -99,8 +99,22 @@ QPoint OvQGraphEditorView::fromLocalScenePos(const QPointF& scenePos)
   return mapToGlobal(mapFromScene(scenePos));
 }
 
+void OvQGraphEditorView::forgetRemovedItems()
+{
+  // The client may remove items from the graph while a gesture goes on: news from the server
+  // arrive through the event loop while the right button is held or the menu shows. The edge
+  // being drawn and the pressed item, once gone, were used after their deletion.
+  if (mGraph == nullptr)
+    return;
+  if (mCurrentEdge != nullptr && !mGraph->getAllEdges().contains(mCurrentEdge))
+    mCurrentEdge = nullptr;
+  if (mPressedItem != nullptr && !mGraph->items().contains(mPressedItem))
+    mPressedItem = nullptr;
+}
+
 void OvQGraphEditorView::contextMenuTriggeredSlot(QAction* pAction)
 {
+  forgetRemovedItems();
   if (pAction != nullptr)
     emit contextMenuActionTriggered(pAction, mContextMenuPosition, mPressedItem);
 }
@@ -128,6 +142,7 @@ void OvQGraphEditorView::mousePressEvent(QMouseEvent* event)
 void OvQGraphEditorView::mouseMoveEvent(QMouseEvent* event)
 {
   QGraphicsView::mouseMoveEvent(event);
+  forgetRemovedItems();
   if ((event->buttons() & Qt::LeftButton) && !mPanning)
     keepDraggedNodesInScene();
   if (mCurrentEdge != nullptr) {
@@ -166,6 +181,7 @@ void OvQGraphEditorView::keepDraggedNodesInScene()
 void OvQGraphEditorView::mouseReleaseEvent(QMouseEvent* event)
 {
   QGraphicsView::mouseReleaseEvent(event);
+  forgetRemovedItems();
   if (mPanning) {
     mPanning = false;
     setCursor(Qt::ArrowCursor);

@@ -245,6 +245,44 @@ TEST_F(OvQGraphEditorViewTest, ARightDragFromNodeToNodeConnectsOnce)
   EXPECT_EQ(connected[1][0].value<OvQGraphEdge*>()->getTargetNode(), nullptr);
 }
 
+// The graph changes under a gesture when the editor takes in news from the server (a node
+// removed, the graph read again) while the author holds the right button or has the menu open.
+// The view then forgets what is gone: the drag ends drawing nothing, and a chosen action names
+// no item, rather than the deleted one.
+TEST_F(OvQGraphEditorViewTest, AGestureOutlivesTheRemovalOfItsItems)
+{
+  QSignalSpy connected(&mView, &OvQGraphEditorView::edgeConnected);
+  const QPoint fromA = at(mA);
+  press(fromA, Qt::RightButton);
+  ASSERT_EQ(mView.getGraph()->getAllEdges().size(), 1);
+  mView.getGraph()->removeNode(mA);
+  ASSERT_TRUE(mView.getGraph()->getAllEdges().isEmpty());
+  move((fromA + at(mB)) / 2, Qt::RightButton);
+  move(at(mB), Qt::RightButton);
+  release(at(mB), Qt::RightButton);
+  EXPECT_EQ(connected.size(), 0);
+  EXPECT_TRUE(mView.getGraph()->getAllEdges().isEmpty());
+  EXPECT_EQ(mView.getGraph()->getAllNodes(), QList<OvQGraphNode*>{mB});
+
+  // The menu opened on B, and B removed while it shows.
+  QObject::connect(&mView, &OvQGraphEditorView::contextMenuOpened,
+                   [](QMenu* pMenu, const QPoint&, QGraphicsItem*) { pMenu->addAction(QStringLiteral("Remove")); });
+  QList<QGraphicsItem*> targets;
+  QObject::connect(&mView, &OvQGraphEditorView::contextMenuActionTriggered,
+                   [&](QAction*, const QPoint&, QGraphicsItem* pTarget) { targets.append(pTarget); });
+  MenuAnswer answer{QStringLiteral("Remove")};
+  QTimer::singleShot(0, [this, &answer]() {
+    mView.getGraph()->removeNode(mB);
+    answer.arm();
+  });
+  const QPoint onB = at(mB);
+  press(onB, Qt::RightButton);
+  release(onB, Qt::RightButton);
+  ASSERT_TRUE(answer.shown);
+  EXPECT_EQ(targets, QList<QGraphicsItem*>{nullptr});
+  EXPECT_TRUE(mView.getGraph()->getAllNodes().isEmpty());
+}
+
 class OvQGraphEditorViewDropTest : public OvQGraphEditorViewTest, public ::testing::WithParamInterface<const char*>
 {
 };

@@ -160,22 +160,32 @@ void OvQGraphEditorView::keepDraggedNodesInScene()
   // The view scrolls only within the scene's rectangle: a node dragged past its edge (the
   // pointer leaving the view while the view shows that edge) lay where no panning reached it,
   // in the graph but out of the author's hands. It stops at the edge, its box whole inside.
+  // Several selected nodes move as one: the first to reach the edge stopping alone had the
+  // others pile up on it, the author's layout lost. They stop together, shifted by the same
+  // amount, where the box around all of them meets the edge.
   if (mGraph == nullptr)
     return;
   const QRectF bounds = mGraph->sceneRect();
+  QList<OvQGraphNode*> dragged;
+  QRectF group;
   for (QGraphicsItem* item : mGraph->selectedItems()) {
     auto* node = dynamic_cast<OvQGraphNode*>(item);
     if (node == nullptr || !(node->flags() & QGraphicsItem::ItemIsMovable))
       continue;
-    const QRectF box = node->boxSceneRect();
-    QPointF shift;
-    if (box.width() <= bounds.width())
-      shift.rx() = std::max(bounds.left() - box.left(), 0.0) + std::min(bounds.right() - box.right(), 0.0);
-    if (box.height() <= bounds.height())
-      shift.ry() = std::max(bounds.top() - box.top(), 0.0) + std::min(bounds.bottom() - box.bottom(), 0.0);
-    if (!shift.isNull())
-      node->setPos(node->pos() + shift);
+    dragged.append(node);
+    group = group.isNull() ? node->boxSceneRect() : group.united(node->boxSceneRect());
   }
+  if (dragged.isEmpty())
+    return;
+  QPointF shift;
+  if (group.width() <= bounds.width())
+    shift.rx() = std::max(bounds.left() - group.left(), 0.0) + std::min(bounds.right() - group.right(), 0.0);
+  if (group.height() <= bounds.height())
+    shift.ry() = std::max(bounds.top() - group.top(), 0.0) + std::min(bounds.bottom() - group.bottom(), 0.0);
+  if (shift.isNull())
+    return;
+  for (OvQGraphNode* node : dragged)
+    node->setPos(node->pos() + shift);
 }
 
 void OvQGraphEditorView::mouseReleaseEvent(QMouseEvent* event)

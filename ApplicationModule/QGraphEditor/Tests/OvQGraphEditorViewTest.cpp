@@ -385,6 +385,28 @@ INSTANTIATE_TEST_SUITE_P(Corners, OvQGraphEditorViewCornerTest,
                            return std::string(info.param.name);
                          });
 
+// Several selected nodes dragged past the scene's edge stop together, as they were laid out:
+// the first to reach the edge stopping alone had the others pile up on it.
+TEST_F(OvQGraphEditorViewTest, SelectedNodesDraggedPastTheSceneEdgeKeepTheirLayout)
+{
+  QScrollBar* horizontal = mView.horizontalScrollBar();
+  horizontal->setValue(horizontal->minimum());
+  mView.verticalScrollBar()->setValue(mView.verticalScrollBar()->minimum());
+  const QRect viewport = mView.viewport()->rect();
+  mA->setPos(mView.mapToScene(viewport.center() + QPoint(-100, 0)));
+  mB->setPos(mView.mapToScene(viewport.center() + QPoint(100, 40)));
+  mA->setSelected(true);
+  mB->setSelected(true);
+  const QPointF apart = mB->scenePos() - mA->scenePos();
+
+  drag(at(mA), QPoint(-500, viewport.center().y()), Qt::LeftButton);
+
+  EXPECT_TRUE(mA->isSelected() && mB->isSelected());
+  EXPECT_EQ(mB->scenePos() - mA->scenePos(), apart);
+  EXPECT_DOUBLE_EQ(mA->boxSceneRect().left(), mView.sceneRect().left());
+  EXPECT_TRUE(mView.sceneRect().contains(mB->boxSceneRect()));
+}
+
 TEST_F(OvQGraphEditorViewTest, WheelStepsZoomByTheirFactorsWithoutLimit)
 {
   for (int i = 0; i < 10; ++i)

@@ -6,6 +6,7 @@
 #include "EditionToolsCommon/TvsRowClicks.h"
 
 #include <QIcon>
+#include <QMouseEvent>
 #include <QPushButton>
 
 using namespace Talvessa;
@@ -107,7 +108,10 @@ void TvsQCheckableItem::leaveEvent(QEvent* event)
 
 void TvsQCheckableItem::mouseReleaseEvent(QMouseEvent* event)
 {
-  toggle();
+  // A press taken away from the entry before the release is no click: the release, which the
+  // entry gets wherever the pointer went, ticked the entry all the same.
+  if (rect().contains(event->pos()))
+    toggle();
   QWidget::mouseReleaseEvent(event);
 }
 

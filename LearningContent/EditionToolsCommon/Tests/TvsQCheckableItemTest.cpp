@@ -52,6 +52,35 @@ TEST_F(TvsQCheckableItemTest, AClickTogglesTheTickAndOnlyCheckingIsSignalled)
   EXPECT_EQ(checked.size(), 1);
 }
 
+// A press on the entry that the author takes away before letting go is no click: released
+// outside the entry, on the name or on the entry's own room, it ticks nothing.
+TEST_F(TvsQCheckableItemTest, AReleaseAwayFromTheEntryTicksNothing)
+{
+  QSignalSpy checked(&mItem, &TvsQCheckableItem::itemChecked);
+  const struct
+  {
+    const char* where;
+    QWidget* pressed;
+  } rows[] = {{"on the name", label()}, {"beside the name", &mItem}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.where);
+    const QPoint inside = row.pressed == label() ? label()->rect().center() : QPoint(2, 2);
+    const QPoint outside = row.pressed->mapFrom(&mItem, QPoint(mItem.width() + 40, mItem.height() / 2));
+    QTest::mousePress(row.pressed, Qt::LeftButton, Qt::NoModifier, inside);
+    QTest::mouseMove(row.pressed, outside);
+    QTest::mouseRelease(row.pressed, Qt::LeftButton, Qt::NoModifier, outside);
+    EXPECT_FALSE(mItem.isChecked());
+    EXPECT_EQ(checked.size(), 0);
+    // Let go on the entry, the same press ticks it.
+    QTest::mousePress(row.pressed, Qt::LeftButton, Qt::NoModifier, inside);
+    QTest::mouseRelease(row.pressed, Qt::LeftButton, Qt::NoModifier, inside);
+    EXPECT_TRUE(mItem.isChecked());
+    EXPECT_EQ(checked.size(), 1);
+    mItem.setCheckedState(false);
+    checked.clear();
+  }
+}
+
 TEST_F(TvsQCheckableItemTest, TheDeleteButtonShowsWhileThePointerIsOverTheEntry)
 {
   QPushButton* remove = button("mDeleteButton");

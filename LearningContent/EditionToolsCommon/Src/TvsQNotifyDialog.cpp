@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimerEvent>
@@ -81,9 +83,28 @@ void TvsQNotifyDialog::popup(const QString& pText, bool pStays)
 
 QSize TvsQNotifyDialog::sizeForText() const
 {
-  // The notice keeps the size of its form unless its text needs more lines than that holds: the
-  // lines of a longer message (a server's reason for a failure) ran past its bottom, cut.
+  // The notice keeps the size of its form unless its text needs more: the lines of a longer
+  // message (a server's reason for a failure) ran past its bottom, and a word wider than the
+  // notice (the path of a file), which the label wraps nowhere, past its side, cut. It widens
+  // to its widest word, as far as the screen allows, then grows to its lines.
   QSize size = mFormSize;
+  const QLabel* label = mUi->mNotificationText;
+  // Measured in the font the application's style sheet gives it.
+  label->ensurePolished();
+  const QFontMetrics metrics = label->fontMetrics();
+  int widest = 0;
+  for (const QString& word : label->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    widest = std::max(widest, metrics.horizontalAdvance(word));
+  const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
+  const QMargins labelMargins = label->contentsMargins();
+  // Two pixels more than the advance: the wrapping layout rounds the glyph positions.
+  int width =
+      widest + 2 + 2 * label->margin() + labelMargins.left() + labelMargins.right() + margins.left() + margins.right();
+  const QWidget* owner = parentWidget();
+  const QScreen* screen = owner != nullptr ? owner->screen() : this->screen();
+  if (screen != nullptr)
+    width = std::min(width, screen->availableGeometry().width());
+  size.setWidth(std::max(size.width(), width));
   if (layout() != nullptr && layout()->hasHeightForWidth())
     size.setHeight(std::max(size.height(), layout()->totalHeightForWidth(size.width())));
   return size;

@@ -187,6 +187,32 @@ TEST(TvsQNotifyDialogTest, ALongMessageShowsAllItsLines)
   EXPECT_EQ(notice.size(), QSize(385, 175));
 }
 
+// A word longer than the notice is wide (the path of a file that could not be written) does
+// not wrap: the notice widens to hold it, as far as the screen allows, and the text stays as
+// the editor gave it.
+TEST(TvsQNotifyDialogTest, ALongWordWidensTheNotice)
+{
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget parent;
+  parent.setGeometry(room.adjusted(20, 20, -20, -20));
+  parent.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  TvsQNotifyDialog notice(&parent);
+  QLabel* label = notice.findChild<QLabel*>(QStringLiteral("mNotificationText"));
+  const QString path =
+      QStringLiteral("/home/author/Documents/Talvessa/Learning-Scenarios/fractions-for-beginners.graphson");
+  const QString text =
+      QStringLiteral("FAILURE: Fractions has not been saved to %1 (the folder is read-only)").arg(path);
+  notice.popup(text);
+  ASSERT_TRUE(waitUntil([&]() { return label->isVisible(); }));
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(label->text(), text);
+  EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(path));
+  EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+  EXPECT_TRUE(room.contains(notice.frameGeometry()));
+  EXPECT_EQ(notice.geometry().topRight(), parent.mapToGlobal(parent.rect().topRight()) + QPoint(-3, 3));
+}
+
 TEST(TvsQNotifyDialogTest, WithoutAParentItStillShows)
 {
   TvsQNotifyDialog notice(nullptr);

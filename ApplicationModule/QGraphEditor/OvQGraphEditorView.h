@@ -68,6 +68,7 @@ private:
   void runContextMenu(const QPoint& globalPos, QGraphicsItem* target);
   void keepDraggedNodesInScene();
   void forgetRemovedItems();
+  void endLostGestures(Qt::MouseButtons held);
 
   OvQGraph* mGraph;
   QMenu* mContextMenu;

@@ -112,6 +112,24 @@ void OvQGraphEditorView::forgetRemovedItems()
     mPressedItem = nullptr;
 }
 
+void OvQGraphEditorView::endLostGestures(Qt::MouseButtons held)
+{
+  // The release that ends a gesture may go elsewhere: a dialog that opens meanwhile (a message
+  // from the server, a save question) takes it. Once its button is no longer held, the view
+  // went on panning at every move of the pointer, or drew the rubber-band edge along with it,
+  // and the next right press left that edge behind in the graph.
+  if (mPanning && !(held & Qt::LeftButton)) {
+    mPanning = false;
+    setCursor(Qt::ArrowCursor);
+  }
+  if (mCurrentEdge != nullptr && !(held & Qt::RightButton)) {
+    if (mGraph != nullptr)
+      mGraph->removeEdge(mCurrentEdge);
+    mCurrentEdge = nullptr;
+    mPressedItem = nullptr;
+  }
+}
+
 void OvQGraphEditorView::contextMenuTriggeredSlot(QAction* pAction)
 {
   forgetRemovedItems();
@@ -122,6 +140,8 @@ void OvQGraphEditorView::contextMenuTriggeredSlot(QAction* pAction)
 void OvQGraphEditorView::mousePressEvent(QMouseEvent* event)
 {
   QGraphicsView::mousePressEvent(event);
+  if (event->button() == Qt::RightButton)
+    endLostGestures(event->buttons() & ~Qt::RightButton);
   mPressPosition = event->globalPos();
   const QPointF scenePos = mapToScene(event->pos());
   QGraphicsItem* item = mGraph != nullptr ? mGraph->itemAt(scenePos, QTransform()) : nullptr;
@@ -143,6 +163,7 @@ void OvQGraphEditorView::mouseMoveEvent(QMouseEvent* event)
 {
   QGraphicsView::mouseMoveEvent(event);
   forgetRemovedItems();
+  endLostGestures(event->buttons());
   if ((event->buttons() & Qt::LeftButton) && !mPanning)
     keepDraggedNodesInScene();
   if (mCurrentEdge != nullptr) {

@@ -327,6 +327,38 @@ TEST_F(OvQGraphEditorViewTest, ALeftDragOnEmptySpacePansWithTheClosedHand)
   EXPECT_EQ(mView.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
+// The release of a gesture may never reach the view: a dialog that opens meanwhile (a message
+// from the server, a save question) takes it. The pointer moving over the view afterwards,
+// no button held, neither pans the view nor drags a rubber-band edge along: the gesture ended.
+TEST_F(OvQGraphEditorViewTest, AGestureWhoseReleaseWentElsewhereEndsAtTheNextMove)
+{
+  const int horizontal = mView.horizontalScrollBar()->value();
+  const int vertical = mView.verticalScrollBar()->value();
+  press(emptySpace(), Qt::LeftButton);
+  move(emptySpace() + QPoint(30, 20), Qt::NoButton);
+  EXPECT_EQ(mView.horizontalScrollBar()->value(), horizontal);
+  EXPECT_EQ(mView.verticalScrollBar()->value(), vertical);
+  EXPECT_EQ(mView.cursor().shape(), Qt::ArrowCursor);
+
+  press(at(mA), Qt::RightButton);
+  ASSERT_EQ(mView.getGraph()->getAllEdges().size(), 1);
+  move(at(mA) + QPoint(40, 0), Qt::NoButton);
+  EXPECT_TRUE(mView.getGraph()->getAllEdges().isEmpty());
+  // A right click afterwards is one again: on B, it opens the menu on B.
+  QSignalSpy opened(&mView, &OvQGraphEditorView::contextMenuOpened);
+  press(at(mB), Qt::RightButton);
+  release(at(mB), Qt::RightButton);
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened[0][2].value<QGraphicsItem*>(), static_cast<QGraphicsItem*>(mB));
+  EXPECT_TRUE(mView.getGraph()->getAllEdges().isEmpty());
+
+  // The next press comes before any move: the lost drag's edge goes all the same.
+  press(at(mA), Qt::RightButton);
+  press(at(mB), Qt::RightButton);
+  release(at(mB), Qt::RightButton);
+  EXPECT_TRUE(mView.getGraph()->getAllEdges().isEmpty());
+}
+
 TEST_F(OvQGraphEditorViewTest, ALeftDragOnANodeMovesItAndItsEdgesFollow)
 {
   OvQGraphEdge* edge = mView.createEdge(mA, mB, QVariant(7));

@@ -47,7 +47,13 @@ OvTracker::OvTracker(uint64_t nbSteps)
 
 OvTracker::OvTracker(const OvTracker& other) = default;
 OvTracker& OvTracker::operator=(const OvTracker& other) = default;
-OvTracker::~OvTracker() {}
+OvTracker::~OvTracker()
+{
+  // Ended while paused, it can never be resumed: a worker waiting for the resume would wait for
+  // ever. It is aborted instead, which its listeners hear before the signals go.
+  if (mState == ePaused)
+    abort();
+}
 
 void OvTracker::setNbSteps(uint64_t nbSteps)
 {

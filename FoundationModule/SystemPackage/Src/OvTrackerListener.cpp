@@ -44,6 +44,8 @@ void OvTrackerListener::leaveSignals()
 
 void OvTrackerListener::listen(OvTracker* tracker)
 {
+  // The tracker left can no longer resume its pauses: a worker waiting on them goes on.
+  releaseHeldPauses();
   leaveSignals();
   if (!tracker)
     return;

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -460,6 +461,62 @@ TEST(OvTrackerListenerTest, AWorkerWaitingWhilePausedEndsWhenTheTrackerIsCancele
       tracker.resume();
       EXPECT_FALSE(listener.checkTrackerState());
     }
+  }
+}
+
+// A worker that waits because its tracker is paused ends when that tracker can no longer resume
+// it: the tracker ends (the worker is told it was aborted) or the listener follows another
+// tracker or none (it is not).
+TEST(OvTrackerListenerTest, AWorkerWaitingWhilePausedEndsWhenItsTrackerEndsOrIsLeft)
+{
+  enum class End
+  {
+    eTrackerEnds,
+    eListenElsewhere,
+    eListenToNone
+  };
+  const struct
+  {
+    const char* name;
+    End end;
+    bool aborted;
+  } cases[] = {
+      {"the tracker ends", End::eTrackerEnds, true},
+      {"the listener follows another tracker", End::eListenElsewhere, false},
+      {"the listener follows none", End::eListenToNone, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto tracker = std::make_unique<OvTracker>();
+    OvTracker other;
+    OvTrackerListener listener;
+    listener.listen(tracker.get());
+    tracker->pause();
+    std::atomic<bool> started(false);
+    std::atomic<bool> done(false);
+    std::atomic<bool> answer(!c.aborted);
+    std::thread worker([&] {
+      started = true;
+      answer = listener.checkTrackerState();
+      done = true;
+    });
+    while (!started)
+      std::this_thread::yield();
+    if (c.end == End::eTrackerEnds)
+      tracker.reset();
+    else
+      listener.listen(c.end == End::eListenElsewhere ? &other : nullptr);
+    // Without the release the worker would wait for ever: it is let go so that the test can end.
+    for (int i = 0; i < 500 && !done; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(done) << "the worker still waits";
+    if (!done) {
+      listener.onResume();
+    }
+    worker.join();
+    EXPECT_EQ(answer, c.aborted);
+    // Nothing is held any more: a further check answers at once.
+    EXPECT_EQ(listener.checkTrackerState(), c.aborted);
   }
 }
 

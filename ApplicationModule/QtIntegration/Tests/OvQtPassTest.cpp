@@ -601,6 +601,27 @@ TEST_F(OvQtPassXcbTest, TheHandlerClicksTheEmbeddedWidgetWhereThePassIsOpaque)
   view->destroy();
 }
 
+// Gives a 64x48 window a blue view under a blending Qt overlay that shows its scene unscaled
+// over the whole view; null when the window takes no view.
+OvQtPass* overlayOverBlue(OvQOpenGLWindow& window)
+{
+  window.resize(64, 48);
+  OvGraphicsViewMultiPass* parent = OvGraphicsViewMultiPass::create();
+  OvGraphicsPass* background = OvGraphicsPass::create();
+  background->setBackgroundColor(OvColor(0.0f, 0.0f, 1.0f, 1.0f));
+  parent->setMainPass(background, true);
+  if (!window.editCanvas()->insertGraphicsViewMultiPass(parent, -1))
+    return nullptr;
+  OvGraphicsViewMultiPass* overlay = OvQtPass::createQtPassOverlayView(parent, true, false);
+  OvQtPass* pass = OvQtPass::cast(overlay->editMainPass());
+  if (pass == nullptr)
+    return nullptr;
+  pass->setKeepAspectRatioEnabled(false);
+  pass->setViewRectSize(OvFoundation::OvVec2<float>(64.0f, 48.0f));
+  pass->setViewPosition(OvFoundation::OvVec2<float>(32.0f, 24.0f));
+  return pass;
+}
+
 // An overlay view built with blending draws the pass's half-transparent content over the
 // blue view below it.
 TEST_F(OvQtPassXcbTest, AnOverlayBlendsItsContentOverTheParentView)
@@ -610,19 +631,9 @@ TEST_F(OvQtPassXcbTest, AnOverlayBlendsItsContentOverTheParentView)
   OvGraphicsDevicePImp::setDefault(new OvGraphicsDevice_qt5);
   {
     OvQOpenGLWindow window(nullptr, Qt::WindowFlags(), false);
-    window.resize(64, 48);
-    OvGraphicsViewMultiPass* parent = OvGraphicsViewMultiPass::create();
-    OvGraphicsPass* background = OvGraphicsPass::create();
-    background->setBackgroundColor(OvColor(0.0f, 0.0f, 1.0f, 1.0f));
-    parent->setMainPass(background, true);
-    ASSERT_TRUE(window.editCanvas()->insertGraphicsViewMultiPass(parent, -1));
-    OvGraphicsViewMultiPass* overlay = OvQtPass::createQtPassOverlayView(parent, true, false);
-    OvQtPass* pass = OvQtPass::cast(overlay->editMainPass());
+    OvQtPass* pass = overlayOverBlue(window);
     ASSERT_NE(nullptr, pass);
     // The upper half holds a half-transparent red rectangle (y downwards in the content).
-    pass->setKeepAspectRatioEnabled(false);
-    pass->setViewRectSize(OvFoundation::OvVec2<float>(64.0f, 48.0f));
-    pass->setViewPosition(OvFoundation::OvVec2<float>(32.0f, 24.0f));
     pass->editQGraphicsScene()->addRect(0, 0, 64, 24, Qt::NoPen, QColor(255, 0, 0, 128));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -675,18 +686,8 @@ TEST_F(OvQtPassXcbTest, AnOverlayWithoutAFrameBufferLetsTheParentViewShow)
   OvGraphicsDevicePImp::setDefault(new OvGraphicsDevice_qt5);
   {
     OvQOpenGLWindow window(nullptr, Qt::WindowFlags(), false);
-    window.resize(64, 48);
-    OvGraphicsViewMultiPass* parent = OvGraphicsViewMultiPass::create();
-    OvGraphicsPass* background = OvGraphicsPass::create();
-    background->setBackgroundColor(OvColor(0.0f, 0.0f, 1.0f, 1.0f));
-    parent->setMainPass(background, true);
-    ASSERT_TRUE(window.editCanvas()->insertGraphicsViewMultiPass(parent, -1));
-    OvGraphicsViewMultiPass* overlay = OvQtPass::createQtPassOverlayView(parent, true, false);
-    OvQtPass* pass = OvQtPass::cast(overlay->editMainPass());
+    OvQtPass* pass = overlayOverBlue(window);
     ASSERT_NE(nullptr, pass);
-    pass->setKeepAspectRatioEnabled(false);
-    pass->setViewRectSize(OvFoundation::OvVec2<float>(64.0f, 48.0f));
-    pass->setViewPosition(OvFoundation::OvVec2<float>(32.0f, 24.0f));
     pass->editQGraphicsScene()->addRect(0, 0, 64, 48, Qt::NoPen, QColor(255, 0, 0));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

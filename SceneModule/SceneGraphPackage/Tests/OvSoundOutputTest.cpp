@@ -267,10 +267,11 @@ TEST_F(OvSoundOutputTest, LoopingChangedWhilePlayingReachesTheSourceAtOnce)
   }
 }
 
-TEST_F(OvSoundOutputTest, AStreamedSoundRefillsItsHalvesThroughTheWorker)
+// 1.8 s of a 440 Hz sine in 96 kHz stereo, written as `name`.wav and loaded as a streamed
+// sound: a half of 262144 bytes lasts 0.68 s. Null when it is not loaded as streamed.
+OvDtDSound* loadStreamedSine(const std::string& name)
 {
-  // 96 kHz stereo: a half of 262144 bytes lasts 0.68 s, so 1.8 s need three refills.
-  const std::string path = getSoundTestFolder() + "/streamed.wav";
+  const std::string path = getSoundTestFolder() + "/" + name + ".wav";
   OvWAVLayout layout;
   layout.channels = 2;
   layout.sampleRate = 96000;
@@ -279,7 +280,13 @@ TEST_F(OvSoundOutputTest, AStreamedSoundRefillsItsHalvesThroughTheWorker)
   codec.editConfigurationFieldSet().setValue("UseDtDSound", OvFoundation::OvField(true));
   OvSampledSound* sound = loadSound(path);
   codec.editConfigurationFieldSet().setValue("UseDtDSound", OvFoundation::OvField(false));
-  OvDtDSound* streamed = dynamic_cast<OvDtDSound*>(sound);
+  return dynamic_cast<OvDtDSound*>(sound);
+}
+
+TEST_F(OvSoundOutputTest, AStreamedSoundRefillsItsHalvesThroughTheWorker)
+{
+  // 96 kHz stereo: a half of 262144 bytes lasts 0.68 s, so 1.8 s need three refills.
+  OvDtDSound* streamed = loadStreamedSine("streamed");
   ASSERT_NE(streamed, nullptr);
   EXPECT_NEAR(streamed->getLength(), 1.8f, 0.001f);
   streamed->play();
@@ -311,16 +318,7 @@ TEST_F(OvSoundOutputTest, AStreamedSoundRefillsItsHalvesThroughTheWorker)
 TEST_F(OvSoundOutputTest, AStreamPausedAsAHalfEndsPlaysOnWhenResumed)
 {
   // 96 kHz stereo: a half of 262144 bytes lasts 0.68 s.
-  const std::string path = getSoundTestFolder() + "/paused.wav";
-  OvWAVLayout layout;
-  layout.channels = 2;
-  layout.sampleRate = 96000;
-  writeFile(path, makeWAV(layout, makeSine(440.0, 96000, 2, 1.8)));
-  OvScene::Codecs::OvWAVCodec& codec = *OvScene::Codecs::OvWAVCodec::getInstance();
-  codec.editConfigurationFieldSet().setValue("UseDtDSound", OvFoundation::OvField(true));
-  OvSampledSound* sound = loadSound(path);
-  codec.editConfigurationFieldSet().setValue("UseDtDSound", OvFoundation::OvField(false));
-  OvDtDSound* streamed = dynamic_cast<OvDtDSound*>(sound);
+  OvDtDSound* streamed = loadStreamedSine("paused");
   ASSERT_NE(streamed, nullptr);
   streamed->play();
   OvDtDSound::OvDtdThread* slot = OvDtDSound::getDtDThread(streamed->getSlotIndex());

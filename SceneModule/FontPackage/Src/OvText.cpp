@@ -12,14 +12,18 @@
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvIntersected.h"
+#include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvIntersectionContext.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/Src/OvReadObject.h"
 #include "StreamPackage/OvStream.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace OvGraphics {
 
@@ -70,6 +74,60 @@ void lowestGlyph(const OvFont& font, const std::string& text, double H, double& 
     const OvFont::OvGlyph& glyph = font.getGlyph(code);
     const double depth = std::max(0.0, double(glyph.mHeight) - glyph.mVerticalBearing) * scale;
     low = std::min(low, baseline - depth);
+  }
+}
+
+// Widens [low, high] (x and y, in text units) to the glyph geometry of one font as the text
+// section lays it out: a glyph's quad may reach past its advance (the left bearing of a "j",
+// the overhang of a "_" or of an italic letter).
+void widenToGlyphGeometry(const OvText& text, const OvFont& font, OvFoundation::OvVec3<double>& low,
+                          OvFoundation::OvVec3<double>& high)
+{
+  const double scale = font.getTextScale();
+  const OvVertexBuffer* vertices = font.getVertexBuffer();
+  const OvIndexBuffer* indices = font.getIndexBuffer();
+  if (scale == 0.0 || vertices == nullptr || indices == nullptr || vertices->getNbAttributes() < 1)
+    return;
+  const OvAttributeArray* positions = vertices->getAttributeArray(0);
+  if (positions == nullptr)
+    return;
+  const OvFont::OvFontParameter& parameter = font.getParameter();
+  const OvFoundation::OvVec3<double>& size = text.getSize();
+  const double justification = font.getTextJustification();
+  const double spacing = font.getLineSpacing();
+  unsigned line = 0;
+  double penX = std::floor((size[0] - text.getLineSize(0)[0]) * justification / scale);
+  double penY = 0.0;
+  Detail::OvGlyphCodeReader reader(text.getText());
+  uint32_t code = 0;
+  while (reader.next(code)) {
+    if (code == '\n') {
+      ++line;
+      penX = std::floor((size[0] - text.getLineSize(line)[0]) * justification / scale);
+      penY += std::ceil(-(size[1] / scale) * spacing);
+      continue;
+    }
+    const OvPolygonBuffer* glyph =
+        code >= parameter.mStartIndex && code <= parameter.mEndIndex ? font.getPolygonBuffer(code, 0) : nullptr;
+    if (glyph != nullptr && glyph->getNbPolygonIndexRanges() > 0) {
+      const OvPolygonIndexRange& range = glyph->getPolygonIndexRange(0);
+      for (uint32_t i = range.getStartIndex(); i < range.getStartIndex() + range.getNbIndices(); ++i) {
+        if (i >= indices->getNbIndices())
+          break;
+        const uint32_t source = indices->getIndex(i);
+        if (source >= vertices->getNbVertices())
+          continue;
+        float position[2];
+        std::memcpy(position, (*positions)[source], sizeof(position));
+        const double x = (double(float(double(position[0]) + penX))) * scale;
+        const double y = (double(float(double(position[1]) + penY))) * scale;
+        low[0] = std::min(low[0], x);
+        high[0] = std::max(high[0], x);
+        low[1] = std::min(low[1], y);
+        high[1] = std::max(high[1], y);
+      }
+    }
+    penX += text.getGlyphHorizontalAdvance(code);
   }
 }
 
@@ -272,6 +330,7 @@ void OvText::evaluateBound() const
     // The glyphs reach below the baseline, and the lines after the first go down from it as
     // the text section lays them out: the box takes in the lowest glyph of every line.
     lowestGlyph(*font, mText, H, low[1]);
+    widenToGlyphGeometry(*this, *font, low, high);
     // The decorations are placed as the text section draws them: in text units, over every
     // line, from below the deepest glyph, with their offsets in text heights.
     const double v = font->getNbDecorations() > 0 ? double(getVerticalOffset()) : 0.0;

@@ -821,5 +821,29 @@ TEST_F(OvTextDrawTest, AFilledFrameDecorationCoversTheTextAndItsMargin)
   mFont->removeDecoration(0);
 }
 
+// Some glyphs ink past their advances (an underscore overhangs both sides of its own): the
+// bound holds them wherever the origin and the scale put the text.
+TEST_F(OvTextDrawTest, TheBoundHoldsGlyphsThatReachPastTheirAdvances)
+{
+  const struct
+  {
+    float origin;
+    float scale;
+  } rows[] = {{0.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 1.5f}, {0.5f, 1.5f}, {1.0f, 1.0f}, {0.5f, 0.5f}};
+  for (const auto& row : rows)
+    for (const char* string : {"_", "__", "H\n_", "_\nHH"}) {
+      SCOPED_TRACE(testing::Message() << "'" << string << "', origin " << row.origin << ", scale " << row.scale);
+      mFont->setTextOrigin(OvVec3<float>(row.origin, row.origin, 0.0f));
+      mFont->setTextScale(row.scale);
+      OvHeldObject<OvText> text(createText(string, 60, 36));
+      text->removeReference();
+      const std::vector<uint8_t> pixels = draw(*text.get());
+      EXPECT_GT(countInked(pixels), 4u);
+      EXPECT_EQ(inkedOutsideTheBound(*text.get(), pixels), 0u);
+    }
+  mFont->setTextOrigin(OvVec3<float>(0.0f, 0.0f, 0.0f));
+  mFont->setTextScale(1.0f);
+}
+
 } // namespace
 } // namespace OvTextTestCases

@@ -9,6 +9,8 @@
 #include "ResourcePackage/OvTextureBlender.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 
+#include <algorithm>
+
 namespace OvGraphics {
 
 namespace {
@@ -174,8 +176,19 @@ OvFoundation::OvRect<float> OvShape2DText::getBound() const
   const OvFoundation::OvVec3<double> t = mText->getFrame().getTranslation();
   const OvFoundation::OvVec3<double>& size = mText->getSize();
   // The glyphs reach below the baseline by the text's depth.
-  const double bottom = t[1] - double(mText->getVerticalOffset());
-  return transformRect(float(t[0]), float(bottom), float(size[0]), float(size[1]));
+  double left = t[0];
+  double bottom = t[1] - double(mText->getVerticalOffset());
+  double right = left + size[0];
+  const double top = bottom + size[1];
+  // The lines after the first go down from it, and some glyphs reach past their advances: the
+  // text's own bound (in the shape's plane, through the alignment frame) holds them.
+  const OvFoundation::OvVolume<double>& drawn = mText->getBound();
+  if (!drawn.isNull()) {
+    left = std::min(left, drawn.getMinimum()[0]);
+    right = std::max(right, drawn.getMaximum()[0]);
+    bottom = std::min(bottom, drawn.getMinimum()[1]);
+  }
+  return transformRect(float(left), float(bottom), float(right - left), float(top - bottom));
 }
 
 void OvShape2DText::render(OvGraphicsDevice& device) const

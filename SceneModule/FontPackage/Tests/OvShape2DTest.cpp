@@ -445,6 +445,39 @@ TEST_F(OvShape2DViewTest, ATextWithDepthBelowItsBaselineAlignsAndBoundsItsWholeB
   }
 }
 
+// The bound of a text shape holds every pixel it inks: the lines below the first and the
+// glyphs that reach past their advances, whichever way the text is aligned.
+TEST_F(OvShape2DViewTest, TheBoundOfATextHoldsAllItsLinesAndOverhangs)
+{
+  OvShape2DText* text = new OvShape2DText;
+  text->setFontFormat("Arial", -14, false, false);
+  text->setPosition(60, 40);
+  text->setColor(OvColor(1, 1, 1, 1));
+  mView->addShape2D(text);
+  const uint32_t alignments[] = {0u, OvShape2DText::eLeft | OvShape2DText::eDown,
+                                 OvShape2DText::eHalfLeft | OvShape2DText::eHalfDown};
+  for (const char* string : {"Hi\ngy", "_", "H\n__", "H\n\nW"})
+    for (uint32_t bits : alignments) {
+      SCOPED_TRACE(testing::Message() << "'" << string << "', alignment " << bits);
+      text->setText(string);
+      text->setTextAlignment(bits);
+      const std::vector<uint8_t> pixels = draw();
+      const OvRect<float> bound = text->getBound();
+      unsigned inked = 0;
+      unsigned outside = 0;
+      for (unsigned y = 0; y < cHeight; ++y)
+        for (unsigned x = 0; x < cWidth; ++x)
+          if (pixel(pixels, x, y)[0] != 0) {
+            ++inked;
+            if (x + 1 < bound.getOrigin()[0] || x > bound.getOrigin()[0] + bound.getWidth() + 1 ||
+                y + 1 < bound.getOrigin()[1] || y > bound.getOrigin()[1] + bound.getHeight() + 1)
+              ++outside;
+          }
+      EXPECT_GT(inked, 4u);
+      EXPECT_EQ(outside, 0u);
+    }
+}
+
 TEST(OvShape2DTextTest, WithoutAFontTheShapeReportsTheInvalidFormat)
 {
   OvShape2DText text;

@@ -54,7 +54,11 @@ OvQtPass::OvQtPass()
   texture->setMagnifyFilter(OvTexture::eMagLinear);
   texture->setMinifyFilter(OvTexture::eMinLinear);
   mColorTexture.reset(texture);
-  OvGraphicsPass::setFrameBuffer(OvFrameBuffer::create(cInvalidDeviceObject, texture, 0, 0), false);
+  // Until the first Qt frame buffer lends its names, the engine frame buffer shows the
+  // transparent texture, as it does when GL refuses one: a texture without a GL name samples
+  // as opaque black, which an overlay that has drawn nothing yet would put over its parent.
+  OvTexture* shown = OvTexture::msTransparent != nullptr ? OvTexture::msTransparent : texture;
+  OvGraphicsPass::setFrameBuffer(OvFrameBuffer::create(cInvalidDeviceObject, shown, 0, 0), false);
   mQGraphicsView = std::make_unique<QGraphicsView>();
   set2DScene(createDefault2DScene(), true);
 }

@@ -727,6 +727,42 @@ TEST_F(OvQtPassXcbTest, AnOverlayWithoutAFrameBufferLetsTheParentViewShow)
   ASSERT_TRUE(mHost->makeCurrent(mHostSurface.get()));
 }
 
+// An overlay that has drawn nothing yet (here it has no 2D scene to draw, so it never makes a
+// frame buffer) covers nothing: the parent view shows through it, not black.
+TEST_F(OvQtPassXcbTest, AnOverlayThatHasNotDrawnYetLetsTheParentViewShow)
+{
+  mHost->doneCurrent();
+  OvFoundation::OvRCPointer<OvGraphicsDevicePImp> previous = OvGraphicsDevicePImp::getDefault();
+  OvGraphicsDevicePImp::setDefault(new OvGraphicsDevice_qt5);
+  {
+    OvQOpenGLWindow window(nullptr, Qt::WindowFlags(), false);
+    window.resize(64, 48);
+    OvGraphicsViewMultiPass* parent = OvGraphicsViewMultiPass::create();
+    OvGraphicsPass* background = OvGraphicsPass::create();
+    background->setBackgroundColor(OvColor(0.0f, 0.0f, 1.0f, 1.0f));
+    parent->setMainPass(background, true);
+    ASSERT_TRUE(window.editCanvas()->insertGraphicsViewMultiPass(parent, -1));
+    OvGraphicsViewMultiPass* overlay = OvQtPass::createQtPassOverlayView(parent, true, false);
+    OvQtPass* pass = OvQtPass::cast(overlay->editMainPass());
+    ASSERT_NE(nullptr, pass);
+    pass->set2DScene(nullptr, false);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i < 5; ++i) {
+      window.update();
+      QCoreApplication::processEvents();
+    }
+    const QImage image = window.grabFramebuffer();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(nullptr, pass->getFbo());
+    for (const QPoint& point : {QPoint(2, 2), QPoint(32, 24), QPoint(61, 45)})
+      EXPECT_EQ(QColor(0, 0, 255), image.pixelColor(point)) << point.x() << ", " << point.y();
+    takeReports();
+  }
+  OvGraphicsDevicePImp::setDefault(previous.editPointer());
+  ASSERT_TRUE(mHost->makeCurrent(mHostSurface.get()));
+}
+
 // Records where the presses that reach it land in the scene.
 class OvPressedRect : public QGraphicsRectItem
 {

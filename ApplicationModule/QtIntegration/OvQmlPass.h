@@ -3,6 +3,7 @@
 #include "OvApplicationExport.h"
 #include "QtIntegration/OvQtPassInterface.h"
 
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvSignal0.h"
 #include "ObjectPackage/OvSignal1.h"
 #include "ViewPackage/OvGraphicsPass.h"
@@ -189,6 +190,9 @@ private:
   QQmlComponent* mQmlComponent = nullptr;
   QQuickItem* mQuickItem = nullptr;
   std::unique_ptr<QOpenGLFramebufferObject> mFbo;
+  // The texture that adopts the colour texture of mFbo; the engine frame buffer shows it once
+  // mFbo exists, the transparent texture before.
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTexture> mColorTexture;
   QOpenGLContext* mPreviousContext = nullptr;
   QSurface* mPreviousSurface = nullptr;
   bool mNeedUpdate = true;

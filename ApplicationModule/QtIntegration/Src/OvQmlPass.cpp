@@ -194,7 +194,12 @@ OvQmlPass::OvQmlPass()
   OvTexture* texture = OvTexture::create(OvTexture::eTexture2D, OvGraphicsObject::cInvalidDeviceObject, 0);
   texture->setMagnifyFilter(OvTexture::eMagLinear);
   texture->setMinifyFilter(OvTexture::eMinLinear);
-  OvFrameBuffer* frameBuffer = OvFrameBuffer::create(OvGraphicsObject::cInvalidDeviceObject, texture, 0, 0);
+  mColorTexture.reset(texture);
+  // Until the first framebuffer object lends its names, the engine frame buffer shows the
+  // transparent texture: a texture without a GL name samples as opaque black, which an overlay
+  // that has shown nothing yet would put over its parent.
+  OvTexture* shown = OvTexture::msTransparent != nullptr ? OvTexture::msTransparent : texture;
+  OvFrameBuffer* frameBuffer = OvFrameBuffer::create(OvGraphicsObject::cInvalidDeviceObject, shown, 0, 0);
   // A multipass view renders a pass into its own frame buffer only when it is persistent.
   frameBuffer->setPersistent(true);
   OvGraphicsPass::setFrameBuffer(frameBuffer, false);
@@ -289,8 +294,7 @@ QObject* OvQmlPass::getQuickWindow() const
 
 OvTexture* OvQmlPass::getTexture() const
 {
-  OvFrameBuffer* frameBuffer = editFrameBuffer();
-  return frameBuffer != nullptr ? frameBuffer->editColorTexture(0) : nullptr;
+  return mColorTexture.get();
 }
 
 void OvQmlPass::setNeedUpdate(bool update)
@@ -563,8 +567,8 @@ void OvQmlPass::createFbo()
   const unsigned width = static_cast<unsigned>(size.width());
   const unsigned height = static_cast<unsigned>(size.height());
   OvFrameBuffer* frameBuffer = editFrameBuffer();
-  frameBuffer->updateFrameBufferHandle(mFbo->handle(), width, height);
-  frameBuffer->editColorTexture(0)->updateTextureHandle(mFbo->texture(), width * height * 4);
+  frameBuffer->updateFrameBufferHandle(mFbo->handle(), mColorTexture.get(), width, height);
+  mColorTexture->updateTextureHandle(mFbo->texture(), width * height * 4);
   textureHandleModified();
   previous.restore(mContext.get());
 }

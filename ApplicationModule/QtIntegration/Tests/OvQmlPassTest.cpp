@@ -1057,6 +1057,48 @@ TEST_F(OvQmlPassXcbTest, AFrameBufferThatCannotBeMadeLeavesTheOverlayAsItWas)
   OvGraphicsDevicePImp::setDefault(previous.editPointer());
 }
 
+// An overlay whose first frame buffer cannot be made has shown nothing yet: the parent view
+// shows through it, not black, until a size GL can make brings the document in.
+TEST_F(OvQmlPassXcbTest, AnOverlayWithoutItsFirstFrameBufferLetsTheParentViewShow)
+{
+  GLint largest = 0;
+  {
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    ASSERT_TRUE(context.create());
+    ASSERT_TRUE(context.makeCurrent(&surface));
+    context.functions()->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    context.doneCurrent();
+  }
+  ASSERT_GT(largest, 0);
+  OvFoundation::OvRCPointer<OvGraphicsDevicePImp> previous = OvGraphicsDevicePImp::getDefault();
+  OvGraphicsDevicePImp::setDefault(new OvGraphicsDevice_qt5);
+  {
+    OvQOpenGLWindow window(nullptr, Qt::WindowFlags(), false);
+    window.resize(64, 48);
+    OvQmlPass* pass = addOverlay(*window.editCanvas(), writeFile("HalfRed.qml", cHalfRed));
+    pass->setFboSize(QSize(largest + 1, 48));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    pass->setNeedUpdate(true);
+    const QImage image = window.grabFramebuffer();
+    ASSERT_FALSE(image.isNull());
+    for (const QPoint& point : {QPoint(2, 2), QPoint(32, 24), QPoint(61, 45)})
+      EXPECT_EQ(QColor(0, 0, 255), image.pixelColor(point)) << point.x() << ", " << point.y();
+    for (const std::string& report : takeReports())
+      EXPECT_EQ(0u, report.find("OvQmlPass::createFbo() : Cannot create a framebuffer object of")) << report;
+
+    pass->setFboSize(QSize(64, 48));
+    pass->setNeedUpdate(true);
+    const QImage shown = window.grabFramebuffer();
+    ASSERT_FALSE(shown.isNull());
+    const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    expectBlendedRedOverBlue({centre.red(), centre.green(), centre.blue(), centre.alpha()});
+  }
+  OvGraphicsDevicePImp::setDefault(previous.editPointer());
+}
+
 TEST_F(OvQmlPassXcbTest, AHalfTransparentRectangleBlendsOverAnEngineViewInTheEnginesOwnGlxContext)
 {
   ASSERT_TRUE(OvGraphicsDevice_glx::isAvailable());

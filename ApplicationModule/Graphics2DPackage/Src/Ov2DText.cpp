@@ -129,10 +129,13 @@ void Ov2DText::updateQGraphicsItemStyle() const
   QBrush brush;
   QFont font;
   style->configureTextStyle(&pen, &brush, &font);
+  const QSizeF oldSize = item->boundingRect().size();
   item->setFont(font);
   item->setPen(pen);
   item->setBrush(brush);
-  bool moved = false;
+  // A new font or outline width changes the text's size, which the anchors depend on: the
+  // box is placed again so that the anchor point stays where the anchors say.
+  bool moved = item->boundingRect().size() != oldSize;
   if (mAppliedTextAnchor != style->getTextAnchor()) {
     mAppliedTextAnchor = style->getTextAnchor();
     moved = true;

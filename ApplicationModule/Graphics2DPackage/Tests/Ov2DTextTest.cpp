@@ -139,4 +139,44 @@ TEST_F(Ov2DTextTest, AChangedVerticalAnchorAloneMovesTheItemAtTheNextFlush)
   text->destroy();
 }
 
+// A style change that resizes the text keeps the anchor
+// point where the anchors put it: the box is placed again with its new size.
+TEST_F(Ov2DTextTest, AResizingStyleChangeKeepsTheAnchorPoint)
+{
+  const struct
+  {
+    const char* name;
+    Ov2DStyle::OvTextAnchor horizontal;
+    Ov2DStyle::OvTextVerticalAnchor vertical;
+    double boxX;
+    double boxY;
+    void (*change)(Ov2DStyle*);
+  } cases[] = {
+      {"larger font, end and bottom", Ov2DStyle::eEnd, Ov2DStyle::eBottom, 1.0, 1.0,
+       [](Ov2DStyle* style) { style->setFontSize(3.0 * style->getFontSize()); }},
+      {"smaller font, middle and center", Ov2DStyle::eMiddle, Ov2DStyle::eCenter, 0.5, 0.5,
+       [](Ov2DStyle* style) { style->setFontSize(0.5 * style->getFontSize()); }},
+      {"larger font, end and line", Ov2DStyle::eEnd, Ov2DStyle::eLine, 1.0, 0.815,
+       [](Ov2DStyle* style) { style->setFontSize(2.0 * style->getFontSize()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ov2DText* text = Ov2DText::create();
+    text->setText("Anchored text");
+    text->setX(200);
+    text->setY(60);
+    text->editStyle()->setTextAnchor(c.horizontal);
+    text->editStyle()->setTextVerticalAnchor(c.vertical);
+    Ov2DNode::applyModification();
+    const QRectF before = placedBound(text);
+    c.change(text->editStyle());
+    Ov2DNode::applyModification();
+    const QRectF box = placedBound(text);
+    ASSERT_NE(before.size(), box.size());
+    EXPECT_NEAR(200.0, box.left() + c.boxX * box.width(), 1e-9);
+    EXPECT_NEAR(60.0, box.top() + c.boxY * box.height(), 1e-9);
+    text->destroy();
+  }
+}
+
 } // namespace

@@ -305,4 +305,50 @@ TEST_F(Ov2DSceneTest, TheLastViewShowingASceneDestroysIt)
   replaced->destroy();
 }
 
+// A disc inside two nested groups is picked where the groups' transforms draw it, not where
+// its own coordinates would put it untransformed.
+TEST_F(Ov2DSceneTest, PicksFollowTheTransformsOfNestedGroups)
+{
+  const struct
+  {
+    const char* name;
+    void (*outer)(Ov2DGroup*);
+    void (*inner)(Ov2DGroup*);
+    QPointF drawnAt; // where the disc's centre (10, 0) is drawn in the scene
+  } cases[] = {
+      {"translated twice", [](Ov2DGroup* g) { g->setTranslation(100, 0); },
+       [](Ov2DGroup* g) { g->setTranslation(0, 50); }, QPointF(110, 50)},
+      {"rotated a quarter turn clockwise, then translated", [](Ov2DGroup* g) { g->setTranslation(100, 100); },
+       [](Ov2DGroup* g) { g->setRotation(90); }, QPointF(100, 110)},
+      {"scaled about an origin point",
+       [](Ov2DGroup* g) {
+         g->setTransformOriginPoint(OvFoundation::OvVec2<double>(10, 0));
+         g->setScale(3, 3);
+       },
+       [](Ov2DGroup* g) { g->setTranslation(60, 60); }, QPointF(190, 180)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ov2DScene* scene = Ov2DScene::create(nullptr, true);
+    Ov2DGroup* outer = Ov2DGroup::create();
+    Ov2DGroup* inner = Ov2DGroup::create();
+    Ov2DEllipse* shape = disc(10, 0, 4);
+    scene->insertChild(outer, 0xFFFFFFFFu);
+    outer->insertChild(inner, 0xFFFFFFFFu);
+    inner->insertChild(shape, 0xFFFFFFFFu);
+    c.outer(outer);
+    c.inner(inner);
+    const OvIntersectionContext context(true, true, &createElementResult, false, false);
+    OvResults results;
+    scene->pick(c.drawnAt.x(), c.drawnAt.y(), results.list, context);
+    ASSERT_EQ(1u, results.list.size());
+    EXPECT_EQ(shape, elementOf(results.list[0]));
+    scene->pick(10.0, 0.0, results.list, context);
+    EXPECT_EQ(1u, results.list.size()) << "the untransformed place is empty";
+    const QRectF drawn = shape->getQGraphicsItem()->sceneBoundingRect();
+    EXPECT_TRUE(drawn.contains(c.drawnAt)) << "the bound holds the picked point";
+    scene->destroy();
+  }
+}
+
 } // namespace

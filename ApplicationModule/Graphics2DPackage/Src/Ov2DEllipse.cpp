@@ -6,6 +6,7 @@
 #include <QGraphicsEllipseItem>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -123,7 +124,11 @@ void Ov2DEllipse::updateQGraphicsItemGeometry() const
     return;
   const OvVec2d offset = getQtOffset();
   item->setRect(offset[0] + mX - mRX, offset[1] + mY - mRY, 2.0 * mRX, 2.0 * mRY);
-  item->setSpanAngle(toSixteenths(mSpanAngle));
+  // Qt paints a span beyond a whole turn as the whole ellipse but builds the item's shape,
+  // which picking tests, from an arc that winds over itself and leaves holes in it: such a
+  // span is written as the whole turn it is drawn as.
+  const int wholeTurn = 360 * 16;
+  item->setSpanAngle(std::max(-wholeTurn, std::min(wholeTurn, toSixteenths(mSpanAngle))));
   item->setStartAngle(toSixteenths(mStartAngle));
 }
 

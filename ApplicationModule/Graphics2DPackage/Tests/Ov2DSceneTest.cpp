@@ -3,7 +3,10 @@
 #include "Graphics2DPackage/Ov2DIntersected.h"
 #include "Graphics2DPackage/Ov2DProxy.h"
 #include "Graphics2DPackage/Ov2DScene.h"
+#include "Graphics2DPackage/Ov2DPath.h"
+#include "Graphics2DPackage/Ov2DRect.h"
 #include "Graphics2DPackage/Ov2DView.h"
+#include "Graphics2DPackage/Tests/Ov2DPathTestSupport.h"
 
 #include "ResourcePackage/OvIntersectionContext.h"
 
@@ -12,6 +15,8 @@
 #include <QGraphicsItemGroup>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
 #include <QPointer>
 
 #include <memory>
@@ -347,6 +352,141 @@ TEST_F(Ov2DSceneTest, PicksFollowTheTransformsOfNestedGroups)
     EXPECT_EQ(1u, results.list.size()) << "the untransformed place is empty";
     const QRectF drawn = shape->getQGraphicsItem()->sceneBoundingRect();
     EXPECT_TRUE(drawn.contains(c.drawnAt)) << "the bound holds the picked point";
+    scene->destroy();
+  }
+}
+
+// A first-hit pick and the drawn pixels agree for every shape, whatever its sizes: at every
+// point whose neighbourhood is all painted the shape is hit, and at every point whose
+// neighbourhood is all ground nothing is.
+TEST_F(Ov2DSceneTest, FirstHitPicksAgreeWithTheDrawnPixels)
+{
+  using Testing::command;
+  const struct
+  {
+    const char* name;
+    Ov2DNode* (*make)();
+  } cases[] = {
+      {"ellipse with negative radii", []() -> Ov2DNode* { return disc(32, 32, -20); }},
+      {"ellipse of zero radii", []() -> Ov2DNode* { return disc(32, 32, 0); }},
+      {"quarter arc from 90 degrees",
+       []() -> Ov2DNode* {
+         Ov2DEllipse* e = disc(32, 32, 24);
+         e->setStartAngle(90);
+         e->setSpanAngle(90);
+         return e;
+       }},
+      {"arc of negative span",
+       []() -> Ov2DNode* {
+         Ov2DEllipse* e = disc(32, 32, 24);
+         e->setStartAngle(0);
+         e->setSpanAngle(-270);
+         return e;
+       }},
+      {"arc of span beyond a turn",
+       []() -> Ov2DNode* {
+         Ov2DEllipse* e = disc(32, 32, 24);
+         e->setSpanAngle(720);
+         return e;
+       }},
+      {"arc of a negative whole turn",
+       []() -> Ov2DNode* {
+         Ov2DEllipse* e = disc(32, 32, 24);
+         e->setSpanAngle(-360);
+         return e;
+       }},
+      {"arc of a little more than a turn",
+       []() -> Ov2DNode* {
+         Ov2DEllipse* e = disc(32, 32, 24);
+         e->setStartAngle(45);
+         e->setSpanAngle(400);
+         return e;
+       }},
+      {"arc of a little less than a negative turn",
+       []() -> Ov2DNode* {
+         Ov2DEllipse* e = disc(32, 32, 24);
+         e->setSpanAngle(-1000);
+         return e;
+       }},
+      {"rectangle of negative width",
+       []() -> Ov2DNode* {
+         Ov2DRect* r = Ov2DRect::create();
+         r->setX(50);
+         r->setY(10);
+         r->setWidth(-30);
+         r->setHeight(40);
+         return r;
+       }},
+      {"rounded rectangle of negative height",
+       []() -> Ov2DNode* {
+         Ov2DRect* r = Ov2DRect::create();
+         r->setX(10);
+         r->setY(50);
+         r->setWidth(40);
+         r->setHeight(-30);
+         r->setRX(6);
+         return r;
+       }},
+      {"path of every kind",
+       []() -> Ov2DNode* {
+         Ov2DPath* p = Ov2DPath::create();
+         for (const Ov2DPathCommand& c :
+              {command('M', {8, 8}), command('h', {20}), command('V', {16}), command('l', {8, 0}),
+               command('C', {44, 8, 52, 8, 56, 16}), command('S', {56, 30, 48, 32}), command('q', {-4, 4, -8, 0}),
+               command('t', {-8, 4}), command('A', {10, 10, 0, 0, 1, 20, 52}), command('H', {8}), command('v', {-8}),
+               command('Z', {})})
+           p->addCommand(c, 0);
+         return p;
+       }},
+      {"path with short and unknown commands",
+       []() -> Ov2DNode* {
+         Ov2DPath* p = Ov2DPath::create();
+         for (const Ov2DPathCommand& c :
+              {command('M', {8, 8}), command('L', {56}), command('L', {56, 8}), command('C', {56, 30}),
+               command('a', {0, 0, 0, 0, 1, 0, 48}), command('L', {8, 56}), command('Z', {})})
+           p->addCommand(c, 0);
+         return p;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ov2DScene* scene = Ov2DScene::create(nullptr, true);
+    scene->getQGraphicsScene()->setSceneRect(0, 0, 64, 64);
+    Ov2DNode* shape = c.make();
+    scene->insertChild(shape, 0xFFFFFFFFu);
+    const OvIntersectionContext context(true, true, &createElementResult, false, false);
+    OvResults warmUp;
+    scene->pick(-100, -100, warmUp.list, context);
+
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      scene->getQGraphicsScene()->render(&painter, QRectF(0, 0, 64, 64), QRectF(0, 0, 64, 64));
+    }
+    auto uniform = [&image](int x, int y, QRgb colour) {
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+          if (image.pixel(x + dx, y + dy) != colour)
+            return false;
+      return true;
+    };
+    const QRgb ground = qRgb(255, 255, 255);
+    const QRgb ink = qRgb(0, 0, 0);
+    int mismatches = 0;
+    for (int y = 2; y < 62; ++y) {
+      for (int x = 2; x < 62; ++x) {
+        const bool painted = uniform(x, y, ink);
+        if (!painted && !uniform(x, y, ground))
+          continue;
+        OvResults results;
+        scene->pick(x + 0.5, y + 0.5, results.list, context);
+        const bool hit = !results.list.empty() && elementOf(results.list[0]) == shape;
+        if (hit != painted && ++mismatches <= 3)
+          ADD_FAILURE() << "at (" << x << ", " << y << ") painted " << painted << ", picked " << hit;
+      }
+    }
+    EXPECT_EQ(0, mismatches);
     scene->destroy();
   }
 }

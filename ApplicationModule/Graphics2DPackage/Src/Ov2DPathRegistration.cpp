@@ -84,7 +84,7 @@ OvFoundation::OvStream& Ov2DPath::write(OvFoundation::OvStream& stream) const
 }
 
 // The commands replace the path's own only when every stored one was read and is sound; a
-// kind outside the table or too many numbers is reported and leaves the path's commands as
+// kind outside the table, too few numbers for the kind or too many numbers is reported and leaves the path's commands as
 // they were. A bad command is still read through, so that the rest of the file stays in step,
 // unless it claims more numbers than any command has.
 OvFoundation::OvStream& Ov2DPath::read(OvFoundation::OvStream& stream)
@@ -109,7 +109,9 @@ OvFoundation::OvStream& Ov2DPath::read(OvFoundation::OvStream& stream)
       stream >> nbCoordinates;
       const Ov2DPathCommandType type = static_cast<Ov2DPathCommandType>(kind);
       const bool tooLong = nbCoordinates > cMaxStoredCoordinates;
-      if (sound && (Ov2DPathCommand::getNbRequiredCoordinates(type) < 0 || tooLong)) {
+      // A command with fewer numbers than its kind draws with cannot be drawn at all.
+      const int required = Ov2DPathCommand::getNbRequiredCoordinates(type);
+      if (sound && (required < 0 || nbCoordinates < unsigned(required) || tooLong)) {
         OvFoundation::OvException::create("Ov2DPath::read() : Bad path command " + std::to_string(i) + " in '" +
                                           getName() + "'.");
         sound = false;

@@ -5,22 +5,81 @@
 #include <QBrush>
 #include <QFont>
 #include <QGraphicsSimpleTextItem>
+#include <QPainterPath>
 #include <QPen>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 using namespace OvGraphics;
 
 namespace OvApplication {
 
+namespace {
+
+// The text item whose bound also holds the outline its pen draws round the glyphs: Qt's own
+// bound is the text's box alone, so an outline reached past it, where it was neither picked,
+// nor counted in the node's bound, nor repainted when the item moved.
+class OvOutlinedTextItem : public QGraphicsSimpleTextItem
+{
+public:
+  QRectF boundingRect() const override
+  {
+    const QRectF box = QGraphicsSimpleTextItem::boundingRect();
+    const qreal margin = outlineMargin(pen());
+    return box.isNull() || margin == 0.0 ? box : box.adjusted(-margin, -margin, margin, margin);
+  }
+
+  // Qt's shape and point test read the text's box directly; they take the outline too.
+  QPainterPath shape() const override
+  {
+    QPainterPath path;
+    path.addRect(boundingRect());
+    return path;
+  }
+
+  bool contains(const QPointF& point) const override { return boundingRect().contains(point); }
+
+  // Sets the pen, announcing the change of the bound it makes.
+  void setOutline(const QPen& outline)
+  {
+    if (outlineMargin(outline) != outlineMargin(pen()))
+      prepareGeometryChange();
+    setPen(outline);
+  }
+
+private:
+  // How far the pen's stroke reaches past the glyphs: half its width (a cosmetic or zero-width
+  // pen taken as at least one unit wide), times the miter limit for mitred joins.
+  static qreal outlineMargin(const QPen& outline)
+  {
+    if (outline.style() == Qt::NoPen)
+      return 0.0;
+    qreal margin = std::max<qreal>(outline.widthF(), 1.0) / 2.0;
+    if (outline.joinStyle() == Qt::MiterJoin || outline.joinStyle() == Qt::SvgMiterJoin)
+      margin *= std::max<qreal>(outline.miterLimit(), 1.0);
+    // Antialiased edges reach a pixel further.
+    return margin + 1.0;
+  }
+};
+
+// The text's own box, on which the anchors act whatever the outline.
+QRectF textBox(const QGraphicsSimpleTextItem* item)
+{
+  return item->QGraphicsSimpleTextItem::boundingRect();
+}
+
+} // namespace
+
 Ov2DText::Ov2DText()
-  : Ov2DNode(new QGraphicsSimpleTextItem())
+  : Ov2DNode(new OvOutlinedTextItem())
 {
 }
 
 Ov2DText::Ov2DText(const Ov2DText& other)
-  : Ov2DNode(other, new QGraphicsSimpleTextItem())
+  : Ov2DNode(other, new OvOutlinedTextItem())
   , mX(other.mX)
   , mY(other.mY)
   , mText(other.mText)
@@ -129,13 +188,16 @@ void Ov2DText::updateQGraphicsItemStyle() const
   QBrush brush;
   QFont font;
   style->configureTextStyle(&pen, &brush, &font);
-  const QSizeF oldSize = item->boundingRect().size();
+  const QSizeF oldSize = textBox(item).size();
   item->setFont(font);
-  item->setPen(pen);
+  if (OvOutlinedTextItem* outlined = dynamic_cast<OvOutlinedTextItem*>(item))
+    outlined->setOutline(pen);
+  else
+    item->setPen(pen);
   item->setBrush(brush);
   // A new font or outline width changes the text's size, which the anchors depend on: the
   // box is placed again so that the anchor point stays where the anchors say.
-  bool moved = item->boundingRect().size() != oldSize;
+  bool moved = textBox(item).size() != oldSize;
   if (mAppliedTextAnchor != style->getTextAnchor()) {
     mAppliedTextAnchor = style->getTextAnchor();
     moved = true;
@@ -155,7 +217,7 @@ void Ov2DText::updateQGraphicsItemPosition() const
     return;
   // The z value and visibility as every node writes them; the transform is the text's own.
   Ov2DNode::updateQGraphicsItemPosition();
-  const QRectF bound = item->boundingRect();
+  const QRectF bound = textBox(item);
   const double w = bound.width();
   const double h = bound.height();
   QTransform transform = getLocalTransform();

@@ -1,10 +1,19 @@
+#include "Graphics2DPackage/Ov2DIntersected.h"
+#include "Graphics2DPackage/Ov2DScene.h"
 #include "Graphics2DPackage/Ov2DStyle.h"
 #include "Graphics2DPackage/Ov2DText.h"
+#include "Graphics2DPackage/Ov2DView.h"
+
+#include "ResourcePackage/OvIntersectionContext.h"
 
 #include <gtest/gtest.h>
 
+#include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QImage>
+#include <QPainter>
 
+#include <memory>
 #include <string>
 
 using namespace OvGraphics;
@@ -176,6 +185,96 @@ TEST_F(Ov2DTextTest, AResizingStyleChangeKeepsTheAnchorPoint)
     EXPECT_NEAR(200.0, box.left() + c.boxX * box.width(), 1e-9);
     EXPECT_NEAR(60.0, box.top() + c.boxY * box.height(), 1e-9);
     text->destroy();
+  }
+}
+
+// Every pixel a text draws, its outline included, lies in the node's bound, and a first-hit
+// pick on any of them finds the text.
+TEST_F(Ov2DTextTest, TheBoundAndThePickHoldEveryDrawnPixel)
+{
+  const struct
+  {
+    const char* name;
+    void (*outline)(Ov2DStyle*);
+  } cases[] = {
+      {"no outline", [](Ov2DStyle*) {}},
+      {"wide outline",
+       [](Ov2DStyle* style) {
+         style->setStrokeMode(Ov2DStyle::eSolidLine);
+         style->setStrokeWidth(6);
+       }},
+      {"wide round outline",
+       [](Ov2DStyle* style) {
+         style->setStrokeMode(Ov2DStyle::eSolidLine);
+         style->setStrokeJoin(Ov2DStyle::eRoundJoin);
+         style->setStrokeWidth(8);
+       }},
+      {"mitred outline",
+       [](Ov2DStyle* style) {
+         style->setStrokeMode(Ov2DStyle::eDashLine);
+         style->setStrokeMiterLimit(4);
+         style->setStrokeWidth(3);
+       }},
+  };
+  for (const auto& c : cases) {
+    for (const bool shown : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (shown ? ", shown by a view" : ""));
+      std::unique_ptr<Ov2DScene, void (*)(Ov2DScene*)> scene(Ov2DScene::create(nullptr, true),
+                                                             [](Ov2DScene* s) { s->destroy(); });
+      // A view indexes the items of the scene it shows, and destroys that scene with itself.
+      std::unique_ptr<Ov2DView, void (*)(Ov2DView*)> view(nullptr, [](Ov2DView* v) { v->destroy(); });
+      if (shown) {
+        view.reset(Ov2DView::create(nullptr, OvQGLGraphicsView::eQImageMode));
+        view->setScene(scene.release());
+      }
+      Ov2DScene* const shownScene = shown ? view->getScene() : scene.get();
+      shownScene->getQGraphicsScene()->setSceneRect(0, 0, 200, 100);
+      Ov2DText* text = Ov2DText::create();
+      text->setText("Wjgy AV");
+      text->setX(100);
+      text->setY(50);
+      text->editStyle()->setTextAnchor(Ov2DStyle::eMiddle);
+      text->editStyle()->setTextVerticalAnchor(Ov2DStyle::eCenter);
+      text->editStyle()->setFontSize(24);
+      shownScene->insertChild(text, 0xFFFFFFFFu);
+      Ov2DNode::applyModification();
+      // The outline is given to a text already drawn, as an editor would.
+      c.outline(text->editStyle());
+      const OvFoundation::OvRect<double> bound = text->getBound();
+
+      QImage image(200, 100, QImage::Format_ARGB32);
+      image.fill(Qt::white);
+      {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        shownScene->getQGraphicsScene()->render(&painter, QRectF(0, 0, 200, 100), QRectF(0, 0, 200, 100));
+      }
+      const QRectF held(bound.getOrigin().x, bound.getOrigin().y, bound.getWidth(), bound.getHeight());
+      const OvIntersectionContext context(
+          true, true, []() -> OvIntersected* { return Ov2DIntersected::create(); }, false, false);
+      int drawn = 0;
+      int outside = 0;
+      int missed = 0;
+      for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+          if (image.pixel(x, y) == qRgb(255, 255, 255))
+            continue;
+          ++drawn;
+          if (!held.intersects(QRectF(x, y, 1, 1)))
+            ++outside;
+          std::vector<OvIntersected*> results;
+          shownScene->pick(x + 0.5, y + 0.5, results, context);
+          const Ov2DIntersected* hit = results.empty() ? nullptr : dynamic_cast<Ov2DIntersected*>(results[0]);
+          if (hit == nullptr || hit->getElement() != text)
+            ++missed;
+          for (OvIntersected* result : results)
+            delete result;
+        }
+      }
+      EXPECT_GT(drawn, 0);
+      EXPECT_EQ(0, outside) << "drawn pixels outside the bound";
+      EXPECT_EQ(0, missed) << "drawn pixels the pick misses";
+    }
   }
 }
 

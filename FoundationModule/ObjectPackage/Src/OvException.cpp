@@ -102,8 +102,23 @@ void OvException::deliverException(OvException* report)
   if (report == nullptr)
     return;
 
+  // The delivery owns the report and the copy in hand until a handler's accept returns true.
+  // A handler that throws has taken nothing: both are destroyed on the way out.
+  struct OvInHand
+  {
+    OvException* report;
+    OvException* spare;
+    ~OvInHand()
+    {
+      if (spare != nullptr)
+        spare->destroy();
+      if (report != nullptr)
+        report->destroy();
+    }
+  } inHand{report, nullptr};
+  OvException*& spare = inHand.spare;
+
   bool delivered = false;
-  OvException* spare = nullptr;
   // Without the base type no report class has a type: derived classes fall back on it.
   if (msType != nullptr && msTypeToHandlerMap != nullptr) {
     // The handlers are listed before any is asked: a handler may unregister or destroy itself
@@ -136,16 +151,12 @@ void OvException::deliverException(OvException* report)
     }
   }
 
-  bool reportTaken = false;
-  if (!delivered && msDefaultHandler != nullptr)
-    reportTaken = msDefaultHandler->accept(report);
-  else if (!delivered && msTypeToHandlerMap == nullptr)
+  if (!delivered && msDefaultHandler != nullptr) {
+    if (msDefaultHandler->accept(report))
+      inHand.report = nullptr;
+  } else if (!delivered && msTypeToHandlerMap == nullptr) {
     writeUnhandledReport(*report);
-
-  if (spare != nullptr)
-    spare->destroy();
-  if (!reportTaken)
-    report->destroy();
+  }
 }
 
 void OvException::registerHandler(OvExceptionHandler* handler, const OvType& type)

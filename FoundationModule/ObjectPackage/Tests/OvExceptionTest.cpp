@@ -13,6 +13,7 @@
 #include <list>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -435,5 +436,113 @@ TEST_F(OvExceptionTest, HandlersThatLeaveDuringADeliveryLetItGoOn)
     for (OvActingHandler* handler : {a, b, c3})
       if ((handler != a || aAlive) && (handler != b || bAlive))
         handler->destroy();
+  }
+}
+
+namespace {
+
+// A report that counts its live copies, so a test sees every copy either kept or destroyed.
+class OvCountedReport : public OvException
+{
+public:
+  static void create(const std::string& label) { deliverException(new OvCountedReport(label)); }
+  OvException* clone() const override { return new OvCountedReport(*this); }
+
+  static int msLive;
+
+protected:
+  ~OvCountedReport() override { --msLive; }
+
+private:
+  explicit OvCountedReport(const std::string& label)
+    : OvException(label)
+  {
+    ++msLive;
+  }
+  OvCountedReport(const OvCountedReport& other)
+    : OvException(other)
+  {
+    ++msLive;
+  }
+};
+
+int OvCountedReport::msLive = 0;
+
+// A handler that runs an action on each report it is offered, before it takes it or after.
+class OvNestingHandler : public OvExceptionHandler
+{
+public:
+  static OvNestingHandler* make() { return new OvNestingHandler(); }
+  bool accept(OvException* report) override
+  {
+    mJournal.push_back(report->getLabel());
+    if (mBefore)
+      mBefore(*report);
+    const bool taken = OvExceptionHandler::accept(report);
+    if (mAfter)
+      mAfter(*report);
+    return taken;
+  }
+
+  std::function<void(const OvException&)> mBefore;
+  std::function<void(const OvException&)> mAfter;
+  std::vector<std::string> mJournal;
+  std::stringbuf mBuffer;
+
+private:
+  OvNestingHandler()
+  {
+    setOutputStream(&mBuffer);
+    setMaxNbExceptionsStored(10);
+  }
+};
+
+} // namespace
+
+// A handler may report, or throw, while it handles a report. A report made inside a handler
+// is delivered in full before the outer delivery goes on; a throw leaves the reporter, and
+// every copy the throwing handler did not take is destroyed on the way out.
+TEST_F(OvExceptionTest, HandlersThatReportOrThrowWhileHandlingLoseNoCopy)
+{
+  struct Case
+  {
+    const char* what;
+    std::function<void(OvNestingHandler&)> arm;
+    bool throws;
+    std::vector<std::string> journal;
+    unsigned stored;
+  };
+  const auto reportsInner = [](const OvException& report) {
+    if (report.getLabel() == "outer")
+      OvCountedReport::create("inner");
+  };
+  const auto throwsOnOuter = [](const OvException& report) {
+    if (report.getLabel() == "outer")
+      throw std::runtime_error("handler failed");
+  };
+  const std::vector<Case> cases = {
+      {"reports before taking", [&](OvNestingHandler& h) { h.mBefore = reportsInner; }, false, {"outer", "inner"}, 2},
+      {"reports after taking", [&](OvNestingHandler& h) { h.mAfter = reportsInner; }, false, {"outer", "inner"}, 2},
+      {"throws before taking", [&](OvNestingHandler& h) { h.mBefore = throwsOnOuter; }, true, {"outer"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OvCountedReport::msLive = 0;
+    OvNestingHandler* handler = OvNestingHandler::make();
+    OvException::registerHandler(handler, OvException::getType());
+    c.arm(*handler);
+    bool thrown = false;
+    try {
+      OvCountedReport::create("outer");
+    } catch (const std::runtime_error&) {
+      thrown = true;
+    }
+    EXPECT_EQ(c.throws, thrown);
+    EXPECT_EQ(c.journal, handler->mJournal);
+    EXPECT_EQ(c.stored, handler->getNbExceptionStored());
+    // Only the copies in the handler's store are alive.
+    EXPECT_EQ(int(c.stored), OvCountedReport::msLive);
+    handler->destroy();
+    EXPECT_EQ(0, OvCountedReport::msLive);
   }
 }

@@ -44,7 +44,10 @@ bool OvExceptionHandler::accept(OvException* report)
     if (mOutputStream != nullptr && !mOutputStream->good())
       return false;
     if (mOutputStream != nullptr) {
+      // A write that fails has not handled the report: it goes on to the next handler.
       *mOutputStream << *report;
+      if (!mOutputStream->good())
+        return false;
     } else {
       // The standard error stream is often a pipe whose reader may have gone: the text is
       // lost, the process goes on, and the stream is left as it was for the next report.

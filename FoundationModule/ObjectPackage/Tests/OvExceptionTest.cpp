@@ -546,3 +546,57 @@ TEST_F(OvExceptionTest, HandlersThatReportOrThrowWhileHandlingLoseNoCopy)
     EXPECT_EQ(0, OvCountedReport::msLive);
   }
 }
+
+namespace {
+
+// A stream buffer that takes a number of characters and then fails every write.
+class OvShortBuffer : public std::streambuf
+{
+public:
+  explicit OvShortBuffer(std::size_t room)
+    : mRoom(room)
+  {
+  }
+  std::string mText;
+
+protected:
+  int_type overflow(int_type c) override
+  {
+    if (traits_type::eq_int_type(c, traits_type::eof()))
+      return traits_type::not_eof(c);
+    if (mText.size() >= mRoom)
+      return traits_type::eof();
+    mText.push_back(traits_type::to_char_type(c));
+    return c;
+  }
+
+private:
+  std::size_t mRoom;
+};
+
+} // namespace
+
+// A handler whose stream fails while it writes a report has not handled it: it keeps nothing,
+// and the report goes on to the default handler, as every later one does.
+TEST_F(OvExceptionTest, AReportWhoseWriteFailsGoesOnToTheDefaultHandler)
+{
+  for (const std::size_t room : {std::size_t(0), std::size_t(5)}) {
+    SCOPED_TRACE(room);
+    OvShortBuffer shortBuffer(room);
+    OvExceptionHandler* failing = OvExceptionHandler::create();
+    failing->setOutputStream(&shortBuffer);
+    failing->setMaxNbExceptionsStored(10);
+    OvException::registerHandler(failing, OvException::getType());
+    std::stringbuf fallback;
+    OvExceptionHandler* last = OvExceptionHandler::create();
+    last->setOutputStream(&fallback);
+    OvException::setDefaultExceptionHandler(last);
+
+    OvError::create("first", OvError::eWarning);
+    OvError::create("second", OvError::eWarning);
+
+    EXPECT_EQ(0u, failing->getNbExceptionStored());
+    EXPECT_EQ("Error (warning) : first\nError (warning) : second\n", fallback.str());
+    failing->destroy();
+  }
+}

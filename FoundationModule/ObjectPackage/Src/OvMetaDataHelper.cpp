@@ -1,5 +1,6 @@
 #include "ObjectPackage/OvMetaDataHelper.h"
 
+#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvRegexp.h"
 #include "ObjectPackage/OvType.h"
 
@@ -189,6 +190,20 @@ void OvMetaDataHelper::setStringValue(std::string& text, const std::string& key,
 {
   if (!isValid(text))
     return;
+  // The text has no escapes: a key or value that would end its entry early would change
+  // the other entries of the text.
+  if (key.empty()) {
+    OvException::create("OvMetaDataHelper::setStringValue() : the key is empty");
+    return;
+  }
+  if (key.find('=') != std::string::npos) {
+    OvException::create("OvMetaDataHelper::setStringValue() : the key holds a '=': " + key);
+    return;
+  }
+  if (value.find(';') != std::string::npos) {
+    OvException::create("OvMetaDataHelper::setStringValue() : the value of '" + key + "' holds a ';': " + value);
+    return;
+  }
   OvEntry entry;
   if (findEntry(text, key, entry)) {
     text.replace(entry.equal + 1, entry.end - entry.equal - 1, value);

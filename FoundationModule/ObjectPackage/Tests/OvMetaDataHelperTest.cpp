@@ -238,3 +238,38 @@ TEST_F(OvMetaDataHelperTest, TypeVariantsSearchUpTheChainForAUsableText)
   EXPECT_EQ(std::vector<std::string>{"unit"}, names);
   EXPECT_TRUE(takeReports().empty());
 }
+
+// A value that holds the entry end, or a key that is empty or holds the key end, would change
+// the entries of the text that an edit writes it into ('a=x;y;b=2;' has lost b): the edit is
+// reported and the text stays as it was. A key may hold ';', as a scan reads it back.
+TEST_F(OvMetaDataHelperTest, EditsThatWouldBreakTheEntriesAreReportedAndChangeNothing)
+{
+  struct Case
+  {
+    std::string key;
+    std::string value;
+    std::string expected;
+    std::string report;
+  };
+  const std::string text = "a=1;b=2;";
+  const std::vector<Case> cases = {
+      {"a", "x;y", text, "OvMetaDataHelper::setStringValue() : the value of 'a' holds a ';': x;y"},
+      {"c", ";", text, "OvMetaDataHelper::setStringValue() : the value of 'c' holds a ';': ;"},
+      {"k=v", "w", text, "OvMetaDataHelper::setStringValue() : the key holds a '=': k=v"},
+      {"", "w", text, "OvMetaDataHelper::setStringValue() : the key is empty"},
+      {"x;c", "3", "a=1;b=2;x;c=3;", ""},
+      {"a", "b=c", "a=b=c;b=2;", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key + " / " + c.value);
+    std::string edited = text;
+    OvMetaDataHelper::setStringValue(edited, c.key, c.value);
+    EXPECT_EQ(c.expected, edited);
+    EXPECT_EQ(c.report.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.report}, takeReports());
+    EXPECT_TRUE(OvMetaDataHelper::isValid(edited));
+  }
+  std::string edited = text;
+  OvMetaDataHelper::setStringValue(edited, "x;c", "3");
+  EXPECT_EQ("3", OvMetaDataHelper::getStringValue(edited, "x;c", ""));
+  EXPECT_EQ("2", OvMetaDataHelper::getStringValue(edited, "b", ""));
+}

@@ -109,6 +109,34 @@ TEST_F(OvApplicationSettingsManagerTest, NamesAreCaseSensitiveAndStoringOverwrit
   expectSetting("mipmap", true, 0);
 }
 
+// Names are compared byte for byte: blanks, separators and zero bytes are part of a name, and
+// a name that differs from a default in any byte leaves the default alone.
+TEST_F(OvApplicationSettingsManagerTest, NamesKeepEveryByte)
+{
+  const std::vector<std::string> names = {
+      "mipmap ",
+      " mipmap",
+      "mip map",
+      "mipmap;",
+      "mipmap=",
+      "mip/map",
+      "mip.map",
+      "mip\\map",
+      std::string("mipmap\0", 7),
+      std::string("\0mipmap", 7),
+      "",
+      "\xff\x01\n",
+  };
+  for (std::size_t i = 0; i < names.size(); ++i)
+    OvApplicationSettingsManager::addOrUpdateSetting(names[i], int(100 + i));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(i);
+    expectSetting(names[i], true, int(100 + i));
+  }
+  expectSetting("mipmap", true, 1);
+  expectSetting(std::string("mipmap\0\0", 8), false, 0);
+}
+
 TEST_F(OvApplicationSettingsManagerTest, ResetRestoresDefaultsAndKeepsTheAppName)
 {
   OvApplicationSettingsManager::setAppName("Workbench");

@@ -600,3 +600,29 @@ TEST_F(OvExceptionTest, AReportWhoseWriteFailsGoesOnToTheDefaultHandler)
     failing->destroy();
   }
 }
+
+// A label may hold any byte, zero and line ends included: every handler writes it whole, and
+// the stored report keeps it as given.
+TEST_F(OvExceptionTest, LabelsKeepEveryByteOnEveryPath)
+{
+  std::string label;
+  for (int byte = 0; byte < 256; ++byte)
+    label.push_back(char(byte));
+  const std::string line = "Error (fatal) : " + label + "\n";
+
+  OvCapturingHandler capturing;
+  capturing.handler->setMaxNbExceptionsStored(1);
+  OvException::registerHandler(capturing.handler, OvError::getType());
+  EXPECT_EQ("", captureStderrOf([&] { OvError::create(label, OvError::eFatal); }));
+  EXPECT_EQ(line, capturing.text());
+  ASSERT_EQ(1u, capturing.handler->getNbExceptionStored());
+  EXPECT_EQ(label, capturing.handler->getException(0)->getLabel());
+  OvException::unregisterHandler(capturing.handler);
+
+  EXPECT_EQ(line, captureStderrOf([&] { OvError::create(label, OvError::eFatal); }));
+  OvError::finalizeClass();
+  OvException::finalizeClass();
+  EXPECT_EQ(line, captureStderrOf([&] { OvError::create(label, OvError::eFatal); }));
+  OvException::initializeClass();
+  OvError::initializeClass();
+}

@@ -1,11 +1,15 @@
 #include "OvObjectTestSupport.h"
 
+#include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <typeinfo>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -530,4 +534,93 @@ TEST_F(OvClassAttributeTest, TypeTakesOnlyValidAttributesAndDeletesWhatItOwns)
   }
   // The descriptor deleted "Kept"; the refused ones stayed with their owner and end here.
   EXPECT_EQ(3, deletions);
+}
+
+namespace {
+
+// One value of a field type behind every form of accessor the tables publish: by value, by
+// constant reference, and an editor returning the value to change in place.
+template <typename T> class OvValueHolder : public OvObject
+{
+public:
+  const OvType& getObjectType() const override { return *msType; }
+  T get() const { return mValue; }
+  void set(T value) { mValue = value; }
+  const T& getRef() const { return mValue; }
+  void setRef(const T& value) { mValue = value; }
+  T& edit() { return mValue; }
+
+  static void initializeType()
+  {
+    static const std::string sName = std::string("OvValueHolder") + typeid(T).name();
+    msType = new OvType(sName.c_str(), OvObject::msType, 0);
+    for (const auto& [name, method] : std::vector<std::pair<const char*, OvMethod*>>{
+             {"get", createMemberMethod<OvValueHolder>(&OvValueHolder::get)},
+             {"set", createMemberMethod<OvValueHolder>(&OvValueHolder::set)},
+             {"getRef", createMemberMethod<OvValueHolder>(&OvValueHolder::getRef)},
+             {"setRef", createMemberMethod<OvValueHolder>(&OvValueHolder::setRef)},
+             {"edit", createMemberMethod<OvValueHolder>(&OvValueHolder::edit)}})
+      msType->pushMethod(name, method);
+  }
+  static void finalizeType()
+  {
+    delete msType;
+    msType = nullptr;
+  }
+
+  inline static OvType* msType = nullptr;
+  T mValue{};
+};
+
+// Writes `value` through each accessor form and reads it back through each, on a fresh holder.
+template <typename T> void expectRoundTrips(const T& value)
+{
+  SCOPED_TRACE(typeid(T).name());
+  OvValueHolder<T>::initializeType();
+  const OvType& type = *OvValueHolder<T>::msType;
+  const OvClassAttribute byValue(type.getMethod("get"), type.getMethod("set"), nullptr);
+  const OvClassAttribute byReference(type.getMethod("getRef"), type.getMethod("setRef"), nullptr);
+  const OvClassAttribute editable(type.getMethod("get"), nullptr, type.getMethod("edit"));
+  for (const OvClassAttribute* writer : {&byValue, &byReference}) {
+    for (const OvClassAttribute* reader : {&byValue, &byReference}) {
+      OvValueHolder<T> holder;
+      ASSERT_TRUE(writer->setValue(&holder, OvField(value), 0));
+      EXPECT_TRUE(holder.mValue == value);
+      OvField read;
+      ASSERT_TRUE(reader->getValue(&holder, read, 0));
+      ASSERT_TRUE(read.isOfType<T>());
+      EXPECT_TRUE(read.getValue<T>() == value);
+    }
+  }
+  OvValueHolder<T> holder;
+  OvField edited;
+  ASSERT_TRUE(editable.editValue(&holder, edited, 0));
+  EXPECT_FALSE(editable.isReadOnly());
+  EXPECT_FALSE(editable.setValue(&holder, OvField(value), 0)) << "no setter";
+  OvValueHolder<T>::finalizeType();
+}
+
+} // namespace
+
+// Every kind of value the reflected classes publish goes in and comes back unchanged, the
+// extremes of each integer width included.
+TEST_F(OvClassAttributeTest, EveryFieldTypeComesBackAsWritten)
+{
+  expectRoundTrips(true);
+  expectRoundTrips(int8_t(-128));
+  expectRoundTrips(uint8_t(255));
+  expectRoundTrips(int16_t(-32768));
+  expectRoundTrips(uint16_t(65535));
+  expectRoundTrips(std::numeric_limits<int32_t>::min());
+  expectRoundTrips(std::numeric_limits<uint32_t>::max());
+  expectRoundTrips(std::numeric_limits<int64_t>::min());
+  expectRoundTrips(std::numeric_limits<uint64_t>::max());
+  expectRoundTrips(-0.1f);
+  expectRoundTrips(std::numeric_limits<double>::denorm_min());
+  expectRoundTrips(std::string("with\0zero", 9));
+  expectRoundTrips(OvTestMode(eModeAuto));
+  expectRoundTrips(OvVec3<double>(1.5, -2.0, 1e300));
+  expectRoundTrips(std::vector<double>{1.0, -0.5});
+  expectRoundTrips(std::vector<std::string>{"a", "", "b"});
+  EXPECT_EQ(std::vector<std::string>{}, takeReports());
 }

@@ -337,6 +337,9 @@ void OvQAttributeItemDelegate::editorDestroyedSlot(QObject* pObject)
 void OvQAttributeItemDelegate::proxyAttributeTargetButtonClickedSlot(const std::string& pAttributeName)
 {
   emit proxyAttributeTargetButtonClicked(pAttributeName);
+  // The application listens to the attribute editor, which tells which objects the row is of.
+  if (OvQAttributeEditor* editor = qobject_cast<OvQAttributeEditor*>(parent()))
+    emit editor->proxyAttributeTargetButtonClicked(editor->getEditedObjects(), pAttributeName);
 }
 
 // ---------------------------------------------------------------------------------------

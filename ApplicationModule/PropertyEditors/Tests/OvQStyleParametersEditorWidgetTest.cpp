@@ -17,12 +17,17 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QAbstractSpinBox>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace OvApplication {
@@ -230,6 +235,106 @@ TEST_F(OvStyleEditorWidgetTest, TheAuthoringMenuIsMadeOnceAndDestroyedParameters
   EXPECT_EQ(mWidget->getAttributeEditor()->getEditedObject(), nullptr);
   mWidget->save();
 }
+
+// The new-parameter form as the author fills it: each type with its options, closed by OK,
+// Cancel or Escape. Only OK adds, and only the options of the chosen type count.
+struct OvNewParameterCase
+{
+  const char* type;
+  std::function<void(QDialog*)> fill;
+  const char* closing;      // "ok", "cancel" or "escape"
+  const char* metaDataPart; // expected in the new parameter's metadata, or null
+  const char* absentPart;   // not expected there, or null
+};
+
+class OvNewParameterTest : public OvStyleEditorWidgetTest, public ::testing::WithParamInterface<OvNewParameterCase>
+{
+};
+
+TEST_P(OvNewParameterTest, TheFormAddsOnlyOnOk)
+{
+  const OvNewParameterCase& c = GetParam();
+  QTimer::singleShot(50, [&c]() {
+    QDialog* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr)
+      return;
+    QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("mNameLineEdit"));
+    QTest::keyClicks(name, QStringLiteral("Added"));
+    QLineEdit* category = dialog->findChild<QLineEdit*>(QStringLiteral("mCategoryLineEdit"));
+    category->selectAll();
+    QTest::keyClicks(category, QStringLiteral("Extra"));
+    QComboBox* types = dialog->findChild<QComboBox*>(QStringLiteral("mTypeComboBox"));
+    types->setCurrentIndex(types->findText(QLatin1String(c.type)));
+    if (c.fill)
+      c.fill(dialog);
+    QDialogButtonBox* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("mButtonBox"));
+    const std::string closing = c.closing;
+    if (closing == "ok")
+      QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    else if (closing == "cancel")
+      QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    else
+      QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  runMenu(find(QStringLiteral("Theme")), QStringLiteral("Add parameter ..."));
+  if (std::string(c.closing) != "ok") {
+    EXPECT_FALSE(mParameters->categoryExists("Extra"));
+    EXPECT_TRUE(mParameters->getParamValueByName("Added", "Extra").isEmpty());
+    EXPECT_TRUE(mParameters->getParamValueByName("Added", "Theme").isEmpty());
+    return;
+  }
+  ASSERT_TRUE(mParameters->categoryExists("Extra"));
+  const OvField added = mParameters->getParamValueByName("Added", "Extra");
+  EXPECT_FALSE(added.isEmpty());
+  const OvFoundation::OvAttributeInterface* attribute =
+      mParameters->getObject()->getComponentByName("Extra")->getAttribute("Added");
+  ASSERT_NE(attribute, nullptr);
+  if (c.metaDataPart != nullptr) {
+    EXPECT_NE(attribute->getMetaData().find(c.metaDataPart), std::string::npos) << attribute->getMetaData();
+  }
+  if (c.absentPart != nullptr) {
+    EXPECT_EQ(attribute->getMetaData().find(c.absentPart), std::string::npos) << attribute->getMetaData();
+  }
+}
+
+void setSpinBox(QDialog* dialog, const char* name, const QString& text)
+{
+  QAbstractSpinBox* box = dialog->findChild<QAbstractSpinBox*>(QLatin1String(name));
+  box->selectAll();
+  QTest::keyClicks(box, text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, OvNewParameterTest,
+                         ::testing::Values(OvNewParameterCase{"Color",
+                                                              [](QDialog* d) {
+                                                                QTest::mouseClick(d->findChild<QCheckBox*>(
+                                                                                      QStringLiteral("mAlphaCheckBox")),
+                                                                                  Qt::LeftButton, Qt::NoModifier,
+                                                                                  QPoint(5, 5));
+                                                              },
+                                                              "ok", nullptr, "has_alpha=true"},
+                                           OvNewParameterCase{"Int",
+                                                              [](QDialog* d) {
+                                                                setSpinBox(d, "mIntMinSpinBox", QStringLiteral("2"));
+                                                                setSpinBox(d, "mIntMaxSpinBox", QStringLiteral("40"));
+                                                              },
+                                                              "ok", "range_max", nullptr},
+                                           OvNewParameterCase{"Int",
+                                                              [](QDialog* d) {
+                                                                setSpinBox(d, "mIntMinSpinBox", QStringLiteral("40"));
+                                                                setSpinBox(d, "mIntMaxSpinBox", QStringLiteral("2"));
+                                                              },
+                                                              "ok", nullptr, "range_min"},
+                                           OvNewParameterCase{"Float",
+                                                              [](QDialog* d) {
+                                                                setSpinBox(d, "mFloatMinSpinBox", QStringLiteral("0"));
+                                                                setSpinBox(d, "mFloatMaxSpinBox", QStringLiteral("3"));
+                                                              },
+                                                              "ok", "range_max", nullptr},
+                                           OvNewParameterCase{"Font", nullptr, "ok", nullptr, nullptr},
+                                           OvNewParameterCase{"String", nullptr, "ok", nullptr, "range_min"},
+                                           OvNewParameterCase{"Int", nullptr, "cancel", nullptr, nullptr},
+                                           OvNewParameterCase{"Color", nullptr, "escape", nullptr, nullptr}));
 
 } // namespace
 } // namespace OvApplication

@@ -39,6 +39,15 @@ typedef OvFoundation::OvSlot4<OvQStyleParametersEditorWidget, const OvFoundation
 
 const char* const cParameterFilter = "Parameter files (*.koa)";
 
+// A new number starts inside the range the author gives it; bounds that make no range
+// (the minimum not below the maximum) leave the default as it is.
+template <typename T> T withinRange(T value, T minimum, T maximum)
+{
+  if (!(minimum < maximum))
+    return value;
+  return value < minimum ? minimum : (maximum < value ? maximum : value);
+}
+
 } // namespace
 
 OvQStyleParametersEditorWidget::OvQStyleParametersEditorWidget(bool authoringMenu, QWidget* parent)
@@ -457,12 +466,14 @@ void OvQStyleParametersEditorDialog::accept()
                                      dynamic_cast<const OvGraphics::OvFontFormat*>(value.toOvObject()),
                                      mAdvancedFontEditorCheckBox->isChecked(), display, category);
       else if (type == "Int")
-        mParameters->insertNumericParam<int>(name, std::string(), int(value.toInt()), mIntMinSpinBox->value(),
-                                             mIntMaxSpinBox->value(), display, category);
+        mParameters->insertNumericParam<int>(
+            name, std::string(), withinRange(int(value.toInt()), mIntMinSpinBox->value(), mIntMaxSpinBox->value()),
+            mIntMinSpinBox->value(), mIntMaxSpinBox->value(), display, category);
       else if (type == "Float")
-        mParameters->insertNumericParam<float>(name, std::string(), float(value.toDouble()),
-                                               float(mFloatMinSpinBox->value()), float(mFloatMaxSpinBox->value()),
-                                               display, category);
+        mParameters->insertNumericParam<float>(
+            name, std::string(),
+            withinRange(float(value.toDouble()), float(mFloatMinSpinBox->value()), float(mFloatMaxSpinBox->value())),
+            float(mFloatMinSpinBox->value()), float(mFloatMaxSpinBox->value()), display, category);
       else if (type == "String")
         mParameters->insertStringParam(name, std::string(), value.getValue<std::string>(), display, category);
     }

@@ -336,5 +336,41 @@ INSTANTIATE_TEST_SUITE_P(Forms, OvNewParameterTest,
                                            OvNewParameterCase{"Int", nullptr, "cancel", nullptr, nullptr},
                                            OvNewParameterCase{"Color", nullptr, "escape", nullptr, nullptr}));
 
+// A number added with a range that leaves out the type's default starts at the nearest bound,
+// so that the style sheet and the editor agree on it.
+TEST_F(OvStyleEditorWidgetTest, ANewNumberStartsInsideItsRange)
+{
+  struct Case
+  {
+    const char* type;
+    const char* minimum;
+    const char* maximum;
+    double expected;
+  };
+  const Case cases[] = {{"Int", "5", "10", 5.0}, {"Float", "2.5", "4", 2.5}, {"Int", "7", "3", 0.0}};
+  int counter = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.minimum + " " + c.maximum);
+    const QString name = QStringLiteral("Number%1").arg(++counter);
+    QTimer::singleShot(50, [&c, name]() {
+      QDialog* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr)
+        return;
+      QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("mNameLineEdit")), name);
+      QComboBox* types = dialog->findChild<QComboBox*>(QStringLiteral("mTypeComboBox"));
+      types->setCurrentIndex(types->findText(QLatin1String(c.type)));
+      const std::string prefix = std::string("m") + c.type;
+      setSpinBox(dialog, (prefix + "MinSpinBox").c_str(), QLatin1String(c.minimum));
+      setSpinBox(dialog, (prefix + "MaxSpinBox").c_str(), QLatin1String(c.maximum));
+      QDialogButtonBox* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("mButtonBox"));
+      QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    runMenu(find(QStringLiteral("Theme")), QStringLiteral("Add parameter ..."));
+    const OvField added = mParameters->getParamValueByName(name.toStdString(), "Theme");
+    ASSERT_FALSE(added.isEmpty());
+    EXPECT_EQ(added.toDouble(), c.expected);
+  }
+}
+
 } // namespace
 } // namespace OvApplication

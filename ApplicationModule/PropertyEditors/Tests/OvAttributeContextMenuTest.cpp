@@ -365,5 +365,55 @@ INSTANTIATE_TEST_SUITE_P(Rows, OvForeignClipboardTest,
                                                OvQAttributeItemDelegate::writeClipboardValue(OvField(int(3)))}),
                          [](const ::testing::TestParamInfo<OvForeignClipboardCase>& info) { return info.param.name; });
 
+// A value copied from one object goes into every object of a shared row, whether they agreed
+// before or not; plain text from another program is no value to paste.
+TEST_F(OvContextMenuTest, APasteReachesEveryObjectOfTheRow)
+{
+  OvDynamicObject* source = OvDynamicObject::create();
+  ASSERT_TRUE(source->addAttribute(true, "Size", OvField(9), false, false));
+  std::vector<OvDynamicObject*> targets;
+  for (int size : {1, 1, 4}) {
+    targets.push_back(OvDynamicObject::create());
+    ASSERT_TRUE(targets.back()->addAttribute(true, "Size", OvField(size), false, false));
+  }
+  mEditor->editObject(source);
+  show();
+  rightClick(rowOf("Size"), "CopyAction");
+  for (const std::vector<OvFoundation::OvObject*>& objects :
+       {std::vector<OvFoundation::OvObject*>{targets[0], targets[1]},
+        std::vector<OvFoundation::OvObject*>{targets[0], targets[2]}}) {
+    for (OvDynamicObject* target : targets)
+      target->setAttributeValue("Size", OvField(target == targets[2] ? 4 : 1));
+    mEditor->editObjects(objects, {{"", "Size"}});
+    mEditor->expandAll();
+    EXPECT_EQ(rightClick(rowOf("Size"), "PasteAction"), (std::vector<std::string>{"CopyAction", "PasteAction"}));
+    for (OvFoundation::OvObject* object : objects)
+      EXPECT_EQ(static_cast<OvDynamicObject*>(object)->getAttributeValue("Size").getValue<int>(), 9);
+  }
+  EXPECT_EQ(targets[1]->getAttributeValue("Size").getValue<int>(), 1);
+
+  QGuiApplication::clipboard()->setText(QStringLiteral("12"));
+  mEditor->editObjects({targets[0], targets[2]}, {{"", "Size"}});
+  EXPECT_EQ(rightClick(rowOf("Size"), "PasteAction"),
+            (std::vector<std::string>{"CopyAction", "PasteAction(disabled)"}));
+  EXPECT_EQ(targets[0]->getAttributeValue("Size").getValue<int>(), 9);
+  mEditor.reset();
+  source->destroy();
+  for (OvDynamicObject* target : targets)
+    target->destroy();
+}
+
+// Copy and Paste on element rows take and write that element alone.
+TEST_F(OvContextMenuTest, AnElementIsCopiedAndPastedAlone)
+{
+  OvTestWidget widget;
+  widget.mValues = {1.0, 2.0, 3.0};
+  mEditor->editObject(&widget, {{"", "Values"}});
+  show();
+  rightClick(mEditor->getModel()->index(2, 0, rowOf("Values")), "CopyAction");
+  rightClick(mEditor->getModel()->index(0, 0, rowOf("Values")), "PasteAction");
+  EXPECT_EQ(widget.mValues, (std::vector<double>{3.0, 2.0, 3.0}));
+}
+
 } // namespace
 } // namespace OvApplication

@@ -178,6 +178,7 @@ TEST_F(OvAttributeModelTest, AProxyRowEditsItsTargetOnce)
     ASSERT_NE(spinBox, nullptr);
     QPushButton* button = decorator->findChild<QPushButton*>();
     ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->icon().pixmap(16, 16).isNull());
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(named, std::vector<std::string>{"Alias"});
     {

@@ -10,6 +10,7 @@
 
 #include "PropertyEditors/OvQFieldEditor.h"
 
+#include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvProxyAttribute.h"
 
@@ -227,6 +228,8 @@ TEST_F(OvAttributeModelTest, AReadOnlyEditorWithDrawnEditorsTakesNoInput)
   ASSERT_TRUE(object->addAttribute(true, "Ratio", OvField(0.5), false, false));
   ASSERT_TRUE(object->addAttribute(true, "Flag", OvField(true), false, false));
   ASSERT_TRUE(object->addAttribute(true, "Title", OvField(std::string("kept")), false, false));
+  ASSERT_TRUE(
+      object->addAttribute(true, "Tint", OvField(OvFoundation::OvColor(0.25f, 0.5f, 0.75f, 1.0f)), false, false));
   {
     OvQAttributeEditor editor;
     editor.resize(400, 300);
@@ -266,6 +269,9 @@ TEST_F(OvAttributeModelTest, AReadOnlyEditorWithDrawnEditorsTakesNoInput)
     EXPECT_EQ(object->getAttributeValue("Ratio").getValue<double>(), 0.5);
     EXPECT_EQ(object->getAttributeValue("Flag").getValue<bool>(), true);
     EXPECT_EQ(object->getAttributeValue("Title").getValue<std::string>(), "kept");
+    EXPECT_EQ(object->getAttributeValue("Tint").getValue<OvFoundation::OvColor>(),
+              OvFoundation::OvColor(0.25f, 0.5f, 0.75f, 1.0f));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(editor.findChild<OvQMainFieldEditorWidget*>(), nullptr);
   }
   object->destroy();

@@ -78,6 +78,13 @@ void OvQMainFieldEditorWidget::changeAttributeTypeMenuSlot(bool)
   if (type != nullptr && OvFoundation::OvFieldManager::msInstance != nullptr &&
       OvFoundation::OvFieldManager::get().getHolderPtrTable(*type) != nullptr)
     mFieldItem->setValue(OvFoundation::OvField(*type));
+  // The new widget was made before the value changed, and the row's own write is not given
+  // back to open editors: it is shown the value the attribute holds now.
+  if (widget != nullptr) {
+    OvQProxyAttributeDecorator* decorator = qobject_cast<OvQProxyAttributeDecorator*>(widget);
+    mFieldEditor->setEditorData(decorator != nullptr ? decorator->getEditor() : widget, mFieldItem);
+    mFieldItem->resetGuiCache();
+  }
 }
 
 } // namespace OvApplication

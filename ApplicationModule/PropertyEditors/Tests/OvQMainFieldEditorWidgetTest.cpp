@@ -12,6 +12,7 @@
 
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvDynamicObject.h"
+#include "QtIntegration/OvQtConversions.h"
 #include "ObjectPackage/OvProxyAttribute.h"
 
 #include <QAbstractSpinBox>
@@ -44,6 +45,7 @@ protected:
     OvAttributeModelTest::SetUp();
     OvQAttributeItemDelegate::registerEditableType(typeid(int), "Int");
     OvQAttributeItemDelegate::registerEditableType(typeid(double), "Double");
+    OvQAttributeItemDelegate::registerEditableType(typeid(OvFoundation::OvColor), "Colour");
     mObject = OvDynamicObject::create();
     mObject->addAttribute(true, "Value", OvField(7), false, false);
     mObject->editAttribute("Value")->setMetaData("dyn_attr_type_editable=true;");
@@ -140,6 +142,23 @@ TEST_F(OvChangeTypeTest, ChoosingATypeResetsTheValueAndTheNewEditorWrites)
   QTest::keyClick(spinBox, Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_EQ(mObject->getAttributeValue("Value").getValue<double>(), 1.0);
+}
+
+// The editor of the chosen type shows the value the attribute now holds, not a blank.
+TEST_F(OvChangeTypeTest, TheNewEditorShowsTheNewValue)
+{
+  OvQMainFieldEditorWidget* host = openEditor();
+  ASSERT_NE(host, nullptr);
+  changeType(host, "Colour");
+  ASSERT_TRUE(mObject->getAttributeValue("Value").isOfType<OvFoundation::OvColor>());
+  host = mEditor->findChild<OvQMainFieldEditorWidget*>();
+  ASSERT_NE(host, nullptr);
+  QPushButton* swatch = qobject_cast<QPushButton*>(host->getSpecializedFieldEditorWidget());
+  ASSERT_NE(swatch, nullptr);
+  const QColor color = toQColor(mObject->getAttributeValue("Value").getValue<OvFoundation::OvColor>());
+  EXPECT_TRUE(swatch->styleSheet().contains(
+      QStringLiteral("background-color: #%1;").arg(color.rgb() & 0xFFFFFFu, 6, 16, QLatin1Char('0'))))
+      << swatch->styleSheet().toStdString();
 }
 
 // A proxy row edits its target: one keystroke is one write to the target, the target button

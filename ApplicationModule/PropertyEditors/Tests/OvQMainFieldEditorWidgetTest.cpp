@@ -126,7 +126,11 @@ TEST_F(OvChangeTypeTest, ChoosingATypeResetsTheValueAndTheNewEditorWrites)
   EXPECT_TRUE(mObject->getAttributeValue("Value").isOfType<int>());
   EXPECT_EQ(mObject->getAttributeValue("Value").getValue<int>(), 7);
 
-  changeType(host, "Double");
+  {
+    Testing::OvModificationCounter writes(*mObject);
+    changeType(host, "Double");
+    EXPECT_EQ(writes.mCount, 1);
+  }
   ASSERT_TRUE(mObject->getAttributeValue("Value").isOfType<double>());
   EXPECT_EQ(mObject->getAttributeValue("Value").getValue<double>(), 0.0);
 

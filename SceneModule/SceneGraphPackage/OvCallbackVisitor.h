@@ -31,6 +31,8 @@ public:
   ~OvCallbackVisitor() override = default;
 
   void applyTo(const OvNodeInterface* node) override;
+  // The slots may end or take out the node they are given.
+  bool mayEndTheVisitedNode() const override { return true; }
   // Emits the signal with the node as it is, whatever its type.
   void applyCallback(OvNodeInterface* node);
 

@@ -70,6 +70,14 @@ void OvNodeAction::apply(OvNodeVisitor& visitor, OvNodeInterface* node, const Ov
   if (node == nullptr)
     return;
   iterator = node;
+  if (!visitor.mayEndTheVisitedNode()) {
+    while (*iterator != nullptr && *iterator != end) {
+      if (!(*iterator)->isIgnored())
+        visitor.applyTo(*iterator);
+      ++iterator;
+    }
+    return;
+  }
   while (*iterator != nullptr && *iterator != end) {
     OvNodeInterface* current = *iterator;
     if (current->isIgnored()) {

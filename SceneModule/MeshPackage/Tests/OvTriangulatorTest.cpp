@@ -97,7 +97,12 @@ TEST(OvGLUTriangulatorTest, CoversEachPolygonWithItsArea)
   const Row rows[] = {{"square", square(0, 0, 2), {}, 4.0},
                       {"concave", lShape, {}, 3.0},
                       {"hole", square(0, 0, 4), {square(1, 1, 2)}, 12.0},
-                      {"bowtie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, {}, 2.0}};
+                      {"bowtie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, {}, 2.0},
+                      {"clockwise", {{0, 0}, {0, 2}, {2, 2}, {2, 0}}, {}, 4.0},
+                      {"in line", {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {0, 2}}, {}, 4.0},
+                      {"repeated", {{0, 0}, {2, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 2}}, {}, 4.0},
+                      {"touching", {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}}, {}, 2.0},
+                      {"clockwise hole", square(0, 0, 4), {{{1, 1}, {1, 3}, {3, 3}, {3, 1}}}, 12.0}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Glu2f triangulator;
@@ -108,6 +113,16 @@ TEST(OvGLUTriangulatorTest, CoversEachPolygonWithItsArea)
     std::vector<unsigned int> indices;
     triangulator.getTriangleIndices(indices);
     EXPECT_NEAR(coveredArea(triangulator.getVertices(), indices), row.area, 1e-5);
+    // No triangle lies outside the outline or inside a hole.
+    const auto& v = triangulator.getVertices();
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+      const double x = (double(v[indices[i]].x) + v[indices[i + 1]].x + v[indices[i + 2]].x) / 3.0;
+      const double y = (double(v[indices[i]].y) + v[indices[i + 1]].y + v[indices[i + 2]].y) / 3.0;
+      EXPECT_TRUE(insideOutline(row.outer, x, y)) << x << ", " << y;
+      for (const auto& hole : row.holes) {
+        EXPECT_FALSE(insideOutline(hole, x, y)) << x << ", " << y;
+      }
+    }
     std::vector<unsigned int> fromTriangles;
     triangulator.OvTriangulator::getTriangleIndices(fromTriangles);
     EXPECT_EQ(fromTriangles, indices);

@@ -323,7 +323,12 @@ bool pathExtrusion(OvMesh_<T>& mesh, const std::vector<OvVec3<T>>& path, const s
       return (path[1] - path[0]).normalized();
     const OvVec3<T> a = (path[i] - path[i - 1]).normalized();
     const OvVec3<T> b = (path[i + 1] - path[i]).normalized();
-    scale = std::fabs(T(1) / mitreCosine((a - b).getAngle(-(a.cross(up)))));
+    // Beside a repeated point one side has no direction: no corner to mitre, the section stays
+    // square to the other side (mitring against nothing would scale it by 1 / cos(pi / 2)).
+    if (a.isNull() || b.isNull())
+      scale = 1;
+    else
+      scale = std::fabs(T(1) / mitreCosine((a - b).getAngle(-(a.cross(up)))));
     return (a + b).normalized();
   };
   T scaleStart = 1, scaleEnd = 1;

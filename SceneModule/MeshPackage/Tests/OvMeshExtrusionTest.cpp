@@ -264,6 +264,60 @@ TEST(OvPathExtrusionTest, BothEndsLieSquareToTheirSegments)
   }
 }
 
+bool extrudePath(Mesh& mesh, const std::vector<OvVec3f>& path, const std::vector<OvVec2f>& section)
+{
+  return createExtrusion(mesh, path, section, 0.5f, OvVec3f(0, 1, 0));
+}
+bool extrudePath(OvMesh_<double>& mesh, const std::vector<OvVec3<double>>& path,
+                 const std::vector<OvVec2<double>>& section)
+{
+  return createExtrusiond(mesh, path, section, 0.5f, OvVec3<double>(0, 1, 0));
+}
+
+// Every section point of a segment lies within the mitred half width of its own path point.
+template <class T> void expectSectionsAtTheirPathPoints(const std::vector<OvVec3<T>>& path)
+{
+  OvMesh_<T> mesh;
+  const std::vector<OvVec2<T>> section = {{0, 0}, {1, 0}};
+  const bool built = extrudePath(mesh, path, section);
+  ASSERT_TRUE(built);
+  const auto& points = mesh.getPoints();
+  ASSERT_EQ(points.size(), 4 * (path.size() - 1));
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const std::size_t segment = k / 4, end = k % 2;
+    EXPECT_LE((points[k] - path[segment + end]).getLength(), T(0.5) * std::sqrt(T(2)) + T(1e-5)) << "point " << k;
+  }
+}
+
+TEST(OvPathExtrusionTest, ARepeatedPathPointMakesNoCorner)
+{
+  // A segment of no length has no direction: the point before it keeps its section square to
+  // the one segment it has, instead of mitring against nothing.
+  struct Row
+  {
+    const char* name;
+    std::vector<OvVec3<double>> path;
+  };
+  const Row rows[] = {{"repeat on a straight run", {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {2, 0, 0}}},
+                      {"repeat before a corner", {{0, 0, 0}, {2, 0, 0}, {2, 0, 0}, {2, 0, 2}}},
+                      {"repeat after a corner", {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {2, 0, 2}, {0, 0, 2}}},
+                      {"repeated start", {{0, 0, 0}, {0, 0, 0}, {2, 0, 0}, {2, 0, 2}}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<OvVec3f> path;
+    for (const OvVec3<double>& p : row.path)
+      path.push_back(OvVec3f(float(p.x), float(p.y), float(p.z)));
+    {
+      SCOPED_TRACE("float");
+      expectSectionsAtTheirPathPoints(path);
+    }
+    {
+      SCOPED_TRACE("double");
+      expectSectionsAtTheirPathPoints(row.path);
+    }
+  }
+}
+
 TEST(OvFlatExtrusionTest, SurfaceOutlineAndSubdivision)
 {
   const std::vector<OvVec3f> path = {{0, 0, 0}, {2, 0, 0}};

@@ -98,6 +98,10 @@ template <class T> OvMeshParts<T> ribbonParts(const std::vector<OvVec3<T>>& path
       d = stored;
     } else if (i == 0) {
       d = (path[1] - path[0]).normalized();
+      // Without a point between the ends the last section follows the one segment, as the
+      // first does; the up-derived direction is left only for a path of one point.
+      if (n == 2)
+        stored = d;
     } else {
       d = ((path[i] - path[i - 1]) + (path[i + 1] - path[i])).normalized();
       stored = d;

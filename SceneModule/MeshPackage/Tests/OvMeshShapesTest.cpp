@@ -459,6 +459,29 @@ TEST(OvMeshShapesTest, AreasAndRibbons)
   EXPECT_EQ(sets(single)[0].mNumber, 0u);
 }
 
+TEST(OvMeshShapesTest, ARibbonOfOneSegmentEndsAsItStarts)
+{
+  // With no point between its ends a ribbon is a band of constant width: its last section is
+  // its first, moved along the path, whichever way the path runs.
+  const OvVec3f up(0, 1, 0);
+  const OvVec3f ends[] = {{2, 0, 0}, {-2, 0, 0}, {0, 0, 2}, {0, 0, -2}, {1, 1, 1}};
+  for (const OvVec3f& end : ends) {
+    SCOPED_TRACE(testing::Message() << end.x << ", " << end.y << ", " << end.z);
+    const std::vector<OvVec3f> path = {{0, 0, 0}, end};
+    const Mesh value = create3DRibbon(path, 1, up);
+    Mesh filled;
+    ASSERT_TRUE(create3DRibbon(filled, path, 1.0f, 0.25f, up));
+    for (const Mesh* mesh : {&value, static_cast<const Mesh*>(&filled)}) {
+      const std::vector<OvVec3f>& p = mesh->getPoints();
+      ASSERT_EQ(p.size(), 4u);
+      const OvVec3f first = p[1] - p[0], last = p[3] - p[2];
+      EXPECT_NEAR(first.getLength(), end.normalized().cross(up).getLength(), 1e-5);
+      EXPECT_NEAR((last - first).getLength(), 0.0f, 1e-5);
+      EXPECT_NEAR(first.dot(end), 0.0f, 1e-5);
+    }
+  }
+}
+
 TEST(OvMeshShapesTest, AreasFaceTheWayOfTheirNormals)
 {
   // Whichever way round the outline runs, every triangle of an area turns counter-clockwise seen

@@ -122,6 +122,7 @@ private:
   OvSequence& operator=(const OvSequence&) = delete;
 
   float computeControllersTime(double time) const;
+  void updateControllers(float time);
 
   static OvObject* factory();
   static OvSequence* internalCreate(OvMode mode, float duration);

@@ -232,18 +232,36 @@ void OvSequence::update(double time)
 
   const float local = computeControllersTime(time);
   if (local >= 0.0f && local <= mDuration) {
-    for (const OvDestroyingPointer<OvController>& controller : mControllers)
-      if (controller)
-        controller->update(local);
+    updateControllers(local);
   } else if (local > mDuration) {
     const float end = mDuration;
-    for (const OvDestroyingPointer<OvController>& controller : mControllers)
-      if (controller)
-        controller->update(end);
+    updateControllers(end);
     mIsEnabled = false;
   }
   // Below 0 (a reversed Single sequence after its end): the controllers keep the last time
   // they were given, and the sequence stays enabled.
+}
+
+void OvSequence::updateControllers(float time)
+{
+  // A controller may change the list in its update (a script behind the animated attribute
+  // removing a controller, even itself, or adding some): the walk goes on from where the
+  // controller now stands, or from its old place when it left, so that no controller is
+  // skipped, none is updated twice and nothing is read from a list that moved.
+  for (std::size_t index = 0; index < mControllers.size(); ++index) {
+    OvController* controller = mControllers[index].get();
+    if (controller == nullptr)
+      continue;
+    controller->update(time);
+    if (index < mControllers.size() && mControllers[index].get() == controller)
+      continue;
+    // Only the address is compared: the controller may have been destroyed.
+    const unsigned now = getControllerIndex(controller);
+    if (now != cInvalidIndex)
+      index = now;
+    else
+      --index;
+  }
 }
 
 float OvSequence::getControllerTime(double time) const

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -789,6 +790,93 @@ TEST_F(OvSequenceTest, theTypeCreatesDefaultSequencesAndPublishesItsAttributes)
   EXPECT_TRUE(sequence->isLoop());
   EXPECT_FALSE(sequence->setAttributeValue("Enabled", OvField(false)));
   EXPECT_EQ(sequence->getAttributeValue("Enabled").toInt(), 1);
+}
+
+// Runs an action of the test in its update, after recording it: a script reached through the
+// animated attribute may change the controllers of the sequence that is updating them.
+class OvActingController : public OvRecordingController
+{
+public:
+  explicit OvActingController(const std::function<void()>* action)
+    : mAction(action)
+  {
+  }
+
+  void update(float time) override
+  {
+    const std::function<void()>* action = mAction;
+    OvRecordingController::update(time);
+    // The action may destroy this controller: nothing of it is touched afterwards.
+    if (action && *action)
+      (*action)();
+  }
+
+  const std::function<void()>* mAction;
+};
+
+TEST_F(OvSequenceTest, controllersChangedByAnUpdateAreEachUpdatedOnceAndNoneAfterItLeft)
+{
+  struct Case
+  {
+    const char* name;
+    // What the first controller does to the sequence in its update; b and c are the
+    // second and third controllers, the ones the sequence held when the tick began.
+    std::function<void(OvSequence&, OvController* b, OvController* c)> act;
+    // Which of the first, second and third controllers are updated in that tick, in order
+    // (-1: a controller added by the action).
+    std::vector<int> updated;
+  };
+  const std::vector<Case> cases = {
+      {"the first hands itself back",
+       [](OvSequence& s, OvController*, OvController*) { delete s.removeController(0, false); },
+       {0, 1, 2}},
+      {"the first destroys itself",
+       [](OvSequence& s, OvController*, OvController*) { s.removeController(0, true); },
+       {0, 1, 2}},
+      {"the second is destroyed",
+       [](OvSequence& s, OvController*, OvController*) { s.removeController(1, true); },
+       {0, 2}},
+      {"every controller is destroyed",
+       [](OvSequence& s, OvController*, OvController*) { s.removeAllControllers(); },
+       {0}},
+      {"two are inserted before it",
+       [](OvSequence& s, OvController*, OvController*) {
+         s.insertControllers({new OvRecordingController, new OvRecordingController}, 0);
+       },
+       {0, 1, 2}},
+      // A controller that joins after the one updating plays in the same tick.
+      {"the third is replaced",
+       [](OvSequence& s, OvController*, OvController* c) {
+         s.setController(new OvRecordingController, 2);
+         c->destroy();
+       },
+       {0, 1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::function<void()> action;
+    OvSequence sequence(OvSequence::eLoop, 10.0f);
+    OvActingController* first = new OvActingController(&action);
+    OvRecordingController* second = new OvRecordingController;
+    OvRecordingController* third = new OvRecordingController;
+    sequence.insertControllers({first, second, third}, 0);
+    const std::vector<const OvController*> controllers = {first, second, third};
+    bool acted = false;
+    action = [&sequence, second, third, &c, &acted] {
+      if (acted)
+        return;
+      acted = true;
+      c.act(sequence, second, third);
+    };
+    mLog.clear();
+    sequence.update(1.0);
+    std::vector<int> updated;
+    for (const OvUpdateRecord& record : mLog) {
+      const auto found = std::find(controllers.begin(), controllers.end(), record.first);
+      updated.push_back(found == controllers.end() ? -1 : static_cast<int>(found - controllers.begin()));
+    }
+    EXPECT_EQ(updated, c.updated);
+  }
 }
 
 class OvSequenceDeathTest : public OvSequenceTest

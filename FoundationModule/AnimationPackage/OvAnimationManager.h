@@ -99,6 +99,8 @@ private:
   OvAnimationManager(const OvAnimationManager&) = delete;
   OvAnimationManager& operator=(const OvAnimationManager&) = delete;
 
+  double getTickTime(const OvTimeSource* source);
+
   static void initializeSingleton();
   static void finalizeSingleton();
 
@@ -106,6 +108,10 @@ private:
   // Positions in mAnimations, ordered by clock address, then by position.
   std::vector<unsigned> mSortedAnimations;
   bool mIsSorted;
+  // The sequences updated so far in the running tick, once per update.
+  std::vector<const OvSequence*> mUpdatedSequences;
+  // The time each clock gave in the running tick.
+  std::vector<std::pair<const OvTimeSource*, double>> mTickTimes;
 };
 
 } // namespace OvFoundation

@@ -174,25 +174,57 @@ void OvAnimationManager::sortAnimationList()
   mIsSorted = true;
 }
 
+double OvAnimationManager::getTickTime(const OvTimeSource* source)
+{
+  if (source == nullptr)
+    return 0.0;
+  // A clock is asked once a tick, also when the tick goes on after a change of the list.
+  for (const std::pair<const OvTimeSource*, double>& known : mTickTimes)
+    if (known.first == source)
+      return known.second;
+  const double time = source->getTime();
+  mTickTimes.emplace_back(source, time);
+  return time;
+}
+
 void OvAnimationManager::update()
 {
-  if (!mIsSorted)
-    sortAnimationList();
-
-  std::size_t next = 0;
-  while (next < mSortedAnimations.size()) {
-    const OvTimeSource* source = mAnimations[mSortedAnimations[next]].second;
-    const double time = source ? source->getTime() : 0.0;
-    for (; next < mSortedAnimations.size() && mAnimations[mSortedAnimations[next]].second == source; ++next) {
-      OvSequence* sequence = mAnimations[mSortedAnimations[next]].first;
-      if (source && sequence)
+  // A sequence may change the list in its update (a script that ends its node, or another
+  // one): the entries are then ordered again and the tick goes on with those that were not
+  // updated yet, so that no sequence misses the tick and none is updated twice in it.
+  mUpdatedSequences.clear();
+  mTickTimes.clear();
+  std::vector<const OvSequence*> skipped;
+  bool changed = false;
+  do {
+    if (!mIsSorted)
+      sortAnimationList();
+    if (changed)
+      skipped = mUpdatedSequences;
+    changed = false;
+    std::size_t next = 0;
+    while (!changed && next < mSortedAnimations.size()) {
+      const OvTimeSource* source = mAnimations[mSortedAnimations[next]].second;
+      const double time = getTickTime(source);
+      for (; next < mSortedAnimations.size() && mAnimations[mSortedAnimations[next]].second == source; ++next) {
+        OvSequence* sequence = mAnimations[mSortedAnimations[next]].first;
+        if (!source || !sequence)
+          continue;
+        // Only addresses are compared: a sequence that left may have been destroyed.
+        const auto done = std::find(skipped.begin(), skipped.end(), sequence);
+        if (done != skipped.end()) {
+          skipped.erase(done);
+          continue;
+        }
+        mUpdatedSequences.push_back(sequence);
         sequence->update(time);
-      // A sequence's controllers changed the registrations: the positions no longer hold,
-      // and the rest of this tick is skipped rather than read through them.
-      if (!mIsSorted)
-        return;
+        if (!mIsSorted) {
+          changed = true;
+          break;
+        }
+      }
     }
-  }
+  } while (changed);
 }
 
 void OvAnimationManager::initializeClass()

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -176,6 +179,69 @@ TEST_F(OvAnimationManagerTest, aSequenceRegisteredTwiceIsUpdatedTwiceAndRemovedE
   // A sequence that is not registered changes nothing.
   manager().removeAnimation(twice);
   EXPECT_EQ(manager().getNbAnimations(), 1u);
+}
+
+TEST_F(OvAnimationManagerTest, sequencesThatLeaveOrJoinInATickLeaveTheOthersTheirUpdate)
+{
+  struct Case
+  {
+    const char* name;
+    // What the first sequence's controller does in its update; the list holds the first,
+    // second and third sequence on one clock, and a fourth one is at hand.
+    std::function<void(OvAnimationManager&, const std::vector<OvSequence*>&, const OvTimeSource*)> act;
+    // Whose controllers are updated in that tick, in order (3: the fourth sequence).
+    std::vector<int> updated;
+  };
+  const std::vector<Case> cases = {
+      {"the first leaves",
+       [](OvAnimationManager& m, const std::vector<OvSequence*>& s, const OvTimeSource*) { m.removeAnimation(s[0]); },
+       {0, 1, 2}},
+      {"the second leaves",
+       [](OvAnimationManager& m, const std::vector<OvSequence*>& s, const OvTimeSource*) { m.removeAnimation(s[1]); },
+       {0, 2}},
+      {"every sequence leaves",
+       [](OvAnimationManager& m, const std::vector<OvSequence*>&, const OvTimeSource*) { m.removeAllAnimations(); },
+       {0}},
+      {"another joins in front",
+       [](OvAnimationManager& m, const std::vector<OvSequence*>& s, const OvTimeSource* clock) {
+         m.insertSequence(s[3], clock, 0);
+       },
+       {0, 3, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvCountingClock clock;
+    std::function<void()> action;
+    std::vector<OvSequence*> sequences;
+    std::vector<const OvController*> controllers;
+    for (int k = 0; k < 4; ++k) {
+      OvRecordingController* recorder = nullptr;
+      sequences.push_back(makeSequence(&recorder));
+      controllers.push_back(recorder);
+    }
+    OvActingController* acting = new OvActingController(&action);
+    sequences[0]->insertController(acting, 0);
+    for (int k = 0; k < 3; ++k)
+      manager().insertSequence(sequences[k], &clock, ~0u);
+    bool acted = false;
+    action = [this, &sequences, &clock, &c, &acted] {
+      if (acted)
+        return;
+      acted = true;
+      c.act(manager(), sequences, &clock);
+    };
+    mLog.clear();
+    manager().update();
+    std::vector<int> updated;
+    for (const OvUpdateRecord& record : mLog) {
+      const auto found = std::find(controllers.begin(), controllers.end(), record.first);
+      if (found != controllers.end())
+        updated.push_back(static_cast<int>(found - controllers.begin()));
+    }
+    EXPECT_EQ(updated, c.updated);
+    EXPECT_EQ(clock.mNbCalls, 1);
+    manager().removeAllAnimations();
+  }
 }
 
 TEST_F(OvAnimationManagerTest, stopHaltsTheTaskAndStartRestartsEverySequence)

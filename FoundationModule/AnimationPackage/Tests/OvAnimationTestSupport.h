@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -130,6 +131,28 @@ inline OvController* OvRecordingController::cloneReal() const
   real->setIsEnabled(isEnabled());
   return real;
 }
+
+// Runs an action of the test in its update, after recording it: a script reached through the
+// animated attribute may change the controllers of the sequence that is updating them.
+class OvActingController : public OvRecordingController
+{
+public:
+  explicit OvActingController(const std::function<void()>* action)
+    : mAction(action)
+  {
+  }
+
+  void update(float time) override
+  {
+    const std::function<void()>* action = mAction;
+    OvRecordingController::update(time);
+    // The action may destroy this controller: nothing of it is touched afterwards.
+    if (action && *action)
+      (*action)();
+  }
+
+  const std::function<void()>* mAction;
+};
 
 // The type system with the controller and sequence classes and the two recording
 // controllers; reports are kept, not printed.

@@ -792,28 +792,6 @@ TEST_F(OvSequenceTest, theTypeCreatesDefaultSequencesAndPublishesItsAttributes)
   EXPECT_EQ(sequence->getAttributeValue("Enabled").toInt(), 1);
 }
 
-// Runs an action of the test in its update, after recording it: a script reached through the
-// animated attribute may change the controllers of the sequence that is updating them.
-class OvActingController : public OvRecordingController
-{
-public:
-  explicit OvActingController(const std::function<void()>* action)
-    : mAction(action)
-  {
-  }
-
-  void update(float time) override
-  {
-    const std::function<void()>* action = mAction;
-    OvRecordingController::update(time);
-    // The action may destroy this controller: nothing of it is touched afterwards.
-    if (action && *action)
-      (*action)();
-  }
-
-  const std::function<void()>* mAction;
-};
-
 TEST_F(OvSequenceTest, controllersChangedByAnUpdateAreEachUpdatedOnceAndNoneAfterItLeft)
 {
   struct Case

@@ -8,6 +8,7 @@
 #include "MathPackage/OvVec3.h"
 #include "PlatformLayer/OvPlatformRandom.h"
 
+#include <algorithm>
 #include <cmath>
 
 // The draws that the placers and the initializers share, each from the shared generator.
@@ -22,7 +23,18 @@ inline OvFoundation::OvQuat<double> frontTo(const OvFoundation::OvVec3<double>& 
   OvFoundation::OvQuat<double> orientation;
   if (direction.isNull())
     return orientation;
-  orientation.setFrontDirection(direction.normalized());
+  // A vector whose square leaves the double range (below about 1e-150 or above about 1e150)
+  // would normalise to a wrong or null direction: it is first brought near unit length by its
+  // largest component. One that is not finite turns nothing.
+  OvFoundation::OvVec3<double> d = direction;
+  const double length = d.getLength();
+  if (!(length > 1e-150 && length < 1e150)) {
+    const double largest = std::max(std::fabs(d.x), std::max(std::fabs(d.y), std::fabs(d.z)));
+    if (!(largest > 0.0) || !std::isfinite(largest))
+      return orientation;
+    d = OvFoundation::OvVec3<double>(d.x / largest, d.y / largest, d.z / largest);
+  }
+  orientation.setFrontDirection(d.normalized());
   return orientation;
 }
 

@@ -335,3 +335,51 @@ TEST(OvParticleInitializerTest, ConeAndPlacersKeepTheirShapes)
     EXPECT_LE(std::hypot(p.x, p.z), 1.0 + 1e-12);
   }
 }
+
+// An axis or a normal names a direction whatever its length: one too short or too long to
+// square in double precision turns the cone and the disc as its unit vector does.
+TEST(OvParticleInitializerTest, AxesOfAnyLengthTurnAsTheirDirection)
+{
+  struct Case
+  {
+    const char* name;
+    OvVec3<double> axis;
+    OvVec3<double> unit;
+  };
+  const double h = std::sqrt(0.5);
+  const std::vector<Case> cases = {{"Unit", {0, 0, 1}, {0, 0, 1}},
+                                   {"Ordinary", {3, 0, 4}, {0.6, 0, 0.8}},
+                                   {"Tiny", {1e-200, 0, 0}, {1, 0, 0}},
+                                   {"TinyDiagonal", {1e-170, 1e-170, 0}, {h, h, 0}},
+                                   {"BelowTheNormalRange", {0, -1e-160, 0}, {0, -1, 0}},
+                                   {"Huge", {1e300, 1e300, 0}, {h, h, 0}},
+                                   {"Largest", {0, 0, -1.7e308}, {0, 0, -1}}};
+  OvDraws warm(5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDirectionCone straight(c.axis, 0.0);
+    expectNear(straight.getAxis(), c.unit);
+    OvDirectionCone wide(OvVec3<double>(0, 1, 0), 0.3);
+    wide.setAxis(c.axis);
+    OvDiscPlacer disc(OvVec3<double>(0, 0, 0), c.axis, 2.0);
+    OvCloudPlacer cloud(OvVec3<double>(0, 0, 0), OvVec3<double>(0, 1, 0), 1.0, 3.0);
+    cloud.setNormal(c.axis);
+    for (int i = 0; i < 200; ++i) {
+      OvVec3<double> d;
+      straight.generate(d);
+      expectNear(d, c.unit);
+      wide.generate(d);
+      EXPECT_NEAR(d.getLength(), 1.0, 1e-6);
+      EXPECT_GE(d.dot(c.unit), std::cos(0.3) - 1e-6);
+      OvVec3<double> p;
+      disc.generate(p);
+      EXPECT_NEAR(p.dot(c.unit), 0.0, 1e-12);
+      EXPECT_LE(p.getLength(), 2.0 + 1e-12);
+      cloud.generate(p);
+      const double along = p.dot(c.unit);
+      EXPECT_GE(along, -1e-12);
+      EXPECT_LE(along, 3.0 + 1e-12);
+      EXPECT_LE((p - c.unit * along).getLength(), 1.0 + 1e-12);
+    }
+  }
+}

@@ -13,6 +13,7 @@
 #include "StreamPackage/OvStream.h"
 #include "SystemPackage/OvResource.h"
 #include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,17 @@ namespace {
 
 // Semantic 1 of the texture-semantic table: "DiffuseAndOpacityMap0".
 const OvGraphics::OvTextureSemantic cDiffuseAndOpacityMap0 = 1;
+
+// A command pushed by render waits in its pipe until the pipe is flushed: one that ends before
+// then is first taken out of every pipe, so that no flush reaches it.
+void withdrawFromPipes(const OvGraphics::OvGraphicsCommand* command)
+{
+  OvGraphics::OvGraphicsPipeManager* manager = OvGraphics::OvGraphicsPipeManager::get();
+  if (command == nullptr || manager == nullptr)
+    return;
+  for (unsigned i = 0; i < manager->getNbGraphicsPipes(); ++i)
+    manager->editGraphicsPipe(i)->remove(command);
+}
 
 } // namespace
 
@@ -136,7 +148,10 @@ template <class P, class I, class A> OvParticleSystemNode<P, I, A>::OvParticleSy
   mCommand.reset(new OvSpriteParticleSystemCommand<P>());
 }
 
-template <class P, class I, class A> OvParticleSystemNode<P, I, A>::~OvParticleSystemNode() = default;
+template <class P, class I, class A> OvParticleSystemNode<P, I, A>::~OvParticleSystemNode()
+{
+  withdrawFromPipes(mCommand.get());
+}
 
 template <class P, class I, class A> OvParticleSystemNode<P, I, A>* OvParticleSystemNode<P, I, A>::create()
 {
@@ -149,6 +164,7 @@ template <class P, class I, class A> void OvParticleSystemNode<P, I, A>::setComm
 {
   if (command == nullptr || command == mCommand.get())
     return;
+  withdrawFromPipes(mCommand.get());
   mCommand.reset(command);
 }
 

@@ -489,6 +489,64 @@ TEST(OvParticleSystemNodeRenderTest, StandardSpritesAreReadBack)
   OvGraphics::OvGraphicsPipeManager::get()->destroyGraphicsPipe(*pipe);
 }
 
+// A node that ends, or whose command is replaced, after its render and before the pipe's flush
+// leaves nothing behind in the pipe: the flush draws none of its sprites and reaches no
+// command that has ended.
+TEST(OvParticleSystemNodeRenderTest, ACommandEndedBeforeTheFlushIsNotDrawn)
+{
+  OvOffScreenDevice device(OvPlatform::eEGL, makeFormat(32, 32));
+  ASSERT_NE(device.get(), nullptr);
+  OvClipSpaceView view(*device.get(), 32, 32);
+  OvGraphics::OvGraphicsPipe* pipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(device.get());
+  ASSERT_NE(pipe, nullptr);
+  pipe->addReference();
+  struct Case
+  {
+    const char* name;
+    bool ended;
+  };
+  for (const Case& c : {Case{"Ended", true}, Case{"CommandReplaced", false}}) {
+    SCOPED_TRACE(c.name);
+    OvStdParticleSystemNode* node = OvStdParticleSystemNode::create();
+    OvStdParticleInitializer& start = node->editInitializer();
+    start.editPlacer().setCenter(OvVec3<double>(0, 0, 0));
+    start.editPlacer().setRadius(0.0);
+    start.mSpeedRange = OvParticleRange(0.0f, 0.0f);
+    start.mSizeRange = OvParticleRange(0.25f, 0.25f);
+    start.mLifeRange = OvParticleRange(100.0f, 100.0f);
+    node->editAction().mForce = OvFoundation::OvVec3<float>(0, 0, 0);
+    node->editAction().mColors = {OvColor(1, 0, 0, 1), OvColor(1, 0, 0, 1)};
+    node->setEmissionRate(0.0f);
+    node->setInitialNumberOfParticles(3);
+    node->update(1.0);
+    node->update(1.5);
+
+    OvNodeRendererContext context;
+    context.setGraphicsPipe(pipe);
+    device.makeCurrent();
+    device.get()->clear();
+    node->render(context);
+    pipe->flush();
+    EXPECT_EQ(readPixel(16, 16)[0], 255);
+
+    device.get()->clear();
+    node->render(context);
+    if (c.ended) {
+      node->destroy();
+      node = nullptr;
+    } else {
+      node->setCommand(new OvSpriteParticleSystemCommand<OvStdParticle>);
+    }
+    pipe->flush();
+    EXPECT_EQ(readPixel(16, 16)[0], 0);
+    context.setGraphicsPipe(nullptr);
+    if (node != nullptr)
+      node->destroy();
+  }
+  pipe->clear();
+  OvGraphics::OvGraphicsPipeManager::get()->destroyGraphicsPipe(*pipe);
+}
+
 // A white particle of a standard node under a moved and doubled transform node of a real scene, drawn
 // through a camera 5 units out on +z (1 radian, 64 pixels: 32 / (5 tan 0.5) pixels a unit at
 // the origin's depth) over a blue background. Born at (0.25, 0, 0) with size 0.25 in the

@@ -20,6 +20,7 @@
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "StreamPackage/OvStream.h"
 #include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
 #include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSortPath.h"
@@ -81,6 +82,12 @@ OvLightPointsNode::OvLightPointsNode() = default;
 
 OvLightPointsNode::~OvLightPointsNode()
 {
+  // Pushed by render, the command waits in its pipe until the flush: it leaves every pipe
+  // before it ends, so that no flush reaches it.
+  if (OvGraphics::OvGraphicsPipeManager* manager = OvGraphics::OvGraphicsPipeManager::get())
+    if (mCommand != nullptr)
+      for (unsigned i = 0; i < manager->getNbGraphicsPipes(); ++i)
+        manager->editGraphicsPipe(i)->remove(mCommand);
   delete mCommand;
   mCommand = nullptr;
 }

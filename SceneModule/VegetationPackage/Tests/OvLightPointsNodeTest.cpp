@@ -14,6 +14,10 @@
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
+#include "OvParticleTestSupport.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/OvK4TextStream.h"
@@ -764,6 +768,51 @@ TEST(OvLightPointsNodeTypeTest, LightPointsTravelInFieldsAsCopies)
 
 // The points on Mesa: two white light points before the front camera over the blue
 // background; each glows where it stands, the rest of the frame stays blue.
+// A node that ends after its render and before the pipe's flush leaves nothing behind in the
+// pipe: the flush draws none of its glows and reaches no command that has ended.
+TEST(OvLightPointsNodeRenderTest, ANodeEndedBeforeTheFlushIsNotDrawn)
+{
+  using namespace OvGraphics::Testing;
+  using OvScene::Testing::readPixel;
+  OvOffScreenDevice device(OvPlatform::eEGL, makeFormat(32, 32));
+  ASSERT_NE(device.get(), nullptr);
+  OvClipSpaceView clip(*device.get(), 32, 32);
+  OvGraphics::OvGraphicsPipe* pipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(device.get());
+  ASSERT_NE(pipe, nullptr);
+  pipe->addReference();
+  OvGraphics::OvView* view = OvGraphics::OvView::create();
+  view->editProjection().setPerspectiveFrustum(-1.0, 1.0, -1.0, 1.0, 1.0, 100.0);
+  OvGraphics::OvViewport viewport;
+  viewport.setWidth(32);
+  viewport.setHeight(32);
+  view->setViewport(viewport);
+  pipe->editContext().setReferenceView(view);
+
+  OvLightPointsNode* node = OvLightPointsNode::create();
+  node->insertLightPoint(OvLightPoint(), 0);
+  node->setPerspectiveModeEnabled(true);
+  node->setSize(0.5f);
+  OvNodeRendererContext context;
+  context.setGraphicsPipe(pipe);
+  device.makeCurrent();
+  device.get()->clear();
+  node->render(context);
+  pipe->flush();
+  EXPECT_GT(readPixel(16, 16)[0], 150);
+
+  device.get()->clear();
+  node->render(context);
+  node->destroy();
+  pipe->flush();
+  EXPECT_EQ(readPixel(16, 16)[0], 0);
+
+  context.setGraphicsPipe(nullptr);
+  pipe->editContext().setReferenceView(nullptr);
+  pipe->clear();
+  OvGraphics::OvGraphicsPipeManager::get()->destroyGraphicsPipe(*pipe);
+  view->destroy();
+}
+
 class OvLightPointsFrameTest : public OvScene::Testing::OvSceneFrameFixture
 {
 protected:

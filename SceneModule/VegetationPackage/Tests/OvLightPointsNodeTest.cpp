@@ -766,8 +766,6 @@ TEST(OvLightPointsNodeTypeTest, LightPointsTravelInFieldsAsCopies)
   node->destroy();
 }
 
-// The points on Mesa: two white light points before the front camera over the blue
-// background; each glows where it stands, the rest of the frame stays blue.
 // A node that ends after its render and before the pipe's flush leaves nothing behind in the
 // pipe: the flush draws none of its glows and reaches no command that has ended.
 TEST(OvLightPointsNodeRenderTest, ANodeEndedBeforeTheFlushIsNotDrawn)
@@ -813,6 +811,8 @@ TEST(OvLightPointsNodeRenderTest, ANodeEndedBeforeTheFlushIsNotDrawn)
   view->destroy();
 }
 
+// The points on Mesa: two white light points before the front camera over the blue
+// background; each glows where it stands, the rest of the frame stays blue.
 class OvLightPointsFrameTest : public OvScene::Testing::OvSceneFrameFixture
 {
 protected:

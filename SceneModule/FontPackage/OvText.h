@@ -113,6 +113,10 @@ private:
   void evaluateNbLines() const;
   void evaluateSize() const;
   void storeFont(OvFont* font, unsigned slot);
+  // The size of the line held by the bytes [start, end) of the text, as getLineSize gives it.
+  OvFoundation::OvVec3<double> measureLine(size_t start, size_t end) const;
+  // The widths getLineSize gives, of every line in order, in one pass over the text.
+  std::vector<double> getLineWidths() const;
   // The fonts of both slots, null where a slot has none.
   std::array<const OvFont*, 2> getSlotFonts() const { return {mFonts[0].get(), mFonts[1].get()}; }
 

@@ -80,9 +80,10 @@ void lowestGlyph(const OvFont& font, const std::string& text, double H, double& 
 // Widens [low, high] (x and y, in text units) to the glyph geometry of one font as the text
 // section lays it out: a glyph's quad may reach past its advance (the left bearing of a "j",
 // the overhang of a "_" or of an italic letter).
-void widenToGlyphGeometry(const OvText& text, const OvFont& font, OvFoundation::OvVec3<double>& low,
-                          OvFoundation::OvVec3<double>& high)
+void widenToGlyphGeometry(const OvText& text, const std::vector<double>& lineWidths, const OvFont& font,
+                          OvFoundation::OvVec3<double>& low, OvFoundation::OvVec3<double>& high)
 {
+  auto lineWidth = [&](unsigned line) { return line < lineWidths.size() ? lineWidths[line] : 0.0; };
   const double scale = font.getTextScale();
   const OvVertexBuffer* vertices = font.getVertexBuffer();
   const OvIndexBuffer* indices = font.getIndexBuffer();
@@ -96,14 +97,14 @@ void widenToGlyphGeometry(const OvText& text, const OvFont& font, OvFoundation::
   const double justification = font.getTextJustification();
   const double spacing = font.getLineSpacing();
   unsigned line = 0;
-  double penX = std::floor((size[0] - text.getLineSize(0)[0]) * justification / scale);
+  double penX = std::floor((size[0] - lineWidth(0)) * justification / scale);
   double penY = 0.0;
   Detail::OvGlyphCodeReader reader(text.getText());
   uint32_t code = 0;
   while (reader.next(code)) {
     if (code == '\n') {
       ++line;
-      penX = std::floor((size[0] - text.getLineSize(line)[0]) * justification / scale);
+      penX = std::floor((size[0] - lineWidth(line)) * justification / scale);
       penY += std::ceil(-(size[1] / scale) * spacing);
       continue;
     }
@@ -269,6 +270,31 @@ OvFoundation::OvVec3<double> OvText::getLineSize(unsigned line) const
   size_t end = mText.find('\n', start);
   if (end == std::string::npos)
     end = mText.size();
+  return measureLine(start, end);
+}
+
+std::vector<double> OvText::getLineWidths() const
+{
+  std::vector<double> widths;
+  if (mText.empty())
+    return widths;
+  size_t start = 0;
+  while (true) {
+    size_t end = mText.find('\n', start);
+    const bool last = end == std::string::npos;
+    if (last)
+      end = mText.size();
+    widths.push_back(start < mText.size() ? measureLine(start, end)[0] : 0.0);
+    if (last)
+      break;
+    start = end + 1;
+  }
+  return widths;
+}
+
+OvFoundation::OvVec3<double> OvText::measureLine(size_t start, size_t end) const
+{
+  const OvFoundation::OvVec3<double> none(0.0, 0.0, 0.0);
   if (end == start)
     return none;
   OvFoundation::OvVec3<double> result = none;
@@ -319,6 +345,7 @@ float OvText::getGlyphHorizontalAdvance(unsigned code) const
 void OvText::evaluateBound() const
 {
   mBound->setNull();
+  const std::vector<double> lineWidths = getLineWidths();
   for (const OvFont* font : getSlotFonts()) {
     if (font == nullptr)
       continue;
@@ -330,7 +357,7 @@ void OvText::evaluateBound() const
     // The glyphs reach below the baseline, and the lines after the first go down from it as
     // the text section lays them out: the box takes in the lowest glyph of every line.
     lowestGlyph(*font, mText, H, low[1]);
-    widenToGlyphGeometry(*this, *font, low, high);
+    widenToGlyphGeometry(*this, lineWidths, *font, low, high);
     // The decorations are placed as the text section draws them: in text units, over every
     // line, from below the deepest glyph, with their offsets in text heights.
     const double v = font->getNbDecorations() > 0 ? double(getVerticalOffset()) : 0.0;

@@ -206,8 +206,18 @@ bool refusesTablesPastTheAddressSpace(OvFoundation::Testing::OvReportCollector& 
          noise.getNoise(1.5f) == 0.0f;
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) && !defined(OV_ADDRESS_SANITIZER)
+#define OV_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 TEST_F(OvPerlinNoiseSizeTest, TablesThatDoNotFitAreReported)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(OV_ADDRESS_SANITIZER)
+  // AddressSanitizer reserves most of the address space for itself: no limit on it leaves room.
+  GTEST_SKIP() << "the address space cannot be bounded under AddressSanitizer";
+#endif
   // The library's threads are running: the child starts afresh.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::_Exit(refusesTablesPastTheAddressSpace(mReports) ? 0 : 1), ::testing::ExitedWithCode(0), "");

@@ -13,6 +13,7 @@
 #include "VegetationPackage/OvSpeedTreeCommand.h"
 #include "VegetationPackage/OvTreeInstance.h"
 #include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
 #include "ViewPackage/OvView.h"
 #include "GraphicsPackage/OvViewpoint.h"
 
@@ -63,6 +64,12 @@ OvSpeedTreeNode::~OvSpeedTreeNode() = default;
 
 void OvSpeedTreeNode::finalize(bool recursive)
 {
+  // Pushed by render, the command waits in its pipe until the flush: it leaves every pipe
+  // before it ends, so that no flush reaches it.
+  if (OvGraphics::OvGraphicsPipeManager* manager = OvGraphics::OvGraphicsPipeManager::get())
+    if (mCommand != nullptr)
+      for (unsigned i = 0; i < manager->getNbGraphicsPipes(); ++i)
+        manager->editGraphicsPipe(i)->remove(mCommand);
   delete mCommand;
   mCommand = nullptr;
   delete mInstance;

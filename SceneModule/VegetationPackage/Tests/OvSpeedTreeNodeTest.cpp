@@ -43,7 +43,9 @@ class OvPushRecorder : public OvGraphics::OvGraphicsCommandPipeline
 {
 public:
   void push(const OvGraphics::OvGraphicsCommand* command) override { mPushed.push_back(command); }
+  void remove(const OvGraphics::OvGraphicsCommand* command) override { mRemoved.push_back(command); }
   std::vector<const OvGraphics::OvGraphicsCommand*> mPushed;
+  std::vector<const OvGraphics::OvGraphicsCommand*> mRemoved;
 };
 
 OvMat4<double> translation(double x, double y, double z)
@@ -127,6 +129,19 @@ TEST_F(OvSpeedTreeNodeTest, DistanceDecidesWhatIsPushed)
     EXPECT_EQ(command->getTransform()->getMatrix(), mRoot->getWorldFrame()) << "the parent's frame";
     EXPECT_EQ(command->getSortPath(), OvGraphics::OvSortPath::getSortPath("SpeedTreeSortingUnit"));
   }
+}
+
+// A node that ends after its render and before the pipe's flush takes its command out of the
+// pipe first: no flush reaches a command that has ended.
+TEST_F(OvSpeedTreeNodeTest, ANodeEndedBeforeTheFlushLeavesItsCommandInNoPipe)
+{
+  mRoot->setLocalFrame(translation(0, 0, -50));
+  const auto pushed = render();
+  ASSERT_EQ(pushed.size(), 1u);
+  mRecorder.mRemoved.clear();
+  mNode->destroy();
+  mNode = nullptr;
+  EXPECT_EQ(mRecorder.mRemoved, pushed);
 }
 
 TEST_F(OvSpeedTreeNodeTest, ADisabledNodeOrOneWithoutTreeDataPushesNothing)

@@ -588,38 +588,6 @@ TEST_F(OvDynamicObjectTest, CopiedObjectOwnsAttributesOfItsOwn)
   EXPECT_EQ(5, copy->getAttributeValue("Value").getValue<int>());
 }
 
-namespace {
-
-// Runs an action from inside the announcement of an object's end.
-class OvReferenceEndListener : public OvHasSlots
-{
-public:
-  typedef OvSlot4<OvReferenceEndListener, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
-      OvEndSlot;
-
-  explicit OvReferenceEndListener(std::function<void(OvObject*)> action)
-    : mAction(std::move(action))
-  {
-  }
-  ~OvReferenceEndListener() override = default;
-
-  void listen(OvObject& object)
-  {
-    object.editModifiedSignal().connect(OvEndSlot(this, &OvReferenceEndListener::onModified));
-  }
-
-  void onModified(const OvObject* object, OvObjectModificationType type, const std::string&, unsigned)
-  {
-    if (type == eObjectDestroyed)
-      mAction(const_cast<OvObject*>(object));
-  }
-
-private:
-  std::function<void(OvObject*)> mAction;
-};
-
-} // namespace
-
 // A reference to an object stored while the object announces its end is cleared as one
 // stored before is: no attribute keeps the address of a dead object.
 TEST_F(OvDynamicObjectTest, AReferenceStoredWhileItsObjectEndsIsCleared)
@@ -660,7 +628,7 @@ TEST_F(OvDynamicObjectTest, AReferenceStoredWhileItsObjectEndsIsCleared)
       attribute = new OvDynamicAttribute(owner.get(), "Link", before, false, false);
     }
     ASSERT_TRUE(owner->addAttribute(attribute));
-    OvReferenceEndListener listener([&](OvObject* ending) { row.store(*attribute, *owner, ending); });
+    OvEndListener listener([&](OvObject* ending) { row.store(*attribute, *owner, ending); });
     listener.listen(*target);
 
     delete target;

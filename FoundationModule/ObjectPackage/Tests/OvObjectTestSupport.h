@@ -12,6 +12,7 @@
 #include "ObjectPackage/OvType.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,30 @@ public:
   std::string mName;
   std::string mCount;
   double mRatio = 0.0;
+};
+
+// Runs an action from inside the announcement of an object's end.
+class OvEndListener : public OvHasSlots
+{
+public:
+  typedef OvSlot4<OvEndListener, const OvObject*, OvObjectModificationType, const std::string&, unsigned> OvEndSlot;
+
+  explicit OvEndListener(std::function<void(OvObject*)> action)
+    : mAction(std::move(action))
+  {
+  }
+  ~OvEndListener() override = default;
+
+  void listen(OvObject& object) { object.editModifiedSignal().connect(OvEndSlot(this, &OvEndListener::onModified)); }
+
+  void onModified(const OvObject* object, OvObjectModificationType type, const std::string&, unsigned)
+  {
+    if (type == eObjectDestroyed)
+      mAction(const_cast<OvObject*>(object));
+  }
+
+private:
+  std::function<void(OvObject*)> mAction;
 };
 
 } // namespace OvObjectTesting

@@ -336,34 +336,6 @@ TEST_F(OvProxyAttributeTest, ATargetLeadingBackToTheProxyIsRefused)
   }
 }
 
-namespace {
-
-// Runs an action from inside the announcement of an object's end.
-class OvEndListener : public OvHasSlots
-{
-public:
-  typedef OvSlot4<OvEndListener, const OvObject*, OvObjectModificationType, const std::string&, unsigned> OvEndSlot;
-
-  explicit OvEndListener(std::function<void(OvObject*)> action)
-    : mAction(std::move(action))
-  {
-  }
-  ~OvEndListener() override = default;
-
-  void listen(OvObject& object) { object.editModifiedSignal().connect(OvEndSlot(this, &OvEndListener::onModified)); }
-
-  void onModified(const OvObject* object, OvObjectModificationType type, const std::string&, unsigned)
-  {
-    if (type == eObjectDestroyed)
-      mAction(const_cast<OvObject*>(object));
-  }
-
-private:
-  std::function<void(OvObject*)> mAction;
-};
-
-} // namespace
-
 // A proxy pointed at an object while it announces its end is unbound once the object is
 // gone, as one bound before is: it must not keep a dead target.
 TEST_F(OvProxyAttributeTest, AProxyTargetedAtAnEndingObjectIsUnbound)

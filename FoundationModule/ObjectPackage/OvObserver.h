@@ -23,6 +23,7 @@ public:
 
   // Leaves the old subject (which may send cDetached while it is still the subject), then
   // joins the new one, if any (which may send cAttached). The same subject changes nothing.
+  // Asked again from within that cDetached, it joins the subject asked last.
   virtual void setSubject(OvSubject* subject);
   virtual void update(int code, void* data) = 0;
 
@@ -39,6 +40,9 @@ private:
   // Position in the subject's list.
   int32_t mNumber;
   bool mUpdateEnabled;
+  // Set while the old subject sends cDetached; mNextSubject is then the one to join after.
+  bool mLeaving;
+  OvSubject* mNextSubject;
 };
 
 } // namespace OvFoundation

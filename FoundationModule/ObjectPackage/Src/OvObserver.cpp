@@ -8,6 +8,8 @@ OvObserver::OvObserver()
   : mSubject(nullptr)
   , mNumber(0)
   , mUpdateEnabled(true)
+  , mLeaving(false)
+  , mNextSubject(nullptr)
 {
 }
 
@@ -15,6 +17,8 @@ OvObserver::OvObserver(const OvObserver& other)
   : mSubject(nullptr)
   , mNumber(0)
   , mUpdateEnabled(other.mUpdateEnabled)
+  , mLeaving(false)
+  , mNextSubject(nullptr)
 {
 }
 
@@ -35,10 +39,21 @@ OvObserver::~OvObserver()
 
 void OvObserver::setSubject(OvSubject* subject)
 {
+  if (mLeaving) {
+    // Asked from the old subject's cDetached: leaving it again would recurse.
+    mNextSubject = subject;
+    return;
+  }
   if (subject == mSubject)
     return;
-  if (mSubject != nullptr)
+  if (mSubject != nullptr) {
+    mLeaving = true;
+    mNextSubject = subject;
     mSubject->removeObserver(static_cast<unsigned>(mNumber));
+    mLeaving = false;
+    subject = mNextSubject;
+    mNextSubject = nullptr;
+  }
   mSubject = subject;
   if (mSubject != nullptr)
     mSubject->addObserver(this);

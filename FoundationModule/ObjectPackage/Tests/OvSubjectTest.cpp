@@ -103,6 +103,38 @@ TEST(OvSubjectTest, MovingAnObserverLeavesTheOldSubjectBeforeJoiningTheNewOne)
   EXPECT_EQ(second.getNbObservers(), 1u);
 }
 
+TEST(OvSubjectTest, AnObserverMovingElsewhereWhileItLeavesJoinsTheSubjectAskedLast)
+{
+  // Asked from the old subject's cDetached, whether moved or detached by the subject's end.
+  for (const bool byEnd : {false, true}) {
+    SCOPED_TRACE(byEnd ? "subject ends" : "moved");
+    OvLog log;
+    OvSubject second, third;
+    OvRecordingObserver observer("a", log);
+    auto first = std::make_unique<OvSubject>();
+    OvSubject* const leaving = first.get();
+    observer.setSubject(leaving);
+    observer.mOnUpdate = [&](int code) {
+      if (code == OvSubject::cDetached && observer.getSubject() == leaving)
+        observer.setSubject(&third);
+    };
+    if (byEnd)
+      first.reset();
+    else
+      observer.setSubject(&second);
+    EXPECT_EQ(observer.getSubject(), &third);
+    EXPECT_EQ(third.getNbObservers(), 1u);
+    EXPECT_EQ(second.getNbObservers(), 0u);
+    if (first != nullptr) {
+      EXPECT_EQ(first->getNbObservers(), 0u);
+    }
+    EXPECT_EQ(log.back(), "a:-1");
+    observer.mOnUpdate = nullptr;
+    observer.setSubject(nullptr);
+    EXPECT_EQ(third.getNbObservers(), 0u);
+  }
+}
+
 TEST(OvSubjectTest, NotifyWalksFromTheLastObserverToTheFirstAndPassesThePointer)
 {
   OvLog log;

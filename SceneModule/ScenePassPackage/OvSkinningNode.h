@@ -50,7 +50,7 @@ public:
   // The local bound declared for skinning on the graphics processor; null uses the source's.
   const OvFoundation::OvBox<double>& getGPULocalBound() const { return mGPULocalBound; }
   void setGPULocalBound(const OvFoundation::OvBox<double>& box);
-  void invalidateCPUGeometry() { mCPUGeometryValid = false; }
+  void invalidateCPUGeometry();
 
   static OvSkinningNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvSkinningNode*>(object); }
   static const OvSkinningNode* cast(const OvFoundation::OvObject* object)

@@ -106,7 +106,16 @@ const std::vector<OvFoundation::OvMat4<float>>& OvSkinningNode::getBonesMatrix()
 void OvSkinningNode::setBonesMatrix(const std::vector<OvFoundation::OvMat4<float>>& matrices)
 {
   editSkinningCommand().setBonesMatrix(matrices);
+  invalidateCPUGeometry();
+}
+
+void OvSkinningNode::invalidateCPUGeometry()
+{
   mCPUGeometryValid = false;
+  // The bound of a processor-skinned node is that of its copy: a culler that asked for it
+  // before the change would otherwise keep the former pose's, and cull the new one.
+  if (!isGPUSkinningEnabled())
+    invalidateBound();
 }
 
 OvFoundation::OvActivationState OvSkinningNode::getGPUSkinningActivation() const
@@ -187,7 +196,7 @@ void OvSkinningNode::updateCPUSkinning()
     return;
   const std::vector<OvFoundation::OvMat4<float>>& bones = getSkinningCommand().getBonesMatrix();
   const unsigned nbPrimitives = std::min(mSourceGeometry->getNbPrimitives(), mCPUGeometry->getNbPrimitives());
-  for (unsigned i = 0; i < nbPrimitives && !bones.empty(); ++i) {
+  for (unsigned i = 0; i < nbPrimitives; ++i) {
     const OvGraphics::OvPrimitive* source = mSourceGeometry->getPrimitive(i);
     const OvGraphics::OvVertexBuffer* from =
         source != nullptr && source->getNbVertexBuffers() > 0 ? source->getVertexBuffer(0) : nullptr;
@@ -214,8 +223,13 @@ void OvSkinningNode::updateCPUSkinning()
       const OvFoundation::OvVec3<float> p = readSkinningVec3(*position, v);
       const OvFoundation::OvVec3<float> n = readSkinningVec3(*normal, v);
       const OvGraphics::OvAttributeArray::OvIterator w = weights->getIterator(v);
-      OvFoundation::OvVec3<float> outPosition(0.0f, 0.0f, 0.0f), outNormal(0.0f, 0.0f, 0.0f);
-      for (unsigned b = 0; b < 2; ++b) {
+      // Without bones the copy is the bind pose, also after bones that have ended.
+      OvFoundation::OvVec3<float> outPosition = p, outNormal = n;
+      if (!bones.empty()) {
+        outPosition = OvFoundation::OvVec3<float>(0.0f, 0.0f, 0.0f);
+        outNormal = OvFoundation::OvVec3<float>(0.0f, 0.0f, 0.0f);
+      }
+      for (unsigned b = 0; b < 2 && !bones.empty(); ++b) {
         const float weight = w.getFloat(2 * b + 1);
         const OvFoundation::OvMat4<float>* bone = skinningBone(bones, w.getFloat(2 * b));
         if (!(weight > 0.0f) || bone == nullptr)
@@ -347,8 +361,7 @@ OvFoundation::OvStream& OvSkinningNode::read(OvFoundation::OvStream& stream)
       } while (stream.readElementSeparator());
       stream.endArray();
     }
-    editSkinningCommand().setBonesMatrix(bones);
-    mCPUGeometryValid = false;
+    setBonesMatrix(bones);
     stream.endField();
   }
   if (stream.readField(cSkinningActivationField)) {

@@ -289,6 +289,37 @@ TEST(OvSkinningNodeTest, WithoutBonesTheCopyKeepsTheBindPose)
   node->destroy();
 }
 
+// The bones a processor-skinned node follows change after it skinned and gave its bound: the
+// next bound is that of the new pose, and bones that end leave the bind pose, not the last one.
+TEST(OvSkinningNodeTest, NewOrEndedBonesReachTheBoundAndTheCopy)
+{
+  struct Step
+  {
+    const char* name;
+    std::vector<OvMat4<float>> bones;
+    double boundCentreX;
+    float firstVertexX;
+  };
+  const Step steps[] = {
+      {"bones move the copy", {translation(10, 0, 0)}, 9.5, 9.0f},
+      {"new bones move it again", {translation(20, 0, 0)}, 19.5, 19.0f},
+      {"ended bones leave the bind pose", {}, -0.5, -1.0f},
+      {"bones again after none", {translation(10, 0, 0)}, 9.5, 9.0f},
+  };
+  OvProbeSkinning* node = OvProbeSkinning::make();
+  node->setGPUSkinningActivation(OvFoundation::eDisabled);
+  node->setGeometry(makeSkinnedQuad(-1, 0, {0, 1, 0, 0}));
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    node->setBonesMatrix(step.bones);
+    EXPECT_NEAR(node->getBound().getCenter()[0], step.boundCentreX, 1e-6);
+    ASSERT_NE(node->getCPUGeometry(), nullptr);
+    EXPECT_FLOAT_EQ(vertexOf(*node->getCPUGeometry(), "Position", 0).x, step.firstVertexX);
+    EXPECT_FLOAT_EQ(vertexOf(*node->getCPUGeometry(), "Normal", 0).z, 1.0f);
+  }
+  node->destroy();
+}
+
 TEST(OvSkinningNodeTest, BoundFollowsTheSkinningWayAndTheDeclaredBound)
 {
   OvSkinningSettingGuard guard;

@@ -30,6 +30,7 @@
 #include "MathPackage/OvQuat.h"
 #include "MathPackage/OvRay.h"
 #include "ObjectPackage/OvEnumerationType.h"
+#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvSlot.h"
 #include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvStream.h"
@@ -86,6 +87,14 @@ OvFloatAttribute findFloatAttribute(const OvGraphics::OvVertexBuffer& buffer,
   found.offset = offset;
   found.count = count;
   return found;
+}
+
+// Whether a direction and a normal span the decal's box: neither null nor along the other, so
+// that their cross product, the side axis, has a length.
+bool spansDecalFrame(const VecD& direction, const VecD& normal)
+{
+  const double side = direction.normalized().cross(normal.normalized()).getSqrLength();
+  return side >= 1e-12;
 }
 
 // The attribute's floats of one vertex; components the layout lacks are 0.
@@ -553,6 +562,13 @@ void OvVolumeDecal::buildGeometry()
     buildBound(side, h, centre);
   if (mReceivers.empty())
     return;
+  // A box without a side axis has a texture coordinate of one value and clip planes that cut
+  // nothing: it would paint the whole of every receiver with one texel.
+  if (!spansDecalFrame(getParameters()->getDirection(), getParameters()->getNormal())) {
+    OvFoundation::OvException::create(
+        "OvVolumeDecal::buildGeometry() : the direction and the normal of the decal make no frame.");
+    return;
+  }
   const double edge = getParameters()->getSize().getLength();
   const OvFoundation::OvBox<double> selection(centre, VecD(edge, edge, edge));
   const OvFoundation::OvMat4<double> toDecalSpace = localToVolumeDecalSpace(side, h);
@@ -588,6 +604,11 @@ OvVolumeDecal* OvVolumeDecal::createOn(OvShapeNode* target, const VecD& position
 {
   if (target == nullptr || target->getParent() == nullptr)
     return nullptr;
+  if (!spansDecalFrame(direction, normal)) {
+    OvFoundation::OvException::create(
+        "OvVolumeDecal::createOn() : the direction and the normal of the decal make no frame.");
+    return nullptr;
+  }
   OvNodeInterface* parent = const_cast<OvNodeInterface*>(target->getParent());
   // A frame that flattens its children (a zero scale) has no inverse: no place for a decal.
   const OvFoundation::OvMat4<double>& frame = target->getWorldFrame();

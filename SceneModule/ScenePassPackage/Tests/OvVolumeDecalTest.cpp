@@ -27,6 +27,8 @@
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 #include "SystemPackage/OvMainTaskManager.h"
 
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -947,6 +949,54 @@ TEST_F(OvVolumeDecalPlacementTest, ADecalThatReceivesNothingIsDestroyed)
   OvVolumeDecal::launch(cOrigin, cAlong, VecD(0, 0, 1), *mScene, VecD(1, 0.02, 1), mParameters, nullptr);
   EXPECT_EQ(decalsUnder(mFrame).size(), 1u);
   EXPECT_EQ(decalsUnder(mOther).size(), 0u);
+}
+
+// A direction along the normal, or a null one, leaves the box without a side axis: its texture
+// coordinate would take one value and its clip planes would cut nothing, painting the whole of
+// every receiver with one texel. Such a decal is reported and neither placed nor built.
+TEST_F(OvVolumeDecalPlacementTest, ADirectionAlongTheNormalIsReportedAndPlacesNothing)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  const std::string createOnReport =
+      "OvVolumeDecal::createOn() : the direction and the normal of the decal make no frame.";
+  struct Case
+  {
+    const char* name;
+    VecD direction;
+    VecD normal;
+  };
+  const Case cases[] = {
+      {"along the normal", VecD(0, 0, -2), VecD(0, 0, 1)},   {"with the normal", VecD(0, 0, 3), VecD(0, 0, 1)},
+      {"nearly along it", VecD(1e-9, 0, -1), VecD(0, 0, 1)}, {"null direction", VecD(0, 0, 0), VecD(0, 0, 1)},
+      {"null normal", VecD(0, 1, 0), VecD(0, 0, 0)},         {"direction not a number", VecD(NAN, 1, 0), VecD(0, 0, 1)},
+  };
+  const unsigned children = mFrame->getNbChildren();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(
+        OvVolumeDecal::createOn(mWide, VecD(0, 0, -2), c.direction, c.normal, VecD(1, 1, 1), mParameters, nullptr),
+        nullptr);
+    EXPECT_EQ(reports.take(), std::vector<std::string>{createOnReport});
+    EXPECT_EQ(mFrame->getNbChildren(), children);
+  }
+  // The ray straight down the normal meets the quad, and places nothing either.
+  OvVolumeDecal::launch(VecD(0.5, -0.5, 10), VecD(0, 0, -1), VecD(0, 0, 1), *mScene, VecD(1, 1, 1), mParameters,
+                        nullptr);
+  EXPECT_EQ(reports.take(), std::vector<std::string>{createOnReport});
+  EXPECT_TRUE(decalsUnder(mFrame).empty());
+  EXPECT_TRUE(decalsUnder(mOther).empty());
+
+  // A decal given such parameters directly builds nothing.
+  OvVolumeDecal* decal = makeDecal(VecD(0, 0, 0), VecD(1, 1, 1));
+  decal->editParameters()->setDirection(VecD(0, 0, 1));
+  decal->addReceiver(mWide, true);
+  ASSERT_TRUE(mFrame->insertChild(decal, ~0u));
+  decal->getBound();
+  EXPECT_EQ(decal->getGeometry()->getNbPrimitives(), 0u);
+  EXPECT_EQ(reports.take(), std::vector<std::string>{"OvVolumeDecal::buildGeometry() : the direction and the normal "
+                                                     "of the decal make no frame."});
+  reports.uninstall();
 }
 
 } // namespace OvVolumeDecalTestCases

@@ -157,6 +157,9 @@ private:
   {
     OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTransform> transform;
     OvGraphics::OvShapeCommand* command = nullptr;
+    // The command the last render pushed (the node's or one its modifiers give), which a pipe
+    // may hold until its flush.
+    const OvGraphics::OvShapeCommand* pushed = nullptr;
     OvFoundation::OvDestroyingPointer<OvShapeModifier> modifier;
     OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvEnvironment> localEnvironment;
   };

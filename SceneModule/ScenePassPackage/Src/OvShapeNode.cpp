@@ -13,6 +13,7 @@
 #include "ResourcePackage/OvResourceManager.h"
 #include "ResourcePackage/OvResourceManagerPool.h"
 #include "ResourcePackage/Src/OvReadObject.h"
+#include "ScenePassPackage/Src/OvLeavePipes.h"
 #include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
 #include "SceneGraphPackage/OvIntersectedNode.h"
@@ -114,6 +115,12 @@ void OvShapeNode::releaseCommand()
   if (mDrawing == nullptr)
     return;
   OvDrawing& drawing = *mDrawing;
+  // The commands that end here, the node's and the one its modifiers gave the last render,
+  // leave the pipes that may still hold them.
+  Detail::leaveGraphicsPipes(drawing.command);
+  if (drawing.pushed != drawing.command)
+    Detail::leaveGraphicsPipes(drawing.pushed);
+  drawing.pushed = nullptr;
   if (drawing.modifier != nullptr) {
     drawing.modifier->setReference(nullptr);
     drawing.modifier.reset();
@@ -285,8 +292,10 @@ void OvShapeNode::render(OvNodeRendererContext& context)
   if (pipe == nullptr)
     return;
   const OvGraphics::OvShapeCommand* command = drawing.modifier->evaluateModified(&context);
-  if (command != nullptr)
+  if (command != nullptr) {
+    drawing.pushed = command;
     pipe->push(command);
+  }
 }
 
 void OvShapeNode::used(OvNodeRendererContext& context)

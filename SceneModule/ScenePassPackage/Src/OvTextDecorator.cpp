@@ -1,4 +1,5 @@
 #include "ScenePassPackage/OvTextDecorator.h"
+#include "ScenePassPackage/Src/OvLeavePipes.h"
 
 #include "FontPackage/OvFont.h"
 #include "FontPackage/OvFontFormat.h"
@@ -63,6 +64,7 @@ OvTextDecorator::~OvTextDecorator()
 {
   watchText(nullptr);
   mText.reset();
+  Detail::leaveGraphicsPipes(mTextCommand);
   delete mTextCommand;
   mTextCommand = nullptr;
   mTransform.reset();

@@ -2,6 +2,7 @@
 
 #include "ScenePassPackage/OvDecalParameters.h"
 #include "ScenePassPackage/Src/OvDecalAxisLengths.h"
+#include "ScenePassPackage/Src/OvLeavePipes.h"
 #include "ScenePassPackage/Src/OvReadObjectArray.h"
 
 #include "GraphicsPackage/OvGraphicsBoard.h"
@@ -161,6 +162,10 @@ OvVolumeDecal::OvHardwareCapability OvVolumeDecal::checkHardwareCapabilities()
 
 void OvVolumeDecal::finalize(bool recursive)
 {
+  // The stamped command that render pushed, and the group of commands it draws (which the
+  // decal unit files by itself), end with the decal: they leave the pipes before.
+  Detail::leaveGraphicsPipes(&editTimeStampedCommand());
+  Detail::leaveGraphicsPipes(&mCommandGroup);
   mCommandGroup.removeAllCommand(false);
   destroyBound();
   for (const OvShapeNode* receiver : mReceivers)

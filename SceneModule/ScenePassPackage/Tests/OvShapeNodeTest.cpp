@@ -1,4 +1,9 @@
 #include "ScenePassPackage/OvShapeNode.h"
+#include "ScenePassPackage/OvDecalParameters.h"
+#include "ScenePassPackage/Tests/OvDecalTestSupport.h"
+#include "ScenePassPackage/OvSkinningNode.h"
+#include "ScenePassPackage/OvTextDecorator.h"
+#include "ScenePassPackage/OvVolumeDecal.h"
 
 #include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvShader.h"
@@ -28,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -488,6 +494,80 @@ TEST_F(OvShapeNodeDrawTest, EnabledNodeDrawsItsGeometryAndADisabledOneNothing)
   EXPECT_TRUE(pixelNear(mDevice->pixel(12, 8), cShapeBlack));
   group->destroy();
   mNode = nullptr;
+}
+
+// A node that ends after its render and before the pipe's flush leaves nothing in the pipe: the
+// flush draws nothing of it and reaches no command that has ended. Each case's node, below a
+// group, draws the red quad unless said otherwise.
+TEST_F(OvShapeNodeDrawTest, ANodeEndedBeforeTheFlushIsNotDrawn)
+{
+  const auto quad = [] { return makeQuadGeometry(-1, 0, -1, 1, cShapeRed); };
+  const auto shape = [&] {
+    OvShapeNode* node = OvShapeNode::create();
+    node->setGeometry(quad());
+    return node;
+  };
+  const auto skinning = [&](OvFoundation::OvActivationState way) {
+    OvScene::OvSkinningNode* node = OvScene::OvSkinningNode::create();
+    node->setGPUSkinningActivation(way);
+    node->setGeometry(quad());
+    return node;
+  };
+  struct Case
+  {
+    const char* name;
+    std::function<OvScene::OvNodeInterface*(OvScene::OvGroupNode&)> make;
+    bool drawsRed;
+  };
+  const Case cases[] = {
+      {"shape node", [&](OvScene::OvGroupNode&) { return shape(); }, true},
+      {"skinned on the processor", [&](OvScene::OvGroupNode&) { return skinning(OvFoundation::eDisabled); }, true},
+      {"skinned on the graphics processor", [&](OvScene::OvGroupNode&) { return skinning(OvFoundation::eEnabled); },
+       true},
+      {"labelled shape",
+       [&](OvScene::OvGroupNode&) {
+         OvScene::OvTextDecorator* label = static_cast<OvScene::OvTextDecorator*>(
+             OvScene::OvNodeDecorator::create(OvScene::OvTextDecorator::getType(), shape()));
+         label->setText("label");
+         return label;
+       },
+       true},
+      {"volume decal with its outline",
+       [&](OvScene::OvGroupNode& group) {
+         OvShapeNode* receiver = shape();
+         receiver->setEnabled(false);
+         group.insertChild(receiver, ~0u);
+         OvScene::OvDecalParameters* parameters = OvScene::Testing::unmanagedParametersOf<OvScene::OvVolumeDecal>();
+         parameters->setNormal(OvFoundation::OvVec3<double>(0, 0, 1));
+         parameters->setDirection(OvFoundation::OvVec3<double>(0, 1, 0));
+         parameters->setSize(OvFoundation::OvVec3<double>(4, 4, 4));
+         OvScene::OvVolumeDecal* decal = OvScene::OvVolumeDecal::create(parameters, nullptr);
+         parameters->destroy();
+         decal->addReceiver(receiver, true);
+         decal->setShowBound(true);
+         decal->getBound();
+         return decal;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvScene::OvGroupNode* group = OvScene::OvGroupNode::create();
+    OvScene::OvNodeInterface* node = c.make(*group);
+    ASSERT_TRUE(group->insertChild(node, ~0u));
+    mDevice->clear();
+    node->render(mContext);
+    mPipe->flush();
+    if (c.drawsRed) {
+      ASSERT_TRUE(pixelNear(mDevice->pixel(3, 8), cShapeRed));
+    }
+    mDevice->clear();
+    node->render(mContext);
+    node->destroy();
+    mPipe->flush();
+    EXPECT_TRUE(pixelNear(mDevice->pixel(3, 8), cShapeBlack));
+    group->destroy();
+  }
 }
 
 namespace {

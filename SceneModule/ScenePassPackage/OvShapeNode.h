@@ -160,6 +160,9 @@ private:
     // The command the last render pushed (the node's or one its modifiers give), which a pipe
     // may hold until its flush.
     const OvGraphics::OvShapeCommand* pushed = nullptr;
+    // The geometry a render pushed and setGeometry replaced since: a unit that sorts triangles
+    // reads its vertices at the flush, so it lives until the next render or the node's end.
+    OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvGeometry> pushedGeometry;
     OvFoundation::OvDestroyingPointer<OvShapeModifier> modifier;
     OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvEnvironment> localEnvironment;
   };

@@ -121,6 +121,7 @@ void OvShapeNode::releaseCommand()
   if (drawing.pushed != drawing.command)
     Detail::leaveGraphicsPipes(drawing.pushed);
   drawing.pushed = nullptr;
+  drawing.pushedGeometry.reset();
   if (drawing.modifier != nullptr) {
     drawing.modifier->setReference(nullptr);
     drawing.modifier.reset();
@@ -165,6 +166,8 @@ void OvShapeNode::setGeometry(const OvGraphics::OvGeometry* geometry)
 {
   if (geometry == mGeometry)
     return;
+  if (mDrawing != nullptr && mDrawing->pushed != nullptr && mDrawing->pushedGeometry == nullptr)
+    mDrawing->pushedGeometry = mGeometry;
   OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvGeometry> held(geometry);
   if (geometry != nullptr) {
     // The node removes this connection itself (releaseGeometry, at the latest in its
@@ -283,6 +286,7 @@ void OvShapeNode::render(OvNodeRendererContext& context)
     return;
   updateTransform();
   OvDrawing& drawing = *mDrawing;
+  drawing.pushedGeometry.reset();
   drawing.command->setEnvironment(drawing.localEnvironment != nullptr ? drawing.localEnvironment.getPointer()
                                                                       : context.getEnvironment());
   const OvScene::OvScenePipelinePropagateParam& param = context.editPropagateParam();

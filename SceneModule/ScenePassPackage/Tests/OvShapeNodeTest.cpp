@@ -19,6 +19,7 @@
 #include "ViewPackage/OvGraphicsPipeManager.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSortPath.h"
+#include "ViewPackage/OvSorter.h"
 #include "ViewPackage/Tests/OvPipeDrawingSupport.h"
 
 #include "MathPackage/OvBox.h"
@@ -568,6 +569,28 @@ TEST_F(OvShapeNodeDrawTest, ANodeEndedBeforeTheFlushIsNotDrawn)
     EXPECT_TRUE(pixelNear(mDevice->pixel(3, 8), cShapeBlack));
     group->destroy();
   }
+}
+
+// A unit that sorts the triangles of the commands reads their vertices at the flush: a node
+// whose geometry is replaced between its render and the flush keeps the former one alive until
+// then, and draws without reading it freed.
+TEST_F(OvShapeNodeDrawTest, AGeometryReplacedBeforeTheFlushOfATriangleSortingUnitStaysAliveUntilThen)
+{
+  mNode->setSortingUnitName(OvGraphics::OvSorter::getPolygonBackToFrontUnitName());
+  mDevice->clear();
+  mNode->render(mContext);
+  OvGraphics::OvGraphicsObjectPointer<const OvGeometry> former(mNode->getGeometry());
+  mNode->setGeometry(makeQuadGeometry(0, 1, -1, 1, cShapeRed));
+  EXPECT_GT(former->getNbReferences(), 1) << "the pending flush holds it";
+  former.reset();
+  mPipe->flush();
+  EXPECT_TRUE(pixelNear(mDevice->pixel(3, 8), cShapeRed)) << "drawn as sorted, from the former geometry";
+  EXPECT_TRUE(pixelNear(mDevice->pixel(12, 8), cShapeBlack));
+
+  // The next frame draws the new geometry.
+  draw();
+  EXPECT_TRUE(pixelNear(mDevice->pixel(3, 8), cShapeBlack));
+  EXPECT_TRUE(pixelNear(mDevice->pixel(12, 8), cShapeRed));
 }
 
 namespace {

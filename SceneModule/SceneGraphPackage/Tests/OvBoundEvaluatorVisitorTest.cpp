@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -324,6 +325,65 @@ TEST(OvCallbackVisitorTest, AWalkGoesOnPastANodeThatItsSlotEnds)
     if (c.removed)
       receiver.mActed->destroy(true);
     if (std::string(c.target) != "R")
+      root->destroy(true);
+  }
+}
+
+// A slot that ends an ancestor of the node it is called with, the walk's own root among them,
+// or the node where the walk stops, lets the walk go on after the ended subtree, never
+// reading a freed node nor leaving the subtree it was given.
+TEST(OvCallbackVisitorTest, AWalkGoesOnPastAnAncestorThatItsSlotEnds)
+{
+  OvDecoratorTypeScope decoratorType;
+  struct
+  {
+    const char* start;
+    const char* target;
+    const char* ended;
+    bool decorateA1;
+    const char* expected;
+  } const cases[] = {
+      {"R", "A1", "A", false, "R A A1 B C "},       {"R", "X1", "A1", false, "R A A1 X1 A2 B C "},
+      {"R", "X1", "A1", true, "R A A1 X1 A2 B C "}, {"R", "X1", "A", true, "R A A1 X1 B C "},
+      {"R", "X2", "A", false, "R A A1 X1 X2 B C "}, {"R", "A2", "A", false, "R A A1 X1 X2 A2 B C "},
+      {"R", "X2", "R", false, "R A A1 X1 X2 "},     {"R", "B", "R", true, "R A A1 X1 X2 A2 B "},
+      {"A", "X1", "R", false, "A A1 X1 "},          {"A1", "X1", "A", true, "A1 X1 "},
+      {"A1", "X1", "A2", false, "A1 X1 X2 "},       {"A", "X2", "B", false, "A A1 X1 X2 A2 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("walk from ") + c.start + ", " + c.target + " ends " + c.ended +
+                 (c.decorateA1 ? ", A1 decorated" : ""));
+    // R(A(A1(X1, X2), A2), B, C), with B decorated.
+    std::map<std::string, OvNodeInterface*> nodes;
+    auto make = [&nodes](OvNodeInterface* node, const char* name) {
+      node->setName(name);
+      nodes[name] = node;
+      return node;
+    };
+    OvNodeInterface* root = make(OvGroupNode::create(), "R");
+    OvNodeInterface* a = make(OvGroupNode::create(), "A");
+    OvNodeInterface* a1 = make(OvGroupNode::create(), "A1");
+    root->insertChild(a, ~0u);
+    a->insertChild(a1, ~0u);
+    a1->insertChild(make(OvNode::create(), "X1"), ~0u);
+    a1->insertChild(make(OvNode::create(), "X2"), ~0u);
+    a->insertChild(make(OvNode::create(), "A2"), ~0u);
+    root->insertChild(make(OvNode::create(), "B"), ~0u);
+    root->insertChild(make(OvNode::create(), "C"), ~0u);
+    decorate(nodes["B"]);
+    if (c.decorateA1)
+      decorate(a1);
+
+    OvEndingReceiver receiver;
+    receiver.mTarget = c.target;
+    static OvNodeInterface* sEnded;
+    sEnded = nodes[c.ended];
+    receiver.mAct = [](OvNodeInterface*) { sEnded->destroy(true); };
+    OvCallbackVisitor visitor(
+        {}, OvFoundation::OvSlot1<OvEndingReceiver, OvNodeInterface*>(&receiver, &OvEndingReceiver::onNode));
+    OvNodeAction().apply(visitor, nodes[c.start]);
+    EXPECT_EQ(receiver.mNames, c.expected);
+    if (std::string(c.ended) != "R")
       root->destroy(true);
   }
 }

@@ -9,6 +9,27 @@
 
 namespace OvScene {
 
+namespace {
+
+// The updaters of this thread that are updating their scene's nodes, innermost last.
+thread_local std::vector<const OvSceneUpdater*> tUpdating;
+
+class OvUpdatingScope
+{
+public:
+  explicit OvUpdatingScope(const OvSceneUpdater& updater) { tUpdating.push_back(&updater); }
+  ~OvUpdatingScope() { tUpdating.pop_back(); }
+  OvUpdatingScope(const OvUpdatingScope&) = delete;
+  OvUpdatingScope& operator=(const OvUpdatingScope&) = delete;
+};
+
+bool isUpdating(const OvSceneUpdater& updater)
+{
+  return std::find(tUpdating.begin(), tUpdating.end(), &updater) != tUpdating.end();
+}
+
+} // namespace
+
 OvSceneEngine* OvSceneEngine::msInstance = nullptr;
 bool OvSceneEngine::msIsClassInitialized = false;
 
@@ -38,8 +59,13 @@ void OvSceneUpdater::update()
   const double value = mTimeReset ? 0.0 : mTime;
   // A node may leave the list (or be destroyed) in its update: walk a copy and skip those
   // no longer registered.
+  // A node may also end the scene, or take its manager away: the updater then has no scene
+  // any more, and the pass ends there.
+  const OvUpdatingScope updating(*this);
   const std::vector<OvNodeInterface*> nodes = mScene->getUpdatableNodes();
   for (OvNodeInterface* node : nodes) {
+    if (mScene == nullptr)
+      return;
     if (!mScene->isUpdatableNodeRegistered(node))
       continue;
     if (node->isEnabled())
@@ -201,7 +227,16 @@ void OvSceneEngine::removeSceneManager(OvSceneNode* scene)
     if (mManagers[i]->editScene() == scene) {
       OvSceneManager* manager = mManagers[i];
       mManagers.erase(mManagers.begin() + std::ptrdiff_t(i));
-      manager->destroy();
+      if (!isUpdating(manager->getSceneUpdater())) {
+        manager->destroy();
+        continue;
+      }
+      // Asked from the update of one of the scene's nodes: the manager and its updater are on
+      // the way back from that call. The manager leaves the engine and the scene now, and ends
+      // once the pass is over.
+      manager->setScene(nullptr);
+      removeTask(*manager, eActionAnyTime);
+      manager->destroyLater();
     } else {
       ++i;
     }

@@ -8,6 +8,7 @@
 
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvExceptionHandler.h"
+#include "ObjectPackage/OvGuardedObject.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "SystemPackage/OvMainTaskManager.h"
 
@@ -172,6 +173,61 @@ TEST_F(OvSceneNodeTest, NodesLeavingTheListDuringTheUpdateAreSkipped)
   EXPECT_EQ(first->mTimes.size(), 1u);
   EXPECT_EQ(third->mTimes, (std::vector<double>{1.0}));
   EXPECT_EQ(mScene->getUpdatableNodes(), (std::vector<OvNodeInterface*>{third}));
+}
+
+// A node whose update ends its scene, or takes the scene's manager away, ends the pass there,
+// whether the updater runs alone or with the engine: the nodes after it are not updated, and
+// the manager, gone from the engine at once, ends after the pass.
+TEST(OvSceneUpdaterTest, ANodeThatEndsItsSceneOrManagerEndsThePass)
+{
+  const struct
+  {
+    const char* name;
+    bool endsTheScene;
+    bool throughTheEngine;
+  } cases[] = {
+      {"the scene ends, the updater runs", true, false},
+      {"the scene ends, the engine runs", true, true},
+      {"the manager leaves, the updater runs", false, false},
+      {"the manager leaves, the engine runs", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvSceneNode* scene = OvSceneNode::create();
+    OvSceneManager* manager = OvSceneEngine::get()->editSceneManager(scene);
+    OvFoundation::OvGuardedObject managerGuard(manager);
+    OvSceneUpdater& updater = manager->editSceneUpdater();
+    updater.setRealTimeEnabled(false);
+    updater.setTime(1.0);
+    OvTimedNode* first = OvTimedNode::make(0);
+    OvTimedNode* ender = OvTimedNode::make(1);
+    OvTimedNode* last = OvTimedNode::make(2);
+    for (OvTimedNode* node : {first, ender, last})
+      ASSERT_TRUE(scene->insertChild(node, ~0u));
+    OvFoundation::OvGuardedObject lastGuard(last);
+    ender->mAction = [&]() {
+      if (c.endsTheScene)
+        scene->destroy();
+      else
+        OvSceneEngine::get()->removeSceneManager(scene);
+    };
+    const unsigned managers = OvSceneEngine::get()->getNbTasks();
+    if (c.throughTheEngine)
+      OvSceneEngine::get()->update();
+    else
+      updater.update();
+    EXPECT_EQ(OvSceneEngine::get()->getNbTasks(), managers - 1);
+    if (c.endsTheScene) {
+      EXPECT_FALSE(lastGuard) << "ended with the scene";
+    } else {
+      EXPECT_EQ(first->mTimes, std::vector<double>{1.0});
+      EXPECT_TRUE(last->mTimes.empty());
+    }
+    OvFoundation::OvMainTaskManager::get().update();
+    EXPECT_FALSE(managerGuard) << "the manager ends once the pass is over";
+    if (!c.endsTheScene)
+      scene->destroy();
+  }
 }
 
 TEST(OvSceneUpdaterTest, UpdaterWithoutSceneReportsAndDoesNothing)

@@ -126,6 +126,14 @@ inline void OvGroupNode::fetchNode(const OvNodeInterface* node)
   __builtin_prefetch(start + 191);
 }
 
+namespace {
+// No component of the corners is NaN.
+inline bool isNumber(const OvFoundation::OvVec3<double>& low, const OvFoundation::OvVec3<double>& high)
+{
+  return low.x == low.x && low.y == low.y && low.z == low.z && high.x == high.x && high.y == high.y && high.z == high.z;
+}
+} // namespace
+
 void OvGroupNode::mergeChildBounds() const
 {
   // Finite box children, the usual case, are merged through their corners in one pass; any
@@ -140,7 +148,11 @@ void OvGroupNode::mergeChildBounds() const
     const OvFoundation::OvVolumeType type = bound.getType();
     markChildDrawingBeyond(childDrawsBeyond(mChildren.front(), type));
     if (type == OvFoundation::eBox && static_cast<const OvBoxd&>(bound).OvBoxd::getState() == OvFoundation::eFinite) {
-      box = static_cast<const OvBoxd&>(bound);
+      const OvBoxd& childBox = static_cast<const OvBoxd&>(bound);
+      if (isNumber(childBox.OvBoxd::getMinimum(), childBox.OvBoxd::getMaximum()))
+        box = childBox;
+      else
+        box.setNull();
       return;
     }
     box.setNull();
@@ -185,12 +197,18 @@ void OvGroupNode::mergeChildBounds() const
     const OvBoxd& childBox = static_cast<const OvBoxd&>(bound);
     const OvVec3d childLow = childBox.OvBoxd::getMinimum();
     const OvVec3d childHigh = childBox.OvBoxd::getMaximum();
-    if (nbBoxes++ == 0) {
+    if (nbBoxes == 0) {
+      // A box with a NaN in it bounds nothing: the merge below passes over its NaN, and so
+      // does the first box taken.
+      if (!isNumber(childLow, childHigh))
+        continue;
+      nbBoxes = 1;
       single = &childBox;
       low = childLow;
       high = childHigh;
       continue;
     }
+    ++nbBoxes;
     low = OvVec3d::getMinimum(low, childLow);
     high = OvVec3d::getMaximum(high, childHigh);
   }

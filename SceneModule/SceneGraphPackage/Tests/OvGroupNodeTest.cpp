@@ -7,6 +7,7 @@
 #include "SceneGraphPackage/OvTransformNode.h"
 
 #include <functional>
+#include <limits>
 
 // Compiled together with the other tests of the program: its names stay its own.
 namespace OvGroupNodeTestCases {
@@ -295,6 +296,7 @@ public:
 
 TEST(OvGroupNodeTest, BoundMergesEveryKindOfChildBound)
 {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
   OvFoundation::OvBox<double>* infinite = new OvFoundation::OvBox<double>;
   infinite->setInfinite();
   struct
@@ -319,6 +321,32 @@ TEST(OvGroupNodeTest, BoundMergesEveryKindOfChildBound)
        OvVec3<double>()},
       {"null bounds only",
        {new OvFoundation::OvBox<double>, nullptr},
+       OvFoundation::eNull,
+       OvVec3<double>(),
+       OvVec3<double>()},
+      // A box with a NaN in it bounds nothing, wherever it stands.
+      {"a box with a NaN first",
+       {new OvFoundation::OvBox<double>(OvVec3<double>(nan, 0, 0), OvVec3<double>(2, 2, 2)),
+        new OvFoundation::OvBox<double>(OvVec3<double>(0, 0, 0), OvVec3<double>(2, 2, 2)),
+        new OvFoundation::OvBox<double>(OvVec3<double>(-5, 0, 0), OvVec3<double>(2, 2, 2))},
+       OvFoundation::eFinite,
+       OvVec3<double>(-6, -1, -1),
+       OvVec3<double>(1, 1, 1)},
+      {"a box with a NaN last",
+       {new OvFoundation::OvBox<double>(OvVec3<double>(0, 0, 0), OvVec3<double>(2, 2, 2)),
+        new OvFoundation::OvBox<double>(OvVec3<double>(-5, 0, 0), OvVec3<double>(2, 2, 2)),
+        new OvFoundation::OvBox<double>(OvVec3<double>(0, 0, 0), OvVec3<double>(2, nan, 2))},
+       OvFoundation::eFinite,
+       OvVec3<double>(-6, -1, -1),
+       OvVec3<double>(1, 1, 1)},
+      {"a box with a NaN before a sphere",
+       {new OvFoundation::OvBox<double>(OvVec3<double>(0, 0, nan), OvVec3<double>(2, 2, 2)),
+        new OvFoundation::OvSphere<double>(OvVec3<double>(0, 10, 0), 1.0)},
+       OvFoundation::eFinite,
+       OvVec3<double>(-1, 9, -1),
+       OvVec3<double>(1, 11, 1)},
+      {"a box with a NaN alone",
+       {new OvFoundation::OvBox<double>(OvVec3<double>(nan, 0, 0), OvVec3<double>(2, 2, 2))},
        OvFoundation::eNull,
        OvVec3<double>(),
        OvVec3<double>()},

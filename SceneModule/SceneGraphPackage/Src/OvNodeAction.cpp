@@ -116,8 +116,8 @@ private:
   std::vector<const OvFoundation::OvObject*> mObjects;
 };
 
-// Where the subtree of the way's step k stood, once it has ended: the sibling that moved into
-// its place, else the next node past its parent's subtree; null when the root ended.
+// Where the subtree of the way's step k stood, once it has ended or left: the sibling that moved
+// into its place, else the next node past its parent's subtree; null when the root ended.
 OvNodeInterface* placeOfEnded(const OvPath& path, std::size_t k)
 {
   if (k == 0)
@@ -185,66 +185,79 @@ void OvNodeAction::apply(OvNodeVisitor& visitor, OvNodeInterface* node, const Ov
     path.resize(k);
     return true;
   };
-  while (*iterator != nullptr && *iterator != end) {
-    OvNodeInterface* current = *iterator;
-    stepTo(path, current);
-    if (current->isIgnored()) {
-      ++iterator;
-      continue;
-    }
-    // The visit may end the node or take it out of the graph: where it stood tells the walk
-    // its way on without reading the node again, on to the sibling that follows it.
-    OvNodeInterface* parent = current->editParent();
-    const int index = current->getIndex();
-    const OvNodeInterface* reference = current->isDecoratorLayer() ? current->getReference() : current;
-    OvFoundation::OvObjectEndWatch ends;
-    // Every node but the first is reached through its parent's list; the first may stand in
-    // none, and is then watched for its end.
-    if (current == node && !(parent != nullptr && index >= 0 && parent->getChild(unsigned(index)) == current)) {
-      OvEndWatcher watcher(*current);
+  for (;;) {
+    while (*iterator != nullptr && *iterator != end) {
+      OvNodeInterface* current = *iterator;
+      stepTo(path, current);
+      if (current->isIgnored()) {
+        ++iterator;
+        continue;
+      }
+      // The visit may end the node or take it out of the graph: where it stood tells the walk
+      // its way on without reading the node again, on to the sibling that follows it.
+      OvNodeInterface* parent = current->editParent();
+      const int index = current->getIndex();
+      const OvNodeInterface* reference = current->isDecoratorLayer() ? current->getReference() : current;
+      OvFoundation::OvObjectEndWatch ends;
+      // Every node but the first is reached through its parent's list; the first may stand in
+      // none, and is then watched for its end.
+      if (current == node && !(parent != nullptr && index >= 0 && parent->getChild(unsigned(index)) == current)) {
+        OvEndWatcher watcher(*current);
+        visitor.applyTo(current);
+        if (!ends.getEnded().empty() && afterEnds(ends))
+          continue;
+        if (!watcher.hasEnded()) {
+          ++iterator;
+        } else if (parent != nullptr) {
+          iterator = parent;
+          iterator.moveLeft();
+        } else {
+          iterator = nullptr;
+        }
+        continue;
+      }
       visitor.applyTo(current);
       if (!ends.getEnded().empty() && afterEnds(ends))
         continue;
-      if (!watcher.hasEnded()) {
+      // Still where it stood, the usual case: the walk steps from it.
+      if (parent != nullptr && parent->editChild(unsigned(index)) == current) {
         ++iterator;
-      } else if (parent != nullptr) {
+        continue;
+      }
+      if (parent == nullptr) {
+        iterator = nullptr;
+        continue;
+      }
+      // Still in the parent's list, maybe elsewhere (the visit took out a sibling before it) or
+      // under another top decorator: the walk goes on from there.
+      const unsigned count = parent->getNbChildren();
+      OvNodeInterface* standing = unsigned(index) < count ? parent->editChild(unsigned(index)) : nullptr;
+      OvNodeInterface* found = holds(standing, current, reference) ? standing : nullptr;
+      for (unsigned k = 0; found == nullptr && k < count; ++k)
+        if (OvNodeInterface* child = parent->editChild(k); holds(child, current, reference))
+          found = child;
+      if (found != nullptr) {
+        iterator = found;
+        ++iterator;
+      } else if (standing != nullptr) {
+        // Gone: the sibling that followed it has moved into its place.
+        iterator = standing;
+      } else {
         iterator = parent;
         iterator.moveLeft();
-      } else {
-        iterator = nullptr;
       }
-      continue;
     }
-    visitor.applyTo(current);
-    if (!ends.getEnded().empty() && afterEnds(ends))
-      continue;
-    // Still where it stood, the usual case: the walk steps from it.
-    if (parent != nullptr && parent->editChild(unsigned(index)) == current) {
-      ++iterator;
-      continue;
-    }
-    if (parent == nullptr) {
-      iterator = nullptr;
-      continue;
-    }
-    // Still in the parent's list, maybe elsewhere (the visit took out a sibling before it) or
-    // under another top decorator: the walk goes on from there.
-    const unsigned count = parent->getNbChildren();
-    OvNodeInterface* standing = unsigned(index) < count ? parent->editChild(unsigned(index)) : nullptr;
-    OvNodeInterface* found = holds(standing, current, reference) ? standing : nullptr;
-    for (unsigned k = 0; found == nullptr && k < count; ++k)
-      if (OvNodeInterface* child = parent->editChild(k); holds(child, current, reference))
-        found = child;
-    if (found != nullptr) {
-      iterator = found;
-      ++iterator;
-    } else if (standing != nullptr) {
-      // Gone: the sibling that followed it has moved into its place.
-      iterator = standing;
-    } else {
-      iterator = parent;
-      iterator.moveLeft();
-    }
+    // The walk left the graph before its end: a visit may have taken a node of the way down
+    // out of it, whose subtree the walk has now finished. It goes on where that node stood.
+    if (*iterator != nullptr)
+      return;
+    std::size_t k = 1;
+    while (k < path.size() && path[k].node->editParent() == path[k - 1].node)
+      ++k;
+    if (k >= path.size())
+      return;
+    iterator = placeOfEnded(path, k);
+    path.resize(k);
   }
 }
 

@@ -387,3 +387,54 @@ TEST(OvCallbackVisitorTest, AWalkGoesOnPastAnAncestorThatItsSlotEnds)
       root->destroy(true);
   }
 }
+
+// A slot that takes an ancestor of the node it is called with out of the graph, the walk's
+// own root among them, lets the walk finish the subtree it is in, then go on after the place
+// the ancestor left, up to where the walk stops.
+TEST(OvCallbackVisitorTest, AWalkGoesOnPastAnAncestorThatItsSlotTakesOut)
+{
+  struct
+  {
+    const char* start;
+    const char* target;
+    const char* takenOut;
+    const char* expected;
+  } const cases[] = {
+      {"R", "X1", "A", "R A A1 X1 X2 A2 B C "},  {"R", "A2", "A", "R A A1 X1 X2 A2 B C "},
+      {"R", "X2", "A1", "R A A1 X1 X2 A2 B C "}, {"A", "X1", "A1", "A A1 X1 X2 A2 "},
+      {"A", "X1", "A", "A A1 X1 X2 A2 "},        {"A1", "X1", "A", "A1 X1 X2 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("walk from ") + c.start + ", " + c.target + " takes out " + c.takenOut);
+    // R(A(A1(X1, X2), A2), B, C).
+    std::map<std::string, OvNodeInterface*> nodes;
+    auto make = [&nodes](OvNodeInterface* node, const char* name) {
+      node->setName(name);
+      nodes[name] = node;
+      return node;
+    };
+    OvNodeInterface* root = make(OvGroupNode::create(), "R");
+    OvNodeInterface* a = make(OvGroupNode::create(), "A");
+    OvNodeInterface* a1 = make(OvGroupNode::create(), "A1");
+    root->insertChild(a, ~0u);
+    a->insertChild(a1, ~0u);
+    a1->insertChild(make(OvNode::create(), "X1"), ~0u);
+    a1->insertChild(make(OvNode::create(), "X2"), ~0u);
+    a->insertChild(make(OvNode::create(), "A2"), ~0u);
+    root->insertChild(make(OvNode::create(), "B"), ~0u);
+    root->insertChild(make(OvNode::create(), "C"), ~0u);
+
+    OvEndingReceiver receiver;
+    receiver.mTarget = c.target;
+    static OvNodeInterface* sTakenOut;
+    sTakenOut = nodes[c.takenOut];
+    receiver.mAct = [](OvNodeInterface*) { sTakenOut->editParent()->removeChild(*sTakenOut, false); };
+    OvCallbackVisitor visitor(
+        {}, OvFoundation::OvSlot1<OvEndingReceiver, OvNodeInterface*>(&receiver, &OvEndingReceiver::onNode));
+    OvNodeAction().apply(visitor, nodes[c.start]);
+    EXPECT_EQ(receiver.mNames, c.expected);
+    EXPECT_EQ(nodes[c.takenOut]->getParent(), nullptr);
+    nodes[c.takenOut]->destroy(true);
+    root->destroy(true);
+  }
+}

@@ -3,8 +3,9 @@
 #include "ObjectPackage/OvException.h"
 #include "PlatformLayer/OvPlatformCalendar.h"
 
+#include <cctype>
 #include <cmath>
-#include <cstdio>
+#include <limits>
 #include <istream>
 #include <ostream>
 
@@ -110,10 +111,48 @@ std::string OvTime::toString() const
          std::to_string(milliSecond);
 }
 
+namespace {
+
+// One part of a clock text as the C library's formatted input reads an unsigned number
+// (white space skipped, an optional plus sign, decimal digits), followed by the separator
+// when one is asked for. A minus sign, which that input would take and wrap, and a number no
+// unsigned 32-bit integer holds are refused.
+bool readClockPart(const char*& text, uint32_t& value, char separator)
+{
+  while (std::isspace(static_cast<unsigned char>(*text)))
+    ++text;
+  if (*text == '+')
+    ++text;
+  if (!std::isdigit(static_cast<unsigned char>(*text)))
+    return false;
+  uint64_t number = 0;
+  for (; std::isdigit(static_cast<unsigned char>(*text)); ++text) {
+    number = number * 10u + uint64_t(*text - '0');
+    if (number > std::numeric_limits<uint32_t>::max())
+      return false;
+  }
+  value = uint32_t(number);
+  if (separator == '\0')
+    return true;
+  if (*text != separator)
+    return false;
+  ++text;
+  return true;
+}
+
+} // namespace
+
 bool OvTime::fromString(const std::string& text)
 {
-  unsigned hour = 0, minute = 0, second = 0, milliSecond = 0;
-  if (std::sscanf(text.c_str(), "%u:%u:%u.%u", &hour, &minute, &second, &milliSecond) != 4)
+  const char* cursor = text.c_str();
+  uint32_t hour = 0, minute = 0, second = 0, milliSecond = 0;
+  if (!readClockPart(cursor, hour, ':') || !readClockPart(cursor, minute, ':') || !readClockPart(cursor, second, '.') ||
+      !readClockPart(cursor, milliSecond, '\0'))
+    return false;
+  // The whole seconds of a text must fit the unsigned 32 bits they are counted in; a larger
+  // clock would come back as some other time.
+  const uint64_t whole = (uint64_t(hour) * 60u + minute) * 60u + second;
+  if (whole > std::numeric_limits<uint32_t>::max())
     return false;
   mTime = fromParts(hour, minute, second, milliSecond);
   return true;

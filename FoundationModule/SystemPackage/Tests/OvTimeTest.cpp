@@ -206,8 +206,29 @@ TEST_F(OvTimeTest, TextForms)
     bool ok;
     double expected;
   };
+  // The parts read as the C library reads unsigned numbers, but a minus sign (which that
+  // reading wraps to a huge count) and counts past 32 bits are refused and change nothing.
   const Case cases[] = {
-      {"1:2:5.42", true, 3725.042}, {"12:30:0.5", true, 45000.005}, {"1:2:5", false, 7.0}, {"x", false, 7.0}};
+      {"1:2:5.42", true, 3725.042},
+      {"12:30:0.5", true, 45000.005},
+      {"1:2:5", false, 7.0},
+      {"x", false, 7.0},
+      {" 1: 2:+5. 42 and more", true, 3725.042},
+      {"25:0:0.0", true, 90000.0},
+      {"0:0:0.1500", true, 1.5},
+      {"1193046:28:15.0", true, 4294967295.0},
+      {"-1:0:0.0", false, 7.0},
+      {"0:-1:0.0", false, 7.0},
+      {"0:0:-1.0", false, 7.0},
+      {"0:0:0.-1", false, 7.0},
+      {"-0:0:0.0", false, 7.0},
+      {"4294967296:0:0.0", false, 7.0},
+      {"0:0:0.99999999999999999999", false, 7.0},
+      {"1193046:28:16.0", false, 7.0},
+      {"2777777:46:40.0", false, 7.0},
+      {"1 :2:5.42", false, 7.0},
+      {"1:2:5 .42", false, 7.0},
+  };
   for (const Case& c : cases) {
     OvTime time(7.0);
     EXPECT_EQ(c.ok, time.fromString(c.text)) << c.text;

@@ -1,5 +1,6 @@
 #include "StreamPackage/OvCodec.h"
 #include "ObjectPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvObjectEndWatch.h"
 
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
@@ -140,7 +141,8 @@ namespace {
 // The caller owns each object handed back once: a root that a file names again (or saved
 // twice) is null in its later places. After a failed load the objects it made are ended and
 // the vector is as it was, so that a failed load hands nothing back and the next codec starts
-// afresh.
+// afresh. A root that an earlier one took with it as it ended (a component of another root)
+// is not ended a second time.
 void settleLoadedObjects(std::vector<OvObject*>& objects, std::size_t first, bool failed)
 {
   std::unordered_set<const OvObject*> seen;
@@ -149,9 +151,17 @@ void settleLoadedObjects(std::vector<OvObject*>& objects, std::size_t first, boo
       objects[i] = nullptr;
   if (!failed)
     return;
-  for (std::size_t i = first; i < objects.size(); ++i)
-    if (objects[i] != nullptr)
+  OvObjectEndWatch watch;
+  std::unordered_set<const OvObject*> ended;
+  std::size_t noted = 0;
+  for (std::size_t i = first; i < objects.size(); ++i) {
+    if (objects[i] == nullptr)
+      continue;
+    for (; noted < watch.getEnded().size(); ++noted)
+      ended.insert(watch.getEnded()[noted].first);
+    if (ended.count(objects[i]) == 0)
       objects[i]->destroy();
+  }
   objects.resize(first);
 }
 

@@ -12,6 +12,7 @@
 #include "PlatformLayer/OvPlatformFile.h"
 #include "PlatformLayer/Tests/OvRefusingFolder.h"
 #include "StreamPackage/OvCodec.h"
+#include "StreamPackage/OvCodecPostProcess.h"
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/OvKOCodec.h"
 #include "StreamPackage/OvStream.h"
@@ -693,6 +694,89 @@ TEST_F(OvIOManagerTest, codecsAreTriedByVersionAndNestedLoadsCountUp)
 }
 
 // Components are part of an object's data in every object form.
+// A step run over the objects of a load: counts its calls and the objects it was given in a
+// tally that its clones share, and answers as it was told.
+struct OvPostProcessTally
+{
+  int mCalls = 0;
+  std::size_t mObjectsSeen = 0;
+};
+
+class OvCountingPostProcess : public OvCodecPostProcess
+{
+public:
+  OvCountingPostProcess(bool result, OvPostProcessTally& tally)
+    : mResult(result)
+    , mTally(tally)
+  {
+  }
+  OvCodecPostProcess* clone() const override { return new OvCountingPostProcess(*this); }
+  bool process(std::vector<OvObject*>& objects) override
+  {
+    ++mTally.mCalls;
+    mTally.mObjectsSeen = objects.size();
+    return mResult;
+  }
+
+private:
+  bool mResult;
+  OvPostProcessTally& mTally;
+};
+
+// A load that fails after it made its objects, because a post-process refuses them or because
+// the file ends early, ends each of them once and hands nothing back: a root that is a
+// component of another root ends with its owner. The steps after a refusing one are not run.
+TEST_F(OvIOManagerTest, aFailedLoadEndsEachObjectItMadeOnceComponentsIncluded)
+{
+  OvDynamicObject* holder = OvDynamicObject::create();
+  mObjects.push_back(holder);
+  OvComponent* part = new OvComponent("part");
+  part->addAttribute(true, "weight", OvField(2.5), false, false);
+  ASSERT_TRUE(holder->addComponent(part));
+  const std::vector<const OvObject*> written = {holder, part, make("other", 6)};
+  for (const char* file : {"parts.k3a", "parts.k3b", "parts.koa", "parts.kob", "parts.ovb", "parts.ova"}) {
+    SCOPED_TRACE(file);
+    ASSERT_TRUE(save(path(file), written));
+    for (const bool firstPasses : {true, false}) {
+      SCOPED_TRACE(firstPasses ? "every step passes" : "the first step refuses");
+      OvRCPointer<OvLoadAttribute> attribute(new OvLoadAttribute);
+      OvPostProcessTally first, second;
+      attribute->pushPostProcess(OvLoadAttribute::OvPostProcessPointer(new OvCountingPostProcess(firstPasses, first)));
+      attribute->pushPostProcess(OvLoadAttribute::OvPostProcessPointer(new OvCountingPostProcess(true, second)));
+      OvObject* before = make("before", 1);
+      std::vector<OvObject*> objects = {before};
+      const int id = OvIOManager::get().loadObjects(local(path(file)), objects, *attribute);
+      EXPECT_EQ(first.mCalls, 1);
+      EXPECT_EQ(first.mObjectsSeen, 4u);
+      EXPECT_EQ(second.mCalls, firstPasses ? 1 : 0);
+      if (!firstPasses) {
+        EXPECT_EQ(id, -1);
+        EXPECT_EQ(objects, std::vector<OvObject*>{before});
+        continue;
+      }
+      EXPECT_NE(id, -1);
+      ASSERT_EQ(objects.size(), 4u);
+      const OvDynamicObject* read = OvDynamicObject::cast(objects[1]);
+      ASSERT_NE(read, nullptr);
+      ASSERT_EQ(read->getNbComponents(), 1u);
+      EXPECT_EQ(objects[2], read->getComponent(0));
+      // The component ends with its owner.
+      mObjects.push_back(objects[1]);
+      mObjects.push_back(objects[3]);
+    }
+  }
+  takeReports();
+
+  // Cut inside the objects' data: the roots and the component are made before it is read.
+  const std::string whole = bytesOf(path("parts.ova"));
+  const std::size_t data = whole.find("\"Data\"");
+  ASSERT_NE(data, std::string::npos);
+  std::ofstream(path("cut.ova"), std::ios::binary) << whole.substr(0, data + 30);
+  std::vector<OvObject*> objects;
+  EXPECT_EQ(OvIOManager::get().loadObjects(local(path("cut.ova")), objects, OvLoadAttribute::null()), -1);
+  EXPECT_TRUE(objects.empty());
+}
+
 TEST_F(OvIOManagerTest, componentsComeBackFromEveryObjectForm)
 {
   OvDynamicObject* holder = OvDynamicObject::create();

@@ -1,11 +1,11 @@
 #include "StreamPackage/OvCodec.h"
 #include "ObjectPackage/OvClassRegistration.h"
-#include "ObjectPackage/OvObjectEndWatch.h"
 
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvCodecPostProcess.h"
 #include "StreamPackage/OvStream.h"
+#include "StreamPackage/Src/OvLoadedRoots.h"
 #include "SystemPackage/OvAsynchronous.h"
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvResourceInformation.h"
@@ -139,10 +139,9 @@ OvURL OvCodec::getFileDirectory(const OvURL& url)
 namespace {
 
 // The caller owns each object handed back once: a root that a file names again (or saved
-// twice) is null in its later places. After a failed load the objects it made are ended and
-// the vector is as it was, so that a failed load hands nothing back and the next codec starts
-// afresh. A root that an earlier one took with it as it ended (a component of another root)
-// is not ended a second time.
+// twice) is null in its later places. After a failed load the objects it made are ended, each
+// once, and the vector is as it was, so that a failed load hands nothing back and the next
+// codec starts afresh.
 void settleLoadedObjects(std::vector<OvObject*>& objects, std::size_t first, bool failed)
 {
   std::unordered_set<const OvObject*> seen;
@@ -151,17 +150,7 @@ void settleLoadedObjects(std::vector<OvObject*>& objects, std::size_t first, boo
       objects[i] = nullptr;
   if (!failed)
     return;
-  OvObjectEndWatch watch;
-  std::unordered_set<const OvObject*> ended;
-  std::size_t noted = 0;
-  for (std::size_t i = first; i < objects.size(); ++i) {
-    if (objects[i] == nullptr)
-      continue;
-    for (; noted < watch.getEnded().size(); ++noted)
-      ended.insert(watch.getEnded()[noted].first);
-    if (ended.count(objects[i]) == 0)
-      objects[i]->destroy();
-  }
+  LoadedRoots::endAllBut(std::vector<OvObject*>(objects.begin() + std::ptrdiff_t(first), objects.end()), nullptr);
   objects.resize(first);
 }
 

@@ -22,6 +22,7 @@
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvCodec.h"
 #include "StreamPackage/OvIOManager.h"
+#include "StreamPackage/Src/OvLoadedRoots.h"
 #include "SystemPackage/OvResource.h"
 #include "ObjectPackage/OvURL.h"
 #include "ObjectPackage/OvURLText.h"
@@ -933,14 +934,11 @@ OvObject* OvK4Stream::loadReference(const std::string& className, const std::str
     ++gReferenceDepth;
     manager.loadObjects(url, loaded, *attribute);
     --gReferenceDepth;
-    for (OvObject* candidate : loaded) {
-      if (!candidate)
-        continue;
-      if (!object)
+    for (OvObject* candidate : loaded)
+      if (!object && candidate)
         object = candidate;
-      else
-        candidate->destroy();
-    }
+    // The others end, each once, and the object taken does not end with them.
+    LoadedRoots::endAllBut(loaded, object);
   }
   if (!object)
     OvException::create("OvK4Stream::load: the reference <" + text + "> could not be loaded.");

@@ -563,6 +563,59 @@ TEST_F(OvIOManagerTest, aRelativeURLInsideAFileResolvesAgainstThatFilesFolder)
   EXPECT_EQ(OvResource::getThreadDirectory(), threadDirectory);
 }
 
+// A file named inside another gives one of its roots and ends the others, each once: a root
+// that is another root's component goes with its owner, whichever comes first, and the root
+// taken never ends with another. A version-3 file takes the first root of the class it names
+// (or makes one when there is none); a version-4 file takes the first root whatever its class.
+TEST_F(OvIOManagerTest, theRootsOfAReferredFileThatAreNotTakenEndWithTheirOwners)
+{
+  OvDynamicObject* holder = OvDynamicObject::create();
+  mObjects.push_back(holder);
+  OvComponent* part = new OvComponent("part");
+  ASSERT_TRUE(holder->addComponent(part));
+  OvLinkedObject* child = make("child", 42);
+  struct Case
+  {
+    const char* name;
+    std::vector<const OvObject*> roots;
+    int linkedValue;
+    bool versionFourTakesTheComponent;
+  };
+  const Case cases[] = {
+      {"the component first", {part, holder, child}, 42, true},
+      {"the owner first", {holder, part, child}, 42, false},
+      {"no root of the class", {part, holder}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(save(path("child.koa"), c.roots));
+    for (const char* outer : {"outer.ova", "outer.k3a", "outer.k3b"}) {
+      SCOPED_TRACE(outer);
+      ASSERT_TRUE(save(path(outer), {make("outer", 0, "child.koa")}));
+      std::vector<OvObject*> objects;
+      EXPECT_NE(load(local(path(outer)), objects), -1);
+      ASSERT_EQ(objects.size(), 1u);
+      ASSERT_NE(objects[0], nullptr);
+      if (std::string(outer) != "outer.ova") {
+        const auto* read = dynamic_cast<OvLinkedObject*>(objects[0]);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->mValue, c.linkedValue);
+      } else if (c.versionFourTakesTheComponent) {
+        const OvComponent* read = OvComponent::cast(objects[0]);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->getName(), "part");
+        EXPECT_EQ(read->getOwner(), nullptr);
+      } else {
+        const OvDynamicObject* read = OvDynamicObject::cast(objects[0]);
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->getNbComponents(), 1u);
+        EXPECT_EQ(read->getComponent(0)->getName(), "part");
+      }
+    }
+  }
+  takeReports();
+}
+
 TEST_F(OvIOManagerTest, aNetworkURLInsideAFileIsRefusedAndReported)
 {
   ASSERT_TRUE(save(path("outer.koa"), {make("outer", 0, "http://example.com/child.koa")}));

@@ -7,6 +7,7 @@
 
 #include "MathPackage/OvMat4.h"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,20 @@ inline void transformAttributes(OvGraphics::OvVertexBuffer& buffer, const OvFoun
   OvFoundation::OvMat4<float> normalMatrix;
   matrix.getInverse(normalMatrix);
   normalMatrix.transpose();
+  bool invertible = true;
+  for (unsigned r = 0; r < 3; ++r)
+    for (unsigned c = 0; c < 3; ++c)
+      invertible = invertible && std::isfinite(normalMatrix(r, c));
+  if (!invertible) {
+    // A frame that squashes the vertices onto a plane has no inverse; its cofactors still turn
+    // the normals towards the plane's own normal, and a line or a point leaves them null,
+    // never NaN.
+    for (unsigned r = 0; r < 3; ++r)
+      for (unsigned c = 0; c < 3; ++c) {
+        const unsigned r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+        normalMatrix(r, c) = matrix(r1, c1) * matrix(r2, c2) - matrix(r1, c2) * matrix(r2, c1);
+      }
+  }
   for (unsigned c = 0; c < 3; ++c) {
     normalMatrix(3, c) = 0.0f;
     normalMatrix(c, 3) = 0.0f;

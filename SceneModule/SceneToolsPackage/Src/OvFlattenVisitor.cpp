@@ -15,6 +15,7 @@
 
 #include "ObjectPackage/OvSlot.h"
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <vector>
@@ -145,6 +146,13 @@ void OvFlattenVisitor::endActionVirtual(OvNodeInterface* root)
   const OvMat4<float> reference(mReferenceFrame);
   OvMat4<float> inverse;
   reference.getInverse(inverse);
+  for (unsigned r = 0; r < 4; ++r)
+    for (unsigned c = 0; c < 4; ++c)
+      if (!std::isfinite(inverse(r, c))) {
+        // A reference frame that squashes space has no inverse: no vertex can be put in it.
+        fail();
+        return;
+      }
   // Every matrix before any shape moves: a move changes the shape's world frame.
   std::vector<OvMat4<float>> matrices;
   matrices.reserve(mShapes.size());

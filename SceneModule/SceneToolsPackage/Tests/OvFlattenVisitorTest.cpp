@@ -388,6 +388,93 @@ TEST(OvFlattenVisitorTest, SharedGeometryIsCopiedOrTransformedOnce)
     }
 }
 
+// Every baked component of the primitive's vertex buffers is a number.
+void expectFiniteVertices(const OvGraphics::OvPrimitive& primitive)
+{
+  for (unsigned b = 0; b < primitive.getNbVertexBuffers(); ++b) {
+    const OvGraphics::OvVertexBuffer& buffer = *primitive.getVertexBuffer(b);
+    const OvGraphics::OvVertexFormat& format = *buffer.getVertexFormat();
+    for (OvGraphics::OvAttributeFormat::OvAttributeType type :
+         {OvGraphics::OvAttributeFormat::ePosition, OvGraphics::OvAttributeFormat::eNormal})
+      for (uint32_t v = 0; format.getAttributeId(type) >= 0 && v < buffer.getNbVertices(); ++v)
+        for (unsigned c = 0; c < 3; ++c)
+          EXPECT_TRUE(std::isfinite(readAttribute(format, buffer.getVertex(v), type, c)))
+              << "buffer " << b << " vertex " << v << " attribute " << int(type) << " component " << c;
+  }
+}
+
+// A frame that squashes its content onto a plane, a line or a point cannot be inverted. A
+// shape below one is baked into the plane it is drawn in, lit along that plane's normal; a
+// walk whose reference frame is one cannot express the vertices in it and changes nothing.
+TEST(OvFlattenVisitorTest, SingularFramesGiveNoNaN)
+{
+  const struct
+  {
+    const char* name;
+    OvMat4<double> frame;
+    bool reference; // the frame lies above the root of the walk
+    bool flattens;
+    bool litAlongZ;
+  } cases[] = {
+      {"a shape squashed onto a plane", makeFrame(ToolVec(1, 2, 3), 1, 0, 0, 0, ToolVec(2.0, 0.5, 0.0)), false, true,
+       true},
+      {"a shape squashed onto a line", makeFrame(ToolVec(1, 2, 3), 1, 0, 0, 0, ToolVec(2.0, 0.0, 0.0)), false, true,
+       false},
+      {"a walk inside a squashed frame", makeFrame(ToolVec(1, 2, 3), 1, 0, 0, 0, ToolVec(2.0, 0.5, 0.0)), true, false,
+       false},
+  };
+  for (OvFlattenVisitor::OvOptions mode : {OvFlattenVisitor::eGatherShapes, OvFlattenVisitor::eKeepHierarchy})
+    for (OvFlattenVisitor::OvOptions copy :
+         {OvFlattenVisitor::eCopySharedGeometry, OvFlattenVisitor::eTransformSharedGeometryInPlace})
+      for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << (mode == OvFlattenVisitor::eGatherShapes ? "gathered, " : "kept, ")
+                     << (copy == OvFlattenVisitor::eCopySharedGeometry ? "copied, " : "in place, ") << c.name);
+        OvGroupNode* top = OvGroupNode::create();
+        OvTransformNode* squash = makePlace("squash", c.frame);
+        top->insertChild(squash, ~0u);
+        OvGroupNode* root = OvGroupNode::create();
+        squash->insertChild(root, ~0u);
+        OvTransformNode* place = makePlace("place", c.reference ? frameOf(1.0, 0.7) : c.frame);
+        root->insertChild(place, ~0u);
+        OvShapeNode* shape = makeFlatShape("S");
+        place->insertChild(shape, ~0u);
+        if (!c.reference)
+          squash->setLocalFrame(OvMat4<double>::cIdentity);
+        const std::vector<ToolTriangle> placesBefore = worldTrianglesOf(*shape);
+        const std::vector<ToolTriangle> local =
+            trianglesOf(*shape->getGeometry()->getPrimitive(0), OvMat4<double>::cIdentity);
+
+        OvFlattenVisitor visitor;
+        visitor.setOptions(mode);
+        visitor.setOptions(copy);
+        flatten(visitor, root);
+        EXPECT_EQ(c.flattens, visitor.succeeds());
+        const OvGraphics::OvPrimitive& primitive = *shape->getGeometry()->getPrimitive(0);
+        expectFiniteVertices(primitive);
+        if (c.flattens) {
+          expectSamePlaces(placesBefore, worldTrianglesOf(*shape));
+        } else {
+          expectSamePlaces(local, trianglesOf(primitive, OvMat4<double>::cIdentity));
+          EXPECT_EQ(place, shape->getParent());
+        }
+        if (c.litAlongZ) {
+          const OvGraphics::OvVertexBuffer& buffer = *primitive.getVertexBuffer(0);
+          for (uint32_t v = 0; v < buffer.getNbVertices(); ++v) {
+            EXPECT_NEAR(0.0,
+                        readAttribute(*buffer.getVertexFormat(), buffer.getVertex(v),
+                                      OvGraphics::OvAttributeFormat::eNormal, 0),
+                        1e-6);
+            EXPECT_NEAR(0.0,
+                        readAttribute(*buffer.getVertexFormat(), buffer.getVertex(v),
+                                      OvGraphics::OvAttributeFormat::eNormal, 1),
+                        1e-6);
+          }
+        }
+        top->destroy(true);
+      }
+}
+
 TEST(OvFlattenVisitorTest, AShapeAlreadyInTheReferenceFrameIsLeftAlone)
 {
   OvGroupNode* root = OvGroupNode::create();

@@ -246,6 +246,86 @@ TEST(OvGenerateNormalsVisitorTest, GeneratedNormalsFaceTheWayTheTrianglesTurnAnd
   }
 }
 
+// Every component of every attribute of the primitive's vertex buffers.
+void expectFiniteAttributes(const OvGraphics::OvPrimitive& primitive)
+{
+  for (unsigned b = 0; b < primitive.getNbVertexBuffers(); ++b) {
+    const OvGraphics::OvVertexBuffer& buffer = *primitive.getVertexBuffer(b);
+    const OvGraphics::OvVertexFormat& format = *buffer.getVertexFormat();
+    for (unsigned a = 0; a < format.getNbAttributes(); ++a) {
+      const OvGraphics::OvAttributeFormat& attribute = format.getAttribute(a);
+      for (uint32_t v = 0; v < buffer.getNbVertices(); ++v)
+        for (unsigned c = 0; c < attribute.getNbValues(); ++c)
+          EXPECT_TRUE(std::isfinite(readAttribute(format, buffer.getVertex(v), attribute.getAttributeType(), c)))
+              << "buffer " << b << " attribute " << attribute.getFormatName() << " vertex " << v << " component " << c;
+    }
+  }
+}
+
+// Triangles of no area: corners in one place, on one line, or texture coordinates that do not
+// span the face. Normals and tangents computed from them are numbers, never NaN.
+TEST(OvNormalAndTangentVisitorsTest, TrianglesOfNoAreaGiveNoNaN)
+{
+  const float halfPi = 1.5707964f;
+  const struct
+  {
+    const char* name;
+    std::vector<ToolVec> corners;
+    std::vector<uint32_t> indices;
+    bool sameTexture; // every corner at the same texture coordinates
+  } shapes[] = {
+      {"one corner thrice", {ToolVec(1, 1, 1)}, {0, 0, 0}, false},
+      {"three corners in one place", {ToolVec(1, 1, 1), ToolVec(1, 1, 1), ToolVec(1, 1, 1)}, {0, 1, 2}, false},
+      {"three corners on a line", {ToolVec(0, 0, 0), ToolVec(1, 1, 1), ToolVec(2, 2, 2)}, {0, 1, 2}, false},
+      {"a face beside a point",
+       {ToolVec(0, 0, 0), ToolVec(1, 0, 0), ToolVec(0, 1, 0), ToolVec(3, 3, 3)},
+       {0, 1, 2, 3, 3, 3},
+       false},
+      {"a face of one texture coordinate", {ToolVec(0, 0, 0), ToolVec(1, 0, 0), ToolVec(0, 1, 0)}, {0, 1, 2}, true},
+  };
+  const struct
+  {
+    const char* name;
+    std::string format;
+    OvFoundation::OvBaseType indexType;
+    float crease;
+  } ways[] = {
+      {"in place", "P3fNfT02f", OvFoundation::UInt32, halfPi},
+      {"through a mesh, pi/2", "P3fT02f", OvFoundation::UInt16, halfPi},
+      {"through a mesh, 0.1", "P3fT02f", OvFoundation::UInt32, 0.1f},
+  };
+  for (const auto& s : shapes)
+    for (const auto& w : ways) {
+      SCOPED_TRACE(::testing::Message() << s.name << ", " << w.name);
+      OvGraphics::OvPrimitive* primitive = makeIndexedPrimitive(
+          w.format, s.corners, s.indices,
+          [&](const OvGraphics::OvVertexFormat& f, unsigned char* record, unsigned v) {
+            const ToolVec& p = s.sameTexture ? s.corners[0] : s.corners[v];
+            writeAttribute(f, record, OvAttributeFormat::eTextureCoord0, {p.x, p.y});
+            writeAttribute(f, record, OvAttributeFormat::eNormal, {0, 0, 1});
+          },
+          w.indexType);
+      OvShapeNode* shape = makeToolShape({primitive});
+      OvGenerateNormalsVisitor normals;
+      normals.setCreaseAngle(w.crease);
+      normals.setForceRegeneration(true);
+      walk(normals, shape);
+      ASSERT_EQ(1u, shape->getGeometry()->getNbPrimitives());
+      {
+        SCOPED_TRACE("normals");
+        expectFiniteAttributes(*shape->getGeometry()->getPrimitive(0));
+      }
+      OvGenerateTangentSpaceVisitor tangents;
+      walk(tangents, shape);
+      {
+        SCOPED_TRACE("tangents");
+        EXPECT_TRUE(hasSemantic(*shape->getGeometry()->getPrimitive(0), "Tangent"));
+        expectFiniteAttributes(*shape->getGeometry()->getPrimitive(0));
+      }
+      shape->destroy(true);
+    }
+}
+
 TEST(OvGenerateNormalsVisitorTest, NormalsInAnyVertexBufferCount)
 {
   OvGraphics::OvPrimitive* primitive = square("P3f");

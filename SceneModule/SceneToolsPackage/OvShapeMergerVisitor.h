@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace OvGraphics {
 class OvIndexBuffer;
@@ -83,6 +84,8 @@ private:
     return a == b;
   }
   void mergePrimitives(OvGroup& group);
+  // Gives primitives of one vertex format one shared vertex buffer.
+  void mergeBuffers(const std::vector<OvGraphics::OvPrimitive*>& members);
   bool mergeIndexBuffers(OvGraphics::OvIndexBuffer*& shared, const OvGraphics::OvIndexBuffer& source, uint32_t offset,
                          bool& appended, bool& shiftRanges) const;
   static bool updateIndexBuffers(OvGraphics::OvPrimitive& primitive, uint32_t offset);

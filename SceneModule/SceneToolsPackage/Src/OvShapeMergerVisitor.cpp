@@ -12,6 +12,8 @@
 #include "SceneGraphPackage/OvNodeInterface.h"
 #include "ScenePassPackage/OvShapeNode.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 using namespace OvScene;
@@ -83,10 +85,28 @@ void OvShapeMergerVisitor::mergePrimitives(OvGroup& group)
 {
   // A primitive of several vertex buffers takes no part: its indices also name the vertices
   // of its other buffers, which would no longer follow them.
-  std::vector<OvGraphics::OvPrimitive*> members;
-  for (const auto& member : group.members)
-    if (member.first->getNbVertexBuffers() == 1 && member.first->getVertexBuffer(0) != nullptr)
-      members.push_back(member.first);
+  // Primitives of different vertex formats keep buffers of their own formats: a buffer of the
+  // union of the formats would give a primitive attributes it did not have, filled with zeros,
+  // which draw otherwise than the attribute left out (a colour of zero alpha in place of the
+  // current colour).
+  std::vector<std::pair<const OvGraphics::OvVertexFormat*, std::vector<OvGraphics::OvPrimitive*>>> byFormat;
+  for (const auto& member : group.members) {
+    if (member.first->getNbVertexBuffers() != 1 || member.first->getVertexBuffer(0) == nullptr)
+      continue;
+    const OvGraphics::OvVertexFormat* format = member.first->getVertexBuffer(0)->getVertexFormat();
+    auto found =
+        std::find_if(byFormat.begin(), byFormat.end(), [format](const auto& entry) { return entry.first == format; });
+    if (found == byFormat.end())
+      byFormat.push_back({format, {member.first}});
+    else
+      found->second.push_back(member.first);
+  }
+  for (const auto& entry : byFormat)
+    mergeBuffers(entry.second);
+}
+
+void OvShapeMergerVisitor::mergeBuffers(const std::vector<OvGraphics::OvPrimitive*>& members)
+{
   if (members.size() < 2)
     return;
   std::vector<const OvGraphics::OvVertexFormat*> formats;

@@ -10,6 +10,7 @@
 #include "SceneToolsPackage/Tests/OvCollisionTestSupport.h"
 #include "SceneToolsPackage/Tests/OvSceneToolsTestSupport.h"
 
+#include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvShader.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvNodeAction.h"
@@ -38,7 +39,7 @@ const Pixel cBackground{0, 0, 255, 255};
 
 // A ribbon of `n` quads along x at height y, each quad two triangles of its own colour ramp,
 // drawn from "P3fC4f" vertices through 32-bit indices in one triangle range.
-OvGraphics::OvPrimitive* ribbon(unsigned n, double y, double red)
+OvGraphics::OvPrimitive* ribbon(unsigned n, double y, double red, const std::string& format = "P3fC4f")
 {
   std::vector<ToolVec> points;
   std::vector<uint32_t> indices;
@@ -51,10 +52,11 @@ OvGraphics::OvPrimitive* ribbon(unsigned n, double y, double red)
     const uint32_t a = 2 * i, b = 2 * i + 2, c = 2 * i + 3, d = 2 * i + 1;
     indices.insert(indices.end(), {a, b, c, a, c, d});
   }
-  return makeIndexedPrimitive("P3fC4f", points, indices,
-                              [&](const OvGraphics::OvVertexFormat& format, unsigned char* record, unsigned v) {
-                                writeAttribute(format, record, OvGraphics::OvAttributeFormat::eColor,
+  return makeIndexedPrimitive(format, points, indices,
+                              [&](const OvGraphics::OvVertexFormat& f, unsigned char* record, unsigned v) {
+                                writeAttribute(f, record, OvGraphics::OvAttributeFormat::eColor,
                                                {red, (v % 7) / 7.0, 0.2 + 0.1 * (v % 3), 1.0});
+                                writeAttribute(f, record, OvGraphics::OvAttributeFormat::eNormal, {0.0, 0.0, 1.0});
                               });
 }
 
@@ -230,6 +232,59 @@ TEST_F(OvOptimizersDrawTest, TheSceneLooksTheSameAfterEachOptimiser)
       EXPECT_LE(changed, c.edgePixels) << first;
       mStage->removeChild(*root, true);
     }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// Shapes of one parent and one shader whose vertices carry different attributes: colours,
+// normals, or positions alone.
+OvGroupNode* buildMixedScene(OvGraphics::OvShader* shader)
+{
+  OvGroupNode* root = OvGroupNode::create();
+  const char* formats[] = {"P3fC4f", "P3f", "P3fNf", "P3fNfC4f"};
+  double y = -1.6;
+  for (const char* format : formats) {
+    OvShapeNode* shape = makeToolShape({ribbon(6, y, 0.8, format)});
+    shape->setShader(shader);
+    root->insertChild(shape, ~0u);
+    y += 0.8;
+  }
+  return root;
+}
+
+TEST_F(OvOptimizersDrawTest, ShapesOfDifferentVertexFormatsLookTheSameAfterMerging)
+{
+  const OptimiserCase cases[] = {
+      {"shader shape merger", [](OvNodeInterface* root) { OvShaderShapeMergerAction().apply(root); }, 12},
+      {"shape merger", optimise<OvShapeMergerVisitor>(), 0},
+      {"shape merger, own index buffers, 16-bit",
+       optimise<OvShapeMergerVisitor>([](OvShapeMergerVisitor& v) { v.setOptions(2 | 8); }), 0},
+      {"flatten", optimise<OvFlattenVisitor>(), 12},
+  };
+  for (const OptimiserCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> shader(OvGraphics::OvShader::create());
+    // Vertices without colours are drawn in the material's colour.
+    OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+    material->setEmissiveRGB(OvFoundation::OvColor(0.2f, 0.8f, 0.4f, 1.0f));
+    shader->setMaterial(material);
+    OvGroupNode* root = buildMixedScene(shader.get());
+    ASSERT_TRUE(mStage->insertChild(root, ~0u));
+    const std::vector<Pixel> before = frame();
+    c.run(root);
+    const std::vector<Pixel> after = frame();
+    unsigned changed = 0;
+    std::string first;
+    for (size_t i = 0; i < before.size(); ++i) {
+      bool differs = false;
+      for (unsigned k = 0; k < 4; ++k)
+        differs = differs || std::abs(before[i][k] - after[i][k]) > 2;
+      if (differs && ++changed <= 5)
+        first += ::testing::PrintToString(std::make_pair(i % cSize, i / cSize)) + " was " +
+                 ::testing::PrintToString(before[i]) + ", is " + ::testing::PrintToString(after[i]) + "\n";
+    }
+    EXPECT_LE(changed, c.edgePixels) << first;
+    mStage->removeChild(*root, true);
+  }
   EXPECT_TRUE(mReports.take().empty());
 }
 

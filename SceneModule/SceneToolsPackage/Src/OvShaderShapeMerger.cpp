@@ -26,6 +26,7 @@
 #include "ObjectPackage/OvDynamicObject.h"
 #include "FieldPackage/OvField.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <set>
@@ -241,12 +242,23 @@ void OvShaderShapeMergerVisitor::garbageNode(OvNodeInterface* node)
 
 void OvShaderShapeMergerVisitor::endActionVirtual(OvNodeInterface* root)
 {
-  OvNodeInterface* rootGroup = groupOfRoot(root);
-  if (rootGroup == nullptr)
+  if (root == nullptr)
     return;
   const OvFoundation::OvMat4<float> rootFrame(root->getWorldFrame());
   OvFoundation::OvMat4<float> rootInverse;
   rootFrame.getInverse(rootInverse);
+  for (unsigned r = 0; r < 4; ++r)
+    for (unsigned c = 0; c < 4; ++c)
+      if (!std::isfinite(rootInverse(r, c))) {
+        // A root whose frame squashes space has no coordinates to take the vertices in: its
+        // shapes stay as they are.
+        for (auto& batch : mBatches)
+          batch.second.clear();
+        return;
+      }
+  OvNodeInterface* rootGroup = groupOfRoot(root);
+  if (rootGroup == nullptr)
+    return;
   for (auto& batch : mBatches) {
     OvGroupNode* batchGroup = OvGroupNode::create();
     if (batchGroup == nullptr)

@@ -559,6 +559,60 @@ TEST(OvShaderShapeMergerTest, MergedVerticesKeepTheirWorldPlacesUnderATransforme
   root->destroy(true);
 }
 
+// A frame that squashes what it holds onto a plane cannot be inverted. Shapes squashed by their
+// own frames are merged into the plane they are drawn in, with normals along its normal; a root
+// inside such a frame cannot take vertices in its own coordinates and is left as it was.
+TEST(OvShaderShapeMergerTest, SingularFramesGiveNoNaN)
+{
+  const OvFoundation::OvMat4<double> squash = makeFrame(ToolVec(1, 2, 3), 1, 0, 0, 0, ToolVec(2.0, 0.5, 0.0));
+  for (const bool rootSquashed : {false, true}) {
+    SCOPED_TRACE(rootSquashed ? "the root squashed" : "the shapes squashed");
+    OvTransformNode* top = OvTransformNode::create();
+    top->setLocalFrame(rootSquashed ? squash : OvFoundation::OvMat4<double>::cIdentity);
+    OvGroupNode* root = OvGroupNode::create();
+    top->insertChild(root, ~0u);
+    OvGraphicsObjectPointer<OvShader> shader = newShader();
+    std::vector<ToolTriangle> before;
+    for (int i = 0; i < 2; ++i) {
+      OvTransformNode* place = OvTransformNode::create();
+      place->setLocalFrame(rootSquashed ? makeFrame(ToolVec(i, 0, 0), 0.7, 0.4, 0.2, 0.5, ToolVec(1, 1.5, 1)) : squash);
+      root->insertChild(place, ~0u);
+      OvShapeNode* shape = triangleShape("s", i);
+      shape->setShader(shader.get());
+      place->insertChild(shape, ~0u);
+      const std::vector<ToolTriangle> more = worldTrianglesOf(*shape);
+      before.insert(before.end(), more.begin(), more.end());
+    }
+    OvShaderShapeMergerAction().apply(root);
+    const std::vector<const OvShapeNode*> shapes = shapesUnder(root);
+    ASSERT_EQ(shapes.size(), rootSquashed ? 2u : 1u);
+    std::vector<ToolTriangle> after;
+    for (const OvShapeNode* shape : shapes) {
+      const std::vector<ToolTriangle> more = worldTrianglesOf(*shape);
+      after.insert(after.end(), more.begin(), more.end());
+      for (unsigned p = 0; p < shape->getGeometry()->getNbPrimitives(); ++p) {
+        const OvGraphics::OvVertexBuffer& buffer = *shape->getGeometry()->getPrimitive(p)->getVertexBuffer(0);
+        for (uint32_t v = 0; v < buffer.getNbVertices(); ++v)
+          for (unsigned c = 0; c < 3; ++c) {
+            EXPECT_TRUE(std::isfinite(readAttribute(*buffer.getVertexFormat(), buffer.getVertex(v),
+                                                    OvGraphics::OvAttributeFormat::ePosition, c)));
+            const double n = readAttribute(*buffer.getVertexFormat(), buffer.getVertex(v),
+                                           OvGraphics::OvAttributeFormat::eNormal, c);
+            EXPECT_TRUE(std::isfinite(n)) << "vertex " << v << " normal " << c;
+            if (!rootSquashed) {
+              EXPECT_NEAR(c == 2 ? 1.0 : 0.0, std::fabs(n), 1e-6) << "vertex " << v << " normal " << c;
+            }
+          }
+      }
+    }
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t t = 0; t < after.size(); ++t)
+      for (unsigned k = 0; k < 3; ++k)
+        EXPECT_LT((after[t][k] - before[t][k]).getLength(), 1e-4) << t << " " << k;
+    top->destroy(true);
+  }
+}
+
 // Each vertex of a shape with the direction it is lit along: its normal through the inverse
 // transpose of the world frame, as the renderer's normal matrix takes it, made unit.
 std::vector<std::pair<ToolVec, ToolVec>> litVerticesOf(const OvShapeNode& shape)

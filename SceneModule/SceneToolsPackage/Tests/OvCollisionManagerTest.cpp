@@ -355,6 +355,108 @@ TEST(OvCollisionNodeTest, PairsOfNodes)
   EXPECT_EQ(contacts[0].secondNode, twin);
 }
 
+// Bodies of no size and bodies in one place: a point on a face touches it, two copies of one
+// triangle in one plane touch each other, and the same geometry in two places does not.
+TEST(OvCollisionNodeTest, BodiesOfNoSizeAndBodiesInOnePlace)
+{
+  OvGraphics::OvGeometry* geometry = makeTriangleGeometry(unitTriangle());
+  OvTree tree(geometry);
+  geometry->destroy(true);
+  ASSERT_NE(tree.handle, nullptr);
+  const struct
+  {
+    const char* name;
+    std::shared_ptr<OvFoundation::OvVolume<double>> volume;
+    bool collides;
+  } volumes[] = {
+      {"sphere of no radius on the face", std::make_shared<OvFoundation::OvSphere<double>>(VecD(0.2, 0.2, 0), 0.0),
+       true},
+      {"sphere of no radius above the face", std::make_shared<OvFoundation::OvSphere<double>>(VecD(0.2, 0.2, 0.1), 0.0),
+       false},
+      {"box of no size on the face", std::make_shared<OvFoundation::OvBox<double>>(VecD(0.2, 0.2, 0), VecD(0, 0, 0)),
+       true},
+      {"box of no size above the face",
+       std::make_shared<OvFoundation::OvBox<double>>(VecD(0.2, 0.2, 0.1), VecD(0, 0, 0)), false},
+      {"flat box in the face's plane",
+       std::make_shared<OvFoundation::OvBox<double>>(VecD(0.2, 0.2, 0), VecD(0.1, 0.1, 0)), true},
+  };
+  for (const auto& c : volumes) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(manager().testCollision(*c.volume, tree.handle, OvMat4<double>()), c.collides);
+    OvCollisionManager::OvPairs pairs;
+    manager().findCollisions(*c.volume, tree.handle, OvMat4<double>(), pairs);
+    EXPECT_EQ(pairs.size(), c.collides ? 1u : 0u);
+  }
+
+  const struct
+  {
+    const char* name;
+    std::vector<VecD> other;
+    bool collides;
+  } pairsOfShapes[] = {
+      {"two copies of one triangle", unitTriangle(), true},
+      {"a smaller triangle inside it, in its plane", {VecD(0.1, 0.1, 0), VecD(0.3, 0.1, 0), VecD(0.1, 0.3, 0)}, true},
+      {"the same triangle beside it", unitTriangle(VecD(3, 0, 0)), false},
+  };
+  for (const auto& c : pairsOfShapes) {
+    SCOPED_TRACE(c.name);
+    OvOwnedGraph graph;
+    OvShapeNode* first = makeShape(unitTriangle());
+    OvShapeNode* second = makeShape(c.other);
+    graph.root->insertChild(first, ~0u);
+    graph.root->insertChild(second, ~0u);
+    manager().installCollisionDecorator(graph.root);
+    EXPECT_EQ(manager().testCollision(first, second), c.collides);
+    EXPECT_EQ(manager().testCollision(second, first), c.collides);
+    std::vector<OvCollisionManager::OvNodeContact> contacts;
+    manager().findCollisions(first, second, contacts);
+    EXPECT_EQ(contacts.size(), c.collides ? 1u : 0u);
+  }
+}
+
+// A shape that leaves the graph, or loses its decorator, between two questions is no longer
+// met by them, and the other shapes answer as before.
+TEST(OvCollisionNodeTest, AShapeRemovedBetweenQuestionsIsNoLongerMet)
+{
+  for (const bool destroyed : {false, true}) {
+    SCOPED_TRACE(destroyed ? "destroyed" : "uninstalled");
+    OvOwnedGraph graph;
+    OvShapeNode* staying = makeShape(unitTriangle());
+    OvShapeNode* leaving = makeShape(unitTriangle(VecD(0, 0, 0.01)));
+    OvShapeNode* probe = makeShape({VecD(0.2, 0.2, -0.5), VecD(0.3, 0.2, 0.5), VecD(0.2, 0.3, 0.5)});
+    graph.root->insertChild(staying, ~0u);
+    graph.root->insertChild(leaving, ~0u);
+    OvGroupNode* other = OvGroupNode::create();
+    other->insertChild(probe, ~0u);
+    manager().installCollisionDecorator(graph.root);
+    manager().installCollisionDecorator(other);
+    std::vector<OvCollisionManager::OvNodeContact> contacts;
+    manager().findCollisions(graph.root, other, contacts);
+    EXPECT_EQ(contacts.size(), 2u);
+    if (destroyed)
+      graph.root->removeChild(*leaving->editTopDecorator(), true);
+    else
+      manager().uninstallCollisionDecorator(leaving);
+    contacts.clear();
+    manager().findCollisions(graph.root, other, contacts);
+    // Without its decorator the shape is still met, by its bound, against the probe's triangles.
+    ASSERT_EQ(contacts.size(), destroyed ? 1u : 2u);
+    EXPECT_EQ(contacts[0].firstNode->getReference(), staying);
+    if (!destroyed) {
+      EXPECT_EQ(contacts[1].firstNode->getReference(), probe);
+      EXPECT_EQ(contacts[1].secondNode, leaving);
+    }
+    EXPECT_TRUE(manager().testCollision(graph.root, other));
+    // Touches the staying triangle only; the leaving one answers no volume without its tree.
+    OvFoundation::OvSphere<double> sphere(VecD(0.2, 0.2, 0.0), 0.001);
+    contacts.clear();
+    manager().findCollisions(sphere, graph.root, contacts);
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_EQ(contacts[0].firstNode->getReference(), staying);
+    other->destroy(true);
+  }
+}
+
 TEST(OvCollisionNodeTest, OnlyTheSecondLeafDecoratedAnswersFirst)
 {
   OvOwnedGraph graph;

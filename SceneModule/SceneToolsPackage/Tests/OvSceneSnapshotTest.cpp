@@ -6,6 +6,7 @@
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ScenePassPackage/OvSceneView.h"
 #include "SceneGraphPackage/OvTransformNode.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,6 +184,34 @@ TEST_F(OvRenderToImageTest, EmptyRequestsAndViewsGiveNull)
 }
 
 // A shape whose bound spans (2, 4, 6) to (4, 8, 10).
+// A scene with nothing but its camera gives the background; a view without a camera, or a
+// kept aspect that leaves no pixel across, gives what the size asks and never a picture of no
+// pixels.
+TEST_F(OvRenderToImageTest, EmptyScenesAndViewsOfNoWidth)
+{
+  mScene->removeChild(*mScene->editChild(0), true);
+  ASSERT_EQ(mScene->getNbChildren(), 1u);
+  OvGraphics::OvImageInterface* image = renderToImage(mView, OvVec2<unsigned short>(32, 24), false);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(pixelOf(*image, 16, 12), (Pixel{0, 0, 255, 255})) << "the background at the centre";
+  image->destroy(true);
+  expectOnlyImageCreationNotes();
+
+  // So tall a viewport that the kept aspect leaves no whole pixel across the canvas.
+  setViewport(1, 60000);
+  EXPECT_EQ(renderToImage(mView, OvVec2<unsigned short>(400, 400), true), nullptr);
+
+  setViewport(32, 32);
+  OvSceneView* bare = OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  image = renderToImage(bare, OvVec2<unsigned short>(32, 32), false);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->getWidth(), 32u);
+  EXPECT_EQ(image->getHeight(), 32u);
+  image->destroy(true);
+  bare->destroy();
+  expectOnlyImageCreationNotes();
+}
+
 OvShapeNode* makeSpanShape()
 {
   return Testing::makeToolShape({Testing::makeIndexedPrimitive(
@@ -252,6 +282,39 @@ TEST(OvRecenterNodeTest, TheNodeStaysRecentredOnceItsTransformIsPlacedInAGraph)
   EXPECT_LT((bound.getMinimum() - OvVec3<double>(-1, 0, 1)).getLength(), 1e-9) << "the parent's frame comes on top";
   EXPECT_LT((bound.getMaximum() - OvVec3<double>(1, 4, 5)).getLength(), 1e-9);
   holder->destroy(true);
+}
+
+// A node whose bound holds nothing has no point to move to the origin: it is wrapped in a
+// transform that leaves it where it is, never one of infinite or NaN translation.
+TEST(OvRecenterNodeTest, ANodeOfEmptyBoundIsLeftInPlace)
+{
+  const struct
+  {
+    const char* name;
+    std::function<OvNodeInterface*()> make;
+  } cases[] = {
+      {"an empty group", [] { return static_cast<OvNodeInterface*>(OvGroupNode::create()); }},
+      {"a shape without geometry", [] { return static_cast<OvNodeInterface*>(OvShapeNode::create()); }},
+      {"a group of a shape without geometry",
+       [] {
+         OvGroupNode* group = OvGroupNode::create();
+         group->insertChild(OvShapeNode::create(), ~0u);
+         return static_cast<OvNodeInterface*>(group);
+       }},
+  };
+  for (const auto& c : cases)
+    for (const OvCenterParameter parameter : {eCenterMinimum, eCenterMiddle, eCenterMaximum}) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", parameter " << int(parameter));
+      OvNodeInterface* node = c.make();
+      OvNodeInterface* result = recenterNode(node, parameter, parameter, parameter);
+      ASSERT_NE(result, nullptr);
+      EXPECT_EQ(result->getChild(0), node);
+      const OvFoundation::OvMat4<double>& frame = result->getWorldFrame();
+      for (unsigned i = 0; i < 4; ++i)
+        for (unsigned j = 0; j < 4; ++j)
+          EXPECT_EQ(frame(i, j), i == j ? 1.0 : 0.0) << "(" << i << ", " << j << ")";
+      result->destroy(true);
+    }
 }
 
 } // namespace OvSceneSnapshotTestCases

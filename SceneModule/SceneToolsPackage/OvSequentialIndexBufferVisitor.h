@@ -7,7 +7,10 @@
 
 #include "OvSceneExport.h"
 
+#include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace OvGraphics {
 class OvIndexBuffer;
@@ -22,9 +25,11 @@ namespace OvScene {
 // polygon buffer: when the index at every position of every polygon range equals that
 // position (a float truncated toward zero), the primitive gets a new sequential index buffer.
 // A range reaching past the stored indices makes the buffer not sequential. A sequential
-// buffer that others hold too is remembered by identity, so the primitives sharing it are
-// converted without a second test; it is held until initialize(), which forgets them before
-// another pass, so that its address cannot come back as another buffer meanwhile.
+// buffer that others hold too is remembered by identity with the positions found sequential,
+// so the primitives sharing it whose ranges lie within those positions are converted without
+// a second test (the others are tested over their own ranges); it is held until initialize(),
+// which forgets them before another pass, so that its address cannot come back as another
+// buffer meanwhile.
 class OV_SCENE_API OvSequentialIndexBufferVisitor : public OvNodeVisitor
 {
 public:
@@ -38,8 +43,13 @@ public:
 private:
   void checkPrimitive(OvGraphics::OvPrimitive* primitive);
 
-  std::map<const OvGraphics::OvIndexBuffer*, OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvIndexBuffer>>
-      mShared;
+  struct OvSequentialPositions
+  {
+    OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvIndexBuffer> buffer;
+    // The positions found sequential, [first, end) each.
+    std::vector<std::pair<uint64_t, uint64_t>> spans;
+  };
+  std::map<const OvGraphics::OvIndexBuffer*, OvSequentialPositions> mShared;
   unsigned mNbTests = 0;
 };
 

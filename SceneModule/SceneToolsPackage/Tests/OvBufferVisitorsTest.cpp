@@ -426,6 +426,48 @@ TEST(OvSequentialIndexBufferVisitorTest, ASharedSequentialBufferIsTestedOnce)
   root->destroy(true);
 }
 
+// One index buffer shared by primitives whose ranges lie at different positions of it, as the
+// shape merger leaves them: found sequential over the ranges of one primitive, it says nothing
+// of the positions of another, which is converted only when its own positions hold their own
+// numbers too.
+TEST(OvSequentialIndexBufferVisitorTest, ASharedBufferIsTestedOverThePositionsOfEachPrimitive)
+{
+  const struct
+  {
+    const char* name;
+    std::vector<uint32_t> indices;
+    std::vector<std::pair<uint32_t, uint32_t>> firstRanges, secondRanges;
+    bool firstConverted, secondConverted;
+    unsigned tests;
+  } cases[] = {
+      {"the second's ranges inside the first's", {0, 1, 2, 3, 4, 5}, {{0, 6}}, {{0, 3}}, true, true, 1},
+      {"the second's positions sequential too", {0, 1, 2, 3, 4, 5}, {{0, 3}}, {{3, 3}}, true, true, 2},
+      {"the second's positions out of order", {0, 1, 2, 3, 5, 4}, {{0, 3}}, {{3, 3}}, true, false, 2},
+      {"the first's positions out of order", {0, 2, 1, 3, 4, 5}, {{0, 3}}, {{3, 3}}, false, true, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGroupNode* root = OvGroupNode::create();
+    OvPrimitive* first = listed(c.indices, c.firstRanges);
+    OvPrimitive* second = listed(c.indices, c.secondRanges);
+    second->setIndexBuffer(first->editIndexBuffer());
+    const std::vector<ToolTriangle> before = trianglesOf(*second, OvFoundation::OvMat4<double>::cIdentity);
+    root->insertChild(makeToolShape({first}), ~0u);
+    root->insertChild(makeToolShape({second}), ~0u);
+    OvSequentialIndexBufferVisitor visitor;
+    OvNodeAction().apply(visitor, root);
+    EXPECT_EQ(isSequential(*first), c.firstConverted);
+    EXPECT_EQ(isSequential(*second), c.secondConverted);
+    EXPECT_EQ(visitor.getNbTests(), c.tests);
+    const std::vector<ToolTriangle> after = trianglesOf(*second, OvFoundation::OvMat4<double>::cIdentity);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t t = 0; t < after.size(); ++t)
+      for (unsigned k = 0; k < 3; ++k)
+        EXPECT_EQ(after[t][k], before[t][k]) << "triangle " << t << " corner " << k;
+    root->destroy(true);
+  }
+}
+
 // ---- Strips and the vertex cache ------------------------------------------------------------
 
 bool drawsStrips(const OvPrimitive& primitive)

@@ -19,6 +19,8 @@
 
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 using namespace OvScene;
 
@@ -81,10 +83,37 @@ OvGraphics::OvPrimitive* OvGenerateNormalsVisitor::internalGenerateNormals(OvGra
     if (format != nullptr && indices != nullptr && normalsInPlace &&
         OvGraphics::OvPrimitiveBuilder::isVertexFormatValid(*format) &&
         indices->getIndexFormat().getBaseType() == OvFoundation::UInt32) {
+      // The rebuild writes every vertex of the buffer, also those that only other primitives
+      // holding the buffer draw: those vertices get their records back afterwards.
+      const OvGraphics::OvVertexBuffer* shared = vertices->getNbReferences() > 1 ? vertices : nullptr;
+      const OvGraphics::OvVertexFormat* sharedFormat = shared != nullptr ? shared->getVertexFormat() : nullptr;
+      const uint32_t nbVertices = shared != nullptr ? shared->getNbVertices() : 0;
+      std::vector<bool> drawn(nbVertices, false);
+      std::vector<std::pair<uint32_t, std::vector<unsigned char>>> others;
+      if (shared != nullptr) {
+        for (OvGraphics::OvPrimitive::OvTriangleIterator it(primitive); it.isValid(); it.next()) {
+          uint32_t corner[3];
+          it.getCurrent(corner[0], corner[1], corner[2]);
+          for (uint32_t v : corner)
+            if (v < nbVertices)
+              drawn[v] = true;
+        }
+        const uint32_t size = shared->getVertexSize();
+        for (uint32_t v = 0; v < nbVertices; ++v)
+          if (!drawn[v])
+            if (const unsigned char* record = shared->getVertex(v))
+              others.emplace_back(v, std::vector<unsigned char>(record, record + size));
+      }
       OvGraphics::OvPrimitiveBuilder builder(OvGraphics::OvPrimitiveBuilder::eTess);
       if (builder.begin(&primitive, OvGraphics::OvPrimitiveBuilder::cAll)) {
         builder.computeVerticesNormal();
         builder.end();
+      }
+      if (!others.empty() && primitive.getNbVertexBuffers() > 0 && primitive.getVertexBuffer(0) == shared &&
+          shared->getVertexFormat() == sharedFormat && shared->getNbVertices() == nbVertices) {
+        OvGraphics::OvVertexBuffer* buffer = primitive.editVertexBuffer(0);
+        for (const auto& other : others)
+          buffer->setVertices(other.first, other.second.data(), 1);
       }
       return nullptr;
     }

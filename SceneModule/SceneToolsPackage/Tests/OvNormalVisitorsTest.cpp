@@ -326,6 +326,38 @@ TEST(OvNormalAndTangentVisitorsTest, TrianglesOfNoAreaGiveNoNaN)
     }
 }
 
+// Two primitives drawing two halves of one vertex buffer: the normals each one rebuilds stay
+// with the vertices of its own half, whichever is rebuilt last.
+TEST(OvGenerateNormalsVisitorTest, PrimitivesSharingAVertexBufferKeepEachOthersNormals)
+{
+  const float halfPi = 1.5707964f;
+  for (const bool inPlace : {true, false}) {
+    SCOPED_TRACE(inPlace ? "in place" : "through a mesh");
+    // A square in z = 0 (vertices 0 to 3) and one in x = 0 (vertices 4 to 7).
+    const std::vector<ToolVec> corners = {ToolVec(0, 0, 0), ToolVec(1, 0, 0), ToolVec(1, 1, 0), ToolVec(0, 1, 0),
+                                          ToolVec(0, 0, 0), ToolVec(0, 1, 0), ToolVec(0, 1, 1), ToolVec(0, 0, 1)};
+    OvGraphics::OvPrimitive* flat = makeIndexedPrimitive("P3fNf", corners, {0, 1, 2, 0, 2, 3});
+    OvGraphics::OvPrimitive* upright = makeIndexedPrimitive("P3fNf", corners, {4, 5, 6, 4, 6, 7});
+    upright->setVertexBuffer(flat->editVertexBuffer(0));
+    OvShapeNode* shape = makeToolShape({flat, upright});
+    OvGenerateNormalsVisitor visitor;
+    visitor.setForceRegeneration(true);
+    visitor.setCreaseAngle(inPlace ? halfPi : 0.5f);
+    walk(visitor, shape);
+    const ToolVec expected[2] = {ToolVec(0, 0, 1), ToolVec(1, 0, 0)};
+    for (unsigned p = 0; p < 2; ++p) {
+      const OvGraphics::OvPrimitive& primitive = *shape->getGeometry()->getPrimitive(p);
+      for (const std::array<OvCorner, 3>& t : cornersOf(primitive))
+        for (const OvCorner& corner : t)
+          EXPECT_LT((corner.normal - expected[p]).getLength(), 1e-5)
+              << "primitive " << p << " at (" << corner.position.x << ", " << corner.position.y << ", "
+              << corner.position.z << ") lit along (" << corner.normal.x << ", " << corner.normal.y << ", "
+              << corner.normal.z << ")";
+    }
+    shape->destroy(true);
+  }
+}
+
 TEST(OvGenerateNormalsVisitorTest, NormalsInAnyVertexBufferCount)
 {
   OvGraphics::OvPrimitive* primitive = square("P3f");

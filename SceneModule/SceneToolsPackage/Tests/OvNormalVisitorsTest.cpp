@@ -439,6 +439,51 @@ TEST(OvGenerateTangentSpaceVisitorTest, GivesEachPrimitiveItsTangentSpaceOnce)
   root->destroy(true);
 }
 
+// Two primitives drawing two halves of one vertex buffer each get the tangents of their own
+// faces: the tangent space of the first does not stand for the second's.
+TEST(OvGenerateTangentSpaceVisitorTest, PrimitivesSharingAVertexBufferGetTangentsOfTheirOwnFaces)
+{
+  // A square in z = 0 (vertices 0 to 3) and one in x = 0 (vertices 4 to 7); texture
+  // coordinates follow x and y on the first, y and z on the second.
+  const std::vector<ToolVec> corners = {ToolVec(0, 0, 0), ToolVec(1, 0, 0), ToolVec(1, 1, 0), ToolVec(0, 1, 0),
+                                        ToolVec(0, 0, 0), ToolVec(0, 1, 0), ToolVec(0, 1, 1), ToolVec(0, 0, 1)};
+  const auto fill = [&](const OvGraphics::OvVertexFormat& f, unsigned char* record, unsigned v) {
+    const ToolVec& p = corners[v];
+    writeAttribute(f, record, OvAttributeFormat::eNormal,
+                   v < 4 ? std::vector<double>{0, 0, 1} : std::vector<double>{1, 0, 0});
+    writeAttribute(f, record, OvAttributeFormat::eTextureCoord0,
+                   v < 4 ? std::vector<double>{p.x, p.y} : std::vector<double>{p.y, p.z});
+  };
+  OvGraphics::OvPrimitive* flat = makeIndexedPrimitive("P3fNfT02f", corners, {0, 1, 2, 0, 2, 3}, fill);
+  OvGraphics::OvPrimitive* upright = makeIndexedPrimitive("P3fNfT02f", corners, {4, 5, 6, 4, 6, 7}, fill);
+  upright->setVertexBuffer(flat->editVertexBuffer(0));
+  OvShapeNode* shape = makeToolShape({flat, upright});
+  OvGenerateTangentSpaceVisitor visitor;
+  walk(visitor, shape);
+  const int32_t tangentSemantic = OvGraphics::OvVertexAttributeSemanticManager::get()->addOrRetrieveSemantic("Tangent");
+  const ToolVec expected[2] = {ToolVec(1, 0, 0), ToolVec(0, 1, 0)};
+  for (unsigned p = 0; p < 2; ++p) {
+    const OvGraphics::OvPrimitive& primitive = *shape->getGeometry()->getPrimitive(p);
+    ASSERT_TRUE(hasSemantic(primitive, "Tangent")) << "primitive " << p;
+    const OvGraphics::OvAttributeArray* tangents = nullptr;
+    for (unsigned b = 0; b < primitive.getNbVertexBuffers() && tangents == nullptr; ++b)
+      tangents = primitive.getVertexBuffer(b)->getAttributeArrayBySemantic(tangentSemantic);
+    ASSERT_NE(tangents, nullptr);
+    for (OvGraphics::OvPrimitive::OvTriangleIterator it(primitive); it.isValid(); it.next()) {
+      uint32_t index[3];
+      it.getCurrent(index[0], index[1], index[2]);
+      for (uint32_t v : index) {
+        const OvGraphics::OvAttributeArray::OvIterator t = tangents->getIterator(v);
+        const ToolVec tangent(t.getFloat(0), t.getFloat(1), t.getFloat(2));
+        EXPECT_LT((tangent - expected[p]).getLength(), 1e-4)
+            << "primitive " << p << " vertex " << v << ": (" << tangent.x << ", " << tangent.y << ", " << tangent.z
+            << ")";
+      }
+    }
+  }
+  shape->destroy(true);
+}
+
 TEST(OvNormalMissingShaderVisitorTest, LightsShapesWithoutNormalsByTheAmbientColour)
 {
   OvGroupNode* root = OvGroupNode::create();

@@ -3,6 +3,7 @@
 #include "MeshToolsPackage/OvPrimitiveStrips.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvVertexBuffer.h"
 #include "SceneGraphPackage/OvNodeInterface.h"
 #include "ScenePassPackage/OvShapeNode.h"
 
@@ -34,9 +35,16 @@ void OvStripifierVisitor::applyTo(const OvNodeInterface* node)
 
 void OvStripifierVisitor::endActionVirtual(OvNodeInterface*)
 {
-  for (OvGraphics::OvPrimitive* primitive : mPrimitives)
-    OvGraphics::NVstripifyPrimitive(primitive, mOptions.remapIndices, mOptions.cacheSize, mOptions.stitchStrips,
-                                    mOptions.minStripSize, mOptions.listsOnly);
+  for (OvGraphics::OvPrimitive* primitive : mPrimitives) {
+    // Remapping reorders the vertices in their buffers: a buffer that other primitives draw
+    // from too keeps its order, or their indices would name other vertices.
+    bool sharedVertices = false;
+    for (unsigned b = 0; b < primitive->getNbVertexBuffers(); ++b)
+      if (const OvGraphics::OvVertexBuffer* buffer = primitive->getVertexBuffer(b))
+        sharedVertices = sharedVertices || buffer->getNbReferences() > 1;
+    OvGraphics::NVstripifyPrimitive(primitive, mOptions.remapIndices && !sharedVertices, mOptions.cacheSize,
+                                    mOptions.stitchStrips, mOptions.minStripSize, mOptions.listsOnly);
+  }
   mPrimitives.clear();
 }
 

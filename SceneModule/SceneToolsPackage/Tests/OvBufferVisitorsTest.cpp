@@ -724,4 +724,84 @@ TEST(OvStripifierVisitorTest, APrimitiveOfSeveralVertexBuffersKeepsItsFacesAndCo
   }
 }
 
+// Two primitives drawing two halves of one vertex buffer, as after the shape merger: reworking
+// one primitive's indices (vertices remapped or reordered for the cache) leaves the faces of the
+// other where they were.
+TEST(OvStripifierVisitorTest, PrimitivesSharingAVertexBufferKeepEachOthersFaces)
+{
+  const auto remapped = [](bool lists) {
+    return [lists](OvNodeInterface* root) {
+      OvStripifierVisitor v;
+      OvStripifierVisitor::Options o;
+      o.remapIndices = true;
+      o.listsOnly = lists;
+      v.setOptions(o);
+      walk(v, root);
+    };
+  };
+  const struct
+  {
+    const char* name;
+    std::function<void(OvNodeInterface*)> run;
+  } cases[] = {
+      {"strips",
+       [](OvNodeInterface* root) {
+         OvStripifierVisitor v;
+         walk(v, root);
+       }},
+      {"remapped strips", remapped(false)},
+      {"remapped lists", remapped(true)},
+      {"vertex cache and memory",
+       [](OvNodeInterface* root) {
+         OvTootlelizerVisitor v;
+         OvGraphics::OvTootlelizer::OvTootleSettings settings;
+         settings.mOptimizeVertexMemory = true;
+         v.setSettings(settings);
+         walk(v, root);
+       }},
+  };
+  for (const auto& c : cases)
+    for (const bool oneShape : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << c.name << (oneShape ? ", one shape" : ", two shapes"));
+      OvPrimitive* first = ground(6);
+      const uint32_t half = first->getVertexBuffer(0)->getNbVertices();
+      // The second draws the same cells from a second copy of the vertices, lifted by 5.
+      OvGraphics::OvVertexBuffer* both = OvGraphics::OvVertexBuffer::cast(first->getVertexBuffer(0)->clone());
+      both->setNbVertices(2 * half, false);
+      const OvGraphics::OvVertexFormat& format = *both->getVertexFormat();
+      for (uint32_t v = 0; v < half; ++v) {
+        std::vector<unsigned char> record(first->getVertexBuffer(0)->getVertex(v),
+                                          first->getVertexBuffer(0)->getVertex(v) + format.getVertexSize());
+        writeAttribute(format, record.data(), OvGraphics::OvAttributeFormat::ePosition,
+                       {readAttribute(format, record.data(), OvGraphics::OvAttributeFormat::ePosition, 0),
+                        readAttribute(format, record.data(), OvGraphics::OvAttributeFormat::ePosition, 1),
+                        5.0 + readAttribute(format, record.data(), OvGraphics::OvAttributeFormat::ePosition, 2)});
+        both->setVertices(half + v, record.data(), 1);
+      }
+      OvPrimitive* second = OvPrimitive::cast(first->clone());
+      OvGraphics::OvIndexBuffer* raised = second->editIndexBuffer();
+      for (uint32_t i = 0; i < raised->getNbIndices(); ++i)
+        raised->setIndex(i, raised->getIndex(i) + half);
+      first->setVertexBuffer(both);
+      second->setVertexBuffer(both);
+      OvGroupNode* root = OvGroupNode::create();
+      OvShapeNode* a =
+          makeToolShape(oneShape ? std::vector<OvPrimitive*>{first, second} : std::vector<OvPrimitive*>{first});
+      root->insertChild(a, ~0u);
+      if (!oneShape)
+        root->insertChild(makeToolShape({second}), ~0u);
+      const auto before1 = facesOf(trianglesOf(*first, OvFoundation::OvMat4<double>::cIdentity));
+      const auto before2 = facesOf(trianglesOf(*second, OvFoundation::OvMat4<double>::cIdentity));
+      // Only the first is reworked when the shapes are apart: the walk starts at its shape.
+      c.run(oneShape ? static_cast<OvNodeInterface*>(root) : static_cast<OvNodeInterface*>(a));
+      const OvPrimitive& now1 = *a->getGeometry()->getPrimitive(0);
+      const OvPrimitive& now2 = oneShape ? *a->getGeometry()->getPrimitive(1) : *second;
+      EXPECT_TRUE(before1 == facesOf(trianglesOf(now1, OvFoundation::OvMat4<double>::cIdentity)))
+          << "the first primitive's faces changed";
+      EXPECT_TRUE(before2 == facesOf(trianglesOf(now2, OvFoundation::OvMat4<double>::cIdentity)))
+          << "the second primitive's faces changed";
+      root->destroy(true);
+    }
+}
+
 } // namespace OvBufferVisitorsTestCases

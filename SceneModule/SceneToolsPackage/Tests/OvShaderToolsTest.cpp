@@ -613,6 +613,41 @@ TEST(OvShaderShapeMergerTest, SingularFramesGiveNoNaN)
   }
 }
 
+// Shapes of 16-bit indices whose vertices together pass what 16 bits address merge into one
+// primitive that still draws every triangle of each, at its place.
+TEST(OvShaderShapeMergerTest, MoreVerticesThanSixteenBitIndicesAddress)
+{
+  OvGroupNode* root = OvGroupNode::create();
+  OvGraphicsObjectPointer<OvShader> shader = newShader();
+  std::vector<ToolTriangle> before;
+  const uint32_t n = 40000;
+  for (int s = 0; s < 2; ++s) {
+    std::vector<ToolVec> points;
+    std::vector<uint32_t> indices;
+    for (uint32_t v = 0; v < n; ++v)
+      points.push_back(ToolVec(double(v % 200) + 0.5 * (v % 3), double(v / 200) + 0.3 * (v % 2), 10.0 * s));
+    for (uint32_t t = 0; t + 2 < n; t += 3)
+      indices.insert(indices.end(), {t, t + 1, t + 2});
+    OvShapeNode* shape = makeToolShape({makeIndexedPrimitive("P3f", points, indices, nullptr, OvFoundation::UInt16)});
+    shape->setShader(shader.get());
+    root->insertChild(shape, ~0u);
+    const std::vector<ToolTriangle> more = worldTrianglesOf(*shape);
+    before.insert(before.end(), more.begin(), more.end());
+  }
+  OvShaderShapeMergerAction().apply(root);
+  const std::vector<const OvShapeNode*> shapes = shapesUnder(root);
+  ASSERT_EQ(shapes.size(), 1u);
+  EXPECT_EQ(shapes[0]->getGeometry()->getNbPrimitives(), 1u);
+  const std::vector<ToolTriangle> after = worldTrianglesOf(*shapes[0]);
+  ASSERT_EQ(after.size(), before.size());
+  size_t moved = 0;
+  for (size_t t = 0; t < after.size(); ++t)
+    for (unsigned k = 0; k < 3; ++k)
+      moved += (after[t][k] - before[t][k]).getLength() > 1e-4;
+  EXPECT_EQ(moved, 0u);
+  root->destroy(true);
+}
+
 // Each vertex of a shape with the direction it is lit along: its normal through the inverse
 // transpose of the world frame, as the renderer's normal matrix takes it, made unit.
 std::vector<std::pair<ToolVec, ToolVec>> litVerticesOf(const OvShapeNode& shape)

@@ -19,11 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -286,6 +288,81 @@ TEST_F(OvOptimizersDrawTest, ShapesOfDifferentVertexFormatsLookTheSameAfterMergi
     mStage->removeChild(*root, true);
   }
   EXPECT_TRUE(mReports.take().empty());
+}
+
+// The triangles that draw something, each written from its smallest corner on and sorted, so
+// that two lists are equal when they draw the same faces turned the same way, in any order.
+std::vector<std::array<double, 9>> facesOf(const std::vector<ToolTriangle>& triangles)
+{
+  std::vector<std::array<double, 9>> faces;
+  for (const ToolTriangle& t : triangles) {
+    if ((t[1] - t[0]).cross(t[2] - t[0]).getLength() < 1e-9)
+      continue;
+    unsigned first = 0;
+    for (unsigned k = 1; k < 3; ++k)
+      if (std::make_tuple(t[k].x, t[k].y, t[k].z) < std::make_tuple(t[first].x, t[first].y, t[first].z))
+        first = k;
+    std::array<double, 9> face;
+    for (unsigned k = 0; k < 3; ++k) {
+      const ToolVec& corner = t[(first + k) % 3];
+      // Rounded so that a copy baked and brought back in single precision compares equal.
+      for (unsigned c = 0; c < 3; ++c)
+        face[3 * k + c] = std::round(corner[c] * 1e4) / 1e4;
+    }
+    faces.push_back(face);
+  }
+  std::sort(faces.begin(), faces.end());
+  return faces;
+}
+
+// A geometry held by a shape of the walked graph and by a shape elsewhere: whatever the
+// optimiser does to the first, the other keeps its triangles where they were.
+TEST(OvOptimizersSharedGeometryTest, AShapeOutsideTheWalkKeepsItsTriangles)
+{
+  const struct
+  {
+    const char* name;
+    std::function<void(OvNodeInterface*)> run;
+  } cases[] = {
+      {"flatten, shapes gathered", optimise<OvFlattenVisitor>()},
+      {"flatten, hierarchy kept",
+       optimise<OvFlattenVisitor>([](OvFlattenVisitor& v) { v.setOptions(OvFlattenVisitor::eKeepHierarchy); })},
+      {"shader shape merger", [](OvNodeInterface* root) { OvShaderShapeMergerAction().apply(root); }},
+      {"shape merger", optimise<OvShapeMergerVisitor>()},
+      {"stripifier, remapped", optimise<OvStripifierVisitor>([](OvStripifierVisitor& v) {
+         OvStripifierVisitor::Options options;
+         options.remapIndices = true;
+         v.setOptions(options);
+       })},
+      {"vertex cache", optimise<OvTootlelizerVisitor>()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> shader(OvGraphics::OvShader::create());
+    OvGroupNode* top = OvGroupNode::create();
+    OvGroupNode* root = buildScene(shader.get());
+    top->insertChild(root, ~0u);
+    std::vector<const OvShapeNode*> walked;
+    collectShapes(root, walked);
+    OvTransformNode* elsewhere =
+        place(makeFrame(ToolVec(2, 0, 1), std::cos(0.6), 0.2, 0.0, std::sin(0.6), ToolVec(1.2, 0.7, 1.0)));
+    top->insertChild(elsewhere, ~0u);
+    std::vector<OvShapeNode*> outside;
+    for (const OvShapeNode* shape : walked) {
+      OvShapeNode* other = OvShapeNode::create();
+      other->setGeometry(const_cast<OvShapeNode*>(shape)->editGeometry());
+      other->setShader(shader.get());
+      elsewhere->insertChild(other, ~0u);
+      outside.push_back(other);
+    }
+    std::vector<std::vector<std::array<double, 9>>> before;
+    for (const OvShapeNode* other : outside)
+      before.push_back(facesOf(worldTrianglesOf(*other)));
+    c.run(root);
+    for (size_t i = 0; i < outside.size(); ++i)
+      EXPECT_TRUE(before[i] == facesOf(worldTrianglesOf(*outside[i]))) << "shape " << i << " outside the walk";
+    top->destroy(true);
+  }
 }
 
 } // namespace OvOptimizersDrawTestCases

@@ -1,9 +1,11 @@
 #include "ScenePassPackage/OvDOFNode.h"
 
 #include "MathPackage/OvQuat.h"
+#include "ObjectPackage/OvError.h"
 #include "StreamPackage/OvStream.h"
 
 #include <cmath>
+#include <string>
 
 namespace OvScene {
 
@@ -32,6 +34,36 @@ OvVec3d clampToBounds(const OvVec3d& value, const OvVec3d& lower, const OvVec3d&
       c = uppers[i];
   }
   return clamped;
+}
+
+// False, with a warning, when a component is not a number: no bound holds it back, and it would
+// spread through the articulated frame to every child.
+bool isNumber(const OvVec3d& value, const char* operation)
+{
+  if (!std::isnan(value.x) && !std::isnan(value.y) && !std::isnan(value.z))
+    return true;
+  OvFoundation::OvError::create(std::string("OvDOFNode::") + operation +
+                                    " => A component is not a number; the articulation is left as it was",
+                                OvFoundation::OvError::eWarning);
+  return false;
+}
+
+// The inverse of a put matrix, or false with a warning when it has none: a flattening put frame
+// cannot bring the articulated part back.
+bool invertPut(const OvFoundation::OvMat4<double>& put, OvFoundation::OvMat4<double>& inverse)
+{
+  OvFoundation::OvMat4<double> candidate = put;
+  candidate.invert();
+  for (unsigned r = 0; r < 4; ++r)
+    for (unsigned c = 0; c < 4; ++c)
+      if (!std::isfinite(candidate(r, c)) || !std::isfinite(put(r, c))) {
+        OvFoundation::OvError::create(
+            "OvDOFNode::setPutMatrix => The put matrix cannot be inverted; the put frame is left as it was",
+            OvFoundation::OvError::eWarning);
+        return false;
+      }
+  inverse = candidate;
+  return true;
 }
 
 // A field of three values, doubles from version 2, floats before.
@@ -88,18 +120,24 @@ void OvDOFNode::invalidateDOFLocalFrame()
 
 void OvDOFNode::setDOFTranslation(const OvFoundation::OvVec3<double>& translation)
 {
+  if (!isNumber(translation, "setDOFTranslation"))
+    return;
   mDOFTranslation = clampToBounds(translation, mLowerTranslationBound, mUpperTranslationBound);
   invalidateDOFLocalFrame();
 }
 
 void OvDOFNode::setDOFEuler(const OvFoundation::OvVec3<double>& angles)
 {
+  if (!isNumber(angles, "setDOFEuler"))
+    return;
   mDOFEuler = clampToBounds(angles, mLowerEulerBound, mUpperEulerBound);
   invalidateDOFLocalFrame();
 }
 
 void OvDOFNode::setDOFScale(const OvFoundation::OvVec3<double>& scale)
 {
+  if (!isNumber(scale, "setDOFScale"))
+    return;
   mDOFScale = clampToBounds(scale, mLowerScaleBound, mUpperScaleBound);
   invalidateDOFLocalFrame();
 }
@@ -142,9 +180,9 @@ void OvDOFNode::setUpperScaleBound(const OvFoundation::OvVec3<double>& bound)
 
 void OvDOFNode::setPutMatrix(const OvFoundation::OvMat4<double>& put)
 {
+  if (!invertPut(put, mInversePutMatrix))
+    return;
   mPutMatrix = put;
-  mInversePutMatrix = put;
-  mInversePutMatrix.invert();
   invalidateDOFLocalFrame();
 }
 

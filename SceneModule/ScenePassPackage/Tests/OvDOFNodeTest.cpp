@@ -12,12 +12,14 @@
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvQuat.h"
 #include "MathPackage/OvVec3.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,7 @@ namespace {
     ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
 
 const double cPi = 3.14159265358979323846;
+const double cNaN = std::numeric_limits<double>::quiet_NaN();
 
 void expectNear(const OvVec3<double>& actual, const OvVec3<double>& expected, double tolerance = 1e-9)
 {
@@ -46,6 +49,14 @@ OvMat4<double> translation(const OvVec3<double>& offset)
 {
   OvMat4<double> m;
   m.setTranslation(offset);
+  return m;
+}
+
+// A put frame that flattens Y: it has no inverse.
+OvMat4<double> flattenedY()
+{
+  OvMat4<double> m;
+  m(1, 1) = 0.0;
   return m;
 }
 
@@ -200,6 +211,42 @@ TEST(OvDOFNodeTest, ValuesAreHeldWithinTheirBounds)
     (dof->*row.setValue)(row.requested);
     EXPECT_EQ((dof->*row.getValue)(), row.expected);
     dof->destroy();
+  }
+}
+
+// A value that is not a number passes every bound, and a put matrix without an inverse cannot
+// bring the part back: each is refused with a warning, and the children stay where they were.
+TEST(OvDOFNodeTest, ANaNValueOrAFlatPutFrameIsRefusedAndMovesNothing)
+{
+  struct Row
+  {
+    const char* name;
+    void (*change)(OvDOFNode&);
+    const char* label;
+  };
+  const Row rows[] = {
+      {"translation", [](OvDOFNode& dof) { dof.setDOFTranslation(OvVec3<double>(0, cNaN, 0)); },
+       "OvDOFNode::setDOFTranslation => A component is not a number; the articulation is left as it was"},
+      {"euler", [](OvDOFNode& dof) { dof.setDOFEuler(OvVec3<double>(cNaN, 0, 0)); },
+       "OvDOFNode::setDOFEuler => A component is not a number; the articulation is left as it was"},
+      {"scale", [](OvDOFNode& dof) { dof.setDOFScale(OvVec3<double>(1, 1, cNaN)); },
+       "OvDOFNode::setDOFScale => A component is not a number; the articulation is left as it was"},
+      {"put", [](OvDOFNode& dof) { dof.setPutMatrix(flattenedY()); },
+       "OvDOFNode::setPutMatrix => The put matrix cannot be inverted; the put frame is left as it was"},
+  };
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvArticulated a(OvVec3<double>(0, 0, 6));
+    a.dof->setPutMatrix(translation({0, 0, 5}));
+    a.dof->setDOFEuler(OvVec3<double>(0, cPi, 0));
+    a.dof->setDOFTranslation(OvVec3<double>(1, 0, 0));
+    expectNear(a.childWorld(), OvVec3<double>(1, 0, 4));
+    row.change(*a.dof);
+    expectNear(a.childWorld(), OvVec3<double>(1, 0, 4));
+    EXPECT_EQ(a.dof->getPutMatrix(), translation({0, 0, 5}));
+    EXPECT_EQ(reports.take(), std::vector<std::string>{row.label});
   }
 }
 

@@ -270,7 +270,8 @@ void OvCameraPass::computeStereoView(OvGraphics::OvGraphicsPassRendererContext& 
   const double d = double(mCameraNode->getStereoConvergenceDistance());
   const double c = double(mCameraNode->getStereoConvergence());
   const double width = double(stereo->getViewport().getWidth());
-  const double shift = n * 0.5 * p / d;
+  // Eyes that converge at no distance give no parallax shift in place of an infinite frustum.
+  const double shift = d != 0.0 ? n * 0.5 * p / d : 0.0;
   const double pixelShift = c * (r - l) / width;
   const bool leftEye = canvas->getStereoSide() == OvGraphics::OvCanvasSection::eLeftSide;
   const double offset = leftEye ? shift + pixelShift : -shift - pixelShift;

@@ -583,6 +583,48 @@ TEST_F(OvCameraPassTest, StereoCameraStateHoldsForOneFrameAndEyesSeparateInDoubl
   mCanvas->setStereoMode(OvCanvas::eStereoOff);
 }
 
+// A convergence distance of 0 gives no parallax shift of the frustum in place of an infinite
+// one: each eye keeps a finite frustum and still sees the quad in the middle of its half of the
+// canvas, its eye moved by half the parallax.
+TEST_F(OvCameraPassTest, EyesOfADegenerateStereoSetupKeepAFiniteFrustum)
+{
+  struct Row
+  {
+    const char* name;
+    float distance;
+    short convergence;
+  };
+  const Row rows[] = {
+      {"noPixelShift", 0.0f, 0},
+      {"withAPixelShift", 0.0f, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvRecordingCameraPass* pass = OvRecordingCameraPass::make();
+    OvGraphicsViewMultiPass* view = addView(pass);
+    mCamera->setPerspective(0.7853981633974483, double(0.1f), 100.0);
+    mCamera->setPosition(OvVec3<double>(0.0, 0.0, 3.0));
+    mCamera->setStereoConvergenceDistance(row.distance);
+    mCamera->setStereoConvergence(row.convergence);
+    pass->setCameraNode(mCamera);
+    pass->setRenderStereoLeftAndRight(true);
+    mCanvas->setStereoMode(OvCanvas::eStereoSideBySide);
+    mCanvas->render();
+    ASSERT_EQ(pass->mFrames.size(), 2u);
+    for (const OvRecordingCameraPass::Frame& frame : pass->mFrames) {
+      EXPECT_TRUE(std::isfinite(frame.left)) << "side " << frame.side;
+      const bool left = frame.side == OvGraphics::OvCanvasSection::eLeftSide;
+      EXPECT_NEAR(frame.x, left ? -double(0.03f) : double(0.03f), 1e-12);
+    }
+    EXPECT_EQ(pixel(8, 16), cCameraRed);
+    EXPECT_EQ(pixel(24, 16), cCameraRed);
+    mCanvas->setStereoMode(OvCanvas::eStereoOff);
+    mCanvas->removeGraphicsViewMultiPass(*view, true);
+    mCamera->setStereoConvergenceDistance(10.0f);
+    mCamera->setStereoConvergence(0);
+  }
+}
+
 template <class Stream> class OvCameraPassStreamTest : public ::testing::Test
 {
 };

@@ -9,6 +9,7 @@
 #include "GraphicsPackage/OvViewport.h"
 
 #include "MathPackage/OvBox.h"
+#include "ObjectPackage/OvError.h"
 #include "StreamPackage/OvStream.h"
 
 #include <algorithm>
@@ -134,6 +135,15 @@ void OvCameraNode::setScene(OvNodeInterface* scene)
 void OvCameraNode::setDirection(const OvFoundation::OvVec3<double>& direction, float roll)
 {
   typedef OvFoundation::OvVec3<double> Vec;
+  // A null direction has no front to turn onto, and one that is not finite spreads NaN through
+  // the frame: either would leave the viewpoint squashed or undefined.
+  const bool finite = std::isfinite(direction.x) && std::isfinite(direction.y) && std::isfinite(direction.z);
+  if (!finite || (direction.x == 0.0 && direction.y == 0.0 && direction.z == 0.0)) {
+    OvFoundation::OvError::create(
+        "OvCameraNode::setDirection => The direction is null or not finite; the orientation is left as it was",
+        OvFoundation::OvError::eWarning);
+    return;
+  }
   Vec right = direction.cross(Vec(0.0, 1.0, 0.0));
   if (std::fabs(direction.y) == 1.0)
     right = Vec(direction.y > 0.0 ? 1.0 : (direction.y < 0.0 ? -1.0 : 0.0), 0.0, 0.0);

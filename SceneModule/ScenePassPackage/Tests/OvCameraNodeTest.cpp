@@ -12,6 +12,7 @@
 #include "GraphicsPackage/OvViewpoint.h"
 
 #include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ObjectPackage/OvSlot.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,30 @@ TEST(OvCameraNodeTest, SetDirectionBuildsTheOrientation)
     EXPECT_NEAR(camera->getDirection().z, c.direction.z, 1e-6);
     camera->destroy();
   }
+}
+
+// A null direction has no front, and one that is not finite has no frame: each is refused with
+// a warning, and the camera keeps looking where it looked.
+TEST(OvCameraNodeTest, ANullOrNonFiniteDirectionIsRefusedAndTurnsNothing)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const OvVec3<double> directions[] = {{0, 0, 0}, {nan, 0, -1}, {0, inf, 0}, {0, 0, -inf}};
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  OvCameraNode* camera = OvCameraNode::create();
+  camera->setDirection(OvVec3<double>(1, 0, 0), 0.0f);
+  const OvQuat<double> turned = camera->getOrientation();
+  const OvFoundation::OvMat4<double> frame = camera->getWorldFrame();
+  for (const OvVec3<double>& direction : directions) {
+    SCOPED_TRACE(testing::Message() << direction.x << ", " << direction.y << ", " << direction.z);
+    camera->setDirection(direction, 0.0f);
+    EXPECT_EQ(camera->getOrientation(), turned);
+    EXPECT_EQ(camera->getWorldFrame(), frame);
+    EXPECT_EQ(reports.take(), std::vector<std::string>{"OvCameraNode::setDirection => The direction is null or not "
+                                                       "finite; the orientation is left as it was"});
+  }
+  camera->destroy();
 }
 
 TEST(OvCameraNodeTest, FramesFollowTheParentAndTheViewpoint)

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace OvScene {
 
@@ -46,9 +47,30 @@ double projectionWindowAspect(const OvGraphics::OvProjection& projection)
   return saneAspect(double(aspect));
 }
 
+// A depth range that gives a projection matrix: finite, with near and far apart. Equal
+// distances divide by zero, and a projection built from them is infinite or NaN.
+bool isProjectable(double aperture, double nearDistance, double farDistance)
+{
+  return std::isfinite(aperture) && std::isfinite(nearDistance) && std::isfinite(farDistance) &&
+         nearDistance != farDistance;
+}
+
+// Warns the caller of a setter that left such a range: the attached views keep their projection.
+void reportUnprojectable(const char* operation, double aperture, double nearDistance, double farDistance)
+{
+  if (isProjectable(aperture, nearDistance, farDistance))
+    return;
+  OvFoundation::OvError::create(std::string("OvCameraNode::") + operation +
+                                    " => The aperture, near or far distance is not finite, or near equals far; "
+                                    "attached views keep their projection",
+                                OvFoundation::OvError::eWarning);
+}
+
 void applyCameraProjection(OvGraphics::OvProjection& projection, OvGraphics::OvProjection::OvProjectionType type,
                            double aperture, double aspect, double nearDistance, double farDistance)
 {
+  if (!isProjectable(aperture, nearDistance, farDistance))
+    return;
   if (type == OvGraphics::OvProjection::eOrthographic)
     projection.setOrthographic(aperture, aspect, nearDistance, farDistance);
   else if (type == OvGraphics::OvProjection::ePerspective)
@@ -251,6 +273,7 @@ void OvCameraNode::setPerspective(double verticalAperture, double nearDistance, 
   mNear = nearDistance;
   mFar = farDistance;
   mProjectionType = OvGraphics::OvProjection::ePerspective;
+  reportUnprojectable("setPerspective", mVerticalAperture, mNear, mFar);
   synchronizeViews();
   synchronizePasses();
 }
@@ -261,6 +284,7 @@ void OvCameraNode::setOrthographic(double height, double nearDistance, double fa
   mNear = nearDistance;
   mFar = farDistance;
   mProjectionType = OvGraphics::OvProjection::eOrthographic;
+  reportUnprojectable("setOrthographic", mVerticalAperture, mNear, mFar);
   synchronizeViews();
   synchronizePasses();
 }
@@ -275,6 +299,7 @@ void OvCameraNode::setProjectionType(OvGraphics::OvProjection::OvProjectionType 
 void OvCameraNode::setVerticalAperture(double verticalAperture)
 {
   mVerticalAperture = verticalAperture;
+  reportUnprojectable("setVerticalAperture", mVerticalAperture, mNear, mFar);
   synchronizeViews();
   synchronizePasses();
 }
@@ -282,6 +307,7 @@ void OvCameraNode::setVerticalAperture(double verticalAperture)
 void OvCameraNode::setNear(double nearDistance)
 {
   mNear = nearDistance;
+  reportUnprojectable("setNear", mVerticalAperture, mNear, mFar);
   synchronizeViews();
   synchronizePasses();
 }
@@ -289,6 +315,9 @@ void OvCameraNode::setNear(double nearDistance)
 void OvCameraNode::setFar(double farDistance)
 {
   mFar = farDistance;
+  reportUnprojectable("setFar", mVerticalAperture, mNear, mFar);
+  if (!isProjectable(mVerticalAperture, mNear, mFar))
+    return;
   const double rounded = double(float(farDistance));
   for (OvSceneView* view : mSceneViews)
     view->getViewSafe()->editProjection().setFar(rounded);
@@ -337,10 +366,12 @@ void OvCameraNode::attachScenePass(OvScenePass* pass)
   OvGraphics::OvView* view = pass->getViewSafe();
   const OvGraphics::OvViewport& viewport = view->getViewport();
   const double aspect = saneAspect(double(viewport.getWidth()) / double(viewport.getHeight()));
-  if (mProjectionType == OvGraphics::OvProjection::ePerspective)
-    view->editProjection().setPerspective(mVerticalAperture, aspect, mNear, mFar);
-  else
-    view->editProjection().setOrthographic(mVerticalAperture, aspect, mNear, mFar);
+  if (isProjectable(mVerticalAperture, mNear, mFar)) {
+    if (mProjectionType == OvGraphics::OvProjection::ePerspective)
+      view->editProjection().setPerspective(mVerticalAperture, aspect, mNear, mFar);
+    else
+      view->editProjection().setOrthographic(mVerticalAperture, aspect, mNear, mFar);
+  }
   pass->setStereoParallax(mStereoParallax);
   pass->setStereoConvergenceDistance(mStereoConvergenceDistance);
   pass->setStereoConvergence(mStereoConvergence);
@@ -363,10 +394,12 @@ void OvCameraNode::attachSceneView(OvSceneView* view)
   mSceneViews.push_back(view);
   OvGraphics::OvProjection& projection = view->getViewSafe()->editProjection();
   const double aspect = saneAspect(double(float(projection.getAspectRatio())));
-  if (mProjectionType == OvGraphics::OvProjection::ePerspective)
-    projection.setPerspective(mVerticalAperture, aspect, mNear, mFar);
-  else
-    projection.setOrthographic(mVerticalAperture, aspect, mNear, mFar);
+  if (isProjectable(mVerticalAperture, mNear, mFar)) {
+    if (mProjectionType == OvGraphics::OvProjection::ePerspective)
+      projection.setPerspective(mVerticalAperture, aspect, mNear, mFar);
+    else
+      projection.setOrthographic(mVerticalAperture, aspect, mNear, mFar);
+  }
   view->setBackgroundColor(mBackgroundColor);
   sceneViewAttached(view);
 }

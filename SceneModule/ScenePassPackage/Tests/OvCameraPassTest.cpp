@@ -37,6 +37,8 @@
 #include <algorithm>
 #include <array>
 #include <cfloat>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -581,6 +583,60 @@ TEST_F(OvCameraPassTest, StereoCameraStateHoldsForOneFrameAndEyesSeparateInDoubl
   EXPECT_NEAR(left->x, 1.0 - double(0.03f), 1e-12);
   EXPECT_NEAR(right->x, 1.0 + double(0.03f), 1e-12);
   mCanvas->setStereoMode(OvCanvas::eStereoOff);
+}
+
+// Projection values that make no matrix (equal near and far, or values that are not finite)
+// are kept by the camera but not pushed: the pass keeps the projection it had, with a warning,
+// and the quad is still drawn where it was. A zero or straight aperture or a zero near are
+// left to the projection, which keeps a finite matrix.
+TEST_F(OvCameraPassTest, ACameraGivenNoDepthRangeLeavesThePassItsProjection)
+{
+  struct Row
+  {
+    const char* name;
+    void (*change)(OvCameraNode&);
+    const char* warning;
+  };
+  const Row rows[] = {
+      {"orthographicNearIsFar", [](OvCameraNode& camera) { camera.setOrthographic(2.0, 1.0, 1.0); },
+       "OvCameraNode::setOrthographic"},
+      {"perspectiveNearIsFar", [](OvCameraNode& camera) { camera.setPerspective(0.8, 1.0, 1.0); },
+       "OvCameraNode::setPerspective"},
+      {"farMetTheNear", [](OvCameraNode& camera) { camera.setFar(-1.0); }, "OvCameraNode::setFar"},
+      {"nearMetTheFar", [](OvCameraNode& camera) { camera.setNear(1.0); }, "OvCameraNode::setNear"},
+      {"infiniteFar", [](OvCameraNode& camera) { camera.setFar(std::numeric_limits<double>::infinity()); },
+       "OvCameraNode::setFar"},
+      {"infiniteAperture",
+       [](OvCameraNode& camera) { camera.setVerticalAperture(std::numeric_limits<double>::infinity()); },
+       "OvCameraNode::setVerticalAperture"},
+      {"zeroAperture", [](OvCameraNode& camera) { camera.setPerspective(0.0, 0.1, 100.0); }, nullptr},
+      {"straightAperture", [](OvCameraNode& camera) { camera.setPerspective(M_PI, 0.1, 100.0); }, nullptr},
+      {"zeroNear", [](OvCameraNode& camera) { camera.setPerspective(0.8, 0.0, 100.0); }, nullptr},
+  };
+  OvCameraPass* pass = OvCameraPass::createCameraPass(mCamera);
+  addView(pass);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mCamera->setOrthographic(2.0, -1.0, 1.0);
+    mCanvas->render();
+    ASSERT_EQ(pixel(16, 16), cCameraRed);
+    const OvFoundation::OvMat4<double> before = pass->getViewSafe()->getProjection().getMatrix();
+    row.change(*mCamera);
+    mCanvas->render();
+    const OvFoundation::OvMat4<double>& after = pass->getViewSafe()->getProjection().getMatrix();
+    for (unsigned r = 0; r < 4; ++r)
+      for (unsigned c = 0; c < 4; ++c)
+        EXPECT_TRUE(std::isfinite(after(r, c))) << r << ", " << c;
+    const std::vector<std::string> reports = mReports.take();
+    if (row.warning != nullptr) {
+      EXPECT_EQ(after, before);
+      EXPECT_EQ(pixel(16, 16), cCameraRed);
+      ASSERT_EQ(reports.size(), 1u);
+      EXPECT_EQ(reports[0].rfind(row.warning, 0), 0u) << reports[0];
+    } else {
+      EXPECT_TRUE(reports.empty());
+    }
+  }
 }
 
 // A convergence distance of 0 gives no parallax shift of the frustum in place of an infinite

@@ -449,6 +449,10 @@ void OvProjectorLightNode::traverseGraph(OvNodeInterface* node, OvGraphics::OvTr
 void OvProjectorLightNode::update(double)
 {
   mShapeCommands.clear();
+  // A closed cone lights nothing; its projection cannot narrow to it and would keep the last
+  // frustum it could take.
+  if (std::min(getCutOff(), cMaximumCutOff) <= 0.0f)
+    return;
   if (mCanvas != nullptr && mCanvas->getGraphicsDevice() != nullptr && boardComparesDepth())
     renderDepthMap();
   else

@@ -475,6 +475,34 @@ TEST_F(OvProjectorLightFrameTest, TheSpotLightsTheDiscUnderTheLightInItsColour)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// A light whose cut-off closes its cone lights nothing: the spot that a wider cut-off cast is
+// gone, in the middle and at its edge, and no shape is handed an additive pass.
+TEST_F(OvProjectorLightFrameTest, AClosedConeLightsNothing)
+{
+  mCanvas->render();
+  const std::array<int, 3> unlit = floorPixel(0, 0);
+  for (const float cutOff : {0.0f, -0.5f}) {
+    SCOPED_TRACE(testing::Message() << "cut-off " << cutOff);
+    OvProjectorLightNode* light = OvProjectorLightNode::create(64);
+    light->setDiffuse(OvColor(0.4f, 0.2f, 0, 1));
+    light->setBeamWidth(0);
+    light->setPosition(OvVec3<double>(0, 0, 10));
+    light->setDirection(OvVec3<double>(0, 0, -1));
+    ASSERT_TRUE(mScene->insertChild(light, ~0u));
+    light->update(0.0);
+    mCanvas->render();
+    ASSERT_NE(floorPixel(1.5, 0), unlit) << "the default cone lights the floor";
+    light->setCutOff(cutOff);
+    light->update(0.0);
+    EXPECT_TRUE(light->getShapeCommands().empty());
+    mCanvas->render();
+    EXPECT_EQ(floorPixel(0, 0), unlit);
+    EXPECT_EQ(floorPixel(1.5, 0), unlit);
+    mScene->removeChild(*light, true);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 // A floor that glows on its own glows as much inside the spot: the additive pass adds the
 // light's colour times the floor's diffuse, not the floor's emissive colour a second time. A
 // black ambient light in the scene has the floor drawn lit, so that its glow shows.

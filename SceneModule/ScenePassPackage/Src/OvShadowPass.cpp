@@ -132,6 +132,10 @@ OvFoundation::OvMat4<double> shadowBiasMatrix(float zOffset)
 
 void OvShadowPass::setUpSpotLight(OvGraphics::OvGraphicsPassRendererContext& context)
 {
+  // Equal near and far give a projection that divides by zero: the map and the light keep the
+  // frustum and the matrix of the last frame that had a depth range.
+  if (!std::isfinite(mNear) || !std::isfinite(mFar) || mNear == mFar)
+    return;
   const OvFoundation::OvVec2<int>& size = getSize();
   const double aspect = size.y != 0 ? double(size.x) / double(size.y) : 1.0;
   OvGraphics::OvProjection projection;

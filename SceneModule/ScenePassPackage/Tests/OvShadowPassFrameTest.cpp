@@ -28,6 +28,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -178,6 +179,42 @@ TEST_F(OvShadowPassFrameTest, DirectionalFitExtrudesTheReceiverBoxTowardTheLight
 
 // Without a caster in the extruded box the light keeps the matrix of the last frame that
 // had one; texel snapping without a frame buffer to measure texels by is skipped.
+// A spot pass given no depth range (near equal to far, or a far that is not finite) hands the
+// light no matrix of infinities: the light keeps the one of the last frame that had a range,
+// and takes a new one once the range is back.
+TEST_F(OvShadowPassFrameTest, ASpotPassWithoutADepthRangeKeepsTheLastMatrix)
+{
+  struct Row
+  {
+    const char* name;
+    double nearDistance, farDistance;
+  };
+  const Row rows[] = {
+      {"nearIsFar", 5.0, 5.0},
+      {"infiniteFar", 1.0, double(std::numeric_limits<float>::infinity())},
+  };
+  OvShadowPass* shadow = mLight->editShadowPass();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    shadow->setNear(1.0);
+    shadow->setFar(500.0);
+    mCanvas->render();
+    const OvFoundation::OvMat4<double> fitted = mLight->getLight().getShadowParameter().getShadowBiasMatrix(0);
+    shadow->setNear(row.nearDistance);
+    shadow->setFar(row.farDistance);
+    mCanvas->render();
+    EXPECT_EQ(mLight->getLight().getShadowParameter().getShadowBiasMatrix(0), fitted);
+    shadow->setNear(2.0);
+    shadow->setFar(500.0);
+    mCanvas->render();
+    const OvFoundation::OvMat4<double>& refitted = mLight->getLight().getShadowParameter().getShadowBiasMatrix(0);
+    EXPECT_NE(refitted, fitted) << "a new near gives a new matrix";
+    for (unsigned r = 0; r < 4; ++r)
+      for (unsigned c = 0; c < 4; ++c)
+        EXPECT_TRUE(std::isfinite(refitted(r, c))) << r << ", " << c;
+  }
+}
+
 TEST_F(OvShadowPassFrameTest, DirectionalFitKeepsTheLastMatrixWithoutCastersAndSnapsOnlyWithAMap)
 {
   OvTransformNode* holder = OvTransformNode::create();

@@ -225,15 +225,20 @@ float OvProjectorLightNode::getLightFar() const
   return float(mProjection->getFar());
 }
 
+// The texture matrix and the wire frustum are built from the projection: a new near or far
+// has them rebuilt with the bound, as a new cut-off does, so that the depth the map stores and
+// the depth the receivers compare it with come from the same projection.
 void OvProjectorLightNode::setLightNear(float distance)
 {
   mProjection->setNear(distance, true);
+  mAppliedCutOff = -1.0f;
   invalidateBound();
 }
 
 void OvProjectorLightNode::setLightFar(float distance)
 {
   mProjection->setFar(distance);
+  mAppliedCutOff = -1.0f;
   invalidateBound();
 }
 

@@ -37,6 +37,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,6 +139,45 @@ TEST(OvProjectorLightNodeTest, TheFrustumFollowsTheCutOffUpToItsCap)
     EXPECT_NEAR(bound.getMinimum().z, -100.0, 1e-3);
     EXPECT_NEAR(bound.getMaximum().y, spread, spread * 1e-4);
     EXPECT_NEAR(bound.getMinimum().x, -spread, spread * 1e-4);
+    node->destroy();
+  }
+}
+
+// A new near or far distance reaches the texture matrix and the wire frustum with the next
+// bound, as a new cut-off does: the receivers then compare the map's depth through the very
+// projection that drew it.
+TEST(OvProjectorLightNodeTest, ANewNearOrFarReachesTheTextureMatrixAndTheWireFrustum)
+{
+  struct Row
+  {
+    const char* name;
+    void (*change)(OvProjectorLightNode&);
+    float nearDistance, farDistance;
+  } const rows[] = {
+      {"near", [](OvProjectorLightNode& node) { node.setLightNear(5.0f); }, 5.0f, 100.0f},
+      {"far", [](OvProjectorLightNode& node) { node.setLightFar(40.0f); }, 2.0f, 40.0f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvProjectorLightNode* node = OvProjectorLightNode::create(8);
+    node->getBound();
+    row.change(*node);
+    node->getBound();
+    OvFoundation::OvMat4<float> bias;
+    bias(0, 0) = bias(1, 1) = bias(2, 2) = 0.5f;
+    bias(0, 3) = bias(1, 3) = bias(2, 3) = 0.5f;
+    const OvFoundation::OvMat4<float> expected =
+        OvFoundation::fullProduct(bias, OvFoundation::OvMat4<float>(node->getProjection().getMatrix()));
+    for (unsigned r = 0; r < 4; ++r)
+      for (unsigned c = 0; c < 4; ++c)
+        EXPECT_FLOAT_EQ(node->getTextureMatrix()(r, c), expected(r, c)) << r << ", " << c;
+    const OvGraphics::OvVertexBuffer& corners =
+        *node->getFrustumShapeCommand().getGeometry()->getPrimitive(0)->getVertexBuffer(0);
+    float nearZ = 0.0f, farZ = 0.0f;
+    std::memcpy(&nearZ, corners.getVertex(0) + 2 * sizeof(float), sizeof(float));
+    std::memcpy(&farZ, corners.getVertex(4) + 2 * sizeof(float), sizeof(float));
+    EXPECT_FLOAT_EQ(nearZ, -row.nearDistance) << "the near rectangle";
+    EXPECT_FLOAT_EQ(farZ, -row.farDistance) << "the far rectangle";
     node->destroy();
   }
 }

@@ -42,12 +42,14 @@
 #include "MathPackage/OvColor.h"
 #include "MathPackage/OvFrustum.h"
 #include "MathPackage/OvPlane.h"
+#include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvSignal.h"
 #include "ObjectPackage/OvSlot.h"
 #include "StreamPackage/OvStream.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace OvScene {
@@ -225,11 +227,26 @@ float OvProjectorLightNode::getLightFar() const
   return float(mProjection->getFar());
 }
 
+namespace {
+void reportDepthRange(const char* operation)
+{
+  OvFoundation::OvError::create(std::string("OvProjectorLightNode::") + operation +
+                                    " => The distance is not finite, not in front of the light or equal to the "
+                                    "other one; the light frustum is left as it was",
+                                OvFoundation::OvError::eWarning);
+}
+} // namespace
+
 // The texture matrix and the wire frustum are built from the projection: a new near or far
 // has them rebuilt with the bound, as a new cut-off does, so that the depth the map stores and
 // the depth the receivers compare it with come from the same projection.
 void OvProjectorLightNode::setLightNear(float distance)
 {
+  // A perspective needs a near plane in front of the light and apart from the far one.
+  if (!std::isfinite(distance) || !(distance > 0.0f) || double(distance) == mProjection->getFar()) {
+    reportDepthRange("setLightNear");
+    return;
+  }
   mProjection->setNear(distance, true);
   mAppliedCutOff = -1.0f;
   invalidateBound();
@@ -237,6 +254,10 @@ void OvProjectorLightNode::setLightNear(float distance)
 
 void OvProjectorLightNode::setLightFar(float distance)
 {
+  if (!std::isfinite(distance) || double(distance) == mProjection->getNear()) {
+    reportDepthRange("setLightFar");
+    return;
+  }
   mProjection->setFar(distance);
   mAppliedCutOff = -1.0f;
   invalidateBound();

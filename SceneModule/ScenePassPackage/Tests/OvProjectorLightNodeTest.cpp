@@ -39,6 +39,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,47 @@ TEST(OvProjectorLightNodeTest, ANewNearOrFarReachesTheTextureMatrixAndTheWireFru
     std::memcpy(&farZ, corners.getVertex(4) + 2 * sizeof(float), sizeof(float));
     EXPECT_FLOAT_EQ(nearZ, -row.nearDistance) << "the near rectangle";
     EXPECT_FLOAT_EQ(farZ, -row.farDistance) << "the far rectangle";
+    node->destroy();
+  }
+}
+
+// A near distance that is not in front of the light, or a near or far that meets the other or
+// is not finite, would give the light an infinite or NaN frustum: it is refused with a warning,
+// and the frustum, the texture matrix and the bound stay as they were.
+TEST(OvProjectorLightNodeTest, ADepthRangeThatMakesNoFrustumIsRefused)
+{
+  struct Row
+  {
+    const char* name;
+    void (*change)(OvProjectorLightNode&);
+    const char* operation;
+  } const rows[] = {
+      {"zeroNear", [](OvProjectorLightNode& node) { node.setLightNear(0.0f); }, "setLightNear"},
+      {"nearBehind", [](OvProjectorLightNode& node) { node.setLightNear(-1.0f); }, "setLightNear"},
+      {"nearOnTheFar", [](OvProjectorLightNode& node) { node.setLightNear(100.0f); }, "setLightNear"},
+      {"farOnTheNear", [](OvProjectorLightNode& node) { node.setLightFar(2.0f); }, "setLightFar"},
+      {"infiniteFar", [](OvProjectorLightNode& node) { node.setLightFar(std::numeric_limits<float>::infinity()); },
+       "setLightFar"},
+      {"nanNear", [](OvProjectorLightNode& node) { node.setLightNear(std::numeric_limits<float>::quiet_NaN()); },
+       "setLightNear"},
+  };
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvProjectorLightNode* node = OvProjectorLightNode::create(8);
+    node->getBound();
+    const OvFoundation::OvMat4<float> matrix = node->getTextureMatrix();
+    row.change(*node);
+    const OvFoundation::OvVolume<double>& bound = node->getBound();
+    EXPECT_EQ(node->getLightNear(), 2.0f);
+    EXPECT_EQ(node->getLightFar(), 100.0f);
+    EXPECT_EQ(node->getTextureMatrix(), matrix);
+    EXPECT_NEAR(bound.getMinimum().z, -100.0, 1e-3);
+    EXPECT_TRUE(std::isfinite(bound.getMaximum().x));
+    const std::vector<std::string> taken = reports.take();
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].rfind(std::string("OvProjectorLightNode::") + row.operation + " => ", 0), 0u) << taken[0];
     node->destroy();
   }
 }

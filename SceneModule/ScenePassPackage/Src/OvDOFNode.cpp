@@ -50,16 +50,16 @@ bool isNumber(const OvVec3d& value, const char* operation)
 
 // The inverse of a put matrix, or false with a warning when it has none: a flattening put frame
 // cannot bring the articulated part back.
-bool invertPut(const OvFoundation::OvMat4<double>& put, OvFoundation::OvMat4<double>& inverse)
+bool invertPut(const OvFoundation::OvMat4<double>& put, OvFoundation::OvMat4<double>& inverse, const char* operation)
 {
   OvFoundation::OvMat4<double> candidate = put;
   candidate.invert();
   for (unsigned r = 0; r < 4; ++r)
     for (unsigned c = 0; c < 4; ++c)
       if (!std::isfinite(candidate(r, c)) || !std::isfinite(put(r, c))) {
-        OvFoundation::OvError::create(
-            "OvDOFNode::setPutMatrix => The put matrix cannot be inverted; the put frame is left as it was",
-            OvFoundation::OvError::eWarning);
+        OvFoundation::OvError::create(std::string("OvDOFNode::") + operation +
+                                          " => The put matrix cannot be inverted; the put frame is left as it was",
+                                      OvFoundation::OvError::eWarning);
         return false;
       }
   inverse = candidate;
@@ -180,7 +180,7 @@ void OvDOFNode::setUpperScaleBound(const OvFoundation::OvVec3<double>& bound)
 
 void OvDOFNode::setPutMatrix(const OvFoundation::OvMat4<double>& put)
 {
-  if (!invertPut(put, mInversePutMatrix))
+  if (!invertPut(put, mInversePutMatrix, "setPutMatrix"))
     return;
   mPutMatrix = put;
   invalidateDOFLocalFrame();
@@ -249,9 +249,8 @@ OvFoundation::OvStream& OvDOFNode::read(OvFoundation::OvStream& stream)
       put = OvFoundation::OvMat4<double>(narrow);
     }
     stream.endField();
-    mPutMatrix = put;
-    mInversePutMatrix = put;
-    mInversePutMatrix.invert();
+    if (invertPut(put, mInversePutMatrix, "read"))
+      mPutMatrix = put;
   }
   readVector(stream, cDOFUpperScaleField, version, mUpperScaleBound);
   readVector(stream, cDOFLowerScaleField, version, mLowerScaleBound);

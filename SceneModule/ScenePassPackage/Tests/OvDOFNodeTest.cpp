@@ -355,6 +355,34 @@ void replaceFirst(std::string& text, const std::string& from, const std::string&
 }
 } // namespace
 
+// A record whose put frame flattens an axis loads with the put frame the node had, and says so;
+// the bounds that follow it are still read.
+TEST(OvDOFNodeTest, ARecordWithAFlatPutFrameKeepsTheFormerOne)
+{
+  OvDOFNode* dof = OvDOFNode::create();
+  OvMat4<double> stretched;
+  stretched(1, 1) = 3.5;
+  dof->setPutMatrix(stretched);
+  dof->setUpperEulerBound(OvVec3<double>(0.5, 1.5, 2.5));
+  std::string text = saveToMemory<OvFoundation::OvK3TextStream>(dof);
+  dof->destroy();
+  replaceFirst(text, "3.500000000000000000000", "0.000000000000000000000");
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  OvDOFNode* flat = OvDOFNode::cast(loadFromMemory<OvFoundation::OvK3TextStream>(text));
+  ASSERT_NE(flat, nullptr);
+  EXPECT_EQ(reports.take(), std::vector<std::string>{"OvDOFNode::read => The put matrix cannot be inverted; the "
+                                                     "put frame is left as it was"});
+  EXPECT_TRUE(flat->getPutMatrix().isIdentity());
+  EXPECT_EQ(flat->getUpperEulerBound(), OvVec3<double>(0.5, 1.5, 2.5));
+  OvTransformNode* child = OvTransformNode::create();
+  child->setPosition(OvVec3<double>(0, 2, 0));
+  ASSERT_TRUE(flat->insertChild(child, 0));
+  flat->setDOFEuler(OvVec3<double>(0, 0, cPi / 2));
+  expectNear(child->getWorldFrame().getTranslation(), OvVec3<double>(-2, 0, 0));
+  flat->destroy();
+}
+
 TEST(OvDOFNodeTest, OlderRecordsLoad)
 {
   OvDOFNode* dof = OvDOFNode::create();

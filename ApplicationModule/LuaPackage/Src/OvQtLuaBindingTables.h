@@ -47,6 +47,12 @@ luabind::scope bindQtWidgetClasses();
 // included) and restyles a widget and its descendants.
 void setPropertyText(QObject* object, const char* name, const QString& value);
 
+// findChild, findChildren and QDir_entryList with a name or filter of any characters, zero
+// included: a script's string is looked up whole.
+QObject* findChildNamed(QObject* object, const QString& name);
+void pushChildrenNamed(lua_State* L, QObject* object, const QString& name);
+void pushEntryList(lua_State* L, QDir* dir, const QString& nameFilter, int filters);
+
 // The screen point of a script's position, each coordinate truncated toward zero; false when a
 // coordinate is not a number or lies past the largest widget size, where Qt's integer
 // geometry would overflow.

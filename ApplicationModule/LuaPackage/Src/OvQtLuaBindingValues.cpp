@@ -96,6 +96,29 @@ void qtLuaSetProperty(QObject* object, const OvLuaBytes& name, const OvLuaBytes&
   const char* checked = nameText(name, "QObject::setProperty", "property name");
   OvQtLua::setPropertyText(object, checked, QString::fromUtf8(value.data, static_cast<int>(value.size)));
 }
+// A string of a script with all its bytes; nil gives a null text.
+QString wholeText(const OvLuaBytes& text)
+{
+  return QString::fromUtf8(text.data, static_cast<int>(text.size));
+}
+// Names and filters are looked up whole: a name with a zero byte finds only an object of that
+// very name, a filter with one matches no file name.
+QObject* qtLuaFindChild(QObject* object, const OvLuaBytes& name)
+{
+  return OvQtLua::findChildNamed(object, wholeText(name));
+}
+void qtLuaFindChildren(lua_State* L, QObject* object, const OvLuaBytes& name)
+{
+  OvQtLua::pushChildrenNamed(L, object, wholeText(name));
+}
+void qtLuaEntryList(lua_State* L, QDir* dir, const OvLuaBytes& nameFilter, int filters)
+{
+  OvQtLua::pushEntryList(L, dir, wholeText(nameFilter), filters);
+}
+void qtLuaEntryListOld(lua_State* L, QDir* dir, const OvLuaBytes& nameFilter)
+{
+  qtLuaEntryList(L, dir, nameFilter, QDir::AllEntries | QDir::NoDotAndDotDot);
+}
 void qtLuaBeginGroup(QSettings* settings, const OvLuaBytes& prefix)
 {
   QSettings_beginGroup(settings, nameText(prefix, "QSettings::beginGroup", "prefix"));
@@ -162,8 +185,8 @@ luabind::scope OvQtLua::bindQtValueClasses()
          class_<QObject>("QObject")
              .def("__init", &constructQtObject<QObject, true, QObject*>)
              .def("inherits", &QObject::inherits)
-             .def("findChild", &OvApplication::findChild)
-             .def("findChildren", &OvApplication::findChildren, raw(_1))
+             .def("findChild", &qtLuaFindChild)
+             .def("findChildren", &qtLuaFindChildren, raw(_1))
              .def("objectName", &QObject::objectName)
              .def("setObjectName", &QObject::setObjectName)
              .def("property", &qtLuaProperty)
@@ -234,8 +257,8 @@ luabind::scope OvQtLua::bindQtValueClasses()
                                                def("rename", static_cast<OvQFileBinary>(&QFile::rename))],
          class_<QDir>("QDir")
              .def(constructor<const QString&>())
-             .def("entryList", &QDir_entryListOld, raw(_1))
-             .def("entryList", &QDir_entryList, raw(_1))
+             .def("entryList", &qtLuaEntryListOld, raw(_1))
+             .def("entryList", &qtLuaEntryList, raw(_1))
              .enum_("Filter")[value("Dirs", QDir::Dirs), value("AllDirs", QDir::AllDirs), value("Files", QDir::Files),
                               value("Drives", QDir::Drives), value("NoSymLinks", QDir::NoSymLinks),
                               value("NoDotAndDotDot", QDir::NoDotAndDotDot), value("NoDot", QDir::NoDot),

@@ -246,9 +246,13 @@ void OvApplication::QComboBox_insertItem(QComboBox* box, int index, const QStrin
 
 void OvApplication::QDir_entryList(lua_State* L, QDir* dir, const char* nameFilter, int filters)
 {
+  OvQtLua::pushEntryList(L, dir, QString::fromUtf8(nameFilter), filters);
+}
+
+void OvApplication::OvQtLua::pushEntryList(lua_State* L, QDir* dir, const QString& nameFilter, int filters)
+{
   const QStringList names =
-      dir != nullptr ? dir->entryList(QStringList(QString::fromUtf8(nameFilter)), QDir::Filters(filters), QDir::NoSort)
-                     : QStringList();
+      dir != nullptr ? dir->entryList(QStringList(nameFilter), QDir::Filters(filters), QDir::NoSort) : QStringList();
   lua_createtable(L, names.size(), 0);
   int key = 0;
   for (const QString& name : names) {
@@ -399,16 +403,23 @@ void OvApplication::deleteQObject(QObject* object)
 
 QObject* OvApplication::findChild(QObject* object, const char* name)
 {
+  return OvQtLua::findChildNamed(object, QString::fromUtf8(name));
+}
+
+QObject* OvApplication::OvQtLua::findChildNamed(QObject* object, const QString& name)
+{
   // A non-null text: an empty name finds a child whose name is empty, not any child.
-  QString wanted = QString::fromUtf8(name != nullptr ? name : "");
-  if (wanted.isNull())
-    wanted = QStringLiteral("");
+  const QString wanted = name.isNull() ? QStringLiteral("") : name;
   return object != nullptr ? object->findChild<QObject*>(wanted) : nullptr;
 }
 
 void OvApplication::findChildren(lua_State* L, QObject* object, const char* name)
 {
-  const QString wanted = QString::fromUtf8(name);
+  OvQtLua::pushChildrenNamed(L, object, QString::fromUtf8(name));
+}
+
+void OvApplication::OvQtLua::pushChildrenNamed(lua_State* L, QObject* object, const QString& wanted)
+{
   const QList<QObject*> children =
       object != nullptr ? (wanted.isEmpty() ? object->findChildren<QObject*>() : object->findChildren<QObject*>(wanted))
                         : QList<QObject*>();

@@ -467,6 +467,32 @@ TEST_F(OvQtLuaBindingTest, AnEmptyNameFindsAnUnnamedChildOnly)
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A script's name or filter reaches Qt whole: "a\0b" is no "a".
+TEST_F(OvQtLuaBindingTest, NamesAndFiltersWithAZeroByteAreLookedUpWhole)
+{
+  auto* plain = new QWidget(mDialog);
+  plain->setObjectName("a");
+  auto* zero = new QWidget(mDialog);
+  zero->setObjectName(QString::fromUtf8("a\0b", 3));
+  QDir folder(mFolder.path());
+  ASSERT_TRUE(writeFile(folder.filePath("a.lua"), "return 1"));
+  const std::string setup = "local d = QDir(QString(folder)) "
+                            "local function name(o) return o and #o:objectName():toStdString() or 'nil' end ";
+  const OvLuaCase cases[] = {
+      {"findChild of the plain name", "return name(dialog:findChild('a'))", "1"},
+      {"findChild of the name with a zero byte", "return name(dialog:findChild('a\\0b'))", "3"},
+      {"findChild of a name cut after the zero byte", "return name(dialog:findChild('a\\0'))", "nil"},
+      {"findChildren of the name with a zero byte", "local t = dialog:findChildren('a\\0b') return #t .. name(t[1])",
+       "13"},
+      {"findChildren of a name cut after the zero byte", "return #dialog:findChildren('a\\0')", "0"},
+      {"entryList of a plain filter", "return #d:entryList('*.lua')", "1"},
+      {"entryList of a filter with a zero byte", "return #d:entryList('*.lua\\0x')", "0"},
+      {"entryList with filters and a zero byte", "return #d:entryList('*.lua\\0x', QDir.Files)", "0"},
+  };
+  for (const OvLuaCase& row : cases)
+    EXPECT_EQ(row.expected, run(setup + row.body)) << row.name;
+}
+
 // A member taken from an object and called with nil in its place: the wrappers leave the
 // missing object alone.
 TEST_F(OvQtLuaBindingTest, WrappersLeaveANilObjectAlone)

@@ -69,6 +69,8 @@ public:
   void resetLuaState();
   // Releases everything bound to the state and closes it.
   void closeLuaState();
+  // Both refuse, with a report, while a script runs on the state (stopped at a break, or
+  // calling the host): it would go on in a state that is gone.
 
   // True when the chunk compiled and ran without error; errors go to output. The stack is
   // left at its height.
@@ -218,6 +220,9 @@ private:
   // Registers the coroutine at the stack position (anything else is ignored).
   void addCoroutine(int index);
   void resumeCoroutines(double seconds);
+  // True while a script runs on the state; `function` is named in the refusal reported then.
+  bool refusesToCloseWhileRunning(const char* function) const;
+  void closeLuaStateNow();
   // The last entries of the "Callstack" log kept on the debug entity.
   static const size_t cCallstackEntries = 1000;
   // Held while script code that the engine starts runs: a step released from a stop does

@@ -141,7 +141,7 @@ OvScriptEngine::~OvScriptEngine()
   delete mResumeCoroutinesTask;
   mResumeCoroutinesTask = nullptr;
   mDebugEntity.reset();
-  closeLuaState();
+  closeLuaStateNow();
   auto& engines = liveEngines();
   engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());
 }
@@ -210,9 +210,21 @@ void OvApplication::finalizeScriptingClasses()
 
 // ---- State
 
+bool OvScriptEngine::refusesToCloseWhileRunning(const char* function) const
+{
+  lua_Debug record;
+  // A running script holds a call on the main thread, or resumes a coroutine from the engine.
+  if (mRunDepth == 0 && (mLuaState == nullptr || lua_getstack(mLuaState, 0, &record) == 0))
+    return false;
+  output(std::string("OvScriptEngine::") + function + "() : Refused to close the Lua state while a script runs on it.");
+  return true;
+}
+
 void OvScriptEngine::resetLuaState()
 {
-  closeLuaState();
+  if (refusesToCloseWhileRunning("resetLuaState"))
+    return;
+  closeLuaStateNow();
   mLuaState = luaL_newstate();
   luaL_openlibs(mLuaState);
   bind();
@@ -232,6 +244,12 @@ void OvScriptEngine::bind()
 }
 
 void OvScriptEngine::closeLuaState()
+{
+  if (!refusesToCloseWhileRunning("closeLuaState"))
+    closeLuaStateNow();
+}
+
+void OvScriptEngine::closeLuaStateNow()
 {
   while (!mBoundInstances.empty())
     unbindInstance(mBoundInstances.begin()->first);

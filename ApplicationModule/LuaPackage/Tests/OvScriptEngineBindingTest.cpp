@@ -988,3 +988,104 @@ TEST_F(OvScriptEngineBindingTest, ObjectsEndingWhileACoroutineHoldsThem)
   EXPECT_NE(std::string::npos, messages()[0].find("setName")) << messages()[0];
   EXPECT_TRUE(engine().executeChunk("seen = nil ok = nil failure = nil collectgarbage()"));
 }
+
+namespace {
+
+// Closes or resets the engine's state from where a script runs: at a stop, in a function
+// the script calls.
+void closeOrReset(bool reset)
+{
+  if (reset) {
+    OvScriptEngine::get().resetLuaState();
+  } else {
+    OvScriptEngine::get().closeLuaState();
+  }
+}
+int closeFromScript(lua_State*)
+{
+  closeOrReset(false);
+  return 0;
+}
+int resetFromScript(lua_State*)
+{
+  closeOrReset(true);
+  return 0;
+}
+
+class OvClosingDebugger : public OvLuaDebugger
+{
+public:
+  explicit OvClosingDebugger(bool reset)
+    : mReset(reset)
+  {
+  }
+  void update() override
+  {
+    closeOrReset(mReset);
+    OvScriptEngine::get().resume();
+  }
+
+private:
+  bool mReset;
+};
+
+} // namespace
+
+// The state a script runs on cannot go from under it: closing or resetting it while the script
+// is stopped at a break or calls the host is refused with a report, the script ends as it
+// would have, and the state keeps what it made.
+TEST_F(OvScriptEngineBindingTest, TheStateOfARunningScriptIsNeitherClosedNorReset)
+{
+  const char* const chunk = "local function f()\n"                    // 1
+                            "  local made = {}\n"                     // 2
+                            "  for i = 1, 100 do made[i] = {i} end\n" // 3
+                            "  %s\n"                                  // 4
+                            "  kept = #made\n"                        // 5
+                            "end\n"                                   // 6
+                            "%s\n";                                   // 7
+  struct
+  {
+    const char* name;
+    bool atBreak;
+    bool reset;
+    const char* call;   // line 4
+    const char* runner; // line 7
+    const char* report;
+  } const cases[] = {
+      {"closed at a break", true, false, "", "f()", "OvScriptEngine::closeLuaState()"},
+      {"reset at a break", true, true, "", "f()", "OvScriptEngine::resetLuaState()"},
+      {"closed by a called function", false, false, "closeFromScript()", "f()", "OvScriptEngine::closeLuaState()"},
+      {"reset by a called function", false, true, "resetFromScript()", "f()", "OvScriptEngine::resetLuaState()"},
+      {"reset from a ticked coroutine", false, true, "coroutine.yield() resetFromScript()",
+       "return coroutine.create(f)", "OvScriptEngine::resetLuaState()"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    engine().resetLuaState();
+    lua_register(state(), "closeFromScript", &closeFromScript);
+    lua_register(state(), "resetFromScript", &resetFromScript);
+    lua_State* const before = state();
+    char text[512];
+    std::snprintf(text, sizeof(text), chunk, row.call, row.runner);
+    OvClosingDebugger debugger(row.reset);
+    if (row.atBreak) {
+      engine().setLuaDebugger(&debugger);
+      engine().setHook();
+    }
+    messages().clear();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(engine().executeChunk(text, "closing", {row.atBreak ? 5 : 0}));
+    tickMainLoop();
+    tickMainLoop();
+    testing::internal::GetCapturedStdout();
+    lua_sethook(state(), nullptr, 0, 0);
+    engine().setLuaDebugger(nullptr);
+    EXPECT_EQ(before, state());
+    EXPECT_EQ(100, number("kept"));
+    ASSERT_EQ(1u, messages().size());
+    EXPECT_EQ(std::string(row.report) + " : Refused to close the Lua state while a script runs on it.", messages()[0]);
+  }
+  // Once nothing runs, both close as before.
+  engine().resetLuaState();
+  EXPECT_EQ("nil", text("kept"));
+}

@@ -345,9 +345,11 @@ void OvScriptEngine::getLocalVariables(lua_State* L, lua_Debug* record)
     const int type = lua_type(L, -1);
     if (attribute != nullptr && (type == LUA_TNUMBER || type == LUA_TSTRING)) {
       lua_pushvalue(L, -1);
-      const char* text = lua_tostring(L, -1);
+      // Every byte of the text, zero bytes included.
+      size_t length = 0;
+      const char* text = lua_tolstring(L, -1, &length);
       if (text != nullptr)
-        attribute->setValue(mDebugEntity.get(), OvField(std::string(text)), 0);
+        attribute->setValue(mDebugEntity.get(), OvField(std::string(text, length)), 0);
       lua_pop(L, 1);
     }
     lua_pop(L, 1);
@@ -370,8 +372,9 @@ void OvScriptEngine::getGlobalVariables(lua_State* L, lua_Debug* /*record*/)
           text = lua_toboolean(L, -1) ? "true" : "false";
         } else {
           lua_pushvalue(L, -1);
-          const char* value = lua_tostring(L, -1);
-          text = value != nullptr ? value : "";
+          size_t length = 0;
+          const char* value = lua_tolstring(L, -1, &length);
+          text = value != nullptr ? std::string(value, length) : std::string();
           lua_pop(L, 1);
         }
         addOrEditLuaDebuggerParameter(key, OvField(text), cGlobalsCategory);

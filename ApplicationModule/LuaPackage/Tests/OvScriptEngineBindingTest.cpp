@@ -1089,3 +1089,30 @@ TEST_F(OvScriptEngineBindingTest, TheStateOfARunningScriptIsNeitherClosedNorRese
   engine().resetLuaState();
   EXPECT_EQ("nil", text("kept"));
 }
+
+// A stop publishes the texts of locals and globals with all their bytes.
+TEST_F(OvScriptEngineBindingTest, StopsPublishTextsWithAZeroByteWhole)
+{
+  const char* const chunk = "zeroGlobal = 'g\\0h'\n"               // 1
+                            "local function f()\n"                 // 2
+                            "  local zeroLocal = 'a\\0b' .. 'c'\n" // 3
+                            "  return zeroLocal\n"                 // 4
+                            "end\n"                                // 5
+                            "f()\n";                               // 6
+  OvScriptedDebugger debugger(engine(), "");
+  engine().setLuaDebugger(&debugger);
+  engine().setHook();
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(engine().executeChunk(chunk, "zeros", {4}));
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(1u, debugger.stops.size());
+  OvFoundation::OvDynamicObject* entity = engine().getDebugEntity();
+  const struct
+  {
+    const char* name;
+    std::string shown;
+  } rows[] = {{"zeroLocal", std::string("a\0bc", 4)}, {"zeroGlobal", std::string("g\0h", 3)}};
+  for (const auto& row : rows)
+    EXPECT_EQ(row.shown, entity->getAttributeValue(row.name).getValue<std::string>()) << row.name;
+  engine().executeChunk("zeroGlobal = nil");
+}

@@ -65,6 +65,12 @@ void OvQPerfCountersTreeWidget::setSessionName(QString name)
   }
   // Translations are looked up by the Latin-1 bytes; an untranslated name shows as it was.
   const QByteArray source = name.toLatin1();
+  // A name beyond Latin-1 has no such bytes (they would read "?"): it has no translation and
+  // shows whole.
+  if (QString::fromLatin1(source) != name) {
+    row->setText(0, name);
+    return;
+  }
   const QString translated = QCoreApplication::translate(cPerfTreeContext, source.constData());
   row->setText(0, translated == QString::fromUtf8(source) ? QString::fromLatin1(source) : translated);
 }

@@ -219,6 +219,8 @@ TEST_F(OvPerfCountersTreeTest, ResetShowsZerosAndClearEmptiesTheRegistry)
   EXPECT_EQ(0, session()->childCount());
 }
 
+// A session name keeps its text: the Latin-1 bytes find its translation, a name beyond Latin-1
+// shows as it is.
 TEST_F(OvPerfCountersTreeTest, SessionNamesKeepTheirTextAcrossRebuilds)
 {
   build(2);
@@ -227,6 +229,12 @@ TEST_F(OvPerfCountersTreeTest, SessionNamesKeepTheirTextAcrossRebuilds)
   mTree->refresh(1);
   mTree->setSortingEnabled(true);
   EXPECT_EQ(QString::fromUtf8("Séance"), mTree->getSessionName());
+  // Names beyond Latin-1 show whole too, and keep their text across rebuilds.
+  for (const char* name : {"Συνεδρία", "Séance Ω", "セッション"}) {
+    mTree->setSessionName(QString::fromUtf8(name));
+    mTree->refresh(0);
+    EXPECT_EQ(QString::fromUtf8(name), mTree->getSessionName()) << name;
+  }
   OvQPerfCountersTreeWidget fresh;
   EXPECT_EQ(QSize(660, 455), fresh.size());
   EXPECT_EQ(2, fresh.getMode());

@@ -29,7 +29,8 @@ public:
 
   OvPrethamSkyModel();
 
-  // Stores T and T²; the coefficients follow at the next setSunPosition.
+  // Stores T and T²; the coefficients follow at the next setSunPosition. A turbidity outside
+  // 1 … 64 (or not a number) is reported as a warning and changes nothing.
   void setTurbidity(float turbidity);
   float getTurbidity() const { return mTurbidity; }
   float getTurbidity2() const { return mTurbidity2; }
@@ -47,7 +48,8 @@ public:
   const xyY& getF1() const { return mF1; }
 
   // The linear sky colour toward zenith angle theta and azimuth phi; dimmed from the horizon
-  // to 9° below it, opaque black deeper.
+  // to 9° below it, opaque black deeper. A direction at or below the horizon has the colour
+  // of the horizon.
   OvFoundation::OvColor getColor(float theta, float phi);
 
 private:

@@ -1,5 +1,7 @@
 #include "AtmospherePackage/OvPrethamSkyModel.h"
 
+#include "ObjectPackage/OvError.h"
+
 #include <cmath>
 
 namespace OvScene {
@@ -27,6 +29,15 @@ const float cZenithY[3][4] = {
 
 const float cModelPi = 3.1415927f;
 
+// Turbidity is the haze's optical thickness over that of pure air: 1 is pure air, 64 a thin
+// fog. Outside that span the fitted coefficients turn the distribution negative or infinite
+// and the colours into NaN.
+const float cLowestTurbidity = 1.0f;
+const float cHighestTurbidity = 64.0f;
+
+const char* const cSkyModelTurbidityRefused =
+    "OvPrethamSkyModel::setTurbidity => The turbidity must lie between 1 and 64: the model keeps its turbidity";
+
 float fexp(float v)
 {
   return float(std::exp(double(v)));
@@ -50,6 +61,10 @@ OvPrethamSkyModel::OvPrethamSkyModel()
 
 void OvPrethamSkyModel::setTurbidity(float turbidity)
 {
+  if (!(turbidity >= cLowestTurbidity && turbidity <= cHighestTurbidity)) {
+    OvFoundation::OvError::create(cSkyModelTurbidityRefused, OvFoundation::OvError::eWarning);
+    return;
+  }
   mTurbidity = turbidity;
   mTurbidity2 = turbidity * turbidity;
 }
@@ -104,8 +119,15 @@ OvFoundation::OvColor OvPrethamSkyModel::getColor(float theta, float phi)
       return OvFoundation::OvColor::black;
   }
 
-  float cosGamma = float(std::sin(double(mThetaSun))) * float(std::sin(double(theta))) * fcos(mPhiSun - phi) +
-                   fcos(mThetaSun) * fcos(theta);
+  // A direction at or below the horizon takes the horizon's colour, as the sky faces shade it:
+  // there cos θ nears 0 from below, exp(B / cos θ) overflows and the distribution turns NaN.
+  float cosTheta = 0.000001f;
+  float sinTheta = 1.0f;
+  if (double(theta) < 1.5707963267948966) {
+    cosTheta = fcos(theta);
+    sinTheta = float(std::sin(double(theta)));
+  }
+  float cosGamma = float(std::sin(double(mThetaSun))) * sinTheta * fcos(mPhiSun - phi) + fcos(mThetaSun) * cosTheta;
   float gamma = 0.0f;
   if (cosGamma > 1.0f)
     gamma = 0.0f;
@@ -116,7 +138,7 @@ OvFoundation::OvColor OvPrethamSkyModel::getColor(float theta, float phi)
   cosGamma = fcos(gamma);
 
   auto perez = [&](float A, float B, float C, float D, float E) {
-    return (1.0f + A * fexp(B / fcos(theta))) * (1.0f + C * fexp(D * gamma) + E * cosGamma * cosGamma);
+    return (1.0f + A * fexp(B / cosTheta)) * (1.0f + C * fexp(D * gamma) + E * cosGamma * cosGamma);
   };
   const float x = mZenith.x * perez(mA.x, mB.x, mC.x, mD.x, mE.x) / mF1.x;
   const float y = mZenith.y * perez(mA.y, mB.y, mC.y, mD.y, mE.y) / mF1.y;

@@ -1,9 +1,14 @@
 #include "AtmospherePackage/OvPrethamSkyModel.h"
 
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace OvPrethamSkyModelTestCases {
 
@@ -109,6 +114,89 @@ TEST(OvPrethamSkyModelTest, ColourNeverTakesTheArcCosineOutsideItsDomain)
     model.setSunPosition(theta, 0.7f);
     const OvFoundation::OvColor color = model.getColor(theta, 0.7f);
     EXPECT_FALSE(std::isnan(color.red) || std::isnan(color.green) || std::isnan(color.blue)) << theta;
+  }
+}
+
+// Every colour of a model, for suns and directions from the zenith to the nadir, the horizon
+// included, is a number.
+void expectColoursAreNumbers(OvPrethamSkyModel& model, const char* what)
+{
+  const float thetas[] = {0.0f, 0.7854f, 1.5698f, 1.5707964f, 1.62f, 1.7279f, 3.1415927f};
+  for (float thetaSun : thetas) {
+    model.setSunPosition(thetaSun, 0.3f);
+    for (float theta : thetas) {
+      const OvFoundation::OvColor color = model.getColor(theta, 0.0f);
+      ASSERT_TRUE(std::isfinite(color.red) && std::isfinite(color.green) && std::isfinite(color.blue) &&
+                  std::isfinite(color.alpha))
+          << what << ": sun at " << thetaSun << ", toward " << theta;
+    }
+  }
+}
+
+// Just below the horizon cos θ is a small negative number, which the distribution divides by:
+// every direction there takes the horizon's colour instead, as the sky faces give it.
+TEST(OvPrethamSkyModelTest, BelowTheHorizonTheColourIsTheHorizons)
+{
+  for (float turbidity : {1.0f, 3.0f, 64.0f}) {
+    SCOPED_TRACE(turbidity);
+    OvPrethamSkyModel model;
+    model.setTurbidity(turbidity);
+    expectColoursAreNumbers(model, "below the horizon");
+    for (float thetaSun : {0.3f, 1.2f, 1.6f}) {
+      model.setSunPosition(thetaSun, 0.3f);
+      // The last direction above the horizon, where cos θ is 1e-6.
+      const OvFoundation::OvColor horizon = model.getColor(float(std::acos(0.000001)), 0.0f);
+      // The first float past π/2, a little below, and the nadir.
+      for (float theta : {1.5707964f, 1.5715f, 1.6f, 3.1415927f}) {
+        const OvFoundation::OvColor color = model.getColor(theta, 0.0f);
+        EXPECT_NEAR(color.red, horizon.red, 1e-4f) << thetaSun << " " << theta;
+        EXPECT_NEAR(color.green, horizon.green, 1e-4f) << thetaSun << " " << theta;
+        EXPECT_NEAR(color.blue, horizon.blue, 1e-4f) << thetaSun << " " << theta;
+        EXPECT_EQ(color.alpha, horizon.alpha) << thetaSun << " " << theta;
+      }
+    }
+  }
+}
+
+// Turbidity runs from 1 (pure air) to 64 (a thin fog); outside that span, where the fitted
+// coefficients give the distribution no meaning, the model reports the value and keeps its own.
+TEST(OvPrethamSkyModelTest, TurbidityOutsideItsSpanIsReportedAndChangesNothing)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  const struct
+  {
+    const char* name;
+    float turbidity;
+    bool taken;
+  } cases[] = {
+      {"pure air", 1.0f, true},
+      {"clear", 3.0f, true},
+      {"thin fog", 64.0f, true},
+      {"zero", 0.0f, false},
+      {"below pure air", 0.5f, false},
+      {"negative", -5.0f, false},
+      {"past thin fog", 200.0f, false},
+      {"infinite", std::numeric_limits<float>::infinity(), false},
+      {"not a number", std::numeric_limits<float>::quiet_NaN(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvPrethamSkyModel model;
+    model.setTurbidity(3.0f);
+    ASSERT_TRUE(reports.take().empty());
+    model.setTurbidity(c.turbidity);
+    if (c.taken) {
+      EXPECT_EQ(model.getTurbidity(), c.turbidity);
+      EXPECT_EQ(model.getTurbidity2(), c.turbidity * c.turbidity);
+      EXPECT_TRUE(reports.take().empty());
+    } else {
+      EXPECT_EQ(model.getTurbidity(), 3.0f);
+      EXPECT_EQ(model.getTurbidity2(), 9.0f);
+      EXPECT_EQ(reports.take(), std::vector<std::string>{"OvPrethamSkyModel::setTurbidity => The turbidity must lie "
+                                                         "between 1 and 64: the model keeps its turbidity"});
+    }
+    expectColoursAreNumbers(model, c.name);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "MathPackage/OvColor.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace OvScene {
@@ -33,8 +34,16 @@ void OvRainDrop::convertShapeIntoCameraSpace(OvFoundation::OvVec3<float>* shape,
                                              const OvFoundation::OvMat4<double>& frame)
 {
   using OvFoundation::OvVec3;
-  OvVec3<float> u(float(double(windFactor) * wind.x), float(double(speed) - double(windFactor) * wind.y),
-                  float(double(windFactor) * wind.z));
+  const OvVec3<double> motion(double(windFactor) * wind.x, double(speed) - double(windFactor) * wind.y,
+                              double(windFactor) * wind.z);
+  OvVec3<float> u(float(motion.x), float(motion.y), float(motion.z));
+  if (!std::isfinite(u.getSqrLength())) {
+    // A gale past the range of a float's squares (or of a float): the direction in doubles,
+    // else the streak would shrink to a point or turn NaN.
+    const double length = motion.getLength();
+    if (length > 0.0 && std::isfinite(length))
+      u = OvVec3<float>(float(motion.x / length), float(motion.y / length), float(motion.z / length));
+  }
   OvVec3<float> d(0.0f, 1.0f, 0.0f);
   if (double(u.getSqrLength()) >= cRainNullLength2) {
     u.normalize();

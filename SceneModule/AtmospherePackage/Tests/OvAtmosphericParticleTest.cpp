@@ -133,6 +133,11 @@ TEST_F(OvParticleTest, RainStreakRunsAlongTheFall)
       {"fall parallel to X", 0.4f, {1.0, 1.0, 0.0}, {-1.0, 0.0, 0.0}},
       {"fall parallel to -X", 0.0f, {-1.0, 0.0, 0.0}, {1.0, 0.0, 0.0}},
       {"no motion at all", 0.0f, {0.0, 0.0, 0.0}, {0.0, 1.0, 0.0}},
+      // Gales whose motion a float holds but not its square, or not at all.
+      {"a gale along X", 5.0f, {1e20, 0.0, 0.0}, {-1.0, 0.0, 0.0}},
+      {"a gale along Z", 5.0f, {0.0, 0.0, 1e30}, {0.0, 0.0, -1.0}},
+      {"an updraught", 5.0f, {0.0, -1e20, 0.0}, {0.0, 1.0, 0.0}},
+      {"a gale past a float", 5.0f, {1e40, 0.0, 0.0}, {-1.0, 0.0, 0.0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

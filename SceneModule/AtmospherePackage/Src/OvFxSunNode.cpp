@@ -23,6 +23,7 @@
 #include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/OvSunLightNode.h"
 #include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
 #include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSortPath.h"
@@ -82,6 +83,12 @@ OvFxSunNode::OvFxSunNode(OvSunLightNode* light)
 
 OvFxSunNode::~OvFxSunNode()
 {
+  // Pushed by render, the disc waits in its pipe until the flush: it leaves every pipe before
+  // it ends, so that no flush reaches it.
+  if (OvGraphics::OvGraphicsPipeManager* manager = OvGraphics::OvGraphicsPipeManager::get())
+    if (mSunCommand != nullptr)
+      for (unsigned i = 0; i < manager->getNbGraphicsPipes(); ++i)
+        manager->editGraphicsPipe(i)->remove(mSunCommand.get());
   mSunCommand.reset();
 }
 

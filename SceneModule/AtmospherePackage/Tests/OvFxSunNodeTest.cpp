@@ -19,7 +19,10 @@
 #include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 #include "ScenePassPackage/OvSunLightNode.h"
 #include "ScenePassPackage/Tests/OvSunTestSupport.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
 #include "ViewPackage/OvShapeCommand.h"
+#include "VegetationPackage/Tests/OvParticleTestSupport.h"
 #include "ViewPackage/OvSortPath.h"
 #include "GraphicsPackage/OvViewpoint.h"
 
@@ -263,6 +266,47 @@ TEST(OvFxSunNodeTest, SunImageIsADiscWithItsGlow)
 }
 
 // A sun node beside the camera pass whose camera carries a fixed-sun context.
+// A node that ends after its render and before the pipe's flush takes its disc out of every
+// pipe: the flush draws nothing of it and reaches no command that has ended.
+TEST(OvFxSunNodeTest, ANodeEndedBeforeTheFlushLeavesItsDiscInNoPipe)
+{
+  OvGraphics::Testing::OvOffScreenDevice device(OvGraphics::Testing::OvPlatform::eEGL,
+                                                OvGraphics::Testing::makeFormat(128, 128));
+  ASSERT_NE(device.get(), nullptr);
+  OvGraphics::Testing::OvClipSpaceView view(*device.get(), 128, 128);
+  OvGraphics::OvGraphicsPipe* pipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(device.get());
+  ASSERT_NE(pipe, nullptr);
+  pipe->addReference();
+  OvNodeRendererContext context;
+  context.setGraphicsPipe(pipe);
+  for (bool ended : {false, true}) {
+    SCOPED_TRACE(ended ? "ended" : "kept");
+    // Without a scene pass the disc keeps its built place, in the middle of clip space.
+    OvFxSunNode* node = OvFxSunNode::create();
+    node->setFxContext(new OvFxContext);
+    node->setSunEnabled(true);
+    device.makeCurrent();
+    device.get()->clear();
+    node->render(context);
+    if (ended) {
+      node->destroy();
+      node = nullptr;
+    }
+    pipe->flush();
+    const std::array<unsigned char, 4> middle = OvScene::Testing::readPixel(64, 64);
+    if (ended) {
+      EXPECT_EQ(middle[0], 0);
+    } else {
+      EXPECT_GT(middle[0], 100) << "the disc is drawn";
+    }
+    if (node != nullptr)
+      node->destroy();
+  }
+  context.setGraphicsPipe(nullptr);
+  pipe->clear();
+  OvGraphics::OvGraphicsPipeManager::get()->destroyGraphicsPipe(*pipe);
+}
+
 class OvSunRenderTest : public OvScene::Testing::OvSunCameraFixture
 {
 protected:

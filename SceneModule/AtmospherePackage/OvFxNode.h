@@ -33,7 +33,8 @@ public:
   const OvFoundation::OvVolume<double>& getBound() const override { return mVoidBound; }
   // Draws exactly as a shape node.
   void render(OvNodeRendererContext& context) override;
-  // The shape node's finalize, then removeAllChildren(recursive).
+  // Takes the node's pushed command out of every pipe, then the shape node's finalize, then
+  // removeAllChildren(recursive).
   void finalize(bool recursive) override;
   // An equal value does nothing; otherwise the node's enabling, then the "Enabled" signal.
   void setEnabled(bool enabled) override;
@@ -84,6 +85,8 @@ private:
   OvFoundation::OvRCPointer<OvFxContext> mFxContext;
   OvVisibilityPolicy mVisibilityPolicy = eAltitudeRange;
   OvFoundation::OvVec2<double> mVisibilityRange;
+  // The node's own command has been pushed into a pipe (and may wait there for its flush).
+  bool mCommandPushed = false;
 };
 
 } // namespace OvScene

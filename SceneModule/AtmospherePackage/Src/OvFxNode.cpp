@@ -4,6 +4,7 @@
 #include "SceneGraphPackage/OvScenePass.h"
 #include "ScenePassPackage/OvFxContext.h"
 #include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
 #include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvView.h"
@@ -25,6 +26,15 @@ void OvFxNode::render(OvNodeRendererContext& context)
 
 void OvFxNode::finalize(bool recursive)
 {
+  // Pushed by render, the command waits in its pipe until the flush: it leaves every pipe
+  // before the shape node ends it, so that no flush reaches it.
+  if (mCommandPushed)
+    if (OvGraphics::OvGraphicsPipeManager* manager = OvGraphics::OvGraphicsPipeManager::get()) {
+      const OvGraphics::OvShapeCommand* command = &editCommand();
+      for (unsigned i = 0; i < manager->getNbGraphicsPipes(); ++i)
+        manager->editGraphicsPipe(i)->remove(command);
+    }
+  mCommandPushed = false;
   OvShapeNode::finalize(recursive);
   removeAllChildren(recursive);
 }
@@ -105,8 +115,10 @@ void OvFxNode::pushCommand(OvNodeRendererContext& context)
 {
   editCommand().setEnvironment(getLocalEnvironment() != nullptr ? getLocalEnvironment() : context.getEnvironment());
   if (OvGraphics::OvGraphicsPipe* pipe = context.editGraphicsPipe())
-    if (const OvGraphics::OvShapeCommand* modified = editShapeModifier().evaluateModified(&context))
+    if (const OvGraphics::OvShapeCommand* modified = editShapeModifier().evaluateModified(&context)) {
       pipe->push(modified);
+      mCommandPushed = mCommandPushed || modified == &editCommand();
+    }
 }
 
 OV_CLASS_DEFINITION(OvFxNode, "OvFxNode", OvShapeNode, 0)

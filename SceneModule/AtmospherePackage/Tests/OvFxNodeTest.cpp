@@ -8,6 +8,9 @@
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
 #include "ViewPackage/OvSortPath.h"
 #include "ViewPackage/OvSorter.h"
 
@@ -20,6 +23,7 @@
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvSlot.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -207,6 +211,67 @@ TYPED_TEST(OvFxNodeStreamTest, EffectNodesReadBackAsWritten)
     EXPECT_EQ(read->getFxContext(), nullptr);
     read->destroy();
   }
+}
+
+// An effect node that ends after its render and before the pipe's flush takes its command out
+// of every pipe: the flush draws nothing of it and reaches no command that has ended. The
+// nodes that draw without a scene pass are rendered straight in clip space, where the stars
+// (shown at full opacity by an altitude above their fading band) cover many pixels.
+TEST(OvFxNodeTest, ANodeEndedBeforeTheFlushLeavesItsCommandInNoPipe)
+{
+  const unsigned size = 64;
+  OvGraphics::Testing::OvOffScreenDevice device(OvGraphics::Testing::OvPlatform::eEGL,
+                                                OvGraphics::Testing::makeFormat(size, size));
+  ASSERT_NE(device.get(), nullptr);
+  OvGraphics::Testing::OvClipSpaceView view(*device.get(), size, size);
+  OvGraphics::OvGraphicsPipe* pipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(device.get());
+  ASSERT_NE(pipe, nullptr);
+  pipe->addReference();
+  OvNodeRendererContext context;
+  context.setGraphicsPipe(pipe);
+  const auto litPixels = [&]() {
+    glFinish();
+    std::vector<unsigned char> pixels(size * size * 4, 0);
+    glReadPixels(0, 0, GLsizei(size), GLsizei(size), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    unsigned lit = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+      lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 0 ? 1u : 0u;
+    return lit;
+  };
+  const struct
+  {
+    const char* type;
+    bool draws; // something in clip space
+  } cases[] = {{"OvFxStarsNode", true}, {"OvFxFogNode", false}, {"OvFxCloudsLayerNode", false}};
+  for (const auto& c : cases) {
+    for (bool ended : {false, true}) {
+      SCOPED_TRACE(std::string(c.type) + (ended ? ", ended" : ", kept"));
+      OvFxNode* node = OvFxNode::cast(OvFoundation::OvObject::create(c.type));
+      ASSERT_NE(node, nullptr);
+      OvFxContext* fx = new OvFxContext;
+      fx->setGeoPosition(OvFoundation::OvVec3<double>(0.0, 0.0, 200000.0));
+      node->setFxContext(fx);
+      device.makeCurrent();
+      device.get()->clear();
+      node->render(context);
+      if (ended) {
+        node->destroy();
+        node = nullptr;
+      }
+      pipe->flush();
+      const unsigned lit = litPixels();
+      if (ended || !c.draws) {
+        EXPECT_EQ(lit, 0u);
+      } else {
+        EXPECT_GT(lit, 50u) << "the node is drawn";
+      }
+      if (node != nullptr)
+        node->destroy();
+    }
+  }
+  context.setGraphicsPipe(nullptr);
+  pipe->clear();
+  OvGraphics::OvGraphicsPipeManager::get()->destroyGraphicsPipe(*pipe);
 }
 
 TEST(OvFxNodeTest, EffectUnitsAreRegisteredBeforeTheStandardOnes)

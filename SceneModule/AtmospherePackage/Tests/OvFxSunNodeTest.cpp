@@ -15,6 +15,8 @@
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvFxContext.h"
+#include "SystemPackage/OvDate.h"
+#include "SystemPackage/OvTime.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 #include "ScenePassPackage/OvSunLightNode.h"
@@ -265,7 +267,6 @@ TEST(OvFxSunNodeTest, SunImageIsADiscWithItsGlow)
     }
 }
 
-// A sun node beside the camera pass whose camera carries a fixed-sun context.
 // A node that ends after its render and before the pipe's flush takes its disc out of every
 // pipe: the flush draws nothing of it and reaches no command that has ended.
 TEST(OvFxSunNodeTest, ANodeEndedBeforeTheFlushLeavesItsDiscInNoPipe)
@@ -307,6 +308,7 @@ TEST(OvFxSunNodeTest, ANodeEndedBeforeTheFlushLeavesItsDiscInNoPipe)
   OvGraphics::OvGraphicsPipeManager::get()->destroyGraphicsPipe(*pipe);
 }
 
+// A sun node beside the camera pass whose camera carries a fixed-sun context.
 class OvSunRenderTest : public OvScene::Testing::OvSunCameraFixture
 {
 protected:
@@ -360,6 +362,49 @@ TEST_F(OvSunRenderTest, LightColoursFollowTheSunAndTheViewer)
   EXPECT_TRUE(light().isDay());
   frame(OvVec3<double>(0, -0.5, 0.866), OvVec3<double>(0, 1000, 0));
   EXPECT_FALSE(light().isDay());
+}
+
+// The light stands where the sun does, 0.9 of the far distance (100) out, for dates across a
+// year's end and on leap days and for the poles: the elevations are those of the NOAA solar
+// calculator for the same universal times.
+TEST_F(OvSunRenderTest, TheLightStandsWhereTheSunIsOnThoseDates)
+{
+  const struct
+  {
+    const char* name;
+    uint32_t year, month, day;
+    double hours, longitude, latitude;
+    double elevation; // degrees
+  } cases[] = {
+      {"a leap day at noon on the equator", 2024, 2, 29, 12.0, 0.0, 0.0, 81.728},
+      {"a leap day of a century", 2000, 2, 29, 12.0, 0.0, 51.5, 30.699},
+      {"the last day of a century without leap day", 2100, 2, 28, 12.0, 0.0, 0.0, 81.582},
+      {"the last minute of a year", 2023, 12, 31, 23.99, 0.0, 0.0, -66.924},
+      {"the first instant of a year", 2024, 1, 1, 0.0, 0.0, 0.0, -66.929},
+      {"an equinox", 2024, 3, 20, 12.0, 0.0, 0.0, 88.171},
+      {"midsummer at the north pole", 2024, 6, 21, 12.0, 0.0, 90.0, 23.437},
+      {"the same instant at the south pole", 2024, 6, 21, 12.0, 0.0, -90.0, -23.437},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvFxContext* fx = new OvFxContext;
+    fx->setDate(OvFoundation::OvDate(c.year, c.month, c.day));
+    fx->setTime(OvFoundation::OvTime(c.hours * 3600.0));
+    fx->setGeoPosition(OvVec3<double>(c.longitude, c.latitude, 0.0));
+    fx->update();
+    mNode->setFxContext(fx);
+    mCamera->setPosition(OvVec3<double>(0.0, 10.0, 0.0));
+    mPass->editViewpoint().setMatrix(mCamera->getWorldFrame());
+    mNode->render(mRenderer);
+    const OvVec3<double> p = light().getPosition();
+    const OvVec3<double> l = light().getDirection();
+    ASSERT_NEAR(p.getLength(), 90.0, 1e-9);
+    EXPECT_NEAR(std::asin(p.y / 90.0) * 180.0 / M_PI, c.elevation, 0.05);
+    EXPECT_NEAR(l.x, -p.x / 90.0, 1e-9);
+    EXPECT_NEAR(l.y, -p.y / 90.0, 1e-9);
+    EXPECT_NEAR(l.z, -p.z / 90.0, 1e-9);
+  }
+  mNode->setFxContext(nullptr);
 }
 
 TEST_F(OvSunRenderTest, NoBlendingDistanceMeansNoBand)

@@ -88,6 +88,11 @@ private:
   // the vertex buffer's lock; the texture coordinates stay. Nothing when the corners are
   // already there, or while the buffer is locked elsewhere.
   void reshapeSun(const OvFoundation::OvVec3<double>& centre, double half);
+  // Drives `light` from now on (null: none), listening for its end so that a light ended
+  // elsewhere is no longer driven.
+  void setSunLightNode(OvSunLightNode* light);
+  void sunLightModified(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
+                        const std::string& attribute, unsigned index);
 
   // Numbered at each change: the children's places are read as they are stored, since only a
   // group's children ask their parent to number them.

@@ -1,6 +1,7 @@
 #include "AtmospherePackage/OvFxSunNode.h"
 
 #include "GraphicsPackage/OvBlendFunction.h"
+#include "ObjectPackage/OvSlot.h"
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvLabelActivation.h"
 #include "GraphicsPackage/OvMaterial.h"
@@ -37,6 +38,10 @@ namespace OvScene {
 
 namespace {
 
+typedef OvFoundation::OvSlot4<OvFxSunNode, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
+                              const std::string&, unsigned>
+    OvFxSunNodeLightSlot;
+
 const OvGraphics::OvTextureSemantic cSunDiffuseMap0 = 2;
 const float cSunHalf = 0.083f;
 
@@ -70,7 +75,7 @@ OvFxSunNode::OvFxSunNode(OvSunLightNode* light)
     light->setName("Sun Light Node");
     insertChild(light, ~0u);
   }
-  mSunLightNode = light;
+  setSunLightNode(light);
   mSunLightNode->setEnabled(mSunLightEnabled);
   mSunLightNode->setLightType(OvGraphics::OvLight::eDirectional);
   mSunLightNode->setDirection(OvFoundation::OvVec3<double>(0.0, -1.0, 0.0));
@@ -90,6 +95,26 @@ OvFxSunNode::~OvFxSunNode()
       for (unsigned i = 0; i < manager->getNbGraphicsPipes(); ++i)
         manager->editGraphicsPipe(i)->remove(mSunCommand.get());
   mSunCommand.reset();
+  setSunLightNode(nullptr);
+}
+
+void OvFxSunNode::setSunLightNode(OvSunLightNode* light)
+{
+  if (light == mSunLightNode)
+    return;
+  if (mSunLightNode != nullptr)
+    mSunLightNode->editModifiedSignal().disconnect(OvFxSunNodeLightSlot(this, &OvFxSunNode::sunLightModified));
+  mSunLightNode = light;
+  if (light != nullptr)
+    light->editModifiedSignal().connect(OvFxSunNodeLightSlot(this, &OvFxSunNode::sunLightModified));
+}
+
+void OvFxSunNode::sunLightModified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType type,
+                                   const std::string&, unsigned)
+{
+  // The light is inside its destructor: its signals are not touched.
+  if (type == OvFoundation::eObjectDestroyed)
+    mSunLightNode = nullptr;
 }
 
 OvGraphics::OvImage* OvFxSunNode::buildSunImage()
@@ -408,7 +433,7 @@ bool OvFxSunNode::insertChild(OvNodeInterface* child, unsigned index)
 OvNodeInterface* OvFxSunNode::removeChild(unsigned index, bool destroy)
 {
   if (destroy && mSunLightNode != nullptr && mChildren.get(index) == mSunLightNode)
-    mSunLightNode = nullptr;
+    setSunLightNode(nullptr);
   OvNodeInterface* removed = mChildren.remove(*this, index, destroy);
   mChildren.updateIndices();
   return removed;
@@ -423,7 +448,7 @@ OvNodeInterface* OvFxSunNode::removeChild(OvNodeInterface& child, bool destroy)
 OvNodeInterface::OvNodeVector OvFxSunNode::removeAllChildren(bool destroy)
 {
   if (destroy)
-    mSunLightNode = nullptr;
+    setSunLightNode(nullptr);
   return mChildren.removeAll(*this, destroy);
 }
 

@@ -407,6 +407,34 @@ TEST_F(OvSunRenderTest, TheLightStandsWhereTheSunIsOnThoseDates)
   mNode->setFxContext(nullptr);
 }
 
+// A light that ends while the node drives it, a given one or the node's own taken out without
+// being destroyed, is no longer driven: the node lets it go and renders, enables and disables
+// without it.
+TEST_F(OvSunRenderTest, ALightEndedElsewhereIsNoLongerDriven)
+{
+  for (bool given : {true, false}) {
+    SCOPED_TRACE(given ? "a given light" : "the own light, taken out");
+    OvSunLightNode* light = given ? OvSunLightNode::create() : nullptr;
+    OvFxSunNode* node = given ? OvFxSunNode::create(light) : mNode;
+    if (!given) {
+      light = node->editSunLightNode();
+      ASSERT_EQ(node->removeChild(*light, false), light);
+      EXPECT_EQ(node->getNbChildren(), 0u);
+    }
+    ASSERT_EQ(node->getSunLightNode(), light);
+    light->destroy();
+    EXPECT_EQ(node->getSunLightNode(), nullptr);
+    node->setSunLightEnabled(false);
+    node->setEnabled(false);
+    node->setEnabled(true);
+    node->setSunLightEnabled(true);
+    mContext->setSun(OvVec3<double>(0.0, 1.0, 0.0));
+    node->render(mRenderer);
+    if (given)
+      node->destroy();
+  }
+}
+
 TEST_F(OvSunRenderTest, NoBlendingDistanceMeansNoBand)
 {
   for (double distance : {0.0, -5.0}) {

@@ -7,6 +7,7 @@
 
 namespace OvGraphics {
 
+class OvGraphicsCommand;
 class OvGraphicsDevice;
 class OvGraphicsPipe;
 
@@ -59,5 +60,10 @@ private:
   static OvGraphicsPipeManager* msInstance;
   static bool msIsClassInitialized;
 };
+
+// Takes the command out of every pipe of the manager, when there is one. A command pushed by a
+// render waits in its pipe until the flush: one that ends before must leave first, so that no
+// flush reaches it. A null command changes nothing.
+OV_SCENE_API void leaveEveryGraphicsPipe(const OvGraphicsCommand* command);
 
 } // namespace OvGraphics

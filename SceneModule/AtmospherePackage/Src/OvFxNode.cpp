@@ -29,11 +29,7 @@ void OvFxNode::finalize(bool recursive)
   // Pushed by render, the command waits in its pipe until the flush: it leaves every pipe
   // before the shape node ends it, so that no flush reaches it.
   if (mCommandPushed)
-    if (OvGraphics::OvGraphicsPipeManager* manager = OvGraphics::OvGraphicsPipeManager::get()) {
-      const OvGraphics::OvShapeCommand* command = &editCommand();
-      for (unsigned i = 0; i < manager->getNbGraphicsPipes(); ++i)
-        manager->editGraphicsPipe(i)->remove(command);
-    }
+    OvGraphics::leaveEveryGraphicsPipe(&editCommand());
   mCommandPushed = false;
   OvShapeNode::finalize(recursive);
   removeAllChildren(recursive);

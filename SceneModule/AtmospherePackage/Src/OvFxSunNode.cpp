@@ -90,10 +90,7 @@ OvFxSunNode::~OvFxSunNode()
 {
   // Pushed by render, the disc waits in its pipe until the flush: it leaves every pipe before
   // it ends, so that no flush reaches it.
-  if (OvGraphics::OvGraphicsPipeManager* manager = OvGraphics::OvGraphicsPipeManager::get())
-    if (mSunCommand != nullptr)
-      for (unsigned i = 0; i < manager->getNbGraphicsPipes(); ++i)
-        manager->editGraphicsPipe(i)->remove(mSunCommand.get());
+  OvGraphics::leaveEveryGraphicsPipe(mSunCommand.get());
   mSunCommand.reset();
   setSunLightNode(nullptr);
 }

@@ -13,7 +13,7 @@
 #include "ResourcePackage/OvResourceManager.h"
 #include "ResourcePackage/OvResourceManagerPool.h"
 #include "ResourcePackage/Src/OvReadObject.h"
-#include "ScenePassPackage/Src/OvLeavePipes.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
 #include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
 #include "SceneGraphPackage/OvIntersectedNode.h"
@@ -117,9 +117,9 @@ void OvShapeNode::releaseCommand()
   OvDrawing& drawing = *mDrawing;
   // The commands that end here, the node's and the one its modifiers gave the last render,
   // leave the pipes that may still hold them.
-  Detail::leaveGraphicsPipes(drawing.command);
+  OvGraphics::leaveEveryGraphicsPipe(drawing.command);
   if (drawing.pushed != drawing.command)
-    Detail::leaveGraphicsPipes(drawing.pushed);
+    OvGraphics::leaveEveryGraphicsPipe(drawing.pushed);
   drawing.pushed = nullptr;
   drawing.pushedGeometry.reset();
   if (drawing.modifier != nullptr) {

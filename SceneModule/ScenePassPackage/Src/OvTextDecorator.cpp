@@ -1,5 +1,5 @@
 #include "ScenePassPackage/OvTextDecorator.h"
-#include "ScenePassPackage/Src/OvLeavePipes.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
 
 #include "FontPackage/OvFont.h"
 #include "FontPackage/OvFontFormat.h"
@@ -64,7 +64,7 @@ OvTextDecorator::~OvTextDecorator()
 {
   watchText(nullptr);
   mText.reset();
-  Detail::leaveGraphicsPipes(mTextCommand);
+  OvGraphics::leaveEveryGraphicsPipe(mTextCommand);
   delete mTextCommand;
   mTextCommand = nullptr;
   mTransform.reset();

@@ -2,7 +2,7 @@
 
 #include "ScenePassPackage/OvDecalParameters.h"
 #include "ScenePassPackage/Src/OvDecalAxisLengths.h"
-#include "ScenePassPackage/Src/OvLeavePipes.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
 #include "ScenePassPackage/Src/OvReadObjectArray.h"
 
 #include "GraphicsPackage/OvGraphicsBoard.h"
@@ -164,8 +164,8 @@ void OvVolumeDecal::finalize(bool recursive)
 {
   // The stamped command that render pushed, and the group of commands it draws (which the
   // decal unit files by itself), end with the decal: they leave the pipes before.
-  Detail::leaveGraphicsPipes(&editTimeStampedCommand());
-  Detail::leaveGraphicsPipes(&mCommandGroup);
+  OvGraphics::leaveEveryGraphicsPipe(&editTimeStampedCommand());
+  OvGraphics::leaveEveryGraphicsPipe(&mCommandGroup);
   mCommandGroup.removeAllCommand(false);
   destroyBound();
   for (const OvShapeNode* receiver : mReceivers)

@@ -25,17 +25,6 @@ namespace {
 // Semantic 1 of the texture-semantic table: "DiffuseAndOpacityMap0".
 const OvGraphics::OvTextureSemantic cDiffuseAndOpacityMap0 = 1;
 
-// A command pushed by render waits in its pipe until the pipe is flushed: one that ends before
-// then is first taken out of every pipe, so that no flush reaches it.
-void withdrawFromPipes(const OvGraphics::OvGraphicsCommand* command)
-{
-  OvGraphics::OvGraphicsPipeManager* manager = OvGraphics::OvGraphicsPipeManager::get();
-  if (command == nullptr || manager == nullptr)
-    return;
-  for (unsigned i = 0; i < manager->getNbGraphicsPipes(); ++i)
-    manager->editGraphicsPipe(i)->remove(command);
-}
-
 } // namespace
 
 namespace OvScene {
@@ -150,7 +139,7 @@ template <class P, class I, class A> OvParticleSystemNode<P, I, A>::OvParticleSy
 
 template <class P, class I, class A> OvParticleSystemNode<P, I, A>::~OvParticleSystemNode()
 {
-  withdrawFromPipes(mCommand.get());
+  OvGraphics::leaveEveryGraphicsPipe(mCommand.get());
 }
 
 template <class P, class I, class A> OvParticleSystemNode<P, I, A>* OvParticleSystemNode<P, I, A>::create()
@@ -164,7 +153,7 @@ template <class P, class I, class A> void OvParticleSystemNode<P, I, A>::setComm
 {
   if (command == nullptr || command == mCommand.get())
     return;
-  withdrawFromPipes(mCommand.get());
+  OvGraphics::leaveEveryGraphicsPipe(mCommand.get());
   mCommand.reset(command);
 }
 

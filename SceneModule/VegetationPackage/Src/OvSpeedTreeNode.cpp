@@ -66,10 +66,7 @@ void OvSpeedTreeNode::finalize(bool recursive)
 {
   // Pushed by render, the command waits in its pipe until the flush: it leaves every pipe
   // before it ends, so that no flush reaches it.
-  if (OvGraphics::OvGraphicsPipeManager* manager = OvGraphics::OvGraphicsPipeManager::get())
-    if (mCommand != nullptr)
-      for (unsigned i = 0; i < manager->getNbGraphicsPipes(); ++i)
-        manager->editGraphicsPipe(i)->remove(mCommand);
+  OvGraphics::leaveEveryGraphicsPipe(mCommand);
   delete mCommand;
   mCommand = nullptr;
   delete mInstance;

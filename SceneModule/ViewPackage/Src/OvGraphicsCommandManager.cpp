@@ -15,11 +15,7 @@ OvGraphicsCommandManager::~OvGraphicsCommandManager() = default;
 
 void OvGraphicsCommandManager::removeGraphicsCommandFromGraphicsPipes(const OvGraphicsCommand& command)
 {
-  OvGraphicsPipeManager* manager = OvGraphicsPipeManager::get();
-  if (manager == nullptr)
-    return;
-  for (unsigned i = 0; i < manager->getNbGraphicsPipes(); ++i)
-    manager->editGraphicsPipe(i)->remove(&command);
+  leaveEveryGraphicsPipe(&command);
 }
 
 void OvGraphicsCommandManager::initializeSingleton()

@@ -78,4 +78,14 @@ void OvGraphicsPipeManager::finalizeClass()
   finalizeSingleton();
 }
 
+void leaveEveryGraphicsPipe(const OvGraphicsCommand* command)
+{
+  OvGraphicsPipeManager* manager = OvGraphicsPipeManager::get();
+  if (manager == nullptr || command == nullptr)
+    return;
+  for (unsigned i = 0; i < manager->getNbGraphicsPipes(); ++i)
+    if (OvGraphicsPipe* pipe = manager->editGraphicsPipe(i))
+      pipe->remove(command);
+}
+
 } // namespace OvGraphics

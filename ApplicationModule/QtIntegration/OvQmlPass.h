@@ -175,6 +175,8 @@ private:
   // The viewport's size, or the fixed size.
   QSize getWantedSize() const;
   void createFbo();
+  // Makes the engine frame buffer and texture drop the names of the deleted framebuffer object.
+  void forgetFboNames();
   void updateQuickSizes();
   // Makes mContext current, remembering what was current; false (with the thread given back)
   // when that fails.

@@ -671,6 +671,7 @@ OvFoundation::OvVec2<float> OvQmlPass::getScenePositionFromGlobalPosition(const 
 
 void OvQmlPass::cleanupGraphicsRessources(bool deferred)
 {
+  const bool hadFbo = mFbo != nullptr;
   if (mRenderControl != nullptr)
     disconnect(mRenderControl.get(), nullptr, this, nullptr);
   if (mContext != nullptr || mRenderControl != nullptr || mFbo != nullptr) {
@@ -694,6 +695,22 @@ void OvQmlPass::cleanupGraphicsRessources(bool deferred)
   mQuickItem = nullptr;
   mGraphicsInitialized = false;
   mItemCreated = false;
+  if (hadFbo)
+    forgetFboNames();
+}
+
+void OvQmlPass::forgetFboNames()
+{
+  // The framebuffer object and its texture are gone with the context: until the next one lends
+  // its names, the engine frame buffer shows the transparent texture again, as before the first.
+  // An ending pass has let go of its frame buffer already: nothing draws from it any more.
+  OvFrameBuffer* frameBuffer = editFrameBuffer();
+  if (frameBuffer == nullptr)
+    return;
+  OvTexture* shown = OvTexture::msTransparent != nullptr ? OvTexture::msTransparent : mColorTexture.get();
+  frameBuffer->updateFrameBufferHandle(OvGraphicsObject::cInvalidDeviceObject, shown, 0, 0);
+  mColorTexture->updateTextureHandle(OvGraphicsObject::cInvalidDeviceObject, 0);
+  textureHandleModified();
 }
 
 void OvQmlPass::cleanupModelRessources(bool deferred)

@@ -1099,6 +1099,63 @@ TEST_F(OvQmlPassXcbTest, AnOverlayWithoutItsFirstFrameBufferLetsTheParentViewSho
   OvGraphicsDevicePImp::setDefault(previous.editPointer());
 }
 
+// A clean-up deletes the framebuffer object with its context: until a new one is made, the
+// engine frame buffer names nothing deleted and the overlay lets the parent view show, here
+// while a size that cannot be made keeps the pass from making one.
+TEST_F(OvQmlPassXcbTest, ACleanedUpOverlayNamesNoDeletedObjectUntilItsNextFrameBuffer)
+{
+  GLint largest = 0;
+  {
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    ASSERT_TRUE(context.create());
+    ASSERT_TRUE(context.makeCurrent(&surface));
+    context.functions()->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    context.doneCurrent();
+  }
+  ASSERT_GT(largest, 0);
+  OvFoundation::OvRCPointer<OvGraphicsDevicePImp> previous = OvGraphicsDevicePImp::getDefault();
+  OvGraphicsDevicePImp::setDefault(new OvGraphicsDevice_qt5);
+  {
+    OvQOpenGLWindow window(nullptr, Qt::WindowFlags(), false);
+    window.resize(64, 48);
+    OvQmlPass* pass = addOverlay(*window.editCanvas(), writeFile("HalfRed.qml", cHalfRed));
+    OvPassListener listener(*pass);
+    pass->setFboSize(QSize(64, 48));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    pass->setNeedUpdate(true);
+    const QImage shown = window.grabFramebuffer();
+    ASSERT_FALSE(shown.isNull());
+    const QColor blended = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    expectBlendedRedOverBlue({blended.red(), blended.green(), blended.blue(), blended.alpha()});
+    ASSERT_EQ(1u, listener.mTextureHandles);
+    pass->setFboSize(QSize(largest + 1, 48));
+    pass->setNeedUpdate(true);
+    ASSERT_FALSE(window.grabFramebuffer().isNull());
+    for (const std::string& report : takeReports())
+      EXPECT_EQ(0u, report.find("OvQmlPass::createFbo() : Cannot create a framebuffer object of")) << report;
+
+    for (const char* step : {"a clean-up", "a second clean-up"}) {
+      SCOPED_TRACE(step);
+      pass->cleanupGraphicsRessources(false);
+      EXPECT_EQ(OvGraphicsObject::cInvalidDeviceObject, pass->editFrameBuffer()->getDeviceObject());
+      EXPECT_EQ(OvGraphicsObject::cInvalidDeviceObject, pass->getTexture()->getDeviceObject());
+      EXPECT_EQ(2u, listener.mTextureHandles) << "told once, when the names go";
+      pass->setNeedUpdate(true);
+      window.update();
+      const QImage image = window.grabFramebuffer();
+      ASSERT_FALSE(image.isNull());
+      for (const QPoint& point : {QPoint(2, 2), QPoint(32, 24), QPoint(61, 45)})
+        EXPECT_EQ(QColor(0, 0, 255), image.pixelColor(point)) << point.x() << ", " << point.y();
+    }
+    for (const std::string& report : takeReports())
+      EXPECT_EQ(0u, report.find("OvQmlPass::createFbo() : Cannot create a framebuffer object of")) << report;
+  }
+  OvGraphicsDevicePImp::setDefault(previous.editPointer());
+}
+
 TEST_F(OvQmlPassXcbTest, AHalfTransparentRectangleBlendsOverAnEngineViewInTheEnginesOwnGlxContext)
 {
   ASSERT_TRUE(OvGraphicsDevice_glx::isAvailable());

@@ -27,7 +27,10 @@ public:
   // mipmapAttachments it has: with a component of requestedSize below 1, the first such one
   // resized to the requested size completed by fallbackSize; otherwise the first of exactly
   // the requested size. A new one (persistent, mipmapped on mipmapAttachments) when none
-  // qualifies. Null for a null format. The frame buffer is not reserved.
+  // qualifies. Null for a null format, and null with a report for a size of nothing or a
+  // format other than the one without buffers that no frame buffer can be made of; a pooled
+  // frame buffer that cannot be made again for its edited format leaves the pool, reported.
+  // The frame buffer is not reserved.
   OvFrameBuffer* lock(const OvFoundation::OvVec2<int>& requestedSize, const OvFoundation::OvVec2<int>& fallbackSize,
                       const OvFrameBufferFormat* format, uint32_t mipmapAttachments);
   void unlock(OvFrameBuffer*) {}

@@ -521,5 +521,75 @@ TEST_F(OvFrameBufferDeviceTest, ASharedTargetFollowsItsFormatEditedInPlace)
   }
 }
 
+// A pass's format edited in place into one its pooled frame buffer cannot be made of takes that
+// frame buffer out of the pool, reported: its buffers are those of a format the pass no longer
+// has. A format that cannot be made at all but is not the one without buffers, or a size of
+// nothing, gives no frame buffer rather than one that stands for the window's own. The format
+// made good again draws.
+TEST_F(OvFrameBufferDeviceTest, AFormatThatCannotBeMadeLeavesNoStaleTargetInThePool)
+{
+  const std::string edited =
+      "OvFrameBufferManager::lock() : Cannot make the frame buffer again for its edited format - it leaves the pool.";
+  const std::string unmade = "OvFrameBufferManager::lock() : Cannot make a frame buffer of 21 x 11 for its format.";
+  const std::string nothing = "OvFrameBufferManager::lock() : Cannot make a frame buffer of 0 x 11 for its format.";
+  struct OvRow
+  {
+    const char* name;
+    unsigned nbColor;
+    bool colourFormat;
+    OvVec2<int> fallback;
+    bool given;
+    std::vector<std::string> reports;
+    unsigned pooled;
+  };
+  const OvRow rows[] = {
+      {"the format without buffers", 0, false, OvVec2<int>(21, 11), true, {edited}, 1},
+      {"a colour buffer without a colour format", 1, false, OvVec2<int>(21, 11), false, {edited, unmade, unmade}, 0},
+      {"a size of nothing", 1, true, OvVec2<int>(0, 11), false, {nothing, nothing}, 1},
+  };
+  for (const OvRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const unsigned framebuffersBefore = liveFramebuffers();
+    const unsigned texturesBefore = liveTextures();
+    {
+      OvFrameBufferFormat format(1, rgba(), nullptr, nullptr);
+      OvFrameBufferManager* manager = OvFrameBufferManager::create();
+      OvFrameBuffer* frameBuffer = manager->lock(OvVec2<int>(0, 0), OvVec2<int>(21, 11), &format, 0);
+      ASSERT_NE(frameBuffer, nullptr);
+      unit().setFrameBuffer(*frameBuffer);
+      expectEveryPixel(1, 21, 11, {255, 0, 128, 255});
+      unit().removeState();
+
+      format = OvFrameBufferFormat(uint8_t(row.nbColor), row.colourFormat ? rgba() : nullptr, nullptr, nullptr);
+      OvFoundation::Testing::OvReportCollector reports;
+      reports.install(8);
+      OvFrameBuffer* first = manager->lock(OvVec2<int>(0, 0), row.fallback, &format, 0);
+      OvFrameBuffer* second = manager->lock(OvVec2<int>(0, 0), row.fallback, &format, 0);
+      EXPECT_EQ(reports.take(), row.reports);
+      reports.uninstall();
+      EXPECT_EQ(first != nullptr, row.given);
+      EXPECT_EQ(second, first) << "asked again";
+      if (first != nullptr) {
+        EXPECT_EQ(first->getNbColorTexture(), 0u);
+      }
+      EXPECT_EQ(manager->getNbFrameBuffers(), row.pooled);
+
+      format = OvFrameBufferFormat(1, rgba(), nullptr, nullptr);
+      OvFrameBuffer* again = manager->lock(OvVec2<int>(0, 0), OvVec2<int>(13, 7), &format, 0);
+      ASSERT_NE(again, nullptr);
+      unit().setFrameBuffer(*again);
+      ASSERT_NE(again->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+      EXPECT_NE(again->getDeviceObject(), 0u) << "not the window's own";
+      EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+      expectEveryPixel(1, 13, 7, {0, 255, 64, 255});
+      EXPECT_EQ(manager->getNbFrameBuffers(), 1u);
+      unit().removeState();
+      manager->destroy(true);
+    }
+    EXPECT_EQ(liveFramebuffers(), framebuffersBefore);
+    EXPECT_EQ(liveTextures(), texturesBefore);
+  }
+}
+
 } // namespace
 } // namespace OvFrameBufferDeviceTestCases

@@ -71,7 +71,10 @@ public:
   // Loads the matrix as given; the next setTransform or setViewpoint loads again.
   void setModelViewMatrix(const OvFoundation::OvMat4<float>& matrix);
 
-  // glViewport and glDepthRange.
+  // glViewport and glDepthRange. The viewport it replaces is remembered: when the current one
+  // ends (a temporary one going out of scope), the latest remembered one still alive is applied
+  // again, the default viewport when none is. Setting a remembered viewport again forgets those
+  // set after it.
   void setViewport(const OvViewport& viewport);
   const OvViewport* getViewport() const { return mViewport; }
 
@@ -136,6 +139,9 @@ private:
   uint32_t mViewpointVersion;
   const OvViewport* mViewport;
   uint32_t mViewportVersion;
+  // The viewports the current one replaced, oldest first: each live one at most once, never
+  // the current one or the default one.
+  std::vector<const OvViewport*> mEarlierViewports;
   OvFrameSpace mFrameSpace;
   // Per plane: 0 disabled in OpenGL, 1 enabled, 255 unknown.
   std::vector<uint8_t> mAPIClipPlaneStates;

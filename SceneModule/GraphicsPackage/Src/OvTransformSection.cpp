@@ -10,6 +10,8 @@
 
 #include "GraphicsPackage/Src/OvGLEntryPoints.h"
 
+#include <algorithm>
+
 using namespace OvGraphics;
 using OvFoundation::OvMat4;
 using OvFoundation::OvPlane;
@@ -88,6 +90,7 @@ void OvTransformSection::initialize()
   mTransform = nullptr;
   mViewpoint = nullptr;
   mViewport = nullptr;
+  mEarlierViewports.clear();
   mFrameSpace = eUndeterminedSpace;
   OvGraphicsDeviceSection::initialize();
 }
@@ -107,6 +110,7 @@ void OvTransformSection::removeState()
   mViewpointVersion = versionOf(mViewpoint);
   mViewport = &mDefaultViewport;
   mViewportVersion = mDefaultViewport.getVersion();
+  mEarlierViewports.clear();
   mFrameSpace = eUndeterminedSpace;
   // What a fresh context holds.
   mModelViewMatrix.identity();
@@ -253,6 +257,13 @@ void OvTransformSection::setViewport(const OvViewport& viewport)
 {
   if (&viewport == mViewport && viewport.getVersion() == mViewportVersion)
     return;
+  if (&viewport != mViewport) {
+    const auto earlier = std::find(mEarlierViewports.begin(), mEarlierViewports.end(), &viewport);
+    if (earlier != mEarlierViewports.end())
+      mEarlierViewports.erase(earlier, mEarlierViewports.end());
+    else if (mViewport != nullptr && mViewport != &mDefaultViewport)
+      mEarlierViewports.push_back(mViewport);
+  }
   mViewport = &viewport;
   mViewportVersion = viewport.getVersion();
   sendViewport();
@@ -474,16 +485,25 @@ void OvTransformSection::removeViewportObject(const OvGraphicsObject& object, Ov
   if (device == nullptr)
     return;
   OvTransformSection& section = device->editTransformSection();
-  if (section.mViewport != &object)
+  std::vector<const OvViewport*>& earlier = section.mEarlierViewports;
+  if (section.mViewport != &object) {
+    earlier.erase(std::remove(earlier.begin(), earlier.end(), &object), earlier.end());
     return;
+  }
   section.mViewport = nullptr;
   if (&object == &section.mDefaultViewport)
     return;
+  // The viewport set before the one ending comes back, as the caller that set it left it.
+  const OvViewport* previous = &section.mDefaultViewport;
+  if (!earlier.empty()) {
+    previous = earlier.back();
+    earlier.pop_back();
+  }
   Detail::OvDeviceCurrentScope scope(device);
   if (scope.isUsable()) {
-    section.setViewport(section.mDefaultViewport);
+    section.setViewport(*previous);
   } else {
-    section.mViewport = &section.mDefaultViewport;
+    section.mViewport = previous;
     section.mViewportVersion = OvGraphicsObject::cInvalidVersion;
   }
 }

@@ -44,6 +44,68 @@ OvMat4<float> scaleAndShift()
   return m;
 }
 
+std::unique_ptr<OvViewport> makeViewport(int32_t x, int32_t y, uint32_t width, uint32_t height)
+{
+  auto viewport = std::make_unique<OvViewport>();
+  viewport->setPositionX(x);
+  viewport->setPositionY(y);
+  viewport->setWidth(width);
+  viewport->setHeight(height);
+  return viewport;
+}
+
+std::vector<GLint> appliedViewport()
+{
+  std::vector<GLint> values(4, -1);
+  glGetIntegerv(GL_VIEWPORT, values.data());
+  return values;
+}
+
+// A viewport that ends while current (a temporary one going out of scope) gives the device back
+// the one its caller had set before, not the default one.
+TEST_F(OvTransformSectionTest, AViewportThatEndsGivesBackTheOneSetBeforeIt)
+{
+  std::unique_ptr<OvViewport> outer = makeViewport(1, 1, 6, 6);
+  section().setViewport(*outer);
+  std::unique_ptr<OvViewport> middle = makeViewport(2, 2, 4, 4);
+  section().setViewport(*middle);
+  std::unique_ptr<OvViewport> inner = makeViewport(3, 3, 2, 2);
+  section().setViewport(*inner);
+  EXPECT_EQ(appliedViewport(), (std::vector<GLint>{3, 3, 2, 2}));
+  inner.reset();
+  EXPECT_EQ(section().getViewport(), middle.get());
+  EXPECT_EQ(appliedViewport(), (std::vector<GLint>{2, 2, 4, 4})) << "the inner one ended";
+  middle.reset();
+  EXPECT_EQ(section().getViewport(), outer.get());
+  EXPECT_EQ(appliedViewport(), (std::vector<GLint>{1, 1, 6, 6})) << "the middle one ended";
+
+  // Setting a remembered viewport again forgets those set after it.
+  std::unique_ptr<OvViewport> other = makeViewport(0, 0, 3, 3);
+  section().setViewport(*other);
+  section().setViewport(*outer);
+  std::unique_ptr<OvViewport> temporary = makeViewport(4, 4, 1, 1);
+  section().setViewport(*temporary);
+  temporary.reset();
+  EXPECT_EQ(section().getViewport(), outer.get());
+  EXPECT_EQ(appliedViewport(), (std::vector<GLint>{1, 1, 6, 6})) << "set again after the other one";
+
+  // One that ended while not current is never given back.
+  section().setViewport(*other);
+  std::unique_ptr<OvViewport> last = makeViewport(5, 5, 2, 1);
+  section().setViewport(*last);
+  other.reset();
+  EXPECT_EQ(section().getViewport(), last.get());
+  EXPECT_EQ(appliedViewport(), (std::vector<GLint>{5, 5, 2, 1}));
+  last.reset();
+  EXPECT_EQ(section().getViewport(), outer.get());
+  EXPECT_EQ(appliedViewport(), (std::vector<GLint>{1, 1, 6, 6})) << "the other one ended before the last";
+
+  // With none left, the default one.
+  outer.reset();
+  EXPECT_EQ(section().getViewport(), &section().getDefaultViewport());
+  EXPECT_EQ(appliedViewport(), (std::vector<GLint>{0, 0, 640, 480}));
+}
+
 TEST_F(OvTransformSectionTest, DerivedMatricesAreComputedOncePerChange)
 {
   section().setModelViewMatrix(scaleAndShift());

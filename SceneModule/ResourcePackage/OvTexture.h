@@ -165,8 +165,9 @@ public:
   bool isDeviceResizedAllowed() const { return mAllowDeviceResize; }
   void setAllowDeviceResize(bool allow);
   OvTextureType getTextureType() const { return mTextureType; }
-  unsigned getDeviceObjectSize() const { return mDeviceObjectSize; }
-  void setDeviceObjectSize(unsigned size) { mDeviceObjectSize = size; }
+  // Bytes: a device texture may hold 4 GiB and more.
+  uint64_t getDeviceObjectSize() const { return mDeviceObjectSize; }
+  void setDeviceObjectSize(uint64_t size) { mDeviceObjectSize = size; }
   bool isValid() const { return mTextureType != eInvalid; }
 
   bool isParameterModified() const { return mParameterModified; }
@@ -228,7 +229,7 @@ private:
   static void createSharedTextures();
   static void releaseSharedTextures();
 
-  unsigned mDeviceObjectSize;
+  uint64_t mDeviceObjectSize;
   OvWrap mWrapS;
   OvWrap mWrapT;
   OvWrap mWrapR;

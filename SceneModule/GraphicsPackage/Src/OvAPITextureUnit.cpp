@@ -541,7 +541,7 @@ bool OvAPITextureUnit::createDeviceTexture(const OvTexture& texture, uint32_t ta
     return false;
   }
   OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(texture, name);
-  const unsigned size = texture.getImageSet(OvTexture::ePositiveX).getSize();
+  const uint64_t size = texture.getImageSet(OvTexture::ePositiveX).getSize();
   mSection.increaseTextureMemoryBound(unsigned(size * OvTextureSection::cConstantKo));
   if (texture.getUsedMemoryPolicy() == eShared)
     const_cast<OvTexture&>(texture).freeApplicationData();

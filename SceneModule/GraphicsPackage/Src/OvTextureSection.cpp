@@ -266,7 +266,7 @@ void OvTextureSection::destroyTextureDeviceObject(const OvGraphicsObject& object
   glDeleteTextures(1, &name);
   OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(
       *texture, OvGraphicsObject::cInvalidDeviceObject);
-  const unsigned size = texture->getDeviceObjectSize();
+  const uint64_t size = texture->getDeviceObjectSize();
   const_cast<OvTexture*>(texture)->setDeviceObjectSize(0);
   if (device != nullptr)
     device->editTextureSection().decreaseTextureMemoryUsed(unsigned(size * cConstantKo));

@@ -776,6 +776,38 @@ TEST_F(OvTextureSectionTest, DeviceTexturesAreCountedInKilobytes)
   release(large);
 }
 
+// A device texture of 4 GiB or more is counted at its full size when it is bound again and when
+// it ends; a small texture stands for it with the size its device object would hold.
+TEST_F(OvTextureSectionTest, TexturesOfFourGibibytesAndMoreAreCountedWithoutWrapping)
+{
+  const uint64_t gib = uint64_t(1) << 30;
+  for (const uint64_t bytes : {4 * gib, 4 * gib + 3 * 1024, 6 * gib + 512}) {
+    SCOPED_TRACE(bytes);
+    const unsigned kilobytes = unsigned(bytes / 1024);
+    OvTexture* held = makeTexture("R8G8B8A8", 2, 2);
+    OvTexture* other = makeTexture("R8G8B8A8", 2, 2);
+    mState->setTexture(held);
+    device().setTextureUnitState(0, *mState);
+    mState->setTexture(other);
+    device().setTextureUnitState(0, *mState);
+    held->setDeviceObjectSize(bytes);
+    EXPECT_EQ(held->getDeviceObjectSize(), bytes);
+    const uint32_t bound = section().getTextureMemoryBound();
+    mState->setTexture(held);
+    device().setTextureUnitState(0, *mState);
+    EXPECT_EQ(section().getTextureMemoryBound() - bound, kilobytes) << "bound again";
+    // What its creation would have counted.
+    section().increaseTextureMemoryUsed(kilobytes);
+    const uint32_t used = section().getTextureMemoryUsed();
+    OvTextureSection::destroyTextureDeviceObject(*held, &device());
+    EXPECT_EQ(used - section().getTextureMemoryUsed(), kilobytes) << "ended";
+    mState->setTexture(nullptr);
+    device().setTextureUnitState(0, *mState);
+    release(other);
+    release(held);
+  }
+}
+
 TEST_F(OvTextureSectionTest, DisablingTexturingSwitchesTheEnabledUnitsOff)
 {
   OvTexture* texture = makeTexture("R8G8B8A8", 2, 2);

@@ -381,10 +381,14 @@ void OvText::evaluateBound() const
         const OvFoundation::OvVec3<double> pmax = pieces[p]->getMaxVertexPosition();
         const double x[2] = {xShift[p] + xScale[p] * pmin[0], xShift[p] + xScale[p] * pmax[0]};
         const double y[2] = {y0 + height * pmin[1], y0 + height * pmax[1]};
-        low[0] = std::min({low[0], x[0], x[1]});
-        high[0] = std::max({high[0], x[0], x[1]});
-        low[1] = std::min({low[1], y[0], y[1]});
-        high[1] = std::max({high[1], y[0], y[1]});
+        // Lines and points are drawn as wide as the piece's point size, half of it on each side
+        // of their vertices (text units are pixels when the text is drawn as designed).
+        const float thickness = pieces[p]->getPointSize();
+        const double half = thickness > 0.0f ? 0.5 * double(thickness) : 0.0;
+        low[0] = std::min({low[0], x[0] - half, x[1] - half});
+        high[0] = std::max({high[0], x[0] + half, x[1] + half});
+        low[1] = std::min({low[1], y[0] - half, y[1] - half});
+        high[1] = std::max({high[1], y[0] + half, y[1] + half});
         low[2] = std::min(low[2], pmin[2]);
         high[2] = std::max(high[2], pmax[2]);
       }

@@ -821,6 +821,42 @@ TEST_F(OvTextDrawTest, AFilledFrameDecorationCoversTheTextAndItsMargin)
   mFont->removeDecoration(0);
 }
 
+// Thick lines and corner points reach past their vertices by half their width: the bound holds
+// them, on one line and on two.
+TEST_F(OvTextDrawTest, TheBoundHoldsThickDecorations)
+{
+  const struct
+  {
+    const char* name;
+    OvFontDecoration* decoration;
+  } rows[] = {{"a border of 3 pixels", OvFontDecoration::createBorder(0.25f, 3.0f)},
+              {"a border of 7 pixels", OvFontDecoration::createBorder(0.0f, 7.0f)},
+              {"a line of 5 pixels over the text", OvFontDecoration::createLine(1.0f, 5.0f)}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvHeldObject<OvFontDecoration> decoration(row.decoration);
+    OvShader* shader = OvShader::create();
+    OvMaterial* material = OvMaterial::create();
+    material->setEmissiveRGB(OvFoundation::OvColor(0.0f, 0.0f, 1.0f));
+    shader->setMaterial(material);
+    shader->enableMaterial();
+    decoration->setShader(shader);
+    mFont->insertDecoration(decoration.get(), 0);
+    for (const char* string : {"Hi", "Hi\ngy"}) {
+      SCOPED_TRACE(string);
+      OvHeldObject<OvText> text(createText(string, 60, 36));
+      text->removeReference();
+      const std::vector<uint8_t> pixels = draw(*text.get());
+      unsigned blue = 0;
+      for (size_t i = 0; i < pixels.size(); i += 4)
+        blue += pixels[i + 2] > 200 && pixels[i] < 50 ? 1u : 0u;
+      EXPECT_GT(blue, 20u) << "the decoration is drawn";
+      EXPECT_EQ(inkedOutsideTheBound(*text.get(), pixels), 0u);
+    }
+    mFont->removeDecoration(0);
+  }
+}
+
 // Some glyphs ink past their advances (an underscore overhangs both sides of its own): the
 // bound holds them wherever the origin and the scale put the text.
 TEST_F(OvTextDrawTest, TheBoundHoldsGlyphsThatReachPastTheirAdvances)

@@ -43,7 +43,11 @@ vec3 positionFromDepth(vec2 c, mat4 m)
 
 vec2 coordinateFromPosition(vec3 p, mat4 m)
 {
-  vec3 q = p / -p.z;
+  // A point on the plane z = 0, or next to it for its distance (what a camera looking along z
+  // at that plane sees, an orthographic one above all), has no image on the plane z = -1: the
+  // division would give infinities and their difference no number. It is taken as it is, which
+  // gives a camera that moves without turning the same motion as any other scale of the point.
+  vec3 q = abs(p.z) > 1.0e-4 * length(p) ? p / -p.z : p;
   q = (m * vec4(q, 1.0)).xyz;
   return q.xy * 0.5 + 0.5;
 }

@@ -30,6 +30,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
@@ -266,14 +267,50 @@ const char* const cQuadFragment = "#include \"OvEffects_defs.glsl\"\n"
                                   "  gl_FragData[1] = vec4(0.5, 0.5, 1.0, 0.5);\n"
                                   "}\n";
 
-TEST_F(OvScreenEffectPassTest, MotionBlurSmearsTheQuadWhenTheCameraMoves)
+OvCameraPass* OvScreenEffectPassTest::usePerspectiveQuad(const OvFoundation::OvVec3<double>& position)
 {
-  useCameraMainPass();
+  OvCameraPass* main = useCameraMainPass();
   OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
-  ASSERT_TRUE(shader->addProgramsAsString(OvGraphics::OvProgramSourceManager::get().getSource("OvEffects_vp.glsl"),
+  EXPECT_TRUE(shader->addProgramsAsString(OvGraphics::OvProgramSourceManager::get().getSource("OvEffects_vp.glsl"),
                                           cQuadFragment, "Default"));
   mShape->setShader(shader);
   mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+  mCamera->setPerspective(0.8, 0.5, 10.0);
+  mCamera->setPosition(position);
+  return main;
+}
+
+// A camera step between two frames seen by a camera that looks at the quad: orthographic, with
+// the quad in its own plane, or in perspective.
+struct OvSmearRow
+{
+  const char* name;
+  bool perspective;
+  OvFoundation::OvVec3<double> start;
+  OvFoundation::OvVec3<double> moved;
+};
+
+class OvMotionBlurSmearTest : public OvScreenEffectPassTest, public ::testing::WithParamInterface<OvSmearRow>
+{
+};
+
+// A step sideways between two frames: along each row the quad's pixels keep their red up to the
+// edge the motion leaves behind and fade towards it, each mixing the quad's red with the
+// background's blue; the background (nothing drawn) stays sharp.
+TEST_P(OvMotionBlurSmearTest, MotionBlurSmearsTheQuadWhenTheCameraMoves)
+{
+  const OvSmearRow& row = GetParam();
+  if (row.perspective) {
+    usePerspectiveQuad(row.start);
+  } else {
+    useCameraMainPass();
+    OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+    ASSERT_TRUE(shader->addProgramsAsString(OvGraphics::OvProgramSourceManager::get().getSource("OvEffects_vp.glsl"),
+                                            cQuadFragment, "Default"));
+    mShape->setShader(shader);
+    mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+    mCamera->setPosition(row.start);
+  }
   OvMotionBlurPass* blur = createEffect<OvMotionBlurPass>();
   ASSERT_TRUE(mView->addPass(blur));
   setUniform(*blur, "uMBFactor", 1.0f);
@@ -292,37 +329,57 @@ TEST_F(OvScreenEffectPassTest, MotionBlurSmearsTheQuadWhenTheCameraMoves)
   mCanvas->render();
   EXPECT_EQ(differences(picture(), still), 0u);
 
-  // A step sideways between two frames: the quad's pixels are averaged along their motion,
-  // the background (nothing drawn) stays sharp.
-  mCamera->setPosition(OvFoundation::OvVec3<double>(0.25, 0.0, 0.0));
+  mCamera->setPosition(row.moved);
   manager->editSceneUpdater().setTime(1.3);
   mCanvas->render();
   const OvPicture moved = picture();
   const OvPicture sharp = pictureWithout(*blur);
-  EXPECT_GT(differences(moved, sharp), 0u);
-  for (size_t i = 0; i < moved.size(); ++i)
-    if (sharp[i] == (std::array<int, 4>{0, 0, 255, 255})) {
-      EXPECT_EQ(moved[i], sharp[i]) << "background pixel " << i;
+  const std::array<int, 4> red = {255, 0, 0, 255};
+  unsigned quadRows = 0;
+  for (unsigned y = 0; y < cSize; ++y) {
+    SCOPED_TRACE(testing::Message() << "row " << y);
+    std::vector<unsigned> quad;
+    for (unsigned x = 0; x < cSize; ++x) {
+      const std::array<int, 4>& pixel = moved[y * cSize + x];
+      if (sharp[y * cSize + x] != red) {
+        EXPECT_EQ(pixel, sharp[y * cSize + x]) << "background pixel " << x;
+        continue;
+      }
+      quad.push_back(x);
+      // The sharp pixel's own share (0.4) is red: each mixes red and blue, and keeps that share.
+      EXPECT_EQ(pixel[1], 0) << x;
+      EXPECT_NEAR(pixel[0] + pixel[2], 255, 2) << x;
+      EXPECT_GE(pixel[0], 100) << x;
     }
+    if (quad.size() < 8)
+      continue;
+    ++quadRows;
+    // The faded pixels sit at one end of the row, each less red than the one before it.
+    const auto faded = [&](unsigned x) { return moved[y * cSize + x][0] < 253; };
+    const bool atTheEnd = faded(quad.back());
+    if (atTheEnd == faded(quad.front())) {
+      ADD_FAILURE() << "the quad fades at both ends or none";
+      continue;
+    }
+    if (!atTheEnd)
+      std::reverse(quad.begin(), quad.end());
+    size_t first = 0;
+    while (!faded(quad[first]))
+      ++first;
+    EXPECT_GE(quad.size() - first, 2u) << "faded pixels";
+    EXPECT_LT(quad.size() - first, quad.size() / 2) << "faded pixels: the smear is a few pixels long";
+    for (size_t k = first + 1; k < quad.size(); ++k)
+      EXPECT_LT(moved[y * cSize + quad[k]][0], moved[y * cSize + quad[k - 1]][0]) << "pixel " << quad[k];
+  }
+  EXPECT_GT(quadRows, 8u);
   EXPECT_TRUE(mReports.take().empty());
 }
 
-// The first frame has no frame before it: a still camera away from the origin, at a scene time
-// above 0, gives the camera pass's picture. So does the first frame after the scene's clock is
-// set back, and the frames after it divide by the frame time of the run before, not by a time
-// gone below zero.
-OvCameraPass* OvScreenEffectPassTest::usePerspectiveQuad(const OvFoundation::OvVec3<double>& position)
-{
-  OvCameraPass* main = useCameraMainPass();
-  OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
-  EXPECT_TRUE(shader->addProgramsAsString(OvGraphics::OvProgramSourceManager::get().getSource("OvEffects_vp.glsl"),
-                                          cQuadFragment, "Default"));
-  mShape->setShader(shader);
-  mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
-  mCamera->setPerspective(0.8, 0.5, 10.0);
-  mCamera->setPosition(position);
-  return main;
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, OvMotionBlurSmearTest,
+    ::testing::Values(OvSmearRow{"OrthographicInTheQuadsPlane", false, {0.0, 0.0, 0.0}, {0.025, 0.0, 0.0}},
+                      OvSmearRow{"InPerspectiveFromTwoUnitsAway", true, {0.0, 0.0, 2.0}, {0.1, 0.0, 2.0}}),
+    [](const ::testing::TestParamInfo<OvSmearRow>& info) { return info.param.name; });
 
 // The first frame has no frame before it: a still camera away from the origin, at a scene time
 // above 0, gives the camera pass's picture. So does the first frame after the scene's clock is

@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,11 @@ struct OvSmearRow
   OvFoundation::OvVec3<double> start;
   OvFoundation::OvVec3<double> moved;
 };
+
+void PrintTo(const OvSmearRow& row, std::ostream* os)
+{
+  *os << row.name;
+}
 
 class OvMotionBlurSmearTest : public OvScreenEffectPassTest, public ::testing::WithParamInterface<OvSmearRow>
 {

@@ -2,6 +2,7 @@
 
 #include "Graphics2DPackage/Ov2DStyle.h"
 #include "Graphics2DPackage/Ov2DUtil.h"
+#include "ObjectPackage/OvException.h"
 
 #include <QBrush>
 #include <QGraphicsPathItem>
@@ -10,6 +11,7 @@
 
 #include <locale>
 #include <sstream>
+#include <string>
 
 using namespace OvGraphics;
 
@@ -153,6 +155,15 @@ void Ov2DPath::updateQGraphicsItemGeometry() const
   QGraphicsPathItem* item = qgraphicsitem_cast<QGraphicsPathItem*>(getQGraphicsItem());
   if (item == nullptr)
     return;
+  // The outline leaves out a command with fewer numbers than its kind draws with: a path built
+  // in code is told so, as one read from a file is.
+  for (size_t i = 0; i < mCommands.size(); ++i) {
+    const int required = Ov2DPathCommand::getNbRequiredCoordinates(mCommands[i].getType());
+    if (required >= 0 && mCommands[i].getNbCoordinates() < unsigned(required))
+      OvFoundation::OvException::create("Ov2DPath::updateQGraphicsItemGeometry() : Bad path command " +
+                                        std::to_string(i) + " in '" + getName() +
+                                        "': too few numbers for its kind, it is not drawn.");
+  }
   QPainterPath path;
   if (getStyle() != nullptr)
     path.setFillRule(getStyle()->getFillRule() == Ov2DStyle::eEvenOdd ? Qt::OddEvenFill : Qt::WindingFill);

@@ -3,6 +3,7 @@
 #include "Graphics2DPackage/Ov2DStyle.h"
 #include "Graphics2DPackage/Ov2DUtil.h"
 #include "ObjectPackage/Tests/OvAssertionTestSupport.h"
+#include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <QGraphicsPathItem>
 #include <QPen>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,70 @@ TEST_F(Ov2DPathTest, TheItemGetsTheOutlineShiftedByTheQtOffsetAtTheFlush)
   EXPECT_TRUE(samePath(itemOf(mPath)->path(), expected));
   EXPECT_EQ(itemOf(mPath)->path().fillRule(), Qt::WindingFill);
 }
+
+// A command built in code with fewer numbers than its kind draws with is left out of the outline
+// and reported at the flush that rebuilds it, as a path read from a file reports it; given its
+// numbers, it is drawn and nothing is reported.
+struct OvShortCommandRow
+{
+  const char* name;
+  Ov2DPathCommand shortCommand;
+  std::vector<double> missing;
+};
+
+void PrintTo(const OvShortCommandRow& row, std::ostream* os)
+{
+  *os << row.name;
+}
+
+class Ov2DShortPathCommandTest : public OvApplication::Testing::OvApplicationTest,
+                                 public ::testing::WithParamInterface<OvShortCommandRow>
+{
+protected:
+  void SetUp() override
+  {
+    OvApplication::Testing::OvApplicationTest::SetUp();
+    Ov2DNode::applyModification();
+    mPath = Ov2DPath::create();
+    mPath->setName("P");
+  }
+  void TearDown() override
+  {
+    mPath->destroy();
+    OvApplication::Testing::OvApplicationTest::TearDown();
+  }
+
+  Ov2DPath* mPath = nullptr;
+};
+
+TEST_P(Ov2DShortPathCommandTest, IsReportedAndLeftOutUntilItHasItsNumbers)
+{
+  const OvShortCommandRow& row = GetParam();
+  mPath->addCommand(command('M', {0, 0}), 0);
+  mPath->addCommand(row.shortCommand, 0);
+  mPath->addCommand(command('L', {10, 10}), 0);
+  Ov2DNode::applyModification();
+  EXPECT_EQ(takeReports(),
+            std::vector<std::string>{"Ov2DPath::updateQGraphicsItemGeometry() : Bad path command 1 in 'P': too few "
+                                     "numbers for its kind, it is not drawn."});
+  QPainterPath withoutIt;
+  withoutIt.moveTo(0, 0);
+  withoutIt.lineTo(10, 10);
+  EXPECT_TRUE(samePath(itemOf(mPath)->path(), withoutIt));
+
+  mPath->editCommand(1).addCoordinates(row.missing);
+  Ov2DNode::applyModification();
+  EXPECT_TRUE(takeReports().empty());
+  EXPECT_GT(itemOf(mPath)->path().elementCount(), withoutIt.elementCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Ov2DShortPathCommandTest,
+                         ::testing::Values(OvShortCommandRow{"LineWithOneNumber", command('L', {10}), {0}},
+                                           OvShortCommandRow{"HorizontalLineWithNone", command('h', {}), {5}},
+                                           OvShortCommandRow{"CurveWithTwoPoints", command('C', {1, 2, 3, 4}), {5, 6}},
+                                           OvShortCommandRow{
+                                               "ArcWithoutItsEndPoint", command('a', {4, 4, 0, 0, 1}), {8, 0}}),
+                         [](const ::testing::TestParamInfo<OvShortCommandRow>& info) { return info.param.name; });
 
 TEST_F(Ov2DPathTest, CommandsAreAppendedAndRemovedByIndex)
 {

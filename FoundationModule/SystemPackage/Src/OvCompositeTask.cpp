@@ -8,14 +8,24 @@ namespace OvFoundation {
 
 namespace {
 
-// The children updated so far by each composite update under way on this thread, innermost
-// last.
-thread_local std::vector<std::vector<const OvTask*>*> tPasses;
+// One composite update under way: the children it has updated so far, the child whose update
+// is running, and whether that child or the composite itself ended meanwhile.
+struct OvPass
+{
+  const OvTask* composite = nullptr;
+  std::vector<const OvTask*> updated;
+  const OvTask* current = nullptr;
+  bool currentEnded = false;
+  bool compositeEnded = false;
+};
+
+// The composite updates under way on this thread, innermost last.
+thread_local std::vector<OvPass*> tPasses;
 
 class OvPassScope
 {
 public:
-  explicit OvPassScope(std::vector<const OvTask*>& updated) { tPasses.push_back(&updated); }
+  explicit OvPassScope(OvPass& pass) { tPasses.push_back(&pass); }
   ~OvPassScope() { tPasses.pop_back(); }
   OvPassScope(const OvPassScope&) = delete;
   OvPassScope& operator=(const OvPassScope&) = delete;
@@ -25,8 +35,13 @@ public:
 
 void forgetEndedTaskInPasses(const OvTask* task)
 {
-  for (std::vector<const OvTask*>* updated : tPasses)
-    updated->erase(std::remove(updated->begin(), updated->end(), task), updated->end());
+  for (OvPass* pass : tPasses) {
+    pass->updated.erase(std::remove(pass->updated.begin(), pass->updated.end(), task), pass->updated.end());
+    if (pass->current == task)
+      pass->currentEnded = true;
+    if (pass->composite == task)
+      pass->compositeEnded = true;
+  }
 }
 
 OvCompositeTask::OvCompositeTask()
@@ -131,21 +146,28 @@ void OvCompositeTask::update()
   // A child moved behind the current one after its turn comes up again: it is passed over,
   // so that a pass updates each child once and a child that moves itself to the end at every
   // update does not keep the pass going for ever.
-  std::vector<const OvTask*> updated;
-  const OvPassScope scope(updated);
+  OvPass pass;
+  pass.composite = this;
+  const OvPassScope scope(pass);
   // The count is read again before each child: children may come and go during the pass.
   for (mCurrentTaskIndex = 0; mCurrentTaskIndex < getNbTasks(); ++mCurrentTaskIndex) {
     OvTask* task = mTasks[mCurrentTaskIndex];
     if (!task)
       continue;
-    if (std::find(updated.begin(), updated.end(), task) != updated.end())
+    if (std::find(pass.updated.begin(), pass.updated.end(), task) != pass.updated.end())
       continue;
-    updated.push_back(task);
+    pass.updated.push_back(task);
+    pass.current = task;
+    pass.currentEnded = false;
     if (task->isEnabled())
       task->update();
-    // Asked of the same child even when it removed itself during its update.
-    if (task->isEnabledOnce())
+    // Asked of the same child even when it removed itself during its update. A child may
+    // also end itself, its siblings or this composite in its update: what ended is not
+    // touched again, and a composite that ended has no pass left to run.
+    if (!pass.currentEnded && task->isEnabledOnce())
       task->disable();
+    if (pass.compositeEnded)
+      return;
   }
 }
 

@@ -474,3 +474,75 @@ TEST(OvCompositeTaskDefaults, DefaultActionTimeIsFixed)
   EXPECT_EQ(sizeof(OvCompositeTask::OvActionTime), 4u);
   EXPECT_EQ(int(OvCompositeTask::eActionAnyTime), 2);
 }
+
+// A child may end itself, a sibling or the composite in its update. What ended is not asked
+// anything afterwards, so a task or composite made at once where it was is left alone; the
+// pass goes on with the children that are left, or stops when the composite itself is gone.
+TEST(OvCompositeTaskEnding, WhatAChildEndsInItsUpdateIsNotTouchedAgain)
+{
+  enum class Ends
+  {
+    itself,
+    itsNextSibling,
+    theComposite
+  };
+  struct Case
+  {
+    const char* what;
+    Ends ends;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"itself", Ends::itself, {"t0", "ender", "t2"}},
+      {"its next sibling", Ends::itsNextSibling, {"t0", "ender"}},
+      {"the composite", Ends::theComposite, {"t0", "ender"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> log;
+    alignas(OvCompositeTask) unsigned char compositePlace[sizeof(OvCompositeTask)];
+    alignas(RecordingTask) unsigned char enderPlace[sizeof(RecordingTask)];
+    OvCompositeTask* composite = new (compositePlace) OvCompositeTask();
+    RecordingTask first("t0", log);
+    RecordingTask stranger("stranger", log);
+    RecordingTask* ender = new (enderPlace) RecordingTask("ender", log);
+    auto next = std::make_unique<RecordingTask>("t2", log);
+    for (OvTask* task : std::vector<OvTask*>{&first, ender, next.get()})
+      composite->insertTask(*task, OvCompositeTask::cInvalidIndex, cAnyTime);
+    ender->enableOnce();
+
+    RecordingTask* made = nullptr;
+    ender->mOnUpdate = [&](RecordingTask&) {
+      if (c.ends == Ends::itself) {
+        // Ending the task ends this closure too: only what is on the stack is used after.
+        RecordingTask** enderAt = &ender;
+        RecordingTask** madeAt = &made;
+        unsigned char* place = enderPlace;
+        std::vector<std::string>* madeLog = &log;
+        ender->~RecordingTask();
+        *enderAt = nullptr;
+        *madeAt = new (place) RecordingTask("made", *madeLog);
+        (*madeAt)->enableOnce();
+      } else if (c.ends == Ends::itsNextSibling) {
+        next.reset();
+      } else {
+        composite->~OvCompositeTask();
+        composite = new (compositePlace) OvCompositeTask();
+        composite->insertTask(stranger, OvCompositeTask::cInvalidIndex, cAnyTime);
+        composite->insertTask(*next, OvCompositeTask::cInvalidIndex, cAnyTime);
+      }
+    };
+    composite->update();
+    EXPECT_EQ(log, c.expected);
+    if (made != nullptr) {
+      EXPECT_TRUE(made->isEnabledOnce());
+      EXPECT_EQ(made->mHookCalls, std::vector<bool>{true});
+      made->~RecordingTask();
+    }
+    if (ender != nullptr) {
+      EXPECT_FALSE(ender->isEnabled());
+      ender->~RecordingTask();
+    }
+    composite->~OvCompositeTask();
+  }
+}

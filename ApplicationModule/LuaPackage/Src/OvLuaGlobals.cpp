@@ -76,10 +76,17 @@ int32_t lua_bit_not(int32_t a)
   return ~a;
 }
 
+// The topmost argument; without any, the first one, so that the check reports the missing
+// value (-1 would then reach below the call's arguments, at the called function itself).
+int topArgument(lua_State* L)
+{
+  return lua_gettop(L) > 0 ? -1 : 1;
+}
+
 int createOvObject(lua_State* L)
 {
   size_t length = 0;
-  const char* name = luaL_checklstring(L, -1, &length);
+  const char* name = luaL_checklstring(L, topArgument(L), &length);
   // A name with a zero byte names no class: cut there it would name another one.
   OvObject* object = std::memchr(name, 0, length) == nullptr ? OvObject::create(name) : nullptr;
   lua_pop(L, 1);
@@ -92,7 +99,7 @@ int createOvObject(lua_State* L)
 
 int destroyOvObject(lua_State* L)
 {
-  OvObject* object = OvLuaBinder(L).checkUserType(-1, OvObject::getType());
+  OvObject* object = OvLuaBinder(L).checkUserType(topArgument(L), OvObject::getType());
   void** slot = static_cast<void**>(lua_touserdata(L, -1));
   lua_pop(L, 1);
   // Every handle of the object, this one included, is cleared by the destruction itself.
@@ -107,7 +114,7 @@ int destroyOvObject(lua_State* L)
 int openUrl(lua_State* L)
 {
   size_t length = 0;
-  const char* text = luaL_checklstring(L, -1, &length);
+  const char* text = luaL_checklstring(L, topArgument(L), &length);
   bool opened = false;
   {
     const QUrl url(toQString(std::string(text, length)), QUrl::TolerantMode);

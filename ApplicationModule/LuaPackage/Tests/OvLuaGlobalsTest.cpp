@@ -77,6 +77,25 @@ TEST_F(OvLuaGlobalsTest, ObjectsByClassNameAndBitFunctions)
   EXPECT_TRUE(engine().isClassBound(*OvFoundation::OvType::getType("OvFieldSet")));
 }
 
+TEST_F(OvLuaGlobalsTest, MissingArgumentsAreReportedAsMissing)
+{
+  ASSERT_TRUE(engine().executeChunk("bindAllClasses()"));
+  struct
+  {
+    const char* call;
+    const char* error;
+  } cases[] = {
+      {"createOvObject()", "bad argument #1 to 'createOvObject' (string expected, got no value)"},
+      {"deleteOvObject()", "bad argument #1 to 'deleteOvObject' (OvObject expected, got no value)"},
+      {"openUrl()", "bad argument #1 to 'openUrl' (string expected, got no value)"},
+      {"createOvObject({})", "bad argument #-1 to 'createOvObject' (string expected, got table)"},
+      {"deleteOvObject('x')", "bad argument #-1 to 'deleteOvObject' (OvObject expected, got string)"},
+      {"openUrl(true)", "bad argument #-1 to 'openUrl' (string expected, got boolean)"},
+  };
+  for (const auto& row : cases)
+    EXPECT_NE(std::string::npos, failure(row.call).find(row.error)) << row.call << ": " << failure(row.call);
+}
+
 TEST_F(OvLuaGlobalsTest, TablePrinting)
 {
   EXPECT_EQ((std::vector<std::string>{"{", "    x = number: 1,", "}"}), printed(engine(), "tprint({x = 1})"));

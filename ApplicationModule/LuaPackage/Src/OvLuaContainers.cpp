@@ -1,6 +1,7 @@
 #include "LuaPackage/OvLuaBinder.h"
 
 #include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvObjectEndWatch.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -168,10 +169,24 @@ int containerRemove(lua_State* L)
   const int64_t index = static_cast<int64_t>(luaL_checkinteger(L, 2));
   bool removed = false;
   if (index >= 0 && index <= static_cast<int64_t>(UINT32_MAX)) {
+    // Not every attribute hands the removed value back: the value is read before it goes. An
+    // object that the removal ended is not handed on.
+    OvField before;
+    const bool read = target.attribute->getValue(target.object, before, static_cast<unsigned>(index));
     OvField value;
+    OvFoundation::OvObjectEndWatch watch;
     removed = target.attribute->removeValue(target.object, value, static_cast<unsigned>(index), false);
-    if (removed)
-      OvLuaBinder(L).pushField(value);
+    if (removed) {
+      const OvField& result = value.isEmpty() && read ? before : value;
+      const OvObject* held = result.toOvObject();
+      bool ended = false;
+      for (const auto& entry : watch.getEnded())
+        ended = ended || (held != nullptr && entry.first == held);
+      if (ended)
+        lua_pushnil(L);
+      else
+        OvLuaBinder(L).pushField(result);
+    }
   }
   if (!removed)
     return raiseContainer(L, prefix, "removeValue call failed");

@@ -2,6 +2,9 @@
 #include "LuaPackage/Tests/OvLuaTestSupport.h"
 
 #include "ObjectPackage/OvDynamicAttributeContainer.h"
+#include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
+#include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvType.h"
 
@@ -187,9 +190,12 @@ TEST_F(OvLuaContainerTest, ReadsWritesInsertsAndRemovesThroughTheProxy)
   ASSERT_TRUE(engine().executeChunk("owner.Values:insert(3, 40)"));
   EXPECT_EQ(4, number("owner.Values:size()"));
   EXPECT_EQ(40, number("owner.Values[3]"));
-  ASSERT_TRUE(engine().executeChunk("owner.Values:remove(0)"));
+  // Removing gives the removed value back.
+  EXPECT_EQ(10, number("owner.Values:remove(0)"));
   EXPECT_EQ(3, number("owner.Values:size()"));
   EXPECT_EQ(25, number("owner.Values[0]"));
+  EXPECT_EQ(40, number("owner.Values:remove(2)"));
+  EXPECT_EQ(2, number("owner.Values:size()"));
 }
 
 TEST_F(OvLuaContainerTest, FailuresNameTheirCause)
@@ -234,4 +240,40 @@ TEST_F(OvLuaContainerTest, ProxyOfADestroyedOrChangedOwnerFails)
   mObject = nullptr;
   EXPECT_NE(std::string::npos, failure("kept:size()").find("get length on container failed: NULL object."));
   engine().executeChunk("kept = nil");
+}
+
+namespace {
+
+// Destroys `victim` as soon as its owner reports a removal from a container.
+struct OvDestroyOnRemoval : public OvFoundation::OvHasSlots
+{
+  void modified(const OvObject* /*object*/, OvFoundation::OvObjectModificationType type, const std::string& /*name*/,
+                unsigned /*index*/)
+  {
+    if (type == OvFoundation::eAttributeValueRemoved && victim != nullptr) {
+      OvObject* ending = victim;
+      victim = nullptr;
+      ending->destroy();
+    }
+  }
+  OvObject* victim = nullptr;
+};
+
+} // namespace
+
+TEST_F(OvLuaContainerTest, RemovingAnObjectThatTheRemovalEndsGivesNil)
+{
+  OvFoundation::OvDynamicObject* child = OvFoundation::OvDynamicObject::create();
+  auto* children = new OvFoundation::OvDynamicAttributeContainerWithSignal(mEmpty, "Children", OvField(), false, false);
+  ASSERT_TRUE(mEmpty->addAttribute(children));
+  ASSERT_TRUE(children->addValue(mEmpty, OvField(static_cast<OvObject*>(child)), 0));
+  EXPECT_EQ("OvDynamicObject", text("empty.Children[0]:getTypeName()"));
+  OvDestroyOnRemoval destroyer;
+  destroyer.victim = child;
+  mEmpty->editModifiedSignal().connect(
+      OvFoundation::OvSlot4<OvDestroyOnRemoval, const OvObject*, OvFoundation::OvObjectModificationType,
+                            const std::string&, unsigned>(&destroyer, &OvDestroyOnRemoval::modified));
+  EXPECT_EQ("nil", text("empty.Children:remove(0)"));
+  EXPECT_EQ(nullptr, destroyer.victim);
+  EXPECT_EQ(0, number("empty.Children:size()"));
 }

@@ -405,6 +405,20 @@ INSTANTIATE_TEST_SUITE_P(Arguments, OvQmlPassOverlayViewTest,
 
 // ---- With OpenGL contexts: the cases run on xcb
 
+// The largest texture side GL makes here; 0 without a context.
+GLint largestTextureSize()
+{
+  GLint largest = 0;
+  QOffscreenSurface surface;
+  surface.create();
+  QOpenGLContext context;
+  if (!context.create() || !context.makeCurrent(&surface))
+    return 0;
+  context.functions()->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  context.doneCurrent();
+  return largest;
+}
+
 class OvQmlPassXcbTest : public OvQmlPassTest
 {
 protected:
@@ -1061,16 +1075,7 @@ TEST_F(OvQmlPassXcbTest, AFrameBufferThatCannotBeMadeLeavesTheOverlayAsItWas)
 // shows through it, not black, until a size GL can make brings the document in.
 TEST_F(OvQmlPassXcbTest, AnOverlayWithoutItsFirstFrameBufferLetsTheParentViewShow)
 {
-  GLint largest = 0;
-  {
-    QOffscreenSurface surface;
-    surface.create();
-    QOpenGLContext context;
-    ASSERT_TRUE(context.create());
-    ASSERT_TRUE(context.makeCurrent(&surface));
-    context.functions()->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    context.doneCurrent();
-  }
+  const GLint largest = largestTextureSize();
   ASSERT_GT(largest, 0);
   OvFoundation::OvRCPointer<OvGraphicsDevicePImp> previous = OvGraphicsDevicePImp::getDefault();
   OvGraphicsDevicePImp::setDefault(new OvGraphicsDevice_qt5);
@@ -1104,16 +1109,7 @@ TEST_F(OvQmlPassXcbTest, AnOverlayWithoutItsFirstFrameBufferLetsTheParentViewSho
 // while a size that cannot be made keeps the pass from making one.
 TEST_F(OvQmlPassXcbTest, ACleanedUpOverlayNamesNoDeletedObjectUntilItsNextFrameBuffer)
 {
-  GLint largest = 0;
-  {
-    QOffscreenSurface surface;
-    surface.create();
-    QOpenGLContext context;
-    ASSERT_TRUE(context.create());
-    ASSERT_TRUE(context.makeCurrent(&surface));
-    context.functions()->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    context.doneCurrent();
-  }
+  const GLint largest = largestTextureSize();
   ASSERT_GT(largest, 0);
   OvFoundation::OvRCPointer<OvGraphicsDevicePImp> previous = OvGraphicsDevicePImp::getDefault();
   OvGraphicsDevicePImp::setDefault(new OvGraphicsDevice_qt5);

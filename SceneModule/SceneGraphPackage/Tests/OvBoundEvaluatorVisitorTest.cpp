@@ -329,6 +329,31 @@ TEST(OvCallbackVisitorTest, AWalkGoesOnPastANodeThatItsSlotEnds)
   }
 }
 
+namespace {
+
+// Builds R(A(A1(X1, X2), A2), B, C) of groups and leaves, each node listed by its name; returns R.
+OvNodeInterface* buildNamedTree(std::map<std::string, OvNodeInterface*>& nodes)
+{
+  auto make = [&nodes](OvNodeInterface* node, const char* name) {
+    node->setName(name);
+    nodes[name] = node;
+    return node;
+  };
+  OvNodeInterface* root = make(OvGroupNode::create(), "R");
+  OvNodeInterface* a = make(OvGroupNode::create(), "A");
+  OvNodeInterface* a1 = make(OvGroupNode::create(), "A1");
+  root->insertChild(a, ~0u);
+  a->insertChild(a1, ~0u);
+  a1->insertChild(make(OvNode::create(), "X1"), ~0u);
+  a1->insertChild(make(OvNode::create(), "X2"), ~0u);
+  a->insertChild(make(OvNode::create(), "A2"), ~0u);
+  root->insertChild(make(OvNode::create(), "B"), ~0u);
+  root->insertChild(make(OvNode::create(), "C"), ~0u);
+  return root;
+}
+
+} // namespace
+
 // A slot that ends an ancestor of the node it is called with, the walk's own root among them,
 // or the node where the walk stops, lets the walk go on after the ended subtree, never
 // reading a freed node nor leaving the subtree it was given.
@@ -355,24 +380,10 @@ TEST(OvCallbackVisitorTest, AWalkGoesOnPastAnAncestorThatItsSlotEnds)
                  (c.decorateA1 ? ", A1 decorated" : ""));
     // R(A(A1(X1, X2), A2), B, C), with B decorated.
     std::map<std::string, OvNodeInterface*> nodes;
-    auto make = [&nodes](OvNodeInterface* node, const char* name) {
-      node->setName(name);
-      nodes[name] = node;
-      return node;
-    };
-    OvNodeInterface* root = make(OvGroupNode::create(), "R");
-    OvNodeInterface* a = make(OvGroupNode::create(), "A");
-    OvNodeInterface* a1 = make(OvGroupNode::create(), "A1");
-    root->insertChild(a, ~0u);
-    a->insertChild(a1, ~0u);
-    a1->insertChild(make(OvNode::create(), "X1"), ~0u);
-    a1->insertChild(make(OvNode::create(), "X2"), ~0u);
-    a->insertChild(make(OvNode::create(), "A2"), ~0u);
-    root->insertChild(make(OvNode::create(), "B"), ~0u);
-    root->insertChild(make(OvNode::create(), "C"), ~0u);
+    OvNodeInterface* root = buildNamedTree(nodes);
     decorate(nodes["B"]);
     if (c.decorateA1)
-      decorate(a1);
+      decorate(nodes["A1"]);
 
     OvEndingReceiver receiver;
     receiver.mTarget = c.target;
@@ -408,21 +419,7 @@ TEST(OvCallbackVisitorTest, AWalkGoesOnPastAnAncestorThatItsSlotTakesOut)
     SCOPED_TRACE(std::string("walk from ") + c.start + ", " + c.target + " takes out " + c.takenOut);
     // R(A(A1(X1, X2), A2), B, C).
     std::map<std::string, OvNodeInterface*> nodes;
-    auto make = [&nodes](OvNodeInterface* node, const char* name) {
-      node->setName(name);
-      nodes[name] = node;
-      return node;
-    };
-    OvNodeInterface* root = make(OvGroupNode::create(), "R");
-    OvNodeInterface* a = make(OvGroupNode::create(), "A");
-    OvNodeInterface* a1 = make(OvGroupNode::create(), "A1");
-    root->insertChild(a, ~0u);
-    a->insertChild(a1, ~0u);
-    a1->insertChild(make(OvNode::create(), "X1"), ~0u);
-    a1->insertChild(make(OvNode::create(), "X2"), ~0u);
-    a->insertChild(make(OvNode::create(), "A2"), ~0u);
-    root->insertChild(make(OvNode::create(), "B"), ~0u);
-    root->insertChild(make(OvNode::create(), "C"), ~0u);
+    OvNodeInterface* root = buildNamedTree(nodes);
 
     OvEndingReceiver receiver;
     receiver.mTarget = c.target;

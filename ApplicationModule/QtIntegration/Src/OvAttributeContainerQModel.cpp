@@ -109,11 +109,17 @@ bool OvAttributeContainerQModel::setData(const QModelIndex& index, const QVarian
   OvField field;
   if (!mContainer->getValue(mObject, field, row))
     return false;
-  // The current element fixes the type; a text that does not parse keeps its value.
+  // The current element fixes the type. A value without a text form (a list, a map, nothing)
+  // or a text that does not parse is refused and leaves the element as it was: read as the
+  // empty text it would otherwise clear a text element, and a write of the old value would
+  // tell the view the edit was taken.
+  QVariant text(value);
+  if (!text.convert(QMetaType::QString))
+    return false;
   OvField parsed(field);
-  if (parsed.fromString(value.toString().toUtf8().toStdString(), 6))
-    field = parsed;
-  return mContainer->setValue(mObject, field, row);
+  if (!parsed.fromString(text.toString().toUtf8().toStdString(), 6))
+    return false;
+  return mContainer->setValue(mObject, parsed, row);
 }
 
 QHash<int, QByteArray> OvAttributeContainerQModel::roleNames() const

@@ -272,6 +272,50 @@ TEST_F(OvAttributeContainerQModelTest, TextElementsKeepWhatIsWritten)
   object->destroy();
 }
 
+TEST_F(OvAttributeContainerQModelTest, WritesWithoutAReadableValueAreRefusedAndChangeNothing)
+{
+  OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
+  auto* texts =
+      new OvFoundation::OvDynamicAttributeContainerWithSignal(object, "Texts", OvField(std::string()), false, false);
+  ASSERT_TRUE(object->addAttribute(texts));
+  texts->addValue(object, OvField(std::string("kept")), 0);
+  auto* numbers =
+      new OvFoundation::OvDynamicAttributeContainerWithSignal(object, "Numbers", OvField(0.0), false, false);
+  ASSERT_TRUE(object->addAttribute(numbers));
+  numbers->addValue(object, OvField(0.25), 0);
+  OvAttributeContainerQModel textModel(object, texts, nullptr);
+  OvAttributeContainerQModel numberModel(object, numbers, nullptr);
+
+  struct Case
+  {
+    const char* name;
+    OvAttributeContainerQModel* model;
+    QVariant value;
+  };
+  const Case cases[] = {
+      {"list into a text", &textModel, QVariantList{1, 2}},    {"map into a text", &textModel, QVariantMap{{"a", 1}}},
+      {"nothing into a text", &textModel, QVariant()},         {"word into a number", &numberModel, QVariant("many")},
+      {"list into a number", &numberModel, QVariantList{3.0}}, {"nothing into a number", &numberModel, QVariant()},
+  };
+  for (const Case& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    QSignalSpy changed(entry.model, &QAbstractItemModel::dataChanged);
+    EXPECT_FALSE(entry.model->setData(entry.model->index(0, 0), entry.value, 257));
+    EXPECT_EQ(changed.count(), 0);
+    OvField value;
+    ASSERT_TRUE(texts->getValue(object, value, 0));
+    EXPECT_EQ(value.getValue<std::string>(), "kept");
+    ASSERT_TRUE(numbers->getValue(object, value, 0));
+    EXPECT_EQ(value.getValue<double>(), 0.25);
+  }
+  // What has a text form is still taken.
+  EXPECT_TRUE(numberModel.setData(numberModel.index(0, 0), QVariant(3), 257));
+  EXPECT_EQ(numberModel.data(numberModel.index(0, 0), 257).toDouble(), 3.0);
+  EXPECT_TRUE(textModel.setData(textModel.index(0, 0), QVariant(QString()), 257));
+  EXPECT_EQ(textModel.data(textModel.index(0, 0), 257).toString(), QString());
+  object->destroy();
+}
+
 TEST_F(OvAttributeContainerQModelTest, AppendedMapBuildsAnObjectFromItsKnownAttributes)
 {
   OvAttributeContainerQModel model(&mWidget, mWidget.getAttribute("Children"), nullptr);

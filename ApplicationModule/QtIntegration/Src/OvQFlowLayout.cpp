@@ -23,13 +23,20 @@ OvQFlowLayout::OvQFlowLayout(int margin, int hSpacing, int vSpacing)
 
 OvQFlowLayout::~OvQFlowLayout()
 {
-  while (QLayoutItem* item = takeAt(0))
+  // Straight from the list: nothing is laid out again while the layout goes.
+  while (!mItemList.isEmpty()) {
+    QLayoutItem* item = mItemList.takeFirst();
+    if (item == nullptr)
+      break;
     delete item;
+  }
 }
 
 void OvQFlowLayout::addItem(QLayoutItem* item)
 {
   mItemList.append(item);
+  // A shown layout places the new item at once, as it would a widget.
+  invalidate();
 }
 
 QLayoutItem* OvQFlowLayout::itemAt(int index) const
@@ -39,7 +46,12 @@ QLayoutItem* OvQFlowLayout::itemAt(int index) const
 
 QLayoutItem* OvQFlowLayout::takeAt(int index)
 {
-  return (index >= 0 && index < mItemList.size()) ? mItemList.takeAt(index) : nullptr;
+  if (index < 0 || index >= mItemList.size())
+    return nullptr;
+  QLayoutItem* item = mItemList.takeAt(index);
+  // The items after it move forward.
+  invalidate();
+  return item;
 }
 
 int OvQFlowLayout::count() const
@@ -110,8 +122,8 @@ int OvQFlowLayout::doLayout(const QRect& rect, bool testOnly) const
   int rowHeight = 0;
 
   for (QLayoutItem* item : mItemList) {
-    // A hidden widget takes neither room nor a gap.
-    if (item->isEmpty())
+    // A hidden widget takes neither room nor a gap; a spacer, empty by nature, keeps its room.
+    if (item->isEmpty() && item->spacerItem() == nullptr)
       continue;
     const QWidget* widget = item->widget();
     int spaceX = horizontalSpacing();

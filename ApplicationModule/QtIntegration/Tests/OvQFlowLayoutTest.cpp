@@ -2,10 +2,14 @@
 
 #include "OvApplicationTestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QSpacerItem>
 #include <QStyle>
 #include <QWidget>
+
+#include <memory>
 
 namespace OvApplication {
 namespace {
@@ -75,6 +79,63 @@ TEST_F(OvQFlowLayoutTest, ATooWideItemSitsAloneOnItsRow)
   EXPECT_EQ(wide->geometry(), QRect(0, 15, 300, 20));
   EXPECT_EQ(after->geometry(), QRect(0, 40, 30, 10));
   EXPECT_EQ(layout->heightForWidth(100), 50);
+}
+
+// A shown layout places what is added or taken out at once, however it comes or goes.
+TEST_F(OvQFlowLayoutTest, ItemsAddedOrTakenWhileShownAreLaidOutAgain)
+{
+  QWidget host;
+  auto* layout = new OvQFlowLayout(&host, 0, 10, 5);
+  auto* first = new OvSizedWidget(50, 20);
+  auto* second = new OvSizedWidget(50, 20);
+  layout->addWidget(first);
+  layout->addWidget(second);
+  host.resize(120, 100);
+  host.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(second->geometry(), QRect(60, 0, 50, 20));
+
+  // A third widget wraps to the second row.
+  auto* third = new OvSizedWidget(50, 20);
+  layout->addWidget(third);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(third->geometry(), QRect(0, 25, 50, 20));
+
+  // An item added as an item takes its place in the row too.
+  auto* spacerItem = new QSpacerItem(30, 20);
+  layout->addItem(spacerItem);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(spacerItem->geometry(), QRect(60, 25, 30, 20));
+  auto* fourth = new OvSizedWidget(50, 20);
+  layout->addWidget(fourth);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fourth->geometry(), QRect(0, 50, 50, 20));
+
+  // Taking the spacer out, which no widget event announces, lets the next widget move up.
+  std::unique_ptr<QLayoutItem> takenSpacer(layout->takeAt(3));
+  EXPECT_EQ(takenSpacer.get(), spacerItem);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fourth->geometry(), QRect(60, 25, 50, 20));
+  EXPECT_EQ(layout->heightForWidth(120), 45);
+
+  // Taking the first item out moves the others forward.
+  QLayoutItem* taken = layout->takeAt(0);
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->widget(), first);
+  std::unique_ptr<QWidget> firstOwner(first);
+  delete taken;
+  first->setParent(nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(second->geometry(), QRect(0, 0, 50, 20));
+  EXPECT_EQ(third->geometry(), QRect(60, 0, 50, 20));
+  EXPECT_EQ(fourth->geometry(), QRect(0, 25, 50, 20));
+
+  // A widget deleted while shown leaves the layout.
+  delete second;
+  QCoreApplication::processEvents();
+  EXPECT_EQ(layout->count(), 2);
+  EXPECT_EQ(third->geometry(), QRect(0, 0, 50, 20));
+  EXPECT_EQ(fourth->geometry(), QRect(60, 0, 50, 20));
 }
 
 // A hidden widget leaves no gap: the widgets around it sit side by side as if it were not in

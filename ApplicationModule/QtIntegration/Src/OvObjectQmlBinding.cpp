@@ -64,6 +64,16 @@ void writeFailure(const char* prefix, const QJSValue& error)
   std::fflush(stdout);
 }
 
+// A list model the binding made for a container and no longer shows goes once the events
+// already queued (a view letting it go among them) are handled. Left alone it would stay
+// with the binding, answering every notice of its object, for each time the key changed.
+void releaseContainerModel(const OvObjectQmlBinding* binding, const QVariant& shown)
+{
+  auto* model = qobject_cast<OvAttributeContainerQModel*>(shown.value<QObject*>());
+  if (model != nullptr && model->parent() == binding)
+    model->deleteLater();
+}
+
 } // namespace
 
 OvObjectQmlBinding::OvObjectQmlBinding(QObject* parent)
@@ -115,8 +125,10 @@ void OvObjectQmlBinding::bindObject(OvObject* object)
 void OvObjectQmlBinding::breakBinding()
 {
   const QStringList names = keys();
-  for (const QString& name : names)
+  for (const QString& name : names) {
+    releaseContainerModel(this, value(name));
     clear(name);
+  }
   if (mObject != nullptr) {
     // Only the current object's notices may reach the binding.
     mObject->editModifiedSignal().disconnect(OvBindingSlot(this, &OvObjectQmlBinding::onObjectModified));
@@ -136,7 +148,9 @@ void OvObjectQmlBinding::bindAttribute(const std::string& name, const OvFoundati
   } else if (type == cContainerAttribute) {
     OvAttributeContainerQModel* model = new OvAttributeContainerQModel(mObject, attribute, this);
     const QString key = toQString(name, 0);
+    const QVariant previous = value(key);
     insert(key, QVariant::fromValue(model));
+    releaseContainerModel(this, previous);
   }
 }
 
@@ -197,8 +211,10 @@ void OvObjectQmlBinding::onObjectModified(const OvObject* object, OvFoundation::
     break;
   case OvFoundation::eAttributeRemoved:
     // The notice comes once the attribute is gone: its key goes unless a namesake remains.
-    if (mObject->getAttribute(name) == nullptr || filterAttributeBinding(name))
+    if (mObject->getAttribute(name) == nullptr || filterAttributeBinding(name)) {
+      releaseContainerModel(this, value(toQString(name, 0)));
       clear(toQString(name, 0));
+    }
     break;
   case OvFoundation::eComponentAdded: {
     OvFoundation::OvComponent* component = mObject->getComponentByName(name);

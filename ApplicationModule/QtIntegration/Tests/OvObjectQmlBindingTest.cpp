@@ -200,6 +200,46 @@ TEST_F(OvObjectQmlBindingTest, FollowsAddedAndRemovedAttributesAndComponents)
   EXPECT_FALSE(binding->hasBinding());
 }
 
+// A container whose key is bound again (its whole value changed) or let go shows one list model:
+// the model it replaces goes, while a view showing the key follows to the new one.
+TEST_F(OvObjectQmlBindingTest, ABoundAgainContainerLeavesNoFormerModelBehind)
+{
+  mWidget.mValues = {1.0, 2.0};
+  std::unique_ptr<OvObjectQmlBinding> binding(OvObjectQmlBinding::create(&mWidget, nullptr));
+  mEngine->rootContext()->setContextProperty("widget", binding.get());
+  std::unique_ptr<QObject> view = createDocument("import QtQuick 2.15\n"
+                                                 "ListView {\n"
+                                                 "  width: 100; height: 400\n"
+                                                 "  model: widget.Values\n"
+                                                 "  delegate: Item { height: 10; property var value: modelData }\n"
+                                                 "}\n");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->property("count").toInt(), 2);
+  auto models = [&binding]() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return binding->findChildren<OvAttributeContainerQModel*>().size();
+  };
+  // One for each container of the widget ("Values" and "Children").
+  const int containers = models();
+  EXPECT_EQ(containers, 2);
+
+  const std::vector<std::vector<double>> contents = {{3.0}, {4.0, 5.0, 6.0}, {}};
+  for (const std::vector<double>& values : contents) {
+    mWidget.mValues = values;
+    mWidget.modifiedSignal(&mWidget, OvFoundation::eAttributeModified, "Values", 0);
+    EXPECT_EQ(view->property("count").toInt(), int(values.size()));
+    EXPECT_EQ(models(), containers);
+  }
+  auto* shown = qobject_cast<OvAttributeContainerQModel*>(binding->value("Values").value<QObject*>());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->parent(), binding.get());
+
+  // Let go with the object, the models go too; the view is left with no model.
+  binding->bindObject(nullptr);
+  EXPECT_EQ(view->property("count").toInt(), 0);
+  EXPECT_EQ(models(), 0);
+}
+
 // A QML write to a key that has no single value to read back (a list model, a nested
 // binding) is refused by the engine and leaves the key showing what it showed; a write to a
 // single attribute still reaches the object.

@@ -36,7 +36,8 @@ protected:
 private:
   void startKineticScroll(const QPointF& fling);
   void stopKineticScroll();
-  void scrollBy(double dx, double dy);
+  // Whether either scroll bar moved.
+  bool scrollBy(double dx, double dy);
 
   QAbstractScrollArea* mScrollArea;
   // -1 while no kinetic timer runs.

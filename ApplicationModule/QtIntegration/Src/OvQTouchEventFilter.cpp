@@ -91,8 +91,11 @@ void OvQTouchEventFilter::timerEvent(QTimerEvent* event)
 {
   if (event->timerId() != mKineticTimerId || mKineticTimerId == -1)
     return;
-  scrollBy(mKineticDirection.x() * mKineticSpeed, mKineticDirection.y() * mKineticSpeed);
-  if (mKineticSpeed < cStopSpeed)
+  // A coast that moves nothing more (both bars at their ends) is over: with a decay of 1 or
+  // more the speed never falls, and the coast would go on pushing the view for good, taking it
+  // away again whenever it is scrolled back.
+  const bool moved = scrollBy(mKineticDirection.x() * mKineticSpeed, mKineticDirection.y() * mKineticSpeed);
+  if (!moved || mKineticSpeed < cStopSpeed)
     stopKineticScroll();
   mKineticSpeed = static_cast<int>(mKineticSpeed * mDecay);
 }
@@ -116,12 +119,15 @@ void OvQTouchEventFilter::stopKineticScroll()
   mKineticTimerId = -1;
 }
 
-void OvQTouchEventFilter::scrollBy(double dx, double dy)
+bool OvQTouchEventFilter::scrollBy(double dx, double dy)
 {
   QScrollBar* vertical = mScrollArea->verticalScrollBar();
   QScrollBar* horizontal = mScrollArea->horizontalScrollBar();
-  vertical->setValue(static_cast<int>(vertical->value() + dy));
-  horizontal->setValue(static_cast<int>(horizontal->value() + dx));
+  const int verticalBefore = vertical->value();
+  const int horizontalBefore = horizontal->value();
+  vertical->setValue(static_cast<int>(verticalBefore + dy));
+  horizontal->setValue(static_cast<int>(horizontalBefore + dx));
+  return vertical->value() != verticalBefore || horizontal->value() != horizontalBefore;
 }
 
 } // namespace OvApplication

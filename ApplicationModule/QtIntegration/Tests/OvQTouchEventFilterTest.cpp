@@ -2,6 +2,7 @@
 
 #include "OvApplicationTestEnvironment.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QListWidget>
@@ -140,6 +141,38 @@ TEST_F(OvQTouchEventFilterTest, AFlingCoastsWithDecayingSpeedThenStops)
       previous = values[i];
     }
     EXPECT_EQ(steps, c.steps);
+  }
+}
+
+// A coast ends once it moves nothing more, even with a decay that never slows it: a view
+// scrolled back afterwards stays where it is put.
+TEST_F(OvQTouchEventFilterTest, ACoastEndsAtTheEndOfTheContent)
+{
+  for (const double decay : {0.75, 1.0, 1.5}) {
+    SCOPED_TRACE(decay);
+    QWidget content;
+    content.setFixedSize(150, 400);
+    QScrollArea area;
+    area.setWidget(&content);
+    area.resize(200, 200);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    QScrollBar* vertical = area.verticalScrollBar();
+    ASSERT_GT(vertical->maximum(), 0);
+    OvQTouchEventFilter* filter = OvQTouchEventFilter::installTouchEventFilter(&area, true, decay);
+    QWidget* viewport = area.viewport();
+    auto coasting = [filter]() { return !QAbstractEventDispatcher::instance()->registeredTimers(filter).isEmpty(); };
+
+    QTest::touchEvent(viewport, touchDevice()).press(0, QPoint(100, 150), viewport);
+    QTest::touchEvent(viewport, touchDevice()).move(0, QPoint(100, 50), viewport);
+    QTest::touchEvent(viewport, touchDevice()).release(0, QPoint(100, 50), viewport);
+    EXPECT_TRUE(coasting());
+    EXPECT_TRUE(QTest::qWaitFor([vertical]() { return vertical->value() == vertical->maximum(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&coasting]() { return !coasting(); }, 5000));
+    vertical->setValue(0);
+    QTest::qWait(100);
+    EXPECT_EQ(vertical->value(), 0);
+    area.takeWidget();
   }
 }
 

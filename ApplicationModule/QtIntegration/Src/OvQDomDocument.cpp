@@ -11,6 +11,8 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace OvApplication {
 
@@ -83,6 +85,46 @@ void updateUrls(const QDomElement& parent, const QDir& oldDir, const QDir& newDi
     }
     updateUrls(child, oldDir, newDir);
   }
+}
+
+// The 64-bit integer fields are written in whole decimal digits (a double holds their values
+// only up to 2^53) and read back as their own type. The text's integer; a text in the
+// floating-point form (as files written before held them) gives its whole value when the
+// type holds it.
+template <typename T> bool readInteger(const QString& text, T& value)
+{
+  bool ok = false;
+  if (std::numeric_limits<T>::is_signed) {
+    const qlonglong number = text.toLongLong(&ok, 10);
+    if (ok) {
+      value = static_cast<T>(number);
+      return true;
+    }
+  } else {
+    const qulonglong number = text.toULongLong(&ok, 10);
+    if (ok && !text.trimmed().startsWith(QLatin1Char('-'))) {
+      value = static_cast<T>(number);
+      return true;
+    }
+  }
+  const double real = text.toDouble(&ok);
+  // The bounds as doubles: 2^63 and 2^64 (and -2^63) are exact.
+  const double low = std::numeric_limits<T>::is_signed ? -9223372036854775808.0 : 0.0;
+  const double high = std::numeric_limits<T>::is_signed ? 9223372036854775808.0 : 18446744073709551616.0;
+  if (!ok || !(real >= low && real < high) || real != std::trunc(real))
+    return false;
+  value = static_cast<T>(real);
+  return true;
+}
+
+template <typename T>
+OvFoundation::OvField readIntegerField(const QDomElement& element, const QString& name,
+                                       const OvFoundation::OvField& defaultValue)
+{
+  T value = 0;
+  if (element.isNull() || !element.hasAttribute(name) || !readInteger(element.attribute(name), value))
+    return defaultValue;
+  return OvFoundation::OvField(value);
 }
 
 // Whether the reader stopped at bytes that its encoding cannot give, or at an encoding that Qt
@@ -455,6 +497,14 @@ OvFoundation::OvField OvQDomDocument::getAttribute(const QDomElement& element, c
     return OvField(getAttribute(element, name, defaultValue.getValue<OvVec2<int>>()));
   if (defaultValue.isOfType<OvColor>())
     return OvField(getAttribute(element, name, defaultValue.getValue<OvColor>()));
+  if (defaultValue.isOfType<long>())
+    return readIntegerField<long>(element, name, defaultValue);
+  if (defaultValue.isOfType<long long>())
+    return readIntegerField<long long>(element, name, defaultValue);
+  if (defaultValue.isOfType<unsigned long>())
+    return readIntegerField<unsigned long>(element, name, defaultValue);
+  if (defaultValue.isOfType<unsigned long long>())
+    return readIntegerField<unsigned long long>(element, name, defaultValue);
   bool ok = false;
   const double real = defaultValue.toDouble(&ok);
   if (ok)
@@ -525,6 +575,14 @@ void OvQDomDocument::setAttribute(QDomElement& element, const QString& name, con
     return setAttribute(element, name, value.getValue<OvVec2<int>>());
   if (value.isOfType<OvColor>())
     return setAttribute(element, name, value.getValue<OvColor>());
+  if (value.isOfType<long>())
+    return element.setAttribute(name, QString::number(qlonglong(value.getValue<long>())));
+  if (value.isOfType<long long>())
+    return element.setAttribute(name, QString::number(qlonglong(value.getValue<long long>())));
+  if (value.isOfType<unsigned long>())
+    return element.setAttribute(name, QString::number(qulonglong(value.getValue<unsigned long>())));
+  if (value.isOfType<unsigned long long>())
+    return element.setAttribute(name, QString::number(qulonglong(value.getValue<unsigned long long>())));
   bool ok = false;
   const double real = value.toDouble(&ok);
   if (ok)

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 using OvFoundation::OvColor;
@@ -151,6 +154,50 @@ TEST_F(OvQDomDocumentTest, FieldsUseTheFormOfTheirType)
   const OvField num = OvQDomDocument::getAttribute(element, "num", OvField(1.0f));
   ASSERT_TRUE(num.isOfType<double>());
   EXPECT_EQ(num.getValue<double>(), 2.5);
+}
+
+// A 64-bit integer field is written in whole digits and comes back as its own type, its value
+// exact beyond the 2^53 a double holds; the floating-point form of earlier files still reads.
+TEST_F(OvQDomDocumentTest, WideIntegerFieldsComeBackExactly)
+{
+  OvQDomDocument document;
+  QDomElement element = elementWith(document, "");
+  struct Case
+  {
+    const char* name;
+    OvField value;
+    const char* text;
+    OvField zero;
+  };
+  const Case cases[] = {
+      {"int64 max", OvField(std::numeric_limits<int64_t>::max()), "9223372036854775807", OvField(int64_t(0))},
+      {"int64 min", OvField(std::numeric_limits<int64_t>::min()), "-9223372036854775808", OvField(int64_t(0))},
+      {"2^53 + 1", OvField(int64_t(9007199254740993)), "9007199254740993", OvField(int64_t(0))},
+      {"uint64 max", OvField(std::numeric_limits<uint64_t>::max()), "18446744073709551615", OvField(uint64_t(0))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvQDomDocument::setAttribute(element, "n", c.value);
+    EXPECT_EQ(element.attribute("n"), c.text);
+    const OvField read = OvQDomDocument::getAttribute(element, "n", c.zero);
+    EXPECT_EQ(read.getRTTIType(), c.value.getRTTIType());
+    EXPECT_EQ(read.toString(nullptr, 6, 0), c.value.toString(nullptr, 6, 0));
+  }
+
+  const struct
+  {
+    const char* text;
+    int64_t expected;
+  } readCases[] = {{"5.0000000000000000", 5}, {"-3.0000000000000000", -3}, {"2.5", 42}, {"many", 42}, {"", 42}};
+  for (const auto& c : readCases) {
+    SCOPED_TRACE(c.text);
+    element.setAttribute("n", c.text);
+    const OvField read = OvQDomDocument::getAttribute(element, "n", OvField(int64_t(42)));
+    ASSERT_TRUE(read.isOfType<int64_t>());
+    EXPECT_EQ(read.getValue<int64_t>(), c.expected);
+  }
+  element.setAttribute("n", "-1");
+  EXPECT_EQ(OvQDomDocument::getAttribute(element, "n", OvField(uint64_t(42))).getValue<uint64_t>(), 42u);
 }
 
 TEST_F(OvQDomDocumentTest, PathsResolveBelowTheRoot)

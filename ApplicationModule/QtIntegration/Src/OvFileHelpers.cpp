@@ -80,6 +80,23 @@ bool replaceByCopy(const QString& source, const QString& target)
   return true;
 }
 
+// The path with its links and "." and ".." parts resolved, also for a path that does not exist
+// yet: its deepest existing folder is resolved and the rest appended.
+QString resolvedPath(const QString& path)
+{
+  QString rest;
+  QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+  while (!info.exists() && !info.isSymLink()) {
+    const QString parent = info.absolutePath();
+    rest = rest.isEmpty() ? info.fileName() : info.fileName() + '/' + rest;
+    if (parent == info.absoluteFilePath())
+      break;
+    info = QFileInfo(parent);
+  }
+  const QString base = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+  return rest.isEmpty() ? base : QDir::cleanPath(base + '/' + rest);
+}
+
 } // namespace
 
 bool copyRecursively(const QString& source, const QString& target, bool overwrite)
@@ -93,6 +110,15 @@ bool copyRecursively(const QString& source, const QString& target, bool overwrit
       trimmed.chop(1);
     if (isSkippedName(trimmed.mid(trimmed.lastIndexOf('/') + 1)))
       return true;
+    // A target inside the source would take its own copies along, level after level, until the
+    // path grew too long.
+    const QString resolvedSource = resolvedPath(source);
+    if (resolvedPath(target).startsWith(resolvedSource + '/')) {
+      OvFoundation::OvException::create("copyRecursively() : the folder '" + target.toStdString() +
+                                        "' lies inside the folder '" + source.toStdString() +
+                                        "' copied into it; nothing is copied.");
+      return false;
+    }
     if (!overwrite && !QFileInfo::exists(target) && !QDir().mkpath(target))
       return false;
     bool result = true;

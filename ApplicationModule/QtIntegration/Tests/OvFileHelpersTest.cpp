@@ -84,6 +84,32 @@ TEST_F(OvFileHelpersTest, CopyOntoAnExistingFile)
   EXPECT_EQ(QDir(mFolder.path()).entryList(QDir::Files).size(), 3); // no leftover beside it
 }
 
+// A folder copied into a folder of its own would take its copies along, level after level: such
+// a copy is refused with a report and writes nothing, however the target names the place.
+TEST_F(OvFileHelpersTest, CopyIntoAFolderOfTheSourceIsRefused)
+{
+  write("src/a.txt", "a");
+  write("src/sub/b.txt", "b");
+  write("beside/keep.txt", "k");
+  ASSERT_TRUE(QFile::link(path("src"), path("link")));
+  const QStringList before = listEntries(path("src"), true, {}, QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+  for (const char* target : {"src/copy", "src/sub/copy", "src/sub", "beside/../src/copy", "link/copy"}) {
+    SCOPED_TRACE(target);
+    EXPECT_FALSE(copyRecursively(path("src"), path(target), false));
+    const std::vector<std::string> reports = takeReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("lies inside the folder"), std::string::npos) << reports[0];
+    EXPECT_EQ(listEntries(path("src"), true, {}, QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), before);
+  }
+  // Beside the source, or under a name that only begins like it, the copy is made.
+  for (const char* target : {"srcopy", "beside/src"}) {
+    SCOPED_TRACE(target);
+    EXPECT_TRUE(copyRecursively(path("src"), path(target), false));
+    EXPECT_EQ(read(QString(target) + "/sub/b.txt"), "b");
+    EXPECT_TRUE(takeReports().empty());
+  }
+}
+
 TEST_F(OvFileHelpersTest, LinksToFoldersAreNeverFollowed)
 {
   write("outside/keep.txt", "keep");

@@ -3,6 +3,7 @@
 
 #include "Core/Src/TvsGraphsonIdentifiers.h"
 #include "Core/Src/TvsJsonTexts.h"
+#include "Core/Src/TvsSameRecords.h"
 #include "Core/TvsGraphson.h"
 #include "Core/TvsQLearningMaterial.h"
 
@@ -233,40 +234,14 @@ bool TvsQLearningActionMaterialization::compare(const TvsQDataElement* other) co
   if (materialization == nullptr)
     return false;
 
-  const QList<LearningMaterialNode> materials = getLearningMaterialNodes();
-  const QList<LearningMaterialNode> otherMaterials = materialization->getLearningMaterialNodes();
-  if (materials.size() != otherMaterials.size())
+  const auto sameNode = [](const auto& node, const auto& candidate) { return node.compare(candidate); };
+  if (!sameRecordsInAnyOrder(getLearningMaterialNodes(), materialization->getLearningMaterialNodes(), sameNode))
     return false;
-  for (const LearningMaterialNode& node : materials) {
-    const bool found = std::any_of(otherMaterials.cbegin(), otherMaterials.cend(),
-                                   [&node](const LearningMaterialNode& candidate) { return node.compare(candidate); });
-    if (!found)
-      return false;
-  }
-
-  const QList<ConditionNode> conditions = getConditionNodes();
-  const QList<ConditionNode> otherConditions = materialization->getConditionNodes();
-  if (conditions.size() != otherConditions.size())
+  if (!sameRecordsInAnyOrder(getConditionNodes(), materialization->getConditionNodes(), sameNode))
     return false;
-  for (const ConditionNode& node : conditions) {
-    const bool found = std::any_of(otherConditions.cbegin(), otherConditions.cend(),
-                                   [&node](const ConditionNode& candidate) { return node.compare(candidate); });
-    if (!found)
-      return false;
-  }
-
-  const QList<Edge> edges = getEdges();
-  const QList<Edge> otherEdges = materialization->getEdges();
-  if (edges.size() != otherEdges.size())
-    return false;
-  for (const Edge& edge : edges) {
-    const bool found = std::any_of(otherEdges.cbegin(), otherEdges.cend(), [&edge](const Edge& candidate) {
-      return edge.id == candidate.id && edge.source == candidate.source && edge.target == candidate.target;
-    });
-    if (!found)
-      return false;
-  }
-  return true;
+  return sameRecordsInAnyOrder(getEdges(), materialization->getEdges(), [](const Edge& edge, const Edge& candidate) {
+    return edge.id == candidate.id && edge.source == candidate.source && edge.target == candidate.target;
+  });
 }
 
 QString TvsQLearningActionMaterialization::getConditionNodeType() const

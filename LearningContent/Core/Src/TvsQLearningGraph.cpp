@@ -53,7 +53,9 @@ bool sameNode(const TvsQLearningGraph::Node& first, const TvsQLearningGraph::Nod
 }
 
 // True when both lists have the same length and every item of the first has an equal item in
-// the second, whatever the order. Candidates are found by identifier, so large graphs compare
+// the second, whatever the order. Each item of the second answers for one item of the first
+// only: a graph whose vertices or edges repeat an identifier is not taken for its copy after
+// one of the repeats was changed. Candidates are found by identifier, so large graphs compare
 // in linear time; equality itself stays the item's own rule.
 template <typename Item, typename Equal>
 bool sameItemsInAnyOrder(const QList<Item>& items, const QList<Item>& otherItems, Equal equal)
@@ -66,9 +68,9 @@ bool sameItemsInAnyOrder(const QList<Item>& items, const QList<Item>& otherItems
     byIdentifier.insert(candidate.identifier, &candidate);
   for (const Item& item : items) {
     bool found = false;
-    for (auto it = byIdentifier.constFind(item.identifier); it != byIdentifier.cend() && it.key() == item.identifier;
-         ++it) {
+    for (auto it = byIdentifier.find(item.identifier); it != byIdentifier.end() && it.key() == item.identifier; ++it) {
       if (equal(item, *it.value())) {
+        byIdentifier.erase(it);
         found = true;
         break;
       }

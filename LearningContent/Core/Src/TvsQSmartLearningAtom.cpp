@@ -1,6 +1,7 @@
 #include "Core/TvsQSmartLearningAtom.h"
 
 #include "Core/Src/TvsJsonTexts.h"
+#include "Core/Src/TvsSameRecords.h"
 #include "Core/TvsCoreDefs.h"
 #include "Core/TvsQLearningAction.h"
 
@@ -125,15 +126,9 @@ bool TvsQSmartLearningAtom::compare(const TvsQDataElement* other) const
     return false;
   const QList<LearningAction> records = getLearningActions();
   const QList<LearningAction> otherRecords = atom->getLearningActions();
-  if (records.size() != otherRecords.size())
-    return false;
-  for (const LearningAction& record : records) {
-    const bool found = std::any_of(otherRecords.cbegin(), otherRecords.cend(),
-                                   [&record](const LearningAction& candidate) { return record.compare(candidate); });
-    if (!found)
-      return false;
-  }
-  return true;
+  return sameRecordsInAnyOrder(
+      records, otherRecords,
+      [](const LearningAction& record, const LearningAction& candidate) { return record.compare(candidate); });
 }
 
 QString TvsQSmartLearningAtom::getDescription() const

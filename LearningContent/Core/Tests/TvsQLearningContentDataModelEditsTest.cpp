@@ -880,4 +880,90 @@ TEST_F(TvsQLearningContentDataModelEditsTest, TextsComeBackFromTheServerAsTyped)
   }
 }
 
+// ---- An element whose stored lists repeat a record: an edit of one of the repeats is a change
+// like any other, and the commit takes it to the server.
+
+// The object with the first entry of its array under the key repeated at the end.
+QJsonObject withFirstEntryRepeated(QJsonObject object, const QString& key)
+{
+  QJsonArray array = object.value(key).toArray();
+  array.append(array.first());
+  object.insert(key, array);
+  return object;
+}
+
+QJsonObject actionWithRepeatedCondition()
+{
+  QJsonObject action = storedAction();
+  const QJsonObject graph = withFirstEntryRepeated(materializationGraph(action), "vertices");
+  QJsonObject nested = action.value("learning_action_materialization").toObject();
+  nested.insert("content", QString::fromLatin1(QJsonDocument(graph).toJson(QJsonDocument::Compact).toBase64()));
+  action.insert("learning_action_materialization", nested);
+  return action;
+}
+
+TEST_F(TvsQLearningContentDataModelEditsTest, AnEditOfARepeatedRecordIsSaved)
+{
+  struct Case
+  {
+    const char* name;
+    Kind kind;
+    QJsonObject stored;
+    std::function<void(TvsQDataElement* copy)> edit;
+    // A text the stored element holds after the commit (in the materialization's graph for
+    // an activity).
+    const char* saved;
+  };
+  const std::vector<Case> cases = {
+      {"scenario goal renamed", Kind::Graph, withFirstEntryRepeated(storedGraph(), "vertices"),
+       [](TvsQDataElement* e) { qobject_cast<TvsQLearningGraph*>(e)->setLearningGoalNode("Renamed goal", cGoalId); },
+       "Renamed goal"},
+      {"objective's activity renamed", Kind::Atom, withFirstEntryRepeated(storedAtom(), "LEARNING_ACTIONS"),
+       [](TvsQDataElement* e) { qobject_cast<TvsQSmartLearningAtom*>(e)->renameLearningAction(cActionId, "Reread"); },
+       "Reread"},
+      {"activity condition changed", Kind::Action, actionWithRepeatedCondition(),
+       [](TvsQDataElement* e) {
+         qobject_cast<TvsQLearningAction*>(e)->getMaterialization()->setConditionNode(cConditionId,
+                                                                                      {{"Global_age", {"Child"}}});
+       },
+       "Child"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    newModel();
+    mServer.setElement(serverKind(c.kind), c.stored);
+    const QString id = c.stored.value("_id").toString();
+    bool changed = false;
+    bool saved = false;
+    switch (c.kind) {
+    case Kind::Graph:
+      mModel->request<TvsQLearningGraph>(id, true);
+      ASSERT_TRUE(waitUntil([&] { return count("learningGraphUpdated") > 0; }));
+      c.edit(mModel->getStore<TvsQLearningGraph>()->getLocalCopy(id));
+      changed = mModel->hasLocalChanges<TvsQLearningGraph>(id);
+      saved = commitAndWait<TvsQLearningGraph>(c.kind, id);
+      break;
+    case Kind::Atom:
+      mModel->request<TvsQSmartLearningAtom>(id, true);
+      ASSERT_TRUE(waitUntil([&] { return count("smartLearningAtomUpdated") > 0; }));
+      c.edit(mModel->getStore<TvsQSmartLearningAtom>()->getLocalCopy(id));
+      changed = mModel->hasLocalChanges<TvsQSmartLearningAtom>(id);
+      saved = commitAndWait<TvsQSmartLearningAtom>(c.kind, id);
+      break;
+    case Kind::Action:
+      mModel->request<TvsQLearningAction>(id, true);
+      ASSERT_TRUE(waitUntil([&] { return count("learningActionUpdated") > 0; }));
+      c.edit(mModel->getStore<TvsQLearningAction>()->getLocalCopy(id));
+      changed = mModel->hasLocalChanges<TvsQLearningAction>(id);
+      saved = commitAndWait<TvsQLearningAction>(c.kind, id);
+      break;
+    }
+    EXPECT_TRUE(changed) << "the edit shows as unsaved";
+    EXPECT_TRUE(saved) << "the edit goes to the server";
+    const QJsonObject stored = mServer.element(serverKind(c.kind), id);
+    const std::string storedText = json(c.kind == Kind::Action ? materializationGraph(stored) : stored);
+    EXPECT_NE(storedText.find(c.saved), std::string::npos) << storedText;
+  }
+}
+
 } // namespace TvsModelEdits

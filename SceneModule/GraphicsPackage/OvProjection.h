@@ -55,10 +55,12 @@ public:
   }
 
   // A centred frustum of the full vertical field of view fovY (radians); the projection
-  // becomes aspect-dependent. A zero width (aspect 0, fovY 0) changes nothing.
+  // becomes aspect-dependent. A zero width (aspect 0, fovY 0) changes nothing. Equal near and
+  // far, or a value that is not finite, change nothing either and are reported as a warning.
   void setPerspective(double fovY, double aspectRatio, double nearDistance, double farDistance);
   // A centred box of the given height; the projection becomes aspect-dependent. A zero width
-  // changes nothing.
+  // changes nothing; equal near and far, or a value that is not finite, are reported and
+  // change nothing.
   void setOrthographic(double height, double aspectRatio, double nearDistance, double farDistance);
 
   // The matrix becomes authoritative: the six values and the type are derived from it when

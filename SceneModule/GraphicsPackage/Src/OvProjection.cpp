@@ -4,11 +4,13 @@
 #include "FieldPackage/OvFieldStreamForm.h"
 #include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "MathPackage/OvPlane.h"
+#include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
 
 #include <cmath>
+#include <string>
 
 namespace OvGraphics {
 
@@ -66,6 +68,23 @@ OvMat4<double> makeOrthographicMatrix(double l, double r, double b, double t, do
   m(3, 2) = 0.0;
   m(3, 3) = 1.0;
   return m;
+}
+
+// Equal near and far divide the depth row by zero, and a value that is not finite spreads
+// through the matrix: neither gives a projection to draw or cull with. A zero width is not
+// among these: it is what a view of no size asks for, and is passed over quietly.
+bool hasNoDepthOrIsNotFinite(double a, double b, double c, double nearDistance, double farDistance)
+{
+  return !std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c) || !std::isfinite(nearDistance) ||
+         !std::isfinite(farDistance) || nearDistance == farDistance;
+}
+
+void reportNoProjection(const char* operation)
+{
+  OvFoundation::OvError::create(std::string("OvProjection::") + operation +
+                                    " => Equal near and far, or a value that is not finite, make no projection; "
+                                    "the projection is left as it was",
+                                OvFoundation::OvError::eWarning);
 }
 
 OvFoundation::OvObject* createProjection()
@@ -165,6 +184,10 @@ void OvProjection::setPerspective(double fovY, double aspectRatio, double nearDi
 {
   const double h = std::tan(fovY / 2.0) * nearDistance;
   const double w = h * aspectRatio;
+  if (hasNoDepthOrIsNotFinite(fovY, aspectRatio, w, nearDistance, farDistance)) {
+    reportNoProjection("setPerspective");
+    return;
+  }
   if (w == 0.0)
     return;
   mAspectDependant = true;
@@ -175,6 +198,10 @@ void OvProjection::setOrthographic(double height, double aspectRatio, double nea
 {
   const double h = height / 2.0;
   const double w = h * aspectRatio;
+  if (hasNoDepthOrIsNotFinite(height, aspectRatio, w, nearDistance, farDistance)) {
+    reportNoProjection("setOrthographic");
+    return;
+  }
   if (w == 0.0)
     return;
   mAspectDependant = true;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,55 @@ TEST(OvProjectionTest, SetOrthographicBuildsACentredBoxOrChangesNothing)
   projection.setOrthographic(0.0, 1.5, 1.0, 2.0);
   EXPECT_EQ(projection.getVersion(), version);
   expectValues(projection, {-3.0, 3.0, -2.0, 2.0, 0.5, 20.0}, 0.0);
+}
+
+// Equal near and far, or a value that is not finite, would fill the matrix with infinities or
+// NaN: both setters refuse them with a warning and keep the last good frustum, matrix, version
+// and aspect flag. A zero width stays quiet: a view of no size asks for it every frame.
+TEST(OvProjectionTest, FittingSettersRefuseNoDepthOrNonFiniteValuesWithAWarning)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Row
+  {
+    const char* name;
+    bool isPerspective;
+    double size, aspect, nearDistance, farDistance;
+  };
+  const Row rows[] = {
+      {"perspectiveNearIsFar", true, 0.8, 1.0, 5.0, 5.0},    {"perspectiveNanAngle", true, nan, 1.0, 1.0, 10.0},
+      {"perspectiveInfAspect", true, 0.8, inf, 1.0, 10.0},   {"perspectiveNanNear", true, 0.8, 1.0, nan, 10.0},
+      {"perspectiveInfFar", true, 0.8, 1.0, 1.0, inf},       {"orthographicNearIsFar", false, 2.0, 1.0, 3.0, 3.0},
+      {"orthographicInfHeight", false, inf, 1.0, 1.0, 10.0}, {"orthographicNanAspect", false, 2.0, nan, 1.0, 10.0},
+      {"orthographicInfNear", false, 2.0, 1.0, -inf, 10.0},  {"orthographicNanFar", false, 2.0, 1.0, 1.0, nan},
+  };
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvProjection projection;
+    projection.setPerspectiveFrustum(-1.0, 2.0, -0.5, 1.5, 0.5, 40.0);
+    const OvMat4<double> matrix = projection.getMatrix();
+    const uint32_t version = projection.getVersion();
+    if (row.isPerspective) {
+      projection.setPerspective(row.size, row.aspect, row.nearDistance, row.farDistance);
+    } else {
+      projection.setOrthographic(row.size, row.aspect, row.nearDistance, row.farDistance);
+    }
+    EXPECT_EQ(projection.getVersion(), version);
+    EXPECT_FALSE(projection.isAspectDependant());
+    EXPECT_EQ(projection.getProjectionType(), OvProjection::ePerspective);
+    expectValues(projection, {-1.0, 2.0, -0.5, 1.5, 0.5, 40.0}, 0.0);
+    EXPECT_EQ(projection.getMatrix(), matrix);
+    const std::string operation = row.isPerspective ? "setPerspective" : "setOrthographic";
+    EXPECT_EQ(reports.take(), std::vector<std::string>{"OvProjection::" + operation +
+                                                       " => Equal near and far, or a value that is not finite, make "
+                                                       "no projection; the projection is left as it was"});
+  }
+  OvProjection projection;
+  projection.setPerspective(0.0, 1.0, 1.0, 10.0);
+  projection.setOrthographic(2.0, 0.0, 1.0, 10.0);
+  EXPECT_TRUE(reports.take().empty());
 }
 
 struct OvMatrixRow

@@ -95,6 +95,8 @@ public:
 
   static OvLight* create();
 
+  // The setters below refuse, with a warning and nothing changed, a value that is not a
+  // number; all but the clamped cut-off and beam width refuse infinities too.
   OvLightType getLightType() const { return mLightType; }
   // A value that is not one of the four types is ignored: the type indexes the name table.
   void setLightType(OvLightType type);

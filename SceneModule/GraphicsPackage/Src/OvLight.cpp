@@ -6,6 +6,10 @@
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
+#include "ObjectPackage/OvError.h"
+
+#include <cmath>
+#include <string>
 
 using namespace OvGraphics;
 using OvFoundation::OvColor;
@@ -29,6 +33,28 @@ float clamp(float value, float upper)
   if (value > upper)
     return upper;
   return value;
+}
+bool isFinite(const OvColor& color)
+{
+  return std::isfinite(color.getRed()) && std::isfinite(color.getGreen()) && std::isfinite(color.getBlue()) &&
+         std::isfinite(color.getAlpha());
+}
+
+template <class T> bool isFinite(const OvVec3<T>& v)
+{
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A value that is not a number (or, where nothing clamps it, not finite) would reach OpenGL
+// as NaN in the colours, the position or the spot terms: it is refused and the light stays.
+bool refused(bool acceptable, const char* operation, const char* what)
+{
+  if (acceptable)
+    return false;
+  OvFoundation::OvError::create(std::string("OvLight::") + operation + " => The " + what +
+                                    " is not a finite number; the light is left as it was",
+                                OvFoundation::OvError::eWarning);
+  return true;
 }
 } // namespace
 
@@ -177,54 +203,73 @@ void OvLight::setLightType(OvLightType type)
 
 void OvLight::setIntensity(float intensity)
 {
+  if (refused(std::isfinite(intensity), "setIntensity", "intensity"))
+    return;
   mIntensity = intensity;
   incrementVersion();
 }
 
 void OvLight::setAmbient(const OvColor& color)
 {
+  if (refused(isFinite(color), "setAmbient", "colour"))
+    return;
   mAmbient = color;
   incrementVersion();
 }
 
 void OvLight::setDiffuse(const OvColor& color)
 {
+  if (refused(isFinite(color), "setDiffuse", "colour"))
+    return;
   mDiffuse = color;
   incrementVersion();
 }
 
 void OvLight::setSpecular(const OvColor& color)
 {
+  if (refused(isFinite(color), "setSpecular", "colour"))
+    return;
   mSpecular = color;
   incrementVersion();
 }
 
 void OvLight::setPosition(const OvVec3<double>& position)
 {
+  if (refused(isFinite(position), "setPosition", "position"))
+    return;
   mPosition = position;
   incrementVersion();
 }
 
 void OvLight::setDirection(const OvVec3<double>& direction)
 {
+  if (refused(isFinite(direction), "setDirection", "direction"))
+    return;
   mDirection = direction;
   incrementVersion();
 }
 
 void OvLight::setCutOff(float cutOff)
 {
+  // An infinite angle is clamped like any other beyond the bounds; NaN has no place in them.
+  if (refused(!std::isnan(cutOff), "setCutOff", "cut-off"))
+    return;
   mCutOff = clamp(cutOff, cMaxCutOff);
   incrementVersion();
 }
 
 void OvLight::setBeamWidth(float beamWidth)
 {
+  if (refused(!std::isnan(beamWidth), "setBeamWidth", "beam width"))
+    return;
   mBeamWidth = clamp(beamWidth, cMaxBeamWidth);
   incrementVersion();
 }
 
 void OvLight::setAttenuation(const OvVec3<float>& attenuation)
 {
+  if (refused(isFinite(attenuation), "setAttenuation", "attenuation"))
+    return;
   mAttenuation = attenuation;
   if (mAttenuation.x < 1.0f)
     mAttenuation.x = 1.0f;

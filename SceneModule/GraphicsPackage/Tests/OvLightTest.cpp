@@ -12,13 +12,16 @@
 
 #include <epoxy/gl.h>
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 // Compiled together with the other tests of the program: its names stay its own.
@@ -150,6 +153,65 @@ TEST(OvLightTest, SettersClampAndRaiseTheVersion)
     row.set(*light);
     EXPECT_TRUE(row.holds(*light));
     EXPECT_EQ(light->getVersion(), version + 1);
+    release(light);
+  }
+}
+
+// NaN fits no clamp, and an infinite colour, position or attenuation makes NaN of the lighting
+// equation: each setter refuses such a value with a warning and leaves the light and its
+// version as they were.
+TEST(OvLightTest, SettersRefuseValuesThatAreNotFiniteNumbers)
+{
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Row
+  {
+    const char* name;
+    std::function<void(OvLight&)> set;
+    const char* report;
+  };
+  const Row rows[] = {
+      {"NanCutOff", [=](OvLight& l) { l.setCutOff(nan); }, "setCutOff => The cut-off"},
+      {"NanBeamWidth", [=](OvLight& l) { l.setBeamWidth(nan); }, "setBeamWidth => The beam width"},
+      {"NanIntensity", [=](OvLight& l) { l.setIntensity(nan); }, "setIntensity => The intensity"},
+      {"InfiniteIntensity", [=](OvLight& l) { l.setIntensity(inf); }, "setIntensity => The intensity"},
+      {"NanAmbient", [=](OvLight& l) { l.setAmbient(OvColor(nan, 0, 0, 1)); }, "setAmbient => The colour"},
+      {"InfiniteDiffuse", [=](OvLight& l) { l.setDiffuse(OvColor(1, inf, 1, 1)); }, "setDiffuse => The colour"},
+      {"NanSpecularAlpha", [=](OvLight& l) { l.setSpecular(OvColor(1, 1, 1, nan)); }, "setSpecular => The colour"},
+      {"NanPosition", [=](OvLight& l) { l.setPosition(OvVec3<double>(0, double(nan), 0)); },
+       "setPosition => The position"},
+      {"InfiniteDirection", [=](OvLight& l) { l.setDirection(OvVec3<double>(0, 0, -double(inf))); },
+       "setDirection => The direction"},
+      {"InfiniteLinearAttenuation", [=](OvLight& l) { l.setAttenuation(OvVec3<float>(1, inf, 0)); },
+       "setAttenuation => The attenuation"},
+      {"NanConstantAttenuation", [=](OvLight& l) { l.setAttenuation(OvVec3<float>(nan, 0, 0)); },
+       "setAttenuation => The attenuation"},
+  };
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvLight* light = held(OvLight::create());
+    light->setLightType(OvLight::eSpot);
+    light->setCutOff(0.5f);
+    light->setBeamWidth(20.0f);
+    light->setAttenuation(OvVec3<float>(1.5f, 0.25f, 0.125f));
+    light->setAmbient(OvColor(0.1f, 0.2f, 0.3f, 1.0f));
+    light->setPosition(OvVec3<double>(1, 2, 3));
+    const uint32_t version = light->getVersion();
+    row.set(*light);
+    EXPECT_EQ(light->getVersion(), version);
+    EXPECT_EQ(light->getCutOff(), 0.5f);
+    EXPECT_EQ(light->getBeamWidth(), 20.0f);
+    EXPECT_EQ(light->getIntensity(), 1.0f);
+    EXPECT_EQ(light->getAttenuation(), OvVec3<float>(1.5f, 0.25f, 0.125f));
+    EXPECT_TRUE(light->getAmbient().isEqual(0.1f, 0.2f, 0.3f, 1.0f));
+    EXPECT_TRUE(light->getDiffuse().isEqual(1, 1, 1, 1));
+    EXPECT_TRUE(light->getSpecular().isEqual(1, 1, 1, 1));
+    EXPECT_EQ(light->getPosition(), OvVec3<double>(1, 2, 3));
+    EXPECT_EQ(light->getDirection(), OvVec3<double>(0, 0, -1));
+    EXPECT_EQ(reports.take(), std::vector<std::string>{std::string("OvLight::") + row.report +
+                                                       " is not a finite number; the light is left as it was"});
     release(light);
   }
 }

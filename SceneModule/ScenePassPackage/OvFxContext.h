@@ -50,6 +50,7 @@ public:
   double getCloudsAltitude() const { return mCloudsAltitude; }
   void setCloudsAltitude(double altitude);
   const OvFoundation::OvVec3<float>& getWind() const { return mWind; }
+  // A wind that is not finite is refused with a warning.
   void setWind(const OvFoundation::OvVec3<float>& wind);
   // Plain stores: no comparison, no signal, no changed mark.
   float getRainSpeed() const { return mRainSpeed; }

@@ -4,6 +4,9 @@
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"
 #include "StreamPackage/OvStream.h"
+#include "ObjectPackage/OvError.h"
+
+#include <cmath>
 
 namespace OvScene {
 
@@ -67,6 +70,13 @@ void OvFxContext::setCloudsAltitude(double altitude)
 
 void OvFxContext::setWind(const OvFoundation::OvVec3<float>& wind)
 {
+  // The rain and snow streaks are drawn along the fall and the wind: an infinite or NaN wind
+  // would make every streak NaN.
+  if (!std::isfinite(wind.x) || !std::isfinite(wind.y) || !std::isfinite(wind.z)) {
+    OvFoundation::OvError::create("OvFxContext::setWind => The wind is not finite; the wind is left as it was",
+                                  OvFoundation::OvError::eWarning);
+    return;
+  }
   if (wind.x == mWind.x && wind.y == mWind.y && wind.z == mWind.z)
     return;
   mWind = wind;

@@ -10,6 +10,7 @@
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/OvK4TextStream.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -230,6 +232,29 @@ TEST(OvFxContextTest, SettersSignalAndMarkOnlyWhatTheSunDependsOn)
     const std::string name = test.name;
     EXPECT_EQ(context->getSunDirection() == direction, name != "date" && name != "time")
         << "the sun moves with date and time; at longitude 0 local time is universal time";
+  }
+}
+
+// Rain and snow streaks follow the wind: one that is infinite or NaN is refused with a warning,
+// the wind stays and no modification is signalled.
+TEST(OvFxContextTest, AWindThatIsNotFiniteIsRefused)
+{
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const OvVec3<float> winds[] = {{nan, 0, 0}, {0, inf, 0}, {0, 0, -inf}, {nan, nan, nan}};
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  OvRCPointer<OvFxContext> context(new OvFxContext);
+  context->setWind(OvVec3<float>(3, 0, -1));
+  OvModificationLog log;
+  listen(*context, log);
+  for (const OvVec3<float>& wind : winds) {
+    SCOPED_TRACE(testing::Message() << wind.x << ", " << wind.y << ", " << wind.z);
+    context->setWind(wind);
+    EXPECT_EQ(context->getWind(), OvVec3<float>(3, 0, -1));
+    EXPECT_TRUE(log.names.empty());
+    EXPECT_EQ(reports.take(),
+              std::vector<std::string>{"OvFxContext::setWind => The wind is not finite; the wind is left as it was"});
   }
 }
 

@@ -44,7 +44,7 @@ public:
   std::string toString(char separator) const;
   // Reads day, month and year as toString writes them (blanks before each number are
   // skipped, anything after the year is ignored). False, and the date unchanged, unless all
-  // three numbers are read and the day count holds the date.
+  // three numbers are read, none is negative and the day count holds the date.
   bool fromString(const std::string& text, char separator);
 
   static void getCurrentDate(OvDate& date);

@@ -208,8 +208,11 @@ bool OvDate::fromString(const std::string& text, char separator)
   const char separators[2] = {separator, separator};
   if (!scanSeparatedIntegers(text, separators, numbers, 3))
     return false;
-  // Negative numbers take their unsigned 32-bit values, as the day-number formula does; a
-  // date the count cannot hold is no date read.
+  // A negative number would enter the unsigned day-number formula as a number near 2^32 and
+  // give some other date; it names no day, month or year, so it is no date read.
+  if (numbers[0] < 0 || numbers[1] < 0 || numbers[2] < 0)
+    return false;
+  // A date the count cannot hold is no date read either.
   uint32_t dayNumber = 0;
   if (!dayNumberOf(uint32_t(numbers[2]), uint32_t(numbers[1]), uint32_t(numbers[0]), dayNumber))
     return false;

@@ -276,9 +276,22 @@ TEST(OvDateTest, TextForms)
   OvDate huge;
   EXPECT_TRUE(huge.fromString("99999999999999999999/1/2000", '/'));
   EXPECT_EQ(huge, OvDate(2000, 1, uint32_t(std::numeric_limits<int32_t>::max())));
-  OvDate negative;
-  EXPECT_TRUE(negative.fromString("-1/1/2000", '/'));
-  EXPECT_EQ(negative, OvDate(2000, 1, uint32_t(0) - 1u));
+}
+
+// A negative part entered the unsigned day-number formula near 2^32 and came out as some
+// other date reported as read: it is refused and leaves the date as it was. A minus zero is
+// still zero.
+TEST(OvDateTest, NegativePartsAreNoDate)
+{
+  OvDate zero;
+  EXPECT_TRUE(zero.fromString("-0/1/2000", '/'));
+  EXPECT_EQ(zero, OvDate(1999, 12, 31));
+  const char* texts[] = {"-1/1/2000", "1/-1/2000", "1/1/-2000", " 5/ 3/ -19", "-99999999999999999999/1/2000"};
+  for (const char* text : texts) {
+    OvDate date(1999, 9, 9);
+    EXPECT_FALSE(date.fromString(text, '/')) << text;
+    EXPECT_EQ(date, OvDate(1999, 9, 9)) << text;
+  }
 }
 
 // Every text form of a date that is not set reads back as a date that is not set, and the

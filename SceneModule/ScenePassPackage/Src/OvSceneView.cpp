@@ -238,7 +238,8 @@ void OvSceneView::computeStereoView()
   const float d = mCameraNode->getStereoConvergenceDistance();
   const short c = mCameraNode->getStereoConvergence();
   const unsigned width = stereo->getViewport().getWidth();
-  const float shift = float(n * 0.5 * double(p) / double(d));
+  // Eyes that converge at no distance give no parallax shift in place of an infinite frustum.
+  const float shift = d != 0.0f ? float(n * 0.5 * double(p) / double(d)) : 0.0f;
   const float pixelShift = float(double(c) * (r - l) / double(width));
   const bool leftEye = canvas->getStereoSide() == OvGraphics::OvCanvasSection::eLeftSide;
   const double offset = leftEye ? double(shift) + double(pixelShift) : -double(shift) - double(pixelShift);

@@ -514,6 +514,45 @@ TEST_F(OvSceneViewTest, StereoShiftsEachEyeByTheCameraParallax)
   mCanvas->setStereoMode(OvCanvas::eStereoOff);
 }
 
+// A convergence distance of 0 gives no parallax shift of the frustum in place of an infinite
+// one: each eye keeps a finite frustum and still sees the quad in the middle of its half of the
+// canvas, its eye moved by half the parallax.
+TEST_F(OvSceneViewTest, EyesOfADegenerateStereoSetupKeepAFiniteFrustum)
+{
+  struct Row
+  {
+    const char* name;
+    short convergence;
+  };
+  const Row rows[] = {
+      {"noPixelShift", 0},
+      {"withAPixelShift", 1},
+  };
+  OvEyeRecordingView* view = OvEyeRecordingView::make();
+  ASSERT_TRUE(mCanvas->insertGraphicsView(view, -1));
+  mCamera->setPerspective(0.7853981633974483, double(0.1f), 100.0);
+  mCamera->setPosition(OvVec3<double>(0.0, 0.0, 3.0));
+  mCamera->setStereoConvergenceDistance(0.0f);
+  view->setCameraNode(mCamera);
+  view->setRenderStereoLeftAndRight(true);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mCamera->setStereoConvergence(row.convergence);
+    mCanvas->setStereoMode(OvCanvas::eStereoSideBySide);
+    view->mEyes.clear();
+    mCanvas->render();
+    ASSERT_EQ(view->mEyes.size(), 2u);
+    for (const OvEyeRecordingView::Eye& eye : view->mEyes) {
+      EXPECT_TRUE(std::isfinite(eye.left)) << "side " << eye.side;
+      const bool left = eye.side == OvGraphics::OvCanvasSection::eLeftSide;
+      EXPECT_NEAR(eye.x, left ? -0.03 : 0.03, 1e-6);
+    }
+    EXPECT_EQ(pixel(8, 16), cViewRed);
+    EXPECT_EQ(pixel(24, 16), cViewRed);
+    mCanvas->setStereoMode(OvCanvas::eStereoOff);
+  }
+}
+
 namespace {
 using namespace OvGraphics::Testing;
 const std::vector<OvClassRows> gSceneViewRows = {

@@ -202,7 +202,8 @@ public:
 protected:
   OvNodeInterface() = default;
   OvNodeInterface(const OvNodeInterface& other);
-  ~OvNodeInterface() override = default;
+  // Leaves the render queues that still hold it.
+  ~OvNodeInterface() override;
 
   virtual void setTopDecorator(OvNodeInterface* decorator) = 0;
   virtual OvNodeInterface* replaceChild(OvNodeInterface* child, unsigned index) = 0;

@@ -21,7 +21,9 @@ namespace OvScene {
 // was queued.
 //
 // Held by passes and views (possibly shared, deleted with the last holder); the queue holds
-// nodes it does not own, which must outlive the flush. Rendering thread only.
+// nodes it does not own. A node that ends while queued (ended by a callback or by another
+// node's render, or between a push and the flush) leaves the queues of the pipelines of its
+// thread that hold it, and the walk passes its place by. Rendering thread only.
 class OV_SCENE_API OvScenePipeline : public OvFoundation::OvCompositePipeline<OvNodeInterface>
 {
 public:
@@ -59,6 +61,10 @@ public:
     return mCullingUnit.getNodeFrustumCuller().getVisibleBound();
   }
   void setProgramLabelId(int labelId) { editFrustumCuller().setProgramLabelId(labelId); }
+
+  // Takes the node out of the queues of this thread's pipelines that hold nodes: its place
+  // stays, taken by an ignored mark. Called by every node layer as it ends.
+  static void forgetEndedNode(const OvNodeInterface* node);
 
   OvCullingUnit& editCullingUnit() { return mCullingUnit; }
   OvNodeRenderer& editNodeRenderer() { return mNodeRenderer; }
@@ -118,6 +124,14 @@ private:
   // Gives the tail a block with room: the first one, or one more after a full one.
   void appendQueueBlock();
 
+  // An empty queue gives its block back, so that the first push after it takes the slow
+  // road of appendQueueBlock, which lists the pipeline among those of its thread that hold
+  // nodes; it leaves that list when the queue is empty again.
+  void releaseEmptyQueue();
+  void startHolding();
+  void stopHolding();
+  void forget(const OvNodeInterface* node);
+
   OvQueueBlock* mHeadBlock = nullptr;
   OvQueueBlock* mTailBlock = nullptr;
   OvQueueBlock* mSpareBlocks = nullptr;
@@ -125,6 +139,10 @@ private:
   std::size_t mTail = 0;
   std::size_t mQueued = 0;
   float mPixelSizeCulling = 0.0f;
+  // The list of the pipelines holding nodes: the link that points at this one (null when it
+  // is not listed) and the next one.
+  OvScenePipeline** mHoldingLink = nullptr;
+  OvScenePipeline* mNextHolding = nullptr;
 };
 
 } // namespace OvScene

@@ -5,6 +5,7 @@
 #include "SceneGraphPackage/OvNodeCuller.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/Src/OvBoundedWalk.h"
+#include "SceneGraphPackage/Src/OvHoldingPipelines.h"
 
 #include "ObjectPackage/OvType.h"
 
@@ -15,6 +16,12 @@ OvNodeInterface::OvNodeInterface(const OvNodeInterface& other)
   : OvObject(other)
   , mFlags(uint8_t(other.mFlags & ~(cSubtreeInvalidBit | cChildDrawsBeyondBit)))
 {
+}
+
+OvNodeInterface::~OvNodeInterface()
+{
+  if (tHoldingPipelines != nullptr)
+    OvScenePipeline::forgetEndedNode(this);
 }
 
 void OvNodeInterface::unmarkEnclosingGroups() const

@@ -1,4 +1,5 @@
 #include "SceneGraphPackage/OvScenePipeline.h"
+#include "SceneGraphPackage/Src/OvHoldingPipelines.h"
 
 #include "SceneGraphPackage/OvNodeDecorator.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
@@ -23,7 +24,23 @@ inline void prefetchNodeAndDerivedFields(const OvNodeInterface* node)
   __builtin_prefetch(reinterpret_cast<const void*>(address + cDerivedFieldsOffset));
   __builtin_prefetch(reinterpret_cast<const void*>(address + cDerivedFieldsOffset + 64));
 }
+
+// What stands in the queue where a node that ended was: always ignored, so the walk takes it
+// out and goes on. Made on the first need and never ended.
+class OvEndedNodeMark final : public OvNode
+{
+public:
+  bool isIgnored() const override { return true; }
+};
+
+OvNodeInterface* endedNodeMark()
+{
+  static OvNodeInterface* const mark = new OvEndedNodeMark;
+  return mark;
+}
 } // namespace
+
+OV_INITIAL_EXEC_TLS thread_local OvScenePipeline* tHoldingPipelines = nullptr;
 
 OvScenePipeline::OvScenePipeline()
 {
@@ -41,6 +58,7 @@ OvScenePipeline::~OvScenePipeline()
     }
   mHeadBlock = mTailBlock = mSpareBlocks = nullptr;
   mQueued = 0;
+  stopHolding();
   detachConsumer();
   removePipeline(0u);
 }
@@ -57,6 +75,7 @@ void OvScenePipeline::appendQueueBlock()
   if (mTailBlock == nullptr) {
     mHeadBlock = mTailBlock = takeQueueBlock();
     mHead = mTail = 0;
+    startHolding();
   } else {
     OvQueueBlock* block = takeQueueBlock();
     mTailBlock->next = block;
@@ -74,6 +93,62 @@ OvScenePipeline::OvQueueBlock* OvScenePipeline::takeQueueBlock()
     block = new OvQueueBlock;
   block->next = nullptr;
   return block;
+}
+
+void OvScenePipeline::releaseEmptyQueue()
+{
+  if (mHeadBlock != nullptr) {
+    // With the queue empty, head and tail share one block.
+    mHeadBlock->next = mSpareBlocks;
+    mSpareBlocks = mHeadBlock;
+    mHeadBlock = mTailBlock = nullptr;
+  }
+  mHead = mTail = 0;
+  stopHolding();
+}
+
+void OvScenePipeline::startHolding()
+{
+  if (mHoldingLink != nullptr)
+    return;
+  mNextHolding = tHoldingPipelines;
+  if (mNextHolding != nullptr)
+    mNextHolding->mHoldingLink = &mNextHolding;
+  tHoldingPipelines = this;
+  mHoldingLink = &tHoldingPipelines;
+}
+
+void OvScenePipeline::stopHolding()
+{
+  if (mHoldingLink == nullptr)
+    return;
+  *mHoldingLink = mNextHolding;
+  if (mNextHolding != nullptr)
+    mNextHolding->mHoldingLink = mHoldingLink;
+  mHoldingLink = nullptr;
+  mNextHolding = nullptr;
+}
+
+void OvScenePipeline::forgetEndedNode(const OvNodeInterface* node)
+{
+  for (OvScenePipeline* pipeline = tHoldingPipelines; pipeline != nullptr; pipeline = pipeline->mNextHolding)
+    pipeline->forget(node);
+}
+
+void OvScenePipeline::forget(const OvNodeInterface* node)
+{
+  const uintptr_t address = reinterpret_cast<uintptr_t>(node);
+  OvQueueBlock* block = mHeadBlock;
+  std::size_t index = mHead;
+  for (std::size_t left = mQueued; left != 0; --left, ++index) {
+    if (index == cQueueBlockSize) {
+      block = block->next;
+      index = 0;
+    }
+    OvQueuedNode& entry = block->entries[index];
+    if ((entry.nodeAndInside & ~uintptr_t(3)) == address)
+      entry.nodeAndInside = reinterpret_cast<uintptr_t>(endedNodeMark()) | cTestIgnoredBit;
+  }
 }
 
 inline bool OvScenePipeline::isOwnChain() const
@@ -138,7 +213,7 @@ void OvScenePipeline::flush()
     const bool testIgnored = front.isIgnoredTestDue();
     ++mHead;
     if (--mQueued == 0) {
-      mHead = mTail = 0;
+      releaseEmptyQueue();
     } else if (mHead == cQueueBlockSize) {
       OvQueueBlock* done = mHeadBlock;
       mHeadBlock = done->next;
@@ -174,8 +249,8 @@ void OvScenePipeline::clear()
     mHeadBlock->next = nullptr;
     mTailBlock = mHeadBlock;
   }
-  mHead = mTail = 0;
   mQueued = 0;
+  releaseEmptyQueue();
   OvFoundation::OvCompositePipeline<OvNodeInterface>::clear();
 }
 

@@ -54,6 +54,10 @@ public:
   {
     mLog->rendered.push_back(getName());
     mLog->values.push_back(context.getPropagateParam().mTransitionValue);
+    if (OvNodeInterface* ended = mEndsOnRender) {
+      mEndsOnRender = nullptr;
+      ended->editParent()->removeChild(*ended, true);
+    }
   }
   void setFixedBound(const OvFoundation::OvBox<double>& box)
   {
@@ -63,6 +67,8 @@ public:
 
   OvWalkLog* mLog = nullptr;
   float mQueuedValue = -1.0f;
+  // Ended (taken from its parent and destroyed) by this node's next render.
+  OvNodeInterface* mEndsOnRender = nullptr;
   bool mHasFixedBound = false;
   OvFoundation::OvBox<double> mFixedBound;
 };
@@ -488,6 +494,82 @@ TEST_F(OvScenePipelineTest, WideLevelsKeepTheirOrderAcrossTheQueueStorage)
     EXPECT_EQ(mLog.rendered.front(), "c0");
     root->destroy();
   }
+}
+
+// A node ended while it is queued, by another node's render or between a push and the flush,
+// is passed by: neither it nor its queued children are read again, and the rest of the walk
+// keeps its order, also with the ended node blocks of the queue away from the head.
+TEST_F(OvScenePipelineTest, ANodeEndedWhileQueuedIsPassedBy)
+{
+  struct Case
+  {
+    const char* name;
+    int width;
+    std::string ender;
+    int ended;
+  };
+  const Case cases[] = {
+      {"a sibling queued after it", 3, "c0", 1},
+      {"a node whose children are queued", 3, "g0.0", 2},
+      {"a sibling blocks away", 150, "c0", 149},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mLog = OvWalkLog();
+    OvWalkGroup* root = OvWalkGroup::make("r", mLog);
+    std::vector<std::string> order = {"r"};
+    std::vector<std::string> grandChildren;
+    for (int i = 0; i < c.width; ++i) {
+      root->insertChild(OvWalkGroup::make("c" + std::to_string(i), mLog), ~0u);
+      order.push_back("c" + std::to_string(i));
+      for (int g = 0; g < 2; ++g) {
+        const std::string name = "g" + std::to_string(i) + "." + std::to_string(g);
+        root->editChild(unsigned(i))->insertChild(OvWalkGroup::make(name, mLog), ~0u);
+        grandChildren.push_back(name);
+      }
+    }
+    order.insert(order.end(), grandChildren.begin(), grandChildren.end());
+    const std::string endedName = "c" + std::to_string(c.ended);
+    const std::string endedChildren = "g" + std::to_string(c.ended) + ".";
+    std::vector<std::string> expected;
+    bool endedYet = false;
+    for (const std::string& name : order) {
+      if (!endedYet || (name != endedName && name.compare(0, endedChildren.size(), endedChildren) != 0))
+        expected.push_back(name);
+      endedYet = endedYet || name == c.ender;
+    }
+    OvNodeInterface* ender = nullptr;
+    for (int i = 0; i < c.width && ender == nullptr; ++i) {
+      OvNodeInterface* child = root->editChild(unsigned(i));
+      if (child->getName() == c.ender)
+        ender = child;
+      for (unsigned g = 0; g < 2 && ender == nullptr; ++g)
+        if (child->editChild(g)->getName() == c.ender)
+          ender = child->editChild(g);
+    }
+    ASSERT_NE(ender, nullptr);
+    static_cast<OvWalkGroup*>(ender)->mEndsOnRender = root->editChild(unsigned(c.ended));
+    walk(root);
+    EXPECT_EQ(mLog.rendered, expected);
+    EXPECT_EQ(mPipeline.getNbQueued(), 0u);
+    root->destroy();
+  }
+
+  // Ended between the push and the flush.
+  mLog = OvWalkLog();
+  OvWalkGroup* kept = OvWalkGroup::make("kept", mLog);
+  OvWalkGroup* ended = OvWalkGroup::make("ended", mLog);
+  ended->insertChild(OvWalkGroup::make("child", mLog), ~0u);
+  mPipeline.push(ended);
+  mPipeline.push(kept);
+  ended->destroy();
+  mPipeline.flush();
+  EXPECT_EQ(mLog.rendered, std::vector<std::string>{"kept"});
+  // The next frame walks as usual.
+  mLog = OvWalkLog();
+  walk(kept);
+  EXPECT_EQ(mLog.rendered, std::vector<std::string>{"kept"});
+  kept->destroy();
 }
 
 // The walk asks ahead for the node each queued decorator wraps: decorated children, chains of

@@ -39,6 +39,22 @@ const unsigned cSize = 64;
 typedef std::array<int, 4> Pixel;
 const Pixel cBackground{0, 0, 255, 255};
 
+// The pixels that differ by more than rounding between two frames; the first few are described
+// in first.
+unsigned countChangedPixels(const std::vector<Pixel>& before, const std::vector<Pixel>& after, std::string& first)
+{
+  unsigned changed = 0;
+  for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+    bool differs = false;
+    for (unsigned k = 0; k < 4; ++k)
+      differs = differs || std::abs(before[i][k] - after[i][k]) > 2;
+    if (differs && ++changed <= 5)
+      first += ::testing::PrintToString(std::make_pair(i % cSize, i / cSize)) + " was " +
+               ::testing::PrintToString(before[i]) + ", is " + ::testing::PrintToString(after[i]) + "\n";
+  }
+  return changed;
+}
+
 // A ribbon of `n` quads along x at height y, each quad two triangles of its own colour ramp,
 // drawn from "P3fC4f" vertices through 32-bit indices in one triangle range.
 OvGraphics::OvPrimitive* ribbon(unsigned n, double y, double red, const std::string& format = "P3fC4f")
@@ -220,16 +236,8 @@ TEST_F(OvOptimizersDrawTest, TheSceneLooksTheSameAfterEachOptimiser)
 
       c.run(root);
       const std::vector<Pixel> after = frame();
-      unsigned changed = 0;
       std::string first;
-      for (size_t i = 0; i < before.size(); ++i) {
-        bool differs = false;
-        for (unsigned k = 0; k < 4; ++k)
-          differs = differs || std::abs(before[i][k] - after[i][k]) > 2;
-        if (differs && ++changed <= 5)
-          first += ::testing::PrintToString(std::make_pair(i % cSize, i / cSize)) + " was " +
-                   ::testing::PrintToString(before[i]) + ", is " + ::testing::PrintToString(after[i]) + "\n";
-      }
+      const unsigned changed = countChangedPixels(before, after, first);
       // Rounding moves edges by at most one pixel: a few pixels along them, never a face.
       EXPECT_LE(changed, c.edgePixels) << first;
       mStage->removeChild(*root, true);
@@ -274,16 +282,8 @@ TEST_F(OvOptimizersDrawTest, ShapesOfDifferentVertexFormatsLookTheSameAfterMergi
     const std::vector<Pixel> before = frame();
     c.run(root);
     const std::vector<Pixel> after = frame();
-    unsigned changed = 0;
     std::string first;
-    for (size_t i = 0; i < before.size(); ++i) {
-      bool differs = false;
-      for (unsigned k = 0; k < 4; ++k)
-        differs = differs || std::abs(before[i][k] - after[i][k]) > 2;
-      if (differs && ++changed <= 5)
-        first += ::testing::PrintToString(std::make_pair(i % cSize, i / cSize)) + " was " +
-                 ::testing::PrintToString(before[i]) + ", is " + ::testing::PrintToString(after[i]) + "\n";
-    }
+    const unsigned changed = countChangedPixels(before, after, first);
     EXPECT_LE(changed, c.edgePixels) << first;
     mStage->removeChild(*root, true);
   }

@@ -781,6 +781,11 @@ void expectBlendedRedOverBlue(const Pixel& pixel)
   EXPECT_NEAR(127, pixel[2], 2);
 }
 
+void expectBlendedRedOverBlue(const QColor& colour)
+{
+  expectBlendedRedOverBlue(Pixel{colour.red(), colour.green(), colour.blue(), colour.alpha()});
+}
+
 const char* const cHalfRed = "import QtQuick 2.2\nRectangle { color: Qt.rgba(1, 0, 0, 0.5) }\n";
 
 // A canvas view clearing to blue with a blending QML overlay over it.
@@ -810,7 +815,7 @@ TEST_F(OvQmlPassXcbTest, AHalfTransparentRectangleBlendsOverAnEngineViewInAQtCon
     const QImage image = window.grabFramebuffer();
     ASSERT_FALSE(image.isNull());
     const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
-    expectBlendedRedOverBlue({centre.red(), centre.green(), centre.blue(), centre.alpha()});
+    expectBlendedRedOverBlue(centre);
     EXPECT_EQ(Pixel({128, 0, 0, 128}), pixel(*pass, 32, 24)) << "Qt Quick's content is premultiplied";
     window.makeCurrent();
     EXPECT_EQ(window.context(), QOpenGLContext::currentContext());
@@ -1016,7 +1021,7 @@ TEST_F(OvQmlPassXcbTest, AnOverlayMovedIntoAnotherWindowStillBlendsOverTheEngine
       const QImage image = window.grabFramebuffer();
       ASSERT_FALSE(image.isNull());
       const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
-      expectBlendedRedOverBlue({centre.red(), centre.green(), centre.blue(), centre.alpha()});
+      expectBlendedRedOverBlue(centre);
     }
   }
   OvGraphicsDevicePImp::setDefault(previous.editPointer());
@@ -1057,7 +1062,7 @@ TEST_F(OvQmlPassXcbTest, AFrameBufferThatCannotBeMadeLeavesTheOverlayAsItWas)
       const QImage image = window.grabFramebuffer();
       ASSERT_FALSE(image.isNull());
       const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
-      expectBlendedRedOverBlue({centre.red(), centre.green(), centre.blue(), centre.alpha()});
+      expectBlendedRedOverBlue(centre);
       if (row.made) {
         shown = row.size;
         texture = pass->getTexture()->getDeviceObject();
@@ -1099,7 +1104,7 @@ TEST_F(OvQmlPassXcbTest, AnOverlayWithoutItsFirstFrameBufferLetsTheParentViewSho
     const QImage shown = window.grabFramebuffer();
     ASSERT_FALSE(shown.isNull());
     const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
-    expectBlendedRedOverBlue({centre.red(), centre.green(), centre.blue(), centre.alpha()});
+    expectBlendedRedOverBlue(centre);
   }
   OvGraphicsDevicePImp::setDefault(previous.editPointer());
 }
@@ -1125,7 +1130,7 @@ TEST_F(OvQmlPassXcbTest, ACleanedUpOverlayNamesNoDeletedObjectUntilItsNextFrameB
     const QImage shown = window.grabFramebuffer();
     ASSERT_FALSE(shown.isNull());
     const QColor blended = shown.pixelColor(shown.width() / 2, shown.height() / 2);
-    expectBlendedRedOverBlue({blended.red(), blended.green(), blended.blue(), blended.alpha()});
+    expectBlendedRedOverBlue(blended);
     ASSERT_EQ(1u, listener.mTextureHandles);
     pass->setFboSize(QSize(largest + 1, 48));
     pass->setNeedUpdate(true);

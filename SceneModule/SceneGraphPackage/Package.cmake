@@ -7,7 +7,8 @@ target_link_libraries(OvScene PUBLIC Boost::headers)
 # and .osgt text (libopenscenegraph-dev); only the benchmark program links it.
 # The scene build benchmark runs each side in a probe program of its own, built beside it: one
 # linking our libraries alone, one linking OpenSceneGraph's core library alone, so that neither
-# side's process loads the other's libraries.
+# side's process loads the other's libraries; a third links its core and database libraries,
+# for the start with its serializer wrappers loaded.
 function(ov_scene_graph_benchmarks_link_osg)
   if(TARGET OvScene_SceneGraphPackage_Benchmarks)
     find_package(PkgConfig REQUIRED)
@@ -20,11 +21,16 @@ function(ov_scene_graph_benchmarks_link_osg)
     target_link_libraries(OvSceneBuildProbeOurs PRIVATE Orvelin::OvScene)
     add_executable(OvSceneBuildProbeOsg ${tests}/OvSceneBuildBenchmarkProbe.cpp ${tests}/OvSceneBuildBenchmarkOsg.cpp)
     target_link_libraries(OvSceneBuildProbeOsg PRIVATE PkgConfig::OV_OPENSCENEGRAPH_CORE)
-    set_target_properties(OvSceneBuildProbeOurs OvSceneBuildProbeOsg PROPERTIES RUNTIME_OUTPUT_DIRECTORY
-                                                                        ${CMAKE_BINARY_DIR}/benchmarks)
-    add_dependencies(OvScene_SceneGraphPackage_Benchmarks OvSceneBuildProbeOurs OvSceneBuildProbeOsg)
+    add_executable(OvSceneBuildProbeOsgTypes ${tests}/OvSceneBuildBenchmarkProbe.cpp
+                                             ${tests}/OvSceneBuildBenchmarkOsg.cpp)
+    target_compile_definitions(OvSceneBuildProbeOsgTypes PRIVATE OV_SCENE_BUILD_PROBE_OSG_TYPES)
+    target_link_libraries(OvSceneBuildProbeOsgTypes PRIVATE PkgConfig::OV_OPENSCENEGRAPH)
+    set_target_properties(OvSceneBuildProbeOurs OvSceneBuildProbeOsg OvSceneBuildProbeOsgTypes
+                          PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
+    add_dependencies(OvScene_SceneGraphPackage_Benchmarks OvSceneBuildProbeOurs OvSceneBuildProbeOsg
+                     OvSceneBuildProbeOsgTypes)
     set_source_files_properties(${tests}/OvSceneBuildBenchmark.cpp PROPERTIES COMPILE_DEFINITIONS
-      "OV_SCENE_BUILD_PROBE_OURS=\"$<TARGET_FILE:OvSceneBuildProbeOurs>\";OV_SCENE_BUILD_PROBE_OSG=\"$<TARGET_FILE:OvSceneBuildProbeOsg>\"")
+      "OV_SCENE_BUILD_PROBE_OURS=\"$<TARGET_FILE:OvSceneBuildProbeOurs>\";OV_SCENE_BUILD_PROBE_OSG=\"$<TARGET_FILE:OvSceneBuildProbeOsg>\";OV_SCENE_BUILD_PROBE_OSG_TYPES=\"$<TARGET_FILE:OvSceneBuildProbeOsgTypes>\"")
   endif()
 endfunction()
 cmake_language(DEFER CALL ov_scene_graph_benchmarks_link_osg)

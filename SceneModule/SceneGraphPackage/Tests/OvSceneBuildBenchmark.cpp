@@ -15,7 +15,9 @@
 //  - 100,000 transform and shape pairs under one group, sharing 1,000 quad geometries:
 //    building them, their first bound;
 //  - the peak resident memory of each side after the libraries' start alone, with the tree,
-//    with the pairs.
+//    with the pairs; and after the start with every type's reflection ready, which ours
+//    registers at its start and OpenSceneGraph loads as its serializer wrappers (a probe
+//    linking libosgDB as well).
 // Each figure comes from a process of its own, one per iteration: the probe program of its
 // side, built beside this one, which links that side alone (OvSceneBuildBenchmarkProbe.cpp
 // with OvSceneBuildBenchmarkOurs.cpp or OvSceneBuildBenchmarkOsg.cpp; the scenes are described
@@ -32,6 +34,7 @@ namespace {
 
 const char* const cOurProbe = OV_SCENE_BUILD_PROBE_OURS;
 const char* const cOsgProbe = OV_SCENE_BUILD_PROBE_OSG;
+const char* const cOsgTypesProbe = OV_SCENE_BUILD_PROBE_OSG_TYPES;
 
 // The probe program run with the probe named: the figure it measured, or a negative value
 // when it failed or its scene came out wrong.
@@ -160,6 +163,16 @@ void osgStartMemory(benchmark::State& state)
   peakMemory(state, cOsgProbe, "start");
 }
 
+void ovStartWithTypesMemory(benchmark::State& state)
+{
+  peakMemory(state, cOurProbe, "start-types");
+}
+
+void osgStartWithTypesMemory(benchmark::State& state)
+{
+  peakMemory(state, cOsgTypesProbe, "start-types");
+}
+
 void ovTreeMemory(benchmark::State& state)
 {
   peakMemory(state, cOurProbe, "tree");
@@ -196,6 +209,8 @@ BENCHMARK(ovPairsFirstBound)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 BENCHMARK(osgPairsFirstBound)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ovStartMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(osgStartMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ovStartWithTypesMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(osgStartWithTypesMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ovTreeMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(osgTreeMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ovPairsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,5 +1,8 @@
 // OpenSceneGraph's side of the scene build benchmark: the tree and the pairs built of its
-// nodes, linked into its probe program only, which loads none of our libraries.
+// nodes, linked into its probe program only, which loads none of our libraries. Built with
+// OV_SCENE_BUILD_PROBE_OSG_TYPES (into a probe program of its own, which links libosgDB as
+// well), it gives the "start-types" probe: the serializer wrappers of libosg's classes loaded,
+// what reading or making a node by its class name takes there.
 
 #include "OvSceneBuildBenchmarkScene.h"
 
@@ -9,6 +12,10 @@
 #include <osg/MatrixTransform>
 #include <osg/NodeVisitor>
 #include <osg/ref_ptr>
+#ifdef OV_SCENE_BUILD_PROBE_OSG_TYPES
+#include <osgDB/ObjectWrapper>
+#include <osgDB/Registry>
+#endif
 
 #include <string>
 #include <vector>
@@ -187,6 +194,16 @@ bool holdScene(const std::string& scene)
   if (scene == "start") {
     osg::ref_ptr<osg::Group> root = new osg::Group;
     return root->getNumChildren() == 0;
+  }
+  if (scene == "start-types") {
+#ifdef OV_SCENE_BUILD_PROBE_OSG_TYPES
+    osgDB::Registry* registry = osgDB::Registry::instance();
+    const std::string library = registry->createLibraryNameForExtension("serializers_osg");
+    return registry->loadLibrary(library) == osgDB::Registry::LOADED &&
+           registry->getObjectWrapperManager()->findWrapper("osg::MatrixTransform") != nullptr;
+#else
+    return false;
+#endif
   }
   unsigned nodes = 0;
   osg::Group* root = scene == "tree" ? buildTree(cTreeLeaves, 0, 0, nodes) : buildPairs();

@@ -12,6 +12,7 @@
 #include "ScenePassPackage/OvShapeNode.h"
 
 #include "MathPackage/OvBox.h"
+#include "ObjectPackage/OvType.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvQuat.h"
 
@@ -209,8 +210,8 @@ bool timeStep(const std::string& scene, const std::string& step, double& seconds
 bool holdScene(const std::string& scene)
 {
   OvGraphics::Testing::startBenchmarkLibrary();
-  if (scene == "start")
-    return true;
+  if (scene == "start" || scene == "start-types")
+    return OvFoundation::OvType::getType("OvTransformNode") != nullptr;
   unsigned nodes = 0;
   OvScene::OvGroupNode* root = scene == "tree" ? buildTree(cTreeLeaves, 0, 0, nodes) : buildPairs();
   return root->getBound().getState() == OvFoundation::eFinite;

@@ -1,7 +1,7 @@
 // The entry point of a probe program of the scene build benchmark, linked with one side.
-// Given "time:<scene>-<step>", it prints the step's seconds; given "start", "tree" or "pairs",
-// the peak resident memory of this process in kilobytes (VmHWM), with the scene left
-// standing. Ends with status 0 when the scene came out whole, 1 when it came out wrong, 2 on
+// Given "time:<scene>-<step>", it prints the step's seconds; given "start", "start-types",
+// "tree" or "pairs", the peak resident memory of this process in kilobytes (VmHWM), with the
+// scene left standing. Ends with status 0 when the scene came out whole, 1 when it came out wrong, 2 on
 // a probe it does not know.
 
 #include "OvSceneBuildBenchmarkScene.h"
@@ -44,7 +44,7 @@ int runProbe(const std::string& probe, double& figure)
       return 2;
     return OvSceneBuildBenchmark::timeStep(scene, step, figure) ? 0 : 1;
   }
-  if (probe != "start" && probe != "tree" && probe != "pairs")
+  if (probe != "start" && probe != "start-types" && probe != "tree" && probe != "pairs")
     return 2;
   const int status = OvSceneBuildBenchmark::holdScene(probe) ? 0 : 1;
   figure = double(peakKilobytes());
@@ -56,7 +56,9 @@ int runProbe(const std::string& probe, double& figure)
 int main(int argc, char** argv)
 {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s time:<tree|pairs>-<build|bound|visit|destroy> | start | tree | pairs\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s time:<tree|pairs>-<build|bound|visit|destroy> | start | start-types | tree | pairs\n",
+                 argv[0]);
     return 2;
   }
   double figure = -1.0;

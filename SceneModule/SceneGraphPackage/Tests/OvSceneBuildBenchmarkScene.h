@@ -99,8 +99,11 @@ inline void keep(double value)
 // Returns false when the outcome is wrong.
 bool timeStep(const std::string& scene, const std::string& step, double& seconds);
 
-// Starts the side's libraries ("start") or builds the tree or the pairs and bounds them, and
-// leaves them standing for the peak to be read. Returns false when the scene came out wrong.
+// Starts the side's libraries ("start"), starts them with every type's reflection ready for
+// creating objects by class name ("start-types": ours registers its types at the start, so
+// this is the start again; OpenSceneGraph's probe of that name loads its serializer wrappers),
+// or builds the tree or the pairs and bounds them, and leaves them standing for the peak to be
+// read. Returns false when the scene came out wrong or the side cannot give that probe.
 bool holdScene(const std::string& scene);
 
 } // namespace OvSceneBuildBenchmark

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 
 #include <map>
+#include <vector>
 
 using OvFoundation::OvCounter;
 using OvFoundation::OvPerformanceCounters;
@@ -96,11 +97,18 @@ void OvQPerfCountersTreeWidget::reset()
   OvQPerfTreeWidgetItem* session = getSessionRow();
   if (session == nullptr)
     return;
-  QTreeWidgetItemIterator it(mCountersTreeWidget);
-  for (; *it != nullptr; ++it)
+  // A sorted tree moves a row as soon as its sort column changes, which would make a walk over
+  // the rows pass others by: the rows are written with sorting off and sorted once after.
+  std::vector<QTreeWidgetItem*> rows;
+  for (QTreeWidgetItemIterator it(mCountersTreeWidget); *it != nullptr; ++it)
     if (*it != session)
-      for (int column = 1; column <= 5; ++column)
-        (*it)->setText(column, QStringLiteral("0"));
+      rows.push_back(*it);
+  const bool sorting = mCountersTreeWidget->isSortingEnabled();
+  mCountersTreeWidget->setSortingEnabled(false);
+  for (QTreeWidgetItem* row : rows)
+    for (int column = 1; column <= 5; ++column)
+      row->setText(column, QStringLiteral("0"));
+  mCountersTreeWidget->setSortingEnabled(sorting);
 }
 
 void OvQPerfCountersTreeWidget::refresh(int mode)

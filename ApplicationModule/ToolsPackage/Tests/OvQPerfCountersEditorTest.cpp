@@ -12,6 +12,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -178,6 +179,35 @@ TEST_F(OvPerfCountersEditorTest, ResetClearIntervalAndClose)
   EXPECT_FALSE(registry().getPerformanceCountersState());
   mEditor->hideCloseButton();
   EXPECT_TRUE(child<QPushButton>("mCloseButton")->isHidden());
+}
+
+// Reset writes "0" into every row, also while the rows are sorted by the column it writes:
+// each zero moves its row among the others, and no row is passed over.
+TEST_F(OvPerfCountersEditorTest, ResetZeroesEveryRowOfASortedTree)
+{
+  child<QCheckBox>("mSortCheckBox")->click();
+  for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+    SCOPED_TRACE(order == Qt::AscendingOrder ? "ascending" : "descending");
+    click("mStopStartButton");
+    measure("Few", 2, 0.05);
+    measure("Some", 5, 0.05);
+    measure("Many", 9, 0.05);
+    measure("Most", 12, 0.05);
+    ticks();
+    click("mStopStartButton");
+    // The user sorts by "Called" with clicks on its header.
+    QHeaderView* header = tree()->header();
+    while (header->sortIndicatorSection() != 1 || header->sortIndicatorOrder() != order)
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    click("mRefreshButton");
+    QTreeWidgetItem* session = tree()->topLevelItem(0);
+    ASSERT_EQ(4, session->childCount());
+    for (int i = 0; i < session->childCount(); ++i)
+      for (int column = 1; column <= 5; ++column)
+        EXPECT_EQ("0", session->child(i)->text(column))
+            << session->child(i)->text(0).toStdString() << " column " << column;
+  }
 }
 
 TEST_F(OvPerfCountersEditorTest, SavingWritesTheReportUnderTheSessionName)

@@ -3,6 +3,8 @@
 #include "OvApplicationExport.h"
 #include "ToolsPackage/OvQFormWidget.h"
 
+#include <memory>
+
 #include "ui_OvQFXAAWidget.h"
 
 namespace OvGraphics {
@@ -14,11 +16,14 @@ class OvSceneNode;
 
 namespace OvApplication {
 
+class OvEffectChainWatch;
+
 // Switches fast approximate anti-aliasing on and off for one scene node and tunes it: one
 // screen pass "FXAAPass" (priority 50), created the first time the group box is checked
 // while a node is set, with the controls' current values. Keeps plain pointers to the node
 // (not owned) and to its pass, which lives on the node; the pass is destroyed only when the
-// node is set to null, and deleting the editor leaves it on the node as it was. GUI thread.
+// node is set to null, and deleting the editor leaves it on the node as it was. A node or pass
+// that ends meanwhile is forgotten and the effect reads off. GUI thread.
 class OV_APPLICATION_API OvQFXAAEditorWidget : public OvQFormWidget<Ui_OvQFXAAWidget>
 {
   Q_OBJECT
@@ -44,6 +49,8 @@ private:
 
   OvScene::OvSceneNode* mSceneNode = nullptr;
   OvGraphics::OvScreenPass* mFXAAPass = nullptr;
+  // Forgets the node and the chain once they end, so that they are never touched after.
+  std::unique_ptr<OvEffectChainWatch> mChainWatch;
 };
 
 } // namespace OvApplication

@@ -3,6 +3,8 @@
 #include "OvApplicationExport.h"
 #include "ToolsPackage/OvQFormWidget.h"
 
+#include <memory>
+
 #include "ui_OvQFakeHDREditorWidget.h"
 
 namespace OvGraphics {
@@ -14,6 +16,8 @@ class OvSceneNode;
 
 namespace OvApplication {
 
+class OvEffectChainWatch;
+
 // Tone mapping of one scene node: either the fixed pass "FakeHDRPass" (gamma, exposure,
 // power) or the dynamic chain "LumPass", "LumAndTimePass", "LumStorePass",
 // "DynamicToneMappingPass" that measures the scene's average luminance, smooths it over time
@@ -21,7 +25,8 @@ namespace OvApplication {
 // controls' current values, the first time the effect is switched on while a node is set;
 // the fixed pass and the dynamic chain are never enabled together. Plain pointers to the node
 // (not owned) and the passes, which live on the node; they are destroyed only when the node
-// is set to null. GUI thread.
+// is set to null. A node or pass that ends meanwhile is forgotten and the effect reads off.
+// GUI thread.
 class OV_APPLICATION_API OvQFakeHDREditorWidget : public OvQFormWidget<Ui_OvQFakeHDREditorWidget>
 {
   Q_OBJECT
@@ -65,6 +70,8 @@ private:
   OvScene::OvSceneNode* mSceneNode = nullptr;
   // The fixed pass first (the marker), then the dynamic chain in table order.
   OvGraphics::OvScreenPass* mPasses[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+  // Forgets the node and the chain once they end, so that they are never touched after.
+  std::unique_ptr<OvEffectChainWatch> mChainWatch;
 };
 
 } // namespace OvApplication

@@ -3,6 +3,8 @@
 #include "OvApplicationExport.h"
 #include "ToolsPackage/OvQFormWidget.h"
 
+#include <memory>
+
 #include "ui_OvQGlowEditorWidget.h"
 
 namespace OvGraphics {
@@ -14,12 +16,15 @@ class OvSceneNode;
 
 namespace OvApplication {
 
+class OvEffectChainWatch;
+
 // Glow on the image of one scene node: "GlowThresholdPass" extracts the parts whose
 // intensity lies in the threshold range, "GlowBlurXPass" and "GlowBlurYPass" blur them at
 // full, half or quarter size, and "GlowFinalPass" adds them back with the addition factor.
 // The chain is created the first time the effect is switched on while a node is set, with
 // the controls' values; it lives on the node and is destroyed only when the node is set to
-// null. The node is not owned. GUI thread.
+// null. The node is not owned. A node or pass that ends meanwhile is forgotten and the
+// effect reads off. GUI thread.
 class OV_APPLICATION_API OvQGlowEditorWidget : public OvQFormWidget<Ui_OvQGlowEditorWidget>
 {
   Q_OBJECT
@@ -63,6 +68,8 @@ private:
   OvScene::OvSceneNode* mSceneNode = nullptr;
   // Threshold (the marker), blur X, blur Y, compositing.
   OvGraphics::OvScreenPass* mPasses[4] = {nullptr, nullptr, nullptr, nullptr};
+  // Forgets the node and the chain once they end, so that they are never touched after.
+  std::unique_ptr<OvEffectChainWatch> mChainWatch;
 };
 
 } // namespace OvApplication

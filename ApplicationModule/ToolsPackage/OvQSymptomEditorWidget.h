@@ -3,6 +3,8 @@
 #include "OvApplicationExport.h"
 #include "ToolsPackage/OvQFormWidget.h"
 
+#include <memory>
+
 #include "ui_OvQSymptomEditorWidget.h"
 
 namespace OvGraphics {
@@ -14,13 +16,16 @@ class OvSceneNode;
 
 namespace OvApplication {
 
+class OvEffectChainWatch;
+
 // Degrades the image of one scene node: "AttenuationPass" mixes each pixel toward its grey
 // (colour attenuation) and toward a target luminance, a constant or the scene's average that
 // "OvAttenuateLuminancePass" measures (contrast attenuation); "GaussianBlurXPass" and
 // "GaussianBlurYPass" optionally blur the result at full, half or quarter size. The chain is
 // created the first time the effect is switched on while a node is set, with the controls'
 // state; it lives on the node and is destroyed only when the node is set to null. The node
-// is not owned. GUI thread.
+// is not owned. A node or pass that ends meanwhile is forgotten and the effect reads off.
+// GUI thread.
 class OV_APPLICATION_API OvQSymptomEditorWidget : public OvQFormWidget<Ui_OvQSymptomEditorWidget>
 {
   Q_OBJECT
@@ -74,6 +79,8 @@ private:
   OvScene::OvSceneNode* mSceneNode = nullptr;
   // Attenuation (the marker), blur X, blur Y, luminance.
   OvGraphics::OvScreenPass* mPasses[4] = {nullptr, nullptr, nullptr, nullptr};
+  // Forgets the node and the chain once they end, so that they are never touched after.
+  std::unique_ptr<OvEffectChainWatch> mChainWatch;
 };
 
 } // namespace OvApplication

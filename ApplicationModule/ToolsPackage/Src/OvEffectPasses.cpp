@@ -8,6 +8,7 @@
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ViewPackage/OvScreenPass.h"
 #include "ObjectPackage/OvRCPointer.h"
+#include "ObjectPackage/OvSlot.h"
 
 namespace OvApplication {
 
@@ -95,11 +96,70 @@ bool moveEffectChain(OvScene::OvSceneNode*& current, OvScene::OvSceneNode* node,
     return false;
   }
   for (std::size_t i = 0; i < count; ++i) {
-    if (passes[i] != nullptr)
-      passes[i]->destroy();
+    // Forgotten first: a pass that the editor ends itself does not break its chain.
+    OvGraphics::OvScreenPass* pass = passes[i];
     passes[i] = nullptr;
+    if (pass != nullptr)
+      pass->destroy();
   }
   return true;
+}
+
+namespace {
+
+typedef OvFoundation::OvSlot4<OvEffectChainWatch, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
+                              const std::string&, unsigned>
+    OvChainWatchSlot;
+
+} // namespace
+
+OvEffectChainWatch::OvEffectChainWatch(OvScene::OvSceneNode*& node, OvGraphics::OvScreenPass** passes,
+                                       std::size_t count, std::function<void()> chainEnded)
+  : mNode(node)
+  , mPasses(passes)
+  , mCount(count)
+  , mChainEnded(std::move(chainEnded))
+{
+  follow();
+}
+
+// The receiver part takes the slots off the signals of the objects still there.
+OvEffectChainWatch::~OvEffectChainWatch() = default;
+
+void OvEffectChainWatch::follow()
+{
+  // A slot already on an object's signal is not connected twice; objects no longer the
+  // editor's are passed by when they end.
+  watch(mNode);
+  for (std::size_t i = 0; i < mCount; ++i)
+    watch(mPasses[i]);
+}
+
+void OvEffectChainWatch::watch(OvFoundation::OvObject* object)
+{
+  if (object != nullptr)
+    object->editModifiedSignal().connect(OvChainWatchSlot(this, &OvEffectChainWatch::objectModified));
+}
+
+void OvEffectChainWatch::objectModified(const OvFoundation::OvObject* object,
+                                        OvFoundation::OvObjectModificationType type, const std::string& /*name*/,
+                                        unsigned /*index*/)
+{
+  if (type != OvFoundation::eObjectDestroyed)
+    return;
+  if (object == mNode) {
+    mNode = nullptr;
+    return;
+  }
+  bool ours = false;
+  for (std::size_t i = 0; i < mCount; ++i)
+    ours = ours || static_cast<const OvFoundation::OvObject*>(mPasses[i]) == object;
+  if (!ours)
+    return;
+  for (std::size_t i = 0; i < mCount; ++i)
+    mPasses[i] = nullptr;
+  if (mChainEnded)
+    mChainEnded();
 }
 
 } // namespace OvApplication

@@ -1,10 +1,16 @@
 #pragma once
 
 #include "MathPackage/OvVec3.h"
+#include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvObjectModificationType.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
+namespace OvFoundation {
+class OvObject;
+}
 namespace OvGraphics {
 class OvScreenPass;
 }
@@ -57,5 +63,30 @@ bool moveEffectChain(OvScene::OvSceneNode*& current, OvScene::OvSceneNode* node,
 
 // Adds each pass of the chain to the node in table order; nothing for a null node.
 void addEffectChain(OvScene::OvSceneNode* node, OvGraphics::OvScreenPass* const* passes, std::size_t count);
+
+// Follows the scene node and the passes of an editor's chain, which the editor keeps by plain
+// pointers, so that it never touches them once they have ended: a node that ends is forgotten
+// (its passes end with it); a pass of the chain that ends other than through the editor
+// breaks the chain, whose every pointer is then forgotten (what is left of it is no longer the
+// editor's) and `chainEnded` runs. follow() after every change of the node or the passes.
+class OvEffectChainWatch : public OvFoundation::OvHasSlots
+{
+public:
+  OvEffectChainWatch(OvScene::OvSceneNode*& node, OvGraphics::OvScreenPass** passes, std::size_t count,
+                     std::function<void()> chainEnded);
+  ~OvEffectChainWatch() override;
+
+  void follow();
+
+private:
+  void watch(OvFoundation::OvObject* object);
+  void objectModified(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
+                      const std::string& name, unsigned index);
+
+  OvScene::OvSceneNode*& mNode;
+  OvGraphics::OvScreenPass** mPasses;
+  std::size_t mCount;
+  std::function<void()> mChainEnded;
+};
 
 } // namespace OvApplication

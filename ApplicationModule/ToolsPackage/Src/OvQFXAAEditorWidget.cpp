@@ -2,6 +2,8 @@
 
 #include "OvEffectPasses.h"
 
+#include <QSignalBlocker>
+
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ViewPackage/OvScreenPass.h"
 
@@ -24,6 +26,11 @@ OvQFXAAEditorWidget::OvQFXAAEditorWidget(OvScene::OvSceneNode* node, QWidget* pa
   , mSceneNode(node)
 {
   initialize();
+  // A chain that ends under the editor leaves the effect off; nothing is created for it.
+  mChainWatch.reset(new OvEffectChainWatch(mSceneNode, &mFXAAPass, 1, [this] {
+    const QSignalBlocker quiet(mFXAAGroupBox);
+    mFXAAGroupBox->setChecked(false);
+  }));
 }
 
 OvQFXAAEditorWidget::~OvQFXAAEditorWidget() = default;
@@ -46,6 +53,7 @@ void OvQFXAAEditorWidget::setSceneNode(OvScene::OvSceneNode* node)
 {
   if (moveEffectChain(mSceneNode, node, &mFXAAPass, 1))
     mFXAAGroupBox->setChecked(false);
+  mChainWatch->follow();
 }
 
 void OvQFXAAEditorWidget::onFXAAGroupBoxToggled(bool pState)
@@ -53,6 +61,7 @@ void OvQFXAAEditorWidget::onFXAAGroupBoxToggled(bool pState)
   if (mSceneNode != nullptr && mFXAAPass == nullptr && pState) {
     mFXAAPass = createEffectPass(cFXAAPass);
     addEffectChain(mSceneNode, &mFXAAPass, 1);
+    mChainWatch->follow();
     // The new pass shows what the controls show, also values set while it did not exist.
     onSpanMaxChanged(mSpanMaxSpinBox->value());
     onReduceMulChanged(mReduceMulSpinBox->value());

@@ -2,6 +2,8 @@
 
 #include "OvEffectPasses.h"
 
+#include <QSignalBlocker>
+
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ViewPackage/OvScreenPass.h"
 
@@ -40,6 +42,11 @@ OvQFakeHDREditorWidget::OvQFakeHDREditorWidget(OvScene::OvSceneNode* node, QWidg
   , mSceneNode(node)
 {
   initialize();
+  // A chain that ends under the editor leaves the effect off; nothing is created for it.
+  mChainWatch.reset(new OvEffectChainWatch(mSceneNode, mPasses, eToneMappingNbPasses, [this] {
+    const QSignalBlocker quiet(mFakeHDRGroupBox);
+    mFakeHDRGroupBox->setChecked(false);
+  }));
 }
 
 OvQFakeHDREditorWidget::~OvQFakeHDREditorWidget() = default;
@@ -73,6 +80,7 @@ void OvQFakeHDREditorWidget::setSceneNode(OvScene::OvSceneNode* node)
 {
   if (moveEffectChain(mSceneNode, node, mPasses, eToneMappingNbPasses))
     mFakeHDRGroupBox->setChecked(false);
+  mChainWatch->follow();
 }
 
 void OvQFakeHDREditorWidget::addScreenPass(bool enable)
@@ -81,6 +89,7 @@ void OvQFakeHDREditorWidget::addScreenPass(bool enable)
   if (mSceneNode != nullptr && mPasses[eToneMappingFakeHDR] == nullptr) {
     mPasses[eToneMappingFakeHDR] = createEffectPass(cToneMappingPasses[eToneMappingFakeHDR]);
     addEffectChain(mSceneNode, &mPasses[eToneMappingFakeHDR], 1);
+    mChainWatch->follow();
     created = true;
   }
   if (mSceneNode != nullptr && mPasses[eToneMappingLum] == nullptr && mPasses[eToneMappingLumAndTime] == nullptr &&
@@ -91,6 +100,7 @@ void OvQFakeHDREditorWidget::addScreenPass(bool enable)
         setEffectDefine(mPasses[i], "BIAS_LUMINANCE_TEXTURE", 5.0f);
     }
     addEffectChain(mSceneNode, &mPasses[eToneMappingLum], eToneMappingNbPasses - eToneMappingLum);
+    mChainWatch->follow();
     created = true;
   }
   if (created) {

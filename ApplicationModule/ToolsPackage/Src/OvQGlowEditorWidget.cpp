@@ -2,6 +2,8 @@
 
 #include "OvEffectPasses.h"
 
+#include <QSignalBlocker>
+
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ViewPackage/OvScreenPass.h"
 
@@ -48,6 +50,11 @@ OvQGlowEditorWidget::OvQGlowEditorWidget(OvScene::OvSceneNode* node, QWidget* pa
   , mSceneNode(node)
 {
   initialize();
+  // A chain that ends under the editor leaves the effect off; nothing is created for it.
+  mChainWatch.reset(new OvEffectChainWatch(mSceneNode, mPasses, eGlowNbPasses, [this] {
+    const QSignalBlocker quiet(mGlowGroupBox);
+    mGlowGroupBox->setChecked(false);
+  }));
 }
 
 OvQGlowEditorWidget::~OvQGlowEditorWidget() = default;
@@ -78,6 +85,7 @@ void OvQGlowEditorWidget::setSceneNode(OvScene::OvSceneNode* node)
 {
   if (moveEffectChain(mSceneNode, node, mPasses, eGlowNbPasses))
     mGlowGroupBox->setChecked(false);
+  mChainWatch->follow();
 }
 
 void OvQGlowEditorWidget::addScreenPass()
@@ -87,6 +95,7 @@ void OvQGlowEditorWidget::addScreenPass()
   for (std::size_t i = 0; i < eGlowNbPasses; ++i)
     mPasses[i] = createEffectPass(cGlowPasses[i]);
   addEffectChain(mSceneNode, mPasses, eGlowNbPasses);
+  mChainWatch->follow();
 }
 
 void OvQGlowEditorWidget::setEnabled(bool enable)

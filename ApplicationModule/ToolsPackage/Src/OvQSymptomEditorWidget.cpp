@@ -2,6 +2,8 @@
 
 #include "OvEffectPasses.h"
 
+#include <QSignalBlocker>
+
 #include "GraphicsPackage/OvShader.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureUnitState.h"
@@ -51,6 +53,11 @@ OvQSymptomEditorWidget::OvQSymptomEditorWidget(OvScene::OvSceneNode* node, QWidg
   , mSceneNode(node)
 {
   initialize();
+  // A chain that ends under the editor leaves the effect off; nothing is created for it.
+  mChainWatch.reset(new OvEffectChainWatch(mSceneNode, mPasses, eSymptomNbPasses, [this] {
+    const QSignalBlocker quiet(mSymptomGroupBox);
+    mSymptomGroupBox->setChecked(false);
+  }));
 }
 
 OvQSymptomEditorWidget::~OvQSymptomEditorWidget() = default;
@@ -91,6 +98,7 @@ void OvQSymptomEditorWidget::setSceneNode(OvScene::OvSceneNode* node)
 {
   if (moveEffectChain(mSceneNode, node, mPasses, eSymptomNbPasses))
     mSymptomGroupBox->setChecked(false);
+  mChainWatch->follow();
 }
 
 void OvQSymptomEditorWidget::addScreenPass()
@@ -110,6 +118,7 @@ void OvQSymptomEditorWidget::addScreenPass()
   setEffectDefine(mPasses[eSymptomLuminance], "WEIGHT_G", 0.5866f);
   setEffectDefine(mPasses[eSymptomLuminance], "WEIGHT_B", 0.1145f);
   addEffectChain(mSceneNode, mPasses, eSymptomNbPasses);
+  mChainWatch->follow();
 }
 
 void OvQSymptomEditorWidget::setEnabled(bool enable)

@@ -6,6 +6,7 @@
 #include "OvEffectEditorTestSupport.h"
 
 #include "GraphicsPackage/OvProgramSourceManager.h"
+#include "ObjectPackage/OvGuardedObject.h"
 #include "ObjectPackage/OvURL.h"
 #include "GraphicsPackage/OvFrameBufferFormat.h"
 
@@ -224,6 +225,59 @@ TEST_F(OvEffectEditorsTest, PassesFollowTheSceneNode)
     EXPECT_EQ(passNames(*mNode), kind.passes);
     EXPECT_EQ(findPass(*mNode, kind.passes[0])->isEnabled(), markerEnabled);
     mNode->removeAllPasses();
+  }
+}
+
+// The scene goes while the editor shows it: a node that ends takes the chain with it, and a
+// pass that the host ends breaks the chain. The editor touches neither again: its effect reads
+// off, and switching it on builds a fresh chain where a node is still set.
+TEST_F(OvEffectEditorsTest, AnEndedNodeOrPassIsNotTouchedAgain)
+{
+  for (const OvEditorKind& kind : editorKinds()) {
+    SCOPED_TRACE(kind.name);
+    QWidget* editor = makeEditor(kind);
+    QGroupBox* box = control<QGroupBox>(*editor, kind.groupBox);
+    OvScene::OvSceneNode* ending = OvScene::OvSceneNode::create();
+    kind.setNode(editor, ending);
+    click(box);
+    ASSERT_EQ(passNames(*ending), kind.passes);
+    std::vector<std::unique_ptr<OvFoundation::OvGuardedObject>> passes;
+    for (OvGraphics::OvBaseGraphicsPass* pass : ending->getAllPasses())
+      passes.emplace_back(new OvFoundation::OvGuardedObject(pass));
+    ending->destroy();
+    for (const auto& pass : passes)
+      ASSERT_FALSE(*pass) << "the node ended its passes";
+    EXPECT_FALSE(box->isChecked()) << "the effect went with the node";
+    click(box);
+    click(box);
+    EXPECT_EQ(mNode->getNbPasses(), 0u);
+    EXPECT_EQ(mOther->getNbPasses(), 0u);
+
+    kind.setNode(editor, mNode);
+    EXPECT_EQ(mNode->getNbPasses(), 0u);
+    click(box);
+    ASSERT_EQ(passNames(*mNode), kind.passes) << "a fresh chain on the next node";
+    // The host ends the marker pass; the rest of the chain is no longer the editor's.
+    OvGraphics::OvBaseGraphicsPass* marker = findPass(*mNode, kind.passes[0]);
+    const std::vector<OvGraphics::OvBaseGraphicsPass*> rest(mNode->getAllPasses().begin() + 1,
+                                                            mNode->getAllPasses().end());
+    const OvFoundation::OvGuardedObject markerAlive(marker);
+    mNode->removePass(marker, true);
+    ASSERT_FALSE(markerAlive);
+    EXPECT_FALSE(box->isChecked());
+    std::vector<bool> states;
+    for (OvGraphics::OvBaseGraphicsPass* pass : rest)
+      states.push_back(pass->isEnabled());
+    kind.setNode(editor, mOther);
+    EXPECT_EQ(mNode->getAllPasses(), rest) << "the rest stays where the host left it";
+    EXPECT_EQ(mOther->getNbPasses(), 0u);
+    click(box);
+    EXPECT_EQ(passNames(*mOther), kind.passes);
+    for (std::size_t i = 0; i < rest.size(); ++i)
+      EXPECT_EQ(rest[i]->isEnabled(), states[i]) << kind.passes[i + 1];
+    mEditor.reset();
+    mNode->removeAllPasses();
+    mOther->removeAllPasses();
   }
 }
 

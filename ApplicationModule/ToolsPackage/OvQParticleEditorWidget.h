@@ -6,9 +6,14 @@
 #include "ui_OvQParticleEditorWidget.h"
 
 #include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvObjectModificationType.h"
 
 #include <memory>
+#include <string>
 
+namespace OvFoundation {
+class OvObject;
+}
 namespace OvScene {
 class OvCameraNode;
 class OvParticleConfigurator;
@@ -27,7 +32,7 @@ namespace OvApplication {
 // The camera is not owned and may be null. The editor owns its configurator (made on the
 // first check); deleting the editor leaves the passes in the camera's scene. Moving to another
 // camera takes the passes out of the former camera's scene and installs a new pair on the new
-// one, enabled as "Soft Particle" shows. GUI thread.
+// one, enabled as "Soft Particle" shows. A camera that ends meanwhile is forgotten. GUI thread.
 class OV_APPLICATION_API OvQParticleEditorWidget : public OvQFormWidget<Ui_OvQParticleEditorWidget>,
                                                    public OvFoundation::OvHasSlots
 {
@@ -64,6 +69,10 @@ private:
   void connectParticlePass(bool connect);
   void showFrameSize();
   void pushControlValues();
+  // A camera that ends while shown is forgotten, so that it is never reached again.
+  void followCamera();
+  void cameraModified(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
+                      const std::string& name, unsigned index);
 
   OvScene::OvCameraNode* mCameraNode = nullptr;
   std::unique_ptr<OvScene::OvParticleConfigurator> mConfigurator;

@@ -17,6 +17,9 @@ namespace OvApplication {
 namespace {
 
 typedef OvFoundation::OvSlot1<OvQParticleEditorWidget, OvScene::OvParticleSystemNodeInterface*> OvAddedSlot;
+typedef OvFoundation::OvSlot4<OvQParticleEditorWidget, const OvFoundation::OvObject*,
+                              OvFoundation::OvObjectModificationType, const std::string&, unsigned>
+    OvCameraSlot;
 
 // The frame-size entries; entry i sets the particle pass to (-i, -i), the last is any other
 // size.
@@ -50,6 +53,7 @@ OvQParticleEditorWidget::OvQParticleEditorWidget(OvScene::OvCameraNode* camera, 
   , mCameraNode(camera)
 {
   initialize();
+  followCamera();
 }
 
 OvQParticleEditorWidget::~OvQParticleEditorWidget()
@@ -98,6 +102,7 @@ void OvQParticleEditorWidget::setCameraNode(OvScene::OvCameraNode* camera)
     mConfigurator->uninstall();
   }
   mCameraNode = camera;
+  followCamera();
   if (camera != nullptr && mConfigurator != nullptr) {
     mConfigurator->install(camera);
     // The new pair shows what "Soft Particle" shows.
@@ -126,6 +131,22 @@ void OvQParticleEditorWidget::pushControlValues()
 {
   onSoftnessChanged(mSoftnessSpinBox->value());
   onOpacityFactorChanged(mOpacitySpinBox->value());
+}
+
+void OvQParticleEditorWidget::followCamera()
+{
+  // A slot already on the camera's signal is not connected twice; a former camera that ends
+  // is passed by.
+  if (mCameraNode != nullptr)
+    mCameraNode->editModifiedSignal().connect(OvCameraSlot(this, &OvQParticleEditorWidget::cameraModified));
+}
+
+void OvQParticleEditorWidget::cameraModified(const OvFoundation::OvObject* object,
+                                             OvFoundation::OvObjectModificationType type, const std::string& /*name*/,
+                                             unsigned /*index*/)
+{
+  if (type == OvFoundation::eObjectDestroyed && object == mCameraNode)
+    mCameraNode = nullptr;
 }
 
 void OvQParticleEditorWidget::setSoftParticleEnabled(bool enabled)

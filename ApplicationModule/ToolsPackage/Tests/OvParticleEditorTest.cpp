@@ -6,6 +6,7 @@
 #include "GraphicsPackage/OvLabelActivation.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvShader.h"
+#include "ObjectPackage/OvGuardedObject.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "VegetationPackage/OvParticleConfigurator.h"
@@ -262,6 +263,36 @@ TEST_F(OvParticleEditorTest, AnotherCameraTakesThePairAsTheSwitchShows)
     mEditor.reset();
     EXPECT_EQ(mScenes[0]->getNbPasses(), 2u) << "deleting the editor leaves the passes";
     mScenes[0]->removeAllPasses();
+  }
+}
+
+// The camera ends while the editor shows it, before soft particles were switched on and
+// after: the editor forgets it and never reaches it again.
+TEST_F(OvParticleEditorTest, AnEndedCameraIsNotReachedAgain)
+{
+  for (const bool installed : {false, true}) {
+    SCOPED_TRACE(installed ? "soft particles on" : "soft particles never on");
+    OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
+    ASSERT_TRUE(mScenes[0]->insertChild(camera, 0));
+    mEditor = std::make_unique<OvQParticleEditorWidget>(camera, nullptr);
+    mEditor->show();
+    if (installed)
+      click(softGroup());
+    const OvFoundation::OvGuardedObject alive(camera);
+    mScenes[0]->removeChild(*camera, true);
+    ASSERT_FALSE(alive);
+    EXPECT_EQ(mEditor->getCameraNode(), nullptr);
+
+    click(softGroup());
+    click(softGroup());
+    mEditor->setSoftness(3.0);
+    mEditor->setCameraNode(mCameras[1]);
+    EXPECT_EQ(mEditor->getCameraNode(), mCameras[1]);
+    ASSERT_EQ(mScenes[1]->getNbPasses(), 2u) << "the pair goes to the next camera";
+    EXPECT_EQ(softness(mParticles[1]), 3.0f);
+    mEditor.reset();
+    mScenes[0]->removeAllPasses();
+    mScenes[1]->removeAllPasses();
   }
 }
 

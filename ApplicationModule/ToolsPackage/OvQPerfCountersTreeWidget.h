@@ -55,12 +55,17 @@ private:
   void restoreSessionRow(const QString& name);
   OvQPerfTreeWidgetItem* getSessionRow() const;
   void flattenUnderSessionRow();
+  // Widens the names' column to the longest name or its header, once per longer width met.
+  void fitNameColumn();
 
   QIcon mCounterIcon;
   QIcon mGroupIcon;
   int mMode;
   int mPrecision;
   bool mSorting;
+  // The widest the names' column was fitted to: a width the user gives it stays until a
+  // longer name comes.
+  int mFittedNameWidth = 0;
 };
 
 } // namespace OvApplication

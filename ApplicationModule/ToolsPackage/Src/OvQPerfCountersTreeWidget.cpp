@@ -7,6 +7,7 @@
 #include "SystemPackage/OvPerformanceCounters.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 
 #include <map>
 #include <vector>
@@ -147,6 +148,7 @@ void OvQPerfCountersTreeWidget::initTree()
   }
   if (mSorting && mMode == eGlobalPercentages)
     flattenUnderSessionRow();
+  fitNameColumn();
   mCountersTreeWidget->setSortingEnabled(mSorting);
   mCountersTreeWidget->setUpdatesEnabled(true);
 }
@@ -166,6 +168,21 @@ void OvQPerfCountersTreeWidget::flattenUnderSessionRow()
       }
     }
   }
+}
+
+void OvQPerfCountersTreeWidget::fitNameColumn()
+{
+  QHeaderView* header = mCountersTreeWidget->header();
+  const int width = header->sectionSize(0);
+  // The width the names and the header need, as the tree measures them.
+  mCountersTreeWidget->resizeColumnToContents(0);
+  const int needed = header->sectionSize(0);
+  if (needed > mFittedNameWidth)
+    mFittedNameWidth = needed;
+  else
+    header->resizeSection(0, width);
+  if (header->sectionSize(0) < width)
+    header->resizeSection(0, width);
 }
 
 OvQPerfTreeWidgetItem* OvQPerfCountersTreeWidget::addCounter(OvCounter* counter, OvQPerfTreeWidgetItem* parent)

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -208,6 +209,36 @@ TEST_F(OvPerfCountersEditorTest, ResetZeroesEveryRowOfASortedTree)
         EXPECT_EQ("0", session->child(i)->text(column))
             << session->child(i)->text(0).toStdString() << " column " << column;
   }
+}
+
+// The counter names, the session name and the first column's header read whole in the window,
+// and a column the user widens keeps its width across the rebuilds.
+TEST_F(OvPerfCountersEditorTest, CounterNamesReadWhole)
+{
+  click("mStopStartButton");
+  registry().start("Scene traversal and culling", 0, false);
+  measure("Shadow map rendering", 2, 0.05);
+  registry().stop();
+  ticks();
+  QTreeWidget* view = tree();
+  QHeaderView* header = view->header();
+  const QFontMetrics metrics(view->font());
+  const QFontMetrics headerMetrics(header->font());
+  const int margins = 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 2;
+  EXPECT_GE(header->sectionSize(0), headerMetrics.horizontalAdvance(view->headerItem()->text(0)) + margins);
+  for (QTreeWidgetItemIterator it(view); *it != nullptr; ++it) {
+    int depth = 0;
+    for (QTreeWidgetItem* above = (*it)->parent(); above != nullptr; above = above->parent())
+      ++depth;
+    const int icon = (*it)->icon(0).isNull() ? 0 : view->iconSize().width() + 4;
+    const int needed = depth * view->indentation() + icon + metrics.horizontalAdvance((*it)->text(0)) + margins;
+    EXPECT_GE(header->sectionSize(0), needed) << (*it)->text(0).toStdString();
+  }
+  const int wide = header->sectionSize(0) + 40;
+  header->resizeSection(0, wide);
+  ticks();
+  EXPECT_EQ(header->sectionSize(0), wide);
+  click("mStopStartButton");
 }
 
 TEST_F(OvPerfCountersEditorTest, SavingWritesTheReportUnderTheSessionName)

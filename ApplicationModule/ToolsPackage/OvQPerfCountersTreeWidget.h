@@ -5,6 +5,7 @@
 
 #include "ui_PerfCountersTreeWidget.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QWidget>
 
@@ -63,9 +64,11 @@ private:
   int mMode;
   int mPrecision;
   bool mSorting;
-  // The widest the names' column was fitted to: a width the user gives it stays until a
-  // longer name comes.
-  int mFittedNameWidth = 0;
+  // The widest name the names' column was fitted to: a width the user gives the column stays
+  // until a longer name comes.
+  int mWidestName = 0;
+  // The width of each name met, measured once: the names come again at every rebuild.
+  QHash<QString, int> mNameWidths;
 };
 
 } // namespace OvApplication

@@ -7,8 +7,10 @@
 #include "SystemPackage/OvPerformanceCounters.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -172,15 +174,28 @@ void OvQPerfCountersTreeWidget::flattenUnderSessionRow()
 
 void OvQPerfCountersTreeWidget::fitNameColumn()
 {
+  // A quick measure of the widest name with its indentation tells whether a longer one has
+  // come; only then does the tree measure its column, which costs as much as the rebuild.
+  const QFontMetrics metrics(mCountersTreeWidget->font());
+  int widest =
+      QFontMetrics(mCountersTreeWidget->header()->font()).horizontalAdvance(mCountersTreeWidget->headerItem()->text(0));
+  for (QTreeWidgetItemIterator it(mCountersTreeWidget); *it != nullptr; ++it) {
+    int depth = 0;
+    for (const QTreeWidgetItem* above = (*it)->parent(); above != nullptr; above = above->parent())
+      ++depth;
+    const QString& name = (*it)->text(0);
+    auto known = mNameWidths.constFind(name);
+    if (known == mNameWidths.constEnd())
+      known = mNameWidths.insert(name, metrics.horizontalAdvance(name));
+    widest = std::max(widest, depth * mCountersTreeWidget->indentation() + known.value());
+  }
+  if (widest <= mWidestName)
+    return;
+  mWidestName = widest;
+  // Widened to what the names and the header need, as the tree measures them; never narrowed.
   QHeaderView* header = mCountersTreeWidget->header();
   const int width = header->sectionSize(0);
-  // The width the names and the header need, as the tree measures them.
   mCountersTreeWidget->resizeColumnToContents(0);
-  const int needed = header->sectionSize(0);
-  if (needed > mFittedNameWidth)
-    mFittedNameWidth = needed;
-  else
-    header->resizeSection(0, width);
   if (header->sectionSize(0) < width)
     header->resizeSection(0, width);
 }

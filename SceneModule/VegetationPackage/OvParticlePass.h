@@ -119,7 +119,11 @@ protected:
 private:
   OvParticlePass(const OvParticlePass&) = delete;
 
+  // Connects (or disconnects) the node signals of the scene and its modification signal,
+  // through which the pass forgets a scene that ends before it.
   void connectSceneSignals(OvSceneNode* scene, bool connect);
+  void sceneModifiedSlot(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
+                         const std::string& name, unsigned index);
   // Counts this pass among the enabled ones (or not) and switches the shared activation.
   void countEnabled(bool enabled);
 

@@ -172,12 +172,33 @@ void OvParticlePass::connectSceneSignals(OvSceneNode* scene, bool connect)
     return;
   const OvParticlePassNodeSlot added(this, &OvParticlePass::nodeAddedSlot);
   const OvParticlePassNodeSlot removed(this, &OvParticlePass::nodeRemovedSlot);
+  const OvParticlePassModifiedSlot modified(this, &OvParticlePass::sceneModifiedSlot);
   if (connect) {
     scene->editNodeAddedSignal().connect(added);
     scene->editNodeRemovedSignal().connect(removed);
+    scene->editModifiedSignal().connect(modified);
   } else {
     scene->editNodeAddedSignal().disconnect(added);
     scene->editNodeRemovedSignal().disconnect(removed);
+    scene->editModifiedSignal().disconnect(modified);
+  }
+}
+
+void OvParticlePass::sceneModifiedSlot(const OvFoundation::OvObject* object,
+                                       OvFoundation::OvObjectModificationType type, const std::string&, unsigned)
+{
+  // Only the connected scene's modification signal reaches this slot.
+  if (object == nullptr || mConnectedScene == nullptr)
+    return;
+  if (type == OvFoundation::eObjectDestroyRequested) {
+    connectSceneSignals(mConnectedScene, false);
+    mConnectedScene = nullptr;
+  } else if (type == OvFoundation::eObjectDestroyed) {
+    // Announced from the object's own destructor, once the scene's node signals are gone:
+    // only its modification signal is still there to leave.
+    const_cast<OvFoundation::OvObject*>(object)->editModifiedSignal().disconnect(
+        OvParticlePassModifiedSlot(this, &OvParticlePass::sceneModifiedSlot));
+    mConnectedScene = nullptr;
   }
 }
 

@@ -67,7 +67,8 @@ protected:
   void TearDown() override
   {
     mPass.reset();
-    mScene->destroy();
+    if (mScene != nullptr)
+      mScene->destroy();
     mOther->destroy();
     EXPECT_TRUE(defaultLabelActive()) << "no particle pass is left";
   }
@@ -124,6 +125,26 @@ TEST_F(OvParticlePassTest, TheListFollowsTheScene)
   mScene->removeChild(*mSecond, true);
   mSecond = nullptr;
   EXPECT_TRUE(mPass->editParticleSystems().empty());
+  OvStdParticleSystemNode* there = OvStdParticleSystemNode::create();
+  ASSERT_TRUE(mOther->insertChild(there, 0));
+  EXPECT_EQ(mPass->editParticleSystems(), (std::vector<OvParticleSystemNodeInterface*>{there}));
+}
+
+// A scene that ends before the pass bound to it: the pass forgets it with its particle
+// systems, binds to another scene and follows that one, and ends without reaching the first.
+TEST_F(OvParticlePassTest, AScenePassOutlivingItsSceneForgetsIt)
+{
+  mPass.reset(OvParticlePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe));
+  mPass->setCameraNode(mCamera);
+  ASSERT_EQ(mPass->editParticleSystems(), both());
+  mScene->destroy();
+  mScene = nullptr;
+  mCamera = nullptr;
+  mFirst = nullptr;
+  mSecond = nullptr;
+  EXPECT_TRUE(mPass->editParticleSystems().empty());
+
+  mPass->setRootNode(mOther);
   OvStdParticleSystemNode* there = OvStdParticleSystemNode::create();
   ASSERT_TRUE(mOther->insertChild(there, 0));
   EXPECT_EQ(mPass->editParticleSystems(), (std::vector<OvParticleSystemNodeInterface*>{there}));

@@ -10,6 +10,12 @@ namespace {
 
 using MeshDetail::OvMeshParts;
 
+// The fraction i/n of a lattice coordinate; a count of 0 has its one coordinate at 0, not at 0/0.
+float fraction(unsigned int i, float n)
+{
+  return n != 0.0f ? float(i) / n : 0.0f;
+}
+
 template <class T> OvMesh_<T> buildBox(T sx, T sy, T sz, unsigned int nx, unsigned int ny, unsigned int nz)
 {
   typedef OvMesh_<T> Mesh;
@@ -21,26 +27,26 @@ template <class T> OvMesh_<T> buildBox(T sx, T sy, T sz, unsigned int nx, unsign
 
   T z = -hz;
   for (unsigned int k = 0; k <= nz; ++k, z += dz) {
-    const float fk = float(k) / fz;
+    const float fk = fraction(k, fz);
     T x = hx;
     for (unsigned int i = 0; i <= nx; ++i, x -= dx) {
       parts.points.push_back(OvVec3<T>(x, -hy, z));
-      parts.textureCoordinates.push_back(OvVec2<float>(1.0f - float(i) / fx, fk));
+      parts.textureCoordinates.push_back(OvVec2<float>(1.0f - fraction(i, fx), fk));
     }
     T y = -hy;
     for (unsigned int j = 0; j <= ny; ++j, y += dy) {
       parts.points.push_back(OvVec3<T>(-hx, y, z));
-      parts.textureCoordinates.push_back(OvVec2<float>(fk, float(j) / fy));
+      parts.textureCoordinates.push_back(OvVec2<float>(fk, fraction(j, fy)));
     }
     x = -hx;
     for (unsigned int i = 0; i <= nx; ++i, x += dx) {
       parts.points.push_back(OvVec3<T>(x, hy, z));
-      parts.textureCoordinates.push_back(OvVec2<float>(float(i) / fx, 1.0f - fk));
+      parts.textureCoordinates.push_back(OvVec2<float>(fraction(i, fx), 1.0f - fk));
     }
     y = hy;
     for (unsigned int j = 0; j <= ny; ++j, y -= dy) {
       parts.points.push_back(OvVec3<T>(hx, y, z));
-      parts.textureCoordinates.push_back(OvVec2<float>(1.0f - fk, 1.0f - float(j) / fy));
+      parts.textureCoordinates.push_back(OvVec2<float>(1.0f - fk, 1.0f - fraction(j, fy)));
     }
   }
   for (int cap = 0; cap < 2; ++cap) {
@@ -49,8 +55,8 @@ template <class T> OvMesh_<T> buildBox(T sx, T sy, T sz, unsigned int nx, unsign
       T x = hx;
       for (unsigned int i = 0; i <= nx; ++i, x -= dx) {
         parts.points.push_back(OvVec3<T>(x, y, cap == 0 ? -hz : hz));
-        const float u = float(i) / fx;
-        parts.textureCoordinates.push_back(OvVec2<float>(cap == 0 ? u : 1.0f - u, float(j) / fy));
+        const float u = fraction(i, fx);
+        parts.textureCoordinates.push_back(OvVec2<float>(cap == 0 ? u : 1.0f - u, fraction(j, fy)));
       }
     }
   }

@@ -14,7 +14,8 @@ template <class T>
 void addLatticePoint(OvMeshParts<T>& parts, const OvVec2<T>& a, const OvVec2<T>& b, unsigned int i, unsigned int j,
                      unsigned int nx, unsigned int ny)
 {
-  const double fi = double(i) / double(nx), fj = double(j) / double(ny);
+  // A count of 0 has its one lattice line at the first corner rather than at 0/0.
+  const double fi = nx != 0 ? double(i) / double(nx) : 0.0, fj = ny != 0 ? double(j) / double(ny) : 0.0;
   const T dx = b.x - a.x, dy = b.y - a.y;
   parts.points.push_back(OvVec3<T>(T(double(a.x) + double(dx) * fi), T(double(a.y) + double(dy) * fj), T(0)));
   parts.textureCoordinates.push_back(OvVec2<float>(float(fi), float(fj)));
@@ -33,6 +34,9 @@ OvMesh_<T> buildGrid(const OvVec2<T>& a, const OvVec2<T>& b, unsigned int nx, un
 {
   typedef typename OvMesh_<T>::OvPolygonSet Set;
   OvMeshParts<T> parts;
+  // The border needs two rows and two columns of the lattice; with a count of 0 there is none.
+  if (nx == 0 || ny == 0)
+    return finishFlat(parts, withTextures);
   for (unsigned int i = 0; i <= nx; ++i)
     for (unsigned int j = 0; j <= ny; ++j)
       if (i == 0 || i == nx || j == 0 || j == ny)

@@ -81,7 +81,9 @@ template <class T> OvMesh_<T> buildGeodesicSphere(T r, unsigned int level)
   parts.points = {{0, -r, 0}, {r, 0, 0}, {0, r, 0}, {-r, 0, 0}, {0, 0, -r}, {0, 0, r}};
   static const uint32_t faces[8][3] = {{4, 0, 1}, {4, 1, 2}, {4, 2, 3}, {4, 3, 0},
                                        {1, 0, 5}, {2, 1, 5}, {3, 2, 5}, {0, 3, 5}};
-  Geodesic<T> geodesic{parts, r};
+  // The base points of a negative radius lie opposite their directions; the midpoints go
+  // where their edges are, on the sphere of the radius's size, not across the sphere from them.
+  Geodesic<T> geodesic{parts, std::fabs(r)};
   for (const auto& face : faces)
     geodesic.subdivide(face[0], face[1], face[2], level);
   parts.polygons.push_back(Set(OvMesh_<T>::eTriangles, static_cast<uint32_t>(parts.pointsIndices.size() / 3), 0));

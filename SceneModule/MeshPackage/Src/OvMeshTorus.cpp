@@ -16,6 +16,10 @@ template <class T> OvMesh_<T> buildTorus(T r, T R, unsigned int N, unsigned int 
 {
   typedef typename OvMesh_<T>::OvPolygonSet Set;
   OvMeshParts<T> parts;
+  // Without segments around the tube or around the ring there is no point to join: the torus is
+  // left empty rather than closed over points it does not have.
+  if (N == 0 || M == 0)
+    return parts.finish(true, withTextures);
   for (unsigned int i = 0; i < M; ++i) {
     const double phi = i * cTwoPi / M;
     for (unsigned int j = 0; j < N; ++j) {

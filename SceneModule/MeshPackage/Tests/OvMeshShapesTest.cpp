@@ -577,3 +577,100 @@ TEST(OvMeshShapesTest, GridsAndPlanes)
   }
   EXPECT_FALSE(createPlane(OvVec2f(0, 0), OvVec2f(1, 1), 1, 1, false).contains(Mesh::eContainsTextureCoordinates));
 }
+
+namespace {
+
+// Every corner names a point the mesh holds, in the source and in the output, and every output
+// position, normal and texture coordinate is a finite number.
+template <class M> void expectFiniteAndInRange(const M& mesh)
+{
+  for (uint32_t index : mesh.getPointsIndices())
+    ASSERT_LT(index, mesh.getPoints().size());
+  for (uint32_t index : mesh.getTesselatedIndices())
+    ASSERT_LT(index, mesh.getNbVertices());
+  for (const auto& p : mesh.getPointsBuffer())
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << p.x << " " << p.y << " " << p.z;
+  for (const OvVec3f& n : mesh.getNormalsBuffer())
+    EXPECT_TRUE(n.isFinite()) << n.x << " " << n.y << " " << n.z;
+  for (const OvVec2f& t : mesh.getTextureCoordinatesBuffer())
+    EXPECT_TRUE(std::isfinite(t.x) && std::isfinite(t.y)) << t.x << " " << t.y;
+}
+
+} // namespace
+
+TEST(OvMeshShapesTest, NoSegmentsOneSegmentOrNoSizeGiveFinitePointsNamedByTheirCorners)
+{
+  struct Row
+  {
+    const char* name;
+    std::function<void()> check;
+  };
+  const OvVec3f base(0, 0, 0), top(0, 1, 0);
+  const Row rows[] = {
+      {"box without divisions along x", [] { expectFiniteAndInRange(createBox(1, 2, 3, 0, 1, 1, true)); }},
+      {"box without divisions along y", [] { expectFiniteAndInRange(createBoxd(1, 2, 3, 2, 0, 1, true)); }},
+      {"box without divisions along z", [] { expectFiniteAndInRange(createBox(1, 2, 3, 1, 1, 0, true)); }},
+      {"box of no size", [] { expectFiniteAndInRange(createBox(0, 0, 0, 1, 1, 1, true)); }},
+      {"box of negative size", [] { expectFiniteAndInRange(createBox(-1, -2, 3, 2, 1, 1, true)); }},
+      {"cube of no size", [] { expectFiniteAndInRange(createCube(0, 0, 0, true)); }},
+      {"cone of no slices",
+       [&] { expectFiniteAndInRange(createCone(base, 1, top, 1, 0, 1, 1, 1, true, true, true, true)); }},
+      {"cone of one slice",
+       [&] { expectFiniteAndInRange(createCone(base, 1, top, 0.5f, 1, 1, 1, 1, true, true, true, true)); }},
+      {"cone of no stacks",
+       [&] { expectFiniteAndInRange(createCone(base, 1, top, 0, 4, 0, 1, 1, true, true, true, true)); }},
+      {"cone with both ends apexes",
+       [&] { expectFiniteAndInRange(createCone(base, 0, top, 0, 4, 2, 1, 1, true, true, true, true)); }},
+      {"cylinder of no height",
+       [&] { expectFiniteAndInRange(createCylinder(base, base, 1, 5, 2, 2, true, true, true, true)); }},
+      {"sphere of no slices", [] { expectFiniteAndInRange(createSphere(1, 0, 4, true)); }},
+      {"sphere of no stacks", [] { expectFiniteAndInRange(createSphere(1, 4, 0, true)); }},
+      {"sphere of one slice and stack", [] { expectFiniteAndInRange(createSphered(1, 1, 1, true)); }},
+      {"sphere of no radius", [] { expectFiniteAndInRange(createSphere(0, 4, 3, true)); }},
+      {"geodesic sphere of no radius", [] { expectFiniteAndInRange(createGeodesicSphere(0, 2)); }},
+      {"torus without tube segments", [] { expectFiniteAndInRange(createTorus(1, 2, 0, 4, true)); }},
+      {"torus without ring segments", [] { expectFiniteAndInRange(createTorusd(1, 2, 4, 0, true)); }},
+      {"torus of one segment each way", [] { expectFiniteAndInRange(createTorus(1, 2, 1, 1, true)); }},
+      {"torus whose tube is larger than its ring", [] { expectFiniteAndInRange(createTorus(3, 1, 8, 6, true)); }},
+      {"grid without divisions along x",
+       [] { expectFiniteAndInRange(createGrid(OvVec2f(0, 0), OvVec2f(1, 1), 0, 3, true)); }},
+      {"grid without divisions along y",
+       [] { expectFiniteAndInRange(createGridd(OvVec2<double>(0, 0), OvVec2<double>(1, 1), 3, 0, true)); }},
+      {"grid without divisions", [] { expectFiniteAndInRange(createGrid(OvVec2f(0, 0), OvVec2f(1, 1), 0, 0, true)); }},
+      {"plane without divisions along x",
+       [] { expectFiniteAndInRange(createPlane(OvVec2f(0, 0), OvVec2f(1, 1), 0, 2, true)); }},
+      {"plane without divisions along y",
+       [] { expectFiniteAndInRange(createPlaned(OvVec2<double>(0, 0), OvVec2<double>(1, 1), 2, 0, true)); }},
+      {"ribbon of no point",
+       [] { expectFiniteAndInRange(create3DRibbon(std::vector<OvVec3f>{}, 1, OvVec3f(0, 1, 0))); }},
+      {"ribbon with a repeated point",
+       [] {
+         expectFiniteAndInRange(
+             create3DRibbon(std::vector<OvVec3f>{{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}, 1, OvVec3f(0, 1, 0)));
+       }},
+      {"ribbon along its up vector",
+       [] {
+         expectFiniteAndInRange(
+             create3DRibbon(std::vector<OvVec3f>{{0, 0, 0}, {0, 1, 0}, {0, 2, 0}}, 1, OvVec3f(0, 1, 0)));
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.check();
+  }
+}
+
+TEST(OvMeshShapesTest, AGeodesicSphereOfNegativeRadiusIsThePositiveOneThroughTheCentre)
+{
+  // The base points of a negative radius lie opposite their directions; every midpoint has to
+  // follow them, or its triangles reach across the sphere.
+  for (unsigned int level : {0u, 1u, 3u}) {
+    SCOPED_TRACE(level);
+    const Mesh positive = createGeodesicSphere(2, level);
+    const Mesh negative = createGeodesicSphere(-2, level);
+    EXPECT_EQ(negative.getPointsIndices(), positive.getPointsIndices());
+    ASSERT_EQ(negative.getPoints().size(), positive.getPoints().size());
+    for (std::size_t i = 0; i < positive.getPoints().size(); ++i)
+      EXPECT_EQ(negative.getPoints()[i], positive.getPoints()[i] * -1.0f) << i;
+  }
+}

@@ -40,6 +40,10 @@ void appendFloat(std::vector<unsigned char>& bytes, float value)
     bytes.push_back(static_cast<unsigned char>(bits >> shift));
 }
 
+// The owner of a position that belongs to no face: the corners of a strip or fan of no
+// triangle, the single corner of a line strip of no line.
+const uint32_t cNoFace = 0xFFFFFFFFu;
+
 // One face of the normal generator: its corner positions in the flattened list.
 struct Face
 {
@@ -128,14 +132,21 @@ bool collectFaces(const std::vector<typename OvMesh_<T>::OvPolygonSet>& sets, st
   return true;
 }
 
-// Without a crease angle: one normal per face, each position indexing its face's.
+// Without a crease angle: one normal per face, each position indexing its face's; positions
+// of no face share one null normal after them.
 void appendFaceNormals(const std::vector<OvVec3<float>>& faceNormals, const std::vector<uint32_t>& owner,
                        std::vector<OvVec3<float>>& normals, std::vector<uint32_t>& normalIndices)
 {
   const uint32_t base = static_cast<uint32_t>(normals.size());
   normals.insert(normals.end(), faceNormals.begin(), faceNormals.end());
-  for (uint32_t f : owner)
-    normalIndices.push_back(base + f);
+  const uint32_t none = static_cast<uint32_t>(normals.size());
+  bool anyWithout = false;
+  for (uint32_t f : owner) {
+    anyWithout = anyWithout || f == cNoFace;
+    normalIndices.push_back(f == cNoFace ? none : base + f);
+  }
+  if (anyWithout)
+    normals.push_back(OvVec3<float>(0.0f, 0.0f, 0.0f));
 }
 
 // With a crease angle: one normal per position, its face's normal plus those of the other faces
@@ -151,7 +162,9 @@ void appendSmoothedNormals(const std::vector<Face>& faces, const std::vector<OvV
       adjacency[pointIndices[faces[f].corners[k]]].push_back(static_cast<uint32_t>(f));
   for (std::size_t i = 0; i < pointIndices.size(); ++i) {
     const uint32_t f = owner[i];
-    OvVec3<float> sum = faceNormals[f];
+    OvVec3<float> sum;
+    if (f != cNoFace)
+      sum = faceNormals[f];
     for (uint32_t q : adjacency[pointIndices[i]]) {
       if (q != f && creaseAngle > faceNormals[q].getAngle(sum))
         sum += faceNormals[q];
@@ -333,7 +346,7 @@ template <class T> void OvMesh_<T>::computeNormals()
   if (mTesselatedPolygons.empty())
     return;
   std::vector<Face> faces;
-  std::vector<uint32_t> owner(mTesselatedIndices.size(), 0);
+  std::vector<uint32_t> owner(mTesselatedIndices.size(), cNoFace);
   if (!collectFaces<T>(mTesselatedPolygons, faces, owner))
     return;
 

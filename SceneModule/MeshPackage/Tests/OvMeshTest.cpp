@@ -329,6 +329,58 @@ TEST(OvMeshTest, StripNormalsKeepTheStripWinding)
     EXPECT_EQ(strip.getNormals()[index], OvVec3f(0, 0, 1));
 }
 
+TEST(OvMeshTest, CornersOfNoFaceOrNoAreaGetANullNormal)
+{
+  // Strips and fans of no triangle, a quad strip of no quad and a line strip of no line still
+  // hold corners; so does a triangle whose corners lie on one line. Each corner names a normal
+  // the mesh holds, the null one where there is no face to take it from.
+  struct Row
+  {
+    const char* name;
+    std::vector<Mesh::OvPolygonType> types;
+    std::vector<unsigned int> numbers;
+    std::vector<uint32_t> indices;
+    std::vector<bool> faceless;
+  };
+  const Row rows[] = {
+      {"strip of no triangle", {Mesh::eTriangleStrip}, {0}, {0, 1}, {true, true}},
+      {"fan of no triangle", {Mesh::eTriangleFan}, {0}, {0, 1}, {true, true}},
+      {"quad strip of no quad", {Mesh::eQuadStrip}, {0}, {0, 1}, {true, true}},
+      {"line strip of no line", {Mesh::eLineStrip}, {0}, {0}, {true}},
+      {"empty strip before a triangle",
+       {Mesh::eTriangleStrip, Mesh::eTriangles},
+       {0, 1},
+       {0, 1, 0, 1, 2},
+       {true, true, false, false, false}},
+      {"triangle on one line", {Mesh::eTriangles}, {1}, {0, 1, 3}, {true, true, true}},
+  };
+  for (const Row& row : rows) {
+    for (float crease : {0.0f, 0.5f}) {
+      SCOPED_TRACE(testing::Message() << row.name << ", crease angle " << crease);
+      Mesh mesh;
+      mesh.setPoints({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 0, 0}});
+      mesh.setPointsIndices(row.indices);
+      mesh.containsPoints(true);
+      mesh.setPolygons(row.types, row.numbers);
+      mesh.setCreaseAngle(crease);
+      mesh.computeBuffers();
+      ASSERT_TRUE(mesh.contains(Mesh::eContainsNormals));
+      const std::vector<uint32_t>& normalIndices = mesh.getNormalsIndices();
+      ASSERT_EQ(normalIndices.size(), row.indices.size());
+      for (std::size_t i = 0; i < normalIndices.size(); ++i) {
+        ASSERT_LT(normalIndices[i], mesh.getNormals().size()) << "corner " << i;
+        const OvVec3f& normal = mesh.getNormals()[normalIndices[i]];
+        EXPECT_TRUE(normal.isFinite()) << "corner " << i;
+        if (row.faceless[i] && crease == 0.0f) {
+          EXPECT_TRUE(normal.isNull()) << "corner " << i;
+        }
+      }
+      for (const OvVec3f& normal : mesh.getNormalsBuffer())
+        EXPECT_TRUE(normal.isFinite());
+    }
+  }
+}
+
 TEST(OvMeshTest, GeneratedTextureCoordinatesSpanTheTwoLargestAxes)
 {
   Mesh box = trianglesMesh({{0, 0, 0}, {2, 1, 4}, {1, 0.5f, 2}}, {0, 1, 2});

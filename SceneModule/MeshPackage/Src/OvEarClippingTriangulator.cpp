@@ -6,6 +6,31 @@ using namespace OvFoundation;
 
 namespace OvGraphics {
 
+namespace {
+
+// Drops every entry of the remaining polygon whose point equals the point before it (the last
+// entry's follower being the first), and the tip of every spike that goes out and comes back
+// along itself (its neighbours are one point), until none is left: they make only ears of no
+// area, which are never cut, and an ear cut beside a spike would lie outside the polygon.
+void dropRepeatsAndSpikes(const std::vector<OvVec3<float>>& points, std::vector<unsigned int>& polygon)
+{
+  for (bool dropped = true; dropped && polygon.size() > 1;) {
+    dropped = false;
+    for (std::size_t k = 0; polygon.size() > 1 && k < polygon.size();) {
+      const std::size_t previous = (k + polygon.size() - 1) % polygon.size();
+      const std::size_t next = (k + 1) % polygon.size();
+      if (points[polygon[k]] == points[polygon[previous]] || points[polygon[previous]] == points[polygon[next]]) {
+        polygon.erase(polygon.begin() + k);
+        dropped = true;
+      } else {
+        ++k;
+      }
+    }
+  }
+}
+
+} // namespace
+
 OvEarClippingTriangulator::OvEarClippingTriangulator()
   : mEpsilon(1.0e-10f)
   , mCoord(0)
@@ -117,15 +142,19 @@ bool OvEarClippingTriangulator::triangulate(const std::vector<OvVec3<float>>& po
   const float area = getSignedArea(points);
   for (unsigned int i = 0; i < n; ++i)
     mPolygonIndices[i] = area > 0.0f ? i : n - 1 - i;
+  dropRepeatsAndSpikes(points, mPolygonIndices);
+  const unsigned int distinct = static_cast<unsigned int>(mPolygonIndices.size());
+  if (distinct < 3)
+    return false;
 
-  unsigned int t = n - 2;
-  for (unsigned int tries = 0; tries < n; ++tries) {
+  unsigned int t = distinct - 2;
+  for (unsigned int tries = 0; tries < distinct; ++tries) {
     if (getSignedArea(points, t) * area > 0.0f)
       break;
-    t = (t + 1) % n;
+    t = (t + 1) % distinct;
   }
 
-  unsigned int guard = 2 * n;
+  unsigned int guard = 2 * distinct;
   for (;;) {
     if (guard == 0)
       return false;
@@ -136,6 +165,8 @@ bool OvEarClippingTriangulator::triangulate(const std::vector<OvVec3<float>>& po
     if (getSignedArea(points, i) > 0.0f && snip(points, i, j, k)) {
       mIndices.insert(mIndices.end(), {mPolygonIndices[i], mPolygonIndices[j], mPolygonIndices[k]});
       mPolygonIndices.erase(mPolygonIndices.begin() + j);
+      // The cut can bring together two entries of one point, or make a spike.
+      dropRepeatsAndSpikes(points, mPolygonIndices);
       guard = 2 * static_cast<unsigned int>(mPolygonIndices.size());
       t = i;
     }

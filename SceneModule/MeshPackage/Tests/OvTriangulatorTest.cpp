@@ -508,6 +508,65 @@ TEST(OvEarClippingTriangulatorTest, CoversOutlinesOnALatticeWithManyPointsInLine
   }
 }
 
+TEST(OvEarClippingTriangulatorTest, RepeatedPointsAndSpikesAreCutWhole)
+{
+  // A point given twice in a row, or a spike that goes out and comes back along itself, makes
+  // only ears of no area; the rest of the polygon is still cut, whole and counter-clockwise, and
+  // nothing outside it is covered.
+  struct Row
+  {
+    const char* name;
+    std::vector<OvVec2f> outline;
+  };
+  std::vector<OvVec2f> doubledCircle;
+  for (unsigned int k = 0; k < 500; ++k) {
+    const OvVec2f p(10.0f * std::cos(6.2831853f * float(k) / 500.0f), 10.0f * std::sin(6.2831853f * float(k) / 500.0f));
+    doubledCircle.insert(doubledCircle.end(), {p, p});
+  }
+  std::vector<OvVec2f> clockwiseRepeats = {{0, 0}, {0, 0}, {4, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 4}};
+  std::reverse(clockwiseRepeats.begin(), clockwiseRepeats.end());
+  const Row rows[] = {
+      {"every corner twice", {{0, 0}, {0, 0}, {4, 0}, {4, 0}, {4, 4}, {4, 4}, {0, 4}, {0, 4}}},
+      {"one corner three times", {{0, 0}, {4, 0}, {4, 0}, {4, 0}, {4, 4}, {0, 4}}},
+      {"first corner again at the end", {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}},
+      {"clockwise with repeats", clockwiseRepeats},
+      {"concave with repeats", {{0, 0}, {2, 0}, {2, 1}, {2, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 2}}},
+      {"spike out of an edge", {{0, 0}, {4, 0}, {4, 4}, {2, 4}, {2, 8}, {2, 4}, {0, 4}}},
+      {"spike of two steps", {{0, 0}, {4, 0}, {4, 4}, {2, 4}, {2, 6}, {2, 8}, {2, 6}, {2, 4}, {0, 4}}},
+      {"spike into the polygon", {{0, 0}, {4, 0}, {4, 4}, {2, 4}, {2, 1}, {2, 4}, {0, 4}}},
+      {"spike out of a corner", {{0, 0}, {4, 0}, {6, -2}, {4, 0}, {4, 4}, {0, 4}}},
+      {"many points, each twice", doubledCircle},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (bool standing : {false, true}) {
+      // Lying in z = 0, or standing in x = 3 (worked in y and z).
+      std::vector<OvVec3f> points;
+      for (const OvVec2f& p : row.outline)
+        points.push_back(standing ? OvVec3f(3, p.x, p.y) : OvVec3f(p.x, p.y, 0));
+      OvEarClippingTriangulator triangulator;
+      ASSERT_TRUE(triangulator.triangulate(points)) << (standing ? "standing" : "lying");
+      const std::vector<unsigned int>& indices = triangulator.getIndices();
+      double covered = 0.0;
+      for (std::size_t i = 0; i < indices.size(); i += 3) {
+        ASSERT_LT(std::max({indices[i], indices[i + 1], indices[i + 2]}), row.outline.size());
+        const double a =
+            triangleArea(row.outline[indices[i]], row.outline[indices[i + 1]], row.outline[indices[i + 2]]);
+        EXPECT_GT(a, 0.0) << "triangle " << i / 3;
+        covered += std::fabs(a);
+        // Every triangle lies inside the outline: its centre does.
+        const OvVec2f& p = row.outline[indices[i]];
+        const OvVec2f& q = row.outline[indices[i + 1]];
+        const OvVec2f& r = row.outline[indices[i + 2]];
+        EXPECT_TRUE(insideOutline(row.outline, (double(p.x) + q.x + r.x) / 3.0, (double(p.y) + q.y + r.y) / 3.0))
+            << "triangle " << i / 3;
+      }
+      EXPECT_NEAR(covered, outlineArea(row.outline), 1e-3 * outlineArea(row.outline))
+          << (standing ? "standing" : "lying");
+    }
+  }
+}
+
 TEST(OvEarClippingTriangulatorTest, DegenerateOutlinesEndWithSoundTriangles)
 {
   // Whatever the outline, a run ends; what it has cut refers to the caller's points, and no
@@ -535,13 +594,23 @@ TEST(OvEarClippingTriangulatorTest, DegenerateOutlinesEndWithSoundTriangles)
     const std::vector<unsigned int>& indices = triangulator.getIndices();
     ASSERT_EQ(indices.size() % 3, 0u);
     ASSERT_LE(indices.size(), 3 * (row.points.size() - 2));
-    if (complete) {
-      EXPECT_EQ(indices.size(), 3 * (row.points.size() - 2));
-    }
+    double covered = 0.0;
     for (std::size_t i = 0; i < indices.size(); i += 3) {
       ASSERT_LT(std::max({indices[i], indices[i + 1], indices[i + 2]}), row.points.size());
       const OvVec3f& a = row.points[indices[i]];
-      EXPECT_GE((row.points[indices[i + 1]] - a).cross(row.points[indices[i + 2]] - a).getSqrLength(), 1.0e-10f);
+      const OvVec3f cross = (row.points[indices[i + 1]] - a).cross(row.points[indices[i + 2]] - a);
+      EXPECT_GE(cross.getSqrLength(), 1.0e-10f);
+      covered += cross.getLength() / 2.0;
+    }
+    // A complete run covers the outline's area (half the length of its Newell normal) once; the
+    // repeated points and the tips of spikes that go out and back take no triangle.
+    if (complete) {
+      OvVec3<double> newell;
+      for (std::size_t i = 0; i < row.points.size(); ++i) {
+        const OvVec3<double> a(row.points[i]), b(row.points[(i + 1) % row.points.size()]);
+        newell += OvVec3<double>((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
+      }
+      EXPECT_NEAR(covered, newell.getLength() / 2.0, 1e-5);
     }
   }
 }

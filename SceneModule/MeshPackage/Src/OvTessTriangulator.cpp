@@ -190,6 +190,11 @@ bool OvTessTriangulator::tessellate(Run& run, OvWindingRule rule, const OvVec3<d
 {
   if (mTess == nullptr || contours.empty() || rule < eWindingOdd || rule > eWindingAbsGeqTwo)
     return false;
+  // Vertices set again after a contour was added may no longer hold its range: such a contour
+  // is refused rather than read from beyond the vertex list.
+  for (const OvVec2<int>& contour : contours)
+    if (contour.x < 0 || contour.y < 0 || uint64_t(contour.x) + uint64_t(contour.y) > vertices.size())
+      return false;
   const OvGraphics::OvGLUFunctions& glu = *OvGraphics::getGLUFunctions();
   run.vertices = vertices;
   run.nbInput = vertices.size();

@@ -2,6 +2,7 @@
 
 #include "GraphicsPackage/Src/OvGLULibrary.h"
 
+#include <algorithm>
 #include <cstdint>
 
 using namespace OvFoundation;
@@ -136,6 +137,14 @@ template <class T, class V, class P> bool OvGLUTriangulator<T, V, P>::triangulat
     for (const std::vector<unsigned int>& inner : this->mInnerContours)
       if (inner.size() < 3)
         return false;
+    // Contours given by index name vertices that must exist: one that does not is refused
+    // rather than read from beyond the vertex list.
+    const std::size_t nbVertices = this->mVertices.size();
+    auto outside = [nbVertices](const std::vector<unsigned int>& contour) {
+      return std::any_of(contour.begin(), contour.end(), [nbVertices](unsigned int i) { return i >= nbVertices; });
+    };
+    if (outside(this->mOuterContour) || std::any_of(this->mInnerContours.begin(), this->mInnerContours.end(), outside))
+      return false;
   }
 
   const OvGraphics::OvGLUFunctions* functions = OvGraphics::getGLUFunctions();

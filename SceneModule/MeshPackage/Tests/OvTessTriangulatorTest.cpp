@@ -164,4 +164,29 @@ TEST(OvTessTriangulatorTest, ContoursByIndexAndBoundaries)
   EXPECT_NEAR(coveredArea(copy.getOutputVertices(), copy.getOutputIndices()), 12.0, 1e-9);
 }
 
+TEST(OvTessTriangulatorTest, ContoursBeyondVerticesSetAgainAreRefused)
+{
+  // Vertices set again after the contours were added hold fewer points than the contours name:
+  // both ways of running refuse, with nothing in the outputs, instead of reading past the list.
+  for (bool boundary : {false, true}) {
+    SCOPED_TRACE(boundary ? "contour" : "triangulate");
+    Tess tess;
+    tess.addContour(square(0, 0, 4));
+    tess.addContour(square(10, 0, 4));
+    tess.setVertices(square(0, 0, 4));
+    EXPECT_FALSE(boundary ? tess.contour(Tess::eWindingOdd, &up)
+                          : tess.triangulate(Tess::eWindingOdd, &up, true, true));
+    EXPECT_TRUE(tess.getOutputIndices().empty());
+    EXPECT_TRUE(tess.getOutputVertices().empty());
+
+    // With the vertices back, the same contours run.
+    Points both = square(0, 0, 4);
+    const Points second = square(10, 0, 4);
+    both.insert(both.end(), second.begin(), second.end());
+    tess.setVertices(both);
+    ASSERT_TRUE(boundary ? tess.contour(Tess::eWindingOdd, &up) : tess.triangulate(Tess::eWindingOdd, &up, true, true));
+    EXPECT_NEAR(coveredArea(tess.getOutputVertices(), tess.getOutputIndices()), 32.0, 1e-9);
+  }
+}
+
 } // namespace OvTessTriangulatorTestCases

@@ -229,6 +229,48 @@ TEST(OvGLUTriangulatorTest, ContoursVerticesAndCombinedVertices)
   EXPECT_TRUE(triangulator.getTriangles().empty());
 }
 
+TEST(OvGLUTriangulatorTest, IndexContoursNamingMissingVerticesAreRefused)
+{
+  // An index contour naming a vertex the list does not hold is refused with no triangle, not
+  // read from beyond the list; the same contours within the list are triangulated.
+  struct Row
+  {
+    const char* name;
+    std::vector<unsigned int> outer;
+    std::vector<std::vector<unsigned int>> holes;
+    bool valid;
+  };
+  const Row rows[] = {
+      {"outer within the list", {0, 1, 2, 3}, {}, true},
+      {"outer past the list", {0, 1, 2, 8}, {}, false},
+      {"outer far past the list", {0, 1, 0xFFFFFFFFu, 3}, {}, false},
+      {"hole within the list", {0, 1, 2, 3}, {{4, 5, 6, 7}}, true},
+      {"hole past the list", {0, 1, 2, 3}, {{4, 5, 6, 9}}, false},
+      {"second hole past the list", {0, 1, 2, 3}, {{4, 5, 6, 7}, {4, 5, 100}}, false},
+  };
+  std::vector<OvVec2f> vertices = square(0, 0, 4);
+  const std::vector<OvVec2f> hole = square(1, 1, 2);
+  vertices.insert(vertices.end(), hole.begin(), hole.end());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Glu2f triangulator;
+    triangulator.setVertices(vertices);
+    triangulator.setOuterContourIndices(row.outer);
+    for (const std::vector<unsigned int>& h : row.holes)
+      triangulator.addInnerContourIndices(h);
+    EXPECT_EQ(triangulator.triangulate(), row.valid);
+    std::vector<unsigned int> indices;
+    triangulator.getTriangleIndices(indices);
+    if (row.valid) {
+      EXPECT_NEAR(coveredArea(triangulator.getVertices(), indices), row.holes.empty() ? 16.0 : 12.0, 1e-9);
+    } else {
+      EXPECT_TRUE(indices.empty());
+      EXPECT_TRUE(triangulator.getTriangles().empty());
+      EXPECT_EQ(triangulator.getVertices().size(), vertices.size());
+    }
+  }
+}
+
 TEST(OvGLUTriangulatorTest, StarsWithStarHolesAreCoveredExactlyOnce)
 {
   // A star outline with a star hole around its centre, either way round each: the triangles,

@@ -118,6 +118,11 @@ bool convexHull(const std::vector<OvVec3<T>>& points, const OvPlane<T>& plane, s
     }
   }
 
+  // Points that all fall on one place leave that place twice, the first entry and the pivot
+  // that closes the ring: the hull is the one point.
+  if (ring.size() == 2 && level[ring[0]].x == level[ring[1]].x && level[ring[0]].z == level[ring[1]].z)
+    ring.pop_back();
+
   hull.clear();
   for (std::size_t index : ring) {
     OvVec3<T> out;

@@ -256,6 +256,41 @@ TEST(OvConvexHullTest, PointsInLineWithTheLowestPointLeaveOnlyCorners)
   }
 }
 
+TEST(OvConvexHullTest, DegenerateSetsGiveEachExtremeOnce)
+{
+  // Points on one place, on one line or given more than once: the hull holds each of its
+  // extreme places once, never one place twice.
+  struct Row
+  {
+    const char* name;
+    std::vector<OvVec3<double>> points;
+    std::vector<OvVec3<double>> corners;
+  };
+  const Row rows[] = {
+      {"three equal points", {{1, 0, 1}, {1, 0, 1}, {1, 0, 1}}, {{1, 0, 1}}},
+      {"five equal points", {{-2, 0, 3}, {-2, 0, 3}, {-2, 0, 3}, {-2, 0, 3}, {-2, 0, 3}}, {{-2, 0, 3}}},
+      {"points along the normal", {{4, 0, 4}, {4, 1, 4}, {4, -3, 4}}, {{4, 0, 4}}},
+      {"two places, one of them twice", {{0, 0, 0}, {0, 0, 0}, {1, 0, 1}}, {{0, 0, 0}, {1, 0, 1}}},
+      {"collinear along x", {{0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {2, 0, 0}}, {{0, 0, 0}, {3, 0, 0}}},
+      {"collinear with repeated ends", {{0, 0, 0}, {3, 0, 3}, {0, 0, 0}, {1, 0, 1}, {3, 0, 3}}, {{0, 0, 0}, {3, 0, 3}}},
+      {"a triangle, every corner twice",
+       {{0, 0, 0}, {2, 0, 0}, {1, 0, 2}, {1, 0, 2}, {2, 0, 0}, {0, 0, 0}},
+       {{0, 0, 0}, {2, 0, 0}, {1, 0, 2}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<OvVec3<double>> hull;
+    ASSERT_TRUE(getConvexHulld(row.points, OvPlane<double>(0, 1, 0, 0), hull));
+    EXPECT_EQ(hull.size(), row.corners.size());
+    for (const OvVec3<double>& corner : row.corners)
+      EXPECT_EQ(std::count(hull.begin(), hull.end(), corner), 1);
+    std::vector<OvVec3f> hullf;
+    ASSERT_TRUE(
+        getConvexHull(std::vector<OvVec3f>(row.points.begin(), row.points.end()), OvPlane<float>(0, 1, 0, 0), hullf));
+    EXPECT_EQ(hullf.size(), row.corners.size());
+  }
+}
+
 TEST(OvConvexHullTest, LatticePointsGiveTheCornersOfAnExactHull)
 {
   // Points on a small lattice, full of repeats and of points in line, on level and upright

@@ -132,6 +132,42 @@ bool collectFaces(const std::vector<typename OvMesh_<T>::OvPolygonSet>& sets, st
   return true;
 }
 
+// The source corner of every flattened position: the sets consume the source corners in order,
+// and polygon sets leave theirs out of the flattened list. Attribute indices belong to the
+// source corners, as the point indices do.
+template <class T> std::vector<std::size_t> sourcePositions(const std::vector<typename OvMesh_<T>::OvPolygonSet>& sets)
+{
+  std::vector<std::size_t> sources;
+  std::size_t skipped = 0;
+  for (const typename OvMesh_<T>::OvPolygonSet& set : sets) {
+    if (set.mType == OvMesh_<T>::ePolygon) {
+      skipped += set.mNumber;
+      continue;
+    }
+    const unsigned int n = set.getNbIndices();
+    for (unsigned int k = 0; k < n; ++k)
+      sources.push_back(sources.size() + skipped);
+  }
+  return sources;
+}
+
+// Moves per-position normal indices to the source corners they belong to; corners left out of
+// the flattened list (those of polygon sets) name one null normal appended for them.
+void placeAtSourceCorners(const std::vector<std::size_t>& sources, std::size_t first,
+                          std::vector<OvVec3<float>>& normals, std::vector<uint32_t>& normalIndices)
+{
+  const std::vector<uint32_t> byPosition(normalIndices.begin() + first, normalIndices.end());
+  const std::size_t corners = sources.empty() ? 0 : sources.back() + 1;
+  if (corners == byPosition.size())
+    return;
+  const uint32_t none = static_cast<uint32_t>(normals.size());
+  normalIndices.resize(first);
+  normalIndices.resize(first + corners, none);
+  for (std::size_t i = 0; i < byPosition.size(); ++i)
+    normalIndices[first + sources[i]] = byPosition[i];
+  normals.push_back(OvVec3<float>(0.0f, 0.0f, 0.0f));
+}
+
 // Without a crease angle: one normal per face, each position indexing its face's; positions
 // of no face share one null normal after them.
 void appendFaceNormals(const std::vector<OvVec3<float>>& faceNormals, const std::vector<uint32_t>& owner,
@@ -287,19 +323,22 @@ template <class T> void OvMesh_<T>::computeTesselatedBuffers()
   mTextureCoordinatesBuffer.clear();
   mColorsBuffer.clear();
   const std::size_t count = mTesselatedIndices.size();
+  const std::vector<std::size_t> sources = sourcePositions<T>(mPolygons);
+  const std::size_t corners = sources.empty() ? 0 : sources.back() + 1;
   // An attribute takes part by its bit; an index array shorter than the corner list cannot
   // name the attribute of every corner, and such an attribute is left out.
-  const bool withNormals = contains(eContainsNormals) && mNormalsIndices.size() >= count;
-  const bool withTextures = contains(eContainsTextureCoordinates) && mTextureCoordinatesIndices.size() >= count;
-  const bool withColors = contains(eContainsColors) && mColorsIndices.size() >= count;
+  const bool withNormals = contains(eContainsNormals) && mNormalsIndices.size() >= corners;
+  const bool withTextures = contains(eContainsTextureCoordinates) && mTextureCoordinatesIndices.size() >= corners;
+  const bool withColors = contains(eContainsColors) && mColorsIndices.size() >= corners;
 
   std::unordered_map<uint32_t, std::vector<uint32_t>> candidates;
   std::vector<uint32_t> output(count);
   for (std::size_t i = 0; i < count; ++i) {
     const Point& point = mPoints[mTesselatedIndices[i]];
-    const uint32_t n = withNormals ? mNormalsIndices[i] : 0;
-    const uint32_t t = withTextures ? mTextureCoordinatesIndices[i] : 0;
-    const uint32_t c = withColors ? mColorsIndices[i] : 0;
+    const std::size_t corner = sources[i];
+    const uint32_t n = withNormals ? mNormalsIndices[corner] : 0;
+    const uint32_t t = withTextures ? mTextureCoordinatesIndices[corner] : 0;
+    const uint32_t c = withColors ? mColorsIndices[corner] : 0;
     std::vector<uint32_t>* list = nullptr;
     if (mTryToMerge) {
       list = &candidates[mergeKey(point)];
@@ -364,11 +403,13 @@ template <class T> void OvMesh_<T>::computeNormals()
     faceNormals.push_back(normal);
   }
 
+  const std::size_t first = mNormalsIndices.size();
   if (!(mCreaseAngle > 0.0f))
     appendFaceNormals(faceNormals, owner, mNormals, mNormalsIndices);
   else
     appendSmoothedNormals(faces, faceNormals, owner, mTesselatedIndices, mPoints.size(), mCreaseAngle, mNormals,
                           mNormalsIndices);
+  placeAtSourceCorners(sourcePositions<T>(mPolygons), first, mNormals, mNormalsIndices);
   mContains |= eContainsNormals;
 }
 

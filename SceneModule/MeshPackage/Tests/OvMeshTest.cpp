@@ -171,6 +171,81 @@ TEST(OvMeshTest, FlatteningDropsPolygonSetsAndRebasesTheOthers)
   EXPECT_EQ(strip.getTesselatedIndices().size(), 6u);
 }
 
+TEST(OvMeshTest, CornersAfterDroppedPolygonsKeepTheirOwnAttributes)
+{
+  // Polygon sets leave the flattened list, but the corners after them keep the normals, texture
+  // coordinates and colours given for them, whether a polygon set comes first, between or last;
+  // generated normals stay with their corners through a second computeBuffers.
+  struct Row
+  {
+    const char* name;
+    std::vector<Mesh::OvPolygonType> types;
+    std::vector<unsigned int> numbers;
+    std::vector<uint32_t> kept; // the source corners that reach the output, in order
+  };
+  const Row rows[] = {
+      {"polygon first", {Mesh::ePolygon, Mesh::eTriangles}, {4, 1}, {4, 5, 6}},
+      {"polygon between", {Mesh::eTriangles, Mesh::ePolygon, Mesh::eTriangles}, {1, 4, 1}, {0, 1, 2, 7, 8, 9}},
+      {"polygon last", {Mesh::eTriangles, Mesh::ePolygon}, {1, 4}, {0, 1, 2}},
+      {"two polygons, then lines", {Mesh::ePolygon, Mesh::ePolygon, Mesh::eLines}, {3, 4, 1}, {7, 8}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    // Ten corners, each on a point, normal, texture coordinate and colour of its own.
+    Mesh mesh;
+    std::vector<uint32_t> corners;
+    for (uint32_t k = 0; k < 10; ++k) {
+      const float f = float(k);
+      mesh.addPoints({OvVec3f(f, f * f, 1)});
+      mesh.addNormals({OvVec3f(0, 0, f)});
+      mesh.addTextureCoordinates({OvVec2f(f, 0)});
+      mesh.addColors({OvColor(f / 10.0f, 0, 0, 1)});
+      corners.push_back(k);
+    }
+    mesh.setPointsIndices(corners);
+    mesh.setNormalsIndices(corners);
+    mesh.setTextureCoordinatesIndices(corners);
+    mesh.setColorsIndices(corners);
+    mesh.containsPoints(true);
+    mesh.containsNormals(true);
+    mesh.containsTextureCoordinates(true);
+    mesh.containsColors(true);
+    mesh.setPolygons(row.types, row.numbers);
+    mesh.tryToMerge(false);
+    mesh.computeBuffers();
+    ASSERT_EQ(mesh.getNbVertices(), row.kept.size());
+    for (std::size_t j = 0; j < row.kept.size(); ++j) {
+      const float f = float(row.kept[j]);
+      EXPECT_EQ(mesh.getPointsBuffer()[j], OvVec3f(f, f * f, 1)) << j;
+      ASSERT_EQ(mesh.getNormalsBuffer().size(), row.kept.size());
+      EXPECT_EQ(mesh.getNormalsBuffer()[j], OvVec3f(0, 0, f)) << j;
+      ASSERT_EQ(mesh.getTextureCoordinatesBuffer().size(), row.kept.size());
+      EXPECT_EQ(mesh.getTextureCoordinatesBuffer()[j], OvVec2f(f, 0)) << j;
+      ASSERT_EQ(mesh.getColorsBuffer().size(), row.kept.size());
+      EXPECT_EQ(mesh.getColorsBuffer()[j], OvColor(f / 10.0f, 0, 0, 1)) << j;
+    }
+
+    // Normals generated for the same sets (lines get none), then computed again from the mesh's
+    // own arrays.
+    Mesh generated;
+    generated.setPoints(mesh.getPoints());
+    generated.setPointsIndices(corners);
+    generated.containsPoints(true);
+    generated.setPolygons(row.types, row.numbers);
+    generated.tryToMerge(false);
+    generated.setGenerateNormals(true);
+    generated.computeBuffers();
+    const std::vector<OvVec3f> first = generated.getNormalsBuffer();
+    generated.computeBuffers();
+    EXPECT_EQ(generated.getNormalsBuffer(), first);
+    if (generated.contains(Mesh::eContainsNormals)) {
+      EXPECT_EQ(first.size(), generated.getNbVertices());
+      for (const OvVec3f& normal : first)
+        EXPECT_NEAR(normal.getLength(), 1.0f, 1e-6);
+    }
+  }
+}
+
 TEST(OvMeshTest, MergingFollowsPositionsAndAttributes)
 {
   Mesh cube = quadCube();

@@ -12,13 +12,19 @@ namespace {
 
 typedef OvStripifier::OvTriangle Triangle;
 
-// A triangle with its corners rotated so that the smallest index comes first: the same triangle
-// with the same winding gives the same key.
+// A triangle with its corners rotated to the smallest of its three rotations: the same triangle
+// with the same winding gives the same key, also when an index repeats (the smallest index
+// coming first would still leave two rotations of (1, 2, 1) apart).
 std::vector<uint32_t> key(const Triangle& t)
 {
   const uint32_t* a = t.getArray();
-  const int m = int(std::min_element(a, a + 3) - a);
-  return {a[m], a[(m + 1) % 3], a[(m + 2) % 3]};
+  std::vector<uint32_t> smallest;
+  for (int m = 0; m < 3; ++m) {
+    const std::vector<uint32_t> rotation = {a[m], a[(m + 1) % 3], a[(m + 2) % 3]};
+    if (smallest.empty() || rotation < smallest)
+      smallest = rotation;
+  }
+  return smallest;
 }
 
 // A grid of rows x columns quads, two counter-clockwise triangles each.
@@ -119,6 +125,10 @@ TEST(OvStripifierTest, OddTopologiesComeBackTriangleForTriangle)
       {"one triangle twice, once reversed", {Triangle{{0, 1, 2}}, Triangle{{0, 2, 1}}, Triangle{{2, 1, 3}}}},
       {"one triangle twice", {Triangle{{0, 1, 2}}, Triangle{{0, 1, 2}}, Triangle{{2, 1, 3}}}},
       {"repeated indices", {Triangle{{0, 0, 1}}, Triangle{{1, 0, 2}}, Triangle{{2, 2, 2}}, Triangle{{2, 0, 3}}}},
+      {"degenerate triangles beside one another", {Triangle{{1, 1, 1}}, Triangle{{3, 3, 1}}, Triangle{{2, 1, 1}}}},
+      {"degenerate triangles on shared edges",
+       {Triangle{{1, 1, 1}}, Triangle{{1, 0, 1}}, Triangle{{0, 1, 0}}, Triangle{{0, 0, 1}}}},
+      {"disconnected triangles", {Triangle{{0, 1, 2}}, Triangle{{3, 4, 5}}, Triangle{{6, 7, 8}}}},
       {"far apart vertex numbers", {Triangle{{1000, 1, 2}}, Triangle{{2, 1, 7}}}},
   };
   for (const Row& row : rows) {

@@ -395,3 +395,65 @@ TEST(OvFlatExtrusionTest, SectionWithoutLengthKeepsFiniteTextureCoordinates)
     EXPECT_EQ(flatd.getTextureCoordinates(), row.textureCoordinates);
   }
 }
+
+TEST(OvMeshExtrusionTest, ZeroStepsTurnsBackAndPathsAlongUpStayFinite)
+{
+  // Paths and spines with a step of no length, a turn back onto themselves or a direction along
+  // the up vector: every point is finite, every corner names a point of the mesh, and the point
+  // counts are those of the paths: two sections per path segment, one section per distinct flat
+  // path point, one ring per distinct spine point plus the cap points.
+  struct Row
+  {
+    const char* name;
+    std::vector<OvVec3f> path;
+    OvVec3f up;
+    std::size_t distinct;
+  };
+  const Row rows[] = {
+      {"a step of no length", {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}, {0, 1, 0}, 2},
+      {"no length at all", {{1, 2, 3}, {1, 2, 3}}, {0, 1, 0}, 1},
+      {"straight back", {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}}, {0, 1, 0}, 3},
+      {"back and forth twice", {{0, 0, 0}, {0, 0, 2}, {0, 0, 1}, {0, 0, 3}}, {0, 1, 0}, 4},
+      {"along the up vector", {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}}, {0, 1, 0}, 3},
+      {"up vector of no length", {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}}, {0, 0, 0}, 3},
+  };
+  const std::vector<OvVec2f> section = {{0, 0}, {1, 0}, {1, 1}};
+  const auto expectSound = [](const Mesh& mesh) {
+    for (uint32_t index : mesh.getPointsIndices())
+      ASSERT_LT(index, mesh.getPoints().size());
+    for (uint32_t index : mesh.getTesselatedIndices())
+      ASSERT_LT(index, mesh.getNbVertices());
+    for (const OvVec3f& p : mesh.getPointsBuffer())
+      EXPECT_TRUE(p.isFinite()) << p.x << " " << p.y << " " << p.z;
+    for (const OvVec3f& n : mesh.getNormalsBuffer())
+      EXPECT_TRUE(n.isFinite()) << n.x << " " << n.y << " " << n.z;
+    for (const OvVec2f& t : mesh.getTextureCoordinatesBuffer())
+      EXPECT_TRUE(std::isfinite(t.x) && std::isfinite(t.y)) << t.x << " " << t.y;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    {
+      Mesh mesh;
+      ASSERT_TRUE(createExtrusion(mesh, row.path, section, 0.5f, row.up));
+      EXPECT_EQ(mesh.getPoints().size(), 2 * section.size() * (row.path.size() - 1));
+      expectSound(mesh);
+    }
+    for (bool outline : {false, true}) {
+      SCOPED_TRACE(outline ? "flat outline" : "flat surface");
+      Mesh mesh;
+      const bool built = createExtrusionFlat(mesh, row.path, section, 0.5f, row.up, outline, true, false);
+      EXPECT_EQ(built, row.distinct >= 2);
+      if (built && !outline) {
+        EXPECT_EQ(mesh.getPoints().size(), section.size() * row.distinct);
+      }
+      expectSound(mesh);
+    }
+    {
+      Mesh mesh;
+      ASSERT_TRUE(createExtrusion(mesh, row.path, square, {}, {}, 0.5f, OvMeshCaps(eBeginCap | eEndCap)));
+      // The closed square section is capped with its five points, the repeated one included.
+      EXPECT_EQ(mesh.getPoints().size(), square.size() * (row.distinct + 2));
+      expectSound(mesh);
+    }
+  }
+}

@@ -326,10 +326,20 @@ template <class T> void OvMesh_<T>::computeTesselatedBuffers()
   const std::vector<std::size_t> sources = sourcePositions<T>(mPolygons);
   const std::size_t corners = sources.empty() ? 0 : sources.back() + 1;
   // An attribute takes part by its bit; an index array shorter than the corner list cannot
-  // name the attribute of every corner, and such an attribute is left out.
-  const bool withNormals = contains(eContainsNormals) && mNormalsIndices.size() >= corners;
-  const bool withTextures = contains(eContainsTextureCoordinates) && mTextureCoordinatesIndices.size() >= corners;
-  const bool withColors = contains(eContainsColors) && mColorsIndices.size() >= corners;
+  // name the attribute of every corner, nor one that names values the mesh does not hold (the
+  // fillers naming value 0 of an empty array, say), and such an attribute is left out.
+  const auto namesItsValues = [&](const std::vector<uint32_t>& indices, std::size_t nbValues) {
+    if (indices.size() < corners)
+      return false;
+    for (std::size_t i = 0; i < count; ++i)
+      if (indices[sources[i]] >= nbValues)
+        return false;
+    return true;
+  };
+  const bool withNormals = contains(eContainsNormals) && namesItsValues(mNormalsIndices, mNormals.size());
+  const bool withTextures =
+      contains(eContainsTextureCoordinates) && namesItsValues(mTextureCoordinatesIndices, mTextureCoordinates.size());
+  const bool withColors = contains(eContainsColors) && namesItsValues(mColorsIndices, mColors.size());
 
   std::unordered_map<uint32_t, std::vector<uint32_t>> candidates;
   std::vector<uint32_t> output(count);

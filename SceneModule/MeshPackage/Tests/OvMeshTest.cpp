@@ -517,6 +517,70 @@ TEST(OvMeshTest, AddMeshAppendsRebasedAttributesAndCombinesUserSpaces)
   }
 }
 
+TEST(OvMeshTest, AttributesNamingValuesTheMeshLacksAreLeftOut)
+{
+  // A corner's normal, texture-coordinate or colour index that names no value of its array
+  // leaves that attribute out of the output instead of reading past the array; the positions
+  // and the other attributes are built as usual.
+  enum Attribute
+  {
+    normals,
+    textures,
+    colors
+  };
+  struct Row
+  {
+    const char* name;
+    Attribute broken;
+    std::vector<uint32_t> indices; // for the broken attribute; the others name 0, 1, 2
+    std::size_t values;            // of the broken attribute
+  };
+  const Row rows[] = {
+      {"normals named, none held", normals, {0, 0, 0}, 0},
+      {"one normal named past the array", normals, {0, 1, 3}, 3},
+      {"texture coordinates named, none held", textures, {0, 0, 0}, 0},
+      {"one texture coordinate named past the array", textures, {2, 0, 7}, 3},
+      {"colours named, none held", colors, {0, 0, 0}, 0},
+      {"one colour named far past the array", colors, {0xFFFFFFFFu, 1, 2}, 3},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Mesh mesh = trianglesMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    const std::vector<uint32_t> own = {0, 1, 2};
+    mesh.setNormals(std::vector<OvVec3f>(row.broken == normals ? row.values : 3, OvVec3f(0, 0, 1)));
+    mesh.setNormalsIndices(row.broken == normals ? row.indices : own);
+    mesh.setTextureCoordinates(std::vector<OvVec2f>(row.broken == textures ? row.values : 3, OvVec2f(0.5f, 0.5f)));
+    mesh.setTextureCoordinatesIndices(row.broken == textures ? row.indices : own);
+    mesh.setColors(std::vector<OvColor>(row.broken == colors ? row.values : 3, OvColor(1, 0, 0, 1)));
+    mesh.setColorsIndices(row.broken == colors ? row.indices : own);
+    mesh.containsNormals(true);
+    mesh.containsTextureCoordinates(true);
+    mesh.containsColors(true);
+    mesh.tryToMerge(false);
+    mesh.computeBuffers();
+    ASSERT_EQ(mesh.getNbVertices(), 3u);
+    EXPECT_EQ(mesh.getNormalsBuffer().size(), row.broken == normals ? 0u : 3u);
+    EXPECT_EQ(mesh.getTextureCoordinatesBuffer().size(), row.broken == textures ? 0u : 3u);
+    EXPECT_EQ(mesh.getColorsBuffer().size(), row.broken == colors ? 0u : 3u);
+    std::vector<unsigned char> bytes;
+    mesh.computeVertices(bytes, Mesh::eContainsPoints | Mesh::eContainsNormals | Mesh::eContainsTextureCoordinates |
+                                    Mesh::eContainsColors);
+    EXPECT_EQ(bytes.size(), 3u * (12 + 12 + 8 + 16 - (row.broken == normals ? 12 : row.broken == textures ? 8 : 16)));
+  }
+
+  // A mesh with the normal bit but no normal, added to: the fillers for the added corners name
+  // a normal the mesh does not hold.
+  Mesh empty;
+  empty.containsPoints(true);
+  empty.containsNormals(true);
+  const Mesh triangle = trianglesMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+  empty.addMesh(triangle, Mesh::eAddUserSpace);
+  empty.addPolygons(triangle.getPolygons());
+  empty.computeBuffers();
+  EXPECT_EQ(empty.getNbVertices(), 3u);
+  EXPECT_TRUE(empty.getNormalsBuffer().empty());
+}
+
 TEST(OvMeshTest, TransformsActOnTheOutputStageOnly)
 {
   Mesh mesh = trianglesMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});

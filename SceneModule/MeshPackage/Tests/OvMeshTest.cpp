@@ -476,6 +476,31 @@ TEST(OvMeshTest, GeneratedTextureCoordinatesSpanTheTwoLargestAxes)
     EXPECT_EQ(t, OvVec2f(0, 0));
 }
 
+TEST(OvMeshTest, TextureGenerationWithoutPositionsReadsNoOutputVertex)
+{
+  // Without the point bit the output step builds nothing and keeps the output stage it had, so
+  // texture generation has no output vertex to read: it leaves the mesh as it was.
+  Mesh never = trianglesMesh({{0, 0, 0}, {2, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+  never.containsPoints(false);
+  never.setGenerateTextureCoordinate(true);
+  never.computeBuffers();
+  EXPECT_EQ(never.getNbVertices(), 0u);
+  EXPECT_TRUE(never.getTextureCoordinatesBuffer().empty());
+  EXPECT_FALSE(never.contains(Mesh::eContainsTextureCoordinates));
+
+  Mesh before = trianglesMesh({{0, 0, 0}, {2, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+  before.setGenerateTextureCoordinate(true);
+  before.computeBuffers();
+  const std::vector<OvVec2f> generated = before.getTextureCoordinatesBuffer();
+  ASSERT_EQ(generated.size(), 3u);
+  before.containsPoints(false);
+  before.setPoints({});
+  before.computeBuffers();
+  EXPECT_EQ(before.getNbVertices(), 3u);
+  EXPECT_EQ(before.getTextureCoordinatesBuffer(), generated);
+  EXPECT_TRUE(before.contains(Mesh::eContainsTextureCoordinates));
+}
+
 TEST(OvMeshTest, AddMeshAppendsRebasedAttributesAndCombinesUserSpaces)
 {
   Mesh a = trianglesMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});

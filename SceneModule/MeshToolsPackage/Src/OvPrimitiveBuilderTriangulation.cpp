@@ -3,6 +3,7 @@
 
 #include "MeshPackage/OvTessTriangulator.h"
 
+#include <cmath>
 #include <vector>
 
 namespace OvGraphics {
@@ -19,6 +20,11 @@ const unsigned int cNoSource = 0xFFFFFFFFu;
 bool isZero(const OvVec3<double>& v)
 {
   return v.x == 0.0 && v.y == 0.0 && v.z == 0.0;
+}
+
+bool isFinite(const OvVec3<double>& v)
+{
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 void setColumns(OvMat3<double>& basis, const OvVec3<double>& u, const OvVec3<double>& v, const OvVec3<double>& n)
@@ -57,6 +63,10 @@ bool OvPrimitiveBuilder::computeOrthonormalBasis(const std::vector<OvVec3<double
   const size_t m = points.size();
   if (m < 3)
     return false;
+  // A corner that is not a number, or infinitely far, lies in no plane.
+  for (const OvVec3<double>& p : points)
+    if (!isFinite(p))
+      return false;
   const OvVec3<double>& p0 = points[0];
   size_t j = 1;
   while (j < m && isZero(p0 - points[j]))
@@ -107,6 +117,9 @@ bool OvPrimitiveBuilder::tessTriangulate(const int* indices, unsigned int count)
   std::vector<OvVec3<double>> corners;
   corners.reserve(count);
   for (unsigned int i = 0; i < count; ++i) {
+    // A corner that names no recorded vertex has no position to read.
+    if (indices[i] < 0 || unsigned(indices[i]) >= mNbVertices)
+      return false;
     const OvVec3<float> p = getVertexPosition(unsigned(indices[i]));
     corners.emplace_back(p.x, p.y, p.z);
   }
@@ -150,6 +163,9 @@ bool OvPrimitiveBuilder::delaunayTriangulate(const int* indices, unsigned int co
   std::vector<OvVec3<double>> corners;
   corners.reserve(count);
   for (unsigned int i = 0; i < count; ++i) {
+    // A corner that names no recorded vertex has no position to read.
+    if (indices[i] < 0 || unsigned(indices[i]) >= mNbVertices)
+      return false;
     const OvVec3<float> p = getVertexPosition(unsigned(indices[i]));
     corners.emplace_back(p.x, p.y, p.z);
   }

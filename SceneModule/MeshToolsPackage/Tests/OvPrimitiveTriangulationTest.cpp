@@ -310,6 +310,11 @@ TEST_F(OvPrimitiveTriangulationTest, OutlinesWithoutAPlaneOrWithoutWidthAreRefus
       {"collinear delaunay", Builder::eDelaunay, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}},
       {"one point delaunay", Builder::eDelaunay, {{1, 1}, {1, 1}, {1, 1}, {1, 1}}},
       {"no width delaunay", Builder::eDelaunay, {{0, 0}, {1e-20, 1}, {0, 2}, {1e-20, 3}}},
+      // A corner that is not a number, or infinitely far, lies in no plane.
+      {"not a number tess", Builder::eTess, {{0, 0}, {1, 0}, {std::nan(""), 1}, {0, 1}}},
+      {"not a number delaunay", Builder::eDelaunay, {{0, 0}, {1, 0}, {std::nan(""), 1}, {0, 1}}},
+      {"infinite tess", Builder::eTess, {{0, 0}, {1, 0}, {1, HUGE_VAL}, {0, 1}}},
+      {"infinite delaunay", Builder::eDelaunay, {{0, 0}, {1, 0}, {1, -HUGE_VAL}, {0, 1}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -322,6 +327,35 @@ TEST_F(OvPrimitiveTriangulationTest, OutlinesWithoutAPlaneOrWithoutWidthAreRefus
     EXPECT_EQ(builder.getNbIndices(), 0u);
     builder.end();
   }
+}
+
+TEST_F(OvPrimitiveTriangulationTest, CornersNamingNoRecordedVertexAreRefused)
+{
+  struct Row
+  {
+    const char* name;
+    std::vector<int> polygon;
+  };
+  const Row rows[] = {
+      {"negative", {0, 1, -1, 3}},
+      {"past the last vertex", {0, 1, 2, 4}},
+      {"far past it", {0, 0x7FFFFFF0, 2, 3}},
+  };
+  for (Builder::OvTriangulatorAlgorithm algorithm : {Builder::eTess, Builder::eDelaunay})
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + (algorithm == Builder::eTess ? ", tess" : ", delaunay"));
+      OvPrimitiveHolder primitive(Builder::create("P3f"));
+      Builder builder(algorithm);
+      ASSERT_TRUE(builder.begin(primitive.get(), Builder::cAll));
+      for (unsigned v = 0; v < 4; ++v)
+        builder.addVertex(float(v == 1 || v == 2), float(v >= 2), 0.0f);
+      std::vector<int> polygon = row.polygon;
+      builder.addPolygon(polygon);
+      EXPECT_EQ(reports(), std::vector<std::string>{"OvPrimitiveBuilder => Unable to triangulate"});
+      EXPECT_EQ(builder.getNbVertices(), 4u);
+      EXPECT_EQ(builder.getNbIndices(), 0u);
+      builder.end();
+    }
 }
 
 TEST_F(OvPrimitiveTriangulationTest, DelaunayCornersWithinTheToleranceShareOneVertex)

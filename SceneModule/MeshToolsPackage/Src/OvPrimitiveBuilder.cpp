@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace OvGraphics {
 
@@ -656,8 +657,10 @@ void OvPrimitiveBuilder::computeVerticesNormal()
 {
   if (mNormalPtr == nullptr || mIndexPtr == nullptr || mPositionPtr == nullptr)
     return;
-  for (uint32_t v = 0; v < mNbVertices; ++v)
-    setVertexNormal(v, 0.0f, 0.0f, 0.0f);
+  // The sums are kept in double: the face normal of a triangle grows with the square of its
+  // sides, which single precision takes to infinity (or to 0) for sides of long (or very short)
+  // but finite length.
+  std::vector<double> sums(size_t(mNbVertices) * 3, 0.0);
   const uint32_t n = getNumberOfTriangles();
   for (uint32_t t = 0; t < n; ++t) {
     const uint32_t* corners = mIndexPtr + 3 * size_t(t);
@@ -666,24 +669,26 @@ void OvPrimitiveBuilder::computeVerticesNormal()
     if (corners[0] >= mNbVertices || corners[1] >= mNbVertices || corners[2] >= mNbVertices)
       continue;
     const OvVec3<float> p0 = getVertexPosition(corners[0]);
-    const OvVec3<float> f = (getVertexPosition(corners[1]) - p0).cross(getVertexPosition(corners[2]) - p0);
+    const OvVec3<float> p1 = getVertexPosition(corners[1]);
+    const OvVec3<float> p2 = getVertexPosition(corners[2]);
+    const OvVec3<double> a(double(p1.x) - p0.x, double(p1.y) - p0.y, double(p1.z) - p0.z);
+    const OvVec3<double> b(double(p2.x) - p0.x, double(p2.y) - p0.y, double(p2.z) - p0.z);
+    const OvVec3<double> f = a.cross(b);
     for (unsigned k = 0; k < 3; ++k) {
-      float* normal = mNormalPtr + size_t(mVertexStride) * corners[k];
-      normal[0] += f.x;
-      normal[1] += f.y;
-      normal[2] += f.z;
+      double* sum = &sums[3 * size_t(corners[k])];
+      sum[0] += f.x;
+      sum[1] += f.y;
+      sum[2] += f.z;
     }
   }
   for (uint32_t v = 0; v < mNbVertices; ++v) {
-    float* normal = mNormalPtr + size_t(mVertexStride) * v;
-    const float sum = normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2];
-    const double length = std::sqrt(double(sum));
-    if (length == 0.0) {
-      normal[0] = normal[1] = normal[2] = 0.0f;
+    const double* sum = &sums[3 * size_t(v)];
+    const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+    if (length == 0.0 || !std::isfinite(length)) {
+      setVertexNormal(v, 0.0f, 0.0f, 0.0f);
     } else {
       const double r = 1.0 / length;
-      for (unsigned c = 0; c < 3; ++c)
-        normal[c] = float(normal[c] * r);
+      setVertexNormal(v, float(sum[0] * r), float(sum[1] * r), float(sum[2] * r));
     }
   }
 }

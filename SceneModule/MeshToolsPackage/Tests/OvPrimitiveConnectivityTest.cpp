@@ -111,6 +111,45 @@ TEST_F(OvPrimitiveConnectivityTest, VertexNormalsAreTheNormalisedSumOfTheirFaces
   EXPECT_NEAR(n.x, -n.z, 1e-6);
 }
 
+TEST_F(OvPrimitiveConnectivityTest, NormalsOfFacesOfAnySizeAreUnitOrZero)
+{
+  // Faces whose sides are long or short, but finite, still have a direction; faces without
+  // area, and faces met from both sides, give (0, 0, 0), never a component that is not a number.
+  struct Row
+  {
+    const char* name;
+    float side;
+    std::vector<unsigned> triangles;
+    OvVec3<float> normal;
+  };
+  const OvVec3<float> up(0, 0, 1), none(0, 0, 0);
+  const Row rows[] = {
+      {"unit", 1.0f, {0, 1, 2}, up},
+      {"sides of 1e13", 1e13f, {0, 1, 2}, up},
+      {"sides of 1e20", 1e20f, {0, 1, 2}, up},
+      {"sides of 1e30", 1e30f, {0, 1, 2}, up},
+      {"sides of 1e-13", 1e-13f, {0, 1, 2}, up},
+      {"sides of 1e-30", 1e-30f, {0, 1, 2}, up},
+      {"largest float", 3e38f, {0, 1, 2}, up},
+      {"clockwise", 1.0f, {0, 2, 1}, -up},
+      {"both sides", 1e20f, {0, 1, 2, 0, 2, 1}, none},
+      {"no area", 1e20f, {0, 1, 1}, none},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    open("P3fNf", 3);
+    mBuilder.setVertexPosition(0, 0.0f, 0.0f, 0.0f);
+    mBuilder.setVertexPosition(1, row.side, 0.0f, 0.0f);
+    mBuilder.setVertexPosition(2, 0.0f, row.side, 0.0f);
+    for (size_t i = 0; i + 2 < row.triangles.size(); i += 3)
+      mBuilder.addTriangle(row.triangles[i], row.triangles[i + 1], row.triangles[i + 2]);
+    mBuilder.computeVerticesNormal();
+    for (unsigned v = 0; v < 3; ++v)
+      EXPECT_EQ(mBuilder.getVertexNormal(v), row.normal) << v;
+    mBuilder.end();
+  }
+}
+
 TEST_F(OvPrimitiveConnectivityTest, TrianglesNamingMissingVerticesAddNoFace)
 {
   // A primitive read from a file may hold indices past its vertices: such a triangle is left

@@ -70,6 +70,13 @@ public:
       const float l = length();
       return l >= 1e-05f ? *this / l : *this;
     }
+    // Any vector of a length above 0 at unit length: the finished bases of small triangles, or
+    // of triangles that take a small part of the texture, are directions all the same.
+    CVec3 unit() const
+    {
+      const double l = std::sqrt(double(x) * x + double(y) * y + double(z) * z);
+      return l > 0.0 && std::isfinite(l) ? CVec3(float(x / l), float(y / l), float(z / l)) : *this;
+    }
   };
 
   struct CBaseIndex
@@ -158,9 +165,9 @@ public:
       mTriangleBaseIndices.push_back(bases);
     }
     for (CBaseVectors& base : mBases) {
-      base.mNormal = base.mNormal.normalized();
-      base.mTangent = (base.mTangent - base.mNormal * base.mNormal.dot(base.mTangent)).normalized();
-      base.mBinormal = (base.mBinormal - base.mNormal * base.mNormal.dot(base.mBinormal)).normalized();
+      base.mNormal = base.mNormal.unit();
+      base.mTangent = (base.mTangent - base.mNormal * base.mNormal.dot(base.mTangent)).unit();
+      base.mBinormal = (base.mBinormal - base.mNormal * base.mNormal.dot(base.mBinormal)).unit();
     }
     return error;
   }

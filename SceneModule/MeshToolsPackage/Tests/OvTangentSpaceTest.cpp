@@ -107,21 +107,27 @@ TEST_F(OvTangentSpaceTest, TangentsFollowIncreasingUAndBinormalsIncreasingV)
     const char* name;
     float a[4]; // u = a0 x + a1 y, v = a2 x + a3 y
     float tangent[3], binormal[3];
+    float size; // of the triangle, 1 for sides of about 1
   };
   const Case cases[] = {
-      {"position", {1, 0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
-      {"stretched", {3, 0, 0, 0.5f}, {1, 0, 0}, {0, 1, 0}},
-      {"swapped", {0, 1, 1, 0}, {0, 1, 0}, {1, 0, 0}},
-      {"turned a quarter", {0, 1, -1, 0}, {0, 1, 0}, {-1, 0, 0}},
-      {"turned half", {-1, 0, 0, -1}, {-1, 0, 0}, {0, -1, 0}},
-      {"turned an eighth", {h, h, -h, h}, {h, h, 0}, {-h, h, 0}},
+      {"position", {1, 0, 0, 1}, {1, 0, 0}, {0, 1, 0}, 1},
+      {"stretched", {3, 0, 0, 0.5f}, {1, 0, 0}, {0, 1, 0}, 1},
+      {"swapped", {0, 1, 1, 0}, {0, 1, 0}, {1, 0, 0}, 1},
+      {"turned a quarter", {0, 1, -1, 0}, {0, 1, 0}, {-1, 0, 0}, 1},
+      {"turned half", {-1, 0, 0, -1}, {-1, 0, 0}, {0, -1, 0}, 1},
+      {"turned an eighth", {h, h, -h, h}, {h, h, 0}, {-h, h, 0}, 1},
+      // A triangle that takes a small part of the texture, as in a dense mesh, or that is small.
+      {"a thousandth of the texture", {1e-3f, 0, 0, 1e-3f}, {1, 0, 0}, {0, 1, 0}, 1},
+      {"a millionth of the texture", {0, 1e-6f, -1e-6f, 0}, {0, 1, 0}, {-1, 0, 0}, 1},
+      {"small triangle", {1, 0, 0, 1}, {1, 0, 0}, {0, 1, 0}, 1e-3f},
+      {"small triangle, small part of the texture", {h, h, -h, h}, {h, h, 0}, {-h, h, 0}, 1e-4f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<Corner> corners;
     const float points[3][2] = {{0, 0}, {2, 0}, {0.5f, 1}};
     for (const auto& q : points)
-      corners.push_back({q[0], q[1], c.a[0] * q[0] + c.a[1] * q[1], c.a[2] * q[0] + c.a[3] * q[1]});
+      corners.push_back({q[0] * c.size, q[1] * c.size, c.a[0] * q[0] + c.a[1] * q[1], c.a[2] * q[0] + c.a[3] * q[1]});
     OvPrimitiveHolder p(flatPrimitive(corners, {0, 1, 2}));
     Calculation calculation;
     ASSERT_EQ(calculation.CalculateTangentSpace(ITriangleInputProxy(*p, 0)), 0u);

@@ -36,6 +36,15 @@ void report(const char* text)
   OvFoundation::OvException::create(std::string("OvPrimitiveBuilder => ") + text);
 }
 
+// Whether vertex i is one of vertex buffer 0's vertices, the memory that the attribute pointers
+// address. A vertex past them is neither read nor written.
+bool holdsVertex(const OvPrimitive* primitive, unsigned int i)
+{
+  const OvVertexBuffer* vertices =
+      primitive != nullptr && primitive->getNbVertexBuffers() > 0 ? primitive->getVertexBuffer(0) : nullptr;
+  return vertices != nullptr && i < vertices->getNbVertices();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -490,7 +499,7 @@ void OvPrimitiveBuilder::addPolygon(const int* indices, unsigned int count)
 
 void OvPrimitiveBuilder::setVertexPosition(unsigned int i, float x, float y, float z)
 {
-  if (mPositionPtr == nullptr)
+  if (mPositionPtr == nullptr || !holdsVertex(mPrimitive, i))
     return;
   float* p = mPositionPtr + size_t(mVertexStride) * i;
   p[0] = x;
@@ -500,7 +509,7 @@ void OvPrimitiveBuilder::setVertexPosition(unsigned int i, float x, float y, flo
 
 void OvPrimitiveBuilder::setVertexNormal(unsigned int i, float x, float y, float z)
 {
-  if (mNormalPtr == nullptr)
+  if (mNormalPtr == nullptr || !holdsVertex(mPrimitive, i))
     return;
   float* n = mNormalPtr + size_t(mVertexStride) * i;
   n[0] = x;
@@ -510,7 +519,7 @@ void OvPrimitiveBuilder::setVertexNormal(unsigned int i, float x, float y, float
 
 void OvPrimitiveBuilder::setVertexColor(unsigned int i, const OvColor& color)
 {
-  if (mColorPtr != nullptr)
+  if (mColorPtr != nullptr && holdsVertex(mPrimitive, i))
     mColorPtr[size_t(mVertexStride) * i] = color.toR8G8B8A8();
 }
 
@@ -519,13 +528,13 @@ void OvPrimitiveBuilder::setVerticesColor(unsigned int first, unsigned int last,
   if (mColorPtr == nullptr || first >= last)
     return;
   const uint32_t packed = color.toR8G8B8A8();
-  for (unsigned int i = first; i < last; ++i)
+  for (unsigned int i = first; i < last && holdsVertex(mPrimitive, i); ++i)
     mColorPtr[size_t(mVertexStride) * i] = packed;
 }
 
 void OvPrimitiveBuilder::setVertexTexCoord(unsigned int i, float u, float v, float w)
 {
-  if (mTexCoordPtr == nullptr || mTexCoordDimension < 1 || mTexCoordDimension > 3)
+  if (mTexCoordPtr == nullptr || mTexCoordDimension < 1 || mTexCoordDimension > 3 || !holdsVertex(mPrimitive, i))
     return;
   float* t = mTexCoordPtr + size_t(mVertexStride) * i;
   t[0] = u;
@@ -537,7 +546,7 @@ void OvPrimitiveBuilder::setVertexTexCoord(unsigned int i, float u, float v, flo
 
 OvColor OvPrimitiveBuilder::getVertexColor(unsigned int i) const
 {
-  if (mColorPtr == nullptr)
+  if (mColorPtr == nullptr || !holdsVertex(mPrimitive, i))
     return OvColor::black;
   unsigned char bytes[4];
   std::memcpy(bytes, mColorPtr + size_t(mVertexStride) * i, 4);
@@ -546,7 +555,7 @@ OvColor OvPrimitiveBuilder::getVertexColor(unsigned int i) const
 
 OvVec3<float> OvPrimitiveBuilder::getVertexPosition(unsigned int i) const
 {
-  if (mPositionPtr == nullptr)
+  if (mPositionPtr == nullptr || !holdsVertex(mPrimitive, i))
     return OvVec3<float>(0.0f, 0.0f, 0.0f);
   const float* p = mPositionPtr + size_t(mVertexStride) * i;
   return OvVec3<float>(p[0], p[1], p[2]);
@@ -554,7 +563,7 @@ OvVec3<float> OvPrimitiveBuilder::getVertexPosition(unsigned int i) const
 
 OvVec3<float> OvPrimitiveBuilder::getVertexNormal(unsigned int i) const
 {
-  if (mNormalPtr == nullptr)
+  if (mNormalPtr == nullptr || !holdsVertex(mPrimitive, i))
     return OvVec3<float>(0.0f, 0.0f, 0.0f);
   const float* n = mNormalPtr + size_t(mVertexStride) * i;
   return OvVec3<float>(n[0], n[1], n[2]);
@@ -563,7 +572,7 @@ OvVec3<float> OvPrimitiveBuilder::getVertexNormal(unsigned int i) const
 OvVec3<float> OvPrimitiveBuilder::getVertexTexCoord(unsigned int i) const
 {
   OvVec3<float> result(0.0f, 0.0f, 0.0f);
-  if (mTexCoordPtr == nullptr || mTexCoordDimension < 1 || mTexCoordDimension > 3)
+  if (mTexCoordPtr == nullptr || mTexCoordDimension < 1 || mTexCoordDimension > 3 || !holdsVertex(mPrimitive, i))
     return result;
   const float* t = mTexCoordPtr + size_t(mVertexStride) * i;
   for (uint32_t c = 0; c < mTexCoordDimension; ++c)

@@ -289,6 +289,40 @@ TEST_F(OvPrimitiveBuilderTest, CurrentAttributesGoToEveryAddedVertexAsTheFormatH
   EXPECT_TRUE(reports().empty());
 }
 
+TEST_F(OvPrimitiveBuilderTest, SingleVerticesPastTheBufferAreNeitherReadNorWritten)
+{
+  OvPrimitiveHolder primitive(Builder::create("P3fNfC4BT02f"));
+  Builder builder;
+  ASSERT_TRUE(builder.begin(primitive.get(), Builder::cAll));
+  builder.setCurrentColor(OvColor(0.0f, 1.0f, 0.0f, 1.0f));
+  for (unsigned v = 0; v < 3; ++v)
+    builder.addVertex(float(v), 1.0f, 2.0f);
+  const OvVertexBuffer& vertices = *primitive->getVertexBuffer(0);
+  const uint32_t held = vertices.getNbVertices();
+  // The recorded vertices; the others of the buffer's room hold nothing yet.
+  const unsigned char* bytes = vertices.getDataBuffer()->getData();
+  const std::vector<unsigned char> before(bytes, bytes + size_t(3) * vertices.getVertexSize());
+  for (unsigned i : {held, held + 1, 0x00FFFFFFu, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(i);
+    builder.setVertexPosition(i, 7, 8, 9);
+    builder.setVertexNormal(i, 1, 0, 0);
+    builder.setVertexColor(i, OvColor::black);
+    builder.setVertexTexCoord(i, 0.5f, 0.5f, 0.0f);
+    EXPECT_EQ(builder.getVertexPosition(i), OvVec3<float>(0, 0, 0));
+    EXPECT_EQ(builder.getVertexNormal(i), OvVec3<float>(0, 0, 0));
+    EXPECT_EQ(builder.getVertexColor(i), OvColor::black);
+    EXPECT_EQ(builder.getVertexTexCoord(i), OvVec3<float>(0, 0, 0));
+  }
+  bytes = vertices.getDataBuffer()->getData();
+  EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + before.size()), before);
+  // A run of vertices colours those the buffer holds.
+  builder.setVerticesColor(1, 0xFFFFFFFFu, OvColor::black);
+  for (unsigned v = 0; v < 3; ++v)
+    EXPECT_EQ(builder.getVertexColor(v) == OvColor::black, v >= 1) << v;
+  builder.end();
+  EXPECT_EQ(primitive->getVertexBuffer(0)->getNbVertices(), 3u);
+}
+
 TEST_F(OvPrimitiveBuilderTest, PolygonsOfTooFewCornersOrNoAlgorithmAreReported)
 {
   OvPrimitiveHolder primitive(Builder::create("P3f"));

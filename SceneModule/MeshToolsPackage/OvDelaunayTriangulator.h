@@ -25,7 +25,7 @@ template <class P, unsigned int X, unsigned int Y> struct OvTriangulationTraits
 // point splitting every triangulation edge that a side crosses, and the faces outside the
 // outline are dropped. Corners closer than the tolerance share one vertex.
 //
-// The outline is taken counter-clockwise; a clockwise one leaves its outside. Created points
+// The inside is where the outline winds an odd number of times, whichever way it turns. Created points
 // are appended to the point list after the corners, each described by the outline side it
 // lies on. A triangulator works on one outline once, on the caller's thread.
 template <class Traits> class OvDelaunayTriangulator

@@ -484,25 +484,46 @@ template <class Traits> bool OvDelaunayTriangulator<Traits>::removeOutside()
 {
   if (mBoundary.empty())
     return false;
-  for (size_t k = 0; k + 1 < mBoundary.size(); ++k) {
-    const int32_t first = mBoundary[k], second = mBoundary[k + 1];
-    if (dest(first) != origin(second))
-      continue;
-    const int32_t start = sym(first);
-    int32_t g = start;
-    do {
-      const int32_t f = mHalfEdges[size_t(g)].mFace;
-      if (f >= 0)
-        mFaces[size_t(f)].mLive = false;
-      g = onext(g);
-    } while (g != second && g != start);
+  // A face is inside when a path to it from the enclosing triangle crosses the outline's sides
+  // an odd number of times, a side run twice (a bridge to a hole, a corner passed again)
+  // counting twice. Turning round each corner from one side to the next instead took, at a
+  // corner that the outline passes more than once, the inside between its passes for outside.
+  std::vector<uint32_t> runs(mEdges.size(), 0);
+  for (const int32_t h : mBoundary)
+    ++runs[size_t(h / 2)];
+  enum : uint8_t
+  {
+    eUnseen,
+    eOutside,
+    eInside
+  };
+  std::vector<uint8_t> sides(mFaces.size(), eUnseen);
+  std::vector<int32_t> pending;
+  for (size_t f = 0; f < mFaces.size(); ++f) {
+    const int32_t h = mFaces[f].mEdge;
+    if (mFaces[f].mLive && (mVertices[size_t(origin(h))].mEnclosing || mVertices[size_t(dest(h))].mEnclosing ||
+                            mVertices[size_t(dest(onext(h)))].mEnclosing)) {
+      sides[f] = eOutside;
+      pending.push_back(int32_t(f));
+    }
   }
-  for (Face& face : mFaces) {
-    const int32_t h = face.mEdge;
-    if (mVertices[size_t(origin(h))].mEnclosing || mVertices[size_t(dest(h))].mEnclosing ||
-        mVertices[size_t(dest(onext(h)))].mEnclosing)
-      face.mLive = false;
+  while (!pending.empty()) {
+    const int32_t f = pending.back();
+    pending.pop_back();
+    const int32_t first = mFaces[size_t(f)].mEdge;
+    int32_t h = first;
+    for (unsigned k = 0; k < 3; ++k, h = lnext(h)) {
+      const int32_t g = mHalfEdges[size_t(sym(h))].mFace;
+      if (g < 0 || sides[size_t(g)] != eUnseen || !mFaces[size_t(g)].mLive)
+        continue;
+      const bool crossed = (runs[size_t(h / 2)] & 1u) != 0;
+      sides[size_t(g)] = (sides[size_t(f)] == eInside) != crossed ? eInside : eOutside;
+      pending.push_back(g);
+    }
   }
+  for (size_t f = 0; f < mFaces.size(); ++f)
+    if (sides[f] != eInside)
+      mFaces[f].mLive = false;
   return true;
 }
 

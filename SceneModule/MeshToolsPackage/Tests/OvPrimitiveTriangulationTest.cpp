@@ -124,6 +124,9 @@ std::vector<Shape> shapes()
       {"star", star()},
       {"repeated corner", {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}},
       {"comb", {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}},
+      // A hole reached by a side run in and out again, and an outline through one corner twice.
+      {"keyhole", {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {1, 1}, {1, 3}, {3, 3}, {3, 1}, {1, 1}}},
+      {"two squares at a corner", {{0, 0}, {2, 0}, {2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}, {0, 2}}},
   };
 }
 

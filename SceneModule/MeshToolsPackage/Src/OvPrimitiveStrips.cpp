@@ -157,7 +157,19 @@ void stripsReorderVertices(OvPrimitive& primitive, const std::vector<uint32_t>& 
 
 bool stripifyPrimitive(OvPrimitive* primitive)
 {
-  const std::vector<uint32_t> flat = stripsTrianglesOf(*primitive);
+  std::vector<uint32_t> flat = stripsTrianglesOf(*primitive);
+  // The stripifier's tables go by vertex number: numbers far above the number of corners
+  // (triangles naming vertices the buffer does not hold, up to 0xFFFFFFFF) are renumbered by
+  // rank first, which keeps their order and so the strips, and numbered back afterwards.
+  std::vector<uint32_t> used;
+  if (!flat.empty() && *std::max_element(flat.begin(), flat.end()) >= 4 * uint64_t(flat.size()) + 1024) {
+    used = flat;
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    for (uint32_t& v : flat)
+      v = uint32_t(std::lower_bound(used.begin(), used.end(), v) - used.begin());
+  }
+  const auto numberBack = [&used](uint32_t v) { return used.empty() ? v : used[v]; };
   std::vector<OvGraphics::OvStripifier::OvTriangle> triangles(flat.size() / 3);
   for (size_t t = 0; t < triangles.size(); ++t)
     std::copy(flat.begin() + 3 * t, flat.begin() + 3 * t + 3, triangles[t].mIndices);
@@ -168,13 +180,15 @@ bool stripifyPrimitive(OvPrimitive* primitive)
   std::vector<OvPolygonIndexRange> ranges;
   for (const std::vector<unsigned int>& strip : stripifier.getTriangleStrips()) {
     ranges.emplace_back(OvPolygonIndexRange::eTriangleStrip, uint32_t(indices.size()), uint32_t(strip.size()));
-    indices.insert(indices.end(), strip.begin(), strip.end());
+    for (const unsigned int v : strip)
+      indices.push_back(numberBack(v));
   }
   const std::vector<OvGraphics::OvStripifier::OvTriangle>& rest = stripifier.getUnstripedTriangles();
   if (!rest.empty()) {
     ranges.emplace_back(OvPolygonIndexRange::eTriangles, uint32_t(indices.size()), uint32_t(3 * rest.size()));
     for (const OvGraphics::OvStripifier::OvTriangle& t : rest)
-      indices.insert(indices.end(), t.mIndices, t.mIndices + 3);
+      for (const unsigned int v : t.mIndices)
+        indices.push_back(numberBack(v));
   }
   stripsInstall(*primitive, indices, ranges);
   return true;

@@ -397,6 +397,44 @@ private:
   std::array<size_t, 4> mBucketSizes{};
 };
 
+// The per-vertex tables are sized by the largest vertex number. Numbers far above the number
+// of corners (triangles naming vertices a buffer does not hold, up to 0xFFFFFFFF) are first
+// renumbered by rank among the numbers used: a renumbering in the same order keeps every
+// comparison between them, so the strips are the same, numbered back afterwards.
+class StripKitDenseIndices
+{
+public:
+  StripKitDenseIndices(const uint32_t* indices, size_t count)
+    : mInput(indices)
+  {
+    uint64_t highest = 0;
+    for (size_t i = 0; i < count; ++i)
+      highest = std::max<uint64_t>(highest, indices[i]);
+    if (count == 0 || highest < 4 * uint64_t(count) + 1024)
+      return;
+    mVertices.assign(indices, indices + count);
+    std::sort(mVertices.begin(), mVertices.end());
+    mVertices.erase(std::unique(mVertices.begin(), mVertices.end()), mVertices.end());
+    mIndices.resize(count);
+    for (size_t i = 0; i < count; ++i)
+      mIndices[i] = uint32_t(std::lower_bound(mVertices.begin(), mVertices.end(), indices[i]) - mVertices.begin());
+    mInput = mIndices.data();
+  }
+  const uint32_t* get() const { return mInput; }
+  // The input's number of a vertex of the indices that get gives.
+  void numberBack(std::vector<uint32_t>& vertices) const
+  {
+    if (!mVertices.empty())
+      for (uint32_t& v : vertices)
+        v = mVertices[v];
+  }
+
+private:
+  const uint32_t* mInput;
+  std::vector<uint32_t> mVertices;
+  std::vector<uint32_t> mIndices;
+};
+
 // Appends the triangles of the strip of count indices, winding kept.
 void stripKitTriangles(const uint32_t* strip, size_t count, std::vector<uint32_t>& list)
 {
@@ -505,7 +543,9 @@ bool generateStrips(const uint32_t* indices, uint32_t count, OvPrimitiveGroup** 
   std::vector<size_t>& ends = workspace.mEnds;
   strips.clear();
   ends.clear();
-  StripKitBuilder(indices, nbTriangles, workspace).build(strips, ends);
+  const StripKitDenseIndices dense(indices, size_t(nbTriangles) * 3);
+  StripKitBuilder(dense.get(), nbTriangles, workspace).build(strips, ends);
+  dense.numberBack(strips);
 
   // The strips kept as strips, as [begin, end) in strips; the others go to the list.
   std::vector<uint32_t> list;
@@ -603,7 +643,8 @@ void edgeNeighbours(const uint32_t* indices, uint32_t count, uint32_t* neighbour
 {
   const uint32_t nbTriangles = count / 3;
   StripKitWorkspaceUse use;
-  const StripKitAdjacency adjacency(indices, nbTriangles, use.get());
+  const StripKitDenseIndices dense(indices, size_t(nbTriangles) * 3);
+  const StripKitAdjacency adjacency(dense.get(), nbTriangles, use.get());
   const uint32_t* original = adjacency.mOriginal;
   for (uint32_t t = 0; t < nbTriangles; ++t) {
     const StripKitTriangle& triangle = adjacency.mTriangles[adjacency.mInternal[t]];

@@ -286,6 +286,42 @@ TEST_F(OvPrimitiveStripsTest, KitStripsTheIteratorsTrianglesForEveryRangeLayout)
   OvTriangleStripKit::setMinStripSize(0);
 }
 
+// The triangles of the primitive as index triples, each turned so that its smallest index comes
+// first (winding kept), degenerate ones left out, sorted.
+std::vector<std::array<uint32_t, 3>> triangleIndices(const OvPrimitive& primitive)
+{
+  std::vector<std::array<uint32_t, 3>> out;
+  for (OvPrimitive::OvTriangleIterator it(primitive); it.isValid(); it.next()) {
+    std::array<uint32_t, 3> t{};
+    it.getCurrent(t[0], t[1], t[2]);
+    if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2])
+      continue;
+    std::rotate(t.begin(), std::min_element(t.begin(), t.end()), t.end());
+    out.push_back(t);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_F(OvPrimitiveStripsTest, TrianglesNamingVerticesFarPastTheBufferKeepTheirIndices)
+{
+  // A primitive read from a file may name vertices it does not hold, up to the last 32-bit
+  // index: the strips are made of the same triangles, sized by the triangles, not by the
+  // largest index.
+  const std::vector<float> positions = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+  const std::vector<uint32_t> indices = {0,           1, 2,           2, 1, 3,         3,         1, 0xFFFFFFFFu,
+                                         0xFFFFFFFFu, 1, 0x7FFFFFF0u, 2, 3, 70000000u, 70000000u, 3, 0xFFFFFFFFu};
+  for (const Stripper& s : strippers()) {
+    SCOPED_TRACE(s.name);
+    OvPrimitiveHolder p(createTrianglePrimitive(positions, indices));
+    const auto before = triangleIndices(*p);
+    ASSERT_EQ(before.size(), 6u);
+    ASSERT_TRUE(s.run(p.get()));
+    EXPECT_EQ(triangleIndices(*p), before);
+    EXPECT_EQ(p->getIndexBuffer()->getIndexSize(), 4u);
+  }
+}
+
 TEST_F(OvPrimitiveStripsTest, PrimitiveWithoutTrianglesGetsEmptyBuffers)
 {
   for (const Stripper& s : strippers()) {

@@ -3,6 +3,7 @@
 #include "GraphicsPackage/Src/OvGLULibrary.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace OvFoundation;
 
@@ -195,6 +196,17 @@ bool OvTessTriangulator::tessellate(Run& run, OvWindingRule rule, const OvVec3<d
   for (const OvVec2<int>& contour : contours)
     if (contour.x < 0 || contour.y < 0 || uint64_t(contour.x) + uint64_t(contour.y) > vertices.size())
       return false;
+  // GLU's tessellator sorts and intersects the corners: a corner or a normal that is not a
+  // number (or infinite) makes it loop or crash, so such input is refused first.
+  const auto finite = [](const OvVec3<double>& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+  };
+  if (normal != nullptr && !finite(*normal))
+    return false;
+  for (const OvVec2<int>& contour : contours)
+    for (int k = 0; k < contour.y; ++k)
+      if (!finite(vertices[static_cast<uint32_t>(contour.x + k)]))
+        return false;
   const OvGraphics::OvGLUFunctions& glu = *OvGraphics::getGLUFunctions();
   run.vertices = vertices;
   run.nbInput = vertices.size();

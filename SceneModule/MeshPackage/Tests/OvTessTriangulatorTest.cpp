@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 // Compiled together with the other tests of the program: its names stay its own.
 namespace OvTessTriangulatorTestCases {
@@ -187,6 +189,45 @@ TEST(OvTessTriangulatorTest, ContoursBeyondVerticesSetAgainAreRefused)
     ASSERT_TRUE(boundary ? tess.contour(Tess::eWindingOdd, &up) : tess.triangulate(Tess::eWindingOdd, &up, true, true));
     EXPECT_NEAR(coveredArea(tess.getOutputVertices(), tess.getOutputIndices()), 32.0, 1e-9);
   }
+}
+
+TEST(OvTessTriangulatorTest, CornersOrNormalsThatAreNoNumbersAreRefused)
+{
+  // A corner (inserted on the square's right side) or a normal that is not a number, or
+  // infinite: both ways of running refuse, with nothing in the outputs, and the next run of
+  // sound input still triangulates.
+  const double nan = std::nan("");
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct
+  {
+    const char* name;
+    OvVec3<double> corner;
+    OvVec3<double> normal;
+  } cases[] = {
+      {"corner x not a number", {nan, 2, 0}, up},
+      {"corner z infinite", {4, 2, -inf}, up},
+      {"normal not a number", {4, 2, 0}, {0, nan, 1}},
+      {"normal infinite", {4, 2, 0}, {0, 0, inf}},
+  };
+  for (const auto& c : cases)
+    for (bool boundary : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (boundary ? ", contour" : ", triangulate"));
+      Tess tess;
+      Points points = square(0, 0, 4);
+      points.insert(points.begin() + 2, c.corner);
+      tess.addContour(points);
+      EXPECT_FALSE(boundary ? tess.contour(Tess::eWindingOdd, &c.normal)
+                            : tess.triangulate(Tess::eWindingOdd, &c.normal, true, true));
+      EXPECT_TRUE(tess.getOutputIndices().empty());
+      EXPECT_TRUE(tess.getOutputVertices().empty());
+
+      // The same corners with the middle of the right side in place of the bad one.
+      points[2] = OvVec3<double>(4, 2, 0);
+      tess.setVertices(points);
+      ASSERT_TRUE(boundary ? tess.contour(Tess::eWindingOdd, &up)
+                           : tess.triangulate(Tess::eWindingOdd, &up, true, true));
+      EXPECT_NEAR(coveredArea(tess.getOutputVertices(), tess.getOutputIndices()), 16.0, 1e-9);
+    }
 }
 
 } // namespace OvTessTriangulatorTestCases

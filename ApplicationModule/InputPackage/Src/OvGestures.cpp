@@ -106,8 +106,10 @@ OvFoundation::OvGesture* recognizeTwoFingers(OvManipulator& manipulator, const O
   const double vpx = static_cast<double>(p1.getX()) - p0.getX();
   const double vpy = static_cast<double>(p1.getY()) - p0.getY();
   const double currentSquared = vcx * vcx + vcy * vcy;
-  // Both fingers on one pixel: the scale would be infinite.
-  if (currentSquared == 0.0)
+  const double previousSquared = vpx * vpx + vpy * vpy;
+  // Both fingers on one pixel, now or before: the scale would be infinite, or nothing that
+  // takes the camera onto its centre.
+  if (currentSquared == 0.0 || previousSquared == 0.0)
     return nullptr;
   // 64 bits: pixel coordinates times distances may pass 32 bits on huge surfaces.
   const int64_t sum = static_cast<int64_t>(d0) + d1;
@@ -115,7 +117,7 @@ OvFoundation::OvGesture* recognizeTwoFingers(OvManipulator& manipulator, const O
       static_cast<int>((static_cast<int64_t>(c0.getX()) * d1 + static_cast<int64_t>(c1.getX()) * d0) / sum),
       static_cast<int>((static_cast<int64_t>(c0.getY()) * d1 + static_cast<int64_t>(c1.getY()) * d0) / sum));
   OvPinchGesture& pinch = manipulator.editPinchGesture();
-  pinch.setScaleFactor(std::sqrt((vpx * vpx + vpy * vpy) / currentSquared));
+  pinch.setScaleFactor(std::sqrt(previousSquared / currentSquared));
   pinch.setRotationAngle(signedAngleDegrees(vcx, vcy, vpx, vpy));
   pinch.setRotationCenter(centre);
   return &pinch;

@@ -164,6 +164,10 @@ TEST_F(OvGestureTest, PinchesWithoutMovesOrWithFingersOnOnePixelGiveNoGesture)
   EXPECT_EQ(feed(OvInputEvent::eEventTouchUpdate, {{20, 20}, {20, 20}}), nullptr);
   EXPECT_EQ(recognized(), 1);
   EXPECT_EQ(mManipulator->editPinchGesture().getScaleFactor(), before);
+  // And parting from one pixel: no scale of nothing.
+  EXPECT_EQ(feed(OvInputEvent::eEventTouchUpdate, {{10, 20}, {30, 20}}), nullptr);
+  EXPECT_EQ(recognized(), 1);
+  EXPECT_EQ(mManipulator->editPinchGesture().getScaleFactor(), before);
 }
 
 TEST_F(OvGestureTest, TiltNeedsTwoStillFingers)

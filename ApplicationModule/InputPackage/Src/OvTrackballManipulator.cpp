@@ -46,6 +46,11 @@ bool isNumberPoint(const OvVec3<double>& point)
   return !std::isnan(point.x) && !std::isnan(point.y) && !std::isnan(point.z);
 }
 
+bool isFinitePoint(const OvVec3<double>& point)
+{
+  return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+}
+
 // The scale the camera's frame carries, which the written frame keeps. An orthonormal frame
 // without mirror (what the trackball writes) carries none: the full decomposition is for
 // the others.
@@ -625,7 +630,11 @@ bool OvTrackballManipulator::doZoom()
   // Zooming out, or the eye on the centre (no direction to it): along the view direction.
   if (factor > 1.0 || !(distance > 0.0))
     direction = mForward;
-  moveEyeToPosition(mEye + direction * step, factor);
+  // A step out past the largest number would leave the camera nowhere: it is not taken.
+  const OvVec3<double> target = mEye + direction * step;
+  if (!isFinitePoint(target))
+    return false;
+  moveEyeToPosition(target, factor);
   return updateViewpoint();
 }
 
@@ -665,6 +674,10 @@ bool OvTrackballManipulator::doRotate()
   const OvQuat<double> yaw = axisAngle(mBasisUp, -mRotateSpeed * dx);
   mForward = yaw.rotate(mForward);
   mRight = yaw.rotate(mRight);
+  // The turns round off a little each step, and the frame read back is this copy: made
+  // orthonormal again here, so that steps in a row do not skew or stretch it.
+  mForward.normalize();
+  mRight = (mRight - mForward * mRight.dot(mForward)).normalized();
   mUp.setCross(mRight, mForward);
   return updateViewpoint();
 }

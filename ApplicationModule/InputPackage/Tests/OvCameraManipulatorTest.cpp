@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -835,6 +837,150 @@ TEST_F(OvCameraManipulatorTest, FocusPerspectiveFramesASphereFromAboveAndTheSide
 
   mTrackball->focusFront(OvFoundation::OvSphere<double>(OvVec3<double>(0, 1, 0), 3.0));
   EXPECT_NEAR((cameraPosition() - OvVec3<double>(0, 1, 3)).getLength(), 0.0, 1e-9);
+}
+
+// How far the rotation part of a frame is from orthonormal: the largest departure of a
+// column's length from 1 or of two columns' dot product from 0; infinite for a frame that
+// holds something that is not a finite number.
+double orthonormalError(const OvMat4<double>& frame)
+{
+  for (unsigned i = 0; i < 16; ++i)
+    if (!std::isfinite(frame.getValue()[i]))
+      return INFINITY;
+  double error = 0.0;
+  for (unsigned a = 0; a < 3; ++a)
+    for (unsigned b = a; b < 3; ++b) {
+      double dot = 0.0;
+      for (unsigned r = 0; r < 3; ++r)
+        dot += frame(r, a) * frame(r, b);
+      error = std::max(error, std::fabs(dot - (a == b ? 1.0 : 0.0)));
+    }
+  return error;
+}
+
+// The events of one press, move and release of the buttons from (x0, y0) to (x1, y1).
+std::vector<OvInputEvent> dragEvents(int buttons, int x0, int y0, int x1, int y1)
+{
+  return {makeInputEvent(OvInputEvent::eEventButtonPressed, x0, y0, buttons),
+          makeInputEvent(OvInputEvent::eEventMove, x0, y0, buttons),
+          makeInputEvent(OvInputEvent::eEventMove, x1, y1, buttons),
+          makeInputEvent(OvInputEvent::eEventButtonReleased, x1, y1, 0)};
+}
+
+// Two fingers from the first pair of points to the second, then lifted.
+std::vector<OvInputEvent> pinchEvents(const std::vector<std::pair<int, int>>& from,
+                                      const std::vector<std::pair<int, int>>& to)
+{
+  using OvApplication::Testing::makeTouchEvent;
+  return {makeTouchEvent(OvInputEvent::eEventTouchBegin, {}), makeTouchEvent(OvInputEvent::eEventTouchUpdate, from),
+          makeTouchEvent(OvInputEvent::eEventTouchUpdate, to), makeTouchEvent(OvInputEvent::eEventTouchEnd, to)};
+}
+
+// Long runs of steps, and steps that measure nothing (no view size, no distance to the
+// centre, a camera looking straight up or down, wheel turns of nothing or of everything, a
+// drag far out of the view, fingers that start on one pixel): the camera frame stays finite
+// and orthonormal, and where a step has nothing to measure the camera stays where it was.
+TEST_F(OvCameraManipulatorTest, TheFrameStaysFiniteAndOrthonormalWhateverTheSteps)
+{
+  // Looking straight down onto the centre from 10 above, or straight up at it from 10 below.
+  const auto lookingAlongY = [](double sign) {
+    OvMat4<double> frame;
+    frame(1, 1) = 0;
+    frame(2, 1) = -sign;
+    frame(1, 2) = sign;
+    frame(2, 2) = 0;
+    frame.setTranslation(OvVec3<double>(0, 10 * sign, 0));
+    return frame;
+  };
+  std::vector<OvInputEvent> wheelsOut;
+  for (int i = 0; i < 80; ++i)
+    wheelsOut.push_back(wheelEvent(INT32_MIN));
+  std::vector<OvInputEvent> manyDrags;
+  for (int i = 0; i < 7; ++i)
+    for (const OvInputEvent& e : dragEvents(1, 100, 50, 101 + i, 51 + i % 5))
+      manyDrags.push_back(e);
+  std::vector<OvInputEvent> wideWheels = {wheelEvent(0), wheelEvent(INT32_MAX), wheelEvent(INT32_MIN)};
+  std::vector<OvInputEvent> outOfView = dragEvents(1, 100, 50, -30000, 70000);
+  for (const OvInputEvent& e : dragEvents(4, -30000, 70000, 2000000, -2000000))
+    outOfView.push_back(e);
+  OvInputEvent farWheel = wheelEvent(120);
+  farWheel.mX = -50000;
+  farWheel.mY = -70000;
+  outOfView.push_back(farWheel);
+  std::vector<OvInputEvent> everyMotion;
+  for (int buttons : {1, 2, 4, 1 | cShift})
+    for (const OvInputEvent& e : dragEvents(buttons, 100, 50, 130, 70))
+      everyMotion.push_back(e);
+  everyMotion.push_back(wheelEvent(120));
+  everyMotion.push_back(wheelEvent(-120));
+  const OvVec3<double> nan(NAN, NAN, NAN);
+
+  const struct
+  {
+    const char* name;
+    OvMat4<double> frame;
+    OvFoundation::OvRect<int> area;
+    OvVec3<double> centre; // NaN: auto centre
+    std::vector<OvInputEvent> events;
+    int repeats;
+    OvVec3<double> eye; // NaN: anywhere finite
+  } cases[] = {
+      {"drags in a row", OvMat4<double>(), {0, 0, 200, 100}, {0, 0, 0}, manyDrags, 3000, nan},
+      {"rotations in a row",
+       OvMat4<double>(),
+       {0, 0, 200, 100},
+       {0, 0, 0},
+       dragEvents(1 | cShift, 100, 50, 103, 52),
+       20000,
+       nan},
+      {"pinches in a row",
+       OvMat4<double>(),
+       {0, 0, 200, 100},
+       {0, 0, 0},
+       pinchEvents({{90, 50}, {110, 50}}, {{90, 52}, {110, 47}}),
+       5000,
+       nan},
+      {"a view of no size", OvMat4<double>(), {0, 0, 0, 0}, {0, 0, 0}, dragEvents(1, 0, 0, 10, 10), 1, {0, 0, 10}},
+      {"the eye on the centre", OvMat4<double>(), {0, 0, 200, 100}, {0, 0, 10}, everyMotion, 1, nan},
+      {"looking straight down", lookingAlongY(1), {0, 0, 200, 100}, {0, 0, 0}, everyMotion, 1, nan},
+      {"looking straight up", lookingAlongY(-1), {0, 0, 200, 100}, {0, 0, 0}, everyMotion, 1, nan},
+      {"wheel turns of nothing and of everything", OvMat4<double>(), {0, 0, 200, 100}, {0, 0, 0}, wideWheels, 1, nan},
+      {"ever further out", OvMat4<double>(), {0, 0, 200, 100}, {0, 0, 0}, wheelsOut, 1, nan},
+      {"a drag out of the view", OvMat4<double>(), {0, 0, 200, 100}, nan, outOfView, 1, nan},
+      {"fingers from one pixel",
+       OvMat4<double>(),
+       {0, 0, 200, 100},
+       {0, 0, 0},
+       pinchEvents({{100, 50}, {100, 50}}, {{90, 50}, {110, 50}}),
+       1,
+       {0, 0, 10}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mTrackball->destroy();
+    mView->setAbsoluteArea(c.area);
+    OvMat4<double> start = c.frame;
+    if (start.getTranslation() == OvVec3<double>(0, 0, 0))
+      start.setTranslation(OvVec3<double>(0, 0, 10));
+    mCamera->setWorldFrame(start);
+    mTrackball = new OvOpenTrackball;
+    mTrackball->setView(mView);
+    mTrackball->setObject(mCamera);
+    mTrackball->setMaskRotate(1 | cShift);
+    if (!std::isnan(c.centre.x))
+      mTrackball->setCenter(c.centre);
+    double worst = 0.0;
+    for (int r = 0; r < c.repeats; ++r)
+      for (const OvInputEvent& e : c.events) {
+        mTrackball->setInputEvent(e);
+        worst = std::max(worst, orthonormalError(mCamera->getWorldFrame()));
+      }
+    EXPECT_LT(worst, 1e-12);
+    if (!std::isnan(c.eye.x)) {
+      EXPECT_NEAR((cameraPosition() - c.eye).getLength(), 0.0, 1e-9);
+    }
+  }
+  mView->setAbsoluteArea(OvFoundation::OvRect<int>(0, 0, 200, 100));
 }
 
 TEST_F(OvCameraManipulatorTest, AFrameThatCannotBeWrittenIsReported)

@@ -2,6 +2,7 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "InputPackage/OvGestures.h"
+#include "ObjectPackage/OvGuardedObject.h"
 #include "OvApplicationExport.h"
 
 #include "MathPackage/OvVec3.h"
@@ -17,7 +18,8 @@ namespace OvApplication {
 
 // The base of every manipulator: it turns a stream of input events into changes of one
 // engine object. It keeps the current and the previous event, the manipulated object and
-// the view it works in (neither owned), and one gesture of each kind. GUI thread only.
+// the view it works in (neither owned; a destroyed view reads null), and one gesture of each
+// kind. GUI thread only.
 class OV_APPLICATION_API OvManipulator : public OvFoundation::OvObject
 {
   friend class OvGestureRecognizer;
@@ -35,11 +37,14 @@ public:
   // An object acceptObject refuses is reported as a warning and leaves the stored one.
   void setObject(OvFoundation::OvObject* object);
 
-  OvGraphics::OvGraphicsView* getView() const { return mView; }
+  OvGraphics::OvGraphicsView* getView() const { return mViewGuard ? mView : nullptr; }
   // Clears the multi-pass view.
   void setView(OvGraphics::OvGraphicsView* view);
-  const OvGraphics::OvGraphicsViewMultiPass* getViewMultiPass() const { return mViewMultiPass; }
-  OvGraphics::OvGraphicsViewMultiPass* editViewMultiPass() { return mViewMultiPass; }
+  const OvGraphics::OvGraphicsViewMultiPass* getViewMultiPass() const
+  {
+    return mViewMultiPassGuard ? mViewMultiPass : nullptr;
+  }
+  OvGraphics::OvGraphicsViewMultiPass* editViewMultiPass() { return mViewMultiPassGuard ? mViewMultiPass : nullptr; }
   // Clears the single-pass view.
   virtual void setViewMultiPass(OvGraphics::OvGraphicsViewMultiPass* view);
 
@@ -94,6 +99,9 @@ private:
   OvFoundation::OvObject* mObject;
   OvGraphics::OvGraphicsView* mView;
   OvGraphics::OvGraphicsViewMultiPass* mViewMultiPass;
+  // Null once the view they guard is destroyed: the two pointers above are read through them.
+  OvFoundation::OvGuardedObject mViewGuard;
+  OvFoundation::OvGuardedObject mViewMultiPassGuard;
   bool mEnabled;
   OvPanGesture mPanGesture;
   OvPinchGesture mPinchGesture;

@@ -2,6 +2,8 @@
 
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvType.h"
+#include "ViewPackage/OvGraphicsView.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
 
 namespace OvApplication {
 
@@ -29,6 +31,8 @@ OvManipulator::OvManipulator(const OvManipulator& other)
   , mObject(other.mObject)
   , mView(other.mView)
   , mViewMultiPass(other.mViewMultiPass)
+  , mViewGuard(other.mViewGuard)
+  , mViewMultiPassGuard(other.mViewMultiPassGuard)
   , mEnabled(other.mEnabled)
   , mPanGesture(other.mPanGesture)
   , mPinchGesture(other.mPinchGesture)
@@ -53,13 +57,17 @@ void OvManipulator::setObject(OvFoundation::OvObject* object)
 void OvManipulator::setView(OvGraphics::OvGraphicsView* view)
 {
   mView = view;
+  mViewGuard.reset(view);
   mViewMultiPass = nullptr;
+  mViewMultiPassGuard.reset(nullptr);
 }
 
 void OvManipulator::setViewMultiPass(OvGraphics::OvGraphicsViewMultiPass* view)
 {
   mViewMultiPass = view;
+  mViewMultiPassGuard.reset(view);
   mView = nullptr;
+  mViewGuard.reset(nullptr);
 }
 
 bool OvManipulator::setInputEvent(const OvFoundation::OvInputEvent& event)

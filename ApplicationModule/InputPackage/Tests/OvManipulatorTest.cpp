@@ -8,6 +8,8 @@
 #include "ObjectPackage/OvEventHandler.h"
 #include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvType.h"
+#include "ViewPackage/OvGraphicsView.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
 
 #include <gtest/gtest.h>
 
@@ -136,9 +138,8 @@ TEST_F(OvManipulatorTest, ResetKeepsATouchSequenceAndForgetsMouseEvents)
 TEST_F(OvManipulatorTest, ViewAndMultiPassViewExcludeEachOther)
 {
   OvRecordingManipulator* manipulator = make("m", true);
-  int storage[2];
-  auto* view = reinterpret_cast<OvGraphics::OvGraphicsView*>(&storage[0]);
-  auto* multiPass = reinterpret_cast<OvGraphics::OvGraphicsViewMultiPass*>(&storage[1]);
+  OvGraphics::OvGraphicsView* view = OvGraphics::OvGraphicsView::create();
+  OvGraphics::OvGraphicsViewMultiPass* multiPass = OvGraphics::OvGraphicsViewMultiPass::create();
   manipulator->setViewMultiPass(multiPass);
   manipulator->setView(view);
   EXPECT_EQ(manipulator->getView(), view);
@@ -146,6 +147,35 @@ TEST_F(OvManipulatorTest, ViewAndMultiPassViewExcludeEachOther)
   manipulator->setViewMultiPass(multiPass);
   EXPECT_EQ(manipulator->getView(), nullptr);
   EXPECT_EQ(manipulator->editViewMultiPass(), multiPass);
+  view->destroy();
+  multiPass->destroy();
+}
+
+// A view destroyed while a manipulator works in it is no longer the manipulator's: the
+// manipulator, and a copy made before, read no view instead of the freed one.
+TEST_F(OvManipulatorTest, ADestroyedViewIsLetGo)
+{
+  for (bool multiPass : {false, true}) {
+    SCOPED_TRACE(multiPass ? "multi-pass view" : "view");
+    OvRecordingManipulator* manipulator = make("m", true);
+    OvFoundation::OvObject* destroyed = nullptr;
+    if (multiPass) {
+      OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
+      manipulator->setViewMultiPass(view);
+      destroyed = view;
+    } else {
+      OvGraphics::OvGraphicsView* view = OvGraphics::OvGraphicsView::create();
+      manipulator->setView(view);
+      destroyed = view;
+    }
+    OvRecordingManipulator copy(*manipulator);
+    destroyed->destroy();
+    for (const OvManipulator* m :
+         {static_cast<const OvManipulator*>(manipulator), static_cast<const OvManipulator*>(&copy)}) {
+      EXPECT_EQ(m->getView(), nullptr);
+      EXPECT_EQ(m->getViewMultiPass(), nullptr);
+    }
+  }
 }
 
 TEST_F(OvManipulatorTest, TheHandlerOffersTheEventInOrderUntilOneUsesIt)

@@ -17,7 +17,13 @@ OvDeviceManager* createdManager()
 
 OvDeviceDriver::OvDeviceDriver() = default;
 
-OvDeviceDriver::~OvDeviceDriver() = default;
+OvDeviceDriver::~OvDeviceDriver()
+{
+  // A driver that ends while registered leaves the manager's list, which would otherwise
+  // name a freed driver to the next lookup or initialize.
+  if (OvDeviceManager* manager = createdManager())
+    manager->unregisterDeviceDriver(this);
+}
 
 void OvDeviceDriver::destroy()
 {

@@ -176,6 +176,28 @@ TEST_F(OvDeviceManagerTest, DriversRegisterOnceAndAreFoundByExactName)
   EXPECT_EQ(manager().getNbDevices(), 0u);
 }
 
+// A driver destroyed while registered, by destroy() or by its own delete, leaves the list:
+// the manager neither finds it by name nor initializes it again.
+TEST_F(OvDeviceManagerTest, ADestroyedDriverLeavesTheManager)
+{
+  OvTestDriver* kept = new OvTestDriver("Kept");
+  OvTestDriver* ended = new OvTestDriver("Ended");
+  manager().registerDeviceDriver(ended);
+  manager().registerDeviceDriver(kept);
+  manager().initialize();
+  EXPECT_EQ(manager().getNbDevices(), 2u);
+  ended->destroy();
+  EXPECT_EQ(manager().getNbDeviceDrivers(), 1u);
+  EXPECT_EQ(manager().editDeviceDriver(0), kept);
+  EXPECT_EQ(manager().getDeviceDriverByName("Ended"), nullptr);
+  EXPECT_EQ(manager().getNbDevices(), 1u);
+  manager().initialize();
+  EXPECT_EQ(kept->mCreations, 2);
+  EXPECT_EQ(manager().getNbDevices(), 1u);
+  kept->destroy();
+  EXPECT_EQ(manager().getNbDeviceDrivers(), 0u);
+}
+
 TEST_F(OvDeviceManagerTest, DevicesAreSharedByReference)
 {
   OvTestDriver* driver = new OvTestDriver("Test");

@@ -3,6 +3,7 @@
 #include "DeviceCorePackage/OvHidRawDevices.h"
 #include "InputPackage/Tests/OvTestDevice.h"
 #include "ObjectPackage/Tests/OvAssertionTestSupport.h"
+#include "ObjectPackage/Tests/OvTemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -196,6 +199,75 @@ TEST_F(OvDeviceManagerTest, ADestroyedDriverLeavesTheManager)
   EXPECT_EQ(manager().getNbDevices(), 1u);
   kept->destroy();
   EXPECT_EQ(manager().getNbDeviceDrivers(), 0u);
+}
+
+// A joystick's hidraw entry in a tree of the test's own: its uevent and report descriptor
+// under sys/, its node under dev/.
+void writeJoystickEntry(const std::filesystem::path& root, const std::string& node)
+{
+  const std::filesystem::path device = root / "sys/class/hidraw" / node / "device";
+  std::filesystem::create_directories(device);
+  std::filesystem::create_directories(root / "dev");
+  std::ofstream(device / "uevent") << "HID_ID=0003:0000044F:0000B10A\nHID_NAME=Thrustmaster T.16000M\n";
+  const unsigned char descriptor[] = {0x05, 0x01, 0x09, 0x04, 0xA1, 0x01, 0xC0};
+  std::ofstream(device / "report_descriptor", std::ios::binary)
+      .write(reinterpret_cast<const char*>(descriptor), sizeof(descriptor));
+  std::ofstream(root / "dev" / node) << "";
+}
+
+// Devices that go away: an entry whose node or whose device folder is gone is no record; a
+// device that goes after detection keeps its record, and the driver's device attached to it,
+// until it is released; the next detection (a new manager) no longer lists it.
+TEST_F(OvDeviceManagerTest, DevicesThatGoAwayLeaveNoRecordAtTheNextDetection)
+{
+  namespace fs = std::filesystem;
+  const struct
+  {
+    const char* name;
+    void (*remove)(const fs::path&);
+    std::size_t records;
+  } cases[] = {
+      {"everything there", [](const fs::path&) {}, 2},
+      {"the node gone", [](const fs::path& root) { fs::remove(root / "dev/hidraw1"); }, 1},
+      {"the device folder gone", [](const fs::path& root) { fs::remove_all(root / "sys/class/hidraw/hidraw1/device"); },
+       1},
+      {"the class entry gone", [](const fs::path& root) { fs::remove_all(root / "sys/class/hidraw/hidraw1"); }, 1},
+      {"the whole class folder gone", [](const fs::path& root) { fs::remove_all(root / "sys/class/hidraw"); }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvFoundation::Testing::OvTemporaryFolder folder;
+    ASSERT_NO_FATAL_FAILURE(folder.create("ovhidraw"));
+    writeJoystickEntry(folder.getPath(), "hidraw0");
+    writeJoystickEntry(folder.getPath(), "hidraw1");
+    c.remove(folder.getPath());
+    recreate(folder.getPath().string());
+    EXPECT_EQ(manager().getDeviceInfoVector().size(), c.records);
+    folder.remove();
+  }
+
+  // Detected, attached, then unplugged.
+  OvFoundation::Testing::OvTemporaryFolder folder;
+  ASSERT_NO_FATAL_FAILURE(folder.create("ovhidraw"));
+  writeJoystickEntry(folder.getPath(), "hidraw0");
+  recreate(folder.getPath().string());
+  ASSERT_EQ(manager().getDeviceInfoVector().size(), 1u);
+  OvTestDriver* driver = new OvTestDriver("Test");
+  manager().registerDeviceDriver(driver);
+  OvTestDevice* device = new OvTestDevice(1, 0, 0, &driver->mDeletions);
+  driver->registerDevice(device, true);
+  manager().getDeviceInfoVector()[0]->mDevice = device;
+  fs::remove_all(folder.getPath() / "sys");
+  fs::remove_all(folder.getPath() / "dev");
+  EXPECT_EQ(manager().getDeviceInfo(device), manager().getDeviceInfoVector()[0]);
+  EXPECT_TRUE(manager().releaseDevice("Test", device));
+  EXPECT_EQ(driver->mDeletions, 1);
+  EXPECT_EQ(manager().getDeviceInfoVector()[0]->mDevice, nullptr);
+  EXPECT_EQ(manager().getNbDevices(), 0u);
+  driver->destroy();
+  recreate(folder.getPath().string());
+  EXPECT_TRUE(manager().getDeviceInfoVector().empty());
+  folder.remove();
 }
 
 TEST_F(OvDeviceManagerTest, DevicesAreSharedByReference)

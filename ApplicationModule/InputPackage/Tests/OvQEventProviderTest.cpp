@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -526,6 +527,103 @@ TEST_F(OvQEventProviderTest, FingersOnTheWidgetPanAndPinchTheTrackballsCamera)
     const OvFoundation::OvVec3<double> eye = camera->getWorldFrame().getTranslation();
     for (unsigned i = 0; i < 3; ++i)
       EXPECT_NEAR(eye[i], c.eye[i], 1e-6) << i;
+  }
+}
+
+// A wheel turn over the middle of the view.
+void sendWheel(QWidget* widget, int delta)
+{
+  const QPoint at(100, 50);
+  QWheelEvent event(QPointF(at), QPointF(widget->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget, &event);
+}
+
+// What a user may do that measures nothing or too much, on the widget: a click that does not
+// move, a drag that leaves the widget and is let go outside it, wheel turns of nothing and of
+// the integer limits, a finger lifted in the middle of a pinch, two fingers that start on one
+// pixel. The camera frame stays finite and orthonormal; where nothing was measured the camera
+// stays where it was.
+TEST_F(OvQEventProviderTest, UnmeasurableInputOnTheWidgetLeavesAWholeCameraFrame)
+{
+  typedef void (*Action)(QWidget*, QTouchDevice*);
+  const bool stays = true;
+  const struct
+  {
+    const char* name;
+    Action action;
+    bool cameraStays;
+  } cases[] = {
+      {"clicks without a move",
+       [](QWidget* w, QTouchDevice*) {
+         for (Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton, Qt::RightButton}) {
+           QTest::mousePress(w, button, Qt::NoModifier, QPoint(100, 50));
+           QMouseEvent move(QEvent::MouseMove, QPoint(100, 50), w->mapToGlobal(QPoint(100, 50)), Qt::NoButton, button,
+                            Qt::NoModifier);
+           QApplication::sendEvent(w, &move);
+           QTest::mouseRelease(w, button, Qt::NoModifier, QPoint(100, 50));
+         }
+       },
+       stays},
+      {"a drag out of the widget",
+       [](QWidget* w, QTouchDevice*) {
+         for (Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton, Qt::RightButton}) {
+           QTest::mousePress(w, button, Qt::NoModifier, QPoint(100, 50));
+           for (const QPoint& at : {QPoint(190, 90), QPoint(260, 140), QPoint(-4000, 9000)}) {
+             QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, button, Qt::NoModifier);
+             QApplication::sendEvent(w, &move);
+           }
+           QTest::mouseRelease(w, button, Qt::NoModifier, QPoint(-4000, 9000));
+         }
+       },
+       !stays},
+      {"a wheel turn of nothing", [](QWidget* w, QTouchDevice*) { sendWheel(w, 0); }, stays},
+      {"wheel turns of the integer limits",
+       [](QWidget* w, QTouchDevice*) {
+         for (int i = 0; i < 60; ++i)
+           sendWheel(w, INT32_MIN);
+         sendWheel(w, INT32_MAX);
+       },
+       !stays},
+      {"a finger lifted in a pinch",
+       [](QWidget* w, QTouchDevice* device) {
+         QTest::touchEvent(w, device).press(0, QPoint(90, 50), w).press(1, QPoint(110, 50), w);
+         QTest::touchEvent(w, device).move(0, QPoint(90, 50), w).move(1, QPoint(110, 50), w);
+         QTest::touchEvent(w, device).move(0, QPoint(85, 50), w).move(1, QPoint(115, 50), w);
+         QTest::touchEvent(w, device).release(0, QPoint(85, 50), w).move(1, QPoint(118, 52), w);
+         QTest::touchEvent(w, device).move(1, QPoint(130, 60), w);
+         QTest::touchEvent(w, device).move(1, QPoint(140, 70), w);
+         QTest::touchEvent(w, device).release(1, QPoint(140, 70), w);
+       },
+       !stays},
+      {"two fingers from one pixel",
+       [](QWidget* w, QTouchDevice* device) {
+         QTest::touchEvent(w, device).press(0, QPoint(100, 50), w).press(1, QPoint(100, 50), w);
+         QTest::touchEvent(w, device).move(0, QPoint(100, 50), w).move(1, QPoint(100, 50), w);
+         QTest::touchEvent(w, device).move(0, QPoint(90, 50), w).move(1, QPoint(110, 50), w);
+         QTest::touchEvent(w, device).release(0, QPoint(90, 50), w).release(1, QPoint(110, 50), w);
+       },
+       stays},
+  };
+  QTouchDevice* device = QTest::createTouchDevice();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvTrackballOnTheWidget rig(mWidget.get());
+    c.action(mWidget.get(), device);
+    rig.stop();
+    const OvFoundation::OvMat4<double> frame = rig.camera->getWorldFrame();
+    for (unsigned i = 0; i < 16; ++i)
+      ASSERT_TRUE(std::isfinite(frame.getValue()[i])) << i;
+    for (unsigned a = 0; a < 3; ++a)
+      for (unsigned b = a; b < 3; ++b) {
+        double dot = 0.0;
+        for (unsigned r = 0; r < 3; ++r)
+          dot += frame(r, a) * frame(r, b);
+        EXPECT_NEAR(dot, a == b ? 1.0 : 0.0, 1e-12) << a << b;
+      }
+    if (c.cameraStays) {
+      EXPECT_NEAR((frame.getTranslation() - OvFoundation::OvVec3<double>(0, 0, 10)).getLength(), 0.0, 1e-9);
+    }
   }
 }
 

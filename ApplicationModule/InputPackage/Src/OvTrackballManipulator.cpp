@@ -35,6 +35,9 @@ namespace {
 const double cQuarterPi = 0.78539816339744830962;
 const double cDegree = 0.017453292519943295;
 const char* const cUpdateError = "TrackballManipulator: unable to update matrix attribute";
+const char* const cBasisError = "TrackballManipulator: setOrthonormalBasis(): the axes span no space, basis kept";
+// The volume of the normalised axes below which they are taken to lie in one plane.
+const double cDegenerateBasis = 1e-9;
 
 OvFoundation::OvObject* createTrackballObject()
 {
@@ -215,9 +218,19 @@ OvMat4<double> OvTrackballManipulator::getOrthonormalBasis() const
 
 void OvTrackballManipulator::setOrthonormalBasis(const OvMat4<double>& basis)
 {
-  mRight = OvVec3<double>(basis(0, 0), basis(1, 0), basis(2, 0)).normalized();
-  mUp = OvVec3<double>(basis(0, 1), basis(1, 1), basis(2, 1)).normalized();
-  mForward = (-OvVec3<double>(basis(0, 2), basis(1, 2), basis(2, 2))).normalized();
+  const OvVec3<double> right = OvVec3<double>(basis(0, 0), basis(1, 0), basis(2, 0)).normalized();
+  const OvVec3<double> up = OvVec3<double>(basis(0, 1), basis(1, 1), basis(2, 1)).normalized();
+  const OvVec3<double> forward = (-OvVec3<double>(basis(0, 2), basis(1, 2), basis(2, 2))).normalized();
+  // Axes that are null, not numbers or in one plane span no space: the camera framed on them
+  // would have no frame.
+  if (!isFinitePoint(right) || !isFinitePoint(up) || !isFinitePoint(forward) ||
+      !(std::fabs(right.dot(up.cross(forward))) > cDegenerateBasis)) {
+    OvFoundation::OvError::create(cBasisError, OvFoundation::OvError::eWarning);
+    return;
+  }
+  mRight = right;
+  mUp = up;
+  mForward = forward;
   mBasisRight = mRight;
   mBasisUp = mUp;
   mBasisForward = mForward;

@@ -468,6 +468,25 @@ TEST_F(OvCameraManipulatorTest, EachDragMovesTheCameraItsWayByItsAmount)
   }
 }
 
+// How far the rotation part of a frame is from orthonormal: the largest departure of a
+// column's length from 1 or of two columns' dot product from 0; infinite for a frame that
+// holds something that is not a finite number.
+double orthonormalError(const OvMat4<double>& frame)
+{
+  for (unsigned i = 0; i < 16; ++i)
+    if (!std::isfinite(frame.getValue()[i]))
+      return INFINITY;
+  double error = 0.0;
+  for (unsigned a = 0; a < 3; ++a)
+    for (unsigned b = a; b < 3; ++b) {
+      double dot = 0.0;
+      for (unsigned r = 0; r < 3; ++r)
+        dot += frame(r, a) * frame(r, b);
+      error = std::max(error, std::fabs(dot - (a == b ? 1.0 : 0.0)));
+    }
+  return error;
+}
+
 // The basis of a scene whose up is +z: columns right, up and back, as a camera frame holds them.
 OvMat4<double> zUpBasis()
 {
@@ -515,6 +534,44 @@ TEST_F(OvCameraManipulatorTest, AZUpBasisOrbitsAboutZ)
   EXPECT_NEAR(seen.getLength(), 4.0, 1e-9);
   EXPECT_NEAR(seen.z, 4.0 * std::sin(M_PI / 6), 1e-9);
   EXPECT_NEAR((-seen).normalized().dot(mTrackball->getForward()), 1.0, 1e-9);
+}
+
+// Axes that span no space (a null axis, one that is not a number, two alike) make no basis:
+// the warning says so, the basis stays, and framing still gives a whole camera frame.
+TEST_F(OvCameraManipulatorTest, ABasisOfAxesThatSpanNoSpaceIsRefused)
+{
+  const auto withColumn = [](unsigned c, const OvVec3<double>& v) {
+    OvMat4<double> m = zUpBasis();
+    for (unsigned r = 0; r < 3; ++r)
+      m(r, c) = v[r];
+    return m;
+  };
+  const struct
+  {
+    const char* name;
+    OvMat4<double> basis;
+  } cases[] = {
+      {"a null right", withColumn(0, OvVec3<double>(0, 0, 0))},
+      {"an up that is not a number", withColumn(1, OvVec3<double>(0, NAN, 1))},
+      {"an infinite back", withColumn(2, OvVec3<double>(0, -INFINITY, 0))},
+      {"up along back", withColumn(1, OvVec3<double>(0, -2, 0))},
+      {"three axes in one plane", withColumn(2, OvVec3<double>(1, 0, 1))},
+  };
+  mTrackball->setObject(mCamera);
+  mTrackball->setOrthonormalBasis(zUpBasis());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    takeReports();
+    mTrackball->setOrthonormalBasis(c.basis);
+    EXPECT_EQ(takeReports(), (std::vector<std::string>{
+                                 "TrackballManipulator: setOrthonormalBasis(): the axes span no space, basis kept"}));
+    const OvMat4<double> basis = mTrackball->getOrthonormalBasis();
+    for (unsigned r = 0; r < 3; ++r)
+      for (unsigned k = 0; k < 3; ++k)
+        EXPECT_NEAR(basis(r, k), zUpBasis()(r, k), 1e-12) << r << k;
+    mTrackball->focusPerspective(OvFoundation::OvSphere<double>(OvVec3<double>(5, 0, 0), 2.0));
+    EXPECT_LT(orthonormalError(mCamera->getWorldFrame()), 1e-12);
+  }
 }
 
 TEST_F(OvCameraManipulatorTest, APressOverNothingCentresOnTheGround)
@@ -837,25 +894,6 @@ TEST_F(OvCameraManipulatorTest, FocusPerspectiveFramesASphereFromAboveAndTheSide
 
   mTrackball->focusFront(OvFoundation::OvSphere<double>(OvVec3<double>(0, 1, 0), 3.0));
   EXPECT_NEAR((cameraPosition() - OvVec3<double>(0, 1, 3)).getLength(), 0.0, 1e-9);
-}
-
-// How far the rotation part of a frame is from orthonormal: the largest departure of a
-// column's length from 1 or of two columns' dot product from 0; infinite for a frame that
-// holds something that is not a finite number.
-double orthonormalError(const OvMat4<double>& frame)
-{
-  for (unsigned i = 0; i < 16; ++i)
-    if (!std::isfinite(frame.getValue()[i]))
-      return INFINITY;
-  double error = 0.0;
-  for (unsigned a = 0; a < 3; ++a)
-    for (unsigned b = a; b < 3; ++b) {
-      double dot = 0.0;
-      for (unsigned r = 0; r < 3; ++r)
-        dot += frame(r, a) * frame(r, b);
-      error = std::max(error, std::fabs(dot - (a == b ? 1.0 : 0.0)));
-    }
-  return error;
 }
 
 // The events of one press, move and release of the buttons from (x0, y0) to (x1, y1).

@@ -133,6 +133,10 @@ private:
                const OvFoundation::OvVec3<double>& back, const OvFoundation::OvVec3<double>& eye);
   void orbitBy(const OvFoundation::OvQuat<double>& rotation);
   double apertureOrDefault() const;
+  // Whether moving the eye to the position with the factor leaves a finite camera: the
+  // position, and with orthographic movements the aperture in the single precision it is
+  // read back in.
+  bool keepsAFiniteCamera(const OvFoundation::OvVec3<double>& position, double factor) const;
   OvFoundation::OvRect<int> viewArea() const;
   void rememberWrittenFrame(const OvFoundation::OvMat4<double>& frame, const OvFoundation::OvVec3<double>& scale);
 

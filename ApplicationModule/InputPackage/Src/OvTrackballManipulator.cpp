@@ -645,10 +645,20 @@ bool OvTrackballManipulator::doZoom()
     direction = mForward;
   // A step out past the largest number would leave the camera nowhere: it is not taken.
   const OvVec3<double> target = mEye + direction * step;
-  if (!isFinitePoint(target))
+  if (!keepsAFiniteCamera(target, factor))
     return false;
   moveEyeToPosition(target, factor);
   return updateViewpoint();
+}
+
+bool OvTrackballManipulator::keepsAFiniteCamera(const OvVec3<double>& position, double factor) const
+{
+  if (!isFinitePoint(position))
+    return false;
+  if (!mOrthographicMovements)
+    return true;
+  const double aperture = getCameraVerticalAperture();
+  return std::isnan(aperture) || std::isfinite(float(double(float(aperture)) * factor));
 }
 
 void OvTrackballManipulator::moveEyeToPosition(const OvVec3<double>& position, double factor)
@@ -711,23 +721,29 @@ void OvTrackballManipulator::applyPinch(const OvPinchGesture* pinch)
                           std::clamp(turn(2, c), -1.0, 1.0))
         .normalized();
   };
-  const OvVec3<double> forward = -column(2);
-  const OvVec3<double> right = column(0);
-  OvVec3<double> a = eye + forward;
-  OvVec3<double> b = eye + right;
+  // The points one ahead of the eye and one to its right, turned with it, give the new axes
+  // as their differences from the eye. Those differences are the axes turned by the same
+  // rotation: taken so, they keep their precision however far the eye is from the origin,
+  // where eye + axis would round the axis away.
+  OvVec3<double> forward = -column(2);
+  OvVec3<double> right = column(0);
   if (mOrthographicMovements) {
-    b = axisAngle(mForward, -angle).rotate(b - eye) + eye;
+    right = axisAngle(mForward, -angle).rotate(right);
   } else {
     const OvQuat<double> about = axisAngle(OvVec3<double>(0, 1, 0), angle);
     eye = about.rotate(eye - mCenter) + mCenter;
-    a = about.rotate(a - mCenter) + mCenter;
-    b = about.rotate(b - mCenter) + mCenter;
+    forward = about.rotate(forward);
+    right = about.rotate(right);
   }
-  mForward = (a - eye).normalized();
-  mRight = (b - eye).normalized();
+  mForward = forward.normalized();
+  mRight = (right - mForward * right.dot(mForward)).normalized();
   mUp.setCross(mRight, mForward);
-  eye = mCenter + (eye - mCenter) * scale;
-  moveEyeToPosition(eye, scale);
+  // A pinch that would take the eye or the aperture past the largest number turns only.
+  const OvVec3<double> scaled = mCenter + (eye - mCenter) * scale;
+  if (keepsAFiniteCamera(scaled, scale))
+    moveEyeToPosition(scaled, scale);
+  else
+    moveEyeToPosition(eye, 1.0);
   updateViewpoint();
 }
 

@@ -1021,6 +1021,49 @@ TEST_F(OvCameraManipulatorTest, TheFrameStaysFiniteAndOrthonormalWhateverTheStep
   mView->setAbsoluteArea(OvFoundation::OvRect<int>(0, 0, 200, 100));
 }
 
+// Wheel turns and pinches out past the largest number, with and without orthographic
+// movements (which widen the aperture instead of backing away): the camera stays as far out
+// and as wide as it last was, its frame and aperture finite.
+TEST_F(OvCameraManipulatorTest, ZoomsAndPinchesFarOutKeepAFiniteCamera)
+{
+  std::vector<OvInputEvent> wheels;
+  for (int i = 0; i < 80; ++i)
+    wheels.push_back(wheelEvent(INT32_MIN));
+  std::vector<OvInputEvent> pinches;
+  for (int i = 0; i < 80; ++i)
+    for (const OvInputEvent& e : pinchEvents({{0, 50}, {200000, 50}}, {{100, 50}, {101, 50}}))
+      pinches.push_back(e);
+  const struct
+  {
+    const char* name;
+    bool orthographic;
+    const std::vector<OvInputEvent>& events;
+  } cases[] = {
+      {"wheel turns", false, wheels},
+      {"orthographic wheel turns", true, wheels},
+      {"pinches", false, pinches},
+      {"orthographic pinches", true, pinches},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mCamera->setWorldFrame(OvMat4<double>());
+    mCamera->setPosition(OvVec3<double>(0, 0, 10));
+    mCamera->setPerspective(0.8, 1.0, 100.0);
+    mTrackball->setObject(mCamera);
+    mTrackball->setCenter(OvVec3<double>(0, 0, 0));
+    mTrackball->setOrthographicMovements(c.orthographic);
+    for (const OvInputEvent& e : c.events)
+      mTrackball->setInputEvent(e);
+    EXPECT_TRUE(std::isfinite(float(mCamera->getVerticalAperture())));
+    EXPECT_LT(orthonormalError(mCamera->getWorldFrame()), 1e-12);
+    if (c.orthographic) {
+      EXPECT_GT(mCamera->getVerticalAperture(), 1e30);
+    } else {
+      EXPECT_GT(cameraPosition().getLength(), 1e300);
+    }
+  }
+}
+
 TEST_F(OvCameraManipulatorTest, AFrameThatCannotBeWrittenIsReported)
 {
   OvCameraShapeWithFixedFrame* shape = new OvCameraShapeWithFixedFrame;

@@ -134,8 +134,8 @@ private:
   void orbitBy(const OvFoundation::OvQuat<double>& rotation);
   double apertureOrDefault() const;
   // Whether moving the eye to the position with the factor leaves a finite camera: the
-  // position, and with orthographic movements the aperture in the single precision it is
-  // read back in.
+  // position and its distance to the centre, and with orthographic movements the aperture in
+  // the single precision it is read back in.
   bool keepsAFiniteCamera(const OvFoundation::OvVec3<double>& position, double factor) const;
   OvFoundation::OvRect<int> viewArea() const;
   void rememberWrittenFrame(const OvFoundation::OvMat4<double>& frame, const OvFoundation::OvVec3<double>& scale);

@@ -593,12 +593,16 @@ bool OvTrackballManipulator::doPan()
     return false;
   const double aperture = apertureOrDefault();
   const double aspect = aspectRatio(area);
+  OvVec3<double> eye;
   if (mOrthographicMovements) {
-    mEye = mEye + (mRight * (-dx / 2.0 * aspect) + mUp * (dy / 2.0)) * (mPanSpeed * aperture);
+    eye = mEye + (mRight * (-dx / 2.0 * aspect) + mUp * (dy / 2.0)) * (mPanSpeed * aperture);
   } else {
     const double distance = (mCenter - mEye).getLength();
-    mEye = mEye + (mUp * dy + mRight * (-dx * aspect)) * (distance * aperture / 2.0 * mPanSpeed);
+    eye = mEye + (mUp * dy + mRight * (-dx * aspect)) * (distance * aperture / 2.0 * mPanSpeed);
   }
+  if (!keepsAFiniteCamera(eye, 1.0))
+    return false;
+  mEye = eye;
   return updateViewpoint();
 }
 
@@ -614,7 +618,10 @@ bool OvTrackballManipulator::doMove()
   if (mMoveInverseCtrl)
     dx = -dx;
   const double k = (mCenter - mEye).getLength() * apertureOrDefault() * 0.5 * mMoveSpeed;
-  mEye = mEye + mForward * (-dy * k) + mRight * (dx * k);
+  const OvVec3<double> eye = mEye + mForward * (-dy * k) + mRight * (dx * k);
+  if (!keepsAFiniteCamera(eye, 1.0))
+    return false;
+  mEye = eye;
   return updateViewpoint();
 }
 
@@ -653,7 +660,8 @@ bool OvTrackballManipulator::doZoom()
 
 bool OvTrackballManipulator::keepsAFiniteCamera(const OvVec3<double>& position, double factor) const
 {
-  if (!isFinitePoint(position))
+  // The distance to the centre too, which pans, moves and zooms measure by.
+  if (!isFinitePoint(position) || !std::isfinite((mCenter - position).getLength()))
     return false;
   if (!mOrthographicMovements)
     return true;

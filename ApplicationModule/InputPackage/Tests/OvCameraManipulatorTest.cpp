@@ -1022,8 +1022,9 @@ TEST_F(OvCameraManipulatorTest, TheFrameStaysFiniteAndOrthonormalWhateverTheStep
 }
 
 // Wheel turns and pinches out past the largest number, with and without orthographic
-// movements (which widen the aperture instead of backing away): the camera stays as far out
-// and as wide as it last was, its frame and aperture finite.
+// movements (which widen the aperture instead of backing away): the camera stops as far out
+// and as wide as numbers go, its frame and aperture finite, and pans, moves and a wheel turn
+// back in still work from there.
 TEST_F(OvCameraManipulatorTest, ZoomsAndPinchesFarOutKeepAFiniteCamera)
 {
   std::vector<OvInputEvent> wheels;
@@ -1059,7 +1060,19 @@ TEST_F(OvCameraManipulatorTest, ZoomsAndPinchesFarOutKeepAFiniteCamera)
     if (c.orthographic) {
       EXPECT_GT(mCamera->getVerticalAperture(), 1e30);
     } else {
-      EXPECT_GT(cameraPosition().getLength(), 1e300);
+      EXPECT_GT(cameraPosition().getLength(), 1e140);
+    }
+    for (int buttons : {2, 4})
+      for (const OvInputEvent& e : dragEvents(buttons, 100, 50, 190, 95))
+        mTrackball->setInputEvent(e);
+    EXPECT_LT(orthonormalError(mCamera->getWorldFrame()), 1e-12);
+    const double aperture = mCamera->getVerticalAperture();
+    const double distance = cameraPosition().getLength();
+    EXPECT_TRUE(mTrackball->setInputEvent(wheelEvent(120)));
+    if (c.orthographic) {
+      EXPECT_LT(mCamera->getVerticalAperture(), aperture);
+    } else {
+      EXPECT_LT(cameraPosition().getLength(), distance);
     }
   }
 }

@@ -1,6 +1,8 @@
 #include "DeviceCorePackage/OvDeviceDriver.h"
 #include "DeviceCorePackage/OvDeviceManager.h"
 #include "DeviceCorePackage/OvHidRawDevices.h"
+#include "InputPackage/OvCompositeAxisChannel.h"
+#include "InputPackage/OvCompositeOrientationChannel.h"
 #include "InputPackage/Tests/OvTestDevice.h"
 #include "ObjectPackage/Tests/OvAssertionTestSupport.h"
 #include "ObjectPackage/Tests/OvTemporaryFolder.h"
@@ -268,6 +270,79 @@ TEST_F(OvDeviceManagerTest, DevicesThatGoAwayLeaveNoRecordAtTheNextDetection)
   recreate(folder.getPath().string());
   EXPECT_TRUE(manager().getDeviceInfoVector().empty());
   folder.remove();
+}
+
+// However a device is taken away while composites map its channels (its driver releasing
+// it, making its devices again or ending, or the manager ending first), the composites go on
+// reading a live device, which ends with the last of its holders; and a driver that opens
+// nothing leaves the others' devices in place.
+TEST_F(OvDeviceManagerTest, CompositesOutliveTheRemovalOfTheirSourcesDevices)
+{
+  const struct
+  {
+    const char* name;
+    void (*remove)(OvTestDriver*, OvDevice*);
+    bool driverLeft;
+    bool heldByTheDriver;
+  } cases[] = {
+      {"released", [](OvTestDriver*, OvDevice* device) { OvDeviceManager::get().releaseDevice("Test", device); }, true},
+      {"devices made again", [](OvTestDriver*, OvDevice*) { OvDeviceManager::get().initialize(); }, true, false},
+      {"driver ended", [](OvTestDriver* driver, OvDevice*) { driver->destroy(); }, false, false},
+      // The driver still holds the device it made.
+      {"manager ended", [](OvTestDriver*, OvDevice*) { recreate(recordedTree()); }, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvTestDriver* driver = new OvTestDriver("Test");
+    manager().registerDeviceDriver(driver);
+    manager().initialize();
+    ASSERT_EQ(driver->getNbDevices(), 1u);
+    OvTestDevice* device = static_cast<OvTestDevice*>(driver->OvDeviceDriver::editDevice(0u));
+    int deletions = 0;
+    device->mDeletions = &deletions;
+    device->enable();
+    device->setAxisValue(0, 0.5f);
+    {
+      OvCompositeAxisChannel axis;
+      axis.setAbsolute(true);
+      axis.insertMappedAxis(device->getAxis(0), OvCompositeAxisChannel::eSet, -1);
+      axis.insertCondition(device->getButton(0), OvCompositeChannel::eConditionEqual, 0);
+      OvCompositeOrientationChannel turn;
+      turn.insertMappedAxis(device->getAxis(0), OvCompositeOrientationChannel::eAroundZ,
+                            OvCompositeOrientationChannel::ePostMultiply, -1);
+      c.remove(driver, device);
+      EXPECT_EQ(deletions, 0);
+      EXPECT_TRUE(axis.update());
+      EXPECT_FLOAT_EQ(axis.getValue(), 0.5f);
+      EXPECT_TRUE(turn.update());
+    }
+    EXPECT_EQ(deletions, c.heldByTheDriver ? 0 : 1);
+    if (c.driverLeft)
+      driver->destroy();
+    EXPECT_EQ(deletions, 1);
+  }
+
+  // A driver that fails to open its device registers none; the next driver's device is made.
+  struct OvClosedDriver : OvTestDriver
+  {
+    OvClosedDriver()
+      : OvTestDriver("Closed")
+    {
+    }
+    void createDevices() override { ++mCreations; }
+  };
+  OvClosedDriver* closed = new OvClosedDriver;
+  OvTestDriver* open = new OvTestDriver("Open");
+  manager().registerDeviceDriver(closed);
+  manager().registerDeviceDriver(open);
+  manager().initialize();
+  EXPECT_EQ(closed->mCreations, 1);
+  EXPECT_EQ(closed->getNbDevices(), 0u);
+  EXPECT_EQ(manager().getNbDevices(), 1u);
+  EXPECT_EQ(manager().getDevice("Open", "first", {}), open->OvDeviceDriver::editDevice(0u));
+  EXPECT_EQ(manager().getDevice("Closed", "first", {}), nullptr);
+  closed->destroy();
+  open->destroy();
 }
 
 TEST_F(OvDeviceManagerTest, DevicesAreSharedByReference)

@@ -610,8 +610,10 @@ OvVec3<double> OvShapeManipulator::computeTranslationVectorProjectedOnPlane(OvTr
   OvVec3<double> hit0(0, 0, 0);
   OvVec3<double> hit1(0, 0, 0);
   bool behind = false;
-  cut.intersectsRay(eye, p0 - eye, hit0, behind);
-  cut.intersectsRay(eye, p1 - eye, hit1, behind);
+  // A ray along the plane meets it nowhere: measured from the origin instead, the other hit
+  // would throw the object to where that one lies. Such a step moves nothing.
+  if (!cut.intersectsRay(eye, p0 - eye, hit0, behind) || !cut.intersectsRay(eye, p1 - eye, hit1, behind))
+    return OvVec3<double>(0, 0, 0);
   OvMat4<double> inverse = mRoot->getLocalFrame();
   inverse.invert();
   OvVec3<double> delta;

@@ -52,10 +52,16 @@ public:
   using OvShapeManipulator::applyTransformationToObject;
   using OvShapeManipulator::computeRotation;
   using OvShapeManipulator::computeUniformScale;
+  using OvShapeManipulator::doTransformation;
   using OvShapeManipulator::facingPlane;
   using OvShapeManipulator::getPickedShape;
   using OvShapeManipulator::highlight;
   using OvShapeManipulator::pushEvent;
+  void start(OvTransformationType type, OvTransformationAxisType axis)
+  {
+    mCurrentType = type;
+    mCurrentAxis = axis;
+  }
   void startRotation(OvTransformationAxisType axis)
   {
     mCurrentType = eRotation;
@@ -732,6 +738,70 @@ TEST_F(OvShapeManipulatorTest, WithoutACameraOrWithTheEyeAtTheGizmoNothingTurns)
     EXPECT_TRUE(std::isfinite(turn.w) && std::isfinite(turn.x) && std::isfinite(turn.y) && std::isfinite(turn.z));
     EXPECT_NEAR(std::fabs(turn.w), 1.0, 1e-12);
   }
+}
+
+// Drags that measure along an axis pointing at the eye, on a plane seen edge on, or on a node
+// whose frame is flattened or null: every handle's drag leaves the node's frame and the
+// gizmo's finite, and a drag along the axis that points at the eye moves nothing.
+TEST_F(OvShapeManipulatorTest, DegenerateDragsLeaveFiniteFrames)
+{
+  const struct
+  {
+    const char* name;
+    OvVec3<double> eye;
+    OvVec3<double> scale;
+  } setups[] = {
+      {"the X axis pointing at the eye", {10, 0, 0}, {1, 1, 1}},
+      {"the XY plane edge on", {6, 8, 0}, {1, 1, 1}},
+      {"a node flattened along X", {3, 4, 10}, {0, 1, 1}},
+      {"a node of no size", {3, 4, 10}, {0, 0, 0}},
+  };
+  const std::pair<M::OvTransformationType, M::OvTransformationAxisType> drags[] = {
+      {M::eAxisTranslation, M::eAxisX},    {M::eAxisTranslation, M::eAxisY},    {M::eAxisTranslation, M::eAxisZ},
+      {M::ePlaneTranslation, M::ePlaneXY}, {M::ePlaneTranslation, M::ePlaneYZ}, {M::ePlaneTranslation, M::ePlaneZX},
+      {M::eRotation, M::eAxisX},           {M::eRotation, M::eAxisY},           {M::eRotation, M::eAxisZ},
+      {M::eAxisScale, M::eAxisX},          {M::eAxisScale, M::eAxisY},          {M::eAxisScale, M::eAxisZ},
+      {M::eUniformScale, M::eAxisXYZ},
+  };
+  const auto finite = [](const OvMat4<double>& m) {
+    for (unsigned i = 0; i < 16; ++i)
+      if (!std::isfinite(m.getValue()[i]))
+        return false;
+    return true;
+  };
+  for (const auto& setup : setups)
+    for (bool fixedSize : {false, true})
+      for (const auto& drag : drags) {
+        SCOPED_TRACE(::testing::Message() << setup.name << (fixedSize ? ", fixed size" : "") << ", type " << drag.first
+                                          << " axis " << drag.second);
+        OvScene::OvSceneNode* scene = keep(OvScene::OvSceneNode::create());
+        OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
+        camera->setPerspective(0.8, 1.0, 100.0);
+        camera->setPosition(setup.eye);
+        OvQuat<double> look;
+        look.setFrontDirection((-setup.eye).normalized());
+        camera->setOrientation(look);
+        scene->insertChild(camera, ~0u);
+        OvScene::OvTransformNode* target = OvScene::OvTransformNode::create();
+        target->setScale(setup.scale);
+        scene->insertChild(target, ~0u);
+        OvScene::OvSceneView* view = keep(OvScene::OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe));
+        view->setCameraNode(camera);
+        view->setAbsoluteArea(OvFoundation::OvRect<int>(0, 0, 200, 100));
+        OvOpenShapeManipulator* manipulator = keep(new OvOpenShapeManipulator(fixedSize));
+        manipulator->setView(view);
+        manipulator->setObject(target);
+        manipulator->setNode(scene);
+        manipulator->start(drag.first, drag.second);
+        manipulator->pushEvent(makeInputEvent(OvInputEvent::eEventMove, 100, 50, 1));
+        manipulator->pushEvent(makeInputEvent(OvInputEvent::eEventMove, 130, 70, 1));
+        manipulator->doTransformation();
+        EXPECT_TRUE(finite(target->getWorldFrame()));
+        EXPECT_TRUE(finite(manipulator->editNode()->getWorldFrame()));
+        if (setup.eye == OvVec3<double>(10, 0, 0) && drag.first == M::eAxisTranslation && drag.second == M::eAxisX) {
+          EXPECT_EQ(target->getWorldFrame().getTranslation(), OvVec3<double>(0, 0, 0));
+        }
+      }
 }
 
 // ---- Reflection

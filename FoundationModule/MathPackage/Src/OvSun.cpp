@@ -2,6 +2,7 @@
 
 #include "MathPackage/OvMathUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace OvFoundation {
@@ -26,6 +27,18 @@ const double cHourAngle = 15.0 * OvSun::cDegreeToRadian;
 double timeOfDayAngle(double d)
 {
   return (d - std::floor(d)) * 24.0 * cHourAngle;
+}
+
+// The whole hours of a clock offset, rounded down. A longitude on an hour's meridian, such
+// as -75°, is a whole number of hours that the division in radians may miss by a rounding;
+// it keeps its own hour instead of falling to the one before.
+double wholeHoursOf(double offset)
+{
+  const double hours = offset / cHourAngle;
+  const double nearest = std::round(hours);
+  if (std::fabs(hours - nearest) <= 1e-9 * std::max(1.0, std::fabs(hours)))
+    return nearest;
+  return std::floor(hours);
 }
 
 } // namespace
@@ -111,7 +124,7 @@ void OvSun::computeTopocentric(double& azimuth, double& altitude, double d, doub
   const double u = timeOfDayAngle(d);
   double offset = isLocalTime ? longitude : 0.0;
   if (wholeHours)
-    offset = std::floor(offset / cHourAngle) * cHourAngle;
+    offset = wholeHoursOf(offset) * cHourAngle;
   const double theta = reduce(u + mMeanLongitude + cPi - offset + longitude);
   const double H = reduce(theta - alpha);
   const double x = std::cos(H) * std::cos(delta);

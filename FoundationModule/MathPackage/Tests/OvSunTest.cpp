@@ -194,6 +194,28 @@ TEST(OvSunTest, LocalTimeTakesTheClockOffsetOfTheLongitude)
   }
 }
 
+// A longitude on an hour's meridian is that many whole hours, so rounding its offset down
+// to whole hours changes nothing, west as well as east, although its division in radians
+// misses the whole number by a rounding for some of them.
+TEST(OvSunTest, MeridiansOfWholeHoursKeepTheirOwnHour)
+{
+  OvSun sun;
+  const double d = OvSun::computeDayNumber(2010, 8, 3, 9.25);
+  const double latitude = 48.0 * cDegree;
+  for (int hours = -12; hours <= 12; ++hours) {
+    const double longitude = hours * 15 * cDegree;
+    SCOPED_TRACE(hours * 15);
+    double azimuth;
+    double altitude;
+    double expectedAzimuth;
+    double expectedAltitude;
+    sun.computeTopocentric(azimuth, altitude, d, longitude, latitude, true, true);
+    sun.computeTopocentric(expectedAzimuth, expectedAltitude, d, longitude, latitude, true, false);
+    EXPECT_NEAR(azimuth, expectedAzimuth, 1e-9);
+    EXPECT_NEAR(altitude, expectedAltitude, 1e-9);
+  }
+}
+
 TEST(OvSunTest, EclipticDirectionIsAUnitVector)
 {
   OvSun sun;

@@ -325,6 +325,9 @@ void OvColor::convertRGBtoHSV(float r, float g, float b, float& h, float& s, flo
   h *= 60.0f;
   if (h < 0.0f)
     h += 360.0f;
+  // A hue a hair below 0 rounds to 360 when it is lifted; the same colour is the 0 of red.
+  if (h >= 360.0f)
+    h = 0.0f;
 }
 
 void OvColor::convertHSVtoRGB(float h, float s, float v, float& r, float& g, float& b)

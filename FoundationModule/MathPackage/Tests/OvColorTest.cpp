@@ -325,6 +325,8 @@ TEST(OvColorTest, RgbToHsv)
       {0, 0, 0, 0, 0, 0},
       {1, 0.5f, 0, 30, 1, 1},
       {0.5f, 0.25f, 0.25f, 0, 0.5f, 0.5f},
+      // A hue a hair below 360 that rounds up to it is the red of 0, within [0, 360).
+      {1, 0, 1e-7f, 0, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.r << " " << c.g << " " << c.b);

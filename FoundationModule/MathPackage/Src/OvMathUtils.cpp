@@ -260,6 +260,26 @@ template <class U> U nearestPowerOfTwo(U v, bool roundUp)
   return U(up - v) < U(v - high) ? up : high;
 }
 
+// min + (draw / 32767)·(max − min), held to the range: the highest draw is max itself, which
+// the rounded width may miss by a unit, and a width beyond the largest value of T is taken
+// as the two ends weighted apart instead of an infinite one (or NaN at the lowest draw).
+template <class T> T randomInRange(int draw, T min, T max, T top)
+{
+  if (draw == Platform::cCrtRandMax)
+    return max;
+  const T t = T(draw) / top;
+  const T width = max - min;
+  T value =
+      std::isinf(width) && std::isfinite(min) && std::isfinite(max) ? (T(1) - t) * min + t * max : min + t * width;
+  const T low = std::min(min, max);
+  const T high = std::max(min, max);
+  if (value < low)
+    value = low;
+  if (value > high)
+    value = high;
+  return value;
+}
+
 } // namespace
 
 unsigned int getNearestPowerOfTwo(unsigned int v, bool roundUp)
@@ -280,7 +300,7 @@ float getRandom(float min, float max)
     Platform::crtSrand(unsigned(std::time(nullptr)));
     sFirstCall = false;
   }
-  return min + (float(Platform::crtRand()) / 32767.0f) * (max - min);
+  return randomInRange(Platform::crtRand(), min, max, 32767.0f);
 }
 
 double getRandom(double min, double max)
@@ -290,7 +310,7 @@ double getRandom(double min, double max)
     Platform::crtSrand(unsigned(std::time(nullptr)));
     sFirstCall = false;
   }
-  return min + (double(Platform::crtRand()) / 32767.0) * (max - min);
+  return randomInRange(Platform::crtRand(), min, max, 32767.0);
 }
 
 void expand(unsigned char value, unsigned char* out, int count)

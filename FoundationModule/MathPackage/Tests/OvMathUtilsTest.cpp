@@ -324,6 +324,60 @@ TEST(OvMathUtilsTest, RandomSpansTheRangeThroughTheSharedGenerator)
   }
 }
 
+// The ends of the shared generator's range, 0 and 32767, give the ends of the asked range and
+// nothing beyond them, also where the width of the range rounds or exceeds the largest value.
+TEST(OvMathUtilsTest, RandomStaysWithinTheRangeAtItsEnds)
+{
+  getRandom(0.0f, 1.0f);
+  getRandom(0.0, 1.0);
+  // Where the generator from seed 1 first gives its lowest and its highest value.
+  const auto firstDrawOf = [](int wanted) {
+    Platform::crtSrand(1);
+    int draws = 0;
+    while (Platform::crtRand() != wanted)
+      ++draws;
+    return draws;
+  };
+  const auto reseedBefore = [](int draws) {
+    Platform::crtSrand(1);
+    for (int i = 0; i < draws; ++i)
+      Platform::crtRand();
+  };
+  const int lowest = firstDrawOf(0);
+  const int highest = firstDrawOf(Platform::cCrtRandMax);
+
+  const float largestFloat = std::numeric_limits<float>::max();
+  const double largestDouble = std::numeric_limits<double>::max();
+  struct Case
+  {
+    const char* name;
+    double min;
+    double max;
+    bool isFloat;
+  };
+  const std::vector<Case> cases = {
+      {"a width that rounds up", 20672646.0, 61143260.0, true},
+      {"the same range reversed", 61143260.0, 20672646.0, true},
+      {"all finite floats", -largestFloat, largestFloat, true},
+      {"all finite doubles", -largestDouble, largestDouble, false},
+      {"an ordinary range", -1.0, 1.0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int draws : {lowest, highest}) {
+      reseedBefore(draws);
+      const double value = c.isFloat ? double(getRandom(float(c.min), float(c.max))) : getRandom(c.min, c.max);
+      const double end = draws == lowest ? c.min : c.max;
+      EXPECT_EQ(value, end);
+    }
+    reseedBefore(lowest + 1);
+    const double value = c.isFloat ? double(getRandom(float(c.min), float(c.max))) : getRandom(c.min, c.max);
+    EXPECT_TRUE(std::isfinite(value));
+    EXPECT_GE(value, std::min(c.min, c.max));
+    EXPECT_LE(value, std::max(c.min, c.max));
+  }
+}
+
 TEST(OvMathUtilsTest, ExpandUnpacksMostSignificantFirst)
 {
   struct Case

@@ -264,9 +264,11 @@ public:
   // about it; "up" follows +Y as far as front allows.
   void setFrontDirectionAndTwist(const OvVec3<T>& front, T twist)
   {
+    // Along the Y axis front × Y vanishes, and right follows the sign of front.y instead;
+    // that holds for a front of unit length within rounding as for an exact one.
     OvVec3<T> right;
-    if (std::fabs(front.y) == T(1))
-      right = OvVec3<T>(front.y > T(0) ? T(1) : T(-1), T(0), T(0));
+    if (front.x == T(0) && front.z == T(0))
+      right = OvVec3<T>(front.y > T(0) ? T(1) : (front.y < T(0) ? T(-1) : T(0)), T(0), T(0));
     else
       right = front.cross(OvVec3<T>(T(0), T(1), T(0)));
     if (twist != T(0)) {

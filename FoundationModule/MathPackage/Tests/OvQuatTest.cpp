@@ -369,11 +369,19 @@ TEST(OvQuatTest, FrontDirectionAndTwist)
     V up; // the turned +Y axis
   };
   const std::vector<Case> cases = {
-      {{0, 0, -1}, 0, {0, 1, 0}}, {{1, 0, 0}, 0, {0, 1, 0}},
-      {{0, 0, 1}, 0, {0, 1, 0}},  {{0, 0, -1}, M_PI / 2, {1, 0, 0}}, // a right-handed turn about the line of sight
-      {{0, 1, 0}, 0, {0, 0, 1}},                                     // looking straight up: up falls back on +Z
+      {{0, 0, -1}, 0, {0, 1, 0}},
+      {{1, 0, 0}, 0, {0, 1, 0}},
+      {{0, 0, 1}, 0, {0, 1, 0}},
+      {{0, 0, -1}, M_PI / 2, {1, 0, 0}}, // a right-handed turn about the line of sight
+      {{0, 1, 0}, 0, {0, 0, 1}},         // looking straight up: up falls back on +Z
+      {{0, -1, 0}, 0, {0, 0, 1}},
+      // Straight up or down within rounding, as a normalised vertical can come out.
+      {{0, 0.9999999999999998, 0}, 0, {0, 0, 1}},
+      {{0, -0.9999999999999998, 0}, 0, {0, 0, 1}},
+      {{0, 0.9999999999999998, 0}, M_PI / 2, {1, 0, 0}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.front.x << " " << c.front.y << " " << c.front.z << " " << c.twist);
     Q q;
     q.setFrontDirectionAndTwist(c.front, c.twist);
     expectNear(q.getFrontDirection(), c.front, 1e-12);

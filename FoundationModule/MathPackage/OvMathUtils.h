@@ -3,6 +3,7 @@
 #include "MathPackage/OvBaseType.h"
 #include "OvFoundationExport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <istream>
@@ -161,6 +162,30 @@ template <class T> inline T sqrt(T x)
     return std::sqrt(x);
   else
     return fromDouble<T>(std::sqrt(double(x)));
+}
+
+// The power of two, as its exponent, that brings the largest magnitude among the components
+// into [1, 2), for a floating vector whose squared length underflows to a subnormal or zero,
+// or overflows, although its components are finite and not all zero; 0 for every other
+// vector, which then normalises exactly as it did. Scaling by it (std::ldexp) is exact, so
+// a vector so brought into range normalises to the same direction.
+template <class T> inline int normalisingExponent(const T* components, unsigned int count, T squaredLength)
+{
+  if constexpr (std::is_floating_point<T>::value) {
+    if (squaredLength >= std::numeric_limits<T>::min() && squaredLength <= std::numeric_limits<T>::max())
+      return 0;
+    T largest = T(0);
+    for (unsigned int k = 0; k < count; ++k) {
+      if (!std::isfinite(components[k]))
+        return 0;
+      largest = std::max(largest, std::fabs(components[k]));
+    }
+    if (largest == T(0))
+      return 0;
+    return -std::ilogb(largest);
+  } else {
+    return 0;
+  }
 }
 
 // The tolerance of the polynomial solvers: the machine epsilon of T.

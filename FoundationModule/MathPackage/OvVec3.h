@@ -152,11 +152,23 @@ public:
       return true;
   }
 
-  // A zero-length vector stays as it is. Integer vectors divide by their truncated length,
-  // so most of them become zero.
+  // A zero vector stays as it is. A floating vector whose squared length lies beyond the
+  // range of T, by underflow or by overflow, is first scaled by a power of two into it, so
+  // that it still comes out of unit length. Integer vectors divide by their truncated
+  // length, so most of them become zero.
   void normalize()
   {
-    const T length = getLength();
+    const T squaredLength = getSqrLength();
+    const int exponent = MathDetail::normalisingExponent(&x, 3, squaredLength);
+    T length = MathDetail::sqrt(squaredLength);
+    if constexpr (std::is_floating_point<T>::value) {
+      if (exponent != 0) {
+        x = std::ldexp(x, exponent);
+        y = std::ldexp(y, exponent);
+        z = std::ldexp(z, exponent);
+        length = getLength();
+      }
+    }
     if (length == T(0))
       return;
     if constexpr (std::is_floating_point<T>::value) {

@@ -65,6 +65,24 @@ TEST(OvVec2Test, NormalizeFloatingAndInteger)
   zero.normalize();
   EXPECT_TRUE(zero.isNull());
 
+  // Squared lengths that underflow or overflow still give a unit vector in the same direction.
+  struct FloatingCase
+  {
+    double x, y;
+    double expectedX, expectedY;
+  };
+  const std::vector<FloatingCase> beyondRange = {
+      {1e-22, 0, 1, 0}, {-3e-30, 4e-30, -0.6, 0.8}, {1e20, 1e20, std::sqrt(0.5), std::sqrt(0.5)}};
+  for (const FloatingCase& c : beyondRange) {
+    SCOPED_TRACE(::testing::Message() << c.x << " " << c.y);
+    const OvVec2<float> single = OvVec2<float>(float(c.x), float(c.y)).normalized();
+    EXPECT_NEAR(single.x, c.expectedX, 1e-6);
+    EXPECT_NEAR(single.y, c.expectedY, 1e-6);
+    const OvVec2<double> wide = OvVec2<double>(c.x * 1e-150, c.y * 1e-150).normalized();
+    EXPECT_NEAR(wide.x, c.expectedX, 1e-15);
+    EXPECT_NEAR(wide.y, c.expectedY, 1e-15);
+  }
+
   // Integer vectors divide by the truncated length.
   struct Case
   {

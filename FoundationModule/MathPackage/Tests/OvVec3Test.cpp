@@ -132,12 +132,51 @@ TEST(OvVec3Test, FloatLengthSumsInFloat)
   EXPECT_EQ(OvVec3<float>(1e20f, 1e20f, 0).getLength(), std::numeric_limits<float>::infinity());
   EXPECT_EQ(OvVec3<float>(2, 3, 6).getLength(), 7.0f);
   EXPECT_EQ(OvVec3<double>(1e200, 0, 0).getLength(), std::numeric_limits<double>::infinity());
+}
 
-  // An infinite length normalises every finite component to zero.
-  OvVec3<float> huge(1e20f, -1e20f, 0);
-  huge.normalize();
-  EXPECT_EQ(huge.x, 0.0f);
-  EXPECT_TRUE(std::signbit(huge.y));
+// Vectors whose squared length underflows or overflows the component type still normalise
+// to unit length in their own direction; a zero vector stays zero.
+template <class T> void expectNormalisesTo(const OvVec3<T>& v, const OvVec3<T>& direction, double tolerance)
+{
+  SCOPED_TRACE(::testing::Message() << v.x << " " << v.y << " " << v.z);
+  const OvVec3<T> n = v.normalized();
+  expectNear(n, direction, tolerance);
+  EXPECT_NEAR(double(n.getLength()), direction.isNull() ? 0.0 : 1.0, tolerance);
+}
+
+TEST(OvVec3Test, NormalizeBeyondTheRangeOfTheSquares)
+{
+  struct FloatCase
+  {
+    OvVec3<float> v;
+    OvVec3<float> direction;
+  };
+  const float root = float(std::sqrt(0.5));
+  const std::vector<FloatCase> floats = {
+      {{1e-22f, 0, 0}, {1, 0, 0}},              // a subnormal square
+      {{0, -3e-30f, 4e-30f}, {0, -0.6f, 0.8f}}, // squares below the smallest float
+      {{1e-45f, 0, 0}, {1, 0, 0}},              // the smallest subnormal itself
+      {{1e20f, -1e20f, 0}, {root, -root, 0}},   // an infinite sum of squares
+      {{3e38f, 3e38f, 3e38f}, {float(1 / std::sqrt(3.0)), float(1 / std::sqrt(3.0)), float(1 / std::sqrt(3.0))}},
+      {{0, 0, 0}, {0, 0, 0}},
+      {{3, 4, 0}, {0.6f, 0.8f, 0}},
+  };
+  for (const FloatCase& c : floats)
+    expectNormalisesTo(c.v, c.direction, 1e-6);
+
+  struct DoubleCase
+  {
+    OvVec3<double> v;
+    OvVec3<double> direction;
+  };
+  const std::vector<DoubleCase> doubles = {
+      {{3e-170, -4e-170, 0}, {0.6, -0.8, 0}},
+      {{0, 0, 5e-324}, {0, 0, 1}},
+      {{1e200, 0, -1e200}, {std::sqrt(0.5), 0, -std::sqrt(0.5)}},
+      {{0, 0, 0}, {0, 0, 0}},
+  };
+  for (const DoubleCase& c : doubles)
+    expectNormalisesTo(c.v, c.direction, 1e-15);
 }
 
 TEST(OvVec3Test, IntegerLengths)

@@ -20,7 +20,15 @@ namespace MathDetail {
 // may give NaN.
 template <class T> OvVec3<T> eulerAngles(T m00, T m01, T m02, T m10, T m11, T m12, T m22)
 {
-  const T beta = fromDouble<T>(std::asin(-double(m12)));
+  // A rotation at the lock may carry an m(1,2) a few roundings beyond ±1, as the product of
+  // two tilts that make a quarter turn together does; that is the lock, not a NaN.
+  double sinBeta = -double(m12);
+  const double slack = 4.0 * double(std::numeric_limits<T>::epsilon());
+  if (sinBeta > 1.0 && sinBeta <= 1.0 + slack)
+    sinBeta = 1.0;
+  else if (sinBeta < -1.0 && sinBeta >= -1.0 - slack)
+    sinBeta = -1.0;
+  const T beta = fromDouble<T>(std::asin(sinBeta));
   const T halfPi = fromDouble<T>(1.5707963267948966);
   // m(0,2) and m(2,2) are sin α·cos β and cos α·cos β, m(1,2) is -sin β. Once cos β is below
   // the square root of the precision (relative to m(1,2), so that a scaled matrix is judged

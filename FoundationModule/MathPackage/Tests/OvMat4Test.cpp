@@ -289,6 +289,36 @@ TEST(OvMat4Test, EulerAngles)
   EXPECT_NEAR(lock.x, 0.0, 1e-12);
 }
 
+// Two tilts about x that make a quarter turn together are Rx(π/2), whose Euler angles are
+// (0, π/2, 0); their product's m(1,2) may come out a rounding below -1. Near the lock the
+// second angle holds about the square root of the precision.
+template <class T> void expectQuarterTurnFromTwoTilts(double first)
+{
+  const double tolerance = 2.0 * std::sqrt(double(std::numeric_limits<T>::epsilon()));
+  SCOPED_TRACE(first);
+  const auto tilt = [](double angle) {
+    OvMat4<T> m;
+    m(1, 1) = T(std::cos(angle));
+    m(1, 2) = T(-std::sin(angle));
+    m(2, 1) = T(std::sin(angle));
+    m(2, 2) = T(std::cos(angle));
+    return m;
+  };
+  const OvMat4<T> m = tilt(first) * tilt(M_PI / 2 - first);
+  const OvVec3<T> angles = m.getEulerAngles();
+  EXPECT_NEAR(double(angles.x), 0.0, tolerance);
+  EXPECT_NEAR(double(angles.y), M_PI / 2, tolerance);
+  EXPECT_EQ(double(angles.z), 0.0);
+}
+
+TEST(OvMat4Test, EulerAnglesOfARotationJustBeyondTheLock)
+{
+  for (int step : {24, 32, 45, 1000})
+    expectQuarterTurnFromTwoTilts<float>(M_PI / 2 * step / 2000.0);
+  for (int step : {27, 29, 40, 1000})
+    expectQuarterTurnFromTwoTilts<double>(M_PI / 2 * step / 2000.0);
+}
+
 // Storing the flag writes into the matrix, so it cannot be called on a constant one such as
 // cIdentity (which may sit in read-only memory and is shared by every user).
 static_assert(!std::is_invocable<decltype(&OvMat4<float>::storeFlagsBeforeSaving), const OvMat4<float>&>::value,

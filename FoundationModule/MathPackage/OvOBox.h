@@ -289,7 +289,9 @@ private:
     if (second)
       second->transformPoint(center, center);
     mCenter = center;
+    bool hadDirection[3];
     for (unsigned i = 0; i < 3; ++i) {
+      hadDirection[i] = !source.mAxes[i].isNull();
       const T extent = source.mExtents[i];
       if (!(extent > epsilon)) {
         OvVec3<T> axis;
@@ -306,9 +308,20 @@ private:
           second->transformVector(v, v);
         const T length = v.getLength();
         mExtents[i] = length;
-        mAxes[i] = v * (T(1) / length);
+        // A matrix that flattens the box maps the axis to the zero vector: it stays zero
+        // (with extent 0) rather than taking the NaN of 0/0.
+        v.normalize();
+        mAxes[i] = v;
       }
     }
+    // An axis that the matrix flattened away still has a direction: the normal of the face
+    // the other two span, as long as they are left. Containment then keeps to the flat box.
+    for (unsigned i = 0; i < 3; ++i)
+      if (hadDirection[i] && mAxes[i].isNull()) {
+        OvVec3<T> normal = mAxes[(i + 1) % 3].cross(mAxes[(i + 2) % 3]);
+        normal.normalize();
+        mAxes[i] = normal;
+      }
   }
 
   OvVec3<T> mCenter;

@@ -314,6 +314,49 @@ TEST(OvOBoxTest, LocalToWorldScalesExtentsAndKeepsUnitAxes)
   EXPECT_TRUE(source.getCenter() == V(2, 1, 0));
 }
 
+// A matrix that flattens the box leaves finite axes: the flattened one turns to the normal of
+// the face the other two span, with extent 0, and the flat box holds only its face.
+TEST(OvOBoxTest, FlatteningMatricesLeaveFiniteAxes)
+{
+  struct Case
+  {
+    const char* name;
+    V scale;
+    unsigned int flat;
+    V normal;
+  };
+  const std::vector<Case> cases = {
+      {"no width", {0, 1, 1}, 0, {1, 0, 0}},
+      {"no height", {1, 0, 1}, 1, {0, 1, 0}},
+      {"no length", {2, 2, 0}, 2, {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OvOBox<double> source = makeBox(V(1, 1, 1), V(2, 4, 6));
+    OvMat4<double> flatten;
+    flatten.scale(c.scale);
+    OvOBox<double> box;
+    box.localToWorld(source, flatten);
+    box.setFinite();
+    for (unsigned int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(box.getAxis(i).getLength(), 1.0, 1e-15) << i;
+      EXPECT_EQ(box.getExtents()[i], i == c.flat ? 0.0 : V(2, 4, 6)[i] * c.scale[i]) << i;
+    }
+    expectNear(box.getAxis(c.flat), c.normal);
+    EXPECT_TRUE(box.contains(box.getCenter()));
+    EXPECT_FALSE(box.contains(box.getCenter() + c.normal * 0.5));
+  }
+  // Flattened along two axes the box keeps the one direction left.
+  OvMat4<double> line;
+  line.scale(V(0, 0, 1));
+  OvOBox<double> box;
+  box.localToWorld(makeBox(V(), V(2, 4, 6)), line);
+  EXPECT_TRUE(box.getAxis(0).isNull());
+  EXPECT_TRUE(box.getAxis(1).isNull());
+  EXPECT_TRUE(box.getAxis(2) == V(0, 0, 1));
+  EXPECT_TRUE(box.getExtents() == V(0, 0, 6));
+}
+
 TEST(OvOBoxTest, NonUniformScaleKeepsUnitButSkewedAxes)
 {
   OvOBox<double> source = makeBox(V(), V(2, 2, 2));

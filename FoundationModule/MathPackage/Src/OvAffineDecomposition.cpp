@@ -1,5 +1,6 @@
 #include "MathPackage/OvAffineDecomposition.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace OvFoundation {
@@ -100,14 +101,33 @@ template <class T> int findMaxColumn(const Matrix<T>& M)
 // since it is the column or row of a largest non-zero element or their cross product.
 template <class T> void makeReflector(const T* v, T* u)
 {
-  T s = std::sqrt(dot3(v, v));
-  u[0] = v[0];
-  u[1] = v[1];
-  u[2] = v[2] + (v[2] < T(0) ? -s : s);
+  // The reflector depends on the direction of v alone. A v whose squares underflow or
+  // overflow, as of a block scaled by 1e-200 on two axes, is first brought near 1 by a
+  // power of two, which is exact and leaves every other reflector as it was.
+  T w[3] = {v[0], v[1], v[2]};
+  const T largest = std::max(std::fabs(w[0]), std::max(std::fabs(w[1]), std::fabs(w[2])));
+  if ((largest < T(1) / T(65536) && largest > T(0)) || (largest > T(65536) && std::isfinite(largest))) {
+    const int exponent = -std::ilogb(largest);
+    for (T& component : w)
+      component = std::ldexp(component, exponent);
+  }
+  T s = std::sqrt(dot3(w, w));
+  u[0] = w[0];
+  u[1] = w[1];
+  u[2] = w[2] + (w[2] < T(0) ? -s : s);
   s = std::sqrt(T(2) / dot3(u, u));
   u[0] *= s;
   u[1] *= s;
   u[2] *= s;
+}
+
+// sqrt(c² + s²), and where the squares underflow or overflow, the same length without them.
+template <class T> T length2(T c, T s)
+{
+  const T d = std::sqrt(c * c + s * s);
+  if ((d == T(0) && (c != T(0) || s != T(0))) || (std::isinf(d) && std::isfinite(c) && std::isfinite(s)))
+    return std::hypot(c, s);
+  return d;
 }
 
 template <class T> void reflectColumns(Matrix<T>& M, const T* u)
@@ -169,7 +189,7 @@ template <class T> Matrix<T> rankTwoFactor(Matrix<T> M, const Matrix<T>& adjT)
   if (w * z > x * y) {
     T c = z + w;
     T s = y - x;
-    const T d = std::sqrt(c * c + s * s);
+    const T d = length2(c, s);
     c /= d;
     s /= d;
     Q[0][0] = Q[1][1] = c;
@@ -178,7 +198,7 @@ template <class T> Matrix<T> rankTwoFactor(Matrix<T> M, const Matrix<T>& adjT)
   } else {
     T c = z - w;
     T s = y + x;
-    const T d = std::sqrt(c * c + s * s);
+    const T d = length2(c, s);
     c /= d;
     s /= d;
     Q[1][1] = c;
@@ -188,6 +208,34 @@ template <class T> Matrix<T> rankTwoFactor(Matrix<T> M, const Matrix<T>& adjT)
   reflectColumns(Q, v1);
   reflectRows(Q, v2);
   return Q;
+}
+
+// The iteration below gives the same next iterate for Mk and for any positive multiple of
+// it, but its determinant grows with the third power of the elements: a block scaled by
+// 1e-110 or 1e110 (1e-15 or 1e15 in float), or the first iterate of a nearly singular one,
+// overflows it, or underflows it to a zero that is taken for a singular block. Such an
+// iterate, whose largest element lies outside [2^-16, 2^16], is brought back by a power of
+// four, which is exact and leaves the next iterate as it would be without the overflow.
+// Returns whether it rescaled.
+template <class T> bool rescaleIntoRange(Matrix<T>& Mk, T& mOne, T& mInf, T det)
+{
+  if (std::isfinite(det) && det != T(0))
+    return false;
+  T largest = T(0);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      largest = std::max(largest, std::fabs(Mk[i][j]));
+  const T high = T(65536);
+  const T low = T(1) / high;
+  if (!(largest > high || (largest < low && largest > T(0))))
+    return false;
+  const int exponent = -2 * (std::ilogb(largest) / 2);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      Mk[i][j] = std::ldexp(Mk[i][j], exponent);
+  mOne = std::ldexp(mOne, exponent);
+  mInf = std::ldexp(mInf, exponent);
+  return true;
 }
 
 // M = Q·S with Q orthogonal and S symmetric positive semi-definite, by the scaled Newton
@@ -201,8 +249,12 @@ template <class T> T polarDecomposition(const Matrix<T>& M, Matrix<T>& Q, Matrix
   T det;
   T eOne = T(0);
   do {
-    const Matrix<T> adjT = adjointTranspose(Mk);
+    Matrix<T> adjT = adjointTranspose(Mk);
     det = dot3(Mk[0], adjT[0]);
+    if (rescaleIntoRange(Mk, mOne, mInf, det)) {
+      adjT = adjointTranspose(Mk);
+      det = dot3(Mk[0], adjT[0]);
+    }
     if (det == T(0)) {
       Mk = rankTwoFactor(Mk, adjT);
       // The factor of a singular block may be a reflection; its own determinant (±1), not
@@ -213,7 +265,11 @@ template <class T> T polarDecomposition(const Matrix<T>& M, Matrix<T>& Q, Matrix
     }
     const T adjOne = normOne(adjT);
     const T adjInf = normInf(adjT);
-    const T gamma = std::sqrt(std::sqrt((adjOne * adjInf) / (mOne * mInf)) / std::fabs(det));
+    T gamma = std::sqrt(std::sqrt((adjOne * adjInf) / (mOne * mInf)) / std::fabs(det));
+    // Elements many orders of magnitude apart overflow or underflow the norm products
+    // although their ratios are in range.
+    if (!(std::isfinite(gamma) && gamma > T(0)))
+      gamma = std::sqrt(std::sqrt(adjOne / mOne) * std::sqrt(adjInf / mInf)) / std::sqrt(std::fabs(det));
     const T g1 = gamma * T(0.5);
     const T g2 = T(0.5) / (gamma * det);
     Matrix<T> E = Mk;

@@ -259,6 +259,68 @@ TEST(OvAffineDecompositionTest, SingularMatricesRebuildFromFiniteParts)
   }
 }
 
+// Blocks scaled far from 1, on one axis or on all, decompose into finite parts: the Newton
+// iteration's determinant and norm products, and the reflectors of a block whose
+// determinant underflows, would otherwise overflow or underflow into NaN.
+TEST(OvAffineDecompositionTest, ScalesFarFromOneGiveFiniteParts)
+{
+  struct Case
+  {
+    const char* name;
+    Affine matrix;
+    std::vector<double> stretch; // ascending
+  };
+  const Case cases[] = {
+      {"one tiny axis", {{{1e-200, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {1, 2, 3}}, {1e-200, 1, 1}},
+      {"two tiny axes", {{{1e-200, 0, 0}, {0, 1e-200, 0}, {0, 0, 1}}, {0, 0, 0}}, {1e-200, 1e-200, 1}},
+      {"all tiny", {{{1e-110, 0, 0}, {0, 1e-110, 0}, {0, 0, 1e-110}}, {0, 0, 0}}, {1e-110, 1e-110, 1e-110}},
+      {"one huge axis", {{{1e200, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}}, {1, 1, 1e200}},
+      {"all huge", {{{1e110, 0, 0}, {0, 1e110, 0}, {0, 0, 1e110}}, {0, 0, 0}}, {1e110, 1e110, 1e110}},
+      {"turned, one tiny axis", {{{0, -2, 0}, {1e-150, 0, 0}, {0, 0, 3}}, {0, 0, 0}}, {1e-150, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rows A;
+    c.matrix.toRows(A);
+    AffinePartsD parts;
+    decomp_affine(A, &parts);
+    EXPECT_TRUE(isFinite(parts));
+    std::vector<double> stretch = {std::fabs(parts.stretch.x), std::fabs(parts.stretch.y), std::fabs(parts.stretch.z)};
+    std::sort(stretch.begin(), stretch.end());
+    for (size_t k = 0; k < 3; ++k)
+      EXPECT_NEAR(stretch[k], c.stretch[k], 1e-12 * c.stretch[k]);
+    EXPECT_NEAR(parts.rotation.getLength(), 1.0, 1e-15);
+    Rows rebuilt;
+    recompose(parts, rebuilt);
+    EXPECT_LT(largestDifference(A, rebuilt), 1e-14 * c.stretch[2]);
+  }
+
+  struct FloatCase
+  {
+    const char* name;
+    float scale[3];
+  };
+  const FloatCase floats[] = {
+      {"one tiny axis", {1e-30f, 1, 1}},   {"all tiny", {1e-15f, 1e-15f, 1e-15f}}, {"one huge axis", {1e30f, 1, 1}},
+      {"all huge", {1e15f, 1e15f, 1e15f}}, {"one subnormal axis", {1e-40f, 1, 1}},
+  };
+  for (const FloatCase& c : floats) {
+    SCOPED_TRACE(c.name);
+    const float A[4][4] = {{c.scale[0], 0, 0, 0}, {0, c.scale[1], 0, 0}, {0, 0, c.scale[2], 0}, {0, 0, 0, 1}};
+    AffinePartsF parts;
+    decomp_affine(A, &parts);
+    std::vector<float> stretch = {parts.stretch.x, parts.stretch.y, parts.stretch.z};
+    std::vector<float> expected(c.scale, c.scale + 3);
+    std::sort(stretch.begin(), stretch.end());
+    std::sort(expected.begin(), expected.end());
+    for (size_t k = 0; k < 3; ++k)
+      EXPECT_NEAR(stretch[k], expected[k], 1e-5f * expected[k]) << k;
+    EXPECT_EQ(parts.sign, 1.0f);
+    EXPECT_NEAR(parts.rotation.getLength(), 1.0f, 1e-6f);
+    EXPECT_NEAR(std::fabs(parts.rotation.w), 1.0f, 1e-6f);
+  }
+}
+
 TEST(OvAffineDecompositionTest, FloatMatricesDecomposeAlike)
 {
   const float A[4][4] = {{0.2f, -1.3f, 0.4f, 1.0f}, {2.1f, 0.3f, -0.5f, 2.0f}, {0.1f, 0.6f, 1.7f, 3.0f}, {0, 0, 0, 1}};

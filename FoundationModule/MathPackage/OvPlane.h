@@ -78,13 +78,23 @@ public:
   const T& operator[](unsigned int index) const { return index < 3 ? mNormal[index] : mOffset; }
 
   // The normal (a, b, c) and the offset d both scaled by the reciprocal of the normal's
-  // length, formed in double. No test for a zero normal: float and double then give NaN
+  // length, formed in double; a normal too small or too large to square is scaled into
+  // range first. No test for a zero normal: float and double then give NaN
   // components and an infinite (or NaN) offset. The integer instance scales by the
   // truncated reciprocal, which keeps the normal only when its length is 1; a zero normal
   // gives offset 0 there instead of an undefined conversion of an infinite quotient.
   void setValue(T a, T b, T c, T d)
   {
     mNormal = OvVec3<T>(a, b, c);
+    if constexpr (std::is_floating_point<T>::value) {
+      // Terms whose squares underflow or overflow describe a plane all the same: all four
+      // are first scaled by one power of two (exactly) into range.
+      const int exponent = MathDetail::normalisingExponent(&mNormal.x, 3, mNormal.getSqrLength());
+      if (exponent != 0) {
+        mNormal = OvVec3<T>(std::ldexp(a, exponent), std::ldexp(b, exponent), std::ldexp(c, exponent));
+        d = std::ldexp(d, exponent);
+      }
+    }
     const T length = mNormal.getLength();
     if constexpr (std::is_same<T, float>::value) {
       const double r = 1.0 / double(length);

@@ -75,6 +75,34 @@ TEST(OvPlaneTest, TermsAreScaledByTheNormalLength)
   EXPECT_TRUE(d.getNormal() == vec<double>(3 * (1.0 / 5), 0, 4 * (1.0 / 5)));
   EXPECT_EQ(d.getOffset(), 2.0);
 
+  // Terms whose squares underflow or overflow still give the unit normal and its offset.
+  struct FloatingCase
+  {
+    double terms[4];
+    double normal[3];
+    double offset;
+  };
+  const std::vector<FloatingCase> beyondRange = {
+      {{0, 0, 1e-30, 2e-30}, {0, 0, 1}, 2},
+      {{3e-25, 0, -4e-25, 1e-25}, {0.6, 0, -0.8}, 0.2},
+      {{1e20, 0, 0, 3e20}, {1, 0, 0}, 3},
+      {{0, 1e30, 1e30, 0}, {0, std::sqrt(0.5), std::sqrt(0.5)}, 0},
+  };
+  for (const FloatingCase& c : beyondRange) {
+    SCOPED_TRACE(::testing::Message() << c.terms[0] << " " << c.terms[1] << " " << c.terms[2] << " " << c.terms[3]);
+    const OvPlane<float> single(float(c.terms[0]), float(c.terms[1]), float(c.terms[2]), float(c.terms[3]));
+    const OvPlane<double> wide(c.terms[0] * 1e-150, c.terms[1] * 1e-150, c.terms[2] * 1e-150, c.terms[3] * 1e-150);
+    const OvPlane<double> huge(c.terms[0] * 1e250, c.terms[1] * 1e250, c.terms[2] * 1e250, c.terms[3] * 1e250);
+    for (unsigned int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(single.getNormal()[k], c.normal[k], 1e-6) << k;
+      EXPECT_NEAR(wide.getNormal()[k], c.normal[k], 1e-15) << k;
+      EXPECT_NEAR(huge.getNormal()[k], c.normal[k], 1e-15) << k;
+    }
+    EXPECT_NEAR(single.getOffset(), c.offset, 1e-6);
+    EXPECT_NEAR(wide.getOffset(), c.offset, 1e-15);
+    EXPECT_NEAR(huge.getOffset(), c.offset, 1e-15);
+  }
+
   // The integer normal survives only at length 1; the offset is truncated toward zero.
   struct IntCase
   {

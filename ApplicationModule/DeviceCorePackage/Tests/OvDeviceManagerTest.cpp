@@ -285,7 +285,8 @@ TEST_F(OvDeviceManagerTest, CompositesOutliveTheRemovalOfTheirSourcesDevices)
     bool driverLeft;
     bool heldByTheDriver;
   } cases[] = {
-      {"released", [](OvTestDriver*, OvDevice* device) { OvDeviceManager::get().releaseDevice("Test", device); }, true},
+      {"released", [](OvTestDriver*, OvDevice* device) { OvDeviceManager::get().releaseDevice("Test", device); }, true,
+       false},
       {"devices made again", [](OvTestDriver*, OvDevice*) { OvDeviceManager::get().initialize(); }, true, false},
       {"driver ended", [](OvTestDriver* driver, OvDevice*) { driver->destroy(); }, false, false},
       // The driver still holds the device it made.

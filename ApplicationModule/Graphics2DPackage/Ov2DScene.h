@@ -69,7 +69,8 @@ protected:
   void registerNode(Ov2DNode* node);
   void unregisterNode(Ov2DNode* node);
   // The Qt-level pick: the topmost item at the point for a first-hit context, otherwise every
-  // item whose shape meets the 20 x 20 square centred on it, topmost first; groups left out.
+  // item whose shape meets the 20 x 20 square centred on it, topmost first; groups and items
+  // whose shape covers no area (they draw nothing) left out.
   void pickQGraphicsItem(double x, double y, std::vector<OvGraphics::OvIntersected*>& results,
                          const OvGraphics::OvIntersectionContext& context);
 

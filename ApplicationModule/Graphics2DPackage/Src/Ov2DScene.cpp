@@ -11,6 +11,7 @@
 #include <QGraphicsItem>
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cfloat>
@@ -100,6 +101,19 @@ Ov2DNode* Ov2DScene::findNode(const QGraphicsItem* item) const
   return found != mRegistry.end() ? found->second : nullptr;
 }
 
+namespace {
+
+// Whether the item's shape covers no area: an empty or single-point path, a rectangle of no
+// size. Such an item draws nothing, yet Qt reports it meeting a square that holds one of its
+// points; it is not hit. A stroke always has some width, so a drawn line or dot keeps an area.
+bool coversNoArea(const QGraphicsItem* item)
+{
+  const QRectF extent = item->shape().controlPointRect();
+  return !(extent.width() > 0.0 && extent.height() > 0.0);
+}
+
+} // namespace
+
 void Ov2DScene::pickQGraphicsItem(double x, double y, std::vector<OvIntersected*>& results,
                                   const OvIntersectionContext& context)
 {
@@ -113,6 +127,9 @@ void Ov2DScene::pickQGraphicsItem(double x, double y, std::vector<OvIntersected*
   }
   for (QGraphicsItem* item : items) {
     if (dynamic_cast<QGraphicsItemGroup*>(item) != nullptr)
+      continue;
+    // Qt's square query also reports the items that draw nothing; its point query does not.
+    if (coversNoArea(item))
       continue;
     OvIntersected* result =
         context.createIntersected != nullptr ? context.createIntersected() : OvIntersected::create();

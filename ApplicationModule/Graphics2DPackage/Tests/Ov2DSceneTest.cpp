@@ -1,10 +1,14 @@
 #include "Graphics2DPackage/Ov2DEllipse.h"
 #include "Graphics2DPackage/Ov2DGroup.h"
+#include "Graphics2DPackage/Ov2DImage.h"
 #include "Graphics2DPackage/Ov2DIntersected.h"
+#include "Graphics2DPackage/Ov2DLine.h"
 #include "Graphics2DPackage/Ov2DProxy.h"
 #include "Graphics2DPackage/Ov2DScene.h"
 #include "Graphics2DPackage/Ov2DPath.h"
 #include "Graphics2DPackage/Ov2DRect.h"
+#include "Graphics2DPackage/Ov2DStyle.h"
+#include "Graphics2DPackage/Ov2DText.h"
 #include "Graphics2DPackage/Ov2DView.h"
 #include "Graphics2DPackage/Tests/Ov2DPathTestSupport.h"
 
@@ -487,6 +491,103 @@ TEST_F(Ov2DSceneTest, FirstHitPicksAgreeWithTheDrawnPixels)
       }
     }
     EXPECT_EQ(0, mismatches);
+    scene->destroy();
+  }
+}
+
+// A shape whose outline covers no area draws nothing: Qt still reports it meeting a square or a
+// point that holds one of its points, but the pick passes it over for what lies below.
+TEST_F(Ov2DSceneTest, ShapesThatDrawNothingAreNotPicked)
+{
+  using Testing::command;
+  const struct
+  {
+    const char* name;
+    Ov2DNode* (*make)();
+    bool drawn;
+  } cases[] = {
+      {"path without commands moved to the point",
+       []() -> Ov2DNode* {
+         Ov2DPath* p = Ov2DPath::create();
+         p->setTranslation(Ov2DNode::OvVec2d(32, 32));
+         return p;
+       },
+       false},
+      {"path of a lone move",
+       []() -> Ov2DNode* {
+         Ov2DPath* p = Ov2DPath::create();
+         p->addCommand(command('M', {32, 32}), 0);
+         return p;
+       },
+       false},
+      {"rectangle of no size",
+       []() -> Ov2DNode* {
+         Ov2DRect* r = Ov2DRect::create();
+         r->setX(32);
+         r->setY(32);
+         return r;
+       },
+       false},
+      {"ellipse of zero radii", []() -> Ov2DNode* { return disc(32, 32, 0, 1); }, false},
+      {"text without characters",
+       []() -> Ov2DNode* {
+         Ov2DText* t = Ov2DText::create();
+         t->setX(32);
+         t->setY(32);
+         return t;
+       },
+       false},
+      {"image without picture",
+       []() -> Ov2DNode* {
+         Ov2DImage* i = Ov2DImage::create();
+         i->setX(32);
+         i->setY(32);
+         return i;
+       },
+       false},
+      {"line with a pen",
+       []() -> Ov2DNode* {
+         Ov2DLine* l = Ov2DLine::create();
+         l->setP1(Ov2DNode::OvVec2d(22, 32));
+         l->setP2(Ov2DNode::OvVec2d(42, 32));
+         l->editStyle()->setStrokeMode(Ov2DStyle::eSolidLine);
+         l->editStyle()->setStrokeWidth(2);
+         l->editStyle()->setStrokeColor(OvFoundation::OvColor(1.0f, 0.0f, 0.0f, 1.0f));
+         return l;
+       },
+       true},
+  };
+  auto render = [](Ov2DScene* scene) {
+    Ov2DNode::applyModification();
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    scene->getQGraphicsScene()->render(&painter, QRectF(0, 0, 64, 64), QRectF(0, 0, 64, 64));
+    return image;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ov2DScene* scene = Ov2DScene::create(nullptr, true);
+    scene->getQGraphicsScene()->setSceneRect(0, 0, 64, 64);
+    Ov2DEllipse* below = disc(32, 32, 20, 0);
+    scene->insertChild(below, 0xFFFFFFFFu);
+    const QImage alone = render(scene);
+    Ov2DNode* shape = c.make();
+    shape->setZValue(1);
+    scene->insertChild(shape, 0xFFFFFFFFu);
+    EXPECT_EQ(c.drawn, render(scene) != alone);
+
+    const std::vector<const Ov2DNode*> area =
+        c.drawn ? std::vector<const Ov2DNode*>{shape, below} : std::vector<const Ov2DNode*>{below};
+    const std::vector<const Ov2DNode*> first = {c.drawn ? shape : below};
+    for (bool firstHitOnly : {false, true}) {
+      OvResults results;
+      scene->pick(32, 32, results.list, OvIntersectionContext(true, firstHitOnly, &createElementResult, false, false));
+      std::vector<const Ov2DNode*> nodes;
+      for (const OvIntersected* result : results.list)
+        nodes.push_back(elementOf(result));
+      EXPECT_EQ(firstHitOnly ? first : area, nodes) << (firstHitOnly ? "first hit only" : "every hit");
+    }
     scene->destroy();
   }
 }

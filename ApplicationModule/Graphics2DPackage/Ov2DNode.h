@@ -39,7 +39,10 @@ public:
   typedef OvFoundation::OvVec2<double> OvVec2d;
   typedef OvFoundation::OvRect<double> OvRectd;
 
-  // Brings every listed node's item up to date, in list order, then empties the list.
+  // Brings every listed node's item up to date, in list order, then empties the list. Nodes
+  // entered while the list is walked wait for the next flush. A flush reached from inside an
+  // update (a report handled by code that draws, picks or ends nodes) walks what has been
+  // entered since, leaving out the nodes being updated.
   static void applyModification();
 
   // A new, unattached node of the same class with a copy of this one's settings and style,
@@ -49,7 +52,8 @@ public:
   // parent, scene, index and children, and is neither written nor listed.
   Ov2DNode& operator=(const Ov2DNode& other);
 
-  // Flushes the pending list, leaves the parent, then ends the object.
+  // Flushes the pending list, leaves the parent, then ends the object. A node ended while it
+  // is being updated ends as soon as its update is over.
   void destroy() override;
   static Ov2DNode* cast(OvFoundation::OvObject* object);
 
@@ -193,6 +197,9 @@ protected:
   }
   // value plus the z values of this node and its ancestors, the topmost one left out.
   int32_t getOffsetZValue(int32_t value) const;
+  // For destroy(): true when the node is being updated, the end then waiting for the update to
+  // be over.
+  bool postponeEndDuringUpdate();
 
 private:
   Ov2DNode(const Ov2DNode&) = delete;
@@ -216,8 +223,15 @@ private:
   QGraphicsItem* mQGraphicsItem = nullptr;
   bool mGeometryModified = true;
   bool mPositionModified = true;
-  // True while the node stands in msModifiedNodes.
+  // True while the node stands in msModifiedNodes or, a flush having taken it, until its turn.
   bool mIsListed = false;
+  // True while update() runs, and when the node was ended meanwhile.
+  bool mUpdating = false;
+  bool mEndPostponed = false;
+
+  // The lists being walked by the flushes in progress, the innermost last; a node that ends
+  // strikes itself out of them.
+  static std::vector<std::vector<Ov2DNode*>*> msWalkedLists;
 };
 
 } // namespace OvApplication

@@ -57,6 +57,8 @@ Ov2DGroup& Ov2DGroup::operator=(const Ov2DGroup& other)
 
 void Ov2DGroup::destroy()
 {
+  if (postponeEndDuringUpdate())
+    return;
   removeAllChildren(true);
   Ov2DNode::destroy();
 }

@@ -18,6 +18,7 @@ using namespace OvGraphics;
 namespace OvApplication {
 
 std::vector<Ov2DNode*> Ov2DNode::msModifiedNodes;
+std::vector<std::vector<Ov2DNode*>*> Ov2DNode::msWalkedLists;
 
 namespace {
 
@@ -58,8 +59,12 @@ Ov2DNode::~Ov2DNode()
 {
   // destroy() flushes first, so a listed node is only met here when it was never flushed
   // since its last change; the list must not keep its address.
-  if (mIsListed)
+  if (mIsListed) {
     msModifiedNodes.erase(std::remove(msModifiedNodes.begin(), msModifiedNodes.end(), this), msModifiedNodes.end());
+    // A flush in progress may hold it still, ended by a report handler or another node's update.
+    for (std::vector<Ov2DNode*>* walked : msWalkedLists)
+      std::replace(walked->begin(), walked->end(), this, static_cast<Ov2DNode*>(nullptr));
+  }
   delete mQGraphicsItem;
   mQGraphicsItem = nullptr;
   mStyle.reset();
@@ -88,15 +93,43 @@ Ov2DNode& Ov2DNode::operator=(const Ov2DNode& other)
 
 void Ov2DNode::applyModification()
 {
-  const size_t count = msModifiedNodes.size();
-  for (size_t i = 0; i < count; ++i) {
-    Ov2DNode* node = msModifiedNodes[i];
+  // The flush takes the list as it stands: a node entered while it is walked (by an update, or
+  // by a handler of a report an update raised) stays for the next flush, and a flush reached
+  // from inside this one walks only those. A node ended meanwhile is struck out of the walked
+  // list by its destructor.
+  std::vector<Ov2DNode*> walked;
+  walked.swap(msModifiedNodes);
+  msWalkedLists.push_back(&walked);
+  for (size_t i = 0; i < walked.size(); ++i) {
+    Ov2DNode* node = walked[i];
+    if (node == nullptr)
+      continue;
     node->mIsListed = false;
+    if (node->mUpdating) {
+      // Listed again during its own update: written at the next flush.
+      nodeModified(node);
+      continue;
+    }
+    node->mUpdating = true;
     node->update();
+    node->mUpdating = false;
+    if (node->mEndPostponed)
+      node->destroy();
   }
-  // Nothing is entered while the list is walked; should an update enter a node, it stays
-  // for the next flush.
-  msModifiedNodes.erase(msModifiedNodes.begin(), msModifiedNodes.begin() + std::ptrdiff_t(count));
+  msWalkedLists.pop_back();
+  // The walked list keeps its room for the next flush when nothing was entered meanwhile.
+  if (msModifiedNodes.empty()) {
+    walked.clear();
+    msModifiedNodes.swap(walked);
+  }
+}
+
+bool Ov2DNode::postponeEndDuringUpdate()
+{
+  if (!mUpdating)
+    return false;
+  mEndPostponed = true;
+  return true;
 }
 
 void Ov2DNode::nodeModified(Ov2DNode* node)
@@ -109,6 +142,8 @@ void Ov2DNode::nodeModified(Ov2DNode* node)
 
 void Ov2DNode::destroy()
 {
+  if (postponeEndDuringUpdate())
+    return;
   applyModification();
   if (mParent != nullptr)
     mParent->removeChild(this, false);

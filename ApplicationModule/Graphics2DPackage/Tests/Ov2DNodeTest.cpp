@@ -1,19 +1,25 @@
 #include "Graphics2DPackage/Ov2DEllipse.h"
 #include "Graphics2DPackage/Ov2DGroup.h"
 #include "Graphics2DPackage/Ov2DLine.h"
+#include "Graphics2DPackage/Ov2DRect.h"
 #include "Graphics2DPackage/Ov2DStyle.h"
+#include "Graphics2DPackage/Ov2DSvgImage.h"
 
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvObject.h"
 
 #include <gtest/gtest.h>
 
 #include <QGraphicsEllipseItem>
 #include <QGraphicsItem>
+#include <QGraphicsPathItem>
 #include <QGraphicsScene>
 #include <QPen>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -545,6 +551,98 @@ TEST_F(Ov2DNodeTest, DestroyedItemsLeaveTheirQtScene)
   child->destroy();
   group->destroy();
   EXPECT_TRUE(scene.items().isEmpty());
+}
+
+// A report handler that runs code of its own on each report, as one that shows a message and
+// repaints the views meanwhile would.
+class OvActingHandler : public OvFoundation::OvExceptionHandler
+{
+public:
+  static OvActingHandler* create() { return new OvActingHandler; }
+  bool accept(OvFoundation::OvException*) override
+  {
+    // A flush that went round again would report again: the count shows it, and the guard
+    // keeps such a loop from running away.
+    if (++mReports == 1 && mAct)
+      mAct();
+    return false;
+  }
+  std::function<void()> mAct;
+  int mReports = 0;
+};
+
+// The update of an SVG image that cannot be read raises a report in the middle of a flush; what
+// its handler does to the nodes, a flush of its own included, is safe: each node is updated
+// once, an ended node is neither updated nor ended twice, and one ended while it is being
+// updated ends when its update is over.
+TEST_F(Ov2DNodeTest, AHandlerOfAReportRaisedDuringAFlushMayFlushOrEndNodes)
+{
+  Ov2DSvgImage::initializeClass();
+  const struct
+  {
+    const char* name;
+    // On the group, the image being updated and the rectangle still waiting; it answers what
+    // it ended.
+    std::function<void(Ov2DGroup*&, Ov2DSvgImage*&, Ov2DRect*&)> act;
+  } cases[] = {
+      {"flushes again", [](Ov2DGroup*&, Ov2DSvgImage*&, Ov2DRect*&) { Ov2DNode::applyModification(); }},
+      {"ends the waiting node",
+       [](Ov2DGroup*&, Ov2DSvgImage*&, Ov2DRect*& waiting) {
+         waiting->destroy();
+         waiting = nullptr;
+       }},
+      {"ends the node being updated",
+       [](Ov2DGroup*&, Ov2DSvgImage*& image, Ov2DRect*&) {
+         image->destroy();
+         image = nullptr;
+       }},
+      {"ends the group and everything in it",
+       [](Ov2DGroup*& group, Ov2DSvgImage*& image, Ov2DRect*& waiting) {
+         group->destroy();
+         group = nullptr;
+         image = nullptr;
+         waiting = nullptr;
+       }},
+      {"changes the image being updated",
+       [](Ov2DGroup*&, Ov2DSvgImage*& image, Ov2DRect*&) { image->setTranslation(7, 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ov2DGroup* group = Ov2DGroup::create();
+    Ov2DSvgImage* image = Ov2DSvgImage::create();
+    image->setFileLocalPath("/nonexistent/picture.svg");
+    Ov2DRect* waiting = Ov2DRect::create();
+    waiting->setWidth(10);
+    waiting->setHeight(10);
+    waiting->setTranslation(3, 0);
+    group->insertChild(image, 0xFFFFFFFFu);
+    group->insertChild(waiting, 0xFFFFFFFFu);
+
+    OvActingHandler* handler = OvActingHandler::create();
+    handler->mAct = [&]() { c.act(group, image, waiting); };
+    OvFoundation::OvException::registerHandler(handler, OvFoundation::OvException::getType());
+    Ov2DNode::applyModification();
+    OvFoundation::OvException::unregisterHandler(handler);
+    EXPECT_EQ(1, handler->mReports);
+    handler->destroy();
+
+    if (waiting != nullptr) {
+      EXPECT_FALSE(waiting->isModified());
+      EXPECT_FALSE(qgraphicsitem_cast<QGraphicsPathItem*>(waiting->getQGraphicsItem())->path().isEmpty());
+      EXPECT_DOUBLE_EQ(3.0, waiting->getQGraphicsItem()->transform().dx());
+    }
+    if (image != nullptr) {
+      // A change made during its own update is written at the next flush.
+      Ov2DNode::applyModification();
+      EXPECT_FALSE(image->isModified());
+      EXPECT_DOUBLE_EQ(image->getTranslation()[0], image->getQGraphicsItem()->transform().dx());
+    }
+    if (group != nullptr) {
+      EXPECT_EQ(unsigned(image != nullptr) + unsigned(waiting != nullptr), group->getNbChildren());
+      group->destroy();
+    }
+    EXPECT_TRUE(Ov2DNode::msModifiedNodes.empty());
+  }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QGraphicsScene>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace OvGraphics;
 
@@ -267,6 +268,15 @@ void Ov2DNode::setLocalTransform(const QTransform& transform)
   matrix.decompose(translation, rotation, scale, scaleOrientation);
   mRotation = cRadiansToDegrees * rotation.getEulerAngles()[2];
   mScale = OvVec2d(scale[0], scale[1]);
+  const double determinant = transform.m11() * transform.m22() - transform.m12() * transform.m21();
+  if (determinant < 0.0) {
+    // A mirror: the decomposition in space turns it about an axis of the plane, which a turn
+    // in the plane cannot show. In the plane it is a turn after a scale whose second factor is
+    // negative.
+    const double first = std::hypot(transform.m11(), transform.m12());
+    mRotation = cRadiansToDegrees * std::atan2(transform.m12(), transform.m11());
+    mScale = OvVec2d(first, determinant / first);
+  }
   mShear = OvVec2d(0.0, 0.0);
   // The rotation and scale turn about the origin point, which stays: the translation is the
   // one that brings the origin of the composed transform where the given one puts it.

@@ -188,6 +188,10 @@ TEST_F(Ov2DNodeTest, ALocalTransformAboutAnOriginPointIsTheOneGiven)
   turned.translate(7, 8);
   turned.rotate(30);
   turned.scale(2, 3);
+  QTransform turnedMirror;
+  turnedMirror.translate(7, 8);
+  turnedMirror.rotate(30);
+  turnedMirror.scale(-2, 3);
   const struct
   {
     const char* name;
@@ -195,6 +199,9 @@ TEST_F(Ov2DNodeTest, ALocalTransformAboutAnOriginPointIsTheOneGiven)
   } cases[] = {
       {"scaled and moved", QTransform(2, 0, 0, 2, 7, 8)},
       {"turned, scaled and moved", turned},
+      {"mirrored left to right", QTransform(-1, 0, 0, 1, 40, 0)},
+      {"mirrored top to bottom", QTransform(1, 0, 0, -1, 0, 40)},
+      {"turned, mirrored and moved", turnedMirror},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

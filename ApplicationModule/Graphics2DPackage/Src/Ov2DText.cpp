@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace OvGraphics;
 
@@ -52,14 +53,18 @@ public:
 
 private:
   // How far the pen's stroke reaches past the glyphs: half its width (a cosmetic or zero-width
-  // pen taken as at least one unit wide), times the miter limit for mitred joins.
+  // pen taken as at least one unit wide), times the miter limit for mitred joins. Qt draws an
+  // outline whose width is not a finite number as a hairline or not at all, and one whose
+  // miter limit is not finite no further than with its default limit of 2: the bound stays
+  // finite, or Qt's index would lose the item and every item near it.
   static qreal outlineMargin(const QPen& outline)
   {
     if (outline.style() == Qt::NoPen)
       return 0.0;
-    qreal margin = std::max<qreal>(outline.widthF(), 1.0) / 2.0;
+    const qreal width = std::isfinite(outline.widthF()) ? outline.widthF() : 1.0;
+    qreal margin = std::max<qreal>(width, 1.0) / 2.0;
     if (outline.joinStyle() == Qt::MiterJoin || outline.joinStyle() == Qt::SvgMiterJoin)
-      margin *= std::max<qreal>(outline.miterLimit(), 1.0);
+      margin *= std::isfinite(outline.miterLimit()) ? std::max<qreal>(outline.miterLimit(), 1.0) : 2.0;
     // Antialiased edges reach a pixel further.
     return margin + 1.0;
   }

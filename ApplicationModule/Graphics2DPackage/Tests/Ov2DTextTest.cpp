@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -215,6 +216,29 @@ TEST_F(Ov2DTextTest, TheBoundAndThePickHoldEveryDrawnPixel)
          style->setStrokeMiterLimit(4);
          style->setStrokeWidth(3);
        }},
+      // Values that are not finite numbers, as a script or a file may give them.
+      {"outline whose width is no number",
+       [](Ov2DStyle* style) {
+         style->setStrokeMode(Ov2DStyle::eSolidLine);
+         style->setStrokeWidth(std::nan(""));
+       }},
+      {"outline of infinite width",
+       [](Ov2DStyle* style) {
+         style->setStrokeMode(Ov2DStyle::eSolidLine);
+         style->setStrokeWidth(HUGE_VAL);
+       }},
+      {"mitred outline whose limit is no number",
+       [](Ov2DStyle* style) {
+         style->setStrokeMode(Ov2DStyle::eSolidLine);
+         style->setStrokeMiterLimit(std::nan(""));
+         style->setStrokeWidth(3);
+       }},
+      {"mitred outline of infinite limit",
+       [](Ov2DStyle* style) {
+         style->setStrokeMode(Ov2DStyle::eSolidLine);
+         style->setStrokeMiterLimit(HUGE_VAL);
+         style->setStrokeWidth(3);
+       }},
   };
   for (const auto& c : cases) {
     for (const bool shown : {false, true}) {
@@ -241,6 +265,7 @@ TEST_F(Ov2DTextTest, TheBoundAndThePickHoldEveryDrawnPixel)
       // The outline is given to a text already drawn, as an editor would.
       c.outline(text->editStyle());
       const OvFoundation::OvRect<double> bound = text->getBound();
+      EXPECT_TRUE(std::isfinite(bound.getWidth()) && std::isfinite(bound.getHeight()));
 
       QImage image(200, 100, QImage::Format_ARGB32);
       image.fill(Qt::white);

@@ -8,6 +8,7 @@
 #include "Graphics2DPackage/Ov2DPath.h"
 #include "Graphics2DPackage/Ov2DRect.h"
 #include "Graphics2DPackage/Ov2DStyle.h"
+#include "Graphics2DPackage/Ov2DSvgImage.h"
 #include "Graphics2DPackage/Ov2DText.h"
 #include "Graphics2DPackage/Ov2DView.h"
 #include "Graphics2DPackage/Tests/Ov2DPathTestSupport.h"
@@ -18,11 +19,14 @@
 
 #include <QGraphicsItemGroup>
 #include <QGraphicsRectItem>
+#include <QFile>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -580,6 +584,126 @@ TEST_F(Ov2DSceneTest, ShapesThatDrawNothingAreNotPicked)
     const std::vector<const Ov2DNode*> area =
         c.drawn ? std::vector<const Ov2DNode*>{shape, below} : std::vector<const Ov2DNode*>{below};
     const std::vector<const Ov2DNode*> first = {c.drawn ? shape : below};
+    for (bool firstHitOnly : {false, true}) {
+      OvResults results;
+      scene->pick(32, 32, results.list, OvIntersectionContext(true, firstHitOnly, &createElementResult, false, false));
+      std::vector<const Ov2DNode*> nodes;
+      for (const OvIntersected* result : results.list)
+        nodes.push_back(elementOf(result));
+      EXPECT_EQ(firstHitOnly ? first : area, nodes) << (firstHitOnly ? "first hit only" : "every hit");
+    }
+    scene->destroy();
+  }
+}
+
+// What is not drawn at a point is not picked there: a hidden shape or one under a hidden group,
+// a picture of no opacity, a shape under a group whose transform collapses it. The pick then
+// finds the disc below, as the drawn pixels show it; a shape merely moved and scaled over the
+// point is still found.
+TEST_F(Ov2DSceneTest, PicksPassThroughWhatIsNotDrawnAndFindWhatIs)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString icon = folder.filePath("square.svg");
+  {
+    QFile file(icon);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+               "<rect width='16' height='16' fill='#000000'/></svg>");
+  }
+  Ov2DSvgImage::initializeClass();
+  const std::string iconPath = icon.toStdString();
+  const struct
+  {
+    const char* name;
+    // Puts the upper shape, under a group of its own, over the point (32, 32).
+    std::function<void(Ov2DGroup*, Ov2DNode*&)> make;
+    bool upperDrawn;
+  } cases[] = {
+      {"hidden shape",
+       [](Ov2DGroup* group, Ov2DNode*& upper) {
+         upper = disc(32, 32, 8, 1);
+         upper->setVisible(false);
+         group->insertChild(upper, 0xFFFFFFFFu);
+       },
+       false},
+      {"shape under a hidden group",
+       [](Ov2DGroup* group, Ov2DNode*& upper) {
+         upper = disc(32, 32, 8, 1);
+         group->insertChild(upper, 0xFFFFFFFFu);
+         group->setVisible(false);
+       },
+       false},
+      {"picture of no opacity",
+       [&iconPath](Ov2DGroup* group, Ov2DNode*& upper) {
+         Ov2DSvgImage* image = Ov2DSvgImage::create();
+         image->setFileLocalPath(iconPath);
+         image->setX(24);
+         image->setY(24);
+         image->setOpacity(0.0);
+         upper = image;
+         group->insertChild(upper, 0xFFFFFFFFu);
+       },
+       false},
+      {"shape under a group scaled to nothing",
+       [](Ov2DGroup* group, Ov2DNode*& upper) {
+         upper = disc(32, 32, 8, 1);
+         group->insertChild(upper, 0xFFFFFFFFu);
+         group->setScale(0, 0);
+       },
+       false},
+      {"shape under a group whose initial transform is singular",
+       [](Ov2DGroup* group, Ov2DNode*& upper) {
+         upper = disc(32, 32, 8, 1);
+         group->insertChild(upper, 0xFFFFFFFFu);
+         group->setInitialTransform(QTransform(1, 0, 1, 0, 0, 0));
+       },
+       false},
+      {"picture of full opacity",
+       [&iconPath](Ov2DGroup* group, Ov2DNode*& upper) {
+         Ov2DSvgImage* image = Ov2DSvgImage::create();
+         image->setFileLocalPath(iconPath);
+         image->setX(24);
+         image->setY(24);
+         upper = image;
+         group->insertChild(upper, 0xFFFFFFFFu);
+       },
+       true},
+      {"shape moved and scaled over the point",
+       [](Ov2DGroup* group, Ov2DNode*& upper) {
+         upper = disc(8, 8, 4, 1);
+         group->insertChild(upper, 0xFFFFFFFFu);
+         group->setTranslation(16, 16);
+         group->setScale(2, 2);
+       },
+       true},
+  };
+  auto render = [](Ov2DScene* scene) {
+    Ov2DNode::applyModification();
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    scene->getQGraphicsScene()->render(&painter, QRectF(0, 0, 64, 64), QRectF(0, 0, 64, 64));
+    return image;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ov2DScene* scene = Ov2DScene::create(nullptr, true);
+    scene->getQGraphicsScene()->setSceneRect(0, 0, 64, 64);
+    Ov2DEllipse* below = disc(32, 32, 20, 0);
+    below->editStyle()->setFillColor(OvFoundation::OvColor(0.0f, 0.0f, 1.0f, 1.0f));
+    scene->insertChild(below, 0xFFFFFFFFu);
+    Ov2DGroup* group = Ov2DGroup::create();
+    group->setZValue(1);
+    scene->insertChild(group, 0xFFFFFFFFu);
+    Ov2DNode* upper = nullptr;
+    c.make(group, upper);
+    const QImage image = render(scene);
+    EXPECT_EQ(c.upperDrawn, image.pixel(32, 32) == qRgb(0, 0, 0)) << "the upper shape drawn at the point";
+
+    const std::vector<const Ov2DNode*> area =
+        c.upperDrawn ? std::vector<const Ov2DNode*>{upper, below} : std::vector<const Ov2DNode*>{below};
+    const std::vector<const Ov2DNode*> first = {c.upperDrawn ? upper : below};
     for (bool firstHitOnly : {false, true}) {
       OvResults results;
       scene->pick(32, 32, results.list, OvIntersectionContext(true, firstHitOnly, &createElementResult, false, false));

@@ -613,6 +613,15 @@ TEST_F(Ov2DSceneTest, PicksPassThroughWhatIsNotDrawnAndFindWhatIs)
   }
   Ov2DSvgImage::initializeClass();
   const std::string iconPath = icon.toStdString();
+  // The square picture at (24, 24) with the opacity given.
+  const auto picture = [&iconPath](double opacity) {
+    Ov2DSvgImage* image = Ov2DSvgImage::create();
+    image->setFileLocalPath(iconPath);
+    image->setX(24);
+    image->setY(24);
+    image->setOpacity(opacity);
+    return image;
+  };
   const struct
   {
     const char* name;
@@ -635,13 +644,8 @@ TEST_F(Ov2DSceneTest, PicksPassThroughWhatIsNotDrawnAndFindWhatIs)
        },
        false},
       {"picture of no opacity",
-       [&iconPath](Ov2DGroup* group, Ov2DNode*& upper) {
-         Ov2DSvgImage* image = Ov2DSvgImage::create();
-         image->setFileLocalPath(iconPath);
-         image->setX(24);
-         image->setY(24);
-         image->setOpacity(0.0);
-         upper = image;
+       [&picture](Ov2DGroup* group, Ov2DNode*& upper) {
+         upper = picture(0.0);
          group->insertChild(upper, 0xFFFFFFFFu);
        },
        false},
@@ -660,12 +664,8 @@ TEST_F(Ov2DSceneTest, PicksPassThroughWhatIsNotDrawnAndFindWhatIs)
        },
        false},
       {"picture of full opacity",
-       [&iconPath](Ov2DGroup* group, Ov2DNode*& upper) {
-         Ov2DSvgImage* image = Ov2DSvgImage::create();
-         image->setFileLocalPath(iconPath);
-         image->setX(24);
-         image->setY(24);
-         upper = image;
+       [&picture](Ov2DGroup* group, Ov2DNode*& upper) {
+         upper = picture(1.0);
          group->insertChild(upper, 0xFFFFFFFFu);
        },
        true},

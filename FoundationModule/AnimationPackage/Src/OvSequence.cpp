@@ -194,6 +194,10 @@ float OvSequence::computeControllersTime(double time) const
     pass = truncateToInt32(static_cast<float>(std::floor(static_cast<double>(quotient))));
     const float covered = static_cast<float>(pass) * duration;
     local = local - covered;
+    // The product rounds too: a time a hair before the end of a pass can come out a hair
+    // past it, which would end a time line that never ends. It is the end of that pass.
+    if (local > duration && duration > 0.0f)
+      local = duration;
   }
 
   if (mMode == ePingPong) {

@@ -21,9 +21,10 @@ namespace OvFoundation {
 // (cubic) or four (Kochanek-Bartels) elements.
 //
 // A reader fills the key in record order and answers the last element separator: true
-// while another record follows. The answers of the other marks are not used, and a value
-// the stream cannot parse keeps what the stream left in it; `whole`, when given, tells
-// whether every item of the record was read.
+// while another record follows. An inner element separator that ends the array ends the
+// record there, unread items keeping their values, and the reader answers false; the
+// answers of the other marks are not used. A value the stream cannot parse keeps what the
+// stream left in it; `whole`, when given, tells whether every item of the record was read.
 
 namespace OvKeyFrameStreamDetail {
 
@@ -88,6 +89,15 @@ inline void setWhole(bool* whole, bool read)
     *whole = read;
 }
 
+// A record of several elements whose array ended at one of its inner element separators (a
+// binary element count that is not the one written): the record is not whole, no further
+// record follows, and nothing after the end of the array is read as part of it.
+inline bool endCutRecord(bool* whole)
+{
+  setWhole(whole, false);
+  return false;
+}
+
 } // namespace OvKeyFrameStreamDetail
 
 template <class T, class TimeT> void writeKeyFrame(OvStream& stream, const OvBaseKeyFrame<T, TimeT>& key)
@@ -126,7 +136,8 @@ template <class T, class TimeT> bool readKeyFrame(OvStream& stream, OvCubicKey<T
   bool read = readItem(stream, key.mTime);
   stream.readSeparator();
   read = readValue(stream, key.mValue) && read;
-  stream.readElementSeparator();
+  if (!stream.readElementSeparator())
+    return endCutRecord(whole);
   read = readValue(stream, key.mTangent) && read;
   const bool more = stream.readElementSeparator();
   setWhole(whole, read);
@@ -153,11 +164,14 @@ template <class T, class TimeT> bool readKeyFrame(OvStream& stream, OvKochanekKe
   bool read = readItem(stream, key.mTime);
   stream.readSeparator();
   read = readValue(stream, key.mValue) && read;
-  stream.readElementSeparator();
+  if (!stream.readElementSeparator())
+    return endCutRecord(whole);
   read = readItem(stream, key.mTension) && read;
-  stream.readElementSeparator();
+  if (!stream.readElementSeparator())
+    return endCutRecord(whole);
   read = readItem(stream, key.mContinuity) && read;
-  stream.readElementSeparator();
+  if (!stream.readElementSeparator())
+    return endCutRecord(whole);
   read = readItem(stream, key.mBias) && read;
   const bool more = stream.readElementSeparator();
   setWhole(whole, read);

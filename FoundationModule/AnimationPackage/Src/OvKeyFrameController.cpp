@@ -13,6 +13,7 @@
 #include "MathPackage/OvQuat.h"
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
@@ -352,7 +353,10 @@ template <class E> OvStream& OvKeyFrameController<E>::read(OvStream& stream)
         bool whole = false;
         more = readKeyFrame(stream, key, &whole);
         if (!whole || !stream.isGood()) {
-          skipRestOfArray(stream);
+          OvException::create("OvKeyFrameController::read(): a key record that was not read whole ends the keys.");
+          // A record that the end of the array cut leaves nothing of the array to pass over.
+          if (more)
+            skipRestOfArray(stream);
           break;
         }
         mEvaluator->addKeyFrame(key);

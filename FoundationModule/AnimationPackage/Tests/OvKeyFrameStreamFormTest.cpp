@@ -4,10 +4,14 @@
 #include "AnimationPackage/OvSequence.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 #include "StreamPackage/Tests/OvTokenStream.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -16,6 +20,28 @@
 using namespace OvControllerTesting;
 
 namespace {
+
+enum OvFileFormat
+{
+  eK3Text,
+  eK3Binary,
+  eK4Text
+};
+const OvFileFormat cFileFormats[] = {eK3Text, eK3Binary, eK4Text};
+
+const char* getHeaderTag(OvFileFormat format)
+{
+  return format == eK3Text ? "K3A_File_1.0" : format == eK3Binary ? "KOB_File_1.0" : "K4A_File_1.0";
+}
+
+std::unique_ptr<OvStream> makeStream(OvFileFormat format, std::streambuf* buffer)
+{
+  if (format == eK3Text)
+    return std::make_unique<OvK3TextStream>(buffer);
+  if (format == eK3Binary)
+    return std::make_unique<OvK3BinaryStream>(buffer);
+  return std::make_unique<OvK4TextStream>(buffer);
+}
 
 template <class KeyT> std::string written(const KeyT& key)
 {
@@ -66,26 +92,21 @@ protected:
     OvControllerTestBase::TearDown();
   }
 
-  // Saves the probe and the controller and loads them back; the controller read.
-  template <class Controller> Controller* saveAndLoad(bool binary, const Controller& controller)
+  // Saves the probe and the controller in one of the object file formats and loads them
+  // back; the controller read.
+  template <class Controller> Controller* saveAndLoad(OvFileFormat format, const Controller& controller)
   {
     const std::vector<const OvObject*> objects = {&mProbe, &controller};
     std::stringbuf buffer;
-    if (binary) {
-      OvK3BinaryStream stream(&buffer);
-      EXPECT_TRUE(stream.save("KOB_File_1.0", objects));
-    } else {
-      OvK3TextStream stream(&buffer);
-      EXPECT_TRUE(stream.save("K3A_File_1.0", objects));
+    {
+      std::unique_ptr<OvStream> stream = makeStream(format, &buffer);
+      EXPECT_TRUE(stream->save(getHeaderTag(format), objects));
     }
     std::stringbuf input(buffer.str());
     std::vector<OvObject*> loaded;
-    if (binary) {
-      OvK3BinaryStream stream(&input);
-      EXPECT_TRUE(stream.load("KOB_File_1.0", loaded, nullptr));
-    } else {
-      OvK3TextStream stream(&input);
-      EXPECT_TRUE(stream.load("K3A_File_1.0", loaded, nullptr));
+    {
+      std::unique_ptr<OvStream> stream = makeStream(format, &input);
+      EXPECT_TRUE(stream->load(getHeaderTag(format), loaded, nullptr)) << buffer.str();
     }
     mRead.insert(loaded.begin(), loaded.end());
     if (loaded.size() != 2)
@@ -101,9 +122,9 @@ protected:
   {
     typedef OvKeyFrameController<E> Controller;
     const Controller controller(&mProbe, "Intensity", new E(keys));
-    for (bool binary : {false, true}) {
-      SCOPED_TRACE(std::string(Controller::getType().getName()) + (binary ? " binary" : " text"));
-      const Controller* read = saveAndLoad(binary, controller);
+    for (OvFileFormat format : cFileFormats) {
+      SCOPED_TRACE(std::string(Controller::getType().getName()) + " " + getHeaderTag(format));
+      const Controller* read = saveAndLoad(format, controller);
       ASSERT_NE(nullptr, read);
       ASSERT_NE(nullptr, read->getEvaluator());
       const auto& readKeys = read->getEvaluator()->getKeyFrames();
@@ -231,7 +252,7 @@ TEST_F(OvKeyFrameStreamFormTest, ARecordWithoutEvaluatorKeepsTheKeysAndAnEmptyOn
   EXPECT_EQ("", stream.peek());
 }
 
-TEST_F(OvKeyFrameStreamFormTest, ControllersOfEveryKeyRecordRoundTripThroughTextAndBinaryStreams)
+TEST_F(OvKeyFrameStreamFormTest, ControllersOfEveryKeyRecordRoundTripThroughEveryObjectFileFormat)
 {
   expectRoundTrip<OvLinearEvaluator<float, float>>({{2.0f, 5.0f}, {0.0f, 0.1f}});
   expectRoundTrip<OvLinearEvaluator<OvColor, float>>({{0.0f, OvColor(0.1f, 0.2f, 0.3f, 0.4f)}});
@@ -250,16 +271,37 @@ TEST_F(OvKeyFrameStreamFormTest, ControllersOfEveryKeyRecordRoundTripThroughText
   expectRoundTrip<OvKochanekEvaluator<OvVec2<float>, float>>({{1.0f, {1.0f, 2.0f}, 0.1f, 0.2f, 0.3f}});
   expectRoundTrip<OvKochanekEvaluator<OvVec3<double>, float>>({{1.0f, {1.0, 2.0, 3.0}, 0.5f, 0.0f, 0.0f}});
   expectRoundTrip<OvKochanekEvaluator<OvColor, float>>({{1.0f, OvColor(1.0f, 0.0f, 0.5f, 1.0f), -0.5f, 1.0f, 0.0f}});
+  expectRoundTrip<OvLinearEvaluator<double, float>>({{0.0f, 0.1}, {1.0f, -1e-300}});
+  expectRoundTrip<OvLinearEvaluator<OvVec2<float>, float>>({{0.0f, {0.1f, -0.2f}}, {1.0f, {3e38f, 1e-38f}}});
+  expectRoundTrip<OvLinearEvaluator<OvVec3<float>, float>>(
+      {{0.25f, {0.1f, 0.2f, 0.3f}}, {0.125f, {-1.0f, 0.0f, 2.0f}}});
+  expectRoundTrip<OvStepEvaluator<float, float>>({{0.0f, 1.0f / 3.0f}, {-1.0f, 2.0f}});
+  expectRoundTrip<OvStepEvaluator<double, float>>({{0.0f, 1.0 / 3.0}});
+  expectRoundTrip<OvStepEvaluator<OvVec2<float>, float>>({{1.0f, {0.1f, 0.2f}}});
+  expectRoundTrip<OvStepEvaluator<OvVec3<float>, float>>({{1.0f, {0.1f, 0.2f, 0.3f}}, {1.0f, {1.0f, 2.0f, 3.0f}}});
+  expectRoundTrip<OvStepEvaluator<OvQuat<float>, float>>({{1.0f, {0.1f, 0.2f, 0.3f, 0.9f}}});
+  expectRoundTrip<OvQuaternionSlerpEvaluator<double, float>>(
+      {{0.0f, {0.0, 0.0, 0.0, 1.0}}, {2.0f, {0.0, 0.6, 0.0, 0.8}}});
+  expectRoundTrip<OvCircularEvaluator<float, float>>({{0.0f, 3.1415927f}, {1.0f, -3.0f}});
+  expectRoundTrip<OvCubicEvaluator<float, float>>({{0.0f, 1.0f, 0.5f}, {1.0f, 2.0f, -0.5f}});
+  expectRoundTrip<OvKochanekEvaluator<double, float>>({{1.0f, 0.1, -1.0f, 1.0f, -1.0f}, {2.0f, 1e300, 1e30f}});
+  expectRoundTrip<OvKochanekEvaluator<OvVec3<float>, float>>({{1.0f, {1.0f, 2.0f, 3.0f}, 0.5f, 0.0f, 0.0f}});
   // An empty array reads back as an evaluator without keys.
   expectRoundTrip<OvLinearEvaluator<float, float>>({});
+  expectRoundTrip<OvLinearEvaluator<float, float>>(
+      {{0.0f, std::numeric_limits<float>::infinity()}, {1.0f, -std::numeric_limits<float>::infinity()}});
+  expectRoundTrip<OvLinearEvaluator<float, float>>({{0.0f, 1e-45f}, {1.0f, -0.0f}, {2.0f, 3.4028235e38f}});
+  expectRoundTrip<OvLinearEvaluator<double, float>>(
+      {{0.0f, 4.9e-324}, {1.0f, 1.7976931348623157e308}, {2.0f, std::numeric_limits<double>::infinity()}});
+  expectRoundTrip<OvKochanekEvaluator<float, float>>({{1e-45f, 1.0f, 3.4028235e38f, -3.4028235e38f, 1e-45f}});
 }
 
 TEST_F(OvKeyFrameStreamFormTest, AControllerWithoutEvaluatorReadsBackWithAnEmptyOne)
 {
   const OvFloatLinearController controller(&mProbe, "Intensity", nullptr);
-  for (bool binary : {false, true}) {
-    SCOPED_TRACE(binary ? "binary" : "text");
-    const OvFloatLinearController* read = saveAndLoad(binary, controller);
+  for (OvFileFormat format : cFileFormats) {
+    SCOPED_TRACE(getHeaderTag(format));
+    const OvFloatLinearController* read = saveAndLoad(format, controller);
     ASSERT_NE(nullptr, read);
     ASSERT_NE(nullptr, read->getEvaluator());
     EXPECT_EQ(0u, read->getEvaluator()->getNbKeyFrames());
@@ -341,6 +383,38 @@ TEST_F(OvKeyFrameStreamFormTest, DamagedKeyRecordsAreReportedAndNoKeyIsReadHalf)
       EXPECT_FALSE(takeReports().empty());
       expectWholeKeys(loaded, "the binary file");
     }
+  }
+
+  // A binary file whose element count of the key array is not the one written (eight, two
+  // keys of four elements), with a controller saved after it: no key is made of the
+  // elements that follow the array.
+  std::stringbuf countedBuffer;
+  {
+    OvK3BinaryStream stream(&countedBuffer);
+    ASSERT_TRUE(stream.save("KOB_File_1.0", {&mProbe, &controller, &after}));
+  }
+  const std::string counted = countedBuffer.str();
+  const float firstTime = keys[0].mTime;
+  const std::size_t countAt = counted.find(std::string(reinterpret_cast<const char*>(&firstTime), 4)) - 4;
+  uint32_t written = 0;
+  std::memcpy(&written, counted.data() + countAt, 4);
+  ASSERT_EQ(8u, written);
+  for (uint32_t count : {1u, 3u, 5u, 7u}) {
+    SCOPED_TRACE(count);
+    std::string damaged = counted;
+    std::memcpy(&damaged[countAt], &count, 4);
+    std::stringbuf input(damaged);
+    std::vector<OvObject*> loaded;
+    OvK3BinaryStream stream(&input);
+    stream.load("KOB_File_1.0", loaded, nullptr);
+    mRead.insert(loaded.begin(), loaded.end());
+    EXPECT_FALSE(takeReports().empty());
+    expectWholeKeys(loaded, "the binary file");
+    ASSERT_LE(2u, loaded.size());
+    const Controller* read = Controller::cast(loaded[1]);
+    ASSERT_NE(nullptr, read);
+    ASSERT_NE(nullptr, read->getEvaluator());
+    EXPECT_EQ(count / 4, read->getEvaluator()->getNbKeyFrames()) << "the keys the count holds whole";
   }
 
   std::stringbuf buffer;

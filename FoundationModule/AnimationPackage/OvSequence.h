@@ -122,7 +122,8 @@ private:
   OvSequence& operator=(const OvSequence&) = delete;
 
   float computeControllersTime(double time) const;
-  void updateControllers(float time);
+  // False when one of the controllers ended this sequence in its update.
+  bool updateControllers(float time);
 
   static OvObject* factory();
   static OvSequence* internalCreate(OvMode mode, float duration);

@@ -7,6 +7,7 @@
 #include "ObjectPackage/OvClassAttributeContainer.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMemberMethod.h"
+#include "ObjectPackage/OvObjectEndWatch.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvK3Stream.h"
@@ -239,24 +240,31 @@ void OvSequence::update(double time)
     updateControllers(local);
   } else if (local > mDuration) {
     const float end = mDuration;
-    updateControllers(end);
-    mIsEnabled = false;
+    if (updateControllers(end))
+      mIsEnabled = false;
   }
   // Below 0 (a reversed Single sequence after its end): the controllers keep the last time
   // they were given, and the sequence stays enabled.
 }
 
-void OvSequence::updateControllers(float time)
+bool OvSequence::updateControllers(float time)
 {
   // A controller may change the list in its update (a script behind the animated attribute
   // removing a controller, even itself, or adding some): the walk goes on from where the
   // controller now stands, or from its old place when it left, so that no controller is
-  // skipped, none is updated twice and nothing is read from a list that moved.
+  // skipped, none is updated twice and nothing is read from a list that moved. It may also
+  // end this sequence (a script ending the node that holds it): the walk then stops, and
+  // nothing of the sequence is touched again.
+  const OvObjectEndWatch ends;
   for (std::size_t index = 0; index < mControllers.size(); ++index) {
     OvController* controller = mControllers[index].get();
     if (controller == nullptr)
       continue;
+    const std::size_t nbEnded = ends.getEnded().size();
     controller->update(time);
+    for (std::size_t ended = nbEnded; ended < ends.getEnded().size(); ++ended)
+      if (ends.getEnded()[ended].first == this)
+        return false;
     if (index < mControllers.size() && mControllers[index].get() == controller)
       continue;
     // Only the address is compared: the controller may have been destroyed.
@@ -266,6 +274,7 @@ void OvSequence::updateControllers(float time)
     else
       --index;
   }
+  return true;
 }
 
 float OvSequence::getControllerTime(double time) const

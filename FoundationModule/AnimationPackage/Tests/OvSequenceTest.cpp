@@ -871,6 +871,60 @@ TEST_F(OvSequenceTest, controllersChangedByAnUpdateAreEachUpdatedOnceAndNoneAfte
   }
 }
 
+// A controller's update may end the sequence that plays it (a script behind the animated
+// attribute ending the node that holds the animation, and maybe starting another one in its
+// place): the update stops there, and nothing of the sequence, of its ended controllers or
+// of what now stands where they were is touched afterwards.
+TEST_F(OvSequenceTest, aSequenceEndedByTheUpdateOfOneOfItsControllersStopsThere)
+{
+  struct Case
+  {
+    const char* name;
+    OvSequence::OvMode mode;
+    double secondTick; // the tick in which the first controller ends the sequence
+    float expected;    // the local time it is given
+    bool replaced;     // a new sequence of one controller is made right after the end
+  };
+  const std::vector<Case> cases = {
+      {"within its duration", OvSequence::eLoop, 102.0, 2.0f, false},
+      {"past the end of a single run", OvSequence::eSingle, 120.0, 10.0f, false},
+      {"within its duration, then replaced", OvSequence::eLoop, 102.0, 2.0f, true},
+      {"past the end of a single run, then replaced", OvSequence::eSingle, 120.0, 10.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::function<void()> action;
+    OvSequence* sequence = new OvSequence(c.mode, 10.0f);
+    OvActingController* first = new OvActingController(&action);
+    OvRecordingController* second = new OvRecordingController;
+    OvRecordingController* third = new OvRecordingController;
+    sequence->insertControllers({first, second, third}, 0);
+    mLog.clear();
+    sequence->update(100.0);
+    EXPECT_EQ(mLog.size(), 3u);
+    mLog.clear();
+    OvRecordingController::msNbDestroyed = 0;
+    OvSequence* replacement = nullptr;
+    action = [&] {
+      sequence->destroy();
+      if (c.replaced) {
+        replacement = new OvSequence(c.mode, 10.0f);
+        replacement->insertController(new OvRecordingController, ~0u);
+        mSequences.push_back(replacement);
+      }
+    };
+    sequence->update(c.secondTick);
+    EXPECT_EQ(OvRecordingController::msNbDestroyed, 3);
+    ASSERT_EQ(mLog.size(), 1u) << "only the controller that ended the sequence was updated";
+    EXPECT_EQ(mLog[0].first, first);
+    EXPECT_EQ(mLog[0].second, c.expected);
+    if (replacement) {
+      EXPECT_TRUE(replacement->isEnabled());
+    }
+    mLog.clear();
+  }
+}
+
 class OvSequenceDeathTest : public OvSequenceTest
 {
 };

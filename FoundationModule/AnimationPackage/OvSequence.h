@@ -105,7 +105,8 @@ public:
   bool isEnabled() const { return mIsEnabled; }
   bool isPaused() const { return mIsPaused; }
   // Advances to the global time `time`. A sequence ends (disables itself) on the first
-  // update whose local time is past the duration, with its controllers left at the end.
+  // update whose local time is past the duration, with its controllers left at the end. A
+  // time that is no number changes nothing.
   void update(double time);
   // The local time that `time` maps to now; 0 before the first update.
   float getControllerTime(double time) const;

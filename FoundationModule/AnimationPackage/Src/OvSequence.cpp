@@ -219,6 +219,10 @@ float OvSequence::computeControllersTime(double time) const
 
 void OvSequence::update(double time)
 {
+  // A time that is no number would become the start of the time line, or shift it while
+  // paused, and the sequence would never play again: such a tick changes nothing.
+  if (std::isnan(time))
+    return;
   // -1 means no previous update; a previous time of 0 (a clock's first tick) is a time like
   // any other, so that a pause from there on still freezes the local time.
   const float step = mLastUpdateTime >= 0.0 ? static_cast<float>(time - mLastUpdateTime) : 0.0f;

@@ -262,6 +262,43 @@ TEST_F(OvSequenceTest, aPauseFreezesTheLocalTimeOfAClockThatStartsAtZero)
   }
 }
 
+// A clock that gives a time that is no number for one tick (a timer read before it was set)
+// changes nothing: the ticks before and after it play as if it had not been there.
+TEST_F(OvSequenceTest, aTimeThatIsNoNumberChangesNothing)
+{
+  const double cNaN = std::numeric_limits<double>::quiet_NaN();
+  struct Case
+  {
+    const char* name;
+    std::vector<OvStep> steps;
+    bool pauseAfterFirst; // paused after the first step, resumed before the last
+  };
+  const std::vector<Case> cases = {
+      {"at the first tick", {{cNaN, cNoUpdate}, {100, 0}, {103, 3}}, false},
+      {"while running", {{100, 0}, {cNaN, cNoUpdate}, {103, 3}}, false},
+      {"while paused", {{100, 0}, {101, cNoUpdate}, {cNaN, cNoUpdate}, {102, cNoUpdate}, {104, 2}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvRecordingController* controller = nullptr;
+    OvSequence* sequence = makeSequence(OvSequence::eLoop, 10.0f, &controller);
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      SCOPED_TRACE(i);
+      if (c.pauseAfterFirst && i == 1)
+        sequence->pause();
+      if (c.pauseAfterFirst && i + 1 == c.steps.size())
+        sequence->start();
+      sequence->update(c.steps[i].time);
+      const std::vector<float> times = takeTimes(controller);
+      if (std::isnan(c.steps[i].expected))
+        EXPECT_TRUE(times.empty());
+      else
+        EXPECT_EQ(times, std::vector<float>{c.steps[i].expected});
+    }
+    EXPECT_TRUE(sequence->isEnabled());
+  }
+}
+
 TEST_F(OvSequenceTest, startAfterStopRestartsFromLocalTimeZero)
 {
   OvRecordingController* controller = nullptr;

@@ -399,7 +399,15 @@ TEST_F(OvKeyFrameStreamFormTest, DamagedKeyRecordsAreReportedAndNoKeyIsReadHalf)
   uint32_t written = 0;
   std::memcpy(&written, counted.data() + countAt, 4);
   ASSERT_EQ(8u, written);
-  for (uint32_t count : {1u, 3u, 5u, 7u}) {
+  struct CountCase
+  {
+    uint32_t count;
+    unsigned keys; // the keys read whole
+  };
+  // Counts past the input are refused by the stream before any key is read.
+  const std::vector<CountCase> counts = {{1, 0}, {3, 0}, {5, 1}, {7, 1}, {0x7FFFFFFF, 0}, {0xFFFFFFFF, 0}};
+  for (const CountCase& c : counts) {
+    const uint32_t count = c.count;
     SCOPED_TRACE(count);
     std::string damaged = counted;
     std::memcpy(&damaged[countAt], &count, 4);
@@ -414,7 +422,7 @@ TEST_F(OvKeyFrameStreamFormTest, DamagedKeyRecordsAreReportedAndNoKeyIsReadHalf)
     const Controller* read = Controller::cast(loaded[1]);
     ASSERT_NE(nullptr, read);
     ASSERT_NE(nullptr, read->getEvaluator());
-    EXPECT_EQ(count / 4, read->getEvaluator()->getNbKeyFrames()) << "the keys the count holds whole";
+    EXPECT_EQ(c.keys, read->getEvaluator()->getNbKeyFrames()) << "the keys the count holds whole";
   }
 
   std::stringbuf buffer;

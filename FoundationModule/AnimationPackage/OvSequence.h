@@ -75,7 +75,8 @@ public:
   // The first occurrence; ~0u when absent.
   unsigned getControllerIndex(const OvController* controller) const;
   // Replaces the controllers of the transform attributes ("Orientation", "Position",
-  // "Scale", "ScaleOrientation") by their cloneReal(); the duration is not recomputed.
+  // "Scale", "ScaleOrientation") by their cloneReal(); the duration is not recomputed. A
+  // controller of the sequence that animates a replaced one is aimed at its replacement.
   void toRealControllers();
 
   // ---- Mode, duration, direction.

@@ -153,6 +153,11 @@ void OvSequence::toRealControllers()
     // The replaced controller is deleted without the end announcement of destroy().
     OvController* replaced = controller.release();
     controller.reset(real);
+    // A controller that animates the replaced one (its time range, its enabled flag)
+    // animates its counterpart, rather than an object about to end.
+    for (OvDestroyingPointer<OvController>& other : mControllers)
+      if (other != nullptr && other->getTarget() == replaced)
+        other->setTarget(real);
     delete replaced;
   }
 }

@@ -442,6 +442,35 @@ TEST_F(OvSequenceTest, toRealControllersReplacesOnlyTheExactTransformPaths)
   EXPECT_EQ(OvRecordingController::msNbDestroyed, 4);
 }
 
+// A controller may animate another controller of its sequence (its time range or its
+// enabled flag): when that one is replaced by its double-precision counterpart, the
+// animation goes on on the counterpart instead of on the controller that was deleted.
+TEST_F(OvSequenceTest, toRealControllersAimsWhatAnimatedAReplacedControllerAtItsCounterpart)
+{
+  OvSequence sequence(OvSequence::eLoop, 10.0f);
+  OvRecordingController* position = new OvRecordingController(2.0f);
+  position->setAttributeName("Position");
+  OvRecordingController* other = new OvRecordingController(2.0f);
+  other->setAttributeName("Color");
+  OvRecordingController* timing = new OvRecordingController;
+  timing->setTarget(position);
+  timing->setAttributeName("TimeRange");
+  OvRecordingController* switching = new OvRecordingController;
+  switching->setTarget(other);
+  switching->setAttributeName("Enabled");
+  sequence.insertControllers({timing, position, other, switching}, 0);
+  sequence.toRealControllers();
+
+  ASSERT_EQ(sequence.getNbControllers(), 4u);
+  const OvController* real = sequence.getController(1);
+  ASSERT_NE(real, position);
+  EXPECT_EQ(real->getObjectType().getName(), "OvRecordingRealController");
+  EXPECT_EQ(timing->getTarget(), real);
+  EXPECT_EQ(timing->getAttributeName(), "TimeRange");
+  EXPECT_EQ(switching->getTarget(), other) << "a controller that was not replaced keeps what animates it";
+  EXPECT_TRUE(mReports.take().empty()) << "both aims resolve";
+}
+
 TEST_F(OvSequenceTest, cloneCopiesTheSettingsAndClonesEveryController)
 {
   OvSequence original(OvSequence::ePingPong, 4.0f);

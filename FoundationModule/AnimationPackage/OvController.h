@@ -99,8 +99,10 @@ protected:
 
 private:
   void resolve();
-  // A target that a K4 load answers for may end with the load: the controller then follows
-  // its end and forgets it (followTarget), instead of pointing at an ended object.
+  // The target may end before the controller (a K4 load ending what no reader took, an
+  // animated controller removed from its sequence or replaced, an object its owner ends):
+  // the controller follows the end of its target and forgets it (followTarget), instead of
+  // pointing at an ended object. A controller that animates itself follows nothing.
   void followTarget(bool follow);
   void targetModified(const OvObject* object, OvObjectModificationType type, const std::string& name, unsigned index);
 

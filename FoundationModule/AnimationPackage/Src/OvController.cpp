@@ -199,6 +199,7 @@ void OvController::setAttributeName(const std::string& name)
 // lets setTarget and setAttributeName work on paths of several components.
 void OvController::resolve()
 {
+  followTarget(mTarget != nullptr && mTarget != this);
   mAttribute = nullptr;
   mRealTarget = mTarget;
   mRealAttributeName = mAttributeName;

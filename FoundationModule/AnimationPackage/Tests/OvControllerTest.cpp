@@ -423,3 +423,44 @@ TEST_F(OvControllerTest, ATargetReadForTheControllerAloneIsDroppedOrHandedToTheC
     EXPECT_EQ(row.reports, takeReports());
   }
 }
+
+// A controller does not keep its target alive. When the target ends first (a controller it
+// animates removed from its sequence or replaced, an object its owner ends), the controller
+// forgets it instead of writing into it on its next update.
+TEST_F(OvControllerTest, AControllerWhoseTargetEndsForgetsIt)
+{
+  struct Case
+  {
+    const char* name;
+    const char* path;
+    bool deleted; // deleted rather than destroyed
+  };
+  const Case cases[] = {
+      {"destroyed", "Intensity", false},
+      {"deleted", "Intensity", true},
+      {"the first object of a longer path", "Material/Intensity", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* target = new OvAnimatedProbe;
+    target->mMaterial = &mMaterial;
+    OvTimeController controller(target, c.path);
+    ASSERT_NE(nullptr, controller.getAttribute());
+    if (c.deleted)
+      delete target;
+    else
+      target->destroy();
+    EXPECT_EQ(nullptr, controller.getTarget());
+    EXPECT_EQ(nullptr, controller.getAttribute());
+    const float before = mMaterial.mIntensity;
+    controller.update(3.0f);
+    EXPECT_EQ(before, mMaterial.mIntensity);
+    EXPECT_EQ(c.path, controller.getAttributeName()) << "the path stays, for a target given later";
+  }
+  // A controller that animates itself ends without a word to itself.
+  auto* self = new OvTimeController;
+  self->setTarget(self);
+  self->setAttributeName("Enabled");
+  self->destroy();
+  EXPECT_TRUE(takeReports().empty());
+}

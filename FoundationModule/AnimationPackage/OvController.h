@@ -104,6 +104,10 @@ private:
   // the controller follows the end of its target and forgets it (followTarget), instead of
   // pointing at an ended object. A controller that animates itself follows nothing.
   void followTarget(bool follow);
+  // The object a longer path led to may end while the target lives on (a material replaced
+  // and ended): the controller follows it too, and then has no resolved attribute. Null
+  // follows nothing.
+  void followRealTarget(OvObject* object);
   void targetModified(const OvObject* object, OvObjectModificationType type, const std::string& name, unsigned index);
 
   OvObject* mTarget;
@@ -113,6 +117,8 @@ private:
   bool mIsEnabled : 1;
   bool mFollowsTarget : 1;
   const OvAttributeInterface* mAttribute;
+  // The object of a longer path whose end is followed, or null.
+  OvObject* mFollowedRealTarget;
 };
 
 } // namespace OvFoundation

@@ -57,6 +57,7 @@ OvController::OvController(OvObject* target, const std::string& attribute)
   , mIsEnabled(true)
   , mFollowsTarget(false)
   , mAttribute(nullptr)
+  , mFollowedRealTarget(nullptr)
 {
   resolve();
 }
@@ -70,8 +71,10 @@ OvController::OvController(const OvController& other)
   , mIsEnabled(other.mIsEnabled)
   , mFollowsTarget(false)
   , mAttribute(other.mAttribute)
+  , mFollowedRealTarget(nullptr)
 {
   followTarget(other.mFollowsTarget);
+  followRealTarget(other.mFollowedRealTarget);
 }
 
 OvController& OvController::operator=(const OvController& other)
@@ -80,6 +83,7 @@ OvController& OvController::operator=(const OvController& other)
     return *this;
   OvObject::operator=(other);
   followTarget(false);
+  followRealTarget(nullptr);
   mTarget = other.mTarget;
   mAttributeName = other.mAttributeName;
   mRealTarget = other.mRealTarget;
@@ -87,6 +91,7 @@ OvController& OvController::operator=(const OvController& other)
   mIsEnabled = other.mIsEnabled;
   mAttribute = other.mAttribute;
   followTarget(other.mFollowsTarget);
+  followRealTarget(other.mFollowedRealTarget);
   return *this;
 }
 
@@ -111,16 +116,36 @@ void OvController::followTarget(bool follow)
     mTarget->editModifiedSignal().disconnect(OvTargetSlot(this, &OvController::targetModified));
 }
 
+void OvController::followRealTarget(OvObject* object)
+{
+  if (object == mFollowedRealTarget)
+    return;
+  if (mFollowedRealTarget != nullptr)
+    mFollowedRealTarget->editModifiedSignal().disconnect(OvTargetSlot(this, &OvController::targetModified));
+  // The target and the controller itself are followed, or not, as the target.
+  mFollowedRealTarget = object != mTarget && object != this ? object : nullptr;
+  if (mFollowedRealTarget != nullptr)
+    mFollowedRealTarget->editModifiedSignal().connect(OvTargetSlot(this, &OvController::targetModified));
+}
+
 void OvController::targetModified(const OvObject* object, OvObjectModificationType type, const std::string& /*name*/,
                                   unsigned /*index*/)
 {
-  if (type != eObjectDestroyed || object != mTarget)
+  if (type != eObjectDestroyed)
     return;
-  // What the path led to may have ended with the target.
-  mFollowsTarget = false;
-  mTarget = nullptr;
-  mRealTarget = nullptr;
-  mAttribute = nullptr;
+  if (object == mTarget) {
+    // What the path led to may have ended with the target.
+    mFollowsTarget = false;
+    mTarget = nullptr;
+    mRealTarget = nullptr;
+    mAttribute = nullptr;
+    followRealTarget(nullptr);
+  } else if (object == mFollowedRealTarget) {
+    // Its signal is ending: nothing to disconnect from.
+    mFollowedRealTarget = nullptr;
+    mRealTarget = nullptr;
+    mAttribute = nullptr;
+  }
 }
 
 OvController* OvController::cast(OvObject* object)
@@ -200,6 +225,7 @@ void OvController::setAttributeName(const std::string& name)
 void OvController::resolve()
 {
   followTarget(mTarget != nullptr && mTarget != this);
+  followRealTarget(nullptr);
   mAttribute = nullptr;
   mRealTarget = mTarget;
   mRealAttributeName = mAttributeName;
@@ -248,6 +274,7 @@ void OvController::resolve()
     return;
   }
   mAttribute = attribute;
+  followRealTarget(mRealTarget);
 }
 
 OvStream& OvController::write(OvStream& stream) const

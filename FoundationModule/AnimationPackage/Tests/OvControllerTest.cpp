@@ -464,3 +464,37 @@ TEST_F(OvControllerTest, AControllerWhoseTargetEndsForgetsIt)
   self->destroy();
   EXPECT_TRUE(takeReports().empty());
 }
+
+// The object a longer path leads to may end while the target lives on (a material replaced
+// and ended): the controller then has no resolved attribute, and writes into nothing.
+TEST_F(OvControllerTest, AControllerWhosePathLeadsToAnObjectThatEndsWritesNothing)
+{
+  for (bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "deleted" : "destroyed");
+    auto* material = new OvAnimatedProbe;
+    mProbe.mMaterial = material;
+    OvTimeController controller(&mProbe, "Material/Intensity");
+    ASSERT_EQ(material, controller.getRealTarget());
+    ASSERT_NE(nullptr, controller.getAttribute());
+    OvTimeController copy(controller);
+    mProbe.mMaterial = &mMaterial;
+    if (deleted)
+      delete material;
+    else
+      material->destroy();
+    for (OvTimeController* ended : {&controller, &copy}) {
+      EXPECT_EQ(nullptr, ended->getAttribute());
+      EXPECT_EQ(nullptr, ended->getRealTarget());
+      EXPECT_EQ(&mProbe, ended->getTarget()) << "the target lives on";
+      ended->update(3.0f);
+    }
+    EXPECT_EQ(7.0f, mMaterial.mIntensity);
+    // Resolving again finds the new material.
+    controller.setTarget(&mProbe);
+    EXPECT_EQ(&mMaterial, controller.getRealTarget());
+    controller.update(3.0f);
+    EXPECT_EQ(3.0f, mMaterial.mIntensity);
+    mMaterial.mIntensity = 7.0f;
+  }
+  EXPECT_TRUE(takeReports().empty());
+}

@@ -110,6 +110,10 @@ void OvController::followTarget(bool follow)
     return;
   }
   mFollowsTarget = follow;
+  // One slot is connected to an object once: a target that is the object of the last walk
+  // (read into the controller) is followed through that connection from now on.
+  if (follow && mFollowedRealTarget == mTarget)
+    mFollowedRealTarget = nullptr;
   if (follow)
     mTarget->editModifiedSignal().connect(OvTargetSlot(this, &OvController::targetModified));
   else
@@ -224,8 +228,10 @@ void OvController::setAttributeName(const std::string& name)
 // lets setTarget and setAttributeName work on paths of several components.
 void OvController::resolve()
 {
-  followTarget(mTarget != nullptr && mTarget != this);
+  // Let go of the object of the last walk first: it may be the new target, whose end is
+  // then followed as the target's.
   followRealTarget(nullptr);
+  followTarget(mTarget != nullptr && mTarget != this);
   mAttribute = nullptr;
   mRealTarget = mTarget;
   mRealAttributeName = mAttributeName;

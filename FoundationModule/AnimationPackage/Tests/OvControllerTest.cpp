@@ -496,5 +496,16 @@ TEST_F(OvControllerTest, AControllerWhosePathLeadsToAnObjectThatEndsWritesNothin
     EXPECT_EQ(3.0f, mMaterial.mIntensity);
     mMaterial.mIntensity = 7.0f;
   }
+  // The object of a walk that becomes the target is followed as the target.
+  auto* material = new OvAnimatedProbe;
+  material->mMaterial = &mMaterial;
+  mProbe.mMaterial = material;
+  OvTimeController retargeted(&mProbe, "Material/Intensity");
+  retargeted.setTarget(material);
+  EXPECT_EQ(&mMaterial, retargeted.getRealTarget());
+  mProbe.mMaterial = &mMaterial;
+  material->destroy();
+  EXPECT_EQ(nullptr, retargeted.getTarget());
+  EXPECT_EQ(nullptr, retargeted.getAttribute());
   EXPECT_TRUE(takeReports().empty());
 }

@@ -5,6 +5,7 @@
 #include <QItemDelegate>
 #include <QMap>
 #include <QModelIndex>
+#include <QPersistentModelIndex>
 #include <QString>
 
 #include <string>
@@ -120,6 +121,7 @@ private:
   void paintCategoryStrips(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
   static void storeEditor(const QString& key, OvQFieldEditor* editor);
   bool isWritable(const OvFoundation::OvAttributeInterface* attribute) const;
+  bool isCurrentRowShown() const;
   bool runContextMenu(const QModelIndex& index);
   void moveElement(int offset);
   OvFoundation::OvField createNewElement() const;
@@ -129,7 +131,9 @@ private:
   mutable QModelIndex mLastForwardedIndex;
   OvFieldContainerItem* mCurrentItem;
   int mCurrentElementIndex;
-  QModelIndex mCurrentIndex;
+  // Persistent: a menu runs its own event loop, during which the row may go (the editor turned
+  // to other objects, a row rebuilt); the actions of a row no longer shown do nothing.
+  QPersistentModelIndex mCurrentIndex;
   std::vector<OvFoundation::OvObject*> mClipboardObjects;
   std::string mClipboardAttributeName;
   int mClipboardElementIndex;

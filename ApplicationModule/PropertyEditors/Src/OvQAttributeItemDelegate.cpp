@@ -505,6 +505,12 @@ QAction* addMenuAction(QMenu& menu, const QString& text, const char* name, QObje
 
 } // namespace
 
+bool OvQAttributeItemDelegate::isCurrentRowShown() const
+{
+  // The row's items, and the objects it stood for, may be gone once it is no longer shown.
+  return mCurrentIndex.isValid();
+}
+
 bool OvQAttributeItemDelegate::isWritable(const OvAttributeInterface* attribute) const
 {
   if (attribute == nullptr || attribute->isReadOnly())
@@ -652,7 +658,7 @@ OvFoundation::OvField OvQAttributeItemDelegate::createNewElement() const
 
 void OvQAttributeItemDelegate::addElementSlot()
 {
-  if (mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr)
+  if (!isCurrentRowShown() || mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr)
     return;
   OvQAttributeModel* model = nullptr;
   QAbstractItemView* view = qobject_cast<QAbstractItemView*>(parent());
@@ -668,7 +674,8 @@ void OvQAttributeItemDelegate::addElementSlot()
 
 void OvQAttributeItemDelegate::insertElementSlot()
 {
-  if (mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr || mCurrentElementIndex < 0)
+  if (!isCurrentRowShown() || mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr ||
+      mCurrentElementIndex < 0)
     return;
   mCurrentItem->getAttribute()->addValue(mCurrentItem->getObject(), createNewElement(),
                                          static_cast<unsigned>(mCurrentElementIndex));
@@ -676,7 +683,8 @@ void OvQAttributeItemDelegate::insertElementSlot()
 
 void OvQAttributeItemDelegate::removeElementSlot()
 {
-  if (mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr || mCurrentElementIndex < 0)
+  if (!isCurrentRowShown() || mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr ||
+      mCurrentElementIndex < 0)
     return;
   const OvAttributeInterface* attribute = mCurrentItem->getAttribute();
   OvFoundation::OvField scratch;
@@ -686,7 +694,7 @@ void OvQAttributeItemDelegate::removeElementSlot()
 
 void OvQAttributeItemDelegate::clearSlot()
 {
-  if (mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr)
+  if (!isCurrentRowShown() || mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr)
     return;
   const OvAttributeInterface* attribute = mCurrentItem->getAttribute();
   OvFoundation::OvObject* object = mCurrentItem->getObject();
@@ -702,7 +710,8 @@ void OvQAttributeItemDelegate::clearSlot()
 
 void OvQAttributeItemDelegate::moveElement(int offset)
 {
-  if (mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr || mCurrentElementIndex < 0)
+  if (!isCurrentRowShown() || mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr ||
+      mCurrentElementIndex < 0)
     return;
   const OvAttributeInterface* attribute = mCurrentItem->getAttribute();
   OvFoundation::OvObject* object = mCurrentItem->getObject();
@@ -804,7 +813,7 @@ bool OvQAttributeItemDelegate::readClipboardValue(const QByteArray& bytes, const
 
 void OvQAttributeItemDelegate::copyAttributeSlot()
 {
-  if (mClipboardObjects.empty() || mClipboardObjects[0] == nullptr)
+  if (!isCurrentRowShown() || mClipboardObjects.empty() || mClipboardObjects[0] == nullptr)
     return;
   OvFoundation::OvObject* first = mClipboardObjects[0];
   const OvAttributeInterface* attribute = first->getAttribute(mClipboardAttributeName);
@@ -823,7 +832,7 @@ void OvQAttributeItemDelegate::copyAttributeSlot()
 
 void OvQAttributeItemDelegate::pasteAttributeSlot()
 {
-  if (mClipboardObjects.empty() || mClipboardObjects[0] == nullptr)
+  if (!isCurrentRowShown() || mClipboardObjects.empty() || mClipboardObjects[0] == nullptr)
     return;
   OvFoundation::OvObject* first = mClipboardObjects[0];
   const OvAttributeInterface* attribute = first->getAttribute(mClipboardAttributeName);

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace OvApplication {
@@ -48,14 +50,18 @@ protected:
   }
 
   // Right-clicks the name cell of the row, records the menu's action names and triggers the
-  // action named `choice` (none for an empty name). Gives the names, or "<no menu>".
-  std::vector<std::string> rightClick(const QModelIndex& index, const std::string& choice)
+  // action named `choice` (none for an empty name), after `meanwhile` when there is one, run
+  // while the menu is up. Gives the names, or "<no menu>".
+  std::vector<std::string> rightClick(const QModelIndex& index, const std::string& choice,
+                                      const std::function<void()>& meanwhile = {})
   {
     std::vector<std::string> names{"<no menu>"};
-    QTimer::singleShot(0, [&names, choice]() {
+    QTimer::singleShot(0, [&names, choice, meanwhile]() {
       QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       if (menu == nullptr)
         return;
+      if (meanwhile)
+        meanwhile();
       names.clear();
       QAction* chosen = nullptr;
       for (QAction* action : menu->actions()) {
@@ -413,6 +419,42 @@ TEST_F(OvContextMenuTest, AnElementIsCopiedAndPastedAlone)
   rightClick(mEditor->getModel()->index(2, 0, rowOf("Values")), "CopyAction");
   rightClick(mEditor->getModel()->index(0, 0, rowOf("Values")), "PasteAction");
   EXPECT_EQ(widget.mValues, (std::vector<double>{3.0, 2.0, 3.0}));
+}
+
+// The program turns the editor to other objects while a row's menu is up: the action then
+// chosen changes neither the objects the menu was opened on nor the ones now shown.
+TEST_F(OvContextMenuTest, TheActionsOfARowGoneUnderItsMenuChangeNothing)
+{
+  struct Case
+  {
+    const char* action;
+    int element; // the row right-clicked: an element, or the container for -1
+  };
+  const Case cases[] = {{"AddElementAction", -1},   {"ClearAction", -1},        {"AddElementAction", 0},
+                        {"InsertElementAction", 0}, {"RemoveElementAction", 0}, {"MoveDownAction", 0},
+                        {"CopyAction", 0},          {"PasteAction", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.action) + " on row " + std::to_string(c.element));
+    OvTestWidget opened;
+    OvTestWidget other;
+    opened.mValues = {1.0, 2.0, 3.0};
+    other.mValues = {7.0, 8.0, 9.0};
+    mEditor->editObject(&opened, {{"", "Values"}});
+    show();
+    rightClick(mEditor->getModel()->index(2, 0, rowOf("Values")), "CopyAction");
+    const QModelIndex row = c.element < 0 ? rowOf("Values") : mEditor->getModel()->index(c.element, 0, rowOf("Values"));
+    const std::vector<std::string> names = rightClick(row, c.action, [this, &other]() {
+      mEditor->editObject(&other, {{"", "Values"}});
+      mEditor->expandAll();
+    });
+    EXPECT_NE(std::find(names.begin(), names.end(), c.action), names.end());
+    EXPECT_EQ(opened.mValues, (std::vector<double>{1.0, 2.0, 3.0}));
+    EXPECT_EQ(other.mValues, (std::vector<double>{7.0, 8.0, 9.0}));
+    // The rows now shown act on the objects now shown.
+    rightClick(mEditor->getModel()->index(0, 0, rowOf("Values")), "PasteAction");
+    EXPECT_EQ(other.mValues, (std::vector<double>{3.0, 8.0, 9.0}));
+    mEditor->editObject(nullptr);
+  }
 }
 
 } // namespace

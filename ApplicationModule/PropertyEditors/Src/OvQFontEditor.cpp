@@ -13,6 +13,7 @@
 #include <QFontComboBox>
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 
 namespace OvApplication {
@@ -114,8 +115,11 @@ void OvQFontEditorWidget::currentFontChangedSlot(const QFont& pFont)
 void OvQFontEditorWidget::moreButtonClickedSlot()
 {
   bool accepted = false;
+  // The dialog runs its own event loop, in which the host may delete this widget (the editor
+  // turned to other objects): a font chosen then has no row to go to.
+  const QPointer<OvQFontEditorWidget> guard(this);
   const QFont font = QFontDialog::getFont(&accepted, mFont, nullptr, QString(), QFontDialog::FontDialogOptions());
-  if (accepted)
+  if (accepted && !guard.isNull())
     showFont(font);
 }
 

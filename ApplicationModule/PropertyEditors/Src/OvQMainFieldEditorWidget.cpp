@@ -9,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 
 namespace OvApplication {
@@ -53,9 +54,12 @@ void OvQMainFieldEditorWidget::changeAttributeTypeMenuSlot(bool)
     QAction* action = menu.addAction(OvQAttributeItemDelegate::msEditableTypes.value(entry.key()));
     action->setData(entry.key());
   }
+  // The menu runs its own event loop, in which the view may delete this widget with its row
+  // (the editor turned to other objects): a type chosen then has no row to go to.
+  const QPointer<OvQMainFieldEditorWidget> guard(this);
   QAction* chosen =
       menu.exec(mChangeTypeButton->mapToGlobal(QPoint(mChangeTypeButton->width(), mChangeTypeButton->height())));
-  if (chosen == nullptr)
+  if (chosen == nullptr || guard.isNull())
     return;
   const QString key = chosen->data().toString();
   OvQFieldEditor* editor = OvQAttributeItemDelegate::msEditors.value(key, nullptr);

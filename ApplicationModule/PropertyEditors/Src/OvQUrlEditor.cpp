@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegExpValidator>
 
@@ -95,9 +96,12 @@ void OvQUrlWidget::clickedSlot(bool)
   }
   if (mLineEdit->text().isEmpty() && mFieldItem != nullptr)
     folder = QCoreApplication::applicationDirPath() + QStringLiteral("/") + toQString(defaultPath);
+  // The dialog runs its own event loop, in which the host may delete this widget (the editor
+  // turned to other objects): a file picked then has no row to go to.
+  const QPointer<OvQUrlWidget> guard(this);
   const QString file = QFileDialog::getOpenFileName(nullptr, tr("Select URL"), QDir(folder).absoluteFilePath(folder),
                                                     toQString(filters), nullptr, QFileDialog::Options(options));
-  if (file.isEmpty() || file == mLineEdit->text())
+  if (guard.isNull() || file.isEmpty() || file == mLineEdit->text())
     return;
   OvURL url;
   url.fromString(toOvString(file), OvURL::eLocalPath);

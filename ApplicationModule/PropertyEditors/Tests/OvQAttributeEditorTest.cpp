@@ -2,19 +2,34 @@
 
 #include "OvAttributeModelTestSupport.h"
 
+#include "PropertyEditors/OvQAttributeItemDelegate.h"
 #include "PropertyEditors/OvQAttributeModel.h"
+#include "PropertyEditors/OvQFontEditor.h"
 #include "PropertyEditors/OvQMainFieldEditorWidget.h"
+#include "PropertyEditors/OvQUrlEditor.h"
+
+#include "FontPackage/OvFontFormat.h"
 
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvURL.h"
+#include "ObjectPackage/Tests/OvTemporaryFolder.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -309,6 +324,134 @@ TEST_F(OvAttributeEditorTest, ObjectValuesExpandIntoTheirAttributes)
   mEditor.reset();
   owner->destroy();
   target->destroy();
+}
+
+// A cell's editor opens a dialog or a menu, and the program turns the attribute editor to
+// other objects while it is up (a timer, a reply): the answer then given goes to no object,
+// neither the one the cell was opened on nor the one now shown.
+TEST_F(OvAttributeEditorTest, AnAnswerGivenAfterTheEditorTurnedToOtherObjectsGoesNowhere)
+{
+  OvFoundation::Testing::OvTemporaryFolder folder;
+  ASSERT_NO_FATAL_FAILURE(folder.create("ovswitch"));
+  const std::string picked = (folder.getPath() / "picked.png").string();
+  std::ofstream(picked) << "x";
+  OvQAttributeItemDelegate::registerEditableType(typeid(int), "Int");
+  OvQAttributeItemDelegate::registerEditableType(typeid(double), "Double");
+
+  struct Case
+  {
+    const char* name;
+    OvField value;
+    const char* metadata;
+    // The button of the open cell that brings the dialog or the menu up.
+    std::function<QPushButton*(OvQMainFieldEditorWidget*)> button;
+    // Answers the dialog or the menu once it is up; false while it is not.
+    std::function<bool()> answer;
+  };
+  const Case cases[] = {
+      {"a font picked in the font dialog",
+       OvField(static_cast<const OvGraphics::OvFontFormat*>(
+           OvGraphics::OvFontFormat::create("Arial", 11, OvGraphics::OvFontFormat::eTextured, false, false))),
+       "",
+       [](OvQMainFieldEditorWidget* host) {
+         OvQFontEditorWidget* widget = qobject_cast<OvQFontEditorWidget*>(host->getSpecializedFieldEditorWidget());
+         return widget != nullptr ? widget->mMoreButton : nullptr;
+       },
+       []() {
+         QFontDialog* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+         if (dialog == nullptr)
+           return false;
+         QFont chosen(QStringLiteral("DejaVu Serif"));
+         chosen.setPointSize(20);
+         dialog->setCurrentFont(chosen);
+         dialog->accept();
+         return true;
+       }},
+      {"a file picked in the location dialog", OvField(OvFoundation::OvURL("http://example.org/a.png")), "",
+       [](OvQMainFieldEditorWidget* host) {
+         OvQUrlWidget* widget = qobject_cast<OvQUrlWidget*>(host->getSpecializedFieldEditorWidget());
+         return widget != nullptr ? widget->getBrowseButton() : nullptr;
+       },
+       [picked]() {
+         QFileDialog* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+         if (dialog == nullptr)
+           return false;
+         dialog->selectFile(QString::fromStdString(picked));
+         if (QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+           name->setText(QString::fromStdString(picked));
+         static_cast<QDialog*>(dialog)->accept();
+         return true;
+       }},
+      {"a type chosen in the change-type menu", OvField(7), "dyn_attr_type_editable=true;",
+       [](OvQMainFieldEditorWidget* host) {
+         // The change-type button stands right of the cell's own widget.
+         for (QPushButton* button : host->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+           if (button != host->getSpecializedFieldEditorWidget())
+             return button;
+         return static_cast<QPushButton*>(nullptr);
+       },
+       []() {
+         QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+         if (menu == nullptr)
+           return false;
+         for (QAction* action : menu->actions())
+           if (action->text() == QStringLiteral("Double"))
+             menu->setActiveAction(action);
+         QTest::keyClick(menu, Qt::Key_Return);
+         return true;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDynamicObject* opened = OvDynamicObject::create();
+    OvDynamicObject* shown = OvDynamicObject::create();
+    for (OvDynamicObject* object : {opened, shown}) {
+      ASSERT_TRUE(object->addAttribute(true, "Value", c.value, false, false));
+      object->editAttribute("Value")->setMetaData(c.metadata);
+    }
+    const std::string before = c.value.toString();
+    mEditor->editObject(opened, {{"", "Value"}});
+    mEditor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+    const QModelIndex cell = mEditor->getModel()->index(0, 1);
+    mEditor->setCurrentIndex(cell);
+    mEditor->edit(cell);
+    QApplication::processEvents();
+    OvQMainFieldEditorWidget* host = mEditor->findChild<OvQMainFieldEditorWidget*>();
+    ASSERT_NE(host, nullptr);
+    QPushButton* button = c.button(host);
+    ASSERT_NE(button, nullptr);
+
+    bool turned = false;
+    bool answered = false;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&]() {
+      if (QApplication::activeModalWidget() == nullptr && QApplication::activePopupWidget() == nullptr)
+        return;
+      if (!turned) {
+        mEditor->editObject(shown, {{"", "Value"}});
+        turned = true;
+        return;
+      }
+      answered = c.answer();
+      if (answered)
+        timer.stop();
+    });
+    timer.start();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(answered);
+    for (OvDynamicObject* object : {opened, shown}) {
+      const OvField value = object->getAttributeValue("Value");
+      EXPECT_EQ(value.getRTTIType(), c.value.getRTTIType());
+      EXPECT_EQ(value.toString(), before);
+    }
+    mEditor->editObject(nullptr);
+    opened->destroy();
+    shown->destroy();
+  }
+  folder.remove();
 }
 
 } // namespace

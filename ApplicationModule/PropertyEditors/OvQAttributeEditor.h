@@ -129,6 +129,8 @@ private:
   bool mExpanding;
   OvQAttributeItemDelegate* mDelegate;
   OvQAttributeModel* mModel;
+  // How deep the editor is in its reaction to a change (see replaceModel).
+  int mReactingDepth;
 };
 
 } // namespace OvApplication

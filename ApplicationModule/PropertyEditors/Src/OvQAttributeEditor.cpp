@@ -52,6 +52,23 @@ std::vector<OvFieldItem*> getChildRows(OvFieldItem* row)
   return rows;
 }
 
+// Counts the editor's reactions to changes under way.
+class OvReactingScope
+{
+public:
+  explicit OvReactingScope(int& depth)
+    : mDepth(depth)
+  {
+    ++mDepth;
+  }
+  ~OvReactingScope() { --mDepth; }
+  OvReactingScope(const OvReactingScope&) = delete;
+  OvReactingScope& operator=(const OvReactingScope&) = delete;
+
+private:
+  int& mDepth;
+};
+
 } // namespace
 
 OvQAttributeEditor::OvQAttributeEditor(QWidget* parent, OvAttributeFilter filter)
@@ -61,6 +78,7 @@ OvQAttributeEditor::OvQAttributeEditor(QWidget* parent, OvAttributeFilter filter
   , mExpanding(false)
   , mDelegate(new OvQAttributeItemDelegate(this))
   , mModel(nullptr)
+  , mReactingDepth(0)
 {
   setItemDelegate(mDelegate);
   mModel = new OvQAttributeModel(this, false, true, false, false, &mCategoriesMetadata);
@@ -82,6 +100,9 @@ OvQAttributeEditor::~OvQAttributeEditor()
   setModel(nullptr);
   delete mModel;
   mModel = nullptr;
+  // Models replaced during a write and not yet deleted go before the categories metadata
+  // their rows point into.
+  qDeleteAll(findChildren<OvQAttributeModel*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 OvObject* OvQAttributeEditor::getEditedObject() const
@@ -195,7 +216,13 @@ void OvQAttributeEditor::replaceModel()
                                  mOptions.testFlag(eDisplayCategories), mOptions.testFlag(eRootCategoriesOnly),
                                  &mCategoriesMetadata);
   setModel(mModel);
-  delete previous;
+  // Replaced while one of its rows writes a value, or while the editor reacts to a change (a
+  // listener of editedObjectModified edits other objects), the previous rows are still in use
+  // up the stack: they go once control is back in the event loop.
+  if (previous != nullptr && (OvFieldItem::isWritingValues() || mReactingDepth > 0))
+    previous->deleteLater();
+  else
+    delete previous;
   connect(mModel, &QAbstractItemModel::layoutChanged, this, &OvQAttributeEditor::modelLayoutChanged);
 }
 
@@ -441,6 +468,8 @@ void OvQAttributeEditor::editedObjectModifiedSlot(const OvObject* object, OvObje
 {
   if (object == nullptr)
     return;
+  const OvReactingScope reacting(mReactingDepth);
+  const OvQAttributeModel* const model = mModel;
   const bool isEdited = std::find(mEditedObjects.begin(), mEditedObjects.end(), object) != mEditedObjects.end();
   switch (type) {
   case OvFoundation::eObjectDestroyed:
@@ -480,6 +509,9 @@ void OvQAttributeEditor::editedObjectModifiedSlot(const OvObject* object, OvObje
       collapseRow(row);
       const QModelIndex rowIndex = mModel->index(row);
       emit editedObjectModified(object, type, name, index, rowIndex);
+      // A listener that edited objects anew has rows built from the objects as they are now.
+      if (mModel != model)
+        return;
       if (type == OvFoundation::eAttributeValueRemoving || type == OvFoundation::eAttributeRemoved)
         mModel->removeRow(rowIndex.row(), rowIndex.parent());
       else {
@@ -513,7 +545,10 @@ void OvQAttributeEditor::reactToAddition(const OvObject* object, OvObjectModific
   for (const auto& entry : findWatchedEntries(object)) {
     if (attribute == nullptr || !acceptAttribute(object, attribute))
       continue;
+    const OvQAttributeModel* const model = mModel;
     emit editedObjectModified(object, type, name, index, QModelIndex());
+    if (mModel != model)
+      return;
     OvObject* owner = const_cast<OvObject*>(object);
     if (attribute->getType() == OvAttributeInterface::eContainerAttribute) {
       if (type == OvFoundation::eAttributeValueAdded) {

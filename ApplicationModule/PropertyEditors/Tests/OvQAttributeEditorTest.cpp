@@ -1,6 +1,7 @@
 #include "PropertyEditors/OvQAttributeEditor.h"
 
 #include "OvAttributeModelTestSupport.h"
+#include "OvStyleParametersTestSupport.h"
 
 #include "PropertyEditors/OvQAttributeItemDelegate.h"
 #include "PropertyEditors/OvQAttributeModel.h"
@@ -9,6 +10,7 @@
 #include "PropertyEditors/OvQUrlEditor.h"
 
 #include "FontPackage/OvFontFormat.h"
+#include "MathPackage/OvVec3.h"
 
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicObject.h"
@@ -452,6 +454,87 @@ TEST_F(OvAttributeEditorTest, AnAnswerGivenAfterTheEditorTurnedToOtherObjectsGoe
     shown->destroy();
   }
   folder.remove();
+}
+
+// A listener of editedObjectModified edits other objects (or the same ones anew) as soon as a
+// value changes: the keystroke that changed it is written once into the object the cell was
+// opened on, and the editor goes on with the rows of the objects it was given.
+TEST_F(OvAttributeEditorTest, AListenerThatEditsAnewWhileTheEditorReacts)
+{
+  struct Case
+  {
+    const char* name;
+    const char* attribute;
+    OvField before;
+    int key;
+    OvField after;
+  };
+  const Case cases[] = {
+      {"a whole number stepped up", "Size", OvField(1), Qt::Key_Up, OvField(2)},
+      {"a real number stepped up", "Ratio", OvField(0.5), Qt::Key_Up, OvField(1.5)},
+      {"a letter typed over a text", "Title", OvField(std::string("t")), Qt::Key_X, OvField(std::string("x"))},
+      {"a box ticked", "Flag", OvField(false), Qt::Key_Space, OvField(true)},
+      {"a component stepped up", "Position", OvField(OvFoundation::OvVec3<double>(1.0, 2.0, 3.0)), Qt::Key_Up,
+       OvField(OvFoundation::OvVec3<double>(1.1, 2.0, 3.0))},
+  };
+  for (const Case& c : cases) {
+    for (const bool again : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (again ? ", the same object edited anew" : ", another object edited"));
+      OvDynamicObject* opened = OvDynamicObject::create();
+      OvDynamicObject* other = OvDynamicObject::create();
+      for (OvDynamicObject* object : {opened, other})
+        ASSERT_TRUE(object->addAttribute(true, c.attribute, c.before, false, false));
+      const std::string attribute = c.attribute;
+      mEditor->editObject(opened, {{"", attribute}});
+      mEditor->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+      OvDynamicObject* next = again ? opened : other;
+      const QMetaObject::Connection listener =
+          QObject::connect(mEditor.get(), &OvQAttributeEditor::editedObjectModified, [this, next, attribute]() {
+            mEditor->editObject(next, {{"", attribute}});
+          });
+      const QModelIndex cell = mEditor->getModel()->index(0, 1);
+      mEditor->setCurrentIndex(cell);
+      mEditor->edit(cell);
+      QApplication::processEvents();
+      OvQMainFieldEditorWidget* host = mEditor->findChild<OvQMainFieldEditorWidget*>();
+      ASSERT_NE(host, nullptr);
+      QWidget* widget = host->getSpecializedFieldEditorWidget();
+      QWidget* target =
+          widget->findChild<QAbstractSpinBox*>() != nullptr ? widget->findChild<QAbstractSpinBox*>() : widget;
+      Testing::OvModificationCounter writes(*opened);
+      QTest::keyClick(target, Qt::Key(c.key));
+      QApplication::processEvents();
+      QObject::disconnect(listener);
+      EXPECT_EQ(writes.mCount, 1);
+      EXPECT_EQ(opened->getAttributeValue(c.attribute).toString(), c.after.toString());
+      if (!again) {
+        EXPECT_EQ(other->getAttributeValue(c.attribute).toString(), c.before.toString());
+      }
+      EXPECT_EQ(mEditor->getEditedObject(), next);
+      EXPECT_EQ(getRowNames(), std::set<std::string>{c.attribute});
+      mEditor->editObject(nullptr);
+      // The cells closed go, as the event loop would let them.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      opened->destroy();
+      other->destroy();
+    }
+  }
+
+  // The same listener when an attribute goes: the rows are those of the attributes left.
+  OvDynamicObject* object = OvDynamicObject::create();
+  for (const char* name : {"Alpha", "Beta", "Gamma"})
+    ASSERT_TRUE(object->addAttribute(true, name, OvField(1), false, false));
+  const OvQAttributeEditor::OvAttributeList shown{{"", "Alpha"}, {"", "Beta"}, {"", "Gamma"}};
+  mEditor->editObject(object, shown);
+  const QMetaObject::Connection listener =
+      QObject::connect(mEditor.get(), &OvQAttributeEditor::editedObjectModified,
+                       [this, object, &shown]() { mEditor->editObject(object, shown); });
+  ASSERT_TRUE(object->removeAttribute("Beta"));
+  QObject::disconnect(listener);
+  EXPECT_EQ(getRowNames(), (std::set<std::string>{"Alpha", "Gamma"}));
+  mEditor->editObject(nullptr);
+  object->destroy();
 }
 
 } // namespace

@@ -87,6 +87,9 @@ protected slots:
 
 private:
   void setDefaultCategoryKey(const std::string& key, const std::string& value);
+  // Whether the context attribute or category is still where its menu found it.
+  bool isContextAttributeShown() const;
+  bool isContextCategoryShown() const;
 
   QGridLayout* gridLayout;
   OvQAttributeEditor* mAttributeEditor;
@@ -102,6 +105,11 @@ private:
   QAction* mDeleteCategoryAction;
   const OvFoundation::OvAttributeInterface* mContextAttribute;
   OvFoundation::OvComponent* mContextCategory;
+  // Where the context attribute and category were found when their menu opened: the menu runs
+  // its own event loop, in which they may go.
+  std::string mContextAttributeName;
+  std::string mContextAttributeCategory;
+  std::string mContextCategoryName;
 };
 
 // The modal form that asks for a new parameter's name, category, type and the options of the

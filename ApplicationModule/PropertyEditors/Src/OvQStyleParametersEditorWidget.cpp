@@ -227,6 +227,16 @@ void OvQStyleParametersEditorWidget::attributeContextMenuPopupSlot(std::vector<O
   if (pObjects.empty() || pAttribute == nullptr || pMenu == nullptr || pObjects[0] == nullptr || mParameters == nullptr)
     return;
   mContextAttribute = pAttribute;
+  mContextAttributeName.clear();
+  mContextAttributeCategory.clear();
+  // Only parameters, dynamic attributes, can be deleted.
+  if (const OvFoundation::OvDynamicAttribute* dynamic =
+          dynamic_cast<const OvFoundation::OvDynamicAttribute*>(pAttribute)) {
+    const OvFoundation::OvObject* owner = dynamic->getObject();
+    if (owner != nullptr && owner->isA(*OvFoundation::OvComponent::msType))
+      mContextAttributeCategory = owner->getName();
+    mContextAttributeName = dynamic->getName();
+  }
   pMenu->setObjectName(QStringLiteral("mStyleParametersEditorWidgetMenu"));
   pMenu->clear();
   pMenu->addAction(mDeleteParameterAction);
@@ -242,12 +252,34 @@ void OvQStyleParametersEditorWidget::categoryContextMenuPopupSlot(std::vector<Ov
   pMenu->addAction(mAddParameterAction);
   pMenu->addAction(mDeleteCategoryAction);
   mContextCategory = pCategoryName == "none" ? nullptr : pObjects[0]->getComponentByName(pCategoryName);
+  mContextCategoryName = mContextCategory != nullptr ? pCategoryName : std::string();
+}
+
+bool OvQStyleParametersEditorWidget::isContextAttributeShown() const
+{
+  // Looked up by the names it had: the pointer kept may be that of an attribute gone since.
+  const OvFoundation::OvDynamicObject* root = mParameters != nullptr ? mParameters->getObject() : nullptr;
+  if (root == nullptr || mContextAttribute == nullptr)
+    return false;
+  const OvFoundation::OvObject* owner =
+      mContextAttributeCategory.empty() ? root : root->getComponentByName(mContextAttributeCategory);
+  return owner != nullptr && !mContextAttributeName.empty() &&
+         owner->getAttribute(mContextAttributeName) == mContextAttribute;
+}
+
+bool OvQStyleParametersEditorWidget::isContextCategoryShown() const
+{
+  const OvFoundation::OvDynamicObject* root = mParameters != nullptr ? mParameters->getObject() : nullptr;
+  return root != nullptr && mContextCategory != nullptr &&
+         root->getComponentByName(mContextCategoryName) == mContextCategory;
 }
 
 void OvQStyleParametersEditorWidget::deleteAttributeActionSlot()
 {
-  if (mContextAttribute == nullptr || mParameters == nullptr)
+  if (!isContextAttributeShown()) {
+    mContextAttribute = nullptr;
     return;
+  }
   const OvFoundation::OvDynamicAttribute* dynamic =
       dynamic_cast<const OvFoundation::OvDynamicAttribute*>(mContextAttribute);
   if (dynamic != nullptr) {
@@ -266,16 +298,23 @@ void OvQStyleParametersEditorWidget::addAttributeActionSlot()
 {
   if (mParameters == nullptr)
     return;
-  const std::string category = mContextCategory != nullptr ? mContextCategory->getName() : std::string();
+  // A category gone while its menu was up takes no new parameter.
+  if (mContextCategory != nullptr && !isContextCategoryShown()) {
+    mContextCategory = nullptr;
+    return;
+  }
+  const std::string category = mContextCategory != nullptr ? mContextCategoryName : std::string();
   mContextCategory = nullptr;
   OvQStyleParametersEditorDialog::addParameterDialog(mParameters, category);
 }
 
 void OvQStyleParametersEditorWidget::deleteCategoryActionSlot()
 {
-  if (mContextCategory == nullptr || mParameters == nullptr)
+  if (!isContextCategoryShown()) {
+    mContextCategory = nullptr;
     return;
-  const std::string name = mContextCategory->getName();
+  }
+  const std::string name = mContextCategoryName;
   mContextCategory = nullptr;
   mParameters->removeParamsCategory(name);
 }

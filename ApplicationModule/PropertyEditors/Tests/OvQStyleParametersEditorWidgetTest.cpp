@@ -10,6 +10,7 @@
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvURL.h"
 #include "ObjectPackage/Tests/OvTemporaryFolder.h"
 
 #include <QAction>
@@ -71,12 +72,14 @@ protected:
   }
 
   // Right-clicks the row and triggers the menu action with that text.
-  void runMenu(const QModelIndex& index, const QString& text)
+  void runMenu(const QModelIndex& index, const QString& text, const std::function<void()>& meanwhile = {})
   {
-    QTimer::singleShot(0, [text]() {
+    QTimer::singleShot(0, [text, meanwhile]() {
       QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       if (menu == nullptr)
         return;
+      if (meanwhile)
+        meanwhile();
       QAction* chosen = nullptr;
       for (QAction* action : menu->actions())
         if (action->text() == text)
@@ -370,6 +373,61 @@ TEST_F(OvStyleEditorWidgetTest, ANewNumberStartsInsideItsRange)
     ASSERT_FALSE(added.isEmpty());
     EXPECT_EQ(added.toDouble(), c.expected);
   }
+}
+
+// The parameter or category of a menu goes while the menu is up (the program removes it, or
+// loads the parameters again): the action then chosen changes nothing and opens nothing.
+TEST_F(OvStyleEditorWidgetTest, TheAuthoringActionsOfARowGoneUnderItsMenuChangeNothing)
+{
+  OvFoundation::Testing::OvTemporaryFolder folder;
+  ASSERT_NO_FATAL_FAILURE(folder.create("ovmenu"));
+  const OvFoundation::OvURL file((folder.getPath() / "theme.koa").string(), OvFoundation::OvURL::eLocalPath);
+  ASSERT_TRUE(mParameters->save(file));
+  struct Case
+  {
+    const char* name;
+    const char* row;
+    const char* action;
+    std::function<void(OvStyleParameters*)> meanwhile;
+    bool greyKept;
+    bool themeKept;
+  };
+  const Case cases[] = {
+      {"a parameter removed", "Grey", "Delete parameter",
+       [](OvStyleParameters* parameters) { parameters->removeParam("Grey", "Theme"); }, false, true},
+      {"the parameters loaded again", "Grey", "Delete parameter",
+       [file](OvStyleParameters* parameters) { parameters->load(file); }, true, true},
+      {"a category removed, then deleted", "Theme", "Delete category ...",
+       [](OvStyleParameters* parameters) { parameters->removeParamsCategory("Theme"); }, false, false},
+      {"a category removed, then given a parameter", "Theme", "Add parameter ...",
+       [](OvStyleParameters* parameters) { parameters->removeParamsCategory("Theme"); }, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(mParameters->load(file));
+    mWidget->editParameters(mParameters);
+    mWidget->getAttributeEditor()->expandAll();
+    bool dialogShown = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&dialogShown]() {
+      if (QDialog* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        dialogShown = true;
+        dialog->reject();
+      }
+    });
+    watch.start();
+    OvStyleParameters* parameters = mParameters;
+    runMenu(find(QString::fromLatin1(c.row)), QString::fromLatin1(c.action),
+            [&c, parameters]() { c.meanwhile(parameters); });
+    QApplication::processEvents();
+    EXPECT_FALSE(dialogShown);
+    EXPECT_EQ(!mParameters->getParamValueByName("Grey", "Theme").isEmpty(), c.greyKept);
+    EXPECT_EQ(mParameters->categoryExists("Theme"), c.themeKept);
+    EXPECT_FALSE(mParameters->getParamValueByName("Margin", "").isEmpty());
+    EXPECT_FALSE(mParameters->getParamValueByName("Family", "").isEmpty());
+  }
+  folder.remove();
 }
 
 } // namespace

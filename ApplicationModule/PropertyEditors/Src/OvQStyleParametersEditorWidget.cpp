@@ -9,6 +9,7 @@
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicAttribute.h"
 #include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMetaDataHelper.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvURL.h"
@@ -497,24 +498,32 @@ void OvQStyleParametersEditorDialog::accept()
     const OvFoundation::OvField value = OvStyleParameters::findSupportedType(type);
     const bool display = mDisplayCheckBox->isChecked();
     if (!name.empty()) {
+      bool inserted = false;
       if (type == "Color")
-        mParameters->insertColorParam(name, std::string(), value.getValue<OvFoundation::OvColor>(),
-                                      mAlphaCheckBox->isChecked(), false, display, category);
+        inserted = mParameters->insertColorParam(name, std::string(), value.getValue<OvFoundation::OvColor>(),
+                                                 mAlphaCheckBox->isChecked(), false, display, category);
       else if (type == "Font")
-        mParameters->insertFontParam(name, std::string(),
-                                     dynamic_cast<const OvGraphics::OvFontFormat*>(value.toOvObject()),
-                                     mAdvancedFontEditorCheckBox->isChecked(), display, category);
+        inserted = mParameters->insertFontParam(name, std::string(),
+                                                dynamic_cast<const OvGraphics::OvFontFormat*>(value.toOvObject()),
+                                                mAdvancedFontEditorCheckBox->isChecked(), display, category);
       else if (type == "Int")
-        mParameters->insertNumericParam<int>(
+        inserted = mParameters->insertNumericParam<int>(
             name, std::string(), withinRange(int(value.toInt()), mIntMinSpinBox->value(), mIntMaxSpinBox->value()),
             mIntMinSpinBox->value(), mIntMaxSpinBox->value(), display, category);
       else if (type == "Float")
-        mParameters->insertNumericParam<float>(
+        inserted = mParameters->insertNumericParam<float>(
             name, std::string(),
             withinRange(float(value.toDouble()), float(mFloatMinSpinBox->value()), float(mFloatMaxSpinBox->value())),
             float(mFloatMinSpinBox->value()), float(mFloatMaxSpinBox->value()), display, category);
       else if (type == "String")
-        mParameters->insertStringParam(name, std::string(), value.getValue<std::string>(), display, category);
+        inserted =
+            mParameters->insertStringParam(name, std::string(), value.getValue<std::string>(), display, category);
+      // The form closes all the same: the author learns through the reports that nothing was
+      // added (a name already used there, or a name or category with a character names may
+      // not hold).
+      if (!inserted)
+        OvFoundation::OvException::create("OvQStyleParametersEditorDialog::accept() : The parameter '" + name +
+                                          "' of type '" + type + "' was not added to the category '" + category + "'.");
     }
   }
   QDialog::accept();

@@ -430,5 +430,56 @@ TEST_F(OvStyleEditorWidgetTest, TheAuthoringActionsOfARowGoneUnderItsMenuChangeN
   folder.remove();
 }
 
+// A name the parameters refuse closes the form as OK does, adds nothing and is reported.
+TEST_F(OvStyleEditorWidgetTest, ARefusedNewParameterIsReported)
+{
+  struct Case
+  {
+    const char* name;
+    const char* category;
+    const char* type;
+    const char* report; // null: the parameter is added
+  };
+  const Case cases[] = {
+      {"Accent", "Theme", "Int", nullptr},
+      {"Two words", "Theme", "Color",
+       "OvQStyleParametersEditorDialog::accept() : The parameter 'Two words' of type 'Color' was not added to the "
+       "category 'Theme'."},
+      {"Grey", "Theme", "String",
+       "OvQStyleParametersEditorDialog::accept() : The parameter 'Grey' of type 'String' was not added to the category "
+       "'Theme'."},
+      {"Fine", "Bad.Category", "Float",
+       "OvQStyleParametersEditorDialog::accept() : The parameter 'Fine' of type 'Float' was not added to the category "
+       "'Bad.Category'."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OvField before = mParameters->getParamValueByName(c.name, c.category);
+    QTimer::singleShot(50, [&c]() {
+      QDialog* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr)
+        return;
+      QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("mNameLineEdit")), QLatin1String(c.name));
+      QLineEdit* category = dialog->findChild<QLineEdit*>(QStringLiteral("mCategoryLineEdit"));
+      category->selectAll();
+      QTest::keyClicks(category, QLatin1String(c.category));
+      QComboBox* types = dialog->findChild<QComboBox*>(QStringLiteral("mTypeComboBox"));
+      types->setCurrentIndex(types->findText(QLatin1String(c.type)));
+      QDialogButtonBox* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("mButtonBox"));
+      QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    runMenu(find(QStringLiteral("Theme")), QStringLiteral("Add parameter ..."));
+    const OvField after = mParameters->getParamValueByName(c.name, c.category);
+    if (c.report == nullptr) {
+      EXPECT_TRUE(takeReports().empty());
+      EXPECT_FALSE(after.isEmpty());
+    } else {
+      EXPECT_EQ(takeReports(), std::vector<std::string>{c.report});
+      EXPECT_EQ(after.toString(), before.toString());
+      EXPECT_EQ(after.isEmpty(), before.isEmpty());
+    }
+  }
+}
+
 } // namespace
 } // namespace OvApplication

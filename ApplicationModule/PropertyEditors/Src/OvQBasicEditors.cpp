@@ -7,7 +7,10 @@
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvEnumerationType.h"
+#include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvMetaData.h"
+#include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvSlot.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -42,6 +45,62 @@ int toByte(float component)
     return 0;
   return scaled >= 255.0f ? 255 : int(scaled);
 }
+
+// The objects of a row and the value each held when its colour dialog opened, followed while
+// the dialog runs: the row may go meanwhile (the editor turned to other objects), and what
+// tracking wrote is then put back into the objects that are still there.
+class OvColorDialogTargets : public OvFoundation::OvHasSlots
+{
+public:
+  explicit OvColorDialogTargets(OvFieldItem* item)
+    : mName(toOvString(item->getName()))
+  {
+    typedef OvFoundation::OvSlot4<OvColorDialogTargets, const OvFoundation::OvObject*,
+                                  OvFoundation::OvObjectModificationType, const std::string&, unsigned int>
+        OvTargetSlot;
+    for (const auto& pair : *item->getObjectsAttributes()) {
+      OvField value;
+      if (!OvFieldItem::isTakingPart(pair) || !pair.second->getValue(pair.first, value, 0))
+        continue;
+      bool watched = false;
+      for (const OvTarget& target : mTargets)
+        watched = watched || target.mObject == pair.first;
+      if (!watched)
+        pair.first->editModifiedSignal().connect(OvTargetSlot(this, &OvColorDialogTargets::modified));
+      mTargets.push_back({pair.first, pair.second, value, true});
+    }
+  }
+  ~OvColorDialogTargets() override = default;
+
+  void restore() const
+  {
+    for (const OvTarget& target : mTargets)
+      if (target.mLive)
+        target.mAttribute->setValue(target.mObject, target.mValue, 0);
+  }
+
+private:
+  struct OvTarget
+  {
+    OvFoundation::OvObject* mObject;
+    const OvFoundation::OvAttributeInterface* mAttribute;
+    OvField mValue;
+    bool mLive;
+  };
+
+  void modified(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
+                const std::string& name, unsigned int /*index*/)
+  {
+    const bool gone = type == OvFoundation::eObjectDestroyed || type == OvFoundation::eObjectDestroyRequested ||
+                      (type == OvFoundation::eAttributeRemoved && name == mName);
+    for (OvTarget& target : mTargets)
+      if (gone && target.mObject == object)
+        target.mLive = false;
+  }
+
+  std::string mName;
+  std::vector<OvTarget> mTargets;
+};
 
 } // namespace
 
@@ -276,6 +335,7 @@ void OvQColorEditor::clickedSlot()
   // The dialog is a child of the row's editor, which its host may delete while the dialog
   // runs: it lives on the heap, and nothing of the row is used once the button is gone.
   QPointer<QPushButton> guard(button);
+  const OvColorDialogTargets targets(item);
   QPointer<QColorDialog> dialog = new QColorDialog(initial, button->parentWidget());
   dialog->setOptions(getHasAlpha(item) ? QColorDialog::ShowAlphaChannel : QColorDialog::ColorDialogOptions());
   // The dialog takes the alpha of its first colour only once it shows the alpha channel.
@@ -289,6 +349,10 @@ void OvQColorEditor::clickedSlot()
   mCurrentItem = nullptr;
   if (dialog.isNull() || guard.isNull()) {
     delete dialog.data();
+    // The row went with its editor: the dialog was neither accepted nor cancelled, and what
+    // tracking wrote is taken back as on cancel.
+    if (mColorChanged)
+      targets.restore();
     return;
   }
   const QColor selected = dialog->selectedColor();

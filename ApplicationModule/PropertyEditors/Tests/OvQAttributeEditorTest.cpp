@@ -10,6 +10,7 @@
 #include "PropertyEditors/OvQUrlEditor.h"
 
 #include "FontPackage/OvFontFormat.h"
+#include "MathPackage/OvColor.h"
 #include "MathPackage/OvVec3.h"
 
 #include "ObjectPackage/OvComponent.h"
@@ -18,6 +19,7 @@
 #include "ObjectPackage/Tests/OvTemporaryFolder.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLineEdit>
@@ -535,6 +537,66 @@ TEST_F(OvAttributeEditorTest, AListenerThatEditsAnewWhileTheEditorReacts)
   EXPECT_EQ(getRowNames(), (std::set<std::string>{"Alpha", "Gamma"}));
   mEditor->editObject(nullptr);
   object->destroy();
+}
+
+// A colour previewed in the colour dialog (the row follows the dialog) is no choice: when the
+// row goes before the dialog is answered (the editor turned to other objects, or the object
+// was destroyed), the objects still there get back the colour they had.
+TEST_F(OvAttributeEditorTest, AColourPreviewedWhenItsRowGoesIsTakenBack)
+{
+  const OvFoundation::OvColor blue(0.0f, 0.0f, 1.0f, 1.0f);
+  for (const bool destroyed : {false, true}) {
+    SCOPED_TRACE(destroyed ? "the object destroyed" : "other objects edited");
+    OvDynamicObject* opened = OvDynamicObject::create();
+    OvDynamicObject* other = OvDynamicObject::create();
+    for (OvDynamicObject* object : {opened, other})
+      ASSERT_TRUE(object->addAttribute(true, "Tint", OvField(blue), false, false));
+    mEditor->editObject(opened, {{"", "Tint"}});
+    mEditor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+    const QModelIndex cell = mEditor->getModel()->index(0, 1);
+    mEditor->setCurrentIndex(cell);
+    mEditor->edit(cell);
+    QApplication::processEvents();
+    OvQMainFieldEditorWidget* host = mEditor->findChild<OvQMainFieldEditorWidget*>();
+    ASSERT_NE(host, nullptr);
+    QPushButton* button = qobject_cast<QPushButton*>(host->getSpecializedFieldEditorWidget());
+    ASSERT_NE(button, nullptr);
+
+    bool previewed = false;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&]() {
+      QColorDialog* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr)
+        return;
+      if (!previewed) {
+        dialog->setCurrentColor(Qt::red);
+        previewed = opened->getAttributeValue("Tint").getValue<OvFoundation::OvColor>() != blue;
+        return;
+      }
+      timer.stop();
+      if (destroyed) {
+        opened->destroy();
+        opened = nullptr;
+      } else
+        mEditor->editObject(other, {{"", "Tint"}});
+    });
+    timer.start();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(previewed);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    if (opened != nullptr) {
+      EXPECT_EQ(opened->getAttributeValue("Tint").getValue<OvFoundation::OvColor>(), blue);
+    }
+    EXPECT_EQ(other->getAttributeValue("Tint").getValue<OvFoundation::OvColor>(), blue);
+    mEditor->editObject(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (opened != nullptr)
+      opened->destroy();
+    other->destroy();
+  }
 }
 
 } // namespace

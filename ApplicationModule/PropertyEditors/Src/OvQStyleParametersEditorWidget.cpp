@@ -190,7 +190,8 @@ void OvQStyleParametersEditorWidget::onLoadButtonClicked()
     return;
   const QString path =
       QFileDialog::getOpenFileName(this, tr("Select a parameters file"), mDefaultFolder, tr(cParameterFilter));
-  if (path.isEmpty())
+  // The dialog runs its own event loop, in which the parameters may be destroyed.
+  if (path.isEmpty() || mParameters == nullptr)
     return;
   OvFoundation::OvURL url;
   url.fromLocalPath(toOvString(path));
@@ -203,7 +204,8 @@ void OvQStyleParametersEditorWidget::onSaveAsButtonClicked()
   if (mParameters == nullptr)
     return;
   const QString path = QFileDialog::getSaveFileName(this, tr("Save as ..."), mDefaultFolder, tr(cParameterFilter));
-  if (path.isEmpty())
+  // The dialog runs its own event loop, in which the parameters may be destroyed.
+  if (path.isEmpty() || mParameters == nullptr)
     return;
   OvFoundation::OvURL url;
   url.fromLocalPath(toOvString(path));

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -479,6 +480,58 @@ TEST_F(OvStyleEditorWidgetTest, ARefusedNewParameterIsReported)
       EXPECT_EQ(after.isEmpty(), before.isEmpty());
     }
   }
+}
+
+// The parameters are destroyed while the author picks a file to load or to save to: the file
+// then chosen is neither read nor written, and nothing breaks.
+TEST_F(OvStyleEditorWidgetTest, AFileChosenAfterTheParametersWentIsLeftAlone)
+{
+  OvFoundation::Testing::OvTemporaryFolder folder;
+  ASSERT_NO_FATAL_FAILURE(folder.create("ovfiles"));
+  const std::string saved = (folder.getPath() / "saved.koa").string();
+  ASSERT_TRUE(mParameters->save(OvFoundation::OvURL(saved, OvFoundation::OvURL::eLocalPath)));
+  const std::string fresh = (folder.getPath() / "fresh.koa").string();
+  struct Case
+  {
+    const char* button;
+    std::string file;
+  };
+  const Case cases[] = {{"mLoadButton", saved}, {"mSaveAsButton", fresh}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    if (mParameters == nullptr) {
+      mParameters = OvStyleParameters::create("styleParams");
+      ASSERT_TRUE(mParameters->load(OvFoundation::OvURL(saved, OvFoundation::OvURL::eLocalPath)));
+      mWidget->editParameters(mParameters);
+    }
+    bool answered = false;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&]() {
+      QFileDialog* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr)
+        return;
+      if (mParameters != nullptr) {
+        mParameters->destroy();
+        mParameters = nullptr;
+        return;
+      }
+      timer.stop();
+      dialog->selectFile(QString::fromStdString(c.file));
+      if (QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(QString::fromStdString(c.file));
+      static_cast<QDialog*>(dialog)->accept();
+      answered = true;
+    });
+    timer.start();
+    QTest::mouseClick(mWidget->findChild<QPushButton*>(QLatin1String(c.button)), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(mWidget->getParameters(), nullptr);
+    EXPECT_EQ(mWidget->getAttributeEditor()->getEditedObject(), nullptr);
+  }
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(fresh)));
+  folder.remove();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ObjectPackage/OvDynamicAttribute.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvMetaDataHelper.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvURL.h"
@@ -48,6 +49,35 @@ template <typename T> T withinRange(T value, T minimum, T maximum)
     return value;
   return value < minimum ? minimum : (maximum < value ? maximum : value);
 }
+
+// Forgets a set of parameters (clears the pointer it is given) once the set is being
+// destroyed: the new-parameter form runs its own event loop, in which that may happen.
+class OvParametersWatch : public OvFoundation::OvHasSlots
+{
+public:
+  explicit OvParametersWatch(OvStyleParameters*& parameters)
+    : mParameters(parameters)
+  {
+    if (mParameters != nullptr)
+      mParameters->editModifiedSignal().connect(
+          OvFoundation::OvSlot4<OvParametersWatch, const OvFoundation::OvObject*,
+                                OvFoundation::OvObjectModificationType, const std::string&, unsigned int>(
+              this, &OvParametersWatch::modified));
+  }
+  ~OvParametersWatch() override = default;
+  OvParametersWatch(const OvParametersWatch&) = delete;
+  OvParametersWatch& operator=(const OvParametersWatch&) = delete;
+
+private:
+  void modified(const OvFoundation::OvObject* /*object*/, OvFoundation::OvObjectModificationType type,
+                const std::string& /*name*/, unsigned int /*index*/)
+  {
+    if (type == OvFoundation::eObjectDestroyed || type == OvFoundation::eObjectDestroyRequested)
+      mParameters = nullptr;
+  }
+
+  OvStyleParameters*& mParameters;
+};
 
 } // namespace
 
@@ -534,7 +564,10 @@ void OvQStyleParametersEditorDialog::accept()
 void OvQStyleParametersEditorDialog::addParameterDialog(OvStyleParameters* parameters, const std::string& category)
 {
   OvQStyleParametersEditorDialog* dialog = new OvQStyleParametersEditorDialog(parameters, category);
-  dialog->exec();
+  {
+    const OvParametersWatch watch(dialog->mParameters);
+    dialog->exec();
+  }
   delete dialog;
 }
 

@@ -534,5 +534,43 @@ TEST_F(OvStyleEditorWidgetTest, AFileChosenAfterTheParametersWentIsLeftAlone)
   folder.remove();
 }
 
+// The parameters are destroyed while the new-parameter form is up: OK then adds nothing, to
+// them or to a set made meanwhile, and nothing breaks.
+TEST_F(OvStyleEditorWidgetTest, TheFormAcceptedAfterTheParametersWentAddsNothing)
+{
+  bool replaced = false;
+  bool answered = false;
+  QTimer timer;
+  timer.setInterval(20);
+  QObject::connect(&timer, &QTimer::timeout, [&]() {
+    QDialog* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr)
+      return;
+    if (!replaced) {
+      // Another set is made in its place, as a program loading a theme anew would.
+      mParameters->destroy();
+      mParameters = OvStyleParameters::create("styleParams");
+      replaced = true;
+      return;
+    }
+    timer.stop();
+    QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("mNameLineEdit")), QStringLiteral("Accent"));
+    QLineEdit* category = dialog->findChild<QLineEdit*>(QStringLiteral("mCategoryLineEdit"));
+    category->selectAll();
+    QTest::keyClicks(category, QStringLiteral("Fresh"));
+    QDialogButtonBox* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("mButtonBox"));
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    answered = true;
+  });
+  timer.start();
+  runMenu(find(QStringLiteral("Theme")), QStringLiteral("Add parameter ..."));
+  EXPECT_TRUE(answered);
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(mWidget->getParameters(), nullptr);
+  // The form was opened for the set destroyed: the new one is not given what it asked for.
+  EXPECT_FALSE(mParameters->categoryExists("Fresh"));
+}
+
 } // namespace
 } // namespace OvApplication

@@ -121,7 +121,9 @@ private:
   void paintCategoryStrips(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
   static void storeEditor(const QString& key, OvQFieldEditor* editor);
   bool isWritable(const OvFoundation::OvAttributeInterface* attribute) const;
-  bool isCurrentRowShown() const;
+  // False once the row of the last mouse event is no longer shown; else brings the element
+  // positions up to date with it.
+  bool followCurrentRow();
   bool runContextMenu(const QModelIndex& index);
   void moveElement(int offset);
   OvFoundation::OvField createNewElement() const;

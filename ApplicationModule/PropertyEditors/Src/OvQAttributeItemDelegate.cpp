@@ -505,10 +505,17 @@ QAction* addMenuAction(QMenu& menu, const QString& text, const char* name, QObje
 
 } // namespace
 
-bool OvQAttributeItemDelegate::isCurrentRowShown() const
+bool OvQAttributeItemDelegate::followCurrentRow()
 {
   // The row's items, and the objects it stood for, may be gone once it is no longer shown.
-  return mCurrentIndex.isValid();
+  if (!mCurrentIndex.isValid())
+    return false;
+  // An element row keeps its element when others before it went or came meanwhile.
+  if (mCurrentElementIndex >= 0)
+    mCurrentElementIndex = mCurrentIndex.row();
+  if (mClipboardElementIndex >= 0)
+    mClipboardElementIndex = mCurrentIndex.row();
+  return true;
 }
 
 bool OvQAttributeItemDelegate::isWritable(const OvAttributeInterface* attribute) const
@@ -658,7 +665,7 @@ OvFoundation::OvField OvQAttributeItemDelegate::createNewElement() const
 
 void OvQAttributeItemDelegate::addElementSlot()
 {
-  if (!isCurrentRowShown() || mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr)
+  if (!followCurrentRow() || mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr)
     return;
   OvQAttributeModel* model = nullptr;
   QAbstractItemView* view = qobject_cast<QAbstractItemView*>(parent());
@@ -674,7 +681,7 @@ void OvQAttributeItemDelegate::addElementSlot()
 
 void OvQAttributeItemDelegate::insertElementSlot()
 {
-  if (!isCurrentRowShown() || mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr ||
+  if (!followCurrentRow() || mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr ||
       mCurrentElementIndex < 0)
     return;
   mCurrentItem->getAttribute()->addValue(mCurrentItem->getObject(), createNewElement(),
@@ -683,7 +690,7 @@ void OvQAttributeItemDelegate::insertElementSlot()
 
 void OvQAttributeItemDelegate::removeElementSlot()
 {
-  if (!isCurrentRowShown() || mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr ||
+  if (!followCurrentRow() || mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr ||
       mCurrentElementIndex < 0)
     return;
   const OvAttributeInterface* attribute = mCurrentItem->getAttribute();
@@ -694,7 +701,7 @@ void OvQAttributeItemDelegate::removeElementSlot()
 
 void OvQAttributeItemDelegate::clearSlot()
 {
-  if (!isCurrentRowShown() || mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr)
+  if (!followCurrentRow() || mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr)
     return;
   const OvAttributeInterface* attribute = mCurrentItem->getAttribute();
   OvFoundation::OvObject* object = mCurrentItem->getObject();
@@ -710,7 +717,7 @@ void OvQAttributeItemDelegate::clearSlot()
 
 void OvQAttributeItemDelegate::moveElement(int offset)
 {
-  if (!isCurrentRowShown() || mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr ||
+  if (!followCurrentRow() || mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr ||
       mCurrentElementIndex < 0)
     return;
   const OvAttributeInterface* attribute = mCurrentItem->getAttribute();
@@ -813,7 +820,7 @@ bool OvQAttributeItemDelegate::readClipboardValue(const QByteArray& bytes, const
 
 void OvQAttributeItemDelegate::copyAttributeSlot()
 {
-  if (!isCurrentRowShown() || mClipboardObjects.empty() || mClipboardObjects[0] == nullptr)
+  if (!followCurrentRow() || mClipboardObjects.empty() || mClipboardObjects[0] == nullptr)
     return;
   OvFoundation::OvObject* first = mClipboardObjects[0];
   const OvAttributeInterface* attribute = first->getAttribute(mClipboardAttributeName);
@@ -832,7 +839,7 @@ void OvQAttributeItemDelegate::copyAttributeSlot()
 
 void OvQAttributeItemDelegate::pasteAttributeSlot()
 {
-  if (!isCurrentRowShown() || mClipboardObjects.empty() || mClipboardObjects[0] == nullptr)
+  if (!followCurrentRow() || mClipboardObjects.empty() || mClipboardObjects[0] == nullptr)
     return;
   OvFoundation::OvObject* first = mClipboardObjects[0];
   const OvAttributeInterface* attribute = first->getAttribute(mClipboardAttributeName);

@@ -457,5 +457,32 @@ TEST_F(OvContextMenuTest, TheActionsOfARowGoneUnderItsMenuChangeNothing)
   }
 }
 
+// The program removes an element before the one whose menu is up: the action then chosen
+// acts on the element the menu was opened on, now one row up.
+TEST_F(OvContextMenuTest, AnElementMovedUpUnderItsMenuIsTheOneActedOn)
+{
+  struct Case
+  {
+    const char* action;
+    std::vector<double> after;
+  };
+  const Case cases[] = {
+      {"RemoveElementAction", {2.0}}, {"MoveUpAction", {3.0, 2.0}}, {"InsertElementAction", {2.0, 0.0, 3.0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    OvTestWidget widget;
+    widget.mValues = {1.0, 2.0, 3.0};
+    mEditor->editObject(&widget, {{"", "Values"}});
+    show();
+    const OvFoundation::OvAttributeInterface* values = widgetAttribute("Values");
+    rightClick(mEditor->getModel()->index(2, 0, rowOf("Values")), c.action, [values, &widget]() {
+      OvField removed;
+      values->removeValue(&widget, removed, 0, false);
+    });
+    EXPECT_EQ(widget.mValues, c.after);
+    mEditor->editObject(nullptr);
+  }
+}
+
 } // namespace
 } // namespace OvApplication

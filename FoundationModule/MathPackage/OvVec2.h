@@ -109,22 +109,19 @@ public:
   void normalize()
   {
     const T squaredLength = getSqrLength();
-    const int exponent = MathDetail::normalisingExponent(&x, 2, squaredLength);
-    T length = MathDetail::sqrt(squaredLength);
     if constexpr (std::is_floating_point<T>::value) {
-      if (exponent != 0) {
-        x = std::ldexp(x, exponent);
-        y = std::ldexp(y, exponent);
-        length = getLength();
+      // The usual vector: its square lies in range, so its length is neither 0 nor infinite.
+      if (!(squaredLength >= std::numeric_limits<T>::min() && squaredLength <= std::numeric_limits<T>::max())) {
+        normalizeBeyondRange(squaredLength);
+        return;
       }
-    }
-    if (length == T(0))
-      return;
-    if constexpr (std::is_floating_point<T>::value) {
-      const T r = T(1) / length;
+      const T r = T(1) / MathDetail::sqrt(squaredLength);
       x *= r;
       y *= r;
     } else {
+      const T length = MathDetail::sqrt(squaredLength);
+      if (length == T(0))
+        return;
       x = MathDetail::div(x, length);
       y = MathDetail::div(y, length);
     }
@@ -134,6 +131,24 @@ public:
     OvVec2 v(*this);
     v.normalize();
     return v;
+  }
+
+  // normalize for a floating vector whose squared length is zero, not a number, or beyond
+  // the range of T.
+  void normalizeBeyondRange(T squaredLength)
+  {
+    const int exponent = MathDetail::normalisingExponent(&x, 2, squaredLength);
+    if (exponent != 0) {
+      x = std::ldexp(x, exponent);
+      y = std::ldexp(y, exponent);
+      squaredLength = getSqrLength();
+    }
+    const T length = MathDetail::sqrt(squaredLength);
+    if (length == T(0))
+      return;
+    const T r = T(1) / length;
+    x *= r;
+    y *= r;
   }
 
   // Turns the vector by angle radians, clockwise for a positive angle with y up.

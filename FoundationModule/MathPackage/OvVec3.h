@@ -159,24 +159,20 @@ public:
   void normalize()
   {
     const T squaredLength = getSqrLength();
-    const int exponent = MathDetail::normalisingExponent(&x, 3, squaredLength);
-    T length = MathDetail::sqrt(squaredLength);
     if constexpr (std::is_floating_point<T>::value) {
-      if (exponent != 0) {
-        x = std::ldexp(x, exponent);
-        y = std::ldexp(y, exponent);
-        z = std::ldexp(z, exponent);
-        length = getLength();
+      // The usual vector: its square lies in range, so its length is neither 0 nor infinite.
+      if (!(squaredLength >= std::numeric_limits<T>::min() && squaredLength <= std::numeric_limits<T>::max())) {
+        normalizeBeyondRange(squaredLength);
+        return;
       }
-    }
-    if (length == T(0))
-      return;
-    if constexpr (std::is_floating_point<T>::value) {
-      const T r = T(1) / length;
+      const T r = T(1) / MathDetail::sqrt(squaredLength);
       x *= r;
       y *= r;
       z *= r;
     } else {
+      const T length = MathDetail::sqrt(squaredLength);
+      if (length == T(0))
+        return;
       x = MathDetail::div(x, length);
       y = MathDetail::div(y, length);
       z = MathDetail::div(z, length);
@@ -187,6 +183,26 @@ public:
     OvVec3 v(*this);
     v.normalize();
     return v;
+  }
+
+  // normalize for a floating vector whose squared length is zero, not a number, or beyond
+  // the range of T.
+  void normalizeBeyondRange(T squaredLength)
+  {
+    const int exponent = MathDetail::normalisingExponent(&x, 3, squaredLength);
+    if (exponent != 0) {
+      x = std::ldexp(x, exponent);
+      y = std::ldexp(y, exponent);
+      z = std::ldexp(z, exponent);
+      squaredLength = getSqrLength();
+    }
+    const T length = MathDetail::sqrt(squaredLength);
+    if (length == T(0))
+      return;
+    const T r = T(1) / length;
+    x *= r;
+    y *= r;
+    z *= r;
   }
 
   // The unsigned angle to another vector in radians; 0 when either is null or when both

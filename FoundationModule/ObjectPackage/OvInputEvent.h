@@ -93,7 +93,26 @@ public:
 
   OvInputEvent();
   OvInputEvent(const OvInputEvent& other) = default;
-  OvInputEvent& operator=(const OvInputEvent& other) = default;
+  // Every field; the touch points only where either event holds some (a mouse or wheel
+  // event holds none, and an empty list copied costs as much as the rest of the event).
+  OvInputEvent& operator=(const OvInputEvent& other)
+  {
+    if (!mTouchPoints.empty() || !other.mTouchPoints.empty())
+      mTouchPoints = other.mTouchPoints;
+    mNativeEvent = other.mNativeEvent;
+    mButtons = other.mButtons;
+    mButton = other.mButton;
+    mX = other.mX;
+    mY = other.mY;
+    mDeltaWheel = other.mDeltaWheel;
+    mType = other.mType;
+    mRecognizedGesture = other.mRecognizedGesture;
+    mInternalEventReturn = other.mInternalEventReturn;
+    mVerticalWheel = other.mVerticalWheel;
+    mFromStrongFocus = other.mFromStrongFocus;
+    mFromMouseEmulation = other.mFromMouseEmulation;
+    return *this;
+  }
   virtual ~OvInputEvent();
 
   // Back to an empty event; the touch points keep their capacity.

@@ -660,8 +660,9 @@ bool OvTrackballManipulator::doZoom()
 
 bool OvTrackballManipulator::keepsAFiniteCamera(const OvVec3<double>& position, double factor) const
 {
-  // The distance to the centre too, which pans, moves and zooms measure by.
-  if (!isFinitePoint(position) || !std::isfinite((mCenter - position).getLength()))
+  // The distance to the centre too, which pans, moves and zooms measure by (finite exactly
+  // when its square is).
+  if (!isFinitePoint(position) || !std::isfinite((mCenter - position).getSqrLength()))
     return false;
   if (!mOrthographicMovements)
     return true;

@@ -29,6 +29,37 @@ void dropRepeatsAndSpikes(const std::vector<OvVec3<float>>& points, std::vector<
   }
 }
 
+// After a cut, only the entries beside it can have become a repeat or a spike tip: the entry
+// at `at` (the one before the cut) and the one after it are checked, and each one dropped
+// brings its two neighbours together, which are checked next, until none is dropped. `at`
+// is left at the entry before the cut, or before the last entry dropped.
+void dropRepeatsAndSpikesBeside(const std::vector<OvVec3<float>>& points, std::vector<unsigned int>& polygon,
+                                unsigned int& at)
+{
+  while (polygon.size() > 1) {
+    const std::size_t m = polygon.size();
+    const std::size_t a = at % m;
+    const std::size_t b = (a + 1) % m;
+    const auto isDropped = [&points, &polygon, m](std::size_t k) {
+      const std::size_t previous = (k + m - 1) % m;
+      const std::size_t next = (k + 1) % m;
+      return points[polygon[k]] == points[polygon[previous]] || points[polygon[previous]] == points[polygon[next]];
+    };
+    std::size_t drop;
+    if (isDropped(b)) {
+      drop = b;
+      at = static_cast<unsigned int>(b == 0 ? a - 1 : a);
+    } else if (isDropped(a)) {
+      drop = a;
+      at = static_cast<unsigned int>(a == 0 ? m - 2 : a - 1);
+    } else {
+      at = static_cast<unsigned int>(a);
+      return;
+    }
+    polygon.erase(polygon.begin() + static_cast<std::ptrdiff_t>(drop));
+  }
+}
+
 } // namespace
 
 OvEarClippingTriangulator::OvEarClippingTriangulator()
@@ -165,10 +196,11 @@ bool OvEarClippingTriangulator::triangulate(const std::vector<OvVec3<float>>& po
     if (getSignedArea(points, i) > 0.0f && snip(points, i, j, k)) {
       mIndices.insert(mIndices.end(), {mPolygonIndices[i], mPolygonIndices[j], mPolygonIndices[k]});
       mPolygonIndices.erase(mPolygonIndices.begin() + j);
-      // The cut can bring together two entries of one point, or make a spike.
-      dropRepeatsAndSpikes(points, mPolygonIndices);
+      // The cut can bring together two entries of one point, or make a spike, beside it.
+      unsigned int at = j == 0 ? i - 1 : i;
+      dropRepeatsAndSpikesBeside(points, mPolygonIndices, at);
       guard = 2 * static_cast<unsigned int>(mPolygonIndices.size());
-      t = i;
+      t = at;
     }
     if (mPolygonIndices.size() < 3)
       return true;

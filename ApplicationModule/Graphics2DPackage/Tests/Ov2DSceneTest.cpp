@@ -47,6 +47,17 @@ Ov2DEllipse* disc(double x, double y, double r, int z = 0)
   return ellipse;
 }
 
+// The scene's 64 x 64 top-left square on white, after the pending changes are flushed.
+QImage rendered(Ov2DScene* scene)
+{
+  Ov2DNode::applyModification();
+  QImage image(64, 64, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  scene->getQGraphicsScene()->render(&painter, QRectF(0, 0, 64, 64), QRectF(0, 0, 64, 64));
+  return image;
+}
+
 // Deletes the results of a pick.
 struct OvResults
 {
@@ -561,25 +572,17 @@ TEST_F(Ov2DSceneTest, ShapesThatDrawNothingAreNotPicked)
        },
        true},
   };
-  auto render = [](Ov2DScene* scene) {
-    Ov2DNode::applyModification();
-    QImage image(64, 64, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    scene->getQGraphicsScene()->render(&painter, QRectF(0, 0, 64, 64), QRectF(0, 0, 64, 64));
-    return image;
-  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Ov2DScene* scene = Ov2DScene::create(nullptr, true);
     scene->getQGraphicsScene()->setSceneRect(0, 0, 64, 64);
     Ov2DEllipse* below = disc(32, 32, 20, 0);
     scene->insertChild(below, 0xFFFFFFFFu);
-    const QImage alone = render(scene);
+    const QImage alone = rendered(scene);
     Ov2DNode* shape = c.make();
     shape->setZValue(1);
     scene->insertChild(shape, 0xFFFFFFFFu);
-    EXPECT_EQ(c.drawn, render(scene) != alone);
+    EXPECT_EQ(c.drawn, rendered(scene) != alone);
 
     const std::vector<const Ov2DNode*> area =
         c.drawn ? std::vector<const Ov2DNode*>{shape, below} : std::vector<const Ov2DNode*>{below};
@@ -678,14 +681,6 @@ TEST_F(Ov2DSceneTest, PicksPassThroughWhatIsNotDrawnAndFindWhatIs)
        },
        true},
   };
-  auto render = [](Ov2DScene* scene) {
-    Ov2DNode::applyModification();
-    QImage image(64, 64, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    scene->getQGraphicsScene()->render(&painter, QRectF(0, 0, 64, 64), QRectF(0, 0, 64, 64));
-    return image;
-  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Ov2DScene* scene = Ov2DScene::create(nullptr, true);
@@ -698,7 +693,7 @@ TEST_F(Ov2DSceneTest, PicksPassThroughWhatIsNotDrawnAndFindWhatIs)
     scene->insertChild(group, 0xFFFFFFFFu);
     Ov2DNode* upper = nullptr;
     c.make(group, upper);
-    const QImage image = render(scene);
+    const QImage image = rendered(scene);
     EXPECT_EQ(c.upperDrawn, image.pixel(32, 32) == qRgb(0, 0, 0)) << "the upper shape drawn at the point";
 
     const std::vector<const Ov2DNode*> area =

@@ -75,6 +75,17 @@ protected:
     return names;
   }
 
+  // Opens the editor of the first row's value cell, as a click on it does: the main field
+  // editor widget that then holds the cell's editor, or null.
+  OvQMainFieldEditorWidget* openFirstValueCell()
+  {
+    const QModelIndex cell = mEditor->getModel()->index(0, 1);
+    mEditor->setCurrentIndex(cell);
+    mEditor->edit(cell);
+    QApplication::processEvents();
+    return mEditor->findChild<OvQMainFieldEditorWidget*>();
+  }
+
   static OvDynamicObject* createDynamic(int value)
   {
     OvDynamicObject* object = OvDynamicObject::create();
@@ -417,11 +428,7 @@ TEST_F(OvAttributeEditorTest, AnAnswerGivenAfterTheEditorTurnedToOtherObjectsGoe
     mEditor->editObject(opened, {{"", "Value"}});
     mEditor->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
-    const QModelIndex cell = mEditor->getModel()->index(0, 1);
-    mEditor->setCurrentIndex(cell);
-    mEditor->edit(cell);
-    QApplication::processEvents();
-    OvQMainFieldEditorWidget* host = mEditor->findChild<OvQMainFieldEditorWidget*>();
+    OvQMainFieldEditorWidget* host = openFirstValueCell();
     ASSERT_NE(host, nullptr);
     QPushButton* button = c.button(host);
     ASSERT_NE(button, nullptr);
@@ -495,11 +502,7 @@ TEST_F(OvAttributeEditorTest, AListenerThatEditsAnewWhileTheEditorReacts)
           QObject::connect(mEditor.get(), &OvQAttributeEditor::editedObjectModified, [this, next, attribute]() {
             mEditor->editObject(next, {{"", attribute}});
           });
-      const QModelIndex cell = mEditor->getModel()->index(0, 1);
-      mEditor->setCurrentIndex(cell);
-      mEditor->edit(cell);
-      QApplication::processEvents();
-      OvQMainFieldEditorWidget* host = mEditor->findChild<OvQMainFieldEditorWidget*>();
+      OvQMainFieldEditorWidget* host = openFirstValueCell();
       ASSERT_NE(host, nullptr);
       QWidget* widget = host->getSpecializedFieldEditorWidget();
       QWidget* target =
@@ -554,11 +557,7 @@ TEST_F(OvAttributeEditorTest, AColourPreviewedWhenItsRowGoesIsTakenBack)
     mEditor->editObject(opened, {{"", "Tint"}});
     mEditor->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
-    const QModelIndex cell = mEditor->getModel()->index(0, 1);
-    mEditor->setCurrentIndex(cell);
-    mEditor->edit(cell);
-    QApplication::processEvents();
-    OvQMainFieldEditorWidget* host = mEditor->findChild<OvQMainFieldEditorWidget*>();
+    OvQMainFieldEditorWidget* host = openFirstValueCell();
     ASSERT_NE(host, nullptr);
     QPushButton* button = qobject_cast<QPushButton*>(host->getSpecializedFieldEditorWidget());
     ASSERT_NE(button, nullptr);

@@ -91,6 +91,9 @@ protected:
   // The guard of a reference node read from a stream: the caller of the load owns that node
   // and may end it before the modifier, which then reached a destroyed node.
   std::unique_ptr<OvFoundation::OvGuardedObject> mReadReferenceNode;
+  // Whether the parent took this modifier from a load as the first to read it (it is then
+  // its only holder); cleared when the parent lets it go.
+  bool mTakenFromLoadByParent = false;
 };
 
 typedef OvModifier<OvGraphics::OvShapeCommand, const OvNodeRendererContext> OvShapeModifier;

@@ -119,6 +119,7 @@ template <class T, class C> bool OvModifier<T, C>::removeModifier(OvModifier* mo
     return false;
   mModifiedSlots[static_cast<std::size_t>(index)].second = nullptr;
   modifier->setParent(nullptr);
+  modifier->mTakenFromLoadByParent = false;
   modifier->setReference(nullptr);
   if (OvNodeInterface* node = getReferenceNode()) {
     if (OvSceneNode* scene = dynamic_cast<OvSceneNode*>(node->editScene()))
@@ -162,11 +163,20 @@ template <class T, class C> OvFoundation::OvStream& OvModifier<T, C>::read(OvFou
   if (stream.readField(cModifierSlotField)) {
     const OvGraphics::Detail::OvReadObject read = OvGraphics::Detail::readFieldObject(stream, nullptr);
     OvModifier* modifier = cast(read.object);
-    if (modifier == nullptr || !connectModifier(modifier, 0)) {
+    if (modifier != nullptr && connectModifier(modifier, 0)) {
+      modifier->mTakenFromLoadByParent = read.isNew;
+    } else {
       // A new modifier refused here is one this modifier sits below (a slot that loops back):
-      // this one leaves it, and it is dropped, not leaked, like another kind of object.
-      if (modifier != nullptr && read.isNew && mParent != nullptr)
+      // this one leaves it, and it is dropped, not leaked, like another kind of object. When
+      // that parent was the first to read this modifier, nobody holds this one any more: it
+      // goes back to a K4 load, for a later field to take or to end with the load.
+      if (modifier != nullptr && read.isNew && mParent != nullptr) {
+        const bool orphaned = mTakenFromLoadByParent;
         const_cast<OvModifier*>(mParent)->removeModifier(this);
+        if (orphaned)
+          if (OvFoundation::OvK4Stream* k4 = dynamic_cast<OvFoundation::OvK4Stream*>(&stream))
+            k4->returnLoadedObject(this);
+      }
       OvGraphics::Detail::disposeReadObject(stream, read);
     }
     stream.endField();

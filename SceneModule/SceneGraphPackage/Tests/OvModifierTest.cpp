@@ -389,6 +389,34 @@ TEST_F(OvModifierTest, ASlotThatLoopsBackLeavesTheRootAndNothingThatNobodyHolds)
   }
 }
 
+// In a K4 file, a shape node's modifier whose child names it in its slot, the child's data
+// first: the child takes the modifier, which then refuses the child and leaves it. The modifier,
+// held by nobody then, is the node's when the node's field names it next; nothing else is left.
+TEST_F(OvModifierTest, AModifierLeftByAChildThatLoopsBackGoesToTheNodeNamingItNext)
+{
+  OvScene::OvShapeNode* node = OvScene::OvShapeNode::create();
+  ASSERT_TRUE(node->editShapeModifier().connectModifier(new OvShapeModifier, 0));
+  std::string k4 = saveToMemory<OvFoundation::OvK4TextStream>(node);
+  node->destroy();
+  const std::string key = "_modifier\":";
+  const std::size_t at = k4.find(key, k4.find("\"Data\":["));
+  ASSERT_NE(at, std::string::npos) << k4;
+  const std::size_t from = at + key.size();
+  const std::string modifier = k4.substr(from, k4.find_first_of(",]", from) - from);
+  // The child's slot is the first of the data.
+  ASSERT_TRUE(OvFoundation::Testing::setK4Field(k4, "slot", modifier)) << k4;
+
+  std::vector<const OvFoundation::OvObject*> alive;
+  OvScene::OvShapeNode* copy =
+      dynamic_cast<OvScene::OvShapeNode*>(loadFromMemory<OvFoundation::OvK4TextStream>(k4, alive));
+  ASSERT_NE(copy, nullptr) << k4;
+  ASSERT_EQ(alive.size(), 1u) << "only the node's modifier is left";
+  EXPECT_EQ(alive[0], &copy->getShapeModifier()) << "the modifier read is not the node's";
+  EXPECT_EQ(copy->getShapeModifier().getModifier(0), nullptr);
+  EXPECT_EQ(copy->getShapeModifier().getParent(), nullptr);
+  copy->destroy();
+}
+
 TEST_F(OvModifierTest, AK4RecordLeavesNothingThatNobodyHolds)
 {
   OvCountedObjectTypeScope scope;

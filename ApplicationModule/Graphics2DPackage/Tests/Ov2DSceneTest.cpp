@@ -86,6 +86,23 @@ protected:
   void SetUp() override { Ov2DNode::applyModification(); }
 };
 
+// Picks at (32, 32) of the scene, every hit and the first hit only: `upper` (when it is not
+// null) above `below`, or `below` alone.
+void expectPicksAtTheCentre(Ov2DScene* scene, const Ov2DNode* upper, const Ov2DNode* below)
+{
+  const std::vector<const Ov2DNode*> area =
+      upper != nullptr ? std::vector<const Ov2DNode*>{upper, below} : std::vector<const Ov2DNode*>{below};
+  const std::vector<const Ov2DNode*> first = {upper != nullptr ? upper : below};
+  for (bool firstHitOnly : {false, true}) {
+    OvResults results;
+    scene->pick(32, 32, results.list, OvIntersectionContext(true, firstHitOnly, &createElementResult, false, false));
+    std::vector<const Ov2DNode*> nodes;
+    for (const OvIntersected* result : results.list)
+      nodes.push_back(elementOf(result));
+    EXPECT_EQ(firstHitOnly ? first : area, nodes) << (firstHitOnly ? "first hit only" : "every hit");
+  }
+}
+
 TEST_F(Ov2DSceneTest, AGraphicsSceneIsMadeOrTakenAndOwnedAsAsked)
 {
   QGraphicsScene* given = new QGraphicsScene;
@@ -584,17 +601,7 @@ TEST_F(Ov2DSceneTest, ShapesThatDrawNothingAreNotPicked)
     scene->insertChild(shape, 0xFFFFFFFFu);
     EXPECT_EQ(c.drawn, rendered(scene) != alone);
 
-    const std::vector<const Ov2DNode*> area =
-        c.drawn ? std::vector<const Ov2DNode*>{shape, below} : std::vector<const Ov2DNode*>{below};
-    const std::vector<const Ov2DNode*> first = {c.drawn ? shape : below};
-    for (bool firstHitOnly : {false, true}) {
-      OvResults results;
-      scene->pick(32, 32, results.list, OvIntersectionContext(true, firstHitOnly, &createElementResult, false, false));
-      std::vector<const Ov2DNode*> nodes;
-      for (const OvIntersected* result : results.list)
-        nodes.push_back(elementOf(result));
-      EXPECT_EQ(firstHitOnly ? first : area, nodes) << (firstHitOnly ? "first hit only" : "every hit");
-    }
+    expectPicksAtTheCentre(scene, c.drawn ? shape : nullptr, below);
     scene->destroy();
   }
 }
@@ -696,17 +703,7 @@ TEST_F(Ov2DSceneTest, PicksPassThroughWhatIsNotDrawnAndFindWhatIs)
     const QImage image = rendered(scene);
     EXPECT_EQ(c.upperDrawn, image.pixel(32, 32) == qRgb(0, 0, 0)) << "the upper shape drawn at the point";
 
-    const std::vector<const Ov2DNode*> area =
-        c.upperDrawn ? std::vector<const Ov2DNode*>{upper, below} : std::vector<const Ov2DNode*>{below};
-    const std::vector<const Ov2DNode*> first = {c.upperDrawn ? upper : below};
-    for (bool firstHitOnly : {false, true}) {
-      OvResults results;
-      scene->pick(32, 32, results.list, OvIntersectionContext(true, firstHitOnly, &createElementResult, false, false));
-      std::vector<const Ov2DNode*> nodes;
-      for (const OvIntersected* result : results.list)
-        nodes.push_back(elementOf(result));
-      EXPECT_EQ(firstHitOnly ? first : area, nodes) << (firstHitOnly ? "first hit only" : "every hit");
-    }
+    expectPicksAtTheCentre(scene, c.upperDrawn ? upper : nullptr, below);
     scene->destroy();
   }
 }

@@ -7,6 +7,7 @@
 #include "ObjectPackage/OvType.h"
 #include "FoundationTypesPackage/OvFoundationLibrary.h"
 #include "ObjectPackage/Tests/OvGoneReaderChild.h"
+#include "FoundationTypesPackage/Tests/OvLoadedRegistration.h"
 #include "SystemPackage/OvModuleManager.h"
 #include "ObjectPackage/OvURL.h"
 #include "StreamPackage/OvCodec.h"
@@ -33,6 +34,10 @@ OV_TEST_CASES_APART(OvFoundationLibraryTest);
 TEST(OvFoundationLibraryTest, EngineStartUpRegistersTheClassesAndPrintsTheBannerOnce)
 {
   ASSERT_NE(OvModuleManager::get().getModule("OvFoundation/OvFoundation"), nullptr);
+  // The engine's end below takes the registry with it: the later cases of the program start
+  // the engine again and need the foundation's module as the load registered it.
+  const OvFoundation::Testing::OvLoadedRegistration registration(
+      "OvFoundation/OvFoundation", &OvFoundationLibrary::initialize, &OvFoundationLibrary::finalize);
 
   testing::internal::CaptureStdout();
   OvFoundation::Engine::initialize();

@@ -2,6 +2,7 @@
 
 #include "InputPackage/OvDeviceChannel.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace OvApplication {
@@ -57,10 +58,15 @@ protected:
   void setDeviceValue(float value);
   // Clamping, dead zone and relative bookkeeping. A dead zone that reaches an end of the
   // range makes that whole side report the dead-zone value; a step factor of 0 reports a
-  // move of 0.
-  void setAbsoluteValue(float value);
+  // move of 0. A value that is not a number, or a write that would make one (an infinite
+  // step from an infinite position), is refused: the axis keeps all it had. Infinities are
+  // clamped like any other value.
+  void setAbsoluteValue(float value) { writePosition(value); }
   // Moves the position by step factor times the step.
-  void setDeltaValue(float delta);
+  void setDeltaValue(float delta) { writeStep(delta); }
+  // The two writes above, telling whether the axis took the value.
+  bool writePosition(float value);
+  bool writeStep(float delta);
 
   float mValue;
   float mPreviousValue;
@@ -116,10 +122,13 @@ inline float OvDeviceAxisChannel::applyDeadZone(float v) const
   return v;
 }
 
-inline void OvDeviceAxisChannel::setAbsoluteValue(float v)
+inline bool OvDeviceAxisChannel::writePosition(float v)
 {
+  if (std::isnan(v))
+    return false;
+  float previous = mPreviousValue;
   if (mClampMode == eAxisClampRawHistory)
-    mPreviousValue = v;
+    previous = v;
   if (mClampMode != eAxisNoClamp) {
     if (mMinimum > v)
       v = mMinimum;
@@ -128,20 +137,33 @@ inline void OvDeviceAxisChannel::setAbsoluteValue(float v)
   }
   if (mAbsolute) {
     if (mClampMode != eAxisClampRawHistory)
-      mPreviousValue = v;
-    mValue = applyDeadZone(v);
-    return;
+      previous = v;
+    const float value = applyDeadZone(v);
+    if (std::isnan(value))
+      return false;
+    mPreviousValue = previous;
+    mValue = value;
+    return true;
   }
-  mDeltaValue = mStepFactor == 0.0f ? 0.0f : (v - mPreviousValue) / mStepFactor;
+  const float delta = mStepFactor == 0.0f ? 0.0f : (v - previous) / mStepFactor;
+  if (std::isnan(delta))
+    return false;
+  mDeltaValue = delta;
   mPreviousValue = v;
   mValue = v;
+  return true;
 }
 
-inline void OvDeviceAxisChannel::setDeltaValue(float delta)
+inline bool OvDeviceAxisChannel::writeStep(float delta)
 {
+  if (std::isnan(delta))
+    return false;
+  const float before = mDeltaValue;
   mDeltaValue = delta;
-  const float target = mStepFactor * delta + mPreviousValue;
-  setAbsoluteValue(target);
+  if (writePosition(mStepFactor * delta + mPreviousValue))
+    return true;
+  mDeltaValue = before;
+  return false;
 }
 
 } // namespace OvApplication

@@ -27,9 +27,12 @@ public:
   void setRelative(bool relative) { mAbsolute = !relative; }
 
 protected:
+  // A rotation with a component that is not finite, or a step that would leave the value
+  // so, is refused: the channel keeps what it had.
   void setDeviceValue(const OvFoundation::OvQuat<float>& rotation);
-  void setAbsoluteValue(const OvFoundation::OvQuat<float>& rotation) { mValue = rotation; }
+  void setAbsoluteValue(const OvFoundation::OvQuat<float>& rotation);
   void setDeltaValue(const OvFoundation::OvQuat<float>& rotation);
+  static bool isFinite(const OvFoundation::OvQuat<float>& rotation);
 
   OvFoundation::OvQuat<float> mValue;
   OvFoundation::OvQuat<float> mDelta;

@@ -195,9 +195,10 @@ void OvCompositeAxisChannel::computeOperation(unsigned operation, float value)
     setDeltaValue(value);
     break;
   case eAccumulateMove: {
+    // A refused step adds nothing to the move.
     const float before = mDeltaValue;
-    setDeltaValue(value);
-    mDeltaValue += before;
+    if (writeStep(value) && !std::isnan(mDeltaValue + before))
+      mDeltaValue += before;
     break;
   }
   default:
@@ -455,16 +456,18 @@ bool OvCompositeOrientationChannel::update()
         hasSource = true;
         break;
       }
-      if (hasSource)
-        working = computeOperation(mOperations[i], working, source);
+      // A source that is not finite (an unclamped axis at infinity) is left out.
+      if (hasSource && isFinite(source)) {
+        const OvFoundation::OvQuat<float> next = computeOperation(mOperations[i], working, source);
+        if (isFinite(next))
+          working = next;
+      }
     }
   }
-  if (isAbsolute()) {
-    mValue = working;
-  } else {
-    mDelta = working;
-    mValue = mValue * mDelta;
-  }
+  if (isAbsolute())
+    setAbsoluteValue(working);
+  else
+    setDeltaValue(working);
   if (sameQuaternion(mValue, mLastValue) && sameQuaternion(mDelta, mLastDelta))
     return false;
   mLastValue = mValue;

@@ -5,6 +5,8 @@
 #include "InputPackage/OvDeviceChannel.h"
 #include "InputPackage/OvDeviceOrientationChannel.h"
 
+#include <cmath>
+
 namespace OvApplication {
 
 // ---- Channel base
@@ -107,10 +109,27 @@ void OvDeviceOrientationChannel::setDeviceValue(const OvFoundation::OvQuat<float
     setDeltaValue(rotation);
 }
 
+bool OvDeviceOrientationChannel::isFinite(const OvFoundation::OvQuat<float>& rotation)
+{
+  return std::isfinite(rotation.x) && std::isfinite(rotation.y) && std::isfinite(rotation.z) &&
+         std::isfinite(rotation.w);
+}
+
+void OvDeviceOrientationChannel::setAbsoluteValue(const OvFoundation::OvQuat<float>& rotation)
+{
+  if (isFinite(rotation))
+    mValue = rotation;
+}
+
 void OvDeviceOrientationChannel::setDeltaValue(const OvFoundation::OvQuat<float>& rotation)
 {
+  if (!isFinite(rotation))
+    return;
+  const OvFoundation::OvQuat<float> value = mValue * rotation;
+  if (!isFinite(value))
+    return;
   mDelta = rotation;
-  mValue = mValue * mDelta;
+  mValue = value;
 }
 
 // ---- Devices

@@ -179,6 +179,55 @@ TEST(OvCompositeButtonTest, MappedValuesAndSourceValues)
   EXPECT_EQ(adder.getValue(), 254);
 }
 
+// A source that is not a number folds nothing into a composite, whatever its operation: the
+// move of the sources before it stands, and no NaN reaches the readers of the composite.
+TEST(OvCompositeAxisTest, ASourceThatIsNotANumberAddsNothing)
+{
+  const struct
+  {
+    const char* name;
+    unsigned operation;
+  } cases[] = {
+      {"add", OvCompositeAxisChannel::eAdd},
+      {"multiply", OvCompositeAxisChannel::eMultiply},
+      {"set", OvCompositeAxisChannel::eSet},
+      {"normalized set", OvCompositeAxisChannel::eSet | OvCompositeAxisChannel::eNormalized},
+      {"move", OvCompositeAxisChannel::eMove},
+      {"accumulated move", OvCompositeAxisChannel::eAccumulateMove},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvCompositeAxisChannel axis;
+    axis.insertConstant(OvCompositeAxisChannel::eMove, 2.0f, -1);
+    axis.insertConstant(c.operation, std::nanf(""), -1);
+    for (int update = 1; update <= 2; ++update) {
+      SCOPED_TRACE(update);
+      EXPECT_TRUE(axis.update());
+      EXPECT_FLOAT_EQ(axis.getPreviousValue(), 0.2f * update);
+      EXPECT_FLOAT_EQ(axis.getValue(), 2.0f);
+    }
+  }
+
+  // An unclamped axis at infinity turns an orientation by no angle at all: it is left out.
+  OvTestDevice device(1, 0, 0);
+  device.enable();
+  device.editAxis(0).setAbsolute(true);
+  device.editAxis(0).setClampMode(OvDeviceAxisChannel::eAxisNoClamp);
+  device.setAxisValue(0, INFINITY);
+  const OvQuat<float> quarter(0.0f, 0.0f, std::sqrt(0.5f), std::sqrt(0.5f));
+  for (bool absolute : {true, false}) {
+    SCOPED_TRACE(absolute ? "absolute" : "relative");
+    OvCompositeOrientationChannel orientation;
+    orientation.setAbsolute(absolute);
+    orientation.insertConstant(OvCompositeOrientationChannel::eSet, quarter, -1);
+    orientation.insertMappedAxis(device.getAxis(0), OvCompositeOrientationChannel::eAroundZ,
+                                 OvCompositeOrientationChannel::ePostMultiply, -1);
+    EXPECT_TRUE(orientation.update());
+    EXPECT_EQ(orientation.getValue().z, quarter.z);
+    EXPECT_EQ(orientation.getValue().w, quarter.w);
+  }
+}
+
 TEST(OvCompositeOrientationTest, AnAxisTurnsARelativeOrientationAboutZ)
 {
   OvTestDevice device(1, 0, 0);

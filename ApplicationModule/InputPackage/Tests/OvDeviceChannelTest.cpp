@@ -120,6 +120,97 @@ TEST(OvDeviceChannelTest, RelativeAxesReportTheClampedMoveInInputUnits)
   EXPECT_EQ(axis.getValue(), 0.0f);
 }
 
+// A device value that is not a number leaves the axis as it was, through every way a value
+// enters it, in every clamp mode; infinities are clamped into the range, or pass unclamped
+// without giving a NaN to the next write.
+TEST(OvDeviceChannelTest, NotANumberIsRefusedAndInfinitiesAreClamped)
+{
+  const float nan = std::nanf("");
+  const float inf = INFINITY;
+  struct Row
+  {
+    const char* name;
+    bool absolute;
+    OvDeviceAxisChannel::OvAxisClampMode mode;
+    void (*write)(OvTestDevice&, float);
+    float input;
+    float stepFactor;
+    bool kept;
+    float expectedPrevious;
+  };
+  auto deviceValue = [](OvTestDevice& d, float v) { d.setAxisValue(0, v); };
+  auto absoluteValue = [](OvTestDevice& d, float v) { d.setAxisAbsoluteValue(0, v); };
+  auto deltaValue = [](OvTestDevice& d, float v) { d.setAxisDeltaValue(0, v); };
+  auto publicValue = [](OvTestDevice& d, float v) { d.editAxis(0).setValue(v); };
+  const auto clamp = OvDeviceAxisChannel::eAxisClamp;
+  const auto raw = OvDeviceAxisChannel::eAxisClampRawHistory;
+  const auto none = OvDeviceAxisChannel::eAxisNoClamp;
+  const Row rows[] = {
+      {"AbsoluteDeviceNaN", true, clamp, deviceValue, nan, 0.1f, true, 0.0f},
+      {"AbsoluteRawHistoryNaN", true, raw, deviceValue, nan, 0.1f, true, 0.0f},
+      {"AbsoluteUnclampedNaN", true, none, absoluteValue, nan, 0.1f, true, 0.0f},
+      {"AbsoluteStepNaN", true, clamp, deltaValue, nan, 0.1f, true, 0.0f},
+      {"RelativeStepNaN", false, clamp, deviceValue, nan, 0.1f, true, 0.0f},
+      {"RelativeRawHistoryStepNaN", false, raw, deltaValue, nan, 0.1f, true, 0.0f},
+      {"RelativePositionNaN", false, none, absoluteValue, nan, 0.1f, true, 0.0f},
+      {"PublicNaN", true, clamp, publicValue, nan, 0.1f, true, 0.0f},
+      // A step of 0 x infinity is not a number either.
+      {"InfiniteStepTimesNoFactor", false, clamp, deltaValue, inf, 0.0f, true, 0.0f},
+      {"AbsoluteInfinityClamped", true, clamp, deviceValue, inf, 0.1f, false, 1.0f},
+      {"AbsoluteMinusInfinityClamped", true, clamp, deviceValue, -inf, 0.1f, false, -1.0f},
+      {"RelativeInfiniteStepClamped", false, clamp, deltaValue, inf, 0.1f, false, 1.0f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvTestDevice device(1, 0, 0);
+    device.setAxisAccessMode(0, OvFoundation::eAccessWrite);
+    OvDeviceAxisChannel& axis = device.editAxis(0);
+    axis.setAbsolute(row.absolute);
+    axis.setClampMode(row.mode);
+    axis.setStepFactor(row.stepFactor);
+    device.setAxisAbsoluteValue(0, 0.5f);
+    const float value = axis.getValue();
+    const float previous = axis.getPreviousValue();
+    const float delta = axis.getDeltaValue();
+    row.write(device, row.input);
+    if (row.kept) {
+      EXPECT_EQ(axis.getValue(), value);
+      EXPECT_EQ(axis.getPreviousValue(), previous);
+      EXPECT_EQ(axis.getDeltaValue(), delta);
+    } else {
+      EXPECT_EQ(axis.getPreviousValue(), row.expectedPrevious);
+      EXPECT_FALSE(std::isnan(axis.getValue()));
+    }
+  }
+
+  // Unclamped and relative, an axis driven to infinity stays there: a second infinite step
+  // would make infinity minus infinity, and is refused.
+  OvTestDevice device(1, 0, 0);
+  OvDeviceAxisChannel& axis = device.editAxis(0);
+  axis.setClampMode(none);
+  device.setAxisDeltaValue(0, inf);
+  EXPECT_EQ(axis.getPreviousValue(), inf);
+  device.setAxisDeltaValue(0, inf);
+  EXPECT_EQ(axis.getPreviousValue(), inf);
+  EXPECT_FALSE(std::isnan(axis.getValue()));
+  EXPECT_FALSE(std::isnan(axis.getDeltaValue()));
+
+  // An orientation keeps its value against a rotation that is not finite, absolute or not.
+  OvTestDevice turning(0, 0, 1);
+  const OvQuat<float> quarter(0.0f, 0.0f, std::sqrt(0.5f), std::sqrt(0.5f));
+  for (bool absolute : {false, true}) {
+    SCOPED_TRACE(absolute ? "absolute" : "relative");
+    turning.editOrientation(0).setAbsolute(absolute);
+    turning.setOrientationValue(0, quarter);
+    for (const OvQuat<float>& bad : {OvQuat<float>(nan, 0.0f, 0.0f, 1.0f), OvQuat<float>(0.0f, 0.0f, inf, 1.0f)}) {
+      turning.setOrientationValue(0, bad);
+      const OvQuat<float>& read = turning.getOrientation(0).getValue();
+      EXPECT_EQ(read.z, quarter.z);
+      EXPECT_EQ(read.w, quarter.w);
+    }
+  }
+}
+
 TEST(OvDeviceChannelTest, ThePublicSettersFollowTheAccessMode)
 {
   OvTestDevice device(1, 1, 1);

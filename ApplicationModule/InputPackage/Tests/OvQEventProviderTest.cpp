@@ -137,9 +137,19 @@ protected:
     mWidget = std::make_unique<OvTouchWidget>();
     mWidget->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(mWidget.get()));
+    // Qt drops a move to where the pointer already is, and the pointer stays where the last
+    // case of the program left it, often the very point a case starts from on a widget shown
+    // at the same place: it goes to a corner no case starts from, before any filter is on.
+    QTest::mouseMove(mWidget.get(), QPoint(199, 99));
   }
   void TearDown() override
   {
+    // A case may end with a button Qt takes as held (a press left down, or one Qt made of a
+    // touch): the next case's widget would never see its first move, Qt keeping it for the
+    // gone widget that took the press. The buttons are let go here, filters off.
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+      if ((QGuiApplication::mouseButtons() & button) != 0)
+        QTest::mouseRelease(mWidget.get(), button, Qt::NoModifier, QPoint(199, 99));
     mWidget.reset();
     OvApplication::Testing::OvApplicationTest::TearDown();
   }

@@ -44,8 +44,8 @@ protected:
   float mapNormalizedValueToAxis(float normalized) const;
 
 private:
-  std::vector<const OvDeviceAxisChannel*> mMappedAxes;
-  std::vector<const OvDeviceButtonChannel*> mMappedButtons;
+  std::vector<OvChannelReference> mMappedAxes;
+  std::vector<OvChannelReference> mMappedButtons;
   std::vector<OvButtonAction> mButtonActions;
   std::vector<float> mButtonValues;
   std::vector<float> mConstants;

@@ -41,7 +41,7 @@ protected:
   void computeOperation(unsigned operation, unsigned char value);
 
 private:
-  std::vector<const OvDeviceButtonChannel*> mMappedButtons;
+  std::vector<OvChannelReference> mMappedButtons;
   std::vector<OvButtonAction> mButtonActions;
   std::vector<unsigned char> mButtonValues;
   std::vector<unsigned char> mConstants;

@@ -10,13 +10,18 @@
 namespace OvApplication {
 
 class OvDevice;
+class OvDeviceAxisChannel;
 class OvDeviceButtonChannel;
 class OvDeviceChannel;
+class OvDeviceOrientationChannel;
 
 // The mix-in of the composite channels: button conditions that must all hold for the
 // sources to apply, and the references that keep the sources' devices alive. A source or
 // condition channel that belongs to a counted device holds one reference on it for as long
 // as the composite (or a copy) lives; channels of devices nobody counts must outlive it.
+// A channel of a device is known by its device and its index: when the device makes its
+// channels anew, the composite reads the new channel of that index, and a source whose index
+// went is skipped, a condition whose button went does not hold.
 class OV_APPLICATION_API OvCompositeChannel
 {
 public:
@@ -43,6 +48,22 @@ public:
   void insertCondition(const OvDeviceButtonChannel& button, OvButtonCondition condition, unsigned char value);
 
 protected:
+  // A source or condition channel: a device's by device and index, any other (another
+  // composite) by address.
+  struct OvChannelReference
+  {
+    const OvDeviceChannel* loose = nullptr;
+    const OvDevice* device = nullptr;
+    unsigned index = 0;
+  };
+  static OvChannelReference refer(const OvDeviceAxisChannel& axis);
+  static OvChannelReference refer(const OvDeviceButtonChannel& button);
+  static OvChannelReference refer(const OvDeviceOrientationChannel& orientation);
+  // The channel now, or null when its device no longer has its index.
+  static const OvDeviceAxisChannel* axisOf(const OvChannelReference& reference);
+  static const OvDeviceButtonChannel* buttonOf(const OvChannelReference& reference);
+  static const OvDeviceOrientationChannel* orientationOf(const OvChannelReference& reference);
+
   // True without conditions; else when every condition of a known kind holds.
   bool isConditionChecked() const;
   static bool isActionFiring(OvButtonAction action, const OvDeviceButtonChannel& button);
@@ -61,7 +82,7 @@ protected:
 private:
   void releaseDevices();
 
-  std::vector<const OvDeviceButtonChannel*> mConditionButtons;
+  std::vector<OvChannelReference> mConditionButtons;
   std::vector<OvButtonCondition> mConditionKinds;
   std::vector<unsigned char> mConditionValues;
   std::vector<OvFoundation::OvRCPointer<OvDevice>> mHeldDevices;

@@ -52,13 +52,13 @@ protected:
   static float mapChannelValueToAngle(const OvDeviceAxisChannel& axis);
 
 private:
-  std::vector<const OvDeviceAxisChannel*> mMappedAxes;
+  std::vector<OvChannelReference> mMappedAxes;
   std::vector<OvOrientationComponent> mAxisComponents;
-  std::vector<const OvDeviceButtonChannel*> mMappedButtons;
+  std::vector<OvChannelReference> mMappedButtons;
   std::vector<OvButtonAction> mButtonActions;
   std::vector<float> mButtonAngles;
   std::vector<OvOrientationComponent> mButtonComponents;
-  std::vector<const OvDeviceOrientationChannel*> mMappedOrientations;
+  std::vector<OvChannelReference> mMappedOrientations;
   std::vector<OvFoundation::OvQuat<float>> mConstants;
   OvFoundation::OvQuat<float> mLastValue;
   OvFoundation::OvQuat<float> mLastDelta;

@@ -15,10 +15,10 @@
 namespace OvApplication {
 
 // An input device: an engine task that a driver creates and that keeps one channel per
-// control. The concrete device sizes its channels once (setNbChannels), then polls its
-// hardware in update() and writes the channels through the protected setters. Channels are
-// addressed by index and never move. Shared by reference count: the driver holds one
-// reference per registration, composite channels one per mapping; the last one deletes it.
+// control. The concrete device sizes its channels (setNbChannels), then polls its hardware
+// in update() and writes the channels through the protected setters. Channels are addressed
+// by index. Shared by reference count: the driver holds one reference per registration,
+// composite channels one per mapping; the last one deletes it.
 class OV_APPLICATION_API OvDevice : public OvFoundation::OvTask, public OvFoundation::OvReferenceCounted
 {
 public:
@@ -69,7 +69,9 @@ public:
 
 protected:
   void setName(const std::string& name) { mName = name; }
-  // Makes the channels, once, before any is handed out (they must not move afterwards).
+  // Makes the channels, keeping the values of the indices that stay. Sizing them again moves
+  // them all: composite channels find theirs again by index (and skip those that went); a
+  // reference to a channel held anywhere else is no longer good.
   void setNbChannels(unsigned axes, unsigned buttons, unsigned orientations);
 
   // The index must be below the count of its kind (asserted through the edit accessors).

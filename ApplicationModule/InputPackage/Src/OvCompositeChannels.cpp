@@ -35,6 +35,63 @@ bool sameQuaternion(const OvFoundation::OvQuat<float>& a, const OvFoundation::Ov
 
 } // namespace
 
+// ---- Channel references
+
+OvCompositeChannel::OvChannelReference OvCompositeChannel::refer(const OvDeviceAxisChannel& axis)
+{
+  OvChannelReference reference;
+  reference.loose = &axis;
+  if (const OvDevice* device = axis.getDevice())
+    for (unsigned i = 0; i < device->getNbAxis(); ++i)
+      if (&device->getAxis(i) == &axis)
+        return {nullptr, device, i};
+  return reference;
+}
+
+OvCompositeChannel::OvChannelReference OvCompositeChannel::refer(const OvDeviceButtonChannel& button)
+{
+  OvChannelReference reference;
+  reference.loose = &button;
+  if (const OvDevice* device = button.getDevice())
+    for (unsigned i = 0; i < device->getNbButtons(); ++i)
+      if (&device->getButton(i) == &button)
+        return {nullptr, device, i};
+  return reference;
+}
+
+OvCompositeChannel::OvChannelReference OvCompositeChannel::refer(const OvDeviceOrientationChannel& orientation)
+{
+  OvChannelReference reference;
+  reference.loose = &orientation;
+  if (const OvDevice* device = orientation.getDevice())
+    for (unsigned i = 0; i < device->getNbOrientations(); ++i)
+      if (&device->getOrientation(i) == &orientation)
+        return {nullptr, device, i};
+  return reference;
+}
+
+const OvDeviceAxisChannel* OvCompositeChannel::axisOf(const OvChannelReference& reference)
+{
+  if (reference.device == nullptr)
+    return static_cast<const OvDeviceAxisChannel*>(reference.loose);
+  return reference.index < reference.device->getNbAxis() ? &reference.device->getAxis(reference.index) : nullptr;
+}
+
+const OvDeviceButtonChannel* OvCompositeChannel::buttonOf(const OvChannelReference& reference)
+{
+  if (reference.device == nullptr)
+    return static_cast<const OvDeviceButtonChannel*>(reference.loose);
+  return reference.index < reference.device->getNbButtons() ? &reference.device->getButton(reference.index) : nullptr;
+}
+
+const OvDeviceOrientationChannel* OvCompositeChannel::orientationOf(const OvChannelReference& reference)
+{
+  if (reference.device == nullptr)
+    return static_cast<const OvDeviceOrientationChannel*>(reference.loose);
+  return reference.index < reference.device->getNbOrientations() ? &reference.device->getOrientation(reference.index)
+                                                                 : nullptr;
+}
+
 // ---- Conditions and held devices
 
 OvCompositeChannel::OvCompositeChannel() = default;
@@ -92,7 +149,7 @@ void OvCompositeChannel::insertCondition(const OvDeviceButtonChannel& button, Ov
                                          unsigned char value)
 {
   holdDevice(button);
-  mConditionButtons.push_back(&button);
+  mConditionButtons.push_back(refer(button));
   mConditionKinds.push_back(condition);
   mConditionValues.push_back(value);
 }
@@ -107,7 +164,11 @@ void OvCompositeChannel::insertChannel(unsigned kind, unsigned operation, unsign
 bool OvCompositeChannel::isConditionChecked() const
 {
   for (std::size_t i = 0; i < mConditionButtons.size(); ++i) {
-    const unsigned char value = mConditionButtons[i]->getValue();
+    // A button its device no longer has cannot be seen to hold.
+    const OvDeviceButtonChannel* button = buttonOf(mConditionButtons[i]);
+    if (button == nullptr)
+      return false;
+    const unsigned char value = button->getValue();
     if (mConditionKinds[i] == eConditionEqual && value != mConditionValues[i])
       return false;
     if (mConditionKinds[i] == eConditionDifferent && value == mConditionValues[i])
@@ -147,7 +208,7 @@ OvCompositeAxisChannel::~OvCompositeAxisChannel() = default;
 void OvCompositeAxisChannel::insertMappedAxis(const OvDeviceAxisChannel& axis, unsigned operation, int position)
 {
   holdDevice(axis);
-  mMappedAxes.push_back(&axis);
+  mMappedAxes.push_back(refer(axis));
   insertChannel(cKindAxis, operation, static_cast<unsigned>(mMappedAxes.size() - 1), static_cast<unsigned>(position));
 }
 
@@ -155,7 +216,7 @@ void OvCompositeAxisChannel::insertMappedButton(const OvDeviceButtonChannel& but
                                                 unsigned operation, int position)
 {
   holdDevice(button);
-  mMappedButtons.push_back(&button);
+  mMappedButtons.push_back(refer(button));
   mButtonActions.push_back(action);
   mButtonValues.push_back(value);
   insertChannel(cKindButton, operation, static_cast<unsigned>(mMappedButtons.size() - 1),
@@ -212,14 +273,18 @@ bool OvCompositeAxisChannel::update()
     for (std::size_t i = 0; i < mOrder.size(); ++i) {
       const unsigned index = mOrder[i];
       switch (mKinds[i]) {
-      case cKindAxis:
-        if (mMappedAxes[index]->isEnabled())
-          computeOperation(mOperations[i], mMappedAxes[index]->getValue());
+      case cKindAxis: {
+        const OvDeviceAxisChannel* axis = axisOf(mMappedAxes[index]);
+        if (axis != nullptr && axis->isEnabled())
+          computeOperation(mOperations[i], axis->getValue());
         break;
-      case cKindButton:
-        if (mMappedButtons[index]->isEnabled() && isActionFiring(mButtonActions[index], *mMappedButtons[index]))
+      }
+      case cKindButton: {
+        const OvDeviceButtonChannel* button = buttonOf(mMappedButtons[index]);
+        if (button != nullptr && button->isEnabled() && isActionFiring(mButtonActions[index], *button))
           computeOperation(mOperations[i], getStepFactor() * mButtonValues[index]);
         break;
+      }
       case cKindOrientation:
         OvFoundation::OvException::create(
             "OvCompositeAxisChannel::getValue(): Cannot use an orientation mapped on an axis.");
@@ -251,7 +316,7 @@ void OvCompositeButtonChannel::insertMappedButton(const OvDeviceButtonChannel& b
                                                   unsigned char value, unsigned operation, int position)
 {
   holdDevice(button);
-  mMappedButtons.push_back(&button);
+  mMappedButtons.push_back(refer(button));
   mButtonActions.push_back(action);
   mButtonValues.push_back(value);
   insertChannel(cKindButton, operation, static_cast<unsigned>(mMappedButtons.size() - 1),
@@ -302,9 +367,10 @@ bool OvCompositeButtonChannel::update()
         OvFoundation::OvException::create("OvCompositeButtonChannel::update(): Cannot use an axis mapped on a button.");
         break;
       case cKindButton: {
-        const OvDeviceButtonChannel& source = *mMappedButtons[index];
-        if (!source.isEnabled() || !isActionFiring(mButtonActions[index], source))
+        const OvDeviceButtonChannel* button = buttonOf(mMappedButtons[index]);
+        if (button == nullptr || !button->isEnabled() || !isActionFiring(mButtonActions[index], *button))
           break;
+        const OvDeviceButtonChannel& source = *button;
         if (operation == eAdd || operation == eMultiply || operation == eSubtract || operation == eSet)
           computeOperation(operation, source.getValue());
         else if (operation == eAddValue || operation == eMultiplyValue || operation == eSubtractValue ||
@@ -343,7 +409,7 @@ void OvCompositeOrientationChannel::insertMappedAxis(const OvDeviceAxisChannel& 
                                                      OvOperation operation, int position)
 {
   holdDevice(axis);
-  mMappedAxes.push_back(&axis);
+  mMappedAxes.push_back(refer(axis));
   mAxisComponents.push_back(component);
   insertChannel(cKindAxis, static_cast<unsigned>(operation), static_cast<unsigned>(mMappedAxes.size() - 1),
                 static_cast<unsigned>(position));
@@ -354,7 +420,7 @@ void OvCompositeOrientationChannel::insertMappedButton(const OvDeviceButtonChann
                                                        OvOperation operation, int position)
 {
   holdDevice(button);
-  mMappedButtons.push_back(&button);
+  mMappedButtons.push_back(refer(button));
   mButtonActions.push_back(action);
   mButtonAngles.push_back(angle);
   mButtonComponents.push_back(component);
@@ -366,7 +432,7 @@ void OvCompositeOrientationChannel::insertMappedOrientation(const OvDeviceOrient
                                                             OvOperation operation, int position)
 {
   holdDevice(orientation);
-  mMappedOrientations.push_back(&orientation);
+  mMappedOrientations.push_back(refer(orientation));
   insertChannel(cKindOrientation, static_cast<unsigned>(operation),
                 static_cast<unsigned>(mMappedOrientations.size() - 1), static_cast<unsigned>(position));
 }
@@ -433,24 +499,30 @@ bool OvCompositeOrientationChannel::update()
       OvFoundation::OvQuat<float> source;
       bool hasSource = false;
       switch (mKinds[i]) {
-      case cKindAxis:
-        if (mMappedAxes[index]->isEnabled()) {
-          source = rotationAbout(mAxisComponents[index], mMappedAxes[index]->getValue());
+      case cKindAxis: {
+        const OvDeviceAxisChannel* axis = axisOf(mMappedAxes[index]);
+        if (axis != nullptr && axis->isEnabled()) {
+          source = rotationAbout(mAxisComponents[index], axis->getValue());
           hasSource = true;
         }
         break;
-      case cKindButton:
-        if (mMappedButtons[index]->isEnabled() && isActionFiring(mButtonActions[index], *mMappedButtons[index])) {
+      }
+      case cKindButton: {
+        const OvDeviceButtonChannel* button = buttonOf(mMappedButtons[index]);
+        if (button != nullptr && button->isEnabled() && isActionFiring(mButtonActions[index], *button)) {
           source = rotationAbout(mButtonComponents[index], mButtonAngles[index]);
           hasSource = true;
         }
         break;
-      case cKindOrientation:
-        if (mMappedOrientations[index]->isEnabled()) {
-          source = mMappedOrientations[index]->getValue();
+      }
+      case cKindOrientation: {
+        const OvDeviceOrientationChannel* orientation = orientationOf(mMappedOrientations[index]);
+        if (orientation != nullptr && orientation->isEnabled()) {
+          source = orientation->getValue();
           hasSource = true;
         }
         break;
+      }
       default:
         source = mConstants[index];
         hasSource = true;

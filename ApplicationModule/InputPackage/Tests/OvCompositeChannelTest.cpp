@@ -392,6 +392,76 @@ TEST(OvCompositeOrientationTest, PreAndPostMultiplyComposeInTheirOrder)
   }
 }
 
+// A device that makes its channels anew moves them: the composites read the new channels of
+// their indices, skip the sources whose index went, and a condition whose button went holds
+// no more.
+TEST(OvCompositeChannelTest, CompositesFollowTheChannelsTheirDeviceMakesAnew)
+{
+  for (bool counted : {true, false}) {
+    SCOPED_TRACE(counted ? "counted device" : "device nobody counts");
+    OvTestDevice* device = new OvTestDevice(2, 2, 1);
+    if (counted)
+      device->addReference();
+    device->enable();
+    device->editAxis(1).setAbsolute(true);
+    device->editOrientation(0).setAbsolute(true);
+    OvCompositeAxisChannel axis;
+    axis.setAbsolute(true);
+    axis.insertMappedAxis(device->getAxis(1), OvCompositeAxisChannel::eSet, -1);
+    axis.insertMappedButton(device->getButton(1), OvCompositeChannel::eWhilePressed, 2.0f, OvCompositeAxisChannel::eAdd,
+                            -1);
+    axis.insertCondition(device->getButton(0), OvCompositeChannel::eConditionEqual, 0);
+    OvCompositeButtonChannel button;
+    button.insertMappedButton(device->getButton(1), OvCompositeChannel::eWhilePressed, 3,
+                              OvCompositeButtonChannel::eSetValue, -1);
+    OvCompositeOrientationChannel orientation;
+    orientation.setAbsolute(true);
+    orientation.insertMappedOrientation(device->getOrientation(0), OvCompositeOrientationChannel::eSet, -1);
+    const OvCompositeAxisChannel copy(axis);
+
+    // More channels: every old one moved to a new place.
+    device->setNbChannels(4, 3, 2);
+    device->enable();
+    device->setAxisValue(1, 0.5f);
+    device->setButtonValue(1, 1);
+    const OvQuat<float> quarter(0.0f, 0.0f, std::sqrt(0.5f), std::sqrt(0.5f));
+    device->setOrientationValue(0, quarter);
+    EXPECT_TRUE(axis.update());
+    // 0.5, then the button's 0.1 x 2.
+    EXPECT_FLOAT_EQ(axis.getValue(), 0.7f);
+    EXPECT_TRUE(button.update());
+    EXPECT_EQ(button.getValue(), 3);
+    EXPECT_TRUE(orientation.update());
+    EXPECT_EQ(orientation.getValue().z, quarter.z);
+    OvCompositeAxisChannel copied(copy);
+    EXPECT_TRUE(copied.update());
+    EXPECT_FLOAT_EQ(copied.getValue(), 0.7f);
+
+    // Fewer: the mapped axis and button and the orientation went; the condition's button stays.
+    device->setNbChannels(1, 1, 0);
+    EXPECT_FALSE(axis.update());
+    EXPECT_FLOAT_EQ(axis.getValue(), 0.7f);
+    EXPECT_FALSE(button.update());
+    EXPECT_FALSE(orientation.update());
+    device->setButtonValue(0, 1);
+    axis.insertConstant(OvCompositeAxisChannel::eSet, -0.5f, -1);
+    EXPECT_FALSE(axis.update());
+    device->setButtonValue(0, 0);
+    EXPECT_TRUE(axis.update());
+    EXPECT_FLOAT_EQ(axis.getValue(), -0.5f);
+
+    // None: a condition on a button that went does not hold.
+    device->setNbChannels(0, 0, 0);
+    axis.insertConstant(OvCompositeAxisChannel::eSet, 0.25f, -1);
+    EXPECT_FALSE(axis.update());
+    EXPECT_FLOAT_EQ(axis.getValue(), -0.5f);
+    if (counted)
+      device->removeReference();
+    else
+      device->destroy();
+  }
+}
+
 // The sources' devices stay alive while a composite maps them.
 TEST(OvCompositeChannelTest, CompositesHoldTheirSourcesDevices)
 {

@@ -33,6 +33,7 @@ public:
   using OvDevice::setButtonName;
   using OvDevice::setButtonValue;
   using OvDevice::setName;
+  using OvDevice::setNbChannels;
   using OvDevice::setOrientationAccessMode;
   using OvDevice::setOrientationName;
   using OvDevice::setOrientationValue;

@@ -4,6 +4,7 @@
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
 #include "SmartLearningAtomEditor/TvsSmartLearningAtomEditorExport.h"
 
+#include <QHash>
 #include <QPoint>
 #include <QSet>
 #include <QString>
@@ -137,6 +138,8 @@ private:
   // The activities renamed here (in the list or its settings dialog) since the atom was shown:
   // Discard reverts those, while another editor's change of an activity is that editor's.
   QSet<QString> mRenamedHere;
+  // Activity identifier to the name its row showed when made, for records that stored another.
+  QHash<QString, QString> mNamesStoredOtherwiseWhenShown;
   // The atom the last loadSLAFromFile made, while it may still be released: loading the next
   // file ends it unless it was sent to the server since (it then belongs to the model).
   QString mFileAtomId;

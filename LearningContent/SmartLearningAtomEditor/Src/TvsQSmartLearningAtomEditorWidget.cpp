@@ -318,6 +318,7 @@ void TvsQSmartLearningAtomEditorWidget::clear()
   // listing them on the server.
   mRemovedLearningActionIds.clear();
   mRenamedHere.clear();
+  mNamesStoredOtherwiseWhenShown.clear();
 }
 
 void TvsQSmartLearningAtomEditorWidget::edit(TvsQSmartLearningAtom* atom)
@@ -387,7 +388,7 @@ void TvsQSmartLearningAtomEditorWidget::learningActionLoaded(const TvsQLearningA
 
 // ---- Rows
 
-void TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionAdded(const TvsQSmartLearningAtom*,
+void TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionAdded(const TvsQSmartLearningAtom* pSender,
                                                                              const QString& pLearningActionId)
 {
   if (!mDataModel)
@@ -395,6 +396,13 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionAdded(con
   TvsQLearningAction* action = mDataModel->getStore<TvsQLearningAction>()->getLocalCopy(pLearningActionId);
   if (!action)
     return;
+  // A record that names its activity otherwise already when the row comes (the activity renamed
+  // and saved while this atom was not shown) is no change made in this editor: the row shows the
+  // activity's name, and the atom's next save stores it.
+  if (const TvsQSmartLearningAtom* atom = pSender != nullptr ? pSender : mSmartLearningAtom)
+    for (const TvsQSmartLearningAtom::LearningAction& record : atom->getLearningActions())
+      if (record.identifier == pLearningActionId && record.name != action->getName())
+        mNamesStoredOtherwiseWhenShown.insert(pLearningActionId, action->getName());
   QListWidget* list = mUi->mLearningActionsList;
   QListWidgetItem* item = new QListWidgetItem();
   TvsQLearningActionItemWidget* row = new TvsQLearningActionItemWidget(action, list);
@@ -850,8 +858,9 @@ bool TvsQSmartLearningAtomEditorWidget::hasUnsavedChanges() const
   // (a rename in this editor it refused) is this editor's too.
   if (!changedActivities().isEmpty())
     return true;
-  // An activity renamed and saved elsewhere (another objective's row, its own editor) shows its
-  // new name here while the atom still stores the former one: only this atom's save stores it.
+  // An activity renamed and saved elsewhere (another objective's row, its own editor) while the
+  // atom is shown shows its new name here while the atom still stores the former one: only this
+  // atom's save stores it. A name stored otherwise when the atom was opened is not counted.
   return storesOtherNamesThanRows();
 }
 
@@ -861,6 +870,9 @@ bool TvsQSmartLearningAtomEditorWidget::storesOtherNamesThanRows() const
     TvsQLearningActionItemWidget* row = rowAt(i);
     const TvsQLearningAction* action = row ? row->getLearningAction() : nullptr;
     if (!action)
+      continue;
+    const auto shown = mNamesStoredOtherwiseWhenShown.constFind(action->getIdentifier());
+    if (shown != mNamesStoredOtherwiseWhenShown.cend() && shown.value() == action->getName())
       continue;
     for (const TvsQSmartLearningAtom::LearningAction& record : mSmartLearningAtom->getLearningActions())
       if (record.identifier == action->getIdentifier() && record.name != action->getName())

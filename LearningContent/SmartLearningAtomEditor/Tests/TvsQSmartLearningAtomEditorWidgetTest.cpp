@@ -1034,6 +1034,71 @@ INSTANTIATE_TEST_SUITE_P(Renames, TvsQSmartLearningAtomEditorRenamedAwayTest, ::
                            return std::string(info.param ? "InAnotherObjectivesRow" : "InTheActivitysOwnEditor");
                          });
 
+// An activity two objectives list is renamed in the first one's row and saved while the second
+// one is not shown (never read, or opened before and its editor gone). Opened then, the second
+// one shows the new name and counts as saved: it showed "*" and asked on closing for an edit
+// nobody made. Its next save stores the new name; a rename made while it is shown still counts.
+class TvsQSmartLearningAtomEditorOpenedAfterRenameTest : public TvsQSmartLearningAtomEditorWidgetTest,
+                                                         public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(TvsQSmartLearningAtomEditorOpenedAfterRenameTest, ShowsTheNewNameAndCountsAsSaved)
+{
+  const bool openedBefore = GetParam();
+  const QString club = hexId(0x5a3);
+  fillServer();
+  mServer.setElement(Server::SmartLearningAtoms,
+                     atomJson(club, QStringLiteral("Reading club"), {{cReading, QStringLiteral("Reading"), 0.5f}}));
+  mServer.setElement(Server::LearningActions, actionJson(cReading, QStringLiteral("Reading"), {cAtom, club}));
+  if (openedBefore) {
+    auto before = makeEditor();
+    openAtom(*before, club, 1);
+  }
+  {
+    auto other = makeEditor();
+    openAtom(*other, cAtom, 2);
+    QSignalSpy notices(other.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+    ASSERT_NO_FATAL_FAILURE(retypeName(*row(*other, 0), QStringLiteral("Reading aloud")));
+    click(*other, "mSaveButton");
+    ASSERT_TRUE(waitUntil([&]() { return notices.count() == 1 && !other->hasUnsavedChanges(); }));
+  }
+  ASSERT_EQ(recordOf(mServer.element(Server::SmartLearningAtoms, club), cReading).value(QStringLiteral("LA_NAME")),
+            QStringLiteral("Reading"));
+
+  auto shown = makeEditor();
+  openAtom(*shown, club, 1);
+  EXPECT_EQ(rowNames(*shown), QStringList{QStringLiteral("Reading aloud")});
+  EXPECT_FALSE(shown->hasUnsavedChanges());
+  {
+    ModalAnswer cancel([](QWidget* modal) {
+      QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Cancel), Qt::LeftButton);
+    });
+    EXPECT_TRUE(shown->closeRequested());
+    EXPECT_FALSE(cancel.shown());
+  }
+
+  QSignalSpy notices(shown.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+  click(*shown, "mSaveButton");
+  ASSERT_TRUE(waitUntil([&]() {
+    return notices.count() == 1 && writes(mServer).contains(QStringLiteral("PUT /sla/putSLA?id=") + club);
+  }));
+  const QJsonObject stored = mServer.element(Server::SmartLearningAtoms, club);
+  EXPECT_EQ(recordOf(stored, cReading).value(QStringLiteral("LA_NAME")).toString(), QStringLiteral("Reading aloud"));
+  EXPECT_EQ(recordOf(stored, cReading).value(QStringLiteral("RELATION_DEGREE")).toString(), QStringLiteral("0.5"));
+  EXPECT_FALSE(shown->hasUnsavedChanges());
+
+  mModel->getStore<TvsQLearningAction>()->getLocalCopy(cReading)->setName(QStringLiteral("Reading together"));
+  mModel->commit<TvsQLearningAction>(cReading, false);
+  EXPECT_EQ(rowNames(*shown), QStringList{QStringLiteral("Reading together")});
+  EXPECT_TRUE(shown->hasUnsavedChanges());
+}
+
+INSTANTIATE_TEST_SUITE_P(Openings, TvsQSmartLearningAtomEditorOpenedAfterRenameTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "OpenedBefore" : "NeverRead");
+                         });
+
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, UserRenamesAndDescribesTheAtomInItsLabels)
 {
   auto editor = makeEditor();

@@ -102,8 +102,12 @@ protected:
   void expandAllExpandedItems(OvModelItem* item);
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // The last column takes the width the others leave, and never less than its contents.
+  int sizeHintForColumn(int column) const override;
 
 private:
+  // Sizes the columns to the values shown once the present changes are done.
+  void fitColumnsLater();
   // Shows the row's new value in an editor open on it.
   void refreshOpenEditors(OvFieldItem* row, const QModelIndex& cell);
   bool acceptAttribute(const OvFoundation::OvObject* object, const OvFoundation::OvAttributeInterface* attribute) const;
@@ -131,6 +135,7 @@ private:
   OvQAttributeModel* mModel;
   // How deep the editor is in its reaction to a change (see replaceModel).
   int mReactingDepth;
+  bool mColumnsFitPending = false;
 };
 
 } // namespace OvApplication

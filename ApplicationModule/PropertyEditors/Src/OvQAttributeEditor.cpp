@@ -92,6 +92,9 @@ OvQAttributeEditor::OvQAttributeEditor(QWidget* parent, OvAttributeFilter filter
   setRootIsDecorated(true);
   setAnimated(false);
   header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // A stretched last column would take the width left over even when its values need more;
+  // sizeHintForColumn makes it fill that width instead.
+  header()->setStretchLastSection(false);
 }
 
 OvQAttributeEditor::~OvQAttributeEditor()
@@ -522,8 +525,11 @@ void OvQAttributeEditor::editedObjectModifiedSlot(const OvObject* object, OvObje
         update(rowIndex.sibling(rowIndex.row(), 1));
       }
     }
-    if (found)
+    if (found) {
       expandAllExpandedItems(nullptr);
+      // A new value may need a wider column than the one it replaced.
+      fitColumnsLater();
+    }
     return;
   }
   case OvFoundation::eAttributeValueAdded:
@@ -677,6 +683,32 @@ void OvQAttributeEditor::closeEditor(QWidget* pEditor, QAbstractItemDelegate::En
   if (mModel != nullptr)
     connect(mModel, &QAbstractItemModel::dataChanged, this, &OvQAttributeEditor::dataChanged, Qt::UniqueConnection);
   QTreeView::closeEditor(pEditor, pHint);
+}
+
+void OvQAttributeEditor::fitColumnsLater()
+{
+  if (mColumnsFitPending)
+    return;
+  mColumnsFitPending = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this]() {
+        mColumnsFitPending = false;
+        header()->resizeSections(QHeaderView::ResizeToContents);
+      },
+      Qt::QueuedConnection);
+}
+
+int OvQAttributeEditor::sizeHintForColumn(int column) const
+{
+  const int contents = QTreeView::sizeHintForColumn(column);
+  if (model() == nullptr || column != model()->columnCount() - 1)
+    return contents;
+  int others = 0;
+  for (int i = 0; i < column; ++i)
+    if (!isColumnHidden(i))
+      others += std::max(QTreeView::sizeHintForColumn(i), header()->sectionSizeHint(i));
+  return std::max(contents, viewport()->width() - others);
 }
 
 void OvQAttributeEditor::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

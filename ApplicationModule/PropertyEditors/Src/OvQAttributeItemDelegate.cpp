@@ -44,6 +44,7 @@
 #include <QMouseEvent>
 #include <QTreeView>
 
+#include <algorithm>
 #include <sstream>
 
 namespace OvApplication {
@@ -84,6 +85,14 @@ OvFieldItem* toFieldItem(const QModelIndex& index)
   if (!index.isValid())
     return nullptr;
   return dynamic_cast<OvFieldItem*>(static_cast<OvModelItem*>(index.internalPointer()));
+}
+
+// The title a category row shows: its display name, else its name.
+QString categoryTitle(OvFieldItemCategory* category)
+{
+  OvCategoryMetadata* metadata = category->getMetadata();
+  const std::string displayName = metadata != nullptr ? metadata->getDisplayName() : std::string();
+  return QString::fromStdString(displayName.empty() ? category->getName() : displayName);
 }
 
 } // namespace
@@ -324,7 +333,40 @@ void OvQAttributeItemDelegate::updateEditorGeometry(QWidget* editor, const QStyl
 
 QSize OvQAttributeItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-  const QSize size = QItemDelegate::sizeHint(option, index);
+  QSize size = QItemDelegate::sizeHint(option, index);
+  // The hint measures what paint draws, which is not always the model's text: a category's
+  // title is bold, and a value cell shows its field editor's text beside its picture.
+  const QWidget* widget = qobject_cast<const QWidget*>(parent());
+  const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+  const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1);
+  OvFieldItem* item = toFieldItem(index);
+  if (item == nullptr && index.column() == 0) {
+    if (OvFieldItemCategory* category =
+            dynamic_cast<OvFieldItemCategory*>(static_cast<OvModelItem*>(index.internalPointer()))) {
+      QFont bold = option.font;
+      bold.setBold(true);
+      const QSize title = QFontMetrics(bold).size(0, categoryTitle(category));
+      size = size.expandedTo(QSize(title.width() + margins, title.height()));
+    }
+  } else if (item != nullptr && index.column() == 1) {
+    const bool enabled = index.flags() & Qt::ItemIsEnabled;
+    QString text;
+    QSize picture;
+    if (OvFieldContainerItem* container = dynamic_cast<OvFieldContainerItem*>(item)) {
+      const int count = container->countChildren();
+      text = QString::number(count) + tr(" element") + (count > 1 ? QStringLiteral("s") : QString());
+      if (enabled && isWritable(item->getAttribute()))
+        picture = QSize(size.height(), size.height());
+    } else if (!enabled || !mDisplayEditors) {
+      if (OvQFieldEditor* editor = findFieldEditor(item)) {
+        text = editor->getText(item);
+        picture = editor->getPixmap(item).size();
+      }
+    }
+    const QSize shown = QFontMetrics(option.font).size(0, text);
+    size = size.expandedTo(
+        QSize(picture.width() + 2 + shown.width() + margins, std::max(picture.height(), shown.height())));
+  }
   return QSize(size.width(), size.height() + 4);
 }
 
@@ -459,9 +501,7 @@ void OvQAttributeItemDelegate::paintCategoryRow(QPainter* painter, const QStyleO
   painter->setFont(bold);
   QRect title = band;
   title.setLeft(option.rect.left());
-  const std::string displayName = metadata != nullptr ? metadata->getDisplayName() : std::string();
-  painter->drawText(QRectF(title), QString::fromStdString(displayName.empty() ? category->getName() : displayName),
-                    QTextOption(Qt::AlignVCenter));
+  painter->drawText(QRectF(title), categoryTitle(category), QTextOption(Qt::AlignVCenter));
   painter->restore();
 }
 

@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,6 +38,8 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace OvApplication {
 namespace {
@@ -173,6 +177,48 @@ TEST_F(OvAttributeEditorTest, TheEditorFollowsValueChangesAndNewAttributes)
   EXPECT_TRUE(getRowNames().count("Added"));
   ASSERT_TRUE(object->removeAttribute("Title"));
   EXPECT_FALSE(getRowNames().count("Title"));
+  mEditor.reset();
+  object->destroy();
+}
+
+// The value column holds each value as its cell shows it (the field editor's text, which may
+// be longer than the value's text form), at the editor's size and when it is narrowed, also
+// after the program changed a value to a longer one.
+TEST_F(OvAttributeEditorTest, ValuesReadWholeInTheirColumn)
+{
+  OvDynamicObject* object = OvDynamicObject::create();
+  object->addAttribute(true, "Position", OvField(OvFoundation::OvVec3<double>(1e6, 2e6, 3e6)), false, false);
+  object->addAttribute(true, "Tint", OvField(OvFoundation::OvColor(0.25f, 0.5f, 0.75f, 1.0f)), false, false);
+  object->addAttribute(true, "Size", OvField(1), false, false);
+  mEditor->editObject(object);
+  mEditor->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+  std::vector<std::string> cut;
+  auto check = [&](const char* when) {
+    QApplication::processEvents();
+    const int margins = 2 * (mEditor->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, mEditor.get()) + 1);
+    std::function<void(const QModelIndex&)> visit = [&](const QModelIndex& parent) {
+      for (int row = 0; row < mEditor->model()->rowCount(parent); ++row) {
+        const QModelIndex value = mEditor->model()->index(row, 1, parent);
+        if (OvFieldItem* item = dynamic_cast<OvFieldItem*>(mEditor->getModel()->getItem(value))) {
+          OvQFieldEditor* editor = OvQAttributeItemDelegate::findFieldEditor(item);
+          const QString text = editor->getText(item);
+          const int needed =
+              editor->getPixmap(item).width() + 2 + QFontMetrics(mEditor->font()).horizontalAdvance(text);
+          if (mEditor->header()->sectionSize(1) < needed + margins)
+            cut.push_back(std::string(when) + ": " + text.toStdString());
+        }
+        visit(mEditor->model()->index(row, 0, parent));
+      }
+    };
+    visit(QModelIndex());
+  };
+  check("first size");
+  mEditor->resize(160, 400);
+  check("narrowed");
+  object->setAttributeValue("Position", OvField(OvFoundation::OvVec3<double>(123456789.0, 2e6, 3e6)));
+  check("changed");
+  EXPECT_EQ(std::vector<std::string>(), cut);
   mEditor.reset();
   object->destroy();
 }

@@ -6,6 +6,8 @@
 #include "ObjectPackage/OvDynamicObject.h"
 
 #include <QAbstractItemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QMetaMethod>
 #include <QTest>
 
@@ -199,6 +201,66 @@ TEST_F(OvLuaDebuggerEditorTest, ClicksWithoutAStoppedScriptReachTheEngine)
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(1, driver.mRounds);
   EXPECT_EQ((std::vector<QString>{"2"}), lines);
+}
+
+// What the panel shows at a stop reads whole, at its first size and narrowed: category
+// titles (drawn bold), names, and values, a call stack of several lines included.
+TEST_F(OvLuaDebuggerEditorTest, EveryTextReadsWholeAtAStop)
+{
+  const char* const chunk = "panelGlobal = 'a text long enough to need more than the value column has'\n" // 1
+                            "local function f(panelA)\n"                                                  // 2
+                            "  local panelB = panelA + 1\n"                                               // 3
+                            "  return panelB\n"                                                           // 4
+                            "end\n"                                                                       // 5
+                            "result = f(1)\n";                                                            // 6
+  OvQLuaDebuggerEditor panel;
+  panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  std::vector<std::string> cut;
+  auto check = [&](const char* when) {
+    QApplication::processEvents();
+    OvQAttributeEditor* view = panel.mAttributeEditor;
+    QHeaderView* header = view->header();
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    for (int column = 0; column < 2; ++column) {
+      const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
+      if (header->sectionSize(column) < QFontMetrics(header->font()).horizontalAdvance(title) + margins)
+        cut.push_back(std::string(when) + ", header " + title.toStdString());
+    }
+    std::function<void(const QModelIndex&, int)> visit = [&](const QModelIndex& parent, int depth) {
+      for (int row = 0; row < view->model()->rowCount(parent); ++row) {
+        const QModelIndex name = view->model()->index(row, 0, parent);
+        const bool category = view->model()->hasChildren(name) && parent == QModelIndex();
+        QFont font = view->font();
+        font.setBold(category);
+        const int nameWidth =
+            (depth + 1) * view->indentation() + QFontMetrics(font).horizontalAdvance(name.data().toString());
+        if (header->sectionSize(0) < nameWidth + margins)
+          cut.push_back(std::string(when) + ", name " + name.data().toString().toStdString());
+        if (!category) {
+          const QString value = view->model()->index(row, 1, parent).data().toString();
+          if (header->sectionSize(1) < QFontMetrics(view->font()).size(0, value).width() + margins)
+            cut.push_back(std::string(when) + ", value " + value.toStdString());
+        }
+        visit(name, depth + 1);
+      }
+    };
+    visit(QModelIndex(), 0);
+  };
+  OvPanelDriver driver([&](int) {
+    check("first size");
+    panel.resize(panel.minimumSizeHint().width(), panel.height());
+    check("narrowed");
+    QTest::mouseClick(panel.mLuaResume, Qt::LeftButton);
+  });
+  engine().setLuaDebugger(&driver);
+  engine().setHook();
+  testing::internal::CaptureStdout();
+  const bool ran = engine().executeChunk(chunk, "whole", {4});
+  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(1, driver.mRounds);
+  EXPECT_EQ(std::vector<std::string>(), cut);
 }
 
 } // namespace

@@ -58,6 +58,8 @@ private:
   void flattenUnderSessionRow();
   // Widens the names' column to the longest name or its header, once per longer width met.
   void fitNameColumn();
+  // Widens every column narrower than its header's title (with its sort mark when sorting).
+  void fitHeaders();
 
   QIcon mCounterIcon;
   QIcon mGroupIcon;

@@ -42,6 +42,7 @@ OvQPerfCountersTreeWidget::OvQPerfCountersTreeWidget(QWidget* parent, int mode)
   mCountersTreeWidget->clear();
   setSessionName(QStringLiteral("Perf Counters"));
   initTree();
+  fitHeaders();
 }
 
 OvQPerfCountersTreeWidget::~OvQPerfCountersTreeWidget() = default;
@@ -127,6 +128,8 @@ void OvQPerfCountersTreeWidget::setSortingEnabled(bool pEnabled)
   mSorting = pEnabled;
   restoreSessionRow(getSessionName());
   initTree();
+  // The sort marks take room beside the titles.
+  fitHeaders();
 }
 
 void OvQPerfCountersTreeWidget::initTree()
@@ -170,6 +173,15 @@ void OvQPerfCountersTreeWidget::flattenUnderSessionRow()
       }
     }
   }
+}
+
+void OvQPerfCountersTreeWidget::fitHeaders()
+{
+  // A column the user narrowed later stays as it is: the rebuilds do not come here.
+  QHeaderView* header = mCountersTreeWidget->header();
+  for (int column = 0; column < header->count(); ++column)
+    if (header->sectionSize(column) < header->sectionSizeHint(column))
+      header->resizeSection(column, header->sectionSizeHint(column));
 }
 
 void OvQPerfCountersTreeWidget::fitNameColumn()

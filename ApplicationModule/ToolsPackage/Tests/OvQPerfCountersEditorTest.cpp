@@ -25,6 +25,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace OvApplication {
 namespace {
@@ -239,6 +241,26 @@ TEST_F(OvPerfCountersEditorTest, CounterNamesReadWhole)
   ticks();
   EXPECT_EQ(header->sectionSize(0), wide);
   click("mStopStartButton");
+}
+
+// Every column header reads whole at the window's first size, with the sort marks shown once
+// sorting is on.
+TEST_F(OvPerfCountersEditorTest, HeadersReadWholeAtTheFirstSize)
+{
+  QHeaderView* header = tree()->header();
+  auto cutHeaders = [&]() {
+    QApplication::processEvents();
+    // What the header's style needs for the title: bold as the current section is drawn,
+    // with room for the sort mark when it is shown.
+    std::vector<std::string> cut;
+    for (int column = 0; column < tree()->columnCount(); ++column)
+      if (header->sectionSize(column) < header->sectionSizeHint(column))
+        cut.push_back(tree()->headerItem()->text(column).toStdString());
+    return cut;
+  };
+  EXPECT_EQ(std::vector<std::string>(), cutHeaders());
+  child<QCheckBox>("mSortCheckBox")->click();
+  EXPECT_EQ(std::vector<std::string>(), cutHeaders()) << "sorted";
 }
 
 TEST_F(OvPerfCountersEditorTest, SavingWritesTheReportUnderTheSessionName)

@@ -54,7 +54,8 @@ private:
 };
 
 // A floating-point spin box that takes a point or a comma as decimal separator in every
-// locale.
+// locale. A value that is not a number or is infinite shows in its text form ("nan", "-nan",
+// "inf", "-inf") and is given back as it was, until the user types or steps another one.
 class OV_APPLICATION_API OvQDoubleSpinBox : public QDoubleSpinBox
 {
   Q_OBJECT
@@ -62,12 +63,27 @@ class OV_APPLICATION_API OvQDoubleSpinBox : public QDoubleSpinBox
 public:
   explicit OvQDoubleSpinBox(QWidget* parent = nullptr);
 
+  // The text form of a value that is not finite, as a standard stream writes it.
+  static QString nonFiniteText(double value);
+
+  void setValue(double value);
+  double value() const;
+
   QValidator::State validate(QString& text, int& pos) const override;
   double valueFromText(const QString& text) const override;
+  QString textFromValue(double value) const override;
+  void stepBy(int steps) override;
 
 protected:
   // Return and Enter announce the value only when it changed.
   void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  void userEditedSlot(const QString& text);
+
+  // The value held while the spin box itself holds a number of its range in its place.
+  double mNonFinite = 0.0;
+  bool mHoldsNonFinite = false;
 };
 
 // Whole numbers (int, unsigned int, short, unsigned short) in a spin box, with a slider when

@@ -9,6 +9,12 @@
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvType.h"
 
+#include "FieldPackage/OvField.h"
+#include "MathPackage/OvColor.h"
+#include "MathPackage/OvQuat.h"
+#include "MathPackage/OvVec2.h"
+#include "MathPackage/OvVec3.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +26,42 @@ using OvFoundation::OvObject;
 using OvFoundation::OvType;
 
 namespace {
+
+// Whether two values differ. A value that holds a component that is not a number is unequal
+// to itself by ==, though two objects holding it hold the same value; such components count
+// as the same when their bits are.
+template <class T> bool sameNumber(T a, T b)
+{
+  return a == b || (std::isnan(a) && std::isnan(b) && std::signbit(a) == std::signbit(b));
+}
+
+template <class T, unsigned N> bool sameComponents(const OvField& a, const OvField& b)
+{
+  if (!a.isOfType<T>() || !b.isOfType<T>())
+    return false;
+  const T& first = a.getValue<T>();
+  const T& second = b.getValue<T>();
+  for (unsigned i = 0; i < N; ++i)
+    if (!sameNumber(first[i], second[i]))
+      return false;
+  return true;
+}
+
+template <class T> bool sameScalar(const OvField& a, const OvField& b)
+{
+  return a.isOfType<T>() && b.isOfType<T>() && sameNumber(a.getValue<T>(), b.getValue<T>());
+}
+
+bool differ(const OvField& a, const OvField& b)
+{
+  if (!(a != b))
+    return false;
+  return !(
+      sameScalar<float>(a, b) || sameScalar<double>(a, b) || sameComponents<OvFoundation::OvVec2<float>, 2>(a, b) ||
+      sameComponents<OvFoundation::OvVec2<double>, 2>(a, b) || sameComponents<OvFoundation::OvVec3<float>, 3>(a, b) ||
+      sameComponents<OvFoundation::OvVec3<double>, 3>(a, b) || sameComponents<OvFoundation::OvQuat<float>, 4>(a, b) ||
+      sameComponents<OvFoundation::OvQuat<double>, 4>(a, b) || sameComponents<OvFoundation::OvColor, 4>(a, b));
+}
 
 bool isNameLess(const QString& a, const QString& b)
 {
@@ -196,7 +238,7 @@ OvField OvFieldItem::getValue() const
       reference = value;
       continue;
     }
-    if (value != reference) {
+    if (differ(value, reference)) {
       const OvAttributeInterface* attribute = getAttribute();
       if (attribute->getValueOvType() != nullptr)
         return OvField(static_cast<OvObject*>(nullptr));
@@ -220,7 +262,7 @@ bool OvFieldItem::isValueUndefined() const
       continue;
     if (i == 0)
       reference = value;
-    else if (value != reference)
+    else if (differ(value, reference))
       return true;
   }
   return false;

@@ -1,6 +1,7 @@
 #include "PropertyEditors/OvQBasicEditors.h"
 
 #include "PropertyEditors/OvAttributeModelItems.h"
+#include "PropertyEditors/OvQNumericEditors.h"
 #include "QtIntegration/OvQtConversions.h"
 
 #include "FieldPackage/OvField.h"
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <cmath>
 #include <vector>
 
 namespace OvApplication {
@@ -297,9 +299,14 @@ QString OvQColorEditor::getText(OvFieldItem* item)
   if (!value.isOfType<OvColor>())
     return QString();
   const OvColor& color = value.getValue<OvColor>();
-  QString text = QStringLiteral("[%1, %2, %3]").arg(toByte(color[0])).arg(toByte(color[1])).arg(toByte(color[2]));
+  // A component that is not finite has no byte: it shows as its text form.
+  auto component = [&color](unsigned index) {
+    return std::isfinite(color[index]) ? QString::number(toByte(color[index]))
+                                       : OvQDoubleSpinBox::nonFiniteText(double(color[index]));
+  };
+  QString text = QStringLiteral("[%1, %2, %3]").arg(component(0), component(1), component(2));
   if (getHasAlpha(item))
-    text += QStringLiteral(" (%1)").arg(toByte(color[3]));
+    text += QStringLiteral(" (%1)").arg(component(3));
   return text;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QRegExp>
 #include <QSignalBlocker>
@@ -91,12 +92,12 @@ QWidget* getEditingWidget(QWidget* spinBox)
 }
 
 // The value a double spin box shows for a number: bounded by its range and rounded to its
-// decimals, as QDoubleSpinBox::setValue makes it. A value that is not a number compares
-// below no end of the range, and the spin box takes it as its largest.
+// decimals, as QDoubleSpinBox::setValue makes it.
 double shownValue(const QDoubleSpinBox& spinBox, double value)
 {
-  if (std::isnan(value))
-    return spinBox.maximum();
+  // OvQDoubleSpinBox holds a value that is not finite as it is.
+  if (!std::isfinite(value))
+    return value;
   const double bounded = std::min(std::max(value, spinBox.minimum()), spinBox.maximum());
   return QString::number(bounded, 'f', spinBox.decimals()).toDouble();
 }
@@ -229,6 +230,64 @@ void OvQDoubleSlider::valueChangedSlot(int pValue)
 OvQDoubleSpinBox::OvQDoubleSpinBox(QWidget* parent)
   : QDoubleSpinBox(parent)
 {
+  // Connected first, so that the editors listening to valueChanged read the new value.
+  connect(this, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this](double shown) {
+    if (mHoldsNonFinite && shown != QDoubleSpinBox::value())
+      mHoldsNonFinite = false;
+  });
+  connect(lineEdit(), &QLineEdit::textEdited, this, &OvQDoubleSpinBox::userEditedSlot);
+}
+
+QString OvQDoubleSpinBox::nonFiniteText(double value)
+{
+  if (std::isnan(value))
+    return std::signbit(value) ? QStringLiteral("-nan") : QStringLiteral("nan");
+  return value < 0.0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+}
+
+void OvQDoubleSpinBox::setValue(double value)
+{
+  if (std::isfinite(value)) {
+    mHoldsNonFinite = false;
+    QDoubleSpinBox::setValue(value);
+    return;
+  }
+  // Bounded to the range, such a value would show as the largest number, and be given back
+  // as that number.
+  mNonFinite = value;
+  mHoldsNonFinite = true;
+  QDoubleSpinBox::setValue(std::min(std::max(0.0, minimum()), maximum()));
+}
+
+double OvQDoubleSpinBox::value() const
+{
+  return mHoldsNonFinite ? mNonFinite : QDoubleSpinBox::value();
+}
+
+QString OvQDoubleSpinBox::textFromValue(double value) const
+{
+  if (mHoldsNonFinite && value == QDoubleSpinBox::value())
+    return nonFiniteText(mNonFinite);
+  return QDoubleSpinBox::textFromValue(value);
+}
+
+void OvQDoubleSpinBox::stepBy(int steps)
+{
+  mHoldsNonFinite = false;
+  QDoubleSpinBox::stepBy(steps);
+}
+
+// A number typed over a value that is not finite replaces it, even one equal to the number
+// the spin box held in its place (the spin box would announce no change then).
+void OvQDoubleSpinBox::userEditedSlot(const QString& text)
+{
+  if (!mHoldsNonFinite)
+    return;
+  mHoldsNonFinite = false;
+  QString copy = text;
+  int position = lineEdit()->cursorPosition();
+  if (validate(copy, position) == QValidator::Acceptable && valueFromText(copy) == QDoubleSpinBox::value())
+    emit valueChanged(QDoubleSpinBox::value());
 }
 
 QValidator::State OvQDoubleSpinBox::validate(QString& text, int& pos) const
@@ -459,7 +518,8 @@ void OvQDoubleEditor::setModelData(QWidget* editor, OvFieldItem* item) const
     return;
   // As for whole numbers: a spin box still showing its row's value writes nothing, so that a
   // value with more digits than the spin box shows keeps them.
-  if (spinBox->value() == shownValue(*spinBox, item->getValue().toDouble()))
+  const double shown = shownValue(*spinBox, item->getValue().toDouble());
+  if (spinBox->value() == shown || (std::isnan(spinBox->value()) && std::isnan(shown)))
     return;
   if (item->getValue().isOfType<float>())
     item->setValue(OvField(float(spinBox->value())));

@@ -12,6 +12,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace OvApplication {
@@ -107,6 +108,13 @@ namespace {
 // quaternion stored scaled would otherwise give the angles of a matrix that is no rotation.
 template <typename T> OvVec3<double> anglesOf(OvQuat<T> rotation)
 {
+  // A quaternion with a component that is not finite stands for no rotation: none of its
+  // angles is a number (the angles' formulas would make some of them 0).
+  for (unsigned i = 0; i < 4; ++i)
+    if (!std::isfinite(rotation[i])) {
+      const double nan = std::numeric_limits<double>::quiet_NaN();
+      return OvVec3<double>(nan, nan, nan);
+    }
   const double length = std::sqrt(double(rotation.getSqrLength()));
   if (length > 0.0 && std::isfinite(length))
     rotation =

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -71,8 +72,15 @@ template <class Vector, unsigned N>
 QString componentsText(const Vector& components, const bool (&same)[N], int decimals, double scale)
 {
   QString text = N == 2 ? QStringLiteral("[%1; %2]") : QStringLiteral("[%1; %2; %3]");
-  for (unsigned i = 0; i < N; ++i)
-    text = text.arg(same[i] ? QLocale::system().toString(components[i] * scale, 'f', decimals) : QStringLiteral("??"));
+  for (unsigned i = 0; i < N; ++i) {
+    const double shown = components[i] * scale;
+    if (!same[i])
+      text = text.arg(QStringLiteral("??"));
+    else if (!std::isfinite(shown))
+      text = text.arg(OvQDoubleSpinBox::nonFiniteText(shown));
+    else
+      text = text.arg(QLocale::system().toString(shown, 'f', decimals));
+  }
   return text;
 }
 

@@ -6,6 +6,8 @@
 #include "PropertyEditors/OvQMainFieldEditorWidget.h"
 #include "PropertyEditors/OvQNumericEditors.h"
 
+#include "MathPackage/OvColor.h"
+#include "MathPackage/OvQuat.h"
 #include "MathPackage/OvVec2.h"
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvDynamicObject.h"
@@ -16,7 +18,9 @@
 #include <QTreeView>
 
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <vector>
 
 namespace OvApplication {
 namespace {
@@ -180,6 +184,89 @@ TEST_F(OvVectorEditorTest, ReturnWithoutAnEditWritesNothing)
     EXPECT_EQ(mSecond->getAttributeValue("Position"), c.second);
     mView.reset();
     mModel.reset();
+  }
+}
+
+// A component that is not finite shows in its text form, in the cell and in its spin box, and
+// stays as it is when the user edits another component (a number typed over it replaces it,
+// also the number the spin box holds in its place).
+TEST_F(OvVectorEditorTest, ComponentsThatAreNotFiniteShowAsTheyAre)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const float nanf = std::numeric_limits<float>::quiet_NaN();
+  const float inff = std::numeric_limits<float>::infinity();
+  struct Case
+  {
+    const char* name;
+    OvField value;
+    std::vector<QString> boxes;
+    QString cell;
+    int editedBox; // -1: no edit
+    const char* typed;
+    OvField edited;
+  };
+  const Case cases[] = {
+      {"three components",
+       OvField(OvVec3<double>(nan, 2.0, inf)),
+       {"nan", number(2.0), "inf"},
+       QStringLiteral("[nan; %1; inf]").arg(number(2.0)),
+       1,
+       "7",
+       OvField(OvVec3<double>(nan, 7.0, inf))},
+      {"two float components",
+       OvField(OvVec2<float>(-inff, nanf)),
+       {"-inf", "nan"},
+       "[-inf; nan]",
+       0,
+       "7",
+       OvField(OvVec2<float>(7.0f, nanf))},
+      {"the number held in its place typed over it",
+       OvField(OvVec2<double>(nan, 1.0)),
+       {"nan", number(1.0)},
+       QStringLiteral("[nan; %1]").arg(number(1.0)),
+       0,
+       "0",
+       OvField(OvVec2<double>(0.0, 1.0))},
+      {"quaternion",
+       OvField(OvFoundation::OvQuat<double>(nan, nan, nan, nan)),
+       {"nan", "nan", "nan"},
+       "[nan; nan; nan]",
+       -1,
+       "",
+       OvField()},
+      {"double", OvField(inf), {"inf"}, "inf", -1, "", OvField()},
+      {"float", OvField(nanf), {"nan"}, "nan", -1, "", OvField()},
+      {"colour", OvField(OvFoundation::OvColor(nanf, 0.0f, 1.0f, inff)), {}, "[nan, 0, 255] (inf)", -1, "", OvField()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mFirst->removeAttribute("Position");
+    mSecond->removeAttribute("Position");
+    QWidget* widget = openSharedRow(c.value, c.value);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(OvQAttributeItemDelegate::findFieldEditor(mItem)->getText(mItem), c.cell);
+    QList<OvQDoubleSpinBox*> boxes = widget->findChildren<OvQDoubleSpinBox*>();
+    if (OvQDoubleSpinBox* self = qobject_cast<OvQDoubleSpinBox*>(widget))
+      boxes.prepend(self);
+    ASSERT_EQ(std::size_t(boxes.size()), c.boxes.size());
+    for (int i = 0; i < boxes.size(); ++i)
+      EXPECT_EQ(boxes[i]->text(), c.boxes[std::size_t(i)]) << "box " << i;
+    // Return in every box, and closing the editor, write no number.
+    for (OvQDoubleSpinBox* box : boxes)
+      QTest::keyClick(box, Qt::Key_Return);
+    if (c.editedBox >= 0) {
+      boxes[c.editedBox]->selectAll();
+      QTest::keyClicks(boxes[c.editedBox], c.typed);
+      EXPECT_EQ(mFirst->getAttributeValue("Position").toString(), c.edited.toString());
+      EXPECT_EQ(mSecond->getAttributeValue("Position").toString(), c.edited.toString());
+    }
+    mView.reset();
+    mModel.reset();
+    if (c.editedBox < 0) {
+      EXPECT_EQ(mFirst->getAttributeValue("Position").toString(), c.value.toString());
+      EXPECT_EQ(mSecond->getAttributeValue("Position").toString(), c.value.toString());
+    }
   }
 }
 

@@ -21,13 +21,30 @@ config="$bin/config.ini"
 style="$root/LearningContent/ContentWorkbench/Resources/Style"
 marker="; Written by scripts/run.sh for its local content server."
 
+# Qt keeps its per-session files in the session's runtime folder and warns at the start when the
+# shell has none (no login session, as over some remote shells): the program then gets a private
+# one for this run, removed when it ends.
+runtime=
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  runtime=$(mktemp -d)
+  export XDG_RUNTIME_DIR="$runtime"
+fi
+remove_runtime() {
+  if [ -n "$runtime" ]; then
+    rm -rf "$runtime"
+  fi
+}
+
 if [ -f "$config" ] && [ "$(head -n 1 "$config")" != "$marker" ]; then
   echo "Using the servers named in $config."
   if [ ! -x "$program" ]; then
     echo "ContentWorkbench is not built yet; the libraries are in $build/lib." >&2
     exit 1
   fi
-  exec "$program" "$@"
+  trap remove_runtime EXIT
+  status=0
+  "$program" "$@" || status=$?
+  exit "$status"
 fi
 
 data="${XDG_DATA_HOME:-$HOME/.local/share}/Talvessa/ContentServer"
@@ -41,6 +58,7 @@ stop_server() {
     wait "$server_pid" 2>/dev/null || true
   fi
   rm -f "$log"
+  remove_runtime
 }
 trap stop_server EXIT
 trap 'exit 130' INT TERM

@@ -173,6 +173,10 @@ private:
   uint64_t getRemainingSize() const;
   // Where a file found corrupt stops being read: everything after reads as its end.
   void goToEndOfInput();
+  // Whether the innermost object being read has a known end.
+  bool isInsideSizedObject() const;
+  // Moves the reading position to the recorded end of the innermost object being read.
+  void goToEndOfCurrentObject();
 
   // ---- Probes (readField in a header, readNull): whether the next bytes are `expected`,
   // taken only when they all are. Bytes a probe took and found different are given back by

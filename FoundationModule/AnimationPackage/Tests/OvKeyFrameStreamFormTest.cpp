@@ -387,7 +387,7 @@ TEST_F(OvKeyFrameStreamFormTest, DamagedKeyRecordsAreReportedAndNoKeyIsReadHalf)
 
   // A binary file whose element count of the key array is not the one written (eight, two
   // keys of four elements), with a controller saved after it: no key is made of the
-  // elements that follow the array.
+  // elements that follow the array, and the controller after it reads whole.
   std::stringbuf countedBuffer;
   {
     OvK3BinaryStream stream(&countedBuffer);
@@ -404,8 +404,10 @@ TEST_F(OvKeyFrameStreamFormTest, DamagedKeyRecordsAreReportedAndNoKeyIsReadHalf)
     uint32_t count;
     unsigned keys; // the keys read whole
   };
-  // Counts past the input are refused by the stream before any key is read.
-  const std::vector<CountCase> counts = {{1, 0}, {3, 0}, {5, 1}, {7, 1}, {0x7FFFFFFF, 0}, {0xFFFFFFFF, 0}};
+  // Counts past the input are refused by the stream before any key is read; counts past
+  // the controller's own bytes end at its last key.
+  const std::vector<CountCase> counts = {{1, 0},  {3, 0},  {5, 1},          {7, 1},         {9, 2},
+                                         {12, 2}, {40, 2}, {0x7FFFFFFF, 0}, {0xFFFFFFFF, 0}};
   for (const CountCase& c : counts) {
     const uint32_t count = c.count;
     SCOPED_TRACE(count);
@@ -423,6 +425,14 @@ TEST_F(OvKeyFrameStreamFormTest, DamagedKeyRecordsAreReportedAndNoKeyIsReadHalf)
     ASSERT_NE(nullptr, read);
     ASSERT_NE(nullptr, read->getEvaluator());
     EXPECT_EQ(c.keys, read->getEvaluator()->getNbKeyFrames()) << "the keys the count holds whole";
+    ASSERT_EQ(3u, loaded.size());
+    const OvFloatLinearController* next = OvFloatLinearController::cast(loaded[2]);
+    ASSERT_NE(nullptr, next);
+    ASSERT_NE(nullptr, next->getEvaluator());
+    const auto& nextKeys = next->getEvaluator()->getKeyFrames();
+    ASSERT_EQ(2u, nextKeys.size());
+    EXPECT_TRUE(sameKey(after.getEvaluator()->getKeyFrame(0), nextKeys[0]));
+    EXPECT_TRUE(sameKey(after.getEvaluator()->getKeyFrame(1), nextKeys[1]));
   }
 
   std::stringbuf buffer;

@@ -651,6 +651,13 @@ bool OvK3BinaryStream::readElementSeparator()
     OvException::create("End of file in OvK3BinaryStream::readElementSeparator().");
     return false;
   }
+  // Nor does an array reach past the object that holds it: the bytes there are the next
+  // object's.
+  if (!hasBytesLeftInCurrentObject()) {
+    OvException::create(
+        "OvK3BinaryStream::readElementSeparator() : The element count is larger than the object holds.");
+    return false;
+  }
   return true;
 }
 
@@ -772,6 +779,9 @@ void OvK3BinaryStream::endObject()
     if (end != cInvalidPosition && sizePosition != cInvalidPosition)
       patchUnsigned(sizePosition, static_cast<uint64_t>(std::streamoff(end) - std::streamoff(sizePosition)), 8);
   }
+  // A reader that stopped early, or went too far, goes on from the object's end.
+  if (!mIsWriting)
+    goToEndOfCurrentObject();
   if (!mObjectSizePositions.empty())
     mObjectSizePositions.pop_back();
   if (mObjectSizePositions.empty())
@@ -998,7 +1008,9 @@ bool OvK3BinaryStream::readArray()
     return false;
   if (count > getRemainingSize()) {
     OvException::create("OvK3BinaryStream::readArray() : The element count is larger than the rest of the input.");
-    goToEndOfInput();
+    // Inside an object, its end (taken at endObject) is where reading goes on.
+    if (!isInsideSizedObject())
+      goToEndOfInput();
     return false;
   }
   mArrayElementCounts.push_back(count);
@@ -1045,7 +1057,14 @@ bool OvK3BinaryStream::internalReadObject(const OvType*& type, std::string& /*ty
     type = nullptr;
     return false;
   }
-  const uint64_t available = getRemainingSize();
+  uint64_t available = getRemainingSize();
+  // A nested object lies inside its parent.
+  if (mObjectReadEnds.size() >= 2 && sizePosition != cInvalidPosition) {
+    const std::streamoff parentEnd = mObjectReadEnds[mObjectReadEnds.size() - 2];
+    const std::streamoff bodyStart = std::streamoff(sizePosition) + 8;
+    if (parentEnd >= 0)
+      available = std::min<uint64_t>(available, parentEnd > bodyStart ? uint64_t(parentEnd - bodyStart) : 0);
+  }
   if (size < 8 || size - 8 > available) {
     // skipCurrentObject takes the same size for wrong and passes over the rest of the input.
     OvException::create("OvK3BinaryStream::readObject() : The object size does not fit in the input.");
@@ -1060,6 +1079,34 @@ bool OvK3BinaryStream::internalReadObject(const OvType*& type, std::string& /*ty
   if (hasToCancelLoading())
     return false;
   return type != nullptr;
+}
+
+bool OvK3BinaryStream::isInsideSizedObject() const
+{
+  return !mObjectReadEnds.empty() && mObjectReadEnds.back() >= 0;
+}
+
+void OvK3BinaryStream::goToEndOfCurrentObject()
+{
+  if (!mStreamBuffer || !isInsideSizedObject() || !mHeldBack.empty() || mObjectSizePositions.empty())
+    return;
+  const std::streampos here = getReadPosition();
+  const std::streamoff end = mObjectReadEnds.back();
+  if (here == cInvalidPosition || std::streamoff(here) == end)
+    return;
+  if (std::streamoff(here) > end) {
+    // A size shorter than what was read of the object: the reader never goes back over
+    // bytes it has taken, as skipCurrentObject does not.
+    OvException::create("OvK3BinaryStream::endObject() : The object was read past its size.");
+    return;
+  }
+  // What the reader left (a newer class level, a record it stopped at) may name types that
+  // later tags use.
+  if (mObjectSizePositions.back() != cInvalidPosition) {
+    const std::streamoff bodyStart = std::streamoff(mObjectSizePositions.back()) + 8;
+    noteTypesNamedBetween(std::max(std::streamoff(here), bodyStart), end);
+  }
+  mStreamBuffer->pubseekpos(std::streampos(end), std::ios_base::in);
 }
 
 bool OvK3BinaryStream::hasBytesLeftInCurrentObject() const

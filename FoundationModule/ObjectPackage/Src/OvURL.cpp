@@ -260,7 +260,11 @@ std::string OvURL::toString() const
   std::string text;
   if (!mScheme.empty()) {
     text += mScheme;
-    text += (mScheme == "data") ? ":" : "://";
+    // A URL without authority whose path does not start with '/' ("file:rel/a.png") is
+    // written as it was read: "//" would make the path's first name its host.
+    const bool hasAuthority = !mHost.empty() || !mUserInformation.empty() || mPort >= 0;
+    const bool relativePath = !mPath.empty() && mPath[0] != '/';
+    text += (mScheme == "data" || (!hasAuthority && relativePath)) ? ":" : "://";
   } else if (!mHost.empty()) {
     // Without the authority's "//" the host would read back as the start of a path.
     text += "//";

@@ -66,7 +66,7 @@ const ParseCase cParseCases[] = {
     {"file:///C|/dir/x", OvURL::eURL, true, "file", "", "", -1, "/C|/dir/x", "", "", "file:///C|/dir/x", "C:\\dir\\x",
      true},
     // A Windows path given as URL text reads as a scheme.
-    {"C:\\x", OvURL::eURL, true, "C", "", "", -1, "\\x", "", "", "C://\\x", "", false},
+    {"C:\\x", OvURL::eURL, true, "C", "", "", -1, "\\x", "", "", "C:\\x", "", true},
     // POSIX absolute paths, with and without scheme, as URL text or local path.
     {"/home/u/a.koa", OvURL::eURL, true, "file", "", "", -1, "/home/u/a.koa", "", "", "file:///home/u/a.koa",
      "/home/u/a.koa", true},
@@ -84,7 +84,7 @@ const ParseCase cParseCases[] = {
      "http://u@h:8080/p/q.html?a=1&b=2#top", "", true},
     {"//host/x", OvURL::eURL, true, "", "", "host", -1, "/x", "", "", "//host/x", "/x", true},
     {"/p/q.html", OvURL::eHttp, true, "http", "", "", -1, "/p/q.html", "", "", "http:///p/q.html", "", true},
-    {"a/b.koa", OvURL::eResource, true, "resource", "", "", -1, "a/b.koa", "", "", "resource://a/b.koa", "", false},
+    {"a/b.koa", OvURL::eResource, true, "resource", "", "", -1, "a/b.koa", "", "", "resource:a/b.koa", "", true},
     {"a/b.koa", OvURL::eURL, true, "", "", "", -1, "a/b.koa", "", "", "a/b.koa", "a/b.koa", true},
     {"ftp://h:/x", OvURL::eURL, true, "ftp", "", "h", -1, "/x", "", "", "ftp://h/x", "", true},
     // Port digits wrap like the 32-bit field: 2^32 + 80.
@@ -92,6 +92,22 @@ const ParseCase cParseCases[] = {
     {"data:image/png;base64,AAAA", OvURL::eURL, true, "data", "", "", -1, "image/png;base64,AAAA", "", "",
      "data:image/png;base64,AAAA", "", true},
     {"file:", OvURL::eURL, false, "", "", "", -1, "", "", "", "", "", false},
+    // A scheme without "//" has no authority: the path is all that follows the colon, and it
+    // prints back without an authority when it does not start with '/'.
+    {"file:rel/a.png", OvURL::eURL, true, "file", "", "", -1, "rel/a.png", "", "", "file:rel/a.png", "rel/a.png", true},
+    {"file:/abs/a.png", OvURL::eURL, true, "file", "", "", -1, "/abs/a.png", "", "", "file:///abs/a.png", "/abs/a.png",
+     true},
+    {"file:///abs/a.png", OvURL::eURL, true, "file", "", "", -1, "/abs/a.png", "", "", "file:///abs/a.png",
+     "/abs/a.png", true},
+    {"file:///C:/a", OvURL::eURL, true, "file", "", "", -1, "/C:/a", "", "", "file:///C:/a", "C:\\a", true},
+    {"http://h/p?q#f", OvURL::eURL, true, "http", "", "h", -1, "/p", "q", "f", "http://h/p?q#f", "", true},
+    {"mailto:u@h?s#f", OvURL::eURL, true, "mailto", "", "", -1, "u@h", "s", "f", "mailto:u@h?s#f", "", true},
+    // An empty fragment or query is no component: nothing of it is printed.
+    {"x#", OvURL::eURL, true, "", "", "", -1, "x", "", "", "x", "x", true},
+    {"http://h/p?#", OvURL::eURL, true, "http", "", "h", -1, "/p", "", "", "http://h/p", "", true},
+    {"../a/b.png#top", OvURL::eURL, true, "", "", "", -1, "../a/b.png", "", "top", "../a/b.png#top", "../a/b.png",
+     true},
+    {"?q", OvURL::eURL, true, "", "", "", -1, "", "q", "", "?q", "", true},
 };
 
 TEST(OvURLTest, ParsesPrintsAndRoundTrips)

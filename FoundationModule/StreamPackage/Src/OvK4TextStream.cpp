@@ -3,6 +3,7 @@
 #include "StreamPackage/Src/OvStreamBufferAreas.h"
 
 #include "MathPackage/OvColor.h"
+#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/OvVersion.h"
 
@@ -1272,9 +1273,34 @@ template <> OvStream& OvK4TextStream::readEncodedValue<bool>(bool& value)
   return *this;
 }
 
+namespace {
+
+// The words that stand for the numbers without digits.
+bool isNumberWord(const std::string& word)
+{
+  return word == cNaN || word == cInfinity || word == cMinusInfinity;
+}
+
+void reportNotANumber(const std::string& found)
+{
+  OvException::create("OvK4TextStream::operator>>(OvDouble&) : a number was expected, found " + found + ".");
+}
+
+} // namespace
+
+// A value of another kind where a number belongs (a string, a boolean, an array) is reported
+// and leaves the number as it was; a string is passed over, so that what follows reads on.
 template <> OvStream& OvK4TextStream::readEncodedValue<double>(double& value)
 {
-  value = 0.0;
+  const auto readWord = [this, &value]() {
+    std::string word;
+    if (!readString(&word))
+      return;
+    if (isNumberWord(word))
+      value = wordToDouble(word);
+    else
+      reportNotANumber("the string \"" + word + "\"");
+  };
   if (topContext() == cObjectFlag || topContext() == 0) {
     // A quoted word is either the key of the value or one of the values without digits.
     if (mHasCharacter && mCurrentCharacter == '"') {
@@ -1282,25 +1308,35 @@ template <> OvStream& OvK4TextStream::readEncodedValue<double>(double& value)
       if (!readString(&word))
         return *this;
       if (!(mHasCharacter && mCurrentCharacter == ':')) {
-        value = wordToDouble(word);
+        if (isNumberWord(word))
+          value = wordToDouble(word);
+        else
+          reportNotANumber("the string \"" + word + "\"");
         return *this;
       }
       nextCharacter();
     }
   }
   if (mHasCharacter && mCurrentCharacter == '"') {
-    std::string word;
-    if (readString(&word))
-      value = wordToDouble(word);
+    readWord();
     return *this;
   }
-  readDouble(&value);
+  if (readDouble(&value) || !mHasCharacter || isDelim())
+    return *this;
+  if (mCurrentCharacter == 't' || mCurrentCharacter == 'f') {
+    bool scratch = false;
+    readBoolean(scratch);
+    reportNotANumber(scratch ? "the boolean true" : "the boolean false");
+    return *this;
+  }
+  reportNotANumber(std::string("'") + mCurrentCharacter + "'");
   return *this;
 }
 
 template <> OvStream& OvK4TextStream::readEncodedValue<float>(float& value)
 {
-  double number = 0.0;
+  // Kept when no number stands there: the double holds every float exactly.
+  double number = value;
   *this >> number;
   value = static_cast<float>(number);
   return *this;

@@ -265,6 +265,56 @@ TEST_F(OvK4TextStreamTest, valuesReadBackWithOrWithoutKeysAndIntegersKeepEveryDi
   EXPECT_TRUE(stream.isEOF());
 }
 
+// A value of another kind where a number belongs is reported and leaves the number as it was;
+// a string or a boolean there is passed over, so that the value after it reads as written.
+TEST_F(OvK4TextStreamTest, aValueOfAnotherKindWhereANumberBelongsIsReportedAndChangesNothing)
+{
+  struct Case
+  {
+    const char* value;
+    bool reported;
+    double read; // what the number holds after it (7.5 when it was left alone)
+  };
+  const Case cases[] = {
+      {"\"abc\"", true, 7.5},    {"\"k\":\"abc\"", true, 7.5},      {"\"\"", true, 7.5},
+      {"true", true, 7.5},       {"\"k\":false", true, 7.5},        {"2.5", false, 2.5},
+      {"\"k\":-1", false, -1.0}, {"\"Infinity\"", false, HUGE_VAL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::string value = c.value;
+    std::stringbuf buffer(value + ", 9, " + value + ", 10,");
+    OvK4TextStream stream(&buffer);
+    float single = 7.5f;
+    double number = 7.5;
+    int first = 0;
+    int second = 0;
+    stream >> single >> first >> number >> second;
+    EXPECT_EQ(single, static_cast<float>(c.read));
+    EXPECT_EQ(number, c.read);
+    EXPECT_EQ(first, 9);
+    EXPECT_EQ(second, 10);
+    EXPECT_EQ(takeReports().size(), c.reported ? 2u : 0u);
+  }
+
+  // In a document: the field keeps the value it was created with, the fields after it read.
+  OvK4Record* record = own(new OvK4Record);
+  record->mScale = 2.5;
+  record->mBig = 77;
+  std::string text = save({record});
+  const std::size_t at = text.find("2.5");
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, 3, "\"2.5\"");
+  std::vector<OvObject*> loaded;
+  ASSERT_TRUE(load(text, loaded));
+  ASSERT_EQ(loaded.size(), 1u);
+  const OvK4Record* read = dynamic_cast<const OvK4Record*>(loaded[0]);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->mScale, 0.0);
+  EXPECT_EQ(read->mBig, 77);
+  EXPECT_EQ(takeReports().size(), 1u);
+}
+
 // An array answers whether an element begins: an empty one, blank inside or not, is read whole
 // and answers false, so that its reader reads no element and leaves the array closed; one with
 // elements answers true and hands them over one by one. What follows either reads as written.

@@ -1281,9 +1281,15 @@ bool isNumberWord(const std::string& word)
   return word == cNaN || word == cInfinity || word == cMinusInfinity;
 }
 
-void reportNotANumber(const std::string& found)
+void reportNotANumber(const std::string& found, const std::string& typeName = "OvDouble")
 {
-  OvException::create("OvK4TextStream::operator>>(OvDouble&) : a number was expected, found " + found + ".");
+  OvException::create("OvK4TextStream::operator>>(" + typeName + "&) : a number was expected, found " + found + ".");
+}
+
+// The name of an integer type in the reports: its width.
+template <class T> std::string integerTypeName()
+{
+  return "OvInt" + std::to_string(sizeof(T) * 8);
 }
 
 } // namespace
@@ -1342,14 +1348,17 @@ template <> OvStream& OvK4TextStream::readEncodedValue<float>(float& value)
   return *this;
 }
 
+// An integer keeps its value, reported, when something else stands where it belongs; what
+// stands there is left for the reader after it (an element loop ends on it).
 template <class T> OvStream& OvK4TextStream::readSigned(T& value)
 {
   readIdentifier(nullptr);
   OvNumberText number;
-  value = 0;
   if (readNumber(number)) {
     const uint64_t bits = toUInt64(number, true);
     value = static_cast<T>(sizeof(T) < 4 ? static_cast<int32_t>(static_cast<uint32_t>(bits)) : bits);
+  } else if (mHasCharacter && !isDelim()) {
+    reportNotANumber(std::string("'") + mCurrentCharacter + "'", integerTypeName<T>());
   }
   return *this;
 }
@@ -1358,9 +1367,10 @@ template <class T> OvStream& OvK4TextStream::readUnsigned(T& value)
 {
   readIdentifier(nullptr);
   OvNumberText number;
-  value = 0;
   if (readNumber(number))
     value = static_cast<T>(toUInt64(number, false));
+  else if (mHasCharacter && !isDelim())
+    reportNotANumber(std::string("'") + mCurrentCharacter + "'", integerTypeName<T>());
   return *this;
 }
 
@@ -1395,7 +1405,7 @@ template <> OvStream& OvK4TextStream::readEncodedValue<short>(short& value)
 
 template <> OvStream& OvK4TextStream::readEncodedValue<char>(char& value)
 {
-  signed char number = 0;
+  signed char number = static_cast<signed char>(value);
   readSigned(number);
   value = static_cast<char>(number);
   return *this;

@@ -297,6 +297,28 @@ TEST_F(OvK4TextStreamTest, aValueOfAnotherKindWhereANumberBelongsIsReportedAndCh
     EXPECT_EQ(takeReports().size(), c.reported ? 2u : 0u);
   }
 
+  // An integer keeps its value too; what stands there is left to the reader after it.
+  for (const char* value : {"true", "\"k\":false", "[1]", "{}", "-x"}) {
+    SCOPED_TRACE(value);
+    std::stringbuf buffer(value);
+    OvK4TextStream stream(&buffer);
+    int integer = 7;
+    unsigned short small = 8;
+    char character = 'c';
+    stream >> integer;
+    EXPECT_EQ(integer, 7);
+    EXPECT_EQ(takeReports().size(), 1u);
+    std::stringbuf again(value);
+    OvK4TextStream other(&again);
+    other >> small;
+    EXPECT_EQ(small, 8);
+    std::stringbuf third(value);
+    OvK4TextStream last(&third);
+    last >> character;
+    EXPECT_EQ(character, 'c');
+    EXPECT_EQ(takeReports().size(), 2u);
+  }
+
   // In a document: the field keeps the value it was created with, the fields after it read.
   OvK4Record* record = own(new OvK4Record);
   record->mScale = 2.5;

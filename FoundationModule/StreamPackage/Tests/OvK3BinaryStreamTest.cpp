@@ -1278,6 +1278,40 @@ TEST_F(OvK3BinaryStreamTest, theBufferStandsWhereTheStreamStoppedReading)
   EXPECT_TRUE(mReports.empty());
 }
 
+// Bytes that an object's reader leaves (a newer writer's field, a record the reader stops
+// at) are passed over by the object's size: the object after it reads as written.
+TEST_F(OvK3BinaryStreamTest, theBytesAReaderLeavesInAnObjectArePassedOverByItsSize)
+{
+  OvTestOuter* next = makeExample();
+  next->mName = "next";
+  next->mCount = 7;
+  const std::string written = save({makeExample(), next});
+  // The first object: count (4), tag and "Outer" (8), class version (1), then its size.
+  const std::size_t sizeAt = 4 + 8 + 1;
+  uint64_t size = 0;
+  std::memcpy(&size, written.data() + sizeAt, 8);
+  ASSERT_EQ(size, 57u);
+  for (const std::string& extra : {std::string(1, '\x7F'), std::string("\x01\x00\x00\x00\xFF\x80", 6)}) {
+    SCOPED_TRACE(extra.size());
+    std::string data = written;
+    data.insert(sizeAt + size, extra);
+    const uint64_t longer = size + extra.size();
+    std::memcpy(&data[sizeAt], &longer, 8);
+    mReports.clear();
+    const std::vector<OvObject*> objects = load(data);
+    ASSERT_EQ(objects.size(), 2u);
+    const auto* first = dynamic_cast<const OvTestOuter*>(objects[0]);
+    const auto* second = dynamic_cast<const OvTestOuter*>(objects[1]);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->mCount, 5);
+    EXPECT_EQ(second->getName(), "next");
+    EXPECT_EQ(second->mCount, 7);
+    EXPECT_EQ(second->mScale, 0.5f);
+    EXPECT_TRUE(mReports.empty());
+  }
+}
+
 // An object passed over by its size never sends the reader back: a size that ends before
 // what the reader has already taken (here the header, read before a newer class version has
 // the body skipped) leaves the reader where it stands, and the bytes already read are not read

@@ -131,6 +131,21 @@ const OvRegexp& startTagExpression()
   return expression;
 }
 
+// Whether a word or line is the end tag of an object: "</", a type name, '.', the class
+// version in digits, '>'. The end tags of fields and class levels carry no version.
+bool isObjectEndTag(const std::string& word)
+{
+  if (word.size() < 6 || word.compare(0, 2, "</") != 0 || word.back() != '>')
+    return false;
+  const std::size_t point = word.rfind('.');
+  if (point == std::string::npos || point < 3 || point + 2 >= word.size())
+    return false;
+  for (std::size_t index = point + 1; index + 1 < word.size(); ++index)
+    if (word[index] < '0' || word[index] > '9')
+      return false;
+  return true;
+}
+
 // Whether a line of a value, begun inside a quoted string or not, ends inside one. A quoted
 // string in the writer's form (code 1, a double quote, backslash escapes) begins a value: at
 // the start of the line or after blanks that follow another string.
@@ -821,6 +836,17 @@ void OvK3TextStream::endObject()
     text(msEndNodeClose);
     writeEndl();
   } else {
+    // What the object's reader left (a newer writer's field, a field it stopped in) is passed
+    // over up to the object's end tag, so that what follows reads as written.
+    readComment();
+    if (!isAtEndOfInput()) {
+      const std::string word = peekWord();
+      if (!word.empty() && !isObjectEndTag(word)) {
+        OvException::create("OvK3TextStream::endObject() : The object holds more than its reader read - passing "
+                            "over the rest.");
+        passOverLines(true);
+      }
+    }
     readClosingWord("endObject");
   }
   mObjectStack.pop_back();
@@ -1869,6 +1895,11 @@ bool OvK3TextStream::internalReadObject(const OvType*& type, std::string& typeNa
 
 void OvK3TextStream::skipCurrentObject()
 {
+  passOverLines(false);
+}
+
+void OvK3TextStream::passOverLines(bool fromInsideAField)
+{
   mIsWriting = false;
   if (!mStreamBuffer)
     return;
@@ -1896,10 +1927,14 @@ void OvK3TextStream::skipCurrentObject()
       line.pop_back();
     inQuotedString = endsInQuotedString(line, inQuotedString);
     if (lineIsMarkup) {
-      if (endTagExpression().search(line) >= 0)
-        --depth;
-      else if (startTagExpression().search(line) >= 0)
+      // From inside a field its reader opened, the end tags of the fields around count for
+      // nothing: only the object's own end tag ends the pass.
+      if (endTagExpression().search(line) >= 0) {
+        if (!fromInsideAField || depth > 1 || isObjectEndTag(line))
+          --depth;
+      } else if (startTagExpression().search(line) >= 0) {
         ++depth;
+      }
     }
     if (depth <= 0 || !canRead() || isAtEndOfInput())
       break;

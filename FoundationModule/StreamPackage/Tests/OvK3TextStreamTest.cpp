@@ -222,6 +222,55 @@ TEST_F(OvK3TextStreamTest, theWorkedExampleIsWrittenLineByLineAndReadsBackEqual)
   EXPECT_TRUE(takeReports().empty());
 }
 
+// What an object's reader leaves of it (a field a newer writer added, the rest of a field
+// the reader stopped in) is reported and passed over up to the object's end tag: the object
+// after it reads as written, and nothing nested in what was left becomes a root object.
+TEST_F(OvK3TextStreamTest, whatAReaderLeavesOfAnObjectIsPassedOver)
+{
+  OvK3Outer* second = makeExample();
+  second->mName = "next";
+  second->mCount = 7;
+  const std::string written = save({makeExample(), second});
+  struct Case
+  {
+    const char* name;
+    const char* after; // where the text goes in the first object
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a field after the last", "</child>\n", "<extra>\n3\n</extra>\n"},
+      {"an object in a field after the last", "</child>\n",
+       "<extra>\n<Inner.1 def=\" 9 \" >\n<Inner>\n1\n</Inner>\n</Inner.1>\n</extra>\n"},
+      {"a second value in the last field", "</Inner.1>\n", "<Inner.1 def=\" 9 \" >\n</Inner.1>\n"},
+      {"a value after the last field", "</child>\n", "12\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = written;
+    const std::size_t at = text.find(c.after);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + std::string(c.after).size(), c.text);
+    const std::vector<OvObject*> objects = load(text);
+    ASSERT_EQ(objects.size(), 2u);
+    const OvK3Outer* first = dynamic_cast<const OvK3Outer*>(objects[0]);
+    const OvK3Outer* read = dynamic_cast<const OvK3Outer*>(objects[1]);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(first->mCount, 5);
+    EXPECT_NE(dynamic_cast<const OvK3Inner*>(first->mChild), nullptr);
+    EXPECT_EQ(read->mName, "next");
+    EXPECT_EQ(read->mCount, 7);
+    EXPECT_EQ(read->mScale, 0.5f);
+    EXPECT_FALSE(takeReports().empty());
+  }
+
+  // A comment before the end tag is nothing left.
+  std::string commented = written;
+  commented.insert(commented.find("</child>\n") + 9, "<!-- a note -->\n");
+  EXPECT_EQ(load(commented).size(), 2u);
+  EXPECT_TRUE(takeReports().empty());
+}
+
 TEST_F(OvK3TextStreamTest, windowsLineEndsReadLikeTheOthers)
 {
   const std::vector<OvObject*> objects = load(replaced(cExample, "\n", "\r\n"));

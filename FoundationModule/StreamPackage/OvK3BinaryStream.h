@@ -175,6 +175,8 @@ private:
   void goToEndOfInput();
   // Whether the innermost object being read has a known end.
   bool isInsideSizedObject() const;
+  // Whether the read position has passed the recorded end of the innermost object being read.
+  bool hasReadPastCurrentObject() const;
   // Moves the reading position to the recorded end of the innermost object being read.
   void goToEndOfCurrentObject();
 

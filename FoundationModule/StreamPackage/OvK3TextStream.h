@@ -209,7 +209,8 @@ private:
   void readClosingWord(const char* where);
   // Passes over the rest of the current object line by line up to its end tag, which is left
   // for endObject; from inside a field, the end tags of the fields around do not count.
-  void passOverLines(bool fromInsideAField);
+  // Whether it found that end tag.
+  bool passOverLines(bool fromInsideAField);
   void reportTruncation(const char* where);
 
   std::deque<std::string> mFieldNameStack;

@@ -652,8 +652,8 @@ bool OvK3BinaryStream::readElementSeparator()
     return false;
   }
   // Nor does an array reach past the object that holds it: the bytes there are the next
-  // object's.
-  if (!hasBytesLeftInCurrentObject()) {
+  // object's. (Elements may be empty, so an array may still go on at the object's very end.)
+  if (hasReadPastCurrentObject()) {
     OvException::create(
         "OvK3BinaryStream::readElementSeparator() : The element count is larger than the object holds.");
     return false;
@@ -1095,9 +1095,10 @@ void OvK3BinaryStream::goToEndOfCurrentObject()
   if (here == cInvalidPosition || std::streamoff(here) == end)
     return;
   if (std::streamoff(here) > end) {
-    // A size shorter than what was read of the object: the reader never goes back over
-    // bytes it has taken, as skipCurrentObject does not.
+    // The object's reader took bytes of what follows it (a count larger than what was
+    // written): they are read again as what they are.
     OvException::create("OvK3BinaryStream::endObject() : The object was read past its size.");
+    mStreamBuffer->pubseekpos(std::streampos(end), std::ios_base::in);
     return;
   }
   // What the reader left (a newer class level, a record it stopped at) may name types that
@@ -1107,6 +1108,14 @@ void OvK3BinaryStream::goToEndOfCurrentObject()
     noteTypesNamedBetween(std::max(std::streamoff(here), bodyStart), end);
   }
   mStreamBuffer->pubseekpos(std::streampos(end), std::ios_base::in);
+}
+
+bool OvK3BinaryStream::hasReadPastCurrentObject() const
+{
+  if (!isInsideSizedObject())
+    return false;
+  const std::streampos position = getReadPosition();
+  return position != cInvalidPosition && std::streamoff(position) > mObjectReadEnds.back();
 }
 
 bool OvK3BinaryStream::hasBytesLeftInCurrentObject() const
@@ -1252,6 +1261,9 @@ void OvK3BinaryStream::skipCurrentObject()
   const std::streamoff end = std::streamoff(sizePosition) + static_cast<std::streamoff>(size);
   if (here != cInvalidPosition && end < std::streamoff(here)) {
     mStreamBuffer->pubseekpos(here, std::ios_base::in);
+    // The object then ends here: closing it does not send the reader back either.
+    if (!mIsSkippingRoot && isInsideSizedObject())
+      mObjectReadEnds.back() = std::streamoff(here);
     return;
   }
   // What was read of the object before named its types already.

@@ -841,10 +841,16 @@ void OvK3TextStream::endObject()
     readComment();
     if (!isAtEndOfInput()) {
       const std::string word = peekWord();
-      if (!word.empty() && !isObjectEndTag(word)) {
-        OvException::create("OvK3TextStream::endObject() : The object holds more than its reader read - passing "
-                            "over the rest.");
-        passOverLines(true);
+      if (!word.empty() && !isObjectEndTag(word) && mStreamBuffer) {
+        // Without an end tag ahead the text is too damaged to tell where the object ends: it
+        // is then read on from here.
+        const std::streampos here = mStreamBuffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+        if (passOverLines(true))
+          OvException::create("OvK3TextStream::endObject() : The object holds more than its reader read - "
+                              "passing over the rest.");
+        else if (here != std::streampos(std::streamoff(-1)))
+          mStreamBuffer->pubseekpos(here, std::ios_base::in);
+        mTextStream->clear();
       }
     }
     readClosingWord("endObject");
@@ -1898,11 +1904,11 @@ void OvK3TextStream::skipCurrentObject()
   passOverLines(false);
 }
 
-void OvK3TextStream::passOverLines(bool fromInsideAField)
+bool OvK3TextStream::passOverLines(bool fromInsideAField)
 {
   mIsWriting = false;
   if (!mStreamBuffer)
-    return;
+    return false;
   int depth = 1;
   std::streampos lineStart;
   std::string line;
@@ -1944,6 +1950,7 @@ void OvK3TextStream::passOverLines(bool fromInsideAField)
     mStreamBuffer->pubseekpos(lineStart, std::ios_base::in);
     mTextStream->clear();
   }
+  return depth <= 0;
 }
 
 // ---------------------------------------------------------------------------------------

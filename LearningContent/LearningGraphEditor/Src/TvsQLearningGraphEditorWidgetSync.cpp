@@ -660,6 +660,11 @@ void TvsQLearningGraphEditorWidget::editNode(OvQGraphNode* pNode, const QPoint& 
   QString name;
   if (!askNodeName(pGlobalMousePos, text, name))
     return;
+  // A vertex removed while the dialog ran stays removed: naming a goal adds one that the graph
+  // lacks, and the author's name brought the removed node back.
+  TvsQLearningGraph::Node vertex;
+  if (!mLearningGraph->getNode(id, vertex))
+    return;
   if (type == GraphItemData::learningGoalType()) {
     mLearningGraph->setLearningGoalNode(name, id);
   } else if (type == GraphItemData::smartLearningAtomType()) {

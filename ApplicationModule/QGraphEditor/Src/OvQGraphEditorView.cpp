@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace OvApplication;
 
@@ -284,6 +285,11 @@ void OvQGraphEditorView::wheelEvent(QWheelEvent* event)
   const QPoint angle = event->angleDelta();
   const int delta = angle.y() != 0 ? angle.y() : angle.x();
   const double factor = delta > 0 ? 1.1 : 0.9;
-  scale(factor, factor);
+  // The scale stays a number: a long spin (a touchpad sends many small steps) took it past the
+  // largest to infinity or past the smallest to zero, where every later step kept it, and the
+  // view never zoomed back.
+  const QTransform current = transform();
+  if (std::isnormal(current.m11() * factor) && std::isnormal(current.m22() * factor))
+    scale(factor, factor);
   setTransformationAnchor(anchor);
 }

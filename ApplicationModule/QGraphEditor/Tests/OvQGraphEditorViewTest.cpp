@@ -455,6 +455,25 @@ TEST_F(OvQGraphEditorViewTest, WheelStepsZoomByTheirFactorsWithoutLimit)
   EXPECT_EQ(mView.transformationAnchor(), QGraphicsView::AnchorUnderMouse);
 }
 
+// However long the wheel turns one way, the scale stays a number and the next step the other
+// way zooms back (past the largest scale it went infinite, past the smallest zero, and every
+// later step left it there).
+TEST_F(OvQGraphEditorViewTest, ALongSpinEitherWayStillZoomsBack)
+{
+  for (const int delta : {120, -120}) {
+    SCOPED_TRACE(delta > 0 ? "in" : "out");
+    mView.resetTransform();
+    for (int i = 0; i < 8000; ++i)
+      wheel(delta);
+    const double far = mView.transform().m11();
+    EXPECT_TRUE(std::isnormal(far)) << far;
+    EXPECT_TRUE(std::isnormal(mView.transform().m22()));
+    wheel(-delta);
+    EXPECT_NE(mView.transform().m11(), far);
+    EXPECT_EQ(mView.transform().m11() < far, delta > 0);
+  }
+}
+
 TEST_F(OvQGraphEditorViewTest, OnlyALeftDoubleClickOnAnItemIsReported)
 {
   QSignalSpy doubleClicked(&mView, &OvQGraphEditorView::itemDoubleClicked);

@@ -227,6 +227,7 @@ int instanceNewIndex(lua_State* L)
   if (!isHandle(L, 1))
     return LuaCompat::typeError(L, 1, "OvObject");
   const char* failure = nullptr;
+  char readOnly[256];
   {
     OvObject* object = handleObject(L, 1);
     const char* key = checkKey(L, 2);
@@ -238,8 +239,14 @@ int instanceNewIndex(lua_State* L)
     if (attribute == nullptr)
       return 0;
     if (attribute->getType() == OvFoundation::OvAttributeInterface::eSingleAttribute) {
-      if (!attribute->setValue(object, value, 0))
+      // A dynamic attribute takes any value it is given, its read-only flag notwithstanding
+      // (the object streams rely on that); a script is refused here, and the value stays.
+      if (attribute->isReadOnly()) {
+        std::snprintf(readOnly, sizeof(readOnly), "Instance attribute: cannot set read-only attribute %s", key);
+        failure = readOnly;
+      } else if (!attribute->setValue(object, value, 0)) {
         failure = "Instance attribute: setValue call failed";
+      }
     } else if (attribute->getType() == OvFoundation::OvAttributeInterface::eContainerAttribute) {
       failure = "Instance attribute: cannot set attribute for a container";
     }

@@ -1,7 +1,9 @@
 #include "LuaPackage/OvLuaBinder.h"
 
 #include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvClassAttributeContainer.h"
 #include "ObjectPackage/OvObjectEndWatch.h"
+#include "ObjectPackage/OvProxyAttribute.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -23,6 +25,8 @@ struct OvContainerTarget
 {
   OvObject* object;
   const OvAttributeInterface* attribute;
+  // The attribute's name, for the reports.
+  char name[128];
 };
 
 // Resolves the proxy at 1; the reason of a failure, or null. The stack is left as it was.
@@ -64,10 +68,34 @@ const char* resolveContainer(lua_State* L, OvContainerTarget& target)
   {
     OvObject::OvNamedAttributeVector attributes;
     target.object->getAllAttributes(attributes, true);
-    for (const auto& entry : attributes)
-      present = present || entry.second == target.attribute;
+    for (const auto& entry : attributes) {
+      if (!present && entry.second == target.attribute) {
+        present = true;
+        std::snprintf(target.name, sizeof(target.name), "%s", entry.first.c_str());
+      }
+    }
   }
   return present ? nullptr : "invalid attribute.";
+}
+
+// Whether a script is refused edits of the container. A dynamic container takes any edit, its
+// read-only flag notwithstanding (the object streams rely on that), so the flag is kept here; a
+// class container decides by the methods it has (it may add without a setter).
+bool refusesEdits(const OvAttributeInterface* attribute, bool elementWrite)
+{
+  if (elementWrite)
+    return attribute->isReadOnly();
+  // A proxy answers for its target attribute; a chain of proxies is followed a few steps.
+  for (int step = 0; step < 8 && attribute != nullptr; ++step) {
+    if (dynamic_cast<const OvFoundation::OvClassAttributeContainer*>(attribute) != nullptr)
+      return false;
+    const auto* proxy = dynamic_cast<const OvFoundation::OvProxyAttribute*>(attribute);
+    if (proxy == nullptr)
+      return attribute->isReadOnly();
+    const OvObject* targetObject = proxy->getTargetObject();
+    attribute = targetObject != nullptr ? targetObject->getAttribute(proxy->getTargetAttributeName()) : nullptr;
+  }
+  return false;
 }
 
 // Raises "<prefix><reason>"; no C++ object of the caller may be alive.
@@ -79,7 +107,7 @@ int raiseContainer(lua_State* L, const char* prefix, const char* reason)
 int containerSize(lua_State* L)
 {
   const char* const prefix = "get length on container failed: ";
-  OvContainerTarget target{nullptr, nullptr};
+  OvContainerTarget target{nullptr, nullptr, {}};
   if (const char* reason = resolveContainer(L, target))
     return raiseContainer(L, prefix, reason);
   unsigned count = 0;
@@ -92,7 +120,7 @@ int containerSize(lua_State* L)
 int containerRead(lua_State* L)
 {
   const char* const prefix = "get attribute on container failed: ";
-  OvContainerTarget target{nullptr, nullptr};
+  OvContainerTarget target{nullptr, nullptr, {}};
   if (const char* reason = resolveContainer(L, target))
     return raiseContainer(L, prefix, reason);
   // 64 bits: 2^32 is out of range, not element 0; a negative index is out of range too.
@@ -117,7 +145,7 @@ int containerRead(lua_State* L)
 int containerWrite(lua_State* L)
 {
   const char* const prefix = "set attribute on container failed: ";
-  OvContainerTarget target{nullptr, nullptr};
+  OvContainerTarget target{nullptr, nullptr, {}};
   if (const char* reason = resolveContainer(L, target))
     return raiseContainer(L, prefix, reason);
   const int64_t index = static_cast<int64_t>(luaL_checkinteger(L, 2));
@@ -130,6 +158,8 @@ int containerWrite(lua_State* L)
       std::snprintf(message, sizeof(message), "getNbValues call failed.");
     } else if (count == 0) {
       std::snprintf(message, sizeof(message), "empty container.");
+    } else if (refusesEdits(target.attribute, true)) {
+      std::snprintf(message, sizeof(message), "read-only attribute %s.", target.name);
     } else if (index >= 0 && index < static_cast<int64_t>(count)) {
       if (!target.attribute->setValue(target.object, value, static_cast<unsigned>(index)))
         std::snprintf(message, sizeof(message), "setValue call failed");
@@ -146,10 +176,15 @@ int containerWrite(lua_State* L)
 int containerInsert(lua_State* L)
 {
   const char* const prefix = "add value on attribute container failed: ";
-  OvContainerTarget target{nullptr, nullptr};
+  OvContainerTarget target{nullptr, nullptr, {}};
   if (const char* reason = resolveContainer(L, target))
     return raiseContainer(L, prefix, reason);
   const int64_t index = static_cast<int64_t>(luaL_checkinteger(L, 2));
+  if (refusesEdits(target.attribute, false)) {
+    char message[cContainerMessageSize];
+    std::snprintf(message, sizeof(message), "read-only attribute %s.", target.name);
+    return raiseContainer(L, prefix, message);
+  }
   bool added = false;
   if (index >= 0 && index <= static_cast<int64_t>(UINT32_MAX)) {
     OvField value = OvLuaBinder(L).checkField(3);
@@ -163,10 +198,15 @@ int containerInsert(lua_State* L)
 int containerRemove(lua_State* L)
 {
   const char* const prefix = "remove value on attribute container failed: ";
-  OvContainerTarget target{nullptr, nullptr};
+  OvContainerTarget target{nullptr, nullptr, {}};
   if (const char* reason = resolveContainer(L, target))
     return raiseContainer(L, prefix, reason);
   const int64_t index = static_cast<int64_t>(luaL_checkinteger(L, 2));
+  if (refusesEdits(target.attribute, false)) {
+    char message[cContainerMessageSize];
+    std::snprintf(message, sizeof(message), "read-only attribute %s.", target.name);
+    return raiseContainer(L, prefix, message);
+  }
   bool removed = false;
   if (index >= 0 && index <= static_cast<int64_t>(UINT32_MAX)) {
     // Not every attribute hands the removed value back: the value is read before it goes. An

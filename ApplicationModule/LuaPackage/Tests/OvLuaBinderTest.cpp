@@ -1,3 +1,4 @@
+#include "LuaPackage/Tests/OvLuaAidsTestSupport.h"
 #include "LuaPackage/Tests/OvLuaTestSupport.h"
 
 #include "LuaPackage/OvQtLuaBinding.h"
@@ -5,7 +6,10 @@
 #include "ObjectPackage/OvFieldManager.h"
 #include "StreamPackage/OvFieldSet.h"
 #include "ObjectPackage/OvComponent.h"
+#include "ObjectPackage/OvDynamicAttributeContainer.h"
+#include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
 #include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvProxyAttributeWithSignal.h"
 #include "ObjectPackage/OvEventHandler.h"
 #include "ObjectPackage/OvType.h"
 
@@ -797,5 +801,77 @@ TEST_F(OvLuaBinderTest, MethodTextsKeepAllTheirBytes)
   object->setName(std::string("\0x", 2));
   EXPECT_EQ("2", text("#obj:getName()"));
   engine().removeLuaVariable("obj");
+  object->destroy();
+}
+
+// A script may not change what is read-only, whether the flag of a dynamic attribute, a proxy
+// onto one, or a class attribute without a setter says so: the error names the attribute and
+// the value stays. What may be written still is.
+TEST_F(OvLuaBinderTest, ReadOnlyAttributesRefuseScriptsAndKeepTheirValues)
+{
+  using OvFoundation::OvDynamicAttributeContainer;
+  using OvFoundation::OvDynamicAttributeContainerWithSignal;
+  OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
+  ASSERT_TRUE(object->addAttribute(false, "Locked", OvField(1.0), true, false));
+  ASSERT_TRUE(object->addAttribute(true, "Sealed", OvField(1.0), true, false));
+  ASSERT_TRUE(object->addAttribute(true, "Free", OvField(1.0), false, false));
+  auto* proxy = new OvFoundation::OvProxyAttributeWithSignal(object, "Through", false);
+  ASSERT_TRUE(object->addAttribute(proxy));
+  proxy->setTarget(object, "Sealed");
+  auto* fixed = new OvDynamicAttributeContainer(object, "Fixed", OvField(0.0), true, false);
+  ASSERT_TRUE(object->addAttribute(fixed));
+  auto* sealedList = new OvDynamicAttributeContainerWithSignal(object, "SealedList", OvField(0.0), true, false);
+  ASSERT_TRUE(object->addAttribute(sealedList));
+  auto* list = new OvDynamicAttributeContainerWithSignal(object, "List", OvField(0.0), false, false);
+  ASSERT_TRUE(object->addAttribute(list));
+  for (auto* container : std::vector<OvFoundation::OvAttributeInterface*>{fixed, sealedList, list}) {
+    ASSERT_TRUE(container->addValue(object, OvField(1.0), 0));
+  }
+  OvAidNode::initializeType();
+  OvAidNode node;
+  ASSERT_TRUE(engine().bindClass(OvAidNode::getType()));
+  engine().setLuaVariable("h", OvField(static_cast<OvObject*>(object)));
+  engine().setLuaVariable("a", OvField(static_cast<OvObject*>(&node)));
+
+  struct OvCase
+  {
+    const char* chunk;
+    const char* error; // empty: the chunk succeeds
+  };
+  const OvCase cases[] = {
+      {"h.Locked = 2", "Instance attribute: cannot set read-only attribute Locked"},
+      {"h.Sealed = 2", "Instance attribute: cannot set read-only attribute Sealed"},
+      {"h.Through = 2", "Instance attribute: cannot set read-only attribute Through"},
+      {"h.Fixed[0] = 2", "set attribute on container failed: read-only attribute Fixed."},
+      {"h.SealedList[0] = 2", "set attribute on container failed: read-only attribute SealedList."},
+      {"h.Fixed:insert(0, 2)", "add value on attribute container failed: read-only attribute Fixed."},
+      {"h.SealedList:remove(0)", "remove value on attribute container failed: read-only attribute SealedList."},
+      {"a.Position = 3", "Instance attribute: cannot set read-only attribute Position"},
+      {"h.Free = 2", ""},
+      {"h.List[0] = 2", ""},
+      {"h.List:insert(1, 3)", ""},
+      {"a.Visible = false", ""},
+  };
+  for (const OvCase& entry : cases) {
+    SCOPED_TRACE(entry.chunk);
+    const std::string error = failure(entry.chunk);
+    if (entry.error[0] == '\0') {
+      EXPECT_EQ("", error);
+    } else {
+      EXPECT_NE(std::string::npos, error.find(entry.error)) << error;
+    }
+  }
+  const std::pair<const char*, const char*> values[] = {
+      {"h.Locked", "1"},       {"h.Sealed", "1"},        {"h.Fixed[0]", "1"},
+      {"h.Fixed:size()", "1"}, {"h.SealedList[0]", "1"}, {"h.SealedList:size()", "1"},
+      {"a.Position.x", "0"},   {"h.Free", "2"},          {"h.List[0]", "2"},
+      {"h.List[1]", "3"},      {"a.Visible", "false"},
+  };
+  for (const auto& value : values) {
+    EXPECT_EQ(value.second, text(value.first)) << value.first;
+  }
+  engine().removeLuaVariable("h");
+  engine().removeLuaVariable("a");
+  engine().executeChunk("collectgarbage()");
   object->destroy();
 }

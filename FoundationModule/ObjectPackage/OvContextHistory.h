@@ -45,10 +45,11 @@ public:
   // steps that could have been redone.
   bool end();
   // Takes back the newest undoable step, every order of it even when one fails; a failure
-  // still counts the step as undone.
+  // still counts the step as undone. Refused from inside an undo or redo of this history.
   bool undo();
   // Carries out again the oldest redoable step, every order even when one fails. The orders
-  // are not recorded again, also while a step is open.
+  // are not recorded again, also while a step is open. Refused from inside an undo or redo of
+  // this history.
   bool redo();
   // Destroys every step; refused while this history's step is open.
   bool clear();
@@ -83,7 +84,12 @@ private:
   bool holdsOrder(const OvOrderBase* order) const;
   // Destroys every step, oldest first.
   void destroyGroups();
+  // Destroys the group, or, when it is the one being undone or redone, keeps it until that
+  // run is over.
+  void retireGroup(std::unique_ptr<OvOrderGroup>& group);
   void trim();
+  // Undoes or redoes group; its orders may edit this history meanwhile.
+  bool runGroup(OvOrderGroup* group, bool redo);
 
   static bool doGroup(OvOrderGroup* group);
   static bool undoGroup(OvOrderGroup* group);
@@ -95,6 +101,9 @@ private:
   // Steps that can be undone; those from here on can be redone.
   uint32_t mPosition;
   uint32_t mMaximumUndoCount;
+  // The group being undone or redone, if any, and the groups dropped during that run.
+  OvOrderGroup* mRunningGroup = nullptr;
+  std::vector<std::unique_ptr<OvOrderGroup>> mRetiredGroups;
 
   // The history whose step is open, if any.
   static OvContextHistory* msCurrentContext;

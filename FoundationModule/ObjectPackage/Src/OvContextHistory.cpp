@@ -53,8 +53,15 @@ OvContextHistory::~OvContextHistory()
 void OvContextHistory::destroyGroups()
 {
   for (std::unique_ptr<OvOrderGroup>& group : mGroups)
-    group.reset();
+    retireGroup(group);
   mGroups.clear();
+}
+
+void OvContextHistory::retireGroup(std::unique_ptr<OvOrderGroup>& group)
+{
+  if (group != nullptr && group.get() == mRunningGroup)
+    mRetiredGroups.push_back(std::move(group));
+  group.reset();
 }
 
 bool OvContextHistory::begin(const std::string& name)
@@ -74,8 +81,10 @@ bool OvContextHistory::end()
     OvException::create("OvOrderHistory::end() : end() without a begin()");
     return false;
   }
-  while (mGroups.size() > mPosition)
+  while (mGroups.size() > mPosition) {
+    retireGroup(mGroups.back());
     mGroups.pop_back();
+  }
   if (mOpenGroup->mOrders.empty()) {
     mOpenGroup.reset();
   } else {
@@ -89,23 +98,41 @@ bool OvContextHistory::end()
 
 bool OvContextHistory::undo()
 {
+  if (mRunningGroup != nullptr) {
+    OvException::create("OvOrderHistory::undo() Can't perform an undo while an undo or redo of the same history runs.");
+    return false;
+  }
   if (mPosition == 0) {
     OvException::create("OvOrderHistory::undo() Can't perform an undo because there is no action that can be "
                         "undone before the last issued action.");
     return false;
   }
   --mPosition;
-  return undoGroup(mGroups[mPosition].get());
+  return runGroup(mGroups[mPosition].get(), false);
 }
 
 bool OvContextHistory::redo()
 {
+  if (mRunningGroup != nullptr) {
+    OvException::create("OvOrderHistory::redo() Can't perform a redo while an undo or redo of the same history runs.");
+    return false;
+  }
   if (mPosition >= mGroups.size()) {
     OvException::create("OvOrderHistory::redo() Can't perform an redo because there is no action that can be redone.");
     return false;
   }
-  const bool done = doGroup(mGroups[mPosition].get());
+  // Counted as redone before its orders run, so that what they do to the history stays.
+  OvOrderGroup* group = mGroups[mPosition].get();
   ++mPosition;
+  return runGroup(group, true);
+}
+
+bool OvContextHistory::runGroup(OvOrderGroup* group, bool redo)
+{
+  mRunningGroup = group;
+  const bool done = redo ? doGroup(group) : undoGroup(group);
+  mRunningGroup = nullptr;
+  mRetiredGroups.clear();
   return done;
 }
 
@@ -172,8 +199,10 @@ void OvContextHistory::trim()
   if (mGroups.size() <= mMaximumUndoCount)
     return;
   const size_t excess = mGroups.size() - mMaximumUndoCount;
-  for (size_t i = 0; i < excess; ++i)
+  for (size_t i = 0; i < excess; ++i) {
+    retireGroup(mGroups.front());
     mGroups.pop_front();
+  }
   mPosition = excess < mPosition ? mPosition - static_cast<uint32_t>(excess) : 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -342,6 +343,151 @@ TEST_F(OvContextHistoryTest, KeyedHistoriesAreMadeOnceAndStartWithTheDefaultMaxi
   EXPECT_EQ(instance.getAvailableUndoCount(), 1u);
   EXPECT_TRUE(instance.clear());
   OvOrderHistory::setMaximumUndoCount(100);
+}
+
+// Runs an action on its history from inside its own undo or redo (once armed), and journals
+// its destruction as "~name".
+class OvReentrantOrder : public OvOrderBase
+{
+public:
+  OvReentrantOrder(const std::string& name, std::vector<std::string>& journal)
+    : mName(name)
+    , mJournal(journal)
+  {
+  }
+  ~OvReentrantOrder() override { mJournal.push_back("~" + mName); }
+
+  std::function<void()> mAction;
+
+protected:
+  bool applyOrder() override
+  {
+    mJournal.push_back("+" + mName);
+    run();
+    return true;
+  }
+  bool revertOrder() override
+  {
+    mJournal.push_back("-" + mName);
+    run();
+    return true;
+  }
+
+private:
+  void run()
+  {
+    if (mAction) {
+      const std::function<void()> action = std::move(mAction);
+      mAction = nullptr;
+      action();
+    }
+  }
+
+  std::string mName;
+  std::vector<std::string>& mJournal;
+};
+
+// An order of a step that runs an undo, a redo, a clear, a new maximum or a new step on its own
+// history while that history undoes or redoes the step: the step's other orders still run
+// whole and are destroyed only after, and the counts are those the action leaves.
+TEST_F(OvContextHistoryTest, AnOrderThatEditsItsHistoryDuringItsUndoOrRedo)
+{
+  const char* const cUndoWhileRunning =
+      "OvOrderHistory::undo() Can't perform an undo while an undo or redo of the same history runs.";
+  const char* const cRedoWhileRunning =
+      "OvOrderHistory::redo() Can't perform a redo while an undo or redo of the same history runs.";
+  struct OvCase
+  {
+    const char* name;
+    bool redo; // the step is undone first, then the action runs in its redo
+    std::function<void(OvContextHistory&, std::vector<std::string>&)> action;
+    std::vector<std::string> journal; // from the undo (or redo) on
+    unsigned undoCount;
+    unsigned redoCount;
+    std::vector<std::string> reports;
+  };
+  const auto newStep = [](OvContextHistory& history, std::vector<std::string>& journal) {
+    ASSERT_TRUE(history.begin("new"));
+    (new OvReentrantOrder("N", journal))->doOrder();
+    ASSERT_TRUE(history.end());
+  };
+  const std::vector<OvCase> cases = {
+      {"clear in undo",
+       false,
+       [](OvContextHistory& h, std::vector<std::string>&) { EXPECT_TRUE(h.clear()); },
+       {"-B", "-X", "~A", "-C", "~B", "~X", "~C"},
+       0,
+       0,
+       {}},
+      {"clear in redo",
+       true,
+       [](OvContextHistory& h, std::vector<std::string>&) { EXPECT_TRUE(h.clear()); },
+       {"+B", "+X", "~A", "+C", "~B", "~X", "~C"},
+       0,
+       0,
+       {}},
+      {"maximum 0 in undo",
+       false,
+       [](OvContextHistory& h, std::vector<std::string>&) { h.setMaximumUndoCount(0); },
+       {"-B", "-X", "~A", "-C", "~B", "~X", "~C"},
+       0,
+       0,
+       {}},
+      {"new step in undo", false, newStep, {"-B", "-X", "+N", "-C", "~B", "~X", "~C"}, 2, 0, {}},
+      {"undo in undo",
+       false,
+       [](OvContextHistory& h, std::vector<std::string>&) { EXPECT_FALSE(h.undo()); },
+       {"-B", "-X", "-C"},
+       1,
+       1,
+       {cUndoWhileRunning}},
+      {"redo in undo",
+       false,
+       [](OvContextHistory& h, std::vector<std::string>&) { EXPECT_FALSE(h.redo()); },
+       {"-B", "-X", "-C"},
+       1,
+       1,
+       {cRedoWhileRunning}},
+      {"undo in redo",
+       true,
+       [](OvContextHistory& h, std::vector<std::string>&) { EXPECT_FALSE(h.undo()); },
+       {"+B", "+X", "+C"},
+       2,
+       0,
+       {cUndoWhileRunning}},
+  };
+  for (const OvCase& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    std::vector<std::string> journal;
+    {
+      OvContextHistory history;
+      ASSERT_TRUE(history.begin("one"));
+      (new OvReentrantOrder("A", journal))->doOrder();
+      ASSERT_TRUE(history.end());
+      ASSERT_TRUE(history.begin("two"));
+      (new OvReentrantOrder("B", journal))->doOrder();
+      auto* running = new OvReentrantOrder("X", journal);
+      running->doOrder();
+      (new OvReentrantOrder("C", journal))->doOrder();
+      ASSERT_TRUE(history.end());
+      if (entry.redo) {
+        ASSERT_TRUE(history.undo());
+      }
+      journal.clear();
+      OvContextHistory* target = &history;
+      const auto action = entry.action;
+      running->mAction = [target, &journal, action]() { action(*target, journal); };
+      EXPECT_TRUE(entry.redo ? history.redo() : history.undo());
+      EXPECT_EQ(takeReports(), entry.reports);
+      EXPECT_EQ(history.getAvailableUndoCount(), entry.undoCount);
+      EXPECT_EQ(history.getAvailableRedoCount(), entry.redoCount);
+      // What the action left is still whole.
+      std::vector<std::string> names;
+      history.retrieveUndoNames(names);
+      history.retrieveRedoNames(names);
+      EXPECT_EQ(journal, entry.journal);
+    }
+  }
 }
 
 } // namespace

@@ -23,7 +23,8 @@ public:
 
   // Leaves the old subject (which may send cDetached while it is still the subject), then
   // joins the new one, if any (which may send cAttached). The same subject changes nothing.
-  // Asked again from within that cDetached, it joins the subject asked last.
+  // Asked again from within that cDetached, it joins the subject asked last; ended from within
+  // it, it joins nothing.
   virtual void setSubject(OvSubject* subject);
   virtual void update(int code, void* data) = 0;
 
@@ -43,6 +44,9 @@ private:
   // Set while the old subject sends cDetached; mNextSubject is then the one to join after.
   bool mLeaving;
   OvSubject* mNextSubject;
+  // While a reserved code is sent to it, the flag its destruction sets: an observer may end
+  // from within its own cDetached.
+  bool* mEnded = nullptr;
 };
 
 } // namespace OvFoundation

@@ -30,6 +30,8 @@ OvObserver& OvObserver::operator=(const OvObserver& other)
 
 OvObserver::~OvObserver()
 {
+  if (mEnded != nullptr)
+    *mEnded = true;
   if (mSubject == nullptr)
     return;
   mUpdateEnabled = false;
@@ -49,7 +51,16 @@ void OvObserver::setSubject(OvSubject* subject)
   if (mSubject != nullptr) {
     mLeaving = true;
     mNextSubject = subject;
+    bool ended = false;
+    bool* const outer = mEnded;
+    mEnded = &ended;
     mSubject->removeObserver(static_cast<unsigned>(mNumber));
+    if (ended) {
+      if (outer != nullptr)
+        *outer = true;
+      return;
+    }
+    mEnded = outer;
     mLeaving = false;
     subject = mNextSubject;
     mNextSubject = nullptr;

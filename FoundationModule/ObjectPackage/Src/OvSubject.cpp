@@ -81,8 +81,19 @@ void OvSubject::removeObserver(unsigned position)
   if (position >= mObservers.size())
     return;
   OvObserver* observer = mObservers[position];
-  if (mNotifyEnabled && observer->isUpdateEnabled())
+  if (mNotifyEnabled && observer->isUpdateEnabled()) {
+    // An observer ended from within its cDetached has left the list as it ended.
+    bool ended = false;
+    bool* const outer = observer->mEnded;
+    observer->mEnded = &ended;
     observer->update(cDetached, nullptr);
+    if (ended) {
+      if (outer != nullptr)
+        *outer = true;
+      return;
+    }
+    observer->mEnded = outer;
+  }
   // The update may have detached other observers: the leaving one is found again by its
   // number, which the renumbering keeps current.
   position = static_cast<unsigned>(observer->mNumber);

@@ -229,6 +229,69 @@ TEST(OvSubjectTest, AnObserverEndingTheSubjectDuringNotifyEndsTheWalk)
   }
 }
 
+// Observers that end themselves, or end or detach a neighbour, from within the reserved codes
+// of attaching, detaching and finalizing: nothing is reached once it has ended, and the
+// subject's list is left whole.
+TEST(OvSubjectTest, AnObserverEndedFromWithinAReservedCode)
+{
+  struct OvCase
+  {
+    const char* name;
+    int code;   // the code on which first ends
+    bool other; // first ends second instead of itself
+    std::function<void(OvSubject& elsewhere, OvRecordingObserver&)> trigger;
+    unsigned observersLeft; // when the subject still lives
+  };
+  const std::vector<OvCase> cases = {
+      {"itself on detach", OvSubject::cDetached, false,
+       [](OvSubject&, OvRecordingObserver& o) { o.setSubject(nullptr); }, 1},
+      {"itself on a move", OvSubject::cDetached, false,
+       [](OvSubject& elsewhere, OvRecordingObserver& o) { o.setSubject(&elsewhere); }, 1},
+      {"the other on detach", OvSubject::cDetached, true,
+       [](OvSubject&, OvRecordingObserver& o) { o.setSubject(nullptr); }, 0},
+      {"itself on attach", OvSubject::cAttached, false, [](OvSubject&, OvRecordingObserver&) {}, 1},
+      {"itself on finalize", OvSubject::cFinalized, false, nullptr, 0},
+      {"itself on the detach of finalize", OvSubject::cDetached, false, nullptr, 0},
+      {"the other on finalize", OvSubject::cFinalized, true, nullptr, 0},
+  };
+  for (const OvCase& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    OvLog log;
+    OvSubject elsewhere;
+    auto subject = std::make_unique<OvSubject>();
+    auto second = std::make_unique<OvRecordingObserver>("second", log);
+    auto* first = new OvRecordingObserver("first", log);
+    bool firstEnded = false;
+    second->setSubject(subject.get());
+    if (entry.code != OvSubject::cAttached)
+      first->setSubject(subject.get());
+    first->mOnUpdate = [&, first](int code) {
+      if (code != entry.code || firstEnded)
+        return;
+      if (entry.other) {
+        second.reset();
+        return;
+      }
+      firstEnded = true;
+      delete first;
+    };
+    if (entry.code == OvSubject::cAttached)
+      first->setSubject(subject.get());
+    if (entry.trigger)
+      entry.trigger(elsewhere, *first);
+    else
+      subject.reset();
+    if (subject != nullptr) {
+      EXPECT_EQ(subject->getNbObservers(), entry.observersLeft);
+      subject->notify(9, nullptr);
+    }
+    // An observer ended on its way here joins nothing.
+    EXPECT_EQ(elsewhere.getNbObservers(), 0u);
+    if (!firstEnded)
+      delete first;
+  }
+}
+
 TEST(OvSubjectTest, DestroyingTheSubjectFinalizesThenDetachesLastFirst)
 {
   OvLog log;

@@ -60,8 +60,14 @@ public:
   void setUpdateEnabled(bool enabled) { mUpdateEnabled = enabled; }
 
 private:
+  // Moves the sub-observer to subject; false when this multi-observer ended meanwhile (from
+  // within the update for the subject left or joined), after which nothing of it may be used.
+  bool moveSubObserver(OvSubObserver* subObserver, OvSubject* subject);
+
   std::vector<OvSubObserver*> mSubObservers;
   bool mUpdateEnabled;
+  // While a sub-observer changes subject, the flag the destruction sets.
+  bool* mEnded = nullptr;
 };
 
 } // namespace OvFoundation

@@ -43,6 +43,8 @@ OvMultiObserver& OvMultiObserver::operator=(const OvMultiObserver& other)
 
 OvMultiObserver::~OvMultiObserver()
 {
+  if (mEnded != nullptr)
+    *mEnded = true;
   for (OvSubObserver* subObserver : mSubObservers)
     delete subObserver;
   mSubObservers.clear();
@@ -56,7 +58,22 @@ void OvMultiObserver::setSubject(OvSubject* subject, unsigned position)
     for (OvSubObserver* subObserver : mSubObservers)
       subObserver->setParent(this);
   }
-  mSubObservers[position]->setSubject(subject);
+  moveSubObserver(mSubObservers[position], subject);
+}
+
+bool OvMultiObserver::moveSubObserver(OvSubObserver* subObserver, OvSubject* subject)
+{
+  bool ended = false;
+  bool* const outer = mEnded;
+  mEnded = &ended;
+  subObserver->setSubject(subject);
+  if (ended) {
+    if (outer != nullptr)
+      *outer = true;
+    return false;
+  }
+  mEnded = outer;
+  return true;
 }
 
 void OvMultiObserver::removeSubject(OvSubject* subject)
@@ -65,7 +82,8 @@ void OvMultiObserver::removeSubject(OvSubject* subject)
     if (mSubObservers[i]->getSubject() != subject)
       continue;
     OvSubObserver* subObserver = mSubObservers[i];
-    subObserver->setSubject(nullptr);
+    if (!moveSubObserver(subObserver, nullptr))
+      return;
     // The update may have changed the positions: remove this sub-observer wherever it is.
     for (size_t j = 0; j < mSubObservers.size(); ++j) {
       if (mSubObservers[j] == subObserver) {
@@ -82,7 +100,8 @@ void OvMultiObserver::removeAllSubjects(bool detachFirst)
 {
   if (detachFirst) {
     for (size_t i = 0; i < mSubObservers.size(); ++i)
-      mSubObservers[i]->setSubject(nullptr);
+      if (!moveSubObserver(mSubObservers[i], nullptr))
+        return;
   }
   std::vector<OvSubObserver*> subObservers;
   subObservers.swap(mSubObservers);

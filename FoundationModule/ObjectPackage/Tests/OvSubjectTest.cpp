@@ -538,5 +538,41 @@ TEST(OvTrackableTest, OwnsOneTrackerThatCopiesWithIt)
   EXPECT_EQ(assigned.getTracker().getCurrentStep(), 5u);
 }
 
+// A multi-observer that ends from within the detach notice of one of its subjects, while it
+// removes that subject, removes them all or gives the position another subject: it is left
+// alone after, and every subject is left with no observer behind.
+TEST(OvMultiObserverTest, EndingFromWithinADetachNoticeLeavesNothingBehind)
+{
+  struct OvEnding : public OvMultiObserver
+  {
+    void update(OvSubject*, int code, void*) override
+    {
+      if (code == OvSubject::cDetached)
+        delete this;
+    }
+  };
+  const std::vector<std::pair<const char*, std::function<void(OvMultiObserver&, OvSubject&)>>> cases = {
+      {"removeSubject", [](OvMultiObserver& m, OvSubject& s) { m.removeSubject(&s); }},
+      {"removeAllSubjects", [](OvMultiObserver& m, OvSubject&) { m.removeAllSubjects(true); }},
+      {"setSubject",
+       [](OvMultiObserver& m, OvSubject&) {
+         static OvSubject other;
+         m.setSubject(&other, 0);
+       }},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.first);
+    OvSubject first, second, third;
+    OvMultiObserver* multi = new OvEnding();
+    multi->addSubject(&first);
+    multi->addSubject(&second);
+    multi->addSubject(&third);
+    entry.second(*multi, first);
+    EXPECT_EQ(first.getNbObservers(), 0u);
+    EXPECT_EQ(second.getNbObservers(), 0u);
+    EXPECT_EQ(third.getNbObservers(), 0u);
+  }
+}
+
 } // namespace
 } // namespace OvFoundation

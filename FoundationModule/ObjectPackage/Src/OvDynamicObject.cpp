@@ -179,15 +179,23 @@ void OvDynamicObject::copyAttributes(const OvObject& source, bool staticAttribut
   else
     return;
 
-  OvNamedAttributeVector ownAttributes;
-  getAllAttributes(ownAttributes, true);
+  // Both sides are looked up again by name at each step: a listener of a copy or of an
+  // addition may remove attributes of either object meanwhile.
+  const auto findSourceAttribute = [&](const std::string& name) -> const OvAttributeInterface* {
+    if (staticAttributes && dynamicAttributes)
+      return source.getAttribute(name);
+    if (staticAttributes)
+      return source.OvObject::getAttribute(name);
+    const auto* dynamicSource = static_cast<const OvDynamicObject*>(&source);
+    return dynamicSource->isDynamicAttribute(name) ? dynamicSource->getAttribute(name) : nullptr;
+  };
 
   for (const OvNamedAttribute& entry : sourceAttributes) {
-    const OvAttributeInterface* sourceAttribute = entry.second;
-    const auto own = std::find_if(ownAttributes.begin(), ownAttributes.end(),
-                                  [&](const OvNamedAttribute& candidate) { return candidate.first == entry.first; });
-    if (own != ownAttributes.end()) {
-      OvAttributeInterface::copy(&source, sourceAttribute, this, own->second);
+    const OvAttributeInterface* sourceAttribute = findSourceAttribute(entry.first);
+    if (sourceAttribute == nullptr)
+      continue;
+    if (const OvAttributeInterface* own = getAttribute(entry.first)) {
+      OvAttributeInterface::copy(&source, sourceAttribute, this, own);
       continue;
     }
     if (!createMissing)
@@ -202,9 +210,10 @@ void OvDynamicObject::copyAttributes(const OvObject& source, bool staticAttribut
     } else if (const auto* container = dynamic_cast<const OvDynamicAttributeContainer*>(sourceAttribute)) {
       created = new OvDynamicAttributeContainerWithSignal(this, entry.first, container->getDefaultValue(),
                                                           container->isReadOnly(), container->isTransient());
+      // Each addition is announced: the source is asked again for what is left of it.
       unsigned count = 0;
-      container->getNbValues(&source, count);
-      for (unsigned i = 0; i < count; ++i)
+      for (unsigned i = 0;
+           findSourceAttribute(entry.first) == container && container->getNbValues(&source, count) && i < count; ++i)
         created->addValue(this, container->getValue(i), i);
     } else if (const auto* proxy = dynamic_cast<const OvProxyAttribute*>(sourceAttribute)) {
       auto* createdProxy = new OvProxyAttribute(this, entry.first, proxy->isTransient());
@@ -218,7 +227,10 @@ void OvDynamicObject::copyAttributes(const OvObject& source, bool staticAttribut
       delete created;
       continue;
     }
-    created->setMetaData(sourceAttribute->getMetaData());
+    // A listener of the addition may have removed either attribute again.
+    const OvAttributeInterface* stillThere = findSourceAttribute(entry.first);
+    if (getAttribute(entry.first) == created && stillThere != nullptr)
+      created->setMetaData(stillThere->getMetaData());
   }
 }
 

@@ -644,4 +644,80 @@ TEST_F(OvDynamicObjectTest, AReferenceStoredWhileItsObjectEndsIsCleared)
   }
 }
 
+// Listeners of the copy's announcements may remove attributes of either object meanwhile: what
+// is gone is neither read nor written, and what the target lost is made again from the source.
+TEST_F(OvDynamicObjectTest, CopyAttributesWhileListenersRemoveAttributes)
+{
+  class OvCopyListener : public OvHasSlots
+  {
+  public:
+    typedef OvSlot4<OvCopyListener, const OvObject*, OvObjectModificationType, const std::string&, unsigned> OvSlotType;
+    OvSlotType slot() { return OvSlotType(this, &OvCopyListener::heard); }
+    void heard(const OvObject*, OvObjectModificationType type, const std::string& name, unsigned)
+    {
+      if (type != mType || mDone)
+        return;
+      mDone = true;
+      // The other of the two, or the one named.
+      const std::string other = mSameName ? name : (name == "A" ? "B" : "A");
+      mFrom->removeAttribute(other);
+    }
+    OvObjectModificationType mType = eAttributeModified;
+    OvDynamicObject* mFrom = nullptr;
+    bool mSameName = false;
+    bool mDone = false;
+  };
+  struct OvCase
+  {
+    const char* name;
+    OvObjectModificationType type;
+    bool fromSource;
+    bool sameName;
+    bool targetHasBoth; // the target holds A and B before the copy
+  };
+  const OvCase cases[] = {
+      {"the target loses the other during a copy", eAttributeModified, false, false, true},
+      {"the source loses the other during a copy", eAttributeModified, true, false, true},
+      {"the target loses the one just made", eAttributeAdded, false, true, false},
+      {"the source loses the other as one is made", eAttributeAdded, true, false, false},
+  };
+  for (const OvCase& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    OvDynamicObjectPtr source = makeObject("Source");
+    OvDynamicObjectPtr target = makeObject("Target");
+    for (const char* name : {"A", "B"}) {
+      ASSERT_TRUE(source->addAttribute(true, name, OvField(7), false, false));
+      source->editAttribute(name)->setMetaData("unit=deg;");
+      if (entry.targetHasBoth) {
+        ASSERT_TRUE(target->addAttribute(true, name, OvField(0), false, false));
+      }
+    }
+    OvCopyListener listener;
+    listener.mType = entry.type;
+    listener.mFrom = entry.fromSource ? source.get() : target.get();
+    listener.mSameName = entry.sameName;
+    ASSERT_TRUE(target->editModifiedSignal().connect(listener.slot()));
+    target->copyAttributes(*source, false, true, true);
+    target->editModifiedSignal().disconnect(listener.slot());
+    EXPECT_TRUE(listener.mDone);
+    // Whatever each object still holds is whole.
+    for (const char* name : {"A", "B"}) {
+      if (source->hasAttribute(name)) {
+        EXPECT_EQ(7, source->getAttributeValue(name).getValue<int>()) << name;
+      }
+      if (target->hasAttribute(name)) {
+        const int value = target->getAttributeValue(name).getValue<int>();
+        EXPECT_TRUE(value == 7 || value == 0) << name << " " << value;
+      }
+    }
+    if (!entry.fromSource && !entry.sameName) {
+      // Removed before its turn came: made again from the source.
+      EXPECT_TRUE(target->hasAttribute("A"));
+      EXPECT_TRUE(target->hasAttribute("B"));
+      EXPECT_EQ(7, target->getAttributeValue("A").getValue<int>());
+      EXPECT_EQ(7, target->getAttributeValue("B").getValue<int>());
+    }
+  }
+}
+
 } // namespace OvDynamicObjectTestCases

@@ -28,7 +28,11 @@ OvDynamicAttributeContainer::OvDynamicAttributeContainer(const OvObject* object,
 }
 
 // The receiver part takes the slots off the watched objects' signals.
-OvDynamicAttributeContainer::~OvDynamicAttributeContainer() = default;
+OvDynamicAttributeContainer::~OvDynamicAttributeContainer()
+{
+  if (mEnded != nullptr)
+    *mEnded = true;
+}
 
 const OvType* OvDynamicAttributeContainer::getValueOvType() const
 {
@@ -135,15 +139,26 @@ void OvDynamicAttributeContainer::objectModifiedSlot(const OvObject* object, OvO
   if (type != eObjectDestroyed && type != eObjectDestroyRequested)
     return;
   const OvField none(static_cast<OvObject*>(nullptr));
-  // Listeners of the variant with signal run inside setValue; the count is read afresh.
+  // Listeners of the variant with signal run inside setValue; the count is read afresh, and a
+  // listener that removed this container ends the walk.
+  bool ended = false;
+  bool* const outer = mEnded;
+  mEnded = &ended;
   for (unsigned i = 0; i < mValues.size(); ++i) {
     if (OvDynamicAttribute::getReferencedObject(mValues[i]) != object)
       continue;
-    if (type == eObjectDestroyRequested)
+    if (type == eObjectDestroyRequested) {
       setValue(const_cast<OvObject*>(mObject), none, i);
-    else
+      if (ended) {
+        if (outer != nullptr)
+          *outer = true;
+        return;
+      }
+    } else {
       mValues[i] = none;
+    }
   }
+  mEnded = outer;
   // setValue already released the watch; after a silent clearing it is released here.
   releaseWatch(const_cast<OvObject*>(object));
 }

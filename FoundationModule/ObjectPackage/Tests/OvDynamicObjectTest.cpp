@@ -720,4 +720,42 @@ TEST_F(OvDynamicObjectTest, CopyAttributesWhileListenersRemoveAttributes)
   }
 }
 
+// A listener told of the first element cleared for an ending object may remove the container
+// itself: the clearing stops there, and the object still ends cleanly.
+TEST_F(OvDynamicObjectTest, ContainerRemovedWhileItsElementsAreCleared)
+{
+  class OvRemoveOnClear : public OvHasSlots
+  {
+  public:
+    typedef OvSlot4<OvRemoveOnClear, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
+        OvSlotType;
+    explicit OvRemoveOnClear(OvDynamicObject& owner)
+      : mOwner(owner)
+    {
+    }
+    OvSlotType slot() { return OvSlotType(this, &OvRemoveOnClear::heard); }
+    void heard(const OvObject*, OvObjectModificationType type, const std::string& name, unsigned)
+    {
+      if (type == eAttributeValueModified)
+        mRemoved = mOwner.removeAttribute(name) || mRemoved;
+    }
+    OvDynamicObject& mOwner;
+    bool mRemoved = false;
+  };
+  OvDynamicObjectPtr owner = makeObject();
+  ASSERT_TRUE(owner->addAttribute(
+      new OvDynamicAttributeContainerWithSignal(owner.get(), "List", nullObjectField(), false, false)));
+  OvDeletableObject* target = new OvDeletableObject;
+  const OvField toTarget(static_cast<OvObject*>(target));
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(owner->addAttributeContainerValue("List", toTarget, ~0u));
+  }
+  OvRemoveOnClear remover(*owner);
+  ASSERT_TRUE(owner->editModifiedSignal().connect(remover.slot()));
+  target->destroy();
+  EXPECT_TRUE(remover.mRemoved);
+  EXPECT_FALSE(owner->hasAttribute("List"));
+  owner->editModifiedSignal().disconnect(remover.slot());
+}
+
 } // namespace OvDynamicObjectTestCases

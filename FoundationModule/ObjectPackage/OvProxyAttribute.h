@@ -84,6 +84,9 @@ protected:
   std::string mTargetAttributeName;
   bool mTransient : 1;
   bool mMetadataSynchronized : 1;
+  // While its replacement is reported, the flag the proxy's end sets (a listener of the report
+  // may remove the proxy from its owner).
+  bool* mEnded = nullptr;
 };
 
 } // namespace OvFoundation

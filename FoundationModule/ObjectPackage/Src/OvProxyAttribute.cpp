@@ -30,7 +30,11 @@ OvProxyAttribute::OvProxyAttribute(const OvObject* object, const std::string& na
 }
 
 // The receiver part takes the slot off the target object's signal.
-OvProxyAttribute::~OvProxyAttribute() = default;
+OvProxyAttribute::~OvProxyAttribute()
+{
+  if (mEnded != nullptr)
+    *mEnded = true;
+}
 
 OvAttributeInterface::OvAttributeType OvProxyAttribute::getType() const
 {
@@ -123,7 +127,17 @@ void OvProxyAttribute::setTarget(OvObject* target, const std::string& attributeN
   if (mTargetObject != nullptr)
     mTargetObject->editModifiedSignal().disconnect(OvTargetSlot(this, &OvProxyAttribute::targetObjectModifiedSlot));
   mTargetObject = target;
+  // The variant with signal reports the change: a listener may end this proxy.
+  bool ended = false;
+  bool* const outer = mEnded;
+  mEnded = &ended;
   setTargetAttributeInterface(attribute);
+  if (ended) {
+    if (outer != nullptr)
+      *outer = true;
+    return;
+  }
+  mEnded = outer;
   mTargetAttributeName = name;
   if (mTargetObject != nullptr)
     mTargetObject->editModifiedSignal().connect(OvTargetSlot(this, &OvProxyAttribute::targetObjectModifiedSlot));

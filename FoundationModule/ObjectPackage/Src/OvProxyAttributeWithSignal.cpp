@@ -14,8 +14,22 @@ void OvProxyAttributeWithSignal::setTargetAttributeInterface(const OvAttributeIn
   OvProxyAttribute::setTargetAttributeInterface(attribute);
   if (mObject == nullptr)
     return;
-  mObject->modifiedSignal(mObject, eAttributeRemoved, mName, 0);
-  mObject->modifiedSignal(mObject, eAttributeAdded, mName, 0);
+  // A listener of the first report may remove this proxy: its name and owner are kept here,
+  // and a proxy gone is not reported added again.
+  const OvObject* const owner = mObject;
+  const std::string name = mName;
+  bool ended = false;
+  bool* const outer = mEnded;
+  mEnded = &ended;
+  owner->modifiedSignal(owner, eAttributeRemoved, name, 0);
+  if (!ended)
+    owner->modifiedSignal(owner, eAttributeAdded, name, 0);
+  if (ended) {
+    if (outer != nullptr)
+      *outer = true;
+    return;
+  }
+  mEnded = outer;
 }
 
 void OvProxyAttributeWithSignal::targetObjectModifiedSlot(const OvObject* object, OvObjectModificationType type,
@@ -26,8 +40,12 @@ void OvProxyAttributeWithSignal::targetObjectModifiedSlot(const OvObject* object
   case eAttributeValueModified:
   case eAttributeValueAdded:
   case eAttributeValueRemoved:
-    if (name == mTargetAttributeName && mObject != nullptr)
-      mObject->modifiedSignal(mObject, type, mName, index);
+    if (name == mTargetAttributeName && mObject != nullptr) {
+      // A listener may remove this proxy, and its name with it.
+      const OvObject* const owner = mObject;
+      const std::string alias = mName;
+      owner->modifiedSignal(owner, type, alias, index);
+    }
     break;
   default:
     OvProxyAttribute::targetObjectModifiedSlot(object, type, name, index);

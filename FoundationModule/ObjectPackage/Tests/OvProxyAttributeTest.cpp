@@ -369,3 +369,67 @@ TEST_F(OvProxyAttributeTest, AProxyTargetedAtAnEndingObjectIsUnbound)
     EXPECT_TRUE(proxy->getSenderList().isEmpty());
   }
 }
+
+// A listener that removes a proxy with signal as it hears the proxy reported removed (the
+// first half of its replacement report): the proxy is gone, nothing reports it added again,
+// and the objects it was bound to keep no watch of it.
+TEST_F(OvProxyAttributeTest, AProxyRemovedByAListenerOfItsReplacementReport)
+{
+  class OvRemoveProxy : public OvHasSlots
+  {
+  public:
+    typedef OvSlot4<OvRemoveProxy, const OvObject*, OvObjectModificationType, const std::string&, unsigned> OvSlotType;
+    explicit OvRemoveProxy(OvDynamicObject& owner)
+      : mOwner(owner)
+    {
+    }
+    OvSlotType slot() { return OvSlotType(this, &OvRemoveProxy::heard); }
+    void heard(const OvObject*, OvObjectModificationType type, const std::string& name, unsigned)
+    {
+      if (type == eAttributeRemoved && name == "Alias")
+        mOwner.removeAttribute(name);
+    }
+    OvDynamicObject& mOwner;
+  };
+  const std::vector<std::pair<const char*, std::function<void(OvDynamicObject&, OvDynamicObject&, OvProxyAttribute&)>>>
+      cases = {
+          {"target attribute removed",
+           [](OvDynamicObject& t, OvDynamicObject&, OvProxyAttribute&) { t.removeAttribute("Value"); }},
+          {"target attribute added",
+           [](OvDynamicObject& t, OvDynamicObject&, OvProxyAttribute&) {
+             t.addAttribute(false, "Later", OvField(2), false, false);
+           }},
+          {"retargeted",
+           [](OvDynamicObject&, OvDynamicObject& other, OvProxyAttribute& p) { p.setTarget(&other, "Value"); }},
+          {"target destroyed", [](OvDynamicObject& t, OvDynamicObject&, OvProxyAttribute&) { t.destroy(); }},
+      };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.first);
+    OvDynamicObjectPtr owner(OvDynamicObject::create());
+    OvDynamicObject* target = OvDynamicObject::create();
+    OvDynamicObjectPtr other(OvDynamicObject::create());
+    ASSERT_TRUE(target->addAttribute(false, "Value", OvField(1), false, false));
+    ASSERT_TRUE(other->addAttribute(false, "Value", OvField(3), false, false));
+    auto* proxy = new OvProxyAttributeWithSignal(owner.get(), "Alias", false);
+    ASSERT_TRUE(owner->addAttribute(proxy));
+    proxy->setTarget(target, "Value");
+    const bool retargetFirst = std::string(entry.first) == "target attribute added";
+    if (retargetFirst)
+      proxy->setTarget(target, "Later");
+    OvModificationRecorder recorder;
+    recorder.listen(*owner);
+    OvRemoveProxy remover(*owner);
+    ASSERT_TRUE(owner->editModifiedSignal().connect(remover.slot()));
+    entry.second(*target, *other, *proxy);
+    EXPECT_FALSE(owner->hasAttribute("Alias"));
+    for (const OvModification& modification : recorder.mModifications) {
+      EXPECT_NE(eAttributeAdded, modification.type) << modification.name;
+    }
+    EXPECT_EQ(0u, other->editModifiedSignal().getNbConnectedSlots());
+    if (std::string(entry.first) != "target destroyed") {
+      EXPECT_EQ(0u, target->editModifiedSignal().getNbConnectedSlots());
+      target->destroy();
+    }
+    owner->editModifiedSignal().disconnect(remover.slot());
+  }
+}

@@ -68,9 +68,9 @@ protected:
 
   // setValue, addValue and removeValue are const operations of the attribute interface.
   mutable std::vector<OvField> mValues;
-  // While the elements are cleared for an ending object, the flag this container's end sets (a
-  // listener of the clearing may remove the container).
-  bool* mEnded = nullptr;
+  // While the elements are cleared for an ending object, or a removal is announced, the flag
+  // this container's end sets (a listener of the report may remove the container).
+  mutable bool* mEnded = nullptr;
   const OvObject* mObject;
   bool mReadOnly;
   bool mTransient;

@@ -14,8 +14,12 @@ OvDynamicAttributeContainerWithSignal::OvDynamicAttributeContainerWithSignal(con
 
 void OvDynamicAttributeContainerWithSignal::report(OvObjectModificationType type, unsigned index) const
 {
-  if (mObject != nullptr)
-    mObject->modifiedSignal(mObject, type, mName, index);
+  if (mObject == nullptr)
+    return;
+  // A listener may remove this container, and its name with it.
+  const OvObject* const owner = mObject;
+  const std::string name = mName;
+  owner->modifiedSignal(owner, type, name, index);
 }
 
 bool OvDynamicAttributeContainerWithSignal::setValue(OvObject* object, const OvField& value, unsigned index) const
@@ -40,7 +44,17 @@ bool OvDynamicAttributeContainerWithSignal::addValue(OvObject* object, const OvF
 bool OvDynamicAttributeContainerWithSignal::removeValue(OvObject* object, OvField& value, unsigned index,
                                                         bool flag) const
 {
+  // A listener of the announcement may remove this container: nothing is then removed.
+  bool ended = false;
+  bool* const outer = mEnded;
+  mEnded = &ended;
   report(eAttributeValueRemoving, index);
+  if (ended) {
+    if (outer != nullptr)
+      *outer = true;
+    return false;
+  }
+  mEnded = outer;
   if (!OvDynamicAttributeContainer::removeValue(object, value, index, flag))
     return false;
   report(eAttributeValueRemoved, index);

@@ -758,4 +758,44 @@ TEST_F(OvDynamicObjectTest, ContainerRemovedWhileItsElementsAreCleared)
   owner->editModifiedSignal().disconnect(remover.slot());
 }
 
+// A listener told that an element is about to go may remove the whole container: the removal
+// then fails, and nothing reports the element removed.
+TEST_F(OvDynamicObjectTest, ContainerRemovedWhileItAnnouncesARemoval)
+{
+  class OvRemoveOnRemoving : public OvHasSlots
+  {
+  public:
+    typedef OvSlot4<OvRemoveOnRemoving, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
+        OvSlotType;
+    explicit OvRemoveOnRemoving(OvDynamicObject& owner)
+      : mOwner(owner)
+    {
+    }
+    OvSlotType slot() { return OvSlotType(this, &OvRemoveOnRemoving::heard); }
+    void heard(const OvObject*, OvObjectModificationType type, const std::string& name, unsigned)
+    {
+      if (type == eAttributeValueRemoving)
+        mOwner.removeAttribute(name);
+    }
+    OvDynamicObject& mOwner;
+  };
+  OvDynamicObjectPtr owner = makeObject();
+  auto* list = new OvDynamicAttributeContainerWithSignal(owner.get(), "List", OvField(0), false, false);
+  ASSERT_TRUE(owner->addAttribute(list));
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(list->addValue(owner.get(), OvField(i), static_cast<unsigned>(i)));
+  }
+  OvModificationRecorder recorder;
+  recorder.listen(*owner);
+  OvRemoveOnRemoving remover(*owner);
+  ASSERT_TRUE(owner->editModifiedSignal().connect(remover.slot()));
+  OvField removed;
+  EXPECT_FALSE(list->removeValue(owner.get(), removed, 1, false));
+  EXPECT_FALSE(owner->hasAttribute("List"));
+  const std::vector<OvModification> expected = {{owner.get(), eAttributeRemoved, "List", 0},
+                                                {owner.get(), eAttributeValueRemoving, "List", 1}};
+  EXPECT_EQ(expected, recorder.mModifications);
+  owner->editModifiedSignal().disconnect(remover.slot());
+}
+
 } // namespace OvDynamicObjectTestCases

@@ -21,7 +21,11 @@ bool OvDynamicAttributeWithSignal::setValue(OvObject* object, const OvField& val
   if (value == mValue)
     return true;
   const bool result = OvDynamicAttribute::setValue(object, value, index);
-  if (mObject != nullptr)
-    mObject->modifiedSignal(mObject, eAttributeModified, mName, 0);
+  if (mObject != nullptr) {
+    // A listener may remove this attribute, and its name with it.
+    const OvObject* const owner = mObject;
+    const std::string name = mName;
+    owner->modifiedSignal(owner, eAttributeModified, name, 0);
+  }
   return result;
 }

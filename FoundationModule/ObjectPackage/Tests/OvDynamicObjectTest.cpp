@@ -798,4 +798,52 @@ TEST_F(OvDynamicObjectTest, ContainerRemovedWhileItAnnouncesARemoval)
   owner->editModifiedSignal().disconnect(remover.slot());
 }
 
+// A listener may remove an attribute with signal as it hears of its change: the listeners
+// after it still hear the name it changed under.
+TEST_F(OvDynamicObjectTest, AnAttributeRemovedByAListenerOfItsChangeIsStillNamedToTheOthers)
+{
+  class OvRemoveOnChange : public OvHasSlots
+  {
+  public:
+    typedef OvSlot4<OvRemoveOnChange, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
+        OvSlotType;
+    explicit OvRemoveOnChange(OvDynamicObject& owner)
+      : mOwner(owner)
+    {
+    }
+    OvSlotType slot() { return OvSlotType(this, &OvRemoveOnChange::heard); }
+    void heard(const OvObject*, OvObjectModificationType type, const std::string& name, unsigned)
+    {
+      if (type == eAttributeModified || type == eAttributeValueModified)
+        mOwner.removeAttribute(name);
+    }
+    OvDynamicObject& mOwner;
+  };
+  const std::string name = "A name longer than any short string";
+  for (const bool container : {false, true}) {
+    SCOPED_TRACE(container ? "container" : "single");
+    OvDynamicObjectPtr owner = makeObject();
+    OvAttributeInterface* attribute =
+        container ? static_cast<OvAttributeInterface*>(
+                        new OvDynamicAttributeContainerWithSignal(owner.get(), name, OvField(0), false, false))
+                  : new OvDynamicAttributeWithSignal(owner.get(), name, OvField(0), false, false);
+    ASSERT_TRUE(owner->addAttribute(attribute));
+    if (container) {
+      ASSERT_TRUE(attribute->addValue(owner.get(), OvField(0), 0));
+    }
+    // Listeners are called from the last connected: the remover hears first.
+    OvModificationRecorder recorder;
+    recorder.listen(*owner);
+    OvRemoveOnChange remover(*owner);
+    ASSERT_TRUE(owner->editModifiedSignal().connect(remover.slot()));
+    attribute->setValue(owner.get(), OvField(5), 0);
+    EXPECT_FALSE(owner->hasAttribute(name));
+    const std::vector<OvModification> expected = {
+        {owner.get(), eAttributeRemoved, name, 0},
+        {owner.get(), container ? eAttributeValueModified : eAttributeModified, name, 0}};
+    EXPECT_EQ(expected, recorder.mModifications);
+    owner->editModifiedSignal().disconnect(remover.slot());
+  }
+}
+
 } // namespace OvDynamicObjectTestCases

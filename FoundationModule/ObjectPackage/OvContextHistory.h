@@ -72,6 +72,7 @@ protected:
 
 private:
   friend class OvOrderBase;
+  friend class OvOrderHistory;
 
   virtual void afterBegin(const std::string& /*name*/) {}
   virtual void afterEnd() {}
@@ -104,6 +105,8 @@ private:
   // The group being undone or redone, if any, and the groups dropped during that run.
   OvOrderGroup* mRunningGroup = nullptr;
   std::vector<std::unique_ptr<OvOrderGroup>> mRetiredGroups;
+  // Set when the keyed histories let go of this one during such a run: it ends after it.
+  bool mEndAfterRun = false;
 
   // The history whose step is open, if any.
   static OvContextHistory* msCurrentContext;

@@ -23,9 +23,10 @@ public:
   // In ascending key order; index must be below getNbHistories().
   const OvContextHistory& getHistory(unsigned index) const;
   OvContextHistory& editHistory(unsigned index);
-  // A key without a history changes nothing.
+  // A key without a history changes nothing. Asked from an order of that history's own undo
+  // or redo, the history ends once that step has run.
   void erase(const void* key);
-  // The instance's own history is kept.
+  // The instance's own history is kept; as erase for each keyed one.
   void destroyAllHistories();
 
   // Sets the maximum of the instance's own history, then of every keyed one; later keyed
@@ -38,6 +39,10 @@ protected:
 private:
   OvOrderHistory(const OvOrderHistory&) = delete;
   OvOrderHistory& operator=(const OvOrderHistory&) = delete;
+
+  // Destroys a history let go of; one that an order of its own is undoing or redoing ends
+  // once that run is over.
+  static void endHistory(OvContextHistory* history);
 
   // Owned.
   std::map<const void*, OvContextHistory*> mHistories;

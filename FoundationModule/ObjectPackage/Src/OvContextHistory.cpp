@@ -133,6 +133,9 @@ bool OvContextHistory::runGroup(OvOrderGroup* group, bool redo)
   const bool done = redo ? doGroup(group) : undoGroup(group);
   mRunningGroup = nullptr;
   mRetiredGroups.clear();
+  // Nothing of this history is used after: undo and redo return at once.
+  if (mEndAfterRun)
+    delete this;
   return done;
 }
 

@@ -44,15 +44,26 @@ void OvOrderHistory::erase(const void* key)
   auto place = mHistories.find(key);
   if (place == mHistories.end())
     return;
-  delete place->second;
+  OvContextHistory* history = place->second;
   mHistories.erase(place);
+  endHistory(history);
 }
 
 void OvOrderHistory::destroyAllHistories()
 {
-  for (auto& entry : mHistories)
-    delete entry.second;
-  mHistories.clear();
+  // Taken out first: an order ending with its history may use the instance.
+  std::map<const void*, OvContextHistory*> histories;
+  histories.swap(mHistories);
+  for (auto& entry : histories)
+    endHistory(entry.second);
+}
+
+void OvOrderHistory::endHistory(OvContextHistory* history)
+{
+  if (history->mRunningGroup != nullptr)
+    history->mEndAfterRun = true;
+  else
+    delete history;
 }
 
 void OvOrderHistory::setMaximumUndoCount(unsigned count)

@@ -490,5 +490,53 @@ TEST_F(OvContextHistoryTest, AnOrderThatEditsItsHistoryDuringItsUndoOrRedo)
   }
 }
 
+// An order whose undo or redo ends its own keyed history (undoing the creation of a document
+// that closes it, say): the step still runs whole, and the history ends once it is over.
+TEST_F(OvContextHistoryTest, AKeyedHistoryEndedByAnOrderOfItsOwnStep)
+{
+  struct OvCase
+  {
+    const char* name;
+    bool redo;
+    bool all; // destroyAllHistories rather than erase
+  };
+  const OvCase cases[] = {
+      {"erased in undo", false, false},
+      {"erased in redo", true, false},
+      {"all destroyed in undo", false, true},
+  };
+  OvOrderHistory& instance = OvOrderHistory::edit();
+  for (const OvCase& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    int key = 0;
+    std::vector<std::string> journal;
+    OvContextHistory& history = instance[&key];
+    ASSERT_TRUE(history.begin("two"));
+    (new OvReentrantOrder("B", journal))->doOrder();
+    auto* running = new OvReentrantOrder("X", journal);
+    running->doOrder();
+    (new OvReentrantOrder("C", journal))->doOrder();
+    ASSERT_TRUE(history.end());
+    if (entry.redo) {
+      ASSERT_TRUE(history.undo());
+    }
+    journal.clear();
+    const bool all = entry.all;
+    running->mAction = [&instance, &key, all]() {
+      if (all)
+        instance.destroyAllHistories();
+      else
+        instance.erase(&key);
+    };
+    EXPECT_TRUE(entry.redo ? history.redo() : history.undo());
+    const std::string sign = entry.redo ? "+" : "-";
+    EXPECT_EQ(journal, (std::vector<std::string>{sign + "B", sign + "X", sign + "C", "~B", "~X", "~C"}));
+    EXPECT_EQ(instance.getNbHistories(), 0u);
+    // A fresh history under the same key.
+    EXPECT_EQ(instance[&key].getAvailableUndoCount(), 0u);
+    instance.erase(&key);
+  }
+}
+
 } // namespace
 } // namespace OvFoundation

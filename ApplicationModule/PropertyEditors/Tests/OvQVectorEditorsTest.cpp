@@ -49,10 +49,13 @@ protected:
     OvAttributeModelTest::TearDown();
   }
 
-  // A tree over one row standing for the attribute "Position" of both objects; gives the
-  // opened editor's widget.
+  // A tree over one row standing for the attribute "Position" of both objects, made anew with
+  // these values; gives the opened editor's widget.
   QWidget* openSharedRow(const OvField& first, const OvField& second)
   {
+    for (OvDynamicObject* object : {mFirst, mSecond})
+      if (object->getAttribute("Position") != nullptr)
+        object->removeAttribute("Position");
     mFirst->addAttribute(false, "Position", first, false, false);
     mSecond->addAttribute(false, "Position", second, false, false);
     mModel.reset(new OvQAttributeModel(nullptr, false, false, false, false, &mCategories));
@@ -138,8 +141,6 @@ TEST_F(OvVectorEditorTest, FloatComponentsStayFinite)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    mFirst->removeAttribute("Position");
-    mSecond->removeAttribute("Position");
     QWidget* widget = openSharedRow(c.value, c.value);
     ASSERT_NE(widget, nullptr);
     QList<OvQDoubleSpinBox*> boxes = widget->findChildren<OvQDoubleSpinBox*>();
@@ -174,8 +175,6 @@ TEST_F(OvVectorEditorTest, ReturnWithoutAnEditWritesNothing)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    mFirst->removeAttribute("Position");
-    mSecond->removeAttribute("Position");
     QWidget* widget = openSharedRow(c.first, c.second);
     ASSERT_NE(widget, nullptr);
     for (OvQDoubleSpinBox* box : widget->findChildren<OvQDoubleSpinBox*>())
@@ -241,8 +240,6 @@ TEST_F(OvVectorEditorTest, ComponentsThatAreNotFiniteShowAsTheyAre)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    mFirst->removeAttribute("Position");
-    mSecond->removeAttribute("Position");
     QWidget* widget = openSharedRow(c.value, c.value);
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(OvQAttributeItemDelegate::findFieldEditor(mItem)->getText(mItem), c.cell);

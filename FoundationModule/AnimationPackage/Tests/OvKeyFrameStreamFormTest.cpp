@@ -350,6 +350,17 @@ TEST_F(OvKeyFrameStreamFormTest, DamagedKeyRecordsAreReportedAndNoKeyIsReadHalf)
   // Saved after the damaged one in text files, and read whole.
   const OvFloatLinearController after(&mProbe, "Intensity",
                                       new OvLinearEvaluator<float, float>({{0.5f, 1.25f}, {2.0f, 3.5f}}));
+  // The controller saved after the damaged one comes third, with both its keys.
+  auto expectTheControllerAfterWhole = [&](const std::vector<OvObject*>& loaded) {
+    ASSERT_EQ(3u, loaded.size());
+    const OvFloatLinearController* next = OvFloatLinearController::cast(loaded[2]);
+    ASSERT_NE(nullptr, next);
+    ASSERT_NE(nullptr, next->getEvaluator());
+    const auto& nextKeys = next->getEvaluator()->getKeyFrames();
+    ASSERT_EQ(2u, nextKeys.size());
+    EXPECT_TRUE(sameKey(after.getEvaluator()->getKeyFrame(0), nextKeys[0]));
+    EXPECT_TRUE(sameKey(after.getEvaluator()->getKeyFrame(1), nextKeys[1]));
+  };
   auto expectWholeKeys = [&](const std::vector<OvObject*>& loaded, const std::string& damaged) {
     for (OvObject* object : loaded) {
       const Controller* read = Controller::cast(object);
@@ -425,14 +436,7 @@ TEST_F(OvKeyFrameStreamFormTest, DamagedKeyRecordsAreReportedAndNoKeyIsReadHalf)
     ASSERT_NE(nullptr, read);
     ASSERT_NE(nullptr, read->getEvaluator());
     EXPECT_EQ(c.keys, read->getEvaluator()->getNbKeyFrames()) << "the keys the count holds whole";
-    ASSERT_EQ(3u, loaded.size());
-    const OvFloatLinearController* next = OvFloatLinearController::cast(loaded[2]);
-    ASSERT_NE(nullptr, next);
-    ASSERT_NE(nullptr, next->getEvaluator());
-    const auto& nextKeys = next->getEvaluator()->getKeyFrames();
-    ASSERT_EQ(2u, nextKeys.size());
-    EXPECT_TRUE(sameKey(after.getEvaluator()->getKeyFrame(0), nextKeys[0]));
-    EXPECT_TRUE(sameKey(after.getEvaluator()->getKeyFrame(1), nextKeys[1]));
+    expectTheControllerAfterWhole(loaded);
   }
 
   std::stringbuf buffer;
@@ -471,14 +475,7 @@ TEST_F(OvKeyFrameStreamFormTest, DamagedKeyRecordsAreReportedAndNoKeyIsReadHalf)
     expectWholeKeys(loaded, damaged);
     if (c.cut)
       continue;
-    ASSERT_EQ(3u, loaded.size());
-    const OvFloatLinearController* next = OvFloatLinearController::cast(loaded[2]);
-    ASSERT_NE(nullptr, next);
-    ASSERT_NE(nullptr, next->getEvaluator());
-    const auto& nextKeys = next->getEvaluator()->getKeyFrames();
-    ASSERT_EQ(2u, nextKeys.size());
-    EXPECT_TRUE(sameKey(after.getEvaluator()->getKeyFrame(0), nextKeys[0]));
-    EXPECT_TRUE(sameKey(after.getEvaluator()->getKeyFrame(1), nextKeys[1]));
+    expectTheControllerAfterWhole(loaded);
   }
 }
 

@@ -387,6 +387,19 @@ private:
   std::vector<std::string>& mJournal;
 };
 
+// Records the step "two" of the orders B, X and C on the history and answers X, the order the
+// cases give an action to run while the step is undone or redone.
+OvReentrantOrder* recordStepAroundARunningOrder(OvContextHistory& history, std::vector<std::string>& journal)
+{
+  if (!history.begin("two"))
+    return nullptr;
+  (new OvReentrantOrder("B", journal))->doOrder();
+  auto* running = new OvReentrantOrder("X", journal);
+  running->doOrder();
+  (new OvReentrantOrder("C", journal))->doOrder();
+  return history.end() ? running : nullptr;
+}
+
 // An order of a step that runs an undo, a redo, a clear, a new maximum or a new step on its own
 // history while that history undoes or redoes the step: the step's other orders still run
 // whole and are destroyed only after, and the counts are those the action leaves.
@@ -464,12 +477,8 @@ TEST_F(OvContextHistoryTest, AnOrderThatEditsItsHistoryDuringItsUndoOrRedo)
       ASSERT_TRUE(history.begin("one"));
       (new OvReentrantOrder("A", journal))->doOrder();
       ASSERT_TRUE(history.end());
-      ASSERT_TRUE(history.begin("two"));
-      (new OvReentrantOrder("B", journal))->doOrder();
-      auto* running = new OvReentrantOrder("X", journal);
-      running->doOrder();
-      (new OvReentrantOrder("C", journal))->doOrder();
-      ASSERT_TRUE(history.end());
+      OvReentrantOrder* running = recordStepAroundARunningOrder(history, journal);
+      ASSERT_NE(running, nullptr);
       if (entry.redo) {
         ASSERT_TRUE(history.undo());
       }
@@ -511,12 +520,8 @@ TEST_F(OvContextHistoryTest, AKeyedHistoryEndedByAnOrderOfItsOwnStep)
     int key = 0;
     std::vector<std::string> journal;
     OvContextHistory& history = instance[&key];
-    ASSERT_TRUE(history.begin("two"));
-    (new OvReentrantOrder("B", journal))->doOrder();
-    auto* running = new OvReentrantOrder("X", journal);
-    running->doOrder();
-    (new OvReentrantOrder("C", journal))->doOrder();
-    ASSERT_TRUE(history.end());
+    OvReentrantOrder* running = recordStepAroundARunningOrder(history, journal);
+    ASSERT_NE(running, nullptr);
     if (entry.redo) {
       ASSERT_TRUE(history.undo());
     }

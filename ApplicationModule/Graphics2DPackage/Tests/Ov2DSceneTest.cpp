@@ -632,57 +632,27 @@ TEST_F(Ov2DSceneTest, PicksPassThroughWhatIsNotDrawnAndFindWhatIs)
     image->setOpacity(opacity);
     return image;
   };
+  const auto theDisc = [] { return disc(32, 32, 8, 1); };
+  const auto noChange = [](Ov2DNode*, Ov2DGroup*) {};
   const struct
   {
     const char* name;
-    // Puts the upper shape, under a group of its own, over the point (32, 32).
-    std::function<void(Ov2DGroup*, Ov2DNode*&)> make;
+    // The upper shape, put under a group of its own; then what is done to either so that the
+    // shape stands over the point (32, 32) or no longer shows there.
+    std::function<Ov2DNode*()> upper;
+    std::function<void(Ov2DNode*, Ov2DGroup*)> change;
     bool upperDrawn;
   } cases[] = {
-      {"hidden shape",
-       [](Ov2DGroup* group, Ov2DNode*& upper) {
-         upper = disc(32, 32, 8, 1);
-         upper->setVisible(false);
-         group->insertChild(upper, 0xFFFFFFFFu);
-       },
+      {"hidden shape", theDisc, [](Ov2DNode* upper, Ov2DGroup*) { upper->setVisible(false); }, false},
+      {"shape under a hidden group", theDisc, [](Ov2DNode*, Ov2DGroup* group) { group->setVisible(false); }, false},
+      {"picture of no opacity", [&picture] { return picture(0.0); }, noChange, false},
+      {"shape under a group scaled to nothing", theDisc, [](Ov2DNode*, Ov2DGroup* group) { group->setScale(0, 0); },
        false},
-      {"shape under a hidden group",
-       [](Ov2DGroup* group, Ov2DNode*& upper) {
-         upper = disc(32, 32, 8, 1);
-         group->insertChild(upper, 0xFFFFFFFFu);
-         group->setVisible(false);
-       },
-       false},
-      {"picture of no opacity",
-       [&picture](Ov2DGroup* group, Ov2DNode*& upper) {
-         upper = picture(0.0);
-         group->insertChild(upper, 0xFFFFFFFFu);
-       },
-       false},
-      {"shape under a group scaled to nothing",
-       [](Ov2DGroup* group, Ov2DNode*& upper) {
-         upper = disc(32, 32, 8, 1);
-         group->insertChild(upper, 0xFFFFFFFFu);
-         group->setScale(0, 0);
-       },
-       false},
-      {"shape under a group whose initial transform is singular",
-       [](Ov2DGroup* group, Ov2DNode*& upper) {
-         upper = disc(32, 32, 8, 1);
-         group->insertChild(upper, 0xFFFFFFFFu);
-         group->setInitialTransform(QTransform(1, 0, 1, 0, 0, 0));
-       },
-       false},
-      {"picture of full opacity",
-       [&picture](Ov2DGroup* group, Ov2DNode*& upper) {
-         upper = picture(1.0);
-         group->insertChild(upper, 0xFFFFFFFFu);
-       },
-       true},
-      {"shape moved and scaled over the point",
-       [](Ov2DGroup* group, Ov2DNode*& upper) {
-         upper = disc(8, 8, 4, 1);
-         group->insertChild(upper, 0xFFFFFFFFu);
+      {"shape under a group whose initial transform is singular", theDisc,
+       [](Ov2DNode*, Ov2DGroup* group) { group->setInitialTransform(QTransform(1, 0, 1, 0, 0, 0)); }, false},
+      {"picture of full opacity", [&picture] { return picture(1.0); }, noChange, true},
+      {"shape moved and scaled over the point", [] { return disc(8, 8, 4, 1); },
+       [](Ov2DNode*, Ov2DGroup* group) {
          group->setTranslation(16, 16);
          group->setScale(2, 2);
        },
@@ -698,8 +668,9 @@ TEST_F(Ov2DSceneTest, PicksPassThroughWhatIsNotDrawnAndFindWhatIs)
     Ov2DGroup* group = Ov2DGroup::create();
     group->setZValue(1);
     scene->insertChild(group, 0xFFFFFFFFu);
-    Ov2DNode* upper = nullptr;
-    c.make(group, upper);
+    Ov2DNode* upper = c.upper();
+    group->insertChild(upper, 0xFFFFFFFFu);
+    c.change(upper, group);
     const QImage image = rendered(scene);
     EXPECT_EQ(c.upperDrawn, image.pixel(32, 32) == qRgb(0, 0, 0)) << "the upper shape drawn at the point";
 

@@ -70,6 +70,23 @@ bool isFinite(const AffinePartsD& parts)
          isFinite(parts.stretch) && std::isfinite(parts.sign);
 }
 
+// The parts of the matrix, whose rows are left in A.
+AffinePartsD decompose(const Affine& matrix, Rows& A)
+{
+  matrix.toRows(A);
+  AffinePartsD parts;
+  decomp_affine(A, &parts);
+  return parts;
+}
+
+// The sizes of the stretch factors, in ascending order.
+std::vector<double> stretchSizes(const AffinePartsD& parts)
+{
+  std::vector<double> sizes = {std::fabs(parts.stretch.x), std::fabs(parts.stretch.y), std::fabs(parts.stretch.z)};
+  std::sort(sizes.begin(), sizes.end());
+  return sizes;
+}
+
 // A rotation matrix equals that of q or −q; compares the turn, not the sign.
 void expectSameRotation(const OvQuat<double>& actual, const OvQuat<double>& expected, double tolerance)
 {
@@ -124,9 +141,7 @@ TEST(OvAffineDecompositionTest, PartsOfSimpleTransforms)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rows A;
-    c.matrix.toRows(A);
-    AffinePartsD parts;
-    decomp_affine(A, &parts);
+    const AffinePartsD parts = decompose(c.matrix, A);
     EXPECT_EQ(parts.translation, c.translation);
     expectSameRotation(parts.rotation, c.rotation, 1e-15);
     std::vector<double> stretch = {parts.stretch.x, parts.stretch.y, parts.stretch.z};
@@ -211,9 +226,7 @@ TEST(OvAffineDecompositionTest, StretchRotationIsSnuggled)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rows A;
-    c.matrix.toRows(A);
-    AffinePartsD parts;
-    decomp_affine(A, &parts);
+    const AffinePartsD parts = decompose(c.matrix, A);
     EXPECT_NEAR(std::fabs(parts.stretchRotation.w), c.w, 1e-12) << parts.stretchRotation;
     Rows rebuilt;
     recompose(parts, rebuilt);
@@ -243,12 +256,9 @@ TEST(OvAffineDecompositionTest, SingularMatricesRebuildFromFiniteParts)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rows A;
-    c.matrix.toRows(A);
-    AffinePartsD parts;
-    decomp_affine(A, &parts);
+    const AffinePartsD parts = decompose(c.matrix, A);
     EXPECT_TRUE(isFinite(parts));
-    std::vector<double> stretch = {std::fabs(parts.stretch.x), std::fabs(parts.stretch.y), std::fabs(parts.stretch.z)};
-    std::sort(stretch.begin(), stretch.end());
+    const std::vector<double> stretch = stretchSizes(parts);
     for (size_t k = 0; k < 3; ++k)
       EXPECT_NEAR(stretch[k], c.stretch[k], 1e-14);
     EXPECT_EQ(parts.translation, OvQuat<double>(c.matrix.t[0], c.matrix.t[1], c.matrix.t[2], 0.0));
@@ -281,12 +291,9 @@ TEST(OvAffineDecompositionTest, ScalesFarFromOneGiveFiniteParts)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rows A;
-    c.matrix.toRows(A);
-    AffinePartsD parts;
-    decomp_affine(A, &parts);
+    const AffinePartsD parts = decompose(c.matrix, A);
     EXPECT_TRUE(isFinite(parts));
-    std::vector<double> stretch = {std::fabs(parts.stretch.x), std::fabs(parts.stretch.y), std::fabs(parts.stretch.z)};
-    std::sort(stretch.begin(), stretch.end());
+    const std::vector<double> stretch = stretchSizes(parts);
     for (size_t k = 0; k < 3; ++k)
       EXPECT_NEAR(stretch[k], c.stretch[k], 1e-12 * c.stretch[k]);
     EXPECT_NEAR(parts.rotation.getLength(), 1.0, 1e-15);

@@ -210,18 +210,24 @@ TEST(OvConvexHullTest, EdgeCases)
     EXPECT_EQ(OvVec3f(hulld[i]), hull[i]);
 }
 
+namespace {
+
+// Points on the plane y = 0 and the corners their hull must hold.
+struct OvHullRow
+{
+  const char* name;
+  std::vector<OvVec3<double>> points;
+  std::vector<OvVec3<double>> corners;
+};
+
+} // namespace
+
 TEST(OvConvexHullTest, PointsInLineWithTheLowestPointLeaveOnlyCorners)
 {
   // On the plane y = 0, seen from +y; the lowest point in z is the one the hull starts from.
   // Several points on one ray from it put a midpoint of a hull edge among the first or the
   // last points that the hull walks.
-  struct Row
-  {
-    const char* name;
-    std::vector<OvVec3<double>> points;
-    std::vector<OvVec3<double>> corners;
-  };
-  const Row rows[] = {
+  const OvHullRow rows[] = {
       {"bottom edge to the left, nearer point first",
        {{2, 0, 0}, {1, 0, 0}, {0, 0, 0}, {1, 0, 2}},
        {{0, 0, 0}, {2, 0, 0}, {1, 0, 2}}},
@@ -241,7 +247,7 @@ TEST(OvConvexHullTest, PointsInLineWithTheLowestPointLeaveOnlyCorners)
       {"repeated lowest point", {{0, 0, 0}, {0, 0, 0}, {2, 0, 0}, {0, 0, 2}}, {{0, 0, 0}, {2, 0, 0}, {0, 0, 2}}},
   };
   const OvVec3<double> up(0, 1, 0);
-  for (const Row& row : rows) {
+  for (const OvHullRow& row : rows) {
     SCOPED_TRACE(row.name);
     std::vector<OvVec3<double>> hull;
     ASSERT_TRUE(getConvexHulld(row.points, OvPlane<double>(0, 1, 0, 0), hull));
@@ -260,13 +266,7 @@ TEST(OvConvexHullTest, DegenerateSetsGiveEachExtremeOnce)
 {
   // Points on one place, on one line or given more than once: the hull holds each of its
   // extreme places once, never one place twice.
-  struct Row
-  {
-    const char* name;
-    std::vector<OvVec3<double>> points;
-    std::vector<OvVec3<double>> corners;
-  };
-  const Row rows[] = {
+  const OvHullRow rows[] = {
       {"three equal points", {{1, 0, 1}, {1, 0, 1}, {1, 0, 1}}, {{1, 0, 1}}},
       {"five equal points", {{-2, 0, 3}, {-2, 0, 3}, {-2, 0, 3}, {-2, 0, 3}, {-2, 0, 3}}, {{-2, 0, 3}}},
       {"points along the normal", {{4, 0, 4}, {4, 1, 4}, {4, -3, 4}}, {{4, 0, 4}}},
@@ -277,7 +277,7 @@ TEST(OvConvexHullTest, DegenerateSetsGiveEachExtremeOnce)
        {{0, 0, 0}, {2, 0, 0}, {1, 0, 2}, {1, 0, 2}, {2, 0, 0}, {0, 0, 0}},
        {{0, 0, 0}, {2, 0, 0}, {1, 0, 2}}},
   };
-  for (const Row& row : rows) {
+  for (const OvHullRow& row : rows) {
     SCOPED_TRACE(row.name);
     std::vector<OvVec3<double>> hull;
     ASSERT_TRUE(getConvexHulld(row.points, OvPlane<double>(0, 1, 0, 0), hull));

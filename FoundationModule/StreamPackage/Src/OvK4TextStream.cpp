@@ -1298,10 +1298,8 @@ template <class T> std::string integerTypeName()
 // and leaves the number as it was; a string is passed over, so that what follows reads on.
 template <> OvStream& OvK4TextStream::readEncodedValue<double>(double& value)
 {
-  const auto readWord = [this, &value]() {
-    std::string word;
-    if (!readString(&word))
-      return;
+  // A quoted word read as the value: a number without digits, or reported.
+  const auto takeWord = [&value](const std::string& word) {
     if (isNumberWord(word))
       value = wordToDouble(word);
     else
@@ -1314,17 +1312,16 @@ template <> OvStream& OvK4TextStream::readEncodedValue<double>(double& value)
       if (!readString(&word))
         return *this;
       if (!(mHasCharacter && mCurrentCharacter == ':')) {
-        if (isNumberWord(word))
-          value = wordToDouble(word);
-        else
-          reportNotANumber("the string \"" + word + "\"");
+        takeWord(word);
         return *this;
       }
       nextCharacter();
     }
   }
   if (mHasCharacter && mCurrentCharacter == '"') {
-    readWord();
+    std::string word;
+    if (readString(&word))
+      takeWord(word);
     return *this;
   }
   if (readDouble(&value) || !mHasCharacter || isDelim())

@@ -43,6 +43,8 @@ protected:
   void computeOperation(unsigned operation, float value);
   float mapNormalizedValueToAxis(float normalized) const;
 
+  void forgetDevice(const OvDevice& device) override;
+
 private:
   std::vector<OvChannelReference> mMappedAxes;
   std::vector<OvChannelReference> mMappedButtons;

@@ -40,6 +40,8 @@ protected:
   // Nothing in access mode eAccessRead.
   void computeOperation(unsigned operation, unsigned char value);
 
+  void forgetDevice(const OvDevice& device) override;
+
 private:
   std::vector<OvChannelReference> mMappedButtons;
   std::vector<OvButtonAction> mButtonActions;

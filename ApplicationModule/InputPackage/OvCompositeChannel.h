@@ -1,28 +1,25 @@
 #pragma once
 
+#include "InputPackage/OvDevice.h"
 #include "OvApplicationExport.h"
-
-#include "ObjectPackage/OvRCPointer.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace OvApplication {
 
-class OvDevice;
-class OvDeviceAxisChannel;
-class OvDeviceButtonChannel;
-class OvDeviceChannel;
-class OvDeviceOrientationChannel;
-
 // The mix-in of the composite channels: button conditions that must all hold for the
 // sources to apply, and the references that keep the sources' devices alive. A source or
 // condition channel that belongs to a counted device holds one reference on it for as long
-// as the composite (or a copy) lives; channels of devices nobody counts must outlive it.
+// as the composite (or a copy) lives; a device nobody counts is not counted here either.
+// Channels that belong to no device (other composites) must outlive the composite.
 // A channel of a device is known by its device and its index: when the device makes its
 // channels anew, the composite reads the new channel of that index, and a source whose index
-// went is skipped, a condition whose button went does not hold.
-class OV_APPLICATION_API OvCompositeChannel
+// went is skipped, a condition whose button went does not hold. A device that ends while a
+// composite maps it (destroyed whatever its references, or one nobody counts deleted by its
+// maker) is forgotten the same way: its sources are skipped from then on and its conditions
+// no longer hold.
+class OV_APPLICATION_API OvCompositeChannel : private OvDeviceWatcher
 {
 public:
   enum OvButtonCondition : int32_t
@@ -67,8 +64,11 @@ protected:
   // True without conditions; else when every condition of a known kind holds.
   bool isConditionChecked() const;
   static bool isActionFiring(OvButtonAction action, const OvDeviceButtonChannel& button);
-  // Takes a reference on the channel's device when it has a counted one.
+  // Watches the channel's device, and takes a reference on it when it is a counted one.
   void holdDevice(const OvDeviceChannel& channel);
+  // Forgets every channel of a device that ends; a subclass forgets its sources too.
+  virtual void forgetDevice(const OvDevice& device);
+  static void forget(std::vector<OvChannelReference>& references, const OvDevice& device);
   // Places the entry (kind, operation, source index) at the position of the evaluation
   // sequence; a position past the end appends.
   void insertChannel(unsigned kind, unsigned operation, unsigned index, unsigned position);
@@ -80,12 +80,18 @@ protected:
   std::vector<unsigned> mOrder;
 
 private:
+  void deviceEnding(OvDevice& device) override;
+  // Holds and watches the devices of the lists as they are.
+  void holdDevices();
   void releaseDevices();
 
   std::vector<OvChannelReference> mConditionButtons;
   std::vector<OvButtonCondition> mConditionKinds;
   std::vector<unsigned char> mConditionValues;
-  std::vector<OvFoundation::OvRCPointer<OvDevice>> mHeldDevices;
+  // One reference per mapping on a counted device.
+  std::vector<OvDevice*> mHeldDevices;
+  // Every device mapped, once each.
+  std::vector<OvDevice*> mWatchedDevices;
 };
 
 } // namespace OvApplication

@@ -51,6 +51,8 @@ protected:
   // The axis's value over its range as an angle from 0 to 2 pi; 0 for an empty range.
   static float mapChannelValueToAngle(const OvDeviceAxisChannel& axis);
 
+  void forgetDevice(const OvDevice& device) override;
+
 private:
   std::vector<OvChannelReference> mMappedAxes;
   std::vector<OvOrientationComponent> mAxisComponents;

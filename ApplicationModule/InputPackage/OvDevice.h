@@ -14,11 +14,26 @@
 
 namespace OvApplication {
 
+class OvDevice;
+
+// Told when a device it watches ends, whichever way (destroy, its last reference, its owner's
+// delete), so that it forgets the device and its channels before they are freed. A watcher
+// stops watching before it ends itself.
+class OV_APPLICATION_API OvDeviceWatcher
+{
+public:
+  virtual void deviceEnding(OvDevice& device) = 0;
+
+protected:
+  ~OvDeviceWatcher() = default;
+};
+
 // An input device: an engine task that a driver creates and that keeps one channel per
 // control. The concrete device sizes its channels (setNbChannels), then polls its hardware
 // in update() and writes the channels through the protected setters. Channels are addressed
 // by index. Shared by reference count: the driver holds one reference per registration,
-// composite channels one per mapping; the last one deletes it.
+// composite channels one per mapping; the last one deletes it. Whoever keeps the device or
+// its channels watches it, and is told when it ends.
 class OV_APPLICATION_API OvDevice : public OvFoundation::OvTask, public OvFoundation::OvReferenceCounted
 {
 public:
@@ -27,8 +42,13 @@ public:
   OvDevice& operator=(const OvDevice& other);
   ~OvDevice() override;
 
-  // Deletes the device at once, whatever its references.
+  // Deletes the device at once, whatever its references; its watchers are told first.
   virtual void destroy();
+
+  // One entry per call; removing takes one entry away (nothing when there is none). A copy of
+  // the device starts unwatched.
+  void addWatcher(OvDeviceWatcher& watcher);
+  void removeWatcher(OvDeviceWatcher& watcher);
 
   const std::string& getName() const { return mName; }
 
@@ -102,6 +122,7 @@ private:
   std::vector<OvDeviceButtonChannel> mButtons;
   std::vector<OvDeviceOrientationChannel> mOrientations;
   std::string mName;
+  std::vector<OvDeviceWatcher*> mWatchers;
 };
 
 } // namespace OvApplication

@@ -6,6 +6,7 @@
 
 #include "ObjectPackage/OvException.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace OvApplication {
@@ -97,30 +98,36 @@ const OvDeviceOrientationChannel* OvCompositeChannel::orientationOf(const OvChan
 OvCompositeChannel::OvCompositeChannel() = default;
 
 OvCompositeChannel::OvCompositeChannel(const OvCompositeChannel& other)
-  : mKinds(other.mKinds)
+  : OvDeviceWatcher()
+  , mKinds(other.mKinds)
   , mOperations(other.mOperations)
   , mOrder(other.mOrder)
   , mConditionButtons(other.mConditionButtons)
   , mConditionKinds(other.mConditionKinds)
   , mConditionValues(other.mConditionValues)
   , mHeldDevices(other.mHeldDevices)
+  , mWatchedDevices(other.mWatchedDevices)
 {
+  holdDevices();
 }
 
 OvCompositeChannel& OvCompositeChannel::operator=(const OvCompositeChannel& other)
 {
   if (this == &other)
     return *this;
-  // The other's devices are held before this channel's are let go.
-  const std::vector<OvFoundation::OvRCPointer<OvDevice>> held = other.mHeldDevices;
+  // The other's devices are held before this channel's are let go: letting go may end one
+  // of them.
+  OvCompositeChannel held(other);
   releaseDevices();
   mConditionButtons = other.mConditionButtons;
   mConditionKinds = other.mConditionKinds;
   mConditionValues = other.mConditionValues;
-  mHeldDevices = held;
   mKinds = other.mKinds;
   mOperations = other.mOperations;
   mOrder = other.mOrder;
+  mHeldDevices = other.mHeldDevices;
+  mWatchedDevices = other.mWatchedDevices;
+  holdDevices();
   return *this;
 }
 
@@ -129,20 +136,61 @@ OvCompositeChannel::~OvCompositeChannel()
   releaseDevices();
 }
 
+void OvCompositeChannel::holdDevices()
+{
+  for (OvDevice* device : mHeldDevices)
+    device->addReference();
+  for (OvDevice* device : mWatchedDevices)
+    device->addWatcher(*this);
+}
+
 void OvCompositeChannel::releaseDevices()
 {
-  // Emptied before the references go: ending a device may reach this channel.
-  const std::vector<OvFoundation::OvRCPointer<OvDevice>> devices = std::move(mHeldDevices);
+  // Nothing is watched any more before the references go: dropping one may end a device,
+  // which must not reach this channel then.
+  for (OvDevice* device : mWatchedDevices)
+    device->removeWatcher(*this);
+  mWatchedDevices.clear();
+  const std::vector<OvDevice*> devices = std::move(mHeldDevices);
   mHeldDevices.clear();
+  for (OvDevice* device : devices)
+    device->removeReference();
 }
 
 void OvCompositeChannel::holdDevice(const OvDeviceChannel& channel)
 {
   OvDevice* device = channel.getDevice();
-  // A device nobody counts is its maker's: a reference here would end it early.
-  if (device == nullptr || device->getNbReferences() == 0)
+  if (device == nullptr)
     return;
-  mHeldDevices.emplace_back(device);
+  if (std::find(mWatchedDevices.begin(), mWatchedDevices.end(), device) == mWatchedDevices.end()) {
+    device->addWatcher(*this);
+    mWatchedDevices.push_back(device);
+  }
+  // A device nobody counts is its maker's: a reference here would end it early.
+  if (device->getNbReferences() == 0)
+    return;
+  device->addReference();
+  mHeldDevices.push_back(device);
+}
+
+void OvCompositeChannel::forget(std::vector<OvChannelReference>& references, const OvDevice& device)
+{
+  for (OvChannelReference& reference : references)
+    if (reference.device == &device)
+      reference = OvChannelReference();
+}
+
+void OvCompositeChannel::forgetDevice(const OvDevice& device)
+{
+  forget(mConditionButtons, device);
+}
+
+void OvCompositeChannel::deviceEnding(OvDevice& device)
+{
+  // The device is being deleted: its references are not ours to drop any more.
+  forgetDevice(device);
+  mHeldDevices.erase(std::remove(mHeldDevices.begin(), mHeldDevices.end(), &device), mHeldDevices.end());
+  mWatchedDevices.erase(std::remove(mWatchedDevices.begin(), mWatchedDevices.end(), &device), mWatchedDevices.end());
 }
 
 void OvCompositeChannel::insertCondition(const OvDeviceButtonChannel& button, OvButtonCondition condition,
@@ -204,6 +252,13 @@ OvCompositeAxisChannel::OvCompositeAxisChannel()
 }
 
 OvCompositeAxisChannel::~OvCompositeAxisChannel() = default;
+
+void OvCompositeAxisChannel::forgetDevice(const OvDevice& device)
+{
+  OvCompositeChannel::forgetDevice(device);
+  forget(mMappedAxes, device);
+  forget(mMappedButtons, device);
+}
 
 void OvCompositeAxisChannel::insertMappedAxis(const OvDeviceAxisChannel& axis, unsigned operation, int position)
 {
@@ -312,6 +367,12 @@ OvCompositeButtonChannel::OvCompositeButtonChannel()
 
 OvCompositeButtonChannel::~OvCompositeButtonChannel() = default;
 
+void OvCompositeButtonChannel::forgetDevice(const OvDevice& device)
+{
+  OvCompositeChannel::forgetDevice(device);
+  forget(mMappedButtons, device);
+}
+
 void OvCompositeButtonChannel::insertMappedButton(const OvDeviceButtonChannel& button, OvButtonAction action,
                                                   unsigned char value, unsigned operation, int position)
 {
@@ -404,6 +465,14 @@ OvCompositeOrientationChannel::OvCompositeOrientationChannel()
 }
 
 OvCompositeOrientationChannel::~OvCompositeOrientationChannel() = default;
+
+void OvCompositeOrientationChannel::forgetDevice(const OvDevice& device)
+{
+  OvCompositeChannel::forgetDevice(device);
+  forget(mMappedAxes, device);
+  forget(mMappedButtons, device);
+  forget(mMappedOrientations, device);
+}
 
 void OvCompositeOrientationChannel::insertMappedAxis(const OvDeviceAxisChannel& axis, OvOrientationComponent component,
                                                      OvOperation operation, int position)

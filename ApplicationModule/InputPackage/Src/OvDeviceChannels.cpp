@@ -5,7 +5,9 @@
 #include "InputPackage/OvDeviceChannel.h"
 #include "InputPackage/OvDeviceOrientationChannel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace OvApplication {
 
@@ -163,11 +165,31 @@ OvDevice& OvDevice::operator=(const OvDevice& other)
   return *this;
 }
 
-OvDevice::~OvDevice() = default;
+OvDevice::~OvDevice()
+{
+  // One at a time from the end: a watcher told may stop watching for others.
+  while (!mWatchers.empty()) {
+    OvDeviceWatcher* watcher = mWatchers.back();
+    mWatchers.pop_back();
+    watcher->deviceEnding(*this);
+  }
+}
 
 void OvDevice::destroy()
 {
   delete this;
+}
+
+void OvDevice::addWatcher(OvDeviceWatcher& watcher)
+{
+  mWatchers.push_back(&watcher);
+}
+
+void OvDevice::removeWatcher(OvDeviceWatcher& watcher)
+{
+  const auto found = std::find(mWatchers.rbegin(), mWatchers.rend(), &watcher);
+  if (found != mWatchers.rend())
+    mWatchers.erase(std::next(found).base());
 }
 
 void OvDevice::setNbChannels(unsigned axes, unsigned buttons, unsigned orientations)

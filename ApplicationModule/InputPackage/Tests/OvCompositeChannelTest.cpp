@@ -493,4 +493,91 @@ TEST(OvCompositeChannelTest, CompositesHoldTheirSourcesDevices)
   EXPECT_EQ(deletions, 1);
 }
 
+// A device that ends while composites map it, whatever its references (destroyed while
+// counted, or deleted by the maker of a device nobody counts), is forgotten by them and by
+// their copies: its sources are skipped, a condition on its button no longer holds, and the
+// composites end later without reaching it. The other device's sources go on.
+TEST(OvCompositeChannelTest, CompositesForgetADeviceThatEnds)
+{
+  for (bool counted : {true, false}) {
+    SCOPED_TRACE(counted ? "destroyed while counted" : "deleted by its maker, nobody counting");
+    int deletions = 0;
+    OvTestDevice* ending = new OvTestDevice(1, 2, 1, &deletions);
+    OvTestDevice* staying = new OvTestDevice(1, 1, 0, &deletions);
+    staying->addReference();
+    if (counted)
+      ending->addReference();
+    for (OvTestDevice* device : {ending, staying}) {
+      device->enable();
+      device->editAxis(0).setAbsolute(true);
+      device->setAxisValue(0, 0.25f);
+      device->setButtonValue(0, 1);
+    }
+    ending->editOrientation(0).setAbsolute(true);
+    const OvQuat<float> quarter(0.0f, 0.0f, std::sqrt(0.5f), std::sqrt(0.5f));
+    ending->setOrientationValue(0, quarter);
+
+    {
+      OvCompositeAxisChannel sum;
+      sum.setAbsolute(true);
+      sum.insertConstant(OvCompositeAxisChannel::eSet, 0.0f, -1);
+      sum.insertMappedAxis(ending->getAxis(0), OvCompositeAxisChannel::eAdd, -1);
+      sum.insertMappedAxis(staying->getAxis(0), OvCompositeAxisChannel::eAdd, -1);
+      sum.insertMappedButton(ending->getButton(0), OvCompositeChannel::eWhilePressed, 2.0f,
+                             OvCompositeAxisChannel::eAdd, -1);
+      OvCompositeAxisChannel conditioned;
+      conditioned.setAbsolute(true);
+      conditioned.insertMappedAxis(staying->getAxis(0), OvCompositeAxisChannel::eSet, -1);
+      conditioned.insertCondition(ending->getButton(1), OvCompositeChannel::eConditionEqual, 0);
+      OvCompositeButtonChannel button;
+      button.insertMappedButton(staying->getButton(0), OvCompositeChannel::eWhilePressed, 1,
+                                OvCompositeButtonChannel::eAddValue, -1);
+      button.insertMappedButton(ending->getButton(0), OvCompositeChannel::eWhilePressed, 4,
+                                OvCompositeButtonChannel::eAddValue, -1);
+      OvCompositeOrientationChannel orientation;
+      orientation.setAbsolute(true);
+      orientation.insertMappedOrientation(ending->getOrientation(0), OvCompositeOrientationChannel::eSet, -1);
+      const OvCompositeAxisChannel copy(sum);
+      OvCompositeAxisChannel assigned;
+      assigned = conditioned;
+      EXPECT_EQ(staying->getNbReferences(), 6u);
+
+      EXPECT_TRUE(sum.update());
+      // 0.25 + 0.25 + 0.1 x 2.
+      EXPECT_FLOAT_EQ(sum.getValue(), 0.7f);
+      EXPECT_TRUE(conditioned.update());
+      EXPECT_TRUE(button.update());
+      EXPECT_EQ(button.getValue(), 5);
+      EXPECT_TRUE(orientation.update());
+
+      if (counted)
+        ending->destroy();
+      else
+        delete ending;
+      EXPECT_EQ(deletions, 1);
+      staying->setAxisValue(0, 0.5f);
+      EXPECT_TRUE(sum.update());
+      EXPECT_FLOAT_EQ(sum.getValue(), 0.5f);
+      OvCompositeAxisChannel copied(copy);
+      EXPECT_TRUE(copied.update());
+      EXPECT_FLOAT_EQ(copied.getValue(), 0.5f);
+      EXPECT_FALSE(conditioned.update());
+      EXPECT_FLOAT_EQ(conditioned.getValue(), 0.25f);
+      EXPECT_FALSE(assigned.update());
+      EXPECT_TRUE(button.update());
+      EXPECT_EQ(button.getValue(), 6);
+      EXPECT_FALSE(orientation.update());
+      EXPECT_EQ(orientation.getValue().z, quarter.z);
+      // Assigning over a composite that mapped the ended device lets go of the others only.
+      assigned = OvCompositeAxisChannel();
+      sum = copied;
+      EXPECT_EQ(staying->getNbReferences(), 6u);
+      staying->removeReference();
+      EXPECT_EQ(deletions, 1);
+    }
+    // The composites' end let go of the staying device alone.
+    EXPECT_EQ(deletions, 2);
+  }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceCorePackage/OvDeviceManager.h"
+#include "InputPackage/OvDevice.h"
 #include "OvApplicationExport.h"
 
 #include "StreamPackage/OvFieldSet.h"
@@ -12,13 +13,12 @@
 
 namespace OvApplication {
 
-class OvDevice;
-
 // The extension point for input-device drivers, which come from outside the library: a
 // driver registers with the manager, creates its devices in createDevices and lists them
 // through registerDevice, which inserts them into the manager's tasks and holds one
-// reference per registration. GUI thread only.
-class OV_APPLICATION_API OvDeviceDriver
+// reference per registration. A listed device that ends all the same (destroyed whatever its
+// references) leaves the list and its information records. GUI thread only.
+class OV_APPLICATION_API OvDeviceDriver : private OvDeviceWatcher
 {
   // The manager's initialize re-creates the devices.
   friend class OvDeviceManager;
@@ -69,8 +69,8 @@ protected:
   void registerDevice(OvDevice* device, bool immediate);
   // False when the device is not listed, or when it stays listed because it was registered
   // more than once (one reference is dropped then). True when its last registration ends:
-  // it leaves the list and the manager's tasks, and its last driver reference stays for
-  // the caller to drop.
+  // it leaves the list, the manager's tasks and its information records, and its last driver
+  // reference stays for the caller to drop.
   bool unregisterDevice(OvDevice* device);
   // Takes every device out of the manager and drops the references the driver holds; a
   // device someone else still references lives on.
@@ -84,6 +84,8 @@ private:
     std::vector<OvFoundation::OvRCPointer<OvDevice>> mRegistrations;
   };
   std::vector<OvRegisteredDevice>::iterator findDevice(const OvDevice* device);
+  // The device ends: its entry goes without dropping references (they end with it).
+  void deviceEnding(OvDevice& device) override;
   // unregisterDevice, with the last registration's reference moved into `last` when it ends.
   bool takeRegistration(OvDevice* device, OvFoundation::OvRCPointer<OvDevice>& last);
 

@@ -19,6 +19,9 @@ OvDeviceDriver::OvDeviceDriver() = default;
 
 OvDeviceDriver::~OvDeviceDriver()
 {
+  // The devices that outlive the driver (held by others) no longer tell it of their end.
+  for (OvRegisteredDevice& entry : mDevices)
+    entry.getDevice()->removeWatcher(*this);
   // A driver that ends while registered leaves the manager's list, which would otherwise
   // name a freed driver to the next lookup or initialize.
   if (OvDeviceManager* manager = createdManager())
@@ -60,6 +63,7 @@ void OvDeviceDriver::registerDevice(OvDevice* device, bool immediate)
   }
   mDevices.emplace_back();
   mDevices.back().mRegistrations.emplace_back(device);
+  device->addWatcher(*this);
   if (OvDeviceManager* manager = createdManager())
     manager->insertTask(*device, OvFoundation::OvCompositeTask::cInvalidIndex,
                         immediate ? OvFoundation::OvCompositeTask::eActionImmediate
@@ -77,8 +81,12 @@ bool OvDeviceDriver::takeRegistration(OvDevice* device, OvFoundation::OvRCPointe
   }
   last = std::move(found->mRegistrations.back());
   mDevices.erase(found);
-  if (OvDeviceManager* manager = createdManager())
+  device->removeWatcher(*this);
+  if (OvDeviceManager* manager = createdManager()) {
     manager->removeTask(*device, OvFoundation::OvCompositeTask::eActionAnyTime);
+    // A record names only a device that a driver lists: the caller may drop the device next.
+    manager->detachDeviceInfo(device);
+  }
   return true;
 }
 
@@ -97,10 +105,20 @@ void OvDeviceDriver::releaseDevice(OvDevice* device)
   OvFoundation::OvRCPointer<OvDevice> last;
   if (!takeRegistration(device, last))
     return;
-  if (OvDeviceManager* manager = createdManager())
-    manager->detachDeviceInfo(device);
   // Dropping the last reference ends the device unless someone else holds it.
   last = nullptr;
+}
+
+void OvDeviceDriver::deviceEnding(OvDevice& device)
+{
+  const auto found = findDevice(&device);
+  if (found == mDevices.end())
+    return;
+  for (OvFoundation::OvRCPointer<OvDevice>& registration : found->mRegistrations)
+    registration.release();
+  mDevices.erase(found);
+  if (OvDeviceManager* manager = createdManager())
+    manager->detachDeviceInfo(&device);
 }
 
 void OvDeviceDriver::destroyAllDevices()
@@ -109,6 +127,7 @@ void OvDeviceDriver::destroyAllDevices()
   mDevices.clear();
   OvDeviceManager* manager = createdManager();
   for (OvRegisteredDevice& entry : devices) {
+    entry.getDevice()->removeWatcher(*this);
     if (manager != nullptr) {
       manager->removeTask(*entry.getDevice(), OvFoundation::OvCompositeTask::eActionAnyTime);
       manager->detachDeviceInfo(entry.getDevice());

@@ -376,27 +376,64 @@ TEST_F(OvDeviceManagerTest, DevicesAreSharedByReference)
   driver->destroy();
 }
 
-// Each registration holds one reference; the last unregistration leaves the list and hands
-// the driver's last reference to the caller, who ends the device by dropping it.
+// Each registration holds one reference; the last unregistration leaves the list and the
+// records and hands the driver's last reference to the caller, who ends the device by
+// dropping it.
 TEST_F(OvDeviceManagerTest, TheLastUnregistrationHandsItsReferenceToTheCaller)
 {
   OvTestDriver* driver = new OvTestDriver("Test");
   OvTestDevice* device = new OvTestDevice(1, 0, 0, &driver->mDeletions);
   for (int i = 0; i < 3; ++i)
     driver->registerDevice(device, true);
+  ASSERT_EQ(manager().getDeviceInfoVector().size(), 5u);
+  manager().getDeviceInfoVector()[2]->mDevice = device;
   EXPECT_EQ(device->getNbReferences(), 3u);
   EXPECT_EQ(driver->getNbDevices(), 1u);
   EXPECT_FALSE(driver->unregisterDevice(device));
   EXPECT_FALSE(driver->unregisterDevice(device));
   EXPECT_EQ(device->getNbReferences(), 1u);
   EXPECT_EQ(driver->getNbDevices(), 1u);
+  EXPECT_EQ(manager().getDeviceInfo(device), manager().getDeviceInfoVector()[2]);
   EXPECT_TRUE(driver->unregisterDevice(device));
   EXPECT_EQ(driver->getNbDevices(), 0u);
+  EXPECT_EQ(manager().getNbDevices(), 0u);
+  // No record names the device the caller may end next.
+  EXPECT_EQ(manager().getDeviceInfo(device), nullptr);
   EXPECT_EQ(device->getNbReferences(), 1u);
   EXPECT_EQ(driver->mDeletions, 0);
   EXPECT_TRUE(device->removeReference());
   EXPECT_EQ(driver->mDeletions, 1);
   driver->destroy();
+}
+
+// A listed device destroyed outright, whatever its references, leaves its driver's list, the
+// manager's tasks and the records: releasing it finds nothing, and the driver's end drops no
+// reference on it. The driver's other device stays listed.
+TEST_F(OvDeviceManagerTest, ADestroyedDeviceLeavesItsDriverAndRecords)
+{
+  OvTestDriver* driver = new OvTestDriver("Test");
+  manager().registerDeviceDriver(driver);
+  int deletions = 0;
+  OvTestDevice* ended = new OvTestDevice(1, 0, 0, &deletions);
+  OvTestDevice* kept = new OvTestDevice(1, 0, 0, &deletions);
+  driver->registerDevice(ended, true);
+  driver->registerDevice(ended, true);
+  driver->registerDevice(kept, true);
+  ASSERT_EQ(manager().getDeviceInfoVector().size(), 5u);
+  manager().getDeviceInfoVector()[0]->mDevice = ended;
+  manager().getDeviceInfoVector()[1]->mDevice = kept;
+  ended->destroy();
+  EXPECT_EQ(deletions, 1);
+  ASSERT_EQ(driver->getNbDevices(), 1u);
+  EXPECT_EQ(driver->getDevice(0u), kept);
+  EXPECT_EQ(manager().getNbDevices(), 1u);
+  EXPECT_EQ(manager().getDeviceInfoVector()[0]->mDevice, nullptr);
+  EXPECT_EQ(manager().getDeviceInfoVector()[1]->mDevice, kept);
+  manager().applyDeviceFilter({});
+  EXPECT_EQ(availableNames().size(), 4u);
+  EXPECT_FALSE(driver->unregisterDevice(ended));
+  driver->destroy();
+  EXPECT_EQ(deletions, 2);
 }
 
 class OvDeviceManagerDeathTest : public OvDeviceManagerTest

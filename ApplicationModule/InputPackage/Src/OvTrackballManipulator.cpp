@@ -546,6 +546,15 @@ double OvTrackballManipulator::apertureOrDefault() const
   return std::isnan(aperture) ? cQuarterPi : double(float(aperture));
 }
 
+OvVec3<double> OvTrackballManipulator::offsetFromCenter(const OvVec3<double>& eye) const
+{
+  const OvVec3<double> offset = eye - mCenter;
+  if (offset.getSqrLength() > 0.0)
+    return offset;
+  const double radius = mFocusRadius > 0.0 && std::isfinite(mFocusRadius) ? mFocusRadius : double(0.01f);
+  return -mForward * radius;
+}
+
 // ---- Motions
 
 void OvTrackballManipulator::orbitBy(const OvQuat<double>& rotation)
@@ -597,7 +606,7 @@ bool OvTrackballManipulator::doPan()
   if (mOrthographicMovements) {
     eye = mEye + (mRight * (-dx / 2.0 * aspect) + mUp * (dy / 2.0)) * (mPanSpeed * aperture);
   } else {
-    const double distance = (mCenter - mEye).getLength();
+    const double distance = offsetFromCenter(mEye).getLength();
     eye = mEye + (mUp * dy + mRight * (-dx * aspect)) * (distance * aperture / 2.0 * mPanSpeed);
   }
   if (!keepsAFiniteCamera(eye, 1.0))
@@ -617,7 +626,7 @@ bool OvTrackballManipulator::doMove()
     return false;
   if (mMoveInverseCtrl)
     dx = -dx;
-  const double k = (mCenter - mEye).getLength() * apertureOrDefault() * 0.5 * mMoveSpeed;
+  const double k = offsetFromCenter(mEye).getLength() * apertureOrDefault() * 0.5 * mMoveSpeed;
   const OvVec3<double> eye = mEye + mForward * (-dy * k) + mRight * (dx * k);
   if (!keepsAFiniteCamera(eye, 1.0))
     return false;
@@ -642,10 +651,11 @@ bool OvTrackballManipulator::doZoom()
     amount = current.getDeltaWheel() / 100.0;
   if (amount == 0.0)
     return false;
-  OvVec3<double> direction = mCenter - mEye;
-  const double distance = direction.getLength();
-  direction.normalize();
   const double factor = std::max(1.0 - amount * mZoomSpeed, 0.1);
+  OvVec3<double> direction = mCenter - mEye;
+  // Zooming out measures from the centre even with the eye on it; zooming in gets no closer.
+  const double distance = factor > 1.0 ? offsetFromCenter(mEye).getLength() : direction.getLength();
+  direction.normalize();
   const double step = distance - factor * distance;
   // Zooming out, or the eye on the centre (no direction to it): along the view direction.
   if (factor > 1.0 || !(distance > 0.0))
@@ -748,7 +758,9 @@ void OvTrackballManipulator::applyPinch(const OvPinchGesture* pinch)
   mRight = (right - mForward * right.dot(mForward)).normalized();
   mUp.setCross(mRight, mForward);
   // A pinch that would take the eye or the aperture past the largest number turns only.
-  const OvVec3<double> scaled = mCenter + (eye - mCenter) * scale;
+  // Fingers moving together back an eye on the centre away like a zoom out.
+  const OvVec3<double> scaled =
+      scale > 1.0 && eye == mCenter ? eye + offsetFromCenter(eye) * (scale - 1.0) : mCenter + (eye - mCenter) * scale;
   if (keepsAFiniteCamera(scaled, scale))
     moveEyeToPosition(scaled, scale);
   else

@@ -1077,6 +1077,45 @@ TEST_F(OvCameraManipulatorTest, ZoomsAndPinchesFarOutKeepAFiniteCamera)
   }
 }
 
+// An eye exactly on a centre set by hand is not held there: zooming out, pinching out,
+// panning and moving measure by the default focus radius instead of a distance of 0, and the
+// next step goes on from the new distance.
+TEST_F(OvCameraManipulatorTest, AnEyeOnTheCentreBacksAwayAgain)
+{
+  const double r = double(0.01f);
+  const double a = double(0.8f);
+  std::vector<OvInputEvent> pinchOut = pinchEvents({{90, 50}, {110, 50}}, {{95, 50}, {105, 50}});
+  const struct
+  {
+    const char* name;
+    std::vector<OvInputEvent> events;
+    OvVec3<double> eye;
+  } cases[] = {
+      {"wheel out", {wheelEvent(-120)}, {0, 0, 10 + r * 0.1 * double(1.1f)}},
+      {"fingers together", pinchOut, {0, 0, 10 + r}},
+      {"pan right", dragEvents(4, 100, 50, 120, 50), {-0.2 * r * a, 0, 10}},
+      {"move down", dragEvents(2, 100, 50, 100, 60), {0, 0, 10 + 0.1 * r * a}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mCamera->setWorldFrame(OvMat4<double>());
+    mCamera->setPosition(OvVec3<double>(0, 0, 10));
+    // A new trackball each time: a touch survives the press of the next drag.
+    mTrackball->destroy();
+    mTrackball = new OvOpenTrackball;
+    mTrackball->setView(mView);
+    mTrackball->setObject(mCamera);
+    mTrackball->setCenter(OvVec3<double>(0, 0, 10));
+    for (const OvInputEvent& e : c.events)
+      mTrackball->setInputEvent(e);
+    EXPECT_NEAR((cameraPosition() - c.eye).getLength(), 0.0, 1e-12);
+    const double first = (cameraPosition() - mTrackball->getCenter()).getLength();
+    for (const OvInputEvent& e : c.events)
+      mTrackball->setInputEvent(e);
+    EXPECT_GT((cameraPosition() - mTrackball->getCenter()).getLength(), first);
+  }
+}
+
 TEST_F(OvCameraManipulatorTest, AFrameThatCannotBeWrittenIsReported)
 {
   OvCameraShapeWithFixedFrame* shape = new OvCameraShapeWithFixedFrame;

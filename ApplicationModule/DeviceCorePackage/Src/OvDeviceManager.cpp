@@ -217,9 +217,12 @@ void OvDeviceManager::detachDeviceInfo(const OvDevice* device)
 
 void OvDeviceManager::initialize()
 {
-  // A driver may register or unregister others while it creates its devices: walk a copy.
+  // A driver may register or unregister others while it creates its devices: walk a copy,
+  // and skip a driver that left the list (destroyed ones leave it) before its turn.
   const std::vector<OvDeviceDriver*> drivers = mDrivers;
   for (OvDeviceDriver* driver : drivers) {
+    if (std::find(mDrivers.begin(), mDrivers.end(), driver) == mDrivers.end())
+      continue;
     driver->destroyAllDevices();
     driver->createDevices();
   }

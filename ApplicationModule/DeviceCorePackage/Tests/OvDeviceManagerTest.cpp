@@ -203,6 +203,39 @@ TEST_F(OvDeviceManagerTest, ADestroyedDriverLeavesTheManager)
   EXPECT_EQ(manager().getNbDeviceDrivers(), 0u);
 }
 
+// A driver that ends another while it makes its devices: the manager's initialize skips the
+// one that went, and initializes the rest.
+TEST_F(OvDeviceManagerTest, ADriverEndedDuringInitializeIsSkipped)
+{
+  struct OvEndingDriver : OvTestDriver
+  {
+    OvEndingDriver()
+      : OvTestDriver("Ending")
+    {
+    }
+    void createDevices() override
+    {
+      OvTestDriver::createDevices();
+      if (mVictim != nullptr)
+        mVictim->destroy();
+      mVictim = nullptr;
+    }
+    OvTestDriver* mVictim = nullptr;
+  };
+  OvEndingDriver* ending = new OvEndingDriver;
+  OvTestDriver* ended = new OvTestDriver("Ended");
+  OvTestDriver* last = new OvTestDriver("Last");
+  ending->mVictim = ended;
+  for (OvTestDriver* driver : {static_cast<OvTestDriver*>(ending), ended, last})
+    manager().registerDeviceDriver(driver);
+  manager().initialize();
+  EXPECT_EQ(manager().getNbDeviceDrivers(), 2u);
+  EXPECT_EQ(manager().getNbDevices(), 2u);
+  EXPECT_EQ(last->mCreations, 1);
+  ending->destroy();
+  last->destroy();
+}
+
 // A joystick's hidraw entry in a tree of the test's own: its uevent and report descriptor
 // under sys/, its node under dev/.
 void writeJoystickEntry(const std::filesystem::path& root, const std::string& node)

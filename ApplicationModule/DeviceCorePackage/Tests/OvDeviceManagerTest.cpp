@@ -439,34 +439,65 @@ TEST_F(OvDeviceManagerTest, TheLastUnregistrationHandsItsReferenceToTheCaller)
   driver->destroy();
 }
 
-// A listed device destroyed outright, whatever its references, leaves its driver's list, the
-// manager's tasks and the records: releasing it finds nothing, and the driver's end drops no
-// reference on it. The driver's other device stays listed.
+// A listed device destroyed outright, whatever its references (by the application, or from
+// its own update while the manager ticks it), leaves its driver's list, the manager's tasks
+// and the records: releasing it finds nothing, and the driver's end drops no reference on it.
+// The driver's other device stays listed and ticked.
 TEST_F(OvDeviceManagerTest, ADestroyedDeviceLeavesItsDriverAndRecords)
 {
-  OvTestDriver* driver = new OvTestDriver("Test");
-  manager().registerDeviceDriver(driver);
-  int deletions = 0;
-  OvTestDevice* ended = new OvTestDevice(1, 0, 0, &deletions);
-  OvTestDevice* kept = new OvTestDevice(1, 0, 0, &deletions);
-  driver->registerDevice(ended, true);
-  driver->registerDevice(ended, true);
-  driver->registerDevice(kept, true);
-  ASSERT_EQ(manager().getDeviceInfoVector().size(), 5u);
-  manager().getDeviceInfoVector()[0]->mDevice = ended;
-  manager().getDeviceInfoVector()[1]->mDevice = kept;
-  ended->destroy();
-  EXPECT_EQ(deletions, 1);
-  ASSERT_EQ(driver->getNbDevices(), 1u);
-  EXPECT_EQ(driver->getDevice(0u), kept);
-  EXPECT_EQ(manager().getNbDevices(), 1u);
-  EXPECT_EQ(manager().getDeviceInfoVector()[0]->mDevice, nullptr);
-  EXPECT_EQ(manager().getDeviceInfoVector()[1]->mDevice, kept);
-  manager().applyDeviceFilter({});
-  EXPECT_EQ(availableNames().size(), 4u);
-  EXPECT_FALSE(driver->unregisterDevice(ended));
-  driver->destroy();
-  EXPECT_EQ(deletions, 2);
+  struct OvSelfEndingDevice : OvTestDevice
+  {
+    explicit OvSelfEndingDevice(int* deletions)
+      : OvTestDevice(1, 0, 0, deletions)
+    {
+    }
+    void update() override
+    {
+      if (mEnd)
+        destroy();
+    }
+    bool mEnd = false;
+  };
+  const struct
+  {
+    const char* name;
+    void (*end)(OvSelfEndingDevice*);
+  } cases[] = {
+      {"by the application", [](OvSelfEndingDevice* device) { device->destroy(); }},
+      {"from its own update",
+       [](OvSelfEndingDevice* device) {
+         device->mEnd = true;
+         OvDeviceManager::get().update();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvTestDriver* driver = new OvTestDriver("Test");
+    manager().registerDeviceDriver(driver);
+    int deletions = 0;
+    OvSelfEndingDevice* ended = new OvSelfEndingDevice(&deletions);
+    OvTestDevice* kept = new OvTestDevice(1, 0, 0, &deletions);
+    driver->registerDevice(ended, true);
+    driver->registerDevice(ended, true);
+    driver->registerDevice(kept, true);
+    ASSERT_EQ(manager().getDeviceInfoVector().size(), 5u);
+    manager().getDeviceInfoVector()[0]->mDevice = ended;
+    manager().getDeviceInfoVector()[1]->mDevice = kept;
+    c.end(ended);
+    EXPECT_EQ(deletions, 1);
+    ASSERT_EQ(driver->getNbDevices(), 1u);
+    EXPECT_EQ(driver->getDevice(0u), kept);
+    EXPECT_EQ(manager().getNbDevices(), 1u);
+    EXPECT_EQ(manager().getDeviceInfoVector()[0]->mDevice, nullptr);
+    EXPECT_EQ(manager().getDeviceInfoVector()[1]->mDevice, kept);
+    manager().applyDeviceFilter({});
+    EXPECT_EQ(availableNames().size(), 4u);
+    manager().update();
+    EXPECT_GT(kept->mUpdates, 0);
+    EXPECT_FALSE(driver->unregisterDevice(ended));
+    driver->destroy();
+    EXPECT_EQ(deletions, 2);
+  }
 }
 
 class OvDeviceManagerDeathTest : public OvDeviceManagerTest

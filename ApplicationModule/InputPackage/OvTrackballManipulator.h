@@ -133,10 +133,11 @@ private:
                const OvFoundation::OvVec3<double>& back, const OvFoundation::OvVec3<double>& eye);
   void orbitBy(const OvFoundation::OvQuat<double>& rotation);
   double apertureOrDefault() const;
-  // The eye's offset from the centre, by which pans, moves and zooms out measure. An eye
-  // exactly on the centre takes the radius of the last framed volume behind it (the default
-  // radius when that is none), so that it can back away again.
-  OvFoundation::OvVec3<double> offsetFromCenter(const OvFoundation::OvVec3<double>& eye) const;
+  // The eye's distance from the centre, by which pans, moves and zooms out measure. An eye
+  // exactly on the centre counts as standing the backing radius behind it (the radius of the
+  // last framed volume, the default radius when that is none), so that it can back away again.
+  double distanceFromCenter() const;
+  double backingRadius() const;
   // Whether moving the eye to the position with the factor leaves a finite camera: the
   // position and its distance to the centre, and with orthographic movements the aperture in
   // the single precision it is read back in.

@@ -546,13 +546,15 @@ double OvTrackballManipulator::apertureOrDefault() const
   return std::isnan(aperture) ? cQuarterPi : double(float(aperture));
 }
 
-OvVec3<double> OvTrackballManipulator::offsetFromCenter(const OvVec3<double>& eye) const
+double OvTrackballManipulator::backingRadius() const
 {
-  const OvVec3<double> offset = eye - mCenter;
-  if (offset.getSqrLength() > 0.0)
-    return offset;
-  const double radius = mFocusRadius > 0.0 && std::isfinite(mFocusRadius) ? mFocusRadius : double(0.01f);
-  return -mForward * radius;
+  return mFocusRadius > 0.0 && std::isfinite(mFocusRadius) ? mFocusRadius : double(0.01f);
+}
+
+double OvTrackballManipulator::distanceFromCenter() const
+{
+  const double distance = (mCenter - mEye).getLength();
+  return distance > 0.0 ? distance : backingRadius();
 }
 
 // ---- Motions
@@ -606,7 +608,7 @@ bool OvTrackballManipulator::doPan()
   if (mOrthographicMovements) {
     eye = mEye + (mRight * (-dx / 2.0 * aspect) + mUp * (dy / 2.0)) * (mPanSpeed * aperture);
   } else {
-    const double distance = offsetFromCenter(mEye).getLength();
+    const double distance = distanceFromCenter();
     eye = mEye + (mUp * dy + mRight * (-dx * aspect)) * (distance * aperture / 2.0 * mPanSpeed);
   }
   if (!keepsAFiniteCamera(eye, 1.0))
@@ -626,7 +628,7 @@ bool OvTrackballManipulator::doMove()
     return false;
   if (mMoveInverseCtrl)
     dx = -dx;
-  const double k = offsetFromCenter(mEye).getLength() * apertureOrDefault() * 0.5 * mMoveSpeed;
+  const double k = distanceFromCenter() * apertureOrDefault() * 0.5 * mMoveSpeed;
   const OvVec3<double> eye = mEye + mForward * (-dy * k) + mRight * (dx * k);
   if (!keepsAFiniteCamera(eye, 1.0))
     return false;
@@ -654,7 +656,9 @@ bool OvTrackballManipulator::doZoom()
   const double factor = std::max(1.0 - amount * mZoomSpeed, 0.1);
   OvVec3<double> direction = mCenter - mEye;
   // Zooming out measures from the centre even with the eye on it; zooming in gets no closer.
-  const double distance = factor > 1.0 ? offsetFromCenter(mEye).getLength() : direction.getLength();
+  double distance = direction.getLength();
+  if (factor > 1.0 && !(distance > 0.0))
+    distance = backingRadius();
   direction.normalize();
   const double step = distance - factor * distance;
   // Zooming out, or the eye on the centre (no direction to it): along the view direction.
@@ -759,8 +763,8 @@ void OvTrackballManipulator::applyPinch(const OvPinchGesture* pinch)
   mUp.setCross(mRight, mForward);
   // A pinch that would take the eye or the aperture past the largest number turns only.
   // Fingers moving together back an eye on the centre away like a zoom out.
-  const OvVec3<double> scaled =
-      scale > 1.0 && eye == mCenter ? eye + offsetFromCenter(eye) * (scale - 1.0) : mCenter + (eye - mCenter) * scale;
+  const OvVec3<double> scaled = scale > 1.0 && eye == mCenter ? eye - mForward * (backingRadius() * (scale - 1.0))
+                                                              : mCenter + (eye - mCenter) * scale;
   if (keepsAFiniteCamera(scaled, scale))
     moveEyeToPosition(scaled, scale);
   else

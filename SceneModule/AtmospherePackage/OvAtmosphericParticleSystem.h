@@ -29,7 +29,8 @@ namespace OvScene {
 // the device's projection come first in the array, and only their slots are drawn: one that
 // lies wholly outside the view volume is moved and written but not sent. Those wholly inside
 // are drawn by the primitive's first range, those across the border (which alone need
-// clipping) by its second.
+// clipping) by its second. The particles are blended: they are hidden by nearer surfaces but
+// write no depth, so the picture does not depend on their order in the buffer.
 //
 // The triangle form is used with OvSnowFlake, the line form (OvAtmosphericPointParticleSystem)
 // with OvRainDrop. The system does not own its command: the owner keeps it alive at least as

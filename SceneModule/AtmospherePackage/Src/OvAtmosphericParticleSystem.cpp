@@ -2,6 +2,7 @@
 
 #include "GraphicsPackage/OvAlphaFunction.h"
 #include "GraphicsPackage/OvBlendFunction.h"
+#include "GraphicsPackage/OvDepthFunction.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvShader.h"
@@ -164,6 +165,15 @@ struct OvViewTest
   }
 };
 
+// The particles are blended: they are hidden by what is in front of them but write no depth,
+// so that a particle drawn after a nearer one still blends over it and the picture does not
+// depend on the order in which the particles lie in the buffer.
+void setBlendedDepth(OvGraphics::OvShader& shader)
+{
+  shader.setDepthFunction(OvGraphics::OvDepthFunction(OvGraphics::OvDepthFunction::eLessEqual, false));
+  shader.enableDepthFunction();
+}
+
 } // namespace
 
 template <class T>
@@ -253,6 +263,7 @@ template <class T> void OvAtmosphericParticleSystem<T>::buildCommand()
   shader->enableBlendFunction();
   shader->setAlphaFunction(OvGraphics::OvAlphaFunction(0.0f, OvGraphics::OvAlphaFunction::eGreater));
   shader->enableAlphaFunction();
+  setBlendedDepth(*shader);
 
   if (OvGraphics::OvImage* image = T::buildTexture()) {
     OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvImage> heldImage(image);
@@ -281,6 +292,7 @@ template <class T> void OvAtmosphericPointParticleSystem<T>::buildCommand()
                                                        OvGraphics::OvBlendFunction::eInvSrcAlpha,
                                                        OvGraphics::OvBlendFunction::eAdd));
   shader->enableBlendFunction();
+  setBlendedDepth(*shader);
   this->mCommand->setShader(shader);
 }
 

@@ -4,6 +4,11 @@
 #include "GraphicsPackage/OvLabelActivation.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvSequentialIndexBuffer.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvSceneNode.h"
@@ -25,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -282,6 +288,141 @@ TEST_F(OvRainFrameTest, StreaksAreDrawnInFrontOfTheWall)
   mRain->setEnabled(false);
   mCanvas->render();
   EXPECT_EQ(countStreaks(grey), 0u) << "without rain the wall stays black";
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// Drops and flakes drawn with the shader of the rain and snow nodes, in a primitive whose
+// vertices the case writes. The camera sits at the origin looking down -z, so that a particle
+// scaled by 2 or 4 from the origin covers the same pixels farther away: three copies of each
+// particle lie one behind the other. An opaque quad in front hides the particles of the left
+// half of the view. Drawn nearest first or farthest first, the picture is the same, and the
+// hidden particles leave the quad as it is.
+class OvPrecipitationOrderTest : public OvScene::Testing::OvSceneFrameFixture
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(startCanvas(cSize, 8));
+    mScene = OvSceneNode::create();
+    // Two triangles at z = -1.5 over x < 0, in front of every particle.
+    const float cover[6][7] = {{-10, -10, -1.5f, 1, 0, 0, 1}, {0, -10, -1.5f, 1, 0, 0, 1},
+                               {0, 10, -1.5f, 1, 0, 0, 1},    {-10, -10, -1.5f, 1, 0, 0, 1},
+                               {0, 10, -1.5f, 1, 0, 0, 1},    {-10, 10, -1.5f, 1, 0, 0, 1}};
+    OvShapeNode* quad = OvShapeNode::create();
+    quad->setGeometry(makeGeometry("P3fC4f", cover, 6, OvGraphics::OvPolygonIndexRange::eTriangles));
+    ASSERT_TRUE(mScene->insertChild(quad, 0));
+    mParticles = OvShapeNode::create();
+    mParticles->setSortingUnitName("DefaultTranslucentUnit");
+    ASSERT_TRUE(mScene->insertChild(mParticles, 1));
+    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(2));
+    mCamera->setPosition(OvVec3<double>(0.0, 0.0, 0.0));
+    mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 0, 1));
+    ASSERT_NO_FATAL_FAILURE(showCameraPass());
+  }
+
+  static OvGraphics::OvGeometry* makeGeometry(const char* format, const void* vertices, uint32_t count,
+                                              OvGraphics::OvPolygonIndexRange::OvPolygonType type)
+  {
+    OvGraphics::OvVertexBuffer* buffer =
+        OvGraphics::OvVertexBuffer::create(OvGraphics::OvVertexFormat::create(format), 0, true);
+    buffer->addVertices(vertices, count);
+    OvGraphics::OvPolygonBuffer* ranges = OvGraphics::OvPolygonBuffer::create();
+    ranges->insertPolygonIndexRange(OvGraphics::OvPolygonIndexRange(type, 0, count), ~0u);
+    OvGraphics::OvPrimitive* primitive = OvGraphics::OvPrimitive::create();
+    primitive->setVertexBuffer(buffer);
+    primitive->setIndexBuffer(OvGraphics::OvSequentialIndexBuffer::create(0, 0));
+    primitive->setPolygonBuffer(ranges);
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(primitive, ~0u);
+    return geometry;
+  }
+
+  // Particles of kind T with their template vertices, the corners `corners` placed at depth 2
+  // across the view, each followed (or preceded) by its copies scaled by 2 and 4.
+  template <class T>
+  OvGraphics::OvGeometry* makeParticles(const std::vector<std::array<float, 2>>& corners, bool nearestFirst,
+                                        OvGraphics::OvPolygonIndexRange::OvPolygonType type)
+  {
+    typename T::OvVertex shape[T::msNbVertices];
+    T::setDefaultShape(reinterpret_cast<float*>(shape));
+    std::vector<typename T::OvVertex> vertices;
+    const float scales[] = {1.0f, 2.0f, 4.0f};
+    for (float x : {-0.9f, -0.6f, -0.3f, 0.3f, 0.6f, 0.9f})
+      for (unsigned copy = 0; copy < 3; ++copy) {
+        const float scale = scales[nearestFirst ? copy : 2 - copy];
+        for (unsigned j = 0; j < T::msNbVertices; ++j) {
+          typename T::OvVertex vertex = shape[j];
+          vertex.x = (x + corners[j][0]) * scale;
+          vertex.y = corners[j][1] * scale;
+          vertex.z = -2.0f * scale;
+          vertices.push_back(vertex);
+        }
+      }
+    return makeGeometry(T::OvVertex::msFormat, vertices.data(), uint32_t(vertices.size()), type);
+  }
+
+  std::vector<std::array<int, 4>> picture()
+  {
+    mCanvas->render();
+    std::vector<std::array<int, 4>> pixels;
+    for (unsigned y = 0; y < cSize; ++y)
+      for (unsigned x = 0; x < cSize; ++x)
+        pixels.push_back(pixel(int(x), int(y)));
+    return pixels;
+  }
+
+  OvShapeNode* mParticles = nullptr;
+};
+
+TEST_F(OvPrecipitationOrderTest, BlendedParticlesLookTheSameInAnyOrderAndStayHidden)
+{
+  OvFxRainNode* rain = OvFxRainNode::create();
+  OvFxSnowNode* snow = OvFxSnowNode::create();
+  const struct
+  {
+    const char* name;
+    const OvGraphics::OvShader* shader;
+    OvGraphics::OvGeometry* nearestFirst;
+    OvGraphics::OvGeometry* farthestFirst;
+  } cases[] = {
+      {"rain", rain->getCommand().getShader(),
+       makeParticles<OvRainDrop>({{0.0f, -0.5f}, {0.0f, 0.5f}}, true, OvGraphics::OvPolygonIndexRange::eLines),
+       makeParticles<OvRainDrop>({{0.0f, -0.5f}, {0.0f, 0.5f}}, false, OvGraphics::OvPolygonIndexRange::eLines)},
+      {"snow", snow->getCommand().getShader(),
+       makeParticles<OvSnowFlake>({{-0.12f, 0.12f}, {-0.12f, -0.12f}, {0.12f, 0.12f}}, true,
+                                  OvGraphics::OvPolygonIndexRange::eTriangles),
+       makeParticles<OvSnowFlake>({{-0.12f, 0.12f}, {-0.12f, -0.12f}, {0.12f, 0.12f}}, false,
+                                  OvGraphics::OvPolygonIndexRange::eTriangles)},
+  };
+  mParticles->setEnabled(false);
+  const std::vector<std::array<int, 4>> cover = picture();
+  mParticles->setEnabled(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mParticles->setShader(c.shader);
+    mParticles->setGeometry(c.nearestFirst);
+    const std::vector<std::array<int, 4>> near = picture();
+    mParticles->setGeometry(c.farthestFirst);
+    const std::vector<std::array<int, 4>> far = picture();
+    unsigned lit = 0;
+    unsigned differ = 0;
+    unsigned shown = 0;
+    for (size_t i = 0; i < near.size(); ++i) {
+      int change = 0;
+      for (unsigned channel = 0; channel < 3; ++channel)
+        change = std::max(change, std::abs(near[i][channel] - far[i][channel]));
+      differ += change > 3 ? 1u : 0u;
+      const bool left = i % cSize < cSize / 2;
+      const bool changed = near[i] != cover[i];
+      lit += !left && changed ? 1u : 0u;
+      shown += left && (changed || far[i] != cover[i]) ? 1u : 0u;
+    }
+    EXPECT_GT(lit, 20u) << "the particles on the right are drawn";
+    EXPECT_EQ(differ, 0u) << "the order of the particles changes the picture";
+    EXPECT_EQ(shown, 0u) << "particles behind the quad show through it";
+  }
+  rain->destroy();
+  snow->destroy();
   EXPECT_TRUE(mReports.take().empty());
 }
 

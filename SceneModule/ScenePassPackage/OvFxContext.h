@@ -52,13 +52,16 @@ public:
   const OvFoundation::OvVec3<float>& getWind() const { return mWind; }
   // A wind that is not finite is refused with a warning.
   void setWind(const OvFoundation::OvVec3<float>& wind);
-  // Plain stores: no comparison, no signal, no changed mark.
+  // Plain stores: no comparison, no signal, no changed mark. A speed that is not finite is
+  // refused with a warning.
   float getRainSpeed() const { return mRainSpeed; }
-  void setRainSpeed(float speed) { mRainSpeed = speed; }
+  void setRainSpeed(float speed);
   float getSnowSpeed() const { return mSnowSpeed; }
-  void setSnowSpeed(float speed) { mSnowSpeed = speed; }
+  void setSnowSpeed(float speed);
   OvFoundation::OvMat4<double> getReferenceFrame() const { return mReferenceFrame; }
-  void setReferenceFrame(const OvFoundation::OvMat4<double>& frame) { mReferenceFrame = frame; }
+  // A copy of the whole matrix; one with an element that is not finite is refused with a
+  // warning.
+  void setReferenceFrame(const OvFoundation::OvMat4<double>& frame);
 
   // The unit sun direction (y up) of the last updateSunDirection; (0, 0, 0) before it.
   const OvFoundation::OvVec3<double>& getSunDirection() const { return mSunDirection; }

@@ -83,6 +83,43 @@ void OvFxContext::setWind(const OvFoundation::OvVec3<float>& wind)
   modifiedSignal(this, OvFoundation::eAttributeModified, "Wind", 0);
 }
 
+void OvFxContext::setRainSpeed(float speed)
+{
+  // The rain falls and its streaks are drawn with this speed: one that is not finite would
+  // make every drop NaN.
+  if (!std::isfinite(speed)) {
+    OvFoundation::OvError::create(
+        "OvFxContext::setRainSpeed => The rain speed is not finite; the speed is left as it was",
+        OvFoundation::OvError::eWarning);
+    return;
+  }
+  mRainSpeed = speed;
+}
+
+void OvFxContext::setSnowSpeed(float speed)
+{
+  if (!std::isfinite(speed)) {
+    OvFoundation::OvError::create(
+        "OvFxContext::setSnowSpeed => The snow speed is not finite; the speed is left as it was",
+        OvFoundation::OvError::eWarning);
+    return;
+  }
+  mSnowSpeed = speed;
+}
+
+void OvFxContext::setReferenceFrame(const OvFoundation::OvMat4<double>& frame)
+{
+  // The rain and snow move and are drawn through this frame.
+  for (unsigned k = 0; k < 16; ++k)
+    if (!std::isfinite(frame.getValue()[k])) {
+      OvFoundation::OvError::create(
+          "OvFxContext::setReferenceFrame => The frame is not finite; the frame is left as it was",
+          OvFoundation::OvError::eWarning);
+      return;
+    }
+  mReferenceFrame = frame;
+}
+
 void OvFxContext::update()
 {
   if (!mChanged)

@@ -258,6 +258,45 @@ TEST(OvFxContextTest, AWindThatIsNotFiniteIsRefused)
   }
 }
 
+// The rain and snow fall with the context's speeds and move through its reference frame: a
+// speed or a frame element of NaN or an infinity is refused with a warning and the value stays.
+TEST(OvFxContextTest, SpeedsAndFramesThatAreNotFiniteAreRefused)
+{
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  OvRCPointer<OvFxContext> context(new OvFxContext);
+  context->setRainSpeed(3.0f);
+  context->setSnowSpeed(0.5f);
+  OvMat4<double> frame = OvMat4<double>::cIdentity;
+  frame(0, 3) = 2.0;
+  context->setReferenceFrame(frame);
+  for (float value : {nan, inf, -inf}) {
+    SCOPED_TRACE(value);
+    context->setRainSpeed(value);
+    EXPECT_EQ(context->getRainSpeed(), 3.0f);
+    EXPECT_EQ(reports.take(),
+              std::vector<std::string>{
+                  "OvFxContext::setRainSpeed => The rain speed is not finite; the speed is left as it was"});
+    context->setSnowSpeed(value);
+    EXPECT_EQ(context->getSnowSpeed(), 0.5f);
+    EXPECT_EQ(reports.take(),
+              std::vector<std::string>{
+                  "OvFxContext::setSnowSpeed => The snow speed is not finite; the speed is left as it was"});
+    for (unsigned element : {0u, 6u, 13u, 15u}) {
+      OvMat4<double> bad = OvMat4<double>::cIdentity;
+      bad(element % 4, element / 4) = double(value);
+      context->setReferenceFrame(bad);
+      EXPECT_EQ(context->getReferenceFrame()(0, 3), 2.0);
+      EXPECT_EQ(context->getReferenceFrame()(element % 4, element / 4), frame(element % 4, element / 4));
+      EXPECT_EQ(reports.take(),
+                std::vector<std::string>{"OvFxContext::setReferenceFrame => The frame is not finite; the "
+                                         "frame is left as it was"});
+    }
+  }
+}
+
 TEST(OvFxContextTest, LocalFrameFollowsTheCameraOfACameraPass)
 {
   OvRCPointer<OvFxContext> context(new OvFxContext);

@@ -11,9 +11,10 @@ class OvFxContext;
 
 // What tells one kind of precipitation node from another: the node's name, its particle
 // system's capacity, lateral spread and density (particles per cubic unit), the attribute
-// names its speed and density setters signal, the effects context's speed of that kind, and
-// whether the particles move in the orientation of the effects context or in world axes.
-// Kept in a table of static storage by each kind's node.
+// names its speed and density setters signal, the warnings with which they refuse a value that
+// is not finite, the effects context's speed of that kind, and whether the particles move in
+// the orientation of the effects context or in world axes. Kept in a table of static storage
+// by each kind's node.
 struct OvPrecipitationKind
 {
   const char* nodeName;
@@ -22,6 +23,8 @@ struct OvPrecipitationKind
   float density;
   const char* speedAttribute;
   const char* densityAttribute;
+  const char* speedRefused;
+  const char* densityRefused;
   float (OvFxContext::*getContextSpeed)() const;
   void (OvFxContext::*setContextSpeed)(float);
   bool movesInContextFrame;
@@ -54,7 +57,8 @@ protected:
   float getPrecipitationSpeed() const;
   // Into the held context (shared by every node of that context), else into the system; the
   // system's speed is taken from the context at each rendering. An equal number changes
-  // nothing; otherwise the kind's speed attribute is signalled.
+  // nothing; otherwise the kind's speed attribute is signalled. A speed or density that is
+  // not finite is refused with a warning and changes nothing.
   void setPrecipitationSpeed(float speed);
   float getPrecipitationDensity() const { return mSystem->getDensity(); }
   void setPrecipitationDensity(float density);

@@ -3,6 +3,7 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvLabelActivation.h"
+#include "ObjectPackage/OvError.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "ScenePassPackage/OvFxContext.h"
 #include "ViewPackage/OvShapeCommand.h"
@@ -43,7 +44,13 @@ template <class System> float OvFxPrecipitationNode<System>::getPrecipitationSpe
 
 template <class System> void OvFxPrecipitationNode<System>::setPrecipitationSpeed(float speed)
 {
-  if (speed == getPrecipitationSpeed() && !std::isnan(speed))
+  // The particles fall and their shapes are drawn with this speed: NaN or an infinity would
+  // make every vertex NaN.
+  if (!std::isfinite(speed)) {
+    OvFoundation::OvError::create(mKind.speedRefused, OvFoundation::OvError::eWarning);
+    return;
+  }
+  if (speed == getPrecipitationSpeed())
     return;
   if (OvFxContext* context = editFxContext())
     (context->*mKind.setContextSpeed)(speed);
@@ -54,7 +61,11 @@ template <class System> void OvFxPrecipitationNode<System>::setPrecipitationSpee
 
 template <class System> void OvFxPrecipitationNode<System>::setPrecipitationDensity(float density)
 {
-  if (density == mSystem->getDensity() && !std::isnan(density))
+  if (!std::isfinite(density)) {
+    OvFoundation::OvError::create(mKind.densityRefused, OvFoundation::OvError::eWarning);
+    return;
+  }
+  if (density == mSystem->getDensity())
     return;
   mSystem->setDensity(density);
   modifiedSignal(this, OvFoundation::eAttributeModified, mKind.densityAttribute, 0);

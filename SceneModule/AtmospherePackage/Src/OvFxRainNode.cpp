@@ -7,7 +7,16 @@ namespace OvScene {
 namespace {
 
 const OvPrecipitationKind cRainKind = {
-    "RainNode", 20000u, 0.0f, 0.3f, "RainSpeed", "RainDensity", &OvFxContext::getRainSpeed, &OvFxContext::setRainSpeed,
+    "RainNode",
+    20000u,
+    0.0f,
+    0.3f,
+    "RainSpeed",
+    "RainDensity",
+    "OvFxRainNode::setRainSpeed => The speed is not finite; the speed is left as it was",
+    "OvFxRainNode::setRainDensity => The density is not finite; the density is left as it was",
+    &OvFxContext::getRainSpeed,
+    &OvFxContext::setRainSpeed,
     true};
 
 } // namespace

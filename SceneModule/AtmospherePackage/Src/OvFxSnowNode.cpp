@@ -7,7 +7,16 @@ namespace OvScene {
 namespace {
 
 const OvPrecipitationKind cSnowKind = {
-    "SnowNode", 10000u, 0.5f, 0.6f, "SnowSpeed", "SnowDensity", &OvFxContext::getSnowSpeed, &OvFxContext::setSnowSpeed,
+    "SnowNode",
+    10000u,
+    0.5f,
+    0.6f,
+    "SnowSpeed",
+    "SnowDensity",
+    "OvFxSnowNode::setSnowSpeed => The speed is not finite; the speed is left as it was",
+    "OvFxSnowNode::setSnowDensity => The density is not finite; the density is left as it was",
+    &OvFxContext::getSnowSpeed,
+    &OvFxContext::setSnowSpeed,
     false};
 
 } // namespace

@@ -26,13 +26,18 @@
 #include "ViewPackage/OvSortPath.h"
 #include "GraphicsPackage/OvViewpoint.h"
 
+#include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvRCPointer.h"
+#include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +113,70 @@ TEST(OvFxRainNodeTest, SpeedsComeFromTheHeldContext)
   EXPECT_EQ(other->getRainDensity(), 0.3f);
   rain->destroy();
   other->destroy();
+  snow->destroy();
+}
+
+struct OvNodeSignalLog : public OvFoundation::OvHasSlots
+{
+  void modified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType, const std::string& name,
+                unsigned)
+  {
+    names.push_back(name);
+  }
+  std::vector<std::string> names;
+};
+
+// A speed or density of NaN or an infinity would make every particle NaN: the setters refuse
+// it with a warning, keep the value (the context's when the node holds one) and signal nothing.
+TEST(OvFxRainNodeTest, ValuesThatAreNotFiniteAreRefused)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  OvFxRainNode* rain = OvFxRainNode::create();
+  OvFxSnowNode* snow = OvFxSnowNode::create();
+  OvFoundation::OvRCPointer<OvFxContext> context(new OvFxContext);
+  const struct
+  {
+    const char* name;
+    OvFxNode* node;
+    std::function<void(float)> set;
+    std::function<float()> get;
+    const char* warning;
+  } cases[] = {
+      {"rain speed", rain, [&](float v) { rain->setRainSpeed(v); }, [&]() { return rain->getRainSpeed(); },
+       "OvFxRainNode::setRainSpeed => The speed is not finite; the speed is left as it was"},
+      {"rain density", rain, [&](float v) { rain->setRainDensity(v); }, [&]() { return rain->getRainDensity(); },
+       "OvFxRainNode::setRainDensity => The density is not finite; the density is left as it was"},
+      {"snow speed", snow, [&](float v) { snow->setSnowSpeed(v); }, [&]() { return snow->getSnowSpeed(); },
+       "OvFxSnowNode::setSnowSpeed => The speed is not finite; the speed is left as it was"},
+      {"snow density", snow, [&](float v) { snow->setSnowDensity(v); }, [&]() { return snow->getSnowDensity(); },
+       "OvFxSnowNode::setSnowDensity => The density is not finite; the density is left as it was"},
+  };
+  const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity()};
+  for (bool held : {false, true}) {
+    rain->setFxContext(held ? context.editPointer() : nullptr);
+    snow->setFxContext(held ? context.editPointer() : nullptr);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (held ? " with a context" : " without a context"));
+      c.set(2.5f);
+      OvNodeSignalLog log;
+      c.node->editModifiedSignal().connect(
+          OvFoundation::OvSlot4<OvNodeSignalLog, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
+                                const std::string&, unsigned>(&log, &OvNodeSignalLog::modified));
+      for (float value : values) {
+        SCOPED_TRACE(value);
+        c.set(value);
+        EXPECT_EQ(c.get(), 2.5f);
+        EXPECT_EQ(reports.take(), std::vector<std::string>{c.warning});
+      }
+      EXPECT_TRUE(log.names.empty());
+    }
+  }
+  EXPECT_EQ(context->getRainSpeed(), 2.5f);
+  EXPECT_EQ(context->getSnowSpeed(), 2.5f);
+  EXPECT_EQ(rain->getRain().getSpeed(), 2.5f) << "the system's speed, set before the context";
+  rain->destroy();
   snow->destroy();
 }
 

@@ -65,7 +65,9 @@ public:
   const OvCommand* getBuiltCommand() const { return mCommand; }
 
   float getSpeed() const { return mSpeed; }
-  void setSpeed(float speed) { mSpeed = speed; }
+  // A speed that is not finite is refused with a warning: the scroll would never be finite
+  // again.
+  void setSpeed(float speed);
   float getScroll() const { return mScroll; }
 
   unsigned int getNbLayers() const { return mNbLayers; }
@@ -79,14 +81,15 @@ public:
   void setTexture(OvGraphics::OvTexture* texture);
 
   // Advances the scroll by the time since the previous update (none when that time was not
-  // positive) and sets each used layer's texture matrix.
+  // positive) and sets each used layer's texture matrix. A time that is not finite, or one
+  // that would make the scroll so, is refused with a warning and changes nothing.
   void update(double time);
   // Centres the cone on the device's viewpoint, scaled by the projection's near distance.
   void adapt(const OvGraphics::OvGraphicsDevice& device);
 
   // The field "precipitationLayerParameters". A stored layer count outside 1 to
-  // cMaxNbLayers is reported and leaves the effect unchanged, its records read past; an
-  // absent field reads nothing.
+  // cMaxNbLayers, or a stored speed that is not finite, is reported and leaves the effect
+  // unchanged, its records read past; an absent field reads nothing.
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream);
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const;
 

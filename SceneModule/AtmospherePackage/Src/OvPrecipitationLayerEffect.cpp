@@ -25,6 +25,7 @@
 
 #include "MathPackage/OvColor.h"
 #include "MathPackage/OvMat4.h"
+#include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvException.h"
 #include "StreamPackage/OvStream.h"
 
@@ -266,12 +267,29 @@ void OvPrecipitationLayerEffect::setTexture(OvGraphics::OvTexture* texture)
     shader->editTextureUnitState(i)->setTexture(mTexture.get());
 }
 
+void OvPrecipitationLayerEffect::setSpeed(float speed)
+{
+  if (!std::isfinite(speed)) {
+    OvFoundation::OvError::create(
+        "OvPrecipitationLayerEffect::setSpeed => The speed is not finite; the speed is left as it was",
+        OvFoundation::OvError::eWarning);
+    return;
+  }
+  mSpeed = speed;
+}
+
 void OvPrecipitationLayerEffect::update(double time)
 {
-  if (mLastTime > 0.0)
-    mScroll += float(time - mLastTime) * mSpeed;
-  else
-    mScroll = 0.0f;
+  // The scroll accumulates: once not finite it would stay so, and the layers with it.
+  const float scroll = mLastTime > 0.0 ? mScroll + float(time - mLastTime) * mSpeed : 0.0f;
+  if (!std::isfinite(time) || !std::isfinite(scroll)) {
+    OvFoundation::OvError::create(
+        "OvPrecipitationLayerEffect::update => The time is not finite or takes the scroll past any finite value; "
+        "the scroll is left as it was",
+        OvFoundation::OvError::eWarning);
+    return;
+  }
+  mScroll = scroll;
   mLastTime = time;
   if (mCommand == nullptr)
     return;
@@ -386,6 +404,13 @@ OvFoundation::OvStream& OvPrecipitationLayerEffect::read(OvFoundation::OvStream&
     OvGraphics::Detail::disposeReadObject(stream, read);
   stream.readElementSeparator();
   stream.endField();
+  if (!std::isfinite(speed)) {
+    OvFoundation::OvException::create(
+        "OvPrecipitationLayerEffect::read => The stored speed is not finite: the effect is left unchanged.");
+    if (texture != nullptr)
+      OvGraphics::Detail::disposeReadObject(stream, read);
+    return stream;
+  }
   if (count == 0 || count > cMaxNbLayers || nbRead != count) {
     OvFoundation::OvException::create("OvPrecipitationLayerEffect::read => The stored layer count " +
                                       std::to_string(count) + " is not one of 1 to 4: the effect is left unchanged.");

@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,6 +147,53 @@ TEST(OvPrecipitationLayerEffectTest, ScrollGrowsWithTimeOnceThePreviousTimeIsPos
     EXPECT_FLOAT_EQ(matrix(0, 0), 4.0f) << c.name;
     EXPECT_FLOAT_EQ(matrix(1, 1), 2.0f) << c.name;
   }
+}
+
+// The scroll accumulates, so one NaN or infinity would leave the layers lost for good: a speed
+// or a time that is not finite, or a time far enough to take the scroll past any float, is
+// refused with a warning; the speed, the scroll and the time stay, and the next updates go on.
+TEST(OvPrecipitationLayerEffectTest, ValuesThatAreNotFiniteAreRefused)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::string speedRefused =
+      "OvPrecipitationLayerEffect::setSpeed => The speed is not finite; the speed is left as it was";
+  const std::string timeRefused = "OvPrecipitationLayerEffect::update => The time is not finite or takes the scroll "
+                                  "past any finite value; the scroll is left as it was";
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  const struct
+  {
+    const char* name;
+    float speed;
+    double time;
+    std::string warning;
+  } cases[] = {
+      {"NaN speed", float(nan), 11.0, speedRefused}, {"infinite speed", float(inf), 11.0, speedRefused},
+      {"NaN time", 2.0f, nan, timeRefused},          {"infinite time", 2.0f, inf, timeRefused},
+      {"before all time", 2.0f, -inf, timeRefused},  {"time past the scroll", 2.0f, 1e300, timeRefused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvPrecipitationLayerEffect effect;
+    effect.setSpeed(2.0f);
+    effect.getCommand();
+    effect.update(10.0);
+    effect.update(10.5);
+    effect.setSpeed(c.speed);
+    if (c.speed == 2.0f)
+      effect.update(c.time);
+    EXPECT_EQ(reports.take(), std::vector<std::string>{c.warning});
+    EXPECT_EQ(effect.getSpeed(), 2.0f);
+    EXPECT_EQ(effect.getScroll(), 1.0f);
+    effect.update(11.0);
+    EXPECT_EQ(effect.getScroll(), 2.0f) << "from the time kept";
+    const OvFoundation::OvMat4<float>& matrix =
+        effect.getCommand()->getShader()->getTextureUnitState(0)->getTextureTransformer().getMatrix();
+    for (unsigned k = 0; k < 16; ++k)
+      EXPECT_TRUE(std::isfinite(matrix.getValue()[k])) << k;
+  }
+  EXPECT_TRUE(reports.take().empty());
 }
 
 TEST(OvPrecipitationLayerEffectTest, ConeFollowsTheViewerAtTheNearDistance)
@@ -308,6 +356,51 @@ TEST_P(OvPrecipitationStreamTest, BadCountsLeaveTheEffectUnchanged)
     ASSERT_EQ(reports.size(), 1u) << count;
     EXPECT_EQ(reports[0], "OvPrecipitationLayerEffect::read => The stored layer count " + std::to_string(count) +
                               " is not one of 1 to 4: the effect is left unchanged.");
+  }
+}
+
+TEST_P(OvPrecipitationStreamTest, AStoredSpeedThatIsNotFiniteLeavesTheEffectUnchanged)
+{
+  for (float speed : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    SCOPED_TRACE(speed);
+    // Written field by field: the effect's own setter refuses such a speed.
+    std::stringbuf buffer;
+    {
+      std::unique_ptr<OvFoundation::OvStream> stream = openStream(GetParam(), buffer);
+      stream->beginField("precipitationLayerParameters");
+      *stream << speed;
+      stream->writeElementSeparator();
+      *stream << 2u;
+      stream->writeElementSeparator();
+      for (unsigned i = 0; i < 2; ++i) {
+        for (int v = 0; v < 2; ++v) {
+          stream->writeBeginVectorType();
+          *stream << 1.0f;
+          stream->writeSeparator();
+          *stream << 2.0f;
+          stream->writeEndVectorType();
+          stream->writeElementSeparator();
+        }
+        *stream << 0.5f;
+        stream->writeElementSeparator();
+      }
+      stream->writeObject(nullptr);
+      stream->writeElementSeparator();
+      stream->endField();
+      stream->beginField("after");
+      *stream << 77u;
+      stream->endField();
+      stream->flush();
+    }
+    OvPrecipitationLayerEffect effect;
+    effect.setSpeed(3.0f);
+    effect.getCommand();
+    EXPECT_EQ(readWithMarker(buffer.str(), effect), 77u);
+    EXPECT_EQ(effect.getSpeed(), 3.0f);
+    EXPECT_EQ(effect.getNbLayers(), 1u);
+    EXPECT_EQ(effect.getLayer(0).mScale, OvVec2<float>(4.0f, 2.0f));
+    EXPECT_EQ(mReports.take(), std::vector<std::string>{"OvPrecipitationLayerEffect::read => The stored speed is not "
+                                                        "finite: the effect is left unchanged."});
   }
 }
 

@@ -45,8 +45,10 @@ public:
   bool isLocalTime() const { return mLocalTime; }
   void setLocalTime(bool localTime);
   const OvFoundation::OvVec3<double>& getGeoPosition() const { return mGeoPosition; }
+  // A position that is not finite is refused with a warning.
   void setGeoPosition(const OvFoundation::OvVec3<double>& position);
-  // Clouds altitude and wind signal a new value but leave the changed mark alone.
+  // Clouds altitude and wind signal a new value but leave the changed mark alone; an altitude
+  // that is not finite is refused with a warning.
   double getCloudsAltitude() const { return mCloudsAltitude; }
   void setCloudsAltitude(double altitude);
   const OvFoundation::OvVec3<float>& getWind() const { return mWind; }

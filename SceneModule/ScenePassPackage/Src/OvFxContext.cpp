@@ -53,6 +53,14 @@ void OvFxContext::setLocalTime(bool localTime)
 
 void OvFxContext::setGeoPosition(const OvFoundation::OvVec3<double>& position)
 {
+  // The sun direction is computed from the position: one that is not finite would make the
+  // sky and the sun NaN (and a NaN would differ from itself at every call).
+  if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) {
+    OvFoundation::OvError::create(
+        "OvFxContext::setGeoPosition => The position is not finite; the position is left as it was",
+        OvFoundation::OvError::eWarning);
+    return;
+  }
   if (position.x == mGeoPosition.x && position.y == mGeoPosition.y && position.z == mGeoPosition.z)
     return;
   mGeoPosition = position;
@@ -62,6 +70,12 @@ void OvFxContext::setGeoPosition(const OvFoundation::OvVec3<double>& position)
 
 void OvFxContext::setCloudsAltitude(double altitude)
 {
+  if (!std::isfinite(altitude)) {
+    OvFoundation::OvError::create(
+        "OvFxContext::setCloudsAltitude => The altitude is not finite; the altitude is left as it was",
+        OvFoundation::OvError::eWarning);
+    return;
+  }
   if (altitude == mCloudsAltitude)
     return;
   mCloudsAltitude = altitude;

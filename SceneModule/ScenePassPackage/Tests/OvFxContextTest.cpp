@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -258,43 +259,70 @@ TEST(OvFxContextTest, AWindThatIsNotFiniteIsRefused)
   }
 }
 
-// The rain and snow fall with the context's speeds and move through its reference frame: a
-// speed or a frame element of NaN or an infinity is refused with a warning and the value stays.
-TEST(OvFxContextTest, SpeedsAndFramesThatAreNotFiniteAreRefused)
+// The rain and snow fall with the context's speeds and move through its reference frame, the
+// sun follows its position and the clouds its altitude: a value with NaN or an infinity in it
+// is refused with a warning, the stored one stays, nothing is signalled and the sun is not
+// marked for a new computation.
+TEST(OvFxContextTest, ValuesThatAreNotFiniteAreRefused)
 {
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  const float inf = std::numeric_limits<float>::infinity();
+  struct Case
+  {
+    const char* name;
+    std::function<void(OvFxContext&, double)> set;
+    std::function<bool(const OvFxContext&)> kept;
+    std::string warning;
+  };
+  const auto badFrame = [](unsigned element, double value) {
+    OvMat4<double> frame = OvMat4<double>::cIdentity;
+    frame(element % 4, element / 4) = value;
+    return frame;
+  };
+  const Case cases[] = {
+      {"rain speed", [](OvFxContext& c, double v) { c.setRainSpeed(float(v)); },
+       [](const OvFxContext& c) { return c.getRainSpeed() == 3.0f; },
+       "OvFxContext::setRainSpeed => The rain speed is not finite; the speed is left as it was"},
+      {"snow speed", [](OvFxContext& c, double v) { c.setSnowSpeed(float(v)); },
+       [](const OvFxContext& c) { return c.getSnowSpeed() == 0.5f; },
+       "OvFxContext::setSnowSpeed => The snow speed is not finite; the speed is left as it was"},
+      {"frame translation", [&](OvFxContext& c, double v) { c.setReferenceFrame(badFrame(13, v)); },
+       [](const OvFxContext& c) { return c.getReferenceFrame()(0, 3) == 2.0 && c.getReferenceFrame()(1, 3) == 0.0; },
+       "OvFxContext::setReferenceFrame => The frame is not finite; the frame is left as it was"},
+      {"frame rotation", [&](OvFxContext& c, double v) { c.setReferenceFrame(badFrame(6, v)); },
+       [](const OvFxContext& c) { return c.getReferenceFrame()(0, 3) == 2.0 && c.getReferenceFrame()(2, 1) == 0.0; },
+       "OvFxContext::setReferenceFrame => The frame is not finite; the frame is left as it was"},
+      {"longitude", [](OvFxContext& c, double v) { c.setGeoPosition(OvVec3<double>(v, 45.0, 0.0)); },
+       [](const OvFxContext& c) { return c.getGeoPosition() == OvVec3<double>(10.0, 20.0, 30.0); },
+       "OvFxContext::setGeoPosition => The position is not finite; the position is left as it was"},
+      {"viewer altitude", [](OvFxContext& c, double v) { c.setGeoPosition(OvVec3<double>(10.0, 20.0, v)); },
+       [](const OvFxContext& c) { return c.getGeoPosition() == OvVec3<double>(10.0, 20.0, 30.0); },
+       "OvFxContext::setGeoPosition => The position is not finite; the position is left as it was"},
+      {"clouds altitude", [](OvFxContext& c, double v) { c.setCloudsAltitude(v); },
+       [](const OvFxContext& c) { return c.getCloudsAltitude() == 800.0; },
+       "OvFxContext::setCloudsAltitude => The altitude is not finite; the altitude is left as it was"},
+  };
   OvFoundation::Testing::OvReportCollector reports;
   reports.install(4);
-  OvRCPointer<OvFxContext> context(new OvFxContext);
-  context->setRainSpeed(3.0f);
-  context->setSnowSpeed(0.5f);
-  OvMat4<double> frame = OvMat4<double>::cIdentity;
-  frame(0, 3) = 2.0;
-  context->setReferenceFrame(frame);
-  for (float value : {nan, inf, -inf}) {
-    SCOPED_TRACE(value);
-    context->setRainSpeed(value);
-    EXPECT_EQ(context->getRainSpeed(), 3.0f);
-    EXPECT_EQ(reports.take(),
-              std::vector<std::string>{
-                  "OvFxContext::setRainSpeed => The rain speed is not finite; the speed is left as it was"});
-    context->setSnowSpeed(value);
-    EXPECT_EQ(context->getSnowSpeed(), 0.5f);
-    EXPECT_EQ(reports.take(),
-              std::vector<std::string>{
-                  "OvFxContext::setSnowSpeed => The snow speed is not finite; the speed is left as it was"});
-    for (unsigned element : {0u, 6u, 13u, 15u}) {
-      OvMat4<double> bad = OvMat4<double>::cIdentity;
-      bad(element % 4, element / 4) = double(value);
-      context->setReferenceFrame(bad);
-      EXPECT_EQ(context->getReferenceFrame()(0, 3), 2.0);
-      EXPECT_EQ(context->getReferenceFrame()(element % 4, element / 4), frame(element % 4, element / 4));
-      EXPECT_EQ(reports.take(),
-                std::vector<std::string>{"OvFxContext::setReferenceFrame => The frame is not finite; the "
-                                         "frame is left as it was"});
+  for (const Case& c : cases)
+    for (double value : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                         -std::numeric_limits<double>::infinity()}) {
+      SCOPED_TRACE(testing::Message() << c.name << " " << value);
+      OvRCPointer<OvFxContext> context(new OvFxContext);
+      context->setRainSpeed(3.0f);
+      context->setSnowSpeed(0.5f);
+      OvMat4<double> frame = OvMat4<double>::cIdentity;
+      frame(0, 3) = 2.0;
+      context->setReferenceFrame(frame);
+      context->setGeoPosition(OvVec3<double>(10.0, 20.0, 30.0));
+      context->setCloudsAltitude(800.0);
+      context->update();
+      OvModificationLog log;
+      listen(*context, log);
+      c.set(*context, value);
+      EXPECT_TRUE(c.kept(*context));
+      EXPECT_TRUE(log.names.empty());
+      EXPECT_FALSE(context->hasChanged());
+      EXPECT_EQ(reports.take(), std::vector<std::string>{c.warning});
     }
-  }
 }
 
 TEST(OvFxContextTest, LocalFrameFollowsTheCameraOfACameraPass)

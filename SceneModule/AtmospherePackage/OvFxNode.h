@@ -47,7 +47,8 @@ public:
 
   OvVisibilityPolicy getVisibilityPolicy() const { return mVisibilityPolicy; }
   void setVisibilityPolicy(OvVisibilityPolicy policy);
-  // Lowest and highest viewer altitude, scene length units.
+  // Lowest and highest viewer altitude, scene length units; an infinite bound leaves that side
+  // open, and a range with NaN in it is refused with a warning.
   const OvFoundation::OvVec2<double>& getVisibilityRange() const { return mVisibilityRange; }
   void setVisibilityRange(const OvFoundation::OvVec2<double>& range);
 

@@ -1,5 +1,7 @@
 #include "AtmospherePackage/OvFxNode.h"
 
+#include "ObjectPackage/OvError.h"
+
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvScenePass.h"
 #include "ScenePassPackage/OvFxContext.h"
@@ -9,6 +11,8 @@
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvView.h"
 #include "GraphicsPackage/OvViewpoint.h"
+
+#include <cmath>
 
 namespace OvScene {
 
@@ -62,6 +66,14 @@ void OvFxNode::setVisibilityPolicy(OvVisibilityPolicy policy)
 
 void OvFxNode::setVisibilityRange(const OvFoundation::OvVec2<double>& range)
 {
+  // An infinite bound leaves that side open; NaN would keep the effect from ever drawing and
+  // differ from itself at every call.
+  if (std::isnan(range.x) || std::isnan(range.y)) {
+    OvFoundation::OvError::create(
+        "OvFxNode::setVisibilityRange => The range is not a number; the range is left as it was",
+        OvFoundation::OvError::eWarning);
+    return;
+  }
   if (range.x == mVisibilityRange.x && range.y == mVisibilityRange.y)
     return;
   mVisibilityRange = range;

@@ -22,11 +22,13 @@
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -102,6 +104,35 @@ TEST(OvFxNodeTest, RangeTestIsStrictAndNeedsTheNodeEnabled)
   }
   node->setEnabled(false);
   EXPECT_FALSE(node->isInVisibilityRange(1.0));
+  node->destroy();
+}
+
+// An infinite bound is an open side; NaN in the range would keep the effect from ever drawing
+// and signal at every call: it is refused with a warning and the range stays.
+TEST(OvFxNodeTest, ARangeWithNaNIsRefusedAndInfiniteBoundsAreOpen)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  OvProbeFxNode* node = OvProbeFxNode::make();
+  node->setVisibilityRange(OvVec2<double>(10.0, 20.0));
+  OvModificationLog log;
+  log.listen(*node);
+  for (const OvVec2<double>& range : {OvVec2<double>(nan, 20.0), OvVec2<double>(10.0, nan), OvVec2<double>(nan, nan)}) {
+    SCOPED_TRACE(testing::Message() << range.x << ", " << range.y);
+    node->setVisibilityRange(range);
+    EXPECT_EQ(node->getVisibilityRange(), OvVec2<double>(10.0, 20.0));
+    EXPECT_EQ(reports.take(),
+              std::vector<std::string>{
+                  "OvFxNode::setVisibilityRange => The range is not a number; the range is left as it was"});
+  }
+  EXPECT_TRUE(log.names.empty());
+  node->setVisibilityRange(OvVec2<double>(-inf, inf));
+  EXPECT_EQ(log.names, std::vector<std::string>{"VisibilityRange"});
+  EXPECT_TRUE(node->isInVisibilityRange(0.0));
+  EXPECT_TRUE(node->isInVisibilityRange(1e300));
+  EXPECT_TRUE(reports.take().empty());
   node->destroy();
 }
 

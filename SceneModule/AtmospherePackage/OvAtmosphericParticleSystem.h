@@ -57,15 +57,18 @@ public:
   // Nothing moves when the device has no viewpoint or projection.
   void update(const OvGraphics::OvGraphicsDevice& device, const OvFoundation::OvMat4<double>& frame, double time);
 
+  // Plain values, except that a speed, depth or spread that is not finite is refused with a
+  // warning: it would make every particle NaN.
   float getSpeed() const { return mSpeed; }
-  void setSpeed(float speed) { mSpeed = speed; }
-  // Particles per cubic unit of the box; 0 at construction.
+  void setSpeed(float speed);
+  // Particles per cubic unit of the box; 0 at construction. Any value is kept: an infinite
+  // density asks for the capacity, NaN for no particle.
   float getDensity() const { return mDensity; }
   void setDensity(float density) { mDensity = density; }
   double getDepth() const { return mDepth; }
-  void setDepth(double depth) { mDepth = depth; }
+  void setDepth(double depth);
   float getSpread() const { return mSpread; }
-  void setSpread(float spread) { mSpread = spread; }
+  void setSpread(float spread);
   const OvFoundation::OvVec3<double>& getWind() const { return mWind; }
 
   unsigned getMaxNbParticles() const { return mMaxNbParticles; }

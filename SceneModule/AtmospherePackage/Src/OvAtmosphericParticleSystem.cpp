@@ -9,6 +9,7 @@
 #include "GraphicsPackage/OvTransform.h"
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvFrustum.h"
+#include "ObjectPackage/OvError.h"
 #include "PlatformLayer/OvPlatformRandom.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvImage.h"
@@ -174,6 +175,15 @@ void setBlendedDepth(OvGraphics::OvShader& shader)
   shader.enableDepthFunction();
 }
 
+// Whether the value may be stored; one that is not finite is reported.
+bool acceptFinite(double value, const char* report)
+{
+  if (std::isfinite(value))
+    return true;
+  OvFoundation::OvError::create(report, OvFoundation::OvError::eWarning);
+  return false;
+}
+
 } // namespace
 
 template <class T>
@@ -294,6 +304,27 @@ template <class T> void OvAtmosphericPointParticleSystem<T>::buildCommand()
   shader->enableBlendFunction();
   setBlendedDepth(*shader);
   this->mCommand->setShader(shader);
+}
+
+template <class T> void OvAtmosphericParticleSystem<T>::setSpeed(float speed)
+{
+  if (acceptFinite(speed,
+                   "OvAtmosphericParticleSystem::setSpeed => The speed is not finite; the speed is left as it was"))
+    mSpeed = speed;
+}
+
+template <class T> void OvAtmosphericParticleSystem<T>::setDepth(double depth)
+{
+  if (acceptFinite(depth,
+                   "OvAtmosphericParticleSystem::setDepth => The depth is not finite; the depth is left as it was"))
+    mDepth = depth;
+}
+
+template <class T> void OvAtmosphericParticleSystem<T>::setSpread(float spread)
+{
+  if (acceptFinite(spread,
+                   "OvAtmosphericParticleSystem::setSpread => The spread is not finite; the spread is left as it was"))
+    mSpread = spread;
 }
 
 template <class T>

@@ -12,10 +12,15 @@
 #include "ViewPackage/OvShapeCommand.h"
 #include "GraphicsPackage/OvViewpoint.h"
 
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -569,6 +574,51 @@ TEST_F(OvParticleSystemTest, BoundHoldsEveryDrawnVertexAndFollowsTheBox)
   rain.setDensity(0.0f);
   rain.update(*mDevice->get(), OvMat4<double>::cIdentity, time + 0.1);
   expectBoundHoldsTheDrawnVertices(rain, mCommand, "rain without density");
+}
+
+// Speed, depth and spread go into every particle's motion, place or shape: one that is NaN or
+// infinite is refused with a warning and the value stays, for either kind. (The density only
+// counts the particles, and a count is found for any density.)
+template <class System> void expectNotFiniteRefused(System& system, const char* kind)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  system.setSpeed(2.0f);
+  system.setDepth(8.0);
+  system.setSpread(0.25f);
+  const struct
+  {
+    const char* name;
+    std::function<void(double)> set;
+    std::function<double()> get;
+    double kept;
+    const char* warning;
+  } cases[] = {
+      {"speed", [&](double v) { system.setSpeed(float(v)); }, [&]() { return double(system.getSpeed()); }, 2.0,
+       "OvAtmosphericParticleSystem::setSpeed => The speed is not finite; the speed is left as it was"},
+      {"depth", [&](double v) { system.setDepth(v); }, [&]() { return system.getDepth(); }, 8.0,
+       "OvAtmosphericParticleSystem::setDepth => The depth is not finite; the depth is left as it was"},
+      {"spread", [&](double v) { system.setSpread(float(v)); }, [&]() { return double(system.getSpread()); }, 0.25,
+       "OvAtmosphericParticleSystem::setSpread => The spread is not finite; the spread is left as it was"},
+  };
+  for (const auto& c : cases)
+    for (double value : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                         -std::numeric_limits<double>::infinity()}) {
+      SCOPED_TRACE(testing::Message() << kind << " " << c.name << " " << value);
+      c.set(value);
+      EXPECT_EQ(c.get(), c.kept);
+      EXPECT_EQ(reports.take(), std::vector<std::string>{c.warning});
+    }
+}
+
+TEST_F(OvParticleSystemTest, ValuesThatAreNotFiniteAreRefused)
+{
+  OvAtmosphericPointParticleSystem<OvRainDrop> rain(&mCommand, 100);
+  rain.initialize();
+  expectNotFiniteRefused(rain, "rain");
+  OvAtmosphericParticleSystem<OvSnowFlake> snow(&mCommand, 100);
+  snow.initialize();
+  expectNotFiniteRefused(snow, "snow");
 }
 
 } // namespace OvAtmosphericParticleSystemTestCases

@@ -88,8 +88,8 @@ public:
   void adapt(const OvGraphics::OvGraphicsDevice& device);
 
   // The field "precipitationLayerParameters". A stored layer count outside 1 to
-  // cMaxNbLayers, or a stored speed that is not finite, is reported and leaves the effect
-  // unchanged, its records read past; an absent field reads nothing.
+  // cMaxNbLayers, or a stored speed or layer value that is not finite, is reported and leaves
+  // the effect unchanged, its records read past; an absent field reads nothing.
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream);
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const;
 

@@ -404,9 +404,18 @@ OvFoundation::OvStream& OvPrecipitationLayerEffect::read(OvFoundation::OvStream&
     OvGraphics::Detail::disposeReadObject(stream, read);
   stream.readElementSeparator();
   stream.endField();
-  if (!std::isfinite(speed)) {
+  // The scroll and the texture matrices are computed from these: one that is not finite
+  // would leave the layers lost.
+  bool layersFinite = true;
+  for (const OvLayerConfig& layer : layers)
+    layersFinite = layersFinite && std::isfinite(layer.mScale.x) && std::isfinite(layer.mScale.y) &&
+                   std::isfinite(layer.mOffset.x) && std::isfinite(layer.mOffset.y) && std::isfinite(layer.mRotation);
+  if (!std::isfinite(speed) || !layersFinite) {
     OvFoundation::OvException::create(
-        "OvPrecipitationLayerEffect::read => The stored speed is not finite: the effect is left unchanged.");
+        !std::isfinite(speed)
+            ? "OvPrecipitationLayerEffect::read => The stored speed is not finite: the effect is left unchanged."
+            : "OvPrecipitationLayerEffect::read => A stored layer holds a value that is not finite: the effect is left "
+              "unchanged.");
     if (texture != nullptr)
       OvGraphics::Detail::disposeReadObject(stream, read);
     return stream;

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -359,29 +360,52 @@ TEST_P(OvPrecipitationStreamTest, BadCountsLeaveTheEffectUnchanged)
   }
 }
 
-TEST_P(OvPrecipitationStreamTest, AStoredSpeedThatIsNotFiniteLeavesTheEffectUnchanged)
+// A stored speed or layer value of NaN or an infinity would leave the layers lost (the scroll
+// for good): reported, and the effect is left unchanged.
+TEST_P(OvPrecipitationStreamTest, StoredValuesThatAreNotFiniteLeaveTheEffectUnchanged)
 {
-  for (float speed : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
-    SCOPED_TRACE(speed);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::string speedRefused =
+      "OvPrecipitationLayerEffect::read => The stored speed is not finite: the effect is left unchanged.";
+  const std::string layerRefused =
+      "OvPrecipitationLayerEffect::read => A stored layer holds a value that is not finite: the effect is left "
+      "unchanged.";
+  // The speed, then two layers of scale, offset and rotation.
+  const struct
+  {
+    const char* name;
+    std::array<float, 11> values;
+    std::string report;
+  } cases[] = {
+      {"NaN speed", {nan, 1, 2, 0, 0, 0.5f, 1, 2, 0, 0, 0.5f}, speedRefused},
+      {"infinite speed", {inf, 1, 2, 0, 0, 0.5f, 1, 2, 0, 0, 0.5f}, speedRefused},
+      {"NaN scale", {2, 1, 2, 0, 0, 0.5f, 1, nan, 0, 0, 0.5f}, layerRefused},
+      {"infinite offset", {2, 1, 2, -inf, 0, 0.5f, 1, 2, 0, 0, 0.5f}, layerRefused},
+      {"NaN rotation", {2, 1, 2, 0, 0, 0.5f, 1, 2, 0, 0, nan}, layerRefused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     // Written field by field: the effect's own setter refuses such a speed.
     std::stringbuf buffer;
     {
       std::unique_ptr<OvFoundation::OvStream> stream = openStream(GetParam(), buffer);
       stream->beginField("precipitationLayerParameters");
-      *stream << speed;
+      *stream << c.values[0];
       stream->writeElementSeparator();
       *stream << 2u;
       stream->writeElementSeparator();
       for (unsigned i = 0; i < 2; ++i) {
+        const float* layer = &c.values[1 + 5 * i];
         for (int v = 0; v < 2; ++v) {
           stream->writeBeginVectorType();
-          *stream << 1.0f;
+          *stream << layer[2 * v];
           stream->writeSeparator();
-          *stream << 2.0f;
+          *stream << layer[2 * v + 1];
           stream->writeEndVectorType();
           stream->writeElementSeparator();
         }
-        *stream << 0.5f;
+        *stream << layer[4];
         stream->writeElementSeparator();
       }
       stream->writeObject(nullptr);
@@ -399,8 +423,8 @@ TEST_P(OvPrecipitationStreamTest, AStoredSpeedThatIsNotFiniteLeavesTheEffectUnch
     EXPECT_EQ(effect.getSpeed(), 3.0f);
     EXPECT_EQ(effect.getNbLayers(), 1u);
     EXPECT_EQ(effect.getLayer(0).mScale, OvVec2<float>(4.0f, 2.0f));
-    EXPECT_EQ(mReports.take(), std::vector<std::string>{"OvPrecipitationLayerEffect::read => The stored speed is not "
-                                                        "finite: the effect is left unchanged."});
+    EXPECT_EQ(effect.getLayer(1).mScale, OvVec2<float>(4.0f, 2.0f));
+    EXPECT_EQ(mReports.take(), std::vector<std::string>{c.report});
   }
 }
 

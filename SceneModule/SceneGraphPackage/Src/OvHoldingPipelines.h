@@ -2,6 +2,7 @@
 
 namespace OvScene {
 
+class OvNodeInterface;
 class OvScenePipeline;
 
 // Initial-exec: every ending node reads it, without a call to find the thread's block.
@@ -10,4 +11,40 @@ class OvScenePipeline;
 // The pipelines of this thread whose queues hold nodes; null when none does.
 extern OV_INITIAL_EXEC_TLS thread_local OvScenePipeline* tHoldingPipelines;
 
+namespace Detail {
+
+// A node that a walk of this thread is working on and reads again afterwards: a node that
+// ends while watched (its traverse or render, or a callback they run, took it out of the
+// graph and destroyed it) clears its watches, and the walk reads nothing of it after.
+// Watches nest, the innermost first; each lives on the stack of the walk that made it.
+struct OvEndWatch;
+extern OV_INITIAL_EXEC_TLS thread_local OvEndWatch* tEndWatches;
+
+struct OvEndWatch
+{
+  explicit OvEndWatch(const OvNodeInterface* watched)
+    : node(watched)
+    , outer(tEndWatches)
+  {
+    tEndWatches = this;
+  }
+  ~OvEndWatch() { tEndWatches = outer; }
+  OvEndWatch(const OvEndWatch&) = delete;
+  OvEndWatch& operator=(const OvEndWatch&) = delete;
+
+  bool ended() const { return node == nullptr; }
+
+  const OvNodeInterface* node;
+  OvEndWatch* const outer;
+};
+
+// Called by every node layer as it ends, while a watch is set.
+inline void forgetWatchedNode(const OvNodeInterface* ending)
+{
+  for (OvEndWatch* watch = tEndWatches; watch != nullptr; watch = watch->outer)
+    if (watch->node == ending)
+      watch->node = nullptr;
+}
+
+} // namespace Detail
 } // namespace OvScene

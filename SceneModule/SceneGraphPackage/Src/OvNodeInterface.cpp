@@ -22,6 +22,8 @@ OvNodeInterface::~OvNodeInterface()
 {
   if (tHoldingPipelines != nullptr)
     OvScenePipeline::forgetEndedNode(this);
+  if (Detail::tEndWatches != nullptr)
+    Detail::forgetWatchedNode(this);
 }
 
 void OvNodeInterface::unmarkEnclosingGroups() const
@@ -98,10 +100,9 @@ void OvNodeInterface::removeExtension(OvNodeExtension*, bool) {}
 void OvNodeInterface::setScene(OvNodeInterface*) {}
 
 namespace {
-// The children of a node that has some, into the pipeline; kept apart so that the traversal
-// of a leaf, the most common one, sets up nothing of it.
-__attribute__((noinline)) void pushChildren(OvNodeInterface& node, OvNodeRendererContext& context,
-                                            OvFoundation::OvConsumer<OvNodeInterface>* pipeline, unsigned count)
+// The children of a node that has some, into the scene pipeline, which only queues them;
+// kept apart so that the traversal of a leaf, the most common one, sets up nothing of it.
+__attribute__((noinline)) void queueChildren(OvNodeInterface& node, OvScenePipeline& pipeline, unsigned count)
 {
   // The children are taken a batch at a time: their first lines are asked for together,
   // before the first of them is read.
@@ -114,15 +115,61 @@ __attribute__((noinline)) void pushChildren(OvNodeInterface& node, OvNodeRendere
       if (batch[i] != nullptr)
         batch[i]->prefetchForWalk();
     }
-    OvScenePipeline* scenePipeline = context.editOwnScenePipeline();
     for (unsigned i = 0; i < size; ++i)
-      if (batch[i] != nullptr && !batch[i]->isIgnored()) {
-        if (scenePipeline != nullptr)
-          scenePipeline->pushNotIgnored(batch[i]);
-        else
-          pipeline->push(batch[i]);
-      }
+      if (batch[i] != nullptr && !batch[i]->isIgnored())
+        pipeline.pushNotIgnored(batch[i]);
   }
+}
+
+// Walks the children of a node whose walk of each child may change its list or end it (a
+// consumer that runs each child as it is pushed, the recursive culled walk): at most as many
+// steps as the node had children, each child read just before its step. A child that leaves
+// the list (ended or moved away) leaves the next one where it stood, so that one is not passed
+// over; a child that stays goes on from its own new place; the walk stops where the node
+// ended.
+template <class Step>
+void walkChangingChildren(OvNodeInterface& node, unsigned count, const Detail::OvEndWatch& watch, Step step)
+{
+  unsigned i = 0;
+  for (unsigned left = count; left != 0 && !watch.ended(); --left) {
+    OvNodeInterface* child = node.editChild(i);
+    if (child == nullptr)
+      return;
+    bool childEnded;
+    {
+      const Detail::OvEndWatch childWatch(child);
+      step(*child);
+      childEnded = childWatch.ended();
+    }
+    if (watch.ended())
+      return;
+    if (childEnded)
+      continue;
+    if (node.editChild(i) == child) {
+      ++i;
+      continue;
+    }
+    // The list changed around the child: it is looked for by address alone.
+    const unsigned now = node.getNbChildren();
+    unsigned found = now;
+    for (unsigned k = 0; k < now && found == now; ++k)
+      if (node.editChild(k) == child)
+        found = k;
+    if (found != now)
+      i = found + 1;
+  }
+}
+
+// The children into another consumer than the scene pipeline, which may run each child as it
+// is pushed.
+__attribute__((noinline)) void pushChildren(OvNodeInterface& node, OvFoundation::OvConsumer<OvNodeInterface>& pipeline,
+                                            unsigned count)
+{
+  const Detail::OvEndWatch watch(&node);
+  walkChangingChildren(node, count, watch, [&pipeline](OvNodeInterface& child) {
+    if (!child.isIgnored())
+      pipeline.push(&child);
+  });
 }
 } // namespace
 
@@ -131,23 +178,26 @@ void OvNodeInterface::traverse(OvNodeRendererContext& context)
   const unsigned count = getNbChildren();
   if (count == 0)
     return;
-  OvFoundation::OvConsumer<OvNodeInterface>* pipeline = context.editScenePipeline();
-  if (pipeline != nullptr)
-    pushChildren(*this, context, pipeline, count);
+  if (OvScenePipeline* own = context.editOwnScenePipeline())
+    queueChildren(*this, *own, count);
+  else if (OvFoundation::OvConsumer<OvNodeInterface>* pipeline = context.editScenePipeline())
+    pushChildren(*this, *pipeline, count);
 }
 
 void OvNodeInterface::traverseAndCull(OvNodeCuller& culler, OvVolumeIntersectionState state)
 {
   if (isIgnored() || !isLabelActivation(culler.getProgramLabelId()))
     return;
+  // The render and the children's walks may end this node: nothing of it is read after.
+  const Detail::OvEndWatch watch(this);
   OvNodeRendererContext* context = culler.editNodeRendererContext();
   if (state == OvFoundation::eInside) {
     if (context != nullptr)
       render(*context);
-    const unsigned count = getNbChildren();
-    for (unsigned i = 0; i < count; ++i)
-      if (OvNodeInterface* child = editChild(i))
-        child->traverseAndCull(culler, OvFoundation::eInside);
+    if (watch.ended())
+      return;
+    walkChangingChildren(*this, getNbChildren(), watch,
+                         [&culler](OvNodeInterface& child) { child.traverseAndCull(culler, OvFoundation::eInside); });
     return;
   }
   if (state != OvFoundation::eIntersecting)
@@ -157,12 +207,13 @@ void OvNodeInterface::traverseAndCull(OvNodeCuller& culler, OvVolumeIntersection
     return;
   if (context != nullptr)
     render(*context);
+  if (watch.ended())
+    return;
   const unsigned count = getNbChildren();
   if ((count == 0 || result == OvFoundation::eInside) && culler.isVisibleBoundEnabled())
     culler.mergeVisibleBound(getBound());
-  for (unsigned i = 0; i < count; ++i)
-    if (OvNodeInterface* child = editChild(i))
-      child->traverseAndCull(culler, result);
+  walkChangingChildren(*this, count, watch,
+                       [&culler, result](OvNodeInterface& child) { child.traverseAndCull(culler, result); });
 }
 
 void OvNodeInterface::render(OvNodeRendererContext&) {}

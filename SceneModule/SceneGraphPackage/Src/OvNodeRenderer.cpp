@@ -1,5 +1,6 @@
 #include "SceneGraphPackage/OvNodeRenderer.h"
 
+#include "SceneGraphPackage/Src/OvHoldingPipelines.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 
 using namespace OvScene;
@@ -8,8 +9,11 @@ void OvNodeRenderer::push(OvNodeInterface* node)
 {
   if (node == nullptr)
     return;
+  // A node that its own traverse ended is not drawn.
+  const Detail::OvEndWatch watch(node);
   node->traverse(mContext);
-  node->render(mContext);
+  if (!watch.ended())
+    node->render(mContext);
 }
 
 void OvNodeRenderer::flush()

@@ -41,6 +41,7 @@ OvNodeInterface* endedNodeMark()
 } // namespace
 
 OV_INITIAL_EXEC_TLS thread_local OvScenePipeline* tHoldingPipelines = nullptr;
+OV_INITIAL_EXEC_TLS thread_local Detail::OvEndWatch* Detail::tEndWatches = nullptr;
 
 OvScenePipeline::OvScenePipeline()
 {
@@ -168,10 +169,13 @@ inline void OvScenePipeline::pushThroughOwnChain(OvNodeInterface& node)
                           : culler.passes(node);
   if (!passes)
     return;
-  // The renderer's push, in place: the node queues its children, then draws.
+  // The renderer's push, in place: the node queues its children, then draws, unless its
+  // traverse ended it.
   OvNodeRendererContext& context = mNodeRenderer.editNodeRendererContext();
+  const Detail::OvEndWatch watch(&node);
   node.traverse(context);
-  node.render(context);
+  if (!watch.ended())
+    node.render(context);
 }
 
 void OvScenePipeline::flush()

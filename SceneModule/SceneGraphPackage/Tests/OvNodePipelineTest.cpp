@@ -15,6 +15,7 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <map>
 #include <random>
 
 // Compiled together with the other tests of the program: its names stay its own.
@@ -412,6 +413,111 @@ TEST_F(OvNodePipelineTest, RenderWalkIsBreadthFirstAndSkipsIgnoredSubgraphs)
   queue.flush();
   EXPECT_EQ(log, "R C0 C2 G00 G01 G20 G21 ") << "nothing below an ignored node is reached";
   root->destroy();
+}
+
+// A group that ends a node of its choice (takes it from its parent and destroys it) from
+// its traverse or from its render, as a callback of the node would.
+class OvEndingGroup : public OvOrderGroup
+{
+public:
+  static OvEndingGroup* create(const std::string& name, std::string* log)
+  {
+    OvEndingGroup* node = new OvEndingGroup;
+    node->setName(name);
+    node->mLog = log;
+    return node;
+  }
+  static void end(OvNodeInterface* ended)
+  {
+    if (ended == nullptr)
+      return;
+    if (OvNodeInterface* parent = ended->editParent())
+      parent->removeChild(*ended, true);
+    else
+      ended->destroy();
+  }
+  // Each reads what it ends first: the walk below may end this node too.
+  void traverse(OvNodeRendererContext& context) override
+  {
+    OvNodeInterface* ended = mEndsOnTraverse;
+    OvOrderGroup::traverse(context);
+    end(ended);
+  }
+  void render(OvNodeRendererContext& context) override
+  {
+    OvNodeInterface* ended = mEndsOnRender;
+    OvOrderGroup::render(context);
+    end(ended);
+  }
+  OvNodeInterface* mEndsOnTraverse = nullptr;
+  OvNodeInterface* mEndsOnRender = nullptr;
+};
+
+// A node ended by its own traverse or render, or by a child's or sibling's, is read no more:
+// the walk that runs each node as it is pushed (traverse, then render: children first) and
+// the recursive culled walk (render, then children) go on with what is left.
+TEST_F(OvNodePipelineTest, WalksGoOnPastANodeThatANodeOfTheWalkEnds)
+{
+  enum Walk
+  {
+    ePushed,
+    eCulled
+  };
+  enum When
+  {
+    eOnTraverse,
+    eOnRender
+  };
+  const struct
+  {
+    const char* name;
+    Walk walk;
+    const char* ender;
+    When when;
+    const char* ended;
+    const char* rendered;
+  } cases[] = {
+      {"pushed: nothing ends", ePushed, "C0", eOnRender, "", "C0 G10 G11 C1 C2 R "},
+      {"pushed: a group ends itself in its traverse", ePushed, "C1", eOnTraverse, "C1", "C0 G10 G11 C2 R "},
+      {"pushed: a child ends its next sibling", ePushed, "C0", eOnRender, "C1", "C0 C2 R "},
+      {"pushed: a child ends its previous sibling", ePushed, "C1", eOnRender, "C0", "C0 G10 G11 C1 C2 R "},
+      {"pushed: a child ends its parent", ePushed, "C0", eOnRender, "R", "C0 "},
+      {"pushed: a grandchild ends its grandparent", ePushed, "G10", eOnRender, "R", "C0 G10 "},
+      {"culled: nothing ends", eCulled, "C0", eOnRender, "", "R C0 C1 G10 G11 C2 "},
+      {"culled: a group ends itself in its render", eCulled, "C1", eOnRender, "C1", "R C0 C1 C2 "},
+      {"culled: a child ends its next sibling", eCulled, "C0", eOnRender, "C1", "R C0 C2 "},
+      {"culled: a child ends its previous sibling", eCulled, "C1", eOnRender, "C0", "R C0 C1 G10 G11 C2 "},
+      {"culled: a child ends its parent", eCulled, "C0", eOnRender, "R", "R C0 "},
+      {"culled: a grandchild ends its grandparent", eCulled, "G10", eOnRender, "R", "R C0 C1 G10 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string log;
+    std::map<std::string, OvEndingGroup*> nodes;
+    auto make = [&](const std::string& name) { return nodes[name] = OvEndingGroup::create(name, &log); };
+    OvEndingGroup* root = make("R");
+    for (const char* name : {"C0", "C1", "C2"})
+      root->insertChild(make(name), ~0u);
+    for (const char* name : {"G10", "G11"})
+      nodes["C1"]->insertChild(make(name), ~0u);
+    const bool rootEnds = std::string(c.ended) == "R";
+    OvNodeInterface* ended = *c.ended != 0 ? nodes[c.ended] : nullptr;
+    (c.when == eOnTraverse ? nodes[c.ender]->mEndsOnTraverse : nodes[c.ender]->mEndsOnRender) = ended;
+
+    if (c.walk == ePushed) {
+      OvNodeRenderer renderer;
+      renderer.editNodeRendererContext().setScenePipeline(&renderer);
+      renderer.push(root);
+    } else {
+      OvNodeRendererContext context;
+      OvNodeCuller culler;
+      culler.setNodeRendererContext(context);
+      root->traverseAndCull(culler, OvFoundation::eInside);
+    }
+    EXPECT_EQ(log, c.rendered);
+    if (!rootEnds)
+      root->destroy();
+  }
 }
 
 TEST_F(OvNodePipelineTest, CulledWalkRendersWhatTheFrustumLetsThrough)

@@ -49,6 +49,8 @@ public:
     if (mQueuedValue >= 0.0f)
       context.editPropagateParam().mTransitionValue = mQueuedValue;
     OvGroupNode::traverse(context);
+    if (mEndsItselfOnTraverse)
+      editParent()->removeChild(*this, true);
   }
   void render(OvNodeRendererContext& context) override
   {
@@ -69,6 +71,8 @@ public:
   float mQueuedValue = -1.0f;
   // Ended (taken from its parent and destroyed) by this node's next render.
   OvNodeInterface* mEndsOnRender = nullptr;
+  // Taken from its parent and destroyed by its own traverse, after it queued its children.
+  bool mEndsItselfOnTraverse = false;
   bool mHasFixedBound = false;
   OvFoundation::OvBox<double> mFixedBound;
 };
@@ -757,4 +761,32 @@ TEST_F(OvScenePipelineTest, AStageAddedToTheCullingUnitSeesWhatTheCullerLetsThro
   EXPECT_EQ(stage.mCount, 3);
   EXPECT_EQ(mLog.rendered, (std::vector<std::string>{"root", "leaf", "leaf"}));
   root->destroy();
+}
+
+// A node that its own traverse ends is not drawn, nor are the children it queued, whether
+// the pipeline's own stages carry it or a stage added to the culling unit; the rest of the
+// walk keeps its order.
+TEST_F(OvScenePipelineTest, ANodeEndedByItsOwnTraverseIsNotDrawn)
+{
+  for (bool addedStage : {false, true}) {
+    SCOPED_TRACE(addedStage ? "with a stage added" : "through the own stages");
+    OvCountingStage stage;
+    if (addedStage)
+      mPipeline.editCullingUnit().insertPipeline(&stage, ~0u);
+    mLog = OvWalkLog();
+    OvWalkGroup* root = OvWalkGroup::make("r", mLog);
+    for (int i = 0; i < 3; ++i) {
+      OvWalkGroup* child = OvWalkGroup::make("c" + std::to_string(i), mLog);
+      child->insertChild(OvWalkGroup::make("g" + std::to_string(i), mLog), ~0u);
+      root->insertChild(child, ~0u);
+    }
+    static_cast<OvWalkGroup*>(root->editChild(1))->mEndsItselfOnTraverse = true;
+    walk(root);
+    EXPECT_EQ(mLog.rendered, (std::vector<std::string>{"r", "c0", "c2", "g0", "g2"}));
+    EXPECT_EQ(root->getNbChildren(), 2u);
+    EXPECT_EQ(mPipeline.getNbQueued(), 0u);
+    root->destroy();
+    if (addedStage)
+      mPipeline.editCullingUnit().removePipeline(1);
+  }
 }

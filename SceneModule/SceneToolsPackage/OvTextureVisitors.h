@@ -80,9 +80,10 @@ private:
 
 // Makes the shapes whose shaders are equal share the first such shader met. Equal: the very
 // same texture unit states, equal material activations, equal materials (colours, shininess,
-// opacity), equal colour-tracking modes and, for the alpha, blend, depth, offset and colour
-// functions, equal activations and, when enabled, equal functions; programs and the other
-// settings take no part. The shape is the visited node or the node its decorator wraps
+// opacity), equal colour-tracking modes, for the alpha, blend, depth, offset and colour
+// functions, equal activations and, when enabled, equal functions, and equal program
+// activations with, unless both are disabled, the very same program state (or none on
+// either side); the other settings take no part. The shape is the visited node or the node its decorator wraps
 // directly. The shaders met are held until initialize() or the visitor's end, so a later
 // walk never compares against a released shader.
 class OV_SCENE_API OvSharedMaterialVisitor : public OvNodeVisitor

@@ -2,6 +2,8 @@
 
 #include "SceneToolsPackage/Src/OvShaderComparison.h"
 
+#include "GraphicsPackage/OvProgramState.h"
+
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTexture.h"
@@ -101,7 +103,20 @@ bool OvSharedMaterialVisitor::areShadersEqual(const OvGraphics::OvShader& a, con
   for (unsigned i = 0; i < a.getNbTextureUnitStates(); ++i)
     if (a.getTextureUnitState(i) != b.getTextureUnitState(i))
       return false;
-  return ShaderComparison::drawStatesEqual(a, b);
+  if (!ShaderComparison::drawStatesEqual(a, b))
+    return false;
+  // A shape given a shader of another program would draw with that program: the programs
+  // count unless both are switched off. No program at all and an empty program state are
+  // the same.
+  if (a.getProgramActivation() != b.getProgramActivation())
+    return false;
+  if (a.getProgramActivation() == OvFoundation::eDisabled)
+    return true;
+  const OvGraphics::OvProgramState* programA = a.getProgramState();
+  const OvGraphics::OvProgramState* programB = b.getProgramState();
+  const bool noneA = programA == nullptr || programA->getNbProgramLabelState() == 0;
+  const bool noneB = programB == nullptr || programB->getNbProgramLabelState() == 0;
+  return programA == programB || (noneA && noneB);
 }
 
 void OvSharedMaterialVisitor::applyTo(const OvNodeInterface* node)

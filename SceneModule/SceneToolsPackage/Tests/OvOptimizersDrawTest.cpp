@@ -7,10 +7,13 @@
 #include "SceneToolsPackage/OvShaderShapeMerger.h"
 #include "SceneToolsPackage/OvShapeMergerVisitor.h"
 #include "SceneToolsPackage/OvStripifierVisitor.h"
+#include "SceneToolsPackage/OvTextureVisitors.h"
 #include "SceneToolsPackage/Tests/OvCollisionTestSupport.h"
 #include "SceneToolsPackage/Tests/OvSceneToolsTestSupport.h"
 
 #include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvProgramLabelState.h"
+#include "GraphicsPackage/OvProgramState.h"
 #include "GraphicsPackage/OvShader.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvNodeAction.h"
@@ -287,6 +290,46 @@ TEST_F(OvOptimizersDrawTest, ShapesOfDifferentVertexFormatsLookTheSameAfterMergi
     EXPECT_LE(changed, c.edgePixels) << first;
     mStage->removeChild(*root, true);
   }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// Shapes of separate shaders equal in their materials and functions, one of them drawing
+// through a program of its own, and one more drawing through the very same program state:
+// the shared-material visitor gives each its own program back, and the frame stays.
+TEST_F(OvOptimizersDrawTest, SharedMaterialsDrawWithTheProgramsTheShapesHad)
+{
+  const char* const vertex = "void main() { gl_Position = ftransform(); gl_FrontColor = gl_Color; }";
+  const char* const fragment = "void main() { gl_FragColor = vec4(1.0, 1.0, 0.0, 1.0); }";
+  auto plainShader = [] {
+    OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+    OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+    material->setEmissiveRGB(OvFoundation::OvColor(0.2f, 0.8f, 0.4f, 1.0f));
+    shader->setMaterial(material);
+    return shader;
+  };
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> plain(plainShader()), programmed(plainShader()),
+      sameProgram(plainShader());
+  ASSERT_TRUE(programmed->addProgramsAsString(vertex, fragment, OvGraphics::OvProgramLabelManager::cDefaultLabelName));
+  sameProgram->setProgramState(const_cast<OvGraphics::OvProgramState*>(programmed->getProgramState()));
+  OvGroupNode* root = OvGroupNode::create();
+  root->insertChild(ribbonShape(6, -1.2, 0.8, plain.get()), ~0u);
+  root->insertChild(ribbonShape(6, 0.0, 0.8, programmed.get()), ~0u);
+  root->insertChild(ribbonShape(6, 1.2, 0.8, sameProgram.get()), ~0u);
+  ASSERT_TRUE(mStage->insertChild(root, ~0u));
+  const std::vector<Pixel> before = frame();
+  unsigned yellow = 0;
+  for (const Pixel& p : before)
+    yellow += p == Pixel{255, 255, 0, 255};
+  ASSERT_GT(yellow, 0u) << "the program draws";
+
+  OvSharedMaterialVisitor visitor;
+  OvNodeAction().apply(visitor, root);
+  EXPECT_EQ(visitor.getNbMaterials(), 2u);
+  EXPECT_EQ(visitor.getNbSharedMaterials(), 1u) << "the shape of the same program state";
+  const std::vector<Pixel> after = frame();
+  std::string first;
+  EXPECT_EQ(countChangedPixels(before, after, first), 0u) << first;
+  mStage->removeChild(*root, true);
   EXPECT_TRUE(mReports.take().empty());
 }
 

@@ -207,7 +207,9 @@ TEST_F(OvChangeTextureURLVisitorTest, TifNamesBecomePngNamesAndOthersStay)
 
 // ---- Shared materials -----------------------------------------------------------------------
 
-TEST(OvSharedMaterialVisitorTest, EqualShadersAreSharedWhateverTheirPrograms)
+// Shaders equal in everything that draws share the first one met; a shader of another
+// program is kept, since the shape would draw with the other program.
+TEST(OvSharedMaterialVisitorTest, EqualShadersAreSharedAndKeepTheirPrograms)
 {
   OvGraphicsObjectPointer<OvGraphics::OvTextureUnitState> unit(OvGraphics::OvTextureUnitState::create());
   auto shaderWith = [&](const OvColor& diffuse) {
@@ -219,25 +221,39 @@ TEST(OvSharedMaterialVisitorTest, EqualShadersAreSharedWhateverTheirPrograms)
     shader->enableMaterial();
     return shader;
   };
+  auto addProgram = [](OvShader& s) {
+    ASSERT_TRUE(s.addProgramsAsString("void main() { gl_Position = gl_Vertex; }",
+                                      "void main() { gl_FragColor = vec4(1.0); }", "SharedMaterialProgram"));
+  };
   const struct
   {
     const char* name;
-    std::function<void(OvShader&)> second;
+    std::function<void(OvShader& first, OvShader& second)> arrange;
     bool shared;
   } cases[] = {
-      {"equal", [](OvShader&) {}, true},
-      {"a different program alone",
-       [](OvShader& s) {
-         s.addProgramsAsString("void main() { gl_Position = gl_Vertex; }", "void main() { gl_FragColor = vec4(1.0); }",
-                               "SharedMaterialProgram");
+      {"equal", [](OvShader&, OvShader&) {}, true},
+      {"a program on one side only", [&](OvShader&, OvShader& s) { addProgram(s); }, false},
+      {"programs differ, both switched off",
+       [&](OvShader& f, OvShader& s) {
+         addProgram(s);
+         f.setProgramActivation(OvFoundation::eDisabled);
+         s.setProgramActivation(OvFoundation::eDisabled);
        },
        true},
-      {"alpha functions differ, both disabled", [](OvShader& s) { s.editAlphaFunction().setReferenceValue(0.5f); },
-       true},
-      {"alpha functions differ, both enabled", [](OvShader& s) { s.editAlphaFunction().setReferenceValue(0.5f); },
+      {"program activations differ", [](OvShader&, OvShader& s) { s.setProgramActivation(OvFoundation::eEnabled); },
        false},
+      {"the same program state",
+       [&](OvShader& f, OvShader& s) {
+         addProgram(f);
+         s.setProgramState(const_cast<OvGraphics::OvProgramState*>(f.getProgramState()));
+       },
+       true},
+      {"alpha functions differ, both disabled",
+       [](OvShader&, OvShader& s) { s.editAlphaFunction().setReferenceValue(0.5f); }, true},
+      {"alpha functions differ, both enabled",
+       [](OvShader&, OvShader& s) { s.editAlphaFunction().setReferenceValue(0.5f); }, false},
       {"another unit state object",
-       [](OvShader& s) { s.setTextureUnitState(OvGraphics::OvTextureUnitState::create(), 0); }, false},
+       [](OvShader&, OvShader& s) { s.setTextureUnitState(OvGraphics::OvTextureUnitState::create(), 0); }, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -246,7 +262,7 @@ TEST(OvSharedMaterialVisitorTest, EqualShadersAreSharedWhateverTheirPrograms)
     const bool enabled = std::string(c.name).find("both enabled") != std::string::npos;
     for (OvShader* s : {first.get(), second.get()})
       s->setAlphaFunctionActivation(enabled ? OvFoundation::eEnabled : OvFoundation::eDisabled);
-    c.second(*second);
+    c.arrange(*first, *second);
     OvShapeNode* a = triangleShape();
     OvShapeNode* b = triangleShape();
     a->setShader(first.get());

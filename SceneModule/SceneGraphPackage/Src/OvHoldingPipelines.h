@@ -22,8 +22,8 @@ extern OV_INITIAL_EXEC_TLS thread_local OvEndWatch* tEndWatches;
 
 struct OvEndWatch
 {
-  explicit OvEndWatch(const OvNodeInterface* watched)
-    : node(watched)
+  explicit OvEndWatch(const OvNodeInterface* node)
+    : watched(node)
     , outer(tEndWatches)
   {
     tEndWatches = this;
@@ -32,18 +32,30 @@ struct OvEndWatch
   OvEndWatch(const OvEndWatch&) = delete;
   OvEndWatch& operator=(const OvEndWatch&) = delete;
 
-  bool ended() const { return node == nullptr; }
+  bool ended() const { return isEnded; }
 
-  const OvNodeInterface* node;
+  const OvNodeInterface* const watched;
   OvEndWatch* const outer;
+  bool isEnded = false;
 };
 
 // Called by every node layer as it ends, while a watch is set.
 inline void forgetWatchedNode(const OvNodeInterface* ending)
 {
   for (OvEndWatch* watch = tEndWatches; watch != nullptr; watch = watch->outer)
-    if (watch->node == ending)
-      watch->node = nullptr;
+    if (watch->watched == ending)
+      watch->isEnded = true;
+}
+
+// Whether a node that a walk of this thread watches has ended since: for the steps of a walk
+// that do not hold the watch themselves (a switcher walking the levels of the group that
+// watches itself). False for a node nobody watches.
+inline bool hasEnded(const OvNodeInterface* node)
+{
+  for (const OvEndWatch* watch = tEndWatches; watch != nullptr; watch = watch->outer)
+    if (watch->watched == node && watch->isEnded)
+      return true;
+  return false;
 }
 
 } // namespace Detail

@@ -8,6 +8,7 @@
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvScenePass.h"
+#include "SceneGraphPackage/Src/OvHoldingPipelines.h"
 
 #include "GraphicsPackage/OvShader.h"
 #include "ResourcePackage/OvTextureUnitState.h"
@@ -214,14 +215,29 @@ void OvLODGroupDecorator::traverse(OvNodeRendererContext& context)
   // The active switcher, read here without a call.
   OvLODSwitcherInterface* switcher =
       mSwitcher != nullptr ? mSwitcher.editPointer() : OvLODSwitcherInterface::getDefault();
-  if (switcher != nullptr)
+  if (switcher == nullptr)
+    return;
+  // The scene pipeline only queues the level: nothing ends meanwhile.
+  if (context.editOwnScenePipeline() != nullptr) {
     switcher->traverse(this, context);
+    return;
+  }
+  // Another consumer may run the level at once, and the level may end this group: the
+  // switcher, which the group may hold alone, is held through its walk, and asks whether
+  // the group ended before it reads it again.
+  const OvFoundation::OvRCPointer<OvLODSwitcherInterface> held(switcher);
+  const Detail::OvEndWatch watch(this);
+  switcher->traverse(this, context);
 }
 
 void OvLODGroupDecorator::traverseAndCullLOD(OvNodeCuller& culler, OvFoundation::OvVolumeIntersectionState state)
 {
-  if (OvLODSwitcherInterface* switcher = editActiveSwitcher())
+  // The levels' walks may end this group, which may hold the switcher alone: it is held
+  // through its walk.
+  if (OvLODSwitcherInterface* switcher = editActiveSwitcher()) {
+    const OvFoundation::OvRCPointer<OvLODSwitcherInterface> held(switcher);
     switcher->traverseAndCull(this, culler, state);
+  }
 }
 
 void OvLODGroupDecorator::traverseAndCull(OvNodeCuller& culler, OvFoundation::OvVolumeIntersectionState state)
@@ -229,9 +245,12 @@ void OvLODGroupDecorator::traverseAndCull(OvNodeCuller& culler, OvFoundation::Ov
   OvNodeRendererContext* context = culler.editNodeRendererContext();
   if (isIgnored() || !isLabelActivation(culler.getProgramLabelId()) || context == nullptr)
     return;
+  // The render and the levels' walks may end this group: nothing of it is read after.
+  const Detail::OvEndWatch watch(this);
   if (state == OvFoundation::eInside) {
     render(*context);
-    traverseAndCullLOD(culler, OvFoundation::eInside);
+    if (!watch.ended())
+      traverseAndCullLOD(culler, OvFoundation::eInside);
     return;
   }
   if (state != OvFoundation::eIntersecting)
@@ -240,6 +259,8 @@ void OvLODGroupDecorator::traverseAndCull(OvNodeCuller& culler, OvFoundation::Ov
   if (s == OvFoundation::eOutside)
     return;
   render(*context);
+  if (watch.ended())
+    return;
   if (culler.isVisibleBoundEnabled() && (getNbChildren() == 0 || s == OvFoundation::eInside))
     culler.mergeVisibleBound(getBound());
   traverseAndCullLOD(culler, s);

@@ -5,6 +5,7 @@
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvScenePass.h"
 #include "SceneGraphPackage/OvScenePipeline.h"
+#include "SceneGraphPackage/Src/OvHoldingPipelines.h"
 
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "ViewPackage/OvGraphicsPipe.h"
@@ -220,6 +221,9 @@ inline int wantedLevel(const OvLODGroupDecorator& group, const OvFoundation::OvV
 
 inline void pushLevel(OvLODGroupDecorator* group, OvNodeRendererContext& context, int level)
 {
+  // A level pushed earlier may have ended the group.
+  if (Detail::hasEnded(group))
+    return;
   OvNodeInterface* levels = levelsOf(group);
   OvNodeInterface* child = levels != nullptr ? levels->editChild(unsigned(level < 0 ? 0 : level)) : nullptr;
   if (child == nullptr)
@@ -271,6 +275,9 @@ void OvLODSwitcher::pushChild(OvLODGroupDecorator* group, OvNodeRendererContext&
 void OvLODSwitcher::cullChild(OvLODGroupDecorator* group, OvNodeCuller& culler,
                               OvFoundation::OvVolumeIntersectionState state, int level)
 {
+  // A level walked earlier may have ended the group.
+  if (Detail::hasEnded(group))
+    return;
   if (OvNodeInterface* child = group->editChild(unsigned(level < 0 ? 0 : level)))
     child->traverseAndCull(culler, state);
 }
@@ -278,6 +285,8 @@ void OvLODSwitcher::cullChild(OvLODGroupDecorator* group, OvNodeCuller& culler,
 bool OvLODSwitcher::isLevelUsed(OvLODGroupDecorator* group, OvNodeRendererContext& context, int level,
                                 bool markUsed) const
 {
+  if (Detail::hasEnded(group))
+    return true;
   OvNodeInterface* child = level >= 0 ? group->editChild(unsigned(level)) : nullptr;
   return child == nullptr || OvLODGroupDecorator::usedAll(context, child, markUsed, mMaxCacheGroupDepth, mMaxLODDepth);
 }
@@ -315,8 +324,11 @@ void OvLODSwitcher::traverse(OvLODGroupDecorator* group, OvNodeRendererContext& 
   // the state is read and written in place.
   OvLODGroupDecorator::OvLODViewState& state = group->editViewState(key);
   const int wanted = wantedLevel(*group, levels->getBound(), context, state.current, nbChildren);
+  // A level handed to a consumer that runs it at once may end the group: its state is not
+  // written then.
   if (state.target != -1 && state.target != state.current) {
-    if (switchTransitionAndTraverse(group, context, state.current, state.target, wanted, state.start)) {
+    if (switchTransitionAndTraverse(group, context, state.current, state.target, wanted, state.start) &&
+        !Detail::hasEnded(group)) {
       state.current = state.target;
       state.target = -1;
     }
@@ -324,11 +336,15 @@ void OvLODSwitcher::traverse(OvLODGroupDecorator* group, OvNodeRendererContext& 
     traverse(group, context, state.current);
   } else {
     const int accepted = canSwitchAndTraverse(group, context, state.current, wanted);
+    if (Detail::hasEnded(group))
+      return;
     state.target = accepted;
     if (accepted != state.current && state.current == -1) {
       // Nothing was shown before: the accepted level is shown in this frame already, without
       // fading in from a level that was never chosen.
       traverse(group, context, accepted);
+      if (Detail::hasEnded(group))
+        return;
       state.current = accepted;
       state.target = -1;
     } else if (accepted != state.current) {
@@ -404,6 +420,9 @@ void OvLODSwitcher::traverseAndCull(OvLODGroupDecorator* group, OvNodeCuller& cu
     if (accepted != current)
       start = context->getSceneTime();
   }
+  // A level walked may have ended the group.
+  if (Detail::hasEnded(group))
+    return;
   OvLODGroupDecorator::OvLODViewState& after = group->editViewState(key);
   after.current = current;
   after.target = target;

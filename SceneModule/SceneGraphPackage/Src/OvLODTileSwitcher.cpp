@@ -2,6 +2,7 @@
 
 #include "SceneGraphPackage/OvLODGroupDecorator.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "SceneGraphPackage/Src/OvHoldingPipelines.h"
 
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
@@ -46,6 +47,8 @@ void OvLODTileSwitcher::traverse(OvLODGroupDecorator* group, OvNodeRendererConte
   if (running && context.getPropagateParam().mTransitionValue < 1.0f) {
     // An enclosing group fades this one: its own transition is dropped.
     traverse(group, context, 0);
+    if (Detail::hasEnded(group))
+      return;
     group->setCurrentLevel(key, 0);
     group->setCurrentTransitionTargetLevel(key, 0);
     group->setTransitionStartTime(key, 0.0);
@@ -75,6 +78,9 @@ void OvLODTileSwitcher::traverse(OvLODGroupDecorator* group, OvNodeRendererConte
   }
   if (current != -1)
     requestLowerLevels(group, context, current);
+  // A level handed to a consumer that runs it at once may have ended the group.
+  if (Detail::hasEnded(group))
+    return;
   OvLODGroupDecorator::OvLODViewState& after = group->editViewState(key);
   after.current = current;
   after.target = target;

@@ -1,6 +1,7 @@
 #include "OvLODTestSupport.h"
 
 #include "SceneGraphPackage/OvLODTileSwitcher.h"
+#include "SceneGraphPackage/OvNodeRenderer.h"
 
 #include "GraphicsPackage/OvViewpoint.h"
 #include "GraphicsPackage/OvViewport.h"
@@ -450,5 +451,95 @@ TEST_F(OvLODTileSwitcherTest, ASceneTimeBeforeTheStartEndsTheTransition)
   EXPECT_EQ(describe(frame(4.0)), "L2:0@1 ");
   EXPECT_EQ(current(), 2);
 }
+
+// A leaf that ends a node of its choice (destroys it with all its layers) when it renders.
+class OvEndingLeaf : public OvBoxNode
+{
+public:
+  static OvEndingLeaf* make(OvNodeInterface* ended)
+  {
+    OvEndingLeaf* leaf = new OvEndingLeaf;
+    leaf->mEnds = ended;
+    leaf->initialize();
+    return leaf;
+  }
+  void render(OvNodeRendererContext&) override
+  {
+    OvNodeInterface* ended = mEnds;
+    mEnds = nullptr;
+    if (ended != nullptr)
+      ended->destroy();
+  }
+
+private:
+  OvEndingLeaf()
+    : OvBoxNode(OvFoundation::OvVec3<double>(0, 0, 0), 1.0)
+  {
+  }
+  OvNodeInterface* mEnds = nullptr;
+};
+
+struct OvEndedGroupCase
+{
+  const char* name;
+  bool tileSwitcher;
+  bool culled;
+  bool crossFade;
+  const char* rendered;
+};
+
+class OvLODEndedGroupTest : public OvLODFixture, public ::testing::WithParamInterface<OvEndedGroupCase>
+{
+};
+
+// A level whose leaf ends the whole group while the group is walked, by the recursive culled
+// walk or by a consumer that runs each pushed node at once: the switcher walks no further
+// level and writes nothing into the ended group, in a settled frame as in a cross-fade.
+TEST_P(OvLODEndedGroupTest, ALevelThatEndsItsGroupEndsTheGroupsWalk)
+{
+  const OvEndedGroupCase& c = GetParam();
+  if (c.tileSwitcher) {
+    OvLODTileSwitcher* tile = OvLODTileSwitcher::create();
+    tile->setReferenceTransitionLength(0.5);
+    mLOD->setSwitcher(tile);
+  }
+  // The tile switcher settles over a few frames.
+  wantLevel(0);
+  double time = 0.0;
+  for (; time < 3.0 && current() != 0; time += 1.0)
+    frame(time);
+  ASSERT_EQ(current(), 0);
+  if (c.crossFade) {
+    wantLevel(1);
+    frame(time);
+    ASSERT_EQ(target(), 1);
+    time += 0.25;
+  }
+  mGroup->editChild(0)->insertChild(OvEndingLeaf::make(mLOD), ~0u);
+  mContext.setSceneTime(time);
+  if (c.culled) {
+    OvNodeCuller culler;
+    culler.setNodeRendererContext(mContext);
+    mLOD->traverseAndCull(culler, OvFoundation::eInside);
+  } else {
+    OvNodeRenderer renderer;
+    renderer.setNodeRendererContext(mContext);
+    renderer.editNodeRendererContext().setScenePipeline(&renderer);
+    renderer.push(mLOD);
+  }
+  // Ended with the group.
+  mGroup = nullptr;
+  EXPECT_EQ(describe(mRendered), c.rendered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, OvLODEndedGroupTest,
+                         ::testing::Values(OvEndedGroupCase{"culled", false, true, false, "L0:0@1 "},
+                                           OvEndedGroupCase{"culled_cross_fade", false, true, true, "L0:2@0.5 "},
+                                           OvEndedGroupCase{"pushed_cross_fade", false, false, true, "L0:2@0.5 "},
+                                           OvEndedGroupCase{"tile_pushed", true, false, false, "L0:0@1 "},
+                                           OvEndedGroupCase{"tile_culled", true, true, false, "L0:0@1 "}),
+                         [](const ::testing::TestParamInfo<OvEndedGroupCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 } // namespace OvLODSwitcherTestCases

@@ -1,6 +1,7 @@
 #include "SceneGraphPackage/OvAnimationDecorator.h"
 
 #include "SceneGraphPackage/OvSceneEngine.h"
+#include "SceneGraphPackage/Src/OvHoldingPipelines.h"
 
 #include "AnimationPackage/OvAnimationManager.h"
 #include "AnimationPackage/OvController.h"
@@ -155,13 +156,26 @@ void OvAnimationDecorator::stop()
 
 void OvAnimationDecorator::goTo(float position)
 {
-  for (OvFoundation::OvSequence* sequence : mSequences) {
-    if (sequence == nullptr)
+  // A controller's update may reach back here through its target's listeners: it may take
+  // sequences out of this decorator (and end them) or end the decorator. The sequences are
+  // taken from a copy of the list, each while the decorator still holds it, and the walk
+  // stops where the decorator ends.
+  const Detail::OvEndWatch watch(this);
+  const std::vector<OvFoundation::OvSequence*> sequences = mSequences;
+  for (OvFoundation::OvSequence* sequence : sequences) {
+    if (watch.ended())
+      return;
+    if (sequence == nullptr || !holds(sequence))
       continue;
     const float time = sequence->getDuration() * position;
-    for (unsigned i = 0; i < sequence->getNbControllers(); ++i)
+    for (unsigned i = 0; i < sequence->getNbControllers(); ++i) {
       if (OvFoundation::OvController* controller = sequence->editController(i))
         controller->update(time);
+      if (watch.ended())
+        return;
+      if (!holds(sequence))
+        break;
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -224,6 +225,81 @@ TEST_F(OvAnimationDecoratorTest, GoToUpdatesEveryControllerAtTheFractionOfItsSeq
   mDecorator->stop();
   mDecorator->start();
   EXPECT_TRUE(four->isEnabled());
+}
+
+// A controller whose update reaches back into the decorator, as a listener of its target
+// would: goTo updates no controller of a sequence taken out meanwhile, and stops where the
+// decorator ends.
+TEST_F(OvAnimationDecoratorTest, GoToGoesOnPastWhatAControllerTakesOut)
+{
+  // Logs its name and time, then runs its action once.
+  class OvReachingController : public OvFoundation::OvController
+  {
+  public:
+    OvReachingController(const std::string& name, std::vector<std::string>& log)
+      : mName(name)
+      , mLog(log)
+    {
+    }
+    void update(float time) override
+    {
+      mLog.push_back(mName + "@" + std::to_string(int(time)));
+      std::function<void()> action;
+      action.swap(mAction);
+      if (action)
+        action();
+    }
+    std::function<void()> mAction;
+
+  private:
+    std::string mName;
+    std::vector<std::string>& mLog;
+  };
+  const struct
+  {
+    const char* name;
+    std::function<void(OvAnimationDecorator*& decorator, OvSequence*& handedBack)> action;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"its own sequence ended",
+       [](OvAnimationDecorator*& d, OvSequence*&) { d->removeSequence(0u, true); },
+       {"a@2", "c@5"}},
+      {"the next sequence ended",
+       [](OvAnimationDecorator*& d, OvSequence*&) { d->removeSequence(1u, true); },
+       {"a@2", "b@2"}},
+      {"its own sequence handed back",
+       [](OvAnimationDecorator*& d, OvSequence*& handedBack) { handedBack = d->removeSequence(0u, false); },
+       {"a@2", "c@5"}},
+      {"the decorator ended",
+       [](OvAnimationDecorator*& d, OvSequence*&) {
+         OvAnimationDecorator* ended = d;
+         d = nullptr;
+         ended->destroy(true);
+       },
+       {"a@2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (mDecorator == nullptr)
+      SetUp();
+    std::vector<std::string> log;
+    OvSequence* four = new OvSequence(OvSequence::eSingle, 4);
+    OvSequence* ten = new OvSequence(OvSequence::eSingle, 10);
+    OvReachingController* a = new OvReachingController("a", log);
+    four->insertController(a, ~0u);
+    four->insertController(new OvReachingController("b", log), ~0u);
+    ten->insertController(new OvReachingController("c", log), ~0u);
+    mDecorator->insertSequence(four, ~0u);
+    mDecorator->insertSequence(ten, ~0u);
+    OvSequence* handedBack = nullptr;
+    a->mAction = [&] { c.action(mDecorator, handedBack); };
+    mDecorator->goTo(0.5f);
+    EXPECT_EQ(log, c.log);
+    if (handedBack != nullptr)
+      handedBack->destroy();
+    if (mDecorator != nullptr)
+      mDecorator->removeAllSequences();
+  }
 }
 
 TEST_F(OvAnimationDecoratorTest, CloneAimsTheCopiedControllersAtTheCopysNode)

@@ -219,10 +219,17 @@ inline int wantedLevel(const OvLODGroupDecorator& group, const OvFoundation::OvV
   return chooseGroupLevel(group, measureBound(group, bound, context, false), current, nbChildren);
 }
 
+// Whether a level handed on earlier ended the group: only another consumer than the scene
+// pipeline, which may run a pushed level at once, can have let that happen.
+inline bool endedByPushedLevel(const OvLODGroupDecorator* group, const OvNodeRendererContext& context)
+{
+  return context.editOwnScenePipeline() == nullptr && Detail::hasEnded(group);
+}
+
 inline void pushLevel(OvLODGroupDecorator* group, OvNodeRendererContext& context, int level)
 {
-  // A level pushed earlier may have ended the group.
-  if (Detail::hasEnded(group))
+  OvScenePipeline* const own = context.editOwnScenePipeline();
+  if (own == nullptr && Detail::hasEnded(group))
     return;
   OvNodeInterface* levels = levelsOf(group);
   OvNodeInterface* child = levels != nullptr ? levels->editChild(unsigned(level < 0 ? 0 : level)) : nullptr;
@@ -230,7 +237,7 @@ inline void pushLevel(OvLODGroupDecorator* group, OvNodeRendererContext& context
     return;
   // Straight into the scene pipeline when it is one, as a group hands on its children.
   // The child is read when the pipeline takes it, not here.
-  if (OvScenePipeline* own = context.editOwnScenePipeline()) {
+  if (own != nullptr) {
     own->pushTestingIgnoredWhenTaken(child);
   } else if (context.editScenePipeline() != nullptr) {
     context.editScenePipeline()->push(child);
@@ -328,7 +335,7 @@ void OvLODSwitcher::traverse(OvLODGroupDecorator* group, OvNodeRendererContext& 
   // written then.
   if (state.target != -1 && state.target != state.current) {
     if (switchTransitionAndTraverse(group, context, state.current, state.target, wanted, state.start) &&
-        !Detail::hasEnded(group)) {
+        !endedByPushedLevel(group, context)) {
       state.current = state.target;
       state.target = -1;
     }
@@ -336,14 +343,14 @@ void OvLODSwitcher::traverse(OvLODGroupDecorator* group, OvNodeRendererContext& 
     traverse(group, context, state.current);
   } else {
     const int accepted = canSwitchAndTraverse(group, context, state.current, wanted);
-    if (Detail::hasEnded(group))
+    if (endedByPushedLevel(group, context))
       return;
     state.target = accepted;
     if (accepted != state.current && state.current == -1) {
       // Nothing was shown before: the accepted level is shown in this frame already, without
       // fading in from a level that was never chosen.
       traverse(group, context, accepted);
-      if (Detail::hasEnded(group))
+      if (endedByPushedLevel(group, context))
         return;
       state.current = accepted;
       state.target = -1;

@@ -47,7 +47,7 @@ void OvLODTileSwitcher::traverse(OvLODGroupDecorator* group, OvNodeRendererConte
   if (running && context.getPropagateParam().mTransitionValue < 1.0f) {
     // An enclosing group fades this one: its own transition is dropped.
     traverse(group, context, 0);
-    if (Detail::hasEnded(group))
+    if (context.editOwnScenePipeline() == nullptr && Detail::hasEnded(group))
       return;
     group->setCurrentLevel(key, 0);
     group->setCurrentTransitionTargetLevel(key, 0);
@@ -79,7 +79,7 @@ void OvLODTileSwitcher::traverse(OvLODGroupDecorator* group, OvNodeRendererConte
   if (current != -1)
     requestLowerLevels(group, context, current);
   // A level handed to a consumer that runs it at once may have ended the group.
-  if (Detail::hasEnded(group))
+  if (context.editOwnScenePipeline() == nullptr && Detail::hasEnded(group))
     return;
   OvLODGroupDecorator::OvLODViewState& after = group->editViewState(key);
   after.current = current;

@@ -82,14 +82,14 @@ protected:
 private:
   void deviceEnding(OvDevice& device) override;
   // Holds and watches the devices of the lists as they are.
-  void holdDevices();
+  void watchDevices();
   void releaseDevices();
 
   std::vector<OvChannelReference> mConditionButtons;
   std::vector<OvButtonCondition> mConditionKinds;
   std::vector<unsigned char> mConditionValues;
   // One reference per mapping on a counted device.
-  std::vector<OvDevice*> mHeldDevices;
+  std::vector<OvFoundation::OvRCPointer<OvDevice>> mHeldDevices;
   // Every device mapped, once each.
   std::vector<OvDevice*> mWatchedDevices;
 };

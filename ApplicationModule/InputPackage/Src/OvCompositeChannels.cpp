@@ -108,7 +108,7 @@ OvCompositeChannel::OvCompositeChannel(const OvCompositeChannel& other)
   , mHeldDevices(other.mHeldDevices)
   , mWatchedDevices(other.mWatchedDevices)
 {
-  holdDevices();
+  watchDevices();
 }
 
 OvCompositeChannel& OvCompositeChannel::operator=(const OvCompositeChannel& other)
@@ -127,7 +127,7 @@ OvCompositeChannel& OvCompositeChannel::operator=(const OvCompositeChannel& othe
   mOrder = other.mOrder;
   mHeldDevices = other.mHeldDevices;
   mWatchedDevices = other.mWatchedDevices;
-  holdDevices();
+  watchDevices();
   return *this;
 }
 
@@ -136,10 +136,8 @@ OvCompositeChannel::~OvCompositeChannel()
   releaseDevices();
 }
 
-void OvCompositeChannel::holdDevices()
+void OvCompositeChannel::watchDevices()
 {
-  for (OvDevice* device : mHeldDevices)
-    device->addReference();
   for (OvDevice* device : mWatchedDevices)
     device->addWatcher(*this);
 }
@@ -151,10 +149,8 @@ void OvCompositeChannel::releaseDevices()
   for (OvDevice* device : mWatchedDevices)
     device->removeWatcher(*this);
   mWatchedDevices.clear();
-  const std::vector<OvDevice*> devices = std::move(mHeldDevices);
+  const std::vector<OvFoundation::OvRCPointer<OvDevice>> devices = std::move(mHeldDevices);
   mHeldDevices.clear();
-  for (OvDevice* device : devices)
-    device->removeReference();
 }
 
 void OvCompositeChannel::holdDevice(const OvDeviceChannel& channel)
@@ -169,8 +165,7 @@ void OvCompositeChannel::holdDevice(const OvDeviceChannel& channel)
   // A device nobody counts is its maker's: a reference here would end it early.
   if (device->getNbReferences() == 0)
     return;
-  device->addReference();
-  mHeldDevices.push_back(device);
+  mHeldDevices.emplace_back(device);
 }
 
 void OvCompositeChannel::forget(std::vector<OvChannelReference>& references, const OvDevice& device)
@@ -189,7 +184,10 @@ void OvCompositeChannel::deviceEnding(OvDevice& device)
 {
   // The device is being deleted: its references are not ours to drop any more.
   forgetDevice(device);
-  mHeldDevices.erase(std::remove(mHeldDevices.begin(), mHeldDevices.end(), &device), mHeldDevices.end());
+  for (OvFoundation::OvRCPointer<OvDevice>& held : mHeldDevices)
+    if (held.getPointer() == &device)
+      held.release();
+  mHeldDevices.erase(std::remove(mHeldDevices.begin(), mHeldDevices.end(), nullptr), mHeldDevices.end());
   mWatchedDevices.erase(std::remove(mWatchedDevices.begin(), mWatchedDevices.end(), &device), mWatchedDevices.end());
 }
 

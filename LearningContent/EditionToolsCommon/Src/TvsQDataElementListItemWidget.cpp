@@ -116,6 +116,7 @@ TvsQDataElementListItemWidget::TvsQDataElementListItemWidget(const TvsQDataEleme
   for (QWidget* part : {static_cast<QWidget*>(mUi->mNameLabel), static_cast<QWidget*>(mUi->mTypeContentButton),
                         static_cast<QWidget*>(mUi->mEducationalLevelButton), static_cast<QWidget*>(mUi->mButton)})
     parts->addWidget(part);
+  parts->setKeptTogether({mUi->mTypeContentButton, mUi->mEducationalLevelButton});
   showElement(pElement);
   mUi->mButton->hide();
   // The tags only tell: no stop of the keyboard's way through the browser.

@@ -40,6 +40,11 @@ public:
       delete item;
   }
 
+  // Parts that stand on one line: one that finds no room beside another part takes the next line
+  // with those of them before it (a row's tags read side by side, below the name when they find
+  // no room beside it), each alone only where they do not fit one line together.
+  void setKeptTogether(const QList<QWidget*>& parts) { mKeptTogether = parts; }
+
   // The room between the name and the part beside it.
   int nameGap() const { return mNameGap; }
 
@@ -138,13 +143,31 @@ private:
     QList<QList<Placed>> lines;
     QList<Placed> line;
     int used = 0;
+    const auto lineWidth = [this](const QList<Placed>& parts) {
+      int taken = 0;
+      for (int i = 0; i < parts.size(); ++i)
+        taken += (i > 0 ? gapAfter(parts[i - 1].part) : 0) + parts[i].size.width();
+      return taken;
+    };
     for (QWidget* part : shownParts()) {
       const QSize size = mMeasure(part, width);
       int needed = line.isEmpty() ? size.width() : used + gapAfter(line.last().part) + size.width();
       if (!line.isEmpty() && needed > width) {
+        // Parts kept together that stood beside another part take the next line with this one,
+        // where they all fit.
+        int together = 0;
+        if (mKeptTogether.contains(part))
+          while (together + 1 < line.size() && mKeptTogether.contains(line[line.size() - 1 - together].part))
+            ++together;
+        QList<Placed> moved = line.mid(line.size() - together);
+        needed = moved.isEmpty() ? size.width() : lineWidth(moved) + gapAfter(moved.last().part) + size.width();
+        if (needed > width) {
+          moved.clear();
+          needed = size.width();
+        }
+        line.erase(line.end() - moved.size(), line.end());
         lines.append(line);
-        line.clear();
-        needed = size.width();
+        line = moved;
       }
       line.append({part, size});
       used = needed;
@@ -185,6 +208,7 @@ private:
   }
 
   QList<QLayoutItem*> mItems;
+  QList<QWidget*> mKeptTogether;
   Measure mMeasure;
   Show mShow;
   // The least width of the spacer that stood after the name.

@@ -691,6 +691,65 @@ TEST_F(TvsQDataElementListWidgetTest, TagsMakeWayForTheNameOnTheLinesBelow)
   EXPECT_FALSE(list(browser)->horizontalScrollBar()->isVisible());
 }
 
+// Tags that find no room beside a name take the line below it together, side by side as on the
+// other rows: in Spanish, an objective renamed "Fracciones equivalentes" once the browser was
+// shown (it keeps its width) kept "Matemáticas" beside its name and put "Elemental" alone on a
+// line under it.
+TEST_F(TvsQDataElementListWidgetTest, TagsWithoutRoomBesideTheNameTakeTheLineBelowTogether)
+{
+  QTranslator spanish;
+  ASSERT_TRUE(spanish.load(QStringLiteral(TVS_TRANSLATIONS_DIR "TvsEditionToolsCommon_Spanish.qm")));
+  QCoreApplication::installTranslator(&spanish);
+  const std::unique_ptr<QTranslator, void (*)(QTranslator*)> removal(
+      &spanish, [](QTranslator* translator) { QCoreApplication::removeTranslator(translator); });
+  mActions.clear();
+  for (const char* name : {"Halves and quarters", "Equivalent fractions", "Adding like fractions"})
+    mActions.push_back(makeAction(id(int(mActions.size()) + 1), QLatin1String(name), {QStringLiteral("English")},
+                                  QStringLiteral("Elementary"), {QStringLiteral("Math")}));
+  // Room on the test's screen for the rows as they come, their tags beside their names.
+  TvsQDataElementListWidget browser(nullptr);
+  browser.setWidestShare(1.0);
+  browser.resize(120, 600);
+  browser.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+  addAll(browser);
+  QTest::qWait(10);
+  for (int i = 0; i < list(browser)->count(); ++i) {
+    ASSERT_LE(row(browser, i)->wholeWidth(), row(browser, i)->width()) << i;
+  }
+  TvsQDataElementListItemWidget* renamed = row(browser, 1);
+  auto* type = renamed->findChild<QPushButton*>(QStringLiteral("mTypeContentButton"));
+  auto* level = renamed->findChild<QPushButton*>(QStringLiteral("mEducationalLevelButton"));
+  ASSERT_EQ(tagReading(type), QString::fromUtf8("Matemáticas"));
+  ASSERT_EQ(tagReading(level), QStringLiteral("Elemental"));
+  // Renamed as the author types: the first name whose row leaves room for the first tag beside
+  // it and not for both.
+  const int spacing = renamed->style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Horizontal,
+                                                      nullptr, renamed);
+  const QString typed = QStringLiteral("Fracciones equivalentes de tercero");
+  QString name;
+  for (int length = 1; length <= typed.size() && name.isEmpty(); ++length) {
+    mActions[1]->setName(typed.left(length));
+    browser.updateElement(mActions[1].get(), RequestMetaData());
+    QTest::qWait(0);
+    if (renamed->wholeWidth() > renamed->width() &&
+        renamed->wholeWidth() - level->sizeHint().width() - std::max(0, spacing) <= renamed->width())
+      name = typed.left(length);
+  }
+  ASSERT_FALSE(name.isEmpty()) << "no name leaves room for one tag only";
+  QTest::qWait(10);
+  EXPECT_EQ(renamed->findChild<QLabel*>(QStringLiteral("mNameLabel"))->text(), name);
+  for (int i = 0; i < list(browser)->count(); ++i) {
+    TvsQDataElementListItemWidget* shown = row(browser, i);
+    SCOPED_TRACE(shown->getDisplayedLabel().toStdString());
+    const QRect typeBox = shown->findChild<QPushButton*>(QStringLiteral("mTypeContentButton"))->geometry();
+    const QRect levelBox = shown->findChild<QPushButton*>(QStringLiteral("mEducationalLevelButton"))->geometry();
+    EXPECT_EQ(levelBox.center().y(), typeBox.center().y());
+    EXPECT_GT(levelBox.left(), typeBox.right());
+  }
+  EXPECT_GE(type->y(), renamed->findChild<QLabel*>(QStringLiteral("mNameLabel"))->geometry().bottom());
+}
+
 // A row as wide as the list may grow shows its whole name, hovered or not: the hovered button
 // that finds no room beside it takes a line of its own, the row growing meanwhile and the rows
 // below moving down, back to its height afterwards.

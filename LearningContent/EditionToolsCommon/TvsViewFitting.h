@@ -87,7 +87,8 @@ constexpr int cTitleBarButtonsWidth = 120;
 // the application's font in bold, and the bar's buttons.
 TVS_EDITION_TOOLS_COMMON_API int titleBarWidth(const QWidget* window);
 // Gives a small dialog (an input dialog opened at the pointer) the size of its content, wide
-// enough for its whole title, centred on `globalPos` and moved inside the free area of the
+// enough for its whole title (a text dialog's field wide enough for its whole starting text, up
+// to two fifths of the screen), centred on `globalPos` and moved inside the free area of the
 // screen there. GUI thread.
 TVS_EDITION_TOOLS_COMMON_API void placeDialogAt(QWidget* dialog, const QPoint& globalPos);
 // Shows `text` as `widget`'s tool tip at `globalPos`, as QToolTip::showText does, beginning at

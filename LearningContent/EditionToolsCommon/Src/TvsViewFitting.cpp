@@ -342,16 +342,42 @@ int titleBarWidth(const QWidget* window)
   return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + cTitleBarButtonsWidth;
 }
 
+namespace {
+
+// Widens the field of a text dialog to its starting text, up to `widest` pixels: at Qt's width
+// of some seventeen letters, a longer name opened scrolled, only its end in sight.
+void showWholeText(QInputDialog* dialog, int widest)
+{
+  // Asking for a button's text lays the dialog out, which makes its field.
+  dialog->okButtonText();
+  auto* field = dialog->findChild<QLineEdit*>();
+  if (field == nullptr)
+    return;
+  field->ensurePolished();
+  const QFontMetrics metrics = field->fontMetrics();
+  // The field's frame and margins beside the text its size hint makes room for; two pixels
+  // more for the cursor after the last letter.
+  const int framing = field->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+  const int width = std::min(widest, metrics.horizontalAdvance(field->text()) + framing + 2);
+  if (width > field->minimumWidth())
+    field->setMinimumWidth(width);
+}
+
+} // namespace
+
 void placeDialogAt(QWidget* dialog, const QPoint& globalPos)
 {
+  const QScreen* screen = QGuiApplication::screenAt(globalPos);
+  if (screen == nullptr)
+    screen = QGuiApplication::primaryScreen();
   dialog->ensurePolished();
+  auto* input = qobject_cast<QInputDialog*>(dialog);
+  if (input != nullptr && input->inputMode() == QInputDialog::TextInput)
+    showWholeText(input, screen != nullptr ? screen->availableGeometry().width() * 2 / 5 : QWIDGETSIZE_MAX);
   QSize size = dialog->sizeHint().expandedTo(dialog->minimumSizeHint());
   size.setWidth(std::max(size.width(), titleBarWidth(dialog)));
   QRect frame(QPoint(0, 0), size);
   frame.moveCenter(globalPos);
-  const QScreen* screen = QGuiApplication::screenAt(globalPos);
-  if (screen == nullptr)
-    screen = QGuiApplication::primaryScreen();
   if (screen != nullptr) {
     const QRect free = screen->availableGeometry().adjusted(cFrameWidth / 2, cFrameHeight - cFrameWidth / 2,
                                                             -cFrameWidth / 2, -cFrameWidth / 2);

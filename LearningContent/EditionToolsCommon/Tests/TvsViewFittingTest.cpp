@@ -7,6 +7,8 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QGuiApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <QMouseEvent>
@@ -320,6 +322,46 @@ TEST(TvsViewFittingTest, AToolTipShowsAtThePointAskedFor)
     ASSERT_LT(Testing::shownToolTip()->width(), screen.width() / 2);
   }
   QToolTip::hideText();
+}
+
+// A name dialog opened at the pointer shows the whole name it starts with: its field as wide as
+// the name, up to two fifths of the screen (at Qt's width, "Σύγκριση κλασμάτων με ίδιο
+// παρονομαστή" opened with its start scrolled out of sight). Within the field a longer name
+// scrolls; the dialog stays inside the screen.
+TEST(TvsViewFittingTest, ANameDialogShowsTheWholeNameItStartsWith)
+{
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Row
+  {
+    const char* name;
+    bool whole;
+  };
+  const Row rows[] = {{"Add fractions", true},
+                      {"Ισοδύναμα κλάσματα με πίτσα", true},
+                      {"Σύγκριση κλασμάτων με ίδιο παρονομαστή, μετά πρόσθεση και αφαίρεση κλασμάτων με "
+                       "διαφορετικό παρονομαστή στην πέμπτη τάξη του δημοτικού σχολείου",
+                       false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QInputDialog dialog;
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(QStringLiteral("Node settings"));
+    dialog.setLabelText(QStringLiteral("Name"));
+    dialog.setTextValue(QString::fromUtf8(row.name));
+    placeDialogAt(&dialog, screen.center());
+    dialog.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* field = dialog.findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    // The cursor stands after the last letter: with the whole name in sight, as far from the
+    // field's left as the name is long.
+    const int advance = field->fontMetrics().horizontalAdvance(field->text());
+    const int cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    EXPECT_EQ(cursor >= advance, row.whole) << cursor << " for a name " << advance << " pixels long";
+    EXPECT_LE(field->width(), std::max(screen.width() * 2 / 5, QLineEdit().sizeHint().width()));
+    EXPECT_TRUE(screen.contains(dialog.geometry()));
+    dialog.reject();
+  }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "Core/TvsQDataElement.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -91,6 +92,20 @@ QStringList textLines(const QFontMetrics& metrics, const QString& text, int widt
   if (!line.isEmpty() || lines.isEmpty())
     lines.append(line);
   return lines;
+}
+
+// Hides a row's button. One that holds the focus hands it to the list first: hidden with the
+// focus, it handed it on along the window's tab chain, into the editor's next part (an objective's
+// first activity, whose delete button then showed as if the keyboard had gone there).
+void hideButton(QPushButton* button)
+{
+  if (button->hasFocus())
+    for (QWidget* up = button->parentWidget(); up != nullptr; up = up->parentWidget())
+      if (auto* list = qobject_cast<QAbstractItemView*>(up)) {
+        list->setFocus(Qt::OtherFocusReason);
+        break;
+      }
+  button->hide();
 }
 
 // The height of a part that its form fixes (the name's, the button's), else its own.
@@ -346,12 +361,12 @@ void TvsQDataElementListItemWidget::enterEvent(QEvent* event)
   if (QWidget* list = parentWidget())
     for (auto* row : list->findChildren<TvsQDataElementListItemWidget*>(QString(), Qt::FindDirectChildrenOnly))
       if (row != this)
-        row->mUi->mButton->hide();
+        hideButton(row->mUi->mButton);
   mUi->mButton->show();
 }
 
 void TvsQDataElementListItemWidget::leaveEvent(QEvent* event)
 {
   QWidget::leaveEvent(event);
-  mUi->mButton->hide();
+  hideButton(mUi->mButton);
 }

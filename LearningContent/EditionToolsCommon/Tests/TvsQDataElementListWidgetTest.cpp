@@ -12,6 +12,7 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QScreen>
@@ -367,6 +368,40 @@ TEST_F(TvsQDataElementListWidgetTest, OneRowAtATimeShowsItsButton)
   EXPECT_TRUE(button(1)->isVisible());
   Testing::hover(row(mBrowser, 1), false);
   EXPECT_FALSE(button(1)->isVisible());
+}
+
+// The author clicks a row's button and moves on, out of the row or onto the next one: the keyboard
+// stays in the browser. The button, hidden with the focus, handed it on along the window's tab
+// chain, into the part made after the rows (in an objective's editor, the first activity's row,
+// which then showed its delete button as if the keyboard had gone there).
+TEST_F(TvsQDataElementListWidgetTest, TheKeyboardStaysInTheBrowserOnceARowsButtonHides)
+{
+  for (const bool ontoTheNextRow : {false, true}) {
+    SCOPED_TRACE(ontoTheNextRow ? "onto the next row" : "out of the row");
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* browser = new TvsQDataElementListWidget(&window);
+    browser->setWidgetButtonsCaption(QStringLiteral("Add"));
+    layout->addWidget(browser);
+    addAll(*browser);
+    auto* after = new QLineEdit(&window);
+    layout->addWidget(after);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    auto* button = row(*browser, 0)->findChild<QPushButton*>(QStringLiteral("mButton"));
+    Testing::hover(row(*browser, 0), true);
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(window.focusWidget(), button);
+    if (ontoTheNextRow)
+      Testing::hover(row(*browser, 1), true);
+    else
+      Testing::hover(row(*browser, 0), false);
+    EXPECT_FALSE(button->isVisible());
+    EXPECT_NE(window.focusWidget(), after);
+    EXPECT_EQ(window.focusWidget(), list(*browser));
+  }
 }
 
 // An author's level or type holding "&" shows it on the row's tag as written, not as the mark of

@@ -56,8 +56,10 @@ private:
   void restoreSessionRow(const QString& name);
   OvQPerfTreeWidgetItem* getSessionRow() const;
   void flattenUnderSessionRow();
-  // Widens the names' column to the longest name or its header, once per longer width met.
+  // Widens the names' and the comments' columns to their longest text or their header, once
+  // per longer width met.
   void fitNameColumn();
+  void fitColumn(int column, int& widestFitted);
   // Widens every column narrower than its header's title (with its sort mark when sorting).
   void fitHeaders();
 
@@ -69,8 +71,10 @@ private:
   // The widest name the names' column was fitted to: a width the user gives the column stays
   // until a longer name comes.
   int mWidestName = 0;
-  // The width of each name met, measured once: the names come again at every rebuild.
-  QHash<QString, int> mNameWidths;
+  // The same for the comments' column: a group's comment reads whole.
+  int mWidestComment = 0;
+  // The width of each name and comment met, measured once: they come again at every rebuild.
+  QHash<QString, int> mTextWidths;
 };
 
 } // namespace OvApplication

@@ -186,30 +186,38 @@ void OvQPerfCountersTreeWidget::fitHeaders()
 
 void OvQPerfCountersTreeWidget::fitNameColumn()
 {
-  // A quick measure of the widest name with its indentation tells whether a longer one has
-  // come; only then does the tree measure its column, which costs as much as the rebuild.
+  fitColumn(0, mWidestName);
+  fitColumn(6, mWidestComment);
+}
+
+void OvQPerfCountersTreeWidget::fitColumn(int column, int& widestFitted)
+{
+  // A quick measure of the widest text (names with their indentation) tells whether a longer
+  // one has come; only then does the tree measure its column, which costs as much as the
+  // rebuild.
   const QFontMetrics metrics(mCountersTreeWidget->font());
-  int widest =
-      QFontMetrics(mCountersTreeWidget->header()->font()).horizontalAdvance(mCountersTreeWidget->headerItem()->text(0));
+  int widest = QFontMetrics(mCountersTreeWidget->header()->font())
+                   .horizontalAdvance(mCountersTreeWidget->headerItem()->text(column));
   for (QTreeWidgetItemIterator it(mCountersTreeWidget); *it != nullptr; ++it) {
     int depth = 0;
-    for (const QTreeWidgetItem* above = (*it)->parent(); above != nullptr; above = above->parent())
-      ++depth;
-    const QString& name = (*it)->text(0);
-    auto known = mNameWidths.constFind(name);
-    if (known == mNameWidths.constEnd())
-      known = mNameWidths.insert(name, metrics.horizontalAdvance(name));
+    if (column == 0)
+      for (const QTreeWidgetItem* above = (*it)->parent(); above != nullptr; above = above->parent())
+        ++depth;
+    const QString& text = (*it)->text(column);
+    auto known = mTextWidths.constFind(text);
+    if (known == mTextWidths.constEnd())
+      known = mTextWidths.insert(text, metrics.horizontalAdvance(text));
     widest = std::max(widest, depth * mCountersTreeWidget->indentation() + known.value());
   }
-  if (widest <= mWidestName)
+  if (widest <= widestFitted)
     return;
-  mWidestName = widest;
-  // Widened to what the names and the header need, as the tree measures them; never narrowed.
+  widestFitted = widest;
+  // Widened to what the texts and the header need, as the tree measures them; never narrowed.
   QHeaderView* header = mCountersTreeWidget->header();
-  const int width = header->sectionSize(0);
-  mCountersTreeWidget->resizeColumnToContents(0);
-  if (header->sectionSize(0) < width)
-    header->resizeSection(0, width);
+  const int width = header->sectionSize(column);
+  mCountersTreeWidget->resizeColumnToContents(column);
+  if (header->sectionSize(column) < width)
+    header->resizeSection(column, width);
 }
 
 OvQPerfTreeWidgetItem* OvQPerfCountersTreeWidget::addCounter(OvCounter* counter, OvQPerfTreeWidgetItem* parent)

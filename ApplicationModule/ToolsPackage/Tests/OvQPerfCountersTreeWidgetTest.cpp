@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -238,6 +239,38 @@ TEST_F(OvPerfCountersTreeTest, SessionNamesKeepTheirTextAcrossRebuilds)
   OvQPerfCountersTreeWidget fresh;
   EXPECT_EQ(QSize(660, 455), fresh.size());
   EXPECT_EQ(2, fresh.getMode());
+}
+
+// A group's comment reads whole in its column: the tree is built with it, or it comes at a
+// later rebuild in any mode.
+TEST_F(OvPerfCountersTreeTest, GroupCommentsReadWhole)
+{
+  const QString first = QStringLiteral("the whole frame, from the input poll to the buffer swap");
+  const QString later = QStringLiteral("loading of the next scene's textures, meshes and scripts in the background");
+  registry().startGroup("Frame", 0, first.toStdString());
+  work(1.0);
+  registry().stopGroup("Frame");
+  QTreeWidget* view = build(2);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(mTree.get()));
+  // The text and the margins the item view draws around it.
+  const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+  auto fits = [&](const QString& name, const QString& comment) {
+    QTreeWidgetItem* item = row(name);
+    ASSERT_NE(item, nullptr) << name.toStdString();
+    EXPECT_EQ(comment, item->text(6));
+    EXPECT_GE(view->header()->sectionSize(6), view->fontMetrics().horizontalAdvance(comment) + margins)
+        << comment.toStdString();
+  };
+  fits(QStringLiteral("Frame"), first);
+  registry().startGroup("Streaming", 0, later.toStdString());
+  work(1.0);
+  registry().stopGroup("Streaming");
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    mTree->refresh(mode);
+    fits(QStringLiteral("Frame"), first);
+    fits(QStringLiteral("Streaming"), later);
+  }
 }
 
 } // namespace

@@ -289,14 +289,18 @@ void OvScriptEngine::hook(lua_State* L, lua_Debug* record)
     engine->addOrEditLuaDebuggerParameter("Source", OvField(std::string(source)), cCallstackCategory);
     if (what[0] == '\0')
       return;
-    std::string entry = std::string("\n[") + what + "] " + source;
+    std::string entry = std::string("[") + what + "] " + source;
     if (record->name != nullptr)
       entry += record->name;
+    // One call a line: the first starts the log, the others follow a new line.
+    if (!engine->mCallstackText.empty())
+      engine->mCallstackText += '\n';
     engine->mCallstackText += entry;
     engine->mCallstackLengths.push_back(entry.size());
-    // The log keeps its last entries only: an endless script must not grow it for ever.
+    // The log keeps its last entries only: an endless script must not grow it for ever. An
+    // entry goes with the new line after it, so the log never starts with one.
     while (engine->mCallstackLengths.size() > cCallstackEntries) {
-      engine->mCallstackText.erase(0, engine->mCallstackLengths.front());
+      engine->mCallstackText.erase(0, engine->mCallstackLengths.front() + 1);
       engine->mCallstackLengths.pop_front();
     }
     engine->addOrEditLuaDebuggerParameter("Callstack", OvField(engine->mCallstackText), cCallstackCategory);

@@ -12,6 +12,8 @@
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "SystemPackage/OvMainTaskManager.h"
 
+#include <QStringList>
+
 #include <cmath>
 #include <unistd.h>
 #include <cstdio>
@@ -660,10 +662,11 @@ TEST_F(OvScriptEngineBindingTest, BreakWithoutDebuggerRunsOnAndTheCallLogIsBound
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(0u, out.find("break\nresume\n"));
   const std::string log = engine().getDebugEntity()->getAttributeValue("Callstack").toString();
-  size_t entries = 0;
-  for (char c : log)
-    entries += c == '\n' ? 1 : 0;
-  EXPECT_EQ(1000u, entries);
+  // One call a line, each line an entry of its own.
+  const QStringList entries = QString::fromStdString(log).split('\n');
+  EXPECT_EQ(1000, entries.size());
+  for (const QString& entry : entries)
+    EXPECT_TRUE(entry.startsWith('[')) << entry.toStdString();
   EXPECT_NE(std::string::npos, log.find("[Lua] nodbg"));
 }
 

@@ -263,5 +263,33 @@ TEST_F(OvLuaDebuggerEditorTest, EveryTextReadsWholeAtAStop)
   EXPECT_EQ(std::vector<std::string>(), cut);
 }
 
+// At a stop the call log reads one call a line, from its first line on (the log goes on from
+// the scripts run before).
+TEST_F(OvLuaDebuggerEditorTest, TheCallLogShowsOneCallALine)
+{
+  const char* const chunk = "local function f(a)\n" // 1
+                            "  local b = a + 1\n"   // 2
+                            "  return b\n"          // 3
+                            "end\n"                 // 4
+                            "result = f(1)\n";      // 5
+  QStringList shown;
+  OvPanelDriver driver([&](int) {
+    QApplication::processEvents();
+    shown = valueBelow(*mPanel->mAttributeEditor->model(), QModelIndex(), "Callstack", "Callstack").split('\n');
+    QTest::mouseClick(mPanel->mLuaResume, Qt::LeftButton);
+  });
+  engine().setLuaDebugger(&driver);
+  engine().setHook();
+  testing::internal::CaptureStdout();
+  const bool ran = engine().executeChunk(chunk, "calls", {3});
+  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(ran);
+  ASSERT_EQ(1, driver.mRounds);
+  EXPECT_TRUE(shown.contains(QStringLiteral("[main] calls"))) << shown.join('|').toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("[Lua] callsf"))) << shown.join('|').toStdString();
+  for (const QString& line : shown)
+    EXPECT_TRUE(line.startsWith('[')) << shown.join('|').toStdString();
+}
+
 } // namespace
 } // namespace OvApplication

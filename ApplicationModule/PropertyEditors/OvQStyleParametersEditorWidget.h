@@ -4,6 +4,7 @@
 
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvObjectModificationType.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <QDialog>
 #include <QString>
@@ -65,6 +66,8 @@ public:
 
   void paramsModifiedSlot(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
                           const std::string& name, unsigned int index);
+  // The edited parameters were loaded from or saved to a file: Save may write to it again.
+  void paramsFileSlot(OvStyleParameters* parameters, const OvFoundation::OvURL& url);
 
 signals:
   void parametersChanged();
@@ -87,6 +90,7 @@ protected slots:
 
 private:
   void setDefaultCategoryKey(const std::string& key, const std::string& value);
+  void watchParameters(bool watch);
   // Whether the context attribute or category is still where its menu found it.
   bool isContextAttributeShown() const;
   bool isContextCategoryShown() const;
@@ -110,6 +114,9 @@ private:
   std::string mContextAttributeName;
   std::string mContextAttributeCategory;
   std::string mContextCategoryName;
+  // The file a load from here could not read: the parameters still point at it, yet hold what
+  // they held before, which Save would write over the file's own content. Empty when none.
+  OvFoundation::OvURL mUnreadURL;
 };
 
 // The modal form that asks for a new parameter's name, category, type and the options of the

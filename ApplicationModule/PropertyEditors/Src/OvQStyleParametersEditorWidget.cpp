@@ -38,6 +38,8 @@ namespace {
 typedef OvFoundation::OvSlot4<OvQStyleParametersEditorWidget, const OvFoundation::OvObject*,
                               OvFoundation::OvObjectModificationType, const std::string&, unsigned int>
     OvParametersSlot;
+typedef OvFoundation::OvSlot2<OvQStyleParametersEditorWidget, OvStyleParameters*, const OvFoundation::OvURL&>
+    OvParametersFileSlot;
 
 const char* const cParameterFilter = "Parameter files (*.koa)";
 
@@ -128,25 +130,40 @@ OvQStyleParametersEditorWidget::~OvQStyleParametersEditorWidget()
   disconnect(mSaveButton, nullptr, this, nullptr);
   disconnect(mSaveAsButton, nullptr, this, nullptr);
   disconnect(mLoadButton, nullptr, this, nullptr);
-  if (mParameters != nullptr)
-    mParameters->editModifiedSignal().disconnect(
-        OvParametersSlot(this, &OvQStyleParametersEditorWidget::paramsModifiedSlot));
+  watchParameters(false);
   mParameters = nullptr;
+}
+
+void OvQStyleParametersEditorWidget::watchParameters(bool watch)
+{
+  if (mParameters == nullptr)
+    return;
+  const OvParametersSlot modified(this, &OvQStyleParametersEditorWidget::paramsModifiedSlot);
+  const OvParametersFileSlot file(this, &OvQStyleParametersEditorWidget::paramsFileSlot);
+  if (watch) {
+    mParameters->editModifiedSignal().connect(modified);
+    mParameters->loadedSignal.connect(file);
+    mParameters->savedSignal.connect(file);
+  } else {
+    mParameters->editModifiedSignal().disconnect(modified);
+    mParameters->loadedSignal.disconnect(file);
+    mParameters->savedSignal.disconnect(file);
+  }
 }
 
 void OvQStyleParametersEditorWidget::editParameters(OvStyleParameters* parameters)
 {
-  if (mParameters != nullptr)
-    mParameters->editModifiedSignal().disconnect(
-        OvParametersSlot(this, &OvQStyleParametersEditorWidget::paramsModifiedSlot));
+  watchParameters(false);
+  // A file the former parameters could not read is no business of others.
+  if (parameters != mParameters)
+    mUnreadURL = OvFoundation::OvURL();
   mParameters = parameters;
   if (mParameters == nullptr) {
     mAttributeEditor->editObject(nullptr);
     emit parametersChanged();
     return;
   }
-  mParameters->editModifiedSignal().connect(
-      OvParametersSlot(this, &OvQStyleParametersEditorWidget::paramsModifiedSlot));
+  watchParameters(true);
   mAttributeEditor->editObject(mParameters->editObject());
   emit parametersChanged();
 }
@@ -210,7 +227,20 @@ void OvQStyleParametersEditorWidget::save()
 {
   if (mParameters == nullptr)
     return;
-  mParameters->save();
+  if (!mUnreadURL.getPath().empty() && mParameters->getURL() == mUnreadURL) {
+    OvFoundation::OvException::create(
+        "OvQStyleParametersEditorWidget::save() : The parameters were not saved: the file '" +
+        mUnreadURL.getLocalPath() +
+        "' could not be loaded and would lose its content. Use Save As ... to choose "
+        "where they go.");
+    return;
+  }
+  if (!mParameters->save()) {
+    OvFoundation::OvException::create(
+        "OvQStyleParametersEditorWidget::save() : The parameters could not be saved to '" +
+        mParameters->getURL().getLocalPath() + "'.");
+    return;
+  }
   emit parametersAccepted();
 }
 
@@ -225,7 +255,15 @@ void OvQStyleParametersEditorWidget::onLoadButtonClicked()
     return;
   OvFoundation::OvURL url;
   url.fromLocalPath(toOvString(path));
-  mParameters->load(url);
+  if (!mParameters->load(url)) {
+    // The parameters keep what they held but now point at the file: Save must not write
+    // them over it.
+    mUnreadURL = url;
+    OvFoundation::OvException::create("OvQStyleParametersEditorWidget::onLoadButtonClicked() : The file '" +
+                                      toOvString(path) +
+                                      "' could not be loaded; the parameters are unchanged and Save will not write "
+                                      "over the file.");
+  }
   editParameters(mParameters);
 }
 
@@ -239,8 +277,19 @@ void OvQStyleParametersEditorWidget::onSaveAsButtonClicked()
     return;
   OvFoundation::OvURL url;
   url.fromLocalPath(toOvString(path));
-  mParameters->save(url);
+  if (!mParameters->save(url)) {
+    OvFoundation::OvException::create("OvQStyleParametersEditorWidget::onSaveAsButtonClicked() : The parameters could "
+                                      "not be saved to '" +
+                                      toOvString(path) + "'.");
+    return;
+  }
   emit parametersAccepted();
+}
+
+void OvQStyleParametersEditorWidget::paramsFileSlot(OvStyleParameters* /*parameters*/,
+                                                    const OvFoundation::OvURL& /*url*/)
+{
+  mUnreadURL = OvFoundation::OvURL();
 }
 
 void OvQStyleParametersEditorWidget::paramsModifiedSlot(const OvFoundation::OvObject* /*object*/,
@@ -361,10 +410,9 @@ void OvQStyleParametersEditorWidget::editInDialog(OvStyleParameters* parameters,
   QDialog* dialog = new QDialog();
   QVBoxLayout* layout = new QVBoxLayout(dialog);
   layout->addWidget(widget);
-  if (dialog->exec() == QDialog::Accepted && widget->getParameters() != nullptr) {
-    widget->getParameters()->save();
-    emit widget->parametersAccepted();
-  }
+  // Saved as the Save button does: a file a load from the dialog could not read keeps its content.
+  if (dialog->exec() == QDialog::Accepted)
+    widget->save();
   delete dialog;
 }
 

@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -93,6 +94,50 @@ protected:
     editor->scrollTo(index);
     QTest::mouseClick(editor->viewport(), Qt::RightButton, Qt::NoModifier, editor->visualRect(index).center());
     QApplication::processEvents();
+  }
+
+  // Clicks the button and answers its file dialog with `path`.
+  bool clickAndChoose(const char* button, const std::string& path)
+  {
+    bool answered = false;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&]() {
+      QFileDialog* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr)
+        return;
+      timer.stop();
+      dialog->selectFile(QString::fromStdString(path));
+      if (QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(QString::fromStdString(path));
+      static_cast<QDialog*>(dialog)->accept();
+      answered = true;
+    });
+    timer.start();
+    QTest::mouseClick(mWidget->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+    QApplication::processEvents();
+    return answered;
+  }
+
+  // Types `typed` into the value cell of the parameter `name` and closes the cell.
+  void typeValue(const char* name, const char* typed)
+  {
+    OvQAttributeEditor* editor = mWidget->getAttributeEditor();
+    const QModelIndex row = find(QString::fromLatin1(name));
+    ASSERT_TRUE(row.isValid());
+    editor->setCurrentIndex(row.sibling(row.row(), 1));
+    editor->edit(row.sibling(row.row(), 1));
+    QApplication::processEvents();
+    OvQMainFieldEditorWidget* host = editor->findChild<OvQMainFieldEditorWidget*>();
+    ASSERT_NE(host, nullptr);
+    QAbstractSpinBox* spinBox = host->findChild<QAbstractSpinBox*>();
+    ASSERT_NE(spinBox, nullptr);
+    spinBox->selectAll();
+    QTest::keyClicks(spinBox, QString::fromLatin1(typed));
+    QTest::keyClick(spinBox, Qt::Key_Return);
+    QApplication::processEvents();
+    editor->closePersistentEditor(row.sibling(row.row(), 1));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   std::unique_ptr<OvQStyleParametersEditorWidget> mWidget;
@@ -570,6 +615,156 @@ TEST_F(OvStyleEditorWidgetTest, TheFormAcceptedAfterTheParametersWentAddsNothing
   EXPECT_EQ(mWidget->getParameters(), nullptr);
   // The form was opened for the set destroyed: the new one is not given what it asked for.
   EXPECT_FALSE(mParameters->categoryExists("Fresh"));
+}
+
+// A file that cannot be loaded is reported and keeps its content: Save does not write the
+// parameters (edited meanwhile or not) over it, Save As puts them elsewhere, and Save then
+// writes there.
+TEST_F(OvStyleEditorWidgetTest, AFileThatCannotBeLoadedIsNotSavedOver)
+{
+  OvFoundation::Testing::OvTemporaryFolder folder;
+  ASSERT_NO_FATAL_FAILURE(folder.create("ovunread"));
+  auto read = [](const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+  };
+  struct Case
+  {
+    const char* file;
+    const char* content;
+  };
+  const Case cases[] = {{"broken.koa", "a theme written by hand, half done {"}, {"empty.koa", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = (folder.getPath() / c.file).string();
+    {
+      QFile file(QString::fromStdString(path));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(c.content);
+    }
+    const QByteArray before = read(path);
+    takeReports();
+    ASSERT_TRUE(clickAndChoose("mLoadButton", path));
+    const std::vector<std::string> loadReports = takeReports();
+    EXPECT_NE(std::find(loadReports.begin(), loadReports.end(),
+                        "OvQStyleParametersEditorWidget::onLoadButtonClicked() : The file '" + path +
+                            "' could not be loaded; the parameters are unchanged and Save will not write over the "
+                            "file."),
+              loadReports.end());
+    EXPECT_EQ(mParameters->getParamValueByName("Margin", "").getValue<int>(), 3);
+
+    ASSERT_NO_FATAL_FAILURE(typeValue("Margin", "8"));
+    QSignalSpy accepted(mWidget.get(), &OvQStyleParametersEditorWidget::parametersAccepted);
+    QTest::mouseClick(mWidget->findChild<QPushButton*>(QStringLiteral("mSaveButton")), Qt::LeftButton);
+    EXPECT_EQ(read(path), before);
+    EXPECT_EQ(accepted.count(), 0);
+    EXPECT_EQ(takeReports(), std::vector<std::string>{"OvQStyleParametersEditorWidget::save() : The parameters were "
+                                                      "not saved: the file '" +
+                                                      path +
+                                                      "' could not be loaded and would lose its content. Use Save As "
+                                                      "... to choose where they go."});
+    EXPECT_EQ(mParameters->getParamValueByName("Margin", "").getValue<int>(), 8) << "the edit is kept";
+
+    // Saved elsewhere, the parameters follow their new file; Save writes there from then on.
+    const std::string elsewhere = (folder.getPath() / (std::string("saved-") + c.file)).string();
+    ASSERT_TRUE(clickAndChoose("mSaveAsButton", elsewhere));
+    ASSERT_NO_FATAL_FAILURE(typeValue("Margin", "9"));
+    QTest::mouseClick(mWidget->findChild<QPushButton*>(QStringLiteral("mSaveButton")), Qt::LeftButton);
+    EXPECT_TRUE(takeReports().empty());
+    EXPECT_EQ(accepted.count(), 2);
+    EXPECT_EQ(read(path), before);
+    OvStyleParameters* saved =
+        OvStyleParameters::create("saved", OvFoundation::OvURL(elsewhere, OvFoundation::OvURL::eLocalPath));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->getParamValueByName("Margin", "").getValue<int>(), 9);
+    saved->destroy();
+    // Back to where the case started.
+    ASSERT_NO_FATAL_FAILURE(typeValue("Margin", "3"));
+  }
+  folder.remove();
+}
+
+// A save that fails is reported and not taken for accepted, from Save and from Save As.
+TEST_F(OvStyleEditorWidgetTest, ASaveThatFailsIsReported)
+{
+  OvFoundation::Testing::OvTemporaryFolder folder;
+  ASSERT_NO_FATAL_FAILURE(folder.create("ovunwritable"));
+  // A file where a folder belongs: nothing can be written below it.
+  const std::string plain = (folder.getPath() / "plain.koa").string();
+  {
+    QFile file(QString::fromStdString(plain));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("kept");
+  }
+  const std::string below = plain + "/theme.koa";
+  QSignalSpy accepted(mWidget.get(), &OvQStyleParametersEditorWidget::parametersAccepted);
+
+  ASSERT_FALSE(mParameters->save(OvFoundation::OvURL(below, OvFoundation::OvURL::eLocalPath)));
+  takeReports();
+  QTest::mouseClick(mWidget->findChild<QPushButton*>(QStringLiteral("mSaveButton")), Qt::LeftButton);
+  std::vector<std::string> reports = takeReports();
+  EXPECT_NE(std::find(reports.begin(), reports.end(),
+                      "OvQStyleParametersEditorWidget::save() : The parameters could not be saved to '" + below + "'."),
+            reports.end());
+  EXPECT_EQ(accepted.count(), 0);
+
+  ASSERT_TRUE(clickAndChoose("mSaveAsButton", below));
+  reports = takeReports();
+  EXPECT_NE(
+      std::find(reports.begin(), reports.end(),
+                "OvQStyleParametersEditorWidget::onSaveAsButtonClicked() : The parameters could not be saved to '" +
+                    below + "'."),
+      reports.end());
+  EXPECT_EQ(accepted.count(), 0);
+  folder.remove();
+}
+
+// In the editing dialog too: a file its Load could not read keeps its content when the
+// dialog is accepted, and the dialog's parameters were not taken for saved.
+TEST_F(OvStyleEditorWidgetTest, TheEditingDialogDoesNotSaveOverAFileItCouldNotLoad)
+{
+  mWidget.reset();
+  OvFoundation::Testing::OvTemporaryFolder folder;
+  ASSERT_NO_FATAL_FAILURE(folder.create("ovdialog"));
+  const std::string path = (folder.getPath() / "broken.koa").string();
+  {
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("half a theme {");
+  }
+  int step = 0;
+  QTimer timer;
+  timer.setInterval(20);
+  QObject::connect(&timer, &QTimer::timeout, [&]() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr)
+      return;
+    if (QFileDialog* files = qobject_cast<QFileDialog*>(modal)) {
+      files->selectFile(QString::fromStdString(path));
+      if (QLineEdit* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(QString::fromStdString(path));
+      static_cast<QDialog*>(files)->accept();
+      step = 2;
+      return;
+    }
+    if (step == 0) {
+      step = 1;
+      // Clicked from outside this timer, which does not fire again while its call runs.
+      QPushButton* load = modal->findChild<QPushButton*>(QStringLiteral("mLoadButton"));
+      QTimer::singleShot(0, load, [load]() { QTest::mouseClick(load, Qt::LeftButton); });
+    } else if (step == 2) {
+      timer.stop();
+      static_cast<QDialog*>(modal)->accept();
+    }
+  });
+  timer.start();
+  OvQStyleParametersEditorWidget::editInDialog(mParameters, QString::fromStdString(folder.getPath().string()), false);
+  EXPECT_EQ(step, 2);
+  QFile file(QString::fromStdString(path));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("half a theme {"));
+  file.close();
+  folder.remove();
 }
 
 } // namespace

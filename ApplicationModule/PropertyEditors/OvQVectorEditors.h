@@ -37,6 +37,9 @@ public:
   void setSecondSpinBoxStyleSheet(const QString& styleSheet);
   void setThirdSpinBoxStyleSheet(const QString& styleSheet);
   OvQDoubleSpinBox* getSpinBox(int index) const;
+  // Wide enough for every component to show its text whole.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
   virtual OvFoundation::OvVec3<double> vec3() const;
   virtual double getFirstValue() const;
@@ -69,6 +72,9 @@ public:
 
   void configure(double min, double max, double step, int decimals);
   OvQDoubleSpinBox* getSpinBox(int index) const;
+  // Wide enough for both components to show their text whole.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
 signals:
   void valueChanged(OvUInt pIndex);

@@ -675,7 +675,21 @@ bool OvQAttributeEditor::edit(const QModelIndex& index, EditTrigger trigger, QEv
 {
   if (mModel != nullptr)
     disconnect(mModel, &QAbstractItemModel::dataChanged, this, &OvQAttributeEditor::dataChanged);
-  return QTreeView::edit(index, trigger, event);
+  const bool opened = QTreeView::edit(index, trigger, event);
+  if (opened) {
+    // The editor opened may need more room than the value it shows: once its column is
+    // fitted, the view shows as much of it as it can.
+    fitColumnsLater();
+    const QPersistentModelIndex cell(index);
+    QMetaObject::invokeMethod(
+        this,
+        [this, cell]() {
+          if (cell.isValid())
+            scrollTo(cell);
+        },
+        Qt::QueuedConnection);
+  }
+  return opened;
 }
 
 void OvQAttributeEditor::closeEditor(QWidget* pEditor, QAbstractItemDelegate::EndEditHint pHint)
@@ -708,7 +722,12 @@ int OvQAttributeEditor::sizeHintForColumn(int column) const
   for (int i = 0; i < column; ++i)
     if (!isColumnHidden(i))
       others += std::max(QTreeView::sizeHintForColumn(i), header()->sectionSizeHint(i));
-  return std::max(contents, viewport()->width() - others);
+  // An open editor keeps the room it needs to show its value whole.
+  int editors = 0;
+  for (const OvQMainFieldEditorWidget* host : findChildren<OvQMainFieldEditorWidget*>())
+    if (host->isVisible())
+      editors = std::max(editors, host->minimumSizeHint().width());
+  return std::max({contents, editors, viewport()->width() - others});
 }
 
 void OvQAttributeEditor::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -10,7 +10,10 @@
 #include "ObjectPackage/OvMetaDataHelper.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLocale>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 
 #include <algorithm>
 #include <cfloat>
@@ -36,11 +39,47 @@ int readDecimals(OvFieldItem* item)
   return int(attribute->getMetaDataObject()->getNumericValue("decimals", 3.0, true));
 }
 
+QSize fitText(const QDoubleSpinBox* spinBox);
+
 OvQDoubleSpinBox* createComponent(QWidget* parent, QHBoxLayout* layout)
 {
   OvQDoubleSpinBox* spinBox = new OvQDoubleSpinBox(parent);
   layout->addWidget(spinBox);
+  // Each component keeps the width its text needs, however narrow the widget's cell.
+  QObject::connect(spinBox, &QDoubleSpinBox::textChanged, spinBox,
+                   [spinBox]() { spinBox->setMinimumWidth(fitText(spinBox).width()); });
+  spinBox->setMinimumWidth(fitText(spinBox).width());
   return spinBox;
+}
+
+// The size a component needs to show its text whole, with its frame and buttons. A spin box
+// measures itself by the texts of its range's bounds, which for the default range are wider
+// than any cell.
+QSize fitText(const QDoubleSpinBox* spinBox)
+{
+  QStyleOptionSpinBox option;
+  option.initFrom(spinBox);
+  option.buttonSymbols = spinBox->buttonSymbols();
+  option.frame = spinBox->hasFrame();
+  option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField;
+  if (spinBox->buttonSymbols() != QAbstractSpinBox::NoButtons)
+    option.subControls |= QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+  const QLineEdit* line = spinBox->findChild<const QLineEdit*>();
+  // The line's own margins and its cursor, as the spin box counts them.
+  const QSize contents(spinBox->fontMetrics().horizontalAdvance(spinBox->text()) + 6,
+                       line != nullptr ? line->sizeHint().height() : spinBox->sizeHint().height());
+  return spinBox->style()->sizeFromContents(QStyle::CT_SpinBox, &option, contents, spinBox);
+}
+
+QSize fitTexts(std::initializer_list<const QDoubleSpinBox*> spinBoxes, const QHBoxLayout* layout)
+{
+  QSize size(layout->spacing() * int(spinBoxes.size() - 1), 0);
+  for (const QDoubleSpinBox* spinBox : spinBoxes) {
+    const QSize one = fitText(spinBox);
+    size = QSize(size.width() + one.width(), std::max(size.height(), one.height()));
+  }
+  const QMargins margins = layout->contentsMargins();
+  return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
 }
 
 // The common components of a row's values, each value read through `toVector`; same[i] is
@@ -162,6 +201,16 @@ void OvQVec3dWidget::setThirdSpinBoxStyleSheet(const QString& styleSheet)
   mThirdSpinBox->setStyleSheet(styleSheet);
 }
 
+QSize OvQVec3dWidget::sizeHint() const
+{
+  return fitTexts({mFirstSpinBox, mSecondSpinBox, mThirdSpinBox}, mLayout);
+}
+
+QSize OvQVec3dWidget::minimumSizeHint() const
+{
+  return sizeHint();
+}
+
 OvQDoubleSpinBox* OvQVec3dWidget::getSpinBox(int index) const
 {
   return index == 0 ? mFirstSpinBox : index == 1 ? mSecondSpinBox : index == 2 ? mThirdSpinBox : nullptr;
@@ -226,6 +275,16 @@ void OvQVec2dWidget::configure(double min, double max, double step, int decimals
     spinBox->setSingleStep(step);
     spinBox->setDecimals(decimals);
   }
+}
+
+QSize OvQVec2dWidget::sizeHint() const
+{
+  return fitTexts({mFirstSpinBox, mSecondSpinBox}, mLayout);
+}
+
+QSize OvQVec2dWidget::minimumSizeHint() const
+{
+  return sizeHint();
 }
 
 OvQDoubleSpinBox* OvQVec2dWidget::getSpinBox(int index) const

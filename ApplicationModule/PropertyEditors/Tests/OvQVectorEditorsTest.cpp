@@ -2,6 +2,8 @@
 
 #include "OvAttributeModelTestSupport.h"
 
+#include "PropertyEditors/OvQAttributeEditor.h"
+#include "PropertyEditors/OvQAttributeModel.h"
 #include "PropertyEditors/OvQAttributeItemDelegate.h"
 #include "PropertyEditors/OvQMainFieldEditorWidget.h"
 #include "PropertyEditors/OvQNumericEditors.h"
@@ -13,10 +15,12 @@
 #include "ObjectPackage/OvDynamicObject.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -264,6 +268,79 @@ TEST_F(OvVectorEditorTest, ComponentsThatAreNotFiniteShowAsTheyAre)
       EXPECT_EQ(mFirst->getAttributeValue("Position").toString(), c.value.toString());
       EXPECT_EQ(mSecond->getAttributeValue("Position").toString(), c.value.toString());
     }
+  }
+}
+
+// In a narrow attribute editor an open vector editor keeps its boxes in view, each showing
+// its value whole, also when opened again on a longer value typed into one of them.
+TEST_F(OvVectorEditorTest, ComponentsReadWholeInANarrowEditor)
+{
+  struct Case
+  {
+    OvField value;
+    const char* typed; // into the last component
+    double written;
+  };
+  const Case cases[] = {{OvField(OvVec3<double>(1234.567, -98.765, 0.5)), "-4321.125", -4321.125},
+                        {OvField(OvVec2<float>(1234.5f, -98.75f)), "-65432.125", -65432.125}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.toString());
+    OvDynamicObject* object = OvDynamicObject::create();
+    object->addAttribute(false, "Position", c.value, false, false);
+    OvQAttributeEditor editor;
+    editor.resize(360, 200);
+    editor.editObject(object);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    // Opens the value cell and gives its boxes, left to right.
+    auto open = [&]() {
+      const QModelIndexList rows =
+          editor.getModel()->match(editor.getModel()->index(0, 0), Qt::DisplayRole, "Position", 1, Qt::MatchRecursive);
+      std::vector<OvQDoubleSpinBox*> boxes;
+      if (rows.size() != 1)
+        return boxes;
+      const QModelIndex cell = rows.front().sibling(rows.front().row(), 1);
+      // The name first: the value cell opens as it becomes the current one.
+      editor.scrollTo(rows.front());
+      QTest::mouseClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, editor.visualRect(rows.front()).center());
+      editor.scrollTo(cell);
+      QTest::mouseClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, editor.visualRect(cell).center());
+      QTest::qWait(20);
+      for (OvQDoubleSpinBox* box : editor.findChildren<OvQDoubleSpinBox*>())
+        boxes.push_back(box);
+      std::sort(boxes.begin(), boxes.end(), [&](OvQDoubleSpinBox* left, OvQDoubleSpinBox* right) {
+        return left->mapTo(&editor, QPoint(0, 0)).x() < right->mapTo(&editor, QPoint(0, 0)).x();
+      });
+      return boxes;
+    };
+    auto whole = [&](const std::vector<OvQDoubleSpinBox*>& boxes) {
+      ASSERT_FALSE(boxes.empty());
+      for (OvQDoubleSpinBox* box : boxes) {
+        const QLineEdit* line = box->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        // The line's margins (2 on each side) and its cursor.
+        EXPECT_GE(line->width(), line->fontMetrics().horizontalAdvance(box->text()) + 5) << box->text().toStdString();
+        const QRect shown(box->mapTo(editor.viewport(), QPoint(0, 0)), box->size());
+        EXPECT_TRUE(editor.viewport()->rect().contains(shown)) << box->text().toStdString();
+      }
+    };
+    std::vector<OvQDoubleSpinBox*> boxes = open();
+    ASSERT_NO_FATAL_FAILURE(whole(boxes));
+    OvQDoubleSpinBox* last = boxes.back();
+    last->selectAll();
+    QTest::keyClicks(last, QLatin1String(c.typed));
+    // Return writes the value and closes the cell.
+    QTest::keyClick(last, Qt::Key_Return);
+    QTest::qWait(20);
+    const OvField written = object->getAttributeValue("Position");
+    const double component = c.value.getRTTIType() == typeid(OvVec2<float>) ? written.getValue<OvVec2<float>>()[1]
+                                                                            : written.getValue<OvVec3<double>>()[2];
+    EXPECT_NEAR(component, c.written, 1e-6);
+    SCOPED_TRACE("opened again");
+    boxes = open();
+    ASSERT_NO_FATAL_FAILURE(whole(boxes));
+    editor.editObject(nullptr);
+    object->destroy();
   }
 }
 

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -26,6 +28,23 @@ namespace {
 
 const char* const cLocationExpression =
     "^((http://[^/?#\\s]*[^?#\\s]*(?:\\?[^#\\s]*)?(?:#\\S*)?)|(file:[^:\\*?\"<>|]*))";
+
+} // namespace
+
+namespace {
+
+// Makes a line edit as wide as its text, with its margins, cursor and frame.
+void fitText(QLineEdit* line)
+{
+  QStyleOptionFrame option;
+  option.initFrom(line);
+  option.lineWidth = line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, line) : 0;
+  const QMargins margins = line->textMargins();
+  // 2 on each side inside the line, and the cursor.
+  const QSize contents(line->fontMetrics().horizontalAdvance(line->text()) + 5 + margins.left() + margins.right(),
+                       line->sizeHint().height());
+  line->setMinimumWidth(line->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, line).width());
+}
 
 } // namespace
 
@@ -48,6 +67,8 @@ OvQUrlWidget::OvQUrlWidget(QWidget* parent, OvFieldItem* item)
   mLineEdit->setValidator(new QRegExpValidator(QRegExp(QLatin1String(cLocationExpression)), this));
   mLineEdit->installEventFilter(this);
   installEventFilter(this);
+  // The line keeps the width its text needs, as the cell showing the same text does.
+  connect(mLineEdit, &QLineEdit::textChanged, mLineEdit, [line = mLineEdit]() { fitText(line); });
   if (!url.toString().empty())
     setUrl(url);
   mLayout = new QHBoxLayout();

@@ -2,7 +2,9 @@
 
 #include "OvAttributeModelTestSupport.h"
 
+#include "PropertyEditors/OvQAttributeEditor.h"
 #include "PropertyEditors/OvQAttributeItemDelegate.h"
+#include "PropertyEditors/OvQAttributeModel.h"
 
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/Tests/OvTemporaryFolder.h"
@@ -135,6 +137,44 @@ TEST_F(OvAttributeModelTest, UrlsOfFilesOfAnyNameShowAndTypeWhole)
     }
     object->destroy();
   }
+}
+
+// In a narrow attribute editor the open line shows the whole location beside its button in
+// the cell, as the cell did, for a location given or typed.
+TEST_F(OvAttributeModelTest, AnOpenUrlReadsWholeInANarrowEditor)
+{
+  OvDynamicObject* object = OvDynamicObject::create();
+  object->addAttribute(
+      true, "Image", OvField(OvURL("/usr/share/themes/one/pictures/background.png", OvURL::eLocalPath)), false, false);
+  OvQAttributeEditor editor;
+  editor.resize(300, 200);
+  editor.editObject(object);
+  editor.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  const QModelIndexList rows =
+      editor.getModel()->match(editor.getModel()->index(0, 0), Qt::DisplayRole, "Image", 1, Qt::MatchRecursive);
+  ASSERT_EQ(rows.size(), 1);
+  const QModelIndex cell = rows.front().sibling(rows.front().row(), 1);
+  editor.scrollTo(cell);
+  QTest::mouseClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, editor.visualRect(cell).center());
+  QTest::qWait(20);
+  OvQUrlWidget* widget = editor.findChild<OvQUrlWidget*>();
+  ASSERT_NE(widget, nullptr);
+  QLineEdit* line = widget->getLineEdit();
+  auto whole = [&]() {
+    // The line's margins (2 on each side) and its cursor.
+    EXPECT_GE(line->width(), line->fontMetrics().horizontalAdvance(line->text()) + 5) << line->text().toStdString();
+    // The button stays in the cell, where the view scrolls to.
+    const QRect shown(widget->mapTo(editor.viewport(), QPoint(0, 0)), widget->size());
+    EXPECT_LE(shown.right(), editor.columnViewportPosition(1) + editor.columnWidth(1)) << line->text().toStdString();
+  };
+  whole();
+  line->selectAll();
+  typeText(line, QStringLiteral("file:/usr/share/themes/two/pictures/back.png"));
+  QTest::qWait(20);
+  whole();
+  editor.editObject(nullptr);
+  object->destroy();
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFocusEvent>
-#include <QGridLayout>
 #include <QIcon>
 #include <QPushButton>
 
@@ -34,14 +33,6 @@ TvsQLearningActionItemWidget::TvsQLearningActionItemWidget(TvsQLearningAction* l
     connect(mLearningAction, &QObject::destroyed, this, [this]() { mLearningAction = nullptr; });
   }
   mUi->mNameWidget->setEditButtonTooltip(tr("Edit the name of this Learning Activity."));
-  // The names of the rows start at the row's margin, one under the other. The name's leading
-  // spacer (it centres the name in an editor's header) took what room the row left it: less for
-  // a longer name, which started further left than the others.
-  if (auto* parts = mUi->mNameWidget->findChild<QGridLayout*>(QStringLiteral("gridLayout_3")))
-    if (QLayoutItem* leading = parts->itemAtPosition(0, 0); leading != nullptr && leading->spacerItem() != nullptr) {
-      leading->spacerItem()->changeSize(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
-      parts->invalidate();
-    }
 
   mUi->mDeleteButton->setIcon(QIcon(QStringLiteral(":/Talvessa/DeleteIcon")));
   const QSize buttonSize = mUi->mDeleteButton->size();

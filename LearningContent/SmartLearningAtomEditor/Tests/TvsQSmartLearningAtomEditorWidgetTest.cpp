@@ -708,34 +708,6 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, LongNamedRowsKeepTheirDeleteButton
   everyRowInView();
 }
 
-// The names of the activities start one under the other, whatever their length: a long name
-// ("Guarda il video della pizza sulle frazioni equivalenti") started further left than the
-// others, its row's room beside the name being less.
-TEST_F(TvsQSmartLearningAtomEditorWidgetTest, TheRowsNamesStartOneUnderTheOther)
-{
-  fillServer();
-  auto editor = makeEditor();
-  openAtom(*editor, cAtom, 2);
-  QListWidget* list = rows(*editor);
-  const QString shortName = rowNames(*editor).at(0);
-  for (const QString& name : {QStringLiteral("Guarda il video della pizza sulle frazioni equivalenti"),
-                              QStringLiteral("Guarda il video della pizza sulle frazioni equivalenti, poi piega "
-                                             "le strisce di carta e confronta le parti con un compagno")}) {
-    SCOPED_TRACE(name.toStdString());
-    row(*editor, 1)->getLearningAction()->setName(name);
-    // The rows are fitted once the list has laid them out.
-    QTest::qWait(50);
-    auto* label = row(*editor, 1)->findChild<QLabel*>(QStringLiteral("mLabel"));
-    ASSERT_TRUE(waitUntil([&]() { return label->height() >= label->heightForWidth(label->width()); }));
-    // Where a row's name starts in the list.
-    const auto nameStart = [&](int index) {
-      return row(*editor, index)->findChild<QLabel*>(QStringLiteral("mLabel"))->mapTo(list->viewport(), QPoint()).x();
-    };
-    EXPECT_EQ(rowNames(*editor).at(0), shortName);
-    EXPECT_EQ(nameStart(1), nameStart(0));
-  }
-}
-
 // A name wraps only when its row, delete button included, would not fit the list's two fifths
 // of the screen on one line: "Activité d'apprentissage" broke in two with room to spare, as if
 // the delete button (whose room the row keeps while it is hidden) took its room twice.

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -249,6 +250,38 @@ protected:
     stream->flush();
     return buffer.str();
   }
+  // The effect's field as written by hand, with the stored speed and count and one record a
+  // layer (scale, offset, rotation), then a marker field "after".
+  std::string writeStoredField(float speed, unsigned count, const std::vector<std::array<float, 5>>& layers)
+  {
+    std::stringbuf buffer;
+    std::unique_ptr<OvFoundation::OvStream> stream = openStream(GetParam(), buffer);
+    stream->beginField("precipitationLayerParameters");
+    *stream << speed;
+    stream->writeElementSeparator();
+    *stream << count;
+    stream->writeElementSeparator();
+    for (const std::array<float, 5>& layer : layers) {
+      for (int v = 0; v < 2; ++v) {
+        stream->writeBeginVectorType();
+        *stream << layer[2 * v];
+        stream->writeSeparator();
+        *stream << layer[2 * v + 1];
+        stream->writeEndVectorType();
+        stream->writeElementSeparator();
+      }
+      *stream << layer[4];
+      stream->writeElementSeparator();
+    }
+    stream->writeObject(nullptr);
+    stream->writeElementSeparator();
+    stream->endField();
+    stream->beginField("after");
+    *stream << 77u;
+    stream->endField();
+    stream->flush();
+    return buffer.str();
+  }
   // Reads into the effect, then the marker; the marker's value.
   unsigned readWithMarker(const std::string& bytes, OvPrecipitationLayerEffect& effect)
   {
@@ -319,37 +352,10 @@ TEST_P(OvPrecipitationStreamTest, BadCountsLeaveTheEffectUnchanged)
   // Stored counts outside 1 to 4, with as many records: reported, nothing changes, and the
   // reader stands after the field.
   for (unsigned count : {0u, 5u, 9u}) {
-    std::stringbuf bad;
-    {
-      std::unique_ptr<OvFoundation::OvStream> stream = openStream(GetParam(), bad);
-      stream->beginField("precipitationLayerParameters");
-      *stream << 6.0f;
-      stream->writeElementSeparator();
-      *stream << count;
-      stream->writeElementSeparator();
-      for (unsigned i = 0; i < count; ++i) {
-        for (int v = 0; v < 2; ++v) {
-          stream->writeBeginVectorType();
-          *stream << 1.0f;
-          stream->writeSeparator();
-          *stream << 2.0f;
-          stream->writeEndVectorType();
-          stream->writeElementSeparator();
-        }
-        *stream << 0.5f;
-        stream->writeElementSeparator();
-      }
-      stream->writeObject(nullptr);
-      stream->writeElementSeparator();
-      stream->endField();
-      stream->beginField("after");
-      *stream << 77u;
-      stream->endField();
-      stream->flush();
-    }
+    const std::string bad = writeStoredField(6.0f, count, std::vector<std::array<float, 5>>(count, {1, 2, 1, 2, 0.5f}));
     OvPrecipitationLayerEffect effect;
     effect.setSpeed(3.0f);
-    EXPECT_EQ(readWithMarker(bad.str(), effect), 77u) << count;
+    EXPECT_EQ(readWithMarker(bad, effect), 77u) << count;
     EXPECT_EQ(effect.getSpeed(), 3.0f) << count;
     EXPECT_EQ(effect.getNbLayers(), 1u) << count;
     EXPECT_EQ(effect.getLayer(0).mScale, OvVec2<float>(4.0f, 2.0f)) << count;
@@ -387,39 +393,14 @@ TEST_P(OvPrecipitationStreamTest, StoredValuesThatAreNotFiniteLeaveTheEffectUnch
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     // Written field by field: the effect's own setter refuses such a speed.
-    std::stringbuf buffer;
-    {
-      std::unique_ptr<OvFoundation::OvStream> stream = openStream(GetParam(), buffer);
-      stream->beginField("precipitationLayerParameters");
-      *stream << c.values[0];
-      stream->writeElementSeparator();
-      *stream << 2u;
-      stream->writeElementSeparator();
-      for (unsigned i = 0; i < 2; ++i) {
-        const float* layer = &c.values[1 + 5 * i];
-        for (int v = 0; v < 2; ++v) {
-          stream->writeBeginVectorType();
-          *stream << layer[2 * v];
-          stream->writeSeparator();
-          *stream << layer[2 * v + 1];
-          stream->writeEndVectorType();
-          stream->writeElementSeparator();
-        }
-        *stream << layer[4];
-        stream->writeElementSeparator();
-      }
-      stream->writeObject(nullptr);
-      stream->writeElementSeparator();
-      stream->endField();
-      stream->beginField("after");
-      *stream << 77u;
-      stream->endField();
-      stream->flush();
-    }
+    std::vector<std::array<float, 5>> layers(2);
+    for (unsigned i = 0; i < 2; ++i)
+      std::copy_n(&c.values[1 + 5 * i], 5, layers[i].begin());
+    const std::string stored = writeStoredField(c.values[0], 2, layers);
     OvPrecipitationLayerEffect effect;
     effect.setSpeed(3.0f);
     effect.getCommand();
-    EXPECT_EQ(readWithMarker(buffer.str(), effect), 77u);
+    EXPECT_EQ(readWithMarker(stored, effect), 77u);
     EXPECT_EQ(effect.getSpeed(), 3.0f);
     EXPECT_EQ(effect.getNbLayers(), 1u);
     EXPECT_EQ(effect.getLayer(0).mScale, OvVec2<float>(4.0f, 2.0f));

@@ -5,7 +5,7 @@
 # The server keeps its elements under "${XDG_DATA_HOME:-~/.local/share}/Talvessa/ContentServer"
 # (a sample scenario on the first start), listens on a free port, and accepts the user
 # "${TVS_USER:-author}" with the password "$TVS_PASSWORD" when it is set, otherwise one made for
-# this run; the password is printed below. The "config.ini" beside
+# this run, which is printed below (a password of your own is not). The "config.ini" beside
 # the program is written to point at it; a "config.ini" of your own (one without the first line
 # this script writes) is left alone and the program runs against the servers it names instead.
 # Closing the program's main window stops the server (exit code 0); cancelling the login ends
@@ -100,7 +100,13 @@ INI
 
 echo "Content server: $base (data in $data)"
 echo "User name: $user"
-echo "Password:  $password"
+if [ -n "${TVS_PASSWORD:-}" ]; then
+  echo "Password:  the one in TVS_PASSWORD"
+else
+  echo "Password:  $password"
+fi
+# The program needs none of the account's settings: the password stays out of its environment.
+unset TVS_PASSWORD
 
 if [ ! -x "$program" ]; then
   echo "ContentWorkbench is not built yet; the content server runs until Ctrl-C."

@@ -838,12 +838,14 @@ bool TvsQCWBMainWidget::requestCloseAll()
     }
   }
   // A save the answers sent that the server did not confirm keeps the program open: closing
-  // now would lose what the author asked to save.
+  // now would lose what the author asked to save. One still unanswered when the wait ends is
+  // not confirmed either.
   const QSet<QString> sent = commitsInFlight();
   waitForCommits();
+  const QSet<QString> unanswered = commitsInFlight();
   QStringList failed;
   for (const QString& id : sent)
-    if (isUnconfirmed(id))
+    if (isUnconfirmed(id) || unanswered.contains(id))
       failed.append(id);
   return failed.isEmpty() || reportCloseSaveFailed();
 }

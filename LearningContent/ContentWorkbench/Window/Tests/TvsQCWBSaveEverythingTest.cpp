@@ -32,6 +32,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
@@ -468,6 +470,37 @@ TEST_F(TvsQCWBSaveEverythingTest, ClosingTheWindowAsksEveryEditorAndKeepsWhatIsN
         puts << QString::fromUtf8(request.path);
     EXPECT_EQ(puts.size(), 2) << puts.join(QStringLiteral(", ")).toStdString();
   }
+}
+
+// A server that takes the request and never answers: the window waits a while for the save,
+// then stays open and says so, rather than ending with the save still on its way.
+TEST_F(TvsQCWBSaveEverythingTest, ClosingTheWindowWhileASaveGoesUnansweredKeepsItOpen)
+{
+  InAWindow inAWindow(*this, QSize(1280, 900));
+  TvsQCWBMainWindow& window = inAWindow.window();
+  const QString atomId = mIds[TvsContentStore::eSmartLearningAtoms].value(0);
+  TvsQContentEditorWidgetInterface* atom = open(DT_SMART_LEARNING_ATOM, atomId);
+  ASSERT_TRUE(atom);
+  ASSERT_TRUE(rename(atom, QStringLiteral("Renamed atom")));
+
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  QList<QTcpSocket*> held;
+  QObject::connect(&silent, &QTcpServer::newConnection, [&]() {
+    while (QTcpSocket* socket = silent.nextPendingConnection())
+      held.append(socket);
+  });
+  mBuilder.setServerUrl(QStringLiteral("http://127.0.0.1:%1/sla").arg(silent.serverPort()), DT_SMART_LEARNING_ATOM);
+  pressSaveEverything();
+  ASSERT_TRUE(mModel->getStore<TvsQSmartLearningAtom>()->isCommitInFlight(atomId));
+
+  PromptAnswers answers({QMessageBox::Save});
+  EXPECT_FALSE(window.close());
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(noticeText().startsWith(QStringLiteral("Not everything could be saved on the server")))
+      << noticeText().toStdString();
+  EXPECT_TRUE(mModel->getStore<TvsQSmartLearningAtom>()->isCommitInFlight(atomId));
+  qDeleteAll(held);
 }
 
 } // namespace

@@ -263,6 +263,20 @@ TEST_F(TvsQCWBSaveEverythingTest, TellsTheAuthorWhatWasSentAndWhatFailed)
       noticeText().startsWith(QStringLiteral("Save Everything: 1 of 2 elements not saved on server: Atom, refused")))
       << noticeText().toStdString();
   closeNotice();
+  // The refused objective stays marked and goes with the next Save Everything, unchanged since.
+  QTabWidget* tabs = mWidget->getTabWidget();
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(atomId));
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(actionId));
+  EXPECT_TRUE(waitUntil([&] { return tabs->tabText(tabs->indexOf(atom)).endsWith(TvsQCWBMainWidget::cUnsavedMark); }));
+  mServer.clearRequests();
+  pressSaveEverything();
+  ASSERT_TRUE(waitUntil([&] { return !noticeText().isEmpty(); }));
+  EXPECT_EQ(noticeText(), QStringLiteral("Save Everything: 1 element sent, saved on server."));
+  ASSERT_EQ(mServer.requests().size(), 1);
+  EXPECT_TRUE(mServer.requests()[0].path.startsWith("/sla")) << mServer.requests()[0].path.constData();
+  EXPECT_TRUE(mServer.requests()[0].body.contains("Atom, refused"));
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(atomId));
+  closeNotice();
 
   // The server stopped: nothing is saved, and the author is told, element by element.
   ASSERT_TRUE(rename(atom, QStringLiteral("Atom, offline")));

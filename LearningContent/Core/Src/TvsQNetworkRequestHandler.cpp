@@ -238,7 +238,10 @@ QString TvsQNetworkRequestHandler::describeReplyError(const QNetworkReply& reply
   if (replySucceeded(reply))
     return QString();
   const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (status.isValid()) {
+  // A success status followed by a network error (the connection closed before the body was
+  // whole): the failure is the network's, and the status would read as a success.
+  const bool successStatus = status.isValid() && status.toInt() >= 200 && status.toInt() < 300;
+  if (status.isValid() && !(successStatus && reply.error() != QNetworkReply::NoError)) {
     for (const StatusText& known : cStatusTexts)
       if (known.status == status.toInt())
         return QStringLiteral("HTTP %1 %2").arg(known.status).arg(tr(known.text));

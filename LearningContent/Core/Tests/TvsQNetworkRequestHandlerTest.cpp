@@ -9,6 +9,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTranslator>
 #include <QUrl>
 
@@ -452,6 +454,54 @@ TEST_F(TvsQNetworkRequestHandlerTest, RepliesBeyondTheSizeLimitFailWithoutTheirB
   mHandler.sendGetRequest(actionUrl("/" + cActionId), &mServer,
                           [&](const QUrl&, const QJsonDocument&, bool s) { success = s; });
   EXPECT_TRUE(waitUntil([&] { return success; }));
+}
+
+// A reply whose connection closes before the body its status announced is whole: the request
+// failed, and its reason is the network's, not the status that came first.
+TEST_F(TvsQNetworkRequestHandlerTest, AReplyCutShortAfterASuccessStatusFailsForTheNetworksReason)
+{
+  QTcpServer cutting;
+  ASSERT_TRUE(cutting.listen(QHostAddress::LocalHost));
+  QObject::connect(&cutting, &QTcpServer::newConnection, [&cutting]() {
+    while (QTcpSocket* socket = cutting.nextPendingConnection()) {
+      QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket]() {
+        // Answered once the request's head is in; the body announced never comes whole.
+        if (!socket->property("answered").toBool() && socket->readAll().contains("\r\n\r\n")) {
+          socket->setProperty("answered", true);
+          socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n"
+                        R"({"_id": "aaaa)");
+          socket->disconnectFromHost();
+        }
+      });
+      QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+  });
+  const QUrl url(QStringLiteral("http://127.0.0.1:%1/la/%2").arg(cutting.serverPort()).arg(cActionId));
+  for (const char* const verb : {"GET", "PUT", "POST"}) {
+    SCOPED_TRACE(verb);
+    bool called = false;
+    bool success = true;
+    QJsonDocument document;
+    QString error;
+    auto received = [&](const QUrl&, const QJsonDocument& d, bool s) {
+      called = true;
+      success = s;
+      document = d;
+      error = mHandler.getDeliveredReplyError();
+    };
+    const QJsonDocument body(QJsonObject{{"_id", cActionId}});
+    if (qstrcmp(verb, "GET") == 0)
+      mHandler.sendGetRequest(url, &cutting, received);
+    else if (qstrcmp(verb, "PUT") == 0)
+      mHandler.sendPutRequest(url, body, &cutting, received);
+    else
+      mHandler.sendPostRequest(url, body, &cutting, received);
+    ASSERT_TRUE(waitUntil([&] { return called; }));
+    EXPECT_FALSE(success);
+    EXPECT_TRUE(document.isNull());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(error.startsWith(QStringLiteral("HTTP"))) << error.toStdString();
+  }
 }
 
 // A reply function gets what a receiver method gets, the same requests going out, and is

@@ -823,8 +823,10 @@ bool TvsQCWBMainWidget::requestCloseAll()
     if (editor->closeRequested())
       continue;
     // An editor that keeps its tab while its save is on the way is asked again once the
-    // reply is in; without a save in flight the refusal was the author's Cancel.
-    if (!waitForCommits()) {
+    // reply is in; without a save of its own in flight the refusal was the author's Cancel,
+    // whatever other element's save is on its way.
+    const bool ownSaveOnItsWay = commitsInFlight().contains(editor->getContentId()) || editor->isSaveAwaitingReply();
+    if (!ownSaveOnItsWay || !waitForCommits()) {
       refreshUnsavedMarks();
       return false;
     }

@@ -5,6 +5,7 @@
 #include "ContentWorkbench/TvsQCWBMainWidget.h"
 #include "ContentWorkbench/TvsQCWBMainWindow.h"
 #include "EditionToolsCommon/TvsQNotifyDialog.h"
+#include "LearningActionEditor/TvsQLearningActionEditorWidget.h"
 
 #include "Core/TvsOpenApiRequestBuilder.h"
 #include "Core/TvsQLearningContentDataModel.h"
@@ -514,6 +515,42 @@ TEST_F(TvsQCWBSaveEverythingTest, ClosingTheWindowWhileASaveGoesUnansweredKeepsI
   EXPECT_TRUE(noticeText().startsWith(QStringLiteral("Not everything could be saved on the server")))
       << noticeText().toStdString();
   EXPECT_TRUE(mModel->getStore<TvsQSmartLearningAtom>()->isCommitInFlight(atomId));
+  qDeleteAll(held);
+}
+
+// The author's Cancel in the question on closing ends the close there, also while another
+// element's save is on its way: the window does not wait for that save to ask the same again.
+TEST_F(TvsQCWBSaveEverythingTest, CancelOnClosingIsFinalWhileAnotherElementsSaveIsOnItsWay)
+{
+  InAWindow inAWindow(*this, QSize(1280, 900));
+  TvsQCWBMainWindow& window = inAWindow.window();
+  const QString atomId = mIds[TvsContentStore::eSmartLearningAtoms].value(0);
+  const QString actionId = mIds[TvsContentStore::eLearningActions].value(0);
+  TvsQContentEditorWidgetInterface* atom = open(DT_SMART_LEARNING_ATOM, atomId);
+  TvsQContentEditorWidgetInterface* action = open(DT_LEARNING_ACTION, actionId);
+  ASSERT_TRUE(atom && action);
+
+  // The activity's save goes to a server that takes it and never answers.
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  QList<QTcpSocket*> held;
+  QObject::connect(&silent, &QTcpServer::newConnection, [&]() {
+    while (QTcpSocket* socket = silent.nextPendingConnection())
+      held.append(socket);
+  });
+  mBuilder.setServerUrl(QStringLiteral("http://127.0.0.1:%1/la").arg(silent.serverPort()), DT_LEARNING_ACTION);
+  ASSERT_TRUE(rename(action, QStringLiteral("Renamed action")));
+  auto* actionEditor = qobject_cast<TvsQLearningActionEditorWidget*>(action);
+  ASSERT_TRUE(actionEditor);
+  actionEditor->save();
+  ASSERT_TRUE(mModel->getStore<TvsQLearningAction>()->isCommitInFlight(actionId));
+  ASSERT_TRUE(rename(atom, QStringLiteral("Renamed atom")));
+
+  PromptAnswers answers({QMessageBox::Cancel, QMessageBox::Cancel});
+  EXPECT_FALSE(window.close());
+  EXPECT_EQ(answers.texts().size(), 1) << answers.texts().join('|').toStdString();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(atomId));
   qDeleteAll(held);
 }
 

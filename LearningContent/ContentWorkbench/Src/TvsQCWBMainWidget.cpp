@@ -830,9 +830,10 @@ bool TvsQCWBMainWidget::requestCloseAll()
       refreshUnsavedMarks();
       return false;
     }
-    // A save the server refused keeps the program open, told at once: asking again would
-    // only offer the same save.
-    if (isUnconfirmed(editor->getContentId()))
+    // A save the server refused, or one still unanswered when the wait ends, keeps the
+    // program open, told at once: asking again would only offer the same save.
+    if (isUnconfirmed(editor->getContentId()) || commitsInFlight().contains(editor->getContentId()) ||
+        editor->isSaveAwaitingReply())
       return reportCloseSaveFailed();
     if (!editor->closeRequested()) {
       refreshUnsavedMarks();

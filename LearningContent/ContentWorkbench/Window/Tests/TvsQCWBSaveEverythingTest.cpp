@@ -518,6 +518,36 @@ TEST_F(TvsQCWBSaveEverythingTest, ClosingTheWindowWhileASaveGoesUnansweredKeepsI
   qDeleteAll(held);
 }
 
+// The same with the save the author asks for in the question on closing: once the wait for it
+// ends, the window says why it stays open.
+TEST_F(TvsQCWBSaveEverythingTest, ClosingWithSaveWhileTheSaveGoesUnansweredSaysWhyTheWindowStays)
+{
+  InAWindow inAWindow(*this, QSize(1280, 900));
+  TvsQCWBMainWindow& window = inAWindow.window();
+  const QString atomId = mIds[TvsContentStore::eSmartLearningAtoms].value(0);
+  TvsQContentEditorWidgetInterface* atom = open(DT_SMART_LEARNING_ATOM, atomId);
+  ASSERT_TRUE(atom);
+  ASSERT_TRUE(rename(atom, QStringLiteral("Renamed atom")));
+
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  QList<QTcpSocket*> held;
+  QObject::connect(&silent, &QTcpServer::newConnection, [&]() {
+    while (QTcpSocket* socket = silent.nextPendingConnection())
+      held.append(socket);
+  });
+  mBuilder.setServerUrl(QStringLiteral("http://127.0.0.1:%1/sla").arg(silent.serverPort()), DT_SMART_LEARNING_ATOM);
+
+  PromptAnswers answers({QMessageBox::Save});
+  EXPECT_FALSE(window.close());
+  EXPECT_EQ(answers.texts().size(), 1) << answers.texts().join('|').toStdString();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(noticeText().startsWith(QStringLiteral("Not everything could be saved on the server")))
+      << noticeText().toStdString();
+  EXPECT_TRUE(mModel->getStore<TvsQSmartLearningAtom>()->isCommitInFlight(atomId));
+  qDeleteAll(held);
+}
+
 // The author's Cancel in the question on closing ends the close there, also while another
 // element's save is on its way: the window does not wait for that save to ask the same again.
 TEST_F(TvsQCWBSaveEverythingTest, CancelOnClosingIsFinalWhileAnotherElementsSaveIsOnItsWay)

@@ -307,5 +307,9 @@
         <source>the reply is larger than %1 bytes</source>
         <translation>la réponse dépasse %1 octets</translation>
     </message>
+    <message>
+        <source>the server did not answer in time</source>
+        <translation>le serveur n&apos;a pas répondu à temps</translation>
+    </message>
 </context>
 </TS>

@@ -307,5 +307,9 @@
         <source>the reply is larger than %1 bytes</source>
         <translation>η απάντηση υπερβαίνει τα %1 byte</translation>
     </message>
+    <message>
+        <source>the server did not answer in time</source>
+        <translation>ο διακομιστής δεν απάντησε εγκαίρως</translation>
+    </message>
 </context>
 </TS>

@@ -307,5 +307,9 @@
         <source>the reply is larger than %1 bytes</source>
         <translation>la risposta supera i %1 byte</translation>
     </message>
+    <message>
+        <source>the server did not answer in time</source>
+        <translation>il server non ha risposto in tempo</translation>
+    </message>
 </context>
 </TS>

@@ -307,5 +307,9 @@
         <source>the reply is larger than %1 bytes</source>
         <translation>la respuesta supera los %1 bytes</translation>
     </message>
+    <message>
+        <source>the server did not answer in time</source>
+        <translation>el servidor no respondió a tiempo</translation>
+    </message>
 </context>
 </TS>

@@ -237,6 +237,10 @@ QString TvsQNetworkRequestHandler::describeReplyError(const QNetworkReply& reply
     return tr("the reply is larger than %1 bytes").arg(sizeLimit.toLongLong());
   if (replySucceeded(reply))
     return QString();
+  // The handler ends a reply itself only for its size (above); any other cancellation is the
+  // transfer time-out's: nobody cancelled the request, the server went silent.
+  if (reply.error() == QNetworkReply::OperationCanceledError)
+    return tr("the server did not answer in time");
   const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
   // A success status followed by a network error (the connection closed before the body was
   // whole): the failure is the network's, and the status would read as a success.

@@ -504,6 +504,45 @@ TEST_F(TvsQNetworkRequestHandlerTest, AReplyCutShortAfterASuccessStatusFailsForT
   }
 }
 
+// A server that takes the request and answers nothing, or stops in the middle of its answer:
+// the transfer time-out ends the request, told as the server not answering in time (nobody
+// cancelled it).
+TEST_F(TvsQNetworkRequestHandlerTest, AServerSilentBeyondTheTransferTimeOutIsToldAsNotAnsweringInTime)
+{
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  QList<QTcpSocket*> held;
+  QObject::connect(&silent, &QTcpServer::newConnection, [&]() {
+    while (QTcpSocket* socket = silent.nextPendingConnection()) {
+      held.append(socket);
+      // The second path's reply starts and never ends.
+      QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket]() {
+        if (socket->readAll().contains("GET /started") && !socket->property("answered").toBool()) {
+          socket->setProperty("answered", true);
+          socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{");
+        }
+      });
+    }
+  });
+  mHandler.setTransferTimeout(300);
+  for (const char* const path : {"/silent", "/started"}) {
+    SCOPED_TRACE(path);
+    bool called = false;
+    bool success = true;
+    QString error;
+    mHandler.sendGetRequest(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(silent.serverPort()).arg(path)), &silent,
+                            [&](const QUrl&, const QJsonDocument&, bool s) {
+                              called = true;
+                              success = s;
+                              error = mHandler.getDeliveredReplyError();
+                            });
+    ASSERT_TRUE(waitUntil([&] { return called; }));
+    EXPECT_FALSE(success);
+    EXPECT_EQ(error, QStringLiteral("the server did not answer in time"));
+  }
+  qDeleteAll(held);
+}
+
 // A reply function gets what a receiver method gets, the same requests going out, and is
 // called only while its context object lives.
 TEST_F(TvsQNetworkRequestHandlerTest, ReplyFunctionsAreCalledWhileTheirContextLives)

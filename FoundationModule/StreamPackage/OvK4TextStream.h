@@ -199,6 +199,9 @@ private:
   bool readBeginContainer(std::string* key, char opening, int flag);
   bool readEndContainer(char closing, int flag);
   int topContext() const { return mContextStack.empty() ? 0 : mContextStack.back(); }
+  // The key before an integer, if one stands there; false, with a report, when a string stands
+  // in the integer's place (it is passed over, so that what follows reads in step).
+  bool readIntegerKey(const std::string& typeName);
   template <class T> OvStream& readSigned(T& value);
   template <class T> OvStream& readUnsigned(T& value);
   // Input that ends inside a token: the iostream fails. No message: the layer's answer

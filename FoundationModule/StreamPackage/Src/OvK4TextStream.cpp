@@ -1345,11 +1345,34 @@ template <> OvStream& OvK4TextStream::readEncodedValue<float>(float& value)
   return *this;
 }
 
-// An integer keeps its value, reported, when something else stands where it belongs; what
-// stands there is left for the reader after it (an element loop ends on it).
+bool OvK4TextStream::readIntegerKey(const std::string& typeName)
+{
+  mIsWriting = false;
+  // Inside an array no key stands, and an element that is no number ends the array's loop.
+  if (topContext() != cObjectFlag && topContext() != 0)
+    return true;
+  // A quoted word is either the key of the value or a string in its place; so is a second
+  // one after a key.
+  for (bool keyRead = false; mHasCharacter && mCurrentCharacter == '"'; keyRead = true) {
+    std::string word;
+    if (!readString(&word))
+      return false;
+    if (keyRead || !(mHasCharacter && mCurrentCharacter == ':')) {
+      reportNotANumber("the string \"" + word + "\"", typeName);
+      return false;
+    }
+    nextCharacter();
+  }
+  return true;
+}
+
+// An integer keeps its value, reported, when something else stands where it belongs. A string
+// in an object is passed over; anything else is left for the reader after it (an element loop
+// ends on it).
 template <class T> OvStream& OvK4TextStream::readSigned(T& value)
 {
-  readIdentifier(nullptr);
+  if (!readIntegerKey(integerTypeName<T>()))
+    return *this;
   OvNumberText number;
   if (readNumber(number)) {
     const uint64_t bits = toUInt64(number, true);
@@ -1362,7 +1385,8 @@ template <class T> OvStream& OvK4TextStream::readSigned(T& value)
 
 template <class T> OvStream& OvK4TextStream::readUnsigned(T& value)
 {
-  readIdentifier(nullptr);
+  if (!readIntegerKey(integerTypeName<T>()))
+    return *this;
   OvNumberText number;
   if (readNumber(number))
     value = static_cast<T>(toUInt64(number, false));

@@ -319,6 +319,31 @@ TEST_F(OvK4TextStreamTest, aValueOfAnotherKindWhereANumberBelongsIsReportedAndCh
     EXPECT_EQ(takeReports().size(), 2u);
   }
 
+  // A string where an integer belongs, with a key or without one, is passed over with a
+  // report: the integer keeps its value and the one after it reads.
+  for (const char* value : {"\"abc\"", "\"k\":\"abc\"", "\"\"", "\"k\":\"\"", "\"NaN\""}) {
+    SCOPED_TRACE(value);
+    const std::string text = value;
+    std::stringbuf buffer("{" + text + ", 9, " + text + ", 10,}");
+    OvK4TextStream stream(&buffer);
+    int32_t integer = 7;
+    int32_t next = 0;
+    uint16_t small = 8;
+    uint16_t last = 0;
+    ASSERT_TRUE(stream.readBeginObjectV4(nullptr));
+    stream >> integer >> next >> small >> last;
+    EXPECT_TRUE(stream.readEndObjectV4());
+    EXPECT_EQ(integer, 7);
+    EXPECT_EQ(next, 9);
+    EXPECT_EQ(small, 8);
+    EXPECT_EQ(last, 10);
+    const std::string word = text.substr(text.rfind('"', text.size() - 2));
+    EXPECT_EQ(takeReports(),
+              (std::vector<std::string>{
+                  "OvK4TextStream::operator>>(OvInt32&) : a number was expected, found the string " + word + ".",
+                  "OvK4TextStream::operator>>(OvInt16&) : a number was expected, found the string " + word + "."}));
+  }
+
   // In a document: the field keeps the value it was created with, the fields after it read.
   OvK4Record* record = own(new OvK4Record);
   record->mScale = 2.5;
@@ -335,6 +360,26 @@ TEST_F(OvK4TextStreamTest, aValueOfAnotherKindWhereANumberBelongsIsReportedAndCh
   EXPECT_EQ(read->mScale, 0.0);
   EXPECT_EQ(read->mBig, 77);
   EXPECT_EQ(takeReports().size(), 1u);
+
+  // The same with a string in place of an integer field.
+  OvK4Record* counted = own(new OvK4Record);
+  counted->mCount = 12345;
+  counted->mScale = 2.5;
+  counted->mLabel = "after";
+  text = save({counted});
+  const std::size_t count = text.find("12345");
+  ASSERT_NE(count, std::string::npos) << text;
+  text.replace(count, 5, "\"many\"");
+  loaded.clear();
+  ASSERT_TRUE(load(text, loaded));
+  ASSERT_EQ(loaded.size(), 1u);
+  const OvK4Record* again = dynamic_cast<const OvK4Record*>(loaded[0]);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->mCount, 0);
+  EXPECT_EQ(again->mScale, 2.5);
+  EXPECT_EQ(again->mLabel, "after");
+  EXPECT_EQ(takeReports(), std::vector<std::string>{"OvK4TextStream::operator>>(OvInt32&) : a number was expected, "
+                                                    "found the string \"many\"."});
 }
 
 // An array answers whether an element begins: an empty one, blank inside or not, is read whole

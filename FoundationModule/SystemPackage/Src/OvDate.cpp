@@ -5,6 +5,7 @@
 #include "SystemPackage/Src/OvDateScan.h"
 
 #include <cmath>
+#include <cstdio>
 #include <istream>
 #include <ostream>
 
@@ -19,6 +20,12 @@ const uint32_t cInverseOffset = 4u * cDayNumberOffset + 1u;
 // The inverse conversion works on four times the day number in 32 bits, so day numbers 0 and
 // 2^30 give the same calendar date: the text of a date that is not set (28/2/2935093).
 const uint32_t cUnsetDateTwin = 1u << 30;
+
+// The day numbers a date holds: from 1 March of year 0 (where four times the day number less
+// the offset is 3; below it the inverse conversion wraps) to the last day of cLastYear below.
+// Past either end the 32-bit count reads as some other date.
+const uint32_t cFirstDayNumber = cDayNumberOffset + 1u;
+const uint32_t cLastDayNumber = 1075462846u;
 
 const uint32_t cMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
@@ -53,7 +60,11 @@ bool dayNumberOf(uint32_t year, uint32_t month, uint32_t day, uint32_t& dayNumbe
     return false;
   const uint32_t c = uint32_t(y / 100);
   const uint32_t ya = uint32_t(y - 100 * uint64_t(c));
-  dayNumber = (146097u * c) / 4 + (1461u * ya) / 4 + (153u * uint32_t(m) + 2) / 5 + day + cDayNumberOffset;
+  const uint32_t number = (146097u * c) / 4 + (1461u * ya) / 4 + (153u * uint32_t(m) + 2) / 5 + day + cDayNumberOffset;
+  // A day so large that the count runs past the last day (or, wrapped, before the first).
+  if (number < cFirstDayNumber || number > cLastDayNumber)
+    return false;
+  dayNumber = number;
   return true;
 }
 
@@ -68,11 +79,35 @@ bool checkedDayNumber(uint32_t year, uint32_t month, uint32_t day, uint32_t& day
   return false;
 }
 
-uint32_t scaledDayNumber(double value)
+// The day number that arithmetic gives, truncated toward zero; false, with a report, when it
+// is no day a date can hold (NaN included), so that the date is left as it was or the new
+// date is not set.
+bool checkedResult(double value, const char* operation, uint32_t& dayNumber)
 {
-  if (!(std::fabs(value) < 9.2e18))
-    return 0;
-  return uint32_t(uint64_t(int64_t(value)));
+  const double truncated = std::trunc(value);
+  if (truncated >= double(cFirstDayNumber) && truncated <= double(cLastDayNumber)) {
+    dayNumber = uint32_t(truncated);
+    return true;
+  }
+  std::string number = std::isnan(value) ? "NaN" : truncated > 0 ? "infinity" : "minus infinity";
+  if (std::isfinite(value)) {
+    char digits[400];
+    std::snprintf(digits, sizeof(digits), "%.0f", truncated);
+    number = digits;
+  }
+  OvException::create(std::string("OvDate: ") + operation + " gives the day number " + number +
+                      ", outside the days a date can hold (1/3/0 to 28/2/2939805)");
+  return false;
+}
+
+// The same for a new date: one that is not set when the result is no day.
+OvDate dateOf(double value, const char* operation)
+{
+  OvDate date;
+  uint32_t dayNumber = 0;
+  if (checkedResult(value, operation, dayNumber))
+    date += dayNumber;
+  return date;
 }
 
 void setFromCalendar(OvDate& date, bool utc)
@@ -233,63 +268,58 @@ void OvDate::getCurrentDateUTC(OvDate& date)
 
 OvDate& OvDate::operator++()
 {
-  ++mJulianDay;
+  checkedResult(double(mJulianDay) + 1.0, "++", mJulianDay);
   return *this;
 }
 
 OvDate& OvDate::operator--()
 {
-  --mJulianDay;
+  checkedResult(double(mJulianDay) - 1.0, "--", mJulianDay);
   return *this;
 }
 
 OvDate& OvDate::operator+=(uint32_t days)
 {
-  mJulianDay += days;
+  checkedResult(double(mJulianDay) + double(days), "+=", mJulianDay);
   return *this;
 }
 
 OvDate& OvDate::operator-=(uint32_t days)
 {
-  mJulianDay -= days;
+  checkedResult(double(mJulianDay) - double(days), "-=", mJulianDay);
   return *this;
 }
 
 int32_t OvDate::operator-(const OvDate& other) const
 {
-  return int32_t(mJulianDay - other.mJulianDay);
+  // Between two days a date can hold the difference fits 31 bits.
+  return int32_t(int64_t(mJulianDay) - int64_t(other.mJulianDay));
 }
 
 OvDate OvDate::operator+(const OvDate& other) const
 {
-  OvDate sum;
-  sum.mJulianDay = mJulianDay + other.mJulianDay;
-  return sum;
+  return dateOf(double(mJulianDay) + double(other.mJulianDay), "+");
 }
 
 OvDate OvDate::operator*(double factor) const
 {
-  OvDate product;
-  product.mJulianDay = scaledDayNumber(double(mJulianDay) * factor);
-  return product;
+  return dateOf(double(mJulianDay) * factor, "*");
 }
 
 OvDate OvDate::operator/(double divisor) const
 {
-  OvDate quotient;
-  quotient.mJulianDay = scaledDayNumber(double(mJulianDay) / divisor);
-  return quotient;
+  return dateOf(double(mJulianDay) / divisor, "/");
 }
 
 OvDate& OvDate::operator*=(double factor)
 {
-  mJulianDay = scaledDayNumber(double(mJulianDay) * factor);
+  checkedResult(double(mJulianDay) * factor, "*=", mJulianDay);
   return *this;
 }
 
 OvDate& OvDate::operator/=(double divisor)
 {
-  mJulianDay = scaledDayNumber(double(mJulianDay) / divisor);
+  checkedResult(double(mJulianDay) / divisor, "/=", mJulianDay);
   return *this;
 }
 

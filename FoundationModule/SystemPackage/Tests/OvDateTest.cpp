@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <ctime>
 #include <limits>
 #include <sstream>
@@ -124,6 +125,7 @@ TEST(OvDateTest, YearsTheDayCountCannotHoldAreRefused)
       {2939804, 15, 1, "1/15/2939804"},
       {4294967295u, 1, 1, "1/1/4294967295"},
       {2019, 4294967295u, 1, "1/-1/2019"},
+      {2000, 1, 2147483647u, "2147483647/1/2000"},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.text);
@@ -204,28 +206,99 @@ TEST(OvDateTest, ArithmeticOnDayNumbers)
   date -= 366;
   EXPECT_EQ(date, OvDate(1999, 2, 28));
 
-  EXPECT_EQ(dayNumber(fromDayNumber(10) + fromDayNumber(32)), 42u);
-  EXPECT_EQ(dayNumber(fromDayNumber(11) * 2.5), 27u) << "27.5 truncated";
-  EXPECT_EQ(dayNumber(fromDayNumber(11) / 2.0), 5u);
-  OvDate scaled = fromDayNumber(100);
-  scaled *= 0.333;
-  EXPECT_EQ(dayNumber(scaled), 33u);
+  EXPECT_EQ(dayNumber(fromDayNumber(2000010) + fromDayNumber(32)), 2000042u);
+  EXPECT_EQ(dayNumber(fromDayNumber(1000011) * 2.5), 2500027u) << "2500027.5 truncated";
+  EXPECT_EQ(dayNumber(fromDayNumber(4000011) / 2.0), 2000005u);
+  OvDate scaled = fromDayNumber(3000001);
+  scaled *= 0.8;
+  EXPECT_EQ(dayNumber(scaled), 2400000u);
   scaled /= 0.5;
-  EXPECT_EQ(dayNumber(scaled), 66u);
+  EXPECT_EQ(dayNumber(scaled), 4800000u);
 
-  // Results outside the unsigned range keep their low 32 bits; NaN and what no 64-bit
-  // integer holds give 0 (the conversion would be undefined).
-  EXPECT_EQ(dayNumber(fromDayNumber(5) * -1.0), uint32_t(0) - 5u);
-  EXPECT_EQ(dayNumber(fromDayNumber(0x80000000u) * 2.0), 0u);
-  EXPECT_EQ(dayNumber(fromDayNumber(0x80000001u) * 2.0), 2u);
-  EXPECT_EQ(dayNumber(fromDayNumber(5) * std::numeric_limits<double>::quiet_NaN()), 0u);
-  EXPECT_EQ(dayNumber(fromDayNumber(5) * 1e300), 0u);
-  EXPECT_EQ(dayNumber(fromDayNumber(5) / 0.0), 0u);
-  OvDate wrapped = fromDayNumber(1);
-  wrapped -= 2;
-  EXPECT_EQ(dayNumber(wrapped), 0xFFFFFFFFu);
+  const OvDate first = fromDayNumber(1721120);
+  const OvDate last(2939805, 2, 28);
+  EXPECT_EQ(first.toString('/'), "1/3/0");
+  EXPECT_EQ(last - first, 1073741726);
+  EXPECT_EQ(first - last, -1073741726);
   EXPECT_EQ(fromDayNumber(0) - fromDayNumber(0xFFFFFFFFu), 1) << "differences wrap to 32 bits";
+}
 
+// Arithmetic whose result lies before 1 March of year 0 or after 28 February 2939805, where
+// the day count no longer reads back as its date, is reported: a date changed in place keeps
+// its day, a new date is not set.
+TEST(OvDateTest, ArithmeticPastTheDaysADateHoldsIsRefused)
+{
+  OvType::initializeClass();
+  OvException::initializeClass();
+  Testing::OvReportCollector reports;
+  reports.install(16);
+  const OvDate first = fromDayNumber(1721120);
+  const OvDate last(2939805, 2, 28);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const auto report = [](const std::string& operation, const std::string& number) {
+    return std::vector<std::string>{"OvDate: " + operation + " gives the day number " + number +
+                                    ", outside the days a date can hold (1/3/0 to 28/2/2939805)"};
+  };
+  const struct
+  {
+    const char* operation;
+    OvDate date;
+    std::function<void(OvDate&)> change;
+    const char* number;
+  } inPlace[] = {
+      {"++", last, [](OvDate& d) { ++d; }, "1075462847"},
+      {"--", first, [](OvDate& d) { --d; }, "1721119"},
+      {"--", OvDate(), [](OvDate& d) { --d; }, "-1"},
+      {"+=", last, [](OvDate& d) { d += 1; }, "1075462847"},
+      {"+=", OvDate(2019, 3, 5), [](OvDate& d) { d += 0xFFFFFFFFu; }, "4297425843"},
+      {"-=", OvDate(2019, 3, 5), [](OvDate& d) { d -= 2458549u; }, "-1"},
+      {"*=", OvDate(2019, 3, 5), [](OvDate& d) { d *= 500.0; }, "1229274000"},
+      {"*=", OvDate(2019, 3, 5), [](OvDate& d) { d *= -1.0; }, "-2458548"},
+      {"*=", OvDate(2019, 3, 5), [nan](OvDate& d) { d *= nan; }, "NaN"},
+      {"/=", OvDate(2019, 3, 5), [](OvDate& d) { d /= 2.0; }, "1229274"},
+  };
+  for (const auto& test : inPlace) {
+    SCOPED_TRACE(std::string(test.operation) + " " + test.number);
+    OvDate date = test.date;
+    test.change(date);
+    EXPECT_EQ(dayNumber(date), dayNumber(test.date));
+    EXPECT_EQ(reports.take(), report(test.operation, test.number));
+  }
+
+  const struct
+  {
+    const char* operation;
+    std::function<OvDate()> make;
+    const char* number;
+  } made[] = {
+      {"+", [&last]() { return last + OvDate(2019, 3, 5); }, "1077921394"},
+      {"*", []() { return OvDate(2019, 3, 5) * 1e30; }, "2458548000000000188876069545105686528"},
+      {"*", [nan]() { return OvDate(2019, 3, 5) * nan; }, "NaN"},
+      {"/", []() { return OvDate(2019, 3, 5) / 0.0; }, "infinity"},
+      {"/", []() { return OvDate(2019, 3, 5) / -0.0; }, "minus infinity"},
+      {"/", []() { return OvDate(2019, 3, 5) / -2.0; }, "-1229274"},
+  };
+  for (const auto& test : made) {
+    SCOPED_TRACE(std::string(test.operation) + " " + test.number);
+    EXPECT_EQ(dayNumber(test.make()), 0u);
+    EXPECT_EQ(reports.take(), report(test.operation, test.number));
+  }
+  EXPECT_EQ(reports.take(), std::vector<std::string>());
+
+  // The days at both ends are reached and read back.
+  OvDate date = last;
+  --date;
+  ++date;
+  EXPECT_EQ(date, last);
+  date = first;
+  ++date;
+  --date;
+  EXPECT_EQ(date.toString('/'), "1/3/0");
+  EXPECT_EQ(reports.take(), std::vector<std::string>());
+}
+
+TEST(OvDateTest, ComparisonsOfDayNumbers)
+{
   EXPECT_TRUE(OvDate(2019, 3, 5) < OvDate(2019, 3, 6));
   EXPECT_TRUE(OvDate(2019, 3, 5) <= OvDate(2019, 3, 5));
   EXPECT_TRUE(OvDate(2020, 1, 1) > OvDate(2019, 12, 31));
@@ -272,10 +345,11 @@ TEST(OvDateTest, TextForms)
     EXPECT_EQ(date, test.parsed ? OvDate(test.year, test.month, test.day) : OvDate(1999, 9, 9)) << test.text;
   }
 
-  // Numbers beyond the range of int are held at its bounds, not undefined.
-  OvDate huge;
-  EXPECT_TRUE(huge.fromString("99999999999999999999/1/2000", '/'));
-  EXPECT_EQ(huge, OvDate(2000, 1, uint32_t(std::numeric_limits<int32_t>::max())));
+  // Numbers beyond the range of int are held at its bounds, not undefined; a day so far on
+  // lies past the last day a date holds.
+  OvDate huge(2019, 3, 5);
+  EXPECT_FALSE(huge.fromString("99999999999999999999/1/2000", '/'));
+  EXPECT_EQ(huge, OvDate(2019, 3, 5));
 }
 
 // A negative part entered the unsigned day-number formula near 2^32 and came out as some

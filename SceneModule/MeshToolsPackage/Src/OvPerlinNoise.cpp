@@ -225,8 +225,9 @@ void OvPerlinNoise::setupFromFloating(float x, uint32_t& b0, uint32_t& b1, float
   if (x < 0.0f) {
     // Left of the origin the cell is the one below x, so that the fraction stays in 0..1 and
     // the lattice repeats there with the same period as on the right.
+    // Minus infinity has no cell: it takes the first one, and its fraction is NaN.
     const float cell = std::floor(x);
-    const double wrapped = std::fmod(double(cell), double(mSize));
+    const double wrapped = std::isfinite(cell) ? std::fmod(double(cell), double(mSize)) : 0.0;
     b0 = uint32_t(wrapped < 0.0 ? wrapped + double(mSize) : wrapped) % mSize;
     b1 = (b0 + 1) % mSize;
     r0 = x - cell;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -140,6 +141,25 @@ TEST(OvPerlinNoiseTest, FarFromTheOriginCoordinatesAreLatticePoints)
       EXPECT_EQ(noise->getNoise(far, far), 0.0f);
       EXPECT_LE(std::fabs(noise->getNoise(far, 0.5f)), 1.0f);
       EXPECT_LE(std::fabs(noise->getNoise(0.5f, far)), 1.0f);
+    }
+  }
+}
+
+// A coordinate that is no number, or infinite, has no fraction: the noise there is NaN, read
+// from cells inside the tables.
+TEST(OvPerlinNoiseTest, CoordinatesThatAreNotFiniteGiveNaN)
+{
+  std::srand(7);
+  const N sized(20, N::eOneDimension | N::eTwoDimensions, N::eSCurve);
+  const N fixed;
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float odd : {std::numeric_limits<float>::quiet_NaN(), inf, -inf}) {
+    SCOPED_TRACE(odd);
+    EXPECT_TRUE(std::isnan(sized.getNoise(odd)));
+    for (const N* noise : {&sized, &fixed}) {
+      EXPECT_TRUE(std::isnan(noise->getNoise(odd, 0.5f)));
+      EXPECT_TRUE(std::isnan(noise->getNoise(0.5f, odd)));
+      EXPECT_TRUE(std::isnan(noise->getNoise(odd, odd)));
     }
   }
 }

@@ -2,6 +2,9 @@
 
 #include "PlatformLayer/OvPlatformClock.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace OvFoundation {
 
 int64_t OvTimer::msFrequency = -1;
@@ -92,11 +95,23 @@ int64_t OvTimer::getPreciseElapsedTime() const
   return int64_t(end - mStartTime);
 }
 
+namespace {
+
+// Milliseconds as int: a span of more than 24 days, which the int does not hold, is held at
+// its largest value instead of wrapping to a negative one that would read as not started.
+int millisecondsOf(int64_t microseconds)
+{
+  const int64_t milliseconds = microseconds / 1000;
+  return int(std::clamp<int64_t>(milliseconds, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
 int OvTimer::getElapsedTime() const
 {
   if (mStartTime == cUnset)
     return -1;
-  return int(getPreciseElapsedTime() / 1000);
+  return millisecondsOf(getPreciseElapsedTime());
 }
 
 int64_t OvTimer::getPreciseDeltaTime() const
@@ -117,7 +132,7 @@ int OvTimer::getDeltaTime() const
 {
   if (mStartTime == cUnset)
     return -1;
-  return int(getPreciseDeltaTime() / 1000);
+  return millisecondsOf(getPreciseDeltaTime());
 }
 
 } // namespace OvFoundation

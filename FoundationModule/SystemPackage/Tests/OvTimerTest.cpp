@@ -16,6 +16,13 @@ public:
   uint64_t startTime() const { return mStartTime; }
   uint64_t pauseTime() const { return mPauseTime; }
   uint64_t lastTime() const { return mLastTime; }
+  // A timer started at `start` and paused at `pause` (microseconds).
+  void setSpan(uint64_t start, uint64_t pause)
+  {
+    mStartTime = start;
+    mPauseTime = pause;
+    mLastTime = cUnset;
+  }
   static void forgetFrequency() { msFrequency = -1; }
   static int64_t frequency() { return msFrequency; }
 };
@@ -144,4 +151,27 @@ TEST(OvTimerTest, StartForgetsPauseAndDelta)
   timer.start();
   EXPECT_FALSE(timer.isPaused());
   EXPECT_EQ(timer.lastTime(), OvTimer::cUnset);
+}
+
+// A span longer than the int of milliseconds holds (24.8 days) reads as its largest value, not
+// as a wrapped one that may be negative; shorter spans read exactly.
+TEST(OvTimerTest, SpansPastTheIntOfMillisecondsAreHeldAtItsLargest)
+{
+  const uint64_t day = 86400ull * 1000000ull;
+  const struct
+  {
+    uint64_t span;
+    int milliseconds;
+  } cases[] = {
+      {24 * day, 2073600000}, {2147483647999ull, 2147483647}, {2147483648000ull, 2147483647},
+      {30 * day, 2147483647}, {50 * day, 2147483647},         {uint64_t(1) << 62, 2147483647},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.span);
+    TimerProbe timer;
+    timer.setSpan(1000, 1000 + test.span);
+    EXPECT_EQ(timer.getPreciseElapsedTime(), int64_t(test.span));
+    EXPECT_EQ(timer.getElapsedTime(), test.milliseconds);
+    EXPECT_EQ(timer.getDeltaTime(), test.milliseconds);
+  }
 }

@@ -1267,9 +1267,22 @@ template <> OvStream& OvK4TextStream::readEncodedValue<std::string>(std::string&
 
 template <> OvStream& OvK4TextStream::readEncodedValue<bool>(bool& value)
 {
-  readIdentifier(nullptr);
+  const bool keyed = readIdentifier(nullptr);
   value = true;
-  readBoolean(value);
+  if (readBoolean(value) || !keyed || (topContext() != cObjectFlag && topContext() != 0))
+    return *this;
+  // A string or a number under the key of a boolean is reported and passed over, so that the
+  // entries after it read in step; the boolean is true, as for anything else in its place.
+  if (mHasCharacter && mCurrentCharacter == '"') {
+    std::string word;
+    if (readString(&word))
+      OvException::create("OvK4TextStream::operator>>(OvBoolean&) : a boolean was expected, found the string \"" +
+                          word + "\".");
+    return *this;
+  }
+  OvNumberText number;
+  if (readNumber(number))
+    OvException::create("OvK4TextStream::operator>>(OvBoolean&) : a boolean was expected, found a number.");
   return *this;
 }
 

@@ -382,6 +382,35 @@ TEST_F(OvK4TextStreamTest, aValueOfAnotherKindWhereANumberBelongsIsReportedAndCh
                                                     "found the string \"many\"."});
 }
 
+// A string or a number under the key of a boolean is passed over with a report: the boolean is
+// true, as when nothing can be read, and the entries after it read in step.
+TEST_F(OvK4TextStreamTest, aStringOrNumberWhereABooleanBelongsIsReportedAndPassedOver)
+{
+  const struct
+  {
+    const char* value;
+    const char* found;
+  } booleans[] = {
+      {"\"no\"", "the string \"no\""}, {"\"\"", "the string \"\""}, {"0", "a number"}, {"-2.5e3", "a number"}};
+  for (const auto& test : booleans) {
+    SCOPED_TRACE(test.value);
+    std::stringbuf buffer(std::string("{\"a\":") + test.value + ", \"b\":false, \"c\":9,}");
+    OvK4TextStream stream(&buffer);
+    bool first = false;
+    bool second = true;
+    int32_t third = 0;
+    ASSERT_TRUE(stream.readBeginObjectV4(nullptr));
+    stream >> first >> second >> third;
+    EXPECT_TRUE(stream.readEndObjectV4());
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(third, 9);
+    EXPECT_EQ(takeReports(), std::vector<std::string>{std::string("OvK4TextStream::operator>>(OvBoolean&) : a boolean "
+                                                                  "was expected, found ") +
+                                                      test.found + "."});
+  }
+}
+
 // An array answers whether an element begins: an empty one, blank inside or not, is read whole
 // and answers false, so that its reader reads no element and leaves the array closed; one with
 // elements answers true and hands them over one by one. What follows either reads as written.

@@ -44,7 +44,7 @@ public:
   bool getNbValues(const OvObject* object, unsigned& count) const override;
   // Inserts before element `index`; an index above the count appends.
   bool addValue(OvObject* object, const OvField& value, unsigned index) const override;
-  // The removed element is not handed back and the flag is ignored.
+  // The removed element is handed back in `value`; the flag is ignored.
   bool removeValue(OvObject* object, OvField& value, unsigned index, bool flag) const override;
 
   const std::string& getName() const { return mName; }

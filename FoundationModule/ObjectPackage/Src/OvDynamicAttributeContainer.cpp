@@ -5,6 +5,7 @@
 #include "ObjectPackage/OvSlot.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace OvFoundation;
 
@@ -121,15 +122,17 @@ bool OvDynamicAttributeContainer::addValue(OvObject* /*object*/, const OvField& 
   return true;
 }
 
-bool OvDynamicAttributeContainer::removeValue(OvObject* /*object*/, OvField& /*value*/, unsigned index,
-                                              bool /*flag*/) const
+bool OvDynamicAttributeContainer::removeValue(OvObject* /*object*/, OvField& value, unsigned index, bool /*flag*/) const
 {
   unsigned resolved = 0;
   if (!resolveIndex(index, resolved))
     return false;
-  OvObject* previous = OvDynamicAttribute::getReferencedObject(mValues[resolved]);
+  // The removed element is handed back, as every caller by name expects of the removal.
+  OvField removed = std::move(mValues[resolved]);
+  OvObject* previous = OvDynamicAttribute::getReferencedObject(removed);
   mValues.erase(mValues.begin() + resolved);
   releaseWatch(previous);
+  value = std::move(removed);
   return true;
 }
 

@@ -847,3 +847,70 @@ TEST_F(OvDynamicObjectTest, AnAttributeRemovedByAListenerOfItsChangeIsStillNamed
 }
 
 } // namespace OvDynamicObjectTestCases
+
+namespace OvDynamicObjectTestCases {
+
+// A removal hands the removed element back, whether through the container, its variant with
+// signal, a proxy onto one, or the call by name that returns it; a failed removal leaves the
+// field it was given alone.
+TEST_F(OvDynamicObjectTest, ContainerRemovalHandsTheElementBack)
+{
+  OvDynamicObjectPtr object = makeObject();
+  ASSERT_TRUE(object->addAttribute(new OvDynamicAttributeContainer(object.get(), "Plain", OvField(0), false, false)));
+  ASSERT_TRUE(object->addAttribute(
+      new OvDynamicAttributeContainerWithSignal(object.get(), "Signalled", OvField(0), false, false)));
+  auto* proxy = new OvProxyAttribute(object.get(), "Through", false);
+  ASSERT_TRUE(object->addAttribute(proxy));
+  proxy->setTarget(object.get(), "Signalled");
+
+  struct OvCase
+  {
+    const char* name;
+    unsigned index;
+    int removed;
+    std::vector<int> left;
+  };
+  const OvCase cases[] = {
+      {"Plain", 1, 20, {10, 30}},
+      {"Plain", ~0u, 30, {10, 20}},
+      {"Signalled", 0, 10, {20, 30}},
+      {"Through", 2, 30, {10, 20}},
+  };
+  for (const OvCase& entry : cases) {
+    SCOPED_TRACE(std::string(entry.name) + " " + std::to_string(entry.index));
+    const char* stored = std::string(entry.name) == "Through" ? "Signalled" : entry.name;
+    for (bool byName : {false, true}) {
+      while (object->getAttributeContainerNbValues(stored) > 0)
+        object->removeAttributeContainerValue(stored, 0);
+      for (int value : {10, 20, 30})
+        ASSERT_TRUE(object->addAttributeContainerValue(stored, OvField(value), ~0u));
+      OvField removed;
+      if (byName) {
+        removed = object->removeAttributeContainerValue(entry.name, entry.index);
+      } else {
+        ASSERT_TRUE(object->removeAttributeContainerValue(entry.name, removed, entry.index, false));
+      }
+      EXPECT_TRUE(removed.isOfType<int>());
+      EXPECT_EQ(entry.removed, removed.toInt()) << (byName ? "by name" : "through the field");
+      std::vector<int> left;
+      for (unsigned i = 0; i < object->getAttributeContainerNbValues(stored); ++i)
+        left.push_back(object->getAttributeContainerValue(stored, i).toInt());
+      EXPECT_EQ(entry.left, left);
+    }
+  }
+
+  OvField untouched(7);
+  EXPECT_FALSE(object->removeAttributeContainerValue("Plain", untouched, 5, false));
+  EXPECT_EQ(7, untouched.toInt());
+
+  // A reference handed back is no longer watched by the container.
+  OvDynamicObjectPtr referenced = makeObject();
+  ASSERT_TRUE(object->addAttributeContainerValue("Plain", OvField(static_cast<OvObject*>(referenced.get())), ~0u));
+  OvField reference = object->removeAttributeContainerValue("Plain", ~0u);
+  EXPECT_EQ(referenced.get(), reference.toOvObject());
+  const unsigned count = object->getAttributeContainerNbValues("Plain");
+  referenced.reset();
+  EXPECT_EQ(count, object->getAttributeContainerNbValues("Plain"));
+}
+
+} // namespace OvDynamicObjectTestCases

@@ -218,6 +218,16 @@ protected:
   static void finalizeExportsMethods();
 
 private:
+  // What the published "setAttributeValue", "setAttributeContainerValue",
+  // "addAttributeContainerValue" and "removeAttributeContainerValue" call: the calls above,
+  // except that an attribute that is read-only is refused with a report and keeps its value.
+  // A dynamic attribute takes any value from C++ (the object streams rely on that); a script
+  // or another caller by name may not change it.
+  bool publishedSetAttributeValue(const std::string& name, const OvField& value);
+  bool publishedSetAttributeContainerValue(const std::string& name, const OvField& value, unsigned index);
+  bool publishedAddAttributeContainerValue(const std::string& name, const OvField& value, unsigned index);
+  OvField publishedRemoveAttributeContainerValue(const std::string& name, unsigned index);
+
   static OvObject* internalCreate(const OvType& type, const std::vector<OvField>& arguments);
   static OvObject* internalCreate(const char* typeName);
 

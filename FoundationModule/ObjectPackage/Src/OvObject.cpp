@@ -49,6 +49,35 @@ bool reachesElement(const OvObject* object, const OvAttributeInterface* attribut
   return attribute->getNbValues(object, count) && index < count;
 }
 
+// Whether a call by name may not change the attribute. A value or an element is refused by
+// the read-only flag (a proxy answers for its target). Adding and removing elements of a class
+// container is decided by the methods the class gives (it may add without a setter), also
+// behind proxies; any other container is refused by its flag.
+bool refusesChange(const OvAttributeInterface* attribute, bool elementWrite)
+{
+  if (elementWrite)
+    return attribute->isReadOnly();
+  const OvAttributeInterface* target = attribute;
+  for (unsigned depth = 0; target != nullptr; ++depth) {
+    const OvProxyAttribute* proxy = dynamic_cast<const OvProxyAttribute*>(target);
+    if (proxy == nullptr)
+      break;
+    if (depth == cMaxProxyDepth)
+      return false;
+    target = proxy->getTargetAttribute();
+  }
+  // A broken proxy refuses every change of its own.
+  if (target == nullptr || dynamic_cast<const OvClassAttributeContainer*>(target) != nullptr)
+    return false;
+  return target->isReadOnly();
+}
+
+// Reports the refusal of `operation` on the read-only attribute `name`.
+void reportReadOnly(const char* operation, const std::string& name)
+{
+  OvException::create(std::string("OvObject::") + operation + "() : cannot set read-only attribute " + name);
+}
+
 } // namespace
 
 OvObject::OvObject() = default;
@@ -294,6 +323,46 @@ OvField OvObject::removeAttributeContainerValue(const std::string& name, unsigne
   if (!removeAttributeContainerValue(name, value, index, false))
     return OvField(0);
   return value;
+}
+
+bool OvObject::publishedSetAttributeValue(const std::string& name, const OvField& value)
+{
+  const OvAttributeInterface* attribute = getAttribute(name);
+  if (attribute != nullptr && refusesChange(attribute, true)) {
+    reportReadOnly("setAttributeValue", name);
+    return false;
+  }
+  return setAttributeValue(name, value);
+}
+
+bool OvObject::publishedSetAttributeContainerValue(const std::string& name, const OvField& value, unsigned index)
+{
+  const OvAttributeInterface* attribute = getAttribute(name);
+  if (attribute != nullptr && refusesChange(attribute, true)) {
+    reportReadOnly("setAttributeContainerValue", name);
+    return false;
+  }
+  return setAttributeContainerValue(name, value, index);
+}
+
+bool OvObject::publishedAddAttributeContainerValue(const std::string& name, const OvField& value, unsigned index)
+{
+  const OvAttributeInterface* attribute = getAttribute(name);
+  if (attribute != nullptr && refusesChange(attribute, false)) {
+    reportReadOnly("addAttributeContainerValue", name);
+    return false;
+  }
+  return addAttributeContainerValue(name, value, index);
+}
+
+OvField OvObject::publishedRemoveAttributeContainerValue(const std::string& name, unsigned index)
+{
+  const OvAttributeInterface* attribute = getAttribute(name);
+  if (attribute != nullptr && refusesChange(attribute, false)) {
+    reportReadOnly("removeAttributeContainerValue", name);
+    return OvField(0);
+  }
+  return removeAttributeContainerValue(name, index);
 }
 
 bool OvObject::setCommonAttributes(const OvObject* source)
@@ -876,10 +945,12 @@ void OvObject::initializeExportsMethods()
   type.pushMethod(
       "isA", createMemberMethod<OvObject>(static_cast<bool (OvObject::*)(const std::string&) const>(&OvObject::isA)));
   type.pushMethod("getTypeName", createMemberMethod<OvObject>(&OvObject::getTypeName));
-  type.pushMethod("setAttributeValue", createMemberMethod<OvObject>(&OvObject::setAttributeValue));
+  type.pushMethod("setAttributeValue", createMemberMethod<OvObject>(&OvObject::publishedSetAttributeValue));
   type.pushMethod("getAllAttributeNames", createMemberMethod<OvObject>(&OvObject::getAllAttributeNames));
-  type.pushMethod("setAttributeContainerValue", createMemberMethod<OvObject>(&OvObject::setAttributeContainerValue));
-  type.pushMethod("addAttributeContainerValue", createMemberMethod<OvObject>(&OvObject::addAttributeContainerValue));
+  type.pushMethod("setAttributeContainerValue",
+                  createMemberMethod<OvObject>(&OvObject::publishedSetAttributeContainerValue));
+  type.pushMethod("addAttributeContainerValue",
+                  createMemberMethod<OvObject>(&OvObject::publishedAddAttributeContainerValue));
   type.pushMethod("getAttributeContainerNbValues",
                   createMemberMethod<OvObject>(static_cast<unsigned (OvObject::*)(const std::string&) const>(
                       &OvObject::getAttributeContainerNbValues)));
@@ -890,8 +961,7 @@ void OvObject::initializeExportsMethods()
                   createMemberMethod<OvObject>(static_cast<OvField (OvObject::*)(const std::string&, unsigned) const>(
                       &OvObject::getAttributeContainerValue)));
   type.pushMethod("removeAttributeContainerValue",
-                  createMemberMethod<OvObject>(static_cast<OvField (OvObject::*)(const std::string&, unsigned)>(
-                      &OvObject::removeAttributeContainerValue)));
+                  createMemberMethod<OvObject>(&OvObject::publishedRemoveAttributeContainerValue));
   type.pushMethod("getNbComponents", createMemberMethod<OvObject>(&OvObject::getNbComponents));
   type.pushMethod("addComponent", createMemberMethod<OvObject>(&OvObject::addComponent));
   type.pushMethod("removeComponent", createMemberMethod<OvObject>(&OvObject::removeComponent));

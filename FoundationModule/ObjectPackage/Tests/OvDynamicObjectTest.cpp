@@ -850,6 +850,97 @@ TEST_F(OvDynamicObjectTest, AnAttributeRemovedByAListenerOfItsChangeIsStillNamed
 
 namespace OvDynamicObjectTestCases {
 
+// The methods published for calls by name (scripts, QML) refuse what is read-only, whether a
+// dynamic attribute's flag or a proxy onto one says so: each call reports the attribute,
+// answers its failure value and leaves the value as it was. Writable attributes still change,
+// and C++ callers (the object streams) still write read-only attributes.
+TEST_F(OvDynamicObjectTest, PublishedMethodsRefuseReadOnlyAttributes)
+{
+  OvDynamicObjectPtr object = makeObject("Holder");
+  ASSERT_TRUE(object->addAttribute(false, "Locked", OvField(1.0), true, false));
+  ASSERT_TRUE(object->addAttribute(true, "Sealed", OvField(1.0), true, false));
+  ASSERT_TRUE(object->addAttribute(true, "Free", OvField(1.0), false, false));
+  auto* proxy = new OvProxyAttribute(object.get(), "Through", false);
+  ASSERT_TRUE(object->addAttribute(proxy));
+  proxy->setTarget(object.get(), "Sealed");
+  ASSERT_TRUE(object->addAttribute(new OvDynamicAttributeContainer(object.get(), "Fixed", OvField(0.0), true, false)));
+  ASSERT_TRUE(object->addAttribute(
+      new OvDynamicAttributeContainerWithSignal(object.get(), "List", OvField(0.0), false, false)));
+  for (const char* name : {"Fixed", "List"}) {
+    ASSERT_TRUE(object->addAttributeContainerValue(name, OvField(1.0), 0));
+    ASSERT_TRUE(object->addAttributeContainerValue(name, OvField(2.0), 1));
+  }
+  takeReports();
+
+  const OvField two(2.0);
+  struct OvCase
+  {
+    const char* method;
+    std::vector<OvField> arguments;
+    const char* report; // empty: the call is accepted
+  };
+  const OvCase cases[] = {
+      {"setAttributeValue",
+       {OvField(std::string("Locked")), two},
+       "OvObject::setAttributeValue() : cannot set read-only attribute Locked"},
+      {"setAttributeValue",
+       {OvField(std::string("Sealed")), two},
+       "OvObject::setAttributeValue() : cannot set read-only attribute Sealed"},
+      {"setAttributeValue",
+       {OvField(std::string("Through")), two},
+       "OvObject::setAttributeValue() : cannot set read-only attribute Through"},
+      {"setAttributeContainerValue",
+       {OvField(std::string("Fixed")), OvField(5.0), OvField(0u)},
+       "OvObject::setAttributeContainerValue() : cannot set read-only attribute Fixed"},
+      {"addAttributeContainerValue",
+       {OvField(std::string("Fixed")), OvField(5.0), OvField(0u)},
+       "OvObject::addAttributeContainerValue() : cannot set read-only attribute Fixed"},
+      {"removeAttributeContainerValue",
+       {OvField(std::string("Fixed")), OvField(0u)},
+       "OvObject::removeAttributeContainerValue() : cannot set read-only attribute Fixed"},
+      {"setAttributeValue", {OvField(std::string("Free")), two}, ""},
+      {"setAttributeContainerValue", {OvField(std::string("List")), OvField(5.0), OvField(0u)}, ""},
+      {"addAttributeContainerValue", {OvField(std::string("List")), OvField(6.0), OvField(2u)}, ""},
+      {"removeAttributeContainerValue", {OvField(std::string("List")), OvField(1u)}, ""},
+  };
+  for (const OvCase& entry : cases) {
+    SCOPED_TRACE(std::string(entry.method) + " " + entry.arguments[0].getValue<std::string>());
+    OvField result;
+    ASSERT_TRUE(object->invoke(entry.method, result, entry.arguments));
+    const bool refused = entry.report[0] != '\0';
+    if (result.isOfType<bool>()) {
+      EXPECT_EQ(!refused, result.getValue<bool>());
+    } else if (refused) {
+      EXPECT_TRUE(result.isOfType<int>() && result.toInt() == 0);
+    } else {
+      EXPECT_EQ(2.0, result.toDouble()) << "the removed element";
+    }
+    EXPECT_EQ(refused ? std::vector<std::string>{entry.report} : std::vector<std::string>{}, takeReports());
+  }
+
+  for (const char* name : {"Locked", "Sealed", "Through"}) {
+    EXPECT_EQ(1.0, object->getAttributeValue(name).toDouble()) << name;
+  }
+  EXPECT_EQ(2.0, object->getAttributeValue("Free").toDouble());
+  const std::pair<const char*, std::vector<double>> containers[] = {{"Fixed", {1.0, 2.0}}, {"List", {5.0, 6.0}}};
+  for (const auto& container : containers) {
+    std::vector<double> values;
+    for (unsigned i = 0; i < object->getAttributeContainerNbValues(container.first); ++i)
+      values.push_back(object->getAttributeContainerValue(container.first, i).toDouble());
+    EXPECT_EQ(container.second, values) << container.first;
+  }
+
+  // The C++ calls keep writing what they are given.
+  EXPECT_TRUE(object->setAttributeValue("Locked", two));
+  EXPECT_EQ(2.0, object->getAttributeValue("Locked").toDouble());
+  EXPECT_TRUE(object->addAttributeContainerValue("Fixed", OvField(3.0), 2));
+  EXPECT_EQ(3u, object->getAttributeContainerNbValues("Fixed"));
+}
+
+} // namespace OvDynamicObjectTestCases
+
+namespace OvDynamicObjectTestCases {
+
 // A removal hands the removed element back, whether through the container, its variant with
 // signal, a proxy onto one, or the call by name that returns it; a failed removal leaves the
 // field it was given alone.

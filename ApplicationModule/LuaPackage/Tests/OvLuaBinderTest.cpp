@@ -861,6 +861,21 @@ TEST_F(OvLuaBinderTest, ReadOnlyAttributesRefuseScriptsAndKeepTheirValues)
       EXPECT_NE(std::string::npos, error.find(entry.error)) << error;
     }
   }
+  // The methods published for calls by name refuse the same attributes with their failure value.
+  const std::pair<const char*, const char*> calls[] = {
+      {"h:setAttributeValue('Locked', 2)", "false"},
+      {"h:setAttributeValue('Through', 2)", "false"},
+      {"h:setAttributeContainerValue('Fixed', 2, 0)", "false"},
+      {"h:addAttributeContainerValue('SealedList', 2, 0)", "false"},
+      {"h:removeAttributeContainerValue('SealedList', 0)", "0"},
+      {"h:setAttributeValue('Free', 4)", "true"},
+      {"h:addAttributeContainerValue('List', 4, 2)", "true"},
+      {"h:removeAttributeContainerValue('List', 2)", "4"},
+  };
+  for (const auto& call : calls) {
+    EXPECT_EQ(call.second, text(call.first)) << call.first;
+  }
+  ASSERT_EQ("", failure("h.Free = 2"));
   const std::pair<const char*, const char*> values[] = {
       {"h.Locked", "1"},       {"h.Sealed", "1"},        {"h.Fixed[0]", "1"},
       {"h.Fixed:size()", "1"}, {"h.SealedList[0]", "1"}, {"h.SealedList:size()", "1"},

@@ -102,9 +102,17 @@ private:
   // Steps that can be undone; those from here on can be redone.
   uint32_t mPosition;
   uint32_t mMaximumUndoCount;
-  // The group being undone or redone, if any, and the groups dropped during that run.
-  OvOrderGroup* mRunningGroup = nullptr;
-  std::vector<std::unique_ptr<OvOrderGroup>> mRetiredGroups;
+  // An undo or redo that runs: its group, the groups dropped meanwhile (kept until it is over,
+  // whatever becomes of the history) and whether the history ended during it. It lives on the
+  // stack of runGroup, so the history's own end may not take it along.
+  struct OvRun
+  {
+    OvOrderGroup* mGroup;
+    std::vector<std::unique_ptr<OvOrderGroup>> mRetiredGroups;
+    bool mHistoryEnded;
+  };
+  // The run of this history, if any.
+  OvRun* mRun = nullptr;
   // Set when the keyed histories let go of this one during such a run: it ends after it.
   bool mEndAfterRun = false;
 

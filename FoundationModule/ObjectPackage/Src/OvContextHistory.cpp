@@ -48,6 +48,10 @@ OvContextHistory::~OvContextHistory()
   clear();
   mOpenGroup.reset();
   destroyGroups();
+  // Ended by an order of the step it undoes or redoes: the step goes on with its group, kept by
+  // the run, and touches nothing of this history after.
+  if (mRun != nullptr)
+    mRun->mHistoryEnded = true;
 }
 
 void OvContextHistory::destroyGroups()
@@ -59,8 +63,8 @@ void OvContextHistory::destroyGroups()
 
 void OvContextHistory::retireGroup(std::unique_ptr<OvOrderGroup>& group)
 {
-  if (group != nullptr && group.get() == mRunningGroup)
-    mRetiredGroups.push_back(std::move(group));
+  if (group != nullptr && mRun != nullptr && group.get() == mRun->mGroup)
+    mRun->mRetiredGroups.push_back(std::move(group));
   group.reset();
 }
 
@@ -98,7 +102,7 @@ bool OvContextHistory::end()
 
 bool OvContextHistory::undo()
 {
-  if (mRunningGroup != nullptr) {
+  if (mRun != nullptr) {
     OvException::create("OvOrderHistory::undo() Can't perform an undo while an undo or redo of the same history runs.");
     return false;
   }
@@ -113,7 +117,7 @@ bool OvContextHistory::undo()
 
 bool OvContextHistory::redo()
 {
-  if (mRunningGroup != nullptr) {
+  if (mRun != nullptr) {
     OvException::create("OvOrderHistory::redo() Can't perform a redo while an undo or redo of the same history runs.");
     return false;
   }
@@ -129,12 +133,17 @@ bool OvContextHistory::redo()
 
 bool OvContextHistory::runGroup(OvOrderGroup* group, bool redo)
 {
-  mRunningGroup = group;
+  OvRun run{group, {}, false};
+  mRun = &run;
   const bool done = redo ? doGroup(group) : undoGroup(group);
-  mRunningGroup = nullptr;
-  mRetiredGroups.clear();
+  // Deleted meanwhile: the run's groups end with it, and this history is gone.
+  if (run.mHistoryEnded)
+    return done;
+  mRun = nullptr;
+  const bool endAfterRun = mEndAfterRun;
+  run.mRetiredGroups.clear();
   // Nothing of this history is used after: undo and redo return at once.
-  if (mEndAfterRun)
+  if (endAfterRun)
     delete this;
   return done;
 }

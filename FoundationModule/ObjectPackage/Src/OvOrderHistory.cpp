@@ -60,7 +60,7 @@ void OvOrderHistory::destroyAllHistories()
 
 void OvOrderHistory::endHistory(OvContextHistory* history)
 {
-  if (history->mRunningGroup != nullptr)
+  if (history->mRun != nullptr)
     history->mEndAfterRun = true;
   else
     delete history;

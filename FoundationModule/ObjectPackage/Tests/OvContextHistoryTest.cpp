@@ -543,5 +543,35 @@ TEST_F(OvContextHistoryTest, AKeyedHistoryEndedByAnOrderOfItsOwnStep)
   }
 }
 
+// An order whose undo or redo deletes the plain history that runs it (the application's own
+// history of a document that the undo closes): the step still runs whole, its orders end once
+// it is over, and the history's other steps end with the history.
+TEST_F(OvContextHistoryTest, APlainHistoryDeletedByAnOrderOfItsOwnStep)
+{
+  for (bool redo : {false, true}) {
+    SCOPED_TRACE(redo ? "deleted in redo" : "deleted in undo");
+    std::vector<std::string> journal;
+    auto* history = new OvContextHistory;
+    ASSERT_TRUE(history->begin("one"));
+    (new OvReentrantOrder("A", journal))->doOrder();
+    ASSERT_TRUE(history->end());
+    OvReentrantOrder* running = recordStepAroundARunningOrder(*history, journal);
+    ASSERT_NE(running, nullptr);
+    if (redo) {
+      ASSERT_TRUE(history->undo());
+    }
+    journal.clear();
+    running->mAction = [history]() { delete history; };
+    EXPECT_TRUE(redo ? history->redo() : history->undo());
+    const std::string sign = redo ? "+" : "-";
+    EXPECT_EQ(journal, (std::vector<std::string>{sign + "B", sign + "X", "~A", sign + "C", "~B", "~X", "~C"}));
+    // No step is left open anywhere: a new history begins one.
+    OvContextHistory next;
+    EXPECT_TRUE(next.begin("next"));
+    EXPECT_TRUE(next.end());
+    EXPECT_EQ(takeReports(), std::vector<std::string>{});
+  }
+}
+
 } // namespace
 } // namespace OvFoundation

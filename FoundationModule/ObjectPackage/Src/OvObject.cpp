@@ -512,6 +512,24 @@ bool OvObject::addComponent(OvComponent* component)
     OvException::create("OvObject::addComponent() : Can't add component, there is a component with this name");
     return false;
   }
+  // A component taken over from another owner leaves that owner's list first, as a removal
+  // there (its notices, its slot, no owner), and is then added as one without an owner: the
+  // listeners of that removal may have renamed it or changed this list.
+  OvObject* previous = component->editOwner();
+  if (previous != nullptr && previous != this &&
+      std::find(previous->componentList().begin(), previous->componentList().end(), component) !=
+          previous->componentList().end()) {
+    OvObjectEndWatch watch;
+    const bool removed = previous->removeComponent(component, false);
+    for (const auto& ended : watch.getEnded())
+      if (ended.first == component || ended.first == this)
+        return false;
+    if (!removed || component->getOwner() != nullptr) {
+      OvException::create("OvObject::addComponent() : Component disagrees to register to this OvObject");
+      return false;
+    }
+    return addComponent(component);
+  }
   if (!component->setOwner(this)) {
     OvException::create("OvObject::addComponent() : Component disagrees to register to this OvObject");
     return false;

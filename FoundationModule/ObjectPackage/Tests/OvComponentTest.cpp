@@ -241,7 +241,7 @@ TEST_F(OvComponentTest, ComponentsOutlivingTheirOwnerNameNoOwner)
   {
     const char* label;
     std::vector<std::string> names;
-    // Components (by place) that a second owner takes while the first still lists them.
+    // Components (by place) that a second owner takes over from the first.
     std::vector<unsigned> takenOver;
   };
   const std::vector<Case> cases = {
@@ -272,6 +272,55 @@ TEST_F(OvComponentTest, ComponentsOutlivingTheirOwnerNameNoOwner)
     for (OvTestComponent* part : parts)
       part->destroy();
   }
+}
+
+// A component that another owner takes over leaves its first owner's list as a removal there
+// (announced, no longer watched), then joins the second; a take-over that the second owner
+// refuses leaves it where it was.
+TEST_F(OvComponentTest, AComponentTakenOverLeavesItsFirstOwner)
+{
+  OvDynamicObjectPtr first(OvDynamicObject::create());
+  OvDynamicObjectPtr second(OvDynamicObject::create());
+  ASSERT_TRUE(second->addAttribute(false, "Size", OvField(1), false, false));
+  const std::vector<OvTestComponent*> parts = attach(*first, {"A", "B", "Size"});
+  OvModificationRecorder recorder;
+  recorder.listen(*first);
+  recorder.listen(*second);
+
+  EXPECT_FALSE(second->addComponent(parts[2])) << "named like an attribute of the second owner";
+  EXPECT_EQ(first.get(), parts[2]->getOwner());
+  EXPECT_EQ(3u, first->getNbComponents());
+  EXPECT_TRUE(recorder.mModifications.empty());
+  takeReports();
+
+  ASSERT_TRUE(second->addComponent(parts[1]));
+  EXPECT_EQ(second.get(), parts[1]->getOwner());
+  EXPECT_EQ(nullptr, first->getComponentByName("B"));
+  EXPECT_EQ(2u, first->getNbComponents());
+  EXPECT_EQ(parts[1], second->getComponentByName("B"));
+  const std::vector<OvModification> expected = {
+      {first.get(), eComponentRemoving, "B", 1},
+      {first.get(), eComponentRemoved, "B", 1},
+      {second.get(), eComponentAdded, "B", 0},
+  };
+  EXPECT_EQ(expected, recorder.mModifications);
+  EXPECT_EQ(std::vector<std::string>{}, takeReports());
+
+  // Only the second owner answers for it now: its rename is checked against its new
+  // siblings, and its end takes it from the second list alone.
+  parts[1]->setName("A");
+  EXPECT_EQ("A", parts[1]->getName());
+  recorder.mModifications.clear();
+  parts[1]->destroy();
+  const std::vector<OvModification> ended = {
+      {second.get(), eComponentRemoving, "A", 0},
+      {second.get(), eComponentRemoved, "A", 0},
+  };
+  EXPECT_EQ(ended, recorder.mModifications);
+  EXPECT_EQ(0u, second->getNbComponents());
+  EXPECT_EQ(2u, first->getNbComponents());
+  recorder.stopListening(*first);
+  recorder.stopListening(*second);
 }
 
 TEST_F(OvComponentTest, RenamingKeepsSiblingNamesUnique)

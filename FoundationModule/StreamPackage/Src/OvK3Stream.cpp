@@ -61,6 +61,14 @@ bool isTransient(const OvAttributeInterface* attribute)
   return metaData && metaData->getBooleanValue("transient", false, false);
 }
 
+// Whether the object still holds the attribute under its name: the object's own hooks, and
+// the objects its values refer to as they are written, may remove it meanwhile.
+bool holdsDynamicAttribute(const OvDynamicObject* object, const std::string& name,
+                           const OvAttributeInterface* attribute)
+{
+  return object->getAttribute(name) == attribute;
+}
+
 } // namespace
 
 OvK3Stream::OvK3Stream(std::streambuf* streamBuffer)
@@ -698,18 +706,22 @@ void OvK3Stream::writeProxyAttribute(const OvProxyAttribute* proxy)
 {
   if (!proxy)
     return;
+  // Taken before the target is written: writing it may remove the proxy from its object.
+  const std::string targetName = proxy->getTargetAttributeName();
+  const bool synchronized = proxy->isMetadataSynchronized();
+  const std::string metaData = synchronized ? std::string() : proxy->getMetaData();
   beginField(msTargetObjectField);
   writeObject(proxy->getTargetObject());
   endField();
   beginField(msTargetAttributeNameField);
-  writeQuotedString(proxy->getTargetAttributeName());
+  writeQuotedString(targetName);
   endField();
   beginField(msSyncMetadataField);
-  *this << proxy->isMetadataSynchronized();
+  *this << synchronized;
   endField();
-  if (!proxy->isMetadataSynchronized()) {
+  if (!synchronized) {
     beginField(msMetadataField);
-    writeQuotedString(proxy->getMetaData());
+    writeQuotedString(metaData);
     endField();
   }
 }
@@ -782,6 +794,9 @@ OvStream& OvK3Stream::writeDynamicAttributes(const OvDynamicObject* object)
       if (!attribute || !object->isDynamicAttribute(name))
         continue;
       const OvObject::OvAttributeSavingMode mode = object->hasToSaveAttribute(attribute, *this);
+      // An attribute removed meanwhile is left out; one removed amid its elements ends there.
+      if (!holdsDynamicAttribute(object, name, attribute))
+        continue;
       // As for the reflected attributes, an element separator follows each record written
       // and only those: the binary encoding's element count is the number of records, so an
       // attribute left out (transient, or its value not asked for) must not be counted.
@@ -790,7 +805,8 @@ OvStream& OvK3Stream::writeDynamicAttributes(const OvDynamicObject* object)
         if (const OvDynamicAttribute* single = dynamic_cast<const OvDynamicAttribute*>(attribute)) {
           OvField value;
           single->getValue(object, value, 0);
-          if (mode != OvObject::eSaveAskEachValue || object->hasToSaveAttributeValue(attribute, value, *this)) {
+          if (mode != OvObject::eSaveAskEachValue || (object->hasToSaveAttributeValue(attribute, value, *this) &&
+                                                      holdsDynamicAttribute(object, name, attribute))) {
             beginField(msAttributeField);
             beginField(msTypeField);
             writeQuotedString(msSingleType);
@@ -831,15 +847,24 @@ OvStream& OvK3Stream::writeDynamicAttributes(const OvDynamicObject* object)
           beginField(msValueField);
           beginArray();
           unsigned count = 0;
-          container->getNbValues(object, count);
+          // Writing the default value may have removed the container.
+          if (holdsDynamicAttribute(object, name, attribute))
+            container->getNbValues(object, count);
           for (unsigned index = 0; index < count; ++index) {
             OvField value;
             container->getValue(object, value, index);
-            if (mode == OvObject::eSaveAskEachValue &&
-                !object->hasToSaveAttributeContainerValue(container, value, *this))
-              continue;
+            if (mode == OvObject::eSaveAskEachValue) {
+              const bool save = object->hasToSaveAttributeContainerValue(container, value, *this);
+              if (!holdsDynamicAttribute(object, name, attribute))
+                break;
+              if (!save)
+                continue;
+            }
             *this << value;
             writeElementSeparator();
+            if (OvDynamicAttribute::getReferencedObject(value) != nullptr &&
+                !holdsDynamicAttribute(object, name, attribute))
+              break;
           }
           endArray();
           endField();

@@ -76,6 +76,14 @@ bool isTransient(const OvAttributeInterface* attribute)
   return metaData && metaData->getBooleanValue("transient", false, false);
 }
 
+// Whether the object still holds the attribute under its name: the object's own hooks, and
+// the objects its values refer to as they are written, may remove it meanwhile.
+bool holdsDynamicAttribute(const OvDynamicObject* object, const std::string& name,
+                           const OvAttributeInterface* attribute)
+{
+  return object->getAttribute(name) == attribute;
+}
+
 const char* attributeKind(const OvAttributeInterface* attribute)
 {
   if (dynamic_cast<const OvProxyAttribute*>(attribute))
@@ -1336,12 +1344,14 @@ OvStream& OvK4Stream::writeDynamicAttributes(const OvDynamicObject* object)
       if (!attribute || !object->isDynamicAttribute(name) || isTransient(attribute))
         continue;
       const OvObject::OvAttributeSavingMode mode = object->hasToSaveAttribute(attribute, *this);
-      if (mode == OvObject::eSaveProxyLinkOnly)
+      // An attribute removed meanwhile is left out; one removed amid its elements ends there.
+      if (mode == OvObject::eSaveProxyLinkOnly || !holdsDynamicAttribute(object, name, attribute))
         continue;
       if (const OvDynamicAttribute* single = dynamic_cast<const OvDynamicAttribute*>(attribute)) {
         OvField value;
         single->getValue(object, value, 0);
-        if (mode == OvObject::eSaveAskEachValue && !object->hasToSaveAttributeValue(attribute, value, *this))
+        if (mode == OvObject::eSaveAskEachValue && (!object->hasToSaveAttributeValue(attribute, value, *this) ||
+                                                    !holdsDynamicAttribute(object, name, attribute)))
           continue;
         writeBeginArrayV4(std::string(), true);
         *this << std::string(msSingleAttribute) << name << single->isReadOnly() << metaDataText(single);
@@ -1353,13 +1363,23 @@ OvStream& OvK4Stream::writeDynamicAttributes(const OvDynamicObject* object)
         *this << std::string(msAttributeContainer) << name << container->isReadOnly() << metaDataText(container);
         *this << container->getDefaultValue();
         unsigned count = 0;
-        container->getNbValues(object, count);
+        // Writing the default value may have removed the container.
+        if (holdsDynamicAttribute(object, name, attribute))
+          container->getNbValues(object, count);
         for (unsigned index = 0; index < count; ++index) {
           OvField value;
           container->getValue(object, value, index);
-          if (mode == OvObject::eSaveAskEachValue && !object->hasToSaveAttributeContainerValue(container, value, *this))
-            continue;
+          if (mode == OvObject::eSaveAskEachValue) {
+            const bool save = object->hasToSaveAttributeContainerValue(container, value, *this);
+            if (!holdsDynamicAttribute(object, name, attribute))
+              break;
+            if (!save)
+              continue;
+          }
           *this << value;
+          if (OvDynamicAttribute::getReferencedObject(value) != nullptr &&
+              !holdsDynamicAttribute(object, name, attribute))
+            break;
         }
         writeEndArrayV4();
       } else if (const OvProxyAttribute* proxy = dynamic_cast<const OvProxyAttribute*>(attribute)) {

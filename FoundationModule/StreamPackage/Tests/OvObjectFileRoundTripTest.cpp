@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 #include <random>
@@ -1656,6 +1657,132 @@ TEST_F(OvObjectFileRoundTripTest, randomObjectTreesComeBackEqualInEveryFormat)
     }
     for (OvObject* object : made)
       object->destroy();
+  }
+}
+
+// A dynamic object whose saving questions run a given action (a subclass that drops an
+// attribute it finds stale while it is saved, say). It is written as a plain dynamic object.
+class OvPruningObject : public OvDynamicObject
+{
+public:
+  typedef std::function<void(const OvAttributeInterface*)> OvAction;
+
+  OvAttributeSavingMode hasToSaveAttribute(const OvAttributeInterface* attribute, const OvStream&) const override
+  {
+    if (mOnAttribute)
+      mOnAttribute(attribute);
+    return eSaveAskEachValue;
+  }
+  bool hasToSaveAttributeValue(const OvAttributeInterface* attribute, OvField&, const OvStream&) const override
+  {
+    if (mOnValue)
+      mOnValue(attribute);
+    return true;
+  }
+  bool hasToSaveAttributeContainerValue(const OvAttributeContainer* attribute, OvField&, const OvStream&) const override
+  {
+    if (mOnValue)
+      mOnValue(attribute);
+    return true;
+  }
+
+  OvAction mOnAttribute;
+  OvAction mOnValue;
+};
+
+// Dynamic attributes that the object's saving questions, or the objects its values refer to
+// as they are written, remove while the object is written: the write goes on with what is
+// left, and the file reads back with the attributes that stayed, in every format.
+TEST_F(OvObjectFileRoundTripTest, dynamicAttributesRemovedWhileTheirObjectIsWrittenInEveryFormat)
+{
+  enum Trigger
+  {
+    eAskedAbout,      // the holder's question about the attribute itself
+    eValueAsked,      // the holder's question about its value or one of its elements
+    eTargetWritten,   // a question of the proxy's target as it is written
+    eReferenceWritten // a question of an object an element refers to as it is written
+  };
+  struct Case
+  {
+    const char* name;
+    const char* victim;
+    Trigger trigger;
+    bool leftOut; // the victim is not in the file at all
+  };
+  const Case cases[] = {
+      {"a single asked about", "gone", eAskedAbout, true},
+      {"a container asked about", "list", eAskedAbout, true},
+      {"a proxy asked about", "link", eAskedAbout, true},
+      {"a single whose value is asked", "gone", eValueAsked, true},
+      {"a container whose element is asked", "list", eValueAsked, false},
+      {"a proxy whose target is written", "link", eTargetWritten, false},
+      {"a container whose element's object is written", "list", eReferenceWritten, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+      SCOPED_TRACE(format.mName);
+      OvPruningObject* holder = new OvPruningObject;
+      OvPruningObject* target = new OvPruningObject;
+      OvPruningObject* referenced = new OvPruningObject;
+      holder->setName("holder");
+      target->setName("target");
+      referenced->setName("referenced");
+      ASSERT_TRUE(target->addAttribute(true, "value", OvField(int32_t(17)), false, false));
+      ASSERT_TRUE(holder->addAttribute(true, "keep", OvField(int32_t(5)), false, false));
+      ASSERT_TRUE(holder->addAttribute(true, "gone", OvField(int32_t(1)), false, false));
+      OvDynamicAttributeContainerWithSignal* list = new OvDynamicAttributeContainerWithSignal(
+          holder, "list", OvField(static_cast<OvObject*>(nullptr)), false, false);
+      ASSERT_TRUE(holder->addAttribute(list));
+      for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(list->addValue(holder, OvField(static_cast<OvObject*>(referenced)), ~0u));
+      OvProxyAttribute* proxy = new OvProxyAttribute(holder, "link", false);
+      ASSERT_TRUE(holder->addAttribute(proxy));
+      proxy->setTarget(target, "value");
+
+      const std::string victim = c.victim;
+      const auto remove = [holder, victim](const OvAttributeInterface*) { holder->removeAttribute(victim); };
+      const auto removeOnVictim = [holder, victim](const OvAttributeInterface* asked) {
+        if (asked == holder->getAttribute(victim))
+          holder->removeAttribute(victim);
+      };
+      switch (c.trigger) {
+      case eAskedAbout:
+        holder->mOnAttribute = removeOnVictim;
+        break;
+      case eValueAsked:
+        holder->mOnValue = removeOnVictim;
+        break;
+      case eTargetWritten:
+        target->mOnAttribute = remove;
+        break;
+      case eReferenceWritten:
+        referenced->mOnAttribute = remove;
+        break;
+      }
+
+      std::vector<OvObject*> read;
+      std::string failure;
+      EXPECT_TRUE(Testing::roundTrip(format, {holder}, mFolder, read, failure)) << failure;
+      EXPECT_FALSE(holder->isDynamicAttribute(c.victim));
+      // The objects referred to come back beside the holder.
+      const auto readHolder = std::find_if(read.begin(), read.end(),
+                                           [](const OvObject* o) { return o != nullptr && o->getName() == "holder"; });
+      ASSERT_NE(readHolder, read.end());
+      EXPECT_EQ((*readHolder)->getAttributeValue("keep").toInt(), 5);
+      if (c.leftOut) {
+        EXPECT_EQ((*readHolder)->getAttribute(c.victim), nullptr);
+      }
+      mReports.take();
+      Testing::destroyRoots(read);
+      for (OvPruningObject* object : {holder, target, referenced}) {
+        object->mOnAttribute = nullptr;
+        object->mOnValue = nullptr;
+      }
+      holder->destroy();
+      target->destroy();
+      referenced->destroy();
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
 #include "ObjectPackage/OvDynamicAttributeWithSignal.h"
 #include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSlot.h"
@@ -184,6 +185,14 @@ QVariant OvObjectQmlBinding::updateValue(const QString& key, const QVariant& inp
   const OvFoundation::OvAttributeInterface* attribute = mObject->getAttribute(name);
   if (attribute == nullptr || static_cast<int>(attribute->getType()) != cSingleAttribute)
     return value(key);
+  // A dynamic attribute takes any value from C++, its read-only flag notwithstanding (the
+  // object streams rely on that); QML is refused here and goes on showing the engine's value.
+  if (attribute->isReadOnly()) {
+    OvFoundation::OvException::create("OvObjectQmlBinding::updateValue() : cannot set read-only attribute " + name);
+    OvField current;
+    mObject->getAttributeValue(name, current);
+    return toQVariant(current);
+  }
   mUpdating = true;
   mObject->setAttributeValue(name, toOvField(input));
   mUpdating = false;

@@ -252,6 +252,7 @@ TEST_F(OvObjectQmlBindingTest, AWriteTheEngineRefusesKeepsListsAndComponentsShow
   std::unique_ptr<OvObjectQmlBinding> widgetBinding(OvObjectQmlBinding::create(&mWidget, nullptr));
   OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
   ASSERT_TRUE(object->addAttribute(true, "Speed", OvField(1.5), false, false));
+  ASSERT_TRUE(object->addAttribute(true, "Locked", OvField(1.5), true, false));
   auto* component = new OvFoundation::OvComponent("Part");
   ASSERT_TRUE(component->addAttribute(true, "QmlBinding", OvField(1), false, false));
   ASSERT_TRUE(object->addComponent(component));
@@ -263,6 +264,7 @@ TEST_F(OvObjectQmlBindingTest, AWriteTheEngineRefusesKeepsListsAndComponentsShow
                      "QtObject {\n"
                      "  function write(target, key, value) { (target === 'widget' ? widget : object)[key] = value }\n"
                      "  function childLevel() { return widget.Children.get(0).Level }\n"
+                     "  function call(name, args) { return object.invoke(name, args) }\n"
                      "}\n");
   ASSERT_NE(item, nullptr);
 
@@ -295,6 +297,20 @@ TEST_F(OvObjectQmlBindingTest, AWriteTheEngineRefusesKeepsListsAndComponentsShow
   ASSERT_TRUE(object->getAttributeValue("Speed", speed));
   EXPECT_EQ(2.5, speed.toDouble());
   EXPECT_EQ(2.5, objectBinding->value("Speed").toDouble());
+
+  // A read-only attribute refuses QML, whether written as a key or through the published
+  // method, and the key goes on showing the engine's value.
+  QMetaObject::invokeMethod(item.get(), "write", Q_ARG(QVariant, QString("object")), Q_ARG(QVariant, QString("Locked")),
+                            Q_ARG(QVariant, 2.5));
+  QVariant refused;
+  const QVariantList arguments{QString("Locked"), 3.5};
+  QMetaObject::invokeMethod(item.get(), "call", Q_RETURN_ARG(QVariant, refused),
+                            Q_ARG(QVariant, QString("setAttributeValue")), Q_ARG(QVariant, QVariant(arguments)));
+  EXPECT_EQ(QVariant(false), refused);
+  OvField locked;
+  ASSERT_TRUE(object->getAttributeValue("Locked", locked));
+  EXPECT_EQ(1.5, locked.toDouble());
+  EXPECT_EQ(1.5, objectBinding->value("Locked").toDouble());
   objectBinding.reset();
   object->destroy();
 }

@@ -570,9 +570,16 @@ bool OvObject::removeComponent(OvComponent* component, bool destroy)
   component->editModifiedSignal().disconnect(OvComponentSlot(this, &OvObject::componentModifiedSlot));
   editComponentList().erase(it);
   component->setOwner(nullptr);
+  // A listener of the removal may end the component itself: it is not ended twice.
+  OvObjectEndWatch watch;
   modifiedSignal(this, eComponentRemoved, name, index);
-  if (destroy)
-    component->destroy();
+  if (destroy) {
+    bool ended = false;
+    for (const auto& entry : watch.getEnded())
+      ended = ended || entry.first == component;
+    if (!ended)
+      component->destroy();
+  }
   return true;
 }
 

@@ -1,10 +1,13 @@
 #include "OvDynamicTestSupport.h"
 
 #include "ObjectPackage/OvMethod.h"
+#include "ObjectPackage/OvSlot.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -321,6 +324,68 @@ TEST_F(OvComponentTest, AComponentTakenOverLeavesItsFirstOwner)
   EXPECT_EQ(2u, first->getNbComponents());
   recorder.stopListening(*first);
   recorder.stopListening(*second);
+}
+
+// Runs an action when the object it listens to announces a given change.
+class OvNoticeAction : public OvHasSlots
+{
+public:
+  typedef OvSlot4<OvNoticeAction, const OvObject*, OvObjectModificationType, const std::string&, unsigned> OvNoticeSlot;
+
+  OvNoticeAction(OvObjectModificationType type, std::function<void(const std::string&)> action)
+    : mType(type)
+    , mAction(std::move(action))
+  {
+  }
+
+  void listen(OvObject& object) { object.editModifiedSignal().connect(OvNoticeSlot(this, &OvNoticeAction::heard)); }
+  void heard(const OvObject*, OvObjectModificationType type, const std::string& name, unsigned)
+  {
+    if (type == mType && mAction)
+      mAction(name);
+  }
+
+private:
+  OvObjectModificationType mType;
+  std::function<void(const std::string&)> mAction;
+};
+
+// A component that the owner removes to destroy it, and that a listener of the removal
+// destroys first (an editor ending what leaves its object): it ends once, and the owner's
+// removal, or its own end, goes on with the other components.
+TEST_F(OvComponentTest, AComponentDestroyedByAListenerOfItsRemovalEndsOnce)
+{
+  for (bool byOwnerEnd : {false, true}) {
+    SCOPED_TRACE(byOwnerEnd ? "the owner ends" : "the owner removes it");
+    OvDynamicObject* owner = OvDynamicObject::create();
+    const std::vector<OvTestComponent*> parts = attach(*owner, {"A", "B"});
+    OvModificationRecorder partRecorder;
+    for (OvTestComponent* part : parts)
+      partRecorder.listen(*part);
+    std::map<std::string, OvTestComponent*> alive = {{"A", parts[0]}, {"B", parts[1]}};
+    OvNoticeAction ender(eComponentRemoved, [&alive](const std::string& name) {
+      const auto it = alive.find(name);
+      if (it == alive.end())
+        return;
+      OvTestComponent* part = it->second;
+      alive.erase(it);
+      part->destroy();
+    });
+    ender.listen(*owner);
+    if (byOwnerEnd) {
+      owner->destroy();
+    } else {
+      EXPECT_TRUE(owner->removeComponent(parts[0], true));
+      EXPECT_EQ(1u, owner->getNbComponents());
+      owner->destroy();
+    }
+    std::vector<OvModification> expected;
+    for (OvTestComponent* part : parts) {
+      expected.push_back({part, eObjectDestroyRequested, "", 0});
+      expected.push_back({part, eObjectDestroyed, "", 0});
+    }
+    EXPECT_EQ(expected, partRecorder.mModifications);
+  }
 }
 
 TEST_F(OvComponentTest, RenamingKeepsSiblingNamesUnique)

@@ -32,10 +32,13 @@ public:
     // before they let go of it.
     const uint32_t previous = mNbReferences.fetch_sub(1, std::memory_order_acq_rel);
     if (previous == 1) {
+      // The object ends from here on: a reference taken and given back meanwhile (by a
+      // listener of the end it announces) must not end it a second time from within.
+      mNbReferences.fetch_add(cEnding, std::memory_order_relaxed);
       innerDelete();
       return true;
     }
-    if (previous == 0) {
+    if ((previous & ~cEnding) == 0) {
       // Dropping a reference nobody holds: keep the count at 0 rather than wrap it to the
       // maximum, which would keep the object from ever ending through a later owner.
       mNbReferences.fetch_add(1, std::memory_order_relaxed);
@@ -43,9 +46,12 @@ public:
     return false;
   }
 
-  uint32_t getNbReferences() const { return mNbReferences.load(std::memory_order_relaxed); }
+  uint32_t getNbReferences() const { return mNbReferences.load(std::memory_order_relaxed) & ~cEnding; }
 
 private:
+  // Set in the count while the object ends.
+  static constexpr uint32_t cEnding = 0x80000000u;
+
   // Ends the object once its count has fallen to 0; the default deletes it.
   virtual void innerDelete() const;
 

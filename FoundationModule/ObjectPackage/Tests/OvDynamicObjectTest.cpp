@@ -1005,3 +1005,51 @@ TEST_F(OvDynamicObjectTest, ContainerRemovalHandsTheElementBack)
 }
 
 } // namespace OvDynamicObjectTestCases
+
+namespace OvDynamicObjectTestCases {
+
+// Takes a reference on the object it hears end, and gives it back at once (a listener that
+// hands the object on through an owning pointer).
+class OvReferenceTaker : public OvHasSlots
+{
+public:
+  typedef OvObjectRefCounted<OvDynamicObject> OvCounted;
+  typedef OvSlot4<OvReferenceTaker, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
+      OvTakerSlot;
+
+  void listen(OvCounted& object)
+  {
+    mObject = &object;
+    object.editModifiedSignal().connect(OvTakerSlot(this, &OvReferenceTaker::heard));
+  }
+  void heard(const OvObject*, OvObjectModificationType type, const std::string&, unsigned)
+  {
+    mHeard.push_back(type);
+    if (type == eObjectDestroyRequested || type == eObjectDestroyed) {
+      mObject->addReference();
+      mCounts.push_back(mObject->getNbReferences());
+      mObject->removeReference();
+    }
+  }
+
+  OvCounted* mObject = nullptr;
+  std::vector<OvObjectModificationType> mHeard;
+  std::vector<unsigned> mCounts;
+};
+
+// A reference taken and given back while a counted object ends, from within the
+// announcement of its end, does not end it a second time.
+TEST_F(OvDynamicObjectTest, AReferenceTakenWhileACountedObjectEndsDoesNotEndItAgain)
+{
+  auto* counted = new OvObjectRefCounted<OvDynamicObject>();
+  ASSERT_TRUE(counted->addAttribute(true, "Value", OvField(1), false, false));
+  OvReferenceTaker taker;
+  taker.listen(*counted);
+  counted->addReference();
+  EXPECT_TRUE(counted->removeReference());
+  EXPECT_EQ((std::vector<OvObjectModificationType>{eObjectDestroyRequested, eAttributeRemoved, eObjectDestroyed}),
+            taker.mHeard);
+  EXPECT_EQ((std::vector<unsigned>{1u, 1u}), taker.mCounts) << "the taken reference alone";
+}
+
+} // namespace OvDynamicObjectTestCases

@@ -54,7 +54,8 @@ private:
   // The observer at position i has number i.
   std::vector<OvObserver*> mObservers;
   bool mNotifyEnabled;
-  // While notify walks: a flag of that walk's, cleared when the subject ends meanwhile.
+  // While notify walks, or cDetached is sent: a flag of that call's, cleared when the subject
+  // ends meanwhile.
   mutable bool* mNotifyAlive = nullptr;
 };
 

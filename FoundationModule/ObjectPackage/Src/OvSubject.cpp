@@ -64,8 +64,17 @@ void OvSubject::finalize()
         observer->update(cFinalized, nullptr);
     }
   }
-  while (!mObservers.empty())
-    mObservers.back()->setSubject(nullptr);
+  while (!mObservers.empty()) {
+    OvObserver* observer = mObservers.back();
+    if (observer->mLeaving && observer->mSubject == this) {
+      // It is leaving this subject from within its cDetached, which ended the subject: it has
+      // had its cDetached, and goes on to the subject it was moving to once that returns.
+      mObservers.pop_back();
+      observer->mSubject = nullptr;
+      continue;
+    }
+    observer->setSubject(nullptr);
+  }
 }
 
 void OvSubject::addObserver(OvObserver* observer)
@@ -86,7 +95,21 @@ void OvSubject::removeObserver(unsigned position)
     bool ended = false;
     bool* const outer = observer->mEnded;
     observer->mEnded = &ended;
+    // The update may end this subject too: nothing of it is touched after.
+    bool alive = true;
+    bool* const outerAlive = mNotifyAlive;
+    mNotifyAlive = &alive;
     observer->update(cDetached, nullptr);
+    if (!alive) {
+      if (outerAlive != nullptr)
+        *outerAlive = false;
+      if (!ended)
+        observer->mEnded = outer;
+      else if (outer != nullptr)
+        *outer = true;
+      return;
+    }
+    mNotifyAlive = outerAlive;
     if (ended) {
       if (outer != nullptr)
         *outer = true;

@@ -576,3 +576,39 @@ TEST(OvMultiObserverTest, EndingFromWithinADetachNoticeLeavesNothingBehind)
 
 } // namespace
 } // namespace OvFoundation
+
+namespace OvFoundation {
+namespace {
+
+// An observer that ends its subject as it hears that it is leaving it (the subject was kept
+// only for it): the subject's end detaches every observer, the leaving one included, and
+// nothing of the ended subject is touched after; a move goes on to the new subject.
+TEST(OvSubjectTest, AnObserverEndingItsSubjectFromWithinItsDetachNotice)
+{
+  for (bool move : {false, true}) {
+    SCOPED_TRACE(move ? "moving elsewhere" : "detaching");
+    OvLog log;
+    OvSubject elsewhere;
+    auto subject = std::make_unique<OvNamedSubject>("s");
+    OvRecordingObserver first("first", log), second("second", log);
+    second.setSubject(subject.get());
+    first.setSubject(subject.get());
+    first.mOnUpdate = [&](int code) {
+      if (code == OvSubject::cDetached && subject != nullptr)
+        subject.reset();
+    };
+    log.clear();
+    first.setSubject(move ? &elsewhere : nullptr);
+    OvLog expected{"first:-2", "first:-3", "second:-3", "second:-2"};
+    if (move)
+      expected.push_back("first:-1");
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(second.getSubject(), nullptr);
+    EXPECT_EQ(first.getSubject(), move ? &elsewhere : nullptr);
+    EXPECT_EQ(elsewhere.getNbObservers(), move ? 1u : 0u);
+    first.setSubject(nullptr);
+  }
+}
+
+} // namespace
+} // namespace OvFoundation

@@ -99,6 +99,45 @@ thread_local OvObjectEndWatch* tInnermostEndWatch = nullptr;
 // The innermost object of this thread whose destructor is announcing its end.
 thread_local OvObjectEndWatch::Ending* tInnermostEnding = nullptr;
 
+// Marks, for its lifetime, an object whose destroy() runs on this thread; the object's
+// destructor clears the mark, so that destroy() learns that a listener deleted the object.
+class OvDestroying
+{
+public:
+  explicit OvDestroying(const OvObject* object)
+    : mObject(object)
+    , mOuter(tsInnermost)
+  {
+    tsInnermost = this;
+  }
+  ~OvDestroying() { tsInnermost = mOuter; }
+  OvDestroying(const OvDestroying&) = delete;
+  OvDestroying& operator=(const OvDestroying&) = delete;
+
+  bool isGone() const { return mObject == nullptr; }
+
+  static bool isDestroying(const OvObject* object)
+  {
+    for (const OvDestroying* destroying = tsInnermost; destroying != nullptr; destroying = destroying->mOuter)
+      if (destroying->mObject == object)
+        return true;
+    return false;
+  }
+  static void noteGone(const OvObject* object)
+  {
+    for (OvDestroying* destroying = tsInnermost; destroying != nullptr; destroying = destroying->mOuter)
+      if (destroying->mObject == object)
+        destroying->mObject = nullptr;
+  }
+
+private:
+  const OvObject* mObject;
+  OvDestroying* mOuter;
+  static thread_local OvDestroying* tsInnermost;
+};
+
+thread_local OvDestroying* OvDestroying::tsInnermost = nullptr;
+
 } // namespace
 
 OvObjectEndWatch::OvObjectEndWatch()
@@ -156,17 +195,29 @@ OvObject::~OvObject()
       if (component->getOwner() == this)
         component->setOwner(nullptr);
   }
+  OvDestroying::noteGone(this);
   OvObjectEndWatch::noteEnded(this);
 }
 
 void OvObject::destroy()
 {
+  // A destroy() asked again by a listener of this end, or of the destructor's announcement,
+  // leaves the end to the one under way.
+  if (OvDestroying::isDestroying(this) || OvObjectEndWatch::isEnding(this))
+    return;
+  const OvDestroying destroying(this);
   modifiedSignal(this, eObjectDestroyRequested, std::string(), 0);
+  // A listener may have deleted the object meanwhile: nothing of it is touched after.
+  if (destroying.isGone())
+    return;
   while (!componentList().empty()) {
     OvComponent* first = componentList().front();
     // A subclass that keeps a component it was asked to remove would otherwise hold the
     // loop forever; a component that a listener took out meanwhile is simply passed.
-    if (!removeComponent(first, true) && !componentList().empty() && componentList().front() == first)
+    const bool removed = removeComponent(first, true);
+    if (destroying.isGone())
+      return;
+    if (!removed && !componentList().empty() && componentList().front() == first)
       break;
   }
   delete this;
@@ -562,7 +613,17 @@ bool OvObject::removeComponent(OvComponent* component, bool destroy)
     return false;
   const std::string name = component->getName();
   const unsigned index = static_cast<unsigned>(it - componentList().begin());
+  // Listeners of the removal may end the component, or this object.
+  OvObjectEndWatch watch;
+  const auto hasEnded = [&watch](const OvObject* object) {
+    for (const auto& entry : watch.getEnded())
+      if (entry.first == object)
+        return true;
+    return false;
+  };
   modifiedSignal(this, eComponentRemoving, name, index);
+  if (hasEnded(this))
+    return false;
   // A listener may have changed the list meanwhile.
   it = std::find(componentList().begin(), componentList().end(), component);
   if (it == componentList().end())
@@ -570,16 +631,10 @@ bool OvObject::removeComponent(OvComponent* component, bool destroy)
   component->editModifiedSignal().disconnect(OvComponentSlot(this, &OvObject::componentModifiedSlot));
   editComponentList().erase(it);
   component->setOwner(nullptr);
-  // A listener of the removal may end the component itself: it is not ended twice.
-  OvObjectEndWatch watch;
   modifiedSignal(this, eComponentRemoved, name, index);
-  if (destroy) {
-    bool ended = false;
-    for (const auto& entry : watch.getEnded())
-      ended = ended || entry.first == component;
-    if (!ended)
-      component->destroy();
-  }
+  // A component that a listener ended is not ended twice.
+  if (destroy && !hasEnded(component))
+    component->destroy();
   return true;
 }
 

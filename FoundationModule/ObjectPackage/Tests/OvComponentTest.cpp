@@ -388,6 +388,68 @@ TEST_F(OvComponentTest, AComponentDestroyedByAListenerOfItsRemovalEndsOnce)
   }
 }
 
+// An object whose end a listener of its own announcements asks for again, or carries out at
+// once (deleting it), ends once: the end under way is not repeated, and nothing of the object
+// is touched after it is gone.
+TEST_F(OvComponentTest, AnObjectEndedAgainFromWithinItsOwnEndEndsOnce)
+{
+  struct OvCase
+  {
+    const char* name;
+    OvObjectModificationType heard; // the owner's announcement the listener acts on
+    bool deletes;                   // deletes the owner rather than calling destroy()
+  };
+  const OvCase cases[] = {
+      {"destroy() on its destroy request", eObjectDestroyRequested, false},
+      {"destroy() on a component's removal", eComponentRemoved, false},
+      {"delete on its destroy request", eObjectDestroyRequested, true},
+      {"delete on a component's removal", eComponentRemoving, true},
+  };
+  for (const OvCase& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    auto* owner = new OvDeletableObject;
+    const std::vector<OvTestComponent*> parts = attach(*owner, {"A", "B"});
+    OvModificationRecorder recorder;
+    recorder.listen(*owner);
+    OvModificationRecorder partRecorder;
+    for (OvTestComponent* part : parts)
+      partRecorder.listen(*part);
+    bool acted = false;
+    const bool deletes = entry.deletes;
+    OvNoticeAction again(entry.heard, [owner, &acted, deletes](const std::string&) {
+      if (acted)
+        return;
+      acted = true;
+      if (deletes)
+        delete owner;
+      else
+        owner->destroy();
+    });
+    again.listen(*owner);
+    owner->destroy();
+    EXPECT_TRUE(acted);
+    unsigned requested = 0;
+    unsigned destroyed = 0;
+    for (const OvModification& heard : recorder.mModifications) {
+      requested += heard.type == eObjectDestroyRequested ? 1u : 0u;
+      destroyed += heard.type == eObjectDestroyed ? 1u : 0u;
+    }
+    // A listener after the one that deleted the object hears no more of the request.
+    EXPECT_LE(requested, 1u);
+    EXPECT_EQ(1u, destroyed);
+    // The components that a deleted owner did not reach are left, detached, to the caller.
+    for (OvTestComponent* part : parts) {
+      const bool ended = std::find(partRecorder.mModifications.begin(), partRecorder.mModifications.end(),
+                                   OvModification{part, eObjectDestroyed, "", 0}) != partRecorder.mModifications.end();
+      EXPECT_EQ(!deletes, ended) << part->getName();
+      if (!ended) {
+        EXPECT_EQ(nullptr, part->getOwner());
+        part->destroy();
+      }
+    }
+  }
+}
+
 TEST_F(OvComponentTest, RenamingKeepsSiblingNamesUnique)
 {
   OvTestWidget owner;

@@ -1,4 +1,5 @@
 #include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvObjectEndWatch.h"
 #include "ObjectPackage/OvClassRegistration.h"
 
 #include "FieldPackage/OvField.h"
@@ -156,9 +157,14 @@ bool OvDynamicObject::removeAttribute(const std::string& name)
 
 bool OvDynamicObject::removeAllDynamicAttributes()
 {
+  // A listener of a removal may end this object, whose own end removes the rest.
+  OvObjectEndWatch watch;
   while (!mDynamicAttributes.empty()) {
     const std::string name = mDynamicAttributes.begin()->first;
     removeAttribute(name);
+    for (const auto& ended : watch.getEnded())
+      if (ended.first == this)
+        return true;
   }
   return true;
 }

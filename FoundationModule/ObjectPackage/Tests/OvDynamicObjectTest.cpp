@@ -1053,3 +1053,49 @@ TEST_F(OvDynamicObjectTest, AReferenceTakenWhileACountedObjectEndsDoesNotEndItAg
 }
 
 } // namespace OvDynamicObjectTestCases
+
+namespace OvDynamicObjectTestCases {
+
+// Ends the object it listens to when it hears of the first removal of one of its attributes.
+class OvEnderOnRemoval : public OvHasSlots
+{
+public:
+  typedef OvSlot4<OvEnderOnRemoval, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
+      OvEnderSlot;
+
+  void listen(OvDynamicObject& object)
+  {
+    mObject = &object;
+    object.editModifiedSignal().connect(OvEnderSlot(this, &OvEnderOnRemoval::heard));
+  }
+  void heard(const OvObject*, OvObjectModificationType type, const std::string&, unsigned)
+  {
+    mHeard.push_back(type);
+    if (type == eAttributeRemoved && mObject != nullptr) {
+      OvDynamicObject* object = mObject;
+      mObject = nullptr;
+      object->destroy();
+    }
+  }
+
+  OvDynamicObject* mObject = nullptr;
+  std::vector<OvObjectModificationType> mHeard;
+};
+
+// A listener that ends the object as it hears that one of its attributes went, while all of
+// them are being removed: the object ends once, every attribute with it, and the removal
+// stops there.
+TEST_F(OvDynamicObjectTest, AnObjectEndedWhileItsAttributesAreAllRemoved)
+{
+  OvDynamicObject* object = OvDynamicObject::create();
+  for (const char* name : {"A", "B", "C"})
+    ASSERT_TRUE(object->addAttribute(true, name, OvField(1), false, false));
+  OvEnderOnRemoval ender;
+  ender.listen(*object);
+  EXPECT_TRUE(object->removeAllDynamicAttributes());
+  const std::vector<OvObjectModificationType> expected = {eAttributeRemoved, eObjectDestroyRequested, eAttributeRemoved,
+                                                          eAttributeRemoved, eObjectDestroyed};
+  EXPECT_EQ(expected, ender.mHeard);
+}
+
+} // namespace OvDynamicObjectTestCases

@@ -430,9 +430,16 @@ bool OvObject::setCommonAttributes(const OvObject* source)
   source->getAllAttributes(sourceAttributes, true);
   for (const OvNamedAttribute& entry : sourceAttributes) {
     const OvAttributeInterface* sourceAttribute = entry.second;
+    // The listeners of the changes below may remove dynamic attributes of either object: a
+    // source attribute gone meanwhile has nothing left to copy, and a target attribute is
+    // looked up again after every change it announces.
+    if (source->getAttribute(entry.first) != sourceAttribute)
+      continue;
     const OvAttributeInterface* targetAttribute = getAttribute(entry.first);
     if (targetAttribute == nullptr)
       continue;
+    const std::string& name = entry.first;
+    const auto targetStays = [this, &name, targetAttribute]() { return getAttribute(name) == targetAttribute; };
     if (sourceAttribute == nullptr || !sourceAttribute->isValid() || !targetAttribute->isValid() ||
         sourceAttribute->getType() != targetAttribute->getType() ||
         sourceAttribute->getValueRTTIType() != targetAttribute->getValueRTTIType()) {
@@ -455,17 +462,24 @@ bool OvObject::setCommonAttributes(const OvObject* source)
     for (unsigned i = 0; i < count; ++i) {
       OvField removed;
       // The removed elements are not destroyed: the source may share them.
-      if (!targetAttribute->removeValue(this, removed, 0, false)) {
+      if (!targetAttribute->removeValue(this, removed, 0, false) || !targetStays()) {
         result = false;
         break;
       }
     }
+    if (!targetStays())
+      continue;
     std::vector<OvField> values;
-    if (!sourceAttribute->getValues(source, values))
+    if (source->getAttribute(name) != sourceAttribute || !sourceAttribute->getValues(source, values))
       result = false;
-    for (const OvField& value : values)
+    for (const OvField& value : values) {
       if (!targetAttribute->addValue(this, value, cAppendIndex))
         result = false;
+      if (!targetStays()) {
+        result = false;
+        break;
+      }
+    }
   }
   return result;
 }

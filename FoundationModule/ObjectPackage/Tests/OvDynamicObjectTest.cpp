@@ -1099,3 +1099,82 @@ TEST_F(OvDynamicObjectTest, AnObjectEndedWhileItsAttributesAreAllRemoved)
 }
 
 } // namespace OvDynamicObjectTestCases
+
+namespace OvDynamicObjectTestCases {
+
+// Runs an action on the first announcement of a given kind that it hears.
+class OvOnceOnNotice : public OvHasSlots
+{
+public:
+  typedef OvSlot4<OvOnceOnNotice, const OvObject*, OvObjectModificationType, const std::string&, unsigned> OvOnceSlot;
+
+  OvOnceOnNotice(OvObjectModificationType type, std::function<void()> action)
+    : mType(type)
+    , mAction(std::move(action))
+  {
+  }
+  void listen(OvObject& object) { object.editModifiedSignal().connect(OvOnceSlot(this, &OvOnceOnNotice::heard)); }
+  void heard(const OvObject*, OvObjectModificationType type, const std::string&, unsigned)
+  {
+    if (type != mType || !mAction)
+      return;
+    const std::function<void()> action = std::move(mAction);
+    mAction = nullptr;
+    action();
+  }
+
+private:
+  OvObjectModificationType mType;
+  std::function<void()> mAction;
+};
+
+// Copying the common attributes while listeners of the copy remove attributes of either
+// object: a removed target container takes no more elements and the copy fails, a removed
+// source attribute is no longer copied, and the others are copied as before.
+TEST_F(OvDynamicObjectTest, CommonAttributesCopiedWhileListenersRemoveAttributes)
+{
+  struct OvCase
+  {
+    const char* name;
+    OvObjectModificationType heard; // on the target
+    bool fromSource;                // the listener empties the source, not the target's list
+    bool result;
+  };
+  const OvCase cases[] = {
+      {"the target list removed as it is emptied", eAttributeValueRemoving, false, false},
+      {"the target list removed as it is filled", eAttributeValueAdded, false, false},
+      {"the source emptied as a value is copied", eAttributeModified, true, true},
+  };
+  for (const OvCase& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    OvDynamicObjectPtr source = makeObject("S");
+    OvDynamicObjectPtr target = makeObject("T");
+    for (OvDynamicObject* object : {source.get(), target.get()}) {
+      ASSERT_TRUE(
+          object->addAttribute(new OvDynamicAttributeContainerWithSignal(object, "List", OvField(0), false, false)));
+      for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(object->addAttributeContainerValue("List", OvField(object == source.get() ? 10 + i : i), ~0u));
+      for (const char* name : {"A", "B", "C"})
+        ASSERT_TRUE(object->addAttribute(true, name, OvField(object == source.get() ? 7 : 0), false, false));
+    }
+    OvDynamicObject* const from = source.get();
+    OvDynamicObject* const to = target.get();
+    const bool fromSource = entry.fromSource;
+    OvOnceOnNotice remover(entry.heard, [from, to, fromSource]() {
+      if (fromSource)
+        from->removeAllDynamicAttributes();
+      else
+        to->removeAttribute("List");
+    });
+    remover.listen(*target);
+    EXPECT_EQ(entry.result, target->setCommonAttributes(source.get()));
+    if (!fromSource) {
+      EXPECT_FALSE(target->isDynamicAttribute("List"));
+      for (const char* name : {"A", "B", "C"}) {
+        EXPECT_EQ(7, target->getAttributeValue(name).toInt()) << name;
+      }
+    }
+  }
+}
+
+} // namespace OvDynamicObjectTestCases

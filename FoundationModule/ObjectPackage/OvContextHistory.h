@@ -94,6 +94,10 @@ private:
 
   static bool doGroup(OvOrderGroup* group);
   static bool undoGroup(OvOrderGroup* group);
+  // Carries the order out for OvOrderBase::doOrder. Should the group that holds it end
+  // meanwhile (the order deletes the history whose step records it, say), the order is kept
+  // until it returns and ended then.
+  static bool applyHeldOrder(OvOrderBase* order);
 
   // Oldest first.
   std::deque<std::unique_ptr<OvOrderGroup>> mGroups;

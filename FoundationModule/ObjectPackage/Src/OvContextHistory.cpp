@@ -9,7 +9,28 @@ OvContextHistory* OvContextHistory::msCurrentContext = nullptr;
 
 namespace {
 const uint32_t cDefaultMaximumUndoCount = 100;
+
+// The orders that doOrder carries out on this thread, innermost first; one whose group ended
+// meanwhile is marked left to that call.
+struct OvApplying
+{
+  OvOrderBase* mOrder;
+  bool mLeft;
+  OvApplying* mOuter;
+};
+thread_local OvApplying* tApplying = nullptr;
+
+// True, and the order is left to the call carrying it out, when one is.
+bool leaveToItsCall(const OvOrderBase* order)
+{
+  for (OvApplying* applying = tApplying; applying != nullptr; applying = applying->mOuter)
+    if (applying->mOrder == order && !applying->mLeft) {
+      applying->mLeft = true;
+      return true;
+    }
+  return false;
 }
+} // namespace
 
 OvContextHistory::OvOrderGroup::OvOrderGroup(const std::string& name)
   : mName(name)
@@ -18,8 +39,23 @@ OvContextHistory::OvOrderGroup::OvOrderGroup(const std::string& name)
 
 OvContextHistory::OvOrderGroup::~OvOrderGroup()
 {
-  for (std::unique_ptr<OvOrderBase>& order : mOrders)
-    order.reset();
+  for (std::unique_ptr<OvOrderBase>& order : mOrders) {
+    if (order != nullptr && leaveToItsCall(order.get()))
+      order.release();
+    else
+      order.reset();
+  }
+}
+
+bool OvContextHistory::applyHeldOrder(OvOrderBase* order)
+{
+  OvApplying applying{order, false, tApplying};
+  tApplying = &applying;
+  const bool done = order->applyOrder();
+  tApplying = applying.mOuter;
+  if (applying.mLeft)
+    delete order;
+  return done;
 }
 
 OvContextHistory::OvContextHistory()

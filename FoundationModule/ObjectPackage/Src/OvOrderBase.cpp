@@ -21,7 +21,8 @@ bool OvOrderBase::doOrder()
     history->addOrder(this);
     mHistory = history;
   }
-  return applyOrder();
+  // The order may end the history that now holds it while it is carried out.
+  return OvContextHistory::applyHeldOrder(this);
 }
 
 bool OvOrderBase::undoOrder()

@@ -573,5 +573,90 @@ TEST_F(OvContextHistoryTest, APlainHistoryDeletedByAnOrderOfItsOwnStep)
   }
 }
 
+// Runs an action when carried out, then journals "applied name" (it goes on using itself
+// after the action, as an order that closes its document and then notes that it did would).
+class OvClosingOrder : public OvOrderBase
+{
+public:
+  OvClosingOrder(const std::string& name, std::vector<std::string>& journal, std::function<void()> action)
+    : mName(name)
+    , mJournal(journal)
+    , mAction(std::move(action))
+  {
+  }
+  ~OvClosingOrder() override { mJournal.push_back("~" + mName); }
+
+protected:
+  bool applyOrder() override
+  {
+    if (mAction)
+      mAction();
+    mJournal.push_back("applied " + mName);
+    return true;
+  }
+  bool revertOrder() override { return true; }
+
+private:
+  std::string mName;
+  std::vector<std::string>& mJournal;
+  std::function<void()> mAction;
+};
+
+// An order that, as it is first carried out, ends the history whose open step records it (or
+// ends the step and drops it at once): it is carried out whole and ends once it returns, the
+// step's other orders end with their history, and no step stays open.
+TEST_F(OvContextHistoryTest, AnOrderThatEndsItsHistoryWhileItIsFirstDone)
+{
+  enum OvEnd
+  {
+    eDeleted,
+    eErased,
+    eTrimmed
+  };
+  struct OvCase
+  {
+    const char* name;
+    OvEnd end;
+    std::vector<std::string> journal;
+  };
+  const OvCase cases[] = {
+      {"a plain history deleted", eDeleted, {"+A", "~A", "applied X", "~X"}},
+      {"a keyed history erased", eErased, {"+A", "~A", "applied X", "~X"}},
+      {"its step ended and dropped", eTrimmed, {"+A", "~A", "applied X", "~X"}},
+  };
+  OvOrderHistory& instance = OvOrderHistory::edit();
+  for (const OvCase& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    std::vector<std::string> journal;
+    int key = 0;
+    OvContextHistory* plain = entry.end == eDeleted ? new OvContextHistory : nullptr;
+    OvContextHistory& history = plain != nullptr ? *plain : (entry.end == eErased ? instance[&key] : instance);
+    ASSERT_TRUE(history.begin("closing"));
+    (new OvReentrantOrder("A", journal))->doOrder();
+    const OvEnd end = entry.end;
+    OvContextHistory* const target = &history;
+    auto* closing = new OvClosingOrder("X", journal, [&instance, &key, end, target]() {
+      if (end == eDeleted) {
+        delete target;
+      } else if (end == eErased) {
+        instance.erase(&key);
+      } else {
+        EXPECT_TRUE(target->end());
+        target->setMaximumUndoCount(0);
+      }
+    });
+    EXPECT_TRUE(closing->doOrder());
+    EXPECT_EQ(journal, entry.journal);
+    // No step is left open anywhere.
+    EXPECT_TRUE(instance.begin("next"));
+    EXPECT_TRUE(instance.end());
+    // A history ended with its step open says that it could not clear itself first.
+    EXPECT_EQ(takeReports(), end == eTrimmed ? std::vector<std::string>{} : std::vector<std::string>{cClearInStep});
+    if (end == eTrimmed)
+      instance.setMaximumUndoCount(100);
+  }
+  EXPECT_EQ(instance.getNbHistories(), 0u);
+}
+
 } // namespace
 } // namespace OvFoundation

@@ -81,7 +81,8 @@ bool isTransient(const OvAttributeInterface* attribute)
 bool holdsDynamicAttribute(const OvDynamicObject* object, const std::string& name,
                            const OvAttributeInterface* attribute)
 {
-  return object->getAttribute(name) == attribute;
+  // The object's own table, whatever a subclass answers for the name.
+  return object->OvDynamicObject::getAttribute(name) == attribute;
 }
 
 const char* attributeKind(const OvAttributeInterface* attribute)

@@ -1178,3 +1178,47 @@ TEST_F(OvDynamicObjectTest, CommonAttributesCopiedWhileListenersRemoveAttributes
 }
 
 } // namespace OvDynamicObjectTestCases
+
+namespace OvDynamicObjectTestCases {
+
+// Copying a container element by element while a listener of the target's element changes
+// removes the container of either object: the copy of that container stops there, the other
+// attributes are copied, and nothing removed is reached again.
+TEST_F(OvDynamicObjectTest, ContainersCopiedWhileListenersRemoveThem)
+{
+  struct OvCase
+  {
+    const char* name;
+    OvObjectModificationType heard;
+    bool fromSource;
+    unsigned targetCount; // elements the target holds before the copy
+  };
+  const OvCase cases[] = {
+      {"the target list removed as an element is replaced", eAttributeValueModified, false, 2},
+      {"the source list removed as an element is replaced", eAttributeValueModified, true, 2},
+      {"the target list removed as an element is added", eAttributeValueAdded, false, 1},
+      {"the source list removed as an element is added", eAttributeValueAdded, true, 1},
+      {"the target list removed as an element is removed", eAttributeValueRemoving, false, 5},
+  };
+  for (const OvCase& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    OvDynamicObjectPtr source = makeObject("S");
+    OvDynamicObjectPtr target = makeObject("T");
+    for (OvDynamicObject* object : {source.get(), target.get()}) {
+      ASSERT_TRUE(
+          object->addAttribute(new OvDynamicAttributeContainerWithSignal(object, "List", OvField(0), false, false)));
+      const unsigned count = object == source.get() ? 3u : entry.targetCount;
+      for (unsigned i = 0; i < count; ++i)
+        ASSERT_TRUE(object->addAttributeContainerValue("List", OvField(object == source.get() ? 10 : 0), ~0u));
+      ASSERT_TRUE(object->addAttribute(true, "Kept", OvField(object == source.get() ? 7 : 0), false, false));
+    }
+    OvDynamicObject* const emptied = entry.fromSource ? source.get() : target.get();
+    OvOnceOnNotice remover(entry.heard, [emptied]() { emptied->removeAttribute("List"); });
+    remover.listen(*target);
+    target->copyAllAttributes(*source);
+    EXPECT_FALSE(emptied->isDynamicAttribute("List"));
+    EXPECT_EQ(7, target->getAttributeValue("Kept").toInt());
+  }
+}
+
+} // namespace OvDynamicObjectTestCases

@@ -16,7 +16,8 @@ namespace OvScene {
 // the emission settings, the cone's axis and deviation, the size and speed ranges, the smoke
 // ratio, the texture by URL, the effects context's wind taken at every render, and a local
 // bound that holds the emitter's reach and every living particle. Drawn by the fire command
-// from a 3D texture (the soft-particle program's "USE_TEXTURE3D").
+// from a 3D texture (the soft-particle program's "USE_TEXTURE3D"). A setter of this class or
+// of the two nodes given a value that is not a finite number reports it and changes nothing.
 template <class B> class OvFireNodeBase : public B
 {
 public:
@@ -24,13 +25,13 @@ public:
   OvFoundation::OvVec3<double> getEmitterAxis() const { return this->mInitializer.getCone().getAxis(); }
   // Stored at single precision.
   double getEmitterDeviationAngle() const { return this->mInitializer.getCone().getDeviation(); }
-  void setEmitterDeviationAngle(double angle) { this->mInitializer.editCone().setDeviation(double(float(angle))); }
+  void setEmitterDeviationAngle(double angle);
   OvFoundation::OvVec2<float> getSizeRange() const { return this->mInitializer.mSizeRange; }
   void setSizeRange(const OvFoundation::OvVec2<float>& range);
   OvFoundation::OvVec2<float> getSpeedRange() const { return this->mInitializer.mSpeedRange; }
   void setSpeedRange(const OvFoundation::OvVec2<float>& range);
   float getSmokeRatio() const { return this->mInitializer.mSmokeRatio; }
-  void setSmokeRatio(float ratio) { this->mInitializer.mSmokeRatio = ratio; }
+  void setSmokeRatio(float ratio);
   bool getRestoreOnDeath() const { return this->isRestoreOnDeath(); }
 
   // The first texture's image URL relative to the thread's resource directory, or the null
@@ -84,7 +85,7 @@ public:
   // Both the disc's and the cone's orientation.
   void setEmitterAxis(const OvFoundation::OvVec3<double>& axis);
   double getEmitterRadius() const { return mInitializer.getPlacer().getRadius(); }
-  void setEmitterRadius(double radius) { mInitializer.editPlacer().setRadius(radius); }
+  void setEmitterRadius(double radius);
 
   OvNodeInterface* clone(bool deep) const override;
 
@@ -119,11 +120,11 @@ public:
   OvFoundation::OvVec3<double> getEmitterOffset() const { return mInitializer.getOffset(); }
   void setEmitterOffset(const OvFoundation::OvVec3<double>& offset);
   // The cone's orientation.
-  void setEmitterAxis(const OvFoundation::OvVec3<double>& axis) { mInitializer.editCone().setAxis(axis); }
+  void setEmitterAxis(const OvFoundation::OvVec3<double>& axis);
   double getOffsetFireSmoke() const { return mInitializer.mFireSmokeOffset; }
-  void setOffsetFireSmoke(double offset) { mInitializer.mFireSmokeOffset = offset; }
+  void setOffsetFireSmoke(double offset);
   double getSmokeSizeFactor() const { return mInitializer.mSmokeSizeFactor; }
-  void setSmokeSizeFactor(double factor) { mInitializer.mSmokeSizeFactor = factor; }
+  void setSmokeSizeFactor(double factor);
 
   // The clone takes the registered attributes, the texture and the zone positions.
   OvNodeInterface* clone(bool deep) const override;

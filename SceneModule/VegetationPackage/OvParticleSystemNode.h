@@ -62,6 +62,11 @@ protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
+  // True when `acceptable`; otherwise a warning naming the node's type, the operation and the
+  // value (a value that is not a finite number would reach the sprites' vertices and the
+  // bound), and false: the caller then leaves the node as it was.
+  bool acceptsValue(bool acceptable, const char* operation, const char* what) const;
+
   OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> mShader;
 
 private:

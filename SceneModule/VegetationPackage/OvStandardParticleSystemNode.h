@@ -23,6 +23,8 @@ namespace OvScene {
 // that is not empty; any other index is invalid. The list may shrink below two entries; a
 // particle then keeps its colour (no entry) or takes the only one.
 //
+// A setter given a value that is not a finite number reports it and changes nothing.
+//
 // Made by create() (or the type's factory), ended by destroy(). Main thread only.
 class OV_SCENE_API OvStandardParticleSystemNode : public OvStdParticleSystemNode
 {
@@ -40,10 +42,10 @@ public:
   // Both the disc's and the cone's orientation.
   void setEmitterAxis(const OvFoundation::OvVec3<double>& axis);
   double getEmitterRadius() const { return mInitializer.getPlacer().getRadius(); }
-  void setEmitterRadius(double radius) { mInitializer.editPlacer().setRadius(radius); }
+  void setEmitterRadius(double radius);
   // Stored at single precision.
   double getEmitterDeviationAngle() const { return mInitializer.getCone().getDeviation(); }
-  void setEmitterDeviationAngle(double angle) { mInitializer.editCone().setDeviation(double(float(angle))); }
+  void setEmitterDeviationAngle(double angle);
   // Seconds, (minimum, maximum).
   OvFoundation::OvVec2<float> getLifeRange() const { return mInitializer.mLifeRange; }
   void setLifeRange(const OvFoundation::OvVec2<float>& range);
@@ -53,7 +55,7 @@ public:
   void setSpeedRange(const OvFoundation::OvVec2<float>& range);
   // Units per second squared.
   OvFoundation::OvVec3<float> getForce() const { return mAction.mForce; }
-  void setForce(const OvFoundation::OvVec3<float>& force) { mAction.mForce = force; }
+  void setForce(const OvFoundation::OvVec3<float>& force);
   // Size units per second.
   float getSizeSlope() const { return mAction.mSizeSlope; }
   void setSizeSlope(float slope);
@@ -64,7 +66,7 @@ public:
   // entry; what a caller writes there through editColor is dropped at the next call.
   const OvFoundation::OvColor& getColor(unsigned index) const;
   OvFoundation::OvColor& editColor(unsigned index);
-  // Before the entry at the index; appended for an index past the end. Always true.
+  // Before the entry at the index; appended for an index past the end. True unless refused.
   bool insertColor(const OvFoundation::OvColor& color, unsigned index);
   // The entry removed, or OvColor::black (nothing changed) for an invalid index. The flag is
   // ignored.

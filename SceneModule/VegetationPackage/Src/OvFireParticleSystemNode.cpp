@@ -1,4 +1,5 @@
 #include "VegetationPackage/OvFireParticleSystemNode.h"
+#include "OvFiniteValues.h"
 
 #include "GraphicsPackage/OvAutoParameter.h"
 #include "GraphicsPackage/OvAutoParameterSet.h"
@@ -48,14 +49,32 @@ template <class B> OvFireNodeBase<B>::OvFireNodeBase()
   askForTexture3D(this->mShader.get());
 }
 
+template <class B> void OvFireNodeBase<B>::setEmitterDeviationAngle(double angle)
+{
+  if (!this->acceptsValue(isFiniteValue(angle), "setEmitterDeviationAngle", "deviation angle"))
+    return;
+  this->mInitializer.editCone().setDeviation(double(float(angle)));
+}
+
+template <class B> void OvFireNodeBase<B>::setSmokeRatio(float ratio)
+{
+  if (!this->acceptsValue(isFiniteValue(ratio), "setSmokeRatio", "smoke ratio"))
+    return;
+  this->mInitializer.mSmokeRatio = ratio;
+}
+
 template <class B> void OvFireNodeBase<B>::setSizeRange(const OvFoundation::OvVec2<float>& range)
 {
+  if (!this->acceptsValue(isFiniteValue(range), "setSizeRange", "size range"))
+    return;
   this->mInitializer.mSizeRange = range;
   boundChanged();
 }
 
 template <class B> void OvFireNodeBase<B>::setSpeedRange(const OvFoundation::OvVec2<float>& range)
 {
+  if (!this->acceptsValue(isFiniteValue(range), "setSpeedRange", "speed range"))
+    return;
   this->mInitializer.mSpeedRange = range;
   boundChanged();
 }
@@ -137,12 +156,23 @@ OvFireParticleSystemNode* OvFireParticleSystemNode::create()
 
 void OvFireParticleSystemNode::setEmitterCenter(const OvVec3<double>& center)
 {
+  if (!acceptsValue(isFiniteValue(center), "setEmitterCenter", "emitter centre"))
+    return;
   mInitializer.editPlacer().setCenter(center);
   boundChanged();
 }
 
+void OvFireParticleSystemNode::setEmitterRadius(double radius)
+{
+  if (!acceptsValue(isFiniteValue(radius), "setEmitterRadius", "emitter radius"))
+    return;
+  mInitializer.editPlacer().setRadius(radius);
+}
+
 void OvFireParticleSystemNode::setEmitterAxis(const OvVec3<double>& axis)
 {
+  if (!acceptsValue(isFiniteValue(axis), "setEmitterAxis", "emitter axis"))
+    return;
   mInitializer.editPlacer().setNormal(axis);
   mInitializer.editCone().setAxis(axis);
 }
@@ -235,6 +265,8 @@ OvFireZoneParticleSystemNode* OvFireZoneParticleSystemNode::create()
 
 void OvFireZoneParticleSystemNode::setZonePositions(const std::vector<OvVec3<double>>& positions)
 {
+  if (!acceptsValue(isFiniteValue(positions), "setZonePositions", "zone position"))
+    return;
   mZonePositions = positions;
   mInitializer.setZonePositions(positions);
   boundChanged();
@@ -242,8 +274,31 @@ void OvFireZoneParticleSystemNode::setZonePositions(const std::vector<OvVec3<dou
 
 void OvFireZoneParticleSystemNode::setEmitterOffset(const OvVec3<double>& offset)
 {
+  if (!acceptsValue(isFiniteValue(offset), "setEmitterOffset", "emitter offset"))
+    return;
   mInitializer.setOffset(offset);
   boundChanged();
+}
+
+void OvFireZoneParticleSystemNode::setEmitterAxis(const OvVec3<double>& axis)
+{
+  if (!acceptsValue(isFiniteValue(axis), "setEmitterAxis", "emitter axis"))
+    return;
+  mInitializer.editCone().setAxis(axis);
+}
+
+void OvFireZoneParticleSystemNode::setOffsetFireSmoke(double offset)
+{
+  if (!acceptsValue(isFiniteValue(offset), "setOffsetFireSmoke", "fire-smoke offset"))
+    return;
+  mInitializer.mFireSmokeOffset = offset;
+}
+
+void OvFireZoneParticleSystemNode::setSmokeSizeFactor(double factor)
+{
+  if (!acceptsValue(isFiniteValue(factor), "setSmokeSizeFactor", "smoke size factor"))
+    return;
+  mInitializer.mSmokeSizeFactor = factor;
 }
 
 void OvFireZoneParticleSystemNode::evaluateLocalBound() const

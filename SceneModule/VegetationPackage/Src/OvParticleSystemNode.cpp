@@ -10,6 +10,8 @@
 #include "ResourcePackage/OvTextureBlender.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "ObjectPackage/OvError.h"
+#include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
 #include "SystemPackage/OvResource.h"
 #include "ViewPackage/OvGraphicsPipe.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 using namespace OvScene;
 
@@ -114,6 +117,16 @@ OvFoundation::OvStream& OvParticleSystemNodeInterface::read(OvFoundation::OvStre
 {
   stream.readTypeVersion(*msType);
   return OvNode::read(stream);
+}
+
+bool OvParticleSystemNodeInterface::acceptsValue(bool acceptable, const char* operation, const char* what) const
+{
+  if (acceptable)
+    return true;
+  OvFoundation::OvError::create(getObjectType().getName() + "::" + operation + " => The " + what +
+                                    " is not a finite number; the particle system is left as it was",
+                                OvFoundation::OvError::eWarning);
+  return false;
 }
 
 OV_CLASS_DEFINITION(OvParticleSystemNodeInterface, "OvParticleSystemNodeInterface", OvNode, 0)

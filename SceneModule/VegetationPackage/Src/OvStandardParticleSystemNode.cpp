@@ -1,4 +1,5 @@
 #include "VegetationPackage/OvStandardParticleSystemNode.h"
+#include "OvFiniteValues.h"
 
 #include "GraphicsPackage/OvShader.h"
 #include "ObjectPackage/OvAttributeInterface.h"
@@ -58,36 +59,69 @@ OvStandardParticleSystemNode* OvStandardParticleSystemNode::create()
 
 void OvStandardParticleSystemNode::setEmitterCenter(const OvVec3<double>& center)
 {
+  if (!acceptsValue(isFiniteValue(center), "setEmitterCenter", "emitter centre"))
+    return;
   mInitializer.editPlacer().setCenter(center);
   boundChanged();
 }
 
 void OvStandardParticleSystemNode::setEmitterAxis(const OvVec3<double>& axis)
 {
+  if (!acceptsValue(isFiniteValue(axis), "setEmitterAxis", "emitter axis"))
+    return;
   mInitializer.editPlacer().setNormal(axis);
   mInitializer.editCone().setAxis(axis);
 }
 
 void OvStandardParticleSystemNode::setLifeRange(const OvFoundation::OvVec2<float>& range)
 {
+  if (!acceptsValue(isFiniteValue(range), "setLifeRange", "life range"))
+    return;
   mInitializer.mLifeRange = range;
   boundChanged();
 }
 
 void OvStandardParticleSystemNode::setSizeRange(const OvFoundation::OvVec2<float>& range)
 {
+  if (!acceptsValue(isFiniteValue(range), "setSizeRange", "size range"))
+    return;
   mInitializer.mSizeRange = range;
   boundChanged();
 }
 
 void OvStandardParticleSystemNode::setSpeedRange(const OvFoundation::OvVec2<float>& range)
 {
+  if (!acceptsValue(isFiniteValue(range), "setSpeedRange", "speed range"))
+    return;
   mInitializer.mSpeedRange = range;
   boundChanged();
 }
 
+void OvStandardParticleSystemNode::setEmitterRadius(double radius)
+{
+  if (!acceptsValue(isFiniteValue(radius), "setEmitterRadius", "emitter radius"))
+    return;
+  mInitializer.editPlacer().setRadius(radius);
+}
+
+void OvStandardParticleSystemNode::setEmitterDeviationAngle(double angle)
+{
+  if (!acceptsValue(isFiniteValue(angle), "setEmitterDeviationAngle", "deviation angle"))
+    return;
+  mInitializer.editCone().setDeviation(double(float(angle)));
+}
+
+void OvStandardParticleSystemNode::setForce(const OvVec3<float>& force)
+{
+  if (!acceptsValue(isFiniteValue(force), "setForce", "force"))
+    return;
+  mAction.mForce = force;
+}
+
 void OvStandardParticleSystemNode::setSizeSlope(float slope)
 {
+  if (!acceptsValue(isFiniteValue(slope), "setSizeSlope", "size slope"))
+    return;
   mAction.mSizeSlope = slope;
   boundChanged();
 }
@@ -127,6 +161,8 @@ OvColor& OvStandardParticleSystemNode::editColor(unsigned index)
 
 bool OvStandardParticleSystemNode::insertColor(const OvColor& color, unsigned index)
 {
+  if (!acceptsValue(isFiniteValue(color), "insertColor", "colour"))
+    return false;
   std::vector<OvColor>& colors = mAction.mColors;
   colors.insert(index <= colors.size() ? colors.begin() + index : colors.end(), color);
   return true;
@@ -144,6 +180,8 @@ OvColor OvStandardParticleSystemNode::removeColorByIndex(unsigned index, bool)
 
 OvColor OvStandardParticleSystemNode::replaceColor(const OvColor& color, unsigned index)
 {
+  if (!acceptsValue(isFiniteValue(color), "replaceColor", "colour"))
+    return OvColor();
   const unsigned resolved = resolveColorIndex(index);
   if (resolved >= countColors())
     return OvColor();
@@ -160,6 +198,8 @@ const OvColor& OvStandardParticleSystemNode::getStartColor() const
 
 void OvStandardParticleSystemNode::setStartColor(const OvColor& color)
 {
+  if (!acceptsValue(isFiniteValue(color), "setStartColor", "start colour"))
+    return;
   if (mAction.mColors.empty())
     mAction.mColors.push_back(color);
   else
@@ -173,6 +213,8 @@ const OvColor& OvStandardParticleSystemNode::getEndColor() const
 
 void OvStandardParticleSystemNode::setEndColor(const OvColor& color)
 {
+  if (!acceptsValue(isFiniteValue(color), "setEndColor", "end colour"))
+    return;
   if (mAction.mColors.empty())
     mAction.mColors.push_back(color);
   else

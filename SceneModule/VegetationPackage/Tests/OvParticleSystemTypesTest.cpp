@@ -6,9 +6,14 @@
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/OvURL.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -256,6 +261,89 @@ TEST(OvParticleSystemTypesByName, ColoursInsertAndRemoveThroughTheirContainer)
   OvFoundation::OvField edited;
   EXPECT_FALSE(made->editAttributeContainerValue("Colors", edited, 9));
   made->destroy();
+}
+
+// A value that is not a finite number, from a script, an editor or a file, would reach the
+// sprites' vertices and the node's bound (the emission rate, which the update bounds, aside):
+// each setter reports it and the node keeps every
+// value it had (its stored form is unchanged).
+TEST(OvParticleSystemTypesByName, ValuesThatAreNotFiniteAreRefusedAndChangeNothing)
+{
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  using OvFoundation::OvField;
+  using OvFoundation::OvObject;
+  struct Case
+  {
+    const char* type;
+    const char* what;
+    std::function<void(OvObject*)> apply;
+  };
+  auto attribute = [](const char* name, const OvField& value) {
+    return [name, value](OvObject* made) { made->setAttributeValue(name, value); };
+  };
+  const char* const cStandard = "OvStandardParticleSystemNode";
+  const char* const cFire = "OvFireParticleSystemNode";
+  const char* const cZone = "OvFireZoneParticleSystemNode";
+  const std::vector<Case> cases = {
+      {cStandard, "EmitterCenter", attribute("EmitterCenter", OvField(OvVec3<double>(0, nan, 0)))},
+      {cStandard, "EmitterAxis", attribute("EmitterAxis", OvField(OvVec3<double>(inf, 0, 0)))},
+      {cStandard, "EmitterRadius", attribute("EmitterRadius", OvField(double(inf)))},
+      {cStandard, "EmitterDeviationAngle", attribute("EmitterDeviationAngle", OvField(double(nan)))},
+      {cStandard, "LifeRange", attribute("LifeRange", OvField(OvVec2<float>(1, inf)))},
+      {cStandard, "SizeRange", attribute("SizeRange", OvField(OvVec2<float>(nan, 2)))},
+      {cStandard, "SpeedRange", attribute("SpeedRange", OvField(OvVec2<float>(1, nan)))},
+      {cStandard, "Force", attribute("Force", OvField(OvVec3<float>(0, -inf, 0)))},
+      {cStandard, "SizeSlope", attribute("SizeSlope", OvField(nan))},
+      {cStandard, "Colors (set)",
+       [nan](OvObject* made) {
+         made->setAttributeContainerValue("Colors", OvField(OvColor(1, nan, 1, 1)), 0);
+       }},
+      {cStandard, "Colors (add)",
+       [inf](OvObject* made) {
+         EXPECT_FALSE(made->addAttributeContainerValue("Colors", OvField(OvColor(1, 1, 1, inf)), 1));
+       }},
+      {cStandard, "setStartColor",
+       [nan](OvObject* made) {
+         OvScene::OvStandardParticleSystemNode::cast(made)->setStartColor(OvColor(nan, 1, 1, 1));
+       }},
+      {cFire, "EmitterCenter", attribute("EmitterCenter", OvField(OvVec3<double>(inf, 0, 0)))},
+      {cFire, "EmitterAxis", attribute("EmitterAxis", OvField(OvVec3<double>(0, 0, nan)))},
+      {cFire, "EmitterRadius", attribute("EmitterRadius", OvField(double(nan)))},
+      {cFire, "EmitterDeviationAngle", attribute("EmitterDeviationAngle", OvField(double(inf)))},
+      {cFire, "SizeRange", attribute("SizeRange", OvField(OvVec2<float>(1, inf)))},
+      {cFire, "SpeedRange", attribute("SpeedRange", OvField(OvVec2<float>(nan, 1)))},
+      {cFire, "SmokeRatio", attribute("SmokeRatio", OvField(nan))},
+      {cZone, "EmitterOffset", attribute("EmitterOffset", OvField(OvVec3<double>(0, inf, 0)))},
+      {cZone, "EmitterAxis", attribute("EmitterAxis", OvField(OvVec3<double>(nan, 1, 0)))},
+      {cZone, "OffsetFireSmoke", attribute("OffsetFireSmoke", OvField(double(inf)))},
+      {cZone, "SmokeSizeFactor", attribute("SmokeSizeFactor", OvField(double(nan)))},
+      {cZone, "SizeRange", attribute("SizeRange", OvField(OvVec2<float>(inf, 1)))},
+      {cZone, "zone positions",
+       [nan](OvObject* made) {
+         OvScene::OvFireZoneParticleSystemNode::cast(made)->setZonePositions(
+             {OvVec3<double>(1, 0, 0), OvVec3<double>(nan, 0, 0)});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.what);
+    OvObject* made = OvObject::create(c.type);
+    ASSERT_NE(made, nullptr);
+    if (OvScene::OvFireZoneParticleSystemNode* zone = OvScene::OvFireZoneParticleSystemNode::cast(made))
+      zone->setZonePositions({OvVec3<double>(1, 0, 0), OvVec3<double>(0, 0, 2)});
+    const std::string before = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(made);
+    OvFoundation::Testing::OvReportCollector reports;
+    reports.install(4);
+    c.apply(made);
+    const std::vector<std::string> labels = reports.take();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_NE(labels.front().find(std::string(c.type) + "::"), std::string::npos) << labels.front();
+    EXPECT_NE(labels.front().find("is not a finite number; the particle system is left as it was"), std::string::npos)
+        << labels.front();
+    reports.uninstall();
+    EXPECT_EQ(OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(made), before);
+    made->destroy();
+  }
 }
 
 } // namespace OvParticleSystemTypesTestCases

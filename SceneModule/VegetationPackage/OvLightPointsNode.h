@@ -57,6 +57,8 @@ public:
   // Invalidates the bound. An index at or past the count answers a scratch point reset to the
   // default, which the node does not hold: writing to it changes nothing.
   OvLightPoint& editLightPoint(unsigned index);
+  // The setters below (and setSize) report a position, colour, intensity or size that is not a
+  // finite number and then change nothing.
   // An index at or past the count reports an exception and changes nothing.
   void setLightPoint(const OvLightPoint& point, unsigned index);
   void setLightPoints(const std::vector<OvLightPoint>& points);

@@ -5,6 +5,7 @@
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
+#include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvException.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvImage.h"
@@ -28,10 +29,12 @@
 #include "ViewPackage/OvView.h"
 #include "GraphicsPackage/OvViewpoint.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 namespace OvScene {
 
@@ -67,6 +70,30 @@ unsigned char glowByte(unsigned x, unsigned y)
   if (a >= 1.0f)
     return 255;
   return (unsigned char)(std::floor(a * 256.0f));
+}
+
+} // namespace
+
+namespace {
+
+bool isFinitePoint(const OvLightPoint& point)
+{
+  const OvFoundation::OvVec3<float>& p = point.position;
+  const OvFoundation::OvColor& c = point.color;
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(c.getRed()) &&
+         std::isfinite(c.getGreen()) && std::isfinite(c.getBlue()) && std::isfinite(c.getAlpha());
+}
+
+// A position, colour, intensity or size that is not a finite number would reach the quads'
+// vertices and the bound: it is reported and the node is left as it was.
+bool refused(bool acceptable, const char* operation, const char* what)
+{
+  if (acceptable)
+    return false;
+  OvFoundation::OvError::create(std::string("OvLightPointsNode::") + operation + " => The " + what +
+                                    " is not a finite number; the light points are left as they were",
+                                OvFoundation::OvError::eWarning);
+  return true;
 }
 
 } // namespace
@@ -167,6 +194,8 @@ OvLightPoint& OvLightPointsNode::editLightPoint(unsigned index)
 
 void OvLightPointsNode::setLightPoint(const OvLightPoint& point, unsigned index)
 {
+  if (refused(isFinitePoint(point), "setLightPoint", "light point"))
+    return;
   if (index >= mLightPoints.size()) {
     OvFoundation::OvException::create(
         "OvLightPointsNode::setLightPoint => Trying to set a light point at an invalid index");
@@ -178,12 +207,16 @@ void OvLightPointsNode::setLightPoint(const OvLightPoint& point, unsigned index)
 
 void OvLightPointsNode::setLightPoints(const std::vector<OvLightPoint>& points)
 {
+  if (refused(std::all_of(points.begin(), points.end(), isFinitePoint), "setLightPoints", "light point"))
+    return;
   mLightPoints = points;
   invalidateBound();
 }
 
 void OvLightPointsNode::insertLightPoint(const OvLightPoint& point, unsigned index)
 {
+  if (refused(isFinitePoint(point), "insertLightPoint", "light point"))
+    return;
   if (index < mLightPoints.size())
     mLightPoints.insert(mLightPoints.begin() + index, point);
   else
@@ -200,6 +233,8 @@ void OvLightPointsNode::removeLightPoint(unsigned index)
 
 void OvLightPointsNode::setLightPointsIntensity(float intensity)
 {
+  if (refused(std::isfinite(intensity), "setLightPointsIntensity", "intensity"))
+    return;
   for (OvLightPoint& point : mLightPoints)
     point.color.alpha = intensity;
   invalidateBound();
@@ -236,6 +271,8 @@ void OvLightPointsNode::setBlinkDuration(float duration)
 
 void OvLightPointsNode::setSize(float size)
 {
+  if (refused(std::isfinite(size), "setSize", "size"))
+    return;
   if (size == mSize)
     return;
   OvFoundation::OvBox<double>* box = static_cast<OvFoundation::OvBox<double>*>(mBound);

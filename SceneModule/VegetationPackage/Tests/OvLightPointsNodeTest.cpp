@@ -31,6 +31,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <typeinfo>
 #include <sstream>
 #include <string>
@@ -619,6 +621,64 @@ TEST(OvLightPointsNodeTest, StalledListEndsTheRead)
   }
   if (made != nullptr)
     made->destroy();
+}
+
+// A point, intensity or size that is not a finite number (from a script or a stored file)
+// would reach the quads' vertices and the bound: it is reported, nothing is written to the
+// standard output, and the node keeps its points, its size and its bound.
+TEST(OvLightPointsNodeTest, ValuesThatAreNotFiniteAreRefusedAndChangeNothing)
+{
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  OvLightPoint badColor = point(0, 0, 0);
+  badColor.color = OvColor(1, nan, 1, 1);
+  struct Case
+  {
+    const char* name;
+    std::function<void(OvLightPointsNode&)> apply;
+  };
+  const std::vector<Case> cases = {
+      {"setSize not a number", [nan](OvLightPointsNode& n) { n.setSize(nan); }},
+      {"setSize infinite", [inf](OvLightPointsNode& n) { n.setSize(inf); }},
+      {"setLightPointsIntensity", [nan](OvLightPointsNode& n) { n.setLightPointsIntensity(nan); }},
+      {"setLightPoint", [inf](OvLightPointsNode& n) { n.setLightPoint(point(inf, 0, 0), 1); }},
+      {"setLightPoints",
+       [nan](OvLightPointsNode& n) {
+         n.setLightPoints({point(1, 1, 1), point(0, nan, 0)});
+       }},
+      {"insertLightPoint", [badColor](OvLightPointsNode& n) { n.insertLightPoint(badColor, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvLightPointsNode* node = OvLightPointsNode::create();
+    node->setLightPoints({point(1, 2, 3), point(-1, 0, 5, 0.5f)});
+    node->setPerspectiveModeEnabled(true);
+    testing::internal::CaptureStdout();
+    node->setSize(2.0f);
+    testing::internal::GetCapturedStdout();
+    OvVec3<double> minimum, maximum;
+    node->getBound().getMinimum(minimum);
+    node->getBound().getMaximum(maximum);
+    const std::string before = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(node);
+
+    OvFoundation::Testing::OvReportCollector reports;
+    reports.install(4);
+    testing::internal::CaptureStdout();
+    c.apply(*node);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    const std::vector<std::string> labels = reports.take();
+    reports.uninstall();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_NE(labels.front().find("is not a finite number; the light points are left as they were"), std::string::npos)
+        << labels.front();
+    EXPECT_EQ(OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(node), before);
+    OvVec3<double> minimumAfter, maximumAfter;
+    node->getBound().getMinimum(minimumAfter);
+    node->getBound().getMaximum(maximumAfter);
+    EXPECT_EQ(minimumAfter, minimum);
+    EXPECT_EQ(maximumAfter, maximum);
+    node->destroy();
+  }
 }
 
 TEST(OvLightPointsNodeTypeTest, TypeHasItsRowsAndFactory)

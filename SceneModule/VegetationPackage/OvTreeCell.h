@@ -33,8 +33,8 @@ public:
 
   // Appends; the instance's own cell is not set. Makes the bound stale.
   void addTreeInstance(const OvTreeInstance* instance);
-  // Destroys the instance under manage-instance-destruction, removes the entry (the later
-  // ones move down) and makes the bound stale.
+  // Destroys the instance under manage-instance-destruction (taking it out of the command's
+  // lists first), removes the entry (the later ones move down) and makes the bound stale.
   void removeTreeInstance(unsigned int index);
   // Replaces the entry without destroying the replaced instance; makes the bound stale.
   void updateTreeInstance(unsigned int index, const OvTreeInstance* instance);
@@ -64,8 +64,8 @@ public:
 
 protected:
   OvTreeCell(const OvTreeData* treeData, unsigned int capacity);
-  // Destroys the instances first under manage-instance-destruction, then the command, then
-  // releases the tree data.
+  // Destroys the instances first under manage-instance-destruction, then the command (after it
+  // leaves every pipe), then releases the tree data.
   ~OvTreeCell() override;
 
 private:

@@ -39,6 +39,9 @@ public:
     void addInstance(const OvTreeInstance* instance, float lodState);
     // Empties every list and keeps their number.
     void clear();
+    // Takes the instance out of every list: one ended between the render that filed it and the
+    // flush is then read no more.
+    void removeInstance(const OvTreeInstance* instance);
     bool hasInstance() const;
 
     const OvTreeData* mTreeData = nullptr;

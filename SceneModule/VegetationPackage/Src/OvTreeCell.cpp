@@ -7,6 +7,7 @@
 #include "VegetationPackage/OvTreeCellCommand.h"
 #include "VegetationPackage/OvTreeInstance.h"
 #include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
 #include "ViewPackage/OvView.h"
 #include "GraphicsPackage/OvViewpoint.h"
 
@@ -38,6 +39,9 @@ OvTreeCell::~OvTreeCell()
     for (const OvTreeInstance* instance : mInstances)
       delete instance;
   mInstances.clear();
+  // Pushed by render, the command waits in its pipe until the flush: it leaves every pipe
+  // before it ends, so that no flush reaches it or the instances it lists.
+  OvGraphics::leaveEveryGraphicsPipe(mCommand);
   delete mCommand;
   mCommand = nullptr;
 }
@@ -57,8 +61,11 @@ void OvTreeCell::removeTreeInstance(unsigned int index)
 {
   if (index >= mInstances.size())
     return;
-  if (mManageInstanceDestruction)
+  if (mManageInstanceDestruction) {
+    // The command may still list it for the coming flush.
+    mCommand->editTreePartInstance().removeInstance(mInstances[index]);
     delete mInstances[index];
+  }
   mInstances.erase(mInstances.begin() + std::ptrdiff_t(index));
   mBoundValid = false;
 }

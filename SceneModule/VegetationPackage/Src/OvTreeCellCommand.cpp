@@ -4,6 +4,8 @@
 #include "VegetationPackage/OvTreeData.h"
 #include "ViewPackage/OvSortPath.h"
 
+#include <algorithm>
+
 namespace OvScene {
 
 namespace {
@@ -49,6 +51,17 @@ void OvTreeCellCommand::OvTreePartInstance::clear()
     for (InstanceList& list : *part)
       list.clear();
   mBillboardInstances.clear();
+}
+
+void OvTreeCellCommand::OvTreePartInstance::removeInstance(const OvTreeInstance* instance)
+{
+  auto drop = [instance](InstanceList& list) {
+    list.erase(std::remove(list.begin(), list.end(), instance), list.end());
+  };
+  for (std::vector<InstanceList>* part : {&mBranchInstances, &mFrondInstances, &mLeafMeshInstances})
+    for (InstanceList& list : *part)
+      drop(list);
+  drop(mBillboardInstances);
 }
 
 bool OvTreeCellCommand::OvTreePartInstance::hasInstance() const

@@ -259,7 +259,9 @@ class OvPushRecorder : public OvGraphics::OvGraphicsCommandPipeline
 {
 public:
   void push(const OvGraphics::OvGraphicsCommand* command) override { mPushed.push_back(command); }
+  void remove(const OvGraphics::OvGraphicsCommand* command) override { mRemoved.push_back(command); }
   std::vector<const OvGraphics::OvGraphicsCommand*> mPushed;
+  std::vector<const OvGraphics::OvGraphicsCommand*> mRemoved;
 };
 
 // A camera at the origin looking down -z (90 degrees, square) through a pipe; a tree data of
@@ -406,6 +408,32 @@ TEST_F(OvTreeCellRenderTest, InstancesAreFiledByTheirOwnDistance)
     EXPECT_EQ(part.mLeafMeshInstances[0], c.branch >= 0 ? OvList{filed} : OvList{});
     EXPECT_EQ(part.mBillboardInstances, c.billboard ? OvList{filed} : OvList{});
   }
+}
+
+// Between a render and the pipe's flush the cell's command waits in the pipe with the
+// instances it filed: a cell that ends takes its command out of the pipe first, and an
+// instance that the cell destroys as it removes it leaves the command's lists.
+TEST_F(OvTreeCellRenderTest, WhatEndsBeforeTheFlushIsListedNoMore)
+{
+  const OvTreeInstance* removed = plant(0, 0, -250);
+  const OvTreeInstance* kept = plant(1, 0, -250);
+  const OvTreeInstance* billboard = plant(0, 0, -550);
+  mData->editVBillboardsData().mHasVBillboards = true;
+  const auto& part = render();
+  ASSERT_EQ(part.mBranchInstances[2], (OvList{removed, kept}));
+  ASSERT_EQ(part.mBillboardInstances, (OvList{billboard}));
+  mCell->removeTreeInstance(2);
+  mCell->removeTreeInstance(0);
+  EXPECT_EQ(part.mBranchInstances[2], (OvList{kept}));
+  EXPECT_EQ(part.mFrondInstances[1], (OvList{kept}));
+  EXPECT_EQ(part.mLeafMeshInstances[0], (OvList{kept}));
+  EXPECT_TRUE(part.mBillboardInstances.empty());
+
+  const OvGraphics::OvGraphicsCommand* command = mCell->getCommand();
+  mRecorder.mRemoved.clear();
+  mCell->destroy();
+  mCell = OvTreeCell::create(mData.get(), 1);
+  EXPECT_EQ(mRecorder.mRemoved, std::vector<const OvGraphics::OvGraphicsCommand*>{command});
 }
 
 TEST_F(OvTreeCellRenderTest, APartlyInsideCellFilesTheInstancesNotOutside)

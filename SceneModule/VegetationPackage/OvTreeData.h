@@ -136,12 +136,13 @@ public:
   double getLODBillBoardEndDistance() const { return mLODBillboardEnd; }
   double getLODHideDistance() const { return mLODHide; }
   // Each recomputes the inverse range it takes part in (0 for an empty range); the order of
-  // the distances is not checked.
+  // the distances is not checked. A distance that is not a finite number (for the hide
+  // distance: not a number; an infinite one never hides) is reported and changes nothing.
   void setLOD3DStartDistance(double distance);
   void setLOD3DEndDistance(double distance);
   void setLODBillBoardStartDistance(double distance);
   void setLODBillBoardEndDistance(double distance);
-  void setLODHideDistance(double distance) { mLODHide = distance; }
+  void setLODHideDistance(double distance);
   // All five at once; false, changing nothing, unless 0 <= start3D < end3D <
   // startBillboard < endBillboard < hide.
   bool setLodProfile(double start3D, double end3D, double startBillboard, double endBillboard, double hide);

@@ -6,12 +6,14 @@
 #include "GraphicsPackage/OvPrimitiveSection.h"
 #include "ResourcePackage/OvIntersected.h"
 #include "ResourcePackage/OvIntersectionContext.h"
+#include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvMethodInvoker.h"
 #include "ObjectPackage/OvType.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string>
 
 namespace OvScene {
 
@@ -22,6 +24,19 @@ double inverseRange(double start, double end)
 {
   const double difference = end - start;
   return difference == 0.0 ? 0.0 : 1.0 / difference;
+}
+
+// A distance that is not a number would make every state 1 (or NaN) at any distance, so that
+// trees far past the hide distance would be drawn whole; an infinite one would do the same
+// through its range. Reported, and the tree data is left as it was.
+bool refusedDistance(bool acceptable, const char* operation)
+{
+  if (acceptable)
+    return false;
+  OvFoundation::OvError::create(std::string("OvTreeData::") + operation +
+                                    " => The distance is not a finite number; the tree data is left as it was",
+                                OvFoundation::OvError::eWarning);
+  return true;
 }
 
 // The level of a list of `count` levels for a state: n - trunc(n s + 1) inside (0, 1).
@@ -105,26 +120,41 @@ OvTreeData::~OvTreeData() = default;
 
 void OvTreeData::setLOD3DStartDistance(double distance)
 {
+  if (refusedDistance(std::isfinite(distance), "setLOD3DStartDistance"))
+    return;
   mLOD3DStart = distance;
   mInverse3DRange = inverseRange(mLOD3DStart, mLOD3DEnd);
 }
 
 void OvTreeData::setLOD3DEndDistance(double distance)
 {
+  if (refusedDistance(std::isfinite(distance), "setLOD3DEndDistance"))
+    return;
   mLOD3DEnd = distance;
   mInverse3DRange = inverseRange(mLOD3DStart, mLOD3DEnd);
 }
 
 void OvTreeData::setLODBillBoardStartDistance(double distance)
 {
+  if (refusedDistance(std::isfinite(distance), "setLODBillBoardStartDistance"))
+    return;
   mLODBillboardStart = distance;
   mInverseBillboardRange = inverseRange(mLODBillboardStart, mLODBillboardEnd);
 }
 
 void OvTreeData::setLODBillBoardEndDistance(double distance)
 {
+  if (refusedDistance(std::isfinite(distance), "setLODBillBoardEndDistance"))
+    return;
   mLODBillboardEnd = distance;
   mInverseBillboardRange = inverseRange(mLODBillboardStart, mLODBillboardEnd);
+}
+
+void OvTreeData::setLODHideDistance(double distance)
+{
+  if (refusedDistance(!std::isnan(distance), "setLODHideDistance"))
+    return;
+  mLODHide = distance;
 }
 
 bool OvTreeData::setLodProfile(double start3D, double end3D, double startBillboard, double endBillboard, double hide)

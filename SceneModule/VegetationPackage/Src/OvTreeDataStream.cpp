@@ -335,14 +335,23 @@ OvStream& OvTreeData::read(OvStream& stream)
     mBound.setSize(size);
     stream.endField();
   }
-  readField(stream, "3DStart", mLOD3DStart);
-  readField(stream, "3DEnd", mLOD3DEnd);
-  mInverse3DRange = mLOD3DEnd - mLOD3DStart == 0.0 ? 0.0 : 1.0 / (mLOD3DEnd - mLOD3DStart);
-  readField(stream, "BillboardStart", mLODBillboardStart);
-  readField(stream, "BillboardEnd", mLODBillboardEnd);
-  readField(stream, "HideDistance", mLODHide);
-  mInverseBillboardRange =
-      mLODBillboardEnd - mLODBillboardStart == 0.0 ? 0.0 : 1.0 / (mLODBillboardEnd - mLODBillboardStart);
+  // Through the setters, which refuse (and report) a distance that is not a finite number and
+  // keep the one held.
+  double distance = mLOD3DStart;
+  readField(stream, "3DStart", distance);
+  setLOD3DStartDistance(distance);
+  distance = mLOD3DEnd;
+  readField(stream, "3DEnd", distance);
+  setLOD3DEndDistance(distance);
+  distance = mLODBillboardStart;
+  readField(stream, "BillboardStart", distance);
+  setLODBillBoardStartDistance(distance);
+  distance = mLODBillboardEnd;
+  readField(stream, "BillboardEnd", distance);
+  setLODBillBoardEndDistance(distance);
+  distance = mLODHide;
+  readField(stream, "HideDistance", distance);
+  setLODHideDistance(distance);
   mMaterials.clear();
   if (stream.readField("Materials")) {
     if (stream.readArray()) {

@@ -4,12 +4,16 @@
 #include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/OvK4TextStream.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -304,6 +308,48 @@ TEST(OvTreeDataStreamTest, ProfilesOutOfOrderOrEmptyAreTakenAsStored)
     ASSERT_TRUE(readInto(treeFile(field("3DStart", c.start) + field("3DEnd", c.end)), *data));
     EXPECT_EQ(data->getInverse3DRange(), c.inverse);
     EXPECT_EQ(data->computeLodStateFromDistance(10.0), c.stateAtTen);
+  }
+}
+
+// A stored distance that is not a number (a K3 binary file holds its bits) is reported and
+// the one held stays, as the setters do; the other distances are read.
+TEST(OvTreeDataStreamTest, DistancesThatAreNotFiniteAreReportedAndKeepTheHeldOnes)
+{
+  const char* const names[] = {"3D start", "3D end", "billboard start", "billboard end", "hide distance"};
+  const double held[] = {100.0, 400.0, 500.0, 600.0, 5000.0};
+  const double stored[] = {111.125, 444.375, 555.625, 666.875, 7777.5};
+  OvTreeDataHolder written = makeTreeData();
+  ASSERT_TRUE(written->setLodProfile(stored[0], stored[1], stored[2], stored[3], stored[4]));
+  const std::string bytes = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>(written.get());
+  for (size_t k = 0; k < 5; ++k) {
+    SCOPED_TRACE(names[k]);
+    std::string damaged = bytes;
+    char pattern[sizeof(double)];
+    std::memcpy(pattern, &stored[k], sizeof pattern);
+    const size_t at = damaged.find(std::string(pattern, sizeof pattern));
+    ASSERT_NE(at, std::string::npos);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::memcpy(&damaged[at], &nan, sizeof nan);
+
+    // A new tree data holds the default profile.
+    OvFoundation::Testing::OvReportCollector reports;
+    reports.install(8);
+    OvTreeData* loaded =
+        dynamic_cast<OvTreeData*>(OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3BinaryStream>(damaged));
+    const std::vector<std::string> labels = reports.take();
+    reports.uninstall();
+    ASSERT_NE(loaded, nullptr);
+    loaded->addReference();
+    OvTreeDataHolder data(loaded);
+    ASSERT_EQ(labels.size(), 1u) << ::testing::PrintToString(labels);
+    EXPECT_NE(labels.front().find("The distance is not a finite number"), std::string::npos) << labels.front();
+    const double read[] = {data->getLOD3DStartDistance(), data->getLOD3DEndDistance(),
+                           data->getLODBillBoardStartDistance(), data->getLODBillBoardEndDistance(),
+                           data->getLODHideDistance()};
+    for (size_t i = 0; i < 5; ++i)
+      EXPECT_EQ(read[i], i == k ? held[i] : stored[i]) << names[i];
+    EXPECT_TRUE(std::isfinite(data->getInverse3DRange()));
+    EXPECT_TRUE(std::isfinite(data->getInverseBillboardRange()));
   }
 }
 

@@ -3,6 +3,7 @@
 #include "MeshToolsPackage/Tests/OvMeshToolsTestSupport.h"
 #include "ResourcePackage/OvIntersected.h"
 #include "ResourcePackage/OvIntersectionContext.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,53 @@ TEST(OvTreeDataTest, SingleSettersKeepTheInverseRanges)
   EXPECT_DOUBLE_EQ(data->getInverseBillboardRange(), 1.0 / 200.0) << "the hide distance is no range";
   EXPECT_FLOAT_EQ(data->computeLodStateFromDistance(750.0), -0.75f) << "the transition goes on past the hide distance";
   EXPECT_EQ(data->computeLodStateFromDistance(850.0), -2.0f);
+}
+
+// A distance that is not a number made every state 1 at any distance (a tree past the hide
+// distance drawn whole), an infinite one a state that is not a number: each setter reports it
+// and the profile stays as it was. An infinite hide distance (never hidden) is taken.
+TEST(OvTreeDataTest, DistancesThatAreNotFiniteAreRefused)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  typedef void (OvTreeData::*Setter)(double);
+  const struct
+  {
+    const char* name;
+    Setter setter;
+    double value;
+  } cases[] = {
+      {"3D start, not a number", &OvTreeData::setLOD3DStartDistance, nan},
+      {"3D start, infinite below", &OvTreeData::setLOD3DStartDistance, -inf},
+      {"3D end, infinite", &OvTreeData::setLOD3DEndDistance, inf},
+      {"billboard start, not a number", &OvTreeData::setLODBillBoardStartDistance, nan},
+      {"billboard end, infinite", &OvTreeData::setLODBillBoardEndDistance, inf},
+      {"hide, not a number", &OvTreeData::setLODHideDistance, nan},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvTreeDataHolder data = makeTreeData();
+    OvFoundation::Testing::OvReportCollector reports;
+    reports.install(4);
+    ((*data).*c.setter)(c.value);
+    const std::vector<std::string> labels = reports.take();
+    reports.uninstall();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_NE(labels.front().find("The distance is not a finite number; the tree data is left as it was"),
+              std::string::npos)
+        << labels.front();
+    EXPECT_EQ(data->getLOD3DStartDistance(), 100.0);
+    EXPECT_EQ(data->getLOD3DEndDistance(), 400.0);
+    EXPECT_EQ(data->getLODBillBoardStartDistance(), 500.0);
+    EXPECT_EQ(data->getLODBillBoardEndDistance(), 600.0);
+    EXPECT_EQ(data->getLODHideDistance(), 5000.0);
+    EXPECT_DOUBLE_EQ(data->getInverse3DRange(), 1.0 / 300.0);
+    EXPECT_DOUBLE_EQ(data->getInverseBillboardRange(), 0.01);
+    EXPECT_EQ(data->computeLodStateFromDistance(6000.0), -2.0f);
+  }
+  OvTreeDataHolder data = makeTreeData();
+  data->setLODHideDistance(inf);
+  EXPECT_EQ(data->computeLodStateFromDistance(1.0e9), -1.0f);
 }
 
 // Levels are counted; their contents do not matter here.

@@ -229,7 +229,9 @@ protected:
   // The stored form: the type version, the object level, then "URL", "Bound", "3DStart",
   // "3DEnd", "BillboardStart", "BillboardEnd", "HideDistance", "Materials", "cBranchLODs",
   // "cFrondLODs" and the leaf-mesh levels under a second "cFrondLODs", "VBillboardsData",
-  // "HBillboardsData". Every field is optional on reading: a missing one keeps the value.
+  // "HBillboardsData". Every field is optional on reading: a missing one keeps the value. A
+  // distance or a billboard record holding a number that is not finite is reported and the
+  // one held stays.
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 

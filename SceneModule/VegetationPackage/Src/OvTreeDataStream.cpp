@@ -4,7 +4,10 @@
 #include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvK4Stream.h"
 #include "StreamPackage/OvStream.h"
+#include "ObjectPackage/OvError.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace OvScene {
@@ -196,6 +199,48 @@ void readLevels(OvStream& stream, const char* name, OvTreeData::LODContainer& le
   stream.endField();
 }
 
+bool allFinite(const std::vector<float>& values)
+{
+  return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
+
+// Whether every number of a billboard record that reaches the quads' vertices is finite.
+bool isFiniteRecord(const OvTreeData::ST_VBillboardsData& record)
+{
+  return std::isfinite(record.mWidth) && std::isfinite(record.mTopCoord) && std::isfinite(record.mBottomCoord) &&
+         allFinite(record.mTexCoords);
+}
+
+bool isFiniteRecord(const OvTreeData::ST_HBillboardsData& record)
+{
+  for (const OvFoundation::OvVec3<float>& c : record.mCoords)
+    if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z))
+      return false;
+  for (const OvFoundation::OvVec2<float>& t : record.mTexCoords)
+    if (!std::isfinite(t.x) || !std::isfinite(t.y))
+      return false;
+  return allFinite(record.mTexCoordsShader);
+}
+
+// Reads a billboard record over a copy of the one held (a missing field keeps its value) and
+// takes it unless a number of it is not finite: such a record would draw its quad nowhere; it
+// is reported and the one held stays.
+template <class Record> void readBillboards(OvStream& stream, const char* name, const char* what, Record& held)
+{
+  if (!stream.readField(name))
+    return;
+  Record record = held;
+  stream >> record;
+  stream.endField();
+  if (isFiniteRecord(record)) {
+    held = record;
+    return;
+  }
+  OvFoundation::OvError::create(std::string("OvTreeData::read => The ") + what +
+                                    " hold a number that is not finite; the tree data keeps the ones it had",
+                                OvFoundation::OvError::eWarning);
+}
+
 } // namespace
 
 OvStream& operator<<(OvStream& stream, const OvTreeData::ST_Material& record)
@@ -369,14 +414,8 @@ OvStream& OvTreeData::read(OvStream& stream)
   readLevels(stream, "cBranchLODs", mBranchLODs);
   readLevels(stream, "cFrondLODs", mFrondLODs);
   readLevels(stream, "cFrondLODs", mLeafMeshLODs);
-  if (stream.readField("VBillboardsData")) {
-    stream >> mVBillboards;
-    stream.endField();
-  }
-  if (stream.readField("HBillboardsData")) {
-    stream >> mHBillboard;
-    stream.endField();
-  }
+  readBillboards(stream, "VBillboardsData", "vertical billboards", mVBillboards);
+  readBillboards(stream, "HBillboardsData", "horizontal billboards", mHBillboard);
   return stream;
 }
 

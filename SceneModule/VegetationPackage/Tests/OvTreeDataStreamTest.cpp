@@ -353,6 +353,53 @@ TEST(OvTreeDataStreamTest, DistancesThatAreNotFiniteAreReportedAndKeepTheHeldOne
   }
 }
 
+// A stored billboard record with a number that is not finite (its width, a corner) would draw
+// its quad nowhere: it is reported and the record held stays; the other record is read.
+TEST(OvTreeDataStreamTest, BillboardRecordsWithNumbersThatAreNotFiniteKeepTheHeldOnes)
+{
+  OvTreeDataHolder written = makeFullTreeData();
+  written->editVBillboardsData().mWidth = 6.375f;
+  written->editHBillboardsData().mCoords[2].z = 1.625f;
+  const std::string bytes = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>(written.get());
+  const struct
+  {
+    const char* name;
+    float value;
+    bool vertical;
+  } cases[] = {{"vertical width", 6.375f, true}, {"horizontal corner", 1.625f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string damaged = bytes;
+    char pattern[sizeof(float)];
+    std::memcpy(pattern, &c.value, sizeof pattern);
+    const size_t at = damaged.find(std::string(pattern, sizeof pattern));
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(damaged.find(std::string(pattern, sizeof pattern), at + 1), std::string::npos);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::memcpy(&damaged[at], &nan, sizeof nan);
+
+    OvFoundation::Testing::OvReportCollector reports;
+    reports.install(8);
+    OvTreeData* loaded =
+        dynamic_cast<OvTreeData*>(OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3BinaryStream>(damaged));
+    const std::vector<std::string> labels = reports.take();
+    reports.uninstall();
+    ASSERT_NE(loaded, nullptr);
+    loaded->addReference();
+    OvTreeDataHolder data(loaded);
+    ASSERT_EQ(labels.size(), 1u) << ::testing::PrintToString(labels);
+    EXPECT_NE(labels.front().find(c.vertical ? "The vertical billboards hold a number that is not finite"
+                                             : "The horizontal billboards hold a number that is not finite"),
+              std::string::npos)
+        << labels.front();
+    // A new tree data holds no billboards: the damaged record stays so, the other one is read.
+    EXPECT_EQ(data->getVBillboardsData().mHasVBillboards, !c.vertical);
+    EXPECT_EQ(data->getVBillboardsData().mTexCoords.size(), c.vertical ? 0u : 8u);
+    EXPECT_EQ(data->getHBillboardsData().mHasHBillboard, c.vertical);
+    EXPECT_EQ(data->getHBillboardsData().mCoords.size(), c.vertical ? 4u : 0u);
+  }
+}
+
 TEST(OvTreeDataStreamTest, LeafMeshesAreTheSecondFrondField)
 {
   const struct

@@ -230,8 +230,8 @@ protected:
   // "3DEnd", "BillboardStart", "BillboardEnd", "HideDistance", "Materials", "cBranchLODs",
   // "cFrondLODs" and the leaf-mesh levels under a second "cFrondLODs", "VBillboardsData",
   // "HBillboardsData". Every field is optional on reading: a missing one keeps the value. A
-  // distance or a billboard record holding a number that is not finite is reported and the
-  // one held stays.
+  // bound, a distance or a billboard record holding a number that is not finite is reported and
+  // the one held stays.
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 

@@ -376,9 +376,19 @@ OvStream& OvTreeData::read(OvStream& stream)
     stream >> center;
     stream.readSeparator();
     stream >> size;
-    mBound.setCenter(center);
-    mBound.setSize(size);
     stream.endField();
+    // A bound that is not finite would reach every culling test and the bounds of the nodes
+    // above a tree: it is reported and the bound held stays.
+    const bool finite = std::isfinite(center.x) && std::isfinite(center.y) && std::isfinite(center.z) &&
+                        std::isfinite(size.x) && std::isfinite(size.y) && std::isfinite(size.z);
+    if (finite) {
+      mBound.setCenter(center);
+      mBound.setSize(size);
+    } else {
+      OvFoundation::OvError::create(
+          "OvTreeData::read => The bound holds a number that is not finite; the tree data keeps the one it had",
+          OvFoundation::OvError::eWarning);
+    }
   }
   // Through the setters, which refuse (and report) a distance that is not a finite number and
   // keep the one held.

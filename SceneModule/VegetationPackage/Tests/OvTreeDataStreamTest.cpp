@@ -354,29 +354,40 @@ TEST(OvTreeDataStreamTest, DistancesThatAreNotFiniteAreReportedAndKeepTheHeldOne
 }
 
 // A stored billboard record with a number that is not finite (its width, a corner) would draw
-// its quad nowhere: it is reported and the record held stays; the other record is read.
+// its quad nowhere, a bound such a number would reach every culling test: each is reported and
+// the one held stays; the rest is read.
 TEST(OvTreeDataStreamTest, BillboardRecordsWithNumbersThatAreNotFiniteKeepTheHeldOnes)
 {
   OvTreeDataHolder written = makeFullTreeData();
   written->editVBillboardsData().mWidth = 6.375f;
   written->editHBillboardsData().mCoords[2].z = 1.625f;
+  written->editBound() = OvFoundation::OvBox<double>(OvVec3<double>(0, 3.25, 0), OvVec3<double>(2, 6.5, 2));
   const std::string bytes = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>(written.get());
   const struct
   {
     const char* name;
     float value;
+    double height;
     bool vertical;
-  } cases[] = {{"vertical width", 6.375f, true}, {"horizontal corner", 1.625f, false}};
+    bool bound;
+  } cases[] = {{"vertical width", 6.375f, 0.0, true, false},
+               {"horizontal corner", 1.625f, 0.0, false, false},
+               {"bound", 0.0f, 3.25, false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string damaged = bytes;
-    char pattern[sizeof(float)];
-    std::memcpy(pattern, &c.value, sizeof pattern);
-    const size_t at = damaged.find(std::string(pattern, sizeof pattern));
+    // The bound's centre height is a double; the billboard numbers are floats.
+    const std::string pattern = c.bound ? std::string(reinterpret_cast<const char*>(&c.height), sizeof c.height)
+                                        : std::string(reinterpret_cast<const char*>(&c.value), sizeof c.value);
+    const size_t at = damaged.find(pattern);
     ASSERT_NE(at, std::string::npos);
-    ASSERT_EQ(damaged.find(std::string(pattern, sizeof pattern), at + 1), std::string::npos);
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    std::memcpy(&damaged[at], &nan, sizeof nan);
+    ASSERT_EQ(damaged.find(pattern, at + 1), std::string::npos);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const float nanFloat = std::numeric_limits<float>::quiet_NaN();
+    if (c.bound)
+      std::memcpy(&damaged[at], &nan, sizeof nan);
+    else
+      std::memcpy(&damaged[at], &nanFloat, sizeof nanFloat);
 
     OvFoundation::Testing::OvReportCollector reports;
     reports.install(8);
@@ -388,15 +399,20 @@ TEST(OvTreeDataStreamTest, BillboardRecordsWithNumbersThatAreNotFiniteKeepTheHel
     loaded->addReference();
     OvTreeDataHolder data(loaded);
     ASSERT_EQ(labels.size(), 1u) << ::testing::PrintToString(labels);
-    EXPECT_NE(labels.front().find(c.vertical ? "The vertical billboards hold a number that is not finite"
-                                             : "The horizontal billboards hold a number that is not finite"),
-              std::string::npos)
-        << labels.front();
-    // A new tree data holds no billboards: the damaged record stays so, the other one is read.
-    EXPECT_EQ(data->getVBillboardsData().mHasVBillboards, !c.vertical);
-    EXPECT_EQ(data->getVBillboardsData().mTexCoords.size(), c.vertical ? 0u : 8u);
-    EXPECT_EQ(data->getHBillboardsData().mHasHBillboard, c.vertical);
-    EXPECT_EQ(data->getHBillboardsData().mCoords.size(), c.vertical ? 4u : 0u);
+    const char* expected = c.bound      ? "The bound holds a number that is not finite"
+                           : c.vertical ? "The vertical billboards hold a number that is not finite"
+                                        : "The horizontal billboards hold a number that is not finite";
+    EXPECT_NE(labels.front().find(expected), std::string::npos) << labels.front();
+    // A new tree data holds no billboards and a null bound: what was damaged stays so, the
+    // rest is read.
+    const bool verticalRead = c.bound || !c.vertical;
+    const bool horizontalRead = c.bound || c.vertical;
+    EXPECT_EQ(data->getVBillboardsData().mHasVBillboards, verticalRead);
+    EXPECT_EQ(data->getVBillboardsData().mTexCoords.size(), verticalRead ? 8u : 0u);
+    EXPECT_EQ(data->getHBillboardsData().mHasHBillboard, horizontalRead);
+    EXPECT_EQ(data->getHBillboardsData().mCoords.size(), horizontalRead ? 4u : 0u);
+    const double heldHeight = makeTreeData()->getBound().getCenter().y;
+    EXPECT_EQ(data->getBound().getCenter().y, c.bound ? heldHeight : 3.25);
   }
 }
 

@@ -33,8 +33,8 @@ public:
 
   // Appends; the instance's own cell is not set. Makes the bound stale.
   void addTreeInstance(const OvTreeInstance* instance);
-  // Destroys the instance under manage-instance-destruction (taking it out of the command's
-  // lists first), removes the entry (the later ones move down) and makes the bound stale.
+  // Takes the instance out of the command's lists, destroys it under manage-instance-
+  // destruction, removes the entry (the later ones move down) and makes the bound stale.
   void removeTreeInstance(unsigned int index);
   // Replaces the entry without destroying the replaced instance; makes the bound stale.
   void updateTreeInstance(unsigned int index, const OvTreeInstance* instance);

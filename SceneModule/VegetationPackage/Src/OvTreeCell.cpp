@@ -61,11 +61,11 @@ void OvTreeCell::removeTreeInstance(unsigned int index)
 {
   if (index >= mInstances.size())
     return;
-  if (mManageInstanceDestruction) {
-    // The command may still list it for the coming flush.
-    mCommand->editTreePartInstance().removeInstance(mInstances[index]);
+  // The command may still list it for the coming flush, and the instance may end now: the
+  // cell destroys it under manage-instance-destruction, its owner may otherwise.
+  mCommand->editTreePartInstance().removeInstance(mInstances[index]);
+  if (mManageInstanceDestruction)
     delete mInstances[index];
-  }
   mInstances.erase(mInstances.begin() + std::ptrdiff_t(index));
   mBoundValid = false;
 }

@@ -411,29 +411,41 @@ TEST_F(OvTreeCellRenderTest, InstancesAreFiledByTheirOwnDistance)
 }
 
 // Between a render and the pipe's flush the cell's command waits in the pipe with the
-// instances it filed: a cell that ends takes its command out of the pipe first, and an
-// instance that the cell destroys as it removes it leaves the command's lists.
+// instances it filed: a cell that ends takes its command out of the pipe first, and a removed
+// instance leaves the command's lists, whether the cell destroys it or its owner may at once.
 TEST_F(OvTreeCellRenderTest, WhatEndsBeforeTheFlushIsListedNoMore)
 {
-  const OvTreeInstance* removed = plant(0, 0, -250);
-  const OvTreeInstance* kept = plant(1, 0, -250);
-  const OvTreeInstance* billboard = plant(0, 0, -550);
   mData->editVBillboardsData().mHasVBillboards = true;
-  const auto& part = render();
-  ASSERT_EQ(part.mBranchInstances[2], (OvList{removed, kept}));
-  ASSERT_EQ(part.mBillboardInstances, (OvList{billboard}));
-  mCell->removeTreeInstance(2);
-  mCell->removeTreeInstance(0);
-  EXPECT_EQ(part.mBranchInstances[2], (OvList{kept}));
-  EXPECT_EQ(part.mFrondInstances[1], (OvList{kept}));
-  EXPECT_EQ(part.mLeafMeshInstances[0], (OvList{kept}));
-  EXPECT_TRUE(part.mBillboardInstances.empty());
+  for (bool manage : {true, false}) {
+    SCOPED_TRACE(manage ? "managed" : "not managed");
+    mCell->destroy();
+    mCell = OvTreeCell::create(mData.get(), 4);
+    mCell->setManageInstanceDestruction(manage);
+    const OvTreeInstance* removed = plant(0, 0, -250);
+    const OvTreeInstance* kept = plant(1, 0, -250);
+    const OvTreeInstance* billboard = plant(0, 0, -550);
+    const auto& part = render();
+    ASSERT_EQ(part.mBranchInstances[2], (OvList{removed, kept}));
+    ASSERT_EQ(part.mBillboardInstances, (OvList{billboard}));
+    mCell->removeTreeInstance(2);
+    mCell->removeTreeInstance(0);
+    if (!manage) {
+      delete removed;
+      delete billboard;
+    }
+    EXPECT_EQ(part.mBranchInstances[2], (OvList{kept}));
+    EXPECT_EQ(part.mFrondInstances[1], (OvList{kept}));
+    EXPECT_EQ(part.mLeafMeshInstances[0], (OvList{kept}));
+    EXPECT_TRUE(part.mBillboardInstances.empty());
 
-  const OvGraphics::OvGraphicsCommand* command = mCell->getCommand();
-  mRecorder.mRemoved.clear();
-  mCell->destroy();
-  mCell = OvTreeCell::create(mData.get(), 1);
-  EXPECT_EQ(mRecorder.mRemoved, std::vector<const OvGraphics::OvGraphicsCommand*>{command});
+    const OvGraphics::OvGraphicsCommand* command = mCell->getCommand();
+    mRecorder.mRemoved.clear();
+    mCell->destroy();
+    mCell = OvTreeCell::create(mData.get(), 1);
+    EXPECT_EQ(mRecorder.mRemoved, std::vector<const OvGraphics::OvGraphicsCommand*>{command});
+    if (!manage)
+      delete kept;
+  }
 }
 
 TEST_F(OvTreeCellRenderTest, APartlyInsideCellFilesTheInstancesNotOutside)

@@ -36,7 +36,8 @@ public:
   // Takes the instance out of the command's lists, destroys it under manage-instance-
   // destruction, removes the entry (the later ones move down) and makes the bound stale.
   void removeTreeInstance(unsigned int index);
-  // Replaces the entry without destroying the replaced instance; makes the bound stale.
+  // Replaces the entry without destroying the replaced instance, which leaves the command's
+  // lists; makes the bound stale.
   void updateTreeInstance(unsigned int index, const OvTreeInstance* instance);
   const OvTreeInstance* getTreeInstance(unsigned int index) const;
   unsigned int getNbTreeInstances() const { return unsigned(mInstances.size()); }

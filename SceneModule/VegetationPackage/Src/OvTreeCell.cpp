@@ -74,6 +74,9 @@ void OvTreeCell::updateTreeInstance(unsigned int index, const OvTreeInstance* in
 {
   if (index >= mInstances.size())
     return;
+  // The replaced instance may end now, by its owner: the command lists it no more.
+  if (mInstances[index] != instance)
+    mCommand->editTreePartInstance().removeInstance(mInstances[index]);
   mInstances[index] = instance;
   mBoundValid = false;
 }

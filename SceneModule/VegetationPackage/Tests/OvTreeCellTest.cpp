@@ -412,7 +412,8 @@ TEST_F(OvTreeCellRenderTest, InstancesAreFiledByTheirOwnDistance)
 
 // Between a render and the pipe's flush the cell's command waits in the pipe with the
 // instances it filed: a cell that ends takes its command out of the pipe first, and a removed
-// instance leaves the command's lists, whether the cell destroys it or its owner may at once.
+// (or replaced) instance leaves the command's lists, whether the cell destroys it or its owner
+// may at once.
 TEST_F(OvTreeCellRenderTest, WhatEndsBeforeTheFlushIsListedNoMore)
 {
   mData->editVBillboardsData().mHasVBillboards = true;
@@ -437,6 +438,15 @@ TEST_F(OvTreeCellRenderTest, WhatEndsBeforeTheFlushIsListedNoMore)
     EXPECT_EQ(part.mFrondInstances[1], (OvList{kept}));
     EXPECT_EQ(part.mLeafMeshInstances[0], (OvList{kept}));
     EXPECT_TRUE(part.mBillboardInstances.empty());
+    if (!manage) {
+      // A replaced instance, which its owner ends at once.
+      OvTreeInstance* other = new OvTreeInstance;
+      mCell->updateTreeInstance(0, other);
+      delete kept;
+      kept = other;
+      EXPECT_TRUE(part.mBranchInstances[2].empty());
+      EXPECT_TRUE(part.mLeafMeshInstances[0].empty());
+    }
 
     const OvGraphics::OvGraphicsCommand* command = mCell->getCommand();
     mRecorder.mRemoved.clear();

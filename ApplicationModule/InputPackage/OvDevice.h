@@ -3,6 +3,7 @@
 #include "InputPackage/OvDeviceAxisChannel.h"
 #include "InputPackage/OvDeviceButtonChannel.h"
 #include "InputPackage/OvDeviceOrientationChannel.h"
+#include "InputPackage/OvDeviceWatcher.h"
 #include "OvApplicationExport.h"
 #include "ObjectPackage/OvAssert.h"
 
@@ -13,20 +14,6 @@
 #include <vector>
 
 namespace OvApplication {
-
-class OvDevice;
-
-// Told when a device it watches ends, whichever way (destroy, its last reference, its owner's
-// delete), so that it forgets the device and its channels before they are freed. A watcher
-// stops watching before it ends itself.
-class OV_APPLICATION_API OvDeviceWatcher
-{
-public:
-  virtual void deviceEnding(OvDevice& device) = 0;
-
-protected:
-  ~OvDeviceWatcher() = default;
-};
 
 // An input device: an engine task that a driver creates and that keeps one channel per
 // control. The concrete device sizes its channels (setNbChannels), then polls its hardware

@@ -32,17 +32,32 @@ const unsigned cMaxProxyDepth = 64;
 // one (also behind proxies) the index must be below the count. Dynamic containers and single
 // attributes keep their own index rules. The streams go through the attribute itself, looping
 // below the count, and pay nothing for this.
-bool reachesElement(const OvObject* object, const OvAttributeInterface* attribute, unsigned index)
+// The attribute behind the chain of proxies that starts at `attribute` (the attribute itself
+// when it is none); null for a broken chain. `looping` tells a chain followed past
+// cMaxProxyDepth.
+const OvAttributeInterface* proxiedTarget(const OvAttributeInterface* attribute, bool& looping)
 {
+  looping = false;
   const OvAttributeInterface* target = attribute;
   for (unsigned depth = 0; target != nullptr; ++depth) {
     const OvProxyAttribute* proxy = dynamic_cast<const OvProxyAttribute*>(target);
     if (proxy == nullptr)
       break;
-    if (depth == cMaxProxyDepth)
-      return false;
+    if (depth == cMaxProxyDepth) {
+      looping = true;
+      return target;
+    }
     target = proxy->getTargetAttribute();
   }
+  return target;
+}
+
+bool reachesElement(const OvObject* object, const OvAttributeInterface* attribute, unsigned index)
+{
+  bool looping = false;
+  const OvAttributeInterface* target = proxiedTarget(attribute, looping);
+  if (looping)
+    return false;
   if (dynamic_cast<const OvClassAttributeContainer*>(target) == nullptr)
     return true;
   unsigned count = 0;
@@ -57,15 +72,10 @@ bool refusesChange(const OvAttributeInterface* attribute, bool elementWrite)
 {
   if (elementWrite)
     return attribute->isReadOnly();
-  const OvAttributeInterface* target = attribute;
-  for (unsigned depth = 0; target != nullptr; ++depth) {
-    const OvProxyAttribute* proxy = dynamic_cast<const OvProxyAttribute*>(target);
-    if (proxy == nullptr)
-      break;
-    if (depth == cMaxProxyDepth)
-      return false;
-    target = proxy->getTargetAttribute();
-  }
+  bool looping = false;
+  const OvAttributeInterface* target = proxiedTarget(attribute, looping);
+  if (looping)
+    return false;
   // A broken proxy refuses every change of its own.
   if (target == nullptr || dynamic_cast<const OvClassAttributeContainer*>(target) != nullptr)
     return false;

@@ -79,6 +79,33 @@ private:
   QTimer mTimer;
 };
 
+// A server on 127.0.0.1 that takes every request and never answers; the connections stay open
+// until it ends.
+class SilentServer
+{
+public:
+  SilentServer()
+  {
+    QObject::connect(&mServer, &QTcpServer::newConnection, [this]() {
+      while (QTcpSocket* socket = mServer.nextPendingConnection())
+        mHeld.append(socket);
+    });
+  }
+  ~SilentServer() { qDeleteAll(mHeld); }
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+
+  bool listen() { return mServer.listen(QHostAddress::LocalHost); }
+  QString url(const char* path) const
+  {
+    return QStringLiteral("http://127.0.0.1:%1/%2").arg(mServer.serverPort()).arg(QLatin1String(path));
+  }
+
+private:
+  QTcpServer mServer;
+  QList<QTcpSocket*> mHeld;
+};
+
 class TvsQCWBSaveEverythingTest : public Talvessa::Testing::TvsCWBMainWidgetTest
 {
 protected:
@@ -498,14 +525,9 @@ TEST_F(TvsQCWBSaveEverythingTest, ClosingTheWindowWhileASaveGoesUnansweredKeepsI
   ASSERT_TRUE(atom);
   ASSERT_TRUE(rename(atom, QStringLiteral("Renamed atom")));
 
-  QTcpServer silent;
-  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-  QList<QTcpSocket*> held;
-  QObject::connect(&silent, &QTcpServer::newConnection, [&]() {
-    while (QTcpSocket* socket = silent.nextPendingConnection())
-      held.append(socket);
-  });
-  mBuilder.setServerUrl(QStringLiteral("http://127.0.0.1:%1/sla").arg(silent.serverPort()), DT_SMART_LEARNING_ATOM);
+  SilentServer silent;
+  ASSERT_TRUE(silent.listen());
+  mBuilder.setServerUrl(silent.url("sla"), DT_SMART_LEARNING_ATOM);
   pressSaveEverything();
   ASSERT_TRUE(mModel->getStore<TvsQSmartLearningAtom>()->isCommitInFlight(atomId));
 
@@ -515,7 +537,6 @@ TEST_F(TvsQCWBSaveEverythingTest, ClosingTheWindowWhileASaveGoesUnansweredKeepsI
   EXPECT_TRUE(noticeText().startsWith(QStringLiteral("Not everything could be saved on the server")))
       << noticeText().toStdString();
   EXPECT_TRUE(mModel->getStore<TvsQSmartLearningAtom>()->isCommitInFlight(atomId));
-  qDeleteAll(held);
 }
 
 // The same with the save the author asks for in the question on closing: once the wait for it
@@ -529,14 +550,9 @@ TEST_F(TvsQCWBSaveEverythingTest, ClosingWithSaveWhileTheSaveGoesUnansweredSaysW
   ASSERT_TRUE(atom);
   ASSERT_TRUE(rename(atom, QStringLiteral("Renamed atom")));
 
-  QTcpServer silent;
-  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-  QList<QTcpSocket*> held;
-  QObject::connect(&silent, &QTcpServer::newConnection, [&]() {
-    while (QTcpSocket* socket = silent.nextPendingConnection())
-      held.append(socket);
-  });
-  mBuilder.setServerUrl(QStringLiteral("http://127.0.0.1:%1/sla").arg(silent.serverPort()), DT_SMART_LEARNING_ATOM);
+  SilentServer silent;
+  ASSERT_TRUE(silent.listen());
+  mBuilder.setServerUrl(silent.url("sla"), DT_SMART_LEARNING_ATOM);
 
   PromptAnswers answers({QMessageBox::Save});
   EXPECT_FALSE(window.close());
@@ -545,7 +561,6 @@ TEST_F(TvsQCWBSaveEverythingTest, ClosingWithSaveWhileTheSaveGoesUnansweredSaysW
   EXPECT_TRUE(noticeText().startsWith(QStringLiteral("Not everything could be saved on the server")))
       << noticeText().toStdString();
   EXPECT_TRUE(mModel->getStore<TvsQSmartLearningAtom>()->isCommitInFlight(atomId));
-  qDeleteAll(held);
 }
 
 // The author's Cancel in the question on closing ends the close there, also while another
@@ -561,14 +576,9 @@ TEST_F(TvsQCWBSaveEverythingTest, CancelOnClosingIsFinalWhileAnotherElementsSave
   ASSERT_TRUE(atom && action);
 
   // The activity's save goes to a server that takes it and never answers.
-  QTcpServer silent;
-  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-  QList<QTcpSocket*> held;
-  QObject::connect(&silent, &QTcpServer::newConnection, [&]() {
-    while (QTcpSocket* socket = silent.nextPendingConnection())
-      held.append(socket);
-  });
-  mBuilder.setServerUrl(QStringLiteral("http://127.0.0.1:%1/la").arg(silent.serverPort()), DT_LEARNING_ACTION);
+  SilentServer silent;
+  ASSERT_TRUE(silent.listen());
+  mBuilder.setServerUrl(silent.url("la"), DT_LEARNING_ACTION);
   ASSERT_TRUE(rename(action, QStringLiteral("Renamed action")));
   auto* actionEditor = qobject_cast<TvsQLearningActionEditorWidget*>(action);
   ASSERT_TRUE(actionEditor);
@@ -581,7 +591,6 @@ TEST_F(TvsQCWBSaveEverythingTest, CancelOnClosingIsFinalWhileAnotherElementsSave
   EXPECT_EQ(answers.texts().size(), 1) << answers.texts().join('|').toStdString();
   EXPECT_TRUE(window.isVisible());
   EXPECT_TRUE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(atomId));
-  qDeleteAll(held);
 }
 
 } // namespace

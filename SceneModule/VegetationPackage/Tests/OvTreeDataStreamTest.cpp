@@ -311,6 +311,20 @@ TEST(OvTreeDataStreamTest, ProfilesOutOfOrderOrEmptyAreTakenAsStored)
   }
 }
 
+// Reads a tree data from K3 binary bytes into `data`, with the reports the read gave.
+void loadReporting(const std::string& bytes, OvTreeDataHolder& data, std::vector<std::string>& labels)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  OvTreeData* loaded =
+      dynamic_cast<OvTreeData*>(OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3BinaryStream>(bytes));
+  labels = reports.take();
+  reports.uninstall();
+  ASSERT_NE(loaded, nullptr);
+  loaded->addReference();
+  data.reset(loaded);
+}
+
 // A stored distance that is not a number (a K3 binary file holds its bits) is reported and
 // the one held stays, as the setters do; the other distances are read.
 TEST(OvTreeDataStreamTest, DistancesThatAreNotFiniteAreReportedAndKeepTheHeldOnes)
@@ -332,15 +346,9 @@ TEST(OvTreeDataStreamTest, DistancesThatAreNotFiniteAreReportedAndKeepTheHeldOne
     std::memcpy(&damaged[at], &nan, sizeof nan);
 
     // A new tree data holds the default profile.
-    OvFoundation::Testing::OvReportCollector reports;
-    reports.install(8);
-    OvTreeData* loaded =
-        dynamic_cast<OvTreeData*>(OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3BinaryStream>(damaged));
-    const std::vector<std::string> labels = reports.take();
-    reports.uninstall();
-    ASSERT_NE(loaded, nullptr);
-    loaded->addReference();
-    OvTreeDataHolder data(loaded);
+    OvTreeDataHolder data;
+    std::vector<std::string> labels;
+    ASSERT_NO_FATAL_FAILURE(loadReporting(damaged, data, labels));
     ASSERT_EQ(labels.size(), 1u) << ::testing::PrintToString(labels);
     EXPECT_NE(labels.front().find("The distance is not a finite number"), std::string::npos) << labels.front();
     const double read[] = {data->getLOD3DStartDistance(), data->getLOD3DEndDistance(),
@@ -389,15 +397,9 @@ TEST(OvTreeDataStreamTest, BillboardRecordsWithNumbersThatAreNotFiniteKeepTheHel
     else
       std::memcpy(&damaged[at], &nanFloat, sizeof nanFloat);
 
-    OvFoundation::Testing::OvReportCollector reports;
-    reports.install(8);
-    OvTreeData* loaded =
-        dynamic_cast<OvTreeData*>(OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3BinaryStream>(damaged));
-    const std::vector<std::string> labels = reports.take();
-    reports.uninstall();
-    ASSERT_NE(loaded, nullptr);
-    loaded->addReference();
-    OvTreeDataHolder data(loaded);
+    OvTreeDataHolder data;
+    std::vector<std::string> labels;
+    ASSERT_NO_FATAL_FAILURE(loadReporting(damaged, data, labels));
     ASSERT_EQ(labels.size(), 1u) << ::testing::PrintToString(labels);
     const char* expected = c.bound      ? "The bound holds a number that is not finite"
                            : c.vertical ? "The vertical billboards hold a number that is not finite"

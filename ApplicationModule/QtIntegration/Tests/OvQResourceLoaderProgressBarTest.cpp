@@ -34,6 +34,12 @@ struct OvLoadGate
     open = true;
     changed.notify_all();
   }
+  // Holds the next loads again.
+  void close()
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    open = false;
+  }
 };
 
 class OvGatedLoad : public OvGraphics::OvResourceLoaderItem
@@ -100,6 +106,9 @@ protected:
     mGate.release();
     while (mManager->getNbPendingLoads() != 0)
       QTest::qWait(1);
+    // The next round's loads wait at the gate again: left open, they could end before the bar
+    // counts them.
+    mGate.close();
     for (OvGatedLoad* load : mLoads)
       load->removeReference();
     mLoads.clear();

@@ -1765,7 +1765,7 @@ TEST_F(OvObjectFileRoundTripTest, dynamicAttributesRemovedWhileTheirObjectIsWrit
       std::string failure;
       EXPECT_TRUE(Testing::roundTrip(format, {holder}, mFolder, read, failure)) << failure;
       EXPECT_FALSE(holder->isDynamicAttribute(c.victim));
-      // The objects referred to come back beside the holder.
+      // The proxy's target comes back beside the holder.
       const auto readHolder = std::find_if(read.begin(), read.end(),
                                            [](const OvObject* o) { return o != nullptr && o->getName() == "holder"; });
       ASSERT_NE(readHolder, read.end());
@@ -1774,7 +1774,29 @@ TEST_F(OvObjectFileRoundTripTest, dynamicAttributesRemovedWhileTheirObjectIsWrit
         EXPECT_EQ((*readHolder)->getAttribute(c.victim), nullptr);
       }
       mReports.take();
+      // The objects the holder refers to may be read inside it rather than as roots (the
+      // list's elements everywhere, the proxy's target in K4 text): no one holds those but
+      // this case.
+      std::vector<OvObject*> inner;
+      const auto keepInner = [&read, &inner](OvObject* object) {
+        if (object != nullptr && std::find(read.begin(), read.end(), object) == read.end() &&
+            std::find(inner.begin(), inner.end(), object) == inner.end())
+          inner.push_back(object);
+      };
+      if (const OvAttributeInterface* readList = (*readHolder)->getAttribute("list")) {
+        unsigned count = 0;
+        readList->getNbValues(*readHolder, count);
+        for (unsigned i = 0; i < count; ++i) {
+          OvField element;
+          readList->getValue(*readHolder, element, i);
+          keepInner(element.getValue<OvObject*>());
+        }
+      }
+      if (const auto* readLink = dynamic_cast<const OvProxyAttribute*>((*readHolder)->getAttribute("link")))
+        keepInner(readLink->getTargetObject());
       Testing::destroyRoots(read);
+      for (OvObject* object : inner)
+        object->destroy();
       for (OvPruningObject* object : {holder, target, referenced}) {
         object->mOnAttribute = nullptr;
         object->mOnValue = nullptr;

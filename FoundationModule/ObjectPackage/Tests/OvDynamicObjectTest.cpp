@@ -128,23 +128,27 @@ TEST_F(OvDynamicObjectTest, AttributesAreAddedAndRemovedWithAnnouncements)
   EXPECT_EQ(expected, recorder.mModifications);
 }
 
-// A listener that removes each attribute as it is announced.
+// A listener that removes each attribute named in an announcement of one of its kinds (its
+// addition unless told otherwise), and keeps whether a removal succeeded.
 class OvAttributeRemover : public OvHasSlots
 {
 public:
   typedef OvSlot4<OvAttributeRemover, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
       OvRemoverSlot;
-  explicit OvAttributeRemover(OvDynamicObject& object)
+  explicit OvAttributeRemover(OvDynamicObject& object, std::vector<OvObjectModificationType> kinds = {eAttributeAdded})
     : mObject(object)
+    , mKinds(std::move(kinds))
   {
   }
-  void removeAdded(const OvObject*, OvObjectModificationType type, const std::string& name, unsigned)
+  void heard(const OvObject*, OvObjectModificationType type, const std::string& name, unsigned)
   {
-    if (type == eAttributeAdded)
-      mObject.removeAttribute(name);
+    if (std::find(mKinds.begin(), mKinds.end(), type) != mKinds.end())
+      mRemoved = mObject.removeAttribute(name) || mRemoved;
   }
-  OvRemoverSlot slot() { return OvRemoverSlot(this, &OvAttributeRemover::removeAdded); }
+  OvRemoverSlot slot() { return OvRemoverSlot(this, &OvAttributeRemover::heard); }
   OvDynamicObject& mObject;
+  std::vector<OvObjectModificationType> mKinds;
+  bool mRemoved = false;
 };
 
 // A listener may remove an attribute as it hears of its addition: the listeners after it still
@@ -724,24 +728,6 @@ TEST_F(OvDynamicObjectTest, CopyAttributesWhileListenersRemoveAttributes)
 // itself: the clearing stops there, and the object still ends cleanly.
 TEST_F(OvDynamicObjectTest, ContainerRemovedWhileItsElementsAreCleared)
 {
-  class OvRemoveOnClear : public OvHasSlots
-  {
-  public:
-    typedef OvSlot4<OvRemoveOnClear, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
-        OvSlotType;
-    explicit OvRemoveOnClear(OvDynamicObject& owner)
-      : mOwner(owner)
-    {
-    }
-    OvSlotType slot() { return OvSlotType(this, &OvRemoveOnClear::heard); }
-    void heard(const OvObject*, OvObjectModificationType type, const std::string& name, unsigned)
-    {
-      if (type == eAttributeValueModified)
-        mRemoved = mOwner.removeAttribute(name) || mRemoved;
-    }
-    OvDynamicObject& mOwner;
-    bool mRemoved = false;
-  };
   OvDynamicObjectPtr owner = makeObject();
   ASSERT_TRUE(owner->addAttribute(
       new OvDynamicAttributeContainerWithSignal(owner.get(), "List", nullObjectField(), false, false)));
@@ -750,7 +736,7 @@ TEST_F(OvDynamicObjectTest, ContainerRemovedWhileItsElementsAreCleared)
   for (int i = 0; i < 4; ++i) {
     ASSERT_TRUE(owner->addAttributeContainerValue("List", toTarget, ~0u));
   }
-  OvRemoveOnClear remover(*owner);
+  OvAttributeRemover remover(*owner, {eAttributeValueModified});
   ASSERT_TRUE(owner->editModifiedSignal().connect(remover.slot()));
   target->destroy();
   EXPECT_TRUE(remover.mRemoved);
@@ -762,23 +748,6 @@ TEST_F(OvDynamicObjectTest, ContainerRemovedWhileItsElementsAreCleared)
 // then fails, and nothing reports the element removed.
 TEST_F(OvDynamicObjectTest, ContainerRemovedWhileItAnnouncesARemoval)
 {
-  class OvRemoveOnRemoving : public OvHasSlots
-  {
-  public:
-    typedef OvSlot4<OvRemoveOnRemoving, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
-        OvSlotType;
-    explicit OvRemoveOnRemoving(OvDynamicObject& owner)
-      : mOwner(owner)
-    {
-    }
-    OvSlotType slot() { return OvSlotType(this, &OvRemoveOnRemoving::heard); }
-    void heard(const OvObject*, OvObjectModificationType type, const std::string& name, unsigned)
-    {
-      if (type == eAttributeValueRemoving)
-        mOwner.removeAttribute(name);
-    }
-    OvDynamicObject& mOwner;
-  };
   OvDynamicObjectPtr owner = makeObject();
   auto* list = new OvDynamicAttributeContainerWithSignal(owner.get(), "List", OvField(0), false, false);
   ASSERT_TRUE(owner->addAttribute(list));
@@ -787,7 +756,7 @@ TEST_F(OvDynamicObjectTest, ContainerRemovedWhileItAnnouncesARemoval)
   }
   OvModificationRecorder recorder;
   recorder.listen(*owner);
-  OvRemoveOnRemoving remover(*owner);
+  OvAttributeRemover remover(*owner, {eAttributeValueRemoving});
   ASSERT_TRUE(owner->editModifiedSignal().connect(remover.slot()));
   OvField removed;
   EXPECT_FALSE(list->removeValue(owner.get(), removed, 1, false));
@@ -802,23 +771,6 @@ TEST_F(OvDynamicObjectTest, ContainerRemovedWhileItAnnouncesARemoval)
 // after it still hear the name it changed under.
 TEST_F(OvDynamicObjectTest, AnAttributeRemovedByAListenerOfItsChangeIsStillNamedToTheOthers)
 {
-  class OvRemoveOnChange : public OvHasSlots
-  {
-  public:
-    typedef OvSlot4<OvRemoveOnChange, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
-        OvSlotType;
-    explicit OvRemoveOnChange(OvDynamicObject& owner)
-      : mOwner(owner)
-    {
-    }
-    OvSlotType slot() { return OvSlotType(this, &OvRemoveOnChange::heard); }
-    void heard(const OvObject*, OvObjectModificationType type, const std::string& name, unsigned)
-    {
-      if (type == eAttributeModified || type == eAttributeValueModified)
-        mOwner.removeAttribute(name);
-    }
-    OvDynamicObject& mOwner;
-  };
   const std::string name = "A name longer than any short string";
   for (const bool container : {false, true}) {
     SCOPED_TRACE(container ? "container" : "single");
@@ -834,7 +786,7 @@ TEST_F(OvDynamicObjectTest, AnAttributeRemovedByAListenerOfItsChangeIsStillNamed
     // Listeners are called from the last connected: the remover hears first.
     OvModificationRecorder recorder;
     recorder.listen(*owner);
-    OvRemoveOnChange remover(*owner);
+    OvAttributeRemover remover(*owner, {eAttributeModified, eAttributeValueModified});
     ASSERT_TRUE(owner->editModifiedSignal().connect(remover.slot()));
     attribute->setValue(owner.get(), OvField(5), 0);
     EXPECT_FALSE(owner->hasAttribute(name));

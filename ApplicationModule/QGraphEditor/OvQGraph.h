@@ -15,9 +15,10 @@ class OvQGraphEdge;
 class OvQGraphNode;
 
 // A scene of nodes and edges. The graph owns every node and edge it lists and deletes them
-// when it removes them; what is still in the scene goes with the scene. There is at most one
-// edge between two nodes, whatever its direction, and removing a node removes its edges.
-// Null arguments are ignored. GUI thread only.
+// when it removes them; what is still in the scene goes with the scene. The graph makes at most
+// one edge between two nodes, whatever its direction, and removing a node removes its edges; a
+// stored graph's edges that repeat a pair, or join a node to itself, are taken as they are and
+// drawn apart (createStoredEdge). Null arguments are ignored. GUI thread only.
 class OV_QGRAPH_EDITOR_API OvQGraph : public QGraphicsScene
 {
   Q_OBJECT
@@ -31,6 +32,11 @@ public:
   void insertNode(OvQGraphNode* node, const QPointF& pos);
   // Null when a node is null or an edge already joins the two nodes, in either direction.
   OvQGraphEdge* createEdge(OvQGraphNode* source, OvQGraphNode* target);
+  // An edge of a graph read from elsewhere, made even where an edge already joins the two
+  // nodes, either way round, so that no edge it holds goes unseen: the edges that join the same
+  // two nodes lie side by side, each on its own line, and those from a node to itself loop out
+  // of the node one beyond the other. Null when a node is null.
+  OvQGraphEdge* createStoredEdge(OvQGraphNode* source, OvQGraphNode* target);
   // An edge from source to a free point; null for a null source.
   OvQGraphEdge* createEdge(OvQGraphNode* source, const QPointF& point);
   // Gives the edge its target node unless an edge already joins its source and target; the
@@ -64,6 +70,10 @@ private:
   friend class OvQGraphNode;
 
   bool isJoined(OvQGraphNode* a, OvQGraphNode* b) const;
+  OvQGraphEdge* addEdge(OvQGraphNode* source, OvQGraphNode* target);
+  // Gives each edge that joins the two nodes (a node to itself when they are one) its place
+  // among them, in getAllEdges() order.
+  void arrangeEdgesBetween(OvQGraphNode* a, OvQGraphNode* b);
   // Constant time for the node inserted last, which is the one clients set up.
   bool isListed(const OvQGraphNode* node) const;
   // Called by a listed node before and after its payload changes.

@@ -16,7 +16,8 @@ namespace OvApplication {
 
 class OvQGraphNode;
 
-// A line from a source node to a target node, or to a free point while it has no target.
+// A line from a source node to a target node, or to a free point while it has no target; an
+// edge whose target is its source loops out of the top of the node and back into it.
 // Its coordinates are scene coordinates; its geometry is computed by refresh() only, and
 // painting and hit testing read what refresh() stored. The nodes are not owned; the edge
 // belongs to the graph that lists it. GUI thread only.
@@ -80,6 +81,17 @@ public:
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+  friend class OvQGraph;
+
+  bool isLoop() const;
+  // Its place among the edges that join the same two nodes, which its graph sets: 0 for the
+  // only one; otherwise how many line spacings it lies beside the line between the nodes, to
+  // the right of its own direction for a negative number; for a loop, how many loops lie
+  // inside it.
+  void setLane(double lane, bool beside);
+  // The ends, the curve and the label of a loop.
+  void refreshLoop();
+  void refreshSelectionPolygon();
   // Whether the rectangle meets the box of a node of the edge's scene (its own two nodes
   // counted when `ownNodes`).
   bool coversNode(const QRectF& rect, bool ownNodes) const;
@@ -111,6 +123,12 @@ private:
   QPolygonF mSelectionPolygon;
   Params mParams;
   QVariant mData;
+  double mLane = 0.0;
+  // Other edges join the same two nodes (or loop on the same node).
+  bool mBeside = false;
+  // The inner control points of a loop's curve.
+  QPointF mLoopControl1;
+  QPointF mLoopControl2;
 };
 
 } // namespace OvApplication

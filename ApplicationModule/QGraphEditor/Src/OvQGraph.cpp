@@ -42,10 +42,52 @@ OvQGraphEdge* OvQGraph::createEdge(OvQGraphNode* source, OvQGraphNode* target)
 {
   if (source == nullptr || target == nullptr || isJoined(source, target))
     return nullptr;
+  return addEdge(source, target);
+}
+
+OvQGraphEdge* OvQGraph::createStoredEdge(OvQGraphNode* source, OvQGraphNode* target)
+{
+  if (source == nullptr || target == nullptr)
+    return nullptr;
+  const bool joined = isJoined(source, target);
+  OvQGraphEdge* edge = addEdge(source, target);
+  // A second edge between two nodes lay on the first, and a second loop on the first loop:
+  // neither could be seen or picked.
+  if (joined)
+    arrangeEdgesBetween(source, target);
+  return edge;
+}
+
+OvQGraphEdge* OvQGraph::addEdge(OvQGraphNode* source, OvQGraphNode* target)
+{
   OvQGraphEdge* edge = new OvQGraphEdge(source, target);
   addItem(edge);
   mEdges.append(edge);
   return edge;
+}
+
+void OvQGraph::arrangeEdgesBetween(OvQGraphNode* a, OvQGraphNode* b)
+{
+  QList<OvQGraphEdge*> joining;
+  for (OvQGraphEdge* edge : mEdges)
+    if (edge->connects(a, b))
+      joining.append(edge);
+  if (joining.isEmpty())
+    return;
+  const int count = joining.size();
+  const bool beside = count > 1;
+  if (a == b) {
+    for (int k = 0; k < count; ++k)
+      joining[k]->setLane(k, beside);
+    return;
+  }
+  // Lanes counted across the line from the first edge's source: an edge the other way round
+  // counts them from its own side.
+  const OvQGraphNode* first = joining.first()->getSourceNode();
+  for (int k = 0; k < count; ++k) {
+    const double lane = beside ? k - (count - 1) / 2.0 : 0.0;
+    joining[k]->setLane(joining[k]->getSourceNode() == first ? lane : -lane, beside);
+  }
 }
 
 OvQGraphEdge* OvQGraph::createEdge(OvQGraphNode* source, const QPointF& point)
@@ -69,9 +111,15 @@ void OvQGraph::removeEdge(OvQGraphEdge* edge)
 {
   if (edge == nullptr)
     return;
+  OvQGraphNode* source = edge->getSourceNode();
+  OvQGraphNode* target = edge->getTargetNode();
+  const bool beside = edge->mBeside;
   removeItem(edge);
   mEdges.removeOne(edge);
   delete edge;
+  // The edges that lay beside it close up; the last one left takes the line between the nodes.
+  if (beside)
+    arrangeEdgesBetween(source, target);
 }
 
 void OvQGraph::removeNode(OvQGraphNode* node)

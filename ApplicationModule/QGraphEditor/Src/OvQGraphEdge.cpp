@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace OvApplication;
 
@@ -41,6 +42,64 @@ QPointF rectangleEnd(const QPointF& centre, double w, double h, double d, double
 
 // How near the drawn line, in pixels of the view that shows it, a pointer picks the edge.
 constexpr double cPickPixels = 5.0;
+
+// The distance between two edges that join the same two nodes: their bands of picking lie apart
+// at the zoom that shows a graph whole, and a weight fits beside each.
+constexpr double cLaneSpacing = 18.0;
+
+// A loop leaves the top of its node at this angle left of straight up and comes back in as far
+// right of it, a loop around it a little wider; its curve reaches out about its reach, a loop
+// around it further.
+constexpr double cLoopSpread = 0.3;
+constexpr double cLoopSpreadStep = 0.15;
+constexpr double cLoopMaxSpread = 1.2;
+constexpr double cLoopOpening = 0.35;
+constexpr double cLoopReach = 48.0;
+constexpr double cLoopReachStep = 40.0;
+
+// Where the line through centre + offset with the unit direction u leaves (sign +1) or enters
+// (sign -1) the box of size (w, h) around centre: an ellipse for shape kind 2, a rectangle
+// otherwise. False when the line misses the box.
+bool boxCrossing(const QPointF& centre, double w, double h, int32_t shapeType, const QPointF& offset, double ux,
+                 double uy, double sign, QPointF& crossing)
+{
+  const double a = w / 2;
+  const double b = h / 2;
+  if (a <= 0.0 || b <= 0.0)
+    return false;
+  double t = 0.0;
+  if (shapeType == 2) {
+    const double qa = (ux * ux) / (a * a) + (uy * uy) / (b * b);
+    const double qb = 2 * (offset.x() * ux / (a * a) + offset.y() * uy / (b * b));
+    const double qc = (offset.x() * offset.x()) / (a * a) + (offset.y() * offset.y()) / (b * b) - 1;
+    const double discriminant = qb * qb - 4 * qa * qc;
+    if (discriminant < 0.0)
+      return false;
+    t = (-qb + sign * std::sqrt(discriminant)) / (2 * qa);
+  } else {
+    double enter = -std::numeric_limits<double>::infinity();
+    double leave = std::numeric_limits<double>::infinity();
+    const double origin[2] = {offset.x(), offset.y()};
+    const double direction[2] = {ux, uy};
+    const double half[2] = {a, b};
+    for (int axis = 0; axis < 2; ++axis) {
+      if (direction[axis] == 0.0) {
+        if (std::fabs(origin[axis]) > half[axis])
+          return false;
+        continue;
+      }
+      const double t1 = (-half[axis] - origin[axis]) / direction[axis];
+      const double t2 = (half[axis] - origin[axis]) / direction[axis];
+      enter = std::max(enter, std::min(t1, t2));
+      leave = std::min(leave, std::max(t1, t2));
+    }
+    if (enter > leave)
+      return false;
+    t = sign > 0 ? leave : enter;
+  }
+  crossing = centre + offset + t * QPointF(ux, uy);
+  return true;
+}
 
 } // namespace
 
@@ -122,11 +181,29 @@ void OvQGraphEdge::setTargetPoint(const QPointF& point)
   refresh();
 }
 
+bool OvQGraphEdge::isLoop() const
+{
+  return mSourceNode != nullptr && mTargetNode == mSourceNode;
+}
+
+void OvQGraphEdge::setLane(double lane, bool beside)
+{
+  mBeside = beside;
+  if (lane == mLane)
+    return;
+  mLane = lane;
+  refresh();
+}
+
 void OvQGraphEdge::refresh()
 {
   if (mSourceNode == nullptr)
     return;
   prepareGeometryChange();
+  if (isLoop()) {
+    refreshLoop();
+    return;
+  }
 
   const QPointF p1 = mSourceNode->scenePos();
   const QPointF p2 = mTargetNode != nullptr ? mTargetNode->scenePos() : mTargetPoint;
@@ -161,6 +238,21 @@ void OvQGraphEdge::refresh()
       mSourcePoint = rectangleEnd(p1, sw, sh, d, ux, uy, 1.0);
       mTargetPoint = rectangleEnd(p2, tw, th, d, ux, uy, -1.0);
     }
+    // Beside the other edges between the same nodes: the line moves across by its lane, and
+    // its ends to where it crosses the nodes' outlines.
+    const QPointF shift = mLane * cLaneSpacing * QPointF(uy, -ux);
+    if (mLane != 0.0) {
+      const int32_t shape = mSourceNode->getParams().shapeParams.shapeType;
+      QPointF crossing;
+      const bool onBoxes = !mParams.sideAttachment;
+      mSourcePoint =
+          onBoxes && boxCrossing(p1, sw, sh, shape, shift, ux, uy, 1.0, crossing) ? crossing : mSourcePoint + shift;
+      mTargetPoint =
+          onBoxes && boxCrossing(p2, tw, th, shape, shift, ux, uy, -1.0, crossing) ? crossing : mTargetPoint + shift;
+    }
+    // An edge beside others keeps its label on its outer side, off the lines next to it.
+    const bool below = mLane != 0.0 && shift.y() > 0;
+    const bool onLeft = mLane != 0.0 && shift.x() < 0;
 
     const QRect measured = QFontMetrics(mParams.labelFont).boundingRect(mParams.label);
     const double labelWidth = measured.width();
@@ -171,8 +263,8 @@ void OvQGraphEdge::refresh()
     const bool across = std::fabs(ux) >= std::fabs(uy);
     const auto placeAt = [&](double t) {
       const QPointF at = mSourcePoint + t * (mTargetPoint - mSourcePoint);
-      mLabelPosition = across ? QPointF(at.x() - labelWidth / 2, at.y() - labelHeight)
-                              : QPointF(at.x() + 4, at.y() - labelHeight / 2);
+      mLabelPosition = across ? QPointF(at.x() - labelWidth / 2, below ? at.y() : at.y() - labelHeight)
+                              : QPointF(onLeft ? at.x() - 4 - labelWidth : at.x() + 4, at.y() - labelHeight / 2);
       mLabelRect = QRectF(mLabelPosition.x() - 3, mLabelPosition.y() - 3, labelWidth + 3, labelHeight + 3);
     };
     // In the middle, unless a node or an arrow head lies there (a layout may lead a line
@@ -229,10 +321,47 @@ void OvQGraphEdge::refresh()
     }
   }
 
+  refreshSelectionPolygon();
+}
+
+void OvQGraphEdge::refreshSelectionPolygon()
+{
   const QPointF d = mTargetPoint - mSourcePoint;
   const QVector2D normal = QVector2D(float(d.y()), float(-d.x())).normalized();
   const QPointF n = normal.toPointF() * (3 * currentWidth());
   mSelectionPolygon = QPolygonF({mSourcePoint + n, mTargetPoint + n, mTargetPoint - n, mSourcePoint - n});
+}
+
+void OvQGraphEdge::refreshLoop()
+{
+  const QPointF centre = mSourceNode->scenePos();
+  const OvQGraphNode::ShapeParams& box = mSourceNode->getParams().shapeParams;
+  const QSize size = box.size();
+  const double w = size.width();
+  const double h = size.height();
+  const auto outline = [&](double angle) {
+    const double ux = std::cos(angle);
+    const double uy = std::sin(angle);
+    if (box.shapeType == 2)
+      return QPointF(centre.x() + ux * w / 2, centre.y() + uy * h / 2);
+    return rectangleEnd(centre, w, h, angle < 0 ? angle + 2 * cPi : angle, ux, uy, 1.0);
+  };
+  const auto direction = [](double angle) { return QPointF(std::cos(angle), std::sin(angle)); };
+  // Scene y grows downwards: straight up is -pi/2.
+  const double up = -cPi / 2;
+  const double spread = std::min(cLoopSpread + mLane * cLoopSpreadStep, cLoopMaxSpread);
+  const double reach = cLoopReach + mLane * cLoopReachStep;
+  mSourcePoint = outline(up - spread);
+  mTargetPoint = outline(up + spread);
+  mLoopControl1 = mSourcePoint + reach * direction(up - spread - cLoopOpening);
+  mLoopControl2 = mTargetPoint + reach * direction(up + spread + cLoopOpening);
+
+  // The label sits on the top of the loop, centred.
+  const QPointF top = (mSourcePoint + 3 * mLoopControl1 + 3 * mLoopControl2 + mTargetPoint) / 8;
+  const QRect measured = QFontMetrics(mParams.labelFont).boundingRect(mParams.label);
+  mLabelPosition = QPointF(top.x() - measured.width() / 2.0, top.y() - measured.height() - currentWidth());
+  mLabelRect = QRectF(mLabelPosition.x() - 3, mLabelPosition.y() - 3, measured.width() + 3, measured.height() + 3);
+  refreshSelectionPolygon();
 }
 
 const QVariant& OvQGraphEdge::getData() const
@@ -253,19 +382,27 @@ const QRectF& OvQGraphEdge::getLabelRect() const
 QList<QPolygonF> OvQGraphEdge::arrowHeads(double size) const
 {
   QList<QPolygonF> heads;
+  // The way the line runs at each end: along it, or, for a loop, along its curve.
   const QPointF d = mTargetPoint - mSourcePoint;
-  const double length = std::hypot(d.x(), d.y());
-  if (length == 0.0)
+  if (std::hypot(d.x(), d.y()) == 0.0)
     return heads;
-  double a = std::acos(std::clamp(d.x() / length, -1.0, 1.0));
-  if (d.y() >= 0)
-    a = 2 * cPi - a;
+  const auto angleOf = [](const QPointF& along) {
+    const double length = std::hypot(along.x(), along.y());
+    double angle = length == 0.0 ? 0.0 : std::acos(std::clamp(along.x() / length, -1.0, 1.0));
+    if (along.y() >= 0)
+      angle = 2 * cPi - angle;
+    return angle;
+  };
+  const double sourceAngle = angleOf(isLoop() ? mLoopControl1 - mSourcePoint : d);
+  const double targetAngle = angleOf(isLoop() ? mTargetPoint - mLoopControl2 : d);
   if (mParams.sourceArrow) {
+    const double a = sourceAngle;
     const QPointF s = mSourcePoint;
     heads.append(QPolygonF({s, s + size * QPointF(std::sin(a + cPi / 3), std::cos(a + cPi / 3)),
                             s + size * QPointF(std::sin(a + cPi - cPi / 3), std::cos(a + cPi - cPi / 3))}));
   }
   if (mParams.targetArrow) {
+    const double a = targetAngle;
     const QPointF t = mTargetPoint;
     heads.append(QPolygonF({t, t + size * QPointF(std::sin(a - cPi / 3), std::cos(a - cPi / 3)),
                             t + size * QPointF(std::sin(a - cPi + cPi / 3), std::cos(a - cPi + cPi / 3))}));
@@ -347,7 +484,9 @@ double OvQGraphEdge::currentArrowSize() const
 QRectF OvQGraphEdge::boundingRect() const
 {
   QRectF rect = QRectF(mSourcePoint, mTargetPoint).normalized().adjusted(-margin(), -margin(), margin(), margin());
-  if (mParams.curved) {
+  if (isLoop()) {
+    rect = rect.united(drawnPath().boundingRect().adjusted(-margin(), -margin(), margin(), margin()));
+  } else if (mParams.curved) {
     const QPointF d = mTargetPoint - mSourcePoint;
     const double cx = std::fabs(mParams.curvature * d.x());
     const double cy = std::fabs(mParams.curvature * d.y());
@@ -404,6 +543,10 @@ double OvQGraphEdge::pickRadius() const
 QPainterPath OvQGraphEdge::drawnPath() const
 {
   QPainterPath path(mSourcePoint);
+  if (isLoop()) {
+    path.cubicTo(mLoopControl1, mLoopControl2, mTargetPoint);
+    return path;
+  }
   const QPointF d = mTargetPoint - mSourcePoint;
   const double length = QLineF(mSourcePoint, mTargetPoint).length();
   if (!mParams.curved || length == 0.0) {
@@ -438,7 +581,7 @@ void OvQGraphEdge::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
   painter->save();
   painter->setPen(QPen(color, currentWidth(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 
-  if (!mParams.curved) {
+  if (!mParams.curved && !isLoop()) {
     painter->drawLine(line);
   } else {
     painter->setBrush(Qt::NoBrush);

@@ -890,3 +890,125 @@ TEST(OvQGraphTest, FindsNodesByTheIdentifierOfTheirPayload)
 }
 
 } // namespace
+
+namespace {
+
+// Edges of a stored graph that repeat a pair of nodes, either way round, or join a node to
+// itself, between two nodes at (-60, 0) and (60, 0): each edge has a colour of its own.
+struct StoredEdgesRow
+{
+  const char* name;
+  int32_t shapeType;
+  QList<QPair<int, int>> edges; // node indices: 0 on the left, 1 on the right
+};
+
+std::ostream& operator<<(std::ostream& out, const StoredEdgesRow& row)
+{
+  return out << row.name;
+}
+
+const QColor cEdgeColours[] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(255, 0, 255)};
+
+class OvQGraphStoredEdgesTest : public ::testing::TestWithParam<StoredEdgesRow>
+{
+protected:
+  // The pixel of the colour that lies furthest from both nodes' centres, in scene coordinates;
+  // false when the colour is nowhere.
+  static bool farthestPixelOf(const QImage& image, const QColor& colour, QPointF& at)
+  {
+    double best = -1;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixelColor(x, y) != colour)
+          continue;
+        const QPointF scenePoint(x - 100 + 0.5, y - 100 + 0.5);
+        const double distance =
+            std::min(QLineF(scenePoint, QPointF(-60, 0)).length(), QLineF(scenePoint, QPointF(60, 0)).length());
+        if (distance > best) {
+          best = distance;
+          at = scenePoint;
+        }
+      }
+    return best >= 0;
+  }
+
+  // Every edge shows in its colour, and a click on it selects it and nothing else.
+  static void expectEachSeenAndPicked(OvQGraph& graph, QGraphicsView& view, const QList<OvQGraphEdge*>& edges,
+                                      const QList<QColor>& colours)
+  {
+    const QImage image = renderScene(graph);
+    for (int i = 0; i < edges.size(); ++i) {
+      SCOPED_TRACE("edge " + std::to_string(i));
+      QPointF at;
+      ASSERT_TRUE(farthestPixelOf(image, colours[i], at));
+      graph.clearSelection();
+      QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(at));
+      EXPECT_EQ(graph.selectedItems(), QList<QGraphicsItem*>{edges[i]});
+    }
+    graph.clearSelection();
+  }
+};
+
+TEST_P(OvQGraphStoredEdgesTest, EachEdgeIsSeenAndPickedAndTheRestCloseUpWhenOneGoes)
+{
+  const StoredEdgesRow& row = GetParam();
+  OvQGraph graph(nullptr);
+  graph.setSceneRect(-100, -100, 200, 200);
+  OvQGraphNode::Params nodeParams;
+  nodeParams.shapeParams.shapeType = row.shapeType;
+  nodeParams.shapeParams.shadowType = 0;
+  OvQGraphNode* nodes[] = {graph.createNode(QPointF(-60, 0)), graph.createNode(QPointF(60, 0))};
+  for (OvQGraphNode* node : nodes)
+    node->setup(nodeParams);
+
+  QList<OvQGraphEdge*> edges;
+  QList<QColor> colours;
+  for (int i = 0; i < row.edges.size(); ++i) {
+    OvQGraphEdge* edge = graph.createStoredEdge(nodes[row.edges[i].first], nodes[row.edges[i].second]);
+    ASSERT_NE(edge, nullptr);
+    OvQGraphEdge::Params params;
+    params.color = params.selectedColor = cEdgeColours[i];
+    params.width = params.selectedWidth = 3;
+    params.labelFont = QFont(QStringLiteral("Arial"), 8);
+    params.label = QString::number(i + 1);
+    params.labelColor = cEdgeColours[i];
+    edge->setup(params);
+    edges.append(edge);
+    colours.append(cEdgeColours[i]);
+  }
+  EXPECT_EQ(graph.getAllEdges(), edges);
+  // The weights of edges side by side lie apart.
+  for (int i = 0; i < edges.size(); ++i)
+    for (int j = i + 1; j < edges.size(); ++j)
+      EXPECT_FALSE(edges[i]->getLabelRect().intersects(edges[j]->getLabelRect())) << i << " and " << j;
+
+  QGraphicsView view(&graph);
+  view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view.resize(260, 260);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  expectEachSeenAndPicked(graph, view, edges, colours);
+
+  // Taken out, the first edge leaves the others seen; a single edge left between the two nodes
+  // lies on the line between their centres again.
+  graph.removeEdge(edges.takeFirst());
+  colours.removeFirst();
+  expectEachSeenAndPicked(graph, view, edges, colours);
+  if (edges.size() == 1 && edges.first()->getSourceNode() != edges.first()->getTargetNode()) {
+    EXPECT_EQ(describe(pixelAt(renderScene(graph), {0, 0})), describe(colours.first()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, OvQGraphStoredEdgesTest,
+                         ::testing::Values(StoredEdgesRow{"ALoop", 2, {{0, 0}}},
+                                           StoredEdgesRow{"TwoLoopsOnOneBox", 0, {{1, 1}, {1, 1}}},
+                                           StoredEdgesRow{"BothWaysBetweenEllipses", 2, {{0, 1}, {1, 0}}},
+                                           StoredEdgesRow{"BothWaysBetweenBoxes", 0, {{0, 1}, {1, 0}}},
+                                           StoredEdgesRow{"TwiceTheSameWay", 2, {{0, 1}, {0, 1}}},
+                                           StoredEdgesRow{"ThreeBetweenTwoAndALoop", 2, {{0, 1}, {1, 0}, {0, 0}}}),
+                         [](const ::testing::TestParamInfo<StoredEdgesRow>& info) {
+                           return std::string(info.param.name);
+                         });
+
+} // namespace

@@ -392,6 +392,14 @@ OvQGraphEdge* TvsQLearningGraphEditorWidget::drawEdge(const QString& id, float w
   data.insert(GraphItemData::id(), id);
   data.insert(GraphItemData::weight(), weight);
   OvQGraphEdge* edge = mUi->mGraphEditorWidget->createEdge(source, target, data);
+  if (edge == nullptr && source != nullptr && target != nullptr) {
+    // The graph holds another edge between the two (either way round) or a second one from a
+    // node to itself: drawn beside it, the author sees each and may remove either. Left out, it
+    // went unseen, and the next save kept it.
+    edge = mUi->mGraphEditorWidget->getGraph()->createStoredEdge(source, target);
+    if (edge != nullptr)
+      edge->setData(data);
+  }
   if (edge != nullptr) {
     edge->getParams().label = weightLabel(weight);
     edge->setZValue(cEdgeZValue);

@@ -419,6 +419,85 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, EdgesWhoseEndsAreNotBothDrawnAreLeftOu
   EXPECT_EQ(mEditor->createEdgeId(), 7);
 }
 
+// A scenario may hold edges both ways between two goals and one from a goal to itself (the graph
+// takes them, from the server or a file): the second of the two ways was left out of the drawing
+// and the loop had no length, neither seen nor reached, and the next save kept them. Each is
+// drawn now, picked by a click on what shows of it, and one deleted from its menu leaves the
+// scenario as saved, the others staying.
+TEST_F(TvsQLearningGraphEditorWidgetTest, EdgesBothWaysAndFromAGoalToItselfAreEachSeenPickedAndDeleted)
+{
+  putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write")}}, {},
+           {{QStringLiteral("1"), 0.5f, cGoalA, cGoalB},
+            {QStringLiteral("2"), 1.0f, cGoalB, cGoalA},
+            {QStringLiteral("3"), 0.25f, cGoalA, cGoalA}});
+  openAndWait(cGraph);
+  const QStringList ids{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+  ASSERT_EQ(drawing()->getAllEdges().size(), 3);
+  QList<OvQGraphNode*> nodes = drawing()->getAllNodes();
+  ASSERT_EQ(nodes.size(), 2);
+
+  // Where each edge shows, drawn alone: its dark pixel furthest from both nodes' centres.
+  QMap<QString, QPoint> shown;
+  for (const QString& edgeId : ids) {
+    SCOPED_TRACE(edgeId.toStdString());
+    OvQGraphEdge* edge = mEditor->findEdge(edgeId);
+    ASSERT_NE(edge, nullptr);
+    QList<QGraphicsItem*> hidden;
+    for (QGraphicsItem* item : drawing()->items())
+      if (item != edge && item->isVisible()) {
+        item->hide();
+        hidden.append(item);
+      }
+    const QImage image = viewport()->grab().toImage();
+    for (QGraphicsItem* item : hidden)
+      item->show();
+    const QPoint centres[] = {viewportPos(nodes[0]), viewportPos(nodes[1])};
+    int best = -1;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 128) {
+          const QPoint at(x, y);
+          const int distance = std::min((at - centres[0]).manhattanLength(), (at - centres[1]).manhattanLength());
+          if (distance > best) {
+            best = distance;
+            shown.insert(edgeId, at);
+          }
+        }
+    ASSERT_GE(best, 0) << "the edge draws nothing";
+  }
+
+  // A click there picks that edge and no other.
+  for (const QString& edgeId : ids) {
+    SCOPED_TRACE(edgeId.toStdString());
+    drawing()->clearSelection();
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, shown.value(edgeId));
+    EXPECT_EQ(drawing()->selectedItems(), QList<QGraphicsItem*>{mEditor->findEdge(edgeId)});
+  }
+  drawing()->clearSelection();
+
+  // The edge back from Write to Read is deleted from its menu.
+  {
+    Answer answer([](QWidget* popup) { chooseEntry(popup, QStringLiteral("Delete")); }, true);
+    QTest::mouseClick(viewport(), Qt::RightButton, {}, shown.value(QStringLiteral("2")));
+    EXPECT_TRUE(answer.shown());
+  }
+  EXPECT_EQ(mEditor->findEdge(QStringLiteral("2")), nullptr);
+  EXPECT_EQ(drawing()->getAllEdges().size(), 2);
+
+  auto* save = mEditor->findChild<QPushButton*>(QStringLiteral("mSaveButton"));
+  ASSERT_NE(save, nullptr);
+  QTest::mouseClick(save, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&]() { return !mNotices.isEmpty(); }));
+  QStringList saved;
+  for (const QJsonValue& value : mServer.element(TvsTestContentServer::LearningGraphs, cGraph)["edges"].toArray()) {
+    const QJsonObject edge = value.toObject();
+    saved.append(edge["_id"].toString() + QLatin1Char(' ') + edge["_outV"].toString() + QLatin1Char(' ') +
+                 edge["_inV"].toString());
+  }
+  EXPECT_EQ(saved, (QStringList{QStringLiteral("1 ") + cGoalA + QLatin1Char(' ') + cGoalB,
+                                QStringLiteral("3 ") + cGoalA + QLatin1Char(' ') + cGoalA}));
+}
+
 // At the zoom that shows a whole scenario an edge's line is about a pixel wide and its band of
 // selection not much wider: a right click a pixel or two off the line got the menu of the
 // empty space. A right click a few pixels beside the line, at any of those zooms, gets the

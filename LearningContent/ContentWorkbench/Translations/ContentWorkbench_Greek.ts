@@ -58,7 +58,7 @@
     </message>
     <message>
         <source>The authentication server address is refused: the password is only sent over https or to this computer.</source>
-        <translation>Η διεύθυνση του διακομιστή πιστοποίησης απορρίπτεται: ο κωδικός πρόσβασης αποστέλλεται μόνο μέσω https ή σε αυτόν τον υπολογιστή.</translation>
+        <translation>Η διεύθυνση του διακομιστή ταυτοποίησης απορρίπτεται: ο κωδικός πρόσβασης αποστέλλεται μόνο μέσω https ή σε αυτόν τον υπολογιστή.</translation>
     </message>
     <message>
         <source>Wrong login or password, please retry...</source>

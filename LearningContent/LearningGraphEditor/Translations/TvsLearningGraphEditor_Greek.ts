@@ -159,7 +159,7 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>the edge %1 joins a vertex the graph does not hold</source>
-        <translation>η ακμή %1 συνδέει μια κορυφή που δεν υπάρχει στο γράφημα</translation>
+        <translation>η ακμή %1 συνδέει μια κορυφή που δεν υπάρχει στον γράφο</translation>
     </message>
     <message>
         <source>the edge %1 leads into a Learning objective</source>

@@ -55,7 +55,7 @@ constexpr double cLoopSpreadStep = 0.15;
 constexpr double cLoopMaxSpread = 1.2;
 constexpr double cLoopOpening = 0.35;
 constexpr double cLoopReach = 48.0;
-constexpr double cLoopReachStep = 40.0;
+constexpr double cLoopReachStep = 52.0;
 
 // Where the line through centre + offset with the unit direction u leaves (sign +1) or enters
 // (sign -1) the box of size (w, h) around centre: an ellipse for shape kind 2, a rectangle

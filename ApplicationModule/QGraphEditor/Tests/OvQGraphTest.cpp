@@ -964,12 +964,22 @@ TEST_P(OvQGraphStoredEdgesTest, EachEdgeIsSeenAndPickedAndTheRestCloseUpWhenOneG
   QList<OvQGraphEdge*> edges;
   QList<QColor> colours;
   for (int i = 0; i < row.edges.size(); ++i) {
-    OvQGraphEdge* edge = graph.createStoredEdge(nodes[row.edges[i].first], nodes[row.edges[i].second]);
+    OvQGraphNode* source = nodes[row.edges[i].first];
+    OvQGraphNode* target = nodes[row.edges[i].second];
+    // The graph itself makes the first edge between two nodes, or the first loop, and no more.
+    const bool joined = std::any_of(edges.cbegin(), edges.cend(),
+                                    [&](const OvQGraphEdge* other) { return other->connects(source, target); });
+    if (joined) {
+      EXPECT_EQ(graph.createEdge(source, target), nullptr);
+    }
+    OvQGraphEdge* edge = joined ? graph.createStoredEdge(source, target) : graph.createEdge(source, target);
     ASSERT_NE(edge, nullptr);
     OvQGraphEdge::Params params;
     params.color = params.selectedColor = cEdgeColours[i];
     params.width = params.selectedWidth = 3;
-    params.labelFont = QFont(QStringLiteral("Arial"), 8);
+    // Sized in pixels: whichever face stands in for Arial, the label keeps its height.
+    params.labelFont = QFont(QStringLiteral("Arial"));
+    params.labelFont.setPixelSize(10);
     params.label = QString::number(i + 1);
     params.labelColor = cEdgeColours[i];
     edge->setup(params);

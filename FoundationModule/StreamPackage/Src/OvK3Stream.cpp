@@ -20,6 +20,7 @@
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/OvVersion.h"
 #include "StreamPackage/OvLookAheadBuffer.h"
+#include "StreamPackage/Src/OvWrittenAttributes.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -51,24 +52,10 @@ const std::string OvK3Stream::msMetadataField = "Metadata";
 
 namespace {
 
+using WrittenAttributes::holdsDynamicAttribute;
+using WrittenAttributes::isTransient;
+
 const std::streampos cInvalidPosition = std::streampos(std::streamoff(-1));
-
-bool isTransient(const OvAttributeInterface* attribute)
-{
-  if (attribute->isTransient())
-    return true;
-  const OvMetaData* metaData = attribute->getMetaDataObject();
-  return metaData && metaData->getBooleanValue("transient", false, false);
-}
-
-// Whether the object still holds the attribute under its name: the object's own hooks, and
-// the objects its values refer to as they are written, may remove it meanwhile.
-bool holdsDynamicAttribute(const OvDynamicObject* object, const std::string& name,
-                           const OvAttributeInterface* attribute)
-{
-  // The object's own table, whatever a subclass answers for the name.
-  return object->OvDynamicObject::getAttribute(name) == attribute;
-}
 
 } // namespace
 
@@ -847,26 +834,10 @@ OvStream& OvK3Stream::writeDynamicAttributes(const OvDynamicObject* object)
           endField();
           beginField(msValueField);
           beginArray();
-          unsigned count = 0;
-          // Writing the default value may have removed the container.
-          if (holdsDynamicAttribute(object, name, attribute))
-            container->getNbValues(object, count);
-          for (unsigned index = 0; index < count; ++index) {
-            OvField value;
-            container->getValue(object, value, index);
-            if (mode == OvObject::eSaveAskEachValue) {
-              const bool save = object->hasToSaveAttributeContainerValue(container, value, *this);
-              if (!holdsDynamicAttribute(object, name, attribute))
-                break;
-              if (!save)
-                continue;
-            }
+          WrittenAttributes::writeHeldElements(object, name, container, mode, *this, [this](const OvField& value) {
             *this << value;
             writeElementSeparator();
-            if (OvDynamicAttribute::getReferencedObject(value) != nullptr &&
-                !holdsDynamicAttribute(object, name, attribute))
-              break;
-          }
+          });
           endArray();
           endField();
           endField();

@@ -23,6 +23,7 @@
 #include "StreamPackage/OvCodec.h"
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/Src/OvLoadedRoots.h"
+#include "StreamPackage/Src/OvWrittenAttributes.h"
 #include "SystemPackage/OvResource.h"
 #include "ObjectPackage/OvURL.h"
 #include "ObjectPackage/OvURLText.h"
@@ -61,29 +62,15 @@ const OvVersion OvK4Stream::msFileFormatVersion(4, 0, 0, 0);
 
 namespace {
 
+using WrittenAttributes::holdsDynamicAttribute;
+using WrittenAttributes::isTransient;
+
 // Classes whose types the reader of "Objects" keeps at hand.
 const std::size_t cNbRememberedClasses = 16;
 
 // Nesting of loads that external references start on this thread.
 const int cMaxReferenceDepth = 8;
 thread_local int gReferenceDepth = 0;
-
-bool isTransient(const OvAttributeInterface* attribute)
-{
-  if (attribute->isTransient())
-    return true;
-  const OvMetaData* metaData = attribute->getMetaDataObject();
-  return metaData && metaData->getBooleanValue("transient", false, false);
-}
-
-// Whether the object still holds the attribute under its name: the object's own hooks, and
-// the objects its values refer to as they are written, may remove it meanwhile.
-bool holdsDynamicAttribute(const OvDynamicObject* object, const std::string& name,
-                           const OvAttributeInterface* attribute)
-{
-  // The object's own table, whatever a subclass answers for the name.
-  return object->OvDynamicObject::getAttribute(name) == attribute;
-}
 
 const char* attributeKind(const OvAttributeInterface* attribute)
 {
@@ -1363,25 +1350,8 @@ OvStream& OvK4Stream::writeDynamicAttributes(const OvDynamicObject* object)
         writeBeginArrayV4(std::string(), true);
         *this << std::string(msAttributeContainer) << name << container->isReadOnly() << metaDataText(container);
         *this << container->getDefaultValue();
-        unsigned count = 0;
-        // Writing the default value may have removed the container.
-        if (holdsDynamicAttribute(object, name, attribute))
-          container->getNbValues(object, count);
-        for (unsigned index = 0; index < count; ++index) {
-          OvField value;
-          container->getValue(object, value, index);
-          if (mode == OvObject::eSaveAskEachValue) {
-            const bool save = object->hasToSaveAttributeContainerValue(container, value, *this);
-            if (!holdsDynamicAttribute(object, name, attribute))
-              break;
-            if (!save)
-              continue;
-          }
-          *this << value;
-          if (OvDynamicAttribute::getReferencedObject(value) != nullptr &&
-              !holdsDynamicAttribute(object, name, attribute))
-            break;
-        }
+        WrittenAttributes::writeHeldElements(object, name, container, mode, *this,
+                                             [this](const OvField& value) { *this << value; });
         writeEndArrayV4();
       } else if (const OvProxyAttribute* proxy = dynamic_cast<const OvProxyAttribute*>(attribute)) {
         writeBeginArrayV4(std::string(), true);

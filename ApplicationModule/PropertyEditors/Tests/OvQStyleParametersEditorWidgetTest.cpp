@@ -628,12 +628,18 @@ TEST_F(OvStyleEditorWidgetTest, AFileThatCannotBeLoadedIsNotSavedOver)
     QFile file(QString::fromStdString(path));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
   };
+  // A file the parameters wrote whole, then cut in the middle: it reads in part.
+  const std::string whole = (folder.getPath() / "whole.koa").string();
+  ASSERT_TRUE(mParameters->save(OvFoundation::OvURL(whole, OvFoundation::OvURL::eLocalPath)));
+  const QByteArray written = read(whole);
   struct Case
   {
     const char* file;
-    const char* content;
+    QByteArray content;
   };
-  const Case cases[] = {{"broken.koa", "a theme written by hand, half done {"}, {"empty.koa", ""}};
+  const Case cases[] = {{"broken.koa", "a theme written by hand, half done {"},
+                        {"empty.koa", ""},
+                        {"cut.koa", written.left(written.size() / 2)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const std::string path = (folder.getPath() / c.file).string();

@@ -13,8 +13,10 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -328,6 +330,67 @@ TEST_F(OvStyleParametersFileTest, AFileOfAnotherClassKeepsTheValues)
   EXPECT_FALSE(takeReports().empty());
   EXPECT_EQ(OvStyleParameters::create("none", urlOf("set.koa")), nullptr);
   takeReports();
+}
+
+// A file that was written whole and then lost its end, or had a value spoilt, reads in part:
+// none of it is taken. The set keeps its root and its values and announces no load, and the
+// report names the file.
+TEST_F(OvStyleParametersFileTest, AFileCutShortOrDamagedLoadsNothing)
+{
+  ASSERT_TRUE(mParameters->save(urlOf("theme.koa")));
+  std::string written;
+  {
+    std::ifstream file(mFolder.getPath() / "theme.koa", std::ios::binary);
+    written.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  ASSERT_FALSE(written.empty());
+  const std::string::size_type lastArray = written.rfind("</array>");
+  const std::string::size_type margin = written.find("\"Margin\"");
+  ASSERT_NE(lastArray, std::string::npos);
+  ASSERT_NE(margin, std::string::npos);
+  const std::string::size_type marginValue = written.find("<FieldValue>\n3\n", margin);
+  ASSERT_NE(marginValue, std::string::npos);
+  std::string spoilt = written;
+  spoilt.replace(marginValue, std::string("<FieldValue>\n3\n").size(), "<FieldValue>\nthree\n");
+  struct Case
+  {
+    const char* name;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"a quarter", written.substr(0, written.size() / 4)},
+      {"half", written.substr(0, written.size() / 2)},
+      {"three quarters", written.substr(0, written.size() * 3 / 4)},
+      {"before the last array closes", written.substr(0, lastArray)},
+      {"a number spoilt", spoilt},
+  };
+  takeReports();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      std::ofstream file(mFolder.getPath() / "damaged.koa", std::ios::binary | std::ios::trunc);
+      file << c.content;
+    }
+    OvFileSignalCounter fileSignals(*mParameters);
+    OvModificationCounter counter(*mParameters);
+    const OvFoundation::OvDynamicObject* root = mParameters->getObject();
+    EXPECT_FALSE(mParameters->load(urlOf("damaged.koa")));
+    EXPECT_EQ(mParameters->getObject(), root);
+    EXPECT_EQ(mParameters->getParamValueByName("Margin", "").getValue<int>(), 3);
+    EXPECT_EQ(mParameters->getParamValueByName("Background", "Theme").getValue<OvColor>(), OvColor::white);
+    EXPECT_EQ(fileSignals.mLoaded, 0);
+    EXPECT_EQ(counter.mCount, 0);
+    const std::vector<std::string> reports = takeReports();
+    EXPECT_NE(std::find(reports.begin(), reports.end(),
+                        "OvStyleParameters::load() : The file '" + urlOf("damaged.koa").getLocalPath() +
+                            "' is cut short or damaged; no parameter was taken from it."),
+              reports.end());
+    EXPECT_EQ(OvStyleParameters::create("none", urlOf("damaged.koa")), nullptr);
+    takeReports();
+  }
+  // The whole file still loads, without a word.
+  EXPECT_TRUE(mParameters->load(urlOf("theme.koa")));
+  EXPECT_TRUE(takeReports().empty());
 }
 
 } // namespace

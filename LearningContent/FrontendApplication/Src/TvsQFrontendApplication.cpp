@@ -63,12 +63,15 @@ TvsRetCode TvsQFrontendApplication::initialize(const TvsParameterMap& parameters
 
     // A file that is not there (or no file named) leaves the parameters empty with one
     // report; the loader would make several, none of which names the setting.
+    // A file cut short or damaged loads nothing either (the parameters report it, naming the
+    // file).
+    bool styled = false;
     mStyleParameters.reset(OvApplication::OvStyleParameters::create("styleParams"));
     if (mStyleParameters) {
       if (QFileInfo(styleParamsFile).isFile()) {
         OvFoundation::OvURL styleParamsUrl;
         styleParamsUrl.fromLocalPath(OvApplication::toOvString(styleParamsFile));
-        mStyleParameters->load(styleParamsUrl);
+        styled = mStyleParameters->load(styleParamsUrl);
       } else {
         OvFoundation::OvException::create(
             "TvsQFrontendApplication::initialize() : Cannot read the style-parameter file '" +
@@ -81,6 +84,10 @@ TvsRetCode TvsQFrontendApplication::initialize(const TvsParameterMap& parameters
     connect(mStyleSheetApplier, &OvApplication::OvStyleParametersApplierQss::styleSheetUpdated, this,
             &TvsQFrontendApplication::styleSheetUpdatedSlot);
     mStyleSheetApplier->applyParameters(mStyleParameters.get(), true, true);
+    // Empty parameters make a sheet of "NULL" values out of the template: the program runs
+    // unstyled until the parameters are loaded, saved or edited.
+    if (!styled)
+      setStyleSheet(QString());
 
     mLanguageManager = new TvsQFrontendApplicationLanguageManager(this, textOf(*cwb, "LanguageFilesFolder"));
     mLanguageManager->addAvailableLanguage(QLocale::English, QStringLiteral("English"), true);

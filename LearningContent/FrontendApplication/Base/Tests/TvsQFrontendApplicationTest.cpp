@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -96,6 +98,60 @@ TEST_F(TvsQFrontendApplicationTest, TheStyleSheetComesFromTheParametersAndFollow
   EXPECT_NE(application().styleSheet(), first);
   EXPECT_EQ(QDir(application().getDataDir()).absolutePath(), QDir(path("data")).absolutePath());
   EXPECT_EQ(application().getStyleParametersDefaultDir().absolutePath(), QDir(path("styles")).absolutePath());
+}
+
+// A style-parameter file that is missing, cut short or damaged loads nothing: the parameters
+// stay empty, the program runs unstyled (no sheet of "NULL" values out of the template) and a
+// report names the file.
+TEST_F(TvsQFrontendApplicationTest, AStyleFileThatCannotBeReadWholeLeavesTheProgramUnstyled)
+{
+  writeStyleFiles();
+  QByteArray written;
+  {
+    QFile file(path("style.koa"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    written = file.readAll();
+  }
+  QByteArray spoilt = written;
+  ASSERT_TRUE(spoilt.contains("\n1.000000000000000000000 "));
+  spoilt.replace("\n1.000000000000000000000 ", "\nred ");
+  struct Row
+  {
+    const char* name;
+    QByteArray bytes; // null: no file
+    const char* report;
+  };
+  const char* const damaged = "OvStyleParameters::load() : The file '%1' is cut short or damaged; no parameter was "
+                              "taken from it.";
+  const Row rows[] = {
+      {"missing", QByteArray(),
+       "TvsQFrontendApplication::initialize() : Cannot read the style-parameter file '%1' (\"StyleParamsFile\"); the "
+       "program runs unstyled."},
+      {"cut in half", written.left(written.size() / 2), damaged},
+      {"cut before its end", written.left(written.lastIndexOf("</array>")), damaged},
+      {"a colour spoilt", spoilt, damaged},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QFile::remove(path("style.koa"));
+    if (!row.bytes.isNull()) {
+      QFile file(path("style.koa"));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(row.bytes);
+    }
+    OvFoundation::Testing::OvReportCollector reports;
+    reports.install(16);
+    ASSERT_EQ(application().initialize(parameters(true), dataConfig()), RET_SUCCESS);
+    const std::vector<std::string> made = reports.take();
+    reports.uninstall();
+    const std::string expected = QString::fromLatin1(row.report).arg(path("style.koa")).toStdString();
+    EXPECT_NE(std::find(made.begin(), made.end(), expected), made.end()) << expected;
+    ASSERT_NE(application().getStyleParameters(), nullptr);
+    EXPECT_TRUE(application().getStyleParameters()->getParamValueByName("Background", "Theme").isEmpty());
+    EXPECT_FALSE(application().getStyleParameters()->categoryExists("Theme"));
+    EXPECT_TRUE(application().styleSheet().isEmpty()) << application().styleSheet().toStdString();
+    EXPECT_EQ(application().finalize(), RET_SUCCESS);
+  }
 }
 
 TEST_F(TvsQFrontendApplicationTest, TheLanguagesAreTheFiveWithEnglishAsDefault)

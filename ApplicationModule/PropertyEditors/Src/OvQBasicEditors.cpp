@@ -268,9 +268,9 @@ QWidget* OvQColorEditor::createEditor(QWidget* parent, OvFieldItem* item) const
   button->setAutoDefault(false);
   button->setDefault(false);
   button->setAutoFillBackground(true);
-  button->setFocusProxy(parent);
-  if (parent != nullptr)
-    parent->setFocusProxy(parent->parentWidget());
+  // The host hands its focus to the button (the delegate makes it the host's focus proxy), so
+  // that Space opens the dialog. A proxy from the button back up to the host or the view would
+  // close a loop, which Qt refuses with a warning and which leaves the focus in the view.
   connect(button, &QPushButton::clicked, this, &OvQColorEditor::clickedSlot);
   setEditorData(button, item);
   return button;

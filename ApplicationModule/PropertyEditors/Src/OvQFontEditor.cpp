@@ -136,11 +136,10 @@ bool OvQFontEditor::getHasAdvancedEditor(OvFieldItem* item) const
 QWidget* OvQFontEditor::createEditor(QWidget* parent, OvFieldItem* item) const
 {
   OvQFontEditorWidget* widget = new OvQFontEditorWidget(getHasAdvancedEditor(item), parent);
-  if (parent != nullptr) {
-    widget->setFocusProxy(parent);
-    if (parent->parentWidget() != nullptr)
-      parent->setFocusProxy(parent->parentWidget());
-  }
+  // The focus the host hands on (the delegate makes this widget its focus proxy) goes to the
+  // family the author types; a proxy from here back up to the host or the view would close a
+  // loop, which Qt refuses with a warning and which leaves the focus in the view.
+  widget->setFocusProxy(widget->mFontComboBox);
   widget->setAutoFillBackground(true);
   connect(widget, &OvQFontEditorWidget::fontChanged, this, &OvQFontEditor::onFontChanged);
   setEditorData(widget, item);

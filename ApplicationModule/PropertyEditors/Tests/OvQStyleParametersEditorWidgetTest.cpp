@@ -7,6 +7,8 @@
 #include "PropertyEditors/OvQMainFieldEditorWidget.h"
 #include "PropertyEditors/OvStyleParametersApplierQss.h"
 
+#include "FontPackage/OvFontFormat.h"
+#include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicObject.h"
@@ -20,6 +22,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QFontComboBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QAbstractSpinBox>
@@ -167,6 +171,105 @@ TEST_F(OvStyleEditorWidgetTest, ParametersAreEditedInTheTree)
 }
 
 // What the author types in the editor is what the style sheet says.
+// Qt's own warnings, kept while the catcher lives.
+class OvQtMessageCatcher
+{
+public:
+  OvQtMessageCatcher() { msPrevious = qInstallMessageHandler(&OvQtMessageCatcher::catchMessage); }
+  ~OvQtMessageCatcher()
+  {
+    qInstallMessageHandler(msPrevious);
+    msMessages.clear();
+  }
+  const QStringList& getMessages() const { return msMessages; }
+
+private:
+  static void catchMessage(QtMsgType, const QMessageLogContext&, const QString& message) { msMessages << message; }
+
+  inline static QtMessageHandler msPrevious = nullptr;
+  inline static QStringList msMessages;
+};
+
+// A cell's editor opens with the keyboard focus where the author works (the colour's button,
+// the font's family, the number's box) and without a word from Qt; keys then act there.
+TEST_F(OvStyleEditorWidgetTest, EditorsOpenWithTheFocusWhereTheKeysAct)
+{
+  struct Case
+  {
+    const char* name;
+    const char* category;
+    // The widget that should hold the focus, found in the cell's host.
+    std::function<QWidget*(OvQMainFieldEditorWidget*)> focused;
+    // What the author then does on the focused widget.
+    std::function<void(QWidget*)> keys;
+    OvField expected;
+  };
+  const OvFoundation::OvColor red(1.0f, 0.0f, 0.0f, 1.0f);
+  const Case cases[] = {
+      {"Background", "Theme",
+       [](OvQMainFieldEditorWidget* host) -> QWidget* { return host->findChild<QPushButton*>(); },
+       [](QWidget* focused) {
+         QTimer::singleShot(0, []() {
+           if (QColorDialog* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+             dialog->setCurrentColor(QColor(255, 0, 0));
+             dialog->accept();
+           }
+         });
+         QTest::keyClick(focused, Qt::Key_Space);
+       },
+       OvField(red)},
+      {"TitleFont", "Theme",
+       [](OvQMainFieldEditorWidget* host) -> QWidget* { return host->findChild<QFontComboBox*>(); },
+       [](QWidget* focused) {
+         QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClicks(focused, QStringLiteral("DejaVu Serif"));
+         QTest::keyClick(focused, Qt::Key_Return);
+       },
+       OvField()},
+      {"Margin", "", [](OvQMainFieldEditorWidget* host) -> QWidget* { return host->findChild<QAbstractSpinBox*>(); },
+       [](QWidget* focused) {
+         QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClicks(focused, QStringLiteral("7"));
+         QTest::keyClick(focused, Qt::Key_Return);
+       },
+       OvField(int(7))},
+  };
+  OvQAttributeEditor* editor = mWidget->getAttributeEditor();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The window the author works in (a dialog of the case before may have closed).
+    QApplication::setActiveWindow(mWidget.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mWidget.get()));
+    const QModelIndex row = find(QString::fromLatin1(c.name));
+    ASSERT_TRUE(row.isValid());
+    const QModelIndex value = row.sibling(row.row(), 1);
+    editor->scrollTo(value);
+    OvQtMessageCatcher messages;
+    // A click in the cell makes it current, which opens its editor.
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, editor->visualRect(value).center());
+    QApplication::processEvents();
+    OvQMainFieldEditorWidget* host = editor->findChild<OvQMainFieldEditorWidget*>();
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(messages.getMessages().isEmpty()) << messages.getMessages().join(QLatin1Char('\n')).toStdString();
+    QWidget* expected = c.focused(host);
+    ASSERT_NE(expected, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), expected)
+        << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->metaObject()->className() : "none");
+    c.keys(QApplication::focusWidget());
+    QApplication::processEvents();
+    const OvField written = mParameters->getParamValueByName(c.name, c.category);
+    if (c.expected.isEmpty()) {
+      const OvGraphics::OvFontFormat* font = dynamic_cast<const OvGraphics::OvFontFormat*>(written.toOvObject());
+      ASSERT_NE(font, nullptr);
+      EXPECT_EQ(font->getFamily(), "DejaVu Serif");
+    } else {
+      EXPECT_EQ(written, c.expected);
+    }
+    editor->closePersistentEditor(value);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 TEST_F(OvStyleEditorWidgetTest, TypedValuesReachTheStyleSheet)
 {
   OvFoundation::Testing::OvTemporaryFolder folder;

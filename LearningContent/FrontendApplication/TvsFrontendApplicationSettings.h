@@ -21,7 +21,9 @@ using TvsParameterMap = QMap<QString, QMap<QString, QVariant>>;
 // "CWB"/"StyleParamsFile", "QssTemplateFile", "QssGeneratedFile" and "UserConfig" as files,
 // after "%APPDATA%" (any case) has been replaced by the application-data folder and a leading
 // "../" put behind the program's folder. A key the file lacks keeps the map's value. Values of
-// "ProductionOpenAPI" get the domain in front of them. Always RET_SUCCESS. A file that is not
+// "ProductionOpenAPI" get the domain in front of them. A value with a comma typed without
+// quotes, which Qt reads as a list of trimmed parts, is read as the text: the parts with ", "
+// between them ("," before an empty part). Always RET_SUCCESS. A file that is not
 // there, cannot be read or is not well-formed INI changes nothing and is reported.
 TVS_FRONTEND_APPLICATION_API TvsRetCode fillParametersFromFile(TvsParameterMap& parameters, const QString& filePath,
                                                                const QString& domain);

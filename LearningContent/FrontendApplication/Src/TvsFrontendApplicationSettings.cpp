@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <string>
 
@@ -49,6 +50,25 @@ void resolveParameterPath(const QString& section, const QString& key, QVariant& 
     expandAppDataPath(text);
     value = absoluteFilePath(text);
   }
+}
+
+// Qt's INI reader makes a value with an unquoted comma ("C:/Users/Smith, John/x" typed by hand)
+// a list of its parts, each trimmed, which reads as the empty text. The parts are put back
+// together as such a value is usually typed: a comma and a space between two parts, no space
+// before an empty part. What stood around each comma is not kept by Qt; values the program
+// writes itself are quoted and read back exactly.
+QVariant asTypedText(const QVariant& value)
+{
+  if (value.userType() != QMetaType::QStringList)
+    return value;
+  const QStringList parts = value.toStringList();
+  QString text;
+  for (int i = 0; i < parts.size(); ++i) {
+    if (i > 0)
+      text += parts[i].isEmpty() ? QStringLiteral(",") : QStringLiteral(", ");
+    text += parts[i];
+  }
+  return text;
 }
 
 void report(const char* function, const QString& text)
@@ -139,7 +159,7 @@ TvsRetCode fillParametersFromFile(TvsParameterMap& parameters, const QString& fi
       // folders into the working folder.
       if (!settings.contains(entry.key()))
         continue;
-      QVariant value = settings.value(entry.key());
+      QVariant value = asTypedText(settings.value(entry.key()));
       resolveParameterPath(section.key(), entry.key(), value);
       if (!value.isValid())
         continue;

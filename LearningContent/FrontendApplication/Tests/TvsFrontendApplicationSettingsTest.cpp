@@ -135,7 +135,20 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"NamesCompareExactly", "[cwb]\nStyleParamsFile=a.koa\n[CWB]\nstyleparamsfile=b.koa\n", "CWB",
                  "StyleParamsFile", ""},
         FileCase{"StageFolderNotResolved", "[CWB]\nStyleParamsDefaultFolder=../styles\n", "CWB",
-                 "StyleParamsDefaultFolder", "../styles"}),
+                 "StyleParamsDefaultFolder", "../styles"},
+        // Typed by hand, a comma that is not quoted makes Qt read a list of trimmed parts.
+        FileCase{"CommaInAFilePath", "[CWB]\nStyleParamsFile=/data/Smith, John/style.koa\n", "CWB", "StyleParamsFile",
+                 "/data/Smith, John/style.koa"},
+        FileCase{"CommaInAFolderBehindAppData", "[System]\nDataDir=%APPDATA%/Smith, John\n", "System", "DataDir",
+                 "$APPDATA/Smith, John"},
+        FileCase{"CommaInAFolderAsWritten", "[CWB]\nStyleParamsDefaultFolder=../Smith, John\n", "CWB",
+                 "StyleParamsDefaultFolder", "../Smith, John"},
+        FileCase{"CommaInAProductionServer", "[ProductionOpenAPI]\nOpenApiLGServer=/lg?ids=1,2\n", "ProductionOpenAPI",
+                 "OpenApiLGServer", "abc/lg?ids=1, 2"},
+        FileCase{"EmptyPartsKeepTheirCommas", "[StageOpenAPI]\nOpenApiLGServer=a,,b,\n", "StageOpenAPI",
+                 "OpenApiLGServer", "a,, b,"},
+        FileCase{"QuotedCommaExactly", "[StageOpenAPI]\nOpenApiLGServer=\"a,b\"\n", "StageOpenAPI", "OpenApiLGServer",
+                 "a,b"}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 TEST(TvsFrontendApplicationSettings, KeysOutsideTheMapAndAMissingFileChangeNothing)
@@ -148,6 +161,37 @@ TEST(TvsFrontendApplicationSettings, KeysOutsideTheMapAndAMissingFileChangeNothi
   EXPECT_EQ(parameters, defaults());
   fillParametersFromFile(parameters, folder.path() + QStringLiteral("/absent.ini"), QStringLiteral("abc"));
   EXPECT_EQ(parameters, defaults());
+}
+
+// Texts with commas, spaces and quotes that the program writes into a settings file itself
+// read back exactly: Qt quotes them.
+TEST(TvsFrontendApplicationSettings, WrittenTextsWithCommasReadBackExactly)
+{
+  const QString texts[] = {QStringLiteral("C:/Users/Smith, John/x"),
+                           QStringLiteral("a,b"),
+                           QStringLiteral("a,, b,"),
+                           QStringLiteral(" lead, trail "),
+                           QStringLiteral("\"quoted\", too"),
+                           QStringLiteral("back\\, slash")};
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/config.ini");
+    TvsParameterMap written = defaults();
+    written["StageOpenAPI"]["OpenApiLGServer"] = text;
+    written["CWB"]["StyleParamsFile"] = QStringLiteral("/data/") + text + QStringLiteral("/style.koa");
+    {
+      QSettings settings(path, QSettings::IniFormat);
+      fillQSettingsFromParameters(settings, written);
+      settings.sync();
+      ASSERT_EQ(settings.status(), QSettings::NoError);
+    }
+    TvsParameterMap read = defaults();
+    fillParametersFromFile(read, path, QString());
+    EXPECT_EQ(read.value("StageOpenAPI").value("OpenApiLGServer").toString(), text);
+    EXPECT_EQ(read.value("CWB").value("StyleParamsFile").toString(),
+              QFileInfo(QStringLiteral("/data/") + text + QStringLiteral("/style.koa")).absoluteFilePath());
+  }
 }
 
 TEST(TvsFrontendApplicationSettings, TheUserConfigurationIsWrittenOnlyWithoutAVersion)

@@ -81,8 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     for (auto section = before.cbegin(); section != before.cend(); ++section) {
       require(parameters[section.key()].keys() == section.value().keys());
       settings.beginGroup(section.key());
-      for (auto entry = section.value().cbegin(); entry != section.value().cend(); ++entry)
+      for (auto entry = section.value().cbegin(); entry != section.value().cend(); ++entry) {
         require(settings.contains(entry.key()) || parameters[section.key()][entry.key()] == entry.value());
+        // A value with unquoted commas, which Qt reads as a list, is read as its text.
+        require(parameters[section.key()][entry.key()].userType() != QMetaType::QStringList);
+      }
       settings.endGroup();
     }
   }

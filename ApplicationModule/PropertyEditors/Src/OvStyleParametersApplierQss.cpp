@@ -179,10 +179,20 @@ void OvStyleParametersApplierQss::generateQss(OvStyleParameters* parameters)
   const OvFoundation::OvDynamicObject* root = parameters->getObject();
   for (int i = 0; i < pieces.size(); ++i)
     result += (i % 2 == 0) ? pieces[i] : getParamQssValue(root, pieces[i]);
+  // A sheet the output file did not take whole (a full disk) counts as an output file that
+  // cannot be written: reported, not emitted. A device such as /dev/null cannot be resized
+  // but takes the sheet.
+  const QByteArray bytes = result.toUtf8();
   mOutputFile->resize(0);
-  mOutputFile->write(result.toUtf8());
+  const bool written = mOutputFile->write(bytes) == qint64(bytes.size()) && mOutputFile->flush();
   mOutputFile->close();
   mTemplateFile->close();
+  if (!written) {
+    OvFoundation::OvException::create("OvStyleParametersApplierQss::generateQss() : Cannot write the style sheet to "
+                                      "the output file '" +
+                                      toOvString(mOutputFile->fileName()) + "'.");
+    return;
+  }
   if (!result.isEmpty())
     emit styleSheetUpdated(result);
 }

@@ -12,8 +12,10 @@
 #include <QSignalSpy>
 #include <QWidget>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace OvApplication {
 namespace {
@@ -243,6 +245,21 @@ TEST_F(OvStyleSheetTest, AnUnreadableTemplateKeepsTheLastSheet)
 
   applier.forceReloadQss();
   EXPECT_EQ(spy.count(), 0);
+
+  // Nor does one that opens but does not take the sheet (a device that is always full).
+  const std::filesystem::path full = mFolder.getPath() / "full.qss";
+  std::filesystem::create_symlink("/dev/full", full);
+  applier.initialize(mTemplatePath, QString::fromStdString(full.string()));
+  applier.applyParameters(mParameters, true, true);
+  EXPECT_EQ(spy.count(), 0);
+  EXPECT_EQ(takeReports(), std::vector<std::string>{"OvStyleParametersApplierQss::generateQss() : Cannot write the "
+                                                    "style sheet to the output file '" +
+                                                    full.string() + "'."});
+  // A device that takes every byte is written to, though it cannot be resized.
+  applier.initialize(mTemplatePath, QStringLiteral("/dev/null"));
+  applier.applyParameters(mParameters, true, true);
+  EXPECT_EQ(spy.count(), 1);
+  EXPECT_TRUE(takeReports().empty());
 }
 
 TEST_F(OvStyleSheetTest, ChangesOfParametersAndTemplateRegenerate)

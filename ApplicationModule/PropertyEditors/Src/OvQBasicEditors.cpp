@@ -23,6 +23,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace OvApplication {
@@ -139,6 +140,9 @@ QWidget* OvQStringEditor::createEditor(QWidget* parent, OvFieldItem* item) const
     widget = box;
   } else {
     QLineEdit* line = new QLineEdit(parent);
+    // A line edit keeps 32767 characters unless told otherwise: a longer text would be cut
+    // on loading and written back cut.
+    line->setMaxLength(std::numeric_limits<int>::max());
     connect(line, &QLineEdit::textChanged, this, &OvQStringEditor::valueChangedSlot);
     widget = line;
   }

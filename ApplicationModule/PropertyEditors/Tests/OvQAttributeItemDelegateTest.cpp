@@ -526,6 +526,7 @@ TEST_F(OvDelegateTest, AnEditorClosedUnchangedWritesNothing)
       {"a 64-bit integer", OvField(int64_t(-9000000000)), OvField(), ""},
       {"an unsigned 64-bit integer", OvField(uint64_t(18000000000000000000u)), OvField(), ""},
       {"an 8-bit integer", OvField(int8_t(-100)), OvField(), ""},
+      {"a text longer than a line edit's default length", OvField(std::string(40000, 'a') + "end"), OvField(), ""},
   };
   struct Closing
   {

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRegExpValidator>
 
+#include <limits>
+
 namespace OvApplication {
 
 using OvFoundation::OvField;
@@ -64,6 +66,9 @@ OvQUrlWidget::OvQUrlWidget(QWidget* parent, OvFieldItem* item)
   mBrowseButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   connect(mBrowseButton, &QPushButton::clicked, this, &OvQUrlWidget::clickedSlot);
   mLineEdit = new QLineEdit(this);
+  // A line edit keeps 32767 characters unless told otherwise: a longer location would be cut
+  // on loading and written back cut.
+  mLineEdit->setMaxLength(std::numeric_limits<int>::max());
   mLineEdit->setValidator(new QRegExpValidator(QRegExp(QLatin1String(cLocationExpression)), this));
   mLineEdit->installEventFilter(this);
   installEventFilter(this);

@@ -527,6 +527,8 @@ TEST_F(OvDelegateTest, AnEditorClosedUnchangedWritesNothing)
       {"an unsigned 64-bit integer", OvField(uint64_t(18000000000000000000u)), OvField(), ""},
       {"an 8-bit integer", OvField(int8_t(-100)), OvField(), ""},
       {"a text longer than a line edit's default length", OvField(std::string(40000, 'a') + "end"), OvField(), ""},
+      {"a location longer than a line edit's default length",
+       OvField(OvFoundation::OvURL("http://example.org/" + std::string(40000, 'a') + ".png")), OvField(), ""},
   };
   struct Closing
   {

@@ -11,6 +11,7 @@
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 #include "EditionToolsCommon/TvsQMetadataWidget.h"
+#include "EditionToolsCommon/TvsViewFitting.h"
 #include "EditionToolsCommon/Tests/TvsWidgetDriving.h"
 #include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
 #include "LearningActionMaterializationEditor/Tests/TvsLAMEditorTesting.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -44,6 +46,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -1172,6 +1175,176 @@ TEST_F(TvsQLearningActionEditorWidgetTest, WhatTheAuthorBuildsIsWhatOpensAgainFr
   EXPECT_NE(nodeOf("LEARNING_MATERIAL"), nullptr);
   EXPECT_TRUE(view()->getGraph()->getAllEdges().isEmpty());
   EXPECT_TRUE(shown()->getMaterialization()->getEdges().isEmpty());
+}
+
+// An activity from another tool may join a condition and a material by two edges, a material
+// back to its condition, or a condition to itself twice: the materialization takes them from
+// the server. The drawing refused the second edge between two nodes, so it was left out, unseen
+// and out of reach, and the next save kept it. Each edge is drawn now, picked by a click where it
+// shows, and those deleted from their menu are gone from the saved activity, the others kept.
+TEST_F(TvsQLearningActionEditorWidgetTest, StoredEdgesThatRepeatAPairOrLoopAreEachSeenPickedAndDeleted)
+{
+  using namespace Talvessa::Testing;
+  const QString id(24, QLatin1Char('e'));
+  const QString c1 = hexId(0xc1);
+  const QString c2 = hexId(0xc2);
+  const QString m1 = hexId(0xa1);
+  const QString m2 = hexId(0xa2);
+  struct StoredEdge
+  {
+    QString id;
+    QString source;
+    QString target;
+    bool deleted;
+  };
+  const StoredEdge storedEdges[] = {{"1", c1, m1, false}, {"2", c1, m1, true}, {"3", c2, m2, false},
+                                    {"4", m2, c2, true},  {"5", c1, c1, true}, {"6", c1, c1, false}};
+  {
+    TvsQLearningAction stored;
+    stored.initialize(id);
+    stored.setName("Fractions");
+    Materialization* materialization = stored.getMaterialization();
+    materialization->setLearningMaterialNode(m1, "Song", "A song", {}, {});
+    materialization->setLearningMaterialNode(m2, "Poster", "A poster", {}, {});
+    materialization->setConditionNode(c1, {{"Difficulty", {"Easy"}}});
+    materialization->setConditionNode(c2, {{"Difficulty", {"Hard"}}});
+    QJsonObject data = materialization->getData();
+    QJsonObject graph =
+        QJsonDocument::fromJson(QByteArray::fromBase64(data.value("content").toString().toLatin1())).object();
+    QJsonArray edges;
+    for (const StoredEdge& edge : storedEdges)
+      edges.append(QJsonObject{{"_id", edge.id}, {"_type", "edge"}, {"_outV", edge.source}, {"_inV", edge.target}});
+    graph.insert("edges", edges);
+    data.insert("content", QString::fromLatin1(QJsonDocument(graph).toJson().toBase64()));
+    materialization->setData(data);
+    ASSERT_EQ(materialization->getEdges().size(), 6);
+    mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
+  }
+  mEditor->initialize(id);
+  ASSERT_TRUE(waitUntil([&]() { return shown() != nullptr && shown()->getIdentifier() == id; }));
+
+  auto* view = mEditor->editLAMEditorWidget()->findChild<OvQGraphEditorView*>("mGraphEditorWidget");
+  ASSERT_NE(view, nullptr);
+  OvQGraph* graph = view->getGraph();
+  auto find = [&](const QList<QGraphicsItem*>& items, const QString& itemId) -> QGraphicsItem* {
+    for (QGraphicsItem* item : items)
+      if (payloadOf(item).value("Id").toString() == itemId)
+        return item;
+    return nullptr;
+  };
+  auto edgeOf = [&](const QString& edgeId) { return dynamic_cast<OvQGraphEdge*>(find(graph->items(), edgeId)); };
+  ASSERT_EQ(graph->getAllEdges().size(), 6);
+  for (const StoredEdge& stored : storedEdges) {
+    SCOPED_TRACE(stored.id.toStdString());
+    OvQGraphEdge* edge = edgeOf(stored.id);
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(payloadOf(edge->getSourceNode()).value("Id").toString(), stored.source);
+    EXPECT_EQ(payloadOf(edge->getTargetNode()).value("Id").toString(), stored.target);
+  }
+
+  // The nodes as an author may set them, apart, in the middle of the scene, the view showing
+  // them whole.
+  const struct
+  {
+    QString node;
+    QPointF at;
+  } places[] = {{c1, {0, 0}}, {m1, {350, 0}}, {c2, {0, 250}}, {m2, {350, 250}}};
+  const QPointF middle = graph->sceneRect().center();
+  for (const auto& place : places)
+    find(graph->items(), place.node)->setPos(middle + place.at);
+  fitViewToItems(view, [graph]() { return graph->shownItemsRect(); });
+  graph->clearSelection();
+
+  // Where each edge shows, drawn alone: its pixel furthest from what else is drawn, the other
+  // edges and the nodes' boxes.
+  const auto drawnAlone = [&](QGraphicsItem* kept) {
+    QList<QGraphicsItem*> hidden;
+    for (QGraphicsItem* item : graph->items())
+      if (item != kept && item->isVisible()) {
+        item->hide();
+        hidden.append(item);
+      }
+    const QImage image = view->viewport()->grab().toImage();
+    for (QGraphicsItem* item : hidden)
+      item->show();
+    // The edges' yellow, also where blended into the background; the nodes are drawn in greys.
+    QVector<QPoint> pixels;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() - c.blue() > 30)
+          pixels.append(QPoint(x, y));
+      }
+    return pixels;
+  };
+  QMap<QString, QVector<QPoint>> drawn;
+  for (const StoredEdge& stored : storedEdges)
+    drawn.insert(stored.id, drawnAlone(edgeOf(stored.id)));
+  QList<QRect> boxes;
+  for (OvQGraphNode* node : graph->getAllNodes())
+    boxes.append(view->mapFromScene(node->boxSceneRect()).boundingRect());
+  QMap<QString, QPoint> shownAt;
+  for (const StoredEdge& stored : storedEdges) {
+    SCOPED_TRACE(stored.id.toStdString());
+    const QVector<QPoint>& own = drawn.value(stored.id);
+    ASSERT_FALSE(own.isEmpty()) << "the edge draws nothing";
+    double best = -1.0;
+    for (const QPoint& at : own) {
+      double clearance = 1e9;
+      for (const QRect& box : boxes) {
+        const double dx = std::max({box.left() - at.x(), 0, at.x() - box.right()});
+        const double dy = std::max({box.top() - at.y(), 0, at.y() - box.bottom()});
+        clearance = std::min(clearance, std::hypot(dx, dy));
+      }
+      for (auto other = drawn.cbegin(); other != drawn.cend() && clearance > best; ++other)
+        if (other.key() != stored.id)
+          for (const QPoint& p : other.value())
+            clearance = std::min(clearance, std::hypot(double(p.x() - at.x()), double(p.y() - at.y())));
+      if (clearance > best) {
+        best = clearance;
+        shownAt.insert(stored.id, at);
+      }
+    }
+    EXPECT_GE(best, 4.0) << "the edge shows only on or beside another item";
+  }
+
+  // A click there picks that edge and no other.
+  for (const StoredEdge& stored : storedEdges) {
+    SCOPED_TRACE(stored.id.toStdString());
+    graph->clearSelection();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, shownAt.value(stored.id));
+    EXPECT_EQ(graph->selectedItems(), QList<QGraphicsItem*>{edgeOf(stored.id)});
+  }
+  graph->clearSelection();
+
+  // The second edge of the pair, the one back and the first loop go, each from its menu.
+  for (const StoredEdge& stored : storedEdges) {
+    if (!stored.deleted)
+      continue;
+    SCOPED_TRACE(stored.id.toStdString());
+    MenuAnswer menu("Delete");
+    ViewDriver(view).rightClick(shownAt.value(stored.id));
+    EXPECT_TRUE(menu.shown());
+    EXPECT_EQ(edgeOf(stored.id), nullptr);
+  }
+  EXPECT_EQ(graph->getAllEdges().size(), 3);
+
+  mNotices->clear();
+  QTest::mouseClick(mEditor->findChild<QPushButton*>("mSaveButton"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&]() { return mNotices->size() == 1; }));
+  EXPECT_TRUE(mNotices->at(0).at(0).toString().startsWith("SUCCESS: "))
+      << mNotices->at(0).at(0).toString().toStdString();
+  TvsQLearningAction saved;
+  saved.initialize(id);
+  saved.setData(mServer.element(TvsTestContentServer::LearningActions, id));
+  QStringList kept;
+  for (const Materialization::Edge& edge : saved.getMaterialization()->getEdges())
+    kept.append(edge.id + QLatin1Char(' ') + edge.source + QLatin1Char(' ') + edge.target);
+  QStringList expected;
+  for (const StoredEdge& stored : storedEdges)
+    if (!stored.deleted)
+      expected.append(stored.id + QLatin1Char(' ') + stored.source + QLatin1Char(' ') + stored.target);
+  EXPECT_EQ(kept, expected);
 }
 
 // An activity from another tool may list a category twice. Unchecking it takes the category

@@ -396,7 +396,15 @@ void TvsQLearningActionMaterializationEditorWidget::open(TvsQLearningAction* pLe
       continue;
     QVariantMap payload;
     payload.insert(cIdKey, edge.id);
-    mUi->mGraphEditorWidget->createEdge(source, target, payload);
+    if (mUi->mGraphEditorWidget->createEdge(source, target, payload) != nullptr)
+      continue;
+    // Another edge joins the two already (the same way or back), or a second one runs from a
+    // node to itself: drawn beside the other, the author sees each and may delete either. Left
+    // out, it went unseen, and the next save kept it.
+    if (OvQGraphEdge* stored = mUi->mGraphEditorWidget->getGraph()->createStoredEdge(source, target)) {
+      stored->setup(mEdgeParams);
+      stored->setData(payload);
+    }
   }
   rearrangeGraph();
 }
@@ -430,9 +438,9 @@ int TvsQLearningActionMaterializationEditorWidget::createEdgeId()
   };
   for (OvQGraphEdge* edge : mUi->mGraphEditorWidget->getGraph()->getAllEdges())
     consider(idOf(edge));
-  // Edges of the materialization that the view does not show (their ends are missing, or a
-  // second edge joins the same nodes) keep their identifiers too: a drawn edge that took one
-  // of them would re-point that edge instead of adding its own.
+  // Edges of the materialization that the view does not show (their ends are missing) keep
+  // their identifiers too: a drawn edge that took one of them would re-point that edge instead
+  // of adding its own.
   if (TvsQLearningActionMaterialization* materialization = shownMaterialization())
     for (const auto& edge : materialization->getEdges())
       consider(edge.id);

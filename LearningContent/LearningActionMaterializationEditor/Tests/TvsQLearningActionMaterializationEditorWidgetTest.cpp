@@ -1032,13 +1032,21 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, DeletedEdgesGoAndNewEd
     bool hiddenEdge;
     QStringList after;
   };
-  for (const Row& row : {Row{"ShownEdges", false, {"2", "3"}}, Row{"HiddenDuplicate", true, {"2", "3", "4"}}}) {
+  for (const Row& row : {Row{"ShownEdges", false, {"2", "3"}}, Row{"HiddenEdge", true, {"2", "3", "4"}}}) {
     SCOPED_TRACE(row.name);
     mat()->clearGraph();
     fillTwoConditionsThreeMaterials();
-    // A second edge between c1 and m1 is kept by the materialization but not shown.
+    // An edge from c1 to a vertex the graph does not hold is kept by the materialization but
+    // not shown.
     if (row.hiddenEdge) {
-      ASSERT_TRUE(mat()->setEdge("3", cC1, cM1));
+      QJsonObject data = mat()->getData();
+      QJsonObject graph =
+          QJsonDocument::fromJson(QByteArray::fromBase64(data.value("content").toString().toLatin1())).object();
+      QJsonArray edges = graph.value("edges").toArray();
+      edges.append(QJsonObject{{"_id", "3"}, {"_type", "edge"}, {"_outV", cC1}, {"_inV", hexId(0xee)}});
+      graph.insert("edges", edges);
+      data.insert("content", QString::fromLatin1(QJsonDocument(graph).toJson().toBase64()));
+      mat()->setData(data);
     }
     mEditor->open(mAction);
     EXPECT_EQ(edgeIds(mEditor->graph()), (QStringList{"1", "2"}));
@@ -1055,7 +1063,7 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, DeletedEdgesGoAndNewEd
     if (row.hiddenEdge) {
       Materialization::Edge hidden;
       ASSERT_TRUE(mat()->getEdge("3", hidden));
-      EXPECT_EQ(hidden.target, cM1);
+      EXPECT_EQ(hidden.target, hexId(0xee));
     }
   }
 }

@@ -104,6 +104,20 @@ QVariant value(FuzzedDataProvider& input, bool isServer)
   }
 }
 
+// A value Qt reads as a list (its writer leaves a list's commas unquoted) is the text typed
+// with those commas: the parts, a comma and a space between two, a bare comma before an empty
+// part.
+QVariant typedText(const QVariant& value)
+{
+  if (value.userType() != QMetaType::QStringList)
+    return value;
+  const QStringList parts = value.toStringList();
+  QString text = parts.value(0);
+  for (int i = 1; i < parts.size(); ++i)
+    text += (parts[i].isEmpty() ? QStringLiteral(",") : QStringLiteral(", ")) + parts[i];
+  return text;
+}
+
 bool isFolderKey(const QString& section, const QString& key)
 {
   return (section == QLatin1String("System") && key == QLatin1String("DataDir")) ||
@@ -212,7 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         require(result == entry.value());
         continue;
       }
-      const QVariant given = read[section.key()][key];
+      const QVariant given = typedText(read[section.key()][key]);
       if (isFolderKey(section.key(), key) || isFileKey(section.key(), key)) {
         const QString resolved = result.toString();
         require(!resolved.contains(QLatin1String("%APPDATA%"), Qt::CaseInsensitive));

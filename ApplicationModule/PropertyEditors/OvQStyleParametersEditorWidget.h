@@ -69,6 +69,14 @@ public:
   // The edited parameters were loaded from or saved to a file: Save may write to it again.
   void paramsFileSlot(OvStyleParameters* parameters, const OvFoundation::OvURL& url);
 
+  // A file the edited parameters point at but hold nothing of (one that could not be read when
+  // they were loaded elsewhere): Save does not write over it, Save As still may. Empty when
+  // none; forgotten when other parameters are edited and when these are loaded or saved.
+  void setUnreadURL(const OvFoundation::OvURL& url) { mUnreadURL = url; }
+  const OvFoundation::OvURL& getUnreadURL() const { return mUnreadURL; }
+  // Whether Save would refuse to write over the file the parameters point at.
+  bool refusesSave() const;
+
 signals:
   void parametersChanged();
   void parametersAccepted();

@@ -3,6 +3,7 @@
 #include "Core/TvsCoreDefs.h"
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvObjectModificationType.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <QHash>
 #include <QPointer>
@@ -60,6 +61,9 @@ public:
   // and follows later changes of the parameters. Null stops following.
   void setStyleParameters(OvApplication::OvStyleParameters* parameters, const QString& defaultFolder);
   OvApplication::OvStyleParameters* getStyleParameters() const { return mStyleParameters; }
+  // The file the style parameters point at but could not be read from (empty when none): the
+  // style editor's Save does not write over it and says why. Forgotten with other parameters.
+  void setUnreadStyleParametersURL(const OvFoundation::OvURL& url) { mUnreadStyleParametersURL = url; }
 
   // Adds a page that is not an editor. A page that is not closable is fixed: it has no close
   // button and the author cannot close it. A negative index places it just before "+",
@@ -185,6 +189,7 @@ private:
   QList<QWidget*> mPages;
   OvApplication::OvStyleParameters* mStyleParameters;
   QString mStyleParametersDefaultDir;
+  OvFoundation::OvURL mUnreadStyleParametersURL;
   TvsQLearningContentDataModel* mContentDataModel;
   QMenu* mContextMenu;
   TvsQNotifyDialog* mNotifyDialog;

@@ -5,6 +5,7 @@
 #include "FrontendApplication/TvsFrontendApplicationSettings.h"
 
 #include "ObjectPackage/OvDestroyingPointer.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,6 +51,10 @@ public:
   const QDir& getStyleParametersDefaultDir() const { return mStyleParametersDefaultDir; }
   // Null before initialize, after finalize, and without a "CWB" section.
   OvApplication::OvStyleParameters* getStyleParameters() const { return mStyleParameters.get(); }
+  // The style-parameter file that is there but could not be read at the start (cut short,
+  // damaged, no parameter file): the parameters point at it yet hold nothing of it, so a Save
+  // of them must not go over it. Empty when the file was read, is missing or none is named.
+  const OvFoundation::OvURL& getUnreadStyleParametersURL() const { return mUnreadStyleParametersURL; }
   TvsQFrontendApplicationLanguageManager* getLanguageManager() const { return mLanguageManager; }
   // The language of the data configuration: the one last chosen (kept across runs in the
   // data configuration file), else the one given to initialize; English when neither names
@@ -75,6 +80,7 @@ private:
   QDir mStyleParametersDefaultDir;
   TvsParameterMap mDataConfig;
   OvFoundation::OvDestroyingPointer<OvApplication::OvStyleParameters> mStyleParameters;
+  OvFoundation::OvURL mUnreadStyleParametersURL;
   OvApplication::OvStyleParametersApplierQss* mStyleSheetApplier;
   TvsQFrontendApplicationLanguageManager* mLanguageManager;
 };

@@ -223,11 +223,16 @@ void OvQStyleParametersEditorWidget::setCategoriesFontColor(const OvFoundation::
   setDefaultCategoryKey("fontcolor", toOvString(toQColor(color).name()));
 }
 
+bool OvQStyleParametersEditorWidget::refusesSave() const
+{
+  return mParameters != nullptr && !mUnreadURL.getPath().empty() && mParameters->getURL() == mUnreadURL;
+}
+
 void OvQStyleParametersEditorWidget::save()
 {
   if (mParameters == nullptr)
     return;
-  if (!mUnreadURL.getPath().empty() && mParameters->getURL() == mUnreadURL) {
+  if (refusesSave()) {
     OvFoundation::OvException::create(
         "OvQStyleParametersEditorWidget::save() : The parameters were not saved: the file '" +
         mUnreadURL.getLocalPath() +

@@ -86,6 +86,10 @@ const char* const cCloseSaveFailedText =
     QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Not everything could be saved on the server: the program stays open so "
                                            "that nothing is lost.");
 const char* const cNoNameText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "(no name)");
+const char* const cStyleFileNotSavedText =
+    QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "The style parameters were not saved: the file %1 could not be read, and "
+                                           "saving would write over what it holds. Use Save As ... to choose where "
+                                           "they go.");
 const char* const cReadFailedText =
     QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "FAILURE: the content could not be read from the server");
 // How often the tab marks of unsaved changes are brought up to date.
@@ -275,6 +279,8 @@ void TvsQCWBMainWidget::setupForm()
 void TvsQCWBMainWidget::setStyleParameters(OvApplication::OvStyleParameters* parameters, const QString& defaultFolder)
 {
   unwatchStyleParameters();
+  if (parameters != mStyleParameters)
+    mUnreadStyleParametersURL = OvFoundation::OvURL();
   mStyleParameters = parameters;
   mStyleParametersDefaultDir = defaultFolder;
   applyStyleColors();
@@ -1025,12 +1031,24 @@ void TvsQCWBMainWidget::debugEditStyleParamsButtonClickedSlot()
   auto* editor = new OvApplication::OvQStyleParametersEditorWidget(true, this);
   editor->setDefaultParamsDirPath(mStyleParametersDefaultDir);
   editor->editParameters(mStyleParameters);
+  // A file the parameters point at but could not be read stays the author's: Save does not go
+  // over it, and says so after the editor's own answer to the button.
+  editor->setUnreadURL(mUnreadStyleParametersURL);
+  if (auto* saveButton = editor->findChild<QPushButton*>(QStringLiteral("mSaveButton")))
+    connect(saveButton, &QPushButton::clicked, this, [this, editor]() {
+      if (editor->refusesSave())
+        showNotice(translate(cStyleFileNotSavedText).arg(QString::fromStdString(editor->getUnreadURL().getLocalPath())),
+                   true);
+    });
   editor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   auto* dialog = new QDialog(nullptr);
   auto* layout = new QVBoxLayout();
   layout->addWidget(editor);
   dialog->setLayout(layout);
   dialog->exec();
+  // What the editor learnt of the file (a load that failed, a load or save that went well)
+  // holds for the next time.
+  mUnreadStyleParametersURL = editor->getUnreadURL();
   // The layout and the editor belong to the dialog by now.
   delete dialog;
 }

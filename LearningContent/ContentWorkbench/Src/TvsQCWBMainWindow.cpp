@@ -111,6 +111,7 @@ int TvsQCWBMainWindow::initialize(TvsQFrontendApplication* application, const QS
   initializeWorkspace();
   mMainWidget->setStyleParameters(application->getStyleParameters(),
                                   application->getStyleParametersDefaultDir().absolutePath());
+  mMainWidget->setUnreadStyleParametersURL(application->getUnreadStyleParametersURL());
   mMainWidget->setTabBarVisible(false);
   setCentralWidget(mMainWidget);
 

@@ -203,6 +203,10 @@
         <source>(no name)</source>
         <translation>(sans nom)</translation>
     </message>
+    <message>
+        <source>The style parameters were not saved: the file %1 could not be read, and saving would write over what it holds. Use Save As ... to choose where they go.</source>
+        <translation>Les paramètres de style n&apos;ont pas été enregistrés : le fichier %1 n&apos;a pas pu être lu, et l&apos;enregistrement écraserait ce qu&apos;il contient. Utilisez Save As ... pour choisir où les enregistrer.</translation>
+    </message>
 </context>
 <context>
     <name>TvsQCWBMainWindow</name>

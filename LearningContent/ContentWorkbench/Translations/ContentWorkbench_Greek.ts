@@ -203,6 +203,10 @@
         <source>(no name)</source>
         <translation>(χωρίς όνομα)</translation>
     </message>
+    <message>
+        <source>The style parameters were not saved: the file %1 could not be read, and saving would write over what it holds. Use Save As ... to choose where they go.</source>
+        <translation>Οι παράμετροι στυλ δεν αποθηκεύτηκαν: το αρχείο %1 δεν ήταν δυνατό να διαβαστεί και η αποθήκευση θα αντικαθιστούσε ό,τι περιέχει. Χρησιμοποιήστε το Save As ... για να επιλέξετε πού θα αποθηκευτούν.</translation>
+    </message>
 </context>
 <context>
     <name>TvsQCWBMainWindow</name>

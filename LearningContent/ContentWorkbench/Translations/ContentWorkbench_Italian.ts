@@ -203,6 +203,10 @@
         <source>(no name)</source>
         <translation>(senza nome)</translation>
     </message>
+    <message>
+        <source>The style parameters were not saved: the file %1 could not be read, and saving would write over what it holds. Use Save As ... to choose where they go.</source>
+        <translation>I parametri di stile non sono stati salvati: non è stato possibile leggere il file %1 e salvarli sovrascriverebbe ciò che contiene. Usare Save As ... per scegliere dove salvarli.</translation>
+    </message>
 </context>
 <context>
     <name>TvsQCWBMainWindow</name>

@@ -203,6 +203,10 @@
         <source>(no name)</source>
         <translation>(sin nombre)</translation>
     </message>
+    <message>
+        <source>The style parameters were not saved: the file %1 could not be read, and saving would write over what it holds. Use Save As ... to choose where they go.</source>
+        <translation>Los parámetros de estilo no se han guardado: no se pudo leer el archivo %1 y guardarlos sobrescribiría lo que contiene. Use Save As ... para elegir dónde guardarlos.</translation>
+    </message>
 </context>
 <context>
     <name>TvsQCWBMainWindow</name>

@@ -2,6 +2,7 @@
 
 #include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
 #include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvExceptionHandler.h"
 #include "PropertyEditors/OvStyleParameters.h"
 #include "PropertyEditors/OvStyleParametersApplierQss.h"
 #include "QtIntegration/OvQtConversions.h"
@@ -12,6 +13,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <thread>
 
 namespace Talvessa {
 
@@ -21,6 +23,32 @@ QString textOf(const QMap<QString, QVariant>& section, const char* key)
 {
   return section.value(QLatin1String(key)).toString();
 }
+
+// Takes the reports made on its thread while it lives: the loader's own words on a file that is
+// not there, none of which names the setting.
+class TvsQuietLoad : public OvFoundation::OvExceptionHandler
+{
+public:
+  TvsQuietLoad()
+    : mThread(std::this_thread::get_id())
+  {
+    if (OvFoundation::OvException::msType != nullptr)
+      OvFoundation::OvException::registerHandler(this, OvFoundation::OvException::getType());
+  }
+
+  bool accept(OvFoundation::OvException* report) override
+  {
+    if (std::this_thread::get_id() != mThread)
+      return false;
+    destroyException(report);
+    return true;
+  }
+
+private:
+  ~TvsQuietLoad() override = default;
+
+  const std::thread::id mThread;
+};
 
 } // namespace
 
@@ -62,17 +90,24 @@ TvsRetCode TvsQFrontendApplication::initialize(const TvsParameterMap& parameters
       QDir().mkpath(QFileInfo(qssGeneratedFile).absolutePath());
 
     // A file that is not there (or no file named) leaves the parameters empty with one
-    // report; the loader would make several, none of which names the setting.
+    // report; the loader's own, none of which names the setting, are held back. They still
+    // point at the file, so that a Save creates it.
     // A file cut short or damaged loads nothing either (the parameters report it, naming the
-    // file).
+    // file); it stays the author's, not to be saved over.
     bool styled = false;
+    mUnreadStyleParametersURL = OvFoundation::OvURL();
     mStyleParameters.reset(OvApplication::OvStyleParameters::create("styleParams"));
     if (mStyleParameters) {
+      OvFoundation::OvURL styleParamsUrl;
+      styleParamsUrl.fromLocalPath(OvApplication::toOvString(styleParamsFile));
       if (QFileInfo(styleParamsFile).isFile()) {
-        OvFoundation::OvURL styleParamsUrl;
-        styleParamsUrl.fromLocalPath(OvApplication::toOvString(styleParamsFile));
         styled = mStyleParameters->load(styleParamsUrl);
+        if (!styled)
+          mUnreadStyleParametersURL = styleParamsUrl;
       } else {
+        auto* quiet = new TvsQuietLoad();
+        mStyleParameters->load(styleParamsUrl);
+        quiet->destroy();
         OvFoundation::OvException::create(
             "TvsQFrontendApplication::initialize() : Cannot read the style-parameter file '" +
             OvApplication::toOvString(styleParamsFile) + "' (\"StyleParamsFile\"); the program runs unstyled.");
@@ -114,6 +149,7 @@ TvsRetCode TvsQFrontendApplication::finalize()
     mStyleSheetApplier = nullptr;
   }
   mStyleParameters.reset();
+  mUnreadStyleParametersURL = OvFoundation::OvURL();
   delete mLanguageManager;
   mLanguageManager = nullptr;
 

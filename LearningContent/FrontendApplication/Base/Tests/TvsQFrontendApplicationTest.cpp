@@ -101,8 +101,8 @@ TEST_F(TvsQFrontendApplicationTest, TheStyleSheetComesFromTheParametersAndFollow
 }
 
 // A style-parameter file that is missing, cut short or damaged loads nothing: the parameters
-// stay empty, the program runs unstyled (no sheet of "NULL" values out of the template) and a
-// report names the file.
+// stay empty, the program runs unstyled (no sheet of "NULL" values out of the template), the
+// generated style-sheet file keeps the sheet it holds and a report names the file.
 TEST_F(TvsQFrontendApplicationTest, AStyleFileThatCannotBeReadWholeLeavesTheProgramUnstyled)
 {
   writeStyleFiles();
@@ -120,16 +120,20 @@ TEST_F(TvsQFrontendApplicationTest, AStyleFileThatCannotBeReadWholeLeavesTheProg
     const char* name;
     QByteArray bytes; // null: no file
     const char* report;
+    QByteArray lastSheet; // in the generated file before the start; null: no file
   };
+  const QByteArray lastSheet = "QWidget { background-color: rgba( 0,0,255,255 ); }\n";
   const char* const damaged = "OvStyleParameters::load() : The file '%1' is cut short or damaged; no parameter was "
                               "taken from it.";
   const Row rows[] = {
       {"missing", QByteArray(),
        "TvsQFrontendApplication::initialize() : Cannot read the style-parameter file '%1' (\"StyleParamsFile\"); the "
-       "program runs unstyled."},
-      {"cut in half", written.left(written.size() / 2), damaged},
-      {"cut before its end", written.left(written.lastIndexOf("</array>")), damaged},
-      {"a colour spoilt", spoilt, damaged},
+       "program runs unstyled.",
+       lastSheet},
+      {"cut in half", written.left(written.size() / 2), damaged, lastSheet},
+      {"cut before its end", written.left(written.lastIndexOf("</array>")), damaged, lastSheet},
+      {"a colour spoilt", spoilt, damaged, lastSheet},
+      {"a colour spoilt, no sheet generated before", spoilt, damaged, QByteArray()},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -138,6 +142,13 @@ TEST_F(TvsQFrontendApplicationTest, AStyleFileThatCannotBeReadWholeLeavesTheProg
       QFile file(path("style.koa"));
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
       file.write(row.bytes);
+    }
+    QFile::remove(path("generated/sheets/style.qss"));
+    if (!row.lastSheet.isNull()) {
+      ASSERT_TRUE(QDir().mkpath(path("generated/sheets")));
+      QFile sheet(path("generated/sheets/style.qss"));
+      ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+      sheet.write(row.lastSheet);
     }
     OvFoundation::Testing::OvReportCollector reports;
     reports.install(16);
@@ -150,6 +161,19 @@ TEST_F(TvsQFrontendApplicationTest, AStyleFileThatCannotBeReadWholeLeavesTheProg
     EXPECT_TRUE(application().getStyleParameters()->getParamValueByName("Background", "Theme").isEmpty());
     EXPECT_FALSE(application().getStyleParameters()->categoryExists("Theme"));
     EXPECT_TRUE(application().styleSheet().isEmpty()) << application().styleSheet().toStdString();
+    if (row.lastSheet.isNull()) {
+      EXPECT_FALSE(QFileInfo::exists(path("generated/sheets/style.qss")));
+    } else {
+      QFile sheet(path("generated/sheets/style.qss"));
+      ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+      EXPECT_EQ(sheet.readAll().toStdString(), row.lastSheet.toStdString());
+    }
+    // Still followed: the author's first edit styles the program.
+    OvApplication::OvStyleParameters* style = application().getStyleParameters();
+    ASSERT_TRUE(style->insertParamsCategory("Theme", "Theme"));
+    ASSERT_TRUE(style->insertColorParam("Background", "Background", OvFoundation::OvColor(1.0f, 0.0f, 0.0f), false,
+                                        false, true, "Theme"));
+    EXPECT_EQ(application().styleSheet(), QStringLiteral("QWidget { background-color: rgba( 255,0,0,255 ); }\n"));
     EXPECT_EQ(application().finalize(), RET_SUCCESS);
   }
 }

@@ -33,6 +33,10 @@ const Sentence cSentences[] = {
     {"ContentWorkbench", "TvsQCWBMainWidget", "Save Everything: %1 elements not saved on server: %2"},
     {"ContentWorkbench", "TvsQCWBMainWidget", "Save Everything: 1 of %1 elements not saved on server: %2"},
     {"ContentWorkbench", "TvsQCWBMainWidget", "Save Everything: %1 of %2 elements not saved on server: %3"},
+    // The style dialog's Save refused over a file that could not be read.
+    {"ContentWorkbench", "TvsQCWBMainWidget",
+     "The style parameters were not saved: the file %1 could not be read, and saving would write over what it holds. "
+     "Use Save As ... to choose where they go."},
     // The reasons those notices give from the content model and its network layer, which have
     // no translation of their own: the program's holds them.
     {"ContentWorkbench", "Talvessa::TvsQLearningContentDataModel", "the server's reply names no element"},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InputPackage/OvDeviceWatcher.h"
 #include "OvApplicationExport.h"
 
 #include "FieldPackage/OvField.h"
@@ -31,6 +32,33 @@ public:
     eOther = 3
   };
 
+  // The device attached to a record, read and assigned as a plain device pointer. It watches
+  // the device, so that it becomes null when the device ends, whoever attached it (a driver or
+  // the application by hand, for a device that no driver lists).
+  class OV_APPLICATION_API OvAttachedDevice : private OvDeviceWatcher
+  {
+  public:
+    OvAttachedDevice(OvDevice* device = nullptr) { attach(device); }
+    OvAttachedDevice(const OvAttachedDevice& other)
+      : OvDeviceWatcher()
+    {
+      attach(other.mDevice);
+    }
+    OvAttachedDevice& operator=(const OvAttachedDevice& other) { return *this = other.mDevice; }
+    OvAttachedDevice& operator=(OvDevice* device);
+    ~OvAttachedDevice();
+
+    operator OvDevice*() const { return mDevice; }
+    OvDevice* operator->() const { return mDevice; }
+
+  private:
+    void attach(OvDevice* device);
+    // The device ends: it has already let go of this watcher.
+    void deviceEnding(OvDevice&) override { mDevice = nullptr; }
+
+    OvDevice* mDevice = nullptr;
+  };
+
   struct OV_APPLICATION_API OvDeviceInfoStruct
   {
     // Manufacturer, one blank, product.
@@ -44,8 +72,9 @@ public:
     std::string mSecondText;
     // 0, 1, ... for the joysticks that are not 3D mice, in detection order; -1 for others.
     int32_t mJoystickIndex = -1;
-    // The device a driver attached to the record, or null; not owned.
-    OvDevice* mDevice = nullptr;
+    // The device a driver attached to the record, or null; not owned. Null again once the
+    // device ends.
+    OvAttachedDevice mDevice;
   };
 
   struct OV_APPLICATION_API OvDeviceParameterStruct

@@ -57,6 +57,30 @@ bool isThreeDMouse(uint16_t vendor, uint16_t product)
 
 } // namespace
 
+OvDeviceManager::OvAttachedDevice& OvDeviceManager::OvAttachedDevice::operator=(OvDevice* device)
+{
+  if (device == mDevice)
+    return *this;
+  if (mDevice != nullptr)
+    mDevice->removeWatcher(*this);
+  mDevice = nullptr;
+  attach(device);
+  return *this;
+}
+
+OvDeviceManager::OvAttachedDevice::~OvAttachedDevice()
+{
+  if (mDevice != nullptr)
+    mDevice->removeWatcher(*this);
+}
+
+void OvDeviceManager::OvAttachedDevice::attach(OvDevice* device)
+{
+  mDevice = device;
+  if (device != nullptr)
+    device->addWatcher(*this);
+}
+
 OvDeviceManager::OvDeviceManager()
 {
   detectDevices();

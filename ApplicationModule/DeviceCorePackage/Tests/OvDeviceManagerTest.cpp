@@ -500,6 +500,55 @@ TEST_F(OvDeviceManagerTest, ADestroyedDeviceLeavesItsDriverAndRecords)
   }
 }
 
+// A record the application attaches by hand to a device that no driver lists is cleared as
+// the device ends, however it ends; a record attached again lets go of its former device, and
+// a record that ends first leaves the device nothing to tell.
+TEST_F(OvDeviceManagerTest, AHandAttachedRecordForgetsItsDeviceAsItEnds)
+{
+  const struct
+  {
+    const char* name;
+    void (*end)(OvTestDevice*);
+  } cases[] = {
+      {"destroyed", [](OvTestDevice* device) { device->destroy(); }},
+      {"its last reference dropped",
+       [](OvTestDevice* device) {
+         device->addReference();
+         device->removeReference();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(manager().getDeviceInfoVector().size(), 5u);
+    OvDeviceManager::OvDeviceInfoStruct* record = manager().getDeviceInfoVector()[3];
+    int deletions = 0;
+    OvTestDevice* ended = new OvTestDevice(1, 0, 0, &deletions);
+    OvTestDevice* former = new OvTestDevice(1, 0, 0, &deletions);
+    record->mDevice = former;
+    record->mDevice = ended;
+    manager().getDeviceInfoVector()[4]->mDevice = ended;
+    // The former device no longer names the record.
+    former->destroy();
+    EXPECT_EQ(record->mDevice, ended);
+    c.end(ended);
+    EXPECT_EQ(deletions, 2);
+    EXPECT_EQ(record->mDevice, nullptr);
+    EXPECT_EQ(manager().getDeviceInfoVector()[4]->mDevice, nullptr);
+    EXPECT_EQ(manager().getDeviceInfo(ended), nullptr);
+    manager().applyDeviceFilter({});
+    EXPECT_EQ(availableNames().size(), 5u);
+  }
+
+  // The manager, and its records, end before the device.
+  OvTestDevice* outliving = new OvTestDevice(1, 0, 0);
+  manager().getDeviceInfoVector()[0]->mDevice = outliving;
+  OvDeviceManager::OvDeviceInfoStruct copy = *manager().getDeviceInfoVector()[0];
+  recreate(recordedTree());
+  EXPECT_EQ(copy.mDevice, outliving);
+  outliving->destroy();
+  EXPECT_EQ(copy.mDevice, nullptr);
+}
+
 class OvDeviceManagerDeathTest : public OvDeviceManagerTest
 {
 };

@@ -124,8 +124,12 @@ void OvDeviceManager::finalizeSingleton()
 
 void OvDeviceManager::destroy()
 {
-  if (msInstance == this)
+  if (msInstance == this) {
     msInstance = nullptr;
+    // The class starts over: the next initializeClass makes a manager again, where it would
+    // otherwise leave get() without one.
+    msIsClassInitialized = false;
+  }
   delete this;
 }
 

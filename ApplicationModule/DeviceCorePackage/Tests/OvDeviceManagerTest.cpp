@@ -549,6 +549,23 @@ TEST_F(OvDeviceManagerTest, AHandAttachedRecordForgetsItsDeviceAsItEnds)
   EXPECT_EQ(copy.mDevice, nullptr);
 }
 
+// A manager ended through destroy lets the class start again: initializeClass makes a new
+// one for get(), and the usual finalizeClass ends it.
+TEST_F(OvDeviceManagerTest, AManagerEndedByDestroyIsMadeAgainByInitializeClass)
+{
+  manager().destroy();
+  EXPECT_FALSE(OvDeviceManager::isCreated());
+  OvDeviceManager::initializeClass();
+  ASSERT_TRUE(OvDeviceManager::isCreated());
+  EXPECT_EQ(manager().getName(), "OvDeviceManagerTask");
+  EXPECT_EQ(manager().getDeviceInfoVector().size(), 5u);
+  OvDeviceManager::initializeClass();
+  OvDeviceManager::finalizeClass();
+  EXPECT_FALSE(OvDeviceManager::isCreated());
+  OvDeviceManager::initializeClass();
+  EXPECT_TRUE(OvDeviceManager::isCreated());
+}
+
 class OvDeviceManagerDeathTest : public OvDeviceManagerTest
 {
 };

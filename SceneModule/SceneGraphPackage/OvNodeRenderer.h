@@ -13,6 +13,12 @@ namespace OvScene {
 class OV_SCENE_API OvNodeRenderer : public OvFoundation::OvConsumer<OvNodeInterface>
 {
 public:
+  OvNodeRenderer() = default;
+  OvNodeRenderer(const OvNodeRenderer&) = default;
+  OvNodeRenderer& operator=(const OvNodeRenderer&) = default;
+  // Ended while it pushes a node, it stops there.
+  ~OvNodeRenderer() override;
+
   void push(OvNodeInterface* node) override;
   // Both pass on to the context's graphics pipe; nothing without one.
   void flush() override;

@@ -20,10 +20,12 @@ namespace OvScene {
 // skips the frustum test; each node renders with the propagate parameters current when it
 // was queued.
 //
-// Held by passes and views (possibly shared, deleted with the last holder); the queue holds
-// nodes it does not own. A node that ends while queued (ended by a callback or by another
-// node's render, or between a push and the flush) leaves the queues of the pipelines of its
-// thread that hold it, and the walk passes its place by. Rendering thread only.
+// Held by passes and views (possibly shared, deleted with the last holder); the last holder
+// may let go of it while it flushes (a node's traverse or render, or a callback, ends the
+// pass), and the flush then stops. The queue holds nodes it does not own. A node that ends
+// while queued (ended by a callback or by another node's render, or between a push and the
+// flush) leaves the queues of the pipelines of its thread that hold it, and the walk passes
+// its place by. Rendering thread only.
 class OV_SCENE_API OvScenePipeline : public OvFoundation::OvCompositePipeline<OvNodeInterface>
 {
 public:

@@ -62,6 +62,9 @@ OvScenePipeline::~OvScenePipeline()
   stopHolding();
   detachConsumer();
   removePipeline(0u);
+  // Ended during its own flush: the walk stops, and the node it was on is not drawn.
+  if (Detail::tEndWatches != nullptr)
+    Detail::forgetWatchingPipeline(this);
 }
 
 void OvScenePipeline::push(OvNodeInterface* node)
@@ -170,7 +173,8 @@ inline void OvScenePipeline::pushThroughOwnChain(OvNodeInterface& node)
   if (!passes)
     return;
   // The renderer's push, in place: the node queues its children, then draws, unless its
-  // traverse ended it.
+  // traverse ended it, or ended the pipeline and the context with it (the watch reads as
+  // ended then too).
   OvNodeRendererContext& context = mNodeRenderer.editNodeRendererContext();
   const Detail::OvEndWatch watch(&node);
   node.traverse(context);
@@ -180,6 +184,9 @@ inline void OvScenePipeline::pushThroughOwnChain(OvNodeInterface& node)
 
 void OvScenePipeline::flush()
 {
+  // A holder may let go of the pipeline while a node it walks runs: nothing of it is read
+  // after that.
+  const Detail::OvEndWatch self(this);
   OvNodeFrustumCuller& culler = editFrustumCuller();
   while (mQueued != 0) {
     // The node a few entries ahead is asked for now, so that its lines are in when its turn
@@ -240,6 +247,8 @@ void OvScenePipeline::flush()
       getPipeline(0)->push(node);
     else if (getConsumer() != nullptr)
       getConsumer()->push(node);
+    if (self.ended())
+      return;
     culler.setEnabled(wasEnabled);
   }
 }

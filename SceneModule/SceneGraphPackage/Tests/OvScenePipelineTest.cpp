@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
     if (mQueuedValue >= 0.0f)
       context.editPropagateParam().mTransitionValue = mQueuedValue;
     OvGroupNode::traverse(context);
+    if (mEndsPipeline != nullptr && !mEndsPipelineOnRender)
+      mEndsPipeline->reset();
     if (mEndsItselfOnTraverse)
       editParent()->removeChild(*this, true);
   }
@@ -60,6 +63,8 @@ public:
       mEndsOnRender = nullptr;
       ended->editParent()->removeChild(*ended, true);
     }
+    if (mEndsPipeline != nullptr && mEndsPipelineOnRender)
+      mEndsPipeline->reset();
   }
   void setFixedBound(const OvFoundation::OvBox<double>& box)
   {
@@ -73,6 +78,10 @@ public:
   OvNodeInterface* mEndsOnRender = nullptr;
   // Taken from its parent and destroyed by its own traverse, after it queued its children.
   bool mEndsItselfOnTraverse = false;
+  // The last holder of the pipeline walking this node, let go of by its traverse (after it
+  // queued its children) or by its render.
+  std::unique_ptr<OvScenePipeline>* mEndsPipeline = nullptr;
+  bool mEndsPipelineOnRender = false;
   bool mHasFixedBound = false;
   OvFoundation::OvBox<double> mFixedBound;
 };
@@ -788,5 +797,56 @@ TEST_F(OvScenePipelineTest, ANodeEndedByItsOwnTraverseIsNotDrawn)
     root->destroy();
     if (addedStage)
       mPipeline.editCullingUnit().removePipeline(1);
+  }
+}
+
+// A pipeline whose last holder lets go of it during its own flush (a node's traverse or
+// render ends the pass that holds it) stops walking there: the node whose traverse ended it
+// is not drawn, nothing queued is read again, and the nodes end afterwards as usual.
+TEST_F(OvScenePipelineTest, APipelineEndedDuringItsFlushStopsTheWalk)
+{
+  const struct
+  {
+    const char* name;
+    bool onRender;
+    bool addedStage;
+    std::vector<std::string> rendered;
+  } cases[] = {
+      {"by a traverse, through the own stages", false, false, {"r", "c0"}},
+      {"by a render, through the own stages", true, false, {"r", "c0", "c1"}},
+      {"by a traverse, with a stage added", false, true, {"r", "c0"}},
+      {"by a render, with a stage added", true, true, {"r", "c0", "c1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvCountingStage stage;
+    std::unique_ptr<OvScenePipeline> pipeline(new OvScenePipeline);
+    OvNodeRendererContext context;
+    context.setScenePipeline(pipeline.get());
+    pipeline->setNodeRendererContext(context);
+    pipeline->editCullingUnit().editNodeFrustumCuller().disable();
+    if (c.addedStage)
+      pipeline->editCullingUnit().insertPipeline(&stage, ~0u);
+    mLog = OvWalkLog();
+    OvWalkGroup* root = OvWalkGroup::make("r", mLog);
+    for (int i = 0; i < 3; ++i) {
+      OvWalkGroup* child = OvWalkGroup::make("c" + std::to_string(i), mLog);
+      child->insertChild(OvWalkGroup::make("g" + std::to_string(i), mLog), ~0u);
+      root->insertChild(child, ~0u);
+    }
+    OvWalkGroup* ender = static_cast<OvWalkGroup*>(root->editChild(1));
+    ender->mEndsPipeline = &pipeline;
+    ender->mEndsPipelineOnRender = c.onRender;
+    pipeline->push(root);
+    pipeline->flush();
+    EXPECT_EQ(pipeline, nullptr);
+    EXPECT_EQ(mLog.rendered, c.rendered);
+    root->destroy();
+    // The next walk of another pipeline goes as usual.
+    mLog = OvWalkLog();
+    OvWalkGroup* next = OvWalkGroup::make("next", mLog);
+    walk(next);
+    EXPECT_EQ(mLog.rendered, std::vector<std::string>{"next"});
+    next->destroy();
   }
 }

@@ -55,6 +55,10 @@ bool isThreeDMouse(uint16_t vendor, uint16_t product)
   return vendorMatches && productMatches;
 }
 
+// Counts the managers that ended: a call of the manager that runs the drivers' code reads it
+// again after each call out, to find whether that code ended the manager.
+uint64_t endedManagers = 0;
+
 } // namespace
 
 OvDeviceManager::OvAttachedDevice& OvDeviceManager::OvAttachedDevice::operator=(OvDevice* device)
@@ -88,6 +92,7 @@ OvDeviceManager::OvDeviceManager()
 
 OvDeviceManager::~OvDeviceManager()
 {
+  ++endedManagers;
   for (OvDeviceInfoStruct* info : mDeviceInfos)
     delete info;
 }
@@ -246,13 +251,19 @@ void OvDeviceManager::detachDeviceInfo(const OvDevice* device)
 void OvDeviceManager::initialize()
 {
   // A driver may register or unregister others while it creates its devices: walk a copy,
-  // and skip a driver that left the list (destroyed ones leave it) before its turn.
+  // and skip a driver that left the list (destroyed ones leave it) before its turn. One that
+  // ends the manager ends the walk.
+  const uint64_t ended = endedManagers;
   const std::vector<OvDeviceDriver*> drivers = mDrivers;
   for (OvDeviceDriver* driver : drivers) {
     if (std::find(mDrivers.begin(), mDrivers.end(), driver) == mDrivers.end())
       continue;
     driver->destroyAllDevices();
+    if (endedManagers != ended)
+      return;
     driver->createDevices();
+    if (endedManagers != ended)
+      return;
   }
 }
 

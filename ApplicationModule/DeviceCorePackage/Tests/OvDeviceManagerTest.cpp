@@ -236,6 +236,45 @@ TEST_F(OvDeviceManagerTest, ADriverEndedDuringInitializeIsSkipped)
   last->destroy();
 }
 
+// A driver that ends the manager while it makes its devices (the device system shut down,
+// or started again, from inside): the manager's initialize stops there, and the drivers after
+// it are not asked to make devices, neither for the manager that went nor for a new one.
+TEST_F(OvDeviceManagerTest, AManagerEndedDuringItsInitializeStopsThere)
+{
+  struct OvShuttingDriver : OvTestDriver
+  {
+    explicit OvShuttingDriver(OvTestDriver* next)
+      : OvTestDriver("Shutting")
+      , mNext(next)
+    {
+    }
+    void createDevices() override
+    {
+      OvDeviceManager::finalizeClass();
+      if (mRestarts) {
+        OvDeviceManager::initializeClass();
+        OvDeviceManager::get().registerDeviceDriver(mNext);
+      }
+    }
+    OvTestDriver* mNext;
+    bool mRestarts = false;
+  };
+  for (bool restarts : {false, true}) {
+    SCOPED_TRACE(restarts ? "started again" : "shut down");
+    recreate(recordedTree());
+    OvTestDriver* last = new OvTestDriver("Last");
+    OvShuttingDriver* shutting = new OvShuttingDriver(last);
+    shutting->mRestarts = restarts;
+    manager().registerDeviceDriver(shutting);
+    manager().registerDeviceDriver(last);
+    manager().initialize();
+    EXPECT_EQ(OvDeviceManager::isCreated(), restarts);
+    EXPECT_EQ(last->mCreations, 0);
+    shutting->destroy();
+    last->destroy();
+  }
+}
+
 // A joystick's hidraw entry in a tree of the test's own: its uevent and report descriptor
 // under sys/, its node under dev/.
 void writeJoystickEntry(const std::filesystem::path& root, const std::string& node)

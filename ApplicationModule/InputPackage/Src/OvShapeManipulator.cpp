@@ -294,7 +294,12 @@ void OvShapeManipulator::applyTransformationToObject(const OvMat4<double>& matri
     product.multiply(product, inverse);
     product.multiply(product, frame);
     OvField field(product);
+    // The object's new frame is announced (this manipulator's own, when it is the object):
+    // a listener may end the manipulator, which then reads nothing of itself.
+    const OvFoundation::OvGuardedObject self(this);
     callObjectMethod("setWorldFrame", field);
+    if (!self)
+      return;
   }
   mRoot->setScale(scale);
 }
@@ -451,10 +456,14 @@ void OvShapeManipulator::doTranslation()
     return;
   const OvVec3<double> scale = mRoot->getScale();
   mRoot->setScale(OvVec3<double>(1, 1, 1));
+  // The step moves the object, whose listeners may end this manipulator.
+  const OvFoundation::OvGuardedObject self(this);
   if (mCurrentAxis >= eAxisX && mCurrentAxis <= eAxisZ)
     doAxisTranslation();
   else if (mCurrentAxis >= ePlaneXY && mCurrentAxis <= ePlaneZX)
     doPlaneTranslation();
+  if (!self)
+    return;
   OvVec3<double> position;
   getObjectPosition(position);
   mRoot->setPosition(position);

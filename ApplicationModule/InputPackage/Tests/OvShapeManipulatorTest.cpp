@@ -6,6 +6,7 @@
 #include "GraphicsPackage/OvDepthFunction.h"
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvShader.h"
+#include "ObjectPackage/OvGuardedObject.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ResourcePackage/OvIntersectionContext.h"
 #include "ResourcePackage/OvIntersected.h"
@@ -855,3 +856,40 @@ TEST_F(OvShapeManipulatorTest, TheTypeIsPublishedForScripts)
 }
 
 } // namespace
+
+// A self-manipulated manipulator ended by a listener of its own frame's notice during a drag
+// step stops there: nothing of it is read after it took its new frame.
+TEST_F(OvShapeManipulatorTest, AManipulatorEndedByTheFrameItMovesStopsTheStep)
+{
+  struct OvEndingListener : OvFoundation::OvHasSlots
+  {
+    void end() { mManipulator->destroy(); }
+    OvShapeManipulator* mManipulator = nullptr;
+  };
+  const struct
+  {
+    const char* name;
+    M::OvTransformationType type;
+    M::OvTransformationAxisType axis;
+  } cases[] = {
+      {"an axis translation", M::eAxisTranslation, M::eAxisX},
+      {"a plane translation", M::ePlaneTranslation, M::ePlaneXY},
+      {"a rotation", M::eRotation, M::eAxisZ},
+      {"a uniform scale", M::eUniformScale, M::eAxisXYZ},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvOpenShapeManipulator* manipulator = new OvOpenShapeManipulator(false);
+    OvEndingListener listener;
+    listener.mManipulator = manipulator;
+    manipulator->setObject(manipulator);
+    manipulator->editInternalFrameUpdatedSignal().connect(
+        OvFoundation::OvSlot0<OvEndingListener>(&listener, &OvEndingListener::end));
+    const OvFoundation::OvGuardedObject guard(manipulator);
+    manipulator->pushEvent(makeInputEvent(OvInputEvent::eEventMove, 10, 10, 1));
+    manipulator->pushEvent(makeInputEvent(OvInputEvent::eEventMove, 14, 12, 1));
+    manipulator->start(c.type, c.axis);
+    manipulator->doTransformation();
+    EXPECT_EQ(guard.get(), nullptr);
+  }
+}

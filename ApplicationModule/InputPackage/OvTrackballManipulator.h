@@ -178,6 +178,10 @@ private:
   // next writes to the camera.
   OvFoundation::OvVec3<double> mReadScale;
   bool mReadScaleValid;
+  // The calls under way that write the camera, innermost first: a listener of the camera may
+  // end the manipulator, whose end marks them so that they read nothing of it after.
+  struct OvWriteScope;
+  OvWriteScope* mWriteScopes = nullptr;
   // The frame last written to the camera, the scale it was written with and the copy (right,
   // up, forward, eye) it was made from, while no other write followed.
   OvFoundation::OvMat4<double> mWrittenFrame;

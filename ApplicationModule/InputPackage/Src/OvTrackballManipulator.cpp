@@ -159,7 +159,32 @@ OvTrackballManipulator::OvTrackballManipulator()
 {
 }
 
-OvTrackballManipulator::~OvTrackballManipulator() = default;
+struct OvTrackballManipulator::OvWriteScope
+{
+  explicit OvWriteScope(OvTrackballManipulator& manipulator)
+    : manipulator(manipulator)
+    , outer(manipulator.mWriteScopes)
+  {
+    manipulator.mWriteScopes = this;
+  }
+  ~OvWriteScope()
+  {
+    if (!ended)
+      manipulator.mWriteScopes = outer;
+  }
+  OvWriteScope(const OvWriteScope&) = delete;
+  OvWriteScope& operator=(const OvWriteScope&) = delete;
+
+  OvTrackballManipulator& manipulator;
+  OvWriteScope* const outer;
+  bool ended = false;
+};
+
+OvTrackballManipulator::~OvTrackballManipulator()
+{
+  for (OvWriteScope* scope = mWriteScopes; scope != nullptr; scope = scope->outer)
+    scope->ended = true;
+}
 
 OvTrackballManipulator* OvTrackballManipulator::create()
 {
@@ -332,10 +357,13 @@ bool OvTrackballManipulator::updateViewpoint()
   if (isUsingLocalFrame()) {
     const OvFoundation::OvAttributeInterface* local = getLocalFrameAttribute();
     const OvMat4<double> frame = getTransform();
+    const OvWriteScope scope(*this);
     if (local == nullptr || !local->setValueAs(camera, frame, 0)) {
       OvFoundation::OvError::create(cUpdateError, OvFoundation::OvError::eWarning);
       return false;
     }
+    if (scope.ended)
+      return true;
     rememberWrittenFrame(frame, OvVec3<double>(1, 1, 1));
     return true;
   }
@@ -371,10 +399,13 @@ bool OvTrackballManipulator::updateViewpoint()
     scaling(2, 2) = scale.z;
     frame.multiply(getTransform(), scaling);
   }
+  const OvWriteScope scope(*this);
   if (!world->setValueAs(camera, frame, 0)) {
     OvFoundation::OvError::create(cUpdateError, OvFoundation::OvError::eWarning);
     return false;
   }
+  if (scope.ended)
+    return true;
   rememberWrittenFrame(frame, scale);
   return true;
 }
@@ -403,12 +434,19 @@ bool OvTrackballManipulator::handleEvents(const OvVec3<double>& point)
 {
   if (getObject() == nullptr || !getIsEnabled())
     return false;
-  // The scale read with the frame serves this event only.
+  // The scale read with the frame serves this event only; a manipulator that a listener of
+  // its camera ended meanwhile is not written to.
+  const OvWriteScope scope(*this);
   struct OvForgetReadScale
   {
     bool& valid;
-    ~OvForgetReadScale() { valid = false; }
-  } forget{mReadScaleValid};
+    const OvWriteScope& scope;
+    ~OvForgetReadScale()
+    {
+      if (!scope.ended)
+        valid = false;
+    }
+  } forget{mReadScaleValid, scope};
   updateFromViewpoint();
   bool handled = false;
   OvInputEvent& current = editInputEvent();
@@ -804,7 +842,10 @@ void OvTrackballManipulator::focusPerspective(const OvFoundation::OvVolume<doubl
 void OvTrackballManipulator::focusPerspective(const OvFoundation::OvVolume<double>& volume, double upAngle,
                                               double rightAngle, double distanceFactor)
 {
+  const OvWriteScope scope(*this);
   focusFront(volume);
+  if (scope.ended)
+    return;
   doRightOrbit(rightAngle);
   doUpOrbit(upAngle);
   mEye = mCenter - mForward * (mFocusRadius * distanceFactor);

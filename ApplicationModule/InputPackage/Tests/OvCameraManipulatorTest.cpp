@@ -7,6 +7,7 @@
 #include "GraphicsPackage/OvCanvas.h"
 #include "MathPackage/OvSphere.h"
 #include "ObjectPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvSceneNode.h"
@@ -49,7 +50,12 @@ public:
   const OvMat4<double>& getLocalFrame() const { return mLocal; }
   void setLocalFrame(const OvMat4<double>& frame) { mLocal = frame; }
   const OvMat4<double>& getWorldFrame() const { return mWorld; }
-  void setWorldFrame(const OvMat4<double>& frame) { mWorld = frame; }
+  // Announced, as an application's camera may do.
+  void setWorldFrame(const OvMat4<double>& frame)
+  {
+    mWorld = frame;
+    modifiedSignal(this, OvFoundation::eAttributeModified, "WorldFrame", 0);
+  }
   int getOrthographic() const { return mOrthographic; }
   void setOrthographic(int value) { mOrthographic = value; }
 
@@ -1132,6 +1138,69 @@ TEST_F(OvCameraManipulatorTest, AFrameThatCannotBeWrittenIsReported)
   EXPECT_EQ(shape->mWorld.getTranslation(), OvVec3<double>(0, 0, 10));
   mTrackball->setObject(nullptr);
   shape->destroy();
+}
+
+// A trackball ended by a listener of the camera it moves (the application closing the view
+// as its camera announces a new frame, say) stops the step there: a drag and a touch pan each
+// end it once, and nothing of it is read after the camera took its frame.
+TEST_F(OvCameraManipulatorTest, ATrackballEndedByTheCameraItMovesStopsTheStep)
+{
+  using OvApplication::Testing::makeTouchEvent;
+  class OvEndingListener : public OvFoundation::OvHasSlots
+  {
+  public:
+    void onModified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType type, const std::string&,
+                    unsigned)
+    {
+      if (type == OvFoundation::eObjectDestroyed || *mTrackball == nullptr)
+        return;
+      (*mTrackball)->destroy();
+      *mTrackball = nullptr;
+      ++mEnds;
+    }
+    OvOpenTrackball** mTrackball = nullptr;
+    int mEnds = 0;
+  };
+  const struct
+  {
+    const char* name;
+    std::vector<OvInputEvent> events;
+  } cases[] = {
+      {"a drag",
+       {makeInputEvent(OvInputEvent::eEventButtonPressed, 100, 50, 1),
+        makeInputEvent(OvInputEvent::eEventMove, 100, 50, 1), makeInputEvent(OvInputEvent::eEventMove, 120, 50, 1)}},
+      {"a touch pan",
+       {makeTouchEvent(OvInputEvent::eEventTouchBegin, {}),
+        makeTouchEvent(OvInputEvent::eEventTouchUpdate, {{100, 50}}),
+        makeTouchEvent(OvInputEvent::eEventTouchUpdate, {{120, 50}})}},
+      // No event: the framing of a sphere, which writes the camera before it turns it.
+      {"a framing", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvCameraShape* camera = new OvCameraShape;
+    camera->mWorld.setTranslation(OvVec3<double>(0, 0, 10));
+    if (mTrackball == nullptr) {
+      mTrackball = new OvOpenTrackball;
+      mTrackball->setView(mView);
+    }
+    mTrackball->setObject(camera);
+    mTrackball->setCenter(OvVec3<double>(0, 0, 0));
+    OvEndingListener listener;
+    listener.mTrackball = &mTrackball;
+    camera->editModifiedSignal().connect(
+        OvFoundation::OvSlot4<OvEndingListener, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
+                              const std::string&, unsigned>(&listener, &OvEndingListener::onModified));
+    for (const OvInputEvent& event : c.events)
+      if (mTrackball != nullptr)
+        mTrackball->setInputEvent(event);
+    if (c.events.empty())
+      mTrackball->focusPerspective(OvFoundation::OvSphere<double>(OvVec3<double>(5, 0, 0), 1.0));
+    EXPECT_EQ(listener.mEnds, 1);
+    EXPECT_EQ(mTrackball, nullptr);
+    EXPECT_NE(camera->mWorld.getTranslation(), OvVec3<double>(0, 0, 10));
+    camera->destroy();
+  }
 }
 
 } // namespace OvCameraManipulatorTestCases

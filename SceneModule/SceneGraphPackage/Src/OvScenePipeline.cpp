@@ -19,9 +19,9 @@ static_assert(alignof(OvNodeInterface) > 3, "a queued node's two lowest address 
 // node's own.
 inline void prefetchNodeAndDerivedFields(const OvNodeInterface* node)
 {
+  // The node's own lines reach the first of the derived fields (the line after the flags).
   node->prefetchForWalk();
   const uintptr_t address = reinterpret_cast<uintptr_t>(node);
-  __builtin_prefetch(reinterpret_cast<const void*>(address + cDerivedFieldsOffset));
   __builtin_prefetch(reinterpret_cast<const void*>(address + cDerivedFieldsOffset + 64));
 }
 

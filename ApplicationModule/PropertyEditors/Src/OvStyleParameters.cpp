@@ -7,7 +7,7 @@
 #include "ObjectPackage/OvDynamicAttributeWithSignal.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvExceptionHandler.h"
+#include "ObjectPackage/OvThreadReportWatch.h"
 #include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvMetaDataHelper.h"
@@ -16,8 +16,6 @@
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvIOManager.h"
-
-#include <thread>
 
 namespace OvApplication {
 
@@ -56,34 +54,6 @@ QString buildNameRule()
   characters.replace(QLatin1String("^"), QLatin1String("\\^"));
   return QLatin1Char('[') + characters + QLatin1Char(']');
 }
-
-// Notes whether a report is made on this thread while it is installed, and leaves every
-// report to the handlers that would have had it anyway. The object streams read on after a
-// fault (a value they cannot read, a file that ends early) and report it: a parameter file read
-// with a report is not the file that was written, and a set made of it would lack values.
-class OvReadFaultWatch : public OvFoundation::OvExceptionHandler
-{
-public:
-  OvReadFaultWatch()
-    : mThread(std::this_thread::get_id())
-  {
-    if (OvFoundation::OvException::msType != nullptr)
-      OvFoundation::OvException::registerHandler(this, OvFoundation::OvException::getType());
-  }
-  ~OvReadFaultWatch() override = default;
-
-  bool accept(OvFoundation::OvException* /*report*/) override
-  {
-    if (std::this_thread::get_id() == mThread)
-      mHasFault = true;
-    return false;
-  }
-  bool hasFault() const { return mHasFault; }
-
-private:
-  const std::thread::id mThread;
-  bool mHasFault = false;
-};
 
 } // namespace
 
@@ -397,10 +367,13 @@ bool OvStyleParameters::load(const OvURL& url)
   bool damaged = false;
   {
     // Unregistered as it ends (the handler's destructor), before the reports made below.
-    OvReadFaultWatch* watch = new OvReadFaultWatch();
+    // The object streams read on after a fault (a value they cannot read, a file that ends
+    // early) and report it: a file read with a report is not the file that was written.
+    OvFoundation::OvThreadReportWatch* watch =
+        OvFoundation::OvThreadReportWatch::create(OvFoundation::OvThreadReportWatch::eNote);
     result =
         OvFoundation::OvIOManager::msDefaultInstance->loadObjects(url, objects, OvFoundation::OvLoadAttribute::null());
-    damaged = watch->hasFault();
+    damaged = watch->hasReports();
     watch->destroy();
   }
   if (result >= 0 && damaged) {

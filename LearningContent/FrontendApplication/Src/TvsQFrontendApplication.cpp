@@ -2,7 +2,7 @@
 
 #include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvExceptionHandler.h"
+#include "ObjectPackage/OvThreadReportWatch.h"
 #include "PropertyEditors/OvStyleParameters.h"
 #include "PropertyEditors/OvStyleParametersApplierQss.h"
 #include "QtIntegration/OvQtConversions.h"
@@ -15,7 +15,6 @@
 #include <QSettings>
 
 #include <algorithm>
-#include <thread>
 
 namespace Talvessa {
 
@@ -25,32 +24,6 @@ QString textOf(const QMap<QString, QVariant>& section, const char* key)
 {
   return section.value(QLatin1String(key)).toString();
 }
-
-// Takes the reports made on its thread while it lives: the loader's own words on a file that is
-// not there, none of which names the setting.
-class TvsQuietLoad : public OvFoundation::OvExceptionHandler
-{
-public:
-  TvsQuietLoad()
-    : mThread(std::this_thread::get_id())
-  {
-    if (OvFoundation::OvException::msType != nullptr)
-      OvFoundation::OvException::registerHandler(this, OvFoundation::OvException::getType());
-  }
-
-  bool accept(OvFoundation::OvException* report) override
-  {
-    if (std::this_thread::get_id() != mThread)
-      return false;
-    destroyException(report);
-    return true;
-  }
-
-private:
-  ~TvsQuietLoad() override = default;
-
-  const std::thread::id mThread;
-};
 
 // The generated style-sheet file as it is before the start generates a sheet into it.
 struct TvsGeneratedSheet
@@ -146,7 +119,7 @@ TvsRetCode TvsQFrontendApplication::initialize(const TvsParameterMap& parameters
         if (!styled)
           mUnreadStyleParametersURL = styleParamsUrl;
       } else {
-        auto* quiet = new TvsQuietLoad();
+        auto* quiet = OvFoundation::OvThreadReportWatch::create(OvFoundation::OvThreadReportWatch::eTake);
         mStyleParameters->load(styleParamsUrl);
         quiet->destroy();
         OvFoundation::OvException::create(

@@ -26,7 +26,9 @@ namespace OvApplication {
 //
 // A reference or operation that cannot be resolved is written "NULL". A template or output
 // file that cannot be opened is reported and makes the generation do nothing: the previous
-// output file and sheet stay. GUI thread only.
+// output file and sheet stay. Parameters that hold no parameter and no category (none loaded
+// yet) give nothing to write: the two files are checked and reported as above, but the output
+// file is left untouched and nothing is emitted. GUI thread only.
 class OV_APPLICATION_API OvStyleParametersApplierQss : public OvStyleParametersApplierInterface
 {
   Q_OBJECT

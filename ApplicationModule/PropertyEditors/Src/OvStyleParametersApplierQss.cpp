@@ -88,6 +88,35 @@ int toColorByte(float component)
   return int(scaled);
 }
 
+// Parameters with no parameter and no category (none loaded yet): their sheet is the
+// template with every reference "NULL", nothing worth writing.
+bool holdsNothing(const OvStyleParameters& parameters)
+{
+  const OvFoundation::OvDynamicObject* root = parameters.getObject();
+  if (root == nullptr)
+    return true;
+  if (root->getNbComponents() != 0)
+    return false;
+  OvFoundation::OvObject::OvNamedAttributeVector attributes;
+  root->getAllDynamicAttributes(attributes);
+  return attributes.empty();
+}
+
+// Whether the file would open for writing, asked without making it or changing it: a file
+// that is there is opened and closed again, one that is not needs a folder that takes files.
+bool couldBeWritten(const QString& path)
+{
+  if (path.isEmpty())
+    return false;
+  const QFileInfo info(path);
+  if (info.exists()) {
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite);
+  }
+  const QFileInfo folder(info.absolutePath());
+  return folder.isDir() && folder.isWritable();
+}
+
 } // namespace
 
 OvStyleParametersApplierQss::OvStyleParametersApplierQss(QObject* parent)
@@ -168,10 +197,19 @@ void OvStyleParametersApplierQss::generateQss(OvStyleParameters* parameters)
                                       toOvString(mTemplateFile->fileName()) + "'.");
     return;
   }
-  if (mOutputFile->fileName().isEmpty() || !mOutputFile->open(QIODevice::ReadWrite)) {
+  // Parameters that hold nothing give nothing to write: the output file keeps its sheet
+  // untouched (not even opened for writing, which would make a missing one) and nothing is
+  // emitted. An output file that could not be written is still reported.
+  const bool nothingToWrite = holdsNothing(*parameters);
+  if (nothingToWrite ? !couldBeWritten(mOutputFile->fileName())
+                     : mOutputFile->fileName().isEmpty() || !mOutputFile->open(QIODevice::ReadWrite)) {
     mTemplateFile->close();
     OvFoundation::OvException::create("OvStyleParametersApplierQss::generateQss() : Cannot open the output file '" +
                                       toOvString(mOutputFile->fileName()) + "'.");
+    return;
+  }
+  if (nothingToWrite) {
+    mTemplateFile->close();
     return;
   }
   const QStringList pieces =

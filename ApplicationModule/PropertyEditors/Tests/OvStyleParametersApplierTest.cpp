@@ -3,9 +3,12 @@
 
 #include "OvStyleParametersTestSupport.h"
 
+#include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/Tests/OvTemporaryFolder.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
@@ -260,6 +263,79 @@ TEST_F(OvStyleSheetTest, AnUnreadableTemplateKeepsTheLastSheet)
   applier.applyParameters(mParameters, true, true);
   EXPECT_EQ(spy.count(), 1);
   EXPECT_TRUE(takeReports().empty());
+}
+
+// Parameters that hold nothing yet (a style file that could not be read) give nothing to
+// write: the output file keeps its sheet, bytes and time, a missing one is not made, and
+// nothing is emitted. A template or output file that cannot be used is still reported, as with
+// parameters that hold something. The first parameter added writes the sheet.
+TEST_F(OvStyleSheetTest, ParametersThatHoldNothingLeaveTheOutputFileAsItIs)
+{
+  const QString noFolder = QString::fromStdString((mFolder.getPath() / "no" / "such.qss").string());
+  struct Row
+  {
+    const char* name;
+    bool hasRoot;
+    bool outputThere;
+    QString templatePath; // empty: the test's template
+    QString outputPath;   // empty: the test's output file
+    std::string report;   // empty: none
+  };
+  const Row rows[] = {
+      {"an empty set", true, true, QString(), QString(), ""},
+      {"an empty set, no output file yet", true, false, QString(), QString(), ""},
+      {"a set without its object", false, true, QString(), QString(), ""},
+      {"a template that is not there", true, true, mTemplatePath + ".missing", QString(),
+       "OvStyleParametersApplierQss::generateQss() : Cannot open the template file '" +
+           (mTemplatePath + ".missing").toStdString() + "'."},
+      {"no template named", true, true, QStringLiteral(""), QString(),
+       "OvStyleParametersApplierQss::generateQss() : Cannot open the template file ''."},
+      {"an output file in no folder", true, true, QString(), noFolder,
+       "OvStyleParametersApplierQss::generateQss() : Cannot open the output file '" + noFolder.toStdString() + "'."},
+      {"an output file that is a folder", true, true, QString(), QString::fromStdString(mFolder.getPath().string()),
+       "OvStyleParametersApplierQss::generateQss() : Cannot open the output file '" + mFolder.getPath().string() +
+           "'."},
+  };
+  const QDateTime lastWritten(QDate(2020, 5, 17), QTime(8, 30), Qt::UTC);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    writeFile(mTemplatePath, "QWidget { margin: $$Margin$$px; }");
+    QFile::remove(mOutputPath);
+    if (row.outputThere) {
+      writeFile(mOutputPath, "last sheet");
+      QFile output(mOutputPath);
+      ASSERT_TRUE(output.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(output.setFileTime(lastWritten, QFileDevice::FileModificationTime));
+    }
+    OvStyleParameters* empty = OvStyleParameters::create("styleParams");
+    if (!row.hasRoot)
+      empty->setObject(nullptr);
+    OvStyleParametersApplierQss applier;
+    applier.initialize(row.templatePath.isNull() ? mTemplatePath : row.templatePath,
+                       row.outputPath.isNull() ? mOutputPath : row.outputPath);
+    QSignalSpy spy(&applier, &OvStyleParametersApplierQss::styleSheetUpdated);
+    applier.applyParameters(empty, true, true);
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(takeReports(), row.report.empty() ? std::vector<std::string>() : std::vector<std::string>{row.report});
+    if (row.outputThere) {
+      EXPECT_EQ(readFile(mOutputPath), QByteArray("last sheet"));
+      EXPECT_EQ(QFileInfo(mOutputPath).fileTime(QFileDevice::FileModificationTime).toUTC().toString(Qt::ISODateWithMs),
+                lastWritten.toString(Qt::ISODateWithMs));
+    } else {
+      EXPECT_FALSE(QFileInfo::exists(mOutputPath));
+    }
+
+    if (row.report.empty()) {
+      if (!row.hasRoot)
+        empty->setObject(OvFoundation::OvDynamicObject::create());
+      ASSERT_TRUE(empty->insertNumericParam<int>("Margin", "Margin", 7, 0, 10, true, ""));
+      ASSERT_EQ(spy.count(), 1);
+      EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("QWidget { margin: 7px; }"));
+      EXPECT_EQ(readFile(mOutputPath), QByteArray("QWidget { margin: 7px; }"));
+    }
+    applier.reset();
+    empty->destroy();
+  }
 }
 
 TEST_F(OvStyleSheetTest, ChangesOfParametersAndTemplateRegenerate)

@@ -9,8 +9,6 @@
 #include "SystemPackage/OvModuleManager.h"
 #include "ObjectPackage/OvURL.h"
 
-#include <QByteArray>
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -24,45 +22,6 @@ QString textOf(const QMap<QString, QVariant>& section, const char* key)
 {
   return section.value(QLatin1String(key)).toString();
 }
-
-// The generated style-sheet file as it is before the start generates a sheet into it.
-struct TvsGeneratedSheet
-{
-  explicit TvsGeneratedSheet(const QString& pPath)
-    : path(pPath)
-    , existed(!pPath.isEmpty() && QFileInfo(pPath).isFile())
-  {
-    QFile file(path);
-    readable = existed && file.open(QIODevice::ReadOnly);
-    if (readable)
-      bytes = file.readAll();
-  }
-
-  // Makes the file again what it was: taken back when it was not there, its bytes put back
-  // when a sheet went over them. A file that could not be read was not written either.
-  void putBack() const
-  {
-    QFile file(path);
-    if (!existed) {
-      if (!path.isEmpty() && QFileInfo(path).isFile())
-        file.remove();
-      return;
-    }
-    if (!readable || (file.open(QIODevice::ReadOnly) && file.readAll() == bytes))
-      return;
-    file.close();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != qint64(bytes.size()) ||
-        !file.flush())
-      OvFoundation::OvException::create("TvsQFrontendApplication::initialize() : Cannot put the last style sheet back "
-                                        "into the file '" +
-                                        OvApplication::toOvString(path) + "'.");
-  }
-
-  QString path;
-  bool existed;
-  bool readable = false;
-  QByteArray bytes;
-};
 
 } // namespace
 
@@ -128,20 +87,17 @@ TvsRetCode TvsQFrontendApplication::initialize(const TvsParameterMap& parameters
       }
     }
 
-    // Empty parameters make a sheet of "NULL" values out of the template. It is still made,
-    // so that a template or an output file that cannot be used is reported, but neither the
-    // interface nor the generated file keeps it: the program runs unstyled and the file holds
-    // the last sheet until the parameters are loaded, saved or edited.
-    const TvsGeneratedSheet lastSheet(styled ? QString() : qssGeneratedFile);
+    // Parameters left empty give the applier nothing to write: the program runs unstyled (no
+    // sheet of an earlier start stays either) and the generated file keeps the last sheet
+    // until the parameters are loaded, saved or edited. A template or an output file that
+    // cannot be used is reported all the same.
+    if (!styled)
+      setStyleSheet(QString());
     mStyleSheetApplier = new OvApplication::OvStyleParametersApplierQss();
     mStyleSheetApplier->initialize(qssTemplateFile, qssGeneratedFile);
     connect(mStyleSheetApplier, &OvApplication::OvStyleParametersApplierQss::styleSheetUpdated, this,
             &TvsQFrontendApplication::styleSheetUpdatedSlot);
     mStyleSheetApplier->applyParameters(mStyleParameters.get(), true, true);
-    if (!styled) {
-      setStyleSheet(QString());
-      lastSheet.putBack();
-    }
 
     mLanguageManager = new TvsQFrontendApplicationLanguageManager(this, textOf(*cwb, "LanguageFilesFolder"));
     mLanguageManager->addAvailableLanguage(QLocale::English, QStringLiteral("English"), true);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -102,7 +103,8 @@ TEST_F(TvsQFrontendApplicationTest, TheStyleSheetComesFromTheParametersAndFollow
 
 // A style-parameter file that is missing, cut short or damaged loads nothing: the parameters
 // stay empty, the program runs unstyled (no sheet of "NULL" values out of the template), the
-// generated style-sheet file keeps the sheet it holds and a report names the file.
+// generated style-sheet file keeps the sheet it holds, untouched (its time too), and a report
+// names the file.
 TEST_F(TvsQFrontendApplicationTest, AStyleFileThatCannotBeReadWholeLeavesTheProgramUnstyled)
 {
   writeStyleFiles();
@@ -123,6 +125,7 @@ TEST_F(TvsQFrontendApplicationTest, AStyleFileThatCannotBeReadWholeLeavesTheProg
     QByteArray lastSheet; // in the generated file before the start; null: no file
   };
   const QByteArray lastSheet = "QWidget { background-color: rgba( 0,0,255,255 ); }\n";
+  const QDateTime lastWritten(QDate(2020, 5, 17), QTime(8, 30), Qt::UTC);
   const char* const damaged = "OvStyleParameters::load() : The file '%1' is cut short or damaged; no parameter was "
                               "taken from it.";
   const Row rows[] = {
@@ -149,6 +152,8 @@ TEST_F(TvsQFrontendApplicationTest, AStyleFileThatCannotBeReadWholeLeavesTheProg
       QFile sheet(path("generated/sheets/style.qss"));
       ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
       sheet.write(row.lastSheet);
+      ASSERT_TRUE(sheet.flush());
+      ASSERT_TRUE(sheet.setFileTime(lastWritten, QFileDevice::FileModificationTime));
     }
     OvFoundation::Testing::OvReportCollector reports;
     reports.install(16);
@@ -167,6 +172,8 @@ TEST_F(TvsQFrontendApplicationTest, AStyleFileThatCannotBeReadWholeLeavesTheProg
       QFile sheet(path("generated/sheets/style.qss"));
       ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
       EXPECT_EQ(sheet.readAll().toStdString(), row.lastSheet.toStdString());
+      EXPECT_EQ(QFileInfo(sheet).fileTime(QFileDevice::FileModificationTime).toUTC().toString(Qt::ISODateWithMs),
+                lastWritten.toString(Qt::ISODateWithMs));
     }
     // Still followed: the author's first edit styles the program.
     OvApplication::OvStyleParameters* style = application().getStyleParameters();
@@ -175,6 +182,53 @@ TEST_F(TvsQFrontendApplicationTest, AStyleFileThatCannotBeReadWholeLeavesTheProg
                                         false, true, "Theme"));
     EXPECT_EQ(application().styleSheet(), QStringLiteral("QWidget { background-color: rgba( 255,0,0,255 ); }\n"));
     EXPECT_EQ(application().finalize(), RET_SUCCESS);
+  }
+}
+
+// With a style file that could not be read there is no sheet to write, yet a template or a
+// generated file that cannot be used is still reported at the start, as it is with a style
+// file read whole.
+TEST_F(TvsQFrontendApplicationTest, AnUnusableTemplateOrGeneratedFileIsReportedWhateverTheStyleFile)
+{
+  writeStyleFiles();
+  QByteArray written;
+  {
+    QFile file(path("style.koa"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    written = file.readAll();
+  }
+  ASSERT_TRUE(QDir().mkpath(path("a folder")));
+  struct Row
+  {
+    const char* name;
+    const char* key;
+    const char* value;
+    const char* report;
+  };
+  const Row rows[] = {
+      {"no template", "QssTemplateFile", "no-template.qss",
+       "OvStyleParametersApplierQss::generateQss() : Cannot open the template file '%1'."},
+      {"a folder for the generated file", "QssGeneratedFile", "a folder",
+       "OvStyleParametersApplierQss::generateQss() : Cannot open the output file '%1'."},
+  };
+  for (const Row& row : rows) {
+    for (const bool readable : {true, false}) {
+      SCOPED_TRACE(std::string(row.name) + (readable ? ", the style file read" : ", the style file cut"));
+      QFile file(path("style.koa"));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(readable ? written : written.left(written.size() / 2));
+      file.close();
+      TvsParameterMap settings = parameters(true);
+      settings["CWB"][row.key] = path(row.value);
+      OvFoundation::Testing::OvReportCollector reports;
+      reports.install(16);
+      ASSERT_EQ(application().initialize(settings, dataConfig()), RET_SUCCESS);
+      const std::vector<std::string> made = reports.take();
+      reports.uninstall();
+      const std::string expected = QString::fromLatin1(row.report).arg(path(row.value)).toStdString();
+      EXPECT_EQ(std::count(made.begin(), made.end(), expected), 1) << expected;
+      EXPECT_EQ(application().finalize(), RET_SUCCESS);
+    }
   }
 }
 

@@ -1031,17 +1031,19 @@ void TvsQCWBMainWidget::debugEditStyleParamsButtonClickedSlot()
   auto* editor = new OvApplication::OvQStyleParametersEditorWidget(true, this);
   editor->setDefaultParamsDirPath(mStyleParametersDefaultDir);
   editor->editParameters(mStyleParameters);
-  // A file the parameters point at but could not be read stays the author's: Save does not go
-  // over it, and says so after the editor's own answer to the button.
-  editor->setUnreadURL(mUnreadStyleParametersURL);
-  if (auto* saveButton = editor->findChild<QPushButton*>(QStringLiteral("mSaveButton")))
-    connect(saveButton, &QPushButton::clicked, this, [this, editor]() {
-      if (editor->refusesSave())
-        showNotice(translate(cStyleFileNotSavedText).arg(QString::fromStdString(editor->getUnreadURL().getLocalPath())),
-                   true);
-    });
   editor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   auto* dialog = new QDialog(nullptr);
+  // A file the parameters point at but could not be read stays the author's: Save does not go
+  // over it, and says so after the editor's own answer to the button. The notice is the
+  // dialog's own: the main widget's, blocked by the modal dialog, took no click on its Close.
+  editor->setUnreadURL(mUnreadStyleParametersURL);
+  auto* notice = new TvsQNotifyDialog(dialog);
+  if (auto* saveButton = editor->findChild<QPushButton*>(QStringLiteral("mSaveButton")))
+    connect(saveButton, &QPushButton::clicked, notice, [editor, notice]() {
+      if (editor->refusesSave())
+        notice->popup(
+            translate(cStyleFileNotSavedText).arg(QString::fromStdString(editor->getUnreadURL().getLocalPath())), true);
+    });
   auto* layout = new QVBoxLayout();
   layout->addWidget(editor);
   dialog->setLayout(layout);
@@ -1049,7 +1051,7 @@ void TvsQCWBMainWidget::debugEditStyleParamsButtonClickedSlot()
   // What the editor learnt of the file (a load that failed, a load or save that went well)
   // holds for the next time.
   mUnreadStyleParametersURL = editor->getUnreadURL();
-  // The layout and the editor belong to the dialog by now.
+  // The layout, the editor and the notice belong to the dialog by now.
   delete dialog;
 }
 

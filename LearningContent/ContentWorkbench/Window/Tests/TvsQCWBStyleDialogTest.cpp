@@ -42,6 +42,22 @@ QByteArray fileBytes(const QString& path)
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The notice on screen, wherever it belongs; null when none.
+TvsQNotifyDialog* shownNotice()
+{
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* notice = qobject_cast<TvsQNotifyDialog*>(window))
+      if (notice->isVisible())
+        return notice;
+  return nullptr;
+}
+
+QString noticeText(const TvsQNotifyDialog* notice)
+{
+  const auto* text = notice ? notice->findChild<QLabel*>(QStringLiteral("mNotificationText")) : nullptr;
+  return text ? text->text() : QString();
+}
+
 // Runs `act` on the modal dialog once it is up.
 void whenTheStyleDialogIsUp(const std::function<void(QWidget&)>& act)
 {
@@ -131,30 +147,41 @@ protected:
     mWindow->show();
   }
 
-  // Opens the style dialog, presses its Save and closes it, as the author does.
-  void pressSaveInTheStyleDialog()
+  // Opens the style dialog, presses its Save, lets `afterSave` act on the dialog, then closes
+  // it, as the author does. Gives the notice shown after the Save, empty when none.
+  QString pressSaveInTheStyleDialog(const std::function<void(QWidget&)>& afterSave = nullptr)
   {
     bool pressed = false;
-    whenTheStyleDialogIsUp([&pressed](QWidget& dialog) {
+    QString shown;
+    whenTheStyleDialogIsUp([&pressed, &shown, &afterSave](QWidget& dialog) {
       auto* save = dialog.findChild<QPushButton*>(QStringLiteral("mSaveButton"));
       if (save && save->isVisible()) {
         QTest::mouseClick(save, Qt::LeftButton);
         pressed = true;
+        shown = noticeText(shownNotice());
+        if (afterSave)
+          afterSave(dialog);
       }
       dialog.close();
     });
     mWindow->getMainWidget()->findChild<QPushButton*>(QStringLiteral("mDebugEditStyleParamsButton"))->click();
     EXPECT_TRUE(pressed);
+    return shown;
   }
 
-  // The notice on screen, empty when none.
-  QString notice() const
+  // A cut style file, read at the start.
+  void startOnACutStyleFile()
   {
-    const auto* popup = mWindow->getMainWidget()->findChild<TvsQNotifyDialog*>();
-    if (!popup || !popup->isVisible())
-      return QString();
-    const auto* text = popup->findChild<QLabel*>(QStringLiteral("mNotificationText"));
-    return text ? text->text() : QString();
+    const QByteArray written = writtenStyleFile();
+    ASSERT_FALSE(written.isEmpty());
+    QFile file(path("style.koa"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(written.left(written.size() / 2));
+    file.close();
+    OvFoundation::Testing::OvReportCollector reports;
+    reports.install(16);
+    start();
+    reports.take();
   }
 
   QTemporaryDir mFolder;
@@ -199,11 +226,10 @@ TEST_F(TvsQCWBStyleDialogTest, SaveDoesNotWriteOverAStyleFileThatCouldNotBeRead)
     // Once, and again in the dialog opened a second time.
     for (int time = 0; time < 2; ++time) {
       SCOPED_TRACE(time);
-      pressSaveInTheStyleDialog();
+      const QString shown = pressSaveInTheStyleDialog();
       EXPECT_TRUE(fileBytes(path("style.koa")) == row.bytes) << "the file was written over";
       const std::vector<std::string> made = reports.take();
       EXPECT_NE(std::find(made.begin(), made.end(), refusal), made.end()) << refusal;
-      const QString shown = notice();
       EXPECT_TRUE(shown.startsWith(QStringLiteral("The style parameters were not saved: the file ")))
           << shown.toStdString();
       EXPECT_TRUE(shown.contains(path("style.koa"))) << shown.toStdString();
@@ -217,15 +243,43 @@ TEST_F(TvsQCWBStyleDialogTest, SaveCreatesAStyleFileThatIsNotThere)
   ASSERT_FALSE(QFileInfo::exists(path("style.koa")));
   start();
   frontEnd()->getStyleParameters()->insertParamsCategory("Theme", "Theme");
-  pressSaveInTheStyleDialog();
+  const QString shown = pressSaveInTheStyleDialog();
   ASSERT_TRUE(QFileInfo(path("style.koa")).isFile());
-  EXPECT_TRUE(notice().isEmpty()) << notice().toStdString();
+  EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
   OvFoundation::OvURL url;
   url.fromLocalPath(path("style.koa").toStdString());
   OvApplication::OvStyleParameters* saved = OvApplication::OvStyleParameters::create("saved", url);
   ASSERT_NE(saved, nullptr);
   EXPECT_TRUE(saved->categoryExists("Theme"));
   saved->destroy();
+}
+
+// The refusal stays until the author closes it, and its Close takes the author's click while
+// the style dialog is open (a notice the modal dialog blocks could not be closed at all); the
+// dialog is still there to go on with.
+TEST_F(TvsQCWBStyleDialogTest, TheRefusalToSaveIsClosedWhileTheDialogIsOpen)
+{
+  startOnACutStyleFile();
+  bool closed = false;
+  bool dialogStays = false;
+  const QString shown = pressSaveInTheStyleDialog([&closed, &dialogStays](QWidget& dialog) {
+    TvsQNotifyDialog* notice = shownNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->staysUntilClosed());
+    auto* close = notice->findChild<QPushButton*>(QStringLiteral("mCloseButton"));
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(close->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
+    // Through the window system, as a click of the author's reaches it.
+    QTest::mouseClick(notice->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      close->mapTo(notice, close->rect().center()));
+    closed = !notice->isVisible();
+    dialogStays = dialog.isVisible() && QApplication::activeModalWidget() == &dialog;
+  });
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("The style parameters were not saved: the file ")))
+      << shown.toStdString();
+  EXPECT_TRUE(closed) << "the notice could not be closed";
+  EXPECT_TRUE(dialogStays);
 }
 
 } // namespace

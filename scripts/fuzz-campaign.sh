@@ -1,8 +1,9 @@
 # shellcheck shell=bash disable=SC2154
 # The campaign mode of scripts/fuzz.sh (`scripts/fuzz.sh --campaign MINUTES [TARGET...]`),
 # sourced by it once the targets are built: root, build, sources, campaign_minutes and
-# campaign_targets are set there. The tree receives only the slow inputs, in the seed folder of
-# their target (Tests/Fuzz/Corpus/<Name>/), so that CI's run replays them under its hang bound;
+# campaign_targets are set there. The tree receives only the slow inputs that CI's fixed run
+# can afford (campaign_seed_bound), in the seed folder of their target (Tests/Fuzz/Corpus/<Name>/),
+# so that CI's run replays them under its hang bound;
 # the working corpora, the findings with their reports, the logs and the tables live in the
 # campaign folder. Campaigns may share a folder, also at the same time: they share the corpora
 # and the findings, and each keeps its logs and rows in a folder of its own,
@@ -45,22 +46,62 @@ finding_kind() {
   fi
 }
 
-# Milliseconds that target $1 takes to run input $2 alone (its log in $3), measured here, not by
-# libFuzzer; a run cut at the replay limit counts as the limit.
+# Milliseconds that target $1 takes to run input $2 alone (its log in $3), measured here under a
+# hard limit, not by libFuzzer's -timeout. An empty input runs first, so that the time is the
+# input's own and not also the engine's start: the time libFuzzer gives for the input ("Executed
+# <input> in N ms"). A run that ends without it (killed at the replay limit, crashed) counts as
+# the whole run, and a killed one as at least the limit.
 campaign_time_input() {
-  local start end
+  local start end status=0 empty executed elapsed
+  empty=$(mktemp)
   start=$(date +%s%N)
-  timeout -s KILL "$campaign_replay_limit" "$build/fuzz/$1" -runs=1 -rss_limit_mb=2048 "$2" > "$3" 2>&1 || true
+  timeout -s KILL "$campaign_replay_limit" "$build/fuzz/$1" -runs=1 -rss_limit_mb=2048 "$empty" "$2" > "$3" 2>&1 ||
+    status=$?
   end=$(date +%s%N)
-  echo $(((end - start) / 1000000))
+  rm -f "$empty"
+  elapsed=$(((end - start) / 1000000))
+  executed=$(grep -a -F "Executed $2 in " "$3" | tail -n 1 | grep -o -E '[0-9]+ ms$' | grep -o -E '^[0-9]+' || true)
+  if [ -n "$executed" ]; then
+    echo "$executed"
+  elif [ "$status" -eq 137 ] && [ "$elapsed" -lt $((campaign_replay_limit * 1000)) ]; then
+    echo $((campaign_replay_limit * 1000))
+  else
+    echo "$elapsed"
+  fi
+}
+
+# The milliseconds an input of target $1 (its source folder $2) may take to join its seed folder,
+# then "|" and how the bound was reached. CI runs the target for its number of inputs
+# (<Name>.runs, else OV_FUZZ_RUNS, 50,000) within OV_FUZZ_SECONDS (300), and nearly every input
+# libFuzzer makes from a slow seed is as slow as the seed: so all of the target's inputs at a
+# seed's time must fit in the part of the bound its own run leaves free (its line in
+# scripts/fuzz-seconds.txt). Four seeds of 4 s each once made a 20,000-input target run 245 of
+# its inputs in its 300 s. OV_FUZZ_CAMPAIGN_SEED_MS sets one bound for every target instead.
+campaign_seed_bound() {
+  local name=$1 folder=$2 count=${OV_FUZZ_RUNS:-50000} bound=${OV_FUZZ_SECONDS:-300} measured=0 line
+  if [ -n "${OV_FUZZ_CAMPAIGN_SEED_MS:-}" ]; then
+    echo "$OV_FUZZ_CAMPAIGN_SEED_MS|the bound OV_FUZZ_CAMPAIGN_SEED_MS sets"
+    return
+  fi
+  [ -n "${OV_FUZZ_RUNS:-}" ] || [ ! -f "$folder/$name.runs" ] || count=$(head -n 1 "$folder/$name.runs")
+  [ "$count" -gt 0 ] || count=1
+  line=$(grep -a -E "^$name [0-9]+$" "$root/scripts/fuzz-seconds.txt" 2> /dev/null | tail -n 1 || true)
+  [ -z "$line" ] || measured=${line##* }
+  local free=$((bound - measured))
+  [ "$free" -ge 0 ] || free=0
+  echo "$((free * 1000 / count))|$count inputs in the $free s that the target's own $measured s leave of CI's $bound-second bound"
 }
 
 # Copies every slow input of target $1 (libFuzzer's slow-unit-* and timeout-* files in its
-# findings folder $2) into its seed folder $3 under the name slow-<SHA-1 of the content>, unless
-# a seed file there already holds the same bytes, and says so for each one copied. The copy is
-# renamed into place, so that a campaign beside this one never reads half a file.
+# findings folder $2) that CI's run can afford (campaign_seed_bound; $4 is the target's source
+# folder) into its seed folder $3 under the name slow-<SHA-1 of the content>, unless a seed file
+# there already holds the same bytes, and says so for each one copied. An input above the bound
+# stays a finding only, and the campaign says that it passed it over and why. An input not yet
+# timed alone (a time-out) is timed first. The copy is renamed into place, so that a campaign
+# beside this one never reads half a file.
 campaign_keep_slow_inputs() {
-  local name=$1 findings=$2 seeds=$3 input hash known="" file
+  local name=$1 findings=$2 seeds=$3 folder=$4 input hash known="" file bound_ms reason
+  IFS='|' read -r bound_ms reason < <(campaign_seed_bound "$name" "$folder")
   for input in "$findings"/slow-unit-* "$findings"/timeout-*; do
     if [ ! -f "$input" ] || [[ "$(basename "$input")" == *.* ]]; then continue; fi
     if [ -z "$known" ]; then
@@ -72,13 +113,25 @@ campaign_keep_slow_inputs() {
     fi
     hash=$(sha1sum < "$input" | cut -d ' ' -f 1)
     [[ "$known" != *" $hash "* ]] || continue
+    local timed_ms=""
+    [ ! -f "$input.log" ] || timed_ms=$(grep -a -o -E '^Timed alone: [0-9]+ ms' "$input.log" | tail -n 1 |
+      grep -o -E '[0-9]+' || true)
+    if [ -z "$timed_ms" ]; then
+      local time_log
+      time_log=$(mktemp)
+      timed_ms=$(campaign_time_input "$name" "$input" "$time_log")
+      cat "$time_log" >> "$input.log"
+      rm -f "$time_log"
+      echo "Timed alone: $timed_ms ms" >> "$input.log"
+    fi
+    if [ "$timed_ms" -gt "$bound_ms" ]; then
+      echo "$name: slow input $(basename "$input") ($timed_ms ms alone) passed over: above the $bound_ms ms a seed may take ($reason)"
+      continue
+    fi
     cp "$input" "$seeds/.slow-$hash.$$"
     mv -f "$seeds/.slow-$hash.$$" "$seeds/slow-$hash"
     known="$known$hash "
-    local timed=""
-    [ ! -f "$input.log" ] || timed=$(grep -a -o -E '^Timed alone: [0-9]+ ms' "$input.log" | tail -n 1 |
-      sed 's/^Timed alone: / (/; s/$/ alone)/' || true)
-    echo "$name: slow input $(basename "$input")$timed copied to $seeds/slow-$hash"
+    echo "$name: slow input $(basename "$input") ($timed_ms ms alone) copied to $seeds/slow-$hash"
   done
 }
 
@@ -161,8 +214,9 @@ campaign_one() {
     found=$((found + 1))
     [ "$found" -lt "$campaign_max_findings" ] || break
   done
-  # Every slow input, also one kept by an earlier campaign, joins the seeds CI replays.
-  campaign_keep_slow_inputs "$name" "$findings" "$seeds"
+  # Every slow input CI's run can afford, also one kept by an earlier campaign, joins the seeds
+  # CI replays; the others stay findings.
+  campaign_keep_slow_inputs "$name" "$findings" "$seeds" "$folder"
 
   # The new inputs that add coverage join the working corpus.
   local before after

@@ -43,7 +43,11 @@
 # finding: libFuzzer's -timeout does not fire when its alarm reaches another thread than the
 # fuzzing one. Every input libFuzzer kept as slow or timed out is copied into the target's seed
 # folder as slow-<SHA-1 of its bytes> (once: not when a seed file holds the same bytes), and the
-# campaign prints each one it copied, for CI's run to replay. The campaign ends with a table
+# campaign prints each one it copied, for CI's run to replay; but not one slower than CI's run
+# can afford, as nearly every input made from a slow seed is as slow: the target's inputs
+# (<Name>.runs or OV_FUZZ_RUNS) at its time must fit in what its measured time
+# (scripts/fuzz-seconds.txt) leaves of OV_FUZZ_SECONDS (or OV_FUZZ_CAMPAIGN_SEED_MS bounds it).
+# The campaign prints each one it passed over, with its time and the bound. The campaign ends with a table
 # (also written to <campaign dir>/campaign-<time>.md): target, inputs run, coverage at start
 # and end, peak memory, slowest input and result.
 # Findings do not fail the script; a target that cannot run does.

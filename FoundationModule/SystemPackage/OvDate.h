@@ -40,11 +40,16 @@ public:
 
   // A date is set and falls on or after 14 September 1752, and its parts are in range.
   bool isValid() const;
-  // day, month and year in decimal without leading zeros: "5/3/2019" with '/'.
+  // day, month and year in decimal without leading zeros: "5/3/2019" with '/'. A year below
+  // 100 is written with four digits ("5/3/0019"), which fromString reads as that year and not
+  // as 1919; the day 2^30, whose calendar date is the text of a date that is not set
+  // ("28/2/2935093"), is written as "0/3/2935093".
   std::string toString(char separator) const;
   // Reads day, month and year as toString writes them (blanks before each number are
-  // skipped, anything after the year is ignored). False, and the date unchanged, unless all
-  // three numbers are read, none is negative and the day count holds the date.
+  // skipped, anything after the year is ignored). A year of one or two digits is 1900 to
+  // 1999, as for the constructor; one written with more digits is taken as written. False,
+  // and the date unchanged, unless all three numbers are read, none is negative and the day
+  // count holds the date.
   bool fromString(const std::string& text, char separator);
 
   static void getCurrentDate(OvDate& date);

@@ -18,8 +18,19 @@ const uint32_t cDayNumberOffset = 1721119u;
 const uint32_t cInverseOffset = 4u * cDayNumberOffset + 1u;
 
 // The inverse conversion works on four times the day number in 32 bits, so day numbers 0 and
-// 2^30 give the same calendar date: the text of a date that is not set (28/2/2935093).
+// 2^30 give the same calendar date, 28/2/2935093: the text of a date that is not set, which
+// reads back as no date. Day 2^30 itself is written as the day 0 of March of that year, which
+// the day-number formula runs back to the same day.
 const uint32_t cUnsetDateTwin = 1u << 30;
+const uint32_t cUnsetYear = 2935093u;
+const uint32_t cUnsetMonth = 2u;
+const uint32_t cUnsetDay = 28u;
+
+// A year below 100 reads as 1900 to 1999 when written with one or two digits; a date of such a
+// year is written with four digits, and a year written with more than two digits reads as it
+// is written, so that the date reads back as itself.
+const uint32_t cCenturyYears = 100u;
+const unsigned cShortYearDigits = 2u;
 
 // The day numbers a date holds: from 1 March of year 0 (where four times the day number less
 // the offset is 3; below it the inverse conversion wraps) to the last day of cLastYear below.
@@ -37,10 +48,11 @@ const uint64_t cLastYear = 2939804u;
 // The day number of a calendar date. A month past December runs on into the following years
 // and month 0 is December of the year before, as a day past the end of its month runs on
 // into the next month (and day 0 is the last day of the month before); the day itself is
-// added modulo 2^32, as the unsigned count does. False for a year that the count cannot hold.
-bool dayNumberOf(uint32_t year, uint32_t month, uint32_t day, uint32_t& dayNumber)
+// added modulo 2^32, as the unsigned count does. A year of 0 to 99 is 1900 to 1999 unless
+// literalYear holds. False for a year that the count cannot hold.
+bool dayNumberOf(uint32_t year, uint32_t month, uint32_t day, uint32_t& dayNumber, bool literalYear = false)
 {
-  uint64_t y = year <= 99 ? uint64_t(year) + 1900 : uint64_t(year);
+  uint64_t y = year < cCenturyYears && !literalYear ? uint64_t(year) + 1900 : uint64_t(year);
   uint64_t m = month;
   if (m == 0) {
     y -= 1;
@@ -232,16 +244,22 @@ bool OvDate::isValid() const
 
 std::string OvDate::toString(char separator) const
 {
+  if (mJulianDay == cUnsetDateTwin)
+    return std::string("0") + separator + std::to_string(cUnsetMonth + 1) + separator + std::to_string(cUnsetYear);
   uint32_t year, month, day;
   julianToGregorian(mJulianDay, year, month, day);
-  return std::to_string(day) + separator + std::to_string(month) + separator + std::to_string(year);
+  std::string yearText = std::to_string(year);
+  if (year < cCenturyYears && mJulianDay != 0)
+    yearText.insert(0, 4 - yearText.size(), '0');
+  return std::to_string(day) + separator + std::to_string(month) + separator + yearText;
 }
 
 bool OvDate::fromString(const std::string& text, char separator)
 {
   int32_t numbers[3];
+  unsigned digits[3];
   const char separators[2] = {separator, separator};
-  if (!scanSeparatedIntegers(text, separators, numbers, 3))
+  if (!scanSeparatedIntegers(text, separators, numbers, 3, digits))
     return false;
   // A negative number would enter the unsigned day-number formula as a number near 2^32 and
   // give some other date; it names no day, month or year, so it is no date read.
@@ -249,10 +267,14 @@ bool OvDate::fromString(const std::string& text, char separator)
     return false;
   // A date the count cannot hold is no date read either.
   uint32_t dayNumber = 0;
-  if (!dayNumberOf(uint32_t(numbers[2]), uint32_t(numbers[1]), uint32_t(numbers[0]), dayNumber))
+  if (!dayNumberOf(uint32_t(numbers[2]), uint32_t(numbers[1]), uint32_t(numbers[0]), dayNumber,
+                   digits[2] > cShortYearDigits))
     return false;
-  // The text that a date without a day prints reads back as no date.
-  mJulianDay = dayNumber == cUnsetDateTwin ? 0 : dayNumber;
+  // The text that a date without a day prints reads back as no date; other texts of its day
+  // (toString writes "0/3/2935093") read as that day.
+  const bool unsetText =
+      uint32_t(numbers[0]) == cUnsetDay && uint32_t(numbers[1]) == cUnsetMonth && uint32_t(numbers[2]) == cUnsetYear;
+  mJulianDay = unsetText ? 0 : dayNumber;
   return true;
 }
 

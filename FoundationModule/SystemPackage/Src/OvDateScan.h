@@ -9,8 +9,10 @@ namespace OvFoundation {
 // formatted input does with "%d" separator "%d" ...: blanks before each number are
 // skipped, a blank separator matches any run of blanks (none included), anything after the
 // last number is ignored. Numbers beyond the range of int32_t are held at its bounds
-// instead of being undefined. False unless all count numbers are read.
-inline bool scanSeparatedIntegers(const std::string& text, const char* separators, int32_t* numbers, unsigned count)
+// instead of being undefined. False unless all count numbers are read. When digits is given,
+// it receives how many digits each number was written with, leading zeros included.
+inline bool scanSeparatedIntegers(const std::string& text, const char* separators, int32_t* numbers, unsigned count,
+                                  unsigned* digits = nullptr)
 {
   // The C locale's blanks.
   auto isBlank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
@@ -39,6 +41,7 @@ inline bool scanSeparatedIntegers(const std::string& text, const char* separator
     if (position >= size || text[position] < '0' || text[position] > '9')
       return false;
     int64_t value = 0;
+    const size_t first = position;
     const int64_t limit = negative ? -int64_t(INT32_MIN) : int64_t(INT32_MAX);
     while (position < size && text[position] >= '0' && text[position] <= '9') {
       value = value * 10 + (text[position] - '0');
@@ -47,6 +50,8 @@ inline bool scanSeparatedIntegers(const std::string& text, const char* separator
       ++position;
     }
     numbers[i] = int32_t(negative ? -value : value);
+    if (digits)
+      digits[i] = unsigned(position - first);
   }
   return true;
 }

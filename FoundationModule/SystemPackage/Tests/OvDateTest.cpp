@@ -217,7 +217,7 @@ TEST(OvDateTest, ArithmeticOnDayNumbers)
 
   const OvDate first = fromDayNumber(1721120);
   const OvDate last(2939805, 2, 28);
-  EXPECT_EQ(first.toString('/'), "1/3/0");
+  EXPECT_EQ(first.toString('/'), "1/3/0000");
   EXPECT_EQ(last - first, 1073741726);
   EXPECT_EQ(first - last, -1073741726);
   EXPECT_EQ(fromDayNumber(0) - fromDayNumber(0xFFFFFFFFu), 1) << "differences wrap to 32 bits";
@@ -293,7 +293,7 @@ TEST(OvDateTest, ArithmeticPastTheDaysADateHoldsIsRefused)
   date = first;
   ++date;
   --date;
-  EXPECT_EQ(date.toString('/'), "1/3/0");
+  EXPECT_EQ(date.toString('/'), "1/3/0000");
   EXPECT_EQ(reports.take(), std::vector<std::string>());
 }
 
@@ -398,6 +398,80 @@ TEST(OvDateTest, ADateThatIsNotSetReadsBackUnset)
     EXPECT_EQ(dayNumber(read.getDate()), dayNumber(date));
     EXPECT_EQ(read.getDate().isValid(), date.isValid());
   }
+}
+
+struct RoundTripCase
+{
+  OvDate date;
+  const char* text;
+  uint32_t year, month, day;
+};
+
+// Every date a date holds reads back as itself from its text, its standard-stream form and an
+// object file: years below 100 once read back as 1900 to 1999, and the day 2^30 as no date.
+// The texts of the dates that read back right before keep their bytes.
+TEST(OvDateTest, EveryDateADateHoldsReadsBackAsItself)
+{
+  // Four centuries back from a date the constructor reaches.
+  const uint32_t fourCenturies = 146097u;
+  auto centuriesBefore = [&](const OvDate& date) { return fromDayNumber(dayNumber(date) - fourCenturies); };
+  const std::vector<RoundTripCase> cases = {
+      {centuriesBefore(OvDate(400, 3, 1)), "1/3/0000", 0, 3, 1},
+      {centuriesBefore(OvDate(401, 1, 1)), "1/1/0001", 1, 1, 1},
+      {centuriesBefore(OvDate(419, 3, 5)), "5/3/0019", 19, 3, 5},
+      {centuriesBefore(OvDate(499, 12, 31)), "31/12/0099", 99, 12, 31},
+      {OvDate(100, 1, 1), "1/1/100", 100, 1, 1},
+      {OvDate(1899, 12, 31), "31/12/1899", 1899, 12, 31},
+      {OvDate(1970, 1, 1), "1/1/1970", 1970, 1, 1},
+      {OvDate(2038, 1, 19), "19/1/2038", 2038, 1, 19},
+      {OvDate(9999, 12, 31), "31/12/9999", 9999, 12, 31},
+      {fromDayNumber(1u << 30), "0/3/2935093", 2935093, 2, 28},
+      {OvDate(2939805, 2, 28), "28/2/2939805", 2939805, 2, 28},
+      {OvDate(), "28/2/2935093", 2935093, 2, 28},
+  };
+  for (const RoundTripCase& test : cases) {
+    SCOPED_TRACE(test.text);
+    uint32_t year = 0, month = 0, day = 0;
+    test.date.getYMD(year, month, day);
+    EXPECT_EQ(year, test.year);
+    EXPECT_EQ(month, test.month);
+    EXPECT_EQ(day, test.day);
+    EXPECT_EQ(test.date.toString('/'), test.text);
+
+    OvDate text(1999, 9, 9);
+    EXPECT_TRUE(text.fromString(test.text, '/'));
+    EXPECT_EQ(dayNumber(text), dayNumber(test.date));
+
+    std::stringstream standard;
+    standard << test.date;
+    OvDate streamed(1999, 9, 9);
+    standard >> streamed;
+    EXPECT_EQ(dayNumber(streamed), dayNumber(test.date));
+
+    std::stringbuf buffer;
+    {
+      OvK3TextStream out(&buffer);
+      out << OvDateTime(test.date, OvTime(12.5));
+      out.writeEndl();
+    }
+    OvK3TextStream in(&buffer);
+    OvDateTime read(2000, 1, 1, 1.0);
+    in >> read;
+    EXPECT_EQ(dayNumber(read.getDate()), dayNumber(test.date));
+  }
+
+  // A year of one or two digits, as files and people write it, is still of the 1900s; more
+  // digits name the year as written.
+  const std::vector<std::pair<const char*, uint32_t>> years = {{"5/3/19", 1919},  {"5/3/019", 19},  {"5/3/0019", 19},
+                                                               {"5/3/+0019", 19}, {"5/3/00", 1900}, {"5/3/000", 0}};
+  for (const auto& test : years) {
+    OvDate date;
+    EXPECT_TRUE(date.fromString(test.first, '/')) << test.first;
+    EXPECT_EQ(date.getYear(), test.second) << test.first;
+  }
+  OvDate beforeTheFirstDay(2000, 1, 1);
+  EXPECT_FALSE(beforeTheFirstDay.fromString("29/2/0000", '/')) << "before 1 March of year 0 the count wraps";
+  EXPECT_EQ(beforeTheFirstDay, OvDate(2000, 1, 1));
 }
 
 // ---------------------------------------------------------------------------------------

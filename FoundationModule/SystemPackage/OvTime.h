@@ -25,6 +25,9 @@ public:
   {
     setTime(seconds);
   }
+  // The whole seconds, (hour × 60 + minute) × 60 + second, are counted in unsigned 32 bits: a
+  // clock past them (4294967295 seconds, a little past 1,193,046 hours) is reported through the
+  // exception handlers and gives 0, as setTime leaves the time as it was.
   OvTime(uint32_t hour, uint32_t minute, uint32_t second, uint32_t milliSecond);
   OvTime(const OvTime& other)
     : mTime(other.mTime)
@@ -46,7 +49,9 @@ public:
   double getTime() const { return mTime; }
   void getTime(uint32_t& hour, uint32_t& minute, uint32_t& second, uint32_t& milliSecond) const;
 
-  // Hours are not reduced to a day.
+  // Hours are not reduced to a day. The minutes, seconds and milliseconds of a time of 0 or
+  // more are those of its whole count, however long; a negative time gives those of the low 32
+  // bits of its count, as unsigned.
   uint32_t getHour() const;
   uint32_t getMinute() const;
   uint32_t getSecond() const;

@@ -32,25 +32,59 @@ double secondsOfDay(bool utc)
   return double((now.mHour * 60u + now.mMinute) * 60u + now.mSecond) + double(now.mMilliSecond) / 1000.0;
 }
 
+// A clock part of a count: the count truncated toward zero, modulo the part's range. A count
+// of zero or more is taken whole, so that the minutes, seconds and milliseconds of a long
+// duration stay right past 2^32 of them (the milliseconds past 1,193 hours, the seconds past
+// 1,193,046 hours); a negative one keeps the low 32 bits of its truncation, as unsigned.
+uint32_t clockPart(double count, uint32_t range)
+{
+  if (count >= 0.0 && count < 1.8e19)
+    return uint32_t(uint64_t(count) % range);
+  return truncateLow32(count) % range;
+}
+
+// The whole seconds of a clock are counted in unsigned 32 bits: 4294967295 at most, a little
+// past 1,193,046 hours.
+const uint64_t cLastWholeSecond = std::numeric_limits<uint32_t>::max();
+
+uint64_t wholeSecondsOf(uint32_t hour, uint32_t minute, uint32_t second)
+{
+  return (uint64_t(hour) * 60u + minute) * 60u + second;
+}
+
 double fromParts(uint32_t hour, uint32_t minute, uint32_t second, uint32_t milliSecond)
 {
-  // The whole seconds wrap as unsigned 32-bit values do.
-  const uint32_t whole = (hour * 60u + minute) * 60u + second;
-  return double(whole) + double(milliSecond) / 1000.0;
+  return double(wholeSecondsOf(hour, minute, second)) + double(milliSecond) / 1000.0;
+}
+
+// Whether the clock counts no more whole seconds than the 32 bits hold; otherwise reports it,
+// for the time to be left as it was (the seconds would have wrapped to some other time).
+bool isClockInRange(uint32_t hour, uint32_t minute, uint32_t second, uint32_t milliSecond)
+{
+  const uint64_t whole = wholeSecondsOf(hour, minute, second);
+  if (whole <= cLastWholeSecond)
+    return true;
+  OvException::create("OvTime: the clock " + std::to_string(hour) + ":" + std::to_string(minute) + ":" +
+                      std::to_string(second) + "." + std::to_string(milliSecond) + " counts " + std::to_string(whole) +
+                      " whole seconds, past the " + std::to_string(cLastWholeSecond) +
+                      " a time is set with; the time is left as it was");
+  return false;
 }
 
 } // namespace
 
 OvTime::OvTime(uint32_t hour, uint32_t minute, uint32_t second, uint32_t milliSecond)
-  : mTime(fromParts(hour, minute, second, milliSecond))
+  : mTime(0.0)
 {
+  setTime(hour, minute, second, milliSecond);
 }
 
 OvTime::~OvTime() {}
 
 void OvTime::setTime(uint32_t hour, uint32_t minute, uint32_t second, uint32_t milliSecond)
 {
-  mTime = fromParts(hour, minute, second, milliSecond);
+  if (isClockInRange(hour, minute, second, milliSecond))
+    mTime = fromParts(hour, minute, second, milliSecond);
 }
 
 void OvTime::getTime(uint32_t& hour, uint32_t& minute, uint32_t& second, uint32_t& milliSecond) const
@@ -68,17 +102,17 @@ uint32_t OvTime::getHour() const
 
 uint32_t OvTime::getMinute() const
 {
-  return truncateLow32(mTime / 60.0) % 60u;
+  return clockPart(mTime / 60.0, 60u);
 }
 
 uint32_t OvTime::getSecond() const
 {
-  return truncateLow32(mTime) % 60u;
+  return clockPart(mTime, 60u);
 }
 
 uint32_t OvTime::getMilliSecond() const
 {
-  return truncateLow32(mTime * 1000.0) % 1000u;
+  return clockPart(mTime * 1000.0, 1000u);
 }
 
 void OvTime::setToNow()
@@ -151,8 +185,7 @@ bool OvTime::fromString(const std::string& text)
     return false;
   // The whole seconds of a text must fit the unsigned 32 bits they are counted in; a larger
   // clock would come back as some other time.
-  const uint64_t whole = (uint64_t(hour) * 60u + minute) * 60u + second;
-  if (whole > std::numeric_limits<uint32_t>::max())
+  if (wholeSecondsOf(hour, minute, second) > cLastWholeSecond)
     return false;
   mTime = fromParts(hour, minute, second, milliSecond);
   return true;

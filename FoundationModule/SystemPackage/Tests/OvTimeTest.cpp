@@ -62,8 +62,76 @@ TEST_F(OvTimeTest, PartsBuildSeconds)
   OvTime time;
   time.setTime(12, 30, 0, 500);
   EXPECT_EQ(45000.5, time.getTime());
-  // The whole seconds are 32-bit unsigned: 1,193,047 hours wrap past 2^32 seconds.
-  EXPECT_EQ(double(uint32_t(1193047u * 3600u)), OvTime(1193047, 0, 0, 0).getTime());
+  // The whole seconds are 32-bit unsigned: the last one is reached.
+  EXPECT_EQ(4294967295.999, OvTime(1193046, 28, 15, 999).getTime());
+}
+
+// A clock past the 2^32 whole seconds a time is set with wrapped to some other time without a
+// word (1,193,047 hours gave 1,904 seconds): it is reported and the time is left as it was, a
+// time made from it 0.
+TEST_F(OvTimeTest, ClocksPastTheWholeSecondsAreRefused)
+{
+  OvType::initializeClass();
+  OvException::initializeClass();
+  Testing::OvReportCollector reports;
+  reports.install(16);
+  const struct
+  {
+    uint32_t hour, minute, second, milliSecond;
+    const char* report;
+  } cases[] = {
+      {1193047, 0, 0, 0,
+       "OvTime: the clock 1193047:0:0.0 counts 4294969200 whole seconds, past the 4294967295 a time is set with; the "
+       "time is left as it was"},
+      {1193046, 28, 16, 0,
+       "OvTime: the clock 1193046:28:16.0 counts 4294967296 whole seconds, past the 4294967295 a time is set with; the "
+       "time is left as it was"},
+      {0, 71582789, 0, 5,
+       "OvTime: the clock 0:71582789:0.5 counts 4294967340 whole seconds, past the 4294967295 a time is set with; the "
+       "time is left as it was"},
+      {4294967295u, 4294967295u, 4294967295u, 4294967295u,
+       "OvTime: the clock 4294967295:4294967295:4294967295.4294967295 counts 15723875266995 whole seconds, past "
+       "the 4294967295 a time is set with; the time is left as it was"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.report);
+    const std::vector<std::string> once = {test.report};
+    EXPECT_EQ(0.0, OvTime(test.hour, test.minute, test.second, test.milliSecond).getTime());
+    EXPECT_EQ(once, reports.take());
+    OvTime time(12.5);
+    time.setTime(test.hour, test.minute, test.second, test.milliSecond);
+    EXPECT_EQ(12.5, time.getTime());
+    EXPECT_EQ(once, reports.take());
+  }
+  EXPECT_EQ(4294967295.0, OvTime(0, 0, 4294967295u, 0).getTime());
+  EXPECT_EQ(std::vector<std::string>(), reports.take());
+}
+
+// The minutes, seconds and milliseconds of a long duration came from the low 32 bits of its
+// count: past 1,193 hours the milliseconds were wrong, past 1,193,046 hours the seconds, and
+// the text read back as another time.
+TEST_F(OvTimeTest, LongDurationsKeepTheirClockParts)
+{
+  const struct
+  {
+    double seconds;
+    const char* text;
+    bool readsBack;
+  } cases[] = {
+      {1200.0 * 3600.0, "1200:0:0.0", true},
+      {1200.0 * 3600.0 + 0.25, "1200:0:0.250", true},
+      {4294967295.5, "1193046:28:15.500", true},
+      {4294967296.5, "1193046:28:16.500", false},
+      {4294967296.0 * 60.0 + 30.5, "71582788:16:30.500", false},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.text);
+    const OvTime time(test.seconds);
+    EXPECT_EQ(test.text, time.toString());
+    OvTime read(7.0);
+    EXPECT_EQ(test.readsBack, read.fromString(time.toString()));
+    EXPECT_EQ(test.readsBack ? test.seconds : 7.0, read.getTime());
+  }
 }
 
 TEST_F(OvTimeTest, ArithmeticActsOnTheSeconds)

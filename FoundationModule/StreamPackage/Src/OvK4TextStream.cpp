@@ -1361,9 +1361,17 @@ template <> OvStream& OvK4TextStream::readEncodedValue<float>(float& value)
 bool OvK4TextStream::readIntegerKey(const std::string& typeName)
 {
   mIsWriting = false;
-  // Inside an array no key stands, and an element that is no number ends the array's loop.
-  if (topContext() != cObjectFlag && topContext() != 0)
-    return true;
+  // Inside an array no key stands: a string in an element's place is passed over, so that the
+  // elements after it read, as the double reader does; another element that is no number
+  // ends the array's loop.
+  if (topContext() != cObjectFlag && topContext() != 0) {
+    if (!(mHasCharacter && mCurrentCharacter == '"'))
+      return true;
+    std::string word;
+    if (readString(&word))
+      reportNotANumber("the string \"" + word + "\"", typeName);
+    return false;
+  }
   // A quoted word is either the key of the value or a string in its place; so is a second
   // one after a key.
   for (bool keyRead = false; mHasCharacter && mCurrentCharacter == '"'; keyRead = true) {
@@ -1380,8 +1388,8 @@ bool OvK4TextStream::readIntegerKey(const std::string& typeName)
 }
 
 // An integer keeps its value, reported, when something else stands where it belongs. A string
-// in an object is passed over; anything else is left for the reader after it (an element loop
-// ends on it).
+// is passed over, in an object or an array; anything else is left for the reader after it (an
+// element loop ends on it).
 template <class T> OvStream& OvK4TextStream::readSigned(T& value)
 {
   if (!readIntegerKey(integerTypeName<T>()))

@@ -24,6 +24,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -464,9 +465,9 @@ TEST_F(OvK4TextStreamTest, anElementThatReadsNothingEndsTheLoopAndFailsTheStream
     bool wellFormed;
   };
   const std::vector<Case> cases = {
-      {"[4, 5, 6], 9,", {4, 5, 6}, true},           {"[4, \"x\", 5], 9,", {4, 0}, false},
+      {"[4, 5, 6], 9,", {4, 5, 6}, true},           {"[4, \"x\", 5], 9,", {4, 0, 5}, true},
       {"[4, {\"a\":1}, 5], 9,", {4, 0}, false},     {"[x, 5], 9,", {0, 0}, false},
-      {"[[1, 2], [3], 4], 9,", {1, 2, 3, 4}, true}, {"[[1, \"y\"], 4], 9,", {1, 0}, false},
+      {"[[1, 2], [3], 4], 9,", {1, 2, 3, 4}, true}, {"[[1, \"y\"], 4], 9,", {1, 0, 4}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -500,6 +501,111 @@ TEST_F(OvK4TextStreamTest, anElementThatReadsNothingEndsTheLoopAndFailsTheStream
       EXPECT_EQ(after, 9);
     } else {
       EXPECT_FALSE(stream.isGood());
+    }
+  }
+}
+
+// A string where an integer element stands failed the whole stream: the element loop saw an
+// element that read nothing. It is passed over with a report, as in an object and as for a
+// double: the integer keeps its value (0 for a new element) and the rest of the document
+// reads, in the array and after it.
+TEST_F(OvK4TextStreamTest, aStringWhereAnIntegerElementStandsReadsAsZeroAndTheRestReads)
+{
+  struct Case
+  {
+    const char* element;
+    const char* found; // the string as the report gives it
+  };
+  const Case cases[] = {
+      {"\"two\"", "\"two\""},     {"\"\"", "\"\""},         {"\"NaN\"", "\"NaN\""},
+      {"\"a, b]\"", "\"a, b]\""}, {"\"q\\\"\"", "\"q\"\""}, {"\"12\"", "\"12\""},
+  };
+  // Each width of integer, read from the same document.
+  const struct
+  {
+    const char* typeName;
+    std::function<int64_t(OvK4TextStream&)> read;
+  } widths[] = {
+      {"OvInt32",
+       [](OvK4TextStream& s) {
+         int32_t v = 0;
+         s >> v;
+         return int64_t(v);
+       }},
+      {"OvInt32",
+       [](OvK4TextStream& s) {
+         uint32_t v = 0;
+         s >> v;
+         return int64_t(v);
+       }},
+      {"OvInt16",
+       [](OvK4TextStream& s) {
+         int16_t v = 0;
+         s >> v;
+         return int64_t(v);
+       }},
+      {"OvInt16",
+       [](OvK4TextStream& s) {
+         uint16_t v = 0;
+         s >> v;
+         return int64_t(v);
+       }},
+      {"OvInt8",
+       [](OvK4TextStream& s) {
+         char v = 0;
+         s >> v;
+         return int64_t(v);
+       }},
+      {"OvInt8",
+       [](OvK4TextStream& s) {
+         uint8_t v = 0;
+         s >> v;
+         return int64_t(v);
+       }},
+      {"OvInt64",
+       [](OvK4TextStream& s) {
+         long long v = 0;
+         s >> v;
+         return int64_t(v);
+       }},
+      {"OvInt64",
+       [](OvK4TextStream& s) {
+         unsigned long long v = 0;
+         s >> v;
+         return int64_t(v);
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const auto& width : widths) {
+      SCOPED_TRACE(std::string(c.element) + " " + width.typeName);
+      std::stringbuf buffer(std::string("{\"counts\":[1, ") + c.element + ", 3, [4, " + c.element +
+                            "], 5,], \"after\":6, \"label\":\"end\",}");
+      OvK4TextStream stream(&buffer);
+      ASSERT_TRUE(stream.readBeginObjectV4(nullptr));
+      std::vector<int64_t> values;
+      int steps = 0;
+      ASSERT_TRUE(stream.readArray());
+      do {
+        if (stream.readArray()) {
+          do
+            values.push_back(width.read(stream));
+          while (++steps < 20 && stream.readElementSeparator());
+          stream.endArray();
+        } else {
+          values.push_back(width.read(stream));
+        }
+      } while (++steps < 20 && stream.readElementSeparator());
+      stream.endArray();
+      EXPECT_EQ(values, (std::vector<int64_t>{1, 0, 3, 4, 0, 5}));
+      EXPECT_EQ(width.read(stream), 6);
+      std::string label;
+      stream >> label;
+      EXPECT_EQ(label, "end");
+      EXPECT_TRUE(stream.isGood());
+      EXPECT_TRUE(stream.readEndObjectV4());
+      const std::string report = std::string("OvK4TextStream::operator>>(") + width.typeName +
+                                 "&) : a number was expected, found the string " + c.found + ".";
+      EXPECT_EQ(takeReports(), (std::vector<std::string>{report, report}));
     }
   }
 }

@@ -5,6 +5,7 @@
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvFieldManager.h"
 #include "MathPackage/OvColor.h"
+#include "MathPackage/OvRect.h"
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvClassAttributeContainer.h"
 #include "ObjectPackage/OvComponent.h"
@@ -608,6 +609,34 @@ TEST_F(OvK4TextStreamTest, aStringWhereAnIntegerElementStandsReadsAsZeroAndTheRe
       EXPECT_EQ(takeReports(), (std::vector<std::string>{report, report}));
     }
   }
+
+  // In a document: a rectangle of integers with a string for one of its numbers reads with 0
+  // there, and the attributes and objects after it read as written.
+  OvDynamicObject* holder = own(OvDynamicObject::create());
+  holder->addAttribute(true, "rect", OvField(OvRect<int>(1, 2, 3, 4)), false, false);
+  holder->addAttribute(true, "after", OvField(int32_t(7)), false, false);
+  OvK4Record* record = own(new OvK4Record);
+  record->mCount = 12;
+  record->mLabel = "last";
+  std::string text = save({holder, record});
+  const std::size_t rect = text.find("OvRectiField");
+  ASSERT_NE(rect, std::string::npos) << text;
+  const std::size_t two = text.find("2]", rect);
+  ASSERT_NE(two, std::string::npos) << text;
+  text.replace(two, 1, "\"two\"");
+  std::vector<OvObject*> objects;
+  ASSERT_TRUE(load(text, objects)) << text;
+  ASSERT_EQ(objects.size(), 2u);
+  OvDynamicObject* readHolder = OvDynamicObject::cast(objects[0]);
+  ASSERT_NE(readHolder, nullptr);
+  EXPECT_TRUE(readHolder->getAttributeValue("rect").getValue<OvRect<int>>() == OvRect<int>(1, 0, 3, 4));
+  EXPECT_EQ(readHolder->getAttributeValue("after").toInt(), 7);
+  const OvK4Record* readRecord = dynamic_cast<const OvK4Record*>(objects[1]);
+  ASSERT_NE(readRecord, nullptr);
+  EXPECT_EQ(readRecord->mCount, 12);
+  EXPECT_EQ(readRecord->mLabel, "last");
+  EXPECT_EQ(takeReports(), std::vector<std::string>{"OvK4TextStream::operator>>(OvInt32&) : a number was expected, "
+                                                    "found the string \"two\"."});
 }
 
 // Decimal texts at the edges of what a 64-bit sum of their digits holds and of the powers of

@@ -1,12 +1,14 @@
 // Reads arbitrary text as a date (with several separators), a time and a date with time,
-// through fromString and the standard stream operators, and prints what was read. Only a
-// crash, a hang or a sanitizer report is a failure.
+// through fromString and the standard stream operators, and prints what was read. A crash, a
+// hang or a sanitizer report is a failure, and so is a date read whose text reads back as
+// another date.
 
 #include "SystemPackage/OvDate.h"
 #include "SystemPackage/OvDateTime.h"
 #include "SystemPackage/OvTime.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -21,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     OvDate date;
     if (date.fromString(text, separator)) {
       date.isValid();
-      date.toString(separator);
+      OvDate again;
+      if (!again.fromString(date.toString(separator), separator) || again != date)
+        std::abort();
       uint32_t year = 0;
       uint32_t month = 0;
       uint32_t day = 0;

@@ -23,6 +23,10 @@ namespace Talvessa {
 // a context object, or a receiver method. Either takes (const QUrl&, const QJsonDocument&,
 // bool): the reply's URL, its body parsed as JSON (null when it is not JSON) and whether the
 // request completed without error.
+//
+// Once the user's token is set it travels only where nobody on the way reads it: over https,
+// or over plain http to this computer (isSecureDestination). A request to any other host is
+// not sent: it is reported, and its receiver gets a failure saying why.
 class TVS_CORE_API TvsQNetworkRequestHandler : public QObject
 {
   Q_OBJECT
@@ -37,7 +41,13 @@ public:
     QMetaMethod method;
     // When set, called instead of the method, as long as the receiver (its context) lives.
     ReplyFunction function;
+    // The request's number among those sent (from 1), and whether it carried a user token.
+    quint64 number = 0;
+    bool carriedToken = false;
   };
+
+  // Called with the number of the request whose reply said it.
+  using SessionRefusedFunction = std::function<void(quint64 requestNumber)>;
 
   TvsQNetworkRequestHandler();
   ~TvsQNetworkRequestHandler() override;
@@ -52,6 +62,19 @@ public:
 
   // Sent with every later request, as "X-User-Token" and "X-User-Path".
   void setAuthCredentials(const QString& token, const QString& userPath);
+
+  // Whether the user's token may go to that address: over "https", or over "http" to this
+  // computer (127.0.0.0/8, ::1, "localhost"). Anywhere else it would cross the network in
+  // the clear.
+  static bool isSecureDestination(const QUrl& url);
+
+  // Called, while `context` lives, after the reply to a request that carried a user token
+  // says that the server does not know that token (any more): its session ended, typically
+  // because the server restarted. The request's receiver has had the reply first, its error
+  // saying so. A refusal for lack of rights is not one. A null function or context removes it.
+  void setSessionRefusedFunction(QObject* context, SessionRefusedFunction function);
+  // How many requests have been sent: the number of the last one.
+  quint64 getSentRequestCount() const { return mSentRequestCount; }
 
   // Before initialize and after finalize nothing is sent and the receiver is not called.
   void sendGetRequest(const QUrl& url, QObject* receiver, QMetaMethod& method);
@@ -96,10 +119,12 @@ protected slots:
 
 private:
   bool checkMethod(QMetaMethod& method);
-  void addPendingRequest(QNetworkReply* reply, PendingRequest pending);
-  // Null before initialize and after finalize.
-  QNetworkReply* send(const QByteArray& verb, const QUrl& url, const QJsonDocument* document,
-                      const QByteArray& contentTag = QByteArray());
+  // Sends the request and records its receiver; nothing before initialize and after finalize.
+  void send(const QByteArray& verb, const QUrl& url, const QJsonDocument* document, PendingRequest pending,
+            const QByteArray& contentTag = QByteArray());
+  // Hands a reply to its receiver, the error, network error and status readable meanwhile.
+  void deliver(const PendingRequest& pending, const QUrl& url, const QJsonDocument& document, bool success,
+               const QString& error, int networkError, int status);
 
   bool mIsInitialized;
   quint64 mSession = 0;
@@ -112,6 +137,9 @@ private:
   int mDeliveredReplyStatus = 0;
   int mTransferTimeoutMs = cDefaultTransferTimeoutMs;
   qint64 mMaxReplySize = cDefaultMaxReplySize;
+  quint64 mSentRequestCount = 0;
+  QPointer<QObject> mSessionRefusedContext;
+  SessionRefusedFunction mSessionRefusedFunction;
 };
 
 } // namespace Talvessa

@@ -1,7 +1,10 @@
 #include "Core/TvsQNetworkRequestHandler.h"
 #include "Core/TvsJsonDocument.h"
+#include "ObjectPackage/OvException.h"
 
+#include <QHostAddress>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -79,12 +82,6 @@ void TvsQNetworkRequestHandler::buildHeader(QNetworkRequest& request)
   request.setRawHeader("X-User-Token", headerValue(mUserToken));
 }
 
-void TvsQNetworkRequestHandler::addPendingRequest(QNetworkReply* reply, PendingRequest pending)
-{
-  if (reply)
-    mPendingRequests.insert(reply, std::move(pending));
-}
-
 namespace {
 
 // Set on a reply ended for growing beyond the size limit: the limit it passed.
@@ -92,11 +89,57 @@ const char* const cReplyTooLargeProperty = "tvsReplySizeLimit";
 
 } // namespace
 
-QNetworkReply* TvsQNetworkRequestHandler::send(const QByteArray& verb, const QUrl& url, const QJsonDocument* document,
-                                               const QByteArray& contentTag)
+bool TvsQNetworkRequestHandler::isSecureDestination(const QUrl& url)
+{
+  if (!url.isValid() || url.host().isEmpty())
+    return false;
+  const QString scheme = url.scheme().toLower();
+  if (scheme == QLatin1String("https"))
+    return true;
+  if (scheme != QLatin1String("http"))
+    return false;
+  const QString host = url.host();
+  if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+    return true;
+  const QHostAddress address(host);
+  return !address.isNull() && address.isLoopback();
+}
+
+void TvsQNetworkRequestHandler::setSessionRefusedFunction(QObject* context, SessionRefusedFunction function)
+{
+  const bool set = context != nullptr && function != nullptr;
+  mSessionRefusedContext = set ? context : nullptr;
+  mSessionRefusedFunction = set ? std::move(function) : SessionRefusedFunction();
+}
+
+void TvsQNetworkRequestHandler::send(const QByteArray& verb, const QUrl& url, const QJsonDocument* document,
+                                     PendingRequest pending, const QByteArray& contentTag)
 {
   if (!mNetworkManager)
-    return nullptr;
+    return;
+  pending.number = ++mSentRequestCount;
+  pending.carriedToken = !mUserToken.isEmpty();
+  // A token read on the way lets anyone act as the user. An address without a host (no
+  // server set for a kind) reaches no other computer: the network layer fails it as before.
+  if (pending.carriedToken && !url.host().isEmpty() && !isSecureDestination(url)) {
+    const QString scheme = url.scheme().toLower();
+    const QString host = url.host();
+    OvFoundation::OvException::create("TvsQNetworkRequestHandler::send() : Refused to send the user token over '" +
+                                      scheme.toStdString() + "' to the host '" + host.toStdString() +
+                                      "': it is sent only over https or to this computer.");
+    const QString error =
+        tr("the user token is only sent over https or to this computer, not over %1 to %2").arg(scheme, host);
+    // Answered from the event loop, as a reply would be; not after finalize.
+    const quint64 session = mSession;
+    QMetaObject::invokeMethod(
+        this,
+        [this, session, url, pending, error]() {
+          if (session == mSession)
+            deliver(pending, url, QJsonDocument(), false, error, QNetworkReply::ProtocolUnknownError, 0);
+        },
+        Qt::QueuedConnection);
+    return;
+  }
   QNetworkRequest request(url);
   buildHeader(request);
   if (!contentTag.isEmpty())
@@ -108,10 +151,12 @@ QNetworkReply* TvsQNetworkRequestHandler::send(const QByteArray& verb, const QUr
     reply = mNetworkManager->put(request, document->toJson());
   else
     reply = mNetworkManager->get(request);
+  if (!reply)
+    return;
   // The body is kept in memory whole until the reply finishes: one announced or arriving
   // beyond the limit is ended at once.
   const qint64 limit = mMaxReplySize;
-  if (reply && limit > 0) {
+  if (limit > 0) {
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64 total) {
       if ((received > limit || total > limit) && !reply->property(cReplyTooLargeProperty).isValid()) {
         reply->setProperty(cReplyTooLargeProperty, limit);
@@ -119,7 +164,7 @@ QNetworkReply* TvsQNetworkRequestHandler::send(const QByteArray& verb, const QUr
       }
     });
   }
-  return reply;
+  mPendingRequests.insert(reply, std::move(pending));
 }
 
 namespace {
@@ -145,36 +190,36 @@ TvsQNetworkRequestHandler::PendingRequest functionReceiver(QObject* context,
 
 void TvsQNetworkRequestHandler::sendGetRequest(const QUrl& url, QObject* receiver, QMetaMethod& method)
 {
-  addPendingRequest(send("GET", url, nullptr), methodReceiver(receiver, method));
+  send("GET", url, nullptr, methodReceiver(receiver, method));
 }
 
 void TvsQNetworkRequestHandler::sendPostRequest(const QUrl& url, const QJsonDocument& document, QObject* receiver,
                                                 QMetaMethod& method)
 {
-  addPendingRequest(send("POST", url, &document), methodReceiver(receiver, method));
+  send("POST", url, &document, methodReceiver(receiver, method));
 }
 
 void TvsQNetworkRequestHandler::sendPutRequest(const QUrl& url, const QJsonDocument& document, QObject* receiver,
                                                QMetaMethod& method)
 {
-  addPendingRequest(send("PUT", url, &document), methodReceiver(receiver, method));
+  send("PUT", url, &document, methodReceiver(receiver, method));
 }
 
 void TvsQNetworkRequestHandler::sendGetRequest(const QUrl& url, QObject* context, ReplyFunction function)
 {
-  addPendingRequest(send("GET", url, nullptr), functionReceiver(context, std::move(function)));
+  send("GET", url, nullptr, functionReceiver(context, std::move(function)));
 }
 
 void TvsQNetworkRequestHandler::sendPostRequest(const QUrl& url, const QJsonDocument& document, QObject* context,
                                                 ReplyFunction function)
 {
-  addPendingRequest(send("POST", url, &document), functionReceiver(context, std::move(function)));
+  send("POST", url, &document, functionReceiver(context, std::move(function)));
 }
 
 void TvsQNetworkRequestHandler::sendPutRequest(const QUrl& url, const QJsonDocument& document, QObject* context,
                                                ReplyFunction function, const QByteArray& contentTag)
 {
-  addPendingRequest(send("PUT", url, &document, contentTag), functionReceiver(context, std::move(function)));
+  send("PUT", url, &document, functionReceiver(context, std::move(function)), contentTag);
 }
 
 void TvsQNetworkRequestHandler::setMaxReplySize(qint64 bytes)
@@ -262,40 +307,79 @@ bool TvsQNetworkRequestHandler::checkMethod(QMetaMethod& method)
          method.parameterType(1) == QMetaType::QJsonDocument && method.parameterType(2) == QMetaType::Bool;
 }
 
+namespace {
+
+// What the content server answers, with 403, to credentials it does not know: a token it never
+// handed out or no longer keeps (it keeps them in memory only, so a restart forgets them
+// all). A refusal for lack of rights says something else.
+const char* const cCredentialsRefusedError = "credentials refused";
+
+// Whether the reply says that the server does not know the session of the credentials the
+// request carried: 401 asks for authentication; 403 is such a refusal only as the content
+// server words it.
+bool refusesSession(int status, const QJsonDocument& document)
+{
+  if (status == 401)
+    return true;
+  return status == 403 &&
+         document.object().value(QStringLiteral("error")).toString() == QLatin1String(cCredentialsRefusedError);
+}
+
+} // namespace
+
+void TvsQNetworkRequestHandler::deliver(const PendingRequest& pending, const QUrl& url, const QJsonDocument& document,
+                                        bool success, const QString& error, int networkError, int status)
+{
+  QMetaMethod method = pending.method;
+  if (!pending.receiver || !(pending.function || checkMethod(method)))
+    return;
+  // A receiver may send and receive again from inside the call: the texts are put back.
+  const QString outer = std::exchange(mDeliveredReplyError, error);
+  const int outerError = std::exchange(mDeliveredReplyNetworkError, networkError);
+  const int outerStatus = std::exchange(mDeliveredReplyStatus, status);
+  if (pending.function)
+    pending.function(url, document, success);
+  else
+    method.invoke(pending.receiver.data(), Qt::DirectConnection, Q_ARG(QUrl, url), Q_ARG(QJsonDocument, document),
+                  Q_ARG(bool, success));
+  mDeliveredReplyError = outer;
+  mDeliveredReplyNetworkError = outerError;
+  mDeliveredReplyStatus = outerStatus;
+}
+
 void TvsQNetworkRequestHandler::replyFinished(QNetworkReply* pReply)
 {
   if (!pReply)
     return;
   const auto it = mPendingRequests.find(pReply);
   if (it != mPendingRequests.end()) {
-    PendingRequest pending = it.value();
+    const PendingRequest pending = it.value();
     // Removed before the call: the receiver may send new requests from inside it.
     mPendingRequests.erase(it);
-    if (pending.receiver && (pending.function || checkMethod(pending.method))) {
-      const bool success = replySucceeded(*pReply);
-      // Of a reply ended for its size, what arrived is no whole body.
-      const QJsonDocument document = pReply->property(cReplyTooLargeProperty).isValid()
-                                         ? QJsonDocument()
-                                         : Talvessa::parseJsonDocument(pReply->readAll());
-      const QUrl url = pReply->url();
-      // A receiver that finalizes the handler destroys the reply with the manager.
-      const QPointer<QNetworkReply> guard(pReply);
-      // A receiver may send and receive again from inside the call: the text is put back.
-      const QString outer = std::exchange(mDeliveredReplyError, describeReplyError(*pReply));
-      const int outerError = std::exchange(mDeliveredReplyNetworkError, int(pReply->error()));
-      const int outerStatus =
-          std::exchange(mDeliveredReplyStatus, pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
-      if (pending.function)
-        pending.function(url, document, success);
-      else
-        pending.method.invoke(pending.receiver.data(), Qt::DirectConnection, Q_ARG(QUrl, url),
-                              Q_ARG(QJsonDocument, document), Q_ARG(bool, success));
-      mDeliveredReplyError = outer;
-      mDeliveredReplyNetworkError = outerError;
-      mDeliveredReplyStatus = outerStatus;
-      if (!guard)
-        return;
+    const bool success = replySucceeded(*pReply);
+    // Of a reply ended for its size, what arrived is no whole body.
+    const QJsonDocument document = pReply->property(cReplyTooLargeProperty).isValid()
+                                       ? QJsonDocument()
+                                       : Talvessa::parseJsonDocument(pReply->readAll());
+    const QUrl url = pReply->url();
+    const int status = pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // Before any login a refusal only says that there is none yet.
+    const bool sessionRefused = !success && pending.carriedToken && refusesSession(status, document);
+    QString error = describeReplyError(*pReply);
+    if (sessionRefused)
+      error = tr("%1: the content server no longer knows your session (it may have been restarted), log in again")
+                  .arg(error);
+    // A receiver that finalizes the handler destroys the reply with the manager.
+    const QPointer<QNetworkReply> guard(pReply);
+    const quint64 session = mSession;
+    deliver(pending, url, document, success, error, int(pReply->error()), status);
+    if (sessionRefused && session == mSession && mSessionRefusedContext && mSessionRefusedFunction) {
+      // The function may replace itself: the call runs on a copy.
+      const SessionRefusedFunction refused = mSessionRefusedFunction;
+      refused(pending.number);
     }
+    if (!guard)
+      return;
   }
   pReply->close();
   pReply->deleteLater();

@@ -2,11 +2,14 @@
 #include "Core/TvsQNetworkRequestHandler.h"
 #include "Support/TvsEventLoopWaiting.h"
 #include "Support/TvsTestContentServer.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
+#include <QNetworkInterface>
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -630,6 +633,254 @@ TEST_F(TvsQNetworkRequestHandlerTest, ReplyFunctionsAreCalledWhileTheirContextLi
   ASSERT_TRUE(waitForFinishedReplies(2));
   EXPECT_EQ(calls.size(), int(cases.size()));
   EXPECT_EQ(mServer.requestCount(), int(cases.size()) + 3);
+}
+
+// The token must not cross the network in the clear: it goes over https, or over plain http
+// only to this computer.
+TEST(TvsQNetworkRequestHandlerDestinations, TheTokenGoesOnlyOverHttpsOrToThisComputer)
+{
+  struct Case
+  {
+    const char* url;
+    bool secure;
+  };
+  const Case cases[] = {
+      {"https://content.example.org/la", true},
+      {"HTTPS://content.example.org/la", true},
+      {"http://127.0.0.1:8080/la", true},
+      {"http://127.200.3.4/la", true},
+      {"http://localhost:8080/la", true},
+      {"http://LocalHost/la", true},
+      {"http://[::1]:8080/la", true},
+      {"http://content.example.org/la", false},
+      {"http://192.0.2.2:8080/la", false},
+      {"http://[2001:db8::1]/la", false},
+      {"http://localhost.example.org/la", false},
+      {"http://127.0.0.1.example.org/la", false},
+      {"http://128.0.0.1/la", false},
+      {"ftp://127.0.0.1/la", false},
+      {"ws://localhost/la", false},
+      {"/la", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TvsQNetworkRequestHandler::isSecureDestination(QUrl(QString::fromLatin1(c.url))), c.secure) << c.url;
+  }
+}
+
+// A non-loopback address of this machine that a test can listen on, or a null address when it
+// has none.
+QHostAddress nonLoopbackAddress()
+{
+  for (const QHostAddress& address : QNetworkInterface::allAddresses())
+    if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+      return address;
+  return QHostAddress();
+}
+
+class TvsQNetworkRequestHandlerPlainHttpTest : public TvsQNetworkRequestHandlerTest
+{
+protected:
+  void SetUp() override
+  {
+    TvsQNetworkRequestHandlerTest::SetUp();
+    OvFoundation::OvType::initializeClass();
+    OvFoundation::OvException::initializeClass();
+    mReports.install(16);
+  }
+  void TearDown() override
+  {
+    mReports.uninstall();
+    OvFoundation::OvException::finalizeClass();
+    OvFoundation::OvType::finalizeClass();
+  }
+
+  OvFoundation::Testing::OvReportCollector mReports;
+};
+
+// Over plain http to another computer the request does not leave once a token is set: it is
+// reported, naming the host, and the receiver learns why; the server on this computer, over
+// plain http, gets every request with the token.
+TEST_F(TvsQNetworkRequestHandlerPlainHttpTest, ARequestWithTheTokenOverPlainHttpToAnotherHostNeverLeaves)
+{
+  // A listener on an address of this machine that is not the loopback: what reaches it would
+  // have crossed the network. Without one, an address of the documentation range stands in.
+  QTcpServer listener;
+  QList<QByteArray> received;
+  const QHostAddress address = nonLoopbackAddress();
+  QString remote = QStringLiteral("192.0.2.1:9");
+  if (!address.isNull() && listener.listen(address, 0)) {
+    remote = QStringLiteral("%1:%2").arg(address.toString()).arg(listener.serverPort());
+    QObject::connect(&listener, &QTcpServer::newConnection, [&]() {
+      while (QTcpSocket* socket = listener.nextPendingConnection()) {
+        received.append(QByteArray());
+        const int index = received.size() - 1;
+        QObject::connect(socket, &QTcpSocket::readyRead, [&received, index, socket]() {
+          received[index] += socket->readAll();
+          if (received[index].contains("\r\n\r\n"))
+            socket->disconnectFromHost();
+        });
+      }
+    });
+  }
+  const QString remoteHost = remote.section(QLatin1Char(':'), 0, 0);
+
+  // Before any login the request goes out (without a token): the listener would see one.
+  struct Outcome
+  {
+    bool called = false;
+    bool success = true;
+    QString error;
+  };
+  QObject context;
+  Outcome before;
+  mHandler.sendGetRequest(QUrl(QStringLiteral("http://%1/la/%2").arg(remote, cActionId)), &context,
+                          [&](const QUrl&, const QJsonDocument&, bool) { before.called = true; });
+  if (listener.isListening()) {
+    ASSERT_TRUE(waitUntil([&] { return before.called; }));
+    // Qt may try a closed connection once more.
+    ASSERT_FALSE(received.isEmpty()) << "the listener sees what leaves for it";
+    received.clear();
+  }
+
+  mHandler.setAuthCredentials(cToken, cUserPath);
+  struct Case
+  {
+    QByteArray verb;
+    QString url;
+    QString host;
+  };
+  const Case cases[] = {
+      {"GET", QStringLiteral("http://%1/la/%2").arg(remote, cActionId), remoteHost},
+      {"PUT", QStringLiteral("http://%1/la/%2").arg(remote, cActionId), remoteHost},
+      {"POST", QStringLiteral("http://%1/la").arg(remote), remoteHost},
+      // Refused before its name is even looked up.
+      {"GET", QStringLiteral("http://content.example.invalid/lg/getLGs"), QStringLiteral("content.example.invalid")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.verb + " " + c.url.toUtf8()).constData());
+    Outcome outcome;
+    auto record = [&](const QUrl&, const QJsonDocument&, bool success) {
+      outcome = Outcome{true, success, mHandler.getDeliveredReplyError()};
+    };
+    const QJsonDocument body(QJsonObject{{"_id", cActionId}, {"name", "Renamed"}});
+    if (c.verb == "GET")
+      mHandler.sendGetRequest(QUrl(c.url), &context, record);
+    else if (c.verb == "PUT")
+      mHandler.sendPutRequest(QUrl(c.url), body, &context, record);
+    else
+      mHandler.sendPostRequest(QUrl(c.url), body, &context, record);
+    EXPECT_FALSE(outcome.called) << "the failure comes from the event loop, as a reply would";
+    ASSERT_TRUE(waitUntil([&] { return outcome.called; }));
+    EXPECT_FALSE(outcome.success);
+    EXPECT_EQ(outcome.error.toStdString(),
+              QStringLiteral("the user token is only sent over https or to this computer, not over http to %1")
+                  .arg(c.host)
+                  .toStdString());
+    const std::vector<std::string> reports = mReports.take();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0],
+              "TvsQNetworkRequestHandler::send() : Refused to send the user token over 'http' to the host '" +
+                  c.host.toStdString() + "': it is sent only over https or to this computer.");
+  }
+  // Nothing reached the other computer, nor the server here.
+  EXPECT_FALSE(mServer.waitForRequests(1, 300));
+  EXPECT_TRUE(received.isEmpty());
+
+  // The server on this computer gets the request, token and all.
+  bool called = false;
+  bool success = false;
+  mHandler.sendGetRequest(actionUrl("/" + cActionId), &context, [&](const QUrl&, const QJsonDocument&, bool ok) {
+    called = true;
+    success = ok;
+  });
+  ASSERT_TRUE(waitUntil([&] { return called; }));
+  EXPECT_TRUE(success);
+  ASSERT_EQ(mServer.requestCount(), 1);
+  EXPECT_EQ(mServer.requests().last().header("X-User-Token"), cToken.toUtf8());
+  EXPECT_TRUE(mReports.take().empty());
+
+  // A request refused and the handler finalized before the event loop ran: nobody is called.
+  Outcome late;
+  mHandler.sendGetRequest(QUrl(cases[0].url), &context,
+                          [&](const QUrl&, const QJsonDocument&, bool) { late.called = true; });
+  mHandler.finalize();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(late.called);
+}
+
+// A server that restarted no longer knows the token it handed out: the reply says so, and the
+// handler tells whoever offers the login again, after the receiver had the reply. A refusal
+// for lack of rights, and one before any login, is no ended session.
+TEST_F(TvsQNetworkRequestHandlerTest, ARefusedSessionIsToldApartFromOtherRefusals)
+{
+  struct Case
+  {
+    const char* name;
+    QString token;
+    int failStatus; // 0: the server answers as it does
+    QByteArray failBody;
+    bool sessionRefused;
+  };
+  const Case cases[] = {
+      {"a token the server does not know", QStringLiteral("handed-out-before-a-restart"), 0, {}, true},
+      {"an authentication asked for", cToken, 401, R"({"error": "session expired"})", true},
+      {"a refusal for lack of rights", cToken, 403, R"({"error": "not for this user"})", false},
+      {"a refusal that is no JSON", cToken, 403, "Forbidden", false},
+      {"no credentials yet", QString(), 0, {}, false},
+  };
+  QObject watcher;
+  QStringList events;
+  QList<quint64> refusedNumbers;
+  mHandler.setSessionRefusedFunction(&watcher, [&](quint64 number) {
+    events.append(QStringLiteral("session refused"));
+    refusedNumbers.append(number);
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    refusedNumbers.clear();
+    mHandler.setAuthCredentials(c.token, c.token.isEmpty() ? QString() : cUserPath);
+    if (c.failStatus != 0)
+      mServer.failNext("GET", c.failStatus, c.failBody);
+    QString error;
+    bool called = false;
+    mHandler.sendGetRequest(actionUrl("/" + cActionId), &mServer, [&](const QUrl&, const QJsonDocument&, bool) {
+      called = true;
+      error = mHandler.getDeliveredReplyError();
+      events.append(QStringLiteral("reply"));
+    });
+    ASSERT_TRUE(waitUntil([&] { return called; }));
+    QCoreApplication::processEvents();
+    const bool toldEnded = error.contains(QStringLiteral("the content server no longer knows your session"));
+    EXPECT_EQ(toldEnded, c.sessionRefused) << error.toStdString();
+    if (c.sessionRefused) {
+      EXPECT_EQ(events, (QStringList{QStringLiteral("reply"), QStringLiteral("session refused")}));
+      EXPECT_EQ(refusedNumbers, QList<quint64>{mHandler.getSentRequestCount()});
+    } else {
+      EXPECT_EQ(events, QStringList{QStringLiteral("reply")});
+    }
+  }
+
+  // Without its context, or once removed, nobody is told.
+  for (const bool removed : {false, true}) {
+    events.clear();
+    auto* shortLived = new QObject;
+    mHandler.setSessionRefusedFunction(shortLived, [&](quint64) { events.append(QStringLiteral("session refused")); });
+    if (removed)
+      mHandler.setSessionRefusedFunction(nullptr, nullptr);
+    else
+      delete shortLived;
+    mHandler.setAuthCredentials(QStringLiteral("forgotten"), cUserPath);
+    bool called = false;
+    mHandler.sendGetRequest(actionUrl("/" + cActionId), &mServer,
+                            [&](const QUrl&, const QJsonDocument&, bool) { called = true; });
+    ASSERT_TRUE(waitUntil([&] { return called; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(events.isEmpty()) << (removed ? "removed" : "context gone");
+    if (removed)
+      delete shortLived;
+  }
 }
 
 } // namespace

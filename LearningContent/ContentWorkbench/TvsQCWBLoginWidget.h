@@ -45,6 +45,10 @@ public:
   // Whether the password may be sent to that address (see the class comment).
   static bool isAllowedAuthenticationAddress(const QUrl& address);
 
+  // Says, above the fields, that the content server no longer knows the author's session: the
+  // dialog is offered again while the program runs (TvsQCWBSessionRenewal).
+  void showSessionEndedNotice();
+
 public slots:
   void acceptedSlot();
   void rejectedSlot();
@@ -88,7 +92,8 @@ private:
     eHostNotFound,
     eHttpError,
     eNetworkError,
-    eNoCredentialsInReply
+    eNoCredentialsInReply,
+    eSessionEnded
   };
 
   void setupForm();

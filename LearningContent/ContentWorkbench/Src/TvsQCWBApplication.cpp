@@ -3,6 +3,7 @@
 #include "ContentWorkbench/TvsCWBStartup.h"
 #include "ContentWorkbench/TvsQCWBLoginWidget.h"
 #include "ContentWorkbench/TvsQCWBMainWindow.h"
+#include "ContentWorkbench/TvsQCWBSessionRenewal.h"
 #include "Core/TvsOpenApiRequestBuilder.h"
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Core/TvsQNetworkRequestHandler.h"
@@ -84,9 +85,10 @@ TvsRetCode TvsQCWBApplication::initialize(QSplashScreen* splash, const TvsParame
   if (finalOpenApi != parameters.constEnd())
     authServer = finalOpenApi->value(QStringLiteral("OpenApiAuthServer")).toString();
 
+  const QString authServerKey = QStringLiteral("[") + finalOpenApiSection(parameters) + QStringLiteral("] ") +
+                                QStringLiteral("OpenApiAuthServer");
   auto* loginDialog = new TvsQCWBLoginWidget(mNetworkRequestHandler, authServer, languageManager, nullptr);
-  loginDialog->setAuthServerSource(settingsFilePath(), QStringLiteral("[") + finalOpenApiSection(parameters) +
-                                                           QStringLiteral("] ") + QStringLiteral("OpenApiAuthServer"));
+  loginDialog->setAuthServerSource(settingsFilePath(), authServerKey);
   // Shown before the splash screen finishes on it: finish() waits until its window is on
   // screen, for up to a second when it is not shown yet.
   loginDialog->show();
@@ -97,6 +99,10 @@ TvsRetCode TvsQCWBApplication::initialize(QSplashScreen* splash, const TvsParame
     mMainWindow = new TvsQCWBMainWindow(mContentDataModel, nullptr, Qt::WindowFlags());
     mMainWindow->setWindowTitle(QCoreApplication::translate("TvsQCWBApplication", "TaLVeSSa Content Workbench"));
     mMainWindow->initialize(this, editorName, contentId);
+    // A server that restarts forgets the session: the login is offered again over the window,
+    // the author's unsaved work kept.
+    auto* renewal = new TvsQCWBSessionRenewal(mNetworkRequestHandler, authServer, languageManager, mMainWindow);
+    renewal->setAuthServerSource(settingsFilePath(), authServerKey);
     result = RET_SUCCESS;
   }
   delete loginDialog;

@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHostAddress>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +50,9 @@ const char* const cNetworkErrorText =
 const char* const cNoCredentialsText =
     QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "The authentication server answered without a user token and user "
                                             "path: it may not be an authentication server.");
+const char* const cSessionEndedText =
+    QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "The content server no longer knows your session: it may have been "
+                                            "restarted. Log in again, then save again: your unsaved changes are kept.");
 const char* const cAuthenticateText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Please authenticate yourself");
 const char* const cUsernameText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Username:");
 const char* const cPasswordText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Password:");
@@ -93,6 +95,8 @@ QString TvsQCWBLoginWidget::noticeText(Notice notice, const QString& detail)
     return translate(cNetworkErrorText).arg(detail);
   case eNoCredentialsInReply:
     return translate(cNoCredentialsText);
+  case eSessionEnded:
+    return translate(cSessionEndedText);
   case eWrongLogin:
   default:
     return translate(cWrongLoginText);
@@ -276,20 +280,15 @@ void TvsQCWBLoginWidget::showNotice(Notice notice, const QString& detail)
   mForm.mWrongLogLabel->show();
 }
 
+void TvsQCWBLoginWidget::showSessionEndedNotice()
+{
+  showNotice(eSessionEnded);
+}
+
 bool TvsQCWBLoginWidget::isAllowedAuthenticationAddress(const QUrl& address)
 {
-  if (!address.isValid() || address.host().isEmpty())
-    return false;
-  const QString scheme = address.scheme().toLower();
-  if (scheme == QLatin1String("https"))
-    return true;
-  if (scheme != QLatin1String("http"))
-    return false;
-  const QString host = address.host();
-  if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-    return true;
-  const QHostAddress hostAddress(host);
-  return !hostAddress.isNull() && hostAddress.isLoopback();
+  // The password goes where the token may go.
+  return TvsQNetworkRequestHandler::isSecureDestination(address);
 }
 
 void TvsQCWBLoginWidget::acceptedSlot()

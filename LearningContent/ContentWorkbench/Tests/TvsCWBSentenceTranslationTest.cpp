@@ -26,6 +26,10 @@ const Sentence cSentences[] = {
     {"TvsEditionToolsCommon", "Talvessa::TvsQContentEditorWidgetInterface", "FAILURE: %1 has not been saved on server"},
     {"TvsEditionToolsCommon", "Talvessa::TvsQContentEditorWidgetInterface",
      "FAILURE: %1 has not been saved to %2 (%3)"},
+    // The login offered again when the content server no longer knows the session.
+    {"ContentWorkbench", "TvsQCWBLoginWidget",
+     "The content server no longer knows your session: it may have been restarted. Log in again, then save again: "
+     "your unsaved changes are kept."},
     // The reports of Save Everything.
     {"ContentWorkbench", "TvsQCWBMainWidget", "Save Everything: 1 element sent, saved on server."},
     {"ContentWorkbench", "TvsQCWBMainWidget", "Save Everything: %1 elements sent, all saved on server."},
@@ -70,6 +74,12 @@ const Sentence cSentences[] = {
     {"TvsSmartLearningAtomEditor", "Talvessa::TvsQSmartLearningAtomEditorWidget", "%1 (Learning Objective)"},
     // The reason the network layer gives for a reply too large to keep.
     {"ContentWorkbench", "Talvessa::TvsQNetworkRequestHandler", "the reply is larger than %1 bytes"},
+    // Why the network layer refused to send a request, and what it adds when the server no
+    // longer knows the session.
+    {"ContentWorkbench", "Talvessa::TvsQNetworkRequestHandler",
+     "the user token is only sent over https or to this computer, not over %1 to %2"},
+    {"ContentWorkbench", "Talvessa::TvsQNetworkRequestHandler",
+     "%1: the content server no longer knows your session (it may have been restarted), log in again"},
     {"TvsSmartLearningAtomEditor", "Talvessa::TvsQSmartLearningAtomEditorWidget",
      "FAILURE: %1 could not be opened as a Learning Objective (%2)"},
     {"TvsLearningActionEditor", "Talvessa::TvsQLearningActionEditorWidget",

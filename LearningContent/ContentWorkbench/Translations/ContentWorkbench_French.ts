@@ -120,6 +120,10 @@
         <source>The authentication server cannot be reached: %1</source>
         <translation>Le serveur d&apos;authentification est injoignable : %1</translation>
     </message>
+    <message>
+        <source>The content server no longer knows your session: it may have been restarted. Log in again, then save again: your unsaved changes are kept.</source>
+        <translation>Le serveur de contenu ne connaît plus votre session : il a peut-être été redémarré. Reconnectez-vous, puis enregistrez à nouveau : vos modifications non enregistrées sont conservées.</translation>
+    </message>
 </context>
 <context>
     <name>TvsQCWBMainWidget</name>
@@ -314,6 +318,14 @@
     <message>
         <source>the server did not answer in time</source>
         <translation>le serveur n&apos;a pas répondu à temps</translation>
+    </message>
+    <message>
+        <source>the user token is only sent over https or to this computer, not over %1 to %2</source>
+        <translation>le jeton de l&apos;utilisateur n&apos;est envoyé que par https ou à cet ordinateur, pas par %1 à %2</translation>
+    </message>
+    <message>
+        <source>%1: the content server no longer knows your session (it may have been restarted), log in again</source>
+        <translation>%1 : le serveur de contenu ne connaît plus votre session (il a peut-être été redémarré), reconnectez-vous</translation>
     </message>
 </context>
 </TS>

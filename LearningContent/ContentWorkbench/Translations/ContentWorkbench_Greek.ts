@@ -120,6 +120,10 @@
         <source>The authentication server cannot be reached: %1</source>
         <translation>Ο διακομιστής ταυτοποίησης δεν είναι προσβάσιμος: %1</translation>
     </message>
+    <message>
+        <source>The content server no longer knows your session: it may have been restarted. Log in again, then save again: your unsaved changes are kept.</source>
+        <translation>Ο διακομιστής περιεχομένου δεν αναγνωρίζει πλέον τη συνεδρία σας: ίσως επανεκκινήθηκε. Συνδεθείτε ξανά και μετά αποθηκεύστε ξανά: οι μη αποθηκευμένες αλλαγές σας διατηρούνται.</translation>
+    </message>
 </context>
 <context>
     <name>TvsQCWBMainWidget</name>
@@ -314,6 +318,14 @@
     <message>
         <source>the server did not answer in time</source>
         <translation>ο διακομιστής δεν απάντησε εγκαίρως</translation>
+    </message>
+    <message>
+        <source>the user token is only sent over https or to this computer, not over %1 to %2</source>
+        <translation>το διακριτικό του χρήστη αποστέλλεται μόνο μέσω https ή σε αυτόν τον υπολογιστή, όχι μέσω %1 στο %2</translation>
+    </message>
+    <message>
+        <source>%1: the content server no longer knows your session (it may have been restarted), log in again</source>
+        <translation>%1: ο διακομιστής περιεχομένου δεν αναγνωρίζει πλέον τη συνεδρία σας (ίσως επανεκκινήθηκε), συνδεθείτε ξανά</translation>
     </message>
 </context>
 </TS>

@@ -120,6 +120,10 @@
         <source>The authentication server cannot be reached: %1</source>
         <translation>Il server di autenticazione non è raggiungibile: %1</translation>
     </message>
+    <message>
+        <source>The content server no longer knows your session: it may have been restarted. Log in again, then save again: your unsaved changes are kept.</source>
+        <translation>Il server dei contenuti non riconosce più la sessione: potrebbe essere stato riavviato. Accedere di nuovo, poi salvare di nuovo: le modifiche non salvate vengono conservate.</translation>
+    </message>
 </context>
 <context>
     <name>TvsQCWBMainWidget</name>
@@ -314,6 +318,14 @@
     <message>
         <source>the server did not answer in time</source>
         <translation>il server non ha risposto in tempo</translation>
+    </message>
+    <message>
+        <source>the user token is only sent over https or to this computer, not over %1 to %2</source>
+        <translation>il token dell&apos;utente viene inviato solo tramite https o a questo computer, non tramite %1 a %2</translation>
+    </message>
+    <message>
+        <source>%1: the content server no longer knows your session (it may have been restarted), log in again</source>
+        <translation>%1: il server dei contenuti non riconosce più la sessione (potrebbe essere stato riavviato), accedere di nuovo</translation>
     </message>
 </context>
 </TS>

@@ -120,6 +120,10 @@
         <source>The authentication server cannot be reached: %1</source>
         <translation>No se puede acceder al servidor de autenticación: %1</translation>
     </message>
+    <message>
+        <source>The content server no longer knows your session: it may have been restarted. Log in again, then save again: your unsaved changes are kept.</source>
+        <translation>El servidor de contenidos ya no conoce su sesión: puede que se haya reiniciado. Vuelva a iniciar sesión y guarde de nuevo: sus cambios sin guardar se conservan.</translation>
+    </message>
 </context>
 <context>
     <name>TvsQCWBMainWidget</name>
@@ -314,6 +318,14 @@
     <message>
         <source>the server did not answer in time</source>
         <translation>el servidor no respondió a tiempo</translation>
+    </message>
+    <message>
+        <source>the user token is only sent over https or to this computer, not over %1 to %2</source>
+        <translation>el token del usuario solo se envía por https o a este ordenador, no por %1 a %2</translation>
+    </message>
+    <message>
+        <source>%1: the content server no longer knows your session (it may have been restarted), log in again</source>
+        <translation>%1: el servidor de contenidos ya no conoce su sesión (puede que se haya reiniciado), vuelva a iniciar sesión</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,261 @@
+// The content server program restarted while the author works: it no longer knows the session,
+// refuses the save, and the login dialog is offered over the window; the author's changes stay,
+// and once logged in again the author saves them.
+
+#include "ContentWorkbench/TvsQCWBLoginWidget.h"
+#include "ContentWorkbench/TvsQCWBMainWidget.h"
+#include "ContentWorkbench/TvsQCWBSessionRenewal.h"
+#include "Core/TvsOpenApiRequestBuilder.h"
+#include "Core/TvsQLearningAction.h"
+#include "Core/TvsQLearningContentDataModel.h"
+#include "Core/TvsQNetworkRequestHandler.h"
+#include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
+#include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+#include "Support/TvsContentServerProcess.h"
+#include "Support/TvsEventLoopWaiting.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace Talvessa;
+using Talvessa::Testing::waitUntil;
+
+// Named, for the test programs are built as one unit with the other tests of the folder.
+namespace TvsQCWBSessionRenewalTests {
+
+const QString cUser = QStringLiteral("author");
+const QString cPassword = QStringLiteral("renewal-pa55");
+// The sample scenario's "Fold paper strips".
+const QString cActionId = QStringLiteral("5c0000000000000000000001");
+const QString cSessionEndedText = QStringLiteral("The content server no longer knows your session: it may have been "
+                                                 "restarted. Log in again, then save again: your unsaved changes are "
+                                                 "kept.");
+
+// The description the server holds, read by a program of its own with a login of its own.
+QString storedDescription(const TvsContentServerProcess& server)
+{
+  QNetworkAccessManager manager;
+  const QJsonObject login = server.logIn();
+  QNetworkRequest request(QUrl(server.getServerUrl("la") + QStringLiteral("/") + cActionId));
+  request.setRawHeader("X-User-Token", login.value(QStringLiteral("user_token")).toString().toUtf8());
+  request.setRawHeader("X-User-Path", login.value(QStringLiteral("user_path")).toString().toUtf8());
+  QNetworkReply* reply = manager.get(request);
+  QEventLoop loop;
+  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+  loop.exec();
+  const QString description =
+      QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("description")).toString();
+  delete reply;
+  return description;
+}
+
+class TvsQCWBSessionRenewalTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    if (!(TVS_CWB_HAS_LEARNING_ACTION_EDITOR))
+      GTEST_SKIP() << "the learning-action editor is not part of the build";
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    ASSERT_TRUE(mData.isValid());
+    mServer = std::make_unique<TvsContentServerProcess>(mData.path(), cUser, cPassword);
+    ASSERT_TRUE(mServer->start()) << mServer->getOutput().constData();
+    mHandler.initialize();
+    const QJsonObject credentials = mServer->logIn();
+    mHandler.setAuthCredentials(credentials.value(QStringLiteral("user_token")).toString(),
+                                credentials.value(QStringLiteral("user_path")).toString());
+    mBuilder.setServerUrl(mServer->getServerUrl("lg"), DT_LEARNING_GRAPH);
+    mBuilder.setServerUrl(mServer->getServerUrl("sla"), DT_SMART_LEARNING_ATOM);
+    mBuilder.setServerUrl(mServer->getServerUrl("la"), DT_LEARNING_ACTION);
+    mBuilder.setServerUrl(mServer->getServerUrl("lm"), DT_LEARNING_MATERIAL);
+    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
+    mWidget = std::make_unique<TvsQCWBMainWidget>(mModel.get());
+    mWidget->resize(1024, 768);
+    mWidget->show();
+    // As the program sets it up over its main window.
+    mRenewal = new TvsQCWBSessionRenewal(&mHandler, mServer->getLoginUrl(), nullptr, mWidget.get());
+  }
+
+  void TearDown() override
+  {
+    if (mWidget)
+      mWidget->closeAllTabs();
+    mWidget.reset();
+    mModel.reset();
+    mHandler.finalize();
+  }
+
+  // The server program ends and another one starts on the same port and data folder.
+  void restartServer()
+  {
+    const quint16 port = mServer->getPort();
+    mServer->stop();
+    ASSERT_TRUE(mServer->start({QStringLiteral("--port"), QString::number(port)})) << mServer->getOutput().constData();
+    ASSERT_EQ(mServer->getPort(), port);
+  }
+
+  QWidget* openTheActivity()
+  {
+    mWidget->openLearningActionEditor(cActionId);
+    QWidget* editor = nullptr;
+    const bool shown = waitUntil([&] {
+      editor = mWidget->findChild<QWidget*>(QStringLiteral("TvsQLearningActionEditorWidget"));
+      return editor != nullptr && mModel->getStore<TvsQLearningAction>()->hasBaseElement(cActionId) &&
+             description(editor)->findChild<QPushButton*>(QStringLiteral("mEditButton"))->isVisible();
+    });
+    if (!shown)
+      return nullptr;
+    QApplication::processEvents();
+    QObject::connect(qobject_cast<TvsQContentEditorWidgetInterface*>(editor),
+                     &TvsQContentEditorWidgetInterface::notifyInformation,
+                     [this](const QString& message) { mNotices.append(message); });
+    return editor;
+  }
+
+  static TvsQEditableLabelWidget* description(QWidget* editor)
+  {
+    return editor->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mDescriptionWidget"));
+  }
+  static QString shownDescription(QWidget* editor)
+  {
+    return description(editor)->findChild<QLabel*>(QStringLiteral("mLabel"))->text().remove(QChar(0x200B));
+  }
+
+  // Edits the description as the author does: its edit button, the text typed over the old
+  // one, its OK button.
+  static void type(QWidget* editor, const QString& text)
+  {
+    TvsQEditableLabelWidget* widget = description(editor);
+    QTest::mouseClick(widget->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+    auto* edit = widget->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+    QTest::mouseClick(widget->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+  }
+
+  // Clicks the editor's save button; the notice that answered it, or empty.
+  QString save(QWidget* editor)
+  {
+    const int before = mNotices.size();
+    QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("mSaveButton")), Qt::LeftButton);
+    if (!waitUntil([&] { return mNotices.size() > before; }, 60000))
+      return QString();
+    return mNotices.last();
+  }
+
+  // Runs `answer` on the login dialog once it is offered (it runs its own event loop, inside
+  // the wait for it), then waits until it has closed; false when none came.
+  bool answerTheOffer(const std::function<void(TvsQCWBLoginWidget&)>& answer)
+  {
+    bool answered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&]() {
+      TvsQCWBLoginWidget* dialog = mRenewal->getLoginDialog();
+      if (answered || !dialog || !dialog->isVisible())
+        return;
+      // First: the answer may run the event loop, and the timer with it.
+      answered = true;
+      ++mOffers;
+      answer(*dialog);
+    });
+    poll.start(10);
+    return waitUntil([&] { return answered && !mRenewal->getLoginDialog(); }, 60000);
+  }
+
+  static QString notice(TvsQCWBLoginWidget& dialog)
+  {
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("mWrongLogLabel"));
+    return label->isVisible() ? label->text() : QString();
+  }
+
+  static void logIn(TvsQCWBLoginWidget& dialog, const QString& password)
+  {
+    for (const char* name : {"mUsernameLineEdit", "mPasswordLineEdit"})
+      dialog.findChild<QLineEdit*>(QLatin1String(name))->clear();
+    QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("mUsernameLineEdit")), cUser);
+    QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("mPasswordLineEdit")), password);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+  }
+
+  QTemporaryDir mData;
+  std::unique_ptr<TvsContentServerProcess> mServer;
+  TvsQNetworkRequestHandler mHandler;
+  TvsOpenApiRequestBuilder mBuilder;
+  std::unique_ptr<TvsQLearningContentDataModel> mModel;
+  std::unique_ptr<TvsQCWBMainWidget> mWidget;
+  TvsQCWBSessionRenewal* mRenewal = nullptr;
+  QStringList mNotices;
+  int mOffers = 0;
+};
+
+TEST_F(TvsQCWBSessionRenewalTest, ASaveRefusedAfterTheServerRestartedOffersTheLoginAndKeepsTheChanges)
+{
+  QWidget* editor = openTheActivity();
+  ASSERT_NE(editor, nullptr);
+  type(editor, QStringLiteral("Written before the restart"));
+  ASSERT_TRUE(save(editor).startsWith(QStringLiteral("SUCCESS: "))) << mNotices.join('\n').toStdString();
+
+  ASSERT_NO_FATAL_FAILURE(restartServer());
+  const QString edit = QStringLiteral("Written after the restart");
+  type(editor, edit);
+
+  // The save is refused, and the author is told why; the login is offered. The author first
+  // declines it: the program goes on, the change kept.
+  const QString refusal = save(editor);
+  EXPECT_FALSE(refusal.startsWith(QStringLiteral("SUCCESS: ")));
+  EXPECT_TRUE(refusal.contains(QStringLiteral("the content server no longer knows your session")))
+      << refusal.toStdString();
+  QString offered;
+  ASSERT_TRUE(answerTheOffer([&](TvsQCWBLoginWidget& dialog) {
+    offered = notice(dialog);
+    dialog.findChild<QPushButton*>(QStringLiteral("mCancelButton"))->click();
+  })) << "no login offered";
+  EXPECT_EQ(offered.toStdString(), cSessionEndedText.toStdString());
+  EXPECT_EQ(shownDescription(editor).toStdString(), edit.toStdString());
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(cActionId));
+  EXPECT_EQ(storedDescription(*mServer).toStdString(), "Written before the restart");
+
+  // Saving again is refused again, and the login offered again. A wrong password is told as
+  // such, its own refusal offering no second dialog; the right one logs in.
+  EXPECT_TRUE(save(editor).contains(QStringLiteral("the content server no longer knows your session")));
+  QString afterWrongPassword;
+  ASSERT_TRUE(answerTheOffer([&](TvsQCWBLoginWidget& dialog) {
+    logIn(dialog, QStringLiteral("not-the-password"));
+    waitUntil([&] { return notice(dialog) != cSessionEndedText; }, 60000);
+    afterWrongPassword = notice(dialog);
+    logIn(dialog, cPassword);
+  })) << "no login offered";
+  EXPECT_EQ(afterWrongPassword.toStdString(), "Wrong login or password, please retry...");
+  EXPECT_EQ(mOffers, 2);
+  EXPECT_EQ(shownDescription(editor).toStdString(), edit.toStdString());
+  EXPECT_EQ(storedDescription(*mServer).toStdString(), "Written before the restart");
+
+  // Logged in again, the author saves the change kept all along.
+  EXPECT_TRUE(save(editor).startsWith(QStringLiteral("SUCCESS: "))) << mNotices.join('\n').toStdString();
+  EXPECT_EQ(storedDescription(*mServer).toStdString(), edit.toStdString());
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cActionId));
+  QApplication::processEvents();
+  EXPECT_EQ(mOffers, 2);
+  EXPECT_EQ(mRenewal->getLoginDialog(), nullptr);
+}
+
+} // namespace TvsQCWBSessionRenewalTests

@@ -179,9 +179,18 @@ private:
   OvFoundation::OvVec3<double> mReadScale;
   bool mReadScaleValid;
   // The calls under way that write the camera, innermost first: a listener of the camera may
-  // end the manipulator, whose end marks them so that they read nothing of it after.
+  // end the manipulator, whose end marks them so that they read nothing of it after. They
+  // belong to the manipulator whose calls opened them: a copy (one made by such a listener,
+  // say) starts with none, and an assignment keeps the target's own.
   struct OvWriteScope;
-  OvWriteScope* mWriteScopes = nullptr;
+  struct OvWriteScopes
+  {
+    OvWriteScopes() = default;
+    OvWriteScopes(const OvWriteScopes&) {}
+    OvWriteScopes& operator=(const OvWriteScopes&) { return *this; }
+    OvWriteScope* innermost = nullptr;
+  };
+  OvWriteScopes mWriteScopes;
   // The frame last written to the camera, the scale it was written with and the copy (right,
   // up, forward, eye) it was made from, while no other write followed.
   OvFoundation::OvMat4<double> mWrittenFrame;

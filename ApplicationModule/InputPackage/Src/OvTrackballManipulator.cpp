@@ -163,14 +163,14 @@ struct OvTrackballManipulator::OvWriteScope
 {
   explicit OvWriteScope(OvTrackballManipulator& manipulator)
     : manipulator(manipulator)
-    , outer(manipulator.mWriteScopes)
+    , outer(manipulator.mWriteScopes.innermost)
   {
-    manipulator.mWriteScopes = this;
+    manipulator.mWriteScopes.innermost = this;
   }
   ~OvWriteScope()
   {
     if (!ended)
-      manipulator.mWriteScopes = outer;
+      manipulator.mWriteScopes.innermost = outer;
   }
   OvWriteScope(const OvWriteScope&) = delete;
   OvWriteScope& operator=(const OvWriteScope&) = delete;
@@ -182,7 +182,7 @@ struct OvTrackballManipulator::OvWriteScope
 
 OvTrackballManipulator::~OvTrackballManipulator()
 {
-  for (OvWriteScope* scope = mWriteScopes; scope != nullptr; scope = scope->outer)
+  for (OvWriteScope* scope = mWriteScopes.innermost; scope != nullptr; scope = scope->outer)
     scope->ended = true;
 }
 

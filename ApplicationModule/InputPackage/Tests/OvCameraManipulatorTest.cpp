@@ -1203,4 +1203,94 @@ TEST_F(OvCameraManipulatorTest, ATrackballEndedByTheCameraItMovesStopsTheStep)
   }
 }
 
+// A listener of the camera may copy the trackball while the trackball is writing the camera (to
+// keep a second view's manipulator in step, say). The copy takes none of the calls under way:
+// ending the copy there leaves the framing going on, and a copy that outlives the event, or
+// the trackball it was made from, ends later without touching the calls that have returned.
+TEST_F(OvCameraManipulatorTest, ACopyMadeDuringTheTrackballsWriteTakesNoneOfItsCalls)
+{
+  class OvCopyingListener : public OvFoundation::OvHasSlots
+  {
+  public:
+    void onModified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType type, const std::string&,
+                    unsigned)
+    {
+      if (type == OvFoundation::eObjectDestroyed || mCopied)
+        return;
+      mCopied = true;
+      mCopy = new OvOpenTrackball(**mTrackball);
+      if (mEndCopy) {
+        mCopy->destroy();
+        mCopy = nullptr;
+      }
+      if (mEndOriginal) {
+        (*mTrackball)->destroy();
+        *mTrackball = nullptr;
+      }
+    }
+    OvOpenTrackball** mTrackball = nullptr;
+    bool mEndCopy = false;
+    bool mEndOriginal = false;
+    bool mCopied = false;
+    OvOpenTrackball* mCopy = nullptr;
+  };
+  const OvFoundation::OvSphere<double> sphere(OvVec3<double>(5, 0, 0), 1.0);
+  // The framing as a trackball that nobody copies gives it.
+  OvCameraShape* reference = new OvCameraShape;
+  reference->mWorld.setTranslation(OvVec3<double>(0, 0, 10));
+  mTrackball->setObject(reference);
+  mTrackball->focusPerspective(sphere);
+  const OvMat4<double> framed = reference->mWorld;
+  mTrackball->setObject(nullptr);
+  reference->destroy();
+  const struct
+  {
+    const char* name;
+    bool endCopy;
+    bool endOriginal;
+  } cases[] = {
+      {"the copy ended at once", true, false},
+      {"the copy outliving the framing", false, false},
+      {"the copy outliving the trackball it was made from", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvCameraShape* camera = new OvCameraShape;
+    camera->mWorld.setTranslation(OvVec3<double>(0, 0, 10));
+    OvOpenTrackball* trackball = new OvOpenTrackball;
+    trackball->setView(mView);
+    trackball->setObject(camera);
+    OvCopyingListener listener;
+    listener.mTrackball = &trackball;
+    listener.mEndCopy = c.endCopy;
+    listener.mEndOriginal = c.endOriginal;
+    camera->editModifiedSignal().connect(
+        OvFoundation::OvSlot4<OvCopyingListener, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
+                              const std::string&, unsigned>(&listener, &OvCopyingListener::onModified));
+    // The first write of the framing is its front view: the copy is made there.
+    if (trackball != nullptr)
+      trackball->focusPerspective(sphere);
+    ASSERT_TRUE(listener.mCopied);
+    if (!c.endOriginal) {
+      EXPECT_EQ(camera->mWorld, framed);
+    }
+    // The copy drives the camera on its own, then ends.
+    if (listener.mCopy != nullptr) {
+      const OvVec3<double> before = camera->mWorld.getTranslation();
+      listener.mCopy->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonPressed, 100, 50, 1));
+      listener.mCopy->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, 100, 50, 1));
+      EXPECT_TRUE(listener.mCopy->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, 130, 50, 1)));
+      EXPECT_NE(camera->mWorld.getTranslation(), before);
+      listener.mCopy->destroy();
+    }
+    // The trackball copied goes on as before.
+    if (trackball != nullptr) {
+      trackball->focusFront(sphere);
+      EXPECT_EQ(camera->mWorld.getTranslation(), OvVec3<double>(5, 0, 1));
+      trackball->destroy();
+    }
+    camera->destroy();
+  }
+}
+
 } // namespace OvCameraManipulatorTestCases

@@ -99,7 +99,7 @@ public:
   // Create and destroy the singleton; each does nothing when repeated.
   static void initializeClass();
   static void finalizeClass();
-  // The instance made by initializeClass.
+  // The instance made by initializeClass; without one, initializeClass runs first.
   static OvDeviceManager& get();
   static bool isCreated() { return msInstance != nullptr; }
 

@@ -140,6 +140,12 @@ void OvDeviceManager::destroy()
 
 OvDeviceManager& OvDeviceManager::get()
 {
+  // Asked before the library's start, after its end or after destroy: the class starts as
+  // the start-up starts it, so that the caller gets a manager and finalizeClass ends it.
+  if (msInstance == nullptr) {
+    msIsClassInitialized = false;
+    initializeClass();
+  }
   return *msInstance;
 }
 

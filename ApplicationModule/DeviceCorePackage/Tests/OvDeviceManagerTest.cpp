@@ -605,6 +605,35 @@ TEST_F(OvDeviceManagerTest, AManagerEndedByDestroyIsMadeAgainByInitializeClass)
   EXPECT_TRUE(OvDeviceManager::isCreated());
 }
 
+// get() without a manager (before the class starts, after it ends, after destroy) starts the
+// class as initializeClass does: a named manager with the records detected, which the next
+// initializeClass keeps and finalizeClass ends.
+TEST_F(OvDeviceManagerTest, GetWithoutAManagerStartsTheClass)
+{
+  const struct
+  {
+    const char* name;
+    void (*end)();
+  } cases[] = {
+      {"the class ended", [] { OvDeviceManager::finalizeClass(); }},
+      {"the manager destroyed", [] { OvDeviceManager::get().destroy(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.end();
+    ASSERT_FALSE(OvDeviceManager::isCreated());
+    OvDeviceManager& made = OvDeviceManager::get();
+    ASSERT_TRUE(OvDeviceManager::isCreated());
+    EXPECT_EQ(made.getName(), "OvDeviceManagerTask");
+    EXPECT_EQ(made.getDeviceInfoVector().size(), 5u);
+    OvDeviceManager::initializeClass();
+    EXPECT_EQ(&OvDeviceManager::get(), &made);
+    OvDeviceManager::finalizeClass();
+    EXPECT_FALSE(OvDeviceManager::isCreated());
+    OvDeviceManager::initializeClass();
+  }
+}
+
 class OvDeviceManagerDeathTest : public OvDeviceManagerTest
 {
 };

@@ -53,6 +53,8 @@ public:
 
 protected:
   OvCameraManipulator();
+  // The copy watches the camera's end itself, as the original does.
+  OvCameraManipulator(const OvCameraManipulator& other);
   ~OvCameraManipulator() override;
 
   // An object with the six attributes, asked in the order above.

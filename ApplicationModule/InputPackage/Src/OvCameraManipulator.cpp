@@ -40,6 +40,26 @@ OvCameraManipulator::OvCameraManipulator()
 {
 }
 
+OvCameraManipulator::OvCameraManipulator(const OvCameraManipulator& other)
+  : OvManipulator(other)
+  , mNearAttribute(other.mNearAttribute)
+  , mFarAttribute(other.mFarAttribute)
+  , mVerticalApertureAttribute(other.mVerticalApertureAttribute)
+  , mLocalFrameAttribute(other.mLocalFrameAttribute)
+  , mWorldFrameAttribute(other.mWorldFrameAttribute)
+  , mOrthographicAttribute(other.mOrthographicAttribute)
+  , mDoubleAttributes{other.mDoubleAttributes[0], other.mDoubleAttributes[1], other.mDoubleAttributes[2]}
+  , mUseLocalFrame(other.mUseLocalFrame)
+  , mConnectedCamera(nullptr)
+{
+  // The original's slot tells the original only: without its own the copy would keep the
+  // camera past its end and then write into it.
+  if (other.mConnectedCamera != nullptr) {
+    other.mConnectedCamera->editModifiedSignal().connect(OvCameraSlot(this, &OvCameraManipulator::cameraModifiedSlot));
+    mConnectedCamera = other.mConnectedCamera;
+  }
+}
+
 OvCameraManipulator::~OvCameraManipulator()
 {
   disconnectCamera();

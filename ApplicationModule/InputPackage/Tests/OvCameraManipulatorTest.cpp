@@ -1293,4 +1293,52 @@ TEST_F(OvCameraManipulatorTest, ACopyMadeDuringTheTrackballsWriteTakesNoneOfItsC
   }
 }
 
+// A copy of a trackball, made between events or by a listener of the camera as the trackball
+// writes it, lets go of the camera as the camera ends, as the trackball itself does: neither
+// reads nor writes the camera after, and both end without touching it.
+TEST_F(OvCameraManipulatorTest, ACopyOfATrackballLetsGoOfTheCameraAsTheCameraEnds)
+{
+  class OvCopyingListener : public OvFoundation::OvHasSlots
+  {
+  public:
+    void onModified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType type, const std::string&,
+                    unsigned)
+    {
+      if (type != OvFoundation::eAttributeModified || mCopy != nullptr)
+        return;
+      mCopy = new OvOpenTrackball(*mTrackball);
+    }
+    OvOpenTrackball* mTrackball = nullptr;
+    OvOpenTrackball* mCopy = nullptr;
+  };
+  for (const bool duringTheWrite : {false, true}) {
+    SCOPED_TRACE(duringTheWrite ? "a copy made as the camera announces its frame" : "a copy made between events");
+    OvCameraShape* camera = new OvCameraShape;
+    camera->mWorld.setTranslation(OvVec3<double>(0, 0, 10));
+    OvOpenTrackball* trackball = new OvOpenTrackball;
+    trackball->setView(mView);
+    trackball->setObject(camera);
+    OvCopyingListener listener;
+    listener.mTrackball = trackball;
+    if (duringTheWrite) {
+      camera->editModifiedSignal().connect(
+          OvFoundation::OvSlot4<OvCopyingListener, const OvFoundation::OvObject*,
+                                OvFoundation::OvObjectModificationType, const std::string&, unsigned>(
+              &listener, &OvCopyingListener::onModified));
+      trackball->focusFront(OvFoundation::OvSphere<double>(OvVec3<double>(5, 0, 0), 1.0));
+    } else {
+      listener.mCopy = new OvOpenTrackball(*trackball);
+    }
+    OvOpenTrackball* copy = listener.mCopy;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getObject(), camera);
+    camera->destroy();
+    EXPECT_EQ(trackball->getObject(), nullptr);
+    ASSERT_EQ(copy->getObject(), nullptr);
+    EXPECT_FALSE(copy->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonPressed, 100, 50, 1)));
+    copy->destroy();
+    trackball->destroy();
+  }
+}
+
 } // namespace OvCameraManipulatorTestCases

@@ -555,8 +555,18 @@ TEST_F(OvLuaValueTypesTest, DatesTimesAndTheirCombination)
   expectTexts({{"type(tostring(Date(2019, 13, 40)))", "string"},
                {"type(tostring(Date(0, 0, 0)))", "string"},
                {"type(tostring(DateTime(4294967295, 4294967295, 4294967295, 1, 1, 1, 1)))", "string"},
-               {"Time(4294967295, 0, 0, 0):getTime() > 86400", "true"},
+               {"Time(1193046, 0, 0, 0):getTime() > 86400", "true"},
                {"Time(0, 0, 0, 1500)", "1.500"}});
+  // A clock of more whole seconds than a time is set with is reported and gives no time,
+  // rather than wrapping to some other.
+  {
+    OvFoundation::Testing::OvReportCollector reports;
+    reports.install(16);
+    expectNumbers({{"Time(4294967295, 0, 0, 0):getTime()", 0}});
+    EXPECT_EQ((std::vector<std::string>{"OvTime: the clock 4294967295:0:0.0 counts 15461882262000 whole seconds, "
+                                        "past the 4294967295 a time is set with; the time is left as it was"}),
+              reports.take());
+  }
   // Parts are truncated toward zero; a part no unsigned 32-bit number holds is refused, not
   // wrapped to a far other date or time, and changes nothing.
   expectTexts({{"Date(2019.9, 2.5, 28.99)", "28/2/2019"},

@@ -53,6 +53,9 @@ signals:
   void edgeCreated(OvQGraphEdge* pEdge);
   // Also when the graph refused the target: the edge then has no target node.
   void edgeConnected(OvQGraphEdge* pEdge, const QPoint& pGlobalMousePos);
+  // A right drag from a node ended on that same node: its rubber-band edge is deleted already.
+  // Listeners tell the author why no edge was drawn.
+  void edgeDroppedOnItsSource(OvQGraphNode* pNode, const QPoint& pGlobalMousePos);
 
 protected slots:
   void contextMenuTriggeredSlot(QAction* pAction);

@@ -240,12 +240,18 @@ void OvQGraphEditorView::mouseReleaseEvent(QMouseEvent* event)
       mCurrentEdge = nullptr;
     }
   } else {
+    OvQGraphNode* source = nullptr;
     if (mCurrentEdge != nullptr) {
+      source = mCurrentEdge->getSourceNode();
       mGraph->removeEdge(mCurrentEdge);
       mCurrentEdge = nullptr;
     }
     if (delta.manhattanLength() == 0)
       runContextMenu(event->globalPos(), top);
+    else if (source != nullptr && top == source)
+      // Dragged back onto the node it left: the edge went without a word, as if the gesture had
+      // not been seen.
+      emit edgeDroppedOnItsSource(source, event->globalPos());
   }
   mPressedItem = nullptr;
   mPressPosition = QPoint(0, 0);

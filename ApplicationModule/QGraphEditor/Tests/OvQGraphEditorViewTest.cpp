@@ -313,6 +313,39 @@ TEST_P(OvQGraphEditorViewDropTest, ARightDragEndingElsewhereLeavesNoEdge)
 INSTANTIATE_TEST_SUITE_P(Targets, OvQGraphEditorViewDropTest, ::testing::Values("SourceNode", "EmptySpace", "Edge"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
+// A right drag that leaves a node and comes back onto it draws nothing; the view says so, with the
+// node and the release point, so that the editor can tell the author why. Only that gesture does:
+// a click opens the menu instead, and other drops have their own answers.
+TEST_F(OvQGraphEditorViewTest, ARightDragBackOntoItsSourceIsReported)
+{
+  struct Row
+  {
+    const char* name;
+    QPoint release; // from A's centre
+    bool reported;
+  };
+  const Row rows[] = {
+      {"BackOntoTheSource", QPoint(5, 4), true},
+      {"ClickWithoutMoving", QPoint(0, 0), false},
+      {"EmptySpace", QPoint(0, 120), false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QSignalSpy dropped(&mView, &OvQGraphEditorView::edgeDroppedOnItsSource);
+    const QPoint drop = at(mA) + row.release;
+    press(at(mA), Qt::RightButton);
+    move(at(mA) + QPoint(60, 50), Qt::RightButton);
+    move(drop, Qt::RightButton);
+    release(drop, Qt::RightButton);
+    EXPECT_TRUE(mView.getGraph()->getAllEdges().isEmpty());
+    ASSERT_EQ(dropped.size(), row.reported ? 1 : 0);
+    if (row.reported) {
+      EXPECT_EQ(dropped[0][0].value<OvQGraphNode*>(), mA);
+      EXPECT_EQ(dropped[0][1].toPoint(), mView.viewport()->mapToGlobal(drop));
+    }
+  }
+}
+
 TEST_F(OvQGraphEditorViewTest, ALeftDragOnEmptySpacePansWithTheClosedHand)
 {
   const int horizontal = mView.horizontalScrollBar()->value();

@@ -181,6 +181,13 @@ TvsQLearningActionMaterializationEditorWidget::TvsQLearningActionMaterialization
                               &TvsQLearningActionMaterializationEditorWidget::edgeConnectedSlot));
   mConnections.append(connect(view, &OvQGraphEditorView::itemDoubleClicked, this,
                               &TvsQLearningActionMaterializationEditorWidget::itemDoubleClickedSlot));
+  // An edge dragged back onto the node it left was dropped without a word: the author is told
+  // why, as for the other edges refused.
+  mConnections.append(
+      connect(view, &OvQGraphEditorView::edgeDroppedOnItsSource, this, [this](OvQGraphNode*, const QPoint& at) {
+        if (shownMaterialization() != nullptr)
+          showToolTipAt(at, tr("No edge: an edge cannot start and end on the same node."), graphView());
+      }));
 }
 
 TvsQLearningActionMaterializationEditorWidget::~TvsQLearningActionMaterializationEditorWidget()

@@ -1022,6 +1022,55 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, DrawnEdgesFollowTheRul
   EXPECT_EQ(edge.target, cM1);
 }
 
+// An edge dragged from a node back onto it is not drawn, and the author is told why where it
+// was dropped, in the language of the interface: it went without a word.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AnEdgeDraggedBackOntoItsNodeIsRefusedWithItsReason)
+{
+  mat()->setLearningMaterialNode(cM1, "Song", "A song", {"Audio"}, {});
+  mat()->setConditionNode(cC1, cVisual);
+  struct Row
+  {
+    const char* language;
+    const char* translation; // empty: English
+    const char* refusal;
+  };
+  const Row rows[] = {
+      {"English", "", "No edge: an edge cannot start and end on the same node."},
+      {"French", "TvsLearningActionMaterializationEditor_French.qm",
+       "Liaison impossible : un lien ne peut pas commencer et finir sur le même nœud."},
+      {"Greek", "TvsLearningActionMaterializationEditor_Greek.qm",
+       "Δεν είναι δυνατή η σύνδεση: μια σύνδεση δεν μπορεί να αρχίζει και να τελειώνει στον ίδιο κόμβο."},
+      {"Italian", "TvsLearningActionMaterializationEditor_Italian.qm",
+       "Collegamento impossibile: un collegamento non può iniziare e finire sullo stesso nodo."},
+      {"Spanish", "TvsLearningActionMaterializationEditor_Spanish.qm",
+       "No se puede enlazar: un enlace no puede empezar y terminar en el mismo nodo."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.language);
+    QTranslator translator;
+    if (*row.translation != '\0') {
+      ASSERT_TRUE(translator.load(QString::fromLocal8Bit(TVS_TRANSLATIONS_DIR) + QString::fromLatin1(row.translation)));
+      QCoreApplication::installTranslator(&translator);
+    }
+    mEditor->open(mAction);
+    for (const QString& id : {cC1, cM1}) {
+      SCOPED_TRACE(id.toStdString());
+      QToolTip::hideText();
+      const QPoint start = driver().at(node(id));
+      const QPoint drop = start + QPoint(4, 3);
+      driver().send(QEvent::MouseButtonPress, start, Qt::RightButton, Qt::RightButton);
+      driver().send(QEvent::MouseMove, start + QPoint(90, 70), Qt::NoButton, Qt::RightButton);
+      driver().send(QEvent::MouseMove, drop, Qt::NoButton, Qt::RightButton);
+      driver().send(QEvent::MouseButtonRelease, drop, Qt::RightButton, Qt::NoButton);
+      EXPECT_TRUE(mEditor->graph()->getAllEdges().isEmpty());
+      EXPECT_TRUE(mat()->getEdges().isEmpty());
+      expectToolTipAt(mEditor->view()->viewport()->mapToGlobal(drop), QString::fromUtf8(row.refusal));
+    }
+    QToolTip::hideText();
+    QCoreApplication::removeTranslator(&translator);
+  }
+}
+
 // Deleting view edge "1" removes materialization edge "1" only; the next drawn edge takes
 // an identifier that no edge of the materialization holds, also one the view does not show.
 TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, DeletedEdgesGoAndNewEdgesTakeAFreeIdentifier)

@@ -102,6 +102,10 @@
         <translation>Liaison impossible : ces deux éléments sont déjà reliés.</translation>
     </message>
     <message>
+        <source>No edge: an edge cannot start and end on the same node.</source>
+        <translation>Liaison impossible : un lien ne peut pas commencer et finir sur le même nœud.</translation>
+    </message>
+    <message>
         <source>%1 is in this Learning Activity already</source>
         <translation>« %1 » figure déjà dans cette activité d&apos;apprentissage</translation>
     </message>

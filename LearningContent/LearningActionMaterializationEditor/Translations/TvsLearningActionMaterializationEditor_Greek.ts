@@ -102,6 +102,10 @@
         <translation>Δεν είναι δυνατή η σύνδεση: αυτά τα δύο είναι ήδη συνδεδεμένα.</translation>
     </message>
     <message>
+        <source>No edge: an edge cannot start and end on the same node.</source>
+        <translation>Δεν είναι δυνατή η σύνδεση: μια σύνδεση δεν μπορεί να αρχίζει και να τελειώνει στον ίδιο κόμβο.</translation>
+    </message>
+    <message>
         <source>%1 is in this Learning Activity already</source>
         <translation>Το «%1» υπάρχει ήδη σε αυτήν τη μαθησιακή δραστηριότητα</translation>
     </message>

@@ -102,6 +102,10 @@
         <translation>Collegamento impossibile: questi due sono già collegati.</translation>
     </message>
     <message>
+        <source>No edge: an edge cannot start and end on the same node.</source>
+        <translation>Collegamento impossibile: un collegamento non può iniziare e finire sullo stesso nodo.</translation>
+    </message>
+    <message>
         <source>%1 is in this Learning Activity already</source>
         <translation>«%1» è già in questa attività di apprendimento</translation>
     </message>

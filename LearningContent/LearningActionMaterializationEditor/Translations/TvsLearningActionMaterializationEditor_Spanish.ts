@@ -102,6 +102,10 @@
         <translation>No se puede enlazar: estos dos ya están unidos.</translation>
     </message>
     <message>
+        <source>No edge: an edge cannot start and end on the same node.</source>
+        <translation>No se puede enlazar: un enlace no puede empezar y terminar en el mismo nodo.</translation>
+    </message>
+    <message>
         <source>%1 is in this Learning Activity already</source>
         <translation>«%1» ya está en esta actividad de aprendizaje</translation>
     </message>

@@ -5,6 +5,7 @@
 #include "ui_TvsQLearningGraphEditorWidget.h"
 #include "LearningGraphEditor/Src/TvsRepaintPacer.h"
 #include "EditionToolsCommon/TvsNodeFont.h"
+#include "EditionToolsCommon/TvsViewFitting.h"
 
 #include "QGraphEditor/OvQGraph.h"
 #include "QGraphEditor/OvQGraphEdge.h"
@@ -176,6 +177,13 @@ void TvsQLearningGraphEditorWidget::connectWidgets()
   connect(view, &OvApplication::OvQGraphEditorView::edgeCreated, this, &Self::edgeCreatedSlot);
   connect(view, &OvApplication::OvQGraphEditorView::edgeConnected, this, &Self::edgeConnectedSlot);
   connect(view, &OvApplication::OvQGraphEditorView::itemDoubleClicked, this, &Self::itemDoubleClickedSlot);
+  // An edge dragged back onto the node it left was dropped without a word: the author is told
+  // why, as for the other edges refused.
+  connect(view, &OvApplication::OvQGraphEditorView::edgeDroppedOnItsSource, this,
+          [this](OvApplication::OvQGraphNode*, const QPoint& at) {
+            if (mLearningGraph != nullptr)
+              showToolTipAt(at, tr("No edge: an edge cannot start and end on the same node."), mUi->mGraphEditorWidget);
+          });
 }
 
 void TvsQLearningGraphEditorWidget::clear()

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTranslator>
 #include <QToolTip>
 
 #include <cmath>
@@ -991,6 +992,47 @@ void answerWeight(QWidget* modal, const QString& typed, double* startValue, QPoi
   spin->selectAll();
   QTest::keyClicks(spin, typed);
   clickStandardButton(dialog, QDialogButtonBox::Ok);
+}
+
+// An edge dragged from a node back onto it is not drawn, and the author is told why where it
+// was dropped, in the language of the interface, as in the activity's editor: it went without a
+// word.
+TEST_F(TvsQLearningGraphEditorWidgetTest, AnEdgeDraggedBackOntoItsNodeIsRefusedWithItsReason)
+{
+  putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write")}}, {},
+           {});
+  openAndWait(cGraph);
+  OvQGraphNode* goalA = mEditor->findNode(cGoalA);
+  ASSERT_NE(goalA, nullptr);
+  TvsQLearningGraph* graph = editedGraph();
+  const QPair<const char*, const char*> rows[] = {
+      {"", "No edge: an edge cannot start and end on the same node."},
+      {"French", "Pas d'arête : une arête ne peut pas commencer et finir sur le même nœud."},
+      {"Greek", "Καμία ακμή: μια ακμή δεν μπορεί να αρχίζει και να τελειώνει στον ίδιο κόμβο."},
+      {"Italian", "Nessun arco: un arco non può iniziare e finire sullo stesso nodo."},
+      {"Spanish", "Sin arista: una arista no puede empezar y terminar en el mismo nodo."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(*row.first != '\0' ? row.first : "English");
+    QTranslator translator;
+    if (*row.first != '\0') {
+      ASSERT_TRUE(translator.load(QStringLiteral(TVS_TRANSLATIONS_DIR "TvsLearningGraphEditor_") +
+                                  QString::fromLatin1(row.first) + QStringLiteral(".qm")));
+      QCoreApplication::installTranslator(&translator);
+    }
+    QToolTip::hideText();
+    const QPoint start = viewportPos(goalA);
+    const QPoint drop = start + QPoint(4, 3);
+    QTest::mousePress(viewport(), Qt::RightButton, {}, start);
+    QTest::mouseMove(viewport(), start + QPoint(0, 200));
+    QTest::mouseMove(viewport(), drop);
+    QTest::mouseRelease(viewport(), Qt::RightButton, {}, drop);
+    EXPECT_TRUE(drawing()->getAllEdges().isEmpty());
+    EXPECT_TRUE(graph->getEdges().isEmpty());
+    expectToolTipAt(viewport()->mapToGlobal(drop), QString::fromUtf8(row.second));
+    QToolTip::hideText();
+    QCoreApplication::removeTranslator(&translator);
+  }
 }
 
 TEST_F(TvsQLearningGraphEditorWidgetTest, DrawnEdgesStayOnlyWhereTheGraphAllowsThem)

@@ -222,6 +222,10 @@ Faites glisser d&apos;un nœud à un autre avec le bouton droit de la souris pou
         <translation>Pas d&apos;arête : ces deux nœuds sont déjà reliés.</translation>
     </message>
     <message>
+        <source>No edge: an edge cannot start and end on the same node.</source>
+        <translation>Pas d&apos;arête : une arête ne peut pas commencer et finir sur le même nœud.</translation>
+    </message>
+    <message>
         <source>No edge: an edge may leave a Learning objective but never end on one.</source>
         <translation>Pas d&apos;arête : une arête peut partir d&apos;un objectif d&apos;apprentissage mais jamais y aboutir.</translation>
     </message>

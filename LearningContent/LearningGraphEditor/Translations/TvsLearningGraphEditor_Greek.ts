@@ -222,6 +222,10 @@ Drag and drop from a node to another with the right mouse button to create an ed
         <translation>Καμία ακμή: αυτοί οι δύο είναι ήδη συνδεδεμένοι.</translation>
     </message>
     <message>
+        <source>No edge: an edge cannot start and end on the same node.</source>
+        <translation>Καμία ακμή: μια ακμή δεν μπορεί να αρχίζει και να τελειώνει στον ίδιο κόμβο.</translation>
+    </message>
+    <message>
         <source>No edge: an edge may leave a Learning objective but never end on one.</source>
         <translation>Καμία ακμή: μια ακμή μπορεί να ξεκινά από έναν μαθησιακό στόχο αλλά ποτέ να καταλήγει σε έναν.</translation>
     </message>

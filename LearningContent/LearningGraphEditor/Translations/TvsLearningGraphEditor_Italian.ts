@@ -222,6 +222,10 @@ Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arc
         <translation>Nessun arco: questi due sono già collegati.</translation>
     </message>
     <message>
+        <source>No edge: an edge cannot start and end on the same node.</source>
+        <translation>Nessun arco: un arco non può iniziare e finire sullo stesso nodo.</translation>
+    </message>
+    <message>
         <source>No edge: an edge may leave a Learning objective but never end on one.</source>
         <translation>Nessun arco: un arco può partire da un obiettivo di apprendimento ma mai terminare su uno.</translation>
     </message>

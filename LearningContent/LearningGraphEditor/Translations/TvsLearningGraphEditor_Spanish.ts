@@ -222,6 +222,10 @@ Arrastre de un nodo a otro con el botón derecho del ratón para crear una arist
         <translation>Sin arista: estos dos ya están unidos.</translation>
     </message>
     <message>
+        <source>No edge: an edge cannot start and end on the same node.</source>
+        <translation>Sin arista: una arista no puede empezar y terminar en el mismo nodo.</translation>
+    </message>
+    <message>
         <source>No edge: an edge may leave a Learning objective but never end on one.</source>
         <translation>Sin arista: una arista puede salir de un objetivo de aprendizaje pero nunca terminar en uno.</translation>
     </message>

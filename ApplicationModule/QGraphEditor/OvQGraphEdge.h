@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QGraphicsItem>
 #include <QList>
+#include <QPainterPath>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
@@ -69,6 +70,9 @@ public:
   // off a node or an arrow head that lay there, or, on a line too short for that, away from the
   // line beside its middle. Empty before the first refresh with two distinct ends.
   const QRectF& getLabelRect() const;
+  // The line as it is painted, from one end to the other, in scene coordinates; empty while the
+  // ends coincide (nothing is drawn).
+  QPainterPath getDrawnPath() const;
 
   const QVariant& getData() const;
   void setData(const QVariant& data);

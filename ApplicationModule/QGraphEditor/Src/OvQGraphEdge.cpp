@@ -379,6 +379,11 @@ const QRectF& OvQGraphEdge::getLabelRect() const
   return mLabelRect;
 }
 
+QPainterPath OvQGraphEdge::getDrawnPath() const
+{
+  return mSourcePoint == mTargetPoint ? QPainterPath() : drawnPath();
+}
+
 QList<QPolygonF> OvQGraphEdge::arrowHeads(double size) const
 {
   QList<QPolygonF> heads;

@@ -28,17 +28,20 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -191,6 +194,49 @@ private:
   QStringList mEntries;
   std::unique_ptr<QObject> mGuard = std::make_unique<QObject>();
 };
+
+// How much of each edge shows once its graph is drawn: the pixels of its colour with the nodes
+// drawn over it, against those with the nodes hidden. Each edge is drawn in a colour of its own,
+// without antialiasing, so that a pixel names its edge.
+inline QList<double> shownShareOfEdges(OvQGraph* graph)
+{
+  const QList<OvQGraphEdge*> edges = graph->getAllEdges();
+  QList<QRgb> colours;
+  for (int k = 0; k < edges.size(); ++k) {
+    const QColor colour = QColor::fromHsv((k * 360) / std::max(1, int(edges.size())), 255, 255);
+    edges[k]->getParams().color = colour;
+    edges[k]->getParams().selectedColor = colour;
+    edges[k]->refresh();
+    colours.append(colour.rgb());
+  }
+  const QRectF area = graph->itemsBoundingRect().adjusted(-10, -10, 10, 10);
+  const auto count = [&]() {
+    QImage image(area.size().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    graph->render(&painter, QRectF(QPointF(0, 0), area.size()), area);
+    painter.end();
+    QList<int> counts;
+    for (QRgb colour : colours) {
+      int n = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          n += int(image.pixel(x, y) == colour);
+      counts.append(n);
+    }
+    return counts;
+  };
+  const QList<int> shown = count();
+  for (OvQGraphNode* node : graph->getAllNodes())
+    node->setVisible(false);
+  const QList<int> alone = count();
+  for (OvQGraphNode* node : graph->getAllNodes())
+    node->setVisible(true);
+  QList<double> shares;
+  for (int k = 0; k < edges.size(); ++k)
+    shares.append(alone[k] == 0 ? 0.0 : double(shown[k]) / alone[k]);
+  return shares;
+}
 
 // The centre of the check box of the item, in the tree's viewport, where a user clicks it.
 inline QPoint checkBoxCentre(QTreeWidget* tree, QTreeWidgetItem* item)

@@ -1190,6 +1190,56 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AStoredGraphWithStrayE
   }
 }
 
+// A stored graph whose edges lead from a material back to a condition runs in a cycle. Opened,
+// its nodes stood in one column, where the curves between them ran under the boxes: each node
+// now stands apart from the others, whole in the view, and each edge shows for the most part.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AStoredGraphOnACycleOpensWithEveryEdgeShown)
+{
+  struct Row
+  {
+    const char* name;
+    QList<QPair<QString, QString>> back; // edges from a material to a condition
+  };
+  const Row rows[] = {{"BackToItsCondition", {{cM1, cC1}}},
+                      {"OnToTheOtherCondition", {{cM1, cC2}, {cM2, cC1}}},
+                      {"BothBack", {{cM1, cC1}, {cM2, cC2}}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mat()->clearGraph();
+    fillTwoConditionsThreeMaterials();
+    QJsonObject data = mat()->getData();
+    QJsonObject graph =
+        QJsonDocument::fromJson(QByteArray::fromBase64(data.value("content").toString().toLatin1())).object();
+    QJsonArray edges = graph.value("edges").toArray();
+    int id = 5;
+    for (const auto& back : row.back)
+      edges.append(
+          QJsonObject{{"_id", QString::number(id++)}, {"_type", "edge"}, {"_outV", back.first}, {"_inV", back.second}});
+    graph.insert("edges", edges);
+    data.insert("content", QString::fromLatin1(QJsonDocument(graph).toJson().toBase64()));
+    mat()->setData(data);
+
+    mEditor->open(mAction);
+    const QList<OvQGraphNode*> nodes = mEditor->graph()->getAllNodes();
+    ASSERT_EQ(nodes.size(), 5);
+    ASSERT_EQ(mEditor->graph()->getAllEdges().size(), 2 + row.back.size());
+    const QRect viewport = mEditor->view()->viewport()->rect();
+    for (int i = 0; i < nodes.size(); ++i) {
+      SCOPED_TRACE(nodes[i]->getParams().shapeParams.text.toStdString());
+      EXPECT_TRUE(viewport.contains(mEditor->view()->mapFromScene(nodes[i]->shownSceneRect()).boundingRect()));
+      for (int j = i + 1; j < nodes.size(); ++j) {
+        const QRectF meet = nodes[i]->shownSceneRect().intersected(nodes[j]->shownSceneRect());
+        EXPECT_FALSE(meet.width() > 0 && meet.height() > 0) << nodes[j]->getParams().shapeParams.text.toStdString();
+      }
+    }
+    const QList<double> shares = shownShareOfEdges(mEditor->graph());
+    for (int k = 0; k < shares.size(); ++k) {
+      SCOPED_TRACE(edgeIds(mEditor->graph()).value(k).toStdString());
+      EXPECT_GT(shares[k], 0.9);
+    }
+  }
+}
+
 TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, MaterialsChosenInTheBrowserJoinTheGraphOnce)
 {
   fillTwoConditionsThreeMaterials();

@@ -103,6 +103,11 @@ private:
   // a node of the edge's scene as the node is drawn.
   bool meetsArrowHead(const QRectF& rect) const;
   bool meetsDrawnNode(const QRectF& rect) const;
+  // Whether the rectangle, with a little room around it, meets the line drawn along the path at
+  // the edge's width, selected or not.
+  bool meetsLine(const QPainterPath& line, const QRectF& rect) const;
+  // Whether the rectangle meets the drawn line or an arrow head of another edge of the scene.
+  bool meetsOtherEdge(const QRectF& rect) const;
   // Whether the rectangle comes within half its height of the label of another edge of the
   // edge's scene.
   bool meetsOtherLabel(const QRectF& rect) const;

@@ -356,12 +356,81 @@ void OvQGraphEdge::refreshLoop()
   mLoopControl1 = mSourcePoint + reach * direction(up - spread - cLoopOpening);
   mLoopControl2 = mTargetPoint + reach * direction(up + spread + cLoopOpening);
 
-  // The label sits on the top of the loop, centred.
+  // The label sits on the top of the loop, centred, unless a node, an arrow head, another edge or
+  // its label lies there (a node above, an edge coming in at the node's top): then the nearest
+  // place around that meets none of them nor the loop itself, as a straight edge's label keeps
+  // clear; failing that, the top.
   const QPointF top = (mSourcePoint + 3 * mLoopControl1 + 3 * mLoopControl2 + mTargetPoint) / 8;
   const QRect measured = QFontMetrics(mParams.labelFont).boundingRect(mParams.label);
-  mLabelPosition = QPointF(top.x() - measured.width() / 2.0, top.y() - measured.height() - currentWidth());
-  mLabelRect = QRectF(mLabelPosition.x() - 3, mLabelPosition.y() - 3, measured.width() + 3, measured.height() + 3);
+  const double labelWidth = measured.width();
+  const double labelHeight = measured.height();
+  const auto rectAt = [&](const QPointF& position) {
+    return QRectF(position.x() - 3, position.y() - 3, labelWidth + 3, labelHeight + 3);
+  };
+  // Above the line as it is drawn, selected or not, by the room kept around it.
+  const double above = std::max(mParams.width, mParams.selectedWidth) / 2 + cLabelClearance + 1;
+  const QPointF onTop(top.x() - labelWidth / 2.0, top.y() - labelHeight - above);
+  mLabelPosition = onTop;
+  mLabelRect = rectAt(onTop);
+  if (!mParams.label.isEmpty()) {
+    const QPainterPath loop = drawnPath();
+    bool avoidLabels = true;
+    const auto clear = [&](const QRectF& rect) {
+      return !coversNode(rect, true) && !meetsDrawnNode(rect) && !meetsArrowHead(rect) && !meetsLine(loop, rect) &&
+             !meetsOtherEdge(rect) && !(avoidLabels && meetsOtherLabel(rect));
+    };
+    const double searchReach = std::max(w, h) + 2 * std::max(labelWidth, labelHeight) + cLoopReach;
+    const auto find = [&]() {
+      if (clear(mLabelRect))
+        return true;
+      for (double distance = cLabelStandOffStep; distance <= searchReach; distance += cLabelStandOffStep)
+        // Up first, then turning to either side in steps, down last.
+        for (int step = 0; step <= 6; ++step)
+          for (const double side : {-1.0, 1.0}) {
+            if (side > 0 && (step == 0 || step == 6))
+              continue;
+            const double angle = up + side * step * cPi / 6;
+            const QPointF position = onTop + distance * direction(angle);
+            const QRectF rect = rectAt(position);
+            if (clear(rect)) {
+              mLabelPosition = position;
+              mLabelRect = rect;
+              return true;
+            }
+          }
+      return false;
+    };
+    if (!find()) {
+      avoidLabels = false;
+      if (!find()) {
+        mLabelPosition = onTop;
+        mLabelRect = rectAt(onTop);
+      }
+    }
+  }
   refreshSelectionPolygon();
+}
+
+bool OvQGraphEdge::meetsLine(const QPainterPath& line, const QRectF& rect) const
+{
+  QPainterPathStroker stroker;
+  stroker.setWidth(std::max(mParams.width, mParams.selectedWidth) + 2 * cLabelClearance);
+  return stroker.createStroke(line).intersects(rect);
+}
+
+bool OvQGraphEdge::meetsOtherEdge(const QRectF& rect) const
+{
+  const QGraphicsScene* graph = scene();
+  if (graph == nullptr)
+    return false;
+  for (QGraphicsItem* item : graph->items(rect, Qt::IntersectsItemBoundingRect)) {
+    const auto* edge = dynamic_cast<const OvQGraphEdge*>(item);
+    if (edge == nullptr || edge == this || edge->mSourcePoint == edge->mTargetPoint)
+      continue;
+    if (edge->meetsLine(edge->drawnPath(), rect) || edge->meetsArrowHead(rect))
+      return true;
+  }
+  return false;
 }
 
 const QVariant& OvQGraphEdge::getData() const

@@ -458,6 +458,105 @@ TEST(OvQGraphEdgeTest, TheWeightsOfTwoEdgesLieApart)
   }
 }
 
+// A loop's weight, like a straight edge's, lies on no node, on no other edge's line or arrow
+// head and on no other weight, and not on its own loop, near the loop; alone it sits on the
+// loop's top. It sat on the top whatever stood there: a node above, an edge coming in at the
+// node's top covered it.
+TEST(OvQGraphEdgeTest, ALoopsWeightLiesClearOfNodesAndOtherEdges)
+{
+  struct Other
+  {
+    QPointF from; // the node the edge leaves, or the loop's node when it is null
+    QPointF to;   // the node it enters, or the loop's node when it is null
+    QString label;
+  };
+  struct Row
+  {
+    const char* name;
+    QList<QPointF> nodes; // beside the loop's node at (0, 0)
+    QList<Other> edges;
+  };
+  const Row rows[] = {
+      {"alone", {}, {}},
+      {"a node just above", {{0, -80}}, {}},
+      {"an edge coming in from above", {{0, -300}}, {{{0, -300}, {}, QString()}}},
+      {"an edge leaving upwards", {{0, -250}}, {{{}, {0, -250}, QString()}}},
+      {"edges coming in from above on both sides",
+       {{-120, -260}, {120, -260}},
+       {{{-120, -260}, {}, QString()}, {{120, -260}, {}, QString()}}},
+      {"an edge passing above with its weight", {{-220, -70}, {220, -70}}, {{{-220, -70}, {220, -70}, "0.25"}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvQGraph graph(nullptr);
+    OvQGraphNode::Params nodeParams;
+    nodeParams.shapeParams.width = 60;
+    nodeParams.shapeParams.height = 40;
+    OvQGraphNode* loopNode = graph.createNode(QPointF(0, 0));
+    loopNode->setup(nodeParams);
+    QMap<QString, OvQGraphNode*> at;
+    for (const QPointF& position : row.nodes) {
+      OvQGraphNode* node = graph.createNode(position);
+      node->setup(nodeParams);
+      at.insert(QStringLiteral("%1,%2").arg(position.x()).arg(position.y()), node);
+    }
+    OvQGraphEdge::Params edgeParams;
+    // Sized in pixels: whichever face stands in for Arial, the label keeps its height.
+    edgeParams.labelFont = QFont(QStringLiteral("Arial"));
+    edgeParams.labelFont.setPixelSize(13);
+    const auto nodeAt = [&](const QPointF& position) {
+      return position.isNull() ? loopNode : at.value(QStringLiteral("%1,%2").arg(position.x()).arg(position.y()));
+    };
+    QList<OvQGraphEdge*> others;
+    for (const Other& other : row.edges) {
+      OvQGraphEdge* edge = graph.createEdge(nodeAt(other.from), nodeAt(other.to));
+      ASSERT_NE(edge, nullptr);
+      OvQGraphEdge::Params params = edgeParams;
+      params.label = other.label;
+      edge->setup(params);
+      others.append(edge);
+    }
+    OvQGraphEdge* loop = graph.createStoredEdge(loopNode, loopNode);
+    ASSERT_NE(loop, nullptr);
+    OvQGraphEdge::Params params = edgeParams;
+    params.label = QStringLiteral("0.5");
+    loop->setup(params);
+
+    const QRectF label = loop->getLabelRect();
+    ASSERT_FALSE(label.isEmpty());
+    for (OvQGraphNode* node : graph.getAllNodes())
+      EXPECT_FALSE(node->boxSceneRect().intersects(label))
+          << "on the node at " << node->pos().x() << "," << node->pos().y();
+    const auto line = [](OvQGraphEdge* edge) {
+      QPainterPathStroker stroker;
+      stroker.setWidth(edge->getParams().selectedWidth);
+      return stroker.createStroke(edge->getDrawnPath());
+    };
+    EXPECT_FALSE(line(loop).intersects(label)) << "on its own loop";
+    for (OvQGraphEdge* other : others) {
+      EXPECT_FALSE(line(other).intersects(label)) << "on another edge";
+      // The arrow head at the target end lies within its size of the end.
+      const QPointF tip = other->getDrawnPath().pointAtPercent(1.0);
+      const double size = other->getParams().selectedArrowSize;
+      EXPECT_FALSE(QRectF(tip - QPointF(size, size), QSizeF(2 * size, 2 * size)).intersects(label))
+          << "on another edge's arrow head";
+      if (!other->getParams().label.isEmpty()) {
+        EXPECT_FALSE(other->getLabelRect().intersects(label)) << "on another weight";
+      }
+    }
+    // Near its loop, and drawn whole.
+    const QPointF top = loop->getDrawnPath().pointAtPercent(0.5);
+    EXPECT_LE(QLineF(label.center(), top).length(), 60 + 3 * std::max(label.width(), label.height()));
+    EXPECT_TRUE(loop->boundingRect().contains(label));
+    if (row.edges.isEmpty() && row.nodes.isEmpty()) {
+      // Alone, on the loop's top, centred.
+      EXPECT_NEAR(label.center().x(), top.x(), 2.0);
+      EXPECT_LT(label.bottom(), top.y());
+      EXPECT_GT(label.bottom(), top.y() - 6);
+    }
+  }
+}
+
 TEST(OvQGraphTest, OneEdgePerPairInEitherDirection)
 {
   OvQGraph graph(nullptr);

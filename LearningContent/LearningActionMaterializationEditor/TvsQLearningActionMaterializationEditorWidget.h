@@ -134,6 +134,10 @@ private:
   OvApplication::OvQGraphNode* createLearningMaterialNode(const QString& id, const QString& label,
                                                           const QString& description, const QStringList& interactions,
                                                           const QStringList& categories, const QPoint& globalPos);
+  // Draws the materialization's edge between the two nodes, beside an edge that joins them
+  // already; null when the view draws nothing.
+  OvApplication::OvQGraphEdge* drawEdge(const QString& id, OvApplication::OvQGraphNode* source,
+                                        OvApplication::OvQGraphNode* target);
   void connectMaterialization(TvsQLearningActionMaterialization* materialization);
   void disconnectMaterialization(TvsQLearningActionMaterialization* materialization);
   void createTemplates();

@@ -401,19 +401,27 @@ void TvsQLearningActionMaterializationEditorWidget::open(TvsQLearningAction* pLe
     OvQGraphNode* target = nodes.value(edge.target, nullptr);
     if (source == nullptr || target == nullptr)
       continue;
-    QVariantMap payload;
-    payload.insert(cIdKey, edge.id);
-    if (mUi->mGraphEditorWidget->createEdge(source, target, payload) != nullptr)
-      continue;
-    // Another edge joins the two already (the same way or back), or a second one runs from a
-    // node to itself: drawn beside the other, the author sees each and may delete either. Left
-    // out, it went unseen, and the next save kept it.
-    if (OvQGraphEdge* stored = mUi->mGraphEditorWidget->getGraph()->createStoredEdge(source, target)) {
-      stored->setup(mEdgeParams);
-      stored->setData(payload);
-    }
+    drawEdge(edge.id, source, target);
   }
   rearrangeGraph();
+}
+
+OvQGraphEdge* TvsQLearningActionMaterializationEditorWidget::drawEdge(const QString& id, OvQGraphNode* source,
+                                                                      OvQGraphNode* target)
+{
+  QVariantMap payload;
+  payload.insert(cIdKey, id);
+  if (OvQGraphEdge* edge = mUi->mGraphEditorWidget->createEdge(source, target, payload))
+    return edge;
+  // Another edge joins the two already (the same way or back), or a second one runs from a
+  // node to itself: drawn beside the other, the author sees each and may delete either. Left
+  // out, it went unseen, and the next save kept it.
+  OvQGraphEdge* stored = mUi->mGraphEditorWidget->getGraph()->createStoredEdge(source, target);
+  if (stored != nullptr) {
+    stored->setup(mEdgeParams);
+    stored->setData(payload);
+  }
+  return stored;
 }
 
 // ---- Finding items ----
@@ -737,15 +745,40 @@ void TvsQLearningActionMaterializationEditorWidget::materializationEdgeAdded(
   OvQGraphNode* target = findNode(edge.target);
   if (source == nullptr || target == nullptr)
     return;
-  QVariantMap payload;
-  payload.insert(cIdKey, edge.id);
-  if (OvQGraphEdge* shown = mUi->mGraphEditorWidget->createEdge(source, target, payload))
+  // Also between two nodes that an edge joins already: the view alone refused it, and the edge
+  // went undrawn.
+  if (OvQGraphEdge* shown = drawEdge(edge.id, source, target))
     shown->refresh();
 }
 
-void TvsQLearningActionMaterializationEditorWidget::materializationEdgeUpdated(const TvsQLearningActionMaterialization*,
-                                                                               const QString&)
+void TvsQLearningActionMaterializationEditorWidget::materializationEdgeUpdated(
+    const TvsQLearningActionMaterialization* pSender, const QString& pEdgeId)
 {
+  // An edge set again between other nodes moves there: drawn where it was, it showed an edge
+  // the materialization no longer has and hid the one it has.
+  if (!isShownMaterialization(pSender))
+    return;
+  TvsQLearningActionMaterialization::Edge edge;
+  if (!pSender->getEdge(pEdgeId, edge))
+    return;
+  OvQGraphNode* source = findNode(edge.source);
+  OvQGraphNode* target = findNode(edge.target);
+  OvQGraph* graph = mUi->mGraphEditorWidget->getGraph();
+  OvQGraphEdge* drawn = nullptr;
+  for (OvQGraphEdge* candidate : graph->getAllEdges()) {
+    if (idOf(candidate) != pEdgeId)
+      continue;
+    if (candidate->getSourceNode() != nullptr && candidate->getTargetNode() != nullptr &&
+        idOf(candidate->getSourceNode()) == edge.source && idOf(candidate->getTargetNode()) == edge.target)
+      return;
+    if (drawn == nullptr)
+      drawn = candidate;
+  }
+  if (drawn != nullptr)
+    graph->removeEdge(drawn);
+  if (source != nullptr && target != nullptr)
+    if (OvQGraphEdge* shown = drawEdge(edge.id, source, target))
+      shown->refresh();
 }
 
 void TvsQLearningActionMaterializationEditorWidget::materializationEdgeRemoved(const TvsQLearningActionMaterialization*,

@@ -1071,6 +1071,56 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AnEdgeDraggedBackOntoI
   }
 }
 
+// The drawing follows the materialization's notices of edges: an edge added between two nodes
+// that an edge joins already is drawn beside it (it went undrawn), and an edge set again between
+// other nodes moves there (it stayed drawn where it was).
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, TheDrawnEdgesFollowTheMaterializationsNotices)
+{
+  struct Row
+  {
+    const char* name;
+    const char* id;
+    QString source;
+    QString target;
+  };
+  // Each row starts from c1 -> m1 ("1") and c2 -> m2 ("2"), m3 alone.
+  const Row rows[] = {
+      {"AddedBesideAnEdgeBetweenTheSameNodes", "7", cC1, cM1},
+      {"UpdatedToOtherNodes", "1", cC1, cM3},
+      {"UpdatedOntoNodesJoinedAlready", "1", cC2, cM2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mat()->clearGraph();
+    fillTwoConditionsThreeMaterials();
+    mEditor->open(mAction);
+    ASSERT_TRUE(mat()->setEdge(row.id, row.source, row.target));
+
+    // Every edge of the materialization is drawn once, between its nodes, and nothing else is.
+    QStringList expected = materializationEdgeIds(mat());
+    QStringList drawn = edgeIds(mEditor->graph());
+    expected.sort();
+    drawn.sort();
+    EXPECT_EQ(drawn, expected);
+    for (OvQGraphEdge* edge : mEditor->graph()->getAllEdges()) {
+      const QString id = payloadOf(edge).value("Id").toString();
+      SCOPED_TRACE(id.toStdString());
+      Materialization::Edge stored;
+      ASSERT_TRUE(mat()->getEdge(id, stored));
+      EXPECT_EQ(edge->getSourceNode(), node(stored.source));
+      EXPECT_EQ(edge->getTargetNode(), node(stored.target));
+    }
+    // Two edges between the same nodes lie apart and each shows.
+    const QList<double> shares = shownShareOfEdges(mEditor->graph());
+    for (int k = 0; k < shares.size(); ++k)
+      EXPECT_GT(shares[k], 0.5) << k;
+    const QList<OvQGraphEdge*> edges = mEditor->graph()->getAllEdges();
+    for (int i = 0; i < edges.size(); ++i)
+      for (int j = i + 1; j < edges.size(); ++j)
+        EXPECT_NE(edges[i]->getDrawnPath(), edges[j]->getDrawnPath()) << i << " and " << j;
+  }
+}
+
 // Deleting view edge "1" removes materialization edge "1" only; the next drawn edge takes
 // an identifier that no edge of the materialization holds, also one the view does not show.
 TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, DeletedEdgesGoAndNewEdgesTakeAFreeIdentifier)

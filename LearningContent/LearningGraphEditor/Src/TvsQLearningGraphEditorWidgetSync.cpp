@@ -576,8 +576,21 @@ void TvsQLearningGraphEditorWidget::learningGraphEdgeUpdated(const TvsQLearningG
   if (!mLearningGraph->getEdge(pEdgeId, edge))
     return;
   OvQGraphEdge* drawnEdge = findEdge(pEdgeId);
-  if (drawnEdge == nullptr)
+  // An edge set again between other nodes moves there: drawn where it was, it showed an edge the
+  // graph no longer has and hid the one it has.
+  const auto idOf = [](const OvQGraphNode* node) {
+    return node != nullptr ? node->getData().toMap().value(GraphItemData::id()).toString() : QString();
+  };
+  if (drawnEdge == nullptr || idOf(drawnEdge->getSourceNode()) != edge.sourceId ||
+      idOf(drawnEdge->getTargetNode()) != edge.targetId) {
+    OvQGraphNode* source = findNode(edge.sourceId);
+    OvQGraphNode* target = findNode(edge.targetId);
+    if (drawnEdge != nullptr)
+      mUi->mGraphEditorWidget->getGraph()->removeEdge(drawnEdge);
+    if (source != nullptr && target != nullptr)
+      drawEdge(edge.identifier, edge.weight, source, target);
     return;
+  }
   QVariantMap data = drawnEdge->getData().toMap();
   data.insert(GraphItemData::weight(), edge.weight);
   drawnEdge->setData(data);

@@ -425,6 +425,65 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, EdgesWhoseEndsAreNotBothDrawnAreLeftOu
 // and the loop had no length, neither seen nor reached, and the next save kept them. Each is
 // drawn now, picked by a click on what shows of it, and one deleted from its menu leaves the
 // scenario as saved, the others staying.
+// The drawing follows the graph's notices of edges: an edge added between two goals that an edge
+// joins already is drawn beside it, and an edge set again between other goals, or onto goals
+// joined already, moves there with its weight (it stayed drawn where it was).
+TEST_F(TvsQLearningGraphEditorWidgetTest, TheDrawnEdgesFollowTheGraphsNotices)
+{
+  struct Row
+  {
+    const char* name;
+    const char* id;
+    QString source;
+    QString target;
+  };
+  // Each row starts from Read -> Write ("1") and Write -> Speak ("2").
+  const Row rows[] = {
+      {"AddedBesideAnEdgeBetweenTheSameGoals", "7", cGoalB, cGoalA},
+      {"UpdatedToOtherGoals", "1", cGoalA, cGoalC},
+      {"UpdatedOntoGoalsJoinedAlready", "1", cGoalB, cGoalC},
+  };
+  putGraph(cGraph, QStringLiteral("Tour"),
+           {{cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write")}, {cGoalC, QStringLiteral("Speak")}}, {},
+           {{QStringLiteral("1"), 0.5f, cGoalA, cGoalB}, {QStringLiteral("2"), 1.0f, cGoalB, cGoalC}});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    // A model that holds nothing yet, and its editor: the scenario as the server has it.
+    mEditor.reset();
+    mModel = std::make_unique<ProbedModel>(&mHandler, &mBuilder);
+    mEditor = makeEditor();
+    mEditor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+    openAndWait(cGraph);
+    TvsQLearningGraph* graph = editedGraph();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_TRUE(graph->setEdge(QString::fromLatin1(row.id), 0.75f, row.source, row.target));
+
+    QStringList expected;
+    for (const TvsQLearningGraph::Edge& edge : graph->getEdges())
+      expected.append(edge.identifier);
+    QStringList drawn;
+    for (OvQGraphEdge* edge : drawing()->getAllEdges())
+      drawn.append(edge->getData().toMap().value(QStringLiteral("Id")).toString());
+    expected.sort();
+    drawn.sort();
+    EXPECT_EQ(drawn, expected);
+    for (OvQGraphEdge* edge : drawing()->getAllEdges()) {
+      const QString id = edge->getData().toMap().value(QStringLiteral("Id")).toString();
+      SCOPED_TRACE(id.toStdString());
+      TvsQLearningGraph::Edge stored;
+      ASSERT_TRUE(graph->getEdge(id, stored));
+      EXPECT_EQ(edge->getSourceNode(), mEditor->findNode(stored.sourceId));
+      EXPECT_EQ(edge->getTargetNode(), mEditor->findNode(stored.targetId));
+      EXPECT_FLOAT_EQ(edge->getData().toMap().value(QStringLiteral("Weight")).toFloat(), stored.weight);
+    }
+    const QList<OvQGraphEdge*> edges = drawing()->getAllEdges();
+    for (int i = 0; i < edges.size(); ++i)
+      for (int j = i + 1; j < edges.size(); ++j)
+        EXPECT_NE(edges[i]->getDrawnPath(), edges[j]->getDrawnPath()) << i << " and " << j;
+  }
+}
+
 TEST_F(TvsQLearningGraphEditorWidgetTest, EdgesBothWaysAndFromAGoalToItselfAreEachSeenPickedAndDeleted)
 {
   putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write")}}, {},

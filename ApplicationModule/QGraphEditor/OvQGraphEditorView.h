@@ -53,8 +53,9 @@ signals:
   void edgeCreated(OvQGraphEdge* pEdge);
   // Also when the graph refused the target: the edge then has no target node.
   void edgeConnected(OvQGraphEdge* pEdge, const QPoint& pGlobalMousePos);
-  // A right drag from a node ended on that same node: its rubber-band edge is deleted already.
-  // Listeners tell the author why no edge was drawn.
+  // A right drag from a node that left the node and ended on it again: its rubber-band edge is
+  // deleted already. Listeners tell the author why no edge was drawn. A press that stays on
+  // the node (a click that moved a little) is no such drag.
   void edgeDroppedOnItsSource(OvQGraphNode* pNode, const QPoint& pGlobalMousePos);
 
 protected slots:
@@ -78,6 +79,8 @@ private:
   OvQGraphEdge* mCurrentEdge;
   QGraphicsItem* mPressedItem;
   QPoint mPressPosition;
+  // Whether the rubber-band edge of the right press has been outside its source node.
+  bool mEdgeLeftItsSource;
   // Global position of the click that opened the context menu: where the actions act. The menu
   // itself may stand elsewhere (Qt moves it inward near the screen's edges).
   QPoint mContextMenuPosition;

@@ -30,6 +30,7 @@ OvQGraphEditorView::OvQGraphEditorView(QWidget* parent)
   , mContextMenu(new QMenu(this))
   , mCurrentEdge(nullptr)
   , mPressedItem(nullptr)
+  , mEdgeLeftItsSource(false)
   , mPanning(false)
 {
   mContextMenu->hide();
@@ -144,6 +145,8 @@ void OvQGraphEditorView::mousePressEvent(QMouseEvent* event)
   if (event->button() == Qt::RightButton)
     endLostGestures(event->buttons() & ~Qt::RightButton);
   mPressPosition = event->globalPos();
+  if (event->button() == Qt::RightButton)
+    mEdgeLeftItsSource = false;
   const QPointF scenePos = mapToScene(event->pos());
   QGraphicsItem* item = mGraph != nullptr ? mGraph->itemAt(scenePos, QTransform()) : nullptr;
   if (event->button() == Qt::RightButton && item != nullptr) {
@@ -168,7 +171,10 @@ void OvQGraphEditorView::mouseMoveEvent(QMouseEvent* event)
   if ((event->buttons() & Qt::LeftButton) && !mPanning)
     keepDraggedNodesInScene();
   if (mCurrentEdge != nullptr) {
-    mCurrentEdge->setTargetPoint(mapToScene(event->pos()));
+    const QPointF scenePos = mapToScene(event->pos());
+    mCurrentEdge->setTargetPoint(scenePos);
+    if (const OvQGraphNode* source = mCurrentEdge->getSourceNode())
+      mEdgeLeftItsSource = mEdgeLeftItsSource || !source->contains(source->mapFromScene(scenePos));
   } else if (mPanning) {
     const QPointF global = event->globalPos();
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() - int(global.x() - mLastPanPosition.x()));
@@ -248,7 +254,7 @@ void OvQGraphEditorView::mouseReleaseEvent(QMouseEvent* event)
     }
     if (delta.manhattanLength() == 0)
       runContextMenu(event->globalPos(), top);
-    else if (source != nullptr && top == source)
+    else if (source != nullptr && top == source && mEdgeLeftItsSource)
       // Dragged back onto the node it left: the edge went without a word, as if the gesture had
       // not been seen.
       emit edgeDroppedOnItsSource(source, event->globalPos());

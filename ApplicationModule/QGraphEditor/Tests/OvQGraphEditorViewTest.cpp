@@ -321,20 +321,23 @@ TEST_F(OvQGraphEditorViewTest, ARightDragBackOntoItsSourceIsReported)
   struct Row
   {
     const char* name;
+    QPoint away;    // where the drag goes first, from A's centre
     QPoint release; // from A's centre
     bool reported;
   };
   const Row rows[] = {
-      {"BackOntoTheSource", QPoint(5, 4), true},
-      {"ClickWithoutMoving", QPoint(0, 0), false},
-      {"EmptySpace", QPoint(0, 120), false},
+      {"BackOntoTheSource", QPoint(60, 50), QPoint(5, 4), true},
+      {"ClickWithoutMoving", QPoint(60, 50), QPoint(0, 0), false},
+      {"EmptySpace", QPoint(60, 50), QPoint(0, 120), false},
+      // A right click whose hand moved a little, never leaving the node: no drag to report.
+      {"ClickThatMovedWithinTheNode", QPoint(2, 1), QPoint(3, 2), false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     QSignalSpy dropped(&mView, &OvQGraphEditorView::edgeDroppedOnItsSource);
     const QPoint drop = at(mA) + row.release;
     press(at(mA), Qt::RightButton);
-    move(at(mA) + QPoint(60, 50), Qt::RightButton);
+    move(at(mA) + row.away, Qt::RightButton);
     move(drop, Qt::RightButton);
     release(drop, Qt::RightButton);
     EXPECT_TRUE(mView.getGraph()->getAllEdges().isEmpty());

@@ -1082,9 +1082,16 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, AnEdgeDraggedBackOntoItsNodeIsRefusedW
     QToolTip::hideText();
     const QPoint start = viewportPos(goalA);
     const QPoint drop = start + QPoint(4, 3);
+    // The drag leaves the node with the right button held, as the author's hand does, and comes
+    // back onto it.
+    const auto moveHeld = [this](const QPoint& at) {
+      QMouseEvent event(QEvent::MouseMove, at, viewport()->mapToGlobal(at), Qt::NoButton, Qt::RightButton,
+                        Qt::NoModifier);
+      QCoreApplication::sendEvent(viewport(), &event);
+    };
     QTest::mousePress(viewport(), Qt::RightButton, {}, start);
-    QTest::mouseMove(viewport(), start + QPoint(0, 200));
-    QTest::mouseMove(viewport(), drop);
+    moveHeld(start + QPoint(0, 200));
+    moveHeld(drop);
     QTest::mouseRelease(viewport(), Qt::RightButton, {}, drop);
     EXPECT_TRUE(drawing()->getAllEdges().isEmpty());
     EXPECT_TRUE(graph->getEdges().isEmpty());

@@ -59,6 +59,8 @@ protected slots:
 
 private:
   bool focusInRow() const;
+  // Keeps the focus in the row when the part that holds it is hidden.
+  void keepFocusOf(QWidget* hidden);
   // Its parts' focus: entered by Tab or Backtab, the row shows its delete button.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showDeleteButton(bool shown);

@@ -101,11 +101,30 @@ bool TvsQLearningActionItemWidget::focusInRow() const
 {
   // The window's own focus: it stays while another window is active.
   const QWidget* focus = window()->focusWidget();
-  return focus != nullptr && isAncestorOf(focus);
+  return focus != nullptr && (focus == this || isAncestorOf(focus));
+}
+
+void TvsQLearningActionItemWidget::keepFocusOf(QWidget* hidden)
+{
+  // A part hidden with the focus (the pencil as the name's field opens, the field and its OK
+  // button as it closes) would hand it to the next widget as Tab does: to the delete button,
+  // shown then as if the keyboard had brought the focus there, or to the next row. It stays in
+  // the row instead: on the pencil once the name shows again, until then on the row itself,
+  // which the field takes it from. A part hidden with the row (its tab left) is not one of
+  // these: the focus then leaves the row as Qt moves it.
+  if (hidden == nullptr || hidden == this || !hidden->isHidden() || hidden != window()->focusWidget())
+    return;
+  auto* pencil = mUi->mNameWidget->findChild<QPushButton*>(QStringLiteral("mEditButton"));
+  if (pencil != nullptr && pencil != hidden && pencil->isVisibleTo(this))
+    pencil->setFocus(Qt::OtherFocusReason);
+  else
+    setFocus(Qt::OtherFocusReason);
 }
 
 bool TvsQLearningActionItemWidget::eventFilter(QObject* watched, QEvent* event)
 {
+  if (event->type() == QEvent::Hide)
+    keepFocusOf(qobject_cast<QWidget*>(watched));
   if (event->type() == QEvent::FocusIn) {
     switch (static_cast<QFocusEvent*>(event)->reason()) {
     case Qt::TabFocusReason:

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -173,6 +174,65 @@ TEST(TvsQLearningActionItemWidgetTest, RowMovedFromUnderThePointerHidesItsDelete
       QCursor::setPos(list.mapToGlobal(QPoint(20, 175)));
     row.move(0, 150);
     EXPECT_EQ(deleteButton(row)->isVisible(), pointerFollows);
+  }
+}
+
+// Ending a rename hides the name's field and OK button, which held the focus: the focus goes
+// back to the name's pencil, where the rename began. Handed on to the next part instead, it
+// reached the delete button, shown as if brought there by the keyboard and kept in view after
+// the pointer had left, one key press from removing the activity.
+TEST(TvsQLearningActionItemWidgetTest, ARenameEndsWithTheFocusOnThePencil)
+{
+  struct Case
+  {
+    const char* name;
+    bool byKeyboard;    // the pencil reached with Tab and pressed with Space, or clicked
+    bool endWithReturn; // Return in the field, or a click on OK
+  };
+  const Case cases[] = {
+      {"clicked, OK clicked", false, false},
+      {"clicked, Return", false, true},
+      {"from the keyboard, Return", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto action = makeAction(cFirstId, QStringLiteral("Reading"));
+    // A field before the row, where the keyboard comes from.
+    QWidget window;
+    QVBoxLayout layout(&window);
+    QLineEdit before;
+    TvsQLearningActionItemWidget row(action.get(), nullptr);
+    layout.addWidget(&before);
+    layout.addWidget(&row);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before.setFocus(Qt::MouseFocusReason);
+    QWidget* name = row.findChild<QWidget*>(QStringLiteral("mNameWidget"));
+    auto* pencil = name->findChild<QPushButton*>(QStringLiteral("mEditButton"));
+    auto* field = name->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+
+    Testing::hover(&row, true);
+    if (c.byKeyboard) {
+      QTest::keyClick(&before, Qt::Key_Tab);
+      ASSERT_EQ(QApplication::focusWidget(), pencil);
+      QTest::keyClick(pencil, Qt::Key_Space);
+    } else {
+      QTest::mouseClick(pencil, Qt::LeftButton);
+    }
+    ASSERT_TRUE(field->isVisible());
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Reading 2,5"));
+    if (c.endWithReturn)
+      QTest::keyClick(field, Qt::Key_Return);
+    else
+      QTest::mouseClick(name->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+    EXPECT_EQ(action->getName(), QStringLiteral("Reading 2,5"));
+    EXPECT_EQ(QApplication::focusWidget(), pencil);
+
+    // The delete button stays only for the keyboard that is in the row.
+    Testing::hover(&row, false);
+    EXPECT_EQ(deleteButton(row)->isVisible(), c.byKeyboard);
   }
 }
 

@@ -3,16 +3,10 @@
 // and once logged in again the author saves them.
 
 #include "ContentWorkbench/TvsQCWBLoginWidget.h"
-#include "ContentWorkbench/TvsQCWBMainWidget.h"
 #include "ContentWorkbench/TvsQCWBSessionRenewal.h"
-#include "Core/TvsOpenApiRequestBuilder.h"
-#include "Core/TvsQLearningAction.h"
-#include "Core/TvsQLearningContentDataModel.h"
-#include "Core/TvsQNetworkRequestHandler.h"
-#include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
-#include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 #include "Support/TvsContentServerProcess.h"
 #include "Support/TvsEventLoopWaiting.h"
+#include "TvsCWBServerProgramSession.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +37,7 @@ namespace TvsQCWBSessionRenewalTests {
 const QString cUser = QStringLiteral("author");
 const QString cPassword = QStringLiteral("renewal-pa55");
 // The sample scenario's "Fold paper strips".
-const QString cActionId = QStringLiteral("5c0000000000000000000001");
+const QString cActionId = Talvessa::Testing::sampleActionId();
 const QString cSessionEndedText = QStringLiteral("The content server no longer knows your session: it may have been "
                                                  "restarted. Log in again, then save again: your unsaved changes are "
                                                  "kept.");
@@ -67,40 +61,21 @@ QString storedDescription(const TvsContentServerProcess& server)
   return description;
 }
 
-class TvsQCWBSessionRenewalTest : public ::testing::Test
+class TvsQCWBSessionRenewalTest : public Talvessa::Testing::TvsCWBServerProgramTest
 {
 protected:
-  void SetUp() override
+  TvsQCWBSessionRenewalTest()
+    : TvsCWBServerProgramTest(cUser, cPassword)
   {
-    if (!(TVS_CWB_HAS_LEARNING_ACTION_EDITOR))
-      GTEST_SKIP() << "the learning-action editor is not part of the build";
-    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-    ASSERT_TRUE(mData.isValid());
-    mServer = std::make_unique<TvsContentServerProcess>(mData.path(), cUser, cPassword);
-    ASSERT_TRUE(mServer->start()) << mServer->getOutput().constData();
-    mHandler.initialize();
-    const QJsonObject credentials = mServer->logIn();
-    mHandler.setAuthCredentials(credentials.value(QStringLiteral("user_token")).toString(),
-                                credentials.value(QStringLiteral("user_path")).toString());
-    mBuilder.setServerUrl(mServer->getServerUrl("lg"), DT_LEARNING_GRAPH);
-    mBuilder.setServerUrl(mServer->getServerUrl("sla"), DT_SMART_LEARNING_ATOM);
-    mBuilder.setServerUrl(mServer->getServerUrl("la"), DT_LEARNING_ACTION);
-    mBuilder.setServerUrl(mServer->getServerUrl("lm"), DT_LEARNING_MATERIAL);
-    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
-    mWidget = std::make_unique<TvsQCWBMainWidget>(mModel.get());
-    mWidget->resize(1024, 768);
-    mWidget->show();
-    // As the program sets it up over its main window.
-    mRenewal = new TvsQCWBSessionRenewal(&mHandler, mServer->getLoginUrl(), nullptr, mWidget.get());
   }
 
-  void TearDown() override
+  void SetUp() override
   {
-    if (mWidget)
-      mWidget->closeAllTabs();
-    mWidget.reset();
-    mModel.reset();
-    mHandler.finalize();
+    TvsCWBServerProgramTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    // As the program sets it up over its main window.
+    mRenewal = new TvsQCWBSessionRenewal(&mHandler, mServer->getLoginUrl(), nullptr, mWidget.get());
   }
 
   // The server program ends and another one starts on the same port and data folder.
@@ -112,54 +87,10 @@ protected:
     ASSERT_EQ(mServer->getPort(), port);
   }
 
-  QWidget* openTheActivity()
-  {
-    mWidget->openLearningActionEditor(cActionId);
-    QWidget* editor = nullptr;
-    const bool shown = waitUntil([&] {
-      editor = mWidget->findChild<QWidget*>(QStringLiteral("TvsQLearningActionEditorWidget"));
-      return editor != nullptr && mModel->getStore<TvsQLearningAction>()->hasBaseElement(cActionId) &&
-             description(editor)->findChild<QPushButton*>(QStringLiteral("mEditButton"))->isVisible();
-    });
-    if (!shown)
-      return nullptr;
-    QApplication::processEvents();
-    QObject::connect(qobject_cast<TvsQContentEditorWidgetInterface*>(editor),
-                     &TvsQContentEditorWidgetInterface::notifyInformation,
-                     [this](const QString& message) { mNotices.append(message); });
-    return editor;
-  }
-
-  static TvsQEditableLabelWidget* description(QWidget* editor)
-  {
-    return editor->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mDescriptionWidget"));
-  }
+  static TvsQEditableLabelWidget* description(QWidget* editor) { return label(editor, "mDescriptionWidget"); }
   static QString shownDescription(QWidget* editor)
   {
     return description(editor)->findChild<QLabel*>(QStringLiteral("mLabel"))->text().remove(QChar(0x200B));
-  }
-
-  // Edits the description as the author does: its edit button, the text typed over the old
-  // one, its OK button.
-  static void type(QWidget* editor, const QString& text)
-  {
-    TvsQEditableLabelWidget* widget = description(editor);
-    QTest::mouseClick(widget->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
-    auto* edit = widget->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-    QTest::mouseClick(widget->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
-  }
-
-  // Clicks the editor's save button; the notice that answered it, or empty.
-  QString save(QWidget* editor)
-  {
-    const int before = mNotices.size();
-    QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("mSaveButton")), Qt::LeftButton);
-    if (!waitUntil([&] { return mNotices.size() > before; }, 60000))
-      return QString();
-    return mNotices.last();
   }
 
   // Runs `answer` on the login dialog once it is offered (it runs its own event loop, inside
@@ -196,14 +127,7 @@ protected:
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
   }
 
-  QTemporaryDir mData;
-  std::unique_ptr<TvsContentServerProcess> mServer;
-  TvsQNetworkRequestHandler mHandler;
-  TvsOpenApiRequestBuilder mBuilder;
-  std::unique_ptr<TvsQLearningContentDataModel> mModel;
-  std::unique_ptr<TvsQCWBMainWidget> mWidget;
   TvsQCWBSessionRenewal* mRenewal = nullptr;
-  QStringList mNotices;
   int mOffers = 0;
 };
 
@@ -211,12 +135,12 @@ TEST_F(TvsQCWBSessionRenewalTest, ASaveRefusedAfterTheServerRestartedOffersTheLo
 {
   QWidget* editor = openTheActivity();
   ASSERT_NE(editor, nullptr);
-  type(editor, QStringLiteral("Written before the restart"));
+  type(description(editor), QStringLiteral("Written before the restart"));
   ASSERT_TRUE(save(editor).startsWith(QStringLiteral("SUCCESS: "))) << mNotices.join('\n').toStdString();
 
   ASSERT_NO_FATAL_FAILURE(restartServer());
   const QString edit = QStringLiteral("Written after the restart");
-  type(editor, edit);
+  type(description(editor), edit);
 
   // The save is refused, and the author is told why; the login is offered. The author first
   // declines it: the program goes on, the change kept.

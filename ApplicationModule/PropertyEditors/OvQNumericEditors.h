@@ -56,6 +56,8 @@ private:
 // A floating-point spin box that takes a point or a comma as decimal separator in every
 // locale. A value that is not a number or is infinite shows in its text form ("nan", "-nan",
 // "inf", "-inf") and is given back as it was, until the user types or steps another one.
+// A number with more digits than the spin box shows is given back whole while the spin box
+// shows it, typed again included: only another number replaces it.
 class OV_APPLICATION_API OvQDoubleSpinBox : public QDoubleSpinBox
 {
   Q_OBJECT
@@ -84,6 +86,9 @@ private:
   // The value held while the spin box itself holds a number of its range in its place.
   double mNonFinite = 0.0;
   bool mHoldsNonFinite = false;
+  // The number last set, with all its digits.
+  double mGiven = 0.0;
+  bool mHoldsGiven = false;
 };
 
 // Whole numbers (int, unsigned int, short, unsigned short) in a spin box, with a slider when

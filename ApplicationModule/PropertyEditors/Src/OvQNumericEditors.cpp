@@ -249,9 +249,12 @@ void OvQDoubleSpinBox::setValue(double value)
 {
   if (std::isfinite(value)) {
     mHoldsNonFinite = false;
+    mGiven = value;
+    mHoldsGiven = true;
     QDoubleSpinBox::setValue(value);
     return;
   }
+  mHoldsGiven = false;
   // Bounded to the range, such a value would show as the largest number, and be given back
   // as that number.
   mNonFinite = value;
@@ -259,9 +262,17 @@ void OvQDoubleSpinBox::setValue(double value)
   QDoubleSpinBox::setValue(std::min(std::max(0.0, minimum()), maximum()));
 }
 
+// The spin box keeps its number cut to its decimals: a value of 0.123456789 shown as 0.12346
+// would be given back as 0.12346, and typing the digits shown again would replace the value.
 double OvQDoubleSpinBox::value() const
 {
-  return mHoldsNonFinite ? mNonFinite : QDoubleSpinBox::value();
+  if (mHoldsNonFinite)
+    return mNonFinite;
+  const double shown = QDoubleSpinBox::value();
+  if (mHoldsGiven && mGiven >= minimum() && mGiven <= maximum() &&
+      shown == QString::number(mGiven, 'f', decimals()).toDouble())
+    return mGiven;
+  return shown;
 }
 
 QString OvQDoubleSpinBox::textFromValue(double value) const
@@ -518,8 +529,9 @@ void OvQDoubleEditor::setModelData(QWidget* editor, OvFieldItem* item) const
     return;
   // As for whole numbers: a spin box still showing its row's value writes nothing, so that a
   // value with more digits than the spin box shows keeps them.
-  const double shown = shownValue(*spinBox, item->getValue().toDouble());
-  if (spinBox->value() == shown || (std::isnan(spinBox->value()) && std::isnan(shown)))
+  const double current = item->getValue().toDouble();
+  const double shown = shownValue(*spinBox, current);
+  if (spinBox->value() == current || spinBox->value() == shown || (std::isnan(spinBox->value()) && std::isnan(shown)))
     return;
   if (item->getValue().isOfType<float>())
     item->setValue(OvField(float(spinBox->value())));

@@ -307,6 +307,96 @@ TEST_F(OvDelegateTest, TypedNumbersReachTheAttributeUnchanged)
   }
 }
 
+// What an author sees of a number and what stays of it, in every language of the program: the
+// cell shows six significant digits, the editor its decimals with the language's separator, and
+// the value keeps every digit until the author types another number (leaving the editor, or
+// typing again the digits it shows, changes nothing); a point or a comma types the same number.
+TEST_F(OvDelegateTest, NumbersKeepTheirDigitsUntilTheAuthorTypesAnother)
+{
+  enum Action
+  {
+    eLeave,  // the editor opened, then another row clicked
+    eRetype, // the editor's own text typed over it, then Return
+    eType,   // the text of the case typed over the editor's, then Return
+  };
+  struct Case
+  {
+    const char* name;
+    OvField initial;
+    const char* cell;
+    Action action;
+    const char* typed;
+    OvField expected;
+  };
+  const Case cases[] = {
+      {"a double of more digits, left", OvField(0.123456789), "0.123457", eLeave, "", OvField(0.123456789)},
+      {"a double of more digits, typed again", OvField(0.123456789), "0.123457", eRetype, "", OvField(0.123456789)},
+      {"a large double, left", OvField(12345678.9), "1.23457e+07", eLeave, "", OvField(12345678.9)},
+      {"a large double, typed again", OvField(12345678.9), "1.23457e+07", eRetype, "", OvField(12345678.9)},
+      {"a float of more digits, typed again", OvField(0.123456789f), "0.123457", eRetype, "", OvField(0.123456789f)},
+      {"other digits replace the value", OvField(0.123456789), "0.123457", eType, "0,12345", OvField(0.12345)},
+      {"a comma", OvField(0.0), "0", eType, "0,8", OvField(0.8)},
+      {"a point", OvField(0.0), "0", eType, "0.8", OvField(0.8)},
+      {"a comma in a large number", OvField(0.0), "0", eType, "12345678,9", OvField(12345678.9)},
+      {"a comma in a float", OvField(0.0f), "0", eType, "0,8", OvField(0.8f)},
+  };
+  const QLocale::Language languages[] = {QLocale::English, QLocale::French, QLocale::Spanish, QLocale::Greek,
+                                         QLocale::Italian};
+  const QLocale before;
+  for (QLocale::Language language : languages)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(QLocale::languageToString(language).toStdString() + ", " + c.name);
+      // As the program does when it runs in a language.
+      QLocale::setDefault(QLocale(language, QLocale::AnyCountry));
+      OvDynamicObject* object = OvDynamicObject::create();
+      ASSERT_TRUE(object->addAttribute(false, "Value", c.initial, false, false));
+      ASSERT_TRUE(object->addAttribute(false, "Other", OvField(0), false, false));
+      mView.reset(new QTreeView());
+      mDelegate = new OvQAttributeItemDelegate(mView.get());
+      mView->setItemDelegate(mDelegate);
+      mView->resize(400, 300);
+      mModel.reset(new OvQAttributeModel(nullptr, false, false, false, false, &mCategories));
+      OvFieldItem* item = mModel->addItem("Value", {{object, object->getAttribute("Value")}}, nullptr);
+      mModel->addItem("Other", {{object, object->getAttribute("Other")}}, nullptr);
+      ASSERT_NO_FATAL_FAILURE(showModel());
+      EXPECT_EQ(OvQAttributeItemDelegate::findFieldEditor(item)->getText(item), QLatin1String(c.cell));
+      EXPECT_EQ(mModel->data(mModel->index(0, 1), Qt::DisplayRole).toString(), QLatin1String(c.cell));
+
+      OvModificationCounter counter(*object);
+      // The cell chosen, then opened with the edit key.
+      mView->setCurrentIndex(mModel->index(0, 1));
+      QTest::keyClick(mView.get(), Qt::Key_F2);
+      QApplication::processEvents();
+      OvQMainFieldEditorWidget* host = mView->findChild<OvQMainFieldEditorWidget*>();
+      ASSERT_NE(host, nullptr);
+      QAbstractSpinBox* spinBox = spinBoxOf(host->getSpecializedFieldEditorWidget());
+      ASSERT_NE(spinBox, nullptr);
+      // The editor shows the language's decimal separator.
+      EXPECT_TRUE(spinBox->text().contains(QLocale().decimalPoint())) << spinBox->text().toStdString();
+      if (c.action == eLeave) {
+        QTest::mouseClick(mView->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          mView->visualRect(mModel->index(1, 0)).center());
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(mView->findChild<OvQMainFieldEditorWidget*>(), nullptr);
+        EXPECT_EQ(counter.mCount, 0);
+      } else {
+        const QString typed = c.action == eRetype ? spinBox->text() : QString::fromUtf8(c.typed);
+        spinBox->selectAll();
+        QTest::keyClicks(spinBox, typed);
+        QTest::keyClick(spinBox, Qt::Key_Return);
+        QApplication::processEvents();
+      }
+      const OvField value = object->getAttributeValue("Value");
+      EXPECT_STREQ(value.getRTTIType().name(), c.expected.getRTTIType().name());
+      EXPECT_EQ(value.toString(nullptr, 17), c.expected.toString(nullptr, 17));
+      mView.reset();
+      mModel.reset();
+      object->destroy();
+    }
+  QLocale::setDefault(before);
+}
+
 // The arrow keys step a number by the metadata's step and stop at the ends of its range, the
 // value type's own range included: no number wraps around.
 TEST_F(OvDelegateTest, ArrowsStepWithinTheRange)

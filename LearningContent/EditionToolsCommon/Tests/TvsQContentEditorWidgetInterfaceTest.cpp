@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QScreen>
 #include <QTreeView>
 #include <QtTest>
@@ -205,6 +206,63 @@ TEST(TvsQContentEditorWidgetInterfaceTest, FileDialogsListSizesAndDatesInTheAuth
     EXPECT_TRUE(fits);
   }
   QLocale::setDefault(before);
+}
+
+// The places of the file dialogs ("Computer", the home folder) and their labels show whole in
+// every language of the program, also after a dialog in another language, whose width Qt keeps
+// for the next one: the Greek "Υπολογιστής" was cut after an English dialog.
+TEST(TvsQContentEditorWidgetInterfaceTest, FileDialogPlacesAndLabelsShowWholeInEveryLanguage)
+{
+  const struct
+  {
+    const char* module; // null: English, the texts of the sources
+    const char* computer;
+  } rows[] = {
+      {nullptr, "Computer"},    {"French", "Ordinateur"}, {"Spanish", "Equipo"},
+      {"Greek", "Υπολογιστής"}, {"Italian", "Computer"},  {nullptr, "Computer"},
+  };
+  CountingEditor editor;
+  for (const auto& row : rows)
+    for (bool saving : {false, true}) {
+      SCOPED_TRACE(std::string(row.module != nullptr ? row.module : "English") + (saving ? ", save" : ", open"));
+      QTranslator translator;
+      if (row.module != nullptr) {
+        ASSERT_TRUE(translator.load(QStringLiteral(TVS_TRANSLATIONS_DIR "TvsEditionToolsCommon_") +
+                                    QLatin1String(row.module) + QStringLiteral(".qm")));
+        QCoreApplication::installTranslator(&translator);
+      }
+      QStringList places;
+      QStringList cut;
+      ModalAnswer look(
+          [&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            auto* sidebar = modal->findChild<QListView*>(QStringLiteral("sidebar"));
+            ASSERT_NE(sidebar, nullptr);
+            for (int i = 0; i < sidebar->model()->rowCount(sidebar->rootIndex()); ++i) {
+              const QModelIndex place = sidebar->model()->index(i, 0, sidebar->rootIndex());
+              const QString text = place.data().toString();
+              places.append(text);
+              // The room a place takes holds its icon and its whole text.
+              const int needed = sidebar->sizeHintForIndex(place).width();
+              EXPECT_GE(needed, sidebar->fontMetrics().horizontalAdvance(text));
+              if (sidebar->viewport()->width() < needed)
+                cut.append(text);
+            }
+            for (const QLabel* label : modal->findChildren<QLabel*>())
+              if (label->isVisible() && !label->text().isEmpty() && label->width() < label->sizeHint().width())
+                cut.append(label->text());
+            static_cast<QDialog*>(modal)->reject();
+          },
+          "QFileDialog");
+      if (saving)
+        editor.askPath(QStringLiteral("fractions"), QStringLiteral("JSON files (*.json)"));
+      else
+        editor.askOpenPath({});
+      QCoreApplication::removeTranslator(&translator);
+      EXPECT_TRUE(look.shown());
+      EXPECT_TRUE(places.contains(QString::fromUtf8(row.computer))) << places.join(", ").toStdString();
+      EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+    }
 }
 
 // The author names a file in the save dialog: a new file named without any of the filters'

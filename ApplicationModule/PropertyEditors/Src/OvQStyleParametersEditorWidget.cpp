@@ -1,6 +1,7 @@
 #include "PropertyEditors/OvQStyleParametersEditorWidget.h"
 
 #include "PropertyEditors/OvQAttributeEditor.h"
+#include "PropertyEditors/OvQFileDialogs.h"
 #include "PropertyEditors/OvStyleParameters.h"
 #include "FontPackage/OvFontFormat.h"
 #include "QtIntegration/OvQtConversions.h"
@@ -254,7 +255,7 @@ void OvQStyleParametersEditorWidget::onLoadButtonClicked()
   if (mParameters == nullptr)
     return;
   const QString path =
-      QFileDialog::getOpenFileName(this, tr("Select a parameters file"), mDefaultFolder, tr(cParameterFilter));
+      OvQFileDialogs::getOpenFileName(this, tr("Select a parameters file"), mDefaultFolder, tr(cParameterFilter));
   // The dialog runs its own event loop, in which the parameters may be destroyed.
   if (path.isEmpty() || mParameters == nullptr)
     return;
@@ -276,7 +277,7 @@ void OvQStyleParametersEditorWidget::onSaveAsButtonClicked()
 {
   if (mParameters == nullptr)
     return;
-  const QString path = QFileDialog::getSaveFileName(this, tr("Save as ..."), mDefaultFolder, tr(cParameterFilter));
+  const QString path = OvQFileDialogs::getSaveFileName(this, tr("Save as ..."), mDefaultFolder, tr(cParameterFilter));
   // The dialog runs its own event loop, in which the parameters may be destroyed.
   if (path.isEmpty() || mParameters == nullptr)
     return;

@@ -1,6 +1,7 @@
 #include "PropertyEditors/OvQUrlEditor.h"
 
 #include "PropertyEditors/OvAttributeModelItems.h"
+#include "PropertyEditors/OvQFileDialogs.h"
 #include "QtIntegration/OvQtConversions.h"
 
 #include "FieldPackage/OvField.h"
@@ -125,8 +126,8 @@ void OvQUrlWidget::clickedSlot(bool)
   // The dialog runs its own event loop, in which the host may delete this widget (the editor
   // turned to other objects): a file picked then has no row to go to.
   const QPointer<OvQUrlWidget> guard(this);
-  const QString file = QFileDialog::getOpenFileName(nullptr, tr("Select URL"), QDir(folder).absoluteFilePath(folder),
-                                                    toQString(filters), nullptr, QFileDialog::Options(options));
+  const QString file = OvQFileDialogs::getOpenFileName(nullptr, tr("Select URL"), QDir(folder).absoluteFilePath(folder),
+                                                       toQString(filters), QFileDialog::Options(options));
   if (guard.isNull() || file.isEmpty() || file == mLineEdit->text())
     return;
   OvURL url;

@@ -20,7 +20,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QListView>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFontComboBox>
@@ -32,6 +35,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <algorithm>
 #include <functional>
@@ -680,6 +684,59 @@ TEST_F(OvStyleEditorWidgetTest, AFileChosenAfterTheParametersWentIsLeftAlone)
   }
   EXPECT_FALSE(QFile::exists(QString::fromStdString(fresh)));
   folder.remove();
+}
+
+// The places of the load and save dialogs ("Computer", the home folder) and their labels show
+// whole in the languages Qt's translations give, also after a dialog in another language,
+// whose width Qt keeps for the next one: the French "Ordinateur" was cut after English.
+TEST_F(OvStyleEditorWidgetTest, FileDialogPlacesAndLabelsShowWhole)
+{
+  const char* const languages[] = {"", "fr", "es", "it", ""}; // "": English, no translation
+  for (const char* language : languages)
+    for (const char* button : {"mLoadButton", "mSaveAsButton"}) {
+      SCOPED_TRACE(std::string(*language != 0 ? language : "en") + ", " + button);
+      QTranslator translator;
+      if (*language != 0) {
+        ASSERT_TRUE(translator.load(QStringLiteral("qtbase_") + QLatin1String(language),
+                                    QLibraryInfo::location(QLibraryInfo::TranslationsPath)));
+        QCoreApplication::installTranslator(&translator);
+      }
+      QStringList places;
+      QStringList cut;
+      bool answered = false;
+      QTimer timer;
+      timer.setInterval(20);
+      QObject::connect(&timer, &QTimer::timeout, [&]() {
+        QFileDialog* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+          return;
+        timer.stop();
+        auto* sidebar = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+        if (sidebar != nullptr)
+          for (int i = 0; i < sidebar->model()->rowCount(sidebar->rootIndex()); ++i) {
+            const QModelIndex place = sidebar->model()->index(i, 0, sidebar->rootIndex());
+            const QString text = place.data().toString();
+            places.append(text);
+            // The room a place takes holds its icon and its whole text.
+            const int needed = sidebar->sizeHintForIndex(place).width();
+            EXPECT_GE(needed, sidebar->fontMetrics().horizontalAdvance(text));
+            if (sidebar->viewport()->width() < needed)
+              cut.append(text);
+          }
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+          if (label->isVisible() && !label->text().isEmpty() && label->width() < label->sizeHint().width())
+            cut.append(label->text());
+        static_cast<QDialog*>(dialog)->reject();
+        answered = true;
+      });
+      timer.start();
+      QTest::mouseClick(mWidget->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+      QApplication::processEvents();
+      QCoreApplication::removeTranslator(&translator);
+      EXPECT_TRUE(answered);
+      EXPECT_EQ(places.size(), 2) << places.join(", ").toStdString();
+      EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+    }
 }
 
 // The parameters are destroyed while the new-parameter form is up: OK then adds nothing, to

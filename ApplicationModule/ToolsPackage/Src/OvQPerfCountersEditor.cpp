@@ -1,5 +1,6 @@
 #include "ToolsPackage/OvQPerfCountersEditor.h"
 
+#include "PropertyEditors/OvQFileDialogs.h"
 #include "ObjectPackage/OvException.h"
 #include "StreamPackage/OvK3TextStream.h"
 #include "SystemPackage/OvPerformanceCounters.h"
@@ -128,8 +129,8 @@ void OvQPerfCountersEditor::closeSlot(bool /*pChecked*/)
 void OvQPerfCountersEditor::openFileDialogSlot(bool /*pChecked*/)
 {
   const QString start = QFileInfo(mLastFileName).canonicalFilePath();
-  const QString name = QFileDialog::getSaveFileName(this, perfEditorText("Save Performances counters"), start,
-                                                    perfEditorText("Xml file (*.xml)"));
+  const QString name = OvQFileDialogs::getSaveFileName(this, perfEditorText("Save Performances counters"), start,
+                                                       perfEditorText("Xml file (*.xml)"));
   if (!name.isEmpty() && mSaveDialogForm.mFileNameLineEdit != nullptr)
     mSaveDialogForm.mFileNameLineEdit->setText(name);
 }

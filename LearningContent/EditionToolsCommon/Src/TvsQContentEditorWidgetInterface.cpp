@@ -4,6 +4,7 @@
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 #include "EditionToolsCommon/TvsViewFitting.h"
+#include "PropertyEditors/OvQFileDialogs.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -20,16 +21,13 @@
 #include <QIdentityProxyModel>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QListView>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QScrollBar>
 #include <QSpacerItem>
-#include <QSplitter>
 #include <QTextBoundaryFinder>
 #include <QTreeView>
 
@@ -344,58 +342,6 @@ public:
   }
 };
 
-// Qt's dialog keeps the width of its list of places from one dialog to the next (in Qt's own
-// settings file), whatever the language and the font: the width an English dialog left cut
-// the Greek "Υπολογιστής" ("Computer"), and a long home folder name was cut in every language.
-// When the dialog shows, its texts and fonts final, the list takes the width of its widest
-// place, leaving the files at least half of the dialog.
-class SidebarFitting : public QObject
-{
-public:
-  explicit SidebarFitting(QFileDialog& pDialog)
-    : QObject(&pDialog)
-  {
-    pDialog.installEventFilter(this);
-  }
-
-  bool eventFilter(QObject* pWatched, QEvent* pEvent) override
-  {
-    if (pEvent->type() == QEvent::Show)
-      if (auto* dialog = qobject_cast<QFileDialog*>(pWatched))
-        fit(*dialog);
-    return false;
-  }
-
-private:
-  static void fit(QFileDialog& pDialog)
-  {
-    auto* places = pDialog.findChild<QListView*>(QStringLiteral("sidebar"));
-    auto* splitter = pDialog.findChild<QSplitter*>(QStringLiteral("splitter"));
-    if (places == nullptr || places->model() == nullptr || splitter == nullptr || splitter->count() != 2 ||
-        splitter->indexOf(places) != 0)
-      return;
-    int widest = 0;
-    int height = 0;
-    for (int row = 0; row < places->model()->rowCount(places->rootIndex()); ++row) {
-      const QSize hint = places->sizeHintForIndex(places->model()->index(row, 0, places->rootIndex()));
-      widest = std::max(widest, hint.width());
-      height += hint.height();
-    }
-    int wanted = widest + 2 * places->frameWidth();
-    // Places beyond the list's height bring its scroll bar, beside them.
-    if (height > places->height() - 2 * places->frameWidth())
-      wanted += places->verticalScrollBar()->sizeHint().width();
-    QList<int> sizes = splitter->sizes();
-    const int total = sizes[0] + sizes[1];
-    wanted = std::min(wanted, total / 2);
-    if (sizes[0] >= wanted)
-      return;
-    sizes[0] = wanted;
-    sizes[1] = total - wanted;
-    splitter->setSizes(sizes);
-  }
-};
-
 constexpr int cFileDialogWidth = 860;
 constexpr int cFileDialogHeight = 520;
 
@@ -406,7 +352,8 @@ constexpr int cFileDialogHeight = 520;
 void prepareFileDialog(QFileDialog& pDialog)
 {
   pDialog.setProxyModel(new FileListTexts(&pDialog));
-  new SidebarFitting(pDialog);
+  // Its list of places shows whole, whatever width an earlier dialog left it.
+  OvApplication::OvQFileDialogs::fitPlacesOnShow(pDialog);
   if (auto* details = pDialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
     QHeaderView* header = details->header();
     header->setStretchLastSection(false);

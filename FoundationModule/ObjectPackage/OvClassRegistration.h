@@ -270,8 +270,7 @@ public:
   typedef OvFoundation::OvMethodSignature<void, A...> OvSignature;
 
   OvGuardedMemberMethod(OvFunction function, OvAccepts accepts)
-    : OvMethod(OvSignature::cNbParameters, &OvSignature::getParameterType, &OvSignature::getParameterOvType,
-               &OvGuardedMemberMethod::invoker)
+    : OvMethod(OvFoundation::methodKind<OvSignature, &OvGuardedMemberMethod::invoker>())
     , mFunction(function)
     , mAccepts(accepts)
   {
@@ -313,8 +312,7 @@ public:
   typedef OvFoundation::OvMethodSignature<R, A...> OvSignature;
 
   explicit OvAdaptedMemberMethod(OvFunction function)
-    : OvMethod(OvSignature::cNbParameters, &OvSignature::getParameterType, &OvSignature::getParameterOvType,
-               &OvAdaptedMemberMethod::invoker)
+    : OvMethod(OvFoundation::methodKind<OvSignature, &OvAdaptedMemberMethod::invoker>())
     , mFunction(function)
   {
     static_assert(std::is_trivially_destructible<OvAdaptedMemberMethod>::value,
@@ -347,8 +345,7 @@ public:
   typedef OvFoundation::OvMethodSignature<R, A...> OvSignature;
 
   OvGuardedAdaptedMethod(OvFunction function, OvAccepts accepts)
-    : OvMethod(OvSignature::cNbParameters, &OvSignature::getParameterType, &OvSignature::getParameterOvType,
-               &OvGuardedAdaptedMethod::invoker)
+    : OvMethod(OvFoundation::methodKind<OvSignature, &OvGuardedAdaptedMethod::invoker>())
     , mFunction(function)
     , mAccepts(accepts)
   {

@@ -115,17 +115,23 @@ public:
                 "the function must belong to the class or to one of its bases");
 
   explicit OvMemberMethod(F function)
-    : OvMethod(OvSignature::cNbParameters, &OvSignature::getParameterType, &OvSignature::getParameterOvType,
-               &OvMemberMethod::invoker)
+    : OvMethod(methodKind<OvSignature, &OvMemberMethod::invoker, OvMemberMethod::directInvokerOf()>())
     , mFunction(function)
   {
     static_assert(std::is_trivially_destructible<OvMemberMethod>::value,
                   "a descriptor is freed through OvMethod, without a destructor of its own");
-    if constexpr (OvDirectCall<F>::cAllowed)
-      setDirectInvoker(&OvMemberMethod::directInvoker);
   }
 
 private:
+  // The direct form exists only for the signatures that have one.
+  static constexpr OvDirectInvoker directInvokerOf()
+  {
+    if constexpr (OvDirectCall<F>::cAllowed)
+      return &OvMemberMethod::directInvoker;
+    else
+      return nullptr;
+  }
+
   static bool directInvoker(const OvMethod* method, OvObject* object, void* result, const void* const* arguments)
   {
     C* target = castReflectedObject<C>(object);

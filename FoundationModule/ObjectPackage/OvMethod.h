@@ -26,10 +26,31 @@ public:
   typedef const std::type_info& (*OvGetParameterType)(int32_t index);
   typedef const OvType* (*OvGetParameterOvType)(int32_t index);
 
+  // The call without fields (see invokeDirect).
+  typedef bool (*OvDirectInvoker)(const OvMethod* method, OvObject* object, void* result, const void* const* arguments);
+
+  // What every descriptor of one class and signature shares: the parameters and the
+  // invokers. One constant record a descriptor class, so that a descriptor holds a pointer
+  // to it beside its own function pointer.
+  struct OvKind
+  {
+    uint32_t nbParameters;
+    OvInvoker invoker;
+    OvDirectInvoker directInvoker;
+    OvGetParameterType getParameterType;
+    OvGetParameterOvType getParameterOvType;
+  };
+
+  explicit OvMethod(const OvKind& kind)
+    : mKind(&kind)
+  {
+  }
+  // The same from its parts: descriptors made with the same parts share one record, kept for
+  // the rest of the process.
   OvMethod(uint32_t nbParameters, OvGetParameterType getParameterType, OvGetParameterOvType getParameterOvType,
            OvInvoker invoker);
   OvMethod(const OvMethod& other) = default;
-  OvMethod& operator=(const OvMethod& other);
+  OvMethod& operator=(const OvMethod& other) = default;
   // Not polymorphic: a generated descriptor only adds fields that need no destruction (the
   // pointer to the real function and the like), and its owner frees it through this class,
   // whose deallocation function takes no size.
@@ -37,7 +58,7 @@ public:
   static void* operator new(std::size_t size) { return ::operator new(size); }
   static void operator delete(void* memory) { ::operator delete(memory); }
 
-  uint32_t getNbParameters() const { return mNbParameters; }
+  uint32_t getNbParameters() const { return mKind->nbParameters; }
   // The type of void past the last parameter.
   const std::type_info& getParameterType(unsigned index) const;
   // Null past the last parameter and for a parameter that is no reflected class.
@@ -57,22 +78,25 @@ public:
   // type (null for a method without result) and `arguments` to one value of each
   // parameter's type, the caller having matched the types. False when the method has no
   // such form or the object is not of its class.
-  typedef bool (*OvDirectInvoker)(const OvMethod* method, OvObject* object, void* result, const void* const* arguments);
-  bool hasDirectInvoker() const { return mDirectInvoker != nullptr; }
+  bool hasDirectInvoker() const { return mKind->directInvoker != nullptr; }
   bool invokeDirect(OvObject* object, void* result, const void* const* arguments) const
   {
-    return mDirectInvoker != nullptr && mDirectInvoker(this, object, result, arguments);
+    return mKind->directInvoker != nullptr && mKind->directInvoker(this, object, result, arguments);
   }
 
-protected:
-  void setDirectInvoker(OvDirectInvoker invoker) { mDirectInvoker = invoker; }
-
 private:
-  uint32_t mNbParameters;
-  OvInvoker mInvoker;
-  OvDirectInvoker mDirectInvoker = nullptr;
-  OvGetParameterType mGetParameterType;
-  OvGetParameterOvType mGetParameterOvType;
+  const OvKind* mKind;
 };
+
+// The record of the descriptors of signature S (an OvMethodSignature) called through
+// `cInvoker` and, for the call without fields, `cDirectInvoker`: constant data of the library
+// that makes them, kept out of its exported symbols like the descriptor classes.
+template <class S, OvMethod::OvInvoker cInvoker, OvMethod::OvDirectInvoker cDirectInvoker = nullptr>
+const OvMethod::OvKind& methodKind()
+{
+  static constexpr OvMethod::OvKind cKind{S::cNbParameters, cInvoker, cDirectInvoker, &S::getParameterType,
+                                          &S::getParameterOvType};
+  return cKind;
+}
 
 } // namespace OvFoundation

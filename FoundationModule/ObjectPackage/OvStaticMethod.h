@@ -16,8 +16,7 @@ public:
   typedef OvMethodSignature<R, A...> OvSignature;
 
   explicit OvStaticMethod(OvFunction function)
-    : OvMethod(OvSignature::cNbParameters, &OvSignature::getParameterType, &OvSignature::getParameterOvType,
-               &OvStaticMethod::invoker)
+    : OvMethod(methodKind<OvSignature, &OvStaticMethod::invoker>())
     , mFunction(function)
   {
     static_assert(std::is_trivially_destructible<OvStaticMethod>::value,

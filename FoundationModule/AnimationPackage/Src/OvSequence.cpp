@@ -428,8 +428,7 @@ public:
   typedef OvMethodSignature<void, OvController*, unsigned> OvSignature;
 
   OvSetControllerMethod()
-    : OvMethod(OvSignature::cNbParameters, &OvSignature::getParameterType, &OvSignature::getParameterOvType,
-               &OvSetControllerMethod::invoker)
+    : OvMethod(methodKind<OvSignature, &OvSetControllerMethod::invoker>())
   {
   }
 

@@ -2,49 +2,51 @@
 
 #include "FieldPackage/OvField.h"
 
+#include <mutex>
+
 using namespace OvFoundation;
 
 OvMethod::OvMethod(uint32_t nbParameters, OvGetParameterType getParameterType, OvGetParameterOvType getParameterOvType,
                    OvInvoker invoker)
-  : mNbParameters(nbParameters)
-  , mInvoker(invoker)
-  , mGetParameterType(getParameterType)
-  , mGetParameterOvType(getParameterOvType)
+  : mKind(nullptr)
 {
-}
-
-OvMethod& OvMethod::operator=(const OvMethod& other)
-{
-  mNbParameters = other.mNbParameters;
-  mInvoker = other.mInvoker;
-  mDirectInvoker = other.mDirectInvoker;
-  mGetParameterType = other.mGetParameterType;
-  mGetParameterOvType = other.mGetParameterOvType;
-  return *this;
+  // Few descriptor classes are made from their parts, each with one set of them: a list
+  // searched in order serves, under a lock since such a descriptor may be made on any thread.
+  static std::mutex sLock;
+  static std::vector<const OvKind*>* sKinds = new std::vector<const OvKind*>;
+  const std::lock_guard<std::mutex> guard(sLock);
+  for (const OvKind* kind : *sKinds)
+    if (kind->nbParameters == nbParameters && kind->invoker == invoker && kind->getParameterType == getParameterType &&
+        kind->getParameterOvType == getParameterOvType) {
+      mKind = kind;
+      return;
+    }
+  mKind = new OvKind{nbParameters, invoker, nullptr, getParameterType, getParameterOvType};
+  sKinds->push_back(mKind);
 }
 
 const std::type_info& OvMethod::getParameterType(unsigned index) const
 {
-  if (index >= mNbParameters || mGetParameterType == nullptr)
+  if (index >= mKind->nbParameters || mKind->getParameterType == nullptr)
     return typeid(void);
-  return mGetParameterType(static_cast<int32_t>(index));
+  return mKind->getParameterType(static_cast<int32_t>(index));
 }
 
 const OvType* OvMethod::getParameterOvType(unsigned index) const
 {
-  if (index >= mNbParameters || mGetParameterOvType == nullptr)
+  if (index >= mKind->nbParameters || mKind->getParameterOvType == nullptr)
     return nullptr;
-  return mGetParameterOvType(static_cast<int32_t>(index));
+  return mKind->getParameterOvType(static_cast<int32_t>(index));
 }
 
 const std::type_info& OvMethod::getReturnType() const
 {
-  return mGetParameterType != nullptr ? mGetParameterType(-1) : typeid(void);
+  return mKind->getParameterType != nullptr ? mKind->getParameterType(-1) : typeid(void);
 }
 
 const OvType* OvMethod::getReturnOvType() const
 {
-  return mGetParameterOvType != nullptr ? mGetParameterOvType(-1) : nullptr;
+  return mKind->getParameterOvType != nullptr ? mKind->getParameterOvType(-1) : nullptr;
 }
 
 bool OvMethod::getHasReturn() const
@@ -54,9 +56,9 @@ bool OvMethod::getHasReturn() const
 
 bool OvMethod::invoke(OvObject* object, OvField& result, const std::vector<OvField>& arguments) const
 {
-  if (arguments.size() < mNbParameters || mInvoker == nullptr)
+  if (arguments.size() < mKind->nbParameters || mKind->invoker == nullptr)
     return false;
-  return mInvoker(this, object, result, arguments);
+  return mKind->invoker(this, object, result, arguments);
 }
 
 bool OvMethod::invoke(OvObject* object, OvField& result) const

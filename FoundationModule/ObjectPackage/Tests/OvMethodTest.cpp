@@ -260,6 +260,78 @@ TEST_F(OvMethodTest, AssignmentCopiesTheDescriptor)
   EXPECT_EQ(typeid(double), other->getReturnType());
 }
 
+// Descriptors made from their parts, each set differing from another in one part only: made
+// in turns, each answers with its own parts and calls its own invoker.
+namespace {
+
+const std::type_info& textParameter(int32_t index)
+{
+  return index == 0 ? typeid(std::string) : typeid(void);
+}
+
+const std::type_info& numberParameter(int32_t index)
+{
+  return index == 0 ? typeid(double) : typeid(void);
+}
+
+const OvType* noClass(int32_t)
+{
+  return nullptr;
+}
+
+const OvType* selfClass(int32_t)
+{
+  return OvType::getType("OvMethodTestPartsType");
+}
+
+template <int cMark> bool markedInvoker(const OvMethod*, OvObject*, OvField& result, const std::vector<OvField>&)
+{
+  result = OvField(cMark);
+  return true;
+}
+
+} // namespace
+
+TEST_F(OvMethodTest, DescriptorsMadeFromTheirPartsAnswerTheirOwnParts)
+{
+  OvType::initializeClass();
+  {
+    OvType type("OvMethodTestPartsType", nullptr, 0);
+    struct OvParts
+    {
+      uint32_t nbParameters;
+      OvMethod::OvGetParameterType getParameterType;
+      OvMethod::OvGetParameterOvType getParameterOvType;
+      OvMethod::OvInvoker invoker;
+      int mark;
+    };
+    const OvParts cases[] = {
+        {1, &textParameter, &noClass, &markedInvoker<1>, 1},   {0, &textParameter, &noClass, &markedInvoker<1>, 1},
+        {1, &numberParameter, &noClass, &markedInvoker<1>, 1}, {1, &textParameter, &selfClass, &markedInvoker<1>, 1},
+        {1, &textParameter, &noClass, &markedInvoker<2>, 2},
+    };
+    std::vector<std::unique_ptr<OvMethod>> made;
+    for (int round = 0; round < 2; ++round)
+      for (const OvParts& parts : cases)
+        made.emplace_back(
+            new OvMethod(parts.nbParameters, parts.getParameterType, parts.getParameterOvType, parts.invoker));
+    for (std::size_t index = 0; index < made.size(); ++index) {
+      const OvParts& parts = cases[index % (sizeof cases / sizeof cases[0])];
+      const OvMethod& method = *made[index];
+      SCOPED_TRACE(index);
+      EXPECT_EQ(parts.nbParameters, method.getNbParameters());
+      EXPECT_EQ(parts.nbParameters == 0 ? typeid(void) : parts.getParameterType(0), method.getParameterType(0));
+      EXPECT_EQ(parts.nbParameters == 0 ? nullptr : parts.getParameterOvType(0), method.getParameterOvType(0));
+      EXPECT_EQ(parts.getParameterOvType(-1), method.getReturnOvType());
+      EXPECT_FALSE(method.hasDirectInvoker());
+      OvField result;
+      ASSERT_TRUE(method.invoke(nullptr, result, {OvField(std::string("x"))}));
+      EXPECT_EQ(parts.mark, result.getValue<int>());
+    }
+  }
+  OvType::finalizeClass();
+}
+
 TEST_F(OvMethodTest, CalledByNameThroughTheType)
 {
   OvType::initializeClass();

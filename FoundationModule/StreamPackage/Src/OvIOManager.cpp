@@ -91,11 +91,15 @@ const OvType* noReflectedParameter(int32_t)
 
 template <class T> void publishPropertyMethods(OvType& type)
 {
-  type.pushMethod(cHasProperty, new OvMethod(1, &hasPropertyParameter, &noReflectedParameter, &invokeHasProperty<T>));
-  type.pushMethod(cSetPropertyValue,
-                  new OvMethod(2, &setPropertyValueParameter, &noReflectedParameter, &invokeSetPropertyValue<T>));
-  type.pushMethod(cGetPropertyValue,
-                  new OvMethod(1, &getPropertyValueParameter, &noReflectedParameter, &invokeGetPropertyValue<T>));
+  static constexpr OvMethod::OvKind cHasKind{1, &invokeHasProperty<T>, nullptr, &hasPropertyParameter,
+                                             &noReflectedParameter};
+  static constexpr OvMethod::OvKind cSetKind{2, &invokeSetPropertyValue<T>, nullptr, &setPropertyValueParameter,
+                                             &noReflectedParameter};
+  static constexpr OvMethod::OvKind cGetKind{1, &invokeGetPropertyValue<T>, nullptr, &getPropertyValueParameter,
+                                             &noReflectedParameter};
+  type.pushMethod(cHasProperty, new OvMethod(cHasKind));
+  type.pushMethod(cSetPropertyValue, new OvMethod(cSetKind));
+  type.pushMethod(cGetPropertyValue, new OvMethod(cGetKind));
 }
 
 void removePropertyMethods(OvType* type)

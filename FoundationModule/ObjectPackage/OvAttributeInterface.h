@@ -85,7 +85,7 @@ public:
   // Once the metadata object exists it is the authority for the text.
   const std::string& getMetaData() const;
   // The stored text, which no longer affects getMetaData once the metadata object exists.
-  std::string& editMetaData() { return mMetaData; }
+  std::string& editMetaData() { return editMetaDataState().text; }
   void setMetaData(const std::string& text);
   // Made on first demand from the stored text and kept.
   OvMetaData* getMetaDataObject() const;
@@ -102,8 +102,16 @@ public:
                    const OvAttributeInterface* targetAttribute);
 
 private:
-  std::string mMetaData;
-  mutable OvMetaData* mMetaDataObject;
+  // The metadata text and, once asked for, its object; most attributes have neither.
+  struct OvMetaDataState
+  {
+    std::string text;
+    OvMetaData* object = nullptr;
+  };
+  OvMetaDataState& editMetaDataState() const;
+
+  // Null until the attribute has a metadata text or object.
+  mutable OvMetaDataState* mMetaData;
 };
 
 template <typename T> bool OvAttributeInterface::getValueAs(const OvObject* object, T& out, unsigned index) const

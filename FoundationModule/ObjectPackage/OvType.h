@@ -135,9 +135,12 @@ public:
   // the parent's (OvObject::editSignal). A null row or one whose name is taken here is
   // refused (false) and stays with the caller.
   bool pushSignal(OvSignalRow* row);
-  unsigned getNbSignals() const { return static_cast<unsigned>(mSignals.size()); }
+  unsigned getNbSignals() const { return mSignals != nullptr ? static_cast<unsigned>(mSignals->size()) : 0; }
   // Null past the last.
-  const OvSignalRow* getSignalRow(unsigned index) const { return index < mSignals.size() ? mSignals[index] : nullptr; }
+  const OvSignalRow* getSignalRow(unsigned index) const
+  {
+    return index < getNbSignals() ? (*mSignals)[index] : nullptr;
+  }
   // The own row of that name, null when there is none.
   const OvSignalRow* getSignalRow(const std::string& name) const;
 
@@ -148,7 +151,7 @@ public:
   void setMetaData(const std::string& text);
   const std::string& getMetaData() const;
   // The stored text itself, which the metadata object no longer follows once it exists.
-  std::string& editMetaData() { return mMetaDataText; }
+  std::string& editMetaData() { return editMetaDataState().text; }
   OvMetaData* getMetaDataObject() const;
 
 private:
@@ -163,23 +166,38 @@ private:
   // Methods by name, in name order; null until the first one.
   class OvMethodTable;
 
+  // The metadata text and, once asked for, its object; few types have either.
+  struct OvMetaDataState
+  {
+    std::string text;
+    OvMetaData* object = nullptr;
+  };
+  OvMetaDataState& editMetaDataState() const;
+
   std::string mName;
   OvType* mParent;
-  std::string mMetaDataText;
-  mutable OvMetaData* mMetaDataObject;
-  uint8_t mVersion;
+  // Null until the type has a metadata text or object.
+  mutable OvMetaDataState* mMetaData;
   OvObjectFactoryMethod mObjectFactoryMethod;
   OvWriteObjectMethod mWriteObjectMethod;
   OvCreateObjectMethod mCreateObjectMethod;
   OvReadObjectMethod mReadObjectMethod;
   OvLoadObjectFromURLMethod mLoadObjectFromURLMethod;
-  OvNamedMethodVector mConstructors;
+  // One row a constructor, in push order: its method and its name, null for the type's own.
+  struct OvConstructorRow
+  {
+    OvMethod* method;
+    std::string* name;
+  };
+  std::vector<OvConstructorRow> mConstructors;
   OvMethodTable* mMethods;
   OvMethodTable* mStaticMethods;
   // Null until the first attribute, the first enumeration.
   OvAttributeMap* mAttributes;
   OvEnumMap* mEnums;
-  std::vector<OvSignalRow*> mSignals;
+  // Null until the first signal row.
+  std::vector<OvSignalRow*>* mSignals;
+  uint8_t mVersion;
 
   static OvTypeNameToTypeMap* msTypeNameToTypeMap;
   static bool msIsClassInitialized;

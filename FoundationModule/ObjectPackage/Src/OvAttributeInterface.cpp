@@ -49,14 +49,14 @@ private:
 } // namespace
 
 OvAttributeInterface::OvAttributeInterface()
-  : mMetaDataObject(nullptr)
+  : mMetaData(nullptr)
 {
 }
 
 OvAttributeInterface::OvAttributeInterface(const OvAttributeInterface& other)
-  : mMetaData(other.getMetaData())
-  , mMetaDataObject(nullptr)
+  : mMetaData(nullptr)
 {
+  setMetaData(other.getMetaData());
 }
 
 OvAttributeInterface& OvAttributeInterface::operator=(const OvAttributeInterface& other)
@@ -68,31 +68,45 @@ OvAttributeInterface& OvAttributeInterface::operator=(const OvAttributeInterface
 
 OvAttributeInterface::~OvAttributeInterface()
 {
-  delete mMetaDataObject;
+  if (mMetaData != nullptr) {
+    delete mMetaData->object;
+    delete mMetaData;
+  }
+}
+
+OvAttributeInterface::OvMetaDataState& OvAttributeInterface::editMetaDataState() const
+{
+  if (mMetaData == nullptr)
+    mMetaData = new OvMetaDataState;
+  return *mMetaData;
 }
 
 const std::string& OvAttributeInterface::getMetaData() const
 {
-  if (mMetaDataObject != nullptr)
-    return mMetaDataObject->getMetaData();
-  return mMetaData;
+  static const std::string cNoText;
+  if (mMetaData == nullptr)
+    return cNoText;
+  if (mMetaData->object != nullptr)
+    return mMetaData->object->getMetaData();
+  return mMetaData->text;
 }
 
 void OvAttributeInterface::setMetaData(const std::string& text)
 {
-  if (mMetaDataObject != nullptr)
-    mMetaDataObject->setMetaData(text, true);
-  else
-    mMetaData = text;
+  if (mMetaData != nullptr && mMetaData->object != nullptr)
+    mMetaData->object->setMetaData(text, true);
+  else if (mMetaData != nullptr || !text.empty())
+    editMetaDataState().text = text;
 }
 
 OvMetaData* OvAttributeInterface::getMetaDataObject() const
 {
-  if (mMetaDataObject == nullptr) {
-    mMetaDataObject = new OvMetaData();
-    mMetaDataObject->setMetaData(mMetaData, true);
+  OvMetaDataState& state = editMetaDataState();
+  if (state.object == nullptr) {
+    state.object = new OvMetaData();
+    state.object->setMetaData(state.text, true);
   }
-  return mMetaDataObject;
+  return state.object;
 }
 
 bool OvAttributeInterface::operator==(const OvAttributeInterface& other) const

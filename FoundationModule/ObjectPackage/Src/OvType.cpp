@@ -136,8 +136,7 @@ template <class Table> bool findIn(const Table* table, const std::string& name, 
 OvType::OvType(const char* name, OvType* parent, uint8_t version)
   : mName(name != nullptr ? name : "")
   , mParent(parent)
-  , mMetaDataObject(nullptr)
-  , mVersion(version)
+  , mMetaData(nullptr)
   , mObjectFactoryMethod(nullptr)
   , mWriteObjectMethod(nullptr)
   , mCreateObjectMethod(nullptr)
@@ -147,6 +146,8 @@ OvType::OvType(const char* name, OvType* parent, uint8_t version)
   , mStaticMethods(nullptr)
   , mAttributes(nullptr)
   , mEnums(nullptr)
+  , mSignals(nullptr)
+  , mVersion(version)
 {
   ++msNbTypeChanges;
   if (mParent != nullptr) {
@@ -183,14 +184,20 @@ OvType::~OvType()
     delete mAttributes;
     mAttributes = nullptr;
   }
-  for (OvSignalRow* row : mSignals)
-    delete row;
-  mSignals.clear();
+  if (mSignals != nullptr) {
+    for (OvSignalRow* row : *mSignals)
+      delete row;
+    delete mSignals;
+    mSignals = nullptr;
+  }
   // Whatever the entry points to: a later type of the same name loses its entry too.
   if (msTypeNameToTypeMap != nullptr)
     msTypeNameToTypeMap->erase(mName);
-  delete mMetaDataObject;
-  mMetaDataObject = nullptr;
+  if (mMetaData != nullptr) {
+    delete mMetaData->object;
+    delete mMetaData;
+    mMetaData = nullptr;
+  }
   delete mEnums;
   mEnums = nullptr;
 }
@@ -302,20 +309,22 @@ void OvType::setSerializationMethods(OvWriteObjectMethod writeMethod, OvCreateOb
 
 void OvType::pushConstructor(const std::string& name, OvMethod* method)
 {
-  mConstructors.emplace_back(name, method);
+  mConstructors.push_back({method, name == mName ? nullptr : new std::string(name)});
 }
 
 void OvType::popConstructors()
 {
   while (!mConstructors.empty()) {
-    delete mConstructors.back().second;
+    delete mConstructors.back().method;
+    delete mConstructors.back().name;
     mConstructors.pop_back();
   }
 }
 
 unsigned OvType::getConstructors(OvNamedMethodVector& constructors) const
 {
-  constructors.insert(constructors.end(), mConstructors.begin(), mConstructors.end());
+  for (const OvConstructorRow& row : mConstructors)
+    constructors.emplace_back(row.name != nullptr ? *row.name : mName, row.method);
   return static_cast<unsigned>(mConstructors.size());
 }
 
@@ -414,6 +423,8 @@ unsigned OvType::getNbEnums() const
 void OvType::releaseSpareRoom()
 {
   mConstructors.shrink_to_fit();
+  if (mSignals != nullptr)
+    mSignals->shrink_to_fit();
   for (OvMethodTable* table : {mMethods, mStaticMethods})
     if (table != nullptr)
       table->releaseSpareRoom();
@@ -491,13 +502,17 @@ bool OvType::pushSignal(OvSignalRow* row)
 {
   if (row == nullptr || getSignalRow(row->getName()) != nullptr)
     return false;
-  mSignals.push_back(row);
+  if (mSignals == nullptr)
+    mSignals = new std::vector<OvSignalRow*>;
+  mSignals->push_back(row);
   return true;
 }
 
 const OvSignalRow* OvType::getSignalRow(const std::string& name) const
 {
-  for (const OvSignalRow* row : mSignals)
+  if (mSignals == nullptr)
+    return nullptr;
+  for (const OvSignalRow* row : *mSignals)
     if (row->getName() == name)
       return row;
   return nullptr;
@@ -536,28 +551,39 @@ void OvType::getAllEnumValues(OvEnumValueVector& values, bool inherited) const
     values.insert(values.end(), enumeration.second.begin(), enumeration.second.end());
 }
 
+OvType::OvMetaDataState& OvType::editMetaDataState() const
+{
+  if (mMetaData == nullptr)
+    mMetaData = new OvMetaDataState;
+  return *mMetaData;
+}
+
 void OvType::setMetaData(const std::string& text)
 {
-  if (mMetaDataObject != nullptr)
-    mMetaDataObject->setMetaData(text, false);
-  else
-    mMetaDataText = text;
+  if (mMetaData != nullptr && mMetaData->object != nullptr)
+    mMetaData->object->setMetaData(text, false);
+  else if (mMetaData != nullptr || !text.empty())
+    editMetaDataState().text = text;
 }
 
 const std::string& OvType::getMetaData() const
 {
-  if (mMetaDataObject != nullptr)
-    return mMetaDataObject->getMetaData();
-  return mMetaDataText;
+  static const std::string cNoText;
+  if (mMetaData == nullptr)
+    return cNoText;
+  if (mMetaData->object != nullptr)
+    return mMetaData->object->getMetaData();
+  return mMetaData->text;
 }
 
 OvMetaData* OvType::getMetaDataObject() const
 {
-  if (mMetaDataObject == nullptr) {
+  if (mMetaData == nullptr || mMetaData->object == nullptr) {
     // The parent's object first, so that recursive look-ups can follow the type chain.
     OvMetaData* parentObject = mParent != nullptr ? mParent->getMetaDataObject() : nullptr;
-    mMetaDataObject = new OvMetaData(parentObject);
-    mMetaDataObject->setMetaData(mMetaDataText, false);
+    OvMetaDataState& state = editMetaDataState();
+    state.object = new OvMetaData(parentObject);
+    state.object->setMetaData(state.text, false);
   }
-  return mMetaDataObject;
+  return mMetaData->object;
 }

@@ -477,6 +477,33 @@ TEST_F(OvClassAttributeTest, MetadataTextIsStoredUntilAMetadataObjectExists)
   EXPECT_NE(attribute.getMetaDataObject(), copy.getMetaDataObject()) << "a copy never shares the metadata object";
 }
 
+// Assigned attributes take the source's text, an empty one included, whatever they held.
+TEST_F(OvClassAttributeTest, AssignmentTakesTheSourceMetadataEvenWhenItHasNone)
+{
+  const OvClassAttribute none(method("getCount"), method("setCount"), nullptr);
+  OvClassAttribute some(method("getCount"), method("setCount"), nullptr);
+  some.setMetaData("min=0");
+  struct Case
+  {
+    const char* held;
+    const OvClassAttribute* source;
+    const char* expected;
+  };
+  const Case cases[] = {{"", &none, ""}, {"", &some, "min=0"}, {"max=9", &none, ""}, {"max=9", &some, "min=0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.held) + " <- " + c.source->getMetaData());
+    OvClassAttribute target(method("getCount"), nullptr, nullptr);
+    target.setMetaData(c.held);
+    target = *c.source;
+    EXPECT_EQ(c.expected, target.getMetaData());
+    const OvClassAttribute copy(target);
+    EXPECT_EQ(c.expected, copy.getMetaData());
+  }
+  OvClassAttribute edited(method("getCount"), nullptr, nullptr);
+  edited.editMetaData() = "step=2";
+  EXPECT_EQ("step=2", edited.getMetaData());
+}
+
 TEST_F(OvClassAttributeTest, EqualityComparesMetadataKindAndValueTypes)
 {
   const OvType& widget = *OvTestWidget::msType;

@@ -284,6 +284,31 @@ TEST_F(OvTypeTest, ConstructorsAndEnumsAreNeverInherited)
   EXPECT_EQ(0u, child.getNbConstructors());
 }
 
+// Constructors under the type's own name and under other names, short, long and empty, come
+// back each with its own name and method, in push order, and again after a pop and new pushes.
+TEST_F(OvTypeTest, ConstructorsComeBackWithTheNamesTheyWerePushedUnder)
+{
+  OvType type("OvTypeTestNamedConstructors", nullptr, 0);
+  const std::vector<std::pair<std::string, int>> pushed = {
+      {"OvTypeTestNamedConstructors", 1},        {"create", 2}, {"OvTypeTestNamedConstructors", 2},
+      {"createFromAVeryLongListOfArguments", 1}, {"", 2},       {"OvTypeTestNamedConstructor", 1}};
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (const auto& entry : pushed)
+      type.pushConstructor(entry.first, createStaticMethod(entry.second == 1 ? &answerOne : &answerTwo));
+    OvType::OvNamedMethodVector constructors{{"kept", nullptr}};
+    EXPECT_EQ(pushed.size(), type.getConstructors(constructors));
+    ASSERT_EQ(pushed.size() + 1, constructors.size()) << "appended after what the vector held";
+    EXPECT_EQ("kept", constructors[0].first);
+    for (std::size_t index = 0; index < pushed.size(); ++index) {
+      EXPECT_EQ(pushed[index].first, constructors[index + 1].first);
+      EXPECT_EQ(pushed[index].second, answerOf(constructors[index + 1].second));
+    }
+    type.popConstructors();
+    EXPECT_EQ(0u, type.getNbConstructors());
+  }
+}
+
 TEST_F(OvTypeTest, AllEnumValuesListTheRootFirstThenNameOrder)
 {
   OvType root("OvTypeTestERoot", nullptr, 0);

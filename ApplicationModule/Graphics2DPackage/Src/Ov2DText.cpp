@@ -7,9 +7,8 @@
 #include <QGraphicsSimpleTextItem>
 #include <QPainterPath>
 #include <QPen>
-#include <QRegularExpression>
 #include <QString>
-#include <QStringList>
+#include <QTextCodec>
 
 #include <algorithm>
 #include <cmath>
@@ -153,32 +152,68 @@ void Ov2DText::setY(double y)
   positionModified();
 }
 
+// The handling works on the bytes: line breaks, tabs and blanks are single ASCII bytes, which
+// never occur inside a multi-byte UTF-8 character, so a UTF-8 text keeps every other character
+// as it was set, and a Latin-1 text keeps its bytes.
 void Ov2DText::handleWhiteSpaces()
 {
-  QString text = QString::fromLatin1(mText.data(), static_cast<int>(mText.size()));
+  std::string text;
+  text.reserve(mText.size());
   switch (mWhiteSpaceHandling) {
-  case eDefault:
-    text.remove(QStringLiteral("\r\n"));
-    text.remove(QRegularExpression(QStringLiteral("[\r\n]")));
-    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    text = text.split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QLatin1Char(' '));
-    break;
-  case ePreserve:
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(QRegularExpression(QStringLiteral("[\r\n]")), QStringLiteral(" "));
-    break;
-  default:
+  case eDefault: {
+    bool blank = false;
+    for (const char c : mText) {
+      if (c == '\r' || c == '\n')
+        continue;
+      if (c == ' ' || c == '\t') {
+        blank = !text.empty();
+        continue;
+      }
+      if (blank)
+        text += ' ';
+      blank = false;
+      text += c;
+    }
     break;
   }
-  mHandledText = text.toLatin1().toStdString();
+  case ePreserve:
+    for (size_t i = 0; i < mText.size(); ++i) {
+      if (mText[i] == '\r' && i + 1 < mText.size() && mText[i + 1] == '\n')
+        ++i;
+      text += mText[i] == '\r' || mText[i] == '\n' ? ' ' : mText[i];
+    }
+    break;
+  default:
+    text = mText;
+    break;
+  }
+  mHandledText = text;
 }
+
+namespace {
+
+// The text shown for the handled bytes: UTF-8, the encoding of the engine's texts; bytes that
+// are not UTF-8 are a text of the older Latin-1 form and are read as such.
+QString shownText(const std::string& bytes)
+{
+  QTextCodec* utf8 = QTextCodec::codecForMib(106);
+  if (utf8 != nullptr) {
+    QTextCodec::ConverterState state(QTextCodec::ConvertInvalidToNull | QTextCodec::IgnoreHeader);
+    const QString text = utf8->toUnicode(bytes.data(), static_cast<int>(bytes.size()), &state);
+    if (state.invalidChars == 0 && state.remainingChars == 0)
+      return text;
+  }
+  return QString::fromLatin1(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+} // namespace
 
 void Ov2DText::updateQGraphicsItemGeometry() const
 {
   QGraphicsSimpleTextItem* item = qgraphicsitem_cast<QGraphicsSimpleTextItem*>(getQGraphicsItem());
   if (item == nullptr)
     return;
-  item->setText(QString::fromLatin1(mHandledText.data(), static_cast<int>(mHandledText.size())));
+  item->setText(shownText(mHandledText));
   // The anchoring depends on the new text's size.
   updateQGraphicsItemPosition();
 }

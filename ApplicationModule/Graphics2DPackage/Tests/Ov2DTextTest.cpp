@@ -78,6 +78,73 @@ TEST_F(Ov2DTextTest, WhiteSpaceIsHandledAsTheModeSays)
   text->destroy();
 }
 
+// Texts are UTF-8: a text in any script keeps its characters through the white-space handling
+// and the item shows and draws it as Qt draws the same characters.
+TEST_F(Ov2DTextTest, TextsInOtherScriptsComeBackAndDrawAsSet)
+{
+  const struct
+  {
+    const char* name;
+    Ov2DText::OvWhiteSpaceHandling mode;
+    std::string input;
+    std::string handled;
+  } cases[] = {
+      {"Greek", Ov2DText::eNone, "\xce\x9a\xce\xb1\xce\xbb\xce\xb7\xce\xbc\xce\xad\xcf\x81\xce\xb1",
+       "\xce\x9a\xce\xb1\xce\xbb\xce\xb7\xce\xbc\xce\xad\xcf\x81\xce\xb1"},
+      {"Greek, default handling", Ov2DText::eDefault, "  \xce\xb1\xce\xb2\t\t\xce\xb3\r\n\xce\xb4 ",
+       "\xce\xb1\xce\xb2 \xce\xb3\xce\xb4"},
+      {"Hebrew, preserved breaks", Ov2DText::ePreserve,
+       "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d\r\n\xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d",
+       "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d"},
+      {"Arabic with digits", Ov2DText::eDefault, "\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7  42",
+       "\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 42"},
+      {"French accents", Ov2DText::eNone, "d\xc3\xa9j\xc3\xa0 vu", "d\xc3\xa9j\xc3\xa0 vu"},
+      {"a character beyond the basic plane", Ov2DText::eNone, "x\xf0\x9d\x84\x9ey", "x\xf0\x9d\x84\x9ey"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<Ov2DScene, void (*)(Ov2DScene*)> scene(Ov2DScene::create(nullptr, true),
+                                                           [](Ov2DScene* s) { s->destroy(); });
+    scene->getQGraphicsScene()->setSceneRect(0, 0, 240, 60);
+    Ov2DText* text = Ov2DText::create();
+    text->setWhiteSpaceHandling(c.mode);
+    text->setText(c.input);
+    text->setX(10);
+    text->setY(45);
+    text->editStyle()->setFontSize(20);
+    scene->insertChild(text, 0xFFFFFFFFu);
+    Ov2DNode::applyModification();
+    EXPECT_EQ(c.input, text->getText());
+    EXPECT_EQ(c.handled, text->getWhiteSpaceHandledText());
+    const QString expected = QString::fromUtf8(c.handled.data(), static_cast<int>(c.handled.size()));
+    EXPECT_EQ(expected, textItem(text)->text());
+
+    // Qt drawing the expected characters with the same font, colours and placement.
+    QGraphicsScene reference;
+    reference.setSceneRect(0, 0, 240, 60);
+    QGraphicsSimpleTextItem* same = new QGraphicsSimpleTextItem(expected);
+    same->setFont(textItem(text)->font());
+    same->setBrush(textItem(text)->brush());
+    same->setPen(textItem(text)->pen());
+    same->setTransform(textItem(text)->transform());
+    reference.addItem(same);
+    const auto draw = [](QGraphicsScene* drawn) {
+      QImage image(240, 60, QImage::Format_ARGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      drawn->render(&painter, QRectF(0, 0, 240, 60), QRectF(0, 0, 240, 60));
+      return image;
+    };
+    const QImage shown = draw(scene->getQGraphicsScene());
+    EXPECT_EQ(draw(&reference), shown) << "the text does not draw as Qt draws its characters";
+    int inked = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        inked += shown.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+    EXPECT_GT(inked, 0);
+  }
+}
+
 TEST_F(Ov2DTextTest, TheSameTextMarksNothing)
 {
   Ov2DText* text = Ov2DText::create();

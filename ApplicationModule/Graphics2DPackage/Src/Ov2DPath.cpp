@@ -181,6 +181,15 @@ void Ov2DPath::updateQGraphicsItemStyle() const
   getStyle()->configureShapeStyle(&pen, &brush);
   item->setPen(pen);
   item->setBrush(brush);
+  // The fill rule belongs to the painter path: a rule changed through the style alone is
+  // written into the current path, or the path would keep filling with the old rule until
+  // its next geometry change.
+  const Qt::FillRule rule = getStyle()->getFillRule() == Ov2DStyle::eEvenOdd ? Qt::OddEvenFill : Qt::WindingFill;
+  if (item->path().fillRule() != rule) {
+    QPainterPath path = item->path();
+    path.setFillRule(rule);
+    item->setPath(path);
+  }
 }
 
 } // namespace OvApplication

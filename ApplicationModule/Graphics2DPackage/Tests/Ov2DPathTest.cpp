@@ -9,6 +9,9 @@
 
 #include <QBrush>
 #include <QGraphicsPathItem>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
 #include <QPen>
 
 #include <ostream>
@@ -263,23 +266,63 @@ TEST(Ov2DPathDeathTest, IndexesBeyondTheNumbersOrCommandsAssert)
   path->destroy();
 }
 
-TEST_F(Ov2DPathTest, TheFillRuleIsTakenWhenTheGeometryIsRebuilt)
+// The style's fill rule fills the path at the next flush, whether the outline changed or not:
+// two nested squares drawn the same way round leave the inner one a hole with the even-odd
+// rule only.
+TEST_F(Ov2DPathTest, TheStylesFillRuleTakesEffectAtTheNextFlush)
 {
-  mPath->addCommand(command('M', {0, 0}), 0);
-  mPath->addCommand(command('L', {10, 10}), 0);
+  QGraphicsScene scene;
+  scene.addItem(mPath->getQGraphicsItem());
+  for (const double offset : {0.0, 20.0}) {
+    const double near = offset;
+    const double far = 60.0 - offset;
+    mPath->addCommand(command('M', {near, near}), 0);
+    mPath->addCommand(command('L', {far, near}), 0);
+    mPath->addCommand(command('L', {far, far}), 0);
+    mPath->addCommand(command('L', {near, far}), 0);
+    mPath->addCommand(command('Z', {}), 0);
+  }
+  Ov2DStyle* style = mPath->editStyle();
+  style->setFillColor(OvFoundation::OvColor(1, 0, 0, 1));
+  const auto centre = [&scene]() {
+    QImage image(60, 60, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    scene.render(&painter, QRectF(0, 0, 60, 60), QRectF(0, 0, 60, 60));
+    painter.end();
+    return image.pixel(30, 30);
+  };
   Ov2DNode::applyModification();
   ASSERT_EQ(itemOf(mPath)->path().fillRule(), Qt::WindingFill);
+  ASSERT_EQ(centre(), qRgb(255, 0, 0));
+  const QPainterPath outline = itemOf(mPath)->path();
 
-  Ov2DStyle* style = mPath->editStyle();
+  const struct
+  {
+    const char* name;
+    Ov2DStyle::OvFillRule rule;
+    Qt::FillRule qtRule;
+    QRgb centre;
+  } steps[] = {
+      {"even-odd", Ov2DStyle::eEvenOdd, Qt::OddEvenFill, qRgb(255, 255, 255)},
+      {"non-zero again", Ov2DStyle::eNonZero, Qt::WindingFill, qRgb(255, 0, 0)},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    style->setFillRule(step.rule);
+    Ov2DNode::applyModification();
+    EXPECT_EQ(itemOf(mPath)->brush().color(), QColor(255, 0, 0));
+    EXPECT_EQ(itemOf(mPath)->path().fillRule(), step.qtRule);
+    EXPECT_EQ(centre(), step.centre);
+    EXPECT_TRUE(samePath(itemOf(mPath)->path(), outline)) << "the outline stays as it was";
+  }
+
+  // A geometry change keeps the style's rule.
   style->setFillRule(Ov2DStyle::eEvenOdd);
-  style->setFillColor(OvFoundation::OvColor(1, 0, 0, 1));
-  Ov2DNode::applyModification();
-  EXPECT_EQ(itemOf(mPath)->brush().color(), QColor(255, 0, 0));
-  EXPECT_EQ(itemOf(mPath)->path().fillRule(), Qt::WindingFill);
-
   mPath->editCommand(1);
   Ov2DNode::applyModification();
   EXPECT_EQ(itemOf(mPath)->path().fillRule(), Qt::OddEvenFill);
+  scene.removeItem(mPath->getQGraphicsItem());
 }
 
 TEST_F(Ov2DPathTest, CopiesHoldTheirOwnCommandsAndItem)

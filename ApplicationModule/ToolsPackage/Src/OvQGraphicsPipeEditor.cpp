@@ -19,9 +19,10 @@ namespace OvApplication {
 
 namespace {
 
+// Sort path names are UTF-8, as the lists show them.
 const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& pipeEditorSortPath(const QString& name)
 {
-  return OvGraphics::OvSortPath::getSortPath(std::string(name.toLatin1().constData()));
+  return OvGraphics::OvSortPath::getSortPath(name.toStdString());
 }
 
 // The integer part, truncated toward zero, as the display shows it.

@@ -2,6 +2,7 @@
 
 #include "PropertyEditors/OvQFileDialogs.h"
 #include "ObjectPackage/OvException.h"
+#include "QtIntegration/OvQtConversions.h"
 #include "StreamPackage/OvK3TextStream.h"
 #include "SystemPackage/OvPerformanceCounters.h"
 
@@ -167,7 +168,7 @@ bool OvQPerfCountersEditor::writeReport(const QString& fileName, const QString& 
   if (written) {
     {
       OvFoundation::OvK3TextStream stream(&buffer);
-      OvPerformanceCounters::get().printXML(stream, title.toLatin1().toStdString());
+      OvPerformanceCounters::get().printXML(stream, toOvString(title));
     }
     written = buffer.close() != nullptr;
   }

@@ -10,6 +10,7 @@
 #include "ViewPackage/OvPainter.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSorter.h"
+#include "ViewPackage/OvSortingUnit.h"
 #include "ViewPackage/Tests/OvPipeDrawingSupport.h"
 
 #include <QCheckBox>
@@ -659,6 +660,28 @@ TEST_F(OvQGraphicsPipeEditorTest, LimiterControlsDriveThePipesLimiter)
   EXPECT_EQ(limiter.getNumberOfTrianglesLimit(), 5u);
   EXPECT_TRUE(limiter.isFrontToBackSortingEnabled());
   EXPECT_EQ(mPipe->getNbPipelines(), 3);
+}
+
+// A sorting unit whose name is beyond Latin-1 (a unit of a Greek scene) is shown, displayed
+// and chosen as a default target under its own name.
+TEST_F(OvQGraphicsPipeEditorTest, AUnitNamedInAnotherScriptIsChosenByItsName)
+{
+  const std::string greek =
+      "\xce\x9c\xce\xbf\xce\xbd\xce\xac\xce\xb4\xce\xb1 \xce\xb4\xce\xbf\xce\xba\xce\xb9\xce\xbc\xce\xae\xcf\x82";
+  const OvPath path = OvSortPath::getSortPath(greek);
+  if (path->getId() == OvSortPath::cInvalidId) {
+    ASSERT_TRUE(OvSorter::insertSortingUnit(&OvGraphics::OvRetainedSortingUnit::create, path, 7.5f));
+  }
+  const QString name = QString::fromStdString(greek);
+  OvQGraphicsPipeEditor editor;
+  editor.show();
+  QComboBox* displayed = child<QComboBox>(editor, "mCBDisplayedUnit");
+  ASSERT_TRUE(Testing::chooseItem(displayed, name));
+  EXPECT_EQ(editor.getDisplayedUnit(), name);
+  QComboBox* opaqueList = child<QComboBox>(editor, "mCBDefaultOpaqueUnit");
+  ASSERT_TRUE(Testing::chooseItem(opaqueList, name));
+  EXPECT_EQ(OvSorter::getDefaultOpaqueUnitTarget()->getName(), greek);
+  EXPECT_EQ(opaqueList->currentText(), name);
 }
 
 } // namespace

@@ -305,13 +305,20 @@ TEST_F(OvPerfCountersEditorTest, SavingWritesTheReportUnderTheSessionName)
   EXPECT_EQ(file, offered);
   EXPECT_EQ("S1", tree()->topLevelItem(0)->text(0));
 
-  // An empty session name gives an empty title.
-  save("", file);
-  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-  ASSERT_TRUE(document.setContent(&written));
-  EXPECT_EQ("", document.documentElement().attribute("title"));
-  EXPECT_TRUE(document.documentElement().hasAttribute("title"));
-  written.close();
+  // The title is the session name as typed: empty, accented or in another script, the
+  // report reads it back as it was.
+  for (const QString& session : {QString(), QString::fromUtf8("Caf\u00e9 cr\u00e8me"),
+                                 QString::fromUtf8("\u039c\u03ad\u03c4\u03c1\u03b7\u03c3\u03b7 \u03b1"),
+                                 QString::fromUtf8("\u05de\u05d3\u05d9\u05d3\u05d4")}) {
+    SCOPED_TRACE(session.toStdString());
+    save(session, file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(document.setContent(&written));
+    EXPECT_EQ(session, document.documentElement().attribute("title"));
+    EXPECT_TRUE(document.documentElement().hasAttribute("title"));
+    written.close();
+  }
+  EXPECT_TRUE(takeReports().empty());
 
   // A name beyond ASCII names the file that is written.
   const QString accented = folder.filePath(QString::fromUtf8("rapport-été.xml"));

@@ -27,9 +27,11 @@ OvDoxygenXmlDocMgr* OvDoxygenXmlDocMgr::msDocMgr = nullptr;
 
 namespace {
 
-std::string docLatin1(const QString& text)
+// Doxygen writes UTF-8, and the engine's texts are UTF-8: names and documentation are handed
+// over in UTF-8, so that every character of the documentation reaches its reader.
+std::string docText(const QString& text)
 {
-  return text.toLatin1().toStdString();
+  return text.toStdString();
 }
 
 // Reads one whole XML file through the resource layer. False when the file is missing,
@@ -122,7 +124,7 @@ std::string OvDoxygenXmlDocMgr::extractName(const std::type_info& type) const
   name.remove(QStringLiteral("class "));
   name.remove(QStringLiteral("struct "));
   name.remove(QRegExp(QStringLiteral("<.+>")));
-  return docLatin1(name);
+  return docText(name);
 }
 
 void OvDoxygenXmlDocMgr::staticInitialize()
@@ -257,9 +259,9 @@ bool OvDoxygenXmlDocReader::loadIndex(const std::string& directory)
       if (childElement.isNull() || childElement.tagName() != QLatin1String("name"))
         continue;
       QString name = childElement.text();
-      mIndex.emplace(docLatin1(name), ref);
+      mIndex.emplace(docText(name), ref);
       name.remove(sScope);
-      mIndex.emplace(docLatin1(name), ref);
+      mIndex.emplace(docText(name), ref);
     }
   }
   return true;
@@ -316,7 +318,7 @@ bool OvDoxygenXmlDocReader::loadClassInfo(const std::string& className) const
       read = loadClassRefCompound(baseId, mCurrent);
       if (read) {
         // The reader's own line for each merged base, on the standard output.
-        std::cout << "Loaded: " << docLatin1(baseId) << std::endl;
+        std::cout << "Loaded: " << docText(baseId) << std::endl;
         for (const QString& next : mCurrent->baseIds)
           work.push_back(next);
       }
@@ -329,7 +331,7 @@ bool OvDoxygenXmlDocReader::getCompoundDoc(const std::string& className, std::st
 {
   if (!loadClassInfo(className) || mCurrent == nullptr)
     return false;
-  doc = docLatin1(mCurrent->briefDescription.isEmpty() ? mCurrent->detailedDescription : mCurrent->briefDescription);
+  doc = docText(mCurrent->briefDescription.isEmpty() ? mCurrent->detailedDescription : mCurrent->briefDescription);
   return true;
 }
 
@@ -338,10 +340,10 @@ bool OvDoxygenXmlDocReader::getMemberDoc(const std::string& className, const std
 {
   if (!loadClassInfo(className))
     return false;
-  const QString name = QString::fromLatin1(memberName.c_str(), static_cast<int>(memberName.size()));
+  const QString name = QString::fromUtf8(memberName.c_str(), static_cast<int>(memberName.size()));
   auto found = mCurrent->members.find(name);
   if (found == mCurrent->members.end())
     return false;
-  doc = docLatin1(found->second.detailedDescription);
+  doc = docText(found->second.detailedDescription);
   return true;
 }

@@ -41,5 +41,5 @@ void OvQLuaDocWidgetItem::setInfo(const std::string& className, const std::strin
   const bool found =
       memberName.empty() ? manager.getCompoundDoc(className, doc) : manager.getMemberDoc(className, memberName, doc);
   if (found && !doc.empty())
-    setToolTip(QString::fromLatin1(doc.data(), static_cast<int>(doc.size())));
+    setToolTip(QString::fromUtf8(doc.data(), static_cast<int>(doc.size())));
 }

@@ -327,13 +327,30 @@ TEST_F(OvDoxygenXmlDocTest, ABaseWithoutRefIdEndsTheWalk)
   EXPECT_TRUE(docs.getMemberDoc("First", "fromB", text));
 }
 
-TEST_F(OvDoxygenXmlDocTest, TextsComeBackAsLatin1)
+// Class and member texts come back in UTF-8 as Doxygen wrote them, whatever their script.
+TEST_F(OvDoxygenXmlDocTest, TextsComeBackAsWritten)
 {
-  writeDocFile(path("l/index.xml"), docIndex({{"L", "l"}}));
-  writeDocFile(path("l/l.xml"), docCompound("l", {}, "caf\xc3\xa9 \xe2\x98\x83", {}));
-  std::string text;
-  EXPECT_TRUE(reader("l").getCompoundDoc("L", text));
-  EXPECT_EQ("caf\xe9 ?", text);
+  const struct
+  {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"accents and a symbol", "caf\xc3\xa9 \xe2\x98\x83"},
+      {"Greek", "\xce\x9a\xce\xb1\xce\xbb\xce\xb7\xce\xbc\xce\xad\xcf\x81\xce\xb1"},
+      {"Hebrew", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = QString::fromLatin1(c.name).remove(QLatin1Char(' '));
+    writeDocFile(path(folder + "/index.xml"), docIndex({{"L", "l"}}));
+    writeDocFile(path(folder + "/l.xml"), docCompound("l", {}, c.text, {c.text}));
+    OvDoxygenXmlDocReader& docs = reader(folder);
+    std::string text;
+    EXPECT_TRUE(docs.getCompoundDoc("L", text));
+    EXPECT_EQ(c.text, text);
+    EXPECT_TRUE(docs.getMemberDoc("L", c.text, text));
+    EXPECT_EQ(c.text + " of l", text);
+  }
 }
 
 TEST_F(OvDoxygenXmlDocTest, ManagerAsksRepositoriesInDirectoryOrder)

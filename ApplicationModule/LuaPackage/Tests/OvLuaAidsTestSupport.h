@@ -125,7 +125,7 @@ class OvAidNode
 public:
   /** Gives the node's name. */
   const char* getName() const;
-  /** Renames the node (café). */
+  /** Renames the node (café, όνομα). */
   void setName(const char* name);
   /** Whether the node is drawn. */
   bool isVisible() const;

@@ -119,8 +119,8 @@ TEST_F(OvQObjectMethodsListViewTest, MethodsReadAsSignaturesWithTheirDocumentati
   };
   const Case cases[] = {
       {"getName() : string", "default normal \"Gives the node's name. \""},
-      // Doxygen writes UTF-8; the manager hands Latin-1 bytes over, read back as Latin-1.
-      {"setName( string) ", "default normal \"Renames the node (café). \""},
+      // Doxygen writes UTF-8: accents and other scripts reach the tooltip as written.
+      {"setName( string) ", "default normal \"Renames the node (café, όνομα). \""},
       {"setVisible( bool) ", "default normal"}, // documented by no text
       {"getChild( int) : OvAidNode", "default normal"},
       {"insertChild( OvAidNode, int) : bool", "default normal"},

@@ -68,16 +68,11 @@ void OvQPerfCountersTreeWidget::setSessionName(QString name)
     row = new OvQPerfTreeWidgetItem(mCountersTreeWidget, nullptr, OvQPerfTreeWidgetItem::cItemType);
     row->setExpanded(true);
   }
-  // Translations are looked up by the Latin-1 bytes; an untranslated name shows as it was.
-  const QByteArray source = name.toLatin1();
-  // A name beyond Latin-1 has no such bytes (they would read "?"): it has no translation and
-  // shows whole.
-  if (QString::fromLatin1(source) != name) {
-    row->setText(0, name);
-    return;
-  }
-  const QString translated = QCoreApplication::translate(cPerfTreeContext, source.constData());
-  row->setText(0, translated == QString::fromUtf8(source) ? QString::fromLatin1(source) : translated);
+  // Translations are looked up by the name's UTF-8 bytes, the source-text encoding of Qt's
+  // translations, so that a name in any script finds its own; an untranslated name shows as it
+  // was.
+  const QByteArray source = name.toUtf8();
+  row->setText(0, QCoreApplication::translate(cPerfTreeContext, source.constData()));
 }
 
 void OvQPerfCountersTreeWidget::restoreSessionRow(const QString& name)

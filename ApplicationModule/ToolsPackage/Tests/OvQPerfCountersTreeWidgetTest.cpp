@@ -4,10 +4,12 @@
 
 #include "SystemPackage/OvCounter.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QStyle>
 #include <QTest>
+#include <QTranslator>
 #include <QTreeWidget>
 
 #include <memory>
@@ -220,8 +222,7 @@ TEST_F(OvPerfCountersTreeTest, ResetShowsZerosAndClearEmptiesTheRegistry)
   EXPECT_EQ(0, session()->childCount());
 }
 
-// A session name keeps its text: the Latin-1 bytes find its translation, a name beyond Latin-1
-// shows as it is.
+// A session name keeps its text, in any script, and finds its translation by that text.
 TEST_F(OvPerfCountersTreeTest, SessionNamesKeepTheirTextAcrossRebuilds)
 {
   build(2);
@@ -236,6 +237,36 @@ TEST_F(OvPerfCountersTreeTest, SessionNamesKeepTheirTextAcrossRebuilds)
     mTree->refresh(0);
     EXPECT_EQ(QString::fromUtf8(name), mTree->getSessionName()) << name;
   }
+
+  // A translation installed for a name, accented or in another script, is the one shown.
+  class OvSessionTranslator : public QTranslator
+  {
+  public:
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+      if (qstrcmp(context, "PerfCountersTreeWidget") != 0)
+        return QString();
+      const QString text = QString::fromUtf8(source);
+      if (text == QString::fromUtf8("Séance"))
+        return QStringLiteral("Session");
+      if (text == QString::fromUtf8("Συνεδρία"))
+        return QString::fromUtf8("Sessione");
+      return QString();
+    }
+    bool isEmpty() const override { return false; }
+  } translator;
+  QCoreApplication::installTranslator(&translator);
+  const struct
+  {
+    const char* name;
+    const char* shown;
+  } translated[] = {{"Séance", "Session"}, {"Συνεδρία", "Sessione"}, {"セッション", "セッション"}};
+  for (const auto& t : translated) {
+    mTree->setSessionName(QString::fromUtf8(t.name));
+    EXPECT_EQ(QString::fromUtf8(t.shown), mTree->getSessionName()) << t.name;
+  }
+  QCoreApplication::removeTranslator(&translator);
+
   OvQPerfCountersTreeWidget fresh;
   EXPECT_EQ(QSize(660, 455), fresh.size());
   EXPECT_EQ(2, fresh.getMode());

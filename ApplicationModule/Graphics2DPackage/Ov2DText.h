@@ -10,8 +10,8 @@ namespace OvApplication {
 
 // One line of text on a QGraphicsSimpleTextItem, anchored at (x, y) as the style's text
 // anchors say (by default its bottom-left corner lies there), with font, fill and outline from
-// the style. The text is read as Latin-1 and can have its white space cleaned as SVG's
-// xml:space rules do before it is shown. GUI thread only.
+// the style. The text is UTF-8 (bytes that are not UTF-8 are read as Latin-1) and can have its
+// white space cleaned as SVG's xml:space rules do before it is shown. GUI thread only.
 class OV_APPLICATION_API Ov2DText : public Ov2DNode
 {
 public:

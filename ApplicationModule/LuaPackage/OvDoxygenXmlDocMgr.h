@@ -30,7 +30,7 @@ class OvDoxygenXmlDocReader;
 // a singleton alive between initializeClass and finalizeClass of the application library;
 // it owns one reader per directory ever added, also for a directory whose index failed.
 // Look-ups ask the readers in ascending directory order (byte order) and stop at the first
-// answer. Texts come back as Latin-1 bytes, characters outside Latin-1 as '?'. Nothing is
+// answer. Texts come back in UTF-8, as Doxygen wrote them. Nothing is
 // reported on failure: a look-up that finds nothing answers false. GUI thread only.
 class OV_APPLICATION_API OvDoxygenXmlDocMgr : public OvFoundation::OvObject
 {

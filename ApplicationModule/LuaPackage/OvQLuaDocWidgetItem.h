@@ -32,7 +32,7 @@ public:
 
   // The tooltip becomes the documentation of the member (of the class itself when
   // `memberName` is empty). Nothing happens for an empty class name, while the manager does
-  // not exist, or when it has no text for it. The manager's Latin-1 bytes are read as Latin-1.
+  // not exist, or when it has no text for it. The manager's UTF-8 text is read as UTF-8.
   void setInfo(const std::string& className, const std::string& memberName);
 
 private:

@@ -37,7 +37,7 @@ public:
 
   // Column 0 of the first top-level row; empty without rows.
   QString getSessionName();
-  // `name`'s Latin-1 text translated in the form's context.
+  // `name` translated in the form's context (looked up by its UTF-8 text).
   void setSessionName(QString name);
   // Every row but the session row goes, then the counters themselves.
   void clear();

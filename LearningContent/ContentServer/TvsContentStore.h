@@ -59,6 +59,10 @@ public:
   // The folder name of a kind: "lg", "sla", "la" or "lm".
   static QString getKindFolderName(Kind kind);
   static bool isValidIdentifier(const QString& id);
+  // The size in bytes of the element's file (JSON in Qt's indented form), counted without
+  // writing it: indentation grows with the depth of every value, so an element of a few
+  // megabytes can indent to more than memory holds.
+  static qint64 getFileSize(const QJsonObject& element);
   // Checks the bytes of one element file: a JSON object of at most cMaxElementFileSize bytes
   // whose "_id" is `expectedId`. False with the reason otherwise.
   static bool readElement(const QByteArray& bytes, const QString& expectedId, QJsonObject& element, QString& reason);

@@ -30,6 +30,18 @@ bool equalSecrets(const QByteArray& a, const QByteArray& b)
   return difference == 0;
 }
 
+// An element its file cannot hold is the request's fault, not the server's.
+bool tooLargeForItsFile(const QJsonObject& element)
+{
+  return TvsContentStore::getFileSize(element) > TvsContentStore::cMaxElementFileSize;
+}
+
+TvsHttpResponse tooLargeResponse()
+{
+  return TvsHttpConnections::errorResponse(
+      413, QStringLiteral("element larger than %1 bytes as a file").arg(TvsContentStore::cMaxElementFileSize));
+}
+
 } // namespace
 
 TvsContentServer::TvsContentServer(TvsContentStore& store, const Account& account, QObject* parent)
@@ -140,6 +152,8 @@ TvsContentServer::Response TvsContentServer::createElement(int kind, const TvsHt
     return errorResponse(400, QStringLiteral("\"_id\" is not an element identifier"));
   if (mStore.contains(Kind(kind), id))
     return errorResponse(409, QStringLiteral("element exists"));
+  if (tooLargeForItsFile(element))
+    return tooLargeResponse();
   QString error;
   if (!mStore.store(Kind(kind), element, error))
     return errorResponse(500, error);
@@ -163,6 +177,8 @@ TvsContentServer::Response TvsContentServer::updateElement(int kind, const QStri
   if (element.contains(QStringLiteral("_id")) && element.value(QStringLiteral("_id")).toString() != id)
     return errorResponse(400, QStringLiteral("\"_id\" differs from the addressed element"));
   element.insert(QStringLiteral("_id"), id);
+  if (tooLargeForItsFile(element))
+    return tooLargeResponse();
   QString error;
   if (!mStore.store(Kind(kind), element, error))
     return errorResponse(500, error);

@@ -17,7 +17,33 @@ namespace {
 const char* const cKindFolders[TvsContentStore::eNbKinds] = {"lg", "sla", "la", "lm"};
 const QString cIdKey = QStringLiteral("_id");
 
+// What the indented form adds to the compact one for a value at `level` (the number of
+// indentation steps of its lines' contents): a container opens with a line break and closes
+// indented one step less; each of its entries is indented and ends in a line break, a member
+// also has a space after its colon.
+qint64 getIndentation(const QJsonValue& value, qint64 level)
+{
+  qint64 added = 0;
+  if (value.isArray()) {
+    added += 1 + 4 * (level - 1);
+    for (const QJsonValue& entry : value.toArray())
+      added += 4 * level + 1 + getIndentation(entry, level + 1);
+  } else if (value.isObject()) {
+    const QJsonObject object = value.toObject();
+    added += 1 + 4 * (level - 1);
+    for (auto member = object.begin(); member != object.end(); ++member)
+      added += 4 * level + 2 + getIndentation(member.value(), level + 1);
+  }
+  return added;
+}
+
 } // namespace
+
+qint64 TvsContentStore::getFileSize(const QJsonObject& element)
+{
+  // The document's own line break after its closing brace, besides what each value adds.
+  return QJsonDocument(element).toJson(QJsonDocument::Compact).size() + 1 + getIndentation(element, 1);
+}
 
 TvsContentStore::TvsContentStore(const QString& folder)
   : mFolder(QDir(folder).absolutePath())
@@ -173,11 +199,13 @@ bool TvsContentStore::store(Kind kind, const QJsonObject& element, QString& erro
     error = QStringLiteral("\"_id\" is not an element identifier (24 lower-case hexadecimal digits)");
     return false;
   }
-  const QByteArray bytes = QJsonDocument(element).toJson(QJsonDocument::Indented);
-  if (bytes.size() > cMaxElementFileSize) {
+  // Measured before the bytes are made: an element too large for its file may be too large
+  // for memory in that form too.
+  if (getFileSize(element) > cMaxElementFileSize) {
     error = QStringLiteral("element larger than %1 bytes").arg(cMaxElementFileSize);
     return false;
   }
+  const QByteArray bytes = QJsonDocument(element).toJson(QJsonDocument::Indented);
   // Written beside the element file and renamed over it only once every byte is written and
   // flushed, so that a change that cannot be written in full (a full disk) leaves the previous
   // file as it was. An element file that can be written in a folder that refuses new entries

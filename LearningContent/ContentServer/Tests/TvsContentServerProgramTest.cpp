@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -590,6 +591,52 @@ TEST_F(TvsContentServerProgramTest, AnOversizedBodyIsRefusedBeforeItArrives)
     return socket.state() == QAbstractSocket::UnconnectedState || answer.contains("\r\n\r\n");
   }));
   EXPECT_TRUE(answer.startsWith("HTTP/1.1 413 ")) << answer.toStdString();
+}
+
+// A body well within the request limit can hold an element whose file, indented by the depth of
+// every value, would pass the element file limit, or even what one piece of memory holds:
+// creating or updating it is refused as too large, nothing is stored, and the server serves on.
+TEST_F(TvsContentServerProgramTest, AnElementTooLargeForItsFileIsRefusedAndTheServerServesOn)
+{
+  const QString token = logIn();
+  const QList<QPair<QByteArray, QByteArray>> credentials = {{"X-User-Token", token.toUtf8()},
+                                                            {"X-User-Path", cUserPath.toUtf8()}};
+  const QString la = mServer->getServerUrl("la");
+  const QString action = QStringLiteral("5c0000000000000000000001");
+  const QString created = QStringLiteral("0123456789abcdef01234567");
+  const QByteArray storedAction = fetch(la + QLatin1Char('/') + action, credentials).body;
+  ASSERT_FALSE(storedAction.isEmpty());
+
+  struct Row
+  {
+    const char* name;
+    int depth;   // arrays around the empty ones
+    int entries; // empty arrays at the bottom
+  };
+  const Row rows[] = {
+      {"past the file limit", 100, 100000},
+      {"past what a byte array holds", 500, 2000000},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto body = [&](const QString& id) {
+      QByteArray nested = QByteArray(row.depth, '[');
+      for (int i = 0; i < row.entries; ++i)
+        nested += i == 0 ? "[]" : ",[]";
+      nested += QByteArray(row.depth, ']');
+      return "{\"_id\": \"" + id.toUtf8() + "\", \"name\": \"Nested\", \"x\": " + nested + "}";
+    };
+    const HttpAnswer creation = send("POST", la, credentials, body(created));
+    EXPECT_EQ(creation.status, 413) << creation.body.toStdString();
+    const HttpAnswer update = send("PUT", la + QLatin1Char('/') + action, credentials, body(action));
+    EXPECT_EQ(update.status, 413) << update.body.toStdString();
+
+    EXPECT_EQ(fetch(la + QLatin1Char('/') + created, credentials).status, 404);
+    const HttpAnswer kept = fetch(la + QLatin1Char('/') + action, credentials);
+    EXPECT_EQ(kept.status, 200);
+    EXPECT_EQ(kept.body, storedAction);
+  }
+  EXPECT_FALSE(QFileInfo::exists(dataFolder() + QStringLiteral("/la/") + created + QStringLiteral(".json")));
 }
 
 TEST(TvsContentServerProgram, RefusesToStartWithoutAUserAndAPassword)

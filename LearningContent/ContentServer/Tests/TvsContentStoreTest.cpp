@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -121,6 +122,55 @@ TEST(TvsContentStore, OnlyElementIdentifiersNameFiles)
   QDirIterator files(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   EXPECT_FALSE(files.hasNext()) << files.next().toStdString();
   EXPECT_FALSE(QFileInfo::exists(root.path() + QStringLiteral("/../outside.json")));
+}
+
+// The size limit of element files holds for their indented form, whose indentation grows with
+// the depth of every value: an element is stored up to the limit's last byte and refused from
+// the byte after, whatever its shape, and a refused one leaves no file.
+TEST(TvsContentStore, AnElementIsStoredExactlyWhileItsFileFitsTheLimit)
+{
+  struct Row
+  {
+    const char* name;
+    int depth;      // arrays around the padding text
+    qint64 overrun; // bytes of the file past the limit
+  };
+  const Row rows[] = {
+      {"flat, at the limit", 0, 0},
+      {"flat, one byte past it", 0, 1},
+      {"deep, at the limit", 900, 0},
+      {"deep, one byte past it", 900, 1},
+  };
+  const QString id = QStringLiteral("0123456789abcdef01234567");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto element = [&](int padding) {
+      QJsonValue value = QString(padding, QLatin1Char('x'));
+      for (int level = 0; level < row.depth; ++level)
+        value = QJsonArray{value, QJsonObject{{QStringLiteral("k"), QJsonArray()}}, QJsonObject()};
+      return QJsonObject{{QStringLiteral("_id"), id}, {QStringLiteral("pad"), value}};
+    };
+    const qint64 unpadded = QJsonDocument(element(0)).toJson().size();
+    const QJsonObject sized = element(int(Store::cMaxElementFileSize - unpadded + row.overrun));
+    ASSERT_EQ(QJsonDocument(sized).toJson().size(), Store::cMaxElementFileSize + row.overrun);
+    EXPECT_EQ(Store::getFileSize(sized), Store::cMaxElementFileSize + row.overrun);
+
+    QTemporaryDir root;
+    QDir(root.path()).mkpath(QStringLiteral("la"));
+    Store store(root.path());
+    QString error;
+    ASSERT_TRUE(store.open(error));
+    const bool fits = row.overrun <= 0;
+    EXPECT_EQ(store.store(Store::eLearningActions, sized, error), fits) << error.toStdString();
+    EXPECT_EQ(store.contains(Store::eLearningActions, id), fits);
+    const QFileInfo file(root.path() + QStringLiteral("/la/") + id + QStringLiteral(".json"));
+    EXPECT_EQ(file.exists(), fits);
+    if (fits) {
+      EXPECT_EQ(file.size(), Store::cMaxElementFileSize);
+    } else {
+      EXPECT_TRUE(error.contains(QStringLiteral("larger than"))) << error.toStdString();
+    }
+  }
 }
 
 TEST(TvsContentStore, AFolderThatCannotBeCreatedIsReported)

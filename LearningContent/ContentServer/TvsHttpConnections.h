@@ -25,6 +25,8 @@ struct TvsHttpResponse
 // requests off each connection's bytes with the request parser, and writes the handler's
 // answer to each, closing the connection when the request asks for it. A request the parser
 // refuses is answered {"error": reason} with the parser's status, and its connection closed.
+// A connection whose peer does not take its answers is read no further until they have gone
+// out, so a client that sends requests without reading keeps only a bounded backlog here.
 // Runs on the thread that created it; owns the listening socket and the connections.
 class TvsHttpConnections : public QObject
 {
@@ -52,14 +54,28 @@ public:
   static QByteArray formatResponse(const TvsHttpResponse& response, bool close);
   static TvsHttpResponse errorResponse(int status, const QString& message);
 
+  // Answers waiting to go out on one connection beyond which no further request of it is read.
+  static constexpr qint64 cMaxUnsentBytes = 1024 * 1024;
+  // Bytes of a connection taken in at a time.
+  static constexpr qint64 cReadChunkSize = 64 * 1024;
+
 private slots:
   void acceptConnections();
   void readFromSocket();
   void dropSocket();
 
 private:
-  // False when the connection is done with (closed, or waiting for more bytes).
-  bool answerNext(QTcpSocket* socket);
+  enum class Step
+  {
+    eAnswered, // one request answered, the connection stays open
+    eNeedMore, // no complete request in the buffer
+    eClosed    // the connection is done with
+  };
+
+  // Answers the connection's requests while its unsent answers stay within their bound,
+  // taking in its bytes as the requests need them.
+  void serve(QTcpSocket* socket);
+  Step answerNext(QTcpSocket* socket);
 
   Handler mHandler;
   std::function<void()> mAnswered;

@@ -125,8 +125,12 @@ void TvsHttpConnections::acceptConnections()
 {
   while (mServer->hasPendingConnections()) {
     QTcpSocket* socket = mServer->nextPendingConnection();
+    // What the socket holds unread stays small; the rest waits in the system's buffers, which
+    // slows the peer down once they are full.
+    socket->setReadBufferSize(cReadChunkSize);
     mBuffers.insert(socket, QByteArray());
     connect(socket, &QTcpSocket::readyRead, this, &TvsHttpConnections::readFromSocket);
+    connect(socket, &QTcpSocket::bytesWritten, this, &TvsHttpConnections::readFromSocket);
     connect(socket, &QTcpSocket::disconnected, this, &TvsHttpConnections::dropSocket);
   }
 }
@@ -143,28 +147,40 @@ void TvsHttpConnections::dropSocket()
 void TvsHttpConnections::readFromSocket()
 {
   auto* socket = qobject_cast<QTcpSocket*>(sender());
-  if (!socket || !mBuffers.contains(socket))
-    return;
-  // The parser refuses a head or body beyond its limits, so the buffer never holds much more
-  // than one request's worth plus one read. Several requests may sit in it when the client
-  // pipelines.
-  mBuffers[socket].append(socket->readAll());
-  while (answerNext(socket)) {
+  if (socket)
+    serve(socket);
+}
+
+void TvsHttpConnections::serve(QTcpSocket* socket)
+{
+  // The parser refuses a head or body beyond its limits, and bytes are taken in only while no
+  // complete request waits, so the buffer never holds much more than one request's worth plus
+  // one chunk. Several requests may sit in it when the client pipelines.
+  while (mBuffers.contains(socket) && socket->bytesToWrite() <= cMaxUnsentBytes) {
+    const Step step = answerNext(socket);
+    if (step == Step::eClosed)
+      return;
+    if (step == Step::eNeedMore) {
+      const QByteArray bytes = socket->read(cReadChunkSize);
+      if (bytes.isEmpty())
+        return;
+      mBuffers[socket].append(bytes);
+    }
   }
 }
 
-bool TvsHttpConnections::answerNext(QTcpSocket* socket)
+TvsHttpConnections::Step TvsHttpConnections::answerNext(QTcpSocket* socket)
 {
   QByteArray& buffer = mBuffers[socket];
   TvsHttpRequest request;
   const TvsHttpRequestParser::Result result = mParser.parse(buffer, request);
   if (result.outcome == TvsHttpRequestParser::eNeedMore)
-    return false;
+    return Step::eNeedMore;
   if (result.outcome == TvsHttpRequestParser::eRefused) {
     socket->write(formatResponse(errorResponse(result.status, QString::fromLatin1(result.reason)), true));
     mBuffers.remove(socket);
     socket->disconnectFromHost();
-    return false;
+    return Step::eClosed;
   }
   const bool close = !request.keepsAlive();
   socket->write(formatResponse(mHandler(request), close));
@@ -174,7 +190,7 @@ bool TvsHttpConnections::answerNext(QTcpSocket* socket)
   }
   if (mAnswered)
     mAnswered();
-  return !close && mBuffers.contains(socket);
+  return !close && mBuffers.contains(socket) ? Step::eAnswered : Step::eClosed;
 }
 
 } // namespace Talvessa

@@ -30,8 +30,12 @@
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -637,6 +641,95 @@ TEST_F(TvsContentServerProgramTest, AnElementTooLargeForItsFileIsRefusedAndTheSe
     EXPECT_EQ(kept.body, storedAction);
   }
   EXPECT_FALSE(QFileInfo::exists(dataFolder() + QStringLiteral("/la/") + created + QStringLiteral(".json")));
+}
+
+// The resident memory of a process in bytes, from the system's record of it; 0 when unknown.
+qint64 residentBytes(qint64 processId)
+{
+  QFile status(QStringLiteral("/proc/%1/status").arg(processId));
+  if (!status.open(QIODevice::ReadOnly))
+    return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:"))
+      return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+  return 0;
+}
+
+// A client that sends requests one after the other without reading the answers makes the server
+// keep only a bounded backlog of answers: it reads that client no further until they have gone
+// out (the client's sending stalls), and once the client reads, every request it sent is
+// answered in full.
+TEST_F(TvsContentServerProgramTest, AClientThatReadsNoAnswersIsReadNoFurtherUntilItDoes)
+{
+  const QString token = logIn();
+  const QByteArray request = "GET /la HTTP/1.1\r\nHost: 127.0.0.1\r\nX-User-Token: " + token.toUtf8() +
+                             "\r\nX-User-Path: " + cUserPath.toUtf8() + "\r\n\r\n";
+  const qint64 before = residentBytes(mServer->getProcessId());
+  ASSERT_GT(before, 0);
+
+  struct Client
+  {
+    int fd = -1;
+    qint64 sent = 0; // bytes of the request stream
+    qint64 answers = 0;
+    QByteArray tail; // the end of what was read, for an answer line cut between two reads
+  };
+  std::vector<Client> clients(2);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(mServer->getPort());
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const QByteArray stream = request.repeated(256);
+  for (Client& client : clients) {
+    client.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    ASSERT_GE(client.fd, 0);
+    const int connected = ::connect(client.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    ASSERT_TRUE(connected == 0 || errno == EINPROGRESS) << std::strerror(errno);
+    // Sends until the server has taken nothing for a second.
+    for (;;) {
+      pollfd writable = {client.fd, POLLOUT, 0};
+      if (::poll(&writable, 1, 1000) <= 0)
+        break;
+      const qint64 offset = client.sent % request.size();
+      const ssize_t written =
+          ::send(client.fd, stream.constData() + offset, size_t(stream.size() - offset), MSG_NOSIGNAL);
+      ASSERT_TRUE(written > 0 || errno == EAGAIN) << std::strerror(errno);
+      if (written > 0)
+        client.sent += written;
+    }
+  }
+  const qint64 backlog = residentBytes(mServer->getProcessId()) - before;
+  EXPECT_LT(backlog, 64 * 1024 * 1024) << "the server holds " << backlog << " bytes more for clients that read nothing";
+
+  // Reads everything, and sends the rest of a request cut off by the stall.
+  const QByteArray statusLine = "HTTP/1.1 200 OK\r\n";
+  std::vector<char> bytes(1024 * 1024);
+  for (Client& client : clients) {
+    const qint64 requests = (client.sent + request.size() - 1) / request.size();
+    const qint64 total = requests * request.size();
+    const bool answered = waitUntil([&]() {
+      pollfd ready = {client.fd, short(POLLIN | (client.sent < total ? POLLOUT : 0)), 0};
+      if (::poll(&ready, 1, 100) <= 0)
+        return false;
+      if ((ready.revents & POLLOUT) && client.sent < total) {
+        const qint64 offset = client.sent % request.size();
+        const ssize_t written =
+            ::send(client.fd, request.constData() + offset, size_t(request.size() - offset), MSG_NOSIGNAL);
+        if (written > 0)
+          client.sent += written;
+      }
+      for (ssize_t got; (got = ::recv(client.fd, bytes.data(), bytes.size(), 0)) > 0;) {
+        const QByteArray read = client.tail + QByteArray::fromRawData(bytes.data(), int(got));
+        for (int at = read.indexOf(statusLine); at >= 0; at = read.indexOf(statusLine, at + statusLine.size()))
+          ++client.answers;
+        client.tail = read.right(statusLine.size() - 1);
+      }
+      return client.answers >= requests;
+    });
+    EXPECT_TRUE(answered) << client.answers << " answers to " << requests << " requests";
+    EXPECT_EQ(client.answers, requests);
+    ::close(client.fd);
+  }
 }
 
 TEST(TvsContentServerProgram, RefusesToStartWithoutAUserAndAPassword)

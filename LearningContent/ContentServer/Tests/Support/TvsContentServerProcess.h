@@ -28,6 +28,8 @@ public:
   int waitForExit(int timeoutMs = 60000);
 
   quint16 getPort() const { return mPort; }
+  // The running program's process id; 0 when it is not running.
+  qint64 getProcessId() const { return mProcess.processId(); }
   QString getBaseUrl() const;
   // The base URL of one kind's server: "lg", "sla", "la" or "lm".
   QString getServerUrl(const char* kind) const;

@@ -183,7 +183,12 @@ TvsHttpConnections::Step TvsHttpConnections::answerNext(QTcpSocket* socket)
     return Step::eClosed;
   }
   const bool close = !request.keepsAlive();
-  socket->write(formatResponse(mHandler(request), close));
+  QByteArray answer = formatResponse(mHandler(request), close);
+  // The answer to a HEAD request is its head alone (its length field still tells the body's):
+  // the client reads no body after it, and would take one for the start of the next answer.
+  if (request.method == "HEAD")
+    answer.truncate(answer.indexOf("\r\n\r\n") + 4);
+  socket->write(answer);
   if (close) {
     mBuffers.remove(socket);
     socket->disconnectFromHost();

@@ -732,6 +732,46 @@ TEST_F(TvsContentServerProgramTest, AClientThatReadsNoAnswersIsReadNoFurtherUnti
   }
 }
 
+// Answers on one connection follow each other whatever the requests: the answer to a HEAD
+// request has no body, so the one after it is read whole.
+TEST_F(TvsContentServerProgramTest, AnswersOnOneConnectionStayApartAfterAHeadRequest)
+{
+  const QString token = logIn();
+  const QByteArray credentials = "X-User-Token: " + token.toUtf8() + "\r\nX-User-Path: " + cUserPath.toUtf8() + "\r\n";
+  struct Row
+  {
+    const char* name;
+    QByteArray target;
+    QByteArray headers;
+  };
+  const Row rows[] = {
+      {"list of a kind", "/la", credentials},
+      {"one element", "/lg/getLG?id=" + cGraphId.toUtf8(), credentials},
+      {"without credentials", "/la", QByteArray()},
+      {"login", "/auth/login", QByteArray()},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), mServer->getPort());
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    socket.write("HEAD " + row.target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + row.headers + "\r\n");
+    socket.write("GET /lg/getLGs HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + credentials + "\r\n");
+    QByteArray answers;
+    ASSERT_TRUE(waitUntil([&]() {
+      answers += socket.readAll();
+      return socket.state() == QAbstractSocket::UnconnectedState;
+    }));
+    answers += socket.readAll();
+    const int headEnd = answers.indexOf("\r\n\r\n");
+    ASSERT_GT(headEnd, 0) << answers.toStdString();
+    EXPECT_TRUE(answers.startsWith("HTTP/1.1 ")) << answers.toStdString();
+    const QByteArray second = answers.mid(headEnd + 4);
+    EXPECT_TRUE(second.startsWith("HTTP/1.1 200 OK\r\n")) << answers.toStdString();
+    EXPECT_TRUE(second.endsWith("\"lg_name\":\"Fractions: first steps\"}]}")) << second.toStdString();
+  }
+}
+
 TEST(TvsContentServerProgram, RefusesToStartWithoutAUserAndAPassword)
 {
   QTemporaryDir root;

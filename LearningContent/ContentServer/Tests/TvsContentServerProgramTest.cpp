@@ -435,12 +435,35 @@ TEST_F(TvsContentServerProgramTest, ALoginWithWrongCredentialsGetsNoToken)
       {"other user", QStringLiteral("editor"), cPassword},
       {"empty password", cUser, QString()},
       {"empty user", QString(), cPassword},
+      {"password and a NUL", cUser, cPassword + QChar(0)},
+      {"user and a NUL", cUser + QChar(0), cPassword},
+      {"very long password", cUser, cPassword.repeated(100000)},
+      {"very long user", cUser.repeated(200000), cPassword},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const ReplyCollector::Reply reply = login(row.user, row.password);
     EXPECT_FALSE(reply.success);
     EXPECT_FALSE(reply.document.object().contains(QStringLiteral("user_token")));
+  }
+  // The server still logs its user in, and no password tried is kept in its output or its files.
+  const QString token = logIn();
+  EXPECT_FALSE(token.isEmpty());
+  std::vector<QByteArray> secrets = {cPassword.toUtf8(), token.toUtf8()};
+  for (const Row& row : rows)
+    if (!row.password.isEmpty())
+      secrets.push_back(row.password.toUtf8());
+  const QByteArray output = mServer->getOutput();
+  for (const QByteArray& secret : secrets) {
+    EXPECT_FALSE(output.contains(secret)) << secret.left(40).toStdString();
+  }
+  for (QDirIterator files(dataFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); files.hasNext();) {
+    QFile file(files.next());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    const QByteArray bytes = file.readAll();
+    for (const QByteArray& secret : secrets) {
+      EXPECT_FALSE(bytes.contains(secret)) << file.fileName().toStdString();
+    }
   }
 }
 

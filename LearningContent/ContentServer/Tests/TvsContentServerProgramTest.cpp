@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -793,6 +794,98 @@ TEST_F(TvsContentServerProgramTest, AnswersOnOneConnectionStayApartAfterAHeadReq
     EXPECT_TRUE(second.startsWith("HTTP/1.1 200 OK\r\n")) << answers.toStdString();
     EXPECT_TRUE(second.endsWith("\"lg_name\":\"Fractions: first steps\"}]}")) << second.toStdString();
   }
+}
+
+// The bytes of every file below a folder, by path.
+QMap<QString, QByteArray> filesBelow(const QString& folder)
+{
+  QMap<QString, QByteArray> files;
+  for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+    QFile file(it.next());
+    if (file.open(QIODevice::ReadOnly))
+      files.insert(file.fileName(), file.readAll());
+  }
+  return files;
+}
+
+// Identifiers that name no element file: parent folders, encoded or not, absolute paths, NULs,
+// other forms and very long texts, in every place a request carries one, are refused, and no
+// file inside or outside the data folder is made or changed.
+TEST_F(TvsContentServerProgramTest, IdentifiersThatTryToLeaveTheDataFolderReachNoFile)
+{
+  const QString token = logIn();
+  const QByteArray credentials = "X-User-Token: " + token.toUtf8() + "\r\nX-User-Path: " + cUserPath.toUtf8() + "\r\n";
+  {
+    QFile outside(mRoot.path() + QStringLiteral("/outside.json"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write(R"({"_id": "outside"})");
+  }
+  const QMap<QString, QByteArray> before = filesBelow(mRoot.path());
+
+  // Each as it stands in a request target (still encoded) and as JSON text in a body.
+  struct Identifier
+  {
+    QByteArray target;
+    QByteArray json;
+  };
+  const Identifier identifiers[] = {
+      {"..", "\"..\""},
+      {"%2e%2e", "\"..\""},
+      {"..%2f..%2foutside", "\"../../outside\""},
+      {"%2e%2e%2F%2e%2e%2Foutside", "\"../../outside\""},
+      {"%2Ftmp%2Foutside", "\"/tmp/outside\""},
+      {"5c0000000000000000000001%00", "\"5c0000000000000000000001\\u0000\""},
+      {"%00", "\"\\u0000\""},
+      {"5C0000000000000000000001", "\"5C0000000000000000000001\""},
+      {"5c0000000000000000000001.json", "\"5c0000000000000000000001.json\""},
+      {"5c000000000000000000001", "\"5c000000000000000000001\""},
+      {QByteArray(20000, 'a'), '"' + QByteArray(20000, 'a') + '"'},
+  };
+  struct Route
+  {
+    const char* name;
+    QByteArray method;
+    std::function<QByteArray(const Identifier&)> target;
+    std::function<QByteArray(const Identifier&)> body;
+  };
+  const auto noBody = [](const Identifier&) { return QByteArray(); };
+  const auto namedBody = [](const Identifier&) { return QByteArray(R"({"name": "x"})"); };
+  const auto idBody = [](const Identifier& id) { return R"({"lg_name": "x", "_id": )" + id.json + "}"; };
+  const Route routes[] = {
+      {"graph read", "GET", [](const Identifier& id) { return "/lg/getLG?id=" + id.target; }, noBody},
+      {"atom read", "GET", [](const Identifier& id) { return "/sla/getSLA?id=" + id.target; }, noBody},
+      {"action read", "GET", [](const Identifier& id) { return "/la/" + id.target; }, noBody},
+      {"material read", "GET", [](const Identifier& id) { return "/lm/" + id.target; }, noBody},
+      {"graph update", "PUT", [](const Identifier& id) { return "/lg/putLG?id=" + id.target; }, namedBody},
+      {"action update", "PUT", [](const Identifier& id) { return "/la/" + id.target; }, namedBody},
+      {"graph creation", "POST", [](const Identifier&) { return QByteArray("/lg/postLG"); }, idBody},
+      {"action creation", "POST", [](const Identifier&) { return QByteArray("/la"); }, idBody},
+  };
+  for (const Route& route : routes) {
+    for (const Identifier& id : identifiers) {
+      SCOPED_TRACE(std::string(route.name) + " " + id.target.left(40).toStdString());
+      const QByteArray body = route.body(id);
+      QTcpSocket socket;
+      socket.connectToHost(QStringLiteral("127.0.0.1"), mServer->getPort());
+      ASSERT_TRUE(socket.waitForConnected(5000));
+      socket.write(route.method + ' ' + route.target(id) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
+                   credentials + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+      QByteArray answer;
+      ASSERT_TRUE(waitUntil([&]() {
+        answer += socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState;
+      }));
+      answer += socket.readAll();
+      EXPECT_TRUE(answer.startsWith("HTTP/1.1 400 ") || answer.startsWith("HTTP/1.1 404 ")) << answer.toStdString();
+    }
+  }
+  const QMap<QString, QByteArray> after = filesBelow(mRoot.path());
+  EXPECT_EQ(after.keys(), before.keys());
+  EXPECT_TRUE(after == before);
+  // The server serves on.
+  EXPECT_EQ(fetch(mServer->getServerUrl("la"), {{"X-User-Token", token.toUtf8()}, {"X-User-Path", cUserPath.toUtf8()}})
+                .status,
+            200);
 }
 
 TEST(TvsContentServerProgram, RefusesToStartWithoutAUserAndAPassword)

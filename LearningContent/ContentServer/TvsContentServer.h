@@ -24,8 +24,9 @@ namespace Talvessa {
 //   login                   POST /auth/login {"username", "password"} -> {"user_token", "user_path"}
 // One account may log in; each login answers a fresh random token, and every element request
 // must carry a token handed out before ("X-User-Token") with the account's path
-// ("X-User-Path"): none gives 401, a wrong one 403. Passwords and tokens are never written
-// anywhere. Runs on the thread that created it.
+// ("X-User-Path"): none gives 401, a wrong one 403. A request whose "Host" names another
+// computer than this one by its loopback address or name is refused (403) before anything else.
+// Passwords and tokens are never written anywhere. Runs on the thread that created it.
 class TvsContentServer : public QObject, public TvsContentRouter
 {
   Q_OBJECT

@@ -42,13 +42,39 @@ TvsHttpResponse tooLargeResponse()
       413, QStringLiteral("element larger than %1 bytes as a file").arg(TvsContentStore::cMaxElementFileSize));
 }
 
+// Whether a request's "Host" names this computer by its loopback address or name, or is
+// absent. A web page whose name its owner makes resolve to this computer (DNS rebinding) reaches
+// the server as its own origin, free to read the answers and to try passwords; its requests
+// name that page's host.
+bool namesThisComputer(const TvsHttpRequest& request)
+{
+  if (!request.hasHeader("Host"))
+    return true;
+  QByteArray host = request.header("Host").toLower();
+  if (host.startsWith('[')) {
+    const int end = host.indexOf(']');
+    if (end < 0 || (end + 1 < host.size() && host.at(end + 1) != ':'))
+      return false;
+    host = host.left(end + 1);
+  } else if (host.contains(':')) {
+    host = host.left(host.indexOf(':'));
+  }
+  if (host.endsWith('.'))
+    host.chop(1);
+  return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+}
+
 } // namespace
 
 TvsContentServer::TvsContentServer(TvsContentStore& store, const Account& account, QObject* parent)
   : QObject(parent)
   , mStore(store)
   , mAccount(account)
-  , mConnections([this](const TvsHttpRequest& request) { return serve(request); })
+  , mConnections([this](const TvsHttpRequest& request) {
+    if (!namesThisComputer(request))
+      return errorResponse(403, QStringLiteral("the host of a request must be 127.0.0.1, localhost or [::1]"));
+    return serve(request);
+  })
 {
 }
 

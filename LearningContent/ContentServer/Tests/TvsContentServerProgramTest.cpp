@@ -888,6 +888,61 @@ TEST_F(TvsContentServerProgramTest, IdentifiersThatTryToLeaveTheDataFolderReachN
             200);
 }
 
+// A web page whose name is made to resolve to this computer reaches the server as its own
+// origin and may read what it answers: requests naming another host than this computer are
+// refused before the login and the credentials are looked at, those naming it by its loopback
+// address or name are served.
+TEST_F(TvsContentServerProgramTest, OnlyRequestsNamingThisComputerAreServed)
+{
+  const QString token = logIn();
+  const QByteArray port = QByteArray::number(mServer->getPort());
+  const QByteArray loginBody =
+      QJsonDocument(QJsonObject{{QStringLiteral("username"), cUser}, {QStringLiteral("password"), cPassword}}).toJson();
+  struct Row
+  {
+    const char* name;
+    QByteArray hostField; // the whole field, or nothing
+    bool served;
+  };
+  const Row rows[] = {
+      {"loopback address and port", "Host: 127.0.0.1:" + port + "\r\n", true},
+      {"loopback address", "Host: 127.0.0.1\r\n", true},
+      {"loopback name", "Host: localhost:" + port + "\r\n", true},
+      {"loopback name in capitals", "Host: LocalHost:" + port + "\r\n", true},
+      {"IPv6 loopback", "Host: [::1]:" + port + "\r\n", true},
+      {"no host field", QByteArray(), true},
+      {"another name", "Host: content.example:" + port + "\r\n", false},
+      {"a name that starts like the address", "Host: 127.0.0.1.example:" + port + "\r\n", false},
+      {"a name below localhost", "Host: localhost.example\r\n", false},
+      {"another loopback address", "Host: 127.0.0.2:" + port + "\r\n", false},
+      {"IPv6 loopback and more", "Host: [::1]x\r\n", false},
+      {"an empty host", "Host: \r\n", false},
+  };
+  const auto ask = [&](const QByteArray& head, const QByteArray& body) {
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), mServer->getPort());
+    EXPECT_TRUE(socket.waitForConnected(5000));
+    socket.write(head + "Connection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    QByteArray answer;
+    EXPECT_TRUE(waitUntil([&]() {
+      answer += socket.readAll();
+      return socket.state() == QAbstractSocket::UnconnectedState;
+    }));
+    return answer + socket.readAll();
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QByteArray login = ask("POST /auth/login HTTP/1.1\r\n" + row.hostField, loginBody);
+    EXPECT_EQ(login.startsWith("HTTP/1.1 200 "), row.served) << login.toStdString();
+    EXPECT_EQ(login.contains("user_token"), row.served);
+    const QByteArray list = ask("GET /la HTTP/1.1\r\n" + row.hostField + "X-User-Token: " + token.toUtf8() +
+                                    "\r\nX-User-Path: " + cUserPath.toUtf8() + "\r\n",
+                                QByteArray());
+    EXPECT_TRUE(list.startsWith(row.served ? "HTTP/1.1 200 " : "HTTP/1.1 403 ")) << list.toStdString();
+    EXPECT_EQ(list.contains("Fold paper strips"), row.served);
+  }
+}
+
 TEST(TvsContentServerProgram, RefusesToStartWithoutAUserAndAPassword)
 {
   QTemporaryDir root;

@@ -6,7 +6,8 @@
 // token of a login the target makes through the server itself, so an input stays valid from
 // run to run without any fixed credential in the server.
 // Beyond surviving, the server must answer exactly the requests the parser cuts off the bytes
-// (each with a status line, a JSON content type and its body's length), close the connection
+// (each with a status line, a JSON content type and its body's length, the body left out after
+// a HEAD request), close the connection
 // after a refused request or one that does not keep it open, and never hang.
 // Input: the first byte chooses where the bytes are cut into two writes (for a connection the
 // server keeps open), then the bytes.
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QList>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
@@ -50,6 +52,7 @@ struct Expected
 {
   int answers = 0;
   bool closes = false;
+  QList<bool> heads; // per answer: whether it answers a HEAD request, and so comes without its body
 };
 
 Expected expect(QByteArray buffer)
@@ -62,6 +65,7 @@ Expected expect(QByteArray buffer)
     if (result.outcome == TvsHttpRequestParser::eNeedMore)
       return expected;
     ++expected.answers;
+    expected.heads.append(result.outcome == TvsHttpRequestParser::eComplete && request.method == "HEAD");
     if (result.outcome == TvsHttpRequestParser::eRefused || !request.keepsAlive()) {
       expected.closes = true;
       return expected;
@@ -70,7 +74,7 @@ Expected expect(QByteArray buffer)
 }
 
 // Cuts the complete answers off the front of `received`; false when one is malformed.
-bool takeAnswers(QByteArray& received, int& answers)
+bool takeAnswers(QByteArray& received, int& answers, const QList<bool>& heads)
 {
   for (;;) {
     const int headEnd = received.indexOf("\r\n\r\n");
@@ -89,6 +93,8 @@ bool takeAnswers(QByteArray& received, int& answers)
     }
     if (length < 0 || !json)
       return false;
+    if (heads.value(answers))
+      length = 0;
     if (received.size() < headEnd + 4 + length)
       return true;
     received.remove(0, headEnd + 4 + length);
@@ -156,12 +162,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   QObject::connect(&client, &QTcpSocket::disconnected, [&closed] { closed = true; });
   waitFor([&] {
     received += client.readAll();
-    require(takeAnswers(received, answers));
+    require(takeAnswers(received, answers, expected.heads));
     require(answers <= expected.answers);
     return expected.closes ? closed : answers == expected.answers;
   });
   received += client.readAll();
-  require(takeAnswers(received, answers));
+  require(takeAnswers(received, answers, expected.heads));
   require(answers == expected.answers && received.isEmpty());
   client.abort();
   return 0;

@@ -33,6 +33,11 @@ public:
 
   // Answers one parsed request.
   Response serve(const TvsHttpRequest& request);
+  // The answer a request gets from its head alone, whatever its body: a malformed path, an
+  // unknown service, missing or refused credentials. False when the head passes (the login's
+  // always does). A connection asks it before a body arrives, so that a body the request would
+  // be refused with is not held.
+  bool refuseHead(const TvsHttpRequest& request, Response& refusal) const;
 
   // "lg", "sla", "la" or "lm".
   static const char* getPrefix(int kind);

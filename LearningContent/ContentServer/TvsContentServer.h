@@ -26,6 +26,7 @@ namespace Talvessa {
 // must carry a token handed out before ("X-User-Token") with the account's path
 // ("X-User-Path"): none gives 401, a wrong one 403. A request whose "Host" names another
 // computer than this one by its loopback address or name is refused (403) before anything else.
+// A request refused from its head is answered before its body arrives, and the body not held.
 // Passwords and tokens are never written anywhere. Runs on the thread that created it.
 class TvsContentServer : public QObject, public TvsContentRouter
 {
@@ -52,6 +53,10 @@ public:
   quint16 getPort() const;
   // "users/" followed by the account's user name.
   QString getUserPath() const;
+
+  // The answer a request gets from its head, before its body is read: another host than this
+  // computer, or what the routes refuse from a head (TvsContentRouter::refuseHead).
+  bool refuseBeforeBody(const TvsHttpRequest& request, Response& refusal) const;
 
   static QByteArray getReasonPhrase(int status);
   static QByteArray formatResponse(const Response& response, bool close);

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -34,12 +35,22 @@ class TvsHttpConnections : public QObject
 
 public:
   using Handler = std::function<TvsHttpResponse(const TvsHttpRequest&)>;
+  // Given a request's head while its body is still to come: true, with the answer, when the
+  // request is refused whatever its body.
+  using HeadCheck = std::function<bool(const TvsHttpRequest&, TvsHttpResponse&)>;
 
   // handler answers each complete request; answered, when given, runs after each answer
   // went out.
   explicit TvsHttpConnections(Handler handler, std::function<void()> answered = nullptr, QObject* parent = nullptr);
   // Aborts the open connections.
   ~TvsHttpConnections() override;
+
+  // A request the check refuses from its head is answered at once and its connection closed
+  // once the body it announced has been read and dropped (a peer still sending it would
+  // otherwise have the connection reset, the answer with it); one whose body came with its
+  // head is answered and closed alike. Without a check every body is read in full before its
+  // request is answered.
+  void setHeadCheck(HeadCheck check) { mHeadCheck = std::move(check); }
 
   // Listens on 127.0.0.1; port 0 lets the system choose; true when already listening. False
   // with the reason in `error`.
@@ -52,6 +63,8 @@ public:
   static QByteArray getReasonPhrase(int status);
   // Status line, JSON content type, length and connection fields, then the body.
   static QByteArray formatResponse(const TvsHttpResponse& response, bool close);
+  // formatResponse for the answer to `request`: without the body after a HEAD request.
+  static QByteArray formatAnswer(const TvsHttpRequest& request, const TvsHttpResponse& response, bool close);
   static TvsHttpResponse errorResponse(int status, const QString& message);
 
   // Answers waiting to go out on one connection beyond which no further request of it is read.
@@ -76,12 +89,18 @@ private:
   // taking in its bytes as the requests need them.
   void serve(QTcpSocket* socket);
   Step answerNext(QTcpSocket* socket);
+  // Reads and drops what is left of a refused request's body, then closes the connection.
+  void dropBody(QTcpSocket* socket);
+  QList<QTcpSocket*> getSockets() const;
 
   Handler mHandler;
   std::function<void()> mAnswered;
+  HeadCheck mHeadCheck;
   TvsHttpRequestParser mParser;
   QTcpServer* mServer = nullptr;
   QHash<QTcpSocket*, QByteArray> mBuffers;
+  // Connections refused from a request's head: the bytes of its body still to drop.
+  QHash<QTcpSocket*, qint64> mDroppedBodies;
 };
 
 } // namespace Talvessa

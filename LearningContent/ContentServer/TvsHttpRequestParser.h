@@ -46,6 +46,11 @@ public:
     Outcome outcome = eNeedMore;
     int status = 0;    // with eRefused: the HTTP status to answer
     QByteArray reason; // with eRefused: a short text for the peer
+    // With eNeedMore once the head is complete and valid, its body still to come: `request`
+    // holds the head (no body), which takes headSize bytes of the buffer, and the body bodySize.
+    bool headComplete = false;
+    qint64 headSize = 0;
+    qint64 bodySize = 0;
   };
 
   TvsHttpRequestParser(int maxHeadSize = cDefaultMaxHeadSize, int maxBodySize = cDefaultMaxBodySize);

@@ -52,27 +52,58 @@ TvsContentRouter::Response TvsContentRouter::errorResponse(int status, const QSt
   return TvsHttpConnections::errorResponse(status, message);
 }
 
-TvsContentRouter::Response TvsContentRouter::serve(const TvsHttpRequest& request)
+namespace {
+
+bool isLogin(const QList<QByteArray>& segments)
+{
+  return segments.size() == 2 && segments[0] == "auth" && segments[1] == "login";
+}
+
+// The kind whose service the path names, -1 for none.
+int getKind(const QList<QByteArray>& segments)
+{
+  int kind = -1;
+  for (int k = 0; k < TvsContentRouter::cNbKinds; ++k)
+    if (!segments.isEmpty() && segments[0] == TvsContentRouter::getPrefix(k))
+      kind = k;
+  return kind;
+}
+
+} // namespace
+
+bool TvsContentRouter::refuseHead(const TvsHttpRequest& request, Response& refusal) const
 {
   QList<QByteArray> segments = request.path.split('/');
-  if (segments.isEmpty() || !segments.first().isEmpty())
-    return errorResponse(400, QStringLiteral("path must be absolute"));
+  if (segments.isEmpty() || !segments.first().isEmpty()) {
+    refusal = errorResponse(400, QStringLiteral("path must be absolute"));
+    return true;
+  }
   segments.removeFirst();
+  if (isLogin(segments))
+    return false;
+  if (getKind(segments) < 0) {
+    refusal = errorResponse(404, QStringLiteral("no such service"));
+    return true;
+  }
+  const int status = checkCredentials(request);
+  if (status != 0) {
+    refusal = errorResponse(status, status == 401 ? QStringLiteral("credentials missing")
+                                                  : QStringLiteral("credentials refused"));
+    return true;
+  }
+  return false;
+}
 
-  if (segments.size() == 2 && segments[0] == "auth" && segments[1] == "login")
+TvsContentRouter::Response TvsContentRouter::serve(const TvsHttpRequest& request)
+{
+  Response refusal;
+  if (refuseHead(request, refusal))
+    return refusal;
+  QList<QByteArray> segments = request.path.split('/');
+  segments.removeFirst();
+  if (isLogin(segments))
     return serveLogin(request);
-
-  int kind = -1;
-  for (int k = 0; k < cNbKinds; ++k)
-    if (!segments.isEmpty() && segments[0] == cRoutes[k].prefix)
-      kind = k;
-  if (kind < 0)
-    return errorResponse(404, QStringLiteral("no such service"));
-
-  const int refusal = checkCredentials(request);
-  if (refusal != 0)
-    return errorResponse(refusal, refusal == 401 ? QStringLiteral("credentials missing")
-                                                 : QStringLiteral("credentials refused"));
+  const int kind = getKind(segments);
 
   Response intercepted;
   if (interceptRequest(request, intercepted))

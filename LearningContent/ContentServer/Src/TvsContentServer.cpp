@@ -64,6 +64,12 @@ bool namesThisComputer(const TvsHttpRequest& request)
   return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
 }
 
+TvsHttpResponse hostRefusal()
+{
+  return TvsHttpConnections::errorResponse(
+      403, QStringLiteral("the host of a request must be 127.0.0.1, localhost or [::1]"));
+}
+
 } // namespace
 
 TvsContentServer::TvsContentServer(TvsContentStore& store, const Account& account, QObject* parent)
@@ -72,10 +78,23 @@ TvsContentServer::TvsContentServer(TvsContentStore& store, const Account& accoun
   , mAccount(account)
   , mConnections([this](const TvsHttpRequest& request) {
     if (!namesThisComputer(request))
-      return errorResponse(403, QStringLiteral("the host of a request must be 127.0.0.1, localhost or [::1]"));
+      return hostRefusal();
     return serve(request);
   })
 {
+  // A body is held only for a request that may be served: the login, or an element request of
+  // a logged-in client.
+  mConnections.setHeadCheck(
+      [this](const TvsHttpRequest& request, Response& refusal) { return refuseBeforeBody(request, refusal); });
+}
+
+bool TvsContentServer::refuseBeforeBody(const TvsHttpRequest& request, Response& refusal) const
+{
+  if (!namesThisComputer(request)) {
+    refusal = hostRefusal();
+    return true;
+  }
+  return refuseHead(request, refusal);
 }
 
 TvsContentServer::~TvsContentServer() = default;

@@ -17,8 +17,9 @@ TvsHttpConnections::TvsHttpConnections(Handler handler, std::function<void()> an
 
 TvsHttpConnections::~TvsHttpConnections()
 {
-  const QList<QTcpSocket*> sockets = mBuffers.keys();
+  const QList<QTcpSocket*> sockets = getSockets();
   mBuffers.clear();
+  mDroppedBodies.clear();
   for (QTcpSocket* socket : sockets) {
     socket->disconnect(this);
     socket->abort();
@@ -45,13 +46,19 @@ void TvsHttpConnections::close()
 {
   if (mServer)
     mServer->close();
-  const QList<QTcpSocket*> sockets = mBuffers.keys();
+  const QList<QTcpSocket*> sockets = getSockets();
   mBuffers.clear();
+  mDroppedBodies.clear();
   for (QTcpSocket* socket : sockets) {
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
   }
+}
+
+QList<QTcpSocket*> TvsHttpConnections::getSockets() const
+{
+  return mBuffers.keys() + mDroppedBodies.keys();
 }
 
 quint16 TvsHttpConnections::getPort() const
@@ -113,6 +120,16 @@ QByteArray TvsHttpConnections::formatResponse(const TvsHttpResponse& response, b
   return bytes;
 }
 
+QByteArray TvsHttpConnections::formatAnswer(const TvsHttpRequest& request, const TvsHttpResponse& response, bool close)
+{
+  QByteArray answer = formatResponse(response, close);
+  // The answer to a HEAD request is its head alone (its length field still tells the body's):
+  // the client reads no body after it, and would take one for the start of the next answer.
+  if (request.method == "HEAD")
+    answer.truncate(answer.indexOf("\r\n\r\n") + 4);
+  return answer;
+}
+
 TvsHttpResponse TvsHttpConnections::errorResponse(int status, const QString& message)
 {
   TvsHttpResponse response;
@@ -141,6 +158,7 @@ void TvsHttpConnections::dropSocket()
   if (!socket)
     return;
   mBuffers.remove(socket);
+  mDroppedBodies.remove(socket);
   socket->deleteLater();
 }
 
@@ -156,6 +174,10 @@ void TvsHttpConnections::serve(QTcpSocket* socket)
   // The parser refuses a head or body beyond its limits, and bytes are taken in only while no
   // complete request waits, so the buffer never holds much more than one request's worth plus
   // one chunk. Several requests may sit in it when the client pipelines.
+  if (mDroppedBodies.contains(socket)) {
+    dropBody(socket);
+    return;
+  }
   while (mBuffers.contains(socket) && socket->bytesToWrite() <= cMaxUnsentBytes) {
     const Step step = answerNext(socket);
     if (step == Step::eClosed)
@@ -174,21 +196,30 @@ TvsHttpConnections::Step TvsHttpConnections::answerNext(QTcpSocket* socket)
   QByteArray& buffer = mBuffers[socket];
   TvsHttpRequest request;
   const TvsHttpRequestParser::Result result = mParser.parse(buffer, request);
-  if (result.outcome == TvsHttpRequestParser::eNeedMore)
-    return Step::eNeedMore;
+  if (result.outcome == TvsHttpRequestParser::eNeedMore) {
+    TvsHttpResponse refusal;
+    if (!result.headComplete || !mHeadCheck || !mHeadCheck(request, refusal))
+      return Step::eNeedMore;
+    socket->write(formatAnswer(request, refusal, true));
+    mDroppedBodies.insert(socket, result.bodySize - (buffer.size() - result.headSize));
+    mBuffers.remove(socket);
+    if (mAnswered)
+      mAnswered();
+    dropBody(socket);
+    return Step::eClosed;
+  }
   if (result.outcome == TvsHttpRequestParser::eRefused) {
     socket->write(formatResponse(errorResponse(result.status, QString::fromLatin1(result.reason)), true));
     mBuffers.remove(socket);
     socket->disconnectFromHost();
     return Step::eClosed;
   }
-  const bool close = !request.keepsAlive();
-  QByteArray answer = formatResponse(mHandler(request), close);
-  // The answer to a HEAD request is its head alone (its length field still tells the body's):
-  // the client reads no body after it, and would take one for the start of the next answer.
-  if (request.method == "HEAD")
-    answer.truncate(answer.indexOf("\r\n\r\n") + 4);
-  socket->write(answer);
+  // A request its head refuses ends its connection however its body came (with its head or
+  // after it), so that what follows on the connection is the same either way.
+  TvsHttpResponse refusal;
+  const bool refused = mHeadCheck && mHeadCheck(request, refusal);
+  const bool close = refused || !request.keepsAlive();
+  socket->write(formatAnswer(request, refused ? refusal : mHandler(request), close));
   if (close) {
     mBuffers.remove(socket);
     socket->disconnectFromHost();
@@ -196,6 +227,19 @@ TvsHttpConnections::Step TvsHttpConnections::answerNext(QTcpSocket* socket)
   if (mAnswered)
     mAnswered();
   return !close && mBuffers.contains(socket) ? Step::eAnswered : Step::eClosed;
+}
+
+void TvsHttpConnections::dropBody(QTcpSocket* socket)
+{
+  qint64& left = mDroppedBodies[socket];
+  while (left > 0) {
+    const QByteArray bytes = socket->read(qMin(left, cReadChunkSize));
+    if (bytes.isEmpty())
+      return;
+    left -= bytes.size();
+  }
+  mDroppedBodies.remove(socket);
+  socket->disconnectFromHost();
 }
 
 } // namespace Talvessa

@@ -170,8 +170,14 @@ TvsHttpRequestParser::Result TvsHttpRequestParser::parse(QByteArray& buffer, Tvs
     return refuse(413, "request body too large");
 
   const qint64 bodyStart = qint64(headEnd) + 4;
-  if (qint64(buffer.size()) - bodyStart < contentLength)
-    return Result();
+  if (qint64(buffer.size()) - bodyStart < contentLength) {
+    Result waiting;
+    waiting.headComplete = true;
+    waiting.headSize = bodyStart;
+    waiting.bodySize = contentLength;
+    request = parsed;
+    return waiting;
+  }
   parsed.body = buffer.mid(int(bodyStart), int(contentLength));
   buffer.remove(0, int(bodyStart + contentLength));
   request = parsed;

@@ -757,7 +757,8 @@ TEST_F(TvsContentServerProgramTest, AClientThatReadsNoAnswersIsReadNoFurtherUnti
 }
 
 // Answers on one connection follow each other whatever the requests: the answer to a HEAD
-// request has no body, so the one after it is read whole.
+// request has no body, so the one after it is read whole (a request refused for its
+// credentials ends the connection, after an answer that has no body either).
 TEST_F(TvsContentServerProgramTest, AnswersOnOneConnectionStayApartAfterAHeadRequest)
 {
   const QString token = logIn();
@@ -767,12 +768,13 @@ TEST_F(TvsContentServerProgramTest, AnswersOnOneConnectionStayApartAfterAHeadReq
     const char* name;
     QByteArray target;
     QByteArray headers;
+    bool keepsConnection;
   };
   const Row rows[] = {
-      {"list of a kind", "/la", credentials},
-      {"one element", "/lg/getLG?id=" + cGraphId.toUtf8(), credentials},
-      {"without credentials", "/la", QByteArray()},
-      {"login", "/auth/login", QByteArray()},
+      {"list of a kind", "/la", credentials, true},
+      {"one element", "/lg/getLG?id=" + cGraphId.toUtf8(), credentials, true},
+      {"without credentials", "/la", QByteArray(), false},
+      {"login", "/auth/login", QByteArray(), true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -791,8 +793,12 @@ TEST_F(TvsContentServerProgramTest, AnswersOnOneConnectionStayApartAfterAHeadReq
     ASSERT_GT(headEnd, 0) << answers.toStdString();
     EXPECT_TRUE(answers.startsWith("HTTP/1.1 ")) << answers.toStdString();
     const QByteArray second = answers.mid(headEnd + 4);
-    EXPECT_TRUE(second.startsWith("HTTP/1.1 200 OK\r\n")) << answers.toStdString();
-    EXPECT_TRUE(second.endsWith("\"lg_name\":\"Fractions: first steps\"}]}")) << second.toStdString();
+    if (row.keepsConnection) {
+      EXPECT_TRUE(second.startsWith("HTTP/1.1 200 OK\r\n")) << answers.toStdString();
+      EXPECT_TRUE(second.endsWith("\"lg_name\":\"Fractions: first steps\"}]}")) << second.toStdString();
+    } else {
+      EXPECT_TRUE(second.isEmpty()) << answers.toStdString();
+    }
   }
 }
 
@@ -941,6 +947,57 @@ TEST_F(TvsContentServerProgramTest, OnlyRequestsNamingThisComputerAreServed)
     EXPECT_TRUE(list.startsWith(row.served ? "HTTP/1.1 200 " : "HTTP/1.1 403 ")) << list.toStdString();
     EXPECT_EQ(list.contains("Fold paper strips"), row.served);
   }
+}
+
+// A request that its head alone refuses (no or refused credentials, another host, an unknown
+// service) is answered as soon as the head has arrived, without the server holding the body it
+// announces; the body is still read, so the client that goes on sending it loses no answer, and
+// the connection then closes.
+TEST_F(TvsContentServerProgramTest, ARequestRefusedByItsHeadIsAnsweredBeforeItsBody)
+{
+  const QByteArray path = "X-User-Path: " + cUserPath.toUtf8() + "\r\n";
+  struct Row
+  {
+    const char* name;
+    QByteArray head; // request line and fields, without the length and the blank line
+    int status;
+  };
+  const Row rows[] = {
+      {"no credentials", "PUT /la/5c0000000000000000000001 HTTP/1.1\r\nHost: 127.0.0.1\r\n", 401},
+      {"a token never handed out",
+       "PUT /la/5c0000000000000000000001 HTTP/1.1\r\nHost: 127.0.0.1\r\nX-User-Token: " + QByteArray(64, 'a') + "\r\n" +
+           path,
+       403},
+      {"another host", "POST /lg/postLG HTTP/1.1\r\nHost: content.example\r\n", 403},
+      {"an unknown service", "POST /files HTTP/1.1\r\nHost: 127.0.0.1\r\n", 404},
+  };
+  const QByteArray body = QByteArray(4 * 1024 * 1024, ' ');
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), mServer->getPort());
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    socket.write(row.head + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body.left(16));
+    QByteArray answer;
+    ASSERT_TRUE(waitUntil([&]() {
+      answer += socket.readAll();
+      return answer.contains("\r\n\r\n");
+    })) << "no answer before the body";
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 " + QByteArray::number(row.status) + ' ')) << answer.toStdString();
+    EXPECT_TRUE(answer.contains("Connection: close\r\n"));
+    socket.write(body.mid(16));
+    EXPECT_TRUE(waitUntil([&]() {
+      answer += socket.readAll();
+      return socket.state() == QAbstractSocket::UnconnectedState;
+    }));
+  }
+  // Logged-in requests and the login still take their bodies.
+  const QString token = logIn();
+  EXPECT_FALSE(token.isEmpty());
+  const HttpAnswer update =
+      send("PUT", mServer->getServerUrl("la") + QStringLiteral("/5c0000000000000000000001"),
+           {{"X-User-Token", token.toUtf8()}, {"X-User-Path", cUserPath.toUtf8()}}, R"({"name": "Renamed"})");
+  EXPECT_EQ(update.status, 200) << update.body.toStdString();
 }
 
 TEST(TvsContentServerProgram, RefusesToStartWithoutAUserAndAPassword)

@@ -77,6 +77,26 @@ INSTANTIATE_TEST_SUITE_P(
                   TvsHttpRequestParser::eRefused, 400, ""}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
+// While a body is on its way the head is already given, with where the body starts and how
+// long it is, so that a request its head refuses is answered before the body is held.
+TEST(TvsHttpRequestParser, AHeadWhoseBodyIsOnItsWayIsGivenWithTheBodysPlace)
+{
+  const QByteArray head = "PUT /la/x HTTP/1.1\r\nX-User-Token: t\r\nContent-Length: 10\r\n\r\n";
+  QByteArray buffer = head + "abc";
+  TvsHttpRequest request;
+  const TvsHttpRequestParser::Result result = TvsHttpRequestParser().parse(buffer, request);
+  EXPECT_EQ(result.outcome, TvsHttpRequestParser::eNeedMore);
+  EXPECT_TRUE(result.headComplete);
+  EXPECT_EQ(result.headSize, head.size());
+  EXPECT_EQ(result.bodySize, 10);
+  EXPECT_EQ(request.path, "/la/x");
+  EXPECT_EQ(request.header("x-user-token"), "t");
+  EXPECT_EQ(buffer, head + "abc");
+
+  QByteArray unfinished = "PUT /la/x HTTP/1.1\r\nContent-Length: 10\r\n";
+  EXPECT_FALSE(TvsHttpRequestParser().parse(unfinished, request).headComplete);
+}
+
 TEST(TvsHttpRequestParser, SplitsTheTargetAndKeepsHeaderNamesAsSent)
 {
   QByteArray buffer = "PUT /lg/putLG?id=5a%2F1 HTTP/1.0\r\nx-user-token:  abc \r\nContent-Length: 2\r\n"

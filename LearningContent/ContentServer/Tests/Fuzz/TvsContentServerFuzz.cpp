@@ -7,8 +7,9 @@
 // run to run without any fixed credential in the server.
 // Beyond surviving, the server must answer exactly the requests the parser cuts off the bytes
 // (each with a status line, a JSON content type and its body's length, the body left out after
-// a HEAD request), close the connection
-// after a refused request or one that does not keep it open, and never hang.
+// a HEAD request), and the one whose head it refuses before its body has come, close the connection
+// after a refused request (by the parser or from its head) or one that does not keep it open, and
+// never hang.
 // Input: the first byte chooses where the bytes are cut into two writes (for a connection the
 // server keeps open), then the bytes.
 
@@ -55,18 +56,28 @@ struct Expected
   QList<bool> heads; // per answer: whether it answers a HEAD request, and so comes without its body
 };
 
-Expected expect(QByteArray buffer)
+Expected expect(QByteArray buffer, const TvsContentServer& server)
 {
   const TvsHttpRequestParser parser;
   Expected expected;
   for (;;) {
     TvsHttpRequest request;
     const TvsHttpRequestParser::Result result = parser.parse(buffer, request);
-    if (result.outcome == TvsHttpRequestParser::eNeedMore)
+    if (result.outcome == TvsHttpRequestParser::eNeedMore) {
+      // A request refused from its head is answered without its body; the connection closes
+      // only once that body has come, which it never does here.
+      TvsHttpResponse refusal;
+      if (result.headComplete && server.refuseBeforeBody(request, refusal)) {
+        ++expected.answers;
+        expected.heads.append(request.method == "HEAD");
+      }
       return expected;
+    }
     ++expected.answers;
     expected.heads.append(result.outcome == TvsHttpRequestParser::eComplete && request.method == "HEAD");
-    if (result.outcome == TvsHttpRequestParser::eRefused || !request.keepsAlive()) {
+    TvsHttpResponse refusal;
+    if (result.outcome == TvsHttpRequestParser::eRefused || !request.keepsAlive() ||
+        server.refuseBeforeBody(request, refusal)) {
       expected.closes = true;
       return expected;
     }
@@ -132,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fixture.reset();
     }
   } resetWhenChanged{*fixture, bytes.contains("POST") || bytes.contains("PUT")};
-  const Expected expected = expect(bytes);
+  const Expected expected = expect(bytes, server);
   // Bytes the server has not read when it closes would reset the connection and could take
   // its last answer with them: those inputs go in one write, which the loopback delivers whole.
   const int split = expected.closes ? 0 : int(data[0]) % (bytes.size() + 1);

@@ -1000,6 +1000,82 @@ TEST_F(TvsContentServerProgramTest, ARequestRefusedByItsHeadIsAnsweredBeforeItsB
   EXPECT_EQ(update.status, 200) << update.body.toStdString();
 }
 
+// Two clients write one element at once: the first has sent half of its update when the second
+// sends a whole one. Each update is stored whole or not at all, in the order the updates end,
+// never mixed; with the tag of the reading both were made from, the one that ends second is
+// refused and the first one's content stays.
+TEST_F(TvsContentServerProgramTest, TwoClientsWritingOneElementAtOnceNeverMixTheirContent)
+{
+  const QString token = logIn();
+  const QByteArray credentials = "X-User-Token: " + token.toUtf8() + "\r\nX-User-Path: " + cUserPath.toUtf8() + "\r\n";
+  const QString url = mServer->getServerUrl("la") + QStringLiteral("/5c0000000000000000000001");
+  const auto stored = [&]() {
+    return QJsonDocument::fromJson(
+               fetch(url, {{"X-User-Token", token.toUtf8()}, {"X-User-Path", cUserPath.toUtf8()}}).body)
+        .object();
+  };
+  const auto connect = [&](QTcpSocket& socket) {
+    socket.connectToHost(QStringLiteral("127.0.0.1"), mServer->getPort());
+    return socket.waitForConnected(5000);
+  };
+  const auto answerOf = [&](QTcpSocket& socket) {
+    QByteArray answer;
+    EXPECT_TRUE(waitUntil([&]() {
+      answer += socket.readAll();
+      return socket.state() == QAbstractSocket::UnconnectedState;
+    }));
+    return answer + socket.readAll();
+  };
+  struct Row
+  {
+    const char* name;
+    bool tagged; // both updates carry the tag of the same reading
+    const char* slowStatus;
+    bool slowKept; // the update that ends second is what is stored
+  };
+  const Row rows[] = {
+      {"without tags", false, "HTTP/1.1 200 ", true},
+      {"with the tag of one reading", true, "HTTP/1.1 412 ", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QJsonObject reading = stored();
+    const QByteArray tag = row.tagged ? "If-Match: " + contentTag(reading) + "\r\n" : QByteArray();
+    const auto update = [&](const QString& name, const QString& description) {
+      QJsonObject changed = reading;
+      changed.insert(QStringLiteral("name"), name);
+      changed.insert(QStringLiteral("description"), description);
+      const QByteArray body = QJsonDocument(changed).toJson();
+      return "PUT /la/5c0000000000000000000001 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + credentials +
+             tag + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    };
+    const QString slowName = QStringLiteral("Slow %1").arg(QLatin1String(row.name));
+    const QString fastName = QStringLiteral("Fast %1").arg(QLatin1String(row.name));
+    const QByteArray slow = update(slowName, QString(20000, QLatin1Char('s')));
+    const QByteArray fast = update(fastName, QString(20000, QLatin1Char('f')));
+
+    QTcpSocket slowClient;
+    QTcpSocket fastClient;
+    ASSERT_TRUE(connect(slowClient));
+    ASSERT_TRUE(connect(fastClient));
+    slowClient.write(slow.left(slow.size() / 2));
+    ASSERT_TRUE(slowClient.waitForBytesWritten(5000));
+    fastClient.write(fast);
+    const QByteArray fastAnswer = answerOf(fastClient);
+    EXPECT_TRUE(fastAnswer.startsWith("HTTP/1.1 200 ")) << fastAnswer.toStdString();
+    slowClient.write(slow.mid(slow.size() / 2));
+    const QByteArray slowAnswer = answerOf(slowClient);
+    EXPECT_TRUE(slowAnswer.startsWith(row.slowStatus)) << slowAnswer.left(200).toStdString();
+
+    const QJsonObject held = stored();
+    EXPECT_EQ(held.value(QStringLiteral("name")).toString().toStdString(),
+              (row.slowKept ? slowName : fastName).toStdString());
+    EXPECT_EQ(held.value(QStringLiteral("description")).toString(),
+              QString(20000, QLatin1Char(row.slowKept ? 's' : 'f')));
+    EXPECT_EQ(held.value(QStringLiteral("lao_categories")), reading.value(QStringLiteral("lao_categories")));
+  }
+}
+
 TEST(TvsContentServerProgram, RefusesToStartWithoutAUserAndAPassword)
 {
   QTemporaryDir root;

@@ -667,6 +667,22 @@ TEST_F(TvsContentServerProgramTest, AnElementTooLargeForItsFileIsRefusedAndTheSe
   EXPECT_FALSE(QFileInfo::exists(dataFolder() + QStringLiteral("/la/") + created + QStringLiteral(".json")));
 }
 
+// Whether the server program runs with AddressSanitizer: it is built so whenever this test is
+// (the sanitizer build defines OV_ADDRESS_SANITIZER for test code it builds without it).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TVS_SERVER_TEST_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(OV_ADDRESS_SANITIZER)
+#define TVS_SERVER_TEST_UNDER_ASAN 1
+#endif
+#ifdef TVS_SERVER_TEST_UNDER_ASAN
+const bool cServerUnderAddressSanitizer = true;
+#else
+const bool cServerUnderAddressSanitizer = false;
+#endif
+
 // The resident memory of a process in bytes, from the system's record of it; 0 when unknown.
 qint64 residentBytes(qint64 processId)
 {
@@ -723,7 +739,13 @@ TEST_F(TvsContentServerProgramTest, AClientThatReadsNoAnswersIsReadNoFurtherUnti
     }
   }
   const qint64 backlog = residentBytes(mServer->getProcessId()) - before;
-  EXPECT_LT(backlog, 64 * 1024 * 1024) << "the server holds " << backlog << " bytes more for clients that read nothing";
+  // Under AddressSanitizer the server's freed answers stay in the allocator's quarantine (up
+  // to a quarter of a gigabyte), so its resident memory says nothing of what it holds there:
+  // that build checks only that every request is answered.
+  if (!cServerUnderAddressSanitizer) {
+    EXPECT_LT(backlog, 64 * 1024 * 1024) << "the server holds " << backlog
+                                         << " bytes more for clients that read nothing";
+  }
 
   // Reads everything, and sends the rest of a request cut off by the stall.
   const QByteArray statusLine = "HTTP/1.1 200 OK\r\n";

@@ -249,6 +249,16 @@ void TvsQEditableLabelWidget::toggleEdition(bool on)
   // The field takes at least the room the label had, so that the text being edited shows.
   if (on)
     mUi->mLineEdit->setMinimumWidth(std::max(mUi->mLabel->width(), 150));
+  // Closing the edit, the pencil shows and takes the focus from the field or its OK button
+  // before they are hidden: hidden with the focus, they handed it on as Tab does, past the label
+  // to whatever follows it (a row's delete button, the next row, a dialog's button).
+  if (!on) {
+    QWidget* const focus = window()->focusWidget();
+    mUi->mLabel->setVisible(true);
+    mUi->mEditButton->setVisible(true);
+    if (focus != nullptr && (focus == mUi->mLineEdit || focus == mUi->mOkButton))
+      mUi->mEditButton->setFocus(Qt::OtherFocusReason);
+  }
   mUi->mLabel->setVisible(!on);
   mUi->mEditButton->setVisible(!on);
   mUi->mLineEdit->setVisible(on);

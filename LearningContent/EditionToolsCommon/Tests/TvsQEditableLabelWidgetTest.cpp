@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -217,6 +218,90 @@ TEST_F(TvsQEditableLabelWidgetTest, ConfirmingEndsAnOpenEditAsOkDoes)
     EXPECT_TRUE(label()->isVisible());
     EXPECT_FALSE(lineEdit()->isVisible());
     EXPECT_FALSE(button("mOkButton")->isVisible());
+  }
+}
+
+// Ending an edit hides the field or its OK button, which hold the focus: Qt handed it on as Tab
+// does, past the label to the widget after it (in a row of the objective editor its delete button,
+// one Space from removing the activity). The focus goes back to the pencil, where the edit began,
+// and never reaches what follows the label.
+TEST(TvsQEditableLabelWidgetFocusTest, AnEditEndsWithTheFocusOnThePencil)
+{
+  enum class End
+  {
+    Ok,
+    Return,
+    Escape,
+    Confirm,
+    Cancel
+  };
+  struct Case
+  {
+    const char* name;
+    bool byKeyboard; // the pencil reached with Tab and pressed with Space, or clicked
+    End end;
+  };
+  const Case cases[] = {
+      {"clicked, OK clicked", false, End::Ok},
+      {"clicked, Return", false, End::Return},
+      {"clicked, Escape", false, End::Escape},
+      {"from the keyboard, Return", true, End::Return},
+      {"from the keyboard, OK clicked", true, End::Ok},
+      {"owner confirms", false, End::Confirm},
+      {"owner cancels", false, End::Cancel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget window;
+    QHBoxLayout layout(&window);
+    QLineEdit before;
+    TvsQEditableLabelWidget editable(nullptr);
+    QPushButton after(QStringLiteral("Delete"));
+    layout.addWidget(&before);
+    layout.addWidget(&editable);
+    layout.addWidget(&after);
+    editable.setLabel(QStringLiteral("Fractions"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before.setFocus(Qt::MouseFocusReason);
+    auto* pencil = editable.findChild<QPushButton*>(QStringLiteral("mEditButton"));
+    auto* ok = editable.findChild<QPushButton*>(QStringLiteral("mOkButton"));
+    auto* field = editable.findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+    if (c.byKeyboard) {
+      QTest::keyClick(&before, Qt::Key_Tab);
+      ASSERT_EQ(QApplication::focusWidget(), pencil);
+      QTest::keyClick(pencil, Qt::Key_Space);
+    } else {
+      QTest::mouseClick(pencil, Qt::LeftButton);
+    }
+    ASSERT_TRUE(field->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QList<QWidget*> focused;
+    const QMetaObject::Connection watch = QObject::connect(qApp, &QApplication::focusChanged,
+                                                           [&focused](QWidget*, QWidget* now) { focused.append(now); });
+    QTest::keyClicks(field, QStringLiteral(" for beginners"));
+    switch (c.end) {
+    case End::Ok:
+      QTest::mouseClick(ok, Qt::LeftButton);
+      break;
+    case End::Return:
+      QTest::keyClick(field, Qt::Key_Return);
+      break;
+    case End::Escape:
+      QTest::keyClick(field, Qt::Key_Escape);
+      break;
+    case End::Confirm:
+      editable.confirmEdit();
+      break;
+    case End::Cancel:
+      editable.cancelEdit();
+      break;
+    }
+    QObject::disconnect(watch);
+    EXPECT_FALSE(field->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), pencil);
+    EXPECT_FALSE(focused.contains(&after));
   }
 }
 

@@ -162,6 +162,7 @@ public:
       commitsInFlight.remove(id);
       serverStates.remove(id);
       readTags.remove(id);
+      unansweredCreations.remove(id);
     }
 
     bool isCommitInFlight(const QString& id) const { return commitsInFlight.contains(id); }
@@ -202,6 +203,11 @@ public:
     // sent with its next update so that the server refuses it when another program saved the
     // element since; none for an element whose update may replace whatever the server holds.
     QHash<QString, QByteArray> readTags;
+    // What the last creation of an element sent when no answer came (the connection broke, the
+    // transfer timed out): the server may have stored it. Only then does a conflict on a later
+    // creation name the element itself rather than another one the server holds under the
+    // same identifier.
+    QHash<QString, QJsonObject> unansweredCreations;
 
     // A commit that has been sent and whose reply has not come yet.
     struct CommitInFlight

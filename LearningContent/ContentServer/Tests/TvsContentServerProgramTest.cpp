@@ -1098,6 +1098,53 @@ TEST_F(TvsContentServerProgramTest, TwoClientsWritingOneElementAtOnceNeverMixThe
   }
 }
 
+// A new element whose identifier another program has already used on the server (the model
+// checks identifiers only against the elements it has loaded): saving it, as often as the author
+// tries, never replaces that other element, and the author's element keeps its content.
+TEST_F(TvsContentServerProgramTest, ANewElementWhoseIdentifierIsTakenNeverReplacesTheOtherElement)
+{
+  const QString token = logIn();
+  const QList<QPair<QByteArray, QByteArray>> credentials = {{"X-User-Token", token.toUtf8()},
+                                                            {"X-User-Path", cUserPath.toUtf8()}};
+  TvsOpenApiRequestBuilder builder;
+  pointBuilderAtServer(builder);
+  TvsQLearningContentDataModel model(&mHandler, &builder);
+  TvsQSmartLearningAtom* copy = model.createNewElement<TvsQSmartLearningAtom>();
+  ASSERT_NE(copy, nullptr);
+  const QString id = copy->getIdentifier();
+  copy->setName(QStringLiteral("Adding fractions"));
+
+  // Another program stores its own atom under that identifier first.
+  const QJsonObject other{{QStringLiteral("_id"), id}, {QStringLiteral("SLA_NAME"), QStringLiteral("Not yours")}};
+  ASSERT_EQ(send("POST", mServer->getServerUrl("sla") + QStringLiteral("/postSLA"), credentials,
+                 QJsonDocument(other).toJson())
+                .status,
+            200);
+  const QMap<QString, QByteArray> filesBefore = filesBelow(dataFolder());
+
+  QList<RequestMetaData> commits;
+  QObject::connect(&model, &TvsQLearningContentDataModel::smartLearningAtomCommited,
+                   [&](const TvsQSmartLearningAtom*, const RequestMetaData& metaData) { commits.append(metaData); });
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    SCOPED_TRACE(attempt);
+    commits.clear();
+    if (attempt == 2)
+      model.getStore<TvsQSmartLearningAtom>()->getLocalCopy(id)->setDescription(QStringLiteral("Written since"));
+    model.commit<TvsQSmartLearningAtom>(id, false);
+    ASSERT_TRUE(waitUntil([&]() { return !commits.isEmpty(); }));
+    EXPECT_FALSE(commits.first().success);
+    EXPECT_TRUE(commits.first().error.contains(QStringLiteral("another element")))
+        << commits.first().error.toStdString();
+    EXPECT_EQ(filesBelow(dataFolder()), filesBefore);
+    const HttpAnswer held = fetch(mServer->getServerUrl("sla") + QStringLiteral("/getSLA?id=") + id, credentials);
+    EXPECT_EQ(QJsonDocument::fromJson(held.body).object(), other);
+  }
+  const TvsQSmartLearningAtom* base = model.getStore<TvsQSmartLearningAtom>()->getBaseElement(id);
+  EXPECT_FALSE(base->isCommited());
+  EXPECT_EQ(base->getName(), QStringLiteral("Adding fractions"));
+  EXPECT_EQ(base->getDescription(), QStringLiteral("Written since"));
+}
+
 TEST(TvsContentServerProgram, RefusesToStartWithoutAUserAndAPassword)
 {
   QTemporaryDir root;

@@ -403,12 +403,28 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
     const bool confirmed = success && (!post || TvsQDataElement::retrieveIdentifier(document.object()) == id);
     if (!confirmed) {
       store->unconfirmedCommits.insert(id);
-      // Refused because the server holds an element under this identifier (an earlier creation
-      // of it whose reply was lost): posting it again would be refused every time, so the next
-      // commit updates it.
       T* base = store->getBaseElement(id);
-      if (post && base && status == cConflictStatus)
-        base->setCommited(true);
+      // No answer at all: the server may have stored the element all the same.
+      if (post && status == 0)
+        store->unansweredCreations.insert(id, flight.sent);
+      // Refused because the server holds an element under this identifier. After a creation of
+      // it that got no answer, that is most likely the element itself: posting it again would
+      // be refused every time, so the next commit updates it, but only over what that creation
+      // sent (its tag), so that the server refuses the update if it holds anything else.
+      // Otherwise it is another element (its identifier was checked only against the elements
+      // loaded here): it is not replaced, and the author's changes stay unsaved.
+      if (post && base && status == cConflictStatus) {
+        const auto unanswered = store->unansweredCreations.constFind(id);
+        if (unanswered != store->unansweredCreations.constEnd()) {
+          base->setCommited(true);
+          store->readTags.insert(id, contentTag(*unanswered));
+          store->unansweredCreations.remove(id);
+        } else {
+          error = tr("%1: the server holds another element under this identifier, which is not replaced; the "
+                     "changes stay unsaved")
+                      .arg(error);
+        }
+      }
       // Refused because the server no longer holds the element (deleted there since it was
       // read): updating it would be refused every time, so the next commit creates it again,
       // with the author's changes.
@@ -425,6 +441,8 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
                     .arg(error);
       }
     } else {
+      if (post)
+        store->unansweredCreations.remove(id);
       // The server answers with what it stored; a reply that is not that element leaves
       // nothing to compare a later update with.
       const QJsonObject stored = document.object();

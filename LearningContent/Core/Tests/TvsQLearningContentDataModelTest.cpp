@@ -1119,7 +1119,7 @@ TEST_F(TvsQLearningContentDataModelTest, ACreationAnsweredForAnotherElementIsNot
 
 // A creation whose reply was lost (the connection broke, the transfer timed out) may have been
 // stored all the same: posting it again is then refused as a conflict, every time. The server
-// holds an element under that identifier, so the next commit updates it.
+// holds the element itself under that identifier, so the next commit updates it.
 TEST_F(TvsQLearningContentDataModelTest, ACreationTheServerHoldsAlreadyIsUpdatedNext)
 {
   auto* store = mModel->getStore<TvsQSmartLearningAtom>();
@@ -1127,9 +1127,19 @@ TEST_F(TvsQLearningContentDataModelTest, ACreationTheServerHoldsAlreadyIsUpdated
   ASSERT_NE(copy, nullptr);
   const QString id = copy->getIdentifier();
   copy->setName("Adding fractions");
-  // What the first creation stored before its reply was lost.
-  mServer.setElement(Server::SmartLearningAtoms, copy->getData());
-  copy->setDescription("Written since");
+  // The first creation gets no answer (its connection is dropped), yet the server stored it.
+  QTcpServer dropping;
+  int dropped = 0;
+  ASSERT_TRUE(dropEveryRequest(dropping, dropped));
+  mBuilder.setServerUrl(QStringLiteral("http://127.0.0.1:%1/sla").arg(dropping.serverPort()), DT_SMART_LEARNING_ATOM);
+  mModel->commit<TvsQSmartLearningAtom>(id, false);
+  ASSERT_TRUE(waitForSignal("smartLearningAtomCommited"));
+  EXPECT_FALSE(mEvents[0].success);
+  EXPECT_GE(dropped, 1);
+  mServer.setElement(Server::SmartLearningAtoms, store->getBaseElement(id)->getData());
+  configure(mBuilder);
+  mEvents.clear();
+  store->getLocalCopy(id)->setDescription("Written since");
 
   mModel->commit<TvsQSmartLearningAtom>(id, false);
   ASSERT_TRUE(waitForSignal("smartLearningAtomCommited"));
@@ -1147,6 +1157,39 @@ TEST_F(TvsQLearningContentDataModelTest, ACreationTheServerHoldsAlreadyIsUpdated
   EXPECT_TRUE(store->getBaseElement(id)->isCommited());
   EXPECT_EQ(mServer.element(Server::SmartLearningAtoms, id).value("SLA_DESCR").toString(), "Written since");
   EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id));
+}
+
+// A new element's identifier is checked only against the elements loaded here: the server may
+// hold another element under it. Its creation is refused as a conflict, and every later commit
+// tries the creation again instead of replacing that element; the author's changes stay.
+TEST_F(TvsQLearningContentDataModelTest, ACreationRefusedForAnotherElementNeverReplacesIt)
+{
+  auto* store = mModel->getStore<TvsQSmartLearningAtom>();
+  TvsQSmartLearningAtom* copy = mModel->createNewElement<TvsQSmartLearningAtom>();
+  ASSERT_NE(copy, nullptr);
+  const QString id = copy->getIdentifier();
+  const QJsonObject other{{"_id", id}, {"SLA_NAME", "Someone else's atom"}};
+  mServer.setElement(Server::SmartLearningAtoms, other);
+  copy->setName("Adding fractions");
+
+  for (const char* attempt : {"first commit", "commit again", "commit after another change"}) {
+    SCOPED_TRACE(attempt);
+    mEvents.clear();
+    mServer.clearRequests();
+    if (std::string(attempt) == "commit after another change")
+      store->getLocalCopy(id)->setDescription("Written since");
+    mModel->commit<TvsQSmartLearningAtom>(id, false);
+    ASSERT_TRUE(waitForSignal("smartLearningAtomCommited"));
+    EXPECT_FALSE(mEvents[0].success);
+    EXPECT_TRUE(mEvents[0].error.startsWith("HTTP 409 Conflict: the server holds another element"))
+        << mEvents[0].error.toStdString();
+    ASSERT_EQ(mServer.requestCount(), 1);
+    EXPECT_EQ(mServer.requests()[0].method, "POST");
+    EXPECT_FALSE(store->getBaseElement(id)->isCommited());
+    EXPECT_EQ(mServer.element(Server::SmartLearningAtoms, id), other);
+    EXPECT_EQ(store->getBaseElement(id)->getName(), "Adding fractions");
+  }
+  EXPECT_EQ(store->getBaseElement(id)->getDescription(), "Written since");
 }
 
 TEST_F(TvsQLearningContentDataModelTest, FailedPostMarksNothingCommitted)

@@ -1,10 +1,11 @@
 // TvsContentServer: a content and authentication server for one author, on 127.0.0.1.
 //
-//   TvsContentServer [--data <folder>] [--port <n>] [--user <name>] [--password <password>]
+//   TvsContentServer [--data <folder>] [--port <n>] [--user <name>]
 //
-// The user name and password may come from the environment instead ("TVS_CONTENT_SERVER_USER",
-// "TVS_CONTENT_SERVER_PASSWORD"), which keeps the password out of the process list; the
-// command line wins when both are given. The data folder defaults to
+// The user name may come from the environment instead ("TVS_CONTENT_SERVER_USER"; the command
+// line wins when both are given). The password comes from the environment alone
+// ("TVS_CONTENT_SERVER_PASSWORD"): the process list shows a command line to every user of the
+// machine, so "--password" is refused with a note saying where the password goes. The data folder defaults to
 // "<user data folder>/Talvessa/ContentServer"; port 0 (the default) lets the system choose.
 // Once listening, the server writes "Listening on http://127.0.0.1:<port>" on a line of its
 // own to the standard output; a reader of either stream that goes does not end it. Exit codes:
@@ -119,15 +120,25 @@ int main(int argc, char** argv)
   parser.addOption(
       {portOption, QStringLiteral("Port on 127.0.0.1 (0: any free port)."), QStringLiteral("n"), QStringLiteral("0")});
   parser.addOption({userOption, QStringLiteral("The user name that may log in."), QStringLiteral("name")});
-  parser.addOption({passwordOption, QStringLiteral("That user's password."), QStringLiteral("password")});
+  // Known, so that it is refused with a note rather than taken for an unknown option.
+  QCommandLineOption refusedPassword(passwordOption,
+                                     QStringLiteral("Refused: the password goes in TVS_CONTENT_SERVER_PASSWORD."),
+                                     QStringLiteral("password"));
+  refusedPassword.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(refusedPassword);
   parser.process(application);
+  if (parser.isSet(passwordOption)) {
+    err << "TvsContentServer: --password is not taken, since the process list shows it to every user of the "
+           "machine: put the password in TVS_CONTENT_SERVER_PASSWORD\n";
+    return 1;
+  }
 
   TvsContentServer::Account account;
   account.userName = fromOptionOrEnvironment(parser, userOption, "TVS_CONTENT_SERVER_USER");
-  account.password = fromOptionOrEnvironment(parser, passwordOption, "TVS_CONTENT_SERVER_PASSWORD");
+  account.password = qEnvironmentVariable("TVS_CONTENT_SERVER_PASSWORD");
   if (account.userName.isEmpty() || account.password.isEmpty()) {
-    err << "TvsContentServer: a user name and a password are needed (--user and --password, or "
-           "TVS_CONTENT_SERVER_USER and TVS_CONTENT_SERVER_PASSWORD)\n";
+    err << "TvsContentServer: a user name and a password are needed (--user or TVS_CONTENT_SERVER_USER, and "
+           "TVS_CONTENT_SERVER_PASSWORD)\n";
     return 1;
   }
   if (hasControlCharacter(account.userName)) {

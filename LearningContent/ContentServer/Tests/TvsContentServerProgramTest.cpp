@@ -1169,12 +1169,41 @@ TEST(TvsContentServerProgram, RefusesToStartWithoutAUserAndAPassword)
   EXPECT_FALSE(QDir(root.path() + QStringLiteral("/data")).exists());
 }
 
+// The process list shows a command line to every user of the machine: a password given there
+// is refused, whether or not the environment holds one too, and the note says where it goes.
+TEST(TvsContentServerProgram, RefusesAPasswordOnItsCommandLine)
+{
+  QTemporaryDir root;
+  struct Row
+  {
+    const char* name;
+    QString environmentPassword;
+    QStringList arguments;
+  };
+  const QString shown = QStringLiteral("shown-to-all-9f3c");
+  const Row rows[] = {
+      {"password as the next argument", QString(), {QStringLiteral("--password"), shown}},
+      {"password after an equals sign", QString(), {QStringLiteral("--password=") + shown}},
+      {"password in the environment as well", cPassword, {QStringLiteral("--password"), shown}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TvsContentServerProcess server(root.path() + QStringLiteral("/data"), cUser, row.environmentPassword);
+    EXPECT_FALSE(server.start(row.arguments));
+    EXPECT_EQ(server.waitForExit(), 1);
+    const QByteArray output = server.getOutput();
+    EXPECT_TRUE(output.contains("--password is not taken")) << output.toStdString();
+    EXPECT_TRUE(output.contains("put the password in TVS_CONTENT_SERVER_PASSWORD")) << output.toStdString();
+    EXPECT_FALSE(output.contains(shown.toUtf8()));
+  }
+  EXPECT_FALSE(QDir(root.path() + QStringLiteral("/data")).exists());
+}
+
 TEST(TvsContentServerProgram, TakesTheUserFromItsCommandLine)
 {
   QTemporaryDir root;
-  TvsContentServerProcess server(root.path() + QStringLiteral("/data"), QString(), QString());
-  ASSERT_TRUE(server.start({QStringLiteral("--user"), cUser, QStringLiteral("--password"), cPassword}))
-      << server.getOutput().toStdString();
+  TvsContentServerProcess server(root.path() + QStringLiteral("/data"), QString(), cPassword);
+  ASSERT_TRUE(server.start({QStringLiteral("--user"), cUser})) << server.getOutput().toStdString();
   TvsQNetworkRequestHandler handler;
   handler.initialize();
   ReplyCollector collector;

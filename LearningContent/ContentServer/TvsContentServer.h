@@ -51,6 +51,10 @@ public:
   // Listens on 127.0.0.1; port 0 lets the system choose. False with the reason in `error`.
   bool listen(quint16 port, QString& error);
   quint16 getPort() const;
+  // How long a connection may wait without a complete request, and how many may be open at
+  // once (TvsHttpConnections).
+  void setIdleTimeout(int milliseconds) { mConnections.setIdleTimeout(milliseconds); }
+  void setMaxConnections(int count) { mConnections.setMaxConnections(count); }
   // "users/" followed by the account's user name.
   QString getUserPath() const;
 

@@ -12,6 +12,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 namespace Talvessa {
 
@@ -51,6 +52,14 @@ public:
   // head is answered and closed alike. Without a check every body is read in full before its
   // request is answered.
   void setHeadCheck(HeadCheck check) { mHeadCheck = std::move(check); }
+
+  // A connection that brings no complete request for this long, counted from its opening or
+  // from the last answer it was given or took in, is closed; 0 lets connections wait for ever.
+  void setIdleTimeout(int milliseconds) { mIdleTimeoutMs = qMax(0, milliseconds); }
+  // Connections open at once beyond which a new one is answered 503 and closed; 0: no limit.
+  void setMaxConnections(int count) { mMaxConnections = qMax(0, count); }
+  static constexpr int cDefaultIdleTimeoutMs = 60000;
+  static constexpr int cDefaultMaxConnections = 256;
 
   // Listens on 127.0.0.1; port 0 lets the system choose; true when already listening. False
   // with the reason in `error`.
@@ -92,6 +101,10 @@ private:
   // Reads and drops what is left of a refused request's body, then closes the connection.
   void dropBody(QTcpSocket* socket);
   QList<QTcpSocket*> getSockets() const;
+  // Counts the connection as active again: its idle time starts anew.
+  void restartIdleTimer(QTcpSocket* socket);
+  // Ends a connection that has been idle too long.
+  void closeIdle(QTcpSocket* socket);
 
   Handler mHandler;
   std::function<void()> mAnswered;
@@ -101,6 +114,10 @@ private:
   QHash<QTcpSocket*, QByteArray> mBuffers;
   // Connections refused from a request's head: the bytes of its body still to drop.
   QHash<QTcpSocket*, qint64> mDroppedBodies;
+  // Every open connection with its idle timer (a child of the socket).
+  QHash<QTcpSocket*, QTimer*> mIdleTimers;
+  int mIdleTimeoutMs = cDefaultIdleTimeoutMs;
+  int mMaxConnections = cDefaultMaxConnections;
 };
 
 } // namespace Talvessa

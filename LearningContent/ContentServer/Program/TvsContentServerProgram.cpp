@@ -1,12 +1,16 @@
 // TvsContentServer: a content and authentication server for one author, on 127.0.0.1.
 //
-//   TvsContentServer [--data <folder>] [--port <n>] [--user <name>]
+//   TvsContentServer [--data <folder>] [--port <n>] [--user <name>] [--idle-timeout <ms>]
+//                    [--max-connections <n>]
 //
 // The user name may come from the environment instead ("TVS_CONTENT_SERVER_USER"; the command
 // line wins when both are given). The password comes from the environment alone
 // ("TVS_CONTENT_SERVER_PASSWORD"): the process list shows a command line to every user of the
 // machine, so "--password" is refused with a note saying where the password goes. The data folder defaults to
-// "<user data folder>/Talvessa/ContentServer"; port 0 (the default) lets the system choose.
+// "<user data folder>/Talvessa/ContentServer"; port 0 (the default) lets the system choose. A
+// connection that brings no complete request within the idle time-out (60000 ms by default;
+// 0: none) is closed, and one beyond the open connections allowed (256 by default; 0: no
+// limit) is answered 503 and closed.
 // Once listening, the server writes "Listening on http://127.0.0.1:<port>" on a line of its
 // own to the standard output; a reader of either stream that goes does not end it. Exit codes:
 // 0 after a normal end, 1 for bad arguments, 2 when the data folder cannot be used, 3 when the
@@ -120,6 +124,13 @@ int main(int argc, char** argv)
   parser.addOption(
       {portOption, QStringLiteral("Port on 127.0.0.1 (0: any free port)."), QStringLiteral("n"), QStringLiteral("0")});
   parser.addOption({userOption, QStringLiteral("The user name that may log in."), QStringLiteral("name")});
+  const QString idleOption = QStringLiteral("idle-timeout");
+  const QString connectionsOption = QStringLiteral("max-connections");
+  parser.addOption({idleOption,
+                    QStringLiteral("Milliseconds a connection may wait without a complete request (0: no limit)."),
+                    QStringLiteral("ms"), QString::number(TvsHttpConnections::cDefaultIdleTimeoutMs)});
+  parser.addOption({connectionsOption, QStringLiteral("Connections open at once (0: no limit)."), QStringLiteral("n"),
+                    QString::number(TvsHttpConnections::cDefaultMaxConnections)});
   // Known, so that it is refused with a note rather than taken for an unknown option.
   QCommandLineOption refusedPassword(passwordOption,
                                      QStringLiteral("Refused: the password goes in TVS_CONTENT_SERVER_PASSWORD."),
@@ -152,6 +163,15 @@ int main(int argc, char** argv)
     return 1;
   }
 
+  bool idleValid = false;
+  const int idleTimeout = parser.value(idleOption).toInt(&idleValid);
+  bool connectionsValid = false;
+  const int maxConnections = parser.value(connectionsOption).toInt(&connectionsValid);
+  if (!idleValid || idleTimeout < 0 || !connectionsValid || maxConnections < 0) {
+    err << "TvsContentServer: the idle time-out and the number of connections must be numbers from 0\n";
+    return 1;
+  }
+
   QString folder = parser.value(dataOption);
   if (folder.isEmpty())
     folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
@@ -166,6 +186,8 @@ int main(int argc, char** argv)
     err << "TvsContentServer: skipped " << skipped << "\n";
 
   TvsContentServer server(store, account);
+  server.setIdleTimeout(idleTimeout);
+  server.setMaxConnections(maxConnections);
   if (!server.listen(quint16(port), error)) {
     err << "TvsContentServer: cannot listen on 127.0.0.1:" << port << ": " << error << "\n";
     return 3;

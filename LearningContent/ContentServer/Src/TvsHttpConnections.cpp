@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace Talvessa {
 
@@ -20,6 +21,7 @@ TvsHttpConnections::~TvsHttpConnections()
   const QList<QTcpSocket*> sockets = getSockets();
   mBuffers.clear();
   mDroppedBodies.clear();
+  mIdleTimers.clear();
   for (QTcpSocket* socket : sockets) {
     socket->disconnect(this);
     socket->abort();
@@ -49,6 +51,7 @@ void TvsHttpConnections::close()
   const QList<QTcpSocket*> sockets = getSockets();
   mBuffers.clear();
   mDroppedBodies.clear();
+  mIdleTimers.clear();
   for (QTcpSocket* socket : sockets) {
     socket->disconnect(this);
     socket->abort();
@@ -142,6 +145,21 @@ void TvsHttpConnections::acceptConnections()
 {
   while (mServer->hasPendingConnections()) {
     QTcpSocket* socket = mServer->nextPendingConnection();
+    if (mMaxConnections > 0 && mIdleTimers.size() >= mMaxConnections) {
+      // Beyond the limit: told so and closed, so that held connections cannot use up the
+      // program's descriptors.
+      connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+      socket->write(formatResponse(errorResponse(503, QStringLiteral("too many open connections")), true));
+      socket->disconnectFromHost();
+      continue;
+    }
+    auto* idleTimer = new QTimer(socket);
+    idleTimer->setSingleShot(true);
+    connect(idleTimer, &QTimer::timeout, this, [this, socket]() { closeIdle(socket); });
+    mIdleTimers.insert(socket, idleTimer);
+    restartIdleTimer(socket);
+    // Taking in an answer counts as activity: a slow reader of a large answer is not cut off.
+    connect(socket, &QTcpSocket::bytesWritten, this, [this, socket]() { restartIdleTimer(socket); });
     // What the socket holds unread stays small; the rest waits in the system's buffers, which
     // slows the peer down once they are full.
     socket->setReadBufferSize(cReadChunkSize);
@@ -159,6 +177,30 @@ void TvsHttpConnections::dropSocket()
     return;
   mBuffers.remove(socket);
   mDroppedBodies.remove(socket);
+  mIdleTimers.remove(socket);
+  socket->deleteLater();
+}
+
+void TvsHttpConnections::restartIdleTimer(QTcpSocket* socket)
+{
+  QTimer* timer = mIdleTimers.value(socket);
+  if (!timer)
+    return;
+  if (mIdleTimeoutMs > 0)
+    timer->start(mIdleTimeoutMs);
+  else
+    timer->stop();
+}
+
+void TvsHttpConnections::closeIdle(QTcpSocket* socket)
+{
+  if (!mIdleTimers.contains(socket))
+    return;
+  mBuffers.remove(socket);
+  mDroppedBodies.remove(socket);
+  mIdleTimers.remove(socket);
+  socket->disconnect(this);
+  socket->abort();
   socket->deleteLater();
 }
 
@@ -220,6 +262,7 @@ TvsHttpConnections::Step TvsHttpConnections::answerNext(QTcpSocket* socket)
   const bool refused = mHeadCheck && mHeadCheck(request, refusal);
   const bool close = refused || !request.keepsAlive();
   socket->write(formatAnswer(request, refused ? refusal : mHandler(request), close));
+  restartIdleTimer(socket);
   if (close) {
     mBuffers.remove(socket);
     socket->disconnectFromHost();

@@ -1218,6 +1218,115 @@ TEST(TvsContentServerProgram, TakesTheUserFromItsCommandLine)
   handler.finalize();
 }
 
+// A login on a kept-open connection, as raw bytes.
+QByteArray keptOpenLogin()
+{
+  const QByteArray body =
+      QJsonDocument(QJsonObject{{QStringLiteral("password"), cPassword}, {QStringLiteral("username"), cUser}})
+          .toJson(QJsonDocument::Compact);
+  return "POST /auth/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " +
+         QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+// Sends the bytes and waits for one whole answer (its head and the body its length names).
+QByteArray askOn(QTcpSocket& socket, const QByteArray& bytes)
+{
+  socket.write(bytes);
+  QByteArray answer;
+  waitUntil([&]() {
+    answer += socket.readAll();
+    const int headEnd = answer.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+      return socket.state() == QAbstractSocket::UnconnectedState;
+    const int length = answer.toLower().indexOf("content-length:");
+    const int bodySize = length < 0 ? 0 : answer.mid(length + 15).split('\r').first().trimmed().toInt();
+    return answer.size() >= headEnd + 4 + bodySize || socket.state() == QAbstractSocket::UnconnectedState;
+  });
+  return answer;
+}
+
+// Connections that bring no complete request are closed after the idle time-out, whatever
+// they sent before, so that held connections do not stay for ever.
+TEST(TvsContentServerProgram, AConnectionWithoutACompleteRequestIsClosedAfterTheIdleTimeOut)
+{
+  QTemporaryDir root;
+  TvsContentServerProcess server(root.path() + QStringLiteral("/data"), cUser, cPassword);
+  ASSERT_TRUE(server.start({QStringLiteral("--idle-timeout"), QStringLiteral("300")}))
+      << server.getOutput().toStdString();
+  struct Row
+  {
+    const char* name;
+    QByteArray answered; // a request answered first, on the same connection
+    QByteArray partial;  // then sent without its end
+  };
+  const Row rows[] = {
+      {"nothing sent", QByteArray(), QByteArray()},
+      {"part of a head", QByteArray(), "GET /lg/getLGs HTTP/1.1\r\nHost: 127.0.0.1\r\n"},
+      {"a head without its body", QByteArray(), "POST /auth/login HTTP/1.1\r\nContent-Length: 100\r\n\r\n{"},
+      {"idle after an answer", keptOpenLogin(), QByteArray()},
+      {"part of a second request", keptOpenLogin(), "GET /la HTTP/1.1\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), server.getPort());
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    if (!row.answered.isEmpty()) {
+      const QByteArray answer = askOn(socket, row.answered);
+      EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 ")) << answer.toStdString();
+    }
+    socket.write(row.partial);
+    EXPECT_TRUE(waitUntil([&]() {
+      socket.readAll();
+      return socket.state() == QAbstractSocket::UnconnectedState;
+    }));
+  }
+  // The server serves on.
+  QTcpSocket socket;
+  socket.connectToHost(QStringLiteral("127.0.0.1"), server.getPort());
+  ASSERT_TRUE(socket.waitForConnected(5000));
+  EXPECT_TRUE(askOn(socket, keptOpenLogin()).startsWith("HTTP/1.1 200 "));
+}
+
+// Beyond the connections allowed at once, a new one is answered 503 and closed; those open are
+// served on, and once one of them closes a new one is served again.
+TEST(TvsContentServerProgram, AConnectionBeyondTheLimitIsRefusedAndTheOthersServeOn)
+{
+  QTemporaryDir root;
+  TvsContentServerProcess server(root.path() + QStringLiteral("/data"), cUser, cPassword);
+  ASSERT_TRUE(server.start({QStringLiteral("--idle-timeout"), QStringLiteral("0"), QStringLiteral("--max-connections"),
+                            QStringLiteral("4")}))
+      << server.getOutput().toStdString();
+  const auto connect = [&](QTcpSocket& socket) {
+    socket.connectToHost(QStringLiteral("127.0.0.1"), server.getPort());
+    return socket.waitForConnected(5000);
+  };
+  std::vector<std::unique_ptr<QTcpSocket>> held;
+  for (int i = 0; i < 4; ++i) {
+    held.push_back(std::make_unique<QTcpSocket>());
+    ASSERT_TRUE(connect(*held.back()));
+    EXPECT_TRUE(askOn(*held.back(), keptOpenLogin()).startsWith("HTTP/1.1 200 "));
+  }
+  {
+    QTcpSocket beyond;
+    ASSERT_TRUE(connect(beyond));
+    // Nothing is sent: the refusal comes at once, before any request.
+    const QByteArray answer = askOn(beyond, QByteArray());
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 503 ")) << answer.toStdString();
+    EXPECT_TRUE(answer.contains("too many open connections"));
+    EXPECT_TRUE(waitUntil([&]() { return beyond.state() == QAbstractSocket::UnconnectedState; }));
+  }
+  for (auto& socket : held)
+    EXPECT_TRUE(askOn(*socket, keptOpenLogin()).startsWith("HTTP/1.1 200 "));
+
+  held.front()->disconnectFromHost();
+  held.erase(held.begin());
+  EXPECT_TRUE(waitUntil([&]() {
+    QTcpSocket again;
+    return connect(again) && askOn(again, keptOpenLogin()).startsWith("HTTP/1.1 200 ");
+  }));
+}
+
 // How spawnServer starts the server besides its standard input (/dev/null) and output (a file).
 struct SpawnSettings
 {

@@ -50,6 +50,8 @@ const Sentence cSentences[] = {
      "%1: the server no longer holds it, saving again stores it anew"},
     {"ContentWorkbench", "Talvessa::TvsQLearningContentDataModel",
      "%1: another program changed it on the server since it was read, saving again replaces those changes"},
+    {"ContentWorkbench", "Talvessa::TvsQLearningContentDataModel",
+     "%1: the server holds another element under this identifier, which is not replaced; the changes stay unsaved"},
     {"ContentWorkbench", "Talvessa::TvsQNetworkRequestHandler", "Precondition Failed"},
     {"ContentWorkbench", "Talvessa::TvsQNetworkRequestHandler", "Forbidden"},
     {"ContentWorkbench", "Talvessa::TvsQNetworkRequestHandler", "Internal Server Error"},

@@ -260,6 +260,10 @@
         <source>%1: another program changed it on the server since it was read, saving again replaces those changes</source>
         <translation>%1 : un autre programme l&apos;a modifié sur le serveur depuis sa lecture, l&apos;enregistrer à nouveau remplace ces modifications</translation>
     </message>
+    <message>
+        <source>%1: the server holds another element under this identifier, which is not replaced; the changes stay unsaved</source>
+        <translation>%1 : le serveur détient un autre élément sous cet identifiant, qui n&apos;est pas remplacé ; les modifications restent non enregistrées</translation>
+    </message>
 </context>
 <context>
     <name>Talvessa::TvsQNetworkRequestHandler</name>

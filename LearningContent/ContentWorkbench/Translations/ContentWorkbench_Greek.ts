@@ -260,6 +260,10 @@
         <source>%1: another program changed it on the server since it was read, saving again replaces those changes</source>
         <translation>%1: άλλο πρόγραμμα το άλλαξε στον διακομιστή μετά την ανάγνωσή του, με νέα αποθήκευση αντικαθίστανται εκείνες οι αλλαγές</translation>
     </message>
+    <message>
+        <source>%1: the server holds another element under this identifier, which is not replaced; the changes stay unsaved</source>
+        <translation>%1: ο διακομιστής έχει άλλο στοιχείο με αυτό το αναγνωριστικό, το οποίο δεν αντικαθίσταται· οι αλλαγές παραμένουν μη αποθηκευμένες</translation>
+    </message>
 </context>
 <context>
     <name>Talvessa::TvsQNetworkRequestHandler</name>

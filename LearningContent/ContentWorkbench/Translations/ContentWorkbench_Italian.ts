@@ -260,6 +260,10 @@
         <source>%1: another program changed it on the server since it was read, saving again replaces those changes</source>
         <translation>%1: un altro programma l&apos;ha modificato sul server dopo la sua lettura, salvarlo di nuovo sostituisce quelle modifiche</translation>
     </message>
+    <message>
+        <source>%1: the server holds another element under this identifier, which is not replaced; the changes stay unsaved</source>
+        <translation>%1: il server contiene un altro elemento con questo identificatore, che non viene sostituito; le modifiche restano non salvate</translation>
+    </message>
 </context>
 <context>
     <name>Talvessa::TvsQNetworkRequestHandler</name>

@@ -260,6 +260,10 @@
         <source>%1: another program changed it on the server since it was read, saving again replaces those changes</source>
         <translation>%1: otro programa lo ha modificado en el servidor desde que se leyó, guardarlo de nuevo sustituye esos cambios</translation>
     </message>
+    <message>
+        <source>%1: the server holds another element under this identifier, which is not replaced; the changes stay unsaved</source>
+        <translation>%1: el servidor guarda otro elemento con este identificador, que no se reemplaza; los cambios siguen sin guardar</translation>
+    </message>
 </context>
 <context>
     <name>Talvessa::TvsQNetworkRequestHandler</name>

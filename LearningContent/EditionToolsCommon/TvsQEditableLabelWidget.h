@@ -14,7 +14,11 @@ namespace Talvessa {
 // A name or description shown as a label that the user edits in place: the edit button
 // swaps the label for a line edit holding the full text, the OK button (or Enter) ends the
 // edit and emits labelChanged, Escape ends it leaving the text as it was. A maximum length shortens the display only, never the text, which the label's tooltip then shows whole. There is
-// no getter: owners keep the text from labelChanged. GUI thread only.
+// no getter: owners keep the text from labelChanged. The room on either side of the label and its
+// pencil asks for nothing and takes what the owner gives beyond their width, alike on both sides:
+// names of rows of one list start at one place whether or not a long name squeezes its row (a row
+// at the width it asks for kept 40 pixels left of its name, a squeezed one none), and a header with
+// room to spare centres its name. GUI thread only.
 class TVS_EDITION_TOOLS_COMMON_API TvsQEditableLabelWidget : public QWidget
 {
   Q_OBJECT
@@ -47,6 +51,9 @@ public:
   // The least width of the widget beside its label's (buttons, margins) as it shows now.
   int widthBesideLabel() const;
   int naturalLabelWidth() const;
+  // As wide as the label, its pencil and their spacing need: the room on either side asks for
+  // nothing (see the class comment).
+  QSize sizeHint() const override;
 
 signals:
   void labelChanged(const QString& pText);

@@ -244,6 +244,14 @@ int TvsQEditableLabelWidget::naturalLabelWidth() const
   return labelWidthFor(0);
 }
 
+QSize TvsQEditableLabelWidget::sizeHint() const
+{
+  // The rooms beside the label and its pencil grow, alike, with what the owner gives beyond the
+  // least: asked for, an owner that gives a widget the width it asks (a row of a list) kept them
+  // at their 40 pixels, and one squeezed by a long name at none.
+  return QSize(minimumSizeHint().width(), QWidget::sizeHint().height());
+}
+
 void TvsQEditableLabelWidget::toggleEdition(bool on)
 {
   // The field takes at least the room the label had, so that the text being edited shows.

@@ -1,4 +1,5 @@
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+#include "EditionToolsCommon/TvsViewFitting.h"
 
 #include "TvsWidgetDriving.h"
 
@@ -9,8 +10,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpacerItem>
 #include <QTest>
 
 #include <algorithm>
@@ -472,3 +475,55 @@ TEST_F(TvsQEditableLabelWidgetTest, TheLinesOfALongTextStartWhereTheFirstStarts)
 }
 
 } // namespace
+
+// Rows of a list as the objective editor shows its activities: each the name's label, room that
+// grows, and a delete button, as wide as the list, the list as wide as its widest row up to a
+// bound. A row whose name fills it (a long name wrapped within the bound, a name on two lines)
+// showed the name some 20 to 30 pixels left of the others: its label, squeezed below the room
+// it asks for, lost the room on its left. Every name starts at the same place.
+TEST(TvsQEditableLabelWidgetRowsTest, NamesOfShortAndLongRowsLineUp)
+{
+  const QString longName =
+      QStringLiteral("Fold strips of paper into halves and quarters and compare their lengths, then their areas");
+  const QStringList names{QStringLiteral("Reading"), longName, QStringLiteral("Counting\nand sorting"),
+                          QStringLiteral("A")};
+  // With no bound the long row sets the list's width; with one, its name wraps within it.
+  for (const int bound : {0, 400}) {
+    SCOPED_TRACE(bound);
+    QListWidget list;
+    list.resize(300, 400);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QList<QLabel*> labels;
+    for (const QString& name : names) {
+      auto* row = new QWidget;
+      auto* layout = new QHBoxLayout(row);
+      layout->setContentsMargins(15, 10, 5, 10);
+      layout->setSpacing(5);
+      auto* editable = new TvsQEditableLabelWidget(row);
+      layout->addWidget(editable);
+      layout->addItem(new QSpacerItem(40, 20, QSizePolicy::MinimumExpanding));
+      auto* remove = new QPushButton(row);
+      remove->setFixedSize(40, 40);
+      layout->addWidget(remove);
+      editable->setLabel(name);
+      auto* item = new QListWidgetItem(&list);
+      list.setItemWidget(item, row);
+      if (bound > 0) {
+        const int excess = listRowWidth(row, remove) + listChromeWidth(&list) - bound;
+        editable->setWrapWidth(excess > 0 ? std::max(cShortestListName, editable->naturalLabelWidth() - excess) : 0);
+      }
+      item->setSizeHint(fitListRow(&list, row, remove, bound));
+      labels.append(editable->findChild<QLabel*>(QStringLiteral("mLabel")));
+    }
+    QTest::qWait(20);
+    const int left = labels.first()->mapTo(list.viewport(), QPoint(0, 0)).x();
+    for (int k = 0; k < names.size(); ++k) {
+      SCOPED_TRACE(names.at(k).toStdString());
+      EXPECT_EQ(labels.at(k)->mapTo(list.viewport(), QPoint(0, 0)).x(), left);
+    }
+    if (bound > 0) {
+      EXPECT_GT(labels.at(1)->height(), labels.at(0)->height());
+    }
+  }
+}

@@ -1,5 +1,6 @@
 #include "PropertyEditors/OvQStyleParametersEditorWidget.h"
 
+#include "OvFileDialogLook.h"
 #include "OvStyleParametersTestSupport.h"
 
 #include "PropertyEditors/OvQAttributeEditor.h"
@@ -711,21 +712,9 @@ TEST_F(OvStyleEditorWidgetTest, FileDialogPlacesAndLabelsShowWhole)
         if (dialog == nullptr)
           return;
         timer.stop();
-        auto* sidebar = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
-        if (sidebar != nullptr)
-          for (int i = 0; i < sidebar->model()->rowCount(sidebar->rootIndex()); ++i) {
-            const QModelIndex place = sidebar->model()->index(i, 0, sidebar->rootIndex());
-            const QString text = place.data().toString();
-            places.append(text);
-            // The room a place takes holds its icon and its whole text.
-            const int needed = sidebar->sizeHintForIndex(place).width();
-            EXPECT_GE(needed, sidebar->fontMetrics().horizontalAdvance(text));
-            if (sidebar->viewport()->width() < needed)
-              cut.append(text);
-          }
-        for (const QLabel* label : dialog->findChildren<QLabel*>())
-          if (label->isVisible() && !label->text().isEmpty() && label->width() < label->sizeHint().width())
-            cut.append(label->text());
+        const OvApplication::Testing::OvFileDialogLook look = OvApplication::Testing::lookAtFileDialog(*dialog);
+        places = look.places;
+        cut = look.cut;
         static_cast<QDialog*>(dialog)->reject();
         answered = true;
       });

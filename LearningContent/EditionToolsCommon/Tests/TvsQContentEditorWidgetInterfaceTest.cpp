@@ -1,5 +1,6 @@
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
 
+#include "PropertyEditors/Tests/OvFileDialogLook.h"
 #include "Support/TvsEventLoopWaiting.h"
 #include "TvsWidgetDriving.h"
 
@@ -236,21 +237,10 @@ TEST(TvsQContentEditorWidgetInterfaceTest, FileDialogPlacesAndLabelsShowWholeInE
       ModalAnswer look(
           [&](QWidget* modal) {
             QCoreApplication::processEvents();
-            auto* sidebar = modal->findChild<QListView*>(QStringLiteral("sidebar"));
-            ASSERT_NE(sidebar, nullptr);
-            for (int i = 0; i < sidebar->model()->rowCount(sidebar->rootIndex()); ++i) {
-              const QModelIndex place = sidebar->model()->index(i, 0, sidebar->rootIndex());
-              const QString text = place.data().toString();
-              places.append(text);
-              // The room a place takes holds its icon and its whole text.
-              const int needed = sidebar->sizeHintForIndex(place).width();
-              EXPECT_GE(needed, sidebar->fontMetrics().horizontalAdvance(text));
-              if (sidebar->viewport()->width() < needed)
-                cut.append(text);
-            }
-            for (const QLabel* label : modal->findChildren<QLabel*>())
-              if (label->isVisible() && !label->text().isEmpty() && label->width() < label->sizeHint().width())
-                cut.append(label->text());
+            const OvApplication::Testing::OvFileDialogLook seen =
+                OvApplication::Testing::lookAtFileDialog(*static_cast<QDialog*>(modal));
+            places = seen.places;
+            cut = seen.cut;
             static_cast<QDialog*>(modal)->reject();
           },
           "QFileDialog");

@@ -163,6 +163,7 @@ public:
       serverStates.remove(id);
       readTags.remove(id);
       unansweredCreations.remove(id);
+      assumedCreations.remove(id);
     }
 
     bool isCommitInFlight(const QString& id) const { return commitsInFlight.contains(id); }
@@ -208,6 +209,10 @@ public:
     // creation name the element itself rather than another one the server holds under the
     // same identifier.
     QHash<QString, QJsonObject> unansweredCreations;
+    // Elements taken for stored because such a creation was then refused as a conflict, and
+    // whose update has not been accepted yet: their tag is that of what the creation sent, not
+    // of anything read, so an update refused over it means the server holds another element.
+    QSet<QString> assumedCreations;
 
     // A commit that has been sent and whose reply has not come yet.
     struct CommitInFlight

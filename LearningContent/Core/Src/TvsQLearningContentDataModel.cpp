@@ -419,6 +419,7 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
           base->setCommited(true);
           store->readTags.insert(id, contentTag(*unanswered));
           store->unansweredCreations.remove(id);
+          store->assumedCreations.insert(id);
         } else {
           error = tr("%1: the server holds another element under this identifier, which is not replaced; the "
                      "changes stay unsaved")
@@ -430,11 +431,25 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
       // with the author's changes.
       if (!post && base && status == cNotFoundStatus) {
         base->setCommited(false);
+        store->assumedCreations.remove(id);
         error = tr("%1: the server no longer holds it, saving again stores it anew").arg(error);
+      }
+      // Refused over what a creation without answer sent: the server holds something else
+      // under the identifier, another element and not this one. It is not replaced: the
+      // element is again one the server does not hold, its next commit tries the creation
+      // again (refused as long as that other element is there), and the changes stay unsaved.
+      const bool assumedCreation = store->assumedCreations.contains(id);
+      if (!post && base && status == cPreconditionFailedStatus && assumedCreation) {
+        base->setCommited(false);
+        store->readTags.remove(id);
+        store->assumedCreations.remove(id);
+        error = tr("%1: the server holds another element under this identifier, which is not replaced; the "
+                   "changes stay unsaved")
+                    .arg(error);
       }
       // Refused because another program saved the element since it was read: the author's
       // changes stay unsaved, and saving them again replaces what that program saved.
-      if (!post && base && status == cPreconditionFailedStatus) {
+      if (!post && base && status == cPreconditionFailedStatus && !assumedCreation) {
         store->readTags.remove(id);
         error = tr("%1: another program changed it on the server since it was read, saving again replaces "
                    "those changes")
@@ -443,6 +458,7 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
     } else {
       if (post)
         store->unansweredCreations.remove(id);
+      store->assumedCreations.remove(id);
       // The server answers with what it stored; a reply that is not that element leaves
       // nothing to compare a later update with.
       const QJsonObject stored = document.object();
@@ -517,8 +533,10 @@ void TvsQLearningContentDataModel::takeElement(ElementStore<T>* store, const QJs
   }
   // A local copy with changes of its own was made over an earlier reading: its update must
   // not pass for one made over this one.
-  if (!copy || copyFollows)
+  if (!copy || copyFollows) {
     store->readTags.insert(id, contentTag(object));
+    store->assumedCreations.remove(id);
+  }
   // The base element now holds what the server holds; a change still to be sent lives in
   // the local copy, where the comparison finds it.
   store->unconfirmedCommits.remove(id);

@@ -1,4 +1,6 @@
 #include "Core/TvsQLearningActionMaterialization.h"
+#include "ContentServer/TvsContentServer.h"
+#include "ContentServer/TvsContentStore.h"
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Support/TvsTestContentServer.h"
 #include "Support/TvsServerAddresses.h"
@@ -13,6 +15,7 @@
 #include <QNetworkReply>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QHostAddress>
 #include <QTest>
 #include <QUrlQuery>
@@ -1190,6 +1193,201 @@ TEST_F(TvsQLearningContentDataModelTest, ACreationRefusedForAnotherElementNeverR
     EXPECT_EQ(store->getBaseElement(id)->getName(), "Adding fractions");
   }
   EXPECT_EQ(store->getBaseElement(id)->getDescription(), "Written since");
+}
+
+// The project's content server in this process, over HTTP on 127.0.0.1, with its data folder in
+// a temporary folder: it checks the tag of an update ("If-Match") against what it holds.
+class TvsDataModelOverContentServerTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(mFolder.isValid());
+    QString error;
+    mStore = std::make_unique<TvsContentStore>(mFolder.path());
+    ASSERT_TRUE(mStore->open(error)) << error.toStdString();
+    mServer = std::make_unique<TvsContentServer>(*mStore, TvsContentServer::Account{"author", "pw"});
+    ASSERT_TRUE(mServer->listen(0, error)) << error.toStdString();
+    mBaseUrl = QStringLiteral("http://127.0.0.1:%1").arg(mServer->getPort());
+    for (TvsQNetworkRequestHandler* handler : {&mHandler, &mOtherProgram}) {
+      handler->initialize();
+      ASSERT_TRUE(logIn(*handler));
+    }
+    pointAtServer();
+    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
+    QObject::connect(
+        mModel.get(), &TvsQLearningContentDataModel::smartLearningAtomCommited,
+        [this](const TvsQSmartLearningAtom*, const RequestMetaData& metaData) { mCommits.append(metaData); });
+  }
+
+  void TearDown() override { mModel.reset(); }
+
+  bool logIn(TvsQNetworkRequestHandler& handler)
+  {
+    QJsonObject answer;
+    bool answered = false;
+    handler.sendPostRequest(QUrl(mBaseUrl + "/auth/login"),
+                            QJsonDocument(QJsonObject{{"username", "author"}, {"password", "pw"}}), &handler,
+                            [&](const QUrl&, const QJsonDocument& document, bool success) {
+                              answered = true;
+                              if (success)
+                                answer = document.object();
+                            });
+    if (!waitUntil([&] { return answered; }) || answer.isEmpty())
+      return false;
+    handler.setAuthCredentials(answer.value("user_token").toString(), answer.value("user_path").toString());
+    return true;
+  }
+
+  void pointAtServer() { mBuilder.setServerUrl(mBaseUrl + "/sla", DT_SMART_LEARNING_ATOM); }
+
+  // Another program stores `atom` over HTTP: a creation, or an update that replaces whatever
+  // the server holds.
+  bool storeAsAnotherProgram(const QJsonObject& atom, bool update)
+  {
+    bool answered = false;
+    bool stored = false;
+    auto replied = [&](const QUrl&, const QJsonDocument&, bool success) {
+      answered = true;
+      stored = success;
+    };
+    const QString id = atom.value("_id").toString();
+    if (update)
+      mOtherProgram.sendPutRequest(QUrl(mBaseUrl + "/sla/putSLA?id=" + id), QJsonDocument(atom), &mOtherProgram,
+                                   replied);
+    else
+      mOtherProgram.sendPostRequest(QUrl(mBaseUrl + "/sla/postSLA"), QJsonDocument(atom), &mOtherProgram, replied);
+    return waitUntil([&] { return answered; }) && stored;
+  }
+
+  // Commits the atom and waits for the outcome.
+  bool commit(const QString& id)
+  {
+    const int before = mCommits.size();
+    mModel->commit<TvsQSmartLearningAtom>(id, false);
+    return waitUntil([&] { return mCommits.size() > before; });
+  }
+
+  QTemporaryDir mFolder;
+  std::unique_ptr<TvsContentStore> mStore;
+  std::unique_ptr<TvsContentServer> mServer;
+  QString mBaseUrl;
+  TvsOpenApiRequestBuilder mBuilder;
+  TvsQNetworkRequestHandler mHandler;
+  TvsQNetworkRequestHandler mOtherProgram;
+  std::unique_ptr<TvsQLearningContentDataModel> mModel;
+  QList<RequestMetaData> mCommits;
+};
+
+// After a creation that got no answer, a conflict on the next creation makes the model update
+// the element over what that creation sent. The server may hold the element itself (the update
+// goes through), or another element that someone else stored under the identifier: then that
+// element is never replaced, however often the author saves. An update refused because another
+// program changed an element read from the server keeps its own course: saving again replaces.
+TEST_F(TvsDataModelOverContentServerTest, AnUpdateRefusedOverAnUnansweredCreationNeverReplacesAnotherElement)
+{
+  enum Held
+  {
+    WhatTheCreationSent, // the lost creation was stored
+    AnotherElement,      // it was not, and someone else stored an element under the identifier
+    ChangedByAnother     // stored and answered, then changed by another program
+  };
+  struct Save
+  {
+    const char* description; // set in the local copy before the save, unless null
+    bool success;
+    QString error; // the start of the reported error (none for a success)
+  };
+  struct Case
+  {
+    const char* name;
+    Held held;
+    QList<Save> saves;
+    bool authorsContentStored; // else the server keeps what it held
+  };
+  const QString refusedForAnother = QStringLiteral(
+      ": the server holds another element under this identifier, which is not replaced; the changes stay unsaved");
+  const QString conflict = QStringLiteral("HTTP 409 Conflict");
+  const QString preconditionFailed = QStringLiteral("HTTP 412 Precondition Failed");
+  const QList<Case> cases = {
+      {"the server holds what the unanswered creation sent",
+       WhatTheCreationSent,
+       {{"Second", false, conflict}, {nullptr, true, ""}},
+       true},
+      {"the server holds another element under the identifier",
+       AnotherElement,
+       {{"Second", false, conflict},
+        {nullptr, false, preconditionFailed + refusedForAnother},
+        {nullptr, false, conflict + refusedForAnother},
+        {"Third", false, conflict + refusedForAnother}},
+       false},
+      {"another program changed the element since it was saved",
+       ChangedByAnother,
+       {{"Second", false, preconditionFailed + ": another program changed it on the server since it was read"},
+        {nullptr, true, ""}},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mCommits.clear();
+    auto* store = mModel->getStore<TvsQSmartLearningAtom>();
+    TvsQSmartLearningAtom* copy = mModel->createNewElement<TvsQSmartLearningAtom>();
+    ASSERT_NE(copy, nullptr);
+    const QString id = copy->getIdentifier();
+    copy->setName(QStringLiteral("Adding fractions"));
+    copy->setDescription(QStringLiteral("First"));
+
+    QJsonObject held;
+    if (c.held == ChangedByAnother) {
+      ASSERT_TRUE(commit(id));
+      ASSERT_TRUE(mCommits.last().success) << mCommits.last().error.toStdString();
+      held = store->getBaseElement(id)->getData();
+      held.insert("SLA_DESCR", QStringLiteral("Written by another program"));
+      ASSERT_TRUE(storeAsAnotherProgram(held, true));
+    } else {
+      // The creation gets no answer: its connection is dropped once the request is in.
+      QTcpServer dropping;
+      int dropped = 0;
+      ASSERT_TRUE(dropEveryRequest(dropping, dropped));
+      mBuilder.setServerUrl(QStringLiteral("http://127.0.0.1:%1/sla").arg(dropping.serverPort()),
+                            DT_SMART_LEARNING_ATOM);
+      ASSERT_TRUE(commit(id));
+      EXPECT_FALSE(mCommits.last().success);
+      EXPECT_GE(dropped, 1);
+      pointAtServer();
+      held = c.held == WhatTheCreationSent
+                 ? store->getBaseElement(id)->getData()
+                 : QJsonObject{{"_id", id}, {"SLA_NAME", QStringLiteral("Someone else's atom")}};
+      ASSERT_TRUE(storeAsAnotherProgram(held, false));
+    }
+
+    QString lastDescription;
+    for (const Save& save : c.saves) {
+      SCOPED_TRACE(save.error.toStdString());
+      if (save.description) {
+        lastDescription = QString::fromUtf8(save.description);
+        store->getLocalCopy(id)->setDescription(lastDescription);
+      }
+      ASSERT_TRUE(commit(id));
+      const RequestMetaData& outcome = mCommits.last();
+      EXPECT_EQ(outcome.success, save.success) << outcome.error.toStdString();
+      EXPECT_EQ(outcome.error.left(save.error.size()), save.error) << outcome.error.toStdString();
+      EXPECT_EQ(store->getBaseElement(id)->getDescription(), lastDescription);
+      if (c.held == AnotherElement) {
+        EXPECT_EQ(mStore->getElement(TvsContentStore::eSmartLearningAtoms, id), held);
+        EXPECT_TRUE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id));
+      }
+    }
+
+    const QJsonObject stored = mStore->getElement(TvsContentStore::eSmartLearningAtoms, id);
+    if (c.authorsContentStored) {
+      EXPECT_EQ(stored, store->getBaseElement(id)->getData());
+      EXPECT_EQ(stored.value("SLA_DESCR").toString(), lastDescription);
+    } else {
+      EXPECT_EQ(stored, held);
+    }
+    EXPECT_EQ(store->getBaseElement(id)->isCommited(), c.authorsContentStored);
+  }
 }
 
 TEST_F(TvsQLearningContentDataModelTest, FailedPostMarksNothingCommitted)

@@ -11,8 +11,9 @@ namespace OvFoundation {
 
 // A time of day (seconds since midnight) or a duration, in seconds with the milliseconds in
 // the fraction. Nothing wraps the value: it may be negative or exceed a day. It is always a
-// number: NaN or an infinity, given or computed, is reported through the exception handlers
-// and changes nothing (a time made from one is 0).
+// number whose hours fit the unsigned 32 bits getHour gives them in (a little short of 490,000
+// years either way): NaN, an infinity or more hours, given or computed, is reported through
+// the exception handlers and changes nothing (a time made from one is 0).
 class OV_FOUNDATION_API OvTime
 {
 public:
@@ -106,8 +107,8 @@ public:
     setTime(mTime / divisor);
     return *this;
   }
-  void operator++() { mTime += 1.0; }
-  void operator--() { mTime -= 1.0; }
+  void operator++() { setTime(mTime + 1.0); }
+  void operator--() { setTime(mTime - 1.0); }
 
   // Exact comparisons.
   bool operator==(const OvTime& other) const { return mTime == other.mTime; }
@@ -127,10 +128,11 @@ public:
   static void setGranularity(double value);
 
 private:
-  // Whether `seconds` is a number, finite; otherwise reports it.
+  // Whether `seconds` is a number, finite, whose hours (truncated toward zero, of either sign)
+  // an unsigned 32-bit count holds; otherwise reports it.
   static bool isNumberOfSeconds(double seconds)
   {
-    if (std::isfinite(seconds))
+    if (std::isfinite(seconds) && std::trunc(std::fabs(seconds) / 3600.0) <= 4294967295.0)
       return true;
     reportNoNumber(seconds);
     return false;

@@ -93,13 +93,20 @@ uint32_t calendarPart(double number, const char* owner, const char* part)
   return static_cast<uint32_t>(whole);
 }
 
-// Seconds from a Lua number: NaN and the infinities are no time and are refused.
-double finiteSeconds(double seconds, const char* owner)
+// Seconds from a Lua number: NaN and the infinities are no time, and seconds of 2^32 hours or
+// more (either way) are more than a time holds; both are refused.
+double heldSeconds(double seconds, const char* owner)
 {
   if (!std::isfinite(seconds)) {
     std::ostringstream text;
     text.imbue(std::locale::classic());
     text << owner << ": the seconds " << seconds << " are not a finite number";
+    throw std::invalid_argument(text.str());
+  }
+  if (std::trunc(std::fabs(seconds) / 3600.0) > 4294967295.0) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << owner << ": the seconds " << seconds << " count more than the 4294967295 hours a time holds";
     throw std::invalid_argument(text.str());
   }
   return seconds;
@@ -128,7 +135,7 @@ void dateTimeFromParts(const luabind::argument& self, double year, double month,
 }
 void timeFromSeconds(const luabind::argument& self, double seconds)
 {
-  OvLuaBindSupport::adoptInstance(self, std::unique_ptr<OvTime>(new OvTime(finiteSeconds(seconds, "Time"))));
+  OvLuaBindSupport::adoptInstance(self, std::unique_ptr<OvTime>(new OvTime(heldSeconds(seconds, "Time"))));
 }
 void timeFromParts(const luabind::argument& self, double hour, double minute, double second, double millisecond)
 {
@@ -232,7 +239,7 @@ double timeSeconds(const OvTime& value)
 }
 void setTimeSeconds(OvTime& value, double seconds)
 {
-  value.setTime(finiteSeconds(seconds, "Time"));
+  value.setTime(heldSeconds(seconds, "Time"));
 }
 
 luabind::scope bindTime()

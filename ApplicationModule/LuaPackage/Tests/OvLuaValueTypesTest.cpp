@@ -629,11 +629,28 @@ TEST_F(OvLuaValueTypesTest, TimesThatAreNoNumberAreRefused)
       {"return Time(0/0)", "return Time(1/0)", "return Time(-1/0)", "Time(5):setTime(0/0)", "Time(5):setTime(1/0)"},
       "are not a finite number");
   EXPECT_NE(std::string::npos, failure("return Time(1/0)").find("Time: the seconds inf are not a finite number"));
-  expectTexts({{"(function() local t = Time(5) pcall(t.setTime, t, 0/0) return t end)()", "5.000"},
-               {"Time(1e308) + Time(1e308) == Time(1e308)", "true"},
-               {"Time(-1e308) - Time(1e308) == Time(-1e308)", "true"}});
-  EXPECT_EQ((std::vector<std::string>{"OvTime: infinity is no number of seconds; the time is left as it was",
-                                      "OvTime: minus infinity is no number of seconds; the time is left as it was"}),
+  expectTexts({{"(function() local t = Time(5) pcall(t.setTime, t, 0/0) return t end)()", "5.000"}});
+  EXPECT_EQ(std::vector<std::string>(), reports.take());
+}
+
+// Seconds of 2^32 hours or more, either way, were taken, and their hour read as the low 32 bits
+// of the count: a script giving them gets an error and its time stays as it was; a sum or a
+// difference past them is reported and the time given back is the left one.
+TEST_F(OvLuaValueTypesTest, TimesPastTheHoursAreRefused)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(16);
+  expectFailures({"return Time(15461882265600)", "return Time(-15461882265600)", "return Time(1e300)",
+                  "Time(5):setTime(15461882265600)", "Time(5):setTime(-1e20)"},
+                 "count more than the 4294967295 hours a time holds");
+  EXPECT_NE(std::string::npos, failure("return Time(-1e20)").find("Time: the seconds -1e+20 count more"));
+  expectTexts({{"Time(15461882265599.998):toString()", "4294967295:59:59.998"},
+               {"(function() local t = Time(5) pcall(t.setTime, t, 1e20) return t end)()", "5.000"},
+               {"Time(15461882265599.998) + Time(1) == Time(15461882265599.998)", "true"},
+               {"Time(-15461882265599.998) - Time(1) == Time(-15461882265599.998)", "true"}});
+  const char* const past = " seconds count more than the 4294967295 hours a time holds; the time is left as it was";
+  EXPECT_EQ((std::vector<std::string>{std::string("OvTime: 15461882265600.998") + past,
+                                      std::string("OvTime: -15461882265600.998") + past}),
             reports.take());
 }
 

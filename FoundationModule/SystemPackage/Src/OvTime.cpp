@@ -5,9 +5,11 @@
 
 #include <cctype>
 #include <cmath>
-#include <limits>
 #include <istream>
+#include <limits>
+#include <locale>
 #include <ostream>
+#include <sstream>
 
 using namespace OvFoundation;
 
@@ -201,6 +203,15 @@ bool OvTime::isValid() const
 
 void OvTime::reportNoNumber(double seconds)
 {
+  if (std::isfinite(seconds)) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text.precision(17);
+    text << "OvTime: " << seconds << " seconds count more than the 4294967295 hours a time holds; the time is left as "
+         << "it was";
+    OvException::create(text.str());
+    return;
+  }
   OvException::create(std::string("OvTime: ") +
                       (std::isnan(seconds) ? "NaN"
                        : seconds > 0       ? "infinity"

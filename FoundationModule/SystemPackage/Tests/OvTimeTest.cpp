@@ -1,9 +1,12 @@
 #include "SystemPackage/OvTime.h"
 
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "StreamPackage/OvK3TextStream.h"
+#include "SystemPackage/OvDateTime.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <sstream>
 
@@ -18,6 +21,9 @@ protected:
   void TearDown() override { OvTime::setGranularity(cMachineEpsilon); }
   static constexpr double cMachineEpsilon = 2.220446049250313e-16;
 };
+
+// The last seconds before 2^32 hours (the double just below 2^32 × 3600).
+constexpr double cLastHeld = 15461882265599.998;
 
 } // namespace
 
@@ -134,6 +140,88 @@ TEST_F(OvTimeTest, LongDurationsKeepTheirClockParts)
   }
 }
 
+// A time of 2^32 hours or more, either way, was kept, and its hour came out as the low 32 bits
+// of the count (2^32 + 5 hours gave 5): such a value, given or computed, is reported and
+// changes nothing, wherever a time would take it.
+TEST_F(OvTimeTest, TimesPastTheHoursAreRefused)
+{
+  OvType::initializeClass();
+  OvException::initializeClass();
+  Testing::OvReportCollector reports;
+  reports.install(16);
+  const OvTime last(cLastHeld);
+  EXPECT_EQ(cLastHeld, last.getTime());
+  EXPECT_EQ(4294967295u, last.getHour());
+  EXPECT_EQ("4294967295:59:59.998", last.toString());
+  EXPECT_EQ(-cLastHeld, OvTime(-cLastHeld).getTime());
+  EXPECT_EQ(std::vector<std::string>(), reports.take());
+
+  const auto past = [](const char* seconds) {
+    return std::string("OvTime: ") + seconds +
+           " seconds count more than the 4294967295 hours a time holds; the time is left as it was";
+  };
+  const struct
+  {
+    const char* how;
+    double start;
+    std::function<void(OvTime&)> make;
+    double after;
+    std::string report;
+  } cases[] = {
+      {"made from seconds", 5.0, [](OvTime& time) { time = OvTime(4294967301.0 * 3600.0); }, 0.0,
+       past("15461882283600")},
+      {"made from minus seconds", 5.0, [](OvTime& time) { time = OvTime(-1e20); }, 0.0, past("-1e+20")},
+      {"set to 2^32 hours", 5.0, [](OvTime& time) { time.setTime(4294967296.0 * 3600.0); }, 5.0,
+       past("15461882265600")},
+      {"set to minus 2^32 hours", 5.0, [](OvTime& time) { time.setTime(-4294967296.0 * 3600.0); }, 5.0,
+       past("-15461882265600")},
+      {"one second on", cLastHeld, [](OvTime& time) { ++time; }, cLastHeld, past("15461882265600.998")},
+      {"one second back", -cLastHeld, [](OvTime& time) { --time; }, -cLastHeld, past("-15461882265600.998")},
+      {"seconds added", cLastHeld, [](OvTime& time) { time += 0.5; }, cLastHeld, past("15461882265600.498")},
+      {"seconds taken", -cLastHeld, [](OvTime& time) { time -= 0.5; }, -cLastHeld, past("-15461882265600.498")},
+      {"a time added", cLastHeld, [](OvTime& time) { time += OvTime(cLastHeld); }, cLastHeld,
+       past("30923764531199.996")},
+      {"a time taken", 1.0,
+       [](OvTime& time) {
+         time -= OvTime(cLastHeld);
+         time -= OvTime(cLastHeld);
+       },
+       1.0 - cLastHeld, past("-30923764531198.996")},
+      {"scaled", 1e13, [](OvTime& time) { time *= 2.0; }, 1e13, past("20000000000000")},
+      {"divided", 1e13, [](OvTime& time) { time /= 0.5; }, 1e13, past("20000000000000")},
+      {"a sum", cLastHeld, [](OvTime& time) { time = time + OvTime(1.0); }, cLastHeld, past("15461882265600.998")},
+      {"a difference", -cLastHeld, [](OvTime& time) { time = time - OvTime(1.0); }, -cLastHeld,
+       past("-15461882265600.998")},
+      {"a product", 1e13, [](OvTime& time) { time = time * 1e4; }, 1e13, past("1e+17")},
+      {"a quotient", 1e13, [](OvTime& time) { time = time / 1e-3; }, 1e13, past("10000000000000000")},
+      {"read from a stream", 5.0,
+       [](OvTime& time) {
+         std::istringstream in("1e20");
+         in >> time;
+       },
+       5.0, past("1e+20")},
+      {"read from an object stream", 5.0,
+       [](OvTime& time) {
+         std::stringbuf buffer;
+         {
+           OvK3TextStream out(&buffer);
+           out << -1e20;
+           out.writeEndl();
+         }
+         OvK3TextStream in(&buffer);
+         in >> time;
+       },
+       5.0, past("-1e+20")},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.how);
+    OvTime time(test.start);
+    test.make(time);
+    EXPECT_EQ(test.after, time.getTime());
+    EXPECT_EQ(std::vector<std::string>{test.report}, reports.take());
+  }
+}
+
 TEST_F(OvTimeTest, ArithmeticActsOnTheSeconds)
 {
   OvTime time(59.5);
@@ -207,16 +295,11 @@ TEST_F(OvTimeTest, TimesThatAreNoNumberAreRefused)
   EXPECT_EQ(5.0, time.getTime());
   EXPECT_EQ(5.0, (OvTime(5.0) / 0.0).getTime());
   EXPECT_EQ(0.0, (OvTime(0.0) / 0.0).getTime());
-  EXPECT_EQ(1e308, (OvTime(1e308) + OvTime(1e308)).getTime());
-  EXPECT_EQ(-1e308, (OvTime(-1e308) - OvTime(1e308)).getTime());
-  EXPECT_EQ(1e308, (OvTime(1e308) * 10.0).getTime());
-  EXPECT_EQ((std::vector<std::string>{isInfinity, isInfinity, isNaN, isInfinity, isMinusInfinity, isInfinity}),
-            reports.take());
+  EXPECT_EQ((std::vector<std::string>{isInfinity, isInfinity, isNaN}), reports.take());
 }
 
 // Valid is an hour below 24 (truncated toward zero and taken as unsigned): the value lies
-// above -3600 seconds and below one day. A value whose hour no 32-bit count holds is not
-// valid, although its hour's low 32 bits may be small.
+// above -3600 seconds and below one day.
 TEST_F(OvTimeTest, ValidTimesLieWithinOneDay)
 {
   const struct
@@ -224,9 +307,8 @@ TEST_F(OvTimeTest, ValidTimesLieWithinOneDay)
     double seconds;
     bool valid;
   } cases[] = {
-      {0.0, true},     {86399.999, true}, {86400.0, false},
-      {-3599.5, true}, {-3600.0, false},  {4294967296.0 * 3600.0 + 5.0, false},
-      {1e300, false},  {-1e300, false},
+      {0.0, true},      {86399.999, true},  {86400.0, false},    {-3599.5, true},
+      {-3600.0, false}, {cLastHeld, false}, {-cLastHeld, false},
   };
   for (const auto& test : cases)
     EXPECT_EQ(test.valid, OvTime(test.seconds).isValid()) << test.seconds;

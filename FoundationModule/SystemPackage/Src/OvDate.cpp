@@ -108,7 +108,7 @@ bool checkedResult(double value, const char* operation, uint32_t& dayNumber)
     number = digits;
   }
   OvException::create(std::string("OvDate: ") + operation + " gives the day number " + number +
-                      ", outside the days a date can hold (1/3/0 to 28/2/2939805)");
+                      ", outside the days a date can hold (1/3/0000 to 28/2/2939805)");
   return false;
 }
 

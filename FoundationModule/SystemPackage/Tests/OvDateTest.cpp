@@ -15,6 +15,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace OvFoundation;
@@ -235,9 +236,18 @@ TEST(OvDateTest, ArithmeticPastTheDaysADateHoldsIsRefused)
   const OvDate first = fromDayNumber(1721120);
   const OvDate last(2939805, 2, 28);
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const auto report = [](const std::string& operation, const std::string& number) {
+  // The report names the first and the last day as their own text, which reads back as them
+  // (the first day was named "1/3/0", which reads as 1900).
+  const std::string firstText = "1/3/0000", lastText = "28/2/2939805";
+  for (const auto& end : {std::make_pair(firstText, first), std::make_pair(lastText, last)}) {
+    EXPECT_EQ(end.second.toString('/'), end.first);
+    OvDate read;
+    EXPECT_TRUE(read.fromString(end.first, '/'));
+    EXPECT_EQ(read, end.second) << end.first;
+  }
+  const auto report = [&](const std::string& operation, const std::string& number) {
     return std::vector<std::string>{"OvDate: " + operation + " gives the day number " + number +
-                                    ", outside the days a date can hold (1/3/0 to 28/2/2939805)"};
+                                    ", outside the days a date can hold (" + firstText + " to " + lastText + ")"};
   };
   const struct
   {

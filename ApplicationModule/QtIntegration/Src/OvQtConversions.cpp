@@ -23,6 +23,7 @@
 #include <QTextCodec>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <limits>
@@ -160,20 +161,22 @@ OvFoundation::OvDate toOvDate(const QDate& date)
 
 QTime toQTime(const OvFoundation::OvTime& time)
 {
-  // Each quantity truncated before its remainder; the hours are not reduced modulo 24. A
-  // negative time or one beyond the 32-bit range of seconds gives an invalid QTime.
+  // The hours, minutes and seconds come from the whole seconds, the hours not reduced modulo 24:
+  // a day or more gives an hour of 24 or more, which no QTime holds, and so an invalid one, as a
+  // negative time does.
   const double seconds = time.getTime();
-  if (!(seconds >= 0.0) || seconds >= 4294967.0)
-    return QTime(-1, -1);
-  // The milliseconds are truncated once and the other fields taken from them. Seconds a clock time
-  // was made of (4.004) are often a hair below it in binary (4.00399999...); a nanosecond's
-  // allowance keeps that hair from costing a whole millisecond.
-  const uint64_t total = uint64_t(seconds * 1000.0 + 1e-6);
-  const uint64_t milliseconds = total % 1000u;
-  const uint64_t wholeSeconds = total / 1000u % 60u;
-  const uint64_t minutes = total / 60000u % 60u;
-  const uint64_t hours = total / 3600000u;
-  return QTime(int(hours), int(minutes), int(wholeSeconds), int(milliseconds));
+  if (!(seconds >= 0.0))
+    return QTime();
+  const uint64_t whole = uint64_t(seconds);
+  const uint64_t hours = whole / 3600u;
+  if (hours >= 24u)
+    return QTime();
+  // Seconds a clock time was made of (4.004) are often a hair below it in binary
+  // (4.00399999...); a nanosecond's allowance keeps that hair from costing a whole millisecond.
+  // It never reaches the next whole second: 59.9999999995 seconds are 00:00:59.999, and the
+  // last hair of a day stays in that day.
+  const uint64_t milliseconds = std::min<uint64_t>(uint64_t(seconds * 1000.0 + 1e-6) - whole * 1000u, 999u);
+  return QTime(int(hours), int(whole / 60u % 60u), int(whole % 60u), int(milliseconds));
 }
 
 OvFoundation::OvTime toOvTime(const QTime& time)

@@ -111,8 +111,33 @@ INSTANTIATE_TEST_SUITE_P(Rows, OvQtTimeConversionTest,
                                            OvTimeCase{"WithMilliseconds", 3723.5, QTime(1, 2, 3, 500)},
                                            OvTimeCase{"LastMillisecond", 86399.999, QTime(23, 59, 59, 999)},
                                            OvTimeCase{"PastMidnightIsInvalid", 90000.0, QTime()},
+                                           OvTimeCase{"ADayIsInvalid", 86400.0, QTime()},
+                                           OvTimeCase{"PastTheMillisecondsOf32Bits", 4294967.5, QTime()},
+                                           OvTimeCase{"TheLongestTimeIsInvalid", 15461882265599.998, QTime()},
                                            OvTimeCase{"NegativeIsInvalid", -1.0, QTime()}),
                          [](const ::testing::TestParamInfo<OvTimeCase>& info) { return info.param.name; });
+
+// Seconds a hair below a whole second were carried into it by the allowance for binary
+// fractions: 59.9999999995 s came out as 00:01:00.000, and the last hair of a day as an invalid
+// time, so that a date and time within its day was invalid. They stay in their second.
+TEST_F(OvQtConversionsTest, SecondsJustBelowAWholeOneStayInIt)
+{
+  const struct
+  {
+    double seconds;
+    QTime time;
+  } cases[] = {
+      {0.9999999995, QTime(0, 0, 0, 999)},        {59.9999999995, QTime(0, 0, 59, 999)},
+      {3599.9999999995, QTime(0, 59, 59, 999)},   {43199.9999999995, QTime(11, 59, 59, 999)},
+      {86399.9999999995, QTime(23, 59, 59, 999)},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.time.toString("hh:mm:ss.zzz").toStdString());
+    EXPECT_EQ(toQTime(OvFoundation::OvTime(test.seconds)), test.time);
+    const OvFoundation::OvDateTime dateTime(OvFoundation::OvDate(2024, 2, 29), OvFoundation::OvTime(test.seconds));
+    EXPECT_EQ(toQDateTime(dateTime, Qt::UTC), QDateTime(QDate(2024, 2, 29), test.time, Qt::UTC));
+  }
+}
 
 // Every clock time of a Qt editor, to the millisecond, comes back from the engine's seconds as
 // it went, also where seconds times 1000 falls just below the whole number (4.35 s).

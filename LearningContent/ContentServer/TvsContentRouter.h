@@ -58,6 +58,8 @@ protected:
 
   static Response jsonResponse(int status, const QJsonDocument& document);
   static Response errorResponse(int status, const QString& message);
+  // 405, with the methods the path accepts ("GET, PUT") in its "Allow" field.
+  static Response methodNotAllowed(const QByteArray& allowed, const QString& message);
 
 private:
   Response serveOperationKind(int kind, const TvsHttpRequest& request, const QString& operation);

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -16,11 +17,13 @@ class QTimer;
 
 namespace Talvessa {
 
-// One answer: its status and JSON body.
+// One answer: its status, JSON body and the header fields it carries besides those every
+// answer has (content type, length, connection), such as "Allow" or "Retry-After".
 struct TvsHttpResponse
 {
   int status = 200;
   QByteArray body;
+  QList<QPair<QByteArray, QByteArray>> headers;
 };
 
 // The HTTP/1.1 connections of a server on the loopback address: accepts them, cuts the
@@ -70,7 +73,8 @@ public:
   quint16 getPort() const;
 
   static QByteArray getReasonPhrase(int status);
-  // Status line, JSON content type, length and connection fields, then the body.
+  // Status line, JSON content type, length, the response's own and connection fields, then
+  // the body.
   static QByteArray formatResponse(const TvsHttpResponse& response, bool close);
   // formatResponse for the answer to `request`: without the body after a HEAD request.
   static QByteArray formatAnswer(const TvsHttpRequest& request, const TvsHttpResponse& response, bool close);

@@ -52,6 +52,13 @@ TvsContentRouter::Response TvsContentRouter::errorResponse(int status, const QSt
   return TvsHttpConnections::errorResponse(status, message);
 }
 
+TvsContentRouter::Response TvsContentRouter::methodNotAllowed(const QByteArray& allowed, const QString& message)
+{
+  Response response = errorResponse(405, message);
+  response.headers.append({QByteArray("Allow"), allowed});
+  return response;
+}
+
 namespace {
 
 bool isLogin(const QList<QByteArray>& segments)
@@ -132,27 +139,31 @@ TvsContentRouter::Response TvsContentRouter::serveOperationKind(int kind, const 
   const bool hasId = query.hasQueryItem(QStringLiteral("id"));
   const QString id = query.queryItemValue(QStringLiteral("id"), QUrl::FullyDecoded);
 
-  const auto expect = [&request](const char* method) { return request.method == method; };
+  // Each operation takes one method.
+  const auto refused = [&request](const char* method) { return request.method != method; };
+  const auto refusal = [](const char* method) {
+    return methodNotAllowed(method, QStringLiteral("method not allowed"));
+  };
   if (operation == QStringLiteral("get") + suffix) {
-    if (!expect("GET"))
-      return errorResponse(405, QStringLiteral("method not allowed"));
+    if (refused("GET"))
+      return refusal("GET");
     if (!hasId)
       return errorResponse(400, QStringLiteral("missing id"));
     return readElement(kind, id);
   }
   if (operation == QStringLiteral("get") + suffix + QLatin1Char('s')) {
-    if (!expect("GET"))
-      return errorResponse(405, QStringLiteral("method not allowed"));
+    if (refused("GET"))
+      return refusal("GET");
     return listIndex(kind);
   }
   if (operation == QStringLiteral("post") + suffix) {
-    if (!expect("POST"))
-      return errorResponse(405, QStringLiteral("method not allowed"));
+    if (refused("POST"))
+      return refusal("POST");
     return createElement(kind, request);
   }
   if (operation == QStringLiteral("put") + suffix) {
-    if (!expect("PUT"))
-      return errorResponse(405, QStringLiteral("method not allowed"));
+    if (refused("PUT"))
+      return refusal("PUT");
     if (!hasId)
       return errorResponse(400, QStringLiteral("missing id"));
     return updateElement(kind, id, request);
@@ -172,13 +183,13 @@ TvsContentRouter::Response TvsContentRouter::serveResourceKind(int kind, const T
     }
     if (request.method == "POST")
       return createElement(kind, request);
-    return errorResponse(405, QStringLiteral("method not allowed"));
+    return methodNotAllowed("GET, POST", QStringLiteral("method not allowed"));
   }
   if (request.method == "GET")
     return readElement(kind, id);
   if (request.method == "PUT")
     return updateElement(kind, id, request);
-  return errorResponse(405, QStringLiteral("method not allowed"));
+  return methodNotAllowed("GET, PUT", QStringLiteral("method not allowed"));
 }
 
 TvsContentRouter::Response TvsContentRouter::listIndex(int kind) const

@@ -157,7 +157,7 @@ int TvsContentServer::checkCredentials(const TvsHttpRequest& request) const
 TvsContentServer::Response TvsContentServer::serveLogin(const TvsHttpRequest& request)
 {
   if (request.method != "POST")
-    return errorResponse(405, QStringLiteral("login is a POST"));
+    return methodNotAllowed("POST", QStringLiteral("login is a POST"));
   const QJsonObject body = Talvessa::parseJsonDocument(request.body).object();
   const QString userName = body.value(QStringLiteral("username")).toString();
   const QString password = body.value(QStringLiteral("password")).toString();

@@ -117,6 +117,8 @@ QByteArray TvsHttpConnections::formatResponse(const TvsHttpResponse& response, b
       "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + getReasonPhrase(response.status) + "\r\n";
   bytes += "Content-Type: application/json\r\n";
   bytes += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+  for (const auto& field : response.headers)
+    bytes += field.first + ": " + field.second + "\r\n";
   bytes += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
   bytes += "\r\n";
   bytes += response.body;

@@ -78,6 +78,16 @@ struct HttpAnswer
 {
   int status = 0;
   QByteArray body;
+  QList<QNetworkReply::RawHeaderPair> headers;
+
+  // Empty when the answer has no such field.
+  QByteArray header(const QByteArray& name) const
+  {
+    for (const auto& field : headers)
+      if (field.first.compare(name, Qt::CaseInsensitive) == 0)
+        return field.second;
+    return QByteArray();
+  }
 };
 
 // One request through Qt's own client, for the status codes the handler does not show.
@@ -95,6 +105,7 @@ HttpAnswer send(const QByteArray& method, const QString& url, const QList<QPair<
     return answer;
   answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   answer.body = reply->readAll();
+  answer.headers = reply->rawHeaderPairs();
   return answer;
 }
 
@@ -554,6 +565,47 @@ TEST_F(TvsContentServerProgramTest, RequestsThatCannotBeServedChangeNothing)
   for (; files.hasNext(); files.next())
     ++count;
   EXPECT_EQ(count, 10);
+}
+
+// A method a path does not take is answered 405 with the methods it does take, so that a client
+// can tell what it may send there.
+TEST_F(TvsContentServerProgramTest, AMethodAPathDoesNotTakeIsAnsweredWithThoseItTakes)
+{
+  const QString token = logIn();
+  const QList<QPair<QByteArray, QByteArray>> credentials = {{"X-User-Token", token.toUtf8()},
+                                                            {"X-User-Path", cUserPath.toUtf8()}};
+  const QString lg = mServer->getServerUrl("lg");
+  const QString sla = mServer->getServerUrl("sla");
+  const QString action = mServer->getServerUrl("la") + QStringLiteral("/5c0000000000000000000001");
+  const QString graph = QStringLiteral("?id=") + cGraphId;
+  struct Row
+  {
+    QString url;
+    QList<QByteArray> methods; // each refused
+    QByteArray allowed;
+  };
+  const Row rows[] = {
+      {lg + QStringLiteral("/getLG") + graph, {"POST", "PUT", "DELETE"}, "GET"},
+      {lg + QStringLiteral("/getLGs"), {"POST", "PUT"}, "GET"},
+      {lg + QStringLiteral("/postLG"), {"GET", "PUT", "PATCH"}, "POST"},
+      {lg + QStringLiteral("/putLG") + graph, {"GET", "POST"}, "PUT"},
+      {sla + QStringLiteral("/getSLAs"), {"DELETE"}, "GET"},
+      {sla + QStringLiteral("/postSLA"), {"PUT"}, "POST"},
+      {mServer->getServerUrl("la"), {"PUT", "DELETE", "OPTIONS"}, "GET, POST"},
+      {mServer->getServerUrl("lm"), {"PATCH"}, "GET, POST"},
+      {action, {"POST", "DELETE"}, "GET, PUT"},
+      {mServer->getLoginUrl(), {"GET", "PUT", "DELETE"}, "POST"},
+  };
+  for (const Row& row : rows) {
+    for (const QByteArray& method : row.methods) {
+      SCOPED_TRACE((method + ' ' + row.url.toUtf8()).toStdString());
+      const HttpAnswer answer = send(method, row.url, credentials, "{}");
+      EXPECT_EQ(answer.status, 405) << answer.body.toStdString();
+      EXPECT_EQ(answer.header("Allow").toStdString(), row.allowed.toStdString());
+    }
+  }
+  // An answer that refuses no method names none.
+  EXPECT_TRUE(fetch(lg + QStringLiteral("/getLGs"), credentials).header("Allow").isEmpty());
 }
 
 TEST_F(TvsContentServerProgramTest, AnUpdateWithATagIsStoredOnlyOverTheContentThatTagNames)

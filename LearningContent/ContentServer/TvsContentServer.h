@@ -24,8 +24,10 @@ namespace Talvessa {
 //   login                   POST /auth/login {"username", "password"} -> {"user_token", "user_path"}
 // One account may log in; each login answers a fresh random token, and every element request
 // must carry a token handed out before ("X-User-Token") with the account's path
-// ("X-User-Path"): none gives 401, a wrong one 403. A request whose "Host" names another
-// computer than this one by its loopback address or name is refused (403) before anything else.
+// ("X-User-Path"): none gives 401, a wrong one 403. A login whose body is not a JSON object
+// with the two names as strings is malformed (400); one with a wrong name or password is
+// refused (401). A request whose "Host" names another computer than this one by its loopback
+// address or name is refused (403) before anything else.
 // A request refused from its head is answered before its body arrives, and the body not held.
 // Passwords and tokens are never written anywhere. Runs on the thread that created it.
 class TvsContentServer : public QObject, public TvsContentRouter

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QJsonValue>
 #include <QRandomGenerator>
 #include <QUrl>
 #include <QUrlQuery>
@@ -158,9 +159,17 @@ TvsContentServer::Response TvsContentServer::serveLogin(const TvsHttpRequest& re
 {
   if (request.method != "POST")
     return methodNotAllowed("POST", QStringLiteral("login is a POST"));
-  const QJsonObject body = Talvessa::parseJsonDocument(request.body).object();
-  const QString userName = body.value(QStringLiteral("username")).toString();
-  const QString password = body.value(QStringLiteral("password")).toString();
+  // A body that names no credentials is a malformed request, not refused credentials.
+  QJsonParseError parseError;
+  const QJsonDocument document = Talvessa::parseJsonDocument(request.body, &parseError);
+  const QJsonObject body = document.object();
+  const QJsonValue userValue = body.value(QStringLiteral("username"));
+  const QJsonValue passwordValue = body.value(QStringLiteral("password"));
+  if (parseError.error != QJsonParseError::NoError || !document.isObject() || !userValue.isString() ||
+      !passwordValue.isString())
+    return errorResponse(400, QStringLiteral("body is not a JSON object with \"username\" and \"password\""));
+  const QString userName = userValue.toString();
+  const QString password = passwordValue.toString();
   // Both comparisons always run, so the answer time does not tell which one failed.
   const bool nameMatches = equalSecrets(userName.toUtf8(), mAccount.userName.toUtf8());
   const bool passwordMatches = equalSecrets(password.toUtf8(), mAccount.password.toUtf8());

@@ -109,6 +109,17 @@ HttpAnswer send(const QByteArray& method, const QString& url, const QList<QPair<
   return answer;
 }
 
+QByteArray loginBody(const QString& user, const QString& password)
+{
+  return QJsonDocument(QJsonObject{{QStringLiteral("username"), user}, {QStringLiteral("password"), password}})
+      .toJson(QJsonDocument::Compact);
+}
+
+HttpAnswer postLogin(const TvsContentServerProcess& server, const QByteArray& body)
+{
+  return send("POST", server.getLoginUrl(), {}, body);
+}
+
 HttpAnswer fetch(const QString& url, const QList<QPair<QByteArray, QByteArray>>& headers)
 {
   return send("GET", url, headers);
@@ -477,6 +488,43 @@ TEST_F(TvsContentServerProgramTest, ALoginWithWrongCredentialsGetsNoToken)
       EXPECT_FALSE(bytes.contains(secret)) << file.fileName().toStdString();
     }
   }
+}
+
+// A login whose body names no user and password is a malformed request (400), told apart from
+// credentials refused (401), and not counted as a failed login.
+TEST_F(TvsContentServerProgramTest, ALoginBodyWithoutCredentialsIsMalformed)
+{
+  struct Row
+  {
+    const char* name;
+    QByteArray body;
+    int status;
+  };
+  const Row rows[] = {
+      {"empty body", QByteArray(), 400},
+      {"not JSON", "username=author&password=x", 400},
+      {"cut JSON", R"({"username": "author", "password": "x")", 400},
+      {"an array", R"(["author", "x"])", 400},
+      {"a string", R"("author")", 400},
+      {"no password", R"({"username": "author"})", 400},
+      {"no user name", R"({"password": "x"})", 400},
+      {"a password not a string", R"({"username": "author", "password": 12})", 400},
+      {"a null password", R"({"username": "author", "password": null})", 400},
+      {"a password in an array", R"({"username": "author", "password": ["x"]})", 400},
+      {"a user name not a string", R"({"username": ["author"], "password": "x"})", 400},
+      {"names in capitals", R"({"Username": "author", "Password": "x"})", 400},
+      {"wrong password", loginBody(cUser, QStringLiteral("x")), 401},
+      {"empty user name and password", loginBody(QString(), QString()), 401},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const HttpAnswer answer = postLogin(*mServer, row.body);
+    EXPECT_EQ(answer.status, row.status) << answer.body.toStdString();
+    EXPECT_FALSE(answer.body.contains("user_token"));
+  }
+  // Counted as failures, the malformed logins naming the user would have the right one refused.
+  const HttpAnswer answer = postLogin(*mServer, loginBody(cUser, cPassword));
+  EXPECT_EQ(answer.status, 200) << answer.body.toStdString();
 }
 
 TEST_F(TvsContentServerProgramTest, ElementRequestsNeedATokenOfALogin)

@@ -4,6 +4,7 @@
 #include "ContentServer/TvsContentStore.h"
 #include "ContentServer/TvsHttpConnections.h"
 #include "ContentServer/TvsHttpRequestParser.h"
+#include "ContentServer/TvsLoginThrottle.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -26,8 +27,10 @@ namespace Talvessa {
 // must carry a token handed out before ("X-User-Token") with the account's path
 // ("X-User-Path"): none gives 401, a wrong one 403. A login whose body is not a JSON object
 // with the two names as strings is malformed (400); one with a wrong name or password is
-// refused (401). A request whose "Host" names another computer than this one by its loopback
-// address or name is refused (403) before anything else.
+// refused (401) and counted: past TvsLoginThrottle's limits further logins for that name, or
+// for any, are answered 429 with "Retry-After", the password not looked at. A request whose
+// "Host" names another computer than this one by its loopback address or name is refused (403)
+// before anything else.
 // A request refused from its head is answered before its body arrives, and the body not held.
 // Passwords and tokens are never written anywhere. Runs on the thread that created it.
 class TvsContentServer : public QObject, public TvsContentRouter
@@ -57,6 +60,8 @@ public:
   // once (TvsHttpConnections).
   void setIdleTimeout(int milliseconds) { mConnections.setIdleTimeout(milliseconds); }
   void setMaxConnections(int count) { mConnections.setMaxConnections(count); }
+  // The window over which failed logins are counted (TvsLoginThrottle); 0: not counted.
+  void setLoginWindow(int milliseconds) { mLoginThrottle.setWindow(milliseconds); }
   // "users/" followed by the account's user name.
   QString getUserPath() const;
 
@@ -81,6 +86,7 @@ private:
   TvsContentStore& mStore;
   Account mAccount;
   QList<QByteArray> mTokens; // oldest first
+  TvsLoginThrottle mLoginThrottle;
   TvsHttpConnections mConnections;
 };
 

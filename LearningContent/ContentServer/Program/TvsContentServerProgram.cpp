@@ -1,7 +1,7 @@
 // TvsContentServer: a content and authentication server for one author, on 127.0.0.1.
 //
 //   TvsContentServer [--data <folder>] [--port <n>] [--user <name>] [--idle-timeout <ms>]
-//                    [--max-connections <n>]
+//                    [--max-connections <n>] [--login-window <ms>]
 //
 // The user name may come from the environment instead ("TVS_CONTENT_SERVER_USER"; the command
 // line wins when both are given). The password comes from the environment alone
@@ -10,7 +10,10 @@
 // "<user data folder>/Talvessa/ContentServer"; port 0 (the default) lets the system choose. A
 // connection that brings no complete request within the idle time-out (60000 ms by default;
 // 0: none) is closed, and one beyond the open connections allowed (256 by default; 0: no
-// limit) is answered 503 and closed.
+// limit) is answered 503 and closed. Failed logins are counted over the login window (60000 ms
+// by default; 0: not counted): after 5 for one user name within it, or 20 for all names
+// together, further logins for that name (or for any) are answered 429 until the window has
+// moved past the oldest of those failures.
 // Once listening, the server writes "Listening on http://127.0.0.1:<port>" on a line of its
 // own to the standard output; a reader of either stream that goes does not end it. Exit codes:
 // 0 after a normal end, 1 for bad arguments, 2 when the data folder cannot be used, 3 when the
@@ -131,6 +134,10 @@ int main(int argc, char** argv)
                     QStringLiteral("ms"), QString::number(TvsHttpConnections::cDefaultIdleTimeoutMs)});
   parser.addOption({connectionsOption, QStringLiteral("Connections open at once (0: no limit)."), QStringLiteral("n"),
                     QString::number(TvsHttpConnections::cDefaultMaxConnections)});
+  const QString loginWindowOption = QStringLiteral("login-window");
+  parser.addOption({loginWindowOption,
+                    QStringLiteral("Milliseconds over which failed logins are counted (0: not counted)."),
+                    QStringLiteral("ms"), QString::number(TvsLoginThrottle::cDefaultWindowMs)});
   // Known, so that it is refused with a note rather than taken for an unknown option.
   QCommandLineOption refusedPassword(passwordOption,
                                      QStringLiteral("Refused: the password goes in TVS_CONTENT_SERVER_PASSWORD."),
@@ -171,6 +178,12 @@ int main(int argc, char** argv)
     err << "TvsContentServer: the idle time-out and the number of connections must be numbers from 0\n";
     return 1;
   }
+  bool loginWindowValid = false;
+  const int loginWindow = parser.value(loginWindowOption).toInt(&loginWindowValid);
+  if (!loginWindowValid || loginWindow < 0) {
+    err << "TvsContentServer: the login window must be a number from 0\n";
+    return 1;
+  }
 
   QString folder = parser.value(dataOption);
   if (folder.isEmpty())
@@ -188,6 +201,7 @@ int main(int argc, char** argv)
   TvsContentServer server(store, account);
   server.setIdleTimeout(idleTimeout);
   server.setMaxConnections(maxConnections);
+  server.setLoginWindow(loginWindow);
   if (!server.listen(quint16(port), error)) {
     err << "TvsContentServer: cannot listen on 127.0.0.1:" << port << ": " << error << "\n";
     return 3;

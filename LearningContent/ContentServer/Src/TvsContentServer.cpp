@@ -170,11 +170,20 @@ TvsContentServer::Response TvsContentServer::serveLogin(const TvsHttpRequest& re
     return errorResponse(400, QStringLiteral("body is not a JSON object with \"username\" and \"password\""));
   const QString userName = userValue.toString();
   const QString password = passwordValue.toString();
+  const qint64 wait = mLoginThrottle.getWait(userName);
+  if (wait > 0) {
+    Response refusal = errorResponse(429, QStringLiteral("too many failed logins, retry later"));
+    refusal.headers.append({QByteArray("Retry-After"), QByteArray::number((wait + 999) / 1000)});
+    return refusal;
+  }
   // Both comparisons always run, so the answer time does not tell which one failed.
   const bool nameMatches = equalSecrets(userName.toUtf8(), mAccount.userName.toUtf8());
   const bool passwordMatches = equalSecrets(password.toUtf8(), mAccount.password.toUtf8());
-  if (!nameMatches || !passwordMatches || mAccount.password.isEmpty())
+  if (!nameMatches || !passwordMatches || mAccount.password.isEmpty()) {
+    mLoginThrottle.recordFailure(userName);
     return errorResponse(401, QStringLiteral("unknown user or wrong password"));
+  }
+  mLoginThrottle.recordSuccess(userName);
   return jsonResponse(200, QJsonDocument(QJsonObject{{QStringLiteral("user_token"), newToken()},
                                                      {QStringLiteral("user_path"), getUserPath()}}));
 }

@@ -96,6 +96,8 @@ QByteArray TvsHttpConnections::getReasonPhrase(int status)
     return "Precondition Failed";
   case 413:
     return "Content Too Large";
+  case 429:
+    return "Too Many Requests";
   case 431:
     return "Request Header Fields Too Large";
   case 500:

@@ -446,6 +446,12 @@ TEST_F(TvsContentServerProgramTest, EveryKindComesBackWholeAfterARestart)
 
 TEST_F(TvsContentServerProgramTest, ALoginWithWrongCredentialsGetsNoToken)
 {
+  // Failed logins are not counted here, so that every row reaches the comparison of the
+  // credentials and the right ones are then taken at once.
+  mServer.reset();
+  mServer = std::make_unique<TvsContentServerProcess>(dataFolder(), cUser, cPassword);
+  ASSERT_TRUE(mServer->start({QStringLiteral("--login-window"), QStringLiteral("0")}))
+      << mServer->getOutput().toStdString();
   struct Row
   {
     const char* name;
@@ -525,6 +531,93 @@ TEST_F(TvsContentServerProgramTest, ALoginBodyWithoutCredentialsIsMalformed)
   // Counted as failures, the malformed logins naming the user would have the right one refused.
   const HttpAnswer answer = postLogin(*mServer, loginBody(cUser, cPassword));
   EXPECT_EQ(answer.status, 200) << answer.body.toStdString();
+}
+
+// Failed logins are counted per user name and for all names together: past the limit a login is
+// answered 429 with "Retry-After" and its password not checked, the right one included, while
+// another name is still served; a success forgets the name's failures.
+TEST(TvsContentServerProgram, FailedLoginsBeyondTheLimitAreRefusedUnchecked)
+{
+  struct Attempt
+  {
+    QString user;
+    QString password;
+    int status;
+  };
+  const QString wrong = QStringLiteral("guess");
+  const Attempt fail{cUser, wrong, 401};
+  const Attempt succeed{cUser, cPassword, 200};
+  const Attempt refused{cUser, cPassword, 429};
+  const auto other = [&](int i, int status) { return Attempt{QStringLiteral("editor%1").arg(i), wrong, status}; };
+  struct Row
+  {
+    const char* name;
+    std::vector<Attempt> attempts;
+  };
+  std::vector<Attempt> allNames;
+  for (int name = 0; name < 5; ++name)
+    for (int i = 0; i < 4; ++i)
+      allNames.push_back(other(name, 401));
+  allNames.push_back(refused);
+  allNames.push_back(other(9, 429));
+  const Row rows[] = {
+      {"one name", {fail, fail, fail, fail, fail, refused, {cUser, wrong, 429}, other(0, 401), refused}},
+      {"one name, a long one",
+       {{cUser.repeated(5000), wrong, 401},
+        {cUser.repeated(5000), wrong, 401},
+        {cUser.repeated(5000), wrong, 401},
+        {cUser.repeated(5000), wrong, 401},
+        {cUser.repeated(5000), wrong, 401},
+        {cUser.repeated(5000), cPassword, 429},
+        succeed}},
+      {"a success between", {fail, fail, fail, fail, succeed, fail, fail, fail, fail, succeed}},
+      {"all names together", allNames},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QTemporaryDir root;
+    TvsContentServerProcess server(root.path() + QStringLiteral("/data"), cUser, cPassword);
+    // A window far longer than the attempts take on any machine.
+    ASSERT_TRUE(server.start({QStringLiteral("--login-window"), QStringLiteral("3600000")}))
+        << server.getOutput().toStdString();
+    int number = 0;
+    for (const Attempt& attempt : row.attempts) {
+      SCOPED_TRACE(++number);
+      const HttpAnswer answer = postLogin(server, loginBody(attempt.user, attempt.password));
+      EXPECT_EQ(answer.status, attempt.status) << answer.body.toStdString();
+      EXPECT_EQ(answer.body.contains("user_token"), attempt.status == 200);
+      const QByteArray retryAfter = answer.header("Retry-After");
+      if (attempt.status == 429) {
+        bool isNumber = false;
+        const int seconds = retryAfter.toInt(&isNumber);
+        EXPECT_TRUE(isNumber && seconds >= 1 && seconds <= 3600) << retryAfter.toStdString();
+      } else {
+        EXPECT_TRUE(retryAfter.isEmpty());
+      }
+    }
+  }
+}
+
+// Once the window has moved past the failures, the right password logs in again.
+TEST(TvsContentServerProgram, ALoginRefusedForFailuresIsAcceptedOnceTheWindowHasPassed)
+{
+  QTemporaryDir root;
+  TvsContentServerProcess server(root.path() + QStringLiteral("/data"), cUser, cPassword);
+  ASSERT_TRUE(server.start({QStringLiteral("--login-window"), QStringLiteral("1000")}))
+      << server.getOutput().toStdString();
+  for (int i = 0; i < 5; ++i) {
+    const int status = postLogin(server, loginBody(cUser, QStringLiteral("guess"))).status;
+    // Refused for the earlier failures on a machine slow enough; never accepted.
+    EXPECT_TRUE(status == 401 || status == 429) << status;
+  }
+  QList<int> statuses;
+  EXPECT_TRUE(waitUntil([&]() {
+    statuses.append(postLogin(server, loginBody(cUser, cPassword)).status);
+    return statuses.last() == 200;
+  })) << statuses.last();
+  for (const int status : statuses) {
+    EXPECT_TRUE(status == 200 || status == 429) << status;
+  }
 }
 
 TEST_F(TvsContentServerProgramTest, ElementRequestsNeedATokenOfALogin)
@@ -1295,6 +1388,20 @@ TEST(TvsContentServerProgram, RefusesAPasswordOnItsCommandLine)
     EXPECT_TRUE(output.contains("--password is not taken")) << output.toStdString();
     EXPECT_TRUE(output.contains("put the password in TVS_CONTENT_SERVER_PASSWORD")) << output.toStdString();
     EXPECT_FALSE(output.contains(shown.toUtf8()));
+  }
+  EXPECT_FALSE(QDir(root.path() + QStringLiteral("/data")).exists());
+}
+
+TEST(TvsContentServerProgram, RefusesALoginWindowThatIsNoNumberFromZero)
+{
+  QTemporaryDir root;
+  for (const char* value : {"-1", "a minute", "", "99999999999"}) {
+    SCOPED_TRACE(value);
+    TvsContentServerProcess server(root.path() + QStringLiteral("/data"), cUser, cPassword);
+    EXPECT_FALSE(server.start({QStringLiteral("--login-window"), QString::fromLatin1(value)}));
+    EXPECT_EQ(server.waitForExit(), 1);
+    const QByteArray output = server.getOutput();
+    EXPECT_TRUE(output.contains("the login window must be a number from 0")) << output.toStdString();
   }
   EXPECT_FALSE(QDir(root.path() + QStringLiteral("/data")).exists());
 }

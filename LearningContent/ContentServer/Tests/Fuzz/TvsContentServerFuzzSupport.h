@@ -126,6 +126,8 @@ struct Fixture
     QString error;
     require(store->open(error));
     server = std::make_unique<TvsContentServer>(*store, account());
+    // Failed logins are not counted: what an input gets must not hang on the inputs before it.
+    server->setLoginWindow(0);
     if (mListening)
       require(server->listen(0, error));
     token = logIn(*server);

@@ -55,6 +55,7 @@ const Sentence cSentences[] = {
     {"ContentWorkbench", "Talvessa::TvsQNetworkRequestHandler", "Precondition Failed"},
     {"ContentWorkbench", "Talvessa::TvsQNetworkRequestHandler", "Forbidden"},
     {"ContentWorkbench", "Talvessa::TvsQNetworkRequestHandler", "Internal Server Error"},
+    {"ContentWorkbench", "Talvessa::TvsQNetworkRequestHandler", "Too Many Requests"},
     {"TvsLearningGraphEditor", "Talvessa::TvsQLearningGraphEditorWidget", "The Learning Scenario '%1' is valid"},
     {"TvsLearningGraphEditor", "Talvessa::TvsQLearningGraphEditorWidget",
      "The Learning Objective '%1' must contain a Learning Activity to be valid"},

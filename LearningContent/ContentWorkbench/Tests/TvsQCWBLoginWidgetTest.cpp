@@ -217,6 +217,35 @@ TEST_F(TvsQCWBLoginWidgetTest, AWrongPasswordShowsTheRetryTextAndALaterSuccessCl
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 
+// The server turns away a name's logins for a while after five failures: even the right
+// password then gets a notice that names the refusal in the author's words, and the dialog
+// stays.
+TEST_F(TvsQCWBLoginWidgetTest, ALoginTurnedAwayAfterRepeatedFailuresSaysWhyInTheAuthorsLanguage)
+{
+  auto dialog = makeDialog();
+  dialog->show();
+  const QList<QPushButton*> buttons = flags(dialog.get());
+  ASSERT_EQ(buttons.size(), 5);
+  QTest::mouseClick(buttons[4], Qt::LeftButton); // Spanish
+  const QString retry = QStringLiteral("Usuario o contraseña incorrectos, inténtelo de nuevo...");
+  QLabel* notice = child<QLabel>(dialog.get(), "mWrongLogLabel");
+  type(dialog.get(), cUser, QStringLiteral("guess"));
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    click(dialog.get(), "mOkButton");
+    ASSERT_TRUE(waitUntil([&]() { return notice->isVisible() && pendingRequests(mHandler) == 0; }));
+    EXPECT_EQ(notice->text(), retry);
+  }
+  child<QLineEdit>(dialog.get(), "mPasswordLineEdit")->clear();
+  QTest::keyClicks(child<QLineEdit>(dialog.get(), "mPasswordLineEdit"), cPassword);
+  click(dialog.get(), "mOkButton");
+  ASSERT_TRUE(waitUntil([&]() { return notice->text() != retry && pendingRequests(mHandler) == 0; }));
+  EXPECT_EQ(notice->text(),
+            QStringLiteral("El servidor de autenticación respondió con un error: HTTP 429 Demasiadas solicitudes"));
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(serverAcceptsTheHandlersCredentials());
+  QTest::mouseClick(buttons[0], Qt::LeftButton);
+}
+
 TEST_F(TvsQCWBLoginWidgetTest, AMissingFieldOrARefusedAddressSendsNothing)
 {
   struct Row

@@ -300,6 +300,10 @@
         <translation>Contenu trop volumineux</translation>
     </message>
     <message>
+        <source>Too Many Requests</source>
+        <translation>Trop de requêtes</translation>
+    </message>
+    <message>
         <source>Internal Server Error</source>
         <translation>Erreur interne du serveur</translation>
     </message>

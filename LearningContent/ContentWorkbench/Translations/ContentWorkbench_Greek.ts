@@ -300,6 +300,10 @@
         <translation>Πολύ μεγάλο περιεχόμενο</translation>
     </message>
     <message>
+        <source>Too Many Requests</source>
+        <translation>Πάρα πολλά αιτήματα</translation>
+    </message>
+    <message>
         <source>Internal Server Error</source>
         <translation>Εσωτερικό σφάλμα διακομιστή</translation>
     </message>

@@ -300,6 +300,10 @@
         <translation>Contenuto troppo grande</translation>
     </message>
     <message>
+        <source>Too Many Requests</source>
+        <translation>Troppe richieste</translation>
+    </message>
+    <message>
         <source>Internal Server Error</source>
         <translation>Errore interno del server</translation>
     </message>

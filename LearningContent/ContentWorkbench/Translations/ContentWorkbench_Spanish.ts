@@ -300,6 +300,10 @@
         <translation>Contenido demasiado grande</translation>
     </message>
     <message>
+        <source>Too Many Requests</source>
+        <translation>Demasiadas solicitudes</translation>
+    </message>
+    <message>
         <source>Internal Server Error</source>
         <translation>Error interno del servidor</translation>
     </message>

@@ -252,6 +252,7 @@ const StatusText cStatusTexts[] = {
     {409, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Conflict")},
     {412, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Precondition Failed")},
     {413, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Payload Too Large")},
+    {429, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Too Many Requests")},
     {500, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Internal Server Error")},
     {502, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Bad Gateway")},
     {503, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Service Unavailable")},

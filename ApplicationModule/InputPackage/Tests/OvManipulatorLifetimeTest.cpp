@@ -1,0 +1,253 @@
+// Mouse events go through the window system layer, as a user's would.
+#define QTEST_QPA_MOUSE_HANDLING
+
+#include "InputPackage/OvEventProvider.h"
+#include "InputPackage/OvManipulator.h"
+#include "InputPackage/OvManipulatorEventHandler.h"
+#include "InputPackage/OvQEventManipulatorProvider.h"
+#include "InputPackage/OvQMouseEventProvider.h"
+#include "InputPackage/Tests/OvInputTestSupport.h"
+#include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
+
+#include "ObjectPackage/OvGuardedObject.h"
+#include "ObjectPackage/OvInputEvent.h"
+
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace OvApplication;
+using OvApplication::Testing::makeInputEvent;
+using OvApplication::Testing::OvRecordingManipulator;
+using OvFoundation::OvInputEvent;
+
+namespace {
+
+// A provider that sends on demand.
+class OvLifetimeSendingProvider : public OvEventProvider
+{
+public:
+  void send(const OvInputEvent& event) { sendInputEvent(event); }
+};
+
+// One way of holding manipulators without owning them: the view event handler (reached
+// through an event provider; the first manipulator in its own slot or in its list, the others
+// in its list), or a Qt provider filtering a widget's events. The holder ends when told to.
+class OvLifetimeHolder
+{
+public:
+  virtual ~OvLifetimeHolder() = default;
+  virtual void attach(OvManipulator* manipulator) = 0;
+  // A press and a release at (10, 20).
+  virtual void click() = 0;
+  virtual void end() = 0;
+  virtual bool ended() const = 0;
+};
+
+class OvHandlerHolder : public OvLifetimeHolder
+{
+public:
+  explicit OvHandlerHolder(bool firstInSlot)
+    : mHandler(new OvManipulatorEventHandler)
+    , mGuard(mHandler)
+    , mFirstInSlot(firstInSlot)
+  {
+    // The provider holds the only reference.
+    mProvider.setEventHandler(mHandler);
+  }
+  void attach(OvManipulator* manipulator) override
+  {
+    if (mFirstInSlot && mHandler->getManipulator() == nullptr)
+      mHandler->setManipulator(manipulator);
+    else
+      mHandler->setMultipleManipulators(manipulator);
+  }
+  void click() override
+  {
+    mProvider.send(makeInputEvent(OvInputEvent::eEventButtonPressed, 10, 20, 1));
+    mProvider.send(makeInputEvent(OvInputEvent::eEventButtonReleased, 10, 20, 0));
+  }
+  void end() override { mProvider.setEventHandler(nullptr); }
+  bool ended() const override { return !mGuard; }
+
+private:
+  OvLifetimeSendingProvider mProvider;
+  OvManipulatorEventHandler* mHandler;
+  OvFoundation::OvGuardedObject mGuard;
+  bool mFirstInSlot;
+};
+
+template <class Provider> class OvQtProviderHolder : public OvLifetimeHolder
+{
+public:
+  explicit OvQtProviderHolder(QWidget* widget)
+    : mWidget(widget)
+    , mProvider(new Provider)
+  {
+    widget->installEventFilter(mProvider.get());
+  }
+  void attach(OvManipulator* manipulator) override { mProvider->setManipulator(manipulator); }
+  void click() override
+  {
+    QTest::mousePress(mWidget, Qt::LeftButton, Qt::NoModifier, QPoint(10, 20));
+    QTest::mouseRelease(mWidget, Qt::LeftButton, Qt::NoModifier, QPoint(10, 20));
+  }
+  // Qt takes an ended filter off the widget by itself.
+  void end() override { mProvider.reset(); }
+  bool ended() const override { return mProvider == nullptr; }
+
+private:
+  QWidget* mWidget;
+  std::unique_ptr<Provider> mProvider;
+};
+
+enum OvLifetimeOrder
+{
+  // The manipulator ends while attached, then a click.
+  eManipulatorEndsAttached,
+  // The holder ends first, then a click, then its manipulator ends.
+  eHolderEndsFirst,
+  // Three attached, the middle one ends, then a click.
+  eOneOfThreeEnds
+};
+
+struct OvLifetimeRow
+{
+  const char* name;
+  std::unique_ptr<OvLifetimeHolder> (*make)(QWidget*);
+  OvLifetimeOrder order;
+};
+
+std::unique_ptr<OvLifetimeHolder> handlerSlot(QWidget*)
+{
+  return std::make_unique<OvHandlerHolder>(true);
+}
+
+std::unique_ptr<OvLifetimeHolder> handlerList(QWidget*)
+{
+  return std::make_unique<OvHandlerHolder>(false);
+}
+
+std::unique_ptr<OvLifetimeHolder> manipulatorProvider(QWidget* widget)
+{
+  return std::make_unique<OvQtProviderHolder<OvQEventManipulatorProvider>>(widget);
+}
+
+std::unique_ptr<OvLifetimeHolder> mouseProvider(QWidget* widget)
+{
+  return std::make_unique<OvQtProviderHolder<OvQMouseEventProvider>>(widget);
+}
+
+const OvLifetimeRow cLifetimeRows[] = {
+    {"HandlerSlotManipulatorEndsAttached", &handlerSlot, eManipulatorEndsAttached},
+    {"HandlerListManipulatorEndsAttached", &handlerList, eManipulatorEndsAttached},
+    {"ManipulatorProviderManipulatorEndsAttached", &manipulatorProvider, eManipulatorEndsAttached},
+    {"MouseProviderManipulatorEndsAttached", &mouseProvider, eManipulatorEndsAttached},
+    {"HandlerWithSlotEndsFirst", &handlerSlot, eHolderEndsFirst},
+    {"HandlerWithListEndsFirst", &handlerList, eHolderEndsFirst},
+    {"ManipulatorProviderEndsFirst", &manipulatorProvider, eHolderEndsFirst},
+    {"MouseProviderEndsFirst", &mouseProvider, eHolderEndsFirst},
+    {"HandlerSlotAndListOneOfThreeEnds", &handlerSlot, eOneOfThreeEnds},
+    {"HandlerListOneOfThreeEnds", &handlerList, eOneOfThreeEnds},
+};
+
+class OvManipulatorLifetimeTest : public OvApplication::Testing::OvApplicationTest,
+                                  public ::testing::WithParamInterface<OvLifetimeRow>
+{
+protected:
+  void SetUp() override
+  {
+    OvApplication::Testing::OvApplicationTest::SetUp();
+    mWidget = std::make_unique<QWidget>();
+    mWidget->resize(200, 100);
+    mWidget->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mWidget.get()));
+  }
+  void TearDown() override
+  {
+    for (OvManipulator* manipulator : mAttached)
+      manipulator->destroy();
+    mWidget.reset();
+    OvApplication::Testing::OvApplicationTest::TearDown();
+  }
+
+  void attach(OvLifetimeHolder& holder, const std::string& name, bool answer)
+  {
+    mAttached.push_back(new OvRecordingManipulator(mJournal, name, answer));
+    holder.attach(mAttached.back());
+  }
+  // The manipulator at index ends, as its maker ends it.
+  void end(std::size_t index)
+  {
+    mAttached[index]->destroy();
+    mAttached.erase(mAttached.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+  // The presses and releases of the journal, which it empties (the window system may add
+  // moves and crossings of its own before a press).
+  std::vector<std::string> takeClicks()
+  {
+    std::vector<std::string> clicks;
+    for (const std::string& entry : mJournal)
+      if (entry.find("EventButton") != std::string::npos)
+        clicks.push_back(entry);
+    mJournal.clear();
+    return clicks;
+  }
+
+  std::unique_ptr<QWidget> mWidget;
+  std::vector<std::string> mJournal;
+  std::vector<OvManipulator*> mAttached;
+};
+
+// The holders never own their manipulators, and whoever made one ends it: one that ends while
+// still attached, or after its holder, leaves nothing behind that a later event or end calls
+// into, and the others attached keep getting the events in order.
+TEST_P(OvManipulatorLifetimeTest, AnEndedManipulatorOrHolderIsNeverCalledAgain)
+{
+  const OvLifetimeRow& row = GetParam();
+  std::unique_ptr<OvLifetimeHolder> holder = row.make(mWidget.get());
+  attach(*holder, "first", false);
+  if (row.order == eOneOfThreeEnds) {
+    attach(*holder, "second", false);
+    attach(*holder, "third", true);
+  }
+  holder->click();
+  if (row.order == eOneOfThreeEnds) {
+    EXPECT_EQ(takeClicks(), (std::vector<std::string>{"first:EventButtonPressed", "second:EventButtonPressed",
+                                                      "third:EventButtonPressed", "first:EventButtonReleased",
+                                                      "second:EventButtonReleased", "third:EventButtonReleased"}));
+  } else {
+    EXPECT_EQ(takeClicks(), (std::vector<std::string>{"first:EventButtonPressed", "first:EventButtonReleased"}));
+  }
+
+  switch (row.order) {
+  case eManipulatorEndsAttached:
+    end(0);
+    holder->click();
+    EXPECT_EQ(takeClicks(), std::vector<std::string>());
+    break;
+  case eHolderEndsFirst:
+    holder->end();
+    EXPECT_TRUE(holder->ended());
+    holder->click();
+    EXPECT_EQ(takeClicks(), std::vector<std::string>());
+    end(0);
+    break;
+  case eOneOfThreeEnds:
+    end(1);
+    holder->click();
+    EXPECT_EQ(takeClicks(), (std::vector<std::string>{"first:EventButtonPressed", "third:EventButtonPressed",
+                                                      "first:EventButtonReleased", "third:EventButtonReleased"}));
+    break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, OvManipulatorLifetimeTest, ::testing::ValuesIn(cLifetimeRows),
+                         [](const ::testing::TestParamInfo<OvLifetimeRow>& info) { return info.param.name; });
+
+} // namespace

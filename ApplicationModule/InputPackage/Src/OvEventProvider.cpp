@@ -37,8 +37,12 @@ void OvEventProvider::setEventHandler(OvFoundation::OvEventHandler* handler)
 
 void OvEventProvider::sendInputEvent(const OvFoundation::OvInputEvent& event)
 {
-  if (mEventHandler != nullptr)
-    mEventHandler->handleEvent(event);
+  // A manipulator the handler feeds may take the handler off this provider, replace it or end
+  // the provider: a reference of the call's own keeps the handler alive until its round over
+  // the manipulators is done.
+  OvFoundation::OvRCPointer<OvFoundation::OvEventHandler> handler = mEventHandler;
+  if (handler != nullptr)
+    handler->handleEvent(event);
 }
 
 } // namespace OvApplication

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -249,5 +250,90 @@ TEST_P(OvManipulatorLifetimeTest, AnEndedManipulatorOrHolderIsNeverCalledAgain)
 
 INSTANTIATE_TEST_SUITE_P(Orders, OvManipulatorLifetimeTest, ::testing::ValuesIn(cLifetimeRows),
                          [](const ::testing::TestParamInfo<OvLifetimeRow>& info) { return info.param.name; });
+
+// A manipulator that, the first time it gets an event, runs what it was given, then refuses
+// the event.
+class OvOnceManipulator : public OvRecordingManipulator
+{
+public:
+  OvOnceManipulator(std::vector<std::string>& journal, std::function<void()> action)
+    : OvRecordingManipulator(journal, "once", false)
+    , mAction(std::move(action))
+  {
+  }
+  bool handleEvents() override
+  {
+    std::function<void()> action;
+    action.swap(mAction);
+    if (action)
+      action();
+    return OvRecordingManipulator::handleEvents();
+  }
+
+private:
+  std::function<void()> mAction;
+};
+
+// A manipulator that notes, for each event, whether the handler it is listed in still exists.
+class OvHandlerWatchingManipulator : public OvRecordingManipulator
+{
+public:
+  OvHandlerWatchingManipulator(std::vector<std::string>& journal, OvManipulatorEventHandler* handler)
+    : OvRecordingManipulator(journal, "next", true)
+    , mHandler(handler)
+  {
+  }
+  bool handleEvents() override
+  {
+    mHandlerSeen.push_back(mHandler.get() != nullptr);
+    return OvRecordingManipulator::handleEvents();
+  }
+
+  OvFoundation::OvGuardedObject mHandler;
+  std::vector<bool> mHandlerSeen;
+};
+
+struct OvLetGoRow
+{
+  const char* name;
+  // What the first manipulator does to the provider that holds the handler's only reference.
+  void (*letGo)(std::unique_ptr<OvLifetimeSendingProvider>& provider);
+};
+
+const OvLetGoRow cLetGoRows[] = {
+    {"the handler is taken off",
+     [](std::unique_ptr<OvLifetimeSendingProvider>& provider) { provider->setEventHandler(nullptr); }},
+    {"another handler replaces it",
+     [](std::unique_ptr<OvLifetimeSendingProvider>& provider) {
+       provider->setEventHandler(new OvManipulatorEventHandler);
+     }},
+    {"the provider ends", [](std::unique_ptr<OvLifetimeSendingProvider>& provider) { provider.reset(); }},
+};
+
+// A manipulator may make the provider let go of the handler that is offering it the event (a
+// tool closing on a click): the handler still ends its round over the manipulators, then ends.
+TEST(OvManipulatorHandlerLifetimeTest, AHandlerLetGoDuringItsRoundEndsAfterIt)
+{
+  for (const OvLetGoRow& row : cLetGoRows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> journal;
+    std::unique_ptr<OvLifetimeSendingProvider> provider = std::make_unique<OvLifetimeSendingProvider>();
+    OvManipulatorEventHandler* handler = new OvManipulatorEventHandler;
+    provider->setEventHandler(handler);
+    const OvFoundation::OvGuardedObject handlerGuard(handler);
+    OvOnceManipulator* once = new OvOnceManipulator(journal, [&] { row.letGo(provider); });
+    OvHandlerWatchingManipulator* next = new OvHandlerWatchingManipulator(journal, handler);
+    handler->setManipulator(once);
+    handler->setMultipleManipulators(next);
+
+    OvLifetimeSendingProvider* sender = provider.get();
+    sender->send(makeInputEvent(OvInputEvent::eEventMove));
+    EXPECT_EQ(journal, (std::vector<std::string>{"once:EventMove", "next:EventMove"}));
+    EXPECT_EQ(next->mHandlerSeen, std::vector<bool>{true});
+    EXPECT_EQ(handlerGuard.get(), nullptr);
+    once->destroy();
+    next->destroy();
+  }
+}
 
 } // namespace

@@ -157,8 +157,8 @@ const OvLifetimeRow cLifetimeRows[] = {
     {"HandlerListOneOfThreeEnds", &handlerList, eOneOfThreeEnds},
 };
 
-class OvManipulatorLifetimeTest : public OvApplication::Testing::OvApplicationTest,
-                                  public ::testing::WithParamInterface<OvLifetimeRow>
+// A shown widget that takes touch sequences, and the manipulators a case made.
+class OvLifetimeWidgetTest : public OvApplication::Testing::OvApplicationTest
 {
 protected:
   void SetUp() override
@@ -166,6 +166,7 @@ protected:
     OvApplication::Testing::OvApplicationTest::SetUp();
     mWidget = std::make_unique<QWidget>();
     mWidget->resize(200, 100);
+    mWidget->setAttribute(Qt::WA_AcceptTouchEvents);
     mWidget->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(mWidget.get()));
   }
@@ -203,6 +204,10 @@ protected:
   std::unique_ptr<QWidget> mWidget;
   std::vector<std::string> mJournal;
   std::vector<OvManipulator*> mAttached;
+};
+
+class OvManipulatorLifetimeTest : public OvLifetimeWidgetTest, public ::testing::WithParamInterface<OvLifetimeRow>
+{
 };
 
 // The holders never own their manipulators, and whoever made one ends it: one that ends while
@@ -251,13 +256,13 @@ TEST_P(OvManipulatorLifetimeTest, AnEndedManipulatorOrHolderIsNeverCalledAgain)
 INSTANTIATE_TEST_SUITE_P(Orders, OvManipulatorLifetimeTest, ::testing::ValuesIn(cLifetimeRows),
                          [](const ::testing::TestParamInfo<OvLifetimeRow>& info) { return info.param.name; });
 
-// A manipulator that, the first time it gets an event, runs what it was given, then refuses
-// the event.
+// A manipulator that, the first time it gets an event, runs what it was given, then answers
+// as told (it refuses by default).
 class OvOnceManipulator : public OvRecordingManipulator
 {
 public:
-  OvOnceManipulator(std::vector<std::string>& journal, std::function<void()> action)
-    : OvRecordingManipulator(journal, "once", false)
+  OvOnceManipulator(std::vector<std::string>& journal, std::function<void()> action, bool answer = false)
+    : OvRecordingManipulator(journal, "once", answer)
     , mAction(std::move(action))
   {
   }
@@ -333,6 +338,51 @@ TEST(OvManipulatorHandlerLifetimeTest, AHandlerLetGoDuringItsRoundEndsAfterIt)
     EXPECT_EQ(handlerGuard.get(), nullptr);
     once->destroy();
     next->destroy();
+  }
+}
+
+struct OvEndedProviderRow
+{
+  const char* name;
+  bool mouseProvider;
+  bool touchToMouse;
+};
+
+const OvEndedProviderRow cEndedProviderRows[] = {
+    {"manipulator provider", false, false},
+    {"manipulator provider making mouse events of touches", false, true},
+    {"mouse provider", true, false},
+};
+
+// The manipulator a Qt provider feeds may end the provider as it takes a touch (a tool
+// closing on a tap): the provider's filter, still under way, neither reads it afterwards nor
+// hands the ended provider the mouse event it made of the touch.
+TEST_F(OvLifetimeWidgetTest, AProviderEndedByItsManipulatorConvertsNothingMore)
+{
+  QTouchDevice* device = QTest::createTouchDevice();
+  for (const OvEndedProviderRow& row : cEndedProviderRows) {
+    SCOPED_TRACE(row.name);
+    std::unique_ptr<QObject> provider;
+    OvOnceManipulator* once = new OvOnceManipulator(
+        mJournal, [&] { provider.reset(); }, true);
+    mAttached.push_back(once);
+    if (row.mouseProvider) {
+      OvQMouseEventProvider* mouse = new OvQMouseEventProvider;
+      mouse->setManipulator(once);
+      provider.reset(mouse);
+    } else {
+      OvQEventManipulatorProvider* manipulatorProvider = new OvQEventManipulatorProvider;
+      manipulatorProvider->setManipulator(once);
+      manipulatorProvider->setTouchToMouseConversion(row.touchToMouse);
+      takeReports();
+      provider.reset(manipulatorProvider);
+    }
+    mWidget->installEventFilter(provider.get());
+    QTest::touchEvent(mWidget.get(), device).press(0, QPoint(5, 6), mWidget.get());
+    EXPECT_EQ(provider, nullptr);
+    QTest::touchEvent(mWidget.get(), device).release(0, QPoint(5, 6), mWidget.get());
+    EXPECT_EQ(mJournal, std::vector<std::string>{"once:EventTouchBegin"});
+    mJournal.clear();
   }
 }
 

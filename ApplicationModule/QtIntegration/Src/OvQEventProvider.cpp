@@ -10,6 +10,7 @@
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTouchEvent>
 #include <QWheelEvent>
 #include <QWidget>
@@ -437,7 +438,17 @@ bool OvQEventProvider::eventFilter(QObject* watched, QEvent* event)
 
   if (event->isAccepted())
     event->ignore();
+  // What takes the event may end this provider (a tool closing on a tap): the answer still
+  // goes to Qt, but nothing of the provider is read or fed again.
+  const QPointer<OvQEventProvider> alive(this);
   setInputEvent(converted);
+  if (alive.isNull()) {
+    delete synthesised;
+    if (converted.getInternalEventReturn() != OvEvent::eReturnTrue)
+      return false;
+    event->accept();
+    return true;
+  }
 
   if (converted.getInternalEventReturn() == OvEvent::eReturnTrue && event->type() == QEvent::TouchBegin &&
       !mTouchMode && mAcceptTouchEvents) {
@@ -454,7 +465,8 @@ bool OvQEventProvider::eventFilter(QObject* watched, QEvent* event)
     event->accept();
     return true;
   case OvEvent::eReturnNotSet:
-    return QObject::eventFilter(watched, event);
+    // The mouse event made of a touch may have ended the provider as well.
+    return !alive.isNull() && QObject::eventFilter(watched, event);
   default:
     return false;
   }

@@ -5,6 +5,8 @@
 #include "ObjectPackage/OvGuardedObject.h"
 #include "ObjectPackage/OvHasSlots.h"
 
+#include <QPointer>
+
 #include <cstdint>
 #include <vector>
 
@@ -48,10 +50,13 @@ private:
 
   void setInputEvent(OvFoundation::OvInputEvent& event) override;
 
+  // A view that takes an event may end the provider: each route stops as soon as alive reads
+  // null, touching nothing of the provider again.
+  typedef QPointer<OvQEventCanvasProvider> OvAlive;
   bool routeKey(OvFoundation::OvInputEvent& event);
-  bool routePress(OvFoundation::OvInputEvent& event, int x, int y);
-  bool routeRelease(OvFoundation::OvInputEvent& event, int x, int y);
-  bool routeMove(OvFoundation::OvInputEvent& event, int x, int y);
+  bool routePress(OvFoundation::OvInputEvent& event, int x, int y, const OvAlive& alive);
+  bool routeRelease(OvFoundation::OvInputEvent& event, int x, int y, const OvAlive& alive);
+  bool routeMove(OvFoundation::OvInputEvent& event, int x, int y, const OvAlive& alive);
   bool belongsToCanvas(const OvFoundation::OvGuardedObject& view) const;
   void connectCanvas(OvGraphics::OvCanvas* canvas, bool connect);
 

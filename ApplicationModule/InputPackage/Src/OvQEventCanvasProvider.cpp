@@ -95,12 +95,14 @@ bool OvQEventCanvasProvider::belongsToCanvas(const OvFoundation::OvGuardedObject
 }
 
 // The views under a canvas point, top-most first, in the provider's reused list; a view's
-// handler that routes another event meanwhile gets a list of its own.
+// handler that routes another event meanwhile gets a list of its own. The shared list is
+// given back only while the provider lives.
 class OvQEventCanvasProvider::OvPickedViews
 {
 public:
-  OvPickedViews(OvQEventCanvasProvider& provider, int x, int y)
+  OvPickedViews(OvQEventCanvasProvider& provider, int x, int y, const OvAlive& alive)
     : mProvider(provider)
+    , mAlive(alive)
     , mOwnsShared(!provider.mPickedInUse)
   {
     std::vector<OvGraphics::OvGraphicsViewMultiPass*>& list = mOwnsShared ? provider.mPicked : mLocal;
@@ -111,7 +113,7 @@ public:
   }
   ~OvPickedViews()
   {
-    if (mOwnsShared)
+    if (mOwnsShared && !mAlive.isNull())
       mProvider.mPickedInUse = false;
   }
   const std::vector<OvGraphics::OvGraphicsViewMultiPass*>& get() const
@@ -121,6 +123,7 @@ public:
 
 private:
   OvQEventCanvasProvider& mProvider;
+  const OvAlive& mAlive;
   bool mOwnsShared;
   std::vector<OvGraphics::OvGraphicsViewMultiPass*> mLocal;
 };
@@ -134,21 +137,24 @@ bool OvQEventCanvasProvider::routeKey(OvEvent& event)
   return false;
 }
 
-bool OvQEventCanvasProvider::routePress(OvEvent& event, int x, int y)
+bool OvQEventCanvasProvider::routePress(OvEvent& event, int x, int y, const OvAlive& alive)
 {
   if (event.isFromMouseEmulation()) {
     if (belongsToCanvas(mCapturedView))
       return getCapturedView()->handleEvent(event);
     return false;
   }
-  OvPickedViews picks(*this, x, y);
+  OvPickedViews picks(*this, x, y, alive);
   const std::vector<OvGraphics::OvGraphicsViewMultiPass*>& picked = picks.get();
   OvGraphics::OvGraphicsViewMultiPass* offered = nullptr;
   for (OvGraphics::OvGraphicsViewMultiPass* view : picked) {
     if (!view->isEnabled())
       continue;
     offered = view;
-    if (view->handleEvent(event)) {
+    const bool used = view->handleEvent(event);
+    if (alive.isNull())
+      return used;
+    if (used) {
       if (!belongsToCanvas(mCapturedView))
         mCapturedView.reset(view);
       mFocusedView.reset(view);
@@ -162,27 +168,31 @@ bool OvQEventCanvasProvider::routePress(OvEvent& event, int x, int y)
   return false;
 }
 
-bool OvQEventCanvasProvider::routeRelease(OvEvent& event, int x, int y)
+bool OvQEventCanvasProvider::routeRelease(OvEvent& event, int x, int y, const OvAlive& alive)
 {
   bool handled = false;
   if (belongsToCanvas(mCapturedView)) {
     event.mFromStrongFocus = true;
     handled = getCapturedView()->handleEvent(event);
   } else if (!event.isFromMouseEmulation()) {
-    OvPickedViews picks(*this, x, y);
+    OvPickedViews picks(*this, x, y, alive);
     const std::vector<OvGraphics::OvGraphicsViewMultiPass*>& picked = picks.get();
-    for (OvGraphics::OvGraphicsViewMultiPass* view : picked)
-      if (view->isEnabled() && view->handleEvent(event)) {
-        handled = true;
+    for (OvGraphics::OvGraphicsViewMultiPass* view : picked) {
+      if (!view->isEnabled())
+        continue;
+      handled = view->handleEvent(event);
+      if (handled || alive.isNull())
         break;
-      }
+    }
   }
+  if (alive.isNull())
+    return handled;
   if (event.getType() == OvEvent::eEventButtonReleased && !hasMouseButtons(event))
     mCapturedView.reset(nullptr);
   return handled;
 }
 
-bool OvQEventCanvasProvider::routeMove(OvEvent& event, int x, int y)
+bool OvQEventCanvasProvider::routeMove(OvEvent& event, int x, int y, const OvAlive& alive)
 {
   if (event.getType() == OvEvent::eEventMove && getCapturedView() != nullptr && !event.isFromMouseEmulation() &&
       !hasMouseButtons(event))
@@ -193,15 +203,20 @@ bool OvQEventCanvasProvider::routeMove(OvEvent& event, int x, int y)
     event.mFromStrongFocus = true;
     target = getCapturedView();
     handled = target->handleEvent(event);
+    if (alive.isNull())
+      return handled;
   } else if (!event.isFromMouseEmulation()) {
-    OvPickedViews picks(*this, x, y);
+    OvPickedViews picks(*this, x, y, alive);
     const std::vector<OvGraphics::OvGraphicsViewMultiPass*>& picked = picks.get();
-    for (OvGraphics::OvGraphicsViewMultiPass* view : picked)
-      if (view->handleEvent(event)) {
+    for (OvGraphics::OvGraphicsViewMultiPass* view : picked) {
+      handled = view->handleEvent(event);
+      if (alive.isNull())
+        return handled;
+      if (handled) {
         target = view;
-        handled = true;
         break;
       }
+    }
     OvGraphics::OvGraphicsViewMultiPass* hovered = getHoveredView();
     if (target != hovered) {
       const int ratio = static_cast<int>(getPixelRatio());
@@ -214,11 +229,15 @@ bool OvQEventCanvasProvider::routeMove(OvEvent& event, int x, int y)
       if (target != nullptr) {
         crossing.mType = OvEvent::eEventEnter;
         target->handleEvent(crossing);
+        if (alive.isNull())
+          return handled;
       }
       if (OvGraphics::OvGraphicsViewMultiPass* leaving = viewOf(left)) {
         crossing.mType = OvEvent::eEventLeave;
         crossing.setInternalEventReturn(OvEvent::eReturnNotSet);
         leaving->handleEvent(crossing);
+        if (alive.isNull())
+          return handled;
       }
       mHoveredView.reset(target);
     }
@@ -236,6 +255,7 @@ void OvQEventCanvasProvider::setInputEvent(OvEvent& event)
   int x = event.getX();
   int y = event.getY();
   canvas->stereoTransformPoint(event.getX(), event.getY(), &x, &y);
+  const OvAlive alive(this);
   bool handled = false;
   switch (event.getType()) {
   case OvEvent::eEventKeyPressed:
@@ -247,24 +267,26 @@ void OvQEventCanvasProvider::setInputEvent(OvEvent& event)
   case OvEvent::eEventButtonPressed:
   case OvEvent::eEventDoubleClicked:
   case OvEvent::eEventTouchBegin:
-    handled = routePress(event, x, y);
+    handled = routePress(event, x, y, alive);
     break;
   case OvEvent::eEventButtonReleased:
   case OvEvent::eEventTouchEnd:
-    handled = routeRelease(event, x, y);
+    handled = routeRelease(event, x, y, alive);
     break;
   case OvEvent::eEventWheel:
   case OvEvent::eEventMove:
   case OvEvent::eEventTouchUpdate:
-    handled = routeMove(event, x, y);
+    handled = routeMove(event, x, y, alive);
     break;
   default:
     handled = canvas->setInputEvent(event);
     break;
   }
-  if (handled)
+  if (handled || alive.isNull())
     return;
   const bool used = canvas->handleEvent(event);
+  if (alive.isNull())
+    return;
   const OvEvent::OvEventType type = event.getType();
   if (used && (type == OvEvent::eEventButtonPressed || type == OvEvent::eEventDoubleClicked ||
                type == OvEvent::eEventTouchBegin))

@@ -4,14 +4,20 @@
 #include "InputPackage/OvEventProvider.h"
 #include "InputPackage/OvManipulator.h"
 #include "InputPackage/OvManipulatorEventHandler.h"
+#include "InputPackage/OvQEventCanvasProvider.h"
 #include "InputPackage/OvQEventManipulatorProvider.h"
 #include "InputPackage/OvQMouseEventProvider.h"
 #include "InputPackage/Tests/OvInputTestSupport.h"
 #include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
 
+#include "GraphicsPackage/OvCanvas.h"
 #include "ObjectPackage/OvGuardedObject.h"
 #include "ObjectPackage/OvInputEvent.h"
+#include "ViewPackage/OvGraphicsPass.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -382,6 +388,66 @@ TEST_F(OvLifetimeWidgetTest, AProviderEndedByItsManipulatorConvertsNothingMore)
     EXPECT_EQ(provider, nullptr);
     QTest::touchEvent(mWidget.get(), device).release(0, QPoint(5, 6), mWidget.get());
     EXPECT_EQ(mJournal, std::vector<std::string>{"once:EventTouchBegin"});
+    mJournal.clear();
+  }
+}
+
+struct OvEndedCanvasProviderRow
+{
+  const char* name;
+  // The answer of the manipulator that ends the provider.
+  bool answer;
+  void (*act)(QWidget* widget);
+};
+
+void clickAt(QWidget* widget, const QPoint& at)
+{
+  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void moveTo(QWidget* widget, const QPoint& at)
+{
+  // Qt hands a move without buttons only to a widget that tracks the mouse.
+  widget->setMouseTracking(true);
+  QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &move);
+  widget->setMouseTracking(false);
+}
+
+const OvEndedCanvasProviderRow cEndedCanvasProviderRows[] = {
+    {"a press the view uses", true, [](QWidget* widget) { clickAt(widget, QPoint(20, 50)); }},
+    {"a press the view refuses", false, [](QWidget* widget) { clickAt(widget, QPoint(20, 50)); }},
+    {"a move into the view", true, [](QWidget* widget) { moveTo(widget, QPoint(20, 50)); }},
+    {"a move the view refuses", false, [](QWidget* widget) { moveTo(widget, QPoint(20, 50)); }},
+};
+
+// The same for the provider routing to the views of a canvas: once a view's manipulator has
+// ended it, no crossing follows and nothing of the provider is written.
+TEST_F(OvLifetimeWidgetTest, ACanvasProviderEndedByAViewsManipulatorRoutesNothingMore)
+{
+  for (const OvEndedCanvasProviderRow& row : cEndedCanvasProviderRows) {
+    SCOPED_TRACE(row.name);
+    std::unique_ptr<OvQEventCanvasProvider> provider = std::make_unique<OvQEventCanvasProvider>();
+    OvOnceManipulator* once = new OvOnceManipulator(
+        mJournal, [&] { provider.reset(); }, row.answer);
+    mAttached.push_back(once);
+    std::unique_ptr<OvGraphics::OvCanvas> canvas = std::make_unique<OvGraphics::OvCanvas>(200, 100);
+    OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
+    OvGraphics::OvGraphicsPass* pass = OvGraphics::OvGraphicsPass::create();
+    OvManipulatorEventHandler* handler = new OvManipulatorEventHandler;
+    handler->setManipulator(once);
+    pass->setEventHandler(handler);
+    view->setMainPass(pass, true);
+    canvas->insertGraphicsViewMultiPass(view, -1);
+    canvas->attachCanvasToViews(true);
+    provider->setCanvas(canvas.get());
+    mWidget->installEventFilter(provider.get());
+
+    row.act(mWidget.get());
+    EXPECT_EQ(provider, nullptr);
+    ASSERT_FALSE(mJournal.empty());
+    EXPECT_EQ(mJournal.size(), 1u) << mJournal.back();
     mJournal.clear();
   }
 }

@@ -112,7 +112,7 @@ void OvQMouseEventProvider::touch(QTouchEvent* touch)
   touch->accept();
 }
 
-bool OvQMouseEventProvider::eventFilter(QObject* watched, QEvent* event)
+bool OvQMouseEventProvider::eventFilter(QObject*, QEvent* event)
 {
   switch (event->type()) {
   case QEvent::MouseButtonPress:
@@ -144,7 +144,9 @@ bool OvQMouseEventProvider::eventFilter(QObject* watched, QEvent* event)
   default:
     break;
   }
-  return QObject::eventFilter(watched, event);
+  // The event is always left to Qt. The manipulator may have ended this provider as it took
+  // the event, so nothing of it, the base filter included, is called past this point.
+  return false;
 }
 
 void OvQMouseEventProvider::setInputEvent(const OvEvent& event)

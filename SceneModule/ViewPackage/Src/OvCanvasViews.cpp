@@ -245,7 +245,10 @@ void OvCanvas::pickViews(int x, int y, std::vector<OvGraphicsViewMultiPass*>& ou
 
 bool OvCanvas::handleEvent(const OvFoundation::OvInputEvent& event)
 {
-  return mEventHandler != nullptr && mEventHandler->handleEvent(event);
+  // A view the dispatcher feeds may hand the canvas to another one: the call's own reference
+  // keeps this one alive until it has dispatched the event.
+  OvFoundation::OvRCPointer<OvCanvasEventHandler> handler = mEventHandler;
+  return handler != nullptr && handler->handleEvent(event);
 }
 
 void OvCanvas::setEventHandler(OvCanvasEventHandler* handler)

@@ -690,6 +690,65 @@ TEST_F(OvCanvasInputTest, APressGrabsUntilNoButtonIsDown)
   EXPECT_FALSE(send(OvInputEvent::eEventKeyPressed, 150, 50));
 }
 
+// A canvas dispatcher that tells whether it ended while it was still dispatching an event.
+bool gDispatching = false;
+bool gEndedWhileDispatching = false;
+class OvWatchedCanvasHandler : public OvCanvasEventHandler
+{
+public:
+  bool handleEvent(const OvFoundation::OvInputEvent& event) override
+  {
+    gDispatching = true;
+    const bool used = OvCanvasEventHandler::handleEvent(event);
+    gDispatching = false;
+    return used;
+  }
+
+protected:
+  ~OvWatchedCanvasHandler() override { gEndedWhileDispatching = gDispatching; }
+};
+
+// A pass whose press hands the canvas to another dispatcher, as a tool switching modes does.
+class OvDispatcherSwitchingHandler : public OvPassEventHandler
+{
+public:
+  explicit OvDispatcherSwitchingHandler(OvCanvas& canvas)
+    : mCanvas(canvas)
+  {
+  }
+  bool handleEvent(const OvFoundation::OvInputEvent& event, OvGraphicsViewMultiPass*, OvBaseGraphicsPass*) override
+  {
+    if (event.getType() == OvInputEvent::eEventButtonPressed) {
+      auto* next = new OvCanvasEventHandler;
+      next->setCanvas(&mCanvas);
+      mCanvas.setEventHandler(next);
+    }
+    return true;
+  }
+
+private:
+  OvCanvas& mCanvas;
+};
+
+// The dispatcher a view's pass replaces during a press ends once it has dispatched the
+// press, not in the middle of it (it still records the grab and the focus after the view's
+// answer), and the next event goes to the new one.
+TEST_F(OvCanvasInputTest, ADispatcherReplacedDuringItsEventEndsAfterIt)
+{
+  auto* watched = new OvWatchedCanvasHandler;
+  watched->setCanvas(mCanvas.get());
+  mCanvas->setEventHandler(watched);
+  mLeft->editMainPass()->setEventHandler(new OvDispatcherSwitchingHandler(*mCanvas));
+  gEndedWhileDispatching = false;
+  EXPECT_TRUE(send(OvInputEvent::eEventButtonPressed, 20, 50, OvInputEvent::eLeftButton));
+  EXPECT_FALSE(gEndedWhileDispatching);
+  ASSERT_NE(mCanvas->editEventHandler(), nullptr);
+  EXPECT_NE(mCanvas->editEventHandler(), static_cast<OvCanvasEventHandler*>(watched));
+  mJournal.clear();
+  EXPECT_TRUE(send(OvInputEvent::eEventMove, 150, 50));
+  EXPECT_EQ(mJournal, (std::vector<std::string>{"B:Move", "B:Enter"}));
+}
+
 TEST(OvCanvasEventHandlerTest, WithoutACanvasItActsAsThePlainHandler)
 {
   OvCanvasEventHandler* handler = new OvCanvasEventHandler;

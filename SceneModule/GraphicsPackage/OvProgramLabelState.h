@@ -161,6 +161,10 @@ private:
   bool mProgramTypeStates[eNbProgramTypes];
   int mLabel;
   std::map<OvKey, OvMetaProgram*> mMetaPrograms;
+  // The variant handed out last and its key: the draws of a run ask for the same one. Held
+  // only while mMetaPrograms holds it; emptied with mMetaPrograms.
+  OvKey mLastKey;
+  OvMetaProgram* mLastMetaProgram = nullptr;
   std::vector<OvAutoParameter*> mDefineParameters;
   int mDefineVersion;
   std::map<std::string, std::string> mParameterMetaData;

@@ -420,21 +420,26 @@ void OvProgramLabelState::removeAllDefineParameter(bool destroy)
 OvMetaProgram* OvProgramLabelState::getMetaProgram(const OvAutoParameterSet* set)
 {
   const OvKey& key = set->getAutoDefineKey();
+  if (mLastMetaProgram != nullptr && key == mLastKey)
+    return mLastMetaProgram;
   auto found = mMetaPrograms.find(key);
-  if (found != mMetaPrograms.end())
-    return found->second;
-  std::string defines;
-  set->computeAutoDefineString(defines);
-  OvMetaProgram* metaProgram = OvMetaProgram::create(this);
-  metaProgram->setAutoDefineString(defines);
-  mMetaPrograms.emplace(key, metaProgram);
-  return metaProgram;
+  if (found == mMetaPrograms.end()) {
+    std::string defines;
+    set->computeAutoDefineString(defines);
+    OvMetaProgram* metaProgram = OvMetaProgram::create(this);
+    metaProgram->setAutoDefineString(defines);
+    found = mMetaPrograms.emplace(key, metaProgram).first;
+  }
+  mLastKey = key;
+  mLastMetaProgram = found->second;
+  return mLastMetaProgram;
 }
 
 void OvProgramLabelState::removeAllMetaProgram(bool destroy)
 {
   std::map<OvKey, OvMetaProgram*> metaPrograms;
   metaPrograms.swap(mMetaPrograms);
+  mLastMetaProgram = nullptr;
   if (destroy)
     for (auto& entry : metaPrograms)
       entry.second->destroy();

@@ -11,7 +11,9 @@ include(GenerateExportHeader)
 #   The conventions of a shared library of the project: <prefix>_API marks its public interface
 #   (the library is built with hidden visibility), declared in a generated header that clients
 #   include as <path>; with EXTERN_TEMPLATE also <prefix>_EXTERN_TEMPLATE, which the extern
-#   declarations of the template instances compiled into the library carry. The library gets
+#   declarations of the template instances compiled into the library carry, and
+#   <prefix>_INTERNAL_EXTERN_TEMPLATE(<instance>), the declaration of an instance of a template
+#   defined whole in its header that the library compiles for itself alone. The library gets
 #   the project's version and its major number as ABI version, and, with NAMESPACE, the alias
 #   <ns>::<target> that the tree and the installed package use alike. Libraries whose headers
 #   include each other's without linking each other share one EXPORT_ROOT (a folder below the
@@ -26,7 +28,15 @@ function(ov_shared_library target)
   if(ARG_EXTERN_TEMPLATE)
     set(extra "\n// Explicit template instances compiled into the library use this on their extern\n"
               "// declaration in headers, so that users link against the exported instance.\n"
-              "#define ${ARG_EXPORT_MACRO}_EXTERN_TEMPLATE extern template class ${ARG_EXPORT_MACRO}_API\n")
+              "#define ${ARG_EXPORT_MACRO}_EXTERN_TEMPLATE extern template class ${ARG_EXPORT_MACRO}_API\n"
+              "\n// An instance of a template defined whole in its header, which the library compiles\n"
+              "// once for its own code and does not export: users instantiate what they use from the\n"
+              "// header, and the library's tables of dynamic symbols stay short.\n"
+              "#ifdef ${target}_EXPORTS\n"
+              "#define ${ARG_EXPORT_MACRO}_INTERNAL_EXTERN_TEMPLATE(...) extern template class __VA_ARGS__\n"
+              "#else\n"
+              "#define ${ARG_EXPORT_MACRO}_INTERNAL_EXTERN_TEMPLATE(...) static_assert(true, \"\")\n"
+              "#endif\n")
     string(CONCAT extra ${extra})
   endif()
   generate_export_header(${target} BASE_NAME ${ARG_EXPORT_MACRO} EXPORT_MACRO_NAME ${ARG_EXPORT_MACRO}_API

@@ -244,25 +244,25 @@ private:
 // "VaryingVelocity", "Cubic". No evaluator reads it.
 OV_FOUNDATION_API extern const char* const gSplineTypeNames[5];
 
-OV_FOUNDATION_EXTERN_TEMPLATE OvBaseEvaluator<bool, float, OvBaseKeyFrame<bool, float>>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvBaseEvaluator<int, float, OvBaseKeyFrame<int, float>>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvBaseEvaluator<float, float, OvBaseKeyFrame<float, float>>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvBaseEvaluator<float, float, OvCubicKey<float, float>>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvBaseEvaluator<float, float, OvKochanekKey<float, float>>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvBaseEvaluator<double, float, OvBaseKeyFrame<double, float>>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvBaseEvaluator<double, float, OvCubicKey<double, float>>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvBaseEvaluator<double, float, OvKochanekKey<double, float>>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvBaseEvaluator<OvVec2<float>, float, OvBaseKeyFrame<OvVec2<float>, float>>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvBaseEvaluator<OvVec2<float>, float, OvCubicKey<OvVec2<float>, float>>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvBaseEvaluator<OvVec2<float>, float, OvKochanekKey<OvVec2<float>, float>>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvBaseEvaluator<OvVec3<float>, float, OvBaseKeyFrame<OvVec3<float>, float>>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvBaseEvaluator<OvVec3<float>, float, OvCubicKey<OvVec3<float>, float>>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvBaseEvaluator<OvVec3<float>, float, OvKochanekKey<OvVec3<float>, float>>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvBaseEvaluator<OvVec3<double>, float, OvBaseKeyFrame<OvVec3<double>, float>>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvBaseEvaluator<OvVec3<double>, float, OvKochanekKey<OvVec3<double>, float>>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvBaseEvaluator<OvQuat<float>, float, OvBaseKeyFrame<OvQuat<float>, float>>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvBaseEvaluator<OvQuat<double>, float, OvBaseKeyFrame<OvQuat<double>, float>>;
-OV_FOUNDATION_EXTERN_TEMPLATE
-OvBaseEvaluator<std::vector<OvVec3<float>>, float, OvMultiLinearKey<OvVec3<float>, float>>;
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvBaseEvaluator<bool, float, OvBaseKeyFrame<bool, float>>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvBaseEvaluator<int, float, OvBaseKeyFrame<int, float>>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvBaseEvaluator<float, float, OvBaseKeyFrame<float, float>>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvBaseEvaluator<float, float, OvCubicKey<float, float>>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvBaseEvaluator<float, float, OvKochanekKey<float, float>>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvBaseEvaluator<double, float, OvBaseKeyFrame<double, float>>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvBaseEvaluator<double, float, OvCubicKey<double, float>>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvBaseEvaluator<double, float, OvKochanekKey<double, float>>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvBaseEvaluator<OvVec2<float>, float, OvBaseKeyFrame<OvVec2<float>, float>>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvBaseEvaluator<OvVec2<float>, float, OvCubicKey<OvVec2<float>, float>>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvBaseEvaluator<OvVec2<float>, float, OvKochanekKey<OvVec2<float>, float>>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvBaseEvaluator<OvVec3<float>, float, OvBaseKeyFrame<OvVec3<float>, float>>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvBaseEvaluator<OvVec3<float>, float, OvCubicKey<OvVec3<float>, float>>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvBaseEvaluator<OvVec3<float>, float, OvKochanekKey<OvVec3<float>, float>>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvBaseEvaluator<OvVec3<double>, float, OvBaseKeyFrame<OvVec3<double>, float>>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvBaseEvaluator<OvVec3<double>, float, OvKochanekKey<OvVec3<double>, float>>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvBaseEvaluator<OvQuat<float>, float, OvBaseKeyFrame<OvQuat<float>, float>>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvBaseEvaluator<OvQuat<double>, float, OvBaseKeyFrame<OvQuat<double>, float>>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(
+    OvBaseEvaluator<std::vector<OvVec3<float>>, float, OvMultiLinearKey<OvVec3<float>, float>>);
 
 } // namespace OvFoundation

@@ -95,7 +95,7 @@ private:
 template <class T, class TimeT> constexpr T OvCircularEvaluator<T, TimeT>::cTwoPi;
 template <class T, class TimeT> constexpr T OvCircularEvaluator<T, TimeT>::cMinusPi;
 
-OV_FOUNDATION_EXTERN_TEMPLATE OvCircularEvaluator<float, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvCircularEvaluator<double, float>;
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvCircularEvaluator<float, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvCircularEvaluator<double, float>);
 
 } // namespace OvFoundation

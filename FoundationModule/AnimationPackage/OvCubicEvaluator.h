@@ -66,9 +66,9 @@ public:
   }
 };
 
-OV_FOUNDATION_EXTERN_TEMPLATE OvCubicEvaluator<float, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvCubicEvaluator<double, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvCubicEvaluator<OvVec2<float>, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvCubicEvaluator<OvVec3<float>, float>;
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvCubicEvaluator<float, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvCubicEvaluator<double, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvCubicEvaluator<OvVec2<float>, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvCubicEvaluator<OvVec3<float>, float>);
 
 } // namespace OvFoundation

@@ -35,15 +35,15 @@ public:
   virtual bool getIndex(const TimeT& time, unsigned int& index) = 0;
 };
 
-OV_FOUNDATION_EXTERN_TEMPLATE OvEvaluator<bool, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvEvaluator<int, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvEvaluator<float, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvEvaluator<double, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvEvaluator<OvVec2<float>, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvEvaluator<OvVec3<float>, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvEvaluator<OvVec3<double>, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvEvaluator<OvQuat<float>, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvEvaluator<OvQuat<double>, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvEvaluator<std::vector<OvVec3<float>>, float>;
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvEvaluator<bool, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvEvaluator<int, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvEvaluator<float, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvEvaluator<double, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvEvaluator<OvVec2<float>, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvEvaluator<OvVec3<float>, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvEvaluator<OvVec3<double>, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvEvaluator<OvQuat<float>, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvEvaluator<OvQuat<double>, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvEvaluator<std::vector<OvVec3<float>>, float>);
 
 } // namespace OvFoundation

@@ -169,10 +169,10 @@ private:
 
 template <class T, class TimeT> constexpr uint32_t OvKochanekEvaluator<T, TimeT>::cNoInterval;
 
-OV_FOUNDATION_EXTERN_TEMPLATE OvKochanekEvaluator<float, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvKochanekEvaluator<double, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvKochanekEvaluator<OvVec2<float>, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvKochanekEvaluator<OvVec3<float>, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvKochanekEvaluator<OvVec3<double>, float>;
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvKochanekEvaluator<float, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvKochanekEvaluator<double, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvKochanekEvaluator<OvVec2<float>, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvKochanekEvaluator<OvVec3<float>, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvKochanekEvaluator<OvVec3<double>, float>);
 
 } // namespace OvFoundation

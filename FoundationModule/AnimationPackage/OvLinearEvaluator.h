@@ -52,10 +52,10 @@ public:
   }
 };
 
-OV_FOUNDATION_EXTERN_TEMPLATE OvLinearEvaluator<float, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvLinearEvaluator<double, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvLinearEvaluator<OvVec2<float>, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvLinearEvaluator<OvVec3<float>, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvLinearEvaluator<OvVec3<double>, float>;
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvLinearEvaluator<float, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvLinearEvaluator<double, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvLinearEvaluator<OvVec2<float>, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvLinearEvaluator<OvVec3<float>, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvLinearEvaluator<OvVec3<double>, float>);
 
 } // namespace OvFoundation

@@ -59,6 +59,6 @@ public:
   }
 };
 
-OV_FOUNDATION_EXTERN_TEMPLATE OvMultiLinearEvaluator<OvVec3<float>, float>;
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvMultiLinearEvaluator<OvVec3<float>, float>);
 
 } // namespace OvFoundation

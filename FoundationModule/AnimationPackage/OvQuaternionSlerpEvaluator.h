@@ -49,7 +49,7 @@ public:
   }
 };
 
-OV_FOUNDATION_EXTERN_TEMPLATE OvQuaternionSlerpEvaluator<float, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvQuaternionSlerpEvaluator<double, float>;
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvQuaternionSlerpEvaluator<float, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvQuaternionSlerpEvaluator<double, float>);
 
 } // namespace OvFoundation

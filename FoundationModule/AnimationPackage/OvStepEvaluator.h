@@ -45,13 +45,13 @@ public:
   }
 };
 
-OV_FOUNDATION_EXTERN_TEMPLATE OvStepEvaluator<bool, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvStepEvaluator<int, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvStepEvaluator<float, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvStepEvaluator<double, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvStepEvaluator<OvVec2<float>, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvStepEvaluator<OvVec3<float>, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvStepEvaluator<OvQuat<float>, float>;
-OV_FOUNDATION_EXTERN_TEMPLATE OvStepEvaluator<OvQuat<double>, float>;
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvStepEvaluator<bool, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvStepEvaluator<int, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvStepEvaluator<float, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvStepEvaluator<double, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvStepEvaluator<OvVec2<float>, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvStepEvaluator<OvVec3<float>, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvStepEvaluator<OvQuat<float>, float>);
+OV_FOUNDATION_INTERNAL_EXTERN_TEMPLATE(OvStepEvaluator<OvQuat<double>, float>);
 
 } // namespace OvFoundation

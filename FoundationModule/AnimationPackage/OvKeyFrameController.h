@@ -84,12 +84,14 @@ protected:
   OvStream& write(OvStream& stream) const override;
   OvStream& read(OvStream& stream) override;
 
-  static void initializeExports();
+  OV_FOUNDATION_NO_EXPORT static void initializeExports();
 
 private:
-  static OvObject* factory();
-  static OvKeyFrameController* internalCreate(E* evaluator);
-  static OvKeyFrameController* internalCreate(OvObject* target, const std::string& attribute, E* evaluator);
+  // Reached through the type alone (its factory and reflected constructors): not exported.
+  OV_FOUNDATION_NO_EXPORT static OvObject* factory();
+  OV_FOUNDATION_NO_EXPORT static OvKeyFrameController* internalCreate(E* evaluator);
+  OV_FOUNDATION_NO_EXPORT static OvKeyFrameController* internalCreate(OvObject* target, const std::string& attribute,
+                                                                      E* evaluator);
 
   std::unique_ptr<E> mEvaluator;
 };

@@ -449,10 +449,12 @@ template <typename T> struct OvIsObjectPointer
 };
 
 // ---------------------------------------------------------------------------------------
-// Templates of OvField.
+// Templates of OvField. They are declared inline, so that each library and program keeps
+// the instances it makes for itself, out of its table of exported symbols (some 500 in the
+// scene library alone); their static values stay one copy in a process.
 
 template <typename T>
-OvField::OvField(const T& value)
+inline OvField::OvField(const T& value)
   : mHolderPtrTable(nullptr)
 {
   static_assert(!std::is_array<T>::value, "construct a field from a std::string, not from a character array");
@@ -488,7 +490,7 @@ template <typename T> std::atomic<const OvHolderPtrTable*> OvHolderPtrTableCache
 
 } // namespace FieldDetail
 
-template <typename T> const OvHolderPtrTable* OvField::getRegisteredHolderPtrTable()
+template <typename T> inline const OvHolderPtrTable* OvField::getRegisteredHolderPtrTable()
 {
   using Cache = FieldDetail::OvHolderPtrTableCache<T>;
   const unsigned generation = msRegistryGeneration.load(std::memory_order_acquire);
@@ -500,7 +502,7 @@ template <typename T> const OvHolderPtrTable* OvField::getRegisteredHolderPtrTab
   return table;
 }
 
-template <typename T> bool OvField::isOfType() const
+template <typename T> inline bool OvField::isOfType() const
 {
   // Type names are compared as strings, since each library may hold its own copy of one
   // type's information; one shared copy answers at the pointer.
@@ -509,7 +511,7 @@ template <typename T> bool OvField::isOfType() const
   return name == wanted || std::strcmp(name, wanted) == 0;
 }
 
-template <typename T> const T& OvField::getValue() const
+template <typename T> inline const T& OvField::getValue() const
 {
   if (isOfType<T>()) {
     if (mHolderPtrTable->heapStorage) {

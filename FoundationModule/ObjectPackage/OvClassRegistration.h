@@ -10,6 +10,7 @@
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/OvAssert.h"
+#include "OvFoundationExport.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -70,8 +71,9 @@ public:                                                                         
                                                                                                                        \
 private:                                                                                                               \
   friend class OvFoundation::OvClassRegistration<Class>;                                                               \
-  /* The class's own rows, run by initializeType on the type just made. */                                             \
-  static void registerRows(OvFoundation::OvClassRegistration<Class>& block);                                           \
+  /* The class's own rows, run by initializeType on the type just made. This and the flag below */                     \
+  /* are used by the class's own definition alone: no library exports them. */                                         \
+  OV_FOUNDATION_NO_EXPORT static void registerRows(OvFoundation::OvClassRegistration<Class>& block);                   \
   /* True for the first initializeClass since the start (the last finalizeClass): the class */                         \
   /* then sets up its class-level state. */                                                                            \
   static bool enterClassState()                                                                                        \
@@ -89,7 +91,7 @@ private:                                                                        
     msIsClassInitialized = false;                                                                                      \
     return true;                                                                                                       \
   }                                                                                                                    \
-  static bool msIsClassInitialized;                                                                                    \
+  OV_FOUNDATION_NO_EXPORT static bool msIsClassInitialized;                                                            \
                                                                                                                        \
 public:
 

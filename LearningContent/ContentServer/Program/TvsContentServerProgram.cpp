@@ -80,6 +80,14 @@ QString fromOptionOrEnvironment(const QCommandLineParser& parser, const QString&
   return qEnvironmentVariable(variable);
 }
 
+// The option's value when it is a whole number from 0, else -1.
+int wholeNumberFromZero(const QCommandLineParser& parser, const QString& option)
+{
+  bool valid = false;
+  const int value = parser.value(option).toInt(&valid);
+  return valid && value >= 0 ? value : -1;
+}
+
 bool hasControlCharacter(const QString& text)
 {
   for (const QChar c : text)
@@ -170,17 +178,14 @@ int main(int argc, char** argv)
     return 1;
   }
 
-  bool idleValid = false;
-  const int idleTimeout = parser.value(idleOption).toInt(&idleValid);
-  bool connectionsValid = false;
-  const int maxConnections = parser.value(connectionsOption).toInt(&connectionsValid);
-  if (!idleValid || idleTimeout < 0 || !connectionsValid || maxConnections < 0) {
+  const int idleTimeout = wholeNumberFromZero(parser, idleOption);
+  const int maxConnections = wholeNumberFromZero(parser, connectionsOption);
+  if (idleTimeout < 0 || maxConnections < 0) {
     err << "TvsContentServer: the idle time-out and the number of connections must be numbers from 0\n";
     return 1;
   }
-  bool loginWindowValid = false;
-  const int loginWindow = parser.value(loginWindowOption).toInt(&loginWindowValid);
-  if (!loginWindowValid || loginWindow < 0) {
+  const int loginWindow = wholeNumberFromZero(parser, loginWindowOption);
+  if (loginWindow < 0) {
     err << "TvsContentServer: the login window must be a number from 0\n";
     return 1;
   }

@@ -404,6 +404,12 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
     if (!confirmed) {
       store->unconfirmedCommits.insert(id);
       T* base = store->getBaseElement(id);
+      // The refusal when the identifier is another element's on the server.
+      const auto anotherElementRefusal = [&error]() {
+        return tr("%1: the server holds another element under this identifier, which is not replaced; the "
+                  "changes stay unsaved")
+            .arg(error);
+      };
       // No answer at all: the server may have stored the element all the same.
       if (post && status == 0)
         store->unansweredCreations.insert(id, flight.sent);
@@ -421,9 +427,7 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
           store->unansweredCreations.remove(id);
           store->assumedCreations.insert(id);
         } else {
-          error = tr("%1: the server holds another element under this identifier, which is not replaced; the "
-                     "changes stay unsaved")
-                      .arg(error);
+          error = anotherElementRefusal();
         }
       }
       // Refused because the server no longer holds the element (deleted there since it was
@@ -443,9 +447,7 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
         base->setCommited(false);
         store->readTags.remove(id);
         store->assumedCreations.remove(id);
-        error = tr("%1: the server holds another element under this identifier, which is not replaced; the "
-                   "changes stay unsaved")
-                    .arg(error);
+        error = anotherElementRefusal();
       }
       // Refused because another program saved the element since it was read: the author's
       // changes stay unsaved, and saving them again replaces what that program saved.

@@ -506,7 +506,13 @@ private:
   void commitReplyReceived(const QString& id, quint64 serial, bool post, const QUrl& url, const QJsonDocument& document,
                            bool success);
 
-  template <class T> void takeElement(ElementStore<T>* store, const QJsonObject& object, const QString& id);
+  // Takes in the server's element read under `id`. False when the model holds an element of its
+  // own under the identifier that the server never took: the server's is another one, and
+  // neither replaces the other (the model's stays as it is, with its changes, still to create).
+  // True as well, nothing taken, when that element's creation is on its way: its answer tells.
+  template <class T> bool takeElement(ElementStore<T>* store, const QJsonObject& object, const QString& id);
+  // The refusal of an element the server holds under the identifier of one created here.
+  static QString anotherElementRefusal(const QString& reason);
   // Sends a read of one element, or joins the read in flight for the same URL when `join`.
   template <class T> void sendRead(ElementStore<T>* store, const QUrl& url, bool join, bool listed = false);
   // How many requests the reply to a read of this URL answers (one for a read not recorded),

@@ -30,6 +30,16 @@ bool holdsUnsavedChanges(const TvsQLearningContentDataModel::ElementStore<T>& st
   return base && copy && !base->compare(copy);
 }
 
+// How the author knows an element: the name its editor shows (the local copy's), else its
+// identifier.
+template <class T> QString knownAs(const TvsQLearningContentDataModel::ElementStore<T>& store, const QString& id)
+{
+  const T* copy = store.findLocalCopy(id);
+  const T* element = copy ? copy : store.getBaseElement(id);
+  const QString name = element ? element->getName() : QString();
+  return name.isEmpty() ? id : name;
+}
+
 // The HTTP status of a request for an element the server does not hold.
 constexpr int cNotFoundStatus = 404;
 // The HTTP status of a creation of an element the server holds already.
@@ -404,12 +414,6 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
     if (!confirmed) {
       store->unconfirmedCommits.insert(id);
       T* base = store->getBaseElement(id);
-      // The refusal when the identifier is another element's on the server.
-      const auto anotherElementRefusal = [&error]() {
-        return tr("%1: the server holds another element under this identifier, which is not replaced; the "
-                  "changes stay unsaved")
-            .arg(error);
-      };
       // No answer at all: the server may have stored the element all the same.
       if (post && status == 0)
         store->unansweredCreations.insert(id, flight.sent);
@@ -427,7 +431,7 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
           store->unansweredCreations.remove(id);
           store->assumedCreations.insert(id);
         } else {
-          error = anotherElementRefusal();
+          error = anotherElementRefusal(error);
         }
       }
       // Refused because the server no longer holds the element (deleted there since it was
@@ -447,7 +451,7 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
         base->setCommited(false);
         store->readTags.remove(id);
         store->assumedCreations.remove(id);
-        error = anotherElementRefusal();
+        error = anotherElementRefusal(error);
       }
       // Refused because another program saved the element since it was read: the author's
       // changes stay unsaved, and saving them again replaces what that program saved.
@@ -503,20 +507,60 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
   }
 }
 
+QString TvsQLearningContentDataModel::anotherElementRefusal(const QString& reason)
+{
+  return tr("%1: the server holds another element under this identifier, which is not replaced; the changes stay "
+            "unsaved")
+      .arg(reason);
+}
+
 template <class T>
-void TvsQLearningContentDataModel::takeElement(ElementStore<T>* store, const QJsonObject& object, const QString& id)
+bool TvsQLearningContentDataModel::takeElement(ElementStore<T>* store, const QJsonObject& object, const QString& id)
 {
   T* base = store->getBaseElement(id);
+  if (base && !base->isCommited()) {
+    // An element created here, which the server never took: its identifier was checked only
+    // against the elements loaded here, so the server's element is another author's. Taken for
+    // the server's, its changes would go out as an update replacing that element (without a
+    // tag: none was read for them), and its creation would never be sent. It stays as it was.
+    // A creation on its way gets its own answer: refused as a conflict when the server holds
+    // another element, confirmed when the server stored it before it answered the read.
+    if (store->isCommitInFlight(id))
+      return true;
+    const auto unanswered = store->unansweredCreations.find(id);
+    if (unanswered == store->unansweredCreations.end())
+      return false;
+    // After a creation without answer: had the server stored it, it would hold just what it
+    // sent (unless another program changed it since, and then it is no longer the author's to
+    // replace). It holds another element, which a conflict on the next creation names.
+    if (*unanswered != object) {
+      store->unansweredCreations.erase(unanswered);
+      return false;
+    }
+    // It holds what the creation sent: the creation was stored, as its answer would have told.
+    base->setCommited(true);
+    store->readTags.insert(id, contentTag(object));
+    if (base->getData() == *unanswered) {
+      store->unconfirmedCommits.remove(id);
+      store->serverStates.remove(id);
+    } else {
+      // A change folded in since (its commit could not be sent) is still to send.
+      store->serverStates.insert(id, *unanswered);
+    }
+    store->unansweredCreations.erase(unanswered);
+    store->assumedCreations.remove(id);
+    return true;
+  }
   if (!base)
     base = store->createElement(id);
   if (!base)
-    return;
+    return true;
   base->setCommited(true);
   if (store->isCommitInFlight(id)) {
     // The base element keeps what is on its way, for its reply to confirm or refuse; what the
     // server held when it answered is what a discard puts back.
     store->serverStates.insert(id, object);
-    return;
+    return true;
   }
   // A change not confirmed and without a local copy (its editor dropped the copy when it
   // sent it) moves into one, so that it is neither lost nor taken for the server's.
@@ -543,6 +587,7 @@ void TvsQLearningContentDataModel::takeElement(ElementStore<T>* store, const QJs
   // the local copy, where the comparison finds it.
   store->unconfirmedCommits.remove(id);
   store->serverStates.remove(id);
+  return true;
 }
 
 template <class T>
@@ -573,6 +618,12 @@ void TvsQLearningContentDataModel::oneElementReply(const QUrl& url, const QJsonD
     emit readFailed(tr("the server's reply names no element"));
   else if (success && answersAnother)
     emit readFailed(tr("the server's reply names another element"));
+  // Taken in once, however many requests the reply answers. A failed read's body is no element
+  // either, even when it names one: the element and its local copy keep what they hold.
+  ElementStore<T>* store = getStore<T>();
+  if (success && document.isObject() && !answersAnother && !answeredId.isEmpty() &&
+      !takeElement(store, document.object(), answeredId))
+    emit readFailed(anotherElementRefusal(knownAs(*store, answeredId)));
   for (int askers = answered; askers > 0; --askers)
     oneElementAnswer<T>(document, success, requestedId, notHeld, answersAnother);
 }
@@ -588,12 +639,8 @@ void TvsQLearningContentDataModel::oneElementAnswer(const QJsonDocument& documen
   // A reply for another element names none of those asked for.
   const QString id = answersAnother ? QString() : TvsQDataElement::retrieveIdentifier(object);
   // An object without identifier (typically an error body) names no element: nothing is
-  // stored for it, and receivers learn of the reply through a null element. A failed read's
-  // body is no element either, even when it names one: the element and its local copy keep
-  // what they hold.
-  if (!id.isEmpty() && success)
-    takeElement(store, object, id);
-
+  // stored for it (oneElementReply takes in what is), and receivers learn of the reply through
+  // a null element.
   (this->*Kind<T>::loadDependencies)(store->getBaseElement(id));
 
   RequestMetaData metaData;
@@ -622,7 +669,8 @@ template <class T> void TvsQLearningContentDataModel::elementListReply(const QJs
     const QString id = TvsQDataElement::retrieveIdentifier(object);
     if (id.isEmpty())
       continue;
-    takeElement(store, object, id);
+    if (!takeElement(store, object, id))
+      emit readFailed(anotherElementRefusal(knownAs(*store, id)));
     (this->*Kind<T>::loadDependencies)(store->getBaseElement(id));
     received.insert(id);
   }

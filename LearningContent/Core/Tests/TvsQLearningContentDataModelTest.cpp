@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QHostAddress>
 #include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <functional>
@@ -1214,10 +1215,25 @@ protected:
       ASSERT_TRUE(logIn(*handler));
     }
     pointAtServer();
+    makeModel();
+  }
+
+  // A model of its own, as a program just started has: nothing read, nothing created.
+  void makeModel()
+  {
+    mCommits.clear();
+    mReadFailures.clear();
+    mReadAtoms.clear();
     mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
     QObject::connect(
         mModel.get(), &TvsQLearningContentDataModel::smartLearningAtomCommited,
         [this](const TvsQSmartLearningAtom*, const RequestMetaData& metaData) { mCommits.append(metaData); });
+    QObject::connect(mModel.get(), &TvsQLearningContentDataModel::readFailed,
+                     [this](const QString& error) { mReadFailures.append(error); });
+    QObject::connect(mModel.get(), &TvsQLearningContentDataModel::smartLearningAtomUpdated,
+                     [this](const TvsQSmartLearningAtom* atom, const RequestMetaData&) {
+                       mReadAtoms.append(atom ? atom->getIdentifier() : QString());
+                     });
   }
 
   void TearDown() override { mModel.reset(); }
@@ -1239,7 +1255,14 @@ protected:
     return true;
   }
 
-  void pointAtServer() { mBuilder.setServerUrl(mBaseUrl + "/sla", DT_SMART_LEARNING_ATOM); }
+  // Every kind: reading an atom reads its learning actions too.
+  void pointAtServer()
+  {
+    mBuilder.setServerUrl(mBaseUrl + "/lg", DT_LEARNING_GRAPH);
+    mBuilder.setServerUrl(mBaseUrl + "/sla", DT_SMART_LEARNING_ATOM);
+    mBuilder.setServerUrl(mBaseUrl + "/la", DT_LEARNING_ACTION);
+    mBuilder.setServerUrl(mBaseUrl + "/lm", DT_LEARNING_MATERIAL);
+  }
 
   // Another program stores `atom` over HTTP: a creation, or an update that replaces whatever
   // the server holds.
@@ -1277,6 +1300,9 @@ protected:
   TvsQNetworkRequestHandler mOtherProgram;
   std::unique_ptr<TvsQLearningContentDataModel> mModel;
   QList<RequestMetaData> mCommits;
+  QStringList mReadFailures;
+  // The atoms the model announced as read, in order.
+  QStringList mReadAtoms;
 };
 
 // After a creation that got no answer, a conflict on the next creation makes the model update
@@ -1388,6 +1414,239 @@ TEST_F(TvsDataModelOverContentServerTest, AnUpdateRefusedOverAnUnansweredCreatio
     }
     EXPECT_EQ(store->getBaseElement(id)->isCommited(), c.authorsContentStored);
   }
+}
+
+// Passes every connection on to the server listening on `port` of 127.0.0.1, and keeps the
+// server's answers back while `holding` is true: a request the server has answered stays
+// unanswered for its sender until then.
+bool relayHoldingAnswers(QTcpServer& relay, quint16 port, const bool& holding)
+{
+  if (!relay.listen(QHostAddress::LocalHost))
+    return false;
+  QObject::connect(&relay, &QTcpServer::newConnection, [&relay, port, &holding] {
+    while (QTcpSocket* client = relay.nextPendingConnection()) {
+      auto* server = new QTcpSocket(client);
+      auto request = std::make_shared<QByteArray>();
+      auto answer = std::make_shared<QByteArray>();
+      QObject::connect(server, &QTcpSocket::connected, client, [server, request] {
+        server->write(*request);
+        request->clear();
+      });
+      QObject::connect(client, &QTcpSocket::readyRead, server, [client, server, request] {
+        request->append(client->readAll());
+        if (server->state() == QAbstractSocket::ConnectedState) {
+          server->write(*request);
+          request->clear();
+        }
+      });
+      QObject::connect(server, &QTcpSocket::readyRead, client, [server, answer] { answer->append(server->readAll()); });
+      auto* flush = new QTimer(client);
+      QObject::connect(flush, &QTimer::timeout, client, [client, answer, &holding] {
+        if (!holding && !answer->isEmpty()) {
+          client->write(*answer);
+          answer->clear();
+        }
+      });
+      QObject::connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+      flush->start(5);
+      server->connectToHost(QHostAddress::LocalHost, port);
+    }
+  });
+  return true;
+}
+
+// A new element's identifier is checked only against the elements loaded here: a read (the
+// list of the objectives) may bring an element that someone else stored under it. The read
+// leaves the new element as it was, one the server never took, with its changes and without a
+// tag; the author learns that the server holds another element under its identifier, and every
+// save of it is a creation, refused while that element is there, never an update replacing it.
+TEST_F(TvsDataModelOverContentServerTest, AReadNeverMakesANewElementLookStored)
+{
+  enum When
+  {
+    BeforeItsSave,
+    BeforeAnyChange,
+    WhileItsCreationIsOnItsWay,
+    AfterItsCreationWasRefused,
+    AfterItsCreationWentUnanswered
+  };
+  const QList<QPair<const char*, When>> cases = {
+      {"read before the new element's save", BeforeItsSave},
+      {"read before any change of the new element", BeforeAnyChange},
+      {"read while its creation is on its way", WhileItsCreationIsOnItsWay},
+      {"read after its creation was refused", AfterItsCreationWasRefused},
+      {"read after its creation went unanswered", AfterItsCreationWentUnanswered},
+  };
+  const QString refusedForAnother = QStringLiteral(
+      ": the server holds another element under this identifier, which is not replaced; the changes stay unsaved");
+  const QString conflict = QStringLiteral("HTTP 409 Conflict");
+  const QString name = QStringLiteral("Adding fractions");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    const When when = c.second;
+    makeModel();
+    auto* store = mModel->getStore<TvsQSmartLearningAtom>();
+    TvsQSmartLearningAtom* copy = mModel->createNewElement<TvsQSmartLearningAtom>();
+    ASSERT_NE(copy, nullptr);
+    const QString id = copy->getIdentifier();
+    if (when != BeforeAnyChange)
+      copy->setName(name);
+    const QJsonObject other{{"_id", id}, {"SLA_NAME", QStringLiteral("Someone else's atom")}};
+    ASSERT_TRUE(storeAsAnotherProgram(other, false));
+    if (when == AfterItsCreationWasRefused) {
+      ASSERT_TRUE(commit(id));
+      EXPECT_EQ(mCommits.last().error, conflict + refusedForAnother);
+    }
+    if (when == AfterItsCreationWentUnanswered) {
+      // The connection is dropped once the request is in.
+      QTcpServer dropping;
+      int dropped = 0;
+      ASSERT_TRUE(dropEveryRequest(dropping, dropped));
+      mBuilder.setServerUrl(QStringLiteral("http://127.0.0.1:%1/sla").arg(dropping.serverPort()),
+                            DT_SMART_LEARNING_ATOM);
+      ASSERT_TRUE(commit(id));
+      EXPECT_FALSE(mCommits.last().success);
+      EXPECT_GE(dropped, 1);
+      pointAtServer();
+    }
+    // The creation reaches the server through a relay that keeps its answer back until the
+    // read is in.
+    QTcpServer relay;
+    bool holding = true;
+    if (when == WhileItsCreationIsOnItsWay) {
+      ASSERT_TRUE(relayHoldingAnswers(relay, mServer->getPort(), holding));
+      mBuilder.setServerUrl(QStringLiteral("http://127.0.0.1:%1/sla").arg(relay.serverPort()), DT_SMART_LEARNING_ATOM);
+      mModel->commit<TvsQSmartLearningAtom>(id, false);
+      pointAtServer();
+      ASSERT_TRUE(store->isCommitInFlight(id));
+    }
+    const QJsonObject base = store->getBaseElement(id)->getData();
+    const QJsonObject local = store->findLocalCopy(id)->getData();
+    const bool unsaved = mModel->hasLocalChanges<TvsQSmartLearningAtom>(id);
+
+    mModel->requestAll<TvsQSmartLearningAtom>();
+    ASSERT_TRUE(waitUntil([&] { return mReadAtoms.contains(id); }));
+    EXPECT_FALSE(store->getBaseElement(id)->isCommited());
+    EXPECT_EQ(store->getBaseElement(id)->getData(), base);
+    EXPECT_EQ(store->findLocalCopy(id)->getData(), local);
+    EXPECT_EQ(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id), unsaved);
+    EXPECT_FALSE(store->readTags.contains(id));
+    if (when == WhileItsCreationIsOnItsWay) {
+      // The creation's answer tells.
+      EXPECT_TRUE(store->isCommitInFlight(id));
+      EXPECT_TRUE(mReadFailures.isEmpty()) << mReadFailures.join('\n').toStdString();
+      holding = false;
+      ASSERT_TRUE(waitUntil([&] { return !mCommits.isEmpty(); }));
+      EXPECT_EQ(mCommits.last().error, conflict + refusedForAnother);
+      EXPECT_FALSE(store->getBaseElement(id)->isCommited());
+    } else {
+      EXPECT_EQ(mReadFailures, QStringList{(when == BeforeAnyChange ? id : name) + refusedForAnother});
+    }
+
+    if (when == BeforeAnyChange)
+      store->getLocalCopy(id)->setName(name);
+    for (const char* save : {"save", "save again"}) {
+      SCOPED_TRACE(save);
+      ASSERT_TRUE(commit(id));
+      EXPECT_FALSE(mCommits.last().success);
+      EXPECT_EQ(mCommits.last().error, conflict + refusedForAnother);
+      EXPECT_EQ(mStore->getElement(TvsContentStore::eSmartLearningAtoms, id), other);
+      EXPECT_FALSE(store->getBaseElement(id)->isCommited());
+      EXPECT_EQ(store->getBaseElement(id)->getName(), name);
+      EXPECT_TRUE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id));
+    }
+  }
+}
+
+// A creation whose answer was lost may have been stored all the same. A read that brings just
+// what it sent confirms it, as its answer would have: the element is stored, and its next
+// update carries the tag of what was read, so that it does not replace what another program
+// saved over it since.
+TEST_F(TvsDataModelOverContentServerTest, AReadOfWhatALostCreationSentConfirmsIt)
+{
+  auto* store = mModel->getStore<TvsQSmartLearningAtom>();
+  TvsQSmartLearningAtom* copy = mModel->createNewElement<TvsQSmartLearningAtom>();
+  ASSERT_NE(copy, nullptr);
+  const QString id = copy->getIdentifier();
+  copy->setName(QStringLiteral("Adding fractions"));
+  {
+    QTcpServer dropping;
+    int dropped = 0;
+    ASSERT_TRUE(dropEveryRequest(dropping, dropped));
+    mBuilder.setServerUrl(QStringLiteral("http://127.0.0.1:%1/sla").arg(dropping.serverPort()), DT_SMART_LEARNING_ATOM);
+    ASSERT_TRUE(commit(id));
+    EXPECT_FALSE(mCommits.last().success);
+    pointAtServer();
+  }
+  // The server took it.
+  const QJsonObject sent = store->getBaseElement(id)->getData();
+  ASSERT_TRUE(storeAsAnotherProgram(sent, false));
+  ASSERT_TRUE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id));
+
+  mModel->requestAll<TvsQSmartLearningAtom>();
+  ASSERT_TRUE(waitUntil([&] { return mReadAtoms.contains(id); }));
+  EXPECT_TRUE(mReadFailures.isEmpty()) << mReadFailures.join('\n').toStdString();
+  EXPECT_TRUE(store->getBaseElement(id)->isCommited());
+  EXPECT_EQ(store->getBaseElement(id)->getData(), sent);
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id));
+
+  // Another program changes it, then the author saves a change: refused, not replacing it.
+  QJsonObject changed = sent;
+  changed.insert("SLA_DESCR", QStringLiteral("Written by another program"));
+  ASSERT_TRUE(storeAsAnotherProgram(changed, true));
+  store->getLocalCopy(id)->setDescription(QStringLiteral("Written by the author"));
+  ASSERT_TRUE(commit(id));
+  EXPECT_FALSE(mCommits.last().success);
+  EXPECT_TRUE(mCommits.last().error.startsWith("HTTP 412 Precondition Failed: another program changed it"))
+      << mCommits.last().error.toStdString();
+  EXPECT_EQ(mStore->getElement(TvsContentStore::eSmartLearningAtoms, id), changed);
+  EXPECT_TRUE(store->getBaseElement(id)->isCommited());
+}
+
+// A list of learning actions that brings an element someone else stored under the identifier
+// of a new one changes nothing of the new one either: its save is a creation, refused.
+TEST_F(TvsDataModelOverContentServerTest, AListReadNeverMakesANewElementLookStored)
+{
+  QList<RequestMetaData> commits;
+  QObject::connect(
+      mModel.get(), &TvsQLearningContentDataModel::learningActionCommited,
+      [&commits](const TvsQLearningAction*, const RequestMetaData& metaData) { commits.append(metaData); });
+  int lists = 0;
+  QObject::connect(mModel.get(), &TvsQLearningContentDataModel::learningActionsUpdated,
+                   [&lists](QList<const TvsQLearningAction*>, const RequestMetaData&) { ++lists; });
+  auto* store = mModel->getStore<TvsQLearningAction>();
+  TvsQLearningAction* copy = mModel->createNewElement<TvsQLearningAction>();
+  ASSERT_NE(copy, nullptr);
+  const QString id = copy->getIdentifier();
+  copy->setName(QStringLiteral("Read the chapter"));
+  const QJsonObject base = store->getBaseElement(id)->getData();
+  const QJsonObject local = copy->getData();
+  const QJsonObject other{{"_id", id}, {"name", QStringLiteral("Someone else's activity")}};
+  bool answered = false;
+  bool stored = false;
+  mOtherProgram.sendPostRequest(QUrl(mBaseUrl + "/la"), QJsonDocument(other), &mOtherProgram,
+                                [&](const QUrl&, const QJsonDocument&, bool success) {
+                                  answered = true;
+                                  stored = success;
+                                });
+  ASSERT_TRUE(waitUntil([&] { return answered; }) && stored);
+
+  mModel->requestAll<TvsQLearningAction>();
+  ASSERT_TRUE(waitUntil([&] { return lists > 0; }));
+  EXPECT_EQ(mReadFailures,
+            QStringList{"Read the chapter: the server holds another element under this identifier, which is not "
+                        "replaced; the changes stay unsaved"});
+  EXPECT_FALSE(store->getBaseElement(id)->isCommited());
+  EXPECT_EQ(store->getBaseElement(id)->getData(), base);
+  EXPECT_EQ(store->findLocalCopy(id)->getData(), local);
+
+  mModel->commit<TvsQLearningAction>(id, false);
+  ASSERT_TRUE(waitUntil([&] { return !commits.isEmpty(); }));
+  EXPECT_FALSE(commits.last().success);
+  EXPECT_TRUE(commits.last().error.startsWith("HTTP 409 Conflict: the server holds another element"))
+      << commits.last().error.toStdString();
+  EXPECT_EQ(mStore->getElement(TvsContentStore::eLearningActions, id), other);
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(id));
 }
 
 TEST_F(TvsQLearningContentDataModelTest, FailedPostMarksNothingCommitted)

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Checks of the symbol-name layout of the engine libraries (scripts/symbol-order-link.sh):
+#   check-symbol-order.sh launcher <C++ compiler> <work folder>
+#     links a small shared library with and without the launcher and compares them: the same
+#     dynamic symbols (names, kinds, bindings, visibility, sections), a weak reference still
+#     weak, no executable stack, and the listed names first among the symbol names;
+#   check-symbol-order.sh libraries <order list> <library>...
+#     the names that each built library's relocations look up sit together at the front of its
+#     symbol names (a list grown stale is made again by scripts/symbol-order.sh).
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# The strings of the symbol names of $1, as "offset name" with a decimal offset.
+string_offsets() {
+  readelf -p .dynstr "$1" | sed -n 's/^ *\[ *\([0-9a-f]*\)\]  \(.*\)$/\1 \2/p' |
+    awk 'BEGIN { for (i = 0; i < 16; ++i) digit[substr("0123456789abcdef", i + 1, 1)] = i }
+         { value = 0; for (i = 1; i <= length($1); ++i) value = value * 16 + digit[substr($1, i, 1)]; print value, $2 }'
+}
+
+# The names that the loader looks up for the relocations of $1.
+looked_up() {
+  readelf -rW "$1" | awk '$1 ~ /^[0-9a-f]+$/ && NF >= 5 && $3 !~ /TPOFF|DTPMOD|DTPOFF/ { name = $5; sub(/@.*/, "", name); print name }' |
+    sort -u
+}
+
+# The dynamic symbols of $1 without their index and value, sorted.
+symbols() {
+  readelf -W --dyn-syms "$1" | awk 'NR > 3 && NF >= 8 { $1 = ""; $2 = ""; print }' | sort
+}
+
+fail() {
+  echo "check-symbol-order: $*" >&2
+  exit 1
+}
+
+case ${1:-} in
+  launcher)
+    compiler=$2
+    work=$3
+    rm -rf "$work"
+    mkdir -p "$work"
+    cat > "$work/sample.cpp" << 'EOF'
+#include <string>
+#include <typeinfo>
+extern "C" void sampleWeakHook() __attribute__((weak));
+thread_local int sampleCounter = 0;
+struct SampleBase { virtual ~SampleBase(); virtual int value() const; };
+struct SampleDerived : SampleBase { int value() const override; };
+SampleBase::~SampleBase() = default;
+int SampleBase::value() const { return 1; }
+int SampleDerived::value() const { return 2 + ++sampleCounter; }
+const std::type_info& sampleType() { return typeid(SampleDerived); }
+std::string sampleName(const SampleBase& base) { if (sampleWeakHook) sampleWeakHook(); return std::to_string(base.value()); }
+int sampleExportedFunction() { return 3; }
+EOF
+    "$compiler" -fPIC -O2 -c "$work/sample.cpp" -o "$work/sample.o"
+    "$compiler" -shared -fuse-ld=bfd -o "$work/plain.so" "$work/sample.o"
+    # The list names what the plain library looks up, a name it neither defines nor references,
+    # its weak reference and its thread-local variable.
+    { looked_up "$work/plain.so"; echo sampleWeakHook; echo _Z13sampleNowhere; echo sampleCounter; } > "$work/list.txt"
+    bash "$here/symbol-order-link.sh" "$work/list.txt" "$work/order" \
+      "$compiler" -shared -fuse-ld=bfd -o "$work/ordered.so" "$work/sample.o"
+    diff <(symbols "$work/plain.so") <(symbols "$work/ordered.so") > "$work/symbols.diff" ||
+      fail "the launcher changed the dynamic symbols: $(cat "$work/symbols.diff")"
+    readelf -W --dyn-syms "$work/ordered.so" | grep -q " WEAK .* UND sampleWeakHook" ||
+      fail "the weak reference is no longer weak"
+    if readelf -lW "$work/ordered.so" | grep GNU_STACK | grep -q "RWE"; then
+      fail "the launcher's object asks for an executable stack"
+    fi
+    # Every name the launcher declared comes before every other C++ name.
+    sed -n 's/^\t\.globl\t//p' "$work/order/ordered.so.symbol-order.s" > "$work/declared.txt"
+    grep -q . "$work/declared.txt" || fail "the launcher declared no name"
+    string_offsets "$work/ordered.so" | awk -v list="$work/declared.txt" '
+      BEGIN { while ((getline name < list) > 0) wanted[name] = 1 }
+      { offset = $1 + 0; if ($2 in wanted) { if (offset > last) last = offset } else if ($2 ~ /^_Z/ && (first == "" || offset < first)) first = offset }
+      END { if (last == "" || first == "" || last > first) { print "looked-up names end at " last ", others start at " first; exit 1 } }' ||
+      fail "the listed names are not first among the symbol names"
+    echo "check-symbol-order: the launcher keeps the symbols and lays the listed names first"
+    ;;
+  libraries)
+    order=$2
+    shift 2
+    for library in "$@"; do
+      list=$(mktemp)
+      looked_up "$library" > "$list"
+      # The front block: as many pages as the names of the order list that the library holds fill,
+      # and two more.
+      string_offsets "$library" | awk -v order="$order" -v list="$list" -v library="$library" '
+        BEGIN { while ((getline name < order) > 0) listed[name] = 1; while ((getline name < list) > 0) wanted[name] = 1 }
+        ($2 in listed) { bytes += length($2) + 1 }
+        ($2 in wanted) { offset[$2] = $1 + 0; ++count }
+        END {
+          front = (int(bytes / 4096) + 2) * 4096
+          for (name in offset) if (offset[name] < front) ++inside
+          printf "%s: %d of %d looked-up names in the first %d bytes of the symbol names\n", library, inside, count, front
+          if (count == 0 || inside < 0.9 * count) exit 1
+        }' || fail "$library: the looked-up names are spread (run scripts/symbol-order.sh and link again)"
+      rm -f "$list"
+    done
+    ;;
+  *)
+    fail "usage: check-symbol-order.sh launcher <compiler> <work folder> | libraries <order list> <library>..."
+    ;;
+esac

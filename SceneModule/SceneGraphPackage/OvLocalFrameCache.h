@@ -62,6 +62,22 @@ public:
     mFrameValid = true;
     mComponentsValid = false;
   }
+  // The matrix becomes the local frame that puts a node under parent (null: none) at the
+  // world frame given, as localFrameFor finds it; false, with nothing changed, when the
+  // parent's world frame has no inverse. Under no parent or an identity the world frame is
+  // stored as it is, without a copy in between.
+  bool setFrameForWorld(const OvNodeInterface* parent, const Matrix& world)
+  {
+    if (parent == nullptr || parent->getWorldFrame().isIdentity()) {
+      setFrame(world);
+      return true;
+    }
+    Matrix local;
+    if (!localFrameFor(parent, world, local))
+      return false;
+    setFrame(local);
+    return true;
+  }
   // The matrix and the components already agree (a copy of another node's).
   void setFrameAndComponents(const Matrix& frame)
   {

@@ -112,10 +112,8 @@ void OvTransformNode::setWorldFrame(const OvFoundation::OvMat4<double>& frame, O
 {
   // Under a parent without inverse (scaled to nothing, say) no local frame gives the frame:
   // the node stays as it is, ready for the parent's return.
-  OvFoundation::OvMat4<double> local;
-  if (!OvLocalFrameCache::localFrameFor(getParent(), frame, local))
+  if (!mLocalFrame.setFrameForWorld(getParent(), frame))
     return;
-  mLocalFrame.setFrame(local);
   mWorldFrame = frame;
   setFrameCenter(center);
   invalidateBound();

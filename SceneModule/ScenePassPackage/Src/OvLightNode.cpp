@@ -168,10 +168,8 @@ void OvLightNode::setWorldFrame(const OvFoundation::OvMat4<double>& frame)
 {
   // Under a parent without inverse (scaled to nothing, flattened) no local frame reaches it:
   // the node stays where it is.
-  OvFoundation::OvMat4<double> local;
-  if (!OvLocalFrameCache::localFrameFor(getParent(), frame, local))
+  if (!mLocalFrame.setFrameForWorld(getParent(), frame))
     return;
-  mLocalFrame.setFrame(local);
   mWorldFrame = frame;
   invalidateBound();
   invalidateWorldFrame();

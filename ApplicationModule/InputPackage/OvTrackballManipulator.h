@@ -8,6 +8,8 @@
 #include "MathPackage/OvPlane.h"
 #include "MathPackage/OvVec3.h"
 
+#include <cstdint>
+
 namespace OvApplication {
 
 class OvPinchGesture;
@@ -132,6 +134,9 @@ private:
   void setAxes(const OvFoundation::OvVec3<double>& right, const OvFoundation::OvVec3<double>& up,
                const OvFoundation::OvVec3<double>& back, const OvFoundation::OvVec3<double>& eye);
   void orbitBy(const OvFoundation::OvQuat<double>& rotation);
+  // The turn by the angle (radians) about the axis, the identity about a null axis. Its
+  // sine and cosine come from the memo below when the angle was among the last ones.
+  OvFoundation::OvQuat<double> turnAbout(const OvFoundation::OvVec3<double>& axis, double angle);
   double apertureOrDefault() const;
   // The eye's distance from the centre, by which pans, moves and zooms out measure. An eye
   // exactly on the centre counts as standing the backing radius behind it (the radius of the
@@ -198,6 +203,17 @@ private:
   OvFoundation::OvVec3<double> mWrittenCopy[4];
   bool mWrittenToLocalFrame;
   bool mWrittenFrameValid;
+  // The sines and cosines of the half angles last turned by. A drag moves the pointer a
+  // pixel or a few between events, so its orbits and turns come back to a handful of angles.
+  struct OvHalfAngle
+  {
+    uint64_t angleBits;
+    double sine;
+    double cosine;
+  };
+  static const unsigned cHalfAngles = 4;
+  OvHalfAngle mHalfAngles[cHalfAngles];
+  unsigned mNextHalfAngle;
   // The ground the centre falls on when nothing is picked: the plane through the origin
   // across the basis up, y = 0 with the default basis.
   OvFoundation::OvPlane<double> mGround;

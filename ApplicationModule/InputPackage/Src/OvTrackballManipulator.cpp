@@ -155,8 +155,12 @@ OvTrackballManipulator::OvTrackballManipulator()
   , mReadScaleValid(false)
   , mWrittenToLocalFrame(false)
   , mWrittenFrameValid(false)
+  , mNextHalfAngle(0)
   , mGround(OvVec3<double>(0, 1, 0), OvVec3<double>(0, 0, 0))
 {
+  // Every entry starts as the turn by +0.
+  for (OvHalfAngle& entry : mHalfAngles)
+    entry = OvHalfAngle{0, 0.0, 1.0};
 }
 
 struct OvTrackballManipulator::OvWriteScope
@@ -597,21 +601,58 @@ double OvTrackballManipulator::distanceFromCenter() const
 
 // ---- Motions
 
+OvQuat<double> OvTrackballManipulator::turnAbout(const OvVec3<double>& axis, double angle)
+{
+  if (axis.isNull())
+    return OvQuat<double>();
+  // The quaternion OvQuat::setAxisAngle makes, with the sine and cosine it would compute.
+  uint64_t bits;
+  std::memcpy(&bits, &angle, sizeof bits);
+  const OvHalfAngle* found = nullptr;
+  for (const OvHalfAngle& entry : mHalfAngles)
+    if (entry.angleBits == bits) {
+      found = &entry;
+      break;
+    }
+  if (found == nullptr) {
+    const double half = angle * 0.5;
+    OvHalfAngle& entry = mHalfAngles[mNextHalfAngle];
+    mNextHalfAngle = (mNextHalfAngle + 1) % cHalfAngles;
+    entry = OvHalfAngle{bits, std::sin(half), std::cos(half)};
+    found = &entry;
+  }
+  return OvQuat<double>(axis.x * found->sine, axis.y * found->sine, axis.z * found->sine, found->cosine);
+}
+
 void OvTrackballManipulator::orbitBy(const OvQuat<double>& rotation)
 {
   // The frame becomes Translate(centre) · turn · Translate(-centre) · frame. The two
   // translations only move the turn's origin, so the product is the turn applied to the
   // axes and to the eye's offset from the centre: the sums of the full products, in their
-  // order, without building the 4x4 matrices.
-  OvMat4<double> turn;
-  turn.setRotation(rotation);
+  // order, without building the 4x4 matrices. The turn is the 3x3 block that
+  // OvMat4::setRotation makes of the quaternion, element for element.
+  const double x = rotation.x;
+  const double y = rotation.y;
+  const double z = rotation.z;
+  const double w = rotation.w;
+  const double s = 2.0 / (x * x + y * y + z * z + w * w);
+  const auto clamped = [](double value) { return value < -1.0 ? -1.0 : (value > 1.0 ? 1.0 : value); };
+  const double turn[3][3] = {
+      {clamped(1.0 - s * (y * y + z * z)), clamped(s * (x * y - z * w)), clamped(s * (x * z + y * w))},
+      {clamped(s * (x * y + z * w)), clamped(1.0 - s * (x * x + z * z)), clamped(s * (y * z - x * w))},
+      {clamped(s * (x * z - y * w)), clamped(s * (y * z + x * w)), clamped(1.0 - s * (x * x + y * y))}};
   const auto turned = [&turn](const OvVec3<double>& v) {
-    return OvVec3<double>(turn(0, 0) * v.x + turn(0, 1) * v.y + turn(0, 2) * v.z,
-                          turn(1, 0) * v.x + turn(1, 1) * v.y + turn(1, 2) * v.z,
-                          turn(2, 0) * v.x + turn(2, 1) * v.y + turn(2, 2) * v.z);
+    return OvVec3<double>(turn[0][0] * v.x + turn[0][1] * v.y + turn[0][2] * v.z,
+                          turn[1][0] * v.x + turn[1][1] * v.y + turn[1][2] * v.z,
+                          turn[2][0] * v.x + turn[2][1] * v.y + turn[2][2] * v.z);
   };
+  // The axes read back normalised, as setAxes takes them.
   const OvVec3<double> pivot = turned(-mCenter) + mCenter;
-  setAxes(turned(mRight), turned(mUp), turned(-mForward), turned(mEye) + pivot);
+  const OvVec3<double> back = turned(-mForward);
+  mRight = turned(mRight).normalized();
+  mUp = turned(mUp).normalized();
+  mForward = (-back).normalized();
+  mEye = turned(mEye) + pivot;
 }
 
 bool OvTrackballManipulator::doOrbit()
@@ -625,8 +666,8 @@ bool OvTrackballManipulator::doOrbit()
     return false;
   if (mOrbitInverseCtrl)
     dy = -dy;
-  const OvQuat<double> horizontal = axisAngle(mBasisUp, -mOrbitSpeed * dx);
-  const OvQuat<double> vertical = axisAngle(mRight, mOrbitSpeed * dy);
+  const OvQuat<double> horizontal = turnAbout(mBasisUp, -mOrbitSpeed * dx);
+  const OvQuat<double> vertical = turnAbout(mRight, mOrbitSpeed * dy);
   orbitBy((horizontal * vertical).normalized());
   return updateViewpoint();
 }
@@ -752,10 +793,10 @@ bool OvTrackballManipulator::doRotate()
     dx = -dx;
     dy = -dy;
   }
-  const OvQuat<double> pitch = axisAngle(mRight, -mRotateSpeed * dy);
+  const OvQuat<double> pitch = turnAbout(mRight, -mRotateSpeed * dy);
   mUp = pitch.rotate(mUp);
   mForward = pitch.rotate(mForward);
-  const OvQuat<double> yaw = axisAngle(mBasisUp, -mRotateSpeed * dx);
+  const OvQuat<double> yaw = turnAbout(mBasisUp, -mRotateSpeed * dx);
   mForward = yaw.rotate(mForward);
   mRight = yaw.rotate(mRight);
   // The turns round off a little each step, and the frame read back is this copy: made

@@ -5,6 +5,7 @@
 
 #include "FieldPackage/OvField.h"
 #include "GraphicsPackage/OvCanvas.h"
+#include "MathPackage/OvQuat.h"
 #include "MathPackage/OvSphere.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvSlot.h"
@@ -472,6 +473,101 @@ TEST_F(OvCameraManipulatorTest, EachDragMovesTheCameraItsWayByItsAmount)
     mTrackball->setObject(nullptr);
     shape->destroy();
   }
+}
+
+// The camera frame after one orbit as the manipulator's algorithm states it, built from
+// quaternions and 4x4 products: Translate(centre) · turn · Translate(-centre) · frame, the
+// horizontal turn about +y by -2·dx, the vertical one about the right axis by -2·dy (orbit
+// speed 2, vertical orbit inverted), dx and dy in view units.
+OvMat4<double> stepOrbit(const OvMat4<double>& frame, const OvVec3<double>& centre, double dx, double dy)
+{
+  OvFoundation::OvQuat<double> horizontal;
+  horizontal.setAxisAngle(OvVec3<double>(0, 1, 0), -2.0 * dx);
+  OvFoundation::OvQuat<double> vertical;
+  vertical.setAxisAngle(OvVec3<double>(frame(0, 0), frame(1, 0), frame(2, 0)), 2.0 * -dy);
+  OvMat4<double> turn;
+  turn.setRotation((horizontal * vertical).normalized());
+  OvMat4<double> there;
+  there.setTranslation(centre);
+  OvMat4<double> back;
+  back.setTranslation(-centre);
+  return there * turn * back * frame;
+}
+
+// The same for a turn in place (rotate speed 1): the pitch about the right axis by -dy, then
+// the yaw about +y by -dx, the axes made orthonormal again.
+OvMat4<double> stepRotate(const OvMat4<double>& frame, double dx, double dy)
+{
+  OvVec3<double> right(frame(0, 0), frame(1, 0), frame(2, 0));
+  OvVec3<double> up(frame(0, 1), frame(1, 1), frame(2, 1));
+  OvVec3<double> forward(-frame(0, 2), -frame(1, 2), -frame(2, 2));
+  OvFoundation::OvQuat<double> pitch;
+  pitch.setAxisAngle(right, -dy);
+  up = pitch.rotate(up);
+  forward = pitch.rotate(forward);
+  OvFoundation::OvQuat<double> yaw;
+  yaw.setAxisAngle(OvVec3<double>(0, 1, 0), -dx);
+  forward = yaw.rotate(forward).normalized();
+  right = yaw.rotate(right);
+  right = (right - forward * right.dot(forward)).normalized();
+  up = right.cross(forward);
+  OvMat4<double> turned = frame;
+  for (unsigned r = 0; r < 3; ++r) {
+    turned(r, 0) = right[r];
+    turned(r, 1) = up[r];
+    turned(r, 2) = -forward[r];
+  }
+  return turned;
+}
+
+// The columns normalised, as the manipulator reads a frame back.
+OvMat4<double> withUnitAxes(OvMat4<double> frame)
+{
+  for (unsigned c = 0; c < 3; ++c) {
+    const OvVec3<double> axis = OvVec3<double>(frame(0, c), frame(1, c), frame(2, c)).normalized();
+    for (unsigned r = 0; r < 3; ++r)
+      frame(r, c) = axis[r];
+  }
+  return frame;
+}
+
+// A drag whose moves come back to some pointer motions and not to others, orbiting and
+// turning in turn: every step lands where the turns of its own motion put the camera,
+// whichever motions came before it.
+TEST_F(OvCameraManipulatorTest, OrbitsAndTurnsFollowEachMoveWhicheverMovesCameBefore)
+{
+  OvCameraShape* shape = new OvCameraShape;
+  shape->mWorld.setTranslation(OvVec3<double>(0, 0, 10));
+  mTrackball->setObject(shape);
+  const OvVec3<double> centre(1.0, 0.5, -2.0);
+  mTrackball->setCenter(centre);
+  mTrackball->setMaskRotate(1 | cShift);
+  const struct
+  {
+    int dx;
+    int dy;
+  } moves[] = {{1, 0}, {1, 1}, {-1, 0}, {3, -2}, {1, 0},  {0, 5}, {-7, 1}, {1, 1}, {2, 0},
+               {1, 0}, {1, 1}, {-1, 0}, {0, 5},  {3, -2}, {1, 0}, {1, 1},  {1, 1}, {-7, 1}};
+  int x = 100;
+  int y = 50;
+  mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonPressed, x, y, 1));
+  mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, x, y, 1));
+  OvMat4<double> expected = shape->mWorld;
+  for (unsigned i = 0; i < sizeof moves / sizeof moves[0]; ++i) {
+    SCOPED_TRACE(i);
+    const bool orbit = i % 3 != 2;
+    x += moves[i].dx;
+    y += moves[i].dy;
+    ASSERT_TRUE(mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, x, y, orbit ? 1 : 1 | cShift)));
+    const double dx = 2.0 * moves[i].dx / 200.0;
+    const double dy = 2.0 * moves[i].dy / 100.0;
+    expected = orbit ? withUnitAxes(stepOrbit(expected, centre, dx, dy)) : stepRotate(expected, dx, dy);
+    for (unsigned r = 0; r < 3; ++r)
+      for (unsigned c = 0; c < 4; ++c)
+        EXPECT_NEAR(shape->mWorld(r, c), expected(r, c), 1e-12) << r << c;
+  }
+  mTrackball->setObject(nullptr);
+  shape->destroy();
 }
 
 // How far the rotation part of a frame is from orthonormal: the largest departure of a

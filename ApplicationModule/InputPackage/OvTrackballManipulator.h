@@ -148,6 +148,19 @@ private:
   // the single precision it is read back in.
   bool keepsAFiniteCamera(const OvFoundation::OvVec3<double>& position, double factor) const;
   OvFoundation::OvRect<int> viewArea() const;
+  // updateViewpoint's part for a world frame whose scale is not known to be none: the scale
+  // found (read from the camera when the one read with the event no longer holds) and the
+  // frame multiplied by it.
+  enum OvScaleOutcome
+  {
+    eScaleKept,
+    eScaleUnreadable,
+    eNoMatrix
+  };
+  __attribute__((noinline)) OvScaleOutcome keepWorldScale(OvFoundation::OvObject* camera,
+                                                          const OvFoundation::OvAttributeInterface& world,
+                                                          bool readScaleValid, OvFoundation::OvMat4<double>& frame,
+                                                          OvFoundation::OvVec3<double>& scale) const;
   void rememberWrittenFrame(const OvFoundation::OvMat4<double>& frame, const OvFoundation::OvVec3<double>& scale);
 
   int mMaskOrbit;
@@ -199,6 +212,8 @@ private:
   // The frame last written to the camera, the scale it was written with and the copy (right,
   // up, forward, eye) it was made from, while no other write followed.
   OvFoundation::OvMat4<double> mWrittenFrame;
+  // The camera's frame as last read.
+  OvFoundation::OvMat4<double> mReadFrame;
   OvFoundation::OvVec3<double> mWrittenScale;
   OvFoundation::OvVec3<double> mWrittenCopy[4];
   bool mWrittenToLocalFrame;

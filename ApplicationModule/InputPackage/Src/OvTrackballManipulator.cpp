@@ -92,18 +92,21 @@ double aspectRatio(const OvFoundation::OvRect<int>& area)
   return area.getHeight() != 0 ? double(area.getWidth()) / area.getHeight() : 0.0;
 }
 
-// Whether two matrices hold the same elements bit for bit (NaNs and signed zeros included).
+// Whether two matrices hold the same elements bit for bit (NaNs and signed zeros included),
+// compared sixteen bytes at a time.
 bool sameBits(const OvMat4<double>& a, const OvMat4<double>& b)
 {
-  uint64_t difference = 0;
-  for (unsigned k = 0; k < 16; ++k) {
-    uint64_t x;
-    uint64_t y;
+  typedef uint64_t OvBitPair __attribute__((vector_size(16)));
+  OvBitPair difference = {0, 0};
+#pragma GCC unroll 8
+  for (unsigned k = 0; k < 16; k += 2) {
+    OvBitPair x;
+    OvBitPair y;
     std::memcpy(&x, a.getValue() + k, sizeof x);
     std::memcpy(&y, b.getValue() + k, sizeof y);
     difference |= x ^ y;
   }
-  return difference == 0;
+  return (difference[0] | difference[1]) == 0;
 }
 
 OvQuat<double> axisAngle(const OvVec3<double>& axis, double angle)
@@ -327,7 +330,8 @@ void OvTrackballManipulator::updateFromViewpoint()
       isUsingLocalFrame() ? getLocalFrameAttribute() : getWorldFrameAttribute();
   if (camera == nullptr || attribute == nullptr)
     return;
-  OvMat4<double> frame;
+  // Read into a matrix kept for it, which needs no setting up first.
+  OvMat4<double>& frame = mReadFrame;
   if (!attribute->getValueAs(camera, frame, 0))
     return;
   // The frame this manipulator last wrote, read back unchanged, is the one its copy already
@@ -358,53 +362,29 @@ bool OvTrackballManipulator::updateViewpoint()
   OvFoundation::OvObject* camera = getObject();
   if (camera == nullptr)
     return false;
-  if (isUsingLocalFrame()) {
-    const OvFoundation::OvAttributeInterface* local = getLocalFrameAttribute();
-    const OvMat4<double> frame = getTransform();
-    const OvWriteScope scope(*this);
-    if (local == nullptr || !local->setValueAs(camera, frame, 0)) {
-      OvFoundation::OvError::create(cUpdateError, OvFoundation::OvError::eWarning);
-      return false;
-    }
-    if (scope.ended)
-      return true;
-    rememberWrittenFrame(frame, OvVec3<double>(1, 1, 1));
-    return true;
-  }
-  const OvFoundation::OvAttributeInterface* world = getWorldFrameAttribute();
-  if (world == nullptr) {
+  const bool local = isUsingLocalFrame();
+  const OvFoundation::OvAttributeInterface* attribute = local ? getLocalFrameAttribute() : getWorldFrameAttribute();
+  if (attribute == nullptr) {
     OvFoundation::OvError::create(cUpdateError, OvFoundation::OvError::eWarning);
     return false;
   }
-  // The camera keeps its scale: that of the frame read at the start of the event when
-  // nothing was written since, else read now. The frame is read and written without boxing
-  // it in a field where the attribute allows; a failed direct read goes through a field to
-  // tell a failed read from another type.
-  OvVec3<double> scale = mReadScale;
-  if (!readScaleValid) {
-    OvMat4<double> current;
-    if (!world->getValueAs(camera, current, 0)) {
-      OvField value;
-      if (!world->getValue(camera, value, 0)) {
-        OvFoundation::OvError::create(cUpdateError, OvFoundation::OvError::eWarning);
-        return false;
-      }
-      if (!value.isOfType<OvMat4<double>>())
-        return true;
-      current = value.getValue<OvMat4<double>>();
-    }
-    scale = frameScale(current);
-  }
   OvMat4<double> frame = getTransform();
-  if (scale != OvVec3<double>(1, 1, 1)) {
-    OvMat4<double> scaling;
-    scaling(0, 0) = scale.x;
-    scaling(1, 1) = scale.y;
-    scaling(2, 2) = scale.z;
-    frame.multiply(getTransform(), scaling);
+  OvVec3<double> scale(1, 1, 1);
+  // A world frame keeps its scale; one read unscaled at the start of the event, with
+  // nothing written since, has none to keep.
+  if (!local && !(readScaleValid && mReadScale == scale)) {
+    switch (keepWorldScale(camera, *attribute, readScaleValid, frame, scale)) {
+    case eScaleUnreadable:
+      OvFoundation::OvError::create(cUpdateError, OvFoundation::OvError::eWarning);
+      return false;
+    case eNoMatrix:
+      return true;
+    case eScaleKept:
+      break;
+    }
   }
   const OvWriteScope scope(*this);
-  if (!world->setValueAs(camera, frame, 0)) {
+  if (!attribute->setValueAs(camera, frame, 0)) {
     OvFoundation::OvError::create(cUpdateError, OvFoundation::OvError::eWarning);
     return false;
   }
@@ -412,6 +392,37 @@ bool OvTrackballManipulator::updateViewpoint()
     return true;
   rememberWrittenFrame(frame, scale);
   return true;
+}
+
+OvTrackballManipulator::OvScaleOutcome
+OvTrackballManipulator::keepWorldScale(OvFoundation::OvObject* camera, const OvFoundation::OvAttributeInterface& world,
+                                       bool readScaleValid, OvMat4<double>& frame, OvVec3<double>& scale) const
+{
+  // The camera keeps its scale: that of the frame read at the start of the event when
+  // nothing was written since, else read now. The frame is read without boxing it in a
+  // field where the attribute allows; a failed direct read goes through a field to tell a
+  // failed read from another type.
+  scale = mReadScale;
+  if (!readScaleValid) {
+    OvMat4<double> current;
+    if (!world.getValueAs(camera, current, 0)) {
+      OvField value;
+      if (!world.getValue(camera, value, 0))
+        return eScaleUnreadable;
+      if (!value.isOfType<OvMat4<double>>())
+        return eNoMatrix;
+      current = value.getValue<OvMat4<double>>();
+    }
+    scale = frameScale(current);
+  }
+  if (scale != OvVec3<double>(1, 1, 1)) {
+    OvMat4<double> scaling;
+    scaling(0, 0) = scale.x;
+    scaling(1, 1) = scale.y;
+    scaling(2, 2) = scale.z;
+    frame.multiply(getTransform(), scaling);
+  }
+  return eScaleKept;
 }
 
 void OvTrackballManipulator::rememberWrittenFrame(const OvMat4<double>& frame, const OvVec3<double>& scale)

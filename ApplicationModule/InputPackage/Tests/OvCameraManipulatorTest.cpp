@@ -904,6 +904,63 @@ TEST_F(OvCameraManipulatorTest, AScaledCameraKeepsItsScaleStepAfterStepAndIsFoll
   }
 }
 
+// The manipulator handed from camera to camera, of one class and of another, scaled and not:
+// each wheel step moves the camera it has now, through that camera's own attributes and with
+// its own scale, and leaves the others where they were.
+TEST_F(OvCameraManipulatorTest, ACameraHandedOverIsTheOneMovedWithItsOwnAttributesAndScale)
+{
+  OvScene::OvCameraNode* second = OvScene::OvCameraNode::create();
+  second->setPosition(OvVec3<double>(0, 0, 10));
+  mScene->insertChild(second, ~0u);
+  OvCameraShape* shape = new OvCameraShape;
+  shape->mWorld.setTranslation(OvVec3<double>(0, 0, 10));
+  OvCameraShape* scaledShape = new OvCameraShape;
+  for (unsigned i = 0; i < 3; ++i)
+    scaledShape->mWorld(i, i) = 2.0;
+  scaledShape->mWorld.setTranslation(OvVec3<double>(0, 0, 10));
+  const auto frameOf = [&](unsigned k) -> OvMat4<double> {
+    switch (k) {
+    case 0:
+      return mCamera->getWorldFrame();
+    case 1:
+      return second->getWorldFrame();
+    case 2:
+      return shape->mWorld;
+    default:
+      return scaledShape->mWorld;
+    }
+  };
+  OvFoundation::OvObject* const cameras[] = {mCamera, second, shape, scaledShape};
+  const double scales[] = {1.0, 1.0, 1.0, 2.0};
+  const unsigned order[] = {0, 2, 0, 1, 3, 2, 1, 3, 0};
+  mTrackball->setCenter(OvVec3<double>(0, 0, 0));
+  double distances[] = {10.0, 10.0, 10.0, 10.0};
+  const double factor = 1.0 - 0.1 * double(1.1f);
+  for (unsigned k : order) {
+    SCOPED_TRACE(k);
+    mTrackball->setObject(cameras[k]);
+    ASSERT_EQ(mTrackball->getObject(), cameras[k]);
+    OvMat4<double> before[4];
+    for (unsigned j = 0; j < 4; ++j)
+      before[j] = frameOf(j);
+    ASSERT_TRUE(mTrackball->setInputEvent(wheelEvent(120)));
+    distances[k] *= factor;
+    const OvMat4<double> moved = frameOf(k);
+    EXPECT_NEAR(moved.getTranslation().z, distances[k], 1e-9);
+    for (unsigned c = 0; c < 3; ++c)
+      EXPECT_NEAR(OvVec3<double>(moved(0, c), moved(1, c), moved(2, c)).getLength(), scales[k], 1e-9) << c;
+    for (unsigned j = 0; j < 4; ++j) {
+      if (j == k)
+        continue;
+      for (unsigned e = 0; e < 16; ++e)
+        EXPECT_EQ(frameOf(j).getValue()[e], before[j].getValue()[e]) << "camera " << j << " element " << e;
+    }
+  }
+  mTrackball->setObject(nullptr);
+  shape->destroy();
+  scaledShape->destroy();
+}
+
 TEST_F(OvCameraManipulatorTest, TouchGesturesPanAndPinchTheCamera)
 {
   using OvApplication::Testing::makeTouchEvent;

@@ -3,6 +3,7 @@
 #include "ObjectPackage/OvAccessMode.h"
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvClassAttributeContainer.h"
+#include "ObjectPackage/OvClassRegistrationBase.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvMethodInvoker.h"
 #include "ObjectPackage/OvSignal.h"
@@ -18,12 +19,6 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-// Marks what runs once, while the types are registered (the row functions, the type's
-// making, the builder's calls): the compiler lays such code out in a part of the library's
-// code of its own (the linker keeps that part together), so that the start maps a few of the
-// library's code pages rather than touching pages all over it.
-#define OV_START_ONLY __attribute__((cold))
 
 // The registration block of every reflected class: its run-time type, the functions that
 // build and release it, and the builder its rows use to describe constructors, enumerations,
@@ -422,8 +417,9 @@ private:
   OvFoundation::OvSignal& mSignal;
 };
 
-// Describes the class C to its run-time type. Made on the stack inside C::initializeType.
-template <class C> class OvClassRegistration
+// Describes the class C to its run-time type. Made on the stack inside C::initializeType. What
+// does not depend on C is OvClassRegistrationBase's.
+template <class C> class OvClassRegistration : public OvClassRegistrationBase
 {
 public:
   typedef OvFoundation::OvMethod OvMethod;
@@ -433,21 +429,15 @@ public:
   // is not). The parent must be registered already: the caller registers its base first.
   OV_START_ONLY OvClassRegistration(OvFoundation::OvType*& slot, const char* name, const OvFoundation::OvType* parent,
                                     uint8_t version)
-    : mType(*(slot = new OvFoundation::OvType(name, const_cast<OvFoundation::OvType*>(parent), version)))
+    : OvClassRegistrationBase(slot, name, parent, version)
   {
-    OV_ASSERT(parent != nullptr, "register the base class before the class");
   }
 
   // Creates the type of a root class, which has no parent, in `slot`, which must be null.
   OV_START_ONLY OvClassRegistration(OvFoundation::OvType*& slot, const char* name, uint8_t version)
-    : mType(*(slot = new OvFoundation::OvType(name, nullptr, version)))
+    : OvClassRegistrationBase(slot, name, version)
   {
   }
-
-  // The class's rows are in: the type's tables give back the room they kept for more.
-  OV_START_ONLY ~OvClassRegistration() { mType.releaseSpareRoom(); }
-  OvClassRegistration(const OvClassRegistration&) = delete;
-  OvClassRegistration& operator=(const OvClassRegistration&) = delete;
 
   // Deletes the type with every record, attribute and enumeration it owns; its name leaves
   // the registry. Nothing happens for an unregistered class.
@@ -457,18 +447,13 @@ public:
     slot = nullptr;
   }
 
-  OvFoundation::OvType& getType() const { return mType; }
-
   // The object factory: a new C from its default constructor.
   static OvFoundation::OvObject* factory() { return new C; }
   // A new C from the given arguments; bound as a constructor record.
   template <class... A> static C* internalCreate(A... arguments) { return new C(std::forward<A>(arguments)...); }
 
+  using OvClassRegistrationBase::setFactory;
   OV_START_ONLY void setFactory() { mType.setObjectFactoryMethod(&OvClassRegistration::factory); }
-  OV_START_ONLY void setFactory(OvFoundation::OvType::OvObjectFactoryMethod factoryMethod)
-  {
-    mType.setObjectFactoryMethod(factoryMethod);
-  }
 
   // A constructor under the class's registered name, bound to `new C(A...)`; A are the
   // parameter types as the constructor declares them (`const OvColor&`).
@@ -522,40 +507,6 @@ public:
     return pushMethod(name, OvFoundation::createStaticMethod<OvVoidResult::eKeepsResult>(function), true);
   }
 
-  // The enumerators by name; the type keeps them ordered by name.
-  OV_START_ONLY void enumeration(const char* name, std::initializer_list<std::pair<const char*, int32_t>> values)
-  {
-    OvFoundation::OvType::OvEnumValueMap map;
-    for (const auto& value : values)
-      map.emplace(value.first, value.second);
-    OV_ASSERT(map.size() == values.size(), "an enumerator name is given twice");
-    mType.pushEnum(name, map);
-  }
-
-  // An attribute over records this builder returned; a null setter makes it read-only.
-  OV_START_ONLY void attribute(const char* name, const OvMethod* getter, const OvMethod* setter,
-                               const OvMethod* editor = nullptr)
-  {
-    OV_ASSERT(getter != nullptr || setter != nullptr, "an attribute needs a getter or a setter");
-    pushAttribute(name, new OvFoundation::OvClassAttribute(getter, setter, editor));
-  }
-
-  // A sequence attribute: getter (index), setter (element, index), editor (index), counter,
-  // adder (element, index), remover (index, flag).
-  OV_START_ONLY void container(const char* name, const OvMethod* getter, const OvMethod* setter, const OvMethod* editor,
-                               const OvMethod* counter, const OvMethod* adder, const OvMethod* remover)
-  {
-    pushAttribute(name, new OvFoundation::OvClassAttributeContainer(getter, setter, editor, counter, adder, remover));
-  }
-
-  // A sequence of fixed size (no adder, no remover) whose setter is declared (index, element).
-  OV_START_ONLY void indexFirstContainer(const char* name, const OvMethod* getter, const OvMethod* setter,
-                                         const OvMethod* editor, const OvMethod* counter)
-  {
-    pushAttribute(name,
-                  new OvFoundation::OvClassAttributeContainer(getter, setter, editor, counter, nullptr, nullptr, true));
-  }
-
   // A signal of C's objects, numbered after the inherited ones in row order; `access` is the
   // value getSignalAccess answers for it. `member` is a signal member of C or of a base
   // (private ones too: the rows run inside the class). C declares OV_CLASS_SIGNALS(C).
@@ -579,54 +530,6 @@ public:
     if (shared != nullptr)
       pushSignal(new OvSharedSignalRow(name, static_cast<uint32_t>(access), *shared));
   }
-
-private:
-  OV_START_ONLY void pushSignal(OvFoundation::OvSignalRow* row)
-  {
-    OV_ASSERT(row->getName() != "modifiedSignal", "the modification signal is the root object's");
-    const bool pushed = mType.pushSignal(row);
-    // A refused row stays with the caller.
-    OV_ASSERT(pushed, "a signal name is registered twice");
-    if (!pushed)
-      delete row;
-  }
-
-  OV_START_ONLY OvMethod* pushMethod(const char* name, OvMethod* record, bool isStatic)
-  {
-    const bool taken = isStatic ? mType.getStaticMethod(name) != nullptr : hasOwnMethod(name);
-    OV_ASSERT(!taken, "a method name is registered twice");
-    if (taken) {
-      delete record;
-      return nullptr;
-    }
-    if (isStatic)
-      mType.pushStaticMethod(name, record);
-    else
-      mType.pushMethod(name, record);
-    return record;
-  }
-
-  bool hasOwnMethod(const char* name) const
-  {
-    const OvMethod* found = mType.getMethod(name);
-    if (found == nullptr)
-      return false;
-    // A parent's method of the same name is hidden, not a duplicate.
-    const OvFoundation::OvType* parent = mType.getParent();
-    return parent == nullptr || parent->getMethod(name) != found;
-  }
-
-  OV_START_ONLY void pushAttribute(const char* name, OvFoundation::OvAttributeInterface* attribute)
-  {
-    const unsigned before = mType.getNbAttributes();
-    mType.pushAttribute(name, attribute);
-    // A refused attribute stays with the caller.
-    OV_ASSERT(mType.getNbAttributes() == before + 1, "an attribute is refused by the type");
-    if (mType.getNbAttributes() == before)
-      delete attribute;
-  }
-
-  OvFoundation::OvType& mType;
 };
 
 } // namespace OvFoundation

@@ -65,10 +65,11 @@ std::vector<std::string> scan(const std::string& path, const std::string& text)
   return violations;
 }
 
-// The block itself holds the one guard and the one construction.
+// The block itself holds the one guard, and its builder's base the one construction.
 bool isScanned(const std::string& path)
 {
-  return path != "FoundationModule/ObjectPackage/OvClassRegistration.h";
+  return path != "FoundationModule/ObjectPackage/OvClassRegistration.h" &&
+         path != "FoundationModule/ObjectPackage/Src/OvClassRegistrationBase.cpp";
 }
 
 } // namespace

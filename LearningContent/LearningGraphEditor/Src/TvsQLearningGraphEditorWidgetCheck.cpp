@@ -44,7 +44,7 @@ void TvsQLearningGraphEditorWidget::checkGraphButtonClickedSlot()
   if (mCheckMetReadInFlight)
     return;
   if (valid) {
-    emit notifyInformation(tr("The Learning Scenario '%1' is valid").arg(mLearningGraph->getName()));
+    emit notifyInformation(tr("The Learning Scenario '%1' is valid").arg(shownName(mLearningGraph->getName())));
     graph.insert(QStringLiteral("Availability"), QStringLiteral("Completed"));
   } else {
     graph.insert(QStringLiteral("Availability"), QStringLiteral("Draft"));
@@ -93,7 +93,7 @@ bool TvsQLearningGraphEditorWidget::checkSLAValidity(const QString& id, QStringL
   const QList<QVariant> records = data.value(QStringLiteral("LEARNING_ACTIONS")).toList();
   if (records.isEmpty()) {
     emit notifyInformation(tr("The Learning Objective '%1' must contain a Learning Activity to be valid")
-                               .arg(data.value(QStringLiteral("SLA_NAME")).toString()));
+                               .arg(shownName(data.value(QStringLiteral("SLA_NAME")).toString())));
     return false;
   }
   for (const QVariant& record : records)
@@ -122,7 +122,7 @@ bool TvsQLearningGraphEditorWidget::checkLAValidity(const QString& id, QStringLi
   actions.append(data);
   if (executionVertices(data).isEmpty()) {
     emit notifyInformation(tr("The Learning Activity '%1' must contain an execution to be valid")
-                               .arg(data.value(QStringLiteral("name")).toString()));
+                               .arg(shownName(data.value(QStringLiteral("name")).toString())));
     return false;
   }
   return true;
@@ -160,7 +160,7 @@ void TvsQLearningGraphEditorWidget::extractPATypeFromMaterializationCondition(QS
 bool TvsQLearningGraphEditorWidget::isPATypeInLearningActionMaterialization(QStringList& requiredTypes,
                                                                             const QMap<QString, QVariant>& action)
 {
-  const QString name = action.value(QStringLiteral("name")).toString();
+  const QString name = shownName(action.value(QStringLiteral("name")).toString());
   const QList<QVariant> values = getPAconditionlist(executionVertices(action));
   if (values.isEmpty()) {
     emit notifyInformation(

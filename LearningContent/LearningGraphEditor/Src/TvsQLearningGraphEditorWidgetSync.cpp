@@ -296,7 +296,7 @@ void TvsQLearningGraphEditorWidget::drawLearningGoals(const QPointF& centre, QMa
     if (node == nullptr)
       continue;
     node->setup(mLearningGoalNodeParams);
-    node->getParams().shapeParams.text = goal.label;
+    node->getParams().shapeParams.text = shownName(goal.label);
     drawn.insert(goal.identifier, node);
   }
 }
@@ -465,14 +465,14 @@ void TvsQLearningGraphEditorWidget::learningGraphNodeAdded(const TvsQLearningGra
     if (node != nullptr) {
       followSmartLearningAtom(pNodeId, true);
       node->setup(mSmartLearningAtomNodeParams);
-      node->getParams().shapeParams.text = name;
+      node->getParams().shapeParams.text = shownName(name);
     }
   } else if (vertex.type == GraphItemData::learningGoalType()) {
     node = mUi->mGraphEditorWidget->createNode(
         position, nodeData(GraphItemData::learningGoalType(), pNodeId, vertex.label, false));
     if (node != nullptr) {
       node->setup(mLearningGoalNodeParams);
-      node->getParams().shapeParams.text = vertex.label;
+      node->getParams().shapeParams.text = shownName(vertex.label);
     }
   }
   if (node == nullptr)
@@ -503,7 +503,7 @@ void TvsQLearningGraphEditorWidget::learningGraphNodeUpdated(const TvsQLearningG
   data.insert(GraphItemData::name(), vertex.label);
   node->setData(data);
   const QRectF before = node->boxSceneRect();
-  node->getParams().shapeParams.text = vertex.label;
+  node->getParams().shapeParams.text = shownName(vertex.label);
   node->refresh();
   keepClearOfOthersAfterGrowth(node, before);
 }
@@ -677,7 +677,8 @@ void TvsQLearningGraphEditorWidget::editNode(OvQGraphNode* pNode, const QPoint& 
   // The node may go while the dialog runs: only its identity is used afterwards.
   const QString type = data.value(GraphItemData::type()).toString();
   const QString id = data.value(GraphItemData::id()).toString();
-  const QString text = pNode->getParams().shapeParams.text;
+  // The dialog starts from the name itself: a nameless node shows "(no name)", which is no name.
+  const QString text = data.value(GraphItemData::name()).toString();
   QString name;
   if (!askNodeName(pGlobalMousePos, text, name))
     return;
@@ -822,7 +823,7 @@ void TvsQLearningGraphEditorWidget::smartLearningAtomLoaded(const TvsQSmartLearn
         if (missing)
           node->setup(mSmartLearningAtomNodeParams);
         const QSize size = node->getParams().shapeParams.size();
-        node->getParams().shapeParams.text = name;
+        node->getParams().shapeParams.text = shownName(name);
         // A label that keeps the node's size leaves its edges where they are: repainting the
         // node is enough, and spares a large graph's edges a refresh per arriving atom.
         if (node->getParams().shapeParams.size() == size) {

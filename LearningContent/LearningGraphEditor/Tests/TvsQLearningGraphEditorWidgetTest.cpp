@@ -957,6 +957,70 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, DiscardingTakesBackAnObjectiveRenamedT
     EXPECT_TRUE(request.method != "PUT" && request.method != "POST") << request.path.toStdString();
 }
 
+// A goal or an objective whose name is empty shows "(no name)", as its tab and the browsers do
+// (its ellipse was blank); the rename dialog still starts empty, and the check names it so too
+// (it read "The Learning Objective '' must ...").
+TEST_F(TvsQLearningGraphEditorWidgetTest, ANamelessGoalOrObjectiveShowsNoNameInTheGraphAndTheCheck)
+{
+  putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QString()}}, {{cAtom, QStringLiteral("Fractions")}}, {});
+  putAtom(cAtom, QString());
+  openAndWait(cGraph);
+  OvQGraphNode* goal = mEditor->findNode(cGoalA);
+  OvQGraphNode* atomNode = mEditor->findNode(cAtom);
+  ASSERT_NE(goal, nullptr);
+  ASSERT_NE(atomNode, nullptr);
+  ASSERT_TRUE(waitFor([&]() { return !data(atomNode).value(QStringLiteral("Loading")).toBool(); }));
+  moveOffTheEdge(atomNode);
+  const QString noName = QStringLiteral("(no name)");
+  EXPECT_EQ(text(goal), noName);
+  EXPECT_EQ(text(atomNode), noName);
+  // The node's name itself stays empty.
+  EXPECT_EQ(data(goal).value(QStringLiteral("Name")).toString(), QString());
+  EXPECT_EQ(data(atomNode).value(QStringLiteral("Name")).toString(), QString());
+
+  // The atom named and emptied again elsewhere: the node follows both times.
+  TvsQSmartLearningAtom* atom = mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(cAtom);
+  ASSERT_NE(atom, nullptr);
+  atom->setName(QStringLiteral("Halves"));
+  EXPECT_EQ(text(atomNode), QStringLiteral("Halves"));
+  atom->setName(QString());
+  EXPECT_EQ(text(atomNode), noName);
+
+  // Renaming starts from the empty name, with the prompt as a hint (not from "(no name)",
+  // which OK at once would have made the goal's name).
+  struct Case
+  {
+    OvQGraphNode* node;
+    const char* newName;
+  };
+  for (const Case& row : {Case{goal, "Read"}, Case{atomNode, "Quarters"}}) {
+    SCOPED_TRACE(row.newName);
+    QString startText;
+    QString hint;
+    Answer name(
+        [&](QWidget* modal) {
+          auto* dialog = qobject_cast<QInputDialog*>(modal);
+          startText = dialog->textValue();
+          hint = dialog->findChild<QLineEdit*>()->placeholderText();
+          answerName(modal, QString::fromLatin1(row.newName));
+        },
+        false, "QInputDialog");
+    Answer rename([](QWidget* popup) { chooseEntry(popup, QStringLiteral("Rename")); }, true);
+    QTest::mouseClick(viewport(), Qt::RightButton, {}, viewportPos(row.node));
+    ASSERT_TRUE(name.shown());
+    EXPECT_EQ(startText, QString());
+    EXPECT_EQ(hint, QStringLiteral("Enter name"));
+    EXPECT_EQ(text(row.node), QString::fromLatin1(row.newName));
+  }
+
+  // The check tells which objective lacks an activity.
+  atom->setName(QString());
+  mNotices.clear();
+  QTest::mouseClick(mEditor->findChild<QPushButton*>(QStringLiteral("mCheckGraphButton")), Qt::LeftButton);
+  EXPECT_EQ(mNotices, QStringList{QStringLiteral("The Learning Objective '(no name)' must contain a Learning "
+                                                 "Activity to be valid")});
+}
+
 // A node whose new name grows its box over the neighbour beside or below it moves clear of
 // every other node, and the neighbour stays where the author left it; a name that keeps the
 // box's size moves nothing.

@@ -100,6 +100,12 @@ void colourNode(OvQGraphNode::ShapeParams& shape, const QColor& colour)
   shape.textColor = OvApplication::OvStyleParameters::getContrastBWColor(colour);
 }
 
+// The name a material shows under: its own, or "(no name)" when it has none.
+QString shownMaterialName(const QString& name)
+{
+  return name.isEmpty() ? TvsQDataElementListItemWidget::tr("(no name)") : name;
+}
+
 // Gives a node's box its text: a text that fits the width bound keeps the template's box and its
 // lines; a longer one wraps between its words within the bound.
 void setBoundedText(OvQGraphNode::ShapeParams& shape, const OvQGraphNode::ShapeParams& pattern, const QString& text,
@@ -333,7 +339,9 @@ OvQGraphNode* TvsQLearningActionMaterializationEditorWidget::createLearningMater
   if (node == nullptr)
     return nullptr;
   node->setup(mLearningMaterialNodeParams);
-  setBoundedText(node->getParams().shapeParams, mLearningMaterialNodeParams.shapeParams, label, cMaterialTextWidth);
+  // A material without a name shows "(no name)", as the browser lists it (its box was blank).
+  setBoundedText(node->getParams().shapeParams, mLearningMaterialNodeParams.shapeParams, shownMaterialName(label),
+                 cMaterialTextWidth);
   node->getParams().tooltipParams.text =
       buildTooltipString(id, description, interactions, getAllowedPlatformAgents(categories));
   return node;
@@ -646,7 +654,8 @@ void TvsQLearningActionMaterializationEditorWidget::edgeConnectedSlot(OvQGraphEd
   QString reason;
   if (!exclusion.first.isEmpty() && materialization->getLearningMaterialNode(target, material))
     reason = tr("No edge: learners with %1 cannot use \"%2\", which needs %3.")
-                 .arg(ontologyTermText(exclusion.first), material.label, ontologyTermText(exclusion.second));
+                 .arg(ontologyTermText(exclusion.first), shownMaterialName(material.label),
+                      ontologyTermText(exclusion.second));
   else
     reason = tr("No edge: an edge goes from a Condition to a learning material.");
   showToolTipAt(pGlobalMousePos, plainToolTip(reason), graphView());
@@ -811,9 +820,7 @@ void TvsQLearningActionMaterializationEditorWidget::learningMaterialSelectedInBr
   const bool alreadyDrawn = materialization->getLearningMaterialNode(material->getIdentifier(), drawn);
   materialization->setLearningMaterialNode(material);
   if (alreadyDrawn) {
-    const QString name =
-        material->getName().isEmpty() ? TvsQDataElementListItemWidget::tr("(no name)") : material->getName();
-    emit notifyInformation(tr("%1 is in this Learning Activity already").arg(name));
+    emit notifyInformation(tr("%1 is in this Learning Activity already").arg(shownMaterialName(material->getName())));
   }
 }
 

@@ -1022,6 +1022,33 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, DrawnEdgesFollowTheRul
   EXPECT_EQ(edge.target, cM1);
 }
 
+// A material without a name shows "(no name)" on its node (the box was blank) and in the reason
+// an edge to it is refused (which read: cannot use "", which needs Audio).
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AMaterialWithoutANameShowsNoNameOnItsNodeAndInARefusal)
+{
+  mat()->setLearningMaterialNode(cM1, "", "A song", {"Audio"}, {});
+  mat()->setConditionNode(cC2, cHearingEasy);
+  mEditor->open(mAction);
+  ASSERT_NE(node(cM1), nullptr);
+  EXPECT_EQ(text(cM1), "(no name)");
+  // Added once the view shows the activity, too.
+  mat()->setLearningMaterialNode(cM2, "", "A poster", {"Reading"}, {});
+  ASSERT_NE(node(cM2), nullptr);
+  EXPECT_EQ(text(cM2), "(no name)");
+  // The material's own name stays empty.
+  Materialization::LearningMaterialNode material;
+  ASSERT_TRUE(mat()->getLearningMaterialNode(cM1, material));
+  EXPECT_TRUE(material.label.isEmpty());
+
+  QToolTip::hideText();
+  const QPoint drop = driver().at(node(cM1));
+  driver().rightDrag(driver().at(node(cC2)), drop);
+  EXPECT_TRUE(mEditor->graph()->getAllEdges().isEmpty());
+  expectToolTipAt(mEditor->view()->viewport()->mapToGlobal(drop),
+                  "No edge: learners with Hearing impairment cannot use \"(no name)\", which needs Audio.");
+  QToolTip::hideText();
+}
+
 // An edge dragged from a node back onto it is not drawn, and the author is told why where it
 // was dropped, in the language of the interface: it went without a word.
 TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AnEdgeDraggedBackOntoItsNodeIsRefusedWithItsReason)

@@ -186,7 +186,6 @@ TEST_F(OvParticleCommandTest, SpritesFaceTheCameraWhateverTheFrameAndTheCamera)
     return m;
   };
   const OvFoundation::OvMat4<double> identity;
-  const OvFoundation::OvQuat<double> none;
   // One clip unit is 16 pixels; a size of 0.25 is a half edge of 4 pixels in an unscaled frame.
   const std::vector<Case> cases = {
       {"TurnedAndDoubled", frame(OvVec3<double>(0.25, 0, 0), OvFoundation::OvQuat<double>(z, cPi / 6), 2.0), identity,

@@ -63,8 +63,8 @@ using OvFoundation::OvColor;
 using Pixel = std::array<int, 4>;
 
 const Pixel cTransparent = {0, 0, 0, 0};
-const Pixel cRed = {255, 0, 0, 255};
-const Pixel cGreen = {0, 255, 0, 255};
+const Pixel cQmlRed = {255, 0, 0, 255};
+const Pixel cQmlGreen = {0, 255, 0, 255};
 const Pixel cWhite = {255, 255, 255, 255};
 // The border of the error page.
 const Pixel cErrorBorder = {0xCE, 0x4B, 0x4A, 255};
@@ -443,9 +443,9 @@ TEST_F(OvQmlPassXcbTest, ReadsTransparentWithoutDocumentAndTheTopRowOfADocument)
   ASSERT_NE(nullptr, pass->getQuickItem());
   EXPECT_EQ(64.0, pass->getQuickItem()->width());
   EXPECT_EQ(32.0, pass->getQuickItem()->height());
-  EXPECT_EQ(cRed, pixel(*pass, 0, 0)) << "y counts from the top";
-  EXPECT_EQ(cRed, pixel(*pass, 63, 0));
-  EXPECT_EQ(cGreen, pixel(*pass, 63, 31));
+  EXPECT_EQ(cQmlRed, pixel(*pass, 0, 0)) << "y counts from the top";
+  EXPECT_EQ(cQmlRed, pixel(*pass, 63, 0));
+  EXPECT_EQ(cQmlGreen, pixel(*pass, 63, 31));
   EXPECT_EQ(cWhite, pixel(*pass, 64, 0)) << "x = W";
   EXPECT_EQ(cWhite, pixel(*pass, 0, 32)) << "y = H";
   const OvFoundation::OvVec2<float> position = pass->getScenePosition(nullptr, OvFoundation::OvVec2<int>(7, 9));
@@ -455,7 +455,7 @@ TEST_F(OvQmlPassXcbTest, ReadsTransparentWithoutDocumentAndTheTopRowOfADocument)
   // An unchanged document renders nothing and keeps its content.
   frame(*pass);
   EXPECT_FALSE(pass->isNeedUpdate());
-  EXPECT_EQ(cRed, pixel(*pass, 5, 0));
+  EXPECT_EQ(cQmlRed, pixel(*pass, 5, 0));
   // A changed property of the document asks for one frame.
   const unsigned asked = listener.mNeedUpdates;
   QQmlProperty::write(pass->getQuickItem()->childItems().at(0), "color", QColor(0, 0, 255));
@@ -482,7 +482,7 @@ TEST_F(OvQmlPassXcbTest, ANewViewportSizeRecreatesTheFboButAFixedSizeIgnoresIt)
   frame(*pass);
   EXPECT_EQ(1u, listener.mTextureHandles);
   EXPECT_EQ(40, pass->editFrameBuffer()->getWidth());
-  EXPECT_EQ(cGreen, pixel(*pass, 39, 19));
+  EXPECT_EQ(cQmlGreen, pixel(*pass, 39, 19));
   EXPECT_EQ(cWhite, pixel(*pass, 40, 19));
   frame(*pass);
   EXPECT_EQ(1u, listener.mTextureHandles) << "the same size keeps the framebuffer object";
@@ -496,7 +496,7 @@ TEST_F(OvQmlPassXcbTest, ANewViewportSizeRecreatesTheFboButAFixedSizeIgnoresIt)
   EXPECT_EQ(30, pass->editFrameBuffer()->getHeight());
   EXPECT_EQ(80.0, pass->getQuickItem()->width());
   EXPECT_EQ(30, static_cast<QQuickWindow*>(pass->getQuickWindow())->height());
-  EXPECT_EQ(cGreen, pixel(*pass, 79, 29));
+  EXPECT_EQ(cQmlGreen, pixel(*pass, 79, 29));
 
   pass->setFboSize(QSize(16, 8));
   EXPECT_EQ(QSize(16, 8), pass->getFboSize());
@@ -506,7 +506,7 @@ TEST_F(OvQmlPassXcbTest, ANewViewportSizeRecreatesTheFboButAFixedSizeIgnoresIt)
   frame(*pass);
   EXPECT_EQ(3u, listener.mTextureHandles) << "the fixed size ignores the viewport";
   EXPECT_EQ(16.0, pass->getQuickItem()->width());
-  EXPECT_EQ(cRed, pixel(*pass, 15, 0));
+  EXPECT_EQ(cQmlRed, pixel(*pass, 15, 0));
   EXPECT_EQ(cWhite, pixel(*pass, 16, 0));
 }
 
@@ -531,7 +531,7 @@ TEST_F(OvQmlPassXcbTest, AFailingDocumentWithoutTheErrorPageLeavesTheOverlayTran
   pass->setEnableErrorsReport(false);
   pass->setQml(writeFile("Red.qml", cRedOverGreen));
   frame(*pass);
-  ASSERT_EQ(cRed, pixel(*pass, 0, 0));
+  ASSERT_EQ(cQmlRed, pixel(*pass, 0, 0));
   ASSERT_EQ(1u, listener.mLoaded);
   pass->setQml(writeFile("Broken.qml", cBroken));
   frame(*pass);
@@ -591,8 +591,8 @@ TEST_F(OvQmlPassXcbTest, AFailingDocumentShowsTheErrorPageUntilTheSavedFixReload
   writeFile("Broken.qml", cRedOverGreen);
   EXPECT_TRUE(framesUntil(*pass, [&] { return listener.mLoaded == 1; }));
   frame(*pass);
-  EXPECT_EQ(cRed, pixel(*pass, 0, 0));
-  EXPECT_EQ(cGreen, pixel(*pass, 199, 119));
+  EXPECT_EQ(cQmlRed, pixel(*pass, 0, 0));
+  EXPECT_EQ(cQmlGreen, pixel(*pass, 199, 119));
 
   // Broken again, then fixed behind the watcher's back: the page's "Refresh" retries it.
   writeFile("Broken.qml", cBroken);
@@ -610,7 +610,7 @@ TEST_F(OvQmlPassXcbTest, AFailingDocumentShowsTheErrorPageUntilTheSavedFixReload
   frame(*pass);
   frame(*pass);
   EXPECT_EQ(2u, listener.mLoaded);
-  EXPECT_EQ(cRed, pixel(*pass, 0, 0));
+  EXPECT_EQ(cQmlRed, pixel(*pass, 0, 0));
 }
 
 TEST_F(OvQmlPassXcbTest, AFailingErrorPageIsNotReplacedByItself)
@@ -686,7 +686,7 @@ TEST_F(OvQmlPassXcbTest, EveryStepGivesTheThreadBackTheContextItHad)
       EXPECT_EQ("OvQmlPass::createFbo() : Cannot create a framebuffer object of 100000 x 8", reports.front());
       EXPECT_EQ(cWhite, pixel(*pass, 0, 0));
     } else {
-      EXPECT_EQ(cRed, pixel(*pass, 0, 0));
+      EXPECT_EQ(cQmlRed, pixel(*pass, 0, 0));
     }
     pass.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -712,7 +712,7 @@ TEST_F(OvQmlPassXcbTest, AFailingMakeCurrentSkipsTheStepAndKeepsTheHostContext)
                    [&] { own = QOpenGLContext::currentContext()->surface(); });
   pass->doRender();
   pass->postRender();
-  ASSERT_EQ(cRed, pixel(*pass, 0, 0));
+  ASSERT_EQ(cQmlRed, pixel(*pass, 0, 0));
   ASSERT_NE(nullptr, own);
   ASSERT_EQ(QSurface::Offscreen, own->surfaceClass());
   // Without its surface the pass's context can no longer be made current.
@@ -737,18 +737,18 @@ TEST_F(OvQmlPassXcbTest, CleaningUpRebuildsFromTheNextFrame)
   OvPassListener listener(*pass);
   pass->setQml(writeFile("Red.qml", cRedOverGreen));
   frame(*pass);
-  ASSERT_EQ(cRed, pixel(*pass, 0, 0));
+  ASSERT_EQ(cQmlRed, pixel(*pass, 0, 0));
   pass->cleanupGraphicsRessources(true);
   EXPECT_EQ(nullptr, pass->getQuickItem());
   EXPECT_EQ(cWhite, pixel(*pass, 0, 0)) << "no context";
   frame(*pass);
-  EXPECT_EQ(cRed, pixel(*pass, 0, 0)) << "the item is made again from the ready component";
+  EXPECT_EQ(cQmlRed, pixel(*pass, 0, 0)) << "the item is made again from the ready component";
   pass->cleanupModelRessources(false);
   EXPECT_EQ(nullptr, pass->getQmlComponent());
   pass->setNeedUpdate(true);
   frame(*pass);
   frame(*pass);
-  EXPECT_EQ(cRed, pixel(*pass, 0, 0)) << "the document is loaded again";
+  EXPECT_EQ(cQmlRed, pixel(*pass, 0, 0)) << "the document is loaded again";
   EXPECT_EQ(3u, listener.mLoaded);
 }
 
@@ -769,8 +769,8 @@ TEST_F(OvQmlPassXcbTest, TwoPassesShareOneEngine)
   second->setQml(document);
   frame(*first);
   frame(*second);
-  EXPECT_EQ(cRed, pixel(*first, 4, 4));
-  EXPECT_EQ(cRed, pixel(*second, 4, 4));
+  EXPECT_EQ(cQmlRed, pixel(*first, 4, 4));
+  EXPECT_EQ(cQmlRed, pixel(*second, 4, 4));
 }
 
 // Half-transparent red over blue, blended: (128, 0, 127) within rounding.

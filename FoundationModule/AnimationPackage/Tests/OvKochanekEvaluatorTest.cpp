@@ -10,10 +10,10 @@ using namespace OvFoundation;
 
 namespace {
 
-typedef OvKochanekKey<float, float> Key;
-typedef OvKochanekEvaluator<float, float> Evaluator;
+typedef OvKochanekKey<float, float> KochanekKey;
+typedef OvKochanekEvaluator<float, float> KochanekEvaluatorType;
 
-std::vector<Key> steps(float tension1, float otherTension)
+std::vector<KochanekKey> steps(float tension1, float otherTension)
 {
   return {{0, 0, otherTension}, {1, 0, tension1}, {2, 1, otherTension}, {3, 1, otherTension}};
 }
@@ -25,7 +25,7 @@ TEST(OvKochanekEvaluatorTest, InteriorIntervals)
   struct Case
   {
     const char* name;
-    std::vector<Key> keys;
+    std::vector<KochanekKey> keys;
     float time;
     float value;
   };
@@ -47,7 +47,7 @@ TEST(OvKochanekEvaluatorTest, InteriorIntervals)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Evaluator e(c.keys);
+    KochanekEvaluatorType e(c.keys);
     EXPECT_FLOAT_EQ(e.evaluate(c.time), c.value);
   }
 }
@@ -55,7 +55,7 @@ TEST(OvKochanekEvaluatorTest, InteriorIntervals)
 TEST(OvKochanekEvaluatorTest, TangentsShapedByContinuityAndBias)
 {
   // Key 1 opens the interval: its continuity and bias weigh the differences to both sides.
-  Evaluator e({{0, 0}, {1, 1, 0, 0.5f, -0.5f}, {2, 3}, {3, 6}});
+  KochanekEvaluatorType e({{0, 0}, {1, 1, 0, 0.5f, -0.5f}, {2, 3}, {3, 6}});
   // Outgoing at key 1: wIn = 0.5·1.5·0.5, wOut = 0.5·0.5·1.5, both 0.375: 0.375·2 + 0.375·1.
   EXPECT_FLOAT_EQ(e.getTangent(0, false), 1.125f);
   // Incoming at key 2: wIn = 0.5·0.5·0.5, wOut = 0.5·1.5·1.5: 1.125·3 + 0.125·2.
@@ -65,30 +65,30 @@ TEST(OvKochanekEvaluatorTest, TangentsShapedByContinuityAndBias)
 TEST(OvKochanekEvaluatorTest, EndIntervalsMirrorTheMissingNeighbour)
 {
   // Two keys: both tangents follow the one interval, a straight line.
-  Evaluator two({{0, 0}, {2, 4}});
+  KochanekEvaluatorType two({{0, 0}, {2, 4}});
   EXPECT_FLOAT_EQ(two.evaluate(0.5f), 1.0f);
   EXPECT_FLOAT_EQ(two.evaluate(1.5f), 3.0f);
 
   // Three keys 0, 1, 0: symmetric about key 1.
-  Evaluator three({{0, 0}, {1, 1}, {2, 0}});
+  KochanekEvaluatorType three({{0, 0}, {1, 1}, {2, 0}});
   EXPECT_FLOAT_EQ(three.evaluate(0.5f), 0.625f);
   EXPECT_FLOAT_EQ(three.evaluate(1.5f), 0.625f);
   EXPECT_FLOAT_EQ(three.getTangent(0xFFFFFFFFu, false), 1.0f);
   EXPECT_FLOAT_EQ(three.getTangent(0, true), -1.0f);
 
-  Evaluator single({{1, 5}});
+  KochanekEvaluatorType single({{1, 5}});
   EXPECT_EQ(single.evaluate(0.0f), 5.0f);
   EXPECT_EQ(single.evaluate(2.0f), 5.0f);
 }
 
 TEST(OvKochanekEvaluatorTest, TangentsOfKeysThatDoNotExistAreZero)
 {
-  Evaluator e({{0, 0}, {1, 1}, {2, 0}});
+  KochanekEvaluatorType e({{0, 0}, {1, 1}, {2, 0}});
   EXPECT_EQ(e.getTangent(2, false), 0.0f);
   EXPECT_EQ(e.getTangent(1, true), 0.0f);
   EXPECT_EQ(e.getTangent(1000, false), 0.0f);
-  EXPECT_EQ(Evaluator().getTangent(0, false), 0.0f);
-  EXPECT_EQ(Evaluator({{1, 5}}).getTangent(0xFFFFFFFFu, false), 0.0f);
+  EXPECT_EQ(KochanekEvaluatorType().getTangent(0, false), 0.0f);
+  EXPECT_EQ(KochanekEvaluatorType({{1, 5}}).getTangent(0xFFFFFFFFu, false), 0.0f);
   // The zero of a colour is black and transparent, not its default white.
   OvKochanekEvaluator<OvColor, float> colour;
   EXPECT_EQ(colour.getTangent(0, false), OvColor(0, 0, 0, 0));
@@ -97,7 +97,7 @@ TEST(OvKochanekEvaluatorTest, TangentsOfKeysThatDoNotExistAreZero)
 
 TEST(OvKochanekEvaluatorTest, KeysAtOneTimeNeverDivideByZero)
 {
-  Evaluator e({{0, 0}, {1, 1}, {1, 2}, {1, 3}, {2, 4}});
+  KochanekEvaluatorType e({{0, 0}, {1, 1}, {1, 2}, {1, 3}, {2, 4}});
   e.getDuration();
   // Key 2 lies between two keys of its own time.
   EXPECT_TRUE(std::isfinite(e.getTangent(1, false)));
@@ -115,29 +115,29 @@ TEST(OvKochanekEvaluatorTest, CachedIntervalFollowsKeyChanges)
   struct Case
   {
     const char* name;
-    std::function<void(Evaluator&)> change;
+    std::function<void(KochanekEvaluatorType&)> change;
   };
   const std::vector<Case> cases = {
       {"editKeyFrame, then getDuration",
-       [](Evaluator& e) {
+       [](KochanekEvaluatorType& e) {
          e.editKeyFrame(2).mValue = 2.0f;
          e.getDuration();
        }},
-      {"editKeyFrame", [](Evaluator& e) { e.editKeyFrame(2).mValue = 2.0f; }},
-      {"editKeyFrames", [](Evaluator& e) { e.editKeyFrames()[2].mValue = 2.0f; }},
+      {"editKeyFrame", [](KochanekEvaluatorType& e) { e.editKeyFrame(2).mValue = 2.0f; }},
+      {"editKeyFrames", [](KochanekEvaluatorType& e) { e.editKeyFrames()[2].mValue = 2.0f; }},
       {"setKeyFrames",
-       [](Evaluator& e) {
+       [](KochanekEvaluatorType& e) {
          e.setKeyFrames({{0, 0}, {1, 0}, {2, 2}, {3, 1}});
        }},
       {"addKeyFrame, then remove it",
-       [](Evaluator& e) {
+       [](KochanekEvaluatorType& e) {
          e.removeKeyFrame(2);
-         e.addKeyFrame(Key(2, 2));
+         e.addKeyFrame(KochanekKey(2, 2));
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Evaluator e(steps(0, 0));
+    KochanekEvaluatorType e(steps(0, 0));
     EXPECT_FLOAT_EQ(e.evaluate(1.5f), 0.5f);
     c.change(e);
     EXPECT_FLOAT_EQ(e.evaluate(1.5f), 1.0625f);
@@ -149,22 +149,25 @@ TEST(OvKochanekEvaluatorTest, CachedIntervalFollowsKeyChanges)
 // interval from 3 to 4 once a key before it is gone.
 TEST(OvKochanekEvaluatorTest, RemovedKeysLeaveNoCachedInterval)
 {
-  const std::vector<Key> keys = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 0}, {5, 2}};
+  const std::vector<KochanekKey> keys = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 0}, {5, 2}};
   struct Case
   {
     const char* name;
-    std::function<void(Evaluator&)> remove;
-    std::vector<Key> remaining;
+    std::function<void(KochanekEvaluatorType&)> remove;
+    std::vector<KochanekKey> remaining;
   };
   const std::vector<Case> cases = {
-      {"the first key", [](Evaluator& e) { e.removeKeyFrame(0); }, {{1, 0}, {2, 1}, {3, 1}, {4, 0}, {5, 2}}},
+      {"the first key",
+       [](KochanekEvaluatorType& e) { e.removeKeyFrame(0); },
+       {{1, 0}, {2, 1}, {3, 1}, {4, 0}, {5, 2}}},
       {"a key of the cached interval",
-       [](Evaluator& e) { e.removeKeyFrame(2); },
+       [](KochanekEvaluatorType& e) { e.removeKeyFrame(2); },
        {{0, 0}, {1, 0}, {3, 1}, {4, 0}, {5, 2}}},
       {"every key, then the same keys but one",
-       [](Evaluator& e) {
+       [](KochanekEvaluatorType& e) {
          e.removeAllKeyFrames();
-         for (const Key& key : {Key(0, 0), Key(1, 0), Key(2, 1), Key(4, 0), Key(5, 2)})
+         for (const KochanekKey& key :
+              {KochanekKey(0, 0), KochanekKey(1, 0), KochanekKey(2, 1), KochanekKey(4, 0), KochanekKey(5, 2)})
            e.editKeyFrames().push_back(key);
          e.getDuration();
        },
@@ -172,10 +175,10 @@ TEST(OvKochanekEvaluatorTest, RemovedKeysLeaveNoCachedInterval)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Evaluator e(keys);
+    KochanekEvaluatorType e(keys);
     e.evaluate(2.5f);
     c.remove(e);
-    Evaluator fresh(c.remaining);
+    KochanekEvaluatorType fresh(c.remaining);
     for (float time : {3.5f, 1.25f, 2.5f, 4.75f}) {
       SCOPED_TRACE(time);
       EXPECT_FLOAT_EQ(e.evaluate(time), fresh.evaluate(time));
@@ -187,8 +190,8 @@ TEST(OvKochanekEvaluatorTest, RemovedKeysLeaveNoCachedInterval)
 // evaluated too, as an evaluator built with that value would give it.
 TEST(OvKochanekEvaluatorTest, ValueChangesThroughGetDataAreUsedAtOnce)
 {
-  const std::vector<Key> changed = {{0, 0}, {1, 0}, {2, 2}, {3, 1}};
-  Evaluator fresh(changed);
+  const std::vector<KochanekKey> changed = {{0, 0}, {1, 0}, {2, 2}, {3, 1}};
+  KochanekEvaluatorType fresh(changed);
   struct Case
   {
     const char* name;
@@ -197,10 +200,10 @@ TEST(OvKochanekEvaluatorTest, ValueChangesThroughGetDataAreUsedAtOnce)
   for (const Case& c :
        {Case{"inside the interval of the change", 1.5f}, Case{"in another interval", 2.5f}, Case{"at a key", 1.0f}}) {
     SCOPED_TRACE(c.name);
-    Evaluator e(steps(0, 0));
+    KochanekEvaluatorType e(steps(0, 0));
     e.evaluate(c.before);
     e.getData(2) = 2.0f;
-    Evaluator copied(e);
+    KochanekEvaluatorType copied(e);
     for (float time : {1.5f, 1.25f, 2.5f, 1.5f}) {
       SCOPED_TRACE(time);
       EXPECT_FLOAT_EQ(e.evaluate(time), fresh.evaluate(time));
@@ -235,10 +238,10 @@ TEST(OvKochanekEvaluatorTest, OtherValueTypes)
 TEST(OvKochanekEvaluatorTest, WayPointKeys)
 {
   const OvWayPoint<float> wayPoint(OvVec3<float>(4, 5, 6), 10.0f, OvVec3<float>(7, 8, 9));
-  Evaluator e;
+  KochanekEvaluatorType e;
   e.addKeyFrameFromWayPoint(wayPoint, 3.0f);
   ASSERT_EQ(e.getNbKeyFrames(), 1u);
-  const Key& key = e.getKeyFrame(0);
+  const KochanekKey& key = e.getKeyFrame(0);
   EXPECT_EQ(key.mTime, 3.0f);
   EXPECT_EQ(key.mValue, 4.0f);
   EXPECT_EQ(key.mTension, 0.5f);

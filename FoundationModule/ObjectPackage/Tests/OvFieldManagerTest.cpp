@@ -249,11 +249,11 @@ enum TestMode : uint32_t
   ePingPong,
   eLoop
 };
-const char* gTestModeNames[] = {"Single", "PingPong", "Loop"};
+const char* gFieldTestModeNames[] = {"Single", "PingPong", "Loop"};
 
 TEST_F(OvFieldManagerFixture, EnumerationTypesConvertByName)
 {
-  manager().addEnumerationType<TestMode>("TestModeField", 3, gTestModeNames);
+  manager().addEnumerationType<TestMode>("TestModeField", 3, gFieldTestModeNames);
   ASSERT_NE(manager().getHolderPtrTable(typeid(TestMode)), nullptr);
   EXPECT_EQ(manager().getIdentifier(typeid(TestMode)), "TestModeField");
 
@@ -295,7 +295,7 @@ const char* gTestShadeNames[] = {"Light", "Dark"};
 // values convert by name the same.
 TEST_F(OvFieldManagerFixture, EnumerationTypeNames)
 {
-  manager().addEnumerationType<TestMode>("TestModeField", 3, gTestModeNames);
+  manager().addEnumerationType<TestMode>("TestModeField", 3, gFieldTestModeNames);
   manager().addEnumerationType<TestShade>("TestShadeField", "Legacy::TestShade", 2, gTestShadeNames);
   EXPECT_EQ(manager().getIdentifier(typeid(TestShade)), "TestShadeField");
 

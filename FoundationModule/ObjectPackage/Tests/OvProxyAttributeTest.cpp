@@ -19,11 +19,11 @@ using namespace OvObjectTesting;
 
 namespace {
 
-struct OvDestroyer
+struct OvProxyDestroyer
 {
   void operator()(OvObject* object) const { object->destroy(); }
 };
-typedef std::unique_ptr<OvDynamicObject, OvDestroyer> OvDynamicObjectPtr;
+typedef std::unique_ptr<OvDynamicObject, OvProxyDestroyer> OvProxyObjectPtr;
 
 // An owner with one proxy "Alias", with or without signal, and a target object.
 class OvProxyAttributeTest : public OvDynamicTest
@@ -45,7 +45,7 @@ protected:
     OvDynamicTest::TearDown();
   }
 
-  OvDynamicObjectPtr mOwner;
+  OvProxyObjectPtr mOwner;
 };
 
 } // namespace
@@ -111,7 +111,7 @@ TEST_F(OvProxyAttributeTest, ForwardsToAClassAttributeOfTheTarget)
 TEST_F(OvProxyAttributeTest, FollowsTheTargetAttributeAsItComesAndGoes)
 {
   OvProxyAttribute* proxy = makeProxy(false);
-  OvDynamicObjectPtr target(OvDynamicObject::create());
+  OvProxyObjectPtr target(OvDynamicObject::create());
   proxy->setTarget(target.get(), "Speed");
   EXPECT_EQ(target.get(), proxy->getTargetObject());
   EXPECT_EQ("Speed", proxy->getTargetAttributeName());
@@ -164,7 +164,7 @@ TEST_F(OvProxyAttributeTest, TargetObjectEndingUnbindsTheProxy)
 TEST_F(OvProxyAttributeTest, RemovedProxyLeavesTheTargetSignal)
 {
   OvProxyAttribute* proxy = makeProxy(true);
-  OvDynamicObjectPtr target(OvDynamicObject::create());
+  OvProxyObjectPtr target(OvDynamicObject::create());
   proxy->setTarget(target.get(), "Name");
   ASSERT_EQ(1u, target->editModifiedSignal().getNbConnectedSlots());
   ASSERT_TRUE(mOwner->removeAttribute("Alias"));
@@ -177,7 +177,7 @@ TEST_F(OvProxyAttributeTest, RemovedProxyLeavesTheTargetSignal)
 TEST_F(OvProxyAttributeTest, WithSignalReportsUnderItsOwnName)
 {
   OvProxyAttribute* proxy = makeProxy(true);
-  OvDynamicObjectPtr target(OvDynamicObject::create());
+  OvProxyObjectPtr target(OvDynamicObject::create());
   ASSERT_TRUE(target->addAttribute(true, "Speed", OvField(1), false, false));
   ASSERT_TRUE(
       target->addAttribute(new OvDynamicAttributeContainerWithSignal(target.get(), "List", OvField(0), false, false)));
@@ -235,7 +235,7 @@ TEST_F(OvProxyAttributeTest, SynchronizedMetadataKeepTheProxysOwnTransientFlag)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.targetText);
     OvProxyAttribute* proxy = makeProxy(false, c.proxyTransient);
-    OvDynamicObjectPtr target(OvDynamicObject::create());
+    OvProxyObjectPtr target(OvDynamicObject::create());
     ASSERT_TRUE(target->addAttribute(false, "Speed", OvField(1), false, false));
     target->editAttribute("Speed")->setMetaData(c.targetText);
     proxy->setTarget(target.get(), "Speed");
@@ -255,7 +255,7 @@ TEST_F(OvProxyAttributeTest, UnsynchronizedMetadataStayTheProxysOwn)
   OvProxyAttribute* proxy = makeProxy(false);
   proxy->setMetadataSynchronized(false);
   proxy->setMetaData("own=1;");
-  OvDynamicObjectPtr target(OvDynamicObject::create());
+  OvProxyObjectPtr target(OvDynamicObject::create());
   ASSERT_TRUE(target->addAttribute(false, "Speed", OvField(1), false, false));
   target->editAttribute("Speed")->setMetaData("unit=m;");
   proxy->setTarget(target.get(), "Speed");
@@ -282,8 +282,8 @@ TEST_F(OvProxyAttributeTest, ATargetLeadingBackToTheProxyIsRefused)
     for (Ring ring : {eItself, eTwoProxies, eArrivingProxy, eThreeProxies}) {
       SCOPED_TRACE(std::string(withSignal ? "with signal, " : "plain, ") + "ring " + std::to_string(ring));
       OvProxyAttribute* proxy = makeProxy(withSignal);
-      OvDynamicObjectPtr other(OvDynamicObject::create());
-      OvDynamicObjectPtr third(OvDynamicObject::create());
+      OvProxyObjectPtr other(OvDynamicObject::create());
+      OvProxyObjectPtr third(OvDynamicObject::create());
       OvObject* const owner = mOwner.get();
       takeReports();
       switch (ring) {
@@ -405,9 +405,9 @@ TEST_F(OvProxyAttributeTest, AProxyRemovedByAListenerOfItsReplacementReport)
       };
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.first);
-    OvDynamicObjectPtr owner(OvDynamicObject::create());
+    OvProxyObjectPtr owner(OvDynamicObject::create());
     OvDynamicObject* target = OvDynamicObject::create();
-    OvDynamicObjectPtr other(OvDynamicObject::create());
+    OvProxyObjectPtr other(OvDynamicObject::create());
     ASSERT_TRUE(target->addAttribute(false, "Value", OvField(1), false, false));
     ASSERT_TRUE(other->addAttribute(false, "Value", OvField(3), false, false));
     auto* proxy = new OvProxyAttributeWithSignal(owner.get(), "Alias", false);

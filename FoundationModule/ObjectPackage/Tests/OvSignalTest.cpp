@@ -390,12 +390,12 @@ TEST_F(OvSignalTest, ConnectUnsafeNoCheckAndDisconnectAllLeaveTheLinkToTheCaller
   EXPECT_EQ(emit(), (Log{"C", "A"}));
 }
 
-enum class Kind
+enum class SignalKind
 {
   eFirst,
   eSecond
 };
-struct Thing
+struct SignalThing
 {
 };
 
@@ -412,8 +412,8 @@ TEST(OvSignalParameters, CountAndTypesByIndex)
       {std::make_shared<OvSignal1<const std::string&>>(), {&typeid(std::string)}},
       {std::make_shared<OvSignal1<uint64_t>>(), {&typeid(uint64_t)}},
       {std::make_shared<OvSignal2<int, float>>(), {&typeid(int), &typeid(float)}},
-      {std::make_shared<OvSignal4<const Thing*, Kind, const std::string&, unsigned>>(),
-       {&typeid(const Thing*), &typeid(Kind), &typeid(std::string), &typeid(unsigned)}},
+      {std::make_shared<OvSignal4<const SignalThing*, SignalKind, const std::string&, unsigned>>(),
+       {&typeid(const SignalThing*), &typeid(SignalKind), &typeid(std::string), &typeid(unsigned)}},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.types.size());
@@ -423,13 +423,13 @@ TEST(OvSignalParameters, CountAndTypesByIndex)
     EXPECT_EQ(test.signal->getParameterType(unsigned(test.types.size())), typeid(void));
     EXPECT_EQ(test.signal->getParameterType(5), typeid(void));
   }
-  EXPECT_NE(typeid(const Thing*), typeid(Thing*));
+  EXPECT_NE(typeid(const SignalThing*), typeid(SignalThing*));
 }
 
 // Records what a four-parameter slot receives.
 struct ArgumentReceiver : public OvHasSlots
 {
-  void onModified(const Thing* thing, Kind kind, const std::string& name, unsigned index)
+  void onModified(const SignalThing* thing, SignalKind kind, const std::string& name, unsigned index)
   {
     mThing = thing;
     mKind = kind;
@@ -438,8 +438,8 @@ struct ArgumentReceiver : public OvHasSlots
   }
   void onText(std::string text) { mTexts.push_back(std::move(text)); }
 
-  const Thing* mThing = nullptr;
-  Kind mKind = Kind::eFirst;
+  const SignalThing* mThing = nullptr;
+  SignalKind mKind = SignalKind::eFirst;
   const std::string* mName = nullptr;
   unsigned mIndex = 0;
   std::vector<std::string> mTexts;
@@ -447,15 +447,15 @@ struct ArgumentReceiver : public OvHasSlots
 
 TEST(OvSignalArguments, ReachTheSlotsAsDeclared)
 {
-  OvSignal4<const Thing*, Kind, const std::string&, unsigned> modified;
+  OvSignal4<const SignalThing*, SignalKind, const std::string&, unsigned> modified;
   ArgumentReceiver receiver;
-  modified.connect(OvSlot4<ArgumentReceiver, const Thing*, Kind, const std::string&, unsigned>(
+  modified.connect(OvSlot4<ArgumentReceiver, const SignalThing*, SignalKind, const std::string&, unsigned>(
       &receiver, &ArgumentReceiver::onModified));
-  const Thing thing;
+  const SignalThing thing;
   const std::string name = "position";
-  modified(&thing, Kind::eSecond, name, 3u);
+  modified(&thing, SignalKind::eSecond, name, 3u);
   EXPECT_EQ(receiver.mThing, &thing);
-  EXPECT_EQ(receiver.mKind, Kind::eSecond);
+  EXPECT_EQ(receiver.mKind, SignalKind::eSecond);
   EXPECT_EQ(receiver.mName, &name);
   EXPECT_EQ(receiver.mIndex, 3u);
 

@@ -10,15 +10,15 @@ using namespace OvFoundation;
 namespace {
 
 // What the steps did, in order: "+name" for a start, "-name" for a stop.
-std::vector<std::string> gCalls;
+std::vector<std::string> gStepCalls;
 
 template <char Name> void startStep()
 {
-  gCalls.push_back(std::string("+") + Name);
+  gStepCalls.push_back(std::string("+") + Name);
 }
 template <char Name> void stopStep()
 {
-  gCalls.push_back(std::string("-") + Name);
+  gStepCalls.push_back(std::string("-") + Name);
 }
 
 #define OV_TEST_STEP(Name) #Name, &startStep < #Name[0]>, &stopStep < #Name[0]>
@@ -31,12 +31,12 @@ std::vector<std::string> calls(std::initializer_list<const char*> list)
 class OvStartupTableTest : public ::testing::Test
 {
 protected:
-  void SetUp() override { gCalls.clear(); }
+  void SetUp() override { gStepCalls.clear(); }
   void TearDown() override { OvStartupTable::setGlobalStepObserver(nullptr); }
 };
 
 // One start and one stop of a table of rows, against the calls expected of each.
-struct OrderCase
+struct StartupOrderCase
 {
   const char* name;
   std::vector<OvStartupTable::OvStep> steps;
@@ -45,7 +45,7 @@ struct OrderCase
 
 TEST_F(OvStartupTableTest, StartWalksForwardAndStopBackwardByPhase)
 {
-  const OrderCase cases[] = {
+  const StartupOrderCase cases[] = {
       {"no phase: the reverse",
        {{OV_TEST_STEP(a)}, {OV_TEST_STEP(b)}, {OV_TEST_STEP(c)}},
        calls({"+a", "+b", "+c", "-c", "-b", "-a"})},
@@ -69,15 +69,15 @@ TEST_F(OvStartupTableTest, StartWalksForwardAndStopBackwardByPhase)
        calls({"+a", "+c", "-c", "-b", "-a"})},
       {"no rows", {}, {}},
   };
-  for (const OrderCase& test : cases) {
+  for (const StartupOrderCase& test : cases) {
     SCOPED_TRACE(test.name);
-    gCalls.clear();
+    gStepCalls.clear();
     OvStartupTable table(test.name, test.steps.data(), test.steps.size());
     table.start();
     EXPECT_TRUE(table.isStarted());
     table.stop();
     EXPECT_FALSE(table.isStarted());
-    EXPECT_EQ(gCalls, test.expected);
+    EXPECT_EQ(gStepCalls, test.expected);
   }
 }
 
@@ -92,7 +92,7 @@ TEST_F(OvStartupTableTest, ASecondStartOrStopDoesNothingAndTheTableStartsAgainAf
   table.stop();
   table.start();
   table.stop();
-  EXPECT_EQ(gCalls, calls({"+a", "+b", "-b", "-a", "+a", "+b", "-b", "-a"}));
+  EXPECT_EQ(gStepCalls, calls({"+a", "+b", "-b", "-a", "+a", "+b", "-b", "-a"}));
 }
 
 // A start that throws leaves its table started with the rows before it; the stop undoes those
@@ -102,7 +102,7 @@ void startOrThrow()
 {
   if (gThrows)
     throw 1;
-  gCalls.push_back("+t");
+  gStepCalls.push_back("+t");
 }
 
 TEST_F(OvStartupTableTest, AStopUndoesOnlyTheRowsThatStarted)
@@ -117,12 +117,12 @@ TEST_F(OvStartupTableTest, AStopUndoesOnlyTheRowsThatStarted)
   EXPECT_FALSE(table.isStepStarted(1));
   EXPECT_FALSE(table.isStepStarted(2));
   table.stop();
-  EXPECT_EQ(gCalls, calls({"+a", "-a"}));
-  gCalls.clear();
+  EXPECT_EQ(gStepCalls, calls({"+a", "-a"}));
+  gStepCalls.clear();
   gThrows = false;
   table.start();
   table.stop();
-  EXPECT_EQ(gCalls, calls({"+a", "+t", "+c", "-c", "-t", "-a"}));
+  EXPECT_EQ(gStepCalls, calls({"+a", "+t", "+c", "-c", "-t", "-a"}));
 }
 
 // A step that starts or stops its own table again (a library starting itself through another
@@ -130,12 +130,12 @@ TEST_F(OvStartupTableTest, AStopUndoesOnlyTheRowsThatStarted)
 OvStartupTable* gReentered = nullptr;
 void startAgain()
 {
-  gCalls.push_back("+r");
+  gStepCalls.push_back("+r");
   gReentered->start();
 }
 void stopAgain()
 {
-  gCalls.push_back("-r");
+  gStepCalls.push_back("-r");
   gReentered->stop();
 }
 
@@ -147,7 +147,7 @@ TEST_F(OvStartupTableTest, AStepThatStartsOrStopsItsTableAgainChangesNothing)
   table.start();
   table.stop();
   gReentered = nullptr;
-  EXPECT_EQ(gCalls, calls({"+a", "+r", "+c", "-c", "-r", "-a"}));
+  EXPECT_EQ(gStepCalls, calls({"+a", "+r", "+c", "-c", "-r", "-a"}));
 }
 
 // The table's own observer and the global one hear of every row a walk reaches, before its
@@ -156,7 +156,7 @@ std::vector<std::string> gHeard;
 void hearOwn(const OvStartupTable& table, const OvStartupTable::OvStep& step, bool starting)
 {
   gHeard.push_back(std::string(table.getName()) + (starting ? " +" : " -") + step.name + " after " +
-                   std::to_string(gCalls.size()));
+                   std::to_string(gStepCalls.size()));
 }
 void hearAll(const OvStartupTable& table, const OvStartupTable::OvStep& step, bool starting)
 {
@@ -177,7 +177,7 @@ TEST_F(OvStartupTableTest, TheObserversHearEachRowBeforeItsStep)
                                              "t +c after 2", "all t +c", "t -c after 2", "all t -c",
                                              "t -b after 3", "all t -b", "t -a after 3", "all t -a"};
   EXPECT_EQ(gHeard, expected);
-  EXPECT_EQ(gCalls, calls({"+a", "+b", "-c", "-a"}));
+  EXPECT_EQ(gStepCalls, calls({"+a", "+b", "-c", "-a"}));
 }
 
 TEST_F(OvStartupTableTest, TheStopOrderIsTheRowsByPhaseBackwardWithinEach)

@@ -38,7 +38,7 @@ namespace {
 
 const OvPixel cSkinRed = {255, 0, 0, 255};
 const OvPixel cSkinBlack = {0, 0, 0, 255};
-const float cNaN = std::numeric_limits<float>::quiet_NaN();
+const float cFloatNaN = std::numeric_limits<float>::quiet_NaN();
 
 typedef std::array<float, 4> OvWeights;
 
@@ -142,7 +142,7 @@ const std::vector<OvSkinningCase> gSkinningCases = {
     {"FractionalIndexIsTruncated", {1.9f, 1, 0.2f, 0}, 1.0f, {0, 4, 0}, 1.0f},
     {"NegativeIndexLeavesItsBoneOut", {-1, 1, 1, 1}, 1.0f, {0, 4, 0}, 1.0f},
     {"NegativeFractionalIndexLeavesItsBoneOut", {-0.5f, 1, 1, 1}, 1.0f, {0, 4, 0}, 1.0f},
-    {"NaNIndexLeavesItsBoneOut", {cNaN, 1, 1, 1}, 1.0f, {0, 4, 0}, 1.0f},
+    {"NaNIndexLeavesItsBoneOut", {cFloatNaN, 1, 1, 1}, 1.0f, {0, 4, 0}, 1.0f},
     {"IndexAtTheBoneCountLeavesItsBoneOut", {0, 1, 2, 1}, 2.0f, {2, 0, 0}, 2.0f},
     {"HugeIndexLeavesItsBoneOut", {1e30f, 1, 1, 1}, 1.0f, {0, 4, 0}, 1.0f},
 };

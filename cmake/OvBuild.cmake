@@ -194,6 +194,14 @@ endfunction()
 
 option(OV_PRECOMPILE_HEADERS "Precompile the test frameworks' headers once for all test programs" ON)
 option(OV_UNITY_TESTS "Compile the sources of a test program in batches, one translation unit each" ON)
+# 0 puts all the sources of a test program in one batch (the small machine's clang folder,
+# CMakePresets.json): the headers of the project they include, a third of a batch's compile
+# time, are then parsed once per program instead of once per eight sources.
+set(OV_UNITY_TEST_BATCH_SIZE 8 CACHE STRING "Sources of a test program per batch (0: one batch)")
+# Test programs whose sources share file-local names (helpers and types of the same name in
+# several sources, using-directives that make another source's names ambiguous): they keep
+# batches of eight sources whatever OV_UNITY_TEST_BATCH_SIZE says.
+set(OV_UNITY_TESTS_BY_EIGHT OvFoundation_MathPackage_Tests OvApplication_Graphics2DPackage_Tests)
 
 # ov_test_compile_options(<target>)
 #   What every test program, and the programs that hold their precompiled headers, compile
@@ -218,7 +226,13 @@ function(ov_test_compile_options target)
   if(OV_BUILD_FUZZERS AND NOT OV_SANITIZE_TEST_CODE)
     target_compile_options(${target} PRIVATE -fno-sanitize=all)
     target_compile_definitions(${target} PRIVATE OV_ADDRESS_SANITIZER=1)
+    # Nor does it carry line tables (an eighth of its compile time): a report names the test's
+    # functions all the same, and the lines of the libraries' frames, where the fault is.
+    target_compile_options(${target} PRIVATE -g0)
   endif()
+  # A section per function is for the shared libraries' layout (OV_START_ORDER); in a test
+  # program it only makes larger objects, slower to write and to link.
+  target_compile_options(${target} PRIVATE -fno-function-sections)
 endfunction()
 
 # ov_precompile_test_headers(<target> <lib>...)
@@ -466,7 +480,11 @@ function(ov_add_package_tests package)
   # The project's and the frameworks' headers are parsed once per batch instead of once per
   # test source.
   if(OV_UNITY_TESTS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set(batch ${OV_UNITY_TEST_BATCH_SIZE})
+    if(name IN_LIST OV_UNITY_TESTS_BY_EIGHT)
+      set(batch 8)
+    endif()
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Tests)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

@@ -16,7 +16,8 @@ build=${OV_CLANG_BUILD_DIR:-$root/build-clang}
 # folder to compile at -O1). Below 4 cores (a small CI machine) it is "sanitize-small", without
 # the dynamic-type check (a sixth of the folder's compile time) and the null and alignment checks
 # (a sixth of the libraries' compile time), and with the test programs' own code compiled without
-# the sanitizers (less than half their compile time; the libraries they test keep them).
+# the sanitizers (less than half their compile time; the libraries they test keep them) and
+# without line tables, each program's sources in one batch (cmake/OvBuild.cmake).
 # OV_SANITIZE_DYNAMIC_TYPES, OV_SANITIZE_NULL_AND_ALIGNMENT and OV_SANITIZE_TEST_CODE (ON or OFF)
 # choose on any machine.
 preset=sanitize

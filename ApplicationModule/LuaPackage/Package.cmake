@@ -33,8 +33,12 @@ target_link_libraries(OvApplication PRIVATE Qt5::Xml)
 
 # luabind's instance record asks for 16-byte alignment, which Lua 5.2's userdata (8 bytes)
 # never gives; the platform's two libraries are built so. The sanitized build checks
-# alignment everywhere except in the sources that instantiate luabind's templates.
-if(OV_BUILD_FUZZERS)
+# alignment everywhere except in the sources that instantiate luabind's templates, which then
+# compile on their own (a source with options of its own joins no batch). Without the
+# alignment check (OV_SANITIZE_NULL_AND_ALIGNMENT=OFF, a small machine) they are batched with
+# the others, as in the main build: each of them alone parsed luabind's, Boost's and Qt's
+# headers, half of its compile time.
+if(OV_BUILD_FUZZERS AND OV_SANITIZE_NULL_AND_ALIGNMENT)
   set(OV_LUABIND_SOURCES
       ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvScriptEngineBind1.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvScriptEngineBind2.cpp

@@ -20,8 +20,7 @@ string_offsets() {
 
 # The names that the loader looks up for the relocations of $1.
 looked_up() {
-  readelf -rW "$1" | awk '$1 ~ /^[0-9a-f]+$/ && NF >= 5 && $3 !~ /TPOFF|DTPMOD|DTPOFF/ { name = $5; sub(/@.*/, "", name); print name }' |
-    sort -u
+  bash "$here/symbol-order-link.sh" --looked-up "$1"
 }
 
 # The dynamic symbols of $1 without their index and value, sorted.

@@ -13,7 +13,20 @@
 # The object declares and defines nothing else: a name defined in the library stays defined as
 # it was, a name it imports stays imported, and a name that the objects reference only weakly,
 # or not at all, is left out, so the tables of dynamic symbols keep the same entries.
+#   symbol-order-link.sh --looked-up <library>...
+# prints those names of the given libraries, once each, sorted (scripts/symbol-order.sh and
+# scripts/check-symbol-order.sh read them so).
 set -euo pipefail
+looked_up() {
+  readelf -rW "$@" |
+    awk '$1 ~ /^[0-9a-f]+$/ && NF >= 5 && $3 !~ /TPOFF|DTPMOD|DTPOFF/ { name = $5; sub(/@.*/, "", name); print name }' |
+    sort -u
+}
+if [ "${1:-}" = --looked-up ]; then
+  shift
+  looked_up "$@"
+  exit 0
+fi
 list=$1
 work=$2
 shift 2
@@ -35,9 +48,7 @@ fi
 mkdir -p "$work"
 base=$work/$(basename "$output").symbol-order
 {
-  readelf -rW "$output" |
-    awk '$1 ~ /^[0-9a-f]+$/ && NF >= 5 && $3 !~ /TPOFF|DTPMOD|DTPOFF/ { name = $5; sub(/@.*/, "", name); print name }' |
-    sort -u
+  looked_up "$output"
   [ ! -f "$list" ] || cat "$list"
 } | awk '!seen[$0]++' > "$base.list"
 [ -s "$base.list" ] || exit 0

@@ -13,9 +13,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$root/build}
-for library in "$build/lib/libOvFoundation.so" "$build/lib/libOvScene.so"; do
+libraries=("$build/lib/libOvFoundation.so" "$build/lib/libOvScene.so")
+for library in "${libraries[@]}"; do
   [ -e "$library" ] || { echo "symbol-order: no $library (build the libraries)" >&2; exit 1; }
-  readelf -rW "$library"
-done | awk '$1 ~ /^[0-9a-f]+$/ && NF >= 5 && $3 !~ /TPOFF|DTPMOD|DTPOFF/ { name = $5; sub(/@.*/, "", name); print name }' |
-  sort -u > "$root/cmake/OvSymbolOrder.txt"
+done
+bash "$root/scripts/symbol-order-link.sh" --looked-up "${libraries[@]}" > "$root/cmake/OvSymbolOrder.txt"
 echo "symbol-order: $(wc -l < "$root/cmake/OvSymbolOrder.txt") names in cmake/OvSymbolOrder.txt"

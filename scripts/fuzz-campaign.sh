@@ -229,8 +229,11 @@ campaign_one() {
   local result=${broken:-${results:-clean}}
   local slowest="under ${campaign_slow_seconds} s"
   [ "$slowest_ms" -eq 0 ] || slowest="${slowest_ms} ms"
-  printf '%s|%s|%s|%s|%s|%s|%s (%s rounds, %s new corpus files)\n' "$name" "$inputs" "${coverage_start:-?}" \
-    "${coverage_end:-?}" "$peak" "$slowest" "$result" "$round" $((after - before)) > "$logs/$name.summary"
+  local added=$((after - before)) rounds="rounds" files="files"
+  [ "$round" != 1 ] || rounds="round"
+  [ "$added" -ne 1 ] || files="file"
+  printf '%s|%s|%s|%s|%s|%s|%s (%s %s, %s new corpus %s)\n' "$name" "$inputs" "${coverage_start:-?}" \
+    "${coverage_end:-?}" "$peak" "$slowest" "$result" "$round" "$rounds" "$added" "$files" > "$logs/$name.summary"
   [ -z "$broken" ]
 }
 

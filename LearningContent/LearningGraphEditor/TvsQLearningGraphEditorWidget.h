@@ -169,6 +169,10 @@ private:
   // The centre of the view in global coordinates.
   QPointF viewCentre() const;
   void followSmartLearningAtom(const QString& id, bool follow);
+  // The model read the edited graph from the server again. A working copy without changes of
+  // its own then takes the server's content, silently: the drawing and the texts follow it here,
+  // the nodes already drawn staying where they are.
+  void serverCopyRead(const TvsQLearningGraph* pLearningGraph, const RequestMetaData& pRequestMetaData);
   // What a save of the graph sends with it: the objectives it draws and their activities; and
   // those of them whose local changes the server has not taken (a refused save, a change in
   // another tab), which are the graph's unsaved changes too.

@@ -197,6 +197,9 @@ void TvsQLearningGraphEditorWidget::clear()
         followSmartLearningAtom(data.value(GraphItemData::id()).toString(), false);
     }
   }
+  if (mDataModel != nullptr)
+    disconnect(mDataModel, &TvsQLearningContentDataModel::learningGraphUpdated, this,
+               &TvsQLearningGraphEditorWidget::serverCopyRead);
   mLearningGraph = nullptr;
   mContentId.clear();
   // An edit still open was for the element shown until now.

@@ -19,6 +19,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -236,6 +237,9 @@ void TvsQLearningGraphEditorWidget::edit(TvsQLearningGraph* pGraph)
   connect(pGraph, &TvsQLearningGraph::edgeAdded, this, &Self::learningGraphEdgeAdded);
   connect(pGraph, &TvsQLearningGraph::edgeUpdated, this, &Self::learningGraphEdgeUpdated);
   connect(pGraph, &TvsQLearningGraph::edgeRemoved, this, &Self::learningGraphEdgeRemoved);
+  // One connection, however often graphs are opened in this editor.
+  disconnect(mDataModel, &Model::learningGraphUpdated, this, &Self::serverCopyRead);
+  connect(mDataModel, &Model::learningGraphUpdated, this, &Self::serverCopyRead);
   auto* atoms = mDataModel->getStore<TvsQSmartLearningAtom>();
   if (atoms != nullptr) {
     // One connection, however often graphs are opened in this editor.
@@ -275,6 +279,58 @@ void TvsQLearningGraphEditorWidget::edit(TvsQLearningGraph* pGraph)
     drawEdges(drawn);
     fitGraphView(mUi->mGraphEditorWidget);
   }
+}
+
+void TvsQLearningGraphEditorWidget::serverCopyRead(const TvsQLearningGraph* pLearningGraph, const RequestMetaData&)
+{
+  if (mLearningGraph == nullptr || pLearningGraph == nullptr ||
+      pLearningGraph->getIdentifier() != mLearningGraph->getIdentifier())
+    return;
+  // The working copy may have taken the server's content without a signal: what is drawn is
+  // brought to what it holds, through the same steps as the graph's own notices. With changes
+  // of the author's the copy was left as it was, and nothing here changes.
+  learningGraphNameChanged(mLearningGraph, mLearningGraph->getName());
+  learningGraphDescriptionChanged(mLearningGraph, mLearningGraph->getDescription());
+
+  OvApplication::OvQGraph* drawing = mUi->mGraphEditorWidget->getGraph();
+  TvsQLearningGraph::Node vertex;
+  QStringList goneNodes;
+  for (OvQGraphNode* node : drawing->getAllNodes()) {
+    const QString id = node->getData().toMap().value(GraphItemData::id()).toString();
+    if (!mLearningGraph->getNode(id, vertex))
+      goneNodes.append(id);
+  }
+  for (const QString& id : goneNodes)
+    learningGraphNodeRemoved(mLearningGraph, id);
+  for (const TvsQLearningGraph::Node& goal : mLearningGraph->getLearningGoalNodes()) {
+    if (OvQGraphNode* node = findNode(goal.identifier)) {
+      if (node->getData().toMap().value(GraphItemData::name()).toString() != goal.label)
+        learningGraphNodeUpdated(mLearningGraph, goal.identifier);
+    } else {
+      learningGraphNodeAdded(mLearningGraph, goal.identifier);
+    }
+  }
+  for (const TvsQLearningGraph::Node& atom : mLearningGraph->getSmartLearningAtomNodes())
+    if (findNode(atom.identifier) == nullptr)
+      learningGraphNodeAdded(mLearningGraph, atom.identifier);
+
+  // The edge being dragged (not joined yet) is the author's, not the graph's.
+  TvsQLearningGraph::Edge edge;
+  QStringList goneEdges;
+  for (OvQGraphEdge* drawn : drawing->getAllEdges()) {
+    const QString id = drawn->getData().toMap().value(GraphItemData::id()).toString();
+    if (drawn->getSourceNode() != nullptr && drawn->getTargetNode() != nullptr && !mLearningGraph->getEdge(id, edge))
+      goneEdges.append(id);
+  }
+  for (const QString& id : goneEdges)
+    learningGraphEdgeRemoved(mLearningGraph, id);
+  // Drawn where missing, moved to its ends and reweighted where drawn otherwise.
+  QSet<QString> seen;
+  for (const TvsQLearningGraph::Edge& kept : mLearningGraph->getEdges())
+    if (!seen.contains(kept.identifier)) {
+      seen.insert(kept.identifier);
+      learningGraphEdgeUpdated(mLearningGraph, kept.identifier);
+    }
 }
 
 QPointF TvsQLearningGraphEditorWidget::viewCentre() const

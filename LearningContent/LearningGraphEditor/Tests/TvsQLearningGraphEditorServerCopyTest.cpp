@@ -1,0 +1,276 @@
+// A scenario open in the editor while the server's copy changes, and scenarios written to files
+// and read back: the author's edits are neither lost nor invented, and what the editor draws is
+// what a save sends.
+
+#include "TvsEditorTesting.h"
+
+#include "EditionToolsCommon/TvsQDataElementListWidget.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+using namespace Talvessa;
+using namespace Talvessa::Testing;
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace TvsLgServerCopy {
+
+const QString cGoalA = id(0x3a1);
+const QString cGoalB = id(0x3a2);
+const QString cGoalC = id(0x3a3);
+const QString cGoalD = id(0x3a4);
+const QString cAtom = id(0x3b1);
+const QString cGraph = id(0x3c1);
+
+class TvsQLearningGraphEditorServerCopyTest : public EditorTest
+{
+protected:
+  void click(const char* button)
+  {
+    auto* widget = mEditor->findChild<QPushButton*>(QString::fromLatin1(button));
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton);
+  }
+
+  // The scenario as the server first holds it: goals A and B joined by an edge of weight 0.5,
+  // and goal D joined to A.
+  QJsonObject putTour()
+  {
+    return putGraph(
+        cGraph, QStringLiteral("Tour"),
+        {{cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write")}, {cGoalD, QStringLiteral("Draw")}}, {},
+        {{QStringLiteral("1"), 0.5f, cGoalA, cGoalB}, {QStringLiteral("3"), 1.0f, cGoalD, cGoalA}});
+  }
+
+  // Another author's save: goal B renamed, goal C added and joined, goal D removed with its
+  // edge, the edge A to B reweighted, the description rewritten.
+  void changeTourOnTheServer()
+  {
+    QJsonObject object = mServer.element(TvsTestContentServer::LearningGraphs, cGraph);
+    TvsQLearningGraph graph;
+    graph.initialize(cGraph);
+    graph.setData(object);
+    graph.setLearningGoalNode(QStringLiteral("Write well"), cGoalB);
+    graph.setLearningGoalNode(QStringLiteral("Spell"), cGoalC);
+    graph.setEdge(QStringLiteral("2"), 1.0f, cGoalB, cGoalC);
+    graph.setEdgeValue(QStringLiteral("1"), 0.25f);
+    graph.setDescription(QStringLiteral("Rewritten elsewhere"));
+    graph.removeNode(cGoalD);
+    mServer.setElement(TvsTestContentServer::LearningGraphs, graph.getData());
+  }
+
+  // The open dialog, as the author uses it to look at the list: it reads every scenario of the
+  // server again; the author waits for the list and then closes the dialog without choosing.
+  void lookAtTheListAndCancel()
+  {
+    auto* store = mModel->getStore<TvsQLearningGraph>();
+    Answer look(
+        [store](QWidget* modal) {
+          // The list is read once the server's copy of the scenario is in.
+          EXPECT_TRUE(waitFor([store]() {
+            const TvsQLearningGraph* base = store->getBaseElement(cGraph);
+            return base != nullptr && base->getDescription() == QStringLiteral("Rewritten elsewhere");
+          }));
+          auto* rows = modal->findChild<QListWidget*>(QStringLiteral("mListWidget"));
+          EXPECT_TRUE(waitFor([rows]() { return rows != nullptr && rows->count() == 1; }));
+          qobject_cast<QDialog*>(modal)->reject();
+        },
+        false, "Talvessa::TvsQDataElementListDialog");
+    click("mOpenButton");
+    ASSERT_TRUE(look.shown());
+  }
+
+  // The texts the nodes show, by vertex identifier; the weights the edges show, by edge identifier.
+  QMap<QString, QString> drawnNodes()
+  {
+    QMap<QString, QString> nodes;
+    for (OvApplication::OvQGraphNode* node : drawing()->getAllNodes())
+      nodes.insert(data(node).value(QStringLiteral("Id")).toString(), text(node));
+    return nodes;
+  }
+  QMap<QString, QString> drawnEdges()
+  {
+    QMap<QString, QString> edges;
+    for (OvApplication::OvQGraphEdge* edge : drawing()->getAllEdges())
+      edges.insert(edge->getData().toMap().value(QStringLiteral("Id")).toString(), edge->getParams().label);
+    return edges;
+  }
+  // The same read from the working copy: what a save sends.
+  QMap<QString, QString> copyNodes()
+  {
+    QMap<QString, QString> nodes;
+    for (const TvsQLearningGraph::Node& node : editedGraph()->getLearningGoalNodes())
+      nodes.insert(node.identifier, node.label);
+    return nodes;
+  }
+  QMap<QString, QString> copyEdges()
+  {
+    QMap<QString, QString> edges;
+    for (const TvsQLearningGraph::Edge& edge : editedGraph()->getEdges())
+      edges.insert(edge.identifier, QString::number(double(edge.weight), 'g', 6));
+    return edges;
+  }
+
+  QString shownDescription()
+  {
+    auto* widget = mEditor->findChild<QWidget*>(QStringLiteral("mDescriptionWidget"));
+    auto* label = widget != nullptr ? widget->findChild<QLabel*>(QStringLiteral("mLabel")) : nullptr;
+    return label != nullptr ? label->text() : QStringLiteral("<no description label>");
+  }
+
+  void saveAndWait()
+  {
+    mNotices.clear();
+    click("mSaveButton");
+    ASSERT_TRUE(waitFor([&]() { return !mNotices.isEmpty(); }));
+  }
+};
+
+// Untouched by the author, the scenario follows another author's save when the editor reads the
+// server again: the working copy took the server's content, but the drawing and the description
+// stayed as first read, so the author looked at goals, weights and a text that a save no longer
+// held, and a rename of a goal drawn but gone sent it back.
+TEST_F(TvsQLearningGraphEditorServerCopyTest, AnUntouchedScenarioShowsTheServersNewCopy)
+{
+  putTour();
+  openAndWait(cGraph);
+  const QPointF placeOfA = mEditor->findNode(cGoalA)->scenePos();
+  changeTourOnTheServer();
+  lookAtTheListAndCancel();
+
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+  EXPECT_EQ(editedGraph()->getDescription(), QStringLiteral("Rewritten elsewhere"));
+  const QMap<QString, QString> expectedNodes{
+      {cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write well")}, {cGoalC, QStringLiteral("Spell")}};
+  const QMap<QString, QString> expectedEdges{{QStringLiteral("1"), QStringLiteral("0.25")},
+                                             {QStringLiteral("2"), QStringLiteral("1")}};
+  EXPECT_EQ(copyNodes(), expectedNodes);
+  EXPECT_EQ(copyEdges(), expectedEdges);
+  EXPECT_EQ(drawnNodes(), expectedNodes);
+  EXPECT_EQ(drawnEdges(), expectedEdges);
+  EXPECT_EQ(shownDescription(), QStringLiteral("Rewritten elsewhere"));
+  // A node kept stays where the author saw it.
+  EXPECT_EQ(mEditor->findNode(cGoalA)->scenePos(), placeOfA);
+
+  // The author's next edit goes out over the server's copy, which it keeps.
+  editedGraph()->setName(QStringLiteral("Tour, revised"));
+  saveAndWait();
+  const QJsonObject stored = mServer.element(TvsTestContentServer::LearningGraphs, cGraph);
+  EXPECT_EQ(stored.value("lg_name").toString(), QStringLiteral("Tour, revised"));
+  EXPECT_EQ(stored.value("lg_descr").toString(), QStringLiteral("Rewritten elsewhere"));
+  EXPECT_EQ(stored.value("vertices").toArray().size(), 3);
+}
+
+// Changes of the author's own survive a new reading of the server's copy: still drawn, still
+// unsaved, and not replaced by what the server holds.
+TEST_F(TvsQLearningGraphEditorServerCopyTest, UnsavedChangesSurviveANewReadingOfTheServersCopy)
+{
+  putTour();
+  openAndWait(cGraph);
+  editedGraph()->setLearningGoalNode(QStringLiteral("Read aloud"), cGoalA);
+  editedGraph()->setEdgeValue(QStringLiteral("1"), 0.75f);
+  changeTourOnTheServer();
+  lookAtTheListAndCancel();
+
+  EXPECT_TRUE(mEditor->hasUnsavedChanges());
+  const QMap<QString, QString> mine{
+      {cGoalA, QStringLiteral("Read aloud")}, {cGoalB, QStringLiteral("Write")}, {cGoalD, QStringLiteral("Draw")}};
+  EXPECT_EQ(copyNodes(), mine);
+  EXPECT_EQ(drawnNodes(), mine);
+  const QMap<QString, QString> myEdges{{QStringLiteral("1"), QStringLiteral("0.75")},
+                                       {QStringLiteral("3"), QStringLiteral("1")}};
+  EXPECT_EQ(copyEdges(), myEdges);
+  EXPECT_EQ(drawnEdges(), myEdges);
+  EXPECT_EQ(shownDescription(), QStringLiteral("About Tour"));
+}
+
+// Texts an author may give a scenario, its goals and objectives.
+struct OddText
+{
+  const char* name;
+  QString text;
+};
+
+class TvsQLearningGraphEditorFileTextTest : public TvsQLearningGraphEditorServerCopyTest,
+                                            public ::testing::WithParamInterface<OddText>
+{
+};
+
+// Written to a file and read back, a scenario keeps every field whatever its texts: name,
+// description, creator, metadata, availability, goals, objectives and weights; it comes back
+// under a new identifier, drawn as written, and unsaved (new to the server).
+TEST_P(TvsQLearningGraphEditorFileTextTest, EveryFieldReadsBackAsWritten)
+{
+  const QString odd = GetParam().text;
+  putAtom(cAtom, odd);
+  putGraph(cGraph, odd, {{cGoalA, odd}, {cGoalB, QStringLiteral("Plain")}}, {{cAtom, odd}},
+           {{QStringLiteral("1"), 0.1f, cGoalA, cGoalB}, {QStringLiteral("2"), 0.333333f, cAtom, cGoalA}});
+  QJsonObject object = mServer.element(TvsTestContentServer::LearningGraphs, cGraph);
+  object.insert(QStringLiteral("lg_descr"), odd + QStringLiteral("\nsecond line\t\"quoted\""));
+  object.insert(QStringLiteral("Availability"), QStringLiteral("Draft"));
+  object.insert(QStringLiteral("language"), QJsonArray{QStringLiteral("fr"), odd});
+  object.insert(QStringLiteral("educationlevel"), odd);
+  object.insert(QStringLiteral("typecontent"), QJsonArray{odd});
+  object.insert(QStringLiteral("creator_id"), QStringLiteral("someone-else"));
+  mServer.setElement(TvsTestContentServer::LearningGraphs, object);
+  openAndWait(cGraph);
+  ASSERT_TRUE(
+      waitFor([&]() { return mEditor->findNode(cAtom) != nullptr && text(mEditor->findNode(cAtom)) != "Loading..."; }));
+  const QJsonObject written = editedGraph()->getData();
+
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath(QStringLiteral("scenario.graphson"));
+  ASSERT_EQ(mEditor->saveGraphToFile(path), RET_SUCCESS);
+  {
+    // Non-Latin letters are written as themselves in UTF-8.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains(QJsonDocument(QJsonArray{odd}).toJson(QJsonDocument::Compact).mid(1).chopped(1)));
+    EXPECT_TRUE(bytes.contains(odd.toUtf8().replace('\\', "\\\\").replace('"', "\\\"")));
+  }
+  ASSERT_EQ(mEditor->loadGraphFromFile(path), RET_SUCCESS);
+
+  const QString newId = mEditor->getContentId();
+  EXPECT_NE(newId, cGraph);
+  ASSERT_NE(editedGraph(), nullptr);
+  QJsonObject read = editedGraph()->getData();
+  EXPECT_EQ(read.value(QStringLiteral("_id")).toString(), newId);
+  read.insert(QStringLiteral("_id"), cGraph);
+  EXPECT_EQ(read, written);
+  EXPECT_TRUE(mEditor->hasUnsavedChanges());
+
+  // Drawn as written: the goal and the objective under their texts (an empty one shows the
+  // placeholder of a nameless node), the edges with their weights.
+  const QString shown = odd.isEmpty() ? QStringLiteral("(no name)") : odd;
+  ASSERT_NE(mEditor->findNode(cGoalA), nullptr);
+  EXPECT_EQ(text(mEditor->findNode(cGoalA)), shown);
+  ASSERT_TRUE(
+      waitFor([&]() { return mEditor->findNode(cAtom) != nullptr && text(mEditor->findNode(cAtom)) == shown; }));
+  QMap<QString, QString> labels;
+  for (OvApplication::OvQGraphEdge* edge : drawing()->getAllEdges())
+    labels.insert(edge->getData().toMap().value(QStringLiteral("Id")).toString(), edge->getParams().label);
+  EXPECT_EQ(labels, (QMap<QString, QString>{{QStringLiteral("1"), QStringLiteral("0.1")},
+                                            {QStringLiteral("2"), QStringLiteral("0.333333")}}));
+
+  // Saved, the server gets the file's scenario as it is, under the new identifier.
+  saveAndWait();
+  ASSERT_TRUE(mServer.hasElement(TvsTestContentServer::LearningGraphs, newId));
+  QJsonObject stored = mServer.element(TvsTestContentServer::LearningGraphs, newId);
+  stored.insert(QStringLiteral("_id"), cGraph);
+  EXPECT_EQ(stored, written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TvsQLearningGraphEditorFileTextTest,
+                         ::testing::Values(OddText{"Quotes", QStringLiteral("The \"best\" 'tour'")},
+                                           OddText{"Backslashes", QStringLiteral("C:\\tours\\new \\u0041 \\\\")},
+                                           OddText{"NonLatin", QString::fromUtf8("Κλάσματα – дроби – 分数 – كسور 🍰")},
+                                           OddText{"Empty", QString()},
+                                           OddText{"Markup", QStringLiteral("<b>bold</b> &amp; %1 %2")}),
+                         [](const ::testing::TestParamInfo<OddText>& info) { return std::string(info.param.name); });
+
+} // namespace TvsLgServerCopy

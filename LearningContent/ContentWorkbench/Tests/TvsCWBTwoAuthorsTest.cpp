@@ -5,11 +5,14 @@
 #include "Support/TvsContentServerProcess.h"
 #include "Support/TvsEventLoopWaiting.h"
 #include "TvsCWBServerProgramSession.h"
+#include "Core/TvsQLearningGraph.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QDialog>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
@@ -24,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 using namespace Talvessa;
@@ -36,6 +40,33 @@ const QString cUser = QStringLiteral("author");
 const QString cPassword = QStringLiteral("two-authors-pa55");
 // The sample scenario's "Fold paper strips".
 const QString cActionId = Talvessa::Testing::sampleActionId();
+// The sample scenario "Fractions: first steps" and its two goals.
+const QString cScenarioId = QStringLiteral("5a0000000000000000000001");
+const QString cCompareGoal = QStringLiteral("5a00000000000000000000a1");
+const QString cAddGoal = QStringLiteral("5a00000000000000000000a2");
+
+// The label of a vertex of a scenario's JSON object.
+QString vertexLabel(const QJsonObject& scenario, const QString& id)
+{
+  for (const QJsonValue& vertex : scenario.value(QStringLiteral("vertices")).toArray())
+    if (vertex.toObject().value(QStringLiteral("_id")).toString() == id)
+      return vertex.toObject().value(QStringLiteral("label")).toString();
+  return QStringLiteral("<no vertex>");
+}
+
+// The same scenario with one vertex relabelled.
+QJsonObject relabelled(QJsonObject scenario, const QString& id, const QString& label)
+{
+  QJsonArray vertices = scenario.value(QStringLiteral("vertices")).toArray();
+  for (int i = 0; i < vertices.size(); ++i)
+    if (vertices[i].toObject().value(QStringLiteral("_id")).toString() == id) {
+      QJsonObject vertex = vertices[i].toObject();
+      vertex.insert(QStringLiteral("label"), label);
+      vertices[i] = vertex;
+    }
+  scenario.insert(QStringLiteral("vertices"), vertices);
+  return scenario;
+}
 
 // Another program reaching the server on its own: its own login, its reads and its updates.
 class OtherProgram
@@ -51,6 +82,12 @@ public:
   }
 
   QJsonObject readAction() { return send("GET", actionUrl(), QByteArray()).object(); }
+  QJsonObject readScenario() { return send("GET", scenarioUrl("getLG"), QByteArray()).object(); }
+  int updateScenario(const QJsonObject& scenario)
+  {
+    send("PUT", scenarioUrl("putLG"), QJsonDocument(scenario).toJson());
+    return mStatus;
+  }
   // The status of the update.
   int updateAction(const QJsonObject& action)
   {
@@ -60,6 +97,11 @@ public:
 
 private:
   QUrl actionUrl() const { return QUrl(mServer.getServerUrl("la") + QStringLiteral("/") + cActionId); }
+  QUrl scenarioUrl(const char* operation) const
+  {
+    return QUrl(mServer.getServerUrl("lg") + QStringLiteral("/") + QLatin1String(operation) + QStringLiteral("?id=") +
+                cScenarioId);
+  }
 
   QJsonDocument send(const QByteArray& verb, const QUrl& url, const QByteArray& body)
   {
@@ -174,6 +216,79 @@ TEST_F(TvsCWBTwoAuthorsTest, ADescriptionStoredElsewhereShowsShortenedBetweenCha
   EXPECT_TRUE(save(editor).startsWith(QStringLiteral("SUCCESS: "))) << mNotices.join('\n').toStdString();
   EXPECT_EQ(mOther->readAction().value(QStringLiteral("description")).toString().toStdString(),
             (stored + QStringLiteral("!")).toStdString());
+}
+
+// A scenario open while another program saves it: read again (the open dialog lists the server's
+// scenarios), the untouched scenario takes the other program's save, and the author's next save
+// keeps it; a scenario with the author's own unsaved changes keeps them, and its save over the
+// other program's is refused until the author saves again.
+TEST_F(TvsCWBTwoAuthorsTest, AScenarioReadAgainTakesAnotherProgramsSaveUnlessTheAuthorChangedIt)
+{
+  mWidget->openLearningGraphEditor(cScenarioId);
+  QWidget* editor = nullptr;
+  auto* scenarios = mModel->getStore<TvsQLearningGraph>();
+  ASSERT_TRUE(waitUntil([&] {
+    editor = mWidget->findChild<QWidget*>(QStringLiteral("TvsQLearningGraphEditorWidget"));
+    return editor != nullptr && scenarios->findLocalCopy(cScenarioId) != nullptr;
+  }));
+  auto* tab = qobject_cast<TvsQContentEditorWidgetInterface*>(editor);
+  ASSERT_NE(tab, nullptr);
+  QObject::connect(tab, &TvsQContentEditorWidgetInterface::notifyInformation,
+                   [this](const QString& message) { mNotices.append(message); });
+  // The author looks at the list of scenarios, which reads each of them again, and closes it
+  // once the server's copy of this one is in.
+  const auto readAgain = [&](const QString& compareLabel) {
+    bool shown = false;
+    std::function<void()> answer = [&]() {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) {
+        QTimer::singleShot(5, answer);
+        return;
+      }
+      shown = true;
+      EXPECT_TRUE(waitUntil([&] {
+        const TvsQLearningGraph* base = scenarios->getBaseElement(cScenarioId);
+        return base != nullptr && vertexLabel(base->getData(), cCompareGoal) == compareLabel;
+      }));
+      dialog->reject();
+    };
+    QTimer::singleShot(0, answer);
+    QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("mOpenButton")), Qt::LeftButton);
+    EXPECT_TRUE(shown);
+  };
+
+  // Untouched: the working copy takes the other program's save, and the author's next change
+  // goes out over it, keeping it.
+  const QString compared = QStringLiteral("Compare and order fractions");
+  ASSERT_EQ(mOther->updateScenario(relabelled(mOther->readScenario(), cCompareGoal, compared)), 200);
+  readAgain(compared);
+  EXPECT_FALSE(tab->hasUnsavedChanges());
+  EXPECT_EQ(vertexLabel(scenarios->findLocalCopy(cScenarioId)->getData(), cCompareGoal), compared);
+  type(label(editor, "mDescriptionWidget"), QStringLiteral("Sharing, comparing, adding"));
+  EXPECT_TRUE(save(editor).startsWith(QStringLiteral("SUCCESS: "))) << mNotices.join('\n').toStdString();
+  QJsonObject held = mOther->readScenario();
+  EXPECT_EQ(vertexLabel(held, cCompareGoal), compared);
+  EXPECT_EQ(held.value(QStringLiteral("lg_descr")).toString(), QStringLiteral("Sharing, comparing, adding"));
+
+  // Changed by the author first: the change stays through the new reading, and its save over
+  // the other program's later one is refused, then goes through when the author saves again.
+  type(label(editor, "mDescriptionWidget"), QStringLiteral("The author's own words"));
+  const QString compareAgain = QStringLiteral("Compare fractions again");
+  ASSERT_EQ(mOther->updateScenario(relabelled(mOther->readScenario(), cCompareGoal, compareAgain)), 200);
+  readAgain(compareAgain);
+  EXPECT_TRUE(tab->hasUnsavedChanges());
+  EXPECT_EQ(scenarios->findLocalCopy(cScenarioId)->getDescription(), QStringLiteral("The author's own words"));
+  const QString refusal = save(editor);
+  EXPECT_FALSE(refusal.startsWith(QStringLiteral("SUCCESS: "))) << refusal.toStdString();
+  EXPECT_TRUE(refusal.contains(QStringLiteral("another program changed it on the server since it was read")))
+      << refusal.toStdString();
+  held = mOther->readScenario();
+  EXPECT_EQ(vertexLabel(held, cCompareGoal), compareAgain);
+  EXPECT_EQ(held.value(QStringLiteral("lg_descr")).toString(), QStringLiteral("Sharing, comparing, adding"));
+  EXPECT_TRUE(tab->hasUnsavedChanges());
+  EXPECT_TRUE(save(editor).startsWith(QStringLiteral("SUCCESS: "))) << mNotices.join('\n').toStdString();
+  EXPECT_EQ(mOther->readScenario().value(QStringLiteral("lg_descr")).toString(),
+            QStringLiteral("The author's own words"));
 }
 
 } // namespace TvsCWBTwoAuthors

@@ -310,9 +310,30 @@ void TvsQLearningGraphEditorWidget::serverCopyRead(const TvsQLearningGraph* pLea
       learningGraphNodeAdded(mLearningGraph, goal.identifier);
     }
   }
-  for (const TvsQLearningGraph::Node& atom : mLearningGraph->getSmartLearningAtomNodes())
-    if (findNode(atom.identifier) == nullptr)
-      learningGraphNodeAdded(mLearningGraph, atom.identifier);
+  for (const TvsQLearningGraph::Node& atom : mLearningGraph->getSmartLearningAtomNodes()) {
+    if (findNode(atom.identifier) != nullptr)
+      continue;
+    learningGraphNodeAdded(mLearningGraph, atom.identifier);
+    if (findNode(atom.identifier) != nullptr)
+      continue;
+    // An atom the model does not hold yet (its read goes with the graph's): the node waits for
+    // it, as those of an opened graph do.
+    OvQGraphNode* node = mUi->mGraphEditorWidget->createNode(viewCentre().toPoint(),
+                                                             nodeData(atom.type, atom.identifier, atom.label, true));
+    if (node == nullptr)
+      continue;
+    node->setup(mSmartLearningAtomNodeParams);
+    node->getParams().shapeParams.text = tr("Loading...");
+    node->refresh();
+    moveClearOfOthers(mUi->mGraphEditorWidget, node, drawing->getAllNodes(), cNodeGap);
+    if (!mLoadingSmartLearningAtomIds.contains(atom.identifier))
+      mLoadingSmartLearningAtomIds.append(atom.identifier);
+    disconnect(mDataModel, &Model::smartLearningAtomUpdated, this,
+               &TvsQLearningGraphEditorWidget::smartLearningAtomLoaded);
+    connect(mDataModel, &Model::smartLearningAtomUpdated, this,
+            &TvsQLearningGraphEditorWidget::smartLearningAtomLoaded);
+    mDataModel->requestListed<TvsQSmartLearningAtom>(atom.identifier);
+  }
 
   // The edge being dragged (not joined yet) is the author's, not the graph's.
   TvsQLearningGraph::Edge edge;

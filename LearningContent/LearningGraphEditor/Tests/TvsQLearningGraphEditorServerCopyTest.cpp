@@ -164,6 +164,48 @@ TEST_F(TvsQLearningGraphEditorServerCopyTest, AnUntouchedScenarioShowsTheServers
   EXPECT_EQ(stored.value("vertices").toArray().size(), 3);
 }
 
+// An objective another author added to the scenario, new to this editor (the model did not
+// hold its atom): the new reading draws it as it comes, with the edge that leaves it. It was
+// left out of the drawing, yet held by the working copy and sent by the next save.
+TEST_F(TvsQLearningGraphEditorServerCopyTest, AnObjectiveAddedOnTheServerIsDrawnWhenItsAtomArrives)
+{
+  // The lists of objectives that the editors read are answered before the atom exists: the
+  // second editor's brings the other atom, which shows its list was taken in.
+  const QString otherAtom = id(0x3b2);
+  putAtom(otherAtom, QStringLiteral("Other"));
+  mEditor = makeEditor();
+  mEditor->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+  ASSERT_TRUE(waitFor([&]() {
+    int lists = 0;
+    for (const auto& request : mServer.requests())
+      lists += request.path.contains("getSLAs") ? 1 : 0;
+    return lists >= 2 && mModel->getStore<TvsQSmartLearningAtom>()->getBaseElement(otherAtom) != nullptr;
+  }));
+  putTour();
+  openAndWait(cGraph);
+  putAtom(cAtom, QStringLiteral("Halves"));
+  QJsonObject object = mServer.element(TvsTestContentServer::LearningGraphs, cGraph);
+  TvsQLearningGraph graph;
+  graph.initialize(cGraph);
+  graph.setData(object);
+  graph.setSmartLearningAtomNode(QStringLiteral("Halves"), cAtom);
+  ASSERT_TRUE(graph.setEdge(QStringLiteral("4"), 0.5f, cAtom, cGoalA));
+  graph.setDescription(QStringLiteral("Rewritten elsewhere"));
+  mServer.setElement(TvsTestContentServer::LearningGraphs, graph.getData());
+  ASSERT_EQ(mModel->getStore<TvsQSmartLearningAtom>()->getBaseElement(cAtom), nullptr);
+  lookAtTheListAndCancel();
+
+  ASSERT_TRUE(waitFor([&]() {
+    OvApplication::OvQGraphNode* node = mEditor->findNode(cAtom);
+    return node != nullptr && text(node) == QStringLiteral("Halves");
+  }));
+  EXPECT_FALSE(data(mEditor->findNode(cAtom)).value(QStringLiteral("Loading")).toBool());
+  ASSERT_NE(mEditor->findEdge(QStringLiteral("4")), nullptr);
+  EXPECT_EQ(mEditor->findEdge(QStringLiteral("4"))->getParams().label, QStringLiteral("0.5"));
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+}
+
 // Changes of the author's own survive a new reading of the server's copy: still drawn, still
 // unsaved, and not replaced by what the server holds.
 TEST_F(TvsQLearningGraphEditorServerCopyTest, UnsavedChangesSurviveANewReadingOfTheServersCopy)

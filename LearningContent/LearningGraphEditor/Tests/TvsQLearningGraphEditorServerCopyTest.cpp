@@ -315,4 +315,72 @@ INSTANTIATE_TEST_SUITE_P(Texts, TvsQLearningGraphEditorFileTextTest,
                                            OddText{"Markup", QStringLiteral("<b>bold</b> &amp; %1 %2")}),
                          [](const ::testing::TestParamInfo<OddText>& info) { return std::string(info.param.name); });
 
+// Files that hold no scenario, as an author may pick them: each gets its code from
+// loadGraphFromFile and a notice from the open-file button, and the scenario shown stays as it
+// was, unsaved changes included. A scenario file behind a byte order mark (as some editors write
+// them) opens.
+TEST_F(TvsQLearningGraphEditorServerCopyTest, AFileHoldingNoScenarioIsToldAndChangesNothing)
+{
+  const QByteArray scenario = R"({"lg_name": "From a file", "vertices": [], "edges": []})";
+  const struct
+  {
+    const char* name;
+    QByteArray bytes;
+    TvsRetCode code;
+  } rows[] = {
+      {"Empty", QByteArray(), RET_PARSE_ERROR},
+      {"Blank", "  \n\t ", RET_PARSE_ERROR},
+      {"Null", "null", RET_PARSE_ERROR},
+      {"Number", "42", RET_PARSE_ERROR},
+      {"Text", "\"Tour\"", RET_PARSE_ERROR},
+      {"Truncated", scenario.left(scenario.size() - 3), RET_PARSE_ERROR},
+      {"TrailingGarbage", scenario + " }", RET_PARSE_ERROR},
+      {"TwoObjects", scenario + scenario, RET_PARSE_ERROR},
+      {"Binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), RET_PARSE_ERROR},
+      {"Utf16", QByteArray("\xff\xfe") + QByteArray::fromRawData(reinterpret_cast<const char*>(u"{}"), 4),
+       RET_PARSE_ERROR},
+      {"ObjectOfAnotherKind", R"({"name": "An activity", "description": "x"})", RET_NOT_FOUND},
+      {"VerticesNotAList", R"({"lg_name": "Broken", "vertices": {"a": 1}, "edges": []})", RET_PARSE_ERROR},
+      {"ByteOrderMark", QByteArray("\xef\xbb\xbf") + scenario, RET_SUCCESS},
+  };
+  putTour();
+  openAndWait(cGraph);
+  editedGraph()->setLearningGoalNode(QStringLiteral("Read aloud"), cGoalA);
+  const QJsonObject before = editedGraph()->getData();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString path = folder.filePath(QString::fromLatin1(row.name) + QStringLiteral(".graphson"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(row.bytes);
+    file.close();
+    EXPECT_EQ(mEditor->loadGraphFromFile(path), row.code);
+    if (row.code == RET_SUCCESS) {
+      EXPECT_EQ(editedGraph()->getName(), QStringLiteral("From a file"));
+      continue;
+    }
+    EXPECT_EQ(mEditor->getContentId(), cGraph);
+    EXPECT_EQ(editedGraph()->getData(), before);
+    EXPECT_TRUE(mEditor->hasUnsavedChanges());
+    EXPECT_EQ(drawnNodes().value(cGoalA), QStringLiteral("Read aloud"));
+
+    // Through the button: told, nothing asked, nothing changed.
+    mNotices.clear();
+    Answer asked([](QWidget* modal) { clickButton(modal, QStringLiteral("Cancel")); }, false, "QMessageBox");
+    {
+      Answer typed([&path](QWidget* modal) { answerFileDialog(modal, path); }, false, "QFileDialog");
+      click("mOpenFileButton");
+      ASSERT_TRUE(typed.shown());
+    }
+    EXPECT_FALSE(asked.shown());
+    ASSERT_EQ(mNotices.size(), 1);
+    EXPECT_TRUE(mNotices[0].startsWith(QStringLiteral("FAILURE: ") + path + QStringLiteral(" could not be opened")))
+        << mNotices[0].toStdString();
+    EXPECT_EQ(mEditor->getContentId(), cGraph);
+    EXPECT_EQ(editedGraph()->getData(), before);
+  }
+}
+
 } // namespace TvsLgServerCopy

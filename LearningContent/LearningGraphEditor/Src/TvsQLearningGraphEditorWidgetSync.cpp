@@ -213,10 +213,16 @@ void TvsQLearningGraphEditorWidget::openRequestReceived(const TvsQLearningGraph*
     disconnect(mDataModel, &Model::learningGraphUpdated, this, &TvsQLearningGraphEditorWidget::openRequestReceived);
   if (pLearningGraph == nullptr || store == nullptr)
     return;
+  // The graph shown already (the wait after the open dialog) follows its new reading through
+  // serverCopyRead: drawn anew, it lost the author's arrangement and the text being typed in
+  // its name or description.
+  TvsQLearningGraph* copy = store->getLocalCopy(pLearningGraph->getIdentifier());
+  if (copy != nullptr && copy == mLearningGraph)
+    return;
   // A graph that the model did not hold came in a reply of the server, and the model asked for
   // each of its atoms that it did not hold before it announced the graph.
   mAtomsAskedWithGraph = !mAskingForGraph;
-  edit(store->getLocalCopy(pLearningGraph->getIdentifier()));
+  edit(copy);
   mAtomsAskedWithGraph = false;
 }
 

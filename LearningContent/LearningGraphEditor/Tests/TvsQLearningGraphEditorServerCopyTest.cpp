@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
 
@@ -204,6 +205,46 @@ TEST_F(TvsQLearningGraphEditorServerCopyTest, AnObjectiveAddedOnTheServerIsDrawn
   ASSERT_NE(mEditor->findEdge(QStringLiteral("4")), nullptr);
   EXPECT_EQ(mEditor->findEdge(QStringLiteral("4"))->getParams().label, QStringLiteral("0.5"));
   EXPECT_FALSE(mEditor->hasUnsavedChanges());
+}
+
+// What the author is typing in the scenario's description survives a new reading of the
+// scenario that comes meanwhile: the editor followed the first reading after its open dialog by
+// drawing the scenario anew, which closed the edit and dropped the text typed.
+TEST_F(TvsQLearningGraphEditorServerCopyTest, TextBeingTypedSurvivesANewReading)
+{
+  putTour();
+  openAndWait(cGraph);
+  // After its open dialog the editor waits for a reading of a scenario.
+  changeTourOnTheServer();
+  lookAtTheListAndCancel();
+  const QPointF placeOfA = mEditor->findNode(cGoalA)->scenePos();
+
+  auto* description = mEditor->findChild<QWidget*>(QStringLiteral("mDescriptionWidget"));
+  ASSERT_NE(description, nullptr);
+  QTest::mouseClick(description->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+  auto* field = description->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+  ASSERT_NE(field, nullptr);
+  ASSERT_TRUE(field->isVisible());
+  field->selectAll();
+  QTest::keyClicks(field, QStringLiteral("Typed, not confirmed yet"));
+
+  // Another reading of the scenario comes (the list read again, here by another editor).
+  QJsonObject object = mServer.element(TvsTestContentServer::LearningGraphs, cGraph);
+  object.insert(QStringLiteral("lg_name"), QStringLiteral("Tour, renamed elsewhere"));
+  mServer.setElement(TvsTestContentServer::LearningGraphs, object);
+  std::unique_ptr<ExposedEditor> other = makeEditor();
+  QMetaObject::invokeMethod(other.get(), "refreshLearningGraphBrowser");
+  ASSERT_TRUE(waitFor([&]() {
+    return mModel->getStore<TvsQLearningGraph>()->getBaseElement(cGraph)->getName() ==
+           QStringLiteral("Tour, renamed elsewhere");
+  }));
+  EXPECT_EQ(editedGraph()->getName(), QStringLiteral("Tour, renamed elsewhere"));
+  EXPECT_TRUE(field->isVisible());
+  EXPECT_EQ(field->text(), QStringLiteral("Typed, not confirmed yet"));
+  EXPECT_EQ(mEditor->findNode(cGoalA)->scenePos(), placeOfA);
+  QTest::mouseClick(description->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+  EXPECT_EQ(editedGraph()->getDescription(), QStringLiteral("Typed, not confirmed yet"));
+  EXPECT_TRUE(mEditor->hasUnsavedChanges());
 }
 
 // Changes of the author's own survive a new reading of the server's copy: still drawn, still

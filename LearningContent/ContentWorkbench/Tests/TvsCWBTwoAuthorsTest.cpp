@@ -6,6 +6,7 @@
 #include "Support/TvsEventLoopWaiting.h"
 #include "TvsCWBServerProgramSession.h"
 #include "Core/TvsQLearningGraph.h"
+#include "Core/TvsQSmartLearningAtom.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,14 @@ public:
   }
 
   QJsonObject readAction() { return send("GET", actionUrl(), QByteArray()).object(); }
-  QJsonObject readScenario() { return send("GET", scenarioUrl("getLG"), QByteArray()).object(); }
+  QJsonObject readScenario(const QString& id = cScenarioId)
+  {
+    return send("GET", idUrl("lg", "getLG", id), QByteArray()).object();
+  }
+  QJsonObject readObjective(const QString& id)
+  {
+    return send("GET", idUrl("sla", "getSLA", id), QByteArray()).object();
+  }
   int updateScenario(const QJsonObject& scenario)
   {
     send("PUT", scenarioUrl("putLG"), QJsonDocument(scenario).toJson());
@@ -97,10 +105,11 @@ public:
 
 private:
   QUrl actionUrl() const { return QUrl(mServer.getServerUrl("la") + QStringLiteral("/") + cActionId); }
-  QUrl scenarioUrl(const char* operation) const
+  QUrl scenarioUrl(const char* operation) const { return idUrl("lg", operation, cScenarioId); }
+  QUrl idUrl(const char* kind, const char* operation, const QString& id) const
   {
-    return QUrl(mServer.getServerUrl("lg") + QStringLiteral("/") + QLatin1String(operation) + QStringLiteral("?id=") +
-                cScenarioId);
+    return QUrl(mServer.getServerUrl(kind) + QStringLiteral("/") + QLatin1String(operation) + QStringLiteral("?id=") +
+                id);
   }
 
   QJsonDocument send(const QByteArray& verb, const QUrl& url, const QByteArray& body)
@@ -289,6 +298,51 @@ TEST_F(TvsCWBTwoAuthorsTest, AScenarioReadAgainTakesAnotherProgramsSaveUnlessThe
   EXPECT_TRUE(save(editor).startsWith(QStringLiteral("SUCCESS: "))) << mNotices.join('\n').toStdString();
   EXPECT_EQ(mOther->readScenario().value(QStringLiteral("lg_descr")).toString(),
             QStringLiteral("The author's own words"));
+}
+
+// A new scenario with a new goal and a new objective, saved on the server program, then both
+// renamed and saved again: the server holds each as the author named it, the scenario naming
+// its objective as the objective is named.
+TEST_F(TvsCWBTwoAuthorsTest, NewAndRenamedGoalsAndObjectivesReachTheServerAsNamed)
+{
+  mWidget->openLearningGraphEditor(QString());
+  QWidget* editor = nullptr;
+  auto* scenarios = mModel->getStore<TvsQLearningGraph>();
+  TvsQContentEditorWidgetInterface* tab = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    editor = mWidget->findChild<QWidget*>(QStringLiteral("TvsQLearningGraphEditorWidget"));
+    tab = qobject_cast<TvsQContentEditorWidgetInterface*>(editor);
+    return tab != nullptr && scenarios->findLocalCopy(tab->getContentId()) != nullptr;
+  }));
+  QObject::connect(tab, &TvsQContentEditorWidgetInterface::notifyInformation,
+                   [this](const QString& message) { mNotices.append(message); });
+  const QString scenarioId = tab->getContentId();
+  TvsQLearningGraph* scenario = scenarios->findLocalCopy(scenarioId);
+  const QString goalId = QStringLiteral("5a00000000000000000000f1");
+  scenario->setLearningGoalNode(QString::fromUtf8("Comprendre « les moitiés »"), goalId);
+  TvsQSmartLearningAtom* objective = mModel->createNewElement<TvsQSmartLearningAtom>();
+  ASSERT_NE(objective, nullptr);
+  objective->setName(QStringLiteral("Halves \"first\""));
+  scenario->setSmartLearningAtomNode(objective);
+  ASSERT_TRUE(scenario->setEdge(QStringLiteral("1"), 0.5f, objective->getIdentifier(), goalId));
+
+  const auto heldLabel = [&](const QString& id) { return vertexLabel(mOther->readScenario(scenarioId), id); };
+  EXPECT_TRUE(save(editor).startsWith(QStringLiteral("SUCCESS: "))) << mNotices.join('\n').toStdString();
+  EXPECT_EQ(heldLabel(goalId), QString::fromUtf8("Comprendre « les moitiés »"));
+  EXPECT_EQ(heldLabel(objective->getIdentifier()), QStringLiteral("Halves \"first\""));
+  EXPECT_EQ(mOther->readObjective(objective->getIdentifier()).value(QStringLiteral("SLA_NAME")).toString(),
+            QStringLiteral("Halves \"first\""));
+  EXPECT_FALSE(tab->hasUnsavedChanges());
+
+  scenario->setLearningGoalNode(QStringLiteral("Understand halves"), goalId);
+  objective->setName(QString::fromUtf8("Μισά"));
+  EXPECT_TRUE(tab->hasUnsavedChanges());
+  EXPECT_TRUE(save(editor).startsWith(QStringLiteral("SUCCESS: "))) << mNotices.join('\n').toStdString();
+  EXPECT_EQ(heldLabel(goalId), QStringLiteral("Understand halves"));
+  EXPECT_EQ(heldLabel(objective->getIdentifier()), QString::fromUtf8("Μισά"));
+  EXPECT_EQ(mOther->readObjective(objective->getIdentifier()).value(QStringLiteral("SLA_NAME")).toString(),
+            QString::fromUtf8("Μισά"));
+  EXPECT_FALSE(tab->hasUnsavedChanges());
 }
 
 } // namespace TvsCWBTwoAuthors

@@ -46,7 +46,9 @@ public:
   static bool isAllowedAuthenticationAddress(const QUrl& address);
 
   // Says, above the fields, that the content server no longer knows the author's session: the
-  // dialog is offered again while the program runs (TvsQCWBSessionRenewal).
+  // dialog is offered again while the program runs (TvsQCWBSessionRenewal). The flags go: the
+  // window and the editors open behind the dialog keep the language they were built in, and a
+  // language chosen now would show in the editors opened afterwards only.
   void showSessionEndedNotice();
 
 public slots:

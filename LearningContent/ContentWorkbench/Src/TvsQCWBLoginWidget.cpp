@@ -282,6 +282,7 @@ void TvsQCWBLoginWidget::showNotice(Notice notice, const QString& detail)
 
 void TvsQCWBLoginWidget::showSessionEndedNotice()
 {
+  mForm.mLanguageSelectionWidget->hide();
   showNotice(eSessionEnded);
 }
 

@@ -79,7 +79,9 @@ TEST(TvsQCWBSessionEndTest, TheLoginIsOfferedAgainOverTheWindowInTheAuthorsLangu
   TvsParameterMap dataConfig;
   dataConfig["CWB"]["Version"] = 1;
 
-  whenTheLoginIsUp([](QDialog& dialog) {
+  bool flagsAtStart = false;
+  whenTheLoginIsUp([&flagsAtStart](QDialog& dialog) {
+    flagsAtStart = dialog.findChild<QWidget*>(QStringLiteral("mLanguageSelectionWidget"))->isVisible();
     QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("mUsernameLineEdit")), QStringLiteral("author"));
     QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("mPasswordLineEdit")), QStringLiteral("pw"));
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
@@ -92,11 +94,13 @@ TEST(TvsQCWBSessionEndTest, TheLoginIsOfferedAgainOverTheWindowInTheAuthorsLangu
   QString offered;
   QString offeredInFrench;
   QWidget* offeredOver = nullptr;
+  bool flagsOffered = true;
   bool answered = false;
   whenTheLoginIsUp([&](QDialog& dialog) {
     auto* notice = dialog.findChild<QLabel*>(QStringLiteral("mWrongLogLabel"));
     offered = notice->isVisible() ? notice->text() : QString();
     offeredOver = dialog.parentWidget();
+    flagsOffered = dialog.findChild<QWidget*>(QStringLiteral("mLanguageSelectionWidget"))->isVisible();
     application().getLanguageManager()->setLanguage(QLocale::French);
     offeredInFrench = notice->text();
     dialog.findChild<QPushButton*>(QStringLiteral("mCancelButton"))->click();
@@ -114,6 +118,11 @@ TEST(TvsQCWBSessionEndTest, TheLoginIsOfferedAgainOverTheWindowInTheAuthorsLangu
             "Le serveur de contenu ne connaît plus votre session : il a peut-être été redémarré. Reconnectez-vous, "
             "puis enregistrez à nouveau : vos modifications non enregistrées sont conservées.");
   EXPECT_EQ(offeredOver, application().getMainWindow());
+  // The language is chosen before the window opens: offered again over it, the dialog has no
+  // flags, for the window and its editors would stay in the language they were built in while
+  // the editors opened afterwards came up in the new one.
+  EXPECT_TRUE(flagsAtStart);
+  EXPECT_FALSE(flagsOffered);
   // Declined, the program goes on with its window.
   EXPECT_NE(application().getMainWindow(), nullptr);
   EXPECT_EQ(application().finalize(), RET_SUCCESS);

@@ -26,6 +26,15 @@ public:
   void setMark(std::size_t mark) { mMark = mark; }
   // The objects ended since the watch began, each with the mark of the moment, in order.
   const std::vector<std::pair<const OvObject*, std::size_t>>& getEnded() const { return mEnded; }
+  // Whether the object ended since the watch began. Only the address is compared: the object
+  // itself may be gone.
+  bool hasEnded(const OvObject* object) const
+  {
+    for (const std::pair<const OvObject*, std::size_t>& ended : mEnded)
+      if (ended.first == object)
+        return true;
+    return false;
+  }
 
   // Called by the object root as an object ends.
   static void noteEnded(const OvObject* object);

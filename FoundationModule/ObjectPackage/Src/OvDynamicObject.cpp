@@ -162,9 +162,8 @@ bool OvDynamicObject::removeAllDynamicAttributes()
   while (!mDynamicAttributes.empty()) {
     const std::string name = mDynamicAttributes.begin()->first;
     removeAttribute(name);
-    for (const auto& ended : watch.getEnded())
-      if (ended.first == this)
-        return true;
+    if (watch.hasEnded(this))
+      return true;
   }
   return true;
 }

@@ -596,9 +596,8 @@ bool OvObject::addComponent(OvComponent* component)
           previous->componentList().end()) {
     OvObjectEndWatch watch;
     const bool removed = previous->removeComponent(component, false);
-    for (const auto& ended : watch.getEnded())
-      if (ended.first == component || ended.first == this)
-        return false;
+    if (watch.hasEnded(component) || watch.hasEnded(this))
+      return false;
     if (!removed || component->getOwner() != nullptr) {
       OvException::create("OvObject::addComponent() : Component disagrees to register to this OvObject");
       return false;
@@ -638,15 +637,9 @@ bool OvObject::removeComponent(OvComponent* component, bool destroy)
   const std::string name = component->getName();
   const unsigned index = static_cast<unsigned>(it - componentList().begin());
   // Listeners of the removal may end the component, or this object.
-  OvObjectEndWatch watch;
-  const auto hasEnded = [&watch](const OvObject* object) {
-    for (const auto& entry : watch.getEnded())
-      if (entry.first == object)
-        return true;
-    return false;
-  };
+  const OvObjectEndWatch watch;
   modifiedSignal(this, eComponentRemoving, name, index);
-  if (hasEnded(this))
+  if (watch.hasEnded(this))
     return false;
   // A listener may have changed the list meanwhile.
   it = std::find(componentList().begin(), componentList().end(), component);
@@ -657,7 +650,7 @@ bool OvObject::removeComponent(OvComponent* component, bool destroy)
   component->setOwner(nullptr);
   modifiedSignal(this, eComponentRemoved, name, index);
   // A component that a listener ended is not ended twice.
-  if (destroy && !hasEnded(component))
+  if (destroy && !watch.hasEnded(component))
     component->destroy();
   return true;
 }

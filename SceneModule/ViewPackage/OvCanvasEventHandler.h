@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+namespace OvFoundation {
+class OvObjectEndWatch;
+} // namespace OvFoundation
+
 namespace OvGraphics {
 
 class OvCanvas;
@@ -46,8 +50,11 @@ private:
   void release(OvGraphicsViewMultiPass* view);
   void viewModified(const OvFoundation::OvObject* emitter, OvFoundation::OvObjectModificationType type,
                     const std::string& name, unsigned index);
-  // The first enabled view under the point that consumes the event, or null.
-  OvGraphicsViewMultiPass* offerToPicked(const OvFoundation::OvInputEvent& event);
+  // The first enabled view under the point that consumes the event, or null, also for a view
+  // that ended as it consumed it; consumed tells whether one did. It stops once the canvas
+  // has ended (seen by ends, which the caller keeps).
+  OvGraphicsViewMultiPass* offerToPicked(const OvFoundation::OvInputEvent& event,
+                                         const OvFoundation::OvObjectEndWatch& ends, bool& consumed);
 
   OvCanvas* mCanvas;
   OvGraphicsViewMultiPass* mGrabbedView;

@@ -6,6 +6,7 @@
 #include "ObjectPackage/OvFieldManager.h"
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvMemberMethod.h"
+#include "ObjectPackage/OvObjectEndWatch.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
@@ -144,13 +145,20 @@ bool OvBaseGraphicsPass::handleEvent(const OvFoundation::OvInputEvent& event, Ov
 {
   if (!isEnabled())
     return false;
-  // A handler may change the list: walk a counted copy.
+  // A handler may change the list: walk a counted copy. It may also end this pass or its view
+  // (a tool closing the view it works in): the later handlers are then not asked, as they
+  // would be handed what has ended. A lone handler (the usual case) has no later one.
   const std::vector<OvFoundation::OvRCPointer<OvPassEventHandler>> handlers = mEventHandlers;
-  bool consumed = false;
-  for (const OvFoundation::OvRCPointer<OvPassEventHandler>& handler : handlers)
-    if (!consumed && handler.editPointer()->handleEvent(event, view, this))
-      consumed = true;
-  return consumed;
+  if (handlers.size() == 1)
+    return handlers.front().editPointer()->handleEvent(event, view, this);
+  const OvFoundation::OvObjectEndWatch ends;
+  for (const OvFoundation::OvRCPointer<OvPassEventHandler>& handler : handlers) {
+    if (handler.editPointer()->handleEvent(event, view, this))
+      return true;
+    if (ends.hasEnded(this) || (view != nullptr && ends.hasEnded(view)))
+      return false;
+  }
+  return false;
 }
 
 void OvBaseGraphicsPass::setEventHandler(OvPassEventHandler* handler)

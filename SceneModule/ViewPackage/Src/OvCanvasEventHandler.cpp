@@ -3,6 +3,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvCanvas.h"
 #include "ObjectPackage/OvInputEvent.h"
+#include "ObjectPackage/OvObjectEndWatch.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
@@ -101,18 +102,27 @@ void OvCanvasEventHandler::viewModified(const OvFoundation::OvObject* emitter,
       *member = nullptr;
 }
 
-OvGraphicsViewMultiPass* OvCanvasEventHandler::offerToPicked(const OvFoundation::OvInputEvent& event)
+OvGraphicsViewMultiPass* OvCanvasEventHandler::offerToPicked(const OvFoundation::OvInputEvent& event,
+                                                             const OvFoundation::OvObjectEndWatch& ends, bool& consumed)
 {
+  OvCanvas* canvas = mCanvas;
   std::vector<OvGraphicsViewMultiPass*> picked;
-  mCanvas->pickViews(event.getX(), static_cast<int>(mCanvas->getHeight()) - event.getY(), picked, false);
+  canvas->pickViews(event.getX(), static_cast<int>(canvas->getHeight()) - event.getY(), picked, false);
+  consumed = false;
   for (OvGraphicsViewMultiPass* view : picked) {
     // An earlier view's handler may have destroyed a later one: offer only to views still listed.
-    const std::vector<OvGraphicsViewMultiPass*>& all = mCanvas->getAllGraphicsViewsMultiPass();
+    const std::vector<OvGraphicsViewMultiPass*>& all = canvas->getAllGraphicsViewsMultiPass();
     bool listed = false;
     for (OvGraphicsViewMultiPass* candidate : all)
       listed = listed || candidate == view;
-    if (listed && view->isEnabled() && view->handleEvent(event))
-      return view;
+    if (!listed || !view->isEnabled())
+      continue;
+    consumed = view->handleEvent(event);
+    // It may also have ended the canvas, or itself while it consumed the event.
+    if (ends.hasEnded(canvas))
+      return nullptr;
+    if (consumed)
+      return ends.hasEnded(view) ? nullptr : view;
   }
   return nullptr;
 }
@@ -122,6 +132,12 @@ bool OvCanvasEventHandler::handleEvent(const OvFoundation::OvInputEvent& event)
   if (mCanvas == nullptr)
     return OvFoundation::OvEventHandler::handleEvent(event);
   using E = OvFoundation::OvInputEvent;
+  // A view's handler may end the canvas (an author closing the editor that shows it), a view
+  // or its pass: once the canvas has ended nothing more is done, and a view that has ended is
+  // neither offered the event nor kept. This handler itself is held by the canvas's call.
+  const OvCanvas* canvas = mCanvas;
+  const OvFoundation::OvObjectEndWatch ends;
+  const auto live = [&ends](OvGraphicsViewMultiPass* view) { return ends.hasEnded(view) ? nullptr : view; };
   const bool emulated = event.isFromMouseEmulation();
   bool result = false;
   switch (event.getType()) {
@@ -137,12 +153,13 @@ bool OvCanvasEventHandler::handleEvent(const OvFoundation::OvInputEvent& event)
   case E::eEventTouchBegin:
     if (emulated) {
       result = mGrabbedView != nullptr && mGrabbedView->handleEvent(event);
-    } else if (OvGraphicsViewMultiPass* view = offerToPicked(event)) {
+    } else if (OvGraphicsViewMultiPass* view = offerToPicked(event, ends, result)) {
       if (mGrabbedView == nullptr)
         setGuarded(mGrabbedView, view);
       setGuarded(mFocusedView, view);
-      result = true;
     }
+    if (ends.hasEnded(canvas))
+      return result;
     break;
   case E::eEventButtonReleased:
   case E::eEventTouchEnd:
@@ -151,8 +168,10 @@ bool OvCanvasEventHandler::handleEvent(const OvFoundation::OvInputEvent& event)
       focused.mFromStrongFocus = true;
       result = mGrabbedView->handleEvent(focused);
     } else if (!emulated) {
-      result = offerToPicked(event) != nullptr;
+      offerToPicked(event, ends, result);
     }
+    if (ends.hasEnded(canvas))
+      return result;
     if (event.getType() == E::eEventButtonReleased && (event.getButtons() & cButtonBits) == 0)
       setGuarded(mGrabbedView, nullptr);
     break;
@@ -167,10 +186,14 @@ bool OvCanvasEventHandler::handleEvent(const OvFoundation::OvInputEvent& event)
       E focused(event);
       focused.mFromStrongFocus = true;
       target = mGrabbedView;
-      result = mGrabbedView->handleEvent(focused);
+      result = target->handleEvent(focused);
+      if (ends.hasEnded(canvas))
+        return result;
+      target = live(target);
     } else if (!emulated) {
-      target = offerToPicked(event);
-      result = target != nullptr;
+      target = offerToPicked(event, ends, result);
+      if (ends.hasEnded(canvas))
+        return result;
       if (target != mHoveredView) {
         E crossing;
         crossing.mX = event.getX();
@@ -178,10 +201,17 @@ bool OvCanvasEventHandler::handleEvent(const OvFoundation::OvInputEvent& event)
         if (target != nullptr) {
           crossing.mType = E::eEventEnter;
           target->handleEvent(crossing);
+          if (ends.hasEnded(canvas))
+            return result;
+          target = live(target);
         }
+        // The hovered view forgets a view that ends.
         if (mHoveredView != nullptr) {
           crossing.mType = E::eEventLeave;
           mHoveredView->handleEvent(crossing);
+          if (ends.hasEnded(canvas))
+            return result;
+          target = live(target);
         }
         setGuarded(mHoveredView, target);
       }
@@ -192,6 +222,8 @@ bool OvCanvasEventHandler::handleEvent(const OvFoundation::OvInputEvent& event)
   }
   default:
     result = mCanvas->setInputEvent(event);
+    if (ends.hasEnded(canvas))
+      return result;
     break;
   }
   if (!result && (event.getType() == E::eEventButtonPressed || event.getType() == E::eEventDoubleClicked))

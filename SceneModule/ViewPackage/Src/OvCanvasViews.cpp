@@ -5,6 +5,7 @@
 #include "GraphicsPackage/OvGraphicsDeviceFormat.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "ObjectPackage/OvError.h"
+#include "ObjectPackage/OvObjectEndWatch.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ViewPackage/OvCanvasEventHandler.h"
 #include "ViewPackage/OvGraphicsView.h"
@@ -261,13 +262,18 @@ void OvCanvas::setEventHandler(OvCanvasEventHandler* handler)
 bool OvCanvas::setInputEvent(const OvFoundation::OvInputEvent& event)
 {
   validateGraphicsViewMultiPassVector();
-  // A handler may change the views: walk a copy.
+  // A handler may change the views: walk a copy, passing the views it ended. It may also end
+  // the canvas (an author closing the editor that shows it): the walk then stops.
   const std::vector<OvGraphicsViewMultiPass*> views = mAllGraphicsViewsMultiPass;
+  const OvFoundation::OvObjectEndWatch ends;
   for (auto it = views.rbegin(); it != views.rend(); ++it) {
-    if (!(*it)->isEnabled())
+    OvGraphicsViewMultiPass* view = *it;
+    if (ends.hasEnded(view) || !view->isEnabled())
       continue;
-    if ((*it)->handleEvent(event))
+    if (view->handleEvent(event))
       return true;
+    if (ends.hasEnded(this))
+      return false;
   }
   return false;
 }

@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -747,6 +748,178 @@ TEST_F(OvCanvasInputTest, ADispatcherReplacedDuringItsEventEndsAfterIt)
   mJournal.clear();
   EXPECT_TRUE(send(OvInputEvent::eEventMove, 150, 50));
   EXPECT_EQ(mJournal, (std::vector<std::string>{"B:Move", "B:Enter"}));
+}
+
+// What a pass handler ends as it takes an event (an author closing the editor whose view
+// holds the canvas, a tool closing its own view or swapping its pass, one view closing another).
+enum OvEndedByHandler
+{
+  eTheCanvasEnds,
+  eItsViewEnds,
+  eItsPassEnds,
+  eTheViewBelowEnds
+};
+
+// Records as OvRecordingHandler does and, on the first event of its type, ends what it was told.
+class OvEndingHandler : public OvRecordingHandler
+{
+public:
+  OvEndingHandler(std::vector<std::string>& journal, bool consume, OvInputEvent::OvEventType trigger,
+                  std::function<void()> action)
+    : OvRecordingHandler(journal, "over", consume)
+    , mTrigger(trigger)
+    , mAction(std::move(action))
+  {
+  }
+  bool handleEvent(const OvFoundation::OvInputEvent& event, OvGraphicsViewMultiPass* view,
+                   OvBaseGraphicsPass* pass) override
+  {
+    const bool used = OvRecordingHandler::handleEvent(event, view, pass);
+    if (event.getType() == mTrigger && mAction) {
+      std::function<void()> action;
+      action.swap(mAction);
+      action();
+    }
+    return used;
+  }
+
+private:
+  OvInputEvent::OvEventType mTrigger;
+  std::function<void()> mAction;
+};
+
+struct OvEndedDispatchRow
+{
+  const char* name;
+  OvEndedByHandler ended;
+  // The answer of the handler that ends something, and the first event type it ends it on.
+  bool used;
+  OvInputEvent::OvEventType trigger;
+  // The events sent at (20, 50).
+  std::vector<OvInputEvent::OvEventType> events;
+  std::vector<std::string> expected;
+};
+
+const OvInputEvent::OvEventType ePress = OvInputEvent::eEventButtonPressed;
+const OvInputEvent::OvEventType eRelease = OvInputEvent::eEventButtonReleased;
+const OvInputEvent::OvEventType eMove = OvInputEvent::eEventMove;
+// Offered by the canvas to its views from the top-most down.
+const OvInputEvent::OvEventType eNone = OvInputEvent::eEventNone;
+
+const OvEndedDispatchRow cEndedDispatchRows[] = {
+    {"press used, canvas ends", eTheCanvasEnds, true, ePress, {ePress}, {"over:ButtonPressed"}},
+    {"press refused, canvas ends", eTheCanvasEnds, false, ePress, {ePress}, {"over:ButtonPressed"}},
+    {"press used, view ends",
+     eItsViewEnds,
+     true,
+     ePress,
+     {ePress, eRelease},
+     {"over:ButtonPressed", "under:ButtonReleased"}},
+    {"press refused, view ends",
+     eItsViewEnds,
+     false,
+     ePress,
+     {ePress, eRelease},
+     {"over:ButtonPressed", "under:ButtonPressed", "under:ButtonReleased!"}},
+    {"press used, pass ends", eItsPassEnds, true, ePress, {ePress, eRelease}, {"over:ButtonPressed"}},
+    {"press refused, pass ends",
+     eItsPassEnds,
+     false,
+     ePress,
+     {ePress, eRelease},
+     {"over:ButtonPressed", "under:ButtonPressed", "under:ButtonReleased!"}},
+    {"press used, view below ends",
+     eTheViewBelowEnds,
+     true,
+     ePress,
+     {ePress, eRelease},
+     {"over:ButtonPressed", "over:ButtonReleased!"}},
+    {"press refused, view below ends",
+     eTheViewBelowEnds,
+     false,
+     ePress,
+     {ePress, eRelease},
+     {"over:ButtonPressed", "next:ButtonPressed", "over:ButtonReleased!", "next:ButtonReleased!"}},
+    {"release to the grabbing view, canvas ends",
+     eTheCanvasEnds,
+     true,
+     eRelease,
+     {ePress, eRelease},
+     {"over:ButtonPressed", "over:ButtonReleased!"}},
+    {"release to the grabbing view, view ends",
+     eItsViewEnds,
+     true,
+     eRelease,
+     {ePress, eRelease},
+     {"over:ButtonPressed", "over:ButtonReleased!"}},
+    {"move used, canvas ends", eTheCanvasEnds, true, eMove, {eMove}, {"over:Move"}},
+    {"move refused, canvas ends", eTheCanvasEnds, false, eMove, {eMove}, {"over:Move"}},
+    {"move used, view ends", eItsViewEnds, true, eMove, {eMove}, {"over:Move"}},
+    {"move refused, view ends", eItsViewEnds, false, eMove, {eMove}, {"over:Move", "under:Move", "under:Enter"}},
+    {"move used, pass ends", eItsPassEnds, true, eMove, {eMove}, {"over:Move"}},
+    {"move refused, pass ends", eItsPassEnds, false, eMove, {eMove}, {"over:Move", "under:Move", "under:Enter"}},
+    {"move used, view below ends", eTheViewBelowEnds, true, eMove, {eMove}, {"over:Move", "over:Enter"}},
+    {"move refused, view below ends",
+     eTheViewBelowEnds,
+     false,
+     eMove,
+     {eMove},
+     {"over:Move", "next:Move", "over:Enter", "next:Enter"}},
+    {"walk used, canvas ends", eTheCanvasEnds, true, eNone, {eNone}, {"over:None"}},
+    {"walk refused, canvas ends", eTheCanvasEnds, false, eNone, {eNone}, {"over:None"}},
+    {"walk refused, view ends", eItsViewEnds, false, eNone, {eNone}, {"over:None", "under:None"}},
+    {"walk refused, pass ends", eItsPassEnds, false, eNone, {eNone}, {"over:None", "under:None"}},
+    {"walk refused, view below ends", eTheViewBelowEnds, false, eNone, {eNone}, {"over:None", "next:None"}},
+};
+
+// A handler reached from the canvas's dispatch may end the canvas, its own view or pass, or
+// another view: the dispatch, still under way in the canvas's handler, the view and the pass,
+// touches none of them again. What is left goes on: a view that ended is neither offered the
+// event nor kept as grabbing, focused or hovered, and the pass's later handlers are asked only
+// while the pass and its view exist.
+TEST(OvCanvasDispatchLifetimeTest, WhatAHandlerEndsIsNeverTouchedAgain)
+{
+  for (const OvEndedDispatchRow& row : cEndedDispatchRows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> journal;
+    std::unique_ptr<OvCanvas> canvas = std::make_unique<OvCanvas>(200, 100);
+    OvGraphicsViewMultiPass* under = OvGraphicsViewMultiPass::create();
+    OvGraphicsPass* underPass = OvGraphicsPass::create();
+    underPass->setEventHandler(new OvRecordingHandler(journal, "under", true));
+    under->setMainPass(underPass, true);
+    canvas->insertGraphicsViewMultiPass(under, -1);
+    OvGraphicsViewMultiPass* over = OvGraphicsViewMultiPass::create();
+    OvGraphicsPass* overPass = OvGraphicsPass::create();
+    const std::function<void()> actions[] = {
+        [&] { canvas.reset(); },
+        [&] { canvas->removeGraphicsViewMultiPass(*over, true); },
+        [&] { over->setMainPass(nullptr, true); },
+        [&] { canvas->removeGraphicsViewMultiPass(*under, true); },
+    };
+    overPass->setEventHandler(new OvEndingHandler(journal, row.used, row.trigger, actions[row.ended]));
+    overPass->addEventHandler(new OvRecordingHandler(journal, "next", true), -1);
+    over->setMainPass(overPass, true);
+    canvas->insertGraphicsViewMultiPass(over, -1);
+    canvas->attachCanvasToViews(true);
+    OvCanvasEventHandler* handler = new OvCanvasEventHandler;
+    handler->setCanvas(canvas.get());
+    canvas->setEventHandler(handler);
+
+    for (OvInputEvent::OvEventType type : row.events) {
+      if (canvas == nullptr)
+        break;
+      canvas->handleEvent(makeEvent(type, 20, 50, type == ePress ? OvInputEvent::eLeftButton : 0));
+    }
+    EXPECT_EQ(journal, row.expected);
+    EXPECT_EQ(canvas == nullptr, row.ended == eTheCanvasEnds);
+    if (canvas == nullptr)
+      continue;
+    // Each view the handler keeps is one the canvas still lists.
+    const std::vector<OvGraphicsViewMultiPass*>& listed = canvas->getAllGraphicsViewsMultiPass();
+    for (OvGraphicsViewMultiPass* kept :
+         {handler->getGrabbedView(), handler->getFocusedView(), handler->getHoveredView()})
+      EXPECT_TRUE(kept == nullptr || std::find(listed.begin(), listed.end(), kept) != listed.end());
+  }
 }
 
 TEST(OvCanvasEventHandlerTest, WithoutACanvasItActsAsThePlainHandler)

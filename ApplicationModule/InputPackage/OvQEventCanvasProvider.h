@@ -47,16 +47,19 @@ public:
 
 private:
   class OvPickedViews;
+  class OvRouting;
 
   void setInputEvent(OvFoundation::OvInputEvent& event) override;
 
-  // A view that takes an event may end the provider: each route stops as soon as alive reads
-  // null, touching nothing of the provider again.
+  // A view that takes an event may end the provider, the canvas (an author closing the editor
+  // that shows it), itself or another view: each route stops as soon as the provider or the
+  // canvas has ended, touching nothing of them again, offers nothing to a view that has ended
+  // and keeps none as captured, focused or hovered.
   typedef QPointer<OvQEventCanvasProvider> OvAlive;
   bool routeKey(OvFoundation::OvInputEvent& event);
-  bool routePress(OvFoundation::OvInputEvent& event, int x, int y, const OvAlive& alive);
-  bool routeRelease(OvFoundation::OvInputEvent& event, int x, int y, const OvAlive& alive);
-  bool routeMove(OvFoundation::OvInputEvent& event, int x, int y, const OvAlive& alive);
+  bool routePress(OvFoundation::OvInputEvent& event, int x, int y, const OvRouting& routing);
+  bool routeRelease(OvFoundation::OvInputEvent& event, int x, int y, const OvRouting& routing);
+  bool routeMove(OvFoundation::OvInputEvent& event, int x, int y, const OvRouting& routing);
   bool belongsToCanvas(const OvFoundation::OvGuardedObject& view) const;
   void connectCanvas(OvGraphics::OvCanvas* canvas, bool connect);
 

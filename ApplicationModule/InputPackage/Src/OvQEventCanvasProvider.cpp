@@ -1,6 +1,7 @@
 #include "InputPackage/OvQEventCanvasProvider.h"
 
 #include "GraphicsPackage/OvCanvas.h"
+#include "ObjectPackage/OvObjectEndWatch.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 
@@ -94,26 +95,53 @@ bool OvQEventCanvasProvider::belongsToCanvas(const OvFoundation::OvGuardedObject
   return target != nullptr && target->getCanvas() == getCanvas();
 }
 
+// What a route must know of the objects a view's handler may end meanwhile: the provider
+// (alive reads null), the canvas the routing began with, and any view (ends).
+class OvQEventCanvasProvider::OvRouting
+{
+public:
+  OvRouting(OvQEventCanvasProvider& provider, OvGraphics::OvCanvas& canvas)
+    : mAlive(&provider)
+    , mCanvas(canvas)
+  {
+  }
+  const OvAlive& getAlive() const { return mAlive; }
+  OvGraphics::OvCanvas& getCanvas() const { return mCanvas; }
+  // The provider or the canvas has ended: the route touches nothing more.
+  bool isOver() const { return mAlive.isNull() || mEnds.hasEnded(&mCanvas); }
+  bool hasEnded(OvGraphics::OvGraphicsViewMultiPass* view) const { return mEnds.hasEnded(view); }
+  // The view, or null once it has ended.
+  OvGraphics::OvGraphicsViewMultiPass* live(OvGraphics::OvGraphicsViewMultiPass* view) const
+  {
+    return view != nullptr && hasEnded(view) ? nullptr : view;
+  }
+
+private:
+  const OvAlive mAlive;
+  OvGraphics::OvCanvas& mCanvas;
+  const OvFoundation::OvObjectEndWatch mEnds;
+};
+
 // The views under a canvas point, top-most first, in the provider's reused list; a view's
 // handler that routes another event meanwhile gets a list of its own. The shared list is
 // given back only while the provider lives.
 class OvQEventCanvasProvider::OvPickedViews
 {
 public:
-  OvPickedViews(OvQEventCanvasProvider& provider, int x, int y, const OvAlive& alive)
+  OvPickedViews(OvQEventCanvasProvider& provider, int x, int y, const OvRouting& routing)
     : mProvider(provider)
-    , mAlive(alive)
+    , mRouting(routing)
     , mOwnsShared(!provider.mPickedInUse)
   {
     std::vector<OvGraphics::OvGraphicsViewMultiPass*>& list = mOwnsShared ? provider.mPicked : mLocal;
     provider.mPickedInUse = true;
     list.clear();
-    OvGraphics::OvCanvas* canvas = provider.getCanvas();
-    canvas->pickViews(x, static_cast<int>(canvas->getHeight()) - y, list, false);
+    OvGraphics::OvCanvas& canvas = routing.getCanvas();
+    canvas.pickViews(x, static_cast<int>(canvas.getHeight()) - y, list, false);
   }
   ~OvPickedViews()
   {
-    if (mOwnsShared && !mAlive.isNull())
+    if (mOwnsShared && !mRouting.getAlive().isNull())
       mProvider.mPickedInUse = false;
   }
   const std::vector<OvGraphics::OvGraphicsViewMultiPass*>& get() const
@@ -123,7 +151,7 @@ public:
 
 private:
   OvQEventCanvasProvider& mProvider;
-  const OvAlive& mAlive;
+  const OvRouting& mRouting;
   bool mOwnsShared;
   std::vector<OvGraphics::OvGraphicsViewMultiPass*> mLocal;
 };
@@ -137,23 +165,30 @@ bool OvQEventCanvasProvider::routeKey(OvEvent& event)
   return false;
 }
 
-bool OvQEventCanvasProvider::routePress(OvEvent& event, int x, int y, const OvAlive& alive)
+bool OvQEventCanvasProvider::routePress(OvEvent& event, int x, int y, const OvRouting& routing)
 {
   if (event.isFromMouseEmulation()) {
     if (belongsToCanvas(mCapturedView))
       return getCapturedView()->handleEvent(event);
     return false;
   }
-  OvPickedViews picks(*this, x, y, alive);
+  OvPickedViews picks(*this, x, y, routing);
   const std::vector<OvGraphics::OvGraphicsViewMultiPass*>& picked = picks.get();
   OvGraphics::OvGraphicsViewMultiPass* offered = nullptr;
   for (OvGraphics::OvGraphicsViewMultiPass* view : picked) {
-    if (!view->isEnabled())
+    // An earlier view's handler may have ended a later one.
+    if (routing.hasEnded(view) || !view->isEnabled())
       continue;
-    offered = view;
     const bool used = view->handleEvent(event);
-    if (alive.isNull())
+    if (routing.isOver())
       return used;
+    // A view that ended as it took the event is kept neither as captured nor as focused.
+    if (routing.hasEnded(view)) {
+      if (used)
+        return true;
+      continue;
+    }
+    offered = view;
     if (used) {
       if (!belongsToCanvas(mCapturedView))
         mCapturedView.reset(view);
@@ -161,6 +196,7 @@ bool OvQEventCanvasProvider::routePress(OvEvent& event, int x, int y, const OvAl
       return true;
     }
   }
+  offered = routing.live(offered);
   if (offered != nullptr) {
     mCapturedView.reset(offered);
     mFocusedView.reset(offered);
@@ -168,31 +204,31 @@ bool OvQEventCanvasProvider::routePress(OvEvent& event, int x, int y, const OvAl
   return false;
 }
 
-bool OvQEventCanvasProvider::routeRelease(OvEvent& event, int x, int y, const OvAlive& alive)
+bool OvQEventCanvasProvider::routeRelease(OvEvent& event, int x, int y, const OvRouting& routing)
 {
   bool handled = false;
   if (belongsToCanvas(mCapturedView)) {
     event.mFromStrongFocus = true;
     handled = getCapturedView()->handleEvent(event);
   } else if (!event.isFromMouseEmulation()) {
-    OvPickedViews picks(*this, x, y, alive);
+    OvPickedViews picks(*this, x, y, routing);
     const std::vector<OvGraphics::OvGraphicsViewMultiPass*>& picked = picks.get();
     for (OvGraphics::OvGraphicsViewMultiPass* view : picked) {
-      if (!view->isEnabled())
+      if (routing.hasEnded(view) || !view->isEnabled())
         continue;
       handled = view->handleEvent(event);
-      if (handled || alive.isNull())
+      if (handled || routing.isOver())
         break;
     }
   }
-  if (alive.isNull())
+  if (routing.isOver())
     return handled;
   if (event.getType() == OvEvent::eEventButtonReleased && !hasMouseButtons(event))
     mCapturedView.reset(nullptr);
   return handled;
 }
 
-bool OvQEventCanvasProvider::routeMove(OvEvent& event, int x, int y, const OvAlive& alive)
+bool OvQEventCanvasProvider::routeMove(OvEvent& event, int x, int y, const OvRouting& routing)
 {
   if (event.getType() == OvEvent::eEventMove && getCapturedView() != nullptr && !event.isFromMouseEmulation() &&
       !hasMouseButtons(event))
@@ -203,17 +239,21 @@ bool OvQEventCanvasProvider::routeMove(OvEvent& event, int x, int y, const OvAli
     event.mFromStrongFocus = true;
     target = getCapturedView();
     handled = target->handleEvent(event);
-    if (alive.isNull())
+    if (routing.isOver())
       return handled;
+    target = routing.live(target);
   } else if (!event.isFromMouseEmulation()) {
-    OvPickedViews picks(*this, x, y, alive);
+    OvPickedViews picks(*this, x, y, routing);
     const std::vector<OvGraphics::OvGraphicsViewMultiPass*>& picked = picks.get();
     for (OvGraphics::OvGraphicsViewMultiPass* view : picked) {
+      if (routing.hasEnded(view))
+        continue;
       handled = view->handleEvent(event);
-      if (alive.isNull())
+      if (routing.isOver())
         return handled;
       if (handled) {
-        target = view;
+        // A view that ended as it took the move is not entered.
+        target = routing.live(view);
         break;
       }
     }
@@ -229,15 +269,17 @@ bool OvQEventCanvasProvider::routeMove(OvEvent& event, int x, int y, const OvAli
       if (target != nullptr) {
         crossing.mType = OvEvent::eEventEnter;
         target->handleEvent(crossing);
-        if (alive.isNull())
+        if (routing.isOver())
           return handled;
+        target = routing.live(target);
       }
       if (OvGraphics::OvGraphicsViewMultiPass* leaving = viewOf(left)) {
         crossing.mType = OvEvent::eEventLeave;
         crossing.setInternalEventReturn(OvEvent::eReturnNotSet);
         leaving->handleEvent(crossing);
-        if (alive.isNull())
+        if (routing.isOver())
           return handled;
+        target = routing.live(target);
       }
       mHoveredView.reset(target);
     }
@@ -255,7 +297,7 @@ void OvQEventCanvasProvider::setInputEvent(OvEvent& event)
   int x = event.getX();
   int y = event.getY();
   canvas->stereoTransformPoint(event.getX(), event.getY(), &x, &y);
-  const OvAlive alive(this);
+  const OvRouting routing(*this, *canvas);
   bool handled = false;
   switch (event.getType()) {
   case OvEvent::eEventKeyPressed:
@@ -267,25 +309,26 @@ void OvQEventCanvasProvider::setInputEvent(OvEvent& event)
   case OvEvent::eEventButtonPressed:
   case OvEvent::eEventDoubleClicked:
   case OvEvent::eEventTouchBegin:
-    handled = routePress(event, x, y, alive);
+    handled = routePress(event, x, y, routing);
     break;
   case OvEvent::eEventButtonReleased:
   case OvEvent::eEventTouchEnd:
-    handled = routeRelease(event, x, y, alive);
+    handled = routeRelease(event, x, y, routing);
     break;
   case OvEvent::eEventWheel:
   case OvEvent::eEventMove:
   case OvEvent::eEventTouchUpdate:
-    handled = routeMove(event, x, y, alive);
+    handled = routeMove(event, x, y, routing);
     break;
   default:
     handled = canvas->setInputEvent(event);
     break;
   }
-  if (handled || alive.isNull())
+  // The canvas a view's handler ended gets no fallback.
+  if (handled || routing.isOver())
     return;
   const bool used = canvas->handleEvent(event);
-  if (alive.isNull())
+  if (routing.getAlive().isNull())
     return;
   const OvEvent::OvEventType type = event.getType();
   if (used && (type == OvEvent::eEventButtonPressed || type == OvEvent::eEventDoubleClicked ||

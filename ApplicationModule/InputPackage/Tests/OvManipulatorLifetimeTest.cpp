@@ -17,12 +17,14 @@
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -449,6 +451,213 @@ TEST_F(OvLifetimeWidgetTest, ACanvasProviderEndedByAViewsManipulatorRoutesNothin
     ASSERT_FALSE(mJournal.empty());
     EXPECT_EQ(mJournal.size(), 1u) << mJournal.back();
     mJournal.clear();
+  }
+}
+
+// What a view's manipulator ends as it takes an event: the canvas (an author closing the
+// editor whose 3D view holds it), the view it works in, that view's pass, or the view below.
+enum OvEndedByManipulator
+{
+  eTheCanvasEnds,
+  eItsViewEnds,
+  eItsPassEnds,
+  eTheViewBelowEnds
+};
+
+// Records as OvRecordingManipulator does and, on the first event of its type, ends what it
+// was told.
+class OvArmedManipulator : public OvRecordingManipulator
+{
+public:
+  OvArmedManipulator(std::vector<std::string>& journal, bool answer, OvInputEvent::OvEventType trigger,
+                     std::function<void()> action)
+    : OvRecordingManipulator(journal, "over", answer)
+    , mTrigger(trigger)
+    , mAction(std::move(action))
+  {
+  }
+  bool handleEvents() override
+  {
+    const bool used = OvRecordingManipulator::handleEvents();
+    if (getInputEvent().getType() == mTrigger && mAction) {
+      std::function<void()> action;
+      action.swap(mAction);
+      action();
+    }
+    return used;
+  }
+
+private:
+  OvInputEvent::OvEventType mTrigger;
+  std::function<void()> mAction;
+};
+
+// What the widget is sent, at (20, 50).
+enum OvWidgetInput
+{
+  ePress,
+  eRelease,
+  eMove,
+  eKey
+};
+
+void sendToWidget(QWidget* widget, OvWidgetInput input)
+{
+  const QPoint at(20, 50);
+  if (input == eKey) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(widget, &key);
+    return;
+  }
+  if (input == eMove) {
+    moveTo(widget, at);
+    return;
+  }
+  QMouseEvent mouse(input == ePress ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, at,
+                    widget->mapToGlobal(at), Qt::LeftButton, input == ePress ? Qt::LeftButton : Qt::NoButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(widget, &mouse);
+}
+
+struct OvEndedRoutingRow
+{
+  const char* name;
+  OvEndedByManipulator ended;
+  // The answer of the manipulator that ends something, and the first event type it ends it on.
+  bool used;
+  OvInputEvent::OvEventType trigger;
+  std::vector<OvWidgetInput> inputs;
+  std::vector<std::string> expected;
+};
+
+const OvInputEvent::OvEventType ePressed = OvInputEvent::eEventButtonPressed;
+const OvInputEvent::OvEventType eReleased = OvInputEvent::eEventButtonReleased;
+const OvInputEvent::OvEventType eMoved = OvInputEvent::eEventMove;
+
+const OvEndedRoutingRow cEndedRoutingRows[] = {
+    {"press used, canvas ends", eTheCanvasEnds, true, ePressed, {ePress, eRelease}, {"over:EventButtonPressed"}},
+    {"press refused, canvas ends", eTheCanvasEnds, false, ePressed, {ePress, eRelease}, {"over:EventButtonPressed"}},
+    {"press used, view ends",
+     eItsViewEnds,
+     true,
+     ePressed,
+     {ePress, eRelease},
+     {"over:EventButtonPressed", "under:EventButtonReleased"}},
+    {"press refused, view ends",
+     eItsViewEnds,
+     false,
+     ePressed,
+     {ePress, eRelease},
+     {"over:EventButtonPressed", "under:EventButtonPressed", "under:EventButtonReleased"}},
+    {"press used, pass ends", eItsPassEnds, true, ePressed, {ePress, eRelease}, {"over:EventButtonPressed"}},
+    {"press refused, pass ends",
+     eItsPassEnds,
+     false,
+     ePressed,
+     {ePress, eRelease},
+     {"over:EventButtonPressed", "under:EventButtonPressed", "under:EventButtonReleased"}},
+    {"press used, view below ends",
+     eTheViewBelowEnds,
+     true,
+     ePressed,
+     {ePress, eRelease},
+     {"over:EventButtonPressed", "over:EventButtonReleased"}},
+    {"press refused, view below ends",
+     eTheViewBelowEnds,
+     false,
+     ePressed,
+     {ePress, eRelease},
+     {"over:EventButtonPressed", "over:EventButtonReleased"}},
+    {"release to the captured view, canvas ends",
+     eTheCanvasEnds,
+     true,
+     eReleased,
+     {ePress, eRelease},
+     {"over:EventButtonPressed", "over:EventButtonReleased"}},
+    {"release to the captured view, view ends",
+     eItsViewEnds,
+     true,
+     eReleased,
+     {ePress, eRelease},
+     {"over:EventButtonPressed", "over:EventButtonReleased"}},
+    {"release to the captured view, pass ends",
+     eItsPassEnds,
+     true,
+     eReleased,
+     {ePress, eRelease},
+     {"over:EventButtonPressed", "over:EventButtonReleased"}},
+    {"move used, canvas ends", eTheCanvasEnds, true, eMoved, {eMove}, {"over:EventMove"}},
+    {"move refused, canvas ends", eTheCanvasEnds, false, eMoved, {eMove}, {"over:EventMove"}},
+    {"move used, view ends", eItsViewEnds, true, eMoved, {eMove}, {"over:EventMove"}},
+    {"move refused, view ends",
+     eItsViewEnds,
+     false,
+     eMoved,
+     {eMove},
+     {"over:EventMove", "under:EventMove", "under:EventEnter"}},
+    {"move used, pass ends", eItsPassEnds, true, eMoved, {eMove}, {"over:EventMove"}},
+    {"move refused, pass ends",
+     eItsPassEnds,
+     false,
+     eMoved,
+     {eMove},
+     {"over:EventMove", "under:EventMove", "under:EventEnter"}},
+    {"move used, view below ends", eTheViewBelowEnds, true, eMoved, {eMove}, {"over:EventMove", "over:EventEnter"}},
+    {"move refused, view below ends", eTheViewBelowEnds, false, eMoved, {eMove}, {"over:EventMove"}},
+    {"key to the focused view, canvas ends",
+     eTheCanvasEnds,
+     true,
+     OvInputEvent::eEventKeyPressed,
+     {ePress, eRelease, eKey},
+     {"over:EventButtonPressed", "over:EventButtonReleased", "over:EventKeyPressed"}},
+};
+
+// The manipulator of a view the provider routes to may end the canvas, its view, its pass or
+// another view: the provider, still routing, touches none of them again (no fallback to an
+// ended canvas, no offer to an ended view), and keeps no ended view as captured, focused or
+// hovered; what is left goes on taking the events.
+TEST_F(OvLifetimeWidgetTest, WhatAViewsManipulatorEndsIsNeverTouchedAgainByTheCanvasProvider)
+{
+  for (const OvEndedRoutingRow& row : cEndedRoutingRows) {
+    SCOPED_TRACE(row.name);
+    std::unique_ptr<OvGraphics::OvCanvas> canvas = std::make_unique<OvGraphics::OvCanvas>(200, 100);
+    OvGraphics::OvGraphicsViewMultiPass* views[2] = {};
+    OvGraphics::OvGraphicsViewMultiPass*& under = views[0];
+    OvGraphics::OvGraphicsViewMultiPass*& over = views[1];
+    const std::function<void()> actions[] = {
+        [&] { canvas.reset(); },
+        [&] { canvas->removeGraphicsViewMultiPass(*over, true); },
+        [&] { over->setMainPass(nullptr, true); },
+        [&] { canvas->removeGraphicsViewMultiPass(*under, true); },
+    };
+    mAttached.push_back(new OvRecordingManipulator(mJournal, "under", true));
+    mAttached.push_back(new OvArmedManipulator(mJournal, row.used, row.trigger, actions[row.ended]));
+    for (int i = 0; i < 2; ++i) {
+      views[i] = OvGraphics::OvGraphicsViewMultiPass::create();
+      OvGraphics::OvGraphicsPass* pass = OvGraphics::OvGraphicsPass::create();
+      OvManipulatorEventHandler* handler = new OvManipulatorEventHandler;
+      handler->setManipulator(mAttached[mAttached.size() - 2 + i]);
+      pass->setEventHandler(handler);
+      views[i]->setMainPass(pass, true);
+      canvas->insertGraphicsViewMultiPass(views[i], -1);
+    }
+    canvas->attachCanvasToViews(true);
+    OvQEventCanvasProvider provider;
+    provider.setCanvas(canvas.get());
+    mWidget->installEventFilter(&provider);
+
+    for (OvWidgetInput input : row.inputs)
+      sendToWidget(mWidget.get(), input);
+    EXPECT_EQ(mJournal, row.expected);
+    mJournal.clear();
+    EXPECT_EQ(canvas == nullptr, row.ended == eTheCanvasEnds);
+    EXPECT_EQ(provider.getCanvas(), canvas.get());
+    if (canvas == nullptr)
+      continue;
+    const std::vector<OvGraphics::OvGraphicsViewMultiPass*>& listed = canvas->getAllGraphicsViewsMultiPass();
+    for (OvGraphics::OvGraphicsViewMultiPass* kept :
+         {provider.getCapturedView(), provider.getFocusedView(), provider.getHoveredView()})
+      EXPECT_TRUE(kept == nullptr || std::find(listed.begin(), listed.end(), kept) != listed.end());
   }
 }
 

@@ -33,6 +33,22 @@ int32_t clampToInt(int64_t value)
   return static_cast<int32_t>(value);
 }
 
+// Asks each handler in turn until one consumes the event. A handler may end the pass or its
+// view (a tool closing the view it works in): the later handlers are then not asked, as they
+// would be handed what has ended.
+bool offerInTurn(const std::vector<OvFoundation::OvRCPointer<OvPassEventHandler>>& handlers,
+                 const OvFoundation::OvInputEvent& event, OvGraphicsViewMultiPass* view, OvBaseGraphicsPass* pass)
+{
+  const OvFoundation::OvObjectEndWatch ends;
+  for (const OvFoundation::OvRCPointer<OvPassEventHandler>& handler : handlers) {
+    if (handler.editPointer()->handleEvent(event, view, pass))
+      return true;
+    if (ends.hasEnded(pass) || (view != nullptr && ends.hasEnded(view)))
+      return false;
+  }
+  return false;
+}
+
 } // namespace
 
 OvBaseGraphicsPass::OvPassParameters::OvPassParameters(const std::string& name, float priority, int32_t width,
@@ -145,20 +161,12 @@ bool OvBaseGraphicsPass::handleEvent(const OvFoundation::OvInputEvent& event, Ov
 {
   if (!isEnabled())
     return false;
-  // A handler may change the list: walk a counted copy. It may also end this pass or its view
-  // (a tool closing the view it works in): the later handlers are then not asked, as they
-  // would be handed what has ended. A lone handler (the usual case) has no later one.
+  // A handler may change the list: walk a counted copy. A lone handler (the usual case) is
+  // simply asked; several are asked in turn, as long as none has ended the pass or the view.
   const std::vector<OvFoundation::OvRCPointer<OvPassEventHandler>> handlers = mEventHandlers;
   if (handlers.size() == 1)
     return handlers.front().editPointer()->handleEvent(event, view, this);
-  const OvFoundation::OvObjectEndWatch ends;
-  for (const OvFoundation::OvRCPointer<OvPassEventHandler>& handler : handlers) {
-    if (handler.editPointer()->handleEvent(event, view, this))
-      return true;
-    if (ends.hasEnded(this) || (view != nullptr && ends.hasEnded(view)))
-      return false;
-  }
-  return false;
+  return offerInTurn(handlers, event, view, this);
 }
 
 void OvBaseGraphicsPass::setEventHandler(OvPassEventHandler* handler)

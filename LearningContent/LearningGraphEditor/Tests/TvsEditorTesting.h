@@ -158,6 +158,14 @@ protected:
     mModel.reset();
   }
 
+  // Clicks the editor's button of that object name.
+  void click(const char* button)
+  {
+    auto* widget = mEditor->findChild<QPushButton*>(QString::fromLatin1(button));
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton);
+  }
+
   // Notices of the editor go to `notices` (mNotices when null).
   std::unique_ptr<ExposedEditor> makeEditor(QStringList* notices = nullptr)
   {

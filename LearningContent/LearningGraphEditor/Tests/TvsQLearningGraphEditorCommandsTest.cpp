@@ -30,13 +30,6 @@ const QString cOtherGraph = id(0xc2);
 class TvsQLearningGraphEditorCommandsTest : public EditorTest
 {
 protected:
-  void click(const char* button)
-  {
-    auto* widget = mEditor->findChild<QPushButton*>(QString::fromLatin1(button));
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton);
-  }
-
   QList<TvsTestContentServer::ReceivedRequest> graphWrites()
   {
     QList<TvsTestContentServer::ReceivedRequest> writes;

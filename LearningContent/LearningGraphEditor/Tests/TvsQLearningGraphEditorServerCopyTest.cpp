@@ -29,13 +29,6 @@ const QString cGraph = id(0x3c1);
 class TvsQLearningGraphEditorServerCopyTest : public EditorTest
 {
 protected:
-  void click(const char* button)
-  {
-    auto* widget = mEditor->findChild<QPushButton*>(QString::fromLatin1(button));
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton);
-  }
-
   // The scenario as the server first holds it: goals A and B joined by an edge of weight 0.5,
   // and goal D joined to A.
   QJsonObject putTour()

@@ -39,12 +39,18 @@ QString weightText(float weight)
   return QString::number(double(weight), 'g', 6);
 }
 
+// A weight another program stored as a JSON number is read as that number: taken for 0, it
+// would be shown as 0 and saved as 0 by the next edit of the edge.
+float readWeight(const QJsonValue& weight)
+{
+  return weight.isDouble() ? float(weight.toDouble()) : weight.toString().toFloat();
+}
+
 TvsQLearningGraph::Edge readEdge(const QJsonObject& edge)
 {
-  return TvsQLearningGraph::Edge(
-      edge.value(cEdgeIdentifierKey).toString(),
-      edge.value(TvsQLearningGraph::msLearningGraphEdgeWeightPropertyName).toString().toFloat(),
-      edge.value(cEdgeSourceKey).toString(), edge.value(cEdgeTargetKey).toString());
+  return TvsQLearningGraph::Edge(edge.value(cEdgeIdentifierKey).toString(),
+                                 readWeight(edge.value(TvsQLearningGraph::msLearningGraphEdgeWeightPropertyName)),
+                                 edge.value(cEdgeSourceKey).toString(), edge.value(cEdgeTargetKey).toString());
 }
 
 bool sameNode(const TvsQLearningGraph::Node& first, const TvsQLearningGraph::Node& second)

@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
+#include <vector>
 
 using namespace Talvessa;
 
@@ -141,13 +143,20 @@ TEST_F(TvsQLearningGraphTest, WeightsAreStoredAsSixDigitText)
     ASSERT_TRUE(mGraph.getEdge("w", edge));
     EXPECT_EQ(edge.weight, QString::fromLatin1(c.text).toFloat());
   }
-  // A weight that is not a number reads as 0.
-  QJsonObject data = mGraph.getData();
-  data.insert("edges", QJsonArray{QJsonObject{{"_id", "w"}, {"weight", 0.75}}});
-  mGraph.setData(data);
-  TvsQLearningGraph::Edge edge("keep", 9.0f, "a", "b");
-  ASSERT_TRUE(mGraph.getEdge("w", edge));
-  EXPECT_EQ(edge.weight, 0.0f);
+  // Read back from what another program stored: a weight that is no number reads as 0; one
+  // stored as a JSON number as that number, not as 0 (which the next edit would save).
+  const std::vector<std::pair<QJsonValue, float>> stored = {
+      {QJsonValue("heavy"), 0.0f}, {QJsonValue(), 0.0f},  {QJsonValue(true), 0.0f},
+      {QJsonValue(0.75), 0.75f},   {QJsonValue(2), 2.0f}, {QJsonValue("0.25"), 0.25f},
+  };
+  for (const auto& entry : stored) {
+    QJsonObject data = mGraph.getData();
+    data.insert("edges", QJsonArray{QJsonObject{{"_id", "w"}, {"weight", entry.first}}});
+    mGraph.setData(data);
+    TvsQLearningGraph::Edge edge("keep", 9.0f, "a", "b");
+    ASSERT_TRUE(mGraph.getEdge("w", edge));
+    EXPECT_EQ(edge.weight, entry.second) << QJsonDocument(QJsonArray{entry.first}).toJson().constData();
+  }
 }
 
 TEST_F(TvsQLearningGraphTest, NodeKindNeverChanges)

@@ -4,6 +4,7 @@
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
 #include "LearningActionEditor/TvsLearningActionEditorExport.h"
 
+#include <QJsonObject>
 #include <QMap>
 #include <QString>
 
@@ -97,6 +98,10 @@ private:
   // The action under edition is being destroyed (the data model deleted it): forgets it without
   // reading it, empties the editor and tells the author.
   void learningActionGone();
+  // The data model read the action pId again (one reply or a list): a working copy that held no
+  // change of the author's took the server's content without a notice of its own, and what is
+  // shown is brought to what it holds. With changes of the author's nothing changes here.
+  void serverCopyRead(const QString& pId);
 
   Ui::TvsQLearningActionEditorWidget* mUi;
   TvsQLearningAction* mLearningAction;
@@ -111,6 +116,9 @@ private:
   bool mFollowingCommit = false;
   // The action last told about for a materialization that could not be read.
   QString mUnreadableToldId;
+  // The materialization as the embedded editor last drew it: redrawn on a new reading only when
+  // the working copy's differs, so that an unchanged graph keeps the author's arrangement.
+  QJsonObject mShownGraph;
 };
 
 } // namespace Talvessa

@@ -72,6 +72,20 @@ TvsQLearningActionEditorWidget::TvsQLearningActionEditorWidget(TvsQLearningConte
           &TvsQContentEditorWidgetInterface::notifyInformation);
 
   connectTree(true);
+  // Every reading of the action shown, whoever asked for it (another editor, a list of the
+  // open dialog), may bring the server's newer content into an untouched working copy.
+  if (mDataModel != nullptr) {
+    connect(mDataModel, &TvsQLearningContentDataModel::learningActionUpdated, this,
+            [this](const TvsQLearningAction* pAction, const RequestMetaData&) {
+              if (pAction != nullptr)
+                serverCopyRead(pAction->getIdentifier());
+            });
+    connect(mDataModel, &TvsQLearningContentDataModel::learningActionsUpdated, this,
+            [this](const QList<const TvsQLearningAction*>&, const RequestMetaData&) {
+              if (mLearningAction != nullptr)
+                serverCopyRead(mLearningAction->getIdentifier());
+            });
+  }
   connect(mUi->mNewButton, &QPushButton::clicked, this, &TvsQLearningActionEditorWidget::newButtonClickedSlot);
   connect(mUi->mOpenButton, &QPushButton::clicked, this, &TvsQLearningActionEditorWidget::openButtonClickedSlot);
   connect(mUi->mOpenFileButton, &QPushButton::clicked, this,
@@ -210,8 +224,11 @@ void TvsQLearningActionEditorWidget::learningActionLaoCategoryRemoved(const TvsQ
 
 void TvsQLearningActionEditorWidget::clear()
 {
-  if (mLearningAction != nullptr)
+  if (mLearningAction != nullptr) {
     disconnect(mLearningAction, nullptr, this, nullptr);
+    if (mLearningAction->getMaterialization() != nullptr)
+      disconnect(mLearningAction->getMaterialization(), nullptr, this, nullptr);
+  }
   mLearningAction = nullptr;
   mContentId = QString();
   // An edit still open was for the element shown until now.
@@ -260,6 +277,18 @@ void TvsQLearningActionEditorWidget::edit(TvsQLearningAction* action)
       item->setCheckState(0, Qt::Checked);
   connectTree(true);
   mLAMEditorWidget->open(action);
+  // The embedded editor follows the graph's own notices: what it draws is the graph as it stands.
+  if (TvsQLearningActionMaterialization* graph = action->getMaterialization()) {
+    mShownGraph = graph->getData();
+    using G = TvsQLearningActionMaterialization;
+    const auto drawn = [this, graph]() { mShownGraph = graph->getData(); };
+    for (auto notice :
+         {&G::conditionNodeAdded, &G::conditionNodeUpdated, &G::learningMaterialNodeAdded,
+          &G::learningMaterialNodeUpdated, &G::nodeRemoved, &G::edgeAdded, &G::edgeUpdated, &G::edgeRemoved})
+      connect(graph, notice, this, drawn);
+  } else {
+    mShownGraph = QJsonObject();
+  }
   // The empty graph shown is not what the activity holds: the author hears it once per activity
   // shown, not again when the same one is shown anew (a discard).
   const TvsQLearningActionMaterialization* materialization = action->getMaterialization();
@@ -285,6 +314,30 @@ void TvsQLearningActionEditorWidget::learningActionGone()
   clear();
   notifyFailure(
       tr("The Learning Activity '%1' is no longer on the server: it has been deleted there.").arg(shownName(name)));
+}
+
+void TvsQLearningActionEditorWidget::serverCopyRead(const QString& pId)
+{
+  if (mLearningAction == nullptr || mDataModel == nullptr || pId != mLearningAction->getIdentifier() ||
+      mDataModel->hasLocalChanges<TvsQLearningAction>(pId))
+    return;
+  // The name follows through the copy's own notice; the description, the categories and the
+  // graph are taken from the copy as it now stands.
+  mUi->mDescriptionWidget->setLabel(mLearningAction->getDescription());
+  const QStringList categories = mLearningAction->getLAOCategories();
+  connectTree(false);
+  for (auto it = mCategoryItems.cbegin(); it != mCategoryItems.cend(); ++it) {
+    const Qt::CheckState state = categories.contains(it.key()) ? Qt::Checked : Qt::Unchecked;
+    if (it.value()->checkState(0) != state)
+      it.value()->setCheckState(0, state);
+  }
+  connectTree(true);
+  TvsQLearningActionMaterialization* graph = mLearningAction->getMaterialization();
+  const QJsonObject content = graph != nullptr ? graph->getData() : QJsonObject();
+  if (content != mShownGraph) {
+    mShownGraph = content;
+    mLAMEditorWidget->open(mLearningAction);
+  }
 }
 
 void TvsQLearningActionEditorWidget::learningActionRenamedSlot(const QString& pLabel)
@@ -395,8 +448,15 @@ void TvsQLearningActionEditorWidget::openRequestReceived(const TvsQLearningActio
   if (!answered.isEmpty() && answered != mContentId)
     return;
   subscribeOpen(false);
-  if (pLearningAction != nullptr && mDataModel != nullptr)
-    edit(mDataModel->getStore<TvsQLearningAction>()->getLocalCopy(pLearningAction->getIdentifier()));
+  if (pLearningAction == nullptr || mDataModel == nullptr)
+    return;
+  // The action shown already (the wait after the open dialog) follows its new reading through
+  // serverCopyRead: shown anew, it lost the text being typed in its name or description and
+  // the arrangement of its graph.
+  TvsQLearningAction* copy = mDataModel->getStore<TvsQLearningAction>()->getLocalCopy(pLearningAction->getIdentifier());
+  if (copy != nullptr && copy == mLearningAction)
+    return;
+  edit(copy);
 }
 
 void TvsQLearningActionEditorWidget::openButtonClickedSlot()

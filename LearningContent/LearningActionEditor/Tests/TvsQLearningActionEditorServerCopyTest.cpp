@@ -1,0 +1,412 @@
+// An activity open in the editor while the server's copy changes, and activities written to files
+// and read back: the author's edits are neither lost nor invented, and what the editor shows is
+// what a save sends.
+
+#include "LearningActionEditor/TvsQLearningActionEditorWidget.h"
+
+#include "Core/TvsOpenApiRequestBuilder.h"
+#include "Core/TvsQLearningAction.h"
+#include "Core/TvsQLearningActionMaterialization.h"
+#include "Core/TvsQLearningContentDataModel.h"
+#include "Core/TvsQNetworkRequestHandler.h"
+#include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+#include "EditionToolsCommon/Tests/TvsWidgetDriving.h"
+#include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
+#include "LearningActionMaterializationEditor/Tests/TvsLAMEditorTesting.h"
+#include "Support/TvsEventLoopWaiting.h"
+#include "Support/TvsServerAddresses.h"
+#include "Support/TvsTestContentServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace Talvessa;
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace TvsLaServerCopy {
+
+using Talvessa::Testing::waitUntil;
+
+const QString cAction(24, QLatin1Char('e'));
+const QString cFirstCondition(24, QLatin1Char('c'));
+const QString cSecondCondition(24, QLatin1Char('d'));
+const QString cMaterial(24, QLatin1Char('a'));
+
+class TvsQLearningActionEditorServerCopyTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(mServer.start());
+    mServer.addUser("author", "pw", "token-1", "/users/1");
+    Talvessa::Testing::pointAtEveryKind(mBuilder, mServer);
+    mHandler.initialize();
+    mHandler.setAuthCredentials("token-1", "/users/1");
+    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
+    mEditor = std::make_unique<TvsQLearningActionEditorWidget>(mModel.get(), nullptr);
+    mNotices = std::make_unique<QSignalSpy>(mEditor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+    mEditor->resize(1200, 800);
+    mEditor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+    // The materialization editor's request for the list of learning materials.
+    ASSERT_TRUE(mServer.waitForRequests(1, 3000));
+    mServer.clearRequests();
+  }
+
+  void TearDown() override
+  {
+    mNotices.reset();
+    mEditor.reset();
+    mModel.reset();
+  }
+
+  TvsQLearningAction* shown() { return mModel->getStore<TvsQLearningAction>()->findLocalCopy(mEditor->getContentId()); }
+  QTreeWidget* tree() { return mEditor->findChild<QTreeWidget*>("mLearningActionTree"); }
+  // The ontology's name of a category item (English shows its underscores as spaces).
+  QString categoryAt(int row) { return tree()->topLevelItem(row)->text(0).replace(QLatin1Char(' '), QLatin1Char('_')); }
+  QStringList checkedItems()
+  {
+    QStringList names;
+    for (QTreeWidgetItemIterator it(tree()); *it; ++it)
+      if ((*it)->checkState(0) == Qt::Checked)
+        names.append((*it)->text(0).replace(QLatin1Char(' '), QLatin1Char('_')));
+    return names;
+  }
+  QString labelText(const char* widget)
+  {
+    auto* label = mEditor->findChild<QWidget*>(widget)->findChild<QLabel*>("mLabel");
+    return label != nullptr ? label->text() : QStringLiteral("<no label>");
+  }
+  OvApplication::OvQGraphEditorView* view()
+  {
+    return mEditor->editLAMEditorWidget()->findChild<OvApplication::OvQGraphEditorView*>("mGraphEditorWidget");
+  }
+  // The identifiers of the nodes drawn, and of those the working copy holds (what a save sends).
+  QStringList drawnNodes()
+  {
+    QStringList ids;
+    for (OvApplication::OvQGraphNode* node : view()->getGraph()->getAllNodes())
+      ids.append(Talvessa::Testing::payloadOf(node).value(QStringLiteral("Id")).toString());
+    ids.sort();
+    return ids;
+  }
+  QStringList copyNodes()
+  {
+    QStringList ids;
+    for (const auto& node : shown()->getMaterialization()->getConditionNodes())
+      ids.append(node.id);
+    for (const auto& node : shown()->getMaterialization()->getLearningMaterialNodes())
+      ids.append(node.id);
+    ids.sort();
+    return ids;
+  }
+
+  // The activity as the server first holds it: one category, one condition.
+  void putFractions()
+  {
+    TvsQLearningAction stored;
+    stored.initialize(cAction);
+    stored.setName("Fractions");
+    stored.setDescription("Halves");
+    stored.addLAOCategory(categoryAt(0));
+    stored.getMaterialization()->setConditionNode(cFirstCondition, {{"Difficulty", {"Easy"}}});
+    mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
+  }
+
+  // Another author's save: the description rewritten, the category changed, the condition
+  // replaced by another one and a material joined to it.
+  void changeFractionsOnTheServer()
+  {
+    TvsQLearningAction stored;
+    stored.initialize(cAction);
+    stored.setData(mServer.element(TvsTestContentServer::LearningActions, cAction));
+    stored.setDescription("Rewritten elsewhere");
+    stored.removeLAOCategory(categoryAt(0));
+    stored.addLAOCategory(categoryAt(1));
+    TvsQLearningActionMaterialization* graph = stored.getMaterialization();
+    graph->removeNode(cFirstCondition);
+    graph->setConditionNode(cSecondCondition, {{"Difficulty", {"Hard"}}});
+    graph->setLearningMaterialNode(cMaterial, "Song", "Song described", {"Audio"}, {"URL"});
+    ASSERT_TRUE(graph->setEdge("1", cSecondCondition, cMaterial));
+    mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
+  }
+
+  void openAndWait()
+  {
+    mEditor->initialize(cAction);
+    ASSERT_TRUE(waitUntil([&]() { return shown() != nullptr && shown()->getIdentifier() == cAction; }));
+  }
+
+  // The open dialog, as the author uses it to look at the list: it reads every activity of the
+  // server again; the author waits for the list and closes the dialog without choosing.
+  void lookAtTheListAndCancel()
+  {
+    auto* store = mModel->getStore<TvsQLearningAction>();
+    Talvessa::Testing::ModalAnswer look(
+        [store](QWidget* modal) {
+          EXPECT_TRUE(waitUntil([store]() {
+            const TvsQLearningAction* base = store->getBaseElement(cAction);
+            return base != nullptr && base->getDescription() == QStringLiteral("Rewritten elsewhere");
+          }));
+          auto* rows = modal->findChild<QListWidget*>(QStringLiteral("mListWidget"));
+          EXPECT_TRUE(waitUntil([rows]() { return rows != nullptr && rows->count() == 1; }));
+          qobject_cast<QDialog*>(modal)->reject();
+        },
+        "Talvessa::TvsQDataElementListDialog");
+    QTest::mouseClick(mEditor->findChild<QPushButton*>("mOpenButton"), Qt::LeftButton);
+    ASSERT_TRUE(look.shown());
+  }
+
+  void saveAndWait()
+  {
+    mNotices->clear();
+    QTest::mouseClick(mEditor->findChild<QPushButton*>("mSaveButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&]() { return !mNotices->isEmpty(); }));
+    EXPECT_TRUE(mNotices->last().at(0).toString().startsWith("SUCCESS: "))
+        << mNotices->last().at(0).toString().toStdString();
+  }
+
+  TvsTestContentServer mServer;
+  TvsOpenApiRequestBuilder mBuilder;
+  TvsQNetworkRequestHandler mHandler;
+  std::unique_ptr<TvsQLearningContentDataModel> mModel;
+  std::unique_ptr<TvsQLearningActionEditorWidget> mEditor;
+  std::unique_ptr<QSignalSpy> mNotices;
+};
+
+// Untouched by the author, the activity follows another author's save when the editor reads the
+// server again: what it shows (description, categories, graph) is what its working copy holds,
+// and the author's next edit goes out over the server's copy.
+TEST_F(TvsQLearningActionEditorServerCopyTest, AnUntouchedActivityShowsTheServersNewCopy)
+{
+  putFractions();
+  ASSERT_NO_FATAL_FAILURE(openAndWait());
+  ASSERT_EQ(drawnNodes(), QStringList{cFirstCondition});
+  changeFractionsOnTheServer();
+  ASSERT_NO_FATAL_FAILURE(lookAtTheListAndCancel());
+
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+  ASSERT_NE(shown(), nullptr);
+  EXPECT_EQ(shown()->getDescription(), QStringLiteral("Rewritten elsewhere"));
+  EXPECT_EQ(shown()->getLAOCategories(), QStringList{categoryAt(1)});
+  const QStringList expectedNodes = {cMaterial, cSecondCondition};
+  EXPECT_EQ(copyNodes(), expectedNodes);
+  EXPECT_EQ(labelText("mDescriptionWidget"), QStringLiteral("Rewritten elsewhere"));
+  EXPECT_EQ(checkedItems(), QStringList{categoryAt(1)});
+  EXPECT_EQ(drawnNodes(), expectedNodes);
+  EXPECT_EQ(view()->getGraph()->getAllEdges().size(), 1);
+
+  shown()->setName(QStringLiteral("Fractions, revised"));
+  ASSERT_NO_FATAL_FAILURE(saveAndWait());
+  const QJsonObject stored = mServer.element(TvsTestContentServer::LearningActions, cAction);
+  EXPECT_EQ(stored.value(TvsQDataElement::msDataElementNamePropertyName).toString(),
+            QStringLiteral("Fractions, revised"));
+  EXPECT_EQ(stored.value(TvsQLearningAction::msLearningActionDescriptionPropertyName).toString(),
+            QStringLiteral("Rewritten elsewhere"));
+  EXPECT_EQ(stored.value(TvsQLearningAction::msLearningActionLAOCategoriesPropertyName).toArray(),
+            QJsonArray{categoryAt(1)});
+}
+
+// A new reading that leaves the graph as it was (another author changed only the description)
+// leaves the graph as the author arranged it; the description follows.
+TEST_F(TvsQLearningActionEditorServerCopyTest, AnUnchangedGraphKeepsItsArrangementOverANewReading)
+{
+  putFractions();
+  ASSERT_NO_FATAL_FAILURE(openAndWait());
+  ASSERT_EQ(view()->getGraph()->getAllNodes().size(), 1);
+  OvApplication::OvQGraphNode* node = view()->getGraph()->getAllNodes().first();
+  const QPointF moved = node->scenePos() + QPointF(40.0, 25.0);
+  node->setPos(moved);
+  TvsQLearningAction stored;
+  stored.initialize(cAction);
+  stored.setData(mServer.element(TvsTestContentServer::LearningActions, cAction));
+  stored.setDescription("Rewritten elsewhere");
+  mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
+  ASSERT_NO_FATAL_FAILURE(lookAtTheListAndCancel());
+
+  EXPECT_EQ(labelText("mDescriptionWidget"), QStringLiteral("Rewritten elsewhere"));
+  ASSERT_EQ(view()->getGraph()->getAllNodes().size(), 1);
+  EXPECT_EQ(view()->getGraph()->getAllNodes().first(), node);
+  EXPECT_EQ(node->scenePos(), moved);
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+}
+
+// Changes of the author's own survive a new reading of the server's copy: still shown, still
+// unsaved, and not replaced by what the server holds; a save sends them.
+TEST_F(TvsQLearningActionEditorServerCopyTest, UnsavedChangesSurviveANewReadingOfTheServersCopy)
+{
+  putFractions();
+  ASSERT_NO_FATAL_FAILURE(openAndWait());
+  shown()->setDescription(QStringLiteral("Halves, by me"));
+  shown()->getMaterialization()->setConditionNode(cSecondCondition, {{"Difficulty", {"Medium"}}});
+  changeFractionsOnTheServer();
+  ASSERT_NO_FATAL_FAILURE(lookAtTheListAndCancel());
+
+  EXPECT_TRUE(mEditor->hasUnsavedChanges());
+  ASSERT_NE(shown(), nullptr);
+  EXPECT_EQ(shown()->getDescription(), QStringLiteral("Halves, by me"));
+  EXPECT_EQ(labelText("mDescriptionWidget"), QStringLiteral("Halves, by me"));
+  EXPECT_EQ(checkedItems(), QStringList{categoryAt(0)});
+  const QStringList expectedNodes = {cFirstCondition, cSecondCondition};
+  EXPECT_EQ(copyNodes(), expectedNodes);
+  EXPECT_EQ(drawnNodes(), expectedNodes);
+
+  ASSERT_NO_FATAL_FAILURE(saveAndWait());
+  const QJsonObject stored = mServer.element(TvsTestContentServer::LearningActions, cAction);
+  EXPECT_EQ(stored.value(TvsQLearningAction::msLearningActionDescriptionPropertyName).toString(),
+            QStringLiteral("Halves, by me"));
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+}
+
+// What the author is typing in the description survives a new reading of the activity that
+// comes meanwhile, here the one the editor waits for after its open dialog.
+TEST_F(TvsQLearningActionEditorServerCopyTest, TextBeingTypedSurvivesANewReading)
+{
+  putFractions();
+  ASSERT_NO_FATAL_FAILURE(openAndWait());
+  changeFractionsOnTheServer();
+  ASSERT_NO_FATAL_FAILURE(lookAtTheListAndCancel());
+  auto* description = mEditor->findChild<QWidget*>("mDescriptionWidget");
+  QTest::mouseClick(description->findChild<QPushButton*>("mEditButton"), Qt::LeftButton);
+  auto* field = description->findChild<QLineEdit*>("mLineEdit");
+  ASSERT_TRUE(field->isVisible());
+  field->selectAll();
+  QTest::keyClicks(field, QStringLiteral("Halves, typed"));
+  QSignalSpy read(mModel.get(), &TvsQLearningContentDataModel::learningActionUpdated);
+  mModel->request<TvsQLearningAction>(cAction, true);
+  ASSERT_TRUE(waitUntil([&]() { return read.count() == 1; }));
+  EXPECT_TRUE(field->isVisible());
+  EXPECT_EQ(field->text(), QStringLiteral("Halves, typed"));
+  mEditor->confirmOpenEdits();
+  EXPECT_EQ(shown()->getDescription(), QStringLiteral("Halves, typed"));
+  EXPECT_TRUE(mEditor->hasUnsavedChanges());
+}
+
+// Texts an author may give an activity and its materials.
+struct FileTexts
+{
+  const char* label;
+  QString text;
+};
+
+class TvsQLearningActionEditorFileTextTest : public TvsQLearningActionEditorServerCopyTest,
+                                             public ::testing::WithParamInterface<FileTexts>
+{
+};
+
+// Written to a file and read back, an activity keeps every field whatever its texts: name,
+// description, metadata, categories, conditions, materials and edges; it comes back under a new
+// identifier, drawn as written, and unsaved (new to the server).
+TEST_P(TvsQLearningActionEditorFileTextTest, EveryFieldReadsBackAsWritten)
+{
+  const QString text = GetParam().text;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  mEditor->initialize(QString());
+  const QString written = mEditor->getContentId();
+  TvsQLearningAction* action = shown();
+  action->setName(text);
+  action->setDescription(text + QStringLiteral(" described"));
+  action->setLanguages({QStringLiteral("English"), text});
+  action->setTypeOfContent({text});
+  action->setEducationalLevel(text);
+  action->addLAOCategory(categoryAt(0));
+  action->addLAOCategory(text);
+  TvsQLearningActionMaterialization* graph = action->getMaterialization();
+  graph->setConditionNode(cFirstCondition, {{"Difficulty", {"Easy", text}}});
+  graph->setLearningMaterialNode(cMaterial, text, text + QStringLiteral(" material"), {"Audio"}, {"URL", text});
+  ASSERT_TRUE(graph->setEdge("1", cFirstCondition, cMaterial));
+  QJsonObject expected = action->getData();
+  expected.remove(TvsQDataElement::msDataElementIdentifierPropertyName);
+
+  const QString path = dir.filePath("activity.json");
+  ASSERT_EQ(mEditor->saveLAToFile(path), RET_SUCCESS);
+  ASSERT_EQ(mEditor->loadLAFromFile(path), RET_SUCCESS);
+  EXPECT_NE(mEditor->getContentId(), written);
+  ASSERT_NE(shown(), nullptr);
+  QJsonObject read = shown()->getData();
+  read.remove(TvsQDataElement::msDataElementIdentifierPropertyName);
+  EXPECT_EQ(QJsonDocument(read).toJson().toStdString(), QJsonDocument(expected).toJson().toStdString());
+  EXPECT_EQ(shown()->getName(), text);
+  EXPECT_EQ(labelText("mNameWidget"), text.isEmpty() ? labelText("mNameWidget") : text);
+  EXPECT_EQ(labelText("mDescriptionWidget"), text + QStringLiteral(" described"));
+  EXPECT_EQ(checkedItems(), QStringList{categoryAt(0)});
+  const QStringList expectedNodes = {cMaterial, cFirstCondition};
+  EXPECT_EQ(drawnNodes(), expectedNodes);
+  EXPECT_EQ(view()->getGraph()->getAllEdges().size(), 1);
+  EXPECT_TRUE(mEditor->hasUnsavedChanges());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TvsQLearningActionEditorFileTextTest,
+                         ::testing::Values(FileTexts{"Plain", QStringLiteral("Fractions")},
+                                           FileTexts{"Quotes", QStringLiteral("The \"half\" and the 'quarter'")},
+                                           FileTexts{"Backslashes",
+                                                     QStringLiteral("C:\\lessons\\fractions \\n \\u0041")},
+                                           FileTexts{"NonLatin", QString::fromUtf8("Дроби · 分数 · κλάσματα · كسور")},
+                                           FileTexts{"Empty", QString()}),
+                         [](const ::testing::TestParamInfo<FileTexts>& info) { return std::string(info.param.label); });
+
+// Files that hold no activity, as an author may pick them: each gets a failure code from
+// loadLAFromFile and the activity shown stays as it was, unsaved changes included. An activity
+// file behind a byte order mark (as some editors write them) opens.
+TEST_F(TvsQLearningActionEditorServerCopyTest, AFileHoldingNoActivityChangesNothing)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  mEditor->initialize(QString());
+  const QString current = mEditor->getContentId();
+  shown()->setDescription(QStringLiteral("Not saved anywhere"));
+  const struct
+  {
+    const char* name;
+    QByteArray content;
+  } files[] = {
+      {"Empty", QByteArray()},
+      {"Blank", QByteArray("  \n")},
+      {"Text", QByteArray("\"Fractions\"")},
+      {"Number", QByteArray("42")},
+      {"Null", QByteArray("null")},
+      {"Truncated", QByteArray("{\"name\": \"Fractions\", \"description\": \"Hal")},
+      {"BinaryBytes", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    const QString path = dir.filePath(QStringLiteral("%1.json").arg(QLatin1String(file.name)));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file.content);
+    out.close();
+    EXPECT_NE(mEditor->loadLAFromFile(path), RET_SUCCESS);
+    EXPECT_EQ(mEditor->getContentId(), current);
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->getDescription(), QStringLiteral("Not saved anywhere"));
+    EXPECT_EQ(labelText("mDescriptionWidget"), QStringLiteral("Not saved anywhere"));
+    EXPECT_TRUE(mEditor->hasUnsavedChanges());
+  }
+
+  const QString bom = dir.filePath("bom.json");
+  QFile out(bom);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write("\xEF\xBB\xBF{\"name\": \"Fractions\", \"description\": \"Halves\"}");
+  out.close();
+  ASSERT_EQ(mEditor->loadLAFromFile(bom), RET_SUCCESS);
+  EXPECT_EQ(shown()->getName(), QStringLiteral("Fractions"));
+  EXPECT_EQ(shown()->getDescription(), QStringLiteral("Halves"));
+}
+
+} // namespace TvsLaServerCopy

@@ -574,8 +574,14 @@ void TvsQLearningActionMaterializationEditorWidget::editNode(OvQGraphNode* pNode
   if (!askConditions(tr("Edit Condition"), payload.value(cConditionsKey).toJsonArray(), conditions))
     return;
   // The dialog ran an event loop: another action may be shown by now.
-  if (shownMaterialization() == materialization)
-    materialization->setConditionNode(id, buildConditionsMap(QVariant(conditions)));
+  if (shownMaterialization() != materialization)
+    return;
+  // Conditions given back as they were change nothing, not even how the node is written.
+  const QMap<QString, QStringList> edited = buildConditionsMap(QVariant(conditions));
+  TvsQLearningActionMaterialization::ConditionNode current;
+  if (materialization->getConditionNode(id, current) && current.conditions == edited)
+    return;
+  materialization->setConditionNode(id, edited);
 }
 
 bool TvsQLearningActionMaterializationEditorWidget::askConditions(const QString& pTitle, const QJsonArray& pConditions,
@@ -608,7 +614,24 @@ bool TvsQLearningActionMaterializationEditorWidget::askConditions(const QString&
         kept = true;
       }
   }
-  if (kept)
+  // The values the condition held stand where it held them, those ticked anew after them: an
+  // edit accepted untouched gave them in the order of the dialog's trees, which read as a
+  // change to save.
+  bool reordered = false;
+  for (auto it = result.begin(); it != result.end(); ++it) {
+    QStringList ordered;
+    for (const QString& value : given.value(it.key()))
+      if (it.value().contains(value) && !ordered.contains(value))
+        ordered.append(value);
+    for (const QString& value : qAsConst(it.value()))
+      if (!ordered.contains(value))
+        ordered.append(value);
+    if (ordered != it.value()) {
+      it.value() = ordered;
+      reordered = true;
+    }
+  }
+  if (kept || reordered)
     pResult = buildConditionsArray(result);
   return true;
 }

@@ -660,6 +660,51 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ConditionsTheDialogDoe
   }
 }
 
+// A stored condition whose values stand in another order than the dialog's trees (another
+// tool's writing, or the author's ticks in an earlier edit): accepted untouched, the condition
+// is as it was, and the activity holds no change to save; ticking one more value keeps the order
+// of the others.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AnEditAcceptedUntouchedChangesNoCondition)
+{
+  const Conditions stored{{"Difficulty", {"Hard", "Easy"}},
+                          {"Global_disabilities", {"Visual_impairment", "Tactile_impairment"}}};
+  struct Row
+  {
+    const char* name;
+    std::function<void(QWidget*)> author;
+    Conditions expected;
+  };
+  const Row rows[] = {
+      {"Untouched", [](QWidget*) {}, stored},
+      {"OneMoreTicked",
+       [](QWidget* w) { clickValue(w, 4, "Medium"); },
+       {{"Difficulty", {"Hard", "Easy", "Medium"}},
+        {"Global_disabilities", {"Visual_impairment", "Tactile_impairment"}}}},
+  };
+  const QString id = mAction->getIdentifier();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mat()->clearGraph();
+    mat()->setConditionNode(cC1, stored);
+    model()->applyLocalCopy<TvsQLearningAction>(id, false);
+    ASSERT_FALSE(model()->hasLocalChanges<TvsQLearningAction>(id));
+    mEditor->open(mAction);
+    ModalAnswer dialog(
+        [&](QWidget* w) {
+          row.author(w);
+          pressButton(w, "mOkButton");
+        },
+        "Talvessa::TvsQLAMConditionsEditorDialog");
+    driver().doubleClick(driver().at(node(cC1)));
+    ASSERT_TRUE(dialog.shown());
+    Materialization::ConditionNode edited;
+    ASSERT_TRUE(mat()->getConditionNode(cC1, edited));
+    EXPECT_EQ(edited.conditions, row.expected);
+    EXPECT_EQ(model()->hasLocalChanges<TvsQLearningAction>(id), row.expected != stored);
+    EXPECT_EQ(payloadOf(node(cC1)).value("Conditions").toJsonArray(), mEditor->buildConditionsArray(row.expected));
+  }
+}
+
 // A stored condition whose values hold a number or an empty text (another tool's writing) reads
 // them as empty names, and an entry without its category as one of an empty category. Edited or
 // duplicated, the condition keeps what the dialog does not offer, but an empty name names no

@@ -33,7 +33,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 using namespace Talvessa;
 
@@ -295,6 +297,78 @@ TEST_F(TvsQLearningActionEditorServerCopyTest, TextBeingTypedSurvivesANewReading
   mEditor->confirmOpenEdits();
   EXPECT_EQ(shown()->getDescription(), QStringLiteral("Halves, typed"));
   EXPECT_TRUE(mEditor->hasUnsavedChanges());
+}
+
+// Closing an activity with a change of the author's, of each kind, asks first. Cancel keeps the
+// editor open on the change; Discard leaves the editor (the window's close cancelled at a later
+// tab keeps it) showing the activity as the server holds it, and holding nothing to save.
+TEST_F(TvsQLearningActionEditorServerCopyTest, ClosingOverAChangeAsksAndDiscardShowsTheServersCopy)
+{
+  putFractions();
+  const struct
+  {
+    const char* name;
+    std::function<void(TvsQLearningAction*)> change;
+  } changes[] = {
+      {"Renamed", [](TvsQLearningAction* a) { a->setName("Fractions, renamed"); }},
+      {"Described", [](TvsQLearningAction* a) { a->setDescription("Halves, by me"); }},
+      {"CategoryAdded", [this](TvsQLearningAction* a) { a->addLAOCategory(categoryAt(1)); }},
+      {"CategoryRemoved", [this](TvsQLearningAction* a) { a->removeLAOCategory(categoryAt(0)); }},
+      {"ConditionAdded",
+       [](TvsQLearningAction* a) {
+         a->getMaterialization()->setConditionNode(cSecondCondition, {{"Difficulty", {"Hard"}}});
+       }},
+      {"ConditionChanged",
+       [](TvsQLearningAction* a) {
+         a->getMaterialization()->setConditionNode(cFirstCondition, {{"Difficulty", {"Medium"}}});
+       }},
+      {"ConditionRemoved", [](TvsQLearningAction* a) { a->getMaterialization()->removeNode(cFirstCondition); }},
+      {"MaterialJoined",
+       [](TvsQLearningAction* a) {
+         a->getMaterialization()->setLearningMaterialNode(cMaterial, "Song", "Song described", {"Audio"}, {"URL"});
+         a->getMaterialization()->setEdge("1", cFirstCondition, cMaterial);
+       }},
+  };
+  for (const auto& row : changes) {
+    for (const char* answer : {"Cancel", "Discard"}) {
+      SCOPED_TRACE(std::string(row.name) + " " + answer);
+      mEditor = std::make_unique<TvsQLearningActionEditorWidget>(mModel.get(), nullptr);
+      mEditor->show();
+      ASSERT_NO_FATAL_FAILURE(openAndWait());
+      const QJsonObject before = mModel->getStore<TvsQLearningAction>()->getBaseElement(cAction)->getData();
+      row.change(shown());
+      ASSERT_TRUE(mEditor->hasUnsavedChanges());
+      const QJsonObject changed = shown()->getData();
+      Talvessa::Testing::ModalAnswer ask(
+          [answer](QWidget* modal) { Talvessa::Testing::clickButton(modal, QString::fromLatin1(answer)); },
+          "QMessageBox");
+      const bool closes = mEditor->closeRequested();
+      EXPECT_TRUE(ask.shown());
+      ASSERT_NE(shown(), nullptr);
+      if (QLatin1String(answer) == QLatin1String("Cancel")) {
+        EXPECT_FALSE(closes);
+        EXPECT_TRUE(mEditor->hasUnsavedChanges());
+        EXPECT_EQ(shown()->getData(), changed);
+      } else {
+        EXPECT_TRUE(closes);
+        EXPECT_FALSE(mEditor->hasUnsavedChanges());
+        EXPECT_EQ(QJsonDocument(shown()->getData()).toJson().toStdString(),
+                  QJsonDocument(before).toJson().toStdString());
+        EXPECT_EQ(labelText("mNameWidget"), QStringLiteral("Fractions"));
+        EXPECT_EQ(labelText("mDescriptionWidget"), QStringLiteral("Halves"));
+        EXPECT_EQ(checkedItems(), QStringList{categoryAt(0)});
+        EXPECT_EQ(drawnNodes(), QStringList{cFirstCondition});
+        EXPECT_TRUE(view()->getGraph()->getAllEdges().isEmpty());
+      }
+      // Nothing of the change reached the server.
+      EXPECT_EQ(mServer.element(TvsTestContentServer::LearningActions, cAction)
+                    .value(TvsQLearningAction::msLearningActionDescriptionPropertyName)
+                    .toString(),
+                QStringLiteral("Halves"));
+      mModel->discardLocalChanges<TvsQLearningAction>(cAction);
+      mEditor.reset();
+    }
+  }
 }
 
 // Texts an author may give an activity and its materials.

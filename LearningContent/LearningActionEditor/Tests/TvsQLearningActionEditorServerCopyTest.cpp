@@ -301,7 +301,8 @@ TEST_F(TvsQLearningActionEditorServerCopyTest, TextBeingTypedSurvivesANewReading
 
 // Closing an activity with a change of the author's, of each kind, asks first. Cancel keeps the
 // editor open on the change; Discard leaves the editor (the window's close cancelled at a later
-// tab keeps it) showing the activity as the server holds it, and holding nothing to save.
+// tab keeps it) showing the activity as the server holds it, and holding nothing to save; Save
+// keeps the tab until the server holds the change, and the server then holds it whole.
 TEST_F(TvsQLearningActionEditorServerCopyTest, ClosingOverAChangeAsksAndDiscardShowsTheServersCopy)
 {
   putFractions();
@@ -330,8 +331,12 @@ TEST_F(TvsQLearningActionEditorServerCopyTest, ClosingOverAChangeAsksAndDiscardS
        }},
   };
   for (const auto& row : changes) {
-    for (const char* answer : {"Cancel", "Discard"}) {
+    for (const char* answer : {"Cancel", "Discard", "Save"}) {
       SCOPED_TRACE(std::string(row.name) + " " + answer);
+      // Each row starts from the server's first copy, read by a data model of its own.
+      putFractions();
+      mEditor.reset();
+      mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
       mEditor = std::make_unique<TvsQLearningActionEditorWidget>(mModel.get(), nullptr);
       mEditor->show();
       ASSERT_NO_FATAL_FAILURE(openAndWait());
@@ -349,6 +354,13 @@ TEST_F(TvsQLearningActionEditorServerCopyTest, ClosingOverAChangeAsksAndDiscardS
         EXPECT_FALSE(closes);
         EXPECT_TRUE(mEditor->hasUnsavedChanges());
         EXPECT_EQ(shown()->getData(), changed);
+      } else if (QLatin1String(answer) == QLatin1String("Save")) {
+        EXPECT_FALSE(closes);
+        ASSERT_TRUE(waitUntil([&]() { return !mEditor->isSaveAwaitingReply(); }));
+        EXPECT_FALSE(mEditor->hasUnsavedChanges());
+        EXPECT_EQ(QJsonDocument(mServer.element(TvsTestContentServer::LearningActions, cAction)).toJson().toStdString(),
+                  QJsonDocument(changed).toJson().toStdString());
+        EXPECT_TRUE(mEditor->closeRequested());
       } else {
         EXPECT_TRUE(closes);
         EXPECT_FALSE(mEditor->hasUnsavedChanges());
@@ -361,12 +373,11 @@ TEST_F(TvsQLearningActionEditorServerCopyTest, ClosingOverAChangeAsksAndDiscardS
         EXPECT_TRUE(view()->getGraph()->getAllEdges().isEmpty());
       }
       // Nothing of the change reached the server.
-      EXPECT_EQ(mServer.element(TvsTestContentServer::LearningActions, cAction)
-                    .value(TvsQLearningAction::msLearningActionDescriptionPropertyName)
-                    .toString(),
-                QStringLiteral("Halves"));
-      mModel->discardLocalChanges<TvsQLearningAction>(cAction);
-      mEditor.reset();
+      if (QLatin1String(answer) != QLatin1String("Save"))
+        EXPECT_EQ(mServer.element(TvsTestContentServer::LearningActions, cAction)
+                      .value(TvsQLearningAction::msLearningActionDescriptionPropertyName)
+                      .toString(),
+                  QStringLiteral("Halves"));
     }
   }
 }

@@ -396,7 +396,8 @@ class TvsQLearningActionEditorFileTextTest : public TvsQLearningActionEditorServ
 
 // Written to a file and read back, an activity keeps every field whatever its texts: name,
 // description, metadata, categories, conditions, materials and edges; it comes back under a new
-// identifier, drawn as written, and unsaved (new to the server).
+// identifier, drawn as written, and unsaved (new to the server). Saved to the server then, it
+// reads back from there the same in a data model of its own.
 TEST_P(TvsQLearningActionEditorFileTextTest, EveryFieldReadsBackAsWritten)
 {
   const QString text = GetParam().text;
@@ -428,13 +429,27 @@ TEST_P(TvsQLearningActionEditorFileTextTest, EveryFieldReadsBackAsWritten)
   read.remove(TvsQDataElement::msDataElementIdentifierPropertyName);
   EXPECT_EQ(QJsonDocument(read).toJson().toStdString(), QJsonDocument(expected).toJson().toStdString());
   EXPECT_EQ(shown()->getName(), text);
-  EXPECT_EQ(labelText("mNameWidget"), text.isEmpty() ? labelText("mNameWidget") : text);
+  // An empty name shows the editor's placeholder, as in the tab.
+  if (!text.isEmpty())
+    EXPECT_EQ(labelText("mNameWidget"), text);
   EXPECT_EQ(labelText("mDescriptionWidget"), text + QStringLiteral(" described"));
   EXPECT_EQ(checkedItems(), QStringList{categoryAt(0)});
   const QStringList expectedNodes = {cMaterial, cFirstCondition};
   EXPECT_EQ(drawnNodes(), expectedNodes);
   EXPECT_EQ(view()->getGraph()->getAllEdges().size(), 1);
   EXPECT_TRUE(mEditor->hasUnsavedChanges());
+
+  const QString loaded = mEditor->getContentId();
+  ASSERT_NO_FATAL_FAILURE(saveAndWait());
+  TvsQLearningContentDataModel other(&mHandler, &mBuilder);
+  QSignalSpy arrived(&other, &TvsQLearningContentDataModel::learningActionUpdated);
+  other.request<TvsQLearningAction>(loaded, false);
+  ASSERT_TRUE(waitUntil([&]() { return arrived.count() == 1; }));
+  TvsQLearningAction* fromServer = other.getStore<TvsQLearningAction>()->getLocalCopy(loaded);
+  ASSERT_NE(fromServer, nullptr);
+  QJsonObject served = fromServer->getData();
+  served.remove(TvsQDataElement::msDataElementIdentifierPropertyName);
+  EXPECT_EQ(QJsonDocument(served).toJson().toStdString(), QJsonDocument(expected).toJson().toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, TvsQLearningActionEditorFileTextTest,

@@ -102,6 +102,8 @@ private:
   // change of the author's took the server's content without a notice of its own, and what is
   // shown is brought to what it holds. With changes of the author's nothing changes here.
   void serverCopyRead(const QString& pId);
+  // Draws the working copy's graph anew when it is not what the embedded editor drew.
+  void redrawGraph();
 
   Ui::TvsQLearningActionEditorWidget* mUi;
   TvsQLearningAction* mLearningAction;
@@ -119,6 +121,8 @@ private:
   // The materialization as the embedded editor last drew it: redrawn on a new reading only when
   // the working copy's differs, so that an unchanged graph keeps the author's arrangement.
   QJsonObject mShownGraph;
+  // Whether the graph waits to be drawn anew until a menu open on it closes.
+  bool mGraphRedrawPending = false;
 };
 
 } // namespace Talvessa

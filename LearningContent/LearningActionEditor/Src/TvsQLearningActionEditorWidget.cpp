@@ -15,6 +15,7 @@
 #include "EditionToolsCommon/TvsViewFitting.h"
 #include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFont>
 #include <QIcon>
@@ -22,6 +23,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolTip>
 #include <QTreeWidget>
 
@@ -281,7 +283,11 @@ void TvsQLearningActionEditorWidget::edit(TvsQLearningAction* action)
   if (TvsQLearningActionMaterialization* graph = action->getMaterialization()) {
     mShownGraph = graph->getData();
     using G = TvsQLearningActionMaterialization;
-    const auto drawn = [this, graph]() { mShownGraph = graph->getData(); };
+    // While a drawing anew waits, the drawing is not yet the graph as it stands.
+    const auto drawn = [this, graph]() {
+      if (!mGraphRedrawPending)
+        mShownGraph = graph->getData();
+    };
     for (auto notice :
          {&G::conditionNodeAdded, &G::conditionNodeUpdated, &G::learningMaterialNodeAdded,
           &G::learningMaterialNodeUpdated, &G::nodeRemoved, &G::edgeAdded, &G::edgeUpdated, &G::edgeRemoved})
@@ -332,6 +338,26 @@ void TvsQLearningActionEditorWidget::serverCopyRead(const QString& pId)
       it.value()->setCheckState(0, state);
   }
   connectTree(true);
+  redrawGraph();
+}
+
+void TvsQLearningActionEditorWidget::redrawGraph()
+{
+  if (mLearningAction == nullptr)
+    return;
+  // A menu open on the graph acts, once chosen, on the node or edge it was opened on: drawn
+  // anew under it, that item was deleted, and the author's choice was lost or went to the item
+  // drawn in its place. The graph is drawn anew once the menu has closed.
+  if (QApplication::activePopupWidget() != nullptr) {
+    if (!mGraphRedrawPending) {
+      mGraphRedrawPending = true;
+      QTimer::singleShot(50, this, [this]() {
+        mGraphRedrawPending = false;
+        redrawGraph();
+      });
+    }
+    return;
+  }
   TvsQLearningActionMaterialization* graph = mLearningAction->getMaterialization();
   const QJsonObject content = graph != nullptr ? graph->getData() : QJsonObject();
   if (content != mShownGraph) {

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QJsonArray>
@@ -27,10 +28,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <functional>
@@ -246,6 +249,58 @@ TEST_F(TvsQLearningActionEditorServerCopyTest, AnUnchangedGraphKeepsItsArrangeme
   EXPECT_EQ(view()->getGraph()->getAllNodes().first(), node);
   EXPECT_EQ(node->scenePos(), moved);
   EXPECT_FALSE(mEditor->hasUnsavedChanges());
+}
+
+// A new reading that changes the graph comes while the author has a menu open on a condition:
+// the author's choice (Delete) goes to that condition, and the graph then shows the working copy
+// as it stands.
+TEST_F(TvsQLearningActionEditorServerCopyTest, AMenuOpenOverANewReadingActsOnItsNode)
+{
+  putFractions();
+  TvsQLearningAction stored;
+  stored.initialize(cAction);
+  stored.setData(mServer.element(TvsTestContentServer::LearningActions, cAction));
+  stored.getMaterialization()->setConditionNode(cSecondCondition, {{"Difficulty", {"Medium"}}});
+  mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
+  ASSERT_NO_FATAL_FAILURE(openAndWait());
+  ASSERT_EQ(drawnNodes(), (QStringList{cFirstCondition, cSecondCondition}));
+  stored.getMaterialization()->setConditionNode(cSecondCondition, {{"Difficulty", {"Hard"}}});
+  mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
+
+  OvApplication::OvQGraphNode* target = nullptr;
+  for (OvApplication::OvQGraphNode* node : view()->getGraph()->getAllNodes())
+    if (Talvessa::Testing::payloadOf(node).value(QStringLiteral("Id")).toString() == cFirstCondition)
+      target = node;
+  ASSERT_NE(target, nullptr);
+  bool chosen = false;
+  std::function<void()> answer = [&]() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) {
+      QTimer::singleShot(5, mEditor.get(), answer);
+      return;
+    }
+    QSignalSpy read(mModel.get(), &TvsQLearningContentDataModel::learningActionUpdated);
+    mModel->request<TvsQLearningAction>(cAction, true);
+    EXPECT_TRUE(waitUntil([&]() { return read.count() == 1; }));
+    for (QAction* action : menu->actions()) {
+      QTest::keyClick(menu, Qt::Key_Down);
+      if (action->text() == QStringLiteral("Delete")) {
+        chosen = true;
+        QTest::keyClick(menu, Qt::Key_Return);
+        return;
+      }
+    }
+    QTest::keyClick(menu, Qt::Key_Escape);
+  };
+  QTimer::singleShot(0, mEditor.get(), answer);
+  Talvessa::Testing::ViewDriver(view()).rightClick(Talvessa::Testing::ViewDriver(view()).at(target));
+  ASSERT_TRUE(chosen);
+  ASSERT_TRUE(waitUntil([&]() { return drawnNodes() == QStringList{cSecondCondition}; }));
+  EXPECT_EQ(copyNodes(), QStringList{cSecondCondition});
+  TvsQLearningActionMaterialization::ConditionNode second;
+  ASSERT_TRUE(shown()->getMaterialization()->getConditionNode(cSecondCondition, second));
+  EXPECT_EQ(second.conditions.value(QStringLiteral("Difficulty")), QStringList{QStringLiteral("Hard")});
+  EXPECT_TRUE(mEditor->hasUnsavedChanges());
 }
 
 // Changes of the author's own survive a new reading of the server's copy: still shown, still

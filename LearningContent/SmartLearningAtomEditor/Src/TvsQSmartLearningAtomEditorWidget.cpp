@@ -143,6 +143,7 @@ TvsQSmartLearningAtomEditorWidget::~TvsQSmartLearningAtomEditorWidget()
   if (mDataModel) {
     disconnectModel(&M::learningActionUpdated, &Self::learningActionLoaded);
     disconnectModel(&M::smartLearningAtomUpdated, &Self::openRequestReceived);
+    disconnectModel(&M::smartLearningAtomUpdated, &Self::serverCopyRead);
     dropSaveReports();
     QObject::disconnect(mDataModel, &M::anonymousLearningActionsUpdated, mUi->mLearningActionBrowser,
                         &TvsQDataElementListWidget::addElements);
@@ -351,6 +352,9 @@ void TvsQSmartLearningAtomEditorWidget::edit(TvsQSmartLearningAtom* atom)
 
   if (!mDataModel)
     return;
+  // One connection, however often atoms are shown in this editor.
+  disconnectModel(&M::smartLearningAtomUpdated, &Self::serverCopyRead);
+  connectModel(&M::smartLearningAtomUpdated, &Self::serverCopyRead);
   ActionStore* actions = mDataModel->getStore<TvsQLearningAction>();
   QSet<QString> listed;
   for (const TvsQSmartLearningAtom::LearningAction& record : atom->getLearningActions()) {
@@ -384,6 +388,74 @@ void TvsQSmartLearningAtomEditorWidget::learningActionLoaded(const TvsQLearningA
   }
   if (mLoadingLearningActionIds.isEmpty() && mDataModel)
     disconnectModel(&M::learningActionUpdated, &Self::learningActionLoaded);
+}
+
+void TvsQSmartLearningAtomEditorWidget::serverCopyRead(const TvsQSmartLearningAtom* pSLA, const RequestMetaData&)
+{
+  if (!mSmartLearningAtom || !pSLA || !mDataModel || pSLA->getIdentifier() != mSmartLearningAtom->getIdentifier())
+    return;
+  // A working copy without changes of the author's follows another author's save when the
+  // model reads it again; one with changes was left as it was, and nothing here changes. Shown
+  // as first read, the editor showed a description and activities that a save no longer held,
+  // and an activity added on the server had no row to remove it by. A text being typed in a
+  // label stays as typed.
+  TvsQSmartLearningAtom* atom = mSmartLearningAtom;
+  smartLearningAtomNameChanged(atom, atom->getName());
+  smartLearningAtomDescriptionChanged(atom, atom->getDescription());
+
+  const QStringList listed = listedActivityIds(*atom);
+  // Rows of activities the atom no longer lists go; the activities keep what they hold: the
+  // removal was the other author's, saved with them, and no change of this one's to send.
+  QListWidget* list = mUi->mLearningActionsList;
+  for (int i = list->count() - 1; i >= 0; --i) {
+    TvsQLearningActionItemWidget* row = rowAt(i);
+    if (!row || listed.contains(row->getLearningActionId()))
+      continue;
+    QListWidgetItem* item = list->takeItem(i);
+    disconnectRow(row);
+    delete row;
+    delete item;
+  }
+  mLoadingLearningActionIds.erase(std::remove_if(mLoadingLearningActionIds.begin(), mLoadingLearningActionIds.end(),
+                                                 [&listed](const QString& id) { return !listed.contains(id); }),
+                                  mLoadingLearningActionIds.end());
+  // Activities new to the atom get their rows, as on opening. The other author saved each with
+  // the atom, naming it: one the model holds from an older reading, not naming it, is read
+  // again first. A row made over that older reading gave it the atom's name as a change of this
+  // author's, and the save sent the older activity back over the other author's. The same
+  // holds for each activity the server's atom lists, whether or not the copy followed: a
+  // Discard shows the server's atom with those rows.
+  const QString atomId = atom->getIdentifier();
+  ActionStore* actions = mDataModel->getStore<TvsQLearningAction>();
+  const auto olderReading = [&](const QString& id) {
+    const TvsQLearningAction* base = actions->getBaseElement(id);
+    return base == nullptr || !base->getSmartLearningAtoms().contains(atomId);
+  };
+  QSet<QString> shown;
+  for (int i = 0; i < list->count(); ++i)
+    if (TvsQLearningActionItemWidget* row = rowAt(i))
+      shown.insert(row->getLearningActionId());
+  QStringList asked;
+  for (const QString& id : listed) {
+    if (shown.contains(id) || mLoadingLearningActionIds.contains(id))
+      continue;
+    shown.insert(id);
+    if (olderReading(id)) {
+      mLoadingLearningActionIds.append(id);
+      asked.append(id);
+    } else {
+      smartLearningAtomLearningActionAdded(atom, id);
+    }
+  }
+  if (!mLoadingLearningActionIds.isEmpty()) {
+    disconnectModel(&M::learningActionUpdated, &Self::learningActionLoaded);
+    connectModel(&M::learningActionUpdated, &Self::learningActionLoaded);
+  }
+  for (const QString& id : listedActivityIds(*pSLA))
+    if (!asked.contains(id) && actions->hasBaseElement(id) && olderReading(id))
+      asked.append(id);
+  for (const QString& id : asked)
+    mDataModel->request<TvsQLearningAction>(id, true);
 }
 
 // ---- Rows

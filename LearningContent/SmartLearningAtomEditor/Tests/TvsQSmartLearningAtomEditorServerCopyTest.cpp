@@ -1,0 +1,401 @@
+// An objective open in the editor while the server's copy changes, and objectives written to
+// files and read back: the author's edits are neither lost nor invented, and what the editor
+// shows is what a save sends.
+
+#include "SmartLearningAtomEditor/TvsQLearningActionItemWidget.h"
+#include "SmartLearningAtomEditor/TvsQSmartLearningAtomEditorWidget.h"
+
+#include "Core/TvsQLearningContentDataModel.h"
+#include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+#include "Support/TvsEventLoopWaiting.h"
+#include "Support/TvsTestContentServer.h"
+#include "TvsWidgetDriving.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace Talvessa;
+using Talvessa::Testing::ModalAnswer;
+using Talvessa::Testing::waitUntil;
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace TvsSlaServerCopy {
+
+using Server = TvsTestContentServer;
+
+QString hexId(int n)
+{
+  return QStringLiteral("%1").arg(n, 24, 16, QLatin1Char('0'));
+}
+
+const QString cAtom = hexId(0x6a1);
+const QString cReading = hexId(0xb1);
+const QString cWriting = hexId(0xb2);
+const QString cCounting = hexId(0xb3);
+
+QJsonObject actionJson(const QString& id, const QString& name, const QStringList& atoms)
+{
+  TvsQLearningAction action;
+  action.initialize(id);
+  action.setName(name);
+  for (const QString& atom : atoms)
+    action.addSmartLearningAtom(atom);
+  return action.getData();
+}
+
+QStringList recordIds(const QJsonObject& atom)
+{
+  QStringList ids;
+  for (const QJsonValue& record : atom.value(QStringLiteral("LEARNING_ACTIONS")).toArray())
+    ids.append(record.toObject().value(QStringLiteral("_id")).toString());
+  return ids;
+}
+
+QJsonObject withoutId(QJsonObject object)
+{
+  object.remove(QStringLiteral("_id"));
+  return object;
+}
+
+class TvsQSmartLearningAtomEditorServerCopyTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(mServer.start());
+    mServer.addUser(QStringLiteral("author"), QStringLiteral("pw"), QStringLiteral("token-1"),
+                    QStringLiteral("user-1"));
+    mBuilder.setServerUrl(mServer.serverUrl(Server::SmartLearningAtoms), DT_SMART_LEARNING_ATOM);
+    mBuilder.setServerUrl(mServer.serverUrl(Server::LearningActions), DT_LEARNING_ACTION);
+    mHandler.initialize();
+    mHandler.setAuthCredentials(QStringLiteral("token-1"), QStringLiteral("user-1"));
+    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
+    ASSERT_TRUE(mFolder.isValid());
+  }
+
+  // The objective as the server first holds it: reading (degree 0.5) and writing, with a
+  // description; counting is stored apart.
+  void putLiteracy()
+  {
+    TvsQSmartLearningAtom atom;
+    atom.initialize(cAtom);
+    atom.setName(QStringLiteral("Literacy"));
+    atom.setDescription(QStringLiteral("Read and write"));
+    atom.setLearningAction(cReading, QStringLiteral("Reading"), 0.5f);
+    atom.setLearningAction(cWriting, QStringLiteral("Writing"), 1.0f);
+    mServer.setElement(Server::SmartLearningAtoms, atom.getData());
+    mServer.setElement(Server::LearningActions, actionJson(cReading, QStringLiteral("Reading"), {cAtom}));
+    mServer.setElement(Server::LearningActions, actionJson(cWriting, QStringLiteral("Writing"), {cAtom}));
+    mServer.setElement(Server::LearningActions, actionJson(cCounting, QStringLiteral("Counting"), {}));
+  }
+
+  // Another author's save: the objective renamed and described anew, writing taken out and
+  // counting put in (each activity saved with it, naming it or not).
+  void changeLiteracyOnTheServer()
+  {
+    TvsQSmartLearningAtom atom;
+    atom.initialize(cAtom);
+    atom.setData(mServer.element(Server::SmartLearningAtoms, cAtom));
+    atom.setName(QStringLiteral("Literacy, revised"));
+    atom.setDescription(QStringLiteral("Rewritten elsewhere"));
+    atom.removeLearningAction(cWriting);
+    atom.setLearningAction(cCounting, QStringLiteral("Counting"), 1.0f);
+    mServer.setElement(Server::SmartLearningAtoms, atom.getData());
+    mServer.setElement(Server::LearningActions, actionJson(cWriting, QStringLiteral("Writing"), {}));
+    mServer.setElement(Server::LearningActions, actionJson(cCounting, QStringLiteral("Counting"), {cAtom}));
+  }
+
+  // Shown, with its browser filled from the server; the requests so far are forgotten.
+  std::unique_ptr<TvsQSmartLearningAtomEditorWidget> makeEditor()
+  {
+    QSignalSpy lists(mModel.get(), &TvsQLearningContentDataModel::anonymousLearningActionsUpdated);
+    auto editor = std::make_unique<TvsQSmartLearningAtomEditorWidget>(mModel.get(), nullptr);
+    editor->resize(1000, 600);
+    editor->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    EXPECT_TRUE(waitUntil([&]() { return lists.count() == 1; }));
+    mServer.clearRequests();
+    return editor;
+  }
+
+  void openAtom(TvsQSmartLearningAtomEditorWidget& editor, const QString& id, int rowCount)
+  {
+    editor.initialize(id);
+    QWidget* nameBox = editor.findChild<QWidget*>(QStringLiteral("mNameBox"));
+    EXPECT_TRUE(waitUntil([&]() { return nameBox->isVisible() && rows(editor)->count() == rowCount; }));
+  }
+
+  // The open dialog, as the author uses it to look at the list: it reads every objective of
+  // the server again; the author waits for the new reading and closes the dialog unchosen.
+  void lookAtTheListAndCancel(QWidget& editor, const QString& description)
+  {
+    auto* store = mModel->getStore<TvsQSmartLearningAtom>();
+    ModalAnswer look([&](QWidget* modal) {
+      EXPECT_TRUE(waitUntil([&]() {
+        const TvsQSmartLearningAtom* base = store->getBaseElement(cAtom);
+        return base != nullptr && base->getDescription() == description;
+      }));
+      qobject_cast<QDialog*>(modal)->reject();
+    });
+    QTest::mouseClick(editor.findChild<QPushButton*>(QStringLiteral("mOpenButton")), Qt::LeftButton);
+    ASSERT_TRUE(look.shown());
+    // What the reading brings in (an activity new to the model) comes after.
+    QTest::qWait(50);
+  }
+
+  static QListWidget* rows(QWidget& editor)
+  {
+    return editor.findChild<QListWidget*>(QStringLiteral("mLearningActionsList"));
+  }
+  static QStringList rowNames(QWidget& editor)
+  {
+    QStringList names;
+    for (int i = 0; i < rows(editor)->count(); ++i) {
+      auto* row = qobject_cast<TvsQLearningActionItemWidget*>(rows(editor)->itemWidget(rows(editor)->item(i)));
+      names.append(row->findChild<QLabel*>(QStringLiteral("mLabel"))->text());
+    }
+    return names;
+  }
+  static QString labelText(QWidget& editor, const char* widget)
+  {
+    return editor.findChild<QWidget*>(QLatin1String(widget))->findChild<QLabel*>(QStringLiteral("mLabel"))->text();
+  }
+  TvsQSmartLearningAtom* editedAtom(const QString& id) const
+  {
+    return mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(id);
+  }
+  QStringList writes() const
+  {
+    QStringList lines;
+    for (const Server::ReceivedRequest& request : mServer.requests())
+      if (request.method != "GET")
+        lines.append(QString::fromUtf8(request.method + ' ' + request.path +
+                                       (request.query.isEmpty() ? QByteArray() : '?' + request.query)));
+    lines.sort();
+    return lines;
+  }
+  // Saves through the save button and waits for its report.
+  void saveAndWait(TvsQSmartLearningAtomEditorWidget& editor)
+  {
+    QSignalSpy notices(&editor, &TvsQContentEditorWidgetInterface::notifyInformation);
+    QTest::mouseClick(editor.findChild<QPushButton*>(QStringLiteral("mSaveButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&]() { return !notices.isEmpty(); }));
+  }
+
+  Server mServer;
+  TvsOpenApiRequestBuilder mBuilder;
+  TvsQNetworkRequestHandler mHandler;
+  std::unique_ptr<TvsQLearningContentDataModel> mModel;
+  QTemporaryDir mFolder;
+};
+
+// Untouched by the author, the objective follows another author's save when the editor reads
+// the server again: what it shows (name, description, one row per activity) is what the working
+// copy now holds, it counts as saved, and the author's next edit goes out over the server's copy
+// without sending back what the other author took out.
+TEST_F(TvsQSmartLearningAtomEditorServerCopyTest, AnUntouchedObjectiveShowsTheServersNewCopy)
+{
+  putLiteracy();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  changeLiteracyOnTheServer();
+  lookAtTheListAndCancel(*editor, QStringLiteral("Rewritten elsewhere"));
+
+  TvsQSmartLearningAtom* atom = editedAtom(cAtom);
+  ASSERT_NE(atom, nullptr);
+  EXPECT_EQ(recordIds(atom->getData()), (QStringList{cReading, cCounting}));
+  EXPECT_EQ(labelText(*editor, "mNameWidget"), QStringLiteral("Literacy, revised"));
+  EXPECT_EQ(labelText(*editor, "mDescriptionWidget"), QStringLiteral("Rewritten elsewhere"));
+  EXPECT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Reading"), QStringLiteral("Counting")}));
+  EXPECT_FALSE(editor->hasUnsavedChanges());
+  {
+    ModalAnswer asked([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); }, "QMessageBox");
+    EXPECT_TRUE(editor->closeRequested());
+    EXPECT_FALSE(asked.shown());
+  }
+
+  mServer.clearRequests();
+  atom->setName(QStringLiteral("Literacy, third"));
+  ASSERT_NO_FATAL_FAILURE(saveAndWait(*editor));
+  EXPECT_EQ(writes(), QStringList{QStringLiteral("PUT /sla/putSLA?id=") + cAtom});
+  const QJsonObject stored = mServer.element(Server::SmartLearningAtoms, cAtom);
+  EXPECT_EQ(stored.value(QStringLiteral("SLA_NAME")).toString(), QStringLiteral("Literacy, third"));
+  EXPECT_EQ(stored.value(QStringLiteral("SLA_DESCR")).toString(), QStringLiteral("Rewritten elsewhere"));
+  EXPECT_EQ(recordIds(stored), (QStringList{cReading, cCounting}));
+  EXPECT_EQ(stored.value(QStringLiteral("LEARNING_ACTIONS")).toArray().at(0).toObject().value("RELATION_DEGREE"),
+            QStringLiteral("0.5"));
+}
+
+// With changes of the author's, a new reading of the server's copy changes nothing the editor
+// shows, and the save sends the author's work.
+TEST_F(TvsQSmartLearningAtomEditorServerCopyTest, TheAuthorsChangesSurviveANewReading)
+{
+  putLiteracy();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  TvsQSmartLearningAtom* atom = editedAtom(cAtom);
+  ASSERT_NE(atom, nullptr);
+  atom->setDescription(QStringLiteral("Mine"));
+  atom->removeLearningAction(cReading);
+  changeLiteracyOnTheServer();
+  lookAtTheListAndCancel(*editor, QStringLiteral("Rewritten elsewhere"));
+
+  EXPECT_EQ(labelText(*editor, "mNameWidget"), QStringLiteral("Literacy"));
+  EXPECT_EQ(labelText(*editor, "mDescriptionWidget"), QStringLiteral("Mine"));
+  EXPECT_EQ(rowNames(*editor), QStringList{QStringLiteral("Writing")});
+  EXPECT_TRUE(editor->hasUnsavedChanges());
+
+  mServer.clearRequests();
+  ASSERT_NO_FATAL_FAILURE(saveAndWait(*editor));
+  const QJsonObject stored = mServer.element(Server::SmartLearningAtoms, cAtom);
+  EXPECT_EQ(stored.value(QStringLiteral("SLA_DESCR")).toString(), QStringLiteral("Mine"));
+  EXPECT_EQ(recordIds(stored), QStringList{cWriting});
+}
+
+// An objective written to a file and read back in another editor holds every field as written,
+// whatever its texts hold; the read objective is new, and its save sends exactly that.
+TEST_F(TvsQSmartLearningAtomEditorServerCopyTest, AFileKeepsEveryFieldOfTheObjective)
+{
+  const struct
+  {
+    const char* name;
+    QString text;
+  } cases[] = {
+      {"quotes", QStringLiteral("Say \"hello\" and 'bye'")},
+      {"backslashes", QStringLiteral("C:\\lessons\\\\new\\n")},
+      {"non-Latin letters", QString::fromUtf8("Дроби 分数 ελληνικά عربى")},
+      {"empty", QString()},
+  };
+  auto writer = makeEditor();
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writer->initialize(QString());
+    TvsQSmartLearningAtom* atom = editedAtom(writer->getContentId());
+    ASSERT_NE(atom, nullptr);
+    atom->setName(c.text);
+    atom->setDescription(c.text + QStringLiteral(" (description)"));
+    atom->setLanguages({c.text, QStringLiteral("en")});
+    atom->setEducationalLevel(c.text);
+    atom->setTypeOfContent({QStringLiteral("Video"), c.text});
+    // Activities the server does not hold: their records stay as written.
+    atom->setLearningAction(hexId(0xe00 + n), c.text, 0.25f);
+    atom->setLearningAction(hexId(0xf00 + n), QStringLiteral("Second"), 1.0f);
+    ++n;
+    const QJsonObject written = atom->getData();
+
+    const QString path = mFolder.filePath(QStringLiteral("objective-%1.json").arg(n));
+    ASSERT_EQ(writer->saveSLAToFile(path), RET_SUCCESS);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).object(), written);
+
+    auto reader = makeEditor();
+    ASSERT_EQ(reader->loadSLAFromFile(path), RET_SUCCESS);
+    const QString id = reader->getContentId();
+    EXPECT_NE(id, atom->getIdentifier());
+    TvsQSmartLearningAtom* read = editedAtom(id);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(withoutId(read->getData()), withoutId(written));
+    EXPECT_EQ(labelText(*reader, "mDescriptionWidget"), c.text + QStringLiteral(" (description)"));
+    if (!c.text.isEmpty()) {
+      EXPECT_EQ(labelText(*reader, "mNameWidget"), c.text);
+    }
+
+    mServer.clearRequests();
+    ASSERT_NO_FATAL_FAILURE(saveAndWait(*reader));
+    EXPECT_EQ(writes(), QStringList{QStringLiteral("POST /sla/postSLA")});
+    const QJsonObject stored = mServer.element(Server::SmartLearningAtoms, id);
+    EXPECT_EQ(stored.value(QStringLiteral("_id")).toString(), id);
+    EXPECT_EQ(withoutId(stored), withoutId(written));
+  }
+}
+
+// A file that holds no objective is told, and the editor, the objective it shows and the model
+// stay as they were.
+TEST_F(TvsQSmartLearningAtomEditorServerCopyTest, AFileOfAnotherKindChangesNothing)
+{
+  const struct
+  {
+    const char* name;
+    QByteArray content;
+    TvsRetCode code;
+  } cases[] = {
+      {"an array", R"([{"SLA_NAME": "Fractions"}])", RET_FAILURE},
+      {"a number", "42", RET_PARSE_ERROR},
+      {"a text", R"("SLA_NAME")", RET_PARSE_ERROR},
+      {"an empty object", "{}", RET_NOT_FOUND},
+      {"an activity", QJsonDocument(actionJson(hexId(0xc1), QStringLiteral("Counting"), {cAtom})).toJson(),
+       RET_NOT_FOUND},
+      {"an empty file", QByteArray(), RET_PARSE_ERROR},
+  };
+  putLiteracy();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  TvsQSmartLearningAtom* atom = editedAtom(cAtom);
+  ASSERT_NE(atom, nullptr);
+  atom->setDescription(QStringLiteral("Unsaved"));
+  const QJsonObject before = atom->getData();
+  const int atoms = mModel->getStore<TvsQSmartLearningAtom>()->baseElements.size();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = mFolder.filePath(QStringLiteral("other.json"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(c.content);
+    file.close();
+    EXPECT_EQ(editor->loadSLAFromFile(path), c.code);
+    EXPECT_EQ(editor->getContentId(), cAtom);
+    EXPECT_EQ(editedAtom(cAtom), atom);
+    EXPECT_EQ(atom->getData(), before);
+    EXPECT_EQ(labelText(*editor, "mDescriptionWidget"), QStringLiteral("Unsaved"));
+    EXPECT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Reading"), QStringLiteral("Writing")}));
+    EXPECT_EQ(mModel->getStore<TvsQSmartLearningAtom>()->baseElements.size(), atoms);
+  }
+  EXPECT_EQ(writes(), QStringList());
+}
+
+// Discarding puts back what the server holds, also after the server's copy changed while the
+// objective was open with changes of the author's: the editor shows it and counts it as saved.
+TEST_F(TvsQSmartLearningAtomEditorServerCopyTest, DiscardingAfterANewReadingShowsTheServersCopy)
+{
+  putLiteracy();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  TvsQSmartLearningAtom* atom = editedAtom(cAtom);
+  ASSERT_NE(atom, nullptr);
+  atom->removeLearningAction(cReading);
+  changeLiteracyOnTheServer();
+  lookAtTheListAndCancel(*editor, QStringLiteral("Rewritten elsewhere"));
+  ASSERT_TRUE(editor->hasUnsavedChanges());
+
+  ModalAnswer discard([](QWidget* modal) {
+    QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Discard), Qt::LeftButton);
+  });
+  EXPECT_TRUE(editor->closeRequested());
+  EXPECT_TRUE(discard.shown());
+  QTest::qWait(50);
+  TvsQSmartLearningAtom* shown = editedAtom(cAtom);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(recordIds(shown->getData()), (QStringList{cReading, cCounting}));
+  EXPECT_EQ(labelText(*editor, "mNameWidget"), QStringLiteral("Literacy, revised"));
+  EXPECT_EQ(labelText(*editor, "mDescriptionWidget"), QStringLiteral("Rewritten elsewhere"));
+  EXPECT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Reading"), QStringLiteral("Counting")}));
+  EXPECT_FALSE(editor->hasUnsavedChanges());
+  EXPECT_EQ(writes(), QStringList());
+}
+
+} // namespace TvsSlaServerCopy

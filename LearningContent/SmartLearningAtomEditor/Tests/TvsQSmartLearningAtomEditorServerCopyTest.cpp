@@ -152,8 +152,13 @@ protected:
     });
     QTest::mouseClick(editor.findChild<QPushButton*>(QStringLiteral("mOpenButton")), Qt::LeftButton);
     ASSERT_TRUE(look.shown());
-    // What the reading brings in (an activity new to the model) comes after.
-    QTest::qWait(50);
+    // The activity the other author put in is read again after it: the model held it from a
+    // reading that did not name the objective.
+    auto* actions = mModel->getStore<TvsQLearningAction>();
+    EXPECT_TRUE(waitUntil([&]() {
+      const TvsQLearningAction* counting = actions->getBaseElement(cCounting);
+      return counting != nullptr && counting->getSmartLearningAtoms().contains(cAtom);
+    }));
   }
 
   static QListWidget* rows(QWidget& editor)
@@ -387,7 +392,6 @@ TEST_F(TvsQSmartLearningAtomEditorServerCopyTest, DiscardingAfterANewReadingShow
   });
   EXPECT_TRUE(editor->closeRequested());
   EXPECT_TRUE(discard.shown());
-  QTest::qWait(50);
   TvsQSmartLearningAtom* shown = editedAtom(cAtom);
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(recordIds(shown->getData()), (QStringList{cReading, cCounting}));

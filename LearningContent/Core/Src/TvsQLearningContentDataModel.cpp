@@ -130,6 +130,11 @@ template <class T> void TvsQLearningContentDataModel::forwardStoreSignals(Elemen
 
 template <class T> void TvsQLearningContentDataModel::requestElement(const QString& id, bool forceReload, bool listed)
 {
+  // No element has an empty identifier: its read's address is that of the kind's whole list,
+  // whose reply refreshed the store as the browsers' Refresh does (an objective's record
+  // without identifier, from another tool's file, read every activity again).
+  if (id.isEmpty())
+    return;
   ElementStore<T>* store = getStore<T>();
   if (!forceReload) {
     if (T* base = store->getBaseElement(id)) {

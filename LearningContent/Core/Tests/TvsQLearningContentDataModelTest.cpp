@@ -316,6 +316,44 @@ TEST_F(TvsQLearningContentDataModelTest, GraphReadLoadsItsAtomsAndAnnouncesCache
                          "learningGraphUpdated:" + cGraphId, "anonymousLearningGraphUpdated:" + cGraphId}));
 }
 
+// No element has an empty identifier, and asking for one reads nothing: its address is that of
+// the kind's whole list, whose reply refreshed the store (deleting what the server no longer
+// holds) as a list read does. An objective's record without identifier (another tool's file)
+// asked so for every activity when the objective was read.
+TEST_F(TvsQLearningContentDataModelTest, AnEmptyIdentifierReadsNothing)
+{
+  QJsonObject atom = atomObject(cAtom1, "Odd", {cAction1});
+  QJsonArray records = atom.value("LEARNING_ACTIONS").toArray();
+  records.prepend(QJsonObject{{"LA_NAME", "no id"}, {"RELATION_DEGREE", "1"}});
+  atom.insert("LEARNING_ACTIONS", records);
+  mServer.setElement(Server::SmartLearningAtoms, atom);
+  mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
+  // The reads under way, by path, seen as they go out.
+  const auto reads = [this]() {
+    QStringList paths;
+    for (QNetworkReply* reply : mHandler.findChildren<QNetworkReply*>())
+      if (reply->operation() == QNetworkAccessManager::GetOperation && !reply->isFinished())
+        paths.append(reply->url().path());
+    paths.sort();
+    return paths;
+  };
+  for (bool forced : {false, true}) {
+    SCOPED_TRACE(forced ? "forced" : "cached if held");
+    mModel->request<TvsQLearningAction>(QString(), forced);
+    mModel->request<TvsQSmartLearningAtom>(QString(), forced);
+    EXPECT_EQ(reads(), QStringList());
+  }
+  EXPECT_TRUE(mEvents.isEmpty());
+
+  // The objective's read asks for the activity its record names, and for nothing else.
+  mModel->request<TvsQSmartLearningAtom>(cAtom1, true);
+  ASSERT_TRUE(waitForSignal("smartLearningAtomUpdated"));
+  EXPECT_EQ(reads(), QStringList{"/la/" + cAction1});
+  ASSERT_TRUE(waitForSignal("learningActionUpdated"));
+  EXPECT_EQ(count("learningActionsUpdated"), 0);
+  EXPECT_EQ(count("anonymousLearningActionsUpdated"), 0);
+}
+
 TEST_F(TvsQLearningContentDataModelTest, FailedReadsArriveWithSuccessFalseAndStoreNothing)
 {
   struct Case

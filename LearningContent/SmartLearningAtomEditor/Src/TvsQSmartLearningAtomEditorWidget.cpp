@@ -45,12 +45,15 @@ using Self = TvsQSmartLearningAtomEditorWidget;
 using AtomStore = TvsQLearningContentDataModel::ElementStore<TvsQSmartLearningAtom>;
 using ActionStore = TvsQLearningContentDataModel::ElementStore<TvsQLearningAction>;
 
-// The identifiers of the activities the atom lists, in its order.
+// The identifiers of the activities the atom lists, in its order. A record without identifier
+// (or an entry that is no record, another tool's) names no activity: asked for, the empty
+// identifier read the server's whole list of activities.
 QStringList listedActivityIds(const TvsQSmartLearningAtom& atom)
 {
   QStringList ids;
   for (const TvsQSmartLearningAtom::LearningAction& record : atom.getLearningActions())
-    ids.append(record.identifier);
+    if (!record.identifier.isEmpty())
+      ids.append(record.identifier);
   return ids;
 }
 
@@ -357,15 +360,15 @@ void TvsQSmartLearningAtomEditorWidget::edit(TvsQSmartLearningAtom* atom)
   connectModel(&M::smartLearningAtomUpdated, &Self::serverCopyRead);
   ActionStore* actions = mDataModel->getStore<TvsQLearningAction>();
   QSet<QString> listed;
-  for (const TvsQSmartLearningAtom::LearningAction& record : atom->getLearningActions()) {
+  for (const QString& id : listedActivityIds(*atom)) {
     // An activity listed twice (another tool's objective) shows one row.
-    if (listed.contains(record.identifier))
+    if (listed.contains(id))
       continue;
-    listed.insert(record.identifier);
-    if (actions->hasBaseElement(record.identifier))
-      smartLearningAtomLearningActionAdded(atom, record.identifier);
+    listed.insert(id);
+    if (actions->hasBaseElement(id))
+      smartLearningAtomLearningActionAdded(atom, id);
     else
-      mLoadingLearningActionIds.append(record.identifier);
+      mLoadingLearningActionIds.append(id);
   }
   if (!mLoadingLearningActionIds.isEmpty()) {
     connectModel(&M::learningActionUpdated, &Self::learningActionLoaded);

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -400,6 +402,48 @@ TEST_F(TvsQSmartLearningAtomEditorServerCopyTest, DiscardingAfterANewReadingShow
   EXPECT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Reading"), QStringLiteral("Counting")}));
   EXPECT_FALSE(editor->hasUnsavedChanges());
   EXPECT_EQ(writes(), QStringList());
+}
+
+// Records that name no activity (another tool's objective: a record without identifier, entries
+// that are no record) stay in the objective as the file holds them, and ask the server for
+// nothing: asked for under an empty identifier, the server's whole list of activities was read
+// again, as the browser's Refresh does.
+TEST_F(TvsQSmartLearningAtomEditorServerCopyTest, RecordsNamingNoActivityAskForNothing)
+{
+  putLiteracy();
+  auto editor = makeEditor();
+  const QByteArray content = R"({"SLA_NAME": "Odd", "LEARNING_ACTIONS": [{"LA_NAME": "no id", "RELATION_DEGREE": "1"},
+      "junk", 5, {"_id": ")" +
+                             cReading.toUtf8() + R"(", "LA_NAME": "Reading", "RELATION_DEGREE": 0.5}]})";
+  const QString path = mFolder.filePath(QStringLiteral("odd.json"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(content);
+  file.close();
+  // The reads the load sends, seen as they go out.
+  const auto reads = [this]() {
+    QStringList lines;
+    for (QNetworkReply* reply : mHandler.findChildren<QNetworkReply*>())
+      if (reply->operation() == QNetworkAccessManager::GetOperation && !reply->isFinished())
+        lines.append(reply->url().path());
+    return lines;
+  };
+  const QStringList before = reads();
+  ASSERT_EQ(editor->loadSLAFromFile(path), RET_SUCCESS);
+  EXPECT_EQ(reads(), before);
+  EXPECT_EQ(rowNames(*editor), QStringList{QStringLiteral("Reading")});
+  TvsQSmartLearningAtom* atom = editedAtom(editor->getContentId());
+  ASSERT_NE(atom, nullptr);
+  const QJsonObject expected = QJsonDocument::fromJson(content).object();
+  EXPECT_EQ(withoutId(atom->getData()), expected);
+
+  // A new reading of the objective asks for nothing either.
+  mServer.setElement(Server::SmartLearningAtoms, atom->getData());
+  QSignalSpy read(mModel.get(), &TvsQLearningContentDataModel::smartLearningAtomUpdated);
+  mModel->request<TvsQSmartLearningAtom>(atom->getIdentifier(), true);
+  ASSERT_TRUE(waitUntil([&]() { return read.count() == 1; }));
+  EXPECT_FALSE(reads().contains(QStringLiteral("/la")));
+  EXPECT_EQ(rowNames(*editor), QStringList{QStringLiteral("Reading")});
 }
 
 } // namespace TvsSlaServerCopy

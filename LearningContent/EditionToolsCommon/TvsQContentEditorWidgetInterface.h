@@ -112,6 +112,14 @@ protected:
   // Records the element the editor has just started as a new one, as it stands: until the
   // author changes it, it holds no change of theirs (hasAuthorChanges).
   template <class T> void noteStartedNew(T* pElement);
+  // The content the new element pId had when the editor started it (noteStartedNew), while it
+  // is the element the editor started last and no save of it has been confirmed; otherwise an
+  // empty object. A discard puts it back: the new element's base is empty, without the name
+  // the editor gave it.
+  QJsonObject startedNewContent(const QString& pId) const
+  {
+    return !pId.isEmpty() && pId == mStartedNewId ? mStartedNewData : QJsonObject();
+  }
   // Whether the local copy pShown holds changes of the author's that the server has not
   // confirmed: the data model's local changes, less those of a new element as the editor
   // started it and never sent (its default name is no edit, and nothing to ask about).

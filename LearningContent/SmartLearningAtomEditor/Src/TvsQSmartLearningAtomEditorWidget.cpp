@@ -696,10 +696,17 @@ void TvsQSmartLearningAtomEditorWidget::discardChanges()
   AtomStore* atoms = mDataModel->getStore<TvsQSmartLearningAtom>();
   const TvsQSmartLearningAtom* base = atoms->getBaseElement(atomId);
   const bool unsent = base != nullptr && !base->isCommited() && !atoms->isCommitInFlight(atomId);
-  if (mDataModel->discardLocalChanges<TvsQSmartLearningAtom>(atomId))
+  if (mDataModel->discardLocalChanges<TvsQSmartLearningAtom>(atomId)) {
+    // A new atom the server never got goes back to what this editor started, its name with
+    // it, not to its empty base: shown unnamed, it was then saved unnamed.
+    if (const QJsonObject started = startedNewContent(atomId); unsent && !started.isEmpty()) {
+      atom->setData(started);
+      atom->setName(atom->getName());
+    }
     edit(atom);
-  else if (!unsent)
+  } else if (!unsent) {
     return;
+  }
   // An activity added here goes back without its reference to the atom: kept, it was saved
   // with the activity (by another tab listing it, or Save Everything) naming an atom the
   // server never got.

@@ -446,4 +446,40 @@ TEST_F(TvsQSmartLearningAtomEditorServerCopyTest, RecordsNamingNoActivityAskForN
   EXPECT_EQ(rowNames(*editor), QStringList{QStringLiteral("Reading")});
 }
 
+// A new objective whose changes are discarded (the window's close cancelled at a later tab, the
+// editor stays) goes back to what the editor started: its name. It went back to the new
+// element's empty base instead, showed no name, and the author's next save created it unnamed.
+TEST_F(TvsQSmartLearningAtomEditorServerCopyTest, DiscardingANewObjectiveKeepsItsStartingName)
+{
+  putLiteracy();
+  auto editor = makeEditor();
+  editor->initialize(QString());
+  const QString id = editor->getContentId();
+  TvsQSmartLearningAtom* atom = editedAtom(id);
+  ASSERT_NE(atom, nullptr);
+  const QJsonObject started = atom->getData();
+  atom->setDescription(QStringLiteral("Discarded"));
+  atom->setLearningAction(mModel->getStore<TvsQLearningAction>()->getLocalCopy(cCounting), 1.0f);
+  ASSERT_EQ(rowNames(*editor), QStringList{QStringLiteral("Counting")});
+  ASSERT_TRUE(editor->hasUnsavedChanges());
+
+  ModalAnswer discard([](QWidget* modal) {
+    QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Discard), Qt::LeftButton);
+  });
+  EXPECT_TRUE(editor->closeRequested());
+  EXPECT_TRUE(discard.shown());
+  ASSERT_EQ(editedAtom(id), atom);
+  EXPECT_EQ(atom->getData(), started);
+  EXPECT_EQ(labelText(*editor, "mNameWidget"), QStringLiteral("New Learning Objective"));
+  EXPECT_EQ(rowNames(*editor), QStringList());
+  EXPECT_FALSE(editor->hasUnsavedChanges());
+
+  atom->setDescription(QStringLiteral("Kept"));
+  ASSERT_NO_FATAL_FAILURE(saveAndWait(*editor));
+  EXPECT_EQ(writes(), QStringList{QStringLiteral("POST /sla/postSLA")});
+  const QJsonObject stored = mServer.element(Server::SmartLearningAtoms, id);
+  EXPECT_EQ(stored.value(QStringLiteral("SLA_NAME")).toString(), QStringLiteral("New Learning Objective"));
+  EXPECT_EQ(stored.value(QStringLiteral("SLA_DESCR")).toString(), QStringLiteral("Kept"));
+}
+
 } // namespace TvsSlaServerCopy

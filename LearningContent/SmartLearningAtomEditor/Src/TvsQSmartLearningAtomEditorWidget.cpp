@@ -415,6 +415,12 @@ void TvsQSmartLearningAtomEditorWidget::serverCopyRead(const TvsQSmartLearningAt
     if (!row || listed.contains(row->getLearningActionId()))
       continue;
     QListWidgetItem* item = list->takeItem(i);
+    // An activity renamed here goes with its next save no longer naming the atom, as the
+    // server's atom no longer lists it.
+    TvsQLearningAction* action = row->getLearningAction();
+    if (action && mRenamedHere.contains(action->getIdentifier()) &&
+        mDataModel->hasLocalChanges<TvsQLearningAction>(action->getIdentifier()))
+      action->removeSmartLearningAtom(atom->getIdentifier());
     disconnectRow(row);
     delete row;
     delete item;
@@ -795,8 +801,9 @@ void TvsQSmartLearningAtomEditorWidget::saveButtonClickedSlot()
   // What the save may send: the atom, the activities removed from it and those it holds.
   const SavedElement atom(DT_SMART_LEARNING_ATOM, mSmartLearningAtom->getIdentifier());
   QList<SavedElement> candidates{atom};
-  for (const QString& id : mRemovedLearningActionIds + listedActivityIds(*mSmartLearningAtom))
-    candidates.append({DT_LEARNING_ACTION, id});
+  for (const QString& id : mRemovedLearningActionIds + listedActivityIds(*mSmartLearningAtom) + changedActivities())
+    if (!candidates.contains({DT_LEARNING_ACTION, id}))
+      candidates.append({DT_LEARNING_ACTION, id});
   save();
   // Each reply to what went out is part of the report. Nothing sent: nothing follows, and the
   // press is answered.
@@ -966,10 +973,22 @@ bool TvsQSmartLearningAtomEditorWidget::storesOtherNamesThanRows() const
 QStringList TvsQSmartLearningAtomEditorWidget::changedActivities() const
 {
   QStringList changed;
-  if (mSmartLearningAtom && mDataModel)
-    for (const TvsQSmartLearningAtom::LearningAction& record : mSmartLearningAtom->getLearningActions())
-      if (mDataModel->hasLocalChanges<TvsQLearningAction>(record.identifier))
-        changed.append(record.identifier);
+  if (!mSmartLearningAtom || !mDataModel)
+    return changed;
+  for (const QString& id : listedActivityIds(*mSmartLearningAtom))
+    if (!changed.contains(id) && mDataModel->hasLocalChanges<TvsQLearningAction>(id))
+      changed.append(id);
+  // An activity renamed here whose row went since (deleted by the author, or taken out of the
+  // atom by another author's save) is still this editor's change: left out, a Discard kept the
+  // rename, and a save lost it without a word. One the server never got is not sent once
+  // removed.
+  ActionStore* actions = mDataModel->getStore<TvsQLearningAction>();
+  for (const QString& id : mRenamedHere) {
+    const TvsQLearningAction* base = actions->getBaseElement(id);
+    if (!changed.contains(id) && base != nullptr && (base->isCommited() || actions->isCommitInFlight(id)) &&
+        mDataModel->hasLocalChanges<TvsQLearningAction>(id))
+      changed.append(id);
+  }
   return changed;
 }
 

@@ -482,4 +482,63 @@ TEST_F(TvsQSmartLearningAtomEditorServerCopyTest, DiscardingANewObjectiveKeepsIt
   EXPECT_EQ(stored.value(QStringLiteral("SLA_DESCR")).toString(), QStringLiteral("Kept"));
 }
 
+// An activity renamed in its row whose row then goes stays a change of this editor's: one the
+// author deleted is renamed back by a Discard (the rename stayed, and the Discard left the
+// objective unsaved), one another author took out of the objective (the new reading removed the
+// row) is still asked about and saved (the rename was lost without a word).
+TEST_F(TvsQSmartLearningAtomEditorServerCopyTest, ARenamedActivityWhoseRowGoesKeepsItsRename)
+{
+  putLiteracy();
+  auto* actions = mModel->getStore<TvsQLearningAction>();
+  const auto renameRow = [](QWidget& editor, const QString& from, const QString& to) {
+    for (int i = 0; i < rows(editor)->count(); ++i) {
+      auto* row = qobject_cast<TvsQLearningActionItemWidget*>(rows(editor)->itemWidget(rows(editor)->item(i)));
+      if (row->getLearningAction()->getName() != from)
+        continue;
+      auto* name = row->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
+      QTest::mouseClick(name->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+      auto* field = name->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+      field->selectAll();
+      QTest::keyClicks(field, to);
+      QTest::keyClick(field, Qt::Key_Return);
+      return;
+    }
+    ADD_FAILURE() << "no row " << from.toStdString();
+  };
+  {
+    SCOPED_TRACE("deleted by the author, discarded");
+    auto editor = makeEditor();
+    openAtom(*editor, cAtom, 2);
+    renameRow(*editor, QStringLiteral("Reading"), QStringLiteral("Reading aloud"));
+    ASSERT_EQ(actions->findLocalCopy(cReading)->getName(), QStringLiteral("Reading aloud"));
+    editedAtom(cAtom)->removeLearningAction(cReading);
+    ASSERT_EQ(rowNames(*editor), QStringList{QStringLiteral("Writing")});
+    ModalAnswer discard([](QWidget* modal) {
+      QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Discard), Qt::LeftButton);
+    });
+    EXPECT_TRUE(editor->closeRequested());
+    EXPECT_TRUE(discard.shown());
+    EXPECT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Reading"), QStringLiteral("Writing")}));
+    EXPECT_EQ(actions->findLocalCopy(cReading)->getName(), QStringLiteral("Reading"));
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+  }
+  {
+    SCOPED_TRACE("taken out by another author");
+    auto editor = makeEditor();
+    openAtom(*editor, cAtom, 2);
+    renameRow(*editor, QStringLiteral("Writing"), QStringLiteral("Writing neatly"));
+    changeLiteracyOnTheServer();
+    lookAtTheListAndCancel(*editor, QStringLiteral("Rewritten elsewhere"));
+    EXPECT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Reading"), QStringLiteral("Counting")}));
+    EXPECT_TRUE(editor->hasUnsavedChanges());
+    mServer.clearRequests();
+    ASSERT_NO_FATAL_FAILURE(saveAndWait(*editor));
+    EXPECT_EQ(writes(), QStringList{QStringLiteral("PUT /la/") + cWriting});
+    const QJsonObject writing = mServer.element(Server::LearningActions, cWriting);
+    EXPECT_EQ(writing.value(QStringLiteral("name")).toString(), QStringLiteral("Writing neatly"));
+    EXPECT_FALSE(writing.value(QStringLiteral("slas")).toArray().contains(cAtom));
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+  }
+}
+
 } // namespace TvsSlaServerCopy

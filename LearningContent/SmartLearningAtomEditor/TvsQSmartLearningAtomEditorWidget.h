@@ -102,12 +102,11 @@ protected slots:
   void editLearningActionRequestedSlot(TvsQLearningActionItemWidget* pLearningActionWidget);
   void deleteLearningActionRequestedSlot(TvsQLearningActionItemWidget* pLearningActionWidget);
 
-private slots:
-  // A new reading of the shown atom: the working copy may have taken the server's content
-  // without a signal, and what is shown is brought to what it holds.
-  void serverCopyRead(const TvsQSmartLearningAtom* pSLA, const RequestMetaData&);
-
 private:
+  // A new reading of the shown atom: the working copy may have taken the server's content
+  // without a signal, and what is shown is brought to what it holds. Connected as a plain
+  // member function: the editor's slots stay the ones it declares above.
+  void serverCopyRead(const TvsQSmartLearningAtom* pSLA, const RequestMetaData&);
   // Before another element replaces the one shown: when the shown one has changes, asks as
   // closing does; false when the author cancels. Discard reverts the shown element.
   bool leaveShownElement(const QString& pNextId);

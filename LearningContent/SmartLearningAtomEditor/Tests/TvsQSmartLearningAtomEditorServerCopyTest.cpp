@@ -4,6 +4,7 @@
 
 #include "SmartLearningAtomEditor/TvsQLearningActionItemWidget.h"
 #include "SmartLearningAtomEditor/TvsQSmartLearningAtomEditorWidget.h"
+#include "TvsAtomEditorTesting.h"
 
 #include "Core/TvsQLearningContentDataModel.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
@@ -36,27 +37,13 @@ using Talvessa::Testing::waitUntil;
 // Compiled together with the other tests of the program: its names stay its own.
 namespace TvsSlaServerCopy {
 
-using Server = TvsTestContentServer;
-
-QString hexId(int n)
-{
-  return QStringLiteral("%1").arg(n, 24, 16, QLatin1Char('0'));
-}
+using Testing::actionJson;
+using Testing::hexId;
 
 const QString cAtom = hexId(0x6a1);
 const QString cReading = hexId(0xb1);
 const QString cWriting = hexId(0xb2);
 const QString cCounting = hexId(0xb3);
-
-QJsonObject actionJson(const QString& id, const QString& name, const QStringList& atoms)
-{
-  TvsQLearningAction action;
-  action.initialize(id);
-  action.setName(name);
-  for (const QString& atom : atoms)
-    action.addSmartLearningAtom(atom);
-  return action.getData();
-}
 
 QStringList recordIds(const QJsonObject& atom)
 {
@@ -72,22 +59,9 @@ QJsonObject withoutId(QJsonObject object)
   return object;
 }
 
-class TvsQSmartLearningAtomEditorServerCopyTest : public ::testing::Test
+class TvsQSmartLearningAtomEditorServerCopyTest : public Testing::AtomEditorTest
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(mServer.start());
-    mServer.addUser(QStringLiteral("author"), QStringLiteral("pw"), QStringLiteral("token-1"),
-                    QStringLiteral("user-1"));
-    mBuilder.setServerUrl(mServer.serverUrl(Server::SmartLearningAtoms), DT_SMART_LEARNING_ATOM);
-    mBuilder.setServerUrl(mServer.serverUrl(Server::LearningActions), DT_LEARNING_ACTION);
-    mHandler.initialize();
-    mHandler.setAuthCredentials(QStringLiteral("token-1"), QStringLiteral("user-1"));
-    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
-    ASSERT_TRUE(mFolder.isValid());
-  }
-
   // The objective as the server first holds it: reading (degree 0.5) and writing, with a
   // description; counting is stored apart.
   void putLiteracy()
@@ -120,26 +94,6 @@ protected:
     mServer.setElement(Server::LearningActions, actionJson(cCounting, QStringLiteral("Counting"), {cAtom}));
   }
 
-  // Shown, with its browser filled from the server; the requests so far are forgotten.
-  std::unique_ptr<TvsQSmartLearningAtomEditorWidget> makeEditor()
-  {
-    QSignalSpy lists(mModel.get(), &TvsQLearningContentDataModel::anonymousLearningActionsUpdated);
-    auto editor = std::make_unique<TvsQSmartLearningAtomEditorWidget>(mModel.get(), nullptr);
-    editor->resize(1000, 600);
-    editor->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
-    EXPECT_TRUE(waitUntil([&]() { return lists.count() == 1; }));
-    mServer.clearRequests();
-    return editor;
-  }
-
-  void openAtom(TvsQSmartLearningAtomEditorWidget& editor, const QString& id, int rowCount)
-  {
-    editor.initialize(id);
-    QWidget* nameBox = editor.findChild<QWidget*>(QStringLiteral("mNameBox"));
-    EXPECT_TRUE(waitUntil([&]() { return nameBox->isVisible() && rows(editor)->count() == rowCount; }));
-  }
-
   // The open dialog, as the author uses it to look at the list: it reads every objective of
   // the server again; the author waits for the new reading and closes the dialog unchosen.
   void lookAtTheListAndCancel(QWidget& editor, const QString& description)
@@ -163,10 +117,6 @@ protected:
     }));
   }
 
-  static QListWidget* rows(QWidget& editor)
-  {
-    return editor.findChild<QListWidget*>(QStringLiteral("mLearningActionsList"));
-  }
   static QStringList rowNames(QWidget& editor)
   {
     QStringList names;
@@ -201,12 +151,6 @@ protected:
     QTest::mouseClick(editor.findChild<QPushButton*>(QStringLiteral("mSaveButton")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&]() { return !notices.isEmpty(); }));
   }
-
-  Server mServer;
-  TvsOpenApiRequestBuilder mBuilder;
-  TvsQNetworkRequestHandler mHandler;
-  std::unique_ptr<TvsQLearningContentDataModel> mModel;
-  QTemporaryDir mFolder;
 };
 
 // Untouched by the author, the objective follows another author's save when the editor reads

@@ -1,5 +1,6 @@
 #include "SmartLearningAtomEditor/TvsQLearningActionItemWidget.h"
 #include "SmartLearningAtomEditor/TvsQSmartLearningAtomEditorWidget.h"
+#include "TvsAtomEditorTesting.h"
 
 #include "Core/TvsQLearningContentDataModel.h"
 #include "PlatformLayer/Tests/OvRefusingFolder.h"
@@ -53,10 +54,8 @@ using Server = Talvessa::TvsTestContentServer;
 
 namespace {
 
-QString hexId(int n)
-{
-  return QStringLiteral("%1").arg(n, 24, 16, QLatin1Char('0'));
-}
+using Testing::actionJson;
+using Testing::hexId;
 
 const QString cAtom = hexId(0x5a1);
 const QString cOtherAtom = hexId(0x5a2);
@@ -79,16 +78,6 @@ QJsonObject atomJson(const QString& id, const QString& name, const QList<Record>
   for (const Record& record : records)
     atom.setLearningAction(record.id, record.name, record.degree);
   return atom.getData();
-}
-
-QJsonObject actionJson(const QString& id, const QString& name, const QStringList& atoms)
-{
-  TvsQLearningAction action;
-  action.initialize(id);
-  action.setName(name);
-  for (const QString& atom : atoms)
-    action.addSmartLearningAtom(atom);
-  return action.getData();
 }
 
 using Talvessa::Testing::waitUntil;
@@ -167,22 +156,9 @@ private:
   int* mCount;
 };
 
-class TvsQSmartLearningAtomEditorWidgetTest : public ::testing::Test
+class TvsQSmartLearningAtomEditorWidgetTest : public Testing::AtomEditorTest
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(mServer.start());
-    mServer.addUser(QStringLiteral("author"), QStringLiteral("pw"), QStringLiteral("token-1"),
-                    QStringLiteral("user-1"));
-    mBuilder.setServerUrl(mServer.serverUrl(Server::SmartLearningAtoms), DT_SMART_LEARNING_ATOM);
-    mBuilder.setServerUrl(mServer.serverUrl(Server::LearningActions), DT_LEARNING_ACTION);
-    mHandler.initialize();
-    mHandler.setAuthCredentials(QStringLiteral("token-1"), QStringLiteral("user-1"));
-    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
-    ASSERT_TRUE(mFolder.isValid());
-  }
-
   // Two atoms and three actions on the server: the first atom holds reading and writing.
   void fillServer()
   {
@@ -195,33 +171,6 @@ protected:
     mServer.setElement(Server::LearningActions, actionJson(cCounting, QStringLiteral("Counting"), {}));
   }
 
-  // Shown, with its browser filled from the server; the requests so far are forgotten.
-  std::unique_ptr<TvsQSmartLearningAtomEditorWidget> makeEditor()
-  {
-    QSignalSpy lists(mModel.get(), &TvsQLearningContentDataModel::anonymousLearningActionsUpdated);
-    auto editor = std::make_unique<TvsQSmartLearningAtomEditorWidget>(mModel.get(), nullptr);
-    editor->resize(1000, 600);
-    editor->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
-    EXPECT_TRUE(waitUntil([&]() { return lists.count() == 1; }));
-    mServer.clearRequests();
-    return editor;
-  }
-
-  // Opens an atom of the server as the application does, and waits for all its rows.
-  void openAtom(TvsQSmartLearningAtomEditorWidget& editor, const QString& id, int rowCount)
-  {
-    editor.initialize(id);
-    QWidget* nameBox = editor.findChild<QWidget*>(QStringLiteral("mNameBox"));
-    EXPECT_TRUE(waitUntil([&]() { return nameBox->isVisible() && rows(editor)->count() == rowCount; }));
-    EXPECT_EQ(editor.getContentId(), id);
-    EXPECT_EQ(rows(editor)->count(), rowCount);
-  }
-
-  static QListWidget* rows(QWidget& editor)
-  {
-    return editor.findChild<QListWidget*>(QStringLiteral("mLearningActionsList"));
-  }
   static QListWidget* browserList(QWidget& editor)
   {
     return editor.findChild<QWidget*>(QStringLiteral("mLearningActionBrowser"))
@@ -340,12 +289,6 @@ protected:
     file.write(bytes);
     return path;
   }
-
-  Server mServer;
-  TvsOpenApiRequestBuilder mBuilder;
-  TvsQNetworkRequestHandler mHandler;
-  std::unique_ptr<TvsQLearningContentDataModel> mModel;
-  QTemporaryDir mFolder;
 };
 
 // ---- Local files

@@ -3,6 +3,7 @@
 // what a save sends.
 
 #include "LearningActionEditor/TvsQLearningActionEditorWidget.h"
+#include "TvsActionEditorTesting.h"
 
 #include "Core/TvsOpenApiRequestBuilder.h"
 #include "Core/TvsQLearningAction.h"
@@ -52,46 +53,11 @@ const QString cFirstCondition(24, QLatin1Char('c'));
 const QString cSecondCondition(24, QLatin1Char('d'));
 const QString cMaterial(24, QLatin1Char('a'));
 
-class TvsQLearningActionEditorServerCopyTest : public ::testing::Test
+class TvsQLearningActionEditorServerCopyTest : public Testing::ActionEditorTest
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(mServer.start());
-    mServer.addUser("author", "pw", "token-1", "/users/1");
-    Talvessa::Testing::pointAtEveryKind(mBuilder, mServer);
-    mHandler.initialize();
-    mHandler.setAuthCredentials("token-1", "/users/1");
-    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
-    mEditor = std::make_unique<TvsQLearningActionEditorWidget>(mModel.get(), nullptr);
-    mNotices = std::make_unique<QSignalSpy>(mEditor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
-    mEditor->resize(1200, 800);
-    mEditor->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
-    // The materialization editor's request for the list of learning materials.
-    ASSERT_TRUE(mServer.waitForRequests(1, 3000));
-    mServer.clearRequests();
-  }
-
-  void TearDown() override
-  {
-    mNotices.reset();
-    mEditor.reset();
-    mModel.reset();
-  }
-
-  TvsQLearningAction* shown() { return mModel->getStore<TvsQLearningAction>()->findLocalCopy(mEditor->getContentId()); }
-  QTreeWidget* tree() { return mEditor->findChild<QTreeWidget*>("mLearningActionTree"); }
   // The ontology's name of a category item (English shows its underscores as spaces).
   QString categoryAt(int row) { return tree()->topLevelItem(row)->text(0).replace(QLatin1Char(' '), QLatin1Char('_')); }
-  QStringList checkedItems()
-  {
-    QStringList names;
-    for (QTreeWidgetItemIterator it(tree()); *it; ++it)
-      if ((*it)->checkState(0) == Qt::Checked)
-        names.append((*it)->text(0).replace(QLatin1Char(' '), QLatin1Char('_')));
-    return names;
-  }
   QString labelText(const char* widget)
   {
     auto* label = mEditor->findChild<QWidget*>(widget)->findChild<QLabel*>("mLabel");
@@ -185,13 +151,6 @@ protected:
     EXPECT_TRUE(mNotices->last().at(0).toString().startsWith("SUCCESS: "))
         << mNotices->last().at(0).toString().toStdString();
   }
-
-  TvsTestContentServer mServer;
-  TvsOpenApiRequestBuilder mBuilder;
-  TvsQNetworkRequestHandler mHandler;
-  std::unique_ptr<TvsQLearningContentDataModel> mModel;
-  std::unique_ptr<TvsQLearningActionEditorWidget> mEditor;
-  std::unique_ptr<QSignalSpy> mNotices;
 };
 
 // Untouched by the author, the activity follows another author's save when the editor reads the

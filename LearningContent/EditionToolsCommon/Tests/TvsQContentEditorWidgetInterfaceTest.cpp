@@ -443,7 +443,7 @@ TEST(TvsQContentEditorWidgetInterfaceTest, SaveNoticesAreWholeSentencesAndFlagFa
        "FAILURE: Fractions has not been saved on server (HTTP 500)",
        "FAILURE: Fractions has not been saved to /no/such.json (the file cannot be written)",
        "No changes to save in Fractions", QStringLiteral("(no name)")},
-      {"French", "RÉUSSITE : enregistrement de Fractions sur le serveur réussi",
+      {"French", "RÉUSSITE : enregistrement sur le serveur réussi pour « Fractions »",
        "ÉCHEC : impossible d'enregistrer Fractions sur le serveur (HTTP 500)",
        "ÉCHEC : impossible d'enregistrer Fractions dans /no/such.json (le fichier ne peut pas être écrit)",
        "Aucune modification à enregistrer dans « Fractions »", QStringLiteral("(sans nom)")},

@@ -308,7 +308,7 @@ Voulez-vous quand même le supprimer ?</translation>
     </message>
     <message>
         <source>SUCCESS: %1 has been successfully saved on server</source>
-        <translation>RÉUSSITE : enregistrement de %1 sur le serveur réussi</translation>
+        <translation>RÉUSSITE : enregistrement sur le serveur réussi pour « %1 »</translation>
     </message>
     <message>
         <source>FAILURE: %1 has not been saved on server</source>

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 class QJsonObject;
 class QTreeWidgetItem;
@@ -104,6 +105,8 @@ private:
   void serverCopyRead(const QString& pId);
   // Draws the working copy's graph anew when it is not what the embedded editor drew.
   void redrawGraph();
+  // Ticks the categories named, and only those.
+  void tickCategories(const QStringList& pNames);
 
   Ui::TvsQLearningActionEditorWidget* mUi;
   TvsQLearningAction* mLearningAction;

@@ -163,6 +163,9 @@ private:
   // Steps of edit().
   void drawLearningGoals(const QPointF& centre, QMap<QString, OvApplication::OvQGraphNode*>& drawn);
   void drawSmartLearningAtoms(const QPointF& centre, QMap<QString, OvApplication::OvQGraphNode*>& drawn);
+  // The node of an atom that the model does not hold yet, at position: "Loading..." until it
+  // arrives (listed among the atoms being loaded).
+  OvApplication::OvQGraphNode* drawLoadingAtom(const QPoint& position, const TvsQLearningGraph::Node& vertex);
   void drawEdges(const QMap<QString, OvApplication::OvQGraphNode*>& drawn);
   OvApplication::OvQGraphEdge* drawEdge(const QString& id, float weight, OvApplication::OvQGraphNode* source,
                                         OvApplication::OvQGraphNode* target);

@@ -120,6 +120,8 @@ private:
   template <class Element> void disconnectModel(ModelSignal<Element> signal, OwnSlot<Element> slot);
   void disconnectRow(TvsQLearningActionItemWidget* row);
   TvsQLearningActionItemWidget* rowAt(int index) const;
+  // Takes the row at index out of the list and deletes it with its widget.
+  void dropRow(int index);
   // The identifier of the atom whose rows the list shows (the content identifier when none).
   QString shownAtomId() const;
   // Gives the entry of a row the room the row needs, its delete button included, and keeps

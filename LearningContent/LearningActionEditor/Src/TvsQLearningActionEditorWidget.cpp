@@ -243,9 +243,16 @@ void TvsQLearningActionEditorWidget::clear()
   emit widgetNameChangeRequested(this, QString());
   mUi->mLearningActionTree->hide();
   mUi->mNameBox->hide();
-  for (QTreeWidgetItem* item : qAsConst(mCategoryItems))
-    if (item->checkState(0) != Qt::Unchecked)
-      item->setCheckState(0, Qt::Unchecked);
+  tickCategories(QStringList());
+}
+
+void TvsQLearningActionEditorWidget::tickCategories(const QStringList& pNames)
+{
+  for (auto it = mCategoryItems.cbegin(); it != mCategoryItems.cend(); ++it) {
+    const Qt::CheckState state = pNames.contains(it.key()) ? Qt::Checked : Qt::Unchecked;
+    if (it.value()->checkState(0) != state)
+      it.value()->setCheckState(0, state);
+  }
 }
 
 void TvsQLearningActionEditorWidget::edit(TvsQLearningAction* action)
@@ -274,9 +281,7 @@ void TvsQLearningActionEditorWidget::edit(TvsQLearningAction* action)
   mUi->mNameWidget->setLabel(action->getName());
   mUi->mDescriptionWidget->setLabel(action->getDescription());
   emit widgetNameChangeRequested(this, tr("%1 (Learning Activity)").arg(shownName(action->getName())));
-  for (const QString& name : action->getLAOCategories())
-    if (QTreeWidgetItem* item = mCategoryItems.value(name, nullptr))
-      item->setCheckState(0, Qt::Checked);
+  tickCategories(action->getLAOCategories());
   connectTree(true);
   mLAMEditorWidget->open(action);
   // The embedded editor follows the graph's own notices: what it draws is the graph as it stands.
@@ -330,13 +335,8 @@ void TvsQLearningActionEditorWidget::serverCopyRead(const QString& pId)
   // The name follows through the copy's own notice; the description, the categories and the
   // graph are taken from the copy as it now stands.
   mUi->mDescriptionWidget->setLabel(mLearningAction->getDescription());
-  const QStringList categories = mLearningAction->getLAOCategories();
   connectTree(false);
-  for (auto it = mCategoryItems.cbegin(); it != mCategoryItems.cend(); ++it) {
-    const Qt::CheckState state = categories.contains(it.key()) ? Qt::Checked : Qt::Unchecked;
-    if (it.value()->checkState(0) != state)
-      it.value()->setCheckState(0, state);
-  }
+  tickCategories(mLearningAction->getLAOCategories());
   connectTree(true);
   redrawGraph();
 }

@@ -387,11 +387,12 @@ TEST_F(TvsQLearningActionEditorServerCopyTest, ClosingOverAChangeAsksAndDiscardS
         EXPECT_TRUE(view()->getGraph()->getAllEdges().isEmpty());
       }
       // Nothing of the change reached the server.
-      if (QLatin1String(answer) != QLatin1String("Save"))
+      if (QLatin1String(answer) != QLatin1String("Save")) {
         EXPECT_EQ(mServer.element(TvsTestContentServer::LearningActions, cAction)
                       .value(TvsQLearningAction::msLearningActionDescriptionPropertyName)
                       .toString(),
                   QStringLiteral("Halves"));
+      }
     }
   }
 }
@@ -444,8 +445,9 @@ TEST_P(TvsQLearningActionEditorFileTextTest, EveryFieldReadsBackAsWritten)
   EXPECT_EQ(QJsonDocument(read).toJson().toStdString(), QJsonDocument(expected).toJson().toStdString());
   EXPECT_EQ(shown()->getName(), text);
   // An empty name shows the editor's placeholder, as in the tab.
-  if (!text.isEmpty())
+  if (!text.isEmpty()) {
     EXPECT_EQ(labelText("mNameWidget"), text);
+  }
   EXPECT_EQ(labelText("mDescriptionWidget"), text + QStringLiteral(" described"));
   EXPECT_EQ(checkedItems(), QStringList{categoryAt(0)});
   const QStringList expectedNodes = {cMaterial, cFirstCondition};

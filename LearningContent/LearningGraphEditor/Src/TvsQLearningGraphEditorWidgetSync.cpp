@@ -324,16 +324,11 @@ void TvsQLearningGraphEditorWidget::serverCopyRead(const TvsQLearningGraph* pLea
       continue;
     // An atom the model does not hold yet (its read goes with the graph's): the node waits for
     // it, as those of an opened graph do.
-    OvQGraphNode* node = mUi->mGraphEditorWidget->createNode(viewCentre().toPoint(),
-                                                             nodeData(atom.type, atom.identifier, atom.label, true));
+    OvQGraphNode* node = drawLoadingAtom(viewCentre().toPoint(), atom);
     if (node == nullptr)
       continue;
-    node->setup(mSmartLearningAtomNodeParams);
-    node->getParams().shapeParams.text = tr("Loading...");
     node->refresh();
     moveClearOfOthers(mUi->mGraphEditorWidget, node, drawing->getAllNodes(), cNodeGap);
-    if (!mLoadingSmartLearningAtomIds.contains(atom.identifier))
-      mLoadingSmartLearningAtomIds.append(atom.identifier);
     disconnect(mDataModel, &Model::smartLearningAtomUpdated, this,
                &TvsQLearningGraphEditorWidget::smartLearningAtomLoaded);
     connect(mDataModel, &Model::smartLearningAtomUpdated, this,
@@ -408,15 +403,23 @@ void TvsQLearningGraphEditorWidget::drawSmartLearningAtoms(const QPointF& centre
   for (int j = 1; j <= m; ++j) {
     const TvsQLearningGraph::Node& vertex = atoms[j - 1];
     const QPoint position = m >= 2 ? ellipsePosition(centre, rx, ry, j, m) : single;
-    OvQGraphNode* node =
-        mUi->mGraphEditorWidget->createNode(position, nodeData(vertex.type, vertex.identifier, vertex.label, true));
-    if (node == nullptr)
-      continue;
-    node->setup(mSmartLearningAtomNodeParams);
-    node->getParams().shapeParams.text = tr("Loading...");
-    drawn.insert(vertex.identifier, node);
-    mLoadingSmartLearningAtomIds.append(vertex.identifier);
+    if (OvQGraphNode* node = drawLoadingAtom(position, vertex))
+      drawn.insert(vertex.identifier, node);
   }
+}
+
+OvQGraphNode* TvsQLearningGraphEditorWidget::drawLoadingAtom(const QPoint& position,
+                                                             const TvsQLearningGraph::Node& vertex)
+{
+  OvQGraphNode* node =
+      mUi->mGraphEditorWidget->createNode(position, nodeData(vertex.type, vertex.identifier, vertex.label, true));
+  if (node == nullptr)
+    return nullptr;
+  node->setup(mSmartLearningAtomNodeParams);
+  node->getParams().shapeParams.text = tr("Loading...");
+  if (!mLoadingSmartLearningAtomIds.contains(vertex.identifier))
+    mLoadingSmartLearningAtomIds.append(vertex.identifier);
+  return node;
 }
 
 void TvsQLearningGraphEditorWidget::markSmartLearningAtomMissing(const QString& id)

@@ -414,16 +414,13 @@ void TvsQSmartLearningAtomEditorWidget::serverCopyRead(const TvsQSmartLearningAt
     TvsQLearningActionItemWidget* row = rowAt(i);
     if (!row || listed.contains(row->getLearningActionId()))
       continue;
-    QListWidgetItem* item = list->takeItem(i);
     // An activity renamed here goes with its next save no longer naming the atom, as the
     // server's atom no longer lists it.
     TvsQLearningAction* action = row->getLearningAction();
     if (action && mRenamedHere.contains(action->getIdentifier()) &&
         mDataModel->hasLocalChanges<TvsQLearningAction>(action->getIdentifier()))
       action->removeSmartLearningAtom(atom->getIdentifier());
-    disconnectRow(row);
-    delete row;
-    delete item;
+    dropRow(i);
   }
   mLoadingLearningActionIds.erase(std::remove_if(mLoadingLearningActionIds.begin(), mLoadingLearningActionIds.end(),
                                                  [&listed](const QString& id) { return !listed.contains(id); }),
@@ -508,6 +505,18 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionAdded(con
           &TvsQSmartLearningAtomEditorWidget::deleteLearningActionRequestedSlot);
 }
 
+void TvsQSmartLearningAtomEditorWidget::dropRow(int index)
+{
+  QListWidget* list = mUi->mLearningActionsList;
+  TvsQLearningActionItemWidget* row = rowAt(index);
+  QListWidgetItem* item = list->takeItem(index);
+  if (row)
+    disconnectRow(row);
+  // Taking the item out leaves its row widget in the list's viewport.
+  delete row;
+  delete item;
+}
+
 void TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionRemoved(const TvsQSmartLearningAtom*,
                                                                                const QString& pLearningActionId)
 {
@@ -517,14 +526,10 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionRemoved(c
     // By identifier: the row of an action the server no longer holds goes too.
     if (!row || row->getLearningActionId() != pLearningActionId)
       continue;
-    QListWidgetItem* item = list->takeItem(i);
     mRemovedLearningActionIds.append(pLearningActionId);
     if (TvsQLearningAction* action = row->getLearningAction())
       action->removeSmartLearningAtom(shownAtomId());
-    disconnectRow(row);
-    // Taking the item out leaves its row widget in the list's viewport.
-    delete row;
-    delete item;
+    dropRow(i);
     return;
   }
 }

@@ -189,6 +189,8 @@ void TvsQCWBLoginWidget::setupForm()
   f.mWrongLogLabel->setAlignment(Qt::AlignCenter);
   // A notice may be long (it names the settings file and key): it wraps, never cut.
   f.mWrongLogLabel->setWordWrap(true);
+  // Wrapped over several lines, it keeps clear of the dialog's edges as the other texts do.
+  f.mWrongLogLabel->setContentsMargins(12, 0, 12, 0);
   // It quotes the server's reply and the address as they are, never read as HTML.
   f.mWrongLogLabel->setTextFormat(Qt::PlainText);
   f.verticalLayout_2->addWidget(f.mWrongLogLabel);

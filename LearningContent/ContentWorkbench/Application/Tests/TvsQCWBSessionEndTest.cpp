@@ -95,12 +95,16 @@ TEST(TvsQCWBSessionEndTest, TheLoginIsOfferedAgainOverTheWindowInTheAuthorsLangu
   QString offeredInFrench;
   QWidget* offeredOver = nullptr;
   bool flagsOffered = true;
+  bool noticeClearOfEdges = false;
   bool answered = false;
   whenTheLoginIsUp([&](QDialog& dialog) {
     auto* notice = dialog.findChild<QLabel*>(QStringLiteral("mWrongLogLabel"));
     offered = notice->isVisible() ? notice->text() : QString();
     offeredOver = dialog.parentWidget();
     flagsOffered = dialog.findChild<QWidget*>(QStringLiteral("mLanguageSelectionWidget"))->isVisible();
+    // The notice wraps over lines that keep clear of the dialog's edges.
+    const QRect text(notice->mapTo(&dialog, notice->contentsRect().topLeft()), notice->contentsRect().size());
+    noticeClearOfEdges = text.left() >= 8 && text.right() <= dialog.width() - 8;
     application().getLanguageManager()->setLanguage(QLocale::French);
     offeredInFrench = notice->text();
     dialog.findChild<QPushButton*>(QStringLiteral("mCancelButton"))->click();
@@ -123,6 +127,7 @@ TEST(TvsQCWBSessionEndTest, TheLoginIsOfferedAgainOverTheWindowInTheAuthorsLangu
   // the editors opened afterwards came up in the new one.
   EXPECT_TRUE(flagsAtStart);
   EXPECT_FALSE(flagsOffered);
+  EXPECT_TRUE(noticeClearOfEdges);
   // Declined, the program goes on with its window.
   EXPECT_NE(application().getMainWindow(), nullptr);
   EXPECT_EQ(application().finalize(), RET_SUCCESS);

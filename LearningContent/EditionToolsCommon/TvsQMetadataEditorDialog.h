@@ -23,7 +23,8 @@ class TvsQMetadataWidget;
 // from the user's metadata file when it exists, otherwise from the built-in definition; OK
 // writes the lists to the user's file and the ticked values into the element, with the
 // element's values that the lists did not offer (never shown, so never unticked), Cancel
-// changes nothing. A user file that cannot be read or is not a JSON object is reported and
+// changes nothing. A category whose ticks give the values the element had when the dialog
+// opened (in any order) is left as the element holds it. A user file that cannot be read or is not a JSON object is reported and
 // kept as it is: OK then changes the element only. Without an element the dialog shows no
 // category and OK writes nothing. The element is not owned. GUI thread only.
 class TVS_EDITION_TOOLS_COMMON_API TvsQMetadataEditorDialog : public QDialog
@@ -58,6 +59,9 @@ private:
   QPointer<TvsQDataElement> mElement;
   // The user's file exists but could not be used: it must not be replaced.
   bool mKeepUserFile;
+  // Category name to the element's values as the dialog opened (its educational level as a
+  // one-element list).
+  QMap<QString, QStringList> mOpenedValues;
 };
 
 } // namespace Talvessa

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QSet>
 
 using namespace Talvessa;
 
@@ -26,6 +27,16 @@ const QString cTypeOfContent = QStringLiteral("Type of Content");
 void report(const QString& text)
 {
   OvFoundation::OvException::create(text.toStdString());
+}
+
+// The values of a category, as a set: order, repeats and empty texts aside.
+QSet<QString> valueSet(const QStringList& values)
+{
+  QSet<QString> set;
+  for (const QString& value : values)
+    if (!value.isEmpty())
+      set.insert(value);
+  return set;
 }
 
 } // namespace
@@ -101,6 +112,7 @@ void TvsQMetadataEditorDialog::setMetadataWidgets(TvsQDataElement* element)
       selected = QStringList{element->getEducationalLevel()};
     else if (category == cTypeOfContent)
       selected = element->getTypeOfContent();
+    mOpenedValues.insert(category, selected);
     auto* widget = new TvsQMetadataWidget(category, allowed, selected, this);
     mWidgets.append(widget);
     mUi->mMetadataWidgetLayout->addWidget(widget);
@@ -163,6 +175,16 @@ void TvsQMetadataEditorDialog::saveMetadata()
     const QMap<QString, QVariant> ticked = widget->getMetadatas();
     for (auto it = ticked.constBegin(); it != ticked.constEnd(); ++it)
       result.insert(it.key(), it.value());
+  }
+  // A category the author left as it was keeps the element's own values: written in the lists'
+  // order, values in another order (or a value held twice, or values the element's readers do
+  // not take, a level given as a number) made a change to save that nobody made.
+  for (auto it = result.begin(); it != result.end();) {
+    const auto opened = mOpenedValues.constFind(it.key());
+    if (opened != mOpenedValues.constEnd() && valueSet(it.value().toStringList()) == valueSet(*opened))
+      it = result.erase(it);
+    else
+      ++it;
   }
   if (!mKeepUserFile) {
     const QString path = getAppDataMetadataFilePath();

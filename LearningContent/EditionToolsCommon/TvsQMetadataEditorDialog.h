@@ -4,6 +4,7 @@
 #include "EditionToolsCommon/TvsEditionToolsCommonExport.h"
 
 #include <QDialog>
+#include <QJsonObject>
 #include <QPointer>
 #include <QList>
 #include <QMap>
@@ -24,7 +25,8 @@ class TvsQMetadataWidget;
 // writes the lists to the user's file and the ticked values into the element, with the
 // element's values that the lists did not offer (never shown, so never unticked), Cancel
 // changes nothing. A category whose ticks give the values the element had when the dialog
-// opened (in any order) is left as the element holds it. A user file that cannot be read or is not a JSON object is reported and
+// opened (in any order) is left as the element holds it. Categories of the user's file that the
+// dialog does not edit stay in it as they are. A user file that cannot be read or is not a JSON object is reported and
 // kept as it is: OK then changes the element only. Without an element the dialog shows no
 // category and OK writes nothing. The element is not owned. GUI thread only.
 class TVS_EDITION_TOOLS_COMMON_API TvsQMetadataEditorDialog : public QDialog
@@ -48,7 +50,8 @@ protected:
   void saveMetadata();
 
 private:
-  QMap<QString, QVariant> readDefinitions();
+  // The value lists of `categories` from the user's file or the built-in definition.
+  QMap<QString, QVariant> readDefinitions(const QStringList& categories);
   // The keyboard's way through the dialog, top to bottom, starting on the first list.
   void orderKeyboardFocus();
 
@@ -62,6 +65,8 @@ private:
   // Category name to the element's values as the dialog opened (its educational level as a
   // one-element list).
   QMap<QString, QStringList> mOpenedValues;
+  // The categories of the user's file that the dialog does not edit, written back as they are.
+  QJsonObject mOtherCategories;
 };
 
 } // namespace Talvessa

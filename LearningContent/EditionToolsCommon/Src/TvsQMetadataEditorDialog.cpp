@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QPushButton>
 #include <QSet>
 
@@ -62,7 +64,7 @@ TvsQMetadataEditorDialog::~TvsQMetadataEditorDialog()
   delete mUi;
 }
 
-QMap<QString, QVariant> TvsQMetadataEditorDialog::readDefinitions()
+QMap<QString, QVariant> TvsQMetadataEditorDialog::readDefinitions(const QStringList& categories)
 {
   const QString userPath = getAppDataMetadataFilePath();
   const bool userFile = QFileInfo::exists(userPath);
@@ -92,7 +94,30 @@ QMap<QString, QVariant> TvsQMetadataEditorDialog::readDefinitions()
                .arg(file.fileName(), reason));
     return {};
   }
-  return document.object().toVariantMap();
+  QJsonObject object = document.object();
+  for (const QString& category : categories) {
+    if (!object.contains(category))
+      continue;
+    const QJsonValue value = object.value(category);
+    bool texts = value.isArray();
+    for (const QJsonValue& entry : value.toArray())
+      texts = texts && (entry.isString() || entry.isDouble() || entry.isBool());
+    if (texts)
+      continue;
+    // Written back without what it could not read, the list lost it for good.
+    if (userFile)
+      mKeepUserFile = true;
+    report(QStringLiteral("The metadata file \"%1\" holds no list of texts under \"%2\"; that list starts empty "
+                          "and the file is kept as it is.")
+               .arg(file.fileName(), category));
+    object.remove(category);
+  }
+  if (userFile) {
+    mOtherCategories = object;
+    for (const QString& category : categories)
+      mOtherCategories.remove(category);
+  }
+  return object.toVariantMap();
 }
 
 void TvsQMetadataEditorDialog::setMetadataWidgets(TvsQDataElement* element)
@@ -100,7 +125,7 @@ void TvsQMetadataEditorDialog::setMetadataWidgets(TvsQDataElement* element)
   if (element == nullptr)
     return;
   const QStringList categories = element->getMetadataCategories();
-  const QMap<QString, QVariant> definitions = readDefinitions();
+  const QMap<QString, QVariant> definitions = readDefinitions(categories);
   for (const QString& category : categories) {
     QStringList allowed;
     for (const QVariant& value : definitions.value(category).toList())
@@ -190,7 +215,10 @@ void TvsQMetadataEditorDialog::saveMetadata()
     const QString path = getAppDataMetadataFilePath();
     // The folder may not exist before the first save.
     QDir().mkpath(QFileInfo(path).absolutePath());
-    writeJsonToFile(path, QJsonDocument(QJsonObject::fromVariantMap(lists)));
+    QJsonObject written = QJsonObject::fromVariantMap(lists);
+    for (auto it = mOtherCategories.constBegin(); it != mOtherCategories.constEnd(); ++it)
+      written.insert(it.key(), it.value());
+    writeJsonToFile(path, QJsonDocument(written));
   }
   setResult(result);
 }

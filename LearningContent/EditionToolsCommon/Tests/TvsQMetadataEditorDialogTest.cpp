@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -480,6 +481,66 @@ INSTANTIATE_TEST_SUITE_P(Files, TvsQMetadataEditorBadFileTest,
                                            BadFileRow{"NotJson", "Language = English"},
                                            BadFileRow{"AnArray", R"(["English", "Greek"])"}, BadFileRow{"Empty", ""}),
                          [](const ::testing::TestParamInfo<BadFileRow>& info) { return std::string(info.param.name); });
+
+// A category of the user's file that the dialog does not edit (written by a later version, or by
+// hand) stays in the file, as written, when OK writes the lists the dialog shows; it was dropped.
+TEST_F(TvsQMetadataEditorDialogTest, CategoriesTheDialogDoesNotEditStayInTheUsersFile)
+{
+  writeUserFile(R"({"Language": ["English", "Greek"], "Subject": ["Physics", {"level": 2}], "Audience": "Adults"})");
+  auto dialog = openDialog(&mAction);
+  EXPECT_EQ(names(*dialog, cLanguage, false), (QStringList{"English", "Greek"}));
+  remove(*dialog, cLanguage, "Greek");
+  press(*dialog, "mOkButton");
+  const QJsonObject written = userObject();
+  EXPECT_EQ(written.value(cLanguage).toVariant().toStringList(), QStringList{"English"});
+  EXPECT_EQ(QJsonDocument(written.value(QStringLiteral("Subject")).toArray()).toJson(QJsonDocument::Compact),
+            QByteArray(R"(["Physics",{"level":2}])"));
+  EXPECT_EQ(written.value(QStringLiteral("Audience")).toString(), QStringLiteral("Adults"));
+  EXPECT_EQ(written.size(), 3);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// A category of the user's file that holds no list of texts (one text, an object, entries that
+// are no texts) is reported when the dialog opens; that category's list starts empty, the other
+// categories show their values, and OK keeps the file as it is, byte for byte (it wrote the
+// category's list without the entries it could not read, or left the category out). Numbers in
+// a list read as their texts.
+TEST_F(TvsQMetadataEditorDialogTest, ACategoryHoldingNoListOfTextsIsReportedAndTheFileKept)
+{
+  const struct
+  {
+    const char* name;
+    const char* bytes;
+    QStringList languages;
+    QStringList levels;
+  } rows[] = {
+      {"OneText", R"({"Language": "English", "Educational Level": ["Basic"]})", {}, {"Basic"}},
+      {"AnObject", R"({"Language": ["English"], "Educational Level": {"Basic": true}})", {"English"}, {}},
+      {"EntriesThatAreNoTexts", R"({"Language": ["English", {"name": "Greek"}, null, ["Italian"]]})", {}, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QByteArray bytes(row.bytes);
+    ASSERT_NO_FATAL_FAILURE(writeUserFile(bytes));
+    auto dialog = openDialog(&mAction);
+    const std::vector<std::string> reports = mReports.take();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("Metadata.json"), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find("kept as it is"), std::string::npos) << reports[0];
+    EXPECT_EQ(names(*dialog, cLanguage, false), row.languages);
+    EXPECT_EQ(names(*dialog, cLevel, false), row.levels);
+    press(*dialog, "mOkButton");
+    EXPECT_EQ(readUserFile(), bytes);
+    // The element keeps its values, shown or not.
+    EXPECT_EQ(mAction.getLanguages(), (QStringList{"English", "Greek"}));
+    EXPECT_EQ(mAction.getEducationalLevel(), QStringLiteral("Basic"));
+  }
+
+  writeUserFile(R"({"Educational Level": [1, 2, 3]})");
+  auto numbers = openDialog(&mAction);
+  EXPECT_EQ(names(*numbers, cLevel, false), (QStringList{"1", "2", "3"}));
+  EXPECT_TRUE(mReports.take().empty());
+}
 
 TEST_F(TvsQMetadataEditorDialogTest, WithoutAnElementOkWritesNothing)
 {

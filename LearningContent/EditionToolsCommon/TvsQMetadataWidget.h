@@ -12,6 +12,8 @@ namespace Ui {
 class TvsQMetadataWidget;
 }
 
+class QListWidgetItem;
+
 namespace Talvessa {
 
 class TvsQCheckableItem;
@@ -20,7 +22,8 @@ class TvsQCheckableItem;
 // ticks or removes; the add button appends a value. "Educational Level" allows one ticked
 // value, the other categories several. The category and the values of the built-in metadata
 // definition show in the interface language; the names recorded stay as the definition gives
-// them, and values the author added show as typed. GUI thread only; adding runs a modal input dialog.
+// them, and values the author added show as typed. A value is listed once, however often it is
+// given or added. GUI thread only; adding runs a modal input dialog.
 class TVS_EDITION_TOOLS_COMMON_API TvsQMetadataWidget : public QWidget
 {
   Q_OBJECT
@@ -58,6 +61,8 @@ protected:
 
 private:
   void appendEntry(const QString& value);
+  // The list row of the entry of that name, null when there is none.
+  QListWidgetItem* rowNamed(const QString& value) const;
 
   Ui::TvsQMetadataWidget* mUi;
   // The category's name as the element and the metadata file know it.

@@ -131,10 +131,22 @@ void TvsQMetadataWidget::fitList()
     list->setMinimumWidth(std::max(list->minimumWidth(), widest + listChromeWidth(list)));
 }
 
+QListWidgetItem* TvsQMetadataWidget::rowNamed(const QString& value) const
+{
+  QListWidget* list = mUi->mMetadataListWidget;
+  for (int i = 0; i < list->count(); ++i)
+    if (auto* entry = qobject_cast<TvsQCheckableItem*>(list->itemWidget(list->item(i)));
+        entry != nullptr && entry->getName() == value)
+      return list->item(i);
+  return nullptr;
+}
+
 void TvsQMetadataWidget::populateList(const QStringList& values)
 {
+  // Two entries of one name were ticked together, and unticking one left the value ticked.
   for (const QString& value : values)
-    appendEntry(value);
+    if (rowNamed(value) == nullptr)
+      appendEntry(value);
 }
 
 void TvsQMetadataWidget::tickList(const QStringList& selected)
@@ -156,8 +168,15 @@ void TvsQMetadataWidget::addEntrySlot()
   if (dialog.exec() != QDialog::Accepted)
     return;
   const QString value = dialog.textValue().trimmed();
-  if (!value.isEmpty())
-    appendEntry(value);
+  if (value.isEmpty())
+    return;
+  // A value listed already is not listed twice: the author finds it where it stands.
+  if (QListWidgetItem* row = rowNamed(value)) {
+    mUi->mMetadataListWidget->setCurrentItem(row);
+    mUi->mMetadataListWidget->scrollToItem(row);
+    return;
+  }
+  appendEntry(value);
 }
 
 void TvsQMetadataWidget::removeEntrySlot(TvsQCheckableItem* pItem)

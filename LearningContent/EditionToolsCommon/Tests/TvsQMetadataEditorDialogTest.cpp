@@ -391,6 +391,39 @@ TEST_F(TvsQMetadataEditorDialogTest, AddedValuesComeFromTheInputDialog)
   EXPECT_EQ(mAction.getTypeOfContent(), (QStringList{"Math", "Physics"}));
 }
 
+// A value added that the list holds already gives no second entry: two entries of one name were
+// both written to the user's file, both ticked when the dialog opened next, and the element then
+// held the value twice. The same holds for a user's file that names a value twice.
+TEST_F(TvsQMetadataEditorDialogTest, AValueListedAlreadyIsNotListedTwice)
+{
+  auto dialog = openDialog(&mAction);
+  ModalAnswer again(
+      [](QWidget* modal) {
+        QTest::keyClicks(modal->findChild<QLineEdit*>(), QStringLiteral("English"));
+        Testing::clickStandardButton(modal, QDialogButtonBox::Ok);
+      },
+      "QInputDialog");
+  QTest::mouseClick(category(*dialog, cLanguage)->findChild<QPushButton*>(QStringLiteral("mAddButton")),
+                    Qt::LeftButton);
+  EXPECT_TRUE(again.shown());
+  EXPECT_EQ(names(*dialog, cLanguage, false), (QStringList{"French", "English", "Spanish", "Greek", "Italian"}));
+  click(*dialog, cLanguage, "French");
+  press(*dialog, "mOkButton");
+  EXPECT_EQ(userObject().value(cLanguage).toVariant().toStringList(),
+            (QStringList{"French", "English", "Spanish", "Greek", "Italian"}));
+  EXPECT_EQ(mAction.getLanguages(), (QStringList{"French", "English", "Greek"}));
+
+  writeUserFile(R"({"Language": ["English", "Greek", "English"], "Type of Content": ["Math", "Math"]})");
+  mAction.setLanguages({"English", "Greek"});
+  auto twice = openDialog(&mAction);
+  EXPECT_EQ(names(*twice, cType, false), QStringList{"Math"});
+  click(*twice, cLanguage, "Greek");
+  click(*twice, cType, "Math");
+  press(*twice, "mOkButton");
+  EXPECT_EQ(mAction.getLanguages(), QStringList{"English"});
+  EXPECT_TRUE(mAction.getTypeOfContent().isEmpty());
+}
+
 // The add and delete buttons' tooltips are drawn: the buttons' transparent background also
 // reached the tooltip shown for them (their child), an empty black box on a screen without
 // compositing.

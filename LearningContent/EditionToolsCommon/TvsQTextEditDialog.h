@@ -20,7 +20,7 @@ public:
   TvsQTextEditDialog(const QString& pText, QWidget* parent);
   ~TvsQTextEditDialog() override;
 
-  // The edit's plain text.
+  // The edit's text, character for character, its paragraphs ended by line breaks.
   QString getText() const;
 
 private:

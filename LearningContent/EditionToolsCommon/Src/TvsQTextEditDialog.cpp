@@ -2,6 +2,8 @@
 
 #include "ui_TvsQTextEditDialog.h"
 
+#include <QTextDocument>
+
 using namespace Talvessa;
 
 TvsQTextEditDialog::TvsQTextEditDialog(const QString& pText, QWidget* parent)
@@ -20,5 +22,10 @@ TvsQTextEditDialog::~TvsQTextEditDialog()
 
 QString TvsQTextEditDialog::getText() const
 {
-  return mUi->mTextEdit->toPlainText();
+  // The document's own characters, with its paragraph breaks as line breaks: the edit's plain
+  // text also turned every non-breaking space into a plain one and every line separator into a
+  // line break, so that OK on a text left alone changed it.
+  QString text = mUi->mTextEdit->document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  return text;
 }

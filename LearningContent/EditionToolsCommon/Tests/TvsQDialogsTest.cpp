@@ -41,6 +41,31 @@ TEST(TvsQTextEditDialogTest, ReturnsTheTextAsTypedAndLeavesMarkupAlone)
   EXPECT_EQ(dialog.exec(), QDialog::Rejected);
 }
 
+// OK on a text the author did not touch gives it back as it came, whatever its characters: the
+// non-breaking spaces of French punctuation, tabs, a line separator, a last empty line, letters of
+// any script. The edit turned non-breaking spaces into plain ones and line separators into line
+// breaks. (A paragraph separator, as the edit ends its paragraphs, comes back as a line break.)
+TEST(TvsQTextEditDialogTest, AnUntouchedTextComesBackAsItCame)
+{
+  const QString texts[] = {
+      QString::fromUtf8("Qu\u2019est-ce\u00a0? \u00ab\u00a0Moiti\u00e9\u00a0\u00bb"),
+      QStringLiteral("Tab\tseparated\tcolumns"),
+      QString::fromUtf8("One\u2028line separator"),
+      QStringLiteral("Ends with a line break\n"),
+      QStringLiteral("\n\nStarts with two"),
+      QString::fromUtf8(
+          "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u00b7 \u5206\u6570 \u00b7 \u0643\u0633\u0648\u0631"),
+      QString(),
+  };
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    TvsQTextEditDialog dialog(text, nullptr);
+    ModalAnswer ok([](QWidget* modal) { Testing::clickStandardButton(modal, QDialogButtonBox::Ok); });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(dialog.getText().toStdU32String(), text.toStdU32String());
+  }
+}
+
 // The timers the event dispatcher holds for the object.
 QList<QAbstractEventDispatcher::TimerInfo> timersOf(QObject* object)
 {

@@ -12,6 +12,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Talvessa;
 
@@ -63,6 +64,9 @@ TvsQEditableLabelWidget::TvsQEditableLabelWidget(QWidget* parent)
   toggleEdition(false);
   mUi->mLabel->installEventFilter(this);
   mUi->mLineEdit->installEventFilter(this);
+  // The field takes a text of any length: at its default limit of 32767 characters it cut a
+  // longer description short, and OK on it, untouched, stored the shortened text.
+  mUi->mLineEdit->setMaxLength(std::numeric_limits<int>::max());
   // Enter ends the edit as the OK button does; Escape (in the event filter) drops it.
   connect(mUi->mLineEdit, &QLineEdit::returnPressed, this, &TvsQEditableLabelWidget::okButtonClickedSlot);
   connect(mUi->mEditButton, &QPushButton::clicked, this, &TvsQEditableLabelWidget::editButtonClickedSlot);

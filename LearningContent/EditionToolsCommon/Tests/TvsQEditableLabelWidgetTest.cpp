@@ -224,6 +224,41 @@ TEST_F(TvsQEditableLabelWidgetTest, ConfirmingEndsAnOpenEditAsOkDoes)
   }
 }
 
+// An edit ended at once, by Enter or OK, gives back the text the label held, whatever it is:
+// quotes, backslashes, letters of any script, line breaks and tabs of a text written elsewhere, and
+// a description longer than a line edit's default limit of 32767 characters, which the field cut
+// short, so that Enter on a text left alone shortened the stored one.
+TEST_F(TvsQEditableLabelWidgetTest, AnEditEndedAtOnceGivesBackTheTextAsItWas)
+{
+  const QString texts[] = {
+      QStringLiteral("The \"half\" and the 'quarter'"),
+      QStringLiteral("C:\\lessons\\ \\n \\u0041"),
+      QString::fromUtf8(
+          "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u00b7 \u5206\u6570 \u00b7 \u0643\u0633\u0648\u0631"),
+      QStringLiteral("Two lines\nand a\ttab"),
+      QString(40000, QLatin1Char('x')) + QStringLiteral(" end"),
+  };
+  for (const QString& text : texts) {
+    for (const bool enter : {true, false}) {
+      SCOPED_TRACE(text.left(40).toStdString() + (enter ? " / Enter" : " / OK"));
+      mWidget.setLabel(text);
+      QTest::mouseClick(button("mEditButton"), Qt::LeftButton);
+      ASSERT_TRUE(lineEdit()->isVisible());
+      QSignalSpy changed(&mWidget, &TvsQEditableLabelWidget::labelChanged);
+      if (enter)
+        QTest::keyClick(lineEdit(), Qt::Key_Return);
+      else
+        QTest::mouseClick(button("mOkButton"), Qt::LeftButton);
+      ASSERT_EQ(changed.size(), 1);
+      EXPECT_TRUE(changed[0][0].toString() == text) << changed[0][0].toString().size();
+      // Opened again, the edit starts from the whole text.
+      QTest::mouseClick(button("mEditButton"), Qt::LeftButton);
+      EXPECT_TRUE(lineEdit()->text() == text);
+      mWidget.cancelEdit();
+    }
+  }
+}
+
 // Ending an edit hides the field or its OK button, which hold the focus: Qt handed it on as Tab
 // does, past the label to the widget after it (in a row of the objective editor its delete button,
 // one Space from removing the activity). The focus goes back to the pencil, where the edit began,

@@ -218,7 +218,11 @@ void TvsQMetadataEditorDialog::saveMetadata()
     QJsonObject written = QJsonObject::fromVariantMap(lists);
     for (auto it = mOtherCategories.constBegin(); it != mOtherCategories.constEnd(); ++it)
       written.insert(it.key(), it.value());
-    writeJsonToFile(path, QJsonDocument(written));
+    // The author's lists would be gone unnoticed: the dialog closes as if they were kept.
+    if (writeJsonToFile(path, QJsonDocument(written)) != RET_SUCCESS)
+      report(QStringLiteral("The metadata file \"%1\" could not be written; the value lists as edited are not "
+                            "kept.")
+                 .arg(path));
   }
   setResult(result);
 }

@@ -5,6 +5,7 @@
 #include "Core/TvsCoreDefs.h"
 #include "Core/TvsQLearningAction.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "PlatformLayer/Tests/OvRefusingFolder.h"
 #include "Support/TvsEventLoopWaiting.h"
 #include "TvsWidgetDriving.h"
 
@@ -573,6 +574,27 @@ TEST_F(TvsQMetadataEditorDialogTest, ACategoryHoldingNoListOfTextsIsReportedAndT
   auto numbers = openDialog(&mAction);
   EXPECT_EQ(names(*numbers, cLevel, false), (QStringList{"1", "2", "3"}));
   EXPECT_TRUE(mReports.take().empty());
+}
+
+// OK when the user's file cannot be written (its folder refuses new files) says so: the lists the
+// author grew are not kept, and nothing told. The ticked values still go into the element.
+TEST_F(TvsQMetadataEditorDialogTest, AUsersFileThatCannotBeWrittenIsReported)
+{
+  const QString folder = mAppData.path() + QStringLiteral("/Talvessa");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  OvFoundation::Testing::OvRefusingFolder refusing(QFile::encodeName(folder).toStdString());
+  if (!refusing.refuses())
+    GTEST_SKIP() << OvFoundation::Testing::OvRefusingFolder::skipReason();
+  auto dialog = openDialog(&mAction);
+  click(*dialog, cLanguage, "French");
+  press(*dialog, "mOkButton");
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_FALSE(QFile::exists(userFile()));
+  const std::vector<std::string> reports = mReports.take();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Metadata.json"), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find("could not be written"), std::string::npos) << reports[0];
+  EXPECT_EQ(mAction.getLanguages(), (QStringList{"French", "English", "Greek"}));
 }
 
 TEST_F(TvsQMetadataEditorDialogTest, WithoutAnElementOkWritesNothing)

@@ -177,6 +177,18 @@ void TvsQMetadataWidget::addEntrySlot()
     return;
   }
   appendEntry(value);
+  // A value the element holds shows ticked once listed, as it is: unticked, OK dropped it from
+  // the element. One educational level at most stays ticked.
+  if (!mUnlisted.contains(value))
+    return;
+  QListWidget* list = mUi->mMetadataListWidget;
+  if (mCategory == QLatin1String("Educational Level"))
+    for (int i = 0; i < list->count(); ++i)
+      if (auto* entry = qobject_cast<TvsQCheckableItem*>(list->itemWidget(list->item(i)));
+          entry != nullptr && entry->isChecked())
+        return;
+  if (auto* entry = qobject_cast<TvsQCheckableItem*>(list->itemWidget(rowNamed(value))))
+    entry->setCheckedState(true);
 }
 
 void TvsQMetadataWidget::removeEntrySlot(TvsQCheckableItem* pItem)

@@ -425,6 +425,44 @@ TEST_F(TvsQMetadataEditorDialogTest, AValueListedAlreadyIsNotListedTwice)
   EXPECT_TRUE(mAction.getTypeOfContent().isEmpty());
 }
 
+// A value the element holds that the lists did not offer, added to its list by the author, shows
+// ticked, as the element holds it: it came unticked, and OK then dropped it from the element
+// unless the author ticked it again. An educational level added while another is ticked stays
+// unticked (one level only), and the ticked one is the element's.
+TEST_F(TvsQMetadataEditorDialogTest, AValueTheElementHoldsShowsTickedOnceAdded)
+{
+  const auto add = [](QWidget& dialog, const QString& name, const QString& value) {
+    ModalAnswer typed(
+        [&value](QWidget* modal) {
+          QTest::keyClicks(modal->findChild<QLineEdit*>(), value);
+          Testing::clickStandardButton(modal, QDialogButtonBox::Ok);
+        },
+        "QInputDialog");
+    QTest::mouseClick(category(dialog, name)->findChild<QPushButton*>(QStringLiteral("mAddButton")), Qt::LeftButton);
+    EXPECT_TRUE(typed.shown());
+  };
+  for (const bool otherLevelTicked : {false, true}) {
+    SCOPED_TRACE(otherLevelTicked ? "another level ticked" : "no other level ticked");
+    mAction.setLanguages({"English", "German"});
+    mAction.setEducationalLevel("Expert");
+    mAction.setTypeOfContent({"Poetry"});
+    auto dialog = openDialog(&mAction);
+    if (otherLevelTicked)
+      click(*dialog, cLevel, "Basic");
+    add(*dialog, cLanguage, "German");
+    add(*dialog, cLevel, "Expert");
+    add(*dialog, cType, "Art");
+    EXPECT_EQ(names(*dialog, cLanguage, true), (QStringList{"English", "German"}));
+    EXPECT_EQ(names(*dialog, cLevel, true), otherLevelTicked ? QStringList{"Basic"} : QStringList{"Expert"});
+    EXPECT_TRUE(names(*dialog, cType, true).isEmpty());
+    press(*dialog, "mOkButton");
+    EXPECT_EQ(mAction.getLanguages(), (QStringList{"English", "German"}));
+    EXPECT_EQ(mAction.getEducationalLevel(), otherLevelTicked ? QStringLiteral("Basic") : QStringLiteral("Expert"));
+    EXPECT_EQ(mAction.getTypeOfContent(), QStringList{"Poetry"});
+    QFile::remove(userFile());
+  }
+}
+
 // The add and delete buttons' tooltips are drawn: the buttons' transparent background also
 // reached the tooltip shown for them (their child), an empty black box on a screen without
 // compositing.

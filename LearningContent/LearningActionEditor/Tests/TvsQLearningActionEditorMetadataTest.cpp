@@ -225,6 +225,42 @@ TEST_F(TvsQLearningActionEditorMetadataTest, OkOnMetadataLeftAloneChangesNothing
   }
 }
 
+// Every value of the built-in lists, ticked through the dialog, goes to the server and comes
+// back ticked: all the languages and types of content at once, and each educational level in
+// turn (one at a time), an empty level last when the author unticks it.
+TEST_F(TvsQLearningActionEditorMetadataTest, EveryBuiltInValueIsSavedAndReadBack)
+{
+  putAction(QJsonArray{}, "", QJsonArray{});
+  ASSERT_NO_FATAL_FAILURE(openAndWait());
+  const QStringList languages{"French", "English", "Spanish", "Greek", "Italian"};
+  const QStringList levels{"Basic", "Elementary", "Mid-level", "Advanced", ""};
+  QString previous;
+  for (const QString& level : levels) {
+    SCOPED_TRACE(level.isEmpty() ? std::string("no level") : level.toStdString());
+    ASSERT_NO_FATAL_FAILURE(editMetadata([&](QWidget* dialog) {
+      if (previous.isEmpty()) {
+        for (const QString& language : languages)
+          tick(dialog, cLanguage, language);
+        tick(dialog, cType, QStringLiteral("Math"));
+      }
+      tick(dialog, cLevel, level.isEmpty() ? previous : level);
+      press(dialog, "mOkButton");
+    }));
+    previous = level;
+    ASSERT_NO_FATAL_FAILURE(saveAndWait());
+    const QJsonObject read = readBack();
+    EXPECT_EQ(read.value(QStringLiteral("language")).toVariant().toStringList(), languages);
+    EXPECT_EQ(read.value(QStringLiteral("educationlevel")).toString(), level);
+    EXPECT_EQ(read.value(QStringLiteral("typecontent")).toVariant().toStringList(), QStringList{"Math"});
+    ASSERT_NO_FATAL_FAILURE(editMetadata([&](QWidget* dialog) {
+      EXPECT_EQ(ticked(dialog, cLanguage), languages);
+      EXPECT_EQ(ticked(dialog, cLevel), level.isEmpty() ? QStringList() : QStringList{level});
+      EXPECT_EQ(ticked(dialog, cType), QStringList{"Math"});
+      press(dialog, "mCancelButton");
+    }));
+  }
+}
+
 struct TickedText
 {
   const char* name;

@@ -2,6 +2,7 @@
 
 #include "ui_TvsQMetadataWidget.h"
 
+#include "EditionToolsCommon/TvsPlainText.h"
 #include "EditionToolsCommon/TvsQCheckableItem.h"
 #include "EditionToolsCommon/TvsViewFitting.h"
 
@@ -9,8 +10,10 @@
 #include <QIcon>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 
 #include <algorithm>
 #include <QPushButton>
@@ -113,11 +116,16 @@ bool TvsQMetadataWidget::eventFilter(QObject* watched, QEvent* event)
 void TvsQMetadataWidget::fitList()
 {
   // As wide as the widest entry needs, its buttons included: the delete button, shown on
-  // hover, would cut the name otherwise.
+  // hover, would cut the name otherwise. No wider than a quarter of the screen, though: a list
+  // as wide as a value of thousands of characters made a dialog far wider than the screen, its
+  // buttons out of reach. A longer value shows shortened, whole in its tooltip.
   QListWidget* list = mUi->mMetadataListWidget;
+  const int chrome = listChromeWidth(list);
+  const QScreen* shownOn = screen();
+  const int widestAllowed = shownOn != nullptr ? shownOn->availableGeometry().width() / 4 - chrome : 0;
   int widest = 0;
   for (int i = 0; i < list->count(); ++i)
-    if (QWidget* entry = list->itemWidget(list->item(i))) {
+    if (auto* entry = qobject_cast<TvsQCheckableItem*>(list->itemWidget(list->item(i)))) {
       // The delete button keeps its room while hidden: the name is never cut when it shows.
       if (auto* remove = entry->findChild<QPushButton*>(QStringLiteral("mDeleteButton"))) {
         QSizePolicy policy = remove->sizePolicy();
@@ -125,10 +133,23 @@ void TvsQMetadataWidget::fitList()
         remove->setSizePolicy(policy);
       }
       entry->ensurePolished();
-      widest = std::max(widest, entry->sizeHint().width());
+      const QString whole = displayText(entry->getName());
+      entry->setDisplayText(whole);
+      auto* label = entry->findChild<QLabel*>(QStringLiteral("mItemLabel"));
+      if (label != nullptr)
+        label->setToolTip(QString());
+      int width = entry->sizeHint().width();
+      if (label != nullptr && widestAllowed > 0 && width > widestAllowed) {
+        const int room = std::max(0, label->sizeHint().width() - (width - widestAllowed));
+        entry->setDisplayText(label->fontMetrics().elidedText(whole, Qt::ElideRight, room));
+        label->setToolTip(plainToolTip(whole));
+        width = entry->sizeHint().width();
+        list->item(i)->setSizeHint(QSize(width, list->item(i)->sizeHint().height()));
+      }
+      widest = std::max(widest, width);
     }
   if (widest > 0)
-    list->setMinimumWidth(std::max(list->minimumWidth(), widest + listChromeWidth(list)));
+    list->setMinimumWidth(std::max(list->minimumWidth(), widest + chrome));
 }
 
 QListWidgetItem* TvsQMetadataWidget::rowNamed(const QString& value) const

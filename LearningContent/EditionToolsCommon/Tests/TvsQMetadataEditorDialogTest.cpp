@@ -463,6 +463,49 @@ TEST_F(TvsQMetadataEditorDialogTest, AValueTheElementHoldsShowsTickedOnceAdded)
   }
 }
 
+// A very long value (of the user's file, or added) shows shortened in its list, whole in its
+// tooltip, and the dialog stays within the screen with its buttons in reach: a list as wide as its
+// longest value made a dialog of 3000 characters tens of thousands of pixels wide, OK far out of
+// sight. The value itself stays whole: ticked, it goes whole into the element and the file.
+TEST_F(TvsQMetadataEditorDialogTest, AVeryLongValueShowsShortenedAndTheDialogStaysOnTheScreen)
+{
+  const QString longest = QString(3000, QLatin1Char('x')) + QStringLiteral(" end");
+  const QString long200 = QString(200, QLatin1Char('y'));
+  writeUserFile(
+      QJsonDocument(QJsonObject{{cLanguage, QJsonArray{"English", longest}}, {cType, QJsonArray{long200}}}).toJson());
+  auto dialog = openDialog(&mAction);
+  QCoreApplication::processEvents();
+  const QRect screen = dialog->screen()->availableGeometry();
+  EXPECT_LE(dialog->frameGeometry().width(), screen.width());
+  for (const char* button : {"mOkButton", "mCancelButton"}) {
+    QWidget* widget = dialog->findChild<QWidget*>(QLatin1String(button));
+    const QRect global(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    EXPECT_TRUE(screen.contains(global)) << button;
+  }
+  for (TvsQCheckableItem* entry : entries(*dialog, cLanguage) + entries(*dialog, cType)) {
+    SCOPED_TRACE(entry->getName().left(10).toStdString());
+    auto* label = entry->findChild<QLabel*>(QStringLiteral("mItemLabel"));
+    if (entry->getName() == QLatin1String("English")) {
+      EXPECT_EQ(label->text(), QStringLiteral("English"));
+      EXPECT_TRUE(label->toolTip().isEmpty());
+      continue;
+    }
+    EXPECT_LT(label->text().size(), entry->getName().size());
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_EQ(label->toolTip(), entry->getName());
+    // The whole entry, its buttons included, shows within its list.
+    auto* list = qobject_cast<QListWidget*>(entry->parentWidget()->parentWidget());
+    ASSERT_NE(list, nullptr);
+    EXPECT_LE(entry->sizeHint().width(), list->viewport()->width());
+  }
+  click(*dialog, cLanguage, longest);
+  click(*dialog, cType, long200);
+  press(*dialog, "mOkButton");
+  EXPECT_EQ(mAction.getLanguages(), (QStringList{"English", longest, "Greek"}));
+  EXPECT_EQ(mAction.getTypeOfContent(), (QStringList{long200, "Math"}));
+  EXPECT_EQ(userObject().value(cLanguage).toVariant().toStringList(), (QStringList{"English", longest}));
+}
+
 // The add and delete buttons' tooltips are drawn: the buttons' transparent background also
 // reached the tooltip shown for them (their child), an empty black box on a screen without
 // compositing.

@@ -191,8 +191,16 @@ void TvsQMetadataWidget::addEntrySlot()
   const QString value = dialog.textValue().trimmed();
   if (value.isEmpty())
     return;
-  // A value listed already is not listed twice: the author finds it where it stands.
-  if (QListWidgetItem* row = rowNamed(value)) {
+  // A value listed already is not listed twice: the author finds it where it stands. Typed as
+  // it shows in the author's language, a built-in value is that value, not a second one that
+  // reads the same.
+  QListWidgetItem* row = rowNamed(value);
+  QListWidget* list = mUi->mMetadataListWidget;
+  for (int i = 0; row == nullptr && i < list->count(); ++i)
+    if (auto* entry = qobject_cast<TvsQCheckableItem*>(list->itemWidget(list->item(i)));
+        entry != nullptr && displayText(entry->getName()) == value)
+      row = list->item(i);
+  if (row != nullptr) {
     mUi->mMetadataListWidget->setCurrentItem(row);
     mUi->mMetadataListWidget->scrollToItem(row);
     return;
@@ -202,7 +210,6 @@ void TvsQMetadataWidget::addEntrySlot()
   // the element. One educational level at most stays ticked.
   if (!mUnlisted.contains(value))
     return;
-  QListWidget* list = mUi->mMetadataListWidget;
   if (mCategory == QLatin1String("Educational Level"))
     for (int i = 0; i < list->count(); ++i)
       if (auto* entry = qobject_cast<TvsQCheckableItem*>(list->itemWidget(list->item(i)));

@@ -26,8 +26,10 @@
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <functional>
+#include <memory>
 
 using namespace Talvessa;
 using Talvessa::Testing::ModalAnswer;
@@ -423,6 +425,35 @@ TEST_F(TvsQMetadataEditorDialogTest, AValueListedAlreadyIsNotListedTwice)
   press(*twice, "mOkButton");
   EXPECT_EQ(mAction.getLanguages(), QStringList{"English"});
   EXPECT_TRUE(mAction.getTypeOfContent().isEmpty());
+}
+
+// In the author's language the built-in values show translated: a value added as it shows there
+// ("Anglais" in French) is the one listed already, not a second value that reads the same beside
+// it. A value of its own ("Allemand") is added as typed.
+TEST_F(TvsQMetadataEditorDialogTest, AValueAddedAsItShowsInTheAuthorsLanguageIsTheOneListed)
+{
+  QTranslator french;
+  ASSERT_TRUE(french.load(QStringLiteral(TVS_TRANSLATIONS_DIR "TvsEditionToolsCommon_French.qm")));
+  QCoreApplication::installTranslator(&french);
+  const std::unique_ptr<QTranslator, void (*)(QTranslator*)> removal(
+      &french, [](QTranslator* translator) { QCoreApplication::removeTranslator(translator); });
+  auto dialog = openDialog(&mAction);
+  for (const char* typed : {"Anglais", "Allemand"}) {
+    ModalAnswer answer(
+        [typed](QWidget* modal) {
+          QTest::keyClicks(modal->findChild<QLineEdit*>(), QString::fromUtf8(typed));
+          Testing::clickStandardButton(modal, QDialogButtonBox::Ok);
+        },
+        "QInputDialog");
+    QTest::mouseClick(
+        category(*dialog, QStringLiteral("Langue"))->findChild<QPushButton*>(QStringLiteral("mAddButton")),
+        Qt::LeftButton);
+    EXPECT_TRUE(answer.shown());
+  }
+  EXPECT_EQ(names(*dialog, QStringLiteral("Langue"), false),
+            (QStringList{"French", "English", "Spanish", "Greek", "Italian", "Allemand"}));
+  press(*dialog, "mOkButton");
+  EXPECT_EQ(mAction.getLanguages(), (QStringList{"English", "Greek"}));
 }
 
 // A value the element holds that the lists did not offer, added to its list by the author, shows

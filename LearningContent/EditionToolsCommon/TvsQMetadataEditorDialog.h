@@ -26,9 +26,10 @@ class TvsQMetadataWidget;
 // element's values that the lists did not offer (never shown, so never unticked), Cancel
 // changes nothing. A category whose ticks give the values the element had when the dialog
 // opened (in any order) is left as the element holds it. Categories of the user's file that the
-// dialog does not edit stay in it as they are; a failure to write it is reported. A user file that cannot be read or is not a JSON object is reported and
-// kept as it is: OK then changes the element only. Without an element the dialog shows no
-// category and OK writes nothing. The element is not owned. GUI thread only.
+// dialog does not edit stay in it as they are; a failure to write it is reported. A user file
+// that cannot be read or is not a JSON object is reported and kept as it is: OK then changes
+// the element only. Without an element the dialog shows no category and OK writes nothing.
+// The element is not owned. GUI thread only.
 class TVS_EDITION_TOOLS_COMMON_API TvsQMetadataEditorDialog : public QDialog
 {
   Q_OBJECT

@@ -25,6 +25,11 @@ void main()
     rgb = vec3(dot(rgb, vec3(0.2126, 0.7152, 0.0722)));
   float low = float(INTENSITY_MIN);
   float high = float(INTENSITY_MAX);
-  rgb = clamp((rgb - low) / (high - low), 0.0, 1.0);
+  // A range that is empty or upside down is a plain threshold at its minimum: without it the
+  // ramp divides by zero or turns round, and the dark parts would glow.
+  if (high > low)
+    rgb = clamp((rgb - low) / (high - low), 0.0, 1.0);
+  else
+    rgb = step(vec3(low), rgb);
   gl_FragColor = vec4(rgb, 1.0);
 }

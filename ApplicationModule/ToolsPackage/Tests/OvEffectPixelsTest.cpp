@@ -267,6 +267,34 @@ TEST_F(OvEffectPixelsTest, GlowValuesReachTheImage)
   EXPECT_FALSE(glows(frame())) << "nothing is added";
 }
 
+// The two threshold spin boxes are typed one after the other, so the range is often empty or
+// upside down for a while: it then thresholds at its minimum, and the black around a white
+// square never lights up.
+TEST_F(OvEffectPixelsTest, GlowRangesWithoutWidthThresholdAtTheirMinimum)
+{
+  addShape(OvGraphics::Testing::makeQuad(-0.25f, 0.25f, -0.25f, 0.25f, {255, 255, 255, 255}));
+  const OvFrame plain = frame();
+  OvQGlowEditorWidget editor(mScene, nullptr);
+  editor.show();
+  click(control<QGroupBox>(editor, "mGlowGroupBox"));
+  const struct
+  {
+    const char* min;
+    const char* max;
+    bool glows;
+  } cases[] = {{"0.5", "0.2", true}, {"0.5", "0.5", true}, {"2", "1", false}, {"3", "3", false}};
+  for (const auto& range : cases) {
+    SCOPED_TRACE(testing::Message() << "min " << range.min << ", max " << range.max);
+    typeValue(control<QDoubleSpinBox>(editor, "mRangeMinSpinBox"), range.min);
+    typeValue(control<QDoubleSpinBox>(editor, "mRangeMaxSpinBox"), range.max);
+    const OvFrame image = frame();
+    EXPECT_EQ(at(image, 21, 32)[0] > at(plain, 21, 32)[0] + 8, range.glows) << at(image, 21, 32)[0];
+    EXPECT_EQ(at(image, 2, 2), at(plain, 2, 2)) << "far from the square, black stays black";
+    EXPECT_EQ(at(image, 60, 60), at(plain, 60, 60));
+    EXPECT_GE(at(image, 32, 32)[0], 250);
+  }
+}
+
 TEST_F(OvEffectPixelsTest, FXAAChangesOnlyThePixelsAlongAnAliasedEdge)
 {
   // A white triangle whose hypotenuse runs diagonally across the canvas, at a slope that

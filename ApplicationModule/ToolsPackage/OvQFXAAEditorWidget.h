@@ -23,7 +23,8 @@ class OvEffectChainWatch;
 // while a node is set, with the controls' current values. Keeps plain pointers to the node
 // (not owned) and to its pass, which lives on the node; the pass is destroyed only when the
 // node is set to null, and deleting the editor leaves it on the node as it was. A node or pass
-// that ends meanwhile is forgotten and the effect reads off. GUI thread.
+// that ends meanwhile is forgotten and the effect reads off. A pass that an earlier editor left
+// on the node is taken up, not made a second time. GUI thread.
 class OV_APPLICATION_API OvQFXAAEditorWidget : public OvQFormWidget<Ui_OvQFXAAWidget>
 {
   Q_OBJECT
@@ -46,6 +47,10 @@ private slots:
 
 private:
   void initialize();
+  // Takes up the chain that an editor before this one left on the node, and shows it as it
+  // is: on or off, with the values its shaders hold. Nothing while the editor has a chain.
+  // True when a chain was taken up.
+  bool takeUpChain();
 
   OvScene::OvSceneNode* mSceneNode = nullptr;
   OvGraphics::OvScreenPass* mFXAAPass = nullptr;

@@ -26,7 +26,8 @@ class OvEffectChainWatch;
 // the fixed pass and the dynamic chain are never enabled together. Plain pointers to the node
 // (not owned) and the passes, which live on the node; they are destroyed only when the node
 // is set to null. A node or pass that ends meanwhile is forgotten and the effect reads off.
-// GUI thread.
+// A chain that an earlier editor left on the node is taken up, shown as it is, not made a
+// second time. GUI thread.
 class OV_APPLICATION_API OvQFakeHDREditorWidget : public OvQFormWidget<Ui_OvQFakeHDREditorWidget>
 {
   Q_OBJECT
@@ -65,6 +66,10 @@ private slots:
 
 private:
   void initialize();
+  // Takes up the chain that an editor before this one left on the node, and shows it as it
+  // is: on or off, with the values its shaders hold. Nothing while the editor has a chain.
+  // True when a chain was taken up.
+  bool takeUpChain();
   bool hasDynamicChain() const;
 
   OvScene::OvSceneNode* mSceneNode = nullptr;

@@ -24,7 +24,8 @@ class OvEffectChainWatch;
 // The chain is created the first time the effect is switched on while a node is set, with
 // the controls' values; it lives on the node and is destroyed only when the node is set to
 // null. The node is not owned. A node or pass that ends meanwhile is forgotten and the
-// effect reads off. GUI thread.
+// effect reads off. A chain that an earlier editor left on the node is taken up, shown as it
+// is, not made a second time. GUI thread.
 class OV_APPLICATION_API OvQGlowEditorWidget : public OvQFormWidget<Ui_OvQGlowEditorWidget>
 {
   Q_OBJECT
@@ -57,6 +58,10 @@ private slots:
 
 private:
   void initialize();
+  // Takes up the chain that an editor before this one left on the node, and shows it as it
+  // is: on or off, with the values its shaders hold. Nothing while the editor has a chain.
+  // True when a chain was taken up.
+  bool takeUpChain();
   void addScreenPass();
   void setMinIntensity(double value);
   void setMaxIntensity(double value);

@@ -25,7 +25,8 @@ class OvEffectChainWatch;
 // created the first time the effect is switched on while a node is set, with the controls'
 // state; it lives on the node and is destroyed only when the node is set to null. The node
 // is not owned. A node or pass that ends meanwhile is forgotten and the effect reads off.
-// GUI thread.
+// A chain that an earlier editor left on the node is taken up, shown as it is, not made a
+// second time. GUI thread.
 class OV_APPLICATION_API OvQSymptomEditorWidget : public OvQFormWidget<Ui_OvQSymptomEditorWidget>
 {
   Q_OBJECT
@@ -62,6 +63,10 @@ private slots:
 
 private:
   void initialize();
+  // Takes up the chain that an editor before this one left on the node, and shows it as it
+  // is: on or off, with the values its shaders hold. Nothing while the editor has a chain.
+  // True when a chain was taken up.
+  bool takeUpChain();
   void addScreenPass();
   void disableSeparateGaussianBlur();
   // Both blur passes on, the attenuation pass at size (n, n), FRAME_RATIO 2^n and

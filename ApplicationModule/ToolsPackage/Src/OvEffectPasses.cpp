@@ -1,6 +1,8 @@
 #include "OvEffectPasses.h"
 
+#include "GraphicsPackage/OvAutoParameter.h"
 #include "GraphicsPackage/OvAutoParameterSet.h"
+#include "GraphicsPackage/OvStructParameter.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvProgramSourceManager.h"
@@ -9,6 +11,13 @@
 #include "ViewPackage/OvScreenPass.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvSlot.h"
+#include "FieldPackage/OvField.h"
+
+#include <QDoubleSpinBox>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <vector>
 
 namespace OvApplication {
 
@@ -103,6 +112,74 @@ bool moveEffectChain(OvScene::OvSceneNode*& current, OvScene::OvSceneNode* node,
       pass->destroy();
   }
   return true;
+}
+
+bool findEffectChain(OvScene::OvSceneNode* node, const OvEffectPassRecord* records, OvGraphics::OvScreenPass** passes,
+                     std::size_t count)
+{
+  if (node == nullptr)
+    return false;
+  std::vector<OvGraphics::OvScreenPass*> found(count, nullptr);
+  for (std::size_t i = 0; i < count; ++i) {
+    for (OvGraphics::OvBaseGraphicsPass* pass : node->getAllPasses())
+      if (pass != nullptr && pass->getName() == records[i].name)
+        if (OvGraphics::OvScreenPass* screenPass = dynamic_cast<OvGraphics::OvScreenPass*>(pass)) {
+          found[i] = screenPass;
+          break;
+        }
+    if (found[i] == nullptr)
+      return false;
+  }
+  std::copy(found.begin(), found.end(), passes);
+  return true;
+}
+
+namespace {
+
+OvFoundation::OvField effectValue(OvGraphics::OvScreenPass* pass, const std::string& name)
+{
+  OvGraphics::OvAutoParameterSet* set = defaultParameterSet(pass);
+  if (set == nullptr)
+    return OvFoundation::OvField();
+  for (unsigned i = 0; i < set->getNbDefineParameters(); ++i)
+    if (set->getDefineParameter(i)->getParameterName() == name)
+      return set->getDefineParameter(i)->getValueAsOvField(0);
+  if (OvGraphics::OvStructParameter* parameters = set->editParameters())
+    if (OvGraphics::OvAutoParameter* parameter = OvGraphics::OvAutoParameter::cast(parameters->editParameter(name)))
+      return parameter->getValueAsOvField(0);
+  OvFoundation::OvField value;
+  set->getInitParameterValue(name, value, 0);
+  return value;
+}
+
+template <class T> bool getTypedEffectValue(OvGraphics::OvScreenPass* pass, const std::string& name, T& value)
+{
+  const OvFoundation::OvField field = effectValue(pass, name);
+  if (field.isEmpty() || !field.isOfType<T>())
+    return false;
+  value = field.getValue<T>();
+  return true;
+}
+
+} // namespace
+
+bool getEffectValue(OvGraphics::OvScreenPass* pass, const std::string& name, float& value)
+{
+  return getTypedEffectValue(pass, name, value);
+}
+
+bool getEffectValue(OvGraphics::OvScreenPass* pass, const std::string& name, OvFoundation::OvVec3<float>& value)
+{
+  return getTypedEffectValue(pass, name, value);
+}
+
+void showEffectValue(QDoubleSpinBox* box, OvGraphics::OvScreenPass* pass, const std::string& name)
+{
+  float value = 0.0f;
+  if (box == nullptr || !getEffectValue(pass, name, value))
+    return;
+  const QSignalBlocker quiet(box);
+  box->setValue(double(value));
 }
 
 namespace {

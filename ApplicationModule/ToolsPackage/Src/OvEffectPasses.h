@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+class QDoubleSpinBox;
+
 namespace OvFoundation {
 class OvObject;
 }
@@ -63,6 +65,23 @@ bool moveEffectChain(OvScene::OvSceneNode*& current, OvScene::OvSceneNode* node,
 
 // Adds each pass of the chain to the node in table order; nothing for a null node.
 void addEffectChain(OvScene::OvSceneNode* node, OvGraphics::OvScreenPass* const* passes, std::size_t count);
+
+// The chain of the table that an editor before this one left on the node (an editor that
+// goes leaves its passes where they are): each pass found by its name among the node's
+// screen passes. True, with `passes` filled in table order, only when the whole chain is
+// there; otherwise `passes` stays as it is.
+bool findEffectChain(OvScene::OvSceneNode* node, const OvEffectPassRecord* records, OvGraphics::OvScreenPass** passes,
+                     std::size_t count);
+
+// Element 0 of the value the pass's shader holds under the name, as the program sees it: the
+// define or uniform when the program made it, else the value waiting for it. False when the
+// shader holds no such value of that type.
+bool getEffectValue(OvGraphics::OvScreenPass* pass, const std::string& name, float& value);
+bool getEffectValue(OvGraphics::OvScreenPass* pass, const std::string& name, OvFoundation::OvVec3<float>& value);
+
+// Shows in the spin box, without reporting a change, the value the pass's shader holds under
+// the name; the box keeps its value when the shader holds none.
+void showEffectValue(QDoubleSpinBox* box, OvGraphics::OvScreenPass* pass, const std::string& name);
 
 // Follows the scene node and the passes of an editor's chain, which the editor keeps by plain
 // pointers, so that it never touches them once they have ended: a node that ends is forgotten

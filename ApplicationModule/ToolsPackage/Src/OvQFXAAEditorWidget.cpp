@@ -31,6 +31,7 @@ OvQFXAAEditorWidget::OvQFXAAEditorWidget(OvScene::OvSceneNode* node, QWidget* pa
     const QSignalBlocker quiet(mFXAAGroupBox);
     mFXAAGroupBox->setChecked(false);
   }));
+  takeUpChain();
 }
 
 OvQFXAAEditorWidget::~OvQFXAAEditorWidget() = default;
@@ -53,11 +54,30 @@ void OvQFXAAEditorWidget::setSceneNode(OvScene::OvSceneNode* node)
 {
   if (moveEffectChain(mSceneNode, node, &mFXAAPass, 1))
     mFXAAGroupBox->setChecked(false);
+  takeUpChain();
   mChainWatch->follow();
+}
+
+bool OvQFXAAEditorWidget::takeUpChain()
+{
+  if (mFXAAPass != nullptr || !findEffectChain(mSceneNode, &cFXAAPass, &mFXAAPass, 1))
+    return false;
+  mChainWatch->follow();
+  showEffectValue(mSpanMaxSpinBox, mFXAAPass, "FXAA_SPAN_MAX");
+  showEffectValue(mReduceMulSpinBox, mFXAAPass, "FXAA_REDUCE_MUL");
+  showEffectValue(mSubPixShiftSpinBox, mFXAAPass, "FXAA_SUBPIX_SHIFT");
+  const QSignalBlocker quiet(mFXAAGroupBox);
+  mFXAAGroupBox->setChecked(mFXAAPass->isEnabled());
+  return true;
 }
 
 void OvQFXAAEditorWidget::onFXAAGroupBoxToggled(bool pState)
 {
+  if (pState && takeUpChain()) {
+    // Switched on as the user asks.
+    const QSignalBlocker quiet(mFXAAGroupBox);
+    mFXAAGroupBox->setChecked(true);
+  }
   if (mSceneNode != nullptr && mFXAAPass == nullptr && pState) {
     mFXAAPass = createEffectPass(cFXAAPass);
     addEffectChain(mSceneNode, &mFXAAPass, 1);

@@ -47,6 +47,7 @@ OvQFakeHDREditorWidget::OvQFakeHDREditorWidget(OvScene::OvSceneNode* node, QWidg
     const QSignalBlocker quiet(mFakeHDRGroupBox);
     mFakeHDRGroupBox->setChecked(false);
   }));
+  takeUpChain();
 }
 
 OvQFakeHDREditorWidget::~OvQFakeHDREditorWidget() = default;
@@ -80,11 +81,42 @@ void OvQFakeHDREditorWidget::setSceneNode(OvScene::OvSceneNode* node)
 {
   if (moveEffectChain(mSceneNode, node, mPasses, eToneMappingNbPasses))
     mFakeHDRGroupBox->setChecked(false);
+  takeUpChain();
   mChainWatch->follow();
+}
+
+bool OvQFakeHDREditorWidget::takeUpChain()
+{
+  for (OvGraphics::OvScreenPass* pass : mPasses)
+    if (pass != nullptr)
+      return false;
+  if (!findEffectChain(mSceneNode, cToneMappingPasses, mPasses, eToneMappingNbPasses))
+    return false;
+  mChainWatch->follow();
+  showEffectValue(mGammaSpinBox, mPasses[eToneMappingFakeHDR], "uGamma");
+  showEffectValue(mExposureSpinBox, mPasses[eToneMappingFakeHDR], "uExposure");
+  showEffectValue(mPowerSpinBox, mPasses[eToneMappingFakeHDR], "uLDRPower");
+  showEffectValue(mStabilizationSpeedSpinBox, mPasses[eToneMappingLumAndTime], "uStabilizationSpeed");
+  const bool fixed = mPasses[eToneMappingFakeHDR]->isEnabled();
+  const bool dynamic = !fixed && mPasses[eToneMappingDynamicToneMapping]->isEnabled();
+  {
+    const QSignalBlocker quiet(mDtmCheckBox);
+    mDtmCheckBox->setChecked(dynamic);
+  }
+  mExposureSpinBox->setEnabled(!dynamic);
+  mStabilizationSpeedSpinBox->setEnabled(dynamic);
+  const QSignalBlocker quiet(mFakeHDRGroupBox);
+  mFakeHDRGroupBox->setChecked(fixed || dynamic);
+  return true;
 }
 
 void OvQFakeHDREditorWidget::addScreenPass(bool enable)
 {
+  if (enable && takeUpChain()) {
+    // Switched on as the caller asks.
+    const QSignalBlocker quiet(mFakeHDRGroupBox);
+    mFakeHDRGroupBox->setChecked(true);
+  }
   bool created = false;
   if (mSceneNode != nullptr && mPasses[eToneMappingFakeHDR] == nullptr) {
     mPasses[eToneMappingFakeHDR] = createEffectPass(cToneMappingPasses[eToneMappingFakeHDR]);

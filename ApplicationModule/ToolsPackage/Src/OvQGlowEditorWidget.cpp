@@ -2,6 +2,7 @@
 
 #include "OvEffectPasses.h"
 
+#include <QRadioButton>
 #include <QSignalBlocker>
 
 #include "SceneGraphPackage/OvSceneNode.h"
@@ -55,6 +56,7 @@ OvQGlowEditorWidget::OvQGlowEditorWidget(OvScene::OvSceneNode* node, QWidget* pa
     const QSignalBlocker quiet(mGlowGroupBox);
     mGlowGroupBox->setChecked(false);
   }));
+  takeUpChain();
 }
 
 OvQGlowEditorWidget::~OvQGlowEditorWidget() = default;
@@ -85,7 +87,44 @@ void OvQGlowEditorWidget::setSceneNode(OvScene::OvSceneNode* node)
 {
   if (moveEffectChain(mSceneNode, node, mPasses, eGlowNbPasses))
     mGlowGroupBox->setChecked(false);
+  takeUpChain();
   mChainWatch->follow();
+}
+
+bool OvQGlowEditorWidget::takeUpChain()
+{
+  for (OvGraphics::OvScreenPass* pass : mPasses)
+    if (pass != nullptr)
+      return false;
+  if (!findEffectChain(mSceneNode, cGlowPasses, mPasses, eGlowNbPasses))
+    return false;
+  mChainWatch->follow();
+  showEffectValue(mRangeMinSpinBox, mPasses[eGlowThreshold], "INTENSITY_MIN");
+  showEffectValue(mRangeMaxSpinBox, mPasses[eGlowThreshold], "INTENSITY_MAX");
+  showEffectValue(mCompositingSpinBox, mPasses[eGlowFinal], "GLOW_ATTENUATION");
+  float separate = 0.0f;
+  if (getEffectValue(mPasses[eGlowThreshold], "SEPARATE_COMPONENT_THRESHOLD", separate)) {
+    const QSignalBlocker quiet(mSeparateCheckBox);
+    mSeparateCheckBox->setChecked(separate > 0.0f);
+  }
+  float convolution = 10.0f;
+  getEffectValue(mPasses[eGlowBlurX], "CONVOLUTION", convolution);
+  QRadioButton* const blurs[4] = {mBlur1RadioButton, mBlur2RadioButton, mBlur3RadioButton, mBlur4RadioButton};
+  for (int i = 0; i < 4; ++i)
+    if (mPasses[eGlowThreshold]->getSize().x == cGlowBlurs[i].n &&
+        mPasses[eGlowThreshold]->getSize().y == cGlowBlurs[i].n && convolution == float(cGlowBlurs[i].c)) {
+      const QSignalBlocker quiet(blurs[i]);
+      blurs[i]->setChecked(true);
+    }
+  const bool on = mPasses[eGlowThreshold]->isEnabled();
+  {
+    const QSignalBlocker quiet(mGlowGroupBox);
+    mGlowGroupBox->setChecked(on);
+  }
+  // What the group box's own connections do.
+  mThresholdGroupBox->setEnabled(on);
+  mBlurGroupBox->setEnabled(on);
+  return true;
 }
 
 void OvQGlowEditorWidget::addScreenPass()
@@ -113,6 +152,13 @@ bool OvQGlowEditorWidget::isEnabled() const
 
 void OvQGlowEditorWidget::onGlowToggled(bool pState)
 {
+  if (pState && takeUpChain()) {
+    // Switched on as the user asks.
+    const QSignalBlocker quiet(mGlowGroupBox);
+    mGlowGroupBox->setChecked(true);
+    mThresholdGroupBox->setEnabled(true);
+    mBlurGroupBox->setEnabled(true);
+  }
   if (pState && mPasses[eGlowThreshold] == nullptr) {
     addScreenPass();
     setEffectPassEnabled(mPasses[eGlowThreshold], true);

@@ -11,6 +11,8 @@
 #include "ViewPackage/OvScreenPass.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace OvApplication {
 
@@ -58,6 +60,7 @@ OvQSymptomEditorWidget::OvQSymptomEditorWidget(OvScene::OvSceneNode* node, QWidg
     const QSignalBlocker quiet(mSymptomGroupBox);
     mSymptomGroupBox->setChecked(false);
   }));
+  takeUpChain();
 }
 
 OvQSymptomEditorWidget::~OvQSymptomEditorWidget() = default;
@@ -98,7 +101,69 @@ void OvQSymptomEditorWidget::setSceneNode(OvScene::OvSceneNode* node)
 {
   if (moveEffectChain(mSceneNode, node, mPasses, eSymptomNbPasses))
     mSymptomGroupBox->setChecked(false);
+  takeUpChain();
   mChainWatch->follow();
+}
+
+bool OvQSymptomEditorWidget::takeUpChain()
+{
+  for (OvGraphics::OvScreenPass* pass : mPasses)
+    if (pass != nullptr)
+      return false;
+  if (!findEffectChain(mSceneNode, cSymptomPasses, mPasses, eSymptomNbPasses))
+    return false;
+  mChainWatch->follow();
+  OvGraphics::OvScreenPass* attenuation = mPasses[eSymptomAttenuation];
+  OvFoundation::OvVec3<float> amounts;
+  if (getEffectValue(attenuation, "uColorAttContrastAttStaticLum", amounts)) {
+    QDoubleSpinBox* const boxes[3] = {mColorAttenuationSpinBox, mContrastAttenuationSpinBox, mStaticLuminanceSpinBox};
+    for (int i = 0; i < 3; ++i) {
+      const QSignalBlocker quiet(boxes[i]);
+      boxes[i]->setValue(double(amounts[i]));
+    }
+  }
+  const auto defineOn = [attenuation](const char* name) {
+    float value = 0.0f;
+    return getEffectValue(attenuation, name, value) && value > 0.0f;
+  };
+  const bool colour = defineOn("USE_COLOR_ATTENUATION");
+  const bool contrast = defineOn("USE_CONTRAST_ATTENUATION");
+  const bool dynamic = defineOn("USE_DYNAMIC_LUMINANCE");
+  const bool on = attenuation->isEnabled();
+  const bool blur = on && mPasses[eSymptomBlurX]->isEnabled();
+  float convolution = 10.0f;
+  getEffectValue(mPasses[eSymptomBlurX], "CONVOLUTION", convolution);
+  {
+    // Silent together: a radio button that the group unchecks would report it.
+    QAbstractButton* const buttons[] = {mColorAttenuationCheckBox,
+                                        mContrastAttenuationCheckBox,
+                                        mStaticLuminanceRadioButton,
+                                        mDynamicLuminanceRadioButton,
+                                        mBlur1RadioButton,
+                                        mBlur2RadioButton,
+                                        mBlur3RadioButton};
+    std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+    for (QAbstractButton* button : buttons)
+      quiet.emplace_back(new QSignalBlocker(button));
+    quiet.emplace_back(new QSignalBlocker(mBlurGroupBox));
+    quiet.emplace_back(new QSignalBlocker(mSymptomGroupBox));
+    mColorAttenuationCheckBox->setChecked(colour);
+    mContrastAttenuationCheckBox->setChecked(contrast);
+    (dynamic ? mDynamicLuminanceRadioButton : mStaticLuminanceRadioButton)->setChecked(true);
+    for (int i = 0; blur && i < 3; ++i)
+      if (attenuation->getSize().x == cSymptomBlurs[i].n && attenuation->getSize().y == cSymptomBlurs[i].n &&
+          convolution == float(cSymptomBlurs[i].c))
+        buttons[4 + i]->setChecked(true);
+    mBlurGroupBox->setChecked(blur);
+    mSymptomGroupBox->setChecked(on);
+  }
+  // What the check boxes' and the group box's own connections do.
+  mColorAttenuationSpinBox->setEnabled(colour);
+  mContrastAttenuationSpinBox->setEnabled(contrast);
+  mStaticLuminanceSpinBox->setEnabled(!dynamic);
+  mLuminanceGroupBox->setEnabled(on);
+  mBlurGroupBox->setEnabled(on);
+  return true;
 }
 
 void OvQSymptomEditorWidget::addScreenPass()
@@ -138,6 +203,13 @@ bool OvQSymptomEditorWidget::isEnabled() const
 
 void OvQSymptomEditorWidget::onSymptomToggled(bool pState)
 {
+  if (pState && takeUpChain()) {
+    // Switched on as the user asks.
+    const QSignalBlocker quiet(mSymptomGroupBox);
+    mSymptomGroupBox->setChecked(true);
+    mLuminanceGroupBox->setEnabled(true);
+    mBlurGroupBox->setEnabled(true);
+  }
   if (!pState || mPasses[eSymptomAttenuation] != nullptr) {
     setEnabled(pState);
     return;

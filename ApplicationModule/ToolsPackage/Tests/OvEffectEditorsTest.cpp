@@ -562,5 +562,157 @@ TEST_F(OvEffectEditorsTest, SymptomsStartFromTheControlsAndFollowTheLuminanceAnd
   EXPECT_TRUE(findPass(*mOther, "OvAttenuateLuminancePass")->isEnabled());
 }
 
+// An editor goes and leaves its chain on the node; the next editor of that effect on the node
+// takes the chain up, shows it as it is and switches it, instead of reading off over an effect
+// that is on and making a second chain of the same names.
+TEST_F(OvEffectEditorsTest, AnEditorOpenedLaterTakesUpTheChainLeftOnTheNode)
+{
+  // A spin box of each effect, set to a value other than its starting one, and the shader value
+  // it drives (a component of a vector for the symptoms).
+  const struct
+  {
+    const char* spinBox;
+    double value;
+    const char* pass;
+    const char* shaderValue;
+  } cEdited[] = {{"mSpanMaxSpinBox", 4.5, "FXAAPass", "FXAA_SPAN_MAX"},
+                 {"mGammaSpinBox", 2.5, "FakeHDRPass", "uGamma"},
+                 {"mCompositingSpinBox", 3.2, "GlowFinalPass", "GLOW_ATTENUATION"},
+                 {"mStaticLuminanceSpinBox", 0.3, "AttenuationPass", "uColorAttContrastAttStaticLum"}};
+  const auto shown = [this](const char* pass, const char* name) {
+    const OvFoundation::OvField value = Testing::shaderValue(*findPass(*mNode, pass), name);
+    return value.isOfType<OvFoundation::OvVec3<float>>() ? value.getValue<OvFoundation::OvVec3<float>>()[2]
+                                                         : value.getValue<float>();
+  };
+  ASSERT_EQ(editorKinds().size(), 4u);
+  for (std::size_t k = 0; k < 4; ++k)
+    for (const bool leftOn : {true, false}) {
+      const OvEditorKind& kind = editorKinds()[k];
+      SCOPED_TRACE(testing::Message() << kind.name << (leftOn ? ", left on" : ", left off"));
+      const auto& edited = cEdited[k];
+      QWidget* first = makeEditor(kind);
+      kind.setNode(first, mNode);
+      click(control<QGroupBox>(*first, kind.groupBox));
+      typeValue(control<QDoubleSpinBox>(*first, edited.spinBox), QString::number(edited.value));
+      if (!leftOn)
+        click(control<QGroupBox>(*first, kind.groupBox));
+      const std::vector<OvGraphics::OvBaseGraphicsPass*> chain = mNode->getAllPasses();
+      const bool markerOn = chain[0]->isEnabled();
+      mEditor.reset();
+      ASSERT_EQ(mNode->getAllPasses(), chain) << "the chain stays with the node";
+
+      QWidget* second = makeEditor(kind);
+      kind.setNode(second, mNode);
+      QGroupBox* box = control<QGroupBox>(*second, kind.groupBox);
+      EXPECT_EQ(box->isChecked(), leftOn);
+      EXPECT_EQ(markerOn, leftOn);
+      EXPECT_DOUBLE_EQ(control<QDoubleSpinBox>(*second, edited.spinBox)->value(), edited.value);
+      EXPECT_EQ(mNode->getAllPasses(), chain) << "opening changes nothing";
+
+      click(box);
+      EXPECT_EQ(box->isChecked(), !leftOn);
+      EXPECT_EQ(mNode->getAllPasses(), chain) << "no second chain";
+      EXPECT_EQ(chain[0]->isEnabled(), !leftOn);
+      if (leftOn)
+        for (OvGraphics::OvBaseGraphicsPass* pass : chain)
+          EXPECT_FALSE(pass->isEnabled()) << pass->getName();
+      if (leftOn)
+        click(box); // on again, so that the spin box takes input
+      EXPECT_EQ(mNode->getAllPasses(), chain);
+      typeValue(control<QDoubleSpinBox>(*second, edited.spinBox), "0.1");
+      EXPECT_FLOAT_EQ(shown(edited.pass, edited.shaderValue), 0.1f) << "the taken-up chain follows the controls";
+
+      // A null node ends the chain taken up as one the editor made.
+      kind.setNode(second, nullptr);
+      EXPECT_EQ(mNode->getNbPasses(), 0u);
+      EXPECT_FALSE(box->isChecked());
+      mEditor.reset();
+    }
+}
+
+// The options an effect was left with read back as it was left, and the taken-up chain goes on
+// following them.
+TEST_F(OvEffectEditorsTest, ATakenUpChainShowsItsOptions)
+{
+  {
+    OvQGlowEditorWidget first(mNode, nullptr);
+    first.show();
+    click(control<QGroupBox>(first, "mGlowGroupBox"));
+    click(control<QCheckBox>(first, "mSeparateCheckBox"));
+    click(control<QRadioButton>(first, "mBlur4RadioButton"));
+    typeValue(control<QDoubleSpinBox>(first, "mRangeMinSpinBox"), "0.4");
+  }
+  OvQGlowEditorWidget glow(mNode, nullptr);
+  glow.show();
+  EXPECT_TRUE(control<QGroupBox>(glow, "mGlowGroupBox")->isChecked());
+  EXPECT_TRUE(control<QCheckBox>(glow, "mSeparateCheckBox")->isChecked());
+  EXPECT_TRUE(control<QRadioButton>(glow, "mBlur4RadioButton")->isChecked());
+  EXPECT_TRUE(control<QGroupBox>(glow, "mBlurGroupBox")->isEnabled());
+  EXPECT_DOUBLE_EQ(control<QDoubleSpinBox>(glow, "mRangeMinSpinBox")->value(), 0.4);
+  EXPECT_DOUBLE_EQ(control<QDoubleSpinBox>(glow, "mRangeMaxSpinBox")->value(), 1.0);
+  EXPECT_EQ(mNode->getNbPasses(), 4u);
+  click(control<QRadioButton>(glow, "mBlur2RadioButton"));
+  EXPECT_EQ(findPass(*mNode, "GlowThresholdPass")->getSize(), OvFoundation::OvVec2<int>(-1, -1));
+
+  {
+    OvQFakeHDREditorWidget first(mOther, nullptr);
+    first.show();
+    click(control<QGroupBox>(first, "mFakeHDRGroupBox"));
+    click(control<QCheckBox>(first, "mDtmCheckBox"));
+    typeValue(control<QDoubleSpinBox>(first, "mStabilizationSpeedSpinBox"), "0.75");
+  }
+  OvQFakeHDREditorWidget toneMapping(mOther, nullptr);
+  toneMapping.show();
+  EXPECT_TRUE(control<QGroupBox>(toneMapping, "mFakeHDRGroupBox")->isChecked());
+  EXPECT_TRUE(control<QCheckBox>(toneMapping, "mDtmCheckBox")->isChecked());
+  EXPECT_FALSE(control<QDoubleSpinBox>(toneMapping, "mExposureSpinBox")->isEnabled());
+  EXPECT_TRUE(control<QDoubleSpinBox>(toneMapping, "mStabilizationSpeedSpinBox")->isEnabled());
+  EXPECT_DOUBLE_EQ(control<QDoubleSpinBox>(toneMapping, "mStabilizationSpeedSpinBox")->value(), 0.75);
+  EXPECT_TRUE(toneMapping.isEnabled());
+  click(control<QCheckBox>(toneMapping, "mDtmCheckBox"));
+  EXPECT_TRUE(findPass(*mOther, "FakeHDRPass")->isEnabled());
+  EXPECT_FALSE(findPass(*mOther, "DynamicToneMappingPass")->isEnabled());
+  EXPECT_EQ(mOther->getNbPasses(), 5u);
+}
+
+TEST_F(OvEffectEditorsTest, ATakenUpSymptomChainShowsItsOptions)
+{
+  {
+    OvQSymptomEditorWidget first(mNode, nullptr);
+    first.show();
+    click(control<QGroupBox>(first, "mSymptomGroupBox"));
+    click(control<QCheckBox>(first, "mContrastAttenuationCheckBox"));
+    typeValue(control<QDoubleSpinBox>(first, "mContrastAttenuationSpinBox"), "0.8");
+    click(control<QRadioButton>(first, "mDynamicLuminanceRadioButton"));
+    click(control<QGroupBox>(first, "mBlurGroupBox"));
+    click(control<QRadioButton>(first, "mBlur3RadioButton"));
+  }
+  OvQSymptomEditorWidget editor(nullptr);
+  editor.setSceneNode(mNode);
+  editor.show();
+  EXPECT_TRUE(control<QGroupBox>(editor, "mSymptomGroupBox")->isChecked());
+  EXPECT_FALSE(control<QCheckBox>(editor, "mColorAttenuationCheckBox")->isChecked());
+  EXPECT_FALSE(control<QDoubleSpinBox>(editor, "mColorAttenuationSpinBox")->isEnabled());
+  EXPECT_TRUE(control<QCheckBox>(editor, "mContrastAttenuationCheckBox")->isChecked());
+  EXPECT_TRUE(control<QDoubleSpinBox>(editor, "mContrastAttenuationSpinBox")->isEnabled());
+  EXPECT_DOUBLE_EQ(control<QDoubleSpinBox>(editor, "mContrastAttenuationSpinBox")->value(), 0.8);
+  EXPECT_TRUE(control<QRadioButton>(editor, "mDynamicLuminanceRadioButton")->isChecked());
+  EXPECT_FALSE(control<QDoubleSpinBox>(editor, "mStaticLuminanceSpinBox")->isEnabled());
+  EXPECT_TRUE(control<QGroupBox>(editor, "mBlurGroupBox")->isChecked());
+  EXPECT_TRUE(control<QRadioButton>(editor, "mBlur3RadioButton")->isChecked());
+  OvGraphics::OvScreenPass* attenuation = findPass(*mNode, "AttenuationPass");
+  OvGraphics::OvScreenPass* luminance = findPass(*mNode, "OvAttenuateLuminancePass");
+  EXPECT_TRUE(luminance->isEnabled()) << "opening changes nothing";
+  EXPECT_FLOAT_EQ(floatValue(*attenuation, "USE_DYNAMIC_LUMINANCE"), 1.0f);
+  EXPECT_EQ(attenuation->getSize(), OvFoundation::OvVec2<int>(-2, -2));
+
+  click(control<QRadioButton>(editor, "mStaticLuminanceRadioButton"));
+  EXPECT_FALSE(luminance->isEnabled());
+  click(control<QGroupBox>(editor, "mBlurGroupBox"));
+  EXPECT_FALSE(findPass(*mNode, "GaussianBlurXPass")->isEnabled());
+  EXPECT_EQ(attenuation->getSize(), OvFoundation::OvVec2<int>(0, 0));
+  EXPECT_EQ(mNode->getNbPasses(), 4u);
+}
+
 } // namespace
 } // namespace OvApplication

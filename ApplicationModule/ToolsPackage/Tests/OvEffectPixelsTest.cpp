@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <cstdlib>
 
 namespace OvApplication {
@@ -293,6 +294,30 @@ TEST_F(OvEffectPixelsTest, GlowRangesWithoutWidthThresholdAtTheirMinimum)
     EXPECT_EQ(at(image, 60, 60), at(plain, 60, 60));
     EXPECT_GE(at(image, 32, 32)[0], 250);
   }
+}
+
+// The glow panel is closed with the glow on and opened again: it reads on, and switching it
+// off gives the plain image back.
+TEST_F(OvEffectPixelsTest, AGlowLeftOnIsSwitchedOffByTheNextEditor)
+{
+  addShape(OvGraphics::Testing::makeQuad(-0.25f, 0.25f, -0.25f, 0.25f, {255, 255, 255, 255}));
+  const OvFrame plain = frame();
+  std::unique_ptr<OvQGlowEditorWidget> editor(new OvQGlowEditorWidget(mScene, nullptr));
+  editor->show();
+  click(control<QGroupBox>(*editor, "mGlowGroupBox"));
+  const OvFrame glow = frame();
+  ASSERT_NE(glow, plain);
+  editor.reset();
+  EXPECT_EQ(frame(), glow) << "the glow stays with the scene";
+
+  editor.reset(new OvQGlowEditorWidget(mScene, nullptr));
+  editor->show();
+  QGroupBox* box = control<QGroupBox>(*editor, "mGlowGroupBox");
+  EXPECT_TRUE(box->isChecked());
+  click(box);
+  EXPECT_EQ(frame(), plain);
+  click(box);
+  EXPECT_EQ(frame(), glow) << "the same glow, not a second one over it";
 }
 
 TEST_F(OvEffectPixelsTest, FXAAChangesOnlyThePixelsAlongAnAliasedEdge)

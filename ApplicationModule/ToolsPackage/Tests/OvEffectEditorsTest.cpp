@@ -613,11 +613,11 @@ TEST_F(OvEffectEditorsTest, AnEditorOpenedLaterTakesUpTheChainLeftOnTheNode)
       EXPECT_EQ(box->isChecked(), !leftOn);
       EXPECT_EQ(mNode->getAllPasses(), chain) << "no second chain";
       EXPECT_EQ(chain[0]->isEnabled(), !leftOn);
-      if (leftOn)
+      if (leftOn) {
         for (OvGraphics::OvBaseGraphicsPass* pass : chain)
           EXPECT_FALSE(pass->isEnabled()) << pass->getName();
-      if (leftOn)
         click(box); // on again, so that the spin box takes input
+      }
       EXPECT_EQ(mNode->getAllPasses(), chain);
       typeValue(control<QDoubleSpinBox>(*second, edited.spinBox), "0.1");
       EXPECT_FLOAT_EQ(shown(edited.pass, edited.shaderValue), 0.1f) << "the taken-up chain follows the controls";

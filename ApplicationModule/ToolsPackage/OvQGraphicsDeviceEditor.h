@@ -36,7 +36,8 @@ public slots:
   // device changed); nothing without a device.
   virtual void applyToObject();
   // Fills the controls from the edited device (the reference device in All mode) without
-  // writing anything; the vertical-sync box keeps what the user set.
+  // writing anything, the vertical-sync box included: it shows the device's swap interval, so
+  // that a change of another control, which writes the box too, leaves the interval as it was.
   virtual void updateEditor();
   void graphicsDeviceChangeSLot(int pGraphicsDeviceIndex);
 

@@ -141,6 +141,9 @@ public:
 
   void swapCanvas();
   void setSwapInterval(int interval);
+  // The interval last set on the device's context; 1, the platforms' default (one swap per
+  // vertical retrace), on a context that was given none.
+  int getSwapInterval() const { return mSwapInterval; }
   void resizeCanvasBuffers();
   void bindCanvasAttachedTexture();
   void releaseCanvasAttachedTexture();
@@ -607,6 +610,7 @@ private:
   std::string mName;
   const OvEnvironment* mEnvironment;
   uint32_t mEnvironmentVersion;
+  int mSwapInterval = 1;
 };
 
 #undef OV_DEVICE_FUNCTION_FAMILY

@@ -154,6 +154,7 @@ void OvQGraphicsDeviceEditor::fillControls(OvGraphics::OvGraphicsDevice& device)
   mDefaultPolygonMode->setCurrentIndex(primitives.getDefaultPolygonMode());
   mDefaultPointSizeSpinBox->setValue(double(primitives.getDefaultPointSize()));
   mShaderQualitySlider->setValue(device.getDefaultProgramStateQuality());
+  mVerticalCheckBox->setChecked(device.getSwapInterval() != 0);
   mFilling = filling;
 }
 

@@ -60,6 +60,8 @@ void setValues(OvGraphicsDevice& device, const OvDeviceValues& values)
   device.editPrimitiveSection().setDefaultPolygonMode(values.polygonMode);
   device.editPrimitiveSection().setDefaultPointSize(values.pointSize);
   device.setDefaultProgramStateQuality(values.quality);
+  // Vertical sync off, as the box reads in a new editor.
+  device.setSwapInterval(0);
 }
 
 // Three devices of distinct settings; the first is current.
@@ -167,6 +169,42 @@ TEST_F(OvQGraphicsDeviceEditorTest, FillingTheControlsWritesNothing)
   for (unsigned i = 0; i < 3; ++i)
     expectUntouched(i);
   EXPECT_TRUE(swaps().empty());
+}
+
+// The vertical-sync box shows the swap interval of the device shown, so that a change of
+// another control, which writes the box too, keeps it; a new editor shows what an earlier one
+// set.
+TEST_F(OvQGraphicsDeviceEditorTest, TheVerticalSyncBoxShowsTheDevicesInterval)
+{
+  device(0).setSwapInterval(1);
+  device(2).setSwapInterval(1);
+  swaps().clear();
+  QCheckBox* sync = nullptr;
+  {
+    OvQGraphicsDeviceEditor editor(nullptr, true);
+    editor.show();
+    sync = child<QCheckBox>(editor, "mVerticalCheckBox");
+    EXPECT_TRUE(sync->isChecked());
+    Testing::typeInto(child<QDoubleSpinBox>(editor, "mDefaultPointSizeSpinBox"), "4");
+    EXPECT_EQ(device(0).getPrimitiveSection().getDefaultPointSize(), 4.0f);
+    EXPECT_EQ(swaps(), (SwapRecords{{&device(0), 1}})) << "vertical sync stays on";
+    swaps().clear();
+    QComboBox* list = child<QComboBox>(editor, "mGraphicsDeviceCombo");
+    ASSERT_TRUE(Testing::chooseItem(list, "Device 1"));
+    EXPECT_FALSE(sync->isChecked());
+    ASSERT_TRUE(Testing::chooseItem(list, "All"));
+    EXPECT_TRUE(sync->isChecked()) << "the reference device's";
+    ASSERT_TRUE(Testing::chooseItem(list, "Device 1"));
+    EXPECT_TRUE(swaps().empty()) << "showing writes nothing";
+    Testing::toggle(child<QCheckBox>(editor, "mIsLineAntiAliasingEnabled"));
+    EXPECT_EQ(swaps(), (SwapRecords{{&device(1), 0}}));
+    Testing::toggle(sync);
+    EXPECT_EQ(device(1).getSwapInterval(), 1);
+  }
+  OvQGraphicsDeviceEditor reopened(nullptr, true);
+  reopened.show();
+  ASSERT_TRUE(Testing::chooseItem(child<QComboBox>(reopened, "mGraphicsDeviceCombo"), "Device 1"));
+  EXPECT_TRUE(child<QCheckBox>(reopened, "mVerticalCheckBox")->isChecked());
 }
 
 // One control changed on the current device; every change also writes the swap interval.

@@ -89,6 +89,8 @@ bool OvGraphicsDevice::initialize(OvCanvas* canvas, const OvGraphicsDeviceFormat
   if (canvas == nullptr || !format.isValid() || !mPImp)
     return false;
   finalize();
+  // A new context swaps at the platform's default interval.
+  mSwapInterval = 1;
   // A start-up read of the GPU put off until now runs before this device's context exists, as
   // it would have at start-up.
   OvGraphics::OpenGL::readDeferredRecord();
@@ -186,6 +188,7 @@ void OvGraphicsDevice::swapCanvas()
 void OvGraphicsDevice::setSwapInterval(int interval)
 {
   mPImp->setSwapInterval(this, interval);
+  mSwapInterval = interval;
 }
 
 void OvGraphicsDevice::resizeCanvasBuffers()

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace OvApplication {
 namespace {
@@ -122,6 +123,53 @@ TEST(OvEffectEditorTranslationsTest, EveryFormTextIsTranslatedInEveryLanguage)
       EXPECT_EQ(shownTexts(*editor, form.values), expected);
       QCoreApplication::removeTranslator(&translator);
     }
+  }
+}
+
+// The texts of every form read whole where the form first shows them, in English and in each
+// language: no label, button or group box title narrower than its text needs.
+TEST(OvEffectEditorTranslationsTest, EveryFormTextReadsWholeInEveryLanguage)
+{
+  std::vector<QString> languages{QString()};
+  for (const char* language : cLanguages)
+    languages.push_back(QString::fromLatin1(language));
+  for (const QString& language : languages) {
+    SCOPED_TRACE(language.isEmpty() ? std::string("English") : language.toStdString());
+    QTranslator translator;
+    if (!language.isEmpty()) {
+      ASSERT_TRUE(translator.load(QString::fromLatin1(OV_TOOLS_TRANSLATIONS_DIR "OvToolsPackage_%1.qm").arg(language)));
+      ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+    }
+    for (const OvTranslatedForm& form : translatedForms()) {
+      SCOPED_TRACE(form.context);
+      std::unique_ptr<QWidget> editor(form.make());
+      QEvent change(QEvent::LanguageChange);
+      QCoreApplication::sendEvent(editor.get(), &change);
+      editor->show();
+      QCoreApplication::processEvents();
+      QStringList cut;
+      int texts = 0;
+      for (QWidget* widget : editor->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(editor.get()))
+          continue;
+        QLabel* label = qobject_cast<QLabel*>(widget);
+        QAbstractButton* button = qobject_cast<QAbstractButton*>(widget);
+        QGroupBox* box = qobject_cast<QGroupBox*>(widget);
+        texts += label != nullptr || button != nullptr || box != nullptr;
+        if (label != nullptr && !label->wordWrap() && !label->text().isEmpty() &&
+            label->width() < label->sizeHint().width())
+          cut << label->objectName() + ": " + label->text();
+        else if (button != nullptr && !button->text().isEmpty() && button->width() < button->sizeHint().width() &&
+                 button->metaObject()->className() != QByteArray("QToolBoxButton"))
+          cut << button->objectName() + ": " + button->text();
+        else if (box != nullptr && !box->title().isEmpty() && box->width() < box->minimumSizeHint().width())
+          cut << box->objectName() + ": " + box->title();
+      }
+      EXPECT_GT(texts, 2);
+      EXPECT_EQ(cut.join(QStringLiteral(" | ")).toStdString(), "");
+    }
+    if (!language.isEmpty())
+      QCoreApplication::removeTranslator(&translator);
   }
 }
 

@@ -18,7 +18,8 @@ namespace OvApplication {
 // size and shader quality, and vertical synchronisation. With the device list shown and more
 // than one device, its last item "All" edits every device at once, the manager's last device
 // being the one shown and the reference for what changed. The editor keeps no copy of the
-// settings and owns nothing; the host deletes or re-targets it before the device goes away.
+// settings and owns nothing. A device that the manager destroys while the editor shows it is
+// forgotten (the controls then edit nothing until another device is chosen).
 // GUI thread only.
 class OV_APPLICATION_API OvQGraphicsDeviceEditor : public QWidget, private Ui_GraphicsDevice
 {
@@ -58,6 +59,8 @@ private:
   // gives way to the size the device keeps.
   void showKeptPointSize();
   void connectControls(bool connected);
+  // Forgets the device when the manager no longer holds it.
+  void forgetEndedDevice();
 
   OvGraphics::OvPrimitiveSection* mPrimitiveSection = nullptr;
   OvGraphics::OvGraphicsDevice* mGraphicsDevice = nullptr;

@@ -31,6 +31,16 @@ unsigned deviceEditorDeviceCount()
   return manager != nullptr ? manager->getNbGraphicsDevices() : 0u;
 }
 
+// True while the manager still holds the device: one that it destroyed is not touched again.
+bool isManagedDevice(const OvGraphics::OvGraphicsDevice* device)
+{
+  OvGraphics::OvGraphicsDeviceManager* manager = OvGraphics::OvGraphicsDeviceManager::get();
+  for (unsigned i = 0; manager != nullptr && i < manager->getNbGraphicsDevices(); ++i)
+    if (manager->editGraphicsDevice(i) == device)
+      return true;
+  return false;
+}
+
 // The initial memory amount as the spin box shows it: cut to the box's range.
 int shownMemoryAmount(const QSpinBox& box, uint32_t amount)
 {
@@ -128,6 +138,13 @@ void OvQGraphicsDeviceEditor::setGraphicsDevice(OvGraphics::OvGraphicsDevice* de
 void OvQGraphicsDeviceEditor::graphicsDeviceChangeSLot(int pGraphicsDeviceIndex)
 {
   if (isAllItem(pGraphicsDeviceIndex)) {
+    // After the device shown ended, the reference device stands for it.
+    forgetEndedDevice();
+    const unsigned nbDevices = deviceEditorDeviceCount();
+    if (mGraphicsDevice == nullptr && nbDevices > 0) {
+      mGraphicsDevice = OvGraphics::OvGraphicsDeviceManager::get()->editGraphicsDevice(nbDevices - 1);
+      mPrimitiveSection = devicePrimitiveSection(mGraphicsDevice);
+    }
     mAllWarningLabel->show();
     updateEditor();
     return;
@@ -158,8 +175,17 @@ void OvQGraphicsDeviceEditor::fillControls(OvGraphics::OvGraphicsDevice& device)
   mFilling = filling;
 }
 
+void OvQGraphicsDeviceEditor::forgetEndedDevice()
+{
+  if (mGraphicsDevice != nullptr && !isManagedDevice(mGraphicsDevice)) {
+    mGraphicsDevice = nullptr;
+    mPrimitiveSection = nullptr;
+  }
+}
+
 void OvQGraphicsDeviceEditor::showKeptPointSize()
 {
+  forgetEndedDevice();
   // While the user types, a "0" may begin "0.5": the box changes only once editing ends.
   if (mPrimitiveSection == nullptr || mDefaultPointSizeSpinBox->value() > 0.0)
     return;
@@ -178,6 +204,7 @@ void OvQGraphicsDeviceEditor::showKeptPointSize()
 
 void OvQGraphicsDeviceEditor::updateEditor()
 {
+  forgetEndedDevice();
   if (isAllMode()) {
     const unsigned nbDevices = deviceEditorDeviceCount();
     if (nbDevices > 0)
@@ -190,6 +217,7 @@ void OvQGraphicsDeviceEditor::updateEditor()
 
 void OvQGraphicsDeviceEditor::applyToObject()
 {
+  forgetEndedDevice();
   if (mPrimitiveSection == nullptr || mFilling)
     return;
   connectControls(false);

@@ -207,6 +207,54 @@ TEST_F(OvQGraphicsDeviceEditorTest, TheVerticalSyncBoxShowsTheDevicesInterval)
   EXPECT_TRUE(child<QCheckBox>(reopened, "mVerticalCheckBox")->isChecked());
 }
 
+// A device that the manager destroys while the editor shows it is not touched again: the
+// controls then edit nothing, and another device chosen is edited as before.
+TEST_F(OvQGraphicsDeviceEditorTest, ADeviceThatEndsIsNotTouchedAgain)
+{
+  OvGraphics::OvCanvas canvas(16, 16);
+  OvGraphicsDevice* ending =
+      OvGraphicsDeviceManager::get()->createDevice(&canvas, OvGraphics::Testing::makeFormat(16, 16), false);
+  ASSERT_NE(ending, nullptr);
+  ending->setName("Ending");
+  for (const bool all : {false, true}) {
+    SCOPED_TRACE(all ? "All chosen after" : "the device shown");
+    OvGraphicsDevice* gone =
+        all ? OvGraphicsDeviceManager::get()->createDevice(&canvas, OvGraphics::Testing::makeFormat(16, 16), false)
+            : ending;
+    ASSERT_NE(gone, nullptr);
+    gone->setName("Ending");
+    OvQGraphicsDeviceEditor editor(nullptr, true);
+    editor.show();
+    QComboBox* list = child<QComboBox>(editor, "mGraphicsDeviceCombo");
+    ASSERT_TRUE(Testing::chooseItem(list, "Ending"));
+    ASSERT_TRUE(OvGraphicsDeviceManager::get()->destroyDevice(*gone));
+    OvGraphicsDeviceManager::get()->setCurrent(&device(0), true);
+    swaps().clear();
+    editor.updateEditor();
+    Testing::toggle(child<QCheckBox>(editor, "mIsLineAntiAliasingEnabled"));
+    Testing::typeInto(child<QDoubleSpinBox>(editor, "mDefaultPointSizeSpinBox"), "0");
+    Testing::toggle(child<QCheckBox>(editor, "mVerticalCheckBox"));
+    EXPECT_TRUE(swaps().empty());
+    for (unsigned i = 0; i < 3; ++i)
+      expectUntouched(i);
+    if (all) {
+      // "All" edits the devices the manager holds, the last one being the reference.
+      ASSERT_TRUE(Testing::chooseItem(list, "All"));
+      EXPECT_EQ(shown(editor), cStart[2]);
+    } else {
+      ASSERT_TRUE(Testing::chooseItem(list, "Device 1"));
+      EXPECT_EQ(shown(editor), cStart[1]);
+    }
+    swaps().clear();
+    Testing::toggle(child<QCheckBox>(editor, "mVerticalCheckBox"));
+    EXPECT_FALSE(swaps().empty());
+    for (const auto& swap : swaps())
+      EXPECT_NE(swap.first, gone);
+    for (unsigned i = 0; i < 3; ++i)
+      setValues(device(i), cStart[i]);
+  }
+}
+
 // One control changed on the current device; every change also writes the swap interval.
 TEST_F(OvQGraphicsDeviceEditorTest, EachControlWritesItsSettingAndTheSwapInterval)
 {

@@ -32,7 +32,9 @@ namespace OvApplication {
 // The camera is not owned and may be null. The editor owns its configurator (made on the
 // first check); deleting the editor leaves the passes in the camera's scene. Moving to another
 // camera takes the passes out of the former camera's scene and installs a new pair on the new
-// one, enabled as "Soft Particle" shows. A camera that ends meanwhile is forgotten. GUI thread.
+// one, enabled as "Soft Particle" shows. A camera that ends meanwhile is forgotten. A pair that
+// an earlier editor left for the camera is taken up and shown as it is, not installed a second
+// time. GUI thread.
 class OV_APPLICATION_API OvQParticleEditorWidget : public OvQFormWidget<Ui_OvQParticleEditorWidget>,
                                                    public OvFoundation::OvHasSlots
 {
@@ -69,6 +71,10 @@ private:
   void connectParticlePass(bool connect);
   void showFrameSize();
   void pushControlValues();
+  // Takes up the pair that an earlier editor left for the camera and shows it as it is: on or
+  // off, its frame size, softness and opacity. Nothing while the editor has a configurator.
+  // True when a pair was taken up.
+  bool takeUpPair();
   // A camera that ends while shown is forgotten, so that it is never reached again.
   void followCamera();
   void cameraModified(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,

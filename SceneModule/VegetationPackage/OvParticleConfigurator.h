@@ -32,6 +32,10 @@ public:
   // Uninstalls first; then, for a camera in a scene, creates and adds the two passes. A null
   // camera or one without a scene leaves the configurator uninstalled, reporting nothing.
   void install(OvCameraNode* camera);
+  // Uninstalls first; then takes up the pair that an earlier configurator installed for the
+  // camera and left in its scene: the particle pass of that camera and a compose pass, found
+  // by their names. False, and nothing held, when the scene holds no such pair.
+  bool takeUp(OvCameraNode* camera);
   // Takes the two passes out of the scene they were added to and clears both pointers;
   // nothing when not installed.
   void uninstall();

@@ -136,9 +136,8 @@ bool findEffectChain(OvScene::OvSceneNode* node, const OvEffectPassRecord* recor
 
 namespace {
 
-OvFoundation::OvField effectValue(OvGraphics::OvScreenPass* pass, const std::string& name)
+OvFoundation::OvField shaderValue(OvGraphics::OvAutoParameterSet* set, const std::string& name)
 {
-  OvGraphics::OvAutoParameterSet* set = defaultParameterSet(pass);
   if (set == nullptr)
     return OvFoundation::OvField();
   for (unsigned i = 0; i < set->getNbDefineParameters(); ++i)
@@ -152,9 +151,9 @@ OvFoundation::OvField effectValue(OvGraphics::OvScreenPass* pass, const std::str
   return value;
 }
 
-template <class T> bool getTypedEffectValue(OvGraphics::OvScreenPass* pass, const std::string& name, T& value)
+template <class T> bool getTypedValue(OvGraphics::OvAutoParameterSet* set, const std::string& name, T& value)
 {
-  const OvFoundation::OvField field = effectValue(pass, name);
+  const OvFoundation::OvField field = shaderValue(set, name);
   if (field.isEmpty() || !field.isOfType<T>())
     return false;
   value = field.getValue<T>();
@@ -165,12 +164,17 @@ template <class T> bool getTypedEffectValue(OvGraphics::OvScreenPass* pass, cons
 
 bool getEffectValue(OvGraphics::OvScreenPass* pass, const std::string& name, float& value)
 {
-  return getTypedEffectValue(pass, name, value);
+  return getTypedValue(defaultParameterSet(pass), name, value);
 }
 
 bool getEffectValue(OvGraphics::OvScreenPass* pass, const std::string& name, OvFoundation::OvVec3<float>& value)
 {
-  return getTypedEffectValue(pass, name, value);
+  return getTypedValue(defaultParameterSet(pass), name, value);
+}
+
+bool getShaderValue(OvGraphics::OvShader* shader, int labelId, const std::string& name, float& value)
+{
+  return shader != nullptr && getTypedValue(shader->generateAutoParameterSet(labelId), name, value);
 }
 
 void showEffectValue(QDoubleSpinBox* box, OvGraphics::OvScreenPass* pass, const std::string& name)

@@ -15,7 +15,8 @@ class OvObject;
 }
 namespace OvGraphics {
 class OvScreenPass;
-}
+class OvShader;
+} // namespace OvGraphics
 namespace OvScene {
 class OvSceneNode;
 }
@@ -77,6 +78,8 @@ bool findEffectChain(OvScene::OvSceneNode* node, const OvEffectPassRecord* recor
 // define or uniform when the program made it, else the value waiting for it. False when the
 // shader holds no such value of that type.
 bool getEffectValue(OvGraphics::OvScreenPass* pass, const std::string& name, float& value);
+// The same for the parameter set of any label of a shader.
+bool getShaderValue(OvGraphics::OvShader* shader, int labelId, const std::string& name, float& value);
 bool getEffectValue(OvGraphics::OvScreenPass* pass, const std::string& name, OvFoundation::OvVec3<float>& value);
 
 // Shows in the spin box, without reporting a change, the value the pass's shader holds under

@@ -12,6 +12,10 @@
 
 #include "ObjectPackage/OvSlot.h"
 
+#include "OvEffectPasses.h"
+
+#include <QSignalBlocker>
+
 namespace OvApplication {
 
 namespace {
@@ -54,6 +58,7 @@ OvQParticleEditorWidget::OvQParticleEditorWidget(OvScene::OvCameraNode* camera, 
 {
   initialize();
   followCamera();
+  takeUpPair();
 }
 
 OvQParticleEditorWidget::~OvQParticleEditorWidget()
@@ -103,6 +108,8 @@ void OvQParticleEditorWidget::setCameraNode(OvScene::OvCameraNode* camera)
   }
   mCameraNode = camera;
   followCamera();
+  if (takeUpPair())
+    return;
   if (camera != nullptr && mConfigurator != nullptr) {
     mConfigurator->install(camera);
     // The new pair shows what "Soft Particle" shows.
@@ -131,6 +138,30 @@ void OvQParticleEditorWidget::pushControlValues()
 {
   onSoftnessChanged(mSoftnessSpinBox->value());
   onOpacityFactorChanged(mOpacitySpinBox->value());
+}
+
+bool OvQParticleEditorWidget::takeUpPair()
+{
+  if (mConfigurator != nullptr || mCameraNode == nullptr)
+    return false;
+  std::unique_ptr<OvScene::OvParticleConfigurator> configurator(new OvScene::OvParticleConfigurator);
+  if (!configurator->takeUp(mCameraNode))
+    return false;
+  mConfigurator = std::move(configurator);
+  connectParticlePass(true);
+  showFrameSize();
+  float value = 0.0f;
+  const std::vector<OvScene::OvParticleSystemNodeInterface*>& systems =
+      mConfigurator->editParticlePass()->editParticleSystems();
+  if (!systems.empty() && getShaderValue(systems.front()->editShader(),
+                                         OvGraphics::OvProgramLabelManager::cParticleLabelId, "uSoftness", value)) {
+    const QSignalBlocker quiet(mSoftnessSpinBox);
+    mSoftnessSpinBox->setValue(double(value));
+  }
+  showEffectValue(mOpacitySpinBox, mConfigurator->editScreenPass(), "uOpacityFactor");
+  const QSignalBlocker quiet(mSoftParticleGroupBox);
+  mSoftParticleGroupBox->setChecked(mConfigurator->isEnabled());
+  return true;
 }
 
 void OvQParticleEditorWidget::followCamera()
@@ -172,6 +203,11 @@ void OvQParticleEditorWidget::onShadowedCheckBoxStateChanged(int pState)
 
 void OvQParticleEditorWidget::onSoftParticleGroupBoxToggled(bool pState)
 {
+  if (mConfigurator == nullptr && pState && takeUpPair()) {
+    // Switched on as the user asks.
+    const QSignalBlocker quiet(mSoftParticleGroupBox);
+    mSoftParticleGroupBox->setChecked(true);
+  }
   if (mConfigurator == nullptr && pState) {
     mConfigurator.reset(new OvScene::OvParticleConfigurator);
     mConfigurator->install(mCameraNode);

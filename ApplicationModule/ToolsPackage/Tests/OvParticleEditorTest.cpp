@@ -296,5 +296,55 @@ TEST_F(OvParticleEditorTest, AnEndedCameraIsNotReachedAgain)
   }
 }
 
+// An editor goes and leaves its pair for the camera; the next editor of the camera takes the
+// pair up and shows it as it is, instead of reading off over soft particles that are on and
+// installing a second pair.
+TEST_F(OvParticleEditorTest, AnEditorOpenedLaterTakesUpThePairLeftForTheCamera)
+{
+  for (const bool leftOn : {true, false}) {
+    SCOPED_TRACE(leftOn ? "left on, opened on the camera" : "left off, moved to the camera");
+    mEditor = std::make_unique<OvQParticleEditorWidget>(mCameras[0], nullptr);
+    mEditor->show();
+    click(softGroup());
+    frameSizes()->setCurrentIndex(3);
+    mEditor->setSoftness(3.5);
+    mEditor->setOpacityFactor(0.6);
+    if (!leftOn)
+      click(softGroup());
+    const std::vector<OvGraphics::OvBaseGraphicsPass*> pair = mScenes[0]->getAllPasses();
+    ASSERT_EQ(pair.size(), 2u);
+    mEditor.reset();
+    ASSERT_EQ(mScenes[0]->getAllPasses(), pair) << "the pair stays in the scene";
+
+    if (leftOn) {
+      mEditor = std::make_unique<OvQParticleEditorWidget>(mCameras[0], nullptr);
+    } else {
+      mEditor = std::make_unique<OvQParticleEditorWidget>(nullptr);
+      mEditor->setCameraNode(mCameras[0]);
+    }
+    mEditor->show();
+    EXPECT_EQ(softGroup()->isChecked(), leftOn);
+    EXPECT_EQ(frameSizes()->currentText(), "1:8");
+    EXPECT_DOUBLE_EQ(control<QDoubleSpinBox>(*mEditor, "mSoftnessSpinBox")->value(), 3.5);
+    EXPECT_DOUBLE_EQ(control<QDoubleSpinBox>(*mEditor, "mOpacitySpinBox")->value(), 0.6);
+    EXPECT_EQ(mScenes[0]->getAllPasses(), pair) << "opening changes nothing";
+    ASSERT_NE(mEditor->getConfigurator(), nullptr);
+    EXPECT_EQ(particlePass()->getSize(), OvFoundation::OvVec2<int>(-3, -3));
+
+    click(softGroup());
+    EXPECT_EQ(mScenes[0]->getAllPasses(), pair) << "no second pair";
+    EXPECT_EQ(mEditor->getConfigurator()->isEnabled(), !leftOn);
+    EXPECT_EQ(mEditor->getConfigurator()->editParticlePass()->isEnabled(), !leftOn);
+    mEditor->setSoftness(2.0);
+    EXPECT_EQ(softness(mParticles[0]), 2.0f) << "the pair taken up follows the controls";
+    // Moving on takes the pair out of this camera's scene, as for a pair the editor made.
+    mEditor->setCameraNode(mCameras[1]);
+    EXPECT_EQ(mScenes[0]->getNbPasses(), 0u);
+    EXPECT_EQ(mScenes[1]->getNbPasses(), 2u);
+    mEditor.reset();
+    mScenes[1]->removeAllPasses();
+  }
+}
+
 } // namespace
 } // namespace OvApplication

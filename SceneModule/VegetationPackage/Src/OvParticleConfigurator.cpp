@@ -32,6 +32,31 @@ void OvParticleConfigurator::install(OvCameraNode* camera)
   scene->addPass(mComposePass.get());
 }
 
+bool OvParticleConfigurator::takeUp(OvCameraNode* camera)
+{
+  uninstall();
+  OvSceneNode* scene = camera != nullptr ? dynamic_cast<OvSceneNode*>(camera->editScene()) : nullptr;
+  if (scene == nullptr)
+    return false;
+  OvParticlePass* particles = nullptr;
+  OvGraphics::OvScreenPass* compose = nullptr;
+  for (OvGraphics::OvBaseGraphicsPass* pass : scene->getAllPasses()) {
+    if (pass == nullptr)
+      continue;
+    if (particles == nullptr && pass->getName() == "ParticlePass") {
+      OvParticlePass* candidate = OvParticlePass::cast(pass);
+      if (candidate != nullptr && candidate->getCameraNode() == camera)
+        particles = candidate;
+    } else if (compose == nullptr && pass->getName() == "ParticleComposePass")
+      compose = dynamic_cast<OvGraphics::OvScreenPass*>(pass);
+  }
+  if (particles == nullptr || compose == nullptr)
+    return false;
+  mParticlePass.reset(particles);
+  mComposePass.reset(compose);
+  return true;
+}
+
 void OvParticleConfigurator::uninstall()
 {
   if (mParticlePass != nullptr)

@@ -328,4 +328,35 @@ TEST_F(OvParticleConfiguratorTest, InstallAddsBothPassesAndUninstallTakesThemOut
   configurator.uninstall();
 }
 
+// A configurator that goes leaves its pair in the scene; another one takes the pair up for
+// the same camera, not for another camera, and then uninstalls it as its own.
+TEST_F(OvParticleConfiguratorTest, TakeUpHoldsThePairLeftForTheCamera)
+{
+  EXPECT_FALSE(OvParticleConfigurator().takeUp(nullptr));
+  EXPECT_FALSE(OvParticleConfigurator().takeUp(mCamera)) << "nothing left yet";
+  OvParticlePass* particles = nullptr;
+  OvGraphics::OvScreenPass* compose = nullptr;
+  {
+    OvParticleConfigurator first;
+    first.install(mCamera);
+    particles = first.editParticlePass();
+    compose = first.editScreenPass();
+    first.setEnabled(false);
+  }
+  ASSERT_EQ(mScene->getNbPasses(), 2u);
+  OvCameraNode* other = OvCameraNode::create();
+  ASSERT_TRUE(mScene->insertChild(other, mScene->getNbChildren()));
+  OvParticleConfigurator taken;
+  EXPECT_FALSE(taken.takeUp(other)) << "the particle pass draws for another camera";
+  EXPECT_EQ(taken.editParticlePass(), nullptr);
+  ASSERT_TRUE(taken.takeUp(mCamera));
+  EXPECT_EQ(taken.editParticlePass(), particles);
+  EXPECT_EQ(taken.editScreenPass(), compose);
+  EXPECT_FALSE(taken.isEnabled()) << "as it was left";
+  EXPECT_EQ(mScene->getNbPasses(), 2u);
+  taken.uninstall();
+  EXPECT_EQ(mScene->getNbPasses(), 0u);
+  EXPECT_TRUE(defaultLabelActive());
+}
+
 } // namespace OvParticlePassTestCases

@@ -99,13 +99,14 @@ bool OvQFakeHDREditorWidget::takeUpChain()
   showEffectValue(mStabilizationSpeedSpinBox, mPasses[eToneMappingLumAndTime], "uStabilizationSpeed");
   const bool fixed = mPasses[eToneMappingFakeHDR]->isEnabled();
   const bool dynamic = !fixed && mPasses[eToneMappingDynamicToneMapping]->isEnabled();
-  {
-    const QSignalBlocker quiet(mDtmCheckBox);
-    mDtmCheckBox->setChecked(dynamic);
-  }
+  const QSignalBlocker quiet(mDtmCheckBox);
+  const QSignalBlocker quietBox(mFakeHDRGroupBox);
+  mDtmCheckBox->setChecked(dynamic);
+  // Set while the group box is checked, so that unchecking it disables them as a user's click
+  // does.
+  mFakeHDRGroupBox->setChecked(true);
   mExposureSpinBox->setEnabled(!dynamic);
   mStabilizationSpeedSpinBox->setEnabled(dynamic);
-  const QSignalBlocker quiet(mFakeHDRGroupBox);
   mFakeHDRGroupBox->setChecked(fixed || dynamic);
   return true;
 }

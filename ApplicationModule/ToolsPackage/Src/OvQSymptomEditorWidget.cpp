@@ -155,14 +155,16 @@ bool OvQSymptomEditorWidget::takeUpChain()
           convolution == float(cSymptomBlurs[i].c))
         buttons[4 + i]->setChecked(true);
     mBlurGroupBox->setChecked(blur);
+    // What the check boxes' and the group box's own connections do, set while the group box is
+    // checked, so that unchecking it disables them as a user's click does.
+    mSymptomGroupBox->setChecked(true);
+    mColorAttenuationSpinBox->setEnabled(colour);
+    mContrastAttenuationSpinBox->setEnabled(contrast);
+    mStaticLuminanceSpinBox->setEnabled(!dynamic);
+    mLuminanceGroupBox->setEnabled(on);
+    mBlurGroupBox->setEnabled(on);
     mSymptomGroupBox->setChecked(on);
   }
-  // What the check boxes' and the group box's own connections do.
-  mColorAttenuationSpinBox->setEnabled(colour);
-  mContrastAttenuationSpinBox->setEnabled(contrast);
-  mStaticLuminanceSpinBox->setEnabled(!dynamic);
-  mLuminanceGroupBox->setEnabled(on);
-  mBlurGroupBox->setEnabled(on);
   return true;
 }
 

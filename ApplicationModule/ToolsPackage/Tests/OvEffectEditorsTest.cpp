@@ -608,6 +608,9 @@ TEST_F(OvEffectEditorsTest, AnEditorOpenedLaterTakesUpTheChainLeftOnTheNode)
       EXPECT_EQ(markerOn, leftOn);
       EXPECT_DOUBLE_EQ(control<QDoubleSpinBox>(*second, edited.spinBox)->value(), edited.value);
       EXPECT_EQ(mNode->getAllPasses(), chain) << "opening changes nothing";
+      for (QDoubleSpinBox* spinBox : second->findChildren<QDoubleSpinBox*>()) {
+        EXPECT_TRUE(leftOn || !spinBox->isEnabled()) << spinBox->objectName().toStdString() << " of an effect off";
+      }
 
       click(box);
       EXPECT_EQ(box->isChecked(), !leftOn);

@@ -24,6 +24,8 @@ OvGraphics::OvPrimitiveSection* devicePrimitiveSection(OvGraphics::OvGraphicsDev
 
 // The mark of the list's "All" item.
 const int cAllItemRole = Qt::UserRole;
+// The device a device item stands for, as the list was filled.
+const int cDeviceItemRole = Qt::UserRole + 1;
 
 unsigned deviceEditorDeviceCount()
 {
@@ -62,8 +64,11 @@ OvQGraphicsDeviceEditor::OvQGraphicsDeviceEditor(QWidget* parent, bool showDevic
   OvGraphics::OvGraphicsDeviceManager* manager = OvGraphics::OvGraphicsDeviceManager::get();
   const unsigned nbDevices = deviceEditorDeviceCount();
   if (showDeviceList) {
-    for (unsigned i = 0; i < nbDevices; ++i)
-      mGraphicsDeviceCombo->addItem(QString::fromStdString(manager->editGraphicsDevice(i)->getName()));
+    for (unsigned i = 0; i < nbDevices; ++i) {
+      OvGraphics::OvGraphicsDevice* listed = manager->editGraphicsDevice(i);
+      mGraphicsDeviceCombo->addItem(QString::fromStdString(listed->getName()));
+      mGraphicsDeviceCombo->setItemData(int(i), QVariant::fromValue(quintptr(listed)), cDeviceItemRole);
+    }
     if (nbDevices > 1)
       mGraphicsDeviceCombo->addItem(QObject::tr("All"), true);
   }
@@ -152,8 +157,15 @@ void OvQGraphicsDeviceEditor::graphicsDeviceChangeSLot(int pGraphicsDeviceIndex)
   mAllWarningLabel->hide();
   OvGraphics::OvGraphicsDeviceManager* manager = OvGraphics::OvGraphicsDeviceManager::get();
   OvGraphics::OvGraphicsDevice* device = nullptr;
-  if (manager != nullptr && pGraphicsDeviceIndex >= 0 &&
-      unsigned(pGraphicsDeviceIndex) < manager->getNbGraphicsDevices())
+  const QVariant listed = mGraphicsDeviceCombo->itemData(pGraphicsDeviceIndex, cDeviceItemRole);
+  if (listed.isValid()) {
+    // The device the item was made for, while the manager holds it: once a device ended, the
+    // devices after it no longer stand at the indices of their items.
+    OvGraphics::OvGraphicsDevice* candidate = reinterpret_cast<OvGraphics::OvGraphicsDevice*>(listed.value<quintptr>());
+    if (isManagedDevice(candidate))
+      device = candidate;
+  } else if (manager != nullptr && pGraphicsDeviceIndex >= 0 &&
+             unsigned(pGraphicsDeviceIndex) < manager->getNbGraphicsDevices())
     device = manager->editGraphicsDevice(unsigned(pGraphicsDeviceIndex));
   setGraphicsDevice(device);
 }

@@ -255,6 +255,43 @@ TEST_F(OvQGraphicsDeviceEditorTest, ADeviceThatEndsIsNotTouchedAgain)
   }
 }
 
+// Once a device ended, each item of the list still stands for its own device, not for the
+// device that moved up to its index; the item of the ended device edits nothing.
+TEST_F(OvQGraphicsDeviceEditorTest, ItemsKeepTheirDevicesWhenOneBeforeThemEnds)
+{
+  OvGraphics::OvCanvas canvas(16, 16);
+  OvGraphics::OvCanvas lastCanvas(16, 16);
+  OvGraphicsDevice* ending =
+      OvGraphicsDeviceManager::get()->createDevice(&canvas, OvGraphics::Testing::makeFormat(16, 16), false);
+  OvGraphicsDevice* last =
+      OvGraphicsDeviceManager::get()->createDevice(&lastCanvas, OvGraphics::Testing::makeFormat(16, 16), false);
+  ASSERT_NE(ending, nullptr);
+  ASSERT_NE(last, nullptr);
+  ending->setName("Ending");
+  last->setName("Last");
+  last->editPrimitiveSection().setDefaultPointSize(7.0f);
+  OvGraphicsDeviceManager::get()->setCurrent(&device(0), true);
+  OvQGraphicsDeviceEditor editor(nullptr, true);
+  editor.show();
+  QComboBox* list = child<QComboBox>(editor, "mGraphicsDeviceCombo");
+  ASSERT_TRUE(OvGraphicsDeviceManager::get()->destroyDevice(*ending));
+  OvGraphicsDeviceManager::get()->setCurrent(&device(0), true);
+  ASSERT_TRUE(Testing::chooseItem(list, "Last"));
+  EXPECT_EQ(shown(editor).pointSize, 7.0f);
+  Testing::typeInto(child<QDoubleSpinBox>(editor, "mDefaultPointSizeSpinBox"), "6");
+  EXPECT_EQ(last->getPrimitiveSection().getDefaultPointSize(), 6.0f);
+  ASSERT_TRUE(Testing::chooseItem(list, "Ending"));
+  swaps().clear();
+  Testing::typeInto(child<QDoubleSpinBox>(editor, "mDefaultPointSizeSpinBox"), "2");
+  EXPECT_EQ(last->getPrimitiveSection().getDefaultPointSize(), 6.0f) << "not the device after it";
+  EXPECT_TRUE(swaps().empty());
+  for (unsigned i = 0; i < 3; ++i)
+    expectUntouched(i);
+  ASSERT_TRUE(Testing::chooseItem(list, "Device 1"));
+  EXPECT_EQ(shown(editor), cStart[1]);
+  EXPECT_TRUE(OvGraphicsDeviceManager::get()->destroyDevice(*last));
+}
+
 // One control changed on the current device; every change also writes the swap interval.
 TEST_F(OvQGraphicsDeviceEditorTest, EachControlWritesItsSettingAndTheSwapInterval)
 {

@@ -203,6 +203,46 @@ TEST_F(OvGraphicsEffectPanelTest, OpensOnGlowWithEveryEffectOff)
   EXPECT_EQ(panel.getParticleEditorWidget()->getCameraNode(), camera);
 }
 
+// The panel is closed with every effect on and opened again on the same node and camera:
+// every page reads on, and switching each off disables the passes already there instead of
+// adding more.
+TEST_F(OvGraphicsEffectPanelTest, AReopenedPanelShowsAndSwitchesTheEffectsLeftOn)
+{
+  OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
+  ASSERT_TRUE(mNode->insertChild(camera, 0));
+  const char* const groups[] = {"mFXAAGroupBox", "mSoftParticleGroupBox", "mFakeHDRGroupBox", "mSymptomGroupBox",
+                                "mGlowGroupBox"};
+  const auto turn = [](OvQGraphicsEffectEditorWidget& panel, const char* group) {
+    QGroupBox* g = control<QGroupBox>(panel, group);
+    QToolBox* box = control<QToolBox>(panel, "toolBox");
+    QWidget* page = g;
+    while (page != nullptr && box->indexOf(page) < 0)
+      page = page->parentWidget();
+    ASSERT_NE(page, nullptr);
+    box->setCurrentWidget(page);
+    click(g);
+  };
+  {
+    OvQGraphicsEffectEditorWidget panel(mNode, camera);
+    panel.show();
+    for (const char* group : groups)
+      turn(panel, group);
+  }
+  const std::vector<OvGraphics::OvBaseGraphicsPass*> passes = mNode->getAllPasses();
+  ASSERT_EQ(passes.size(), 1u + 2u + 5u + 4u + 4u);
+  OvQGraphicsEffectEditorWidget panel(mNode, camera);
+  panel.show();
+  for (const char* group : groups) {
+    SCOPED_TRACE(group);
+    EXPECT_TRUE(control<QGroupBox>(panel, group)->isChecked());
+    turn(panel, group);
+    EXPECT_FALSE(control<QGroupBox>(panel, group)->isChecked());
+  }
+  EXPECT_EQ(mNode->getAllPasses(), passes);
+  for (const OvGraphics::OvBaseGraphicsPass* pass : passes)
+    EXPECT_FALSE(pass->isEnabled()) << pass->getName();
+}
+
 TEST_F(OvGraphicsEffectPanelTest, WithoutANodeSwitchingOnMakesNothing)
 {
   std::unique_ptr<OvQGraphicsEffectEditorWidget> panel(new OvQGraphicsEffectEditorWidget(nullptr, nullptr));

@@ -164,6 +164,54 @@ template <class T> inline T sqrt(T x)
     return fromDouble<T>(std::sqrt(double(x)));
 }
 
+// The length of an integer vector: the square root of the sum of the squared components,
+// truncated toward zero. The squares and their sum are taken 128 bits wide, so a vector
+// whose squared length overflows T still has its true length (Vec2i(46341, 0) is 46341
+// long, not the root of a wrapped square).
+__extension__ typedef unsigned __int128 OvWideLength;
+template <class T> inline OvWideLength integerLength(const T* components, unsigned int count)
+{
+  static_assert(std::is_integral<T>::value && sizeof(T) <= 8, "an integer vector of up to 64 bits");
+  OvWideLength sum = 0;
+  for (unsigned int k = 0; k < count; ++k) {
+    const OvWideLength magnitude =
+        components[k] < T(0) ? OvWideLength(0) - OvWideLength(components[k]) : OvWideLength(components[k]);
+    sum += magnitude * magnitude;
+  }
+  // The root in long double lies within a few units of the true one; step to the exact
+  // floor from there.
+  OvWideLength root = OvWideLength(std::sqrt(static_cast<long double>(sum)));
+  while (root > 0 && root * root > sum)
+    --root;
+  while ((root + 1) * (root + 1) <= sum)
+    ++root;
+  return root;
+}
+
+// That length as T, saturated at the largest T when the true length lies beyond it.
+template <class T> inline T integerLengthAsValue(const T* components, unsigned int count)
+{
+  const OvWideLength length = integerLength(components, count);
+  const OvWideLength largest = OvWideLength(std::numeric_limits<T>::max());
+  return T(length > largest ? largest : length);
+}
+
+// Divides each integer component by the vector's true length, truncating toward zero; the
+// quotients all lie in [-1, 1]. A zero vector stays as it is.
+template <class T> inline void normalizeInteger(T* components, unsigned int count)
+{
+  const OvWideLength length = integerLength(components, count);
+  if (length == 0)
+    return;
+  for (unsigned int k = 0; k < count; ++k) {
+    const bool negative = components[k] < T(0);
+    const OvWideLength magnitude =
+        negative ? OvWideLength(0) - OvWideLength(components[k]) : OvWideLength(components[k]);
+    const T quotient = T(magnitude / length);
+    components[k] = negative ? T(-quotient) : quotient;
+  }
+}
+
 // The power of two, as its exponent, that brings the largest magnitude among the components
 // into [1, 2), for a floating vector whose squared length underflows to a subnormal or zero,
 // or overflows, although its components are finite and not all zero; 0 for every other

@@ -74,7 +74,15 @@ public:
   bool operator!=(const OvVec2& v) const { return !(*this == v); }
 
   T getSqrLength() const { return dot(*this); }
-  T getLength() const { return MathDetail::sqrt(getSqrLength()); }
+  T getLength() const
+  {
+    if constexpr (std::is_integral<T>::value) {
+      const T components[] = {x, y};
+      return MathDetail::integerLengthAsValue(components, 2);
+    } else {
+      return MathDetail::sqrt(getSqrLength());
+    }
+  }
   T getSum() const { return MathDetail::add(x, y); }
 
   bool isNull() const { return x == T(0) && y == T(0); }
@@ -105,11 +113,12 @@ public:
   // A zero vector stays as it is. A floating vector whose squared length lies beyond the
   // range of T, by underflow or by overflow, is first scaled by a power of two into it, so
   // that it still comes out of unit length. Integer vectors divide by their truncated
-  // length, so most of them become zero.
+  // length, so most of them become zero; that length is the true one even where the squared
+  // length overflows T.
   void normalize()
   {
-    const T squaredLength = getSqrLength();
     if constexpr (std::is_floating_point<T>::value) {
+      const T squaredLength = getSqrLength();
       // The usual vector: its square lies in range, so its length is neither 0 nor infinite.
       if (!(squaredLength >= std::numeric_limits<T>::min() && squaredLength <= std::numeric_limits<T>::max())) {
         normalizeBeyondRange(squaredLength);
@@ -119,11 +128,10 @@ public:
       x *= r;
       y *= r;
     } else {
-      const T length = MathDetail::sqrt(squaredLength);
-      if (length == T(0))
-        return;
-      x = MathDetail::div(x, length);
-      y = MathDetail::div(y, length);
+      T components[] = {x, y};
+      MathDetail::normalizeInteger(components, 2);
+      x = components[0];
+      y = components[1];
     }
   }
   OvVec2 normalized() const

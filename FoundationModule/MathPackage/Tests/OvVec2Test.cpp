@@ -104,6 +104,32 @@ TEST(OvVec2Test, IntegerLengthTruncates)
   EXPECT_EQ(OvVec2<int64_t>(600000000, 800000000).getLength(), 1000000000); // squares beyond 32 bits
 }
 
+// A squared length past the component type wrapped before its root was taken (46341 along x
+// was 0 long and did not normalise): the length is the true one, up to the largest value.
+TEST(OvVec2Test, IntegerLengthPastTheSquaredRange)
+{
+  const struct
+  {
+    OvVec2<int> v;
+    int length;
+    OvVec2<int> normalized;
+  } cases[] = {
+      {{46341, 0}, 46341, {1, 0}},
+      {{-46341, 0}, 46341, {-1, 0}},
+      {{0, -65536}, 65536, {0, -1}},
+      {{40000, 40000}, 56568, {0, 0}},
+      {{std::numeric_limits<int>::min(), 0}, std::numeric_limits<int>::max(), {-1, 0}},
+      {{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}, std::numeric_limits<int>::max(), {0, 0}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.length, c.v.getLength()) << c.v.x << " " << c.v.y;
+    EXPECT_EQ(c.normalized, c.v.normalized()) << c.v.x << " " << c.v.y;
+  }
+  EXPECT_EQ(std::numeric_limits<int64_t>::max(), OvVec2<int64_t>(std::numeric_limits<int64_t>::min(), 1).getLength());
+  EXPECT_EQ(OvVec2<int64_t>(-1, 0), OvVec2<int64_t>(std::numeric_limits<int64_t>::min(), 1).normalized());
+  EXPECT_EQ(3037000498, OvVec2<int64_t>(2147483647, 2147483647).getLength());
+}
+
 TEST(OvVec2Test, RotateIsClockwiseForPositiveAngles)
 {
   OvVec2<double> d(1, 0);

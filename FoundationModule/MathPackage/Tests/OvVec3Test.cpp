@@ -184,6 +184,12 @@ TEST(OvVec3Test, IntegerLengths)
   EXPECT_EQ(OvVec3<int>(2, 2, 1).getLength(), 3);
   EXPECT_EQ(OvVec3<int>(1, 1, 1).getLength(), 1);
   EXPECT_EQ(OvVec3<int64_t>(2000000000, 2000000000, 1000000000).getLength(), 3000000000);
+  // Squared lengths past 32 bits: the true length, and the normalisation by it.
+  EXPECT_EQ(OvVec3<int>(0, 0, 46341).getLength(), 46341);
+  EXPECT_EQ(OvVec3<int>(40000, 40000, 40000).getLength(), 69282);
+  EXPECT_EQ(OvVec3<int>(0, 0, -46341).normalized(), OvVec3<int>(0, 0, -1));
+  EXPECT_EQ(OvVec3<int>(-2147483647 - 1, 0, 0).getLength(), 2147483647);
+  EXPECT_EQ(OvVec3<int64_t>(3037000500, 0, 0).getLength(), 3037000500);
 }
 
 TEST(OvVec3Test, OrthonormalBasis)

@@ -141,6 +141,10 @@ void OvTime::getCurrentTime(OvTime& time)
 
 std::string OvTime::toString() const
 {
+  // A time below midnight (the difference of a later time from an earlier one) is written as
+  // its distance from midnight after a minus sign, not as the wrapped parts of its count.
+  if (mTime < 0.0)
+    return "-" + OvTime(-mTime).toString();
   uint32_t hour, minute, second, milliSecond;
   getTime(hour, minute, second, milliSecond);
   return std::to_string(hour) + ":" + std::to_string(minute) + ":" + std::to_string(second) + "." +

@@ -347,6 +347,15 @@ TEST_F(OvTimeTest, TextForms)
   EXPECT_EQ("12:30:0.500", OvTime(45000.5).toString());
   EXPECT_EQ("0:0:1.4", OvTime(1.005).toString());
   EXPECT_EQ("25:0:0.0", OvTime(90000.0).toString());
+  // A time below midnight was written as the wrapped parts of its count
+  // (4294967295:15:15.796 for -3661.5): the distance from midnight after a minus sign, which
+  // reads back as nothing rather than as some far time.
+  EXPECT_EQ("-1:1:1.500", OvTime(-3661.5).toString());
+  EXPECT_EQ("-0:0:10.0", OvTime(-10.0).toString());
+  EXPECT_EQ("0:0:0.0", OvTime(-0.0).toString());
+  OvTime read(7.0);
+  EXPECT_FALSE(read.fromString(OvTime(-3661.5).toString()));
+  EXPECT_EQ(7.0, read.getTime());
   EXPECT_FALSE(OvTime(90000.0).isValid());
   EXPECT_TRUE(OvTime(86399.0).isValid());
 

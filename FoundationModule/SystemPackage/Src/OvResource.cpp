@@ -538,7 +538,9 @@ bool OvResource::createDirectoryHierarchy(const OvURL& url)
     Platform::makeDirectory(current);
     current += '/';
   }
-  return true;
+  // Single steps may fail because the folder is there already; the hierarchy is made when its
+  // last folder is a folder now. An empty path names none.
+  return !current.empty() && Platform::isDirectory(current);
 }
 
 bool OvResource::deleteFile(const OvURL& url)

@@ -241,6 +241,12 @@ TEST_F(OvResourceTest, ExistenceAndCreationFollowTheScheme)
   EXPECT_TRUE(fs::is_directory(path("h/i/j")));
   EXPECT_TRUE(OvResource::createDirectoryHierarchy(OvURL("rel/a")));
   EXPECT_TRUE(fs::is_directory(path("rel/a")));
+  // A hierarchy there already is made; one below a file, or an empty location, is not,
+  // and says so.
+  EXPECT_TRUE(OvResource::createDirectoryHierarchy(url("h/i")));
+  EXPECT_FALSE(OvResource::createDirectoryHierarchy(url("f.txt/sub")));
+  EXPECT_FALSE(fs::exists(path("f.txt/sub")));
+  EXPECT_FALSE(OvResource::createDirectoryHierarchy(OvURL("", OvURL::eLocalPath)));
 
   writeText(path("f.txt"), "content");
   EXPECT_TRUE(OvResource::createFile(url("f.txt")));

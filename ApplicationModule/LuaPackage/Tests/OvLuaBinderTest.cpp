@@ -16,6 +16,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 
 #include <sys/resource.h>
@@ -485,6 +486,71 @@ TEST_F(OvLuaBinderTest, TypedConversions)
   EXPECT_NE(std::string::npos, mixed.error.find("Vec3d expected, got number")) << mixed.error;
   OvTypedRead wrong = readAs(L, "return Vec3d(1, 2, 3)", typeid(OvFoundation::OvVec2<double>));
   EXPECT_NE(std::string::npos, wrong.error.find("Vec2d expected")) << wrong.error;
+  EXPECT_EQ(0, lua_gettop(L));
+}
+
+// The lists of texts, numbers and booleans a script hands the host: each element read as
+// its type reads, numbers where texts are wanted as their text, an element of the wrong
+// kind an argument error; and each list goes back to Lua as a table of the same elements.
+TEST_F(OvLuaBinderTest, ListsOfEveryElementTypeBothWays)
+{
+  lua_State* L = state();
+  const auto holds = [](auto value) -> std::function<bool(const OvField&)> {
+    return [value](const OvField& f) {
+      return f.isOfType<decltype(value)>() && f.template getValue<decltype(value)>() == value;
+    };
+  };
+  struct Case
+  {
+    const char* name;
+    const char* chunk;
+    const std::type_info& type;
+    std::function<bool(const OvField&)> same; // null when the read must fail
+    const char* error;
+  };
+  const Case cases[] = {
+      {"StringList of texts beyond ASCII and a number", "return {'a', 'caf\xc3\xa9 \xe4\xb8\xad', 3, ''}",
+       typeid(std::vector<std::string>), holds(std::vector<std::string>{"a", "caf\xc3\xa9 \xe4\xb8\xad", "3", ""}),
+       nullptr},
+      {"StringList with a table", "return {'a', {}}", typeid(std::vector<std::string>), nullptr,
+       "string expected, got table"},
+      {"StringList with a boolean", "return {true}", typeid(std::vector<std::string>), nullptr,
+       "string expected, got boolean"},
+      {"FloatList rounds to single precision", "return {0.1, 1e39, '2.5', -1}", typeid(std::vector<float>),
+       holds(std::vector<float>{0.1f, std::numeric_limits<float>::infinity(), 2.5f, -1.0f}), nullptr},
+      {"DoubleList keeps every bit", "return {0.1, 2^53 + 2, -1e-320}", typeid(std::vector<double>),
+       holds(std::vector<double>{0.1, 9007199254740994.0, -1e-320}), nullptr},
+      {"DoubleList with letters", "return {1, 'x'}", typeid(std::vector<double>), nullptr,
+       "number expected, got string"},
+      {"UIntList modulo 2^32", "return {1, 4294967295, 4294967296 + 7}", typeid(std::vector<unsigned int>),
+       holds(std::vector<unsigned int>{1u, 4294967295u, 7u}), nullptr},
+      {"BoolList", "return {true, false, true}", typeid(std::vector<bool>), holds(std::vector<bool>{true, false, true}),
+       nullptr},
+      {"an empty table", "return {}", typeid(std::vector<std::string>), holds(std::vector<std::string>()), nullptr},
+      {"Vec3dList with a Vec3f", "return {Vec3d(1, 2, 3), Vec3f(1, 2, 3)}",
+       typeid(std::vector<OvFoundation::OvVec3<double>>), nullptr, "Vec3d expected"},
+  };
+  for (const Case& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    OvTypedRead read = readAs(L, entry.chunk, entry.type);
+    if (entry.error != nullptr) {
+      EXPECT_NE(std::string::npos, read.error.find(entry.error)) << read.error;
+      continue;
+    }
+    ASSERT_EQ("", read.error);
+    EXPECT_TRUE(entry.same(read.result));
+    // Back to Lua as a table, and read again: the same list.
+    engine().setLuaVariable("list", read.result);
+    EXPECT_EQ("table", text("type(list)"));
+    OvTypedRead again = readAs(L, "return list", entry.type);
+    ASSERT_EQ("", again.error);
+    EXPECT_TRUE(entry.same(again.result));
+    engine().removeLuaVariable("list");
+  }
+  // The float list reaches Lua as the rounded floats.
+  engine().setLuaVariable("list", OvField(std::vector<float>{0.1f, std::numeric_limits<float>::infinity()}));
+  EXPECT_EQ("2 true true", text("#list .. ' ' .. tostring(list[1] ~= 0.1) .. ' ' .. tostring(list[2] == math.huge)"));
+  engine().removeLuaVariable("list");
   EXPECT_EQ(0, lua_gettop(L));
 }
 

@@ -266,13 +266,30 @@ template <typename T> OvVec3<T> quatFront(const OvQuat<T>& q)
 {
   return q.getFrontDirection();
 }
+// A script gives a direction of any length: the rotation takes its unit vector (a direction
+// of another length turned the front elsewhere, and with a twist gave a quaternion that also
+// scales), and no direction at all leaves no rotation.
+template <typename T> bool unitDirection(const OvVec3<T>& d, OvVec3<T>& unit)
+{
+  unit = d;
+  unit.normalize();
+  return !unit.isNull() && unit.isValid();
+}
 template <typename T> void setQuatFront(OvQuat<T>& q, const OvVec3<T>& d)
 {
-  q.setFrontDirection(d);
+  OvVec3<T> unit;
+  if (unitDirection(d, unit))
+    q.setFrontDirection(unit);
+  else
+    q = OvQuat<T>();
 }
 template <typename T> void setQuatFrontAndTwist(OvQuat<T>& q, const OvVec3<T>& d, T twist)
 {
-  q.setFrontDirectionAndTwist(d, twist);
+  OvVec3<T> unit;
+  if (unitDirection(d, unit))
+    q.setFrontDirectionAndTwist(unit, twist);
+  else
+    q = OvQuat<T>();
 }
 template <typename T> OvVec3<T> quatRotate(const OvQuat<T>& q, const OvVec3<T>& v)
 {

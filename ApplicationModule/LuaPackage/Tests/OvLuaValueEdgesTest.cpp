@@ -158,6 +158,26 @@ TEST_F(OvLuaValueEdgesTest, QuaternionsMatricesAndColoursAtTheEdges)
       {"(function() local q = Quatd(1, 2, 3, 4) q.frontDirection = Vec3d(0, 0, 0) return q end)()", "0 0 0 1"},
       {"(function() local q = Quatd(1, 2, 3, 4) q.frontDirection = Vec3d(0, 0, -2) return q end)()", "0 0 0 1"},
       {"(function() local q = Quatd(1, 2, 3, 4) q.axis = Vec3d(0, 0, 0) return q end)()", "0 0 0 1"},
+      // A front direction of any length turns the front along it, and no direction leaves
+      // no rotation; the quaternion stays of unit length.
+      {"(function() local q = Quatd(0, 0, 0, 1) q.frontDirection = Vec3d(3, 0, 3) local f = q.frontDirection "
+       "return math.abs(f.x - math.sqrt(0.5)) < 1e-12 and math.abs(f.y) < 1e-12 and "
+       "math.abs(f.z - math.sqrt(0.5)) < 1e-12 end)()",
+       "true"},
+      {"(function() local q = Quatf(0, 0, 0, 1) q.frontDirection = Vec3f(0, -5, 0) local f = q.frontDirection "
+       "return math.abs(f.y + 1) < 1e-6 and math.abs(q.length - 1) < 1e-6 end)()",
+       "true"},
+      {"(function() local q = Quatd(0, 0, 0, 1) q:setFrontDirectionAndTwist(Vec3d(0, 0, -2), 0.5) "
+       "local f = q.frontDirection return math.abs(q.length - 1) < 1e-12 and math.abs(f.z + 1) < 1e-12 end)()",
+       "true"},
+      {"(function() local q = Quatd(0, 0, 0, 1) q:setFrontDirectionAndTwist(Vec3d(4, 0, 0), 0) "
+       "return q:rotate(Vec3d(0, 0, -1)):dot(Vec3d(1, 0, 0)) > 1 - 1e-12 end)()",
+       "true"},
+      {"(function() local q = Quatd(1, 2, 3, 4) q:setFrontDirectionAndTwist(Vec3d(0, 0, 0), 1) return q end)()",
+       "0 0 0 1"},
+      {"(function() local q = Quatd(1, 2, 3, 4) q:setFrontDirectionAndTwist(Vec3d(0/0, 0, 0), 1) return q end)()",
+       "0 0 0 1"},
+      {"(function() local q = Quatd(1, 2, 3, 4) q.frontDirection = Vec3d(1/0, 0, 0) return q end)()", "0 0 0 1"},
       {"Quatd(0, 0, 0, 0):rotate(Vec3d(1, 2, 3))", "0 0 0"},
       {"(function() local m = Quatd(0, 0, 0, 0):getMatrix() local d = m.determinant return d ~= d end)()", "true"},
       {"Quatd(0/0, 0, 0, 1) == Quatd(0/0, 0, 0, 1)", "false"},

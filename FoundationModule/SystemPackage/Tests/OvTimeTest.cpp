@@ -353,9 +353,9 @@ TEST_F(OvTimeTest, TextForms)
   EXPECT_EQ("-1:1:1.500", OvTime(-3661.5).toString());
   EXPECT_EQ("-0:0:10.0", OvTime(-10.0).toString());
   EXPECT_EQ("0:0:0.0", OvTime(-0.0).toString());
-  OvTime read(7.0);
-  EXPECT_FALSE(read.fromString(OvTime(-3661.5).toString()));
-  EXPECT_EQ(7.0, read.getTime());
+  OvTime readBack(7.0);
+  EXPECT_FALSE(readBack.fromString(OvTime(-3661.5).toString()));
+  EXPECT_EQ(7.0, readBack.getTime());
   EXPECT_FALSE(OvTime(90000.0).isValid());
   EXPECT_TRUE(OvTime(86399.0).isValid());
 

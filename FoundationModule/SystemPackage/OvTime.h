@@ -66,7 +66,8 @@ public:
 
   // hour:minute:second.millisecond, in decimal without leading zeros.
   std::string toString() const;
-  // Reads the form of toString; false, and the value unchanged, unless all four parts are read.
+  // Reads the form of toString, a time below midnight too; false, and the value unchanged,
+  // unless all four parts are read.
   bool fromString(const std::string& text);
   // The hour is below 24 (and the value neither below -3600 nor NaN).
   bool isValid() const;

@@ -185,6 +185,16 @@ bool readClockPart(const char*& text, uint32_t& value, char separator)
 bool OvTime::fromString(const std::string& text)
 {
   const char* cursor = text.c_str();
+  while (std::isspace(static_cast<unsigned char>(*cursor)))
+    ++cursor;
+  // A time below midnight, as toString writes it: a minus sign before the clock of its
+  // distance from midnight. A sign on any single part is still refused.
+  const bool below = *cursor == '-';
+  if (below) {
+    ++cursor;
+    if (!std::isdigit(static_cast<unsigned char>(*cursor)))
+      return false;
+  }
   uint32_t hour = 0, minute = 0, second = 0, milliSecond = 0;
   if (!readClockPart(cursor, hour, ':') || !readClockPart(cursor, minute, ':') || !readClockPart(cursor, second, '.') ||
       !readClockPart(cursor, milliSecond, '\0'))
@@ -194,6 +204,8 @@ bool OvTime::fromString(const std::string& text)
   if (wholeSecondsOf(hour, minute, second) > cLastWholeSecond)
     return false;
   mTime = fromParts(hour, minute, second, milliSecond);
+  if (below)
+    mTime = -mTime;
   return true;
 }
 

@@ -348,14 +348,14 @@ TEST_F(OvTimeTest, TextForms)
   EXPECT_EQ("0:0:1.4", OvTime(1.005).toString());
   EXPECT_EQ("25:0:0.0", OvTime(90000.0).toString());
   // A time below midnight was written as the wrapped parts of its count
-  // (4294967295:15:15.796 for -3661.5): the distance from midnight after a minus sign, which
-  // reads back as nothing rather than as some far time.
+  // (4294967295:15:15.796 for -3661.5), which read back as some far time: the distance from
+  // midnight after a minus sign, which reads back as the time written.
   EXPECT_EQ("-1:1:1.500", OvTime(-3661.5).toString());
   EXPECT_EQ("-0:0:10.0", OvTime(-10.0).toString());
   EXPECT_EQ("0:0:0.0", OvTime(-0.0).toString());
   OvTime readBack(7.0);
-  EXPECT_FALSE(readBack.fromString(OvTime(-3661.5).toString()));
-  EXPECT_EQ(7.0, readBack.getTime());
+  EXPECT_TRUE(readBack.fromString(OvTime(-3661.5).toString()));
+  EXPECT_EQ(-3661.5, readBack.getTime());
   EXPECT_FALSE(OvTime(90000.0).isValid());
   EXPECT_TRUE(OvTime(86399.0).isValid());
 
@@ -365,8 +365,9 @@ TEST_F(OvTimeTest, TextForms)
     bool ok;
     double expected;
   };
-  // The parts read as the C library reads unsigned numbers, but a minus sign (which that
-  // reading wraps to a huge count) and counts past 32 bits are refused and change nothing.
+  // The parts read as the C library reads unsigned numbers, but a minus sign on a part (which
+  // that reading wraps to a huge count) and counts past 32 bits are refused and change nothing;
+  // one minus sign before the whole clock is a time below midnight.
   const Case cases[] = {
       {"1:2:5.42", true, 3725.042},
       {"12:30:0.5", true, 45000.005},
@@ -376,11 +377,15 @@ TEST_F(OvTimeTest, TextForms)
       {"25:0:0.0", true, 90000.0},
       {"0:0:0.1500", true, 1.5},
       {"1193046:28:15.0", true, 4294967295.0},
-      {"-1:0:0.0", false, 7.0},
+      {"-1:0:0.0", true, -3600.0},
+      {" -0:0:10.0", true, -10.0},
+      {"--1:0:0.0", false, 7.0},
+      {"-+1:0:0.0", false, 7.0},
+      {"- 1:0:0.0", false, 7.0},
       {"0:-1:0.0", false, 7.0},
       {"0:0:-1.0", false, 7.0},
       {"0:0:0.-1", false, 7.0},
-      {"-0:0:0.0", false, 7.0},
+      {"-0:0:0.0", true, -0.0},
       {"4294967296:0:0.0", false, 7.0},
       {"0:0:0.99999999999999999999", false, 7.0},
       {"1193046:28:16.0", false, 7.0},

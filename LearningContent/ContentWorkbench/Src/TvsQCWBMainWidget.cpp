@@ -646,10 +646,30 @@ struct TabBarOption : QTabBar
   using QTabBar::initStyleOption;
 };
 
+// pText shortened at its end to pRoom pixels, the ellipsis after the last letters shown (down
+// to the ellipsis alone).
+QString shortenedAtItsEnd(const QString& pText, int pRoom, const QFontMetrics& pMetrics)
+{
+  const int flags = Qt::TextShowMnemonic;
+  const QString ellipsis(QChar(0x2026));
+  QString shown = pMetrics.elidedText(pText, Qt::ElideRight, pRoom, flags);
+  if (shown.isEmpty())
+    return ellipsis;
+  // "hacia …" reads as a word left out: the ellipsis follows the last letters shown.
+  if (shown.endsWith(ellipsis)) {
+    shown.chop(1);
+    while (shown.endsWith(QLatin1Char(' ')))
+      shown.chop(1);
+    shown += ellipsis;
+  }
+  return shown;
+}
+
 // The text of a tab title (as the tab bar takes it, "&&" for "&") shortened to pRoom pixels:
 // the kind that ends the title (" (kind)", then the unsaved mark) stays whole and the name
 // before it is shortened at its end (down to the ellipsis alone); a title without a kind, or
-// too narrow a tab for the kind itself, is shortened at its end.
+// too narrow a tab for the kind itself, is shortened at its end, the unsaved mark kept: with
+// many tabs open it is what tells the author which of them holds changes.
 QString shortenedTabTitle(const QString& pTitle, int pRoom, const QFontMetrics& pMetrics)
 {
   const int flags = Qt::TextShowMnemonic;
@@ -659,20 +679,14 @@ QString shortenedTabTitle(const QString& pTitle, int pRoom, const QFontMetrics& 
   if (kindStart > 0) {
     const QString kind = pTitle.mid(kindStart);
     const int nameRoom = pRoom - pMetrics.size(flags, kind).width();
-    if (nameRoom >= pMetrics.size(flags, ellipsis).width()) {
-      QString name = pMetrics.elidedText(pTitle.left(kindStart), Qt::ElideRight, nameRoom, flags);
-      if (name.isEmpty())
-        name = ellipsis;
-      // "hacia …" reads as a word left out: the ellipsis follows the last letters shown.
-      if (name.endsWith(ellipsis)) {
-        name.chop(1);
-        while (name.endsWith(QLatin1Char(' ')))
-          name.chop(1);
-        name += ellipsis;
-      }
-      return name + kind;
-    }
+    if (nameRoom >= pMetrics.size(flags, ellipsis).width())
+      return shortenedAtItsEnd(pTitle.left(kindStart), nameRoom, pMetrics) + kind;
   }
+  if (pMetrics.size(flags, pTitle).width() <= pRoom)
+    return pTitle;
+  const QString& mark = TvsQCWBMainWidget::cUnsavedMark;
+  if (pTitle.endsWith(mark) && pTitle.size() > mark.size())
+    return shortenedAtItsEnd(pTitle.chopped(mark.size()), pRoom - pMetrics.size(flags, mark).width(), pMetrics) + mark;
   return pMetrics.elidedText(pTitle, Qt::ElideRight, pRoom, flags);
 }
 

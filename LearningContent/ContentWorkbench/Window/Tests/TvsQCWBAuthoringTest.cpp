@@ -758,6 +758,65 @@ TEST_F(TvsQCWBAuthoringTest, AShortenedTabTitleKeepsTheKindWhole)
   }
 }
 
+// Ten tabs on a small screen: too narrow for a title's kind, a tab still shows whether its
+// element holds unsaved changes (the tab read "Νέο σε…", its " *" gone with the kind), and a
+// tab without changes shows no mark.
+TEST_F(TvsQCWBAuthoringTest, ATabTooNarrowForItsKindKeepsTheUnsavedMark)
+{
+  const QString mark = QStringLiteral(" *");
+  const char* const languages[] = {"Greek", "Italian", "English"};
+  for (const char* language : languages) {
+    SCOPED_TRACE(language);
+    Talvessa::Testing::SpokenLanguage spoken;
+    spoken.speak(QStringLiteral(TVS_TRANSLATIONS_DIR), QLatin1String(language),
+                 {"TvsLearningGraphEditor", "TvsSmartLearningAtomEditor", "TvsLearningActionEditor"});
+    mWidget->resize(1280, 720);
+    QList<QWidget*> opened;
+    const DataType kinds[] = {DT_LEARNING_GRAPH, DT_SMART_LEARNING_ATOM, DT_LEARNING_ACTION};
+    for (const DataType kind : kinds)
+      for (const QString& id : mIds[kind == DT_LEARNING_GRAPH        ? TvsContentStore::eLearningGraphs
+                                    : kind == DT_SMART_LEARNING_ATOM ? TvsContentStore::eSmartLearningAtoms
+                                                                     : TvsContentStore::eLearningActions])
+        opened.append(open(kind, id));
+    // New elements too, as the "+" menu starts them.
+    for (const DataType kind : kinds) {
+      mWidget->contentEditionRequestedSlot(kind, QString());
+      opened.append(mWidget->getTabWidget()->currentWidget());
+    }
+    ASSERT_GE(opened.size(), 10);
+    for (QWidget* editor : opened)
+      ASSERT_TRUE(editor && waitUntil([&] { return !labelText(editor, "mNameWidget").isEmpty(); }));
+    // A change in the first tab, in one in the middle and in the last (new) one.
+    const QList<QWidget*> changed = {opened.first(), opened[opened.size() / 2], opened.last()};
+    for (QWidget* editor : changed) {
+      mWidget->getTabWidget()->setCurrentWidget(editor);
+      rename(editor, QStringLiteral("Fractions 2"));
+    }
+    QTabBar* bar = mWidget->getTabWidget()->tabBar();
+    for (QWidget* editor : changed)
+      ASSERT_TRUE(waitUntil([&] { return bar->tabToolTip(mWidget->getTabWidget()->indexOf(editor)).endsWith(mark); }));
+    QTest::qWait(100);
+    bool kindLeftOut = false;
+    for (QWidget* editor : opened) {
+      const int index = mWidget->getTabWidget()->indexOf(editor);
+      const QString drawn = drawnTabText(bar, index);
+      const QString whole = Talvessa::Testing::shownToolTip(bar->tabToolTip(index));
+      kindLeftOut = kindLeftOut || !drawn.contains(whole.mid(whole.lastIndexOf(QStringLiteral(" ("))).left(4));
+      // An activity renamed changes the objectives that list it too.
+      const bool unsaved = qobject_cast<TvsQContentEditorWidgetInterface*>(editor)->hasUnsavedChanges();
+      EXPECT_TRUE(unsaved || !changed.contains(editor));
+      EXPECT_EQ(drawn.endsWith(mark), unsaved) << drawn.toStdString() << " for " << whole.toStdString();
+      EXPECT_EQ(whole.endsWith(mark), unsaved) << whole.toStdString();
+      EXPECT_LE(bar->fontMetrics().size(Qt::TextShowMnemonic, drawn).width(), drawnTextRoom(bar, index))
+          << drawn.toStdString();
+      EXPECT_TRUE(bar->rect().contains(bar->tabRect(index))) << drawn.toStdString();
+    }
+    // The case at hand: some tab had no room for its kind.
+    EXPECT_TRUE(kindLeftOut);
+    mWidget->closeAllTabs();
+  }
+}
+
 // A title that looks like HTML reads in the tab's tooltip as the author typed it (it showed a
 // bold "x" for "Fractions & <b>x</b>").
 // The tab reads the name as typed: its tooltip is no HTML, and its "&" is no shortcut mark (the

@@ -22,6 +22,8 @@
 #include "SmartLearningAtomEditor/TvsQSmartLearningAtomEditorWidget.h"
 #endif
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -644,6 +646,7 @@ namespace {
 struct TabBarOption : QTabBar
 {
   using QTabBar::initStyleOption;
+  using QTabBar::tabSizeHint;
 };
 
 // pText shortened at its end to pRoom pixels, the ellipsis after the last letters shown (down
@@ -687,7 +690,49 @@ QString shortenedTabTitle(const QString& pTitle, int pRoom, const QFontMetrics& 
   const QString& mark = TvsQCWBMainWidget::cUnsavedMark;
   if (pTitle.endsWith(mark) && pTitle.size() > mark.size())
     return shortenedAtItsEnd(pTitle.chopped(mark.size()), pRoom - pMetrics.size(flags, mark).width(), pMetrics) + mark;
-  return pMetrics.elidedText(pTitle, Qt::ElideRight, pRoom, flags);
+  return shortenedAtItsEnd(pTitle, pRoom, pMetrics);
+}
+
+// Shortens the titles of the editor tabs (pEditorTabs, each showing its whole title pTitles)
+// that the bar cannot show whole, all to one width: the widest that lets every tab show. A
+// title narrower than that stays whole. The bar left alone takes the same width off every
+// tab, and a short title was down to its first letter ("O…") while a long one kept its kind.
+void shareTitleRoom(QTabBar* pBar, const QList<int>& pEditorTabs, const QStringList& pTitles,
+                    const QFontMetrics& pMetrics)
+{
+  int hints = 0;
+  for (int index = 0; index < pBar->count(); ++index)
+    hints += (pBar->*(&TabBarOption::tabSizeHint))(index).width();
+  if (hints <= pBar->width())
+    return;
+  QList<int> widths;
+  int texts = 0;
+  for (int index : pEditorTabs) {
+    widths.append(pMetrics.size(Qt::TextShowMnemonic, pBar->tabText(index)).width());
+    texts += widths.last();
+  }
+  // What the tabs need beside their titles (margins, close buttons, the "+" tab) stays; the
+  // rest of the bar is the titles' room.
+  const int room = pBar->width() - (hints - texts);
+  int widest = 0;
+  for (int width : widths)
+    widest = std::max(widest, width);
+  // The widest common width whose titles fit in the room.
+  int low = 0;
+  int high = widest;
+  while (low < high) {
+    const int middle = (low + high + 1) / 2;
+    int needed = 0;
+    for (int width : widths)
+      needed += std::min(width, middle);
+    if (needed <= room)
+      low = middle;
+    else
+      high = middle - 1;
+  }
+  for (int i = 0; i < pEditorTabs.size(); ++i)
+    if (widths[i] > low)
+      pBar->setTabText(pEditorTabs[i], shortenedTabTitle(pTitles[i], low, pMetrics));
 }
 
 } // namespace
@@ -733,6 +778,11 @@ void TvsQCWBMainWidget::fitTabTitles()
     const int box = bar->style()->sizeFromContents(QStyle::CT_TabBarTab, &option, QSize(0, 0), bar).width();
     return bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar).width() - qMax(0, box);
   };
+  QStringList titles;
+  for (int index : editorTabs)
+    titles.append(plainButtonText(bar->tabData(index).toString()));
+  shareTitleRoom(bar, editorTabs, titles, metrics);
+  layOutBar();
   // The rooms of one layout, taken together: a title shortened gives its tab a narrower hint
   // and the bar shares out its width anew. A title that the new sharing leaves too long is
   // fitted again to its tab's new room.

@@ -758,10 +758,11 @@ TEST_F(TvsQCWBAuthoringTest, AShortenedTabTitleKeepsTheKindWhole)
   }
 }
 
-// Ten tabs on a small screen: too narrow for a title's kind, a tab still shows whether its
-// element holds unsaved changes (the tab read "Νέο σε…", its " *" gone with the kind), and a
-// tab without changes shows no mark.
-TEST_F(TvsQCWBAuthoringTest, ATabTooNarrowForItsKindKeepsTheUnsavedMark)
+// Ten tabs on a small screen share the bar evenly: no shortened title is much narrower than
+// another tab's (a short one was down to "O…" while long ones kept their kind). Too narrow
+// for a title's kind, a tab still shows whether its element holds unsaved changes (the tab
+// read "Νέο σε…", its " *" gone with the kind), and a tab without changes shows no mark.
+TEST_F(TvsQCWBAuthoringTest, TenTabsOnASmallScreenShareTheBarAndKeepTheUnsavedMark)
 {
   const QString mark = QStringLiteral(" *");
   const char* const languages[] = {"Greek", "Italian", "English"};
@@ -813,6 +814,21 @@ TEST_F(TvsQCWBAuthoringTest, ATabTooNarrowForItsKindKeepsTheUnsavedMark)
     }
     // The case at hand: some tab had no room for its kind.
     EXPECT_TRUE(kindLeftOut);
+    const QFontMetrics metrics = bar->fontMetrics();
+    const auto drawnWidth = [&](QWidget* editor) {
+      return metrics.size(Qt::TextShowMnemonic, drawnTabText(bar, mWidget->getTabWidget()->indexOf(editor))).width();
+    };
+    int widest = 0;
+    for (QWidget* editor : opened)
+      widest = std::max(widest, drawnWidth(editor));
+    for (QWidget* editor : opened) {
+      const int index = mWidget->getTabWidget()->indexOf(editor);
+      const QString drawn = drawnTabText(bar, index);
+      if (Talvessa::Testing::shownButtonText(drawn) != Talvessa::Testing::shownToolTip(bar->tabToolTip(index))) {
+        EXPECT_GE(drawnWidth(editor), widest - metrics.horizontalAdvance(QStringLiteral("MMM")))
+            << drawn.toStdString() << " beside a title " << widest << " pixels wide";
+      }
+    }
     mWidget->closeAllTabs();
   }
 }

@@ -102,11 +102,32 @@ QSize TvsQNotifyDialog::sizeForText() const
       widest + 2 + 2 * label->margin() + labelMargins.left() + labelMargins.right() + margins.left() + margins.right();
   const QWidget* owner = parentWidget();
   const QScreen* screen = owner != nullptr ? owner->screen() : this->screen();
-  if (screen != nullptr)
-    width = std::min(width, screen->availableGeometry().width());
+  const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
+  if (room.isValid())
+    width = std::min(width, room.width());
   size.setWidth(std::max(size.width(), width));
-  if (layout() != nullptr && layout()->hasHeightForWidth())
-    size.setHeight(std::max(size.height(), layout()->totalHeightForWidth(size.width())));
+  if (layout() == nullptr || !layout()->hasHeightForWidth())
+    return size;
+  const auto heightAt = [this](int pWidth) { return layout()->totalHeightForWidth(pWidth); };
+  // Lines too many for the screen at this width (a save of many elements the server refused,
+  // a reason each) ran past its bottom, the last of them and the Close button out of sight:
+  // the notice widens to the narrowest width whose lines fit, up to the screen's width, and
+  // never grows taller than the screen.
+  if (room.isValid() && heightAt(size.width()) > room.height()) {
+    int narrow = size.width();
+    int wide = std::max(narrow, room.width());
+    while (narrow < wide) {
+      const int middle = (narrow + wide) / 2;
+      if (heightAt(middle) > room.height())
+        narrow = middle + 1;
+      else
+        wide = middle;
+    }
+    size.setWidth(wide);
+  }
+  size.setHeight(std::max(size.height(), heightAt(size.width())));
+  if (room.isValid())
+    size.setHeight(std::min(size.height(), room.height()));
   return size;
 }
 

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QTextEdit>
 
 using namespace Talvessa;
@@ -236,6 +237,53 @@ TEST(TvsQNotifyDialogTest, ALongWordWidensTheNotice)
   EXPECT_GE(label->height(), label->heightForWidth(label->width()));
   EXPECT_TRUE(room.contains(notice.frameGeometry()));
   EXPECT_EQ(notice.geometry().topRight(), parent.mapToGlobal(parent.rect().topRight()) + QPoint(-3, 3));
+}
+
+// A message too long for the screen at the notice's width (a save of many elements that the
+// server refused, one reason each) widens the notice rather than running past the screen's
+// bottom: the whole notice, its Close button and every line of its text show.
+TEST(TvsQNotifyDialogTest, AMessageTooLongForTheScreenWidensTheNotice)
+{
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget parent;
+  parent.setGeometry(room.adjusted(20, 20, -20, -20));
+  parent.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  TvsQNotifyDialog notice(&parent);
+  QLabel* label = notice.findChild<QLabel*>(QStringLiteral("mNotificationText"));
+  auto* close = notice.findChild<QPushButton*>(QStringLiteral("mCloseButton"));
+  ASSERT_TRUE(label && close);
+  const int lineHeight = label->fontMetrics().lineSpacing();
+  struct Row
+  {
+    const char* what;
+    int failures;
+    bool wholeText; // whether the screen can show all of the text at some width
+  };
+  // Lines of the notice's own width: about one failure each.
+  const Row rows[] = {{"lines for half the screen", room.height() / lineHeight / 2, true},
+                      {"lines for twice the screen", 2 * room.height() / lineHeight, true},
+                      {"lines for five times the screen", 5 * room.height() / lineHeight, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    QStringList failures;
+    for (int i = 0; i < row.failures; ++i)
+      failures.append(QStringLiteral("Activity %1 (Connection refused)").arg(i + 1));
+    const QString text = QStringLiteral("Save Everything: %1 elements not saved on server: %2")
+                             .arg(row.failures)
+                             .arg(failures.join("; "));
+    notice.popup(text, true);
+    ASSERT_TRUE(waitUntil([&]() { return label->isVisible(); }));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(room.contains(notice.frameGeometry()))
+        << notice.frameGeometry().height() << " pixels high on a screen of " << room.height();
+    EXPECT_TRUE(close->isVisible());
+    EXPECT_TRUE(notice.rect().contains(close->geometry()));
+    if (row.wholeText) {
+      EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    }
+  }
+  notice.hide();
 }
 
 TEST(TvsQNotifyDialogTest, WithoutAParentItStillShows)

@@ -28,9 +28,10 @@ constexpr int cShownLinkPartLength = 64;
 // The longest run of a link part's characters the notice keeps on one line.
 constexpr int cLinkPartBreakLength = 16;
 // The smallest window the editors are laid out for: maximized under a window manager's title
-// bar it fits a screen of 1024 x 768, also with a panel.
+// bar it fits a screen of 1024 x 768 and a laptop's 1280 x 720, also with a panel (a taller
+// minimum left the window's bottom below a 720 pixel screen).
 constexpr int cMinimumWidth = 1024;
-constexpr int cMinimumHeight = 700;
+constexpr int cMinimumHeight = 640;
 
 // A part of a link as the notice shows it. A part is one word, which the notice would not
 // break: a long one ran past both its edges. A line may break after every few characters of

@@ -1,5 +1,5 @@
-// Every window and dialog of the program on the screens it must fit: 1024 x 768 and a common
-// laptop screen (1366 x 768). The window and each dialog are given the size a window manager
+// Every window and dialog of the program on the screens it must fit: 1024 x 768 and the common
+// laptop screens (1366 x 768, 1280 x 720). The window and each dialog are given the size a window manager
 // leaves them on such a screen (their own size, no larger than the screen less the window's
 // title bar and frame); every button must then lie inside it, no dialog scrolls sideways and
 // every node of the sample's graphs lies inside its view.
@@ -554,7 +554,8 @@ TEST_P(TvsQCWBScreenFitTest, SavingLeavesTheViewsAsTheyWere)
 
 INSTANTIATE_TEST_SUITE_P(Screens, TvsQCWBScreenFitTest,
                          ::testing::Values(Screen{"Screen1024x768", QSize(1024, 768)},
-                                           Screen{"Screen1366x768", QSize(1366, 768)}),
+                                           Screen{"Screen1366x768", QSize(1366, 768)},
+                                           Screen{"Screen1280x720", QSize(1280, 720)}),
                          [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -238,12 +238,10 @@ template <class T> void readFieldStreamValue(OvStream& stream, OvMat4<T>& value)
   stream >> value;
 }
 
-// The rotation flag of a saved matrix is stored in the matrix the field holds, and stays
-// there after the write. A field's value is always a heap copy the field made itself,
-// never a const object.
+// The stream operator marks the rotation flag in the copy it writes: the matrix the field
+// holds keeps its elements, so that saving a set or an object changes nothing of it.
 template <class T> void writeFieldStreamValue(OvStream& stream, const OvMat4<T>& value)
 {
-  const_cast<OvMat4<T>&>(value).storeFlagsBeforeSaving();
   stream << value;
 }
 

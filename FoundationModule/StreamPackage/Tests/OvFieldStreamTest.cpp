@@ -147,10 +147,9 @@ TEST_F(OvFieldStreamTest, aMatrixReadBackIsFlaggedNeitherIdentityNorRotationUnle
       OvField(OvMat3<float>()), fieldTokens("OvMat3fField", "( f:1 , f:0 , f:0 , f:0 , f:1 , f:0 , f:0 , f:0 , f:1 )"));
   EXPECT_FALSE(mat3.getValue<OvMat3<float>>().isIdentity());
 
-  // The identity 4x4 is a rotation: its flag travels in the lowest bit of m(3, 3), stays in
-  // the written field, and is dropped again on reading.
+  // The identity 4x4 is a rotation: its flag travels in the lowest bit of m(3, 3) and is
+  // dropped again on reading. The written field keeps its own matrix as it was.
   const OvField identity{OvMat4<float>()};
-  const float marked = std::nextafter(1.0f, 2.0f);
   OvTokenStream stream;
   stream << identity;
   const std::string one = "f:1";
@@ -159,7 +158,9 @@ TEST_F(OvFieldStreamTest, aMatrixReadBackIsFlaggedNeitherIdentityNorRotationUnle
                                " , " + zero + " , " + zero + " , " + zero + " , " + zero + " , " + one + " , " + zero +
                                " , " + zero + " , " + zero + " , " + zero + " , f:1.0000001 )";
   EXPECT_EQ(stream.getText(), fieldTokens("OvMat4fField", expected));
-  EXPECT_EQ(identity.getValue<OvMat4<float>>()(3, 3), marked);
+  OvMat4<float> kept = identity.getValue<OvMat4<float>>();
+  kept(0, 1) = 0.0f;
+  EXPECT_EQ(kept(3, 3), 1.0f);
   OvField read;
   stream >> read;
   EXPECT_EQ(stream.mMismatches, 0u);

@@ -433,13 +433,21 @@ void OvNode::readExtensions(OvStream& stream)
   if (!stream.readField(cNodeExtensionsField))
     return;
   if (stream.readArray()) {
-    // Extensions are never written as null: reading stops at the first element that yields
-    // none, so that a damaged array cannot keep the loop turning.
+    // An element that yields no extension (one of a class this program does not know, which
+    // the stream reports and passes over) adds nothing, and the elements after it are read.
+    // Reading stops at such an element only when it consumed nothing, or when it cannot be
+    // told, so that a damaged array cannot keep the loop turning.
     do {
+      std::streampos before;
+      const bool hasPosition = stream.getPosition(before);
       OvNodeExtension* extension = OvNodeExtension::cast(stream.createObject(&OvNodeExtension::getType()));
-      if (extension == nullptr)
+      if (extension != nullptr) {
+        insertExtension(extension, ~0u);
+        continue;
+      }
+      std::streampos after;
+      if (!hasPosition || !stream.getPosition(after) || after == before)
         break;
-      insertExtension(extension, ~0u);
     } while (stream.isGood() && stream.readElementSeparator());
     stream.endArray();
   }

@@ -10,6 +10,7 @@
 
 #include "MathPackage/OvBox.h"
 #include "ObjectPackage/OvError.h"
+#include "ObjectPackage/OvException.h"
 #include "StreamPackage/OvStream.h"
 
 #include <algorithm>
@@ -525,9 +526,16 @@ OvFoundation::OvStream& OvCameraNode::read(OvFoundation::OvStream& stream)
     localFrameChanged();
   }
   if (stream.readField(cCameraProjectionTypeField)) {
+    // The binary form stores a number, which a damaged file may hold for no projection: the
+    // camera keeps its own then, and is never written with a name it has not.
     uint32_t kind = uint32_t(mProjectionType);
-    if (stream.readEnum(cCameraProjectionNames, 2, kind))
-      mProjectionType = OvGraphics::OvProjection::OvProjectionType(kind);
+    if (stream.readEnum(cCameraProjectionNames, 2, kind)) {
+      if (kind < 2)
+        mProjectionType = OvGraphics::OvProjection::OvProjectionType(kind);
+      else
+        OvFoundation::OvException::create("OvCameraNode::read() : the projection type " + std::to_string(kind) +
+                                          " is none of the two; the camera keeps its own.");
+    }
     stream.endField();
   }
   readCameraField(stream, cCameraApertureField, mVerticalAperture);

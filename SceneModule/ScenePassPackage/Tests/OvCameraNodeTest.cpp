@@ -425,6 +425,41 @@ TYPED_TEST(OvCameraStreamTest, RecordRoundTrips)
   copy->destroy();
 }
 
+// The binary form stores the projection as a number: a number of no projection, in a damaged
+// file, keeps the camera's projection, and the camera is written again with a projection name.
+TEST(OvCameraNodeTest, AStoredProjectionNumberOfNoProjectionKeepsTheProjection)
+{
+  OvCameraNode* camera = OvCameraNode::create();
+  camera->setPerspective(0.5, 2.0, 80.0);
+  const std::string perspective = saveToMemory<OvFoundation::OvK3BinaryStream>(camera);
+  camera->setProjectionType(OvGraphics::OvProjection::eOrthographic);
+  const std::string orthographic = saveToMemory<OvFoundation::OvK3BinaryStream>(camera);
+  camera->destroy();
+  ASSERT_EQ(perspective.size(), orthographic.size());
+  std::size_t at = 0;
+  while (at < perspective.size() && perspective[at] == orthographic[at])
+    ++at;
+  // The projection is the only difference: 4 little-endian bytes, 1 and 0.
+  ASSERT_LE(at + 4, perspective.size());
+  ASSERT_EQ(perspective.substr(at + 1), orthographic.substr(at + 1));
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  for (const char stored : {'\x02', '\x07', '\xff'}) {
+    SCOPED_TRACE(int(static_cast<unsigned char>(stored)));
+    std::string damaged = orthographic;
+    damaged[at] = stored;
+    OvCameraNode* read = OvCameraNode::cast(loadFromMemory<OvFoundation::OvK3BinaryStream>(damaged));
+    EXPECT_EQ(reports.take(), std::vector<std::string>{"OvCameraNode::read() : the projection type " +
+                                                       std::to_string(static_cast<unsigned char>(stored)) +
+                                                       " is none of the two; the camera keeps its own."});
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getProjectionType(), OvGraphics::OvProjection::ePerspective);
+    EXPECT_EQ(read->getFar(), 80.0);
+    EXPECT_NE(saveToMemory<OvFoundation::OvK3TextStream>(read).find("\nPerspective\n"), std::string::npos);
+    read->destroy();
+  }
+}
+
 namespace {
 // Replaces the first occurrence of `from` in `text`; fails the test when it is absent.
 void replaceOnce(std::string& text, const std::string& from, const std::string& to)

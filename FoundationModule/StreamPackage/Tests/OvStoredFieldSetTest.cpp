@@ -12,7 +12,13 @@
 #include "MathPackage/OvWayPoint.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ObjectPackage/OvVersion.h"
 #include "StreamPackage/OvFieldSet.h"
+#include "SystemPackage/OvDate.h"
+#include "SystemPackage/OvDateTime.h"
+#include "SystemPackage/OvTime.h"
+#include "AnimationPackage/OvActivationState.h"
+#include "AnimationPackage/OvEasingEnums.h"
 #include "FoundationTypesPackage/OvFoundationLibrary.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +99,15 @@ std::vector<Parameter> everyKindOfParameter()
       {"empty string", OvField(std::string())},
       {"long string", OvField(std::string(70000, 'y') + "end")},
       {"no object", OvField(static_cast<OvObject*>(nullptr))},
+      // Types the libraries register after the built-in ones.
+      {"enumerator", OvField(OvEasingEnums::eBack)},
+      {"enumerator of another enumeration", OvField(eDefaultActivation)},
+      {"enumeration value without a name",
+       OvField(static_cast<OvEasingEnums::OvEasingFunction>(OvEasingEnums::eNbEasingFunctions + 3))},
+      {"time", OvField(OvTime(3725.1234567890123))},
+      {"date", OvField(OvDate(2027, 1, 3))},
+      {"date and time", OvField(OvDateTime(2026, 12, 31, 23, 59, 59, 999))},
+      {"version", OvField(OvVersion(255, 0, 65535, 1))},
       // Names of any text.
       {"", OvField(1)},
       {" ", OvField(2)},

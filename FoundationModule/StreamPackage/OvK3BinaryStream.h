@@ -213,6 +213,16 @@ private:
   // Set while load reads the root objects: a skip there with no object open passes over the
   // next root object whole (a load attribute's maximum was reached).
   bool mIsLoadingRoots = false;
+  // The number of open objects when the innermost of them was passed over to its end from
+  // inside its body (a value of a type this program does not know has no size of its own), 0
+  // when none was: its remaining fields and elements are not there to read, and the bytes
+  // after its end belong to what follows it.
+  std::size_t mPassedOverDepth = 0;
+  bool mPassedOverReported = false;
+  // Whether the current object was passed over so, reported once per object when a reader
+  // still asks for its fields.
+  bool isCurrentObjectPassedOver(const char* operation);
+  void notePassedOver();
   void skipNextRootObject();
   // Set while such a root is passed over: nothing after it is read, so the types it names
   // are not looked for.

@@ -219,6 +219,9 @@ protected:
 
   // Characters the reader has consumed so far: element loops stop when it did not move.
   virtual uint64_t getConsumedCount() const = 0;
+  // Passes over one value of any structure, or over the rest of the open object with its
+  // closing brace; false when the text is not well formed.
+  bool skipValue();
 
   uint32_t mNextObjectId;
   OvObject* mCurrentObject;
@@ -258,9 +261,6 @@ private:
   // Reads the optional "Names" section and names the loaded objects; a section that is not
   // well formed is reported and names nothing. The load's result does not depend on it.
   void loadNames();
-  // Passes over one value of any structure, or over the rest of the open object with its
-  // closing brace; false when the text is not well formed.
-  bool skipValue();
   bool skipEntries();
   OvObject* loadReference(const std::string& className, const std::string& text);
   // A field value with its value type of the file: "OvField" in brackets, "EmptyField"

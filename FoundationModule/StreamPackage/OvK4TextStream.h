@@ -226,6 +226,10 @@ private:
   bool mHasSeparatorMark = false;
   uint64_t mSeparatorConsumed = 0;
   std::size_t mSeparatorDepth = 0;
+  // Set by readQuotedString for the identifier of an empty or non-serializable field, which
+  // is written without a value entry: the next readField of a field value answers false,
+  // since fields are matched by position and the next element is not that value.
+  bool mIsValuelessIdentifier = false;
   // The text of the last number that needed it, kept to reuse its room.
   std::string mToken;
 };

@@ -96,6 +96,9 @@ OvK3BinaryStream::OvK3BinaryStream(const OvK3BinaryStream& other)
   , mReadingTypeTable(other.mReadingTypeTable)
   , mIsBodylessReference(other.mIsBodylessReference)
   , mIsValuelessIdentifier(other.mIsValuelessIdentifier)
+  , mIsLoadingRoots(other.mIsLoadingRoots)
+  , mPassedOverDepth(other.mPassedOverDepth)
+  , mPassedOverReported(other.mPassedOverReported)
 {
 }
 
@@ -113,6 +116,9 @@ OvK3BinaryStream& OvK3BinaryStream::operator=(const OvK3BinaryStream& other)
     mReadingTypeTable = other.mReadingTypeTable;
     mIsBodylessReference = other.mIsBodylessReference;
     mIsValuelessIdentifier = other.mIsValuelessIdentifier;
+    mIsLoadingRoots = other.mIsLoadingRoots;
+    mPassedOverDepth = other.mPassedOverDepth;
+    mPassedOverReported = other.mPassedOverReported;
     mHeldBack = other.mHeldBack;
   }
   return *this;
@@ -635,9 +641,32 @@ void OvK3BinaryStream::writeElementSeparator()
     ++mArrayElementCounts.back();
 }
 
+void OvK3BinaryStream::notePassedOver()
+{
+  if (mIsSkippingRoot || mObjectReadEnds.empty())
+    return;
+  mPassedOverDepth = mObjectReadEnds.size();
+  mPassedOverReported = false;
+}
+
+bool OvK3BinaryStream::isCurrentObjectPassedOver(const char* operation)
+{
+  if (mPassedOverDepth == 0 || mPassedOverDepth != mObjectReadEnds.size())
+    return false;
+  if (!mPassedOverReported) {
+    mPassedOverReported = true;
+    OvException::create(std::string("OvK3BinaryStream::") + operation +
+                        " : The rest of the object was passed over at a value of a type that is not known; "
+                        "its further fields are not read.");
+  }
+  return true;
+}
+
 bool OvK3BinaryStream::readElementSeparator()
 {
   mIsWriting = false;
+  if (isCurrentObjectPassedOver("readElementSeparator()"))
+    return false;
   // Outside an array a separator stands between values of a field: another value follows
   // while the current object (or, outside any object, the input) has bytes left.
   if (mArrayElementCounts.empty())
@@ -788,6 +817,10 @@ void OvK3BinaryStream::endObject()
     flushPendingOutput();
   if (!mObjectReadEnds.empty())
     mObjectReadEnds.pop_back();
+  if (mPassedOverDepth > mObjectReadEnds.size()) {
+    mPassedOverDepth = 0;
+    mPassedOverReported = false;
+  }
   if (!mObjectStack.empty())
     mObjectStack.pop_back();
   checkProgress();
@@ -928,6 +961,8 @@ bool OvK3BinaryStream::readField(const std::string& name)
   const bool isValuelessIdentifier = mIsValuelessIdentifier;
   mIsValuelessIdentifier = false;
   if (getCurrentSection() != eHeaderSection) {
+    if (isCurrentObjectPassedOver("readField()"))
+      return false;
     // Field names are not stored, so the one entry known to be absent must be answered
     // here: a field of these identifiers is written without a value, and what follows it
     // belongs to the next element.
@@ -1264,6 +1299,7 @@ void OvK3BinaryStream::skipCurrentObject()
     // The object then ends here: closing it does not send the reader back either.
     if (!mIsSkippingRoot && isInsideSizedObject())
       mObjectReadEnds.back() = std::streamoff(here);
+    notePassedOver();
     return;
   }
   // What was read of the object before named its types already.
@@ -1272,6 +1308,7 @@ void OvK3BinaryStream::skipCurrentObject()
     noteTypesNamedBetween(here != cInvalidPosition ? std::max(std::streamoff(here), bodyStart) : bodyStart, end);
   }
   mStreamBuffer->pubseekpos(std::streampos(end), std::ios_base::in);
+  notePassedOver();
 }
 
 void OvK3BinaryStream::getNextField(std::string& /*name*/) const {}

@@ -136,7 +136,10 @@ bool OvField::read(const std::string& identifier, OvStream& stream)
     return true;
   const OvHolderPtrTable* table = OvFieldManager::get().getHolderPtrTableFromIdentifier(identifier);
   if (!table || !table->read) {
-    stream.skipCurrentObject();
+    // A value of a type this program does not know is passed over; a non-serializable
+    // field stands as its identifier alone.
+    if (identifier != OvFieldManager::cNonSerializableIdentifier)
+      stream.skipCurrentObject();
     return false;
   }
   setHolderPtrTable(table);

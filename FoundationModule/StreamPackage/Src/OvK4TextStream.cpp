@@ -4,6 +4,7 @@
 
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/OvVersion.h"
 
@@ -27,6 +28,9 @@ const int cLineFlag = 4;
 const char* const cNaN = "NaN";
 const char* const cInfinity = "Infinity";
 const char* const cMinusInfinity = "-Infinity";
+
+// The field of a field's value, after its identifier.
+const char* const cFieldValueName = "FieldValue";
 
 bool isSpaceCharacter(int c)
 {
@@ -1121,14 +1125,18 @@ bool OvK4TextStream::readArray()
 
 bool OvK4TextStream::readQuotedString(std::string& value)
 {
+  mIsValuelessIdentifier = false;
   if (!mHasCharacter || mCurrentCharacter != '"')
     return false;
   if (!readString(&value))
     return false;
   if (mHasCharacter && mCurrentCharacter == ':') {
     nextCharacter();
-    return readString(&value);
+    if (!readString(&value))
+      return false;
   }
+  mIsValuelessIdentifier =
+      value == OvFieldManager::cEmptyIdentifier || value == OvFieldManager::cNonSerializableIdentifier;
   return true;
 }
 
@@ -1471,8 +1479,12 @@ bool OvK4TextStream::readElementSeparator()
   return true;
 }
 
-bool OvK4TextStream::readField(const std::string& /*name*/)
+bool OvK4TextStream::readField(const std::string& name)
 {
+  const bool isValuelessIdentifier = mIsValuelessIdentifier;
+  mIsValuelessIdentifier = false;
+  if (isValuelessIdentifier && name == cFieldValueName)
+    return false;
   return mHasCharacter && mCurrentCharacter != ']' && mCurrentCharacter != '}';
 }
 
@@ -1489,7 +1501,12 @@ bool OvK4TextStream::readBody()
   return true;
 }
 void OvK4TextStream::readComment() {}
-void OvK4TextStream::skipCurrentObject() {}
+// The value of a field whose type this program does not know: passed over whole, so that
+// what follows it reads in place.
+void OvK4TextStream::skipCurrentObject()
+{
+  skipValue();
+}
 void OvK4TextStream::getNextField(std::string& /*name*/) const {}
 void OvK4TextStream::getField(std::string& /*name*/) const {}
 

@@ -1005,7 +1005,9 @@ TEST_F(OvK4TextStreamTest, endOfFileAndGoodAreTheStatesOfTheTextStream)
 
 TEST_F(OvK4TextStreamTest, namedFieldReadingTakesTheTypeOfTheIdentifier)
 {
-  std::stringbuf buffer("12,");
+  // An empty field has no value; the value of a type this program does not know, [7, "x"],
+  // is passed over whole.
+  std::stringbuf buffer("[7,\"x\",],12,");
   OvK4TextStream stream(&buffer);
   OvField empty;
   EXPECT_TRUE(empty.read("EmptyField", stream));

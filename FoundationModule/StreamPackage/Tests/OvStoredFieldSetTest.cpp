@@ -10,6 +10,7 @@
 #include "MathPackage/OvVec2.h"
 #include "MathPackage/OvVec3.h"
 #include "MathPackage/OvWayPoint.h"
+#include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ObjectPackage/OvVersion.h"
@@ -313,6 +314,93 @@ TEST_F(OvStoredFieldSetTest, savingLeavesTheMatricesItWritesAsTheyWere)
       EXPECT_EQ(lastElementAfterAnEdit(*OvFieldSet::cast(read[0])->getValue("frame")), 1.0);
       EXPECT_EQ(lastElementAfterAnEdit(read[1]->getAttributeValue("frame")), 1.0);
       EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+      Testing::destroyRoots(read);
+    }
+    object->destroy();
+  }
+}
+
+// A value of a type the reading program does not know (one that a library not loaded there
+// registered) is passed over with its value, whatever the value's form, and the parameters
+// and attributes after it come back, in every encoding.
+TEST_F(OvStoredFieldSetTest, aValueOfATypeTheReaderDoesNotKnowIsPassedOverAndTheRestReads)
+{
+  struct Case
+  {
+    const char* name;
+    OvField value;
+    const char* identifier;
+  };
+  const Case cases[] = {
+      {"an enumerator", OvField(OvEasingEnums::eBack), "OvEasingFunctionField"},
+      {"a vector", OvField(OvVec3<double>(1.0, 2.0, 3.0)), "OvVec3dField"},
+      {"nested vectors", OvField(OvWayPoint<float>(OvVec3<float>(1, 2, 3), 0.5f, OvVec3<float>(4, 5, 6))),
+       "OvWayPointfField"},
+      {"a colour", OvField(OvColor(0.1f, 0.2f, 0.3f, 0.4f)), "OvColorField"},
+      {"a number", OvField(0.25), "OvDoubleField"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The type's name in the file, changed to one that is not registered (same length, so
+    // that the sizes a binary file holds stay right).
+    std::string unknown = c.identifier;
+    unknown.back() = 'X';
+    std::unique_ptr<OvFieldSet, void (*)(OvFieldSet*)> set(
+        makeSet({{"a", OvField(1)}, {"b", c.value}, {"c", OvField(std::string("after"))}}),
+        [](OvFieldSet* held) { held->destroy(); });
+    OvDynamicObject* object = OvDynamicObject::create();
+    ASSERT_TRUE(object->addAttribute(true, "a", OvField(1), false, false));
+    ASSERT_TRUE(object->addAttribute(true, "b", c.value, false, false));
+    ASSERT_TRUE(object->addAttribute(true, "c", OvField(std::string("after")), false, false));
+    for (const Testing::OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+      if (!format.mOpen)
+        continue;
+      SCOPED_TRACE(format.mName);
+      std::stringbuf output;
+      {
+        std::unique_ptr<OvStream> stream = format.mOpen(&output);
+        ASSERT_TRUE(stream->save(format.mHeader, {set.get(), object}));
+      }
+      std::string bytes = output.str();
+      const std::string quoted = "\"" + std::string(c.identifier) + "\"";
+      std::size_t changed = 0;
+      for (std::size_t at = bytes.find(c.identifier); at != std::string::npos; at = bytes.find(c.identifier, at + 1)) {
+        // Only whole identifiers: the K3 binary form ends its strings with NUL.
+        const std::size_t end = at + unknown.size();
+        if (end < bytes.size() && (bytes[end] == '"' || bytes[end] == '\0')) {
+          bytes.replace(at, unknown.size(), unknown);
+          ++changed;
+        }
+      }
+      ASSERT_GE(changed, 2u) << quoted;
+      std::stringbuf input(bytes, std::ios_base::in);
+      std::vector<OvObject*> read;
+      {
+        std::unique_ptr<OvStream> stream = format.mOpen(&input);
+        ASSERT_TRUE(stream->load(format.mHeader, read, &OvLoadAttribute::null()));
+      }
+      const std::vector<std::string> reports = mReports.take();
+      ASSERT_EQ(read.size(), 2u);
+      const OvFieldSet* readSet = OvFieldSet::cast(read[0]);
+      ASSERT_NE(readSet, nullptr);
+      EXPECT_EQ(readSet->getValue("b"), nullptr);
+      EXPECT_TRUE(read[1]->getAttributeValue("b").isEmpty());
+      mReports.take();
+      // A binary file gives values no size: the rest of the object that holds the value is
+      // passed over with it, which is reported; the objects after it read in place.
+      const bool binary = std::string(format.mName).find("binary") != std::string::npos;
+      EXPECT_EQ(reports.empty(), !binary);
+      EXPECT_EQ(readSet->getNbParameters(), binary ? 1u : 2u);
+      EXPECT_EQ(readSet->getValueAsInt("a"), 1);
+      // The dynamic attributes stand in the file in the other order.
+      EXPECT_EQ(read[1]->getAttributeValue("c"), OvField(std::string("after")));
+      if (binary) {
+        EXPECT_EQ(read[1]->getAttribute("a"), nullptr);
+      } else {
+        EXPECT_EQ(readSet->getValueAsString("c"), "after");
+        EXPECT_EQ(read[1]->getAttributeValue("a"), OvField(1));
+      }
+      mReports.take();
       Testing::destroyRoots(read);
     }
     object->destroy();

@@ -146,9 +146,10 @@ TEST(OvAttributeDecoratorTest, AttributesRoundTripAndElementsMayLackAValue)
   decorator->destroy(true);
 }
 
-// A K4 file whose attribute names a field class this program does not know is not well
-// formed: the load fails instead of offering the value again and again, and gives nothing.
-TEST(OvAttributeDecoratorTest, AK4AttributeOfAnUnknownFieldClassFailsTheLoad)
+// A K4 file whose attribute names a field class this program does not know (one a module
+// not loaded here registered) loads as the K3 files do: that value is passed over whole, the
+// attribute keeps its name without a value, and the attributes after it read in place.
+TEST(OvAttributeDecoratorTest, AK4AttributeOfAnUnknownFieldClassIsPassedOverAndTheRestReads)
 {
   OvNode* node = OvNode::create();
   OvAttributeDecorator* decorator = attributeDecorator(node);
@@ -160,8 +161,11 @@ TEST(OvAttributeDecoratorTest, AK4AttributeOfAnUnknownFieldClassFailsTheLoad)
   ASSERT_NE(at, std::string::npos) << text;
   text.replace(at, 15, "\"OvNoSuchField\"");
   std::vector<const OvFoundation::OvObject*> alive;
-  EXPECT_EQ(loadFromMemory<OvFoundation::OvK4TextStream>(text, alive), nullptr) << text;
-  EXPECT_TRUE(alive.empty());
+  OvAttributeDecorator* read = OvAttributeDecorator::cast(loadFromMemory<OvFoundation::OvK4TextStream>(text, alive));
+  ASSERT_NE(read, nullptr) << text;
+  EXPECT_EQ(valueOf(*read, "label"), "<empty>");
+  EXPECT_EQ(valueOf(*read, "speed"), "2.5");
+  read->destroy(true);
 }
 
 // An object an attribute names is not the decorator's. Read from a K4 file that gives it to

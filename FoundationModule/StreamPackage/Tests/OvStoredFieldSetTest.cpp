@@ -407,6 +407,50 @@ TEST_F(OvStoredFieldSetTest, aValueOfATypeTheReaderDoesNotKnowIsPassedOverAndThe
   }
 }
 
+// An empty set and a set of many parameters (a long "fields" array) come back whole in every
+// format.
+TEST_F(OvStoredFieldSetTest, emptyAndLargeSetsComeBackWholeInEveryFormat)
+{
+  std::vector<Parameter> built;
+  for (int index = 0; index < 20000; ++index) {
+    char name[16];
+    std::snprintf(name, sizeof(name), "p%05d", index);
+    if (index % 3 == 0)
+      built.push_back({name, OvField(index)});
+    else if (index % 3 == 1)
+      built.push_back({name, OvField(std::string(name) + " \"text\"")});
+    else
+      built.push_back({name, OvField(OvVec2<double>(index / 7.0, -index))});
+  }
+  const std::vector<Parameter> many = built;
+  const std::vector<Parameter> none;
+  for (const std::vector<Parameter>* parameters : {&none, &many}) {
+    const std::vector<Parameter>& stored = *parameters;
+    SCOPED_TRACE(stored.size());
+    std::unique_ptr<OvFieldSet, void (*)(OvFieldSet*)> written(makeSet(stored),
+                                                               [](OvFieldSet* set) { set->destroy(); });
+    for (const Testing::OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+      SCOPED_TRACE(format.mName);
+      std::vector<OvObject*> read;
+      std::string failure;
+      ASSERT_TRUE(Testing::roundTrip(format, {written.get()}, mFolder, read, failure)) << failure;
+      ASSERT_EQ(read.size(), 1u);
+      const OvFieldSet* set = OvFieldSet::cast(read[0]);
+      ASSERT_NE(set, nullptr);
+      ASSERT_EQ(set->getNbParameters(), stored.size());
+      std::size_t different = 0;
+      for (const Parameter& parameter : stored) {
+        const OvField* value = set->getValue(parameter.mName);
+        if (value == nullptr || !(*value == parameter.mValue))
+          ++different;
+      }
+      EXPECT_EQ(different, 0u);
+      EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+      Testing::destroyRoots(read);
+    }
+  }
+}
+
 // A set file cut short anywhere either fails to load, or is reported, or gives back the whole
 // set: never a set that lacks parameters or holds other values without a word.
 TEST_F(OvStoredFieldSetTest, aFileCutShortIsReportedOrRefusedAndNeverReadsAsAnotherSetInSilence)

@@ -110,4 +110,31 @@ TEST(OvNodeRecordFileTest, anExtensionOfAnUnknownClassCostsThatExtensionOnly)
   group->destroy();
 }
 
+// A stored group cut short anywhere loads without harm; when nothing was reported the group
+// came back whole, never with its fields or children quietly missing.
+TEST(OvNodeRecordFileTest, aFileCutShortIsReportedOrComesBackWhole)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(16);
+  OvGroupNode* group = makeGroup(false, true, false, true);
+  for (const auto& encoding : cObjectFileEncodings) {
+    SCOPED_TRACE(encoding.name);
+    const std::string whole = encoding.save(group);
+    for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+      OvGroupNode* read = OvGroupNode::cast(encoding.load(whole.substr(0, cut)));
+      const bool reported = !reports.take().empty();
+      if (read != nullptr && !reported) {
+        EXPECT_TRUE(!read->isEnabled() && read->isIgnored() && !read->isPickable() && read->isUpdatable())
+            << "cut after " << cut << " of " << whole.size();
+        EXPECT_EQ(read->getNbExtensions(), 2u) << "cut after " << cut << " of " << whole.size();
+        EXPECT_NE(read->getLabelActivation(), nullptr) << "cut after " << cut << " of " << whole.size();
+        EXPECT_EQ(read->getNbChildren(), 1u) << "cut after " << cut << " of " << whole.size();
+      }
+      if (read != nullptr)
+        read->destroy();
+    }
+  }
+  group->destroy();
+}
+
 } // namespace OvNodeRecordFileTest

@@ -1,12 +1,15 @@
 #include "MemoryPackage/OvAllocationRegistry.h"
 
+#include "OvMemoryPlatform.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <new>
+#include <ostream>
+#include <streambuf>
 #include <vector>
 
 using namespace OvFoundation;
@@ -56,6 +59,41 @@ void appendDecimal(OvMallocString& text, uint64_t value)
   text.append(number, result.ptr);
 }
 
+// The report file, written straight to the system without a buffer. A host may send its
+// operator new through the registry: a file stream's buffer would then be a tracked object,
+// listed as a leak, and given back by a releasing report while the report still wrote into it.
+class OvReportFile : public std::streambuf
+{
+public:
+  explicit OvReportFile(const char* name)
+    : mFile(MemoryPlatform::openFileForWriting(name))
+  {
+  }
+  ~OvReportFile() override { MemoryPlatform::closeFile(mFile); }
+  OvReportFile(const OvReportFile&) = delete;
+  OvReportFile& operator=(const OvReportFile&) = delete;
+
+  bool isOpen() const { return mFile >= 0; }
+
+protected:
+  std::streamsize xsputn(const char* text, std::streamsize length) override
+  {
+    MemoryPlatform::writeFile(mFile, text, std::size_t(length));
+    return length;
+  }
+  int_type overflow(int_type character) override
+  {
+    if (traits_type::eq_int_type(character, traits_type::eof()))
+      return traits_type::not_eof(character);
+    const char byte = traits_type::to_char_type(character);
+    MemoryPlatform::writeFile(mFile, &byte, 1);
+    return character;
+  }
+
+private:
+  int mFile;
+};
+
 } // namespace
 
 uint32_t OvAllocationRegistry::checkMemoryLeaks(bool release)
@@ -66,8 +104,9 @@ uint32_t OvAllocationRegistry::checkMemoryLeaks(bool release)
       mOutputFileName = "memoryLeaks.txt";
     std::cout << "Writing memory leak report" << std::endl;
     // Without a file the report still reaches the debugger output.
-    std::ofstream file(mOutputFileName.c_str(), std::ios::out | std::ios::trunc | std::ios::binary);
-    std::ostream* stream = file.is_open() ? &file : nullptr;
+    OvReportFile file(mOutputFileName.c_str());
+    std::ostream fileStream(&file);
+    std::ostream* stream = file.isOpen() ? &fileStream : nullptr;
 
     uint32_t nbLeaks = 0;
     uint64_t totalObjectBytes = 0;
@@ -106,9 +145,12 @@ uint32_t OvAllocationRegistry::checkMemoryLeaks(bool release)
       raiseException(leak.c_str(), recordFile.c_str(), nullptr, recordLine, stream);
     }
 
+    // Smallest total first, equal totals in file-name order. Sorted in place: a stable sort's
+    // buffer would come from operator new.
     OvSortedTotals sorted(fileTotals.begin(), fileTotals.end());
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& left, const auto& right) { return left.second < right.second; });
+    std::sort(sorted.begin(), sorted.end(), [](const auto& left, const auto& right) {
+      return left.second != right.second ? left.second < right.second : left.first < right.first;
+    });
     raiseException(" ---- MEMORY LEAKS SORTED BY LEAK SIZE ----", __FILE__, nullptr, __LINE__, nullptr);
     for (const auto& [name, total] : sorted) {
       OvMallocString line = " >> ";

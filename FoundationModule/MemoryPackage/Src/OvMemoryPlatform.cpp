@@ -86,5 +86,34 @@ bool isEnvironmentSwitchSet(const char* name)
   return value != nullptr && value[0] != '\0';
 }
 
+int openFileForWriting(const char* name)
+{
+  int file = -1;
+  do {
+    file = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (file < 0 && errno == EINTR);
+  return file;
+}
+
+void writeFile(int file, const char* text, std::size_t length)
+{
+  while (length > 0) {
+    const ssize_t written = ::write(file, text, length);
+    if (written < 0) {
+      if (errno == EINTR)
+        continue;
+      return;
+    }
+    text += written;
+    length -= std::size_t(written);
+  }
+}
+
+void closeFile(int file)
+{
+  if (file >= 0)
+    ::close(file);
+}
+
 } // namespace MemoryPlatform
 } // namespace OvFoundation

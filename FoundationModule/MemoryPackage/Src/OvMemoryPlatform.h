@@ -22,5 +22,12 @@ void breakIntoDebugger();
 // Whether the environment variable holds a value; an empty value counts as not set.
 bool isEnvironmentSwitchSet(const char* name);
 
+// A file opened for writing, created or emptied, readable and writable by other processes as
+// the file mode creation mask allows; -1 when it cannot be opened. Written to with
+// writeFile() and closed with closeFile(), unbuffered: nothing of it comes from the heap.
+int openFileForWriting(const char* name);
+void writeFile(int file, const char* text, std::size_t length);
+void closeFile(int file);
+
 } // namespace MemoryPlatform
 } // namespace OvFoundation

@@ -24,8 +24,10 @@ struct OvProbeRun
   std::string mErr;
 };
 
-// Runs the leak probe in a folder with "OV_MEMORY_CHECK" set to a value or unset (none).
-OvProbeRun runProbe(const std::string& folder, const char* mode, const char* switchValue)
+// Runs a probe program (the leak probe unless told) in a folder with "OV_MEMORY_CHECK" set to a
+// value or unset (none).
+OvProbeRun runProbe(const std::string& folder, const char* mode, const char* switchValue,
+                    const char* program = OV_MEMORY_LEAK_PROBE)
 {
   OvProbeRun run;
   const std::string outPath = folder + "/probe.out";
@@ -40,7 +42,7 @@ OvProbeRun runProbe(const std::string& folder, const char* mode, const char* swi
       ::setenv("OV_MEMORY_CHECK", switchValue, 1);
     else
       ::unsetenv("OV_MEMORY_CHECK");
-    ::execl(OV_MEMORY_LEAK_PROBE, OV_MEMORY_LEAK_PROBE, mode, static_cast<char*>(nullptr));
+    ::execl(program, program, mode, static_cast<char*>(nullptr));
     ::_exit(121);
   }
   int status = 0;
@@ -80,6 +82,36 @@ TEST(OvMemoryProcessTest, AProgramThatLeaksGetsItsReportAtExit)
   EXPECT_TRUE(std::regex_search(run.mErr, std::regex(R"(OvAllocationRegistry::sInstance finalized\.\n\n$)")))
       << run.mErr;
   EXPECT_EQ(run.mErr.find(">> WARNING <<"), std::string::npos) << run.mErr;
+}
+
+// A host whose operator new goes through the registry: the report's own memory (its file, its
+// sorting) must neither be listed, nor be given back while the report still writes into it,
+// nor count as allocations.
+TEST(OvMemoryProcessTest, AReportInAHostThatTracksOperatorNewListsOnlyTheHostsLeaks)
+{
+  const std::string leak = R"(host\.cpp\( 1 \) : >> MEMORY LEAK << #0 - \[\]\[Object\]\[\] - )"
+                           R"(Object\[ 100 byte\(s\) @ 0x[0-9a-f]{8,} \] - Block\[ 100 byte\(s\) @ 0x[0-9a-f]{8,} \] )"
+                           R"(=> \[! DEALLOCATED !\]\n\n)";
+  const std::string summary = R"([^\n]*OvAllocationRegistryLeakReport\.cpp\( \d+ \) : )"
+                              R"(>> MEMORY LEAKS << 1 memory-leak\(s\) detected & \[! DEALLOCATED !\] : )"
+                              R"(9\.53674e-05 MegaByte\(s\) = 0\.0976562 kiloByte\(s\) = 100 Byte\(s\)\n\n\n)";
+  for (const char* mode : {"list", "release"}) {
+    SCOPED_TRACE(mode);
+    OvTemporaryFolder folder;
+    const OvProbeRun run = runProbe(folder.getPath(), mode, "1", OV_MEMORY_HOST_PROBE);
+    EXPECT_EQ(run.mExitCode, 0);
+    EXPECT_EQ(run.mOut, "Writing memory leak report\nWriting memory leak report\n");
+    const std::string during = readFile(folder.getFile("during.txt"));
+    EXPECT_TRUE(std::regex_match(during, std::regex(leak + summary))) << during;
+    // At exit the array is listed once more unless the report of its own gave it back.
+    const std::string atExit = readFile(folder.getFile("memoryLeaks.txt"));
+    if (std::string(mode) == "list") {
+      EXPECT_TRUE(std::regex_match(atExit, std::regex(leak + summary))) << atExit;
+    } else {
+      EXPECT_EQ(atExit, "");
+    }
+    EXPECT_EQ(run.mErr.find(">> ERROR <<"), std::string::npos) << run.mErr;
+  }
 }
 
 // Nothing to say: tracking is off, or the registry was never used (so never finalized either).

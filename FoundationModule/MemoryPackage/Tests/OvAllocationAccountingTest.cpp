@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -693,6 +694,9 @@ TEST(OvAllocationAccountingTest, EachSingletonStartsFromNothing)
     void* freed = registry.allocateObjectMemoryBlock(8, "life.cpp", 11);
     registry.deallocateObjectMemoryBlock(freed, "life.cpp", 12);
     ASSERT_NE(kept, nullptr);
+    // Without guard bytes an object is aligned as the C library's memory is, so that a host may
+    // send its operator new here.
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(kept) % alignof(std::max_align_t), 0u);
     OvAllocationRegistry::finalizeClass();
     EXPECT_EQ(out.finish(), "Writing memory leak report\n");
     const std::string messages = err.finish();

@@ -3,19 +3,50 @@
 #include "Graphics2DPackage/Ov2DStyle.h"
 
 #include <QGraphicsLineItem>
+#include <QPainterPath>
 #include <QPen>
+
+#include <cmath>
 
 using namespace OvGraphics;
 
 namespace OvApplication {
 
+namespace {
+
+// The line item that draws nothing, and so has no shape to pick and no bound, while an end of
+// its line is not a finite number. Qt draws no such line yet still gives it a shape, running
+// from the item's origin to the finite end, which a pick would find.
+class OvFiniteLineItem : public QGraphicsLineItem
+{
+public:
+  QRectF boundingRect() const override { return isDrawn() ? QGraphicsLineItem::boundingRect() : QRectF(); }
+  QPainterPath shape() const override { return isDrawn() ? QGraphicsLineItem::shape() : QPainterPath(); }
+  bool contains(const QPointF& point) const override { return isDrawn() && QGraphicsLineItem::contains(point); }
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
+  {
+    if (isDrawn())
+      QGraphicsLineItem::paint(painter, option, widget);
+  }
+
+private:
+  // Only setLine changes this, and it announces the change of the bound itself.
+  bool isDrawn() const
+  {
+    const QLineF ends = line();
+    return std::isfinite(ends.x1()) && std::isfinite(ends.y1()) && std::isfinite(ends.x2()) && std::isfinite(ends.y2());
+  }
+};
+
+} // namespace
+
 Ov2DLine::Ov2DLine()
-  : Ov2DNode(new QGraphicsLineItem())
+  : Ov2DNode(new OvFiniteLineItem())
 {
 }
 
 Ov2DLine::Ov2DLine(const Ov2DLine& other)
-  : Ov2DNode(other, new QGraphicsLineItem())
+  : Ov2DNode(other, new OvFiniteLineItem())
   , mP1(other.mP1)
   , mP2(other.mP2)
 {

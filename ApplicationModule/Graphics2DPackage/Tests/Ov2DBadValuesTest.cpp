@@ -215,6 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
         OvBadValueRow{"EllipseCentre", redDisc, [](Ov2DNode* n) { static_cast<Ov2DEllipse*>(n)->setX(cNaN); }},
         OvBadValueRow{"EllipseRadius", redDisc, [](Ov2DNode* n) { static_cast<Ov2DEllipse*>(n)->setRY(cNaN); }},
         OvBadValueRow{"EllipseHugeRadius", redDisc, [](Ov2DNode* n) { static_cast<Ov2DEllipse*>(n)->setRX(cHuge); }},
+        OvBadValueRow{"LineEnd", redLine,
+                      [](Ov2DNode* n) { static_cast<Ov2DLine*>(n)->setP1(Ov2DNode::OvVec2d(cNaN, 32)); }},
         OvBadValueRow{"RectangleCorner", redSquare, [](Ov2DNode* n) { static_cast<Ov2DRect*>(n)->setY(cNaN); }},
         OvBadValueRow{"RectangleRadius", redSquare, [](Ov2DNode* n) { static_cast<Ov2DRect*>(n)->setRX(cNaN); },
                       OvBadValueRow::eFill},

@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPen>
 
+#include <cmath>
 #include <vector>
 
 using namespace OvGraphics;
@@ -132,6 +133,12 @@ void Ov2DRect::updateQGraphicsItemGeometry() const
   }
   const double right = mX + mWidth;
   const double bottom = mY + mHeight;
+  if (!std::isfinite(mX) || !std::isfinite(mY) || !std::isfinite(right) || !std::isfinite(bottom)) {
+    // A corner or size that is not a finite number leaves no rectangle to draw: without this
+    // the outline would keep its finite edges and draw a stray line.
+    item->setPath(QPainterPath());
+    return;
+  }
   std::vector<Ov2DPathCommand> commands;
   commands.push_back(command(eMoveTo, {mX + rx, mY}));
   commands.push_back(command(eHorizontalLineTo, {right - rx}));

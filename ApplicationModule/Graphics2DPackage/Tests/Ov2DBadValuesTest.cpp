@@ -217,7 +217,13 @@ INSTANTIATE_TEST_SUITE_P(
         OvBadValueRow{"EllipseHugeRadius", redDisc, [](Ov2DNode* n) { static_cast<Ov2DEllipse*>(n)->setRX(cHuge); }},
         OvBadValueRow{"LineEnd", redLine,
                       [](Ov2DNode* n) { static_cast<Ov2DLine*>(n)->setP1(Ov2DNode::OvVec2d(cNaN, 32)); }},
+        OvBadValueRow{"RectangleWidth", redSquare, [](Ov2DNode* n) { static_cast<Ov2DRect*>(n)->setWidth(cNaN); }},
         OvBadValueRow{"RectangleCorner", redSquare, [](Ov2DNode* n) { static_cast<Ov2DRect*>(n)->setY(cNaN); }},
+        OvBadValueRow{"RectangleHugeSize", redSquare,
+                      [](Ov2DNode* n) {
+                        static_cast<Ov2DRect*>(n)->setWidth(cHuge);
+                        static_cast<Ov2DRect*>(n)->setX(cHuge);
+                      }},
         OvBadValueRow{"RectangleRadius", redSquare, [](Ov2DNode* n) { static_cast<Ov2DRect*>(n)->setRX(cNaN); },
                       OvBadValueRow::eFill},
         OvBadValueRow{"PathPoint", redTriangle,

@@ -40,7 +40,20 @@ public:
     return path;
   }
 
-  bool contains(const QPointF& point) const override { return boundingRect().contains(point); }
+  // A point or path that is not a finite number (an item whose transform is not one maps
+  // every point so) meets no text: a rectangle's own test would take it as inside.
+  bool contains(const QPointF& point) const override
+  {
+    return std::isfinite(point.x()) && std::isfinite(point.y()) && boundingRect().contains(point);
+  }
+  bool collidesWithPath(const QPainterPath& path, Qt::ItemSelectionMode mode) const override
+  {
+    const QRectF extent = path.controlPointRect();
+    if (!std::isfinite(extent.left()) || !std::isfinite(extent.top()) || !std::isfinite(extent.right()) ||
+        !std::isfinite(extent.bottom()))
+      return false;
+    return QGraphicsSimpleTextItem::collidesWithPath(path, mode);
+  }
 
   // Sets the pen, announcing the change of the bound it makes.
   void setOutline(const QPen& outline)

@@ -254,4 +254,29 @@ INSTANTIATE_TEST_SUITE_P(
                       OvBadValueRow::eFill}),
     [](const ::testing::TestParamInfo<OvBadValueRow>& info) { return info.param.name; });
 
+// A pick at a point that is not a finite number finds nothing, whatever the shapes and the
+// index, and a pick at a sound point afterwards still finds the shape there.
+TEST(Ov2DBadPickPointTest, FindsNothing)
+{
+  Ov2DNode::applyModification();
+  for (QGraphicsScene::ItemIndexMethod index : {QGraphicsScene::NoIndex, QGraphicsScene::BspTreeIndex}) {
+    SCOPED_TRACE(index == QGraphicsScene::NoIndex ? "no index" : "BSP tree index");
+    Ov2DScene* scene = Ov2DScene::create(nullptr, true);
+    scene->getQGraphicsScene()->setItemIndexMethod(index);
+    scene->getQGraphicsScene()->setSceneRect(0, 0, 64, 64);
+    std::vector<Ov2DNode*> shapes = {redDisc(), redLine(), redSquare(), redTriangle(), redText()};
+    for (Ov2DNode* shape : shapes)
+      scene->insertChild(shape, 0xFFFFFFFFu);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double points[][2] = {{cNaN, 32}, {32, cNaN}, {cNaN, cNaN}, {inf, 32}, {-inf, -inf}, {cHuge, -cHuge}};
+    for (const auto& point : points) {
+      SCOPED_TRACE(std::to_string(point[0]) + ", " + std::to_string(point[1]));
+      for (bool firstHitOnly : {false, true})
+        EXPECT_TRUE(picked(scene, point[0], point[1], firstHitOnly).empty()) << firstHitOnly;
+    }
+    EXPECT_EQ(picked(scene, 32, 32, true), std::vector<const Ov2DNode*>{shapes.back()});
+    scene->destroy();
+  }
+}
+
 } // namespace Ov2DBadValuesTest

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
+#include <iterator>
 
 using namespace OvGraphics;
 
@@ -112,6 +114,16 @@ bool coversNoArea(const QGraphicsItem* item)
   return !(extent.width() > 0.0 && extent.height() > 0.0);
 }
 
+// Whether the item is placed in the scene by finite numbers. A transform that is not one (a
+// translation, scale or parent's transform given as NaN) draws the item nowhere, yet Qt's square
+// query may still report it meeting any square.
+bool isPlaced(const QGraphicsItem* item)
+{
+  const QTransform t = item->sceneTransform();
+  const qreal entries[] = {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()};
+  return std::all_of(std::begin(entries), std::end(entries), [](qreal entry) { return std::isfinite(entry); });
+}
+
 } // namespace
 
 void Ov2DScene::pickQGraphicsItem(double x, double y, std::vector<OvIntersected*>& results,
@@ -129,7 +141,7 @@ void Ov2DScene::pickQGraphicsItem(double x, double y, std::vector<OvIntersected*
     if (dynamic_cast<QGraphicsItemGroup*>(item) != nullptr)
       continue;
     // Qt's square query also reports the items that draw nothing; its point query does not.
-    if (coversNoArea(item))
+    if (coversNoArea(item) || !isPlaced(item))
       continue;
     OvIntersected* result =
         context.createIntersected != nullptr ? context.createIntersected() : OvIntersected::create();

@@ -1,5 +1,6 @@
 #include "Graphics2DPackage/Ov2DEllipse.h"
 #include "Graphics2DPackage/Ov2DGroup.h"
+#include "Graphics2DPackage/Ov2DImage.h"
 #include "Graphics2DPackage/Ov2DIntersected.h"
 #include "Graphics2DPackage/Ov2DLine.h"
 #include "Graphics2DPackage/Ov2DPath.h"
@@ -14,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <QGraphicsScene>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <limits>
@@ -154,6 +157,23 @@ Ov2DNode* redText()
   return text;
 }
 
+// A red 12 x 12 picture over the point.
+Ov2DNode* redPicture()
+{
+  static QTemporaryDir folder;
+  const QString path = folder.filePath("red.png");
+  if (!QFileInfo::exists(path)) {
+    QImage picture(12, 12, QImage::Format_ARGB32);
+    picture.fill(QColor(255, 0, 0));
+    EXPECT_TRUE(picture.save(path, "PNG"));
+  }
+  Ov2DImage* image = Ov2DImage::create();
+  image->setFileLocalPath(path.toStdString());
+  image->setX(26);
+  image->setY(26);
+  return image;
+}
+
 class Ov2DBadValuesTest : public ::testing::TestWithParam<OvBadValueRow>
 {
 protected:
@@ -232,6 +252,15 @@ INSTANTIATE_TEST_SUITE_P(
         OvBadValueRow{"TextAnchorPoint", redText, [](Ov2DNode* n) { static_cast<Ov2DText*>(n)->setY(cNaN); }},
         OvBadValueRow{"TextTranslation", redText, [](Ov2DNode* n) { n->setTranslation(cNaN, 0); }},
         OvBadValueRow{"TextScale", redText, [](Ov2DNode* n) { n->setScale(cNaN, 1); }},
+        OvBadValueRow{"ImagePosition", redPicture, [](Ov2DNode* n) { static_cast<Ov2DImage*>(n)->setY(cNaN); }},
+        OvBadValueRow{"ImageSize", redPicture,
+                      [](Ov2DNode* n) {
+                        static_cast<Ov2DImage*>(n)->setWidth(cNaN);
+                        static_cast<Ov2DImage*>(n)->setHeight(cNaN);
+                      },
+                      OvBadValueRow::eFill},
+        OvBadValueRow{"ImageOpacity", redPicture, [](Ov2DNode* n) { static_cast<Ov2DImage*>(n)->setOpacity(cNaN); }},
+        OvBadValueRow{"ImageScale", redPicture, [](Ov2DNode* n) { n->setScale(cNaN, cNaN); }},
         OvBadValueRow{"Translation", redDisc, [](Ov2DNode* n) { n->setTranslation(cNaN, 0); }},
         OvBadValueRow{"Rotation", redDisc, [](Ov2DNode* n) { n->setRotation(cNaN); }},
         OvBadValueRow{"Scale", redSquare, [](Ov2DNode* n) { n->setScale(1, cNaN); }},

@@ -133,7 +133,7 @@ Ov2DNode* redSquare()
 
 Ov2DNode* redTriangle()
 {
-  using Testing::command;
+  using OvApplication::Testing::command;
   Ov2DPath* path = Ov2DPath::create();
   path->addCommand(command('M', {24, 40}), 0);
   path->addCommand(command('L', {32, 24}), 0);

@@ -136,6 +136,24 @@ TEST_P(Ov2DNestedPickTest, PicksNameTheShapeDrawnAtThePoint)
     std::map<QRgb, const Ov2DNode*> byColour;
     for (const auto& entry : painted.colours)
       byColour[entry.second] = entry.first;
+    // Every pixel of a shape's colour lies in the shape's bound and in the scene's.
+    std::map<const Ov2DNode*, OvFoundation::OvRect<double>> bounds;
+    for (const auto& entry : painted.colours)
+      bounds[entry.first] = const_cast<Ov2DNode*>(entry.first)->getBound();
+    const OvFoundation::OvRect<double> sceneBound = painted.scene->getBound();
+    const auto holds = [](const OvFoundation::OvRect<double>& bound, int x, int y) {
+      return x + 1 >= bound.getOrigin()[0] && y + 1 >= bound.getOrigin()[1] &&
+             x <= bound.getOrigin()[0] + bound.getSize()[0] && y <= bound.getOrigin()[1] + bound.getSize()[1];
+    };
+    int outside = 0;
+    for (int y = 0; y < cSize; ++y)
+      for (int x = 0; x < cSize; ++x) {
+        const auto found = byColour.find(image.pixel(x, y));
+        if (found != byColour.end() && (!holds(bounds[found->second], x, y) || !holds(sceneBound, x, y)) &&
+            ++outside <= 5)
+          ADD_FAILURE() << "the pixel " << x << ", " << y << " lies outside its shape's or the scene's bound";
+      }
+    EXPECT_EQ(outside, 0);
     std::map<const Ov2DNode*, int> seen;
     int mismatches = 0;
     for (int y = 2; y < cSize - 2; y += 2) {

@@ -1,12 +1,17 @@
+#include "Graphics2DPackage/Ov2DIntersected.h"
+#include "Graphics2DPackage/Ov2DScene.h"
 #include "Graphics2DPackage/Ov2DSvgImage.h"
 
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ResourcePackage/OvIntersectionContext.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QTemporaryDir>
 
@@ -262,3 +267,87 @@ TEST_F(Ov2DSvgImageTest, AddressesBecomeNamesQtCanOpen)
 }
 
 } // namespace
+
+namespace Ov2DSvgPlacementTest {
+
+typedef OvFoundation::OvVec2<double> OvVec2d;
+
+// A picture is drawn at (x, y) plus the Qt offset, at its own size or fitted to the node's, and
+// the node's rotation turns it about that corner: the pixels of the scene, the node's bound and
+// a pick all find it in the same rectangle.
+TEST(Ov2DSvgPlacementTest, ThePictureIsDrawnBoundAndPickedWhereTheNodeSays)
+{
+  Ov2DSvgImage::initializeClass();
+  Ov2DNode::applyModification();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath("square.svg");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+               "<rect width='16' height='16' fill='#000000'/></svg>");
+  }
+  const struct
+  {
+    const char* name;
+    double x, y, width, height;
+    bool keepAspect;
+    OvVec2d offset;
+    double rotation;
+    QRect drawn;
+  } cases[] = {
+      {"its own size", 10, 20, -1, -1, true, OvVec2d(0, 0), 0, QRect(10, 20, 16, 16)},
+      {"fitted to 32 x 16", 10, 20, 32, 16, false, OvVec2d(0, 0), 0, QRect(10, 20, 32, 16)},
+      {"fitted to 32 x 16, aspect kept", 10, 20, 32, 16, true, OvVec2d(0, 0), 0, QRect(10, 20, 16, 16)},
+      {"fitted to 32 x 24 and offset", 10, 20, 32, 24, false, OvVec2d(2, 3), 0, QRect(12, 23, 32, 24)},
+      {"turned a quarter about its corner", 40, 10, -1, -1, true, OvVec2d(0, 0), 90, QRect(24, 10, 16, 16)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ov2DScene* scene = Ov2DScene::create(nullptr, true);
+    Ov2DSvgImage* node = Ov2DSvgImage::create();
+    node->setColor(QColor(255, 0, 0));
+    node->setX(c.x);
+    node->setY(c.y);
+    node->setWidth(c.width);
+    node->setHeight(c.height);
+    node->setPreserveAspectRatio(c.keepAspect);
+    node->setQtOffset(c.offset);
+    node->setRotation(c.rotation);
+    node->setFileLocalPath(path.toStdString());
+    scene->insertChild(node, 0xFFFFFFFFu);
+    Ov2DNode::applyModification();
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      scene->getQGraphicsScene()->render(&painter, QRectF(0, 0, 64, 64), QRectF(0, 0, 64, 64));
+    }
+    int wrong = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const bool inside = c.drawn.adjusted(1, 1, -1, -1).contains(x, y);
+        const bool outside = !c.drawn.adjusted(-1, -1, 1, 1).contains(x, y);
+        if ((inside && image.pixel(x, y) != qRgb(255, 0, 0)) || (outside && image.pixel(x, y) != qRgb(255, 255, 255)))
+          ++wrong;
+      }
+    EXPECT_EQ(wrong, 0);
+    const OvFoundation::OvRect<double> bound = node->getBound();
+    EXPECT_NEAR(bound.getOrigin()[0], c.drawn.x(), 1e-9);
+    EXPECT_NEAR(bound.getOrigin()[1], c.drawn.y(), 1e-9);
+    EXPECT_NEAR(bound.getSize()[0], c.drawn.width(), 1e-9);
+    EXPECT_NEAR(bound.getSize()[1], c.drawn.height(), 1e-9);
+    const QPointF centre = QRectF(c.drawn).center();
+    std::vector<OvIntersected*> results;
+    scene->pick(centre.x(), centre.y(), results,
+                OvIntersectionContext(
+                    true, true, [] { return static_cast<OvIntersected*>(Ov2DIntersected::create()); }, false, false));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(static_cast<Ov2DIntersected*>(results[0])->getElement(), node);
+    delete results[0];
+    scene->destroy();
+  }
+}
+
+} // namespace Ov2DSvgPlacementTest

@@ -371,3 +371,79 @@ TEST_F(Ov2DTextTest, TheBoundAndThePickHoldEveryDrawnPixel)
 }
 
 } // namespace
+
+namespace Ov2DTextAnchorTest {
+
+// The anchor point of the text's box stays on the node's point, carried by the node's transform,
+// through every change that moves or resizes the box: a new text, a new point, a turn, a scale
+// and a new font.
+TEST(Ov2DTextAnchorTest, TheAnchorPointFollowsEveryChange)
+{
+  Ov2DNode::applyModification();
+  const struct
+  {
+    const char* name;
+    Ov2DStyle::OvTextAnchor horizontal;
+    Ov2DStyle::OvTextVerticalAnchor vertical;
+    double boxX;
+    double boxY;
+  } anchors[] = {
+      {"end, bottom", Ov2DStyle::eEnd, Ov2DStyle::eBottom, 1.0, 1.0},
+      {"middle, center", Ov2DStyle::eMiddle, Ov2DStyle::eCenter, 0.5, 0.5},
+      {"start, line", Ov2DStyle::eStart, Ov2DStyle::eLine, 0.0, 0.815},
+  };
+  const struct
+  {
+    const char* name;
+    void (*change)(Ov2DText*);
+  } changes[] = {
+      {"a longer text", [](Ov2DText* t) { t->setText("A much longer text"); }},
+      {"a new point",
+       [](Ov2DText* t) {
+         t->setX(-7);
+         t->setY(13);
+       }},
+      {"a turn about the origin point",
+       [](Ov2DText* t) {
+         t->setTransformOriginPoint(OvFoundation::OvVec2<double>(5, 5));
+         t->setRotation(90);
+       }},
+      {"a translation and a scale",
+       [](Ov2DText* t) {
+         t->setTranslation(50, 60);
+         t->setScale(2, 0.5);
+       }},
+      {"a larger font", [](Ov2DText* t) { t->editStyle()->setFontSize(30); }},
+      {"a shorter text", [](Ov2DText* t) { t->setText("A"); }},
+  };
+  for (const auto& anchor : anchors) {
+    SCOPED_TRACE(anchor.name);
+    Ov2DText* text = Ov2DText::create();
+    text->setText("Text");
+    text->setX(20);
+    text->setY(30);
+    text->editStyle()->setTextAnchor(anchor.horizontal);
+    text->editStyle()->setTextVerticalAnchor(anchor.vertical);
+    for (const auto& change : changes) {
+      SCOPED_TRACE(change.name);
+      change.change(text);
+      Ov2DNode::applyModification();
+      QGraphicsSimpleTextItem* item = textItem(text);
+      const QRectF box = item->QGraphicsSimpleTextItem::boundingRect();
+      ASSERT_GT(box.width(), 0.0);
+      const QPointF anchored = item->transform().map(
+          QPointF(box.left() + anchor.boxX * box.width(), box.top() + anchor.boxY * box.height()));
+      const QPointF expected = text->getLocalTransform().map(QPointF(text->getX(), text->getY()));
+      EXPECT_NEAR(anchored.x(), expected.x(), 1e-9);
+      EXPECT_NEAR(anchored.y(), expected.y(), 1e-9);
+    }
+    // The node's transform itself: translation + origin + R(90) S (p - origin), R turning
+    // clockwise on screen.
+    const QPointF turned = text->getLocalTransform().map(QPointF(-7, 13));
+    EXPECT_NEAR(turned.x(), 50 + 5 - 0.5 * (13 - 5), 1e-9);
+    EXPECT_NEAR(turned.y(), 60 + 5 + 2 * (-7 - 5), 1e-9);
+    text->destroy();
+  }
+}
+
+} // namespace Ov2DTextAnchorTest

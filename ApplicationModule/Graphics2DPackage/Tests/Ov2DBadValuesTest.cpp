@@ -32,7 +32,7 @@ using namespace OvApplication;
 // Shapes given values that are not numbers, or so large that their geometry overflows, draw
 // nothing and are not picked; the sound shapes around them are still drawn and picked, also
 // under the spatial index a view gives its scene.
-namespace Ov2DBadValuesTest {
+namespace Ov2DBadValues {
 
 const double cNaN = std::numeric_limits<double>::quiet_NaN();
 const double cHuge = std::numeric_limits<double>::max();
@@ -308,4 +308,4 @@ TEST(Ov2DBadPickPointTest, FindsNothing)
   }
 }
 
-} // namespace Ov2DBadValuesTest
+} // namespace Ov2DBadValues

@@ -27,7 +27,7 @@ using namespace OvApplication;
 // Trees of groups with transforms, z values, hidden nodes and children moved in their list: at
 // every pixel well inside one colour, the first-hit pick names the shape whose colour is drawn
 // there (none on the white ground), and the every-hit pick lists it among the shapes near.
-namespace Ov2DNestedPickTest {
+namespace Ov2DNestedPick {
 
 const int cSize = 64;
 
@@ -267,4 +267,4 @@ INSTANTIATE_TEST_SUITE_P(Trees, Ov2DNestedPickTest,
                                        }}),
                          [](const ::testing::TestParamInfo<OvTreeRow>& info) { return info.param.name; });
 
-} // namespace Ov2DNestedPickTest
+} // namespace Ov2DNestedPick

@@ -268,7 +268,7 @@ TEST_F(Ov2DSvgImageTest, AddressesBecomeNamesQtCanOpen)
 
 } // namespace
 
-namespace Ov2DSvgPlacementTest {
+namespace Ov2DSvgPlacement {
 
 typedef OvFoundation::OvVec2<double> OvVec2d;
 
@@ -350,4 +350,4 @@ TEST(Ov2DSvgPlacementTest, ThePictureIsDrawnBoundAndPickedWhereTheNodeSays)
   }
 }
 
-} // namespace Ov2DSvgPlacementTest
+} // namespace Ov2DSvgPlacement

@@ -372,7 +372,7 @@ TEST_F(Ov2DTextTest, TheBoundAndThePickHoldEveryDrawnPixel)
 
 } // namespace
 
-namespace Ov2DTextAnchorTest {
+namespace Ov2DTextAnchor {
 
 // The anchor point of the text's box stays on the node's point, carried by the node's transform,
 // through every change that moves or resizes the box: a new text, a new point, a turn, a scale
@@ -446,4 +446,4 @@ TEST(Ov2DTextAnchorTest, TheAnchorPointFollowsEveryChange)
   }
 }
 
-} // namespace Ov2DTextAnchorTest
+} // namespace Ov2DTextAnchor

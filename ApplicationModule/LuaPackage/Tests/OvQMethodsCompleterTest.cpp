@@ -275,12 +275,18 @@ TEST_F(OvQMethodsCompleterTest, AFinalizerFailingWhileResolvingIsReportedAndComp
 // goes on; only the value of a call, which needs the temporary global, is refused, once.
 TEST_F(OvQMethodsCompleterTest, ScriptsThatRefuseNewGlobalsStillComplete)
 {
+  // The globals' own metatable (the Qt binding's, which registers the web view on first use)
+  // comes back afterwards, for the tests that follow in this state.
   ASSERT_TRUE(engine().executeChunk(
+      "lenientGlobals = getmetatable(_G) or false "
       "setmetatable(_G, {__newindex = function(t, k) error('assign to undeclared variable ' .. k, 2) end, "
       "__index = function(t, k) error('variable ' .. k .. ' is not declared', 2) end})"));
   struct OvLenientAgain
   {
-    ~OvLenientAgain() { engine().executeChunk("setmetatable(_G, nil)"); }
+    ~OvLenientAgain()
+    {
+      engine().executeChunk("setmetatable(_G, rawget(_G, 'lenientGlobals') or nil) lenientGlobals = nil");
+    }
   } lenientAgain;
   struct Case
   {

@@ -4,6 +4,7 @@
 
 #include "LuaPackage/OvLuaCompat.h"
 
+#include <cstring>
 #include <string>
 
 namespace OvApplication {
@@ -32,12 +33,63 @@ inline std::string textOf(lua_State* L, int index)
   return message;
 }
 
+// The base library's error function: what it raises is positioned as the script asked (a level
+// of 0 asks for no position). Set when a state is built.
+inline lua_CFunction& baseErrorFunction()
+{
+  static lua_CFunction sFunction = nullptr;
+  return sFunction;
+}
+
+// Gives the error text at `index` of `L` the position ("chunk:line: ") of the script line that
+// called the C function which raised it, the function running at `level` of `L`. The binding
+// library refuses arguments with a bare text, and Lua itself names no position for what a C
+// function raises (a yield outside any coroutine); the functions that name their caller's
+// position already (every luaL_error) and the base library's error are left as they are, and
+// so are error objects that are no strings.
+inline void positionText(lua_State* L, int index, int level)
+{
+  index = lua_absindex(L, index);
+  if (lua_type(L, index) != LUA_TSTRING || !lua_checkstack(L, 3))
+    return;
+  lua_Debug raiser;
+  if (lua_getstack(L, level, &raiser) == 0 || lua_getinfo(L, "Sf", &raiser) == 0)
+    return;
+  const lua_CFunction function = lua_tocfunction(L, -1);
+  lua_pop(L, 1);
+  if (raiser.what == nullptr || std::strcmp(raiser.what, "C") != 0 || function == nullptr ||
+      function == baseErrorFunction())
+    return;
+  luaL_where(L, level + 1);
+  size_t whereLength = 0;
+  const char* where = lua_tolstring(L, -1, &whereLength);
+  size_t textLength = 0;
+  const char* text = lua_tolstring(L, index, &textLength);
+  if (whereLength == 0 || (textLength >= whereLength && std::memcmp(text, where, whereLength) == 0)) {
+    lua_pop(L, 1);
+    return;
+  }
+  lua_pushvalue(L, index);
+  lua_concat(L, 2);
+  lua_replace(L, index);
+}
+
+// The message handler of the engine's protected calls: level 1 is the function that raised.
+inline int positionErrorHandler(lua_State* L)
+{
+  positionText(L, 1, 1);
+  return 1;
+}
+
 // As textOf for the object at the top of a thread that ended with an error: the call runs on
 // `caller` (a dead thread runs nothing). Empty stacks give the fallback text.
 inline std::string textOfThreadError(lua_State* thread, lua_State* caller)
 {
   if (lua_gettop(thread) == 0 || !lua_checkstack(caller, 1))
     return "(error object is not a string)";
+  // A thread that failed keeps the call that raised: level 0.
+  if (lua_status(thread) != LUA_OK && lua_status(thread) != LUA_YIELD)
+    positionText(thread, -1, 0);
   lua_pushvalue(thread, -1);
   lua_xmove(thread, caller, 1);
   const std::string message = textOf(caller, -1);

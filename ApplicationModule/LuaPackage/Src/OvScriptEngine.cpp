@@ -70,6 +70,20 @@ int loadFile(lua_State* L, const char* path)
   return luaL_loadfilex(L, path, cTextOnly);
 }
 
+// lua_pcall with the handler that gives the errors of C functions the position of the script
+// line that called them; the stack is left as lua_pcall leaves it.
+int callPositioned(lua_State* L, int nbArguments, int nbResults)
+{
+  if (!lua_checkstack(L, 1))
+    return lua_pcall(L, nbArguments, nbResults, 0);
+  const int base = lua_gettop(L) - nbArguments;
+  lua_pushcfunction(L, &OvLuaErrorText::positionErrorHandler);
+  lua_insert(L, base);
+  const int status = lua_pcall(L, nbArguments, nbResults, base);
+  lua_remove(L, base);
+  return status;
+}
+
 std::string popErrorText(lua_State* L)
 {
   std::string message = OvLuaErrorText::textOf(L, -1);
@@ -227,6 +241,9 @@ void OvScriptEngine::resetLuaState()
   closeLuaStateNow();
   mLuaState = luaL_newstate();
   luaL_openlibs(mLuaState);
+  lua_getglobal(mLuaState, "error");
+  OvLuaErrorText::baseErrorFunction() = lua_tocfunction(mLuaState, -1);
+  lua_pop(mLuaState, 1);
   bind();
 }
 
@@ -309,7 +326,7 @@ bool OvScriptEngine::executeFunctionOnTop()
   lua_State* L = mLuaState;
   const int top = lua_gettop(L);
   OvRun run(*this);
-  if (lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK) {
+  if (callPositioned(L, 0, LUA_MULTRET) != LUA_OK) {
     output(popErrorText(L));
     return false;
   }
@@ -433,7 +450,7 @@ std::vector<OvField> OvScriptEngine::executeScriptWithReturnValues(const std::st
   OvRun run(*this);
   if (loadFile(L, loadPath.c_str()) != LUA_OK) {
     output(popErrorText(L));
-  } else if (lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK) {
+  } else if (callPositioned(L, 0, LUA_MULTRET) != LUA_OK) {
     output(popErrorText(L));
   } else {
     OvLuaBinder binder(L);
@@ -463,7 +480,7 @@ bool OvScriptEngine::callLuaFunction(const std::string& name, const std::vector<
       return;
     for (const OvField& argument : arguments)
       binder.pushField(argument);
-    if (lua_pcall(state, static_cast<int>(arguments.size()), LUA_MULTRET, 0) != LUA_OK) {
+    if (callPositioned(state, static_cast<int>(arguments.size()), LUA_MULTRET) != LUA_OK) {
       output(popErrorText(state));
       return;
     }
@@ -494,7 +511,7 @@ bool OvScriptEngine::callLuaFunction(int reference)
   bool result = false;
   if (lua_isfunction(L, -1)) {
     OvRun run(*this);
-    if (lua_pcall(L, 0, 0, 0) != LUA_OK)
+    if (callPositioned(L, 0, 0) != LUA_OK)
       output(popErrorText(L));
     else
       result = true;

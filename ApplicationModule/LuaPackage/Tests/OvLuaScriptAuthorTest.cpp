@@ -332,6 +332,24 @@ TEST_F(OvLuaScriptAuthorTest, QtObjectsGoneWhileHeldFailClearly)
   ASSERT_EQ("", failure("deleteQObject(other)"));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   engine().executeChunk("window = nil child = nil label = nil other = nil");
+
+  // A coroutine that holds a widget across its yields: the widget goes between two ticks, the
+  // next tick reports the refused use with its line and drops the coroutine.
+  auto* held = new QLabel();
+  setWidget("held", held);
+  ASSERT_TRUE(engine().executeChunkAsCoroutine("local l = held:toQLabel() held = nil\n"
+                                               "while true do\n"
+                                               "  l:setText(QString('tick'))\n"
+                                               "  coroutine.yield()\n"
+                                               "end"));
+  EXPECT_EQ("tick", held->text().toStdString());
+  tick();
+  EXPECT_EQ(1u, engine().getNbCoroutines());
+  delete held;
+  const std::string message = onlyMessage([] { tick(); });
+  EXPECT_EQ(0u, message.find("[string \"local l = held:toQLabel() held = nil...\"]:3: No matching overload found"))
+      << message;
+  EXPECT_EQ(0u, engine().getNbCoroutines());
 }
 
 // Engine objects that the host destroys while a script holds them read as nothing and refuse
@@ -362,14 +380,12 @@ TEST_F(OvLuaScriptAuthorTest, EngineObjectsGoneWhileHeldFailClearly)
   kept->destroy();
 }
 
-namespace {
-
 // Records where each stop happened, then asks for the next action of its list (step or
 // resume); resumes once the list is used up.
-class OvScriptedDebugger : public OvLuaDebugger
+class OvStepListDebugger : public OvLuaDebugger
 {
 public:
-  OvScriptedDebugger(OvScriptEngine& engine, std::vector<bool> steps)
+  OvStepListDebugger(OvScriptEngine& engine, std::vector<bool> steps)
     : mEngine(engine)
     , mSteps(std::move(steps))
   {
@@ -394,8 +410,6 @@ private:
   size_t mNext = 0;
 };
 
-} // namespace
-
 // Breakpoints hold in callbacks that the host calls later; a step goes into the function called
 // on the line; a breakpoint belongs to its own chunk only.
 TEST_F(OvLuaScriptAuthorTest, BreakpointsAndStepsFollowTheCalls)
@@ -412,7 +426,7 @@ TEST_F(OvLuaScriptAuthorTest, BreakpointsAndStepsFollowTheCalls)
   ASSERT_TRUE(engine().executeChunk("function other()\n  local a = 1\n  local b = 2\n  local c = 3\n  local d = 4\n"
                                     "  local e = 5\n  return e\nend\n",
                                     "other", {}));
-  OvScriptedDebugger debugger(engine(), {true, true, false});
+  OvStepListDebugger debugger(engine(), {true, true, false});
   engine().setLuaDebugger(&debugger);
   engine().setHook();
   testing::internal::CaptureStdout();
@@ -427,6 +441,21 @@ TEST_F(OvLuaScriptAuthorTest, BreakpointsAndStepsFollowTheCalls)
   EXPECT_EQ(5, results[0].getValue<double>());
   EXPECT_EQ(0u, out.find("break\n"));
   EXPECT_EQ("library", engine().getDebugEntity()->getAttributeValue("Source").toString());
+
+  // A step asked on the line that fails ends with the failing script: the next one runs on.
+  debugger.lines.clear();
+  OvStepListDebugger stepper(engine(), {true, true});
+  engine().setLuaDebugger(&stepper);
+  testing::internal::CaptureStdout();
+  const std::string reported = onlyMessage([] {
+    EXPECT_FALSE(engine().executeChunk("local function f()\n  local a = 1\n  error('stepped into')\nend\nf()\n",
+                                       "failing", {2}));
+  });
+  results.clear();
+  EXPECT_TRUE(engine().callLuaFunction("other", {}, results));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ("[string \"failing\"]:3: stepped into", reported);
+  EXPECT_EQ((std::vector<int>{2, 3}), stepper.lines);
   lua_sethook(state(), nullptr, 0, 0);
   engine().executeChunk("inner = nil outer = nil other = nil");
 }

@@ -41,6 +41,37 @@ inline lua_CFunction& baseErrorFunction()
   return sFunction;
 }
 
+// Tells whether the value at `index` of `L` is a record of a native object that no longer
+// exists (set by the binding that makes such records; null: none does).
+typedef bool (*OvGoneRecordTest)(lua_State* L, int index);
+inline OvGoneRecordTest& goneRecordTest()
+{
+  static OvGoneRecordTest sTest = nullptr;
+  return sTest;
+}
+
+// The binding library refuses a call whose arguments match no overload with this text.
+const char cNoMatchText[] = "No matching overload found";
+// Added to that refusal when an argument of the call is an object that no longer exists.
+const char cGoneObjectNote[] = "\nAn object given to the call no longer exists.";
+
+// True when a value on the stack of `call`, a C function running on `L`, is a record of an
+// object that no longer exists.
+inline bool callHoldsGoneRecord(lua_State* L, const lua_Debug& call)
+{
+  const OvGoneRecordTest test = goneRecordTest();
+  if (test == nullptr)
+    return false;
+  lua_Debug record = call;
+  for (int n = 1; lua_checkstack(L, 1) && lua_getlocal(L, &record, n) != nullptr; ++n) {
+    const bool gone = test(L, -1);
+    lua_pop(L, 1);
+    if (gone)
+      return true;
+  }
+  return false;
+}
+
 // Gives the error text at `index` of `L` the position ("chunk:line: ") of the script line that
 // called the C function which raised it, the function running at `level` of `L`. The binding
 // library refuses arguments with a bare text, and Lua itself names no position for what a C
@@ -60,6 +91,13 @@ inline void positionText(lua_State* L, int index, int level)
   if (raiser.what == nullptr || std::strcmp(raiser.what, "C") != 0 || function == nullptr ||
       function == baseErrorFunction())
     return;
+  if (std::strstr(lua_tostring(L, index), cNoMatchText) != nullptr && callHoldsGoneRecord(L, raiser)) {
+    lua_pushstring(L, cGoneObjectNote);
+    lua_pushvalue(L, index);
+    lua_insert(L, -2);
+    lua_concat(L, 2);
+    lua_replace(L, index);
+  }
   luaL_where(L, level + 1);
   size_t whereLength = 0;
   const char* where = lua_tolstring(L, -1, &whereLength);

@@ -6,6 +6,7 @@
 #include "LuaPackage/OvLuaBinder.h"
 #include "LuaPackage/OvScriptEngine.h"
 #include "LuaPackage/Src/OvLuaBindSupport.h"
+#include "LuaPackage/Src/OvLuaErrorText.h"
 
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvException.h"
@@ -135,8 +136,26 @@ template <class T> OvField luaToQtPointerField(OvLuaBinder& binder, int index)
 
 } // namespace
 
+namespace {
+
+// A record of a Qt object or tree item whose object is gone: its holder refuses it even as its
+// own class.
+bool isGoneQtRecord(lua_State* L, int index)
+{
+  if (lua_type(L, index) != LUA_TUSERDATA)
+    return false;
+  const luabind::detail::object_rep* instance = luabind::detail::get_instance(L, index);
+  if (instance == nullptr || instance->crep() == nullptr)
+    return false;
+  const luabind::detail::class_id own = luabind::detail::allocate_class_id(instance->crep()->type());
+  return instance->get_instance(own).first == nullptr;
+}
+
+} // namespace
+
 void OvQtLuaBinding::staticInitialize()
 {
+  OvLuaErrorText::goneRecordTest() = &isGoneQtRecord;
   bind();
   OvLuaBinder::registerCppToLuaConverter(typeid(QObject*), &qtPointerFieldToLua<QObject>);
   OvLuaBinder::registerLuaToCppConverter(typeid(QObject*), &luaToQtPointerField<QObject>);

@@ -322,7 +322,24 @@ TEST_F(OvLuaScriptAuthorTest, QtObjectsGoneWhileHeldFailClearly)
   for (const char* use : uses) {
     SCOPED_TRACE(use);
     EXPECT_NE("", failure(use));
+    // Reported, the refusal says why.
+    const std::string message = onlyMessage([use] { EXPECT_FALSE(engine().executeChunk(use, "gone", {})); });
+    EXPECT_EQ(0u, message.find("[string \"gone\"]:1: No matching overload found")) << message;
+    EXPECT_TRUE(contains(message, "\nAn object given to the call no longer exists.")) << message;
   }
+  // Tree items, which are no Qt objects, likewise once their tree is gone.
+  ASSERT_EQ("", failure("tree = QTreeWidget(nil) item = QTreeWidgetItem(tree)"));
+  ASSERT_TRUE(engine().executeChunk("deleteQObject(tree)"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const std::string itemGone =
+      onlyMessage([] { EXPECT_FALSE(engine().executeChunk("local t = item:text(0)", "gone", {})); });
+  EXPECT_TRUE(contains(itemGone, "\nAn object given to the call no longer exists.")) << itemGone;
+  engine().executeChunk("tree = nil item = nil");
+  // A refusal for another cause says nothing of the kind.
+  const std::string wrongType =
+      onlyMessage([] { EXPECT_FALSE(engine().executeChunk("QWidget(nil):setEnabled('yes')", "alive", {})); });
+  EXPECT_EQ(0u, wrongType.find("[string \"alive\"]:1: No matching overload found")) << wrongType;
+  EXPECT_FALSE(contains(wrongType, "no longer exists")) << wrongType;
   // Reading the variables themselves and comparing them do no harm; deleting one again is
   // refused like every other use.
   EXPECT_EQ("", failure("local a = tostring(window) local b = (window == child)"));
@@ -349,6 +366,7 @@ TEST_F(OvLuaScriptAuthorTest, QtObjectsGoneWhileHeldFailClearly)
   const std::string message = onlyMessage([] { tick(); });
   EXPECT_EQ(0u, message.find("[string \"local l = held:toQLabel() held = nil...\"]:3: No matching overload found"))
       << message;
+  EXPECT_TRUE(contains(message, "no longer exists")) << message;
   EXPECT_EQ(0u, engine().getNbCoroutines());
 }
 

@@ -3,6 +3,7 @@
 #include "LuaPackage/Src/OvLuaOwned.h"
 #include "LuaPackage/Src/OvLuaValueTypes.h"
 
+#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvFieldManager.h"
 #include "MathPackage/OvIntersectionPoint.h"
 #include "MathPackage/OvRay.h"
@@ -49,9 +50,15 @@ struct OvInvalid
   bool operator==(const OvInvalid&) const { return true; }
 };
 
-// Tables nested deeper than this (a table holding itself, for one) read as empty fields.
+// Tables nested deeper than this read as empty fields, and so does a table met again inside
+// itself. One conversion reads at most cMaxTablesRead tables: a table held several times over
+// by one held several times over, and so on, is read again each time it is held, a count
+// that multiplies with each level (a table holding itself twice took 2^64 reads).
 const int cMaxTableDepth = 64;
+const std::size_t cMaxTablesRead = 100000;
 int gsTableDepth = 0;
+std::vector<const void*> gsTablePath;
+std::size_t gsTablesRead = 0;
 
 // The holder tables of the scalar fields that every call makes, taken from the field
 // manager once per start-up rather than looked up for each field.
@@ -527,10 +534,24 @@ OvField OvLuaBinder::checkField(int index)
   case LUA_TSTRING:
     return makeField(gsScalarTables.mString, luaText(L, index));
   case LUA_TTABLE: {
-    if (LuaCompat::rawLength(L, index) == 0 || gsTableDepth >= cMaxTableDepth || !lua_checkstack(L, 8))
+    if (gsTableDepth == 0)
+      gsTablesRead = 0;
+    const void* table = lua_topointer(L, index);
+    if (gsTablesRead == cMaxTablesRead) {
+      // Said once a conversion: the tables past the count are not there for the host.
+      ++gsTablesRead;
+      OvFoundation::OvException::create("OvLuaBinder::checkField() : The script's value holds more than " +
+                                        std::to_string(cMaxTablesRead) +
+                                        " tables counted each time one is held; the tables past them read as empty.");
+    }
+    if (LuaCompat::rawLength(L, index) == 0 || gsTableDepth >= cMaxTableDepth || gsTablesRead >= cMaxTablesRead ||
+        std::find(gsTablePath.begin(), gsTablePath.end(), table) != gsTablePath.end() || !lua_checkstack(L, 8))
       return OvField();
     ++gsTableDepth;
+    ++gsTablesRead;
+    gsTablePath.push_back(table);
     OvField list = luaToList<OvField>(*this, index);
+    gsTablePath.pop_back();
     --gsTableDepth;
     return list;
   }

@@ -4,6 +4,7 @@
 #include "LuaPackage/OvQtLuaBinding.h"
 
 #include "ObjectPackage/OvFieldManager.h"
+#include "ObjectPackage/OvThreadReportWatch.h"
 #include "StreamPackage/OvFieldSet.h"
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicAttributeContainer.h"
@@ -381,6 +382,36 @@ TEST_F(OvLuaBinderTest, UnhintedConversions)
   EXPECT_LE(results[0].getValue<std::vector<OvField>>().size(), 4u);
   results.clear();
   ASSERT_TRUE(engine().executeChunktWithReturnValues("local t = {} t[1] = t return t", results));
+  ASSERT_EQ(1u, results.size());
+  EXPECT_TRUE(results[0].isOfType<std::vector<OvField>>());
+
+  // A table met again inside itself reads as an empty field, however often it holds itself
+  // (twice at each level was read 2^64 times over); a table held twice side by side, in no
+  // cycle, reads whole both times; tables held many times over at many levels stop at a
+  // bounded number of reads instead of doubling at each level.
+  results.clear();
+  ASSERT_TRUE(engine().executeChunktWithReturnValues("local t = {} t[1] = t t[2] = t t[3] = 7 return t", results));
+  ASSERT_EQ(1u, results.size());
+  ASSERT_TRUE(results[0].isOfType<std::vector<OvField>>());
+  const std::vector<OvField> cyclic = results[0].getValue<std::vector<OvField>>();
+  ASSERT_EQ(3u, cyclic.size());
+  EXPECT_TRUE(cyclic[0].isEmpty());
+  EXPECT_TRUE(cyclic[1].isEmpty());
+  EXPECT_EQ(7.0, cyclic[2].getValue<double>());
+  results.clear();
+  ASSERT_TRUE(engine().executeChunktWithReturnValues("local a = {1, 2} return {a, a}", results));
+  ASSERT_EQ(1u, results.size());
+  const std::vector<OvField> shared = results[0].getValue<std::vector<OvField>>();
+  ASSERT_EQ(2u, shared.size());
+  for (const OvField& entry : shared)
+    EXPECT_EQ(2u, entry.getValue<std::vector<OvField>>().size());
+  results.clear();
+  OvFoundation::OvThreadReportWatch* watch =
+      OvFoundation::OvThreadReportWatch::create(OvFoundation::OvThreadReportWatch::eTake);
+  ASSERT_TRUE(
+      engine().executeChunktWithReturnValues("local t = {1} for i = 1, 40 do t = {t, t} end return t", results));
+  EXPECT_TRUE(watch->hasReports());
+  watch->destroy();
   ASSERT_EQ(1u, results.size());
   EXPECT_TRUE(results[0].isOfType<std::vector<OvField>>());
 }

@@ -1,0 +1,306 @@
+#include "PropertyEditors/OvQAttributeEditor.h"
+#include "PropertyEditors/OvQAttributeItemDelegate.h"
+#include "PropertyEditors/OvQAttributeModel.h"
+#include "PropertyEditors/OvQMainFieldEditorWidget.h"
+#include "PropertyEditors/OvQQuatdEditor.h"
+
+#include "OvAttributeModelTestSupport.h"
+#include "OvStyleParametersTestSupport.h"
+
+#include "AnimationPackage/OvActivationState.h"
+#include "MathPackage/OvQuat.h"
+#include "MathPackage/OvVec3.h"
+#include "ObjectPackage/OvDynamicObject.h"
+#include "SystemPackage/OvDate.h"
+#include "SystemPackage/OvTime.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QTreeView>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace OvApplication {
+namespace OvFieldEditorRoundTrip {
+
+using OvFoundation::OvDate;
+using OvFoundation::OvDynamicObject;
+using OvFoundation::OvField;
+using OvFoundation::OvQuat;
+using OvFoundation::OvTime;
+using OvFoundation::OvVec3;
+using Testing::OvAttributeModelTest;
+using Testing::OvModificationCounter;
+
+// An attribute editor on one object at a time, shown off screen, in English so that month
+// names are known.
+class OvRoundTripTest : public OvAttributeModelTest
+{
+protected:
+  void SetUp() override
+  {
+    OvAttributeModelTest::SetUp();
+    mLocaleBefore = QLocale();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    mEditor.reset(new OvQAttributeEditor());
+    mEditor->resize(500, 400);
+  }
+  void TearDown() override
+  {
+    mEditor.reset();
+    QLocale::setDefault(mLocaleBefore);
+    OvAttributeModelTest::TearDown();
+  }
+
+  void show(OvFoundation::OvObject* object)
+  {
+    mEditor->editObject(object);
+    mEditor->show();
+    mEditor->expandAll();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+  }
+
+  // The row of the top-level attribute of that name, in column 0.
+  QModelIndex rowOf(const char* name)
+  {
+    OvQAttributeModel* model = mEditor->getModel();
+    for (int i = 0; i < model->rowCount(); ++i) {
+      const QModelIndex category = model->index(i, 0);
+      if (model->data(category).toString().startsWith(QLatin1String(name)))
+        return category;
+      for (int j = 0; j < model->rowCount(category); ++j)
+        if (model->data(model->index(j, 0, category)).toString().startsWith(QLatin1String(name)))
+          return model->index(j, 0, category);
+    }
+    return QModelIndex();
+  }
+
+  // Right-clicks the name cell of the row and triggers the action of that object name;
+  // false when the menu had no such action or it was disabled.
+  bool rightClick(const QModelIndex& index, const std::string& choice)
+  {
+    bool triggered = false;
+    QTimer::singleShot(0, [&triggered, choice]() {
+      QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr)
+        return;
+      QAction* chosen = nullptr;
+      for (QAction* action : menu->actions())
+        if (action->objectName().toStdString() == choice && action->isEnabled())
+          chosen = action;
+      menu->close();
+      if (chosen != nullptr) {
+        chosen->trigger();
+        triggered = true;
+      }
+    });
+    const QRect cell = mEditor->visualRect(index.sibling(index.row(), 0));
+    QTest::mouseClick(mEditor->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseClick(mEditor->viewport(), Qt::RightButton, Qt::NoModifier, cell.center());
+    QApplication::processEvents();
+    return triggered;
+  }
+
+  // Opens the value cell of the row with the edit key and gives the field editor's widget.
+  QWidget* openEditor(const QModelIndex& row)
+  {
+    mEditor->setCurrentIndex(row.sibling(row.row(), 1));
+    QTest::keyClick(mEditor.get(), Qt::Key_F2);
+    QApplication::processEvents();
+    OvQMainFieldEditorWidget* host = mEditor->findChild<OvQMainFieldEditorWidget*>();
+    return host != nullptr ? host->getSpecializedFieldEditorWidget() : nullptr;
+  }
+
+  QLocale mLocaleBefore;
+  std::unique_ptr<OvQAttributeEditor> mEditor;
+};
+
+// The bits of a value that its text to 17 digits may not tell: the sign of a zero.
+std::string exactly(const OvField& value)
+{
+  std::string text = value.toString(nullptr, 17);
+  if (value.isOfType<double>())
+    text += std::signbit(value.getValue<double>()) ? " (negative)" : "";
+  if (value.isOfType<float>())
+    text += std::signbit(value.getValue<float>()) ? " (negative)" : "";
+  return text + " as " + value.getRTTIType().name();
+}
+
+// What is copied from one attribute is what another attribute of its type gets from Paste,
+// to the last bit, whatever the value: numbers at their limits, zeros with a sign, values that
+// are not numbers, texts full of separators, dates and times with more than the editors show.
+TEST_F(OvRoundTripTest, APastedValueIsTheCopiedOneExactly)
+{
+  struct Case
+  {
+    const char* name;
+    OvField copied;
+    OvField before;
+  };
+  const Case cases[] = {
+      {"negative zero", OvField(-0.0), OvField(1.0)},
+      {"a double that is not a number", OvField(std::nan("")), OvField(1.0)},
+      {"the largest double", OvField(std::numeric_limits<double>::max()), OvField(1.0)},
+      {"the smallest double", OvField(std::numeric_limits<double>::denorm_min()), OvField(1.0)},
+      {"a double of seventeen digits", OvField(0.1 + 0.2), OvField(1.0)},
+      {"an infinite double", OvField(-std::numeric_limits<double>::infinity()), OvField(1.0)},
+      {"a float of nine digits", OvField(0.1f), OvField(1.0f)},
+      {"a negative zero float", OvField(-0.0f), OvField(1.0f)},
+      {"the largest unsigned int", OvField(4294967295u), OvField(1u)},
+      {"the lowest int", OvField(int(-2147483647 - 1)), OvField(1)},
+      {"the lowest short", OvField(static_cast<short>(-32768)), OvField(static_cast<short>(1))},
+      {"a text of separators", OvField(std::string("a \"b\"; c\\d\n{e} 'f'\t\xc3\xa9")), OvField(std::string("x"))},
+      {"an empty text", OvField(std::string()), OvField(std::string("x"))},
+      {"a year's last day", OvField(OvDate(1999, 12, 31)), OvField(OvDate(2020, 1, 1))},
+      {"a leap day", OvField(OvDate(2000, 2, 29)), OvField(OvDate(2020, 1, 1))},
+      {"a time with a fraction of a millisecond", OvField(OvTime(86399.9999)), OvField(OvTime(1.0))},
+      {"a vector of odd components", OvField(OvVec3<double>(-0.0, 1e300, 0.1 + 0.2)),
+       OvField(OvVec3<double>(1.0, 1.0, 1.0))},
+      {"a rotation", OvField(OvQuat<double>(0.1, 0.2, 0.3, std::sqrt(1.0 - 0.14))),
+       OvField(OvQuat<double>(0.0, 0.0, 0.0, 1.0))},
+      {"an enumeration", OvField(OvFoundation::eDefaultActivation), OvField(OvFoundation::eEnabled)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDynamicObject* source = OvDynamicObject::create();
+    OvDynamicObject* target = OvDynamicObject::create();
+    ASSERT_TRUE(source->addAttribute(true, "Value", c.copied, false, false));
+    ASSERT_TRUE(target->addAttribute(true, "Value", c.before, false, false));
+    ASSERT_NO_FATAL_FAILURE(show(source));
+    ASSERT_TRUE(rightClick(rowOf("Value"), "CopyAction"));
+    mEditor->editObject(target);
+    mEditor->expandAll();
+    ASSERT_TRUE(rightClick(rowOf("Value"), "PasteAction"));
+    EXPECT_EQ(exactly(target->getAttributeValue("Value")), exactly(c.copied));
+    EXPECT_EQ(exactly(source->getAttributeValue("Value")), exactly(c.copied));
+    EXPECT_TRUE(takeReports().empty());
+    mEditor->editObject(nullptr);
+    source->destroy();
+    target->destroy();
+  }
+}
+
+// A value changed by the program while its editor is open shows in that editor, whatever its
+// kind, and the user's next keystroke builds on the new value, never on the one shown before:
+// editors that write several components at once would otherwise put the old ones back.
+TEST_F(OvRoundTripTest, AnOpenEditorOfAnyKindShowsAChangeMadeMeanwhile)
+{
+  const double degree = 0.017453292519943295;
+  const OvQQuatdEditor rotations;
+  const auto spinBox = [](QWidget* editor, int index) -> QAbstractSpinBox* {
+    QAbstractSpinBox* own = qobject_cast<QAbstractSpinBox*>(editor);
+    if (own != nullptr)
+      return own;
+    const QList<QAbstractSpinBox*> boxes = editor->findChildren<QAbstractSpinBox*>();
+    return index < boxes.size() ? boxes[index] : nullptr;
+  };
+  struct Case
+  {
+    const char* name;
+    OvField initial;
+    OvField changed;
+    std::function<QString(QWidget*)> shown;
+    QString expectedShown;
+    std::function<void(QWidget*)> act;
+    OvField expected;
+  };
+  const auto keyOn = [spinBox](int index, Qt::Key key) {
+    return [spinBox, index, key](QWidget* editor) { QTest::keyClick(spinBox(editor, index), key); };
+  };
+  const auto textOf = [spinBox](int index) {
+    return [spinBox, index](QWidget* editor) { return spinBox(editor, index)->text(); };
+  };
+  const Case cases[] = {
+      {"a double", OvField(1.5), OvField(2.25), textOf(0), QStringLiteral("2.25000"), keyOn(0, Qt::Key_Up),
+       OvField(3.25)},
+      {"a vector", OvField(OvVec3<double>(1.0, 2.0, 3.0)), OvField(OvVec3<double>(4.0, 5.0, 6.0)), textOf(0),
+       QStringLiteral("4.000"), keyOn(1, Qt::Key_Up), OvField(OvVec3<double>(4.0, 5.1, 6.0))},
+      {"a rotation", OvField(OvQuat<double>()),
+       rotations.toField(OvVec3<double>(0.0, 90.0 * degree, 0.0), typeid(OvQuat<double>)), textOf(1),
+       QStringLiteral("90.000"), keyOn(0, Qt::Key_Up),
+       rotations.toField(OvVec3<double>(1.0 * degree, 90.0 * degree, 0.0), typeid(OvQuat<double>))},
+      {"a date", OvField(OvDate(2019, 3, 5)), OvField(OvDate(2019, 12, 31)), textOf(0),
+       QStringLiteral("31 December 2019"), keyOn(0, Qt::Key_Down), OvField(OvDate(2019, 12, 30))},
+      {"a time", OvField(OvTime(10.0)), OvField(OvTime(3723.5)), textOf(0), QStringLiteral("01:02:03.500"),
+       keyOn(0, Qt::Key_Up), OvField(OvTime(7323.5))},
+      {"an enumeration", OvField(OvFoundation::eEnabled), OvField(OvFoundation::eDefaultActivation),
+       [](QWidget* editor) { return qobject_cast<QComboBox*>(editor)->currentText(); },
+       QStringLiteral("DefaultActivation"), [](QWidget* editor) { QTest::keyClick(editor, Qt::Key_Up); },
+       OvField(OvFoundation::eDisabled)},
+      {"a text", OvField(std::string("a")), OvField(std::string("bcd")),
+       [](QWidget* editor) { return qobject_cast<QLineEdit*>(editor)->text(); }, QStringLiteral("bcd"),
+       [](QWidget* editor) {
+         QTest::keyClick(editor, Qt::Key_End);
+         QTest::keyClicks(editor, "e");
+       },
+       OvField(std::string("bcde"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDynamicObject* object = OvDynamicObject::create();
+    ASSERT_TRUE(object->addAttribute(true, "Value", c.initial, false, false));
+    ASSERT_NO_FATAL_FAILURE(show(object));
+    QWidget* editor = openEditor(rowOf("Value"));
+    ASSERT_NE(editor, nullptr);
+    object->setAttributeValue("Value", c.changed);
+    QApplication::processEvents();
+    OvQMainFieldEditorWidget* host = mEditor->findChild<OvQMainFieldEditorWidget*>();
+    ASSERT_NE(host, nullptr);
+    editor = host->getSpecializedFieldEditorWidget();
+    EXPECT_EQ(c.shown(editor), c.expectedShown);
+    c.act(editor);
+    QApplication::processEvents();
+    const OvField value = object->getAttributeValue("Value");
+    EXPECT_STREQ(value.getRTTIType().name(), c.expected.getRTTIType().name());
+    EXPECT_EQ(value.toString(nullptr, 6), c.expected.toString(nullptr, 6));
+    mEditor->editObject(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    object->destroy();
+  }
+}
+
+// An attribute without a value shows "No value", in its cell and in its open editor, and
+// opening and closing that editor never writes the attribute.
+TEST_F(OvRoundTripTest, AnAttributeWithoutAValueIsNeverWritten)
+{
+  OvDynamicObject* object = OvDynamicObject::create();
+  ASSERT_TRUE(object->addAttribute(true, "Nothing", OvField(), false, false));
+  ASSERT_TRUE(object->addAttribute(true, "Other", OvField(0), false, false));
+  ASSERT_NO_FATAL_FAILURE(show(object));
+  const QModelIndex row = rowOf("Nothing");
+  ASSERT_TRUE(row.isValid());
+  OvFieldItem* item = static_cast<OvFieldItem*>(row.internalPointer());
+  EXPECT_EQ(OvQAttributeItemDelegate::findFieldEditor(item)->getText(item), QStringLiteral("No value"));
+  OvModificationCounter counter(*object);
+  for (Qt::Key closing : {Qt::Key_Return, Qt::Key_Escape}) {
+    QLabel* label = qobject_cast<QLabel*>(openEditor(row));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("No value"));
+    QTest::keyClick(label, closing);
+    QApplication::processEvents();
+    mEditor->setCurrentIndex(rowOf("Other"));
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(OvQAttributeItemDelegate::findFieldEditor(item)->getText(item), QStringLiteral("No value"));
+  }
+  EXPECT_EQ(counter.mCount, 0);
+  EXPECT_TRUE(object->getAttributeValue("Nothing").isEmpty());
+  mEditor.reset();
+  object->destroy();
+}
+
+} // namespace OvFieldEditorRoundTrip
+} // namespace OvApplication

@@ -28,6 +28,11 @@ struct OvDateForm
   static const char* format() { return "d MMMM yyyy"; }
   static QDate toQt(const OvDate& value) { return toQDate(value); }
   static OvDate fromQt(const QDate& value) { return toOvDate(value); }
+  // A date edit shows the years up to 9999 alone.
+  static bool fits(const QDateEdit* edit, const QDate& value)
+  {
+    return value >= edit->minimumDate() && value <= edit->maximumDate();
+  }
 };
 
 struct OvTimeForm
@@ -37,6 +42,8 @@ struct OvTimeForm
   static const char* format() { return "hh:mm:ss.zzz"; }
   static QTime toQt(const OvTime& value) { return toQTime(value); }
   static OvTime fromQt(const QTime& value) { return toOvTime(value); }
+  // A time edit shows every valid time of day.
+  static bool fits(const QTimeEdit*, const QTime&) { return true; }
 };
 
 template <class Form, class Edit> Edit* createEdit(QWidget* parent)
@@ -69,6 +76,18 @@ template <class QtValue> bool isShownAlready(QWidget* widget, const QtValue& val
   return shown.isValid() && shown.value<QtValue>() == value;
 }
 
+// Gives the row's value to load into the edit, false when there is none to load. A value the
+// edit cannot show (a date before 14 September 1752 or after 9999, a time of a day or more)
+// leaves the edit showing what it showed before, its own default for a new edit: the edit then
+// takes no keystroke, or the next step would write a day or a time derived from that default
+// over the value the row holds. A value of another type is not shown either and locks nothing.
+template <class Form, class Edit> bool valueToLoad(Edit* edit, OvFieldItem* item, typename Form::QtValue& value)
+{
+  const bool shown = readValue<Form>(item, value) && Form::fits(edit, value);
+  edit->setReadOnly(!shown && item->getValue().isOfType<typename Form::Value>());
+  return shown;
+}
+
 template <class Form> QString textOf(OvFieldItem* item)
 {
   const OvField value = item->getValue();
@@ -94,18 +113,18 @@ QWidget* OvQDateEditor::createEditor(QWidget* parent, OvFieldItem* item) const
 void OvQDateEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
 {
   QDateEdit* edit = qobject_cast<QDateEdit*>(editor);
-  QDate date;
-  if (edit == nullptr || !readValue<OvDateForm>(item, date))
+  QDate value;
+  if (edit == nullptr || item == nullptr || !valueToLoad<OvDateForm>(edit, item, value))
     return;
   OvLoadingScope loading;
-  edit->setDate(date);
+  edit->setDate(value);
   edit->setProperty(cShownProperty, QVariant(edit->date()));
 }
 
 void OvQDateEditor::setModelData(QWidget* editor, OvFieldItem* item) const
 {
   QDateEdit* edit = qobject_cast<QDateEdit*>(editor);
-  if (edit != nullptr && !isShownAlready(edit, edit->date()))
+  if (edit != nullptr && !edit->isReadOnly() && !isShownAlready(edit, edit->date()))
     item->setValue(OvField(OvDateForm::fromQt(edit->date())));
 }
 
@@ -134,18 +153,18 @@ QWidget* OvQTimeEditor::createEditor(QWidget* parent, OvFieldItem* item) const
 void OvQTimeEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
 {
   QTimeEdit* edit = qobject_cast<QTimeEdit*>(editor);
-  QTime time;
-  if (edit == nullptr || !readValue<OvTimeForm>(item, time))
+  QTime value;
+  if (edit == nullptr || item == nullptr || !valueToLoad<OvTimeForm>(edit, item, value))
     return;
   OvLoadingScope loading;
-  edit->setTime(time);
+  edit->setTime(value);
   edit->setProperty(cShownProperty, QVariant(edit->time()));
 }
 
 void OvQTimeEditor::setModelData(QWidget* editor, OvFieldItem* item) const
 {
   QTimeEdit* edit = qobject_cast<QTimeEdit*>(editor);
-  if (edit != nullptr && !isShownAlready(edit, edit->time()))
+  if (edit != nullptr && !edit->isReadOnly() && !isShownAlready(edit, edit->time()))
     item->setValue(OvField(OvTimeForm::fromQt(edit->time())));
 }
 

@@ -3,6 +3,7 @@
 #include "PropertyEditors/OvQAttributeModel.h"
 #include "PropertyEditors/OvQMainFieldEditorWidget.h"
 #include "PropertyEditors/OvQQuatdEditor.h"
+#include "QtIntegration/OvQtConversions.h"
 
 #include "OvAttributeModelTestSupport.h"
 #include "OvStyleParametersTestSupport.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -190,6 +192,123 @@ TEST_F(OvRoundTripTest, APastedValueIsTheCopiedOneExactly)
     mEditor->editObject(nullptr);
     source->destroy();
     target->destroy();
+  }
+}
+
+// A day stepped or typed at a month's or a year's end is the date the attribute gets. A date
+// the edit cannot show (before the Gregorian calendar's first day, 14 September 1752, or after
+// the year 9999) is never replaced by the date the edit happens to show instead.
+TEST_F(OvRoundTripTest, DatesAreShownSteppedAndTypedAsTheyAre)
+{
+  struct Case
+  {
+    const char* name;
+    OvDate initial;
+    const char* shown;
+    std::function<void(QDateEdit&)> act;
+    OvDate expected;
+  };
+  const auto key = [](Qt::Key k) { return [k](QDateEdit& edit) { QTest::keyClick(&edit, k); }; };
+  // A section chosen as a click on it would, then a key pressed or digits typed into it.
+  const auto inSection = [](QDateTimeEdit::Section section, Qt::Key k) {
+    return [section, k](QDateEdit& edit) {
+      edit.setSelectedSection(section);
+      QTest::keyClick(&edit, k);
+    };
+  };
+  const auto typed = [](QDateTimeEdit::Section section, const char* text) {
+    return [section, text](QDateEdit& edit) {
+      edit.setSelectedSection(section);
+      QTest::keyClicks(&edit, QString::fromUtf8(text));
+      QTest::keyClick(&edit, Qt::Key_Return);
+    };
+  };
+  const Case cases[] = {
+      {"a day after a year's end", OvDate(1999, 12, 31), "31 December 1999", key(Qt::Key_Down), OvDate(1999, 12, 30)},
+      {"a day before a month's start", OvDate(2019, 3, 1), "1 March 2019", key(Qt::Key_Up), OvDate(2019, 3, 2)},
+      {"a leap day stepped to", OvDate(2020, 2, 28), "28 February 2020", key(Qt::Key_Up), OvDate(2020, 2, 29)},
+      {"a month's last day, a month on", OvDate(2020, 1, 31), "31 January 2020",
+       inSection(QDateTimeEdit::MonthSection, Qt::Key_Up), OvDate(2020, 2, 29)},
+      {"a leap day, a year on", OvDate(2020, 2, 29), "29 February 2020",
+       inSection(QDateTimeEdit::YearSection, Qt::Key_Up), OvDate(2021, 2, 28)},
+      {"a year's last day, a year on", OvDate(2019, 12, 31), "31 December 2019",
+       inSection(QDateTimeEdit::YearSection, Qt::Key_Up), OvDate(2020, 12, 31)},
+      {"a month's last day typed", OvDate(2019, 3, 5), "5 March 2019", typed(QDateTimeEdit::DaySection, "31"),
+       OvDate(2019, 3, 31)},
+      {"a year before 1752 typed", OvDate(2019, 7, 4), "4 July 2019", typed(QDateTimeEdit::YearSection, "1600"),
+       OvDate(2019, 7, 4)},
+      // Dates a date edit cannot show stay as they are, whatever the edit showed before.
+      {"a date of the eleventh millennium", OvDate(10000, 6, 1), nullptr, key(Qt::Key_Down), OvDate(10000, 6, 1)},
+      {"a date before the calendar", OvDate(1700, 1, 1), nullptr, key(Qt::Key_Up), OvDate(1700, 1, 1)},
+      {"a date before the calendar, typed over", OvDate(1215, 6, 15), nullptr,
+       typed(QDateTimeEdit::YearSection, "2001"), OvDate(1215, 6, 15)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDynamicObject* object = OvDynamicObject::create();
+    ASSERT_TRUE(object->addAttribute(true, "Day", OvField(c.initial), false, false));
+    ASSERT_NO_FATAL_FAILURE(show(object));
+    QDateEdit* edit = qobject_cast<QDateEdit*>(openEditor(rowOf("Day")));
+    ASSERT_NE(edit, nullptr);
+    if (c.shown != nullptr)
+      EXPECT_EQ(edit->text(), QLatin1String(c.shown));
+    OvModificationCounter counter(*object);
+    c.act(*edit);
+    QApplication::processEvents();
+    const OvField value = object->getAttributeValue("Day");
+    ASSERT_TRUE(value.isOfType<OvDate>());
+    EXPECT_EQ(value.getValue<OvDate>(), c.expected)
+        << value.toString(nullptr, 17) << " where " << OvField(c.expected).toString(nullptr, 17) << " was meant";
+    if (c.expected == c.initial)
+      EXPECT_EQ(counter.mCount, 0);
+    else
+      EXPECT_GE(counter.mCount, 1);
+    // The cell shows the date the attribute holds.
+    OvFieldItem* item = static_cast<OvFieldItem*>(rowOf("Day").internalPointer());
+    EXPECT_EQ(OvQAttributeItemDelegate::findFieldEditor(item)->getText(item),
+              toQDate(c.expected).toString(QStringLiteral("d MMMM yyyy")));
+    // Closing the editor keeps the date too.
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(object->getAttributeValue("Day").getValue<OvDate>(), c.expected);
+    mEditor->editObject(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    object->destroy();
+  }
+}
+
+// A time of a day or more, or below midnight, is no time of day a time edit shows: it stays as
+// it is, whatever the edit showed before. A time at the day's end is stepped as it is.
+TEST_F(OvRoundTripTest, TimesTheEditCannotShowAreKept)
+{
+  struct Case
+  {
+    const char* name;
+    double initial;
+    Qt::Key key;
+    double expected;
+  };
+  const Case cases[] = {
+      {"the day's last millisecond, an hour back", 86399.999, Qt::Key_Down, 82799.999},
+      {"a day and an hour", 90000.0, Qt::Key_Up, 90000.0},
+      {"below midnight", -5.0, Qt::Key_Up, -5.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDynamicObject* object = OvDynamicObject::create();
+    ASSERT_TRUE(object->addAttribute(true, "At", OvField(OvTime(c.initial)), false, false));
+    ASSERT_NO_FATAL_FAILURE(show(object));
+    QTimeEdit* edit = qobject_cast<QTimeEdit*>(openEditor(rowOf("At")));
+    ASSERT_NE(edit, nullptr);
+    OvModificationCounter counter(*object);
+    QTest::keyClick(edit, c.key);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_NEAR(object->getAttributeValue("At").getValue<OvTime>().getTime(), c.expected, 1e-6);
+    EXPECT_EQ(counter.mCount, c.expected == c.initial ? 0 : 1);
+    mEditor->editObject(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    object->destroy();
   }
 }
 

@@ -29,9 +29,9 @@ private:
 };
 
 // OvQuat of double or float edited as pitch, yaw and roll; the metadata "unit" (default "deg")
-// says whether the angles show in degrees. An edit changes the edited angle of every selected
-// value and keeps each value's other angles (the three-component editor's edit, through this
-// editor's conversions).
+// says whether the angles show in degrees. An edit writes into every selected value the
+// rotation of the angles shown, and keeps each value's own angle where the selection disagrees
+// on it or where the angle shown is the value's own as the spin box rounds it.
 class OV_APPLICATION_API OvQQuatdEditor : public OvQVec3dEditor
 {
   Q_OBJECT
@@ -44,6 +44,9 @@ public:
   std::string getDefaultUnit() override;
   OvFoundation::OvVec3<double> toVec3d(const OvFoundation::OvField& value) const override;
   OvFoundation::OvField toField(const OvFoundation::OvVec3<double>& angles, const std::type_info& type) const override;
+
+protected slots:
+  void valueChangedSlot(OvUInt pIndex) override;
 };
 
 } // namespace OvApplication

@@ -146,6 +146,43 @@ OvField OvQQuatdEditor::toField(const OvVec3<double>& angles, const std::type_in
   return OvField(OvQuat<double>(x, y, z, w));
 }
 
+// The angles read back from a rotation are not always the ones it was made of: at the lock of
+// a pitch of ±90 degrees the roll reads as part of the yaw, and a pitch beyond it reads as
+// another set of angles. Writing the edited angle alone into the angles read back would then
+// make a rotation other than the one the spin boxes show. So each angle shown is written, but
+// where the spin box shows the value's own angle, as it rounds it, that angle keeps its
+// digits, and where the selection disagrees it keeps each value's own.
+void OvQQuatdEditor::valueChangedSlot(OvUInt pIndex)
+{
+  OvQQuatdWidget* widget = qobject_cast<OvQQuatdWidget*>(sender());
+  if (widget == nullptr || isLoadingEditor() || pIndex > 2)
+    return;
+  OvFieldItem* item = getFieldItem(widget);
+  if (item == nullptr)
+    return;
+  OvVec3<double> common;
+  bool same[3];
+  bool any = false;
+  collect(item, common, same, any);
+  const double scale = item->getAttribute() != nullptr && readUnit(item) == "deg" ? cRadiansToDegrees : 1.0;
+  const OvVec3<double> shown = widget->vec3();
+  std::vector<OvField> values;
+  item->getValues(values);
+  for (OvField& value : values) {
+    OvVec3<double> angles = toVec3d(value);
+    for (unsigned i = 0; i < 3; ++i) {
+      if (i != pIndex && !same[i])
+        continue;
+      const QDoubleSpinBox* box = widget->getSpinBox(int(i));
+      const double ownShown = QString::number(angles[i] * scale, 'f', box->decimals()).toDouble();
+      if (i == pIndex || !(ownShown == box->value()))
+        angles[i] = shown[i];
+    }
+    value = toField(angles, value.getRTTIType());
+  }
+  item->setValues(values);
+}
+
 QString OvQQuatdEditor::getText(OvFieldItem* item)
 {
   return getComponentsText(item, readUnit(item) == "deg" ? cRadiansToDegrees : 1.0);

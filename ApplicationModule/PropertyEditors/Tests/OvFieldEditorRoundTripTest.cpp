@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -389,6 +390,124 @@ TEST_F(OvRoundTripTest, AnOpenEditorOfAnyKindShowsAChangeMadeMeanwhile)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     object->destroy();
   }
+}
+
+// Angles typed into a rotation's editor, each spin box clicked and typed into as a user does,
+// are the rotation the attribute gets: the editor opened again shows them (a rotation at the
+// lock of pitch ±90 degrees, or with a pitch beyond it, shows other angles of the same
+// rotation), in degrees or radians, with the locale's decimal separator or a point.
+TEST_F(OvRoundTripTest, TypedAnglesAreTheRotationTheAttributeGets)
+{
+  struct Case
+  {
+    const char* name;
+    const char* unit;
+    QLocale::Language language;
+    const char* typed[3];
+    double angles[3]; // as the metadata's unit has them
+    bool shownAsTyped;
+  };
+  const Case cases[] = {
+      {"degrees", "", QLocale::English, {"30", "45", "60"}, {30.0, 45.0, 60.0}, true},
+      {"negative degrees", "", QLocale::English, {"-10", "-170", "-45"}, {-10.0, -170.0, -45.0}, true},
+      {"a comma in German", "", QLocale::German, {"12,5", "0,25", "-7,75"}, {12.5, 0.25, -7.75}, true},
+      {"a point in German", "", QLocale::German, {"12.5", "0", "0"}, {12.5, 0.0, 0.0}, true},
+      {"radians", "unit=rad;", QLocale::English, {"0.5", "1.25", "-0.75"}, {0.5, 1.25, -0.75}, true},
+      {"pitch up to the lock", "", QLocale::English, {"90", "30", "0"}, {90.0, 30.0, 0.0}, false},
+      {"pitch down to the lock with a roll", "", QLocale::English, {"-90", "0", "45"}, {-90.0, 0.0, 45.0}, false},
+      {"pitch beyond the lock", "", QLocale::English, {"120", "0", "0"}, {120.0, 0.0, 0.0}, false},
+      {"pitch beyond the lock, then a yaw and a roll",
+       "",
+       QLocale::English,
+       {"120", "10", "-20"},
+       {120.0, 10.0, -20.0},
+       false},
+      {"a small yaw and roll at the lock", "", QLocale::English, {"90", "2", "3"}, {90.0, 2.0, 3.0}, false},
+  };
+  const OvQQuatdEditor rotations;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QLocale::setDefault(QLocale(c.language, QLocale::AnyCountry));
+    const double toRadians = std::string(c.unit).empty() ? 0.017453292519943295 : 1.0;
+    OvDynamicObject* object = OvDynamicObject::create();
+    ASSERT_TRUE(object->addAttribute(true, "Turn", OvField(OvQuat<double>()), false, false));
+    object->editAttribute("Turn")->setMetaData(c.unit);
+    ASSERT_NO_FATAL_FAILURE(show(object));
+    QWidget* editor = openEditor(rowOf("Turn"));
+    ASSERT_NE(editor, nullptr);
+    QList<QAbstractSpinBox*> boxes = editor->findChildren<QAbstractSpinBox*>();
+    ASSERT_EQ(boxes.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+      QTest::mouseClick(boxes[i], Qt::LeftButton);
+      boxes[i]->selectAll();
+      QTest::keyClicks(boxes[i], QString::fromUtf8(c.typed[i]));
+    }
+    QTest::keyClick(boxes[2], Qt::Key_Return);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const OvField value = object->getAttributeValue("Turn");
+    ASSERT_TRUE(value.isOfType<OvQuat<double>>());
+    const OvQuat<double> stored = value.getValue<OvQuat<double>>();
+    const OvQuat<double> meant =
+        rotations
+            .toField(OvVec3<double>(c.angles[0] * toRadians, c.angles[1] * toRadians, c.angles[2] * toRadians),
+                     typeid(OvQuat<double>))
+            .getValue<OvQuat<double>>();
+    // q and -q are the same rotation.
+    const auto sameRotation = [](const OvQuat<double>& a, const OvQuat<double>& b) {
+      return std::fabs(std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w) - 1.0) < 1e-9;
+    };
+    EXPECT_TRUE(sameRotation(stored, meant)) << value.toString(nullptr, 17);
+
+    editor = openEditor(rowOf("Turn"));
+    ASSERT_NE(editor, nullptr);
+    boxes = editor->findChildren<QAbstractSpinBox*>();
+    ASSERT_EQ(boxes.size(), 3);
+    double shown[3];
+    for (int i = 0; i < 3; ++i) {
+      shown[i] = static_cast<QDoubleSpinBox*>(boxes[i])->value();
+      EXPECT_TRUE(std::isfinite(shown[i])) << i;
+      if (c.shownAsTyped)
+        EXPECT_NEAR(shown[i], c.angles[i], 1e-9) << i;
+    }
+    const OvQuat<double> reread =
+        rotations
+            .toField(OvVec3<double>(shown[0] * toRadians, shown[1] * toRadians, shown[2] * toRadians),
+                     typeid(OvQuat<double>))
+            .getValue<OvQuat<double>>();
+    EXPECT_TRUE(sameRotation(reread, meant)) << shown[0] << " " << shown[1] << " " << shown[2];
+    EXPECT_LE(std::fabs(shown[0]), 90.0 * (toRadians == 1.0 ? 0.017453292519943295 : 1.0) + 1e-9);
+    mEditor->editObject(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    object->destroy();
+  }
+}
+
+// Stepping one angle of a rotation keeps the digits of the others beyond those the spin boxes
+// show: a rotation is not rounded to the editor's decimals by an edit of another angle.
+TEST_F(OvRoundTripTest, SteppingAnAngleKeepsTheOthersDigits)
+{
+  const double degree = 0.017453292519943295;
+  const OvQQuatdEditor rotations;
+  OvDynamicObject* object = OvDynamicObject::create();
+  ASSERT_TRUE(
+      object->addAttribute(true, "Turn",
+                           rotations.toField(OvVec3<double>(10.0 * degree, 45.0001234 * degree, -30.0004321 * degree),
+                                             typeid(OvQuat<double>)),
+                           false, false));
+  ASSERT_NO_FATAL_FAILURE(show(object));
+  QWidget* editor = openEditor(rowOf("Turn"));
+  ASSERT_NE(editor, nullptr);
+  const QList<QAbstractSpinBox*> boxes = editor->findChildren<QAbstractSpinBox*>();
+  ASSERT_EQ(boxes.size(), 3);
+  QTest::keyClick(boxes[0], Qt::Key_Up);
+  const OvVec3<double> angles = rotations.toVec3d(object->getAttributeValue("Turn"));
+  EXPECT_NEAR(angles[0] / degree, 11.0, 1e-9);
+  EXPECT_NEAR(angles[1] / degree, 45.0001234, 1e-9);
+  EXPECT_NEAR(angles[2] / degree, -30.0004321, 1e-9);
+  mEditor.reset();
+  object->destroy();
 }
 
 // An attribute without a value shows "No value", in its cell and in its open editor, and

@@ -510,6 +510,129 @@ TEST_F(OvRoundTripTest, SteppingAnAngleKeepsTheOthersDigits)
   object->destroy();
 }
 
+// A value is pasted only into an attribute of exactly its type: between a float and a double, an
+// int and an unsigned int, a float and a double vector, a rotation and a vector, Paste is
+// refused and the attribute keeps its value.
+TEST_F(OvRoundTripTest, AValueOfAnotherTypeIsNotPasted)
+{
+  struct Case
+  {
+    const char* name;
+    OvField copied;
+    OvField target;
+  };
+  const Case cases[] = {
+      {"a float into a double", OvField(1.5f), OvField(2.5)},
+      {"a double into a float", OvField(1.5), OvField(2.5f)},
+      {"an int into an unsigned int", OvField(-1), OvField(7u)},
+      {"a short into an int", OvField(static_cast<short>(3)), OvField(7)},
+      {"a float vector into a double vector", OvField(OvVec3<float>(1.0f, 2.0f, 3.0f)),
+       OvField(OvVec3<double>(4.0, 5.0, 6.0))},
+      {"a rotation into a vector", OvField(OvQuat<double>(0.0, 1.0, 0.0, 0.0)), OvField(OvVec3<double>(4.0, 5.0, 6.0))},
+      {"a date into a time", OvField(OvDate(2019, 3, 5)), OvField(OvTime(10.0))},
+      {"a text into an enumeration", OvField(std::string("Disabled")), OvField(OvFoundation::eEnabled)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDynamicObject* object = OvDynamicObject::create();
+    ASSERT_TRUE(object->addAttribute(true, "Source", c.copied, false, false));
+    ASSERT_TRUE(object->addAttribute(true, "Target", c.target, false, false));
+    ASSERT_NO_FATAL_FAILURE(show(object));
+    ASSERT_TRUE(rightClick(rowOf("Source"), "CopyAction"));
+    OvModificationCounter counter(*object);
+    EXPECT_FALSE(rightClick(rowOf("Target"), "PasteAction"));
+    EXPECT_EQ(exactly(object->getAttributeValue("Target")), exactly(c.target));
+    EXPECT_EQ(counter.mCount, 0);
+    mEditor->editObject(nullptr);
+    object->destroy();
+  }
+}
+
+// A read-only attribute takes nothing: neither keys in its cell, whatever its kind, nor a paste
+// of a value of its own type.
+TEST_F(OvRoundTripTest, AReadOnlyAttributeNeverChanges)
+{
+  const OvField values[] = {OvField(1.5),
+                            OvField(7),
+                            OvField(OvVec3<double>(1.0, 2.0, 3.0)),
+                            OvField(OvQuat<double>()),
+                            OvField(OvDate(2019, 3, 5)),
+                            OvField(OvTime(10.0)),
+                            OvField(OvFoundation::eEnabled),
+                            OvField(std::string("text")),
+                            OvField(true)};
+  for (const OvField& value : values) {
+    SCOPED_TRACE(value.getRTTIType().name());
+    OvDynamicObject* object = OvDynamicObject::create();
+    ASSERT_TRUE(object->addAttribute(true, "Source", value, false, false));
+    ASSERT_TRUE(object->addAttribute(true, "Fixed", value, true, false));
+    ASSERT_NO_FATAL_FAILURE(show(object));
+    ASSERT_TRUE(rowOf("Fixed").isValid());
+    ASSERT_TRUE(rightClick(rowOf("Source"), "CopyAction"));
+    OvModificationCounter counter(*object);
+    const std::string before = exactly(object->getAttributeValue("Fixed"));
+    EXPECT_FALSE(rightClick(rowOf("Fixed"), "PasteAction"));
+    const QModelIndex cell = rowOf("Fixed").sibling(rowOf("Fixed").row(), 1);
+    mEditor->setCurrentIndex(cell);
+    for (Qt::Key key : {Qt::Key_F2, Qt::Key_Up, Qt::Key_Down, Qt::Key_Space, Qt::Key_1, Qt::Key_Return})
+      QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : mEditor.get(), key);
+    QTest::mouseDClick(mEditor->viewport(), Qt::LeftButton, Qt::NoModifier, mEditor->visualRect(cell).center());
+    QApplication::processEvents();
+    EXPECT_EQ(exactly(object->getAttributeValue("Fixed")), before);
+    EXPECT_EQ(counter.mCount, 0);
+    mEditor->editObject(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    object->destroy();
+  }
+}
+
+// Typing into a cell writes at once: the value typed stays when the editor is then left with
+// Escape or by choosing another row.
+TEST_F(OvRoundTripTest, ATypedValueStaysWhenTheEditorIsLeft)
+{
+  struct Case
+  {
+    const char* name;
+    OvField initial;
+    const char* typed;
+    OvField expected;
+  };
+  const Case cases[] = {
+      {"a double", OvField(1.5), "2.75", OvField(2.75)},
+      {"an int", OvField(7), "-12", OvField(-12)},
+      {"a text", OvField(std::string("a")), "word", OvField(std::string("word"))},
+      {"a vector", OvField(OvVec3<double>(1.0, 2.0, 3.0)), "9.5", OvField(OvVec3<double>(9.5, 2.0, 3.0))},
+  };
+  const Qt::Key leavings[] = {Qt::Key_Escape, Qt::Key_unknown};
+  for (const Case& c : cases)
+    for (Qt::Key leaving : leavings) {
+      SCOPED_TRACE(std::string(c.name) + (leaving == Qt::Key_Escape ? ", Escape" : ", another row"));
+      OvDynamicObject* object = OvDynamicObject::create();
+      ASSERT_TRUE(object->addAttribute(true, "Value", c.initial, false, false));
+      ASSERT_TRUE(object->addAttribute(true, "Zother", OvField(0), false, false));
+      ASSERT_NO_FATAL_FAILURE(show(object));
+      QWidget* editor = openEditor(rowOf("Value"));
+      ASSERT_NE(editor, nullptr);
+      QWidget* typedInto = qobject_cast<QAbstractSpinBox*>(editor) != nullptr || qobject_cast<QLineEdit*>(editor)
+                               ? editor
+                               : editor->findChild<QAbstractSpinBox*>();
+      ASSERT_NE(typedInto, nullptr);
+      QTest::keyClick(typedInto, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(typedInto, QString::fromUtf8(c.typed));
+      if (leaving == Qt::Key_Escape)
+        QTest::keyClick(typedInto, Qt::Key_Escape);
+      else
+        QTest::mouseClick(mEditor->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          mEditor->visualRect(rowOf("Zother")).center());
+      QApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_EQ(mEditor->findChild<OvQMainFieldEditorWidget*>(), nullptr);
+      EXPECT_EQ(exactly(object->getAttributeValue("Value")), exactly(c.expected));
+      mEditor->editObject(nullptr);
+      object->destroy();
+    }
+}
+
 // An attribute without a value shows "No value", in its cell and in its open editor, and
 // opening and closing that editor never writes the attribute.
 TEST_F(OvRoundTripTest, AnAttributeWithoutAValueIsNeverWritten)

@@ -633,6 +633,49 @@ TEST_F(OvRoundTripTest, ATypedValueStaysWhenTheEditorIsLeft)
     }
 }
 
+// A number typed over a value that is no number, or over an infinite one, is the number the
+// attribute gets; digits beyond the decimals the metadata allows are not taken, so that the
+// attribute holds what the spin box shows.
+TEST_F(OvRoundTripTest, ANumberTypedIsWhatTheSpinBoxShows)
+{
+  struct Case
+  {
+    const char* name;
+    OvField initial;
+    const char* metaData;
+    const char* typed;
+    OvField expected;
+  };
+  const Case cases[] = {
+      {"over a double that is no number", OvField(std::nan("")), "", "2.5", OvField(2.5)},
+      {"over a float that is no number", OvField(std::nanf("")), "", "-4.25", OvField(-4.25f)},
+      {"over an infinite double", OvField(std::numeric_limits<double>::infinity()), "", "3", OvField(3.0)},
+      {"more digits than the decimals", OvField(0.0), "decimals=2;", "1.239", OvField(1.23)},
+      {"a huge double", OvField(0.0), "", "123456789012345", OvField(123456789012345.0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDynamicObject* object = OvDynamicObject::create();
+    ASSERT_TRUE(object->addAttribute(true, "Value", c.initial, false, false));
+    object->editAttribute("Value")->setMetaData(c.metaData);
+    ASSERT_NO_FATAL_FAILURE(show(object));
+    QWidget* editor = openEditor(rowOf("Value"));
+    ASSERT_NE(editor, nullptr);
+    QAbstractSpinBox* box = qobject_cast<QAbstractSpinBox*>(editor);
+    if (box == nullptr)
+      box = editor->findChild<QAbstractSpinBox*>();
+    ASSERT_NE(box, nullptr);
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromUtf8(c.typed));
+    QTest::keyClick(box, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(exactly(object->getAttributeValue("Value")), exactly(c.expected));
+    mEditor->editObject(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    object->destroy();
+  }
+}
+
 // An attribute without a value shows "No value", in its cell and in its open editor, and
 // opening and closing that editor never writes the attribute.
 TEST_F(OvRoundTripTest, AnAttributeWithoutAValueIsNeverWritten)

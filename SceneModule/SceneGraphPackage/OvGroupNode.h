@@ -88,6 +88,9 @@ protected:
 
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+  // Reads one stored child and appends it. An element that yields no node adds nothing; a node
+  // the record made that insertChild refuses and that nothing holds is ended (see read).
+  void readChild(OvFoundation::OvStream& stream);
 
 private:
   // Rebuilds the bound box from the children's bounds.

@@ -360,6 +360,27 @@ OvStream& OvGroupNode::write(OvStream& stream) const
   return stream;
 }
 
+void OvGroupNode::readChild(OvStream& stream)
+{
+  OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
+  OvFoundation::OvK4Stream* k4 = dynamic_cast<OvFoundation::OvK4Stream*>(&stream);
+  const std::size_t definitions = k3 != nullptr ? k3->getDefinitionMark() : 0;
+  OvNodeInterface* child = OvNodeInterface::cast(stream.createObject(&OvNodeInterface::getType()));
+  const bool isNew =
+      child != nullptr && ((k3 != nullptr && k3->isLastObjectNew()) || (k4 != nullptr && k4->isLastObjectNew()));
+  if (insertChild(child, ~0u) || !isNew || child->getTopDecorator() != child || child->getParent() != nullptr)
+    return;
+  if (k4 != nullptr) {
+    k4->returnLoadedObject(child);
+  } else if (k3 != nullptr) {
+    // A child whose own record took this group in is refused as an ancestor.
+    Detail::leaveRefusedNode(*this, *child);
+    k3->forgetObjectsDefinedBetween(definitions, k3->getDefinitionMark());
+    k3->forgetObject(child);
+    child->destroy();
+  }
+}
+
 OvStream& OvGroupNode::read(OvStream& stream)
 {
   stream.readTypeVersion(*msType);
@@ -373,25 +394,9 @@ OvStream& OvGroupNode::read(OvStream& stream)
     // the record made that insertChild refuses (a decorator of nothing) and that nothing holds
     // is nobody's: it is destroyed, and later references to it find nothing; in a K4 file,
     // whose load made it, the load ends it when it ends, unless a later reader takes it.
-    OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
-    OvFoundation::OvK4Stream* k4 = dynamic_cast<OvFoundation::OvK4Stream*>(&stream);
-    do {
-      const std::size_t definitions = k3 != nullptr ? k3->getDefinitionMark() : 0;
-      OvNodeInterface* child = OvNodeInterface::cast(stream.createObject(&OvNodeInterface::getType()));
-      const bool isNew =
-          child != nullptr && ((k3 != nullptr && k3->isLastObjectNew()) || (k4 != nullptr && k4->isLastObjectNew()));
-      if (!insertChild(child, ~0u) && isNew && child->getTopDecorator() == child && child->getParent() == nullptr) {
-        if (k4 != nullptr) {
-          k4->returnLoadedObject(child);
-        } else {
-          // A child whose own record took this group in is refused as an ancestor.
-          Detail::leaveRefusedNode(*this, *child);
-          k3->forgetObjectsDefinedBetween(definitions, k3->getDefinitionMark());
-          k3->forgetObject(child);
-          child->destroy();
-        }
-      }
-    } while (stream.isGood() && stream.readElementSeparator());
+    do
+      readChild(stream);
+    while (stream.isGood() && stream.readElementSeparator());
     stream.endArray();
   }
   stream.endField();

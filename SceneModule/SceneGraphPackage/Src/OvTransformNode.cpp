@@ -248,9 +248,9 @@ OvFoundation::OvStream& OvTransformNode::read(OvFoundation::OvStream& stream)
   mLocalFrame.markFrameSet();
   invalidateWorldFrame();
   if (version == 0 && stream.readField(cTransformChildField)) {
-    // An object of another class stays with the stream, which ends it when nobody takes it.
-    if (OvNodeInterface* child = OvNodeInterface::cast(stream.createObject(&OvNodeInterface::getType())))
-      insertChild(child, ~0u);
+    // As a group's child: a node the record made that the transform refuses (a decorator of
+    // nothing) and that nothing holds was left to nobody.
+    readChild(stream);
     stream.endField();
   }
   return stream;

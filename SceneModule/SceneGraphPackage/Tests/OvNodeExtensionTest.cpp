@@ -5,6 +5,7 @@
 #include "SceneGraphPackage/OvPassDecorator.h"
 #include "ScenePassPackage/OvPassExtension.h"
 #include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvTransformNode.h"
 #include "SceneGraphPackage/OvScenePass.h"
 #include "ScenePassPackage/OvCameraNode.h"
 
@@ -461,6 +462,57 @@ TEST(OvNodeExtensionTest, GroupRecordDropsADecoratorOfNothing)
     ASSERT_NE(read, nullptr) << edited;
     ASSERT_EQ(read->getNbChildren(), 1u) << edited;
     EXPECT_EQ(read->getChild(0)->getName(), "plain");
+    read->destroy();
+  }
+}
+
+// The first transform record held its one child in a field of its own. A child there that the
+// transform refuses (a decorator of nothing) is destroyed by the reader (the sanitizer build
+// reports a leak otherwise), as a group's is; a sound child there is the transform's child.
+TEST(OvNodeExtensionTest, FirstTransformRecordDropsADecoratorOfNothing)
+{
+  OvTransformNode* transform = OvTransformNode::create();
+  OvNode* decorated = OvNode::create();
+  decorated->setName("decorated");
+  ASSERT_TRUE(transform->insertChild(OvNodeDecorator::create(OvPassDecorator::getType(), decorated), ~0u));
+  const std::string text = saveToMemory<OvFoundation::OvK3TextStream>(transform);
+  transform->destroy();
+
+  // The record as the first version wrote it: no group part, the child after the centre.
+  const std::string versions = "<OvTransformNode>\n2\n</OvTransformNode>\n<OvGroupNode>\n0\n</OvGroupNode>\n";
+  const std::size_t versionsAt = text.find(versions);
+  const std::size_t childrenAt = text.find("<children>\n<array>\n");
+  const std::size_t childrenEnd = text.find("</array>\n</children>\n");
+  const std::size_t recordEnd = text.find("</OvTransformNode.2>");
+  ASSERT_TRUE(versionsAt != std::string::npos && childrenAt != std::string::npos && childrenEnd != std::string::npos &&
+              recordEnd != std::string::npos)
+      << text;
+  const std::string child = text.substr(childrenAt + 18, childrenEnd - childrenAt - 18);
+  const std::string firstVersion =
+      text.substr(0, versionsAt) + "<OvTransformNode>\n0\n</OvTransformNode>\n" +
+      text.substr(versionsAt + versions.size(), childrenAt - versionsAt - versions.size()) +
+      text.substr(childrenEnd + 20, recordEnd - childrenEnd - 20) + "<child>\n%CHILD%</child>\n" +
+      text.substr(recordEnd);
+  const std::size_t decoratedAt = child.find("<decorated>");
+  const std::size_t decoratedEnd = child.find("</decorated>");
+  ASSERT_TRUE(decoratedAt != std::string::npos && decoratedEnd != std::string::npos) << child;
+  const std::string ofNothing = child.substr(0, decoratedAt) + "<decorated>\nnull\n" + child.substr(decoratedEnd);
+
+  const struct
+  {
+    const char* name;
+    const std::string& child;
+    unsigned children;
+  } cases[] = {{"a decorator of a node", child, 1u}, {"a decorator of nothing", ofNothing, 0u}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::string edited = firstVersion;
+    edited.replace(edited.find("%CHILD%"), 7, test.child);
+    OvTransformNode* read = OvTransformNode::cast(loadFromMemory<OvFoundation::OvK3TextStream>(edited));
+    ASSERT_NE(read, nullptr) << edited;
+    ASSERT_EQ(read->getNbChildren(), test.children) << edited;
+    if (test.children == 1u)
+      EXPECT_EQ(read->getChild(0)->getName(), "decorated");
     read->destroy();
   }
 }

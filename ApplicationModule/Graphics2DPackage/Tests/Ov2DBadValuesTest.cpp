@@ -9,6 +9,7 @@
 #include "Graphics2DPackage/Ov2DStyle.h"
 #include "Graphics2DPackage/Ov2DText.h"
 #include "Graphics2DPackage/Tests/Ov2DPathTestSupport.h"
+#include "Graphics2DPackage/Tests/Ov2DSceneTesting.h"
 
 #include "ResourcePackage/OvIntersectionContext.h"
 
@@ -47,34 +48,8 @@ Ov2DEllipse* disc(double x, double y, double r)
   return ellipse;
 }
 
-QImage rendered(Ov2DScene* scene)
-{
-  Ov2DNode::applyModification();
-  QImage image(64, 64, QImage::Format_ARGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  scene->getQGraphicsScene()->render(&painter, QRectF(0, 0, 64, 64), QRectF(0, 0, 64, 64));
-  return image;
-}
-
-OvIntersected* createElementResult()
-{
-  return Ov2DIntersected::create();
-}
-
-// The nodes named by a pick at (x, y), topmost first.
-std::vector<const Ov2DNode*> picked(Ov2DScene* scene, double x, double y, bool firstHitOnly)
-{
-  std::vector<OvIntersected*> results;
-  scene->pick(x, y, results, OvIntersectionContext(true, firstHitOnly, &createElementResult, false, false));
-  std::vector<const Ov2DNode*> nodes;
-  for (OvIntersected* result : results) {
-    const Ov2DIntersected* element = dynamic_cast<const Ov2DIntersected*>(result);
-    nodes.push_back(element != nullptr ? element->getElement() : nullptr);
-    delete result;
-  }
-  return nodes;
-}
+using OvApplication::Testing::picked;
+using OvApplication::Testing::rendered;
 
 // A red-stroked shape over the point (32, 32), then the bad value given to it.
 struct OvBadValueRow

@@ -6,6 +6,7 @@
 #include "Graphics2DPackage/Ov2DScene.h"
 #include "Graphics2DPackage/Ov2DStyle.h"
 #include "Graphics2DPackage/Tests/Ov2DPathTestSupport.h"
+#include "Graphics2DPackage/Tests/Ov2DSceneTesting.h"
 
 #include "ResourcePackage/OvIntersectionContext.h"
 
@@ -93,23 +94,7 @@ void PrintTo(const OvTreeRow& row, std::ostream* os)
   *os << row.name;
 }
 
-OvIntersected* createElementResult()
-{
-  return Ov2DIntersected::create();
-}
-
-std::vector<const Ov2DNode*> picked(Ov2DScene* scene, double x, double y, bool firstHitOnly)
-{
-  std::vector<OvIntersected*> results;
-  scene->pick(x, y, results, OvIntersectionContext(true, firstHitOnly, &createElementResult, false, false));
-  std::vector<const Ov2DNode*> nodes;
-  for (OvIntersected* result : results) {
-    const Ov2DIntersected* element = dynamic_cast<const Ov2DIntersected*>(result);
-    nodes.push_back(element != nullptr ? element->getElement() : nullptr);
-    delete result;
-  }
-  return nodes;
-}
+using OvApplication::Testing::picked;
 
 class Ov2DNestedPickTest : public ::testing::TestWithParam<OvTreeRow>
 {

@@ -12,6 +12,7 @@
 #include "Graphics2DPackage/Ov2DText.h"
 #include "Graphics2DPackage/Ov2DView.h"
 #include "Graphics2DPackage/Tests/Ov2DPathTestSupport.h"
+#include "Graphics2DPackage/Tests/Ov2DSceneTesting.h"
 
 #include "ResourcePackage/OvIntersectionContext.h"
 
@@ -47,16 +48,7 @@ Ov2DEllipse* disc(double x, double y, double r, int z = 0)
   return ellipse;
 }
 
-// The scene's 64 x 64 top-left square on white, after the pending changes are flushed.
-QImage rendered(Ov2DScene* scene)
-{
-  Ov2DNode::applyModification();
-  QImage image(64, 64, QImage::Format_ARGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  scene->getQGraphicsScene()->render(&painter, QRectF(0, 0, 64, 64), QRectF(0, 0, 64, 64));
-  return image;
-}
+using OvApplication::Testing::rendered;
 
 // Deletes the results of a pick.
 struct OvResults
@@ -69,10 +61,7 @@ struct OvResults
   std::vector<OvIntersected*> list;
 };
 
-OvIntersected* createElementResult()
-{
-  return Ov2DIntersected::create();
-}
+using OvApplication::Testing::createElementResult;
 
 const Ov2DNode* elementOf(const OvIntersected* result)
 {

@@ -139,7 +139,7 @@ TEST_F(OvLuaScriptAuthorTest, RuntimeErrorsNameTheirChunkAndLine)
       {"a coroutine's first run", [] { return engine().executeChunkAsCoroutine("local a = 1\nerror('at start')"); },
        ":2:", "at start"},
       {"a method of an engine object",
-       [] { return engine().executeChunk("local o = OvDynamicObject()\n\no:noSuchMethod()", "meth", {}); },
+       [] { return engine().executeChunk("made = OvDynamicObject()\n\nmade:noSuchMethod()", "meth", {}); },
        "[string \"meth\"]:3:", "noSuchMethod"},
   };
   ASSERT_TRUE(engine().bindClass(*OvFoundation::OvType::getType("OvDynamicObject")));
@@ -152,6 +152,8 @@ TEST_F(OvLuaScriptAuthorTest, RuntimeErrorsNameTheirChunkAndLine)
     EXPECT_TRUE(contains(message, entry.text)) << message;
     EXPECT_EQ(0, lua_gettop(state()));
   }
+  // The engine object the script made is the script's to end.
+  ASSERT_TRUE(engine().executeChunk("deleteOvObject(made) made = nil"));
 
   // A coroutine failing on a later tick: reported on that tick with its line.
   ASSERT_TRUE(engine().executeChunkAsCoroutine("local a = 1\ncoroutine.yield()\nlocal b = nil\nb()"));
@@ -336,10 +338,12 @@ TEST_F(OvLuaScriptAuthorTest, QtObjectsGoneWhileHeldFailClearly)
   EXPECT_TRUE(contains(itemGone, "\nAn object given to the call no longer exists.")) << itemGone;
   engine().executeChunk("tree = nil item = nil");
   // A refusal for another cause says nothing of the kind.
-  const std::string wrongType =
-      onlyMessage([] { EXPECT_FALSE(engine().executeChunk("QWidget(nil):setEnabled('yes')", "alive", {})); });
+  const std::string wrongType = onlyMessage(
+      [] { EXPECT_FALSE(engine().executeChunk("alive = QWidget(nil) alive:setEnabled('yes')", "alive", {})); });
   EXPECT_EQ(0u, wrongType.find("[string \"alive\"]:1: No matching overload found")) << wrongType;
   EXPECT_FALSE(contains(wrongType, "no longer exists")) << wrongType;
+  ASSERT_EQ("", failure("deleteQObject(alive) alive = nil"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   // Reading the variables themselves and comparing them do no harm; deleting one again is
   // refused like every other use.
   EXPECT_EQ("", failure("local a = tostring(window) local b = (window == child)"));

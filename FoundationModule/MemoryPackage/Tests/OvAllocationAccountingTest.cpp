@@ -402,8 +402,10 @@ TEST(OvAllocationAccountingTest, CountsAddUpWhenThreadsHandObjectsToEachOther)
   uint64_t heldAtOnce = 0;
 
   // One allocation of the run breaks into the debugger (none is attached: it is only reported),
-  // whichever thread makes it.
-  const uint32_t cBreakpoint = 4321;
+  // whichever thread makes it. A reallocation takes an index too but never checks it, so the
+  // index is one that only an allocation can take: below the first hand-over, before which no
+  // object is resized.
+  const uint32_t cBreakpoint = cHeldAtOnce / 2;
   shared.setAllocationBreakpoint(cBreakpoint);
   OvOutputCapture err(2);
   std::vector<std::thread> threads;

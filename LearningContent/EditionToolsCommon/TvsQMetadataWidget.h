@@ -2,6 +2,7 @@
 
 #include "EditionToolsCommon/TvsEditionToolsCommonExport.h"
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -61,6 +62,8 @@ protected:
 
 private:
   void appendEntry(const QString& value);
+  // The list's entries, in row order.
+  QList<TvsQCheckableItem*> entries() const;
   // The list row of the entry of that name, null when there is none.
   QListWidgetItem* rowNamed(const QString& value) const;
 

@@ -124,41 +124,49 @@ void TvsQMetadataWidget::fitList()
   const QScreen* shownOn = screen();
   const int widestAllowed = shownOn != nullptr ? shownOn->availableGeometry().width() / 4 - chrome : 0;
   int widest = 0;
-  for (int i = 0; i < list->count(); ++i)
-    if (auto* entry = qobject_cast<TvsQCheckableItem*>(list->itemWidget(list->item(i)))) {
-      // The delete button keeps its room while hidden: the name is never cut when it shows.
-      if (auto* remove = entry->findChild<QPushButton*>(QStringLiteral("mDeleteButton"))) {
-        QSizePolicy policy = remove->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        remove->setSizePolicy(policy);
-      }
-      entry->ensurePolished();
-      const QString whole = displayText(entry->getName());
-      entry->setDisplayText(whole);
-      auto* label = entry->findChild<QLabel*>(QStringLiteral("mItemLabel"));
-      if (label != nullptr)
-        label->setToolTip(QString());
-      int width = entry->sizeHint().width();
-      if (label != nullptr && widestAllowed > 0 && width > widestAllowed) {
-        const int room = std::max(0, label->sizeHint().width() - (width - widestAllowed));
-        entry->setDisplayText(label->fontMetrics().elidedText(whole, Qt::ElideRight, room));
-        label->setToolTip(plainToolTip(whole));
-        width = entry->sizeHint().width();
-        list->item(i)->setSizeHint(QSize(width, list->item(i)->sizeHint().height()));
-      }
-      widest = std::max(widest, width);
+  for (TvsQCheckableItem* entry : entries()) {
+    // The delete button keeps its room while hidden: the name is never cut when it shows.
+    if (auto* remove = entry->findChild<QPushButton*>(QStringLiteral("mDeleteButton"))) {
+      QSizePolicy policy = remove->sizePolicy();
+      policy.setRetainSizeWhenHidden(true);
+      remove->setSizePolicy(policy);
     }
+    entry->ensurePolished();
+    const QString whole = displayText(entry->getName());
+    entry->setDisplayText(whole);
+    auto* label = entry->findChild<QLabel*>(QStringLiteral("mItemLabel"));
+    if (label != nullptr)
+      label->setToolTip(QString());
+    int width = entry->sizeHint().width();
+    if (label != nullptr && widestAllowed > 0 && width > widestAllowed) {
+      const int room = std::max(0, label->sizeHint().width() - (width - widestAllowed));
+      entry->setDisplayText(label->fontMetrics().elidedText(whole, Qt::ElideRight, room));
+      label->setToolTip(plainToolTip(whole));
+      width = entry->sizeHint().width();
+      QListWidgetItem* row = entry->getListWidgetItem();
+      row->setSizeHint(QSize(width, row->sizeHint().height()));
+    }
+    widest = std::max(widest, width);
+  }
   if (widest > 0)
     list->setMinimumWidth(std::max(list->minimumWidth(), widest + chrome));
 }
 
-QListWidgetItem* TvsQMetadataWidget::rowNamed(const QString& value) const
+QList<TvsQCheckableItem*> TvsQMetadataWidget::entries() const
 {
+  QList<TvsQCheckableItem*> found;
   QListWidget* list = mUi->mMetadataListWidget;
   for (int i = 0; i < list->count(); ++i)
-    if (auto* entry = qobject_cast<TvsQCheckableItem*>(list->itemWidget(list->item(i)));
-        entry != nullptr && entry->getName() == value)
-      return list->item(i);
+    if (auto* entry = qobject_cast<TvsQCheckableItem*>(list->itemWidget(list->item(i))))
+      found.append(entry);
+  return found;
+}
+
+QListWidgetItem* TvsQMetadataWidget::rowNamed(const QString& value) const
+{
+  for (TvsQCheckableItem* entry : entries())
+    if (entry->getName() == value)
+      return entry->getListWidgetItem();
   return nullptr;
 }
 
@@ -172,11 +180,9 @@ void TvsQMetadataWidget::populateList(const QStringList& values)
 
 void TvsQMetadataWidget::tickList(const QStringList& selected)
 {
-  for (int i = 0; i < mUi->mMetadataListWidget->count(); ++i)
-    if (auto* entry =
-            qobject_cast<TvsQCheckableItem*>(mUi->mMetadataListWidget->itemWidget(mUi->mMetadataListWidget->item(i))))
-      if (selected.contains(entry->getName(), Qt::CaseSensitive))
-        entry->setCheckedState(true);
+  for (TvsQCheckableItem* entry : entries())
+    if (selected.contains(entry->getName(), Qt::CaseSensitive))
+      entry->setCheckedState(true);
 }
 
 void TvsQMetadataWidget::addEntrySlot()
@@ -195,11 +201,10 @@ void TvsQMetadataWidget::addEntrySlot()
   // it shows in the author's language, a built-in value is that value, not a second one that
   // reads the same.
   QListWidgetItem* row = rowNamed(value);
-  QListWidget* list = mUi->mMetadataListWidget;
-  for (int i = 0; row == nullptr && i < list->count(); ++i)
-    if (auto* entry = qobject_cast<TvsQCheckableItem*>(list->itemWidget(list->item(i)));
-        entry != nullptr && displayText(entry->getName()) == value)
-      row = list->item(i);
+  const QList<TvsQCheckableItem*> listed = entries();
+  for (auto entry = listed.begin(); row == nullptr && entry != listed.end(); ++entry)
+    if (displayText((*entry)->getName()) == value)
+      row = (*entry)->getListWidgetItem();
   if (row != nullptr) {
     mUi->mMetadataListWidget->setCurrentItem(row);
     mUi->mMetadataListWidget->scrollToItem(row);
@@ -211,11 +216,10 @@ void TvsQMetadataWidget::addEntrySlot()
   if (!mUnlisted.contains(value))
     return;
   if (mCategory == QLatin1String("Educational Level"))
-    for (int i = 0; i < list->count(); ++i)
-      if (auto* entry = qobject_cast<TvsQCheckableItem*>(list->itemWidget(list->item(i)));
-          entry != nullptr && entry->isChecked())
+    for (TvsQCheckableItem* entry : entries())
+      if (entry->isChecked())
         return;
-  if (auto* entry = qobject_cast<TvsQCheckableItem*>(list->itemWidget(rowNamed(value))))
+  if (auto* entry = qobject_cast<TvsQCheckableItem*>(mUi->mMetadataListWidget->itemWidget(rowNamed(value))))
     entry->setCheckedState(true);
 }
 
@@ -234,23 +238,16 @@ void TvsQMetadataWidget::checkedItemSlot(TvsQCheckableItem* pItem)
 {
   if (pItem == nullptr || mCategory != QLatin1String("Educational Level"))
     return;
-  for (int i = 0; i < mUi->mMetadataListWidget->count(); ++i) {
-    auto* entry =
-        qobject_cast<TvsQCheckableItem*>(mUi->mMetadataListWidget->itemWidget(mUi->mMetadataListWidget->item(i)));
-    if (entry != nullptr && entry != pItem && entry->isChecked())
+  for (TvsQCheckableItem* entry : entries())
+    if (entry != pItem && entry->isChecked())
       entry->setCheckedState(false);
-  }
 }
 
 void TvsQMetadataWidget::processMetadata()
 {
   QVariantList names;
   QVariantList ticked;
-  for (int i = 0; i < mUi->mMetadataListWidget->count(); ++i) {
-    auto* entry =
-        qobject_cast<TvsQCheckableItem*>(mUi->mMetadataListWidget->itemWidget(mUi->mMetadataListWidget->item(i)));
-    if (entry == nullptr)
-      continue;
+  for (TvsQCheckableItem* entry : entries()) {
     names.append(entry->getName());
     if (entry->isChecked())
       ticked.append(entry->getName());

@@ -94,6 +94,18 @@ template <class Stream> struct Encoding
   }
 };
 
+// The two version-3 encodings of a field, written to bytes and read back from them.
+struct Version3Encoding
+{
+  const char* name;
+  std::string (*write)(const OvField&);
+  OvField (*read)(const std::string&, bool&);
+};
+const Version3Encoding cVersion3Encodings[] = {
+    {"K3 text", &Encoding<OvK3TextStream>::write, &Encoding<OvK3TextStream>::read},
+    {"K3 binary", &Encoding<OvK3BinaryStream>::write, &Encoding<OvK3BinaryStream>::read},
+};
+
 TEST_F(OvFieldOnStreamTest, everyValueTypeComesBackAloneFromBothVersion3Encodings)
 {
   using Int64Limits = std::numeric_limits<int64_t>;
@@ -149,16 +161,7 @@ TEST_F(OvFieldOnStreamTest, everyValueTypeComesBackAloneFromBothVersion3Encoding
       {"enumerator", OvField(OvEasingEnums::eBack)},
       {"empty field", OvField()},
   };
-  const struct
-  {
-    const char* name;
-    std::string (*write)(const OvField&);
-    OvField (*read)(const std::string&, bool&);
-  } encodings[] = {
-      {"K3 text", &Encoding<OvK3TextStream>::write, &Encoding<OvK3TextStream>::read},
-      {"K3 binary", &Encoding<OvK3BinaryStream>::write, &Encoding<OvK3BinaryStream>::read},
-  };
-  for (const auto& encoding : encodings) {
+  for (const Version3Encoding& encoding : cVersion3Encodings) {
     SCOPED_TRACE(encoding.name);
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
@@ -187,16 +190,7 @@ TEST_F(OvFieldOnStreamTest, aFieldCutShortNeverReadsAsAnotherValueInSilence)
       OvField(123456.0f),
       OvField(true),
   };
-  const struct
-  {
-    const char* name;
-    std::string (*write)(const OvField&);
-    OvField (*read)(const std::string&, bool&);
-  } encodings[] = {
-      {"K3 text", &Encoding<OvK3TextStream>::write, &Encoding<OvK3TextStream>::read},
-      {"K3 binary", &Encoding<OvK3BinaryStream>::write, &Encoding<OvK3BinaryStream>::read},
-  };
-  for (const auto& encoding : encodings) {
+  for (const Version3Encoding& encoding : cVersion3Encodings) {
     SCOPED_TRACE(encoding.name);
     for (const OvField& value : values) {
       SCOPED_TRACE(OvFieldManager::get().getIdentifier(value));
@@ -208,9 +202,10 @@ TEST_F(OvFieldOnStreamTest, aFieldCutShortNeverReadsAsAnotherValueInSilence)
         // A text that ends before the value entry gives the type's default value, as a value
         // entry that is not there does.
         if (good && !reported && !read.isEmpty() && read.getRTTIType() == value.getRTTIType() &&
-            read != OvField(value.getRTTIType()))
+            read != OvField(value.getRTTIType())) {
           EXPECT_TRUE(read == value) << "cut after " << cut << " of " << whole.size() << ": "
                                      << read.toString(nullptr, 17) << " from " << whole.substr(0, cut);
+        }
       }
     }
   }

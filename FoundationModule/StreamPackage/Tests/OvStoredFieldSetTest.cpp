@@ -154,6 +154,23 @@ protected:
     return set;
   }
 
+  // The set written in that format and read back, its roots in read; null, the test failed,
+  // when the roots read are not that one set.
+  const OvFieldSet* readBackOne(const Testing::OvObjectFileFormat& format, OvFieldSet* written,
+                                std::vector<OvObject*>& read) const
+  {
+    std::string failure;
+    if (!Testing::roundTrip(format, {written}, mFolder, read, failure)) {
+      ADD_FAILURE() << failure;
+      return nullptr;
+    }
+    if (read.size() != 1u) {
+      ADD_FAILURE() << read.size() << " roots read back";
+      return nullptr;
+    }
+    return OvFieldSet::cast(read[0]);
+  }
+
   Testing::OvReportCollector mReports;
   std::string mFolder;
 };
@@ -169,10 +186,7 @@ TEST_F(OvStoredFieldSetTest, everyValueTypeUnderNamesOfAnyTextComesBackInEveryFo
   for (const Testing::OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
     SCOPED_TRACE(format.mName);
     std::vector<OvObject*> read;
-    std::string failure;
-    ASSERT_TRUE(Testing::roundTrip(format, {written.get()}, mFolder, read, failure)) << failure;
-    ASSERT_EQ(read.size(), 1u);
-    const OvFieldSet* set = OvFieldSet::cast(read[0]);
+    const OvFieldSet* set = readBackOne(format, written.get(), read);
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->getNbParameters(), parameters.size());
     for (const Parameter& parameter : parameters) {
@@ -239,10 +253,7 @@ TEST_F(OvStoredFieldSetTest, stringsWithNulCharactersComeBackWholeFromTheTextFor
     for (const Testing::OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
       SCOPED_TRACE(format.mName);
       std::vector<OvObject*> read;
-      std::string failure;
-      ASSERT_TRUE(Testing::roundTrip(format, {written.get()}, mFolder, read, failure)) << failure;
-      ASSERT_EQ(read.size(), 1u);
-      const OvFieldSet* set = OvFieldSet::cast(read[0]);
+      const OvFieldSet* set = readBackOne(format, written.get(), read);
       ASSERT_NE(set, nullptr);
       const bool binary = std::string(format.mName).find("binary") != std::string::npos;
       const std::string expected = binary ? text.substr(0, text.find('\0')) : text;
@@ -432,10 +443,7 @@ TEST_F(OvStoredFieldSetTest, emptyAndLargeSetsComeBackWholeInEveryFormat)
     for (const Testing::OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
       SCOPED_TRACE(format.mName);
       std::vector<OvObject*> read;
-      std::string failure;
-      ASSERT_TRUE(Testing::roundTrip(format, {written.get()}, mFolder, read, failure)) << failure;
-      ASSERT_EQ(read.size(), 1u);
-      const OvFieldSet* set = OvFieldSet::cast(read[0]);
+      const OvFieldSet* set = readBackOne(format, written.get(), read);
       ASSERT_NE(set, nullptr);
       ASSERT_EQ(set->getNbParameters(), stored.size());
       std::size_t different = 0;

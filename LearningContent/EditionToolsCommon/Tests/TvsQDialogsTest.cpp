@@ -22,6 +22,14 @@ using Talvessa::Testing::waitUntil;
 
 namespace {
 
+// The notice's parent window shown with that geometry on the screen.
+bool shownAt(QWidget& parent, const QRect& geometry)
+{
+  parent.setGeometry(geometry);
+  parent.show();
+  return QTest::qWaitForWindowExposed(&parent);
+}
+
 TEST(TvsQTextEditDialogTest, ReturnsTheTextAsTypedAndLeavesMarkupAlone)
 {
   const QString text = QStringLiteral("<b>Line</b> one\nx < y & z");
@@ -78,9 +86,7 @@ QList<QAbstractEventDispatcher::TimerInfo> timersOf(QObject* object)
 TEST(TvsQNotifyDialogTest, ShowsInsideTheParentsTopRightCornerAndHidesFiveSecondsAfterTheLastCall)
 {
   QWidget parent;
-  parent.setGeometry(20, 20, 600, 400);
-  parent.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  ASSERT_TRUE(shownAt(parent, QRect(20, 20, 600, 400)));
   TvsQNotifyDialog notice(&parent);
   notice.popup(QStringLiteral("SUCCESS: first"));
   EXPECT_TRUE(notice.isVisible());
@@ -129,9 +135,7 @@ TEST(TvsQNotifyDialogTest, ANoticeThatStaysEndsThePendingHideTimer)
 TEST(TvsQNotifyDialogTest, ANoticeKeepsClearOfAModalDialog)
 {
   QWidget parent;
-  parent.setGeometry(20, 20, 760, 560);
-  parent.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  ASSERT_TRUE(shownAt(parent, QRect(20, 20, 760, 560)));
   TvsQNotifyDialog notice(&parent);
   const QPoint corner = parent.mapToGlobal(parent.rect().topRight()) + QPoint(-3, 3);
   {
@@ -166,9 +170,7 @@ TEST_P(TvsQNotifyDialogPlacementTest, TheNoticeShowsWholeOnTheScreen)
 {
   const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
   QWidget parent;
-  parent.setGeometry(GetParam().geometry.translated(room.topLeft()));
-  parent.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  ASSERT_TRUE(shownAt(parent, GetParam().geometry.translated(room.topLeft())));
   TvsQNotifyDialog notice(&parent);
   notice.popup(QStringLiteral("SUCCESS: saved"));
   EXPECT_TRUE(room.contains(notice.frameGeometry())) << GetParam().name;
@@ -193,9 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, TvsQNotifyDialogPlacementTest,
 TEST(TvsQNotifyDialogTest, ALongMessageShowsAllItsLines)
 {
   QWidget parent;
-  parent.setGeometry(20, 20, 600, 400);
-  parent.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  ASSERT_TRUE(shownAt(parent, QRect(20, 20, 600, 400)));
   TvsQNotifyDialog notice(&parent);
   QString text = QStringLiteral("FAILURE:");
   for (int word = 0; word < 80; ++word)
@@ -220,9 +220,7 @@ TEST(TvsQNotifyDialogTest, ALongWordWidensTheNotice)
 {
   const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
   QWidget parent;
-  parent.setGeometry(room.adjusted(20, 20, -20, -20));
-  parent.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  ASSERT_TRUE(shownAt(parent, room.adjusted(20, 20, -20, -20)));
   TvsQNotifyDialog notice(&parent);
   QLabel* label = notice.findChild<QLabel*>(QStringLiteral("mNotificationText"));
   const QString path =
@@ -246,9 +244,7 @@ TEST(TvsQNotifyDialogTest, AMessageTooLongForTheScreenWidensTheNotice)
 {
   const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
   QWidget parent;
-  parent.setGeometry(room.adjusted(20, 20, -20, -20));
-  parent.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  ASSERT_TRUE(shownAt(parent, room.adjusted(20, 20, -20, -20)));
   TvsQNotifyDialog notice(&parent);
   QLabel* label = notice.findChild<QLabel*>(QStringLiteral("mNotificationText"));
   auto* close = notice.findChild<QPushButton*>(QStringLiteral("mCloseButton"));

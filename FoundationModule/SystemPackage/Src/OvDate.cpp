@@ -353,8 +353,10 @@ std::ostream& operator<<(std::ostream& stream, const OvDate& date)
 std::istream& operator>>(std::istream& stream, OvDate& date)
 {
   std::string word;
-  if (stream >> word)
-    date.fromString(word, '/');
+  // A word that is no date fails the read, as any extraction of a number would: the text
+  // form of a date field reports it, and a date-time does not go on to read its time.
+  if (stream >> word && !date.fromString(word, '/'))
+    stream.setstate(std::ios_base::failbit);
   return stream;
 }
 

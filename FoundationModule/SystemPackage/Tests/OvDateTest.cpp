@@ -657,6 +657,25 @@ TEST(OvDateTimeTest, StandardStreamForms)
   OvDate kept(2000, 1, 1);
   in >> kept;
   EXPECT_EQ(kept, OvDate(2000, 1, 1)) << "a word that is no date leaves the date unchanged";
+  EXPECT_TRUE(in.fail()) << "and fails the read";
+}
+
+// A text that holds no date fails the read and changes neither part: the time after a bad
+// date is not read on its own.
+TEST(OvDateTimeTest, StandardStreamReadOfDamagedTextFailsAndChangesNothing)
+{
+  const OvDateTime before(2000, 1, 1, 1.0);
+  for (const char* text : {"bad 12", "5/3 12", "5//3/2019 12", "", "  ", "5/3/2019 x"}) {
+    SCOPED_TRACE(text);
+    std::istringstream in(text);
+    OvDateTime read = before;
+    in >> read;
+    EXPECT_TRUE(in.fail());
+    if (std::string(text) == "5/3/2019 x")
+      EXPECT_EQ(read.getDate(), OvDate(2019, 3, 5)) << "the good date is read before the bad time";
+    else
+      EXPECT_EQ(read, before);
+  }
 }
 
 TEST(OvDateTimeTest, ObjectStreamFormsRoundTrip)
@@ -715,6 +734,29 @@ TEST(OvDateTimeTest, FieldsShowTheStreamForms)
     OvField date(OvDate(2000, 1, 1));
     EXPECT_TRUE(date.fromString("29/2/2020"));
     EXPECT_TRUE(date == OvField(OvDate(2020, 2, 29)));
+
+    // Texts that are no value of the field are refused, not taken as success.
+    struct TextCase
+    {
+      OvField field;
+      const char* text;
+      bool accepted;
+    };
+    const TextCase cases[] = {
+        {OvField(OvDate(2000, 1, 1)), "garbage", false},
+        {OvField(OvDate(2000, 1, 1)), "5/3", false},
+        {OvField(OvDate(2000, 1, 1)), "", false},
+        {OvField(OvDate(2000, 1, 1)), " 5/3/2019 ", true},
+        {OvField(OvDateTime(2000, 1, 1, 1.0)), "bad 12", false},
+        {OvField(OvDateTime(2000, 1, 1, 1.0)), "5/3/2019", false},
+        {OvField(OvDateTime(2000, 1, 1, 1.0)), "5/3/2019 12.5", true},
+        {OvField(OvTime(3.0)), "noon", false},
+        {OvField(OvTime(3.0)), "12.5", true},
+    };
+    for (const TextCase& c : cases) {
+      OvField field = c.field;
+      EXPECT_EQ(field.fromString(c.text), c.accepted) << OvFieldManager::get().getIdentifier(field) << " " << c.text;
+    }
   }
   OvFieldManager::finalizeClass();
 }

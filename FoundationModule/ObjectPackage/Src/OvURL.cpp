@@ -3,6 +3,7 @@
 #include "ObjectPackage/OvRegexp.h"
 #include "ObjectPackage/OvStringFunctions.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 
@@ -101,6 +102,70 @@ int32_t parsePort(const std::string& digits)
   for (char c : digits)
     value = value * 10u + static_cast<uint32_t>(c - '0');
   return static_cast<int32_t>(value);
+}
+
+// An IPv6 address (or another address literal) written as a host between brackets:
+// "[::1]", "[fe80::1%25eth0]". The host expression stops at its first ':', which would cut
+// the address into a host "[" and a path holding the rest.
+bool isAddressLiteral(const std::string& text, std::size_t begin, std::size_t end)
+{
+  if (end <= begin + 1 || text[begin] != '[' || text[end - 1] != ']')
+    return false;
+  for (std::size_t i = begin + 1; i + 1 < end; ++i) {
+    const char c = text[i];
+    const bool allowed = isAsciiLetter(c) || (c >= '0' && c <= '9') || c == ':' || c == '.' || c == '%' || c == '-' ||
+                         c == '_' || c == '~';
+    if (!allowed)
+      return false;
+  }
+  return true;
+}
+
+// The components of a URL whose host is an address literal: the text after the literal as
+// the port, path, query and fragment pieces read it. False (and nothing changed) when the
+// text at hostBegin is no address literal.
+struct OvURLRest
+{
+  std::string& host;
+  int32_t& port;
+  std::string& path;
+  std::string& query;
+  std::string& fragment;
+};
+
+bool readAddressLiteral(const std::string& text, std::size_t hostBegin, const OvURLRest& url)
+{
+  // Only a host that starts with the '[' of a literal.
+  if (hostBegin >= text.size() || text[hostBegin] != '[')
+    return false;
+  const std::size_t close = text.find_first_of("]/?#", hostBegin + 1);
+  if (close == std::string::npos || text[close] != ']' || !isAddressLiteral(text, hostBegin, close + 1))
+    return false;
+
+  std::size_t position = close + 1;
+  int32_t port = -1;
+  if (position < text.size() && text[position] == ':') {
+    const std::size_t digits = ++position;
+    while (position < text.size() && text[position] >= '0' && text[position] <= '9')
+      ++position;
+    if (position > digits)
+      port = parsePort(text.substr(digits, position - digits));
+  }
+  const std::size_t pathEnd = std::min(text.find_first_of("?#", position), text.size());
+  url.host = text.substr(hostBegin, close + 1 - hostBegin);
+  url.port = port;
+  url.path = text.substr(position, pathEnd - position);
+  url.query.clear();
+  url.fragment.clear();
+  if (pathEnd < text.size() && text[pathEnd] == '?') {
+    const std::size_t queryEnd = std::min(text.find('#', pathEnd + 1), text.size());
+    url.query = text.substr(pathEnd + 1, queryEnd - pathEnd - 1);
+    if (queryEnd < text.size())
+      url.fragment = text.substr(queryEnd + 1);
+  } else if (pathEnd < text.size()) {
+    url.fragment = text.substr(pathEnd + 1);
+  }
+  return true;
 }
 
 std::vector<std::string> splitDroppingEmpty(const std::string& text)
@@ -214,6 +279,9 @@ bool OvURL::fromString(const std::string& text, OvSchemeType type)
   mPath = group(ePathGroup);
   mQuery = group(eQueryGroup);
   mFragment = group(eFragmentGroup);
+  if (!mHost.empty() && mHost[0] == '[')
+    readAddressLiteral(trimmed, static_cast<std::size_t>(groups[eHostGroup].first - trimmed.cbegin()),
+                       OvURLRest{mHost, mPort, mPath, mQuery, mFragment});
 
   if (mScheme.empty() && (type == eHttp || type == eFtp || type == eResource))
     mScheme = cSchemeEntries[type].name;
@@ -808,7 +876,12 @@ std::ostream& operator<<(std::ostream& stream, const OvURL& url)
   OvURL parts(url);
   parts.setScheme(percentEncoded(url.getScheme()));
   parts.setUserInformation(percentEncoded(url.getUserInformation()));
-  parts.setHost(percentEncoded(url.getHost()));
+  // An address literal keeps its brackets, which read it back as one host.
+  const std::string& host = url.getHost();
+  if (isAddressLiteral(host, 0, host.size()))
+    parts.setHost('[' + percentEncoded(host.substr(1, host.size() - 2)) + ']');
+  else
+    parts.setHost(percentEncoded(host));
   parts.setPath(percentEncoded(url.getPath()));
   parts.setQuery(percentEncoded(url.getQuery()));
   parts.setFragment(std::string());

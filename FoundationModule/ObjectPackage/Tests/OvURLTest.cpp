@@ -108,6 +108,18 @@ const ParseCase cParseCases[] = {
     {"../a/b.png#top", OvURL::eURL, true, "", "", "", -1, "../a/b.png", "", "top", "../a/b.png#top", "../a/b.png",
      true},
     {"?q", OvURL::eURL, true, "", "", "", -1, "", "q", "", "?q", "", true},
+    // An IPv6 address between brackets is one host, colons and all.
+    {"http://[::1]:8080/p?q#f", OvURL::eURL, true, "http", "", "[::1]", 8080, "/p", "q", "f", "http://[::1]:8080/p?q#f",
+     "", true},
+    {"http://u@[fe80::1%25eth0]/x", OvURL::eURL, true, "http", "u", "[fe80::1%25eth0]", -1, "/x", "", "",
+     "http://u@[fe80::1%25eth0]/x", "", true},
+    {"ftp://[2001:db8::7]", OvURL::eURL, true, "ftp", "", "[2001:db8::7]", -1, "", "", "", "ftp://[2001:db8::7]", "",
+     true},
+    {"http://[::1]:/x#a?b", OvURL::eURL, true, "http", "", "[::1]", -1, "/x", "", "a?b", "http://[::1]/x#a?b", "",
+     true},
+    {"//[::1]:80", OvURL::eURL, true, "", "", "[::1]", 80, "", "", "", "//[::1]:80", "", true},
+    // Brackets that close no address leave the text to the expression as before.
+    {"http://[a/b]:1/", OvURL::eURL, true, "http", "", "[a", -1, "/b]:1/", "", "", "http://[a/b]:1/", "", true},
 };
 
 TEST(OvURLTest, ParsesPrintsAndRoundTrips)
@@ -526,6 +538,25 @@ TEST(OvURLTest, StandardStreamsCarryEncodedText)
   in >> first >> second;
   EXPECT_EQ(first, url);
   EXPECT_EQ(second.getPath(), "/home/u/a.koa");
+}
+
+// An IPv6 host comes back whole from the stream form, also when other components hold the
+// URL's delimiters and are written one by one.
+TEST(OvURLTest, StandardStreamsKeepAddressHosts)
+{
+  for (const char* path : {"/a b.koa", "/track #1?.koa"}) {
+    SCOPED_TRACE(path);
+    OvURL url("http://[fe80::1%25eth0]:8080/", OvURL::eURL);
+    url.setPath(path);
+    url.setFragment("top");
+    std::ostringstream out;
+    out << url;
+    std::istringstream in(out.str());
+    OvURL read;
+    in >> read;
+    EXPECT_EQ(read, url) << out.str();
+    EXPECT_EQ(read.getHost(), "[fe80::1%25eth0]");
+  }
 }
 
 // A stream that holds no further word leaves the URL it reads into as it was.

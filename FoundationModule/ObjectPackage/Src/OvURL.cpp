@@ -326,16 +326,19 @@ void OvURL::fromLocalPath(const std::string& path)
 std::string OvURL::toString() const
 {
   std::string text;
+  bool authority = false;
   if (!mScheme.empty()) {
     text += mScheme;
     // A URL without authority whose path does not start with '/' ("file:rel/a.png") is
     // written as it was read: "//" would make the path's first name its host.
     const bool hasAuthority = !mHost.empty() || !mUserInformation.empty() || mPort >= 0;
     const bool relativePath = !mPath.empty() && mPath[0] != '/';
-    text += (mScheme == "data" || (!hasAuthority && relativePath)) ? ":" : "://";
+    authority = mScheme != "data" && (hasAuthority || !relativePath);
+    text += authority ? "://" : ":";
   } else if (!mHost.empty()) {
     // Without the authority's "//" the host would read back as the start of a path.
     text += "//";
+    authority = true;
   }
   if (!mUserInformation.empty()) {
     text += mUserInformation;
@@ -346,6 +349,11 @@ std::string OvURL::toString() const
     text += ':';
     text += std::to_string(mPort);
   }
+  // A path after an authority that does not start with '/' was read after a ':' without
+  // port digits ("http://h:x/"); written without that ':' it would read back as part of the
+  // host ("http://hx/").
+  if (authority && mPort < 0 && !mPath.empty() && mPath[0] != '/' && (mPath[0] < '0' || mPath[0] > '9'))
+    text += ':';
   text += mPath;
   if (!mQuery.empty()) {
     text += '?';

@@ -108,6 +108,12 @@ const ParseCase cParseCases[] = {
     {"../a/b.png#top", OvURL::eURL, true, "", "", "", -1, "../a/b.png", "", "top", "../a/b.png#top", "../a/b.png",
      true},
     {"?q", OvURL::eURL, true, "", "", "", -1, "", "q", "", "?q", "", true},
+    // A ':' without port digits before a path that does not start with '/' stays in the text,
+    // which would otherwise read the path as part of the host.
+    {"http://h:x/y", OvURL::eURL, true, "http", "", "h", -1, "x/y", "", "", "http://h:x/y", "", true},
+    {"http://u@h:-1/", OvURL::eURL, true, "http", "u", "h", -1, "-1/", "", "", "http://u@h:-1/", "", true},
+    {"//h:x", OvURL::eURL, true, "", "", "h", -1, "x", "", "", "//h:x", "x", true},
+    {"http://h:80x", OvURL::eURL, true, "http", "", "h", 80, "x", "", "", "http://h:80x", "", true},
     // An IPv6 address between brackets is one host, colons and all.
     {"http://[::1]:8080/p?q#f", OvURL::eURL, true, "http", "", "[::1]", 8080, "/p", "q", "f", "http://[::1]:8080/p?q#f",
      "", true},

@@ -257,6 +257,16 @@ double OvTime::getGranularity()
 
 void OvTime::setGranularity(double value)
 {
+  // A tolerance that is no number, endless or below zero would make every tolerant
+  // comparison of the process fail (or succeed) whatever the times.
+  if (!std::isfinite(value) || value < 0.0) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text.precision(17);
+    text << "OvTime: a granularity of " << value << " seconds is no tolerance; the granularity is left as it was";
+    OvException::create(text.str());
+    return;
+  }
   msAccuracy = value;
 }
 

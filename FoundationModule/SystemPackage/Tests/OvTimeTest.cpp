@@ -341,6 +341,37 @@ TEST_F(OvTimeTest, ExactAndTolerantComparisons)
   EXPECT_TRUE(OvTime(1.002).isGreater(one));
 }
 
+// A tolerance that is no number, endless or negative is reported and leaves the one in use.
+TEST_F(OvTimeTest, GranularityThatIsNoToleranceIsRefused)
+{
+  OvType::initializeClass();
+  OvException::initializeClass();
+  Testing::OvReportCollector reports;
+  reports.install(16);
+  OvTime::setGranularity(0.001);
+  const struct
+  {
+    double value;
+    const char* report;
+  } cases[] = {
+      {std::numeric_limits<double>::quiet_NaN(),
+       "OvTime: a granularity of nan seconds is no tolerance; the granularity is left as it was"},
+      {std::numeric_limits<double>::infinity(),
+       "OvTime: a granularity of inf seconds is no tolerance; the granularity is left as it was"},
+      {-0.5, "OvTime: a granularity of -0.5 seconds is no tolerance; the granularity is left as it was"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.report);
+    OvTime::setGranularity(c.value);
+    EXPECT_EQ(std::vector<std::string>{c.report}, reports.take());
+    EXPECT_EQ(0.001, OvTime::getGranularity());
+    EXPECT_TRUE(OvTime(1.0).isEqual(OvTime(1.0004)));
+  }
+  OvTime::setGranularity(0.0);
+  EXPECT_TRUE(reports.take().empty());
+  EXPECT_EQ(0.0, OvTime::getGranularity());
+}
+
 TEST_F(OvTimeTest, TextForms)
 {
   EXPECT_EQ("1:2:5.42", OvTime(3725.042).toString());

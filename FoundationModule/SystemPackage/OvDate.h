@@ -90,7 +90,7 @@ protected:
 // toString('/').
 OV_FOUNDATION_API std::ostream& operator<<(std::ostream& stream, const OvDate& date);
 // One word of the stream through fromString(word, '/'); a word that is no date leaves the
-// date unchanged.
+// date unchanged and fails the stream.
 OV_FOUNDATION_API std::istream& operator>>(std::istream& stream, OvDate& date);
 // The text of toString('/') through the stream's string form.
 OV_FOUNDATION_API OvStream& operator<<(OvStream& stream, const OvDate& date);

@@ -4,6 +4,7 @@
 #include "SystemPackage/OvDate.h"
 #include "SystemPackage/OvDateTime.h"
 
+#include "ObjectPackage/OvException.h"
 #include "StreamPackage/OvStream.h"
 
 #include <string>
@@ -24,7 +25,10 @@ OvStream& operator>>(OvStream& stream, OvDate& date)
 {
   std::string text;
   stream >> text;
-  date.fromString(text, '/');
+  // A text that is no date (a damaged file) keeps the date and says so; an empty one is what
+  // a stream that had nothing to give leaves, and the stream reports that itself.
+  if (!date.fromString(text, '/') && !text.empty())
+    OvException::create("OvDate: the text '" + text + "' is no date; the date is left as it was");
   return stream;
 }
 

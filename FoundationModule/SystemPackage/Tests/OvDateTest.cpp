@@ -701,6 +701,36 @@ TEST(OvDateTimeTest, ObjectStreamFormsRoundTrip)
   EXPECT_DOUBLE_EQ(dateTime.getTime().getTime(), 3725.042);
 }
 
+// A stored text that is no date is reported and leaves the date as it was; the time next to
+// it is still read.
+TEST(OvDateTimeTest, ObjectStreamTextThatIsNoDateIsReported)
+{
+  OvType::initializeClass();
+  OvException::initializeClass();
+  Testing::OvReportCollector reports;
+  reports.install(8);
+  for (const char* text : {"garbage", "5/3", "1-1-2000"}) {
+    SCOPED_TRACE(text);
+    std::stringbuf buffer;
+    {
+      OvK3TextStream out(&buffer);
+      out.beginField("date");
+      out << std::string(text);
+      out.endField();
+      out.beginField("time");
+      out << OvTime(12.5);
+      out.endField();
+    }
+    OvK3TextStream in(&buffer);
+    OvDateTime value(2000, 1, 1, 1.0);
+    in >> value;
+    EXPECT_EQ(value.getDate(), OvDate(2000, 1, 1));
+    EXPECT_EQ(value.getTime().getTime(), 12.5);
+    EXPECT_EQ(reports.take(), std::vector<std::string>{std::string("OvDate: the text '") + text +
+                                                       "' is no date; the date is left as it was"});
+  }
+}
+
 TEST(OvDateTimeTest, ObjectStreamWithoutTheDateFieldKeepsTheDate)
 {
   std::stringbuf buffer;

@@ -711,7 +711,11 @@ bool OvURL::getRelativeURL(const OvURL& url, const OvURL& base, OvURL& result)
   canonicalURL.setCanonicalPath();
   canonicalBase.setCanonicalPath();
 
-  if (canonicalURL.mScheme != canonicalBase.mScheme || canonicalURL.mHost != canonicalBase.mHost) {
+  // Another port or another user is another location on the host: a relative form would
+  // resolve against the base's.
+  if (canonicalURL.mScheme != canonicalBase.mScheme || canonicalURL.mHost != canonicalBase.mHost ||
+      canonicalURL.getPort() != canonicalBase.getPort() ||
+      canonicalURL.mUserInformation != canonicalBase.mUserInformation) {
     result = canonicalURL;
     return false;
   }
@@ -748,12 +752,18 @@ bool OvURL::getRelativeURL(const OvURL& url, const OvURL& base, OvURL& result)
     path = joinString(relativeParts, cSlash);
     if (endsWithSlash(urlRest))
       path += '/';
+    // A first name holding a ':' ("10:30.png") would read back as a scheme.
+    if (path.find(':') < path.find('/'))
+      path.insert(0, cDotSlash);
   }
 
+  // The user information is the base's, and without a host it would print as part of the
+  // path ("u@b.koa").
   result = canonicalURL;
   result.mPath = path;
   result.mScheme.clear();
   result.mHost.clear();
+  result.mUserInformation.clear();
   result.mPort = -1;
   return true;
 }

@@ -447,6 +447,15 @@ TEST(OvURLTest, ComputesRelativeURLs)
       {"http://h/a", "file:///a/", false, "http://h/a"},
       {"http://h/a", "http://g/a/", false, "http://h/a"},
       {"x", ".", true, "x"},
+      // Another port or another user is another location.
+      {"http://h:81/a/b", "http://h:80/a/", false, "http://h:81/a/b"},
+      {"http://u@h/a/b", "http://h/a/", false, "http://u@h/a/b"},
+      {"http://u@h/a/b", "http://u@h/a/", true, "b"},
+      // A first name with a ':' is written so that it does not read back as a scheme.
+      {"file:///home/u/10:30.koa", "file:///home/u/", true, "./10:30.koa"},
+      {"file:///home/u/x:y/b.koa", "file:///home/u/", true, "./x:y/b.koa"},
+      {"file:///home/u/a/x:y/b.koa", "file:///home/u/b/", true, "../a/x:y/b.koa"},
+      {"file:///home/u/a/b:c.koa", "file:///home/u/", true, "a/b:c.koa"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.url) + " from " + c.base);
@@ -462,6 +471,8 @@ TEST(OvURLTest, ComputesRelativeURLs)
       canonical.setCanonicalPath();
       if (!base.isRelative()) {
         EXPECT_EQ(result.getAbsoluteURL(base).toString(), canonical.toString());
+        // So does its text, as a file keeps it.
+        EXPECT_EQ(OvURL(result.toString(), OvURL::eURL).getAbsoluteURL(base), canonical);
       }
     }
     OvURL inPlace(url);

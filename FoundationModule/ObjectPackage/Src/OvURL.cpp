@@ -335,8 +335,9 @@ std::string OvURL::toString() const
     const bool relativePath = !mPath.empty() && mPath[0] != '/';
     authority = mScheme != "data" && (hasAuthority || !relativePath);
     text += authority ? "://" : ":";
-  } else if (!mHost.empty()) {
-    // Without the authority's "//" the host would read back as the start of a path.
+  } else if (!mHost.empty() || !mUserInformation.empty() || mPort >= 0) {
+    // Without the authority's "//" the host, the user or the port would read back as the
+    // start of a path.
     text += "//";
     authority = true;
   }

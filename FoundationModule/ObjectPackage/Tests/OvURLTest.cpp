@@ -113,6 +113,9 @@ const ParseCase cParseCases[] = {
     {"http://h:x/y", OvURL::eURL, true, "http", "", "h", -1, "x/y", "", "", "http://h:x/y", "", true},
     {"http://u@h:-1/", OvURL::eURL, true, "http", "u", "h", -1, "-1/", "", "", "http://u@h:-1/", "", true},
     {"//h:x", OvURL::eURL, true, "", "", "h", -1, "x", "", "", "//h:x", "x", true},
+    // An authority without host keeps its "//".
+    {"//u@/a", OvURL::eURL, true, "", "u", "", -1, "/a", "", "", "//u@/a", "/a", true},
+    {"//:8080/a", OvURL::eURL, true, "", "", "", 8080, "/a", "", "", "//:8080/a", "/a", true},
     {"http://h:80x", OvURL::eURL, true, "http", "", "h", 80, "x", "", "", "http://h:80x", "", true},
     // An IPv6 address between brackets is one host, colons and all.
     {"http://[::1]:8080/p?q#f", OvURL::eURL, true, "http", "", "[::1]", 8080, "/p", "q", "f", "http://[::1]:8080/p?q#f",

@@ -124,8 +124,16 @@ unsigned OvMIMEManager::getCompliantCodecs(const OvURL& url, std::vector<OvCodec
   const std::string& path = url.getPath();
   if (url.getScheme() == "data") {
     const std::string::size_type semicolon = path.find(';');
-    if (semicolon != std::string::npos)
-      return getCompliantCodecsForMIME(path.substr(0, semicolon), codecs);
+    if (semicolon != std::string::npos) {
+      // Each codec once, as for any other URL, also when several of its types begin with the
+      // MIME type.
+      std::vector<OvCodec*> all;
+      getCompliantCodecsForMIME(path.substr(0, semicolon), all);
+      for (OvCodec* codec : all)
+        if (std::find(codecs.begin(), codecs.end(), codec) == codecs.end())
+          codecs.push_back(codec);
+      return unsigned(codecs.size());
+    }
   }
   const std::string::size_type dot = path.rfind('.');
   const std::string extension = dot == std::string::npos ? std::string() : lowered(path.substr(dot + 1));

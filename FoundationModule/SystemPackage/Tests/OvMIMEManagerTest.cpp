@@ -109,6 +109,8 @@ TEST_F(OvMIMEManagerTest, CodecsByURLAreListedOnce)
       {"http://host/custom/file.koa", {&codec(1), &codec(2)}},
       {"data:image/kia;base64,AAAA", {&codec(3)}},
       {"data:image/;base64,AAAA", {&codec(3)}},
+      // Both types of the first codec begin with the MIME type: the codec is listed once.
+      {"data:model/k;base64,AAAA", {&codec(0), &codec(1)}},
   };
   for (const Case& c : cases) {
     Codecs codecs{&codec(1)};

@@ -127,8 +127,11 @@ unsigned OvMIMEManager::getCompliantCodecs(const OvURL& url, std::vector<OvCodec
     if (semicolon != std::string::npos) {
       // Each codec once, as for any other URL, also when several of its types begin with the
       // MIME type.
+      // A data URL without MIME type holds plain text; as an empty prefix it would select
+      // every codec.
+      const std::string mimeType = semicolon == 0 ? std::string("text/plain") : path.substr(0, semicolon);
       std::vector<OvCodec*> all;
-      getCompliantCodecsForMIME(path.substr(0, semicolon), all);
+      getCompliantCodecsForMIME(mimeType, all);
       for (OvCodec* codec : all)
         if (std::find(codecs.begin(), codecs.end(), codec) == codecs.end())
           codecs.push_back(codec);

@@ -111,6 +111,8 @@ TEST_F(OvMIMEManagerTest, CodecsByURLAreListedOnce)
       {"data:image/;base64,AAAA", {&codec(3)}},
       // Both types of the first codec begin with the MIME type: the codec is listed once.
       {"data:model/k;base64,AAAA", {&codec(0), &codec(1)}},
+      // Without a MIME type a data URL holds plain text, which no codec here reads.
+      {"data:;base64,AAAA", {}},
   };
   for (const Case& c : cases) {
     Codecs codecs{&codec(1)};

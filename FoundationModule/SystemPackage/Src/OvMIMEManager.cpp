@@ -146,7 +146,9 @@ unsigned OvMIMEManager::getCompliantCodecs(const OvURL& url, std::vector<OvCodec
     if (std::find(codecs.begin(), codecs.end(), entry.second) != codecs.end())
       continue;
     const OvResourceType& type = *entry.first;
-    bool compliant = type.hasExtension(extension) || type.getRegexp().exactMatch(path);
+    // A path without extension is chosen by no list of extensions, also not by an empty
+    // element that a list such as "koa,,koz" holds (as for the MIME types of a URL).
+    bool compliant = (!extension.empty() && type.hasExtension(extension)) || type.getRegexp().exactMatch(path);
     if (!compliant) {
       if (!isPrinted) {
         printed = url.toString();

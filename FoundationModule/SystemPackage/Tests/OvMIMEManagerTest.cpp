@@ -94,7 +94,8 @@ TEST_F(OvMIMEManagerTest, CodecsByURLAreListedOnce)
   mManager->registerCodec(codec(1), *new OvCountedType("model/koa", "koa"));
   // Chosen by its expression on the whole printed URL, whatever the extension.
   mManager->registerCodec(codec(2), *new OvCountedType("application/custom", "", "http://host/custom/.*"));
-  mManager->registerCodec(codec(3), *new OvCountedType("image/kia", "kia"));
+  // The empty element between the commas names no extension.
+  mManager->registerCodec(codec(3), *new OvCountedType("image/kia", "kia,,kix"));
 
   struct Case
   {
@@ -106,6 +107,8 @@ TEST_F(OvMIMEManagerTest, CodecsByURLAreListedOnce)
       {"file:///data/scene.k3z", {&codec(0)}},
       {"file:///data/scene.koz2", {}},
       {"file:///data/scene", {}},
+      {"file:///data/scene.", {}},
+      {"file:///data/scene.KIX", {&codec(3)}},
       {"http://host/custom/file.koa", {&codec(1), &codec(2)}},
       {"data:image/kia;base64,AAAA", {&codec(3)}},
       {"data:image/;base64,AAAA", {&codec(3)}},

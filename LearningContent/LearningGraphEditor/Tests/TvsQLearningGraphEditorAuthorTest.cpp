@@ -1,0 +1,630 @@
+// An author at work on a scenario of the content server, with the mouse and the keyboard only:
+// what was added, moved, joined, renamed and deleted comes back exactly once saved and opened
+// again by another session, the unsaved mark follows the changes and nothing else, and a save the
+// server refuses keeps every edit.
+
+#include "TvsEditorTesting.h"
+
+#include <QDoubleSpinBox>
+#include <QInputDialog>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace TvsLgAuthorAtWork {
+
+using namespace Talvessa;
+using namespace Talvessa::Testing;
+using OvApplication::OvQGraphEdge;
+using OvApplication::OvQGraphNode;
+
+const QString cGoalA = id(0x4a1);
+const QString cGoalB = id(0x4a2);
+const QString cAtom = id(0x4b1);
+const QString cGraph = id(0x4c1);
+
+// Types the text into a field as a user does: key by key for Latin-1 text, through the input
+// method (as a Greek or Chinese keyboard delivers it) for any other.
+void typeInto(QLineEdit* field, const QString& text)
+{
+  field->selectAll();
+  bool latin1 = true;
+  for (QChar c : text)
+    latin1 = latin1 && c.unicode() < 0x100;
+  if (latin1) {
+    QTest::keyClicks(field, text);
+    return;
+  }
+  QInputMethodEvent event;
+  event.setCommitString(text);
+  QApplication::sendEvent(field, &event);
+}
+
+void answerName(QWidget* modal, const QString& name)
+{
+  auto* dialog = qobject_cast<QInputDialog*>(modal);
+  ASSERT_NE(dialog, nullptr);
+  typeInto(dialog->findChild<QLineEdit*>(), name);
+  clickStandardButton(dialog, QDialogButtonBox::Ok);
+}
+
+void answerWeight(QWidget* modal, const QString& typed)
+{
+  auto* dialog = qobject_cast<QInputDialog*>(modal);
+  ASSERT_NE(dialog, nullptr);
+  auto* spin = dialog->findChild<QDoubleSpinBox*>();
+  spin->selectAll();
+  QTest::keyClicks(spin, typed);
+  clickStandardButton(dialog, QDialogButtonBox::Ok);
+}
+
+// What a scenario holds, in a form that compares whole: vertices as "type|label" by identifier,
+// edges as "source>target weight" by identifier.
+struct Content
+{
+  QString name;
+  QString description;
+  QMap<QString, QString> vertices;
+  QMap<QString, QString> edges;
+  bool operator==(const Content& o) const
+  {
+    return name == o.name && description == o.description && vertices == o.vertices && edges == o.edges;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Content& c)
+{
+  out << "name " << c.name.toStdString() << ", description " << c.description.toStdString() << "\n";
+  for (auto it = c.vertices.begin(); it != c.vertices.end(); ++it)
+    out << "  vertex " << it.key().toStdString() << " " << it.value().toStdString() << "\n";
+  for (auto it = c.edges.begin(); it != c.edges.end(); ++it)
+    out << "  edge " << it.key().toStdString() << " " << it.value().toStdString() << "\n";
+  return out;
+}
+
+Content contentOf(const TvsQLearningGraph& graph)
+{
+  Content content;
+  content.name = graph.getName();
+  content.description = graph.getDescription();
+  for (const TvsQLearningGraph::Node& node : graph.getLearningGoalNodes())
+    content.vertices.insert(node.identifier, QStringLiteral("LEARNING_GOAL|") + node.label);
+  for (const TvsQLearningGraph::Node& node : graph.getSmartLearningAtomNodes())
+    content.vertices.insert(node.identifier, QStringLiteral("SLA|") + node.label);
+  for (const TvsQLearningGraph::Edge& edge : graph.getEdges())
+    content.edges.insert(edge.identifier, edge.sourceId + QStringLiteral(">") + edge.targetId + QStringLiteral(" ") +
+                                              QString::number(double(edge.weight), 'g', 6));
+  return content;
+}
+
+class AuthorAtWork : public EditorTest
+{
+protected:
+  // "Tour": goals Read and Write joined by edge 4, and the objective Fractions leading to Write
+  // by edge 5; the objective is stored on the server.
+  void openTour()
+  {
+    putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write")}},
+             {{cAtom, QStringLiteral("Fractions")}},
+             {{QStringLiteral("4"), 1.0f, cGoalA, cGoalB}, {QStringLiteral("5"), 1.0f, cAtom, cGoalB}});
+    putAtom(cAtom, QStringLiteral("Fractions"));
+    openAndWait(cGraph);
+    ASSERT_TRUE(waitFor([&]() {
+      OvQGraphNode* atom = mEditor->findNode(cAtom);
+      return atom != nullptr && !data(atom).value(QStringLiteral("Loading")).toBool();
+    }));
+    ASSERT_FALSE(mEditor->hasUnsavedChanges());
+  }
+
+  // The middle between the two goals, in scene coordinates.
+  QPointF middle() { return (mEditor->findNode(cGoalA)->scenePos() + mEditor->findNode(cGoalB)->scenePos()) / 2; }
+
+  // A viewport point for a scene point that must lie in the view.
+  QPoint inView(const QPointF& scenePos)
+  {
+    const QPoint pos = viewportPos(scenePos);
+    EXPECT_TRUE(viewport()->rect().contains(pos)) << pos.x() << "," << pos.y();
+    return pos;
+  }
+
+  // A move of the pointer with the left button held (the test library's moves carry no button
+  // on widgets).
+  void moveHeld(const QPoint& pos)
+  {
+    QMouseEvent move(QEvent::MouseMove, pos, viewport()->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(viewport(), &move);
+  }
+
+  void leftDrag(const QPoint& from, const QPoint& to)
+  {
+    QTest::mousePress(viewport(), Qt::LeftButton, {}, from);
+    moveHeld(from + (to - from) / 2);
+    moveHeld(to);
+    QTest::mouseRelease(viewport(), Qt::LeftButton, {}, to);
+  }
+
+  // The objective sits on the line between the goals: the author drags it down and left, out of
+  // the way.
+  void moveTheObjectiveDown()
+  {
+    OvQGraphNode* atom = mEditor->findNode(cAtom);
+    const QPointF before = atom->scenePos();
+    leftDrag(inView(before), inView(middle() + QPointF(-150, 170)));
+    ASSERT_GT(atom->scenePos().y(), before.y() + 100);
+  }
+
+  // Chooses an entry of the context menu of a right click at a viewport point.
+  void chooseAt(const QPoint& pos, const QString& entry)
+  {
+    Answer menu([entry](QWidget* popup) { chooseEntry(popup, entry); }, true);
+    QTest::mouseClick(viewport(), Qt::RightButton, {}, pos);
+    ASSERT_TRUE(menu.shown());
+  }
+
+  // A learning goal made from the menu at a scene point and named in the dialog that follows.
+  QString createGoal(const QPointF& at, const QString& name)
+  {
+    const QList<TvsQLearningGraph::Node> before = editedGraph()->getLearningGoalNodes();
+    Answer naming([name](QWidget* modal) { answerName(modal, name); }, false, "QInputDialog");
+    chooseAt(inView(at), QStringLiteral("Create Learning Goal"));
+    EXPECT_TRUE(naming.shown());
+    for (const TvsQLearningGraph::Node& node : editedGraph()->getLearningGoalNodes()) {
+      bool known = false;
+      for (const TvsQLearningGraph::Node& old : before)
+        known = known || old.identifier == node.identifier;
+      if (!known)
+        return node.identifier;
+    }
+    ADD_FAILURE() << "no goal was made";
+    return QString();
+  }
+
+  // Joins two nodes with a right drag and gives the edge its weight in the dialog.
+  void join(OvQGraphNode* from, OvQGraphNode* to, const QString& weight)
+  {
+    Answer weighing([weight](QWidget* modal) { answerWeight(modal, weight); }, false, "QInputDialog");
+    rightDrag(inView(from->scenePos()), inView(to->scenePos() + QPointF(0, 40)));
+    ASSERT_TRUE(weighing.shown());
+  }
+
+  // Edits the scenario's name or description in place and confirms with the OK button.
+  void editLabel(const char* widget, const QString& typed)
+  {
+    auto* label = mEditor->findChild<QWidget*>(QString::fromLatin1(widget));
+    ASSERT_NE(label, nullptr);
+    QTest::mouseClick(label->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+    auto* field = label->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+    ASSERT_TRUE(field->isVisible());
+    typeInto(field, typed);
+    QTest::mouseClick(label->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+  }
+
+  void saveAndWait()
+  {
+    mNotices.clear();
+    click("mSaveButton");
+    ASSERT_TRUE(waitFor([&]() { return !mNotices.isEmpty(); }));
+  }
+
+  // Another session: a data model and an editor of their own, on the same server.
+  void reopenInAnotherSession()
+  {
+    mEditor.reset();
+    mModel.reset();
+    mModel = std::make_unique<ProbedModel>(&mHandler, &mBuilder);
+    mEditor = makeEditor();
+    mEditor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+    openAndWait(cGraph);
+    ASSERT_TRUE(waitFor([&]() {
+      for (OvQGraphNode* node : drawing()->getAllNodes())
+        if (data(node).value(QStringLiteral("Loading")).toBool())
+          return false;
+      return true;
+    }));
+  }
+
+  // What the drawing shows, in the same form: node texts by identifier (with the kind), edge
+  // ends and labels by identifier.
+  Content drawnContent()
+  {
+    Content content;
+    content.name = editedGraph()->getName();
+    content.description = editedGraph()->getDescription();
+    for (OvQGraphNode* node : drawing()->getAllNodes())
+      content.vertices.insert(data(node).value(QStringLiteral("Id")).toString(),
+                              data(node).value(QStringLiteral("Type")).toString() + QStringLiteral("|") + text(node));
+    for (OvQGraphEdge* edge : drawing()->getAllEdges()) {
+      const QString source = data(edge->getSourceNode()).value(QStringLiteral("Id")).toString();
+      const QString target = edge->getTargetNode() != nullptr
+                                 ? data(edge->getTargetNode()).value(QStringLiteral("Id")).toString()
+                                 : QStringLiteral("<free>");
+      // A weight of 1 that the author never set shows no label; the graph holds 1.
+      const QString label = edge->getParams().label.isEmpty() ? QStringLiteral("1") : edge->getParams().label;
+      content.edges.insert(edge->getData().toMap().value(QStringLiteral("Id")).toString(),
+                           source + QStringLiteral(">") + target + QStringLiteral(" ") + label);
+    }
+    return content;
+  }
+};
+
+struct NameCase
+{
+  const char* label;
+  QString goal;
+  QString objective;
+};
+
+class TvsQLearningGraphEditorAuthorRoundTripTest : public AuthorAtWork, public ::testing::WithParamInterface<NameCase>
+{
+};
+
+TEST_P(TvsQLearningGraphEditorAuthorRoundTripTest, EveryEditComesBackExactlyAfterSaveAndReopen)
+{
+  openTour();
+  moveTheObjectiveDown();
+  // Moving a node changes nothing the scenario holds.
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+
+  // A new goal above the others, joined to Read; a second one joined to it and deleted again.
+  const QString made = createGoal(middle() + QPointF(-120, -170), GetParam().goal);
+  OvQGraphNode* madeNode = mEditor->findNode(made);
+  ASSERT_NE(madeNode, nullptr);
+  EXPECT_TRUE(mEditor->hasUnsavedChanges());
+  join(madeNode, mEditor->findNode(cGoalA), QStringLiteral("0.5"));
+  const QString doomed = createGoal(middle() + QPointF(150, 170), QStringLiteral("Doomed"));
+  ASSERT_NE(mEditor->findNode(doomed), nullptr);
+  join(mEditor->findNode(doomed), madeNode, QStringLiteral("0.7"));
+  chooseAt(inView(mEditor->findNode(doomed)->scenePos()), QStringLiteral("Delete"));
+  EXPECT_EQ(mEditor->findNode(doomed), nullptr);
+
+  // The edge between the goals deleted through its menu; Write renamed by a double click, the
+  // objective through its menu.
+  chooseAt(inView(middle()), QStringLiteral("Delete"));
+  EXPECT_EQ(mEditor->findEdge(QStringLiteral("4")), nullptr);
+  {
+    Answer naming([](QWidget* modal) { answerName(modal, QStringLiteral("Write well")); }, false, "QInputDialog");
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, inView(mEditor->findNode(cGoalB)->scenePos()));
+    ASSERT_TRUE(naming.shown());
+  }
+  {
+    Answer naming([](QWidget* modal) { answerName(modal, GetParam().objective); }, false, "QInputDialog");
+    chooseAt(inView(mEditor->findNode(cAtom)->scenePos()), QStringLiteral("Rename"));
+    ASSERT_TRUE(naming.shown());
+  }
+  // The scenario renamed and described in the form.
+  const QString name = GetParam().goal + QStringLiteral(" tour");
+  editLabel("mNameWidget", name);
+  editLabel("mDescriptionWidget", GetParam().objective);
+
+  // What the author expects the scenario to hold now.
+  Content expected;
+  expected.name = name;
+  expected.description = GetParam().objective;
+  expected.vertices = {{cGoalA, QStringLiteral("LEARNING_GOAL|Read")},
+                       {cGoalB, QStringLiteral("LEARNING_GOAL|Write well")},
+                       {made, QStringLiteral("LEARNING_GOAL|") + GetParam().goal},
+                       {cAtom, QStringLiteral("SLA|") + GetParam().objective}};
+  ASSERT_EQ(editedGraph()->getEdges().size(), 2);
+  QString madeEdge;
+  for (const TvsQLearningGraph::Edge& edge : editedGraph()->getEdges())
+    if (edge.sourceId == made)
+      madeEdge = edge.identifier;
+  ASSERT_FALSE(madeEdge.isEmpty());
+  expected.edges = {{QStringLiteral("5"), cAtom + QStringLiteral(">") + cGoalB + QStringLiteral(" 1")},
+                    {madeEdge, made + QStringLiteral(">") + cGoalA + QStringLiteral(" 0.5")}};
+  EXPECT_EQ(contentOf(*editedGraph()), expected);
+  EXPECT_EQ(drawnContent(), expected);
+  EXPECT_TRUE(mEditor->hasUnsavedChanges());
+
+  saveAndWait();
+  EXPECT_EQ(mNotices, QStringList{QStringLiteral("SUCCESS: ") + name + QStringLiteral(" has been successfully saved on server")});
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+  // Closing now asks nothing.
+  {
+    Answer prompt([](QWidget* modal) { clickButton(modal, QStringLiteral("Cancel")); }, false, "QMessageBox");
+    EXPECT_TRUE(mEditor->closeRequested());
+    QTest::qWait(20);
+    EXPECT_FALSE(prompt.shown());
+  }
+
+  // As the server holds it, and as another session opens and draws it.
+  TvsQLearningGraph stored;
+  stored.initialize(cGraph);
+  stored.setData(mServer.element(TvsTestContentServer::LearningGraphs, cGraph));
+  EXPECT_EQ(contentOf(stored), expected);
+  EXPECT_EQ(mServer.element(TvsTestContentServer::SmartLearningAtoms, cAtom).value(QStringLiteral("SLA_NAME")).toString(),
+            GetParam().objective);
+  reopenInAnotherSession();
+  EXPECT_EQ(contentOf(*editedGraph()), expected);
+  EXPECT_EQ(drawnContent(), expected);
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TvsQLearningGraphEditorAuthorRoundTripTest,
+    ::testing::Values(
+        NameCase{"Plain", QStringLiteral("Count"), QStringLiteral("Halves")},
+        NameCase{"Quotes", QStringLiteral("Say \"hi\" & it's <b>ok</b> \\n"), QStringLiteral("'Halves' \"and\" `thirds`")},
+        NameCase{"NonLatin", QStringLiteral("Ελληνικά και 漢字"), QStringLiteral("Дроби ½ — ünïcødé 🙂")},
+        NameCase{"Long", QString(300, QLatin1Char('g')), QString(250, QChar(0x3b1))}),
+    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.label); });
+
+// The unsaved mark (the editor's answer to the application, which marks the tab with it) after
+// one gesture on the freshly opened scenario, and whether closing the tab then asks to save.
+enum class Gesture
+{
+  MoveANode,
+  PanTheView,
+  ZoomTheView,
+  DismissTheMenu,
+  CancelARename,
+  RenameToTheSameName,
+  ConfirmTheSameWeight,
+  DragAnEdgeIntoTheObjective,
+  DropAnEdgeOnNothing,
+  DragAnEdgeBetweenJoinedGoals,
+  RenameAGoalAndBack,
+  RenameTheObjectiveAndBack,
+  RenameAGoal,
+  RenameTheObjective,
+  ReweighAnEdge,
+  DeleteAnEdge,
+  DeleteTheObjective,
+  JoinAndCancelTheWeight,
+};
+
+struct MarkCase
+{
+  const char* label;
+  Gesture gesture;
+  bool marked;
+};
+
+class TvsQLearningGraphEditorUnsavedMarkTest : public AuthorAtWork, public ::testing::WithParamInterface<MarkCase>
+{
+protected:
+  void renameGoalB(const QString& name)
+  {
+    Answer naming([name](QWidget* modal) { answerName(modal, name); }, false, "QInputDialog");
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, inView(mEditor->findNode(cGoalB)->scenePos()));
+    ASSERT_TRUE(naming.shown());
+  }
+  void renameObjective(const QString& name)
+  {
+    Answer naming([name](QWidget* modal) { answerName(modal, name); }, false, "QInputDialog");
+    chooseAt(inView(mEditor->findNode(cAtom)->scenePos()), QStringLiteral("Rename"));
+    ASSERT_TRUE(naming.shown());
+  }
+  void weighEdge4(const std::function<void(QWidget*)>& answer)
+  {
+    Answer weighing(answer, false, "QInputDialog");
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, inView(middle()));
+    ASSERT_TRUE(weighing.shown());
+  }
+  // Drags with the right button; no dialog may open.
+  void refusedDrag(const QPointF& from, const QPointF& to)
+  {
+    Answer none([](QWidget* modal) { clickStandardButton(modal, QDialogButtonBox::Cancel); }, false, "QInputDialog");
+    rightDrag(inView(from), inView(to));
+    QTest::qWait(30);
+    EXPECT_FALSE(none.shown());
+    EXPECT_EQ(drawing()->getAllEdges().size(), 2);
+  }
+
+  void perform(Gesture gesture)
+  {
+    OvQGraphNode* goalA = mEditor->findNode(cGoalA);
+    OvQGraphNode* goalB = mEditor->findNode(cGoalB);
+    OvQGraphNode* atom = mEditor->findNode(cAtom);
+    const QPointF empty = middle() + QPointF(0, -170);
+    switch (gesture) {
+    case Gesture::MoveANode: {
+      const QPointF before = goalA->scenePos();
+      leftDrag(inView(before), inView(before + QPointF(-20, -120)));
+      EXPECT_LT(goalA->scenePos().y(), before.y() - 60);
+      break;
+    }
+    case Gesture::PanTheView: {
+      const QPoint before = viewportPos(goalA->scenePos());
+      leftDrag(inView(empty), inView(empty) + QPoint(60, 40));
+      EXPECT_NE(viewportPos(goalA->scenePos()), before);
+      break;
+    }
+    case Gesture::ZoomTheView: {
+      const QPoint at = inView(empty);
+      const double before = view()->transform().m11();
+      QWheelEvent wheel(at, viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(viewport(), &wheel);
+      EXPECT_NEAR(view()->transform().m11(), before * 1.1, 1e-9);
+      break;
+    }
+    case Gesture::DismissTheMenu: {
+      Answer menu([](QWidget* popup) { QTest::keyClick(popup, Qt::Key_Escape); }, true);
+      QTest::mouseClick(viewport(), Qt::RightButton, {}, inView(goalA->scenePos()));
+      EXPECT_TRUE(menu.shown());
+      break;
+    }
+    case Gesture::CancelARename: {
+      Answer cancel([](QWidget* modal) { clickStandardButton(modal, QDialogButtonBox::Cancel); }, false,
+                    "QInputDialog");
+      QTest::mouseDClick(viewport(), Qt::LeftButton, {}, inView(goalB->scenePos()));
+      EXPECT_TRUE(cancel.shown());
+      break;
+    }
+    case Gesture::RenameToTheSameName:
+      renameGoalB(QStringLiteral("Write"));
+      break;
+    case Gesture::ConfirmTheSameWeight:
+      weighEdge4([](QWidget* modal) { clickStandardButton(modal, QDialogButtonBox::Ok); });
+      break;
+    case Gesture::DragAnEdgeIntoTheObjective:
+      refusedDrag(goalA->scenePos() + QPointF(0, 40), atom->scenePos());
+      break;
+    case Gesture::DropAnEdgeOnNothing:
+      refusedDrag(goalA->scenePos(), empty);
+      break;
+    case Gesture::DragAnEdgeBetweenJoinedGoals:
+      refusedDrag(goalB->scenePos(), goalA->scenePos() + QPointF(0, 40));
+      break;
+    case Gesture::RenameAGoalAndBack:
+      renameGoalB(QStringLiteral("Scribble"));
+      EXPECT_TRUE(mEditor->hasUnsavedChanges());
+      renameGoalB(QStringLiteral("Write"));
+      break;
+    case Gesture::RenameTheObjectiveAndBack:
+      renameObjective(QStringLiteral("Decimals"));
+      EXPECT_TRUE(mEditor->hasUnsavedChanges());
+      renameObjective(QStringLiteral("Fractions"));
+      break;
+    case Gesture::RenameAGoal:
+      renameGoalB(QStringLiteral("Scribble"));
+      break;
+    case Gesture::RenameTheObjective:
+      renameObjective(QStringLiteral("Decimals"));
+      break;
+    case Gesture::ReweighAnEdge:
+      weighEdge4([](QWidget* modal) { answerWeight(modal, QStringLiteral("0.2")); });
+      break;
+    case Gesture::DeleteAnEdge:
+      chooseAt(inView(middle()), QStringLiteral("Delete"));
+      EXPECT_EQ(mEditor->findEdge(QStringLiteral("4")), nullptr);
+      break;
+    case Gesture::DeleteTheObjective:
+      chooseAt(inView(atom->scenePos()), QStringLiteral("Delete"));
+      EXPECT_EQ(mEditor->findNode(cAtom), nullptr);
+      break;
+    case Gesture::JoinAndCancelTheWeight: {
+      Answer cancel([](QWidget* modal) { clickStandardButton(modal, QDialogButtonBox::Cancel); }, false,
+                    "QInputDialog");
+      rightDrag(inView(atom->scenePos()), inView(goalA->scenePos() + QPointF(0, 40)));
+      EXPECT_TRUE(cancel.shown());
+      EXPECT_EQ(editedGraph()->getEdges().size(), 3);
+      break;
+    }
+    }
+  }
+};
+
+TEST_P(TvsQLearningGraphEditorUnsavedMarkTest, TheMarkShowsExactlyWhenTheScenarioDiffersFromTheServers)
+{
+  openTour();
+  moveTheObjectiveDown();
+  ASSERT_FALSE(mEditor->hasUnsavedChanges());
+  perform(GetParam().gesture);
+  EXPECT_EQ(mEditor->hasUnsavedChanges(), GetParam().marked);
+
+  QString question;
+  Answer prompt(
+      [&question](QWidget* modal) {
+        question = qobject_cast<QMessageBox*>(modal)->text();
+        clickButton(modal, QStringLiteral("Cancel"));
+      },
+      false, "QMessageBox");
+  EXPECT_EQ(mEditor->closeRequested(), !GetParam().marked);
+  QTest::qWait(20);
+  EXPECT_EQ(prompt.shown(), GetParam().marked) << question.toStdString();
+
+  // Saved, the mark goes; nothing is sent for a scenario without changes.
+  mServer.clearRequests();
+  mEditor->save();
+  if (GetParam().marked) {
+    ASSERT_TRUE(waitFor([&]() { return !mEditor->hasUnsavedChanges() && !mEditor->isSaveAwaitingReply(); }));
+  } else {
+    QTest::qWait(50);
+    EXPECT_EQ(mServer.requestCount(), 0);
+  }
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, TvsQLearningGraphEditorUnsavedMarkTest,
+    ::testing::Values(MarkCase{"MoveANode", Gesture::MoveANode, false},
+                      MarkCase{"PanTheView", Gesture::PanTheView, false},
+                      MarkCase{"ZoomTheView", Gesture::ZoomTheView, false},
+                      MarkCase{"DismissTheMenu", Gesture::DismissTheMenu, false},
+                      MarkCase{"CancelARename", Gesture::CancelARename, false},
+                      MarkCase{"RenameToTheSameName", Gesture::RenameToTheSameName, false},
+                      MarkCase{"ConfirmTheSameWeight", Gesture::ConfirmTheSameWeight, false},
+                      MarkCase{"DragAnEdgeIntoTheObjective", Gesture::DragAnEdgeIntoTheObjective, false},
+                      MarkCase{"DropAnEdgeOnNothing", Gesture::DropAnEdgeOnNothing, false},
+                      MarkCase{"DragAnEdgeBetweenJoinedGoals", Gesture::DragAnEdgeBetweenJoinedGoals, false},
+                      MarkCase{"RenameAGoalAndBack", Gesture::RenameAGoalAndBack, false},
+                      MarkCase{"RenameTheObjectiveAndBack", Gesture::RenameTheObjectiveAndBack, false},
+                      MarkCase{"RenameAGoal", Gesture::RenameAGoal, true},
+                      MarkCase{"RenameTheObjective", Gesture::RenameTheObjective, true},
+                      MarkCase{"ReweighAnEdge", Gesture::ReweighAnEdge, true},
+                      MarkCase{"DeleteAnEdge", Gesture::DeleteAnEdge, true},
+                      MarkCase{"DeleteTheObjective", Gesture::DeleteTheObjective, true},
+                      MarkCase{"JoinAndCancelTheWeight", Gesture::JoinAndCancelTheWeight, true}),
+    [](const ::testing::TestParamInfo<MarkCase>& info) { return std::string(info.param.label); });
+
+// A save the server does not take is reported, and every edit stays: shown, held by the working
+// copy, marked unsaved, asked about at closing, and sent by the next save.
+struct FailureCase
+{
+  const char* label;
+  bool serverDown;
+};
+
+class TvsQLearningGraphEditorFailedSaveTest : public AuthorAtWork, public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(TvsQLearningGraphEditorFailedSaveTest, TheFailureIsReportedAndTheEditsStayForTheNextSave)
+{
+  openTour();
+  moveTheObjectiveDown();
+  const QString made = createGoal(middle() + QPointF(-120, -170), QStringLiteral("Count"));
+  join(mEditor->findNode(made), mEditor->findNode(cGoalA), QStringLiteral("0.5"));
+  chooseAt(inView(middle()), QStringLiteral("Delete"));
+  const Content edited = contentOf(*editedGraph());
+  const QJsonObject before = mServer.element(TvsTestContentServer::LearningGraphs, cGraph);
+
+  if (GetParam().serverDown)
+    mServer.stop();
+  else
+    mServer.failNext("PUT", 500, QByteArray("{\"error\": \"disk full\"}"), "/lg");
+  saveAndWait();
+  ASSERT_EQ(mNotices.size(), 1);
+  EXPECT_TRUE(mNotices[0].startsWith(QStringLiteral("FAILURE: Tour has not been saved on server")))
+      << mNotices[0].toStdString();
+  EXPECT_EQ(contentOf(*editedGraph()), edited);
+  EXPECT_EQ(drawnContent(), edited);
+  EXPECT_TRUE(mEditor->hasUnsavedChanges());
+  {
+    Answer prompt([](QWidget* modal) { clickButton(modal, QStringLiteral("Cancel")); }, false, "QMessageBox");
+    EXPECT_FALSE(mEditor->closeRequested());
+    EXPECT_TRUE(prompt.shown());
+  }
+
+  if (GetParam().serverDown) {
+    ASSERT_TRUE(mServer.start());
+    mBuilder.setServerUrl(mServer.serverUrl(TvsTestContentServer::LearningGraphs), DT_LEARNING_GRAPH);
+    mBuilder.setServerUrl(mServer.serverUrl(TvsTestContentServer::SmartLearningAtoms), DT_SMART_LEARNING_ATOM);
+    mBuilder.setServerUrl(mServer.serverUrl(TvsTestContentServer::LearningActions), DT_LEARNING_ACTION);
+    mBuilder.setServerUrl(mServer.serverUrl(TvsTestContentServer::LearningMaterials), DT_LEARNING_MATERIAL);
+  } else {
+    EXPECT_EQ(mServer.element(TvsTestContentServer::LearningGraphs, cGraph), before);
+  }
+
+  saveAndWait();
+  EXPECT_EQ(mNotices, QStringList{QStringLiteral("SUCCESS: Tour has been successfully saved on server")});
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+  TvsQLearningGraph stored;
+  stored.initialize(cGraph);
+  stored.setData(mServer.element(TvsTestContentServer::LearningGraphs, cGraph));
+  EXPECT_EQ(contentOf(stored), edited);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, TvsQLearningGraphEditorFailedSaveTest,
+                         ::testing::Values(FailureCase{"RefusedByTheServer", false},
+                                           FailureCase{"ServerUnreachable", true}),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.label); });
+
+} // namespace TvsLgAuthorAtWork

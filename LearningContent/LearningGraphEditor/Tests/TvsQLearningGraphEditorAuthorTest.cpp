@@ -73,6 +73,7 @@ struct Content
   {
     return name == o.name && description == o.description && vertices == o.vertices && edges == o.edges;
   }
+  bool operator!=(const Content& o) const { return !(*this == o); }
 };
 
 std::ostream& operator<<(std::ostream& out, const Content& c)
@@ -320,9 +321,16 @@ TEST_P(TvsQLearningGraphEditorAuthorRoundTripTest, EveryEditComesBackExactlyAfte
   EXPECT_EQ(contentOf(*editedGraph()), expected);
   EXPECT_EQ(drawnContent(), expected);
   EXPECT_TRUE(mEditor->hasUnsavedChanges());
+  QMap<QString, QPointF> placed;
+  for (OvQGraphNode* node : drawing()->getAllNodes())
+    placed.insert(data(node).value(QStringLiteral("Id")).toString(), node->scenePos());
 
   saveAndWait();
-  EXPECT_EQ(mNotices, QStringList{QStringLiteral("SUCCESS: ") + name + QStringLiteral(" has been successfully saved on server")});
+  // The nodes stay where the author left them.
+  for (OvQGraphNode* node : drawing()->getAllNodes())
+    EXPECT_EQ(node->scenePos(), placed.value(data(node).value(QStringLiteral("Id")).toString()));
+  EXPECT_EQ(mNotices,
+            QStringList{QStringLiteral("SUCCESS: ") + name + QStringLiteral(" has been successfully saved on server")});
   EXPECT_FALSE(mEditor->hasUnsavedChanges());
   // Closing now asks nothing.
   {
@@ -337,22 +345,24 @@ TEST_P(TvsQLearningGraphEditorAuthorRoundTripTest, EveryEditComesBackExactlyAfte
   stored.initialize(cGraph);
   stored.setData(mServer.element(TvsTestContentServer::LearningGraphs, cGraph));
   EXPECT_EQ(contentOf(stored), expected);
-  EXPECT_EQ(mServer.element(TvsTestContentServer::SmartLearningAtoms, cAtom).value(QStringLiteral("SLA_NAME")).toString(),
-            GetParam().objective);
+  EXPECT_EQ(
+      mServer.element(TvsTestContentServer::SmartLearningAtoms, cAtom).value(QStringLiteral("SLA_NAME")).toString(),
+      GetParam().objective);
   reopenInAnotherSession();
   EXPECT_EQ(contentOf(*editedGraph()), expected);
   EXPECT_EQ(drawnContent(), expected);
   EXPECT_FALSE(mEditor->hasUnsavedChanges());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, TvsQLearningGraphEditorAuthorRoundTripTest,
-    ::testing::Values(
-        NameCase{"Plain", QStringLiteral("Count"), QStringLiteral("Halves")},
-        NameCase{"Quotes", QStringLiteral("Say \"hi\" & it's <b>ok</b> \\n"), QStringLiteral("'Halves' \"and\" `thirds`")},
-        NameCase{"NonLatin", QStringLiteral("Ελληνικά και 漢字"), QStringLiteral("Дроби ½ — ünïcødé 🙂")},
-        NameCase{"Long", QString(300, QLatin1Char('g')), QString(250, QChar(0x3b1))}),
-    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Names, TvsQLearningGraphEditorAuthorRoundTripTest,
+                         ::testing::Values(NameCase{"Plain", QStringLiteral("Count"), QStringLiteral("Halves")},
+                                           NameCase{"Quotes", QStringLiteral("Say \"hi\" & it's <b>ok</b> \\n"),
+                                                    QStringLiteral("'Halves' \"and\" `thirds`")},
+                                           NameCase{"NonLatin", QStringLiteral("Ελληνικά και 漢字"),
+                                                    QStringLiteral("Дроби ½ — ünïcødé 🙂")},
+                                           NameCase{"Long", QString(300, QLatin1Char('g')),
+                                                    QString(250, QChar(0x3b1))}),
+                         [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.label); });
 
 // The unsaved mark (the editor's answer to the application, which marks the tab with it) after
 // one gesture on the freshly opened scenario, and whether closing the tab then asks to save.
@@ -625,6 +635,124 @@ TEST_P(TvsQLearningGraphEditorFailedSaveTest, TheFailureIsReportedAndTheEditsSta
 INSTANTIATE_TEST_SUITE_P(Failures, TvsQLearningGraphEditorFailedSaveTest,
                          ::testing::Values(FailureCase{"RefusedByTheServer", false},
                                            FailureCase{"ServerUnreachable", true}),
-                         [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.label); });
+                         [](const ::testing::TestParamInfo<FailureCase>& info) {
+                           return std::string(info.param.label);
+                         });
+
+// An edit made while a save waits for the server's reply is no part of that save: whatever the
+// reply, it stays, marked unsaved, and the next save sends it.
+struct ReplyCase
+{
+  const char* label;
+  bool refused;
+};
+
+class TvsQLearningGraphEditorEditDuringSaveTest : public AuthorAtWork, public ::testing::WithParamInterface<ReplyCase>
+{
+};
+
+TEST_P(TvsQLearningGraphEditorEditDuringSaveTest, AnEditMadeWhileTheSaveIsOnItsWayStaysUnsaved)
+{
+  openTour();
+  moveTheObjectiveDown();
+  chooseAt(inView(middle()), QStringLiteral("Delete"));
+  ASSERT_TRUE(mEditor->hasUnsavedChanges());
+
+  bool editedWhileHeld = false;
+  mServer.holdNext("PUT", [&]() {
+    if (!editedWhileHeld) {
+      editedWhileHeld = true;
+      Answer naming([](QWidget* modal) { answerName(modal, QStringLiteral("Scribble")); }, false, "QInputDialog");
+      QTest::mouseDClick(viewport(), Qt::LeftButton, {}, inView(mEditor->findNode(cGoalB)->scenePos()));
+      EXPECT_TRUE(naming.shown());
+    }
+    return true;
+  });
+  if (GetParam().refused)
+    mServer.failNext("PUT", 500, QByteArray("{\"error\": \"disk full\"}"), "/lg");
+  saveAndWait();
+  ASSERT_TRUE(editedWhileHeld);
+  ASSERT_TRUE(waitFor([&]() { return !mEditor->isSaveAwaitingReply(); }));
+  EXPECT_EQ(mNotices.size(), 1);
+
+  TvsQLearningGraph::Node vertex;
+  ASSERT_TRUE(editedGraph()->getNode(cGoalB, vertex));
+  EXPECT_EQ(vertex.label, QStringLiteral("Scribble"));
+  EXPECT_EQ(text(mEditor->findNode(cGoalB)), QStringLiteral("Scribble"));
+  EXPECT_EQ(editedGraph()->getEdges().size(), 1);
+  EXPECT_TRUE(mEditor->hasUnsavedChanges());
+
+  saveAndWait();
+  EXPECT_EQ(mNotices, QStringList{QStringLiteral("SUCCESS: Tour has been successfully saved on server")});
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+  TvsQLearningGraph stored;
+  stored.initialize(cGraph);
+  stored.setData(mServer.element(TvsTestContentServer::LearningGraphs, cGraph));
+  EXPECT_EQ(contentOf(stored), contentOf(*editedGraph()));
+  ASSERT_TRUE(stored.getNode(cGoalB, vertex));
+  EXPECT_EQ(vertex.label, QStringLiteral("Scribble"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, TvsQLearningGraphEditorEditDuringSaveTest,
+                         ::testing::Values(ReplyCase{"Accepted", false}, ReplyCase{"Refused", true}),
+                         [](const ::testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.label); });
+
+// The tab closed with the prompt's answer and the scenario opened again in the same session (the
+// data model keeps its copies): Discard brings back the server's scenario, the objective's name
+// included; Save brings back the edits, as the server now holds them.
+struct CloseCase
+{
+  const char* label;
+  const char* answer;
+  bool editsKept;
+};
+
+class TvsQLearningGraphEditorCloseAndReopenTest : public AuthorAtWork, public ::testing::WithParamInterface<CloseCase>
+{
+};
+
+TEST_P(TvsQLearningGraphEditorCloseAndReopenTest, TheScenarioReopenedIsWhatThePromptsAnswerLeft)
+{
+  openTour();
+  const Content original = contentOf(*editedGraph());
+  moveTheObjectiveDown();
+  chooseAt(inView(middle()), QStringLiteral("Delete"));
+  {
+    Answer naming([](QWidget* modal) { answerName(modal, QStringLiteral("Decimals")); }, false, "QInputDialog");
+    chooseAt(inView(mEditor->findNode(cAtom)->scenePos()), QStringLiteral("Rename"));
+    ASSERT_TRUE(naming.shown());
+  }
+  const QString made = createGoal(middle() + QPointF(-120, -170), QStringLiteral("Count"));
+  join(mEditor->findNode(made), mEditor->findNode(cGoalA), QStringLiteral("0.5"));
+  const Content edited = contentOf(*editedGraph());
+  ASSERT_NE(edited, original);
+
+  const QString answer = QString::fromLatin1(GetParam().answer);
+  Answer prompt([answer](QWidget* modal) { clickButton(modal, answer); }, false, "QMessageBox");
+  bool closed = mEditor->closeRequested();
+  EXPECT_TRUE(prompt.shown());
+  // A save lets the tab go once its reply is in.
+  ASSERT_TRUE(waitFor([&]() { return closed || (closed = mEditor->closeRequested()); }));
+  mEditor.reset();
+
+  mEditor = makeEditor();
+  mEditor->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+  openAndWait(cGraph);
+  const Content expected = GetParam().editsKept ? edited : original;
+  EXPECT_EQ(contentOf(*editedGraph()), expected);
+  EXPECT_EQ(drawnContent(), expected);
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+  EXPECT_EQ(mModel->getStore<TvsQSmartLearningAtom>()->getLocalCopy(cAtom)->getName(),
+            GetParam().editsKept ? QStringLiteral("Decimals") : QStringLiteral("Fractions"));
+  TvsQLearningGraph stored;
+  stored.initialize(cGraph);
+  stored.setData(mServer.element(TvsTestContentServer::LearningGraphs, cGraph));
+  EXPECT_EQ(contentOf(stored), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TvsQLearningGraphEditorCloseAndReopenTest,
+                         ::testing::Values(CloseCase{"Discard", "Discard", false}, CloseCase{"Save", "Save", true}),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.label); });
 
 } // namespace TvsLgAuthorAtWork

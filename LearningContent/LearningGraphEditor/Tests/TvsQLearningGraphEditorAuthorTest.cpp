@@ -184,6 +184,25 @@ protected:
     return QString();
   }
 
+  // A learning objective made from the menu at a scene point and named in the dialog that
+  // follows: a new atom of the model.
+  QString createObjective(const QPointF& at, const QString& name)
+  {
+    const QList<TvsQLearningGraph::Node> before = editedGraph()->getSmartLearningAtomNodes();
+    Answer naming([name](QWidget* modal) { answerName(modal, name); }, false, "QInputDialog");
+    chooseAt(inView(at), QStringLiteral("Create Learning objective"));
+    EXPECT_TRUE(naming.shown());
+    for (const TvsQLearningGraph::Node& node : editedGraph()->getSmartLearningAtomNodes()) {
+      bool known = false;
+      for (const TvsQLearningGraph::Node& old : before)
+        known = known || old.identifier == node.identifier;
+      if (!known)
+        return node.identifier;
+    }
+    ADD_FAILURE() << "no objective was made";
+    return QString();
+  }
+
   // Joins two nodes with a right drag and gives the edge its weight in the dialog.
   void join(OvQGraphNode* from, OvQGraphNode* to, const QString& weight)
   {
@@ -282,6 +301,10 @@ TEST_P(TvsQLearningGraphEditorAuthorRoundTripTest, EveryEditComesBackExactlyAfte
   join(mEditor->findNode(doomed), madeNode, QStringLiteral("0.7"));
   chooseAt(inView(mEditor->findNode(doomed)->scenePos()), QStringLiteral("Delete"));
   EXPECT_EQ(mEditor->findNode(doomed), nullptr);
+  // A new objective where the deleted goal stood, leading to Write.
+  const QString newAtom = createObjective(middle() + QPointF(150, 170), QStringLiteral("New ") + GetParam().objective);
+  ASSERT_NE(mEditor->findNode(newAtom), nullptr);
+  join(mEditor->findNode(newAtom), mEditor->findNode(cGoalB), QStringLiteral("0.3"));
 
   // The edge between the goals deleted through its menu; Write renamed by a double click, the
   // objective through its menu.
@@ -309,15 +332,22 @@ TEST_P(TvsQLearningGraphEditorAuthorRoundTripTest, EveryEditComesBackExactlyAfte
   expected.vertices = {{cGoalA, QStringLiteral("LEARNING_GOAL|Read")},
                        {cGoalB, QStringLiteral("LEARNING_GOAL|Write well")},
                        {made, QStringLiteral("LEARNING_GOAL|") + GetParam().goal},
-                       {cAtom, QStringLiteral("SLA|") + GetParam().objective}};
-  ASSERT_EQ(editedGraph()->getEdges().size(), 2);
+                       {cAtom, QStringLiteral("SLA|") + GetParam().objective},
+                       {newAtom, QStringLiteral("SLA|New ") + GetParam().objective}};
+  ASSERT_EQ(editedGraph()->getEdges().size(), 3);
   QString madeEdge;
-  for (const TvsQLearningGraph::Edge& edge : editedGraph()->getEdges())
+  QString newAtomEdge;
+  for (const TvsQLearningGraph::Edge& edge : editedGraph()->getEdges()) {
     if (edge.sourceId == made)
       madeEdge = edge.identifier;
+    if (edge.sourceId == newAtom)
+      newAtomEdge = edge.identifier;
+  }
   ASSERT_FALSE(madeEdge.isEmpty());
+  ASSERT_FALSE(newAtomEdge.isEmpty());
   expected.edges = {{QStringLiteral("5"), cAtom + QStringLiteral(">") + cGoalB + QStringLiteral(" 1")},
-                    {madeEdge, made + QStringLiteral(">") + cGoalA + QStringLiteral(" 0.5")}};
+                    {madeEdge, made + QStringLiteral(">") + cGoalA + QStringLiteral(" 0.5")},
+                    {newAtomEdge, newAtom + QStringLiteral(">") + cGoalB + QStringLiteral(" 0.3")}};
   EXPECT_EQ(contentOf(*editedGraph()), expected);
   EXPECT_EQ(drawnContent(), expected);
   EXPECT_TRUE(mEditor->hasUnsavedChanges());
@@ -348,6 +378,9 @@ TEST_P(TvsQLearningGraphEditorAuthorRoundTripTest, EveryEditComesBackExactlyAfte
   EXPECT_EQ(
       mServer.element(TvsTestContentServer::SmartLearningAtoms, cAtom).value(QStringLiteral("SLA_NAME")).toString(),
       GetParam().objective);
+  EXPECT_EQ(
+      mServer.element(TvsTestContentServer::SmartLearningAtoms, newAtom).value(QStringLiteral("SLA_NAME")).toString(),
+      QStringLiteral("New ") + GetParam().objective);
   reopenInAnotherSession();
   EXPECT_EQ(contentOf(*editedGraph()), expected);
   EXPECT_EQ(drawnContent(), expected);

@@ -788,4 +788,57 @@ INSTANTIATE_TEST_SUITE_P(Answers, TvsQLearningGraphEditorCloseAndReopenTest,
                          ::testing::Values(CloseCase{"Discard", "Discard", false}, CloseCase{"Save", "Save", true}),
                          [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.label); });
 
+// A text that another tool stored, confirmed unchanged in the dialog or the field that edits it,
+// stays exactly as it was: the fields hold one line, yet confirming what they show must neither
+// change the text nor mark the scenario unsaved.
+struct StoredTextCase
+{
+  const char* label;
+  QString text;
+};
+
+class TvsQLearningGraphEditorStoredTextTest : public AuthorAtWork, public ::testing::WithParamInterface<StoredTextCase>
+{
+};
+
+TEST_P(TvsQLearningGraphEditorStoredTextTest, ConfirmingAStoredTextUnchangedKeepsItExactly)
+{
+  const QString stored = GetParam().text;
+  putGraph(cGraph, stored, {{cGoalA, stored}, {cGoalB, QStringLiteral("Write")}}, {});
+  TvsQLearningGraph graph;
+  graph.initialize(cGraph);
+  graph.setData(mServer.element(TvsTestContentServer::LearningGraphs, cGraph));
+  graph.setDescription(stored);
+  mServer.setElement(TvsTestContentServer::LearningGraphs, graph.getData());
+  openAndWait(cGraph);
+  ASSERT_FALSE(mEditor->hasUnsavedChanges());
+
+  {
+    Answer ok([](QWidget* modal) { clickStandardButton(modal, QDialogButtonBox::Ok); }, false, "QInputDialog");
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, inView(mEditor->findNode(cGoalA)->scenePos()));
+    ASSERT_TRUE(ok.shown());
+  }
+  for (const char* widget : {"mNameWidget", "mDescriptionWidget"}) {
+    auto* label = mEditor->findChild<QWidget*>(QString::fromLatin1(widget));
+    ASSERT_NE(label, nullptr);
+    QTest::mouseClick(label->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+    QTest::mouseClick(label->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+  }
+
+  TvsQLearningGraph::Node vertex;
+  ASSERT_TRUE(editedGraph()->getNode(cGoalA, vertex));
+  EXPECT_EQ(vertex.label, stored);
+  EXPECT_EQ(editedGraph()->getName(), stored);
+  EXPECT_EQ(editedGraph()->getDescription(), stored);
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TvsQLearningGraphEditorStoredTextTest,
+    ::testing::Values(StoredTextCase{"LineBreak", QStringLiteral("Line one\nLine two")},
+                      StoredTextCase{"Tab", QStringLiteral("Tab\there")},
+                      StoredTextCase{"CarriageReturn", QStringLiteral("One\r\nTwo")},
+                      StoredTextCase{"OutsideTheBasicPlane", QStringLiteral("Emoji \U0001F642 and \U00010348")}),
+    [](const ::testing::TestParamInfo<StoredTextCase>& info) { return std::string(info.param.label); });
+
 } // namespace TvsLgAuthorAtWork

@@ -841,4 +841,61 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredTextCase{"OutsideTheBasicPlane", QStringLiteral("Emoji \U0001F642 and \U00010348")}),
     [](const ::testing::TestParamInfo<StoredTextCase>& info) { return std::string(info.param.label); });
 
+// The check asks only that every objective holds activities with executions: the shape of the
+// goals' edges (cycles, loops, goals nothing leads to) is the author's, and a scenario of goals
+// alone passes whatever its shape, with one notice and its availability "Completed".
+struct Joint
+{
+  QString id;
+  float weight;
+  QString source;
+  QString target;
+};
+
+struct ShapeCase
+{
+  const char* label;
+  QList<Joint> edges;
+};
+
+class TvsQLearningGraphEditorCheckShapeTest : public AuthorAtWork, public ::testing::WithParamInterface<ShapeCase>
+{
+};
+
+TEST_P(TvsQLearningGraphEditorCheckShapeTest, GoalsPassWhateverTheShapeOfTheirEdges)
+{
+  const QString goalC = id(0x4a3);
+  QList<EdgeShape> edges;
+  for (const Joint& joint : GetParam().edges)
+    edges.append({joint.id, joint.weight, joint.source, joint.target});
+  putGraph(cGraph, QStringLiteral("Tour"),
+           {{cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write")}, {goalC, QStringLiteral("Count")}}, {},
+           edges);
+  openAndWait(cGraph);
+  ASSERT_EQ(editedGraph()->getEdges().size(), GetParam().edges.size());
+  ::testing::internal::CaptureStdout();
+  click("mCheckGraphButton");
+  EXPECT_EQ(QString::fromStdString(::testing::internal::GetCapturedStdout()), QStringLiteral("Checking Graph\n"));
+  EXPECT_EQ(mNotices, QStringList{QStringLiteral("The Learning Scenario 'Tour' is valid")});
+  EXPECT_EQ(editedGraph()->getData().value(QStringLiteral("Availability")).toString(), QStringLiteral("Completed"));
+  // Nothing else changed: a save sends the availability alone.
+  TvsQLearningGraph stored;
+  stored.initialize(cGraph);
+  stored.setData(mServer.element(TvsTestContentServer::LearningGraphs, cGraph));
+  EXPECT_EQ(contentOf(*editedGraph()), contentOf(stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TvsQLearningGraphEditorCheckShapeTest,
+                         ::testing::Values(ShapeCase{"NoEdge", {}},
+                                           ShapeCase{"Cycle",
+                                                     {{QStringLiteral("1"), 1.0f, cGoalA, cGoalB},
+                                                      {QStringLiteral("2"), 1.0f, cGoalB, id(0x4a3)},
+                                                      {QStringLiteral("3"), 1.0f, id(0x4a3), cGoalA}}},
+                                           ShapeCase{"BothWays",
+                                                     {{QStringLiteral("1"), 1.0f, cGoalA, cGoalB},
+                                                      {QStringLiteral("2"), 0.5f, cGoalB, cGoalA}}},
+                                           ShapeCase{"LoopAndAGoalNothingLeadsTo",
+                                                     {{QStringLiteral("1"), 1.0f, cGoalA, cGoalA}}}),
+                         [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.label); });
+
 } // namespace TvsLgAuthorAtWork

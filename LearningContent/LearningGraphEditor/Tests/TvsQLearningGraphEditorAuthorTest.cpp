@@ -898,4 +898,64 @@ INSTANTIATE_TEST_SUITE_P(Shapes, TvsQLearningGraphEditorCheckShapeTest,
                                                      {{QStringLiteral("1"), 1.0f, cGoalA, cGoalA}}}),
                          [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.label); });
 
+// A scenario begun in an empty tab, built with the mouse, saved (a creation) and opened by its
+// identifier in another session, comes back as it was built; saved again after a change, it is
+// updated in place, not created twice.
+class TvsQLearningGraphEditorNewScenarioTest : public AuthorAtWork
+{
+};
+
+TEST_F(TvsQLearningGraphEditorNewScenarioTest, ABuiltScenarioIsCreatedOnceAndReopensAsBuilt)
+{
+  mEditor->initialize(QString());
+  ASSERT_NE(editedGraph(), nullptr);
+  const QString graphId = mEditor->getContentId();
+  const QPointF c = view()->mapToScene(viewport()->rect().center());
+  const QString first = createGoal(c + QPointF(-200, -100), QStringLiteral("Ζ first"));
+  const QString second = createGoal(c + QPointF(200, -100), QStringLiteral("second \"two\""));
+  const QString atom = createObjective(c + QPointF(0, 150), QStringLiteral("Objective"));
+  join(mEditor->findNode(first), mEditor->findNode(second), QStringLiteral("0.4"));
+  join(mEditor->findNode(atom), mEditor->findNode(first), QStringLiteral("0.9"));
+  editLabel("mNameWidget", QStringLiteral("Built"));
+  EXPECT_TRUE(mEditor->hasUnsavedChanges());
+  const Content built = contentOf(*editedGraph());
+  ASSERT_EQ(built.vertices.size(), 3);
+  ASSERT_EQ(built.edges.size(), 2);
+
+  mServer.clearRequests();
+  saveAndWait();
+  EXPECT_EQ(mNotices, QStringList{QStringLiteral("SUCCESS: Built has been successfully saved on server")});
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+  EXPECT_EQ(mEditor->getContentId(), graphId);
+  EXPECT_EQ(mServer.elementCount(TvsTestContentServer::LearningGraphs), 1);
+  ASSERT_TRUE(mServer.hasElement(TvsTestContentServer::LearningGraphs, graphId));
+
+  // Changed and saved again: an update of the same scenario.
+  editLabel("mDescriptionWidget", QStringLiteral("Second save"));
+  saveAndWait();
+  EXPECT_EQ(mServer.elementCount(TvsTestContentServer::LearningGraphs), 1);
+  int posts = 0;
+  for (const TvsTestContentServer::ReceivedRequest& request : mServer.requests())
+    if (request.method == "POST" && request.path.startsWith("/lg"))
+      ++posts;
+  EXPECT_EQ(posts, 1);
+
+  Content expected = built;
+  expected.description = QStringLiteral("Second save");
+  mEditor.reset();
+  mModel.reset();
+  mModel = std::make_unique<ProbedModel>(&mHandler, &mBuilder);
+  mEditor = makeEditor();
+  mEditor->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+  openAndWait(graphId);
+  ASSERT_TRUE(waitFor([&]() {
+    OvQGraphNode* node = mEditor->findNode(atom);
+    return node != nullptr && !data(node).value(QStringLiteral("Loading")).toBool();
+  }));
+  EXPECT_EQ(contentOf(*editedGraph()), expected);
+  EXPECT_EQ(drawnContent(), expected);
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+}
+
 } // namespace TvsLgAuthorAtWork

@@ -901,11 +901,11 @@ INSTANTIATE_TEST_SUITE_P(Shapes, TvsQLearningGraphEditorCheckShapeTest,
 // A scenario begun in an empty tab, built with the mouse, saved (a creation) and opened by its
 // identifier in another session, comes back as it was built; saved again after a change, it is
 // updated in place, not created twice.
-class TvsQLearningGraphEditorNewScenarioTest : public AuthorAtWork
+class TvsQLearningGraphEditorAuthorTest : public AuthorAtWork
 {
 };
 
-TEST_F(TvsQLearningGraphEditorNewScenarioTest, ABuiltScenarioIsCreatedOnceAndReopensAsBuilt)
+TEST_F(TvsQLearningGraphEditorAuthorTest, ABuiltScenarioIsCreatedOnceAndReopensAsBuilt)
 {
   mEditor->initialize(QString());
   ASSERT_NE(editedGraph(), nullptr);
@@ -956,6 +956,36 @@ TEST_F(TvsQLearningGraphEditorNewScenarioTest, ABuiltScenarioIsCreatedOnceAndReo
   EXPECT_EQ(contentOf(*editedGraph()), expected);
   EXPECT_EQ(drawnContent(), expected);
   EXPECT_FALSE(mEditor->hasUnsavedChanges());
+}
+
+// Another author deletes the scenario on the server while it is open here with edits: the save
+// cannot update what is gone; the author is told, and the edits stay for a later save.
+TEST_F(TvsQLearningGraphEditorAuthorTest, ASaveOfAScenarioDeletedOnTheServerKeepsTheEdits)
+{
+  openTour();
+  moveTheObjectiveDown();
+  chooseAt(inView(middle()), QStringLiteral("Delete"));
+  const Content edited = contentOf(*editedGraph());
+  mServer.removeElement(TvsTestContentServer::LearningGraphs, cGraph);
+  saveAndWait();
+  ASSERT_EQ(mNotices.size(), 1);
+  EXPECT_TRUE(mNotices[0].startsWith(QStringLiteral("FAILURE: Tour has not been saved on server")))
+      << mNotices[0].toStdString();
+  EXPECT_TRUE(mEditor->hasUnsavedChanges());
+  EXPECT_EQ(drawnContent(), edited);
+  EXPECT_EQ(contentOf(*editedGraph()), edited);
+
+  // Saved again, the scenario is stored anew, as edited.
+  saveAndWait();
+  EXPECT_EQ(mNotices, QStringList{QStringLiteral("SUCCESS: Tour has been successfully saved on server")});
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+  ASSERT_EQ(mServer.elementCount(TvsTestContentServer::LearningGraphs), 1);
+  const QString storedId = mEditor->getContentId();
+  ASSERT_TRUE(mServer.hasElement(TvsTestContentServer::LearningGraphs, storedId));
+  TvsQLearningGraph stored;
+  stored.initialize(storedId);
+  stored.setData(mServer.element(TvsTestContentServer::LearningGraphs, storedId));
+  EXPECT_EQ(contentOf(stored), edited);
 }
 
 } // namespace TvsLgAuthorAtWork

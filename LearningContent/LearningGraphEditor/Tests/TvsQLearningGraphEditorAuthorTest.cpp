@@ -31,6 +31,7 @@ const QString cGraph = id(0x4c1);
 void typeInto(QLineEdit* field, const QString& text)
 {
   field->selectAll();
+  QTest::keyClick(field, Qt::Key_Delete);
   bool latin1 = true;
   for (QChar c : text)
     latin1 = latin1 && c.unicode() < 0x100;
@@ -419,6 +420,7 @@ enum class Gesture
   DeleteAnEdge,
   DeleteTheObjective,
   JoinAndCancelTheWeight,
+  EmptyTheScenariosName,
 };
 
 struct MarkCase
@@ -542,6 +544,10 @@ protected:
       chooseAt(inView(atom->scenePos()), QStringLiteral("Delete"));
       EXPECT_EQ(mEditor->findNode(cAtom), nullptr);
       break;
+    case Gesture::EmptyTheScenariosName:
+      editLabel("mNameWidget", QString());
+      EXPECT_EQ(editedGraph()->getName(), QString());
+      break;
     case Gesture::JoinAndCancelTheWeight: {
       Answer cancel([](QWidget* modal) { clickStandardButton(modal, QDialogButtonBox::Cancel); }, false,
                     "QInputDialog");
@@ -604,7 +610,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkCase{"ReweighAnEdge", Gesture::ReweighAnEdge, true},
                       MarkCase{"DeleteAnEdge", Gesture::DeleteAnEdge, true},
                       MarkCase{"DeleteTheObjective", Gesture::DeleteTheObjective, true},
-                      MarkCase{"JoinAndCancelTheWeight", Gesture::JoinAndCancelTheWeight, true}),
+                      MarkCase{"JoinAndCancelTheWeight", Gesture::JoinAndCancelTheWeight, true},
+                      MarkCase{"EmptyTheScenariosName", Gesture::EmptyTheScenariosName, true}),
     [](const ::testing::TestParamInfo<MarkCase>& info) { return std::string(info.param.label); });
 
 // A save the server does not take is reported, and every edit stays: shown, held by the working

@@ -8,9 +8,12 @@
 #include <QDoubleSpinBox>
 #include <QInputDialog>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 
 // Compiled together with the other tests of the program: its names stay its own.
@@ -421,6 +424,9 @@ enum class Gesture
   DeleteTheObjective,
   JoinAndCancelTheWeight,
   EmptyTheScenariosName,
+  CancelTheMetadata,
+  ConfirmTheMetadataUntouched,
+  TickAMetadataValue,
 };
 
 struct MarkCase
@@ -433,6 +439,42 @@ struct MarkCase
 class TvsQLearningGraphEditorUnsavedMarkTest : public AuthorAtWork, public ::testing::WithParamInterface<MarkCase>
 {
 protected:
+  // The metadata dialog keeps its value lists in a file of the user's: one of the test's own.
+  void SetUp() override
+  {
+    mPreviousAppData = qgetenv("APPDATA");
+    ASSERT_TRUE(mAppData.isValid());
+    qputenv("APPDATA", mAppData.path().toLocal8Bit());
+    AuthorAtWork::SetUp();
+  }
+  void TearDown() override
+  {
+    AuthorAtWork::TearDown();
+    qputenv("APPDATA", mPreviousAppData);
+  }
+
+  // The metadata dialog of the scenario, answered by `answer`.
+  void metadata(const std::function<void(QDialog*)>& answer)
+  {
+    Answer dialog([answer](QWidget* modal) { answer(qobject_cast<QDialog*>(modal)); }, false,
+                  "Talvessa::TvsQMetadataEditorDialog");
+    click("mMetadataButton");
+    ASSERT_TRUE(dialog.shown());
+  }
+  // Ticks the first value of the first list, with a click on its text.
+  static void tickFirstValue(QDialog* dialog)
+  {
+    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("mMetadataListWidget"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->count(), 0);
+    auto* entry = list->itemWidget(list->item(0));
+    ASSERT_NE(entry, nullptr);
+    QTest::mouseClick(entry->findChild<QLabel*>(QStringLiteral("mItemLabel")), Qt::LeftButton);
+  }
+
+  QTemporaryDir mAppData;
+  QByteArray mPreviousAppData;
+
   void renameGoalB(const QString& name)
   {
     Answer naming([name](QWidget* modal) { answerName(modal, name); }, false, "QInputDialog");
@@ -544,6 +586,23 @@ protected:
       chooseAt(inView(atom->scenePos()), QStringLiteral("Delete"));
       EXPECT_EQ(mEditor->findNode(cAtom), nullptr);
       break;
+    case Gesture::CancelTheMetadata:
+      metadata([](QDialog* dialog) {
+        tickFirstValue(dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("mCancelButton")), Qt::LeftButton);
+      });
+      break;
+    case Gesture::ConfirmTheMetadataUntouched:
+      metadata([](QDialog* dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+      });
+      break;
+    case Gesture::TickAMetadataValue:
+      metadata([](QDialog* dialog) {
+        tickFirstValue(dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+      });
+      break;
     case Gesture::EmptyTheScenariosName:
       editLabel("mNameWidget", QString());
       EXPECT_EQ(editedGraph()->getName(), QString());
@@ -611,7 +670,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkCase{"DeleteAnEdge", Gesture::DeleteAnEdge, true},
                       MarkCase{"DeleteTheObjective", Gesture::DeleteTheObjective, true},
                       MarkCase{"JoinAndCancelTheWeight", Gesture::JoinAndCancelTheWeight, true},
-                      MarkCase{"EmptyTheScenariosName", Gesture::EmptyTheScenariosName, true}),
+                      MarkCase{"EmptyTheScenariosName", Gesture::EmptyTheScenariosName, true},
+                      MarkCase{"CancelTheMetadata", Gesture::CancelTheMetadata, false},
+                      MarkCase{"ConfirmTheMetadataUntouched", Gesture::ConfirmTheMetadataUntouched, false},
+                      MarkCase{"TickAMetadataValue", Gesture::TickAMetadataValue, true}),
     [](const ::testing::TestParamInfo<MarkCase>& info) { return std::string(info.param.label); });
 
 // A save the server does not take is reported, and every edit stays: shown, held by the working

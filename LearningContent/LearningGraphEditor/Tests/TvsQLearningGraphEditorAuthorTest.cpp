@@ -424,6 +424,8 @@ enum class Gesture
   DeleteTheObjective,
   JoinAndCancelTheWeight,
   EmptyTheScenariosName,
+  EscapeARename,
+  RenameWithEnter,
   CancelTheMetadata,
   ConfirmTheMetadataUntouched,
   TickAMetadataValue,
@@ -586,6 +588,21 @@ protected:
       chooseAt(inView(atom->scenePos()), QStringLiteral("Delete"));
       EXPECT_EQ(mEditor->findNode(cAtom), nullptr);
       break;
+    case Gesture::EscapeARename:
+    case Gesture::RenameWithEnter: {
+      const bool enter = gesture == Gesture::RenameWithEnter;
+      Answer keys(
+          [enter](QWidget* modal) {
+            auto* field = modal->findChild<QLineEdit*>();
+            typeInto(field, QStringLiteral("Scribble"));
+            QTest::keyClick(field, enter ? Qt::Key_Return : Qt::Key_Escape);
+          },
+          false, "QInputDialog");
+      QTest::mouseDClick(viewport(), Qt::LeftButton, {}, inView(goalB->scenePos()));
+      EXPECT_TRUE(keys.shown());
+      EXPECT_EQ(text(goalB), enter ? QStringLiteral("Scribble") : QStringLiteral("Write"));
+      break;
+    }
     case Gesture::CancelTheMetadata:
       metadata([](QDialog* dialog) {
         tickFirstValue(dialog);
@@ -671,6 +688,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkCase{"DeleteTheObjective", Gesture::DeleteTheObjective, true},
                       MarkCase{"JoinAndCancelTheWeight", Gesture::JoinAndCancelTheWeight, true},
                       MarkCase{"EmptyTheScenariosName", Gesture::EmptyTheScenariosName, true},
+                      MarkCase{"EscapeARename", Gesture::EscapeARename, false},
+                      MarkCase{"RenameWithEnter", Gesture::RenameWithEnter, true},
                       MarkCase{"CancelTheMetadata", Gesture::CancelTheMetadata, false},
                       MarkCase{"ConfirmTheMetadataUntouched", Gesture::ConfirmTheMetadataUntouched, false},
                       MarkCase{"TickAMetadataValue", Gesture::TickAMetadataValue, true}),

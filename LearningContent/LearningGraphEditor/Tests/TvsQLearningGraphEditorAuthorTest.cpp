@@ -1076,4 +1076,68 @@ TEST_F(TvsQLearningGraphEditorAuthorTest, ASaveOfAScenarioDeletedOnTheServerKeep
   EXPECT_EQ(contentOf(stored), edited);
 }
 
+// Two tabs show scenarios that share an objective. Renamed through a node in the first, the
+// objective shows its new name in both; the first closed with Discard, both show the old name
+// again and neither is marked; closed with Save, both show the new name and the second scenario,
+// whose vertex took the name, is the one left to save.
+struct SharedCase
+{
+  const char* label;
+  const char* answer;
+  bool renamed;
+};
+
+class TvsQLearningGraphEditorSharedObjectiveTest : public AuthorAtWork, public ::testing::WithParamInterface<SharedCase>
+{
+};
+
+TEST_P(TvsQLearningGraphEditorSharedObjectiveTest, TheOtherTabFollowsWhatTheFirstKeeps)
+{
+  const QString otherGraph = id(0x4c2);
+  putGraph(otherGraph, QStringLiteral("Other"), {{id(0x4a9), QStringLiteral("Sum")}},
+           {{cAtom, QStringLiteral("Fractions")}}, {{QStringLiteral("1"), 1.0f, cAtom, id(0x4a9)}});
+  openTour();
+  std::unique_ptr<ExposedEditor> second = makeEditor();
+  second->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(second.get()));
+  second->open(otherGraph);
+  auto* graphs = mModel->getStore<TvsQLearningGraph>();
+  ASSERT_TRUE(
+      waitFor([&]() { return graphs->findLocalCopy(otherGraph) != nullptr && second->findNode(cAtom) != nullptr; }));
+  ASSERT_TRUE(waitFor([&]() { return !data(second->findNode(cAtom)).value(QStringLiteral("Loading")).toBool(); }));
+  ASSERT_FALSE(second->hasUnsavedChanges());
+
+  moveTheObjectiveDown();
+  {
+    Answer naming([](QWidget* modal) { answerName(modal, QStringLiteral("Decimals")); }, false, "QInputDialog");
+    chooseAt(inView(mEditor->findNode(cAtom)->scenePos()), QStringLiteral("Rename"));
+    ASSERT_TRUE(naming.shown());
+  }
+  EXPECT_EQ(text(second->findNode(cAtom)), QStringLiteral("Decimals"));
+
+  const QString answer = QString::fromLatin1(GetParam().answer);
+  Answer prompt([answer](QWidget* modal) { clickButton(modal, answer); }, false, "QMessageBox");
+  bool closed = mEditor->closeRequested();
+  EXPECT_TRUE(prompt.shown());
+  ASSERT_TRUE(waitFor([&]() { return closed || (closed = mEditor->closeRequested()); }));
+  mEditor.reset();
+
+  const QString name = GetParam().renamed ? QStringLiteral("Decimals") : QStringLiteral("Fractions");
+  EXPECT_EQ(text(second->findNode(cAtom)), name);
+  TvsQLearningGraph::Node vertex;
+  ASSERT_TRUE(graphs->findLocalCopy(otherGraph)->getNode(cAtom, vertex));
+  EXPECT_EQ(vertex.label, name);
+  EXPECT_EQ(mModel->getStore<TvsQSmartLearningAtom>()->getLocalCopy(cAtom)->getName(), name);
+  EXPECT_EQ(second->hasUnsavedChanges(), GetParam().renamed);
+  EXPECT_EQ(
+      mServer.element(TvsTestContentServer::SmartLearningAtoms, cAtom).value(QStringLiteral("SLA_NAME")).toString(),
+      name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TvsQLearningGraphEditorSharedObjectiveTest,
+                         ::testing::Values(SharedCase{"Discard", "Discard", false}, SharedCase{"Save", "Save", true}),
+                         [](const ::testing::TestParamInfo<SharedCase>& info) {
+                           return std::string(info.param.label);
+                         });
+
 } // namespace TvsLgAuthorAtWork

@@ -1140,4 +1140,70 @@ INSTANTIATE_TEST_SUITE_P(Answers, TvsQLearningGraphEditorSharedObjectiveTest,
                            return std::string(info.param.label);
                          });
 
+// Leaving a changed scenario for a new one or another one, the author answers Save: the editor
+// moves on once the server took the edits; refused, it stays on the scenario with every edit and
+// says why.
+struct LeaveCase
+{
+  const char* label;
+  bool byNewButton;
+  bool refused;
+};
+
+class TvsQLearningGraphEditorLeaveWithSaveTest : public AuthorAtWork, public ::testing::WithParamInterface<LeaveCase>
+{
+};
+
+TEST_P(TvsQLearningGraphEditorLeaveWithSaveTest, TheEditorMovesOnOnlyOnceTheEditsAreSaved)
+{
+  const QString otherGraph = id(0x4c3);
+  putGraph(otherGraph, QStringLiteral("Other"), {{id(0x4aa), QStringLiteral("Sum")}}, {});
+  openTour();
+  moveTheObjectiveDown();
+  chooseAt(inView(middle()), QStringLiteral("Delete"));
+  const Content edited = contentOf(*editedGraph());
+  const QJsonObject before = mServer.element(TvsTestContentServer::LearningGraphs, cGraph);
+  if (GetParam().refused)
+    mServer.failNext("PUT", 500, QByteArray("{\"error\": \"disk full\"}"), "/lg");
+
+  mNotices.clear();
+  Answer save([](QWidget* modal) { clickButton(modal, QStringLiteral("Save")); }, false, "QMessageBox");
+  if (GetParam().byNewButton)
+    click("mNewButton");
+  else
+    mEditor->open(otherGraph);
+  ASSERT_TRUE(save.shown());
+  ASSERT_TRUE(waitFor([&]() { return !mNotices.isEmpty() && !mEditor->isSaveAwaitingReply(); }));
+
+  if (GetParam().refused) {
+    EXPECT_TRUE(mNotices[0].startsWith(QStringLiteral("FAILURE: Tour has not been saved on server")))
+        << mNotices[0].toStdString();
+    EXPECT_EQ(mEditor->getContentId(), cGraph);
+    EXPECT_EQ(contentOf(*editedGraph()), edited);
+    EXPECT_EQ(drawnContent(), edited);
+    EXPECT_TRUE(mEditor->hasUnsavedChanges());
+    EXPECT_EQ(mServer.element(TvsTestContentServer::LearningGraphs, cGraph), before);
+    return;
+  }
+  EXPECT_EQ(mNotices[0], QStringLiteral("SUCCESS: Tour has been successfully saved on server"));
+  TvsQLearningGraph stored;
+  stored.initialize(cGraph);
+  stored.setData(mServer.element(TvsTestContentServer::LearningGraphs, cGraph));
+  EXPECT_EQ(contentOf(stored), edited);
+  if (GetParam().byNewButton) {
+    ASSERT_TRUE(waitFor([&]() { return mEditor->getContentId() != cGraph && editedGraph() != nullptr; }));
+    EXPECT_EQ(editedGraph()->getName(), QStringLiteral("New Learning Scenario"));
+  } else {
+    ASSERT_TRUE(waitFor([&]() { return mEditor->getContentId() == otherGraph && editedGraph() != nullptr; }));
+    EXPECT_EQ(editedGraph()->getName(), QStringLiteral("Other"));
+  }
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TvsQLearningGraphEditorLeaveWithSaveTest,
+                         ::testing::Values(LeaveCase{"NewAccepted", true, false}, LeaveCase{"NewRefused", true, true},
+                                           LeaveCase{"OpenAccepted", false, false},
+                                           LeaveCase{"OpenRefused", false, true}),
+                         [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.label); });
+
 } // namespace TvsLgAuthorAtWork

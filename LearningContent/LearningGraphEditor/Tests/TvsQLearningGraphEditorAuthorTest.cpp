@@ -8,6 +8,7 @@
 #include <QDoubleSpinBox>
 #include <QInputDialog>
 #include <QInputMethodEvent>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -1205,5 +1206,54 @@ INSTANTIATE_TEST_SUITE_P(Ways, TvsQLearningGraphEditorLeaveWithSaveTest,
                                            LeaveCase{"OpenAccepted", false, false},
                                            LeaveCase{"OpenRefused", false, true}),
                          [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.label); });
+
+// What another tool stored in the scenario beside what the editor shows (keys of its own at the
+// top, in vertices and in edges) is sent back as it was when the author renames a goal and saves.
+TEST_F(TvsQLearningGraphEditorAuthorTest, WhatTheEditorDoesNotShowIsSavedBackAsItWas)
+{
+  QJsonObject graph =
+      putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write")}},
+               {}, {{QStringLiteral("4"), 1.0f, cGoalA, cGoalB}});
+  graph.insert(QStringLiteral("x_layout"), QJsonObject{{QStringLiteral("zoom"), 1.5}});
+  QJsonArray vertices = graph.value(QStringLiteral("vertices")).toArray();
+  for (int i = 0; i < vertices.size(); ++i) {
+    QJsonObject vertex = vertices[i].toObject();
+    vertex.insert(QStringLiteral("x_pos"), QJsonArray{10 * i, 20 * i});
+    vertices[i] = vertex;
+  }
+  graph.insert(QStringLiteral("vertices"), vertices);
+  QJsonArray edges = graph.value(QStringLiteral("edges")).toArray();
+  QJsonObject edge = edges[0].toObject();
+  edge.insert(QStringLiteral("x_style"), QStringLiteral("dashed"));
+  edges[0] = edge;
+  graph.insert(QStringLiteral("edges"), edges);
+  mServer.setElement(TvsTestContentServer::LearningGraphs, graph);
+  openAndWait(cGraph);
+
+  {
+    Answer naming([](QWidget* modal) { answerName(modal, QStringLiteral("Write well")); }, false, "QInputDialog");
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, inView(mEditor->findNode(cGoalB)->scenePos()));
+    ASSERT_TRUE(naming.shown());
+  }
+  saveAndWait();
+  ASSERT_EQ(mNotices, QStringList{QStringLiteral("SUCCESS: Tour has been successfully saved on server")});
+
+  const QJsonObject stored = mServer.element(TvsTestContentServer::LearningGraphs, cGraph);
+  EXPECT_EQ(stored.value(QStringLiteral("x_layout")), graph.value(QStringLiteral("x_layout")));
+  const QJsonArray storedVertices = stored.value(QStringLiteral("vertices")).toArray();
+  ASSERT_EQ(storedVertices.size(), vertices.size());
+  for (const QJsonValue& value : vertices) {
+    const QJsonObject original = value.toObject();
+    QJsonObject match;
+    for (const QJsonValue& candidate : storedVertices)
+      if (candidate.toObject().value(QStringLiteral("_id")) == original.value(QStringLiteral("_id")))
+        match = candidate.toObject();
+    EXPECT_EQ(match.value(QStringLiteral("x_pos")), original.value(QStringLiteral("x_pos")))
+        << original.value(QStringLiteral("_id")).toString().toStdString();
+  }
+  ASSERT_EQ(stored.value(QStringLiteral("edges")).toArray().size(), 1);
+  EXPECT_EQ(stored.value(QStringLiteral("edges")).toArray()[0].toObject().value(QStringLiteral("x_style")).toString(),
+            QStringLiteral("dashed"));
+}
 
 } // namespace TvsLgAuthorAtWork

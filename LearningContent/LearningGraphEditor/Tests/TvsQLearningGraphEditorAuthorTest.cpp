@@ -1256,4 +1256,51 @@ TEST_F(TvsQLearningGraphEditorAuthorTest, WhatTheEditorDoesNotShowIsSavedBackAsI
             QStringLiteral("dashed"));
 }
 
+// Zoomed and panned, the view still puts what the author asks for where the author clicked, and
+// an edge drawn there joins the nodes under the pointer.
+struct ViewCase
+{
+  const char* label;
+  int wheelSteps;
+  QPoint pan;
+};
+
+class TvsQLearningGraphEditorZoomedViewTest : public AuthorAtWork, public ::testing::WithParamInterface<ViewCase>
+{
+};
+
+TEST_P(TvsQLearningGraphEditorZoomedViewTest, NodesLandAtTheClickAndEdgesJoinTheNodesUnderThePointer)
+{
+  openTour();
+  moveTheObjectiveDown();
+  const QPoint centre = viewport()->rect().center();
+  for (int i = 0; i < std::abs(GetParam().wheelSteps); ++i) {
+    QWheelEvent wheel(centre, viewport()->mapToGlobal(centre), QPoint(),
+                      QPoint(0, GetParam().wheelSteps > 0 ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport(), &wheel);
+  }
+  if (!GetParam().pan.isNull()) {
+    const QPointF empty = middle() + QPointF(0, -170);
+    leftDrag(inView(empty), inView(empty) + GetParam().pan);
+  }
+  // A free spot: above the middle between the goals.
+  const QPoint click = inView(middle() + QPointF(0, -170));
+  const QString made = createGoal(view()->mapToScene(click), QStringLiteral("Count"));
+  OvQGraphNode* node = mEditor->findNode(made);
+  ASSERT_NE(node, nullptr);
+  EXPECT_LE((viewportPos(node->scenePos()) - click).manhattanLength(), 4)
+      << viewportPos(node->scenePos()).x() << "," << viewportPos(node->scenePos()).y();
+  join(node, mEditor->findNode(cGoalA), QStringLiteral("0.5"));
+  bool joined = false;
+  for (const TvsQLearningGraph::Edge& edge : editedGraph()->getEdges())
+    joined = joined || (edge.sourceId == made && edge.targetId == cGoalA && qFuzzyCompare(edge.weight, 0.5f));
+  EXPECT_TRUE(joined);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, TvsQLearningGraphEditorZoomedViewTest,
+                         ::testing::Values(ViewCase{"ZoomedIn", 2, QPoint()}, ViewCase{"ZoomedOut", -3, QPoint()},
+                                           ViewCase{"ZoomedOutAndPanned", -2, QPoint(50, 30)}),
+                         [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.label); });
+
 } // namespace TvsLgAuthorAtWork

@@ -251,8 +251,9 @@ TEST_F(OvRoundTripTest, DatesAreShownSteppedAndTypedAsTheyAre)
     ASSERT_NO_FATAL_FAILURE(show(object));
     QDateEdit* edit = qobject_cast<QDateEdit*>(openEditor(rowOf("Day")));
     ASSERT_NE(edit, nullptr);
-    if (c.shown != nullptr)
+    if (c.shown != nullptr) {
       EXPECT_EQ(edit->text(), QLatin1String(c.shown));
+    }
     OvModificationCounter counter(*object);
     c.act(*edit);
     QApplication::processEvents();
@@ -468,8 +469,9 @@ TEST_F(OvRoundTripTest, TypedAnglesAreTheRotationTheAttributeGets)
     for (int i = 0; i < 3; ++i) {
       shown[i] = static_cast<QDoubleSpinBox*>(boxes[i])->value();
       EXPECT_TRUE(std::isfinite(shown[i])) << i;
-      if (c.shownAsTyped)
+      if (c.shownAsTyped) {
         EXPECT_NEAR(shown[i], c.angles[i], 1e-9) << i;
+      }
     }
     const OvQuat<double> reread =
         rotations

@@ -1,0 +1,334 @@
+#include "MeshPackage/OvMeshArea.h"
+#include "MeshPackage/OvMeshBox.h"
+#include "MeshPackage/OvMeshCone.h"
+#include "MeshPackage/OvMeshExtrusion.h"
+#include "MeshPackage/OvMeshGrid.h"
+#include "MeshPackage/OvMeshSphere.h"
+#include "MeshPackage/OvMeshTorus.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The size of what the generators build: the volume a closed solid encloses and the area of its
+// surface, summed over the drawn triangles, against the exact values of the polyhedron the
+// generator's lattice describes. A face left out, drawn twice, wound the wrong way or placed off
+// its lattice point changes one of the two sums.
+namespace OvMeshMeasureTestCases {
+
+using namespace OvFoundation;
+using namespace OvGraphics;
+
+typedef OvVec3<double> V3;
+
+typedef OvMesh_<float> FloatMesh;
+
+const double cPi = 3.14159265358979323846;
+
+struct Measure
+{
+  double volume = 0;      // signed: positive when the triangles face away from the inside
+  double area = 0;        // every triangle counted with its own size
+  double signedArea = 0;  // the triangles' areas along +y (for flat shapes lying in y = const)
+  double signedAreaZ = 0; // the same along +z
+  std::size_t triangles = 0;
+};
+
+template <class M> Measure measure(const M& mesh)
+{
+  Measure out;
+  const auto& p = mesh.getPointsBuffer();
+  const std::vector<uint32_t>& idx = mesh.getTesselatedIndices();
+  auto add = [&](uint32_t ia, uint32_t ib, uint32_t ic) {
+    const V3 a(p[ia]), b(p[ib]), c(p[ic]);
+    const V3 cross = (b - a).cross(c - a);
+    out.volume += a.dot(b.cross(c)) / 6.0;
+    out.area += cross.getLength() / 2.0;
+    out.signedArea += cross.y / 2.0;
+    out.signedAreaZ += cross.z / 2.0;
+    ++out.triangles;
+  };
+  for (const auto& set : mesh.getTesselatedPolygons()) {
+    const uint32_t s = set.mStartIndex, n = set.mNumber;
+    EXPECT_LE(std::size_t(s) + set.getNbIndices(), idx.size());
+    if (std::size_t(s) + set.getNbIndices() > idx.size())
+      return out;
+    for (uint32_t k = 0; k < n; ++k) {
+      switch (set.mType) {
+      case M::eTriangles:
+        add(idx[s + 3 * k], idx[s + 3 * k + 1], idx[s + 3 * k + 2]);
+        break;
+      case M::eTriangleStrip:
+        if (k % 2 == 0)
+          add(idx[s + k], idx[s + k + 1], idx[s + k + 2]);
+        else
+          add(idx[s + k + 1], idx[s + k], idx[s + k + 2]);
+        break;
+      case M::eTriangleFan:
+        add(idx[s], idx[s + k + 1], idx[s + k + 2]);
+        break;
+      case M::eQuads:
+        add(idx[s + 4 * k], idx[s + 4 * k + 1], idx[s + 4 * k + 2]);
+        add(idx[s + 4 * k], idx[s + 4 * k + 2], idx[s + 4 * k + 3]);
+        break;
+      case M::eQuadStrip:
+        add(idx[s + 2 * k], idx[s + 2 * k + 1], idx[s + 2 * k + 3]);
+        add(idx[s + 2 * k], idx[s + 2 * k + 3], idx[s + 2 * k + 2]);
+        break;
+      default:
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+// The solid swept by a closed meridian polygon of (distance from the axis, height) points turned
+// about the y axis in `segments` equal steps, its points on the corners of regular polygons: the
+// bands between two meridian points are planar trapezoids.
+struct Revolved
+{
+  double volume;
+  double area;
+};
+
+Revolved revolve(const std::vector<std::pair<double, double>>& meridian, unsigned segments)
+{
+  const double half = cPi / segments;
+  double moment = 0, area = 0;
+  for (std::size_t k = 0; k < meridian.size(); ++k) {
+    const auto& a = meridian[k];
+    const auto& b = meridian[(k + 1) % meridian.size()];
+    // The first moment of the meridian polygon about the axis, by Green's theorem.
+    moment += (b.second - a.second) * (a.first * a.first + a.first * b.first + b.first * b.first) / 6.0;
+    const double slant = std::hypot((a.first - b.first) * std::cos(half), a.second - b.second);
+    area += segments * (a.first + b.first) * std::sin(half) * slant;
+  }
+  return {std::fabs(moment) * segments * std::sin(2 * half), area};
+}
+
+// The meridian of a frustum of base radius r0 at height y0 and top radius r1 at y1.
+std::vector<std::pair<double, double>> frustum(double r0, double y0, double r1, double y1)
+{
+  return {{0, y0}, {r0, y0}, {r1, y1}, {0, y1}};
+}
+
+std::vector<std::pair<double, double>> sphereMeridian(double r, unsigned stacks)
+{
+  std::vector<std::pair<double, double>> m;
+  for (unsigned k = 0; k <= stacks; ++k) {
+    const double phi = -cPi / 2 + k * cPi / stacks;
+    m.push_back({r * std::cos(phi), r * std::sin(phi)});
+  }
+  return m;
+}
+
+std::vector<std::pair<double, double>> torusMeridian(double tube, double ring, unsigned segments)
+{
+  std::vector<std::pair<double, double>> m;
+  for (unsigned j = 0; j < segments; ++j) {
+    const double theta = -2 * cPi * j / segments;
+    m.push_back({ring + tube * std::cos(theta), tube * std::sin(theta)});
+  }
+  return m;
+}
+
+TEST(OvMeshMeasureTest, ClosedSolidsEncloseTheVolumeAndAreaOfTheirLattice)
+{
+  struct Row
+  {
+    const char* name;
+    std::function<Measure()> build;
+    double volume;
+    double area; // < 0: not checked (sheared solids)
+  };
+  // A section swept along a straight spine of length 2 and closed by both caps; its winding is
+  // the section's, so only the size is compared.
+  const std::vector<OvVec2f> square = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
+  const std::vector<OvVec2f> clockwise(square.rbegin(), square.rend());
+  auto spine = [](std::vector<OvVec2f> scales, const std::vector<OvVec2f>& section) {
+    FloatMesh mesh;
+    EXPECT_TRUE(createExtrusion(mesh, std::vector<OvVec3f>{{0, 0, 0}, {0, 2, 0}}, section, scales, {}, 0.0f,
+                                OvMeshCaps(eBeginCap | eEndCap)));
+    Measure m = measure(mesh);
+    m.volume = std::fabs(m.volume);
+    return m;
+  };
+  const Revolved cylinder = revolve(frustum(1, -1, 1, 1), 12);
+  const Revolved cylinderd = revolve(frustum(1, 0, 1, 2), 9);
+  const Revolved cone = revolve(frustum(2, -1, 0.5, 1), 9);
+  const Revolved apex = revolve(frustum(1, -1, 0, 1), 7);
+  const Revolved pyramid = revolve(frustum(1, -1, 0, 1), 4);
+  const Revolved leaning = revolve(frustum(1.5, -1, 0.5, 1), 10);
+  const Revolved sphere = revolve(sphereMeridian(1.5, 9), 16);
+  const Revolved sphered = revolve(sphereMeridian(3, 3), 5);
+  const Revolved inverted = revolve(sphereMeridian(2, 6), 8);
+  const Revolved torus = revolve(torusMeridian(0.5, 2, 8), 12);
+  const Revolved torusd = revolve(torusMeridian(1, 3, 5), 7);
+  const Row rows[] = {
+      {"box", [] { return measure(createBox(2, 3, 4, 3, 2, 4, true)); }, 24, 52},
+      {"box of one division", [] { return measure(createBox(2, 2, 2, 1, 1, 1, false)); }, 8, 24},
+      {"box divided along x only", [] { return measure(createBox(1, 1, 1, 5, 1, 1, true)); }, 1, 6},
+      {"boxd", [] { return measure(createBoxd(1.5, 0.5, 2, 2, 3, 1, true)); }, 1.5, 9.5},
+      {"cube", [] { return measure(createCube(1, 2, 3, true)); }, 6, 22},
+      {"cubed", [] { return measure(createCubed(2, 2, 2, false)); }, 8, 24},
+      {"cylinder",
+       [] { return measure(createCylinder(OvVec3f(0, -1, 0), OvVec3f(0, 1, 0), 1, 12, 3, 2, true, true, true, true)); },
+       cylinder.volume, cylinder.area},
+      {"cylinderd, leaning",
+       [] {
+         return measure(createCylinderd(V3(1, 0, 1), V3(1.5, 2, 0.5), 1, 9, 2, 1, false, true, true, true));
+       },
+       cylinderd.volume, -1},
+      {"cone",
+       [] {
+         return measure(createCone(OvVec3f(0, -1, 0), 2, OvVec3f(0, 1, 0), 0.5f, 9, 2, 3, 1, false, true, true, true));
+       },
+       cone.volume, cone.area},
+      {"coned to an apex",
+       [] { return measure(createConed(V3(0, -1, 0), 1, V3(0, 1, 0), 0, 7, 3, 1, 1, true, true, true, true)); },
+       apex.volume, apex.area},
+      {"cone, leaning",
+       [] {
+         return measure(
+             createCone(OvVec3f(0, -1, 0), 1.5f, OvVec3f(0.6f, 1, -0.4f), 0.5f, 10, 3, 2, 2, true, true, true, true));
+       },
+       leaning.volume, -1},
+      {"pyramid", [] { return measure(createPyramid(OvVec3f(0, -1, 0), 1, OvVec3f(0, 1, 0), 2, 1, true)); },
+       pyramid.volume, pyramid.area},
+      {"sphere", [] { return measure(createSphere(1.5f, 16, 9, true)); }, sphere.volume, sphere.area},
+      {"sphered", [] { return measure(createSphered(3, 5, 3, false)); }, sphered.volume, sphered.area},
+      {"sphere of negative radius", [] { return measure(createSphere(-2, 8, 6, false)); }, inverted.volume,
+       inverted.area},
+      // The octahedron, wound clockwise seen from outside.
+      {"geodesic sphere, level 0", [] { return measure(createGeodesicSphere(2, 0)); }, -4.0 / 3 * 8,
+       4 * std::sqrt(3.0) * 4},
+      {"geodesic sphered, level 0", [] { return measure(createGeodesicSphered(1, 0)); }, -4.0 / 3,
+       4 * std::sqrt(3.0)},
+      {"torus", [] { return measure(createTorus(0.5f, 2, 8, 12, true)); }, torus.volume, torus.area},
+      {"torusd", [] { return measure(createTorusd(1, 3, 5, 7, false)); }, torusd.volume, torusd.area},
+      {"square tube with both caps", [&] { return spine({}, square); }, 8, 24},
+      {"clockwise square tube with both caps", [&] { return spine({}, clockwise); }, 8, 24},
+      {"square tube widening to twice its width", [&] { return spine({{1, 1}, {2, 1}}, square); }, 12,
+       24 + 4 * std::sqrt(5.0)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Measure m = row.build();
+    EXPECT_GT(m.triangles, 0u);
+    EXPECT_NEAR(m.volume, row.volume, 2e-5 * std::fabs(row.volume));
+    if (row.area >= 0) {
+      EXPECT_NEAR(m.area, row.area, 2e-5 * row.area);
+    }
+  }
+}
+
+TEST(OvMeshMeasureTest, GeodesicSpheresGrowTowardsTheirBallFromInside)
+{
+  // Every level's points lie on the sphere; each level encloses more than the one before and
+  // less than the ball, clockwise seen from outside.
+  for (double radius : {1.0, 2.5}) {
+    double previous = 0;
+    for (unsigned level = 0; level <= 4; ++level) {
+      SCOPED_TRACE(testing::Message() << "radius " << radius << ", level " << level);
+      const auto mesh = createGeodesicSphered(radius, level);
+      for (const V3& p : mesh.getPointsBuffer())
+        EXPECT_NEAR(p.getLength(), radius, 1e-12 * radius);
+      const Measure m = measure(mesh);
+      EXPECT_EQ(m.triangles, 8u << (2 * level));
+      EXPECT_LT(m.volume, 0);
+      EXPECT_GT(-m.volume, previous);
+      EXPECT_LT(-m.volume, 4.0 / 3 * cPi * radius * radius * radius);
+      previous = -m.volume;
+    }
+    EXPECT_GT(previous, 0.98 * 4.0 / 3 * cPi * radius * radius * radius);
+  }
+}
+
+TEST(OvMeshMeasureTest, FlatShapesCoverTheirOutlineOnce)
+{
+  // The area of the drawn triangles, counted unsigned and signed along the face normal: equal
+  // sums mean no triangle overlaps another or faces the other way.
+  struct Row
+  {
+    const char* name;
+    std::function<Measure()> build;
+    double area;
+    bool alongZ; // the shape lies in z = const (else in y = const)
+  };
+  auto area = [](std::vector<OvVec2f> outline, bool up) {
+    FloatMesh mesh;
+    EXPECT_TRUE(create3DArea(mesh, outline, up, 1.5f));
+    return measure(mesh);
+  };
+  auto aread = [](std::vector<OvVec2<double>> outline) {
+    OvMesh_<double> mesh;
+    EXPECT_TRUE(create3DAread(mesh, outline, true, -2));
+    return measure(mesh);
+  };
+  const std::vector<OvVec2f> l = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+  const std::vector<OvVec2f> lClockwise(l.rbegin(), l.rend());
+  // The L again, with points in line on its edges, a repeated point and its first point closing it.
+  const std::vector<OvVec2f> lCrowded = {{0, 0}, {1, 0}, {2, 0}, {2, 0}, {2, 1}, {1.5f, 1}, {1, 1},
+                                         {1, 2}, {0, 2}, {0, 1}, {0, 0}};
+  const std::vector<OvVec2<double>> comb = {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3},
+                                            {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
+  const Row rows[] = {
+      {"plane", [] { return measure(createPlane(OvVec2f(-1, -2), OvVec2f(3, 2), 4, 5, true)); }, 16, true},
+      {"planed", [] { return measure(createPlaned(OvVec2<double>(0, 0), OvVec2<double>(2, 0.5), 1, 3, false)); }, 1,
+       true},
+      {"area, L", [&] { return area(l, true); }, 3, false},
+      {"area, L facing down", [&] { return area(l, false); }, 3, false},
+      {"area, L clockwise", [&] { return area(lClockwise, true); }, 3, false},
+      {"area, L with points in line and repeated", [&] { return area(lCrowded, true); }, 3, false},
+      {"aread, comb", [&] { return aread(comb); }, 11, false},
+      {"ribbon",
+       [] { return measure(create3DRibbon(std::vector<OvVec3f>{{0, 0, 0}, {1, 0, 0}, {3, 0, 0}}, 2, OvVec3f(0, 1, 0))); },
+       6, false},
+      {"ribbon into a mesh, shifted",
+       [] {
+         FloatMesh mesh;
+         create3DRibbon(mesh, std::vector<OvVec3f>{{0, 0, 0}, {1, 0, 0}, {3, 0, 0}}, 2.0f, 0.5f, OvVec3f(0, 1, 0));
+         return measure(mesh);
+       },
+       6, false},
+      {"path extrusion",
+       [] {
+         FloatMesh mesh;
+         EXPECT_TRUE(createExtrusion(mesh, std::vector<OvVec3f>{{0, 0, 0}, {2, 0, 0}, {5, 0, 0}},
+                                     std::vector<OvVec2f>{{0, 0}, {1, 0}, {3, 0}}, 0.5f, OvVec3f(0, 1, 0)));
+         return measure(mesh);
+       },
+       15, false},
+      {"flat extrusion",
+       [] {
+         FloatMesh mesh;
+         EXPECT_TRUE(createExtrusionFlat(mesh, std::vector<OvVec3f>{{0, 0, 0}, {2, 0, 0}, {5, 0, 0}},
+                                         std::vector<OvVec2f>{{0, 0}, {1, 0}, {3, 0}}, 0, OvVec3f(0, 1, 0), false,
+                                         false, false));
+         return measure(mesh);
+       },
+       15, false},
+      {"flat extrusion, subdivided",
+       [] {
+         FloatMesh mesh;
+         EXPECT_TRUE(createExtrusionFlatSubdiv(mesh, std::vector<OvVec3f>{{0, 0, 0}, {4, 0, 0}}, 3,
+                                               std::vector<OvVec2f>{{-1, 0}, {1, 0}}, 0, OvVec3f(0, 1, 0)));
+         return measure(mesh);
+       },
+       8, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Measure m = row.build();
+    EXPECT_GT(m.triangles, 0u);
+    EXPECT_NEAR(m.area, row.area, 1e-5 * row.area);
+    const double along = row.alongZ ? m.signedAreaZ : m.signedArea;
+    EXPECT_NEAR(std::fabs(along), row.area, 1e-5 * row.area);
+  }
+}
+
+} // namespace OvMeshMeasureTestCases

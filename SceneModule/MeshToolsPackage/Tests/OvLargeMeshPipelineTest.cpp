@@ -1,0 +1,104 @@
+#include "MeshPackage/OvMeshSphere.h"
+#include "MeshPackage/OvMeshTorus.h"
+#include "MeshToolsPackage/OvMeshConversion.h"
+#include "MeshToolsPackage/OvPrimitiveStrips.h"
+#include "MeshToolsPackage/OvTootlelizer.h"
+#include "MeshToolsPackage/Tests/OvMeshToolsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+// A generated shape of more vertices than 16-bit indices can name, taken through the tools a
+// program chains: into a primitive, into strips, through vertex-cache ordering. Every step has to
+// draw the shape's triangles, each once and wound as before, with indices past 65535 kept whole.
+namespace OvLargeMeshPipelineTestCases {
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+
+class OvLargeMeshPipelineTest : public OvMeshToolsTest
+{
+};
+
+// The shape's own triangles by position, as drawnTriangles gives those of a primitive.
+std::vector<std::array<float, 9>> meshTriangles(const OvMesh_<float>& mesh)
+{
+  std::vector<std::array<float, 9>> out;
+  const auto& p = mesh.getPointsBuffer();
+  const std::vector<uint32_t>& idx = mesh.getTesselatedIndices();
+  auto add = [&](uint32_t a, uint32_t b, uint32_t c) {
+    std::array<std::array<float, 3>, 3> t = {{{p[a].x, p[a].y, p[a].z}, {p[b].x, p[b].y, p[b].z},
+                                              {p[c].x, p[c].y, p[c].z}}};
+    if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2])
+      return;
+    const size_t first = size_t(std::min_element(t.begin(), t.end()) - t.begin());
+    std::array<float, 9> row{};
+    for (size_t k = 0; k < 3; ++k)
+      std::copy(t[(first + k) % 3].begin(), t[(first + k) % 3].end(), row.begin() + 3 * k);
+    out.push_back(row);
+  };
+  for (const auto& set : mesh.getTesselatedPolygons()) {
+    EXPECT_EQ(set.mType, OvMesh_<float>::eTriangleStrip);
+    for (uint32_t k = 0; k < set.mNumber; ++k) {
+      const uint32_t s = set.mStartIndex + k;
+      if (k % 2 == 0)
+        add(idx[s], idx[s + 1], idx[s + 2]);
+      else
+        add(idx[s + 1], idx[s], idx[s + 2]);
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_F(OvLargeMeshPipelineTest, EveryToolDrawsTheTrianglesOfAShapePastSixteenBitIndices)
+{
+  // 210 strips of 2 x 161 corners: 67,620 vertices, none merged.
+  const OvMesh_<float> torus = createTorus(0.5f, 2, 160, 210, true);
+  ASSERT_GT(torus.getNbVertices(), 65536u);
+  const auto expected = meshTriangles(torus);
+  ASSERT_EQ(expected.size(), 210u * 320u);
+
+  struct Step
+  {
+    const char* name;
+    std::function<bool(OvPrimitive*)> run;
+  };
+  const Step steps[] = {
+      {"conversion alone", [](OvPrimitive*) { return true; }},
+      {"strips", [](OvPrimitive* p) { return stripifyPrimitive(p); }},
+      {"kit strips, stitched, remapped", [](OvPrimitive* p) { return NVstripifyPrimitive(p, true, 16, true, 0, false); }},
+      {"kit lists", [](OvPrimitive* p) { return NVstripifyPrimitive(p, false, 16, true, 0, true); }},
+      {"vertex-cache order",
+       [](OvPrimitive* p) {
+         OvTootlelizer tootlelizer;
+         return tootlelizer.tootlelize(p);
+       }},
+      {"vertex-cache order, vertices kept in place",
+       [](OvPrimitive* p) {
+         OvTootlelizer tootlelizer;
+         OvTootlelizer::OvTootleSettings settings;
+         settings.mOptimizeVertexMemory = false;
+         tootlelizer.setSettings(settings);
+         return tootlelizer.tootlelize(p);
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    OvPrimitiveHolder primitive(createPrimitive(torus, nullptr, nullptr, 0xFFFFFFFFu, true));
+    ASSERT_NE(primitive.get(), nullptr);
+    ASSERT_TRUE(step.run(primitive.get()));
+    ASSERT_NE(primitive->getIndexBuffer(), nullptr);
+    EXPECT_EQ(primitive->getIndexBuffer()->getIndexFormat().getBaseType(), OvFoundation::UInt32);
+    const std::vector<uint32_t> indices = indicesOf(*primitive);
+    ASSERT_FALSE(indices.empty());
+    EXPECT_GT(*std::max_element(indices.begin(), indices.end()), 65535u);
+    EXPECT_LT(*std::max_element(indices.begin(), indices.end()), primitive->getVertexBuffer(0)->getNbVertices());
+    EXPECT_TRUE(drawnTriangles(*primitive) == expected);
+    EXPECT_TRUE(reports().empty());
+  }
+}
+
+} // namespace OvLargeMeshPipelineTestCases

@@ -79,6 +79,8 @@ public:
   OvGLUTriangulator& operator=(const OvGLUTriangulator&) = default;
   ~OvGLUTriangulator() override = default;
 
+  // Also forgets which vertices earlier runs created.
+  void clear() override;
   // False with no triangle for fewer than 3 vertices or an index contour of fewer than 3 indices;
   // false when the tessellator reported an error (the triangles it delivered are kept).
   bool triangulate() override;
@@ -99,6 +101,9 @@ private:
   uint32_t mCachedIndex0;
   uint32_t mCachedIndex1;
   bool mError : 1;
+  // The vertices that runs since the last clear() created, ascending: without index contours
+  // the polygon is the other vertices in order.
+  std::vector<unsigned int> mCreatedVertices;
 };
 
 OV_SCENE_EXTERN_TEMPLATE OvTriangulator<float, OvFoundation::OvVec2<float>, OvPermutation01>;

@@ -124,6 +124,12 @@ OvGLUTriangulator<T, V, P>::OvGLUTriangulator()
 {
 }
 
+template <class T, class V, class P> void OvGLUTriangulator<T, V, P>::clear()
+{
+  OvTriangulator<T, V, P>::clear();
+  mCreatedVertices.clear();
+}
+
 template <class T, class V, class P> bool OvGLUTriangulator<T, V, P>::triangulate()
 {
   this->mTriangles.clear();
@@ -163,11 +169,9 @@ template <class T, class V, class P> bool OvGLUTriangulator<T, V, P>::triangulat
   // The tessellator copies the coordinates, so one buffer serves every vertex; the vertex list
   // may grow during the run, so contours are read by index, never through saved references.
   double coordinates[3];
-  auto contour = [&](const std::vector<unsigned int>* indices) {
+  auto contour = [&](const std::vector<unsigned int>& indices) {
     glu.TessBeginContour(tess);
-    const std::size_t count = indices ? indices->size() : this->mVertices.size();
-    for (std::size_t k = 0; k < count; ++k) {
-      const unsigned int index = indices ? (*indices)[k] : static_cast<unsigned int>(k);
+    for (unsigned int index : indices) {
       toCoordinates(this->mVertices[index], coordinates);
       glu.TessVertex(tess, coordinates, toData(index));
     }
@@ -175,13 +179,24 @@ template <class T, class V, class P> bool OvGLUTriangulator<T, V, P>::triangulat
   };
   glu.TessBeginPolygon(tess, this);
   if (this->mOuterContour.empty()) {
-    contour(nullptr);
+    // The caller's vertices in order; those an earlier run created at crossings stay in the list
+    // but are no corners of the polygon, so that running again covers the same region.
+    std::vector<unsigned int> all;
+    all.reserve(this->mVertices.size());
+    std::size_t created = 0;
+    for (unsigned int k = 0; k < static_cast<unsigned int>(this->mVertices.size()); ++k) {
+      if (created < mCreatedVertices.size() && mCreatedVertices[created] == k)
+        ++created;
+      else
+        all.push_back(k);
+    }
+    contour(all);
   } else {
     const std::vector<unsigned int> outer = this->mOuterContour;
     const std::vector<std::vector<unsigned int>> inner = this->mInnerContours;
-    contour(&outer);
+    contour(outer);
     for (const std::vector<unsigned int>& hole : inner)
-      contour(&hole);
+      contour(hole);
   }
   glu.TessEndPolygon(tess);
   glu.DeleteTess(tess);
@@ -258,6 +273,7 @@ void OvGLUTriangulator<T, V, P>::combineDataCallback(double coords[3], void* ver
   V vertex;
   fromCoordinates(coords, vertex);
   self->mVertices.push_back(vertex);
+  self->mCreatedVertices.push_back(static_cast<unsigned int>(self->mVertices.size() - 1));
   *outData = toData(static_cast<unsigned int>(self->mVertices.size() - 1));
 }
 

@@ -179,9 +179,7 @@ TEST(OvMeshMeasureTest, ClosedSolidsEncloseTheVolumeAndAreaOfTheirLattice)
        [] { return measure(createCylinder(OvVec3f(0, -1, 0), OvVec3f(0, 1, 0), 1, 12, 3, 2, true, true, true, true)); },
        cylinder.volume, cylinder.area},
       {"cylinderd, leaning",
-       [] {
-         return measure(createCylinderd(V3(1, 0, 1), V3(1.5, 2, 0.5), 1, 9, 2, 1, false, true, true, true));
-       },
+       [] { return measure(createCylinderd(V3(1, 0, 1), V3(1.5, 2, 0.5), 1, 9, 2, 1, false, true, true, true)); },
        cylinderd.volume, -1},
       {"cone",
        [] {
@@ -206,14 +204,16 @@ TEST(OvMeshMeasureTest, ClosedSolidsEncloseTheVolumeAndAreaOfTheirLattice)
       // The octahedron, wound clockwise seen from outside.
       {"geodesic sphere, level 0", [] { return measure(createGeodesicSphere(2, 0)); }, -4.0 / 3 * 8,
        4 * std::sqrt(3.0) * 4},
-      {"geodesic sphered, level 0", [] { return measure(createGeodesicSphered(1, 0)); }, -4.0 / 3,
-       4 * std::sqrt(3.0)},
+      {"geodesic sphered, level 0", [] { return measure(createGeodesicSphered(1, 0)); }, -4.0 / 3, 4 * std::sqrt(3.0)},
       {"torus", [] { return measure(createTorus(0.5f, 2, 8, 12, true)); }, torus.volume, torus.area},
       {"torusd", [] { return measure(createTorusd(1, 3, 5, 7, false)); }, torusd.volume, torusd.area},
       {"square tube with both caps", [&] { return spine({}, square); }, 8, 24},
       {"clockwise square tube with both caps", [&] { return spine({}, clockwise); }, 8, 24},
-      {"square tube widening to twice its width", [&] { return spine({{1, 1}, {2, 1}}, square); }, 12,
-       24 + 4 * std::sqrt(5.0)},
+      {"square tube widening to twice its width",
+       [&] {
+         return spine({{1, 1}, {2, 1}}, square);
+       },
+       12, 24 + 4 * std::sqrt(5.0)},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -272,10 +272,10 @@ TEST(OvMeshMeasureTest, FlatShapesCoverTheirOutlineOnce)
   const std::vector<OvVec2f> l = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
   const std::vector<OvVec2f> lClockwise(l.rbegin(), l.rend());
   // The L again, with points in line on its edges, a repeated point and its first point closing it.
-  const std::vector<OvVec2f> lCrowded = {{0, 0}, {1, 0}, {2, 0}, {2, 0}, {2, 1}, {1.5f, 1}, {1, 1},
-                                         {1, 2}, {0, 2}, {0, 1}, {0, 0}};
-  const std::vector<OvVec2<double>> comb = {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3},
-                                            {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
+  const std::vector<OvVec2f> lCrowded = {{0, 0}, {1, 0}, {2, 0}, {2, 0}, {2, 1}, {1.5f, 1},
+                                         {1, 1}, {1, 2}, {0, 2}, {0, 1}, {0, 0}};
+  const std::vector<OvVec2<double>> comb = {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1},
+                                            {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
   const Row rows[] = {
       {"plane", [] { return measure(createPlane(OvVec2f(-1, -2), OvVec2f(3, 2), 4, 5, true)); }, 16, true},
       {"planed", [] { return measure(createPlaned(OvVec2<double>(0, 0), OvVec2<double>(2, 0.5), 1, 3, false)); }, 1,
@@ -286,7 +286,9 @@ TEST(OvMeshMeasureTest, FlatShapesCoverTheirOutlineOnce)
       {"area, L with points in line and repeated", [&] { return area(lCrowded, true); }, 3, false},
       {"aread, comb", [&] { return aread(comb); }, 11, false},
       {"ribbon",
-       [] { return measure(create3DRibbon(std::vector<OvVec3f>{{0, 0, 0}, {1, 0, 0}, {3, 0, 0}}, 2, OvVec3f(0, 1, 0))); },
+       [] {
+         return measure(create3DRibbon(std::vector<OvVec3f>{{0, 0, 0}, {1, 0, 0}, {3, 0, 0}}, 2, OvVec3f(0, 1, 0)));
+       },
        6, false},
       {"ribbon into a mesh, shifted",
        [] {

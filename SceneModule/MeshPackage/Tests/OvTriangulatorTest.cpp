@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <random>
 
 // Compiled together with the other tests of the program: its names stay its own.
@@ -653,6 +655,82 @@ TEST(OvEarClippingTriangulatorTest, DegenerateOutlinesEndWithSoundTriangles)
         newell += OvVec3<double>((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
       }
       EXPECT_NEAR(covered, newell.getLength() / 2.0, 1e-5);
+    }
+  }
+}
+
+} // namespace OvTriangulatorTestCases
+
+namespace OvTriangulatorTestCases {
+
+TEST(OvGLUTriangulatorTest, RunningAgainCoversWhatTheFirstRunCovered)
+{
+  // A run keeps the vertices it created where edges cross; the polygon a second run hands to the
+  // tessellator is still the caller's, so the second run covers the same region with the same
+  // triangles (their corners compared by position).
+  struct Row
+  {
+    const char* name;
+    std::function<void(Glu2f&)> fill;
+    double area;
+  };
+  const std::vector<OvVec2f> bowTie = {{0, 0}, {2, 2}, {2, 0}, {0, 2}};
+  // A square with a triangle spike crossing its right side twice.
+  const std::vector<OvVec2f> spiked = {{0, 0}, {2, 0}, {2, 0.5f}, {3, 1}, {2, 1.5f}, {2, 2}, {0, 2}};
+  const std::vector<OvVec2f> crossing = {{0, 0}, {4, 0}, {4, 4}, {1, 1}, {3, 1}, {0, 4}};
+  const Row rows[] = {
+      {"bow tie", [&](Glu2f& t) { t.setVertices(bowTie); }, 2},
+      {"outline crossing itself twice", [&](Glu2f& t) { t.setVertices(crossing); }, -1},
+      {"square without crossing", [&](Glu2f& t) { t.setVertices(spiked); }, 4.5},
+      {"hole crossing the outline",
+       [&](Glu2f& t) {
+         t.setOuterContour(square(0, 0, 4));
+         t.addInnerContour(square(3, 1, 2));
+       },
+       16 - 2 + 2},
+      {"bow tie by index",
+       [&](Glu2f& t) {
+         t.setVertices(bowTie);
+         t.setOuterContourIndices({0, 1, 2, 3});
+       },
+       2},
+  };
+  auto corners = [](const Glu2f& t) {
+    std::vector<std::array<float, 6>> out;
+    for (const OvIndexedTriangle& tri : t.getTriangles()) {
+      std::array<std::array<float, 2>, 3> c;
+      for (int k = 0; k < 3; ++k)
+        c[k] = {t.getVertices()[tri[k]].x, t.getVertices()[tri[k]].y};
+      const std::size_t first = std::size_t(std::min_element(c.begin(), c.end()) - c.begin());
+      std::array<float, 6> row;
+      for (std::size_t k = 0; k < 3; ++k) {
+        row[2 * k] = c[(first + k) % 3][0];
+        row[2 * k + 1] = c[(first + k) % 3][1];
+      }
+      out.push_back(row);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Glu2f triangulator;
+    row.fill(triangulator);
+    ASSERT_TRUE(triangulator.triangulate());
+    const auto first = corners(triangulator);
+    std::vector<unsigned int> indices;
+    triangulator.getTriangleIndices(indices);
+    const double area = coveredArea(triangulator.getVertices(), indices);
+    if (row.area > 0) {
+      EXPECT_NEAR(area, row.area, 1e-5);
+    }
+    for (int run = 2; run <= 3; ++run) {
+      SCOPED_TRACE(testing::Message() << "run " << run);
+      ASSERT_TRUE(triangulator.triangulate());
+      EXPECT_EQ(corners(triangulator), first);
+      indices.clear();
+      triangulator.getTriangleIndices(indices);
+      EXPECT_NEAR(coveredArea(triangulator.getVertices(), indices), area, 1e-5);
     }
   }
 }

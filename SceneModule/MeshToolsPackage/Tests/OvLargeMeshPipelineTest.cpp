@@ -29,8 +29,8 @@ std::vector<std::array<float, 9>> meshTriangles(const OvMesh_<float>& mesh)
   const auto& p = mesh.getPointsBuffer();
   const std::vector<uint32_t>& idx = mesh.getTesselatedIndices();
   auto add = [&](uint32_t a, uint32_t b, uint32_t c) {
-    std::array<std::array<float, 3>, 3> t = {{{p[a].x, p[a].y, p[a].z}, {p[b].x, p[b].y, p[b].z},
-                                              {p[c].x, p[c].y, p[c].z}}};
+    std::array<std::array<float, 3>, 3> t = {
+        {{p[a].x, p[a].y, p[a].z}, {p[b].x, p[b].y, p[b].z}, {p[c].x, p[c].y, p[c].z}}};
     if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2])
       return;
     const size_t first = size_t(std::min_element(t.begin(), t.end()) - t.begin());
@@ -69,7 +69,8 @@ TEST_F(OvLargeMeshPipelineTest, EveryToolDrawsTheTrianglesOfAShapePastSixteenBit
   const Step steps[] = {
       {"conversion alone", [](OvPrimitive*) { return true; }},
       {"strips", [](OvPrimitive* p) { return stripifyPrimitive(p); }},
-      {"kit strips, stitched, remapped", [](OvPrimitive* p) { return NVstripifyPrimitive(p, true, 16, true, 0, false); }},
+      {"kit strips, stitched, remapped",
+       [](OvPrimitive* p) { return NVstripifyPrimitive(p, true, 16, true, 0, false); }},
       {"kit lists", [](OvPrimitive* p) { return NVstripifyPrimitive(p, false, 16, true, 0, true); }},
       {"vertex-cache order",
        [](OvPrimitive* p) {

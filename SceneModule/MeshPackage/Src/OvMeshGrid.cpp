@@ -21,9 +21,9 @@ void addLatticePoint(OvMeshParts<T>& parts, const OvVec2<T>& a, const OvVec2<T>&
   parts.textureCoordinates.push_back(OvVec2<float>(float(fi), float(fj)));
 }
 
-template <class T> OvMesh_<T> finishFlat(OvMeshParts<T>& parts, bool withTextures)
+template <class T> OvMesh_<T> finishFlat(OvMeshParts<T>& parts, bool withTextures, float normalZ = 1)
 {
-  parts.normals.assign(1, OvVec3<float>(0, 0, 1));
+  parts.normals.assign(1, OvVec3<float>(0, 0, normalZ));
   parts.normalsIndices.assign(parts.pointsIndices.size(), 0u);
   parts.textureCoordinatesIndices = parts.pointsIndices;
   return parts.finish(true, withTextures);
@@ -68,7 +68,10 @@ OvMesh_<T> buildPlane(const OvVec2<T>& a, const OvVec2<T>& b, unsigned int nx, u
       parts.pointsIndices.push_back((i + 1) * (ny + 1) + j);
     }
   }
-  return finishFlat(parts, withTextures);
+  // The strips turn counter-clockwise seen from +z when both extents have one sign and clockwise
+  // when exactly one is negative: the normal follows, so that the lit side is the front side.
+  const bool mirrored = (double(b.x) - double(a.x)) * (double(b.y) - double(a.y)) < 0;
+  return finishFlat(parts, withTextures, mirrored ? -1.0f : 1.0f);
 }
 
 } // namespace

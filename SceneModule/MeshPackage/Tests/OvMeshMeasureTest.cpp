@@ -333,4 +333,32 @@ TEST(OvMeshMeasureTest, FlatShapesCoverTheirOutlineOnce)
   }
 }
 
+TEST(OvMeshMeasureTest, PlanesFaceTheirNormalWhicheverCornerComesFirst)
+{
+  // The drawn side of a plane is the side its normal shows, for corners given in any order.
+  struct Row
+  {
+    OvVec2<double> first, opposite;
+  };
+  const Row rows[] = {{{0, 0}, {2, 1}}, {{2, 1}, {0, 0}}, {{2, 0}, {0, 1}}, {{0, 1}, {2, 0}}, {{-1, 3}, {1, 2}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "(" << row.first.x << ", " << row.first.y << ") to (" << row.opposite.x << ", "
+                                    << row.opposite.y << ")");
+    const FloatMesh plane = createPlane(OvVec2f(float(row.first.x), float(row.first.y)),
+                                        OvVec2f(float(row.opposite.x), float(row.opposite.y)), 3, 2, true);
+    const OvMesh_<double> planed = createPlaned(row.first, row.opposite, 2, 3, false);
+    const double size = std::fabs((row.opposite.x - row.first.x) * (row.opposite.y - row.first.y));
+    for (const auto& normals : {plane.getNormalsBuffer(), planed.getNormalsBuffer()}) {
+      ASSERT_FALSE(normals.empty());
+      for (const OvVec3f& n : normals)
+        EXPECT_EQ(n, normals.front());
+      EXPECT_EQ(std::fabs(normals.front().z), 1.0f);
+    }
+    const Measure m = measure(plane), md = measure(planed);
+    EXPECT_NEAR(m.area, size, 1e-5 * size);
+    EXPECT_NEAR(m.signedAreaZ * plane.getNormalsBuffer().front().z, size, 1e-5 * size);
+    EXPECT_NEAR(md.signedAreaZ * planed.getNormalsBuffer().front().z, size, 1e-12 * size);
+  }
+}
+
 } // namespace OvMeshMeasureTestCases

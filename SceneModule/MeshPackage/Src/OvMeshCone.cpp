@@ -146,25 +146,33 @@ OvMesh_<T> buildCone(const OvVec3<T>& base, T baseRadius, const OvVec3<T>& top, 
         parts.normalsIndices.push_back(normal);
         parts.textureCoordinatesIndices.push_back(texture);
       };
+      // Every pair runs left then right, which turns the strip counter-clockwise seen from
+      // outside when it starts with a pair. A single apex ahead of the pairs shifts the strip's
+      // alternation by one, so after a base apex each pair runs right then left.
       unsigned int ends = 0;
+      auto pair = [&](uint32_t leftPoint, uint32_t rightPoint, unsigned int m) {
+        if (b.apex) {
+          corner(rightPoint, right, tex(i + 1, m));
+          corner(leftPoint, left, tex(i, m));
+        } else {
+          corner(leftPoint, left, tex(i, m));
+          corner(rightPoint, right, tex(i + 1, m));
+        }
+      };
       if (b.apex) {
         corner(b.apexIndex, left, tex(i, 0));
         ends += 1;
       } else {
-        corner(basePoint((S - i) % S), left, tex(i, 0));
-        corner(basePoint(S - i - 1), right, tex(i + 1, 0));
+        pair(basePoint((S - i) % S), basePoint(S - i - 1), 0);
         ends += 2;
       }
-      for (unsigned int m = 1; m < stacks; ++m) {
-        corner(interiorPoint(i, m), left, tex(i, m));
-        corner(interiorPoint(i + 1, m), right, tex(i + 1, m));
-      }
+      for (unsigned int m = 1; m < stacks; ++m)
+        pair(interiorPoint(i, m), interiorPoint(i + 1, m), m);
       if (t.apex) {
         corner(t.apexIndex, left, tex(i, stacks));
         ends += 1;
       } else {
-        corner(topPoint(i), left, tex(i, stacks));
-        corner(topPoint(i + 1), right, tex(i + 1, stacks));
+        pair(topPoint(i), topPoint(i + 1), stacks);
         ends += 2;
       }
       parts.polygons.push_back(Set(OvMesh_<T>::eTriangleStrip, ends + 2 * stacks - 4, start));

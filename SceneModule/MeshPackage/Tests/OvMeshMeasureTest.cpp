@@ -161,6 +161,7 @@ TEST(OvMeshMeasureTest, ClosedSolidsEncloseTheVolumeAndAreaOfTheirLattice)
   const Revolved cylinderd = revolve(frustum(1, 0, 1, 2), 9);
   const Revolved cone = revolve(frustum(2, -1, 0.5, 1), 9);
   const Revolved apex = revolve(frustum(1, -1, 0, 1), 7);
+  const Revolved funnel = revolve(frustum(0, -1, 1.5, 1), 9);
   const Revolved pyramid = revolve(frustum(1, -1, 0, 1), 4);
   const Revolved leaning = revolve(frustum(1.5, -1, 0.5, 1), 10);
   const Revolved sphere = revolve(sphereMeridian(1.5, 9), 16);
@@ -189,6 +190,15 @@ TEST(OvMeshMeasureTest, ClosedSolidsEncloseTheVolumeAndAreaOfTheirLattice)
       {"coned to an apex",
        [] { return measure(createConed(V3(0, -1, 0), 1, V3(0, 1, 0), 0, 7, 3, 1, 1, true, true, true, true)); },
        apex.volume, apex.area},
+      // Apex below, ring above: a funnel, its tip off the origin so that the side's triangles count.
+      {"cone from an apex",
+       [] {
+         return measure(createCone(OvVec3f(0, -1, 0), 0, OvVec3f(0, 1, 0), 1.5f, 9, 1, 1, 2, true, true, true, true));
+       },
+       funnel.volume, funnel.area},
+      {"coned from an apex in three stacks",
+       [] { return measure(createConed(V3(0, -1, 0), 0, V3(0, 1, 0), 1.5, 9, 3, 1, 1, false, true, false, true)); },
+       funnel.volume, funnel.area},
       {"cone, leaning",
        [] {
          return measure(

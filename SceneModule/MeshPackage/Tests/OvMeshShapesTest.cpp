@@ -291,6 +291,17 @@ TEST(OvMeshShapesTest, EveryClosedShapeIsWatertightAndFacesOutwards)
              createConed(OvVec3<double>(0, -1, 0), 1, OvVec3<double>(0, 1, 0), 0, 7, 3, 1, 1, true, true, true, true),
              origin);
        }},
+      {"cone from an apex",
+       [] {
+         expectClosedOutwardSurface(
+             createCone(OvVec3f(0, -1, 0), 0, OvVec3f(0, 1, 0), 1, 7, 3, 1, 2, true, true, true, true), origin);
+       }},
+      {"coned from an apex in one stack",
+       [] {
+         expectClosedOutwardSurface(
+             createConed(OvVec3<double>(0, -1, 0), 0, OvVec3<double>(0, 1, 0), 2, 5, 1, 1, 1, false, true, true, true),
+             origin);
+       }},
       {"pyramid",
        [] { expectClosedOutwardSurface(createPyramid(OvVec3f(0, -1, 0), 1, OvVec3f(0, 1, 0), 2, 1, true), origin); }},
       // Oblique solids are convex too: the middle of their axis lies inside.

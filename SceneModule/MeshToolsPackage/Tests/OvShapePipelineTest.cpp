@@ -1,3 +1,5 @@
+#include "MeshPackage/OvMeshBox.h"
+#include "MeshPackage/OvMeshCone.h"
 #include "MeshPackage/OvMeshSphere.h"
 #include "MeshPackage/OvMeshTorus.h"
 #include "MeshToolsPackage/OvMeshConversion.h"
@@ -8,17 +10,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <memory>
 
-// A generated shape of more vertices than 16-bit indices can name, taken through the tools a
-// program chains: into a primitive, into strips, through vertex-cache ordering. Every step has to
-// draw the shape's triangles, each once and wound as before, with indices past 65535 kept whole.
-namespace OvLargeMeshPipelineTestCases {
+// Generated shapes taken through the tools a program chains: into a primitive, back into a mesh,
+// into strips, through vertex-cache ordering. Every step has to draw the shape's triangles, each
+// once and wound as before, with indices past 65535 kept whole.
+namespace OvShapePipelineTestCases {
 
 using namespace OvGraphics;
 using namespace OvGraphics::Testing;
 
-class OvLargeMeshPipelineTest : public OvMeshToolsTest
+class OvShapePipelineTest : public OvMeshToolsTest
 {
 };
 
@@ -53,7 +57,7 @@ std::vector<std::array<float, 9>> meshTriangles(const OvMesh_<float>& mesh)
   return out;
 }
 
-TEST_F(OvLargeMeshPipelineTest, EveryToolDrawsTheTrianglesOfAShapePastSixteenBitIndices)
+TEST_F(OvShapePipelineTest, EveryToolDrawsTheTrianglesOfAShapePastSixteenBitIndices)
 {
   // 210 strips of 2 x 161 corners: 67,620 vertices, none merged.
   const OvMesh_<float> torus = createTorus(0.5f, 2, 160, 210, true);
@@ -102,4 +106,56 @@ TEST_F(OvLargeMeshPipelineTest, EveryToolDrawsTheTrianglesOfAShapePastSixteenBit
   }
 }
 
-} // namespace OvLargeMeshPipelineTestCases
+// The signed volume and the area of the triangles a primitive draws.
+std::pair<double, double> volumeAndArea(const OvPrimitive& primitive)
+{
+  double volume = 0, area = 0;
+  for (const std::array<float, 9>& t : drawnTriangles(primitive)) {
+    const OvFoundation::OvVec3<double> a(t[0], t[1], t[2]), b(t[3], t[4], t[5]), c(t[6], t[7], t[8]);
+    volume += a.dot(b.cross(c)) / 6;
+    area += (b - a).cross(c - a).getLength() / 2;
+  }
+  return {volume, area};
+}
+
+TEST_F(OvShapePipelineTest, EveryShapeComesBackFromItsPrimitiveWhole)
+{
+  // A shape turned into a primitive, back into a mesh and into a primitive again draws the same
+  // solid: strips, fans, quads and quad strips keep their triangles and their winding.
+  using OvFoundation::OvVec3;
+  struct Row
+  {
+    const char* name;
+    OvMesh_<float> shape;
+  };
+  const Row rows[] = {
+      {"box", createBox(2, 3, 4, 3, 2, 2, true)},
+      {"cube", createCube(1, 2, 3, true)},
+      {"cylinder",
+       createCylinder(OvVec3<float>(0, -1, 0), OvVec3<float>(0, 1, 0), 1, 10, 2, 3, true, true, true, true)},
+      {"cone from an apex",
+       createCone(OvVec3<float>(0, -1, 0), 0, OvVec3<float>(0, 1, 0), 1, 7, 2, 1, 2, false, true, true, true)},
+      {"sphere", createSphere(1.5f, 12, 7, true)},
+      {"geodesic sphere", createGeodesicSphere(1, 2)},
+      {"torus", createTorus(0.5f, 2, 8, 10, true)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvPrimitiveHolder first(createPrimitive(row.shape, nullptr, nullptr, 0xFFFFFFFFu, true));
+    ASSERT_NE(first.get(), nullptr);
+    const auto expected = volumeAndArea(*first);
+    EXPECT_GT(std::fabs(expected.first), 0.5);
+    std::unique_ptr<OvMesh_<float>> back(createMesh(first.get()));
+    ASSERT_NE(back, nullptr);
+    back->computeBuffers();
+    OvPrimitiveHolder again(createPrimitive(*back, nullptr, nullptr, 0xFFFFFFFFu, true));
+    ASSERT_NE(again.get(), nullptr);
+    const auto found = volumeAndArea(*again);
+    EXPECT_NEAR(found.first, expected.first, 1e-6 * std::fabs(expected.first));
+    EXPECT_NEAR(found.second, expected.second, 1e-6 * expected.second);
+    EXPECT_TRUE(drawnTriangles(*again) == drawnTriangles(*first));
+    EXPECT_TRUE(reports().empty());
+  }
+}
+
+} // namespace OvShapePipelineTestCases

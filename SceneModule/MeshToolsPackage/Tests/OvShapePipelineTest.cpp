@@ -57,20 +57,17 @@ std::vector<std::array<float, 9>> meshTriangles(const OvMesh_<float>& mesh)
   return out;
 }
 
-TEST_F(OvShapePipelineTest, EveryToolDrawsTheTrianglesOfAShapePastSixteenBitIndices)
+struct Step
 {
-  // 210 strips of 2 x 161 corners: 67,620 vertices, none merged.
-  const OvMesh_<float> torus = createTorus(0.5f, 2, 160, 210, true);
-  ASSERT_GT(torus.getNbVertices(), 65536u);
-  const auto expected = meshTriangles(torus);
-  ASSERT_EQ(expected.size(), 210u * 320u);
+  const char* name;
+  std::function<bool(OvPrimitive*)> run;
+};
 
-  struct Step
-  {
-    const char* name;
-    std::function<bool(OvPrimitive*)> run;
-  };
-  const Step steps[] = {
+// Each tool a program runs on a converted shape, after the conversion alone.
+const std::vector<Step>& toolSteps()
+{
+  static const std::vector<Step> steps = {
+
       {"conversion alone", [](OvPrimitive*) { return true; }},
       {"strips", [](OvPrimitive* p) { return stripifyPrimitive(p); }},
       {"kit strips, stitched, remapped",
@@ -90,7 +87,18 @@ TEST_F(OvShapePipelineTest, EveryToolDrawsTheTrianglesOfAShapePastSixteenBitIndi
          return tootlelizer.tootlelize(p);
        }},
   };
-  for (const Step& step : steps) {
+  return steps;
+}
+
+TEST_F(OvShapePipelineTest, EveryToolDrawsTheTrianglesOfAShapePastSixteenBitIndices)
+{
+  // 210 strips of 2 x 161 corners: 67,620 vertices, none merged.
+  const OvMesh_<float> torus = createTorus(0.5f, 2, 160, 210, true);
+  ASSERT_GT(torus.getNbVertices(), 65536u);
+  const auto expected = meshTriangles(torus);
+  ASSERT_EQ(expected.size(), 210u * 320u);
+
+  for (const Step& step : toolSteps()) {
     SCOPED_TRACE(step.name);
     OvPrimitiveHolder primitive(createPrimitive(torus, nullptr, nullptr, 0xFFFFFFFFu, true));
     ASSERT_NE(primitive.get(), nullptr);
@@ -155,6 +163,41 @@ TEST_F(OvShapePipelineTest, EveryShapeComesBackFromItsPrimitiveWhole)
     EXPECT_NEAR(found.second, expected.second, 1e-6 * expected.second);
     EXPECT_TRUE(drawnTriangles(*again) == drawnTriangles(*first));
     EXPECT_TRUE(reports().empty());
+  }
+}
+
+TEST_F(OvShapePipelineTest, EveryToolKeepsTheTrianglesOfEveryKindOfSet)
+{
+  // Quad strips, fans, quads, strips and lists of the generators, with the slivers at a sphere's
+  // poles among them: each tool draws what the converted shape drew.
+  using OvFoundation::OvVec3;
+  struct Row
+  {
+    const char* name;
+    OvMesh_<float> shape;
+  };
+  const Row rows[] = {
+      {"sphere", createSphere(1.5f, 12, 7, true)},
+      {"cone from an apex",
+       createCone(OvVec3<float>(0, -1, 0), 0, OvVec3<float>(0, 1, 0), 1, 7, 2, 1, 2, false, true, true, true)},
+      {"cylinder",
+       createCylinder(OvVec3<float>(0, -1, 0), OvVec3<float>(0, 1, 0), 1, 10, 2, 3, true, true, true, true)},
+      {"cube", createCube(1, 2, 3, true)},
+      {"box", createBox(2, 3, 4, 3, 2, 2, true)},
+      {"geodesic sphere", createGeodesicSphere(1, 2)},
+  };
+  for (const Row& row : rows) {
+    OvPrimitiveHolder reference(createPrimitive(row.shape, nullptr, nullptr, 0xFFFFFFFFu, true));
+    ASSERT_NE(reference.get(), nullptr);
+    const auto expected = drawnTriangles(*reference);
+    ASSERT_FALSE(expected.empty());
+    for (const Step& step : toolSteps()) {
+      SCOPED_TRACE(testing::Message() << row.name << ", " << step.name);
+      OvPrimitiveHolder primitive(createPrimitive(row.shape, nullptr, nullptr, 0xFFFFFFFFu, true));
+      ASSERT_TRUE(step.run(primitive.get()));
+      EXPECT_TRUE(drawnTriangles(*primitive) == expected);
+      EXPECT_TRUE(reports().empty());
+    }
   }
 }
 

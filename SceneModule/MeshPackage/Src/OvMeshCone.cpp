@@ -90,6 +90,11 @@ OvMesh_<T> buildCone(const OvVec3<T>& base, T baseRadius, const OvVec3<T>& top, 
                      unsigned int stacks, unsigned int baseRings, unsigned int topRings, bool withTextures, bool side,
                      bool baseCap, bool topCap)
 {
+  // The base cap faces down and the top cap up, and the side runs from the base up: a top below
+  // its base would turn the solid inside out. It is built the other way up, the same solid.
+  if (top.y < base.y)
+    return buildCone(top, topRadius, base, baseRadius, slices, stacks, topRings, baseRings, withTextures, side, topCap,
+                     baseCap);
   typedef typename OvMesh_<T>::OvPolygonSet Set;
   OvMeshParts<T> parts;
   bool built = false;

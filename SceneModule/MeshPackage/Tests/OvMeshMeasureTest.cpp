@@ -199,6 +199,11 @@ TEST(OvMeshMeasureTest, ClosedSolidsEncloseTheVolumeAndAreaOfTheirLattice)
       {"coned from an apex in three stacks",
        [] { return measure(createConed(V3(0, -1, 0), 0, V3(0, 1, 0), 1.5, 9, 3, 1, 1, false, true, false, true)); },
        funnel.volume, funnel.area},
+      {"cone upside down",
+       [] {
+         return measure(createCone(OvVec3f(0, 1, 0), 0.5f, OvVec3f(0, -1, 0), 2, 9, 2, 1, 3, false, true, true, true));
+       },
+       cone.volume, cone.area},
       {"cone, leaning",
        [] {
          return measure(

@@ -302,6 +302,22 @@ TEST(OvMeshShapesTest, EveryClosedShapeIsWatertightAndFacesOutwards)
              createConed(OvVec3<double>(0, -1, 0), 0, OvVec3<double>(0, 1, 0), 2, 5, 1, 1, 1, false, true, true, true),
              origin);
        }},
+      {"cylinder upside down",
+       [] {
+         expectClosedOutwardSurface(
+             createCylinder(OvVec3f(0, 1, 0), OvVec3f(0, -1, 0), 1, 8, 2, 2, true, true, true, true), origin);
+       }},
+      {"cone upside down to an apex",
+       [] {
+         expectClosedOutwardSurface(
+             createCone(OvVec3f(0, 1, 0), 1.5f, OvVec3f(0, -1, 0), 0, 9, 3, 2, 1, true, true, true, true), origin);
+       }},
+      {"pyramidd upside down and leaning",
+       [] {
+         expectClosedOutwardSurface(
+             createPyramidd(OvVec3<double>(0, 1, 0), 1, OvVec3<double>(0.3, -1, 0.2), 2, 1, true),
+             [](const OvVec3<double>&) { return OvVec3<double>(0.1, 0.5, 0.05); });
+       }},
       {"pyramid",
        [] { expectClosedOutwardSurface(createPyramid(OvVec3f(0, -1, 0), 1, OvVec3f(0, 1, 0), 2, 1, true), origin); }},
       // Oblique solids are convex too: the middle of their axis lies inside.

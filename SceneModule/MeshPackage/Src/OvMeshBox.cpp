@@ -2,6 +2,8 @@
 
 #include "MeshPackage/Src/OvMeshParts.h"
 
+#include <cmath>
+
 using namespace OvFoundation;
 
 namespace OvGraphics {
@@ -20,6 +22,11 @@ template <class T> OvMesh_<T> buildBox(T sx, T sy, T sz, unsigned int nx, unsign
 {
   typedef OvMesh_<T> Mesh;
   OvMeshParts<T> parts;
+  // A negative extent spans the same interval; taken as given it would mirror the lattice and
+  // turn its faces inwards, away from their normals.
+  sx = std::abs(sx);
+  sy = std::abs(sy);
+  sz = std::abs(sz);
   const T dx = sx / T(nx), dy = sy / T(ny), dz = sz / T(nz);
   const T hx = sx / T(2), hy = sy / T(2), hz = sz / T(2);
   const float fx = float(nx), fy = float(ny), fz = float(nz);
@@ -101,6 +108,10 @@ template <class T> OvMesh_<T> buildBox(T sx, T sy, T sz, unsigned int nx, unsign
 
 template <class T> OvMesh_<T> buildCube(float hx, float hy, float hz, bool withTextures)
 {
+  // As for the box: negative half extents span the same box, facing outwards.
+  hx = std::abs(hx);
+  hy = std::abs(hy);
+  hz = std::abs(hz);
   typedef OvMesh_<T> Mesh;
   struct FaceRow
   {

@@ -20,6 +20,10 @@ template <class T> OvMesh_<T> buildTorus(T r, T R, unsigned int N, unsigned int 
   // left empty rather than closed over points it does not have.
   if (N == 0 || M == 0)
     return parts.finish(true, withTextures);
+  // Negative radii describe the same surface (turned half a turn about the tube or the ring);
+  // taken as given they would turn it inside out against its normals.
+  r = std::abs(r);
+  R = std::abs(R);
   for (unsigned int i = 0; i < M; ++i) {
     const double phi = i * cTwoPi / M;
     for (unsigned int j = 0; j < N; ++j) {

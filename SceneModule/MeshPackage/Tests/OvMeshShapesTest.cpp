@@ -302,6 +302,13 @@ TEST(OvMeshShapesTest, EveryClosedShapeIsWatertightAndFacesOutwards)
              createConed(OvVec3<double>(0, -1, 0), 0, OvVec3<double>(0, 1, 0), 2, 5, 1, 1, 1, false, true, true, true),
              origin);
        }},
+      {"box of negative extents", [] { expectClosedOutwardSurface(createBox(-2, 3, -4, 2, 1, 3, true), origin); }},
+      {"cube of one negative extent", [] { expectClosedOutwardSurface(createCube(1, -2, 3, true), origin); }},
+      {"cubed of negative extents", [] { expectClosedOutwardSurface(createCubed(-1, -2, -3, false), origin); }},
+      {"torus of negative tube radius",
+       [&] { expectClosedOutwardSurface(createTorus(-0.5f, 2, 8, 12, true), ringCentre(2)); }},
+      {"torusd of negative radii",
+       [&] { expectClosedOutwardSurface(createTorusd(-1, -3, 5, 7, false), ringCentre(3)); }},
       {"cylinder upside down",
        [] {
          expectClosedOutwardSurface(

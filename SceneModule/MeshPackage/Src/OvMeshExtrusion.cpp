@@ -480,7 +480,9 @@ void flatSurface(OvMesh_<T>& mesh, const FlatPath<T>& f, const std::vector<OvVec
       } else {
         indexA = static_cast<uint32_t>(c - n);
       }
-      OvVec3<T> normal = (i > 0 && pathDirectionNormals) ? d.cross(e) : f.tangent(i).cross(e);
+      // The strip's triangles turn counter-clockwise about e x t (A to B, then along the path):
+      // the normal is taken that way round, the side the faces show.
+      OvVec3<T> normal = (i > 0 && pathDirectionNormals) ? e.cross(d) : e.cross(f.tangent(i));
       if (normal.getLength() > epsilon) {
         normal.normalize();
         fallback = normal;

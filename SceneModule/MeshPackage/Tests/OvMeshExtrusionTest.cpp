@@ -326,7 +326,8 @@ TEST(OvFlatExtrusionTest, SurfaceOutlineAndSubdivision)
   ASSERT_TRUE(createExtrusionFlat(flat, path, {{0, 0}, {1, 0}}, 0, up, false, false, false));
   EXPECT_EQ(flat.getPoints(), (std::vector<OvVec3f>{{0, 0, 0}, {0, 0, 1}, {2, 0, 0}, {2, 0, 1}}));
   EXPECT_EQ(flat.getTextureCoordinates(), (std::vector<OvVec2f>{{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
-  EXPECT_EQ(flat.getNormals(), (std::vector<OvVec3f>{{0, -1, 0}, {0, -1, 0}}));
+  // The strip turns counter-clockwise seen from +y: its normals point up.
+  EXPECT_EQ(flat.getNormals(), (std::vector<OvVec3f>{{0, 1, 0}, {0, 1, 0}}));
   EXPECT_EQ(flat.getPolygons().size(), 1u);
 
   Mesh swapped;

@@ -376,4 +376,62 @@ TEST(OvMeshMeasureTest, PlanesFaceTheirNormalWhicheverCornerComesFirst)
   }
 }
 
+// Every drawn triangle of the mesh (strips only) and the stored normals of its corners: they
+// have to point to the side the triangle shows.
+template <class M> void expectNormalsOnTheFrontSide(const M& mesh)
+{
+  const auto& p = mesh.getPointsBuffer();
+  const auto& n = mesh.getNormalsBuffer();
+  const std::vector<uint32_t>& idx = mesh.getTesselatedIndices();
+  ASSERT_EQ(n.size(), p.size());
+  std::size_t checked = 0;
+  for (const auto& set : mesh.getTesselatedPolygons()) {
+    ASSERT_EQ(set.mType, M::eTriangleStrip);
+    for (uint32_t k = 0; k < set.mNumber; ++k) {
+      const uint32_t s = set.mStartIndex + k;
+      const uint32_t a = idx[s + (k % 2)], b = idx[s + 1 - (k % 2)], c = idx[s + 2];
+      const V3 cross = (V3(p[b]) - V3(p[a])).cross(V3(p[c]) - V3(p[a]));
+      if (cross.getLength() < 1e-9)
+        continue;
+      ++checked;
+      // The corners' normals summed: a corner at a turn of the path may carry the normal of the
+      // segment before it, square to the face after it.
+      EXPECT_GT(cross.dot(V3(n[a]) + V3(n[b]) + V3(n[c])), 0) << "corners " << a << " " << b << " " << c;
+    }
+  }
+  EXPECT_GT(checked, 0u);
+}
+
+TEST(OvMeshMeasureTest, FlatExtrusionsShadeTheSideTheyShow)
+{
+  struct Row
+  {
+    const char* name;
+    std::vector<OvVec2f> section;
+    std::vector<OvVec3f> path;
+  };
+  const Row rows[] = {
+      {"road along x", {{-1, 0}, {1, 0}}, {{0, 0, 0}, {2, 0, 0}}},
+      // Narrow enough that no mitre reaches back past the points the subdivision adds.
+      {"road turning", {{-0.25f, 0}, {0.25f, 0}}, {{0, 0, 0}, {2, 0, 0}, {2, 0, 3}, {-1, 0, 5}}},
+      {"road given right to left", {{1, 0}, {-1, 0}}, {{0, 0, 0}, {0, 0, -2}}},
+      {"wall", {{0, 0}, {0, 1}}, {{0, 0, 0}, {2, 0, 0}, {2, 0, 3}}},
+      {"gutter", {{-1, 1}, {-0.5f, 0}, {0.5f, 0}, {1, 1}}, {{0, 0, 0}, {3, 0, 1}, {4, 0.5f, 4}}},
+  };
+  for (const Row& row : rows) {
+    for (bool pathNormals : {false, true}) {
+      SCOPED_TRACE(testing::Message() << row.name << (pathNormals ? ", normals from the path" : ""));
+      FloatMesh mesh;
+      ASSERT_TRUE(createExtrusionFlat(mesh, row.path, row.section, 0, OvVec3f(0, 1, 0), false, pathNormals, false));
+      expectNormalsOnTheFrontSide(mesh);
+    }
+    SCOPED_TRACE(testing::Message() << row.name << ", subdivided");
+    OvMesh_<double> subdivided;
+    std::vector<OvVec3<double>> path(row.path.begin(), row.path.end());
+    std::vector<OvVec2<double>> section(row.section.begin(), row.section.end());
+    ASSERT_TRUE(createExtrusionFlatSubdivd(subdivided, path, 2, section, 0, V3(0, 1, 0)));
+    expectNormalsOnTheFrontSide(subdivided);
+  }
+}
+
 } // namespace OvMeshMeasureTestCases

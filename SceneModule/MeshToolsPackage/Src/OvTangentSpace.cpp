@@ -8,6 +8,7 @@
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -100,17 +101,25 @@ bool writeTangentSpace(OvPrimitive& primitive, unsigned int textureSet, const st
     return false;
   OvAttributeArray* tangents = merged->editAttributeArray(merged->getNbAttributes() - 2);
   OvAttributeArray* binormals = merged->editAttributeArray(merged->getNbAttributes() - 1);
-  for (unsigned int t = 0; t < proxy.GetTriangleCount(); ++t) {
-    unsigned int vertices[3], normals[3], uvs[3], bases[3];
-    proxy.GetTriangleIndices(t, vertices, normals, uvs);
-    calculation.GetTriangleBaseIndices(t, bases);
-    for (unsigned int c = 0; c < 3; ++c) {
-      if (vertices[c] >= count)
-        continue;
-      float tangent[3], binormal[3], normal[3];
-      calculation.GetBase(bases[c], tangent, binormal, normal);
-      std::memcpy((*tangents)[vertices[c]], tangent, 12);
-      std::memcpy((*binormals)[vertices[c]], binormal, 12);
+  // A corner takes the base of the last triangle that uses it. A triangle without area (the
+  // slivers at a sphere's poles) gets a base of null vectors, which must not replace the frame
+  // that the corner's other triangles give it: such bases are written first, the frames after.
+  auto isFrame = [](const float* v) { return std::fabs(v[0] * v[0] + v[1] * v[1] + v[2] * v[2] - 1.0f) < 1e-3f; };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (unsigned int t = 0; t < proxy.GetTriangleCount(); ++t) {
+      unsigned int vertices[3], normals[3], uvs[3], bases[3];
+      proxy.GetTriangleIndices(t, vertices, normals, uvs);
+      calculation.GetTriangleBaseIndices(t, bases);
+      for (unsigned int c = 0; c < 3; ++c) {
+        if (vertices[c] >= count)
+          continue;
+        float tangent[3], binormal[3], normal[3];
+        calculation.GetBase(bases[c], tangent, binormal, normal);
+        if ((isFrame(tangent) && isFrame(binormal)) != (pass == 1))
+          continue;
+        std::memcpy((*tangents)[vertices[c]], tangent, 12);
+        std::memcpy((*binormals)[vertices[c]], binormal, 12);
+      }
     }
   }
   merged->setDataModified();

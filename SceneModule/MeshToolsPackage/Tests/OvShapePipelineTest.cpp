@@ -4,8 +4,10 @@
 #include "MeshPackage/OvMeshTorus.h"
 #include "MeshToolsPackage/OvMeshConversion.h"
 #include "MeshToolsPackage/OvPrimitiveStrips.h"
+#include "MeshToolsPackage/OvTangentSpace.h"
 #include "MeshToolsPackage/OvTootlelizer.h"
 #include "MeshToolsPackage/Tests/OvMeshToolsTestSupport.h"
+#include "ResourcePackage/OvAttributeArray.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +200,68 @@ TEST_F(OvShapePipelineTest, EveryToolKeepsTheTrianglesOfEveryKindOfSet)
       EXPECT_TRUE(drawnTriangles(*primitive) == expected);
       EXPECT_TRUE(reports().empty());
     }
+  }
+}
+
+TEST_F(OvShapePipelineTest, TangentsOfGeneratedShapesRunAlongTheirTextureAxes)
+{
+  // Every corner's tangent and binormal point the way u and v grow over each triangle that
+  // uses the corner, lie square to the triangle's normal within the curvature, and are unit
+  // vectors; none of these mappings is mirrored.
+  using OvFoundation::OvVec2;
+  using OvFoundation::OvVec3;
+  typedef OvVec3<double> V3;
+  struct Row
+  {
+    const char* name;
+    OvMesh_<float> shape;
+  };
+  const Row rows[] = {
+      {"torus", createTorus(0.5f, 2, 12, 16, true)},
+      {"sphere", createSphere(1.5f, 16, 9, true)},
+      {"cylinder side",
+       createCylinder(OvVec3<float>(0, -1, 0), OvVec3<float>(0, 1, 0), 1, 16, 3, 1, true, true, false, false)},
+      {"box", createBox(2, 3, 4, 3, 2, 2, true)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvPrimitiveHolder primitive(createPrimitive(row.shape, nullptr, nullptr, 0xFFFFFFFFu, true));
+    ASSERT_TRUE(generateTangentSpace(*primitive, 0));
+    const OvVertexBuffer& out = *primitive->getVertexBuffer(0);
+    ASSERT_EQ(out.getNbVertices(), row.shape.getNbVertices());
+    const OvAttributeArray& tangents = *out.getAttributeArray(out.getNbAttributes() - 2);
+    const OvAttributeArray& binormals = *out.getAttributeArray(out.getNbAttributes() - 1);
+    auto read = [](const OvAttributeArray& array, uint32_t i) {
+      float v[3];
+      std::memcpy(v, array[i], 12);
+      return V3(v[0], v[1], v[2]);
+    };
+    const auto& p = row.shape.getPointsBuffer();
+    const auto& uv = row.shape.getTextureCoordinatesBuffer();
+    std::size_t checked = 0;
+    for (OvPrimitive::OvTriangleIterator it(*primitive); it.isValid(); it.next()) {
+      uint32_t c[3];
+      it.getCurrent(c[0], c[1], c[2]);
+      const V3 e1 = V3(p[c[1]]) - V3(p[c[0]]), e2 = V3(p[c[2]]) - V3(p[c[0]]);
+      const double du1 = uv[c[1]].x - uv[c[0]].x, dv1 = uv[c[1]].y - uv[c[0]].y;
+      const double du2 = uv[c[2]].x - uv[c[0]].x, dv2 = uv[c[2]].y - uv[c[0]].y;
+      const double det = du1 * dv2 - dv1 * du2;
+      if (e1.cross(e2).getLength() < 1e-9 || std::fabs(det) < 1e-12)
+        continue;
+      ++checked;
+      const V3 alongU = (e1 * dv2 - e2 * dv1) / det, alongV = (e2 * du1 - e1 * du2) / det;
+      V3 normal = e1.cross(e2);
+      normal.normalize();
+      for (uint32_t corner : c) {
+        const V3 t = read(tangents, corner), b = read(binormals, corner);
+        EXPECT_NEAR(t.getLength(), 1, 1e-4) << corner;
+        EXPECT_NEAR(b.getLength(), 1, 1e-4) << corner;
+        EXPECT_GT(t.dot(alongU), 0) << corner;
+        EXPECT_GT(b.dot(alongV), 0) << corner;
+        EXPECT_LT(std::fabs(t.dot(normal)), 0.5) << corner;
+      }
+    }
+    EXPECT_GT(checked, 0u);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "MeshPackage/OvMeshSphere.h"
 #include "MeshPackage/OvMeshTorus.h"
 #include "MeshToolsPackage/OvMeshConversion.h"
+#include "MeshToolsPackage/OvPrimitiveBuilder.h"
 #include "MeshToolsPackage/OvPrimitiveStrips.h"
 #include "MeshToolsPackage/OvTangentSpace.h"
 #include "MeshToolsPackage/OvTootlelizer.h"
@@ -262,6 +263,61 @@ TEST_F(OvShapePipelineTest, TangentsOfGeneratedShapesRunAlongTheirTextureAxes)
       }
     }
     EXPECT_GT(checked, 0u);
+  }
+}
+
+TEST_F(OvShapePipelineTest, RecomputedNormalsOfAnOptimisedShapeLeaveTheSolid)
+{
+  // A shape put in vertex-cache order is one list of triangles over 32-bit indices, which the
+  // primitive builder opens; the normals it sums from the faces point out of the solid.
+  using OvFoundation::OvVec3;
+  typedef OvVec3<double> V3;
+  struct Row
+  {
+    const char* name;
+    OvMesh_<float> shape;
+    std::function<V3(const V3&)> inside;
+  };
+  const Row rows[] = {
+      {"torus", createTorus(0.5f, 2, 10, 14, false),
+       [](const V3& p) {
+         V3 radial(p.x, 0, p.z);
+         radial.normalize();
+         return radial * 2.0;
+       }},
+      {"sphere", createSphere(1.5f, 12, 7, false), [](const V3&) { return V3(); }},
+      {"cone from an apex",
+       createCone(OvVec3<float>(0, -1, 0), 0, OvVec3<float>(0, 1, 0), 1, 9, 2, 1, 1, false, true, true, true),
+       [](const V3&) { return V3(0, 0.3, 0); }},
+      {"box", createBox(2, 3, 4, 2, 2, 2, false), [](const V3&) { return V3(); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvPrimitiveHolder primitive(createPrimitive(row.shape, nullptr, nullptr, 0xFFFFFFFFu, true));
+    OvTootlelizer tootlelizer;
+    ASSERT_TRUE(tootlelizer.tootlelize(primitive.get()));
+    OvPrimitiveBuilder builder;
+    ASSERT_TRUE(builder.begin(primitive.get(), OvPrimitiveBuilder::cAll));
+    builder.computeVerticesNormal();
+    const OvVertexBuffer& vertices = *primitive->getVertexBuffer(0);
+    std::vector<bool> used(vertices.getNbVertices(), false);
+    for (uint32_t i : indicesOf(*primitive))
+      used[i] = true;
+    for (uint32_t v = 0; v < vertices.getNbVertices(); ++v) {
+      if (!used[v])
+        continue;
+      float position[3];
+      std::memcpy(position, vertices.getVertex(v), 12);
+      const V3 p(position[0], position[1], position[2]);
+      const V3 n(builder.getVertexNormal(v));
+      // A pole's corners lie on degenerate slivers only and may keep the null normal.
+      if (n.getLength() == 0 && std::fabs(std::fabs(p.y) - 1.5) < 1e-5)
+        continue;
+      EXPECT_NEAR(n.getLength(), 1, 1e-5) << v;
+      EXPECT_GT(n.dot(p - row.inside(p)), 0) << v;
+    }
+    builder.end();
+    EXPECT_TRUE(reports().empty());
   }
 }
 

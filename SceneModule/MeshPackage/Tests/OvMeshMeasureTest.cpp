@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -431,6 +432,88 @@ TEST(OvMeshMeasureTest, FlatExtrusionsShadeTheSideTheyShow)
     std::vector<OvVec2<double>> section(row.section.begin(), row.section.end());
     ASSERT_TRUE(createExtrusionFlatSubdivd(subdivided, path, 2, section, 0, V3(0, 1, 0)));
     expectNormalsOnTheFrontSide(subdivided);
+  }
+}
+
+// The turn of a triangle's texture frame against its winding: +1 when u and v run, seen from the
+// side the triangle shows, as x and y run on a page (the texture reads the right way round), -1
+// when mirrored, 0 without area or mapping.
+template <class M> std::vector<int> textureTurns(const M& mesh)
+{
+  std::vector<int> turns;
+  const auto& p = mesh.getPointsBuffer();
+  const auto& uv = mesh.getTextureCoordinatesBuffer();
+  const std::vector<uint32_t>& idx = mesh.getTesselatedIndices();
+  auto add = [&](uint32_t a, uint32_t b, uint32_t c) {
+    const V3 e1 = V3(p[b]) - V3(p[a]), e2 = V3(p[c]) - V3(p[a]);
+    const double du1 = uv[b].x - uv[a].x, dv1 = uv[b].y - uv[a].y;
+    const double du2 = uv[c].x - uv[a].x, dv2 = uv[c].y - uv[a].y;
+    const double det = du1 * dv2 - dv1 * du2;
+    if (e1.cross(e2).getLength() < 1e-9 || std::fabs(det) < 1e-12) {
+      turns.push_back(0);
+      return;
+    }
+    const V3 alongU = (e1 * dv2 - e2 * dv1) / det, alongV = (e2 * du1 - e1 * du2) / det;
+    turns.push_back(alongU.cross(alongV).dot(e1.cross(e2)) > 0 ? 1 : -1);
+  };
+  for (const auto& set : mesh.getTesselatedPolygons()) {
+    const uint32_t s = set.mStartIndex;
+    for (uint32_t k = 0; k < set.mNumber; ++k) {
+      switch (set.mType) {
+      case M::eTriangleStrip:
+        if (k % 2 == 0)
+          add(idx[s + k], idx[s + k + 1], idx[s + k + 2]);
+        else
+          add(idx[s + k + 1], idx[s + k], idx[s + k + 2]);
+        break;
+      case M::eTriangleFan:
+        add(idx[s], idx[s + k + 1], idx[s + k + 2]);
+        break;
+      case M::eQuads:
+        add(idx[s + 4 * k], idx[s + 4 * k + 1], idx[s + 4 * k + 2]);
+        add(idx[s + 4 * k], idx[s + 4 * k + 2], idx[s + 4 * k + 3]);
+        break;
+      case M::eQuadStrip:
+        add(idx[s + 2 * k], idx[s + 2 * k + 1], idx[s + 2 * k + 3]);
+        add(idx[s + 2 * k], idx[s + 2 * k + 3], idx[s + 2 * k + 2]);
+        break;
+      default:
+        ADD_FAILURE() << "unexpected set type " << set.mType;
+      }
+    }
+  }
+  return turns;
+}
+
+TEST(OvMeshMeasureTest, TexturesReadTheRightWayRoundOnEveryFace)
+{
+  struct Row
+  {
+    const char* name;
+    FloatMesh shape;
+  };
+  const Row rows[] = {
+      {"box", createBox(2, 3, 4, 2, 3, 2, true)},
+      {"box of negative extents", createBox(-2, 3, -4, 1, 1, 1, true)},
+      {"cube", createCube(2, 3, 4, true)},
+      {"sphere", createSphere(1, 8, 4, true)},
+      {"torus", createTorus(0.5f, 2, 8, 8, true)},
+      {"torus of negative radii", createTorus(-0.5f, -2, 6, 5, true)},
+      {"cylinder", createCylinder(OvVec3f(0, -1, 0), OvVec3f(0, 1, 0), 1, 8, 2, 2, true, true, true, true)},
+      {"cone upside down",
+       createCone(OvVec3f(0, 1, 0), 1, OvVec3f(0, -1, 0), 0.5f, 7, 2, 2, 1, true, true, true, true)},
+      {"cone from an apex", createCone(OvVec3f(0, -1, 0), 0, OvVec3f(0, 1, 0), 1, 7, 2, 1, 1, true, true, true, true)},
+      {"plane", createPlane(OvVec2f(0, 0), OvVec2f(1, 1), 2, 2, true)},
+      {"plane of mirrored corners", createPlane(OvVec2f(1, 0), OvVec2f(0, 1), 2, 3, true)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::vector<int> turns = textureTurns(row.shape);
+    ASSERT_FALSE(turns.empty());
+    // The slivers at a sphere's poles have no area.
+    const std::size_t slivers = std::count(turns.begin(), turns.end(), 0);
+    EXPECT_EQ(std::size_t(std::count(turns.begin(), turns.end(), 1)), turns.size() - slivers);
+    EXPECT_LE(slivers, turns.size() / 4);
   }
 }
 

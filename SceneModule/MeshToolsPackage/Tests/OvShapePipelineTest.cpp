@@ -149,6 +149,7 @@ TEST_F(OvShapePipelineTest, EveryShapeComesBackFromItsPrimitiveWhole)
       {"sphere", createSphere(1.5f, 12, 7, true)},
       {"geodesic sphere", createGeodesicSphere(1, 2)},
       {"torus", createTorus(0.5f, 2, 8, 10, true)},
+      {"torus past 16-bit indices", createTorus(0.5f, 2, 160, 210, false)},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

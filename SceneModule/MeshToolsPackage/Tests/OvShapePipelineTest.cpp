@@ -5,6 +5,7 @@
 #include "MeshToolsPackage/OvMeshConversion.h"
 #include "MeshToolsPackage/OvPrimitiveBuilder.h"
 #include "MeshToolsPackage/OvPrimitiveStrips.h"
+#include "MeshToolsPackage/OvPrimitiveTools.h"
 #include "MeshToolsPackage/OvTangentSpace.h"
 #include "MeshToolsPackage/OvTootlelizer.h"
 #include "MeshToolsPackage/Tests/OvMeshToolsTestSupport.h"
@@ -318,6 +319,32 @@ TEST_F(OvShapePipelineTest, RecomputedNormalsOfAnOptimisedShapeLeaveTheSolid)
       EXPECT_GT(n.dot(p - row.inside(p)), 0) << v;
     }
     builder.end();
+    EXPECT_TRUE(reports().empty());
+  }
+}
+
+TEST_F(OvShapePipelineTest, MergedShapesDrawBothShapesWhateverToolRanFirst)
+{
+  // Two shapes of one vertex format, each as a tool left it (many strip and fan ranges, a list),
+  // merged into one primitive: it draws the triangles of both.
+  using OvFoundation::OvVec3;
+  const OvMesh_<float> torus = createTorus(0.5f, 2, 8, 10, false);
+  const OvMesh_<float> cone =
+      createCone(OvVec3<float>(0, -1, 0), 1, OvVec3<float>(0.5f, 2, 0), 0, 9, 2, 2, 1, false, true, true, true);
+  for (const Step& step : toolSteps()) {
+    SCOPED_TRACE(step.name);
+    OvPrimitiveHolder a(createPrimitive(torus, nullptr, nullptr, 0xFFFFFFFFu, true));
+    OvPrimitiveHolder b(createPrimitive(cone, nullptr, nullptr, 0xFFFFFFFFu, true));
+    ASSERT_TRUE(step.run(a.get()));
+    ASSERT_TRUE(step.run(b.get()));
+    auto expected = drawnTriangles(*a);
+    const auto second = drawnTriangles(*b);
+    expected.insert(expected.end(), second.begin(), second.end());
+    std::sort(expected.begin(), expected.end());
+    ASSERT_TRUE(canMergePrimitive(a.get(), b.get()));
+    OvPrimitiveHolder merged(mergePrimitive({a.get(), b.get()}));
+    ASSERT_NE(merged.get(), nullptr);
+    EXPECT_TRUE(drawnTriangles(*merged) == expected);
     EXPECT_TRUE(reports().empty());
   }
 }

@@ -179,8 +179,9 @@ public:
   // each float a little-endian 32-bit single.
   void computeVertices(std::vector<unsigned char>& bytes, unsigned int mask) const;
 
-  // Appends another mesh's source arrays with its indices re-based; this mesh's polygon sets,
-  // flags and output stage stay as they are.
+  // Appends another mesh's source arrays with its indices re-based, and its polygon sets after
+  // this mesh's so that the next computeBuffers outputs both; the attribute bits, flags and
+  // output stage stay as they are.
   void addMesh(const OvMesh_& mesh, OvUserSpacePolicy policy);
   // Transform the output stage only; the next computeBuffers undoes them.
   void transformCoordinates(const OvFoundation::OvMat4<T>& m);

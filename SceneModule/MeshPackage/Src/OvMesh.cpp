@@ -553,6 +553,16 @@ template <class T> void OvMesh_<T>::addMesh(const OvMesh_& mesh, OvUserSpacePoli
                   theirCorners, mTextureCoordinates, mTextureCoordinatesIndices, mesh.mTextureCoordinates,
                   mesh.mTextureCoordinatesIndices);
 
+  // The added corners reach the output through the added mesh's own sets, after this mesh's.
+  // Corners of this mesh that no set covers are passed over by a polygon set, which flattening
+  // drops, so that the added sets consume the added corners.
+  std::size_t covered = 0;
+  for (const OvPolygonSet& set : mPolygons)
+    covered += set.getNbIndices();
+  if (covered < myCorners && !mesh.mPolygons.empty())
+    mPolygons.push_back(OvPolygonSet(ePolygon, static_cast<uint32_t>(myCorners - covered)));
+  mPolygons.insert(mPolygons.end(), mesh.mPolygons.begin(), mesh.mPolygons.end());
+
   if (!contains(eContainsUserSpaces)) {
     if (mesh.contains(eContainsUserSpaces))
       mUserSpace = mesh.mUserSpace;

@@ -632,3 +632,54 @@ TEST(OvMeshTest, SplittingIsReportedAsNotAvailable)
   EXPECT_EQ(reports.take(), (std::vector<std::string>{"OvMesh_<T>::splitMesh: not yet implemented !"}));
   EXPECT_EQ(first.getPoints().size(), 1u);
 }
+
+TEST(OvMeshTest, AnAddedMeshReachesTheOutputThroughItsOwnSets)
+{
+  // The added mesh's sets follow this mesh's, so that the output draws both; corners of this
+  // mesh that no set covers, and its polygon sets, do not shift the added corners.
+  const Mesh strip = [] {
+    Mesh m;
+    m.setPoints({{10, 0, 0}, {11, 0, 0}, {10, 1, 0}, {11, 1, 0}});
+    m.setPointsIndices({0, 1, 2, 3});
+    m.containsPoints(true);
+    m.setPolygons({Mesh::eTriangleStrip}, {2});
+    return m;
+  }();
+  struct Row
+  {
+    const char* name;
+    std::vector<uint32_t> indices;
+    std::vector<Mesh::OvPolygonType> types;
+    std::vector<unsigned int> numbers;
+    std::vector<uint32_t> kept; // this mesh's corners that reach the output, in order
+  };
+  const Row rows[] = {
+      {"triangles", {0, 1, 2}, {Mesh::eTriangles}, {1}, {0, 1, 2}},
+      {"a corner no set covers", {0, 1, 2, 1}, {Mesh::eTriangles}, {1}, {0, 1, 2}},
+      {"a polygon set between",
+       {0, 1, 2, 2, 1, 0, 0, 2, 1},
+       {Mesh::eTriangles, Mesh::ePolygon, Mesh::eTriangles},
+       {1, 3, 1},
+       {0, 1, 2, 0, 2, 1}},
+      {"no set at all", {0, 1, 2}, {}, {}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Mesh mesh;
+    mesh.setPoints({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    mesh.setPointsIndices(row.indices);
+    mesh.containsPoints(true);
+    mesh.setPolygons(row.types, row.numbers);
+    mesh.addMesh(strip, Mesh::eAddUserSpace);
+    mesh.tryToMerge(false);
+    mesh.computeBuffers();
+    std::vector<OvVec3f> expected;
+    for (uint32_t k : row.kept)
+      expected.push_back(mesh.getPoints()[row.indices[k]]);
+    expected.insert(expected.end(), strip.getPoints().begin(), strip.getPoints().end());
+    EXPECT_EQ(mesh.getPointsBuffer(), expected);
+    ASSERT_FALSE(mesh.getTesselatedPolygons().empty());
+    EXPECT_EQ(mesh.getTesselatedPolygons().back().mType, Mesh::eTriangleStrip);
+    EXPECT_EQ(mesh.getTesselatedPolygons().back().mStartIndex, row.kept.size());
+  }
+}

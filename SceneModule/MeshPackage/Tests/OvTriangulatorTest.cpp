@@ -1,4 +1,5 @@
 #include "MeshPackage/OvEarClippingTriangulator.h"
+#include "MeshPackage/OvPolygon.h"
 #include "MeshPackage/OvTriangulator.h"
 
 #include <gtest/gtest.h>
@@ -732,6 +733,59 @@ TEST(OvGLUTriangulatorTest, RunningAgainCoversWhatTheFirstRunCovered)
       triangulator.getTriangleIndices(indices);
       EXPECT_NEAR(coveredArea(triangulator.getVertices(), indices), area, 1e-5);
     }
+  }
+}
+
+} // namespace OvTriangulatorTestCases
+
+namespace OvTriangulatorTestCases {
+
+TEST(OvGLUTriangulatorTest, PolygonsWithHolesAreCoveredAroundTheirHoles)
+{
+  // A path that walks into each hole through one vertex and back out, split into contours by the
+  // polygon class and handed over as index contours: the triangles cover the outline less its
+  // holes, also where a hole touches the outline or another hole at a vertex.
+  typedef OvGLUTriangulator<double, OvVec2<double>, OvPermutation01> Glu2d;
+  typedef OvVec2<double> P;
+  struct Row
+  {
+    const char* name;
+    std::vector<P> path;
+    unsigned int holes;
+    double area;
+  };
+  const Row rows[] = {
+      {"square hole entered from a corner",
+       {{0, 0}, {4, 0}, {4, 4}, {3, 3}, {1, 3}, {1, 1}, {3, 1}, {3, 3}, {4, 4}, {0, 4}},
+       1,
+       16 - 4},
+      {"hole touching the outline at a vertex",
+       {{0, 0}, {4, 0}, {4, 4}, {2, 3}, {1, 2}, {3, 2}, {4, 4}, {0, 4}},
+       1,
+       16 - 2.5},
+      {"two holes through one vertex",
+       {{0, 0}, {6, 0}, {6, 4}, {3, 2}, {1, 1}, {2, 3}, {3, 2}, {5, 3}, {4, 1}, {3, 2}, {6, 4}, {0, 4}},
+       2,
+       24 - 1.5 - 1.5},
+      {"closed outline without hole", {{0, 0}, {3, 0}, {3, 2}, {0, 2}, {0, 0}}, 0, 6},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvPolygon polygon;
+    polygon.setVertices(row.path);
+    ASSERT_EQ(polygon.getNbInnerContours(), row.holes);
+    ASSERT_GE(polygon.getOuterContour().size(), 3u);
+    Glu2d triangulator;
+    triangulator.setVertices(std::vector<P>(polygon.getVertices().begin(), polygon.getVertices().end()));
+    triangulator.setOuterContourIndices(
+        std::vector<unsigned int>(polygon.getOuterContour().begin(), polygon.getOuterContour().end()));
+    for (unsigned int h = 0; h < polygon.getNbInnerContours(); ++h)
+      triangulator.addInnerContourIndices(
+          std::vector<unsigned int>(polygon.getInnerContour(h).begin(), polygon.getInnerContour(h).end()));
+    ASSERT_TRUE(triangulator.triangulate());
+    std::vector<unsigned int> indices;
+    triangulator.getTriangleIndices(indices);
+    EXPECT_NEAR(coveredArea(triangulator.getVertices(), indices), row.area, 1e-9);
   }
 }
 

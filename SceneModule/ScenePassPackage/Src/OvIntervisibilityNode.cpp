@@ -118,8 +118,10 @@ void OvIntervisibilityNode::buildFrustumDisplay()
   rotation.setRotation(
       OvFoundation::OvQuat<float>(float(observerFrustumRotation().x), float(observerFrustumRotation().y),
                                   float(observerFrustumRotation().z), float(observerFrustumRotation().w)));
-  pyramid.transformCoordinates(rotation);
+  // The rotation turns the output stage, which the next computeBuffers would make again from
+  // the unturned corners: the buffers come first.
   pyramid.computeBuffers();
+  pyramid.transformCoordinates(rotation);
   OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
   if (OvGraphics::OvPrimitive* primitive = OvGraphics::createPrimitive(pyramid, nullptr, nullptr, 4294967295u, true)) {
     primitive->setPolygonMode(OvGraphics::OvPrimitive::eLine);

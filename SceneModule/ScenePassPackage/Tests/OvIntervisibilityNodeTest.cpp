@@ -118,6 +118,14 @@ TEST_F(OvIntervisibilityNodeTest, ANewObserverHasTheDefaultFrustumAndDepthPass)
   ASSERT_NE(frustum, nullptr);
   EXPECT_EQ(frustum->getPolygonMode(), OvGraphics::OvPrimitive::eLine);
   EXPECT_EQ(frustum->getPointSize(), 1.0f);
+  // The wire pyramid opens along -Z from its apex at the origin, its base corners at
+  // (+-1, +-1, -1): scaled by the node, it outlines the frustum.
+  const OvFoundation::OvVolume<double>& outline = node->getFrustumShape()->getGeometry()->getBound();
+  for (unsigned axis = 0; axis < 3; ++axis) {
+    SCOPED_TRACE(axis);
+    EXPECT_NEAR(outline.getMinimum()[axis], -1.0, 1e-6);
+    EXPECT_NEAR(outline.getMaximum()[axis], axis == 2 ? 0.0 : 1.0, 1e-6);
+  }
 
   node->setFrustumThickness(-2.0f);
   EXPECT_EQ(node->getFrustumThickness(), -2.0f);

@@ -250,6 +250,10 @@ private:
   void connectObject(OvFoundation::OvObject* object);
   void disconnectObject();
   void followObject(const OvFoundation::OvQuat<double>& customOrientation);
+  // Puts the root at a world position and orientation, below whatever node holds it.
+  void placeRoot(const OvFoundation::OvVec3<double>& position);
+  void orientRoot(const OvFoundation::OvQuat<double>& orientation);
+  OvFoundation::OvMat4<double> getGizmoFrame() const;
   // The eye of the camera the view shows; false without one.
   bool getEyePosition(OvFoundation::OvVec3<double>& eye) const;
   bool unprojectPixel(int x, int y, OvFoundation::OvVec3<double>& point);

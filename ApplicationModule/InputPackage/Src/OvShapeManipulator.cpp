@@ -12,6 +12,7 @@
 #include "ObjectPackage/OvSlot.h"
 #include "ResourcePackage/OvIntersectionContext.h"
 #include "SceneGraphPackage/OvIntersectedNode.h"
+#include "SceneGraphPackage/OvLocalFrameCache.h"
 #include "ScenePassPackage/OvSceneView.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
@@ -142,7 +143,7 @@ void OvShapeManipulator::setTransformationFrame(OvTransformationFrameType frame,
     mCustomOrientation = orientation;
     break;
   }
-  mRoot->setOrientation(turn);
+  orientRoot(turn);
 }
 
 // ---- The object
@@ -192,7 +193,7 @@ void OvShapeManipulator::followObject(const OvQuat<double>& customOrientation)
     return;
   OvVec3<double> position;
   getObjectPosition(position);
-  mRoot->setPosition(position);
+  placeRoot(position);
   setTransformationFrame(mFrameType, customOrientation);
 }
 
@@ -284,7 +285,7 @@ void OvShapeManipulator::applyTransformationToObject(const OvMat4<double>& matri
     return;
   const OvVec3<double> scale = mRoot->getScale();
   mRoot->setScale(OvVec3<double>(1, 1, 1));
-  const OvMat4<double> world = mRoot->getWorldFrame();
+  const OvMat4<double> world = getGizmoFrame();
   OvMat4<double> inverse = world;
   inverse.invert();
   OvMat4<double> frame;
@@ -466,7 +467,7 @@ void OvShapeManipulator::doTranslation()
     return;
   OvVec3<double> position;
   getObjectPosition(position);
-  mRoot->setPosition(position);
+  placeRoot(position);
   mRoot->setScale(scale);
 }
 
@@ -542,6 +543,52 @@ bool OvShapeManipulator::projectPoint(const OvVec3<double>& world, OvVec2<double
   if (editViewMultiPass() != nullptr)
     return editViewMultiPass()->project(world, pixel, true, true);
   return false;
+}
+
+// The root hangs below any node: the object's world position and the frame's orientation are
+// carried into that node's frame, so that the gizmo sits on the object with the axes it shows
+// whatever the node's position, orientation or scale. Below a node without inverse (scaled to
+// nothing) the values are taken as they are.
+void OvShapeManipulator::placeRoot(const OvVec3<double>& position)
+{
+  OvMat4<double> world;
+  world.setTranslation(position);
+  OvMat4<double> local;
+  if (OvScene::OvLocalFrameCache::localFrameFor(mRoot->getParent(), world, local))
+    mRoot->setPosition(local.getTranslation());
+  else
+    mRoot->setPosition(position);
+}
+
+void OvShapeManipulator::orientRoot(const OvQuat<double>& orientation)
+{
+  OvMat4<double> world;
+  world.setRotation(orientation);
+  OvMat4<double> local;
+  if (!OvScene::OvLocalFrameCache::localFrameFor(mRoot->getParent(), world, local)) {
+    mRoot->setOrientation(orientation);
+    return;
+  }
+  OvVec3<double> position;
+  OvQuat<double> turn;
+  local.getTranslationAndRotation(position, turn);
+  mRoot->setOrientation(turn);
+}
+
+// The frame drags are measured and applied in: the root's position and orientation in the
+// world with the root's own scale, so that a scale of the node the gizmo hangs below does not
+// multiply the object's motions. Below nothing, or below an identity, the root's own frame.
+OvMat4<double> OvShapeManipulator::getGizmoFrame() const
+{
+  const OvScene::OvNodeInterface* parent = mRoot->getParent();
+  if (parent == nullptr || parent->getWorldFrame().isIdentity())
+    return mRoot->getLocalFrame();
+  OvVec3<double> position;
+  OvQuat<double> orientation;
+  mRoot->getWorldFrame().getTranslationAndRotation(position, orientation);
+  OvMat4<double> frame;
+  frame.setTranslationRotationScale(position, orientation, mRoot->getScale());
+  return frame;
 }
 
 OvVec3<double> OvShapeManipulator::rotatedDirection(const OvVec3<double>& direction) const
@@ -623,7 +670,7 @@ OvVec3<double> OvShapeManipulator::computeTranslationVectorProjectedOnPlane(OvTr
   // would throw the object to where that one lies. Such a step moves nothing.
   if (!cut.intersectsRay(eye, p0 - eye, hit0, behind) || !cut.intersectsRay(eye, p1 - eye, hit1, behind))
     return OvVec3<double>(0, 0, 0);
-  OvMat4<double> inverse = mRoot->getLocalFrame();
+  OvMat4<double> inverse = getGizmoFrame();
   inverse.invert();
   OvVec3<double> delta;
   inverse.transformVector(hit1 - hit0, delta);

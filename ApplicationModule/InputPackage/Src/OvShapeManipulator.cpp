@@ -665,10 +665,14 @@ OvVec3<double> OvShapeManipulator::computeTranslationVectorProjectedOnPlane(OvTr
                                           mRoot->getWorldFrame().getTranslation());
   OvVec3<double> hit0(0, 0, 0);
   OvVec3<double> hit1(0, 0, 0);
-  bool behind = false;
+  bool behind0 = false;
+  bool behind1 = false;
   // A ray along the plane meets it nowhere: measured from the origin instead, the other hit
-  // would throw the object to where that one lies. Such a step moves nothing.
-  if (!cut.intersectsRay(eye, p0 - eye, hit0, behind) || !cut.intersectsRay(eye, p1 - eye, hit1, behind))
+  // would throw the object to where that one lies. A ray above the plane's horizon meets it
+  // only behind the eye: the step would throw the object behind the camera, or move it against
+  // the pointer. Such steps move nothing.
+  if (!cut.intersectsRay(eye, p0 - eye, hit0, behind0) || !cut.intersectsRay(eye, p1 - eye, hit1, behind1) || behind0 ||
+      behind1)
     return OvVec3<double>(0, 0, 0);
   OvMat4<double> inverse = getGizmoFrame();
   inverse.invert();

@@ -779,6 +779,62 @@ TEST_F(OvShapeManipulatorTest, AGizmoBelowATransformedNodeSitsOnTheObjectAndMove
   }
 }
 
+// A drag on the ZX plane handle seen from just above it: the pointer's rays meet the plane in
+// front of the eye below the horizon and behind it above. A step to or from above the horizon
+// moves nothing, rather than throwing the node behind the camera; a step on the ground moves
+// the node by the two points' distance.
+TEST_F(OvShapeManipulatorTest, APlaneDragAboveTheHorizonMovesNothing)
+{
+  OvScene::OvSceneNode* scene = keep(OvScene::OvSceneNode::create());
+  OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
+  camera->setPerspective(0.8, 1.0, 100.0);
+  camera->setPosition(OvVec3<double>(0, 1, 10));
+  scene->insertChild(camera, ~0u);
+  OvScene::OvSceneView* view = keep(OvScene::OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe));
+  view->setCameraNode(camera);
+  view->setAbsoluteArea(OvFoundation::OvRect<int>(0, 0, 200, 100));
+  const OvVec3<double> ground0(0, 0, 4);
+  const OvVec3<double> ground1(1, 0, 4);
+  const OvVec3<double> sky0(0, 3, 0);
+  const OvVec3<double> sky1(1, 3, 0);
+  const struct
+  {
+    const char* name;
+    OvVec3<double> from;
+    OvVec3<double> to;
+    double moveX;
+  } steps[] = {
+      {"from the ground to the sky", ground0, sky1, 0.0},
+      {"from the sky to the ground", sky0, ground1, 0.0},
+      {"across the sky", sky0, sky1, 0.0},
+      {"along the ground", ground0, ground1, 1.0},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    OvScene::OvTransformNode* target = OvScene::OvTransformNode::create();
+    scene->insertChild(target, ~0u);
+    OvOpenShapeManipulator* manipulator = keep(new OvOpenShapeManipulator(false));
+    manipulator->setView(view);
+    manipulator->setNode(scene);
+    manipulator->setObject(target);
+    manipulator->start(M::ePlaneTranslation, M::ePlaneZX);
+    OvFoundation::OvVec2<double> from;
+    OvFoundation::OvVec2<double> to;
+    ASSERT_TRUE(view->project(step.from, from, true, true));
+    ASSERT_TRUE(view->project(step.to, to, true, true));
+    // Pixels exactly on the points: the ground step's length is known to rounding.
+    manipulator->pushEvent(
+        makeInputEvent(OvInputEvent::eEventMove, int(std::lround(from.x)), int(std::lround(from.y)), 1));
+    manipulator->pushEvent(makeInputEvent(OvInputEvent::eEventMove, int(std::lround(to.x)), int(std::lround(to.y)), 1));
+    manipulator->doTransformation();
+    const OvVec3<double> moved = target->getWorldFrame().getTranslation();
+    EXPECT_NEAR(moved.x, step.moveX, 0.05);
+    EXPECT_NEAR(moved.y, 0.0, 1e-9);
+    EXPECT_NEAR(moved.z, 0.0, 0.05);
+    manipulator->setView(nullptr);
+  }
+}
+
 TEST_F(OvShapeManipulatorTest, WithoutACameraOrWithTheEyeAtTheGizmoNothingTurns)
 {
   OvOpenShapeManipulator* manipulator = keep(new OvOpenShapeManipulator(true));

@@ -38,6 +38,7 @@ const char* const cUpdateError = "TrackballManipulator: unable to update matrix 
 const char* const cBasisError = "TrackballManipulator: setOrthonormalBasis(): the axes span no space, basis kept";
 // The volume of the normalised axes below which they are taken to lie in one plane.
 const double cDegenerateBasis = 1e-9;
+const char* const cFocusError = "TrackballManipulator: focus: the volume has no finite centre and radius, camera kept";
 
 OvFoundation::OvObject* createTrackballObject()
 {
@@ -52,6 +53,18 @@ bool isNumberPoint(const OvVec3<double>& point)
 bool isFinitePoint(const OvVec3<double>& point)
 {
   return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+}
+
+// A null volume (an empty scene's bound) has no place, an infinite one no size, and one
+// measured from values that are not numbers neither: framing one would put the eye on the
+// centre, beyond it or nowhere. Such a volume is reported and frames nothing.
+bool isFramable(const OvFoundation::OvVolume<double>& volume)
+{
+  if (volume.isFinite() && isFinitePoint(volume.getCenter()) && std::isfinite(volume.getRadius()) &&
+      volume.getRadius() >= 0.0)
+    return true;
+  OvFoundation::OvError::create(cFocusError, OvFoundation::OvError::eWarning);
+  return false;
 }
 
 // The scale the camera's frame carries, which the written frame keeps. An orthonormal frame
@@ -876,6 +889,8 @@ void OvTrackballManipulator::doUpOrbit(double angle)
 
 void OvTrackballManipulator::focusFront(const OvFoundation::OvVolume<double>& volume)
 {
+  if (!isFramable(volume))
+    return;
   updateFromViewpoint();
   mFocusRadius = volume.getRadius();
   mCenter = volume.getCenter();
@@ -894,6 +909,8 @@ void OvTrackballManipulator::focusPerspective(const OvFoundation::OvVolume<doubl
 void OvTrackballManipulator::focusPerspective(const OvFoundation::OvVolume<double>& volume, double upAngle,
                                               double rightAngle, double distanceFactor)
 {
+  if (!isFramable(volume))
+    return;
   const OvWriteScope scope(*this);
   focusFront(volume);
   if (scope.ended)

@@ -5,6 +5,7 @@
 
 #include "FieldPackage/OvField.h"
 #include "GraphicsPackage/OvCanvas.h"
+#include "MathPackage/OvBox.h"
 #include "MathPackage/OvQuat.h"
 #include "MathPackage/OvSphere.h"
 #include "ObjectPackage/OvClassRegistration.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1053,6 +1055,51 @@ TEST_F(OvCameraManipulatorTest, FocusPerspectiveFramesASphereFromAboveAndTheSide
 
   mTrackball->focusFront(OvFoundation::OvSphere<double>(OvVec3<double>(0, 1, 0), 3.0));
   EXPECT_NEAR((cameraPosition() - OvVec3<double>(0, 1, 3)).getLength(), 0.0, 1e-9);
+}
+
+// Framing what has no place or no size to frame (an empty scene's null bound, an infinite
+// bound, a bound measured from values that are not numbers) is reported and leaves the camera
+// and the centre where they were, front and perspective alike; the camera still orbits after.
+TEST_F(OvCameraManipulatorTest, FramingAVolumeWithNothingToFrameLeavesTheCamera)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const OvFoundation::OvBox<double> null;
+  const OvFoundation::OvBox<double> infinite(OvVec3<double>(1, 2, 3), OvVec3<double>(-1, -1, -1));
+  const OvFoundation::OvSphere<double> lost(OvVec3<double>(nan, 0, 0), 2.0);
+  const OvFoundation::OvSphere<double> unmeasured(OvVec3<double>(1, 0, 0), nan);
+  const struct
+  {
+    const char* name;
+    const OvFoundation::OvVolume<double>* volume;
+  } volumes[] = {
+      {"a null box", &null},
+      {"an infinite box", &infinite},
+      {"a sphere about no point", &lost},
+      {"a sphere of no radius", &unmeasured},
+  };
+  mTrackball->setObject(mCamera);
+  for (const auto& v : volumes)
+    for (bool perspective : {false, true}) {
+      SCOPED_TRACE(std::string(v.name) + (perspective ? ", perspective" : ", front"));
+      mCamera->setWorldFrame(OvMat4<double>());
+      mCamera->setPosition(OvVec3<double>(0, 0, 10));
+      mTrackball->setCenter(OvVec3<double>(0, 0, 1));
+      const OvMat4<double> before = mCamera->getWorldFrame();
+      takeReports();
+      if (perspective)
+        mTrackball->focusPerspective(*v.volume);
+      else
+        mTrackball->focusFront(*v.volume);
+      EXPECT_EQ(takeReports(),
+                (std::vector<std::string>{
+                    "TrackballManipulator: focus: the volume has no finite centre and radius, camera kept"}));
+      EXPECT_EQ(mTrackball->getCenter(), OvVec3<double>(0, 0, 1));
+      for (unsigned i = 0; i < 16; ++i)
+        EXPECT_NEAR(mCamera->getWorldFrame().getValue()[i], before.getValue()[i], 1e-12) << i;
+      EXPECT_TRUE(drag(1, 100, 50, 120, 50));
+      EXPECT_NEAR((cameraPosition() - OvVec3<double>(0, 0, 1)).getLength(), 9.0, 1e-9);
+      mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonReleased, 120, 50, 0));
+    }
 }
 
 // The events of one press, move and release of the buttons from (x0, y0) to (x1, y1).

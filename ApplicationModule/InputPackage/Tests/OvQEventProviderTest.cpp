@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QGraphicsSceneMouseEvent>
+#include <QKeySequence>
 #include <QTest>
 #include <QTouchDevice>
 #include <QWidget>
@@ -202,6 +203,97 @@ TEST_F(OvQEventProviderTest, MouseAndKeyEventsCarryButtonsModifiersAndKeyBits)
   QTest::mousePress(mWidget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
   QTest::mouseRelease(mWidget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
   EXPECT_EQ(mWidget->mPresses, 1);
+}
+
+// Every key of the key table, pressed and released on the widget: the press names the key's
+// bit and sets it among the buttons, the release names it and leaves it out; the modifiers
+// held ride along on both. Keys outside the table name no bit.
+TEST_F(OvQEventProviderTest, EveryTableKeyNamesItsBitOnPressAndRelease)
+{
+  OvRecordingProvider provider(1);
+  mWidget->installEventFilter(&provider);
+  const struct
+  {
+    Qt::Key key;
+    int bit;
+  } keys[] = {
+      {Qt::Key_Up, 0x40},         {Qt::Key_Down, 0x80},        {Qt::Key_Left, 0x100},    {Qt::Key_Right, 0x200},
+      {Qt::Key_PageUp, 0x400},    {Qt::Key_PageDown, 0x800},   {Qt::Key_Plus, 0x1000},   {Qt::Key_Minus, 0x2000},
+      {Qt::Key_F1, 0x4000},       {Qt::Key_F2, 0x8000},        {Qt::Key_F3, 0x10000},    {Qt::Key_F4, 0x20000},
+      {Qt::Key_F5, 0x40000},      {Qt::Key_F6, 0x80000},       {Qt::Key_F7, 0x100000},   {Qt::Key_F8, 0x200000},
+      {Qt::Key_F9, 0x400000},     {Qt::Key_F10, 0x800000},     {Qt::Key_F11, 0x1000000}, {Qt::Key_F12, 0x2000000},
+      {Qt::Key_Enter, 0x4000000}, {Qt::Key_Return, 0x4000000}, {Qt::Key_Space, 0},       {Qt::Key_Escape, 0},
+      {Qt::Key_F13, 0},           {Qt::Key_Home, 0},
+  };
+  const struct
+  {
+    const char* name;
+    Qt::KeyboardModifiers modifiers;
+    uint32_t bits;
+  } held[] = {
+      {"alone", Qt::NoModifier, 0u},
+      {"with Alt", Qt::AltModifier, 0x80000000u},
+      {"with Shift and Control", Qt::ShiftModifier | Qt::ControlModifier, 0x60000000u},
+  };
+  for (const auto& h : held)
+    for (const auto& k : keys) {
+      SCOPED_TRACE(std::string(h.name) + ", key " + QKeySequence(k.key).toString().toStdString());
+      provider.mEvents.clear();
+      // Sent as the widget gets them, with the modifiers already held.
+      QKeyEvent press(QEvent::KeyPress, k.key, h.modifiers);
+      QApplication::sendEvent(mWidget.get(), &press);
+      QKeyEvent release(QEvent::KeyRelease, k.key, h.modifiers);
+      QApplication::sendEvent(mWidget.get(), &release);
+      // What else the widget gets meanwhile (the focus, say) stays unconverted.
+      provider.mEvents.erase(
+          std::remove_if(provider.mEvents.begin(), provider.mEvents.end(),
+                         [](const OvInputEvent& e) { return e.getType() == OvInputEvent::eEventQtNotManaged; }),
+          provider.mEvents.end());
+      ASSERT_EQ(provider.mEvents.size(), 2u);
+      EXPECT_EQ(provider.mEvents[0].getType(), OvInputEvent::eEventKeyPressed);
+      EXPECT_EQ(provider.mEvents[0].getButton(), k.bit);
+      EXPECT_EQ(static_cast<uint32_t>(provider.mEvents[0].getButtons()), uint32_t(k.bit) | h.bits);
+      EXPECT_EQ(provider.mEvents[1].getType(), OvInputEvent::eEventKeyReleased);
+      EXPECT_EQ(provider.mEvents[1].getButton(), k.bit);
+      EXPECT_EQ(static_cast<uint32_t>(provider.mEvents[1].getButtons()), h.bits);
+    }
+}
+
+// Each mouse button, pressed, double-clicked and released on the widget: the button's own
+// value, the buttons held (itself while down, none after), with Control riding along.
+TEST_F(OvQEventProviderTest, EachMouseButtonGivesItsValueAndItsBit)
+{
+  OvRecordingProvider provider(1);
+  mWidget->installEventFilter(&provider);
+  const struct
+  {
+    Qt::MouseButton button;
+    int value;
+  } buttons[] = {
+      {Qt::LeftButton, 1}, {Qt::RightButton, 2}, {Qt::MiddleButton, 4}, {Qt::XButton1, 8}, {Qt::XButton2, 16},
+  };
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.value);
+    provider.mEvents.clear();
+    const QPoint at(12, 34);
+    const QPoint global = mWidget->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, b.button, b.button, Qt::ControlModifier);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, global, b.button, b.button, Qt::ControlModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, b.button, Qt::NoButton, Qt::ControlModifier);
+    for (QMouseEvent* event : {&press, &twice, &release})
+      QApplication::sendEvent(mWidget.get(), event);
+    ASSERT_EQ(provider.mEvents.size(), 3u);
+    const OvInputEvent::OvEventType types[] = {OvInputEvent::eEventButtonPressed, OvInputEvent::eEventDoubleClicked,
+                                               OvInputEvent::eEventButtonReleased};
+    const uint32_t held[] = {0x40000000u | uint32_t(b.value), 0x40000000u | uint32_t(b.value), 0x40000000u};
+    for (unsigned i = 0; i < 3; ++i) {
+      EXPECT_EQ(provider.mEvents[i].getType(), types[i]) << i;
+      EXPECT_EQ(provider.mEvents[i].getButton(), b.value) << i;
+      EXPECT_EQ(static_cast<uint32_t>(provider.mEvents[i].getButtons()), held[i]) << i;
+      EXPECT_EQ(provider.mEvents[i].getX(), 12) << i;
+      EXPECT_EQ(provider.mEvents[i].getY(), 34) << i;
+    }
+  }
 }
 
 TEST_F(OvQEventProviderTest, WidgetPositionsAreScaledAndSceneEventsAreNot)

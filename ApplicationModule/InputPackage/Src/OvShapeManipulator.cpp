@@ -742,16 +742,19 @@ OvQuat<double> OvShapeManipulator::computeRotation()
   const OvVec2<double> screen(axisPixel.x - originPixel.x, axisPixel.y - originPixel.y);
   const float dx = float(getInputEvent().getX() - getPreviousInputEvent().getX());
   const float dy = float(getInputEvent().getY() - getPreviousInputEvent().getY());
+  // The sense of the turn is the sign of one component of the pointer's motion, chosen by the
+  // axis's direction on screen. A motion with nothing of that component has no sense: turning
+  // it one fixed way would make a drag and the drag back turn the same way.
   double sign = 0.0;
   if (std::fabs(screen.y) > std::fabs(screen.x)) {
-    if (screen.y < 0)
+    if (screen.y < 0 && dx != 0)
       sign = dx > 0 ? 1.0 : -1.0;
-    else if (screen.y > 0)
+    else if (screen.y > 0 && dx != 0)
       sign = dx <= 0 ? 1.0 : -1.0;
   } else {
-    if (screen.x > 0)
+    if (screen.x > 0 && dy != 0)
       sign = dy > 0 ? 1.0 : -1.0;
-    else if (screen.x < 0)
+    else if (screen.x < 0 && dy != 0)
       sign = dy <= 0 ? 1.0 : -1.0;
   }
   const double angle = sign * magnitude * (mFixedSize ? cFixedSizeFactor : 1.0) * double(mRotationSpeed);

@@ -658,6 +658,56 @@ TEST_F(OvShapeManipulatorTest, ADragOnARingTurnsTheNodeAboutThatAxisInPlace)
       EXPECT_NEAR(back(r, c), c == 3 ? OvVec3<double>(2, 1, 0)[r] : (r == c ? 1.0 : 0.0), 1e-9) << r << c;
 }
 
+// A ring dragged one way and then back the same way turns the node back to where it was,
+// along the pointer's direction that decides the turn's sense as well as across it: a drag
+// with nothing of that direction has no sense to turn by and turns nothing.
+TEST_F(OvShapeManipulatorTest, ARingDraggedThereAndBackTurnsTheNodeBack)
+{
+  OvScene::OvSceneNode* scene = keep(OvScene::OvSceneNode::create());
+  OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
+  camera->setPerspective(0.8, 1.0, 100.0);
+  camera->setPosition(OvVec3<double>(1, 2, 10));
+  scene->insertChild(camera, ~0u);
+  OvScene::OvSceneView* view = keep(OvScene::OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe));
+  view->setCameraNode(camera);
+  view->setAbsoluteArea(OvFoundation::OvRect<int>(0, 0, 200, 100));
+  const struct
+  {
+    const char* name;
+    M::OvTransformationAxisType axis;
+    int dx;
+    int dy;
+    bool turns;
+  } drags[] = {
+      {"X ring, down and up", M::eAxisX, 0, 30, true},
+      {"X ring, right and left", M::eAxisX, 30, 0, false},
+      {"Y ring, right and left", M::eAxisY, 30, 0, true},
+      {"Y ring, down and up", M::eAxisY, 0, 30, false},
+  };
+  for (const auto& d : drags) {
+    SCOPED_TRACE(d.name);
+    OvScene::OvTransformNode* target = OvScene::OvTransformNode::create();
+    scene->insertChild(target, ~0u);
+    OvOpenShapeManipulator* manipulator = keep(new OvOpenShapeManipulator(false));
+    manipulator->setView(view);
+    manipulator->setNode(scene);
+    manipulator->setObject(target);
+    manipulator->startRotation(d.axis);
+    const int x = 100;
+    const int y = 50;
+    manipulator->pushEvent(makeInputEvent(OvInputEvent::eEventMove, x, y, 1));
+    EXPECT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, x + d.dx, y + d.dy, 1)));
+    const OvQuat<double> there = target->getOrientation();
+    EXPECT_EQ(std::fabs(there.w) < 1.0 - 1e-6, d.turns) << there.w;
+    EXPECT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, x, y, 1)));
+    const OvMat4<double> back = target->getWorldFrame();
+    for (unsigned r = 0; r < 3; ++r)
+      for (unsigned c = 0; c < 4; ++c)
+        EXPECT_NEAR(back(r, c), r == c ? 1.0 : 0.0, 1e-9) << r << c;
+    manipulator->setView(nullptr);
+  }
+}
+
 // On a scene view and on a canvas's multi-pass view alike, a press on the X arrow and a drag
 // of 40 pixels to the right move the node along X by the 40 pixels' length on the plane
 // z = 0, 10 from the eye, and the gizmo follows it.

@@ -63,11 +63,23 @@ double signedAngleDegrees(double cx, double cy, double px, double py)
   return angle;
 }
 
-int truncatedDistance(const OvPoint& a, const OvPoint& b)
+// In 64 bits: across the coordinate range a distance passes what 32 bits hold.
+int64_t truncatedDistance(const OvPoint& a, const OvPoint& b)
 {
   const float dx = static_cast<float>(b.getX()) - static_cast<float>(a.getX());
   const float dy = static_cast<float>(b.getY()) - static_cast<float>(a.getY());
-  return static_cast<int>(std::sqrt(dx * dx + dy * dy));
+  return static_cast<int64_t>(std::sqrt(dx * dx + dy * dy));
+}
+
+// Moved less than 3 pixels (a squared distance below 9), measured without the wrap-around of
+// 32-bit squares, under which a jump of 65536 pixels would count as no move at all.
+bool isStill(const OvPoint& a, const OvPoint& b)
+{
+  const int64_t dx = static_cast<int64_t>(b.getX()) - a.getX();
+  const int64_t dy = static_cast<int64_t>(b.getY()) - a.getY();
+  if (dx <= -3 || dx >= 3 || dy <= -3 || dy >= 3)
+    return false;
+  return dx * dx + dy * dy < 9;
 }
 
 OvFoundation::OvGesture* recognizeOneFinger(OvManipulator& manipulator, const OvEvent& previous, OvEvent& current)
@@ -97,8 +109,8 @@ OvFoundation::OvGesture* recognizeTwoFingers(OvManipulator& manipulator, const O
   const OvPoint& c0 = current.getPointsList()[0];
   const OvPoint& c1 = current.getPointsList()[1];
   current.setRecognizedGesture(OvPinchGesture::cGestureType);
-  const int d0 = truncatedDistance(p0, c0);
-  const int d1 = truncatedDistance(p1, c1);
+  const int64_t d0 = truncatedDistance(p0, c0);
+  const int64_t d1 = truncatedDistance(p1, c1);
   if (d0 + d1 == 0)
     return nullptr;
   const double vcx = static_cast<double>(c1.getX()) - c0.getX();
@@ -111,11 +123,12 @@ OvFoundation::OvGesture* recognizeTwoFingers(OvManipulator& manipulator, const O
   // takes the camera onto its centre.
   if (currentSquared == 0.0 || previousSquared == 0.0)
     return nullptr;
-  // 64 bits: pixel coordinates times distances may pass 32 bits on huge surfaces.
-  const int64_t sum = static_cast<int64_t>(d0) + d1;
-  const OvFoundation::OvVec2<int> centre(
-      static_cast<int>((static_cast<int64_t>(c0.getX()) * d1 + static_cast<int64_t>(c1.getX()) * d0) / sum),
-      static_cast<int>((static_cast<int64_t>(c0.getY()) * d1 + static_cast<int64_t>(c1.getY()) * d0) / sum));
+  // 128 bits: coordinates times distances pass 64 bits across the coordinate range. The
+  // weighted mean lies between the two coordinates, so it fits in an int again.
+  typedef __int128 Wide;
+  const Wide sum = Wide(d0) + d1;
+  const OvFoundation::OvVec2<int> centre(static_cast<int>((Wide(c0.getX()) * d1 + Wide(c1.getX()) * d0) / sum),
+                                         static_cast<int>((Wide(c0.getY()) * d1 + Wide(c1.getY()) * d0) / sum));
   OvPinchGesture& pinch = manipulator.editPinchGesture();
   pinch.setScaleFactor(std::sqrt(previousSquared / currentSquared));
   pinch.setRotationAngle(signedAngleDegrees(vcx, vcy, vpx, vpy));
@@ -128,7 +141,7 @@ OvFoundation::OvGesture* recognizeThreeFingers(OvManipulator& manipulator, const
   unsigned still = 0;
   unsigned moving = 0;
   for (unsigned i = 0; i < 3; ++i) {
-    if (previous.getPointsList()[i].getSquareDistance(current.getPointsList()[i]) < 9)
+    if (isStill(previous.getPointsList()[i], current.getPointsList()[i]))
       ++still;
     else
       moving = i;

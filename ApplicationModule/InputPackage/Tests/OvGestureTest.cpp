@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -187,6 +189,54 @@ TEST_F(OvGestureTest, TiltNeedsTwoStillFingers)
   // A stored index out of the three points gives nothing.
   mManipulator->editTiltGesture().setIndex(3);
   EXPECT_EQ(feed(OvInputEvent::eEventTouchUpdate, {{20, 20}, {80, 80}, {100, 0}}), nullptr);
+}
+
+// Steps far beyond any screen (a finger the driver reports at the ends of the coordinate
+// range): the finger that jumped counts as moving whatever the length, and a pinch's centre
+// stays between the two fingers.
+TEST_F(OvGestureTest, VeryLargeStepsAreMeasuredWithoutWrapping)
+{
+  const int far = 65536;
+  const struct
+  {
+    const char* name;
+    OvPoints from;
+    OvPoints to;
+    unsigned moving;
+  } tilts[] = {
+      {"a jump of 46341 pixels", {{0, 0}, {50, 0}, {100, 0}}, {{0, 0}, {50, 0}, {100 + 46341, 0}}, 2},
+      {"a jump of 65536 pixels", {{0, 0}, {50, 0}, {100, 0}}, {{0, 0}, {50, far}, {100, 0}}, 1},
+      {"a jump across the whole range", {{INT32_MIN, 0}, {50, 0}, {100, 0}}, {{INT32_MAX, 0}, {50, 0}, {100, 0}}, 0},
+  };
+  for (const auto& t : tilts) {
+    SCOPED_TRACE(t.name);
+    mManipulator->editTiltGesture().setIndex(0);
+    feed(OvInputEvent::eEventTouchUpdate, t.from);
+    ASSERT_EQ(feed(OvInputEvent::eEventTouchUpdate, t.to), &mManipulator->editTiltGesture());
+    EXPECT_EQ(mManipulator->editTiltGesture().getIndex(), t.moving);
+    EXPECT_EQ(mManipulator->editTiltGesture().getOrientationPoint(),
+              OvFoundation::OvVec2<int>(t.to[t.moving].first, t.to[t.moving].second));
+  }
+  const struct
+  {
+    const char* name;
+    OvPoints from;
+    OvPoints to;
+  } pinches[] = {
+      {"fingers flung to the ends", {{0, 0}, {10, 10}}, {{INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}}},
+      {"one finger flung far", {{0, 0}, {10, 10}}, {{0, 0}, {INT32_MAX, 10}}},
+  };
+  for (const auto& p : pinches) {
+    SCOPED_TRACE(p.name);
+    feed(OvInputEvent::eEventTouchUpdate, p.from);
+    ASSERT_EQ(feed(OvInputEvent::eEventTouchUpdate, p.to), &mManipulator->editPinchGesture());
+    const OvFoundation::OvVec2<int> centre = mManipulator->editPinchGesture().getRotationCenter();
+    EXPECT_GE(centre.x, std::min(p.to[0].first, p.to[1].first));
+    EXPECT_LE(centre.x, std::max(p.to[0].first, p.to[1].first));
+    EXPECT_GE(centre.y, std::min(p.to[0].second, p.to[1].second));
+    EXPECT_LE(centre.y, std::max(p.to[0].second, p.to[1].second));
+    EXPECT_TRUE(std::isfinite(mManipulator->editPinchGesture().getScaleFactor()));
+  }
 }
 
 TEST_F(OvGestureTest, OtherPointCountsGiveNothing)

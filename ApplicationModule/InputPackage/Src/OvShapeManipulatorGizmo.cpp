@@ -165,6 +165,10 @@ void OvShapeManipulator::setNode(OvScene::OvNodeInterface* node)
     return;
   if (node != nullptr) {
     node->insertChild(mRoot, cAppend);
+    // Placed below the former parent, or below none: placed again below this one, so that it
+    // sits on its object whatever the new parent's frame.
+    if (getObject() != nullptr)
+      followObject(mCustomOrientation);
     return;
   }
   if (OvScene::OvNodeInterface* parent = mRoot->editParent())

@@ -763,8 +763,8 @@ TEST_F(OvShapeManipulatorTest, AnArrowDragMovesTheNodeOnEitherKindOfView)
   }
 }
 
-// The gizmo hung below a scaled, moved or turned node still sits on the object with the
-// world's axes, and a drag of 40 pixels along its X arrow moves the object by the pointer's
+// The gizmo hung below a scaled, moved or turned node, before or after it is given its object,
+// still sits on the object with the world's axes, and a drag of 40 pixels along its X arrow moves the object by the pointer's
 // own motion on the plane z = 0, whatever the node's frame.
 TEST_F(OvShapeManipulatorTest, AGizmoBelowATransformedNodeSitsOnTheObjectAndMovesItWithThePointer)
 {
@@ -779,54 +779,58 @@ TEST_F(OvShapeManipulatorTest, AGizmoBelowATransformedNodeSitsOnTheObjectAndMove
       {"a node scaled by a half and moved", {3, -1, 0}, OvQuat<double>(), 0.5},
       {"a node turned a quarter about Z", {0, 0, 0}, OvQuat<double>(OvVec3<double>(0, 0, 1), M_PI / 2), 1.0},
   };
-  for (const auto& parent : parents) {
-    SCOPED_TRACE(parent.name);
-    OvScene::OvSceneNode* scene = keep(OvScene::OvSceneNode::create());
-    OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
-    camera->setPerspective(0.8, 1.0, 100.0);
-    camera->setPosition(OvVec3<double>(0, 0, 10));
-    scene->insertChild(camera, ~0u);
-    OvScene::OvTransformNode* holder = OvScene::OvTransformNode::create();
-    holder->setPosition(parent.position);
-    holder->setOrientation(parent.orientation);
-    holder->setScale(OvVec3<double>(parent.scale, parent.scale, parent.scale));
-    scene->insertChild(holder, ~0u);
-    OvScene::OvTransformNode* target = OvScene::OvTransformNode::create();
-    const OvVec3<double> start(1, 0.5, 0);
-    target->setPosition(start);
-    scene->insertChild(target, ~0u);
-    OvScene::OvSceneView* view = keep(OvScene::OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe));
-    view->setCameraNode(camera);
-    view->setAbsoluteArea(OvFoundation::OvRect<int>(0, 0, 200, 100));
-    OvOpenShapeManipulator* manipulator = keep(new OvOpenShapeManipulator(false));
-    manipulator->setView(view);
-    manipulator->setNode(holder);
-    manipulator->setObject(target);
-    manipulator->enableTransformation(M::eAxisTranslation);
+  for (const auto& parent : parents)
+    for (bool objectFirst : {false, true}) {
+      SCOPED_TRACE(std::string(parent.name) + (objectFirst ? ", object set first" : ", node set first"));
+      OvScene::OvSceneNode* scene = keep(OvScene::OvSceneNode::create());
+      OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
+      camera->setPerspective(0.8, 1.0, 100.0);
+      camera->setPosition(OvVec3<double>(0, 0, 10));
+      scene->insertChild(camera, ~0u);
+      OvScene::OvTransformNode* holder = OvScene::OvTransformNode::create();
+      holder->setPosition(parent.position);
+      holder->setOrientation(parent.orientation);
+      holder->setScale(OvVec3<double>(parent.scale, parent.scale, parent.scale));
+      scene->insertChild(holder, ~0u);
+      OvScene::OvTransformNode* target = OvScene::OvTransformNode::create();
+      const OvVec3<double> start(1, 0.5, 0);
+      target->setPosition(start);
+      scene->insertChild(target, ~0u);
+      OvScene::OvSceneView* view = keep(OvScene::OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe));
+      view->setCameraNode(camera);
+      view->setAbsoluteArea(OvFoundation::OvRect<int>(0, 0, 200, 100));
+      OvOpenShapeManipulator* manipulator = keep(new OvOpenShapeManipulator(false));
+      manipulator->setView(view);
+      if (objectFirst)
+        manipulator->setObject(target);
+      manipulator->setNode(holder);
+      if (!objectFirst)
+        manipulator->setObject(target);
+      manipulator->enableTransformation(M::eAxisTranslation);
 
-    const OvMat4<double>& gizmo = manipulator->editNode()->getWorldFrame();
-    EXPECT_NEAR((gizmo.getTranslation() - start).getLength(), 0.0, 1e-9);
-    OvVec3<double> xAxis;
-    gizmo.transformVector(OvVec3<double>(1, 0, 0), xAxis);
-    EXPECT_NEAR((xAxis.normalized() - OvVec3<double>(1, 0, 0)).getLength(), 0.0, 1e-9);
+      const OvMat4<double>& gizmo = manipulator->editNode()->getWorldFrame();
+      EXPECT_NEAR((gizmo.getTranslation() - start).getLength(), 0.0, 1e-9);
+      OvVec3<double> xAxis;
+      gizmo.transformVector(OvVec3<double>(1, 0, 0), xAxis);
+      EXPECT_NEAR((xAxis.normalized() - OvVec3<double>(1, 0, 0)).getLength(), 0.0, 1e-9);
 
-    OvFoundation::OvVec2<double> pixel;
-    // The arrows grow with the node: the X arrow is pressed at the same share of its length.
-    ASSERT_TRUE(view->project(start + OvVec3<double>(parent.scale, 0, 0), pixel, true, true));
-    const int x = int(pixel.x + 0.5);
-    const int y = int(pixel.y + 0.5);
-    EXPECT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonPressed, x, y, 1)));
-    EXPECT_EQ(manipulator->getCurrentAxis(), M::eAxisX);
-    EXPECT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, x, y, 1)));
-    EXPECT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, x + 40, y, 1)));
-    EXPECT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonReleased, x + 40, y, 0)));
-    const OvVec3<double> moved = target->getWorldFrame().getTranslation();
-    EXPECT_NEAR(moved.x - start.x, 40.0 * 2.0 * 10.0 * std::tan(0.4) / 100.0, 1e-9);
-    EXPECT_NEAR(moved.y, start.y, 1e-9);
-    EXPECT_NEAR(moved.z, start.z, 1e-9);
-    EXPECT_NEAR((manipulator->editNode()->getWorldFrame().getTranslation() - moved).getLength(), 0.0, 1e-9);
-    manipulator->setView(nullptr);
-  }
+      OvFoundation::OvVec2<double> pixel;
+      // The arrows grow with the node: the X arrow is pressed at the same share of its length.
+      ASSERT_TRUE(view->project(start + OvVec3<double>(parent.scale, 0, 0), pixel, true, true));
+      const int x = int(pixel.x + 0.5);
+      const int y = int(pixel.y + 0.5);
+      EXPECT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonPressed, x, y, 1)));
+      EXPECT_EQ(manipulator->getCurrentAxis(), M::eAxisX);
+      EXPECT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, x, y, 1)));
+      EXPECT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, x + 40, y, 1)));
+      EXPECT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonReleased, x + 40, y, 0)));
+      const OvVec3<double> moved = target->getWorldFrame().getTranslation();
+      EXPECT_NEAR(moved.x - start.x, 40.0 * 2.0 * 10.0 * std::tan(0.4) / 100.0, 1e-9);
+      EXPECT_NEAR(moved.y, start.y, 1e-9);
+      EXPECT_NEAR(moved.z, start.z, 1e-9);
+      EXPECT_NEAR((manipulator->editNode()->getWorldFrame().getTranslation() - moved).getLength(), 0.0, 1e-9);
+      manipulator->setView(nullptr);
+    }
 }
 
 // A drag on the ZX plane handle seen from just above it: the pointer's rays meet the plane in

@@ -170,6 +170,35 @@ TEST_F(OvShapeManipulatorViewXcbTest, TheGizmoIsDrawnOverTheCubeInFrontOfIt)
   EXPECT_EQ(pixelAt(QPoint(20, 20)), (Pixel{0, 0, 0, 255}));
 }
 
+// Hung below a node scaled by two, the gizmo of a node 2.25 left of the centre is drawn on
+// that node at twice its size: the X arrow's head spans x = 2.25 to 3.75 and shows red there,
+// and nothing shows where the head of a gizmo placed in the scaled node's own units (at -4.5,
+// its head at 0 to 1.5) would be.
+TEST_F(OvShapeManipulatorViewXcbTest, BelowAScaledNodeTheGizmoIsDrawnOnItsNode)
+{
+  mManipulator->disableAllTransformations();
+  mCube->setPosition(OvVec3<double>(0, 5, 5));
+  OvScene::OvTransformNode* holder = OvScene::OvTransformNode::create();
+  holder->setScale(OvVec3<double>(2, 2, 2));
+  mScene->insertChild(holder, ~0u);
+  mTarget->setPosition(OvVec3<double>(-2.25, 0, 0));
+  OvShapeManipulator* gizmo = OvShapeManipulator::create(false);
+  gizmo->setView(mView);
+  gizmo->setObject(mTarget);
+  gizmo->setNode(holder);
+  gizmo->enableTransformation(OvShapeManipulator::eAxisTranslation);
+  const double pixelsPerUnit = 100.0 / (10.0 * std::tan(0.4));
+  // Five pixels above the shaft, inside the cone where it is 0.3 wide or more.
+  const int row = cHeight / 2 - 5;
+  const Pixel head = pixelAt(QPoint(int(cWidth / 2 + 2.6 * pixelsPerUnit), row));
+  EXPECT_GT(head[0], 200);
+  EXPECT_LT(head[1], 60);
+  EXPECT_LT(head[2], 60);
+  const Pixel elsewhere = pixelAt(QPoint(int(cWidth / 2 + 0.5 * pixelsPerUnit), row));
+  EXPECT_EQ(elsewhere, (Pixel{0, 0, 0, 255}));
+  gizmo->destroy();
+}
+
 TEST_F(OvShapeManipulatorViewXcbTest, AHoveredHandleShowsTheHighlightColourAndGetsItsOwnBack)
 {
   pixelAt(cArrowHead);

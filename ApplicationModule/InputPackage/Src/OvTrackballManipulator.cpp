@@ -45,11 +45,6 @@ OvFoundation::OvObject* createTrackballObject()
   return OvTrackballManipulator::create();
 }
 
-bool isNumberPoint(const OvVec3<double>& point)
-{
-  return !std::isnan(point.x) && !std::isnan(point.y) && !std::isnan(point.z);
-}
-
 bool isFinitePoint(const OvVec3<double>& point)
 {
   return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
@@ -574,7 +569,9 @@ void OvTrackballManipulator::updateCenter(const OvVec3<double>& point)
   OvGraphics::OvGraphicsPass* pass = multiPass != nullptr ? multiPass->editMainPass() : nullptr;
   if (view == nullptr && pass == nullptr)
     return;
-  if (isNumberPoint(point)) {
+  // A point with an infinite component is no place to turn about: the scene under the
+  // pointer gives the centre instead, as for no point at all.
+  if (isFinitePoint(point)) {
     mCenter = point;
     return;
   }
@@ -597,7 +594,15 @@ void OvTrackballManipulator::updateCenter(const OvVec3<double>& point)
   const OvFoundation::OvRay<double> ray = view != nullptr ? view->getRay(x, y, true) : multiPass->getRay(x, y, true);
   OvVec3<double> hit;
   bool behind = false;
-  mCenter = mGround.intersectsRay(ray.getOrigin(), ray.getDirection(), hit, behind) ? hit : OvVec3<double>(0, 0, 0);
+  if (!mGround.intersectsRay(ray.getOrigin(), ray.getDirection(), hit, behind)) {
+    mCenter = OvVec3<double>(0, 0, 0);
+    return;
+  }
+  // Over the sky the ray meets the ground only behind the eye: a centre there would make a
+  // wheel turn in move the camera backwards and orbits swing it about a point it cannot see.
+  // The centre stays where it was.
+  if (!behind)
+    mCenter = hit;
 }
 
 bool OvTrackballManipulator::hasMotionEvents() const

@@ -704,6 +704,51 @@ TEST_F(OvCameraManipulatorTest, APressOverNothingCentresOnTheGround)
   EXPECT_EQ(mTrackball->getCenter(), OvVec3<double>(1, 2, 3));
 }
 
+// The centre a press or a wheel turn takes lies in front of the eye: over the sky, where the
+// pointer's ray meets the ground only behind the eye, and for a point given that is not
+// finite, the centre stays or comes from the ground ahead; a wheel turn in then brings the
+// camera nearer to it, never backwards.
+TEST_F(OvCameraManipulatorTest, TheCentreStaysInFrontOfTheEye)
+{
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct
+  {
+    const char* name;
+    int y;
+    OvVec3<double> point;
+    bool wheel;
+  } rows[] = {
+      {"a press over the sky", 5, {nan, nan, nan}, false},
+      {"a wheel turn over the sky", 5, {nan, nan, nan}, true},
+      {"a press over the ground", 95, {nan, nan, nan}, false},
+      {"a press given a point at infinity", 95, {inf, 0, 0}, false},
+      {"a wheel turn given a point at infinity", 5, {0, -inf, 0}, true},
+  };
+  mTrackball->setObject(mCamera);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    mCamera->setWorldFrame(OvMat4<double>());
+    mCamera->setPosition(OvVec3<double>(0, 2, 10));
+    mTrackball->setCenter(OvVec3<double>(0, 0, 0));
+    mTrackball->setAutoCenter(true);
+    OvInputEvent event = r.wheel ? wheelEvent(120) : makeInputEvent(OvInputEvent::eEventButtonPressed, 100, r.y, 1);
+    event.mY = r.y;
+    mTrackball->setInputEvent(event, r.point);
+    const OvVec3<double> centre = mTrackball->getCenter();
+    const OvVec3<double> eye(0, 2, 10);
+    ASSERT_TRUE(std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(centre.z));
+    EXPECT_GT((centre - eye).dot(OvVec3<double>(0, 0, -1)), 0.0);
+    if (!r.wheel)
+      mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonReleased, 100, r.y, 0));
+    OvInputEvent in = wheelEvent(120);
+    in.mY = r.y;
+    mTrackball->setInputEvent(in, OvVec3<double>(nan, nan, nan));
+    EXPECT_LT(cameraPosition().z, 10.0);
+    EXPECT_LT((cameraPosition() - mTrackball->getCenter()).getLength(), (eye - mTrackball->getCenter()).getLength());
+  }
+}
+
 // In a scene whose up is +z the ground is z = 0: a press over nothing, looking straight
 // down, centres where the pointer's ray meets it, and the orbit that follows turns about
 // that point.

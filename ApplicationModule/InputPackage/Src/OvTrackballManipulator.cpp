@@ -325,10 +325,18 @@ void OvTrackballManipulator::setFrame(const OvMat4<double>& frame)
 void OvTrackballManipulator::setAxes(const OvVec3<double>& right, const OvVec3<double>& up, const OvVec3<double>& back,
                                      const OvVec3<double>& eye)
 {
-  mRight = right.normalized();
-  mUp = up.normalized();
-  mForward = (-back).normalized();
+  const OvVec3<double> r = right.normalized();
+  const OvVec3<double> u = up.normalized();
+  const OvVec3<double> f = (-back).normalized();
   mEye = eye;
+  // A frame scaled to nothing along one axis (a view direction of no length, say) gives no
+  // direction for it: the copy keeps the axes it has, which the steps turn and write back,
+  // instead of taking a null axis that the next turn would spread to the others.
+  if (!isFinitePoint(r) || !isFinitePoint(u) || !isFinitePoint(f) || !(std::fabs(r.dot(u.cross(f))) > cDegenerateBasis))
+    return;
+  mRight = r;
+  mUp = u;
+  mForward = f;
 }
 
 void OvTrackballManipulator::updateFromViewpoint()

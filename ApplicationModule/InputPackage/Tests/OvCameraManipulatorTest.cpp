@@ -1165,6 +1165,46 @@ std::vector<OvInputEvent> pinchEvents(const std::vector<std::pair<int, int>>& fr
           makeTouchEvent(OvInputEvent::eEventTouchUpdate, to), makeTouchEvent(OvInputEvent::eEventTouchEnd, to)};
 }
 
+// A camera whose frame has lost one axis (scaled to nothing along it, its view direction of
+// no length among them): orbits, turns, moves, pans and wheel turns leave the two axes it
+// still has whole, of unit length, and keep the lost one as it was, instead of losing the
+// up axis too.
+TEST_F(OvCameraManipulatorTest, ACameraFrameWithANullAxisKeepsItsOtherAxes)
+{
+  std::vector<OvInputEvent> events;
+  for (int buttons : {1, 1 | cShift, 2, 4})
+    for (const OvInputEvent& e : dragEvents(buttons, 100, 50, 130, 70))
+      events.push_back(e);
+  events.push_back(wheelEvent(120));
+  events.push_back(wheelEvent(-120));
+  const char* const names[] = {"no right axis", "no up axis", "no view direction"};
+  OvCameraShape* shape = new OvCameraShape;
+  for (unsigned lost = 0; lost < 3; ++lost) {
+    SCOPED_TRACE(names[lost]);
+    OvMat4<double> frame;
+    for (unsigned r = 0; r < 3; ++r)
+      frame(r, lost) = 0;
+    frame.setTranslation(OvVec3<double>(0, 0, 10));
+    shape->mWorld = frame;
+    mTrackball->destroy();
+    mTrackball = new OvOpenTrackball;
+    mTrackball->setView(mView);
+    mTrackball->setObject(shape);
+    mTrackball->setCenter(OvVec3<double>(0, 0, 0));
+    mTrackball->setMaskRotate(1 | cShift);
+    for (const OvInputEvent& e : events) {
+      mTrackball->setInputEvent(e);
+      for (unsigned c = 0; c < 3; ++c) {
+        const OvVec3<double> axis(shape->mWorld(0, c), shape->mWorld(1, c), shape->mWorld(2, c));
+        EXPECT_NEAR(axis.getLength(), c == lost ? 0.0 : 1.0, 1e-9) << "axis " << c;
+      }
+    }
+    EXPECT_NE(shape->mWorld.getTranslation(), OvVec3<double>(0, 0, 10)) << "the camera moved";
+  }
+  mTrackball->setObject(nullptr);
+  shape->destroy();
+}
+
 // Long runs of steps, and steps that measure nothing (no view size, no distance to the
 // centre, a camera looking straight up or down, wheel turns of nothing or of everything, a
 // drag far out of the view, fingers that start on one pixel): the camera frame stays finite

@@ -208,7 +208,9 @@ void OvShapeManipulator::objectModifiedSlot(const OvObject* object, OvFoundation
       releaseObject();
     return;
   }
-  if (type == OvFoundation::eAttributeModified && attribute == "WorldFrame" && getObject() == object)
+  // A scene node announces its new local frame, which moves its world frame as well.
+  if (type == OvFoundation::eAttributeModified && (attribute == "WorldFrame" || attribute == "LocalFrame") &&
+      getObject() == object)
     followObject(mCustomOrientation);
 }
 

@@ -486,6 +486,35 @@ TEST_F(OvShapeManipulatorTest, FramesOrientTheGizmo)
   EXPECT_TRUE(manipulator->editNode()->getOrientation().isNull());
 }
 
+// A node moved and turned by someone else through its local frame (a script, an undo)
+// announces its new local frame: the gizmo goes with it, on the node's position and, in the
+// local frame, with its orientation; another object's notices move nothing.
+TEST_F(OvShapeManipulatorTest, TheGizmoFollowsANodeMovedThroughItsLocalFrame)
+{
+  OvScene::OvSceneNode* scene = keep(OvScene::OvSceneNode::create());
+  OvScene::OvTransformNode* node = OvScene::OvTransformNode::create();
+  scene->insertChild(node, ~0u);
+  OvScene::OvTransformNode* other = OvScene::OvTransformNode::create();
+  scene->insertChild(other, ~0u);
+  M* manipulator = keep(M::create(false));
+  manipulator->setNode(scene);
+  manipulator->setObject(node);
+  const OvQuat<double> turned(OvVec3<double>(0, 1, 0), 0.75);
+  OvMat4<double> moved;
+  moved.setTranslationRotation(OvVec3<double>(4, -1, 2), turned);
+  other->setLocalFrame(moved);
+  EXPECT_EQ(manipulator->editNode()->getWorldFrame().getTranslation(), OvVec3<double>(0, 0, 0));
+  node->setLocalFrame(moved);
+  const OvMat4<double>& gizmo = manipulator->editNode()->getWorldFrame();
+  EXPECT_NEAR((gizmo.getTranslation() - OvVec3<double>(4, -1, 2)).getLength(), 0.0, 1e-12);
+  OvVec3<double> position;
+  OvQuat<double> orientation;
+  gizmo.getTranslationAndRotation(position, orientation);
+  EXPECT_NEAR(std::fabs(orientation.x * turned.x + orientation.y * turned.y + orientation.z * turned.z +
+                        orientation.w * turned.w),
+              1.0, 1e-9);
+}
+
 TEST_F(OvShapeManipulatorTest, SelfManipulationAnnouncesEachStepOnce)
 {
   OvOpenShapeManipulator* manipulator = keep(new OvOpenShapeManipulator(false));

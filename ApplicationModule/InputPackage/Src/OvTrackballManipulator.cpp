@@ -760,6 +760,10 @@ bool OvTrackballManipulator::doZoom()
   const bool wheel = (current.getButtons() & 32) != 0 && current.isVerticalWheel();
   if (wheel ? current.getType() == OvInputEvent::eEventNone : !hasMotionEvents())
     return false;
+  // A sideways wheel turn carries no zoom; measured as a drag it would zoom by wherever the
+  // pointer happened to be at the event before it.
+  if (current.getType() == OvInputEvent::eEventWheel && !current.isVerticalWheel())
+    return false;
   double amount = 0.0;
   if (wheel)
     amount = current.getDeltaWheel() / 1200.0;

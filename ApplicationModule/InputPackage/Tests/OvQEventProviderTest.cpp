@@ -93,6 +93,14 @@ void dragTo(QWidget* widget, const QPoint& position)
   QApplication::sendEvent(widget, &move);
 }
 
+// A move without a button, delivered to the tracking widget as Qt delivers one.
+void hoverWidgetTo(QWidget* widget, const QPoint& position)
+{
+  QMouseEvent move(QEvent::MouseMove, position, widget->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(widget, &move);
+}
+
 // A camera 10 units from the origin in a scene, seen by a 200 x 100 view, moved by a trackball
 // about the origin that the widget's events reach through a provider.
 struct OvTrackballOnTheWidget
@@ -585,6 +593,40 @@ TEST_F(OvQEventProviderTest, TheFirstWheelStepOnTheWidgetMovesTheTrackballsCamer
     QApplication::sendEvent(mWidget.get(), &wheel);
     rig.stop();
     EXPECT_NEAR(camera->getWorldFrame().getTranslation().z, 10.0 * step, 1e-9);
+  }
+}
+
+// A sideways wheel turn (a tilted wheel, a trackpad's sideways scroll) on the widget zooms
+// nothing, wherever the pointer was before it and whichever way it turns; a vertical one at
+// the same places zooms one step in.
+TEST_F(OvQEventProviderTest, ASidewaysWheelTurnOnTheWidgetLeavesTheTrackballsCamera)
+{
+  const double step = 1.0 - 0.1 * double(1.1f);
+  const struct
+  {
+    const char* name;
+    QPoint angle;
+    double z;
+  } turns[] = {
+      {"to the right", QPoint(120, 0), 10.0},
+      {"to the left", QPoint(-120, 0), 10.0},
+      {"mostly sideways", QPoint(120, 30), 10.0},
+      {"up", QPoint(0, 120), 10.0 * step},
+  };
+  for (const auto& t : turns) {
+    SCOPED_TRACE(t.name);
+    OvTrackballOnTheWidget rig(mWidget.get());
+    // The pointer went through the top of the view; the wheel turns near the bottom.
+    hoverWidgetTo(mWidget.get(), QPoint(100, 10));
+    const QPoint at(100, 90);
+    QWheelEvent wheel(QPointF(at), QPointF(mWidget->mapToGlobal(at)), QPoint(), t.angle, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(mWidget.get(), &wheel);
+    rig.stop();
+    const OvFoundation::OvVec3<double> eye = rig.camera->getWorldFrame().getTranslation();
+    EXPECT_NEAR(eye.x, 0.0, 1e-9);
+    EXPECT_NEAR(eye.y, 0.0, 1e-9);
+    EXPECT_NEAR(eye.z, t.z, 1e-9);
   }
 }
 

@@ -873,7 +873,9 @@ void OvTrackballManipulator::applyPinch(const OvPinchGesture* pinch)
   if (mOrthographicMovements) {
     right = axisAngle(mForward, -angle).rotate(right);
   } else {
-    const OvQuat<double> about = axisAngle(OvVec3<double>(0, 1, 0), angle);
+    // About the scene's up, as horizontal orbits turn: in a scene whose up is z a turn about
+    // y would roll the camera over instead.
+    const OvQuat<double> about = axisAngle(mBasisUp, angle);
     eye = about.rotate(eye - mCenter) + mCenter;
     forward = about.rotate(forward);
     right = about.rotate(right);

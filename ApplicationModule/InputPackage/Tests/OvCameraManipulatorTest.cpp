@@ -1075,6 +1075,50 @@ TEST_F(OvCameraManipulatorTest, TouchTurnsAndTiltsOrbitTheCamera)
   }
 }
 
+// Two fingers turning a quarter turn the camera a quarter about the scene's up through the
+// centre, as horizontal orbits do: about y in a scene whose up is y, about z in one whose up
+// is z, the camera looking level at the centre from 10 away in both and staying upright.
+TEST_F(OvCameraManipulatorTest, TwoFingersTurnTheCameraAboutTheScenesUp)
+{
+  using OvApplication::Testing::makeTouchEvent;
+  OvMat4<double> yUpFrame;
+  yUpFrame.setTranslation(OvVec3<double>(0, 0, 10));
+  OvMat4<double> zUpFrame = zUpBasis();
+  zUpFrame.setTranslation(OvVec3<double>(0, -10, 0));
+  const struct
+  {
+    const char* name;
+    OvMat4<double> basis;
+    OvMat4<double> frame;
+    OvVec3<double> eye;
+    OvVec3<double> forward;
+    OvVec3<double> up;
+  } cases[] = {
+      {"y up", OvMat4<double>(), yUpFrame, {10, 0, 0}, {-1, 0, 0}, {0, 1, 0}},
+      {"z up", zUpBasis(), zUpFrame, {10, 0, 0}, {-1, 0, 0}, {0, 0, 1}},
+  };
+  mTrackball->setObject(mCamera);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mTrackball->setOrthonormalBasis(c.basis);
+    mTrackball->setCenter(OvVec3<double>(0, 0, 0));
+    mCamera->setWorldFrame(c.frame);
+    mTrackball->setInputEvent(makeTouchEvent(OvInputEvent::eEventTouchBegin, {}));
+    mTrackball->setInputEvent(makeTouchEvent(OvInputEvent::eEventTouchUpdate, {{90, 50}, {110, 50}}));
+    EXPECT_TRUE(mTrackball->setInputEvent(makeTouchEvent(OvInputEvent::eEventTouchUpdate, {{100, 40}, {100, 60}})));
+    const OvMat4<double> frame = mCamera->getWorldFrame();
+    const OvVec3<double> eye = frame.getTranslation();
+    const OvVec3<double> up(frame(0, 1), frame(1, 1), frame(2, 1));
+    const OvVec3<double> forward(-frame(0, 2), -frame(1, 2), -frame(2, 2));
+    for (unsigned i = 0; i < 3; ++i) {
+      EXPECT_NEAR(eye[i], c.eye[i], 1e-6) << i;
+      EXPECT_NEAR(forward[i], c.forward[i], 1e-6) << i;
+      EXPECT_NEAR(up[i], c.up[i], 1e-6) << i;
+    }
+    mTrackball->setInputEvent(makeTouchEvent(OvInputEvent::eEventTouchEnd, {{100, 40}, {100, 60}}));
+  }
+}
+
 TEST_F(OvCameraManipulatorTest, EventsEmulatedFromTouchesAreRefused)
 {
   mTrackball->setObject(mCamera);

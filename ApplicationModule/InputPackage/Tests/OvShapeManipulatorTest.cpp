@@ -713,28 +713,41 @@ TEST_F(OvShapeManipulatorTest, ARingDraggedThereAndBackTurnsTheNodeBack)
       {"Y ring, right and left", M::eAxisY, 30, 0, true},
       {"Y ring, down and up", M::eAxisY, 0, 30, false},
   };
-  for (const auto& d : drags) {
-    SCOPED_TRACE(d.name);
-    OvScene::OvTransformNode* target = OvScene::OvTransformNode::create();
-    scene->insertChild(target, ~0u);
-    OvOpenShapeManipulator* manipulator = keep(new OvOpenShapeManipulator(false));
-    manipulator->setView(view);
-    manipulator->setNode(scene);
-    manipulator->setObject(target);
-    manipulator->startRotation(d.axis);
-    const int x = 100;
-    const int y = 50;
-    manipulator->pushEvent(makeInputEvent(OvInputEvent::eEventMove, x, y, 1));
-    EXPECT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, x + d.dx, y + d.dy, 1)));
-    const OvQuat<double> there = target->getOrientation();
-    EXPECT_EQ(std::fabs(there.w) < 1.0 - 1e-6, d.turns) << there.w;
-    EXPECT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, x, y, 1)));
-    const OvMat4<double> back = target->getWorldFrame();
-    for (unsigned r = 0; r < 3; ++r)
-      for (unsigned c = 0; c < 4; ++c)
-        EXPECT_NEAR(back(r, c), r == c ? 1.0 : 0.0, 1e-9) << r << c;
-    manipulator->setView(nullptr);
-  }
+  // The gizmo hung in the scene, or below a node turned a quarter about Z and scaled by two:
+  // its rings turn about the world's axes all the same.
+  OvScene::OvTransformNode* holder = OvScene::OvTransformNode::create();
+  holder->setOrientation(OvQuat<double>(OvVec3<double>(0, 0, 1), M_PI / 2));
+  holder->setScale(OvVec3<double>(2, 2, 2));
+  scene->insertChild(holder, ~0u);
+  for (OvScene::OvNodeInterface* hanger :
+       {static_cast<OvScene::OvNodeInterface*>(scene), static_cast<OvScene::OvNodeInterface*>(holder)})
+    for (const auto& d : drags) {
+      SCOPED_TRACE(std::string(d.name) + (hanger == holder ? ", below a turned node" : ""));
+      OvScene::OvTransformNode* target = OvScene::OvTransformNode::create();
+      scene->insertChild(target, ~0u);
+      OvOpenShapeManipulator* manipulator = keep(new OvOpenShapeManipulator(false));
+      manipulator->setView(view);
+      manipulator->setNode(hanger);
+      manipulator->setObject(target);
+      manipulator->startRotation(d.axis);
+      const int x = 100;
+      const int y = 50;
+      manipulator->pushEvent(makeInputEvent(OvInputEvent::eEventMove, x, y, 1));
+      EXPECT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, x + d.dx, y + d.dy, 1)));
+      const OvQuat<double> there = target->getOrientation();
+      EXPECT_EQ(std::fabs(there.w) < 1.0 - 1e-6, d.turns) << there.w;
+      // About the ring's own axis of the world.
+      const double axis[] = {there.x, there.y, there.z};
+      for (unsigned k = 0; k < 3; ++k)
+        if (k != unsigned(d.axis))
+          EXPECT_NEAR(axis[k], 0.0, 1e-9) << k;
+      EXPECT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, x, y, 1)));
+      const OvMat4<double> back = target->getWorldFrame();
+      for (unsigned r = 0; r < 3; ++r)
+        for (unsigned c = 0; c < 4; ++c)
+          EXPECT_NEAR(back(r, c), r == c ? 1.0 : 0.0, 1e-9) << r << c;
+      manipulator->setView(nullptr);
+    }
 }
 
 // On a scene view and on a canvas's multi-pass view alike, a press on the X arrow and a drag

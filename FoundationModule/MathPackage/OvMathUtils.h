@@ -43,7 +43,8 @@ OV_FOUNDATION_API bool isDoubleAlmostEqual(double a, double b, unsigned int maxU
 OV_FOUNDATION_API bool isAlmostEqual(float a, float b);
 
 // Real roots of c[0] + c[1]·x + c[2]·x² = 0 written to s[0..1], larger root first; returns
-// their number. Slots of roots not found are left untouched. Instances: float, double, int.
+// their number. Slots of roots not found are left untouched. Instances: float, double, int
+// and int64_t.
 template <class T> OV_FOUNDATION_API int solveQuadratic(const T* c, T* s);
 
 // Real roots of c[3]·x³ + c[2]·x² + c[1]·x + c[0] = 0 (c[3] not zero) written to s[0..2];

@@ -6,6 +6,7 @@
 #include "MathPackage/OvVolume.h"
 #include "OvFoundationExport.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -56,16 +57,21 @@ public:
   T intersectWithSphere(T radius, OvVec3<T>& normal) const
   {
     using namespace MathDetail;
-    const T a = mDirection.getSqrLength();
-    const T b = mul(T(2), mOrigin.dot(mDirection));
-    const T c = sub(mOrigin.getSqrLength(), mul(radius, radius));
-    const T coefficients[3] = {c, b, a};
-    T roots[2] = {std::numeric_limits<T>::max(), std::numeric_limits<T>::max()};
+    // The int ray forms its coefficients 64 bits wide: the squared distance of an origin
+    // some 46341 units away, or of a radius as long, does not fit in an int.
+    typedef typename std::conditional<std::is_same<T, int>::value, int64_t, T>::type C;
+    const OvVec3<C> origin(C(mOrigin.x), C(mOrigin.y), C(mOrigin.z));
+    const OvVec3<C> direction(C(mDirection.x), C(mDirection.y), C(mDirection.z));
+    const C a = direction.getSqrLength();
+    const C b = mul(C(2), origin.dot(direction));
+    const C c = sub(origin.getSqrLength(), mul(C(radius), C(radius)));
+    const C coefficients[3] = {c, b, a};
+    C roots[2] = {C(std::numeric_limits<T>::max()), C(std::numeric_limits<T>::max())};
     const int count = solveQuadratic(coefficients, roots);
     if (count == 0)
       return T(-1);
-    T t0 = roots[0];
-    T t1 = roots[1];
+    T t0 = toRayParameter(roots[0]);
+    T t1 = toRayParameter(roots[1]);
     if (t0 > t1) {
       t0 = roots[1];
       t1 = roots[0];
@@ -466,6 +472,15 @@ protected:
 
 private:
   friend std::istream& operator>><T>(std::istream& stream, OvRay<T>& ray);
+
+  // A root of the sphere test back in T: the int ray's 64-bit roots held to the range of int.
+  template <class C> static T toRayParameter(C root)
+  {
+    if constexpr (std::is_same<C, T>::value)
+      return root;
+    else
+      return T(std::min<C>(std::max<C>(root, C(std::numeric_limits<T>::min())), C(std::numeric_limits<T>::max())));
+  }
 
   // A direction component that leaves the slab parameters undefined: within 4 units in the
   // last place of zero (the tolerance of isAlmostEqual), that is a magnitude of at most the

@@ -66,29 +66,41 @@ template <class T> int solveQuadratic(const T* c, T* s)
   else
     p = c[1] / (2.0 * c[2]);
   const T q = div(c[0], c[2]);
-  const T disc = sub(mul(p, p), q);
-
-  if (isZero(disc)) {
-    s[0] = s[1] = neg(p);
-    return 1;
-  }
-  if (disc < T(0))
-    return 0;
   if constexpr (std::is_integral<T>::value) {
+    // p² − q taken twice as wide as T: in T it overflows for |p| beyond the square root
+    // of T's range and would wrap to a wrong sign or to zero (x² + 2^30·x has the roots 0
+    // and −2^30, not the one double root a wrapped discriminant of 0 gives).
+    __extension__ typedef __int128 Wide;
+    const Wide disc = Wide(p) * Wide(p) - Wide(q);
+    if (disc == Wide(0)) {
+      s[0] = s[1] = neg(p);
+      return 1;
+    }
+    if (disc < Wide(0))
+      return 0;
     const double w = std::sqrt(double(disc));
     s[0] = fromDouble<T>(w - double(p));
     s[1] = fromDouble<T>(-w - double(p));
+    return 2;
   } else {
+    const T disc = p * p - q;
+    if (isZero(disc)) {
+      s[0] = s[1] = -p;
+      return 1;
+    }
+    if (disc < T(0))
+      return 0;
     const T w = MathDetail::sqrt(disc);
     s[0] = w - p;
     s[1] = -w - p;
+    return 2;
   }
-  return 2;
 }
 
 template OV_FOUNDATION_API int solveQuadratic<float>(const float* c, float* s);
 template OV_FOUNDATION_API int solveQuadratic<double>(const double* c, double* s);
 template OV_FOUNDATION_API int solveQuadratic<int>(const int* c, int* s);
+template OV_FOUNDATION_API int solveQuadratic<int64_t>(const int64_t* c, int64_t* s);
 
 namespace {
 

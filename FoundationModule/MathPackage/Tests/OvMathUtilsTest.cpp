@@ -151,6 +151,10 @@ TEST(OvMathUtilsTest, QuadraticIntegerRootsTruncate)
       {{5, 0, 0}, 0, untouched, untouched},
       {{minimum, -1, 0}, 1, minimum, untouched}, // the overflowing quotient wraps
       {{-8, 0, 2}, 2, 2, -2},
+      // p² beyond the range of int: the roots 0 and -2^30, and 100000 and 0.
+      {{0, 1 << 30, 1}, 2, 0, -(1 << 30)},
+      {{0, -100000, 1}, 2, 100000, 0},
+      {{minimum, 0, 1}, 2, 46340, -46340}, // √2^31 truncated
   };
   for (const Case& c : cases) {
     int s[2] = {untouched, untouched};

@@ -132,6 +132,36 @@ TEST(OvRayTest, Sphere)
   EXPECT_TRUE(normal == OvVec3<int>(0, 0, -1));
 }
 
+// Distances and radii whose squares do not fit in an int: the coefficients and the
+// discriminant are formed wide enough, so the answers are those of the small cases scaled.
+TEST(OvRayTest, IntegerSphereBeyondTheSquaredRange)
+{
+  struct Case
+  {
+    const char* name;
+    OvVec3<int> origin;
+    OvVec3<int> direction;
+    int radius;
+    int expected;
+    OvVec3<int> normal;
+  };
+  const std::vector<Case> cases = {
+      {"from the centre of a large sphere", OvVec3<int>(0, 0, 0), OvVec3<int>(1, 0, 0), 50000, 50000,
+       OvVec3<int>(1, 0, 0)},
+      {"far in front", OvVec3<int>(-100000, 0, 0), OvVec3<int>(1, 0, 0), 10, 99990, OvVec3<int>(-1, 0, 0)},
+      {"large sphere far in front", OvVec3<int>(0, 0, -200000), OvVec3<int>(0, 0, 1), 60000, 140000,
+       OvVec3<int>(0, 0, -1)},
+      {"large sphere beside", OvVec3<int>(70000, 0, -200000), OvVec3<int>(0, 0, 1), 60000, -1, OvVec3<int>(9, 9, 9)},
+      {"large sphere behind", OvVec3<int>(0, 0, 200000), OvVec3<int>(0, 0, 1), 60000, -1, OvVec3<int>(9, 9, 9)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvVec3<int> normal(9, 9, 9);
+    EXPECT_EQ(OvRay<int>(c.origin, c.direction).intersectWithSphere(c.radius, normal), c.expected);
+    EXPECT_TRUE(normal == c.normal) << normal;
+  }
+}
+
 TEST(OvRayTest, InfiniteCylinder)
 {
   const std::vector<SphereCase> cases = {

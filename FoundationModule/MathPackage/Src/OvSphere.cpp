@@ -223,8 +223,7 @@ template <class T> void OvSphere<T>::mergeCaseFinite(const OvVolume<T>& other)
     return;
   }
   // The new centre lies k of the way toward the other centre, k = (R - r) / d for the new
-  // radius R, so the new sphere touches both old ones from outside. The integer k is 0 or
-  // 1; the integer distance 0 of equal spheres gives a NaN k, which truncates to 0.
+  // radius R, so the new sphere touches both old ones from outside.
   const double k = (double(diff) * 0.5) / double(distance) + 0.5;
   if constexpr (std::is_same<T, double>::value) {
     mCenter = mCenter + (otherCenter - mCenter) * k;
@@ -233,8 +232,27 @@ template <class T> void OvSphere<T>::mergeCaseFinite(const OvVolume<T>& other)
     mCenter = mCenter + (otherCenter - mCenter) * float(k);
     mRadius = float(double(otherRadius + mRadius + distance) * 0.5);
   } else {
-    mCenter = mCenter + (otherCenter - mCenter) * fromDouble<T>(k);
-    mRadius = fromDouble<T>((double(otherRadius) + double(mRadius) + double(distance)) * 0.5);
+    // Whole numbers cannot hold that centre and radius; truncating k (to 0 unless the other
+    // sphere is the larger by the whole distance) and the radius would leave part of the
+    // spheres outside: (0, 0, 0) with radius 1 and (4, 0, 0) with radius 1 would merge into
+    // (0, 0, 0) with radius 3. The centre goes to the whole point nearest to k of the way,
+    // from the exact distance, and the radius is the smallest whole one that reaches round
+    // both spheres from there.
+    const OvVec3<double> from(mCenter.x, mCenter.y, mCenter.z);
+    const OvVec3<double> to(otherCenter.x, otherCenter.y, otherCenter.z);
+    const double exactDistance = (to - from).getLength();
+    if (exactDistance == 0.0) {
+      // Equal spheres: the truncated distance is 0 only for equal centres here.
+      mRadius = std::max(mRadius, otherRadius);
+      return;
+    }
+    const double exactK = (double(diff) * 0.5) / exactDistance + 0.5;
+    const OvVec3<double> exactCenter = from + (to - from) * exactK;
+    const OvVec3<double> center(std::round(exactCenter.x), std::round(exactCenter.y), std::round(exactCenter.z));
+    const double reach =
+        std::max((center - from).getLength() + double(mRadius), (center - to).getLength() + double(otherRadius));
+    mCenter = OvVec3<T>(fromDouble<T>(center.x), fromDouble<T>(center.y), fromDouble<T>(center.z));
+    mRadius = fromDouble<T>(std::ceil(reach));
   }
 }
 

@@ -298,19 +298,34 @@ TEST(OvSphereTest, MergeFloatAndInteger)
     OvVec3<int> center;
     int radius;
   };
-  // k truncates to 0 unless the other sphere is the larger by the whole distance.
+  // Integer spheres take the whole centre nearest to the exact one and the smallest whole
+  // radius that still encloses both.
   const std::vector<Case> cases = {
-      {OvSphere<int>(vec<int>(0, 0, 0), 1), OvSphere<int>(vec<int>(4, 0, 0), 1), vec<int>(0, 0, 0), 3},
+      {OvSphere<int>(vec<int>(0, 0, 0), 1), OvSphere<int>(vec<int>(4, 0, 0), 1), vec<int>(2, 0, 0), 3},
       {OvSphere<int>(vec<int>(0, 0, 0), 1), OvSphere<int>(vec<int>(1, 0, 0), 5), vec<int>(1, 0, 0), 5},
       {OvSphere<int>(vec<int>(0, 0, 0), 5), OvSphere<int>(vec<int>(1, 0, 0), 1), vec<int>(0, 0, 0), 5},
       {OvSphere<int>(vec<int>(0, 0, 0), 2), OvSphere<int>(vec<int>(0, 0, 0), 2), vec<int>(0, 0, 0), 2},
-      {OvSphere<int>(vec<int>(0, 0, 0), 1), OvSphere<int>(vec<int>(0, 0, 3), 2), vec<int>(0, 0, 0), 3},
+      {OvSphere<int>(vec<int>(0, 0, 0), 1), OvSphere<int>(vec<int>(0, 0, 3), 2), vec<int>(0, 0, 2), 3},
+      // The exact centre (1.2, 1.6, 0) is no whole point: from (1, 2, 0) the first sphere
+      // needs a radius of √5 + 2.
+      {OvSphere<int>(vec<int>(0, 0, 0), 2), OvSphere<int>(vec<int>(3, 4, 0), 1), vec<int>(1, 2, 0), 5},
+      {OvSphere<int>(vec<int>(0, 0, 0), 1), OvSphere<int>(vec<int>(1, 1, 1), 1), vec<int>(1, 1, 1), 3},
+      {OvSphere<int>(vec<int>(-100000, 0, 0), 10), OvSphere<int>(vec<int>(100000, 0, 0), 10), vec<int>(0, 0, 0),
+       100010},
   };
   for (const Case& c : cases) {
     OvSphere<int> a = c.a;
     a.merge(c.b);
-    EXPECT_TRUE(a.getCenter() == c.center) << a.getCenter().x << ' ' << a.getCenter().z;
+    EXPECT_TRUE(a.getCenter() == c.center) << a.getCenter().x << ' ' << a.getCenter().y << ' ' << a.getCenter().z;
     EXPECT_EQ(a.getRadius(), c.radius);
+    // Whatever the rounding, the merged sphere holds both.
+    for (const OvSphere<int>* part : {&c.a, &c.b}) {
+      const OvVec3<int> offset = part->getCenter() - a.getCenter();
+      const double reach =
+          std::sqrt(double(offset.x) * offset.x + double(offset.y) * offset.y + double(offset.z) * offset.z) +
+          part->getRadius();
+      EXPECT_LE(reach, double(a.getRadius()));
+    }
   }
 }
 

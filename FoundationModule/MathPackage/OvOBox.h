@@ -180,10 +180,13 @@ public:
       const OvVec3<T> h = box.getSize() * T(0.5);
       bool isStraddling = false;
       for (unsigned i = 0; i < 3; ++i) {
-        // A flat or inverted extent sets no limit.
-        if (!(mExtents[i] > T(0)))
+        // A flat extent is a slab of no thickness, whose two faces coincide: a box must
+        // reach the plane to meet it. An inverted extent, or an axis without a direction,
+        // sets no limit.
+        const T axisLength = mAxes[i].getLength();
+        if (!(mExtents[i] >= T(0)) || !(axisLength > T(0)))
           continue;
-        const OvVec3<T> n = mAxes[i] / mAxes[i].getLength();
+        const OvVec3<T> n = mAxes[i] / axisLength;
         const T r = h.x * std::fabs(n.x) + h.y * std::fabs(n.y) + h.z * std::fabs(n.z);
         const OvVec3<T> halfAxis = mAxes[i] * (mExtents[i] * T(0.5));
         const OvVec3<T> low = mCenter - halfAxis;

@@ -467,11 +467,40 @@ TEST(OvOBoxTest, OnlyTheBoxFaceDirectionsSeparate)
   EXPECT_EQ(turned.intersects(OvBox<double>(V(2.2, 0, 0), V(0.2, 0.2, 0.2))), eOutside);
 }
 
-TEST(OvOBoxTest, FlatAxisSetsNoLimit)
+// A flat box is a rectangle: boxes beside its plane miss it, boxes through it meet it, and
+// only a box as flat as it, lying in it, is inside.
+TEST(OvOBoxTest, FlatAxisIsASlabOfNoThickness)
 {
+  OvOBox<double> tilted;
+  tilted.localToWorld(makeBox(V(), V(2, 2, 0)), rotationZ(0.4));
+  tilted.setFinite();
   const OvOBox<double> flat = makeBox(V(), V(2, 2, 0));
-  EXPECT_EQ(flat.intersects(OvBox<double>(V(0, 0, 50), V(1, 1, 1))), eInside);
-  EXPECT_EQ(flat.intersects(OvBox<double>(V(5, 0, 50), V(1, 1, 1))), eOutside);
+  struct Case
+  {
+    const char* name;
+    OvBox<double> box;
+    OvVolumeIntersectionState expected;
+  };
+  const std::vector<Case> cases = {
+      {"far above", OvBox<double>(V(0, 0, 50), V(1, 1, 1)), eOutside},
+      {"far above and beside", OvBox<double>(V(5, 0, 50), V(1, 1, 1)), eOutside},
+      {"just below", OvBox<double>(V(0, 0, -0.6), V(1, 1, 1)), eOutside},
+      {"through the plane", OvBox<double>(V(0, 0, 0.2), V(1, 1, 1)), eIntersecting},
+      {"touching the plane", OvBox<double>(V(0, 0, 0.5), V(1, 1, 1)), eIntersecting},
+      {"through the plane, beside the rectangle", OvBox<double>(V(5, 0, 0), V(1, 1, 1)), eOutside},
+      {"flat, in the plane", OvBox<double>(V(0.2, 0, 0), V(1, 1, 0)), eInside},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(flat.intersects(c.box), c.expected);
+    // Turned about the normal of its plane, the rectangle still covers the boxes near its
+    // centre; boxes off the plane stay apart.
+    if (c.box.getCenter().x == 0)
+      EXPECT_EQ(tilted.intersects(c.box), c.expected);
+  }
+  // An oriented box that lies flat in another's plane, or off it.
+  EXPECT_EQ(makeBox(V(0, 0, 3), V(1, 1, 1)).intersects(flat), eOutside);
+  EXPECT_EQ(makeBox(V(0, 0, 0), V(1, 1, 1)).intersects(flat), eIntersecting);
 }
 
 TEST(OvOBoxTest, TwoOrientedBoxesAnswerInTheReceiversFrame)

@@ -308,29 +308,61 @@ private:
     return eIntersecting;
   }
 
-  // The end points are carried as points, the cap radius as the direction (r, r, r),
-  // whose carried length over sqrt(3) is the new radius: s·r for a rotation with a
-  // uniform scale s.
+  // The end points are carried as points. The cap circle goes with two unit directions
+  // across the axis; its image is an ellipse, and the new cap radius is the largest
+  // distance of that ellipse from the new axis, so that a scale across the axis widens the
+  // cylinder by its larger factor (a rotation with a uniform scale s gives s·r). A map
+  // that tilts the caps against the new axis lengthens the cylinder by what the tilted
+  // rims reach beyond the end points: the result always holds the carried cylinder.
   void carry(const OvCylinder& source, const OvMat4<T>& first, const OvMat4<T>* second)
   {
     const OvVec3<T> halfAxis = source.mDirection * (source.mHeight * T(0.5));
     OvVec3<T> a = source.mCenter - halfAxis;
     OvVec3<T> b = source.mCenter + halfAxis;
     const T r = source.mCapRadius;
-    OvVec3<T> radius(r, r, r);
     first.transformPoint(a, a);
     first.transformPoint(b, b);
-    first.transformVector(radius, radius);
     if (second) {
       second->transformPoint(a, a);
       second->transformPoint(b, b);
-      second->transformVector(radius, radius);
     }
+    auto carryDirection = [&](OvVec3<T>& v) {
+      first.transformVector(v, v);
+      if (second)
+        second->transformVector(v, v);
+    };
     mCenter = (a + b) * T(0.5);
     mDirection = b - a;
     mHeight = mDirection.getLength();
     mDirection.normalize();
-    mCapRadius = radius.getLength() / T(1.7320508075688772);
+    if (source.mDirection.isNull()) {
+      // No axis: the cylinder is the ball of the cap radius about its centre, carried as
+      // the direction (r, r, r).
+      OvVec3<T> radius(r, r, r);
+      carryDirection(radius);
+      mCapRadius = radius.getLength() / T(1.7320508075688772);
+      return;
+    }
+    OvVec3<T> across0;
+    OvVec3<T> across1;
+    OvVec3<T> along;
+    source.mDirection.orthonormalBasis(across0, across1, along, false);
+    carryDirection(across0);
+    carryDirection(across1);
+    const T axial0 = across0.dot(mDirection);
+    const T axial1 = across1.dot(mDirection);
+    across0 -= mDirection * axial0;
+    across1 -= mDirection * axial1;
+    // The largest singular value of the two directions across the new axis.
+    const T g00 = across0.dot(across0);
+    const T g01 = across0.dot(across1);
+    const T g11 = across1.dot(across1);
+    const T mean = (g00 + g11) * T(0.5);
+    const T half = (g00 - g11) * T(0.5);
+    const T largest = mean + MathDetail::sqrt(half * half + g01 * g01);
+    const T magnitude = std::fabs(r);
+    mCapRadius = magnitude * MathDetail::sqrt(largest);
+    mHeight += T(2) * magnitude * MathDetail::sqrt(axial0 * axial0 + axial1 * axial1);
   }
 
   OvVec3<T> mCenter;

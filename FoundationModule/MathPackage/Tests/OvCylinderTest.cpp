@@ -314,6 +314,59 @@ TEST(OvCylinderTest, Transforms)
   EXPECT_TRUE(self.getCenter() == V(0, 0, 4));
 }
 
+// A map that does not keep angles: the carried cylinder holds the image of every boundary
+// point, and is no larger than needed where the image is itself a cylinder.
+TEST(OvCylinderTest, TransformsHoldTheCarriedBoundary)
+{
+  auto fromRows = [](std::initializer_list<double> rows) {
+    OvMat4<double> m;
+    unsigned k = 0;
+    for (double value : rows) {
+      m(k / 3, k % 3) = value;
+      ++k;
+    }
+    m.setTranslation(V(1, -2, 3));
+    return m;
+  };
+  const double c = std::sqrt(0.5);
+  struct Case
+  {
+    const char* name;
+    OvMat4<double> matrix;
+    double capRadius; // 0: only the boundary is checked
+    double height;
+  };
+  const std::vector<Case> cases = {
+      {"scaled across the axis", fromRows({3, 0, 0, 0, 1, 0, 0, 0, 1}), 3, 4},
+      {"scaled along the axis", fromRows({1, 0, 0, 0, 1, 0, 0, 0, 3}), 1, 12},
+      {"scaled across, then turned", fromRows({3 * c, -c, 0, 3 * c, c, 0, 0, 0, 2}), 3, 8},
+      {"sheared along the axis", fromRows({1, 0, 0, 0, 1, 0, 1, 0, 1}), 0, 0},
+      {"sheared across the axis", fromRows({1, 0, 1, 0, 1, 0, 0, 0, 1}), 0, 0},
+      {"general", fromRows({2, 0.5, -0.3, 0.1, 0.7, 0.4, -0.6, 0.2, 1.5}), 0, 0},
+  };
+  const OvCylinder<double> source(V(0.5, 0.25, -2), V(0.5, 0.25, 2), 1);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    OvCylinder<double> carried;
+    carried.localToWorld(source, k.matrix);
+    if (k.capRadius != 0) {
+      EXPECT_NEAR(carried.getCapRadius(), k.capRadius, 1e-12);
+      EXPECT_NEAR(carried.getAxisLength(), k.height, 1e-12);
+    }
+    for (const V& p : boundaryPoints(source)) {
+      // Taken a hair toward the centre, so that rounding on the surface does not count.
+      const V image = k.matrix * p;
+      const V inner = carried.getCenter() + (image - carried.getCenter()) * (1 - 1e-12);
+      EXPECT_TRUE(carried.contains(inner)) << p;
+    }
+    // The inverse map brings it back around the source.
+    OvCylinder<double> back;
+    back.worldToLocal(carried, k.matrix);
+    for (const V& p : boundaryPoints(source))
+      EXPECT_TRUE(back.contains(back.getCenter() + (p - back.getCenter()) * (1 - 1e-12))) << p;
+  }
+}
+
 TEST(OvCylinderTest, TransformsFromOtherSourcesOnlyTakeTheState)
 {
   const OvCylinder<double> before(V(1, 2, 3), V(1, 2, 7), 0.5);

@@ -196,17 +196,50 @@ template <class T> OvVolumeIntersectionState OvSphere<T>::intersectsCaseFinite(c
   }
 }
 
-template <class T> void OvSphere<T>::mergeCaseFinite(const OvVolume<T>& other)
+namespace {
+
+// The sphere that a merge takes for another volume: its centre and radius, except for a
+// frustum, whose centre is the origin and whose radius is 0 whatever its planes: there the
+// sphere about the box of its corners.
+template <class T> void getBoundingSphere(const OvVolume<T>& volume, OvVec3<T>& center, T& radius)
 {
-  if (mState == eNull) {
-    setFinite();
-    const OvVec3<T> center = other.getCenter();
-    mCenter = center;
-    mRadius = other.getRadius();
+  if (volume.getType() != eFrustum) {
+    center = volume.getCenter();
+    radius = volume.getRadius();
     return;
   }
-  const OvVec3<T> otherCenter = other.getCenter();
-  const T otherRadius = other.getRadius();
+  const OvVec3<T> low = volume.getMinimum();
+  const OvVec3<T> high = volume.getMaximum();
+  const OvVec3<double> lowD(low.x, low.y, low.z);
+  const OvVec3<double> highD(high.x, high.y, high.z);
+  const OvVec3<double> middle = (lowD + highD) * 0.5;
+  if constexpr (std::is_floating_point<T>::value) {
+    center = OvVec3<T>(T(middle.x), T(middle.y), T(middle.z));
+    const OvVec3<double> centerD(center.x, center.y, center.z);
+    // From the centre as rounded, to the farther corner, rounded up by one step.
+    const double reach = std::max((highD - centerD).getLength(), (centerD - lowD).getLength());
+    radius = std::nextafter(T(reach), std::numeric_limits<T>::infinity());
+  } else {
+    center = OvVec3<T>(fromDouble<T>(std::round(middle.x)), fromDouble<T>(std::round(middle.y)),
+                       fromDouble<T>(std::round(middle.z)));
+    const OvVec3<double> centerD(center.x, center.y, center.z);
+    radius = fromDouble<T>(std::ceil(std::max((highD - centerD).getLength(), (centerD - lowD).getLength())));
+  }
+}
+
+} // namespace
+
+template <class T> void OvSphere<T>::mergeCaseFinite(const OvVolume<T>& other)
+{
+  OvVec3<T> otherCenter;
+  T otherRadius;
+  getBoundingSphere(other, otherCenter, otherRadius);
+  if (mState == eNull) {
+    setFinite();
+    mCenter = otherCenter;
+    mRadius = otherRadius;
+    return;
+  }
   const T distance = (otherCenter - mCenter).getLength();
   const T diff = sub(otherRadius, mRadius);
   if (neg(diff) > distance)

@@ -1,4 +1,5 @@
 #include "MathPackage/OvBox.h"
+#include "MathPackage/OvFrustum.h"
 #include "MathPackage/OvSphere.h"
 
 #include <gtest/gtest.h>
@@ -326,6 +327,45 @@ TEST(OvSphereTest, MergeFloatAndInteger)
           part->getRadius();
       EXPECT_LE(reach, double(a.getRadius()));
     }
+  }
+}
+
+// A frustum answers the origin as its centre and 0 as its radius whatever its planes: a
+// sphere takes it by the box of its corners, into a null sphere or a finite one alike.
+TEST(OvSphereTest, MergeTakesAFrustumByItsCorners)
+{
+  typedef OvVec3<double> V;
+  OvFrustum<double> frustum;
+  frustum.setPlanes(OvPlane<double>(0, 0, -1, 1), OvPlane<double>(0, 0, 1, -10), OvPlane<double>(1, 0, 0, -1),
+                    OvPlane<double>(-1, 0, 0, -1), OvPlane<double>(0, 1, 0, -1), OvPlane<double>(0, -1, 0, -1));
+  OvSphere<double> assigned;
+  assigned = frustum;
+  OvSphere<double> merged(V(0, 0, 20), 1);
+  merged.merge(frustum);
+  OvSphere<double> nullMerged;
+  nullMerged.merge(frustum);
+  for (const OvSphere<double>* sphere : {&assigned, &merged, &nullMerged}) {
+    EXPECT_EQ(sphere->getState(), eFinite);
+    for (unsigned i = 0; i < 8; ++i) {
+      V corner;
+      frustum.getCorner(i, corner);
+      EXPECT_TRUE(sphere->contains(corner)) << i << ": " << corner;
+    }
+  }
+  // No larger than the sphere about the corner box.
+  EXPECT_NEAR(assigned.getRadius(), 0.5 * std::sqrt(4 + 4 + 81.0), 1e-12);
+  EXPECT_TRUE(merged.contains(V(0, 0, 20.5)));
+
+  // The integer instance rounds the radius up.
+  OvFrustum<int> integer;
+  integer.setPlanes(OvPlane<int>(0, 0, -1, 1), OvPlane<int>(0, 0, 1, -10), OvPlane<int>(1, 0, 0, -1),
+                    OvPlane<int>(-1, 0, 0, -1), OvPlane<int>(0, 1, 0, -1), OvPlane<int>(0, -1, 0, -1));
+  OvSphere<int> sphere;
+  sphere = integer;
+  for (unsigned i = 0; i < 8; ++i) {
+    OvVec3<int> corner;
+    integer.getCorner(i, corner);
+    EXPECT_TRUE(sphere.contains(corner)) << i;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "MathPackage/OvVolume.h"
 #include "OvFoundationExport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -170,17 +171,16 @@ public:
   }
   void translate(const OvVec3<T>& v) { mCenter += v; }
   // Finite spheres only: the centre component by component, the radius by the largest
-  // factor, signs kept (three negative factors give a negative radius).
+  // magnitude among the factors.
   void scale(const OvVec3<T>& v)
   {
     if (mState != eFinite)
       return;
     mCenter.scale(v);
-    T factor = v.x;
-    if (v.y > factor)
-      factor = v.y;
-    if (v.z > factor)
-      factor = v.z;
+    // The largest magnitude: a negative factor mirrors the sphere and stretches it all the
+    // same, so (-4, 1, 1) takes the radius 4 times and (-1, -1, -1) keeps it.
+    auto magnitude = [](T x) { return x < T(0) ? MathDetail::neg(x) : x; };
+    const T factor = std::max(magnitude(v.x), std::max(magnitude(v.y), magnitude(v.z)));
     mRadius = MathDetail::mul(mRadius, factor);
   }
   // The centre turned about the frame origin by the unit quaternion q; radius and state

@@ -82,9 +82,18 @@ public:
   T getLength() const { return MathDetail::sqrt(getSqrLength()); }
   T getSum() const { return x + y + z + w; }
 
-  // A zero quaternion becomes NaN.
+  // A zero quaternion becomes NaN. One whose squared length lies beyond the range of T, by
+  // underflow or by overflow, is first scaled by a power of two into it, so that it still
+  // comes out of unit length.
   void normalize()
   {
+    const int exponent = MathDetail::normalisingExponent(&x, 4, getSqrLength());
+    if (exponent != 0) {
+      x = std::ldexp(x, exponent);
+      y = std::ldexp(y, exponent);
+      z = std::ldexp(z, exponent);
+      w = std::ldexp(w, exponent);
+    }
     const T r = T(1) / getLength();
     x *= r;
     y *= r;

@@ -132,6 +132,25 @@ TEST(OvQuatTest, MeasuresAndNormalisation)
   Q zero(0, 0, 0, 0);
   zero.normalize();
   EXPECT_TRUE(std::isnan(zero.w));
+
+  // Squares beyond the range of the type, by overflow or underflow, still give a unit
+  // quaternion of the same direction.
+  struct Case
+  {
+    double scale;
+    float scaleF;
+  };
+  for (const Case& c : {Case{1e200, 1e30f}, Case{1e-200, 1e-30f}, Case{4e-320, 1e-39f}}) {
+    SCOPED_TRACE(c.scale);
+    const Q big(1 * c.scale, 2 * c.scale, 2 * c.scale, 4 * c.scale);
+    const Q unit = big.normalized();
+    EXPECT_NEAR(unit.x, 0.2, 1e-15);
+    EXPECT_NEAR(unit.w, 0.8, 1e-15);
+    EXPECT_NEAR(unit.getLength(), 1.0, 1e-15);
+    const OvQuat<float> bigF(1 * c.scaleF, 2 * c.scaleF, 2 * c.scaleF, 4 * c.scaleF);
+    EXPECT_NEAR(bigF.normalized().getLength(), 1.0f, 1e-6f);
+    EXPECT_NEAR(bigF.normalized().y, 0.4f, 1e-6f);
+  }
 }
 
 TEST(OvQuatTest, MatrixConversionRoundTrips)

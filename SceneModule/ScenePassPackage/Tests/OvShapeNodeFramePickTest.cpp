@@ -3,11 +3,18 @@
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvAttributeDecorator.h"
+#include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvIntersectedNode.h"
+#include "SceneGraphPackage/OvLODDecorator.h"
+#include "SceneGraphPackage/OvNodeDecorator.h"
+#include "SceneGraphPackage/OvNodeInfoDecorator.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 
+#include "MathPackage/OvFrustum.h"
+#include "MathPackage/OvPlane.h"
 #include "MathPackage/OvQuat.h"
 #include "MathPackage/OvRay.h"
 
@@ -390,6 +397,123 @@ TEST(OvShapeNodeFramePickTest, APickAfterAnEditFindsTheQuadWhereItIsNow)
       destroyRecords(records);
     }
     s.root->destroy();
+  }
+}
+
+// Looks down -z from the near plane z = 9 to the far plane z = -10, over x and y in
+// [x0, x1] x [y0, y1].
+OvFoundation::OvFrustum<double> downFrustum(double x0, double x1, double y0, double y1)
+{
+  typedef OvFoundation::OvPlane<double> OvSide;
+  const OvSide planes[6] = {OvSide(OvVec3<double>(0, 0, -1), OvVec3<double>(0, 0, 9)),
+                            OvSide(OvVec3<double>(0, 0, 1), OvVec3<double>(0, 0, -10)),
+                            OvSide(OvVec3<double>(1, 0, 0), OvVec3<double>(x0, 0, 0)),
+                            OvSide(OvVec3<double>(-1, 0, 0), OvVec3<double>(x1, 0, 0)),
+                            OvSide(OvVec3<double>(0, 1, 0), OvVec3<double>(0, y0, 0)),
+                            OvSide(OvVec3<double>(0, -1, 0), OvVec3<double>(0, y1, 0))};
+  return OvFoundation::OvFrustum<double>(planes);
+}
+
+// A thin strip along the shape's own x axis, turned an eighth about z by an inner frame and
+// stretched four times along the world x axis by an outer one: in the world it runs along
+// y = x / 4 for x in [-2.83, 2.83]. A frustum picks it where that strip crosses the
+// frustum's box, and only there; a frame stack that bends planes wrongly would find it on
+// the diagonal y = x instead.
+TEST(OvShapeNodeFramePickTest, AFrustumFindsAShapeWhereAStretchedTurnedFramePutsIt)
+{
+  struct Case
+  {
+    const char* name;
+    double x0, x1, y0, y1;
+    bool found;
+  };
+  const Case cases[] = {
+      {"over the strip at x 2.25", 2.0, 2.5, 0.4, 0.7, true},
+      {"over the strip at x -2.25", -2.5, -2.0, -0.7, -0.4, true},
+      {"a small box at the centre", -0.05, 0.05, -0.05, 0.05, true},
+      {"just above the strip at x 2.25", 2.0, 2.5, 0.75, 1.0, false},
+      {"on the diagonal, where an unstretched strip would be", 0.5, 1.0, 0.5, 1.0, false},
+      {"past the end of the strip", 3.0, 3.5, 0.6, 1.0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGroupNode* root = OvGroupNode::create();
+    hangBelowFrames(root,
+                    {{OvVec3<double>(0, 0, 0), OvVec3<double>(4, 1, 1), 0},
+                     {OvVec3<double>(0, 0, 0), OvVec3<double>(1, 1, 1), cQuarterTurn / 2}},
+                    makeQuadShape("strip", -1, 1, -0.05f, 0.05f));
+    OvScene::OvFrustumIntersectVisitor visitor;
+    visitor.setFrustum(downFrustum(c.x0, c.x1, c.y0, c.y1));
+    OvScene::OvFrustumIntersectAction action;
+    action.OvNodeAction::apply(visitor, root);
+    EXPECT_EQ(visitor.getIntersectedObjects().size(), c.found ? 1u : 0u);
+    if (c.found && !visitor.getIntersectedObjects().empty()) {
+      EXPECT_EQ(nameOf(visitor.getIntersectedObjects()[0]), "strip");
+    }
+    visitor.initialize();
+    root->destroy();
+  }
+}
+
+// Frames that carry decorators place what they hold as bare frames do, before and after the
+// frames move: the decorator stands in the parent's list, the frame's children keep their
+// place in the world.
+TEST(OvShapeNodeFramePickTest, DecoratedFramesPlaceTheirShapesAsBareOnesDo)
+{
+  struct Case
+  {
+    const char* name;
+    std::vector<const OvFoundation::OvType*> outerDecorators, innerDecorators;
+  };
+  const Case cases[] = {
+      {"bare frames", {}, {}},
+      {"a level-of-detail decorator on the outer frame", {&OvScene::OvLODDecorator::getType()}, {}},
+      {"an information decorator on the inner frame", {}, {&OvScene::OvNodeInfoDecorator::getType()}},
+      {"two decorators on each frame",
+       {&OvScene::OvNodeInfoDecorator::getType(), &OvScene::OvAttributeDecorator::getType()},
+       {&OvScene::OvAttributeDecorator::getType(), &OvScene::OvLODDecorator::getType()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGroupNode* root = OvGroupNode::create();
+    OvTransformNode* outer = makeFrame({OvVec3<double>(2, 0, 0), OvVec3<double>(2, 2, 2), 0});
+    OvTransformNode* inner = makeFrame({OvVec3<double>(1, 0, -1), OvVec3<double>(1, 1, 1), 0});
+    OvShapeNode* shape = makeQuadShape("quad", -0.5f, 0.5f, -0.5f, 0.5f);
+    ASSERT_TRUE(root->insertChild(outer, ~0u));
+    ASSERT_TRUE(outer->insertChild(inner, ~0u));
+    ASSERT_TRUE(inner->insertChild(shape, ~0u));
+    for (const OvFoundation::OvType* type : c.outerDecorators)
+      ASSERT_NE(OvScene::OvNodeDecorator::create(*type, outer), nullptr);
+    for (const OvFoundation::OvType* type : c.innerDecorators)
+      ASSERT_NE(OvScene::OvNodeDecorator::create(*type, inner), nullptr);
+
+    // The quad spans x in [3, 5] at z = -2 (the inner frame at 2 + 2 * 1, scaled by 2).
+    const struct
+    {
+      const char* name;
+      std::function<void()> edit;
+      double hitX, missX, y, z; // rays down at (hitX, y) and (missX, y)
+    } steps[] = {
+        {"as built", nullptr, 4.9, 5.1, 0.5, -2},
+        {"outer frame moved by 3 along y", [&] { outer->setPosition(OvVec3<double>(2, 3, 0)); }, 4.9, 5.1, 3.5, -2},
+        {"inner frame moved by 1 along x", [&] { inner->setPosition(OvVec3<double>(2, 0, -1)); }, 6.9, 7.1, 3.5, -2},
+        {"outer frame scaled by 1", [&] { outer->setScale(OvVec3<double>(1, 1, 1)); }, 4.4, 4.6, 3.4, -1},
+    };
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.name);
+      if (step.edit)
+        step.edit();
+      std::vector<OvIntersected*> records;
+      pickInto(root, downRay(step.hitX, step.y), true, records);
+      ASSERT_EQ(records.size(), 1u);
+      EXPECT_EQ(nameOf(records[0]), "quad");
+      EXPECT_NEAR(records[0]->getIntersectionPoint().position[2], step.z, 1e-9);
+      destroyRecords(records);
+      pickInto(root, downRay(step.missX, step.y), true, records);
+      EXPECT_EQ(records.size(), 0u);
+      destroyRecords(records);
+    }
+    root->destroy();
   }
 }
 

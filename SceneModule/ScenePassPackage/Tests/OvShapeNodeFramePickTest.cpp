@@ -13,10 +13,13 @@
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 
+#include "MathPackage/OvBox.h"
+#include "MathPackage/OvCylinder.h"
 #include "MathPackage/OvFrustum.h"
 #include "MathPackage/OvPlane.h"
 #include "MathPackage/OvQuat.h"
 #include "MathPackage/OvRay.h"
+#include "MathPackage/OvSphere.h"
 
 #include <gtest/gtest.h>
 
@@ -515,6 +518,86 @@ TEST(OvShapeNodeFramePickTest, DecoratedFramesPlaceTheirShapesAsBareOnesDo)
     }
     root->destroy();
   }
+}
+
+// A volume pick keeps the shapes whose bounds, where their frames put them, meet the volume,
+// in walk order, whatever the kind of volume; a hidden frame hides its shape and the walk goes
+// on past it.
+TEST(OvShapeNodeFramePickTest, AVolumeFindsTheShapesWhereTheirFramesPutThem)
+{
+  // In the world: "hidden" over [-1, 1]^2 at z = 0 under an ignored frame; "moved" over
+  // x [9, 11], y [-1, 1] at z = 0; "scaled" over x [-3, 3], y [7, 13] at z = 0; "nested"
+  // over x [8, 12], y [-2, 2] at z = -10.
+  OvGroupNode* root = OvGroupNode::create();
+  const OvVec3<double> one(1, 1, 1);
+  hangBelowFrames(root, {{OvVec3<double>(0, 0, 0), one, 0}}, makeQuadShape("hidden", -1, 1, -1, 1));
+  root->editChild(0)->setIgnored(true);
+  hangBelowFrames(root, {{OvVec3<double>(10, 0, 0), one, 0}}, makeQuadShape("moved", -1, 1, -1, 1));
+  hangBelowFrames(root, {{OvVec3<double>(0, 10, 0), OvVec3<double>(3, 3, 3), 0}},
+                  makeQuadShape("scaled", -1, 1, -1, 1));
+  hangBelowFrames(root, {{OvVec3<double>(0, 0, -10), OvVec3<double>(2, 2, 2), 0}, {OvVec3<double>(5, 0, 0), one, 0}},
+                  makeQuadShape("nested", -1, 1, -1, 1));
+
+  struct Case
+  {
+    const char* name;
+    std::function<void(OvScene::OvVolumeIntersectVisitor&)> setVolume;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"a small sphere on the moved one",
+       [](OvScene::OvVolumeIntersectVisitor& v) {
+         v.setVolume(OvFoundation::OvSphere<double>(OvVec3<double>(10, 0, 0), 0.5));
+       },
+       {"moved"}},
+      {"a sphere between the moved and the nested one, reaching neither",
+       [](OvScene::OvVolumeIntersectVisitor& v) {
+         v.setVolume(OvFoundation::OvSphere<double>(OvVec3<double>(10, 0, -5), 1.5));
+       },
+       {}},
+      {"a sphere between the moved and the nested one, reaching both",
+       [](OvScene::OvVolumeIntersectVisitor& v) {
+         v.setVolume(OvFoundation::OvSphere<double>(OvVec3<double>(10, 0, -5), 5.5));
+       },
+       {"moved", "nested"}},
+      {"a box inside the scaled one's corner",
+       [](OvScene::OvVolumeIntersectVisitor& v) {
+         v.setVolume(OvFoundation::OvBox<double>(OvVec3<double>(2.5, 12.5, 0), OvVec3<double>(0.5, 0.5, 0.5)));
+       },
+       {"scaled"}},
+      {"a box where the scaled one would be unscaled, beside it",
+       [](OvScene::OvVolumeIntersectVisitor& v) {
+         v.setVolume(OvFoundation::OvBox<double>(OvVec3<double>(4, 10, 0), OvVec3<double>(1, 1, 1)));
+       },
+       {}},
+      {"a box around everything",
+       [](OvScene::OvVolumeIntersectVisitor& v) {
+         v.setVolume(OvFoundation::OvBox<double>(OvVec3<double>(0, 0, 0), OvVec3<double>(100, 100, 100)));
+       },
+       {"moved", "scaled", "nested"}},
+      {"a box on the hidden one only",
+       [](OvScene::OvVolumeIntersectVisitor& v) {
+         v.setVolume(OvFoundation::OvBox<double>(OvVec3<double>(0, 0, 0), OvVec3<double>(0.5, 0.5, 0.5)));
+       },
+       {}},
+      {"a cylinder along z through x 11.5",
+       [](OvScene::OvVolumeIntersectVisitor& v) {
+         v.setVolume(OvFoundation::OvCylinder<double>(OvVec3<double>(11.5, 0, -20), OvVec3<double>(11.5, 0, 20), 0.25));
+       },
+       {"nested"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvScene::OvVolumeIntersectVisitor visitor;
+    c.setVolume(visitor);
+    OvScene::OvVolumeIntersectAction action;
+    action.OvNodeAction::apply(visitor, root);
+    std::vector<std::string> names;
+    for (const OvShapeNode* shape : visitor.getIntersectedShapeNodes())
+      names.push_back(shape->getName());
+    EXPECT_EQ(names, c.expected);
+  }
+  root->destroy();
 }
 
 } // namespace OvShapeNodeFramePickTesting

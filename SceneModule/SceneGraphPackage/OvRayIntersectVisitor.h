@@ -9,6 +9,7 @@
 #include "ResourcePackage/OvIntersectionContext.h"
 
 #include "MathPackage/OvColor.h"
+#include "MathPackage/OvMat4.h"
 #include "MathPackage/OvRay.h"
 #include "MathPackage/OvVec2.h"
 #include "MathPackage/OvVolume.h"
@@ -88,6 +89,13 @@ public:
   void setNodeRendererContext(OvNodeRendererContext* context) { mRendererContext = context; }
   const OvNodeRendererContext* getNodeRendererContext() const { return mRendererContext; }
   OvNodeRendererContext* editNodeRendererContext() const { return mRendererContext; }
+
+  // The frame into whose axes a method takes the ray to test a node's geometry: the node's
+  // world frame itself, unless that frame flattens (no inverse): the frame is then widened by
+  // a ten-millionth of its size along each axis, so that a ray can be taken into it and a
+  // shape drawn flat is found where it is drawn. A frame that flattens everything into a
+  // point, or whose entries are not all finite, is answered as it is.
+  static OvFoundation::OvMat4<double> getInvertibleFrame(const OvFoundation::OvMat4<double>& frame);
 
   // The first method for a type stays. Both do nothing outside initializeClass..finalizeClass.
   static void insertMethod(OvMethod method, const OvFoundation::OvType& type);

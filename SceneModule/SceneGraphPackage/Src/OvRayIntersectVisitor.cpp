@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 namespace OvScene {
 
@@ -211,6 +212,40 @@ void OvRayIntersectVisitor::collectFinished()
       break;
     candidate.method(*this, candidate.node);
   }
+}
+
+namespace {
+
+double blockDeterminant(const OvFoundation::OvMat4<double>& m)
+{
+  return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+         m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+}
+
+} // namespace
+
+OvFoundation::OvMat4<double> OvRayIntersectVisitor::getInvertibleFrame(const OvFoundation::OvMat4<double>& frame)
+{
+  double size = 0.0;
+  for (unsigned r = 0; r < 3; ++r)
+    for (unsigned c = 0; c < 3; ++c) {
+      const double value = std::fabs(frame(r, c));
+      if (!std::isfinite(value))
+        return frame;
+      size = std::max(size, value);
+    }
+  // Below this share of the cube of its largest entry, the inverse's entries would overflow
+  // or carry no digit of the frame.
+  if (size == 0.0 || std::fabs(blockDeterminant(frame)) > 1e-12 * size * size * size)
+    return frame;
+  for (const double share : {1e-7, -1e-7, 2e-7}) {
+    OvFoundation::OvMat4<double> widened = frame;
+    for (unsigned axis = 0; axis < 3; ++axis)
+      widened(axis, axis) += share * size;
+    if (std::fabs(blockDeterminant(widened)) > 1e-30 * size * size * size)
+      return widened;
+  }
+  return frame;
 }
 
 void OvRayIntersectVisitor::insertMethod(OvMethod method, const OvFoundation::OvType& type)

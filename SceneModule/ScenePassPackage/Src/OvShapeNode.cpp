@@ -538,6 +538,7 @@ void OvShapeNode::rayIntersectGeometry(OvRayIntersectVisitor& visitor, const OvG
   const OvGraphics::OvGeometry* picked = nullptr;
   if (!getPickFrame(visitor.getNodeRendererContext(), geometry, frame, picked))
     return;
+  frame = OvRayIntersectVisitor::getInvertibleFrame(frame);
   OvFoundation::OvRay<double> ray;
   ray.worldToLocal(visitor.getRay(), frame);
 

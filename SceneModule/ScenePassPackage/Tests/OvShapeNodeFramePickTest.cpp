@@ -600,4 +600,91 @@ TEST(OvShapeNodeFramePickTest, AVolumeFindsTheShapesWhereTheirFramesPutThem)
   root->destroy();
 }
 
+// A frame that flattens what it holds (a scale of 0 along an axis) draws a flat shape where
+// its other axes put it: a ray through the drawn shape hits it there, as a small frustum
+// around the ray finds it; a shape flattened into a line or a point is hit by neither.
+TEST(OvShapeNodeFramePickTest, AFlatteningFrameIsPickedWhereItDrawsItsShape)
+{
+  const OvVec3<double> one(1, 1, 1);
+  const double c = std::cos(0.5), s = std::sin(0.5);
+  struct Case
+  {
+    const char* name;
+    std::vector<OvFrameStep> frames;
+    float quad[4];
+    double rayX, rayY;
+    bool hit;
+    OvVec3<double> point;
+  };
+  const Case cases[] = {
+      {"flattened along z, the quad in its plane",
+       {{OvVec3<double>(0, 0, -2), OvVec3<double>(1, 1, 0), 0}},
+       {-1, 1, -1, 1},
+       0.3,
+       0.4,
+       true,
+       OvVec3<double>(0.3, 0.4, -2)},
+      {"flattened along z, the quad raised by an inner frame",
+       {{OvVec3<double>(0, 0, -2), OvVec3<double>(1, 1, 0), 0}, {OvVec3<double>(0, 0, 5), one, 0}},
+       {-1, 1, -1, 1},
+       0.3,
+       0.4,
+       true,
+       OvVec3<double>(0.3, 0.4, -2)},
+      {"stretched and flattened inside a turned frame",
+       {{OvVec3<double>(0, 0, 0), one, 0.5}, {OvVec3<double>(0, 0, 3), OvVec3<double>(2, 1, 0), 0}},
+       {0, 1, 0, 1},
+       c - 0.5 * s,
+       s + 0.5 * c,
+       true,
+       OvVec3<double>(c - 0.5 * s, s + 0.5 * c, 3)},
+      {"flattened along z, beside the quad",
+       {{OvVec3<double>(0, 0, -2), OvVec3<double>(1, 1, 0), 0}},
+       {-1, 1, -1, 1},
+       1.3,
+       0.4,
+       false,
+       {}},
+      {"flattened along x into a line",
+       {{OvVec3<double>(0, 0, 0), OvVec3<double>(0, 1, 1), 0}},
+       {-1, 1, -1, 1},
+       0.1,
+       0.3,
+       false,
+       {}},
+      {"flattened into a point",
+       {{OvVec3<double>(0, 0, 0), OvVec3<double>(0, 0, 0), 0}},
+       {-1, 1, -1, 1},
+       0.1,
+       0.1,
+       false,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGroupNode* root = OvGroupNode::create();
+    hangBelowFrames(root, c.frames, makeQuadShape("flat", c.quad[0], c.quad[1], c.quad[2], c.quad[3]));
+
+    std::vector<OvIntersected*> records;
+    pickInto(root, downRay(c.rayX, c.rayY), true, records);
+    ASSERT_EQ(records.size(), c.hit ? 1u : 0u);
+    if (c.hit) {
+      EXPECT_EQ(nameOf(records[0]), "flat");
+      const OvVec3<double>& at = records[0]->getIntersectionPoint().position;
+      for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(at[axis], c.point[axis], 1e-5) << "axis " << axis;
+      EXPECT_NEAR(records[0]->getDistance(), 10.0 - c.point[2], 1e-5);
+    }
+    destroyRecords(records);
+
+    OvScene::OvFrustumIntersectVisitor around;
+    around.setFrustum(downFrustum(c.rayX - 0.05, c.rayX + 0.05, c.rayY - 0.05, c.rayY + 0.05));
+    OvScene::OvFrustumIntersectAction action;
+    action.OvNodeAction::apply(around, root);
+    EXPECT_EQ(around.getIntersectedObjects().size(), c.hit ? 1u : 0u) << "the frustum around the ray";
+    around.initialize();
+    root->destroy();
+  }
+}
+
 } // namespace OvShapeNodeFramePickTesting

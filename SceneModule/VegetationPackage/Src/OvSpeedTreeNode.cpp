@@ -201,7 +201,7 @@ void OvSpeedTreeNode::rayIntersect(OvRayIntersectVisitor& visitor, const OvNodeI
   const OvSpeedTreeNode* tree = dynamic_cast<const OvSpeedTreeNode*>(node);
   if (tree == nullptr || tree->getTreeData() == nullptr || !tree->isPickable())
     return;
-  const OvFoundation::OvMat4<double>& frame = tree->getWorldFrame();
+  const OvFoundation::OvMat4<double> frame = OvRayIntersectVisitor::getInvertibleFrame(tree->getWorldFrame());
   OvFoundation::OvRay<double> ray;
   ray.worldToLocal(visitor.getRay(), frame);
   OvGraphics::OvIntersectionContext context = visitor.getIntersectionContext();

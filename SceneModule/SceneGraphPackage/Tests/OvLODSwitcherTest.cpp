@@ -543,3 +543,90 @@ INSTANTIATE_TEST_SUITE_P(Walks, OvLODEndedGroupTest,
                          });
 
 } // namespace OvLODSwitcherTestCases
+
+namespace OvLODSwitcherTestCases {
+
+// A level taken out of the group while a view shows it, or while a view fades towards it:
+// the next frames never hand on a level that is gone, and the view settles on the last level
+// that is left, alone, with the culled walk as with the plain one, for the plain switcher and
+// for the tile switcher.
+TEST_F(OvLODSwitcherTest, ALevelTakenAwayWhileShownGivesWayToTheLastLevelLeft)
+{
+  double time = 0.0;
+  // Frames a tenth of a second apart until the view's state is the one asked for.
+  const auto framesUntil = [&](const std::function<bool()>& reached) {
+    for (int i = 0; i < 40 && !reached(); ++i) {
+      frame(time);
+      time += 0.1;
+    }
+    ASSERT_TRUE(reached());
+  };
+  struct Case
+  {
+    const char* name;
+    std::function<void()> before; // brings the view to the moment of removal
+  };
+  const Case cases[] = {
+      {"the view settled on it",
+       [&] {
+         wantLevel(2);
+         framesUntil([&] { return current() == 2 && (target() == -1 || target() == 2); });
+       }},
+      {"the view fading towards it",
+       [&] {
+         wantLevel(0);
+         framesUntil([&] { return current() == 0 && (target() == -1 || target() == 0); });
+         wantLevel(2);
+         framesUntil([&] { return target() == 2 && current() != 2; });
+       }},
+  };
+  OvLODTileSwitcher* tile = OvLODTileSwitcher::create();
+  tile->setCanJumpLevel(true);
+  tile->addReference();
+  mSwitcher->addReference();
+  for (OvLODSwitcher* switcher : {mSwitcher, static_cast<OvLODSwitcher*>(tile)}) {
+    mLOD->setSwitcher(switcher);
+    for (bool culled : {false, true}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (culled ? ", culled walk" : ", plain walk") +
+                     (switcher == tile ? ", tile switcher" : ", plain switcher"));
+        // A fresh view and three levels for every case.
+        mPass->destroy();
+        mPass = OvScenePass::cast(OvFoundation::OvObject::create("OvScenePass"));
+        ASSERT_NE(mPass, nullptr);
+        mContext.setScenePass(mPass);
+        if (mGroup->getNbChildren() == 2) {
+          OvGroupNode* level = OvGroupNode::create();
+          level->setName("L2");
+          level->insertChild(OvFadeLeaf::make("L2", mRendered), ~0u);
+          ASSERT_TRUE(mGroup->insertChild(level, ~0u));
+        }
+        c.before();
+        mLog->take();
+        takeRendered();
+        mGroup->removeChild(2u, true);
+        ASSERT_EQ(mGroup->getNbChildren(), 2u);
+        std::string last;
+        for (int i = 0; i < 12; ++i, time += 0.2) {
+          if (culled) {
+            mContext.setSceneTime(time);
+            OvNodeCuller culler;
+            culler.setNodeRendererContext(mContext);
+            switcher->traverseAndCull(mLOD, culler, OvFoundation::eInside);
+            last = describe(takeRendered());
+          } else {
+            last = describe(frame(time));
+          }
+          EXPECT_EQ(last.find("L2"), std::string::npos) << "at " << time << ": " << last;
+        }
+        EXPECT_EQ(last, "L1:0@1 ");
+        EXPECT_EQ(current(), 1);
+      }
+    }
+  }
+  mLOD->setSwitcher(mSwitcher);
+  mSwitcher->removeReference();
+  tile->removeReference();
+}
+
+} // namespace OvLODSwitcherTestCases

@@ -201,4 +201,46 @@ TEST_F(OvFrustumEdgeFrameTest, EditsAfterAFrameBringShapesIntoTheViewAndOutOfIt)
   }
 }
 
+// A void group answers no bound of its own and takes part in no merge: what it holds is drawn
+// wherever it stands, at the top of the scene, under a group or under a frame, and beside a
+// shape that gives its parent a bound elsewhere.
+TEST_F(OvFrustumEdgeFrameTest, WhatAVoidGroupHoldsIsDrawn)
+{
+  const struct
+  {
+    const char* name;
+    std::function<OvNodeInterface*(OvVoidGroupNode*)> place; // answers the node put in the scene
+  } cases[] = {
+      {"at the top of the scene", [](OvVoidGroupNode* voidGroup) -> OvNodeInterface* { return voidGroup; }},
+      {"under a group",
+       [](OvVoidGroupNode* voidGroup) -> OvNodeInterface* {
+         OvGroupNode* group = OvGroupNode::create();
+         group->insertChild(voidGroup, ~0u);
+         return group;
+       }},
+      {"under a frame",
+       [](OvVoidGroupNode* voidGroup) -> OvNodeInterface* {
+         OvTransformNode* frame = OvTransformNode::create();
+         frame->insertChild(voidGroup, ~0u);
+         return frame;
+       }},
+      {"under a group whose other child lies far outside the view",
+       [this](OvVoidGroupNode* voidGroup) -> OvNodeInterface* {
+         OvGroupNode* group = OvGroupNode::create();
+         group->insertChild(quad(50, 51, 50, 51), ~0u);
+         group->insertChild(voidGroup, ~0u);
+         return group;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvVoidGroupNode* voidGroup = OvVoidGroupNode::create();
+    ASSERT_TRUE(voidGroup->insertChild(quad(-1, 1, -1, 1), ~0u));
+    OvNodeInterface* placed = c.place(voidGroup);
+    ASSERT_TRUE(mScene->insertChild(placed, ~0u));
+    runSteps({{"drawn", nullptr, {{0, 0}}, {{2.0, 2.0}}}});
+    mScene->removeChild(*placed, true);
+  }
+}
+
 } // namespace OvFrustumEdgeFrameTestCases

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvShader.h"
 #include "SceneGraphPackage/OvModifier.h"
+
+#include <cstdint>
 
 namespace OvScene {
 
@@ -15,8 +18,11 @@ namespace OvScene {
 //
 // Owns its command and its private shader, both made with the first reference and let go of
 // when the reference is cleared or the modifier ends. A later reference only updates the
-// command's geometry, environment and transform: the private shader stays the copy made
-// first. The opacity is not stored in object files. Rendering thread only.
+// command's geometry, environment and transform. The private shader follows the shader that
+// the shape draws with: when the reference's shader is another one, or its material is
+// another one or was changed, since the copy was made, the next evaluation makes a new copy,
+// so that a translucent shape shows the shader and colours given to it meanwhile. The
+// opacity is not stored in object files. Rendering thread only.
 class OV_SCENE_API OvOpacityShapeModifier : public OvShapeModifier
 {
 public:
@@ -55,9 +61,18 @@ private:
   OvOpacityShapeModifier& operator=(const OvOpacityShapeModifier&) = delete;
 
   void dropModifiedCommand();
+  // Makes the private shader a translucent copy of the reference's shader (a new shader when
+  // it has none), with a material, and remembers what it was copied from.
+  void copyReferenceShader();
+  // The reference's shader, its material or the material's content differ from the copied ones.
+  bool isReferenceShaderChanged() const;
 
   OvGraphics::OvShapeCommand* mModifiedCommand = nullptr;
   OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> mPrivateShader;
+  // What the private shader was copied from, held so that a new object cannot take its place.
+  OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvShader> mSourceShader;
+  OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvMaterial> mSourceMaterial;
+  uint32_t mSourceMaterialVersion = 0;
   float mOpacity = 1.0f;
   // The private shader's material does not have the current opacity yet.
   bool mOpacityChanged = true;

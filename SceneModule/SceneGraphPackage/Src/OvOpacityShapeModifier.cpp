@@ -20,6 +20,38 @@ void OvOpacityShapeModifier::dropModifiedCommand()
   mModifiedCommand = nullptr;
   mModifiedSlots[0].first = nullptr;
   mPrivateShader.reset();
+  mSourceShader.reset();
+  mSourceMaterial.reset();
+}
+
+void OvOpacityShapeModifier::copyReferenceShader()
+{
+  // A copy of the reference's shader, with copies of its state objects, so that nothing done
+  // to it reaches the reference's shader.
+  const OvGraphics::OvShader* shader = mReference->getShader();
+  mSourceShader.reset(shader);
+  mSourceMaterial.reset(shader != nullptr ? shader->getMaterial() : nullptr);
+  mSourceMaterialVersion = mSourceMaterial.getPointer() != nullptr ? mSourceMaterial->getVersion() : 0;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> copy(shader != nullptr ? shader->clone()
+                                                                                   : OvGraphics::OvShader::create());
+  if (copy->getMaterial() == nullptr)
+    copy->setMaterial(OvGraphics::OvMaterial::create());
+  copy->setTranslucent(true);
+  // The command lets go of the former copy before this modifier does.
+  mModifiedCommand->setShader(copy.editPointer());
+  mPrivateShader = copy;
+  // The copy has the material's own opacity: it takes the current one at its next evaluation.
+  mOpacityChanged = true;
+}
+
+bool OvOpacityShapeModifier::isReferenceShaderChanged() const
+{
+  const OvGraphics::OvShader* shader = mReference->getShader();
+  if (shader != mSourceShader.getPointer())
+    return true;
+  const OvGraphics::OvMaterial* material = shader != nullptr ? shader->getMaterial() : nullptr;
+  return material != mSourceMaterial.getPointer() ||
+         (material != nullptr && material->getVersion() != mSourceMaterialVersion);
 }
 
 void OvOpacityShapeModifier::setOpacity(float opacity)
@@ -40,17 +72,7 @@ void OvOpacityShapeModifier::setReference(const OvGraphics::OvShapeCommand* refe
       mModifiedCommand = new OvGraphics::OvShapeCommand;
       mModifiedSlots[0].first = mModifiedCommand;
       mModifiedCommand->setSortPath(OvGraphics::OvSorter::getSortPath(OvGraphics::OvSorter::eDefaultTranslucentUnit));
-      // A copy of the reference's shader, with copies of its state objects, so that nothing
-      // done to it reaches the reference's shader.
-      const OvGraphics::OvShader* shader = reference->getShader();
-      mPrivateShader = shader != nullptr ? shader->clone() : OvGraphics::OvShader::create();
-      if (mPrivateShader->getMaterial() == nullptr)
-        mPrivateShader->setMaterial(OvGraphics::OvMaterial::create());
-      mPrivateShader->setTranslucent(true);
-      mModifiedCommand->setShader(mPrivateShader.editPointer());
-      // The copy has the material's own opacity: it takes the current one at its next
-      // evaluation.
-      mOpacityChanged = true;
+      copyReferenceShader();
     }
     mModifiedCommand->setGeometry(reference->getGeometry());
     mModifiedCommand->setEnvironment(reference->getEnvironment());
@@ -64,6 +86,8 @@ const OvGraphics::OvShapeCommand* OvOpacityShapeModifier::evaluateModified(const
 {
   if (context == nullptr || mReference == nullptr || mOpacity == 1.0f)
     return mReference;
+  if (isReferenceShaderChanged())
+    copyReferenceShader();
   if (mOpacityChanged) {
     mPrivateShader->editMaterial()->setOpacity(mOpacity);
     mOpacityChanged = false;

@@ -21,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -333,6 +335,71 @@ TEST_F(OvOpacityShapeModifierFrameTest, HalfOpacityBlendsWhiteOverBlackToHalfGre
     for (int channel = 0; channel < 3; ++channel)
       EXPECT_LE(std::abs(centre[channel] - c.grey), 2) << "channel " << channel << ": " << centre[channel];
     EXPECT_EQ(pixel(1, 1), (std::array<int, 4>{0, 0, 0, 255})) << "the background around the square";
+  }
+  EXPECT_EQ(mReports.take(), std::vector<std::string>());
+}
+
+} // namespace OvOpacityShapeModifierTestCases
+
+namespace OvOpacityShapeModifierTestCases {
+
+// A half transparent square shows the shader and colours given to its shape after it became
+// translucent: a new shader, a new material, a colour changed in place. Frames without a
+// change draw with the same private copy.
+TEST_F(OvOpacityShapeModifierFrameTest, AHalfTransparentSquareShowsTheShaderAndColoursGivenLater)
+{
+  OvOpacityShapeModifier* modifier = new OvOpacityShapeModifier;
+  ASSERT_TRUE(mShape->editShapeModifier().connectModifier(modifier, 0));
+  modifier->setOpacity(0.5f);
+  const auto emissive = [](const OvFoundation::OvColor& color) {
+    OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+    material->setEmissiveRGB(color);
+    material->setDiffuseRGB(OvFoundation::OvColor(0, 0, 0, 1));
+    material->setAmbientRGB(OvFoundation::OvColor(0, 0, 0, 1));
+    return material;
+  };
+  const struct
+  {
+    const char* name;
+    std::function<void()> change;
+    std::array<int, 3> expected;
+  } steps[] = {
+      {"white, as made", nullptr, {128, 128, 128}},
+      {"a red shader",
+       [&] {
+         OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+         shader->setMaterial(emissive(OvFoundation::OvColor(1, 0, 0, 1)));
+         shader->setMaterialActivation(OvFoundation::eEnabled);
+         mShape->setShader(shader);
+       },
+       {128, 0, 0}},
+      {"its material's colour made green",
+       [&] {
+         const_cast<OvGraphics::OvMaterial*>(mShape->getShader()->getMaterial())
+             ->setEmissiveRGB(OvFoundation::OvColor(0, 1, 0, 1));
+       },
+       {0, 128, 0}},
+      {"a blue material in the same shader",
+       [&] {
+         const_cast<OvGraphics::OvShader*>(mShape->getShader())
+             ->setMaterial(emissive(OvFoundation::OvColor(0, 0, 1, 1)));
+       },
+       {0, 0, 128}},
+      {"no change", [] {}, {0, 0, 128}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.change)
+      step.change();
+    mCanvas->render();
+    const OvGraphics::OvShader* copy = modifier->getPrivateShader();
+    mCanvas->render();
+    EXPECT_EQ(modifier->getPrivateShader(), copy) << "a frame without a change keeps the copy";
+    const std::array<int, 4> centre = pixel(cSize / 2, cSize / 2);
+    for (int channel = 0; channel < 3; ++channel)
+      EXPECT_LE(std::abs(centre[channel] - step.expected[channel]), 2)
+          << "channel " << channel << ": " << centre[channel];
+    EXPECT_NE(modifier->getPrivateShader(), mShape->getShader()) << "a copy, never the shape's own shader";
   }
   EXPECT_EQ(mReports.take(), std::vector<std::string>());
 }

@@ -11,8 +11,10 @@ namespace OvScene {
 // A decorator that draws the shape node it stands for clipped by user clip planes: while
 // activated, each render pushes one composite command of three commands, the configured clip
 // command, the shape's command and a clip command that switches the planes off again, under
-// the shape's sort path. Deactivated, or over a node that is not a shape node, it renders as a
-// plain decorator.
+// the shape's sort path. The shape's command is the one its modifier chain gives, evaluated
+// from the shape's place in the world, so that billboard and fixed-size modifiers turn and
+// scale a clipped shape as they do an unclipped one. Deactivated, or over a node that is not a
+// shape node, it renders as a plain decorator.
 //
 // The configured clip command is copied by clone() and stored with the decorator. The
 // composite command holds the shape's command only from one render to the next. Rendering

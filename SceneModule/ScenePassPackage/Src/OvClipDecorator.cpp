@@ -78,15 +78,18 @@ void OvClipDecorator::render(OvNodeRendererContext& context)
     OvNodeDecorator::render(context);
     return;
   }
+  // The chain starts from where the shape stands in the world, as the shape's own drawing
+  // does, so that a modifier that turns, moves or scales the shape (billboard, fixed size)
+  // works on that place and its result is drawn as it comes.
+  const OvNodeInterface* parent = shape->getParent();
+  if (parent != nullptr)
+    shape->updateTransform();
   const OvGraphics::OvShapeCommand* evaluated = shape->editShapeModifier().evaluateModified(&context);
   mCompositeCommand.setSortPath(shape->getCommandSortPath());
-  const OvNodeInterface* parent = shape->getParent();
   if (!shape->isEnabled() || shape->getGeometry() == nullptr || parent == nullptr || evaluated == nullptr)
     return;
   // The command is the shape's (or its modifiers'), lent to this render.
   OvGraphics::OvShapeCommand* command = const_cast<OvGraphics::OvShapeCommand*>(evaluated);
-  if (OvGraphics::OvTransform* transform = command->editTransform())
-    transform->setMatrix(parent->getWorldFrame());
   if (shape->getLocalEnvironment() != nullptr)
     command->setEnvironment(shape->getLocalEnvironment());
   mCompositeCommand.removeAllCommand(false);

@@ -1,6 +1,10 @@
 #include "SceneGraphPackage/Tests/OvSceneGraphTestSupport.h"
 
 #include "ScenePassPackage/OvClipDecorator.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
+#include "SceneGraphPackage/OvBillboardModifier.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "GraphicsPackage/OvShader.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvTransformNode.h"
@@ -12,9 +16,12 @@
 #include "ViewPackage/Tests/OvPipeDrawingSupport.h"
 
 #include "MathPackage/OvPlane.h"
+#include "MathPackage/OvQuat.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -291,3 +298,63 @@ TEST(OvClipDecoratorTest, CloneAndStreamKeepTheFlagAndThePlanes)
   fresh->destroy(true);
   decorator->destroy(true);
 }
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvClipDecoratorFrameTestCases {
+
+const std::array<int, 4> cFrameGreen{0, 255, 0, 255};
+const std::array<int, 4> cFrameBlue{0, 0, 255, 255};
+
+// A green quad turned a quarter about y, so that it stands edge on to the camera 5 units out
+// on +z, drawn without depth test through a camera pass on an EGL canvas of 32 x 32; a
+// billboard modifier turns it back towards the camera.
+class OvClipDecoratorFrameTest : public OvScene::Testing::OvSceneFrameFixture
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(startCanvas(cSize, 8));
+    mScene = OvSceneNode::create();
+    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(0));
+    OvTransformNode* turned = OvTransformNode::create();
+    turned->setOrientation(OvFoundation::OvQuat<double>(OvVec3<double>(0, 1, 0), std::acos(0.0)));
+    ASSERT_TRUE(mScene->insertChild(turned, ~0u));
+    mShape = OvShapeNode::create();
+    mShape->setGeometry(OvGraphics::Testing::makeQuadGeometry(-1, 1, -1, 1, {0, 255, 0, 255}));
+    OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+    shader->disableDepthFunction();
+    mShape->setShader(shader);
+    ASSERT_TRUE(turned->insertChild(mShape, ~0u));
+    ASSERT_NO_FATAL_FAILURE(showCameraPass());
+  }
+  std::array<int, 4> centre()
+  {
+    mCanvas->render();
+    mCanvas->render();
+    return pixel(cSize / 2, cSize / 2);
+  }
+  static constexpr int cSize = 32;
+  OvShapeNode* mShape = nullptr;
+};
+
+// A modifier that moves or turns the shape keeps doing so under a clip decorator: the clipped
+// shape is drawn where the modifier puts it, as the unclipped one is.
+TEST_F(OvClipDecoratorFrameTest, AClippedShapeIsDrawnWhereItsModifierPutsIt)
+{
+  EXPECT_EQ(centre(), cFrameBlue) << "edge on, the quad covers no pixel";
+  OvBillboardModifier* billboard = new OvBillboardModifier;
+  ASSERT_TRUE(mShape->editShapeModifier().connectModifier(billboard, 0));
+  EXPECT_EQ(centre(), cFrameGreen) << "turned towards the camera";
+  OvClipDecorator* clip = OvClipDecorator::cast(OvNodeDecorator::create(OvClipDecorator::getType(), mShape));
+  ASSERT_NE(clip, nullptr);
+  for (int frame = 0; frame < 3; ++frame)
+    EXPECT_EQ(centre(), cFrameGreen) << "clipped by no plane, frame " << frame;
+  // A plane keeping x >= 1 leaves nothing of the turned quad (it spans x in [-1, 1]).
+  clip->editClipCommand().pushClipPlane(OvPlane<double>(OvVec3<double>(1, 0, 0), OvVec3<double>(1.5, 0, 0)), true);
+  EXPECT_EQ(centre(), cFrameBlue) << "cut away by the plane";
+  clip->setActivated(false);
+  EXPECT_EQ(centre(), cFrameGreen) << "switched off";
+  EXPECT_EQ(mReports.take(), std::vector<std::string>());
+}
+
+} // namespace OvClipDecoratorFrameTestCases

@@ -105,12 +105,15 @@ bool OvLODDecorator::isActive(const OvNodeRendererContext& context) const
   return mRange[0] <= value && value <= mRange[1];
 }
 
+// The walks go on into the decorated node, the next member inward, so that decorators below
+// this one (a clip or a text decorator) still take part; through plain members they reach the
+// reference node.
 void OvLODDecorator::traverse(OvNodeRendererContext& context)
 {
   mActive = isActive(context);
   if (mActive)
-    if (OvNodeInterface* reference = editReference())
-      reference->traverse(context);
+    if (OvNodeInterface* decorated = editDecoratedNode())
+      decorated->traverse(context);
 }
 
 void OvLODDecorator::traverseAndCull(OvNodeCuller& culler, OvFoundation::OvVolumeIntersectionState /*state*/)
@@ -118,15 +121,15 @@ void OvLODDecorator::traverseAndCull(OvNodeCuller& culler, OvFoundation::OvVolum
   OvNodeRendererContext* context = culler.editNodeRendererContext();
   mActive = context == nullptr || isActive(*context);
   if (mActive)
-    if (OvNodeInterface* reference = editReference())
-      reference->traverseAndCull(culler, OvFoundation::eIntersecting);
+    if (OvNodeInterface* decorated = editDecoratedNode())
+      decorated->traverseAndCull(culler, OvFoundation::eIntersecting);
 }
 
 void OvLODDecorator::render(OvNodeRendererContext& context)
 {
   if (mActive)
-    if (OvNodeInterface* reference = editReference())
-      reference->render(context);
+    if (OvNodeInterface* decorated = editDecoratedNode())
+      decorated->render(context);
 }
 
 OvNodeInterface* OvLODDecorator::clone(bool recursive) const

@@ -3,6 +3,7 @@
 #include "ScenePassPackage/OvClipDecorator.h"
 #include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 #include "SceneGraphPackage/OvBillboardModifier.h"
+#include "SceneGraphPackage/OvLODDecorator.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "GraphicsPackage/OvShader.h"
 #include "SceneGraphPackage/OvGroupNode.h"
@@ -354,6 +355,43 @@ TEST_F(OvClipDecoratorFrameTest, AClippedShapeIsDrawnWhereItsModifierPutsIt)
   EXPECT_EQ(centre(), cFrameBlue) << "cut away by the plane";
   clip->setActivated(false);
   EXPECT_EQ(centre(), cFrameGreen) << "switched off";
+  EXPECT_EQ(mReports.take(), std::vector<std::string>());
+}
+
+// Decorators put over a clip decorator pass the drawing on to it: a level-of-detail decorator
+// that shows the shape shows it clipped; one that hides the shape hides it.
+TEST_F(OvClipDecoratorFrameTest, ALevelOfDetailDecoratorOverAClippedShapeShowsItClipped)
+{
+  OvTransformNode* turned = dynamic_cast<OvTransformNode*>(mShape->editParent());
+  ASSERT_NE(turned, nullptr);
+  turned->setOrientation(OvFoundation::OvQuat<double>());
+  EXPECT_EQ(centre(), cFrameGreen) << "facing the camera";
+  OvClipDecorator* clip = OvClipDecorator::cast(OvNodeDecorator::create(OvClipDecorator::getType(), mShape));
+  ASSERT_NE(clip, nullptr);
+  // A plane keeping x >= 0.5 leaves the right quarter of the quad.
+  clip->editClipCommand().pushClipPlane(OvPlane<double>(OvVec3<double>(1, 0, 0), OvVec3<double>(0.5, 0, 0)), true);
+  EXPECT_EQ(centre(), cFrameBlue) << "the centre is cut away";
+  OvLODDecorator* lod = OvLODDecorator::cast(OvNodeDecorator::create(OvLODDecorator::getType(), mShape));
+  ASSERT_NE(lod, nullptr);
+  ASSERT_EQ(lod->getDecoratedNode(), clip);
+  const struct
+  {
+    const char* name;
+    OvFoundation::OvVec2<double> range;
+    std::array<int, 4> centre, right;
+  } cases[] = {
+      {"shown", OvFoundation::OvVec2<double>(0, 100), cFrameBlue, cFrameGreen},
+      {"hidden", OvFoundation::OvVec2<double>(50, 100), cFrameBlue, cFrameBlue},
+      {"shown again", OvFoundation::OvVec2<double>(0, 100), cFrameBlue, cFrameGreen},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lod->setRange(c.range);
+    EXPECT_EQ(centre(), c.centre);
+    // The quad spans 1 of the 2.73 units either side of the axis seen at 5 units: x = 0.75 is
+    // at about pixel 16 + 0.75 / 2.73 * 16.
+    EXPECT_EQ(pixel(20, cSize / 2), c.right);
+  }
   EXPECT_EQ(mReports.take(), std::vector<std::string>());
 }
 

@@ -738,9 +738,11 @@ TEST_F(OvShapeManipulatorTest, ARingDraggedThereAndBackTurnsTheNodeBack)
       EXPECT_EQ(std::fabs(there.w) < 1.0 - 1e-6, d.turns) << there.w;
       // About the ring's own axis of the world.
       const double axis[] = {there.x, there.y, there.z};
-      for (unsigned k = 0; k < 3; ++k)
-        if (k != unsigned(d.axis))
+      for (unsigned k = 0; k < 3; ++k) {
+        if (k != unsigned(d.axis)) {
           EXPECT_NEAR(axis[k], 0.0, 1e-9) << k;
+        }
+      }
       EXPECT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, x, y, 1)));
       const OvMat4<double> back = target->getWorldFrame();
       for (unsigned r = 0; r < 3; ++r)

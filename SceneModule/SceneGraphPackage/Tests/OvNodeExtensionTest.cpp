@@ -511,8 +511,9 @@ TEST(OvNodeExtensionTest, FirstTransformRecordDropsADecoratorOfNothing)
     OvTransformNode* read = OvTransformNode::cast(loadFromMemory<OvFoundation::OvK3TextStream>(edited));
     ASSERT_NE(read, nullptr) << edited;
     ASSERT_EQ(read->getNbChildren(), test.children) << edited;
-    if (test.children == 1u)
+    if (test.children == 1u) {
       EXPECT_EQ(read->getChild(0)->getName(), "decorated");
+    }
     read->destroy();
   }
 }

@@ -495,8 +495,9 @@ TEST(OvOBoxTest, FlatAxisIsASlabOfNoThickness)
     EXPECT_EQ(flat.intersects(c.box), c.expected);
     // Turned about the normal of its plane, the rectangle still covers the boxes near its
     // centre; boxes off the plane stay apart.
-    if (c.box.getCenter().x == 0)
+    if (c.box.getCenter().x == 0) {
       EXPECT_EQ(tilted.intersects(c.box), c.expected);
+    }
   }
   // An oriented box that lies flat in another's plane, or off it.
   EXPECT_EQ(makeBox(V(0, 0, 3), V(1, 1, 1)).intersects(flat), eOutside);

@@ -259,12 +259,12 @@ TEST(OvAxisAlignedBoundCommandTest, TheUnitCubeIsFittedToTheVolume)
       {"box",
        [] { return std::make_unique<OvFoundation::OvBox<double>>(OvVec3<double>(2, 3, 4), OvVec3<double>(2, 2, 2)); },
        OvVec3<double>(2, 2, 2), OvVec3<double>(1, 2, 3)},
-      {"sphere of negative radius",
+      {"sphere through a mirroring scale",
        [] {
-         // A finite sphere keeps a negative radius only through a mirroring scale.
+         // Mirrored, a sphere keeps the size of its radius.
          auto sphere = std::make_unique<OvFoundation::OvSphere<double>>(OvVec3<double>(0, 0, 0), 2.0);
          sphere->scale(OvVec3<double>(-1, -1, -1));
-         EXPECT_EQ(sphere->getRadius(), -2.0);
+         EXPECT_EQ(sphere->getRadius(), 2.0);
          return sphere;
        },
        OvVec3<double>(4, 4, 4), OvVec3<double>(-2, -2, -2)},

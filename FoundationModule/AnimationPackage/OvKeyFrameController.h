@@ -68,8 +68,9 @@ public:
   // Sorts the keys by time, then moves every key time t to t * s + (start - t0), s being
   // (end - start) / (t1 - t0) for the current range (t0, t1). False, and nothing changes,
   // without an evaluator, with fewer than two keys, for a range that does not satisfy
-  // 0 <= start < end, and for a current range that has no length (all keys at one time:
-  // no scale maps it onto the new one).
+  // 0 <= start < end with a finite end, for a current range that has no length (all keys
+  // at one time: no scale maps it onto the new one), and for a scale that overflows or
+  // rounds to 0.
   bool setTimeRange(const OvVec2<float>& range) override;
 
   const E* getEvaluator() const { return mEvaluator.get(); }

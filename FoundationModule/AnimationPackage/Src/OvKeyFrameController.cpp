@@ -18,6 +18,8 @@
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
 
+#include <cmath>
+
 namespace OvFoundation {
 
 namespace {
@@ -266,8 +268,9 @@ template <class E> bool OvKeyFrameController<E>::setTimeRange(const OvVec2<float
   const unsigned count = mEvaluator->getNbKeyFrames();
   if (count < 2)
     return false;
-  // Written so that a component that is not a number fails.
-  if (!(range.x >= 0.0f && range.y > 0.0f && range.y > range.x))
+  // Written so that a component that is not a number fails. An end without a finite value
+  // has no place for the last key.
+  if (!(range.x >= 0.0f && range.y > 0.0f && range.y > range.x) || !std::isfinite(range.y))
     return false;
   // The range of the keys in time order: keys appended since the last rebuild may be out
   // of order, and the first and last stored times are then not the ends of the range.
@@ -279,6 +282,10 @@ template <class E> bool OvKeyFrameController<E>::setTimeRange(const OvVec2<float
   if (!(length > 0.0f))
     return false;
   const float scale = (range.y - range.x) / length;
+  // A scale that overflows would turn the first key into no number and the others into
+  // infinities; one that underflows to 0 would put every key at one time for good.
+  if (!(scale > 0.0f) || !std::isfinite(scale))
+    return false;
   // Each key keeps its place within the range: its distance from the first key is scaled,
   // so that the first key lands on the new start and the last on the new end.
   for (unsigned index = 0; index < count; ++index) {

@@ -162,6 +162,7 @@ TEST_F(OvKeyFrameControllerTest, TimeRangeIsTheSpanOfTheStoredKeys)
 TEST_F(OvKeyFrameControllerTest, SetTimeRangeScalesThenShiftsEveryKeyOrRefusesAndChangesNothing)
 {
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
   struct Case
   {
     std::vector<float> times;
@@ -182,6 +183,12 @@ TEST_F(OvKeyFrameControllerTest, SetTimeRangeScalesThenShiftsEveryKeyOrRefusesAn
       {{0.0f, 2.0f}, {2.0f, 0.0f}, false, {0.0f, 2.0f}},
       {{0.0f, 2.0f}, {nan, 4.0f}, false, {0.0f, 2.0f}},
       {{0.0f, 2.0f}, {0.0f, nan}, false, {0.0f, 2.0f}},
+      // A range or a scale without a finite value, or a scale so small that it rounds to
+      // 0, would leave keys that are no number, infinite or all at one time.
+      {{0.0f, 2.0f}, {0.0f, inf}, false, {0.0f, 2.0f}},
+      {{1.0f, 3.0f}, {inf, inf}, false, {1.0f, 3.0f}},
+      {{0.0f, 1e-30f}, {0.0f, 3e38f}, false, {0.0f, 1e-30f}},
+      {{0.0f, 3e38f}, {0.0f, 1e-44f}, false, {0.0f, 3e38f}},
       // Keys at one time: the current range has no length to scale.
       {{2.0f, 2.0f}, {0.0f, 1.0f}, false, {2.0f, 2.0f}},
       {{1.0f, 1.0f, 1.0f}, {1.0f, 4.0f}, false, {1.0f, 1.0f, 1.0f}},

@@ -109,7 +109,8 @@ public:
   // update whose local time is past the duration, with its controllers left at the end. A
   // time that is no number changes nothing.
   void update(double time);
-  // The local time that `time` maps to now; 0 before the first update.
+  // The local time that `time` maps to now; 0 before the first update, and after a restart
+  // until the update that starts the time line again.
   float getControllerTime(double time) const;
 
   OV_CLASS_REGISTRATION(OvSequence)
@@ -136,7 +137,8 @@ private:
   OvMode mMode;
   bool mIsReverse;
   float mDuration;
-  // Global times; -1 for "never updated" and "not started".
+  // Global times; cNoTime for "never updated" and "not started". A clock may give negative
+  // times, so no time of the clock can stand for them.
   double mLastUpdateTime;
   double mStartTime;
 };

@@ -31,6 +31,15 @@ namespace {
 
 const unsigned cInvalidIndex = ~0u;
 
+// The global time of a sequence that was never updated or has not started. A tick without a
+// number changes nothing, so no time the sequence keeps is one.
+const double cNoTime = std::numeric_limits<double>::quiet_NaN();
+
+bool hasTime(double time)
+{
+  return !std::isnan(time);
+}
+
 // The pass counter of a wrapped time line: the floor of the quotient, truncated to 32 bits.
 // A quotient without a 32-bit value (NaN, infinite, out of range) gives the "integer
 // indefinite" value of the x86 truncating conversion, so every input has one result.
@@ -55,8 +64,8 @@ OvSequence::OvSequence(OvMode mode, float duration)
   , mMode(mode)
   , mIsReverse(false)
   , mDuration(duration)
-  , mLastUpdateTime(-1.0)
-  , mStartTime(-1.0)
+  , mLastUpdateTime(cNoTime)
+  , mStartTime(cNoTime)
 {
 }
 
@@ -169,7 +178,7 @@ void OvSequence::start()
     return;
   }
   if (!mIsEnabled) {
-    mStartTime = -1.0;
+    mStartTime = cNoTime;
     mIsEnabled = true;
   }
 }
@@ -228,13 +237,14 @@ void OvSequence::update(double time)
   // paused, and the sequence would never play again: such a tick changes nothing.
   if (std::isnan(time))
     return;
-  // -1 means no previous update; a previous time of 0 (a clock's first tick) is a time like
-  // any other, so that a pause from there on still freezes the local time.
-  const float step = mLastUpdateTime >= 0.0 ? static_cast<float>(time - mLastUpdateTime) : 0.0f;
+  // A previous time of 0 (a clock's first tick), or below, is a time like any other, so that
+  // a pause from there on still freezes the local time and a clock that reads negative
+  // times plays its sequences.
+  const float step = hasTime(mLastUpdateTime) ? static_cast<float>(time - mLastUpdateTime) : 0.0f;
   mLastUpdateTime = time;
   if (!mIsEnabled)
     return;
-  if (mStartTime < 0.0)
+  if (!hasTime(mStartTime))
     mStartTime = time;
   if (mIsPaused) {
     // The time line moves with the clock, so the local time stands still.
@@ -288,7 +298,8 @@ bool OvSequence::updateControllers(float time)
 
 float OvSequence::getControllerTime(double time) const
 {
-  if (mLastUpdateTime < 0.0)
+  // A sequence started again after a stop restarts at its next update, from local time 0.
+  if (!hasTime(mLastUpdateTime) || !hasTime(mStartTime))
     return 0.0f;
   return computeControllersTime(time);
 }

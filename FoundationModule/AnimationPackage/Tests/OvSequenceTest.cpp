@@ -173,6 +173,18 @@ TEST_F(OvSequenceTest, eachModeMapsTheGlobalTimeToTheLocalTimeOfItsControllers)
        10.0f,
        {{86400, 0}, {86402.5, 2.5}, {86410, 10}},
        true},
+      {"a clock that reads negative times plays from its first tick",
+       OvSequence::eSingle,
+       false,
+       20.0f,
+       {{-10, 0}, {-5, 5}, {0, 10}, {5, 15}},
+       true},
+      {"a loop on a clock that reads negative times wraps each pass",
+       OvSequence::eLoop,
+       false,
+       10.0f,
+       {{-25, 0}, {-18, 7}, {-12, 3}},
+       true},
       {"single without duration gives 0 twice, then stops",
        OvSequence::eSingle,
        false,
@@ -244,6 +256,7 @@ TEST_F(OvSequenceTest, aPauseFreezesTheLocalTimeOfAClockThatStartsAtZero)
       {"paused at the first tick, resumed a tick later", OvSequence::eSingle, {0}, {0.5}, 0.75, 0.25},
       {"paused after a played tick", OvSequence::eSingle, {0, 1}, {2, 3}, 4, 2},
       {"a looped sequence paused at the first tick", OvSequence::eLoop, {0}, {4, 8}, 9, 1},
+      {"paused on a clock that reads negative times", OvSequence::eSingle, {-3, -2}, {-1, 0}, 1, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -344,6 +357,12 @@ TEST_F(OvSequenceTest, getControllerTimeIsZeroBeforeTheFirstUpdate)
   EXPECT_EQ(sequence->getControllerTime(123.0), 0.0f);
   sequence->update(100);
   EXPECT_EQ(sequence->getControllerTime(113.0), 3.0f);
+  // Started again after a stop, the time line begins at the next update.
+  sequence->stop();
+  sequence->start();
+  EXPECT_EQ(sequence->getControllerTime(114.0), 0.0f);
+  sequence->update(120);
+  EXPECT_EQ(sequence->getControllerTime(124.0), 4.0f);
 }
 
 TEST_F(OvSequenceTest, insertingWidensTheDurationToTheControllersEnds)

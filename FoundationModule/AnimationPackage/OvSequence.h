@@ -60,10 +60,12 @@ public:
     OV_ASSERT(index < mControllers.size(), "OvSequence::editController: the index must be below the count");
     return mControllers[index].get();
   }
-  // The replaced controller is neither destroyed nor returned; the duration stays.
+  // The replaced controller is neither destroyed nor returned; the duration stays. A
+  // controller that the sequence holds at another index is reported and changes nothing.
   void setController(OvController* controller, unsigned index);
   // Takes ownership; before `index`, or appended when `index` is at or past the end (~0u
-  // appends). Null is ignored. Widens the duration to the end of the controller's range.
+  // appends). Null is ignored, and a controller that the sequence holds already is reported
+  // and changes nothing. Widens the duration to the end of the controller's range.
   void insertController(OvController* controller, unsigned index);
   // Entry k goes to index + k; null entries are skipped but still counted.
   void insertControllers(const std::vector<OvController*>& controllers, unsigned index);
@@ -124,6 +126,8 @@ private:
   OvSequence(const OvSequence&) = delete;
   OvSequence& operator=(const OvSequence&) = delete;
 
+  // The controller is held at an index other than `index`.
+  bool isHeldElsewhere(const OvController* controller, unsigned index) const;
   float computeControllersTime(double time) const;
   // False when one of the controllers ended this sequence in its update.
   bool updateControllers(float time);

@@ -90,9 +90,22 @@ OvSequence* OvSequence::cast(OvObject* object)
   return dynamic_cast<OvSequence*>(object);
 }
 
+bool OvSequence::isHeldElsewhere(const OvController* controller, unsigned index) const
+{
+  if (controller == nullptr)
+    return false;
+  const unsigned held = getControllerIndex(controller);
+  return held != cInvalidIndex && held != index;
+}
+
 void OvSequence::setController(OvController* controller, unsigned index)
 {
   OV_ASSERT(index < mControllers.size(), "OvSequence::setController: the index must be below the count");
+  // A controller in two entries would be ended twice with the sequence.
+  if (isHeldElsewhere(controller, index)) {
+    OvException::create("OvSequence::setController(): the controller is already in this sequence.");
+    return;
+  }
   // The replaced controller is let go of, not ended.
   mControllers[index].release();
   mControllers[index].reset(controller);
@@ -102,6 +115,11 @@ void OvSequence::insertController(OvController* controller, unsigned index)
 {
   if (controller == nullptr)
     return;
+  // A controller in two entries would be ended twice with the sequence.
+  if (getControllerIndex(controller) != cInvalidIndex) {
+    OvException::create("OvSequence::insertController(): the controller is already in this sequence.");
+    return;
+  }
   if (index >= mControllers.size())
     mControllers.emplace_back(controller);
   else
@@ -453,9 +471,12 @@ private:
     bool accepted = false;
     const bool converted = OvSignature::call(
         [sequence, &accepted](OvController* controller, unsigned index) {
-          accepted = isControllerIndex(*sequence, index);
-          if (accepted)
-            sequence->setController(controller, index);
+          if (!isControllerIndex(*sequence, index))
+            return;
+          // A controller held at another index is refused (and reported) by the setter.
+          const unsigned held = controller != nullptr ? sequence->getControllerIndex(controller) : cInvalidIndex;
+          accepted = held == cInvalidIndex || held == index;
+          sequence->setController(controller, index);
         },
         result, arguments, OvVoidResult::eEmptiesResult);
     return converted && accepted;

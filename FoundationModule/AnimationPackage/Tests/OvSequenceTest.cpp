@@ -417,6 +417,92 @@ TEST_F(OvSequenceTest, insertControllersPlacesEntryKAtIndexPlusKAndKeepsItsOrder
   EXPECT_EQ(sequence.getControllerIndex(nullptr), ~0u);
 }
 
+// A controller in two entries of one sequence would be ended twice with it: whichever way it
+// comes in a second time (inserted, set at another index, through the published methods
+// and the "Controllers" attribute), it is reported and the entries stay as they were.
+TEST_F(OvSequenceTest, aControllerTheSequenceHoldsAlreadyIsReportedAndTakesNoSecondEntry)
+{
+  struct Case
+  {
+    const char* name;
+    // Offers a again to a sequence holding a and b, in this order; the result of the call
+    // where it has one.
+    std::function<bool(OvSequence&, OvController* a, OvController* b)> offer;
+    bool accepted;
+  };
+  const std::vector<Case> cases = {
+      {"inserted again at the end",
+       [](OvSequence& s, OvController* a, OvController*) {
+         s.insertController(a, ~0u);
+         return true;
+       },
+       true},
+      {"inserted again at the front",
+       [](OvSequence& s, OvController* a, OvController*) {
+         s.insertController(a, 0);
+         return true;
+       },
+       true},
+      {"among a list",
+       [](OvSequence& s, OvController* a, OvController*) {
+         s.insertControllers({nullptr, a}, 1);
+         return true;
+       },
+       true},
+      {"set at another index",
+       [](OvSequence& s, OvController* a, OvController*) {
+         s.setController(a, 1);
+         return true;
+       },
+       true},
+      {"the published insertController",
+       [](OvSequence& s, OvController* a, OvController*) {
+         OvField result;
+         return s.invoke("insertController", result, {OvField(static_cast<OvObject*>(a)), OvField(0u)});
+       },
+       true},
+      {"the published setController",
+       [](OvSequence& s, OvController* a, OvController*) {
+         OvField result;
+         return s.invoke("setController", result, {OvField(static_cast<OvObject*>(a)), OvField(1u)});
+       },
+       false},
+      {"set at another index of the Controllers attribute",
+       [](OvSequence& s, OvController* a, OvController*) {
+         return s.setAttributeContainerValue("Controllers", OvField(static_cast<OvObject*>(a)), 1);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvRecordingController::msNbDestroyed = 0;
+    {
+      OvSequence sequence(OvSequence::eSingle, 1.0f);
+      OvRecordingController* a = new OvRecordingController;
+      OvRecordingController* b = new OvRecordingController;
+      sequence.insertControllers({a, b}, ~0u);
+      mReports.take();
+      EXPECT_EQ(c.offer(sequence, a, b), c.accepted);
+      EXPECT_EQ(mReports.take().size(), 1u);
+      ASSERT_EQ(sequence.getNbControllers(), 2u);
+      EXPECT_EQ(sequence.getController(0), a);
+      EXPECT_EQ(sequence.getController(1), b);
+    }
+    EXPECT_EQ(OvRecordingController::msNbDestroyed, 2);
+  }
+
+  // Setting a controller at the index that holds it keeps it there, unreported.
+  OvSequence sequence(OvSequence::eSingle, 1.0f);
+  OvRecordingController* a = new OvRecordingController;
+  sequence.insertController(a, ~0u);
+  mReports.take();
+  sequence.setController(a, 0);
+  EXPECT_TRUE(sequence.setAttributeContainerValue("Controllers", OvField(static_cast<OvObject*>(a)), 0));
+  EXPECT_TRUE(mReports.take().empty());
+  ASSERT_EQ(sequence.getNbControllers(), 1u);
+  EXPECT_EQ(sequence.getController(0), a);
+}
+
 TEST_F(OvSequenceTest, removeControllerHandsBackOrDestroys)
 {
   OvSequence sequence(OvSequence::eSingle, 3.0f);

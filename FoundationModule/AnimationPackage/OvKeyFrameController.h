@@ -62,8 +62,9 @@ public:
   // evaluator's value at the time, as it is, through the attribute's setter (index 0).
   // Nothing is reported.
   void update(float time) override;
-  // The times of the first and the last key in stored order: the smallest and largest time
-  // once the evaluator has sorted its keys. (-1, -1) without an evaluator or without keys.
+  // The times of the first and the last key in time order (a time that is no number counts
+  // as the last), whether or not the evaluator has sorted its keys yet. (-1, -1) without an
+  // evaluator or without keys.
   OvVec2<float> getTimeRange() const override;
   // Sorts the keys by time, then moves every key time t to t * s + (start - t0), s being
   // (end - start) / (t1 - t0) for the current range (t0, t1). False, and nothing changes,

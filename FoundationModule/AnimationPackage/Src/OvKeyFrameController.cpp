@@ -258,7 +258,20 @@ template <class E> OvVec2<float> OvKeyFrameController<E>::getTimeRange() const
   const unsigned count = mEvaluator != nullptr ? mEvaluator->getNbKeyFrames() : 0u;
   if (count == 0)
     return OvVec2<float>(-1.0f, -1.0f);
-  return OvVec2<float>(mEvaluator->getTime(0), mEvaluator->getTime(count - 1));
+  // The first and last key in time order, as the evaluator orders them at its next rebuild
+  // (a time that is no number last). Keys appended out of order since the last rebuild, or
+  // read so from a file, would otherwise give a range that ends before the last key, and a
+  // sequence holding the controller would end before the animation does.
+  float first = mEvaluator->getTime(0);
+  float last = first;
+  for (unsigned index = 1; index < count; ++index) {
+    const float time = mEvaluator->getTime(index);
+    if (std::isnan(first) || time < first)
+      first = time;
+    if (!std::isnan(last) && (std::isnan(time) || time > last))
+      last = time;
+  }
+  return OvVec2<float>(first, last);
 }
 
 template <class E> bool OvKeyFrameController<E>::setTimeRange(const OvVec2<float>& range)
@@ -272,8 +285,7 @@ template <class E> bool OvKeyFrameController<E>::setTimeRange(const OvVec2<float
   // has no place for the last key.
   if (!(range.x >= 0.0f && range.y > 0.0f && range.y > range.x) || !std::isfinite(range.y))
     return false;
-  // The range of the keys in time order: keys appended since the last rebuild may be out
-  // of order, and the first and last stored times are then not the ends of the range.
+  // The keys in time order, so that key 0 and key n - 1 are the ends of the range.
   mEvaluator->getDuration();
   const OvVec2<float> current = getTimeRange();
   const float length = current.y - current.x;

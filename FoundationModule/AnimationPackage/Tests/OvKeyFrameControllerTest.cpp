@@ -1,5 +1,6 @@
 #include "OvControllerTestSupport.h"
 
+#include "AnimationPackage/OvSequence.h"
 #include "FieldPackage/OvField.h"
 
 #include <gtest/gtest.h>
@@ -149,14 +150,37 @@ TEST_F(OvKeyFrameControllerTest, TimeRangeIsTheSpanOfTheStoredKeys)
       {{}, {-1.0f, -1.0f}},
       {{2.0f}, {2.0f, 2.0f}},
       {{1.0f, 3.0f}, {1.0f, 3.0f}},
-      // Keys appended since the last rebuild count in stored order.
-      {{4.0f, 1.0f, 2.0f}, {4.0f, 2.0f}},
+      // Keys appended since the last rebuild count in time order, as the evaluator will
+      // order them.
+      {{4.0f, 1.0f, 2.0f}, {1.0f, 4.0f}},
+      {{3.0f, 5.0f, 1.0f}, {1.0f, 5.0f}},
   };
   for (const Case& c : cases) {
     const OvFloatLinearController controller(nullptr, "", floatKeys(c.times));
     EXPECT_EQ(c.range, controller.getTimeRange());
   }
   EXPECT_EQ(OvVec2<float>(-1.0f, -1.0f), OvFloatLinearController().getTimeRange());
+}
+
+// A controller whose keys came out of time order (appended so, or read so from a file) and
+// were never evaluated gives a sequence the duration of all its keys: a single run plays to
+// the last key instead of ending at the key stored last.
+TEST_F(OvKeyFrameControllerTest, KeysOutOfTimeOrderGiveASequenceTheDurationOfAllOfThem)
+{
+  OvSequence::initializeClass();
+  {
+    OvSequence sequence(OvSequence::eSingle, 0.0f);
+    auto* evaluator = new OvLinearEvaluator<float, float>({{0.0f, 0.0f}, {4.0f, 40.0f}, {2.0f, 20.0f}});
+    sequence.insertController(new OvFloatLinearController(&mProbe, "Intensity", evaluator), ~0u);
+    EXPECT_EQ(4.0f, sequence.getDuration());
+    const std::vector<std::pair<double, float>> ticks = {{100.0, 0.0f}, {103.0, 30.0f}, {104.0, 40.0f}};
+    for (const auto& tick : ticks) {
+      sequence.update(tick.first);
+      EXPECT_EQ(tick.second, mProbe.mIntensity) << "at " << tick.first;
+    }
+    EXPECT_TRUE(sequence.isEnabled());
+  }
+  OvSequence::finalizeClass();
 }
 
 TEST_F(OvKeyFrameControllerTest, SetTimeRangeScalesThenShiftsEveryKeyOrRefusesAndChangesNothing)

@@ -32,11 +32,13 @@ public:
     : Base()
     , mCoefficients()
     , mCachedIndex(cNoInterval)
+    , mCachedNbKeyFrames(0)
   {
   }
   OvKochanekEvaluator(const OvKochanekEvaluator& other)
     : Base(other)
     , mCachedIndex(other.mCachedIndex)
+    , mCachedNbKeyFrames(other.mCachedNbKeyFrames)
   {
     copyCoefficients(other);
   }
@@ -44,6 +46,7 @@ public:
     : Base(keys)
     , mCoefficients()
     , mCachedIndex(cNoInterval)
+    , mCachedNbKeyFrames(0)
   {
   }
   OvKochanekEvaluator& operator=(const OvKochanekEvaluator& other)
@@ -51,6 +54,7 @@ public:
     Base::operator=(other);
     copyCoefficients(other);
     mCachedIndex = other.mCachedIndex;
+    mCachedNbKeyFrames = other.mCachedNbKeyFrames;
     return *this;
   }
   virtual ~OvKochanekEvaluator() {}
@@ -62,7 +66,9 @@ public:
     unsigned int i = 0;
     if (!this->getIndex(time, i))
       return this->mKeyFrames[i].mValue;
-    if (i != mCachedIndex) {
+    // Keys removed through the key storage that every evaluator shares pass by this class's
+    // own removal; they leave fewer keys than the cached interval was computed with.
+    if (i != mCachedIndex || this->getNbKeyFrames() != mCachedNbKeyFrames) {
       // Both tangents take the parameters of key i. For i = 0, i - 1 wraps around and
       // names "the key before key 0", as getTangent expects.
       const T m0 = getTangent(i - 1, false);
@@ -74,6 +80,7 @@ public:
       mCoefficients[2] = (p1 - p0) * Scalar(3) - m0 * Scalar(2) - m1;
       mCoefficients[3] = (p0 - p1) * Scalar(2) + m0 + m1;
       mCachedIndex = i;
+      mCachedNbKeyFrames = this->getNbKeyFrames();
     }
     const Scalar s = Scalar(this->getIntervalParameter(i, time));
     return mCoefficients[0] + (mCoefficients[1] + (mCoefficients[2] + mCoefficients[3] * s) * s) * s;
@@ -158,6 +165,9 @@ protected:
 
   T mCoefficients[4];
   uint32_t mCachedIndex;
+  // The number of keys when the cached interval was computed: a removal, however it was
+  // made, changes it, and every addition marks the keys for a rebuild, which drops the cache.
+  uint32_t mCachedNbKeyFrames;
 
 private:
   void copyCoefficients(const OvKochanekEvaluator& other)

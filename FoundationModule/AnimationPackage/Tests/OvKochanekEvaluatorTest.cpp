@@ -163,6 +163,21 @@ TEST(OvKochanekEvaluatorTest, RemovedKeysLeaveNoCachedInterval)
       {"a key of the cached interval",
        [](KochanekEvaluatorType& e) { e.removeKeyFrame(2); },
        {{0, 0}, {1, 0}, {3, 1}, {4, 0}, {5, 2}}},
+      // Code that handles every evaluator through the key storage they share removes keys
+      // there, past the Kochanek-Bartels evaluator's own removal.
+      {"the last two keys, through the shared key storage",
+       [](KochanekEvaluatorType& e) {
+         OvBaseEvaluator<float, float, KochanekKey>& storage = e;
+         storage.removeKeyFrame(5);
+         storage.removeKeyFrame(4);
+       },
+       {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
+      {"a key of the cached interval, through the shared key storage",
+       [](KochanekEvaluatorType& e) {
+         OvBaseEvaluator<float, float, KochanekKey>& storage = e;
+         storage.removeKeyFrame(3);
+       },
+       {{0, 0}, {1, 0}, {2, 1}, {4, 0}, {5, 2}}},
       {"every key, then the same keys but one",
        [](KochanekEvaluatorType& e) {
          e.removeAllKeyFrames();
@@ -179,7 +194,8 @@ TEST(OvKochanekEvaluatorTest, RemovedKeysLeaveNoCachedInterval)
     e.evaluate(2.5f);
     c.remove(e);
     KochanekEvaluatorType fresh(c.remaining);
-    for (float time : {3.5f, 1.25f, 2.5f, 4.75f}) {
+    // The interval evaluated before the removal first, while its coefficients are cached.
+    for (float time : {2.5f, 3.5f, 1.25f, 4.75f}) {
       SCOPED_TRACE(time);
       EXPECT_FLOAT_EQ(e.evaluate(time), fresh.evaluate(time));
     }

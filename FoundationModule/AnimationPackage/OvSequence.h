@@ -108,8 +108,9 @@ public:
   bool isEnabled() const { return mIsEnabled; }
   bool isPaused() const { return mIsPaused; }
   // Advances to the global time `time`. A sequence ends (disables itself) on the first
-  // update whose local time is past the duration, with its controllers left at the end. A
-  // time that is no number changes nothing.
+  // update whose local time is past the duration, with its controllers left at the end; a
+  // reversed one on the first update whose local time is below 0, with its controllers left
+  // at 0. A time that is no number changes nothing.
   void update(double time);
   // The local time that `time` maps to now; 0 before the first update, and after a restart
   // until the update that starts the time line again.

@@ -279,9 +279,15 @@ void OvSequence::update(double time)
     const float end = mDuration;
     if (updateControllers(end))
       mIsEnabled = false;
+  } else if (mIsReverse && local < 0.0f) {
+    // A reversed run ends at local time 0 as a forward one ends at its duration: the
+    // controllers are left at the start of the animation, and the sequence has ended,
+    // instead of stopping short of it and running for ever.
+    if (updateControllers(0.0f))
+      mIsEnabled = false;
   }
-  // Below 0 (a reversed Single sequence after its end): the controllers keep the last time
-  // they were given, and the sequence stays enabled.
+  // Below 0 on a forward run (a clock set back before the start): the controllers keep the
+  // last time they were given, and the sequence stays enabled.
 }
 
 bool OvSequence::updateControllers(float time)

@@ -593,3 +593,44 @@ TEST_F(OvKeyFrameSequenceStreamTest, ASequenceOfControllersPlaysTheSameAfterSavi
     expectSame(play(*copy, *probe));
   }
 }
+
+// A file whose sequence holds keys stored out of time order, with a duration that ends at
+// the key stored last (as a writer that took the stored order for the time range wrote it):
+// read back in any format, the sequence lasts to its latest key and a single run plays it.
+TEST_F(OvKeyFrameSequenceStreamTest, AStoredSequenceWithKeysOutOfOrderPlaysToItsLatestKey)
+{
+  OvSequence* sequence = new OvSequence(OvSequence::eSingle, 0.0f);
+  sequence->insertController(
+      new OvFloatLinearController(&mProbe, "Intensity",
+                                  new OvLinearEvaluator<float, float>({{0.0f, 0.0f}, {4.0f, 40.0f}, {2.0f, 20.0f}})),
+      ~0u);
+  sequence->setDuration(2.0f);
+  mRead.insert(sequence);
+  for (OvFileFormat format : cFileFormats) {
+    SCOPED_TRACE(getHeaderTag(format));
+    std::stringbuf buffer;
+    {
+      std::unique_ptr<OvStream> stream = makeStream(format, &buffer);
+      ASSERT_TRUE(stream->save(getHeaderTag(format), {&mProbe, sequence}));
+    }
+    std::stringbuf input(buffer.str());
+    std::vector<OvObject*> loaded;
+    {
+      std::unique_ptr<OvStream> stream = makeStream(format, &input);
+      ASSERT_TRUE(stream->load(getHeaderTag(format), loaded, nullptr));
+    }
+    mRead.insert(loaded.begin(), loaded.end());
+    ASSERT_EQ(2u, loaded.size());
+    OvAnimatedProbe* probe = dynamic_cast<OvAnimatedProbe*>(loaded[0]);
+    OvSequence* read = OvSequence::cast(loaded[1]);
+    ASSERT_NE(nullptr, probe);
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ(4.0f, read->getDuration());
+    read->update(100.0);
+    read->update(103.0);
+    EXPECT_EQ(30.0f, probe->getIntensity());
+    read->update(104.0);
+    EXPECT_EQ(40.0f, probe->getIntensity());
+    EXPECT_TRUE(read->isEnabled());
+  }
+}

@@ -119,6 +119,11 @@ private:
   const OvAttributeInterface* mAttribute;
   // The object of a longer path whose end is followed, or null.
   OvObject* mFollowedRealTarget;
+
+  // The sequence that holds the controller, and ends it, or null. Kept by the sequence
+  // alone; copies belong to none.
+  friend class OvSequence;
+  const OvObject* mHolder = nullptr;
 };
 
 } // namespace OvFoundation

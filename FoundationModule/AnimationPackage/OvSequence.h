@@ -60,11 +60,17 @@ public:
     OV_ASSERT(index < mControllers.size(), "OvSequence::editController: the index must be below the count");
     return mControllers[index].get();
   }
-  // The replaced controller is neither destroyed nor returned; the duration stays. A
-  // controller that the sequence holds at another index is reported and changes nothing.
+  // A controller belongs to one sequence, in one entry: the sequence ends it. Whether
+  // setController(controller, index) takes it (insertController: index ~0u): true for null
+  // and for a controller of no sequence, and for the controller this sequence holds at
+  // `index` itself.
+  bool canTake(const OvController* controller, unsigned index) const;
+  // The replaced controller is neither destroyed nor returned, and belongs to no sequence
+  // any more; the duration stays. A controller that the sequence cannot take is reported
+  // and changes nothing.
   void setController(OvController* controller, unsigned index);
   // Takes ownership; before `index`, or appended when `index` is at or past the end (~0u
-  // appends). Null is ignored, and a controller that the sequence holds already is reported
+  // appends). Null is ignored, and a controller that the sequence cannot take is reported
   // and changes nothing. Widens the duration to the end of the controller's range.
   void insertController(OvController* controller, unsigned index);
   // Entry k goes to index + k; null entries are skipped but still counted.
@@ -127,8 +133,8 @@ private:
   OvSequence(const OvSequence&) = delete;
   OvSequence& operator=(const OvSequence&) = delete;
 
-  // The controller is held at an index other than `index`.
-  bool isHeldElsewhere(const OvController* controller, unsigned index) const;
+  // Reports why `canTake` refused the controller to the named operation; false.
+  bool reportRefused(const OvController* controller, const char* operation) const;
   float computeControllersTime(double time) const;
   // False when one of the controllers ended this sequence in its update.
   bool updateControllers(float time);

@@ -90,40 +90,52 @@ OvSequence* OvSequence::cast(OvObject* object)
   return dynamic_cast<OvSequence*>(object);
 }
 
-bool OvSequence::isHeldElsewhere(const OvController* controller, unsigned index) const
+bool OvSequence::canTake(const OvController* controller, unsigned index) const
 {
-  if (controller == nullptr)
-    return false;
-  const unsigned held = getControllerIndex(controller);
-  return held != cInvalidIndex && held != index;
+  if (controller == nullptr || controller->mHolder == nullptr)
+    return true;
+  // Already here: only at the index it is set to again.
+  return controller->mHolder == this && index < mControllers.size() && mControllers[index].get() == controller;
+}
+
+bool OvSequence::reportRefused(const OvController* controller, const char* operation) const
+{
+  // A controller in two entries, or in two sequences, would be ended twice.
+  const std::string holder =
+      controller->mHolder == this ? "is already in this sequence." : "belongs to another sequence.";
+  OvException::create(std::string("OvSequence::") + operation + "(): the controller " + holder);
+  return false;
 }
 
 void OvSequence::setController(OvController* controller, unsigned index)
 {
   OV_ASSERT(index < mControllers.size(), "OvSequence::setController: the index must be below the count");
-  // A controller in two entries would be ended twice with the sequence.
-  if (isHeldElsewhere(controller, index)) {
-    OvException::create("OvSequence::setController(): the controller is already in this sequence.");
+  if (!canTake(controller, index)) {
+    reportRefused(controller, "setController");
     return;
   }
   // The replaced controller is let go of, not ended.
-  mControllers[index].release();
+  OvController* replaced = mControllers[index].release();
+  if (replaced != nullptr && replaced != controller)
+    replaced->mHolder = nullptr;
   mControllers[index].reset(controller);
+  if (controller != nullptr)
+    controller->mHolder = this;
 }
 
 void OvSequence::insertController(OvController* controller, unsigned index)
 {
   if (controller == nullptr)
     return;
-  // A controller in two entries would be ended twice with the sequence.
-  if (getControllerIndex(controller) != cInvalidIndex) {
-    OvException::create("OvSequence::insertController(): the controller is already in this sequence.");
+  if (!canTake(controller, cInvalidIndex)) {
+    reportRefused(controller, "insertController");
     return;
   }
   if (index >= mControllers.size())
     mControllers.emplace_back(controller);
   else
     mControllers.emplace(mControllers.begin() + index, controller);
+  controller->mHolder = this;
   const float end = controller->getTimeRange().y;
   if (end > mDuration)
     mDuration = end;
@@ -145,8 +157,10 @@ OvController* OvSequence::removeController(unsigned index, bool destroy)
     return nullptr;
   OvDestroyingPointer<OvController> controller = std::move(mControllers[index]);
   mControllers.erase(mControllers.begin() + index);
-  if (!destroy)
+  if (!destroy) {
+    controller->mHolder = nullptr;
     return controller.release();
+  }
   controller.reset();
   return nullptr;
 }
@@ -180,6 +194,7 @@ void OvSequence::toRealControllers()
     // The replaced controller is deleted without the end announcement of destroy().
     OvController* replaced = controller.release();
     controller.reset(real);
+    real->mHolder = this;
     // A controller that animates the replaced one (its time range, its enabled flag)
     // animates its counterpart, rather than an object about to end.
     for (OvDestroyingPointer<OvController>& other : mControllers)
@@ -479,9 +494,8 @@ private:
         [sequence, &accepted](OvController* controller, unsigned index) {
           if (!isControllerIndex(*sequence, index))
             return;
-          // A controller held at another index is refused (and reported) by the setter.
-          const unsigned held = controller != nullptr ? sequence->getControllerIndex(controller) : cInvalidIndex;
-          accepted = held == cInvalidIndex || held == index;
+          // A controller that the sequence cannot take is refused (and reported) by the setter.
+          accepted = sequence->canTake(controller, index);
           sequence->setController(controller, index);
         },
         result, arguments, OvVoidResult::eEmptiesResult);

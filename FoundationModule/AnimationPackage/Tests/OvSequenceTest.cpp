@@ -523,6 +523,93 @@ TEST_F(OvSequenceTest, aControllerTheSequenceHoldsAlreadyIsReportedAndTakesNoSec
   EXPECT_EQ(sequence.getController(0), a);
 }
 
+// A controller of one sequence offered to another stays with the first, which alone ends it;
+// handed back by the first (removed without being ended, or replaced), it may join another.
+TEST_F(OvSequenceTest, aControllerOfAnotherSequenceIsReportedAndStaysWithIt)
+{
+  struct Case
+  {
+    const char* name;
+    // Offers c, held by another sequence, to a sequence holding one controller; the result
+    // of the call where it has one.
+    std::function<bool(OvSequence&, OvController* c)> offer;
+    bool accepted;
+  };
+  const std::vector<Case> cases = {
+      {"inserted",
+       [](OvSequence& s, OvController* c) {
+         s.insertController(c, ~0u);
+         return true;
+       },
+       true},
+      {"among a list",
+       [](OvSequence& s, OvController* c) {
+         s.insertControllers({c}, 0);
+         return true;
+       },
+       true},
+      {"set in place of a controller",
+       [](OvSequence& s, OvController* c) {
+         s.setController(c, 0);
+         return true;
+       },
+       true},
+      {"the published insertController",
+       [](OvSequence& s, OvController* c) {
+         OvField result;
+         return s.invoke("insertController", result, {OvField(static_cast<OvObject*>(c)), OvField(0u)});
+       },
+       true},
+      {"set through the Controllers attribute",
+       [](OvSequence& s, OvController* c) {
+         return s.setAttributeContainerValue("Controllers", OvField(static_cast<OvObject*>(c)), 0);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvRecordingController::msNbDestroyed = 0;
+    {
+      OvSequence holder(OvSequence::eSingle, 1.0f);
+      OvSequence sequence(OvSequence::eSingle, 1.0f);
+      OvRecordingController* held = new OvRecordingController;
+      OvRecordingController* own = new OvRecordingController;
+      holder.insertController(held, ~0u);
+      sequence.insertController(own, ~0u);
+      mReports.take();
+      EXPECT_EQ(c.offer(sequence, held), c.accepted);
+      EXPECT_EQ(mReports.take().size(), 1u);
+      ASSERT_EQ(sequence.getNbControllers(), 1u);
+      EXPECT_EQ(sequence.getController(0), own);
+      ASSERT_EQ(holder.getNbControllers(), 1u);
+      EXPECT_EQ(holder.getController(0), held);
+    }
+    EXPECT_EQ(OvRecordingController::msNbDestroyed, 2);
+  }
+
+  // Handed back, a controller joins another sequence unreported.
+  OvRecordingController::msNbDestroyed = 0;
+  {
+    OvSequence first(OvSequence::eSingle, 1.0f);
+    OvSequence second(OvSequence::eSingle, 1.0f);
+    OvRecordingController* removed = new OvRecordingController;
+    OvRecordingController* replaced = new OvRecordingController;
+    OvRecordingController* replacement = new OvRecordingController;
+    first.insertControllers({removed, replaced}, ~0u);
+    mReports.take();
+    second.insertController(first.removeController(0, false), ~0u);
+    first.setController(replacement, 0);
+    second.insertController(replaced, ~0u);
+    EXPECT_TRUE(mReports.take().empty());
+    ASSERT_EQ(first.getNbControllers(), 1u);
+    EXPECT_EQ(first.getController(0), replacement);
+    ASSERT_EQ(second.getNbControllers(), 2u);
+    EXPECT_EQ(second.getController(0), removed);
+    EXPECT_EQ(second.getController(1), replaced);
+  }
+  EXPECT_EQ(OvRecordingController::msNbDestroyed, 3);
+}
+
 TEST_F(OvSequenceTest, removeControllerHandsBackOrDestroys)
 {
   OvSequence sequence(OvSequence::eSingle, 3.0f);

@@ -133,6 +133,12 @@ private:
   OvSequence(const OvSequence&) = delete;
   OvSequence& operator=(const OvSequence&) = delete;
 
+  // A controller taken follows the sequence that holds it (mHolder), and the sequence
+  // follows its end: one ended by anyone else leaves the list instead of being ended again.
+  void take(OvController* controller);
+  void letGo(OvController* controller);
+  void controllerModified(const OvObject* object, OvObjectModificationType type, const std::string& name,
+                          unsigned index);
   // Reports why `canTake` refused the controller to the named operation; false.
   bool reportRefused(const OvController* controller, const char* operation) const;
   float computeControllersTime(double time) const;

@@ -8,6 +8,7 @@
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvObjectEndWatch.h"
+#include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvK3Stream.h"
@@ -55,6 +56,9 @@ bool isTransformAttributeName(const std::string& name)
 {
   return name == "Orientation" || name == "Position" || name == "Scale" || name == "ScaleOrientation";
 }
+
+typedef OvSlot4<OvSequence, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
+    OvControllerEndSlot;
 
 } // namespace
 
@@ -107,6 +111,34 @@ bool OvSequence::reportRefused(const OvController* controller, const char* opera
   return false;
 }
 
+void OvSequence::take(OvController* controller)
+{
+  controller->mHolder = this;
+  controller->editModifiedSignal().connect(OvControllerEndSlot(this, &OvSequence::controllerModified));
+}
+
+void OvSequence::letGo(OvController* controller)
+{
+  controller->mHolder = nullptr;
+  controller->editModifiedSignal().disconnect(OvControllerEndSlot(this, &OvSequence::controllerModified));
+}
+
+void OvSequence::controllerModified(const OvObject* object, OvObjectModificationType type, const std::string& /*name*/,
+                                    unsigned /*index*/)
+{
+  if (type != eObjectDestroyed)
+    return;
+  // A controller that its holder did not end (a script ending it, or its own update) leaves
+  // the list unended; one this sequence ends has left it already.
+  for (std::size_t index = 0; index < mControllers.size(); ++index) {
+    if (mControllers[index].get() == object) {
+      mControllers[index].release();
+      mControllers.erase(mControllers.begin() + index);
+      return;
+    }
+  }
+}
+
 void OvSequence::setController(OvController* controller, unsigned index)
 {
   OV_ASSERT(index < mControllers.size(), "OvSequence::setController: the index must be below the count");
@@ -116,11 +148,13 @@ void OvSequence::setController(OvController* controller, unsigned index)
   }
   // The replaced controller is let go of, not ended.
   OvController* replaced = mControllers[index].release();
-  if (replaced != nullptr && replaced != controller)
-    replaced->mHolder = nullptr;
   mControllers[index].reset(controller);
+  if (replaced == controller)
+    return;
+  if (replaced != nullptr)
+    letGo(replaced);
   if (controller != nullptr)
-    controller->mHolder = this;
+    take(controller);
 }
 
 void OvSequence::insertController(OvController* controller, unsigned index)
@@ -135,7 +169,7 @@ void OvSequence::insertController(OvController* controller, unsigned index)
     mControllers.emplace_back(controller);
   else
     mControllers.emplace(mControllers.begin() + index, controller);
-  controller->mHolder = this;
+  take(controller);
   const float end = controller->getTimeRange().y;
   if (end > mDuration)
     mDuration = end;
@@ -158,7 +192,7 @@ OvController* OvSequence::removeController(unsigned index, bool destroy)
   OvDestroyingPointer<OvController> controller = std::move(mControllers[index]);
   mControllers.erase(mControllers.begin() + index);
   if (!destroy) {
-    controller->mHolder = nullptr;
+    letGo(controller.get());
     return controller.release();
   }
   controller.reset();
@@ -194,7 +228,8 @@ void OvSequence::toRealControllers()
     // The replaced controller is deleted without the end announcement of destroy().
     OvController* replaced = controller.release();
     controller.reset(real);
-    real->mHolder = this;
+    take(real);
+    letGo(replaced);
     // A controller that animates the replaced one (its time range, its enabled flag)
     // animates its counterpart, rather than an object about to end.
     for (OvDestroyingPointer<OvController>& other : mControllers)

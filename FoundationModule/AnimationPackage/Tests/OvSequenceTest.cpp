@@ -610,6 +610,65 @@ TEST_F(OvSequenceTest, aControllerOfAnotherSequenceIsReportedAndStaysWithIt)
   EXPECT_EQ(OvRecordingController::msNbDestroyed, 3);
 }
 
+// A script may end any object, a controller of a sequence too: the controller leaves the
+// sequence, which then neither updates, saves, clones nor ends it again.
+TEST_F(OvSequenceTest, aControllerEndedByAnotherLeavesTheSequence)
+{
+  struct Case
+  {
+    const char* name;
+    // Ends the second of three controllers, from outside or from the first one's update.
+    std::function<void(OvController* second)> end;
+    bool duringUpdate;
+  };
+  const std::vector<Case> cases = {
+      {"destroyed", [](OvController* second) { second->destroy(); }, false},
+      {"deleted", [](OvController* second) { delete second; }, false},
+      {"destroyed by the update of another", [](OvController* second) { second->destroy(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvRecordingController::msNbDestroyed = 0;
+    {
+      std::function<void()> action;
+      OvSequence sequence(OvSequence::eLoop, 10.0f);
+      OvActingController* first = new OvActingController(&action);
+      OvRecordingController* second = new OvRecordingController;
+      OvRecordingController* third = new OvRecordingController;
+      sequence.insertControllers({first, second, third}, ~0u);
+      bool ended = false;
+      if (c.duringUpdate)
+        action = [&]() {
+          if (!ended)
+            c.end(second);
+          ended = true;
+        };
+      else
+        c.end(second);
+      sequence.update(100.0);
+      EXPECT_EQ(OvRecordingController::msNbDestroyed, 1);
+      ASSERT_EQ(sequence.getNbControllers(), 2u);
+      EXPECT_EQ(sequence.getController(0), first);
+      EXPECT_EQ(sequence.getController(1), third);
+      EXPECT_EQ(takeTimes(first), std::vector<float>{0});
+      EXPECT_EQ(takeTimes(third), std::vector<float>{0});
+      EXPECT_TRUE(mLog.empty());
+
+      OvSequence* copy = sequence.clone();
+      EXPECT_EQ(copy->getNbControllers(), 2u);
+      copy->destroy();
+      EXPECT_EQ(OvRecordingController::msNbDestroyed, 1 + 2);
+      OvSequence* stored = load(save(&sequence));
+      ASSERT_NE(stored, nullptr);
+      EXPECT_EQ(stored->getNbControllers(), 2u);
+      stored->removeAllControllers();
+      EXPECT_EQ(OvRecordingController::msNbDestroyed, 1 + 2 + 2);
+    }
+    // The two left end with the sequence, once each.
+    EXPECT_EQ(OvRecordingController::msNbDestroyed, 1 + 2 + 2 + 2);
+  }
+}
+
 TEST_F(OvSequenceTest, removeControllerHandsBackOrDestroys)
 {
   OvSequence sequence(OvSequence::eSingle, 3.0f);

@@ -36,7 +36,8 @@ public:
     eNbModes = 3
   };
 
-  // Enabled, not paused, not reversed, no controllers, never updated.
+  // Enabled, not paused, not reversed, no controllers, never updated. A duration that
+  // setDuration refuses is reported, and the sequence has none (0).
   explicit OvSequence(OvMode mode = eSingle, float duration = 0.0f);
   // Destroys the controllers.
   ~OvSequence() override;
@@ -98,8 +99,9 @@ public:
   bool isLoop() const { return mMode == eLoop; }
   // In the unit of the time source.
   float getDuration() const { return mDuration; }
-  // Replaces the value, also with a smaller one.
-  void setDuration(float duration) { mDuration = duration; }
+  // Replaces the value, also with a smaller one. A duration below 0 or without a number has
+  // no time line to play: it is reported and changes nothing.
+  void setDuration(float duration);
   void setReverse(bool reverse) { mIsReverse = reverse; }
   bool isReverse() const { return mIsReverse; }
 

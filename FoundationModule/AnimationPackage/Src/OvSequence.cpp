@@ -52,6 +52,14 @@ int32_t truncateToInt32(float value)
 }
 
 // The transform attributes whose controllers the scene library wants in double precision.
+// A length of a time line: not below 0, and a number (infinite plays for ever).
+bool isDuration(float duration)
+{
+  return duration >= 0.0f;
+}
+
+const char* const cNoDurationMessage = "OvSequence: a duration below 0 or without a number is refused.";
+
 bool isTransformAttributeName(const std::string& name)
 {
   return name == "Orientation" || name == "Position" || name == "Scale" || name == "ScaleOrientation";
@@ -67,10 +75,21 @@ OvSequence::OvSequence(OvMode mode, float duration)
   , mIsPaused(false)
   , mMode(mode)
   , mIsReverse(false)
-  , mDuration(duration)
+  , mDuration(isDuration(duration) ? duration : 0.0f)
   , mLastUpdateTime(cNoTime)
   , mStartTime(cNoTime)
 {
+  if (!isDuration(duration))
+    OvException::create(cNoDurationMessage);
+}
+
+void OvSequence::setDuration(float duration)
+{
+  if (!isDuration(duration)) {
+    OvException::create(cNoDurationMessage);
+    return;
+  }
+  mDuration = duration;
 }
 
 OvSequence::~OvSequence()
@@ -440,7 +459,9 @@ OvStream& OvSequence::read(OvStream& stream)
     stream.endField();
   }
   if (stream.readField("duration")) {
-    stream >> mDuration;
+    float duration = mDuration;
+    stream >> duration;
+    setDuration(duration);
     stream.endField();
   }
   if (stream.readField("controllers")) {

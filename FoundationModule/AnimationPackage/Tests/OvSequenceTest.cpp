@@ -1085,6 +1085,57 @@ TEST_F(OvSequenceTest, aStoredDurationBelowTheControllersEndsIsWidenedOnReading)
   EXPECT_EQ(copy->getDuration(), 9.0f);
 }
 
+// A duration below 0 or without a number leaves no time line to play (a single run would
+// never play or end at once): set, published, given to the constructor or stored, it is
+// reported and the sequence keeps its duration.
+TEST_F(OvSequenceTest, aDurationBelowZeroOrWithoutANumberIsReportedAndChangesNothing)
+{
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (float refused : {-2.0f, nan, -std::numeric_limits<float>::infinity()}) {
+    SCOPED_TRACE(refused);
+    OvSequence sequence(OvSequence::eSingle, 3.0f);
+    mReports.take();
+    sequence.setDuration(refused);
+    EXPECT_EQ(sequence.getDuration(), 3.0f);
+    sequence.setAttributeValue("Duration", OvField(refused));
+    EXPECT_EQ(sequence.getDuration(), 3.0f);
+    EXPECT_EQ(mReports.take().size(), 2u);
+
+    OvSequence made(OvSequence::eLoop, refused);
+    EXPECT_EQ(made.getDuration(), 0.0f);
+    EXPECT_EQ(mReports.take().size(), 1u);
+  }
+
+  // A stored duration that is refused keeps the duration of a new sequence, widened to the
+  // ends of its controllers.
+  OvSequence original(OvSequence::eSingle, 0.0f);
+  original.insertController(new OvRecordingController(4.0f), ~0u);
+  const std::string text = save(&original);
+  for (const char* stored : {"-2", "-0.5"}) {
+    SCOPED_TRACE(stored);
+    std::string damaged = text;
+    const std::size_t field = damaged.find("<duration>\n");
+    ASSERT_NE(field, std::string::npos) << text;
+    const std::size_t number = field + std::string("<duration>\n").size();
+    damaged.replace(number, damaged.find('\n', number) - number, stored);
+    mReports.take();
+    OvSequence* copy = load(damaged);
+    ASSERT_NE(copy, nullptr) << damaged;
+    EXPECT_FALSE(mReports.take().empty()) << damaged;
+    EXPECT_EQ(copy->getDuration(), 4.0f) << damaged;
+    EXPECT_EQ(copy->getNbControllers(), 1u);
+  }
+
+  // 0 and an endless duration are durations.
+  OvSequence sequence(OvSequence::eLoop, 3.0f);
+  mReports.take();
+  sequence.setDuration(std::numeric_limits<float>::infinity());
+  EXPECT_EQ(sequence.getDuration(), std::numeric_limits<float>::infinity());
+  sequence.setDuration(0.0f);
+  EXPECT_EQ(sequence.getDuration(), 0.0f);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 TEST_F(OvSequenceTest, modesWithoutANameAreWrittenAndReadSafely)
 {
   // A mode outside the names plays as a loop and is written as one.

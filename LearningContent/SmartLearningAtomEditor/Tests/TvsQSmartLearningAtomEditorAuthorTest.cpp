@@ -1,0 +1,324 @@
+#include "SmartLearningAtomEditor/TvsQLearningActionItemWidget.h"
+#include "SmartLearningAtomEditor/TvsQSmartLearningAtomEditorWidget.h"
+#include "TvsAtomEditorTesting.h"
+
+#include "Core/TvsQSmartLearningAtom.h"
+#include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
+#include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+#include "Support/TvsEventLoopWaiting.h"
+#include "TvsWidgetDriving.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+// An author's session with the objective editor against the content server: every edit is
+// marked unsaved exactly while it differs from what the server holds, a refused save keeps the
+// edits for the next one, and what is saved is what opens again, whatever the texts hold.
+
+using namespace Talvessa;
+using namespace Talvessa::Testing;
+
+namespace TvsAtomAuthor {
+
+using Server = TvsTestContentServer;
+
+const QString cAtom = hexId(0x7a1);
+const QString cReading = hexId(0x7b1);
+const QString cWriting = hexId(0x7b2);
+const QString cCounting = hexId(0x7b3);
+
+QJsonObject atomJson(const QString& name, const QString& description)
+{
+  TvsQSmartLearningAtom atom;
+  atom.initialize(cAtom);
+  atom.setName(name);
+  atom.setDescription(description);
+  atom.setLearningAction(cReading, QStringLiteral("Reading"), 0.5f);
+  atom.setLearningAction(cWriting, QStringLiteral("Writing"), 1.0f);
+  return atom.getData();
+}
+
+class TvsQSmartLearningAtomEditorAuthorTest : public AtomEditorTest
+{
+protected:
+  void fillServer(const QString& name = QStringLiteral("Literacy"),
+                  const QString& description = QStringLiteral("Letters and words"))
+  {
+    mServer.setElement(Server::SmartLearningAtoms, atomJson(name, description));
+    mServer.setElement(Server::LearningActions, actionJson(cReading, QStringLiteral("Reading"), {cAtom}));
+    mServer.setElement(Server::LearningActions, actionJson(cWriting, QStringLiteral("Writing"), {cAtom}));
+    mServer.setElement(Server::LearningActions, actionJson(cCounting, QStringLiteral("Counting"), {}));
+  }
+
+  // A data model of its own (nothing kept from the session before) and the atom opened in it.
+  std::unique_ptr<TvsQSmartLearningAtomEditorWidget> reopen(int rowCount)
+  {
+    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
+    auto editor = makeEditor();
+    openAtom(*editor, cAtom, rowCount);
+    return editor;
+  }
+
+  static TvsQLearningActionItemWidget* row(QWidget& editor, int i)
+  {
+    return qobject_cast<TvsQLearningActionItemWidget*>(rows(editor)->itemWidget(rows(editor)->item(i)));
+  }
+  static int rowOf(QWidget& editor, const QString& actionName)
+  {
+    for (int i = 0; i < rows(editor)->count(); ++i)
+      if (row(editor, i)->getLearningAction()->getName() == actionName)
+        return i;
+    return -1;
+  }
+  static QStringList rowNames(QWidget& editor)
+  {
+    QStringList names;
+    for (int i = 0; i < rows(editor)->count(); ++i)
+      names.append(row(editor, i)->getLearningAction()->getName());
+    return names;
+  }
+  static void click(QWidget& editor, const char* button)
+  {
+    QTest::mouseClick(editor.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+  }
+
+  // The pencil of the label `label` under `holder`, the whole text replaced, Enter.
+  static void retype(QWidget& holder, const char* label, const QString& text)
+  {
+    auto* field = holder.findChild<TvsQEditableLabelWidget*>(QLatin1String(label));
+    ASSERT_NE(field, nullptr) << label;
+    QTest::mouseClick(field->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+    auto* line = field->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+    ASSERT_TRUE(line->isVisible());
+    // Typed or pasted: a paste of a long text is what the author does; the field takes it whole.
+    line->selectAll();
+    line->insert(text);
+    QTest::keyClick(line, Qt::Key_Return);
+  }
+
+  // The author points at the row, once the list has placed it, and clicks its delete button.
+  static void deleteRow(QWidget& editor, const QString& actionName)
+  {
+    const int i = rowOf(editor, actionName);
+    ASSERT_GE(i, 0) << actionName.toStdString();
+    TvsQLearningActionItemWidget* item = row(editor, i);
+    ASSERT_TRUE(waitUntil([&]() { return rows(editor)->visualItemRect(rows(editor)->item(i)).isValid(); }));
+    QCoreApplication::processEvents();
+    QCursor::setPos(item->mapToGlobal(item->rect().center()));
+    hover(item, true);
+    QPushButton* button = item->findChild<QPushButton*>(QStringLiteral("mDeleteButton"));
+    ASSERT_TRUE(button->isVisible()) << actionName.toStdString();
+    const int before = rows(editor)->count();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(rows(editor)->count(), before - 1) << actionName.toStdString();
+  }
+
+  static void addFromBrowser(QWidget& editor, const QString& actionName)
+  {
+    QListWidget* list = editor.findChild<QWidget*>(QStringLiteral("mLearningActionBrowser"))
+                            ->findChild<QListWidget*>(QStringLiteral("mListWidget"));
+    for (int i = 0; i < list->count(); ++i) {
+      auto* item = qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(list->item(i)));
+      if (item->getDisplayedLabel() != actionName)
+        continue;
+      hover(item, true);
+      QTest::mouseClick(item->findChild<QPushButton*>(QStringLiteral("mButton")), Qt::LeftButton);
+      return;
+    }
+    ADD_FAILURE() << "no browser row " << actionName.toStdString();
+  }
+
+  static void createFromContextMenu(QWidget& editor)
+  {
+    bool chosen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&]() {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu || !menu->isVisible() || chosen)
+        return;
+      for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("Create Learning Activity")) {
+          chosen = true;
+          QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+        }
+    });
+    poll.start(5);
+    QWidget* area = editor.findChild<QWidget*>(QStringLiteral("mEditorBox"));
+    const QPoint pos(20, 20);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, area->mapToGlobal(pos));
+    QCoreApplication::sendEvent(area, &event);
+    EXPECT_TRUE(chosen);
+  }
+
+  QStringList writes() const
+  {
+    QStringList lines;
+    for (const Server::ReceivedRequest& request : mServer.requests())
+      if (request.method != "GET")
+        lines.append(QString::fromUtf8(request.method + ' ' + request.path));
+    return lines;
+  }
+
+  static QString label(QWidget& holder, const char* name)
+  {
+    return holder.findChild<QWidget*>(QLatin1String(name))->findChild<QLabel*>(QStringLiteral("mLabel"))->text();
+  }
+};
+
+// An edit and the author's own way back from it: the mark shows after the edit and goes once
+// the objective is as the server holds it again; closing then asks nothing and saving sends
+// nothing.
+struct UndoneEditRow
+{
+  const char* name;
+  std::function<void(QWidget&)> edit;
+  std::function<void(QWidget&)> undo;
+};
+
+TEST_F(TvsQSmartLearningAtomEditorAuthorTest, AnEditTakenBackLeavesNothingUnsaved)
+{
+  using Self = TvsQSmartLearningAtomEditorAuthorTest;
+  const UndoneEditRow table[] = {
+      {"objective renamed and named back",
+       [](QWidget& e) { Self::retype(e, "mNameWidget", QStringLiteral("Literacy skills")); },
+       [](QWidget& e) { Self::retype(e, "mNameWidget", QStringLiteral("Literacy")); }},
+      {"objective described and described back",
+       [](QWidget& e) { Self::retype(e, "mDescriptionWidget", QStringLiteral("Sounds")); },
+       [](QWidget& e) { Self::retype(e, "mDescriptionWidget", QStringLiteral("Letters and words")); }},
+      {"activity added from the browser, its row deleted",
+       [](QWidget& e) { Self::addFromBrowser(e, QStringLiteral("Counting")); },
+       [](QWidget& e) { Self::deleteRow(e, QStringLiteral("Counting")); }},
+      {"activity renamed in its row and named back",
+       [](QWidget& e) { Self::retype(*Self::row(e, 0), "mNameWidget", QStringLiteral("Reading aloud")); },
+       [](QWidget& e) { Self::retype(*Self::row(e, 0), "mNameWidget", QStringLiteral("Reading")); }},
+      {"activity created from the menu, its row deleted", [](QWidget& e) { Self::createFromContextMenu(e); },
+       [](QWidget& e) { Self::deleteRow(e, QStringLiteral("Learning Activity")); }},
+  };
+  for (const UndoneEditRow& c : table) {
+    SCOPED_TRACE(c.name);
+    mServer.clearElements();
+    fillServer();
+    auto editor = reopen(2);
+    ASSERT_FALSE(editor->hasUnsavedChanges());
+    c.edit(*editor);
+    EXPECT_TRUE(editor->hasUnsavedChanges());
+    c.undo(*editor);
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+    EXPECT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Reading"), QStringLiteral("Writing")}));
+
+    bool asked = false;
+    ModalAnswer answer([&](QWidget* modal) {
+      asked = true;
+      QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Cancel), Qt::LeftButton);
+    });
+    EXPECT_TRUE(editor->closeRequested());
+    EXPECT_FALSE(asked);
+    mServer.clearRequests();
+    editor->save();
+    QTest::qWait(50);
+    EXPECT_EQ(writes(), QStringList());
+  }
+}
+
+// A save the server refuses keeps every edit on screen and marked; the next save sends them
+// all, and they open again from the server.
+TEST_F(TvsQSmartLearningAtomEditorAuthorTest, ARefusedSaveKeepsTheEditsForTheNextOne)
+{
+  fillServer();
+  auto editor = reopen(2);
+  retype(*editor, "mNameWidget", QStringLiteral("Literacy skills"));
+  retype(*editor, "mDescriptionWidget", QStringLiteral("Sounds"));
+  addFromBrowser(*editor, QStringLiteral("Counting"));
+  retype(*row(*editor, rowOf(*editor, QStringLiteral("Writing"))), "mNameWidget", QStringLiteral("Spelling"));
+  deleteRow(*editor, QStringLiteral("Reading"));
+  ASSERT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Spelling"), QStringLiteral("Counting")}));
+
+  QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+  mServer.failNext("PUT", 500, "{}", "/sla");
+  click(*editor, "mSaveButton");
+  ASSERT_TRUE(waitUntil([&]() { return notices.count() == 1; }));
+  EXPECT_TRUE(notices.first().first().toString().startsWith(QStringLiteral("FAILURE: Literacy skills")))
+      << notices.first().first().toString().toStdString();
+  EXPECT_TRUE(editor->hasUnsavedChanges());
+  EXPECT_EQ(label(*editor, "mNameWidget"), QStringLiteral("Literacy skills"));
+  EXPECT_EQ(label(*editor, "mDescriptionWidget"), QStringLiteral("Sounds"));
+  EXPECT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Spelling"), QStringLiteral("Counting")}));
+  EXPECT_EQ(mServer.element(Server::SmartLearningAtoms, cAtom).value(QStringLiteral("SLA_NAME")).toString(),
+            QStringLiteral("Literacy"));
+
+  click(*editor, "mSaveButton");
+  ASSERT_TRUE(waitUntil([&]() { return notices.count() == 2; }));
+  EXPECT_TRUE(notices.last().first().toString().startsWith(QStringLiteral("SUCCESS: ")))
+      << notices.last().first().toString().toStdString();
+  EXPECT_FALSE(editor->hasUnsavedChanges());
+  editor.reset();
+
+  auto reopened = reopen(2);
+  EXPECT_EQ(label(*reopened, "mNameWidget"), QStringLiteral("Literacy skills"));
+  EXPECT_EQ(label(*reopened, "mDescriptionWidget"), QStringLiteral("Sounds"));
+  EXPECT_EQ(rowNames(*reopened), (QStringList{QStringLiteral("Spelling"), QStringLiteral("Counting")}));
+  QStringList slasOfReading;
+  for (const QJsonValue& atom :
+       mServer.element(Server::LearningActions, cReading).value(QStringLiteral("slas")).toArray())
+    slasOfReading.append(atom.toString());
+  EXPECT_EQ(slasOfReading, QStringList());
+  EXPECT_FALSE(reopened->hasUnsavedChanges());
+}
+
+// Texts an author may type, saved through the server and read back by another session exactly,
+// for the objective's name and description and an activity's name in its row.
+TEST_F(TvsQSmartLearningAtomEditorAuthorTest, TypedTextsComeBackFromTheServerExactly)
+{
+  struct TextRow
+  {
+    const char* name;
+    QString text;
+  };
+  const TextRow table[] = {
+      {"quotes and a backslash", QStringLiteral("Say \"hello\", 'bye' \\ then")},
+      {"non-Latin letters", QString::fromUtf8("Дроби 分数 ελληνικά عربى")},
+      {"signs of markup", QStringLiteral("<b>bold</b> & <i>x</i> &amp;")},
+      {"a very long text", QString(1000, QLatin1Char('w')) + QString::fromUtf8(" é 😀")},
+      {"leading and trailing blanks", QStringLiteral("  spaced  ")},
+  };
+  for (const TextRow& c : table) {
+    SCOPED_TRACE(c.name);
+    mServer.clearElements();
+    fillServer();
+    auto editor = reopen(2);
+    retype(*editor, "mNameWidget", c.text);
+    retype(*editor, "mDescriptionWidget", c.text + QStringLiteral(" (description)"));
+    retype(*row(*editor, 1), "mNameWidget", c.text + QStringLiteral(" (activity)"));
+    QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+    click(*editor, "mSaveButton");
+    ASSERT_TRUE(waitUntil([&]() { return notices.count() == 1; }));
+    ASSERT_TRUE(notices.first().first().toString().startsWith(QStringLiteral("SUCCESS: ")));
+    editor.reset();
+
+    auto reopened = reopen(2);
+    TvsQSmartLearningAtom* atom = mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(cAtom);
+    ASSERT_NE(atom, nullptr);
+    EXPECT_EQ(atom->getName(), c.text);
+    EXPECT_EQ(atom->getDescription(), c.text + QStringLiteral(" (description)"));
+    EXPECT_EQ(rowNames(*reopened), (QStringList{QStringLiteral("Reading"), c.text + QStringLiteral(" (activity)")}));
+    const QJsonArray records = mServer.element(Server::SmartLearningAtoms, cAtom).value("LEARNING_ACTIONS").toArray();
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records.at(1).toObject().value(QStringLiteral("LA_NAME")).toString(),
+              c.text + QStringLiteral(" (activity)"));
+    EXPECT_FALSE(reopened->hasUnsavedChanges());
+  }
+}
+
+} // namespace TvsAtomAuthor

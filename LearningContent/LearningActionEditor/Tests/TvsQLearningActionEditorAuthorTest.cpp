@@ -1,0 +1,331 @@
+#include "LearningActionEditor/TvsQLearningActionEditorWidget.h"
+#include "TvsActionEditorTesting.h"
+
+#include "Core/TvsQLearningActionMaterialization.h"
+#include "EditionToolsCommon/TvsOntologyTexts.h"
+#include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
+#include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+#include "EditionToolsCommon/Tests/TvsWidgetDriving.h"
+#include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
+#include "LearningActionMaterializationEditor/Tests/TvsLAMEditorTesting.h"
+#include "Support/TvsEventLoopWaiting.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+
+#include <functional>
+
+// An author's session with the activity editor against the content server: every edit is marked
+// unsaved exactly while it differs from what the server holds, a refused save keeps the edits
+// for the next one, and what is saved is what opens again, whatever the texts hold.
+
+using namespace Talvessa;
+using namespace Talvessa::Testing;
+using OvApplication::OvQGraphEditorView;
+using OvApplication::OvQGraphNode;
+
+namespace TvsActionAuthor {
+
+const QString cAction(24, QLatin1Char('7'));
+const QString cCondition(24, QLatin1Char('8'));
+const QString cMaterial(24, QLatin1Char('9'));
+
+class TvsQLearningActionEditorAuthorTest : public ActionEditorTest
+{
+public:
+  // The ontology's name of a top-level category item (English shows underscores as spaces).
+  QString categoryAt(int row) { return storedName(tree()->topLevelItem(row)->text(0)); }
+
+  // The activity as the server holds it: one category, one condition; a material to add.
+  void fillServer()
+  {
+    TvsQLearningAction stored;
+    stored.initialize(cAction);
+    stored.setName(QStringLiteral("Fractions"));
+    stored.setDescription(QStringLiteral("Halves"));
+    stored.addLAOCategory(categoryAt(0));
+    stored.getMaterialization()->setConditionNode(cCondition, {{QStringLiteral("Difficulty"), {"Easy"}}});
+    mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
+    mServer.setElement(TvsTestContentServer::LearningMaterials,
+                       materialJson(cMaterial, QStringLiteral("Song"), {"Audio"}, {"URL"}));
+  }
+
+  // A data model of its own, nothing kept from before, and the activity opened from the server.
+  void reopen()
+  {
+    mNames.reset();
+    mNotices.reset();
+    mEditor.reset();
+    mModel.reset();
+    makeEditor();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+    mEditor->initialize(cAction);
+    ASSERT_TRUE(waitUntil([&]() { return shown() != nullptr && shown()->getIdentifier() == cAction; }));
+    ASSERT_TRUE(waitUntil([&]() { return nodeOf("CONDITION") != nullptr; }));
+  }
+
+  OvQGraphEditorView* view()
+  {
+    return mEditor->editLAMEditorWidget()->findChild<OvQGraphEditorView*>("mGraphEditorWidget");
+  }
+  OvQGraphNode* nodeOf(const QString& type)
+  {
+    for (OvQGraphNode* node : view()->getGraph()->getAllNodes())
+      if (payloadOf(node).value("Type").toString() == type)
+        return node;
+    return nullptr;
+  }
+
+  void clickCategory(const QString& name)
+  {
+    const QList<QTreeWidgetItem*> items =
+        tree()->findItems(ontologyTermText(name), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(items.size(), 1) << name.toStdString();
+    tree()->scrollToItem(items[0]);
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, checkBoxCentre(tree(), items[0]));
+  }
+
+  // The pencil of the label, the whole text replaced (as typed or pasted), Enter.
+  void retype(const char* label, const QString& text)
+  {
+    auto* field = mEditor->findChild<TvsQEditableLabelWidget*>(QLatin1String(label));
+    ASSERT_NE(field, nullptr) << label;
+    QTest::mouseClick(field->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+    auto* line = field->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+    ASSERT_TRUE(line->isVisible());
+    line->selectAll();
+    line->insert(text);
+    QTest::keyClick(line, Qt::Key_Return);
+  }
+
+  void addMaterialFromBrowser()
+  {
+    TvsQLearningActionMaterializationEditorWidget* execution = mEditor->editLAMEditorWidget();
+    QTest::mouseClick(execution->findChild<QPushButton*>("mRefreshButton"), Qt::LeftButton);
+    auto* list = execution->findChild<QListWidget*>("mListWidget");
+    ASSERT_TRUE(waitUntil([&]() { return list->count() == 1; }));
+    auto* row = qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(list->item(0)));
+    ASSERT_NE(row, nullptr);
+    for (QPushButton* button : row->findChildren<QPushButton*>())
+      if (button->text() == "Add to graph")
+        QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_NE(nodeOf("LEARNING_MATERIAL"), nullptr);
+  }
+
+  // The first node of that type other than the stored condition, from its menu.
+  void deleteNode(const QString& type)
+  {
+    const auto find = [&]() -> OvQGraphNode* {
+      for (OvQGraphNode* node : view()->getGraph()->getAllNodes())
+        if (payloadOf(node).value("Type").toString() == type && payloadOf(node).value("Id").toString() != cCondition)
+          return node;
+      return nullptr;
+    };
+    OvQGraphNode* node = find();
+    ASSERT_NE(node, nullptr) << type.toStdString();
+    MenuAnswer menu("Delete");
+    ViewDriver(view()).rightClick(ViewDriver(view()).at(node));
+    ASSERT_TRUE(menu.shown());
+    ASSERT_TRUE(waitUntil([&]() { return find() == nullptr; }));
+  }
+
+  // Right click in the blank, "Create Condition", the given values ticked, Ok.
+  void createCondition(int category, const QString& value)
+  {
+    ModalAnswer dialog(
+        [&](QWidget* w) {
+          clickValue(w, category, value);
+          pressButton(w, "mOkButton");
+        },
+        "Talvessa::TvsQLAMConditionsEditorDialog");
+    const int before = view()->getGraph()->getAllNodes().size();
+    {
+      MenuAnswer menu("Create Condition");
+      ViewDriver(view()).rightClick(QPoint(40, view()->viewport()->height() - 40));
+    }
+    ASSERT_TRUE(dialog.shown());
+    ASSERT_EQ(view()->getGraph()->getAllNodes().size(), before + 1);
+  }
+
+  // A double click on the stored condition, the values clicked in the difficulty panel, Ok.
+  void clickDifficulties(const QStringList& values)
+  {
+    ModalAnswer dialog(
+        [&](QWidget* w) {
+          for (const QString& value : values)
+            clickValue(w, 4, value);
+          pressButton(w, "mOkButton");
+        },
+        "Talvessa::TvsQLAMConditionsEditorDialog");
+    OvQGraphNode* node = nullptr;
+    for (OvQGraphNode* n : view()->getGraph()->getAllNodes())
+      if (payloadOf(n).value("Id").toString() == cCondition)
+        node = n;
+    ASSERT_NE(node, nullptr);
+    ViewDriver(view()).doubleClick(ViewDriver(view()).at(node));
+    ASSERT_TRUE(dialog.shown());
+  }
+
+  QStringList writes() const
+  {
+    QStringList lines;
+    for (const TvsTestContentServer::ReceivedRequest& request : mServer.requests())
+      if (request.method != "GET")
+        lines.append(QString::fromUtf8(request.method + ' ' + request.path));
+    return lines;
+  }
+
+  QString label(const char* name)
+  {
+    return mEditor->findChild<QWidget*>(QLatin1String(name))->findChild<QLabel*>(QStringLiteral("mLabel"))->text();
+  }
+
+  void save()
+  {
+    mNotices->clear();
+    QTest::mouseClick(mEditor->findChild<QPushButton*>("mSaveButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&]() { return !mNotices->isEmpty(); }));
+  }
+};
+
+struct UndoneEditRow
+{
+  const char* name;
+  std::function<void(TvsQLearningActionEditorAuthorTest&)> edit;
+  std::function<void(TvsQLearningActionEditorAuthorTest&)> undo;
+};
+
+// An edit and the author's own way back from it: the mark shows after the edit and goes once
+// the activity is as the server holds it again; closing then asks nothing, saving sends nothing.
+TEST_F(TvsQLearningActionEditorAuthorTest, AnEditTakenBackLeavesNothingUnsaved)
+{
+  using T = TvsQLearningActionEditorAuthorTest;
+  const UndoneEditRow table[] = {
+      {"renamed and named back", [](T& t) { t.retype("mNameWidget", QStringLiteral("Quarters")); },
+       [](T& t) { t.retype("mNameWidget", QStringLiteral("Fractions")); }},
+      {"described and described back", [](T& t) { t.retype("mDescriptionWidget", QStringLiteral("Thirds")); },
+       [](T& t) { t.retype("mDescriptionWidget", QStringLiteral("Halves")); }},
+      {"category ticked and unticked", [](T& t) { t.clickCategory(t.categoryAt(1)); },
+       [](T& t) { t.clickCategory(t.categoryAt(1)); }},
+      {"filed category unticked and ticked again", [](T& t) { t.clickCategory(t.categoryAt(0)); },
+       [](T& t) { t.clickCategory(t.categoryAt(0)); }},
+      {"material added, its node deleted", [](T& t) { t.addMaterialFromBrowser(); },
+       [](T& t) { t.deleteNode(QStringLiteral("LEARNING_MATERIAL")); }},
+      {"condition created, then deleted", [](T& t) { t.createCondition(0, "Standard_learner"); },
+       [](T& t) { t.deleteNode(QStringLiteral("CONDITION")); }},
+      {"condition changed and changed back",
+       [](T& t) {
+         t.clickDifficulties({"Easy", "Hard"});
+       },
+       [](T& t) {
+         t.clickDifficulties({"Hard", "Easy"});
+       }},
+  };
+  for (const UndoneEditRow& c : table) {
+    SCOPED_TRACE(c.name);
+    mServer.clearElements();
+    fillServer();
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    ASSERT_FALSE(mEditor->hasUnsavedChanges());
+    ASSERT_NO_FATAL_FAILURE(c.edit(*this));
+    EXPECT_TRUE(mEditor->hasUnsavedChanges());
+    ASSERT_NO_FATAL_FAILURE(c.undo(*this));
+    EXPECT_FALSE(mEditor->hasUnsavedChanges());
+
+    bool asked = false;
+    ModalAnswer answer([&](QWidget* modal) {
+      asked = true;
+      QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Cancel), Qt::LeftButton);
+    });
+    EXPECT_TRUE(mEditor->closeRequested());
+    EXPECT_FALSE(asked);
+    mServer.clearRequests();
+    mEditor->save();
+    QTest::qWait(50);
+    EXPECT_EQ(writes(), QStringList());
+  }
+}
+
+// A refused save keeps every edit on screen and marked; the next save sends them, and they open
+// again from the server.
+TEST_F(TvsQLearningActionEditorAuthorTest, ARefusedSaveKeepsTheEditsForTheNextOne)
+{
+  fillServer();
+  ASSERT_NO_FATAL_FAILURE(reopen());
+  retype("mNameWidget", QStringLiteral("Quarters"));
+  retype("mDescriptionWidget", QStringLiteral("Thirds"));
+  clickCategory(categoryAt(1));
+  ASSERT_NO_FATAL_FAILURE(clickDifficulties({"Medium"}));
+  ASSERT_NO_FATAL_FAILURE(addMaterialFromBrowser());
+  const QStringList categories{categoryAt(0), categoryAt(1)};
+  const QMap<QString, QStringList> conditions{{QStringLiteral("Difficulty"), {"Easy", "Medium"}}};
+
+  mServer.failNext("PUT", 500, "{}");
+  ASSERT_NO_FATAL_FAILURE(save());
+  EXPECT_TRUE(mNotices->last().at(0).toString().startsWith(QStringLiteral("FAILURE: Quarters")))
+      << mNotices->last().at(0).toString().toStdString();
+  EXPECT_TRUE(mEditor->hasUnsavedChanges());
+  EXPECT_EQ(label("mNameWidget"), QStringLiteral("Quarters"));
+  EXPECT_EQ(label("mDescriptionWidget"), QStringLiteral("Thirds"));
+  EXPECT_EQ(checkedItems(), categories);
+  EXPECT_EQ(view()->getGraph()->getAllNodes().size(), 2);
+  EXPECT_EQ(mServer.element(TvsTestContentServer::LearningActions, cAction).value("name").toString(),
+            QStringLiteral("Fractions"));
+
+  ASSERT_NO_FATAL_FAILURE(save());
+  EXPECT_TRUE(mNotices->last().at(0).toString().startsWith(QStringLiteral("SUCCESS: ")))
+      << mNotices->last().at(0).toString().toStdString();
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+
+  ASSERT_NO_FATAL_FAILURE(reopen());
+  EXPECT_EQ(label("mNameWidget"), QStringLiteral("Quarters"));
+  EXPECT_EQ(label("mDescriptionWidget"), QStringLiteral("Thirds"));
+  EXPECT_EQ(checkedItems(), categories);
+  EXPECT_EQ(shown()->getLAOCategories(), categories);
+  ASSERT_EQ(shown()->getMaterialization()->getConditionNodes().size(), 1);
+  EXPECT_EQ(shown()->getMaterialization()->getConditionNodes().first().conditions, conditions);
+  ASSERT_EQ(shown()->getMaterialization()->getLearningMaterialNodes().size(), 1);
+  EXPECT_EQ(shown()->getMaterialization()->getLearningMaterialNodes().first().id, cMaterial);
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+}
+
+// Texts an author may type, saved through the server and read back by another session exactly.
+TEST_F(TvsQLearningActionEditorAuthorTest, TypedTextsComeBackFromTheServerExactly)
+{
+  struct TextRow
+  {
+    const char* name;
+    QString text;
+  };
+  const TextRow table[] = {
+      {"quotes and a backslash", QStringLiteral("Say \"hello\", 'bye' \\ then")},
+      {"non-Latin letters", QString::fromUtf8("Дроби 分数 ελληνικά عربى")},
+      {"signs of markup", QStringLiteral("<b>bold</b> & <i>x</i> &amp;")},
+      {"a very long text", QString(1000, QLatin1Char('w')) + QString::fromUtf8(" é 😀")},
+  };
+  for (const TextRow& c : table) {
+    SCOPED_TRACE(c.name);
+    mServer.clearElements();
+    fillServer();
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    retype("mNameWidget", c.text);
+    retype("mDescriptionWidget", c.text + QStringLiteral(" (description)"));
+    ASSERT_NO_FATAL_FAILURE(save());
+    ASSERT_TRUE(mNotices->last().at(0).toString().startsWith(QStringLiteral("SUCCESS: ")));
+
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    EXPECT_EQ(shown()->getName(), c.text);
+    EXPECT_EQ(shown()->getDescription(), c.text + QStringLiteral(" (description)"));
+    EXPECT_EQ(mServer.element(TvsTestContentServer::LearningActions, cAction).value("name").toString(), c.text);
+    EXPECT_FALSE(mEditor->hasUnsavedChanges());
+  }
+}
+
+} // namespace TvsActionAuthor

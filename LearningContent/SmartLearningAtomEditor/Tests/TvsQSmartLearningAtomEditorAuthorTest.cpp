@@ -322,3 +322,67 @@ TEST_F(TvsQSmartLearningAtomEditorAuthorTest, TypedTextsComeBackFromTheServerExa
 }
 
 } // namespace TvsAtomAuthor
+
+namespace TvsAtomAuthor {
+
+// The author saves a new objective with a new activity and, while the server is still taking
+// the save, renames the objective and clicks save again. The server ends with one objective and
+// one activity, and the rename is either on the server or still marked unsaved: never lost,
+// never sent as a second new objective.
+TEST_F(TvsQSmartLearningAtomEditorAuthorTest, AnEditWhileASaveIsOnItsWayIsNeitherLostNorDoubled)
+{
+  // The save sends the new activity and the objective: the edit comes while the server holds
+  // the one or the other.
+  for (const char* held : {"/la", "/sla"}) {
+    SCOPED_TRACE(held);
+    mServer.clearElements();
+    fillServer();
+    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
+    auto editor = makeEditor();
+    editor->initialize(QString());
+    retype(*editor, "mNameWidget", QStringLiteral("Numbers"));
+    createFromContextMenu(*editor);
+    ASSERT_EQ(rows(*editor)->count(), 1);
+    const int atomsBefore = mServer.elementCount(Server::SmartLearningAtoms);
+    const int actionsBefore = mServer.elementCount(Server::LearningActions);
+
+    bool editedMeanwhile = false;
+    std::function<bool()> editAndSave = [&]() {
+      if (editedMeanwhile)
+        return true;
+      if (!mServer.requests().last().path.startsWith(held)) {
+        mServer.holdNext("POST", editAndSave);
+        return true;
+      }
+      editedMeanwhile = true;
+      retype(*editor, "mNameWidget", QStringLiteral("Numbers and counting"));
+      click(*editor, "mSaveButton");
+      return true;
+    };
+    mServer.holdNext("POST", editAndSave);
+    QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+    click(*editor, "mSaveButton");
+    ASSERT_TRUE(waitUntil(
+        [&]() { return notices.count() >= 1 && mServer.elementCount(Server::SmartLearningAtoms) == atomsBefore + 1; }));
+    QTest::qWait(200);
+    ASSERT_TRUE(editedMeanwhile);
+    const QString id = editor->getContentId();
+    const auto storedName = [&]() {
+      return mServer.element(Server::SmartLearningAtoms, id).value(QStringLiteral("SLA_NAME")).toString();
+    };
+    EXPECT_TRUE(editor->hasUnsavedChanges() || storedName() == QStringLiteral("Numbers and counting"))
+        << storedName().toStdString();
+    if (editor->hasUnsavedChanges()) {
+      const int before = notices.count();
+      click(*editor, "mSaveButton");
+      ASSERT_TRUE(waitUntil([&]() { return notices.count() > before; }));
+      QTest::qWait(100);
+    }
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+    EXPECT_EQ(storedName(), QStringLiteral("Numbers and counting"));
+    EXPECT_EQ(mServer.elementCount(Server::SmartLearningAtoms), atomsBefore + 1);
+    EXPECT_EQ(mServer.elementCount(Server::LearningActions), actionsBefore + 1);
+  }
+}
+
+} // namespace TvsAtomAuthor

@@ -386,3 +386,68 @@ TEST_F(TvsQSmartLearningAtomEditorAuthorTest, AnEditWhileASaveIsOnItsWayIsNeithe
 }
 
 } // namespace TvsAtomAuthor
+
+namespace TvsAtomAuthor {
+
+// The author leaves an objective with unsaved changes (New, or another objective opened) and
+// answers Save: the editor moves on once the server has the changes; refused, the objective
+// stays shown with its edits and its mark, and the refusal is told.
+TEST_F(TvsQSmartLearningAtomEditorAuthorTest, SavingOnLeavingMovesOnOnlyOnceTheServerHasTheChanges)
+{
+  const QString other = hexId(0x7a2);
+  const struct
+  {
+    const char* name;
+    const char* refused; // path refused, null: all taken
+    bool openAnother;    // else New
+  } table[] = {
+      {"taken, then new", nullptr, false},
+      {"objective refused, then new", "/sla", false},
+      {"activity refused, then new", "/la", false},
+      {"taken, then another", nullptr, true},
+      {"objective refused, then another", "/sla", true},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    mServer.clearElements();
+    fillServer();
+    TvsQSmartLearningAtom otherAtom;
+    otherAtom.initialize(other);
+    otherAtom.setName(QStringLiteral("Numeracy"));
+    mServer.setElement(Server::SmartLearningAtoms, otherAtom.getData());
+    auto editor = reopen(2);
+    addFromBrowser(*editor, QStringLiteral("Counting"));
+    retype(*row(*editor, 0), "mNameWidget", QStringLiteral("Reading aloud"));
+    ASSERT_TRUE(editor->hasUnsavedChanges());
+    if (c.refused != nullptr)
+      mServer.failNext("PUT", 500, "{}", c.refused);
+    QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+
+    ModalAnswer question([](QWidget* modal) { clickButton(modal, QStringLiteral("Save")); }, "QMessageBox");
+    if (c.openAnother)
+      editor->open(other);
+    else
+      click(*editor, "mNewButton");
+    ASSERT_TRUE(question.shown());
+    if (c.refused == nullptr) {
+      ASSERT_TRUE(waitUntil([&]() { return editor->getContentId() != cAtom; }));
+      EXPECT_EQ(editor->getContentId() == other, c.openAnother);
+      ASSERT_TRUE(waitUntil([&]() {
+        return mServer.element(Server::SmartLearningAtoms, cAtom).value("LEARNING_ACTIONS").toArray().size() == 3;
+      }));
+      EXPECT_EQ(mServer.element(Server::LearningActions, cReading).value("name").toString(),
+                QStringLiteral("Reading aloud"));
+    } else {
+      ASSERT_TRUE(waitUntil([&]() { return !notices.isEmpty(); }));
+      QTest::qWait(100);
+      EXPECT_EQ(editor->getContentId(), cAtom);
+      EXPECT_EQ(rowNames(*editor),
+                (QStringList{QStringLiteral("Reading aloud"), QStringLiteral("Writing"), QStringLiteral("Counting")}));
+      EXPECT_TRUE(editor->hasUnsavedChanges());
+      EXPECT_TRUE(notices.last().first().toString().startsWith(QStringLiteral("FAILURE: ")))
+          << notices.last().first().toString().toStdString();
+    }
+  }
+}
+
+} // namespace TvsAtomAuthor

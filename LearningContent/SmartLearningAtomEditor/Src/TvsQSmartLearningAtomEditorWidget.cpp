@@ -692,9 +692,17 @@ void TvsQSmartLearningAtomEditorWidget::discardChanges()
   for (int i = 0; i < mUi->mLearningActionsList->count(); ++i)
     if (TvsQLearningAction* action = rowAt(i) != nullptr ? rowAt(i)->getLearningAction() : nullptr)
       listed.append(action->getIdentifier());
-  for (const QString& id : changedActivities())
-    if (mRenamedHere.contains(id))
-      mDataModel->discardLocalChanges<TvsQLearningAction>(id);
+  // Only the name goes back: the activity's own editor may hold other unsaved changes of it (a
+  // category, its description, its execution), which a revert of the whole activity lost.
+  ActionStore* renamedActions = mDataModel->getStore<TvsQLearningAction>();
+  for (const QString& id : changedActivities()) {
+    if (!mRenamedHere.contains(id))
+      continue;
+    TvsQLearningAction* action = renamedActions->findLocalCopy(id);
+    const TvsQLearningAction* base = renamedActions->getBaseElement(id);
+    if (action != nullptr && base != nullptr && action->getName() != base->getName())
+      action->setName(base->getName());
+  }
   mRenamedHere.clear();
   // Shown again once reverted: an editor that stays (the window's close cancelled at a later
   // tab) kept the discarded rows and labels, no longer counted as changes. Showing the rows

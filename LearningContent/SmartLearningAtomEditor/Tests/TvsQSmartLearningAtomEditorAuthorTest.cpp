@@ -451,3 +451,49 @@ TEST_F(TvsQSmartLearningAtomEditorAuthorTest, SavingOnLeavingMovesOnOnlyOnceTheS
 }
 
 } // namespace TvsAtomAuthor
+
+namespace TvsAtomAuthor {
+
+// An activity of the objective also open in its own editor, with unsaved changes there (a
+// category filed, its description rewritten). The objective's changes to the activity (its row
+// deleted, its name changed in the row, or another added) are discarded: the activity gets back
+// what the objective changed, and keeps the changes its own editor made.
+TEST_F(TvsQSmartLearningAtomEditorAuthorTest, DiscardingKeepsTheChangesMadeToAnActivityElsewhere)
+{
+  const struct
+  {
+    const char* name;
+    std::function<void(QWidget&)> edit;
+  } table[] = {
+      {"row deleted", [](QWidget& e) { deleteRow(e, QStringLiteral("Reading")); }},
+      {"renamed in its row", [](QWidget& e) { retype(*row(e, 0), "mNameWidget", QStringLiteral("Reading aloud")); }},
+      {"another added", [](QWidget& e) { addFromBrowser(e, QStringLiteral("Counting")); }},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    mServer.clearElements();
+    fillServer();
+    auto editor = reopen(2);
+    TvsQLearningAction* reading = mModel->getStore<TvsQLearningAction>()->getLocalCopy(cReading);
+    ASSERT_NE(reading, nullptr);
+    reading->addLAOCategory(QStringLiteral("Movement"));
+    reading->setDescription(QStringLiteral("Aloud, in turns"));
+    ASSERT_NO_FATAL_FAILURE(c.edit(*editor));
+    ASSERT_TRUE(editor->hasUnsavedChanges());
+
+    ModalAnswer discard([](QWidget* modal) {
+      QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Discard), Qt::LeftButton);
+    });
+    EXPECT_TRUE(editor->closeRequested());
+    EXPECT_TRUE(discard.shown());
+    reading = mModel->getStore<TvsQLearningAction>()->findLocalCopy(cReading);
+    ASSERT_NE(reading, nullptr);
+    EXPECT_EQ(reading->getName(), QStringLiteral("Reading"));
+    EXPECT_EQ(reading->getSmartLearningAtoms(), QStringList{cAtom});
+    EXPECT_EQ(reading->getLAOCategories(), QStringList{QStringLiteral("Movement")});
+    EXPECT_EQ(reading->getDescription(), QStringLiteral("Aloud, in turns"));
+    EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(cReading));
+  }
+}
+
+} // namespace TvsAtomAuthor

@@ -57,6 +57,34 @@ QStringList listedActivityIds(const TvsQSmartLearningAtom& atom)
   return ids;
 }
 
+// Makes the activity name the atom. Named where the server's copy names it (the reference taken
+// out by a deleted row, then given back by a discard or by adding the activity again): appended
+// at the end, it left the activity changed, marked and sent again, for an order no one chose.
+void nameAtomIn(ActionStore* actions, TvsQLearningAction* action, const QString& atomId)
+{
+  const QStringList named = action->getSmartLearningAtoms();
+  if (named.contains(atomId))
+    return;
+  const TvsQLearningAction* base = actions != nullptr ? actions->getBaseElement(action->getIdentifier()) : nullptr;
+  const QStringList stored = base != nullptr ? base->getSmartLearningAtoms() : QStringList();
+  const int place = stored.indexOf(atomId);
+  if (place < 0) {
+    action->addSmartLearningAtom(atomId);
+    return;
+  }
+  // After the ones named before it on the server that the activity still names.
+  int at = 0;
+  for (int i = 0; i < place; ++i)
+    if (const int index = named.indexOf(stored.at(i)); index >= 0)
+      at = std::max(at, index + 1);
+  const QStringList after = named.mid(at);
+  for (const QString& id : after)
+    action->removeSmartLearningAtom(id);
+  action->addSmartLearningAtom(atomId);
+  for (const QString& id : after)
+    action->addSmartLearningAtom(id);
+}
+
 QSize sixtyPercentOf(const QSize& size)
 {
   return QSize(static_cast<int>(std::lround(size.width() * 0.6)), static_cast<int>(std::lround(size.height() * 0.6)));
@@ -491,7 +519,7 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionAdded(con
   fitRow(item, row);
   row->installEventFilter(this);
   mRemovedLearningActionIds.removeOne(pLearningActionId);
-  action->addSmartLearningAtom(shownAtomId());
+  nameAtomIn(mDataModel->getStore<TvsQLearningAction>(), action, shownAtomId());
   if (auto* name = row->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"))) {
     // An emptied name reads as in the tab and the browser, not as a blank beside the pencil.
     name->setEmptyText(shownName(QString()));
@@ -846,7 +874,7 @@ void TvsQSmartLearningAtomEditorWidget::save()
     if (TvsQLearningAction* action = row ? row->getLearningAction() : nullptr)
       // Sent with the atom, each of its activities names it (an editor kept after a discard of
       // an atom the server never got shows rows whose references went).
-      action->addSmartLearningAtom(mSmartLearningAtom->getIdentifier());
+      nameAtomIn(actions, action, mSmartLearningAtom->getIdentifier());
   }
   nameRecordsAsRows(*mSmartLearningAtom);
 

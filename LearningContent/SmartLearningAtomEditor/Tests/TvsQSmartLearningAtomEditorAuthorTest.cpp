@@ -497,3 +497,41 @@ TEST_F(TvsQSmartLearningAtomEditorAuthorTest, DiscardingKeepsTheChangesMadeToAnA
 }
 
 } // namespace TvsAtomAuthor
+
+namespace TvsAtomAuthor {
+
+// An activity that names this objective first and another after it: its row deleted and the
+// deletion discarded, or the row deleted and the activity added back, it names both as before,
+// in the same order, and holds no change to save.
+TEST_F(TvsQSmartLearningAtomEditorAuthorTest, AnActivityNamingSeveralObjectivesGetsItsListBackAsItWas)
+{
+  const QString other = hexId(0x7a9);
+  const struct
+  {
+    const char* name;
+    bool discard; // else added back from the browser
+  } table[] = {{"deleted, then discarded", true}, {"deleted, then added back", false}};
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    mServer.clearElements();
+    fillServer();
+    mServer.setElement(Server::LearningActions, actionJson(cReading, QStringLiteral("Reading"), {cAtom, other}));
+    auto editor = reopen(2);
+    deleteRow(*editor, QStringLiteral("Reading"));
+    if (c.discard) {
+      ModalAnswer discard([](QWidget* modal) {
+        QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Discard), Qt::LeftButton);
+      });
+      EXPECT_TRUE(editor->closeRequested());
+      EXPECT_TRUE(discard.shown());
+    } else {
+      addFromBrowser(*editor, QStringLiteral("Reading"));
+    }
+    TvsQLearningAction* reading = mModel->getStore<TvsQLearningAction>()->findLocalCopy(cReading);
+    ASSERT_NE(reading, nullptr);
+    EXPECT_EQ(reading->getSmartLearningAtoms(), (QStringList{cAtom, other}));
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cReading));
+  }
+}
+
+} // namespace TvsAtomAuthor

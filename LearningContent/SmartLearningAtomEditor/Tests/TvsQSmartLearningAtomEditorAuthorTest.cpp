@@ -217,6 +217,9 @@ TEST_F(TvsQSmartLearningAtomEditorAuthorTest, AnEditTakenBackLeavesNothingUnsave
     c.undo(*editor);
     EXPECT_FALSE(editor->hasUnsavedChanges());
     EXPECT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Reading"), QStringLiteral("Writing")}));
+    // Left marked, what follows would send it, and the next row read it from the server.
+    if (editor->hasUnsavedChanges())
+      continue;
 
     bool asked = false;
     ModalAnswer answer([&](QWidget* modal) {

@@ -27,9 +27,39 @@
 #include <QToolTip>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Talvessa {
+
+namespace {
+
+// Files the action under the category. Filed where the server's copy files it (the category
+// unticked, then ticked again): appended at the end, the action held a change, marked and sent
+// again, for an order no one chose.
+void fileUnder(const TvsQLearningAction* base, TvsQLearningAction* action, const QString& category)
+{
+  const QStringList filed = action->getLAOCategories();
+  const QStringList stored = base != nullptr ? base->getLAOCategories() : QStringList();
+  const int place = stored.indexOf(category);
+  if (filed.contains(category) || place < 0) {
+    action->addLAOCategory(category);
+    return;
+  }
+  // After the ones filed before it on the server that the action still holds.
+  int at = 0;
+  for (int i = 0; i < place; ++i)
+    if (const int index = filed.indexOf(stored.at(i)); index >= 0)
+      at = std::max(at, index + 1);
+  const QStringList after = filed.mid(at);
+  for (const QString& name : after)
+    action->removeLAOCategory(name);
+  action->addLAOCategory(category);
+  for (const QString& name : after)
+    action->addLAOCategory(name);
+}
+
+} // namespace
 
 TvsQLearningActionEditorWidget::TvsQLearningActionEditorWidget(TvsQLearningContentDataModel* dataModel, QWidget* parent)
   : TvsQContentEditorWidgetInterface(dataModel, parent)
@@ -193,7 +223,10 @@ void TvsQLearningActionEditorWidget::itemChangedSlot(QTreeWidgetItem* pItem, int
     if (it.value() != pItem)
       continue;
     if (pItem->checkState(pColumn) != Qt::Unchecked)
-      mLearningAction->addLAOCategory(it.key());
+      fileUnder(mDataModel != nullptr
+                    ? mDataModel->getStore<TvsQLearningAction>()->getBaseElement(mLearningAction->getIdentifier())
+                    : nullptr,
+                mLearningAction, it.key());
     else
       mLearningAction->removeLAOCategory(it.key());
     return;

@@ -51,6 +51,7 @@ public:
     stored.setName(QStringLiteral("Fractions"));
     stored.setDescription(QStringLiteral("Halves"));
     stored.addLAOCategory(categoryAt(0));
+    stored.addLAOCategory(categoryAt(2));
     stored.getMaterialization()->setConditionNode(cCondition, {{QStringLiteral("Difficulty"), {"Easy"}}});
     mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
     mServer.setElement(TvsTestContentServer::LearningMaterials,
@@ -214,8 +215,10 @@ TEST_F(TvsQLearningActionEditorAuthorTest, AnEditTakenBackLeavesNothingUnsaved)
        [](T& t) { t.retype("mDescriptionWidget", QStringLiteral("Halves")); }},
       {"category ticked and unticked", [](T& t) { t.clickCategory(t.categoryAt(1)); },
        [](T& t) { t.clickCategory(t.categoryAt(1)); }},
-      {"filed category unticked and ticked again", [](T& t) { t.clickCategory(t.categoryAt(0)); },
+      {"first filed category unticked and ticked again", [](T& t) { t.clickCategory(t.categoryAt(0)); },
        [](T& t) { t.clickCategory(t.categoryAt(0)); }},
+      {"last filed category unticked and ticked again", [](T& t) { t.clickCategory(t.categoryAt(2)); },
+       [](T& t) { t.clickCategory(t.categoryAt(2)); }},
       {"material added, its node deleted", [](T& t) { t.addMaterialFromBrowser(); },
        [](T& t) { t.deleteNode(QStringLiteral("LEARNING_MATERIAL")); }},
       {"condition created, then deleted", [](T& t) { t.createCondition(0, "Standard_learner"); },
@@ -238,6 +241,9 @@ TEST_F(TvsQLearningActionEditorAuthorTest, AnEditTakenBackLeavesNothingUnsaved)
     EXPECT_TRUE(mEditor->hasUnsavedChanges());
     ASSERT_NO_FATAL_FAILURE(c.undo(*this));
     EXPECT_FALSE(mEditor->hasUnsavedChanges());
+    // Left marked, what follows would send it, and the next row read it from the server.
+    if (mEditor->hasUnsavedChanges())
+      continue;
 
     bool asked = false;
     ModalAnswer answer([&](QWidget* modal) {
@@ -264,7 +270,9 @@ TEST_F(TvsQLearningActionEditorAuthorTest, ARefusedSaveKeepsTheEditsForTheNextOn
   clickCategory(categoryAt(1));
   ASSERT_NO_FATAL_FAILURE(clickDifficulties({"Medium"}));
   ASSERT_NO_FATAL_FAILURE(addMaterialFromBrowser());
-  const QStringList categories{categoryAt(0), categoryAt(1)};
+  // As filed (the new one last), and as the tree shows them ticked.
+  const QStringList categories{categoryAt(0), categoryAt(2), categoryAt(1)};
+  const QStringList ticked{categoryAt(0), categoryAt(1), categoryAt(2)};
   const QMap<QString, QStringList> conditions{{QStringLiteral("Difficulty"), {"Easy", "Medium"}}};
 
   mServer.failNext("PUT", 500, "{}");
@@ -274,7 +282,7 @@ TEST_F(TvsQLearningActionEditorAuthorTest, ARefusedSaveKeepsTheEditsForTheNextOn
   EXPECT_TRUE(mEditor->hasUnsavedChanges());
   EXPECT_EQ(label("mNameWidget"), QStringLiteral("Quarters"));
   EXPECT_EQ(label("mDescriptionWidget"), QStringLiteral("Thirds"));
-  EXPECT_EQ(checkedItems(), categories);
+  EXPECT_EQ(checkedItems(), ticked);
   EXPECT_EQ(view()->getGraph()->getAllNodes().size(), 2);
   EXPECT_EQ(mServer.element(TvsTestContentServer::LearningActions, cAction).value("name").toString(),
             QStringLiteral("Fractions"));
@@ -287,7 +295,7 @@ TEST_F(TvsQLearningActionEditorAuthorTest, ARefusedSaveKeepsTheEditsForTheNextOn
   ASSERT_NO_FATAL_FAILURE(reopen());
   EXPECT_EQ(label("mNameWidget"), QStringLiteral("Quarters"));
   EXPECT_EQ(label("mDescriptionWidget"), QStringLiteral("Thirds"));
-  EXPECT_EQ(checkedItems(), categories);
+  EXPECT_EQ(checkedItems(), ticked);
   EXPECT_EQ(shown()->getLAOCategories(), categories);
   ASSERT_EQ(shown()->getMaterialization()->getConditionNodes().size(), 1);
   EXPECT_EQ(shown()->getMaterialization()->getConditionNodes().first().conditions, conditions);

@@ -538,3 +538,34 @@ TEST_F(TvsQSmartLearningAtomEditorAuthorTest, AnActivityNamingSeveralObjectivesG
 }
 
 } // namespace TvsAtomAuthor
+
+namespace TvsAtomAuthor {
+
+// A text of another tool, on several lines or with tabs: the author adds a few words at its end
+// with the pencil, and what the server then holds is the text as it was with those words.
+TEST_F(TvsQSmartLearningAtomEditorAuthorTest, WordsAddedToAStoredTextKeepTheRestOfItAsItWas)
+{
+  const QString stored = QStringLiteral("First line\nSecond line\twith a tab\r\nthird");
+  mServer.clearElements();
+  fillServer(QStringLiteral("Literacy\nskills"), stored);
+  auto editor = reopen(2);
+  for (const char* label : {"mNameWidget", "mDescriptionWidget"}) {
+    auto* field = editor->findChild<TvsQEditableLabelWidget*>(QLatin1String(label));
+    QTest::mouseClick(field->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+    auto* line = field->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+    QTest::keyClick(line, Qt::Key_End);
+    QTest::keyClicks(line, QStringLiteral(" and more"));
+    QTest::keyClick(line, Qt::Key_Return);
+  }
+  QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+  click(*editor, "mSaveButton");
+  ASSERT_TRUE(waitUntil([&]() { return notices.count() == 1; }));
+  const QJsonObject saved = mServer.element(Server::SmartLearningAtoms, cAtom);
+  EXPECT_EQ(saved.value(QStringLiteral("SLA_NAME")).toString(), QStringLiteral("Literacy\nskills and more"));
+  TvsQSmartLearningAtom atom;
+  atom.initialize(cAtom);
+  atom.setData(saved);
+  EXPECT_EQ(atom.getDescription(), stored + QStringLiteral(" and more"));
+}
+
+} // namespace TvsAtomAuthor

@@ -569,3 +569,50 @@ TEST_F(TvsQSmartLearningAtomEditorAuthorTest, WordsAddedToAStoredTextKeepTheRest
 }
 
 } // namespace TvsAtomAuthor
+
+namespace TvsAtomAuthor {
+
+// An objective and an activity as another tool stores them, with fields this program does not
+// know, in the objective and in its records: the author renames the objective and an activity
+// in its row, deletes one row and adds another; what the server then holds keeps each unknown
+// field as it was.
+TEST_F(TvsQSmartLearningAtomEditorAuthorTest, FieldsOfAnotherToolSurviveTheAuthorsSave)
+{
+  fillServer();
+  QJsonObject atom = mServer.element(Server::SmartLearningAtoms, cAtom);
+  atom.insert(QStringLiteral("x_tool"), QJsonObject{{QStringLiteral("version"), 3}});
+  QJsonArray records = atom.value(QStringLiteral("LEARNING_ACTIONS")).toArray();
+  for (int i = 0; i < records.size(); ++i) {
+    QJsonObject record = records.at(i).toObject();
+    record.insert(QStringLiteral("x_note"), QStringLiteral("kept %1").arg(i));
+    records.replace(i, record);
+  }
+  atom.insert(QStringLiteral("LEARNING_ACTIONS"), records);
+  mServer.setElement(Server::SmartLearningAtoms, atom);
+  QJsonObject writing = mServer.element(Server::LearningActions, cWriting);
+  writing.insert(QStringLiteral("x_tool"), QJsonArray{1, 2});
+  mServer.setElement(Server::LearningActions, writing);
+
+  auto editor = reopen(2);
+  retype(*editor, "mNameWidget", QStringLiteral("Literacy skills"));
+  retype(*row(*editor, rowOf(*editor, QStringLiteral("Writing"))), "mNameWidget", QStringLiteral("Spelling"));
+  deleteRow(*editor, QStringLiteral("Reading"));
+  addFromBrowser(*editor, QStringLiteral("Counting"));
+  QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+  click(*editor, "mSaveButton");
+  ASSERT_TRUE(waitUntil([&]() { return notices.count() == 1; }));
+  ASSERT_TRUE(notices.first().first().toString().startsWith(QStringLiteral("SUCCESS: ")));
+
+  const QJsonObject saved = mServer.element(Server::SmartLearningAtoms, cAtom);
+  EXPECT_EQ(saved.value(QStringLiteral("x_tool")), atom.value(QStringLiteral("x_tool")));
+  const QJsonArray savedRecords = saved.value(QStringLiteral("LEARNING_ACTIONS")).toArray();
+  ASSERT_EQ(savedRecords.size(), 2);
+  EXPECT_EQ(savedRecords.at(0).toObject().value(QStringLiteral("_id")).toString(), cWriting);
+  EXPECT_EQ(savedRecords.at(0).toObject().value(QStringLiteral("LA_NAME")).toString(), QStringLiteral("Spelling"));
+  EXPECT_EQ(savedRecords.at(0).toObject().value(QStringLiteral("x_note")).toString(), QStringLiteral("kept 1"));
+  const QJsonObject savedWriting = mServer.element(Server::LearningActions, cWriting);
+  EXPECT_EQ(savedWriting.value(QStringLiteral("x_tool")), QJsonValue(QJsonArray{1, 2}));
+  EXPECT_EQ(savedWriting.value(QStringLiteral("name")).toString(), QStringLiteral("Spelling"));
+}
+
+} // namespace TvsAtomAuthor

@@ -616,3 +616,42 @@ TEST_F(TvsQSmartLearningAtomEditorAuthorTest, FieldsOfAnotherToolSurviveTheAutho
 }
 
 } // namespace TvsAtomAuthor
+
+namespace TvsAtomAuthor {
+
+// The author drags the first row below the second. (The list moves the row as a drop does; the
+// offscreen platform carries no drag.) Each row keeps its activity: the moved one is renamed,
+// the other deleted through their own rows, and the save stores exactly those edits. The order
+// of the rows alone is no change to save.
+TEST_F(TvsQSmartLearningAtomEditorAuthorTest, RowsMovedKeepTheirActivities)
+{
+  fillServer();
+  auto editor = reopen(2);
+  QListWidget* list = rows(*editor);
+  ASSERT_TRUE(list->model()->moveRow(QModelIndex(), 0, QModelIndex(), 2));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Writing"), QStringLiteral("Reading")}));
+  for (int i = 0; i < list->count(); ++i) {
+    ASSERT_NE(row(*editor, i), nullptr) << i;
+    EXPECT_TRUE(row(*editor, i)->isVisible()) << i;
+  }
+  EXPECT_FALSE(editor->hasUnsavedChanges());
+
+  retype(*row(*editor, 1), "mNameWidget", QStringLiteral("Reading aloud"));
+  deleteRow(*editor, QStringLiteral("Writing"));
+  ASSERT_EQ(rowNames(*editor), QStringList{QStringLiteral("Reading aloud")});
+  QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+  click(*editor, "mSaveButton");
+  ASSERT_TRUE(waitUntil([&]() { return notices.count() == 1; }));
+  editor.reset();
+
+  auto reopened = reopen(1);
+  EXPECT_EQ(rowNames(*reopened), QStringList{QStringLiteral("Reading aloud")});
+  const QJsonArray records = mServer.element(Server::SmartLearningAtoms, cAtom).value("LEARNING_ACTIONS").toArray();
+  ASSERT_EQ(records.size(), 1);
+  EXPECT_EQ(records.at(0).toObject().value(QStringLiteral("_id")).toString(), cReading);
+  EXPECT_EQ(records.at(0).toObject().value(QStringLiteral("LA_NAME")).toString(), QStringLiteral("Reading aloud"));
+  EXPECT_TRUE(mServer.element(Server::LearningActions, cWriting).value(QStringLiteral("slas")).toArray().isEmpty());
+}
+
+} // namespace TvsAtomAuthor

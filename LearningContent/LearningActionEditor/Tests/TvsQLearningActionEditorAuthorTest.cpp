@@ -44,7 +44,7 @@ public:
   QString categoryAt(int row) { return storedName(tree()->topLevelItem(row)->text(0)); }
 
   // The activity as the server holds it: one category, one condition; a material to add.
-  void fillServer()
+  void fillServer(const QStringList& difficulties = {"Easy"})
   {
     TvsQLearningAction stored;
     stored.initialize(cAction);
@@ -52,7 +52,7 @@ public:
     stored.setDescription(QStringLiteral("Halves"));
     stored.addLAOCategory(categoryAt(0));
     stored.addLAOCategory(categoryAt(2));
-    stored.getMaterialization()->setConditionNode(cCondition, {{QStringLiteral("Difficulty"), {"Easy"}}});
+    stored.getMaterialization()->setConditionNode(cCondition, {{QStringLiteral("Difficulty"), difficulties}});
     mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
     mServer.setElement(TvsTestContentServer::LearningMaterials,
                        materialJson(cMaterial, QStringLiteral("Song"), {"Audio"}, {"URL"}));
@@ -332,6 +332,25 @@ TEST_F(TvsQLearningActionEditorAuthorTest, TypedTextsComeBackFromTheServerExactl
     EXPECT_EQ(shown()->getName(), c.text);
     EXPECT_EQ(shown()->getDescription(), c.text + QStringLiteral(" (description)"));
     EXPECT_EQ(mServer.element(TvsTestContentServer::LearningActions, cAction).value("name").toString(), c.text);
+    EXPECT_FALSE(mEditor->hasUnsavedChanges());
+  }
+}
+
+// A condition another tool stored with its values out of name order: a value unticked in one
+// edit and ticked again in the next leaves the condition as it was, with nothing to save.
+TEST_F(TvsQLearningActionEditorAuthorTest, AValueUntickedAndTickedAgainLeavesTheConditionAsStored)
+{
+  for (const char* value : {"Hard", "Easy"}) {
+    SCOPED_TRACE(value);
+    mServer.clearElements();
+    fillServer({"Hard", "Easy"});
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    ASSERT_NO_FATAL_FAILURE(clickDifficulties({QLatin1String(value)}));
+    EXPECT_TRUE(mEditor->hasUnsavedChanges());
+    ASSERT_NO_FATAL_FAILURE(clickDifficulties({QLatin1String(value)}));
+    ASSERT_EQ(shown()->getMaterialization()->getConditionNodes().size(), 1);
+    EXPECT_EQ(shown()->getMaterialization()->getConditionNodes().first().conditions.value("Difficulty"),
+              (QStringList{"Hard", "Easy"}));
     EXPECT_FALSE(mEditor->hasUnsavedChanges());
   }
 }

@@ -25,6 +25,8 @@
 #include <QJsonObject>
 #include <QMenu>
 
+#include <algorithm>
+
 using OvApplication::OvQGraph;
 using OvApplication::OvQGraphEdge;
 using OvApplication::OvQGraphEditorView;
@@ -123,6 +125,38 @@ void setBoundedText(OvQGraphNode::ShapeParams& shape, const OvQGraphNode::ShapeP
 void setConditionText(OvQGraphNode::ShapeParams& shape, const OvQGraphNode::ShapeParams& pattern, const QString& text)
 {
   setBoundedText(shape, pattern, text, cConditionTextWidth);
+}
+
+// The values ticked anew in an edit stand where the server's copy of the condition holds them
+// (a value unticked, then ticked again in a later edit): appended after the others, the
+// condition held a change, marked and sent again, for an order no one chose. Values the server's
+// copy does not hold stay after the others.
+void placeAsStored(QMap<QString, QStringList>& edited, const QMap<QString, QStringList>& held,
+                   const QMap<QString, QStringList>& stored)
+{
+  for (auto it = edited.begin(); it != edited.end(); ++it) {
+    const QStringList& before = held.value(it.key());
+    const QStringList& server = stored.value(it.key());
+    QStringList placed;
+    for (const QString& value : qAsConst(it.value()))
+      if (before.contains(value))
+        placed.append(value);
+    for (const QString& value : qAsConst(it.value())) {
+      if (before.contains(value))
+        continue;
+      const int place = server.indexOf(value);
+      if (place < 0) {
+        placed.append(value);
+        continue;
+      }
+      int at = 0;
+      for (int i = 0; i < place; ++i)
+        if (const int index = placed.indexOf(server.at(i)); index >= 0)
+          at = std::max(at, index + 1);
+      placed.insert(at, value);
+    }
+    it.value() = placed;
+  }
 }
 
 } // namespace
@@ -577,9 +611,18 @@ void TvsQLearningActionMaterializationEditorWidget::editNode(OvQGraphNode* pNode
   if (shownMaterialization() != materialization)
     return;
   // Conditions given back as they were change nothing, not even how the node is written.
-  const QMap<QString, QStringList> edited = buildConditionsMap(QVariant(conditions));
+  QMap<QString, QStringList> edited = buildConditionsMap(QVariant(conditions));
   TvsQLearningActionMaterialization::ConditionNode current;
-  if (materialization->getConditionNode(id, current) && current.conditions == edited)
+  const bool held = materialization->getConditionNode(id, current);
+  TvsQLearningActionMaterialization::ConditionNode stored;
+  const TvsQLearningAction* base =
+      mDataModel != nullptr
+          ? mDataModel->getStore<TvsQLearningAction>()->getBaseElement(mLearningAction->getIdentifier())
+          : nullptr;
+  if (base != nullptr && base->getMaterialization() != nullptr)
+    base->getMaterialization()->getConditionNode(id, stored);
+  placeAsStored(edited, held ? current.conditions : QMap<QString, QStringList>(), stored.conditions);
+  if (held && current.conditions == edited)
     return;
   materialization->setConditionNode(id, edited);
 }

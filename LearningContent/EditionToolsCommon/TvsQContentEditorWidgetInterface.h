@@ -124,6 +124,11 @@ protected:
   // confirmed: the data model's local changes, less those of a new element as the editor
   // started it and never sent (its default name is no edit, and nothing to ask about).
   template <class T> bool hasAuthorChanges(const T* pShown) const;
+  // After the metadata dialog: a list of values (languages, types of content) that holds the
+  // values of the server's copy again (one unticked, then ticked again in a later edit) takes
+  // their stored order back: written in the dialog's order, it held a change, marked and sent
+  // again, for an order no one chose.
+  template <class T> void keepStoredMetadataOrder(T* pShown) const;
   // Emits notifyInformation with isReportingFailure true for the time of the emission.
   void notifyFailure(const QString& pMessage);
   // " (reason)" to append to a failure notice; empty for an empty reason.
@@ -273,6 +278,30 @@ template <class T> bool TvsQContentEditorWidgetInterface::hasAuthorChanges(const
   started.initialize(id);
   started.setData(mStartedNewData);
   return !started.compare(pShown);
+}
+
+template <class T> void TvsQContentEditorWidgetInterface::keepStoredMetadataOrder(T* pShown) const
+{
+  if (pShown == nullptr || mDataModel == nullptr)
+    return;
+  const T* base = mDataModel->getStore<T>()->getBaseElement(pShown->getIdentifier());
+  if (base == nullptr)
+    return;
+  const auto valueSet = [](const QStringList& values) {
+    QSet<QString> set;
+    for (const QString& value : values)
+      if (!value.isEmpty())
+        set.insert(value);
+    return set;
+  };
+  const QStringList storedLanguages = base->getLanguages();
+  const QStringList languages = pShown->getLanguages();
+  if (languages != storedLanguages && valueSet(languages) == valueSet(storedLanguages))
+    pShown->setLanguages(storedLanguages);
+  const QStringList storedTypes = base->getTypeOfContent();
+  const QStringList types = pShown->getTypeOfContent();
+  if (types != storedTypes && valueSet(types) == valueSet(storedTypes))
+    pShown->setTypeOfContent(storedTypes);
 }
 
 template <class T>

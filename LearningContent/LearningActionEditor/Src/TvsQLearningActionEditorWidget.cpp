@@ -682,7 +682,8 @@ void TvsQLearningActionEditorWidget::metadataButtonClickedSlot()
     return;
   TvsQMetadataEditorDialog dialog(mLearningAction, this);
   dialog.setWindowTitle(tr("Metadata edition"));
-  dialog.exec();
+  if (dialog.exec() == QDialog::Accepted)
+    keepStoredMetadataOrder(mLearningAction);
 }
 
 void TvsQLearningActionEditorWidget::helpButtonClickedSlot()

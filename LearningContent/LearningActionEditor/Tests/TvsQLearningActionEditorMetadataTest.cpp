@@ -324,3 +324,36 @@ INSTANTIATE_TEST_SUITE_P(Texts, TvsQLearningActionEditorMetadataTextTest,
                          [](const ::testing::TestParamInfo<TickedText>& info) { return std::string(info.param.name); });
 
 } // namespace TvsLaMetadata
+
+namespace TvsLaMetadataAgain {
+
+using TvsLaMetadata::cLanguage;
+using TvsLaMetadata::press;
+using TvsLaMetadata::tick;
+using TvsLaMetadata::TvsQLearningActionEditorMetadataTest;
+
+// A language the server's copy lists first, unticked in one metadata edit and ticked again in
+// the next: the activity holds its languages as stored, with nothing to save.
+TEST_F(TvsQLearningActionEditorMetadataTest, ALanguageUntickedAndTickedAgainLeavesTheListAsStored)
+{
+  for (const char* language : {"Greek", "English"}) {
+    SCOPED_TRACE(language);
+    const QJsonObject stored = putAction(QJsonArray{"Greek", "English"}, "Basic", QJsonArray{"Math"});
+    ASSERT_NO_FATAL_FAILURE(openAndWait());
+    for (int time = 0; time < 2; ++time)
+      ASSERT_NO_FATAL_FAILURE(editMetadata([language](QWidget* dialog) {
+        tick(dialog, cLanguage, QLatin1String(language));
+        press(dialog, "mOkButton");
+      }));
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->getData().value(QStringLiteral("language")), stored.value(QStringLiteral("language")))
+        << QJsonDocument(shown()->getData().value(QStringLiteral("language")).toArray()).toJson().toStdString();
+    EXPECT_FALSE(mEditor->hasUnsavedChanges());
+    mNames.reset();
+    mNotices.reset();
+    mEditor.reset();
+    makeEditor();
+  }
+}
+
+} // namespace TvsLaMetadataAgain

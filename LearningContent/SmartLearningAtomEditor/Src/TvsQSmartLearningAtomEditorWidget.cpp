@@ -1053,7 +1053,8 @@ void TvsQSmartLearningAtomEditorWidget::metadataButtonClickedSlot()
     return;
   TvsQMetadataEditorDialog dialog(mSmartLearningAtom, this);
   dialog.setWindowTitle(tr("Metadata edition"));
-  dialog.exec();
+  if (dialog.exec() == QDialog::Accepted)
+    keepStoredMetadataOrder(mSmartLearningAtom);
 }
 
 void TvsQSmartLearningAtomEditorWidget::helpButtonClickedSlot()

@@ -655,3 +655,40 @@ TEST_F(TvsQSmartLearningAtomEditorAuthorTest, RowsMovedKeepTheirActivities)
 }
 
 } // namespace TvsAtomAuthor
+
+namespace TvsAtomAuthor {
+
+// The objective's languages as the server lists them; one of them unticked in one metadata edit
+// and ticked again in the next leaves them listed as stored, with nothing to save.
+TEST_F(TvsQSmartLearningAtomEditorAuthorTest, ALanguageUntickedAndTickedAgainLeavesTheObjectiveAsStored)
+{
+  const QByteArray appData = qgetenv("APPDATA");
+  qputenv("APPDATA", mFolder.path().toUtf8());
+  const QStringList stored{QStringLiteral("Italian"), QStringLiteral("French"), QStringLiteral("English")};
+  for (const QString& language : stored) {
+    SCOPED_TRACE(language.toStdString());
+    mServer.clearElements();
+    fillServer();
+    QJsonObject atom = mServer.element(Server::SmartLearningAtoms, cAtom);
+    atom.insert(TvsQSmartLearningAtom::msSmartLearningAtomLanguagePropertyName, QJsonArray::fromStringList(stored));
+    mServer.setElement(Server::SmartLearningAtoms, atom);
+    auto editor = reopen(2);
+    for (int time = 0; time < 2; ++time) {
+      ModalAnswer answer(
+          [&language](QWidget* dialog) {
+            for (auto* entry : dialog->findChildren<QWidget*>(QStringLiteral("mItemLabel")))
+              if (qobject_cast<QLabel*>(entry) && qobject_cast<QLabel*>(entry)->text() == language)
+                QTest::mouseClick(entry, Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+          },
+          "Talvessa::TvsQMetadataEditorDialog");
+      click(*editor, "mMetadataButton");
+      ASSERT_TRUE(answer.shown());
+      EXPECT_EQ(editor->hasUnsavedChanges(), time == 0);
+    }
+    EXPECT_EQ(mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(cAtom)->getLanguages(), stored);
+  }
+  qputenv("APPDATA", appData);
+}
+
+} // namespace TvsAtomAuthor

@@ -692,3 +692,28 @@ TEST_F(TvsQSmartLearningAtomEditorAuthorTest, ALanguageUntickedAndTickedAgainLea
 }
 
 } // namespace TvsAtomAuthor
+
+namespace TvsAtomAuthor {
+
+// The server gone when the author saves (stopped: nothing listens on its port any more): the
+// failure is told, and the edits stay on screen and marked, for a save once it is back.
+TEST_F(TvsQSmartLearningAtomEditorAuthorTest, ASaveWithTheServerGoneIsToldAndKeepsTheEdits)
+{
+  fillServer();
+  auto editor = reopen(2);
+  retype(*editor, "mNameWidget", QStringLiteral("Literacy skills"));
+  addFromBrowser(*editor, QStringLiteral("Counting"));
+  deleteRow(*editor, QStringLiteral("Reading"));
+  mServer.stop();
+  QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+  click(*editor, "mSaveButton");
+  ASSERT_TRUE(waitUntil([&]() { return notices.count() >= 1; }));
+  QTest::qWait(100);
+  EXPECT_TRUE(notices.last().first().toString().startsWith(QStringLiteral("FAILURE: ")))
+      << notices.last().first().toString().toStdString();
+  EXPECT_TRUE(editor->hasUnsavedChanges());
+  EXPECT_EQ(label(*editor, "mNameWidget"), QStringLiteral("Literacy skills"));
+  EXPECT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Writing"), QStringLiteral("Counting")}));
+}
+
+} // namespace TvsAtomAuthor

@@ -355,4 +355,17 @@ TEST_F(TvsQLearningActionEditorAuthorTest, AValueUntickedAndTickedAgainLeavesThe
   }
 }
 
+// A condition another tool stored with a value twice, accepted untouched in the dialog, is left
+// as stored, with nothing to save.
+TEST_F(TvsQLearningActionEditorAuthorTest, AConditionHoldingAValueTwiceAcceptedUntouchedIsLeftAsStored)
+{
+  fillServer({"Easy", "Hard", "Easy"});
+  ASSERT_NO_FATAL_FAILURE(reopen());
+  ASSERT_NO_FATAL_FAILURE(clickDifficulties({}));
+  ASSERT_EQ(shown()->getMaterialization()->getConditionNodes().size(), 1);
+  EXPECT_EQ(shown()->getMaterialization()->getConditionNodes().first().conditions.value("Difficulty"),
+            (QStringList{"Easy", "Hard", "Easy"}));
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+}
+
 } // namespace TvsActionAuthor

@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QJsonObject>
 #include <QMenu>
+#include <QSet>
 
 #include <algorithm>
 
@@ -157,6 +158,21 @@ void placeAsStored(QMap<QString, QStringList>& edited, const QMap<QString, QStri
     }
     it.value() = placed;
   }
+}
+
+// Whether two conditions hold the same values in each category, their order and repeats aside
+// (a value another tool stored twice): accepted untouched, such a condition took the values
+// once, a change to save that nobody made.
+bool sameValueSets(const QMap<QString, QStringList>& one, const QMap<QString, QStringList>& other)
+{
+  if (one.keys() != other.keys())
+    return false;
+  for (auto it = one.constBegin(); it != one.constEnd(); ++it) {
+    const QStringList& values = other.value(it.key());
+    if (QSet<QString>(it.value().cbegin(), it.value().cend()) != QSet<QString>(values.cbegin(), values.cend()))
+      return false;
+  }
+  return true;
 }
 
 } // namespace
@@ -622,7 +638,7 @@ void TvsQLearningActionMaterializationEditorWidget::editNode(OvQGraphNode* pNode
   if (base != nullptr && base->getMaterialization() != nullptr)
     base->getMaterialization()->getConditionNode(id, stored);
   placeAsStored(edited, held ? current.conditions : QMap<QString, QStringList>(), stored.conditions);
-  if (held && current.conditions == edited)
+  if (held && sameValueSets(current.conditions, edited))
     return;
   materialization->setConditionNode(id, edited);
 }

@@ -367,22 +367,20 @@ TEST_F(TvsQSmartLearningAtomEditorAuthorTest, AnEditWhileASaveIsOnItsWayIsNeithe
     click(*editor, "mSaveButton");
     ASSERT_TRUE(waitUntil(
         [&]() { return notices.count() >= 1 && mServer.elementCount(Server::SmartLearningAtoms) == atomsBefore + 1; }));
-    QTest::qWait(200);
     ASSERT_TRUE(editedMeanwhile);
     const QString id = editor->getContentId();
     const auto storedName = [&]() {
       return mServer.element(Server::SmartLearningAtoms, id).value(QStringLiteral("SLA_NAME")).toString();
     };
-    EXPECT_TRUE(editor->hasUnsavedChanges() || storedName() == QStringLiteral("Numbers and counting"))
-        << storedName().toStdString();
-    if (editor->hasUnsavedChanges()) {
-      const int before = notices.count();
+    const auto settled = [&]() {
+      return !editor->hasUnsavedChanges() && storedName() == QStringLiteral("Numbers and counting");
+    };
+    // The edit made meanwhile goes with a later save, or waits, marked, for the next one.
+    if (!waitUntil(settled, 3000)) {
+      ASSERT_TRUE(editor->hasUnsavedChanges()) << storedName().toStdString();
       click(*editor, "mSaveButton");
-      ASSERT_TRUE(waitUntil([&]() { return notices.count() > before; }));
-      QTest::qWait(100);
+      ASSERT_TRUE(waitUntil(settled)) << storedName().toStdString();
     }
-    EXPECT_FALSE(editor->hasUnsavedChanges());
-    EXPECT_EQ(storedName(), QStringLiteral("Numbers and counting"));
     EXPECT_EQ(mServer.elementCount(Server::SmartLearningAtoms), atomsBefore + 1);
     EXPECT_EQ(mServer.elementCount(Server::LearningActions), actionsBefore + 1);
   }

@@ -21,6 +21,9 @@
 #include "ObjectPackage/OvSlot.h"
 
 #include <algorithm>
+#include <limits>
+#include <cstdint>
+#include <cmath>
 
 namespace OvScene {
 
@@ -144,7 +147,12 @@ void OvScenePass::pick(const OvGraphics::OvGraphicsViewMultiPass* view, float x,
   if (view == nullptr)
     return;
   const OvFoundation::OvVec2<int> size = view->getAreaPixels(true).size;
-  pick(view, unsigned(int(x * float(size[0]))), unsigned(int(y * float(size[1]))), results, context);
+  // A fraction that is no number, or one so far outside the view that no window point has it,
+  // aims at nothing.
+  const double column = double(x) * size[0], row = double(y) * size[1];
+  if (!(std::fabs(column) < 2147483648.0 && std::fabs(row) < 2147483648.0))
+    return;
+  pick(view, unsigned(int(column)), unsigned(int(row)), results, context);
 }
 
 void OvScenePass::pick(const OvGraphics::OvGraphicsViewMultiPass* view, unsigned x, unsigned y, unsigned dx,
@@ -166,8 +174,13 @@ void OvScenePass::computeRestrictedFrustum(const OvGraphics::OvGraphicsViewMulti
   typedef OvFoundation::OvPlane<double> OvSide;
   // Projection adapts the view to the multi-pass view's area first.
   OvScenePass& self = const_cast<OvScenePass&>(*this);
-  const int left = int(x) - int(dx), right = int(x) + int(dx);
-  const int top = int(y) - int(dy), bottom = int(y) + int(dy);
+  // The sides of a rectangle reaching past what a window point can hold stop there.
+  const auto side = [](unsigned centre, unsigned half, int sign) {
+    const int64_t at = int64_t(int(centre)) + sign * int64_t(half);
+    return int(std::clamp<int64_t>(at, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  };
+  const int left = side(x, dx, -1), right = side(x, dx, 1);
+  const int top = side(y, dy, -1), bottom = side(y, dy, 1);
   const OvPoint a = self.unproject(view, right, top, true, 0.0);
   const OvPoint b = self.unproject(view, right, bottom, true, 0.0);
   const OvPoint c = self.unproject(view, left, top, true, 0.0);

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -236,6 +237,17 @@ TEST_F(OvScenePassPickTest, PicksAimAtTheWindowPoint)
   }
   EXPECT_EQ(results.size(), 6u) << "each pick appends its records";
   destroyPassPickRecords(results);
+  // Fractions that are no number or lie past any window point aim at nothing.
+  const float far = 1e30f, none = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const auto& point :
+       {std::pair<float, float>{none, 0.5f}, {0.5f, none}, {inf, 0.5f}, {0.5f, -inf}, {far, 0.5f}, {0.5f, -far}}) {
+    SCOPED_TRACE(std::to_string(point.first) + ", " + std::to_string(point.second));
+    mTested.clear();
+    mPass->pick(mView, point.first, point.second, results, context);
+    EXPECT_TRUE(mTested.empty());
+    EXPECT_TRUE(results.empty());
+  }
   mPass->setRootNode(nullptr);
 }
 
@@ -302,13 +314,16 @@ TEST_F(OvScenePassPickTest, RectanglePicksTheShapesInsideIt)
   struct Case
   {
     const char* name;
-    unsigned x, y;
+    unsigned x, y, half;
     std::size_t records;
   };
-  const Case cases[] = {{"the centre", 400, 300, 1}, {"a corner", 20, 20, 0}, {"across the quad's edge", 500, 300, 1}};
+  const Case cases[] = {{"the centre", 400, 300, 8, 1},
+                        {"a corner", 20, 20, 8, 0},
+                        {"across the quad's edge", 500, 300, 8, 1},
+                        {"a rectangle past any window point", 400, 300, 4000000000u, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    mPass->pick(mView, c.x, c.y, 8u, 8u, results, context);
+    mPass->pick(mView, c.x, c.y, c.half, c.half, results, context);
     ASSERT_EQ(results.size(), c.records);
     if (c.records != 0) {
       const OvIntersectedNode* record = OvIntersectedNode::cast(results[0]);

@@ -13,10 +13,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringList>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QToolTip>
@@ -282,6 +284,33 @@ inline void expectToolTipAt(const QPoint& global, const QString& text)
   EXPECT_LE(std::abs(shown.left() - left), 2) << at;
   const int y = std::max(screen.top(), std::min(global.y(), screen.bottom()));
   EXPECT_LE(std::abs(shown.center().y() - y), shown.height() + 40) << at;
+}
+
+// What was sent to a test content server other than reads, as "METHOD path" lines.
+template <class Server> QStringList writesTo(const Server& server)
+{
+  QStringList lines;
+  for (const auto& request : server.requests())
+    if (request.method != "GET")
+      lines.append(QString::fromUtf8(request.method + ' ' + request.path));
+  return lines;
+}
+
+// An editor with nothing unsaved, as its author finds it: closing it asks nothing, and a save
+// sends nothing to the server.
+template <class Editor, class Server> void expectNothingToSave(Editor& editor, Server& server)
+{
+  bool asked = false;
+  ModalAnswer answer([&](QWidget* modal) {
+    asked = true;
+    QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Cancel), Qt::LeftButton);
+  });
+  EXPECT_TRUE(editor.closeRequested());
+  EXPECT_FALSE(asked);
+  server.clearRequests();
+  editor.save();
+  QTest::qWait(50);
+  EXPECT_EQ(writesTo(server), QStringList());
 }
 
 } // namespace Testing

@@ -174,14 +174,7 @@ public:
     ASSERT_TRUE(dialog.shown());
   }
 
-  QStringList writes() const
-  {
-    QStringList lines;
-    for (const TvsTestContentServer::ReceivedRequest& request : mServer.requests())
-      if (request.method != "GET")
-        lines.append(QString::fromUtf8(request.method + ' ' + request.path));
-    return lines;
-  }
+  QStringList writes() const { return writesTo(mServer); }
 
   QString label(const char* name)
   {
@@ -245,17 +238,7 @@ TEST_F(TvsQLearningActionEditorAuthorTest, AnEditTakenBackLeavesNothingUnsaved)
     if (mEditor->hasUnsavedChanges())
       continue;
 
-    bool asked = false;
-    ModalAnswer answer([&](QWidget* modal) {
-      asked = true;
-      QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Cancel), Qt::LeftButton);
-    });
-    EXPECT_TRUE(mEditor->closeRequested());
-    EXPECT_FALSE(asked);
-    mServer.clearRequests();
-    mEditor->save();
-    QTest::qWait(50);
-    EXPECT_EQ(writes(), QStringList());
+    expectNothingToSave(*mEditor, mServer);
   }
 }
 

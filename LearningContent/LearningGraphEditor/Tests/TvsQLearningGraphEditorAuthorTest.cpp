@@ -171,41 +171,38 @@ protected:
     ASSERT_TRUE(menu.shown());
   }
 
-  // A learning goal made from the menu at a scene point and named in the dialog that follows.
-  QString createGoal(const QPointF& at, const QString& name)
+  // A node made from the menu entry at a scene point and named in the dialog that follows:
+  // the identifier of the node of that kind that was not there before.
+  QString createNode(const QPointF& at, const QString& name, const QString& entry,
+                     QList<TvsQLearningGraph::Node> (TvsQLearningGraph::*nodes)() const)
   {
-    const QList<TvsQLearningGraph::Node> before = editedGraph()->getLearningGoalNodes();
+    const QList<TvsQLearningGraph::Node> before = (editedGraph()->*nodes)();
     Answer naming([name](QWidget* modal) { answerName(modal, name); }, false, "QInputDialog");
-    chooseAt(inView(at), QStringLiteral("Create Learning Goal"));
+    chooseAt(inView(at), entry);
     EXPECT_TRUE(naming.shown());
-    for (const TvsQLearningGraph::Node& node : editedGraph()->getLearningGoalNodes()) {
+    for (const TvsQLearningGraph::Node& node : (editedGraph()->*nodes)()) {
       bool known = false;
       for (const TvsQLearningGraph::Node& old : before)
         known = known || old.identifier == node.identifier;
       if (!known)
         return node.identifier;
     }
-    ADD_FAILURE() << "no goal was made";
+    ADD_FAILURE() << "nothing was made by " << entry.toStdString();
     return QString();
+  }
+
+  // A learning goal made from the menu at a scene point and named in the dialog that follows.
+  QString createGoal(const QPointF& at, const QString& name)
+  {
+    return createNode(at, name, QStringLiteral("Create Learning Goal"), &TvsQLearningGraph::getLearningGoalNodes);
   }
 
   // A learning objective made from the menu at a scene point and named in the dialog that
   // follows: a new atom of the model.
   QString createObjective(const QPointF& at, const QString& name)
   {
-    const QList<TvsQLearningGraph::Node> before = editedGraph()->getSmartLearningAtomNodes();
-    Answer naming([name](QWidget* modal) { answerName(modal, name); }, false, "QInputDialog");
-    chooseAt(inView(at), QStringLiteral("Create Learning objective"));
-    EXPECT_TRUE(naming.shown());
-    for (const TvsQLearningGraph::Node& node : editedGraph()->getSmartLearningAtomNodes()) {
-      bool known = false;
-      for (const TvsQLearningGraph::Node& old : before)
-        known = known || old.identifier == node.identifier;
-      if (!known)
-        return node.identifier;
-    }
-    ADD_FAILURE() << "no objective was made";
-    return QString();
+    return createNode(at, name, QStringLiteral("Create Learning objective"),
+                      &TvsQLearningGraph::getSmartLearningAtomNodes);
   }
 
   // Joins two nodes with a right drag and gives the edge its weight in the dialog.

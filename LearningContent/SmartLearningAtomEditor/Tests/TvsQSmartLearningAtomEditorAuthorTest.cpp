@@ -162,14 +162,7 @@ protected:
     EXPECT_TRUE(chosen);
   }
 
-  QStringList writes() const
-  {
-    QStringList lines;
-    for (const Server::ReceivedRequest& request : mServer.requests())
-      if (request.method != "GET")
-        lines.append(QString::fromUtf8(request.method + ' ' + request.path));
-    return lines;
-  }
+  QStringList writes() const { return writesTo(mServer); }
 
   static QString label(QWidget& holder, const char* name)
   {
@@ -221,17 +214,7 @@ TEST_F(TvsQSmartLearningAtomEditorAuthorTest, AnEditTakenBackLeavesNothingUnsave
     if (editor->hasUnsavedChanges())
       continue;
 
-    bool asked = false;
-    ModalAnswer answer([&](QWidget* modal) {
-      asked = true;
-      QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Cancel), Qt::LeftButton);
-    });
-    EXPECT_TRUE(editor->closeRequested());
-    EXPECT_FALSE(asked);
-    mServer.clearRequests();
-    editor->save();
-    QTest::qWait(50);
-    EXPECT_EQ(writes(), QStringList());
+    expectNothingToSave(*editor, mServer);
   }
 }
 

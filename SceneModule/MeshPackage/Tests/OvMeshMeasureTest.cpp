@@ -1,4 +1,5 @@
 #include "MeshPackage/OvMeshArea.h"
+#include "MeshPackage/Tests/OvMeshTriangles.h"
 #include "MeshPackage/OvMeshBox.h"
 #include "MeshPackage/OvMeshCone.h"
 #include "MeshPackage/OvMeshExtrusion.h"
@@ -42,7 +43,6 @@ template <class M> Measure measure(const M& mesh)
 {
   Measure out;
   const auto& p = mesh.getPointsBuffer();
-  const std::vector<uint32_t>& idx = mesh.getTesselatedIndices();
   auto add = [&](uint32_t ia, uint32_t ib, uint32_t ic) {
     const V3 a(p[ia]), b(p[ib]), c(p[ic]);
     const V3 cross = (b - a).cross(c - a);
@@ -52,38 +52,7 @@ template <class M> Measure measure(const M& mesh)
     out.signedAreaZ += cross.z / 2.0;
     ++out.triangles;
   };
-  for (const auto& set : mesh.getTesselatedPolygons()) {
-    const uint32_t s = set.mStartIndex, n = set.mNumber;
-    EXPECT_LE(std::size_t(s) + set.getNbIndices(), idx.size());
-    if (std::size_t(s) + set.getNbIndices() > idx.size())
-      return out;
-    for (uint32_t k = 0; k < n; ++k) {
-      switch (set.mType) {
-      case M::eTriangles:
-        add(idx[s + 3 * k], idx[s + 3 * k + 1], idx[s + 3 * k + 2]);
-        break;
-      case M::eTriangleStrip:
-        if (k % 2 == 0)
-          add(idx[s + k], idx[s + k + 1], idx[s + k + 2]);
-        else
-          add(idx[s + k + 1], idx[s + k], idx[s + k + 2]);
-        break;
-      case M::eTriangleFan:
-        add(idx[s], idx[s + k + 1], idx[s + k + 2]);
-        break;
-      case M::eQuads:
-        add(idx[s + 4 * k], idx[s + 4 * k + 1], idx[s + 4 * k + 2]);
-        add(idx[s + 4 * k], idx[s + 4 * k + 2], idx[s + 4 * k + 3]);
-        break;
-      case M::eQuadStrip:
-        add(idx[s + 2 * k], idx[s + 2 * k + 1], idx[s + 2 * k + 3]);
-        add(idx[s + 2 * k], idx[s + 2 * k + 3], idx[s + 2 * k + 2]);
-        break;
-      default:
-        break;
-      }
-    }
-  }
+  OvMeshTesting::forEachOutputTriangle(mesh, add);
   return out;
 }
 
@@ -443,7 +412,6 @@ template <class M> std::vector<int> textureTurns(const M& mesh)
   std::vector<int> turns;
   const auto& p = mesh.getPointsBuffer();
   const auto& uv = mesh.getTextureCoordinatesBuffer();
-  const std::vector<uint32_t>& idx = mesh.getTesselatedIndices();
   auto add = [&](uint32_t a, uint32_t b, uint32_t c) {
     const V3 e1 = V3(p[b]) - V3(p[a]), e2 = V3(p[c]) - V3(p[a]);
     const double du1 = uv[b].x - uv[a].x, dv1 = uv[b].y - uv[a].y;
@@ -456,32 +424,7 @@ template <class M> std::vector<int> textureTurns(const M& mesh)
     const V3 alongU = (e1 * dv2 - e2 * dv1) / det, alongV = (e2 * du1 - e1 * du2) / det;
     turns.push_back(alongU.cross(alongV).dot(e1.cross(e2)) > 0 ? 1 : -1);
   };
-  for (const auto& set : mesh.getTesselatedPolygons()) {
-    const uint32_t s = set.mStartIndex;
-    for (uint32_t k = 0; k < set.mNumber; ++k) {
-      switch (set.mType) {
-      case M::eTriangleStrip:
-        if (k % 2 == 0)
-          add(idx[s + k], idx[s + k + 1], idx[s + k + 2]);
-        else
-          add(idx[s + k + 1], idx[s + k], idx[s + k + 2]);
-        break;
-      case M::eTriangleFan:
-        add(idx[s], idx[s + k + 1], idx[s + k + 2]);
-        break;
-      case M::eQuads:
-        add(idx[s + 4 * k], idx[s + 4 * k + 1], idx[s + 4 * k + 2]);
-        add(idx[s + 4 * k], idx[s + 4 * k + 2], idx[s + 4 * k + 3]);
-        break;
-      case M::eQuadStrip:
-        add(idx[s + 2 * k], idx[s + 2 * k + 1], idx[s + 2 * k + 3]);
-        add(idx[s + 2 * k], idx[s + 2 * k + 3], idx[s + 2 * k + 2]);
-        break;
-      default:
-        ADD_FAILURE() << "unexpected set type " << set.mType;
-      }
-    }
-  }
+  OvMeshTesting::forEachOutputTriangle(mesh, add, true);
   return turns;
 }
 

@@ -1,4 +1,5 @@
 #include "MeshPackage/OvMeshArea.h"
+#include "MeshPackage/Tests/OvMeshTriangles.h"
 #include "MeshPackage/OvMeshBox.h"
 #include "MeshPackage/OvMeshCone.h"
 #include "MeshPackage/OvMeshGrid.h"
@@ -32,7 +33,6 @@ template <class M> std::vector<typename M::OvPolygonSet> sets(const M& mesh)
 template <class M> std::vector<std::array<uint32_t, 3>> outputTriangles(const M& mesh)
 {
   std::vector<std::array<uint32_t, 3>> triangles;
-  const Indices& idx = mesh.getTesselatedIndices();
   const auto& p = mesh.getPointsBuffer();
   auto add = [&](uint32_t a, uint32_t b, uint32_t c) {
     const OvVec3<double> pa(p[a]), pb(p[b]), pc(p[c]);
@@ -40,37 +40,7 @@ template <class M> std::vector<std::array<uint32_t, 3>> outputTriangles(const M&
       return;
     triangles.push_back({a, b, c});
   };
-  for (const auto& set : mesh.getTesselatedPolygons()) {
-    const uint32_t s = set.mStartIndex, n = set.mNumber;
-    for (uint32_t k = 0; k < n; ++k) {
-      switch (set.mType) {
-      case M::eTriangles:
-        add(idx[s + 3 * k], idx[s + 3 * k + 1], idx[s + 3 * k + 2]);
-        break;
-      case M::eTriangleStrip:
-        if (k % 2 == 0)
-          add(idx[s + k], idx[s + k + 1], idx[s + k + 2]);
-        else
-          add(idx[s + k + 1], idx[s + k], idx[s + k + 2]);
-        break;
-      case M::eTriangleFan:
-        add(idx[s], idx[s + k + 1], idx[s + k + 2]);
-        break;
-      case M::eQuads:
-        add(idx[s + 4 * k], idx[s + 4 * k + 1], idx[s + 4 * k + 2]);
-        add(idx[s + 4 * k], idx[s + 4 * k + 2], idx[s + 4 * k + 3]);
-        break;
-      case M::eQuadStrip: {
-        const uint32_t a = idx[s + 2 * k], b = idx[s + 2 * k + 1], c = idx[s + 2 * k + 3], d = idx[s + 2 * k + 2];
-        add(a, b, c);
-        add(a, c, d);
-        break;
-      }
-      default:
-        ADD_FAILURE() << "unexpected set type " << set.mType;
-      }
-    }
-  }
+  OvMeshTesting::forEachOutputTriangle(mesh, add, true);
   return triangles;
 }
 

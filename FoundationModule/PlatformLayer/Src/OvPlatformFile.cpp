@@ -26,6 +26,14 @@ int toDescriptor(OvFileHandle handle)
   return static_cast<int>(handle);
 }
 
+// A path the system can be given: not empty, and without a zero byte, at which the system would
+// end it and reach another entry ("a.koa" for "a.koa\0.tmp"). A path decoded from outside text
+// ("%00") may hold one.
+bool usable(const std::string& path)
+{
+  return !path.empty() && path.find('\0') == std::string::npos;
+}
+
 // The last component, trailing separators ignored ("a/.b/" gives ".b").
 std::string lastComponent(const std::string& path)
 {
@@ -130,7 +138,7 @@ bool getFileStamp(const std::string& path, OvFileStamp& stamp)
 {
   stamp = OvFileStamp();
   struct stat entry;
-  if (path.empty() || ::stat(path.c_str(), &entry) != 0)
+  if (!usable(path) || ::stat(path.c_str(), &entry) != 0)
     return false;
   stamp.mDevice = uint64_t(entry.st_dev);
   stamp.mInode = uint64_t(entry.st_ino);
@@ -144,7 +152,7 @@ bool getFileStatus(const std::string& path, OvFileStatus& status)
 {
   status = OvFileStatus();
   struct stat entry;
-  if (path.empty() || ::lstat(path.c_str(), &entry) != 0)
+  if (!usable(path) || ::lstat(path.c_str(), &entry) != 0)
     return false;
   const std::string name = lastComponent(path);
   status.mIsHidden = name.size() > 1 && name[0] == '.' && name != "..";
@@ -164,19 +172,19 @@ bool getFileStatus(const std::string& path, OvFileStatus& status)
 bool entryExists(const std::string& path)
 {
   struct stat entry;
-  return !path.empty() && ::lstat(path.c_str(), &entry) == 0;
+  return usable(path) && ::lstat(path.c_str(), &entry) == 0;
 }
 
 bool isDirectory(const std::string& path)
 {
   struct stat entry;
-  return !path.empty() && ::stat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode);
+  return usable(path) && ::stat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode);
 }
 
 bool isSymbolicLink(const std::string& path)
 {
   struct stat entry;
-  return !path.empty() && ::lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
+  return usable(path) && ::lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
 }
 
 bool isWritableDirectory(const std::string& path)
@@ -186,7 +194,7 @@ bool isWritableDirectory(const std::string& path)
 
 OvFileHandle openFile(const std::string& path, bool readWrite)
 {
-  if (path.empty())
+  if (!usable(path))
     return cInvalidFileHandle;
   const int flags = readWrite ? (O_RDWR | O_CREAT) : O_RDONLY;
   int descriptor;
@@ -256,7 +264,7 @@ void closeFile(OvFileHandle handle)
 
 bool createOrTruncateFile(const std::string& path)
 {
-  if (path.empty())
+  if (!usable(path))
     return false;
   const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (descriptor < 0)
@@ -267,7 +275,7 @@ bool createOrTruncateFile(const std::string& path)
 
 bool createFileIfMissing(const std::string& path)
 {
-  if (path.empty())
+  if (!usable(path))
     return false;
   const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (descriptor < 0)
@@ -278,25 +286,25 @@ bool createFileIfMissing(const std::string& path)
 
 bool makeDirectory(const std::string& path)
 {
-  return !path.empty() && ::mkdir(path.c_str(), 0777) == 0;
+  return usable(path) && ::mkdir(path.c_str(), 0777) == 0;
 }
 
 bool removeFile(const std::string& path)
 {
   struct stat entry;
-  if (path.empty() || ::lstat(path.c_str(), &entry) != 0 || S_ISDIR(entry.st_mode))
+  if (!usable(path) || ::lstat(path.c_str(), &entry) != 0 || S_ISDIR(entry.st_mode))
     return false;
   return ::unlink(path.c_str()) == 0;
 }
 
 bool removeDirectory(const std::string& path)
 {
-  return !path.empty() && ::rmdir(path.c_str()) == 0;
+  return usable(path) && ::rmdir(path.c_str()) == 0;
 }
 
 bool renameEntry(const std::string& from, const std::string& to)
 {
-  if (from.empty() || to.empty())
+  if (!usable(from) || !usable(to))
     return false;
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
     return true;
@@ -311,7 +319,7 @@ bool renameEntry(const std::string& from, const std::string& to)
 
 OvCopyResult copyFile(const std::string& source, const std::string& destination, bool overwrite)
 {
-  if (source.empty() || destination.empty())
+  if (!usable(source) || !usable(destination))
     return eCopyFailed;
   // Checked before opening: opening a FIFO for reading would wait for a writer.
   struct stat sourceEntry;
@@ -373,7 +381,7 @@ OvCopyResult copyFile(const std::string& source, const std::string& destination,
 OvCopyResult copySymbolicLink(const std::string& source, const std::string& destination, bool overwrite)
 {
   struct stat entry;
-  if (source.empty() || destination.empty() || ::lstat(source.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode))
+  if (!usable(source) || !usable(destination) || ::lstat(source.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode))
     return eCopyFailed;
   std::vector<char> target(static_cast<std::size_t>(entry.st_size > 0 ? entry.st_size : 255) + 1);
   ssize_t length;
@@ -399,7 +407,7 @@ OvCopyResult copySymbolicLink(const std::string& source, const std::string& dest
 
 bool listDirectory(const std::string& folder, const std::string& pattern, std::vector<OvDirectoryEntry>& out)
 {
-  if (folder.empty())
+  if (!usable(folder))
     return false;
   DIR* directory = ::opendir(folder.c_str());
   if (directory == nullptr)
@@ -435,7 +443,7 @@ bool listDirectory(const std::string& folder, const std::string& pattern, std::v
 
 bool resolvePath(const std::string& path, std::string& resolved)
 {
-  if (path.empty())
+  if (!usable(path))
     return false;
   char* result = ::realpath(path.c_str(), nullptr);
   if (result == nullptr)
@@ -461,7 +469,7 @@ bool getWorkingDirectory(std::string& path)
 
 bool setWorkingDirectory(const std::string& path)
 {
-  return !path.empty() && ::chdir(path.c_str()) == 0;
+  return usable(path) && ::chdir(path.c_str()) == 0;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -498,7 +506,7 @@ void OvFileReplacement::failReplacementStepForTesting(OvStep step)
 bool OvFileReplacement::canReplace(const std::string& path)
 {
   struct stat entry;
-  if (path.empty())
+  if (!usable(path))
     return false;
   if (::stat(path.c_str(), &entry) != 0)
     return errno == ENOENT && !isSymbolicLink(path);

@@ -50,6 +50,34 @@ std::string lowerPasswordText(std::string text)
   return text;
 }
 
+// The text with every "%" and two hexadecimal digits replaced by the byte they name; a "%"
+// without them stays as written.
+std::string percentDecodedPasswordText(const std::string& text)
+{
+  auto hexValue = [](char c) {
+    if (c >= '0' && c <= '9')
+      return c - '0';
+    if (c >= 'a' && c <= 'f')
+      return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+      return c - 'A' + 10;
+    return -1;
+  };
+  std::string decoded;
+  decoded.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int high = text[i] == '%' && i + 2 < text.size() ? hexValue(text[i + 1]) : -1;
+    const int low = high >= 0 ? hexValue(text[i + 2]) : -1;
+    if (low >= 0) {
+      decoded += static_cast<char>(high * 16 + low);
+      i += 2;
+    } else {
+      decoded += text[i];
+    }
+  }
+  return decoded;
+}
+
 } // namespace
 
 OvNetworkPasswordManager::OvNetworkPasswordManager()
@@ -145,7 +173,11 @@ bool OvNetworkPasswordManager::isPasswordProtected(const OvURL& url, std::string
 
 bool OvNetworkPasswordManager::getUserPassword(const OvURL& url, std::string& user, std::string& password)
 {
+  // The URL writes its user information percent-encoded: a ":" or "@" of the name or the
+  // password is written as an escape there, so the text is split first and each part decoded.
+  // The table holds the text as it was registered.
   std::string credentials = url.getUserInformation();
+  const bool encoded = !credentials.empty();
   if (credentials.empty()) {
     OvLock lock(mMutex);
     if (std::string* entry = findEntry(url))
@@ -154,10 +186,14 @@ bool OvNetworkPasswordManager::getUserPassword(const OvURL& url, std::string& us
   if (credentials.empty())
     return false;
   const std::size_t colon = credentials.find(':');
-  user = credentials.substr(0, colon);
+  std::string name = credentials.substr(0, colon);
+  user = encoded ? percentDecodedPasswordText(name) : name;
+  wipePasswordText(name);
   if (colon != std::string::npos) {
+    std::string secret = credentials.substr(colon + 1);
     wipePasswordText(password);
-    password = credentials.substr(colon + 1);
+    password = encoded ? percentDecodedPasswordText(secret) : secret;
+    wipePasswordText(secret);
   }
   wipePasswordText(credentials);
   return true;

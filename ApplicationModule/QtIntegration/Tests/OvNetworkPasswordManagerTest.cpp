@@ -93,6 +93,12 @@ TEST_F(OvNetworkPasswordManagerTest, TheUrlsOwnUserInformationComesFirst)
       {"http://bob@host/file", "bob|p0"}, // a user name alone keeps the password output
       {"http://bob:@host/file", "bob|"},  // an empty password is a password
       {"http://host/file", "table|tablepw"},
+      // The URL writes a ":" or "@" of the name or the password as an escape: each part is
+      // split off first and then decoded; a "%" that begins no escape stays.
+      {"http://us%40er:p%3Ass@host/file", "us@er|p:ss"},
+      {"http://a%3Ab:c%3ad%40e@host/file", "a:b|c:d@e"},
+      {"http://caf%C3%A9:100%25@host/file", "caf\xc3\xa9|100%"},
+      {"http://bob:50%:%zz%4@host/file", "bob|50%:%zz%4"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(credentialsFor(c.url), c.expected) << c.url;

@@ -120,6 +120,8 @@ int OvQFlowLayout::doLayout(const QRect& rect, bool testOnly) const
   int x = effective.x();
   int y = effective.y();
   int rowHeight = 0;
+  // Whether the row holds an item already: items of no height take a row's room as well.
+  bool rowStarted = false;
 
   for (QLayoutItem* item : mItemList) {
     // A hidden widget takes neither room nor a gap; a spacer, empty by nature, keeps its room.
@@ -137,7 +139,7 @@ int OvQFlowLayout::doLayout(const QRect& rect, bool testOnly) const
     const QSize hint = item->sizeHint();
     int nextX = x + hint.width() + spaceX;
     // The item covers x to x + width - 1; it wraps only when that passes the last column.
-    if (nextX - spaceX - 1 > effective.right() && rowHeight > 0) {
+    if (nextX - spaceX - 1 > effective.right() && rowStarted) {
       x = effective.x();
       y = y + rowHeight + spaceY;
       nextX = x + hint.width() + spaceX;
@@ -147,6 +149,7 @@ int OvQFlowLayout::doLayout(const QRect& rect, bool testOnly) const
       item->setGeometry(QRect(QPoint(x, y), hint));
     x = nextX;
     rowHeight = std::max(rowHeight, hint.height());
+    rowStarted = true;
   }
   return y + rowHeight - rect.y() + bottom;
 }

@@ -64,6 +64,32 @@ TEST_F(OvQFlowLayoutTest, ItemsWrapIntoRowsByTheGivenWidth)
   }
 }
 
+// The width alone decides where a row ends: items without height (rules, empty labels) wrap
+// like the others instead of running on past the right edge.
+TEST_F(OvQFlowLayoutTest, ItemsOfNoHeightWrapByTheWidthToo)
+{
+  struct Case
+  {
+    int height;
+    int expectedHeight;
+    QPoint third;
+  } cases[] = {{0, 5, {0, 5}}, {20, 45, {0, 25}}};
+  for (const Case& c : cases) {
+    QWidget host;
+    auto* layout = new OvQFlowLayout(&host, 0, 10, 5);
+    OvSizedWidget* items[3];
+    for (OvSizedWidget*& item : items) {
+      item = new OvSizedWidget(50, c.height);
+      layout->addWidget(item);
+    }
+    EXPECT_EQ(layout->heightForWidth(120), c.expectedHeight) << c.height;
+    layout->setGeometry(QRect(0, 0, 120, 100));
+    EXPECT_EQ(items[1]->geometry().topLeft(), QPoint(60, 0)) << c.height;
+    EXPECT_EQ(items[2]->geometry().topLeft(), c.third) << c.height;
+    EXPECT_LE(items[2]->geometry().right(), 119) << c.height;
+  }
+}
+
 TEST_F(OvQFlowLayoutTest, ATooWideItemSitsAloneOnItsRow)
 {
   QWidget host;

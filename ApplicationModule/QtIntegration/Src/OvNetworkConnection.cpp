@@ -180,14 +180,50 @@ void OvNetworkConnection::setNoProxyAddress(const QString& addresses)
   if (pattern == mExclusions.pattern())
     return;
   mExclusions.setPattern(pattern);
+  if (!mExclusions.isValid()) {
+    for (const QString& address : pattern.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+      if (!QRegExp(address, Qt::CaseSensitive, QRegExp::RegExp).isValid())
+        OvFoundation::OvException::create("OvNetworkConnection::setNoProxyAddress() : the excluded address '" +
+                                          toOvString(address, 0) +
+                                          "' is no regular expression; it is matched as a wildcard pattern.");
+    }
+  }
   emit proxyChanged();
 }
+
+namespace {
+
+// One excluded address of a list whose whole pattern cannot be used: a regular expression when
+// it is one, else a wildcard pattern (such as *.local), else its plain text.
+bool excludedAddressMatches(const QString& address, const QString& url)
+{
+  for (const QRegExp::PatternSyntax syntax : {QRegExp::RegExp, QRegExp::Wildcard, QRegExp::FixedString}) {
+    const QRegExp expression(address, Qt::CaseSensitive, syntax);
+    if (expression.isValid())
+      return expression.indexIn(url, 0) >= 0;
+  }
+  return false;
+}
+
+} // namespace
 
 bool OvNetworkConnection::useHttpProxy(const QString& url) const
 {
   if (mProxyHost.isEmpty() || mProxyPort == 0)
     return false;
-  return mExclusions.pattern().isEmpty() || mExclusions.indexIn(url, 0) < 0;
+  if (mExclusions.pattern().isEmpty())
+    return true;
+  // The list is used whole when it is a regular expression that names some address. One entry
+  // that is none would leave nothing excluded, and an empty entry (a separator left at an end
+  // or doubled) would exclude every address: the entries are then taken one by one, the empty
+  // ones left out.
+  if (mExclusions.isValid() && !QRegExp(mExclusions).exactMatch(QString()))
+    return mExclusions.indexIn(url, 0) < 0;
+  for (const QString& address : mExclusions.pattern().split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+    if (excludedAddressMatches(address, url))
+      return false;
+  }
+  return true;
 }
 
 QNetworkProxy OvNetworkConnection::toQNetworkProxy(const QString& url) const

@@ -107,6 +107,7 @@ TEST_F(OvNetworkConnectionTest, ExcludedAddressesAndIncompleteProxiesGoDirect)
     const char* exclusions;
     const char* url;
     bool proxied;
+    size_t reports = 0; // one for each address that is no regular expression
   } cases[] = {
       {"other host", "proxy.test", 3128, "localhost", "http://example.test/a", true},
       {"localhost anywhere", "proxy.test", 3128, "localhost", "http://localhost:8080/a", false},
@@ -114,12 +115,29 @@ TEST_F(OvNetworkConnectionTest, ExcludedAddressesAndIncompleteProxiesGoDirect)
       {"alternatives", "proxy.test", 3128, "a.test,b.test", "http://b.test/", false},
       {"regular expression", "proxy.test", 3128, "in.*test", "http://intranet.test/", false},
       {"no exclusions", "proxy.test", 3128, "", "http://localhost/", true},
+      {"everything", "proxy.test", 3128, ".*", "http://example.test/", false},
+      // A separator left at an end or doubled adds no address that excludes everything.
+      {"trailing separator", "proxy.test", 3128, "localhost,", "http://example.test/", true},
+      {"trailing separator, listed", "proxy.test", 3128, "localhost,", "http://localhost/", false},
+      {"doubled separator", "proxy.test", 3128, "a.test;;b.test", "http://example.test/", true},
+      {"doubled separator, listed", "proxy.test", 3128, "a.test;;b.test", "http://b.test/", false},
+      // An address that is no regular expression is a wildcard pattern, and the others of the
+      // list still hold.
+      {"wildcard", "proxy.test", 3128, "*.local,localhost", "http://printer.local/", false, 1},
+      {"wildcard beside", "proxy.test", 3128, "*.local,localhost", "http://localhost/", false, 1},
+      {"wildcard, other", "proxy.test", 3128, "*.local,localhost", "http://example.test/", true, 1},
+      {"bracket", "proxy.test", 3128, "[,localhost", "http://localhost/", false, 1},
+      {"bracket, other", "proxy.test", 3128, "[,localhost", "http://example.test/", true, 1},
       {"no host", "", 3128, "", "http://example.test/", false},
       {"port 0", "proxy.test", 0, "", "http://example.test/", false},
   };
   for (const Case& c : cases) {
     connection.setHttpProxy(c.host, c.port, "user", "pw");
+    connection.setNoProxyAddress(QString());
+    takeReports();
     connection.setNoProxyAddress(c.exclusions);
+    EXPECT_EQ(takeReports().size(), c.reports) << c.name;
+    EXPECT_EQ(connection.getNoProxyAddress(), QString(c.exclusions).replace(';', ',')) << c.name;
     EXPECT_EQ(connection.useHttpProxy(c.url), c.proxied) << c.name;
     const QNetworkProxy proxy = connection.toQNetworkProxy(c.url);
     if (c.proxied) {

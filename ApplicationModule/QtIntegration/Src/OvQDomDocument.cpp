@@ -269,6 +269,21 @@ bool OvQDomDocument::save()
       return false;
   }
   const QByteArray bytes = toByteArray(4);
+  // A name that is no XML name (a blank in it, a digit or "-" first, an empty one) is written as
+  // it stands, and the file would never open again: such a text replaces no file.
+  {
+    QXmlStreamReader reader(bytes);
+    QString message;
+    int line = 0;
+    int column = 0;
+    QDomDocument check;
+    if (!precheck(reader, true, message, line, column) || !check.setContent(bytes, &message, &line, &column)) {
+      OvFoundation::OvException::create(OvApplication::toOvString(
+          "The document cannot be saved to '" + mFilePath + "': its text would not read back (Ln " +
+          QString::number(line) + " Col " + QString::number(column) + "): " + message));
+      return false;
+    }
+  }
   // The bytes go to a file beside the target, which replaces it only once all are written and
   // flushed. In a folder that refuses that file the target is written in place, its previous
   // content copied aside first and given back when the writing fails; only when that fails too

@@ -507,6 +507,60 @@ TEST_F(OvQDomDocumentTest, ASavedFileAlwaysOpensAgain)
   }
 }
 
+// Qt writes element and attribute names as they are given. A name that is no XML name would
+// make a file that never opens again, so such a document is reported and leaves the saved file
+// as it was; names that are XML names, however unusual, are saved.
+TEST_F(OvQDomDocumentTest, NamesThatAreNoXmlNamesAreNotSaved)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  struct Case
+  {
+    QString name;
+    bool saved;
+  } cases[] = {
+      {"a b", false}, {"1x", false},    {"-x", false},   {"x<y", false},
+      {"", false},    {"xml-ok", true}, {"a:b:c", true}, {QString::fromUtf8("\xc3\xa9t\xc3\xa9"), true},
+      {"_x.1", true},
+  };
+  enum Where
+  {
+    eAttribute,
+    eElement,
+    eAttributeOfNewElement
+  };
+  for (const Case& c : cases) {
+    for (const Where where : {eAttribute, eElement, eAttributeOfNewElement}) {
+      const std::string label = c.name.toStdString() + " / " + std::to_string(where);
+      OvQDomDocument document(folder.filePath("names.xml"));
+      ASSERT_TRUE(document.load("<r><e/></r>"));
+      ASSERT_TRUE(document.save());
+      QFile file(document.getFilePath());
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      const QByteArray before = file.readAll();
+      file.close();
+
+      QDomElement element = document.documentElement().firstChildElement("e");
+      if (where == eAttribute)
+        OvQDomDocument::setAttribute(element, c.name, QString("v"));
+      else if (where == eElement)
+        element.appendChild(document.createElement(c.name));
+      else
+        document.addChildElement(element, QStringList{"c"}, {{c.name, "v"}});
+      // Qt makes no element of an empty name: the document stays as it was.
+      const bool saved = c.saved || (where == eElement && c.name.isEmpty());
+      takeReports();
+      EXPECT_EQ(document.save(), saved) << label;
+      EXPECT_EQ(takeReports().size(), saved ? 0u : 1u) << label;
+      OvQDomDocument reread(document.getFilePath());
+      EXPECT_TRUE(reread.open()) << label;
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_EQ(file.readAll() == before, !saved || (where == eElement && c.name.isEmpty())) << label;
+      file.close();
+    }
+  }
+}
+
 TEST_F(OvQDomDocumentTest, AFailedSaveKeepsTheOldFile)
 {
   QTemporaryDir folder;

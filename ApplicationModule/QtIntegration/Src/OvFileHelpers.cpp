@@ -97,10 +97,23 @@ QString resolvedPath(const QString& path)
   return rest.isEmpty() ? base : QDir::cleanPath(base + '/' + rest);
 }
 
+// Qt reads an empty path as the working folder, and a child of it as a child of the root
+// folder: a path left empty by mistake would have the working folder emptied or copied into the
+// root. Such a call is refused and reported.
+bool refusesEmptyPath(const QString& path, const char* function)
+{
+  if (!path.isEmpty())
+    return false;
+  OvFoundation::OvException::create(std::string(function) + " : no path is given; nothing is done.");
+  return true;
+}
+
 } // namespace
 
 bool copyRecursively(const QString& source, const QString& target, bool overwrite)
 {
+  if (refusesEmptyPath(source, "copyRecursively()") || refusesEmptyPath(target, "copyRecursively()"))
+    return false;
   const QFileInfo sourceInfo(source);
   if (isLinkToFolder(sourceInfo))
     return true;
@@ -138,6 +151,8 @@ bool copyRecursively(const QString& source, const QString& target, bool overwrit
 
 bool deleteDir(const QString& path, bool removeSelf, OvFoundation::OvTracker* tracker)
 {
+  if (refusesEmptyPath(path, "deleteDir()"))
+    return false;
   // The walk never enters a link to a folder: such a path loses only the link.
   if (isLinkToFolder(QFileInfo(path))) {
     if (tracker != nullptr && tracker->isCanceled())
@@ -193,6 +208,8 @@ bool deleteDir(const QString& path, bool removeSelf, OvFoundation::OvTracker* tr
 
 bool deleteEmptyDirs(const QString& path)
 {
+  if (refusesEmptyPath(path, "deleteEmptyDirs()"))
+    return false;
   bool result = true;
   for (const QFileInfo& subdirectory : QDir(path).entryInfoList(cSubdirectories, QDir::NoSort)) {
     if (subdirectory.isSymLink())
@@ -216,6 +233,8 @@ bool deleteFile(const QString& path)
 
 bool deleteFiles(const QString& path, const QStringList& nameFilters)
 {
+  if (refusesEmptyPath(path, "deleteFiles()"))
+    return false;
   QDir dir(path);
   bool result = true;
   for (const QString& file : dir.entryList(nameFilters, cFiles, QDir::NoSort)) {

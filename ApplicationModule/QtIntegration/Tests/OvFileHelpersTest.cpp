@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace OvApplication {
 namespace {
 
@@ -170,6 +172,41 @@ TEST_F(OvFileHelpersTest, DeleteDirReportsStepsAndStopsWhenCancelled)
   EXPECT_FALSE(deleteDir(path("cancelled"), true, &tracker));
   EXPECT_TRUE(exists("cancelled/a"));
   EXPECT_TRUE(exists("cancelled/sub/b"));
+}
+
+// An empty path names no folder: Qt would take it for the working folder (and a child of it for
+// a child of the root), so each helper refuses it with a report and touches nothing.
+TEST_F(OvFileHelpersTest, AnEmptyPathIsRefusedAndTheWorkingFolderKept)
+{
+  write("work/kept.txt", "kept");
+  write("work/sub/inner.txt", "inner");
+  ASSERT_TRUE(QDir(path("work")).mkpath("empty"));
+  write("source/file.txt", "file");
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(path("work")));
+  struct Case
+  {
+    const char* name;
+    std::function<bool()> call;
+  } cases[] = {
+      {"deleteDir", [] { return deleteDir(QString(), false, nullptr); }},
+      {"deleteDir itself", [] { return deleteDir(QString(), true, nullptr); }},
+      {"deleteFiles", [] { return deleteFiles(QString(), QStringList{"*"}); }},
+      {"deleteEmptyDirs", [] { return deleteEmptyDirs(QString()); }},
+      {"copy from nowhere", [] { return copyRecursively(QString(), "copy", false); }},
+      {"copy to nowhere", [this] { return copyRecursively(path("source"), QString(), true); }},
+  };
+  for (const Case& c : cases) {
+    takeReports();
+    EXPECT_FALSE(c.call()) << c.name;
+    EXPECT_EQ(takeReports().size(), 1u) << c.name;
+    EXPECT_EQ(read("work/kept.txt"), "kept") << c.name;
+    EXPECT_EQ(read("work/sub/inner.txt"), "inner") << c.name;
+    EXPECT_TRUE(exists("work/empty")) << c.name;
+    EXPECT_FALSE(exists("work/copy")) << c.name;
+    EXPECT_FALSE(QFileInfo::exists("/file.txt")) << c.name;
+  }
+  ASSERT_TRUE(QDir::setCurrent(previous));
 }
 
 TEST_F(OvFileHelpersTest, DeleteEmptyDirsAndFiles)

@@ -415,9 +415,11 @@ QNetworkReply::NetworkError OvNetworkConnection::downloadFollowing(const QUrl& u
   visited.append(url);
   const QString target = folder.filePath(downloadFileName(url));
   // The name has no "/" and is neither "." nor "..": the file is a direct child of the
-  // folder. A link of that name would lead elsewhere, so it is refused.
+  // folder. A link of that name would lead elsewhere, so it is refused, and so is a name with a
+  // zero character, which the file system would cut there and so write another file.
   const QFileInfo targetInfo(target);
-  if (mDownloadFile != nullptr || targetInfo.isSymLink() || targetInfo.absolutePath() != folder.absolutePath()) {
+  if (mDownloadFile != nullptr || targetInfo.isSymLink() || targetInfo.absolutePath() != folder.absolutePath() ||
+      target.contains(QChar(0))) {
     errorString = tr("Unable to open %1 for writing.").arg(target);
     return QNetworkReply::OperationCanceledError;
   }

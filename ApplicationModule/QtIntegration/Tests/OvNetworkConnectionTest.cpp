@@ -330,6 +330,19 @@ TEST_F(OvNetworkConnectionTest, UnwritableTargetsSendNothing)
             QNetworkReply::OperationCanceledError);
   EXPECT_TRUE(errorString.startsWith("Unable to open "));
   EXPECT_EQ(readFile(victim), "keep");
+
+  // A zero character would cut the name short and write the file of the first part.
+  {
+    QFile file(QDir(folder.path()).filePath("a"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("keep");
+  }
+  server.setRoute(QByteArray("/a\0b", 4), 200, "data");
+  errorString.clear();
+  EXPECT_EQ(connection.downloadFile(server.url("/a%00b"), QDir(folder.path()), fileName, errorString, 0, QString()),
+            QNetworkReply::OperationCanceledError);
+  EXPECT_TRUE(errorString.startsWith("Unable to open "));
+  EXPECT_EQ(readFile(QDir(folder.path()).filePath("a")), "keep");
   EXPECT_TRUE(server.takeRequests().isEmpty());
 }
 

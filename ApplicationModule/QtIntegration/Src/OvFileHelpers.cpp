@@ -336,6 +336,11 @@ int openFile(const QString& path, QFile** file)
     return eFileFolderNotCreated;
   if (file == nullptr)
     return eFileNotOpenedForWriting;
+  // The file system would end the name at a zero character and so open another file.
+  if (path.contains(QChar(0))) {
+    *file = nullptr;
+    return eFileNotOpenedForWriting;
+  }
   *file = new QFile(info.absoluteFilePath());
   if (!(*file)->open(QIODevice::WriteOnly)) {
     delete *file;

@@ -376,6 +376,12 @@ TEST_F(OvFileHelpersTest, OpenFileCodes)
   ASSERT_TRUE(QDir(mFolder.path()).mkdir("taken"));
   EXPECT_EQ(openFile(path("taken"), &file), -1002);
   EXPECT_EQ(file, nullptr);
+
+  // A zero character in the name would open the file its first part names.
+  write("cut", "keep");
+  EXPECT_EQ(openFile(path("cut") + QChar(0) + "rest", &file), -1002);
+  EXPECT_EQ(file, nullptr);
+  EXPECT_EQ(read("cut"), "keep");
 }
 
 TEST_F(OvFileHelpersTest, ExtractArchiveWith7za)

@@ -207,7 +207,8 @@ QDomElement OvQDomDocument::create()
 
 bool OvQDomDocument::open()
 {
-  if (mFilePath.isEmpty())
+  // The file system would end the path at a zero character, and so read another file.
+  if (mFilePath.isEmpty() || mFilePath.contains(QChar(0)))
     return false;
   QFile file(mFilePath);
   if (!file.open(QIODevice::ReadOnly))
@@ -261,6 +262,11 @@ bool OvQDomDocument::save()
 {
   if (mFilePath.isEmpty())
     return false;
+  // The file system would end the path at a zero character and replace another file.
+  if (mFilePath.contains(QChar(0))) {
+    OvFoundation::OvException::create("The document cannot be saved: its file path holds a zero character.");
+    return false;
+  }
   // A file that may not be written is not replaced either: writing beside it and renaming would
   // pass over the permission that protects it. Opened for appending, it is not changed.
   if (QFileInfo::exists(mFilePath)) {

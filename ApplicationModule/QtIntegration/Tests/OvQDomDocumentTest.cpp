@@ -588,6 +588,19 @@ TEST_F(OvQDomDocumentTest, AFailedSaveKeepsTheOldFile)
   OvQDomDocument elsewhere(folder.filePath("none/doc.xml"));
   ASSERT_TRUE(elsewhere.load("<r/>"));
   EXPECT_FALSE(elsewhere.save());
+
+  // A path with a zero character names no file: the file its first part names is neither
+  // replaced nor read.
+  OvQDomDocument cut(document.getFilePath() + QChar(0) + ".new");
+  ASSERT_TRUE(cut.load("<other/>"));
+  takeReports();
+  EXPECT_FALSE(cut.save());
+  EXPECT_EQ(takeReports().size(), 1u);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), old);
+  file.close();
+  EXPECT_FALSE(cut.open());
+  EXPECT_EQ(cut.documentElement().tagName(), "other");
 }
 
 TEST_F(OvQDomDocumentTest, SetContentNeedsTheRootTag)

@@ -98,13 +98,17 @@ QString resolvedPath(const QString& path)
 }
 
 // Qt reads an empty path as the working folder, and a child of it as a child of the root
-// folder: a path left empty by mistake would have the working folder emptied or copied into the
-// root. Such a call is refused and reported.
-bool refusesEmptyPath(const QString& path, const char* function)
+// folder; the file system ends a path at a zero character, so that it names another file. A path
+// left empty by mistake would have the working folder emptied or copied into the root, and one
+// with a zero character another file removed or replaced: such a call is refused and reported.
+bool refusesUnusablePath(const QString& path, const char* function)
 {
-  if (!path.isEmpty())
+  if (path.isEmpty())
+    OvFoundation::OvException::create(std::string(function) + " : no path is given; nothing is done.");
+  else if (path.contains(QChar(0)))
+    OvFoundation::OvException::create(std::string(function) + " : the path holds a zero character; nothing is done.");
+  else
     return false;
-  OvFoundation::OvException::create(std::string(function) + " : no path is given; nothing is done.");
   return true;
 }
 
@@ -112,7 +116,7 @@ bool refusesEmptyPath(const QString& path, const char* function)
 
 bool copyRecursively(const QString& source, const QString& target, bool overwrite)
 {
-  if (refusesEmptyPath(source, "copyRecursively()") || refusesEmptyPath(target, "copyRecursively()"))
+  if (refusesUnusablePath(source, "copyRecursively()") || refusesUnusablePath(target, "copyRecursively()"))
     return false;
   const QFileInfo sourceInfo(source);
   if (isLinkToFolder(sourceInfo))
@@ -151,7 +155,7 @@ bool copyRecursively(const QString& source, const QString& target, bool overwrit
 
 bool deleteDir(const QString& path, bool removeSelf, OvFoundation::OvTracker* tracker)
 {
-  if (refusesEmptyPath(path, "deleteDir()"))
+  if (refusesUnusablePath(path, "deleteDir()"))
     return false;
   // The walk never enters a link to a folder: such a path loses only the link.
   if (isLinkToFolder(QFileInfo(path))) {
@@ -208,7 +212,7 @@ bool deleteDir(const QString& path, bool removeSelf, OvFoundation::OvTracker* tr
 
 bool deleteEmptyDirs(const QString& path)
 {
-  if (refusesEmptyPath(path, "deleteEmptyDirs()"))
+  if (refusesUnusablePath(path, "deleteEmptyDirs()"))
     return false;
   bool result = true;
   for (const QFileInfo& subdirectory : QDir(path).entryInfoList(cSubdirectories, QDir::NoSort)) {
@@ -227,13 +231,15 @@ bool deleteEmptyDirs(const QString& path)
 
 bool deleteFile(const QString& path)
 {
+  if (refusesUnusablePath(path, "deleteFile()"))
+    return false;
   const QFileInfo info(path);
   return info.absoluteDir().remove(info.fileName());
 }
 
 bool deleteFiles(const QString& path, const QStringList& nameFilters)
 {
-  if (refusesEmptyPath(path, "deleteFiles()"))
+  if (refusesUnusablePath(path, "deleteFiles()"))
     return false;
   QDir dir(path);
   bool result = true;

@@ -175,7 +175,8 @@ TEST_F(OvFileHelpersTest, DeleteDirReportsStepsAndStopsWhenCancelled)
 }
 
 // An empty path names no folder: Qt would take it for the working folder (and a child of it for
-// a child of the root), so each helper refuses it with a report and touches nothing.
+// a child of the root), so each helper refuses it with a report and touches nothing. A path with
+// a zero character is refused alike: the file system would take its first part.
 TEST_F(OvFileHelpersTest, AnEmptyPathIsRefusedAndTheWorkingFolderKept)
 {
   write("work/kept.txt", "kept");
@@ -195,6 +196,12 @@ TEST_F(OvFileHelpersTest, AnEmptyPathIsRefusedAndTheWorkingFolderKept)
       {"deleteEmptyDirs", [] { return deleteEmptyDirs(QString()); }},
       {"copy from nowhere", [] { return copyRecursively(QString(), "copy", false); }},
       {"copy to nowhere", [this] { return copyRecursively(path("source"), QString(), true); }},
+      {"deleteFile, cut", [this] { return deleteFile(path("work/kept.txt") + QChar(0) + ".old"); }},
+      {"deleteDir, cut", [this] { return deleteDir(path("work") + QChar(0) + "/x", false, nullptr); }},
+      {"deleteFiles, cut", [this] { return deleteFiles(path("work") + QChar(0) + "/x", QStringList{"*"}); }},
+      {"deleteEmptyDirs, cut", [this] { return deleteEmptyDirs(path("work") + QChar(0) + "/x"); }},
+      {"copy over, cut",
+       [this] { return copyRecursively(path("source/file.txt"), path("work/kept.txt") + QChar(0) + "x", true); }},
   };
   for (const Case& c : cases) {
     takeReports();

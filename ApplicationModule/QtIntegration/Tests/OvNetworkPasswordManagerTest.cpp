@@ -122,9 +122,18 @@ TEST_F(OvNetworkPasswordManagerTest, PasswordsKeepEveryCharacterAndStayWithTheir
     const char* url;
     std::string expected;
   } cases[] = {
-      {"http://host/file", "erin|" + password}, {"http://other/file", "frank|other"}, {"http://host.evil/file", "none"},
-      {"http://evil.host/file", "none"},        {"http://hostx/file", "none"},        {"http://hos/file", "none"},
+      {"http://host/file", "erin|" + password},
+      {"http://other/file", "frank|other"},
+      {"http://host.evil/file", "none"},
+      {"http://evil.host/file", "none"},
+      {"http://hostx/file", "none"},
+      {"http://hos/file", "none"},
       {"http://other.host/file", "none"},
+      // The host named after an "@" of the query or the fragment is not the URL's host; the
+      // port a scheme takes by default is the same port written out.
+      {"http://evil/?next=@host/file", "none"},
+      {"http://evil/#@host/file", "none"},
+      {"http://host:80/file", "erin|" + password},
   };
   for (const Case& c : cases)
     EXPECT_EQ(credentialsFor(c.url), c.expected) << c.url;

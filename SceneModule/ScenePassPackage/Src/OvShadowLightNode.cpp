@@ -489,14 +489,18 @@ void OvShadowLightNode::render(OvNodeRendererContext& context)
   mDepthPassCommands.clear();
   mDepthFailCommands.clear();
   for (const auto& entry : mShadowCommands) {
+    // A caster that is not drawn, switched off or hidden under an ignored group, casts nothing.
+    if (!entry.first->isEnabled() || entry.first->isIgnoredInAncestry())
+      continue;
     OvGraphics::OvGeometry* volume = nullptr;
     OvGraphics::OvTransform* transform = nullptr;
     entry.first->updateShadowInformation(*this, volume, transform, false);
     updateShadowCommand(*entry.second, volume, transform);
     mDepthPassCommands.push_back(entry.second);
   }
+  // A light that is switched off casts no shadow, as it lights nothing.
   OvGraphics::OvGraphicsPipe* pipe = context.editGraphicsPipe();
-  if (!mShadowVisible || pipe == nullptr)
+  if (!mShadowVisible || !isEnabled() || pipe == nullptr)
     return;
   if (!mDepthPassCommands.empty()) {
     pipe->push(msDepthPassFrontCommand);

@@ -8,6 +8,13 @@
 namespace OvScene {
 namespace Detail {
 
+// Whether `direction` has a part across `normal`, that is, it is neither null nor along it.
+inline bool isAcross(const OvFoundation::OvVec3<double>& direction, const OvFoundation::OvVec3<double>& normal)
+{
+  const double across = direction.cross(normal).getLength();
+  return std::isfinite(across) && across > 1e-9 * direction.getLength() * normal.getLength();
+}
+
 // The local length of one world unit along a decal's side, normal and direction, in that
 // order, through `inverse` (the inverse of the world frame of the node that receives the
 // decal): a frame stretched unequally along its own axes shortens each axis of the decal by

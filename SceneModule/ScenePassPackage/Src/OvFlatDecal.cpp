@@ -248,10 +248,19 @@ OvFlatDecal* OvFlatDecal::launch(const VecD& origin, const VecD& direction, cons
   VecD localPosition;
   inverse.transformPoint(point.position, localPosition);
   const VecD localNormal = rotation.rotate(point.normal);
-  VecD localDirection = rotation.rotate(direction);
-  if (orientation.dot(point.normal) < 0.0)
-    localDirection = localDirection * -1.0;
-  const VecD lengths = Detail::decalAxisLengths(inverse, direction, point.normal, scale);
+  // The decal's up follows the shot along the surface. A shot straight at the surface has no
+  // such part: the orientation gives the up then, or failing it any axis along the surface, so
+  // that the decal keeps its rectangle instead of collapsing to a line.
+  VecD up = direction;
+  if (!Detail::isAcross(up, point.normal)) {
+    up = orientation;
+    if (!Detail::isAcross(up, point.normal))
+      up = point.normal.cross(std::fabs(point.normal.x) < 0.9 ? VecD(1, 0, 0) : VecD(0, 1, 0));
+  } else if (orientation.dot(point.normal) < 0.0) {
+    up = up * -1.0;
+  }
+  const VecD localDirection = rotation.rotate(up);
+  const VecD lengths = Detail::decalAxisLengths(inverse, up, point.normal, scale);
   const VecD localSize(size.x * lengths.x, size.y * lengths.y, size.z * lengths.z);
   OvFlatDecal* decal = create(parameters, shader);
   OvDecalParameters* own = decal->editParameters();

@@ -465,17 +465,24 @@ protected:
     OvLightFrameTest::TearDown();
     mManager->destroy();
   }
-  // A 1 x 1 red decal launched down and along +y onto the floor point (x, y), managed by the fixture's
-  // manager with that life and policy.
+  // A 1 x 1 red decal launched down and along +y onto the floor point (x, y), managed by the
+  // fixture's manager with that life and policy.
   OvFlatDecal* launchAt(double x, double y, int timeLeft, OvDecalManager::OvMemoryPolicy policy)
+  {
+    return launch(OvVec3<double>(x, y - 5, 5), OvVec3<double>(0, 1, -1), OvVec3<double>(0, 1, 0),
+                  OvVec3<double>(1, 1, 1), timeLeft, policy);
+  }
+  // A red decal of that size shot from origin along direction, unlimited and destroyed when
+  // dropped unless told otherwise.
+  OvFlatDecal* launch(const OvVec3<double>& origin, const OvVec3<double>& direction, const OvVec3<double>& orientation,
+                      const OvVec3<double>& size, int timeLeft = -1,
+                      OvDecalManager::OvMemoryPolicy policy = OvDecalManager::eDelete)
   {
     OvDecalParameters* parameters =
         new OvDecalParameters(OvVec3<double>(0, 0, 0), OvVec3<double>(1, 1, 1), OvVec3<double>(0, 0, 1),
                               OvVec3<double>(0, 1, 0), OvDecalParameters::eCenter, OvVec2<double>(1, 1),
                               OvVec2<double>(0, 1), OvVec2<double>(0, 1), true, policy, timeLeft, true, 1000, mManager);
-    OvFlatDecal* decal =
-        OvFlatDecal::launch(OvVec3<double>(x, y - 5, 5), OvVec3<double>(0, 1, -1), OvVec3<double>(0, 1, 0), *mScene,
-                            OvVec3<double>(1, 1, 1), parameters, nullptr);
+    OvFlatDecal* decal = OvFlatDecal::launch(origin, direction, orientation, *mScene, size, parameters, nullptr);
     parameters->destroy();
     if (decal == nullptr)
       return nullptr;
@@ -591,6 +598,52 @@ TEST_F(OvLaunchedDecalFrameTest, AFadingDecalShowsTheFloorThroughIt)
     const std::array<int, 3> seen = floorAt(-1.5, 1.5);
     EXPECT_NEAR(seen[0], 255 * row.opacity, 3);
     EXPECT_NEAR(seen[1], 255 * (1 - row.opacity), 3);
+    decal->destroy();
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// A shot straight at the floor has no part along it to give the decal its up: the orientation
+// gives it, or, when that points along the normal too, some axis along the floor. The 2 x 2
+// decal keeps its square: along the axes, or turned by 45 degrees, a diamond.
+TEST_F(OvLaunchedDecalFrameTest, AShotStraightAtTheFloorLeavesASquareTurnedByTheOrientation)
+{
+  struct Probe
+  {
+    double dx, dy;
+    bool red;
+  };
+  const std::vector<Probe> square = {
+      {0, 0, true}, {0.8, 0.8, true}, {-0.8, -0.8, true}, {1.2, 0, false}, {0, -1.2, false}};
+  const std::vector<Probe> diamond = {
+      {0, 0, true}, {1.2, 0, true}, {0, -1.2, true}, {0.8, 0.8, false}, {-0.8, 0.8, false}};
+  struct Row
+  {
+    const char* name;
+    OvVec3<double> orientation;
+    const std::vector<Probe>& probes;
+  };
+  const double half = std::sqrt(0.5);
+  const Row rows[] = {
+      {"oriented along +y", {0, 1, 0}, square},
+      {"oriented along the diagonal", {half, half, 0}, diamond},
+      {"oriented along the normal", {0, 0, 1}, square},
+      {"oriented nowhere", {0, 0, 0}, square},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvFlatDecal* decal =
+        launch(OvVec3<double>(-1.5, 1.5, 5), OvVec3<double>(0, 0, -1), row.orientation, OvVec3<double>(2, 1, 2));
+    ASSERT_NE(decal, nullptr);
+    const OvVec3<double>& up = decal->getParameters()->getDirection();
+    EXPECT_NEAR(up.getLength(), 1.0, 1e-9) << "the decal has an up";
+    EXPECT_NEAR(up.dot(decal->getParameters()->getNormal()), 0.0, 1e-9) << "along the floor";
+    mCanvas->render();
+    for (const Probe& probe : row.probes) {
+      SCOPED_TRACE(testing::Message() << "at (" << probe.dx << ", " << probe.dy << ") from the hit");
+      EXPECT_EQ(floorAt(-1.5 + probe.dx, 1.5 + probe.dy),
+                probe.red ? (std::array<int, 3>{255, 0, 0}) : (std::array<int, 3>{0, 255, 0}));
+    }
     decal->destroy();
   }
   EXPECT_TRUE(mReports.take().empty());

@@ -437,6 +437,50 @@ TEST_F(OvShadowOnOffFrameTest, TheShadowFallsOnlyWhileItsLightAndCasterAreOn)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// A caster taken out of the scene casts no shadow there; put back, it casts again; ended, it
+// casts nothing and the frame goes on. A shadow light put in the scene after the caster
+// finds it, and one taken out leaves no shadow behind.
+TEST_F(OvShadowOnOffFrameTest, TheShadowComesAndGoesWithItsCasterAndLight)
+{
+  const auto expectShadow = [this](bool shadowed) {
+    mLight->setShadowVisible(false);
+    mCanvas->render();
+    const int unshadowed = floorRed(2, 0);
+    mLight->setShadowVisible(true);
+    mCanvas->render();
+    EXPECT_NEAR(floorRed(2, 0), shadowed ? unshadowed / 2.0 : unshadowed, 2.0);
+  };
+  {
+    SCOPED_TRACE("in the scene");
+    expectShadow(true);
+  }
+  {
+    SCOPED_TRACE("caster taken out");
+    ASSERT_NE(mScene->removeChild(*mCaster, false), nullptr);
+    expectShadow(false);
+  }
+  {
+    SCOPED_TRACE("caster put back");
+    ASSERT_TRUE(mScene->insertChild(mCaster, ~0u));
+    expectShadow(true);
+  }
+  {
+    SCOPED_TRACE("light taken out and put back");
+    ASSERT_NE(mHolder->removeChild(*mLight, false), nullptr);
+    mCanvas->render();
+    EXPECT_NEAR(floorRed(2, 0), 102, 3) << "the light from above alone";
+    ASSERT_TRUE(mHolder->insertChild(mLight, 0));
+    expectShadow(true);
+  }
+  {
+    SCOPED_TRACE("caster ended");
+    mScene->removeChild(*mCaster, true);
+    mCaster = nullptr;
+    expectShadow(false);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 // ---- Decals on their receivers, and gone when they end.
 
 // A green floor over [-4, 4] x [-4, 4] under a group placed at (1, 0, 0), seen from above

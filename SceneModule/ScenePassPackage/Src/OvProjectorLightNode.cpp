@@ -553,6 +553,9 @@ void OvProjectorLightNode::render(OvNodeRendererContext& context)
     const_cast<OvGraphics::OvTransform*>(mFrustumShapeCommand->getTransform())->setMatrix(getWorldFrame());
     pipe->push(mFrustumShapeCommand);
   }
+  // Switched off, the light lights nothing: the shapes it lit last keep their own colours.
+  if (!isEnabled())
+    return;
   for (OvGraphics::OvShapeCommand* command : mShapeCommands)
     pipe->push(command);
 }

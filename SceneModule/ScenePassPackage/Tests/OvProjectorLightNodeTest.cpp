@@ -585,6 +585,48 @@ TEST_F(OvProjectorLightFrameTest, AClosedConeLightsNothing)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// A light switched off, on its own or with its group, or ignored, lights nothing until it is
+// on again, though it keeps the shapes it lit.
+TEST_F(OvProjectorLightFrameTest, ALightSwitchedOffOrIgnoredLightsNothing)
+{
+  mCanvas->render();
+  const std::array<int, 3> unlit = floorPixel(0, 0);
+  OvTransformNode* holder = OvTransformNode::create();
+  ASSERT_TRUE(mScene->insertChild(holder, ~0u));
+  OvProjectorLightNode* light = OvProjectorLightNode::create(64);
+  light->setDiffuse(OvColor(0.4f, 0.2f, 0, 1));
+  light->setBeamWidth(0);
+  light->setPosition(OvVec3<double>(0, 0, 10));
+  light->setDirection(OvVec3<double>(0, 0, -1));
+  ASSERT_TRUE(holder->insertChild(light, 0));
+  light->update(0.0);
+  mCanvas->render();
+  const std::array<int, 3> lit = floorPixel(0, 0);
+  ASSERT_NE(lit, unlit) << "the spot lights the floor";
+  struct Row
+  {
+    const char* name;
+    void (*change)(OvProjectorLightNode&, OvTransformNode&);
+    bool lights;
+  };
+  const Row rows[] = {
+      {"switched off", [](OvProjectorLightNode& l, OvTransformNode&) { l.setEnabled(false); }, false},
+      {"switched on again", [](OvProjectorLightNode& l, OvTransformNode&) { l.setEnabled(true); }, true},
+      {"its group switched off", [](OvProjectorLightNode&, OvTransformNode& h) { h.setEnabled(false); }, false},
+      {"its group switched on", [](OvProjectorLightNode&, OvTransformNode& h) { h.setEnabled(true); }, true},
+      {"ignored", [](OvProjectorLightNode& l, OvTransformNode&) { l.setIgnored(true); }, false},
+      {"no longer ignored", [](OvProjectorLightNode& l, OvTransformNode&) { l.setIgnored(false); }, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.change(*light, *holder);
+    ASSERT_EQ(light->getShapeCommands().size(), 1u) << "the lit floor is kept";
+    mCanvas->render();
+    EXPECT_EQ(floorPixel(0, 0), row.lights ? lit : unlit);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 // A floor that glows on its own glows as much inside the spot: the additive pass adds the
 // light's colour times the floor's diffuse, not the floor's emissive colour a second time. A
 // black ambient light in the scene has the floor drawn lit, so that its glow shows.

@@ -625,6 +625,40 @@ TEST_F(OvLaunchedDecalFrameTest, ADecalShowsWhereItLandsUntilItEnds)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// A launched decal lies in the frame of its receiver's parent: moved or turned afterwards, the
+// parent takes the decal along with the floor.
+TEST_F(OvLaunchedDecalFrameTest, ADecalMovesWithTheGroupOfItsReceiver)
+{
+  struct Row
+  {
+    const char* name;
+    OvVec3<double> position;
+    double turn;
+    double x, y; // where the decal shows afterwards
+  };
+  const Row rows[] = {
+      {"moved one unit right", {2, 0, 0}, 0, -0.5, 1.5},
+      {"moved down", {1, -2, 0}, 0, -1.5, -0.5},
+      {"turned a quarter about z", {1, 0, 0}, M_PI / 2, -0.5, -2.5},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mHolder->setPosition(OvVec3<double>(1, 0, 0));
+    mHolder->setOrientation(OvFoundation::OvQuat<double>(0, 0, 0, 1));
+    OvFlatDecal* decal = launchAt(-1.5, 1.5, -1, OvDecalManager::eDelete);
+    ASSERT_NE(decal, nullptr);
+    mCanvas->render();
+    ASSERT_EQ(floorAt(-1.5, 1.5), (std::array<int, 3>{255, 0, 0})) << "where it landed";
+    mHolder->setPosition(row.position);
+    mHolder->setOrientation(OvFoundation::OvQuat<double>(OvVec3<double>(0, 0, 1), row.turn));
+    mCanvas->render();
+    EXPECT_EQ(floorAt(row.x, row.y), (std::array<int, 3>{255, 0, 0})) << "taken along";
+    EXPECT_EQ(floorAt(-1.5, 1.5), (std::array<int, 3>{0, 255, 0})) << "gone from where it landed";
+    decal->destroy();
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 // A decal within the last second of its life is drawn at the part of its opacity it has left:
 // a quarter with 250 ms to go.
 TEST_F(OvLaunchedDecalFrameTest, AFadingDecalShowsTheFloorThroughIt)

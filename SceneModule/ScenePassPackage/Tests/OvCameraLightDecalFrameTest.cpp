@@ -177,6 +177,45 @@ TEST_F(OvCameraViewFrameTest, TheFrameShowsWhatTheCamerasProjectionAndViewTakeIn
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// The pass draws the scene its camera is in: moved to another scene, or back, the camera takes
+// the frame along, without a warning as the pass's root followed the camera.
+TEST_F(OvCameraViewFrameTest, TheFrameFollowsTheCameraIntoAnotherScene)
+{
+  OvSceneNode* other = OvSceneNode::create();
+  ASSERT_TRUE(other->insertChild(makeQuadShape(-1, 1, -1, 1, {0, 255, 0, 255}), 0));
+  mCanvas->render();
+  EXPECT_EQ(pixel(32, 32), cRed);
+  struct Row
+  {
+    const char* name;
+    OvSceneNode* from;
+    OvSceneNode* to;
+    std::array<int, 4> seen;
+  };
+  const Row rows[] = {
+      {"into the other scene", mScene, other, cGreen},
+      {"back", other, mScene, cRed},
+      {"out of every scene", mScene, nullptr, cBlue},
+      {"into the other scene again", nullptr, other, cGreen},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.from != nullptr) {
+      ASSERT_NE(row.from->removeChild(*mCamera, false), nullptr);
+    }
+    if (row.to != nullptr) {
+      ASSERT_TRUE(row.to->insertChild(mCamera, ~0u));
+    }
+    mCanvas->render();
+    EXPECT_EQ(pixel(32, 32), row.seen);
+    EXPECT_TRUE(mReports.take().empty());
+  }
+  // The camera ends with the scene it is in, before the canvas.
+  ASSERT_NE(other->removeChild(*mCamera, false), nullptr);
+  ASSERT_TRUE(mScene->insertChild(mCamera, ~0u));
+  other->destroy();
+}
+
 // ---- A camera pass over nothing to draw.
 
 struct OvEmptySceneCase

@@ -81,6 +81,8 @@ private:
   OvThread& operator=(const OvThread&) = delete;
 
   void construct(const char* name);
+  // True when called on this object's own live thread.
+  bool isCallingThread() const;
   static void threadEntry(void* argument);
 
   // Null once the thread is destroyed.

@@ -166,7 +166,9 @@ void OvThread::end(bool wait)
       mIsSuspended = false;
     }
   }
-  if (!wait)
+  // A thread that asks itself to end cannot wait for its own end: the request is all it
+  // can make, and its work returns afterwards.
+  if (!wait || isCallingThread())
     return;
   while (isAlive())
     yield();
@@ -174,11 +176,18 @@ void OvThread::end(bool wait)
 
 void OvThread::join() const
 {
-  if (!isAlive())
+  // Waiting on itself would never return; the thread is still alive.
+  if (!isAlive() || isCallingThread())
     return;
   Platform::waitForThread(mHandle, -1);
   OvThreadGuard guard(mMutex.get());
   mIsAlive = false;
+}
+
+bool OvThread::isCallingThread() const
+{
+  OvThreadGuard guard(mMutex.get());
+  return mIsAlive && mThreadID == getCurrentThreadID();
 }
 
 void OvThread::suspend()

@@ -97,7 +97,9 @@ bool OvCompositeTask::insertTask(OvTask& task, unsigned index, OvActionTime)
     mTasks.push_back(&task);
   } else {
     mTasks.insert(mTasks.begin() + index, &task);
-    if (index <= mCurrentTaskIndex)
+    // All bits set stands before the first child (the first child of a pass has left): every
+    // place is behind it, and the index must not wrap onto the child now at the front.
+    if (mCurrentTaskIndex != cInvalidIndex && index <= mCurrentTaskIndex)
       ++mCurrentTaskIndex;
   }
   task.setParent(this);

@@ -397,6 +397,64 @@ TEST_F(OvCompositeTaskTest, FirstChildLeavingThenRemovingOthersLetsTheRestRun)
   }
 }
 
+// Once the first child has left during its update, the pass stands before the first child
+// left: whatever is inserted then, at any place, is behind it and due in the pass, and the
+// children that were already behind it keep their turn.
+TEST_F(OvCompositeTaskTest, FirstChildLeavingThenInsertingLetsEveryChildBehindItRun)
+{
+  struct Case
+  {
+    const char* what;
+    std::function<void(OvCompositeTaskTest&, RecordingTask& extra)> atChild0;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"moves itself one place back",
+       [](OvCompositeTaskTest& t, RecordingTask&) { t.mComposite.insertTask(t.child(0), 1, cAnyTime); },
+       {"t0", "t1", "t2", "t3"}},
+      {"moves itself two places back",
+       [](OvCompositeTaskTest& t, RecordingTask&) { t.mComposite.insertTask(t.child(0), 2, cAnyTime); },
+       {"t0", "t1", "t2", "t3"}},
+      {"moves itself to the front again",
+       [](OvCompositeTaskTest& t, RecordingTask&) { t.mComposite.insertTask(t.child(0), 0, cAnyTime); },
+       {"t0", "t1", "t2", "t3"}},
+      {"removes itself, then inserts at the front",
+       [](OvCompositeTaskTest& t, RecordingTask& x) {
+         t.mComposite.removeTask(t.child(0), cAnyTime);
+         t.mComposite.insertTask(x, 0, cAnyTime);
+       },
+       {"t0", "x", "t1", "t2", "t3"}},
+      {"removes itself, then inserts after the next one",
+       [](OvCompositeTaskTest& t, RecordingTask& x) {
+         t.mComposite.removeTask(t.child(0), cAnyTime);
+         t.mComposite.insertTask(x, 1, cAnyTime);
+       },
+       {"t0", "t1", "x", "t2", "t3"}},
+      {"removes itself, then inserts before a named one",
+       [](OvCompositeTaskTest& t, RecordingTask& x) {
+         t.mComposite.removeTask(t.child(0), cAnyTime);
+         t.mComposite.insertTaskBefore(x, "t2");
+       },
+       {"t0", "t1", "x", "t2", "t3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mLog.clear();
+    mTasks.clear();
+    addChildren(4);
+    RecordingTask extra("x", mLog);
+    bool done = false;
+    child(0).mOnUpdate = [this, &c, &extra, &done](RecordingTask&) {
+      if (!done)
+        c.atChild0(*this, extra);
+      done = true;
+    };
+    mComposite.update();
+    EXPECT_EQ(mLog, c.expected);
+    mComposite.removeTask(extra, cAnyTime);
+  }
+}
+
 // A child updated in a pass and then ended is gone: a task made during the same pass at its
 // address is a new child and is updated when its turn comes.
 TEST_F(OvCompositeTaskTest, ATaskMadeWhereAnEndedOneWasIsUpdatedInThePass)

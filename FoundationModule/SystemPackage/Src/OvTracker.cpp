@@ -2,13 +2,65 @@
 
 #include "ObjectPackage/OvSlot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace OvFoundation;
 
 namespace {
 
 const double cSecondsPerDay = 86400.0;
+
+// The operations that a tracker announces to its followers. A follower that leads back to
+// the tracker (the tracker itself, or a ring of trackers following one another) hands it the
+// call it is announcing: that echo is dropped rather than applied and announced again, which
+// would count its steps twice and, for the announcements that always go out, never end.
+enum OvAnnounced : uint32_t
+{
+  eAnnouncedNbSteps = 1u << 0,
+  eAnnouncedProgress = 1u << 1,
+  eAnnouncedPercent = 1u << 2,
+  eAnnouncedActionName = 1u << 3,
+  eAnnouncedActionReport = 1u << 4,
+  eAnnouncedReset = 1u << 5,
+  eAnnouncedEnd = 1u << 6,
+  eAnnouncedAbort = 1u << 7,
+  eAnnouncedPause = 1u << 8,
+  eAnnouncedResume = 1u << 9,
+  eAnnouncedYield = 1u << 10
+};
+
+// Signals run their slots on the calling thread, so an echo comes back on the thread that
+// made the call; trackers used on other threads meanwhile are not concerned.
+thread_local std::vector<std::pair<const OvTracker*, uint32_t>> tAnnouncing;
+
+class OvAnnouncementScope
+{
+public:
+  OvAnnouncementScope(const OvTracker& tracker, OvAnnounced operation)
+    : mIsEcho(std::find(tAnnouncing.begin(), tAnnouncing.end(), std::make_pair(&tracker, uint32_t(operation))) !=
+              tAnnouncing.end())
+  {
+    if (!mIsEcho)
+      tAnnouncing.emplace_back(&tracker, uint32_t(operation));
+  }
+
+  ~OvAnnouncementScope()
+  {
+    if (!mIsEcho)
+      tAnnouncing.pop_back();
+  }
+
+  OvAnnouncementScope(const OvAnnouncementScope&) = delete;
+  OvAnnouncementScope& operator=(const OvAnnouncementScope&) = delete;
+
+  bool isEcho() const { return mIsEcho; }
+
+private:
+  bool mIsEcho;
+};
 
 uint64_t saturatingAdd(uint64_t a, uint64_t b)
 {
@@ -57,6 +109,9 @@ OvTracker::~OvTracker()
 
 void OvTracker::setNbSteps(uint64_t nbSteps)
 {
+  const OvAnnouncementScope scope(*this, eAnnouncedNbSteps);
+  if (scope.isEcho())
+    return;
   uint64_t& count = mLevelNbSteps.back();
   if (count == nbSteps)
     return;
@@ -70,6 +125,9 @@ void OvTracker::setNbSteps(uint64_t nbSteps)
 
 void OvTracker::progress(uint64_t nbSteps)
 {
+  const OvAnnouncementScope scope(*this, eAnnouncedProgress);
+  if (scope.isEcho())
+    return;
   uint64_t& done = mLevelSteps.back();
   const uint64_t count = mLevelNbSteps.back();
   const uint64_t total = saturatingAdd(done, nbSteps);
@@ -177,6 +235,9 @@ void OvTracker::resetSubTask()
 
 void OvTracker::setPercent(float value)
 {
+  const OvAnnouncementScope scope(*this, eAnnouncedPercent);
+  if (scope.isEcho())
+    return;
   // NaN counts as 0.
   if (!(value >= 0.0f))
     value = 0.0f;
@@ -193,18 +254,27 @@ void OvTracker::setPercent(float value)
 
 void OvTracker::setActionName(const std::string& name)
 {
+  const OvAnnouncementScope scope(*this, eAnnouncedActionName);
+  if (scope.isEcho())
+    return;
   mActionName = name;
   setActionNameSignal(mActionName);
 }
 
 void OvTracker::setActionReport(const std::string& report)
 {
+  const OvAnnouncementScope scope(*this, eAnnouncedActionReport);
+  if (scope.isEcho())
+    return;
   mActionReport = report;
   setActionReportSignal(mActionReport);
 }
 
 void OvTracker::reset()
 {
+  const OvAnnouncementScope scope(*this, eAnnouncedReset);
+  if (scope.isEcho())
+    return;
   mCurrentStep = 0;
   mStepsSinceSignal = 0;
   mLevelSteps.assign(1, 0);
@@ -221,12 +291,18 @@ void OvTracker::reset()
 
 void OvTracker::end()
 {
+  const OvAnnouncementScope scope(*this, eAnnouncedEnd);
+  if (scope.isEcho())
+    return;
   mCurrentStep = mLevelNbSteps.front();
   endSignal();
 }
 
 void OvTracker::abort()
 {
+  const OvAnnouncementScope scope(*this, eAnnouncedAbort);
+  if (scope.isEcho())
+    return;
   if (mState == eCanceled)
     return;
   mState = eCanceled;
@@ -235,6 +311,9 @@ void OvTracker::abort()
 
 void OvTracker::pause()
 {
+  const OvAnnouncementScope scope(*this, eAnnouncedPause);
+  if (scope.isEcho())
+    return;
   if (mState != eRunning)
     return;
   mState = ePaused;
@@ -243,6 +322,9 @@ void OvTracker::pause()
 
 void OvTracker::resume()
 {
+  const OvAnnouncementScope scope(*this, eAnnouncedResume);
+  if (scope.isEcho())
+    return;
   if (mState != ePaused)
     return;
   mState = eRunning;
@@ -251,6 +333,9 @@ void OvTracker::resume()
 
 void OvTracker::yield()
 {
+  const OvAnnouncementScope scope(*this, eAnnouncedYield);
+  if (scope.isEcho())
+    return;
   yieldSignal();
 }
 

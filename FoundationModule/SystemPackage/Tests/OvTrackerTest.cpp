@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <ctime>
 #include <string>
 #include <memory>
@@ -637,4 +638,50 @@ TEST(OvTrackerTest, EmptyLevelsAndSharesCountNothing)
   tracker.progress(1);
   EXPECT_EQ(1u, tracker.getCurrentStep());
   EXPECT_EQ((Events{"progress 1"}), follower.take());
+}
+
+// A tracker that follows itself, or trackers that follow one another in a ring, hear each
+// announcement once: the call applies once, the outside follower hears it once, and the
+// announcements that always go out come to an end.
+TEST(OvTrackerTest, TrackersThatLeadBackToThemselvesAnnounceEachCallOnce)
+{
+  struct Case
+  {
+    const char* what;
+    std::function<void(OvTracker&)> call;
+    Events heard;
+    uint64_t currentStep;
+  };
+  const std::vector<Case> cases = {
+      {"steps", [](OvTracker& t) { t.setNbSteps(40); }, {"steps 40"}, 0},
+      {"progress", [](OvTracker& t) { t.progress(3); }, {"progress 3"}, 3},
+      {"name", [](OvTracker& t) { t.setActionName("Loading"); }, {"name Loading"}, 0},
+      {"report", [](OvTracker& t) { t.setActionReport("3 files"); }, {"report 3 files"}, 0},
+      {"reset", [](OvTracker& t) { t.reset(); }, {"reset"}, 0},
+      {"end", [](OvTracker& t) { t.end(); }, {"end"}, 100},
+      {"yield", [](OvTracker& t) { t.yield(); }, {"yield"}, 0},
+      {"pause", [](OvTracker& t) { t.pause(); }, {"pause"}, 0},
+      {"abort", [](OvTracker& t) { t.abort(); }, {"abort"}, 0},
+  };
+  for (const bool ring : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(ring ? "ring of two: " : "follows itself: ") + c.what);
+      OvTracker first;
+      OvTracker second;
+      OvRecordingFollower outside;
+      if (ring) {
+        first.connect(second);
+        second.connect(first);
+      } else {
+        first.connect(first);
+      }
+      first.connect(outside);
+      c.call(first);
+      EXPECT_EQ(c.heard, outside.take());
+      EXPECT_EQ(c.currentStep, first.getCurrentStep());
+      if (ring) {
+        EXPECT_EQ(c.currentStep, second.getCurrentStep());
+      }
+    }
+  }
 }

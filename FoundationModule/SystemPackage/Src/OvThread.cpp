@@ -104,7 +104,11 @@ void OvThread::destroy()
   // A live thread still uses this object: it is asked to end and waited for, never killed.
   if (isAlive()) {
     end(false);
-    join();
+    // Even when the thread deletes its own object: its entry still uses the object once the
+    // work returns, so the object cannot go before the thread has finished.
+    Platform::waitForThread(mHandle, -1);
+    OvThreadGuard guard(mMutex.get());
+    mIsAlive = false;
   }
   // Joins the finished system thread, which may still be leaving its entry.
   Platform::closeThread(mHandle);

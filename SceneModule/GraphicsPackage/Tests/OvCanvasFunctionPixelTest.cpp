@@ -1,0 +1,361 @@
+#include "GraphicsPackage/OvCanvasSection.h"
+#include "GraphicsPackage/Tests/OvClipSpaceSquare.h"
+#include "OvGraphicsTestSupport.h"
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvCanvasFunctionPixelTestCases {
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+using OvFoundation::OvColor;
+
+// The depth, blend and stencil functions of the canvas units, judged by what they draw: each
+// case draws on an off-screen EGL canvas and reads the colour, depth or stencil values back.
+class OvCanvasFunctionPixelTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(16, 16));
+    ASSERT_NE(mDevice->get(), nullptr);
+    mView = std::make_unique<OvClipSpaceView>(*mDevice->get(), 16, 16);
+  }
+  void TearDown() override { EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)); }
+
+  OvCanvasSection& section() { return mDevice->get()->editCanvasSection(); }
+  OvColorCanvasUnit& color() { return section().editColorUnit(); }
+  OvDepthCanvasUnit& depth() { return section().editDepthUnit(); }
+  OvStencilCanvasUnit& stencil() { return section().editStencilUnit(); }
+
+  static std::array<int, 4> pixel(int x, int y)
+  {
+    uint8_t rgba[4] = {0, 0, 0, 0};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+  }
+  static float depthValue(int x, int y)
+  {
+    GLfloat value = -1.0f;
+    glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &value);
+    return value;
+  }
+  static int stencilValue(int x, int y)
+  {
+    uint8_t value = 0;
+    glReadPixels(x, y, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &value);
+    return value;
+  }
+  // A band of the canvas from x0 to x1 (clip space) at depth z, in the current colour.
+  static void band(float x0, float x1, float z)
+  {
+    glBegin(GL_QUADS);
+    glVertex3f(x0, -1, z);
+    glVertex3f(x1, -1, z);
+    glVertex3f(x1, 1, z);
+    glVertex3f(x0, 1, z);
+    glEnd();
+  }
+
+  std::unique_ptr<OvOffScreenDevice> mDevice;
+  std::unique_ptr<OvClipSpaceView> mView;
+};
+
+typedef OvDepthFunction D;
+
+// Over a canvas whose depth is 0.5 everywhere, three bands come nearer (0.25), at the same
+// depth (0.5) and farther (0.75). Each compare function draws the bands its name lets through,
+// and writes their depth only when its writing mask is open.
+struct DepthRow
+{
+  const char* name;
+  D::OvDepthFunc function;
+  std::array<bool, 3> drawn; // nearer, same, farther
+};
+
+const DepthRow gDepthRows[] = {
+    {"Never", D::eNever, {false, false, false}},
+    {"Less", D::eLess, {true, false, false}},
+    {"Equal", D::eEqual, {false, true, false}},
+    {"LessEqual", D::eLessEqual, {true, true, false}},
+    {"Greater", D::eGreater, {false, false, true}},
+    {"NotEqual", D::eNotEqual, {true, false, true}},
+    {"GreaterEqual", D::eGreaterEqual, {false, true, true}},
+    {"Always", D::eAlways, {true, true, true}},
+};
+
+TEST_F(OvCanvasFunctionPixelTest, EachDepthFunctionDrawsWhatItsNameLetsThrough)
+{
+  const float bandDepth[3] = {0.25f, 0.5f, 0.75f};
+  const int column[3] = {2, 8, 13};
+  const OvColorCanvasUnitState black(OvColor(0, 0, 0, 1));
+  color().setState(black);
+  depth().enableDepthFunction();
+  for (const DepthRow& row : gDepthRows)
+    for (bool writes : {true, false}) {
+      SCOPED_TRACE(std::string(row.name) + (writes ? ", writing" : ", read only"));
+      section().clear(OvCanvasSection::eClearColor | OvCanvasSection::eClearDepth);
+      // The canvas's depth comes from a draw at the middle depth, so that the band at the same
+      // depth meets exactly the value it is compared with.
+      const D always(D::eAlways, true);
+      depth().setDepthFunction(always);
+      glColor3f(0, 0, 1);
+      band(-1, 1, 0.0f);
+      section().clear(OvCanvasSection::eClearColor);
+
+      const D function(row.function, writes);
+      depth().setDepthFunction(function);
+      glColor3f(1, 0, 0);
+      band(-1, -0.5f, -0.5f);
+      band(-0.5f, 0.5f, 0.0f);
+      band(0.5f, 1, 0.5f);
+      for (int b = 0; b < 3; ++b) {
+        SCOPED_TRACE(testing::Message() << "band " << b);
+        EXPECT_EQ(pixel(column[b], 8)[0], row.drawn[b] ? 255 : 0);
+        const float expected = row.drawn[b] && writes ? bandDepth[b] : 0.5f;
+        EXPECT_NEAR(depthValue(column[b], 8), expected, 1e-5f);
+      }
+    }
+}
+
+typedef OvBlendFunction B;
+
+// A quad of the source colour blended over a canvas cleared to the destination colour; the
+// expected bytes are the blend equation worked out by hand.
+struct BlendRow
+{
+  const char* name;
+  B::OvBlendArg source;
+  B::OvBlendArg destination;
+  B::OvBlendOp operation;
+  bool separate;
+  B::OvBlendArg alphaSource;
+  B::OvBlendArg alphaDestination;
+  B::OvBlendOp alphaOperation;
+  std::array<int, 4> expected;
+};
+
+// Source (0.5, 0.25, 1, 0.5) over destination (0.2, 0.4, 0.6, 0.8).
+const BlendRow gBlendRows[] = {
+    {"AddOneOne", B::eOne, B::eOne, B::eAdd, false, B::eOne, B::eZero, B::eAdd, {179, 166, 255, 255}},
+    {"SubtractClampsAtZero", B::eOne, B::eOne, B::eSubtract, false, B::eOne, B::eZero, B::eAdd, {77, 0, 102, 0}},
+    {"SubtractReverse", B::eOne, B::eOne, B::eSubtractReverse, false, B::eOne, B::eZero, B::eAdd, {0, 38, 0, 77}},
+    {"MinIgnoresTheFactors", B::eZero, B::eZero, B::eMin, false, B::eOne, B::eZero, B::eAdd, {51, 64, 153, 128}},
+    {"MaxIgnoresTheFactors", B::eZero, B::eZero, B::eMax, false, B::eOne, B::eZero, B::eAdd, {128, 102, 255, 204}},
+    {"SourceAlphaOverItsInverse",
+     B::eSrcAlpha,
+     B::eInvSrcAlpha,
+     B::eAdd,
+     false,
+     B::eOne,
+     B::eZero,
+     B::eAdd,
+     {89, 83, 204, 166}},
+    {"SourceColour", B::eSrcColor, B::eZero, B::eAdd, false, B::eOne, B::eZero, B::eAdd, {64, 16, 255, 64}},
+    {"InverseSourceColour", B::eInvSrcColor, B::eZero, B::eAdd, false, B::eOne, B::eZero, B::eAdd, {64, 48, 0, 64}},
+    {"DestinationColour", B::eZero, B::eDstColor, B::eAdd, false, B::eOne, B::eZero, B::eAdd, {10, 41, 92, 163}},
+    {"InverseDestinationColour",
+     B::eZero,
+     B::eInvDstColor,
+     B::eAdd,
+     false,
+     B::eOne,
+     B::eZero,
+     B::eAdd,
+     {41, 61, 61, 41}},
+    {"DestinationAlpha", B::eDstAlpha, B::eZero, B::eAdd, false, B::eOne, B::eZero, B::eAdd, {102, 51, 204, 102}},
+    {"InverseDestinationAlpha",
+     B::eInvDstAlpha,
+     B::eOne,
+     B::eAdd,
+     false,
+     B::eOne,
+     B::eZero,
+     B::eAdd,
+     {77, 115, 204, 230}},
+    // min(source alpha, 1 - destination alpha) for the colour, one for the alpha.
+    {"SourceAlphaSaturate",
+     B::eSrcAlphaSaturate,
+     B::eOne,
+     B::eAdd,
+     false,
+     B::eOne,
+     B::eZero,
+     B::eAdd,
+     {77, 115, 204, 255}},
+    {"SeparateAlphaHasItsOwnFactorsAndOperation",
+     B::eOne,
+     B::eZero,
+     B::eAdd,
+     true,
+     B::eZero,
+     B::eOne,
+     B::eSubtractReverse,
+     {128, 64, 255, 204}},
+    {"SeparateAlphaSubtractClamps",
+     B::eZero,
+     B::eOne,
+     B::eAdd,
+     true,
+     B::eOne,
+     B::eOne,
+     B::eSubtract,
+     {51, 102, 153, 0}},
+};
+
+TEST_F(OvCanvasFunctionPixelTest, EachBlendFunctionDrawsItsEquation)
+{
+  depth().disableDepthFunction();
+  const OvColorCanvasUnitState destination(OvColor(0.2f, 0.4f, 0.6f, 0.8f));
+  color().setState(destination);
+  color().enableBlendFunction();
+  // Rows run in order on one device: each one changes the function OpenGL holds.
+  for (const BlendRow& row : gBlendRows) {
+    SCOPED_TRACE(row.name);
+    B function(row.source, row.destination, row.operation);
+    function.setSeparateBlending(row.separate);
+    function.setSeparateAlphaSource(row.alphaSource);
+    function.setSeparateAlphaDestination(row.alphaDestination);
+    function.setSeparateAlphaOperation(row.alphaOperation);
+    color().setBlendFunction(function);
+    section().clear(OvCanvasSection::eClearColor);
+    glColor4f(0.5f, 0.25f, 1.0f, 0.5f);
+    drawClipSpaceSquare();
+    const std::array<int, 4> drawn = pixel(8, 8);
+    for (int c = 0; c < 4; ++c)
+      EXPECT_NEAR(drawn[c], row.expected[c], 2) << "component " << c;
+  }
+
+  // Switched off, the quad replaces the canvas whatever the function.
+  color().disableBlendFunction();
+  section().clear(OvCanvasSection::eClearColor);
+  drawClipSpaceSquare();
+  const std::array<int, 4> replaced = pixel(8, 8);
+  const std::array<int, 4> source = {128, 64, 255, 128};
+  for (int c = 0; c < 4; ++c)
+    EXPECT_NEAR(replaced[c], source[c], 1) << "component " << c;
+}
+
+typedef OvStencilFunction S;
+
+// Where the stencil test compares the masked reference with the masked stored value
+// (reference < stored for "less", as OpenGL reads it), a quad draws over stored values
+// cleared one after another.
+struct StencilCompareRow
+{
+  const char* name;
+  S::OvStencilFunc function;
+  int32_t reference;
+  uint32_t mask;
+  std::array<uint32_t, 3> stored;
+  std::array<bool, 3> drawn;
+};
+
+const StencilCompareRow gStencilCompareRows[] = {
+    {"Less", S::eLess, 2, 0xFFu, {1, 2, 3}, {false, false, true}},
+    {"LessEqual", S::eLessEqual, 2, 0xFFu, {1, 2, 3}, {false, true, true}},
+    {"Greater", S::eGreater, 2, 0xFFu, {1, 2, 3}, {true, false, false}},
+    {"GreaterEqual", S::eGreaterEqual, 2, 0xFFu, {1, 2, 3}, {true, true, false}},
+    {"EqualUnderTheMask", S::eEqual, 0x12, 0x0Fu, {0x02, 0x12, 0x13}, {true, true, false}},
+    {"LessUnderTheMask", S::eLess, 0x31, 0x0Fu, {0x02, 0x21, 0x40}, {true, false, false}},
+};
+
+TEST_F(OvCanvasFunctionPixelTest, EachStencilComparisonReadsTheReferenceAgainstTheStoredValue)
+{
+  depth().disableDepthFunction();
+  const OvColorCanvasUnitState black(OvColor(0, 0, 0, 1));
+  color().setState(black);
+  stencil().enableStencilFunction();
+  for (const StencilCompareRow& row : gStencilCompareRows)
+    for (int s = 0; s < 3; ++s) {
+      SCOPED_TRACE(testing::Message() << row.name << ", stored " << row.stored[s]);
+      const OvStencilCanvasUnitState stored(row.stored[s]);
+      stencil().setState(stored);
+      section().clear(OvCanvasSection::eClearColor | OvCanvasSection::eClearStencil);
+      S function(row.function, S::eKeep, S::eKeep, S::eKeep, row.mask, 0xFFu);
+      function.setReferenceValue(row.reference);
+      stencil().setStencilFunction(function);
+      glColor3f(0, 1, 0);
+      drawClipSpaceSquare();
+      EXPECT_EQ(pixel(8, 8)[1], row.drawn[s] ? 255 : 0);
+      EXPECT_EQ(stencilValue(8, 8), static_cast<int>(row.stored[s]));
+    }
+}
+
+// What each operation leaves in the stencil buffer, in the place where it is given: the
+// stencil test passing (with the depth test passing or failing) or failing. The two other
+// places hold an operation that would leave another value.
+enum class Place
+{
+  ePasses,
+  eDepthFails,
+  eStencilFails
+};
+
+struct StencilOperationRow
+{
+  const char* name;
+  Place place;
+  S::OvStencilOp operation;
+  uint32_t stored;
+  uint32_t writingMask;
+  int expected;
+};
+
+const StencilOperationRow gStencilOperationRows[] = {
+    {"Keep", Place::ePasses, S::eKeep, 5, 0xFFu, 5},
+    {"Zero", Place::ePasses, S::eZero, 5, 0xFFu, 0},
+    {"Replace", Place::ePasses, S::eReplace, 5, 0xFFu, 9},
+    {"Invert", Place::ePasses, S::eInvert, 5, 0xFFu, 250},
+    {"Increment", Place::ePasses, S::eIncrement, 5, 0xFFu, 6},
+    {"Decrement", Place::ePasses, S::eDecrement, 5, 0xFFu, 4},
+    {"IncrementStopsAtTheTop", Place::ePasses, S::eIncrement, 255, 0xFFu, 255},
+    {"DecrementStopsAtZero", Place::ePasses, S::eDecrement, 0, 0xFFu, 0},
+    {"ReplaceWhereTheDepthFails", Place::eDepthFails, S::eReplace, 5, 0xFFu, 9},
+    {"IncrementWhereTheStencilFails", Place::eStencilFails, S::eIncrement, 5, 0xFFu, 6},
+    {"TheWritingMaskKeepsItsClosedBits", Place::ePasses, S::eReplace, 0xA5, 0x0Fu, 0xAC},
+};
+
+TEST_F(OvCanvasFunctionPixelTest, EachStencilOperationLeavesItsValueInItsPlace)
+{
+  stencil().enableStencilFunction();
+  for (const StencilOperationRow& row : gStencilOperationRows) {
+    SCOPED_TRACE(row.name);
+    const OvStencilCanvasUnitState stored(row.stored);
+    stencil().setState(stored);
+    section().clear(OvCanvasSection::eClearStencil);
+    // The reference is 9 (0x3C for the writing-mask row); elsewhere an operation that leaves
+    // neither the stored nor the expected value.
+    const S::OvStencilOp other = row.operation == S::eInvert ? S::eZero : S::eInvert;
+    S::OvStencilOp passes = other, depthFails = other, stencilFails = other;
+    S::OvStencilFunc compare = S::eAlways;
+    if (row.place == Place::ePasses)
+      passes = row.operation;
+    else if (row.place == Place::eDepthFails)
+      depthFails = row.operation;
+    else {
+      stencilFails = row.operation;
+      compare = S::eNever;
+    }
+    if (row.place == Place::eDepthFails) {
+      depth().enableDepthFunction();
+      const D never(D::eNever, true);
+      depth().setDepthFunction(never);
+    } else
+      depth().disableDepthFunction();
+    S function(compare, passes, depthFails, stencilFails, 0xFFu, row.writingMask);
+    function.setReferenceValue(row.writingMask == 0xFFu ? 9 : 0x3C);
+    stencil().setStencilFunction(function);
+    drawClipSpaceSquare();
+    EXPECT_EQ(stencilValue(8, 8), row.expected);
+  }
+}
+
+} // namespace OvCanvasFunctionPixelTestCases

@@ -315,6 +315,65 @@ TEST_F(OvProgramSectionTest, AGoodProgramDrawsAfterALinkFailureAndAMissingStage)
   expectNear(pixel(), {51, 102, 153});
 }
 
+// A program that fails, asked for while a good one is bound, is reported once with the stage
+// or the link at fault, and leaves no program in use: the quad drawn next has the colour the
+// fixed pipeline gives it, not that of the program bound before.
+TEST_F(OvProgramSectionTest, AFailingProgramAfterAGoodOneLeavesTheFixedPipelineDrawing)
+{
+  struct Row
+  {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+    const char* report;
+  };
+  const Row rows[] = {
+      {"VertexStageDoesNotCompile", "#version 120\nvoid main() { gl_Position = undefinedThing; }\n",
+       "#version 120\nvoid main() { gl_FragColor = vec4(0.0, 0.0, 1.0, 1.0); }\n",
+       "OvProgramSection::compileProgam() => Incorrect program : \n (Vertex shader):\n"},
+      {"FragmentStageDoesNotCompile", cVertex, "#version 120\nvoid main() { gl_FragColor = vec3(1.0); }\n",
+       "OvProgramSection::compileProgam() => Incorrect program : \n (Fragment shader):\n"},
+      {"StagesDoNotLink", cVertex, "#version 120\nvec4 missing();\nvoid main() { gl_FragColor = missing(); }\n",
+       "OvProgramSection::setProgramState() => Cannot link vertex and fragment program : \n (Shaders link "
+       "status):\n"},
+  };
+  const OvClipSpaceView clipSpace(device(), 16, 16);
+  OvAutoParameterSet* set = parameterSet();
+  section().setEnabled(true);
+  OvProgramLabelState* good =
+      labelState(cVertex, "#version 120\nvoid main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    section().setProgram(good, set);
+    section().applyProgram();
+    glColor3f(1.0f, 0.0f, 0.0f);
+    drawQuad();
+    ASSERT_EQ(pixel(), (std::vector<int>{0, 255, 0})) << "the good program draws";
+
+    OvProgramLabelState* failing = labelState(row.vertex, row.fragment);
+    section().setProgram(failing, set);
+    section().applyProgram();
+    const std::vector<std::string> reports = mReports.take();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].rfind(row.report, 0), 0u) << reports[0];
+    EXPECT_GT(reports[0].size(), std::string(row.report).size()) << "the driver's log follows";
+    EXPECT_EQ(section().getMetaProgram(), nullptr);
+    GLint bound = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &bound);
+    EXPECT_EQ(bound, 0);
+    drawQuad();
+    EXPECT_EQ(pixel(), (std::vector<int>{255, 0, 0}));
+
+    // Asked for again, it is not reported again and still draws nothing of its own.
+    section().setProgram(failing, set);
+    section().applyProgram();
+    EXPECT_TRUE(mReports.take().empty());
+    drawQuad();
+    EXPECT_EQ(pixel(), (std::vector<int>{255, 0, 0}));
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // Each uniform type reaches the program with its own upload call and its values in their
 // places: integer vectors as integers, matrices column by column (the GLSL m[c][r] is the
 // engine's (r, c)), and every element of an array. A mat2 and the built-in gl_ uniforms are

@@ -1056,3 +1056,51 @@ TEST_F(OvProgramSectionTest, TwoDevicesDrawingOneShadowMatrixUnderTheirOwnLights
     object->destroy(true);
   }
 }
+
+// A program, a texture and the render states of a draw outlive the device they were drawn on.
+// On the next device the same objects draw the same picture: the program is compiled and
+// linked there, the texture sent there, and the states reach the new context although the
+// objects are those the old one held.
+TEST_F(OvProgramSectionTest, ObjectsOutlivingTheirDeviceDrawTheSameOnTheNextOne)
+{
+  const char* const fragment = "#version 120\n"
+                               "uniform sampler2D uMap;\n"
+                               "void main() { gl_FragColor = vec4(texture2D(uMap, vec2(0.5)).rgb, 0.5); }\n";
+  OvTexture* texture = Testing::solidTexture(255, 0, 0, 1);
+  OvProgramLabelState* state = labelState(cVertex, fragment);
+  OvAutoParameterSet* set = parameterSet();
+  const OvBlendFunction halfAndHalf(OvBlendFunction::eSrcAlpha, OvBlendFunction::eInvSrcAlpha, OvBlendFunction::eAdd);
+  const OvColorCanvasUnitState blue(OvFoundation::OvColor(0.0f, 0.0f, 1.0f, 1.0f));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first device" : "next device");
+    if (round == 1) {
+      OvMetaProgram* meta = state->getMetaProgram(set);
+      ASSERT_NE(meta, nullptr);
+      ASSERT_NE(meta->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+      section().setProgram(nullptr, nullptr);
+      mDevice.reset();
+      EXPECT_EQ(meta->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+      EXPECT_EQ(texture->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+      mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(16, 16));
+      ASSERT_NE(mDevice->get(), nullptr);
+    }
+    OvColorCanvasUnit& colour = device().editCanvasSection().editColorUnit();
+    colour.setState(blue);
+    colour.enableBlendFunction();
+    colour.setBlendFunction(halfAndHalf);
+    section().setEnabled(true);
+    section().setProgram(state, set);
+    section().applyProgram();
+    ASSERT_TRUE(mReports.take().empty());
+    OvAutoParameter* map = OvAutoParameter::cast(set->editParameters()->editParameter("uMap"));
+    ASSERT_NE(map, nullptr);
+    map->setValue(texture, 0);
+    section().applyProgram();
+    drawQuad();
+    expectNear(pixel(), {128, 0, 128});
+    EXPECT_NE(texture->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+  section().setProgram(nullptr, nullptr);
+  releaseObject(texture);
+}

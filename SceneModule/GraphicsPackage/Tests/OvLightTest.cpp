@@ -868,6 +868,67 @@ TEST_F(OvLightSectionTest, ALitQuadHasTheColourOfTheLightingEquation)
   release(material);
 }
 
+// A light edited through its environment, and a material changed in place, show in the next
+// draw: each row changes one thing after the previous draw and the quad takes the colour the
+// lighting equation gives for everything changed so far (a white directional light straight
+// onto the quad, diffuse terms only until the emission is set).
+TEST_F(OvLightSectionTest, EachChangeOfALightOrAMaterialShowsInTheNextDraw)
+{
+  OvMaterial* material = held(OvMaterial::create());
+  material->setEmissiveRGB(OvColor(0, 0, 0));
+  material->setAmbientRGB(OvColor(0, 0, 0));
+  material->setSpecularRGB(OvColor(0, 0, 0));
+  material->setDiffuseRGB(OvColor(0.5f, 0.25f, 1.0f));
+  OvLight* light = held(OvLight::create());
+  light->setLightType(OvLight::eDirectional);
+  light->setDirection(OvVec3<double>(0, 0, -1));
+  light->setAmbient(OvColor(0, 0, 0, 1));
+  light->setSpecular(OvColor(0, 0, 0, 1));
+  light->setDiffuse(OvColor(1, 1, 1, 1));
+  OvEnvironment* environment = held(OvEnvironment::create());
+  environment->insertLight(*light, 0);
+  environment->setLightingActivation(OvFoundation::eEnabled);
+  environment->disableFogFunction();
+  const OvClipSpaceView clipSpace(device(), 16, 16);
+
+  struct Row
+  {
+    const char* name;
+    std::function<void()> change;
+    std::vector<int> colour;
+  };
+  const Row rows[] = {
+      {"AsFirstApplied", [] {}, {128, 64, 255}},
+      {"TheLightsColour", [&] { environment->editLight(0)->setDiffuse(OvColor(0.5f, 1, 1, 1)); }, {64, 64, 255}},
+      {"TheLightsIntensity", [&] { environment->editLight(0)->setIntensity(0.5f); }, {32, 32, 128}},
+      {"TheMaterialsDiffuseColour", [&] { material->setDiffuseRGB(OvColor(1, 1, 0.5f)); }, {64, 128, 64}},
+      {"TheMaterialsEmission", [&] { material->setEmissiveRGB(OvColor(0.5f, 0, 0)); }, {191, 128, 64}},
+      {"TheLightTurnedAway", [&] { environment->editLight(0)->setDirection(OvVec3<double>(0, 0, 1)); }, {128, 0, 0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.change();
+    device().setMaterial(*material);
+    device().setEnvironment(*environment);
+    device().clear();
+    glBegin(GL_QUADS);
+    glNormal3f(0, 0, 1);
+    glVertex3f(-1, -1, 0);
+    glVertex3f(1, -1, 0);
+    glVertex3f(1, 1, 0);
+    glVertex3f(-1, 1, 0);
+    glEnd();
+    unsigned char pixel[4] = {0, 0, 0, 0};
+    glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(int(pixel[c]), row.colour[c], 1) << "component " << c;
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  release(environment);
+  release(light);
+  release(material);
+}
+
 // One unit lights in turn with a point light, an ambient light and a directional light: each
 // draw has the colour of its own light alone, nothing of the light the unit held before.
 TEST_F(OvLightSectionTest, EachLightOnAUnitLightsWithItsOwnTermsOnly)

@@ -9,6 +9,7 @@
 #include "GraphicsPackage/OvProgramParameter.h"
 #include "GraphicsPackage/OvProgramState.h"
 #include "GraphicsPackage/OvProgramSection.h"
+#include "GraphicsPackage/OvProgramSourceManager.h"
 #include "GraphicsPackage/OvProgramUnit.h"
 #include "GraphicsPackage/OvTextureSection.h"
 #include "GraphicsPackage/OvTransform.h"
@@ -25,6 +26,8 @@
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
+#include "ObjectPackage/OvURL.h"
 #include "OvGraphicsTestSupport.h"
 #include "OvGLCallCounter.h"
 #include "OvProgramCallCounter.h"
@@ -36,9 +39,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace OvGraphics;
@@ -1103,4 +1109,82 @@ TEST_F(OvProgramSectionTest, ObjectsOutlivingTheirDeviceDrawTheSameOnTheNextOne)
   }
   section().setProgram(nullptr, nullptr);
   releaseObject(texture);
+}
+
+// Sources that include each other, from files or from the registry, end after the levels
+// the label state expands: what is left of the cycle reaches the compiler as an error comment
+// or as a directive it rejects. Nothing loops; a program whose text still compiles draws, one
+// whose text does not is reported and draws nothing of its own.
+TEST_F(OvProgramSectionTest, SourcesIncludingEachOtherEndAfterTwoLevels)
+{
+  std::string folder = OvFoundation::Testing::temporaryBase() + "/OvIncludeCycleXXXXXX";
+  ASSERT_NE(mkdtemp(&folder[0]), nullptr);
+  const char* const green = "void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n";
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"a.glsl", std::string("#version 120\n#include \"b.glsl\"\n") + green},
+      {"b.glsl", "#include \"a.glsl\"\nconst float cB = 1.0;\n"},
+      {"self.glsl", std::string("#version 120\n#include \"self.glsl\"\n") + green},
+  };
+  for (const auto& file : files)
+    std::ofstream(folder + "/" + file.first) << file.second;
+  OvProgramSourceManager& sources = OvProgramSourceManager::get();
+  sources.add("OvCycleA", "#include \"OvCycleB\"\n", true);
+  sources.add("OvCycleB", "#include \"OvCycleA\"\n", true);
+  const auto url = [&folder](const char* name) {
+    OvFoundation::OvURL location;
+    location.fromLocalPath(folder + "/" + name);
+    return location;
+  };
+
+  struct Row
+  {
+    const char* name;
+    std::function<void(OvProgramLabelState&)> give;
+    std::string expected;
+    bool draws;
+  };
+  const Row rows[] = {
+      {"TwoFilesIncludingEachOther",
+       [&](OvProgramLabelState& s) { s.setProgramSource(eFragmentProgram, url("a.glsl")); },
+       std::string("#version 120\n/* INCLUDE ERROR: cannot open file 'a.glsl' */\nconst float cB = 1.0;\n\n") + green,
+       true},
+      {"AFileIncludingItself", [&](OvProgramLabelState& s) { s.setProgramSource(eFragmentProgram, url("self.glsl")); },
+       std::string("#version 120\n#version 120\n/* INCLUDE ERROR: cannot open file 'self.glsl' */\n") + green + "\n" +
+           green,
+       false},
+      {"TwoRegisteredSourcesIncludingEachOther",
+       [&](OvProgramLabelState& s) {
+         s.setProgramSource(eFragmentProgram, std::string("#version 120\n#include \"OvCycleA\"\n") + green);
+       },
+       std::string("#version 120\n#include \"OvCycleB\"\n\n") + green, false},
+  };
+  const OvClipSpaceView clipSpace(device(), 16, 16);
+  OvAutoParameterSet* set = parameterSet();
+  section().setEnabled(true);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvProgramLabelState* state = labelState(cVertex, "");
+    row.give(*state);
+    EXPECT_EQ(state->getProgramSource(eFragmentProgram), row.expected);
+    section().setProgram(state, set);
+    section().applyProgram();
+    const std::vector<std::string> reports = mReports.take();
+    glColor3f(1.0f, 0.0f, 0.0f);
+    drawQuad();
+    if (row.draws) {
+      EXPECT_TRUE(reports.empty());
+      EXPECT_EQ(pixel(), (std::vector<int>{0, 255, 0}));
+    } else {
+      ASSERT_EQ(reports.size(), 1u);
+      EXPECT_EQ(reports[0].rfind("OvProgramSection::compileProgam() => Incorrect program : \n (Fragment shader):\n", 0),
+                0u)
+          << reports[0];
+      EXPECT_EQ(pixel(), (std::vector<int>{255, 0, 0}));
+    }
+  }
+  sources.remove("OvCycleA");
+  sources.remove("OvCycleB");
+  for (const auto& file : files)
+    std::remove((folder + "/" + file.first).c_str());
+  rmdir(folder.c_str());
 }

@@ -208,6 +208,17 @@ const BlendRow gBlendRows[] = {
      B::eOne,
      B::eSubtract,
      {51, 102, 153, 0}},
+    // The alpha factors a function holds count only while it blends separately: back to one
+    // function for all four channels, the alpha follows the colour's factors again.
+    {"OneFunctionForAllAfterSeparateOnes",
+     B::eOne,
+     B::eOne,
+     B::eAdd,
+     false,
+     B::eZero,
+     B::eOne,
+     B::eSubtract,
+     {179, 166, 255, 255}},
 };
 
 TEST_F(OvCanvasFunctionPixelTest, EachBlendFunctionDrawsItsEquation)

@@ -69,28 +69,32 @@ protected:
 };
 
 typedef OvDepthFunction D;
+typedef OvAlphaFunction A;
 
-// Over a canvas whose depth is 0.5 everywhere, three bands come nearer (0.25), at the same
-// depth (0.5) and farther (0.75). Each compare function draws the bands its name lets through,
-// and writes their depth only when its writing mask is open.
-struct DepthRow
+// The compare functions of the depth and the alpha tests, each under its own name: what they
+// let through of a value below, equal to and above the one they compare with.
+struct CompareRow
 {
   const char* name;
-  D::OvDepthFunc function;
-  std::array<bool, 3> drawn; // nearer, same, farther
+  D::OvDepthFunc depth;
+  A::OvAlphaFunc alpha;
+  std::array<bool, 3> drawn; // below, equal, above
 };
 
-const DepthRow gDepthRows[] = {
-    {"Never", D::eNever, {false, false, false}},
-    {"Less", D::eLess, {true, false, false}},
-    {"Equal", D::eEqual, {false, true, false}},
-    {"LessEqual", D::eLessEqual, {true, true, false}},
-    {"Greater", D::eGreater, {false, false, true}},
-    {"NotEqual", D::eNotEqual, {true, false, true}},
-    {"GreaterEqual", D::eGreaterEqual, {false, true, true}},
-    {"Always", D::eAlways, {true, true, true}},
+const CompareRow gCompareRows[] = {
+    {"Never", D::eNever, A::eNever, {false, false, false}},
+    {"Less", D::eLess, A::eLess, {true, false, false}},
+    {"Equal", D::eEqual, A::eEqual, {false, true, false}},
+    {"LessEqual", D::eLessEqual, A::eLessEqual, {true, true, false}},
+    {"Greater", D::eGreater, A::eGreater, {false, false, true}},
+    {"NotEqual", D::eNotEqual, A::eNotEqual, {true, false, true}},
+    {"GreaterEqual", D::eGreaterEqual, A::eGreaterEqual, {false, true, true}},
+    {"Always", D::eAlways, A::eAlways, {true, true, true}},
 };
 
+// Over a canvas whose depth is 0.5 everywhere, three bands come nearer (0.25), at the same
+// depth (0.5) and farther (0.75). Each depth function draws the bands its name lets through,
+// and writes their depth only when its writing mask is open.
 TEST_F(OvCanvasFunctionPixelTest, EachDepthFunctionDrawsWhatItsNameLetsThrough)
 {
   const float bandDepth[3] = {0.25f, 0.5f, 0.75f};
@@ -98,7 +102,7 @@ TEST_F(OvCanvasFunctionPixelTest, EachDepthFunctionDrawsWhatItsNameLetsThrough)
   const OvColorCanvasUnitState black(OvColor(0, 0, 0, 1));
   color().setState(black);
   depth().enableDepthFunction();
-  for (const DepthRow& row : gDepthRows)
+  for (const CompareRow& row : gCompareRows)
     for (bool writes : {true, false}) {
       SCOPED_TRACE(std::string(row.name) + (writes ? ", writing" : ", read only"));
       section().clear(OvCanvasSection::eClearColor | OvCanvasSection::eClearDepth);
@@ -110,7 +114,7 @@ TEST_F(OvCanvasFunctionPixelTest, EachDepthFunctionDrawsWhatItsNameLetsThrough)
       band(-1, 1, 0.0f);
       section().clear(OvCanvasSection::eClearColor);
 
-      const D function(row.function, writes);
+      const D function(row.depth, writes);
       depth().setDepthFunction(function);
       glColor3f(1, 0, 0);
       band(-1, -0.5f, -0.5f);
@@ -123,6 +127,39 @@ TEST_F(OvCanvasFunctionPixelTest, EachDepthFunctionDrawsWhatItsNameLetsThrough)
         EXPECT_NEAR(depthValue(column[b], 8), expected, 1e-5f);
       }
     }
+}
+
+// Three bands of alpha 0.25, 0.5 and 0.75 against the reference 0.5: each alpha function
+// draws the bands its name lets through; switched off, the test lets all of them through.
+TEST_F(OvCanvasFunctionPixelTest, EachAlphaFunctionDrawsWhatItsNameLetsThrough)
+{
+  depth().disableDepthFunction();
+  const OvColorCanvasUnitState black(OvColor(0, 0, 0, 0));
+  color().setState(black);
+  const int column[3] = {2, 8, 13};
+  const auto drawBands = [] {
+    glColor4f(1, 0, 0, 0.25f);
+    band(-1, -0.5f, 0);
+    glColor4f(1, 0, 0, 0.5f);
+    band(-0.5f, 0.5f, 0);
+    glColor4f(1, 0, 0, 0.75f);
+    band(0.5f, 1, 0);
+  };
+  color().enableAlphaFunction();
+  for (const CompareRow& row : gCompareRows) {
+    SCOPED_TRACE(row.name);
+    section().clear(OvCanvasSection::eClearColor);
+    const A function(0.5f, row.alpha);
+    color().setAlphaFunction(function);
+    drawBands();
+    for (int b = 0; b < 3; ++b)
+      EXPECT_EQ(pixel(column[b], 8)[0], row.drawn[b] ? 255 : 0) << "band " << b;
+  }
+  color().disableAlphaFunction();
+  section().clear(OvCanvasSection::eClearColor);
+  drawBands();
+  for (int b = 0; b < 3; ++b)
+    EXPECT_EQ(pixel(column[b], 8)[0], 255) << "band " << b;
 }
 
 typedef OvBlendFunction B;

@@ -63,6 +63,9 @@ struct CacheRow
   std::function<void()> changeBehindTheCache;
   std::function<std::vector<double>()> read;
   std::function<void(OvGraphicsObject&)> touch;
+  // What OpenGL holds after the device synchronises its state, when that is not the applied
+  // object: the stencil unit sends its default function then.
+  std::vector<double> synchronised = {};
 };
 
 template <class T> void touchByAssignment(OvGraphicsObject& object)
@@ -172,7 +175,8 @@ const CacheRow gCacheRows[] = {
                      concat(concat(getIntegers(GL_STENCIL_VALUE_MASK, 1), getIntegers(GL_STENCIL_FAIL, 1)),
                             getIntegers(GL_STENCIL_WRITEMASK, 1)));
      },
-     touchByAssignment<OvStencilFunction>},
+     touchByAssignment<OvStencilFunction>,
+     {GL_ALWAYS, 0, 1, GL_KEEP, 0xFFFF}},
     {"ClearStencil", [] { return std::make_unique<OvStencilCanvasUnitState>(5u); },
      [](OvCanvasSection& s, const OvGraphicsObject& o) {
        s.editStencilUnit().setState(static_cast<const OvStencilCanvasUnitState&>(o));
@@ -206,6 +210,25 @@ TEST_P(OvStateCacheTest, SendsAStateOnlyWhenTheObjectOrItsVersionChanges)
   EXPECT_GT(state->getVersion(), version);
   row.apply(section(), *state);
   EXPECT_EQ(row.read(), applied);
+}
+
+// A state changed behind the cache comes back exactly as the unit applied it when the device
+// brings OpenGL in line again (the stencil function as the unit's default), and applying the
+// object afterwards gives OpenGL the object's values.
+TEST_P(OvStateCacheTest, SynchronisingRewritesWhatWasChangedBehindTheCache)
+{
+  const CacheRow& row = GetParam();
+  std::unique_ptr<OvGraphicsObject> state = row.make();
+  row.apply(section(), *state);
+  const std::vector<double> applied = row.read();
+  row.changeBehindTheCache();
+  ASSERT_NE(row.read(), applied);
+
+  mDevice->get()->synchronizeState();
+  EXPECT_EQ(row.read(), row.synchronised.empty() ? applied : row.synchronised);
+  row.apply(section(), *state);
+  EXPECT_EQ(row.read(), applied);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, OvStateCacheTest, ::testing::ValuesIn(gCacheRows),

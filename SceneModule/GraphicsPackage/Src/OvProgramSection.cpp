@@ -94,10 +94,16 @@ void OvProgramSection::synchronizeState()
   if (mUnit == nullptr)
     return;
   glEnable(GL_COLOR_SUM);
+  // The pass through the disabled state unbinds the program the unit bound. A program bound
+  // behind the unit's back (by other code drawing on the context) is unbound here, so that
+  // the driver holds no program until the next application binds one.
+  const bool unitUnbinds = mUnit->getCurrentProgram() != 0;
   mEnabled = !mEnabled;
   mUnit->setEnabled(mEnabled);
   mEnabled = !mEnabled;
   mUnit->setEnabled(mEnabled);
+  if (!unitUnbinds)
+    glUseProgram(0);
   mUnit->forgetSentValues();
   if (mLabelState != nullptr)
     mMetaProgram = nullptr;

@@ -155,6 +155,43 @@ TEST_F(OvDeviceResynchronisationTest, ThePictureComesBackAfterEachForeignChange)
        }},
       {"Lighting", [] { glEnable(GL_LIGHTING); }},
       {"Program", [red] { glUseProgram(red); }},
+      {"StencilTest",
+       [] {
+         glEnable(GL_STENCIL_TEST);
+         glStencilFunc(GL_NEVER, 0, 0xFF);
+       }},
+      {"Scissor",
+       [] {
+         glEnable(GL_SCISSOR_TEST);
+         glScissor(0, 0, 1, 1);
+       }},
+      {"AlphaTest",
+       [] {
+         glEnable(GL_ALPHA_TEST);
+         glAlphaFunc(GL_NEVER, 0);
+       }},
+      {"Fog",
+       [] {
+         const GLfloat redFog[4] = {1, 0, 0, 1};
+         glFogfv(GL_FOG_COLOR, redFog);
+         glFogi(GL_FOG_MODE, GL_LINEAR);
+         glFogf(GL_FOG_START, -2);
+         glFogf(GL_FOG_END, -1);
+         glEnable(GL_FOG);
+       }},
+      {"TextureEnvironment",
+       [] {
+         glActiveTexture(GL_TEXTURE0);
+         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_BLEND);
+       }},
+      {"TextureMatrix",
+       [] {
+         glActiveTexture(GL_TEXTURE0);
+         glMatrixMode(GL_TEXTURE);
+         glScalef(0, 0, 0);
+         glMatrixMode(GL_MODELVIEW);
+       }},
+      {"ActiveUnit", [] { glActiveTexture(GL_TEXTURE1); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

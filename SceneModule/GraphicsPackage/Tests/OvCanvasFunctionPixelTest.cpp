@@ -162,6 +162,55 @@ TEST_F(OvCanvasFunctionPixelTest, EachAlphaFunctionDrawsWhatItsNameLetsThrough)
     EXPECT_EQ(pixel(column[b], 8)[0], 255) << "band " << b;
 }
 
+// What a quad drawn over the whole canvas writes: only the pixels of the scissor rectangle
+// (origin and size), and in them only the channels of the colour write mask (four bits per
+// channel, red highest; a channel is written when all four of its bits are set).
+struct WriteRow
+{
+  const char* name;
+  int x, y, width, height; // the scissor rectangle
+  uint32_t mask;
+  std::array<int, 4> written;
+};
+
+const WriteRow gWriteRows[] = {
+    {"WholeCanvasEveryChannel", 0, 0, 16, 16, 0xFFFFu, {255, 255, 255, 255}},
+    {"ARectangleOfOriginAndSize", 3, 5, 4, 2, 0xFFFFu, {255, 255, 255, 255}},
+    {"AllButRed", 0, 0, 16, 16, 0x7FFFu, {0, 255, 255, 255}},
+    {"GreenAndAlpha", 2, 2, 12, 12, 0x0F0Fu, {0, 255, 0, 255}},
+    {"BlueOnly", 0, 0, 16, 16, 0x00F0u, {0, 0, 255, 0}},
+    {"ThreeBitsOfEachAreNoChannel", 0, 0, 16, 16, 0xEEEEu, {0, 0, 0, 0}},
+};
+
+TEST_F(OvCanvasFunctionPixelTest, TheScissorAndTheWriteMaskBoundWhatAQuadWrites)
+{
+  depth().disableDepthFunction();
+  const OvColorCanvasUnitState clear(OvColor(0, 0, 0, 0));
+  color().setState(clear);
+  color().enableScissorFunction();
+  for (const WriteRow& row : gWriteRows) {
+    SCOPED_TRACE(row.name);
+    const OvScissorFunction open(OvFoundation::OvRect<int>(0, 0, 16, 16));
+    color().setScissorFunction(open);
+    const OvColorFunction all(0xFFFFu);
+    color().setColorFunction(all);
+    section().clear(OvCanvasSection::eClearColor);
+
+    const OvScissorFunction scissor(OvFoundation::OvRect<int>(row.x, row.y, row.width, row.height));
+    color().setScissorFunction(scissor);
+    const OvColorFunction mask(row.mask);
+    color().setColorFunction(mask);
+    glColor4f(1, 1, 1, 1);
+    drawClipSpaceSquare();
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const bool inside = x >= row.x && x < row.x + row.width && y >= row.y && y < row.y + row.height;
+        const std::array<int, 4> expected = inside ? row.written : std::array<int, 4>{0, 0, 0, 0};
+        ASSERT_EQ(pixel(x, y), expected) << "pixel " << x << ", " << y;
+      }
+  }
+}
+
 typedef OvBlendFunction B;
 
 // A quad of the source colour blended over a canvas cleared to the destination colour; the

@@ -669,6 +669,15 @@ template <class T> void TvsQLearningContentDataModel::elementListReply(const QJs
   // A failed read's body is no list of what the server holds: nothing is taken from it and
   // nothing removed for missing from it; the elements held are announced as they are.
   const QJsonArray entries = success ? document.array() : QJsonArray();
+  // Nor is a list with an entry that names no element (a number, a text, an object without a
+  // text identifier: another server's form, or a reply put together wrongly): taken as it stood,
+  // every element held would have been dropped, with its editor's copy, for missing from it.
+  for (const QJsonValue& entry : entries) {
+    if (TvsQDataElement::retrieveIdentifier(entry.toObject()).isEmpty()) {
+      emit readFailed(tr("the server's reply names no element"));
+      return;
+    }
+  }
   for (const QJsonValue& entry : entries) {
     const QJsonObject object = entry.toObject();
     const QString id = TvsQDataElement::retrieveIdentifier(object);

@@ -1,0 +1,411 @@
+#include "Core/TvsQLearningContentDataModel.h"
+#include "Support/TvsEventLoopWaiting.h"
+#include "Support/TvsServerAddresses.h"
+#include "Support/TvsTestContentServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace Talvessa;
+
+// What the model makes of the content server's answers, over HTTP on 127.0.0.1: an answer that
+// holds no trustworthy content changes nothing and is told, and a save that the server takes in
+// part keeps every edit it did not take.
+// Compiled together with the other tests of the program: its names stay its own.
+namespace TvsModelServerAnswers {
+
+using Server = TvsTestContentServer;
+using Talvessa::Testing::waitUntil;
+
+const QString cToken = QStringLiteral("token-answers-7e40");
+const QString cRenewedToken = QStringLiteral("token-answers-renewed-91c3");
+const QString cUserPath = QStringLiteral("users/answers");
+
+const QString cGraphId = QStringLiteral("00000000000000000000f1a1");
+const QString cGoalId = QStringLiteral("00000000000000000000f1f1");
+const QString cAtomId = QStringLiteral("00000000000000000000f1b1");
+const QString cActionA = QStringLiteral("00000000000000000000f1c1");
+const QString cActionB = QStringLiteral("00000000000000000000f1c2");
+const QString cActionC = QStringLiteral("00000000000000000000f1c3");
+
+// Compared as text, so that a failure shows what differs.
+std::string json(const QJsonObject& object)
+{
+  return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+}
+
+std::string text(const QStringList& values)
+{
+  return values.join(", ").toStdString();
+}
+
+QJsonObject actionObject(const QString& id, const QString& name)
+{
+  TvsQLearningAction action;
+  action.initialize(id);
+  action.setName(name);
+  action.setDescription("As stored");
+  return action.getData();
+}
+
+QJsonObject atomObject()
+{
+  TvsQSmartLearningAtom atom;
+  atom.initialize(cAtomId);
+  atom.setName("Atom");
+  atom.setLearningAction(cActionA, "Action A", 0.5f);
+  return atom.getData();
+}
+
+QJsonObject graphObject()
+{
+  TvsQLearningGraph graph;
+  graph.initialize(cGraphId);
+  graph.setName("Scenario");
+  graph.setLearningGoalNode("Goal", cGoalId);
+  graph.setSmartLearningAtomNode("Atom", cAtomId);
+  return graph.getData();
+}
+
+class TvsDataModelServerAnswersTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(mServer.start());
+    mServer.addUser("answers", "pw", cToken, cUserPath);
+    Talvessa::Testing::pointAtEveryKind(mBuilder, mServer);
+    mHandler.initialize();
+    mHandler.setAuthCredentials(cToken, cUserPath);
+    newModel();
+  }
+
+  void TearDown() override { mModel.reset(); }
+
+  // A model of its own, as after a new start of the application.
+  void newModel()
+  {
+    mModel.reset();
+    mHeard.clear();
+    mFailures.clear();
+    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
+    using M = TvsQLearningContentDataModel;
+    auto hear = [this](const char* name) {
+      return [this, name](const TvsQDataElement* element, const RequestMetaData& metaData) {
+        mHeard.append({name, element ? element->getIdentifier() : QString(), metaData.success});
+      };
+    };
+    QObject::connect(mModel.get(), &M::learningGraphUpdated, hear("learningGraphUpdated"));
+    QObject::connect(mModel.get(), &M::smartLearningAtomUpdated, hear("smartLearningAtomUpdated"));
+    QObject::connect(mModel.get(), &M::learningActionUpdated, hear("learningActionUpdated"));
+    QObject::connect(mModel.get(), &M::learningGraphCommited, hear("learningGraphCommited"));
+    QObject::connect(mModel.get(), &M::smartLearningAtomCommited, hear("smartLearningAtomCommited"));
+    QObject::connect(mModel.get(), &M::learningActionCommited, hear("learningActionCommited"));
+    QObject::connect(mModel.get(), &M::learningActionsUpdated,
+                     [this](QList<const TvsQLearningAction*>, const RequestMetaData& metaData) {
+                       mHeard.append({"learningActionsUpdated", QString(), metaData.success});
+                     });
+    QObject::connect(mModel.get(), &M::learningMaterialsUpdated,
+                     [this](QList<const TvsQLearningMaterial*>, const RequestMetaData& metaData) {
+                       mHeard.append({"learningMaterialsUpdated", QString(), metaData.success});
+                     });
+    QObject::connect(mModel.get(), &M::readFailed, [this](const QString& error) { mFailures.append(error); });
+  }
+
+  int count(const QString& signal) const
+  {
+    int n = 0;
+    for (const Heard& heard : mHeard)
+      n += heard.signal == signal ? 1 : 0;
+    return n;
+  }
+
+  // The success of the last committed signal heard for the element; -1 when none was heard.
+  int commitOutcome(const QString& signal, const QString& id) const
+  {
+    for (int i = mHeard.size() - 1; i >= 0; --i)
+      if (mHeard[i].signal == signal && mHeard[i].id == id)
+        return mHeard[i].success ? 1 : 0;
+    return -1;
+  }
+
+  // "Sends nothing": nothing reaches the server within a generous delay.
+  bool serverStaysQuiet() { return !mServer.waitForRequests(mServer.requestCount() + 1, 300); }
+
+  QStringList requestTargets() const
+  {
+    QStringList targets;
+    for (const Server::ReceivedRequest& request : mServer.requests()) {
+      QString target = QString::fromLatin1(request.method + ' ' + request.path);
+      if (!request.query.isEmpty())
+        target += '?' + QString::fromLatin1(request.query);
+      targets.append(target);
+    }
+    return targets;
+  }
+
+  struct Heard
+  {
+    QString signal;
+    QString id; // empty for a null element or a list
+    bool success;
+  };
+
+  Server mServer;
+  TvsOpenApiRequestBuilder mBuilder;
+  TvsQNetworkRequestHandler mHandler;
+  std::unique_ptr<TvsQLearningContentDataModel> mModel;
+  QList<Heard> mHeard;
+  QStringList mFailures;
+};
+
+// A list read answered with success whose entries are not all elements (numbers, texts, objects
+// without an identifier, an identifier that is not a text: another server's form, a page cut
+// into pieces) is no record of what the server holds: nothing is taken from it, nothing held is
+// dropped for missing from it, an editor's copy stays, and the failed read is told.
+TEST_F(TvsDataModelServerAnswersTest, AListWithEntriesThatAreNoElementsChangesNothing)
+{
+  const QJsonObject renamedA = actionObject(cActionA, "Renamed by the list");
+  const QJsonObject newC = actionObject(cActionC, "Only in the list");
+  struct Case
+  {
+    const char* name;
+    QJsonArray list;
+    QStringList heldAfter; // empty: the same as before
+    const char* told;      // empty: nothing told
+  };
+  const std::vector<Case> cases = {
+      // The harness itself: a sound list is taken in, B being gone from the server.
+      {"a sound list without B", QJsonArray{renamedA, newC}, {cActionA, cActionC}, ""},
+      {"an entry that is a number", QJsonArray{renamedA, newC, 42}, {}, "the server's reply names no element"},
+      {"an entry that is a text",
+       QJsonArray{"00000000000000000000f1c2", renamedA},
+       {},
+       "the server's reply names no element"},
+      {"an entry without identifier",
+       QJsonArray{renamedA, QJsonObject{{"name", "Nameless"}}},
+       {},
+       "the server's reply names no element"},
+      {"an identifier that is a number",
+       QJsonArray{renamedA, QJsonObject{{"_id", 7}, {"name", "Seven"}}},
+       {},
+       "the server's reply names no element"},
+      {"another server's key for the identifier",
+       QJsonArray{QJsonObject{{"id", cActionA}, {"name", "A"}}, QJsonObject{{"id", cActionB}, {"name", "B"}}},
+       {},
+       "the server's reply names no element"},
+      {"entries that are lists", QJsonArray{QJsonArray{renamedA}}, {}, "the server's reply names no element"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mServer.clearElements();
+    mServer.setElement(Server::LearningActions, actionObject(cActionA, "Action A"));
+    mServer.setElement(Server::LearningActions, actionObject(cActionB, "Action B"));
+    newModel();
+    mModel->requestAll<TvsQLearningAction>();
+    ASSERT_TRUE(waitUntil([&] { return count("learningActionsUpdated") > 0; }));
+    auto* store = mModel->getStore<TvsQLearningAction>();
+    ASSERT_EQ(text(store->baseElements.keys()), text({cActionA, cActionB}));
+    // B is open in an editor, unchanged.
+    QPointer<TvsQLearningAction> copyB = store->getLocalCopy(cActionB);
+    const QJsonObject aBefore = store->getBaseElement(cActionA)->getData();
+    const QJsonObject bBefore = store->getBaseElement(cActionB)->getData();
+    mHeard.clear();
+    mFailures.clear();
+
+    mServer.failNext("GET", 200, QJsonDocument(c.list).toJson(), "/la");
+    mModel->requestAll<TvsQLearningAction>();
+    ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+    if (c.heldAfter.isEmpty()) {
+      ASSERT_TRUE(waitUntil([&] { return !mFailures.isEmpty(); }));
+      EXPECT_FALSE(waitUntil([&] { return mFailures.size() > 1; }, 300));
+      EXPECT_EQ(mFailures, QStringList{c.told});
+      EXPECT_EQ(text(store->baseElements.keys()), text({cActionA, cActionB}));
+      ASSERT_TRUE(store->hasBaseElement(cActionA));
+      ASSERT_TRUE(store->hasBaseElement(cActionB));
+      EXPECT_EQ(json(store->getBaseElement(cActionA)->getData()), json(aBefore));
+      EXPECT_EQ(json(store->getBaseElement(cActionB)->getData()), json(bBefore));
+      ASSERT_FALSE(copyB.isNull()) << "the editor's copy was deleted";
+      EXPECT_EQ(copyB->getName().toStdString(), "Action B");
+      EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cActionB));
+      // Nothing new to save either.
+      mServer.clearRequests();
+      mModel->commit<TvsQLearningAction>(cActionA, false);
+      mModel->commit<TvsQLearningAction>(cActionB, false);
+      EXPECT_TRUE(serverStaysQuiet());
+    } else {
+      ASSERT_TRUE(waitUntil([&] { return count("learningActionsUpdated") > 0; }));
+      EXPECT_TRUE(mFailures.isEmpty());
+      EXPECT_EQ(text(store->baseElements.keys()), text(c.heldAfter));
+      EXPECT_TRUE(copyB.isNull());
+    }
+  }
+}
+
+// The same holds for the list of materials, which editors only read.
+TEST_F(TvsDataModelServerAnswersTest, AMaterialListWithAnEntryThatIsNoElementChangesNothing)
+{
+  QJsonObject material{{"_id", cActionA}, {"name", "Worksheet"}, {"description", "Print it"}};
+  mServer.setElement(Server::LearningMaterials, material);
+  mModel->requestAll<TvsQLearningMaterial>();
+  ASSERT_TRUE(waitUntil([&] { return count("learningMaterialsUpdated") > 0; }));
+  auto* store = mModel->getStore<TvsQLearningMaterial>();
+  ASSERT_TRUE(store->hasBaseElement(cActionA));
+  mFailures.clear();
+
+  mServer.failNext("GET", 200, R"([{"_id": null, "name": "Broken"}])", "/lm");
+  mModel->requestAll<TvsQLearningMaterial>();
+  ASSERT_TRUE(waitUntil([&] { return !mFailures.isEmpty(); }));
+  EXPECT_EQ(mFailures, QStringList{"the server's reply names no element"});
+  ASSERT_TRUE(store->hasBaseElement(cActionA));
+  EXPECT_EQ(json(store->getBaseElement(cActionA)->getData()), json(material));
+  EXPECT_EQ(store->baseElements.size(), 1);
+}
+
+// The author's session ends while a save is on its way (the server restarted, or the login
+// expired): the parts of the save that the server took are stored, the one it refused keeps its
+// edit, unsaved, with the server's copy untouched; once logged in again, a save of that element
+// sends just it, whole, and the server then holds every edit.
+TEST_F(TvsDataModelServerAnswersTest, ASessionEndingDuringASaveLosesNoEdit)
+{
+  enum Refused
+  {
+    eGraph,
+    eAtom,
+    eAction
+  };
+  struct Case
+  {
+    const char* name;
+    Refused refused;
+    QByteArray path;
+    int status;
+    QByteArray body;
+  };
+  const std::vector<Case> cases = {
+      {"the scenario refused, session expired", eGraph, "/lg/", 401, R"({"error": "session expired"})"},
+      {"the objective refused, session unknown", eAtom, "/sla/", 401, "Unauthorized"},
+      {"the activity refused, session expired", eAction, "/la/", 401, R"({"error": "session expired"})"},
+  };
+  const char* commitSignals[] = {"learningGraphCommited", "smartLearningAtomCommited", "learningActionCommited"};
+  const QString ids[] = {cGraphId, cAtomId, cActionA};
+  const Server::Kind kinds[] = {Server::LearningGraphs, Server::SmartLearningAtoms, Server::LearningActions};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mServer.clearElements();
+    mServer.setElement(Server::LearningGraphs, graphObject());
+    mServer.setElement(Server::SmartLearningAtoms, atomObject());
+    mServer.setElement(Server::LearningActions, actionObject(cActionA, "Action A"));
+    mHandler.setAuthCredentials(cToken, cUserPath);
+    newModel();
+    mModel->request<TvsQLearningGraph>(cGraphId, true);
+    ASSERT_TRUE(waitUntil([&] { return count("learningActionUpdated") > 0 && count("learningGraphUpdated") > 0; }));
+
+    mModel->getStore<TvsQLearningGraph>()->getLocalCopy(cGraphId)->setDescription("Graph edit");
+    mModel->getStore<TvsQSmartLearningAtom>()->getLocalCopy(cAtomId)->setDescription("Atom edit");
+    mModel->getStore<TvsQLearningAction>()->getLocalCopy(cActionA)->setDescription("Action edit");
+    const QJsonObject serverBefore = mServer.element(kinds[c.refused], ids[c.refused]);
+    mHeard.clear();
+    mServer.clearRequests();
+
+    mServer.failNext("PUT", c.status, c.body, c.path);
+    mModel->commit<TvsQLearningGraph>(cGraphId, false);
+    ASSERT_TRUE(waitUntil([&] {
+      return commitOutcome(commitSignals[0], ids[0]) >= 0 && commitOutcome(commitSignals[1], ids[1]) >= 0 &&
+             commitOutcome(commitSignals[2], ids[2]) >= 0;
+    }));
+    for (int k = eGraph; k <= eAction; ++k)
+      EXPECT_EQ(commitOutcome(commitSignals[k], ids[k]), k == c.refused ? 0 : 1) << commitSignals[k];
+    EXPECT_EQ(json(mServer.element(kinds[c.refused], ids[c.refused])), json(serverBefore)) << "nothing invented";
+    EXPECT_EQ(mServer.element(Server::LearningGraphs, cGraphId).value("lg_descr").toString() == "Graph edit",
+              c.refused != eGraph);
+    EXPECT_EQ(mServer.element(Server::SmartLearningAtoms, cAtomId).value("SLA_DESCR").toString() == "Atom edit",
+              c.refused != eAtom);
+    EXPECT_EQ(mServer.element(Server::LearningActions, cActionA).value("description").toString() == "Action edit",
+              c.refused != eAction);
+    EXPECT_EQ(mModel->hasLocalChanges<TvsQLearningGraph>(cGraphId), c.refused == eGraph);
+    EXPECT_EQ(mModel->hasLocalChanges<TvsQSmartLearningAtom>(cAtomId), c.refused == eAtom);
+    EXPECT_EQ(mModel->hasLocalChanges<TvsQLearningAction>(cActionA), c.refused == eAction);
+
+    // Logged in again: the refused element alone goes out, with its edit.
+    mServer.addUser("answers", "pw", cRenewedToken, cUserPath);
+    mHandler.setAuthCredentials(cRenewedToken, cUserPath);
+    mServer.clearRequests();
+    mHeard.clear();
+    if (c.refused == eGraph)
+      mModel->commit<TvsQLearningGraph>(cGraphId, false);
+    else if (c.refused == eAtom)
+      mModel->commit<TvsQSmartLearningAtom>(cAtomId, false);
+    else
+      mModel->commit<TvsQLearningAction>(cActionA, false);
+    ASSERT_TRUE(waitUntil([&] { return commitOutcome(commitSignals[c.refused], ids[c.refused]) >= 0; }));
+    EXPECT_EQ(commitOutcome(commitSignals[c.refused], ids[c.refused]), 1);
+    EXPECT_TRUE(serverStaysQuiet());
+    EXPECT_EQ(requestTargets().size(), 1) << text(requestTargets());
+    EXPECT_EQ(mServer.element(Server::LearningGraphs, cGraphId).value("lg_descr").toString().toStdString(),
+              "Graph edit");
+    EXPECT_EQ(mServer.element(Server::SmartLearningAtoms, cAtomId).value("SLA_DESCR").toString().toStdString(),
+              "Atom edit");
+    EXPECT_EQ(mServer.element(Server::LearningActions, cActionA).value("description").toString().toStdString(),
+              "Action edit");
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningGraph>(cGraphId));
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(cAtomId));
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cActionA));
+  }
+}
+
+// Values that another tool stored, at the limits of what JSON holds, travel through a read, an
+// edit of something else and a save without a digit changed.
+TEST_F(TvsDataModelServerAnswersTest, ValuesAtTheirLimitsSurviveAnEditAndASave)
+{
+  QJsonObject stored = actionObject(cActionA, "Action A");
+  const QJsonObject limits{
+      {"x_largest_exact_integer", 9007199254740991.0},
+      {"x_most_negative_exact_integer", -9007199254740991.0},
+      {"x_largest_double", 1.7976931348623157e308},
+      {"x_smallest_double", 4.9406564584124654e-324},
+      {"x_fraction", 0.1},
+      {"x_zero", 0},
+      {"x_null", QJsonValue::Null},
+      {"x_true", true},
+      {"x_empty_text", ""},
+      {"x_empty_list", QJsonArray()},
+      {"x_empty_object", QJsonObject()},
+      {"x_nested", QJsonArray{QJsonArray{}, QJsonObject{{"a", QJsonArray{1, "2", QJsonValue::Null}}}}},
+  };
+  for (auto it = limits.begin(); it != limits.end(); ++it)
+    stored.insert(it.key(), it.value());
+  // Lists the accessors read, left empty by the other tool.
+  stored.insert("language", QJsonArray());
+  stored.insert("typecontent", QJsonArray());
+  stored.insert("lao_categories", QJsonArray());
+  stored.insert("slas", QJsonArray());
+  mServer.setElement(Server::LearningActions, stored);
+  mModel->request<TvsQLearningAction>(cActionA, true);
+  ASSERT_TRUE(waitUntil([&] { return count("learningActionUpdated") > 0; }));
+  ASSERT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cActionA));
+
+  mModel->getStore<TvsQLearningAction>()->getLocalCopy(cActionA)->setName("Renamed");
+  mModel->commit<TvsQLearningAction>(cActionA, false);
+  ASSERT_TRUE(waitUntil([&] { return commitOutcome("learningActionCommited", cActionA) >= 0; }));
+  ASSERT_EQ(commitOutcome("learningActionCommited", cActionA), 1);
+
+  const QJsonObject saved = mServer.requests().last().jsonObject();
+  for (auto it = limits.begin(); it != limits.end(); ++it)
+    EXPECT_EQ(saved.value(it.key()), it.value()) << it.key().toStdString();
+  for (const char* key : {"language", "typecontent", "lao_categories", "slas"})
+    EXPECT_EQ(saved.value(key), QJsonValue(QJsonArray())) << key;
+  EXPECT_EQ(saved.value("name").toString().toStdString(), "Renamed");
+  // And in the bytes that went over the wire, the way the server stores them.
+  const QByteArray body = mServer.requests().last().body;
+  EXPECT_TRUE(body.contains("9007199254740991")) << body.constData();
+  EXPECT_TRUE(body.contains("1.7976931348623157e+308")) << body.constData();
+}
+
+} // namespace TvsModelServerAnswers

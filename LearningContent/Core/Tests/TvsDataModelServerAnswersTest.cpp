@@ -408,4 +408,89 @@ TEST_F(TvsDataModelServerAnswersTest, ValuesAtTheirLimitsSurviveAnEditAndASave)
   EXPECT_TRUE(body.contains("1.7976931348623157e+308")) << body.constData();
 }
 
+// An element another tool stored with only some of its keys (no lists, no graph, no
+// materialization) opens unchanged: an untouched copy shows nothing to save and a save sends
+// nothing; an edit sends the element with the edit, the keys it had kept as they were.
+TEST_F(TvsDataModelServerAnswersTest, AnElementStoredWithFewKeysOpensWithoutChanges)
+{
+  enum KindOf
+  {
+    eGraph,
+    eAtom,
+    eAction
+  };
+  struct Case
+  {
+    const char* name;
+    KindOf kind;
+    QJsonObject stored;
+    const char* nameKey;
+  };
+  const std::vector<Case> cases = {
+      {"a scenario with a name alone", eGraph, QJsonObject{{"_id", cGraphId}, {"lg_name", "Bare"}}, "lg_name"},
+      {"a scenario with its vertices alone",
+       eGraph,
+       QJsonObject{{"_id", cGraphId}, {"vertices", QJsonArray()}, {"x_owner", "other tool"}},
+       "lg_name"},
+      {"an objective with a name alone", eAtom, QJsonObject{{"_id", cAtomId}, {"SLA_NAME", "Bare"}}, "SLA_NAME"},
+      {"an objective with an empty list of activities",
+       eAtom,
+       QJsonObject{{"_id", cAtomId}, {"LEARNING_ACTIONS", QJsonArray()}, {"x_owner", "other tool"}},
+       "SLA_NAME"},
+      {"an activity with a name alone", eAction, QJsonObject{{"_id", cActionA}, {"name", "Bare"}}, "name"},
+      {"an activity with an empty materialization",
+       eAction,
+       QJsonObject{{"_id", cActionA}, {"name", "Bare"}, {"learning_action_materialization", QJsonObject()}},
+       "name"},
+  };
+  const Server::Kind serverKinds[] = {Server::LearningGraphs, Server::SmartLearningAtoms, Server::LearningActions};
+  const char* updated[] = {"learningGraphUpdated", "smartLearningAtomUpdated", "learningActionUpdated"};
+  const char* commited[] = {"learningGraphCommited", "smartLearningAtomCommited", "learningActionCommited"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString id = TvsQDataElement::retrieveIdentifier(c.stored);
+    mServer.clearElements();
+    mServer.setElement(serverKinds[c.kind], c.stored);
+    newModel();
+    std::function<TvsQDataElement*()> copy;
+    std::function<bool()> changed;
+    std::function<void()> commit;
+    if (c.kind == eGraph) {
+      mModel->request<TvsQLearningGraph>(id, true);
+      copy = [&] { return mModel->getStore<TvsQLearningGraph>()->getLocalCopy(id); };
+      changed = [&] { return mModel->hasLocalChanges<TvsQLearningGraph>(id); };
+      commit = [&] { mModel->commit<TvsQLearningGraph>(id, false); };
+    } else if (c.kind == eAtom) {
+      mModel->request<TvsQSmartLearningAtom>(id, true);
+      copy = [&] { return mModel->getStore<TvsQSmartLearningAtom>()->getLocalCopy(id); };
+      changed = [&] { return mModel->hasLocalChanges<TvsQSmartLearningAtom>(id); };
+      commit = [&] { mModel->commit<TvsQSmartLearningAtom>(id, false); };
+    } else {
+      mModel->request<TvsQLearningAction>(id, true);
+      copy = [&] { return mModel->getStore<TvsQLearningAction>()->getLocalCopy(id); };
+      changed = [&] { return mModel->hasLocalChanges<TvsQLearningAction>(id); };
+      commit = [&] { mModel->commit<TvsQLearningAction>(id, false); };
+    }
+    ASSERT_TRUE(waitUntil([&] { return count(updated[c.kind]) > 0; }));
+    ASSERT_NE(copy(), nullptr);
+    EXPECT_FALSE(changed()) << "an untouched copy shows a change";
+    mServer.clearRequests();
+    commit();
+    EXPECT_TRUE(serverStaysQuiet()) << text(requestTargets());
+    EXPECT_EQ(json(mServer.element(serverKinds[c.kind], id)), json(c.stored));
+
+    copy()->setName("Named here");
+    EXPECT_TRUE(changed());
+    commit();
+    ASSERT_TRUE(waitUntil([&] { return commitOutcome(commited[c.kind], id) >= 0; }));
+    EXPECT_EQ(commitOutcome(commited[c.kind], id), 1);
+    const QJsonObject saved = mServer.element(serverKinds[c.kind], id);
+    EXPECT_EQ(saved.value(c.nameKey).toString().toStdString(), "Named here");
+    for (auto it = c.stored.begin(); it != c.stored.end(); ++it)
+      if (it.key() != c.nameKey && it.key() != "learning_action_materialization")
+        EXPECT_EQ(saved.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_FALSE(changed());
+  }
+}
+
 } // namespace TvsModelServerAnswers

@@ -722,6 +722,14 @@ void TvsQLearningContentDataModel::identifierIndexReply(const QJsonDocument& doc
     return;
   ElementStore<T>* store = getStore<T>();
   const QJsonArray entries = document.object().value(listKey).toArray();
+  // An entry without a text identifier names no element: read, it asked the server for an
+  // element without identifier. The index is then no record to go by, and is told.
+  for (const QJsonValue& entry : entries) {
+    if (entry.toObject().value(idKey).toString().isEmpty()) {
+      emit readFailed(tr("the server's reply names no element"));
+      return;
+    }
+  }
   for (const QJsonValue& entry : entries) {
     const QString id = entry.toObject().value(idKey).toString();
     // A read of the element already in flight answers for the list too.

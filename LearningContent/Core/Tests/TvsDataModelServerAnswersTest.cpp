@@ -225,7 +225,7 @@ TEST_F(TvsDataModelServerAnswersTest, AListWithEntriesThatAreNoElementsChangesNo
     if (c.heldAfter.isEmpty()) {
       ASSERT_TRUE(waitUntil([&] { return !mFailures.isEmpty(); }));
       EXPECT_FALSE(waitUntil([&] { return mFailures.size() > 1; }, 300));
-      EXPECT_EQ(mFailures, QStringList{c.told});
+      EXPECT_EQ(text(mFailures), text({c.told}));
       EXPECT_EQ(text(store->baseElements.keys()), text({cActionA, cActionB}));
       ASSERT_TRUE(store->hasBaseElement(cActionA));
       ASSERT_TRUE(store->hasBaseElement(cActionB));
@@ -262,7 +262,7 @@ TEST_F(TvsDataModelServerAnswersTest, AMaterialListWithAnEntryThatIsNoElementCha
   mServer.failNext("GET", 200, R"([{"_id": null, "name": "Broken"}])", "/lm");
   mModel->requestAll<TvsQLearningMaterial>();
   ASSERT_TRUE(waitUntil([&] { return !mFailures.isEmpty(); }));
-  EXPECT_EQ(mFailures, QStringList{"the server's reply names no element"});
+  EXPECT_EQ(text(mFailures), text({"the server's reply names no element"}));
   ASSERT_TRUE(store->hasBaseElement(cActionA));
   EXPECT_EQ(json(store->getBaseElement(cActionA)->getData()), json(material));
   EXPECT_EQ(store->baseElements.size(), 1);
@@ -428,20 +428,14 @@ TEST_F(TvsDataModelServerAnswersTest, AnElementStoredWithFewKeysOpensWithoutChan
   };
   const std::vector<Case> cases = {
       {"a scenario with a name alone", eGraph, QJsonObject{{"_id", cGraphId}, {"lg_name", "Bare"}}, "lg_name"},
-      {"a scenario with its vertices alone",
-       eGraph,
-       QJsonObject{{"_id", cGraphId}, {"vertices", QJsonArray()}, {"x_owner", "other tool"}},
-       "lg_name"},
+      {"a scenario with its vertices alone", eGraph,
+       QJsonObject{{"_id", cGraphId}, {"vertices", QJsonArray()}, {"x_owner", "other tool"}}, "lg_name"},
       {"an objective with a name alone", eAtom, QJsonObject{{"_id", cAtomId}, {"SLA_NAME", "Bare"}}, "SLA_NAME"},
-      {"an objective with an empty list of activities",
-       eAtom,
-       QJsonObject{{"_id", cAtomId}, {"LEARNING_ACTIONS", QJsonArray()}, {"x_owner", "other tool"}},
-       "SLA_NAME"},
+      {"an objective with an empty list of activities", eAtom,
+       QJsonObject{{"_id", cAtomId}, {"LEARNING_ACTIONS", QJsonArray()}, {"x_owner", "other tool"}}, "SLA_NAME"},
       {"an activity with a name alone", eAction, QJsonObject{{"_id", cActionA}, {"name", "Bare"}}, "name"},
-      {"an activity with an empty materialization",
-       eAction,
-       QJsonObject{{"_id", cActionA}, {"name", "Bare"}, {"learning_action_materialization", QJsonObject()}},
-       "name"},
+      {"an activity with an empty materialization", eAction,
+       QJsonObject{{"_id", cActionA}, {"name", "Bare"}, {"learning_action_materialization", QJsonObject()}}, "name"},
   };
   const Server::Kind serverKinds[] = {Server::LearningGraphs, Server::SmartLearningAtoms, Server::LearningActions};
   const char* updated[] = {"learningGraphUpdated", "smartLearningAtomUpdated", "learningActionUpdated"};
@@ -490,6 +484,66 @@ TEST_F(TvsDataModelServerAnswersTest, AnElementStoredWithFewKeysOpensWithoutChan
       if (it.key() != c.nameKey && it.key() != "learning_action_materialization")
         EXPECT_EQ(saved.value(it.key()), it.value()) << it.key().toStdString();
     EXPECT_FALSE(changed());
+  }
+}
+
+// An index of scenarios or objectives answered with success whose entries do not all name an
+// element (a number, an entry without the key, an identifier that is not a text or is empty)
+// reads nothing and is told: the model asked the server for an element without identifier
+// for each such entry.
+TEST_F(TvsDataModelServerAnswersTest, AnIndexWithEntriesThatNameNoElementReadsNothing)
+{
+  struct Case
+  {
+    const char* name;
+    bool graphs; // else objectives
+    QJsonArray entries;
+    bool sound;
+  };
+  const auto graphEntry = [](const QJsonValue& id) { return QJsonObject{{"lg_id", id}}; };
+  const auto atomEntry = [](const QJsonValue& id) { return QJsonObject{{"sla_id", id}}; };
+  const std::vector<Case> cases = {
+      // The harness itself: each scenario named is read.
+      {"a sound index of scenarios", true, QJsonArray{graphEntry(cGraphId)}, true},
+      {"a sound index of objectives", false, QJsonArray{atomEntry(cAtomId)}, true},
+      {"a scenario entry that is a number", true, QJsonArray{graphEntry(cGraphId), 42}, false},
+      {"a scenario entry without its key", true, QJsonArray{QJsonObject{{"id", cGraphId}}}, false},
+      {"a scenario identifier that is a number", true, QJsonArray{graphEntry(cGraphId), graphEntry(7)}, false},
+      {"an empty scenario identifier", true, QJsonArray{graphEntry("")}, false},
+      {"an objective entry that is a text", false, QJsonArray{atomEntry(cAtomId), cAtomId}, false},
+      {"an objective entry with the scenarios' key", false, QJsonArray{graphEntry(cAtomId)}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mServer.clearElements();
+    mServer.setElement(Server::LearningGraphs, graphObject());
+    mServer.setElement(Server::SmartLearningAtoms, atomObject());
+    mServer.setElement(Server::LearningActions, actionObject(cActionA, "Action A"));
+    newModel();
+    mServer.clearRequests();
+    const QJsonObject index{{c.graphs ? "lgs" : "slas", c.entries}};
+    mServer.failNext("GET", 200, QJsonDocument(index).toJson(), c.graphs ? "/lg/getLGs" : "/sla/getSLAs");
+    if (c.graphs)
+      mModel->requestAll<TvsQLearningGraph>();
+    else
+      mModel->requestAll<TvsQSmartLearningAtom>();
+    ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+    if (c.sound) {
+      const char* updated = c.graphs ? "learningGraphUpdated" : "smartLearningAtomUpdated";
+      // The element read reads what it refers to, down to the activity.
+      ASSERT_TRUE(waitUntil([&] { return count(updated) > 0 && count("learningActionUpdated") > 0; }));
+      EXPECT_TRUE(mFailures.isEmpty()) << text(mFailures);
+      EXPECT_TRUE(
+          requestTargets().contains(c.graphs ? "GET /lg/getLG?id=" + cGraphId : "GET /sla/getSLA?id=" + cAtomId))
+          << text(requestTargets());
+    } else {
+      ASSERT_TRUE(waitUntil([&] { return !mFailures.isEmpty(); }));
+      EXPECT_TRUE(serverStaysQuiet()) << text(requestTargets());
+      EXPECT_EQ(text(mFailures), text({"the server's reply names no element"}));
+      EXPECT_EQ(requestTargets().size(), 1) << text(requestTargets());
+      EXPECT_TRUE(mModel->getStore<TvsQLearningGraph>()->baseElements.isEmpty());
+      EXPECT_TRUE(mModel->getStore<TvsQSmartLearningAtom>()->baseElements.isEmpty());
+    }
   }
 }
 

@@ -547,4 +547,81 @@ TEST_F(TvsDataModelServerAnswersTest, AnIndexWithEntriesThatNameNoElementReadsNo
   }
 }
 
+// Keys another tool stored inside a record (a vertex, an edge, an objective's activity record)
+// stay in that record when the author edits it here and saves.
+TEST_F(TvsDataModelServerAnswersTest, KeysAnotherToolStoredInARecordSurviveAnEditOfIt)
+{
+  const QString edgeId = QStringLiteral("00000000000000000000f1e1");
+  const QJsonObject note{{"x_note", "kept"}, {"x_rank", 3}, {"x_tags", QJsonArray{"a", QJsonArray()}}};
+  // The element as the other tool stored it: the first entry of `arrayKey` carries `note`.
+  const auto withNote = [&note](QJsonObject element, const char* arrayKey) {
+    QJsonArray array = element.value(arrayKey).toArray();
+    QJsonObject record = array.at(0).toObject();
+    for (auto it = note.begin(); it != note.end(); ++it)
+      record.insert(it.key(), it.value());
+    array.replace(0, record);
+    element.insert(arrayKey, array);
+    return element;
+  };
+  QJsonObject graph = graphObject();
+  {
+    TvsQLearningGraph withEdge;
+    withEdge.initialize(cGraphId);
+    withEdge.setData(graph);
+    ASSERT_TRUE(withEdge.setEdge(edgeId, 0.5f, cAtomId, cGoalId));
+    graph = withEdge.getData();
+  }
+  struct Case
+  {
+    const char* name;
+    Server::Kind kind;
+    QJsonObject stored;
+    const char* arrayKey;
+    std::function<void()> edit;
+    const char* commited;
+  };
+  const std::vector<Case> cases = {
+      {"a scenario's vertex relabelled", Server::LearningGraphs, withNote(graph, "vertices"), "vertices",
+       [&] {
+         mModel->getStore<TvsQLearningGraph>()->getLocalCopy(cGraphId)->setLearningGoalNode("Goal, renamed", cGoalId);
+       },
+       "learningGraphCommited"},
+      {"a scenario's edge weighed anew", Server::LearningGraphs, withNote(graph, "edges"), "edges",
+       [&] { mModel->getStore<TvsQLearningGraph>()->getLocalCopy(cGraphId)->setEdgeValue(edgeId, 0.25f); },
+       "learningGraphCommited"},
+      {"an objective's activity record", Server::SmartLearningAtoms, withNote(atomObject(), "LEARNING_ACTIONS"),
+       "LEARNING_ACTIONS",
+       [&] {
+         mModel->getStore<TvsQSmartLearningAtom>()->getLocalCopy(cAtomId)->setLearningAction(cActionA, "Renamed",
+                                                                                             0.75f);
+       },
+       "smartLearningAtomCommited"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mServer.clearElements();
+    mServer.setElement(c.kind, c.stored);
+    newModel();
+    const QString id = TvsQDataElement::retrieveIdentifier(c.stored);
+    if (c.kind == Server::LearningGraphs)
+      mModel->request<TvsQLearningGraph>(id, true);
+    else
+      mModel->request<TvsQSmartLearningAtom>(id, true);
+    ASSERT_TRUE(waitUntil([&] {
+      return count(c.kind == Server::LearningGraphs ? "learningGraphUpdated" : "smartLearningAtomUpdated") > 0;
+    }));
+    c.edit();
+    if (c.kind == Server::LearningGraphs)
+      mModel->commit<TvsQLearningGraph>(id, false);
+    else
+      mModel->commit<TvsQSmartLearningAtom>(id, false);
+    ASSERT_TRUE(waitUntil([&] { return commitOutcome(c.commited, id) >= 0; }));
+    ASSERT_EQ(commitOutcome(c.commited, id), 1);
+    const QJsonObject record = mServer.element(c.kind, id).value(c.arrayKey).toArray().at(0).toObject();
+    EXPECT_NE(json(record), json(c.stored.value(c.arrayKey).toArray().at(0).toObject())) << "the edit was lost";
+    for (auto it = note.begin(); it != note.end(); ++it)
+      EXPECT_EQ(record.value(it.key()), it.value()) << it.key().toStdString() << " in " << json(record);
+  }
+}
+
 } // namespace TvsModelServerAnswers

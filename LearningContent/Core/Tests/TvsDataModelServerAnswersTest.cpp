@@ -624,4 +624,76 @@ TEST_F(TvsDataModelServerAnswersTest, KeysAnotherToolStoredInARecordSurviveAnEdi
   }
 }
 
+// The same for a scenario made here with its objective and activity, none of them stored yet:
+// the creation the server refused stays a creation to make, and is made once logged in again.
+TEST_F(TvsDataModelServerAnswersTest, ASessionEndingDuringTheFirstSaveLosesNoNewElement)
+{
+  struct Case
+  {
+    const char* name;
+    int refused; // 0 scenario, 1 objective, 2 activity
+    QByteArray path;
+  };
+  const std::vector<Case> cases = {
+      {"the scenario's creation refused", 0, "/lg/"},
+      {"the objective's creation refused", 1, "/sla/"},
+      {"the activity's creation refused", 2, "/la"},
+  };
+  const char* commitSignals[] = {"learningGraphCommited", "smartLearningAtomCommited", "learningActionCommited"};
+  const Server::Kind kinds[] = {Server::LearningGraphs, Server::SmartLearningAtoms, Server::LearningActions};
+  const char* posts[] = {"POST /lg/postLG", "POST /sla/postSLA", "POST /la"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mServer.clearElements();
+    mHandler.setAuthCredentials(cToken, cUserPath);
+    newModel();
+    TvsQLearningGraph* graph = mModel->createNewElement<TvsQLearningGraph>();
+    TvsQSmartLearningAtom* atom = mModel->createNewElement<TvsQSmartLearningAtom>();
+    TvsQLearningAction* action = mModel->createNewElement<TvsQLearningAction>();
+    ASSERT_TRUE(graph && atom && action);
+    const QString ids[] = {graph->getIdentifier(), atom->getIdentifier(), action->getIdentifier()};
+    action->setName("New activity");
+    atom->setName("New objective");
+    atom->setLearningAction(action, 0.5f);
+    graph->setName("New scenario");
+    graph->setSmartLearningAtomNode(mModel->getStore<TvsQSmartLearningAtom>()->getBaseElement(ids[1]));
+    mServer.clearRequests();
+
+    mServer.failNext("POST", 401, R"({"error": "session expired"})", c.path);
+    mModel->commit<TvsQLearningGraph>(ids[0], false);
+    ASSERT_TRUE(waitUntil([&] {
+      return commitOutcome(commitSignals[0], ids[0]) >= 0 && commitOutcome(commitSignals[1], ids[1]) >= 0 &&
+             commitOutcome(commitSignals[2], ids[2]) >= 0;
+    }));
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(commitOutcome(commitSignals[k], ids[k]), k == c.refused ? 0 : 1) << commitSignals[k];
+      EXPECT_EQ(mServer.hasElement(kinds[k], ids[k]), k != c.refused) << commitSignals[k];
+    }
+    EXPECT_EQ(mModel->getStore<TvsQLearningGraph>()->getBaseElement(ids[0])->isCommited(), (c.refused != 0));
+    EXPECT_EQ(mModel->getStore<TvsQSmartLearningAtom>()->getBaseElement(ids[1])->isCommited(), (c.refused != 1));
+    EXPECT_EQ(mModel->getStore<TvsQLearningAction>()->getBaseElement(ids[2])->isCommited(), (c.refused != 2));
+
+    mServer.addUser("answers", "pw", cRenewedToken, cUserPath);
+    mHandler.setAuthCredentials(cRenewedToken, cUserPath);
+    mServer.clearRequests();
+    if (c.refused == 0)
+      mModel->commit<TvsQLearningGraph>(ids[0], false);
+    else if (c.refused == 1)
+      mModel->commit<TvsQSmartLearningAtom>(ids[1], false);
+    else
+      mModel->commit<TvsQLearningAction>(ids[2], false);
+    ASSERT_TRUE(waitUntil([&] { return mServer.hasElement(kinds[c.refused], ids[c.refused]); }));
+    EXPECT_TRUE(serverStaysQuiet());
+    EXPECT_EQ(text(requestTargets()), text({posts[c.refused]}));
+    EXPECT_EQ(mServer.element(Server::LearningGraphs, ids[0]).value("lg_name").toString().toStdString(),
+              "New scenario");
+    EXPECT_EQ(mServer.element(Server::SmartLearningAtoms, ids[1]).value("SLA_NAME").toString().toStdString(),
+              "New objective");
+    EXPECT_EQ(mServer.element(Server::LearningActions, ids[2]).value("name").toString().toStdString(), "New activity");
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningGraph>(ids[0]));
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(ids[1]));
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(ids[2]));
+  }
+}
+
 } // namespace TvsModelServerAnswers

@@ -480,9 +480,11 @@ TEST_F(TvsDataModelServerAnswersTest, AnElementStoredWithFewKeysOpensWithoutChan
     EXPECT_EQ(commitOutcome(commited[c.kind], id), 1);
     const QJsonObject saved = mServer.element(serverKinds[c.kind], id);
     EXPECT_EQ(saved.value(c.nameKey).toString().toStdString(), "Named here");
-    for (auto it = c.stored.begin(); it != c.stored.end(); ++it)
-      if (it.key() != c.nameKey && it.key() != "learning_action_materialization")
+    for (auto it = c.stored.begin(); it != c.stored.end(); ++it) {
+      if (it.key() != c.nameKey && it.key() != "learning_action_materialization") {
         EXPECT_EQ(saved.value(it.key()), it.value()) << it.key().toStdString();
+      }
+    }
     EXPECT_FALSE(changed());
   }
 }

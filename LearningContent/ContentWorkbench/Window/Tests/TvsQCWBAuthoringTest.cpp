@@ -796,7 +796,19 @@ TEST_F(TvsQCWBAuthoringTest, TenTabsOnASmallScreenShareTheBarAndKeepTheUnsavedMa
     QTabBar* bar = mWidget->getTabWidget()->tabBar();
     for (QWidget* editor : changed)
       ASSERT_TRUE(waitUntil([&] { return bar->tabToolTip(mWidget->getTabWidget()->indexOf(editor)).endsWith(mark); }));
-    QTest::qWait(100);
+    // Every tab's mark follows its editor once the renames have reached the editors that list
+    // the element renamed (the checks below say which way a mark that never does is wrong).
+    waitUntil(
+        [&] {
+          for (QWidget* editor : opened) {
+            const int index = mWidget->getTabWidget()->indexOf(editor);
+            const bool unsaved = qobject_cast<TvsQContentEditorWidgetInterface*>(editor)->hasUnsavedChanges();
+            if (drawnTabText(bar, index).endsWith(mark) != unsaved || bar->tabToolTip(index).endsWith(mark) != unsaved)
+              return false;
+          }
+          return true;
+        },
+        5000);
     bool kindLeftOut = false;
     for (QWidget* editor : opened) {
       const int index = mWidget->getTabWidget()->indexOf(editor);

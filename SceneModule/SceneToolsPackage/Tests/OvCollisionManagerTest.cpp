@@ -414,6 +414,114 @@ TEST(OvCollisionNodeTest, BodiesOfNoSizeAndBodiesInOnePlace)
   }
 }
 
+// The twelve triangles of the closed box from `low` to `high`.
+std::vector<VecD> boxSurface(const VecD& low, const VecD& high)
+{
+  const auto corner = [&](unsigned bits) {
+    return VecD(bits & 1 ? high.x : low.x, bits & 2 ? high.y : low.y, bits & 4 ? high.z : low.z);
+  };
+  const unsigned faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  std::vector<VecD> points;
+  for (const auto& f : faces)
+    for (unsigned k : {f[0], f[1], f[2], f[0], f[2], f[3]})
+      points.push_back(corner(k));
+  return points;
+}
+
+// Shapes that only touch, lie inside one another, or run along each other's edges: the
+// answer comes from the triangles, the same both ways round, and the search finds a contact
+// exactly when the test says so.
+TEST(OvCollisionNodeTest, ContactAlongEdgesAtCornersAndInside)
+{
+  const struct
+  {
+    const char* name;
+    std::vector<VecD> first;
+    std::vector<VecD> second;
+    bool collides;
+  } cases[] = {
+      {"beside it in its plane, sharing the hypotenuse",
+       unitTriangle(),
+       {VecD(1, 0, 0), VecD(1, 1, 0), VecD(0, 1, 0)},
+       true},
+      {"in its plane, touching at one corner", unitTriangle(), unitTriangle(VecD(1, 0, 0)), true},
+      {"standing on its face by one corner",
+       unitTriangle(),
+       {VecD(0.25, 0.25, 0), VecD(0.25, 0.5, 1), VecD(0.5, 0.25, 1)},
+       true},
+      {"standing on its face by one edge",
+       unitTriangle(),
+       {VecD(0.1, 0.2, 0), VecD(0.5, 0.2, 0), VecD(0.3, 0.2, 1)},
+       true},
+      {"standing along its edge", unitTriangle(), {VecD(0.2, 0, 0), VecD(0.7, 0, 0), VecD(0.4, 0, 1)}, true},
+      {"hanging a thousandth above its face",
+       unitTriangle(),
+       {VecD(0.25, 0.25, 0.001), VecD(0.25, 0.5, 1), VecD(0.5, 0.25, 1)},
+       false},
+      {"a thousandth beyond its hypotenuse, in its plane",
+       unitTriangle(),
+       {VecD(1.001, 0, 0), VecD(1.001, 1, 0), VecD(0.001, 1, 0)},
+       false},
+      {"a triangle inside a closed box", boxSurface(VecD(-1, -1, -1), VecD(2, 2, 1)), unitTriangle(), false},
+      {"a box inside a closed box", boxSurface(VecD(-1, -1, -1), VecD(2, 2, 2)),
+       boxSurface(VecD(0, 0, 0), VecD(1, 1, 1)), false},
+      {"a box through a closed box", boxSurface(VecD(-1, -1, -1), VecD(2, 2, 2)),
+       boxSurface(VecD(1, 1, 1), VecD(3, 3, 3)), true},
+      {"two boxes sharing a face", boxSurface(VecD(0, 0, 0), VecD(1, 1, 1)), boxSurface(VecD(1, 0, 0), VecD(2, 1, 1)),
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvOwnedGraph graph;
+    OvShapeNode* first = makeShape(c.first);
+    OvShapeNode* second = makeShape(c.second);
+    graph.root->insertChild(first, ~0u);
+    graph.root->insertChild(second, ~0u);
+    manager().installCollisionDecorator(graph.root);
+    EXPECT_EQ(manager().testCollision(first, second), c.collides);
+    EXPECT_EQ(manager().testCollision(second, first), c.collides);
+    std::vector<OvCollisionManager::OvNodeContact> contacts;
+    manager().findCollisions(first, second, contacts);
+    ASSERT_EQ(contacts.size(), c.collides ? 1u : 0u);
+    if (c.collides)
+      EXPECT_FALSE(contacts[0].pairs.empty());
+  }
+
+  // Volumes holding the whole triangle, or touching it at one corner or along one edge.
+  OvGraphics::OvGeometry* geometry = makeTriangleGeometry(unitTriangle());
+  OvTree tree(geometry);
+  geometry->destroy(true);
+  ASSERT_NE(tree.handle, nullptr);
+  const struct
+  {
+    const char* name;
+    std::shared_ptr<OvFoundation::OvVolume<double>> volume;
+    bool collides;
+  } volumes[] = {
+      {"sphere holding the whole triangle", std::make_shared<OvFoundation::OvSphere<double>>(VecD(0.3, 0.3, 0), 5.0),
+       true},
+      {"box holding the whole triangle", std::make_shared<OvFoundation::OvBox<double>>(VecD(0, 0, 0), VecD(4, 4, 4)),
+       true},
+      {"box around one corner only", std::make_shared<OvFoundation::OvBox<double>>(VecD(1, 0, 0), VecD(0.1, 0.1, 0.1)),
+       true},
+      {"box over the hypotenuse's middle",
+       std::make_shared<OvFoundation::OvBox<double>>(VecD(0.55, 0.55, 0), VecD(0.2, 0.2, 0.2)), true},
+      {"sphere over the hypotenuse, short of it",
+       std::make_shared<OvFoundation::OvSphere<double>>(VecD(0.6, 0.6, 0), 0.1), false},
+      {"sphere reaching over the hypotenuse", std::make_shared<OvFoundation::OvSphere<double>>(VecD(0.6, 0.6, 0), 0.15),
+       true},
+      {"sphere reaching over one corner", std::make_shared<OvFoundation::OvSphere<double>>(VecD(1.05, -0.05, 0), 0.1),
+       true},
+  };
+  for (const auto& c : volumes) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(manager().testCollision(*c.volume, tree.handle, OvMat4<double>()), c.collides);
+    OvCollisionManager::OvPairs pairs;
+    manager().findCollisions(*c.volume, tree.handle, OvMat4<double>(), pairs);
+    EXPECT_EQ(pairs.size(), c.collides ? 1u : 0u);
+  }
+}
+
 // A shape that leaves the graph, or loses its decorator, between two questions is no longer
 // met by them, and the other shapes answer as before.
 TEST(OvCollisionNodeTest, AShapeRemovedBetweenQuestionsIsNoLongerMet)

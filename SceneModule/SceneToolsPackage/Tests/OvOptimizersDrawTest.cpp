@@ -2,9 +2,12 @@
 // is read back before and after the optimiser and compared pixel by pixel.
 
 #include "SceneToolsPackage/OvFlattenVisitor.h"
+#include "SceneToolsPackage/OvGenerateNormalsVisitor.h"
+#include "SceneToolsPackage/OvLoadPreparationVisitors.h"
 #include "SceneToolsPackage/OvOptimizerAction.h"
 #include "SceneToolsPackage/OvSequentialIndexBufferVisitor.h"
 #include "SceneToolsPackage/OvShaderShapeMerger.h"
+#include "SceneToolsPackage/OvShaderVisitors.h"
 #include "SceneToolsPackage/OvShapeMergerVisitor.h"
 #include "SceneToolsPackage/OvStripifierVisitor.h"
 #include "SceneToolsPackage/OvTextureVisitors.h"
@@ -16,6 +19,9 @@
 #include "GraphicsPackage/OvProgramState.h"
 #include "GraphicsPackage/OvShader.h"
 #include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvLODDecorator.h"
+#include "SceneGraphPackage/OvNodeDecorator.h"
+#include "SceneGraphPackage/OvSwitchDecorator.h"
 #include "SceneGraphPackage/OvNodeAction.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
@@ -330,6 +336,142 @@ TEST_F(OvOptimizersDrawTest, SharedMaterialsDrawWithTheProgramsTheShapesHad)
   std::string first;
   EXPECT_EQ(countChangedPixels(before, after, first), 0u) << first;
   mStage->removeChild(*root, true);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// A ribbon of `n` quads of one colour at height y, from "P3fNfC4f" vertices.
+OvShapeNode* plainRibbon(unsigned n, double y, const std::array<double, 4>& colour, OvGraphics::OvShader* shader)
+{
+  std::vector<ToolVec> points;
+  std::vector<uint32_t> indices;
+  for (unsigned i = 0; i <= n; ++i) {
+    const double x = -1.0 + 2.0 * i / n;
+    points.push_back(ToolVec(x, y, 0.05 * std::sin(4.0 * x)));
+    points.push_back(ToolVec(x, y + 0.45, 0.05 * std::cos(3.0 * x)));
+  }
+  for (uint32_t i = 0; i < n; ++i)
+    indices.insert(indices.end(), {2 * i, 2 * i + 2, 2 * i + 3, 2 * i, 2 * i + 3, 2 * i + 1});
+  OvShapeNode* shape = makeToolShape({makeIndexedPrimitive(
+      "P3fNfC4f", points, indices, [&](const OvGraphics::OvVertexFormat& f, unsigned char* record, unsigned) {
+        writeAttribute(f, record, OvGraphics::OvAttributeFormat::eColor, {colour[0], colour[1], colour[2], colour[3]});
+        writeAttribute(f, record, OvGraphics::OvAttributeFormat::eNormal, {0.0, 0.0, 1.0});
+      })});
+  shape->setShader(shader);
+  return shape;
+}
+
+const std::array<double, 4> cHidden{1.0, 0.0, 1.0, 1.0};
+const Pixel cHiddenPixel{255, 0, 255, 255};
+
+// Shapes of three shaders, some of them shown and some hidden by a switch or by a level of
+// detail whose range the camera is outside of, beside groups that hold nothing or only other
+// empty groups. The hidden shapes share their shaders and their parents' frames with shown
+// ones, so that an optimiser joining them would show them.
+OvGroupNode* buildDecoratedScene(const std::vector<OvGraphics::OvShader*>& shaders)
+{
+  OvGroupNode* root = OvGroupNode::create();
+  root->insertChild(OvGroupNode::create(), ~0u);
+  OvGroupNode* nest = OvGroupNode::create();
+  nest->insertChild(OvGroupNode::create(), ~0u);
+  root->insertChild(nest, ~0u);
+  OvTransformNode* turned =
+      place(makeFrame(ToolVec(-0.2, 0.5, 0.0), std::cos(0.25), 0.0, 0.0, std::sin(0.25), ToolVec(0.9, 0.9, 0.9)));
+  root->insertChild(turned, ~0u);
+  turned->insertChild(plainRibbon(5, -0.2, {0.9, 0.3, 0.1, 1.0}, shaders[0]), ~0u);
+  turned->insertChild(OvGroupNode::create(), ~0u);
+
+  // A switch showing its second child only.
+  OvGroupNode* choice = OvGroupNode::create();
+  choice->insertChild(plainRibbon(6, -1.0, cHidden, shaders[1]), ~0u);
+  choice->insertChild(plainRibbon(6, -0.9, {0.2, 0.9, 0.3, 1.0}, shaders[1]), ~0u);
+  root->insertChild(choice, ~0u);
+  OvSwitchDecorator* toggle = OvSwitchDecorator::cast(OvNodeDecorator::create(OvSwitchDecorator::getType(), choice));
+  if (toggle != nullptr)
+    toggle->selectExclusive(1);
+
+  // A level shown from every distance and one shown only closer than the camera stands.
+  OvTransformNode* near =
+      place(makeFrame(ToolVec(0.3, -1.7, 0.1), std::cos(0.1), 0.0, 0.1, 0.0, ToolVec(1.2, 1.0, 1.0)));
+  near->insertChild(plainRibbon(4, 0.0, {0.1, 0.4, 0.9, 1.0}, shaders[2]), ~0u);
+  root->insertChild(near, ~0u);
+  OvLODDecorator* shown = OvLODDecorator::cast(OvNodeDecorator::create(OvLODDecorator::getType(), near));
+  if (shown != nullptr)
+    shown->setRange(OvFoundation::OvVec2<double>(0.0, 1000.0));
+  OvShapeNode* close = plainRibbon(4, 1.2, cHidden, shaders[2]);
+  root->insertChild(close, ~0u);
+  OvLODDecorator* hidden = OvLODDecorator::cast(OvNodeDecorator::create(OvLODDecorator::getType(), close));
+  if (hidden != nullptr)
+    hidden->setRange(OvFoundation::OvVec2<double>(0.0, 1.0));
+  root->insertChild(plainRibbon(7, 1.4, {0.8, 0.8, 0.2, 1.0}, shaders[2]), ~0u);
+  return root;
+}
+
+// Optimisers met by switches, levels of detail and empty groups: nothing hidden comes to view,
+// nothing shown goes, and each shape keeps its shader's look.
+TEST_F(OvOptimizersDrawTest, SwitchesLevelsAndEmptyGroupsLookTheSameAfterEachOptimiser)
+{
+  const OptimiserCase cases[] = {
+      {"flatten, shapes gathered", optimise<OvFlattenVisitor>(), 12},
+      {"flatten, hierarchy kept",
+       optimise<OvFlattenVisitor>([](OvFlattenVisitor& v) { v.setOptions(OvFlattenVisitor::eKeepHierarchy); }), 12},
+      {"shader shape merger", [](OvNodeInterface* root) { OvShaderShapeMergerAction().apply(root); }, 12},
+      {"shape merger", optimise<OvShapeMergerVisitor>(), 0},
+      {"sequential index buffers",
+       [](OvNodeInterface* root) {
+         OvSequentialIndexBufferVisitor visitor;
+         OvNodeAction().apply(visitor, root);
+       },
+       0},
+      {"stripifier", optimise<OvStripifierVisitor>(), 0},
+      {"vertex cache", optimise<OvTootlelizerVisitor>(), 0},
+      {"shared materials",
+       [](OvNodeInterface* root) {
+         OvSharedMaterialVisitor visitor;
+         OvNodeAction().apply(visitor, root);
+       },
+       0},
+      {"shader copies",
+       [](OvNodeInterface* root) {
+         OvShaderCloneVisitor visitor;
+         OvNodeAction().apply(visitor, root);
+       },
+       0},
+      {"normals kept", optimise<OvGenerateNormalsVisitor>(), 0},
+      {"ray accelerators",
+       optimise<OvGenerateRayIntersectAcceleratorVisitor>(
+           [](OvGenerateRayIntersectAcceleratorVisitor& v) { v.setPrimitiveMinimalNumberOfTriangles(1); }),
+       0},
+  };
+  for (const OptimiserCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader>> held;
+    std::vector<OvGraphics::OvShader*> shaders;
+    const float emissive[3][3] = {{0.0f, 0.0f, 0.0f}, {0.1f, 0.1f, 0.0f}, {0.0f, 0.05f, 0.1f}};
+    for (const auto& e : emissive) {
+      OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+      OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+      material->setEmissiveRGB(OvFoundation::OvColor(e[0], e[1], e[2], 1.0f));
+      shader->setMaterial(material);
+      held.emplace_back(shader);
+      shaders.push_back(shader);
+    }
+    OvGroupNode* root = buildDecoratedScene(shaders);
+    ASSERT_TRUE(mStage->insertChild(root, ~0u));
+    const std::vector<Pixel> before = frame();
+    unsigned drawn = 0, hidden = 0;
+    for (const Pixel& p : before) {
+      drawn += p != cBackground;
+      hidden += p == cHiddenPixel;
+    }
+    ASSERT_GT(drawn, cSize * cSize / 6) << "the scene covers the frame";
+    ASSERT_EQ(hidden, 0u) << "the switch and the level hide their shapes";
+
+    c.run(root);
+    const std::vector<Pixel> after = frame();
+    std::string first;
+    EXPECT_LE(countChangedPixels(before, after, first), c.edgePixels) << first;
+    mStage->removeChild(*root, true);
+  }
   EXPECT_TRUE(mReports.take().empty());
 }
 

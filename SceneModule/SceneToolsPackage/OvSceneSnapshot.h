@@ -35,7 +35,8 @@ renderToImage(const OvSceneView* view, const OvFoundation::OvVec2<unsigned short
 // Wraps the node in a new transform node, returned, whose translation moves the chosen point
 // of the node's bounding box to the origin (per axis x, y, z). A value outside the enumeration
 // is reported as an exception and leaves that axis in place. The node becomes the transform
-// node's last child; the caller places the transform node in the graph.
+// node's last child, taken from its former parent; its box is the one it has there, whatever
+// frame that parent gave it. The caller places the transform node in the graph.
 OV_SCENE_API OvNodeInterface* recenterNode(OvNodeInterface* node, OvCenterParameter x, OvCenterParameter y,
                                            OvCenterParameter z);
 

@@ -111,6 +111,10 @@ OvNodeInterface* recenterNode(OvNodeInterface* node, OvCenterParameter x, OvCent
 {
   if (node == nullptr)
     return nullptr;
+  // The node leaves its former parent first: its box is measured where it will stand, under
+  // the new transform, not in the frame of the parent it had.
+  OvTransformNode* transform = OvTransformNode::create();
+  transform->insertChild(node, -1);
   const OvFoundation::OvVolume<double>& bound = node->getBound();
   const OvFoundation::OvVec3<double> minimum = bound.getMinimum();
   const OvFoundation::OvVec3<double> maximum = bound.getMaximum();
@@ -138,9 +142,7 @@ OvNodeInterface* recenterNode(OvNodeInterface* node, OvCenterParameter x, OvCent
   }
   OvFoundation::OvMat4<double> frame;
   frame.setTranslation(translation);
-  OvTransformNode* transform = OvTransformNode::create();
   transform->setWorldFrame(frame);
-  transform->insertChild(node, -1);
   return transform;
 }
 

@@ -284,6 +284,47 @@ TEST(OvRecenterNodeTest, TheNodeStaysRecentredOnceItsTransformIsPlacedInAGraph)
   holder->destroy(true);
 }
 
+// A node that sits under a moved, turned or stretched parent is taken from it into the new
+// transform: the chosen point of its box, as it lies there, is moved to the origin, whatever
+// frame its former parent gave it.
+TEST(OvRecenterNodeTest, ANodeTakenFromATransformedParentIsRecentredWhereItNowIs)
+{
+  OvFoundation::OvMat4<double> moved;
+  moved.setTranslation(OvVec3<double>(10, -3, 7));
+  OvFoundation::OvMat4<double> stretched;
+  stretched(0, 0) = 2.0;
+  stretched(1, 1) = 0.5;
+  stretched(2, 2) = 3.0;
+  stretched.setTranslation(OvVec3<double>(1, 1, 1));
+  OvFoundation::OvMat4<double> turned;
+  turned(0, 0) = 0.0;
+  turned(0, 1) = 1.0;
+  turned(1, 0) = -1.0;
+  turned(1, 1) = 0.0;
+  const struct
+  {
+    const char* name;
+    OvFoundation::OvMat4<double> parentFrame;
+  } cases[] = {{"moved", moved}, {"stretched", stretched}, {"turned", turned}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvTransformNode* parent = OvTransformNode::create();
+    parent->setLocalFrame(c.parentFrame);
+    OvShapeNode* shape = makeSpanShape();
+    ASSERT_TRUE(parent->insertChild(shape, ~0u));
+    OvNodeInterface* result = recenterNode(shape, eCenterMiddle, eCenterMinimum, eCenterMaximum);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->getChild(0), shape);
+    EXPECT_EQ(parent->getNbChildren(), 0u) << "the node left its former parent";
+    // The box (2, 4, 6) to (4, 8, 10) of the shape's own vertices.
+    const OvFoundation::OvVolume<double>& bound = shape->getBound();
+    EXPECT_LT((bound.getMinimum() - OvVec3<double>(-1, 0, -4)).getLength(), 1e-9) << bound.getMinimum();
+    EXPECT_LT((bound.getMaximum() - OvVec3<double>(1, 4, 0)).getLength(), 1e-9) << bound.getMaximum();
+    result->destroy(true);
+    parent->destroy(true);
+  }
+}
+
 // A node whose bound holds nothing has no point to move to the origin: it is wrapped in a
 // transform that leaves it where it is, never one of infinite or NaN translation.
 TEST(OvRecenterNodeTest, ANodeOfEmptyBoundIsLeftInPlace)

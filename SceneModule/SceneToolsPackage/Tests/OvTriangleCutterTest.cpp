@@ -870,6 +870,65 @@ TEST(OvTriangleCutterTest, PiecesStayOnTheirSideOfAnOutlineGrazingTheTriangle)
   }
 }
 
+// Triangles that meet the outline of a square at one of their corners or along one of their
+// sides, from inside or from outside, and triangles through whose corner or side a corner of
+// the square passes: nothing is lost or counted twice, and each piece lies on its side.
+TEST(OvTriangleCutterTest, TrianglesTouchingTheOutlineAtACornerOrAlongASide)
+{
+  const std::vector<V2> square = {V2(0, 0), V2(10, 0), V2(10, 10), V2(0, 10)};
+  const struct
+  {
+    const char* name;
+    ToolTriangle corners;
+    double insideArea, outsideArea;
+  } cases[] = {
+      {"outside, a corner on a side", {ToolVec(10, 5, 0), ToolVec(15, 3, 0), ToolVec(15, 7, 0)}, 0, 10},
+      {"inside, a corner on a side", {ToolVec(10, 5, 0), ToolVec(5, 7, 0), ToolVec(5, 3, 0)}, 10, 0},
+      {"outside, a corner on the square's corner",
+       {ToolVec(10, 10, 0), ToolVec(15, 10, 0), ToolVec(10, 15, 0)},
+       0,
+       12.5},
+      {"inside, a corner on the square's corner", {ToolVec(10, 10, 0), ToolVec(5, 8, 0), ToolVec(8, 5, 0)}, 10.5, 0},
+      {"inside, a side along a side", {ToolVec(10, 2, 0), ToolVec(10, 8, 0), ToolVec(5, 5, 0)}, 15, 0},
+      {"outside, a side along a side", {ToolVec(10, 2, 0), ToolVec(15, 5, 0), ToolVec(10, 8, 0)}, 0, 15},
+      {"outside, a side along a side and past the square's corner",
+       {ToolVec(10, -2, 0), ToolVec(15, 5, 0), ToolVec(10, 8, 0)},
+       0,
+       25},
+      // Below y = 0 lies the triangle (10, -2), (10, 0), (60 / 7, 0).
+      {"inside, a side along a side and past the square's corner",
+       {ToolVec(10, -2, 0), ToolVec(10, 8, 0), ToolVec(5, 5, 0)},
+       25 - 10.0 / 7,
+       10.0 / 7},
+      {"outside, the square's corner on its side", {ToolVec(5, 15, 0), ToolVec(15, 5, 0), ToolVec(15, 15, 0)}, 0, 50},
+      {"across the square, the square's corner on its side",
+       {ToolVec(5, 15, 0), ToolVec(5, 5, 0), ToolVec(15, 5, 0)},
+       25,
+       25},
+      {"across the square, a corner on the square's corner",
+       {ToolVec(10, 10, 0), ToolVec(5, 5, 0), ToolVec(15, 5, 0)},
+       12.5,
+       12.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvPolygon3<double> outline;
+    for (const V2& p : square)
+      outline.addPoint(ToolVec(p.x, p.y, 0));
+    OvCutterProbe cutter;
+    cutter.setCutPolygon(outline, OvFoundation::eAxisZ);
+    cutter.setCuttingPrecise(true);
+    OvGraphics::OvPrimitive* primitive = oneTriangle(c.corners[0], c.corners[1], c.corners[2]);
+    const OvSplitResult result = splitOne(cutter, *primitive);
+    EXPECT_NEAR(c.insideArea, areaOf(result.inside), 1e-6);
+    EXPECT_NEAR(c.outsideArea, areaOf(result.outside), 1e-6);
+    const double sign = signedAreaXY(c.corners) > 0 ? 1.0 : -1.0;
+    EXPECT_TRUE(allTurn(result.inside, sign) && allTurn(result.outside, sign)) << "the source winding";
+    expectOnTheirSides(square, result);
+    primitive->destroy(true);
+  }
+}
+
 TEST(OvTriangleCutterTest, WithoutPrecisionTheCrossingTrianglesVanishAndTheEmptyCutFails)
 {
   OvCutScene scene;

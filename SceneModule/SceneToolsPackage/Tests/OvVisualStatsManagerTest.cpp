@@ -7,6 +7,11 @@
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
+#include "SceneGraphPackage/OvDepthOffsetModifier.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvNodeDecorator.h"
+#include "SceneGraphPackage/OvOpacityShapeModifier.h"
+#include "SceneGraphPackage/OvSwitchDecorator.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvLightNode.h"
@@ -146,6 +151,67 @@ TEST_F(OvVisualStatsManagerTest, ShapesOfOneParentShareTheirGroupValue)
   mCanvas->render();
   EXPECT_EQ(pixel(8, 16), cBlue) << "12500 + 12500 is half the range";
   EXPECT_EQ(pixel(24, 16), cBlue);
+}
+
+// What a group counts is what it draws: shapes whose drawing goes through modifiers count and
+// are coloured like any other, shapes hidden by a switch add nothing, and a group only sums
+// its own shapes, not those of the groups inside it.
+TEST_F(OvVisualStatsManagerTest, CountsAreOfTheShapesDrawnUnderEachParent)
+{
+  const struct
+  {
+    const char* name;
+    std::function<void(OvTransformNode*)> fill;
+    Pixel expected;
+  } cases[] = {
+      {"through an opacity modifier",
+       [](OvTransformNode* group) {
+         OvShapeNode* shape = makeCountedQuad(-0.5, 0.5, 25000);
+         OvOpacityShapeModifier* opacity = new OvOpacityShapeModifier;
+         opacity->setOpacity(0.5f);
+         shape->editShapeModifier().connectModifier(opacity, 0);
+         group->insertChild(shape, ~0u);
+       },
+       cBlue},
+      {"through a depth offset modifier",
+       [](OvTransformNode* group) {
+         OvShapeNode* shape = makeCountedQuad(-0.5, 0.5, 50000);
+         shape->editShapeModifier().connectModifier(new OvDepthOffsetModifier(0.1f), 0);
+         group->insertChild(shape, ~0u);
+       },
+       cRed},
+      {"beside a shape hidden by a switch",
+       [](OvTransformNode* group) {
+         OvGroupNode* choice = OvGroupNode::create();
+         group->insertChild(choice, ~0u);
+         choice->insertChild(makeCountedQuad(-0.5, 0.5, 25000), ~0u);
+         choice->insertChild(makeCountedQuad(-0.5, 0.5, 25000), ~0u);
+         OvSwitchDecorator* toggle =
+             OvSwitchDecorator::cast(OvNodeDecorator::create(OvSwitchDecorator::getType(), choice));
+         ASSERT_NE(toggle, nullptr);
+         toggle->selectExclusive(0);
+       },
+       cBlue},
+      {"over a group holding more",
+       [](OvTransformNode* group) {
+         group->insertChild(makeCountedQuad(0.6, 0.9, 40000), ~0u);
+         OvTransformNode* inner = OvTransformNode::create();
+         group->insertChild(inner, ~0u);
+         inner->insertChild(makeCountedQuad(-0.5, 0.5, 25000), ~0u);
+       },
+       cBlue},
+  };
+  mManager->setDebugMode(eVisualStatsTriangles);
+  mManager->setScenePass(mPass);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvTransformNode* group = addGroup();
+    c.fill(group);
+    mCanvas->render();
+    EXPECT_EQ(pixel(16, 16), c.expected);
+    mScene->removeChild(*group, true);
+  }
+  EXPECT_TRUE(mReports.take().empty());
 }
 
 TEST_F(OvVisualStatsManagerTest, NumberRangeSetAfterTheModeHoldsOverIt)

@@ -339,8 +339,10 @@ TEST_F(OvOptimizersDrawTest, SharedMaterialsDrawWithTheProgramsTheShapesHad)
   EXPECT_TRUE(mReports.take().empty());
 }
 
-// A ribbon of `n` quads of one colour at height y, from "P3fNfC4f" vertices.
-OvShapeNode* plainRibbon(unsigned n, double y, const std::array<double, 4>& colour, OvGraphics::OvShader* shader)
+// A ribbon of `n` quads at height y. Its vertices carry the colour when the format has one;
+// without it the ribbon is drawn in its shader's colour.
+OvShapeNode* plainRibbon(unsigned n, double y, OvGraphics::OvShader* shader, const std::array<double, 4>& colour = {},
+                         const char* format = "P3fNf")
 {
   std::vector<ToolVec> points;
   std::vector<uint32_t> indices;
@@ -352,7 +354,7 @@ OvShapeNode* plainRibbon(unsigned n, double y, const std::array<double, 4>& colo
   for (uint32_t i = 0; i < n; ++i)
     indices.insert(indices.end(), {2 * i, 2 * i + 2, 2 * i + 3, 2 * i, 2 * i + 3, 2 * i + 1});
   OvShapeNode* shape = makeToolShape({makeIndexedPrimitive(
-      "P3fNfC4f", points, indices, [&](const OvGraphics::OvVertexFormat& f, unsigned char* record, unsigned) {
+      format, points, indices, [&](const OvGraphics::OvVertexFormat& f, unsigned char* record, unsigned) {
         writeAttribute(f, record, OvGraphics::OvAttributeFormat::eColor, {colour[0], colour[1], colour[2], colour[3]});
         writeAttribute(f, record, OvGraphics::OvAttributeFormat::eNormal, {0.0, 0.0, 1.0});
       })});
@@ -363,11 +365,13 @@ OvShapeNode* plainRibbon(unsigned n, double y, const std::array<double, 4>& colo
 const std::array<double, 4> cHidden{1.0, 0.0, 1.0, 1.0};
 const Pixel cHiddenPixel{255, 0, 255, 255};
 
-// Shapes of three shaders, some of them shown and some hidden by a switch or by a level of
+// Shapes of three shaders of their own colours, some of them shown and some hidden by a switch or by a level of
 // detail whose range the camera is outside of, beside groups that hold nothing or only other
 // empty groups. The hidden shapes share their shaders and their parents' frames with shown
-// ones, so that an optimiser joining them would show them.
-OvGroupNode* buildDecoratedScene(const std::vector<OvGraphics::OvShader*>& shaders)
+// ones, so that an optimiser joining them would show them. One geometry is drawn by two shapes
+// of different shaders under different frames. Without `decorated` the same scene holds
+// neither the hidden shapes nor the switch and levels.
+OvGroupNode* buildDecoratedScene(const std::vector<OvGraphics::OvShader*>& shaders, bool decorated)
 {
   OvGroupNode* root = OvGroupNode::create();
   root->insertChild(OvGroupNode::create(), ~0u);
@@ -377,32 +381,45 @@ OvGroupNode* buildDecoratedScene(const std::vector<OvGraphics::OvShader*>& shade
   OvTransformNode* turned =
       place(makeFrame(ToolVec(-0.2, 0.5, 0.0), std::cos(0.25), 0.0, 0.0, std::sin(0.25), ToolVec(0.9, 0.9, 0.9)));
   root->insertChild(turned, ~0u);
-  turned->insertChild(plainRibbon(5, -0.2, {0.9, 0.3, 0.1, 1.0}, shaders[0]), ~0u);
+  OvShapeNode* first = plainRibbon(5, -0.2, shaders[0]);
+  turned->insertChild(first, ~0u);
   turned->insertChild(OvGroupNode::create(), ~0u);
+  OvTransformNode* aside =
+      place(makeFrame(ToolVec(0.5, -0.7, 0.2), std::cos(-0.2), 0.1, 0.0, std::sin(-0.2), ToolVec(0.7, 1.1, 1.0)));
+  root->insertChild(aside, ~0u);
+  OvShapeNode* twin = OvShapeNode::create();
+  twin->setGeometry(first->editGeometry());
+  twin->setShader(shaders[1]);
+  aside->insertChild(twin, ~0u);
 
   // A switch showing its second child only.
   OvGroupNode* choice = OvGroupNode::create();
-  choice->insertChild(plainRibbon(6, -1.0, cHidden, shaders[1]), ~0u);
-  choice->insertChild(plainRibbon(6, -0.9, {0.2, 0.9, 0.3, 1.0}, shaders[1]), ~0u);
+  if (decorated)
+    choice->insertChild(plainRibbon(6, -1.0, shaders[1], cHidden, "P3fNfC4f"), ~0u);
+  choice->insertChild(plainRibbon(6, -0.9, shaders[1]), ~0u);
   root->insertChild(choice, ~0u);
-  OvSwitchDecorator* toggle = OvSwitchDecorator::cast(OvNodeDecorator::create(OvSwitchDecorator::getType(), choice));
-  if (toggle != nullptr)
-    toggle->selectExclusive(1);
+  if (decorated) {
+    OvSwitchDecorator* toggle = OvSwitchDecorator::cast(OvNodeDecorator::create(OvSwitchDecorator::getType(), choice));
+    if (toggle != nullptr)
+      toggle->selectExclusive(1);
+  }
 
   // A level shown from every distance and one shown only closer than the camera stands.
   OvTransformNode* near =
       place(makeFrame(ToolVec(0.3, -1.7, 0.1), std::cos(0.1), 0.0, 0.1, 0.0, ToolVec(1.2, 1.0, 1.0)));
-  near->insertChild(plainRibbon(4, 0.0, {0.1, 0.4, 0.9, 1.0}, shaders[2]), ~0u);
+  near->insertChild(plainRibbon(4, 0.0, shaders[2]), ~0u);
   root->insertChild(near, ~0u);
-  OvLODDecorator* shown = OvLODDecorator::cast(OvNodeDecorator::create(OvLODDecorator::getType(), near));
-  if (shown != nullptr)
-    shown->setRange(OvFoundation::OvVec2<double>(0.0, 1000.0));
-  OvShapeNode* close = plainRibbon(4, 1.2, cHidden, shaders[2]);
-  root->insertChild(close, ~0u);
-  OvLODDecorator* hidden = OvLODDecorator::cast(OvNodeDecorator::create(OvLODDecorator::getType(), close));
-  if (hidden != nullptr)
-    hidden->setRange(OvFoundation::OvVec2<double>(0.0, 1.0));
-  root->insertChild(plainRibbon(7, 1.4, {0.8, 0.8, 0.2, 1.0}, shaders[2]), ~0u);
+  if (decorated) {
+    OvLODDecorator* shown = OvLODDecorator::cast(OvNodeDecorator::create(OvLODDecorator::getType(), near));
+    if (shown != nullptr)
+      shown->setRange(OvFoundation::OvVec2<double>(0.0, 1000.0));
+    OvShapeNode* close = plainRibbon(4, 1.2, shaders[2], cHidden, "P3fNfC4f");
+    root->insertChild(close, ~0u);
+    OvLODDecorator* hidden = OvLODDecorator::cast(OvNodeDecorator::create(OvLODDecorator::getType(), close));
+    if (hidden != nullptr)
+      hidden->setRange(OvFoundation::OvVec2<double>(0.0, 1.0));
+  }
+  root->insertChild(plainRibbon(7, 1.4, shaders[2]), ~0u);
   return root;
 }
 
@@ -442,36 +459,37 @@ TEST_F(OvOptimizersDrawTest, SwitchesLevelsAndEmptyGroupsLookTheSameAfterEachOpt
            [](OvGenerateRayIntersectAcceleratorVisitor& v) { v.setPrimitiveMinimalNumberOfTriangles(1); }),
        0},
   };
-  for (const OptimiserCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader>> held;
-    std::vector<OvGraphics::OvShader*> shaders;
-    const float emissive[3][3] = {{0.0f, 0.0f, 0.0f}, {0.1f, 0.1f, 0.0f}, {0.0f, 0.05f, 0.1f}};
-    for (const auto& e : emissive) {
-      OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
-      OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
-      material->setEmissiveRGB(OvFoundation::OvColor(e[0], e[1], e[2], 1.0f));
-      shader->setMaterial(material);
-      held.emplace_back(shader);
-      shaders.push_back(shader);
-    }
-    OvGroupNode* root = buildDecoratedScene(shaders);
-    ASSERT_TRUE(mStage->insertChild(root, ~0u));
-    const std::vector<Pixel> before = frame();
-    unsigned drawn = 0, hidden = 0;
-    for (const Pixel& p : before) {
-      drawn += p != cBackground;
-      hidden += p == cHiddenPixel;
-    }
-    ASSERT_GT(drawn, cSize * cSize / 6) << "the scene covers the frame";
-    ASSERT_EQ(hidden, 0u) << "the switch and the level hide their shapes";
+  for (const bool decorated : {true, false})
+    for (const OptimiserCase& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.name << (decorated ? "" : ", no switch nor levels"));
+      std::vector<OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader>> held;
+      std::vector<OvGraphics::OvShader*> shaders;
+      const float emissive[3][3] = {{0.9f, 0.3f, 0.1f}, {0.2f, 0.9f, 0.3f}, {0.1f, 0.4f, 0.9f}};
+      for (const auto& e : emissive) {
+        OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+        OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+        material->setEmissiveRGB(OvFoundation::OvColor(e[0], e[1], e[2], 1.0f));
+        shader->setMaterial(material);
+        held.emplace_back(shader);
+        shaders.push_back(shader);
+      }
+      OvGroupNode* root = buildDecoratedScene(shaders, decorated);
+      ASSERT_TRUE(mStage->insertChild(root, ~0u));
+      const std::vector<Pixel> before = frame();
+      unsigned drawn = 0, hidden = 0;
+      for (const Pixel& p : before) {
+        drawn += p != cBackground;
+        hidden += p == cHiddenPixel;
+      }
+      ASSERT_GT(drawn, cSize * cSize / 6) << "the scene covers the frame";
+      ASSERT_EQ(hidden, 0u) << "the switch and the level hide their shapes";
 
-    c.run(root);
-    const std::vector<Pixel> after = frame();
-    std::string first;
-    EXPECT_LE(countChangedPixels(before, after, first), c.edgePixels) << first;
-    mStage->removeChild(*root, true);
-  }
+      c.run(root);
+      const std::vector<Pixel> after = frame();
+      std::string first;
+      EXPECT_LE(countChangedPixels(before, after, first), c.edgePixels) << first;
+      mStage->removeChild(*root, true);
+    }
   EXPECT_TRUE(mReports.take().empty());
 }
 

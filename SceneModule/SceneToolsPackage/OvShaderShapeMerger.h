@@ -37,8 +37,9 @@ class OvShapeNode;
 // a useful node are taken out, cache groups excepted.
 //
 // A shape qualifies with a shader, a geometry, a sorting unit other than the default
-// translucent one and a true static value (node property "ov_static", a bool, else the
-// default static flag). The walk itself is pruned by OvShaderShapeMergerAction.
+// translucent one, no modifier connected below its own root modifier, and a true static
+// value (node property "ov_static", a bool, else the default static flag). The walk itself is
+// pruned by OvShaderShapeMergerAction.
 //
 // Nodes taken out of the graph and vertex buffers replaced during merging stay alive, outside
 // the graph, until the visitor is destroyed, which destroys them. Main thread only.

@@ -15,6 +15,7 @@
 #include "SceneGraphPackage/OvCacheGroupNode.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvIterator.h"
+#include "SceneGraphPackage/OvModifier.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 #include "SceneGraphPackage/OvNodeInterface.h"
 #include "ScenePassPackage/OvPassExtension.h"
@@ -206,6 +207,12 @@ void OvShaderShapeMergerVisitor::addNewShape(OvShapeNode& shape)
     return;
   if (!getStaticPropertyValue(shape))
     return;
+  // A shape drawn through modifiers (opacity, billboard, fixed size, depth offset and the
+  // like) would lose them in a merged shape, and be drawn otherwise.
+  const OvShapeModifier& root = shape.getShapeModifier();
+  for (unsigned slot = 0; slot < root.getNbModifiedSlots(); ++slot)
+    if (root.getModifier(slot) != nullptr)
+      return;
   OvShaderClasses& classes = mBatches[getBatchGroupPropertyValue(shape)];
   for (auto& entry : classes) {
     if (areShadersEquivalent(*entry.first, *shader)) {

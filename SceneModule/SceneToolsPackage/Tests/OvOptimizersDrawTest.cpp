@@ -21,6 +21,7 @@
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvLODDecorator.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
+#include "SceneGraphPackage/OvOpacityShapeModifier.h"
 #include "SceneGraphPackage/OvSwitchDecorator.h"
 #include "SceneGraphPackage/OvNodeAction.h"
 #include "SceneGraphPackage/OvTransformNode.h"
@@ -490,6 +491,51 @@ TEST_F(OvOptimizersDrawTest, SwitchesLevelsAndEmptyGroupsLookTheSameAfterEachOpt
       EXPECT_LE(countChangedPixels(before, after, first), c.edgePixels) << first;
       mStage->removeChild(*root, true);
     }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// Shapes drawing through modifiers of their own (one half see-through) beside plain shapes of
+// the same shader and parent: each keeps drawing through its modifier.
+TEST_F(OvOptimizersDrawTest, ShapesDrawnThroughModifiersLookTheSameAfterEachOptimiser)
+{
+  const OptimiserCase cases[] = {
+      {"flatten, shapes gathered", optimise<OvFlattenVisitor>(), 12},
+      {"flatten, hierarchy kept",
+       optimise<OvFlattenVisitor>([](OvFlattenVisitor& v) { v.setOptions(OvFlattenVisitor::eKeepHierarchy); }), 12},
+      {"shader shape merger", [](OvNodeInterface* root) { OvShaderShapeMergerAction().apply(root); }, 12},
+      {"shape merger", optimise<OvShapeMergerVisitor>(), 0},
+      {"stripifier", optimise<OvStripifierVisitor>(), 0},
+  };
+  for (const OptimiserCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> shader(OvGraphics::OvShader::create());
+    OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+    material->setEmissiveRGB(OvFoundation::OvColor(0.9f, 0.8f, 0.1f, 1.0f));
+    shader->setMaterial(material);
+    OvGroupNode* root = OvGroupNode::create();
+    OvTransformNode* turned =
+        place(makeFrame(ToolVec(0.1, 0.2, 0.0), std::cos(0.2), 0.0, 0.0, std::sin(0.2), ToolVec(1.0, 1.0, 1.0)));
+    root->insertChild(turned, ~0u);
+    turned->insertChild(plainRibbon(6, -1.2, shader.get()), ~0u);
+    OvShapeNode* faint = plainRibbon(6, -0.3, shader.get());
+    OvOpacityShapeModifier* opacity = new OvOpacityShapeModifier;
+    opacity->setOpacity(0.5f);
+    faint->editShapeModifier().connectModifier(opacity, 0);
+    turned->insertChild(faint, ~0u);
+    root->insertChild(plainRibbon(6, 0.6, shader.get()), ~0u);
+    ASSERT_TRUE(mStage->insertChild(root, ~0u));
+    const std::vector<Pixel> before = frame();
+    unsigned blended = 0;
+    for (const Pixel& p : before)
+      blended += p[2] > 100 && p[0] > 100;
+    ASSERT_GT(blended, 0u) << "the see-through ribbon lets the background through";
+
+    c.run(root);
+    const std::vector<Pixel> after = frame();
+    std::string first;
+    EXPECT_LE(countChangedPixels(before, after, first), c.edgePixels) << first;
+    mStage->removeChild(*root, true);
+  }
   EXPECT_TRUE(mReports.take().empty());
 }
 

@@ -20,6 +20,7 @@
 #include "SceneGraphPackage/OvAnimationDecorator.h"
 #include "SceneGraphPackage/OvCacheGroupNode.h"
 #include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvDepthOffsetModifier.h"
 #include "SceneGraphPackage/OvLODDecorator.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 #include "SceneGraphPackage/OvNodeExtension.h"
@@ -477,6 +478,9 @@ TEST(OvShaderShapeMergerTest, WhatStaysOutOfBatching)
   // An "ov_static" that is not a bool does not count.
   OvShapeNode* stringStatic = add(root, "stringStatic");
   setProperty(*stringStatic, "ov_static", OvFoundation::OvField(std::string("false")));
+  // A merged shape would not draw through the shape's modifiers.
+  OvShapeNode* modified = add(root, "modified");
+  modified->editShapeModifier().connectModifier(new OvDepthOffsetModifier(0.1f), 0);
 
   OvShaderShapeMergerVisitor visitor;
   OvShaderShapeMergerAction().apply(visitor, root);
@@ -486,6 +490,7 @@ TEST(OvShaderShapeMergerTest, WhatStaysOutOfBatching)
   EXPECT_EQ(translucent->getParent(), root);
   EXPECT_EQ(decorated->getReference()->getParent() != nullptr, true);
   EXPECT_EQ(cache->getParent(), root) << "an empty cache group stays";
+  EXPECT_EQ(modified->getParent(), root);
   EXPECT_EQ(merged1->getParent(), nullptr) << "out of the graph, alive until the visitor ends";
   EXPECT_EQ(merged2->getParent(), nullptr);
   EXPECT_EQ(stringStatic->getParent(), nullptr);

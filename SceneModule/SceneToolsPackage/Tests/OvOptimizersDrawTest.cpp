@@ -11,6 +11,7 @@
 #include "SceneToolsPackage/OvShapeMergerVisitor.h"
 #include "SceneToolsPackage/OvStripifierVisitor.h"
 #include "SceneToolsPackage/OvTextureVisitors.h"
+#include "SceneToolsPackage/OvTriangleCutter.h"
 #include "SceneToolsPackage/Tests/OvCollisionTestSupport.h"
 #include "SceneToolsPackage/Tests/OvSceneToolsTestSupport.h"
 
@@ -535,6 +536,54 @@ TEST_F(OvOptimizersDrawTest, ShapesDrawnThroughModifiersLookTheSameAfterEachOpti
     std::string first;
     EXPECT_LE(countChangedPixels(before, after, first), c.edgePixels) << first;
     mStage->removeChild(*root, true);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// A scene cut by an outline into the part inside it and the part outside it: the two parts
+// drawn together in place of the scene show what it showed, switches and levels included.
+TEST_F(OvOptimizersDrawTest, TheInsideAndOutsidePartsOfACutSceneDrawTheScene)
+{
+  // The outline runs across the ribbons as the camera sees them (world coordinates).
+  const OvFoundation::OvPolygon3<double> outline = {ToolVec(-0.55, -1.3, 0), ToolVec(0.6, -1.1, 0),
+                                                    ToolVec(0.4, 1.25, 0), ToolVec(-0.7, 0.9, 0)};
+  for (const bool decorated : {true, false}) {
+    SCOPED_TRACE(decorated ? "with switch and levels" : "without switch nor levels");
+    std::vector<OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader>> held;
+    std::vector<OvGraphics::OvShader*> shaders;
+    const float emissive[3][3] = {{0.9f, 0.3f, 0.1f}, {0.2f, 0.9f, 0.3f}, {0.1f, 0.4f, 0.9f}};
+    for (const auto& e : emissive) {
+      OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+      OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+      material->setEmissiveRGB(OvFoundation::OvColor(e[0], e[1], e[2], 1.0f));
+      shader->setMaterial(material);
+      held.emplace_back(shader);
+      shaders.push_back(shader);
+    }
+    OvGroupNode* root = buildDecoratedScene(shaders, decorated);
+    ASSERT_TRUE(mStage->insertChild(root, ~0u));
+    const std::vector<Pixel> before = frame();
+
+    OvGroupNode* insides = OvGroupNode::create();
+    OvGroupNode* outsides = OvGroupNode::create();
+    ASSERT_TRUE(cutNodes(root, outline, OvFoundation::eAxisZ, insides, outsides, true));
+    std::vector<const OvShapeNode*> inside, outside, source;
+    collectShapes(insides, inside);
+    collectShapes(outsides, outside);
+    collectShapes(root, source);
+    EXPECT_GT(inside.size() + outside.size(), source.size()) << "some shapes are cut in two";
+    std::string first;
+    EXPECT_EQ(countChangedPixels(before, frame(), first), 0u) << "the source is untouched\n" << first;
+    mStage->removeChild(*root, true);
+    ASSERT_TRUE(mStage->insertChild(insides, ~0u));
+    ASSERT_TRUE(mStage->insertChild(outsides, ~0u));
+    const std::vector<Pixel> after = frame();
+    first.clear();
+    // New vertices on the outline are interpolated in single precision: a pixel whose centre
+    // lies on a cut may fall to the other side.
+    EXPECT_LE(countChangedPixels(before, after, first), 24u) << first;
+    mStage->removeChild(*insides, true);
+    mStage->removeChild(*outsides, true);
   }
   EXPECT_TRUE(mReports.take().empty());
 }

@@ -5,6 +5,10 @@
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvShader.h"
 #include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "SceneGraphPackage/OvDepthOffsetModifier.h"
@@ -209,6 +213,61 @@ TEST_F(OvVisualStatsManagerTest, CountsAreOfTheShapesDrawnUnderEachParent)
     c.fill(group);
     mCanvas->render();
     EXPECT_EQ(pixel(16, 16), c.expected);
+    mScene->removeChild(*group, true);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// Texture memory counts the bytes of the face-0 images of every texture unit of each shape
+// of the group: units without a texture add nothing, and a texture used twice counts twice.
+TEST_F(OvVisualStatsManagerTest, TextureMemoryAddsTheImagesOfEveryUnitOfEveryShape)
+{
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvImage> image(
+      OvGraphics::OvImage::create(OvFoundation::OvColor(1, 1, 1, 1), 8, 8));
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvImageSet> set(OvGraphics::OvImageSet::create());
+  set->push(*image);
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTexture> texture(OvGraphics::OvTexture::create(*set));
+  const uint64_t bytes = texture->getImageSet(OvGraphics::OvTexture::OvTextureFace(0)).getSize();
+  ASSERT_GT(bytes, 0u);
+  const auto textured = [&](unsigned units, bool withTexture) {
+    OvShapeNode* shape = makeCountedQuad(-0.5, 0.5, 2);
+    OvGraphics::OvShader* shader = const_cast<OvGraphics::OvShader*>(shape->getShader());
+    for (unsigned u = 0; u < units; ++u) {
+      OvGraphics::OvTextureUnitState* unit = OvGraphics::OvTextureUnitState::create();
+      if (withTexture)
+        unit->setTexture(texture.get());
+      shader->insertTextureUnitState(unit, u);
+    }
+    return shape;
+  };
+  // A quarter of the range: between green and blue; half of it: blue.
+  const Pixel quarter{0, 128, 128, 255};
+  const struct
+  {
+    const char* name;
+    std::function<void(OvTransformNode*)> fill;
+    Pixel expected;
+  } cases[] = {
+      {"one unit", [&](OvTransformNode* group) { group->insertChild(textured(1, true), ~0u); }, quarter},
+      {"two units of one texture", [&](OvTransformNode* group) { group->insertChild(textured(2, true), ~0u); }, cBlue},
+      {"two shapes of one unit each",
+       [&](OvTransformNode* group) {
+         group->insertChild(textured(1, true), ~0u);
+         group->insertChild(textured(1, true), ~0u);
+       },
+       cBlue},
+      {"units without a texture: the shape's own look",
+       [&](OvTransformNode* group) { group->insertChild(textured(2, false), ~0u); }, cRed},
+  };
+  mManager->setDebugMode(eVisualStatsTextureMemory);
+  mManager->setNumberRange(0, unsigned(4 * bytes));
+  mManager->setScenePass(mPass);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvTransformNode* group = addGroup();
+    c.fill(group);
+    mCanvas->render();
+    expectNear(pixel(16, 16), c.expected, c.name);
     mScene->removeChild(*group, true);
   }
   EXPECT_TRUE(mReports.take().empty());

@@ -3,6 +3,7 @@
 
 #include "SceneToolsPackage/OvFlattenVisitor.h"
 #include "SceneToolsPackage/OvGenerateNormalsVisitor.h"
+#include "SceneToolsPackage/OvGenerateTangentSpaceVisitor.h"
 #include "SceneToolsPackage/OvLoadPreparationVisitors.h"
 #include "SceneToolsPackage/OvOptimizerAction.h"
 #include "SceneToolsPackage/OvSequentialIndexBufferVisitor.h"
@@ -456,6 +457,7 @@ TEST_F(OvOptimizersDrawTest, SwitchesLevelsAndEmptyGroupsLookTheSameAfterEachOpt
        },
        0},
       {"normals kept", optimise<OvGenerateNormalsVisitor>(), 0},
+      {"tangent space", optimise<OvGenerateTangentSpaceVisitor>(), 0},
       {"ray accelerators",
        optimise<OvGenerateRayIntersectAcceleratorVisitor>(
            [](OvGenerateRayIntersectAcceleratorVisitor& v) { v.setPrimitiveMinimalNumberOfTriangles(1); }),

@@ -227,6 +227,21 @@ TEST_F(OvOptimizersDrawTest, TheSceneLooksTheSameAfterEachOptimiser)
        }),
        0},
       {"vertex cache", optimise<OvTootlelizerVisitor>(), 0},
+      {"shape merger, then flatten in place, then stripifier",
+       [](OvNodeInterface* root) {
+         optimise<OvShapeMergerVisitor>()(root);
+         optimise<OvFlattenVisitor>(
+             [](OvFlattenVisitor& v) { v.setOptions(OvFlattenVisitor::eTransformSharedGeometryInPlace); })(root);
+         optimise<OvStripifierVisitor>()(root);
+       },
+       12},
+      {"flatten, then shader shape merger, then vertex cache",
+       [](OvNodeInterface* root) {
+         optimise<OvFlattenVisitor>()(root);
+         OvShaderShapeMergerAction().apply(root);
+         optimise<OvTootlelizerVisitor>()(root);
+       },
+       12},
   };
   for (const OvGraphics::OvPrimitive::OvCullMode cull :
        {OvGraphics::OvPrimitive::eDisabled, OvGraphics::OvPrimitive::eCullBack})
@@ -458,6 +473,32 @@ TEST_F(OvOptimizersDrawTest, SwitchesLevelsAndEmptyGroupsLookTheSameAfterEachOpt
        0},
       {"normals kept", optimise<OvGenerateNormalsVisitor>(), 0},
       {"tangent space", optimise<OvGenerateTangentSpaceVisitor>(), 0},
+      // One optimiser after another, each working on what the one before left.
+      {"shape merger, flatten in place, stripifier, sequential index buffers",
+       [](OvNodeInterface* root) {
+         optimise<OvShapeMergerVisitor>()(root);
+         optimise<OvFlattenVisitor>(
+             [](OvFlattenVisitor& v) { v.setOptions(OvFlattenVisitor::eTransformSharedGeometryInPlace); })(root);
+         optimise<OvStripifierVisitor>()(root);
+         OvSequentialIndexBufferVisitor visitor;
+         OvNodeAction().apply(visitor, root);
+       },
+       12},
+      {"flatten, shader shape merger, vertex cache",
+       [](OvNodeInterface* root) {
+         optimise<OvFlattenVisitor>()(root);
+         OvShaderShapeMergerAction().apply(root);
+         optimise<OvTootlelizerVisitor>()(root);
+       },
+       12},
+      {"shared materials, shader shape merger, shape merger",
+       [](OvNodeInterface* root) {
+         OvSharedMaterialVisitor visitor;
+         OvNodeAction().apply(visitor, root);
+         OvShaderShapeMergerAction().apply(root);
+         optimise<OvShapeMergerVisitor>()(root);
+       },
+       12},
       {"ray accelerators",
        optimise<OvGenerateRayIntersectAcceleratorVisitor>(
            [](OvGenerateRayIntersectAcceleratorVisitor& v) { v.setPrimitiveMinimalNumberOfTriangles(1); }),

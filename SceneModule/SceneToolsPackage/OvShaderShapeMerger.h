@@ -36,10 +36,10 @@ class OvShapeNode;
 // (or to a new group appended to it when the root is not a group node); groups left without
 // a useful node are taken out, cache groups excepted.
 //
-// A shape qualifies with a shader, a geometry, a sorting unit other than the default
-// translucent one, no modifier connected below its own root modifier, and a true static
-// value (node property "ov_static", a bool, else the default static flag). The walk itself is
-// pruned by OvShaderShapeMergerAction.
+// A shape qualifies with a shader, a geometry, the default opaque sorting unit (the one the
+// merged shapes draw from), no modifier connected below its own root modifier, and a true
+// static value (node property "ov_static", a bool, else the default static flag). The walk
+// itself is pruned by OvShaderShapeMergerAction.
 //
 // Nodes taken out of the graph and vertex buffers replaced during merging stay alive, outside
 // the graph, until the visitor is destroyed, which destroys them. Main thread only.

@@ -203,7 +203,9 @@ void OvShaderShapeMergerVisitor::addNewShape(OvShapeNode& shape)
   const OvGraphics::OvShader* shader = shape.getShader();
   if (shader == nullptr || shape.getGeometry() == nullptr)
     return;
-  if (shape.getSortingUnitName() == OvGraphics::OvSorter::getDefaultTranslucentUnitName())
+  // A merged shape draws from the default opaque unit: a shape of any other unit (translucent,
+  // decal, overlay and the like) would be drawn otherwise inside it.
+  if (shape.getSortingUnitName() != OvGraphics::OvSorter::getDefaultOpaqueUnitName())
     return;
   if (!getStaticPropertyValue(shape))
     return;

@@ -21,6 +21,7 @@
 #include "GraphicsPackage/OvProgramState.h"
 #include "GraphicsPackage/OvShader.h"
 #include "SceneGraphPackage/OvGroupNode.h"
+#include "ViewPackage/OvSorter.h"
 #include "SceneGraphPackage/OvLODDecorator.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 #include "SceneGraphPackage/OvOpacityShapeModifier.h"
@@ -538,9 +539,10 @@ TEST_F(OvOptimizersDrawTest, SwitchesLevelsAndEmptyGroupsLookTheSameAfterEachOpt
   EXPECT_TRUE(mReports.take().empty());
 }
 
-// Shapes drawing through modifiers of their own (one half see-through) beside plain shapes of
-// the same shader and parent: each keeps drawing through its modifier.
-TEST_F(OvOptimizersDrawTest, ShapesDrawnThroughModifiersLookTheSameAfterEachOptimiser)
+// Shapes drawing through modifiers of their own (one half see-through), or from a sorting unit
+// of their own (a mark over the view), beside plain shapes of the same shader and parent: each
+// keeps drawing the way it did.
+TEST_F(OvOptimizersDrawTest, ShapesOfModifiersOrSortingUnitsOfTheirOwnLookTheSameAfterEachOptimiser)
 {
   const OptimiserCase cases[] = {
       {"flatten, shapes gathered", optimise<OvFlattenVisitor>(), 12},
@@ -567,6 +569,14 @@ TEST_F(OvOptimizersDrawTest, ShapesDrawnThroughModifiersLookTheSameAfterEachOpti
     faint->editShapeModifier().connectModifier(opacity, 0);
     turned->insertChild(faint, ~0u);
     root->insertChild(plainRibbon(6, 0.6, shader.get()), ~0u);
+    // A mark drawn over the view from the overlay unit, where its units are pixels: it is
+    // inside the view's frustum and covers about one pixel of the corner.
+    OvShapeNode* mark = makeToolShape(
+        {makeIndexedPrimitive("P3fNf", {ToolVec(0, 0, 0), ToolVec(1.2, 0, 0), ToolVec(1.2, 1.2, 0), ToolVec(0, 1.2, 0)},
+                              {0, 1, 2, 0, 2, 3})});
+    mark->setShader(shader.get());
+    mark->setSortingUnitName(OvGraphics::OvSorter::get2DOverlayUnitName());
+    root->insertChild(mark, ~0u);
     ASSERT_TRUE(mStage->insertChild(root, ~0u));
     const std::vector<Pixel> before = frame();
     unsigned blended = 0;

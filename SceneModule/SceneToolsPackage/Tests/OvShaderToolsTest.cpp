@@ -481,6 +481,9 @@ TEST(OvShaderShapeMergerTest, WhatStaysOutOfBatching)
   // A merged shape would not draw through the shape's modifiers.
   OvShapeNode* modified = add(root, "modified");
   modified->editShapeModifier().connectModifier(new OvDepthOffsetModifier(0.1f), 0);
+  // Nor from a sorting unit other than the default opaque one.
+  OvShapeNode* overlay = add(root, "overlay");
+  overlay->setSortingUnitName(OvGraphics::OvSorter::get2DOverlayUnitName());
 
   OvShaderShapeMergerVisitor visitor;
   OvShaderShapeMergerAction().apply(visitor, root);
@@ -491,6 +494,7 @@ TEST(OvShaderShapeMergerTest, WhatStaysOutOfBatching)
   EXPECT_EQ(decorated->getReference()->getParent() != nullptr, true);
   EXPECT_EQ(cache->getParent(), root) << "an empty cache group stays";
   EXPECT_EQ(modified->getParent(), root);
+  EXPECT_EQ(overlay->getParent(), root);
   EXPECT_EQ(merged1->getParent(), nullptr) << "out of the graph, alive until the visitor ends";
   EXPECT_EQ(merged2->getParent(), nullptr);
   EXPECT_EQ(stringStatic->getParent(), nullptr);

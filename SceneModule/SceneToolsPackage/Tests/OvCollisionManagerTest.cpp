@@ -483,8 +483,9 @@ TEST(OvCollisionNodeTest, ContactAlongEdgesAtCornersAndInside)
     std::vector<OvCollisionManager::OvNodeContact> contacts;
     manager().findCollisions(first, second, contacts);
     ASSERT_EQ(contacts.size(), c.collides ? 1u : 0u);
-    if (c.collides)
+    if (c.collides) {
       EXPECT_FALSE(contacts[0].pairs.empty());
+    }
   }
 
   // Volumes holding the whole triangle, or touching it at one corner or along one edge.

@@ -57,7 +57,8 @@ public:
   unsigned getAvailableUndoCount() const { return mPosition; }
   unsigned getAvailableRedoCount() const { return static_cast<unsigned>(mGroups.size()) - mPosition; }
   unsigned getMaximumUndoCount() const { return mMaximumUndoCount; }
-  // Drops the oldest steps beyond count at once.
+  // Keeps at most count steps, dropping the extra ones at once: the oldest undoable steps
+  // first, then, when steps wait to be redone, the newest of those.
   void setMaximumUndoCount(unsigned count);
 
   // Newest undoable first.

@@ -3,6 +3,8 @@
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvOrderBase.h"
 
+#include <algorithm>
+
 namespace OvFoundation {
 
 OvContextHistory* OvContextHistory::msCurrentContext = nullptr;
@@ -246,12 +248,20 @@ void OvContextHistory::trim()
 {
   if (mGroups.size() <= mMaximumUndoCount)
     return;
+  // The oldest undoable steps go first. When more must go, the newest redoable ones follow:
+  // dropping the oldest redoable step instead would leave the next ones to be redone on a
+  // state that lacks it.
   const size_t excess = mGroups.size() - mMaximumUndoCount;
-  for (size_t i = 0; i < excess; ++i) {
+  const size_t undoable = std::min<size_t>(excess, mPosition);
+  for (size_t i = 0; i < undoable; ++i) {
     retireGroup(mGroups.front());
     mGroups.pop_front();
   }
-  mPosition = excess < mPosition ? mPosition - static_cast<uint32_t>(excess) : 0;
+  mPosition -= static_cast<uint32_t>(undoable);
+  for (size_t i = undoable; i < excess; ++i) {
+    retireGroup(mGroups.back());
+    mGroups.pop_back();
+  }
 }
 
 // The orders run straight, not through doOrder, so that a redo never records them into a

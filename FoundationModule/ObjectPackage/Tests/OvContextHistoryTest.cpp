@@ -658,5 +658,53 @@ TEST_F(OvContextHistoryTest, AnOrderThatEndsItsHistoryWhileItIsFirstDone)
   EXPECT_EQ(instance.getNbHistories(), 0u);
 }
 
+// Lowering the maximum while steps wait to be redone: the oldest undoable steps go first, and
+// when more must go, the newest redoable ones. What is left can still be redone one step after
+// the other from the state the undos left, and undone again down to where it began.
+TEST_F(OvContextHistoryTest, ALowerMaximumKeepsTheStepsNextToThePosition)
+{
+  struct OvCase
+  {
+    const char* name;
+    unsigned steps;
+    unsigned undos;
+    unsigned maximum;
+    std::vector<std::string> undoNames;
+    std::vector<std::string> redoNames;
+  };
+  const OvCase cases[] = {
+      {"every step undone", 3, 3, 1, {}, {"1"}},
+      {"one step left undoable", 4, 3, 2, {}, {"2", "3"}},
+      {"fewer undone than dropped", 5, 4, 3, {}, {"2", "3", "4"}},
+      {"only undoable steps dropped", 5, 2, 3, {"3"}, {"4", "5"}},
+      {"undoable steps exactly dropped", 5, 2, 2, {}, {"4", "5"}},
+      {"every step undone, none kept", 3, 3, 0, {}, {}},
+  };
+  for (const OvCase& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    OvContextHistory history;
+    for (unsigned i = 1; i <= entry.steps; ++i)
+      step(history, std::to_string(i), {std::to_string(i)});
+    for (unsigned i = 0; i < entry.undos; ++i)
+      ASSERT_TRUE(history.undo());
+    history.setMaximumUndoCount(entry.maximum);
+    EXPECT_EQ(undoNames(history), entry.undoNames);
+    EXPECT_EQ(redoNames(history), entry.redoNames);
+    // The state the undos left is that of the last step still done, entry.steps - entry.undos:
+    // the first step to redo must be the one right after it.
+    const unsigned firstRedo = entry.steps - entry.undos + 1;
+    mJournal.clear();
+    std::vector<std::string> expected;
+    for (unsigned i = 0; i < entry.redoNames.size(); ++i) {
+      ASSERT_TRUE(history.redo());
+      expected.push_back("+" + std::to_string(firstRedo + i));
+    }
+    EXPECT_EQ(mJournal, expected);
+    EXPECT_EQ(history.getAvailableRedoCount(), 0u);
+    EXPECT_EQ(history.getAvailableUndoCount(), entry.undoNames.size() + entry.redoNames.size());
+  }
+  EXPECT_EQ(takeReports(), std::vector<std::string>{});
+}
+
 } // namespace
 } // namespace OvFoundation

@@ -42,7 +42,8 @@ public:
 
 protected:
   // Sends cFinalized to every observer, then detaches them all (each hears cDetached), last
-  // first. A derived subject may call it from its own destructor.
+  // first; an observer asked meanwhile to join this subject stays detached. A derived subject
+  // may call it from its own destructor.
   void finalize();
 
 private:
@@ -57,6 +58,9 @@ private:
   // While notify walks, or cDetached is sent: a flag of that call's, cleared when the subject
   // ends meanwhile.
   mutable bool* mNotifyAlive = nullptr;
+  // While finalize runs: the subject takes no observer, so that one rejoining from within a
+  // notice of the end cannot keep it from ending.
+  bool mEnding = false;
 };
 
 } // namespace OvFoundation

@@ -65,6 +65,9 @@ void OvObserver::setSubject(OvSubject* subject)
     subject = mNextSubject;
     mNextSubject = nullptr;
   }
+  // A subject that is ending takes no observer.
+  if (subject != nullptr && subject->mEnding)
+    subject = nullptr;
   mSubject = subject;
   if (mSubject != nullptr)
     mSubject->addObserver(this);

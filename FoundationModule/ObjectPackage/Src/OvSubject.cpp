@@ -55,6 +55,8 @@ void OvSubject::notify(int code, void* data) const
 
 void OvSubject::finalize()
 {
+  const bool outerEnding = mEnding;
+  mEnding = true;
   if (mNotifyEnabled) {
     for (size_t i = mObservers.size(); i > 0; --i) {
       if (i > mObservers.size())
@@ -75,6 +77,7 @@ void OvSubject::finalize()
     }
     observer->setSubject(nullptr);
   }
+  mEnding = outerEnding;
 }
 
 void OvSubject::addObserver(OvObserver* observer)

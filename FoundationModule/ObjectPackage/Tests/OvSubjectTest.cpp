@@ -610,5 +610,64 @@ TEST(OvSubjectTest, AnObserverEndingItsSubjectFromWithinItsDetachNotice)
   }
 }
 
+// Observers that try to join a subject while it ends, from within the notices of its end: the
+// subject still ends, with no observer left on it or pointing at it, and the joins that come
+// too late are refused without a notice. Each observer tries a bounded number of times, so
+// that a subject taking them back again and again fails the test instead of never ending.
+TEST(OvSubjectTest, JoiningASubjectWhileItEndsIsRefused)
+{
+  enum OvJoiner
+  {
+    eItself,
+    eAnother
+  };
+  struct OvCase
+  {
+    const char* name;
+    int code;
+    OvJoiner joiner;
+    OvLog expected;
+  };
+  const OvCase cases[] = {
+      {"rejoining as it is detached", OvSubject::cDetached, eItself, {"first:-3", "first:-2"}},
+      {"leaving and rejoining as it hears of the end", OvSubject::cFinalized, eItself, {"first:-3", "first:-2"}},
+      {"bringing another as it is detached", OvSubject::cDetached, eAnother, {"first:-3", "first:-2"}},
+      {"bringing another as it hears of the end", OvSubject::cFinalized, eAnother, {"first:-3", "first:-2"}},
+  };
+  for (const OvCase& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    OvLog log;
+    auto subject = std::make_unique<OvNamedSubject>("s");
+    OvSubject* const ending = subject.get();
+    OvRecordingObserver first("first", log), other("other", log);
+    first.setSubject(ending);
+    log.clear();
+    int tries = 0;
+    first.mOnUpdate = [&](int code) {
+      if (code != entry.code || tries == 20)
+        return;
+      ++tries;
+      if (entry.joiner == eAnother) {
+        other.setSubject(ending);
+      } else {
+        if (code == OvSubject::cFinalized)
+          first.setSubject(nullptr);
+        first.setSubject(ending);
+      }
+    };
+    subject.reset();
+    EXPECT_EQ(tries, 1);
+    EXPECT_EQ(first.getSubject(), nullptr);
+    EXPECT_EQ(other.getSubject(), nullptr);
+    EXPECT_EQ(log, entry.expected);
+    // Both can join a subject that lives.
+    OvSubject next;
+    first.mOnUpdate = nullptr;
+    first.setSubject(&next);
+    other.setSubject(&next);
+    EXPECT_EQ(next.getNbObservers(), 2u);
+  }
+}
+
 } // namespace
 } // namespace OvFoundation

@@ -46,6 +46,8 @@ public:
   // Positions past the last are not left empty: they are replaced by a new last position.
   virtual void removeSubject(OvSubject* subject);
   virtual void setSubject(OvSubject* subject, unsigned position);
+  // With detachFirst, each position there when asked is detached with its notice first; then
+  // every position goes, silently.
   virtual void removeAllSubjects(bool detachFirst);
   virtual void update(OvSubject* subject, int code, void* data) = 0;
 

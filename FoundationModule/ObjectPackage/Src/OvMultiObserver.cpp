@@ -99,7 +99,11 @@ void OvMultiObserver::removeSubject(OvSubject* subject)
 void OvMultiObserver::removeAllSubjects(bool detachFirst)
 {
   if (detachFirst) {
-    for (size_t i = 0; i < mSubObservers.size(); ++i)
+    // Only the positions there when asked are detached: one that an update adds meanwhile
+    // leaves silently with the others, so that an update adding a position each time cannot
+    // keep the walk going.
+    const size_t count = mSubObservers.size();
+    for (size_t i = 0; i < count && i < mSubObservers.size(); ++i)
       if (!moveSubObserver(mSubObservers[i], nullptr))
         return;
   }

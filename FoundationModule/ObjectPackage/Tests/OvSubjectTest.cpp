@@ -445,6 +445,41 @@ TEST(OvMultiObserverTest, RemoveAllSubjectsDetachesLoudlyOrSilently)
   }
 }
 
+// A multi-observer that takes every subject back as it hears it leave: removing all its
+// subjects with notices detaches the positions it had when asked, once each, and still ends
+// with no position, the positions taken back meanwhile leaving their subjects silently. Each
+// taking back is bounded, so that a walk taking in the new positions fails the test instead of
+// never ending.
+TEST(OvMultiObserverTest, RemoveAllSubjectsEndsWhenUpdatesAddPositions)
+{
+  class OvReturningMultiObserver : public OvRecordingMultiObserver
+  {
+  public:
+    using OvRecordingMultiObserver::OvRecordingMultiObserver;
+    void update(OvSubject* subject, int code, void* data) override
+    {
+      OvRecordingMultiObserver::update(subject, code, data);
+      if (code == OvSubject::cDetached && mTries < 20) {
+        ++mTries;
+        addSubject(subject);
+      }
+    }
+    int mTries = 0;
+  };
+  OvLog log;
+  OvNamedSubject a("a"), b("b");
+  OvReturningMultiObserver multi(log);
+  multi.addSubject(&a);
+  multi.addSubject(&b);
+  log.clear();
+  multi.removeAllSubjects(true);
+  EXPECT_EQ(multi.mTries, 2);
+  EXPECT_EQ(log, (OvLog{"a:-2", "a:-1", "b:-2", "b:-1"}));
+  EXPECT_EQ(multi.getNbSubjects(), 0);
+  EXPECT_EQ(a.getNbObservers(), 0u);
+  EXPECT_EQ(b.getNbObservers(), 0u);
+}
+
 TEST(OvMultiObserverTest, EitherMayEndFirstWithoutLeavingAPointerBehind)
 {
   OvLog log;

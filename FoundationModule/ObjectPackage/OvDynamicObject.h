@@ -41,7 +41,8 @@ public:
   virtual void getAllDynamicAttributes(OvNamedAttributeVector& attributes) const;
 
   // Takes ownership on success only: the attribute must be a dynamic, dynamic container or
-  // proxy attribute whose name no attribute and no component of this object has yet.
+  // proxy attribute whose name no attribute and no component of this object has yet, and the
+  // object must not be ending.
   virtual bool addAttribute(OvAttributeInterface* attribute);
   // Makes the attribute (with signal when asked) owned by this object and adds it.
   virtual bool addAttribute(bool withSignal, const std::string& name, const OvField& value, bool readOnly,

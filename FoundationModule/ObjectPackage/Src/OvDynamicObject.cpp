@@ -64,6 +64,9 @@ OvDynamicObject& OvDynamicObject::operator=(const OvDynamicObject& other)
 
 OvDynamicObject::~OvDynamicObject()
 {
+  // The listeners of the removals below run while this object ends: a destroy() they ask for
+  // would end it a second time, and an attribute they add would keep the removals going.
+  const OvObjectEndWatch::Ending ending(this);
   removeAllDynamicAttributes();
 }
 
@@ -119,6 +122,9 @@ bool OvDynamicObject::addAttribute(OvAttributeInterface* attribute)
 {
   const std::string* name = getDynamicAttributeName(attribute);
   if (name == nullptr)
+    return false;
+  // An object whose end is under way takes no attribute.
+  if (OvObjectEndWatch::isEnding(this))
     return false;
   if (getAttribute(*name) != nullptr || getComponentByName(*name) != nullptr)
     return false;

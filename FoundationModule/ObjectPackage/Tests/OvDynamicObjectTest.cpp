@@ -1174,3 +1174,104 @@ TEST_F(OvDynamicObjectTest, ContainersCopiedWhileListenersRemoveThem)
 }
 
 } // namespace OvDynamicObjectTestCases
+
+namespace OvDynamicObjectTestCases {
+
+// A dynamic object that counts its ends, and may be deleted directly.
+class OvCountedEndObject : public OvDynamicObject
+{
+public:
+  explicit OvCountedEndObject(int& ends)
+    : mEnds(ends)
+  {
+  }
+  ~OvCountedEndObject() override { ++mEnds; }
+
+private:
+  int& mEnds;
+};
+
+// Acts on each removal of an attribute that it hears, a bounded number of times.
+class OvRemovalReactor : public OvHasSlots
+{
+public:
+  typedef OvSlot4<OvRemovalReactor, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
+      OvReactorSlot;
+
+  OvRemovalReactor(OvDynamicObject& object, std::function<void(OvDynamicObject&)> action)
+    : mObject(object)
+    , mAction(std::move(action))
+  {
+    object.editModifiedSignal().connect(OvReactorSlot(this, &OvRemovalReactor::heard));
+  }
+  void heard(const OvObject*, OvObjectModificationType type, const std::string&, unsigned)
+  {
+    if (type != eAttributeRemoved || mTries == 20)
+      return;
+    ++mTries;
+    mAction(mObject);
+  }
+
+  OvDynamicObject& mObject;
+  std::function<void(OvDynamicObject&)> mAction;
+  int mTries = 0;
+};
+
+// An object that ends, deleted directly or through destroy(), while a listener of the
+// removal of its attributes tries to end it again or to give it new attributes: it ends
+// once, each of its attributes is removed once, and every attribute offered meanwhile is
+// refused (and stays with the caller that made it). Each listener tries a bounded number of
+// times, so that an object taking the new attributes fails the test instead of never ending.
+TEST_F(OvDynamicObjectTest, AnEndingObjectIsNeitherEndedAgainNorGivenAttributes)
+{
+  enum OvAction
+  {
+    eEndAgain,
+    eAddMade,
+    eAddOwned
+  };
+  struct OvCase
+  {
+    const char* name;
+    bool destroy;
+    OvAction action;
+  };
+  const OvCase cases[] = {
+      {"deleted, ended again", false, eEndAgain},           {"deleted, given a new attribute", false, eAddMade},
+      {"deleted, given one it made", false, eAddOwned},     {"destroyed, ended again", true, eEndAgain},
+      {"destroyed, given a new attribute", true, eAddMade}, {"destroyed, given one it made", true, eAddOwned},
+  };
+  for (const OvCase& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    int ends = 0;
+    std::vector<bool> added;
+    OvCountedEndObject* object = new OvCountedEndObject(ends);
+    for (const char* name : {"A", "B"})
+      ASSERT_TRUE(object->addAttribute(true, name, OvField(1), false, false));
+    unsigned next = 0;
+    const OvAction action = entry.action;
+    OvRemovalReactor reactor(*object, [&added, &next, action](OvDynamicObject& ending) {
+      const std::string name = "late" + std::to_string(next++);
+      if (action == eEndAgain) {
+        ending.destroy();
+      } else if (action == eAddMade) {
+        added.push_back(ending.addAttribute(true, name, OvField(2), false, false));
+      } else {
+        auto* attribute = new OvDynamicAttribute(&ending, name, OvField(2), false, false);
+        const bool taken = ending.addAttribute(attribute);
+        added.push_back(taken);
+        if (!taken)
+          delete attribute;
+      }
+    });
+    if (entry.destroy)
+      object->destroy();
+    else
+      delete object;
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(reactor.mTries, 2);
+    EXPECT_EQ(added, std::vector<bool>(action == eEndAgain ? 0 : 2, false));
+  }
+}
+
+} // namespace OvDynamicObjectTestCases

@@ -104,6 +104,8 @@ public:
   virtual bool hasNameAttribute() const;
 
   // ---- Components, in insertion order.
+  // Refused with a report, the caller keeping the component, when the component or this
+  // object says no, when the name is empty or taken, and while this object's end is under way.
   virtual bool addComponent(OvComponent* component);
   virtual bool removeComponent(OvComponent* component, bool destroy);
   bool removeComponentByIndex(unsigned index, bool destroy);

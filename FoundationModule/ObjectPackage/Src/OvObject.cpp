@@ -570,6 +570,12 @@ bool OvObject::addComponent(OvComponent* component)
 {
   if (component == nullptr)
     return false;
+  // An object whose end is under way would never end a component it took: one offered on
+  // each removal of its components would even keep destroy() from ending.
+  if (OvDestroying::isDestroying(this) || OvObjectEndWatch::isEnding(this)) {
+    OvException::create("OvObject::addComponent() : Can't add component, the object is being destroyed");
+    return false;
+  }
   if (!component->acceptAsOwner(this)) {
     OvException::create("OvObject::addComponent() : The component did not accept this object as a parent");
     return false;

@@ -529,3 +529,83 @@ TEST_F(OvComponentTest, StreamsWriteTheComponentLevelAroundTheDynamicOne)
   component->readWrapper(in);
   EXPECT_EQ(levels, in.mCalls);
 }
+
+namespace OvComponentEndingOwnerCases {
+
+const char* const cOwnerEnding = "OvObject::addComponent() : Can't add component, the object is being destroyed";
+
+// Offers a new component to an object each time it announces a notice of one kind, a bounded
+// number of times; keeps what each offer answered.
+class OvLateOfferer : public OvHasSlots
+{
+public:
+  typedef OvSlot4<OvLateOfferer, const OvObject*, OvObjectModificationType, const std::string&, unsigned> OvOfferSlot;
+
+  OvLateOfferer(OvObject& owner, OvObjectModificationType type)
+    : mOwner(owner)
+    , mType(type)
+  {
+    owner.editModifiedSignal().connect(OvOfferSlot(this, &OvLateOfferer::heard));
+  }
+  void heard(const OvObject*, OvObjectModificationType type, const std::string&, unsigned)
+  {
+    if (type != mType || mOffered.size() == 20)
+      return;
+    mOffered.push_back(new OvTestComponent("late" + std::to_string(mOffered.size())));
+    mTaken.push_back(mOwner.addComponent(mOffered.back()));
+  }
+
+  OvObject& mOwner;
+  OvObjectModificationType mType;
+  std::vector<OvTestComponent*> mOffered;
+  std::vector<bool> mTaken;
+};
+
+// An object whose end is under way, through destroy() or deleted directly, refuses with a
+// report every component that a listener of its end offers it: it would never end it, and a
+// listener that offers one on each removal of a component would keep destroy() from ending.
+// The refused components stay with the caller, with no owner.
+TEST_F(OvComponentTest, AnEndingOwnerRefusesNewComponents)
+{
+  struct OvCase
+  {
+    const char* name;
+    bool destroy;
+    OvObjectModificationType notice;
+    std::size_t offers;
+  };
+  const OvCase cases[] = {
+      {"destroyed, offered one on each removal", true, eComponentRemoved, 2},
+      {"destroyed, offered one as it is asked to end", true, eObjectDestroyRequested, 1},
+      {"destroyed, offered one as it ends", true, eObjectDestroyed, 1},
+      {"deleted, offered one on each removal of an attribute", false, eAttributeRemoved, 1},
+      {"deleted, offered one as it ends", false, eObjectDestroyed, 1},
+  };
+  for (const OvCase& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    OvDeletableObject* owner = new OvDeletableObject;
+    ASSERT_TRUE(owner->addAttribute(true, "Size", OvField(1), false, false));
+    const std::vector<OvTestComponent*> parts = attach(*owner, {"A", "B"});
+    OvLateOfferer offerer(*owner, entry.notice);
+    takeReports();
+    if (entry.destroy)
+      owner->destroy();
+    else
+      delete owner;
+    ASSERT_EQ(offerer.mOffered.size(), entry.offers);
+    EXPECT_EQ(offerer.mTaken, std::vector<bool>(entry.offers, false));
+    EXPECT_EQ(takeReports(), std::vector<std::string>(entry.offers, cOwnerEnding));
+    for (std::size_t i = 0; i < offerer.mOffered.size(); ++i) {
+      if (offerer.mTaken[i])
+        continue;
+      EXPECT_EQ(offerer.mOffered[i]->getOwner(), nullptr);
+      delete offerer.mOffered[i];
+    }
+    // An owner deleted directly leaves its components alive, with no owner.
+    if (!entry.destroy)
+      for (OvTestComponent* part : parts)
+        delete part;
+  }
+}
+
+} // namespace OvComponentEndingOwnerCases

@@ -48,32 +48,44 @@ uint64_t OvImageInterface::getLineSizeInBytes() const
   return (getLinePixelCount() * getPixelFormat().getBlockSize() + 7u) / 8u;
 }
 
+namespace {
+
+// The bit of the pixel block at which line y of slice z starts, its first inner pixel; false
+// for a line past the picture or one whose pixels do not lie inside the block.
+bool findLineBit(const OvImageInterface& image, uint32_t y, uint32_t z, uint64_t& bit)
+{
+  if (image.getWidth() == 0)
+    return false;
+  // A one-dimensional image has one line whatever y and z say, a two-dimensional one one
+  // slice whatever z says; indices past the picture give no line.
+  const OvImageInterface::OvImageType type = image.getImageType();
+  if ((type == OvImageInterface::eImage2D || type == OvImageInterface::eImage3D) && y >= image.getHeight())
+    return false;
+  if (type == OvImageInterface::eImage3D && z >= image.getDepth())
+    return false;
+  const uint64_t block = image.getPixelFormat().getBlockSize();
+  const uint64_t b = image.hasBorder() ? 1u : 0u;
+  const uint64_t linePixels = static_cast<uint64_t>(image.getWidth()) + 2u * b;
+  uint64_t lineIndex = 0;
+  if (type == OvImageInterface::eImage2D)
+    lineIndex = y + b;
+  else if (type == OvImageInterface::eImage3D)
+    lineIndex = (static_cast<uint64_t>(z) + b) * (static_cast<uint64_t>(image.getHeight()) + 2u * b) + y + b;
+  bit = (lineIndex * linePixels + b) * block;
+  const uint64_t lineEndBit = bit + image.getWidth() * block;
+  return (lineEndBit + 7u) / 8u <= image.getSize();
+}
+
+} // namespace
+
 const unsigned char* OvImageInterface::getPrivateLine(uint32_t y, uint32_t z) const
 {
   const unsigned char* data = getPrivateData();
-  if (data == nullptr || getWidth() == 0)
+  uint64_t bit = 0;
+  if (data == nullptr || !findLineBit(*this, y, z, bit))
     return nullptr;
-  // A one-dimensional image has one line whatever y and z say, a two-dimensional one one
-  // slice whatever z says; indices past the picture give no line.
-  const OvImageType type = getImageType();
-  if ((type == eImage2D || type == eImage3D) && y >= getHeight())
-    return nullptr;
-  if (type == eImage3D && z >= getDepth())
-    return nullptr;
-  const uint64_t block = getPixelFormat().getBlockSize();
-  const uint64_t linePixels = getLinePixelCount();
-  const uint64_t b = hasBorder() ? 1u : 0u;
-  uint64_t lineIndex = 0;
-  if (getImageType() == eImage2D)
-    lineIndex = y + b;
-  else if (getImageType() == eImage3D)
-    lineIndex = (static_cast<uint64_t>(z) + b) * (static_cast<uint64_t>(getHeight()) + 2u * b) + y + b;
-  const uint64_t bit = (lineIndex * linePixels + b) * block;
   // Lines that start inside a byte have no address of their own.
   if (bit % 8u != 0)
-    return nullptr;
-  const uint64_t lineEndBit = bit + getWidth() * block;
-  if ((lineEndBit + 7u) / 8u > getSize())
     return nullptr;
   return data + bit / 8u;
 }
@@ -251,19 +263,32 @@ bool OvImageInterface::copyPixels(OvImageInterface& destination, const OvCopyPix
     destinationStart[2] = sourceStart[2] = 0;
   }
   const uint64_t block = getPixelFormat().getBlockSize();
+  const uint64_t bits = static_cast<uint64_t>(extent[0]) * block;
+  const unsigned char* sourceData = getPrivateData();
+  unsigned char* destinationData = const_cast<unsigned char*>(destination.getPrivateData());
   std::vector<unsigned char> sourceLine(getLineSizeInBytes() + 1u);
-  std::vector<unsigned char> region((static_cast<uint64_t>(extent[0]) * block + 7u) / 8u + 1u);
+  std::vector<unsigned char> region((bits + 7u) / 8u + 1u);
   for (int64_t z = 0; z < slices; ++z) {
     for (int64_t y = 0; y < lines; ++y) {
       const uint32_t sy = static_cast<uint32_t>(sourceStart[1] + y);
       const uint32_t sz = static_cast<uint32_t>(sourceStart[2] + z);
+      const uint32_t dy = static_cast<uint32_t>(destinationStart[1] + y);
+      const uint32_t dz = static_cast<uint32_t>(destinationStart[2] + z);
+      uint64_t sourceBit = 0;
+      uint64_t destinationBit = 0;
+      if (sourceData != nullptr && destinationData != nullptr && findLineBit(*this, sy, sz, sourceBit) &&
+          findLineBit(destination, dy, dz, destinationBit) && (sourceBit % 8u != 0 || destinationBit % 8u != 0)) {
+        // Lines that start inside a byte have no address of their own: their pixels are moved
+        // in the blocks themselves, through a copy so that an image may copy onto itself.
+        Bits::copy(region.data(), 0, sourceData, sourceBit + static_cast<uint64_t>(sourceStart[0]) * block, bits);
+        Bits::copy(destinationData, destinationBit + static_cast<uint64_t>(destinationStart[0]) * block, region.data(),
+                   0, bits);
+        continue;
+      }
       getLine(sourceLine.data(), sy, sz, 0, 0xFFFFFFFFu);
-      Bits::copy(region.data(), 0, sourceLine.data(), static_cast<uint64_t>(sourceStart[0]) * block,
-                 static_cast<uint64_t>(extent[0]) * block);
+      Bits::copy(region.data(), 0, sourceLine.data(), static_cast<uint64_t>(sourceStart[0]) * block, bits);
       const uint32_t first = static_cast<uint32_t>(destinationStart[0]);
-      destination.setLine(region.data(), static_cast<uint32_t>(destinationStart[1] + y),
-                          static_cast<uint32_t>(destinationStart[2] + z), first,
-                          first + static_cast<uint32_t>(extent[0]) - 1u);
+      destination.setLine(region.data(), dy, dz, first, first + static_cast<uint32_t>(extent[0]) - 1u);
     }
   }
   return true;

@@ -472,6 +472,86 @@ TEST_F(OvImageTest, CopyPixelsMovesSubBytePixels)
   EXPECT_EQ(bytesOf(*destination), (std::vector<unsigned char>{0x30, 0x04}));
 }
 
+// Pixels narrower than a byte, or of an odd number of bits, on lines that do not start on a
+// byte of their own: every line of the region is copied, the pixels around it keep theirs.
+struct BitCopyRow
+{
+  const char* label;
+  const char* format;
+  uint32_t width, height, depth;
+  OvImageInterface::OvCopyPixelsContext context;
+};
+
+const BitCopyRow gBitCopyRows[] = {
+    {"NibblesWhole", "L4", 3, 3, 0, OvImageInterface::OvCopyPixelsContext()},
+    {"NibblesIntoTheMiddle", "L4", 5, 4, 0, OvImageInterface::OvCopyPixelsContext(1, 1, 0, 3, 2, 1, 2, 1, 0)},
+    {"NibblesLeftOfTheStart", "L4", 3, 3, 0, OvImageInterface::OvCopyPixelsContext(-1, 1, 0)},
+    {"SingleBits", "L1", 5, 3, 0, OvImageInterface::OvCopyPixelsContext(2, 0, 0, 0xFFFFFFFFu, 2, 1, 0, 1, 0)},
+    {"TwelveBitVolume", "L12", 3, 2, 3, OvImageInterface::OvCopyPixelsContext(1, 0, 1, 2, 2, 2, 0, 0, 0)},
+    {"FifteenBitPixels", "R5G5B5F", 3, 3, 0, OvImageInterface::OvCopyPixelsContext(0, 1, 0)},
+};
+
+void PrintTo(const BitCopyRow& row, std::ostream* out)
+{
+  *out << row.label;
+}
+
+class OvImageBitCopyTest : public ::testing::TestWithParam<BitCopyRow>
+{
+};
+
+TEST_P(OvImageBitCopyTest, EveryLineOfTheRegionArrives)
+{
+  const BitCopyRow& row = GetParam();
+  OvImageHolder source(OvImage::create(format(row.format), row.width, row.height, row.depth, false, true));
+  OvImageHolder destination(OvImage::create(format(row.format), row.width, row.height, row.depth, false, true));
+  ASSERT_NE(source.get(), nullptr);
+  ASSERT_NE(destination.get(), nullptr);
+  const OvPixelFormat& pixelFormat = source->getPixelFormat();
+  const unsigned channels = pixelFormat.getNbComponents();
+  // Distinct values in every pixel of the source, zero in the destination.
+  std::vector<uint32_t> values(channels);
+  for (uint64_t i = 0; i < source->getNbPixels(); ++i) {
+    for (unsigned c = 0; c < channels; ++c)
+      values[c] = static_cast<uint32_t>(i * 3u + c + 1u) & ((1u << pixelFormat.getComponentSize(c)) - 1u);
+    source->setUnpackedPixel(i, values.data());
+  }
+  std::memset(destination->editData(), 0, static_cast<size_t>(destination->getSize()));
+  EXPECT_TRUE(source->copyPixels(*destination, row.context));
+
+  const OvImageInterface::OvCopyPixelsContext& c = row.context;
+  const int64_t size[3] = {row.width, std::max<int64_t>(row.height, 1), std::max<int64_t>(row.depth, 1)};
+  const int64_t origin[3] = {c.destinationX, c.destinationY, c.destinationZ};
+  const int64_t from[3] = {c.sourceX, c.sourceY, c.sourceZ};
+  const uint32_t extent[3] = {c.width, c.height, c.depth};
+  std::vector<uint32_t> got(channels);
+  std::vector<uint32_t> want(channels);
+  for (int64_t z = 0; z < size[2]; ++z)
+    for (int64_t y = 0; y < size[1]; ++y)
+      for (int64_t x = 0; x < size[0]; ++x) {
+        const int64_t at[3] = {x, y, z};
+        int64_t read[3];
+        bool copied = true;
+        for (int d = 0; d < 3; ++d) {
+          const int64_t start = std::max<int64_t>(origin[d], 0);
+          const int64_t span = extent[d] == 0xFFFFFFFFu ? size[d] : extent[d];
+          read[d] = at[d] - origin[d] + from[d];
+          copied = copied && at[d] >= start && at[d] - start < span && read[d] < size[d];
+        }
+        const uint64_t index = static_cast<uint64_t>((z * size[1] + y) * size[0] + x);
+        destination->getUnpackedPixel(index, got.data());
+        if (copied)
+          source->getUnpackedPixel(static_cast<uint64_t>((read[2] * size[1] + read[1]) * size[0] + read[0]),
+                                   want.data());
+        else
+          std::fill(want.begin(), want.end(), 0u);
+        EXPECT_EQ(got, want) << "pixel " << x << ", " << y << ", " << z;
+      }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, OvImageBitCopyTest, ::testing::ValuesIn(gBitCopyRows),
+                         [](const ::testing::TestParamInfo<BitCopyRow>& info) { return info.param.label; });
+
 TEST_F(OvImageTest, CloneCopiesEveryLine)
 {
   OvImageHolder image(OvImage::create(format("R8G8B8"), 2, 5, 0, false, true));

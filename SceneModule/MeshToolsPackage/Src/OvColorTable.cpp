@@ -26,6 +26,32 @@ unsigned elementWidth(const OvImage& image)
   return formatOf(image).getBlockSize() / 8;
 }
 
+// Elements of whole bytes only: a block of 12 or 15 bits read as one byte would step through
+// the pixels at the wrong stride.
+bool isWholeBytes(const OvImage& image)
+{
+  return formatOf(image).getBlockSize() % 8 == 0;
+}
+
+// The index of pixel p of an image whose indices are `bits` wide (1 to 32), packed from the
+// least significant bit of each byte.
+uint32_t readPackedIndex(const unsigned char* data, uint64_t p, unsigned bits)
+{
+  const uint64_t first = p * bits;
+  uint32_t index = 0;
+  for (unsigned i = 0; i < bits; ++i) {
+    const uint64_t bit = first + i;
+    index |= uint32_t((data[bit / 8] >> (bit % 8)) & 1u) << i;
+  }
+  return index;
+}
+
+// True when the image has the bytes its size calls for.
+bool holdsPixels(const OvImage& image)
+{
+  return image.getData() != nullptr || image.getSize() == 0;
+}
+
 // The colour key of one element of 1 to 4 bytes: red, green, blue, alpha places from the
 // least significant byte.
 uint32_t colorKey(const unsigned char* bytes, unsigned width)
@@ -69,8 +95,12 @@ OvImage* createColorTable(const OvImage& image, unsigned int maxNbColors)
   if (format.isPaletted() || format.isCompressed())
     return nullptr;
   const unsigned width = elementWidth(image);
-  if (width == 0 || width > 4) {
+  if (width == 0 || width > 4 || !isWholeBytes(image)) {
     report("OvGraphics::createColorTable() : unsupported pixel block size value.");
+    return nullptr;
+  }
+  if (!holdsPixels(image)) {
+    report("OvGraphics::createColorTable() : the image holds no pixels.");
     return nullptr;
   }
   const uint64_t nbPixels = image.getNbPixels();
@@ -124,11 +154,19 @@ OvImage* applyColorTable(const OvImage& image)
   const OvImage* table = tableOf(image);
   if (table == nullptr)
     return nullptr;
+  const unsigned indexBits = formatOf(image).getBlockSize();
+  if (indexBits == 0 || indexBits > 32 || !isWholeBytes(*table)) {
+    report("OvGraphics::applyColorTable() : unsupported pixel block size value.");
+    return nullptr;
+  }
+  if (!holdsPixels(image) || !holdsPixels(*table)) {
+    report("OvGraphics::applyColorTable() : the image holds no pixels.");
+    return nullptr;
+  }
   OvImage* result = OvImage::create(formatOf(*table), table->getDevicePixelFormat(), image.getWidth(),
                                     image.getHeight(), image.getDepth(), image.hasBorder(), true);
   if (result == nullptr)
     return nullptr;
-  const unsigned indexWidth = elementWidth(image);
   const unsigned entryWidth = elementWidth(*table);
   const uint64_t nbEntries = table->getNbPixels();
   const unsigned char* indices = image.getData();
@@ -136,7 +174,7 @@ OvImage* applyColorTable(const OvImage& image)
   unsigned char* out = result->editData();
   const uint64_t nbPixels = image.getNbPixels();
   for (uint64_t p = 0; p < nbPixels; ++p) {
-    const uint32_t index = readIndex(indices + p * indexWidth, indexWidth);
+    const uint32_t index = readPackedIndex(indices, p, indexBits);
     // An index past the table leaves that pixel's bytes at 0xFF.
     if (index < nbEntries)
       std::copy(entries + uint64_t(index) * entryWidth, entries + (uint64_t(index) + 1) * entryWidth,
@@ -148,8 +186,12 @@ OvImage* applyColorTable(const OvImage& image)
 bool createColorMap(const OvImage& colorTable, OvColorMap& map)
 {
   const unsigned width = elementWidth(colorTable);
-  if (width < 1 || width > 4) {
+  if (width < 1 || width > 4 || !isWholeBytes(colorTable)) {
     report("OvGraphics::createColorMap() : unsupported pixel block size value.");
+    return false;
+  }
+  if (!holdsPixels(colorTable)) {
+    report("OvGraphics::createColorMap() : the colour table holds no pixels.");
     return false;
   }
   const unsigned char* entries = colorTable.getData();
@@ -165,8 +207,12 @@ bool checkPixelsPresence(const OvImage& image, const OvColorMap& map)
 {
   const OvImage* table = tableOf(image);
   const unsigned width = table != nullptr ? elementWidth(*table) : 0;
-  if (width < 1 || width > 4) {
+  if (width < 1 || width > 4 || !isWholeBytes(*table)) {
     report("OvGraphics::checkPixelsPresence() : unsupported pixel block size value.");
+    return false;
+  }
+  if (!holdsPixels(image) || !holdsPixels(*table)) {
+    report("OvGraphics::checkPixelsPresence() : the image holds no pixels.");
     return false;
   }
   const unsigned indexWidth = elementWidth(image);
@@ -188,7 +234,7 @@ OvImage* useColorTable(const OvImage& image, OvImage& colorTable)
   if (!format.isPaletted() || tableFormat.isCompressed() || tableFormat.isPaletted())
     return nullptr;
   const unsigned indexWidth = elementWidth(image);
-  if (indexWidth < 1 || indexWidth > 4)
+  if (indexWidth < 1 || indexWidth > 4 || !isWholeBytes(image))
     return nullptr;
   // Indices written in the image's own width must reach every entry of the table.
   if (indexWidth < 4 && colorTable.getNbPixels() > (uint64_t(1) << (8 * indexWidth)))

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,107 @@ TEST_F(OvColorTableTest, ATableWiderThanTheIndicesIsRefused)
   ASSERT_NE(smallPaletted.image, nullptr);
   // Every colour of the small image is in the big table, but "P8" indices reach only 256.
   EXPECT_EQ(useColorTable(*smallPaletted.image, const_cast<OvImage&>(tableOf(*bigPaletted.image))), nullptr);
+}
+
+TEST_F(OvColorTableTest, PixelsThatAreNotWholeBytesAreRefusedWithAReport)
+{
+  // An element width of block size / 8 would step through such pixels at the wrong stride.
+  struct Case
+  {
+    const char* format;
+    unsigned width;
+    std::vector<unsigned char> bytes;
+  };
+  const Case cases[] = {
+      {"R5G5B5F", 3, {0x1F, 0x00, 0x7C, 0x1F, 0x00, 0x7C}},
+      {"L12", 2, {0x12, 0x34, 0x56}},
+      {"L4", 4, {0x21, 0x43}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    OvHeld source(makeImage(c.format, c.width, 1, c.bytes));
+    ASSERT_NE(source.image, nullptr);
+    EXPECT_EQ(createColorTable(*source.image, 256), nullptr);
+    EXPECT_EQ(mReports.take(),
+              std::vector<std::string>{"OvGraphics::createColorTable() : unsupported pixel block size value."});
+    EXPECT_EQ(bytesOf(*source.image), c.bytes);
+  }
+}
+
+TEST_F(OvColorTableTest, ImagesWithoutPixelsGiveNullWithAReport)
+{
+  OvHeld source(makeImage("R8G8B8", 2, 1, {1, 2, 3, 4, 5, 6}));
+  OvHeld paletted(createColorTable(*source.image, 256));
+  ASSERT_NE(paletted.image, nullptr);
+  OvImage& table = const_cast<OvImage&>(tableOf(*paletted.image));
+  OvPixelFormat& p8 =
+      const_cast<OvPixelFormat&>(static_cast<const OvImageInterface&>(*paletted.image).getPixelFormat());
+  OvHeld empty(OvImage::create(*OvPixelFormat::create("R8G8B8"), 3, 2, 0, false, false));
+  OvHeld emptyIndices(OvImage::create(p8, 2, 1, 0, false, false));
+  OvHeld emptyTable(OvImage::create(*OvPixelFormat::create("R8G8B8"), 2, 0, 0, false, false));
+  ASSERT_NE(empty.image, nullptr);
+  ASSERT_NE(emptyIndices.image, nullptr);
+  ASSERT_NE(emptyTable.image, nullptr);
+  struct Case
+  {
+    const char* name;
+    std::function<OvImage*()> call;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"table of no pixels", [&] { return createColorTable(*empty.image, 256); },
+       "OvGraphics::createColorTable() : the image holds no pixels."},
+      {"expansion of no indices", [&] { return applyColorTable(*emptyIndices.image); },
+       "OvGraphics::applyColorTable() : the image holds no pixels."},
+      {"remap of no indices", [&] { return useColorTable(*emptyIndices.image, table); },
+       "OvGraphics::checkPixelsPresence() : the image holds no pixels."},
+      {"remap onto a table of no colours", [&] { return useColorTable(*paletted.image, *emptyTable.image); },
+       "OvGraphics::createColorMap() : the colour table holds no pixels."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.call(), nullptr);
+    EXPECT_EQ(mReports.take(), std::vector<std::string>{c.report});
+  }
+  EXPECT_EQ(bytesOf(*paletted.image), (std::vector<unsigned char>{0, 1}));
+}
+
+TEST_F(OvColorTableTest, NarrowIndicesAreExpanded)
+{
+  // Indices of 1, 2, 4 and 12 bits, packed from the least significant bit.
+  struct Case
+  {
+    const char* format;
+    unsigned width;
+    std::vector<unsigned char> indices;
+    std::vector<unsigned> expected;
+  };
+  const Case cases[] = {
+      {"P1", 5, {0x0D}, {1, 0, 1, 1, 0}},
+      {"P2", 5, {0xE4, 0x01}, {0, 1, 2, 3, 1}},
+      {"P4", 3, {0x21, 0x03}, {1, 2, 3}},
+      {"P12", 3, {0x03, 0x20, 0x00, 0x00, 0x01}, {3, 2, 256}},
+  };
+  OvHeld colours(makeImage("R8G8B8", 300, 1, distinctColours(300)));
+  OvHeld paletted(createColorTable(*colours.image, 1000));
+  ASSERT_NE(paletted.image, nullptr);
+  OvImage& table = const_cast<OvImage&>(tableOf(*paletted.image));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    OvPixelFormat* format = OvPixelFormat::create(c.format, &table);
+    ASSERT_NE(format, nullptr);
+    OvHeld image(OvImage::create(*format, c.width, 1, 0, false, true));
+    ASSERT_EQ(image.image->getSize(), c.indices.size());
+    image.image->setData(c.indices.data());
+    OvHeld back(applyColorTable(*image.image));
+    ASSERT_NE(back.image, nullptr);
+    std::vector<unsigned char> expected;
+    for (unsigned index : c.expected)
+      for (unsigned b = 0; b < 3; ++b)
+        expected.push_back(colours.image->getData()[3 * index + b]);
+    EXPECT_EQ(bytesOf(*back.image), expected);
+  }
+  EXPECT_TRUE(mReports.take().empty());
 }
 
 } // namespace OvColorTableTestCases

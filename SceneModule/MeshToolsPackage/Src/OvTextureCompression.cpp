@@ -39,6 +39,21 @@ bool hasByteComponents(const OvPixelFormat& format, unsigned n)
   return true;
 }
 
+// Where red, green, blue and alpha lie among the bytes of a pixel of the format; -1 for a
+// channel the format does not hold. False when red, green or blue is missing.
+bool findChannelBytes(const OvPixelFormat& format, int (&bytes)[4])
+{
+  const OvPixelFormat::OvComponentType channels[4] = {OvPixelFormat::eRed, OvPixelFormat::eGreen, OvPixelFormat::eBlue,
+                                                      OvPixelFormat::eAlpha};
+  for (int c = 0; c < 4; ++c) {
+    bytes[c] = -1;
+    for (unsigned i = 0; i < format.getNbComponents(); ++i)
+      if (format.getComponentType(i) == channels[c])
+        bytes[c] = int(i);
+  }
+  return bytes[0] >= 0 && bytes[1] >= 0 && bytes[2] >= 0;
+}
+
 // libsquish, and OpenMP's run time that it links, are loaded on the first image compressed or
 // decompressed, not when the library starts. Its two functions are C++ ones, looked up by
 // their linker names (the forms without a row pitch).
@@ -108,20 +123,29 @@ OvImage* compressImage(OvImage* image)
   std::vector<unsigned char> rgba;
   const unsigned char* pixels = working->getData();
   const uint64_t nbPixels = uint64_t(working->getWidth()) * std::max<uint32_t>(working->getHeight(), 1);
-  if (hasByteComponents(format, 4)) {
-    target = OvPixelFormat::create("C5R8G8B8A8");
-    flags |= squish::kDxt5;
-  } else if (hasByteComponents(format, 3)) {
-    target = getNearestCompressedPixelFormat(format, OvPixelFormat::eS3TC_DXT1);
-    flags |= squish::kDxt1;
-    rgba.resize(size_t(nbPixels) * 4);
-    for (uint64_t p = 0; p < nbPixels; ++p) {
-      rgba[4 * p] = pixels[3 * p];
-      rgba[4 * p + 1] = pixels[3 * p + 1];
-      rgba[4 * p + 2] = pixels[3 * p + 2];
-      rgba[4 * p + 3] = 255;
+  int channelBytes[4];
+  const bool fourBytes = hasByteComponents(format, 4);
+  const bool threeBytes = hasByteComponents(format, 3);
+  if ((fourBytes || threeBytes) && findChannelBytes(format, channelBytes)) {
+    if (fourBytes) {
+      target = OvPixelFormat::create("C5R8G8B8A8");
+      flags |= squish::kDxt5;
+    } else {
+      target = getNearestCompressedPixelFormat(format, OvPixelFormat::eS3TC_DXT1);
+      flags |= squish::kDxt1;
     }
-    pixels = rgba.data();
+    const bool inOrder =
+        fourBytes && channelBytes[0] == 0 && channelBytes[1] == 1 && channelBytes[2] == 2 && channelBytes[3] == 3;
+    // The compressor reads red, green, blue and alpha bytes: pixels held in another order, or
+    // without alpha (opaque), are put in that order first.
+    if (!inOrder && pixels != nullptr) {
+      const unsigned width = fourBytes ? 4 : 3;
+      rgba.resize(size_t(nbPixels) * 4);
+      for (uint64_t p = 0; p < nbPixels; ++p)
+        for (int c = 0; c < 4; ++c)
+          rgba[4 * p + c] = channelBytes[c] >= 0 ? pixels[width * p + unsigned(channelBytes[c])] : 255;
+      pixels = rgba.data();
+    }
   } else {
     OvFoundation::OvException::create("Unsupported input image file format");
     if (ownsWorking)

@@ -110,6 +110,41 @@ TEST_F(OvTextureCompressionTest, CompressionPicksTheBlockFormatAndRoundTrips)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// Pixels whose bytes are not red, green, blue (and alpha) in that order: the compressed colours
+// are those of the pixels, not of their bytes in memory order.
+TEST_F(OvTextureCompressionTest, ChannelOrderIsKeptWhateverTheByteOrder)
+{
+  // Solid 4 x 4 blocks compress to colours within a few levels of their own.
+  const std::array<int, 4> colours[2] = {{200, 100, 30, 255}, {20, 90, 230, 255}};
+  struct Case
+  {
+    const char* source;
+    std::array<int, 4> channelOfByte;
+  };
+  const Case cases[] = {{"R8G8B8", {0, 1, 2, -1}},  {"B8G8R8", {2, 1, 0, -1}},  {"R8G8B8A8", {0, 1, 2, 3}},
+                        {"B8G8R8A8", {2, 1, 0, 3}}, {"A8R8G8B8", {3, 0, 1, 2}}, {"A8B8G8R8", {3, 2, 1, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    OvImage* image = makeImage(c.source, 8, 4, [&](uint32_t x, uint32_t, unsigned b) {
+      return static_cast<unsigned char>(colours[x / 4][size_t(c.channelOfByte[b])]);
+    });
+    OvImage* compressed = compressImage(image);
+    ASSERT_NE(compressed, nullptr);
+    OvImage* back = decompressImage(compressed);
+    ASSERT_NE(back, nullptr);
+    for (uint32_t y = 0; y < 4; ++y)
+      for (uint32_t x = 0; x < 8; ++x) {
+        const std::array<int, 4> got = pixelOf(*back, x, y);
+        for (unsigned ch = 0; ch < 4; ++ch)
+          ASSERT_NEAR(got[ch], colours[x / 4][ch], 8) << x << ", " << y << " channel " << ch;
+      }
+    back->destroy(true);
+    compressed->destroy(true);
+    image->destroy(true);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 // Sizes that are not whole blocks, and images of one row that have no height: the compressed
 // image holds every block written and decompresses to the source's pixels.
 TEST_F(OvTextureCompressionTest, OddSizesAndSingleRowsRoundTrip)

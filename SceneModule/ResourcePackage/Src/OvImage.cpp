@@ -12,6 +12,7 @@
 #include "ResourcePackage/OvResourceManager.h"
 #include "ResourcePackage/OvResourceManagerPool.h"
 #include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/Src/OvImageBits.h"
 #include "ResourcePackage/Src/OvReadObject.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvStaticMethod.h"
@@ -444,6 +445,72 @@ OvColor OvImage::getPixelColor(uint32_t x, uint32_t y, uint32_t z) const
   return color;
 }
 
+namespace {
+
+// True for integer formats made of red, green, blue, alpha and spare components only, whose
+// pixels a fill composes component by component.
+bool isColourComponentFormat(const OvPixelFormat& format)
+{
+  const std::string& name = format.getFormatName();
+  if (format.isPaletted() || format.getNbComponents() == 0 || (!name.empty() && name.back() == 'F'))
+    return false;
+  for (unsigned c = 0; c < format.getNbComponents(); ++c) {
+    const OvPixelFormat::OvComponentType type = format.getComponentType(c);
+    if (type != OvPixelFormat::eRed && type != OvPixelFormat::eGreen && type != OvPixelFormat::eBlue &&
+        type != OvPixelFormat::eAlpha && type != OvPixelFormat::eSpare)
+      return false;
+    if (format.getComponentSize(c) > 32)
+      return false;
+  }
+  return true;
+}
+
+// One pixel of such a format holding the colour: each channel where its component lies, 8-bit
+// ones as the byte pattern gives them, wider or narrower ones scaled to their bits.
+void composePixel(const OvPixelFormat& format, const OvColor& color, const unsigned char (&bytes)[4],
+                  unsigned char (&pixel)[4])
+{
+  std::memset(pixel, 0, sizeof(pixel));
+  uint64_t bit = 0;
+  for (unsigned c = 0; c < format.getNbComponents(); ++c) {
+    const unsigned size = format.getComponentSize(c);
+    int channel = -1;
+    float value = 0.0f;
+    switch (format.getComponentType(c)) {
+    case OvPixelFormat::eRed:
+      channel = 0;
+      value = color.getRed();
+      break;
+    case OvPixelFormat::eGreen:
+      channel = 1;
+      value = color.getGreen();
+      break;
+    case OvPixelFormat::eBlue:
+      channel = 2;
+      value = color.getBlue();
+      break;
+    case OvPixelFormat::eAlpha:
+      channel = 3;
+      value = color.getAlpha();
+      break;
+    default:
+      break;
+    }
+    uint32_t stored = 0;
+    if (channel >= 0 && size == 8 && (channel < 3 || format.getBlockSize() == 32)) {
+      stored = bytes[channel];
+    } else if (channel >= 0 && size != 0) {
+      const double top = double((uint64_t(1) << size) - 1u);
+      const double scaled = double(value) * top;
+      stored = !(scaled > 0.0) ? 0u : (scaled >= top ? uint32_t(top) : uint32_t(scaled));
+    }
+    Bits::write(pixel, bit, size, stored);
+    bit += size;
+  }
+}
+
+} // namespace
+
 bool OvImage::fill(const OvColor& color)
 {
   const OvPixelFormat& format = getPixelFormat();
@@ -462,6 +529,13 @@ bool OvImage::fill(const OvColor& color)
     pattern[1] = componentByte(color.getGreen());
     pattern[2] = componentByte(color.getBlue());
     pattern[3] = 0;
+  }
+  // The bytes red, green, blue (and alpha) in that order suit only formats that hold their
+  // channels so; others get each channel where their components put it.
+  if (isColourComponentFormat(format)) {
+    unsigned char composed[4];
+    composePixel(format, color, pattern, composed);
+    std::memcpy(pattern, composed, sizeof(pattern));
   }
   unsigned char* data = editData();
   if (data == nullptr)

@@ -363,6 +363,14 @@ const FillRow gFillRows[] = {
     {"Luminance", "L8", 3, 3, OvColor(0.5f, 1.0f, 1.0f, 1.0f), true, {127}},
     {"CompressedRefused", "C1R8G8B8", 4, 4, OvColor(1, 1, 1, 1), false, {}},
     {"TwelveBitsRefused", "L12", 4, 1, OvColor(1, 1, 1, 1), false, {}},
+    // Channels held in another order, or packed into fewer bits, land where their components are.
+    {"BlueFirstRgba", "B8G8R8A8", 3, 1, OvColor(1.0f, 0.4f, 0.0f, 1.0f), true, {0, 102, 255, 255}},
+    {"BlueFirstRgb", "B8G8R8", 2, 2, OvColor(0.2f, 0.4f, 1.0f, 1.0f), true, {255, 102, 51}},
+    {"AlphaFirst", "A8R8G8B8", 2, 1, OvColor(1.0f, 0.0f, 0.2f, 1.0f), true, {255, 255, 0, 51}},
+    {"Packed565", "R5G6B5", 3, 1, OvColor(1.0f, 0.0f, 1.0f, 1.0f), true, {0x1F, 0xF8}},
+    {"Packed5551", "R5G5B5A1", 2, 1, OvColor(0.0f, 1.0f, 0.0f, 1.0f), true, {0xE0, 0x83}},
+    {"Packed1010102", "R10G10B10A2", 2, 1, OvColor(1.0f, 0.0f, 0.0f, 1.0f), true, {0xFF, 0x03, 0x00, 0xC0}},
+    {"Packed332", "R3G3B2", 5, 1, OvColor(0.0f, 0.0f, 1.0f, 1.0f), true, {0xC0}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Formats, OvImageFillTest, ::testing::ValuesIn(gFillRows),

@@ -58,15 +58,25 @@ const OvPixelFormat& emptyFormat()
 }
 
 // Bytes of a compressed image: whole 4 x 4 blocks over the dimensions that are not 0.
+// a times b, or the largest value when the product does not fit: sizes of images too large to
+// count stay too large, instead of wrapping round to a small number a buffer of that many bytes
+// would be taken for.
+uint64_t saturatingProduct(uint64_t a, uint64_t b)
+{
+  uint64_t product = 0;
+  return __builtin_mul_overflow(a, b, &product) ? std::numeric_limits<uint64_t>::max() : product;
+}
+
 uint64_t compressedSize(uint32_t width, uint32_t height, uint32_t depth, unsigned bytesPerSixteenPixels)
 {
   auto roundUp = [](uint32_t value) { return (static_cast<uint64_t>(value) + 3u) / 4u * 4u; };
   uint64_t pixels = roundUp(width);
   if (height != 0)
-    pixels *= roundUp(height);
+    pixels = saturatingProduct(pixels, roundUp(height));
   if (depth != 0)
-    pixels *= roundUp(depth);
-  return pixels * bytesPerSixteenPixels / 16u;
+    pixels = saturatingProduct(pixels, roundUp(depth));
+  const uint64_t bytes = saturatingProduct(pixels, bytesPerSixteenPixels);
+  return bytes == std::numeric_limits<uint64_t>::max() ? bytes : bytes / 16u;
 }
 
 uint8_t componentByte(float value)
@@ -339,9 +349,9 @@ uint64_t OvImage::getNbPixels() const
   const uint64_t b = mBorder ? 2u : 0u;
   uint64_t pixels = mWidth + b;
   if (mHeight != 0)
-    pixels *= mHeight + b;
+    pixels = saturatingProduct(pixels, mHeight + b);
   if (mDepth != 0)
-    pixels *= mDepth + b;
+    pixels = saturatingProduct(pixels, mDepth + b);
   return pixels;
 }
 
@@ -355,8 +365,10 @@ uint64_t OvImage::getSize() const
   case 51: // "C3R8G8B8A8"
   case 52: // "C5R8G8B8A8"
     return compressedSize(mWidth, mHeight, mDepth, 16);
-  default:
-    return (getNbPixels() * format.getBlockSize() + 7u) / 8u;
+  default: {
+    const uint64_t bits = saturatingProduct(getNbPixels(), format.getBlockSize());
+    return bits == std::numeric_limits<uint64_t>::max() ? bits : (bits + 7u) / 8u;
+  }
   }
 }
 

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <thread>
 
 // Compiled together with the other tests of the program: its names stay its own.
@@ -559,6 +560,38 @@ TEST_P(OvImageBitCopyTest, EveryLineOfTheRegionArrives)
 
 INSTANTIATE_TEST_SUITE_P(Layouts, OvImageBitCopyTest, ::testing::ValuesIn(gBitCopyRows),
                          [](const ::testing::TestParamInfo<BitCopyRow>& info) { return info.param.label; });
+
+// Sizes whose byte count does not fit in 64 bits: counted modulo 2^64 they would come out as a
+// few bytes, a buffer that small would be taken, and a walk over the pixels would run past it.
+TEST_F(OvImageTest, ImagesTooLargeToCountHoldNoPixels)
+{
+  struct Case
+  {
+    const char* label;
+    const char* format;
+    uint32_t width, height, depth;
+  };
+  const Case cases[] = {
+      // 4294929459 x 1610626925 bytes is 3 x 2^64 + 1719.
+      {"GreyPlane", "L8", 4294929459u, 1610626925u, 0},
+      {"RgbaPlaneOfExactlyTwoTo67Bits", "R8G8B8A8", 2147483648u, 2147483648u, 0},
+      {"Volume", "R8G8B8", 4294967295u, 4294967295u, 4294967295u},
+      {"CompressedVolume", "C5R8G8B8A8", 4294967292u, 4294967292u, 8u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    OvImageHolder image(OvImage::create(format(c.format), c.width, c.height, c.depth, false, true));
+    ASSERT_NE(image.get(), nullptr);
+    EXPECT_GT(image->getSize(), uint64_t(std::numeric_limits<uint32_t>::max()));
+    EXPECT_GE(image->getNbPixels(), uint64_t(c.width));
+    ASSERT_EQ(image->getData(), nullptr);
+    // Nothing is written where no pixels are.
+    image->fill(OvColor(1, 0, 0, 1));
+    EXPECT_EQ(image->getData(), nullptr);
+    EXPECT_EQ(image->getLine(0, 0), nullptr);
+  }
+  mReports.take();
+}
 
 TEST_F(OvImageTest, CloneCopiesEveryLine)
 {

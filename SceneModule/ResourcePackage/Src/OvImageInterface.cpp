@@ -132,20 +132,31 @@ bool clampLineRange(const OvImageInterface& image, uint32_t& first, uint32_t& la
 
 void OvImageInterface::getLine(unsigned char* out, uint32_t y, uint32_t z, uint32_t first, uint32_t last) const
 {
+  const uint64_t block = getPixelFormat().getBlockSize();
   const unsigned char* line = getPrivateLine(y, z);
+  uint64_t lineBit = 0;
+  // A line that starts inside a byte is read from the block itself.
+  if (line == nullptr && getPrivateData() != nullptr && findLineBit(*this, y, z, lineBit))
+    line = getPrivateData();
+  else
+    lineBit = 0;
   if (line == nullptr || out == nullptr || !clampLineRange(*this, first, last))
     return;
-  const uint64_t block = getPixelFormat().getBlockSize();
-  Bits::copy(out, 0, line, first * block, (static_cast<uint64_t>(last) - first + 1u) * block);
+  Bits::copy(out, 0, line, lineBit + first * block, (static_cast<uint64_t>(last) - first + 1u) * block);
 }
 
 void OvImageInterface::setLine(const unsigned char* data, uint32_t y, uint32_t z, uint32_t first, uint32_t last)
 {
+  const uint64_t block = getPixelFormat().getBlockSize();
   unsigned char* line = editLine(y, z);
+  uint64_t lineBit = 0;
+  if (line == nullptr && getPrivateData() != nullptr && findLineBit(*this, y, z, lineBit))
+    line = const_cast<unsigned char*>(getPrivateData());
+  else
+    lineBit = 0;
   if (line == nullptr || data == nullptr || !clampLineRange(*this, first, last))
     return;
-  const uint64_t block = getPixelFormat().getBlockSize();
-  Bits::copy(line, first * block, data, 0, (static_cast<uint64_t>(last) - first + 1u) * block);
+  Bits::copy(line, lineBit + first * block, data, 0, (static_cast<uint64_t>(last) - first + 1u) * block);
 }
 
 void OvImageInterface::setLineNonInterleaved(const unsigned char* data, uint32_t component, uint32_t y, uint32_t z)

@@ -561,6 +561,62 @@ TEST_P(OvImageBitCopyTest, EveryLineOfTheRegionArrives)
 INSTANTIATE_TEST_SUITE_P(Layouts, OvImageBitCopyTest, ::testing::ValuesIn(gBitCopyRows),
                          [](const ::testing::TestParamInfo<BitCopyRow>& info) { return info.param.label; });
 
+// Lines that start inside a byte are read and written whole by the line functions, and a
+// range of a line touches only its own pixels.
+TEST_F(OvImageTest, LinesThatStartInsideAByteAreReadAndWritten)
+{
+  struct Case
+  {
+    const char* format;
+    uint32_t width, height, depth;
+    uint32_t first, last;
+  };
+  const Case cases[] = {
+      {"L4", 3, 3, 0, 0, 0xFFFFFFFFu}, {"L1", 5, 4, 0, 1, 3}, {"L12", 3, 2, 2, 0, 0xFFFFFFFFu},
+      {"R5G5B5F", 3, 3, 0, 2, 2},      {"L4", 5, 1, 0, 1, 4}, {"L2", 7, 3, 0, 3, 0xFFFFFFFFu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.width) + " from " + std::to_string(c.first));
+    OvImageHolder image(OvImage::create(format(c.format), c.width, c.height, c.depth, false, true));
+    ASSERT_NE(image.get(), nullptr);
+    const OvPixelFormat& pixelFormat = image->getPixelFormat();
+    const uint64_t block = pixelFormat.getBlockSize();
+    const uint32_t last = std::min(c.last, c.width - 1u);
+    const uint32_t count = last - c.first + 1u;
+    std::memset(image->editData(), 0, static_cast<size_t>(image->getSize()));
+    const uint32_t lines = std::max<uint32_t>(c.height, 1);
+    const uint32_t slices = std::max<uint32_t>(c.depth, 1);
+    // Line (y, z) gets the pixels 1, 2, 3 ... from its first pixel on, each kept to its bits.
+    std::vector<uint32_t> values(pixelFormat.getNbComponents());
+    for (uint32_t z = 0; z < slices; ++z)
+      for (uint32_t y = 0; y < lines; ++y) {
+        OvImageHolder one(OvImage::create(format(c.format), count, 0, 0, false, true));
+        std::memset(one->editData(), 0, static_cast<size_t>(one->getSize()));
+        for (uint32_t i = 0; i < count; ++i) {
+          for (unsigned k = 0; k < values.size(); ++k)
+            values[k] = (y * 7u + z * 5u + i + k + 1u) & ((1u << pixelFormat.getComponentSize(k)) - 1u);
+          one->setUnpackedPixel(i, values.data());
+        }
+        image->setLine(one->getData(), y, z, c.first, c.last);
+        std::vector<unsigned char> back((count * block + 7u) / 8u + 1u, 0);
+        image->getLine(back.data(), y, z, c.first, c.last);
+        EXPECT_EQ(std::vector<unsigned char>(back.begin(), back.end() - 1), bytesOf(*one)) << y << ", " << z;
+      }
+    std::vector<uint32_t> got(values.size());
+    for (uint32_t z = 0; z < slices; ++z)
+      for (uint32_t y = 0; y < lines; ++y)
+        for (uint32_t x = 0; x < c.width; ++x) {
+          image->getUnpackedPixel((uint64_t(z) * lines + y) * c.width + x, got.data());
+          const bool written = x >= c.first && x <= last;
+          for (unsigned k = 0; k < values.size(); ++k)
+            values[k] =
+                written ? (y * 7u + z * 5u + (x - c.first) + k + 1u) & ((1u << pixelFormat.getComponentSize(k)) - 1u)
+                        : 0u;
+          EXPECT_EQ(got, values) << "pixel " << x << ", " << y << ", " << z;
+        }
+  }
+}
+
 // Sizes whose byte count does not fit in 64 bits: counted modulo 2^64 they would come out as a
 // few bytes, a buffer that small would be taken, and a walk over the pixels would run past it.
 TEST_F(OvImageTest, ImagesTooLargeToCountHoldNoPixels)

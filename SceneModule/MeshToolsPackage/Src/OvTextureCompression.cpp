@@ -232,8 +232,23 @@ private:
 // The heights a normal map is made from: source itself when it is L8 of power-of-two sizes,
 // otherwise its grey levels, resized to the nearest powers of two. Null when an image cannot
 // be made or converted.
-const OvImage* heightsOf(const OvImage& source, OvTemporaryImages& temporaries)
+const OvImage* heightsOf(const OvImage& bordered, OvTemporaryImages& temporaries)
 {
+  // The heights of an image with a border are its inner pixels: the rows below are read as
+  // width bytes each, which the block of a bordered image does not hold.
+  const OvImage* inner = &bordered;
+  if (bordered.hasBorder()) {
+    OvImage* copy = temporaries.keep(OvImage::create(pixelFormatOf(bordered), bordered.getDevicePixelFormat(),
+                                                     bordered.getWidth(), bordered.getHeight(), 0, false, true));
+    if (copy == nullptr || copy->editData() == nullptr)
+      return nullptr;
+    const uint32_t rows = std::max<uint32_t>(bordered.getHeight(), 1);
+    const uint64_t lineBytes = copy->getSize() / rows;
+    for (uint32_t y = 0; y < rows; ++y)
+      bordered.getLine(copy->editData() + y * lineBytes, y, 0, 0, bordered.getWidth() - 1);
+    inner = copy;
+  }
+  const OvImage& source = *inner;
   const OvImage* heights = &source;
   if (pixelFormatOf(source).getFormatName() != "L8") {
     OvImage* grey = temporaries.keep(

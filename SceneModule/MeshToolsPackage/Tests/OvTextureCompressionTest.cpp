@@ -229,6 +229,35 @@ TEST_F(OvTextureCompressionTest, RefusedInputsAreReported)
   }
 }
 
+// A height image with a border: the heights are its inner pixels, the border ring around them
+// is no height, whatever the border pixels hold.
+TEST_F(OvTextureCompressionTest, NormalMapsOfBorderedHeightsReadTheInnerPixels)
+{
+  struct Case
+  {
+    const char* format;
+    unsigned bytes;
+  };
+  for (const Case& c : {Case{"L8", 1}, Case{"R8G8B8", 3}}) {
+    SCOPED_TRACE(c.format);
+    // 8 x 4 inner pixels, all of one height; the border pixels keep the allocated 0xFF.
+    OvImage* image = OvImage::create(*OvPixelFormat::create(c.format), 8, 4, 0, true, true);
+    ASSERT_NE(image, nullptr);
+    std::vector<unsigned char> row(8 * c.bytes, 60);
+    for (uint32_t y = 0; y < 4; ++y)
+      image->setLine(row.data(), y, 0, 0, 7);
+    OvTextureHolder heights(OvTexture::create(OvImageSet(*image)));
+    OvTextureHolder map(convertToNormalMap(*heights.texture, 255.0f, false, false));
+    ASSERT_NE(map.texture, nullptr);
+    const OvImage& normals = *map.level(0);
+    ASSERT_EQ(normals.getWidth(), 8u);
+    ASSERT_EQ(normals.getHeight(), 4u);
+    for (uint32_t y = 0; y < 4; ++y)
+      for (uint32_t x = 0; x < 8; ++x)
+        EXPECT_EQ(pixelOf(normals, x, y), (std::array<int, 4>{128, 128, 255, 255})) << x << ", " << y;
+  }
+}
+
 TEST_F(OvTextureCompressionTest, NormalMapsOfFlatAndRampFields)
 {
   OvTextureHolder flatHeights(heightTexture(8, 4, [](uint32_t, uint32_t) { return 77; }));

@@ -306,11 +306,7 @@ protected:
     floor->setGeometry(cells);
     floor->setShader(makeLitShader(0.8f));
     ASSERT_TRUE(mScene->insertChild(floor, 0));
-    mCamera = OvCameraNode::create();
-    mCamera->setOrthographic(8.0, 1.0, 30.0);
-    mCamera->setPosition(OvVec3<double>(0, 0, 10));
-    mCamera->setBackgroundColor(OvColor(0, 0, 1, 1));
-    ASSERT_TRUE(mScene->insertChild(mCamera, 1));
+    ASSERT_NO_FATAL_FAILURE(insertTopDownCamera(1));
     mHolder = OvTransformNode::create();
     ASSERT_TRUE(mScene->insertChild(mHolder, 2));
     // A light shining up from under the floor lights none of it but keeps the scene lit:
@@ -535,11 +531,7 @@ protected:
     mHolder->setPosition(OvVec3<double>(1, 0, 0));
     ASSERT_TRUE(mScene->insertChild(mHolder, 0));
     ASSERT_TRUE(mHolder->insertChild(makeQuadShape(-5, 3, -4, 4, {0, 255, 0, 255}), 0));
-    mCamera = OvCameraNode::create();
-    mCamera->setOrthographic(8.0, 1.0, 30.0);
-    mCamera->setPosition(OvVec3<double>(0, 0, 10));
-    mCamera->setBackgroundColor(OvColor(0, 0, 1, 1));
-    ASSERT_TRUE(mScene->insertChild(mCamera, 1));
+    ASSERT_NO_FATAL_FAILURE(insertTopDownCamera(1));
     ASSERT_NO_FATAL_FAILURE(showCameraPass());
     mManager = OvDecalManager::create("frame", 10);
   }

@@ -71,6 +71,16 @@ protected:
     mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
     ASSERT_TRUE(mScene->insertChild(mCamera, index));
   }
+  // An orthographic camera 8 units high (planes 1 and 30) 10 units out on +z, looking down on
+  // the z = 0 floor over a blue background, inserted into the scene at `index`.
+  void insertTopDownCamera(unsigned index)
+  {
+    mCamera = OvCameraNode::create();
+    mCamera->setOrthographic(8.0, 1.0, 30.0);
+    mCamera->setPosition(OvFoundation::OvVec3<double>(0, 0, 10));
+    mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+    ASSERT_TRUE(mScene->insertChild(mCamera, index));
+  }
   // A camera pass of its own pipes drawing the whole scene through the camera, shown.
   void showCameraPass()
   {

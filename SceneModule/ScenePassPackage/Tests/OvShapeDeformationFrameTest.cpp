@@ -73,11 +73,7 @@ protected:
   {
     ASSERT_NO_FATAL_FAILURE(startCanvas(cSize, 8));
     mScene = OvSceneNode::create();
-    mCamera = OvCameraNode::create();
-    mCamera->setOrthographic(8.0, 1.0, 30.0);
-    mCamera->setPosition(OvVec3<double>(0, 0, 10));
-    mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
-    ASSERT_TRUE(mScene->insertChild(mCamera, 0));
+    ASSERT_NO_FATAL_FAILURE(insertTopDownCamera(0));
     ASSERT_NO_FATAL_FAILURE(showCameraPass());
   }
   bool redAt(double x) { return OvScene::Testing::orthographicFloorPixel(*mCanvas, cSize, cSize, x, 0.0)[0] == 255; }

@@ -228,8 +228,13 @@ OvOutlinedFontLoader::~OvOutlinedFontLoader()
 
 bool OvOutlinedFontLoader::initialize()
 {
-  // A size in pixels is the face's size in pixels, as for textured fonts.
-  const FT_Error error = mPointSize == 0 && mPixelSize > 0
+  // A size in pixels is the face's size in pixels, as for textured fonts. FreeType quietly
+  // makes a size of 0 one point and cuts pixel sizes above 65535 to 65535: such a font would
+  // not have the size asked for, so these sizes are refused like the point sizes FreeType
+  // refuses itself.
+  const bool settable = mPointSize > 0 || (mPixelSize > 0 && mPixelSize <= 0xFFFF);
+  const FT_Error error = !settable ? FT_Err_Invalid_Pixel_Size
+                         : mPointSize == 0
                              ? freeType().FT_Set_Pixel_Sizes(mFace, FT_UInt(mPixelSize), FT_UInt(mPixelSize))
                              : freeType().FT_Set_Char_Size(mFace, 0, FT_F26Dot6(mPointSize) * 64, 300, 300);
   if (error != 0) {

@@ -1064,5 +1064,43 @@ TEST_F(OvTextBatcherTest, RegionsFollowAlignmentAndMargins)
   EXPECT_EQ(left.getOrigin()[0], region.getOrigin()[0] + int(std::floor(-0.5 * size[0])));
 }
 
+// Labels without glyphs (empty, only newlines) take no room and draw nothing, beside a label
+// of one glyph or after it, in either mode of the label data.
+TEST_F(OvTextBatcherTest, LabelsWithoutGlyphsDrawNothingBesideOthers)
+{
+  OvTextBatcher::TextStyle style;
+  style.mBorderSize = 0.0f;
+  style.mBackgroundEnabled = false;
+  style.mAnchorLineSize = 0.0f;
+  const char* const empties[] = {"", "\n", "\n\n"};
+  for (OvTextBatcher::TextureUpdateMode mode : {OvTextBatcher::eNoTextureUpdate, OvTextBatcher::eForceTextureUpdate}) {
+    SCOPED_TRACE(mode == OvTextBatcher::eNoTextureUpdate ? "vertex attributes" : "data textures");
+    OvTextBatcher alone(0.0f, mode);
+    OvText* one = text("W", 0.1, 0.0);
+    ASSERT_NE(alone.addText(one, style), nullptr);
+    const std::vector<uint8_t> expected = draw(alone);
+    ASSERT_GT(countInked(expected), 10u);
+    alone.removeText(one);
+
+    OvTextBatcher mixed(0.0f, mode);
+    for (const char* empty : empties) {
+      SCOPED_TRACE(::testing::PrintToString(std::string(empty)));
+      OvText* label = text(empty, -0.3, 0.2);
+      ASSERT_NE(mixed.addText(label, style), nullptr);
+      const OvTextBatcher::Info* info = mixed.getInfo(label);
+      ASSERT_NE(info, nullptr);
+      ASSERT_NE(info->mTextEntries[0], nullptr);
+      EXPECT_EQ(info->mTextEntries[0]->mNbVertices, 0u);
+      EXPECT_EQ(info->mTextEntries[0]->mNbIndices, 0u);
+    }
+    EXPECT_EQ(countInked(draw(mixed)), 0u);
+    ASSERT_NE(mixed.addText(one, style), nullptr);
+    EXPECT_EQ(draw(mixed), expected);
+    mixed.removeText(one);
+    EXPECT_EQ(countInked(draw(mixed)), 0u);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 } // namespace
 } // namespace OvTextBatcherTestCases

@@ -1,6 +1,7 @@
 #include "FontPackage/OvFont.h"
 #include "FontPackage/OvFontFormat.h"
 #include "OvFontTestSupport.h"
+#include "StreamPackage/OvIOManager.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +11,18 @@
 #include <vector>
 
 // Compiled together with the other tests of the program: its names stay its own.
-namespace OvFontSizeTestCases {
+namespace OvFontRequestTestCases {
 
 using namespace OvGraphics;
 
-class OvFontSizeTest : public OvGraphics::Testing::OvFontStreamTest
+class OvFontRequestTest : public OvGraphics::Testing::OvFontStreamTest
 {
 };
 
 // Every size either gives a font of that size or is refused with a report: none is quietly
 // replaced by another size (FreeType makes a size of 0 one point and cuts pixel sizes above
 // 65535, while it refuses point sizes of more than 65535 pixels at 300 dpi itself).
-TEST_F(OvFontSizeTest, ASizeIsMetOrRefusedNeverReplaced)
+TEST_F(OvFontRequestTest, ASizeIsMetOrRefusedNeverReplaced)
 {
   const char* const sizeRefused = "OvFontLoaderPlugin: Unable to set font size.";
   const char* const noImage = "OvTexturedFontLoader : Unable to create the image.";
@@ -78,4 +79,50 @@ TEST_F(OvFontSizeTest, ASizeIsMetOrRefusedNeverReplaced)
   }
 }
 
-} // namespace OvFontSizeTestCases
+// A font file that is not there is reported with its path and gives no font, unless the
+// format's family names an installed face; through the IO manager it gives no object.
+TEST_F(OvFontRequestTest, AMissingFontFileIsReportedAndGivesNoFont)
+{
+  OvFont::OvFontParameter parameter;
+  parameter.mStartIndex = 'A';
+  parameter.mEndIndex = 'B';
+  const std::string missing = ::testing::TempDir() + "OvFontRequestTest-missing.ttf";
+  const OvFoundation::OvURL url(missing, OvFoundation::OvURL::eLocalPath);
+  const std::string noFile = "OvFreeTypeFontLoader: Cannot find '" + missing +
+                             "' file. This file is necessary for loading requested OvFontFormat.";
+  const std::string noFamily =
+      "OvFreeTypeFontLoader : Cannot find '' font file. This file is necessary for loading requested OvFont.";
+  struct Row
+  {
+    const char* family;
+    bool made;
+    std::vector<std::string> reports;
+  };
+  const Row rows[] = {
+      {"", false, {noFile, noFamily, "OvFontManager::getFont : Cannot load font family "}},
+      {"DejaVu Sans", true, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.family);
+    mReports.take();
+    OvFont* font =
+        OvFont::create(url, *OvFontFormat::create(row.family, 12, OvFontFormat::eTextured, false, false), parameter);
+    EXPECT_EQ(mReports.take(), row.reports);
+    ASSERT_EQ(font != nullptr, row.made);
+    if (font != nullptr) {
+      font->addReference();
+      EXPECT_EQ(font->getFontFormat()->getFamily(), row.family);
+      EXPECT_GT(font->getGlyphHorizontalAdvance('A'), 0.0f);
+      font->removeReference();
+      font->destroy(true);
+    }
+  }
+  std::vector<OvFoundation::OvObject*> objects;
+  OvFoundation::OvIOManager::get().loadObjects(url, objects, OvFoundation::OvLoadAttribute::null());
+  EXPECT_TRUE(objects.empty());
+  EXPECT_EQ(
+      mReports.take(),
+      (std::vector<std::string>{noFile, noFamily, "OvFontManager::getFont : Cannot load font family  in bold italic"}));
+}
+
+} // namespace OvFontRequestTestCases

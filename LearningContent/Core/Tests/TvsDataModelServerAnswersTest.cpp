@@ -200,7 +200,12 @@ TEST_F(TvsDataModelServerAnswersTest, AListWithEntriesThatAreNoElementsChangesNo
        QJsonArray{QJsonObject{{"id", cActionA}, {"name", "A"}}, QJsonObject{{"id", cActionB}, {"name", "B"}}},
        {},
        "the server's reply names no element"},
-      {"entries that are lists", QJsonArray{QJsonArray{renamedA}}, {}, "the server's reply names no element"},
+      // The inner list is given as a value: a braced list of one list alone is that list's copy
+      // with some compilers.
+      {"entries that are lists",
+       QJsonArray{QJsonValue(QJsonArray{renamedA})},
+       {},
+       "the server's reply names no element"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -921,6 +921,57 @@ TEST_F(OvLightPointsFrameTest, PointsGlowWhereTheyStand)
     ADD_FAILURE() << report;
 }
 
+// Points taken away after a frame leave no glow behind: the next frame draws only the points the
+// node still holds, and a node left with none draws nothing at all.
+TEST_F(OvLightPointsFrameTest, PointsTakenAwayStopGlowing)
+{
+  const std::array<int, 4> background{0, 0, 255, 255};
+  const int offset = int(std::lround(1.5 / (5.0 * std::tan(0.5)) * 32.0));
+  OvLightPoint red;
+  red.position = OvVec3<float>(1.5f, 1.5f, 0);
+  red.color = OvColor(1, 0, 0, 1);
+  const OvLightPoint white = mNode->getLightPoint(0);
+  struct Case
+  {
+    const char* name;
+    std::function<void(OvLightPointsNode&)> takeAway;
+    bool whiteLit;
+    bool redLit;
+  };
+  const Case cases[] = {
+      {"every point replaced by none", [](OvLightPointsNode& n) { n.setLightPoints({}); }, false, false},
+      {"both removed one by one",
+       [](OvLightPointsNode& n) {
+         n.removeLightPoint(1);
+         n.removeLightPoint(0);
+       },
+       false, false},
+      {"the last one removed", [](OvLightPointsNode& n) { n.removeLightPoint(1); }, true, false},
+      {"the first one removed", [](OvLightPointsNode& n) { n.removeLightPoint(0); }, false, true},
+      {"the list replaced by the red one", [red](OvLightPointsNode& n) { n.setLightPoints({red}); }, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mNode->setLightPoints({white, red});
+    mCanvas->render();
+    ASSERT_GT(pixel(32, 32)[0], 150);
+    ASSERT_GT(pixel(32 + offset, 32 + offset)[0], 150);
+    c.takeAway(*mNode);
+    mCanvas->render();
+    if (c.whiteLit)
+      EXPECT_GT(pixel(32, 32)[1], 150);
+    else
+      EXPECT_EQ(pixel(32, 32), background);
+    if (c.redLit)
+      EXPECT_GT(pixel(32 + offset, 32 + offset)[0], 150);
+    else
+      EXPECT_EQ(pixel(32 + offset, 32 + offset), background);
+    EXPECT_EQ(pixel(2, 2), background);
+  }
+  for (const std::string& report : mReports.take())
+    ADD_FAILURE() << report;
+}
+
 // Moved under a transform node that doubles it, the white point's glow keeps its 6 pixels on
 // either side: clear just past them, lit well inside them.
 TEST_F(OvLightPointsFrameTest, AScaledParentLeavesTheGlowItsPixelSize)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using namespace OvScene;
@@ -381,5 +382,61 @@ TEST(OvParticleInitializerTest, AxesOfAnyLengthTurnAsTheirDirection)
       EXPECT_LE(along, 3.0 + 1e-12);
       EXPECT_LE((p - c.unit * along).getLength(), 1.0 + 1e-12);
     }
+  }
+}
+
+// A placer of no extent starts every particle at its one point, and ranges of no extent give
+// their one value: an emitter shrunk to a point keeps its particles there, whatever the
+// normal it was given.
+TEST(OvParticleInitializerTest, PlacersAndRangesWithoutExtentGiveTheirOneValue)
+{
+  OvDraws warm(5);
+  const OvVec3<double> centre(1, -2, 3);
+  struct Case
+  {
+    const char* name;
+    std::function<void(OvVec3<double>&)> place;
+    OvVec3<double> expected;
+  };
+  const std::vector<Case> cases = {
+      {"disc of radius 0", [&](OvVec3<double>& p) { OvDiscPlacer(centre, OvVec3<double>(0, 0, 1), 0.0).generate(p); },
+       centre},
+      {"disc of radius 0, turned",
+       [&](OvVec3<double>& p) { OvDiscPlacer(centre, OvVec3<double>(1, 1, 0), 0.0).generate(p); }, centre},
+      {"disc of radius 0 without a normal",
+       [&](OvVec3<double>& p) { OvDiscPlacer(centre, OvVec3<double>(0, 0, 0), 0.0).generate(p); }, centre},
+      {"cloud of radius and width 0",
+       [&](OvVec3<double>& p) { OvCloudPlacer(centre, OvVec3<double>(0, 1, 0), 0.0, 0.0).generate(p); }, centre},
+      {"sphere of radius 0",
+       [](OvVec3<double>& p) {
+         OvSpherePlacer sphere;
+         sphere.setRadius(0.0);
+         sphere.generate(p);
+       },
+       OvVec3<double>(0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < 50; ++i) {
+      OvVec3<double> p(7, 7, 7);
+      c.place(p);
+      expectNear(p, c.expected);
+    }
+  }
+
+  OvStdParticleInitializer standard;
+  standard.editPlacer() = OvDiscPlacer(centre, OvVec3<double>(0, 1, 0), 0.0);
+  standard.mLifeRange = OvParticleRange(2.5f, 2.5f);
+  standard.mSizeRange = OvParticleRange(0.0f, 0.0f);
+  standard.mSpeedRange = OvParticleRange(0.0f, 0.0f);
+  for (int i = 0; i < 50; ++i) {
+    OvStdParticle particle;
+    particle.age = 9.0f;
+    standard.generate(particle);
+    expectNear(particle.position, centre);
+    expectNear(particle.velocity, OvVec3<double>(0, 0, 0));
+    EXPECT_EQ(particle.life, 2.5f);
+    EXPECT_EQ(particle.size, 0.0f);
+    EXPECT_EQ(particle.age, 0.0f);
   }
 }

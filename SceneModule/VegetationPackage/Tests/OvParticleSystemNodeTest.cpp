@@ -349,6 +349,80 @@ TEST(OvParticleSystemNodeTest, ParticlesLeaveInTheUpdateTheirLifeEnds_AStepOfZer
   }
 }
 
+void giveNoLife(OvStdParticleInitializer& initializer)
+{
+  initializer.mLifeRange = OvParticleRange(0.0f, 0.0f);
+}
+
+template <class I> void giveNoLife(I& initializer)
+{
+  initializer.mFadeInRange = OvParticleRange(0.0f, 0.0f);
+  initializer.mLifeRange = OvParticleRange(0.0f, 0.0f);
+}
+
+template <class P> bool isFiniteParticle(const P& particle)
+{
+  return std::isfinite(particle.position.x) && std::isfinite(particle.position.y) &&
+         std::isfinite(particle.position.z) && std::isfinite(particle.color.red) &&
+         std::isfinite(particle.color.alpha) && std::isfinite(particle.size) && std::isfinite(particle.age);
+}
+
+// Particles without life (and without fade-in) leave at their first step: each update shows
+// only the particles it made, every one of them fresh and finite, and restore on death keeps
+// the burst, for every kind of system.
+TEST(OvParticleSystemNodeTest, ParticlesWithoutLifeLastOneUpdate)
+{
+  struct Case
+  {
+    const char* name;
+    unsigned burst;
+    bool restore;
+    std::vector<unsigned> counts;
+  };
+  const std::vector<Case> cases = {{"emitting", 0, false, {0, 25, 25, 25}},
+                                   {"a burst, then emitting", 10, false, {10, 25, 25, 25}},
+                                   {"restored on death", 10, true, {10, 10, 10, 10}}};
+  const double times[] = {1.0, 1.5, 2.0, 2.5};
+  auto run = [&](auto* node, const Case& c) {
+    OvHeldNode<typename std::remove_pointer<decltype(node)>::type> held(node);
+    giveNoLife(node->editInitializer());
+    node->setInitialNumberOfParticles(c.burst);
+    node->setRestoreOnDeath(c.restore);
+    for (size_t k = 0; k < 4; ++k) {
+      SCOPED_TRACE(times[k]);
+      node->update(times[k]);
+      ASSERT_EQ(node->getNbParticles(), c.counts[k]);
+      for (const auto& particle : node->getParticles()) {
+        EXPECT_EQ(particle.age, 0.0f);
+        EXPECT_TRUE(isFiniteParticle(particle));
+      }
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      SCOPED_TRACE("standard");
+      run(OvStdParticleSystemNode::create(), c);
+    }
+    {
+      SCOPED_TRACE("fire");
+      run(OvBaseFireParticleSystemNode::create(), c);
+    }
+    {
+      SCOPED_TRACE("fire zone");
+      run(OvBaseFireZoneParticleSystemNode::create(), c);
+    }
+    {
+      SCOPED_TRACE("cloud");
+      run(OvBaseCloudParticleSystemNode::create(), c);
+    }
+    {
+      SCOPED_TRACE("smoke");
+      run(OvBaseSmokeParticleSystemNode::create(), c);
+    }
+  }
+}
+
 TEST(OvParticleSystemNodeTest, ALongPauseFillsThePoolOnlyToItsLimit)
 {
   OvHeldNode<OvStdParticleSystemNode> node(longLivedNode());

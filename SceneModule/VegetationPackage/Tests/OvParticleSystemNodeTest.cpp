@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -651,6 +652,7 @@ protected:
     // Born at the first update with the starting alpha 0, it takes its colour at the next.
     node->update(1.0);
     node->update(1.5);
+    mNode = node;
     ASSERT_TRUE(mParent->insertChild(node, 0));
     ASSERT_NO_FATAL_FAILURE(insertFrontCamera(1));
     ASSERT_NO_FATAL_FAILURE(showCameraPass());
@@ -663,7 +665,77 @@ protected:
     return p[0] > 200 && p[1] > 200 && p[2] > 200;
   }
   OvTransformNode* mParent = nullptr;
+  OvStandardParticleSystemNode* mNode = nullptr;
 };
+
+// The sprite drawn frame after frame while its colour list is edited down to one colour and to
+// none and built up again, and while the system restarts: each frame shows the colour the
+// particle has at that update, a restarted particle only from its first step on, and a
+// restart without a burst nothing.
+TEST_F(OvParticleSystemFrameTest, EditedColoursAndRestartsShowInTheNextFrame)
+{
+  const std::array<int, 4> background{0, 0, 255, 255};
+  const std::array<int, 4> white{255, 255, 255, 255};
+  const std::array<int, 4> red{255, 0, 0, 255};
+  const std::array<int, 4> green{0, 255, 0, 255};
+  const OvColor cRed(1, 0, 0, 1);
+  const OvColor cGreen(0, 1, 0, 1);
+  struct Step
+  {
+    const char* name;
+    std::function<void(OvStandardParticleSystemNode&)> change;
+    std::array<int, 4> expected;
+  };
+  const std::vector<Step> steps = {
+      {"as made", [](OvStandardParticleSystemNode&) {}, white},
+      {"both colours red",
+       [&](OvStandardParticleSystemNode& n) {
+         n.setStartColor(cRed);
+         n.setEndColor(cRed);
+         n.update(2.0);
+       },
+       red},
+      {"one colour left",
+       [](OvStandardParticleSystemNode& n) {
+         n.removeColorByIndex(0xFFFFFFFFu);
+         n.update(2.5);
+       },
+       red},
+      {"no colour left",
+       [](OvStandardParticleSystemNode& n) {
+         n.removeColorByIndex(0);
+         n.update(3.0);
+       },
+       red},
+      {"two green colours inserted",
+       [&](OvStandardParticleSystemNode& n) {
+         n.insertColor(cGreen, 0);
+         n.insertColor(cGreen, 5);
+         n.update(3.5);
+       },
+       green},
+      {"time going back restarts", [](OvStandardParticleSystemNode& n) { n.update(0.5); }, background},
+      {"the new particle's first step", [](OvStandardParticleSystemNode& n) { n.update(1.0); }, green},
+      {"a restart without a burst",
+       [](OvStandardParticleSystemNode& n) {
+         n.setInitialNumberOfParticles(0);
+         n.update(0.0);
+       },
+       background},
+  };
+  const int x = int(column(1.5));
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change(*mNode);
+    mCanvas->render();
+    const std::array<int, 4> p = pixel(x, 32);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(p[k], step.expected[k], 2) << k;
+    EXPECT_EQ(pixel(2, 2), background);
+  }
+  for (const std::string& report : mReports.take())
+    ADD_FAILURE() << report;
+}
 
 TEST_F(OvParticleSystemFrameTest, SpritesFollowTheirParentsPlaceAndScale)
 {

@@ -259,8 +259,12 @@ void OvStandardParticleSystemNode::update(double time)
 OvNodeInterface* OvStandardParticleSystemNode::clone(bool deep) const
 {
   OvStandardParticleSystemNode* copy = cast(OvNode::clone(deep));
-  if (copy != nullptr)
+  if (copy != nullptr) {
     copy->copyAllAttributes(*this);
+    // The first and last colours are attributes of their own, and setting either on an empty
+    // list adds an entry: the list is taken over whole, whatever its length.
+    copy->mAction.mColors = mAction.mColors;
+  }
   return copy;
 }
 

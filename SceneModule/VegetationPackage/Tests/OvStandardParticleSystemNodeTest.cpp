@@ -346,6 +346,28 @@ TEST(OvStandardParticleSystemNodeTest, ClonesCarryTheAttributesAndTheShader)
   EXPECT_EQ(copy->getShader(), shader);
 }
 
+// A clone has its source's colour list, however short: the first and last colours are not
+// taken over on their own, so a list edited down to one colour or to none stays so.
+TEST(OvStandardParticleSystemNodeTest, ClonesCarryColourListsOfAnyLength)
+{
+  const OvColor cBlue(0, 0, 1, 0.5f);
+  const std::vector<std::vector<OvColor>> lists = {
+      {}, {cRed}, {cRed, cBlue}, {cBlue, cRed, cWhite}, {cClear, cRed, cBlue, cWhite}};
+  for (const std::vector<OvColor>& list : lists) {
+    SCOPED_TRACE(::testing::Message() << list.size() << " colours");
+    OvHeld node(OvStandardParticleSystemNode::create());
+    while (node->countColors() > 0)
+      node->removeColorByIndex(0);
+    for (const OvColor& color : list)
+      node->insertColor(color, node->countColors());
+    ASSERT_EQ(colorsOf(*node.node), list);
+    OvHeld copy(OvStandardParticleSystemNode::cast(node->clone(false)));
+    ASSERT_NE(copy.node, nullptr);
+    EXPECT_EQ(colorsOf(*copy.node), list);
+    EXPECT_EQ(colorsOf(*node.node), list) << "the source is left as it was";
+  }
+}
+
 TEST(OvStandardParticleSystemNodeTest, TexturesComeMipmappedAndClampedFromTheirURL)
 {
   OvHeld node(OvStandardParticleSystemNode::create());

@@ -330,6 +330,45 @@ TYPED_TEST(OvStandardStreamTest, ParametersAndTheColourListRoundTrip)
   }
 }
 
+// Restore on death clears the rate when it is switched on; a rate set after it is part of the
+// node all the same: written and read back, and cloned, the node keeps both, and so does one
+// that emits without restoring.
+TYPED_TEST(OvStandardStreamTest, EmissionSettingsRoundTripInAnyCombination)
+{
+  struct Case
+  {
+    const char* name;
+    bool restore;
+    float rate;
+    unsigned burst;
+    float duration;
+  };
+  const Case cases[] = {{"restoring, then emitting", true, 40.0f, 12, -1.0f},
+                        {"restoring only", true, 0.0f, 12, 3.5f},
+                        {"emitting only", false, 40.0f, 0, 2.0f},
+                        {"neither", false, 0.0f, 5, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvHeld node(OvStandardParticleSystemNode::create());
+    node->setInitialNumberOfParticles(c.burst);
+    node->setEmissionDuration(c.duration);
+    node->setRestoreOnDeath(c.restore);
+    node->setEmissionRate(c.rate);
+    const std::string bytes = OvFoundation::Testing::saveToMemory<TypeParam>(node.node);
+    OvHeld read(OvStandardParticleSystemNode::cast(OvFoundation::Testing::loadFromMemory<TypeParam>(bytes)));
+    ASSERT_NE(read.node, nullptr);
+    OvHeld copy(OvStandardParticleSystemNode::cast(node->clone(false)));
+    ASSERT_NE(copy.node, nullptr);
+    for (const OvStandardParticleSystemNode* other : {read.node, copy.node}) {
+      SCOPED_TRACE(other == read.node ? "read back" : "cloned");
+      EXPECT_EQ(other->getRestoreOnDeath(), c.restore);
+      EXPECT_EQ(other->getEmissionRate(), c.rate);
+      EXPECT_EQ(other->getInitialNumberOfParticles(), c.burst);
+      EXPECT_EQ(other->getEmissionDuration(), c.duration);
+    }
+  }
+}
+
 TEST(OvStandardParticleSystemNodeTest, ClonesCarryTheAttributesAndTheShader)
 {
   OvHeld node(OvStandardParticleSystemNode::create());

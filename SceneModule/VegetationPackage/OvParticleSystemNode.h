@@ -172,6 +172,10 @@ protected:
   float mLastElapsedTime = -1.0f;
   float mEmissionRemainder = 0.0f;
   bool mRestoreOnDeath = false;
+  // Set while a derived node takes its attributes from a stream or from the node it clones:
+  // switching restore on death on then keeps the emission rate, since the stored rate and the
+  // flag may come in either order.
+  bool mRateKeptOnRestore = false;
   bool mAutomaticBound = true;
   mutable OvFoundation::OvBox<double> mLocalBound;
   std::unique_ptr<OvCommand> mCommand;

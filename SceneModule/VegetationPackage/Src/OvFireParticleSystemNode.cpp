@@ -188,8 +188,11 @@ void OvFireParticleSystemNode::evaluateLocalBound() const
 OvNodeInterface* OvFireParticleSystemNode::clone(bool deep) const
 {
   OvFireParticleSystemNode* copy = cast(OvNode::clone(deep));
-  if (copy != nullptr)
+  if (copy != nullptr) {
+    copy->mRateKeptOnRestore = true;
     copyOwnAttributes(*copy);
+    copy->mRateKeptOnRestore = false;
+  }
   return copy;
 }
 
@@ -202,7 +205,10 @@ OvFoundation::OvStream& OvFireParticleSystemNode::write(OvFoundation::OvStream& 
 OvFoundation::OvStream& OvFireParticleSystemNode::read(OvFoundation::OvStream& stream)
 {
   stream.readTypeVersion(*msType);
-  return stream.readAttributes(*msType, this);
+  mRateKeptOnRestore = true;
+  stream.readAttributes(*msType, this);
+  mRateKeptOnRestore = false;
+  return stream;
 }
 
 OV_CLASS_DEFINITION(OvFireParticleSystemNode, "OvFireParticleSystemNode", OvBaseFireParticleSystemNode, 0)
@@ -327,7 +333,9 @@ OvNodeInterface* OvFireZoneParticleSystemNode::clone(bool deep) const
   OvFireZoneParticleSystemNode* copy = cast(OvNode::clone(deep));
   if (copy == nullptr)
     return nullptr;
+  copy->mRateKeptOnRestore = true;
   copyOwnAttributes(*copy);
+  copy->mRateKeptOnRestore = false;
   copy->setTextureURL(getTextureURL());
   copy->setZonePositions(mZonePositions);
   return copy;
@@ -384,7 +392,10 @@ OvFoundation::OvStream& OvFireZoneParticleSystemNode::read(OvFoundation::OvStrea
     stream.endField();
   }
   setZonePositions(positions);
-  return stream.readAttributes(*msType, this);
+  mRateKeptOnRestore = true;
+  stream.readAttributes(*msType, this);
+  mRateKeptOnRestore = false;
+  return stream;
 }
 
 OV_CLASS_DEFINITION(OvFireZoneParticleSystemNode, "OvFireZoneParticleSystemNode", OvBaseFireZoneParticleSystemNode, 0)

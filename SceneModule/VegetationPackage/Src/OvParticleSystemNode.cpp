@@ -179,7 +179,7 @@ template <class P, class I, class A> void OvParticleSystemNode<P, I, A>::setEmis
 template <class P, class I, class A> void OvParticleSystemNode<P, I, A>::setRestoreOnDeath(bool restore)
 {
   mRestoreOnDeath = restore;
-  if (restore)
+  if (restore && !mRateKeptOnRestore)
     mEmissionRate = 0.0f;
 }
 

@@ -260,7 +260,9 @@ OvNodeInterface* OvStandardParticleSystemNode::clone(bool deep) const
 {
   OvStandardParticleSystemNode* copy = cast(OvNode::clone(deep));
   if (copy != nullptr) {
+    copy->mRateKeptOnRestore = true;
     copy->copyAllAttributes(*this);
+    copy->mRateKeptOnRestore = false;
     // The first and last colours are attributes of their own, and setting either on an empty
     // list adds an entry: the list is taken over whole, whatever its length.
     copy->mAction.mColors = mAction.mColors;
@@ -277,7 +279,10 @@ OvFoundation::OvStream& OvStandardParticleSystemNode::write(OvFoundation::OvStre
 OvFoundation::OvStream& OvStandardParticleSystemNode::read(OvFoundation::OvStream& stream)
 {
   stream.readTypeVersion(*msType);
-  return stream.readAttributes(*msType, this);
+  mRateKeptOnRestore = true;
+  stream.readAttributes(*msType, this);
+  mRateKeptOnRestore = false;
+  return stream;
 }
 
 OV_CLASS_DEFINITION(OvStandardParticleSystemNode, "OvStandardParticleSystemNode", OvStdParticleSystemNode, 0)

@@ -211,6 +211,42 @@ TYPED_TEST(OvFireZoneStreamTest, ZonePositionsAndAttributesRoundTrip)
   EXPECT_EQ(fireRead->getSmokeRatio(), 0.1234567f);
 }
 
+// A fire restored on death that is given a rate afterwards emits at that rate as well: stored
+// and read back, or cloned, either kind of fire keeps the rate, the flag, the burst and the
+// duration it had.
+template <class N, class Stream> void expectEmissionSettingsKept()
+{
+  OvHeld<N> node(N::create());
+  node->setInitialNumberOfParticles(12);
+  node->setEmissionDuration(4.5f);
+  node->setRestoreOnDeath(true);
+  node->setEmissionRate(40.0f);
+  OvHeld<N> read(
+      N::cast(OvFoundation::Testing::loadFromMemory<Stream>(OvFoundation::Testing::saveToMemory<Stream>(node.node))));
+  ASSERT_NE(read.node, nullptr);
+  OvHeld<N> copy(N::cast(node->clone(false)));
+  ASSERT_NE(copy.node, nullptr);
+  for (const N* other : {read.node, copy.node}) {
+    SCOPED_TRACE(other == read.node ? "read back" : "cloned");
+    EXPECT_TRUE(other->getRestoreOnDeath());
+    EXPECT_EQ(other->getEmissionRate(), 40.0f);
+    EXPECT_EQ(other->getInitialNumberOfParticles(), 12u);
+    EXPECT_EQ(other->getEmissionDuration(), 4.5f);
+  }
+}
+
+TYPED_TEST(OvFireZoneStreamTest, EmissionSettingsAreKeptWhenStoredOrCloned)
+{
+  {
+    SCOPED_TRACE("fire");
+    expectEmissionSettingsKept<OvFireParticleSystemNode, TypeParam>();
+  }
+  {
+    SCOPED_TRACE("fire zone");
+    expectEmissionSettingsKept<OvFireZoneParticleSystemNode, TypeParam>();
+  }
+}
+
 TEST(OvFireParticleSystemNodeTest, ClonesCarryTheAttributesAndTheZones)
 {
   OvHeld<OvFireZoneParticleSystemNode> zone(OvFireZoneParticleSystemNode::create());

@@ -562,8 +562,17 @@ OvFoundation::OvStream& OvLightPointsNode::read(OvFoundation::OvStream& stream)
     uint32_t mode = uint32_t(mBlinkMode);
     stream >> mode;
     stream.endField();
-    if (stream.isGood())
+    if (stream.isGood()) {
+      // Points that do not blink keep the intensity they were stored with; a blinking mode
+      // starts from the intensity it sets.
+      std::vector<float> stored;
+      if (OvBlinkMode(mode) == eNoBlink)
+        for (const OvLightPoint& point : mLightPoints)
+          stored.push_back(point.color.alpha);
       setBlinkMode(OvBlinkMode(mode));
+      for (size_t i = 0; i < stored.size(); ++i)
+        mLightPoints[i].color.alpha = stored[i];
+    }
   }
   if (stream.readField(cBlinkDurationField)) {
     float duration = mBlinkDuration;

@@ -498,6 +498,44 @@ TEST(OvLightPointsNodeTest, StoredFormNamesItsFieldsAndReadingTwiceKeepsOneList)
   written->destroy();
 }
 
+// Points dimmed on a node that does not blink come back as dim as they were stored; a blinking
+// mode starts its blinking afresh from what it sets, as a new mode does, and reads back
+// updatable.
+TEST(OvLightPointsNodeTest, StoredIntensitiesOfPointsThatDoNotBlinkAreKept)
+{
+  struct Case
+  {
+    const char* name;
+    OvLightPointsNode::OvBlinkMode mode;
+    std::vector<float> alphas;
+    bool updatable;
+  };
+  const Case cases[] = {{"no blinking", OvLightPointsNode::eNoBlink, {0.25f, 0.75f}, false},
+                        {"together", OvLightPointsNode::eBlinkTogether, {1.0f, 1.0f}, true},
+                        {"chaser", OvLightPointsNode::eBlinkChaser, {0.0f, 0.0f}, true},
+                        {"sequential", OvLightPointsNode::eBlinkSequential, {0.0f, 0.0f}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvLightPointsNode* written = OvLightPointsNode::create();
+    written->setBlinkMode(c.mode);
+    written->setLightPoints({point(1, 2, 3, 0.25f), point(4, 5, 6, 0.75f)});
+    for (const bool binary : {false, true}) {
+      SCOPED_TRACE(binary ? "binary" : "text");
+      const std::string bytes = binary ? OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>(written)
+                                       : OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(written);
+      OvObject* object = binary ? OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3BinaryStream>(bytes)
+                                : OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(bytes);
+      OvLightPointsNode* read = dynamic_cast<OvLightPointsNode*>(object);
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(read->getBlinkMode(), c.mode);
+      EXPECT_EQ(alphas(*read), c.alphas);
+      EXPECT_EQ(read->isUpdatable(), c.updatable);
+      read->destroy();
+    }
+    written->destroy();
+  }
+}
+
 TEST(OvLightPointsNodeTest, DamagedOrPartialStoredFormsReadWhatTheyHold)
 {
   OvLightPointsNode* written = OvLightPointsNode::create();

@@ -11,12 +11,14 @@
 #include "AnimationPackage/OvActivationState.h"
 #include "MathPackage/OvQuat.h"
 #include "MathPackage/OvVec3.h"
+#include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "SystemPackage/OvDate.h"
 #include "SystemPackage/OvTime.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
@@ -706,6 +708,90 @@ TEST_F(OvRoundTripTest, AnAttributeWithoutAValueIsNeverWritten)
   EXPECT_TRUE(object->getAttributeValue("Nothing").isEmpty());
   mEditor.reset();
   object->destroy();
+}
+
+// Several objects edited together, their rows filed in categories: what is typed into a row,
+// of the objects' own attributes or of a component that each of them has, reaches every
+// object, whether the editor is closed with Return or left for another row.
+TEST_F(OvRoundTripTest, EveryObjectEditedTogetherGetsWhatIsTyped)
+{
+  struct Case
+  {
+    const char* name;
+    OvField first;
+    OvField second;
+    bool ofComponent;
+    const char* typed;
+    OvField expected;
+  };
+  const Case cases[] = {
+      {"equal ints", OvField(3), OvField(3), false, "8", OvField(8)},
+      {"disagreeing ints", OvField(1), OvField(2), false, "-4", OvField(-4)},
+      {"disagreeing doubles", OvField(1.5), OvField(2.5), false, "0.25", OvField(0.25)},
+      {"disagreeing texts", OvField(std::string("one")), OvField(std::string("two")), false, "three",
+       OvField(std::string("three"))},
+      {"equal booleans", OvField(false), OvField(false), false, " ", OvField(true)},
+      {"disagreeing ints of a component", OvField(5), OvField(6), true, "9", OvField(9)},
+      {"disagreeing texts of a component", OvField(std::string("a")), OvField(std::string("b")), true, "c",
+       OvField(std::string("c"))},
+      {"equal booleans of a component", OvField(true), OvField(true), true, " ", OvField(false)},
+  };
+  const bool byReturn[] = {true, false};
+  for (const Case& c : cases)
+    for (bool closeByReturn : byReturn) {
+      SCOPED_TRACE(std::string(c.name) + (closeByReturn ? ", Return" : ", another row"));
+      std::vector<OvDynamicObject*> objects;
+      std::vector<OvFoundation::OvObject*> holders;
+      for (const OvField* value : {&c.first, &c.second}) {
+        OvDynamicObject* object = OvDynamicObject::create();
+        ASSERT_TRUE(object->addAttribute(true, "Zother", OvField(0), false, false));
+        OvFoundation::OvObject* holder = object;
+        if (c.ofComponent) {
+          OvFoundation::OvComponent* lights =
+              OvFoundation::OvComponent::cast(OvFoundation::OvObject::create(*OvFoundation::OvComponent::msType));
+          lights->setName("Lights");
+          ASSERT_TRUE(lights->addAttribute(true, "Value", *value, false, false));
+          ASSERT_TRUE(object->addComponent(lights));
+          holder = lights;
+        } else {
+          ASSERT_TRUE(object->addAttribute(true, "Value", *value, false, false));
+        }
+        objects.push_back(object);
+        holders.push_back(holder);
+      }
+      mEditor->setOptions(OvQAttributeEditor::eGroupByDeclaringType | OvQAttributeEditor::eDisplayCategories);
+      mEditor->editObjects({objects[0], objects[1]});
+      mEditor->show();
+      mEditor->expandAll();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+      ASSERT_TRUE(rowOf("Value").isValid());
+      QWidget* editor = openEditor(rowOf("Value"));
+      ASSERT_NE(editor, nullptr);
+      QWidget* typedInto = editor;
+      if (qobject_cast<QAbstractSpinBox*>(editor) == nullptr && qobject_cast<QLineEdit*>(editor) == nullptr &&
+          qobject_cast<QCheckBox*>(editor) == nullptr)
+        typedInto = editor->findChild<QAbstractSpinBox*>();
+      ASSERT_NE(typedInto, nullptr);
+      if (qobject_cast<QCheckBox*>(typedInto) == nullptr)
+        QTest::keyClick(typedInto, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(typedInto, QString::fromUtf8(c.typed));
+      if (closeByReturn)
+        QTest::keyClick(typedInto, Qt::Key_Return);
+      else
+        QTest::mouseClick(mEditor->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          mEditor->visualRect(rowOf("Zother")).center());
+      QApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_EQ(mEditor->findChild<OvQMainFieldEditorWidget*>(), nullptr);
+      for (OvFoundation::OvObject* holder : holders)
+        EXPECT_EQ(exactly(holder->getAttributeValue("Value")), exactly(c.expected));
+      for (OvDynamicObject* object : objects)
+        EXPECT_EQ(exactly(object->getAttributeValue("Zother")), exactly(OvField(0)));
+      mEditor->editObject(nullptr);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      for (OvDynamicObject* object : objects)
+        object->destroy();
+    }
 }
 
 } // namespace OvFieldEditorRoundTrip

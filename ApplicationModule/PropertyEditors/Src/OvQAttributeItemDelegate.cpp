@@ -681,7 +681,10 @@ bool OvQAttributeItemDelegate::runContextMenu(const QModelIndex& index)
           addMenuAction(menu, tr("Paste"), "PasteAction", this, &OvQAttributeItemDelegate::pasteAttributeSlot);
       const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
       const bool hasFormat = data != nullptr && data->hasFormat(getClipboardFormat(item->getValue().getRTTIType()));
-      paste->setEnabled(!rowAttribute->isReadOnly() && hasFormat && isWritable(rowAttribute));
+      bool writable = !rowAttribute->isReadOnly() && isWritable(rowAttribute);
+      for (const auto& pair : *item->getObjectsAttributes())
+        writable = writable && isWritable(pair.second);
+      paste->setEnabled(hasFormat && writable);
     }
   }
   const int elementIndex = dynamic_cast<OvFieldContainerElementItem*>(item) != nullptr ? item->getRow() : -1;
@@ -898,6 +901,12 @@ void OvQAttributeItemDelegate::pasteAttributeSlot()
   OvFoundation::OvField value;
   if (!readClipboardValue(data->data(format), current.getRTTIType(), value))
     return;
+  // Every object takes the value or none does.
+  for (OvFoundation::OvObject* object : mClipboardObjects) {
+    const OvAttributeInterface* target = object != nullptr ? object->getAttribute(mClipboardAttributeName) : nullptr;
+    if (target != nullptr && !isWritable(target))
+      return;
+  }
   for (OvFoundation::OvObject* object : mClipboardObjects) {
     OvAttributeInterface* target = object != nullptr ? object->editAttribute(mClipboardAttributeName) : nullptr;
     if (target != nullptr)

@@ -174,10 +174,16 @@ Qt::ItemFlags OvQAttributeModel::flags(const QModelIndex& index) const
   if (index.column() == 0)
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
   if (index.column() == 1) {
-    const bool editable = attribute == nullptr ||
-                          (!getBoolean(attribute, "read_only", false) && !attribute->isReadOnly()) ||
-                          dynamic_cast<const OvFoundation::OvProxyAttribute*>(attribute) != nullptr;
-    return editable ? (Qt::ItemIsEnabled | Qt::ItemIsEditable) : Qt::ItemIsEnabled;
+    auto editable = [](const OvAttributeInterface* candidate) {
+      return candidate == nullptr || (!getBoolean(candidate, "read_only", false) && !candidate->isReadOnly()) ||
+             dynamic_cast<const OvFoundation::OvProxyAttribute*>(candidate) != nullptr;
+    };
+    // A row that stands for several objects is edited only when every one of them takes the
+    // value: otherwise an edit would reach some objects and not the others.
+    bool all = editable(attribute);
+    for (const auto& pair : *field->getObjectsAttributes())
+      all = all && editable(pair.second);
+    return all ? (Qt::ItemIsEnabled | Qt::ItemIsEditable) : Qt::ItemIsEnabled;
   }
   return Qt::ItemIsEnabled;
 }

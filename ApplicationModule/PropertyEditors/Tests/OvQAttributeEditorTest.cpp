@@ -14,6 +14,7 @@
 #include "MathPackage/OvVec3.h"
 
 #include "ObjectPackage/OvComponent.h"
+#include "ObjectPackage/OvDynamicAttributeWithSignal.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvURL.h"
 #include "ObjectPackage/Tests/OvTemporaryFolder.h"
@@ -641,6 +642,73 @@ TEST_F(OvAttributeEditorTest, AColourPreviewedWhenItsRowGoesIsTakenBack)
     if (opened != nullptr)
       opened->destroy();
     other->destroy();
+  }
+}
+
+// Category rows come in the order their metadata gives, then by name; a category that a new
+// attribute brings takes its place among them at once.
+TEST_F(OvAttributeEditorTest, CategoriesComeInTheirDisplayOrder)
+{
+  struct Case
+  {
+    const char* name;
+    const char* alpha;
+    const char* beta;
+    const char* gamma;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"no orders", "", "", "", {"Alpha", "Beta", "Gamma"}},
+      {"reversed", "displayorder=3;", "displayorder=2;", "displayorder=1;", {"Gamma", "Beta", "Alpha"}},
+      {"negative and fractional",
+       "displayorder=0.5;",
+       "displayorder=-2;",
+       "displayorder=0.25;",
+       {"Beta", "Gamma", "Alpha"}},
+      {"equal orders by name", "displayorder=1;", "displayorder=1;", "displayorder=0;", {"Gamma", "Alpha", "Beta"}},
+      {"not a number counts as none", "displayorder=abc;", "displayorder=1;", "", {"Alpha", "Gamma", "Beta"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mEditor.reset(new OvQAttributeEditor());
+    mEditor->resize(500, 400);
+    OvCategoriesMetadata* categories = mEditor->editCategoriesMetadata();
+    categories->getCategoryMetadata("Alpha")->setMetadata(c.alpha);
+    categories->getCategoryMetadata("Beta")->setMetadata(c.beta);
+    categories->getCategoryMetadata("Gamma")->setMetadata(c.gamma);
+    categories->getCategoryMetadata("Delta")->setMetadata("displayorder=-5;");
+    mEditor->setOptions(OvQAttributeEditor::eGroupByDeclaringType | OvQAttributeEditor::eDisplayCategories);
+    OvDynamicObject* object = OvDynamicObject::create();
+    // Added in an order of their own, so that neither the order of addition nor of names
+    // can pass for the display order.
+    for (const char* category : {"Beta", "Gamma", "Alpha"}) {
+      const std::string name = std::string("In") + category;
+      ASSERT_TRUE(object->addAttribute(true, name, OvField(1), false, false));
+      object->editAttribute(name)->setMetaData(std::string("category=") + category + ";");
+    }
+    mEditor->editObject(object);
+    mEditor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+    // The named categories as shown, leaving out the one of the object's class attributes.
+    auto shown = [this]() {
+      std::vector<std::string> names;
+      OvQAttributeModel* model = mEditor->getModel();
+      for (int i = 0; i < model->rowCount(); ++i) {
+        const std::string name = model->data(model->index(i, 0)).toString().toStdString();
+        if (name != "OvDynamicObject")
+          names.push_back(name);
+      }
+      return names;
+    };
+    EXPECT_EQ(shown(), c.expected);
+    auto* added = new OvFoundation::OvDynamicAttributeWithSignal(object, "InDelta", OvField(2), false, false);
+    added->setMetaData("category=Delta;");
+    ASSERT_TRUE(object->addAttribute(added));
+    std::vector<std::string> withDelta = c.expected;
+    withDelta.insert(withDelta.begin(), "Delta");
+    EXPECT_EQ(shown(), withDelta);
+    mEditor->editObject(nullptr);
+    object->destroy();
   }
 }
 

@@ -794,8 +794,8 @@ TEST_F(OvRoundTripTest, EveryObjectEditedTogetherGetsWhatIsTyped)
     }
 }
 
-// Several objects edited together, of which one holds the attribute read-only: the row
-// refuses edits, so that no object gets a value the others cannot take.
+// Several objects edited together, of which one holds the attribute read-only or disabled: the
+// row refuses edits, so that no object gets a value the others cannot take.
 TEST_F(OvRoundTripTest, ARowWithAReadOnlyObjectRefusesEdits)
 {
   // Each value with another of its type to copy over it.
@@ -803,50 +803,69 @@ TEST_F(OvRoundTripTest, ARowWithAReadOnlyObjectRefusesEdits)
                                                 {OvField(1.5), OvField(-2.5)},
                                                 {OvField(std::string("text")), OvField(std::string("other"))},
                                                 {OvField(true), OvField(false)}};
-  const unsigned readOnlyPositions[] = {0, 1};
+  struct Refusal
+  {
+    const char* name;
+    bool readOnly;
+    const char* metaData;
+  };
+  const Refusal refusals[] = {{"read-only", true, ""},
+                              {"read-only by its metadata", false, "read_only=true;"},
+                              {"disabled", false, "enabled=false;"}};
+  const unsigned refusingPositions[] = {0, 1};
   for (const auto& [value, copied] : values)
-    for (unsigned readOnly : readOnlyPositions) {
-      SCOPED_TRACE(std::string(value.getRTTIType().name()) + ", read-only on object " + std::to_string(readOnly));
-      std::vector<OvDynamicObject*> objects;
-      for (unsigned k = 0; k < 2; ++k) {
-        OvDynamicObject* object = OvDynamicObject::create();
-        ASSERT_TRUE(object->addAttribute(true, "Value", value, k == readOnly, false));
-        ASSERT_TRUE(object->addAttribute(true, "Source", copied, false, false));
-        objects.push_back(object);
-      }
-      mEditor->editObjects({objects[0], objects[1]});
-      mEditor->show();
-      mEditor->expandAll();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
-      const std::string before = exactly(value);
-      ASSERT_TRUE(rowOf("Value").isValid());
-      // The edit key, then a double click, each followed by what would change any kind of value.
-      const QModelIndex cell = rowOf("Value").sibling(rowOf("Value").row(), 1);
-      const std::function<void()> openings[] = {
-          [&]() { openEditor(rowOf("Value")); },
-          [&]() {
-            QTest::mouseDClick(mEditor->viewport(), Qt::LeftButton, Qt::NoModifier, mEditor->visualRect(cell).center());
-          }};
-      for (const auto& open : openings) {
-        open();
-        QApplication::processEvents();
-        QWidget* focused = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : mEditor.get();
-        if (QAbstractSpinBox* spin = focused->findChild<QAbstractSpinBox*>())
-          focused = spin;
-        for (Qt::Key key : {Qt::Key_Up, Qt::Key_Space, Qt::Key_9, Qt::Key_Return})
-          QTest::keyClick(focused, key);
-        QApplication::processEvents();
+    for (const Refusal& refusal : refusals)
+      for (unsigned refusing : refusingPositions) {
+        SCOPED_TRACE(std::string(value.getRTTIType().name()) + ", " + refusal.name + " on object " +
+                     std::to_string(refusing));
+        std::vector<OvDynamicObject*> objects;
+        for (unsigned k = 0; k < 2; ++k) {
+          OvDynamicObject* object = OvDynamicObject::create();
+          ASSERT_TRUE(object->addAttribute(true, "Value", value, k == refusing && refusal.readOnly, false));
+          if (k == refusing)
+            object->editAttribute("Value")->setMetaData(refusal.metaData);
+          ASSERT_TRUE(object->addAttribute(true, "Source", copied, false, false));
+          objects.push_back(object);
+        }
+        mEditor->editObjects({objects[0], objects[1]});
+        mEditor->show();
+        mEditor->expandAll();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+        const std::string before = exactly(value);
+        // Attributes whose metadata differ may get no row at all, which refuses edits as well;
+        // the read-only flag alone keeps the row.
+        if (refusal.readOnly)
+          ASSERT_TRUE(rowOf("Value").isValid());
+        const bool hasRow = rowOf("Value").isValid();
+        // The edit key, then a double click, each followed by what would change any kind of value.
+        const QModelIndex cell = rowOf("Value").sibling(rowOf("Value").row(), 1);
+        const std::function<void()> openings[] = {[&]() { openEditor(rowOf("Value")); },
+                                                  [&]() {
+                                                    QTest::mouseDClick(mEditor->viewport(), Qt::LeftButton,
+                                                                       Qt::NoModifier,
+                                                                       mEditor->visualRect(cell).center());
+                                                  }};
+        for (const auto& open : openings) {
+          open();
+          QApplication::processEvents();
+          QWidget* focused = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : mEditor.get();
+          if (QAbstractSpinBox* spin = focused->findChild<QAbstractSpinBox*>())
+            focused = spin;
+          for (Qt::Key key : {Qt::Key_Up, Qt::Key_Space, Qt::Key_9, Qt::Key_Return})
+            QTest::keyClick(focused, key);
+          QApplication::processEvents();
+          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        ASSERT_TRUE(rightClick(rowOf("Source"), "CopyAction"));
+        if (hasRow)
+          EXPECT_FALSE(rightClick(rowOf("Value"), "PasteAction"));
+        for (OvDynamicObject* object : objects)
+          EXPECT_EQ(exactly(object->getAttributeValue("Value")), before);
+        mEditor->editObject(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (OvDynamicObject* object : objects)
+          object->destroy();
       }
-      ASSERT_TRUE(rightClick(rowOf("Source"), "CopyAction"));
-      EXPECT_FALSE(rightClick(rowOf("Value"), "PasteAction"));
-      for (OvDynamicObject* object : objects)
-        EXPECT_EQ(exactly(object->getAttributeValue("Value")), before);
-      mEditor->editObject(nullptr);
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      for (OvDynamicObject* object : objects)
-        object->destroy();
-    }
 }
 
 } // namespace OvFieldEditorRoundTrip

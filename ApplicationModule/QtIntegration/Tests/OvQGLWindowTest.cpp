@@ -219,6 +219,41 @@ TEST_F(OvQGLWindowXcbTest, TheCanvasCoversTheWidgetInDevicePixels)
   }
 }
 
+// A window a splitter or a layout squeezes to nothing keeps its device: its task and its paints
+// go on without a fault, and once it has room again it draws all of it.
+TEST_F(OvQGLWindowXcbTest, AWindowSqueezedToNothingDrawsAgainWhenItHasRoom)
+{
+  std::unique_ptr<OvQGLWindow> window = makeWindow(true);
+  showExposed(*window);
+  const qreal ratio = window->devicePixelRatioF();
+  const struct
+  {
+    const char* name;
+    QSize size;
+  } cases[] = {{"no width nor height", QSize(0, 0)}, {"no width", QSize(0, 48)}, {"no height", QSize(64, 0)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->setSize(static_cast<unsigned>(c.size.width()), static_cast<unsigned>(c.size.height()));
+    (void)QTest::qWaitFor([&]() { return window->size() == c.size; }, 2000);
+    unsigned width = 1, height = 1;
+    window->getSize(width, height);
+    EXPECT_EQ(static_cast<unsigned>(c.size.width()), width);
+    EXPECT_EQ(static_cast<unsigned>(c.size.height()), height);
+    framesOfOneTick();
+    window->repaint();
+    QCoreApplication::processEvents();
+
+    window->setSize(100, 60);
+    const int w = static_cast<int>(100 * ratio);
+    const int h = static_cast<int>(60 * ratio);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return window->editCanvas()->getWidth() == static_cast<unsigned>(w); }, 30000));
+    EXPECT_EQ(static_cast<unsigned>(h), window->editCanvas()->getHeight());
+    EXPECT_EQ(1u, framesOfOneTick());
+    EXPECT_EQ(cRed, Testing::canvasPixel(*window->editCanvas(), 0, 0));
+    EXPECT_EQ(cRed, Testing::canvasPixel(*window->editCanvas(), w - 1, h - 1));
+  }
+}
+
 TEST_F(OvQGLWindowXcbTest, ReparentingKeepsRendering)
 {
   QWidget host;

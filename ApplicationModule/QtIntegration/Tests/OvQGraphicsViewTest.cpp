@@ -351,5 +351,35 @@ TEST_F(OvQGraphicsViewXcbTest, SnapshotsHaveTheAskedSizeAndLeaveTheViewAsItWas)
   }
 }
 
+// A picture of no pixels is an empty image, and the view goes on drawing at its own size.
+TEST_F(OvQGraphicsViewXcbTest, SnapshotsOfNoPixelsAreEmptyAndChangeNothing)
+{
+  OvQGraphicsView view;
+  OvQGraphicsScene scene;
+  view.setScene(&scene);
+  view.resize(160, 120);
+  OvGraphicsView* background = OvGraphicsView::create();
+  background->setBackgroundColor(OvFoundation::OvColor(0, 1, 0, 1));
+  ASSERT_TRUE(view.editCanvas()->insertGraphicsView(background, -1));
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  QCoreApplication::processEvents();
+  const struct
+  {
+    const char* name;
+    unsigned width;
+    unsigned height;
+  } cases[] = {{"no pixels", 0, 0}, {"no width", 0, 50}, {"no height", 70, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage image = snapShot(view, c.width, c.height);
+    EXPECT_EQ(0, image.width() * image.height()) << image.width() << " x " << image.height();
+    EXPECT_EQ(QSize(160, 120), view.size());
+    const QImage after = snapShot(view, 40, 30);
+    ASSERT_EQ(QSize(40, 30), after.size());
+    EXPECT_EQ(qRgb(0, 255, 0), after.pixel(20, 15) | 0xFF000000u);
+  }
+}
+
 } // namespace
 } // namespace OvApplication

@@ -285,6 +285,44 @@ TEST_F(OvQOpenGLWindowXcbTest, AResizeWrapsQtsNewFramebufferAndReleasesTheFormer
   }
 }
 
+// A widget a splitter or a layout squeezes to nothing paints and ticks without a fault or a
+// report, and once it has room again draws all of Qt's new framebuffer.
+TEST_F(OvQOpenGLWindowXcbTest, AWindowSqueezedToNothingDrawsAgainWhenItHasRoom)
+{
+  std::unique_ptr<OvOpenOpenGLWindow> window = makeWindow(true);
+  showExposed(*window);
+  OvCanvas* canvas = window->editCanvas();
+  const qreal ratio = window->devicePixelRatioF();
+  const struct
+  {
+    const char* name;
+    QSize size;
+  } cases[] = {{"no width nor height", QSize(0, 0)}, {"no width", QSize(0, 48)}, {"no height", QSize(64, 0)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->setSize(static_cast<unsigned>(c.size.width()), static_cast<unsigned>(c.size.height()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.size, window->size());
+    EXPECT_EQ(static_cast<unsigned>(c.size.width() * ratio), canvas->getWidth());
+    EXPECT_EQ(static_cast<unsigned>(c.size.height() * ratio), canvas->getHeight());
+    framesOfOneTick();
+    window->repaint();
+    QCoreApplication::processEvents();
+
+    window->setSize(100, 60);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(static_cast<unsigned>(100 * ratio), canvas->getWidth());
+    const OvFrameBuffer* output = canvas->getOutputFrameBuffer();
+    ASSERT_NE(nullptr, output);
+    EXPECT_EQ(qtColorTextureSize(*window), QSize(output->getWidth(), output->getHeight()));
+    EXPECT_EQ(window->defaultFramebufferObject(), output->getDeviceObject());
+    const QImage image = window->grabFramebuffer();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(cFramebufferRed, image.pixel(0, 0));
+    EXPECT_EQ(cFramebufferRed, image.pixel(image.width() - 1, image.height() - 1));
+  }
+}
+
 TEST_F(OvQOpenGLWindowXcbTest, WrappingTheFramebufferKeepsTheBound2DTexture)
 {
   std::unique_ptr<OvOpenOpenGLWindow> window = makeWindow(true);

@@ -199,6 +199,51 @@ TEST_F(OvQWindowXcbTest, TheCanvasCoversTheNativeWindowInDevicePixels)
     EXPECT_EQ(0u, report.find("OvAPITextureUnit::resizeImageFromCanvas() : Creating image")) << report;
 }
 
+// A window a splitter or a layout squeezes to nothing renders from its task and its paints
+// without a fault or a report, and once it has room again draws all of it.
+TEST_F(OvQWindowXcbTest, AWindowSqueezedToNothingDrawsAgainWhenItHasRoom)
+{
+  std::unique_ptr<OvOpenQWindow> window = makeRenderingWindow(OvColor(1, 0, 0, 1));
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  const qreal ratio = window->devicePixelRatioF();
+  const std::array<int, 4> red{255, 0, 0, 255};
+  const struct
+  {
+    const char* name;
+    QSize size;
+  } cases[] = {{"no width nor height", QSize(0, 0)}, {"no width", QSize(0, 48)}, {"no height", QSize(64, 0)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->setSize(static_cast<unsigned>(c.size.width()), static_cast<unsigned>(c.size.height()));
+    (void)QTest::qWaitFor([&]() { return window->size() == c.size; }, 2000);
+    OvMainTaskManager::get().update();
+    window->repaint();
+    QCoreApplication::processEvents();
+
+    window->setSize(100, 60);
+    const int width = static_cast<int>(100 * ratio);
+    const int height = static_cast<int>(60 * ratio);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&]() { return window->editCanvas()->getWidth() == static_cast<unsigned>(width); }, 30000));
+    EXPECT_EQ(static_cast<unsigned>(height), window->editCanvas()->getHeight());
+    const unsigned before = mView->mFrames;
+    OvMainTaskManager::get().update();
+    EXPECT_EQ(1u, mView->mFrames - before);
+    (void)QTest::qWaitFor(
+        [&]() {
+          OvMainTaskManager::get().update();
+          return Testing::canvasPixel(*window->editCanvas(), width - 1, height - 1) == red;
+        },
+        10000);
+    EXPECT_EQ(red, Testing::canvasPixel(*window->editCanvas(), 0, 0));
+    EXPECT_EQ(red, Testing::canvasPixel(*window->editCanvas(), width - 1, height - 1));
+  }
+  // The read-back through the device tells of the image it makes.
+  for (const std::string& report : takeReports())
+    EXPECT_EQ(0u, report.find("OvAPITextureUnit::resizeImageFromCanvas() : Creating image")) << report;
+}
+
 TEST_F(OvQWindowXcbTest, ReparentingOpensTheDeviceAgainOnTheNewWindow)
 {
   QWidget host;

@@ -156,6 +156,10 @@ TEST_F(OvQImageConverterTest, PalettedIndicesReadTheColourTable)
       {"R8G8B8 table", "R8G8B8", {10, 20, 30, 40, 50, 60}, qRgba(10, 20, 30, 255), qRgba(40, 50, 60, 255)},
       {"R8G8B8A8 table", "R8G8B8A8", {255, 0, 0, 128, 0, 255, 0, 255}, qRgba(128, 0, 0, 128), qRgba(0, 255, 0, 255)},
       {"L8 table", "L8", {5, 250}, qRgba(5, 5, 5, 255), qRgba(250, 250, 250, 255)},
+      {"L8A8 table", "L8A8", {200, 64, 90, 255}, qRgba(50, 50, 50, 64), qRgba(90, 90, 90, 255)},
+      {"R5G6B5 table", "R5G6B5", {0x1F, 0x00, 0x00, 0xF8}, qRgba(248, 0, 0, 255), qRgba(0, 0, 248, 255)},
+      // Entries in a format the converter does not read leave the image transparent black.
+      {"B8G8R8A8 table", "B8G8R8A8", {1, 2, 3, 4, 5, 6, 7, 8}, qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 0)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,6 +180,25 @@ TEST_F(OvQImageConverterTest, PalettedIndicesReadTheColourTable)
     EXPECT_EQ(result->pixel(0, 0), c.first);
     EXPECT_EQ(result->pixel(1, 0), c.second);
   }
+}
+
+// Indices come from the file: one past the colour table reads no memory beyond it.
+TEST_F(OvQImageConverterTest, IndicesPastTheColourTableAreTransparentBlack)
+{
+  OvImage* table = OvImage::create(*OvPixelFormat::create("R8G8B8"), 2, 0, 0, false, true);
+  ASSERT_TRUE(table);
+  const std::vector<unsigned char> entries{10, 20, 30, 40, 50, 60};
+  table->setData(entries.data());
+  OvPixelFormat* format = OvPixelFormat::create("P8", table);
+  ASSERT_TRUE(format);
+  OvImagePointer image = makeImage(*format, 4, 1, {1, 2, 255, 0});
+  ASSERT_TRUE(image);
+  QSize size(-1, -1);
+  std::unique_ptr<QImage> result = convert(*image, size);
+  ASSERT_EQ(result->size(), QSize(4, 1));
+  const QRgb expected[] = {qRgba(40, 50, 60, 255), qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 0), qRgba(10, 20, 30, 255)};
+  for (int x = 0; x < 4; ++x)
+    EXPECT_EQ(expected[x], result->pixel(x, 0)) << "pixel " << x;
 }
 
 TEST_F(OvQImageConverterTest, FirstEngineRowIsTheLastImageRow)

@@ -51,6 +51,10 @@ private:
   OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTexture> mStagingTexture;
   std::unique_ptr<QImage> mImage;
   uint32_t mLastModificationCount = 0xFFFFFFFFu;
+  // Modification count of the texture when it was last painted, by either paint engine: the
+  // OpenGL engine draws it without a copy, so the copy's count alone would ask for a paint on
+  // every tick.
+  uint32_t mShownModificationCount = 0xFFFFFFFFu;
 };
 
 } // namespace OvApplication

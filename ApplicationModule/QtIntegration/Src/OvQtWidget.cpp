@@ -53,13 +53,14 @@ void OvQtWidget::setTexture(OvTexture* texture)
   if (texture == mTexture)
     return;
   mTexture.reset(texture);
+  mShownModificationCount = 0xFFFFFFFFu;
   update();
   mLastModificationCount = 0xFFFFFFFFu;
 }
 
 void OvQtWidget::update()
 {
-  if (mTexture != nullptr && mTexture->getVersion() != mLastModificationCount &&
+  if (mTexture != nullptr && mTexture->getVersion() != mShownModificationCount &&
       mTexture->getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject)
     QWidget::update();
 }
@@ -75,12 +76,14 @@ void OvQtWidget::paintEvent(QPaintEvent*)
       const_cast<QGLContext*>(context)->drawTexture(QRectF(0, 0, width(), height()), mTexture->getDeviceObject(),
                                                     GL_TEXTURE_2D);
       painter.endNativePainting();
+      mShownModificationCount = mTexture->getVersion();
     } else {
       drawPlaceholder(painter, width(), height());
     }
     return;
   }
   synchronizeQImageWithTexture();
+  mShownModificationCount = mLastModificationCount;
   if (mImage != nullptr)
     painter.drawImage(QRectF(0, 0, width(), height()), *mImage, QRectF(mImage->rect()));
   else

@@ -16,6 +16,10 @@
 #include "SceneGraphPackage/OvSceneEngine.h"
 
 #include <QGLFramebufferObject>
+#include <QGLWidget>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QImage>
 #include <QOffscreenSurface>
@@ -39,11 +43,16 @@ class OvCountingQtWidget : public OvQtWidget
 public:
   using OvQtWidget::OvQtWidget;
   unsigned mPaints = 0;
+  QPaintEngine::Type mLastEngine = QPaintEngine::MaxUser;
 
 protected:
   void paintEvent(QPaintEvent* event) override
   {
     ++mPaints;
+    {
+      QPainter probe(this);
+      mLastEngine = probe.paintEngine()->type();
+    }
     OvQtWidget::paintEvent(event);
   }
 };
@@ -274,6 +283,40 @@ TEST_F(OvQtWidgetXcbTest, BothPaintEnginesShowTheTextureTheSameWayUp)
     EXPECT_EQ(qRgb(0, 0, 255), shown.second.pixel(8, 2) | 0xFF000000u) << "top";
     EXPECT_EQ(qRgb(255, 0, 0), shown.second.pixel(8, 13) | 0xFF000000u) << "bottom";
   }
+}
+
+// In a graphics view on an OpenGL viewport the widget is painted by the view's OpenGL engine:
+// a texture it has shown asks for no more paints until it changes.
+TEST_F(OvQtWidgetXcbTest, UnderAnOpenGLEngineAShownTextureAsksForNoMorePaints)
+{
+  QGraphicsScene scene;
+  OvCountingQtWidget* widget = new OvCountingQtWidget;
+  widget->resize(40, 30);
+  scene.addWidget(widget);
+  QGraphicsView view(&scene);
+  view.setViewport(new QGLWidget);
+  view.resize(120, 100);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  for (int i = 0; i < 3; ++i)
+    QCoreApplication::processEvents();
+  ASSERT_TRUE(mContext->makeCurrent(mSurface.get()));
+  OvTexture* texture = makeTexture(qRgb(255, 0, 0));
+  widget->setTexture(texture);
+  ASSERT_TRUE(QTest::qWaitFor([&]() { return widget->mPaints > 0; }, 5000));
+  for (int i = 0; i < 3; ++i)
+    QCoreApplication::processEvents();
+  EXPECT_EQ(QPaintEngine::OpenGL2, widget->mLastEngine);
+  ASSERT_TRUE(mContext->makeCurrent(mSurface.get()));
+  EXPECT_EQ(0u, paintsOfOneTick(*widget)) << "shown: nothing more to paint";
+  EXPECT_EQ(0u, paintsOfOneTick(*widget));
+
+  texture->incrementVersion();
+  EXPECT_EQ(1u, paintsOfOneTick(*widget)) << "a changed texture asks for one paint";
+  ASSERT_TRUE(mContext->makeCurrent(mSurface.get()));
+  EXPECT_EQ(0u, paintsOfOneTick(*widget));
+  EXPECT_EQ(nullptr, widget->getImage()) << "no device copy under an OpenGL engine";
+  ASSERT_TRUE(mContext->makeCurrent(mSurface.get()));
 }
 
 } // namespace OvQtWidgetTestCases

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <climits>
 #include <cmath>
 
 using namespace OvGraphics;
@@ -35,6 +36,10 @@ QImage snapShot(OvQGraphicsView& view, unsigned width, unsigned height)
 {
   QGLWidget* viewport = dynamic_cast<QGLWidget*>(view.viewport());
   if (viewport == nullptr)
+    return QImage();
+  // A picture of no pixels, or of more than Qt can hold, is empty: the view is left as it is
+  // rather than squeezed to nothing and painted on a device that cannot be painted.
+  if (width == 0 || height == 0 || width > unsigned(INT_MAX) || height > unsigned(INT_MAX))
     return QImage();
   const QSize previous = view.size();
   const QSize wanted(static_cast<int>(width), static_cast<int>(height));

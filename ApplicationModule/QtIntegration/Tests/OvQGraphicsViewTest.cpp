@@ -351,7 +351,21 @@ TEST_F(OvQGraphicsViewXcbTest, SnapshotsHaveTheAskedSizeAndLeaveTheViewAsItWas)
   }
 }
 
-// A picture of no pixels is an empty image, and the view goes on drawing at its own size.
+// Counts the resizes of the widget it watches.
+class OvResizeWitness : public QObject
+{
+public:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (event->type() == QEvent::Resize)
+      ++mResizes;
+    return QObject::eventFilter(watched, event);
+  }
+  unsigned mResizes = 0;
+};
+
+// A picture of no pixels is an empty image: the view is not squeezed to nothing for it, and
+// goes on drawing at its own size.
 TEST_F(OvQGraphicsViewXcbTest, SnapshotsOfNoPixelsAreEmptyAndChangeNothing)
 {
   OvQGraphicsView view;
@@ -369,11 +383,18 @@ TEST_F(OvQGraphicsViewXcbTest, SnapshotsOfNoPixelsAreEmptyAndChangeNothing)
     const char* name;
     unsigned width;
     unsigned height;
-  } cases[] = {{"no pixels", 0, 0}, {"no width", 0, 50}, {"no height", 70, 0}};
+  } cases[] = {{"no pixels", 0, 0},
+               {"no width", 0, 50},
+               {"no height", 70, 0},
+               {"a width past what Qt can hold", 3000000000u, 50}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    OvResizeWitness witness;
+    view.installEventFilter(&witness);
     const QImage image = snapShot(view, c.width, c.height);
+    view.removeEventFilter(&witness);
     EXPECT_EQ(0, image.width() * image.height()) << image.width() << " x " << image.height();
+    EXPECT_EQ(0u, witness.mResizes);
     EXPECT_EQ(QSize(160, 120), view.size());
     const QImage after = snapShot(view, 40, 30);
     ASSERT_EQ(QSize(40, 30), after.size());

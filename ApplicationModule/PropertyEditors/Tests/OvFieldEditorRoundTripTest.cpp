@@ -834,8 +834,9 @@ TEST_F(OvRoundTripTest, ARowWithAReadOnlyObjectRefusesEdits)
         const std::string before = exactly(value);
         // Attributes whose metadata differ may get no row at all, which refuses edits as well;
         // the read-only flag alone keeps the row.
-        if (refusal.readOnly)
+        if (refusal.readOnly) {
           ASSERT_TRUE(rowOf("Value").isValid());
+        }
         const bool hasRow = rowOf("Value").isValid();
         // The edit key, then a double click, each followed by what would change any kind of value.
         const QModelIndex cell = rowOf("Value").sibling(rowOf("Value").row(), 1);
@@ -857,8 +858,9 @@ TEST_F(OvRoundTripTest, ARowWithAReadOnlyObjectRefusesEdits)
           QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         ASSERT_TRUE(rightClick(rowOf("Source"), "CopyAction"));
-        if (hasRow)
+        if (hasRow) {
           EXPECT_FALSE(rightClick(rowOf("Value"), "PasteAction"));
+        }
         for (OvDynamicObject* object : objects)
           EXPECT_EQ(exactly(object->getAttributeValue("Value")), before);
         mEditor->editObject(nullptr);

@@ -136,6 +136,18 @@ protected:
       ADD_FAILURE() << report;
     OvApplication::Testing::OvApplicationTest::TearDown();
   }
+  // The view, 160 x 120, showing the scene over an engine view of that background colour.
+  static void showOver(OvQGraphicsView& view, OvQGraphicsScene& scene, const OvFoundation::OvColor& background)
+  {
+    view.setScene(&scene);
+    view.resize(160, 120);
+    OvGraphicsView* behind = OvGraphicsView::create();
+    behind->setBackgroundColor(background);
+    ASSERT_TRUE(view.editCanvas()->insertGraphicsView(behind, -1));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+  }
   unsigned mTasks = 0;
   unsigned mDevices = 0;
 };
@@ -315,14 +327,7 @@ TEST_F(OvQGraphicsViewXcbTest, SnapshotsHaveTheAskedSizeAndLeaveTheViewAsItWas)
 {
   OvQGraphicsView view;
   OvQGraphicsScene scene;
-  view.setScene(&scene);
-  view.resize(160, 120);
-  OvGraphicsView* background = OvGraphicsView::create();
-  background->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
-  ASSERT_TRUE(view.editCanvas()->insertGraphicsView(background, -1));
-  view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  QCoreApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(showOver(view, scene, OvFoundation::OvColor(0, 0, 1, 1)));
   const struct
   {
     const char* name;
@@ -370,14 +375,7 @@ TEST_F(OvQGraphicsViewXcbTest, SnapshotsOfNoPixelsAreEmptyAndChangeNothing)
 {
   OvQGraphicsView view;
   OvQGraphicsScene scene;
-  view.setScene(&scene);
-  view.resize(160, 120);
-  OvGraphicsView* background = OvGraphicsView::create();
-  background->setBackgroundColor(OvFoundation::OvColor(0, 1, 0, 1));
-  ASSERT_TRUE(view.editCanvas()->insertGraphicsView(background, -1));
-  view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  QCoreApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(showOver(view, scene, OvFoundation::OvColor(0, 1, 0, 1)));
   const struct
   {
     const char* name;

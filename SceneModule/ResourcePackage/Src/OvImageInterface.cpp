@@ -275,8 +275,6 @@ bool OvImageInterface::copyPixels(OvImageInterface& destination, const OvCopyPix
   }
   const uint64_t block = getPixelFormat().getBlockSize();
   const uint64_t bits = static_cast<uint64_t>(extent[0]) * block;
-  const unsigned char* sourceData = getPrivateData();
-  unsigned char* destinationData = const_cast<unsigned char*>(destination.getPrivateData());
   std::vector<unsigned char> sourceLine(getLineSizeInBytes() + 1u);
   std::vector<unsigned char> region((bits + 7u) / 8u + 1u);
   for (int64_t z = 0; z < slices; ++z) {
@@ -285,17 +283,6 @@ bool OvImageInterface::copyPixels(OvImageInterface& destination, const OvCopyPix
       const uint32_t sz = static_cast<uint32_t>(sourceStart[2] + z);
       const uint32_t dy = static_cast<uint32_t>(destinationStart[1] + y);
       const uint32_t dz = static_cast<uint32_t>(destinationStart[2] + z);
-      uint64_t sourceBit = 0;
-      uint64_t destinationBit = 0;
-      if (sourceData != nullptr && destinationData != nullptr && findLineBit(*this, sy, sz, sourceBit) &&
-          findLineBit(destination, dy, dz, destinationBit) && (sourceBit % 8u != 0 || destinationBit % 8u != 0)) {
-        // Lines that start inside a byte have no address of their own: their pixels are moved
-        // in the blocks themselves, through a copy so that an image may copy onto itself.
-        Bits::copy(region.data(), 0, sourceData, sourceBit + static_cast<uint64_t>(sourceStart[0]) * block, bits);
-        Bits::copy(destinationData, destinationBit + static_cast<uint64_t>(destinationStart[0]) * block, region.data(),
-                   0, bits);
-        continue;
-      }
       getLine(sourceLine.data(), sy, sz, 0, 0xFFFFFFFFu);
       Bits::copy(region.data(), 0, sourceLine.data(), static_cast<uint64_t>(sourceStart[0]) * block, bits);
       const uint32_t first = static_cast<uint32_t>(destinationStart[0]);

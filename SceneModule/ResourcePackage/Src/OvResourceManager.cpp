@@ -55,6 +55,13 @@ OvResourceCacheEntry* entryOf(const OvResourceCacheData& data)
   return position != nullptr ? (*position)->editPointer() : nullptr;
 }
 
+// True when one of the records is the entry's.
+bool holdsRecordOf(const std::list<OvResourceManager::PushedLoad>& records, const OvResourceCacheEntry& entry)
+{
+  return std::any_of(records.begin(), records.end(),
+                     [&entry](const OvResourceManager::PushedLoad& load) { return load.entry.getPointer() == &entry; });
+}
+
 bool isNotLoadedOrFailed(int32_t state)
 {
   return state == OvResourceLoaderItem::eNotLoaded || state == OvResourceLoaderItem::eReadFailed;
@@ -730,11 +737,22 @@ bool OvResourceManager::unload(const PushedLoad& load)
       block.committed -= current;
     return true;
   case OvResourceLoaderItem::eReading:
-    // The read cannot be stopped: the accounting waits for its end.
+    // The read cannot be stopped: the accounting waits for its end. An entry already waiting
+    // there (given up once before in the same read) is settled once.
     if (record != mPushedLoads.end())
       mUnloadQueue.splice(mUnloadQueue.end(), mPushedLoads, record);
-    else
+    else if (!holdsRecordOf(mUnloadQueue, entry))
       mUnloadQueue.push_back(load);
+    return true;
+  case OvResourceLoaderItem::eReadFailed:
+    // A read that ended in failure after its entry was given up: what its push committed is
+    // released, as the pushed-load processing does for a failed read it still holds.
+    if (record != mPushedLoads.end()) {
+      block.committed -= static_cast<int64_t>(record->size);
+      mPushedLoads.erase(record);
+    } else {
+      block.committed -= static_cast<int64_t>(load.size);
+    }
     return true;
   case OvResourceLoaderItem::eRead:
     if (record != mPushedLoads.end()) {
@@ -805,9 +823,12 @@ void OvResourceManager::removeInternal(OvResourceMapPosition position)
     loader->editData()->mPosition = nullptr;
   }
   const std::list<PushedLoad>::iterator record = findPushedLoad(*entry);
+  const int32_t state = loader != nullptr ? loader->getState() : OvResourceLoaderItem::eNotLoaded;
   if (record != mPushedLoads.end()) {
     mUnloadQueue.splice(mUnloadQueue.end(), mPushedLoads, record);
-  } else {
+  } else if (!isNotLoadedOrFailed(state) && !holdsRecordOf(mUnloadQueue, *entry)) {
+    // An entry already waiting in the unload queue is settled once; one not loaded or whose
+    // read failed holds no memory to give back.
     PushedLoad load;
     load.entry = entry;
     load.size = loader != nullptr ? loader->getData()->getResourceSize() : 0;

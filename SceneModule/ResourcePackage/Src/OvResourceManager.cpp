@@ -655,12 +655,18 @@ void OvResourceManager::onResourceLoaded(PushedLoad& load)
     return;
   const bool replaced = loader->replaceData();
   OvLock lock(mMutex);
-  const int64_t size = static_cast<int64_t>(load.entry->getResourceData()->getResourceSize());
   OvResourceMemoryBlock& block = *load.entry->editResourcePool()->mBlock;
+  if (!replaced) {
+    // Nothing reached the live object: the load ends as a failed read, which holds no memory
+    // and is not read again, and what its push committed is released.
+    block.committed -= static_cast<int64_t>(load.size);
+    loader->setState(OvResourceLoaderItem::eReadFailed);
+    return;
+  }
+  const int64_t size = static_cast<int64_t>(load.entry->getResourceData()->getResourceSize());
   block.committed += size - static_cast<int64_t>(load.size);
   block.used += size;
-  if (replaced)
-    loader->setState(OvResourceLoaderItem::eHandedOver);
+  loader->setState(OvResourceLoaderItem::eHandedOver);
 }
 
 void OvResourceManager::updateLoads()
@@ -944,8 +950,10 @@ void OvResourceManager::synchronousLoad(OvResourceCacheData* data)
     return;
   if (load.entry) {
     onResourceLoaded(load);
-  } else if (loader->replaceData()) {
-    loader->setState(OvResourceLoaderItem::eHandedOver);
+  } else {
+    const bool replaced = loader->replaceData();
+    OvLock lock(mMutex);
+    loader->setState(replaced ? OvResourceLoaderItem::eHandedOver : OvResourceLoaderItem::eReadFailed);
   }
 }
 

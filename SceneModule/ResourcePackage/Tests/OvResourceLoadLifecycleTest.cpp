@@ -88,7 +88,7 @@ public:
 };
 
 // Reads "size=N" of the URL's query into a new resource of N bytes; "gate=NAME" holds the
-// read until that gate opens; "fail" makes the read fail.
+// read until that gate opens; "fail" makes the read fail, "refuse" the hand-over.
 class OvGatedLoaderItem : public OvCacheDataLoaderItem
 {
 public:
@@ -139,7 +139,7 @@ protected:
   bool replaceWith(OvResourceCacheData& loaded) override
   {
     OvCountedResource* live = dynamic_cast<OvCountedResource*>(editData());
-    if (live == nullptr)
+    if (live == nullptr || getResourceURL().getQuery().find("refuse") != std::string::npos)
       return false;
     live->mSize = loaded.getResourceSize();
     return true;
@@ -305,6 +305,55 @@ TEST_F(OvResourceLoadLifecycleTest, ReadsEndingOutOfOrderFillTheirOwnObjects)
   EXPECT_EQ(late->getResourceSize(), 70u);
   EXPECT_EQ(mPool->getCommittedMemory(), 100);
   EXPECT_EQ(mPool->getUsedMemory(), 100);
+}
+
+// A read whose content the live object does not take ends as a failed read: nothing counts as
+// in memory, nothing stays committed, and the load check does not read it again.
+TEST_F(OvResourceLoadLifecycleTest, AHandOverThatFailsEndsAsAFailedRead)
+{
+  const struct
+  {
+    const char* name;
+    bool synchronous;
+  } rows[] = {{"threads", false}, {"synchronous", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvCountedResource* resource = insert(row.name, 50, "&refuse");
+    ASSERT_NE(resource, nullptr);
+    resource->mSize = 20;
+    mManager->resetUpdateTimeStamp();
+    if (row.synchronous) {
+      mManager->synchronousLoad(resource);
+    } else {
+      request(*resource);
+      waitForState(*resource->getLoader(), OvResourceLoaderItem::eRead);
+      settle();
+    }
+    const int reads = gReads;
+    EXPECT_EQ(resource->getLoader()->getState(), OvResourceLoaderItem::eReadFailed);
+    EXPECT_FALSE(resource->getLoader()->isLoaded());
+    EXPECT_EQ(resource->getResourceSize(), 20u);
+    EXPECT_EQ(mPool->getCommittedMemory(), 0);
+    EXPECT_EQ(mPool->getUsedMemory(), 0);
+    for (int i = 0; i < 3; ++i) {
+      mManager->resetUpdateTimeStamp();
+      request(*resource);
+      mManager->update();
+    }
+    EXPECT_EQ(gReads, reads);
+    EXPECT_EQ(mManager->getNbPushedLoads(), 0u);
+    // Over budget, it is not evicted: it holds nothing.
+    mPool->setMaxMemory(1);
+    mManager->resetUpdateTimeStamp();
+    mManager->update();
+    EXPECT_EQ(mPool->getCommittedMemory(), 0);
+    mPool->setMaxMemory(1 << 20);
+    release(resource);
+    mManager->update();
+    mManager->update();
+    EXPECT_EQ(mPool->getCommittedMemory(), 0);
+    EXPECT_EQ(mPool->getUsedMemory(), 0);
+  }
 }
 
 // What may happen to a resource while a loader thread reads it. Each row ends with the read

@@ -191,6 +191,7 @@ private:
   void updatePushedLoadsQueue();
   void updateUnloadQueue();
   void updateDeleteLater();
+  void readQueuedLoads();
   void markUsed(OvResourceMemoryBlock& block, const OvResourceUseList::iterator& position);
   void endUsePeriod(OvResourceMemoryBlock& block);
   std::list<PushedLoad>::iterator findPushedLoad(const OvResourceCacheEntry& entry);

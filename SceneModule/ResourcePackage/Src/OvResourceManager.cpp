@@ -957,6 +957,23 @@ void OvResourceManager::synchronousLoad(OvResourceCacheData* data)
   }
 }
 
+// Loads left queued when the loader threads stopped would wait for threads that no longer
+// run: each is read on the calling thread, as a load pushed without threads is.
+void OvResourceManager::readQueuedLoads()
+{
+  std::vector<OvRCPointer<OvResourceCacheEntry>> queued;
+  {
+    OvLock lock(mMutex);
+    for (const PushedLoad& load : mPushedLoads) {
+      const OvCacheDataLoaderItem* loader = loaderOf(*load.entry);
+      if (loader != nullptr && loader->getState() == OvResourceLoaderItem::eQueued)
+        queued.push_back(load.entry);
+    }
+  }
+  for (const OvRCPointer<OvResourceCacheEntry>& entry : queued)
+    synchronousLoad(entry->editResourceData());
+}
+
 void OvResourceManager::wait()
 {
   OvRCPointer<OvResourceCachePolicy> previous = mCachePolicy;
@@ -965,6 +982,8 @@ void OvResourceManager::wait()
   mUpdateInterval = 0;
   for (;;) {
     mTask->update();
+    if (!mThreadsEnabled)
+      readQueuedLoads();
     if (getNbRequestedLoads() == getNbDoneLoads() && mPushedLoads.empty())
       break;
     OvFoundation::OvThread::sleep(8);

@@ -567,6 +567,56 @@ TEST_F(OvResourceLoadLifecycleTest, LoadsQueuedAtCleanUpAreGivenBackAndCanLoadAg
   EXPECT_EQ(mManager->getNbPendingLoads(), 0u);
 }
 
+// Loads still queued when the loader threads are switched off are read by wait() on the
+// calling thread when they are still wanted: always in a pool without a limit, whose queued
+// loads are never given up; a budgeted pool gives up a load nobody marked used, with or
+// without threads.
+TEST_F(OvResourceLoadLifecycleTest, WaitReadsTheLoadsLeftQueuedWhenTheThreadsStop)
+{
+  const struct
+  {
+    const char* name;
+    int64_t maximum;
+    int32_t state;
+    uint64_t size;
+  } rows[] = {{"unlimited", -1, OvResourceLoaderItem::eHandedOver, 10},
+              {"limited", 1 << 20, OvResourceLoaderItem::eNotLoaded, 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    mPool->setMaxMemory(row.maximum);
+    const std::string gate = std::string("stop-") + row.name;
+    OvCountedResource* busy[] = {insert(gate + "0", 1, "&gate=" + gate), insert(gate + "1", 1, "&gate=" + gate)};
+    OvCountedResource* waiting = insert(std::string("waiting-") + row.name, 10);
+    for (OvCountedResource* resource : busy)
+      mManager->pushLoad(resource->editLoader());
+    waitForState(*busy[0]->getLoader(), OvResourceLoaderItem::eReading);
+    waitForState(*busy[1]->getLoader(), OvResourceLoaderItem::eReading);
+    mManager->pushLoad(waiting->editLoader());
+    ASSERT_EQ(waiting->getLoader()->getState(), OvResourceLoaderItem::eQueued);
+
+    // The threads stop once their reads end; the queued load is left to the queue.
+    OvResourceLoaderPool* local = mManager->editLocalLoaderPool();
+    std::thread stopper([this] { mManager->setThreadsEnabled(false); });
+    while (!local->isStopped())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    gGates.openGate(gate);
+    stopper.join();
+    ASSERT_EQ(waiting->getLoader()->getState(), OvResourceLoaderItem::eQueued);
+
+    mManager->wait();
+    mManager->setThreadsEnabled(true);
+    EXPECT_EQ(waiting->getLoader()->getState(), row.state);
+    EXPECT_EQ(waiting->getResourceSize(), row.size);
+    EXPECT_EQ(busy[0]->getResourceSize(), 1u);
+    EXPECT_EQ(mPool->getCommittedMemory(), static_cast<int64_t>(2 + row.size));
+    EXPECT_EQ(mManager->getNbPendingLoads(), 0u);
+    for (OvCountedResource* resource : {busy[0], busy[1], waiting})
+      release(resource);
+    mManager->update();
+    mManager->update();
+  }
+}
+
 // Images read from files that are missing, empty, damaged or not files at all: the read fails
 // with a report, the live image stays the 2x2 not-loaded image and nothing stays committed.
 class OvResourceBadFileTest : public Testing::OvResourceReportTest

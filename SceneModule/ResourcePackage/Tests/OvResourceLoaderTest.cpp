@@ -164,6 +164,39 @@ TEST(OvResourceLoaderPoolTest, CleanUpEmptiesTheQueueAndWaitsForTheReadInProgres
   waiting->removeReference();
 }
 
+// A pool that ends with loads queued, as at shut-down, lets its read in progress finish and
+// gives the queued items back, not loaded and no longer held by it.
+TEST(OvResourceLoaderPoolTest, APoolEndedWithLoadsQueuedLetsTheReadEndAndGivesTheRestBack)
+{
+  OvReadRecorder recorder;
+  recorder.blocked = 0;
+  recorder.gateOpen = false;
+  OvResourceLoaderPool* pool = new OvResourceLoaderPool("Test Loader #", 1);
+  std::vector<OvRecordingItem*> items;
+  for (int i = 0; i < 3; ++i)
+    items.push_back(new OvRecordingItem(i, 0, recorder));
+  pool->pushLoad(items[0]);
+  recorder.waitForBlockedRead();
+  pool->pushLoad(items[1]);
+  pool->pushLoad(items[2]);
+  EXPECT_EQ(items[2]->getNbReferences(), 2u);
+
+  std::thread ender([pool] { delete pool; });
+  // The end waits for the read in progress: the pool stays until the gate opens.
+  while (!pool->isStopped())
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  recorder.openGate();
+  ender.join();
+  EXPECT_EQ(recorder.order, std::vector<int>{0});
+  EXPECT_EQ(items[0]->getState(), OvResourceLoaderItem::eRead);
+  for (int i : {1, 2})
+    EXPECT_EQ(items[static_cast<size_t>(i)]->getState(), OvResourceLoaderItem::eNotLoaded) << i;
+  for (OvRecordingItem* item : items) {
+    EXPECT_EQ(item->getNbReferences(), 1u);
+    item->removeReference();
+  }
+}
+
 // Marks images used at the start of every update of the manager, as a view drawing them
 // would, until each has been handed over once.
 class OvUseMarker : public OvFoundation::OvHasSlots

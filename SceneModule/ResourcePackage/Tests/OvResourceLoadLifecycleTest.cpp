@@ -275,6 +275,31 @@ TEST_F(OvResourceLoadLifecycleTest, AResourceAskedForAgainWhileItIsReadIsReadOnc
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// A synchronous load of a resource that a loader thread is reading waits for that read and
+// hands it over once: no second read, nothing counted twice at the next updates.
+TEST_F(OvResourceLoadLifecycleTest, ASynchronousLoadDuringTheReadWaitsForItAndHandsOverOnce)
+{
+  const int reads = gReads;
+  OvCountedResource* resource = insert("waited", 40, "&gate=waited");
+  ASSERT_NE(resource, nullptr);
+  mManager->resetUpdateTimeStamp();
+  request(*resource);
+  gGates.waitForReading("waited");
+  // The gate opens while this thread waits in the load (or just before it).
+  std::thread opener([] { gGates.openGate("waited"); });
+  mManager->synchronousLoad(resource);
+  opener.join();
+  EXPECT_EQ(resource->getLoader()->getState(), OvResourceLoaderItem::eHandedOver);
+  EXPECT_EQ(resource->getResourceSize(), 40u);
+  EXPECT_EQ(mManager->getNbPushedLoads(), 0u);
+  for (int i = 0; i < 3; ++i)
+    mManager->editTask().update();
+  EXPECT_EQ(gReads - reads, 1);
+  EXPECT_EQ(mPool->getCommittedMemory(), 40);
+  EXPECT_EQ(mPool->getUsedMemory(), 40);
+  EXPECT_EQ(mManager->getNbPendingLoads(), 0u);
+}
+
 // Reads that end in the other order than they began each fill their own object.
 TEST_F(OvResourceLoadLifecycleTest, ReadsEndingOutOfOrderFillTheirOwnObjects)
 {

@@ -35,9 +35,11 @@ bool hasNaN(const OvFoundation::OvVec3<double>& v)
 {
   return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z);
 }
-bool isUsable(double determinant)
+// A determinant is usable when it is finite and not lost in the rounding of the terms it is
+// made of, whose size is `scale`.
+bool isUsable(double determinant, double scale)
 {
-  return std::isfinite(determinant) && std::fabs(determinant) > cAngleEpsilon;
+  return std::isfinite(determinant) && std::fabs(determinant) > cAngleEpsilon * std::fabs(scale);
 }
 // The unsigned angle between two vectors; 0 when either is null.
 double angleBetween(const OvFoundation::OvVec3<double>& a, const OvFoundation::OvVec3<double>& b)
@@ -393,8 +395,24 @@ OvFoundation::OvPlane<double> OvPlanter::estimatePlaneBrute(const std::vector<Ov
 
 OvFoundation::OvPlane<double> OvPlanter::estimatePlanePseudoInv(const std::vector<OvFoundation::OvVec3<double>>& points)
 {
-  double sxx = 0, sxy = 0, sx = 0, syy = 0, sy = 0, sxz = 0, syz = 0, sz = 0;
+  const double n = double(points.size());
+  if (points.empty())
+    return OvFoundation::OvPlane<double>::null;
+  // The sums are taken about the points' mean: far from the origin the squares of the raw
+  // coordinates would swamp their spread, and the fit would lose the plane to rounding. The
+  // fitted plane is the same; it is carried back to the points' place at the end.
+  double mx = 0, my = 0, mz = 0;
   for (const OvFoundation::OvVec3<double>& p : points) {
+    mx += p.x;
+    my += p.y;
+    mz += p.z;
+  }
+  mx /= n;
+  my /= n;
+  mz /= n;
+  double sxx = 0, sxy = 0, sx = 0, syy = 0, sy = 0, sxz = 0, syz = 0, sz = 0;
+  for (const OvFoundation::OvVec3<double>& q : points) {
+    const OvFoundation::OvVec3<double> p(q.x - mx, q.y - my, q.z - mz);
     sxx += p.x * p.x;
     sxy += p.x * p.y;
     sx += p.x;
@@ -404,23 +422,26 @@ OvFoundation::OvPlane<double> OvPlanter::estimatePlanePseudoInv(const std::vecto
     syz += p.y * p.z;
     sz += p.z;
   }
-  const double n = double(points.size());
-  // A = ((sxx, sxy, sx), (sxy, syy, sy), (sx, sy, n)), solved by Cramer's rule.
+  // A = ((sxx, sxy, sx), (sxy, syy, sy), (sx, sy, n)), solved by Cramer's rule. A is a sum of
+  // outer products, so its determinant lies between 0 and the product of its diagonal: it is
+  // judged against that product, whatever the size of the outline.
   const double determinant = sxx * (syy * n - sy * sy) - sxy * (sxy * n - sy * sx) + sx * (sxy * sy - syy * sx);
-  if (isUsable(determinant)) {
+  if (isUsable(determinant, sxx * syy * n)) {
     const double a = (sxz * (syy * n - sy * sy) - sxy * (syz * n - sy * sz) + sx * (syz * sy - syy * sz)) / determinant;
     const double b = (sxx * (syz * n - sz * sy) - sxz * (sxy * n - sy * sx) + sx * (sxy * sz - syz * sx)) / determinant;
     const double c =
         (sxx * (syy * sz - syz * sy) - sxy * (sxy * sz - syz * sx) + sxz * (sxy * sy - syy * sx)) / determinant;
-    return OvFoundation::OvPlane<double>(a, b, -1.0, -c);
+    // z - mz = a (x - mx) + b (y - my) + c.
+    return OvFoundation::OvPlane<double>(a, b, -1.0, -(c + mz - a * mx - b * my));
   }
   const double d = n * sxx - sx * sx;
-  if (isUsable(d)) {
+  if (isUsable(d, n * sxx)) {
     const double m = (n * sxy - sx * sy) / d;
     const double k = (sxx * sy - sx * sxy) / d;
-    return OvFoundation::OvPlane<double>(m, -1.0, 0.0, -k);
+    // y - my = m (x - mx) + k.
+    return OvFoundation::OvPlane<double>(m, -1.0, 0.0, -(k + my - m * mx));
   }
-  return OvFoundation::OvPlane<double>(1.0, 0.0, 0.0, sx / n);
+  return OvFoundation::OvPlane<double>(1.0, 0.0, 0.0, mx);
 }
 
 bool OvPlanter::isPointInsidePolygon(const std::vector<OvFoundation::OvVec2<double>>& polygon,

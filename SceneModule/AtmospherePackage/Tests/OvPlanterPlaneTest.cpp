@@ -135,6 +135,110 @@ TEST(OvPlanterPlaneTest, DegenerateInputsGiveTheNullPlane)
   EXPECT_EQ(OvPlanter::computeMSE(OvPlane<double>::null, line), std::numeric_limits<double>::infinity());
 }
 
+// The same outlines, shrunk, grown and carried far from the origin, keep their plane: a
+// ground patch of a few centimetres or one a thousand kilometres off the scene origin is
+// still the plane its points lie on, for either estimator.
+TEST(OvPlanterPlaneTest, PlanesAreFoundAtAnyScaleAndPlace)
+{
+  const struct
+  {
+    const char* name;
+    Points points; // on the plane a x + b y + c z = d of the unit outline
+    double a, b, c, d;
+  } shapes[] = {
+      {"flat",
+       {OvVec3<double>(0, 0, 2), OvVec3<double>(1, 0, 2), OvVec3<double>(1, 1, 2), OvVec3<double>(0, 1, 2),
+        OvVec3<double>(0.5, 0.25, 2)},
+       0,
+       0,
+       1,
+       2},
+      {"sloped, z = x / 2 - y / 4 + 1",
+       {OvVec3<double>(0, 0, 1), OvVec3<double>(1, 0, 1.5), OvVec3<double>(1, 1, 1.25), OvVec3<double>(0, 1, 0.75),
+        OvVec3<double>(0.5, 0.5, 1.125)},
+       0.5,
+       -0.25,
+       -1,
+       -1},
+      {"steep, z = 4 x",
+       {OvVec3<double>(0, 0, 0), OvVec3<double>(1, 0, 4), OvVec3<double>(1, 1, 4), OvVec3<double>(0, 1, 0),
+        OvVec3<double>(0.25, 0.5, 1)},
+       4,
+       0,
+       -1,
+       0},
+  };
+  const struct
+  {
+    const char* name;
+    double scale;
+    OvVec3<double> offset;
+  } places[] = {
+      {"as given", 1.0, OvVec3<double>(0, 0, 0)},
+      {"a few centimetres", 0.02, OvVec3<double>(0, 0, 0)},
+      {"a tenth of a millimetre", 1e-4, OvVec3<double>(0, 0, 0)},
+      {"a micrometre", 1e-6, OvVec3<double>(0, 0, 0)},
+      {"ten kilometres", 1e4, OvVec3<double>(0, 0, 0)},
+      {"far from the origin", 1.0, OvVec3<double>(1e6, -2e6, 300)},
+      {"small and far", 0.05, OvVec3<double>(-3e5, 4e5, 10)},
+  };
+  for (const auto& shape : shapes) {
+    for (const auto& place : places) {
+      Points points;
+      for (const OvVec3<double>& p : shape.points)
+        points.push_back(OvVec3<double>(p.x * place.scale + place.offset.x, p.y * place.scale + place.offset.y,
+                                        p.z * place.scale + place.offset.z));
+      const double offset =
+          shape.d * place.scale + shape.a * place.offset.x + shape.b * place.offset.y + shape.c * place.offset.z;
+      const double length = std::sqrt(shape.a * shape.a + shape.b * shape.b + shape.c * shape.c);
+      for (OvPlanter::OvPlaneEstimationAlgo algo : {OvPlanter::eBruteForce, OvPlanter::ePseudoInverse}) {
+        SCOPED_TRACE(testing::Message() << shape.name << ", " << place.name
+                                        << (algo == OvPlanter::eBruteForce ? ", brute force" : ", pseudo-inverse"));
+        const OvPlane<double> plane = OvPlanter::estimatePlane(points, algo);
+        ASSERT_FALSE(isNullPlane(plane));
+        const OvVec3<double>& n = plane.getNormal();
+        const double sign = n.x * shape.a + n.y * shape.b + n.z * shape.c < 0.0 ? -1.0 : 1.0;
+        EXPECT_NEAR(n.x, sign * shape.a / length, 1e-6);
+        EXPECT_NEAR(n.y, sign * shape.b / length, 1e-6);
+        EXPECT_NEAR(n.z, sign * shape.c / length, 1e-6);
+        // Every point within a millionth of the outline's size of the plane.
+        for (const OvVec3<double>& p : points)
+          EXPECT_NEAR(n.dot(p) - plane.getOffset(), 0.0, 1e-6 * place.scale);
+        EXPECT_NEAR(plane.getOffset(), sign * offset / length, 1e-6 * (place.scale + std::fabs(offset)));
+      }
+    }
+  }
+}
+
+// Three points that span no plane, and more points that all lie on one line or one spot,
+// give no plane to the brute force, and no error can be measured against that.
+TEST(OvPlanterPlaneTest, PointsOnOneLineOrSpotSpanNoPlane)
+{
+  const OvVec3<double> a(1, 2, 3);
+  const struct
+  {
+    const char* name;
+    Points points;
+  } cases[] = {
+      {"three on a line", {OvVec3<double>(0, 0, 0), OvVec3<double>(1, 2, 3), OvVec3<double>(2, 4, 6)}},
+      {"three on one spot", {a, a, a}},
+      {"two on one spot and a third", {a, a, OvVec3<double>(4, 5, 6)}},
+      {"four on one spot", {a, a, a, a}},
+      {"four on a line, two of them on one spot",
+       {OvVec3<double>(0, 0, 1), OvVec3<double>(1, 0, 1), OvVec3<double>(1, 0, 1), OvVec3<double>(5, 0, 1)}},
+      {"a vertical line",
+       {OvVec3<double>(3, 3, 0), OvVec3<double>(3, 3, 1), OvVec3<double>(3, 3, 7), OvVec3<double>(3, 3, -2)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OvPlane<double> plane = OvPlanter::estimatePlane(c.points, OvPlanter::eBruteForce);
+    const OvVec3<double>& n = plane.getNormal();
+    EXPECT_TRUE(isNullPlane(plane) || n.getSqrLength() < 1e-12)
+        << "normal (" << n.x << ", " << n.y << ", " << n.z << ")";
+    EXPECT_EQ(OvPlanter::computeMSE(plane, c.points), std::numeric_limits<double>::infinity());
+  }
+}
+
 TEST(OvPlanterPlaneTest, BruteForceKeepsTheTripleOfLeastError)
 {
   // Four points on z = 0 and one just above: the best plane is z = 0 through three of the four.
@@ -177,6 +281,72 @@ TEST(OvPlanterPlaneTest, WindingTellsInsideFromOutside)
   const std::vector<OvVec2<double>> flat = {OvVec2<double>(0, 0), OvVec2<double>(10, 0), OvVec2<double>(10, 1)};
   EXPECT_FALSE(OvPlanter::isPointInsidePolygon(flat, OvVec2<double>(0, 0)));
   EXPECT_TRUE(OvPlanter::isPointInsidePolygon(flat, OvVec2<double>(9, 0.5)));
+}
+
+// At a vertex only the other edges count: a corner wider than a right angle, and a reflex
+// corner most of all, holds the point inside. Concave notches and the space between lobes
+// that touch are outside; each lobe of an outline that touches or crosses itself is inside;
+// none of it depends on the winding.
+TEST(OvPlanterPlaneTest, VerticesNotchesAndLobes)
+{
+  typedef std::vector<OvVec2<double>> Outline;
+  const Outline trapezoid = {OvVec2<double>(0, 0), OvVec2<double>(10, 0), OvVec2<double>(8, 4), OvVec2<double>(2, 4)};
+  const Outline acute = {OvVec2<double>(0, 0), OvVec2<double>(10, 0), OvVec2<double>(10, 3)};
+  // An L: the notch at the upper right, the reflex corner at (4, 4).
+  const Outline ell = {OvVec2<double>(0, 0), OvVec2<double>(10, 0), OvVec2<double>(10, 4),
+                       OvVec2<double>(4, 4), OvVec2<double>(4, 10), OvVec2<double>(0, 10)};
+  // A U: the notch between its arms from above.
+  const Outline you = {OvVec2<double>(0, 0), OvVec2<double>(9, 0), OvVec2<double>(9, 9), OvVec2<double>(6, 9),
+                       OvVec2<double>(6, 3), OvVec2<double>(3, 3), OvVec2<double>(3, 9), OvVec2<double>(0, 9)};
+  // Two squares traced as one outline through the corner (1, 1) they share.
+  const Outline touching = {OvVec2<double>(0, 0), OvVec2<double>(1, 0), OvVec2<double>(1, 1), OvVec2<double>(2, 1),
+                            OvVec2<double>(2, 2), OvVec2<double>(1, 2), OvVec2<double>(1, 1), OvVec2<double>(0, 1)};
+  // A bow tie crossing itself at (1, 1).
+  const Outline bowTie = {OvVec2<double>(0, 0), OvVec2<double>(2, 2), OvVec2<double>(2, 0), OvVec2<double>(0, 2)};
+  // A square with its first vertex repeated.
+  const Outline repeated = {OvVec2<double>(0, 0), OvVec2<double>(0, 0), OvVec2<double>(4, 0), OvVec2<double>(4, 4),
+                            OvVec2<double>(0, 4)};
+  const struct
+  {
+    const char* name;
+    const Outline& outline;
+    OvVec2<double> point;
+    bool inside;
+  } cases[] = {
+      {"trapezoid, an obtuse corner", trapezoid, OvVec2<double>(8, 4), true},
+      {"trapezoid, the other obtuse corner", trapezoid, OvVec2<double>(2, 4), true},
+      {"acute triangle, inside near its sharp corner", acute, OvVec2<double>(1, 0.2), true},
+      {"acute triangle, above its sharp corner", acute, OvVec2<double>(1, 0.5), false},
+      {"L, in the foot", ell, OvVec2<double>(8, 2), true},
+      {"L, in the leg", ell, OvVec2<double>(2, 8), true},
+      {"L, in the notch", ell, OvVec2<double>(7, 7), false},
+      {"L, its reflex corner", ell, OvVec2<double>(4, 4), true},
+      {"L, on the notch's edge", ell, OvVec2<double>(6, 4), true},
+      {"U, in the left arm", you, OvVec2<double>(1.5, 7), true},
+      {"U, in the right arm", you, OvVec2<double>(7.5, 7), true},
+      {"U, in the base", you, OvVec2<double>(4.5, 1.5), true},
+      {"U, between the arms", you, OvVec2<double>(4.5, 6), false},
+      {"U, the bottom of the notch", you, OvVec2<double>(4.5, 3), true},
+      {"U, above the arms", you, OvVec2<double>(4.5, 9.5), false},
+      {"touching squares, the lower one", touching, OvVec2<double>(0.5, 0.5), true},
+      {"touching squares, the upper one", touching, OvVec2<double>(1.5, 1.5), true},
+      {"touching squares, the shared corner", touching, OvVec2<double>(1, 1), true},
+      {"touching squares, between them", touching, OvVec2<double>(0.5, 1.5), false},
+      {"touching squares, between them on the other side", touching, OvVec2<double>(1.5, 0.5), false},
+      {"bow tie, left lobe", bowTie, OvVec2<double>(0.3, 1), true},
+      {"bow tie, right lobe", bowTie, OvVec2<double>(1.7, 1), true},
+      {"bow tie, below the crossing", bowTie, OvVec2<double>(1, 0.3), false},
+      {"bow tie, above the crossing", bowTie, OvVec2<double>(1, 1.7), false},
+      {"repeated vertex, inside", repeated, OvVec2<double>(1, 1), true},
+      {"repeated vertex, outside", repeated, OvVec2<double>(5, 1), false},
+  };
+  for (const auto& c : cases) {
+    const Outline reversed(c.outline.rbegin(), c.outline.rend());
+    EXPECT_EQ(OvPlanter::isPointInsidePolygon(c.outline, c.point), c.inside) << c.name;
+    EXPECT_EQ(OvPlanter::isPointInsidePolygon(reversed, c.point), c.inside) << c.name << ", reversed";
+  }
+  // A lone point and a segment have no inside, not even at their own points.
+  EXPECT_FALSE(OvPlanter::isPointInsidePolygon({OvVec2<double>(1, 1)}, OvVec2<double>(2, 2)));
 }
 
 } // namespace OvPlanterPlaneTestCases

@@ -621,4 +621,135 @@ TEST_F(OvParticleSystemTest, ValuesThatAreNotFiniteAreRefused)
   expectNotFiniteRefused(snow, "snow");
 }
 
+// Whatever the camera and the clock do between two frames, every live particle lies in the
+// box of the frame (closed: a particle placed with the largest draw sits on its upper face
+// until the next frame recycles it), the live count is the box's target, and every written
+// vertex is a finite point next to its particle.
+template <class System> void expectParticlesInTheirBox(const System& system, unsigned k, const char* what)
+{
+  const OvVec3<double>& origin = system.getBoxOrigin();
+  const OvVec3<double>& size = system.getBoxSize();
+  const double volume = size.x * size.y * size.z;
+  const double wanted = double(system.getDensity()) * volume;
+  const unsigned target =
+      wanted >= double(system.getMaxNbParticles()) ? system.getMaxNbParticles() : unsigned(std::max(wanted, 0.0));
+  ASSERT_EQ(system.getNbParticles(), target) << what;
+  const OvGraphics::OvVertexBuffer* vertices = system.getVertexBuffer();
+  for (unsigned i = 0; i < system.getNbParticles(); ++i) {
+    const OvVec3<double>& p = system.getParticle(i).getPosition();
+    for (unsigned axis = 0; axis < 3; ++axis) {
+      const double slack = 1e-9 * (1.0 + std::fabs(origin[axis]) + size[axis]);
+      ASSERT_TRUE(p[axis] >= origin[axis] && p[axis] <= origin[axis] + size[axis] + slack)
+          << what << " particle " << i << " axis " << axis << ": " << p[axis] << " not in [" << origin[axis] << ", "
+          << origin[axis] + size[axis] << "]";
+    }
+    for (unsigned j = 0; j < k; ++j) {
+      const float* v = reinterpret_cast<const float*>(vertices->getVertex(k * i + j));
+      for (unsigned axis = 0; axis < 3; ++axis) {
+        ASSERT_TRUE(std::isfinite(v[axis])) << what << " particle " << i << " vertex " << j;
+        ASSERT_NEAR(double(v[axis]), p[axis], 1.0 + 1e-6 * std::fabs(p[axis])) << what << " particle " << i;
+      }
+    }
+  }
+}
+
+TEST_F(OvParticleSystemTest, FastCamerasAndOddClocksKeepTheParticlesInTheirBox)
+{
+  // The camera of frame f (f from 1), as a viewpoint matrix.
+  const auto still = [](int) {
+    OvMat4<double> m;
+    m.setTranslation(OvVec3<double>(0.0, 1.8, 0.0));
+    return m;
+  };
+  const auto running = [](int f) {
+    OvMat4<double> m;
+    m.setTranslation(OvVec3<double>(1000.0 * f, 1.8, -300.0 * f));
+    return m;
+  };
+  const auto leaping = [](int f) {
+    OvMat4<double> m;
+    m.setTranslation(f % 2 == 0 ? OvVec3<double>(1e6, 0.0, 0.0) : OvVec3<double>(-1e6, 5e5, 2e5));
+    return m;
+  };
+  const auto spinning = [](int f) {
+    OvMat4<double> m;
+    m.setRotation(OvFoundation::OvQuat<double>(OvVec3<double>(0.0, 1.0, 0.0), 1.3 * f));
+    m.setTranslation(OvVec3<double>(0.0, 1.8, 0.0));
+    return m;
+  };
+  const auto tumbling = [](int f) {
+    OvMat4<double> m;
+    m.setRotation(OvFoundation::OvQuat<double>(OvVec3<double>(1.0, 0.3, 0.2), 0.9 * f));
+    m.setTranslation(OvVec3<double>(5.0 * f, 1.8, 0.0));
+    return m;
+  };
+  const auto lookingUp = [](int f) {
+    OvMat4<double> m; // -Z onto +Y
+    m(1, 1) = m(2, 2) = 0.0;
+    m(1, 2) = -1.0;
+    m(2, 1) = 1.0;
+    m.setTranslation(OvVec3<double>(0.0, 1.8 + 50.0 * f, 0.0));
+    return m;
+  };
+  const auto lookingDown = [](int f) {
+    OvMat4<double> m; // -Z onto -Y
+    m(1, 1) = m(2, 2) = 0.0;
+    m(1, 2) = 1.0;
+    m(2, 1) = -1.0;
+    m.setTranslation(OvVec3<double>(0.0, 1.8 - 50.0 * f, 0.0));
+    return m;
+  };
+  const auto farAway = [](int f) {
+    OvMat4<double> m;
+    m.setTranslation(OvVec3<double>(1e7 + 0.5 * f, 2e6, -3e7));
+    return m;
+  };
+  const struct
+  {
+    const char* name;
+    std::function<OvMat4<double>(int)> camera;
+    std::function<double(int)> time; // seconds at frame f
+    float density;
+  } cases[] = {
+      {"standing", still, [](int f) { return f / 60.0; }, 0.3f},
+      {"running sideways", running, [](int f) { return f / 60.0; }, 0.3f},
+      {"leaping across the world", leaping, [](int f) { return f / 60.0; }, 0.3f},
+      {"spinning about the vertical", spinning, [](int f) { return f / 60.0; }, 0.3f},
+      {"tumbling", tumbling, [](int f) { return f / 60.0; }, 0.3f},
+      {"looking straight up while rising", lookingUp, [](int f) { return f / 60.0; }, 0.3f},
+      {"looking straight down while sinking", lookingDown, [](int f) { return f / 60.0; }, 0.3f},
+      {"far from the origin", farAway, [](int f) { return f / 60.0; }, 0.3f},
+      {"hours between frames", still, [](int f) { return 3600.0 * f; }, 0.3f},
+      {"the clock running back", spinning, [](int f) { return -2.5 * f; }, 0.3f},
+      {"the clock standing", running, [](int) { return 7.0; }, 0.3f},
+      {"no density", running, [](int f) { return f / 60.0; }, 0.0f},
+      {"one particle", tumbling, [](int f) { return f / 60.0; }, 1.5f / 698.89f},
+      {"more than the capacity", leaping, [](int f) { return f / 60.0; }, 1000.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvRainSystem rain(&mCommand, 20000); // drawnIndices reads the fixture's command
+    prepare(rain, c.density);
+    OvGraphics::OvShapeCommand snowCommand;
+    OvSnowSystem snow(&snowCommand, 10000);
+    prepare(snow, c.density);
+    snow.setSpread(0.5f);
+    for (int f = 1; f <= 12; ++f) {
+      SCOPED_TRACE(testing::Message() << "frame " << f);
+      setViewpoint(c.camera(f));
+      rain.setWind(OvVec3<double>(3.0, 0.0, -1.0), OvMat4<double>::cIdentity);
+      rain.update(*mDevice->get(), OvMat4<double>::cIdentity, c.time(f));
+      ASSERT_NO_FATAL_FAILURE(expectParticlesInTheirBox(rain, 2, "rain"));
+      EXPECT_EQ(drawnIndices(rain), 2 * rain.getNbDrawnParticles());
+      snow.setWind(OvVec3<double>(0.0, 0.0, 2.0), OvMat4<double>::cIdentity);
+      snow.update(*mDevice->get(), OvMat4<double>::cIdentity, c.time(f));
+      ASSERT_NO_FATAL_FAILURE(expectParticlesInTheirBox(snow, 3, "snow"));
+    }
+    if (c.density == 0.0f) {
+      EXPECT_EQ(rain.getNbParticles(), 0u);
+      EXPECT_EQ(drawnIndices(rain), 0u);
+    }
+  }
+}
+
 } // namespace OvAtmosphericParticleSystemTestCases

@@ -369,4 +369,44 @@ TEST_F(OvSkyAloneFrameTest, TheDomeIsDrawnWhateverElseTheSceneHolds)
   EXPECT_EQ(mReports.take(), std::vector<std::string>{});
 }
 
+// The dome surrounds the camera: looking up, down or along the horizon, every part of the
+// view is the dome's own opaque colour (by day, the sun high), finite and the same over any
+// background, and the sky overhead is blue.
+TEST_F(OvSkyAloneFrameTest, TheDomeFillsTheViewWhereverTheCameraLooks)
+{
+  ASSERT_TRUE(mScene->insertChild(mSky, ~0u));
+  const struct
+  {
+    const char* name;
+    OvVec3<double> direction;
+  } cases[] = {
+      {"straight up", {0, 1, 0}},
+      {"straight down", {0, -1, 0}},
+      {"along the horizon to the south", {0, 0, -1}},
+      {"along the horizon to the north", {0, 0, 1}},
+      {"along the horizon to the east", {1, 0, 0}},
+      {"along the horizon to the west", {-1, 0, 0}},
+      {"just above the horizon", {0.0, 0.02, -0.9998}},
+      {"just below the horizon", {0.7, -0.02, 0.7}},
+      {"nearly straight up", {0.001, 0.9999995, 0.0}},
+  };
+  const int points[][2] = {{16, 16}, {1, 1}, {30, 1}, {1, 30}, {30, 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mCamera->setDirection(c.direction * (1.0 / c.direction.getLength()), 0.0f);
+    for (const auto& at : points) {
+      SCOPED_TRACE(testing::Message() << "pixel " << at[0] << ", " << at[1]);
+      const std::array<int, 4> overRed = pixelOver(OvFoundation::OvColor(1, 0, 0, 1), at[0], at[1]);
+      const std::array<int, 4> overBlue = pixelOver(OvFoundation::OvColor(0, 0, 1, 1), at[0], at[1]);
+      for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(overRed[channel], overBlue[channel], 2) << "channel " << channel << ": the background shows";
+      if (c.direction.y > 0.99) {
+        EXPECT_GT(overRed[2], overRed[0]) << "the sky overhead is blue";
+        EXPECT_GT(overRed[2], 60);
+      }
+    }
+  }
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+}
+
 } // namespace OvFxSkyNodeTestCases

@@ -197,4 +197,45 @@ TEST_F(OvStarsFogFrameTest, FogOfTheSceneLeavesTheStarsAlone)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// The star field surrounds the viewer: at midnight stars show whichever way the camera
+// looks, up, down or along the horizon; at noon none shows anywhere.
+TEST_F(OvStarsFogFrameTest, StarsSurroundTheViewerByNightAndHideByDay)
+{
+  const struct
+  {
+    const char* name;
+    OvVec3<double> direction;
+  } cases[] = {
+      {"straight up", {0, 1, 0}},
+      {"straight down", {0, -1, 0}},
+      {"along the horizon to the south", {0, 0, -1}},
+      {"along the horizon to the north", {0, 0, 1}},
+      {"along the horizon to the east", {1, 0, 0}},
+      {"along the horizon to the west", {-1, 0, 0}},
+      {"high in the north-west", {-0.5, 0.7, 0.5}},
+  };
+  for (double hours : {0.0, 12.0}) {
+    mCamera->editFxContext()->setTime(OvFoundation::OvTime(hours * 3600.0));
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (hours == 0.0 ? " at midnight" : " at noon"));
+      mCamera->setDirection(c.direction * (1.0 / c.direction.getLength()), 0.0f);
+      mCanvas->render();
+      mCanvas->render();
+      unsigned stars = 0;
+      for (int y = 0; y < cFrameSize; ++y)
+        for (int x = 0; x < cFrameSize; ++x) {
+          const std::array<int, 4> p = pixel(x, y);
+          if (p[0] == p[1] && p[1] == p[2] && p[0] > 200)
+            ++stars;
+        }
+      if (hours == 0.0) {
+        EXPECT_GT(stars, 0u) << "no star in view";
+      } else {
+        EXPECT_EQ(stars, 0u) << "stars by day";
+      }
+    }
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 } // namespace OvFxStarsNodeTestCases

@@ -1,12 +1,14 @@
 #include "AtmospherePackage/OvFxFogNode.h"
 
 #include "GraphicsPackage/OvEnvironment.h"
+#include "ObjectPackage/OvError.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvScenePass.h"
 #include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvView.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace OvScene {
@@ -14,6 +16,10 @@ namespace OvScene {
 namespace {
 
 const float cFogOutOfRangeStart = 0.0001f;
+// The farthest fog end handed on: the fixed pipeline's linear fog scales by the reciprocal of
+// the fog's length, which past this stays a normal float. An end of visibility beyond it, an
+// infinite one included, fogs nothing that can be drawn.
+const float cFarthestFogEnd = 1e30f;
 
 } // namespace
 
@@ -62,6 +68,12 @@ void OvFxFogNode::setFogColor(const OvFoundation::OvColor& color)
 
 void OvFxFogNode::setFogDensity(float density)
 {
+  if (!(density >= 0.0f)) {
+    OvFoundation::OvError::create(
+        "OvFxFogNode::setFogDensity => The density is negative or not a number; the density is left as it was",
+        OvFoundation::OvError::eWarning);
+    return;
+  }
   if (density == mFogNode->getFogFunction().getDensity())
     return;
   mFogNode->editFogFunction().setDensity(density);
@@ -70,6 +82,12 @@ void OvFxFogNode::setFogDensity(float density)
 
 void OvFxFogNode::setFogEndVisibilityDistance(float distance)
 {
+  if (std::isnan(distance)) {
+    OvFoundation::OvError::create("OvFxFogNode::setFogEndVisibilityDistance => The distance is not a number; the "
+                                  "distance is left as it was",
+                                  OvFoundation::OvError::eWarning);
+    return;
+  }
   if (distance == mFogEndVisibilityDistance)
     return;
   mFogEndVisibilityDistance = distance;
@@ -87,7 +105,8 @@ void OvFxFogNode::render(OvNodeRendererContext& context)
     const float nearDistance = view != nullptr ? float(view->getProjection().getNear()) : 0.0f;
     // The fog function's setters count a change only for a new value.
     fog.setStartDistance(nearDistance);
-    fog.setEndDistance(mFogEndVisibilityDistance > nearDistance ? mFogEndVisibilityDistance : nearDistance + 0.0001f);
+    const float end = std::min(mFogEndVisibilityDistance, cFarthestFogEnd);
+    fog.setEndDistance(end > nearDistance ? end : nearDistance + 0.0001f);
   } else {
     fog.setStartDistance(cFogOutOfRangeStart);
     fog.setEndDistance(0.0f);

@@ -23,6 +23,8 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -285,6 +287,90 @@ TEST_F(OvFogFrameTest, TheQuadBeyondTheFogTakesItsColour)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// The fog starts at the near plane (1 unit) and ends at the node's end of visibility, or just
+// beyond the near plane when that end is not beyond it: the quad, 5 units out, keeps the share
+// (end - 5) / (end - 1) of its white in its green and blue.
+TEST_F(OvFogFrameTest, TheFogEndsWhereTheVisibilityEnds)
+{
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct
+  {
+    const char* name;
+    float end;
+    double factor;
+  } cases[] = {
+      {"no end given", 0.0f, 0.0},
+      {"an end before the near plane", -3.0f, 0.0},
+      {"the end on the near plane", 1.0f, 0.0},
+      {"the end at the quad", 5.0f, 0.0},
+      {"the quad halfway into the fog", 9.0f, 0.5},
+      {"the quad a fifth into the fog", 21.0f, 0.8},
+      {"the end very far", 1e30f, 1.0},
+      {"visibility without end", inf, 1.0},
+      {"back to a near end", 9.0f, 0.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mFog->setFogEndVisibilityDistance(c.end);
+    mCanvas->render();
+    const OvFogFunction& fog = mFog->getFogNode().getFogFunction();
+    EXPECT_TRUE(fog.getStartDistance() < fog.getEndDistance());
+    const std::array<int, 4> p = pixel(cFogSize / 2, cFogSize / 2);
+    EXPECT_NEAR(p[0], 255, 3);
+    EXPECT_NEAR(p[1], 255.0 * c.factor, 4);
+    EXPECT_NEAR(p[2], 255.0 * c.factor, 4);
+    EXPECT_EQ(pixel(1, 1), (std::array<int, 4>{0, 0, 255, 255})) << "the background is not fogged";
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// An end of visibility that is not a number, and a density that is negative or not a number,
+// are reported and refused: the node keeps its values, signals nothing, and the next frame is
+// fogged as before, without an error of the device.
+TEST_F(OvFogFrameTest, BadFogValuesAreRefusedAndChangeNothing)
+{
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  mFog->setFogEndVisibilityDistance(9.0f);
+  mFog->setFogDensity(0.5f);
+  OvFxFogNodeTestCases::OvFogSignalLog log;
+  log.listen(*mFog);
+  const char* const endRefused =
+      "OvFxFogNode::setFogEndVisibilityDistance => The distance is not a number; the distance is left as it was";
+  const char* const densityRefused =
+      "OvFxFogNode::setFogDensity => The density is negative or not a number; the density is left as it was";
+  const struct
+  {
+    const char* name;
+    std::function<void()> set;
+    const char* warning;
+  } cases[] = {
+      {"an end that is not a number", [&] { mFog->setFogEndVisibilityDistance(nan); }, endRefused},
+      {"a density that is not a number", [&] { mFog->setFogDensity(nan); }, densityRefused},
+      {"a negative density", [&] { mFog->setFogDensity(-1.0f); }, densityRefused},
+      {"a density of minus infinity", [&] { mFog->setFogDensity(-inf); }, densityRefused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set();
+    EXPECT_EQ(mReports.take(), std::vector<std::string>{c.warning});
+    EXPECT_EQ(mFog->getFogEndVisibilityDistance(), 9.0f);
+    EXPECT_EQ(mFog->getFogDensity(), 0.5f);
+    EXPECT_TRUE(log.names.empty());
+    mCanvas->render();
+    const std::array<int, 4> p = pixel(cFogSize / 2, cFogSize / 2);
+    EXPECT_NEAR(p[1], 255.0 * 0.5, 4);
+    EXPECT_TRUE(mReports.take().empty());
+  }
+  // Densities from none to no end are taken.
+  for (float density : {0.0f, 2.0f, inf}) {
+    mFog->setFogDensity(density);
+    EXPECT_EQ(mFog->getFogDensity(), density);
+  }
+  EXPECT_EQ(log.names, (std::vector<std::string>{"FogDensity", "FogDensity", "FogDensity"}));
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 // A fog node of the scene's own in front of the white quad (5 units from the eye), with a red
 // fog: the quad's green and blue give the fog factor f, the share of the quad's own colour,
 // computed here from the eye distance for each mode.
@@ -324,6 +410,15 @@ TEST_F(OvFogModeFrameTest, TheQuadIsFoggedByTheFactorOfItsDistance)
       {"exp2", OvFogFunction::eExp2, 0.15f, 0.0f, 1.0f, std::exp(-(0.15 * z) * (0.15 * z))},
       {"exp2, thin", OvFogFunction::eExp2, 0.12f, 0.0f, 1.0f, std::exp(-(0.12 * z) * (0.12 * z))},
       {"exp, as thin as the thin exp2", OvFogFunction::eExp, 0.12f, 0.0f, 1.0f, std::exp(-0.12 * z)},
+      // The bounds of the linear fog and the ends of the densities.
+      {"linear, the quad exactly at the start", OvFogFunction::eLinear, 1.0f, 5.0f, 10.0f, 1.0},
+      {"linear, the quad exactly at the end", OvFogFunction::eLinear, 1.0f, 0.0f, 5.0f, 0.0},
+      {"linear, the quad far beyond the end", OvFogFunction::eLinear, 1.0f, 0.0f, 0.5f, 0.0},
+      {"linear, the end very far", OvFogFunction::eLinear, 1.0f, 0.0f, 1e30f, 1.0},
+      {"exp, no density", OvFogFunction::eExp, 0.0f, 0.0f, 1.0f, 1.0},
+      {"exp2, no density", OvFogFunction::eExp2, 0.0f, 0.0f, 1.0f, 1.0},
+      {"exp, a huge density", OvFogFunction::eExp, 1e30f, 0.0f, 1.0f, 0.0},
+      {"exp2, a huge density", OvFogFunction::eExp2, 1e30f, 0.0f, 1.0f, 0.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

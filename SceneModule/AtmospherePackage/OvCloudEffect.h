@@ -53,12 +53,13 @@ public:
   // The rules of OvCloudLayerParameters: the resolution lets the noise image go, and the next
   // update makes one of the new size; each grey bound × 255, truncated and clamped to 0..255.
   void setResolution(unsigned resolution) { mParameters.setResolution(resolution, "OvCloudEffect::setResolution"); }
-  void setFrequency(float frequency) { mParameters.setFrequency(frequency); }
-  void setSharpness(float sharpness) { mParameters.setSharpness(sharpness); }
+  // A value that is not finite is reported and changes nothing.
+  void setFrequency(float frequency) { mParameters.setFrequency(frequency, "OvCloudEffect::setFrequency"); }
+  void setSharpness(float sharpness) { mParameters.setSharpness(sharpness, "OvCloudEffect::setSharpness"); }
   void setGreyRange(float minimum, float maximum) { mParameters.setGreyRange(minimum, maximum); }
   // Used clamped to 0..1.
-  void setThickness(float thickness) { mParameters.setThickness(thickness); }
-  void setAltitude(float altitude) { mParameters.setAltitude(altitude); }
+  void setThickness(float thickness) { mParameters.setThickness(thickness, "OvCloudEffect::setThickness"); }
+  void setAltitude(float altitude) { mParameters.setAltitude(altitude, "OvCloudEffect::setAltitude"); }
   // Rewrites the vertices at once.
   void setSize(float size);
 

@@ -40,17 +40,19 @@ public:
   // size. A resolution outside 1 to OvCloudEffect::cMaxResolution is reported in the name of
   // `caller` and changes nothing.
   bool setResolution(unsigned resolution, const char* caller = "OvCloudLayerParameters::setResolution");
+  // A value that is not finite is reported in the name of `caller` and changes nothing; the
+  // setters below follow that rule.
   // Marks the noise.
-  bool setFrequency(float frequency);
+  bool setFrequency(float frequency, const char* caller = "OvCloudLayerParameters::setFrequency");
   // Marks the texture.
-  bool setSharpness(float sharpness);
+  bool setSharpness(float sharpness, const char* caller = "OvCloudLayerParameters::setSharpness");
   // Each bound × 255, truncated and clamped to 0..255; marks the texture when either byte
   // changes.
   bool setGreyRange(float minimum, float maximum);
   // Marks the texture and the vertices.
-  bool setThickness(float thickness);
+  bool setThickness(float thickness, const char* caller = "OvCloudLayerParameters::setThickness");
   // Marks the vertices.
-  bool setAltitude(float altitude);
+  bool setAltitude(float altitude, const char* caller = "OvCloudLayerParameters::setAltitude");
   // The other's values through the setters' rules; the grey bytes are taken as they are.
   void assign(const OvCloudLayerParameters& other);
 

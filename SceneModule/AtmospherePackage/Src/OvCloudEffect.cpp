@@ -96,6 +96,11 @@ void OvCloudEffect::setSize(float size)
 {
   if (size == mSize)
     return;
+  if (!std::isfinite(size)) {
+    OvFoundation::OvException::create(
+        "OvCloudEffect::setSize : the size is not finite; the clouds are kept as they were.");
+    return;
+  }
   mSize = size;
   rewriteGeometry();
 }

@@ -7,6 +7,7 @@
 #include "GraphicsPackage/OvShader.h"
 #include "MathPackage/OvColor.h"
 #include "MathPackage/OvMat4.h"
+#include "ObjectPackage/OvException.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
@@ -23,6 +24,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace OvScene {
 
@@ -43,6 +45,23 @@ float wrapOffset(float x, float period)
   if (!std::isfinite(x) || !(period > 0.0f) || !std::isfinite(period))
     return 0.0f;
   return float(std::fmod(double(x), double(period)));
+}
+
+// Whether a layer at that altitude over a planet of that radius spans a disc: the horizontal
+// line from the surface meets the layer's sphere (a finite width), and the layer's sphere is
+// not a point (the grid's height divides by its radius).
+bool spansDisc(float radius, float altitude)
+{
+  const double outer = double(radius) + double(altitude);
+  const double width2 = outer * outer - double(radius) * double(radius);
+  return width2 >= 0.0 && std::isfinite(float(2.0 * std::sqrt(width2))) && float(outer) != 0.0f;
+}
+
+void refuseDisc(const char* caller, float radius, float altitude)
+{
+  OvFoundation::OvException::create(std::string(caller) + " : a layer at the altitude " + std::to_string(altitude) +
+                                    " over the radius " + std::to_string(radius) +
+                                    " spans no cloud disc; the clouds are kept as they were.");
 }
 
 } // namespace
@@ -71,25 +90,29 @@ void OvCloudGenerator::setResolution(unsigned resolution)
 
 void OvCloudGenerator::setAltitude(float altitude)
 {
-  if (mParameters.setAltitude(altitude))
+  if (std::isfinite(altitude) && altitude != mParameters.getAltitude() && !spansDisc(mRadius, altitude)) {
+    refuseDisc("OvCloudGenerator::setAltitude", mRadius, altitude);
+    return;
+  }
+  if (mParameters.setAltitude(altitude, "OvCloudGenerator::setAltitude"))
     modifiedSignal(this, OvFoundation::eAttributeModified, "Altitude", 0);
 }
 
 void OvCloudGenerator::setThickness(float thickness)
 {
-  if (mParameters.setThickness(thickness))
+  if (mParameters.setThickness(thickness, "OvCloudGenerator::setThickness"))
     modifiedSignal(this, OvFoundation::eAttributeModified, "Thickness", 0);
 }
 
 void OvCloudGenerator::setSharpness(float sharpness)
 {
-  if (mParameters.setSharpness(sharpness))
+  if (mParameters.setSharpness(sharpness, "OvCloudGenerator::setSharpness"))
     modifiedSignal(this, OvFoundation::eAttributeModified, "Sharpness", 0);
 }
 
 void OvCloudGenerator::setFrequency(float frequency)
 {
-  if (mParameters.setFrequency(frequency))
+  if (mParameters.setFrequency(frequency, "OvCloudGenerator::setFrequency"))
     modifiedSignal(this, OvFoundation::eAttributeModified, "Frequency", 0);
 }
 
@@ -97,6 +120,15 @@ void OvCloudGenerator::setRadius(float radius)
 {
   if (radius == mRadius)
     return;
+  if (!std::isfinite(radius)) {
+    OvFoundation::OvException::create(
+        "OvCloudGenerator::setRadius : the radius is not finite; the clouds are kept as they were.");
+    return;
+  }
+  if (!spansDisc(radius, mParameters.getAltitude())) {
+    refuseDisc("OvCloudGenerator::setRadius", radius, mParameters.getAltitude());
+    return;
+  }
   mRadius = radius;
   mParameters.invalidateVertices();
   modifiedSignal(this, OvFoundation::eAttributeModified, "Radius", 0);

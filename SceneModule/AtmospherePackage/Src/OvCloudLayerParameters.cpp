@@ -5,6 +5,7 @@
 #include "ObjectPackage/OvException.h"
 #include "ResourcePackage/OvImage.h"
 
+#include <cmath>
 #include <string>
 
 namespace OvScene {
@@ -17,6 +18,16 @@ int greyByte(float value)
   if (!(scaled > 0.0f))
     return 0;
   return scaled >= 255.0f ? 255 : int(scaled);
+}
+
+// Whether the value may be taken; one that is not finite is reported in the caller's name.
+bool acceptFinite(float value, const char* caller, const char* what)
+{
+  if (std::isfinite(value))
+    return true;
+  OvFoundation::OvException::create(std::string(caller) + " : the " + what +
+                                    " is not finite; the clouds are kept as they were.");
+  return false;
 }
 
 } // namespace
@@ -49,18 +60,22 @@ bool OvCloudLayerParameters::setResolution(unsigned resolution, const char* call
   return true;
 }
 
-bool OvCloudLayerParameters::setFrequency(float frequency)
+bool OvCloudLayerParameters::setFrequency(float frequency, const char* caller)
 {
   if (frequency == mFrequency)
+    return false;
+  if (!acceptFinite(frequency, caller, "frequency"))
     return false;
   mFrequency = frequency;
   mInvalidNoise = true;
   return true;
 }
 
-bool OvCloudLayerParameters::setSharpness(float sharpness)
+bool OvCloudLayerParameters::setSharpness(float sharpness, const char* caller)
 {
   if (sharpness == mSharpness)
+    return false;
+  if (!acceptFinite(sharpness, caller, "sharpness"))
     return false;
   mSharpness = sharpness;
   mInvalidTexture = true;
@@ -79,9 +94,11 @@ bool OvCloudLayerParameters::setGreyRange(float minimum, float maximum)
   return true;
 }
 
-bool OvCloudLayerParameters::setThickness(float thickness)
+bool OvCloudLayerParameters::setThickness(float thickness, const char* caller)
 {
   if (thickness == mThickness)
+    return false;
+  if (!acceptFinite(thickness, caller, "thickness"))
     return false;
   mThickness = thickness;
   mInvalidTexture = true;
@@ -89,9 +106,11 @@ bool OvCloudLayerParameters::setThickness(float thickness)
   return true;
 }
 
-bool OvCloudLayerParameters::setAltitude(float altitude)
+bool OvCloudLayerParameters::setAltitude(float altitude, const char* caller)
 {
   if (altitude == mAltitude)
+    return false;
+  if (!acceptFinite(altitude, caller, "altitude"))
     return false;
   mAltitude = altitude;
   mInvalidGeometry = true;

@@ -226,6 +226,9 @@ public:
   // file made elsewhere.
   bool mStoresResolution = false;
   unsigned mStoredResolution = 0;
+  // Likewise an altitude the setter refuses (one that is not finite).
+  bool mStoresAltitude = false;
+  float mStoredAltitude = 0.0f;
 
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override
@@ -238,7 +241,7 @@ protected:
     const OvCloudEffect& cloud = getCloud();
     stream.beginField("cloudParameters");
     stream.beginArray();
-    stream << cloud.getAltitude();
+    stream << (mStoresAltitude ? mStoredAltitude : cloud.getAltitude());
     stream.writeElementSeparator();
     stream << cloud.getThickness();
     stream.writeElementSeparator();
@@ -344,7 +347,8 @@ TYPED_TEST(OvCloudParametersTest, BadParametersAreReportedAndChangeNothing)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     OvCloudRecordNode* source = OvCloudRecordNode::make();
-    source->editCloud().setAltitude(c.altitude);
+    source->mStoresAltitude = true;
+    source->mStoredAltitude = c.altitude;
     source->mStoresResolution = true;
     source->mStoredResolution = c.resolution;
     const std::string bytes = writeRecord<TypeParam>(*source);

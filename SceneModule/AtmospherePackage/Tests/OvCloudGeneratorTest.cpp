@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -158,6 +160,113 @@ TEST(OvCloudGeneratorTest, ResolutionsOutsideTheNoiseRangeAreRefused)
   }
   generator->setResolution(OvCloudEffect::cMaxResolution);
   EXPECT_EQ(generator->getResolution(), unsigned(OvCloudEffect::cMaxResolution));
+  EXPECT_TRUE(reports.take().empty());
+  generator->destroy();
+  reports.uninstall();
+}
+
+// Every vertex position of the geometry's first primitive is a number.
+bool verticesAreFinite(const OvGraphics::OvGeometry& geometry)
+{
+  const OvGraphics::OvVertexBuffer* vertices = geometry.getPrimitive(0)->getVertexBuffer(0);
+  for (unsigned i = 0; i < vertices->getNbVertices(); ++i) {
+    const float* v = reinterpret_cast<const float*>(vertices->getVertex(i));
+    if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2]))
+      return false;
+  }
+  return true;
+}
+
+// Values that are not finite, and for the generator an altitude and a radius that span no
+// cloud disc, are reported and refused: the clouds keep their settings, nothing is marked or
+// signalled, and the layers stay made of numbers.
+TEST(OvCloudGeneratorTest, ValuesThatMakeNoCloudsAreRefused)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  OvCloudGenerator* generator = OvCloudGenerator::create();
+  generator->getShader();
+  generator->getGeometry();
+  OvGeneratorLog log;
+  generator->editModifiedSignal().connect(
+      OvFoundation::OvSlot4<OvGeneratorLog, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
+                            const std::string&, unsigned>(&log, &OvGeneratorLog::modified));
+  OvCloudEffect effect;
+  effect.setResolution(32);
+  effect.update();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::string kept = "; the clouds are kept as they were.";
+  const struct
+  {
+    const char* name;
+    std::function<void()> set;
+    std::string report;
+  } cases[] = {
+      {"generator altitude NaN", [&] { generator->setAltitude(nan); },
+       "OvCloudGenerator::setAltitude : the altitude is not finite" + kept},
+      {"generator altitude infinite", [&] { generator->setAltitude(inf); },
+       "OvCloudGenerator::setAltitude : the altitude is not finite" + kept},
+      {"generator thickness NaN", [&] { generator->setThickness(nan); },
+       "OvCloudGenerator::setThickness : the thickness is not finite" + kept},
+      {"generator sharpness infinite", [&] { generator->setSharpness(-inf); },
+       "OvCloudGenerator::setSharpness : the sharpness is not finite" + kept},
+      {"generator frequency NaN", [&] { generator->setFrequency(nan); },
+       "OvCloudGenerator::setFrequency : the frequency is not finite" + kept},
+      {"generator radius NaN", [&] { generator->setRadius(nan); },
+       "OvCloudGenerator::setRadius : the radius is not finite" + kept},
+      {"generator radius infinite", [&] { generator->setRadius(inf); },
+       "OvCloudGenerator::setRadius : the radius is not finite" + kept},
+      {"a layer below the surface", [&] { generator->setAltitude(-100.0f); },
+       "OvCloudGenerator::setAltitude : a layer at the altitude -100.000000 over the radius 160000.000000 spans no "
+       "cloud disc" +
+           kept},
+      {"a planet inside out", [&] { generator->setRadius(-4000.0f); },
+       "OvCloudGenerator::setRadius : a layer at the altitude 4000.000000 over the radius -4000.000000 spans no "
+       "cloud disc" +
+           kept},
+      {"a layer too far for a float", [&] { generator->setAltitude(3e38f); },
+       "OvCloudGenerator::setAltitude : a layer at the altitude " + std::to_string(3e38f) +
+           " over the radius 160000.000000 spans no cloud disc" + kept},
+      {"effect altitude NaN", [&] { effect.setAltitude(nan); },
+       "OvCloudEffect::setAltitude : the altitude is not finite" + kept},
+      {"effect thickness infinite", [&] { effect.setThickness(inf); },
+       "OvCloudEffect::setThickness : the thickness is not finite" + kept},
+      {"effect sharpness NaN", [&] { effect.setSharpness(nan); },
+       "OvCloudEffect::setSharpness : the sharpness is not finite" + kept},
+      {"effect frequency infinite", [&] { effect.setFrequency(inf); },
+       "OvCloudEffect::setFrequency : the frequency is not finite" + kept},
+      {"effect size NaN", [&] { effect.setSize(nan); }, "OvCloudEffect::setSize : the size is not finite" + kept},
+      {"effect size infinite", [&] { effect.setSize(-inf); }, "OvCloudEffect::setSize : the size is not finite" + kept},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set();
+    EXPECT_EQ(reports.take(), std::vector<std::string>{c.report});
+    EXPECT_TRUE(log.names.empty());
+    EXPECT_FALSE(generator->isNoiseImageInvalid());
+    EXPECT_FALSE(generator->isTextureInvalid());
+    EXPECT_FALSE(generator->isGeometryInvalid());
+    EXPECT_EQ(generator->getAltitude(), 4000.0f);
+    EXPECT_EQ(generator->getRadius(), 160000.0f);
+    EXPECT_EQ(generator->getThickness(), 0.5f);
+    EXPECT_EQ(generator->getSharpness(), 0.96f);
+    EXPECT_EQ(generator->getFrequency(), 4.0f);
+    EXPECT_EQ(effect.getAltitude(), 4000.0f);
+    EXPECT_EQ(effect.getSize(), 2000.0f);
+    EXPECT_EQ(effect.getThickness(), 0.5f);
+    EXPECT_EQ(effect.getSharpness(), 0.96f);
+    EXPECT_EQ(effect.getFrequency(), 4.0f);
+    effect.update();
+    EXPECT_TRUE(verticesAreFinite(*generator->getGeometry()));
+    EXPECT_TRUE(verticesAreFinite(*effect.getGeometry()));
+  }
+  // A flat world and a layer high over a small planet are discs.
+  generator->setRadius(0.0f);
+  EXPECT_FLOAT_EQ(generator->getDiscWidth(), 8000.0f);
+  generator->setRadius(10.0f);
+  generator->setAltitude(1e6f);
+  EXPECT_TRUE(verticesAreFinite(*generator->getGeometry()));
   EXPECT_TRUE(reports.take().empty());
   generator->destroy();
   reports.uninstall();

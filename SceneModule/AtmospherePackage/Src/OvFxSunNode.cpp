@@ -1,5 +1,6 @@
 #include "AtmospherePackage/OvFxSunNode.h"
 
+#include "ObjectPackage/OvError.h"
 #include "GraphicsPackage/OvBlendFunction.h"
 #include "ObjectPackage/OvSlot.h"
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
@@ -388,7 +389,13 @@ void OvFxSunNode::setSunLightEnabled(bool enabled)
 
 void OvFxSunNode::setSunIntensity(float intensity)
 {
-  if (intensity == mSunIntensity && !std::isnan(intensity))
+  if (!std::isfinite(intensity)) {
+    OvFoundation::OvError::create(
+        "OvFxSunNode::setSunIntensity => The intensity is not finite; the intensity is left as it was",
+        OvFoundation::OvError::eWarning);
+    return;
+  }
+  if (intensity == mSunIntensity)
     return;
   mSunIntensity = intensity;
   modifiedSignal(this, OvFoundation::eAttributeModified, "SunIntensity", 0);
@@ -396,7 +403,12 @@ void OvFxSunNode::setSunIntensity(float intensity)
 
 void OvFxSunNode::setSunScale(float scale)
 {
-  if (scale == mSunScale && !std::isnan(scale))
+  if (!std::isfinite(scale)) {
+    OvFoundation::OvError::create("OvFxSunNode::setSunScale => The scale is not finite; the scale is left as it was",
+                                  OvFoundation::OvError::eWarning);
+    return;
+  }
+  if (scale == mSunScale)
     return;
   mSunScale = scale;
   modifiedSignal(this, OvFoundation::eAttributeModified, "SunScale", 0);

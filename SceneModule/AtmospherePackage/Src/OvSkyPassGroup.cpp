@@ -1,5 +1,6 @@
 #include "AtmospherePackage/OvSkyPassGroup.h"
 
+#include "ObjectPackage/OvError.h"
 #include "AtmospherePackage/OvFxNode.h"
 #include "GraphicsPackage/OvDepthFunction.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
@@ -168,6 +169,13 @@ void OvSkyPassGroup::initialize(const OvFxNode* skyNode, const OvGraphics::OvFra
 
 void OvSkyPassGroup::setSkyUpdateThreshold(double threshold)
 {
+  // Against a threshold that is not a number no move of the sun would ever count.
+  if (std::isnan(threshold)) {
+    OvFoundation::OvError::create(
+        "OvSkyPassGroup::setSkyUpdateThreshold => The threshold is not a number; the threshold is left as it was",
+        OvFoundation::OvError::eWarning);
+    return;
+  }
   mSkyUpdateThreshold = threshold;
   mSunDirection = invalidDirection();
 }

@@ -28,11 +28,19 @@
 #include "ViewPackage/OvSortPath.h"
 #include "GraphicsPackage/OvViewpoint.h"
 
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
+#include "ObjectPackage/OvHasSlots.h"
+
+#include "ObjectPackage/OvSlot.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <limits>
 #include <vector>
 
 namespace OvFxSunNodeTestCases {
@@ -78,6 +86,49 @@ TEST(OvFxSunNodeTest, NewNodeOwnsItsDirectionalLight)
   ASSERT_NE(shader->getTextureUnitState(0)->getTexture(), nullptr);
   EXPECT_EQ(shader->getTextureUnitState(0)->getTexture()->getTextureType(), OvGraphics::OvTexture::eTexture2D);
   node->destroy();
+}
+
+struct OvSunSignalLog : public OvFoundation::OvHasSlots
+{
+  void modified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType, const std::string& name,
+                unsigned)
+  {
+    names.push_back(name);
+  }
+  std::vector<std::string> names;
+};
+
+// An intensity or a scale that is not finite would give the light and the disc NaN: it is
+// reported and refused, and the node keeps its value and signals nothing.
+TEST(OvFxSunNodeTest, IntensitiesAndScalesThatAreNotFiniteAreRefused)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  OvFxSunNode* node = OvFxSunNode::create();
+  OvSunSignalLog log;
+  node->editModifiedSignal().connect(
+      OvFoundation::OvSlot4<OvSunSignalLog, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
+                            const std::string&, unsigned>(&log, &OvSunSignalLog::modified));
+  const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity()};
+  for (float value : values) {
+    SCOPED_TRACE(value);
+    node->setSunIntensity(value);
+    node->setSunScale(value);
+    EXPECT_EQ(reports.take(),
+              (std::vector<std::string>{
+                  "OvFxSunNode::setSunIntensity => The intensity is not finite; the intensity is left as it was",
+                  "OvFxSunNode::setSunScale => The scale is not finite; the scale is left as it was"}));
+    EXPECT_EQ(node->getSunIntensity(), 1.0f);
+    EXPECT_EQ(node->getSunScale(), 2.0f);
+  }
+  EXPECT_TRUE(log.names.empty());
+  node->setSunIntensity(0.5f);
+  node->setSunScale(-1.0f);
+  EXPECT_EQ(log.names, (std::vector<std::string>{"SunIntensity", "SunScale"}));
+  EXPECT_TRUE(reports.take().empty());
+  node->destroy();
+  reports.uninstall();
 }
 
 TEST(OvFxSunNodeTest, AGivenLightIsDrivenButNotAChild)

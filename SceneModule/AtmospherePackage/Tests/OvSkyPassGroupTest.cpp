@@ -17,6 +17,10 @@
 
 #include "ObjectPackage/OvRCPointer.h"
 
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
+#include "AtmospherePackage/OvFxSkyNode.h"
+
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -24,6 +28,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <limits>
 #include <vector>
 
 namespace OvSkyPassGroupTestCases {
@@ -214,6 +220,36 @@ TEST(OvSkyPassGroupTest, UpdateSkyRunsOncePerSunDirection)
   EXPECT_NEAR(holder.group->getSkyModel().getThetaSun(), float(30.0 * cPi / 180.0), 1e-6f);
   context->setSun(sunAt(61.0));
   EXPECT_TRUE(holder.group->updateSky(*context));
+}
+
+// A threshold that is not a number would let no move of the sun count again: it is reported
+// and refused, the threshold kept and the next update left to the sun; every other value,
+// the infinities included, is taken.
+TEST(OvSkyPassGroupTest, AThresholdThatIsNotANumberIsRefused)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  OvGroupHolder holder(OvSkyPassGroup::create(nullptr, 16));
+  OvFoundation::OvRCPointer<OvFixedSunContext> context(new OvFixedSunContext);
+  context->setSun(sunAt(60.0));
+  holder.group->setSkyUpdateThreshold(0.5);
+  EXPECT_TRUE(holder.group->updateSky(*context));
+  holder.group->setSkyUpdateThreshold(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(reports.take(), std::vector<std::string>{"OvSkyPassGroup::setSkyUpdateThreshold => The threshold is "
+                                                     "not a number; the threshold is left as it was"});
+  EXPECT_EQ(holder.group->getSkyUpdateThreshold(), 0.5);
+  EXPECT_FALSE(holder.group->updateSky(*context)) << "the sun has not moved";
+  OvFxSkyNode* node = OvFxSkyNode::create();
+  node->setSkyUpdateThreshold(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(reports.take().size(), 1u);
+  EXPECT_EQ(node->getSkyUpdateThreshold(), 1.0);
+  for (double threshold : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 2.0}) {
+    node->setSkyUpdateThreshold(threshold);
+    EXPECT_EQ(node->getSkyUpdateThreshold(), threshold);
+  }
+  node->destroy();
+  EXPECT_TRUE(reports.take().empty());
+  reports.uninstall();
 }
 
 TEST(OvSkyPassGroupTest, SkySourcesAreRegisteredByName)

@@ -315,9 +315,18 @@ template <class T> void OvAtmosphericParticleSystem<T>::setSpeed(float speed)
 
 template <class T> void OvAtmosphericParticleSystem<T>::setDepth(double depth)
 {
-  if (acceptFinite(depth,
-                   "OvAtmosphericParticleSystem::setDepth => The depth is not finite; the depth is left as it was"))
-    mDepth = depth;
+  if (!acceptFinite(depth,
+                    "OvAtmosphericParticleSystem::setDepth => The depth is not finite; the depth is left as it was"))
+    return;
+  // A box reaching back toward the eye has no room for particles, and at a depth of -2 the
+  // camera ratio, (near + depth / 2) / (depth / 2 + 1), divides by zero.
+  if (depth < 0.0) {
+    OvFoundation::OvError::create(
+        "OvAtmosphericParticleSystem::setDepth => The depth is negative; the depth is left as it was",
+        OvFoundation::OvError::eWarning);
+    return;
+  }
+  mDepth = depth;
 }
 
 template <class T> void OvAtmosphericParticleSystem<T>::setSpread(float spread)

@@ -647,7 +647,9 @@ template <class System> void expectParticlesInTheirBox(const System& system, uns
       const float* v = reinterpret_cast<const float*>(vertices->getVertex(k * i + j));
       for (unsigned axis = 0; axis < 3; ++axis) {
         ASSERT_TRUE(std::isfinite(v[axis])) << what << " particle " << i << " vertex " << j;
-        ASSERT_NEAR(double(v[axis]), p[axis], 1.0 + 1e-6 * std::fabs(p[axis])) << what << " particle " << i;
+        // The shapes grow with the camera ratio: a streak of 0.2 of it, a flake of 0.1.
+        const double reach = 0.2 * double(OvAtmosphericParticle::getCameraRatioDistance());
+        ASSERT_NEAR(double(v[axis]), p[axis], reach + 1e-3 + 1e-6 * std::fabs(p[axis])) << what << " particle " << i;
       }
     }
   }
@@ -750,6 +752,63 @@ TEST_F(OvParticleSystemTest, FastCamerasAndOddClocksKeepTheParticlesInTheirBox)
       EXPECT_EQ(drawnIndices(rain), 0u);
     }
   }
+}
+
+// The depth of the box and the near distance of the view shape the box and scale the motion:
+// for any of them the particles stay in the box and their vertices are numbers.
+TEST_F(OvParticleSystemTest, AnyDepthAndNearDistanceKeepTheParticlesInTheirBox)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  const struct
+  {
+    const char* name;
+    double depth, nearDistance;
+  } cases[] = {
+      {"the nodes' depth", 10.0, 0.1},    {"no depth", 0.0, 0.1},
+      {"a thin box", 1e-6, 0.1},          {"a deep box", 500.0, 0.1},
+      {"a far near plane", 10.0, 5000.0}, {"a near plane at the eye", 10.0, 1e-9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setView(60.0, 4.0 / 3.0, c.nearDistance, OvVec3<double>(0.0, 1.8, 0.0));
+    OvRainSystem rain(&mCommand, 20000);
+    prepare(rain, 0.3f);
+    rain.setDepth(c.depth);
+    OvGraphics::OvShapeCommand snowCommand;
+    OvSnowSystem snow(&snowCommand, 10000);
+    prepare(snow, 0.6f);
+    snow.setDepth(c.depth);
+    for (int f = 1; f <= 5; ++f) {
+      SCOPED_TRACE(testing::Message() << "frame " << f);
+      OvMat4<double> m;
+      m.setTranslation(OvVec3<double>(0.3 * f, 1.8, 0.0));
+      setViewpoint(m);
+      rain.update(*mDevice->get(), OvMat4<double>::cIdentity, f / 30.0);
+      ASSERT_NO_FATAL_FAILURE(expectParticlesInTheirBox(rain, 2, "rain"));
+      snow.update(*mDevice->get(), OvMat4<double>::cIdentity, f / 30.0);
+      ASSERT_NO_FATAL_FAILURE(expectParticlesInTheirBox(snow, 3, "snow"));
+      EXPECT_TRUE(std::isfinite(OvAtmosphericParticle::getCameraRatioDistance()));
+    }
+  }
+  EXPECT_TRUE(reports.take().empty());
+
+  // A negative depth is reported and refused: the box keeps its depth, and the camera ratio its
+  // meaning (at -2 it would divide by zero).
+  setView(60.0, 4.0 / 3.0, 0.1, OvVec3<double>(0.0, 1.8, 0.0));
+  OvRainSystem rain(&mCommand, 20000);
+  prepare(rain, 0.3f);
+  for (double depth : {-2.0, -10.0, -1e-9}) {
+    SCOPED_TRACE(depth);
+    rain.setDepth(depth);
+    EXPECT_EQ(reports.take(), std::vector<std::string>{"OvAtmosphericParticleSystem::setDepth => The depth is "
+                                                       "negative; the depth is left as it was"});
+    EXPECT_EQ(rain.getDepth(), 10.0);
+    rain.update(*mDevice->get(), OvMat4<double>::cIdentity, 0.1);
+    EXPECT_NEAR(OvAtmosphericParticle::getCameraRatioDistance(), 0.85f, 1e-6f);
+    EXPECT_EQ(rain.getNbParticles(), 209u);
+  }
+  reports.uninstall();
 }
 
 } // namespace OvAtmosphericParticleSystemTestCases

@@ -13,6 +13,7 @@
 #include "ScenePassPackage/OvShapeNode.h"
 
 #include "MathPackage/OvRay.h"
+#include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvException.h"
 #include "PlatformLayer/OvPlatformRandom.h"
 
@@ -170,6 +171,14 @@ void OvPlanter::removeSupport(unsigned int index)
 
 void OvPlanter::setNormalConstraintAxis(const OvFoundation::OvVec3<double>& axis)
 {
+  // Against an axis or a ceiling that is not finite every angle compares false: the slope
+  // constraint would look set and reject nothing.
+  if (!std::isfinite(axis.x) || !std::isfinite(axis.y) || !std::isfinite(axis.z)) {
+    OvFoundation::OvError::create(
+        "OvPlanter::setNormalConstraintAxis => The axis is not finite; the axis is left as it was",
+        OvFoundation::OvError::eWarning);
+    return;
+  }
   mNormalConstraintAxis = axis;
   if (!isNullVector(mNormalConstraintAxis))
     mNormalConstraintAxis.normalize();
@@ -177,6 +186,12 @@ void OvPlanter::setNormalConstraintAxis(const OvFoundation::OvVec3<double>& axis
 
 void OvPlanter::setNormalConstraintCeil(double angle)
 {
+  if (!std::isfinite(angle)) {
+    OvFoundation::OvError::create(
+        "OvPlanter::setNormalConstraintCeil => The ceiling is not finite; the ceiling is left as it was",
+        OvFoundation::OvError::eWarning);
+    return;
+  }
   mNormalConstraintCeil = std::fmod(std::fabs(angle), cPi);
 }
 

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <list>
 #include <string>
@@ -332,6 +333,50 @@ TEST(OvPlanterTest, SlopeCeilingIsKeptBelowAHalfTurn)
   }
   planter.setNormalConstraintAxis(OvVec3<double>(0, 0, 0));
   EXPECT_EQ(planter.getNormalConstraintAxis(), OvVec3<double>(0, 0, 0));
+}
+
+// An axis or a ceiling that is not finite would leave a constraint that looks set and rejects
+// nothing: each is reported and refused, and the constraint keeps rejecting what it did.
+TEST(OvPlanterTest, SlopeConstraintsThatAreNotFiniteAreRefused)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const char* const axisRefused =
+      "OvPlanter::setNormalConstraintAxis => The axis is not finite; the axis is left as it was";
+  const char* const ceilRefused =
+      "OvPlanter::setNormalConstraintCeil => The ceiling is not finite; the ceiling is left as it was";
+  const struct
+  {
+    const char* name;
+    std::function<void(OvPlanter&)> set;
+    std::vector<std::string> reports;
+  } cases[] = {
+      {"axis with NaN", [&](OvPlanter& p) { p.setNormalConstraintAxis(OvVec3<double>(0, nan, 1)); }, {axisRefused}},
+      {"infinite axis", [&](OvPlanter& p) { p.setNormalConstraintAxis(OvVec3<double>(inf, 0, 0)); }, {axisRefused}},
+      {"ceiling NaN", [&](OvPlanter& p) { p.setNormalConstraintCeil(nan); }, {ceilRefused}},
+      {"infinite ceiling", [&](OvPlanter& p) { p.setNormalConstraintCeil(-inf); }, {ceilRefused}},
+      {"both at once",
+       [&](OvPlanter& p) { p.setNormalConstraint(OvVec3<double>(nan, nan, nan), inf); },
+       {axisRefused, ceilRefused}},
+  };
+  // A square tilted by 45 degrees about x: its normal stands 45 degrees off z.
+  const std::vector<OvVec3<double>> tilted = {OvVec3<double>(0, 0, 0), OvVec3<double>(4, 0, 0), OvVec3<double>(4, 4, 4),
+                                              OvVec3<double>(0, 4, 4)};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvPlanter planter;
+    planter.setNormalConstraint(OvVec3<double>(0, 0, 2), 0.5);
+    c.set(planter);
+    EXPECT_EQ(reports.take(), c.reports);
+    EXPECT_EQ(planter.getNormalConstraintAxis(), OvVec3<double>(0, 0, 1));
+    EXPECT_EQ(planter.getNormalConstraintCeil(), 0.5);
+    EXPECT_FALSE(planter.processPlant(tilted)) << "a slope of 45 degrees is past the ceiling";
+    EXPECT_TRUE(planter.getPlantedElements().empty());
+  }
+  EXPECT_TRUE(reports.take().empty());
+  reports.uninstall();
 }
 
 TEST(OvPlanterTest, UnsamplableDensitiesAreReportedAndPlantNothing)

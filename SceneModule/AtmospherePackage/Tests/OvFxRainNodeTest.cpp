@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -357,6 +358,56 @@ TEST_F(OvRainFrameTest, StreaksAreDrawnInFrontOfTheWall)
   mRain->setEnabled(false);
   mCanvas->render();
   EXPECT_EQ(countStreaks(grey), 0u) << "without rain the wall stays black";
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// Wherever the camera runs or turns, the rain around it is drawn every frame: grey streaks
+// over a black background, without a report of the device.
+TEST_F(OvRainFrameTest, TheRainFollowsACameraThatRunsAndTurns)
+{
+  mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 0, 1));
+  const struct
+  {
+    const char* name;
+    std::function<void(int)> place; // the camera at frame f
+    unsigned fewest;                // lit pixels at least
+  } cases[] = {
+      {"leaping sideways", [&](int f) { mCamera->setPosition(OvVec3<double>(1000.0 * f, 2.0, 8.0)); }, 40},
+      {"diving", [&](int f) { mCamera->setPosition(OvVec3<double>(0.0, 2.0 - 500.0 * f, 8.0)); }, 40},
+      {"far from the origin", [&](int f) { mCamera->setPosition(OvVec3<double>(3e6 + f, 1e5, -2e6)); }, 40},
+      {"looking up into the rain",
+       [&](int f) {
+         mCamera->setPosition(OvVec3<double>(0.0, 2.0 + 100.0 * f, 8.0));
+         mCamera->setDirection(OvVec3<double>(0.0, 1.0, 0.0), 0.0f);
+       },
+       5},
+      {"looking down with the rain",
+       [&](int f) {
+         mCamera->setPosition(OvVec3<double>(0.0, 2.0 + 100.0 * f, 8.0));
+         mCamera->setDirection(OvVec3<double>(0.0, -1.0, 0.0), 0.0f);
+       },
+       5},
+      {"spinning",
+       [&](int f) {
+         mCamera->setPosition(OvVec3<double>(0.0, 2.0, 8.0));
+         mCamera->setDirection(OvVec3<double>(std::sin(1.3 * f), 0.0, -std::cos(1.3 * f)), 0.0f);
+       },
+       40},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int f = 1; f <= 4; ++f) {
+      SCOPED_TRACE(testing::Message() << "frame " << f);
+      c.place(f);
+      mCanvas->render();
+      bool grey = false;
+      const unsigned lit = countStreaks(grey);
+      EXPECT_GE(lit, c.fewest);
+      EXPECT_LT(lit, cSize * cSize / 2) << "streaks, not a veil";
+      EXPECT_TRUE(grey);
+      EXPECT_GT(mRain->getRain().getNbParticles(), 0u);
+    }
+  }
   EXPECT_TRUE(mReports.take().empty());
 }
 

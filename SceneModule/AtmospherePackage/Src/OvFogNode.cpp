@@ -7,6 +7,9 @@
 #include "ResourcePackage/Src/OvReadObject.h"
 #include "StreamPackage/OvStream.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace OvScene {
 
 namespace {
@@ -53,6 +56,13 @@ void OvFogNode::applyToEnvironment(OvGraphics::OvEnvironment* environment) const
   if (environment == nullptr || !isEnabled() || isIgnored())
     return;
   environment->setFogFunction(*mFogFunction);
+  // A linear fog of no length, its end on its start, is a wall of fog at that distance. The
+  // fixed pipeline's linear fog divides by the length and turns such a fog inside out (what
+  // lies beyond the wall stays clear): the environment is given an end just past the start.
+  const OvGraphics::OvFogFunction& fog = *mFogFunction;
+  const float start = fog.getStartDistance();
+  if (fog.getMode() == OvGraphics::OvFogFunction::eLinear && fog.getEndDistance() == start && std::isfinite(start))
+    environment->editFogFunction().setEndDistance(start + std::max(std::fabs(start) * 1e-6f, 1e-6f));
   environment->enableFogFunction();
 }
 

@@ -167,6 +167,40 @@ TEST(OvFxFogNodeTest, EqualColourOrDensityChangesNothing)
   node->destroy();
 }
 
+// A linear fog of no length reaches the environment as a wall just past its start; the node's
+// own function, the one it writes, keeps its values, and every other fog arrives as it is.
+TEST(OvFogNodeTest, AFogOfNoLengthReachesTheEnvironmentAsAWall)
+{
+  const struct
+  {
+    const char* name;
+    OvFogFunction fog;
+    float start, end; // the environment's
+  } cases[] = {
+      {"linear, no length", OvFogFunction(OvFogFunction::eLinear, OvColor(1, 0, 0, 1), 1.0f, 3.0f, 3.0f), 3.0f,
+       3.000003f},
+      {"linear, no length at the eye", OvFogFunction(OvFogFunction::eLinear, OvColor(1, 0, 0, 1), 1.0f, 0.0f, 0.0f),
+       0.0f, 1e-6f},
+      {"linear, reversed", OvFogFunction(OvFogFunction::eLinear, OvColor(1, 0, 0, 1), 1.0f, 8.0f, 2.0f), 8.0f, 2.0f},
+      {"exp, no length", OvFogFunction(OvFogFunction::eExp, OvColor(1, 0, 0, 1), 0.5f, 3.0f, 3.0f), 3.0f, 3.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvFogNode* node = OvFogNode::create();
+    node->setFogFunction(c.fog);
+    OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvEnvironment> environment(OvGraphics::OvEnvironment::create());
+    node->applyToEnvironment(environment.editPointer());
+    const OvFogFunction& applied = environment->getFogFunction();
+    EXPECT_EQ(applied.getMode(), c.fog.getMode());
+    EXPECT_FLOAT_EQ(applied.getStartDistance(), c.start);
+    EXPECT_FLOAT_EQ(applied.getEndDistance(), c.end);
+    EXPECT_EQ(environment->getFogFunctionActivation(), OvFoundation::eEnabled);
+    EXPECT_EQ(node->getFogFunction().getStartDistance(), c.fog.getStartDistance());
+    EXPECT_EQ(node->getFogFunction().getEndDistance(), c.fog.getEndDistance());
+    node->destroy();
+  }
+}
+
 TEST(OvFogNodeTest, CloneHasItsOwnFunction)
 {
   OvFogNode* node = OvFogNode::create();
@@ -415,6 +449,12 @@ TEST_F(OvFogModeFrameTest, TheQuadIsFoggedByTheFactorOfItsDistance)
       {"linear, the quad exactly at the end", OvFogFunction::eLinear, 1.0f, 0.0f, 5.0f, 0.0},
       {"linear, the quad far beyond the end", OvFogFunction::eLinear, 1.0f, 0.0f, 0.5f, 0.0},
       {"linear, the end very far", OvFogFunction::eLinear, 1.0f, 0.0f, 1e30f, 1.0},
+      {"linear, no length, the quad beyond it", OvFogFunction::eLinear, 1.0f, 3.0f, 3.0f, 0.0},
+      {"linear, no length, the quad before it", OvFogFunction::eLinear, 1.0f, 7.0f, 7.0f, 1.0},
+      // Reversed, the linear fog keeps its formula (end - z) / (end - start).
+      {"linear, the end before the start, the quad between", OvFogFunction::eLinear, 1.0f, 8.0f, 2.0f,
+       (2.0 - z) / (2.0 - 8.0)},
+      {"linear, no length at the eye", OvFogFunction::eLinear, 1.0f, 0.0f, 0.0f, 0.0},
       {"exp, no density", OvFogFunction::eExp, 0.0f, 0.0f, 1.0f, 1.0},
       {"exp2, no density", OvFogFunction::eExp2, 0.0f, 0.0f, 1.0f, 1.0},
       {"exp, a huge density", OvFogFunction::eExp, 1e30f, 0.0f, 1.0f, 0.0},

@@ -114,9 +114,18 @@ void OvSorter::flush()
 
 void OvSorter::remove(const OvGraphicsCommand* command)
 {
-  const OvFoundation::OvRCPointer<OvSortPath>& path = command->getSortPath();
-  if (hasId(path) && path->getId() < mSortingUnits.size())
-    mSortingUnits[path->getId()]->remove(command);
+  if (command == nullptr)
+    return;
+  // The unit that holds the command is not always the one its path names now: the path, or
+  // the target of a virtual path, may have changed since the push, and a path without a unit
+  // sent it to the default opaque unit. Every unit lets go of it, so that none keeps a command
+  // its owner is about to delete; the rest of the pipe hears of the removal once.
+  OvGraphicsCommandConsumer* consumer = mFlushFilter.getConsumer();
+  mFlushFilter.detachConsumer();
+  for (OvSortingUnit* unit : mSortingUnits)
+    unit->remove(command);
+  mFlushFilter.attachConsumer(consumer);
+  mFlushFilter.remove(command);
 }
 
 void OvSorter::clear()

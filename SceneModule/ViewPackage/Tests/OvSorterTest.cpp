@@ -150,12 +150,19 @@ TEST_F(OvSorterTest, AnUnknownSortPathWarnsOnEveryPushAndFallsBackToTheDefaultOp
   ASSERT_NE(opaque, nullptr);
   EXPECT_EQ(opaque->getNbCommands(), 2u) << "held by the default opaque unit";
 
-  // Removing it through the sorter does nothing: its path names no unit.
-  mSorter->remove(&lost);
-  EXPECT_EQ(opaque->getNbCommands(), 2u);
-  EXPECT_TRUE(mLog.take().empty());
   mSorter->flush();
   EXPECT_EQ(mLog.take(), (std::vector<std::string>{"lost", "lost", "flush"}));
+
+  // Its owner's removal takes it out of the unit that holds it, although its path names no
+  // unit, and reaches the rest of the pipe once.
+  mSorter->push(&lost);
+  mSorter->push(&lost);
+  EXPECT_EQ(mReports.take().size(), 2u);
+  mSorter->remove(&lost);
+  EXPECT_EQ(opaque->getNbCommands(), 0u);
+  EXPECT_EQ(mLog.take(), (std::vector<std::string>{"remove:lost"}));
+  mSorter->flush();
+  EXPECT_EQ(mLog.take(), (std::vector<std::string>{"flush"}));
 
   // The null path warns with an empty name.
   lost.setSortPath(OvSortPath::getSortPath(""));

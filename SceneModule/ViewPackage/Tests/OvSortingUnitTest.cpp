@@ -1197,4 +1197,48 @@ TEST_F(OvSortingUnitTest, HiddenLineRemovalCollectsAndGivesTheDeviceStateBack)
     OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*function);
 }
 
+// A command's path may change while a unit holds it (its own path, or the target of the
+// virtual path it names), and a path without a unit sends it to the default opaque unit: its
+// owner's removal still takes it out of whatever unit holds it, and leaves the others.
+TEST_F(OvSortingUnitTest, ACommandRemovedAfterItsPathChangedLeavesTheUnitThatHoldsIt)
+{
+  struct Case
+  {
+    const char* name;
+    std::string pushedUnder;
+    std::string removedUnder;
+    std::string opaqueTarget; // the default opaque unit's target while the command is held
+  };
+  const std::string opaque = OvSorter::getDefaultOpaqueUnitName();
+  const std::vector<Case> cases = {
+      {"Retained, then BackToFront", "Retained", "BackToFront", ""},
+      {"BackToFront, then Retained", "BackToFront", "Retained", ""},
+      {"StateSorted, then ShaderSorted", "StateSorted", "ShaderSorted", ""},
+      {"ShadowUnit, then FrontToBack", "ShadowUnit", "FrontToBack", ""},
+      {"the default opaque unit re-pointed", opaque, opaque, "StateSorted"},
+      {"a path without a unit", "NoUnitIsNamedSo", "NoUnitIsNamedSo", ""},
+  };
+  std::unique_ptr<OvSorter, void (*)(OvSorter*)> sorter(makeSorter(), [](OvSorter* s) { s->destroy(); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvShapeCommand removed, kept;
+    for (OvShapeCommand* shape : {&removed, &kept})
+      shape->setSortPath(OvSortPath::getSortPath(c.pushedUnder));
+    for (OvShapeCommand* shape : {&removed, &kept, &removed})
+      sorter->push(shape);
+    mReports.take();
+    if (!c.opaqueTarget.empty()) {
+      ASSERT_TRUE(OvSorter::setDefaultOpaqueUnitTarget(OvSortPath::getSortPath(c.opaqueTarget)));
+    }
+    removed.setSortPath(OvSortPath::getSortPath(c.removedUnder));
+    sorter->remove(&removed);
+    sorter->flush();
+    if (!c.opaqueTarget.empty())
+      OvSorter::setDefaultOpaqueUnitTarget(OvSorter::getSortPath(OvSorter::eMetaProgramSorted));
+    EXPECT_EQ(takeCommands(), std::vector<const OvGraphicsCommand*>{&kept});
+    sorter->flush();
+    EXPECT_TRUE(takeCommands().empty());
+  }
+}
+
 } // namespace OvSortingUnitTestCases

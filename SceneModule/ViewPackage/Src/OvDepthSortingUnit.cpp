@@ -18,6 +18,7 @@
 #include "ViewPackage/OvView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace OvGraphics {
@@ -174,6 +175,10 @@ void OvDepthSortingUnit::push(const OvGraphicsCommand* command)
     const float dy = float(position[1]) - float(eye[1]);
     const float dz = float(position[2]) - float(eye[2]);
     key = dx * dx + dy * dy + dz * dz;
+    // A bound or frame that is not a number gives no distance; such a command counts as at
+    // the eye too, so that the others still come out in their order.
+    if (std::isnan(key))
+      key = 0.0f;
   }
   mEntries.emplace_back(key, command);
 }

@@ -7,6 +7,7 @@
 #include "ViewPackage/OvView.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace OvGraphics {
 
@@ -29,7 +30,9 @@ void OvLimiterPipeline::push(const OvGraphicsCommand* command)
     double squared = 0.0;
     for (unsigned i = 0; i < 3; ++i)
       squared += (position[i] - eye[i]) * (position[i] - eye[i]);
-    key = float(squared);
+    // A position that is not a number gives no distance: it counts as at the eye, so that the
+    // other commands are still ranked by theirs.
+    key = std::isnan(squared) ? 0.0f : float(squared);
   }
   mDistanceEntries.emplace_back(key, command);
 }

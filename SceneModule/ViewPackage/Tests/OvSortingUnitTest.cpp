@@ -842,6 +842,13 @@ TEST_F(OvSortingUnitTest, TheLimiterLetsThroughWhatItsBudgetsAllow)
       // Shape i lies at x = 4 - i: with sorting on, the nearest two are the last two.
       {2, ~0u, true, {1, 1, 1, 1, 1}, {4, 3}},
       {~0u, 1, false, {~0u, 1, 1}, {0, 1}},
+      // Exactly at each limit, and one past it.
+      {3, ~0u, false, {1, 1, 1}, {0, 1, 2}},
+      {3, ~0u, false, {1, 1, 1, 1}, {0, 1, 2}},
+      {~0u, 6, false, {3, 3, 1}, {0, 1}},
+      {~0u, 7, false, {3, 3, 1}, {0, 1, 2}},
+      {~0u, 0, false, {0, 1, 0}, {0, 2}},
+      {0, ~0u, false, {1, 1}, {}},
   };
   OvLimiterPipeline limiter(mPipe);
   limiter.attachConsumer(&mLog);
@@ -1195,6 +1202,91 @@ TEST_F(OvSortingUnitTest, HiddenLineRemovalCollectsAndGivesTheDeviceStateBack)
   sorter.reset();
   for (const OvGraphicsObject* function : std::initializer_list<const OvGraphicsObject*>{&mask, &depth, &offset})
     OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*function);
+}
+
+// A shape on the x axis whose bound is centred at x; a shape placed by a frame that is not a
+// number when x is NaN.
+std::unique_ptr<OvShapeCommand> makeShapeCentredAt(float x)
+{
+  std::unique_ptr<OvShapeCommand> shape = std::make_unique<OvShapeCommand>();
+  const float centre = std::isnan(x) ? 0.0f : x;
+  shape->setGeometry(makeGeometry({makeQuadAt(centre - 0.1f, centre + 0.1f, -0.1f, 0.1f, 0, {1, 1, 1, 1})}));
+  if (std::isnan(x)) {
+    OvTransform* transform = OvTransform::create();
+    OvFoundation::OvMat4<double> matrix;
+    matrix(0, 3) = std::numeric_limits<double>::quiet_NaN();
+    transform->setMatrix(matrix);
+    shape->setTransform(transform);
+  }
+  return shape;
+}
+
+// Distances that cannot be measured (a frame that is not a number) and bounds around the eye
+// itself count as at the eye; every other command keeps its place by distance, whatever the
+// order of the pushes.
+TEST_F(OvSortingUnitTest, DepthOrderHoldsWithBoundsAroundTheEyeAndBoundsThatAreNotNumbers)
+{
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  // Centres: far, not a number, near, middle, around the eye (from -0.1 to 0.1), behind the
+  // eye; their squared distances, with the unmeasurable one at the eye.
+  const std::vector<float> centres = {3.0f, nan, 1.0f, 2.0f, 0.0f, -2.5f};
+  const std::vector<float> keys = {9.0f, 0.0f, 1.0f, 4.0f, 0.0f, 6.25f};
+  std::vector<std::unique_ptr<OvShapeCommand>> shapes;
+  for (float x : centres)
+    shapes.push_back(makeShapeCentredAt(x));
+  struct Case
+  {
+    OvSorter::OvFixedSortingUnit unit;
+    std::vector<unsigned> pushes;
+  };
+  const std::vector<Case> cases = {
+      {OvSorter::eBackToFront, {0, 1, 2, 3, 4, 5}}, {OvSorter::eFrontToBack, {0, 1, 2, 3, 4, 5}},
+      {OvSorter::eBackToFront, {5, 4, 3, 2, 1, 0}}, {OvSorter::eFrontToBack, {5, 4, 3, 2, 1, 0}},
+      {OvSorter::eBackToFront, {2, 1, 0, 1, 3}},    {OvSorter::eFrontToBack, {0, 1, 2, 1, 4}},
+  };
+  OvView* view = OvView::create();
+  view->addReference();
+  mPipe->editContext().setReferenceView(view);
+  std::unique_ptr<OvSorter, void (*)(OvSorter*)> sorter(makeSorter(), [](OvSorter* s) { s->destroy(); });
+  for (const Case& c : cases) {
+    const bool farthestFirst = c.unit == OvSorter::eBackToFront;
+    std::vector<unsigned> order = c.pushes;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](unsigned a, unsigned b) { return farthestFirst ? keys[a] > keys[b] : keys[a] < keys[b]; });
+    std::vector<const OvGraphicsCommand*> expected;
+    for (unsigned i : order)
+      expected.push_back(shapes[i].get());
+    for (unsigned i : c.pushes) {
+      shapes[i]->setSortPath(OvSorter::getSortPath(c.unit));
+      sorter->push(shapes[i].get());
+    }
+    sorter->flush();
+    std::string pushes;
+    for (unsigned i : c.pushes)
+      pushes += std::to_string(i) + " ";
+    EXPECT_EQ(takeCommands(), expected) << gFixedSortingUnitNames[c.unit] << ", pushed " << pushes;
+  }
+  sorter.reset();
+
+  // The limiter ranks them the same way: the three nearest are the two at the eye, then the
+  // near one; the farther ones are left out.
+  OvLimiterPipeline limiter(mPipe);
+  limiter.attachConsumer(&mLog);
+  limiter.setFrontToBackSortingEnabled(true);
+  limiter.setNumberOfCommandsLimit(3);
+  for (unsigned i : {0u, 1u, 2u, 3u, 4u, 5u})
+    limiter.push(shapes[i].get());
+  limiter.flush();
+  const std::vector<const OvGraphicsCommand*> drawn = takeCommands();
+  ASSERT_EQ(drawn.size(), 3u);
+  const std::vector<const OvGraphicsCommand*> atTheEye(drawn.begin(), drawn.begin() + 2);
+  EXPECT_TRUE(std::is_permutation(atTheEye.begin(), atTheEye.end(),
+                                  std::vector<const OvGraphicsCommand*>{shapes[1].get(), shapes[4].get()}.begin()));
+  EXPECT_EQ(drawn[2], shapes[2].get());
+
+  mPipe->editContext().setReferenceView(nullptr);
+  view->removeReference();
+  view->destroy();
 }
 
 // A command's path may change while a unit holds it (its own path, or the target of the

@@ -167,9 +167,12 @@ void OvShapeCommand::render(OvGraphicsDevice& device) const
   device.setLODFadeValue(mLODFadeValue);
   if (mEnvironment != nullptr)
     device.setEnvironment(*mEnvironment);
-  if (mTransform != nullptr)
-    device.editTransformSection().setTransform(mTransform->getMatrix().isIdentity() ? OvTransform::getIdentity()
-                                                                                    : *mTransform);
+  // A shape without a transform stands where its frame says, at the identity, and not where
+  // the shape drawn before it was placed.
+  if (mTransform != nullptr && !mTransform->getMatrix().isIdentity())
+    device.editTransformSection().setTransform(*mTransform);
+  else
+    device.editTransformSection().setTransform(OvTransform::getIdentity());
   const OvShader* shader = mShader != nullptr ? mShader : OvShader::getDefault();
   if (shader != nullptr)
     shader->render(device);

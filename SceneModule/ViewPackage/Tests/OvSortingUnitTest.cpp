@@ -16,6 +16,8 @@
 #include "GraphicsPackage/OvOffsetFunction.h"
 #include "GraphicsPackage/OvPrimitiveSection.h"
 #include "ViewPackage/OvShaderSortingUnit.h"
+#include "ViewPackage/OvAxisAlignedBoundCommand.h"
+#include "ViewPackage/OvSkinningCommand.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSortedTriangleCommand.h"
 #include "ViewPackage/OvCallbackCommand.h"
@@ -32,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -1330,6 +1333,91 @@ TEST_F(OvSortingUnitTest, ACommandRemovedAfterItsPathChangedLeavesTheUnitThatHol
     EXPECT_EQ(takeCommands(), std::vector<const OvGraphicsCommand*>{&kept});
     sorter->flush();
     EXPECT_TRUE(takeCommands().empty());
+  }
+}
+
+// What a command sets on the device for its own drawing (lines and an offset, blending, a
+// frame, bone matrices) does not reach the command after it in the same flush: a plain shape
+// after it, without shader or transform, nearer than everything, fills every pixel that the
+// command before it leaves untouched in its own colour.
+TEST_F(OvSortingUnitTest, NothingOneCommandSetsLeaksIntoTheNextOne)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<std::unique_ptr<OvShapeCommand>()> make;
+  };
+  const std::vector<Case> cases = {
+      {"a bound box drawn as lines",
+       [] {
+         auto box = std::make_unique<OvAxisAlignedBoundCommand>();
+         box->evaluateAxisAlignedBound(OvFoundation::OvBox<double>(OvFoundation::OvVec3<double>(-0.75, -0.75, -0.25),
+                                                                   OvFoundation::OvVec3<double>(1.5, 1.5, 0.5)));
+         return std::unique_ptr<OvShapeCommand>(std::move(box));
+       }},
+      {"a half transparent quad of a blending shader",
+       [] {
+         auto shape = std::make_unique<OvShapeCommand>();
+         shape->setGeometry(makeGeometry({makeQuadAt(-1, 0, -1, 1, 0, {1, 0, 0, 0.5f})}));
+         shape->setShader(makeBlendingShader());
+         return shape;
+       }},
+      {"a quad moved by its transform",
+       [] {
+         auto shape = std::make_unique<OvShapeCommand>();
+         shape->setGeometry(makeGeometry({makeQuadAt(-1, 0, -1, 1, 0, {1, 0, 0, 1})}));
+         OvTransform* transform = OvTransform::create();
+         OvFoundation::OvMat4<double> matrix;
+         matrix(0, 3) = 1.0;
+         transform->setMatrix(matrix);
+         shape->setTransform(transform);
+         return shape;
+       }},
+      {"a skinning command with bones",
+       [] {
+         auto skinning = std::make_unique<OvSkinningCommand>();
+         skinning->setGeometry(makeGeometry({makeQuadAt(-1, 0, -1, 1, 0, {1, 0, 0, 1})}));
+         skinning->setShader(OvShader::create());
+         skinning->setGPUSkinningActivation(OvFoundation::eEnabled);
+         skinning->setBonesMatrix(std::vector<OvFoundation::OvMat4<float>>(3));
+         return std::unique_ptr<OvShapeCommand>(std::move(skinning));
+       }},
+  };
+  OvShapeCommand plain;
+  plain.setGeometry(makeGeometry({makeQuadAt(-1, 1, -1, 1, -0.9f, {0, 1, 0, 0.5f})}));
+  plain.setSortPath(OvSorter::getSortPath(OvSorter::eRetained));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<OvShapeCommand> before = c.make();
+    before->setSortPath(OvSorter::getSortPath(OvSorter::eRetained));
+    // Where the command draws on its own.
+    std::vector<bool> drawnAlone;
+    for (bool withPlain : {false, true}) {
+      mDevice->clear();
+      mPipe->push(before.get());
+      if (withPlain)
+        mPipe->push(&plain);
+      mPipe->flush();
+      unsigned untouched = 0;
+      for (unsigned y = 0; y < cSize; ++y)
+        for (unsigned x = 0; x < cSize; ++x) {
+          const OvPixel pixel = readPixel(*mDevice, x, y);
+          if (!withPlain) {
+            drawnAlone.push_back(!rgbNear(pixel, 0, 0, 0));
+            continue;
+          }
+          if (drawnAlone[y * cSize + x])
+            continue;
+          ++untouched;
+          EXPECT_TRUE(rgbNear(pixel, 0, 255, 0)) << "at (" << x << ", " << y << ")";
+        }
+      if (withPlain) {
+        EXPECT_GE(untouched, cSize * cSize / 4) << "the command leaves room to see the next one";
+      }
+      mPipe->clear();
+      // The device lets go of the transform before the command that holds it ends.
+      mDevice->get()->editTransformSection().setTransform(OvTransform::getIdentity());
+    }
   }
 }
 

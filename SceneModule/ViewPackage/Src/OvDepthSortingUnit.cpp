@@ -305,13 +305,16 @@ void OvDepthSortingUnit::sortPolygons(const OvShapeCommand& command,
     if (triangles.empty())
       continue;
     // The most negative depth is the farthest along -Z; triangles at one depth keep the
-    // shape's own order.
+    // shape's own order. A depth that is not a number (a vertex at infinity) has no place
+    // among the others: such triangles come last, and the others keep their order.
     if (order == eBackToFrontOrder)
-      std::stable_sort(triangles.begin(), triangles.end(),
-                       [](const OvTriangle& a, const OvTriangle& b) { return a.mKey < b.mKey; });
+      std::stable_sort(triangles.begin(), triangles.end(), [](const OvTriangle& a, const OvTriangle& b) {
+        return !std::isnan(a.mKey) && (std::isnan(b.mKey) || a.mKey < b.mKey);
+      });
     else
-      std::stable_sort(triangles.begin(), triangles.end(),
-                       [](const OvTriangle& a, const OvTriangle& b) { return a.mKey > b.mKey; });
+      std::stable_sort(triangles.begin(), triangles.end(), [](const OvTriangle& a, const OvTriangle& b) {
+        return !std::isnan(a.mKey) && (std::isnan(b.mKey) || a.mKey > b.mKey);
+      });
 
     indices.clear();
     uint32_t largest = 0;

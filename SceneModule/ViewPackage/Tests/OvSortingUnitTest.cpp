@@ -1421,4 +1421,67 @@ TEST_F(OvSortingUnitTest, NothingOneCommandSetsLeaksIntoTheNextOne)
   }
 }
 
+// Sorting a shape's own triangles with some at a depth that is not a number (a vertex at
+// infinity) keeps every triangle, and the others still go farthest or nearest first.
+TEST_F(OvSortingUnitTest, SortingPolygonsWithDepthsThatAreNotNumbersKeepsTheOthersInOrder)
+{
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case
+  {
+    const char* name;
+    std::vector<float> depths; // one per triangle
+  };
+  const std::vector<Case> cases = {
+      {"one among many", {-0.5f, -0.9f, nan, -0.1f, -0.3f, -0.7f}},
+      {"the first", {nan, -0.2f, -0.8f, -0.4f}},
+      {"every other", {-0.6f, nan, -0.2f, nan, -0.9f, nan, -0.4f, -0.1f}},
+      {"all of them", {nan, nan, nan}},
+  };
+  for (const Case& c : cases) {
+    for (OvDepthSortingUnit::OvDepthSortingOrder order :
+         {OvDepthSortingUnit::eBackToFrontOrder, OvDepthSortingUnit::eFrontToBackOrder}) {
+      SCOPED_TRACE(std::string(c.name) +
+                   (order == OvDepthSortingUnit::eBackToFrontOrder ? ", back to front" : ", front to back"));
+      const unsigned n = unsigned(c.depths.size());
+      std::vector<float> vertices;
+      for (unsigned t = 0; t < n; ++t) {
+        const float x = float(t);
+        const float z = c.depths[t];
+        vertices.insert(vertices.end(), {x, 0, z, x + 1, 0, z, x, 1, z});
+      }
+      OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3f"), 0, true);
+      buffer->addVertices(vertices.data(), 3 * n);
+      OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
+      for (uint32_t i = 0; i < 3 * n; ++i)
+        indices->addIndex(i);
+      OvPolygonBuffer* ranges = OvPolygonBuffer::create();
+      ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, 3 * n), 0xFFFFFFFFu);
+      OvPrimitive* primitive = OvPrimitive::create();
+      primitive->setVertexBuffer(buffer);
+      primitive->setIndexBuffer(indices);
+      primitive->setPolygonBuffer(ranges);
+      OvShapeCommand shape;
+      shape.setGeometry(makeGeometry({primitive}));
+      OvDepthSortingUnit::sortPolygons(shape, OvFoundation::OvMat4<double>(), order);
+      const std::vector<uint32_t> after = indicesOf(*primitive);
+      ASSERT_EQ(after.size(), 3u * n);
+      std::vector<unsigned> triangles;
+      for (size_t i = 0; i < after.size(); i += 3)
+        triangles.push_back(after[i] / 3);
+      std::vector<unsigned> seen(triangles);
+      std::sort(seen.begin(), seen.end());
+      for (unsigned t = 0; t < n; ++t)
+        EXPECT_EQ(seen[t], t) << "every triangle once";
+      std::vector<float> measured;
+      for (unsigned t : triangles)
+        if (!std::isnan(c.depths[t]))
+          measured.push_back(c.depths[t]);
+      // Back to front: the most negative depth first.
+      EXPECT_TRUE(order == OvDepthSortingUnit::eBackToFrontOrder ? std::is_sorted(measured.begin(), measured.end())
+                                                                 : std::is_sorted(measured.rbegin(), measured.rend()));
+      shape.setGeometry(nullptr);
+    }
+  }
+}
+
 } // namespace OvSortingUnitTestCases

@@ -265,6 +265,55 @@ TEST(OvScreenPassDrawTest, ATessellatedQuadCoversTheViewport)
   }
 }
 
+// On a canvas of any size, odd or even, wide or tall, down to one pixel, the quad covers every
+// pixel of the viewport: one cell or a grid, upright or flipped.
+TEST(OvScreenPassDrawTest, TheQuadCoversCanvasesOfOddSizes)
+{
+  struct OvSize
+  {
+    int width;
+    int height;
+  };
+  const OvSize sizes[] = {{17, 9}, {1, 1}, {3, 31}, {33, 2}, {15, 15}};
+  struct OvForm
+  {
+    const char* name;
+    unsigned rows;
+    unsigned columns;
+    bool flipped;
+  };
+  const OvForm forms[] = {{"one cell", 1, 1, false}, {"a grid", 3, 5, false}, {"flipped", 1, 1, true}};
+  OvDefaultPlatformScope platform(OvPlatform::eEGL);
+  for (const OvSize& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    OvCanvas canvas(size.width, size.height);
+    ASSERT_TRUE(canvas.initialize(makeFormat(size.width, size.height), false));
+    OvOffScreenDevice::keepDriverLoaded();
+    OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+    OvScreenPass* pass = OvScreenPass::create(eOwnPipe);
+    pass->setBackgroundColor(OvColor(0, 0, 1, 1));
+    view->setMainPass(pass, true);
+    ASSERT_TRUE(canvas.insertGraphicsViewMultiPass(view, -1));
+    for (const OvForm& form : forms) {
+      SCOPED_TRACE(form.name);
+      std::vector<std::pair<float, float>> points;
+      for (unsigned i = 0; i <= form.rows; ++i)
+        for (unsigned j = 0; j <= form.columns; ++j)
+          points.emplace_back(float(j) / float(form.columns), float(i) / float(form.rows));
+      ASSERT_TRUE(pass->setTesselationGrid(form.rows, form.columns, points));
+      pass->setVerticalFlipEnabled(form.flipped);
+      canvas.render();
+      const std::vector<std::array<int, 4>> pixels = canvasPixels(canvas, size.width, size.height);
+      std::string uncovered;
+      for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+          if (pixels[size_t(y) * size.width + x] != std::array<int, 4>{255, 0, 0, 255})
+            uncovered += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+      EXPECT_TRUE(uncovered.empty()) << "pixels left uncovered:" << uncovered;
+    }
+  }
+}
+
 // A pass that fills its viewport with red for the left eye and green for the right one.
 class OvEyeColourPass : public OvGraphicsPass
 {

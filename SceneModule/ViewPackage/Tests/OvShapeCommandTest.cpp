@@ -385,4 +385,39 @@ TEST_F(OvShapeCommandTest, SkinningSetsTheBoneCountAndMatricesOnlyWhenGPUSkinnin
   device().initializeState();
 }
 
+// The bone count follows the matrices from draw to draw, down to none and back, and each
+// matrix lands at its own bone index.
+TEST_F(OvShapeCommandTest, SkinningFollowsTheNumberOfBonesFromDrawToDraw)
+{
+  OvShader* shader = OvShader::create();
+  OvSkinningCommand skinning;
+  skinning.setShader(shader);
+  skinning.setGPUSkinningActivation(OvFoundation::eEnabled);
+  const int label = device().getProgramLabelId();
+  auto initValue = [&](const char* name, uint32_t index, OvFoundation::OvField& value) {
+    return shader->generateAutoParameterSet(label)->getInitParameterValue(name, value, index);
+  };
+  for (unsigned n : {0u, 1u, 2u, 40u, 1u, 0u, 3u}) {
+    SCOPED_TRACE(std::to_string(n) + " bones");
+    std::vector<OvFoundation::OvMat4<float>> bones(n);
+    for (unsigned i = 0; i < n; ++i)
+      bones[i].setTranslation(OvVec3<float>(float(i), float(n), 0.0f));
+    skinning.setBonesMatrix(bones);
+    skinning.render(device());
+    OvFoundation::OvField count;
+    ASSERT_TRUE(initValue("NB_BONES", 0, count));
+    ASSERT_TRUE(count.isOfType<float>());
+    EXPECT_EQ(count.getValue<float>(), float(n));
+    for (unsigned i = 0; i < n; ++i) {
+      OvFoundation::OvField matrix;
+      ASSERT_TRUE(initValue("uBonesMatrix", i, matrix)) << "bone " << i;
+      ASSERT_TRUE(matrix.isOfType<OvFoundation::OvMat4<float>>()) << "bone " << i;
+      EXPECT_EQ(matrix.getValue<OvFoundation::OvMat4<float>>().getTranslation(), bones[i].getTranslation())
+          << "bone " << i;
+    }
+  }
+  skinning.setShader(nullptr);
+  device().initializeState();
+}
+
 } // namespace OvShapeCommandTestCases

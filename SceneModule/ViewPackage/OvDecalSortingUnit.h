@@ -39,7 +39,8 @@ public:
 
   void push(const OvGraphicsCommand* command) override;
   void flush() override;
-  // Every entry decorating the command goes; the removal is handed on.
+  // Every entry of the command goes, named by the decorated command or by the decorator that
+  // was pushed; the removal is handed on.
   void remove(const OvGraphicsCommand* command) override;
   void clear() override;
 
@@ -63,7 +64,14 @@ private:
   bool drawMerged(OvGraphicsDevice& device, size_t first, size_t last);
 
   OvDecalSortingOrder mDecalSortingOrder;
-  std::vector<std::pair<double, const OvGraphicsCommand*>> mEntries;
+  // A pushed decorator: its time stamp, the command it decorates and the decorator itself.
+  struct OvEntry
+  {
+    double mTime;
+    const OvGraphicsCommand* mCommand;
+    const OvGraphicsCommand* mDecorator;
+  };
+  std::vector<OvEntry> mEntries;
   // The unit's own primitive that merged commands are drawn from, made on first need, with
   // the byte and index scratch it is filled from.
   OvPrimitive* mMerged = nullptr;

@@ -247,32 +247,32 @@ void OvDecalSortingUnit::push(const OvGraphicsCommand* command)
   // A decorator without a command has nothing to draw.
   if (decorator == nullptr || decorator->getReference() == nullptr)
     return;
-  mEntries.emplace_back(decorator->getTimeStamp().getTime(), decorator->getReference());
+  mEntries.push_back(OvEntry{decorator->getTimeStamp().getTime(), decorator->getReference(), command});
 }
 
 void OvDecalSortingUnit::flush()
 {
   if (!mEntries.empty() && mConsumer != nullptr) {
-    typedef std::pair<double, const OvGraphicsCommand*> Entry;
+    typedef OvEntry Entry;
     if (mDecalSortingOrder == eNewerToOlder)
       std::stable_sort(mEntries.begin(), mEntries.end(),
-                       [](const Entry& a, const Entry& b) { return a.first > b.first; });
+                       [](const Entry& a, const Entry& b) { return a.mTime > b.mTime; });
     else
       std::stable_sort(mEntries.begin(), mEntries.end(),
-                       [](const Entry& a, const Entry& b) { return a.first < b.first; });
+                       [](const Entry& a, const Entry& b) { return a.mTime < b.mTime; });
     mNbMergedDraws = 0;
     mNbMergedCommands = 0;
     OvGraphicsDevice* device = paintingDevice(mConsumer);
     size_t i = 0;
     while (i < mEntries.size()) {
       const OvShapeCommand* first = nullptr;
-      const OvPrimitive* model = device != nullptr ? mergeablePrimitive(mEntries[i].second, first) : nullptr;
+      const OvPrimitive* model = device != nullptr ? mergeablePrimitive(mEntries[i].mCommand, first) : nullptr;
       size_t end = i + 1;
       if (model != nullptr) {
         uint64_t vertices = model->getVertexBuffer(0)->getNbVertices();
         const OvShapeCommand* shape = nullptr;
         for (; end < mEntries.size(); ++end) {
-          const OvPrimitive* primitive = mergeablePrimitive(mEntries[end].second, shape);
+          const OvPrimitive* primitive = mergeablePrimitive(mEntries[end].mCommand, shape);
           if (primitive == nullptr || !drawsLike(*first, *model, *shape, *primitive, *device))
             break;
           vertices += primitive->getVertexBuffer(0)->getNbVertices();
@@ -285,7 +285,7 @@ void OvDecalSortingUnit::flush()
         mNbMergedCommands += unsigned(end - i);
       } else {
         for (size_t k = i; k < end; ++k)
-          mConsumer->push(mEntries[k].second);
+          mConsumer->push(mEntries[k].mCommand);
       }
       i = end;
     }
@@ -346,7 +346,7 @@ void copyDrawingModes(OvPrimitive& to, const OvPrimitive& from)
 
 bool OvDecalSortingUnit::drawMerged(OvGraphicsDevice& device, size_t first, size_t last)
 {
-  const OvShapeCommand& lead = static_cast<const OvShapeCommand&>(*mEntries[first].second);
+  const OvShapeCommand& lead = static_cast<const OvShapeCommand&>(*mEntries[first].mCommand);
   const OvPrimitive& model = *lead.getGeometry()->getPrimitive(0);
   const OvVertexBuffer& modelVertices = *model.getVertexBuffer(0);
   const uint32_t vertexSize = modelVertices.getVertexSize();
@@ -382,7 +382,7 @@ bool OvDecalSortingUnit::drawMerged(OvGraphicsDevice& device, size_t first, size
   mMergedIndices.clear();
   for (size_t k = first; k < last; ++k) {
     const OvPrimitive& primitive =
-        *static_cast<const OvShapeCommand*>(mEntries[k].second)->getGeometry()->getPrimitive(0);
+        *static_cast<const OvShapeCommand*>(mEntries[k].mCommand)->getGeometry()->getPrimitive(0);
     // An index past its vertices is refused by the primitive section: each command goes its own way.
     if (!appendTriangles(primitive, vertexSize, mMergedVertices, mMergedIndices))
       return false;
@@ -413,7 +413,7 @@ bool OvDecalSortingUnit::drawMerged(OvGraphicsDevice& device, size_t first, size
     shader->render(device);
   if (OvResourceManager* manager = OvResourceManager::get())
     for (size_t k = first; k < last; ++k)
-      manager->used(*static_cast<const OvShapeCommand*>(mEntries[k].second)->getGeometry());
+      manager->used(*static_cast<const OvShapeCommand*>(mEntries[k].mCommand)->getGeometry());
   device.editPrimitiveSection().setPrimitive(mMerged);
   device.drawPrimitive();
   device.setLODFadeMode(savedMode);
@@ -424,8 +424,8 @@ bool OvDecalSortingUnit::drawMerged(OvGraphicsDevice& device, size_t first, size
 void OvDecalSortingUnit::remove(const OvGraphicsCommand* command)
 {
   mEntries.erase(std::remove_if(mEntries.begin(), mEntries.end(),
-                                [command](const std::pair<double, const OvGraphicsCommand*>& entry) {
-                                  return entry.second == command;
+                                [command](const OvEntry& entry) {
+                                  return entry.mCommand == command || entry.mDecorator == command;
                                 }),
                  mEntries.end());
   OvSortingUnit::remove(command);

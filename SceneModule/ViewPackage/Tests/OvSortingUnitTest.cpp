@@ -825,6 +825,22 @@ TEST_F(OvSortingUnitTest, TheDecalUnitOrdersDecoratedCommandsByTheirTimeStamps)
   EXPECT_EQ(unit->getNbEntries(), 1u);
   sorter->flush();
   EXPECT_EQ(takeCommands(), (std::vector<const OvGraphicsCommand*>{&second}));
+
+  // So does a removal that names the decorator pushed, through the unit or the sorter: an
+  // owner that deletes a decorator, and with it the command it may own, leaves nothing behind.
+  for (bool throughTheSorter : {false, true}) {
+    SCOPED_TRACE(throughTheSorter ? "through the sorter" : "through the unit");
+    sorter->push(decals[2].get());
+    sorter->push(decals[1].get());
+    sorter->push(decals[2].get());
+    if (throughTheSorter)
+      sorter->remove(decals[2].get());
+    else
+      unit->remove(decals[2].get());
+    EXPECT_EQ(unit->getNbEntries(), 1u);
+    sorter->flush();
+    EXPECT_EQ(takeCommands(), (std::vector<const OvGraphicsCommand*>{&second}));
+  }
   sorter->destroy();
 }
 

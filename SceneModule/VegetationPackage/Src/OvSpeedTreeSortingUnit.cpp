@@ -112,7 +112,11 @@ void OvSpeedTreeSortingUnit::flush()
 
 void OvSpeedTreeSortingUnit::remove(const OvGraphics::OvGraphicsCommand* command)
 {
-  clearTreePartInstance();
+  // The sorter offers every removal to every unit: only the kinds of command this unit takes
+  // can be held in what it gathered.
+  if (dynamic_cast<const OvTreeCellCommand*>(command) != nullptr ||
+      dynamic_cast<const OvSpeedTreeCommand*>(command) != nullptr)
+    clearTreePartInstance();
   OvSortingUnit::remove(command);
 }
 

@@ -3,6 +3,7 @@
 #include "VegetationPackage/OvSpeedTreeCommand.h"
 #include "VegetationPackage/OvSpeedTreeNode.h"
 #include "VegetationPackage/OvSpeedTreeSortingUnit.h"
+#include "ViewPackage/OvShapeCommand.h"
 #include "VegetationPackage/OvTreeCell.h"
 #include "VegetationPackage/OvTreeCellCommand.h"
 #include "VegetationPackage/OvTreeDataCommand.h"
@@ -160,6 +161,16 @@ TEST_F(OvSpeedTreeSortingUnitTest, RemoveAndClearEmptyTheDrawingCommandsFirst)
     EXPECT_EQ(mDownstream.mRemoves, c.removes);
     EXPECT_EQ(mDownstream.mClears, c.clears);
   }
+  // The sorter offers every removal to every unit: one of a command of another kind keeps
+  // what was gathered, and is handed on.
+  mDownstream = OvDownstream();
+  mCell->editCommand()->addInstance(&mInstance, 1.0f);
+  mUnit->push(mCell->getCommand());
+  OvGraphics::OvShapeCommand other;
+  mUnit->remove(&other);
+  EXPECT_FALSE(mUnit->findTreeDataCommand(mData.get())->getCells().empty());
+  EXPECT_EQ(mDownstream.mRemoves, 1);
+  mUnit->clear();
 }
 
 TEST_F(OvSpeedTreeSortingUnitTest, DestroyingATreeDataDropsItsDrawingCommand)

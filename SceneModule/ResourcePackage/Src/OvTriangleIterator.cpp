@@ -65,8 +65,10 @@ uint32_t OvPrimitive::OvTriangleIterator::getNbTriangles(unsigned i) const
     return n / 3;
   case OvPolygonIndexRange::eTriangleStrip:
   case OvPolygonIndexRange::eTriangleFan:
-  case OvPolygonIndexRange::eQuadStrip:
     return n > 2 ? n - 2 : 0;
+  case OvPolygonIndexRange::eQuadStrip:
+    // Two triangles per complete quad: the device ignores a last, unpaired index.
+    return n > 2 ? (n - 2) & ~1u : 0;
   case OvPolygonIndexRange::eQuads:
     return 2 * (n / 4);
   default:

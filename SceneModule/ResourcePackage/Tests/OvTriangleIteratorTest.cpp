@@ -128,6 +128,13 @@ const OvWalkCase cWalkCases[] = {
      {Range(Range::eQuadStrip, 0, 6)},
      {{0, 1, 2, 0}, {1, 3, 2, 0}, {2, 3, 4, 0}, {3, 5, 4, 0}},
      false},
+    // The device draws no quad from a last, unpaired index: nor is a triangle walked there.
+    {"QuadStripLeavesAnUnpairedIndexOut",
+     OvFoundation::UInt16,
+     {0, 1, 2, 3, 4, 5, 6},
+     {Range(Range::eQuadStrip, 0, 7), Range(Range::eQuadStrip, 7, 0), Range(Range::eQuadStrip, 2, 3)},
+     {{0, 1, 2, 0}, {1, 3, 2, 0}, {2, 3, 4, 0}, {3, 5, 4, 0}},
+     false},
     {"FanAfterEmptyAndPointRanges",
      OvFoundation::UInt16,
      counting(10, 10),

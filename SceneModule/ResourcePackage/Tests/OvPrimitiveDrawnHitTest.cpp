@@ -1,0 +1,273 @@
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "MeshToolsPackage/OvPrimitiveTools.h"
+#include "OvQuadPrimitive.h"
+#include "OvResourceTestSupport.h"
+#include "ResourcePackage/OvBQOTree.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvIntersectedPrimitive.h"
+#include "ResourcePackage/OvIntersectionContext.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvPrimitiveDrawnHitTestCases {
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+using OvFoundation::OvRay;
+using OvFoundation::OvVec3;
+typedef OvPolygonIndexRange Range;
+
+const unsigned cSize = 48;
+
+struct Point
+{
+  double x;
+  double y;
+};
+
+struct Shape
+{
+  const char* name;
+  std::vector<Point> points; // clip-space positions, z = 0
+  std::vector<uint32_t> indices;
+  std::vector<Range> ranges;
+  OvFoundation::OvBaseType indexType;
+};
+
+// Each kind of range, with counts that leave indices over, joins made of repeated indices and
+// triangles of both windings.
+const Shape cShapes[] = {
+    // Two triangles of opposite winding; the seventh index makes no triangle.
+    {"triangles",
+     {{-0.9, -0.9}, {0.0, -0.9}, {-0.9, 0.1}, {0.1, 0.1}, {0.1, 0.9}, {0.9, 0.1}, {0.9, 0.9}},
+     {0, 1, 2, 3, 4, 5, 6},
+     {Range(Range::eTriangles, 0, 7)},
+     OvFoundation::UInt16},
+    // Two strips joined by repeating the last index of one and the first of the other.
+    {"joined strips",
+     {{-0.9, -0.8},
+      {-0.9, -0.2},
+      {-0.4, -0.8},
+      {-0.4, -0.2},
+      {0.1, -0.8},
+      {0.2, 0.2},
+      {0.2, 0.9},
+      {0.9, 0.2},
+      {0.9, 0.9}},
+     {0, 1, 2, 3, 4, 4, 5, 5, 7, 6, 8},
+     {Range(Range::eTriangleStrip, 0, 11)},
+     OvFoundation::UInt8},
+    {"fan",
+     {{0.0, 0.0}, {0.9, -0.2}, {0.7, 0.7}, {-0.1, 0.9}, {-0.8, 0.4}, {-0.7, -0.8}},
+     {0, 1, 2, 3, 4, 5},
+     {Range(Range::eTriangleFan, 0, 6)},
+     OvFoundation::UInt32},
+    // Two quads, the second one clockwise; the last two indices make no quad.
+    {"quads",
+     {{-0.9, -0.9},
+      {-0.1, -0.8},
+      {-0.2, -0.1},
+      {-0.8, -0.2},
+      {0.1, 0.1},
+      {0.2, 0.9},
+      {0.9, 0.8},
+      {0.8, 0.2},
+      {0.9, -0.9},
+      {0.5, -0.3}},
+     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+     {Range(Range::eQuads, 0, 10)},
+     OvFoundation::UInt16},
+    // An odd count: the last index makes no quad, so no triangle either.
+    {"quad strip of an odd count",
+     {{-0.9, -0.9}, {-0.9, -0.3}, {-0.3, -0.9}, {-0.3, -0.3}, {0.3, -0.9}, {0.3, -0.3}, {0.9, 0.9}},
+     {0, 1, 2, 3, 4, 5, 6},
+     {Range(Range::eQuadStrip, 0, 7)},
+     OvFoundation::UInt16},
+    {"quad strip",
+     {{-0.9, 0.2}, {-0.9, 0.9}, {-0.2, 0.1}, {-0.3, 0.8}, {0.4, 0.2}, {0.3, 0.9}, {0.9, 0.0}, {0.8, 0.7}},
+     {0, 1, 2, 3, 4, 5, 6, 7},
+     {Range(Range::eQuadStrip, 0, 8)},
+     OvFoundation::UInt32},
+    // Several ranges over one index buffer, one of them empty and a quad strip of three
+    // indices, one short of a quad.
+    {"ranges of several kinds",
+     {{-0.9, -0.9},
+      {-0.2, -0.9},
+      {-0.9, -0.2},
+      {0.2, -0.9},
+      {0.9, -0.9},
+      {0.2, -0.2},
+      {0.9, -0.2},
+      {-0.9, 0.2},
+      {-0.2, 0.2},
+      {-0.5, 0.9},
+      {0.2, 0.2},
+      {0.2, 0.9},
+      {0.9, 0.5}},
+     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+     {Range(Range::eTriangles, 0, 3), Range(Range::eTriangleStrip, 3, 4), Range(Range::eTriangles, 7, 0),
+      Range(Range::eTriangleFan, 7, 3), Range(Range::eQuadStrip, 10, 3)},
+     OvFoundation::UInt16},
+};
+
+struct Faces
+{
+  const char* name;
+  OvPrimitive::OvCullMode cull;
+  OvPrimitive::OvFaceMode face;
+};
+
+const Faces cFaces[] = {
+    {"both faces", OvPrimitive::eDisabled, OvPrimitive::eCounterclockwise},
+    {"back faces culled", OvPrimitive::eCullBack, OvPrimitive::eCounterclockwise},
+    {"front faces culled", OvPrimitive::eCullFront, OvPrimitive::eCounterclockwise},
+    {"clockwise fronts, back faces culled", OvPrimitive::eCullBack, OvPrimitive::eClockwise},
+};
+
+OvPrimitive* makePrimitive(const Shape& shape, const Faces& faces)
+{
+  std::vector<float> vertices;
+  for (const Point& point : shape.points)
+    vertices.insert(vertices.end(), {float(point.x), float(point.y), 0.0f, 1.0f, 1.0f, 1.0f, 1.0f});
+  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3fC4f"), 0, true);
+  buffer->addVertices(vertices.data(), uint32_t(shape.points.size()));
+  OvIndexBuffer* indices = OvIndexBuffer::create(shape.indexType, 0, true);
+  for (uint32_t index : shape.indices)
+    indices->addIndex(index);
+  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
+  for (const Range& range : shape.ranges)
+    ranges->insertPolygonIndexRange(range, 0xFFFFFFFFu);
+  OvPrimitive* primitive = OvPrimitive::create();
+  primitive->setVertexBuffer(buffer);
+  primitive->setIndexBuffer(indices);
+  primitive->setPolygonBuffer(ranges);
+  primitive->setCullMode(faces.cull);
+  primitive->setFaceMode(faces.face);
+  return primitive;
+}
+
+double segmentDistance(const Point& p, const Point& a, const Point& b)
+{
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double length = dx * dx + dy * dy;
+  double t = length > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length : 0.0;
+  t = std::min(1.0, std::max(0.0, t));
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// The pixel centres this close to an edge of a walked triangle are left out: there the
+// rasteriser's rule for shared edges and the inclusive ray test may disagree.
+bool nearAnEdge(const OvPrimitive& primitive, const Shape& shape, const Point& p)
+{
+  for (OvPrimitive::OvTriangleIterator it(primitive); it.isValid(); it.next()) {
+    uint32_t i[3] = {0, 0, 0};
+    it.getCurrent(i[0], i[1], i[2]);
+    for (int k = 0; k < 3; ++k)
+      if (segmentDistance(p, shape.points[i[k]], shape.points[i[(k + 1) % 3]]) < 1e-3)
+        return true;
+  }
+  return false;
+}
+
+class OvPrimitiveDrawnHitTest : public OvResourceReportTest
+{
+protected:
+  void SetUp() override
+  {
+    OvResourceReportTest::SetUp();
+    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(cSize, cSize));
+    ASSERT_NE(mDevice->get(), nullptr);
+    glViewport(0, 0, cSize, cSize);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+  }
+  void TearDown() override
+  {
+    mDevice.reset();
+    OvResourceReportTest::TearDown();
+  }
+  // Which pixels the geometry covers when drawn on black.
+  std::vector<bool> drawn(OvGeometry& geometry)
+  {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    geometry.render(*mDevice->get());
+    glFinish();
+    std::vector<OvPixel> pixels(cSize * cSize);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, cSize, cSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<bool> covered(pixels.size());
+    for (size_t k = 0; k < pixels.size(); ++k)
+      covered[k] = pixels[k][0] > 127;
+    return covered;
+  }
+
+  std::unique_ptr<OvOffScreenDevice> mDevice;
+};
+
+// A ray down through the centre of a pixel meets the primitive exactly where the device drew
+// it, for every kind of range and every face setting, whether the primitive walks its
+// triangles or answers through its intersection tree.
+TEST_F(OvPrimitiveDrawnHitTest, RaysHitWhereThePrimitiveIsDrawn)
+{
+  for (const Shape& shape : cShapes) {
+    for (const Faces& faces : cFaces) {
+      SCOPED_TRACE(std::string(shape.name) + ", " + faces.name);
+      OvGeometry* geometry = OvGeometry::create();
+      OvPrimitive* primitive = makePrimitive(shape, faces);
+      geometry->insertPrimitive(primitive, ~0u);
+      const std::vector<bool> covered = drawn(*geometry);
+      if (faces.cull == OvPrimitive::eDisabled) {
+        ASSERT_NE(std::count(covered.begin(), covered.end(), true), 0);
+      }
+      for (bool tree : {false, true}) {
+        SCOPED_TRACE(tree ? "tree" : "walk");
+        if (tree) {
+          ASSERT_TRUE(generatePrimitiveRayIntersectAccelerator(primitive, 4));
+          ASSERT_TRUE(primitive->getRayIntersectAccelerator()->isUpToDate());
+        }
+        unsigned mismatches = 0;
+        for (unsigned py = 0; py < cSize; ++py) {
+          for (unsigned px = 0; px < cSize; ++px) {
+            const Point centre = {(px + 0.5) * 2.0 / cSize - 1.0, (py + 0.5) * 2.0 / cSize - 1.0};
+            if (nearAnEdge(*primitive, shape, centre))
+              continue;
+            std::vector<OvIntersected*> hits;
+            OvIntersectionContext context(true, true, nullptr, false, false);
+            const unsigned count = primitive->rayIntersect(
+                OvRay<double>(OvVec3<double>(centre.x, centre.y, 2.0), OvVec3<double>(0, 0, -1)), hits, context);
+            for (OvIntersected* hit : hits)
+              delete hit;
+            if ((count != 0) != covered[py * cSize + px] && ++mismatches <= 5)
+              ADD_FAILURE() << "pixel (" << px << ", " << py << ") "
+                            << (count != 0 ? "hit but not drawn" : "drawn but not hit");
+          }
+        }
+        EXPECT_EQ(mismatches, 0u);
+      }
+      geometry->destroy(true);
+    }
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+} // namespace OvPrimitiveDrawnHitTestCases

@@ -36,6 +36,11 @@ public:
   // are reported and left out.
   void spatialize();
   bool isUpToDate() const;
+  // Up to date, and vertex buffer 0, the index buffer and the polygon buffer are still the
+  // ones the tree was built on, unchanged: buffers edited through pointers kept elsewhere move
+  // their own versions (or, for ranges edited in place, only their contents), not the
+  // primitive's. The primitive answers through the tree only then.
+  bool isBuiltOnCurrentData() const;
   unsigned getNbElements() const;
   void query(const OvFoundation::OvRay<float>& ray, std::vector<OvBQOTreeNode::OvRayIntersectInfo>& infos) const;
   // The number of hits accepted, appended to hits (the caller deletes them); 0 when the tree
@@ -62,6 +67,21 @@ private:
   const OvAttributeArray* mNormalArray = nullptr;
   uint32_t mMaxDepth = 3;
   uint32_t mPrimitiveVersion = 0xFFFFFFFFu;
+
+  // A buffer the tree was built on, and its version then.
+  struct OvBuiltOn
+  {
+    const void* buffer = nullptr;
+    uint32_t version = 0;
+  };
+  OvBuiltOn mVertices;
+  OvBuiltOn mIndices;
+  OvBuiltOn mPolygons;
+  // The ranges walked, as (type, start, count).
+  std::vector<uint32_t> mRanges;
+
+  void recordBuffers();
+  bool buffersUnchanged() const;
 };
 
 } // namespace OvGraphics

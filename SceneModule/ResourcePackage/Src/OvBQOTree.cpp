@@ -3,8 +3,11 @@
 #include "ObjectPackage/OvError.h"
 #include "ResourcePackage/OvAttributeArray.h"
 #include "ResourcePackage/OvBQORayIntersectExtraInfo.h"
+#include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvIntersectionContext.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvVertexBuffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -52,6 +55,7 @@ bool OvBQOTree::initialize(const OvPrimitive& primitive, uint32_t maxDepth)
   mPrimitive = &primitive;
   mPrimitiveVersion = primitive.getVersion();
   mMaxDepth = maxDepth;
+  recordBuffers();
   const OvVec3<double>& low = primitive.getMinVertexPosition();
   const OvVec3<double>& high = primitive.getMaxVertexPosition();
   mBound.setMinMax(OvVec3<float>(static_cast<float>(low.x), static_cast<float>(low.y), static_cast<float>(low.z)),
@@ -86,6 +90,63 @@ void OvBQOTree::spatialize()
 bool OvBQOTree::isUpToDate() const
 {
   return mPrimitive != nullptr && mPrimitive->getVersion() == mPrimitiveVersion;
+}
+
+bool OvBQOTree::isBuiltOnCurrentData() const
+{
+  return isUpToDate() && buffersUnchanged();
+}
+
+namespace {
+
+template <class T> void record(const T* buffer, const void*& recorded, uint32_t& version)
+{
+  recorded = buffer;
+  version = buffer != nullptr ? buffer->getVersion() : 0u;
+}
+
+template <class T> bool unchanged(const T* buffer, const void* recorded, uint32_t version)
+{
+  return buffer == recorded && (buffer == nullptr || buffer->getVersion() == version);
+}
+
+void listRanges(const OvPolygonBuffer* polygons, std::vector<uint32_t>& list)
+{
+  list.clear();
+  if (polygons == nullptr)
+    return;
+  for (const OvPolygonIndexRange& range : polygons->getPolygonIndexRanges())
+    list.insert(list.end(),
+                {static_cast<uint32_t>(range.getPolygonType()), range.getStartIndex(), range.getNbIndices()});
+}
+
+} // namespace
+
+void OvBQOTree::recordBuffers()
+{
+  record(mPrimitive->getVertexBuffer(0), mVertices.buffer, mVertices.version);
+  record(mPrimitive->getIndexBuffer(), mIndices.buffer, mIndices.version);
+  record(mPrimitive->getPolygonBuffer(), mPolygons.buffer, mPolygons.version);
+  listRanges(mPrimitive->getPolygonBuffer(), mRanges);
+}
+
+bool OvBQOTree::buffersUnchanged() const
+{
+  if (!unchanged(mPrimitive->getVertexBuffer(0), mVertices.buffer, mVertices.version) ||
+      !unchanged(mPrimitive->getIndexBuffer(), mIndices.buffer, mIndices.version) ||
+      !unchanged(mPrimitive->getPolygonBuffer(), mPolygons.buffer, mPolygons.version))
+    return false;
+  const OvPolygonBuffer* polygons = mPrimitive->getPolygonBuffer();
+  if (polygons == nullptr)
+    return mRanges.empty();
+  const std::vector<OvPolygonIndexRange>& ranges = polygons->getPolygonIndexRanges();
+  if (ranges.size() * 3 != mRanges.size())
+    return false;
+  for (size_t k = 0; k < ranges.size(); ++k)
+    if (static_cast<uint32_t>(ranges[k].getPolygonType()) != mRanges[3 * k] ||
+        ranges[k].getStartIndex() != mRanges[3 * k + 1] || ranges[k].getNbIndices() != mRanges[3 * k + 2])
+      return false;
+  return true;
 }
 
 unsigned OvBQOTree::getNbElements() const

@@ -247,7 +247,7 @@ unsigned pickPoint(OvQuery& query, const OvRay<double>& ray, const OvAttributeAr
 unsigned OvPrimitive::rayIntersect(const OvRay<double>& ray, std::vector<OvIntersected*>& hits,
                                    const OvIntersectionContext& context) const
 {
-  if (mRayIntersectAccelerator != nullptr && mRayIntersectAccelerator->isUpToDate())
+  if (mRayIntersectAccelerator != nullptr && mRayIntersectAccelerator->isBuiltOnCurrentData())
     return mRayIntersectAccelerator->rayIntersect(ray, hits, context);
   if (mVertexBuffers.empty() || mVertexBuffers[0] == nullptr || mIndexBuffer == nullptr || mPolygonBuffer == nullptr ||
       mPolygonBuffer->getNbPolygonIndexRanges() == 0)

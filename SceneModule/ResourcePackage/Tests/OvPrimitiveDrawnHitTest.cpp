@@ -264,6 +264,9 @@ TEST_F(OvPrimitiveDrawnHitTest, RaysHitWhereThePrimitiveIsDrawn)
         }
         EXPECT_EQ(mismatches, 0u);
       }
+      // Drawing again uploads nothing new: the tree still answers for the primitive.
+      drawn(*geometry);
+      EXPECT_TRUE(primitive->getRayIntersectAccelerator()->isBuiltOnCurrentData());
       geometry->destroy(true);
     }
   }

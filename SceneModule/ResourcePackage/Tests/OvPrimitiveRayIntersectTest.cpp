@@ -723,5 +723,79 @@ TEST_F(OvPrimitiveRayIntersectTest, AHitOnNormalisedColoursGivesTheColourShown)
   }
 }
 
+// Buffers edited through pointers the caller kept tell the primitive through their signals,
+// not through its version: its intersection tree, built on what they held before, must not
+// answer for what they hold now. Each edit moves the triangle shown from x in [0, 1] to x in
+// [5, 6]; the primitive is then hit where it is, not where it was, and a tree built again
+// answers once more.
+TEST_F(OvPrimitiveRayIntersectTest, BuffersEditedBehindThePrimitivesBackAreNotAnsweredByAnOldTree)
+{
+  struct Edit
+  {
+    const char* name;
+    void (*apply)(OvVertexBuffer&, OvIndexBuffer&, OvPolygonBuffer&);
+  };
+  const Edit edits[] = {
+      {"vertices set",
+       [](OvVertexBuffer& vertices, OvIndexBuffer&, OvPolygonBuffer&) {
+         const float moved[3][3] = {{5, 0, 0}, {6, 0, 0}, {5, 1, 0}};
+         ASSERT_TRUE(vertices.setVertices(0, moved, 3));
+       }},
+      {"vertices written under a lock",
+       [](OvVertexBuffer& vertices, OvIndexBuffer&, OvPolygonBuffer&) {
+         ASSERT_TRUE(vertices.lock(OvVertexBuffer::OvLockContext(eWrite)));
+         OvAttributeArray& positions = *vertices.editAttributeArray(0);
+         for (uint32_t i = 0; i < 3; ++i) {
+           float x = 0;
+           std::memcpy(&x, positions[i], sizeof(x));
+           x += 5;
+           std::memcpy(positions[i], &x, sizeof(x));
+         }
+         ASSERT_TRUE(vertices.unlock());
+       }},
+      {"indices set",
+       [](OvVertexBuffer&, OvIndexBuffer& indices, OvPolygonBuffer&) {
+         const uint32_t other[3] = {3, 4, 5};
+         ASSERT_TRUE(indices.setIndices(0, other, 3));
+       }},
+      {"range edited in place", [](OvVertexBuffer&, OvIndexBuffer&,
+                                   OvPolygonBuffer& ranges) { ranges.editPolygonIndexRange(0).setStartIndex(3); }},
+      {"range replaced",
+       [](OvVertexBuffer&, OvIndexBuffer&, OvPolygonBuffer& ranges) {
+         ASSERT_TRUE(ranges.setPolygonIndexRange(Range(Range::eTriangles, 3, 3), 0));
+       }},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    OvPrimitive* primitive = OvPrimitive::create();
+    OvVertexBuffer* vertices =
+        vertexBuffer<float>("P3f", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 0, 0}, {6, 0, 0}, {5, 1, 0}});
+    OvIndexBuffer* indices = indexBuffer({0, 1, 2, 3, 4, 5});
+    OvPolygonBuffer* ranges = polygonBuffer({Range(Range::eTriangles, 0, 3)});
+    primitive->setVertexBuffer(vertices);
+    primitive->setIndexBuffer(indices);
+    primitive->setPolygonBuffer(ranges);
+    ASSERT_TRUE(generatePrimitiveRayIntersectAccelerator(primitive, 3));
+    auto hits = [primitive](double x) {
+      OvHits found;
+      OvIntersectionContext context(true, true, nullptr, false, false);
+      return primitive->rayIntersect(ray({x, 0.2, 1}, {0, 0, -1}), found.list, context);
+    };
+    ASSERT_EQ(hits(0.2), 1u);
+    ASSERT_EQ(hits(5.2), 0u);
+    edit.apply(*vertices, *indices, *ranges);
+    EXPECT_EQ(hits(0.2), 0u) << "hit where the triangle was";
+    EXPECT_EQ(hits(5.2), 1u) << "missed where the triangle is";
+    // Vertices and indices set in place emit no signal: the caller tells the primitive that
+    // its bound moved before the tree is built again over it.
+    primitive->invalidateBound();
+    ASSERT_TRUE(generatePrimitiveRayIntersectAccelerator(primitive, 3));
+    EXPECT_TRUE(primitive->getRayIntersectAccelerator()->isBuiltOnCurrentData());
+    EXPECT_EQ(hits(0.2), 0u);
+    EXPECT_EQ(hits(5.2), 1u);
+    primitive->destroy(true);
+  }
+}
+
 } // namespace
 } // namespace OvPrimitiveRayIntersectTestCases

@@ -1,4 +1,5 @@
 #include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/Src/OvIndexValue.h"
 
 #include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvClassRegistration.h"
@@ -49,50 +50,14 @@ void report(const char* operation, const std::string& explanation)
 
 typedef OvFoundation::OvSlot0<OvPrimitive> OvPrimitiveSlot;
 
-// Index p of the index buffer as a vertex index; false for a type that holds no index or a
-// negative value.
+// Index p of the index buffer as a vertex index, read as the device draws it (a negative
+// 32-bit index names no vertex there is); false past the indices.
 bool readVertexIndex(const OvIndexBuffer& indices, uint32_t p, uint32_t& index)
 {
-  const unsigned char* at = indices.getIndice(p);
-  if (at == nullptr)
+  if (indices.getIndice(p) == nullptr || indices.getIndexArray() == nullptr)
     return false;
-  switch (indices.getIndexFormat().getBaseType()) {
-  case OvFoundation::Int:
-  case OvFoundation::Int32: {
-    int32_t v;
-    std::memcpy(&v, at, 4);
-    index = static_cast<uint32_t>(v);
-    return v >= 0;
-  }
-  case OvFoundation::UInt:
-  case OvFoundation::UInt32:
-    std::memcpy(&index, at, 4);
-    return true;
-  case OvFoundation::Char:
-  case OvFoundation::Int8: {
-    const int8_t v = static_cast<int8_t>(*at);
-    index = static_cast<uint32_t>(v);
-    return v >= 0;
-  }
-  case OvFoundation::Byte:
-  case OvFoundation::UInt8:
-    index = *at;
-    return true;
-  case OvFoundation::Int16: {
-    int16_t v;
-    std::memcpy(&v, at, 2);
-    index = static_cast<uint32_t>(v);
-    return v >= 0;
-  }
-  case OvFoundation::UInt16: {
-    uint16_t v;
-    std::memcpy(&v, at, 2);
-    index = v;
-    return true;
-  }
-  default:
-    return false;
-  }
+  index = IndexValue::read(*indices.getIndexArray(), p);
+  return true;
 }
 
 bool isIndexBaseType(OvFoundation::OvBaseType type)

@@ -1,4 +1,5 @@
 #include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/Src/OvIndexValue.h"
 
 #include "MathPackage/OvRay.h"
 #include "ResourcePackage/OvAttributeArray.h"
@@ -145,27 +146,6 @@ unsigned walkTriangles(OvQuery& query, const OvRay<double>& ray, const OvAttribu
   return query.accepted;
 }
 
-uint32_t readIndex(const OvAttributeArray& indices, uint32_t position)
-{
-  const unsigned char* at = indices[position];
-  switch (indices.getAttributeFormat().getBaseType()) {
-  case OvFoundation::UInt8:
-    return *at;
-  case OvFoundation::UInt16: {
-    uint16_t value = 0;
-    std::memcpy(&value, at, sizeof(value));
-    return value;
-  }
-  case OvFoundation::UInt32: {
-    uint32_t value = 0;
-    std::memcpy(&value, at, sizeof(value));
-    return value;
-  }
-  default:
-    return uint32_t(indices.getAsInt(position, 0));
-  }
-}
-
 // One "Triangles" range over three float components, in single precision.
 unsigned walkTriangleList(OvQuery& query, const OvRay<double>& ray, const OvAttributeArray& positions,
                           const OvPolygonIndexRange& range)
@@ -191,9 +171,9 @@ unsigned walkTriangleList(OvQuery& query, const OvRay<double>& ray, const OvAttr
   };
   for (uint32_t k = 0; k < count; ++k) {
     const uint32_t first = start + 3 * k;
-    const uint32_t i0 = readIndex(*indices, first);
-    uint32_t i1 = readIndex(*indices, first + 1);
-    uint32_t i2 = readIndex(*indices, first + 2);
+    const uint32_t i0 = IndexValue::read(*indices, first);
+    uint32_t i1 = IndexValue::read(*indices, first + 1);
+    uint32_t i2 = IndexValue::read(*indices, first + 2);
     if (std::max({i0, i1, i2}) >= nbVertices)
       continue;
     if (!query.keepWinding)

@@ -1,3 +1,4 @@
+#include "ResourcePackage/Src/OvIndexValue.h"
 #include "ResourcePackage/OvAttributeArray.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
@@ -98,8 +99,7 @@ void OvPrimitive::OvTriangleIterator::validatePolygonIndexRange()
 
 uint32_t OvPrimitive::OvTriangleIterator::index(uint32_t position) const
 {
-  // Unsigned 32-bit indices come back through int with their bits intact.
-  return static_cast<uint32_t>(mIndexArray->getAsInt(position, 0));
+  return IndexValue::read(*mIndexArray, position);
 }
 
 void OvPrimitive::OvTriangleIterator::getCurrent(uint32_t& a, uint32_t& b, uint32_t& c) const

@@ -9,6 +9,7 @@
 #include "ResourcePackage/OvIntersectionContext.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvSequentialIndexBuffer.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
 
@@ -45,6 +46,8 @@ struct Shape
   std::vector<uint32_t> indices;
   std::vector<Range> ranges;
   OvFoundation::OvBaseType indexType;
+  // Indices generated as a sequence instead (the list above is then left empty).
+  bool sequential = false;
 };
 
 // Each kind of range, with counts that leave indices over, joins made of repeated indices and
@@ -121,7 +124,48 @@ const Shape cShapes[] = {
      {Range(Range::eTriangles, 0, 3), Range(Range::eTriangleStrip, 3, 4), Range(Range::eTriangles, 7, 0),
       Range(Range::eTriangleFan, 7, 3), Range(Range::eQuadStrip, 10, 3)},
      OvFoundation::UInt16},
+    // Generated indices, drawn without an index list: a strip, then a fan.
+    {"sequence",
+     {{-0.9, -0.9},
+      {-0.9, -0.1},
+      {-0.2, -0.8},
+      {-0.1, 0.0},
+      {0.5, -0.9},
+      {0.2, 0.2},
+      {0.9, 0.3},
+      {0.6, 0.9},
+      {0.0, 0.8},
+      {-0.8, 0.5}},
+     {},
+     {Range(Range::eTriangleStrip, 0, 5), Range(Range::eTriangleFan, 5, 5)},
+     OvFoundation::UInt32,
+     true},
 };
+
+// The table above, and two quads named by signed indices above their positive range, which
+// the device reads from their bits as unsigned ones.
+std::vector<Shape> shapes()
+{
+  std::vector<Shape> all(std::begin(cShapes), std::end(cShapes));
+  struct Wide
+  {
+    const char* name;
+    OvFoundation::OvBaseType type;
+    uint32_t first;
+  };
+  for (const Wide& wide : {Wide{"16-bit signed indices past 32767", OvFoundation::Int16, 40000},
+                           Wide{"8-bit signed indices past 127", OvFoundation::Int8, 200}}) {
+    Shape shape{wide.name, std::vector<Point>(wide.first + 4, Point{0, 0}), {}, {}, wide.type};
+    shape.points[wide.first] = {-0.8, -0.7};
+    shape.points[wide.first + 1] = {0.7, -0.9};
+    shape.points[wide.first + 2] = {0.8, 0.6};
+    shape.points[wide.first + 3] = {-0.6, 0.9};
+    shape.indices = {wide.first, wide.first + 1, wide.first + 2, wide.first, wide.first + 2, wide.first + 3};
+    shape.ranges = {Range(Range::eTriangles, 0, 6)};
+    all.push_back(shape);
+  }
+  return all;
+}
 
 struct Faces
 {
@@ -144,7 +188,8 @@ OvPrimitive* makePrimitive(const Shape& shape, const Faces& faces)
     vertices.insert(vertices.end(), {float(point.x), float(point.y), 0.0f, 1.0f, 1.0f, 1.0f, 1.0f});
   OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3fC4f"), 0, true);
   buffer->addVertices(vertices.data(), uint32_t(shape.points.size()));
-  OvIndexBuffer* indices = OvIndexBuffer::create(shape.indexType, 0, true);
+  OvIndexBuffer* indices =
+      shape.sequential ? OvSequentialIndexBuffer::create(0, 0) : OvIndexBuffer::create(shape.indexType, 0, true);
   for (uint32_t index : shape.indices)
     indices->addIndex(index);
   OvPolygonBuffer* ranges = OvPolygonBuffer::create();
@@ -229,7 +274,7 @@ protected:
 // triangles or answers through its intersection tree.
 TEST_F(OvPrimitiveDrawnHitTest, RaysHitWhereThePrimitiveIsDrawn)
 {
-  for (const Shape& shape : cShapes) {
+  for (const Shape& shape : shapes()) {
     for (const Faces& faces : cFaces) {
       SCOPED_TRACE(std::string(shape.name) + ", " + faces.name);
       OvGeometry* geometry = OvGeometry::create();

@@ -517,7 +517,9 @@ TEST_F(OvPrimitiveRayIntersectTest, DistancesAndWeightsAtHandComputedPlaces)
 }
 
 // Every integer index type reaches the vertices it names in each walk, indices past the
-// signed range of a byte or of a 16-bit word included; the hit reports them as stored.
+// signed range of a byte or of a 16-bit word included: signed 8- and 16-bit indices above
+// their positive range name the vertex the device draws from their bits. The hit reports the
+// indices as drawn, and the bound holds the vertices they name.
 TEST_F(OvPrimitiveRayIntersectTest, EveryIndexTypeNamesItsVertices)
 {
   struct Case
@@ -528,7 +530,8 @@ TEST_F(OvPrimitiveRayIntersectTest, EveryIndexTypeNamesItsVertices)
   const Case cases[] = {
       {OvFoundation::UInt8, 200},    {OvFoundation::Byte, 200},     {OvFoundation::Int16, 32000},
       {OvFoundation::UInt16, 40000}, {OvFoundation::UInt32, 40000}, {OvFoundation::Int32, 40000},
-      {OvFoundation::Int, 40000},    {OvFoundation::UInt, 40000},
+      {OvFoundation::Int, 40000},    {OvFoundation::UInt, 40000},   {OvFoundation::Int16, 40000},
+      {OvFoundation::Int8, 200},     {OvFoundation::Char, 130},
   };
   for (const Case& c : cases) {
     // All vertices at the origin but the triangle (0, 0), (1, 0), (0, 1) named from c.first on.
@@ -557,6 +560,8 @@ TEST_F(OvPrimitiveRayIntersectTest, EveryIndexTypeNamesItsVertices)
       for (uint32_t k = 0; k < 3; ++k)
         EXPECT_EQ(hits.at(0)->getTriangleIndices()[k], c.first + k);
       EXPECT_DOUBLE_EQ(hits.list[0]->getDistance(), 2.0);
+      EXPECT_EQ(primitive->getMaxVertexPosition(), OvVec3<double>(1, 1, 0));
+      EXPECT_TRUE(mReports.take().empty());
       primitive->destroy(true);
     }
   }

@@ -1412,7 +1412,11 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
   if (instances > 0 && !extensions.ARB_draw_instanced && !extensions.OpenGL31)
     return;
   const uint32_t indexSize = indices->getIndexSize();
-  const GLenum type = indexType(indexSize);
+  // Indices of floating point have no OpenGL type: drawn by their size, the bits of their
+  // numbers would name vertices far past the buffers.
+  const OvFoundation::OvBaseType indexBaseType = indices->getIndexFormat().getBaseType();
+  const bool floatingPoint = indexBaseType == OvFoundation::Float || indexBaseType == OvFoundation::Double;
+  const GLenum type = floatingPoint ? 0 : indexType(indexSize);
   const unsigned char* base = nullptr;
   if (!sequential) {
     if (type == 0) {

@@ -1380,6 +1380,29 @@ TEST_F(OvPrimitiveBufferTest, IndicesPastTheVerticesAreReportedOnceAndNotDrawn)
   EXPECT_TRUE(near(pixel(3, 3), {255, 255, 255, 255}));
 }
 
+// OpenGL draws no index of floating point: an index buffer of floats (whole values, which the
+// buffer reads back truncated) is refused with a report instead of being drawn from the bits
+// of its numbers, which name vertices far past the buffer.
+TEST_F(OvPrimitiveBufferTest, IndicesOfFloatingPointAreReportedAndNotDrawn)
+{
+  OvIndexBuffer* buffer = OvIndexBuffer::create(OvFoundation::Float, 0, true);
+  ASSERT_NE(buffer, nullptr);
+  const float values[3] = {0.0f, 1.0f, 2.0f};
+  ASSERT_TRUE(buffer->addIndices(values, 3));
+  ASSERT_EQ(buffer->getIndex(2), 2u);
+  OvPrimitive* p =
+      keep(primitive({floats("P3fC4f", {-1, -1, 0, 1, 1, 1, 1, 1, -1, 0, 1, 1, 1, 1, -1, 1, 0, 1, 1, 1, 1})}, buffer,
+                     {R(R::eTriangles, 0, 3)}));
+  mCounter.install();
+  draw(*p);
+  draw(*p);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawElements"), 0u);
+  EXPECT_TRUE(near(pixel(3, 3), cClear));
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{"OvPrimitiveSection::drawPrimitive() : The index type of the "
+                                                      "primitive cannot be drawn."});
+}
+
 // The reach of the indices is kept with the primitive from draw to draw: an index moved one
 // past the vertices after good draws is refused at the next draw, and drawn again when mended.
 TEST_F(OvPrimitiveBufferTest, TheIndexReachFollowsEachChangeOfTheIndices)

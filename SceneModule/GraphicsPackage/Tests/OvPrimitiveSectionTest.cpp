@@ -1380,6 +1380,41 @@ TEST_F(OvPrimitiveBufferTest, IndicesPastTheVerticesAreReportedOnceAndNotDrawn)
   EXPECT_TRUE(near(pixel(3, 3), {255, 255, 255, 255}));
 }
 
+// A range edited in place (without a lock, so the polygon buffer's version stays) tells the
+// primitive at once through its signal: a range grown over an index past the vertices is
+// refused at the next draw, not drawn from a reach found before the edit.
+TEST_F(OvPrimitiveBufferTest, ARangeEditedInPlaceIsCheckedAgainAtTheNextDraw)
+{
+  OvPrimitive* p =
+      keep(primitive({floats("P3fC4f", {-1, -1, 0, 1, 1, 1, 1, 1, -1, 0, 1, 1, 1, 1, -1, 1, 0, 1, 1, 1, 1})},
+                     indices({0, 1, 2, 0, 1, 4000}), {R(R::eTriangles, 0, 3)}));
+  draw(*p);
+  EXPECT_TRUE(near(pixel(3, 3), {255, 255, 255, 255}));
+  EXPECT_TRUE(mReports.take().empty());
+
+  // Through the polygon buffer as a caller that kept it holds it: the primitive's version
+  // stays too.
+  OvPolygonBuffer* ranges = const_cast<OvPolygonBuffer*>(p->getPolygonBuffer());
+  const uint32_t version = ranges->getVersion();
+  const uint32_t primitiveVersion = p->getVersion();
+  ranges->editPolygonIndexRange(0).setNbIndices(6);
+  ASSERT_EQ(ranges->getVersion(), version);
+  ASSERT_EQ(p->getVersion(), primitiveVersion);
+  clear();
+  mCounter.install();
+  draw(*p);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawElements"), 0u);
+  EXPECT_TRUE(near(pixel(3, 3), cClear));
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{"OvPrimitiveSection::drawPrimitive() : The indices of the "
+                                                      "primitive pass the end of its vertices; it is not drawn."});
+
+  // Edited back, it draws again.
+  ranges->editPolygonIndexRange(0).setNbIndices(3);
+  draw(*p);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawElements"), 1u);
+  EXPECT_TRUE(near(pixel(3, 3), {255, 255, 255, 255}));
+}
+
 // OpenGL draws no index of floating point: an index buffer of floats (whole values, which the
 // buffer reads back truncated) is refused with a report instead of being drawn from the bits
 // of its numbers, which name vertices far past the buffer.

@@ -500,6 +500,9 @@ void OvPrimitive::setMinMaxVertexPosition(const OvVec3<float>& min, const OvVec3
 void OvPrimitive::invalidateBound()
 {
   invalidateMinMaxVertexPosition();
+  // Ranges edited in place signal without a version change: the drawing code finds how far
+  // the indices reach again.
+  mIndexReach.vertices = UINT64_MAX;
   boundInvalidSignal();
 }
 

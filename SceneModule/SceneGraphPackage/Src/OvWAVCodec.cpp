@@ -54,6 +54,35 @@ std::streamoff getWAVRemainingBytes(std::streambuf& buffer)
   return end < here ? -1 : end - here;
 }
 
+// The offset of the data chunk's tag found by walking the chunks from byte 12, each chunk
+// being its tag, its size and its bytes padded to an even count. False when the chunks do not
+// lead to a data chunk at byte 36 or later within the file; the reading position is then
+// anywhere. The walk keeps the four letters "data" inside another chunk (a comment, a list of
+// tags) from being taken for the samples.
+bool findWAVDataChunk(std::streambuf& buffer, std::streamoff& tagOffset)
+{
+  const std::streamoff end = buffer.pubseekoff(0, std::ios_base::end, std::ios_base::in);
+  if (end < 0)
+    return false;
+  std::streamoff offset = 12;
+  while (offset + 8 <= end) {
+    if (buffer.pubseekpos(offset, std::ios_base::in) != std::streampos(offset))
+      return false;
+    unsigned char head[8];
+    if (buffer.sgetn(reinterpret_cast<char*>(head), 8) != 8)
+      return false;
+    if (std::memcmp(head, "data", 4) == 0) {
+      if (offset < 36)
+        return false;
+      tagOffset = offset;
+      return true;
+    }
+    const uint32_t size = readWAVLittle32(head + 4);
+    offset += 8 + std::streamoff(size) + std::streamoff(size & 1u);
+  }
+  return false;
+}
+
 // Closes the file on every way out of a load. The file is read byte-exact straight from its
 // buffer, so that the positions taken are the file's own.
 class OvWAVReading
@@ -104,9 +133,19 @@ bool OvWAVCodec::internalLoad(const OvURL& url, std::vector<OvObject*>& objects,
   if (std::memcmp(header + 8, "WAVE", 4) != 0)
     return failWAV("OvWAVCodec : Cannot read tag header of '", path);
 
-  // The data chunk: a window of four bytes from byte 36 on, moved a byte at a time.
+  // The data chunk: found through the chunks when they are whole, otherwise by a window of
+  // four bytes from byte 36 on, moved a byte at a time. Either way the reading position ends
+  // right after the tag.
   unsigned char window[4];
   std::memcpy(window, header + 36, 4);
+  std::streamoff tagOffset = 0;
+  if (findWAVDataChunk(*buffer, tagOffset)) {
+    std::memcpy(window, "data", 4);
+    if (buffer->pubseekpos(tagOffset + 4, std::ios_base::in) != std::streampos(tagOffset + 4))
+      return failWAV("OvWAVCodec : Unexpected end of file in '", path);
+  } else if (buffer->pubseekpos(40, std::ios_base::in) != std::streampos(40)) {
+    return failWAV("OvWAVCodec : Unexpected end of file in '", path);
+  }
   while (std::memcmp(window, "data", 4) != 0) {
     std::memmove(window, window + 1, 3);
     const int next = buffer->sbumpc();

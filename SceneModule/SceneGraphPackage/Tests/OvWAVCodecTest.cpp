@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <utility>
 #include <functional>
 #include <string>
 #include <vector>
@@ -292,6 +294,183 @@ TEST_F(OvWAVCodecTest, TheCodecIsNamedAndOffersItsTwoOptions)
   ASSERT_NE(options.getValue("DtDSoundMinSize"), nullptr);
   EXPECT_FALSE(options.getValueAsBoolean("UseDtDSound"));
   EXPECT_EQ(options.getValueAsInt("DtDSoundMinSize"), 524288);
+}
+
+// Bytes of a WAV file put together chunk by chunk, for layouts that makeWAV does not write.
+std::vector<unsigned char> riffOf(const std::vector<std::pair<std::string, std::vector<unsigned char>>>& chunks)
+{
+  std::vector<unsigned char> bytes = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+  for (const auto& chunk : chunks) {
+    bytes.insert(bytes.end(), chunk.first.begin(), chunk.first.end());
+    const uint32_t size = uint32_t(chunk.second.size());
+    for (unsigned i = 0; i < 4; ++i)
+      bytes.push_back(static_cast<unsigned char>((size >> (8 * i)) & 0xFF));
+    bytes.insert(bytes.end(), chunk.second.begin(), chunk.second.end());
+    // Chunks of an odd size are followed by a pad byte.
+    if (size % 2 != 0)
+      bytes.push_back(0);
+  }
+  return bytes;
+}
+
+// The 16 bytes of a PCM format chunk.
+std::vector<unsigned char> pcmFormat(uint16_t channels, uint32_t rate, uint16_t bits)
+{
+  const std::vector<unsigned char> canonical = makeWAV(
+      [&] {
+        OvWAVLayout l;
+        l.channels = channels;
+        l.sampleRate = rate;
+        l.bitsPerSample = bits;
+        return l;
+      }(),
+      {});
+  return std::vector<unsigned char>(canonical.begin() + 20, canonical.begin() + 36);
+}
+
+// The bytes of a literal without its closing zero; zeros inside it are kept.
+template <std::size_t N> std::vector<unsigned char> textOf(const char (&text)[N])
+{
+  return std::vector<unsigned char>(text, text + N - 1);
+}
+
+struct OvChunkCase
+{
+  const char* name;
+  std::function<std::vector<unsigned char>(const std::vector<unsigned char>& samples)> bytes;
+};
+
+// The samples are those of the data chunk itself: the four letters "data" elsewhere in the
+// file, a pad byte or a chunk after the samples change nothing.
+TEST_F(OvWAVCodecTest, TheSamplesAreThoseOfTheDataChunk)
+{
+  const OvChunkCase cases[] = {
+      {"a comment holding the word data before the samples",
+       [](const std::vector<unsigned char>& samples) {
+         return riffOf({{"fmt ", pcmFormat(1, 44100, 16)},
+                        {"LIST", textOf("INFOICMT\x0e\0\0\0metadata here\0")},
+                        {"data", samples}});
+       }},
+      {"a chunk of an odd size and its pad byte before the samples",
+       [](const std::vector<unsigned char>& samples) {
+         return riffOf({{"fmt ", pcmFormat(1, 44100, 16)}, {"note", textOf("odd")}, {"data", samples}});
+       }},
+      {"a chunk whose size leads past the end before the samples",
+       [](const std::vector<unsigned char>& samples) {
+         std::vector<unsigned char> b = riffOf({{"fmt ", pcmFormat(1, 44100, 16)}});
+         const std::vector<unsigned char> lying = {'L', 'I', 'S', 'T', 0xF0, 0xFF, 0xFF, 0x7F};
+         b.insert(b.end(), lying.begin(), lying.end());
+         const std::vector<unsigned char> data = riffOf({{"data", samples}});
+         b.insert(b.end(), data.begin() + 12, data.end());
+         return b;
+       }},
+      {"a chunk after the samples",
+       [](const std::vector<unsigned char>& samples) {
+         return riffOf({{"fmt ", pcmFormat(1, 44100, 16)}, {"data", samples}, {"LIST", textOf("INFOtail")}});
+       }},
+  };
+  const std::vector<unsigned char> samples = countingBytes(200);
+  for (const OvChunkCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    OvSampledSound* sound = load("chunks.wav", row.bytes(samples));
+    ASSERT_NE(sound, nullptr) << takeCodecReport();
+    ASSERT_EQ(sound->getBufferSize(), samples.size());
+    EXPECT_EQ(std::memcmp(sound->getBuffer(), samples.data(), samples.size()), 0);
+    EXPECT_EQ(sound->getSampleRate(), 44100u);
+    EXPECT_EQ(sound->getSampleSize(), 16u);
+    EXPECT_TRUE(mReports.take().empty());
+  }
+}
+
+struct OvLyingCase
+{
+  const char* name;
+  bool streamed;
+  const char* prefix;
+  std::function<std::vector<unsigned char>()> bytes;
+};
+
+// Headers that claim more than the file holds are refused before anything is read or
+// allocated for them, streamed or not.
+TEST_F(OvWAVCodecTest, HeadersThatClaimMoreThanTheFileHoldsAreRefused)
+{
+  const auto withDataSize = [](uint32_t claimed, std::size_t held) {
+    OvWAVLayout l;
+    l.overrideDataSize = true;
+    l.dataSize = claimed;
+    return makeWAV(l, countingBytes(held));
+  };
+  const OvLyingCase cases[] = {
+      {"a data size of 0xFFFFFFFF", false, "OvWAVCodec : Could not read the data chunk in '",
+       [&] { return withDataSize(0xFFFFFFFFu, 64); }},
+      {"a data size of 0xFFFFFFFF, streamed", true, "OvWAVCodec : Could not read the data chunk in '",
+       [&] { return withDataSize(0xFFFFFFFFu, 64); }},
+      {"a data size of 0x80000000", false, "OvWAVCodec : Could not read the data chunk in '",
+       [&] { return withDataSize(0x80000000u, 64); }},
+      {"a streamed size one byte past the end", true, "OvWAVCodec : Could not read the data chunk in '",
+       [&] { return withDataSize(600001, 600000); }},
+      {"the data tag ends the file", false, "OvWAVCodec : Unexpected end of file in '",
+       [] {
+         std::vector<unsigned char> b = makeWAV(OvWAVLayout(), {});
+         b.resize(40);
+         return b;
+       }},
+      {"half of the data size", false, "OvWAVCodec : Unexpected end of file in '",
+       [] {
+         std::vector<unsigned char> b = makeWAV(OvWAVLayout(), {});
+         b.resize(42);
+         return b;
+       }},
+      {"a format chunk cut short", false, "OvWAVCodec : Unexpected end of file in '",
+       [] {
+         std::vector<unsigned char> b = makeWAV(OvWAVLayout(), countingBytes(8));
+         b.resize(41);
+         std::memcpy(b.data() + 36, "xxxx", 4);
+         return b;
+       }},
+  };
+  for (const OvLyingCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    setOptions(row.streamed, 1024);
+    EXPECT_EQ(load("lying.wav", row.bytes()), nullptr);
+    EXPECT_EQ(takeCodecReport(), row.prefix + mPath + "' file.");
+  }
+}
+
+// A data chunk without samples, and format values that make no sense, still load and give a
+// sound whose length is a number.
+TEST_F(OvWAVCodecTest, EmptyOrOddFormatsLoadWithAFiniteLength)
+{
+  struct Case
+  {
+    const char* name;
+    uint16_t channels;
+    uint32_t rate;
+    uint16_t bits;
+    std::size_t dataSize;
+    unsigned expectedChannels;
+  };
+  const Case cases[] = {
+      {"no samples", 1, 44100, 16, 0, 1u},
+      {"no channel", 0, 44100, 16, 40, 0u},
+      {"a rate of 0", 1, 0, 16, 40, 1u},
+      {"samples of 0 bits", 2, 44100, 0, 40, 2u},
+      {"a channel count with its top bit set", 0xFFFF, 8000, 8, 40, 0xFFFFFFFFu},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    OvWAVLayout layout;
+    layout.channels = row.channels;
+    layout.sampleRate = row.rate;
+    layout.bitsPerSample = row.bits;
+    OvSampledSound* sound = load("odd.wav", makeWAV(layout, countingBytes(row.dataSize)));
+    ASSERT_NE(sound, nullptr) << takeCodecReport();
+    EXPECT_EQ(sound->getBufferSize(), row.dataSize);
+    EXPECT_EQ(sound->getNbChannels(), row.expectedChannels);
+    EXPECT_TRUE(std::isfinite(sound->getLength()));
+    EXPECT_GE(sound->getLength(), 0.0f);
+    mReports.take();
+  }
 }
 
 } // namespace OvWAVCodecTestCases

@@ -312,6 +312,52 @@ TEST_F(OvSoundOutputTest, AStreamedSoundRefillsItsHalvesThroughTheWorker)
   EXPECT_LE(peak(samples, after, std::min(samples.size(), after + 4410)), 2);
 }
 
+// A streamed file cut short on disk after it was opened plays what is left of it and ends,
+// looping or not, without waiting for the bytes its header promised.
+TEST_F(OvSoundOutputTest, AStreamedFileCutShortOnDiskPlaysWhatIsLeftAndEnds)
+{
+  struct Case
+  {
+    const char* name;
+    std::size_t dataKept;
+    bool looping;
+    double heard;
+  };
+  // 96 kHz stereo, 384000 bytes a second; the first half of 262144 bytes is in memory.
+  const Case cases[] = {
+      {"inside the second half", 300000, false, 300000.0 / 384000},
+      {"inside the first half", 100000, false, 262144.0 / 384000},
+      {"no sample left", 0, false, 262144.0 / 384000},
+      // Looping finds nothing more from the start of the file either.
+      {"no sample left, looping", 0, true, 262144.0 / 384000},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    OvSoundDevice::get().finalize(0);
+    ASSERT_TRUE(OvSoundDevice::get().initialize(OvSoundDevice::eDefaultOpening, OvSoundDevice::eNormalCooperation));
+    OvDtDSound* streamed = loadStreamedSine("cut");
+    ASSERT_NE(streamed, nullptr);
+    std::vector<unsigned char> bytes = readFile(getSoundTestFolder() + "/cut.wav");
+    bytes.resize(44 + row.dataKept);
+    writeFile(getSoundTestFolder() + "/cut.wav", bytes);
+    streamed->setLoop(row.looping);
+    streamed->play();
+    waitFor(2.3);
+    EXPECT_EQ(streamed->getStatus(), OvMedia::eStopped);
+    EXPECT_EQ(streamed->getSlotIndex(), -1);
+    const std::vector<int16_t> samples = takeOutput();
+    streamed->destroy();
+    EXPECT_EQ(mReports.take(), std::vector<std::string>());
+
+    const std::size_t start = findSound(samples);
+    ASSERT_LT(start + std::size_t(row.heard * 44100), samples.size()) << "nothing was heard";
+    const std::size_t lastHeard = start + std::size_t((row.heard - 0.05) * 44100);
+    EXPECT_GT(peak(samples, lastHeard - 4410, lastHeard), 4000);
+    const std::size_t after = start + std::size_t((row.heard + 0.05) * 44100);
+    EXPECT_LE(peak(samples, after, std::min(samples.size(), after + 4410)), 2);
+  }
+}
+
 // Paused just after a half has played, once the device has asked the worker for the refill
 // and before the worker has looked at the sound (the test holds the slot's lock through that
 // moment), a streamed sound played again goes on to its end.

@@ -16,7 +16,7 @@ namespace OvScene {
 class OvFFmpegDecoder;
 
 // A video clip decoded by FFmpeg (libavformat, libavcodec, libswscale) into "R8G8B8A8"
-// frames, through the video module (libOvSceneFFmpeg.so beside the library), which the first
+// frames held bottom row first, as engine images are, through the video module (libOvSceneFFmpeg.so beside the library), which the first
 // clip opened loads: each frame goes into the data buffer (under its mutex, then
 // "dataBufferUpdated") and, in the texture target mode, into the image, which is the
 // texture's own (then "updated"); decoded audio goes into the audio buffer as the decoder
@@ -41,8 +41,8 @@ public:
   void record() override {}
   // The clip's duration in seconds; 0 when unknown.
   float getLength() const override;
-  // Seeks to the frame at or before the time; false when the time is negative or past the
-  // end, or the file cannot seek.
+  // Seeks so that the next frame decoded is the one due at the time (the last at or before
+  // it); false when the time is negative or past the end, or the file cannot seek.
   bool setCurrentPosition(float time) override;
   // The time of the frame last decoded.
   float getCurrentPosition() const override;

@@ -10,6 +10,9 @@ extern "C" {
 }
 
 #include <atomic>
+#include <cstddef>
+#include <cstring>
+#include <vector>
 
 namespace OvScene {
 namespace {
@@ -36,6 +39,7 @@ public:
   {
     sws_freeContext(mScaler);
     av_frame_free(&mFrame);
+    av_frame_free(&mHeldFrame);
     av_frame_free(&mAudioFrame);
     av_packet_free(&mPacket);
     avcodec_free_context(&mVideo);
@@ -68,8 +72,10 @@ public:
     mScalerFormat = mVideo->pix_fmt;
     mPacket = av_packet_alloc();
     mFrame = av_frame_alloc();
+    mHeldFrame = av_frame_alloc();
     mAudioFrame = av_frame_alloc();
-    return mScaler != nullptr && mPacket != nullptr && mFrame != nullptr && mAudioFrame != nullptr;
+    return mScaler != nullptr && mPacket != nullptr && mFrame != nullptr && mHeldFrame != nullptr &&
+           mAudioFrame != nullptr;
   }
 
   int getWidth() const override { return mVideo->width; }
@@ -102,6 +108,10 @@ public:
       avcodec_flush_buffers(mAudio);
     mFlushing = false;
     mFrameTime = time;
+    // The seek lands on a key frame at or before the time (or on the first frame, in a file
+    // without an index): the frames before the one due at the time are decoded and passed over.
+    mSeekTarget = time;
+    av_frame_unref(mHeldFrame);
     return true;
   }
 
@@ -110,6 +120,8 @@ public:
     av_seek_frame(mFormat, mVideoStream, 0, AVSEEK_FLAG_BACKWARD);
     avcodec_flush_buffers(mVideo);
     mFlushing = false;
+    mSeekTarget = -1.0;
+    av_frame_unref(mHeldFrame);
   }
 
   bool decodeFrame(const OvAudioSink& audio) override
@@ -118,13 +130,23 @@ public:
       const int received = avcodec_receive_frame(mVideo, mFrame);
       if (received == 0) {
         const AVStream* stream = mFormat->streams[mVideoStream];
-        if (mFrame->best_effort_timestamp != AV_NOPTS_VALUE)
-          mFrameTime = double(mFrame->best_effort_timestamp) * av_q2d(stream->time_base);
+        const bool timed = mFrame->best_effort_timestamp != AV_NOPTS_VALUE;
+        const double time = timed ? double(mFrame->best_effort_timestamp) * av_q2d(stream->time_base) : 0.0;
+        if (timed && isBeforeSeekTarget(time)) {
+          // Kept, should the clip end before the frame due.
+          av_frame_unref(mHeldFrame);
+          av_frame_move_ref(mHeldFrame, mFrame);
+          continue;
+        }
+        mSeekTarget = -1.0;
+        av_frame_unref(mHeldFrame);
+        if (timed)
+          mFrameTime = time;
         return true;
       }
       // The end, a decoding error, or nothing more to come once flushing.
       if (received != AVERROR(EAGAIN) || mFlushing)
-        return false;
+        return showHeldFrame();
       if (av_read_frame(mFormat, mPacket) < 0) {
         // The decoder gives back the frames it still holds.
         mFlushing = true;
@@ -158,10 +180,51 @@ public:
     uint8_t* planes[4] = {rgba, nullptr, nullptr, nullptr};
     int strides[4] = {width * 4, 0, 0, 0};
     sws_scale(mScaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
+    // Engine images hold their bottom row first (a texture coordinate of 0 is the bottom of
+    // the picture), FFmpeg's frames their top row: the rows are turned over in place. (The
+    // converter writes its rows in order, each past the end of the one before only, so it
+    // writes top-down; a bottom-up stride would let a row's overrun spoil the row below it.)
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    mRow.resize(rowBytes);
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+      unsigned char* upper = rgba + std::size_t(top) * rowBytes;
+      unsigned char* lower = rgba + std::size_t(bottom) * rowBytes;
+      std::memcpy(mRow.data(), upper, rowBytes);
+      std::memcpy(upper, lower, rowBytes);
+      std::memcpy(lower, mRow.data(), rowBytes);
+    }
     return true;
   }
 
 private:
+  // Whether a frame at `time` comes before the frame due at the time sought: the next frame,
+  // one frame duration later, is due at that time too (a thousandth of a frame's duration
+  // taken as the same time).
+  bool isBeforeSeekTarget(double time) const
+  {
+    if (mSeekTarget < 0.0)
+      return false;
+    const double rate = getFrameRate();
+    if (rate <= 0.0)
+      return false;
+    const double duration = 1.0 / rate;
+    return time + duration <= mSeekTarget + duration * 1e-3;
+  }
+
+  // At the end of the clip while passing frames over after a seek: the last frame passed over
+  // is the one due. False when there is none.
+  bool showHeldFrame()
+  {
+    mSeekTarget = -1.0;
+    if (mHeldFrame->buf[0] == nullptr)
+      return false;
+    av_frame_unref(mFrame);
+    av_frame_move_ref(mFrame, mHeldFrame);
+    if (mFrame->best_effort_timestamp != AV_NOPTS_VALUE)
+      mFrameTime = double(mFrame->best_effort_timestamp) * av_q2d(mFormat->streams[mVideoStream]->time_base);
+    return true;
+  }
+
   void receiveAudio(const OvAudioSink& audio)
   {
     while (avcodec_receive_frame(mAudio, mAudioFrame) == 0) {
@@ -179,6 +242,8 @@ private:
   AVCodecContext* mVideo = nullptr;
   AVCodecContext* mAudio = nullptr;
   SwsContext* mScaler = nullptr;
+  // One row of a frame while the rows are turned over.
+  std::vector<unsigned char> mRow;
   // The frame size and pixel format the converter was made for.
   int mScalerWidth = 0;
   int mScalerHeight = 0;
@@ -186,6 +251,10 @@ private:
   AVPacket* mPacket = nullptr;
   AVFrame* mFrame = nullptr;
   AVFrame* mAudioFrame = nullptr;
+  // The last frame passed over on the way to the time sought, or an empty frame.
+  AVFrame* mHeldFrame = nullptr;
+  // The time sought by the last seek until its frame is decoded; negative when none.
+  double mSeekTarget = -1.0;
   int mVideoStream = -1;
   int mAudioStream = -1;
   bool mFlushing = false;

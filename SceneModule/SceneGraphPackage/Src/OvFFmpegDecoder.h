@@ -48,8 +48,9 @@ public:
   // The time of the frame last decoded, or the time sought last.
   virtual double getFrameTime() const = 0;
 
-  // Seeks the video stream to the frame at or before the time and flushes both decoders; the
-  // frame time becomes the time. False when the file cannot seek.
+  // Seeks the video stream and flushes both decoders, so that the next frame decoded is the one
+  // due at the time (the last frame at or before it); the frame time becomes the time. False
+  // when the file cannot seek.
   virtual bool seek(double time) = 0;
   // Back to the clip's start for another loop: seeks the video stream to 0 and flushes its
   // decoder; the frame time stays until the next frame.
@@ -58,7 +59,8 @@ public:
   // the end of the clip or on a decoding error.
   virtual bool decodeFrame(const OvAudioSink& audio) = 0;
   // Converts the frame last decoded into `width` x `height` RGBA pixels at `rgba` (rows of
-  // width * 4 bytes; the converter may write up to 256 bytes past the last pixel). A frame of
+  // width * 4 bytes, the bottom row first as in engine images; the converter may write up to
+  // 256 bytes past the last pixel). A frame of
   // another size or pixel format is scaled; false when it cannot be converted (the pixels are
   // left as they were).
   virtual bool convertFrame(unsigned char* rgba, int width, int height) = 0;

@@ -311,6 +311,102 @@ TEST_F(OvFFmpegVideoTest, DecodedFramesReachTheTextureOnTheDevice)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// The colour of the texel at (x, y) of RGBA rows `width` texels long.
+uint32_t colorAt(const uint8_t* rgba, unsigned width, unsigned x, unsigned y)
+{
+  const uint8_t* texel = rgba + (std::size_t(y) * width + x) * 4;
+  return (uint32_t(texel[0]) << 16) | (uint32_t(texel[1]) << 8) | texel[2];
+}
+
+// Frames are held as engine images are, bottom row first, so that a texture coordinate of 0
+// is the bottom of the picture: in the data buffer, the image and the texture on the device.
+TEST_F(OvFFmpegVideoTest, FramesAreHeldBottomRowFirstAsEngineImagesAre)
+{
+  OvGraphics::Testing::OvOffScreenDevice device(OvGraphics::Testing::OvPlatform::eEGL,
+                                                OvGraphics::Testing::makeFormat(8, 8));
+  ASSERT_NE(device.get(), nullptr);
+  const std::string path = getSoundTestFolder() + "/split.nut";
+  ASSERT_TRUE(encodeSplitClip(path, 16, 8, 10, {0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFF00}, "nut"));
+  std::unique_ptr<OvFFmpegVideo, void (*)(OvFFmpegVideo*)> video(OvFFmpegVideo::open(OvFoundation::OvURL(path)),
+                                                                 [](OvFFmpegVideo* v) { v->destroy(); });
+  ASSERT_NE(video, nullptr) << ::testing::PrintToString(mReports.take());
+  OvGraphics::OvTextureUnitState* state = video->createTextureUnitState();
+  ASSERT_NE(state, nullptr);
+  state->addReference();
+  struct OvSplitFrame
+  {
+    const char* name;
+    uint32_t top;
+    uint32_t bottom;
+  };
+  const OvSplitFrame frames[] = {{"red over blue", 0xFF0000, 0x0000FF}, {"green over yellow", 0x00FF00, 0xFFFF00}};
+  for (const OvSplitFrame& frame : frames) {
+    SCOPED_TRACE(frame.name);
+    ASSERT_TRUE(video->decodeNextFrame());
+    struct OvHeld
+    {
+      const char* where;
+      const uint8_t* rgba;
+    };
+    device.get()->setTextureUnitEnabled(0, true);
+    device.get()->setTextureUnitState(0, *state);
+    std::vector<uint8_t> texels(16 * 8 * 4);
+    glActiveTexture(GL_TEXTURE0);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    const OvHeld held[] = {
+        {"data buffer", video->getDataBuffer()->getData()},
+        {"image", video->getImage()->getData()},
+        {"texture", texels.data()},
+    };
+    for (const OvHeld& h : held) {
+      SCOPED_TRACE(h.where);
+      for (unsigned x : {0u, 15u}) {
+        EXPECT_EQ(colorAt(h.rgba, 16, x, 0), frame.bottom);
+        EXPECT_EQ(colorAt(h.rgba, 16, x, 3), frame.bottom);
+        EXPECT_EQ(colorAt(h.rgba, 16, x, 4), frame.top);
+        EXPECT_EQ(colorAt(h.rgba, 16, x, 7), frame.top);
+      }
+    }
+  }
+  state->removeReference();
+  state->destroy(true);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// A position set on a clip shows the frame due at that time next, and decoding goes on from it.
+TEST_F(OvFFmpegVideoTest, APositionShowsTheFrameDueAtThatTime)
+{
+  const std::vector<uint32_t> colors = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  struct Case
+  {
+    float time;
+    std::size_t frame;
+  };
+  // Frames at 0, 0.1, 0.2 and 0.3 s; a time between two shows the earlier.
+  const Case cases[] = {{0.0f, 0}, {0.1f, 1}, {0.25f, 2}, {0.3f, 3}, {0.05f, 0}, {0.2f, 2}};
+  // Containers with an index of their frames and without one.
+  for (const char* container : {"nut", "avi", "matroska"}) {
+    SCOPED_TRACE(container);
+    const std::string path = getSoundTestFolder() + "/four." + container;
+    ASSERT_TRUE(encodeClip(path, 8, 4, 10, colors, container));
+    std::unique_ptr<OvFFmpegVideo, void (*)(OvFFmpegVideo*)> video(OvFFmpegVideo::open(OvFoundation::OvURL(path)),
+                                                                   [](OvFFmpegVideo* v) { v->destroy(); });
+    ASSERT_NE(video, nullptr) << ::testing::PrintToString(mReports.take());
+    for (const Case& row : cases) {
+      SCOPED_TRACE(row.time);
+      ASSERT_TRUE(video->setCurrentPosition(row.time));
+      ASSERT_TRUE(video->decodeNextFrame());
+      EXPECT_EQ(colorAt(video->getDataBuffer()->getData(), 8, 3, 2), colors[row.frame]);
+      EXPECT_NEAR(video->getCurrentPosition(), 0.1f * float(row.frame), 1e-5f);
+      if (row.frame + 1 < colors.size()) {
+        ASSERT_TRUE(video->decodeNextFrame());
+        EXPECT_EQ(colorAt(video->getDataBuffer()->getData(), 8, 3, 2), colors[row.frame + 1]);
+      }
+    }
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 // With OV_VIDEO_CORPUS set to a folder, small clips are written there as seeds of the FFmpeg
 // video fuzz target: two FFV1 frames in the compact NUT and Matroska containers, one frame
 // of an odd size, and an MPEG-2 stream whose frames change size (the fuzzer's inputs stay

@@ -11,6 +11,8 @@ namespace Testing {
 namespace {
 
 using EncodeClipFunction = bool (*)(const char*, unsigned, unsigned, unsigned, const uint32_t*, size_t, const char*);
+using EncodeSplitClipFunction = bool (*)(const char*, unsigned, unsigned, unsigned, const uint32_t*, const uint32_t*,
+                                         size_t, const char*);
 using EncodeSizeChangingClipFunction = bool (*)(const char*);
 
 // The clip writer, a module beside the test program that links FFmpeg: loaded by the first test
@@ -51,6 +53,15 @@ bool encodeClip(const std::string& path, unsigned width, unsigned height, unsign
 {
   static const auto encode = encoderFunction<EncodeClipFunction>("ovTestEncodeClip");
   return encode != nullptr && encode(path.c_str(), width, height, rate, colors.data(), colors.size(), container);
+}
+
+bool encodeSplitClip(const std::string& path, unsigned width, unsigned height, unsigned rate,
+                     const std::vector<uint32_t>& topColors, const std::vector<uint32_t>& bottomColors,
+                     const char* container)
+{
+  static const auto encode = encoderFunction<EncodeSplitClipFunction>("ovTestEncodeSplitClip");
+  return encode != nullptr && topColors.size() == bottomColors.size() &&
+         encode(path.c_str(), width, height, rate, topColors.data(), bottomColors.data(), topColors.size(), container);
 }
 
 bool encodeSizeChangingClip(const std::string& path)

@@ -39,11 +39,10 @@ bool writeEncodedPackets(AVFormatContext* format, AVCodecContext* codec, AVStrea
 
 } // namespace
 
-// What OvScene::Testing::encodeClip says, the colours as an array.
-extern "C" __attribute__((visibility("default"))) bool ovTestEncodeClip(const char* path, unsigned width,
-                                                                        unsigned height, unsigned rate,
-                                                                        const uint32_t* colors, size_t colorCount,
-                                                                        const char* container)
+// What OvScene::Testing::encodeSplitClip says, the colours as arrays.
+extern "C" __attribute__((visibility("default"))) bool
+ovTestEncodeSplitClip(const char* path, unsigned width, unsigned height, unsigned rate, const uint32_t* topColors,
+                      const uint32_t* bottomColors, size_t colorCount, const char* container)
 {
   AVFormatContext* format = nullptr;
   if (avformat_alloc_output_context2(&format, nullptr, container, path) < 0)
@@ -74,8 +73,9 @@ extern "C" __attribute__((visibility("default"))) bool ovTestEncodeClip(const ch
   }
   for (std::size_t index = 0; ok && index < colorCount; ++index) {
     ok = av_frame_make_writable(frame) >= 0;
-    const uint32_t color = colors[index];
     for (unsigned y = 0; ok && y < height; ++y) {
+      // Row 0 of a frame is the top of the picture.
+      const uint32_t color = y < (height + 1) / 2 ? topColors[index] : bottomColors[index];
       uint8_t* row = frame->data[0] + std::ptrdiff_t(y) * frame->linesize[0];
       for (unsigned x = 0; x < width; ++x) {
         row[4 * x + 0] = uint8_t(color & 0xFF);
@@ -95,6 +95,15 @@ extern "C" __attribute__((visibility("default"))) bool ovTestEncodeClip(const ch
     avio_closep(&format->pb);
   avformat_free_context(format);
   return ok;
+}
+
+// What OvScene::Testing::encodeClip says, the colours as an array.
+extern "C" __attribute__((visibility("default"))) bool ovTestEncodeClip(const char* path, unsigned width,
+                                                                        unsigned height, unsigned rate,
+                                                                        const uint32_t* colors, size_t colorCount,
+                                                                        const char* container)
+{
+  return ovTestEncodeSplitClip(path, width, height, rate, colors, colors, colorCount, container);
 }
 
 // What OvScene::Testing::encodeSizeChangingClip says.

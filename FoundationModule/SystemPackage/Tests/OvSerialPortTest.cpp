@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -124,6 +125,37 @@ TEST_F(OvSerialPortTest, AReadReturnsAtOnceWhenNothingArrivedAndFlushDiscards)
   usleep(20000);
   port.flush();
   EXPECT_EQ(port.read(buffer, sizeof(buffer)), 0);
+}
+
+// Writes have no time limit: a write larger than the terminal's queues waits until the other
+// side has taken the bytes, and every byte arrives once, in order.
+TEST_F(OvSerialPortTest, AWriteLargerThanTheQueuesArrivesWhole)
+{
+  OvSerialPort port(mName.c_str(), 115200, 'n', 8, 1, 1024);
+  ASSERT_TRUE(port.isConfigured());
+  for (const std::size_t size : {std::size_t(1), std::size_t(4095), std::size_t(200000)}) {
+    SCOPED_TRACE(size);
+    std::string outgoing(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+      outgoing[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    std::string received;
+    std::thread reader([&] {
+      // Bounded, so that a write that stopped short cannot hold the test.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (received.size() < size && std::chrono::steady_clock::now() < deadline) {
+        char buffer[4096];
+        const ssize_t count = ::read(mController, buffer, sizeof(buffer));
+        if (count > 0)
+          received.append(buffer, static_cast<size_t>(count));
+        else
+          usleep(1000);
+      }
+    });
+    EXPECT_EQ(port.write(outgoing.data(), static_cast<int>(size)), static_cast<int>(size));
+    reader.join();
+    EXPECT_TRUE(received == outgoing) << received.size() << " bytes of " << size;
+  }
+  EXPECT_TRUE(takeReports().empty());
 }
 
 TEST_F(OvSerialPortTest, AnUnparsableConfigurationIsRefusedAndAppliesNothing)

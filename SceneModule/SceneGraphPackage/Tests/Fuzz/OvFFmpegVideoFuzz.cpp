@@ -17,7 +17,8 @@ extern "C" {
 
 // Opens the input as a video file through the FFmpeg back end, decodes up to eight frames
 // into the data buffer, the image and the texture (no device: nothing is uploaded), seeks
-// back to the start and decodes once more, then destroys the video. The frames of a clip of more than 16 million pixels are not decoded (the run's
+// to the middle of the clip (decoding on from the frame the seek lands on to the one due
+// there) and back to the start, decoding a frame after each, then destroys the video. The frames of a clip of more than 16 million pixels are not decoded (the run's
 // memory would not hold them); inputs above 1 MB are left out.
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
@@ -46,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
       (void)rate;
       for (int frame = 0; frame < 8 && video->decodeNextFrame(); ++frame) {
       }
+      if (length > 0.0f && video->setCurrentPosition(length / 2.0f))
+        video->decodeNextFrame();
       if (video->setCurrentPosition(0.0f))
         video->decodeNextFrame();
     }

@@ -473,4 +473,51 @@ TEST_F(OvWAVCodecTest, EmptyOrOddFormatsLoadWithAFiniteLength)
   }
 }
 
+struct OvChoiceCase
+{
+  const char* name;
+  const char* file;
+  bool wav;
+  std::vector<std::string> reports;
+};
+
+// The IO manager hands a file to the codec by its extension, whatever its case; the codec then
+// judges the content, and a file that is no WAV file is refused with the codec's report and
+// then the manager's.
+TEST_F(OvWAVCodecTest, FilesReachTheCodecByTheirExtensionAndAreJudgedByTheirContent)
+{
+  const std::string folder = getSoundTestFolder();
+  const OvChoiceCase cases[] = {
+      {"a capital extension", "LOUD.WAV", true, {}},
+      {"a mixed-case extension", "Mixed.Wav", true, {}},
+      {"text named as a WAV file",
+       "words.wav",
+       false,
+       {"OvWAVCodec : Cannot read tag header of '" + folder + "/words.wav' file.",
+        "OvCodecIOManager::loadObjects() : Unable to load 'file://" + folder + "/words.wav' file."}},
+      {"a WAV file under another extension",
+       "sound.wav.bak",
+       true,
+       {"OvCodecIOManager::loadObject() : Cannot find a compliant codec for '" + folder + "/sound.wav.bak' file."}},
+      {"a WAV file without extension",
+       "sound",
+       true,
+       {"OvCodecIOManager::loadObject() : Cannot find a compliant codec for '" + folder + "/sound' file."}},
+  };
+  const std::vector<unsigned char> samples = countingBytes(64);
+  for (const OvChoiceCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::vector<unsigned char> bytes = makeWAV(OvWAVLayout(), samples);
+    if (!row.wav)
+      bytes.assign(60, 'w');
+    OvSampledSound* sound = load(row.file, bytes);
+    EXPECT_EQ(sound != nullptr, row.reports.empty());
+    if (sound != nullptr) {
+      ASSERT_EQ(sound->getBufferSize(), samples.size());
+      EXPECT_EQ(std::memcmp(sound->getBuffer(), samples.data(), samples.size()), 0);
+    }
+    EXPECT_EQ(mReports.take(), row.reports);
+  }
+}
+
 } // namespace OvWAVCodecTestCases

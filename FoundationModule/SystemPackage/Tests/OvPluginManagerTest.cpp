@@ -246,6 +246,49 @@ TEST_F(OvPluginManagerTest, NamesTheMissingLibraryOfAPlugin)
   EXPECT_THAT(imports, ::testing::Contains(::testing::StartsWith("libOvFoundation.so.")));
 }
 
+struct OvBrokenPluginCase
+{
+  const char* name;
+  const char* file;
+  const char* plugin;
+  std::string codecReport;
+};
+
+// A library that gives no plug-in is let go again, with the plug-in codec's report, and leaves
+// the manager as it was: a sound plug-in still loads after it.
+TEST_F(OvPluginManagerTest, ALibraryThatGivesNoPluginIsLetGo)
+{
+  const std::string folder = OV_TEST_BROKEN_PLUGIN_FOLDER;
+  manager().addPath(localURL(folder + "/"), "*.so", "");
+  manager().addPath(localURL(cPluginFolder + "/"), "*.so", "");
+  const OvBrokenPluginCase cases[] = {
+      {"getPlugin answers null", "libOvTestPluginNull.so", "OvPluginNull",
+       "OvPluginCodec::internalLoad() : The getPlugin() method didn't return a valid OvPlugin in the plugin file at "
+       "URL:'" +
+           folder + "/libOvTestPluginNull.so', plugin is freed."},
+      {"no getPlugin", "libOvTestPluginNoEntry.so", "OvPluginNoEntry",
+       "OvPluginCodec::internalLoad() : Couldn't retrieve the getPlugin() method in the plugin file at URL :'" +
+           folder + "/libOvTestPluginNoEntry.so', Win32 Error Code #"},
+  };
+  for (const OvBrokenPluginCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_FALSE(manager().load(localURL(folder + "/" + row.file)));
+    const std::vector<std::string> reports = takeReports();
+    ASSERT_EQ(reports.size(), 1u) << ::testing::PrintToString(reports);
+    EXPECT_THAT(reports.front(), ::testing::StartsWith(row.codecReport));
+    EXPECT_EQ(manager().getNbPlugins(), 0u);
+    EXPECT_EQ(manager().getPlugin(std::string(row.plugin)), nullptr);
+    // Loaded and let go: its module came and went, and no plug-in of it was made.
+    const std::vector<std::string> events = takeEvents();
+    EXPECT_THAT(events, ::testing::Contains(std::string("attach:") + row.plugin));
+    EXPECT_THAT(events, ::testing::Contains(std::string("detach:") + row.plugin));
+    EXPECT_THAT(events, ::testing::Not(::testing::Contains(std::string("initialize:") + row.plugin + ":7")));
+  }
+  EXPECT_TRUE(manager().load(localURL(cPluginFolder + "/" + cBase)));
+  EXPECT_NE(manager().getPlugin(std::string("OvPluginBase")), nullptr);
+  EXPECT_TRUE(takeReports().empty());
+}
+
 // A needed entry that names the empty text (offset 0 of the string table, which every ELF
 // string table starts with a NUL at) names no library: it is left out, and the others stay.
 TEST_F(OvPluginManagerTest, ImportReaderLeavesOutAnEmptyLibraryName)

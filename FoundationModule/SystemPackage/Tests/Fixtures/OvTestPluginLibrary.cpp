@@ -1,7 +1,8 @@
 // A plug-in library for the plug-in manager tests, built several times with different
 // definitions: OV_TEST_PLUGIN_NAME, OV_TEST_PLUGIN_MODULE, OV_TEST_PLUGIN_DEPENDENCY (a module
 // name), OV_TEST_PLUGIN_INITIALIZATION (what initialize() answers) and OV_TEST_PLUGIN_USES_BASE
-// (calls into the base plug-in library, so that the loader must bring that one in first).
+// (calls into the base plug-in library, so that the loader must bring that one in first) and
+// OV_TEST_PLUGIN_ENTRY (1: "getPlugin" answers null; 2: the library exports no "getPlugin").
 // Every step is appended to the environment variable "OV_TEST_PLUGIN_EVENTS", which outlives
 // the library.
 #include "PlatformLayer/OvLibraryEntry.h"
@@ -77,9 +78,20 @@ OvFoundation::Platform::OvModuleHandle OvTestPluginLibrary::msHInstance = nullpt
 
 } // namespace
 
+#ifndef OV_TEST_PLUGIN_ENTRY
+#define OV_TEST_PLUGIN_ENTRY 0
+#endif
+
+#if OV_TEST_PLUGIN_ENTRY != 2
 extern "C" __attribute__((visibility("default"))) OvFoundation::OvPlugin* getPlugin()
 {
+#if OV_TEST_PLUGIN_ENTRY == 1
+  record(std::string("getPlugin:") + OV_TEST_PLUGIN_NAME);
+  return nullptr;
+#else
   return new OvTestPlugin();
+#endif
 }
+#endif
 
 OV_LIBRARY_ENTRY(OvTestPluginLibrary)

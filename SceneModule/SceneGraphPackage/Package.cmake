@@ -79,3 +79,14 @@ function(ov_scene_graph_tests_link_ffmpeg)
   endforeach()
 endfunction()
 cmake_language(DEFER CALL ov_scene_graph_tests_link_ffmpeg)
+
+# The WAV codec tests read sounds inside a zip archive through the zip reader plug-in, which
+# they load from the plug-in folder of the foundation's archive readers.
+function(ov_scene_graph_tests_read_archives)
+  if(TARGET OvScene_SceneGraphPackage_Tests AND TARGET OvZipReader)
+    add_dependencies(OvScene_SceneGraphPackage_Tests OvZipReader)
+    target_compile_definitions(OvScene_SceneGraphPackage_Tests PRIVATE
+      OV_ZIP_READER_PLUGIN="$<TARGET_FILE:OvZipReader>")
+  endif()
+endfunction()
+cmake_language(DEFER CALL ov_scene_graph_tests_read_archives)

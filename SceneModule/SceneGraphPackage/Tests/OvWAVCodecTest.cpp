@@ -10,6 +10,7 @@
 #include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvIOManager.h"
+#include "SystemPackage/OvPluginManager.h"
 #include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
@@ -519,5 +520,127 @@ TEST_F(OvWAVCodecTest, FilesReachTheCodecByTheirExtensionAndAreJudgedByTheirCont
     EXPECT_EQ(mReports.take(), row.reports);
   }
 }
+
+#ifdef OV_ZIP_READER_PLUGIN
+void putZipLittle(std::vector<unsigned char>& bytes, uint32_t value, unsigned size)
+{
+  for (unsigned i = 0; i < size; ++i)
+    bytes.push_back(static_cast<unsigned char>((value >> (8 * i)) & 0xFF));
+}
+
+uint32_t zipCRC(const std::vector<unsigned char>& bytes)
+{
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char byte : bytes) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit)
+      crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// A zip archive of stored (uncompressed) entries with UTF-8 names.
+std::vector<unsigned char> storedZip(const std::vector<std::pair<std::string, std::vector<unsigned char>>>& entries)
+{
+  std::vector<unsigned char> bytes;
+  std::vector<unsigned char> directory;
+  for (const auto& entry : entries) {
+    const uint32_t offset = uint32_t(bytes.size());
+    const uint32_t crc = zipCRC(entry.second);
+    const uint32_t size = uint32_t(entry.second.size());
+    const uint32_t nameSize = uint32_t(entry.first.size());
+    putZipLittle(bytes, 0x04034b50u, 4);
+    for (uint32_t value : {20u, 0x0800u, 0u, 0u, 0u})
+      putZipLittle(bytes, value, 2);
+    putZipLittle(bytes, crc, 4);
+    putZipLittle(bytes, size, 4);
+    putZipLittle(bytes, size, 4);
+    putZipLittle(bytes, nameSize, 2);
+    putZipLittle(bytes, 0, 2);
+    bytes.insert(bytes.end(), entry.first.begin(), entry.first.end());
+    bytes.insert(bytes.end(), entry.second.begin(), entry.second.end());
+
+    putZipLittle(directory, 0x02014b50u, 4);
+    for (uint32_t value : {20u, 20u, 0x0800u, 0u, 0u, 0u})
+      putZipLittle(directory, value, 2);
+    putZipLittle(directory, crc, 4);
+    putZipLittle(directory, size, 4);
+    putZipLittle(directory, size, 4);
+    for (uint32_t value : {nameSize, 0u, 0u, 0u, 0u})
+      putZipLittle(directory, value, 2);
+    putZipLittle(directory, 0, 4);
+    putZipLittle(directory, offset, 4);
+    directory.insert(directory.end(), entry.first.begin(), entry.first.end());
+  }
+  const uint32_t directoryOffset = uint32_t(bytes.size());
+  bytes.insert(bytes.end(), directory.begin(), directory.end());
+  putZipLittle(bytes, 0x06054b50u, 4);
+  for (uint32_t value : {0u, 0u, uint32_t(entries.size()), uint32_t(entries.size())})
+    putZipLittle(bytes, value, 2);
+  putZipLittle(bytes, uint32_t(directory.size()), 4);
+  putZipLittle(bytes, directoryOffset, 4);
+  putZipLittle(bytes, 0, 2);
+  return bytes;
+}
+
+// Sounds inside an archive load as files do, in memory and streamed, the cursor of a streamed
+// one reading on through the archive's entry.
+TEST_F(OvWAVCodecTest, SoundsInsideAnArchiveLoadAsFilesDo)
+{
+  const OvFoundation::OvURL reader(std::string(OV_ZIP_READER_PLUGIN), OvFoundation::OvURL::eLocalPath);
+  OvFoundation::OvPluginManager::get().addPath(
+      OvFoundation::OvURL(reader.getLocalPath().substr(0, reader.getLocalPath().rfind('/') + 1),
+                          OvFoundation::OvURL::eLocalPath),
+      "*.so", "");
+  ASSERT_TRUE(OvFoundation::OvPluginManager::get().load(reader)) << ::testing::PrintToString(mReports.take());
+  const std::vector<unsigned char> small = countingBytes(1000);
+  const std::vector<unsigned char> large = countingBytes(600000);
+  const std::string archive = getSoundTestFolder() + "/sounds.zip";
+  OvWAVLayout stereo;
+  stereo.channels = 2;
+  writeFile(archive, storedZip({{"clips/\xc3\xa9t\xc3\xa9.wav", makeWAV(stereo, small)},
+                                {"clips/long.wav", makeWAV(OvWAVLayout(), large)}}));
+  mReports.take();
+
+  struct Case
+  {
+    const char* inner;
+    bool streamed;
+    const std::vector<unsigned char>* samples;
+    unsigned channels;
+  };
+  const Case cases[] = {
+      {"clips/\xc3\xa9t\xc3\xa9.wav", false, &small, 2u},
+      {"clips/long.wav", false, &large, 1u},
+      {"clips/long.wav", true, &large, 1u},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(std::string(row.inner) + (row.streamed ? ", streamed" : ""));
+    setOptions(row.streamed, 524288);
+    OvSampledSound* sound = loadPath(archive + "/" + row.inner);
+    ASSERT_NE(sound, nullptr) << ::testing::PrintToString(mReports.take());
+    EXPECT_EQ(sound->getNbChannels(), row.channels);
+    OvDtDSound* streamed = dynamic_cast<OvDtDSound*>(sound);
+    ASSERT_EQ(streamed != nullptr, row.streamed);
+    if (streamed == nullptr) {
+      ASSERT_EQ(sound->getBufferSize(), row.samples->size());
+      EXPECT_EQ(std::memcmp(sound->getBuffer(), row.samples->data(), row.samples->size()), 0);
+    } else {
+      EXPECT_EQ(std::memcmp(sound->getBuffer(), row.samples->data(), 262144), 0);
+      EXPECT_EQ(streamed->getDtDManager().getFileSize(), row.samples->size());
+      std::vector<unsigned char> next(row.samples->size() - 262144 + 100);
+      uint32_t size = uint32_t(next.size());
+      streamed->editDtDManager().read(next.data(), size);
+      ASSERT_EQ(size, row.samples->size() - 262144);
+      EXPECT_EQ(std::memcmp(next.data(), row.samples->data() + 262144, size), 0);
+    }
+    EXPECT_TRUE(mReports.take().empty());
+  }
+  for (OvFoundation::OvObject* object : mObjects)
+    object->destroy();
+  mObjects.clear();
+  EXPECT_TRUE(OvFoundation::OvPluginManager::get().unload(reader));
+}
+#endif
 
 } // namespace OvWAVCodecTestCases

@@ -39,8 +39,15 @@ OvMat4<double> makePerspectiveMatrix(double l, double r, double b, double t, dou
   m(1, 3) = 0.0;
   m(2, 0) = 0.0;
   m(2, 1) = 0.0;
-  m(2, 2) = (n + f) / (n - f);
-  m(2, 3) = 2.0 * f * n / (n - f);
+  if (std::isinf(f) && f > 0.0 && std::isfinite(n)) {
+    // A far plane at infinity: the depth row is the limit of the finite one, not the
+    // not-a-number that infinity over infinity gives, which would draw nothing at all.
+    m(2, 2) = -1.0;
+    m(2, 3) = -2.0 * n;
+  } else {
+    m(2, 2) = (n + f) / (n - f);
+    m(2, 3) = 2.0 * f * n / (n - f);
+  }
   m(3, 0) = 0.0;
   m(3, 1) = 0.0;
   m(3, 2) = -1.0;

@@ -1,0 +1,347 @@
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvWindow.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "OvPassTestSupport.h"
+#include "ViewPackage/OvGraphicsPass.h"
+#include "ViewPackage/OvGraphicsView.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+#include "ViewPackage/OvView.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvCanvasFrameTestCases {
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+using OvFoundation::OvColor;
+using OvFoundation::OvVec3;
+
+const int cSize = 64;
+
+// The pixels of the bound read buffer that hold the colour, as the rectangle that bounds them
+// (x0, y0, x1, y1, exclusive ends) and their count; an empty rectangle when there is none.
+struct OvCovered
+{
+  std::array<int, 4> box{0, 0, 0, 0};
+  int count = 0;
+};
+
+OvCovered coveredBy(int width, int height, const std::array<unsigned char, 3>& colour)
+{
+  std::vector<unsigned char> pixels(size_t(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  OvCovered covered;
+  covered.box = {width, height, 0, 0};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const unsigned char* p = &pixels[(size_t(y) * width + x) * 4];
+      if (p[0] != colour[0] || p[1] != colour[1] || p[2] != colour[2])
+        continue;
+      ++covered.count;
+      covered.box = {std::min(covered.box[0], x), std::min(covered.box[1], y), std::max(covered.box[2], x + 1),
+                     std::max(covered.box[3], y + 1)};
+    }
+  if (covered.count == 0)
+    covered.box = {0, 0, 0, 0};
+  return covered;
+}
+
+const std::array<unsigned char, 3> cRed{255, 0, 0};
+const std::array<unsigned char, 3> cWhite{255, 255, 255};
+
+// Draws one white point at mPoint in the pass's view space (the viewpoint stays the identity).
+class OvPointPass : public OvGraphicsPass
+{
+public:
+  static OvPointPass* create()
+  {
+    OvPointPass* pass = new OvPointPass;
+    OvGraphicsObjectManager::createObjectInfo(*pass);
+    return pass;
+  }
+  void doRender(OvGraphicsPassRendererContext&) override
+  {
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glPointSize(1.0f);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_POINTS);
+    glVertex3d(mPoint.x, mPoint.y, mPoint.z);
+    glEnd();
+  }
+  OvVec3<double> mPoint;
+};
+
+// A pass that notes its renders and its end in a journal and may act once while it renders.
+class OvActingPass : public OvGraphicsPass
+{
+public:
+  static OvActingPass* create(const std::string& name, float priority, std::vector<std::string>* journal)
+  {
+    OvActingPass* pass = new OvActingPass;
+    OvGraphicsObjectManager::createObjectInfo(*pass);
+    pass->setName(name);
+    pass->setPriority(priority);
+    pass->mJournal = journal;
+    return pass;
+  }
+  ~OvActingPass() override
+  {
+    if (mJournal != nullptr)
+      mJournal->push_back("~" + getName());
+  }
+  void doRender(OvGraphicsPassRendererContext& context) override
+  {
+    mJournal->push_back(getName() + (context.isLastPass() ? "*" : ""));
+    if (mAction) {
+      std::function<void()> action;
+      action.swap(mAction);
+      action();
+      // Still whole after what it did.
+      mJournal->push_back(getName() + " done");
+    }
+  }
+  std::function<void()> mAction;
+
+private:
+  std::vector<std::string>* mJournal = nullptr;
+};
+
+class OvCanvasFrameTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
+    mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
+    ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+    OvOffScreenDevice::keepDriverLoaded();
+    mReports.install(16);
+  }
+  void TearDown() override
+  {
+    mReports.uninstall();
+    mCanvas.reset();
+    mPlatform.reset();
+  }
+  OvGraphicsDevice& device() { return *mCanvas->getGraphicsDevice(); }
+
+  // A multipass view whose main pass clears to the colour.
+  OvGraphicsViewMultiPass* addClearingView(const OvColor& colour)
+  {
+    OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+    OvGraphicsPass* pass = OvGraphicsPass::create();
+    pass->setBackgroundColor(colour);
+    view->setMainPass(pass, true);
+    EXPECT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
+    return view;
+  }
+  OvCovered canvasCoveredBy(const std::array<unsigned char, 3>& colour)
+  {
+    OvGraphicsDeviceManager::get()->setCurrent(&device(), false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return coveredBy(int(mCanvas->getWidth()), int(mCanvas->getHeight()), colour);
+  }
+
+  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
+  std::unique_ptr<OvCanvas> mCanvas;
+  OvFoundation::Testing::OvReportCollector mReports;
+};
+
+// Points chosen by hand on pixel centres of the 64 x 64 canvas: a point of view space that
+// OpenGL maps to normalised x n lies on the pixel (n + 1) * 32 - 0.5.
+TEST_F(OvCanvasFrameTest, ProjectionsPlaceAPointOnThePixelWorkedOutByHand)
+{
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct
+  {
+    const char* name;
+    bool perspective;
+    std::array<double, 6> frustum; // left, right, bottom, top, near, far
+    OvVec3<double> point;
+    int x, y; // the pixel, or -1 when the point is clipped away
+  } rows[] = {
+      {"centred perspective", true, {-1, 1, -1, 1, 1, 100}, {0.53125, -0.71875, -2}, 40, 20},
+      {"off-centre perspective", true, {0, 2, -1, 0.5, 1, 50}, {1.3125, 0.734375, -4}, 10, 50},
+      {"centred box", false, {-2, 2, -1, 1, 0.5, 50}, {-1.65625, 0.890625, -10}, 5, 60},
+      {"off-centre box at the corner", false, {1, 3, 2, 6, 1, 10}, {2.984375, 2.03125, -5}, 63, 0},
+      {"infinite far plane, a far point", true, {-1, 1, -1, 1, 1, inf}, {46.875, -15.625, -1000}, 33, 31},
+      {"infinite far plane, a near point", true, {-1, 1, -1, 1, 1, inf}, {0.53125, -0.71875, -2}, 40, 20},
+      {"perspective, a point beyond the far plane", true, {-1, 1, -1, 1, 1, 100}, {0, 0, -150}, -1, -1},
+      {"perspective, a point before the near plane", true, {-1, 1, -1, 1, 1, 100}, {0, 0, -0.5}, -1, -1},
+      {"box, a point beyond the far plane", false, {-2, 2, -1, 1, 0.5, 50}, {0, 0, -60}, -1, -1},
+  };
+  OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+  OvPointPass* pass = OvPointPass::create();
+  pass->setBackgroundColor(OvColor(0, 0, 0, 1));
+  view->setMainPass(pass, true);
+  ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::array<double, 6>& f = row.frustum;
+    if (row.perspective)
+      pass->editProjection().setPerspectiveFrustum(f[0], f[1], f[2], f[3], f[4], f[5]);
+    else
+      pass->editProjection().setOrthographicFrustum(f[0], f[1], f[2], f[3], f[4], f[5]);
+    pass->mPoint = row.point;
+    mCanvas->render();
+    const OvCovered drawn = canvasCoveredBy(cWhite);
+    if (row.x < 0) {
+      EXPECT_EQ(drawn.count, 0);
+      OvFoundation::OvVec2<double> screen;
+      EXPECT_FALSE(view->project(row.point, screen, false, true)) << "outside the depth range";
+      continue;
+    }
+    EXPECT_EQ(drawn.count, 1);
+    EXPECT_EQ(drawn.box, (std::array<int, 4>{row.x, row.y, row.x + 1, row.y + 1}));
+    // The matrix OpenGL was given agrees with the values it was built from.
+    const OvFoundation::OvMat4<double>& m = pass->getProjection().getMatrix();
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c)
+        EXPECT_TRUE(std::isfinite(m(r, c))) << r << ", " << c;
+    // And so does the view's own projection of the point.
+    OvFoundation::OvVec3<double> pixel;
+    ASSERT_TRUE(view->computeScreenProjection(pixel, row.point, false));
+    EXPECT_EQ(int(pixel.x), row.x);
+    EXPECT_EQ(int(pixel.y), row.y);
+  }
+}
+
+// What a view's geometry covers of the canvas: the view clears red over a blue canvas.
+TEST_F(OvCanvasFrameTest, AViewClearsWhatItCoversOfTheCanvasAndNothingElse)
+{
+  const struct
+  {
+    const char* name;
+    std::function<void(OvGraphicsViewMultiPass&)> place;
+    std::array<int, 4> red; // x0, y0, x1, y1 on the canvas; all 0 when nothing is red
+  } rows[] = {
+      {"the left edge", [](OvGraphicsViewMultiPass& v) { v.setHorizontalAnchors(0.0, 0.25); }, {0, 0, 16, 64}},
+      {"the right edge", [](OvGraphicsViewMultiPass& v) { v.setHorizontalAnchors(0.75, 1.0); }, {48, 0, 64, 64}},
+      {"the top edge", [](OvGraphicsViewMultiPass& v) { v.setVerticalAnchors(0.875, 1.0); }, {0, 56, 64, 64}},
+      {"a corner", [](OvGraphicsViewMultiPass& v) { v.setGeometryPixels(60, 0, 4, 4, false); }, {60, 0, 64, 4}},
+      {"no width", [](OvGraphicsViewMultiPass& v) { v.setHorizontalAnchors(0.5, 0.5); }, {0, 0, 0, 0}},
+      {"no height", [](OvGraphicsViewMultiPass& v) { v.setVerticalAnchors(0.5, 0.5); }, {0, 0, 0, 0}},
+      {"larger than the canvas", [](OvGraphicsViewMultiPass& v) { v.setMaximized(-16); }, {0, 0, 64, 64}},
+      {"partly beyond the right edge",
+       [](OvGraphicsViewMultiPass& v) { v.setHorizontalOffsets(48, 32); },
+       {48, 0, 64, 64}},
+      {"partly below the bottom edge",
+       [](OvGraphicsViewMultiPass& v) { v.setVerticalOffsets(-40, -40); },
+       {0, 0, 64, 24}},
+      {"wholly beyond the right edge",
+       [](OvGraphicsViewMultiPass& v) { v.setHorizontalOffsets(80, 80); },
+       {0, 0, 0, 0}},
+      {"offsets that cross: less than no width",
+       [](OvGraphicsViewMultiPass& v) { v.setHorizontalOffsets(40, -40); },
+       {0, 0, 0, 0}},
+      {"offsets that cross: less than no height",
+       [](OvGraphicsViewMultiPass& v) { v.setVerticalOffsets(40, -40); },
+       {0, 0, 0, 0}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
+    ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+    addClearingView(OvColor(0, 0, 1, 1));
+    OvGraphicsViewMultiPass* view = addClearingView(OvColor(1, 0, 0, 1));
+    row.place(*view);
+    mCanvas->render();
+    const OvCovered red = canvasCoveredBy(cRed);
+    EXPECT_EQ(red.box, row.red);
+    EXPECT_EQ(red.count, (row.red[2] - row.red[0]) * (row.red[3] - row.red[1])) << "a rectangle";
+    EXPECT_EQ(red.count + canvasCoveredBy({0, 0, 255}).count, cSize * cSize) << "the rest stays blue";
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// The same for a single-pass view, whose area is a fraction of the canvas or a pixel rectangle,
+// through a change of the canvas size between two frames.
+TEST_F(OvCanvasFrameTest, AGraphicsViewClearsWhatItCoversBeforeAndAfterACanvasResize)
+{
+  const struct
+  {
+    const char* name;
+    std::function<void(OvGraphicsView&)> place;
+    std::array<int, 4> red;      // on the 64 x 64 canvas
+    std::array<int, 4> resized;  // on the 96 x 32 canvas of the next frame
+  } rows[] = {
+      {"the right quarter",
+       [](OvGraphicsView& v) { v.setArea(OvFoundation::OvRect<float>(0.75f, 0.0f, 0.25f, 1.0f)); },
+       {48, 0, 64, 64},
+       {72, 0, 96, 32}},
+      {"no width",
+       [](OvGraphicsView& v) { v.setArea(OvFoundation::OvRect<float>(0.5f, 0.0f, 0.0f, 1.0f)); },
+       {0, 0, 0, 0},
+       {0, 0, 0, 0}},
+      {"larger than the canvas",
+       [](OvGraphicsView& v) { v.setArea(OvFoundation::OvRect<float>(-0.5f, -0.5f, 2.0f, 2.0f)); },
+       {0, 0, 64, 64},
+       {0, 0, 96, 32}},
+      {"pixels over the bottom-left corner",
+       [](OvGraphicsView& v) { v.setAbsoluteArea(OvFoundation::OvRect<int>(-8, -8, 16, 16)); },
+       {0, 0, 8, 8},
+       {0, 0, 8, 8}},
+      {"pixels beyond the canvas",
+       [](OvGraphicsView& v) { v.setAbsoluteArea(OvFoundation::OvRect<int>(70, 0, 16, 16)); },
+       {0, 0, 0, 0},
+       {70, 0, 86, 16}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
+    ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+    addClearingView(OvColor(0, 0, 1, 1));
+    OvGraphicsView* view = OvGraphicsView::create();
+    view->setBackgroundColor(OvColor(1, 0, 0, 1));
+    ASSERT_TRUE(mCanvas->insertGraphicsView(view, -1));
+    row.place(*view);
+    for (const std::array<int, 4>& expected : {row.red, row.resized}) {
+      SCOPED_TRACE(::testing::Message() << mCanvas->getWidth() << " x " << mCanvas->getHeight());
+      mCanvas->render();
+      const OvCovered red = canvasCoveredBy(cRed);
+      EXPECT_EQ(red.box, expected);
+      EXPECT_EQ(red.count, (expected[2] - expected[0]) * (expected[3] - expected[1]));
+      mCanvas->setSize(96, 32, true);
+    }
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// A multipass view without a main pass draws nothing and leaves the frame to the others; a
+// view object refused (none) leaves a graphics view with the one it had.
+TEST_F(OvCanvasFrameTest, AViewWithoutAMainPassDrawsNothingAndTheFrameGoesOn)
+{
+  addClearingView(OvColor(0, 0, 1, 1));
+  OvGraphicsViewMultiPass* empty = addClearingView(OvColor(1, 0, 0, 1));
+  empty->setMainPass(nullptr, true);
+  OvGraphicsView* single = OvGraphicsView::create();
+  single->setBackgroundColor(OvColor(1, 1, 1, 1));
+  single->setArea(OvFoundation::OvRect<float>(0.0f, 0.0f, 0.5f, 1.0f));
+  ASSERT_TRUE(mCanvas->insertGraphicsView(single, -1));
+  OvView* kept = single->getViewSafe();
+  single->setView(nullptr);
+  EXPECT_EQ(single->getViewSafe(), kept);
+  mCanvas->render();
+  EXPECT_EQ(canvasCoveredBy(cRed).count, 0);
+  EXPECT_EQ(canvasCoveredBy(cWhite).box, (std::array<int, 4>{0, 0, 32, 64}));
+  EXPECT_EQ(canvasCoveredBy({0, 0, 255}).box, (std::array<int, 4>{32, 0, 64, 64}));
+}
+
+} // namespace OvCanvasFrameTestCases

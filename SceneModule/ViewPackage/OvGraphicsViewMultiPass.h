@@ -235,6 +235,7 @@ private:
   OvGraphicsViewMultiPass(const OvGraphicsViewMultiPass&) = delete;
   OvGraphicsViewMultiPass& operator=(const OvGraphicsViewMultiPass&) = delete;
 
+  class OvFrameDrawing;
   void expandEntry(std::vector<OvPassContext>& list, std::size_t at);
   void renderPass(const OvPassContext& entry, OvGraphicsPass* previous);
   void watchChild(OvGraphicsViewMultiPass& child);
@@ -266,6 +267,12 @@ private:
   bool mDebugPassesShown;
   OvGraphicsViewStereoCameraState mStereoCameraState;
   OvFoundation::OvDestroyingPointer<OvFrameBufferManager> mFrameBufferManager;
+  // While the view draws a frame, passes taken off it (removed, or replaced as the main pass)
+  // are drawn no more in that frame, and those to end are held until the frame is done with
+  // them: a pass may change the view's passes, itself included, from its own render.
+  unsigned mFramesDrawing = 0;
+  std::vector<const OvBaseGraphicsPass*> mTakenDuringFrame;
+  std::vector<OvGraphicsObjectPointer<OvBaseGraphicsPass>> mEndAfterFrame;
 };
 
 // The names of the "OvGraphicsViewStereoCameraState" field type, in value order; a null

@@ -213,6 +213,11 @@ void OvGraphicsViewMultiPass::setMainPass(OvGraphicsPass* pass, bool destroyOld)
 {
   if (pass == mMainPass)
     return;
+  if (mFramesDrawing > 0 && mMainPass != nullptr) {
+    mTakenDuringFrame.push_back(mMainPass.get());
+    if (destroyOld)
+      mEndAfterFrame.emplace_back(mMainPass.get());
+  }
   // Without destroyOld the former main pass is handed back to its other holders.
   if (!destroyOld)
     mMainPass.handOver();
@@ -236,6 +241,11 @@ OvBaseGraphicsPass* OvGraphicsViewMultiPass::removePass(OvBaseGraphicsPass* pass
   if (pass == nullptr || found == mPasses.end())
     return nullptr;
   mPasses.erase(found);
+  if (mFramesDrawing > 0) {
+    mTakenDuringFrame.push_back(pass);
+    if (destroy)
+      mEndAfterFrame.emplace_back(pass);
+  }
   if (destroy) {
     pass->removeReference(); // boundary: removePass may hand the reference to its caller
     pass->destroy(true);
@@ -249,6 +259,10 @@ void OvGraphicsViewMultiPass::removeAllPasses()
   std::vector<OvBaseGraphicsPass*> passes;
   passes.swap(mPasses);
   for (OvBaseGraphicsPass* pass : passes) {
+    if (mFramesDrawing > 0) {
+      mTakenDuringFrame.push_back(pass);
+      mEndAfterFrame.emplace_back(pass);
+    }
     pass->removeReference(); // boundary: removePass may hand the reference to its caller
     pass->destroy(true);
   }
@@ -383,6 +397,34 @@ void OvGraphicsViewMultiPass::expandEntry(std::vector<OvPassContext>& list, std:
 
 // ---- Rendering
 
+// Counts the frames the view is drawing; when the outermost one is done, the passes taken
+// off the view during it are forgotten and those to end, ended.
+class OvGraphicsViewMultiPass::OvFrameDrawing
+{
+public:
+  explicit OvFrameDrawing(OvGraphicsViewMultiPass& view)
+    : mView(view)
+  {
+    ++mView.mFramesDrawing;
+  }
+  ~OvFrameDrawing()
+  {
+    if (--mView.mFramesDrawing != 0)
+      return;
+    mView.mTakenDuringFrame.clear();
+    std::vector<OvGraphicsObjectPointer<OvBaseGraphicsPass>> ending;
+    ending.swap(mView.mEndAfterFrame);
+    // In the order they were taken off.
+    for (OvGraphicsObjectPointer<OvBaseGraphicsPass>& pass : ending)
+      pass.reset();
+  }
+  OvFrameDrawing(const OvFrameDrawing&) = delete;
+  OvFrameDrawing& operator=(const OvFrameDrawing&) = delete;
+
+private:
+  OvGraphicsViewMultiPass& mView;
+};
+
 void OvGraphicsViewMultiPass::render()
 {
   if (!isEnabled())
@@ -393,8 +435,12 @@ void OvGraphicsViewMultiPass::render()
   mDebugFrameBuffers.clear();
   OvGraphicsDevice* device = mCanvas != nullptr ? mCanvas->getGraphicsDevice() : nullptr;
   if (device != nullptr) {
+    OvFrameDrawing drawing(*this);
     OvGraphicsPass* previous = nullptr;
     for (const OvPassContext& entry : list) {
+      if (!mTakenDuringFrame.empty() &&
+          std::find(mTakenDuringFrame.begin(), mTakenDuringFrame.end(), entry.mPass) != mTakenDuringFrame.end())
+        continue;
       if (mCanvas->getStereoSide() == OvCanvasSection::eRightSide && !entry.mPass->renderStereoLeftAndRight())
         continue;
       const OvPassKind kind = passKind(*entry.mPass);

@@ -324,6 +324,99 @@ TEST_F(OvCanvasFrameTest, AGraphicsViewClearsWhatItCoversBeforeAndAfterACanvasRe
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// Passes added, removed, replaced and reordered by a pass while the view draws. The frame
+// draws the passes it started with, less those taken away; a pass ended during the frame ends
+// once the frame is done with it; the next frame draws the new list.
+TEST_F(OvCanvasFrameTest, PassListChangesDuringAFrameShowFromTheNextFrameOn)
+{
+  struct OvPasses
+  {
+    OvGraphicsViewMultiPass* view;
+    OvActingPass *a, *m, *b, *c;
+    std::vector<std::string>* journal;
+  };
+  const struct
+  {
+    const char* name;
+    const char* actor; // the pass that acts while it renders
+    std::function<void(OvPasses&)> act;
+    std::vector<std::string> frame;
+    std::vector<std::string> next;
+  } rows[] = {
+      {"nothing changes", "A", [](OvPasses&) {}, {"A", "A done", "M", "B", "C*"}, {"A", "M", "B", "C*"}},
+      {"a later pass removed and ended",
+       "A",
+       [](OvPasses& p) { EXPECT_EQ(p.view->removePass(p.b, true), nullptr); },
+       {"A", "A done", "M", "C*", "~B"},
+       {"A", "M", "C*"}},
+      {"the last pass removed and ended",
+       "M",
+       [](OvPasses& p) { p.view->removePass(p.c, true); },
+       {"A", "M", "M done", "B", "~C"},
+       {"A", "M", "B*"}},
+      {"the acting pass removes and ends itself",
+       "A",
+       [](OvPasses& p) { p.view->removePass(p.a, true); },
+       {"A", "A done", "M", "B", "C*", "~A"},
+       {"M", "B", "C*"}},
+      {"every added pass removed",
+       "M",
+       [](OvPasses& p) { p.view->removeAllPasses(); },
+       {"A", "M", "M done", "~A", "~B", "~C"},
+       {"M*"}},
+      {"the main pass replaced and ended while it renders",
+       "M",
+       [](OvPasses& p) { p.view->setMainPass(OvActingPass::create("N", 0.0f, p.journal), true); },
+       {"A", "M", "M done", "B", "C*", "~M"},
+       {"A", "N", "B", "C*"}},
+      {"a pass added",
+       "A",
+       [](OvPasses& p) { p.view->addPass(OvActingPass::create("D", 1.0f, p.journal)); },
+       {"A", "A done", "M", "B", "C*"},
+       {"A", "M", "B", "C", "D*"}},
+      {"a pass given a priority that places the main pass after it",
+       "B",
+       [](OvPasses& p) { p.b->setPriority(-2.0f); },
+       {"A", "M", "B", "B done", "C*"},
+       {"A", "B", "M", "C*"}},
+      {"the main pass taken away while it renders",
+       "M",
+       [](OvPasses& p) { p.view->setMainPass(nullptr, true); },
+       {"A", "M", "M done", "B", "C*", "~M"},
+       {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
+    ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+    std::vector<std::string> journal;
+    OvPasses p;
+    p.journal = &journal;
+    p.view = OvGraphicsViewMultiPass::create();
+    p.m = OvActingPass::create("M", 0.0f, &journal);
+    p.a = OvActingPass::create("A", -1.0f, &journal);
+    p.b = OvActingPass::create("B", 2.0f, &journal);
+    p.c = OvActingPass::create("C", 3.0f, &journal);
+    const OvFrameBufferFormat format(1, OvPixelFormat::create("R8G8B8A8"), nullptr, nullptr);
+    for (OvActingPass* pass : {p.m, p.a, p.b, p.c})
+      pass->setFrameBufferFormat(format);
+    p.view->setMainPass(p.m, true);
+    for (OvActingPass* pass : {p.a, p.b, p.c})
+      p.view->addPass(pass);
+    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(p.view, -1));
+    OvActingPass* actor = std::string(row.actor) == "A" ? p.a : std::string(row.actor) == "M" ? p.m : p.b;
+    OvPasses* passes = &p;
+    const auto act = row.act;
+    actor->mAction = [act, passes] { act(*passes); };
+    mCanvas->render();
+    EXPECT_EQ(journal, row.frame);
+    journal.clear();
+    mCanvas->render();
+    EXPECT_EQ(journal, row.next);
+    mCanvas.reset();
+  }
+}
+
 // A multipass view without a main pass draws nothing and leaves the frame to the others; a
 // view object refused (none) leaves a graphics view with the one it had.
 TEST_F(OvCanvasFrameTest, AViewWithoutAMainPassDrawsNothingAndTheFrameGoesOn)

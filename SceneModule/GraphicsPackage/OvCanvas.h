@@ -251,6 +251,10 @@ private:
   OvCanvas& operator=(const OvCanvas&) = delete;
 
   friend class OvRendererTask;
+  // A window closing while its canvas draws hands the canvas over to end after the frame.
+  friend class OvWindow;
+  bool isDrawingFrame() const { return mFramesDrawing > 0; }
+  void endAfterFrame() { mEndAfterFrame = true; }
   void renderViews(OvGraphicsDevice& device);
   void watch(OvFoundation::OvObject& view);
   void unwatch(OvFoundation::OvObject& view);
@@ -280,6 +284,9 @@ private:
   OvGraphicsObjectPointer<OvFrameBuffer> mOwnOutputFrameBuffer;
   OvGraphicsObjectPointer<OvTexture> mAttachedTexture;
   OvFoundation::OvRCPointer<OvCanvasEventHandler> mEventHandler;
+  // The frames being drawn, and whether the canvas ends once the outermost is done.
+  unsigned mFramesDrawing = 0;
+  bool mEndAfterFrame = false;
 };
 
 } // namespace OvGraphics

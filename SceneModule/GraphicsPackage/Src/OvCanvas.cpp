@@ -82,9 +82,18 @@ void OvCanvas::OvRendererTask::update()
   const bool toDevice = canvas.mOutputFrameBuffer == OvFrameBuffer::msDefault;
   if (toDevice)
     device->releaseCanvasAttachedTexture();
+  ++canvas.mFramesDrawing;
   canvas.renderViews(*device);
-  if (canvas.mStereoMode != eStereoOff)
+  if (canvas.mStereoMode != eStereoOff && !canvas.mEndAfterFrame)
     canvas.renderViews(*device);
+  --canvas.mFramesDrawing;
+  if (canvas.mEndAfterFrame) {
+    // Its window closed during the frame: nothing more is shown, and the canvas, this task
+    // with it, ends now that no view is drawing.
+    if (canvas.mFramesDrawing == 0)
+      delete &canvas;
+    return;
+  }
   if (toDevice) {
     if (mAutoSwapEnabled)
       device->swapCanvas();

@@ -55,8 +55,17 @@ void OvWindow::setCanvas(OvCanvas* canvas)
 
 void OvWindow::destroyCanvas()
 {
-  delete mCanvas;
+  OvCanvas* canvas = mCanvas;
   mCanvas = nullptr;
+  if (canvas == nullptr)
+    return;
+  if (canvas->isDrawingFrame()) {
+    // Closed by what the canvas draws: the canvas is still in its frame and ends after it.
+    canvas->setWindow(nullptr);
+    canvas->endAfterFrame();
+    return;
+  }
+  delete canvas;
 }
 
 OvGraphicsDevice* OvWindow::editGraphicsDevice() const

@@ -283,11 +283,12 @@ void OvCanvas::renderViews(OvGraphicsDevice& device)
   if (mStereoMode == eStereoActive)
     device.setCanvasSide(mStereoSide);
   validateGraphicsViewMultiPassVector();
-  for (std::size_t i = 0; i < mAllGraphicsViewsMultiPass.size(); ++i) {
+  // A canvas whose window closed during the frame draws no further view.
+  for (std::size_t i = 0; i < mAllGraphicsViewsMultiPass.size() && !mEndAfterFrame; ++i) {
     mAllGraphicsViewsMultiPass[i]->render();
     validateGraphicsViewMultiPassVector();
   }
-  for (std::size_t i = 0; i < mGraphicsViews.size(); ++i)
+  for (std::size_t i = 0; i < mGraphicsViews.size() && !mEndAfterFrame; ++i)
     mGraphicsViews[i]->render();
   if (mStereoSide == OvCanvasSection::eLeftSide)
     mStereoSide = OvCanvasSection::eRightSide;

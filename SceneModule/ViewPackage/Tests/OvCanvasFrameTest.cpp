@@ -279,8 +279,8 @@ TEST_F(OvCanvasFrameTest, AGraphicsViewClearsWhatItCoversBeforeAndAfterACanvasRe
   {
     const char* name;
     std::function<void(OvGraphicsView&)> place;
-    std::array<int, 4> red;      // on the 64 x 64 canvas
-    std::array<int, 4> resized;  // on the 96 x 32 canvas of the next frame
+    std::array<int, 4> red;     // on the 64 x 64 canvas
+    std::array<int, 4> resized; // on the 96 x 32 canvas of the next frame
   } rows[] = {
       {"the right quarter",
        [](OvGraphicsView& v) { v.setArea(OvFoundation::OvRect<float>(0.75f, 0.0f, 0.25f, 1.0f)); },
@@ -435,6 +435,78 @@ TEST_F(OvCanvasFrameTest, AViewWithoutAMainPassDrawsNothingAndTheFrameGoesOn)
   EXPECT_EQ(canvasCoveredBy(cRed).count, 0);
   EXPECT_EQ(canvasCoveredBy(cWhite).box, (std::array<int, 4>{0, 0, 32, 64}));
   EXPECT_EQ(canvasCoveredBy({0, 0, 255}).box, (std::array<int, 4>{32, 0, 64, 64}));
+}
+
+// An off-screen window around the canvas of the test.
+class OvOffScreenWindow : public OvWindow
+{
+public:
+  void enable() override {}
+  void disable() override {}
+  uintptr_t getWindowId() const override { return 0; }
+  void setEnabled(bool) override {}
+  bool isEnabled() const override { return true; }
+  void show() override {}
+  void hide() override {}
+  void setPosition(unsigned, unsigned) override {}
+  void getPosition(unsigned& x, unsigned& y) const override { x = y = 0; }
+  void setSize(unsigned, unsigned) override {}
+  void getSize(unsigned& width, unsigned& height) const override { width = height = cSize; }
+  unsigned getPositionX() const override { return 0; }
+  unsigned getPositionY() const override { return 0; }
+  unsigned getWidth() const override { return cSize; }
+  unsigned getHeight() const override { return cSize; }
+  void screenToLocalPosition(int x, int y, int& localX, int& localY) const override
+  {
+    localX = x;
+    localY = y;
+  }
+  using OvWindow::setCanvas;
+
+protected:
+  bool applyShowMode(OvShowMode) override { return true; }
+};
+
+// A window closed by what its canvas draws: the canvas ends once its frame is done, and no
+// later view is drawn in that frame (the view drawing finishes its passes).
+TEST_F(OvCanvasFrameTest, AWindowClosedDuringAFrameEndsItsCanvasAfterTheFrame)
+{
+  const struct
+  {
+    const char* name;
+    const char* closer; // the pass of the first view that closes the window
+    std::vector<std::string> journal;
+  } rows[] = {
+      {"by the main pass", "M", {"M*", "M done", "~M", "~Other"}},
+      {"by a pass before the last", "A", {"A", "A done", "M*", "~M", "~A", "~Other"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> journal;
+    auto* window = new OvOffScreenWindow;
+    OvCanvas* canvas = mCanvas.release();
+    window->setCanvas(canvas);
+    ASSERT_NE(canvas->getGraphicsDevice(), nullptr);
+    OvGraphicsViewMultiPass* first = OvGraphicsViewMultiPass::create();
+    OvActingPass* main = OvActingPass::create("M", 0.0f, &journal);
+    first->setMainPass(main, true);
+    OvActingPass* before = nullptr;
+    if (std::string(row.closer) == "A") {
+      before = OvActingPass::create("A", -1.0f, &journal);
+      before->setFrameBufferFormat(OvFrameBufferFormat(1, OvPixelFormat::create("R8G8B8A8"), nullptr, nullptr));
+      first->addPass(before);
+    }
+    ASSERT_TRUE(canvas->insertGraphicsViewMultiPass(first, -1));
+    OvGraphicsViewMultiPass* second = OvGraphicsViewMultiPass::create();
+    second->setMainPass(OvActingPass::create("Other", 0.0f, &journal), true);
+    ASSERT_TRUE(canvas->insertGraphicsViewMultiPass(second, -1));
+    (before != nullptr ? before : main)->mAction = [window] { delete window; };
+    canvas->render();
+    EXPECT_EQ(journal, row.journal);
+    // For the next row.
+    mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
+    ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+  }
 }
 
 } // namespace OvCanvasFrameTestCases

@@ -15,7 +15,10 @@
 #include "GraphicsPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvView.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace OvGraphics {
 
@@ -154,8 +157,17 @@ void OvGraphicsView::render()
     return;
   if (mSynchronizeOffscreenFrameBufferSize && mCanvas != nullptr) {
     OvFrameBuffer* output = mCanvas->editOutputFrameBuffer();
-    if (output != nullptr && output != OvFrameBuffer::msDefault)
-      output->resize(mView->getViewport().getWidth(), mView->getViewport().getHeight());
+    if (output != nullptr && output != OvFrameBuffer::msDefault) {
+      // The frame buffer holds the viewport where it is on the canvas, and the canvas with it:
+      // sized to the viewport alone, a view off the origin would draw outside it, and one
+      // smaller than the canvas would wipe what the views before it drew.
+      const OvViewport& viewport = mView->getViewport();
+      const int64_t right = int64_t(viewport.getPositionX()) + viewport.getWidth();
+      const int64_t top = int64_t(viewport.getPositionY()) + viewport.getHeight();
+      const int64_t cap = std::numeric_limits<int32_t>::max();
+      output->resize(unsigned(std::min(std::max<int64_t>(right, mCanvas->getWidth()), cap)),
+                     unsigned(std::min(std::max<int64_t>(top, mCanvas->getHeight()), cap)));
+    }
   }
   preRender();
   doRender();

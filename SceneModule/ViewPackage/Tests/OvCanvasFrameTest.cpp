@@ -324,6 +324,67 @@ TEST_F(OvCanvasFrameTest, AGraphicsViewClearsWhatItCoversBeforeAndAfterACanvasRe
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// Graphics views drawing into a canvas made on a frame buffer of its size: each view's part
+// lands where it is on the canvas, and what the views before drew stays.
+TEST_F(OvCanvasFrameTest, GraphicsViewsOnAFrameBufferCanvasEachDrawTheirOwnPart)
+{
+  using Area = OvFoundation::OvRect<float>;
+  const struct
+  {
+    const char* name;
+    std::vector<Area> areas; // red, then green, then white
+    std::vector<std::array<int, 4>> boxes;
+    int blue; // pixels of the canvas no view covers
+  } rows[] = {
+      {"the whole canvas", {Area(0.0f, 0.0f, 1.0f, 1.0f)}, {{0, 0, 64, 64}}, 0},
+      {"the right half", {Area(0.5f, 0.0f, 0.5f, 1.0f)}, {{32, 0, 64, 64}}, 2048},
+      {"the top half", {Area(0.0f, 0.5f, 1.0f, 0.5f)}, {{0, 32, 64, 64}}, 2048},
+      {"two halves side by side",
+       {Area(0.0f, 0.0f, 0.5f, 1.0f), Area(0.5f, 0.0f, 0.5f, 1.0f)},
+       {{0, 0, 32, 64}, {32, 0, 64, 64}},
+       0},
+      {"the whole canvas, then its bottom-left quarter",
+       {Area(0.0f, 0.0f, 1.0f, 1.0f), Area(0.0f, 0.0f, 0.5f, 0.5f)},
+       {{0, 0, 64, 64}, {0, 0, 32, 32}},
+       0},
+  };
+  const OvFrameBufferFormat format(1, OvPixelFormat::create("R8G8B8A8"), OvPixelFormat::create("D32"), nullptr);
+  const OvColor colours[] = {OvColor(1, 0, 0, 1), OvColor(0, 1, 0, 1), OvColor(1, 1, 1, 1)};
+  const std::array<unsigned char, 3> shown[] = {cRed, {0, 255, 0}, cWhite};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvFrameBuffer* target = OvFrameBuffer::create(cSize, cSize, format, true);
+    mCanvas = std::make_unique<OvCanvas>(target);
+    ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+    addClearingView(OvColor(0, 0, 1, 1));
+    for (std::size_t i = 0; i < row.areas.size(); ++i) {
+      OvGraphicsView* view = OvGraphicsView::create();
+      view->setBackgroundColor(colours[i]);
+      ASSERT_TRUE(mCanvas->insertGraphicsView(view, -1));
+      view->setArea(row.areas[i]);
+    }
+    mCanvas->render();
+    EXPECT_EQ(target->getSize(), OvFoundation::OvVec2<int>(cSize, cSize));
+    OvGraphicsDeviceManager::get()->setCurrent(&device(), false);
+    ASSERT_NE(target->getDeviceObject(), 0u);
+    glBindFramebuffer(GL_FRAMEBUFFER, target->getDeviceObject());
+    int covered = 0;
+    for (std::size_t i = 0; i < row.boxes.size(); ++i) {
+      SCOPED_TRACE(i);
+      // A later view covers part of an earlier one: only the part left shows.
+      const OvCovered colour = coveredBy(cSize, cSize, shown[i]);
+      const std::array<int, 4>& box = row.boxes[i];
+      EXPECT_EQ(colour.box, box);
+      covered += colour.count;
+    }
+    const int blue = coveredBy(cSize, cSize, {0, 0, 255}).count;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    EXPECT_EQ(blue, row.blue);
+    EXPECT_EQ(covered + blue, cSize * cSize);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 // Passes added, removed, replaced and reordered by a pass while the view draws. The frame
 // draws the passes it started with, less those taken away; a pass ended during the frame ends
 // once the frame is done with it; the next frame draws the new list.

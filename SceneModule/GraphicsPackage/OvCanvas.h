@@ -256,6 +256,7 @@ private:
   bool isDrawingFrame() const { return mFramesDrawing > 0; }
   void endAfterFrame() { mEndAfterFrame = true; }
   void renderViews(OvGraphicsDevice& device);
+  void endViewsTakenDuringFrame();
   void watch(OvFoundation::OvObject& view);
   void unwatch(OvFoundation::OvObject& view);
   void viewModified(const OvFoundation::OvObject* emitter, OvFoundation::OvObjectModificationType type,
@@ -287,6 +288,8 @@ private:
   // The frames being drawn, and whether the canvas ends once the outermost is done.
   unsigned mFramesDrawing = 0;
   bool mEndAfterFrame = false;
+  // Views removed to end while a frame draws, ended once it is done (in removal order).
+  std::vector<OvFoundation::OvObject*> mViewsEndingAfterFrame;
 };
 
 } // namespace OvGraphics

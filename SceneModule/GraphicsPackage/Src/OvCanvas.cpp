@@ -87,6 +87,8 @@ void OvCanvas::OvRendererTask::update()
   if (canvas.mStereoMode != eStereoOff && !canvas.mEndAfterFrame)
     canvas.renderViews(*device);
   --canvas.mFramesDrawing;
+  if (canvas.mFramesDrawing == 0)
+    canvas.endViewsTakenDuringFrame();
   if (canvas.mEndAfterFrame) {
     // Its window closed during the frame: nothing more is shown, and the canvas, this task
     // with it, ends now that no view is drawing.

@@ -11,6 +11,8 @@
 #include "ViewPackage/OvGraphicsView.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 
+#include <algorithm>
+
 // The canvas's members that reach its views and its event handler: its making and its end
 // (both end the handler's holder), the views' attachment to its device, their lists, their
 // rendering and the input offered to them. The rest of the canvas is
@@ -35,6 +37,7 @@ OvCanvas::OvCanvas(unsigned width, unsigned height, uintptr_t windowId)
 
 OvCanvas::~OvCanvas()
 {
+  endViewsTakenDuringFrame();
   while (!mGraphicsViews.empty()) {
     OvGraphicsView* view = mGraphicsViews.front();
     mGraphicsViews.erase(mGraphicsViews.begin());
@@ -190,7 +193,11 @@ OvGraphicsView* OvCanvas::removeGraphicsView(unsigned index, bool destroy)
     view->detachCanvas();
   unwatch(*view);
   if (destroy) {
-    view->destroy();
+    // The view may be the one drawing: it ends once the frame is done.
+    if (mFramesDrawing > 0)
+      mViewsEndingAfterFrame.push_back(view);
+    else
+      view->destroy();
     return nullptr;
   }
   return view;
@@ -208,10 +215,21 @@ OvGraphicsViewMultiPass* OvCanvas::removeGraphicsViewMultiPass(unsigned index, b
   unwatch(*view);
   invalidateGraphicsViewMultiPassVector();
   if (destroy) {
-    view->destroy();
+    if (mFramesDrawing > 0)
+      mViewsEndingAfterFrame.push_back(view);
+    else
+      view->destroy();
     return nullptr;
   }
   return view;
+}
+
+void OvCanvas::endViewsTakenDuringFrame()
+{
+  std::vector<OvFoundation::OvObject*> ending;
+  ending.swap(mViewsEndingAfterFrame);
+  for (OvFoundation::OvObject* view : ending)
+    view->destroy();
 }
 
 void OvCanvas::validateGraphicsViewMultiPassVector()
@@ -283,13 +301,26 @@ void OvCanvas::renderViews(OvGraphicsDevice& device)
   if (mStereoMode == eStereoActive)
     device.setCanvasSide(mStereoSide);
   validateGraphicsViewMultiPassVector();
-  // A canvas whose window closed during the frame draws no further view.
-  for (std::size_t i = 0; i < mAllGraphicsViewsMultiPass.size() && !mEndAfterFrame; ++i) {
-    mAllGraphicsViewsMultiPass[i]->render();
+  // The views of the frame are those listed when it starts, each drawn once in that order:
+  // a view may insert, remove or reorder views while it draws, which shows from the next frame
+  // on, and one taken off the canvas is not drawn. A canvas whose window closed during the
+  // frame draws no further view.
+  const std::vector<OvGraphicsViewMultiPass*> multiPassViews = mAllGraphicsViewsMultiPass;
+  const std::vector<OvGraphicsView*> graphicsViews = mGraphicsViews;
+  for (OvGraphicsViewMultiPass* view : multiPassViews) {
+    if (mEndAfterFrame)
+      break;
     validateGraphicsViewMultiPassVector();
+    if (std::find(mAllGraphicsViewsMultiPass.begin(), mAllGraphicsViewsMultiPass.end(), view) !=
+        mAllGraphicsViewsMultiPass.end())
+      view->render();
   }
-  for (std::size_t i = 0; i < mGraphicsViews.size() && !mEndAfterFrame; ++i)
-    mGraphicsViews[i]->render();
+  for (OvGraphicsView* view : graphicsViews) {
+    if (mEndAfterFrame)
+      break;
+    if (std::find(mGraphicsViews.begin(), mGraphicsViews.end(), view) != mGraphicsViews.end())
+      view->render();
+  }
   if (mStereoSide == OvCanvasSection::eLeftSide)
     mStereoSide = OvCanvasSection::eRightSide;
   else if (mStereoSide == OvCanvasSection::eRightSide)

@@ -438,6 +438,9 @@ void OvGraphicsViewMultiPass::render()
     OvFrameDrawing drawing(*this);
     OvGraphicsPass* previous = nullptr;
     for (const OvPassContext& entry : list) {
+      // Taken off its canvas by one of its passes: the frame of this view ends here.
+      if (mCanvas == nullptr)
+        break;
       if (!mTakenDuringFrame.empty() &&
           std::find(mTakenDuringFrame.begin(), mTakenDuringFrame.end(), entry.mPass) != mTakenDuringFrame.end())
         continue;

@@ -478,6 +478,106 @@ TEST_F(OvCanvasFrameTest, PassListChangesDuringAFrameShowFromTheNextFrameOn)
   }
 }
 
+// Views inserted, removed, ended and reordered on the canvas by a pass while the canvas
+// draws: every view still listed is drawn once in the frame, in the order the frame started
+// with; a view ended during the frame ends once the frame is done; the next frame draws the
+// new list.
+TEST_F(OvCanvasFrameTest, ViewListChangesDuringAFrameShowFromTheNextFrameOn)
+{
+  struct OvViews
+  {
+    OvCanvas* canvas;
+    std::vector<OvGraphicsViewMultiPass*> views; // A, B, C
+    std::vector<OvGraphicsView*> singles;        // S, T
+    std::vector<std::string>* journal;
+  };
+  const struct
+  {
+    const char* name;
+    std::function<void(OvViews&)> act; // run by the main pass of A
+    std::vector<std::string> frame;
+    std::vector<std::string> next;
+  } rows[] = {
+      {"the two views after it swapped",
+       [](OvViews& v) { v.canvas->swapGraphicsViewsMultiPass(1, 2); },
+       {"A*", "A done", "B*", "C*", "S", "T"},
+       {"A*", "C*", "B*", "S", "T"}},
+      {"the first and the drawing one swapped",
+       [](OvViews& v) { v.canvas->swapGraphicsViewsMultiPass(0, 1); },
+       {"A*", "A done", "B*", "C*", "S", "T"},
+       {"B*", "A*", "C*", "S", "T"}},
+      {"a later view removed and ended",
+       [](OvViews& v) { EXPECT_EQ(v.canvas->removeGraphicsViewMultiPass(*v.views[1], true), nullptr); },
+       {"A*", "A done", "C*", "S", "T", "~B"},
+       {"A*", "C*", "S", "T"}},
+      {"the drawing view removed and ended",
+       [](OvViews& v) { v.canvas->removeGraphicsViewMultiPass(0, true); },
+       {"A*", "A done", "B*", "C*", "S", "T", "~A"},
+       {"B*", "C*", "S", "T"}},
+      {"a graphics view removed and ended",
+       [](OvViews& v) { v.canvas->removeGraphicsView(*v.singles[0], true); },
+       {"A*", "A done", "B*", "C*", "T"},
+       {"A*", "B*", "C*", "T"}},
+      {"graphics views swapped",
+       [](OvViews& v) { v.canvas->swapGraphicsViews(0, 1); },
+       {"A*", "A done", "B*", "C*", "S", "T"},
+       {"A*", "B*", "C*", "T", "S"}},
+      {"a view inserted first",
+       [](OvViews& v) {
+         OvGraphicsViewMultiPass* d = OvGraphicsViewMultiPass::create();
+         d->setMainPass(OvActingPass::create("D", 0.0f, v.journal), true);
+         EXPECT_TRUE(v.canvas->insertGraphicsViewMultiPass(d, 0));
+       },
+       {"A*", "A done", "B*", "C*", "S", "T"},
+       {"D*", "A*", "B*", "C*", "S", "T"}},
+  };
+  // A graphics view that notes its renders.
+  class OvNotingView : public OvGraphicsView
+  {
+  public:
+    static OvNotingView* create(const std::string& name, std::vector<std::string>* journal)
+    {
+      OvNotingView* view = new OvNotingView;
+      view->setName(name);
+      view->mJournal = journal;
+      return view;
+    }
+    void doRender() override { mJournal->push_back(getName()); }
+
+  private:
+    std::vector<std::string>* mJournal = nullptr;
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
+    ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+    std::vector<std::string> journal;
+    OvViews v;
+    v.canvas = mCanvas.get();
+    v.journal = &journal;
+    for (const char* name : {"A", "B", "C"}) {
+      OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+      view->setMainPass(OvActingPass::create(name, 0.0f, &journal), true);
+      ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
+      v.views.push_back(view);
+    }
+    for (const char* name : {"S", "T"}) {
+      OvNotingView* view = OvNotingView::create(name, &journal);
+      ASSERT_TRUE(mCanvas->insertGraphicsView(view, -1));
+      v.singles.push_back(view);
+    }
+    OvViews* views = &v;
+    const auto act = row.act;
+    static_cast<OvActingPass*>(v.views[0]->editMainPass())->mAction = [act, views] { act(*views); };
+    mCanvas->render();
+    EXPECT_EQ(journal, row.frame);
+    journal.clear();
+    mCanvas->render();
+    EXPECT_EQ(journal, row.next);
+    mCanvas.reset();
+  }
+}
+
 // A multipass view without a main pass draws nothing and leaves the frame to the others; a
 // view object refused (none) leaves a graphics view with the one it had.
 TEST_F(OvCanvasFrameTest, AViewWithoutAMainPassDrawsNothingAndTheFrameGoesOn)

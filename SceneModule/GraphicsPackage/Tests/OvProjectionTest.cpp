@@ -446,6 +446,52 @@ TEST(OvProjectionTest, ThePerspectiveSidePlanesPassThroughTheEye)
   EXPECT_NEAR(frustum.getPlane(2).getDistanceTo(OvVec3<double>(-0.3, 0.0, -0.5)), 0.0, 1e-15);
 }
 
+// A far plane at infinity, given to the frustum setter or to setFar: the matrix is the limit
+// of the finite one, so every point in front of the near plane keeps a depth below 1, and the
+// values read back from it keep the far plane at infinity.
+TEST(OvProjectionTest, AFarPlaneAtInfinityGivesTheLimitOfTheFiniteMatrix)
+{
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct
+  {
+    const char* name;
+    std::function<void(OvProjection&)> set;
+  } rows[] = {
+      {"frustum setter", [inf](OvProjection& p) { p.setPerspectiveFrustum(-0.5, 0.5, -0.25, 0.25, 0.5, inf); }},
+      {"far setter",
+       [inf](OvProjection& p) {
+         p.setPerspectiveFrustum(-0.5, 0.5, -0.25, 0.25, 0.5, 10.0);
+         p.setFar(inf);
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvProjection projection;
+    row.set(projection);
+    const OvMat4<double> m = projection.getMatrix();
+    EXPECT_EQ(m(0, 0), 1.0);
+    EXPECT_EQ(m(1, 1), 2.0);
+    EXPECT_EQ(m(2, 2), -1.0);
+    EXPECT_EQ(m(2, 3), -1.0);
+    EXPECT_EQ(m(3, 2), -1.0);
+    EXPECT_EQ(m(3, 3), 0.0);
+    // Depths in normalised space: -1 at the near plane, growing towards 1 but never there.
+    for (double z : {-0.5, -1.0, -1e3, -1e12}) {
+      const double clipZ = m(2, 2) * z + m(2, 3);
+      const double clipW = m(3, 2) * z;
+      EXPECT_LT(clipZ / clipW, 1.0) << z;
+      EXPECT_GE(clipZ / clipW, -1.0) << z;
+    }
+    EXPECT_NEAR((m(2, 2) * -0.5 + m(2, 3)) / (m(3, 2) * -0.5), -1.0, 1e-15);
+    OvProjection read;
+    read.setMatrix(m);
+    EXPECT_NEAR(read.getNear(), 0.5, 1e-15);
+    EXPECT_EQ(read.getFar(), inf);
+    EXPECT_NEAR(read.getTop(), 0.25, 1e-15);
+    EXPECT_EQ(read.getProjectionType(), OvProjection::ePerspective);
+  }
+}
+
 } // namespace
 
 } // namespace OvProjectionTestCases

@@ -7,6 +7,7 @@
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
+#include "ResourcePackage/Src/OvIndexValue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,51 +183,23 @@ OvPrimitive* convert(const OvGraphics::OvMesh_<T>& mesh, const OvVertexFormat* f
 
 uint32_t readIndex(const unsigned char* at, OvBaseType type)
 {
-  switch (type) {
-  case OvFoundation::Int:
-  case OvFoundation::Int32:
-  case OvFoundation::UInt:
-  case OvFoundation::UInt32:
-  case OvFoundation::Int64:
-  case OvFoundation::UInt64: {
-    uint32_t v;
-    std::memcpy(&v, at, 4);
-    return v;
+  uint32_t index = 0;
+  if (IndexValue::readInteger(at, type, index))
+    return index;
+  if (type != OvFoundation::Float && type != OvFoundation::Double)
+    return 0;
+  double v;
+  if (type == OvFoundation::Float) {
+    float f;
+    std::memcpy(&f, at, 4);
+    v = f;
+  } else {
+    std::memcpy(&v, at, 8);
   }
-  case OvFoundation::Char:
-  case OvFoundation::Int8:
-    return uint32_t(int32_t(int8_t(at[0])));
-  case OvFoundation::Int16: {
-    int16_t v;
-    std::memcpy(&v, at, 2);
-    return uint32_t(int32_t(v));
-  }
-  case OvFoundation::Byte:
-  case OvFoundation::Boolean:
-  case OvFoundation::UInt8:
-    return at[0];
-  case OvFoundation::UInt16: {
-    uint16_t v;
-    std::memcpy(&v, at, 2);
-    return v;
-  }
-  case OvFoundation::Float:
-  case OvFoundation::Double: {
-    double v;
-    if (type == OvFoundation::Float) {
-      float f;
-      std::memcpy(&f, at, 4);
-      v = f;
-    } else {
-      std::memcpy(&v, at, 8);
-    }
-    // Negative and NaN values name no vertex: they read as 0, as do values past 32 bits.
-    if (!(v >= 0.0) || v >= 4294967296.0)
-      return 0;
-    return uint32_t(v);
-  }
-  }
-  return 0;
+  // Negative and NaN values name no vertex: they read as 0, as do values past 32 bits.
+  if (!(v >= 0.0) || v >= 4294967296.0)
+    return 0;
+  return uint32_t(v);
 }
 
 float readComponent(const unsigned char* at, OvBaseType type)

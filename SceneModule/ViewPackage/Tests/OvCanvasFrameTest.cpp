@@ -63,31 +63,6 @@ OvCovered coveredBy(int width, int height, const std::array<unsigned char, 3>& c
 const std::array<unsigned char, 3> cRed{255, 0, 0};
 const std::array<unsigned char, 3> cWhite{255, 255, 255};
 
-// Draws one white point at mPoint in the pass's view space (the viewpoint stays the identity).
-class OvPointPass : public OvGraphicsPass
-{
-public:
-  static OvPointPass* create()
-  {
-    OvPointPass* pass = new OvPointPass;
-    OvGraphicsObjectManager::createObjectInfo(*pass);
-    return pass;
-  }
-  void doRender(OvGraphicsPassRendererContext&) override
-  {
-    glUseProgram(0);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glPointSize(1.0f);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glBegin(GL_POINTS);
-    glVertex3d(mPoint.x, mPoint.y, mPoint.z);
-    glEnd();
-  }
-  OvVec3<double> mPoint;
-};
-
 // A pass that notes its renders and its end in a journal and may act once while it renders.
 class OvActingPass : public OvGraphicsPass
 {

@@ -311,31 +311,6 @@ TEST_F(OvCanvasRenderTest, SideBySideGraphicsViewHalvesItsAspect)
   EXPECT_EQ(mCanvas->getStereoSide(), OvCanvasSection::eLeftSide);
 }
 
-// A pass that draws one white point at a world position through the device's transform.
-class OvPointPass : public OvGraphicsPass
-{
-public:
-  static OvPointPass* create()
-  {
-    OvPointPass* pass = new OvPointPass;
-    OvGraphicsObjectManager::createObjectInfo(*pass);
-    return pass;
-  }
-  void doRender(OvGraphicsPassRendererContext&) override
-  {
-    glUseProgram(0);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glPointSize(1.0f);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glBegin(GL_POINTS);
-    glVertex3d(mPoint.x, mPoint.y, mPoint.z);
-    glEnd();
-  }
-  OvFoundation::OvVec3<double> mPoint;
-};
-
 // A recording pass that renders another view inside its own frame.
 class OvNestingPass : public OvRecordingPass
 {

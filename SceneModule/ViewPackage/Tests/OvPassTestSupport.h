@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GraphicsPackage/OvGraphicsDevice.h"
+#include "MathPackage/OvVec3.h"
 #include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvInputEvent.h"
 #include "ViewPackage/OvBaseGraphicsPass.h"
@@ -8,6 +9,8 @@
 #include "ViewPackage/OvGraphicsPassRendererContext.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvPassEventHandler.h"
+
+#include <epoxy/gl.h>
 
 #include <string>
 #include <vector>
@@ -97,6 +100,32 @@ inline OvFoundation::OvInputEvent makeEvent(OvFoundation::OvInputEvent::OvEventT
   event.mButtons = buttons;
   return event;
 }
+
+// Draws one white point at mPoint through the device's transform, on no program, without
+// depth test, lighting or texture.
+class OvPointPass : public OvGraphicsPass
+{
+public:
+  static OvPointPass* create()
+  {
+    OvPointPass* pass = new OvPointPass;
+    OvGraphicsObjectManager::createObjectInfo(*pass);
+    return pass;
+  }
+  void doRender(OvGraphicsPassRendererContext&) override
+  {
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glPointSize(1.0f);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_POINTS);
+    glVertex3d(mPoint.x, mPoint.y, mPoint.z);
+    glEnd();
+  }
+  OvFoundation::OvVec3<double> mPoint;
+};
 
 } // namespace Testing
 } // namespace OvGraphics

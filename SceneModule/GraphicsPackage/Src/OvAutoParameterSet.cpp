@@ -451,7 +451,10 @@ OV_CLASS_DEFINITION(OvAutoParameterSet, "OvAutoParameterSet", OvFoundation::OvDy
 {
   block.setFactory();
   block.constructor<>();
-  const OvFoundation::OvMethod* getDefineObject = block.method("getDefineObject", &OvAutoParameterSet::getDefineObject);
+  // Read-only through the reflection: the row answers the define object as a constant one.
+  const OvFoundation::OvMethod* getDefineObject = block.adaptedMethod(
+      "getDefineObject",
+      +[](const OvAutoParameterSet& set) -> const OvFoundation::OvDynamicObject* { return set.getDefineObject(); });
   block.method("clone", &OvAutoParameterSet::clone);
   block.attribute("Defines", getDefineObject, nullptr);
 }

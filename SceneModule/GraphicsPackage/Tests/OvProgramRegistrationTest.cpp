@@ -35,7 +35,7 @@ const std::vector<OvClassRows> gProgramRows = {
      0,
      true,
      {constructor({}, typeid(OvAutoParameterSet*)),
-      method("getDefineObject", {}, typeid(OvFoundation::OvDynamicObject*)),
+      method("getDefineObject", {}, typeid(const OvFoundation::OvDynamicObject*)),
       method("clone", {}, typeid(OvAutoParameterSet*))},
      {},
      {{"Defines", "getDefineObject", nullptr}}},
@@ -228,6 +228,13 @@ TEST(OvProgramRegistrationBlockTest, ContainersWithoutSetterInsertButNeverReplac
   OvAutoParameterSet* defines = static_cast<OvAutoParameterSet*>(OvObject::create(OvAutoParameterSet::getType()));
   ASSERT_NE(defines, nullptr);
   const OvField before = defines->getAttributeValue("Defines");
+  // Read as the set's own define object, which the reflection hands out unchangeable.
+  bool isObject = false;
+  EXPECT_EQ(before.toOvObject(&isObject), static_cast<const OvObject*>(defines->getDefineObject()));
+  EXPECT_TRUE(isObject);
+  EXPECT_NE(defines->getDefineObject(), nullptr);
+  EXPECT_EQ(OvAutoParameterSet::getType().getAttribute("Defines")->getValueRTTIType(),
+            typeid(const OvFoundation::OvDynamicObject*));
   EXPECT_FALSE(defines->setAttributeValue("Defines", OvField(static_cast<OvObject*>(nullptr))));
   EXPECT_EQ(defines->getAttributeValue("Defines"), before);
   defines->destroy();

@@ -843,8 +843,13 @@ OV_CLASS_TYPE_DEFINITION(OvImage, "OvImage", OvResourceCacheData, 1)
   block.method("swapRGB", &OvImage::swapRGB);
   block.method("getOwner", &OvImage::getOwner);
   block.staticMethod("getImagePoolIndex", &OvImage::getImagePoolIndex);
-  block.staticMethod("getDefaultLoadingPriority", &OvImage::getDefaultLoadingPriority);
-  block.staticMethod("setDefaultLoadingPriority", &OvImage::setDefaultLoadingPriority);
+  // Scripts give and take the priority as a signed number, as for the other resources; the
+  // loader items hand it on as one.
+  block.staticMethod(
+      "getDefaultLoadingPriority", +[]() -> int { return static_cast<int>(OvImage::getDefaultLoadingPriority()); });
+  block.staticMethod(
+      "setDefaultLoadingPriority",
+      +[](int priority) { OvImage::setDefaultLoadingPriority(static_cast<unsigned>(priority)); });
   block.getType().setLoadObjectFromURLMethod(
       [](const OvFoundation::OvURL& url) -> OvFoundation::OvObject* { return createAsync(url); });
   staticInitialize();

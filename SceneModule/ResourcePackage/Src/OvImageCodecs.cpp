@@ -2580,7 +2580,9 @@ void OvImageCodecs::initializeClass()
 
 OV_CLASS_TYPE_DEFINITION(OvImageCodecs, "OvImageCodecs", OvCodec, 0)
 {
-  // The one instance is made by registerCodec: no factory, no constructor.
+  // The pack that registerCodec makes is the one the IO manager uses; one made by name is a
+  // pack of its own, which the image library's start count keeps apart.
+  block.setFactory([]() -> OvFoundation::OvObject* { return new OvImageCodecs(); });
 }
 
 void OvImageCodecs::finalizeClass()

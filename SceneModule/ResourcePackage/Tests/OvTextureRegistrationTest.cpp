@@ -66,11 +66,11 @@ const std::vector<OvClassRows> gImageAndTextureRows = {
       method("swapRGB", {}, typeid(bool)),
       method("getOwner", {}, typeid(const OvImageSet*)),
       staticMethod("getImagePoolIndex", {}, typeid(int)),
-      staticMethod("getDefaultLoadingPriority", {}, typeid(unsigned int)),
-      staticMethod("setDefaultLoadingPriority", {&typeid(unsigned int)})},
+      staticMethod("getDefaultLoadingPriority", {}, typeid(int)),
+      staticMethod("setDefaultLoadingPriority", {&typeid(int)})},
      {},
      {}},
-    {"OvImageCodecs", "OvCodec", 0, false, {}, {}, {}},
+    {"OvImageCodecs", "OvCodec", 0, true, {}, {}, {}},
     {"OvImageHeader", "OvObject", 0, false, {}, {}, {}},
     {"OvImageSet",
      "OvGraphicsObject",
@@ -249,6 +249,68 @@ TEST(OvTextureRegistrationBlockTest, TextureSourceChangesOnlyThroughSetURL)
   ASSERT_TRUE(texture->getObjectType().getMethod("isValid")->invoke(texture, valid));
   EXPECT_EQ(valid, OvField(texture->isValid()));
   texture->destroy(true);
+}
+
+} // namespace
+
+namespace {
+
+// A codec pack made by name is a pack of its own: it reads the image kinds, ends without
+// taking the registered pack with it, and that one still decodes.
+TEST(OvTextureRegistrationBlockTest, ACodecPackMadeByNameEndsWithoutTheRegisteredOne)
+{
+  OvImageCodecs* registered = OvImageCodecs::get();
+  ASSERT_NE(registered, nullptr);
+  OvObject* made = OvObject::create("OvImageCodecs");
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(made, registered);
+  EXPECT_EQ(&made->getObjectType(), &OvImageCodecs::getType());
+  const auto& types = static_cast<OvFoundation::OvCodec*>(made)->getSupportedTypes();
+  EXPECT_EQ(types, registered->getSupportedTypes());
+  made->destroy();
+
+  EXPECT_EQ(OvImageCodecs::get(), registered);
+  OvImage* image = OvImage::create(*OvPixelFormat::create("R8G8B8"), 2, 1, 0, false, true);
+  ASSERT_NE(image, nullptr);
+  for (unsigned i = 0; i < 6; ++i)
+    image->editData()[i] = static_cast<unsigned char>(40 * i);
+  OvFoundation::OvRCPointer<OvImageInterface::OvImageSaveAttribute> options =
+      new OvImageInterface::OvImageSaveAttribute;
+  options->format = "bmp";
+  std::vector<uint8_t> encoded;
+  ASSERT_TRUE(registered->saveToBuffer(image, encoded, OvFoundation::OvCodec::OvSaveAttribute(options.editPointer())));
+  OvImage* back = OvImage::cast(
+      registered->loadFromBuffer(encoded.data(), unsigned(encoded.size()), OvFoundation::OvCodec::OvLoadAttribute()));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(std::vector<unsigned char>(back->getData(), back->getData() + 6),
+            std::vector<unsigned char>(image->getData(), image->getData() + 6));
+  back->destroy(true);
+  image->destroy(true);
+}
+
+// The image's default loading priority travels as a signed number through its static rows,
+// and the class answers what the rows wrote.
+TEST(OvTextureRegistrationBlockTest, TheImageLoadingPriorityRowsTakeAndGiveSignedNumbers)
+{
+  const OvType& type = OvImage::getType();
+  const OvFoundation::OvMethod* get = type.getStaticMethod("getDefaultLoadingPriority");
+  const OvFoundation::OvMethod* set = type.getStaticMethod("setDefaultLoadingPriority");
+  ASSERT_NE(get, nullptr);
+  ASSERT_NE(set, nullptr);
+  const unsigned kept = OvImage::getDefaultLoadingPriority();
+  for (int priority : {0, 7, 1000}) {
+    SCOPED_TRACE(priority);
+    ASSERT_TRUE(set->invoke(nullptr, {OvField(priority)}));
+    EXPECT_EQ(OvImage::getDefaultLoadingPriority(), static_cast<unsigned>(priority));
+    OvField read(std::string("stale"));
+    ASSERT_TRUE(get->invoke(nullptr, read));
+    ASSERT_TRUE(read.isOfType<int>());
+    EXPECT_EQ(read.getValue<int>(), priority);
+  }
+  // A text is no number: refused, the priority kept.
+  EXPECT_FALSE(set->invoke(nullptr, {OvField(std::string("high"))}));
+  EXPECT_EQ(OvImage::getDefaultLoadingPriority(), 1000u);
+  OvImage::setDefaultLoadingPriority(kept);
 }
 
 } // namespace

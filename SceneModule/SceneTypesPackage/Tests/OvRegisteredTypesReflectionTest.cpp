@@ -1,0 +1,273 @@
+#include "SceneTypesPackage/OvSceneLibrary.h"
+
+#include "FieldPackage/OvField.h"
+#include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvClassAttribute.h"
+#include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// What a user of the reflection relies on, over every type that the scene library's start
+// registers: a type that makes objects by name makes one of its own type, which ends without
+// a report; a read-only attribute refuses a write and keeps its value; a number or flag
+// written through an attribute is read back through it.
+
+namespace OvRegisteredTypesReflectionTest {
+
+using OvFoundation::OvAttributeInterface;
+using OvFoundation::OvField;
+using OvFoundation::OvObject;
+using OvFoundation::OvType;
+
+// What the checks found, written out once the libraries have stopped.
+std::string gFound;
+
+void found(const std::string& line)
+{
+  gFound += line + "\n";
+}
+
+template <class... A> std::string say(const char* format, A... arguments)
+{
+  char line[512];
+  std::snprintf(line, sizeof line, format, arguments...);
+  return line;
+}
+
+// The types that make objects by name, in registry order.
+std::vector<const OvType*> creatableTypes()
+{
+  std::vector<OvType*> all;
+  OvType::getTypes(all);
+  std::vector<const OvType*> creatable;
+  for (const OvType* type : all)
+    if (type->getObjectFactoryMethod() != nullptr)
+      creatable.push_back(type);
+  return creatable;
+}
+
+// Every single (not container) attribute of the type, inherited ones included.
+std::vector<std::pair<std::string, const OvAttributeInterface*>> singleAttributes(const OvType& type)
+{
+  OvType::OvNamedAttributeVector attributes;
+  type.getAllAttributes(attributes, true);
+  std::vector<std::pair<std::string, const OvAttributeInterface*>> singles;
+  for (const auto& attribute : attributes)
+    if (dynamic_cast<const OvFoundation::OvClassAttribute*>(attribute.second) != nullptr)
+      singles.emplace_back(attribute.first, attribute.second);
+  return singles;
+}
+
+// Runs `check` with the scene library started and reports collected; 0 when it found nothing
+// and no report was made, else its bits or 64 for a report.
+int withTheLibraryStarted(int (*check)())
+{
+  OvFoundation::Engine::initialize();
+  OvScene::OvSceneLibrary::initialize();
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(64);
+  int failures = check();
+  for (const std::string& report : reports.take()) {
+    // A sound made by name opens the audio output, which a machine without one reports.
+    if (report.rfind("OvSoundDevice::initialize() :", 0) == 0)
+      continue;
+    found(say("report: %s", report.c_str()));
+    failures |= 64;
+  }
+  reports.uninstall();
+  OvScene::OvSceneLibrary::finalize();
+  OvFoundation::Engine::finalize();
+  std::fputs(gFound.c_str(), stderr);
+  return failures;
+}
+
+// 1 a type made nothing, 2 it made an object of another type.
+int makeAndEndEveryCreatableType()
+{
+  int failures = 0;
+  const std::vector<const OvType*> types = creatableTypes();
+  // A graphics and a scene class, so that an empty walk does not pass.
+  for (const char* name : {"OvAlphaFunction", "OvGroupNode"}) {
+    const OvType* known = OvType::getType(name);
+    if (known == nullptr || std::find(types.begin(), types.end(), known) == types.end()) {
+      found(say("%s is not among the types made by name", name));
+      failures |= 1;
+    }
+  }
+  for (const OvType* type : types) {
+    OvObject* made = OvObject::create(type->getName().c_str());
+    if (made == nullptr) {
+      found(say("%s made nothing", type->getName().c_str()));
+      failures |= 1;
+      continue;
+    }
+    if (&made->getObjectType() != type) {
+      found(say("%s made a %s", type->getName().c_str(), made->getObjectType().getName().c_str()));
+      failures |= 2;
+    }
+    made->destroy();
+  }
+  return failures;
+}
+
+// 1 a read-only attribute took a write or an edit, 2 its value changed, 4 none was found.
+int writeEveryReadOnlyAttribute()
+{
+  int failures = 0;
+  unsigned checked = 0;
+  for (const OvType* type : creatableTypes()) {
+    OvObject* object = OvObject::create(type->getName().c_str());
+    if (object == nullptr)
+      continue;
+    for (const auto& named : singleAttributes(*type)) {
+      const OvAttributeInterface& attribute = *named.second;
+      if (!attribute.isReadOnly() || attribute.getGetterMethod() == nullptr)
+        continue;
+      ++checked;
+      const std::string where = type->getName() + "::" + named.first;
+      OvField before;
+      attribute.getValue(object, before, 0);
+      // The value just read, and a number, which every numeric setter would take.
+      for (const OvField& written : {before, OvField(int32_t(1))})
+        if (attribute.setValue(object, written, 0)) {
+          found(say("%s took a write", where.c_str()));
+          failures |= 1;
+        }
+      OvField edited;
+      if (attribute.editValue(object, edited, 0)) {
+        found(say("%s gave a changeable value", where.c_str()));
+        failures |= 1;
+      }
+      OvField after;
+      attribute.getValue(object, after, 0);
+      if (after.toString() != before.toString()) {
+        found(say("%s changed from %s to %s", where.c_str(), before.toString().c_str(), after.toString().c_str()));
+        failures |= 2;
+      }
+    }
+    object->destroy();
+  }
+  if (checked == 0)
+    failures |= 4;
+  return failures;
+}
+
+// Attributes whose written value is, on purpose, not read back from an object just made by
+// name: the type (or a base of it), the attribute, and why.
+struct OvNotReadBackRow
+{
+  const char* type;
+  const char* attribute;
+  const char* why;
+};
+
+const OvNotReadBackRow gNotReadBack[] = {
+    {"OvNodeDecorator", "Enabled", "a decorator answers the flags from its decorated node; a new one has none"},
+    {"OvNodeDecorator", "Ignored", "as above"},
+    {"OvNodeDecorator", "Pickable", "as above"},
+    {"OvLight", "ShadowCaster", "a light casts shadows only with a shadow frame buffer that has a depth texture"},
+    {"OvLightNode", "ShadowCaster", "as above, through the node's light"},
+    {"OvSwitchDecorator", "Preset", "an index that names no preset leaves the current one"},
+    {"OvFxSkyNode", "Turbidity", "the sky model's turbidity is fixed; the accessors keep nothing"},
+    {"OvFxSkyNode", "CloudsEnabled", "as above: the accessors keep nothing"},
+    {"OvIntervisibilityNode", "AlphaLinearOnNbHits",
+     "held by the group's compose pass, which a node outside a scene lacks"},
+    {"OvLightPointsNode", "DirectionnalModeEnabled", "the accessors ignore the value and answer false"},
+};
+
+bool notReadBack(const OvType& type, const std::string& attribute)
+{
+  for (const OvNotReadBackRow& row : gNotReadBack) {
+    const OvType* base = OvType::getType(row.type);
+    if (base != nullptr && type.isA(*base) && attribute == row.attribute)
+      return true;
+  }
+  return false;
+}
+
+// A value other than `read`, of the same kind, that a setter of that kind takes: the other
+// flag, the next integer, a number a quarter away; an empty field for any other kind.
+OvField anotherValue(const OvField& read)
+{
+  if (read.isOfType<bool>())
+    return OvField(!read.getValue<bool>());
+  if (read.isOfType<int32_t>())
+    return OvField(int32_t(read.getValue<int32_t>() + 1));
+  if (read.isOfType<uint32_t>())
+    return OvField(uint32_t(read.getValue<uint32_t>() + 1));
+  if (read.isOfType<float>())
+    return OvField(float(read.getValue<float>() + 0.25f));
+  if (read.isOfType<double>())
+    return OvField(read.getValue<double>() + 0.25);
+  return OvField();
+}
+
+// 1 a write failed, 2 the value read back is not the one written, 4 none was found.
+int writeEveryNumberAttribute()
+{
+  int failures = 0;
+  unsigned checked = 0;
+  for (const OvType* type : creatableTypes()) {
+    OvObject* object = OvObject::create(type->getName().c_str());
+    if (object == nullptr)
+      continue;
+    for (const auto& named : singleAttributes(*type)) {
+      const OvAttributeInterface& attribute = *named.second;
+      if (attribute.getGetterMethod() == nullptr || attribute.getSetterMethod() == nullptr)
+        continue;
+      OvField read;
+      if (!attribute.getValue(object, read, 0))
+        continue;
+      const OvField written = anotherValue(read);
+      if (written.isEmpty() || notReadBack(*type, named.first))
+        continue;
+      ++checked;
+      const std::string where = type->getName() + "::" + named.first;
+      if (!attribute.setValue(object, written, 0)) {
+        found(say("%s refused %s", where.c_str(), written.toString().c_str()));
+        failures |= 1;
+        continue;
+      }
+      OvField back;
+      attribute.getValue(object, back, 0);
+      if (back.toString() != written.toString()) {
+        found(say("%s: wrote %s, read %s", where.c_str(), written.toString().c_str(), back.toString().c_str()));
+        failures |= 2;
+      }
+    }
+    object->destroy();
+  }
+  if (checked == 0)
+    failures |= 4;
+  return failures;
+}
+
+TEST(OvRegisteredTypesReflectionTest, EveryTypeThatMakesObjectsByNameMakesOneOfItsOwnTypeThatEndsQuietly)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(withTheLibraryStarted(&makeAndEndEveryCreatableType)), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(OvRegisteredTypesReflectionTest, EveryReadOnlyAttributeRefusesWritesAndEditsAndKeepsItsValue)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(withTheLibraryStarted(&writeEveryReadOnlyAttribute)), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(OvRegisteredTypesReflectionTest, EveryNumberOrFlagWrittenThroughAnAttributeIsReadBack)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(withTheLibraryStarted(&writeEveryNumberAttribute)), ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace OvRegisteredTypesReflectionTest

@@ -252,6 +252,71 @@ int writeEveryNumberAttribute()
   return failures;
 }
 
+// 1 a method ran on no object or on an object of another class, or a callable ran with one
+// argument too few, 2 it changed the result field, 4 nothing was checked.
+int callEveryMethodOnTheWrongObject()
+{
+  int failures = 0;
+  unsigned checked = 0;
+  // Two objects of unrelated classes: a method of any type that neither is a kind of gets
+  // both, a method of a type that one is a kind of gets the other.
+  OvObject* const strangers[] = {OvObject::create("OvAlphaFunction"), OvObject::create("OvFxContext")};
+  if (strangers[0] == nullptr || strangers[1] == nullptr)
+    return 4;
+  std::vector<OvType*> types;
+  OvType::getTypes(types);
+  for (const OvType* type : types) {
+    OvType::OvNamedMethodVector methods;
+    type->getAllMethods(methods, false);
+    for (const auto& named : methods) {
+      const std::string where = type->getName() + "::" + named.first;
+      const std::vector<OvField> arguments(named.second->getNbParameters());
+      std::vector<OvObject*> targets = {nullptr};
+      for (OvObject* stranger : strangers)
+        if (!stranger->getObjectType().isA(*type))
+          targets.push_back(stranger);
+      for (OvObject* target : targets) {
+        ++checked;
+        OvField result(std::string("untouched"));
+        if (named.second->invoke(target, result, arguments)) {
+          found(say("%s ran on %s", where.c_str(),
+                    target == nullptr ? "no object" : target->getObjectType().getName().c_str()));
+          failures |= 1;
+        }
+        if (!result.isOfType<std::string>() || result.getValue<std::string>() != "untouched") {
+          found(say("%s changed the result field", where.c_str()));
+          failures |= 2;
+        }
+      }
+    }
+    // Constructors and static methods, one argument short.
+    OvType::OvNamedMethodVector callables;
+    type->getConstructors(callables);
+    type->getAllStaticMethods(callables, false);
+    for (const auto& named : callables) {
+      if (named.second->getNbParameters() == 0)
+        continue;
+      ++checked;
+      const std::string where = type->getName() + "::" + named.first;
+      const std::vector<OvField> arguments(named.second->getNbParameters() - 1);
+      OvField result(std::string("untouched"));
+      if (named.second->invoke(nullptr, result, arguments)) {
+        found(say("%s ran with %zu arguments", where.c_str(), arguments.size()));
+        failures |= 1;
+      }
+      if (!result.isOfType<std::string>() || result.getValue<std::string>() != "untouched") {
+        found(say("%s changed the result field", where.c_str()));
+        failures |= 2;
+      }
+    }
+  }
+  for (OvObject* stranger : strangers)
+    stranger->destroy();
+  if (checked == 0)
+    failures |= 4;
+  return failures;
+}
+
 TEST(OvRegisteredTypesReflectionTest, EveryTypeThatMakesObjectsByNameMakesOneOfItsOwnTypeThatEndsQuietly)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -268,6 +333,12 @@ TEST(OvRegisteredTypesReflectionTest, EveryNumberOrFlagWrittenThroughAnAttribute
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(::_exit(withTheLibraryStarted(&writeEveryNumberAttribute)), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(OvRegisteredTypesReflectionTest, EveryCallableRefusesTheWrongObjectOrTooFewArgumentsAndKeepsTheResult)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(withTheLibraryStarted(&callEveryMethodOnTheWrongObject)), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace OvRegisteredTypesReflectionTest

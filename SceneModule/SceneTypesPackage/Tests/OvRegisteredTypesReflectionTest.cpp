@@ -1,11 +1,15 @@
 #include "SceneTypesPackage/OvSceneLibrary.h"
 
 #include "FieldPackage/OvField.h"
+#include "MathPackage/OvColor.h"
+#include "MathPackage/OvVec2.h"
+#include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 // What a user of the reflection relies on, over every type that the scene library's start
@@ -317,6 +322,62 @@ int callEveryMethodOnTheWrongObject()
   return failures;
 }
 
+// Parameter types that take only a field holding exactly that type: a field holding an
+// integer converts to none of them.
+bool takesOnlyItsOwnType(const std::type_info& type)
+{
+  const std::type_info* const exact[] = {&typeid(bool),
+                                         &typeid(std::string),
+                                         &typeid(OvFoundation::OvURL),
+                                         &typeid(OvFoundation::OvColor),
+                                         &typeid(OvFoundation::OvVec2<int>),
+                                         &typeid(OvFoundation::OvVec2<float>),
+                                         &typeid(OvFoundation::OvVec3<float>),
+                                         &typeid(OvFoundation::OvVec3<double>)};
+  for (const std::type_info* candidate : exact)
+    if (type == *candidate)
+      return true;
+  return false;
+}
+
+// 1 a method whose parameters all take only their own type ran with integer fields, 2 it
+// changed the result field, 4 nothing was checked.
+int callEveryExactTypeMethodWithIntegers()
+{
+  int failures = 0;
+  unsigned checked = 0;
+  for (const OvType* type : creatableTypes()) {
+    OvObject* object = OvObject::create(type->getName().c_str());
+    if (object == nullptr)
+      continue;
+    OvType::OvNamedMethodVector methods;
+    type->getAllMethods(methods, true);
+    for (const auto& named : methods) {
+      const unsigned count = named.second->getNbParameters();
+      bool exactOnly = count > 0;
+      for (unsigned index = 0; exactOnly && index < count; ++index)
+        exactOnly = takesOnlyItsOwnType(named.second->getParameterType(index));
+      if (!exactOnly)
+        continue;
+      ++checked;
+      const std::string where = type->getName() + "::" + named.first;
+      OvField result(std::string("untouched"));
+      if (named.second->invoke(object, result, std::vector<OvField>(count, OvField(int32_t(1))))) {
+        found(say("%s ran with integer fields", where.c_str()));
+        failures |= 1;
+      }
+      if (!result.isOfType<std::string>() || result.getValue<std::string>() != "untouched") {
+        found(say("%s changed the result field", where.c_str()));
+        failures |= 2;
+      }
+    }
+    object->destroy();
+  }
+  if (checked == 0)
+    failures |= 4;
+  return failures;
+}
+
 TEST(OvRegisteredTypesReflectionTest, EveryTypeThatMakesObjectsByNameMakesOneOfItsOwnTypeThatEndsQuietly)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -339,6 +400,12 @@ TEST(OvRegisteredTypesReflectionTest, EveryCallableRefusesTheWrongObjectOrTooFew
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(::_exit(withTheLibraryStarted(&callEveryMethodOnTheWrongObject)), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(OvRegisteredTypesReflectionTest, EveryFlagTextOrValueParameterRefusesAnIntegerField)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(withTheLibraryStarted(&callEveryExactTypeMethodWithIntegers)), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace OvRegisteredTypesReflectionTest

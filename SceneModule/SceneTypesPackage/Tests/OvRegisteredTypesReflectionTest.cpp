@@ -378,6 +378,51 @@ int callEveryExactTypeMethodWithIntegers()
   return failures;
 }
 
+// 1 an edit accessor and the get accessor of the same name, both without parameters or both
+// taking an index (given 0), reached two different objects, 4 nothing was checked. The edit accessor runs first, so that a get/edit
+// pair that makes the object on first edit answers the one it made.
+int compareEveryGetAndEditPair()
+{
+  int failures = 0;
+  unsigned checked = 0;
+  for (const OvType* type : creatableTypes()) {
+    OvObject* object = OvObject::create(type->getName().c_str());
+    if (object == nullptr)
+      continue;
+    OvType::OvNamedMethodVector methods;
+    type->getAllMethods(methods, true);
+    for (const auto& named : methods) {
+      const unsigned count = named.second->getNbParameters();
+      if (named.first.rfind("edit", 0) != 0 || count > 1 ||
+          (count == 1 && named.second->getParameterType(0) != typeid(unsigned)))
+        continue;
+      const OvFoundation::OvMethod* getter = type->getMethod("get" + named.first.substr(4));
+      if (getter == nullptr || getter->getNbParameters() != count ||
+          (count == 1 && getter->getParameterType(0) != typeid(unsigned)))
+        continue;
+      const std::vector<OvField> index(count, OvField(0u));
+      OvField edited, read;
+      if (!named.second->invoke(object, edited, index) || !getter->invoke(object, read, index))
+        continue;
+      bool editedIsObject = false, readIsObject = false;
+      OvObject* editedObject = edited.toOvObject(&editedIsObject);
+      OvObject* readObject = read.toOvObject(&readIsObject);
+      if (!editedIsObject || !readIsObject)
+        continue;
+      ++checked;
+      if (editedObject != readObject) {
+        found(say("%s::%s and get%s reach different objects", type->getName().c_str(), named.first.c_str(),
+                  named.first.substr(4).c_str()));
+        failures |= 1;
+      }
+    }
+    object->destroy();
+  }
+  if (checked == 0)
+    failures |= 4;
+  return failures;
+}
+
 TEST(OvRegisteredTypesReflectionTest, EveryTypeThatMakesObjectsByNameMakesOneOfItsOwnTypeThatEndsQuietly)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -406,6 +451,12 @@ TEST(OvRegisteredTypesReflectionTest, EveryFlagTextOrValueParameterRefusesAnInte
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(::_exit(withTheLibraryStarted(&callEveryExactTypeMethodWithIntegers)), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(OvRegisteredTypesReflectionTest, EveryGetAndEditPairReachesTheSameObject)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(withTheLibraryStarted(&compareEveryGetAndEditPair)), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace OvRegisteredTypesReflectionTest

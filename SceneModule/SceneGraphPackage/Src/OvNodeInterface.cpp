@@ -1,5 +1,7 @@
 #include "SceneGraphPackage/OvNodeInterface.h"
 
+// The extension rows need the whole class: its type is what they check arguments against.
+#include "SceneGraphPackage/OvNodeExtension.h"
 #include "SceneGraphPackage/OvScenePipeline.h"
 
 #include "SceneGraphPackage/OvNodeCuller.h"

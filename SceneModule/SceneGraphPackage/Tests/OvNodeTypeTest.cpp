@@ -385,6 +385,47 @@ TEST(OvNodeRootTypesTest, ChildrenIsAContainerOverTheNodeMembers)
   group->destroy();
 }
 
+// Scripts hand extensions over as object fields: the extension rows know the extension's type,
+// take a field holding any extension and refuse one holding another kind of object.
+TEST(OvNodeRootTypesTest, ExtensionsAreTakenAndGivenAsObjectsOfTheExtensionType)
+{
+  const OvFoundation::OvType* type = OvFoundation::OvType::getType("OvNodeInterface");
+  ASSERT_NE(type, nullptr);
+  for (const char* name : {"getExtension", "editExtension", "removeExtension"}) {
+    ASSERT_NE(type->getMethod(name), nullptr) << name;
+    EXPECT_EQ(type->getMethod(name)->getReturnOvType(), &OvNodeExtension::getType()) << name;
+  }
+  for (const char* name : {"setExtension", "insertExtension"}) {
+    ASSERT_NE(type->getMethod(name), nullptr) << name;
+    EXPECT_EQ(type->getMethod(name)->getParameterOvType(0), &OvNodeExtension::getType()) << name;
+  }
+
+  OvScene::OvGroupNode* group = OvScene::OvGroupNode::create();
+  OvScene::OvGroupNode* stranger = OvScene::OvGroupNode::create();
+  OvFoundation::OvObject* first = OvFoundation::OvObject::create("OvNodeExtension");
+  OvFoundation::OvObject* second = OvFoundation::OvObject::create("OvNodeExtension");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(type->getMethod("insertExtension")->invoke(group, {OvField(first), OvField(~0u)}));
+  EXPECT_FALSE(type->getMethod("insertExtension")
+                   ->invoke(group, {OvField(static_cast<OvFoundation::OvObject*>(stranger)), OvField(~0u)}));
+  ASSERT_TRUE(group->addAttributeContainerValue("Extensions", OvField(second), 1));
+  ASSERT_EQ(group->getNbExtensions(), 2u);
+  EXPECT_EQ(static_cast<const OvFoundation::OvObject*>(group->getExtension(0)), first);
+  EXPECT_EQ(static_cast<const OvFoundation::OvObject*>(group->getExtension(1)), second);
+
+  OvField read;
+  ASSERT_TRUE(group->getAttributeContainerValue("Extensions", read, 1));
+  EXPECT_EQ(read.toOvObject(), second);
+  OvField removed;
+  ASSERT_TRUE(type->getMethod("removeExtension")->invoke(group, removed, {OvField(0), OvField(false)}));
+  EXPECT_EQ(removed.toOvObject(), first);
+  EXPECT_EQ(group->getNbExtensions(), 1u);
+  first->destroy();
+  stranger->destroy();
+  group->destroy();
+}
+
 TEST(OvNodeRootTypesTest, NoTypeBearsAVisitorsName)
 {
   for (const char* name : {"OvRayIntersectVisitor", "OvLocalBoundEvaluateVisitor", "OvGraphicsObjectFinderVisitor",

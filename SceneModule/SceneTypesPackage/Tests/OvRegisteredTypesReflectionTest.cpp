@@ -13,11 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cxxabi.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <regex>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -423,6 +426,67 @@ int compareEveryGetAndEditPair()
   return failures;
 }
 
+// The class a native type names, when it is a class or a pointer to one (not a template):
+// "OvShader" for OvGraphics::OvShader const*; empty otherwise.
+std::string namedClass(const std::type_info& type)
+{
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  const std::string text = demangled != nullptr ? demangled : "";
+  std::free(demangled);
+  static const std::regex cClass("^(?:\\w+::)*(\\w+)(?: const)?\\*?$");
+  std::smatch match;
+  return std::regex_match(text, match, cClass) ? match[1].str() : std::string();
+}
+
+// Checks the two type functions of one record: past the last parameter both answer nothing,
+// and a parameter or result of a registered class carries that class's type. 1 a fault.
+int checkTypeFunctions(const std::string& where, const OvFoundation::OvMethod& record)
+{
+  int failures = 0;
+  const unsigned count = record.getNbParameters();
+  for (unsigned index : {count, count + 1, count + 7})
+    if (record.getParameterType(index) != typeid(void) || record.getParameterOvType(index) != nullptr) {
+      found(say("%s answers a type for parameter %u of %u", where.c_str(), index, count));
+      failures |= 1;
+    }
+  auto expect = [&](const std::type_info& native, const OvType* reflected, const std::string& which) {
+    const std::string name = namedClass(native);
+    const OvType* registered = name.empty() ? nullptr : OvType::getType(name);
+    if (registered != nullptr && reflected != registered) {
+      found(say("%s: the %s of class %s carries %s", where.c_str(), which.c_str(), name.c_str(),
+                reflected != nullptr ? reflected->getName().c_str() : "no type"));
+      failures |= 1;
+    }
+  };
+  for (unsigned index = 0; index < count; ++index)
+    expect(record.getParameterType(index), record.getParameterOvType(index), "parameter " + std::to_string(index));
+  expect(record.getReturnType(), record.getReturnOvType(), "result");
+  return failures;
+}
+
+// 1 a record's type functions answer wrongly, 4 nothing was checked.
+int checkEveryRecordsTypeFunctions()
+{
+  int failures = 0;
+  unsigned checked = 0;
+  std::vector<OvType*> types;
+  OvType::getTypes(types);
+  for (const OvType* type : types) {
+    OvType::OvNamedMethodVector records;
+    type->getConstructors(records);
+    type->getAllMethods(records, false);
+    type->getAllStaticMethods(records, false);
+    for (const auto& named : records) {
+      ++checked;
+      failures |= checkTypeFunctions(type->getName() + "::" + named.first, *named.second);
+    }
+  }
+  if (checked == 0)
+    failures |= 4;
+  return failures;
+}
+
 TEST(OvRegisteredTypesReflectionTest, EveryTypeThatMakesObjectsByNameMakesOneOfItsOwnTypeThatEndsQuietly)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -457,6 +521,12 @@ TEST(OvRegisteredTypesReflectionTest, EveryGetAndEditPairReachesTheSameObject)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(::_exit(withTheLibraryStarted(&compareEveryGetAndEditPair)), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(OvRegisteredTypesReflectionTest, EveryRecordNamesTheRegisteredClassesOfItsParametersAndResult)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(withTheLibraryStarted(&checkEveryRecordsTypeFunctions)), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace OvRegisteredTypesReflectionTest

@@ -6,6 +6,7 @@
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvClassAttribute.h"
+#include "ObjectPackage/OvClassAttributeContainer.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
@@ -487,6 +488,67 @@ int checkEveryRecordsTypeFunctions()
   return failures;
 }
 
+// A by-value element past the count comes back as the class's default value (a getter by value
+// has no "none" to give); an element held by pointer comes back as none. The fog effect node
+// answers its one fog node for every index, on purpose.
+bool answersEveryIndex(const OvType& type, const std::string& attribute)
+{
+  const OvType* fog = OvType::getType("OvFxFogNode");
+  return fog != nullptr && type.isA(*fog) && attribute == "Children";
+}
+
+// 1 a container answered an object past its count, 2 a write, edit or removal past the count
+// changed the count, 4 nothing was checked.
+int reachPastEveryContainer()
+{
+  int failures = 0;
+  unsigned checked = 0;
+  for (const OvType* type : creatableTypes()) {
+    OvObject* object = OvObject::create(type->getName().c_str());
+    if (object == nullptr)
+      continue;
+    OvType::OvNamedAttributeVector attributes;
+    type->getAllAttributes(attributes, true);
+    for (const auto& named : attributes) {
+      const auto* container = dynamic_cast<const OvFoundation::OvClassAttributeContainer*>(named.second);
+      unsigned count = 0;
+      if (container == nullptr || !container->getNbValues(object, count))
+        continue;
+      const std::string where = type->getName() + "::" + named.first;
+      for (unsigned index : {count, count + 1, count + 1000}) {
+        ++checked;
+        auto answered = [&](const char* how, bool invoked, const OvField& value) {
+          bool isObject = false;
+          const OvObject* element = value.isEmpty() ? nullptr : value.toOvObject(&isObject);
+          if (invoked && isObject && element != nullptr && !answersEveryIndex(*type, named.first)) {
+            found(
+                say("%s: %s of element %u of %u gave %s", where.c_str(), how, index, count, value.toString().c_str()));
+            failures |= 1;
+          }
+        };
+        OvField read;
+        answered("reading", container->getValue(object, read, index), read);
+        OvField edited;
+        answered("editing", container->editValue(object, edited, index), edited);
+        container->setValue(object, OvField(), index);
+        OvField removed;
+        answered("removing", container->removeValue(object, removed, index, true), removed);
+        unsigned after = 0;
+        container->getNbValues(object, after);
+        if (after != count) {
+          found(say("%s: reaching element %u changed the count from %u to %u", where.c_str(), index, count, after));
+          failures |= 2;
+          count = after;
+        }
+      }
+    }
+    object->destroy();
+  }
+  if (checked == 0)
+    failures |= 4;
+  return failures;
+}
+
 TEST(OvRegisteredTypesReflectionTest, EveryTypeThatMakesObjectsByNameMakesOneOfItsOwnTypeThatEndsQuietly)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -527,6 +589,12 @@ TEST(OvRegisteredTypesReflectionTest, EveryRecordNamesTheRegisteredClassesOfItsP
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(::_exit(withTheLibraryStarted(&checkEveryRecordsTypeFunctions)), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(OvRegisteredTypesReflectionTest, EveryContainerRefusesElementsPastItsCount)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(withTheLibraryStarted(&reachPastEveryContainer)), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace OvRegisteredTypesReflectionTest

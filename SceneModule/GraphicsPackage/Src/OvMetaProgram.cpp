@@ -188,7 +188,11 @@ OV_CLASS_DEFINITION(OvMetaProgram, "OvMetaProgram", OvGraphicsObject, 0)
       block.method("insertAttributeParameter", &OvMetaProgram::insertAttributeParameter);
   const OvFoundation::OvMethod* removeAttributeParameter =
       block.method("removeAttributeParameter", &OvMetaProgram::removeAttributeParameter);
-  block.method("getLabel", &OvMetaProgram::getLabel);
+  // The label is the label state's: a meta program made by name has none, and the call fails
+  // instead of reaching for it.
+  block.guardedAdaptedMethod(
+      "getLabel", +[](const OvMetaProgram& program) -> const std::string& { return program.getLabel(); },
+      +[](const OvMetaProgram& program) { return program.getProgramLabelState() != nullptr; });
   const OvFoundation::OvMethod* setVertexProgram = block.method("setVertexProgram", &OvMetaProgram::setVertexProgram);
   const OvFoundation::OvMethod* getVertexProgram = block.method("getVertexProgram", &OvMetaProgram::getVertexProgram);
   const OvFoundation::OvMethod* editVertexProgram =

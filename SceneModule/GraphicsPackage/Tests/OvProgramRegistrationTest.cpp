@@ -240,4 +240,30 @@ TEST(OvProgramRegistrationBlockTest, ContainersWithoutSetterInsertButNeverReplac
   defines->destroy();
 }
 
+// A meta program made by name has no label state: "getLabel" fails there and keeps the result
+// field, and answers the label state's label once the meta program has one.
+TEST(OvProgramRegistrationBlockTest, TheMetaProgramLabelNeedsALabelState)
+{
+  const OvFoundation::OvMethod* getLabel = OvMetaProgram::getType().getMethod("getLabel");
+  ASSERT_NE(getLabel, nullptr);
+  OvObject* made = OvObject::create("OvMetaProgram");
+  ASSERT_NE(made, nullptr);
+  OvField label(std::string("kept"));
+  EXPECT_FALSE(getLabel->invoke(made, label));
+  ASSERT_TRUE(label.isOfType<std::string>());
+  EXPECT_EQ(label.getValue<std::string>(), "kept");
+  made->destroy();
+
+  OvProgramLabelState* state = OvProgramLabelState::create("void main() {}", "void main() {}", 0);
+  state->addReference();
+  state->setLabel("OvLabelledByItsState");
+  OvMetaProgram* labelled = OvMetaProgram::create(state);
+  ASSERT_TRUE(getLabel->invoke(labelled, label));
+  ASSERT_TRUE(label.isOfType<std::string>());
+  EXPECT_EQ(label.getValue<std::string>(), "OvLabelledByItsState");
+  labelled->destroy();
+  state->removeReference();
+  state->destroy(true);
+}
+
 } // namespace

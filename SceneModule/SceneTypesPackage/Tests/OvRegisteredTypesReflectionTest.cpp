@@ -549,6 +549,40 @@ int reachPastEveryContainer()
   return failures;
 }
 
+// 1 a getter (a method without parameters named get..., is... or has...) answered otherwise
+// when given a surplus argument, which every call ignores; 4 nothing was checked.
+int callEveryGetterWithASurplusArgument()
+{
+  int failures = 0;
+  unsigned checked = 0;
+  for (const OvType* type : creatableTypes()) {
+    OvObject* object = OvObject::create(type->getName().c_str());
+    if (object == nullptr)
+      continue;
+    OvType::OvNamedMethodVector methods;
+    type->getAllMethods(methods, true);
+    for (const auto& named : methods) {
+      const std::string& name = named.first;
+      if (named.second->getNbParameters() != 0 ||
+          (name.rfind("get", 0) != 0 && name.rfind("is", 0) != 0 && name.rfind("has", 0) != 0))
+        continue;
+      ++checked;
+      OvField plain, surplus;
+      const bool plainRan = named.second->invoke(object, plain);
+      const bool surplusRan = named.second->invoke(object, surplus, {OvField(std::string("surplus"))});
+      if (plainRan != surplusRan || plain.toString() != surplus.toString()) {
+        found(say("%s::%s answered %s without and %s with a surplus argument", type->getName().c_str(), name.c_str(),
+                  plain.toString().c_str(), surplus.toString().c_str()));
+        failures |= 1;
+      }
+    }
+    object->destroy();
+  }
+  if (checked == 0)
+    failures |= 4;
+  return failures;
+}
+
 TEST(OvRegisteredTypesReflectionTest, EveryTypeThatMakesObjectsByNameMakesOneOfItsOwnTypeThatEndsQuietly)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -595,6 +629,12 @@ TEST(OvRegisteredTypesReflectionTest, EveryContainerRefusesElementsPastItsCount)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(::_exit(withTheLibraryStarted(&reachPastEveryContainer)), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(OvRegisteredTypesReflectionTest, EveryGetterOfAnObjectMadeByNameAnswersAndIgnoresASurplusArgument)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(withTheLibraryStarted(&callEveryGetterWithASurplusArgument)), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace OvRegisteredTypesReflectionTest

@@ -549,8 +549,18 @@ int reachPastEveryContainer()
   return failures;
 }
 
-// 1 a getter (a method without parameters named get..., is... or has...) answered otherwise
-// when given a surplus argument, which every call ignores; 4 nothing was checked.
+// An accessor by its name: get..., is..., has... or edit....
+bool isAccessor(const std::string& name)
+{
+  for (const char* prefix : {"get", "is", "has", "edit"})
+    if (name.rfind(prefix, 0) == 0)
+      return true;
+  return false;
+}
+
+// 1 an accessor without parameters (get..., is..., has..., edit...) answered otherwise when
+// given a surplus argument, which every call ignores; 4 nothing was checked. A crash ends
+// the child.
 int callEveryGetterWithASurplusArgument()
 {
   int failures = 0;
@@ -563,8 +573,7 @@ int callEveryGetterWithASurplusArgument()
     type->getAllMethods(methods, true);
     for (const auto& named : methods) {
       const std::string& name = named.first;
-      if (named.second->getNbParameters() != 0 ||
-          (name.rfind("get", 0) != 0 && name.rfind("is", 0) != 0 && name.rfind("has", 0) != 0))
+      if (named.second->getNbParameters() != 0 || !isAccessor(name))
         continue;
       ++checked;
       OvField plain, surplus;
@@ -574,6 +583,47 @@ int callEveryGetterWithASurplusArgument()
         found(say("%s::%s answered %s without and %s with a surplus argument", type->getName().c_str(), name.c_str(),
                   plain.toString().c_str(), surplus.toString().c_str()));
         failures |= 1;
+      }
+    }
+    object->destroy();
+  }
+  if (checked == 0)
+    failures |= 4;
+  return failures;
+}
+
+// Every accessor of an object made by name that takes one number (an index, a stage, a
+// kind), called with 0, 1 and a number far past any count: it answers or fails, and a pointer
+// it answers for the far number is none. 1 such a pointer was answered, 4 nothing checked; a
+// crash ends the child.
+int callEveryIndexedAccessorOfANewObject()
+{
+  int failures = 0;
+  unsigned checked = 0;
+  for (const OvType* type : creatableTypes()) {
+    OvObject* object = OvObject::create(type->getName().c_str());
+    if (object == nullptr)
+      continue;
+    OvType::OvNamedMethodVector methods;
+    type->getAllMethods(methods, true);
+    for (const auto& named : methods) {
+      const OvFoundation::OvMethod& record = *named.second;
+      if (!isAccessor(named.first) || record.getNbParameters() != 1)
+        continue;
+      const std::type_info& parameter = record.getParameterType(0);
+      if (parameter != typeid(unsigned) && parameter != typeid(int))
+        continue;
+      for (int32_t number : {0, 1, 100000}) {
+        ++checked;
+        OvField result;
+        const bool answered = record.invoke(object, result, {OvField(number)});
+        bool isObject = false;
+        const OvObject* element = result.isEmpty() ? nullptr : result.toOvObject(&isObject);
+        if (number == 100000 && answered && isObject && element != nullptr &&
+            !answersEveryIndex(*type, named.first == "getChild" || named.first == "editChild" ? "Children" : "")) {
+          found(say("%s::%s(%d) answered an object", type->getName().c_str(), named.first.c_str(), number));
+          failures |= 1;
+        }
       }
     }
     object->destroy();
@@ -631,10 +681,16 @@ TEST(OvRegisteredTypesReflectionTest, EveryContainerRefusesElementsPastItsCount)
   EXPECT_EXIT(::_exit(withTheLibraryStarted(&reachPastEveryContainer)), ::testing::ExitedWithCode(0), "");
 }
 
-TEST(OvRegisteredTypesReflectionTest, EveryGetterOfAnObjectMadeByNameAnswersAndIgnoresASurplusArgument)
+TEST(OvRegisteredTypesReflectionTest, EveryAccessorOfAnObjectMadeByNameAnswersAndIgnoresASurplusArgument)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(::_exit(withTheLibraryStarted(&callEveryGetterWithASurplusArgument)), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(OvRegisteredTypesReflectionTest, EveryIndexedAccessorOfAnObjectMadeByNameAnswersNoObjectFarPastItsCount)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(withTheLibraryStarted(&callEveryIndexedAccessorOfANewObject)), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace OvRegisteredTypesReflectionTest

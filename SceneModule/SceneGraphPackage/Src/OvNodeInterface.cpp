@@ -351,7 +351,11 @@ OV_CLASS_DEFINITION(OvNodeInterface, "OvNodeInterface", OvFoundation::OvObject, 
   // pointer forms of removeChild and removeExtension are left out.
   typedef OvNodeInterface C;
   const auto* getExt = block.method("getExtension", &C::getExtension);
-  const auto* setExt = block.method("setExtension", &C::setExtension);
+  // A script's nil would leave a hole in the extension list that the node's walks and its end
+  // step on: the row refuses it.
+  const auto* setExt = block.guardedMethod(
+      "setExtension", &C::setExtension,
+      +[](const C&, OvNodeExtension* extension, unsigned) { return extension != nullptr; });
   const auto* editExt = block.method("editExtension", &C::editExtension);
   const auto* nbExt = block.method("getNbExtensions", &C::getNbExtensions);
   const auto* insertExt = block.method("insertExtension", &C::insertExtension);

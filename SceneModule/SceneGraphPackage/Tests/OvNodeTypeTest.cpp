@@ -417,6 +417,13 @@ TEST(OvNodeRootTypesTest, ExtensionsAreTakenAndGivenAsObjectsOfTheExtensionType)
   OvField read;
   ASSERT_TRUE(group->getAttributeContainerValue("Extensions", read, 1));
   EXPECT_EQ(read.toOvObject(), second);
+
+  // No extension in place of one: refused, the list keeps what it held.
+  EXPECT_FALSE(type->getMethod("setExtension")->invoke(group, {OvField(), OvField(0u)}));
+  EXPECT_FALSE(group->setAttributeContainerValue("Extensions", OvField(), 1));
+  ASSERT_EQ(group->getNbExtensions(), 2u);
+  EXPECT_EQ(static_cast<const OvFoundation::OvObject*>(group->getExtension(0)), first);
+  EXPECT_EQ(static_cast<const OvFoundation::OvObject*>(group->getExtension(1)), second);
   OvField removed;
   ASSERT_TRUE(type->getMethod("removeExtension")->invoke(group, removed, {OvField(0), OvField(false)}));
   EXPECT_EQ(removed.toOvObject(), first);

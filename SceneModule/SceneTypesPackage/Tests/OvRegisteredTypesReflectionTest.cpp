@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <regex>
 #include <string>
 #include <typeinfo>
@@ -440,6 +441,16 @@ std::string namedClass(const std::type_info& type)
   return std::regex_match(text, match, cClass) ? match[1].str() : std::string();
 }
 
+// Whether a native type is a pointer (const or not).
+bool isPointer(const std::type_info& type)
+{
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  const bool pointer = demangled != nullptr && demangled[0] != '\0' && demangled[std::strlen(demangled) - 1] == '*';
+  std::free(demangled);
+  return pointer;
+}
+
 // Checks the two type functions of one record: past the last parameter both answer nothing,
 // and a parameter or result of a registered class carries that class's type. 1 a fault.
 int checkTypeFunctions(const std::string& where, const OvFoundation::OvMethod& record)
@@ -633,6 +644,47 @@ int callEveryIndexedAccessorOfANewObject()
   return failures;
 }
 
+// Every method of an object made by name that takes at least one object pointer, called with
+// none for each pointer and 0 for each number or flag: a script's nil reaches the member,
+// which must take it. A crash ends the child; 4 nothing was checked.
+int callEveryMethodWithNoObjects()
+{
+  unsigned checked = 0;
+  for (const OvType* type : creatableTypes()) {
+    OvObject* object = OvObject::create(type->getName().c_str());
+    if (object == nullptr)
+      continue;
+    OvType::OvNamedMethodVector methods;
+    type->getAllMethods(methods, true);
+    for (const auto& named : methods) {
+      const OvFoundation::OvMethod& record = *named.second;
+      const unsigned count = record.getNbParameters();
+      std::vector<OvField> arguments;
+      bool takesAnObject = false;
+      for (unsigned index = 0; index < count; ++index) {
+        const std::type_info& parameter = record.getParameterType(index);
+        if (record.getParameterOvType(index) != nullptr && isPointer(parameter)) {
+          takesAnObject = true;
+          arguments.emplace_back();
+        } else if (parameter == typeid(unsigned) || parameter == typeid(int)) {
+          arguments.emplace_back(int32_t(0));
+        } else if (parameter == typeid(bool)) {
+          arguments.emplace_back(false);
+        } else {
+          break;
+        }
+      }
+      if (!takesAnObject || arguments.size() != count)
+        continue;
+      ++checked;
+      OvField result;
+      record.invoke(object, result, arguments);
+    }
+    object->destroy();
+  }
+  return checked == 0 ? 4 : 0;
+}
+
 TEST(OvRegisteredTypesReflectionTest, EveryTypeThatMakesObjectsByNameMakesOneOfItsOwnTypeThatEndsQuietly)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -691,6 +743,12 @@ TEST(OvRegisteredTypesReflectionTest, EveryIndexedAccessorOfAnObjectMadeByNameAn
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(::_exit(withTheLibraryStarted(&callEveryIndexedAccessorOfANewObject)), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(OvRegisteredTypesReflectionTest, EveryMethodOfAnObjectMadeByNameTakesNoObjectForItsPointers)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(withTheLibraryStarted(&callEveryMethodWithNoObjects)), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace OvRegisteredTypesReflectionTest

@@ -79,8 +79,9 @@ std::vector<std::pair<std::string, const OvAttributeInterface*>> singleAttribute
 }
 
 // Runs `check` with the scene library started and reports collected; 0 when it found nothing
-// and no report was made, else its bits or 64 for a report.
-int withTheLibraryStarted(int (*check)())
+// and no report was made (or reports are `expected`, as of bad input), else its bits or 64
+// for a report.
+int withTheLibraryStarted(int (*check)(), bool expected = false)
 {
   OvFoundation::Engine::initialize();
   OvScene::OvSceneLibrary::initialize();
@@ -89,7 +90,7 @@ int withTheLibraryStarted(int (*check)())
   int failures = check();
   for (const std::string& report : reports.take()) {
     // A sound made by name opens the audio output, which a machine without one reports.
-    if (report.rfind("OvSoundDevice::initialize() :", 0) == 0)
+    if (expected || report.rfind("OvSoundDevice::initialize() :", 0) == 0)
       continue;
     found(say("report: %s", report.c_str()));
     failures |= 64;
@@ -644,6 +645,57 @@ int callEveryIndexedAccessorOfANewObject()
   return failures;
 }
 
+// Arguments for a record whose parameters are all object pointers, numbers or flags: none for
+// each pointer, 0 for each number, false for each flag. Whether it takes an object pointer;
+// `arguments` is short of the count when a parameter is of another kind.
+bool noObjectArguments(const OvFoundation::OvMethod& record, std::vector<OvField>& arguments)
+{
+  bool takesAnObject = false;
+  for (unsigned index = 0; index < record.getNbParameters(); ++index) {
+    const std::type_info& parameter = record.getParameterType(index);
+    if (record.getParameterOvType(index) != nullptr && isPointer(parameter)) {
+      takesAnObject = true;
+      arguments.emplace_back();
+    } else if (parameter == typeid(unsigned) || parameter == typeid(int)) {
+      arguments.emplace_back(int32_t(0));
+    } else if (parameter == typeid(bool)) {
+      arguments.emplace_back(false);
+    } else {
+      break;
+    }
+  }
+  return takesAnObject;
+}
+
+// Every constructor and static method that takes at least one object pointer, called without
+// an object as above: what a constructor makes is ended again. A crash ends the child; 4
+// nothing was checked.
+int callEveryCreatorWithNoObjects()
+{
+  unsigned checked = 0;
+  std::vector<OvType*> types;
+  OvType::getTypes(types);
+  for (const OvType* type : types) {
+    OvType::OvNamedMethodVector constructors, statics;
+    type->getConstructors(constructors);
+    type->getAllStaticMethods(statics, false);
+    for (const auto* list : {&constructors, &statics})
+      for (const auto& named : *list) {
+        std::vector<OvField> arguments;
+        if (!noObjectArguments(*named.second, arguments) || arguments.size() != named.second->getNbParameters())
+          continue;
+        ++checked;
+        OvField result;
+        if (named.second->invoke(nullptr, result, arguments) && list == &constructors) {
+          bool isObject = false;
+          if (OvObject* made = result.isEmpty() ? nullptr : result.toOvObject(&isObject))
+            made->destroy();
+        }
+      }
+  }
+  return checked == 0 ? 4 : 0;
+}
+
 // Every method of an object made by name that takes at least one object pointer, called with
 // none for each pointer and 0 for each number or flag: a script's nil reaches the member,
 // which must take it. A crash ends the child; 4 nothing was checked.
@@ -660,20 +712,7 @@ int callEveryMethodWithNoObjects()
       const OvFoundation::OvMethod& record = *named.second;
       const unsigned count = record.getNbParameters();
       std::vector<OvField> arguments;
-      bool takesAnObject = false;
-      for (unsigned index = 0; index < count; ++index) {
-        const std::type_info& parameter = record.getParameterType(index);
-        if (record.getParameterOvType(index) != nullptr && isPointer(parameter)) {
-          takesAnObject = true;
-          arguments.emplace_back();
-        } else if (parameter == typeid(unsigned) || parameter == typeid(int)) {
-          arguments.emplace_back(int32_t(0));
-        } else if (parameter == typeid(bool)) {
-          arguments.emplace_back(false);
-        } else {
-          break;
-        }
-      }
+      const bool takesAnObject = noObjectArguments(record, arguments);
       if (!takesAnObject || arguments.size() != count)
         continue;
       ++checked;
@@ -748,7 +787,13 @@ TEST(OvRegisteredTypesReflectionTest, EveryIndexedAccessorOfAnObjectMadeByNameAn
 TEST(OvRegisteredTypesReflectionTest, EveryMethodOfAnObjectMadeByNameTakesNoObjectForItsPointers)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(::_exit(withTheLibraryStarted(&callEveryMethodWithNoObjects)), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(::_exit(withTheLibraryStarted(&callEveryMethodWithNoObjects, true)), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(OvRegisteredTypesReflectionTest, EveryConstructorAndStaticMethodTakesNoObjectForItsPointers)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(withTheLibraryStarted(&callEveryCreatorWithNoObjects, true)), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace OvRegisteredTypesReflectionTest

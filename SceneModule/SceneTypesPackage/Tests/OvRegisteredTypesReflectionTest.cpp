@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -47,10 +48,13 @@ void found(const std::string& line)
   gFound += line + "\n";
 }
 
-template <class... A> std::string say(const char* format, A... arguments)
+__attribute__((format(printf, 1, 2))) std::string say(const char* format, ...)
 {
   char line[512];
-  std::snprintf(line, sizeof line, format, arguments...);
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(line, sizeof line, format, arguments);
+  va_end(arguments);
   return line;
 }
 

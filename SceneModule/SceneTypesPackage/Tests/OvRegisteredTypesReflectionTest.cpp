@@ -507,10 +507,11 @@ int checkEveryRecordsTypeFunctions()
 // A by-value element past the count comes back as the class's default value (a getter by value
 // has no "none" to give); an element held by pointer comes back as none. The fog effect node
 // answers its one fog node for every index, on purpose.
-bool answersEveryIndex(const OvType& type, const std::string& attribute)
+bool answersEveryIndex(const OvType& type, const std::string& attributeOrAccessor)
 {
   const OvType* fog = OvType::getType("OvFxFogNode");
-  return fog != nullptr && type.isA(*fog) && attribute == "Children";
+  return fog != nullptr && type.isA(*fog) &&
+         (attributeOrAccessor == "Children" || attributeOrAccessor == "getChild" || attributeOrAccessor == "editChild");
 }
 
 // 1 a container answered an object past its count, 2 a write, edit or removal past the count
@@ -635,8 +636,7 @@ int callEveryIndexedAccessorOfANewObject()
         const bool answered = record.invoke(object, result, {OvField(number)});
         bool isObject = false;
         const OvObject* element = result.isEmpty() ? nullptr : result.toOvObject(&isObject);
-        if (number == 100000 && answered && isObject && element != nullptr &&
-            !answersEveryIndex(*type, named.first == "getChild" || named.first == "editChild" ? "Children" : "")) {
+        if (number == 100000 && answered && isObject && element != nullptr && !answersEveryIndex(*type, named.first)) {
           found(say("%s::%s(%d) answered an object", type->getName().c_str(), named.first.c_str(), number));
           failures |= 1;
         }

@@ -493,6 +493,141 @@ TEST_F(OvKICodecTest, ARootHeldByALaterDroppedRecordComesBackAlive)
   }
 }
 
+// Images of every kind of layout (formats of 4 to 128 bits per pixel, compressed blocks,
+// palettes, another device format, borders; one, two and three dimensions; 1 x 1 and odd
+// sizes), a mipmap chain, a texture over it and a cube of six different faces: each file loads
+// back with its formats, sizes and pixels, in both encodings, and saving what was loaded gives
+// the same bytes again.
+TEST_F(OvKICodecTest, EveryLayoutShapeAndFaceComesBackPixelForPixel)
+{
+  OvImage* colors = hold(OvImage::create(*OvPixelFormat::create("R8G8B8A8"), 3, 0, 0, false, true));
+  for (uint64_t i = 0; i < colors->getSize(); ++i)
+    colors->editData()[i] = static_cast<unsigned char>(200 - i);
+  struct Shape
+  {
+    const char* format;
+    const char* deviceFormat;
+    OvImage* colorTable;
+    uint32_t width, height, depth;
+    bool border;
+  };
+  const Shape shapes[] = {
+      {"L8", nullptr, nullptr, 1, 1, 0, false},       {"R5G6B5", nullptr, nullptr, 5, 3, 0, false},
+      {"A4R4G4B4", nullptr, nullptr, 7, 0, 0, false}, {"R8G8B8", "RGBA8", nullptr, 3, 5, 0, false},
+      {"R8G8B8A8", nullptr, nullptr, 1, 1, 0, false}, {"R8G8B8A8", nullptr, nullptr, 3, 3, 2, false},
+      {"LA16F", nullptr, nullptr, 5, 1, 0, false},    {"RGBA32F", nullptr, nullptr, 3, 1, 0, false},
+      {"L8", nullptr, nullptr, 3, 3, 0, true},        {"P8", nullptr, colors, 5, 3, 0, false},
+      {"C1R8G8B8", nullptr, nullptr, 5, 7, 0, false}, {"C5R8G8B8A8", nullptr, nullptr, 1, 1, 0, false},
+  };
+  uint32_t seed = 1;
+  const auto fill = [&seed](OvImage* made) {
+    for (uint64_t i = 0; i < made->getSize(); ++i)
+      made->editData()[i] = static_cast<unsigned char>((seed++ * 37u) >> 1);
+    return made;
+  };
+  const auto make = [&](const Shape& shape) {
+    const OvPixelFormat* format = OvPixelFormat::create(shape.format, shape.colorTable);
+    const OvPixelFormat* device = shape.deviceFormat != nullptr ? OvPixelFormat::create(shape.deviceFormat) : format;
+    OvImage* made = OvImage::create(*format, *device, shape.width, shape.height, shape.depth, shape.border, true);
+    return hold(fill(made));
+  };
+  const auto same = [](const OvImage* loaded, const OvImage* written) {
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getPixelFormat().getFormatName(), written->getPixelFormat().getFormatName());
+    // A format is shared per name and colour table; a colour table read back is an image of
+    // its own, so a palette format compares by its table's pixels.
+    const OvImage* writtenTable = OvImage::cast(written->getPixelFormat().getColorTable());
+    if (writtenTable == nullptr) {
+      EXPECT_EQ(&loaded->getPixelFormat(), &written->getPixelFormat());
+      EXPECT_EQ(&loaded->getDevicePixelFormat(), &written->getDevicePixelFormat());
+    } else {
+      EXPECT_EQ(pixels(OvImage::cast(loaded->getPixelFormat().getColorTable())), pixels(writtenTable));
+      EXPECT_EQ(loaded->getDevicePixelFormat().getColorTable(), loaded->getPixelFormat().getColorTable());
+    }
+    EXPECT_EQ(loaded->getDevicePixelFormat().getFormatName(), written->getDevicePixelFormat().getFormatName());
+    EXPECT_EQ(loaded->getWidth(), written->getWidth());
+    EXPECT_EQ(loaded->getHeight(), written->getHeight());
+    EXPECT_EQ(loaded->getDepth(), written->getDepth());
+    EXPECT_EQ(loaded->hasBorder(), written->hasBorder());
+    EXPECT_EQ(pixels(loaded), pixels(written));
+  };
+
+  for (const char* extension : {"kia", "kib"}) {
+    for (const Shape& shape : shapes) {
+      SCOPED_TRACE(std::string(extension) + " " + shape.format + " " + std::to_string(shape.width) + "x" +
+                   std::to_string(shape.height) + "x" + std::to_string(shape.depth));
+      OvImage* written = make(shape);
+      ASSERT_GT(written->getSize(), 0u);
+      const std::string file = std::string("image.") + extension;
+      ASSERT_TRUE(save(file, {written}));
+      const std::vector<OvObject*> loaded = load(file, nullptr);
+      ASSERT_EQ(loaded.size(), 1u);
+      same(OvImage::cast(loaded[0]), written);
+      ASSERT_TRUE(save(std::string("again.") + extension, {loaded[0]}));
+      EXPECT_EQ(bytes(file), bytes(std::string("again.") + extension));
+    }
+
+    SCOPED_TRACE(extension);
+    // A mipmap chain of odd sizes down to 1 x 1, alone and under a texture.
+    OvImageSet* chain = hold(OvImageSet::create());
+    const uint32_t sizes[][2] = {{7, 5}, {3, 2}, {1, 1}};
+    for (const auto& size : sizes)
+      chain->push(*make({"R8G8B8", nullptr, nullptr, size[0], size[1], 0, false}));
+    OvTexture* texture = hold(OvTexture::create(*chain));
+    texture->setMinifyFilter(OvTexture::eMinLinearMipmapNearest);
+    texture->setMagnifyFilter(OvTexture::eMagNearest);
+    texture->setWrapS(OvTexture::eMirrorOnce);
+    texture->setWrapT(OvTexture::eBorder);
+    texture->setMaximumLevel(2);
+    texture->setMaximumLOD(1.5f);
+    texture->setBiasLOD(-0.5f);
+    texture->setManualMipmapGeneration(true);
+    OvCubeTexture* cube = hold(OvCubeTexture::create());
+    std::vector<OvImage*> faces;
+    for (int face = 0; face < 6; ++face) {
+      faces.push_back(make({"R8G8B8A8", nullptr, nullptr, 1, 1, 0, false}));
+      cube->setImageSet(OvImageSet(*faces.back()), static_cast<OvTexture::OvTextureFace>(face));
+    }
+    const std::string file = std::string("all.") + extension;
+    ASSERT_TRUE(save(file, {chain, texture, cube}));
+    const std::vector<OvObject*> loaded = load(file, nullptr);
+    ASSERT_EQ(loaded.size(), 3u);
+    const OvImageSet* loadedChain = OvImageSet::cast(loaded[0]);
+    const OvTexture* loadedTexture = dynamic_cast<const OvTexture*>(loaded[1]);
+    const OvCubeTexture* loadedCube = dynamic_cast<const OvCubeTexture*>(loaded[2]);
+    ASSERT_NE(loadedChain, nullptr);
+    ASSERT_NE(loadedTexture, nullptr);
+    ASSERT_NE(loadedCube, nullptr);
+    for (const OvImageSet* set : {loadedChain, &loadedTexture->getImageSet(OvTexture::ePositiveX)}) {
+      ASSERT_EQ(set->getNbImages(), 3u);
+      for (unsigned level = 0; level < 3; ++level) {
+        SCOPED_TRACE(level);
+        same(set->getImage(level), chain->getImage(level));
+      }
+    }
+    EXPECT_EQ(loadedTexture->getTextureType(), OvTexture::eTexture2D);
+    EXPECT_EQ(loadedTexture->getMinifyFilter(), OvTexture::eMinLinearMipmapNearest);
+    EXPECT_EQ(loadedTexture->getMagnifyFilter(), OvTexture::eMagNearest);
+    EXPECT_EQ(loadedTexture->getWrapS(), OvTexture::eMirrorOnce);
+    EXPECT_EQ(loadedTexture->getWrapT(), OvTexture::eBorder);
+    EXPECT_EQ(loadedTexture->getWrapR(), OvTexture::eRepeat);
+    EXPECT_EQ(loadedTexture->getMaximumLevel(), 2u);
+    EXPECT_EQ(loadedTexture->getMaximumLOD(), 1.5f);
+    EXPECT_EQ(loadedTexture->getBiasLOD(), -0.5f);
+    EXPECT_TRUE(loadedTexture->isManualMipmapGeneration());
+    EXPECT_EQ(loadedCube->getTextureType(), OvTexture::eCubeTexture);
+    for (int face = 0; face < 6; ++face) {
+      SCOPED_TRACE(face);
+      const OvImageSet& set = loadedCube->getImageSet(static_cast<OvTexture::OvTextureFace>(face));
+      ASSERT_EQ(set.getNbImages(), 1u);
+      same(set.getImage(0), faces[face]);
+    }
+    ASSERT_TRUE(save(std::string("again.") + extension, std::vector<const OvObject*>(loaded.begin(), loaded.end())));
+    EXPECT_EQ(bytes(file), bytes(std::string("again.") + extension));
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 TEST_F(OvKICodecTest, TheCodecIsRegisteredForBothKinds)
 {
   ASSERT_NE(OvKICodec::getInstance(), nullptr);

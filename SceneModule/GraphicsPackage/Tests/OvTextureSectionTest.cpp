@@ -1050,6 +1050,351 @@ TEST_F(OvTextureSectionTest, UploadingDataCreatesTheDeviceTextureAndKeepsTheUnit
   release(held);
 }
 
+// A texture of the images of the given sides, each image a single colour (red, green, blue,
+// yellow, cyan, magenta, ... by level), held with one reference.
+OvTexture* makeChain(const std::vector<unsigned>& sides)
+{
+  static const unsigned char colours[][4] = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},
+                                             {255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}};
+  OvImageSet set;
+  for (size_t level = 0; level < sides.size(); ++level) {
+    OvImage* image = OvImage::create(*OvPixelFormat::create("R8G8B8A8"), sides[level], sides[level], 0, false, true);
+    for (uint32_t i = 0; i < image->getSize(); ++i)
+      image->editData()[i] = colours[level % 6][i % 4];
+    set.push(*image);
+  }
+  OvTexture* texture = OvTexture::create(set);
+  texture->addReference();
+  return texture;
+}
+
+std::vector<GLfloat> floats(GLenum target, GLenum name, unsigned count)
+{
+  std::vector<GLfloat> values(4, -12345.0f);
+  glGetTexParameterfv(target, name, values.data());
+  values.resize(count);
+  return values;
+}
+
+// Every sampling parameter of a texture reaches the driver: when the device texture is made,
+// and as a change of a texture the unit already has bound.
+TEST_F(OvTextureSectionTest, EverySamplingParameterReachesTheDriver)
+{
+  using Set = void (*)(OvTexture&);
+  const struct
+  {
+    const char* name;
+    Set set;
+    GLenum parameter;
+    std::vector<GLfloat> expected;
+  } rows[] = {
+      {"wrap S repeat",
+       [](OvTexture& t) {
+         t.setWrapS(OvTexture::eClamp);
+         t.setWrapS(OvTexture::eRepeat);
+       },
+       GL_TEXTURE_WRAP_S,
+       {GL_REPEAT}},
+      {"wrap S clamp", [](OvTexture& t) { t.setWrapS(OvTexture::eClamp); }, GL_TEXTURE_WRAP_S, {GL_CLAMP}},
+      {"wrap S clamp to edge",
+       [](OvTexture& t) { t.setWrapS(OvTexture::eClampEdge); },
+       GL_TEXTURE_WRAP_S,
+       {GL_CLAMP_TO_EDGE}},
+      {"wrap S border", [](OvTexture& t) { t.setWrapS(OvTexture::eBorder); }, GL_TEXTURE_WRAP_S, {GL_CLAMP_TO_BORDER}},
+      {"wrap S mirror",
+       [](OvTexture& t) { t.setWrapS(OvTexture::eMirrorOnce); },
+       GL_TEXTURE_WRAP_S,
+       {GL_MIRRORED_REPEAT}},
+      {"wrap T border", [](OvTexture& t) { t.setWrapT(OvTexture::eBorder); }, GL_TEXTURE_WRAP_T, {GL_CLAMP_TO_BORDER}},
+      {"wrap T mirror",
+       [](OvTexture& t) { t.setWrapT(OvTexture::eMirrorOnce); },
+       GL_TEXTURE_WRAP_T,
+       {GL_MIRRORED_REPEAT}},
+      {"minify nearest",
+       [](OvTexture& t) { t.setMinifyFilter(OvTexture::eMinNearest); },
+       GL_TEXTURE_MIN_FILTER,
+       {GL_NEAREST}},
+      {"minify linear",
+       [](OvTexture& t) {
+         t.setMinifyFilter(OvTexture::eMinNearest);
+         t.setMinifyFilter(OvTexture::eMinLinear);
+       },
+       GL_TEXTURE_MIN_FILTER,
+       {GL_LINEAR}},
+      {"minify nearest mipmap nearest",
+       [](OvTexture& t) { t.setMinifyFilter(OvTexture::eMinNearestMipmapNearest); },
+       GL_TEXTURE_MIN_FILTER,
+       {GL_NEAREST_MIPMAP_NEAREST}},
+      {"minify nearest mipmap linear",
+       [](OvTexture& t) { t.setMinifyFilter(OvTexture::eMinNearestMipmapLinear); },
+       GL_TEXTURE_MIN_FILTER,
+       {GL_NEAREST_MIPMAP_LINEAR}},
+      {"minify linear mipmap nearest",
+       [](OvTexture& t) { t.setMinifyFilter(OvTexture::eMinLinearMipmapNearest); },
+       GL_TEXTURE_MIN_FILTER,
+       {GL_LINEAR_MIPMAP_NEAREST}},
+      {"minify linear mipmap linear",
+       [](OvTexture& t) { t.setMinifyFilter(OvTexture::eMinLinearMipmapLinear); },
+       GL_TEXTURE_MIN_FILTER,
+       {GL_LINEAR_MIPMAP_LINEAR}},
+      {"magnify nearest",
+       [](OvTexture& t) { t.setMagnifyFilter(OvTexture::eMagNearest); },
+       GL_TEXTURE_MAG_FILTER,
+       {GL_NEAREST}},
+      {"magnify linear",
+       [](OvTexture& t) {
+         t.setMagnifyFilter(OvTexture::eMagNearest);
+         t.setMagnifyFilter(OvTexture::eMagLinear);
+       },
+       GL_TEXTURE_MAG_FILTER,
+       {GL_LINEAR}},
+      {"base level", [](OvTexture& t) { t.setBaseLevel(1); }, GL_TEXTURE_BASE_LEVEL, {1}},
+      {"maximum level below the chain", [](OvTexture& t) { t.setMaximumLevel(1); }, GL_TEXTURE_MAX_LEVEL, {1}},
+      {"maximum level past the chain: its last image",
+       [](OvTexture& t) { t.setMaximumLevel(7); },
+       GL_TEXTURE_MAX_LEVEL,
+       {2}},
+      {"bias", [](OvTexture& t) { t.setBiasLOD(0.5f); }, GL_TEXTURE_LOD_BIAS, {0.5f}},
+      {"minimum LOD", [](OvTexture& t) { t.setMinimumLOD(-2.5f); }, GL_TEXTURE_MIN_LOD, {-2.5f}},
+      {"maximum LOD", [](OvTexture& t) { t.setMaximumLOD(3.25f); }, GL_TEXTURE_MAX_LOD, {3.25f}},
+      {"anisotropy", [](OvTexture& t) { t.setMaximumAnisotropyDegree(2.0f); }, GL_TEXTURE_MAX_ANISOTROPY_EXT, {2.0f}},
+      {"compare less or equal",
+       [](OvTexture& t) { t.setDepthCompareMode(OvTexture::eLessEqual); },
+       GL_TEXTURE_COMPARE_MODE,
+       {GL_COMPARE_R_TO_TEXTURE}},
+      {"compare function less or equal",
+       [](OvTexture& t) { t.setDepthCompareMode(OvTexture::eLessEqual); },
+       GL_TEXTURE_COMPARE_FUNC,
+       {GL_LEQUAL}},
+      {"compare function greater or equal",
+       [](OvTexture& t) { t.setDepthCompareMode(OvTexture::eGreaterEqual); },
+       GL_TEXTURE_COMPARE_FUNC,
+       {GL_GEQUAL}},
+      {"compare none again",
+       [](OvTexture& t) {
+         t.setDepthCompareMode(OvTexture::eGreaterEqual);
+         t.setDepthCompareMode(OvTexture::eNone);
+       },
+       GL_TEXTURE_COMPARE_MODE,
+       {GL_NONE}},
+      {"border colour",
+       [](OvTexture& t) { t.setBorderColor(OvFoundation::OvColor(0.25f, 0.5f, 0.75f, 1.0f)); },
+       GL_TEXTURE_BORDER_COLOR,
+       {0.25f, 0.5f, 0.75f, 1.0f}},
+  };
+  const bool anisotropic = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic");
+  for (const auto& row : rows) {
+    if (row.parameter == GL_TEXTURE_MAX_ANISOTROPY_EXT && !anisotropic)
+      continue;
+    for (bool bound : {false, true}) {
+      SCOPED_TRACE(std::string(row.name) + (bound ? ", changed once bound" : ", at creation"));
+      OvTexture* texture = makeChain({4, 2, 1});
+      if (!bound)
+        row.set(*texture);
+      mState->setTexture(texture);
+      device().setTextureUnitState(0, *mState);
+      if (bound) {
+        row.set(*texture);
+        EXPECT_TRUE(texture->isParameterModified());
+        device().setTextureUnitState(0, *mState);
+      }
+      EXPECT_FALSE(texture->isParameterModified());
+      glActiveTexture(GL_TEXTURE0);
+      section().invalidateCache();
+      ASSERT_EQ(GLuint(integer(GL_TEXTURE_BINDING_2D)), texture->getDeviceObject());
+      EXPECT_EQ(floats(GL_TEXTURE_2D, row.parameter, unsigned(row.expected.size())), row.expected);
+      mState->setTexture(nullptr);
+      device().setTextureUnitState(0, *mState);
+      release(texture);
+    }
+  }
+}
+
+// The wraps a texture sends follow its dimensions: a one-dimensional texture sends S alone, a
+// volume S, T and R; the parameters a target does not take keep the driver's defaults.
+TEST_F(OvTextureSectionTest, EachDimensionSendsItsOwnWraps)
+{
+  const struct
+  {
+    const char* name;
+    unsigned width, height, depth;
+    GLenum target;
+    GLint s, t, r;
+  } rows[] = {
+      {"1D", 4, 0, 0, GL_TEXTURE_1D, GL_CLAMP_TO_EDGE, GL_REPEAT, GL_REPEAT},
+      {"2D", 4, 4, 0, GL_TEXTURE_2D, GL_CLAMP_TO_EDGE, GL_MIRRORED_REPEAT, GL_REPEAT},
+      {"3D", 4, 4, 2, GL_TEXTURE_3D, GL_CLAMP_TO_EDGE, GL_MIRRORED_REPEAT, GL_CLAMP_TO_BORDER},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvImage* image = OvImage::create(*OvPixelFormat::create("R8G8B8A8"), row.width, row.height, row.depth, false, true);
+    OvTexture* texture = OvTexture::create(OvImageSet(*image));
+    texture->addReference();
+    texture->setWrapS(OvTexture::eClampEdge);
+    texture->setWrapT(OvTexture::eMirrorOnce);
+    texture->setWrapR(OvTexture::eBorder);
+    mState->setTexture(texture);
+    device().setTextureUnitState(0, *mState);
+    glActiveTexture(GL_TEXTURE0);
+    section().invalidateCache();
+    ASSERT_NE(texture->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+    glBindTexture(row.target, texture->getDeviceObject());
+    EXPECT_EQ(parameter(row.target, GL_TEXTURE_WRAP_S), row.s);
+    EXPECT_EQ(parameter(row.target, GL_TEXTURE_WRAP_T), row.t);
+    EXPECT_EQ(parameter(row.target, GL_TEXTURE_WRAP_R), row.r);
+    mState->setTexture(nullptr);
+    device().setTextureUnitState(0, *mState);
+    release(texture);
+  }
+}
+
+// Draws a white quad over the whole 8 x 8 canvas, its texture coordinates from (low, low) to
+// (high, high), and reads the canvas back.
+std::vector<unsigned char> drawAndRead(float low, float high)
+{
+  glViewport(0, 0, 8, 8);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_LIGHTING);
+  glDisable(GL_DEPTH_TEST);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glColor4f(1, 1, 1, 1);
+  glBegin(GL_QUADS);
+  glTexCoord2f(low, low);
+  glVertex2f(-1, -1);
+  glTexCoord2f(high, low);
+  glVertex2f(1, -1);
+  glTexCoord2f(high, high);
+  glVertex2f(1, 1);
+  glTexCoord2f(low, high);
+  glVertex2f(-1, 1);
+  glEnd();
+  glFinish();
+  std::vector<unsigned char> pixels(8 * 8 * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 8, 8, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
+// Texture coordinates from -1 to 2 over the 8 x 8 canvas sample a 2 x 2 texture, nearest
+// filtering, at s and t = -0.8125, -0.4375, ... 1.8125: each wrap of S and T chooses its
+// texels (or the border colour) at the pixels.
+TEST_F(OvTextureSectionTest, EachWrapChoosesItsTexelsOutsideTheTexture)
+{
+  const int b = -1; // the border colour
+  const struct
+  {
+    const char* name;
+    OvTexture::OvWrap wrap;
+    int texel[8];
+  } wraps[] = {
+      {"repeat", OvTexture::eRepeat, {0, 1, 1, 0, 1, 0, 0, 1}},
+      {"clamp", OvTexture::eClamp, {0, 0, 0, 0, 1, 1, 1, 1}},
+      {"clamp to edge", OvTexture::eClampEdge, {0, 0, 0, 0, 1, 1, 1, 1}},
+      {"border", OvTexture::eBorder, {b, b, b, 0, 1, b, b, b}},
+      {"mirror", OvTexture::eMirrorOnce, {1, 0, 0, 0, 1, 1, 1, 0}},
+  };
+  const unsigned char texels[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+  const unsigned char border[4] = {255, 0, 255, 255};
+  device().enableTexturing();
+  device().setTextureUnitEnabled(0, true);
+  // S and T take different wraps, so that a wrap sent to the wrong axis shows.
+  for (const auto& s : wraps) {
+    for (const auto& t : {wraps[0], wraps[3], wraps[4]}) {
+      SCOPED_TRACE(std::string("S ") + s.name + ", T " + t.name);
+      OvTexture* texture = makeTexture("R8G8B8A8", 2, 2);
+      OvImage* image = const_cast<OvImage*>(texture->getImageSet(OvTexture::ePositiveX).getImage(0));
+      for (unsigned y = 0; y < 2; ++y)
+        std::copy(texels[2 * y], texels[2 * y] + 8, image->editData() + y * image->getLineSizeInBytes());
+      texture->setMinifyFilter(OvTexture::eMinNearest);
+      texture->setMagnifyFilter(OvTexture::eMagNearest);
+      texture->setWrapS(s.wrap);
+      texture->setWrapT(t.wrap);
+      texture->setBorderColor(OvFoundation::OvColor(1.0f, 0.0f, 1.0f, 1.0f));
+      mState->setTexture(texture);
+      device().setTextureUnitState(0, *mState);
+      const std::vector<unsigned char> pixels = drawAndRead(-1, 2);
+      // The pixels as one text, a digit per colour component above or below half.
+      std::string shown, expected;
+      for (unsigned y = 0; y < 8; ++y) {
+        for (unsigned x = 0; x < 8; ++x) {
+          const int i = s.texel[x];
+          const int j = t.texel[y];
+          const unsigned char* want = (i == b || j == b) ? border : texels[2 * j + i];
+          const unsigned char* got = pixels.data() + (y * 8 + x) * 4;
+          for (unsigned c = 0; c < 3; ++c) {
+            shown += got[c] > 127 ? '1' : '0';
+            expected += want[c] > 127 ? '1' : '0';
+          }
+          shown += x == 7 ? '\n' : ' ';
+          expected += x == 7 ? '\n' : ' ';
+        }
+      }
+      EXPECT_EQ(shown, expected);
+      mState->setTexture(nullptr);
+      device().setTextureUnitState(0, *mState);
+      release(texture);
+    }
+  }
+}
+
+// A chain of five levels (16 x 16 down to 1 x 1, one colour each) drawn over the 8 x 8 canvas
+// with its texture coordinates scaled: the filter, the levels and the LOD range the texture
+// gives choose the level the pixels show.
+TEST_F(OvTextureSectionTest, TheFilterLevelsAndLODRangeChooseTheLevelShown)
+{
+  const struct
+  {
+    const char* name;
+    OvTexture::OvMinifyFilter minify;
+    float scale; // texture coordinates from 0 to scale: level 0 is minified by 2 x scale
+    unsigned baseLevel, maximumLevel;
+    float bias, minimumLOD, maximumLOD;
+    int level;
+  } rows[] = {
+      {"no mipmap: nearest", OvTexture::eMinNearest, 2, 0, 1000, 0, -1000, 1000, 0},
+      {"no mipmap: linear", OvTexture::eMinLinear, 2, 0, 1000, 0, -1000, 1000, 0},
+      {"nearest mipmap nearest", OvTexture::eMinNearestMipmapNearest, 1, 0, 1000, 0, -1000, 1000, 1},
+      {"linear mipmap nearest", OvTexture::eMinLinearMipmapNearest, 2, 0, 1000, 0, -1000, 1000, 2},
+      {"nearest mipmap linear", OvTexture::eMinNearestMipmapLinear, 4, 0, 1000, 0, -1000, 1000, 3},
+      {"linear mipmap linear", OvTexture::eMinLinearMipmapLinear, 8, 0, 1000, 0, -1000, 1000, 4},
+      {"magnified: the first level", OvTexture::eMinLinearMipmapLinear, 0.25f, 0, 1000, 0, -1000, 1000, 0},
+      {"base level", OvTexture::eMinNearestMipmapNearest, 1, 2, 1000, 0, -1000, 1000, 2},
+      {"maximum level", OvTexture::eMinNearestMipmapNearest, 4, 0, 1, 0, -1000, 1000, 1},
+      {"bias", OvTexture::eMinNearestMipmapNearest, 1, 0, 1000, 1, -1000, 1000, 2},
+      {"minimum LOD", OvTexture::eMinNearestMipmapNearest, 1, 0, 1000, 0, 3, 1000, 3},
+      {"maximum LOD", OvTexture::eMinNearestMipmapNearest, 8, 0, 1000, 0, -1000, 1, 1},
+  };
+  static const unsigned char colours[][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}};
+  device().enableTexturing();
+  device().setTextureUnitEnabled(0, true);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvTexture* texture = makeChain({16, 8, 4, 2, 1});
+    texture->setMinifyFilter(row.minify);
+    texture->setMagnifyFilter(OvTexture::eMagNearest);
+    texture->setBaseLevel(row.baseLevel);
+    texture->setMaximumLevel(row.maximumLevel);
+    texture->setBiasLOD(row.bias);
+    texture->setMinimumLOD(row.minimumLOD);
+    texture->setMaximumLOD(row.maximumLOD);
+    mState->setTexture(texture);
+    device().setTextureUnitState(0, *mState);
+    const std::vector<unsigned char> pixels = drawAndRead(0, row.scale);
+    for (unsigned probe : {0u, 27u, 63u}) {
+      SCOPED_TRACE(probe);
+      for (unsigned c = 0; c < 3; ++c)
+        EXPECT_LE(std::abs(int(pixels[probe * 4 + c]) - int(colours[row.level][c])), 4) << "component " << c;
+    }
+    mState->setTexture(nullptr);
+    device().setTextureUnitState(0, *mState);
+    release(texture);
+  }
+}
+
 } // namespace
 
 } // namespace OvTextureSectionTestCases

@@ -1,6 +1,7 @@
 #include "ResourcePackage/OvTexture.h"
 
 #include "ObjectPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvError.h"
 #include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "MathPackage/OvColor.h"
@@ -123,7 +124,8 @@ OvStream& OvCubeTexture::read(OvStream& stream)
   OvTexture::read(stream);
   if (stream.readField("additionnalImageSet")) {
     if (stream.readArray()) {
-      for (int f = 1; f < 6; ++f) {
+      bool more = true;
+      for (int f = 1; f < 6 && more; ++f) {
         // Anything but an image set leaves the face as it is (the stream drops it).
         const Detail::OvReadObject read = Detail::readFieldObject(stream, &OvImageSet::getType());
         if (OvImageSet* set = OvImageSet::cast(read.object)) {
@@ -133,8 +135,23 @@ OvStream& OvCubeTexture::read(OvStream& stream)
           if (set->getOwner() == nullptr)
             Detail::disposeReadObject(stream, read);
         }
-        if (!stream.readElementSeparator())
-          break;
+        more = stream.readElementSeparator();
+      }
+      // Elements past the fifth face are read and dropped, so that the array ends where it was
+      // written and what follows the cube reads as written.
+      if (more && stream.isGood()) {
+        OvFoundation::OvError::create("OvCubeTexture::read() : The cube holds more than six faces - the further "
+                                      "ones are passed over.",
+                                      OvFoundation::OvError::eNormal);
+        do {
+          std::streampos before;
+          const bool hasPosition = stream.getPosition(before);
+          Detail::disposeReadObject(stream, Detail::readFieldObject(stream, nullptr));
+          std::streampos after;
+          // A reader that consumed nothing would loop for ever.
+          if (!stream.isGood() || (hasPosition && stream.getPosition(after) && after == before))
+            break;
+        } while (stream.readElementSeparator());
       }
       stream.endArray();
     }

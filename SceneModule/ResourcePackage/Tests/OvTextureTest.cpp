@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -404,6 +405,144 @@ TEST_F(OvTextureTest, ScriptsReachTheSamplingParametersAsAttributes)
   ASSERT_TRUE(type.getAttribute("BiasLOD")->getValue(texture, read, 0));
   EXPECT_EQ(read.getValueCopy<float>(), 0.0f);
   texture->destroy(true);
+}
+
+} // namespace
+
+} // namespace OvTextureTestCases
+namespace OvTextureTestCases {
+
+namespace {
+
+// The K3 text of a cube whose six 1 x 1 "L8" faces hold 10 to 15, followed by a 1 x 1 image
+// holding 99, cut into the part before the five further faces, the five face elements and the
+// rest.
+struct OvCubeText
+{
+  std::string head;
+  std::vector<std::string> faces;
+  std::string tail;
+};
+
+OvCubeText cubeText()
+{
+  OvCubeTexture* cube = OvCubeTexture::create(*OvPixelFormat::create("L8"), 1, 1);
+  for (int f = 0; f < 6; ++f)
+    const_cast<OvImageSet&>(cube->getImageSet(static_cast<OvTexture::OvTextureFace>(f))).editImage(0)->editData()[0] =
+        static_cast<unsigned char>(10 + f);
+  OvImage* after = OvImage::create(*OvPixelFormat::create("L8"), 1, 1, 0, false, true);
+  after->editData()[0] = 99;
+  std::stringbuf buffer;
+  {
+    OvFoundation::OvK3TextStream stream(&buffer);
+    EXPECT_TRUE(stream.save("K3T_File_1.0", {cube, after}));
+  }
+  cube->destroy(true);
+  after->destroy(true);
+  const std::string text = buffer.str();
+  OvCubeText cut;
+  const std::string open = "<additionnalImageSet>\n<array>\n";
+  const std::string close = "</array>\n</additionnalImageSet>\n";
+  const size_t begin = text.find(open);
+  const size_t end = text.find(close);
+  EXPECT_NE(begin, std::string::npos);
+  EXPECT_NE(end, std::string::npos);
+  if (begin == std::string::npos || end == std::string::npos)
+    return cut;
+  cut.head = text.substr(0, begin + open.size());
+  cut.tail = text.substr(end);
+  const std::string faces = text.substr(begin + open.size(), end - begin - open.size());
+  const std::string separator = "</OvImageSet.0>\n \n";
+  for (size_t at = 0; at < faces.size();) {
+    const size_t next = faces.find(separator, at);
+    EXPECT_NE(next, std::string::npos);
+    if (next == std::string::npos)
+      break;
+    cut.faces.push_back(faces.substr(at, next + separator.size() - at));
+    at = next + separator.size();
+  }
+  EXPECT_EQ(cut.faces.size(), 5u);
+  return cut;
+}
+
+// Cubes whose further faces are not the five image sets they should be: a face whose element
+// is no image set keeps what it had, missing faces stay empty, elements past the fifth are
+// passed over; and the object after the cube reads as it was written.
+TEST_F(OvTextureTest, ACubeReadsWhatItsFaceElementsHoldAndNothingElse)
+{
+  const OvCubeText text = cubeText();
+  ASSERT_EQ(text.faces.size(), 5u);
+  const std::string image =
+      "<OvImage.1 def=\" 40 \" >\n<OvImage>\n1\n</OvImage>\n<format>\nL8\n</format>\n"
+      "<width>\n1\n</width>\n<height>\n1\n</height>\n<pixels>\n\"A\"\n</pixels>\n</OvImage.1>\n \n";
+  const auto faces = [&text](std::initializer_list<std::string> elements) {
+    std::string all;
+    for (const std::string& element : elements)
+      all += element;
+    return all;
+  };
+  const std::vector<std::string>& f = text.faces;
+  // A face element whose objects take the identifiers from `first` on.
+  const auto renumbered = [](std::string element, int first) {
+    for (size_t at = element.find("def=\" "); at != std::string::npos; at = element.find("def=\" ", at + 1)) {
+      const size_t end = element.find(' ', at + 6);
+      element.replace(at + 6, end - at - 6, std::to_string(first++));
+    }
+    return element;
+  };
+  const int empty = -1;
+  const struct
+  {
+    const char* name;
+    std::string elements;
+    int pixels[6]; // each face's pixel, or empty
+  } rows[] = {
+      {"as written", faces({f[0], f[1], f[2], f[3], f[4]}), {10, 11, 12, 13, 14, 15}},
+      {"an image in place of a set", faces({f[0], f[1], image, f[3], f[4]}), {10, 11, 12, empty, 14, 15}},
+      {"null in place of a set", faces({f[0], "null\n \n", f[2], f[3], f[4]}), {10, 11, empty, 13, 14, 15}},
+      {"two sets only", faces({f[0], f[1]}), {10, 11, 12, empty, empty, empty}},
+      {"no set", std::string(), {10, empty, empty, empty, empty, empty}},
+      {"seven sets", faces({f[0], f[1], f[2], f[3], f[4], image, renumbered(f[0], 41)}), {10, 11, 12, 13, 14, 15}},
+      // The sets read for the faces are copied and dropped: a later reference finds none.
+      {"a face referring to the set of the face before",
+       faces({f[0], "<OvImageSet.0 use=\" 4 \" >\n</OvImageSet.0>\n \n", f[2], f[3], f[4]}),
+       {10, 11, empty, 13, 14, 15}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::stringbuf input(text.head + row.elements + text.tail);
+    OvFoundation::OvK3TextStream stream(&input);
+    std::vector<OvFoundation::OvObject*> objects;
+    stream.load("K3T_File_1.0", objects, nullptr);
+    ASSERT_EQ(objects.size(), 2u);
+    OvCubeTexture* cube = dynamic_cast<OvCubeTexture*>(objects[0]);
+    ASSERT_NE(cube, nullptr);
+    for (int face = 0; face < 6; ++face) {
+      SCOPED_TRACE(face);
+      const OvImageSet& set = cube->getImageSet(static_cast<OvTexture::OvTextureFace>(face));
+      EXPECT_EQ(set.getOwner(), cube);
+      if (row.pixels[face] == empty) {
+        EXPECT_EQ(set.getNbImages(), 0u);
+        continue;
+      }
+      ASSERT_EQ(set.getNbImages(), 1u);
+      ASSERT_NE(set.getImage(0)->getData(), nullptr);
+      EXPECT_EQ(set.getImage(0)->getData()[0], row.pixels[face]);
+      EXPECT_EQ(set.getImage(0)->getOwner(), &set);
+    }
+    const OvImage* after = OvImage::cast(objects[1]);
+    ASSERT_NE(after, nullptr);
+    ASSERT_NE(after->getData(), nullptr);
+    EXPECT_EQ(after->getData()[0], 99);
+    for (OvFoundation::OvObject* object : objects)
+      static_cast<OvGraphicsObject*>(object)->destroy(true);
+    const std::vector<std::string> reports = mReports.take();
+    const bool extraFaces = std::string(row.name) == "seven sets";
+    EXPECT_EQ(std::count(reports.begin(), reports.end(),
+                         "OvCubeTexture::read() : The cube holds more than six faces - the further ones are passed "
+                         "over."),
+              extraFaces ? 1 : 0);
+  }
 }
 
 } // namespace

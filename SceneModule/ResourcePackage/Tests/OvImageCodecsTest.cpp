@@ -342,6 +342,162 @@ TEST_F(OvImageCodecsTest, EachLayoutIsWrittenWithItsColours)
   }
 }
 
+// Little-endian fields of the hand-made files below.
+std::string le16(unsigned value)
+{
+  return std::string{char(value & 0xFF), char((value >> 8) & 0xFF)};
+}
+std::string le32(uint32_t value)
+{
+  return le16(value & 0xFFFF) + le16(value >> 16);
+}
+
+// A 3 x 2 picture: its top line red, green, blue; its bottom line white, black, (10, 20, 30).
+// `top` and `bottom` give the lines' pixels in a file's byte order (b, g, r, and a when
+// `alpha`), alpha 255 on top and 128 below.
+struct OvHandMadePicture
+{
+  static std::string line(bool topLine, bool alpha)
+  {
+    const unsigned char top[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    const unsigned char bottom[3][3] = {{255, 255, 255}, {0, 0, 0}, {10, 20, 30}};
+    std::string bytes;
+    for (unsigned x = 0; x < 3; ++x) {
+      const unsigned char* rgb = topLine ? top[x] : bottom[x];
+      bytes += {char(rgb[2]), char(rgb[1]), char(rgb[0])};
+      if (alpha)
+        bytes += char(topLine ? 255 : 128);
+    }
+    return bytes;
+  }
+  // The engine image's bytes: row 0 is the bottom line, in red, green, blue (and alpha) order.
+  static std::string engine(bool alpha)
+  {
+    std::string bytes;
+    for (bool topLine : {false, true}) {
+      const std::string file = line(topLine, alpha);
+      const unsigned size = alpha ? 4 : 3;
+      for (unsigned x = 0; x < 3; ++x) {
+        bytes += {file[x * size + 2], file[x * size + 1], file[x * size]};
+        if (alpha)
+          bytes += file[x * size + 3];
+      }
+    }
+    return bytes;
+  }
+};
+
+// Targa and BMP files made byte by byte, their lines stored from the bottom up or from the top
+// down as their headers say, load with row 0 the bottom of the picture and the components in
+// red, green, blue order.
+TEST_F(OvImageCodecsTest, HandMadeFilesLoadTheRightWayUpInTheirColours)
+{
+  using Picture = OvHandMadePicture;
+  const auto tga = [](unsigned bits, bool topDown) {
+    const bool alpha = bits == 32;
+    std::string file = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    file += le16(3) + le16(2) + char(bits) + char((topDown ? 0x20 : 0x00) | (alpha ? 8 : 0));
+    file += topDown ? Picture::line(true, alpha) + Picture::line(false, alpha)
+                    : Picture::line(false, alpha) + Picture::line(true, alpha);
+    return file;
+  };
+  const auto bmp = [](unsigned bits, bool topDown) {
+    const bool alpha = bits == 32;
+    const unsigned stride = (3 * bits / 8 + 3) & ~3u;
+    const auto padded = [stride](std::string line) {
+      line.resize(stride, '\0');
+      return line;
+    };
+    const std::string pixels = topDown ? padded(Picture::line(true, alpha)) + padded(Picture::line(false, alpha))
+                                       : padded(Picture::line(false, alpha)) + padded(Picture::line(true, alpha));
+    std::string info = le32(40) + le32(3) + le32(topDown ? uint32_t(-2) : 2u) + le16(1) + le16(bits) + le32(0) +
+                       le32(uint32_t(pixels.size())) + le32(2835) + le32(2835) + le32(0) + le32(0);
+    std::string file = "BM" + le32(uint32_t(14 + info.size() + pixels.size())) + le32(0) + le32(14 + 40);
+    return file + info + pixels;
+  };
+  const struct
+  {
+    const char* name;
+    std::string content;
+    const char* format;
+    bool alpha;
+  } rows[] = {
+      {"bottom-up.tga", tga(24, false), "R8G8B8", false},
+      {"top-down.tga", tga(24, true), "R8G8B8", false},
+      {"bottom-up-alpha.tga", tga(32, false), "R8G8B8A8", true},
+      {"top-down-alpha.tga", tga(32, true), "R8G8B8A8", true},
+      {"bottom-up.bmp", bmp(24, false), "R8G8B8", false},
+      {"top-down.bmp", bmp(24, true), "R8G8B8", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    write(row.name, row.content);
+    OvImage* loaded = loadImage(row.name);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getPixelFormat().getFormatName(), row.format);
+    EXPECT_EQ(loaded->getWidth(), 3u);
+    EXPECT_EQ(loaded->getHeight(), 2u);
+    std::string rows;
+    for (unsigned y = 0; y < loaded->getHeight(); ++y)
+      rows += std::string(reinterpret_cast<const char*>(loaded->getLine(y, 0)), row.alpha ? 12 : 9);
+    EXPECT_EQ(rows, Picture::engine(row.alpha));
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// An engine image written as a Targa or BMP file holds, byte for byte, the lines the file's
+// own header says it holds: the engine's row 0 as the bottom line, blue first.
+TEST_F(OvImageCodecsTest, WrittenFilesHoldTheLinesTheirHeadersSay)
+{
+  using Picture = OvHandMadePicture;
+  for (bool alpha : {false, true}) {
+    const std::string engine = Picture::engine(alpha);
+    OvImage* image = hold(OvImage::create(*OvPixelFormat::create(alpha ? "R8G8B8A8" : "R8G8B8"), 3, 2, 0, false, true));
+    for (unsigned y = 0; y < 2; ++y)
+      std::copy(engine.begin() + y * (alpha ? 12 : 9), engine.begin() + (y + 1) * (alpha ? 12 : 9),
+                image->editLine(y, 0));
+    const unsigned size = alpha ? 4 : 3;
+    for (const char* name : {"written.tga", "written.bmp"}) {
+      SCOPED_TRACE(std::string(name) + (alpha ? " with alpha" : ""));
+      ASSERT_TRUE(save(name, *image));
+      const std::string file = bytes(name);
+      std::string top, bottom;
+      if (std::string(name).find(".tga") != std::string::npos) {
+        ASSERT_GE(file.size(), 18u);
+        ASSERT_EQ(file[2], 2) << "uncompressed true colour";
+        EXPECT_EQ(file.substr(12, 4), le16(3) + le16(2));
+        ASSERT_EQ(unsigned(static_cast<unsigned char>(file[16])), size * 8);
+        const bool topDown = (file[17] & 0x20) != 0;
+        const size_t at = 18 + size_t(static_cast<unsigned char>(file[0]));
+        ASSERT_GE(file.size(), at + 6 * size);
+        const std::string first = file.substr(at, 3 * size);
+        const std::string second = file.substr(at + 3 * size, 3 * size);
+        top = topDown ? first : second;
+        bottom = topDown ? second : first;
+      } else {
+        ASSERT_GE(file.size(), 54u);
+        const uint32_t offset =
+            uint32_t(static_cast<unsigned char>(file[10])) | uint32_t(static_cast<unsigned char>(file[11])) << 8;
+        const int32_t height = int32_t(uint32_t(static_cast<unsigned char>(file[22])) |
+                                       uint32_t(static_cast<unsigned char>(file[23])) << 8 |
+                                       uint32_t(static_cast<unsigned char>(file[24])) << 16 |
+                                       uint32_t(static_cast<unsigned char>(file[25])) << 24);
+        ASSERT_EQ(std::abs(height), 2);
+        ASSERT_EQ(unsigned(static_cast<unsigned char>(file[28])), size * 8);
+        const size_t stride = (3 * size + 3) & ~size_t(3);
+        ASSERT_GE(file.size(), offset + 2 * stride);
+        const std::string first = file.substr(offset, 3 * size);
+        const std::string second = file.substr(offset + stride, 3 * size);
+        top = height < 0 ? first : second;
+        bottom = height < 0 ? second : first;
+      }
+      EXPECT_EQ(top, Picture::line(true, alpha));
+      EXPECT_EQ(bottom, Picture::line(false, alpha));
+    }
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 // FreeImage reads DDS files but has no DDS writer: a save reports and writes nothing.
 TEST_F(OvImageCodecsTest, DDSFilesLoadAndCannotBeWritten)
 {

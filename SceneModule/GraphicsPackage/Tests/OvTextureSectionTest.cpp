@@ -1395,6 +1395,33 @@ TEST_F(OvTextureSectionTest, TheFilterLevelsAndLODRangeChooseTheLevelShown)
   }
 }
 
+// The section has the smaller of the units the device format asks for and the units the
+// board has; a format that asks for none, or for more than a byte counts, gets the board's.
+TEST(OvTextureSectionUnitsTest, TheUnitsAreTheFewerOfTheFormatsAndTheBoards)
+{
+  const struct
+  {
+    unsigned requested;
+    unsigned wanted; // before the board's bound; 0: the board's
+  } rows[] = {{0, 0}, {1, 1}, {3, 3}, {200, 200}, {256 + 2, 255}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.requested);
+    OvGraphicsDeviceFormat format = makeFormat(8, 8);
+    format.setNbTextureUnits(row.requested);
+    OvOffScreenDevice device(OvPlatform::eEGL, format);
+    ASSERT_NE(device.get(), nullptr);
+    ASSERT_NE(device.get()->getBoard(), nullptr);
+    const unsigned board = device.get()->getBoard()->getCapabilities().getNbTextureUnits();
+    ASSERT_GT(board, 3u);
+    const OvTextureSection& section = device.get()->getTextureSection();
+    EXPECT_EQ(section.getNbTextureUnits(), row.wanted == 0 ? board : std::min(row.wanted, board));
+    EXPECT_EQ(section.getNbAPITextureUnits(), section.getNbTextureUnits());
+    EXPECT_EQ(device.get()->getGraphicsDeviceFormat()->getNbTextureUnits(), section.getNbTextureUnits());
+    for (unsigned unit = 0; unit < section.getNbTextureUnits(); ++unit)
+      EXPECT_EQ(section.getTextureUnit(unit).getIndex(), unit);
+  }
+}
+
 } // namespace
 
 } // namespace OvTextureSectionTestCases

@@ -13,6 +13,11 @@
 #include "StreamPackage/OvStream.h"
 #include "ObjectPackage/OvURL.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 using namespace OvGraphics;
 using OvFoundation::OvColor;
 using OvFoundation::OvStream;
@@ -58,6 +63,87 @@ OvCubeTexture* OvCubeTexture::create(const OvImageSet& set0, const OvImageSet& s
   return texture;
 }
 
+namespace {
+
+// A float in [0, 1] as a half float (its exponent and the ten top bits of its fraction).
+uint16_t toHalf(float value)
+{
+  if (!(value > 0.0f))
+    return 0;
+  if (value >= 1.0f)
+    return 0x3C00;
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof(bits));
+  const int exponent = int((bits >> 23) & 0xFF) - 127 + 15;
+  if (exponent <= 0)
+    return 0;
+  return static_cast<uint16_t>((uint32_t(exponent) << 10) | ((bits >> 13) & 0x3FF));
+}
+
+// Fills every pixel with the colour component by component, for the formats fill() does not
+// take: pixels of wider components (16 and 32 bits, integers or floats, the float formats'
+// names ending in "F"). Luminance takes the mean of red, green and blue. False for a format
+// whose components do not each start and end on a byte.
+bool fillByComponents(OvImage& image, const OvColor& color)
+{
+  const OvPixelFormat& format = image.getPixelFormat();
+  if (format.isCompressed() || format.isPaletted() || format.getBlockSize() % 8 != 0)
+    return false;
+  const bool isFloat = !format.getFormatName().empty() && format.getFormatName().back() == 'F';
+  std::vector<unsigned char> pixel(format.getBlockSize() / 8, 0);
+  unsigned offset = 0;
+  for (unsigned c = 0; c < format.getNbComponents(); ++c) {
+    const unsigned size = format.getComponentSize(c);
+    if (size % 8 != 0 || size > 32)
+      return false;
+    float value = 0.0f;
+    switch (format.getComponentType(c)) {
+    case OvPixelFormat::eRed:
+      value = color.getRed();
+      break;
+    case OvPixelFormat::eGreen:
+      value = color.getGreen();
+      break;
+    case OvPixelFormat::eBlue:
+      value = color.getBlue();
+      break;
+    case OvPixelFormat::eAlpha:
+      value = color.getAlpha();
+      break;
+    case OvPixelFormat::eLuminance:
+      value = (color.getRed() + color.getGreen() + color.getBlue()) / 3.0f;
+      break;
+    default:
+      break;
+    }
+    value = std::min(1.0f, std::max(0.0f, value));
+    unsigned char* at = pixel.data() + offset / 8;
+    if (isFloat && size == 32) {
+      std::memcpy(at, &value, 4);
+    } else if (isFloat && size == 16) {
+      const uint16_t half = toHalf(value);
+      at[0] = static_cast<unsigned char>(half & 0xFF);
+      at[1] = static_cast<unsigned char>(half >> 8);
+    } else {
+      const uint64_t maximum = (uint64_t(1) << size) - 1;
+      const uint64_t scaled = static_cast<uint64_t>(value * double(maximum) + 0.5);
+      for (unsigned b = 0; b < size / 8; ++b)
+        at[b] = static_cast<unsigned char>(scaled >> (8 * b));
+    }
+    offset += size;
+  }
+  if (offset != format.getBlockSize())
+    return false;
+  unsigned char* data = image.editData();
+  if (data == nullptr)
+    return false;
+  for (uint64_t p = 0; p < image.getNbPixels(); ++p)
+    std::memcpy(data + p * pixel.size(), pixel.data(), pixel.size());
+  return true;
+}
+
+} // namespace
+
 OvCubeTexture* OvCubeTexture::create(const OvPixelFormat& format, unsigned width, unsigned height)
 {
   static const OvColor cFaceColors[6] = {OvColor(1, 0, 0, 1), OvColor(0, 1, 0, 1), OvColor(0, 0, 1, 1),
@@ -67,7 +153,8 @@ OvCubeTexture* OvCubeTexture::create(const OvPixelFormat& format, unsigned width
     OvImage* image = OvImage::create(format, width, height, 0, false, true);
     if (image == nullptr)
       continue;
-    image->fill(cFaceColors[f]);
+    if (!image->fill(cFaceColors[f]))
+      fillByComponents(*image, cFaceColors[f]);
     OvImageSet set(*image);
     texture->setImageSet(set, static_cast<OvTextureFace>(f));
   }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 // Compiled together with the other tests of the program: its names stay its own.
@@ -231,6 +232,79 @@ TEST_F(OvTextureTest, CubeFacesHoldTheirOwnSets)
   partial->setImageSet(OvImageSet(*image("L8", 2, 2)), OvTexture::eNegativeY);
   EXPECT_EQ(partial->getTextureType(), OvTexture::eCubeTexture);
   partial->destroy(true);
+}
+
+// A cube made for a pixel format holds one colour per face (red, green, blue, yellow, magenta,
+// cyan, alpha 1) in every texel, laid out as the format lays its components out, with
+// components of one, two or four bytes, integers or floats; a texture made for a format holds
+// 255 in every byte, with no change left to upload.
+TEST_F(OvTextureTest, TexturesMadeForAFormatFillEveryTexel)
+{
+  const float faces[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}};
+  enum Kind
+  {
+    eInteger,
+    eHalf,
+    eFloat
+  };
+  const struct
+  {
+    const char* format;
+    unsigned order[4]; // the place of red, green, blue and alpha among a texel's components; 4: absent
+    unsigned bytes;    // of each component
+    Kind kind;
+  } rows[] = {
+      {"RGB8", {0, 1, 2, 4}, 1, eInteger},     {"RGBA8", {0, 1, 2, 3}, 1, eInteger},
+      {"B8G8R8A8", {2, 1, 0, 3}, 1, eInteger}, {"A8R8G8B8", {1, 2, 3, 0}, 1, eInteger},
+      {"RGB16", {0, 1, 2, 4}, 2, eInteger},    {"RGBA16", {0, 1, 2, 3}, 2, eInteger},
+      {"RGB16F", {0, 1, 2, 4}, 2, eHalf},      {"RGBA32F", {0, 1, 2, 3}, 4, eFloat},
+      {"RGB32F", {0, 1, 2, 4}, 4, eFloat},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.format);
+    OvCubeTexture* cube = OvCubeTexture::create(*OvPixelFormat::create(row.format), 3, 5);
+    ASSERT_NE(cube, nullptr);
+    EXPECT_EQ(cube->getTextureType(), OvTexture::eCubeTexture);
+    const unsigned components = row.order[3] == 4 ? 3 : 4;
+    const uint64_t pixelSize = components * row.bytes;
+    for (int f = 0; f < 6; ++f) {
+      SCOPED_TRACE(f);
+      const OvImage* image = cube->getImageSet(static_cast<OvTexture::OvTextureFace>(f)).getImage(0);
+      ASSERT_NE(image, nullptr);
+      ASSERT_EQ(image->getWidth(), 3u);
+      ASSERT_EQ(image->getHeight(), 5u);
+      ASSERT_NE(image->getData(), nullptr);
+      ASSERT_EQ(image->getSize(), 15 * pixelSize);
+      for (uint64_t pixel = 0; pixel < 15; ++pixel) {
+        const unsigned char* texel = image->getData() + pixel * pixelSize;
+        for (unsigned c = 0; c < 4; ++c) {
+          if (row.order[c] == 4)
+            continue;
+          const unsigned char* at = texel + row.bytes * row.order[c];
+          const bool one = c == 3 || faces[f][c] == 1.0f;
+          std::vector<unsigned char> wanted(row.bytes, one ? 0xFF : 0x00);
+          if (row.kind == eHalf)
+            wanted = one ? std::vector<unsigned char>{0x00, 0x3C} : std::vector<unsigned char>{0x00, 0x00};
+          if (row.kind == eFloat)
+            wanted = one ? std::vector<unsigned char>{0x00, 0x00, 0x80, 0x3F} : std::vector<unsigned char>(4, 0);
+          EXPECT_EQ(std::vector<unsigned char>(at, at + row.bytes), wanted) << "pixel " << pixel << " component " << c;
+        }
+      }
+    }
+    cube->destroy(true);
+  }
+  for (const char* format : {"L8", "RGB8", "RGBA32F"}) {
+    SCOPED_TRACE(format);
+    OvTexture* texture = OvTexture::create(*OvPixelFormat::create(format), 5, 3, true);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getTextureType(), OvTexture::eTexture2D);
+    EXPECT_FALSE(texture->isDataModified());
+    EXPECT_FALSE(texture->isParameterModified());
+    const OvImage* image = texture->getImageSet(OvTexture::ePositiveX).getImage(0);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(bytesOf(*image), std::vector<unsigned char>(image->getSize(), 255));
+    texture->destroy(true);
+  }
 }
 
 class OvTextureStreamTest : public Testing::OvResourceReportTest, public ::testing::WithParamInterface<OvEncoding>

@@ -628,6 +628,70 @@ TEST_F(OvKICodecTest, EveryLayoutShapeAndFaceComesBackPixelForPixel)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// The URL constructors of textures and cubes take what the file gives them when it is of
+// their kind, and otherwise give nothing: with a report when something else was loaded, without
+// one when the file held nothing. A texture whose URL cannot be loaded stays as it was.
+TEST_F(OvKICodecTest, TheURLConstructorsTakeOnlyTheirKind)
+{
+  ASSERT_TRUE(save("texture.kia", {hold(OvTexture::create(OvImageSet(*image(60))))}));
+  ASSERT_TRUE(save("format.kib", {OvPixelFormat::create("R8G8B8")}));
+  write("nothing.kia", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\" ?>\n<KIA_File_1.0>\n<array>\n"
+                       "</array>\n</KIA_File_1.0>\n");
+  const std::string notATexture =
+      "OvTexture::create() : An object was created from an URL but is not interpretable as a Texture";
+  const std::string notACube =
+      "OvCubeTexture::create() : An object was created from an URL but is not interpretable as a CubeTexture";
+  const struct
+  {
+    const char* file;
+    bool texture;        // OvTexture::create gives one
+    bool cube;           // OvCubeTexture::create gives one
+    bool reportsTexture; // of OvTexture::create, the report above
+    bool reportsCube;
+  } rows[] = {
+      {"texture.kia", true, false, false, true},
+      {"format.kib", false, false, true, true},
+      {"nothing.kia", false, false, false, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    mReports.take();
+    OvTexture* texture = OvTexture::create(url(row.file));
+    EXPECT_EQ(texture != nullptr, row.texture);
+    if (texture != nullptr)
+      hold(texture);
+    std::vector<std::string> reports = mReports.take();
+    EXPECT_EQ(std::count(reports.begin(), reports.end(), notATexture), row.reportsTexture ? 1 : 0);
+    OvCubeTexture* cube = OvCubeTexture::create(url(row.file));
+    EXPECT_EQ(cube != nullptr, row.cube);
+    if (cube != nullptr)
+      hold(cube);
+    reports = mReports.take();
+    EXPECT_EQ(std::count(reports.begin(), reports.end(), notACube), row.reportsCube ? 1 : 0);
+  }
+
+  // A texture takes the images of a file that holds images; a file holding a texture gives no
+  // image set, and leaves it as it was, as do files that cannot be read as images.
+  ASSERT_TRUE(save("image.kib", {image(60)}));
+  OvTexture* texture = hold(OvTexture::create(OvImageSet(*image(70))));
+  texture->setURL(url("image.kib"));
+  ASSERT_EQ(texture->getImageSet(OvTexture::ePositiveX).getNbImages(), 1u);
+  EXPECT_EQ(pixels(texture->getImageSet(OvTexture::ePositiveX).getImage(0)), pixels(image(60)));
+  const uint32_t version = texture->getVersion();
+  const OvImage* before = texture->getImageSet(OvTexture::ePositiveX).getImage(0);
+  EXPECT_EQ(texture->getURL(), url("image.kib"));
+  for (const char* file : {"missing.kia", "format.kib", "nothing.kia", "texture.kia"}) {
+    SCOPED_TRACE(file);
+    texture->setURL(url(file));
+    EXPECT_EQ(texture->getVersion(), version);
+    ASSERT_EQ(texture->getImageSet(OvTexture::ePositiveX).getNbImages(), 1u);
+    EXPECT_EQ(texture->getImageSet(OvTexture::ePositiveX).getImage(0), before);
+    EXPECT_EQ(texture->getTextureType(), OvTexture::eTexture2D);
+    EXPECT_EQ(texture->getURL(), url("image.kib"));
+  }
+  mReports.take();
+}
+
 TEST_F(OvKICodecTest, TheCodecIsRegisteredForBothKinds)
 {
   ASSERT_NE(OvKICodec::getInstance(), nullptr);

@@ -692,6 +692,81 @@ TEST_F(OvKICodecTest, TheURLConstructorsTakeOnlyTheirKind)
   mReports.take();
 }
 
+// Every image a load gives holds the pixels its sizes say, or none; textures and cubes hold
+// such images on every face.
+void expectWholeImages(const std::vector<OvObject*>& objects)
+{
+  const auto checkImage = [](const OvImage* image) {
+    if (image != nullptr && image->getData() != nullptr) {
+      ASSERT_TRUE(image->getDataBuffer());
+      EXPECT_GE(image->getDataBuffer()->getSize(), image->getSize());
+    }
+  };
+  const auto checkSet = [&checkImage](const OvImageSet& set) {
+    for (unsigned i = 0; i < set.getNbImages(); ++i)
+      checkImage(set.getImage(i));
+  };
+  for (const OvObject* object : objects) {
+    if (const OvImage* image = OvImage::cast(object))
+      checkImage(image);
+    else if (const OvImageSet* set = OvImageSet::cast(object))
+      checkSet(*set);
+    else if (const OvTexture* texture = dynamic_cast<const OvTexture*>(object))
+      for (unsigned face = 0; face < texture->getNbTextureFaces(); ++face)
+        checkSet(texture->getImageSet(static_cast<OvTexture::OvTextureFace>(face)));
+  }
+}
+
+// A binary file of every class cut at every length, and with each byte inverted in turn, and a
+// text file cut at every line: each load gives whole images or none, never more objects than
+// were written, and reports what it could not read.
+TEST_F(OvKICodecTest, EveryCutAndEveryInvertedByteLoadsWholeImagesOrNone)
+{
+  OvImageSet* set = hold(OvImageSet::create());
+  set->push(*image(50));
+  set->push(*hold(OvImage::create(*OvPixelFormat::create("L8"), 1, 1, 0, false, true)));
+  OvTexture* texture = hold(OvTexture::create(OvImageSet(*image(20))));
+  OvCubeTexture* cube = hold(OvCubeTexture::create(*OvPixelFormat::create("RGB8"), 1, 1));
+  const std::vector<const OvObject*> all = {image(10), set, texture, cube};
+  ASSERT_TRUE(save("good.kib", all));
+  ASSERT_TRUE(save("good.kia", all));
+  const std::string binary = bytes("good.kib");
+  const std::string text = bytes("good.kia");
+  ASSERT_GT(binary.size(), 100u);
+  const auto loadDamaged = [this](const std::string& name, const std::string& content) {
+    write(name, content);
+    const std::vector<OvObject*> loaded = load(name, nullptr);
+    EXPECT_LE(loaded.size(), 4u);
+    expectWholeImages(loaded);
+    // Let go of at once (a root may come twice: it is held once).
+    for (OvObject* object : loaded) {
+      const auto held = std::find(mHeld.begin(), mHeld.end(), object);
+      if (held == mHeld.end())
+        continue;
+      mHeld.erase(held);
+      release(object);
+    }
+    mReports.take();
+  };
+  for (size_t length = 0; length < binary.size(); ++length) {
+    SCOPED_TRACE("cut at " + std::to_string(length));
+    loadDamaged("cut.kib", binary.substr(0, length));
+  }
+  for (size_t at = 0; at < binary.size(); ++at) {
+    SCOPED_TRACE("inverted byte " + std::to_string(at));
+    std::string damaged = binary;
+    damaged[at] = static_cast<char>(~damaged[at]);
+    loadDamaged("inverted.kib", damaged);
+  }
+  for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+    SCOPED_TRACE("text cut at " + std::to_string(at));
+    loadDamaged("cut.kia", text.substr(0, at + 1));
+  }
+  // The whole files still load whole.
+  EXPECT_EQ(load("good.kib", nullptr).size(), 4u);
+  EXPECT_EQ(load("good.kia", nullptr).size(), 4u);
+}
+
 TEST_F(OvKICodecTest, TheCodecIsRegisteredForBothKinds)
 {
   ASSERT_NE(OvKICodec::getInstance(), nullptr);

@@ -767,6 +767,26 @@ TEST_F(OvKICodecTest, EveryCutAndEveryInvertedByteLoadsWholeImagesOrNone)
   EXPECT_EQ(load("good.kia", nullptr).size(), 4u);
 }
 
+// A file that is not there loads nothing, with the codec's report; a file that cannot be
+// written (its folder is missing) is refused and leaves nothing behind.
+TEST_F(OvKICodecTest, MissingAndUnwritableFilesGiveNothing)
+{
+  for (const char* name : {"missing.kia", "missing.kib"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(load(name, &OvTexture::getType()).empty());
+    const std::vector<std::string> reports = mReports.take();
+    EXPECT_EQ(std::count(reports.begin(), reports.end(),
+                         std::string("OvKICodec plugin: Cannot open buffer of '") + name + "' file."),
+              1);
+  }
+  for (const char* name : {"no-folder/image.kia", "no-folder/image.kib"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(save(name, {image(1)}));
+    EXPECT_FALSE(std::filesystem::exists(mRoot + "/no-folder"));
+    mReports.take();
+  }
+}
+
 TEST_F(OvKICodecTest, TheCodecIsRegisteredForBothKinds)
 {
   ASSERT_NE(OvKICodec::getInstance(), nullptr);

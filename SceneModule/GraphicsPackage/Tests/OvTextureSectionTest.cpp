@@ -479,9 +479,15 @@ INSTANTIATE_TEST_SUITE_P(Formats, OvTextureUploadTest,
                                            OvUploadRow{"R8G8B8", 3, 3, GL_RGB, GL_UNSIGNED_BYTE},
                                            OvUploadRow{"B8G8R8", 5, 2, GL_BGR, GL_UNSIGNED_BYTE},
                                            OvUploadRow{"L8", 3, 5, GL_LUMINANCE, GL_UNSIGNED_BYTE},
-                                           OvUploadRow{"A8", 7, 1, GL_ALPHA, GL_UNSIGNED_BYTE}),
+                                           OvUploadRow{"A8", 7, 1, GL_ALPHA, GL_UNSIGNED_BYTE},
+                                           OvUploadRow{"R8G8B8A8", 1, 1, GL_RGBA, GL_UNSIGNED_BYTE},
+                                           OvUploadRow{"L8A8", 3, 3, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE},
+                                           OvUploadRow{"R5G6B5", 3, 3, GL_RGB, GL_UNSIGNED_SHORT_5_6_5_REV},
+                                           OvUploadRow{"L16", 3, 2, GL_LUMINANCE, GL_UNSIGNED_SHORT},
+                                           OvUploadRow{"RGBA16", 3, 1, GL_RGBA, GL_UNSIGNED_SHORT}),
                          [](const ::testing::TestParamInfo<OvUploadRow>& info) {
-                           return std::string(info.param.format);
+                           return std::string(info.param.format) + "_" + std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
                          });
 
 TEST_F(OvTextureSectionTest, ATexturedQuadShowsTheTexelColours)

@@ -1428,6 +1428,37 @@ TEST(OvTextureSectionUnitsTest, TheUnitsAreTheFewerOfTheFormatsAndTheBoards)
   }
 }
 
+// A cube made for a format shows its face colours on the device, face by face, whatever the
+// width of the format's components.
+TEST_F(OvTextureSectionTest, ACubeMadeForAFormatShowsItsFaceColours)
+{
+  const float colours[6][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}};
+  for (const char* format : {"RGB8", "R8G8B8A8", "RGBA16", "RGB16F", "RGBA32F"}) {
+    SCOPED_TRACE(format);
+    OvCubeTexture* cube = OvCubeTexture::create(*OvPixelFormat::create(format), 3, 3);
+    ASSERT_NE(cube, nullptr);
+    cube->addReference();
+    mState->setTexture(cube);
+    device().setTextureUnitState(0, *mState);
+    ASSERT_NE(cube->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+    glActiveTexture(GL_TEXTURE0);
+    section().invalidateCache();
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cube->getDeviceObject());
+    for (unsigned face = 0; face < OvTexture::eNbTextureFaces; ++face) {
+      SCOPED_TRACE(face);
+      std::vector<float> read(3 * 3 * 4, -1.0f);
+      glGetTexImage(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA, GL_FLOAT, read.data());
+      for (unsigned texel = 0; texel < 9; ++texel)
+        EXPECT_EQ(std::vector<float>(read.begin() + 4 * texel, read.begin() + 4 * texel + 4),
+                  std::vector<float>(colours[face], colours[face] + 4))
+            << "texel " << texel;
+    }
+    mState->setTexture(nullptr);
+    device().setTextureUnitState(0, *mState);
+    release(cube);
+  }
+}
+
 } // namespace
 
 } // namespace OvTextureSectionTestCases

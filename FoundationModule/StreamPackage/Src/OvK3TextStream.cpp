@@ -1172,13 +1172,33 @@ bool OvK3TextStream::readData(void* data, uint32_t size)
       OvException::create("OvK3TextStream::readData() : couldn't replace previously read characters.");
     return false;
   }
+  const std::streampos start = mStreamBuffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
   const std::streamsize read = mStreamBuffer->sgetn(static_cast<char*>(data), static_cast<std::streamsize>(size));
   if (read != static_cast<std::streamsize>(size)) {
     OvException::create("OvK3TextStream::readData() : wrong read byte count.");
     return false;
   }
-  mStreamBuffer->sbumpc();
-  return true;
+  // The data ends with its closing quote: any other character means that the quoted bytes are
+  // not as many as the reader expects, and what was read is not the data (it may run into the
+  // markup after it). The data is then passed over, up to the first quote that ends a line,
+  // and refused.
+  const int closing = mStreamBuffer->sbumpc();
+  if (OvTraits::eq_int_type(closing, OvTraits::eof()) || closing == msQuotedString)
+    return true;
+  OvException::create("OvK3TextStream::readData() : The quoted data does not hold the " + std::to_string(size) +
+                      " bytes expected - passing over it.");
+  if (start == std::streampos(std::streamoff(-1)) ||
+      mStreamBuffer->pubseekpos(start, std::ios_base::in) == std::streampos(std::streamoff(-1)))
+    return false;
+  for (int character = mStreamBuffer->sbumpc(); !OvTraits::eq_int_type(character, OvTraits::eof());
+       character = mStreamBuffer->sbumpc()) {
+    if (character != msQuotedString)
+      continue;
+    const int next = mStreamBuffer->sgetc();
+    if (OvTraits::eq_int_type(next, OvTraits::eof()) || next == '\n' || next == '\r')
+      break;
+  }
+  return false;
 }
 
 uint8_t OvK3TextStream::readTypeVersion(const OvType& type)

@@ -787,6 +787,77 @@ TEST_F(OvKICodecTest, MissingAndUnwritableFilesGiveNothing)
   }
 }
 
+// An image whose header lies about its sizes or its pixels: sizes whose product overflows,
+// pixels shorter or longer than the sizes say. Each loads with whole pixels or none, and the
+// image after it in the file reads as written.
+TEST_F(OvKICodecTest, AnImageHeaderThatLiesGivesWholePixelsOrNone)
+{
+  ASSERT_TRUE(save("two.kia", {image(3), image(40)}));
+  const std::string good = bytes("two.kia");
+  const auto field = [](const std::string& name, const std::string& value) {
+    return "<" + name + ">\n" + value + "\n</" + name + ">\n";
+  };
+  const size_t width = good.find(field("width", "3"));
+  ASSERT_NE(width, std::string::npos);
+  const size_t pixelsAt = good.find("<pixels>\n", width);
+  const size_t pixelsEnd = good.find("</pixels>\n", pixelsAt) + std::strlen("</pixels>\n");
+  ASSERT_NE(pixelsAt, std::string::npos);
+  // The first image's header and pixels replaced.
+  const auto lying = [&](const std::string& sizes, const std::string& pixelField) {
+    const size_t border = good.find("<hasBorder>", width);
+    return good.substr(0, width) + sizes + good.substr(border, pixelsAt - border) + pixelField + good.substr(pixelsEnd);
+  };
+  const std::string max = "4294967295";
+  const struct
+  {
+    const char* name;
+    std::string content;
+    uint64_t size;       // of the first image's pixels when it has them
+    bool quotedDataLies; // the quoted pixels are not as many as the sizes say: refused, with a report
+  } rows[] = {
+      {"overflowing product",
+       lying(field("width", max) + field("height", max) + field("depth", max), field("pixels", "\"abc\"")), 0, false},
+      {"overflowing one dimension", lying(field("width", max) + field("height", "0") + field("depth", "0"), ""), 0,
+       false},
+      {"fewer pixels than the sizes",
+       lying(field("width", "3") + field("height", "2") + field("depth", "0"), field("pixels", "\"abc\"")), 0, true},
+      {"more pixels than the sizes",
+       lying(field("width", "1") + field("height", "1") + field("depth", "0"), field("pixels", "\"abcdefghijkl\"")), 3,
+       true},
+      {"a width that is no number",
+       lying(field("width", "wide") + field("height", "2") + field("depth", "0"), field("pixels", "\"abc\"")), 18,
+       false},
+      {"a negative height",
+       lying(field("width", "3") + field("height", "-2") + field("depth", "0"), field("pixels", "\"abc\"")), 0, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    write("lying.kia", row.content);
+    const std::vector<OvObject*> loaded = load("lying.kia", nullptr);
+    expectWholeImages(loaded);
+    ASSERT_FALSE(loaded.empty());
+    const OvImage* second = OvImage::cast(loaded.back());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(pixels(second), pixels(image(40)));
+    if (loaded.size() == 2) {
+      const OvImage* first = OvImage::cast(loaded[0]);
+      ASSERT_NE(first, nullptr);
+      if (first->getData() != nullptr) {
+        EXPECT_EQ(first->getSize(), row.size);
+      }
+      if (row.quotedDataLies) {
+        EXPECT_EQ(first->getData(), nullptr);
+      }
+    }
+    const std::vector<std::string> reports = mReports.take();
+    EXPECT_EQ(std::count_if(reports.begin(), reports.end(),
+                            [](const std::string& report) {
+                              return report.find("OvK3TextStream::readData() : The quoted data does not hold the") == 0;
+                            }),
+              row.quotedDataLies ? 1 : 0);
+  }
+}
+
 TEST_F(OvKICodecTest, TheCodecIsRegisteredForBothKinds)
 {
   ASSERT_NE(OvKICodec::getInstance(), nullptr);

@@ -812,6 +812,47 @@ TEST_F(OvK3TextStreamTest, quotedStringsAndRawDataRoundTrip)
   EXPECT_EQ(takeReports(), std::vector<std::string>{"OvK3TextStream::readData() : wrong read byte count."});
 }
 
+// Quoted data is taken only when its closing quote follows the bytes expected; quoted data of
+// another length is refused, with a report, and passed over up to the quote that ends its line,
+// so that the word after it reads as written.
+TEST_F(OvK3TextStreamTest, quotedDataOfAnotherLengthIsRefusedAndPassedOver)
+{
+  const std::string refused = "OvK3TextStream::readData() : The quoted data does not hold the 4 bytes expected - "
+                              "passing over it.";
+  const struct
+  {
+    const char* name;
+    std::string input;
+    bool taken;
+    std::string data; // when taken
+  } rows[] = {
+      {"as long as expected", "\"abcd\"\nnext", true, "abcd"},
+      {"with quotes and a line end inside", std::string("\"a\"\nb\"\nnext"), true, "a\"\nb"},
+      {"shorter", "\"ab\"\nnext", false, ""},
+      {"longer", "\"abcdefgh\"\nnext", false, ""},
+      {"longer, a quote inside", "\"ab\"cdef\"\nnext", false, ""},
+      {"its closing quote at the end of the input", "\"abcd\"", true, "abcd"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::stringbuf buffer(row.input);
+    OvK3TextStream stream(&buffer);
+    std::string read(4, 'x');
+    EXPECT_EQ(stream.readData(&read[0], 4), row.taken);
+    if (row.taken) {
+      EXPECT_EQ(read, row.data);
+      EXPECT_TRUE(takeReports().empty());
+    } else {
+      EXPECT_EQ(takeReports(), std::vector<std::string>{refused});
+    }
+    if (row.input.find("next") != std::string::npos) {
+      std::string word;
+      stream >> word;
+      EXPECT_EQ(word, "next");
+    }
+  }
+}
+
 TEST_F(OvK3TextStreamTest, dynamicAttributesComponentsAndASelfReferenceRoundTrip)
 {
   OvDynamicObject* object = OvDynamicObject::create();

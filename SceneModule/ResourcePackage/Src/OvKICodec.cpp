@@ -124,12 +124,43 @@ bool OvKICodec::internalLoad(const OvURL& url, std::vector<OvObject*>& objects, 
   for (OvObject* object : read)
     if (object != nullptr && std::find(unique.begin(), unique.end(), object) == unique.end())
       unique.push_back(object);
+  // A conversion may give an object the list already holds (a set's first image that is also a
+  // root of the file): it is returned once. Every root, and every object returned, is held
+  // while the roots are converted: a conversion that ends a set (a set asked for as an image or
+  // a texture) must not end the images of that set that are roots or results of their own.
+  // Afterwards the roots a conversion replaced end (as the conversion asked), and the objects
+  // returned go to the caller unreferenced, as loaded.
+  std::vector<OvGraphicsObject*> held;
+  const auto hold = [&held](OvObject* object) {
+    OvGraphicsObject* graphics = dynamic_cast<OvGraphicsObject*>(object);
+    if (graphics != nullptr && std::find(held.begin(), held.end(), graphics) == held.end()) {
+      graphics->addReference();
+      held.push_back(graphics);
+    }
+  };
+  for (OvObject* object : unique)
+    hold(object);
+  const size_t first = objects.size();
+  const auto returned = [&objects, first](const OvObject* object) {
+    return std::find(objects.begin() + static_cast<std::ptrdiff_t>(first), objects.end(), object) != objects.end();
+  };
   for (OvObject* object : unique) {
     if (requested != nullptr && &object->getObjectType() != requested)
       object = convertTo(*object, *requested);
-    if (object != nullptr)
+    if (object != nullptr && !returned(object)) {
+      hold(object);
       objects.push_back(object);
+    }
   }
+  for (OvGraphicsObject* graphics : held) {
+    if (returned(graphics))
+      continue;
+    graphics->OvGraphicsObject::removeReference();
+    graphics->destroy(true);
+  }
+  for (OvGraphicsObject* graphics : held)
+    if (returned(graphics))
+      graphics->OvGraphicsObject::removeReference();
   return true;
 }
 

@@ -858,6 +858,60 @@ TEST_F(OvKICodecTest, AnImageHeaderThatLiesGivesWholePixelsOrNone)
   }
 }
 
+// Files whose roots are images and sets holding those same images, in either order: asked for
+// as any kind, no object comes twice, and every one is alive with the pixels of one of the
+// images (a set asked for as an image ends, but not the images of it that are roots too).
+TEST_F(OvKICodecTest, RootsThatAreAlsoImagesOfASetRootComeBackOnceAndAlive)
+{
+  OvImage* picture = image(25);
+  OvImage* other = image(90);
+  OvImageSet* alone = hold(OvImageSet::create());
+  alone->push(*picture);
+  OvImageSet* pair = hold(OvImageSet::create());
+  pair->push(*other);
+  pair->push(*picture);
+  const struct
+  {
+    const char* name;
+    std::vector<const OvObject*> roots;
+    size_t asImages; // objects returned when asked for images
+  } files[] = {
+      {"image-then-its-set", {picture, alone}, 1},
+      {"set-then-its-first-image", {alone, picture}, 1},
+      {"image-then-a-set-holding-it-second", {picture, pair}, 2},
+      {"set-then-its-second-image", {pair, picture}, 2},
+  };
+  const OvFoundation::OvType* types[] = {nullptr, &OvImage::getType(), &OvImageSet::getType(), &OvTexture::getType(),
+                                         &OvCubeTexture::getType()};
+  for (const auto& file : files) {
+    for (const char* extension : {".kia", ".kib"}) {
+      const std::string name = std::string(file.name) + extension;
+      ASSERT_TRUE(save(name, file.roots));
+      for (const OvFoundation::OvType* type : types) {
+        SCOPED_TRACE(name + " as " + (type != nullptr ? type->getName() : std::string("no type")));
+        OvFoundation::OvRCPointer<OvFoundation::OvLoadAttribute> attribute = new OvFoundation::OvLoadAttribute;
+        attribute->mRequestedType = type;
+        std::vector<OvObject*> loaded;
+        OvFoundation::OvIOManager::get().loadObjects(url(name), loaded, *attribute);
+        ASSERT_EQ(loaded.size(), type == &OvImage::getType() ? file.asImages : 2u);
+        for (OvObject* object : loaded) {
+          ASSERT_NE(object, nullptr);
+          EXPECT_EQ(std::count(loaded.begin(), loaded.end(), object), 1);
+          hold(object);
+          const OvImage* first = OvImage::cast(object);
+          if (const OvImageSet* set = OvImageSet::cast(object))
+            first = set->getImage(0);
+          if (const OvTexture* texture = dynamic_cast<const OvTexture*>(object))
+            first = texture->getImageSet(OvTexture::ePositiveX).getImage(0);
+          const std::string shown = pixels(first);
+          EXPECT_TRUE(shown == pixels(picture) || shown == pixels(other));
+        }
+        EXPECT_TRUE(mReports.take().empty());
+      }
+    }
+  }
+}
+
 TEST_F(OvKICodecTest, TheCodecIsRegisteredForBothKinds)
 {
   ASSERT_NE(OvKICodec::getInstance(), nullptr);

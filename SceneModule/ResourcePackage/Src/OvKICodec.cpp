@@ -130,13 +130,15 @@ bool OvKICodec::internalLoad(const OvURL& url, std::vector<OvObject*>& objects, 
   // a texture) must not end the images of that set that are roots or results of their own.
   // Afterwards the roots a conversion replaced end (as the conversion asked), and the objects
   // returned go to the caller unreferenced, as loaded.
-  std::vector<OvGraphicsObject*> held;
+  std::vector<OvFoundation::OvRCPointer<OvGraphicsObject>> held;
   const auto hold = [&held](OvObject* object) {
     OvGraphicsObject* graphics = dynamic_cast<OvGraphicsObject*>(object);
-    if (graphics != nullptr && std::find(held.begin(), held.end(), graphics) == held.end()) {
-      graphics->addReference();
-      held.push_back(graphics);
-    }
+    if (graphics == nullptr)
+      return;
+    for (const OvFoundation::OvRCPointer<OvGraphicsObject>& pointer : held)
+      if (pointer.getPointer() == graphics)
+        return;
+    held.emplace_back(graphics);
   };
   for (OvObject* object : unique)
     hold(object);
@@ -152,15 +154,14 @@ bool OvKICodec::internalLoad(const OvURL& url, std::vector<OvObject*>& objects, 
       objects.push_back(object);
     }
   }
-  for (OvGraphicsObject* graphics : held) {
+  for (OvFoundation::OvRCPointer<OvGraphicsObject>& pointer : held) {
+    OvGraphicsObject* graphics = pointer.editPointer();
     if (returned(graphics))
       continue;
-    graphics->OvGraphicsObject::removeReference();
+    pointer = nullptr;
     graphics->destroy(true);
   }
-  for (OvGraphicsObject* graphics : held)
-    if (returned(graphics))
-      graphics->OvGraphicsObject::removeReference();
+  held.clear();
   return true;
 }
 

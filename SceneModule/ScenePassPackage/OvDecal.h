@@ -59,7 +59,7 @@ public:
   OV_CLASS_REGISTRATION(OvDecal)
 
 protected:
-  // The parameters are required; the shader is cloned, and null gives the default decal
+  // Null parameters give a copy of the defaults; the shader is cloned, and null gives the default decal
   // shader (alpha blending, no depth writes, polygon offset -50, a material).
   OvDecal(const OvDecalParameters* parameters, const OvGraphics::OvShader* shader);
   ~OvDecal() override;

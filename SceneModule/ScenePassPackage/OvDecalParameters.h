@@ -45,7 +45,7 @@ public:
 
   // A new copy of the default set (the class factory).
   static OvDecalParameters* create();
-  // A new copy of `source`, which is required.
+  // A new copy of `source`; without one, of the default set.
   static OvDecalParameters* create(const OvDecalParameters* source);
   // The library's default set, made on first call with the default manager.
   static const OvDecalParameters& getDefault();

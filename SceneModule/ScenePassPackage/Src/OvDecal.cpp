@@ -1,6 +1,5 @@
 #include "ScenePassPackage/OvDecal.h"
 #include "ResourcePackage/Src/OvReadObject.h"
-#include "ObjectPackage/OvAssert.h"
 
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ScenePassPackage/OvDecalManager.h"
@@ -174,7 +173,6 @@ OvGraphics::OvShader* takeDefaultDecalShader()
 
 OvDecal::OvDecal(const OvDecalParameters* parameters, const OvGraphics::OvShader* shader)
 {
-  OV_ASSERT(parameters != nullptr, "a decal needs parameters");
   mParameters.reset(OvDecalParameters::create(parameters));
   mParameters->setAttached(this);
   setGeometry(OvGraphics::OvGeometry::create());

@@ -1,5 +1,4 @@
 #include "ScenePassPackage/OvDecalParameters.h"
-#include "ObjectPackage/OvAssert.h"
 
 #include "ScenePassPackage/OvDecal.h"
 #include "ScenePassPackage/OvDecalManager.h"
@@ -128,7 +127,7 @@ OvDecalParameters* OvDecalParameters::create()
 
 OvDecalParameters* OvDecalParameters::create(const OvDecalParameters* source)
 {
-  OV_ASSERT(source != nullptr, "OvDecalParameters::create needs a source");
+  // Without a source (a script passing no object) the copy is of the defaults.
   return new OvDecalParameters(source != nullptr ? *source : getDefault());
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -193,6 +194,89 @@ TEST_F(ContentWorkbenchProgramTest, AnUnusableSettingsFileIsReportedAndTheDefaul
     EXPECT_EQ(reportsIn(output).size(), 3) << output.constData();
     // Without the file's settings no user configuration is named, and none is written.
     EXPECT_FALSE(QFileInfo::exists(mProgram.appDataFolder() + QStringLiteral("/Talvessa/user.ini")));
+  }
+}
+
+// The user configuration and the data configuration where the settings put them: a folder
+// that is not there yet is made and the file written without a word; where no file can be
+// written (the folder's name is taken by a file) the program says so once, naming the file,
+// and starts all the same; a file that has a version is left byte for byte.
+TEST_F(ContentWorkbenchProgramTest, EachConfigurationFileIsWrittenWhereItCanBeAndOtherwiseReported)
+{
+  struct Row
+  {
+    const char* name;
+    const char* userConfig;   // below the application-data folder
+    const char* blockingFile; // below the application-data folder: a file where a folder would be
+    QByteArray before;        // the user configuration before the start; null: none
+    bool userConfigWritten;
+    const char* report; // "%1" for the application-data folder; null: the start reports nothing
+  };
+  const Row rows[] = {
+      {"folders not there yet", "/Talvessa/not/yet/user.ini", nullptr, QByteArray(), true, nullptr},
+      {"a version kept", "/Talvessa/user.ini", nullptr, "[CWB]\nVersion=3\nLanguage=French\n; the author's own line\n",
+       false, nullptr},
+      {"user configuration below a file", "/taken/user.ini", "/taken", QByteArray(), false,
+       "loadDataConfigFromFile() : Cannot write the file '%1/taken/user.ini'."},
+      {"data configuration below a file", "/user.ini", "/Talvessa", QByteArray(), true,
+       "TvsQFrontendApplication::preFinalize() : Cannot write the file '%1/Talvessa/config.ini'."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(mProgram.prepare(mServer->getBaseUrl()));
+    const QString appData = mProgram.appDataFolder();
+    QDir(appData).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(appData));
+    {
+      QFile config(mProgram.configFile());
+      ASSERT_TRUE(config.open(QIODevice::ReadOnly | QIODevice::Text));
+      QByteArray bytes = config.readAll();
+      config.close();
+      bytes.replace("UserConfig=%APPDATA%/Talvessa/user.ini", QByteArray("UserConfig=%APPDATA%") + row.userConfig);
+      // The generated style sheet out of the way of the files in question.
+      bytes.replace("QssGeneratedFile=%APPDATA%/Talvessa/", "QssGeneratedFile=%APPDATA%/");
+      ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      config.write(bytes);
+    }
+    if (row.blockingFile) {
+      QFile blocking(appData + QLatin1String(row.blockingFile));
+      ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    }
+    const QString userConfig = appData + QLatin1String(row.userConfig);
+    if (!row.before.isNull()) {
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(userConfig).absolutePath()));
+      QFile file(userConfig);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(row.before);
+    }
+
+    const int from = mProgram.output().size();
+    ASSERT_TRUE(mProgram.start({QStringLiteral("USE_DEVELOP")}));
+    const QString dialog = mProgram.waitForWindow(cDialogWidth);
+    ASSERT_FALSE(dialog.isEmpty()) << mProgram.output().constData();
+    mProgram.focus(dialog);
+    mProgram.key(QStringLiteral("Escape"));
+    EXPECT_EQ(mProgram.waitForExit(), 2) << mProgram.output().constData();
+
+    const QByteArray output = mProgram.output().mid(from);
+    const QList<QByteArray> reports = reportsIn(output);
+    if (!row.report) {
+      EXPECT_TRUE(reports.isEmpty()) << output.constData();
+    } else {
+      EXPECT_EQ(reports.size(), 1) << output.constData();
+      EXPECT_EQ(output.count(QString::fromLatin1(row.report).arg(appData).toUtf8()), 1) << output.constData();
+    }
+    if (!row.before.isNull()) {
+      QFile file(userConfig);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_EQ(file.readAll(), row.before);
+    } else if (row.userConfigWritten) {
+      QSettings written(userConfig, QSettings::IniFormat);
+      EXPECT_EQ(written.value(QStringLiteral("CWB/Version")).toInt(), 1);
+      EXPECT_EQ(written.value(QStringLiteral("CWB/Language")).toString(), QStringLiteral("English"));
+    } else {
+      EXPECT_FALSE(QFileInfo::exists(userConfig));
+    }
   }
 }
 

@@ -280,6 +280,37 @@ TEST_F(ContentWorkbenchProgramTest, EachConfigurationFileIsWrittenWhereItCanBeAn
   }
 }
 
+// The content server is down when the author first logs in: the dialog stays open for another
+// try, and once the server is up the same credentials log in and the program ends as usual.
+TEST_F(ContentWorkbenchProgramTest, ALoginWhileTheServerIsDownCanBeTriedAgainOnceItIsUp)
+{
+  const quint16 port = mServer->getPort();
+  mServer->stop();
+  ASSERT_TRUE(mProgram.start({QStringLiteral("USE_DEVELOP")}));
+  const QString dialog = mProgram.waitForWindow(cDialogWidth);
+  ASSERT_FALSE(dialog.isEmpty()) << mProgram.output().constData();
+  mProgram.focus(dialog);
+  mProgram.type(cUser);
+  mProgram.key(QStringLiteral("Tab"));
+  mProgram.type(cPassword);
+  mProgram.key(QStringLiteral("Return"));
+  // Time for the refusal to come back: the dialog is still there, the program running.
+  QThread::msleep(700);
+  ASSERT_TRUE(mProgram.isRunning()) << mProgram.output().constData();
+  EXPECT_EQ(mProgram.visibleWindows().count(dialog), 1);
+  EXPECT_LT(mProgram.geometry(mProgram.visibleWindows().value(0)).width(), cMainWindowWidth);
+
+  ASSERT_TRUE(mServer->start({QStringLiteral("--port"), QString::number(port)}));
+  ASSERT_EQ(mServer->getPort(), port);
+  mProgram.focus(dialog);
+  mProgram.key(QStringLiteral("Return"));
+  const QString window = mProgram.waitForWindow(cMainWindowWidth);
+  ASSERT_FALSE(window.isEmpty()) << mProgram.output().constData();
+  EXPECT_TRUE(Talvessa::Testing::requestWindowClose(window));
+  EXPECT_EQ(mProgram.waitForExit(), 0) << mProgram.output().constData();
+  EXPECT_TRUE(reportsIn(mProgram.output()).isEmpty()) << mProgram.output().constData();
+}
+
 // The program draws nothing through OpenGL: neither the login dialog nor the main window after
 // the login loads a GL driver (Mesa's GLX or EGL vendor library, its DRI driver), whose loading
 // would be the longest step of the start.

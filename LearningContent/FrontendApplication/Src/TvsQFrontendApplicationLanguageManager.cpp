@@ -371,8 +371,18 @@ bool TvsQFrontendApplicationLanguageManager::setLanguage(QLocale::Language pLang
     installQtTranslator(pLanguage);
     const QString displayName = mAvailableLanguages.value(pLanguage);
     for (const QString& module : mModules) {
-      const QString path = mLanguageFilesFolder + QStringLiteral("%1_%2").arg(module, displayName);
-      const QString file = resolveTranslationFile(path, QString());
+      const QString name = QStringLiteral("%1_%2").arg(module, displayName);
+      QString path = mLanguageFilesFolder + name;
+      QString file = resolveTranslationFile(path, QString());
+      // The setting is a prefix of the file names, a folder with its closing separator as a
+      // rule: a folder written without one still holds the files.
+      if (file.isEmpty() && !mLanguageFilesFolder.isEmpty() && !mLanguageFilesFolder.endsWith(QLatin1Char('/')) &&
+          !mLanguageFilesFolder.endsWith(QLatin1Char('\\')) && QFileInfo(mLanguageFilesFolder).isDir()) {
+        const QString inFolder = mLanguageFilesFolder + QLatin1Char('/') + name;
+        file = resolveTranslationFile(inFolder, QString());
+        if (!file.isEmpty())
+          path = inFolder;
+      }
       QStringList chain;
       int files = 0;
       const QString refusal = file.isEmpty() ? QString() : checkDependencies(file, chain, files);

@@ -133,6 +133,42 @@ TEST_F(TvsQFrontendApplicationLanguageManager, ALanguageAddedAgainKeepsItsNameAn
   EXPECT_EQ(textA(), QStringLiteral("Bonjour"));
 }
 
+// The folder setting as a deployment writes it: with or without its closing separator, or with
+// a doubled one, the files in the folder are found; a setting that names no folder is a
+// prefix of the file names and is taken as written.
+TEST_F(TvsQFrontendApplicationLanguageManager, TheFilesFolderIsFoundWithOrWithoutItsClosingSeparator)
+{
+  QString folder = QStringLiteral(TVS_TEST_TRANSLATIONS_DIR);
+  ASSERT_TRUE(folder.endsWith(QLatin1Char('/')));
+  folder.chop(1);
+  // The same files under a prefix of their names: "lang-TvsLanguageTestA_French.qm".
+  QTemporaryDir prefixed;
+  ASSERT_TRUE(prefixed.isValid());
+  for (const char* module : {"TvsLanguageTestA", "TvsLanguageTestB"})
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/%1_French.qm").arg(QLatin1String(module)),
+                            prefixed.filePath(QStringLiteral("lang-%1_French.qm").arg(QLatin1String(module)))));
+  struct Row
+  {
+    const char* name;
+    QString setting;
+    bool translated;
+  };
+  const Row rows[] = {
+      {"closing separator", folder + QLatin1Char('/'), true},
+      {"no closing separator", folder, true},
+      {"doubled separator", folder + QStringLiteral("//"), true},
+      {"a prefix of the names", prefixed.filePath(QStringLiteral("lang-")), true},
+      {"a folder that is not there", folder + QStringLiteral("-not-there"), false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto manager = makeManager(row.setting);
+    EXPECT_EQ(manager->setLanguage(QLocale::French), row.translated);
+    EXPECT_EQ(textA(), row.translated ? QStringLiteral("Bonjour") : QStringLiteral("Hello"));
+    EXPECT_EQ(textB(), row.translated ? QStringLiteral("Salut") : QStringLiteral("Hello"));
+  }
+}
+
 // A translation file of only a dependency block: the given catalogues, each as Qt's loader
 // reads them.
 QByteArray translationFileDependingOn(const QStringList& catalogues)

@@ -38,14 +38,23 @@ QString absoluteFilePath(const QString& path)
 
 void resolveParameterPath(const QString& section, const QString& key, QVariant& value)
 {
-  if ((section == cSystemSection && key == QLatin1String("DataDir")) ||
-      (section == cCwbSection && key == QLatin1String("QssGeneratedFile"))) {
+  const bool folder = (section == cSystemSection && key == QLatin1String("DataDir")) ||
+                      (section == cCwbSection && key == QLatin1String("QssGeneratedFile"));
+  const bool file =
+      section == cCwbSection && (key == QLatin1String("StyleParamsFile") || key == QLatin1String("QssTemplateFile") ||
+                                 key == QLatin1String("QssGeneratedFile") || key == QLatin1String("UserConfig"));
+  // A path written as nothing (or as spaces) names none: the setting keeps its default, as
+  // when the key is not in the file, instead of becoming the working folder.
+  if ((folder || file) && value.toString().trimmed().isEmpty()) {
+    value = QVariant();
+    return;
+  }
+  if (folder) {
     QString text = value.toString();
     expandAppDataPath(text);
     value = QDir(text).absolutePath();
   }
-  if (section == cCwbSection && (key == QLatin1String("StyleParamsFile") || key == QLatin1String("QssTemplateFile") ||
-                                 key == QLatin1String("QssGeneratedFile") || key == QLatin1String("UserConfig"))) {
+  if (file) {
     QString text = value.toString();
     expandAppDataPath(text);
     value = absoluteFilePath(text);

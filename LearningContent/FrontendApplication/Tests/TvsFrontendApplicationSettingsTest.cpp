@@ -127,6 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"RelativeDataFolder", "[System]\nDataDir=data\n", "System", "DataDir", "$WORK/data"},
         FileCase{"MissingDataFolderKeepsTheProgramFolder", "[CWB]\nUserConfig=\n", "System", "DataDir", "$PROGRAM"},
         FileCase{"EmptyUserConfigStaysEmpty", "[CWB]\nUserConfig=\n", "CWB", "UserConfig", ""},
+        // A folder or file written as nothing names none: the default stays.
+        FileCase{"EmptyDataFolderKeepsTheProgramFolder", "[System]\nDataDir=\n", "System", "DataDir", "$PROGRAM"},
+        FileCase{"BlankDataFolderKeepsTheProgramFolder", "[System]\nDataDir=\"  \"\n", "System", "DataDir", "$PROGRAM"},
+        FileCase{"EmptyGeneratedSheetNamesNoFile", "[CWB]\nQssGeneratedFile=\n", "CWB", "QssGeneratedFile", ""},
         FileCase{"ProductionBehindTheDomain", "[ProductionOpenAPI]\nOpenApiLGServer=/lg\n", "ProductionOpenAPI",
                  "OpenApiLGServer", "abc/lg"},
         FileCase{"StageAsWritten", "[StageOpenAPI]\nOpenApiLGServer=/lg\n", "StageOpenAPI", "OpenApiLGServer", "/lg"},

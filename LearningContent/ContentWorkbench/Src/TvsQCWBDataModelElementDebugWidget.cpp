@@ -1,6 +1,7 @@
 #include "ContentWorkbench/TvsQCWBDataModelElementDebugWidget.h"
 
 #include "Core/TvsQDataElement.h"
+#include "ObjectPackage/OvException.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -139,6 +140,10 @@ void TvsQCWBDataModelElementDebugWidget::print(const TvsQDataElement& copy, cons
   QDir().mkpath(folder);
   mLastWrittenPath = buildFileName(folder, copy.getName(), copy.getIdentifier(), suffix);
   mLastWriteResult = writeJsonToFile(mLastWrittenPath, QJsonDocument(copy.getData()));
+  // The button gives no answer of its own: a file that is not written is said.
+  if (mLastWriteResult != RET_SUCCESS)
+    OvFoundation::OvException::create("TvsQCWBDataModelElementDebugWidget::print() : Cannot write the file '" +
+                                      mLastWrittenPath.toStdString() + "'.");
 }
 
 void TvsQCWBDataModelElementDebugWidget::printBase()

@@ -3,6 +3,7 @@
 #include "Core/TvsOpenApiRequestBuilder.h"
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Core/TvsQNetworkRequestHandler.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,53 @@ TEST_F(TvsQCWBDataModelDebugTest, WithoutAWorkingCopyItsButtonIsDisabledAndWrite
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_TRUE(row.getLastWrittenPath().isEmpty());
   EXPECT_FALSE(QDir(mOutput).exists() && !QDir(mOutput).isEmpty());
+}
+
+// A copy that cannot be written where the output folder points (the folder's name is taken
+// by a file, or the file's name by a folder) is reported once, naming the file, and leaves
+// what stands there as it was.
+TEST_F(TvsQCWBDataModelDebugTest, ACopyThatCannotBeWrittenIsReportedAndChangesNothing)
+{
+  TvsQLearningGraph* graph = addElement<TvsQLearningGraph>(QStringLiteral("5f3a"), QStringLiteral("Graph"), false);
+  const struct
+  {
+    const char* name;
+    QString output;  // the output folder
+    QString blocker; // a file, or a folder when it ends with '/', made before the print
+  } cases[] = {
+      {"output folder taken by a file", mFolder.filePath(QStringLiteral("taken/out")),
+       mFolder.filePath(QStringLiteral("taken"))},
+      {"file name taken by a folder", mOutput, mOutput + QStringLiteral("/Graph_5f3a_base.json/")},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    if (row.blocker.endsWith(QLatin1Char('/'))) {
+      ASSERT_TRUE(QDir().mkpath(row.blocker));
+    } else {
+      QFile file(row.blocker);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("kept");
+    }
+    TvsQCWBDataModelElementDebugWidget::setOutputFolder(row.output);
+    OvFoundation::Testing::OvReportCollector reports;
+    reports.install(16);
+    TvsQCWBDataModelElementDebugWidget view(graph, nullptr);
+    view.show();
+    QTest::mouseClick(view.findChild<QPushButton*>("mPrintBaseButton"), Qt::LeftButton);
+    EXPECT_NE(view.getLastWriteResult(), RET_SUCCESS);
+    const std::vector<std::string> made = reports.take();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_NE(made[0].find("Cannot write the file '" + view.getLastWrittenPath().toStdString() + "'"),
+              std::string::npos)
+        << made[0];
+    if (!row.blocker.endsWith(QLatin1Char('/'))) {
+      QFile file(row.blocker);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_EQ(file.readAll(), QByteArray("kept"));
+    } else {
+      EXPECT_TRUE(QFileInfo(row.blocker).isDir());
+    }
+  }
 }
 
 // The view's rows stay until it is refreshed, while the model lets go of elements meanwhile (a

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -295,6 +296,26 @@ QString checkDependencies(const QString& path, QStringList& chain, int& files)
   return {};
 }
 
+// Where the files of the setting are looked for, in order. The setting is a prefix of the file
+// names, a folder with its closing separator as a rule, taken as written first: a folder
+// written without its separator still holds the files, and a relative setting not found in
+// the working folder is taken beside the program (started from a desktop entry, the working
+// folder is the author's home).
+QStringList languageFilePrefixes(const QString& setting)
+{
+  QStringList written{setting};
+  if (!QDir::isAbsolutePath(setting))
+    written << QCoreApplication::applicationDirPath() + QLatin1Char('/') + setting;
+  QStringList prefixes;
+  for (const QString& prefix : written) {
+    prefixes << prefix;
+    if (!prefix.isEmpty() && !prefix.endsWith(QLatin1Char('/')) && !prefix.endsWith(QLatin1Char('\\')) &&
+        QFileInfo(prefix).isDir())
+      prefixes << prefix + QLatin1Char('/');
+  }
+  return prefixes;
+}
+
 } // namespace
 
 TvsQFrontendApplicationLanguageManager::TvsQFrontendApplicationLanguageManager(QApplication* application,
@@ -373,15 +394,13 @@ bool TvsQFrontendApplicationLanguageManager::setLanguage(QLocale::Language pLang
     for (const QString& module : mModules) {
       const QString name = QStringLiteral("%1_%2").arg(module, displayName);
       QString path = mLanguageFilesFolder + name;
-      QString file = resolveTranslationFile(path, QString());
-      // The setting is a prefix of the file names, a folder with its closing separator as a
-      // rule: a folder written without one still holds the files.
-      if (file.isEmpty() && !mLanguageFilesFolder.isEmpty() && !mLanguageFilesFolder.endsWith(QLatin1Char('/')) &&
-          !mLanguageFilesFolder.endsWith(QLatin1Char('\\')) && QFileInfo(mLanguageFilesFolder).isDir()) {
-        const QString inFolder = mLanguageFilesFolder + QLatin1Char('/') + name;
-        file = resolveTranslationFile(inFolder, QString());
-        if (!file.isEmpty())
-          path = inFolder;
+      QString file;
+      for (const QString& prefix : languageFilePrefixes(mLanguageFilesFolder)) {
+        file = resolveTranslationFile(prefix + name, QString());
+        if (!file.isEmpty()) {
+          path = prefix + name;
+          break;
+        }
       }
       QStringList chain;
       int files = 0;

@@ -169,6 +169,49 @@ TEST_F(TvsQFrontendApplicationLanguageManager, TheFilesFolderIsFoundWithOrWithou
   }
 }
 
+// A relative folder setting ("../lang/" beside the program, as the other settings are written)
+// is looked for in the working folder as written and, when it holds none of the files there,
+// beside the program: started from a desktop entry, the working folder is the author's home.
+TEST_F(TvsQFrontendApplicationLanguageManager, ARelativeFolderIsFoundInTheWorkingFolderOrBesideTheProgram)
+{
+  QString folder = QStringLiteral(TVS_TEST_TRANSLATIONS_DIR);
+  folder.chop(1);
+  const QString besideProgram = QDir(QCoreApplication::applicationDirPath()).relativeFilePath(folder);
+  ASSERT_TRUE(QDir::isRelativePath(besideProgram));
+  QTemporaryDir working;
+  ASSERT_TRUE(working.isValid());
+  for (const char* module : {"TvsLanguageTestA", "TvsLanguageTestB"})
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/%1_French.qm").arg(QLatin1String(module)),
+                            working.filePath(QStringLiteral("lang-%1_French.qm").arg(QLatin1String(module)))));
+  // The working folder is the test's own for the time of the test.
+  struct WorkingFolder
+  {
+    QString former = QDir::currentPath();
+    ~WorkingFolder() { QDir::setCurrent(former); }
+  } workingFolder;
+  ASSERT_TRUE(QDir::setCurrent(working.path()));
+  ASSERT_FALSE(QFileInfo::exists(besideProgram));
+  struct Row
+  {
+    const char* name;
+    QString setting;
+    bool translated;
+  };
+  const Row rows[] = {
+      {"beside the program", besideProgram + QLatin1Char('/'), true},
+      {"beside the program, no closing separator", besideProgram, true},
+      {"in the working folder", QStringLiteral("lang-"), true},
+      {"in neither", QStringLiteral("no-such-folder/"), false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto manager = makeManager(row.setting);
+    EXPECT_EQ(manager->setLanguage(QLocale::French), row.translated);
+    EXPECT_EQ(textA(), row.translated ? QStringLiteral("Bonjour") : QStringLiteral("Hello"));
+    EXPECT_EQ(textB(), row.translated ? QStringLiteral("Salut") : QStringLiteral("Hello"));
+  }
+}
+
 // A translation file of only a dependency block: the given catalogues, each as Qt's loader
 // reads them.
 QByteArray translationFileDependingOn(const QStringList& catalogues)

@@ -240,6 +240,60 @@ protected:
     return false;
   }
 
+  // Opens the program on the graph, logs in and renames the graph in its editor, unsaved;
+  // the main window, or empty after a failure.
+  QString startAndRenameTheGraph(const QString& name)
+  {
+    const QString window =
+        startAndLogIn({QStringLiteral("USE_DEVELOP"), QStringLiteral("TalvessaCWB:/?editor=LG&id=") + cGraphId});
+    if (window.isEmpty()) {
+      ADD_FAILURE() << "no main window: " << mProgram.output().constData();
+      return QString();
+    }
+    const QRect geometry = mProgram.geometry(window);
+    const ProgramStyle style(mProgram);
+    GraphEditorPoints points;
+    if (!locateGraphEditorPoints(*mServer, geometry.size(), points) ||
+        !waitForLook(window, points.edit, points.editLook)) {
+      ADD_FAILURE() << "the graph's name does not show: " << mProgram.output().constData();
+      return QString();
+    }
+    mProgram.click(window, points.edit);
+    if (!waitForLook(window, points.ok, points.okLook)) {
+      ADD_FAILURE() << "the name is not being edited";
+      return QString();
+    }
+    mProgram.key(QStringLiteral("ctrl+a"));
+    mProgram.type(name);
+    mProgram.click(window, points.ok);
+    if (!waitForLook(window, points.ok, points.okLook, false)) {
+      ADD_FAILURE() << "the name's edit did not end";
+      return QString();
+    }
+    return window;
+  }
+
+  // Asks the window to close, as a window manager does, and answers the question that comes
+  // with the key; false when no question came.
+  bool closeAndAnswer(const QString& window, const QString& key)
+  {
+    const QStringList before = mProgram.visibleWindows();
+    if (!Talvessa::Testing::requestWindowClose(window))
+      return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 60000 && mProgram.isRunning()) {
+      for (const QString& shown : mProgram.visibleWindows())
+        if (!before.contains(shown)) {
+          mProgram.focus(shown);
+          mProgram.key(key);
+          return true;
+        }
+      QThread::msleep(20);
+    }
+    return false;
+  }
+
   void closeAndExpectSuccess(const QString& window)
   {
     EXPECT_TRUE(Talvessa::Testing::requestWindowClose(window));
@@ -330,6 +384,52 @@ TEST_F(ContentWorkbenchEndToEndTest, TheArgumentOpensTheGraphAndSaveEverythingSe
   EXPECT_TRUE(Talvessa::Testing::saveWindowImage(
       QStringLiteral("root"), QStringLiteral(CONTENT_WORKBENCH_SCREENSHOT_DIR "/ContentWorkbenchMainWindow.png")));
   closeAndExpectSuccess(window);
+}
+
+} // namespace
+
+namespace {
+
+// The author closes the window over an unsaved rename. Cancel keeps the window and sends
+// nothing; Save (the question's default) sends the rename, and the program ends with success
+// only once the server has it.
+TEST_F(ContentWorkbenchEndToEndTest, ClosingTheWindowOverAnUnsavedRenameSavesOnlyWhenAsked)
+{
+  if (!TVS_CWB_HAS_LEARNING_GRAPH_EDITOR)
+    GTEST_SKIP() << "the learning-graph editor is not part of the build";
+  const QString window = startAndRenameTheGraph(QStringLiteral("Rivers of Asia"));
+  ASSERT_FALSE(window.isEmpty());
+
+  ASSERT_TRUE(closeAndAnswer(window, QStringLiteral("Escape"))) << mProgram.output().constData();
+  // Time for a request or an end, which must not come.
+  QThread::msleep(700);
+  EXPECT_TRUE(mProgram.isRunning()) << mProgram.output().constData();
+  EXPECT_TRUE(requestsOf("PUT").isEmpty());
+  EXPECT_TRUE(mProgram.visibleWindows().contains(window));
+
+  ASSERT_TRUE(closeAndAnswer(window, QStringLiteral("Return"))) << mProgram.output().constData();
+  EXPECT_EQ(mProgram.waitForExit(), 0) << mProgram.output().constData();
+  const QList<TvsRecordingRelay::Request> puts = requestsOf("PUT");
+  ASSERT_EQ(puts.size(), 1);
+  EXPECT_TRUE(puts[0].body.contains("Rivers of Asia")) << puts[0].body.constData();
+  // The server holds the new name: read back as another client reads it.
+  TvsQNetworkRequestHandler handler;
+  handler.initialize();
+  const QPair<QString, QString> credentials = logIn(*mServer);
+  handler.setAuthCredentials(credentials.first, credentials.second);
+  TvsOpenApiRequestBuilder builder;
+  builder.setServerUrl(mServer->getServerUrl("lg"), DT_LEARNING_GRAPH);
+  {
+    TvsQLearningContentDataModel model(&handler, &builder);
+    TvsQCWBMainWidget reader(&model);
+    reader.openLearningGraphEditor(cGraphId);
+    ASSERT_TRUE(Talvessa::Testing::waitUntil(
+        [&] { return model.getStore<TvsQLearningGraph>()->hasBaseElement(cGraphId); }, 60000));
+    EXPECT_EQ(model.getStore<TvsQLearningGraph>()->getBaseElement(cGraphId)->getName(),
+              QStringLiteral("Rivers of Asia"));
+    reader.closeAllTabs();
+  }
+  handler.finalize();
 }
 
 } // namespace

@@ -52,6 +52,11 @@ TVS_FRONTEND_APPLICATION_API bool isSettingsFileReadWhole(const QSettings& setti
 TVS_FRONTEND_APPLICATION_API bool isSettingsFileWhole(const QSettings& settings, const char* function,
                                                       const QString& consequence);
 
+// Reads the file of `settings` (just made, nothing asked of it yet) in the encoding it is
+// written in: UTF-8 when its bytes are UTF-8 with a character beyond ASCII, as editors write
+// it; otherwise Qt's own (Latin-1), in which the files this program writes read as they are.
+TVS_FRONTEND_APPLICATION_API void useSettingsFileEncoding(QSettings& settings);
+
 // The user's application-data folder: the environment variable "APPDATA" when it is set,
 // otherwise the user's configuration folder (never the file-system root).
 TVS_FRONTEND_APPLICATION_API QString getAppDataFolder();

@@ -5,12 +5,15 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTextCodec>
 
+#include <algorithm>
 #include <string>
 
 namespace Talvessa {
@@ -138,6 +141,22 @@ bool isSettingsFileWhole(const QSettings& settings, const char* function, const 
   return isSettingsFileReadWhole(settings, function, consequence);
 }
 
+void useSettingsFileEncoding(QSettings& settings)
+{
+  QFile file(settings.fileName());
+  if (!file.open(QIODevice::ReadOnly))
+    return;
+  const QByteArray bytes = file.readAll();
+  const bool beyondAscii = std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return (c & 0x80) != 0; });
+  if (!beyondAscii)
+    return;
+  QTextCodec* utf8 = QTextCodec::codecForName("UTF-8");
+  QTextCodec::ConverterState state;
+  utf8->toUnicode(bytes.constData(), bytes.size(), &state);
+  if (state.invalidChars == 0 && state.remainingChars == 0)
+    settings.setIniCodec(utf8);
+}
+
 QString getAppDataFolder()
 {
   const QString variable = qEnvironmentVariable("APPDATA");
@@ -159,6 +178,7 @@ TvsRetCode fillParametersFromFile(TvsParameterMap& parameters, const QString& fi
     return RET_SUCCESS;
   }
   QSettings settings(filePath, QSettings::IniFormat);
+  useSettingsFileEncoding(settings);
   if (!isSettingsFileReadWhole(settings, "fillParametersFromFile", QStringLiteral("the defaults are used.")))
     return RET_SUCCESS;
   for (auto section = parameters.begin(); section != parameters.end(); ++section) {
@@ -198,6 +218,7 @@ TvsRetCode loadDataConfigFromFile(const TvsParameterMap& dataConfig, const QStri
   if (filePath.isEmpty())
     return RET_SUCCESS;
   QSettings settings(filePath, QSettings::IniFormat);
+  useSettingsFileEncoding(settings);
   // Rewriting a file Qt could not read whole would drop what it did not understand.
   if (!isSettingsFileReadWhole(settings, "loadDataConfigFromFile", QStringLiteral("it is left as it is.")))
     return RET_SUCCESS;

@@ -136,7 +136,8 @@ void TvsQFrontendApplication::keepLanguageChoice()
 {
   // The language the author chose last time, kept in the data configuration file, wins
   // over the one the program was given.
-  const QSettings stored(getAppDataConfigFilePath(), QSettings::IniFormat);
+  QSettings stored(getAppDataConfigFilePath(), QSettings::IniFormat);
+  useSettingsFileEncoding(stored);
   const QString key = QStringLiteral("CWB/Language");
   // A file read only partly holds no choice to trust.
   const QString storedName =
@@ -181,6 +182,7 @@ TvsRetCode TvsQFrontendApplication::postInitialize()
 TvsRetCode TvsQFrontendApplication::preFinalize()
 {
   QSettings settings(getAppDataConfigFilePath(), QSettings::IniFormat);
+  useSettingsFileEncoding(settings);
   // A file the program cannot read whole keeps what it holds: rewritten, it lost the lines the
   // reader skipped.
   if (!isSettingsFileWhole(settings, "TvsQFrontendApplication::preFinalize", QStringLiteral("it is left as it is.")))

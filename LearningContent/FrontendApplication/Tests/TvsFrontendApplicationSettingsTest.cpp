@@ -151,6 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "OpenApiLGServer", "abc/lg?ids=1, 2"},
         FileCase{"EmptyPartsKeepTheirCommas", "[StageOpenAPI]\nOpenApiLGServer=a,,b,\n", "StageOpenAPI",
                  "OpenApiLGServer", "a,, b,"},
+        // A file typed in UTF-8, as editors write it; one in Latin-1 reads as it always did.
+        FileCase{"Utf8Path", "[CWB]\nStyleParamsFile=/data/Zo\xc3\xab \xce\xb1/style.koa\n", "CWB", "StyleParamsFile",
+                 QString::fromUtf8("/data/Zo\xc3\xab \xce\xb1/style.koa")},
+        FileCase{"Utf8ServerInTheStageSection", "[StageOpenAPI]\nOpenApiLGServer=https://caf\xc3\xa9.example/lg\n",
+                 "StageOpenAPI", "OpenApiLGServer", QString::fromUtf8("https://caf\xc3\xa9.example/lg")},
+        FileCase{"Latin1Path", "[CWB]\nStyleParamsFile=/data/Jos\xe9/style.koa\n", "CWB", "StyleParamsFile",
+                 QString::fromLatin1("/data/Jos\xe9/style.koa")},
         FileCase{"QuotedCommaExactly", "[StageOpenAPI]\nOpenApiLGServer=\"a,b\"\n", "StageOpenAPI", "OpenApiLGServer",
                  "a,b"}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
@@ -214,6 +221,8 @@ TEST(TvsFrontendApplicationSettings, TheUserConfigurationIsWrittenOnlyWithoutAVe
       {"no version", "[CWB]\nLanguage=French\n", true},
       {"version elsewhere", "[Other]\nVersion=3\n", true},
       {"version 3", "[CWB]\nVersion=3\nLanguage=French\n", false},
+      // Typed in UTF-8: the other settings keep their characters, in UTF-8.
+      {"no version, UTF-8", "[Notes]\nAuthor=Zo\xc3\xab\n", true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -229,6 +238,8 @@ TEST(TvsFrontendApplicationSettings, TheUserConfigurationIsWrittenOnlyWithoutAVe
     QSettings written(path, QSettings::IniFormat);
     EXPECT_EQ(written.value("CWB/Version").toInt(), 1);
     EXPECT_EQ(written.value("CWB/Language").toString(), QStringLiteral("English"));
+    if (row.before.contains("Notes"))
+      EXPECT_TRUE(readFile(path).contains("Author=Zo\xc3\xab\n")) << readFile(path).constData();
   }
   // An empty name is no file: nothing appears in the working folder.
   const QStringList before = QDir::current().entryList();

@@ -238,8 +238,9 @@ TEST(TvsFrontendApplicationSettings, TheUserConfigurationIsWrittenOnlyWithoutAVe
     QSettings written(path, QSettings::IniFormat);
     EXPECT_EQ(written.value("CWB/Version").toInt(), 1);
     EXPECT_EQ(written.value("CWB/Language").toString(), QStringLiteral("English"));
-    if (row.before.contains("Notes"))
+    if (row.before.contains("Notes")) {
       EXPECT_TRUE(readFile(path).contains("Author=Zo\xc3\xab\n")) << readFile(path).constData();
+    }
   }
   // An empty name is no file: nothing appears in the working folder.
   const QStringList before = QDir::current().entryList();

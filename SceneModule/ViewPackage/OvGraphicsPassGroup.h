@@ -19,7 +19,7 @@ public:
   static OvGraphicsPassGroup* create();
   // A new empty group with this one's name, priority and enabled state.
   OvGraphicsObject* clone() const override;
-  // With force, releases the passes first.
+  // With force, releases the passes first; a group still counted by a holder is left whole.
   void destroy(bool force) override;
   std::vector<OvBaseGraphicsPass*> getSubPasses() const override;
   // Applied to every pass of the group, then to the group.

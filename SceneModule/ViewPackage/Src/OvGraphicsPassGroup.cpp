@@ -34,6 +34,9 @@ OvGraphicsObject* OvGraphicsPassGroup::clone() const
 
 void OvGraphicsPassGroup::destroy(bool force)
 {
+  // A group that another holder still counts ends nothing, its passes included.
+  if (getNbReferences() >= 1)
+    return;
   if (force)
     removeAllGraphicsPasses();
   OvBaseGraphicsPass::destroy(force);

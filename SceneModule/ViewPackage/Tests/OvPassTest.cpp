@@ -1,3 +1,4 @@
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvCanvas.h"
 #include "OvPassTestSupport.h"
 #include "GraphicsPackage/Tests/OvViewTestSupport.h"
@@ -167,6 +168,39 @@ TEST(OvGraphicsPassGroupTest, InsertionRemovalAndStereoFlag)
   EXPECT_EQ(taken, p1);
   taken->removeReference();
   taken->destroy(true);
+}
+
+// A group shared by two holders: one letting go, in any of its ways, leaves the group and its
+// passes whole for the other; the last one ends both.
+TEST(OvGraphicsPassGroupTest, AGroupAnotherHolderCountsKeepsItsPasses)
+{
+  const struct
+  {
+    const char* name;
+    std::function<void(OvGraphicsPassGroup&)> letGo;
+  } rows[] = {
+      {"a pointer reset", [](OvGraphicsPassGroup& g) { OvGraphicsObjectPointer<OvGraphicsPassGroup> p(&g); }},
+      {"a forced destroy",
+       [](OvGraphicsPassGroup& g) {
+         g.addReference();
+         g.removeReference();
+         g.destroy(true);
+       }},
+      {"a plain destroy", [](OvGraphicsPassGroup& g) { g.destroy(false); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvGraphicsPassGroup* group = OvGraphicsPassGroup::create();
+    OvGraphicsPass* pass = OvGraphicsPass::create();
+    group->insertGraphicsPass(pass, 0);
+    {
+      OvGraphicsObjectPointer<OvGraphicsPassGroup> kept(group);
+      row.letGo(*group);
+      ASSERT_EQ(group->getNbGraphicsPasses(), 1u);
+      EXPECT_EQ(group->editGraphicsPass(0), pass);
+      EXPECT_EQ(pass->getNbReferences(), 1);
+    }
+  }
 }
 
 TEST(OvGraphicsPassTest, ConfigureAndScissorRules)

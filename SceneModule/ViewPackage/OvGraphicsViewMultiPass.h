@@ -273,6 +273,10 @@ private:
   unsigned mFramesDrawing = 0;
   std::vector<const OvBaseGraphicsPass*> mTakenDuringFrame;
   std::vector<OvGraphicsObjectPointer<OvBaseGraphicsPass>> mEndAfterFrame;
+  // A destroy asked while the view draws (by one of its passes): the view leaves its canvas at
+  // once and ends when its frame is over, its main pass first when that was asked.
+  bool mDestroyAfterFrame = false;
+  bool mDestroyMainPassFirst = true;
 };
 
 // The names of the "OvGraphicsViewStereoCameraState" field type, in value order; a null

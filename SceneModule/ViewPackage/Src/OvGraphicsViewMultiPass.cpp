@@ -179,6 +179,14 @@ OvGraphicsViewMultiPass::~OvGraphicsViewMultiPass()
 
 void OvGraphicsViewMultiPass::destroy(bool mainPassFirst)
 {
+  if (mFramesDrawing > 0) {
+    // Asked by what the view draws: its frame ends here and the view once the frame is over.
+    mDestroyAfterFrame = true;
+    mDestroyMainPassFirst = mainPassFirst;
+    if (mCanvas != nullptr)
+      detachCanvas();
+    return;
+  }
   if (mainPassFirst)
     destroyMainPass();
   if (mCanvas != nullptr)
@@ -425,6 +433,47 @@ private:
   OvGraphicsViewMultiPass& mView;
 };
 
+namespace {
+
+// The passes of a frame's list that some holder counts, each held by the frame with the count
+// it had when the frame began (by the entry's index in the list).
+class OvFramePasses
+{
+public:
+  explicit OvFramePasses(const std::vector<OvGraphicsViewMultiPass::OvPassContext>& list)
+  {
+    mCounts.reserve(list.size());
+    for (const OvGraphicsViewMultiPass::OvPassContext& entry : list) {
+      const int32_t count = entry.mPass != nullptr ? entry.mPass->getNbReferences() : 0;
+      if (count < 1) {
+        mCounts.push_back(0);
+        continue;
+      }
+      mPasses.emplace_back(entry.mPass);
+      mCounts.push_back(count + 1);
+    }
+  }
+  ~OvFramePasses()
+  {
+    while (!mPasses.empty())
+      mPasses.pop_back();
+  }
+  OvFramePasses(const OvFramePasses&) = delete;
+  OvFramePasses& operator=(const OvFramePasses&) = delete;
+
+  // Whether a holder let go of the entry's pass since the frame began.
+  bool isLetGo(std::size_t index, const OvBaseGraphicsPass& pass) const
+  {
+    return index < mCounts.size() && mCounts[index] > 0 && pass.getNbReferences() < mCounts[index];
+  }
+
+private:
+  std::vector<OvGraphicsObjectPointer<OvBaseGraphicsPass>> mPasses;
+  std::vector<int32_t> mCounts;
+};
+
+} // namespace
+
 void OvGraphicsViewMultiPass::render()
 {
   if (!isEnabled())
@@ -436,13 +485,20 @@ void OvGraphicsViewMultiPass::render()
   OvGraphicsDevice* device = mCanvas != nullptr ? mCanvas->getGraphicsDevice() : nullptr;
   if (device != nullptr) {
     OvFrameDrawing drawing(*this);
+    // The counted passes of the list are held to the end of the frame: one that a holder lets
+    // go of meanwhile (a group's pass taken out by a pass drawing) is drawn no more and ends
+    // after the frame, the later passes first (before those the view itself took off).
+    OvFramePasses held(list);
     OvGraphicsPass* previous = nullptr;
-    for (const OvPassContext& entry : list) {
+    for (std::size_t index = 0; index < list.size(); ++index) {
+      const OvPassContext& entry = list[index];
       // Taken off its canvas by one of its passes: the frame of this view ends here.
       if (mCanvas == nullptr)
         break;
       if (!mTakenDuringFrame.empty() &&
           std::find(mTakenDuringFrame.begin(), mTakenDuringFrame.end(), entry.mPass) != mTakenDuringFrame.end())
+        continue;
+      if (held.isLetGo(index, *entry.mPass))
         continue;
       if (mCanvas->getStereoSide() == OvCanvasSection::eRightSide && !entry.mPass->renderStereoLeftAndRight())
         continue;
@@ -459,6 +515,10 @@ void OvGraphicsViewMultiPass::render()
   OvBorrowedBuffer<OvPassContext>::giveBack(gPassListBuffers.mList, list);
   postRenderSignal(this);
   postRender();
+  if (mDestroyAfterFrame && mFramesDrawing == 0) {
+    mDestroyAfterFrame = false;
+    destroy(mDestroyMainPassFirst);
+  }
 }
 
 void OvGraphicsViewMultiPass::renderPass(const OvPassContext& entry, OvGraphicsPass* previous)

@@ -6,6 +6,7 @@
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvPassTestSupport.h"
 #include "ViewPackage/OvGraphicsPass.h"
+#include "ViewPackage/OvGraphicsPassGroup.h"
 #include "ViewPackage/OvGraphicsView.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvView.h"
@@ -639,6 +640,64 @@ TEST_F(OvCanvasFrameTest, AWindowClosedDuringAFrameEndsItsCanvasAfterTheFrame)
     (before != nullptr ? before : main)->mAction = [window] { delete window; };
     canvas->render();
     EXPECT_EQ(journal, row.journal);
+    // For the next row.
+    mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
+    ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+  }
+}
+
+// What a pass may end while its view draws: the view's frame goes on over what is left, nothing
+// ended is drawn or touched again, and what was ended goes once the frame is done.
+TEST_F(OvCanvasFrameTest, WhatAPassEndsWhileItsViewDrawsEndsAfterTheFrame)
+{
+  const struct
+  {
+    const char* name;
+    // Given the group (G1, G2), the first view and its main pass.
+    std::function<void(OvGraphicsPassGroup&, OvGraphicsViewMultiPass&)> action;
+    std::vector<std::string> journal;
+  } rows[] = {
+      {"every pass of the group drawing",
+       [](OvGraphicsPassGroup& g, OvGraphicsViewMultiPass&) { g.removeAllGraphicsPasses(); },
+       {"G1", "G1 done", "M*", "~G2", "~G1", "Other*"}},
+      {"the group's later pass",
+       [](OvGraphicsPassGroup& g, OvGraphicsViewMultiPass&) { g.removeGraphicsPass(1, true); },
+       {"G1", "G1 done", "M*", "~G2", "Other*"}},
+      {"the group's drawing pass",
+       [](OvGraphicsPassGroup& g, OvGraphicsViewMultiPass&) { g.removeGraphicsPass(0, true); },
+       {"G1", "G1 done", "G2", "M*", "~G1", "Other*"}},
+      {"the view drawing",
+       [](OvGraphicsPassGroup&, OvGraphicsViewMultiPass& v) { v.destroy(); },
+       {"G1", "G1 done", "~M", "~G2", "~G1", "Other*"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> journal;
+    OvGraphicsViewMultiPass* first = OvGraphicsViewMultiPass::create();
+    first->setMainPass(OvActingPass::create("M", 0.0f, &journal), true);
+    OvGraphicsPassGroup* group = OvGraphicsPassGroup::create();
+    group->setPriority(-1.0f);
+    OvActingPass* drawing = nullptr;
+    for (const char* name : {"G1", "G2"}) {
+      OvActingPass* pass = OvActingPass::create(name, -1.0f, &journal);
+      pass->setFrameBufferFormat(OvFrameBufferFormat(1, OvPixelFormat::create("R8G8B8A8"), nullptr, nullptr));
+      group->insertGraphicsPass(pass, group->getNbGraphicsPasses());
+      if (drawing == nullptr)
+        drawing = pass;
+    }
+    ASSERT_TRUE(first->addPass(group));
+    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(first, -1));
+    OvGraphicsViewMultiPass* second = OvGraphicsViewMultiPass::create();
+    second->setMainPass(OvActingPass::create("Other", 0.0f, &journal), true);
+    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(second, -1));
+    drawing->mAction = [&row, group, first] { row.action(*group, *first); };
+    mCanvas->render();
+    EXPECT_EQ(journal, row.journal);
+    // The next frame draws what is left and ends nothing more.
+    journal.clear();
+    mCanvas->render();
+    for (const std::string& entry : journal)
+      EXPECT_NE(entry[0], '~') << entry;
     // For the next row.
     mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
     ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));

@@ -5,14 +5,17 @@
 #include "GraphicsPackage/OvGraphicsDeviceFormat.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "ObjectPackage/OvError.h"
+#include "ObjectPackage/OvObjectEndWatch.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvTexture.h"
 #include "GraphicsPackage/OvFrameBuffer.h"
+#include "OvCanvasFrameEnd.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace OvGraphics;
 
@@ -21,6 +24,33 @@ using namespace OvGraphics;
 // delegate to among them, as both end the event handler's holder.
 
 const char* const OvCanvas::OvRendererTask::msDefaultRendererTaskName = "RendererTask";
+
+namespace {
+
+std::vector<OvGraphicsDevice*>& devicesLeftToFrame()
+{
+  static std::vector<OvGraphicsDevice*> devices;
+  return devices;
+}
+
+} // namespace
+
+void OvGraphics::Detail::endDeviceAfterFrame(OvGraphicsDevice& device)
+{
+  devicesLeftToFrame().push_back(&device);
+}
+
+bool OvGraphics::Detail::endDeviceLeftToFrame(OvGraphicsDevice* device)
+{
+  std::vector<OvGraphicsDevice*>& devices = devicesLeftToFrame();
+  const auto found = std::find(devices.begin(), devices.end(), device);
+  if (found == devices.end())
+    return false;
+  devices.erase(found);
+  if (OvGraphicsDeviceManager::get() != nullptr)
+    OvGraphicsDeviceManager::get()->destroyDevice(*device);
+  return true;
+}
 
 namespace {
 
@@ -82,10 +112,16 @@ void OvCanvas::OvRendererTask::update()
   const bool toDevice = canvas.mOutputFrameBuffer == OvFrameBuffer::msDefault;
   if (toDevice)
     device->releaseCanvasAttachedTexture();
+  // A view may delete the canvas, this task with it: nothing of either is touched after.
+  const OvFoundation::OvObjectEndWatch ends;
   ++canvas.mFramesDrawing;
   canvas.renderViews(*device);
-  if (canvas.mStereoMode != eStereoOff && !canvas.mEndAfterFrame)
+  if (!ends.hasEnded(&canvas) && canvas.mStereoMode != eStereoOff && !canvas.mEndAfterFrame)
     canvas.renderViews(*device);
+  if (ends.hasEnded(&canvas)) {
+    Detail::endDeviceLeftToFrame(device);
+    return;
+  }
   --canvas.mFramesDrawing;
   if (canvas.mFramesDrawing == 0)
     canvas.endViewsTakenDuringFrame();

@@ -10,6 +10,7 @@
 #include "ViewPackage/OvCanvasEventHandler.h"
 #include "ViewPackage/OvGraphicsView.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
+#include "GraphicsPackage/Src/OvCanvasFrameEnd.h"
 
 #include <algorithm>
 
@@ -56,8 +57,13 @@ OvCanvas::~OvCanvas()
     view->destroy();
   }
   mAllGraphicsViewsMultiPass.clear();
-  if (mDevice != nullptr && mOwnsDevice && OvGraphicsDeviceManager::get() != nullptr)
-    OvGraphicsDeviceManager::get()->destroyDevice(*mDevice);
+  if (mDevice != nullptr && mOwnsDevice && OvGraphicsDeviceManager::get() != nullptr) {
+    // Deleted by a view it draws: the frame still draws with the device.
+    if (mFramesDrawing > 0)
+      Detail::endDeviceAfterFrame(*mDevice);
+    else
+      OvGraphicsDeviceManager::get()->destroyDevice(*mDevice);
+  }
   mDevice = nullptr;
   // Let go of once the device, which binds it, is gone.
   mAttachedTexture.reset();
@@ -307,6 +313,8 @@ void OvCanvas::renderViews(OvGraphicsDevice& device)
   // frame draws no further view.
   const std::vector<OvGraphicsViewMultiPass*> multiPassViews = mAllGraphicsViewsMultiPass;
   const std::vector<OvGraphicsView*> graphicsViews = mGraphicsViews;
+  // A view may delete the canvas: nothing of it is touched after.
+  const OvFoundation::OvObjectEndWatch ends;
   for (OvGraphicsViewMultiPass* view : multiPassViews) {
     if (mEndAfterFrame)
       break;
@@ -314,12 +322,16 @@ void OvCanvas::renderViews(OvGraphicsDevice& device)
     if (std::find(mAllGraphicsViewsMultiPass.begin(), mAllGraphicsViewsMultiPass.end(), view) !=
         mAllGraphicsViewsMultiPass.end())
       view->render();
+    if (ends.hasEnded(this))
+      return;
   }
   for (OvGraphicsView* view : graphicsViews) {
     if (mEndAfterFrame)
       break;
     if (std::find(mGraphicsViews.begin(), mGraphicsViews.end(), view) != mGraphicsViews.end())
       view->render();
+    if (ends.hasEnded(this))
+      return;
   }
   if (mStereoSide == OvCanvasSection::eLeftSide)
     mStereoSide = OvCanvasSection::eRightSide;

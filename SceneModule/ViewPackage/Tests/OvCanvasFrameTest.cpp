@@ -1,6 +1,7 @@
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvWindow.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
@@ -702,6 +703,31 @@ TEST_F(OvCanvasFrameTest, WhatAPassEndsWhileItsViewDrawsEndsAfterTheFrame)
     mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
     ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
   }
+}
+
+// A canvas deleted by what one of its views draws: the view drawing stops and ends after its
+// frame, the canvas's other views end with it, and its device stays until the frame is over.
+TEST_F(OvCanvasFrameTest, ACanvasDeletedDuringItsFrameIsNotTouchedAgain)
+{
+  std::vector<std::string> journal;
+  OvCanvas* canvas = mCanvas.release();
+  OvGraphicsViewMultiPass* first = OvGraphicsViewMultiPass::create();
+  first->setMainPass(OvActingPass::create("M", 0.0f, &journal), true);
+  OvActingPass* before = OvActingPass::create("A", -1.0f, &journal);
+  before->setFrameBufferFormat(OvFrameBufferFormat(1, OvPixelFormat::create("R8G8B8A8"), nullptr, nullptr));
+  ASSERT_TRUE(first->addPass(before));
+  ASSERT_TRUE(canvas->insertGraphicsViewMultiPass(first, -1));
+  OvGraphicsViewMultiPass* second = OvGraphicsViewMultiPass::create();
+  second->setMainPass(OvActingPass::create("Other", 0.0f, &journal), true);
+  ASSERT_TRUE(canvas->insertGraphicsViewMultiPass(second, -1));
+  const unsigned devices = OvGraphicsDeviceManager::get()->getNbGraphicsDevices();
+  before->mAction = [canvas] { delete canvas; };
+  canvas->render();
+  EXPECT_EQ(journal, (std::vector<std::string>{"A", "~Other", "A done", "~M", "~A"}));
+  EXPECT_EQ(OvGraphicsDeviceManager::get()->getNbGraphicsDevices(), devices - 1) << "the canvas's device ended";
+  // For TearDown.
+  mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
+  ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
 }
 
 } // namespace OvCanvasFrameTestCases

@@ -12,12 +12,6 @@
 
 namespace OvApplication {
 
-namespace Detail {
-// Takes the window's device from its canvas and destroys it through the device manager, which
-// owns it; nothing without a canvas, a device or a manager.
-OV_APPLICATION_API void destroyManagedDevice(OvGraphics::OvWindow& window);
-} // namespace Detail
-
 // An engine window carried by a Qt widget class `Widget` (QWidget or one of its subclasses):
 // the engine window's placement, size, visibility and enabled state are the widget's own. The
 // bases come in this order, the engine window first. A window class derives from it, passes
@@ -74,12 +68,9 @@ protected:
   ~OvQWidgetWindowAdapter() override = default;
 
   // For the destructor of a window whose device the device manager made: the device, then the
-  // canvas and its renderer task. The device's context must be current.
-  void destroyDeviceAndCanvas()
-  {
-    Detail::destroyManagedDevice(*this);
-    destroyCanvas();
-  }
+  // canvas and its renderer task, or both once the frame is over when the window closes while
+  // its canvas draws. The device's context must be current.
+  void destroyDeviceAndCanvas() { destroyManagedDeviceAndCanvas(); }
 };
 
 } // namespace OvApplication

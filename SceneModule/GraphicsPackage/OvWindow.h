@@ -69,6 +69,10 @@ protected:
   virtual void setCanvas(OvCanvas* canvas);
   virtual bool applyShowMode(OvShowMode mode) = 0;
   void destroyCanvas();
+  // For the destructor of a window whose device the device manager made: the canvas lets go of
+  // the device, then ends. Both end at once, or, when the window closes while its canvas draws,
+  // once that frame is over (the frame still draws with the device).
+  void destroyManagedDeviceAndCanvas();
 
 private:
   int32_t mFirstValue = 0;

@@ -37,7 +37,9 @@ std::vector<OvGraphicsDevice*>& devicesLeftToFrame()
 
 void OvGraphics::Detail::endDeviceAfterFrame(OvGraphicsDevice& device)
 {
-  devicesLeftToFrame().push_back(&device);
+  std::vector<OvGraphicsDevice*>& devices = devicesLeftToFrame();
+  if (std::find(devices.begin(), devices.end(), &device) == devices.end())
+    devices.push_back(&device);
 }
 
 bool OvGraphics::Detail::endDeviceLeftToFrame(OvGraphicsDevice* device)
@@ -128,8 +130,11 @@ void OvCanvas::OvRendererTask::update()
   if (canvas.mEndAfterFrame) {
     // Its window closed during the frame: nothing more is shown, and the canvas, this task
     // with it, ends now that no view is drawing.
-    if (canvas.mFramesDrawing == 0)
+    if (canvas.mFramesDrawing == 0) {
       delete &canvas;
+      // The device its window left to the frame goes with it.
+      Detail::endDeviceLeftToFrame(device);
+    }
     return;
   }
   if (toDevice) {

@@ -3,6 +3,8 @@
 #include "ObjectPackage/OvClassRegistration.h"
 
 #include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "OvCanvasFrameEnd.h"
 #include "ObjectPackage/OvType.h"
 
 namespace OvGraphics {
@@ -66,6 +68,21 @@ void OvWindow::destroyCanvas()
     return;
   }
   delete canvas;
+}
+
+void OvWindow::destroyManagedDeviceAndCanvas()
+{
+  OvGraphicsDevice* device = editGraphicsDevice();
+  if (mCanvas != nullptr && device != nullptr && OvGraphicsDeviceManager::get() != nullptr) {
+    if (mCanvas->isDrawingFrame()) {
+      // The view drawing finishes its passes with the device.
+      Detail::endDeviceAfterFrame(*device);
+    } else {
+      mCanvas->setGraphicsDevice(nullptr);
+      OvGraphicsDeviceManager::get()->destroyDevice(*device);
+    }
+  }
+  destroyCanvas();
 }
 
 OvGraphicsDevice* OvWindow::editGraphicsDevice() const

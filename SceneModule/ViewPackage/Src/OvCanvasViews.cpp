@@ -61,7 +61,7 @@ OvCanvas::~OvCanvas()
     // Deleted by a view it draws: the frame still draws with the device.
     if (mFramesDrawing > 0)
       Detail::endDeviceAfterFrame(*mDevice);
-    else
+    else if (!Detail::endDeviceLeftToFrame(mDevice))
       OvGraphicsDeviceManager::get()->destroyDevice(*mDevice);
   }
   mDevice = nullptr;

@@ -600,6 +600,13 @@ public:
     localY = y;
   }
   using OvWindow::setCanvas;
+  // As a window whose device the device manager made ends (the Qt windows' way).
+  bool mEndsManagedDevice = false;
+  ~OvOffScreenWindow() override
+  {
+    if (mEndsManagedDevice)
+      destroyManagedDeviceAndCanvas();
+  }
 
 protected:
   bool applyShowMode(OvShowMode) override { return true; }
@@ -728,6 +735,51 @@ TEST_F(OvCanvasFrameTest, ACanvasDeletedDuringItsFrameIsNotTouchedAgain)
   // For TearDown.
   mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
   ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+}
+
+// A window that ends its canvas's device as it closes, closed by a pass before the last: the
+// view drawing still draws its main pass with the device, which ends once the frame is over, as
+// does the canvas; whether the canvas made the device or the device manager made it for the
+// window.
+TEST_F(OvCanvasFrameTest, AWindowEndingItsDeviceDuringAFrameEndsItAfterTheFrame)
+{
+  for (const bool canvasMadeIt : {true, false}) {
+    SCOPED_TRACE(canvasMadeIt ? "the canvas's own device" : "a device the manager made");
+    std::vector<std::string> journal;
+    OvCanvas* canvas = nullptr;
+    if (canvasMadeIt) {
+      canvas = mCanvas.release();
+    } else {
+      canvas = new OvCanvas(cSize, cSize);
+      OvGraphicsDevice* device = OvGraphicsDeviceManager::get()->createDevice(canvas, makeFormat(cSize, cSize), false);
+      ASSERT_NE(device, nullptr);
+      canvas->setGraphicsDevice(device);
+    }
+    const unsigned devices = OvGraphicsDeviceManager::get()->getNbGraphicsDevices();
+    auto* window = new OvOffScreenWindow;
+    window->mEndsManagedDevice = true;
+    window->setCanvas(canvas);
+    OvGraphicsViewMultiPass* first = OvGraphicsViewMultiPass::create();
+    first->setMainPass(OvActingPass::create("M", 0.0f, &journal), true);
+    OvActingPass* before = OvActingPass::create("A", -1.0f, &journal);
+    before->setFrameBufferFormat(OvFrameBufferFormat(1, OvPixelFormat::create("R8G8B8A8"), nullptr, nullptr));
+    ASSERT_TRUE(first->addPass(before));
+    ASSERT_TRUE(canvas->insertGraphicsViewMultiPass(first, -1));
+    OvGraphicsViewMultiPass* second = OvGraphicsViewMultiPass::create();
+    second->setMainPass(OvActingPass::create("Other", 0.0f, &journal), true);
+    ASSERT_TRUE(canvas->insertGraphicsViewMultiPass(second, -1));
+    before->mAction = [window, devices] {
+      delete window;
+      EXPECT_EQ(OvGraphicsDeviceManager::get()->getNbGraphicsDevices(), devices) << "ended while drawing";
+    };
+    canvas->render();
+    EXPECT_EQ(journal, (std::vector<std::string>{"A", "A done", "M*", "~M", "~A", "~Other"}));
+    EXPECT_EQ(OvGraphicsDeviceManager::get()->getNbGraphicsDevices(), devices - 1) << "the device ended once";
+    if (canvasMadeIt) {
+      mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
+      ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+    }
+  }
 }
 
 } // namespace OvCanvasFrameTestCases

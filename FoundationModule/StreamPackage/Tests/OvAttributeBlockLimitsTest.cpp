@@ -1,0 +1,285 @@
+// Attribute and component blocks at their limits, in every object-file format: blocks far
+// larger than any buffer or window of the readers, names and metadata texts of any text, and
+// components nested in components.
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ObjectPackage/Tests/OvTemporaryFiles.h"
+#include "OvObjectFileFormats.h"
+
+#include "FoundationTypesPackage/OvFoundationLibrary.h"
+#include "ObjectPackage/OvComponent.h"
+#include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
+#include "ObjectPackage/OvDynamicAttributeWithSignal.h"
+#include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvProxyAttribute.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+
+namespace OvFoundation {
+namespace OvAttributeBlockLimitsTests {
+
+using Testing::OvObjectComparer;
+using Testing::OvObjectFileFormat;
+
+class OvAttributeBlockLimitsTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    testing::internal::CaptureStdout();
+    OvFoundationLibrary::initialize();
+    testing::internal::GetCapturedStdout();
+    mReports.install(64);
+    std::string pattern = Testing::temporaryBase() + "/ov-blocks-XXXXXX";
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+    mFolder = pattern;
+  }
+
+  void TearDown() override
+  {
+    for (OvObject* object : mWritten)
+      object->destroy();
+    mReports.uninstall();
+    OvFoundationLibrary::finalize();
+    std::error_code ignored;
+    std::filesystem::remove_all(mFolder, ignored);
+  }
+
+  template <class T> T* keep(T* object)
+  {
+    mWritten.push_back(object);
+    return object;
+  }
+
+  // The metadata text of every dynamic attribute of `written`, on `read` and on every
+  // component below them, pair by pair.
+  static void expectSameMetaData(const OvObject* written, const OvObject* read, const std::string& path)
+  {
+    const OvDynamicObject* dynamic = dynamic_cast<const OvDynamicObject*>(written);
+    if (!dynamic || !read)
+      return;
+    OvObject::OvNamedAttributeVector attributes;
+    written->getAllAttributes(attributes, false);
+    for (const OvObject::OvNamedAttribute& named : attributes) {
+      if (!dynamic->isDynamicAttribute(named.first))
+        continue;
+      const OvAttributeInterface* other = read->getAttribute(named.first);
+      ASSERT_NE(other, nullptr) << path << "/" << named.first;
+      EXPECT_EQ(named.second->getMetaData(), other->getMetaData()) << path << "/" << named.first;
+    }
+    ASSERT_EQ(written->getNbComponents(), read->getNbComponents()) << path;
+    for (unsigned index = 0; index < written->getNbComponents(); ++index)
+      expectSameMetaData(written->getComponent(index), read->getComponent(index),
+                         path + "/" + written->getComponent(index)->getName());
+  }
+
+  void expectEveryFormatGivesBack(const std::vector<const OvObject*>& roots)
+  {
+    for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+      SCOPED_TRACE(format.mName);
+      std::vector<OvObject*> read;
+      std::string failure;
+      ASSERT_TRUE(Testing::roundTrip(format, roots, mFolder, read, failure)) << failure;
+      OvObjectComparer comparer;
+      comparer.compareRoots(roots, read);
+      EXPECT_TRUE(comparer.differences().empty()) << comparer.report();
+      ASSERT_EQ(read.size(), roots.size());
+      for (std::size_t i = 0; i < roots.size(); ++i)
+        expectSameMetaData(roots[i], read[i], "root " + std::to_string(i));
+      EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+      Testing::destroyRoots(read);
+    }
+  }
+
+  Testing::OvReportCollector mReports;
+  std::string mFolder;
+  std::vector<OvObject*> mWritten;
+};
+
+// Blocks far past the sizes a reader takes in at once: thousands of attributes, a string and a
+// metadata text of hundreds of kilobytes, a container of seventy thousand values (past a 16-bit
+// count), and, beside them, an object whose blocks are all empty.
+TEST_F(OvAttributeBlockLimitsTest, largeAndEmptyBlocksComeBackWholeInEveryFormat)
+{
+  OvDynamicObject* empty = keep(OvDynamicObject::create());
+  empty->setName("");
+  OvDynamicObject* large = keep(OvDynamicObject::create());
+  large->setName("large");
+  for (int i = 0; i < 3000; ++i) {
+    const std::string name = "attribute \xce\xb1" + std::to_string(i);
+    OvField value;
+    switch (i % 4) {
+    case 0:
+      value = OvField(int32_t(i * 7919));
+      break;
+    case 1:
+      value = OvField(double(i) / 7.0);
+      break;
+    case 2:
+      value = OvField(std::string(std::size_t(i % 97), char('a' + i % 26)));
+      break;
+    default:
+      value = OvField(bool(i % 8 == 3));
+      break;
+    }
+    ASSERT_TRUE(large->addAttribute(i % 2 == 0, name, value, i % 5 == 0, false)) << name;
+  }
+  std::string longText;
+  for (int i = 0; longText.size() < 300000; ++i)
+    longText += "line " + std::to_string(i) + " \"quoted\" \xe6\x97\xa5\xe6\x9c\xac <b> & \\ \n";
+  ASSERT_TRUE(large->addAttribute(true, "long text", OvField(longText), false, false));
+  OvDynamicAttributeWithSignal* described = new OvDynamicAttributeWithSignal(large, "described", false, false);
+  ASSERT_TRUE(large->addAttribute(described));
+  ASSERT_TRUE(described->setValue(large, OvField(int32_t(5)), 0));
+  described->setMetaData("label=" + std::string(70000, 'm'));
+  OvDynamicAttributeContainerWithSignal* many =
+      new OvDynamicAttributeContainerWithSignal(large, "many", OvField(int32_t(-1)), false, false);
+  ASSERT_TRUE(large->addAttribute(many));
+  for (unsigned index = 0; index < 70000; ++index)
+    ASSERT_TRUE(many->addValue(large, OvField(int32_t(index * 3 - 100000)), index));
+  for (int i = 0; i < 200; ++i) {
+    OvComponent* component = new OvComponent("component " + std::to_string(i));
+    ASSERT_TRUE(component->addAttribute(true, "index", OvField(int32_t(i)), false, false));
+    ASSERT_TRUE(large->addComponent(component));
+  }
+  expectEveryFormatGivesBack({empty, large});
+}
+
+// Names, metadata texts and proxy target names of any text: the delimiters of every
+// encoding, quotes, line ends, letters outside Latin and the words of the records themselves.
+TEST_F(OvAttributeBlockLimitsTest, textsOfEveryPartOfARecordComeBackInEveryFormat)
+{
+  const std::vector<std::string> texts = {
+      "",
+      "a \"quoted\" text",
+      "'single' quotes",
+      "back\\slash at the end\\",
+      "two\nlines\r\nand a return\r",
+      "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xe4\xbd\xa0\xe5\xa5\xbd \xf0\x9f\x98\x80",
+      "</FieldValue></Attribute>",
+      "\",:{}[]()<>&;=",
+      "Attribute",
+      "DynamicAttributes",
+      "Proxy",
+      "Components",
+      "-1",
+      "&quot;&amp;&#10;",
+      "\t leading and trailing \t",
+  };
+  OvDynamicObject* target = keep(OvDynamicObject::create());
+  target->setName("target");
+  OvDynamicObject* holder = keep(OvDynamicObject::create());
+  holder->setName("holder");
+  std::vector<const OvProxyAttribute*> proxies;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(texts[i]);
+    const std::string suffix = "#" + std::to_string(i);
+    OvDynamicAttributeWithSignal* single =
+        new OvDynamicAttributeWithSignal(holder, texts[i] + suffix + "s", i % 2 == 1, false);
+    ASSERT_TRUE(holder->addAttribute(single));
+    ASSERT_TRUE(single->setValue(holder, OvField(texts[i]), 0));
+    // Metadata texts are "key=value" lists once parsed: the text stands as a value.
+    single->setMetaData("label=" + texts[i]);
+    OvDynamicAttributeContainerWithSignal* container =
+        new OvDynamicAttributeContainerWithSignal(holder, texts[i] + suffix + "c", OvField(texts[i]), false, false);
+    ASSERT_TRUE(holder->addAttribute(container));
+    ASSERT_TRUE(container->addValue(holder, OvField(texts[i]), 0));
+    ASSERT_TRUE(container->addValue(holder, OvField(texts[i] + texts[i]), 1));
+    container->setMetaData("label=" + texts[i]);
+    const std::string targetName = texts[i] + suffix + "t";
+    ASSERT_TRUE(target->addAttribute(true, targetName, OvField(int32_t(i)), false, false));
+    OvProxyAttribute* proxy = new OvProxyAttribute(holder, texts[i] + suffix + "p", false);
+    ASSERT_TRUE(holder->addAttribute(proxy));
+    proxy->setTarget(target, targetName);
+    proxy->setMetadataSynchronized(false);
+    proxy->setMetaData("label=" + texts[i]);
+    proxies.push_back(proxy);
+  }
+  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+    SCOPED_TRACE(format.mName);
+    std::vector<OvObject*> read;
+    std::string failure;
+    ASSERT_TRUE(Testing::roundTrip(format, {target, holder}, mFolder, read, failure)) << failure;
+    ASSERT_EQ(read.size(), 2u);
+    OvObjectComparer comparer;
+    comparer.compareRoots({target, holder}, read);
+    EXPECT_TRUE(comparer.differences().empty()) << comparer.report();
+    expectSameMetaData(holder, read[1], "holder");
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      SCOPED_TRACE(texts[i]);
+      const std::string suffix = "#" + std::to_string(i);
+      const OvProxyAttribute* link =
+          dynamic_cast<const OvProxyAttribute*>(read[1]->getAttribute(texts[i] + suffix + "p"));
+      ASSERT_NE(link, nullptr);
+      EXPECT_EQ(link->getTargetObject(), read[0]);
+      EXPECT_EQ(link->getTargetAttributeName(), texts[i] + suffix + "t");
+      EXPECT_FALSE(link->isMetadataSynchronized());
+      EXPECT_EQ(link->getMetaData(), proxies[i]->getMetaData());
+      const OvDynamicAttributeContainer* container =
+          dynamic_cast<const OvDynamicAttributeContainer*>(read[1]->getAttribute(texts[i] + suffix + "c"));
+      ASSERT_NE(container, nullptr);
+      EXPECT_EQ(container->getDefaultValue().toString(), texts[i]);
+    }
+    EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+    Testing::destroyRoots(read);
+  }
+}
+
+// Components of components, three levels deep, each with attributes of its own; a transient
+// component at the middle level is left out with everything below it, and the levels keep
+// their order.
+TEST_F(OvAttributeBlockLimitsTest, componentsOfComponentsComeBackAtTheirLevelsInEveryFormat)
+{
+  OvDynamicObject* root = keep(OvDynamicObject::create());
+  root->setName("root");
+  ASSERT_TRUE(root->addAttribute(true, "level", OvField(std::string("top")), false, false));
+  struct Level
+  {
+    const char* name;
+    int parent; // index in this table, -1 for the root
+    bool transient;
+  };
+  const Level levels[] = {
+      {"a", -1, false},  {"b", -1, false},    {"a.1", 0, false},   {"a.2", 0, true},
+      {"a.3", 0, false}, {"a.1.x", 2, false}, {"a.2.y", 3, false}, {"b.1", 1, false},
+  };
+  std::vector<OvComponent*> made;
+  for (const Level& level : levels) {
+    OvComponent* component = new OvComponent(level.name);
+    ASSERT_TRUE(component->addAttribute(true, "level", OvField(std::string(level.name)), false, false));
+    if (level.transient)
+      ASSERT_TRUE(component->setTransient(true));
+    OvObject* owner = level.parent < 0 ? static_cast<OvObject*>(root) : made[std::size_t(level.parent)];
+    ASSERT_TRUE(owner->addComponent(component)) << level.name;
+    made.push_back(component);
+  }
+  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+    SCOPED_TRACE(format.mName);
+    std::vector<OvObject*> read;
+    std::string failure;
+    ASSERT_TRUE(Testing::roundTrip(format, {root}, mFolder, read, failure)) << failure;
+    ASSERT_EQ(read.size(), 1u);
+    // The tree read back, as "name(children)" texts.
+    std::function<std::string(const OvObject*)> shape = [&](const OvObject* object) {
+      std::string text = object->getName() + "=" + object->getAttributeValue("level").toString() + "(";
+      for (unsigned index = 0; index < object->getNbComponents(); ++index)
+        text += shape(object->getComponent(index)) + " ";
+      return text + ")";
+    };
+    EXPECT_EQ(shape(read[0]), "root=top(a=a(a.1=a.1(a.1.x=a.1.x() ) a.3=a.3() ) b=b(b.1=b.1() ) )");
+    const OvComponent* deepest = OvComponent::cast(read[0]->getComponent(0)->getComponent(0)->getComponent(0));
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ(deepest->getOwner(), read[0]->getComponent(0)->getComponent(0));
+    EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+    Testing::destroyRoots(read);
+  }
+}
+
+} // namespace OvAttributeBlockLimitsTests
+} // namespace OvFoundation

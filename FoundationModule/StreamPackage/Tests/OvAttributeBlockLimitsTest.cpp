@@ -16,6 +16,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,36 @@ namespace OvAttributeBlockLimitsTests {
 
 using Testing::OvObjectComparer;
 using Testing::OvObjectFileFormat;
+
+// An object whose blocks hold every kind of record: reflected attributes of its class, dynamic
+// singles of several value types (one read-only), a container, a proxy to another root with
+// metadata of its own, and components with components of their own.
+void fillEveryKindOfRecord(OvDynamicObject* target, OvDynamicObject* holder)
+{
+  target->setName("target");
+  target->addAttribute(true, "value", OvField(int32_t(17)), false, false);
+  holder->setName("holder");
+  holder->addAttribute(true, "count", OvField(int32_t(-3)), true, false);
+  holder->addAttribute(false, "ratio", OvField(0.25), false, false);
+  holder->addAttribute(true, "label", OvField(std::string("a \"b\"\nc")), false, false);
+  OvDynamicAttributeContainerWithSignal* container =
+      new OvDynamicAttributeContainerWithSignal(holder, "list", OvField(int32_t(0)), false, false);
+  holder->addAttribute(container);
+  for (unsigned index = 0; index < 4; ++index)
+    container->addValue(holder, OvField(int32_t(index * 11)), index);
+  container->setMetaData("min=0;max=99");
+  OvProxyAttribute* proxy = new OvProxyAttribute(holder, "link", false);
+  holder->addAttribute(proxy);
+  proxy->setTarget(target, "value");
+  proxy->setMetadataSynchronized(false);
+  proxy->setMetaData("unit=cm");
+  OvComponent* outer = new OvComponent("outer");
+  outer->addAttribute(true, "depth", OvField(int32_t(1)), false, false);
+  OvComponent* inner = new OvComponent("inner");
+  inner->addAttribute(true, "depth", OvField(int32_t(2)), false, false);
+  outer->addComponent(inner);
+  holder->addComponent(outer);
+}
 
 class OvAttributeBlockLimitsTest : public ::testing::Test
 {
@@ -278,6 +310,68 @@ TEST_F(OvAttributeBlockLimitsTest, componentsOfComponentsComeBackAtTheirLevelsIn
     EXPECT_EQ(deepest->getOwner(), read[0]->getComponent(0)->getComponent(0));
     EXPECT_EQ(mReports.take(), std::vector<std::string>{});
     Testing::destroyRoots(read);
+  }
+}
+
+// Every cut of a file holding every kind of record, and every byte of it replaced by bytes
+// that mean something to the readers (a zero, a maximal byte, the text encodings' quotes,
+// brackets and separators), loads without harm in the in-memory formats: the load ends, what
+// it gives is whole enough to be compared and destroyed, and a cut file never reads as the
+// file written without a word.
+TEST_F(OvAttributeBlockLimitsTest, damagedBlocksLoadWithoutHarmInEveryFormat)
+{
+  OvDynamicObject* target = keep(OvDynamicObject::create());
+  OvDynamicObject* holder = keep(OvDynamicObject::create());
+  fillEveryKindOfRecord(target, holder);
+  const std::vector<const OvObject*> roots = {target, holder};
+  const char replacements[] = {'\0', '\xff', '"', '<', ']', '9', ','};
+  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+    if (!format.mOpen)
+      continue;
+    SCOPED_TRACE(format.mName);
+    std::stringbuf output;
+    {
+      std::unique_ptr<OvStream> stream = format.mOpen(&output);
+      ASSERT_TRUE(stream->save(format.mHeader, roots));
+    }
+    const std::string written = output.str();
+    auto load = [&](const std::string& data, bool& sameAsWritten) {
+      std::stringbuf input(data, std::ios_base::in);
+      std::unique_ptr<OvStream> stream = format.mOpen(&input);
+      std::vector<OvObject*> read;
+      const bool loaded = stream->load(format.mHeader, read, &OvLoadAttribute::null());
+      OvObjectComparer comparer;
+      comparer.compareRoots(roots, read);
+      sameAsWritten = loaded && comparer.differences().empty();
+      Testing::destroyRoots(read);
+    };
+    // Cuts: the load of a file cut before the end of its data fails, or is reported, or is
+    // visibly short of the file written. What follows the data (the closing of the K3 text
+    // document, the names of the K4 document, which its objects also carry) may go.
+    std::size_t dataEnd = written.size();
+    if (written.compare(0, 5, "<?xml") == 0)
+      dataEnd = written.rfind("</array>");
+    else if (written.find("\"Names\"") != std::string::npos)
+      dataEnd = written.rfind(']', written.rfind("\"Names\"")) + 1;
+    ASSERT_NE(dataEnd, std::string::npos);
+    const std::size_t step = written.size() > 4000 ? 3 : 1;
+    for (std::size_t cut = 0; cut < dataEnd; cut += step) {
+      mReports.take();
+      bool same = false;
+      load(written.substr(0, cut), same);
+      EXPECT_TRUE(!same || !mReports.take().empty()) << "cut at " << cut << " of " << written.size();
+    }
+    // Replaced bytes: the load ends without harm whatever it makes of them.
+    for (std::size_t position = 0; position < written.size(); ++position)
+      for (char replacement : replacements) {
+        if (written[position] == replacement)
+          continue;
+        std::string damaged = written;
+        damaged[position] = replacement;
+        bool same = false;
+        load(damaged, same);
+      }
+    mReports.take();
   }
 }
 

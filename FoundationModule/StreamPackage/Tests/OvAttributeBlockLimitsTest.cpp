@@ -11,10 +11,13 @@
 #include "ObjectPackage/OvDynamicAttributeWithSignal.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvProxyAttribute.h"
+#include "SystemPackage/OvTime.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -308,6 +311,66 @@ TEST_F(OvAttributeBlockLimitsTest, componentsOfComponentsComeBackAtTheirLevelsIn
     const OvComponent* deepest = OvComponent::cast(read[0]->getComponent(0)->getComponent(0)->getComponent(0));
     ASSERT_NE(deepest, nullptr);
     EXPECT_EQ(deepest->getOwner(), read[0]->getComponent(0)->getComponent(0));
+    EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+    Testing::destroyRoots(read);
+  }
+}
+
+// Times at their limits come back bit for bit in every format, as single values and in a
+// container: zero of either sign, the smallest fractions, a leap second, durations past a day,
+// times below midnight and the last seconds a time holds either way.
+TEST_F(OvAttributeBlockLimitsTest, timesAtTheirLimitsComeBackBitForBitInEveryFormat)
+{
+  const double lastHeld = 15461882265599.998; // just below 2^32 hours
+  const struct
+  {
+    const char* name;
+    double seconds;
+  } cases[] = {
+      {"midnight", 0.0},
+      {"minus zero", -0.0},
+      {"the smallest positive", std::numeric_limits<double>::denorm_min()},
+      {"a millisecond", 0.001},
+      {"a sum of tenths", 0.1 + 0.2},
+      {"a leap second", OvTime(23, 59, 60, 500).getTime()},
+      {"a day and a millisecond", 86400.001},
+      {"a thousand days", 86400000.25},
+      {"below midnight", -3661.5},
+      {"the last seconds held", lastHeld},
+      {"the last seconds held below midnight", -lastHeld},
+  };
+  OvDynamicObject* holder = keep(OvDynamicObject::create());
+  holder->setName("times");
+  OvDynamicAttributeContainerWithSignal* list =
+      new OvDynamicAttributeContainerWithSignal(holder, "list", OvField(OvTime(-1.0)), false, false);
+  ASSERT_TRUE(holder->addAttribute(list));
+  unsigned index = 0;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(holder->addAttribute(true, c.name, OvField(OvTime(c.seconds)), false, false)) << c.name;
+    ASSERT_TRUE(list->addValue(holder, OvField(OvTime(c.seconds)), index++)) << c.name;
+  }
+  const auto bits = [](double value) {
+    uint64_t pattern = 0;
+    std::memcpy(&pattern, &value, sizeof pattern);
+    return pattern;
+  };
+  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+    SCOPED_TRACE(format.mName);
+    std::vector<OvObject*> read;
+    std::string failure;
+    ASSERT_TRUE(Testing::roundTrip(format, {holder}, mFolder, read, failure)) << failure;
+    ASSERT_EQ(read.size(), 1u);
+    index = 0;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      const OvField single = read[0]->getAttributeValue(c.name);
+      ASSERT_TRUE(single.isOfType<OvTime>());
+      EXPECT_EQ(bits(single.getValue<OvTime>().getTime()), bits(c.seconds));
+      OvField element;
+      ASSERT_TRUE(read[0]->getAttributeContainerValue("list", element, index++));
+      ASSERT_TRUE(element.isOfType<OvTime>());
+      EXPECT_EQ(bits(element.getValue<OvTime>().getTime()), bits(c.seconds));
+    }
     EXPECT_EQ(mReports.take(), std::vector<std::string>{});
     Testing::destroyRoots(read);
   }

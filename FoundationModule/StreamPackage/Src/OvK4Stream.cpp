@@ -1484,10 +1484,10 @@ void OvK4Stream::readComponents(OvObject* object)
     if (number == -1.0)
       continue;
     OvComponent* component = OvComponent::cast(findLoadedObject(number));
-    if (component && object && component != object) {
+    // Only an attached component has a holder: one that the object refuses (it is held
+    // already, or would hold its own holder) stays the load's to end if nobody takes it.
+    if (component && object && component != object && object->addComponent(component))
       claimLoadedObject(component);
-      object->addComponent(component);
-    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include "ObjectPackage/OvDynamicAttributeWithSignal.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvProxyAttribute.h"
+#include "ObjectPackage/OvSlot.h"
 #include "SystemPackage/OvTime.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <limits>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,6 +63,54 @@ void fillEveryKindOfRecord(OvDynamicObject* target, OvDynamicObject* holder)
   outer->addComponent(inner);
   holder->addComponent(outer);
 }
+
+// The components that the factory makes while it is installed and that are not destroyed
+// yet: after a load and the destruction of what it gave, none may be left.
+class OvLiveComponents : public OvHasSlots
+{
+public:
+  OvLiveComponents()
+    : mFactory(OvComponent::msType->getObjectFactoryMethod())
+  {
+    msInstalled = this;
+    OvComponent::msType->setObjectFactoryMethod(&OvLiveComponents::create);
+  }
+  ~OvLiveComponents() override
+  {
+    OvComponent::msType->setObjectFactoryMethod(mFactory);
+    msInstalled = nullptr;
+  }
+  // The names of the components left, which are then forgotten.
+  std::vector<std::string> takeLeft()
+  {
+    std::vector<std::string> names;
+    for (const OvObject* object : mAlive)
+      names.push_back(object->getName());
+    mAlive.clear();
+    return names;
+  }
+
+private:
+  typedef OvSlot4<OvLiveComponents, const OvObject*, OvObjectModificationType, const std::string&, unsigned> Slot;
+  static OvObject* create()
+  {
+    OvObject* object = msInstalled->mFactory();
+    if (object) {
+      msInstalled->mAlive.insert(object);
+      object->editModifiedSignal().connect(Slot(msInstalled, &OvLiveComponents::modified));
+    }
+    return object;
+  }
+  void modified(const OvObject* object, OvObjectModificationType type, const std::string&, unsigned)
+  {
+    if (type == eObjectDestroyed)
+      mAlive.erase(object);
+  }
+
+  OvType::OvObjectFactoryMethod mFactory;
+  std::set<const OvObject*> mAlive;
+  inline static OvLiveComponents* msInstalled = nullptr;
+};
 
 class OvAttributeBlockLimitsTest : public ::testing::Test
 {
@@ -379,14 +429,15 @@ TEST_F(OvAttributeBlockLimitsTest, timesAtTheirLimitsComeBackBitForBitInEveryFor
 // Every cut of a file holding every kind of record, and every byte of it replaced by bytes
 // that mean something to the readers (a zero, a maximal byte, the text encodings' quotes,
 // brackets and separators), loads without harm in the in-memory formats: the load ends, what
-// it gives is whole enough to be compared and destroyed, and a cut file never reads as the
-// file written without a word.
+// it gives is whole enough to be compared and destroyed, no component it made is left to
+// nobody, and a cut file never reads as the file written without a word.
 TEST_F(OvAttributeBlockLimitsTest, damagedBlocksLoadWithoutHarmInEveryFormat)
 {
   OvDynamicObject* target = keep(OvDynamicObject::create());
   OvDynamicObject* holder = keep(OvDynamicObject::create());
   fillEveryKindOfRecord(target, holder);
   const std::vector<const OvObject*> roots = {target, holder};
+  OvLiveComponents live;
   const char replacements[] = {'\0', '\xff', '"', '<', ']', '9', ','};
   for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
     if (!format.mOpen)
@@ -407,6 +458,8 @@ TEST_F(OvAttributeBlockLimitsTest, damagedBlocksLoadWithoutHarmInEveryFormat)
       comparer.compareRoots(roots, read);
       sameAsWritten = loaded && comparer.differences().empty();
       Testing::destroyRoots(read);
+      // Every component the load made went with the roots or was ended by the load.
+      EXPECT_EQ(live.takeLeft(), std::vector<std::string>{});
     };
     // Cuts: the load of a file cut before the end of its data fails, or is reported, or is
     // visibly short of the file written. What follows the data (the closing of the K3 text

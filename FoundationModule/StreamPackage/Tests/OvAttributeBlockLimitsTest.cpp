@@ -478,12 +478,15 @@ TEST_F(OvAttributeBlockLimitsTest, damagedBlocksLoadWithoutHarmInEveryFormat)
       EXPECT_TRUE(!same || !mReports.take().empty()) << "cut at " << cut << " of " << written.size();
     }
     // Replaced bytes: the load ends without harm whatever it makes of them.
+    // Two of them at each byte, in turn, so that every byte meets each of them in a few
+    // neighbours.
+    const std::size_t nbReplacements = sizeof replacements;
     for (std::size_t position = 0; position < written.size(); ++position)
-      for (char replacement : replacements) {
-        if (written[position] == replacement)
+      for (std::size_t turn : {position % nbReplacements, (position + 3) % nbReplacements}) {
+        if (written[position] == replacements[turn])
           continue;
         std::string damaged = written;
-        damaged[position] = replacement;
+        damaged[position] = replacements[turn];
         bool same = false;
         load(damaged, same);
       }

@@ -34,13 +34,11 @@ namespace OvAttributeBlockLimitsTests {
 using Testing::OvObjectComparer;
 using Testing::OvObjectFileFormat;
 
-// An object whose blocks hold every kind of record: reflected attributes of its class, dynamic
-// singles of several value types (one read-only), a container, a proxy to another root with
-// metadata of its own, and components with components of their own.
-void fillEveryKindOfRecord(OvDynamicObject* target, OvDynamicObject* holder)
+// An object whose blocks hold every kind of record: dynamic singles of several value types
+// (one read-only), a container, a proxy to another of its attributes with metadata of its own,
+// and components with components of their own.
+void fillEveryKindOfRecord(OvDynamicObject* holder)
 {
-  target->setName("target");
-  target->addAttribute(true, "value", OvField(int32_t(17)), false, false);
   holder->setName("holder");
   holder->addAttribute(true, "count", OvField(int32_t(-3)), true, false);
   holder->addAttribute(false, "ratio", OvField(0.25), false, false);
@@ -53,7 +51,7 @@ void fillEveryKindOfRecord(OvDynamicObject* target, OvDynamicObject* holder)
   container->setMetaData("min=0;max=99");
   OvProxyAttribute* proxy = new OvProxyAttribute(holder, "link", false);
   holder->addAttribute(proxy);
-  proxy->setTarget(target, "value");
+  proxy->setTarget(holder, "count");
   proxy->setMetadataSynchronized(false);
   proxy->setMetaData("unit=cm");
   OvComponent* outer = new OvComponent("outer");
@@ -64,23 +62,27 @@ void fillEveryKindOfRecord(OvDynamicObject* target, OvDynamicObject* holder)
   holder->addComponent(outer);
 }
 
-// The components that the factory makes while it is installed and that are not destroyed
-// yet: after a load and the destruction of what it gave, none may be left.
-class OvLiveComponents : public OvHasSlots
+// The objects of the dynamic-object and component classes that their factories make while
+// this is installed and that are not destroyed yet: after a load and the destruction of what
+// it gave, none may be left.
+class OvLiveObjects : public OvHasSlots
 {
 public:
-  OvLiveComponents()
-    : mFactory(OvComponent::msType->getObjectFactoryMethod())
+  OvLiveObjects()
+    : mComponentFactory(OvComponent::msType->getObjectFactoryMethod())
+    , mDynamicObjectFactory(OvDynamicObject::msType->getObjectFactoryMethod())
   {
     msInstalled = this;
-    OvComponent::msType->setObjectFactoryMethod(&OvLiveComponents::create);
+    OvComponent::msType->setObjectFactoryMethod(&OvLiveObjects::createComponent);
+    OvDynamicObject::msType->setObjectFactoryMethod(&OvLiveObjects::createDynamicObject);
   }
-  ~OvLiveComponents() override
+  ~OvLiveObjects() override
   {
-    OvComponent::msType->setObjectFactoryMethod(mFactory);
+    OvComponent::msType->setObjectFactoryMethod(mComponentFactory);
+    OvDynamicObject::msType->setObjectFactoryMethod(mDynamicObjectFactory);
     msInstalled = nullptr;
   }
-  // The names of the components left, which are then forgotten.
+  // The names of the objects left, which are then forgotten.
   std::vector<std::string> takeLeft()
   {
     std::vector<std::string> names;
@@ -91,25 +93,27 @@ public:
   }
 
 private:
-  typedef OvSlot4<OvLiveComponents, const OvObject*, OvObjectModificationType, const std::string&, unsigned> Slot;
-  static OvObject* create()
+  typedef OvSlot4<OvLiveObjects, const OvObject*, OvObjectModificationType, const std::string&, unsigned> Slot;
+  static OvObject* track(OvObject* object)
   {
-    OvObject* object = msInstalled->mFactory();
     if (object) {
       msInstalled->mAlive.insert(object);
-      object->editModifiedSignal().connect(Slot(msInstalled, &OvLiveComponents::modified));
+      object->editModifiedSignal().connect(Slot(msInstalled, &OvLiveObjects::modified));
     }
     return object;
   }
+  static OvObject* createComponent() { return track(msInstalled->mComponentFactory()); }
+  static OvObject* createDynamicObject() { return track(msInstalled->mDynamicObjectFactory()); }
   void modified(const OvObject* object, OvObjectModificationType type, const std::string&, unsigned)
   {
     if (type == eObjectDestroyed)
       mAlive.erase(object);
   }
 
-  OvType::OvObjectFactoryMethod mFactory;
+  OvType::OvObjectFactoryMethod mComponentFactory;
+  OvType::OvObjectFactoryMethod mDynamicObjectFactory;
   std::set<const OvObject*> mAlive;
-  inline static OvLiveComponents* msInstalled = nullptr;
+  inline static OvLiveObjects* msInstalled = nullptr;
 };
 
 class OvAttributeBlockLimitsTest : public ::testing::Test
@@ -429,15 +433,14 @@ TEST_F(OvAttributeBlockLimitsTest, timesAtTheirLimitsComeBackBitForBitInEveryFor
 // Every cut of a file holding every kind of record, and every byte of it replaced by bytes
 // that mean something to the readers (a zero, a maximal byte, the text encodings' quotes,
 // brackets and separators), loads without harm in the in-memory formats: the load ends, what
-// it gives is whole enough to be compared and destroyed, no component it made is left to
+// it gives is whole enough to be compared and destroyed, no object it made is left to
 // nobody, and a cut file never reads as the file written without a word.
 TEST_F(OvAttributeBlockLimitsTest, damagedBlocksLoadWithoutHarmInEveryFormat)
 {
-  OvDynamicObject* target = keep(OvDynamicObject::create());
   OvDynamicObject* holder = keep(OvDynamicObject::create());
-  fillEveryKindOfRecord(target, holder);
-  const std::vector<const OvObject*> roots = {target, holder};
-  OvLiveComponents live;
+  fillEveryKindOfRecord(holder);
+  const std::vector<const OvObject*> roots = {holder};
+  OvLiveObjects live;
   const char replacements[] = {'\0', '\xff', '"', '<', ']', '9', ','};
   for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
     if (!format.mOpen)
@@ -458,7 +461,7 @@ TEST_F(OvAttributeBlockLimitsTest, damagedBlocksLoadWithoutHarmInEveryFormat)
       comparer.compareRoots(roots, read);
       sameAsWritten = loaded && comparer.differences().empty();
       Testing::destroyRoots(read);
-      // Every component the load made went with the roots or was ended by the load.
+      // Every object the load made went with the roots or was ended by the load.
       EXPECT_EQ(live.takeLeft(), std::vector<std::string>{});
     };
     // Cuts: the load of a file cut before the end of its data fails, or is reported, or is

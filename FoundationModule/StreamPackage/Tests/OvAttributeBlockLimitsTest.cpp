@@ -342,8 +342,9 @@ TEST_F(OvAttributeBlockLimitsTest, componentsOfComponentsComeBackAtTheirLevelsIn
   for (const Level& level : levels) {
     OvComponent* component = new OvComponent(level.name);
     ASSERT_TRUE(component->addAttribute(true, "level", OvField(std::string(level.name)), false, false));
-    if (level.transient)
+    if (level.transient) {
       ASSERT_TRUE(component->setTransient(true));
+    }
     OvObject* owner = level.parent < 0 ? static_cast<OvObject*>(root) : made[std::size_t(level.parent)];
     ASSERT_TRUE(owner->addComponent(component)) << level.name;
     made.push_back(component);

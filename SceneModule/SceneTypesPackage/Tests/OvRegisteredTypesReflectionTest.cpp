@@ -106,6 +106,18 @@ int withTheLibraryStarted(int (*check)(), bool expected = false)
   return failures;
 }
 
+// Calls `check` with each type made by name and a new object of it, then ends the object.
+template <class Check> void forEachNewObject(Check check)
+{
+  for (const OvType* type : creatableTypes()) {
+    OvObject* object = OvObject::create(type->getName().c_str());
+    if (object == nullptr)
+      continue;
+    check(type, object);
+    object->destroy();
+  }
+}
+
 // 1 a type made nothing, 2 it made an object of another type.
 int makeAndEndEveryCreatableType()
 {
@@ -140,10 +152,7 @@ int writeEveryReadOnlyAttribute()
 {
   int failures = 0;
   unsigned checked = 0;
-  for (const OvType* type : creatableTypes()) {
-    OvObject* object = OvObject::create(type->getName().c_str());
-    if (object == nullptr)
-      continue;
+  forEachNewObject([&](const OvType* type, OvObject* object) {
     for (const auto& named : singleAttributes(*type)) {
       const OvAttributeInterface& attribute = *named.second;
       if (!attribute.isReadOnly() || attribute.getGetterMethod() == nullptr)
@@ -170,8 +179,7 @@ int writeEveryReadOnlyAttribute()
         failures |= 2;
       }
     }
-    object->destroy();
-  }
+  });
   if (checked == 0)
     failures |= 4;
   return failures;
@@ -232,10 +240,7 @@ int writeEveryNumberAttribute()
 {
   int failures = 0;
   unsigned checked = 0;
-  for (const OvType* type : creatableTypes()) {
-    OvObject* object = OvObject::create(type->getName().c_str());
-    if (object == nullptr)
-      continue;
+  forEachNewObject([&](const OvType* type, OvObject* object) {
     for (const auto& named : singleAttributes(*type)) {
       const OvAttributeInterface& attribute = *named.second;
       if (attribute.getGetterMethod() == nullptr || attribute.getSetterMethod() == nullptr)
@@ -260,8 +265,7 @@ int writeEveryNumberAttribute()
         failures |= 2;
       }
     }
-    object->destroy();
-  }
+  });
   if (checked == 0)
     failures |= 4;
   return failures;
@@ -356,10 +360,7 @@ int callEveryExactTypeMethodWithIntegers()
 {
   int failures = 0;
   unsigned checked = 0;
-  for (const OvType* type : creatableTypes()) {
-    OvObject* object = OvObject::create(type->getName().c_str());
-    if (object == nullptr)
-      continue;
+  forEachNewObject([&](const OvType* type, OvObject* object) {
     OvType::OvNamedMethodVector methods;
     type->getAllMethods(methods, true);
     for (const auto& named : methods) {
@@ -381,8 +382,7 @@ int callEveryExactTypeMethodWithIntegers()
         failures |= 2;
       }
     }
-    object->destroy();
-  }
+  });
   if (checked == 0)
     failures |= 4;
   return failures;
@@ -395,10 +395,7 @@ int compareEveryGetAndEditPair()
 {
   int failures = 0;
   unsigned checked = 0;
-  for (const OvType* type : creatableTypes()) {
-    OvObject* object = OvObject::create(type->getName().c_str());
-    if (object == nullptr)
-      continue;
+  forEachNewObject([&](const OvType* type, OvObject* object) {
     OvType::OvNamedMethodVector methods;
     type->getAllMethods(methods, true);
     for (const auto& named : methods) {
@@ -426,8 +423,7 @@ int compareEveryGetAndEditPair()
         failures |= 1;
       }
     }
-    object->destroy();
-  }
+  });
   if (checked == 0)
     failures |= 4;
   return failures;
@@ -520,10 +516,7 @@ int reachPastEveryContainer()
 {
   int failures = 0;
   unsigned checked = 0;
-  for (const OvType* type : creatableTypes()) {
-    OvObject* object = OvObject::create(type->getName().c_str());
-    if (object == nullptr)
-      continue;
+  forEachNewObject([&](const OvType* type, OvObject* object) {
     OvType::OvNamedAttributeVector attributes;
     type->getAllAttributes(attributes, true);
     for (const auto& named : attributes) {
@@ -559,8 +552,7 @@ int reachPastEveryContainer()
         }
       }
     }
-    object->destroy();
-  }
+  });
   if (checked == 0)
     failures |= 4;
   return failures;
@@ -582,10 +574,7 @@ int callEveryGetterWithASurplusArgument()
 {
   int failures = 0;
   unsigned checked = 0;
-  for (const OvType* type : creatableTypes()) {
-    OvObject* object = OvObject::create(type->getName().c_str());
-    if (object == nullptr)
-      continue;
+  forEachNewObject([&](const OvType* type, OvObject* object) {
     OvType::OvNamedMethodVector methods;
     type->getAllMethods(methods, true);
     for (const auto& named : methods) {
@@ -602,8 +591,7 @@ int callEveryGetterWithASurplusArgument()
         failures |= 1;
       }
     }
-    object->destroy();
-  }
+  });
   if (checked == 0)
     failures |= 4;
   return failures;
@@ -617,10 +605,7 @@ int callEveryIndexedAccessorOfANewObject()
 {
   int failures = 0;
   unsigned checked = 0;
-  for (const OvType* type : creatableTypes()) {
-    OvObject* object = OvObject::create(type->getName().c_str());
-    if (object == nullptr)
-      continue;
+  forEachNewObject([&](const OvType* type, OvObject* object) {
     OvType::OvNamedMethodVector methods;
     type->getAllMethods(methods, true);
     for (const auto& named : methods) {
@@ -642,8 +627,7 @@ int callEveryIndexedAccessorOfANewObject()
         }
       }
     }
-    object->destroy();
-  }
+  });
   if (checked == 0)
     failures |= 4;
   return failures;
@@ -706,10 +690,7 @@ int callEveryCreatorWithNoObjects()
 int callEveryMethodWithNoObjects()
 {
   unsigned checked = 0;
-  for (const OvType* type : creatableTypes()) {
-    OvObject* object = OvObject::create(type->getName().c_str());
-    if (object == nullptr)
-      continue;
+  forEachNewObject([&](const OvType* type, OvObject* object) {
     OvType::OvNamedMethodVector methods;
     type->getAllMethods(methods, true);
     for (const auto& named : methods) {
@@ -723,8 +704,7 @@ int callEveryMethodWithNoObjects()
       OvField result;
       record.invoke(object, result, arguments);
     }
-    object->destroy();
-  }
+  });
   return checked == 0 ? 4 : 0;
 }
 

@@ -201,10 +201,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     settings.sync();
     require(settings.status() == QSettings::NoError);
   }
-  // What Qt reads back, in the types its reader gives.
+  // What Qt reads back, in the types its reader gives, in the encoding the file is written in.
   QMap<QString, QMap<QString, QVariant>> read;
   {
-    const QSettings settings(path, QSettings::IniFormat);
+    QSettings settings(path, QSettings::IniFormat);
+    useSettingsFileEncoding(settings);
     for (auto section = written.cbegin(); section != written.cend(); ++section)
       for (auto entry = section.value().cbegin(); entry != section.value().cend(); ++entry)
         read[section.key()][entry.key()] = settings.value(section.key() + QLatin1Char('/') + entry.key());
@@ -227,14 +228,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         continue;
       }
       const QVariant given = typedText(read[section.key()][key]);
-      if (isFolderKey(section.key(), key) || isFileKey(section.key(), key)) {
+      if ((isFolderKey(section.key(), key) || isFileKey(section.key(), key)) && given.toString().trimmed().isEmpty()) {
+        // A path written as nothing or as spaces names none: the default stays.
+        require(result == entry.value());
+      } else if (isFolderKey(section.key(), key) || isFileKey(section.key(), key)) {
         const QString resolved = result.toString();
         require(!resolved.contains(QLatin1String("%APPDATA%"), Qt::CaseInsensitive));
-        const bool emptyFile = !isFolderKey(section.key(), key) && given.toString().isEmpty();
         // A text beginning with ':' is a path of Qt's resources, which Qt resolves by its own
         // rules (":a/.." becomes ".").
         if (!given.toString().startsWith(QLatin1Char(':')))
-          require(emptyFile ? resolved.isEmpty() : QDir::isAbsolutePath(resolved));
+          require(QDir::isAbsolutePath(resolved));
       } else if (section.key() == QLatin1String("ProductionOpenAPI")) {
         require(result == QVariant(domain + given.toString()));
       } else {

@@ -1314,7 +1314,9 @@ TEST_F(OvTextureSectionTest, EachWrapChoosesItsTexelsOutsideTheTexture)
       OvTexture* texture = makeTexture("R8G8B8A8", 2, 2);
       OvImage* image = const_cast<OvImage*>(texture->getImageSet(OvTexture::ePositiveX).getImage(0));
       for (unsigned y = 0; y < 2; ++y)
-        std::copy(texels[2 * y], texels[2 * y] + 8, image->editData() + y * image->getLineSizeInBytes());
+        for (unsigned x = 0; x < 2; ++x)
+          std::copy(texels[2 * y + x], texels[2 * y + x] + 4,
+                    image->editData() + y * image->getLineSizeInBytes() + 4 * x);
       texture->setMinifyFilter(OvTexture::eMinNearest);
       texture->setMagnifyFilter(OvTexture::eMagNearest);
       texture->setWrapS(s.wrap);

@@ -38,11 +38,13 @@ inline void chooseOffscreenPlatform()
     qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-// The application of the targets without widgets, ended with the process.
+// The application of the targets without widgets, kept for the whole process like the widget
+// one: ended at exit, it would leave the font caches of every input that drew text unreachable.
 inline void startGuiApplication(int* argc, char*** argv)
 {
   chooseOffscreenPlatform();
-  static QGuiApplication application(*argc, *argv);
+  static QGuiApplication* application = new QGuiApplication(*argc, *argv);
+  (void)application;
 }
 
 // The widget application, kept for the whole process as every widget target keeps its own: the

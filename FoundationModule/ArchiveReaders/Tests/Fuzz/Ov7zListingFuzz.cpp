@@ -5,7 +5,9 @@
 // reached by its own path from the root.
 //
 // Seeds: listings the 7z program printed for archives of several layouts (files, folders,
-// empty files, names with spaces and dots), as the reader's tests make them.
+// empty files, names with spaces and dots), as the reader's tests make them, and one written
+// by hand with what a damaged or foreign listing holds (absolute, climbing and backslashed
+// paths, sizes out of range, empty fields, a record cut short).
 
 #include "OvArchiveFuzzSupport.h"
 

@@ -4,7 +4,9 @@
 // stream it hands back holds exactly the size its entry lists.
 //
 // Seeds: archives written with libzip, as the reader's tests write theirs (stored and
-// deflated entries, folders, nested and empty files, an empty archive).
+// deflated entries, folders, nested and empty files, an empty archive), and archives of other
+// writers: streamed entries with data descriptors, zip64 records, bzip2 and LZMA entries, an
+// archive comment, extra fields, a symbolic link, accented, repeated and dotted names.
 
 #include "OvArchiveFuzzSupport.h"
 

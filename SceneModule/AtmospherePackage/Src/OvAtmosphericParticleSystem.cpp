@@ -602,10 +602,19 @@ void OvAtmosphericParticleSystem<T>::initializeParticle(T& particle, const OvFou
     particle.setSpeed(*shared);
   else
     particle.setSpeed(frame, mSpeed, mWind, T::msFriction, mSpread);
+  // Each draw picks one of cCrtRandMax + 1 equal cells of the axis, so that the largest draw
+  // stays below the upper face, which isInside excludes: a particle placed there would be
+  // recycled at the next update. Far from the origin the sum may still round onto the face;
+  // it is then moved to the next double below.
   OvFoundation::OvVec3<double> position;
   for (unsigned axis = 0; axis < 3; ++axis) {
     const double r = double(OvFoundation::Platform::crtRand());
-    position[axis] = mBoxOrigin[axis] + r * mBoxSize[axis] / double(OvFoundation::Platform::cCrtRandMax);
+    const double origin = mBoxOrigin[axis];
+    const double size = mBoxSize[axis];
+    double value = origin + r * size / (double(OvFoundation::Platform::cCrtRandMax) + 1.0);
+    while (size > 0.0 && value > origin && !(value - origin < size))
+      value = std::nextafter(value, origin);
+    position[axis] = value;
   }
   particle.setPosition(position);
 }

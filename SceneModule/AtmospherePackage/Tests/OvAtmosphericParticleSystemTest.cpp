@@ -331,6 +331,54 @@ TEST_F(OvParticleSystemTest, LowerFaceIsInsideUpperFaceOutside)
   EXPECT_FALSE(rain.isInside(drop));
 }
 
+// A seed of the shared generator after which draw number `index` (from 0) is the largest.
+unsigned seedWithLargestDraw(unsigned index)
+{
+  for (unsigned seed = 1;; ++seed) {
+    OvFoundation::Platform::crtSrand(seed);
+    int r = 0;
+    for (unsigned i = 0; i <= index; ++i)
+      r = OvFoundation::Platform::crtRand();
+    if (r == OvFoundation::Platform::cCrtRandMax)
+      return seed;
+  }
+}
+
+// A particle placed with the largest draw on an axis lies just below the box's upper face on
+// that axis, inside the box: it keeps its place at the next update instead of being placed
+// again at once. Without a spread the three draws of a new particle are its x, y and z.
+TEST_F(OvParticleSystemTest, LargestDrawPlacesAParticleInsideTheBox)
+{
+  for (unsigned axis = 0; axis < 3; ++axis) {
+    SCOPED_TRACE(testing::Message() << "axis " << axis);
+    const unsigned seed = seedWithLargestDraw(axis);
+    OvRainSystem rain(&mCommand, 100);
+    prepare(rain, 1.5f / 698.89f); // one particle in the worked example's box
+    OvGraphics::OvShapeCommand snowCommand;
+    OvSnowSystem snow(&snowCommand, 100);
+    prepare(snow, 1.5f / 698.89f);
+    const auto check = [&](auto& system, const char* what) {
+      SCOPED_TRACE(what);
+      OvFoundation::Platform::crtSrand(seed);
+      system.update(*mDevice->get(), OvMat4<double>::cIdentity, 0.0);
+      ASSERT_EQ(system.getNbParticles(), 1u);
+      const double origin = system.getBoxOrigin()[axis];
+      const double size = system.getBoxSize()[axis];
+      const OvVec3<double> placed = system.getParticle(0).getPosition();
+      EXPECT_GT(placed[axis] - origin, size * (1.0 - 1.0 / 32767.0)) << "not the largest draw";
+      EXPECT_TRUE(system.isInside(system.getParticle(0))) << placed[axis] << " against " << origin + size;
+      OvFoundation::Platform::crtSrand(seed + 1);
+      system.update(*mDevice->get(), OvMat4<double>::cIdentity, 0.0); // no time passes
+      const OvVec3<double> kept = system.getParticle(0).getPosition();
+      EXPECT_EQ(kept.x, placed.x);
+      EXPECT_EQ(kept.y, placed.y);
+      EXPECT_EQ(kept.z, placed.z);
+    };
+    check(rain, "rain");
+    check(snow, "snow");
+  }
+}
+
 // Drops and flakes fall with their speed and the wind, scaled by the camera ratio ((0.1 + 5) / 6
 // here): half a second later every particle stands one step on from where one stood, unless
 // that step took it out of the box, and then it starts again somewhere inside.
@@ -622,9 +670,9 @@ TEST_F(OvParticleSystemTest, ValuesThatAreNotFiniteAreRefused)
 }
 
 // Whatever the camera and the clock do between two frames, every live particle lies in the
-// box of the frame (closed: a particle placed with the largest draw sits on its upper face
-// until the next frame recycles it), the live count is the box's target, and every written
-// vertex is a finite point next to its particle.
+// box of the frame (lower faces included, upper faces excluded, even for a particle placed
+// with the largest draw), the live count is the box's target, and every written vertex is a
+// finite point next to its particle.
 template <class System> void expectParticlesInTheirBox(const System& system, unsigned k, const char* what)
 {
   const OvVec3<double>& origin = system.getBoxOrigin();
@@ -643,6 +691,7 @@ template <class System> void expectParticlesInTheirBox(const System& system, uns
           << what << " particle " << i << " axis " << axis << ": " << p[axis] << " not in [" << origin[axis] << ", "
           << origin[axis] + size[axis] << "]";
     }
+    ASSERT_TRUE(system.isInside(system.getParticle(i))) << what << " particle " << i << " on an upper face";
     for (unsigned j = 0; j < k; ++j) {
       const float* v = reinterpret_cast<const float*>(vertices->getVertex(k * i + j));
       for (unsigned axis = 0; axis < 3; ++axis) {

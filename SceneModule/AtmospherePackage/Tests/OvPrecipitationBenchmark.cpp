@@ -102,19 +102,13 @@ struct OvRainFrame
   {
     if (rain == nullptr || rain->getNbParticles() != cDrops)
       return false;
-    // In the closed box: a drop placed this frame may lie on its upper faces (a draw of
-    // 32767 of 32767, to the rounding of the division), which the next frame recycles.
+    // In the box, its upper faces excluded.
     const OvGraphics::OvVertexBuffer* vertices = rain->getVertexBuffer();
-    const OvVec3<double>& origin = rain->getBoxOrigin();
-    const OvVec3<double>& size = rain->getBoxSize();
     for (unsigned i = 0; i < rain->getNbParticles(); ++i) {
       const OvScene::OvRainDrop& drop = rain->getParticle(i);
       const OvVec3<double>& p = drop.getPosition();
-      for (unsigned axis = 0; axis < 3; ++axis) {
-        const double slack = 1e-9 * (1.0 + size[axis]);
-        if (!(p[axis] >= origin[axis] && p[axis] <= origin[axis] + size[axis] + slack))
-          return false;
-      }
+      if (!rain->isInside(drop))
+        return false;
       const float* v = reinterpret_cast<const float*>(vertices->getVertex(2 * i));
       if (std::fabs(double(v[1]) - p.y) > 0.2)
         return false;

@@ -142,7 +142,9 @@ public:
   static double computeMSE(const OvFoundation::OvPlane<double>& plane,
                            const std::vector<OvFoundation::OvVec3<double>>& points);
   // The winding angle of the outline about the point exceeds a quarter turn, whatever the
-  // outline's winding; false for an empty outline.
+  // outline's winding; false for an empty outline. A point on an edge is inside; one at a
+  // vertex (within the null length of it) is inside when the corner there is at least a
+  // right angle.
   static bool isPointInsidePolygon(const std::vector<OvFoundation::OvVec2<double>>& polygon,
                                    const OvFoundation::OvVec2<double>& point);
 

@@ -27,6 +27,9 @@ namespace OvScene {
 namespace {
 const double cNullLength2 = 1e-12;
 const double cAngleEpsilon = 2.220446049250313e-16;
+// The rounding that the winding sum at a vertex may carry, far below any corner angle that
+// an outline would mean to be other than a right angle.
+const double cCornerTolerance = 1e-9;
 
 bool isNullVector(const OvFoundation::OvVec3<double>& v)
 {
@@ -462,27 +465,52 @@ OvFoundation::OvPlane<double> OvPlanter::estimatePlanePseudoInv(const std::vecto
 bool OvPlanter::isPointInsidePolygon(const std::vector<OvFoundation::OvVec2<double>>& polygon,
                                      const OvFoundation::OvVec2<double>& point)
 {
-  double sum = 0.0;
   const size_t n = polygon.size();
+  // On an edge between its two ends: the edge's half turn would count with a sign that
+  // depends on the winding, so the point is taken as inside for either winding.
   for (size_t i = 0; i < n; ++i) {
     const OvFoundation::OvVec2<double>& from = polygon[i];
     const OvFoundation::OvVec2<double>& to = polygon[(i + 1) % n];
-    const OvFoundation::OvVec3<double> a(from.x - point.x, from.y - point.y, 0.0);
-    const OvFoundation::OvVec3<double> b(to.x - point.x, to.y - point.y, 0.0);
-    const double cross = a.x * b.y - a.y * b.x;
-    // On the edge between its two ends: the edge's half turn would count with a sign that
-    // depends on the winding, so the point is taken as inside for either winding.
-    if (cross == 0.0 && a.dot(b) < 0.0)
+    const double ax = from.x - point.x;
+    const double ay = from.y - point.y;
+    const double bx = to.x - point.x;
+    const double by = to.y - point.y;
+    if (ax * by - ay * bx == 0.0 && ax * bx + ay * by < 0.0)
       return true;
+  }
+  // A point within the null length of a vertex stands at that vertex (the edges meeting there
+  // add nothing), and is judged from the vertex itself: the sum is then the angle of the
+  // corner, and a right angle, as at every corner of an axis-aligned outline, is not left to
+  // the rounding of that sum. It counts as inside, as the edges do.
+  OvFoundation::OvVec2<double> at = point;
+  bool atVertex = false;
+  double nearest = cNullLength2;
+  for (const OvFoundation::OvVec2<double>& vertex : polygon) {
+    const double dx = vertex.x - point.x;
+    const double dy = vertex.y - point.y;
+    const double d2 = dx * dx + dy * dy;
+    if (d2 < nearest) {
+      nearest = d2;
+      at = vertex;
+      atVertex = true;
+    }
+  }
+  double sum = 0.0;
+  for (size_t i = 0; i < n; ++i) {
+    const OvFoundation::OvVec2<double>& from = polygon[i];
+    const OvFoundation::OvVec2<double>& to = polygon[(i + 1) % n];
+    const OvFoundation::OvVec3<double> a(from.x - at.x, from.y - at.y, 0.0);
+    const OvFoundation::OvVec3<double> b(to.x - at.x, to.y - at.y, 0.0);
     const double alpha = angleBetween(a, b);
     if (std::fabs(alpha) > cAngleEpsilon) {
-      if (cross < 0.0)
+      if (a.x * b.y - a.y * b.x < 0.0)
         sum += alpha;
       else
         sum -= alpha;
     }
   }
-  return std::fabs(sum) > 1.5707963267948966;
+  const double quarterTurn = 1.5707963267948966;
+  return std::fabs(sum) > (atVertex ? quarterTurn - cCornerTolerance : quarterTurn);
 }
 
 namespace {

@@ -349,4 +349,63 @@ TEST(OvPlanterPlaneTest, VerticesNotchesAndLobes)
   EXPECT_FALSE(OvPlanter::isPointInsidePolygon({OvVec2<double>(1, 1)}, OvVec2<double>(2, 2)));
 }
 
+// A point at a vertex, or within the null length of one, is judged as the vertex: inside at
+// a corner of a right angle or more, whatever the rounding of the outline's coordinates, its
+// winding and the side from which the point comes near; outside at a sharper corner unless it
+// lies on an edge.
+TEST(OvPlanterPlaneTest, RightAngleCornersAndPointsNearThemAreInside)
+{
+  typedef std::vector<OvVec2<double>> Outline;
+  const auto rectangle = [](double x, double y, double width, double height) {
+    return Outline{OvVec2<double>(x, y), OvVec2<double>(x + width, y), OvVec2<double>(x + width, y + height),
+                   OvVec2<double>(x, y + height)};
+  };
+  const Outline ell = {OvVec2<double>(0, 0), OvVec2<double>(8, 0), OvVec2<double>(8, 3),
+                       OvVec2<double>(3, 3), OvVec2<double>(3, 8), OvVec2<double>(0, 8)};
+  const struct
+  {
+    const char* name;
+    Outline outline;
+  } outlines[] = {
+      {"square at the origin", rectangle(0, 0, 10, 10)},
+      {"unit square", rectangle(0, 0, 1, 1)},
+      {"rectangle far off", rectangle(1000.3, -250.7, 0.9, 3.1)},
+      {"thin rectangle", rectangle(-7.1, 2.2, 0.05, 40.3)},
+      {"rectangle of thirds", rectangle(1.0 / 3.0, 2.0 / 3.0, 10.0 / 3.0, 7.0 / 3.0)},
+      {"L", ell},
+  };
+  const double d = 3e-7; // below the null length 1e-6
+  const OvVec2<double> offsets[] = {OvVec2<double>(0, 0),  OvVec2<double>(d, 0),  OvVec2<double>(-d, 0),
+                                    OvVec2<double>(0, d),  OvVec2<double>(0, -d), OvVec2<double>(d, d),
+                                    OvVec2<double>(-d, d), OvVec2<double>(d, -d), OvVec2<double>(-d, -d)};
+  for (const auto& c : outlines) {
+    SCOPED_TRACE(c.name);
+    const Outline reversed(c.outline.rbegin(), c.outline.rend());
+    for (const OvVec2<double>& vertex : c.outline)
+      for (const OvVec2<double>& offset : offsets) {
+        const OvVec2<double> point(vertex.x + offset.x, vertex.y + offset.y);
+        EXPECT_TRUE(OvPlanter::isPointInsidePolygon(c.outline, point)) << point.x << ", " << point.y;
+        EXPECT_TRUE(OvPlanter::isPointInsidePolygon(reversed, point)) << point.x << ", " << point.y << ", reversed";
+      }
+  }
+
+  // The sharp corner of a flat triangle: its apex and the points next to it are outside,
+  // except those on its edge.
+  const Outline flat = {OvVec2<double>(0, 0), OvVec2<double>(10, 0), OvVec2<double>(10, 1)};
+  const Outline flatReversed(flat.rbegin(), flat.rend());
+  const struct
+  {
+    OvVec2<double> point;
+    bool inside;
+  } apex[] = {
+      {OvVec2<double>(0, 0), false},  {OvVec2<double>(d, d / 20), false}, {OvVec2<double>(-d, 0), false},
+      {OvVec2<double>(0, -d), false}, {OvVec2<double>(d, 0), true},
+  };
+  for (const auto& c : apex) {
+    EXPECT_EQ(OvPlanter::isPointInsidePolygon(flat, c.point), c.inside) << c.point.x << ", " << c.point.y;
+    EXPECT_EQ(OvPlanter::isPointInsidePolygon(flatReversed, c.point), c.inside)
+        << c.point.x << ", " << c.point.y << ", reversed";
+  }
+}
+
 } // namespace OvPlanterPlaneTestCases

@@ -220,6 +220,47 @@ TEST(OvPlanterTest, SamplesOnTheEdgesArePlantedForEitherWinding)
   }
 }
 
+// Every sample of an axis-aligned rectangle lies in it, those clamped onto its corners too:
+// the run plants the whole grid, for either winding and wherever the rectangle lies.
+TEST(OvPlanterTest, SamplesOnTheCornersArePlanted)
+{
+  const auto rectangle = [](double x, double y, double z, double width, double height) {
+    return Polygon{OvVec3<double>(x, y, z), OvVec3<double>(x + width, y, z), OvVec3<double>(x + width, y + height, z),
+                   OvVec3<double>(x, y + height, z)};
+  };
+  const struct
+  {
+    const char* name;
+    Polygon outline;
+    double density;
+    size_t samples; // the grid's points
+  } cases[] = {
+      {"square", cSquare, 1.0, 11 * 11},
+      {"raised rectangle", rectangle(-3, -2, 5, 7, 8), 4.0, 15 * 17},
+      {"square far off", rectangle(1000.25, -30.5, 0, 10, 10), 1.0, 11 * 11},
+      {"small square", rectangle(0, 0, 0, 1, 1), 16.0, 5 * 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Polygon reversed(c.outline.rbegin(), c.outline.rend());
+    unsigned onCorners = 0;
+    for (unsigned seed = 1; seed <= 6; ++seed)
+      for (const Polygon* outline : {&c.outline, &reversed}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed << (outline == &reversed ? ", reversed" : ""));
+        OvPlanter planter;
+        planter.setDensity(c.density);
+        OvFoundation::Platform::crtSrand(seed);
+        ASSERT_TRUE(planter.processPlant(*outline));
+        const std::vector<OvPlanter::OvPlantedElement>& run = planter.getPlantedElements().front();
+        EXPECT_EQ(run.size(), c.samples);
+        for (const OvPlanter::OvPlantedElement& element : run)
+          for (const OvVec3<double>& corner : c.outline)
+            onCorners += element.position == corner ? 1u : 0u;
+      }
+    EXPECT_GT(onCorners, 0u) << "no sample fell on a corner";
+  }
+}
+
 TEST(OvPlanterTest, LaterRunsKeepAStepFromEarlierPlantings)
 {
   OvPlanter planter;

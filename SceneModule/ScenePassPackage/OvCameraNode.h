@@ -66,7 +66,8 @@ public:
   uint64_t getNodeSize() const override { return 2160; }
   void initialize() override {}
 
-  // Looks along d (a unit vector) with Y up, rolled by roll radians about d.
+  // Looks along d with Y up, rolled by roll radians about d; d is taken normalised, so only
+  // its way counts. A null or non-finite d is refused with a warning and turns nothing.
   virtual void setDirection(const OvFoundation::OvVec3<double>& direction, float roll);
   virtual OvFoundation::OvVec3<double> getDirection() const;
 

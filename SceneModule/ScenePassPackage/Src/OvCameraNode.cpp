@@ -167,18 +167,25 @@ void OvCameraNode::setDirection(const OvFoundation::OvVec3<double>& direction, f
         OvFoundation::OvError::eWarning);
     return;
   }
-  Vec right = direction.cross(Vec(0.0, 1.0, 0.0));
-  if (std::fabs(direction.y) == 1.0)
-    right = Vec(direction.y > 0.0 ? 1.0 : (direction.y < 0.0 ? -1.0 : 0.0), 0.0, 0.0);
+  // Only the way the direction points matters: a longer or shorter one would give a frame
+  // whose axes are not of unit length, and a vertical one of another length no right axis.
+  // Scaled by its largest component first, so that neither a huge nor a tiny vector loses
+  // its length to overflow or underflow.
+  const double largest = std::max(std::fabs(direction.x), std::max(std::fabs(direction.y), std::fabs(direction.z)));
+  Vec d(direction.x / largest, direction.y / largest, direction.z / largest);
+  d.normalize();
+  Vec right = d.cross(Vec(0.0, 1.0, 0.0));
+  if (std::fabs(d.y) == 1.0)
+    right = Vec(d.y > 0.0 ? 1.0 : (d.y < 0.0 ? -1.0 : 0.0), 0.0, 0.0);
   if (roll != 0.0f) {
     const double s = double(std::sin(roll * 0.5f));
     const double c = double(std::cos(roll * 0.5f));
-    const OvFoundation::OvQuat<double> q(direction.x * s, direction.y * s, direction.z * s, c);
+    const OvFoundation::OvQuat<double> q(d.x * s, d.y * s, d.z * s, c);
     right = q.rotate(right);
   }
   right.normalize();
-  const Vec up = right.cross(direction);
-  setOrientation(OvFoundation::OvQuat<double>(right, up, Vec(-direction.x, -direction.y, -direction.z)));
+  const Vec up = right.cross(d);
+  setOrientation(OvFoundation::OvQuat<double>(right, up, Vec(-d.x, -d.y, -d.z)));
 }
 
 OvFoundation::OvVec3<double> OvCameraNode::getDirection() const

@@ -165,6 +165,58 @@ TEST(OvCameraNodeTest, SetDirectionBuildsTheOrientation)
   }
 }
 
+// Only the way a direction points counts: one of any length, from huge to tiny, gives the
+// orientation of its unit vector, an orthonormal frame that looks along it, and the viewpoint
+// of the camera follows that frame.
+TEST(OvCameraNodeTest, DirectionsOfAnyLengthGiveTheFrameOfTheirUnitVector)
+{
+  const struct
+  {
+    const char* name;
+    OvVec3<double> unit;
+    float roll;
+  } ways[] = {
+      {"ahead", {0, 0, -1}, 0.0f},
+      {"straight up", {0, 1, 0}, 0.0f},
+      {"straight down", {0, -1, 0}, 0.0f},
+      {"slanting", OvVec3<double>(1, 2, -2) * (1.0 / 3.0), 0.0f},
+      {"slanting and rolled", OvVec3<double>(-2, 1, 2) * (1.0 / 3.0), 0.7f},
+      {"up and rolled", {0, 1, 0}, -1.2f},
+  };
+  const double lengths[] = {3.0, 0.2, 1e-5, 1e150, 1e-150, 1e300, 1e-300};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    OvCameraNode* reference = OvCameraNode::create();
+    reference->setDirection(way.unit, way.roll);
+    const OvQuat<double> expected = reference->getOrientation();
+    reference->destroy();
+    for (double length : lengths) {
+      SCOPED_TRACE(testing::Message() << "length " << length);
+      OvCameraNode* camera = OvCameraNode::create();
+      camera->setDirection(way.unit * length, way.roll);
+      const OvQuat<double>& q = camera->getOrientation();
+      for (unsigned k = 0; k < 4; ++k)
+        EXPECT_NEAR(q[k], expected[k], 1e-12) << "component " << k;
+      const OvMat4<double>& frame = camera->getWorldFrame();
+      for (unsigned i = 0; i < 3; ++i)
+        for (unsigned j = 0; j < 3; ++j) {
+          double dot = 0.0;
+          for (unsigned r = 0; r < 3; ++r)
+            dot += frame(r, i) * frame(r, j);
+          EXPECT_NEAR(dot, i == j ? 1.0 : 0.0, 1e-12) << "columns " << i << " and " << j;
+        }
+      const OvVec3<double> looking = camera->getDirection();
+      EXPECT_NEAR(looking.x, way.unit.x, 1e-12);
+      EXPECT_NEAR(looking.y, way.unit.y, 1e-12);
+      EXPECT_NEAR(looking.z, way.unit.z, 1e-12);
+      const OvMat4<double>& viewpoint = camera->getViewpoint()->getMatrix();
+      for (unsigned r = 0; r < 3; ++r)
+        EXPECT_NEAR(-viewpoint(r, 2), way.unit[r], 1e-12) << "the viewpoint looks along row " << r;
+      camera->destroy();
+    }
+  }
+}
+
 // A null direction has no front, and one that is not finite has no frame: each is refused with
 // a warning, and the camera keeps looking where it looked.
 TEST(OvCameraNodeTest, ANullOrNonFiniteDirectionIsRefusedAndTurnsNothing)

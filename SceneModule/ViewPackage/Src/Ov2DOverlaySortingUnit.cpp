@@ -38,8 +38,17 @@ OvSortingUnit* Ov2DOverlaySortingUnit::create(OvSorter& sorter, const OvFoundati
 void Ov2DOverlaySortingUnit::flush()
 {
   if (!mCommands.empty()) {
-    storeView();
-    setupView();
+    // A reference viewport without pixels shows no overlay: its commands are dropped, and the
+    // device's view is left alone.
+    const OvGraphicsPipe* pipe = getSorter().getGraphicsPipe();
+    const OvView* reference = pipe != nullptr ? pipe->getContext().getReferenceView() : nullptr;
+    if (reference != nullptr &&
+        (reference->getViewport().getWidth() == 0 || reference->getViewport().getHeight() == 0)) {
+      mCommands.clear();
+    } else {
+      storeView();
+      setupView();
+    }
   }
   OvRetainedSortingUnit::flush();
 }
@@ -73,10 +82,12 @@ void Ov2DOverlaySortingUnit::setupView()
     viewport.setMinimumZ(from.getMinimumZ());
     viewport.setMaximumZ(from.getMinimumZ());
     view->setViewport(viewport);
+    // The last pixel column and row, counted in 64 bits: a viewport that starts left of or
+    // below the canvas, or reaches past 2^32 pixels, keeps its true extent.
     const double left = double(from.getPositionX());
     const double bottom = double(from.getPositionY());
-    const double right = double(uint32_t(from.getPositionX()) + from.getWidth() - 1u);
-    const double top = double(uint32_t(from.getPositionY()) + from.getHeight() - 1u);
+    const double right = double(int64_t(from.getPositionX()) + int64_t(from.getWidth()) - 1);
+    const double top = double(int64_t(from.getPositionY()) + int64_t(from.getHeight()) - 1);
     OvProjection projection = view->getProjection();
     projection.setOrthographicFrustum(left, right, bottom, top, reference->getProjection().getNear(),
                                       reference->getProjection().getFar());

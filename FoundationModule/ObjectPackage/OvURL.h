@@ -115,6 +115,9 @@ public:
   void setPort(unsigned port);
   int32_t& editPort() { return mPort; }
 
+  // Schemes are told apart without regard to ASCII case ("FILE", "File" and "file" are one
+  // scheme) here, in the local-path, drive, canonical-path, printing and comparison members,
+  // while getScheme and toString keep the scheme as it was written.
   OvSchemeType getSchemeType() const;
   bool checkScheme(OvSchemeType type) const;
   // Relative exactly when scheme and host are empty.

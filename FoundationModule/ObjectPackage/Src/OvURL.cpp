@@ -62,6 +62,23 @@ inline bool isAsciiLetter(char c)
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+inline char asciiLower(char c)
+{
+  return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// Schemes are the same without regard to ASCII case ("FILE", "File" and "file" name one
+// scheme); the URL keeps its scheme as written.
+bool sameScheme(const std::string& a, const std::string& b)
+{
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (asciiLower(a[i]) != asciiLower(b[i]))
+      return false;
+  return true;
+}
+
 inline int hexValue(char c)
 {
   if (c >= '0' && c <= '9')
@@ -292,7 +309,7 @@ bool OvURL::fromString(const std::string& text, OvSchemeType type)
       (trimmed.size() == 1 || trimmed[1] != '/'))
     mScheme = cSchemeEntries[eFile].name;
 
-  if (mScheme == cSchemeEntries[eFile].name && mPath.empty()) {
+  if (sameScheme(mScheme, cSchemeEntries[eFile].name) && mPath.empty()) {
     clear();
     return false;
   }
@@ -333,7 +350,7 @@ std::string OvURL::toString() const
     // written as it was read: "//" would make the path's first name its host.
     const bool hasAuthority = !mHost.empty() || !mUserInformation.empty() || mPort >= 0;
     const bool relativePath = !mPath.empty() && mPath[0] != '/';
-    authority = mScheme != "data" && (hasAuthority || !relativePath);
+    authority = !sameScheme(mScheme, "data") && (hasAuthority || !relativePath);
     text += authority ? "://" : ":";
   } else if (!mHost.empty() || !mUserInformation.empty() || mPort >= 0) {
     // Without the authority's "//" the host, the user or the port would read back as the
@@ -431,7 +448,7 @@ void OvURL::setPort(unsigned port)
 OvURL::OvSchemeType OvURL::getSchemeType() const
 {
   for (unsigned i = 0; i < eURL; ++i) {
-    if (mScheme == cSchemeEntries[i].name)
+    if (sameScheme(mScheme, cSchemeEntries[i].name))
       return static_cast<OvSchemeType>(i);
   }
   return eURL;
@@ -442,7 +459,7 @@ bool OvURL::checkScheme(OvSchemeType type) const
   const unsigned index = static_cast<unsigned>(type);
   if (index >= cSchemeCount)
     return false;
-  return mScheme == cSchemeEntries[index].name;
+  return sameScheme(mScheme, cSchemeEntries[index].name);
 }
 
 bool OvURL::isRelative() const
@@ -475,7 +492,7 @@ std::string OvURL::getLocalDirectory() const
 
 std::string OvURL::getLocalPath() const
 {
-  if (!mScheme.empty() && mScheme != cSchemeEntries[eFile].name)
+  if (!mScheme.empty() && !sameScheme(mScheme, cSchemeEntries[eFile].name))
     return std::string();
   std::string path(mPath);
   toLocalFormat(path);
@@ -573,7 +590,7 @@ void OvURL::extractDrivePath(std::string& drive, std::string& rest) const
   std::string foundDrive;
   std::string foundRest(mPath);
   const bool hasDrive =
-      mScheme == cSchemeEntries[eFile].name && mPath.size() >= 3 && mPath[0] == '/' &&
+      sameScheme(mScheme, cSchemeEntries[eFile].name) && mPath.size() >= 3 && mPath[0] == '/' &&
       (mPath.compare(0, 3, "///") == 0 || (isAsciiLetter(mPath[1]) && (mPath[2] == ':' || mPath[2] == '|')));
   if (hasDrive) {
     const std::size_t end = mPath.find('/', 3);
@@ -594,7 +611,7 @@ void OvURL::extractDrivePath(std::string& drive, std::string& rest) const
 
 std::string OvURL::getCanonicalPath() const
 {
-  if (mScheme == "data")
+  if (sameScheme(mScheme, "data"))
     return mPath;
   if (mPath.empty())
     return std::string();
@@ -659,7 +676,7 @@ namespace {
 bool isRootedLocalPath(const OvURL& url)
 {
   const std::string& path = url.getPath();
-  if (url.getScheme() != "file" || !url.getHost().empty() || path.empty() || path[0] != '/')
+  if (!sameScheme(url.getScheme(), "file") || !url.getHost().empty() || path.empty() || path[0] != '/')
     return false;
   if (path.size() >= 2 && path[1] == '/')
     return false;
@@ -670,7 +687,8 @@ bool isRootedLocalPath(const OvURL& url)
 bool isNetworkBase(const OvURL& base)
 {
   const std::string& scheme = base.getScheme();
-  return !base.getHost().empty() && (scheme == "http" || scheme == "https" || scheme == "ftp");
+  return !base.getHost().empty() &&
+         (sameScheme(scheme, "http") || sameScheme(scheme, "https") || sameScheme(scheme, "ftp"));
 }
 
 } // namespace
@@ -714,7 +732,7 @@ bool OvURL::getRelativeURL(const OvURL& url, const OvURL& base, OvURL& result)
 
   // Another port or another user is another location on the host: a relative form would
   // resolve against the base's.
-  if (canonicalURL.mScheme != canonicalBase.mScheme || canonicalURL.mHost != canonicalBase.mHost ||
+  if (!sameScheme(canonicalURL.mScheme, canonicalBase.mScheme) || canonicalURL.mHost != canonicalBase.mHost ||
       canonicalURL.getPort() != canonicalBase.getPort() ||
       canonicalURL.mUserInformation != canonicalBase.mUserInformation) {
     result = canonicalURL;
@@ -860,7 +878,7 @@ void OvURL::fromLocalFormat(std::string& path)
 
 bool OvURL::operator==(const OvURL& other) const
 {
-  return mScheme == other.mScheme && mHost == other.mHost && mUserInformation == other.mUserInformation &&
+  return sameScheme(mScheme, other.mScheme) && mHost == other.mHost && mUserInformation == other.mUserInformation &&
          getPort() == other.getPort() && mPath == other.mPath && mQuery == other.mQuery && mFragment == other.mFragment;
 }
 

@@ -127,6 +127,14 @@ const ParseCase cParseCases[] = {
     {"http://[::1]:/x#a?b", OvURL::eURL, true, "http", "", "[::1]", -1, "/x", "", "a?b", "http://[::1]/x#a?b", "",
      true},
     {"//[::1]:80", OvURL::eURL, true, "", "", "[::1]", 80, "", "", "", "//[::1]:80", "", true},
+    // Schemes in any case: the scheme is kept as written, and names the same scheme.
+    {"FILE:///home/u/a.koa", OvURL::eURL, true, "FILE", "", "", -1, "/home/u/a.koa", "", "", "FILE:///home/u/a.koa",
+     "/home/u/a.koa", true},
+    {"File:///C:/a", OvURL::eURL, true, "File", "", "", -1, "/C:/a", "", "", "File:///C:/a", "C:\\a", true},
+    {"FILE:", OvURL::eURL, false, "", "", "", -1, "", "", "", "", "", false},
+    {"DATA:image/png;base64,AAAA", OvURL::eURL, true, "DATA", "", "", -1, "image/png;base64,AAAA", "", "",
+     "DATA:image/png;base64,AAAA", "", true},
+    {"HTTP://h/p", OvURL::eURL, true, "HTTP", "", "h", -1, "/p", "", "", "HTTP://h/p", "", true},
     // Brackets that close no address leave the text to the expression as before.
     {"http://[a/b]:1/", OvURL::eURL, true, "http", "", "[a", -1, "/b]:1/", "", "", "http://[a/b]:1/", "", true},
 };
@@ -206,7 +214,6 @@ TEST(OvURLTest, SchemeQueries)
   EXPECT_EQ(resource.getSchemeType(), OvURL::eResource);
   EXPECT_TRUE(resource.checkScheme(OvURL::eResource));
   EXPECT_FALSE(resource.checkScheme(OvURL::eURL));
-  EXPECT_EQ(OvURL("HTTP://h", OvURL::eURL).getSchemeType(), OvURL::eURL); // exact, case-sensitive
   EXPECT_EQ(OvURL("data:x", OvURL::eURL).getSchemeType(), OvURL::eURL);
   EXPECT_FALSE(OvURL("data:x", OvURL::eURL).checkScheme(OvURL::eURL));
   EXPECT_TRUE(OvURL("a", OvURL::eURL).checkScheme(OvURL::eURL));
@@ -215,6 +222,50 @@ TEST(OvURLTest, SchemeQueries)
   EXPECT_EQ(OvURL::cSchemeList[OvURL::eHttp].mName, "http");
   EXPECT_EQ(OvURL::cSchemeList[OvURL::eFtp].mDefaultPort, 21);
   EXPECT_EQ(OvURL::cSchemeList[OvURL::eURL].mName, "");
+}
+
+// Schemes are told apart without regard to ASCII case, as URLs define them: every query that
+// goes by the scheme gives the same answer for "FILE", "File" and "file", while the text of
+// the scheme stays as it was written.
+TEST(OvURLTest, SchemesAreTheSameInAnyCase)
+{
+  const struct
+  {
+    const char* text;
+    OvURL::OvSchemeType type;
+    unsigned port;
+  } cases[] = {
+      {"HTTP://h", OvURL::eHttp, 80},        {"Http://h", OvURL::eHttp, 80},        {"FTP://h", OvURL::eFtp, 21},
+      {"fTp://h", OvURL::eFtp, 21},          {"FILE:///x", OvURL::eFile, 0},        {"FiLe:///x", OvURL::eFile, 0},
+      {"RESOURCE://r", OvURL::eResource, 0}, {"Resource://r", OvURL::eResource, 0}, {"XYZ://h", OvURL::eURL, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const OvURL url(c.text, OvURL::eURL);
+    EXPECT_EQ(url.getSchemeType(), c.type);
+    EXPECT_TRUE(url.checkScheme(c.type) || c.type == OvURL::eURL);
+    EXPECT_EQ(url.getPort(), c.port);
+    EXPECT_EQ(url.getScheme(), std::string(c.text).substr(0, std::string(c.text).find(':'))) << "kept as written";
+  }
+
+  // Local paths, drives and canonical paths of a "file" URL written in capitals.
+  const OvURL windows("FILE:///c:/a/../b/x.koa", OvURL::eURL);
+  EXPECT_EQ(windows.getLocalPath(), "c:\\a\\..\\b\\x.koa");
+  EXPECT_EQ(OvURLAccess(windows).getCanonicalPath(), "/C:/b/x.koa");
+  std::string drive, rest;
+  windows.extractDrivePath(drive, rest);
+  EXPECT_EQ(drive, "C:/");
+  EXPECT_EQ(rest, "a/../b/x.koa");
+  EXPECT_EQ(OvURLAccess(OvURL("DATA:text/a/../b", OvURL::eURL)).getCanonicalPath(), "text/a/../b");
+
+  // Relative forms: the same scheme in another case is the same location.
+  OvURL relative;
+  EXPECT_TRUE(
+      OvURL::getRelativeURL(OvURL("FILE:///C:/a/b/c.koa", OvURL::eURL), OvURL("file:///C:/a/", OvURL::eURL), relative));
+  EXPECT_EQ(relative.getPath(), "b/c.koa");
+  // A rooted path against a network base in capitals lands on its host.
+  const OvURL onHost = OvURL("/img/a.png", OvURL::eURL).getAbsoluteURL(OvURL("HTTP://h/dir/", OvURL::eURL));
+  EXPECT_EQ(onHost.toString(), "HTTP://h/img/a.png");
 }
 
 TEST(OvURLTest, RelativeAndEmpty)
@@ -726,6 +777,11 @@ TEST(OvURLTest, Comparison)
   EXPECT_NE(OvURL("http://h", OvURL::eURL), OvURL("http://h:81", OvURL::eURL));
   EXPECT_NE(OvURL("http://h/a", OvURL::eURL), OvURL("http://h/A", OvURL::eURL));
   EXPECT_NE(OvURL("http://u@h", OvURL::eURL), OvURL("http://h", OvURL::eURL));
+  // The scheme in any case is the same scheme; the host and the path are compared as written.
+  EXPECT_EQ(OvURL("HTTP://h", OvURL::eURL), OvURL("http://h:80", OvURL::eURL));
+  EXPECT_EQ(OvURL("FILE:///a", OvURL::eURL), OvURL("file:///a", OvURL::eURL));
+  EXPECT_NE(OvURL("HTTP://h", OvURL::eURL), OvURL("http://H", OvURL::eURL));
+  EXPECT_NE(OvURL("FILE:///a", OvURL::eURL), OvURL("file:///A", OvURL::eURL));
   EXPECT_LT(OvURL("file:///a", OvURL::eURL), OvURL("http://a", OvURL::eURL));
   EXPECT_FALSE(OvURL("http://h", OvURL::eURL) < OvURL("http://h", OvURL::eURL));
   // Equal URLs can still order apart: the order is that of the printed text.

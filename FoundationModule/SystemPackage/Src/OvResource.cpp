@@ -38,6 +38,24 @@ bool isLocal(const OvURL& url)
   return OvResource::checkSchemeType(url, OvURL::eFile);
 }
 
+// The manager registered for the scheme: schemes are the same without regard to ASCII case,
+// so "FILE" finds the manager of "file". A name registered as written is found first.
+std::map<std::string, OvResource::OvSchemeManager>::iterator
+findSchemeManager(std::map<std::string, OvResource::OvSchemeManager>& managers, const std::string& scheme)
+{
+  std::map<std::string, OvResource::OvSchemeManager>::iterator found = managers.find(scheme);
+  if (found != managers.end())
+    return found;
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  for (found = managers.begin(); found != managers.end(); ++found) {
+    const std::string& name = found->first;
+    if (name.size() == scheme.size() &&
+        std::equal(name.begin(), name.end(), scheme.begin(), [&](char a, char b) { return lower(a) == lower(b); }))
+      return found;
+  }
+  return managers.end();
+}
+
 std::string withoutTrailingSeparators(const std::string& path)
 {
   std::string result(path);
@@ -348,12 +366,14 @@ std::streambuf* OvResource::openStreamBuffer(OvOpenMode mode)
     mIsStreamBufferOwner = true;
   }
   const std::string scheme = getScheme(mURL);
-  const bool registered = msBufferCreators != nullptr && msBufferCreators->count(scheme) != 0;
+  const bool registered =
+      msBufferCreators != nullptr && findSchemeManager(*msBufferCreators, scheme) != msBufferCreators->end();
   if (!registered) {
     OvException::create("OvResource::openStreamBuffer(): the scheme is not registered.");
     return nullptr;
   }
-  const OvSchemeManager& manager = msBufferCreators->at(scheme);
+  const auto found = findSchemeManager(*msBufferCreators, scheme);
+  const OvSchemeManager& manager = found->second;
   std::streambuf* buffer = manager.mOpenFunction(*this, static_cast<unsigned>(mode));
   mStreamBuffer = buffer;
   return buffer;
@@ -367,12 +387,15 @@ bool OvResource::closeStreamBuffer()
     return true;
   }
   const std::string scheme = getScheme(mURL);
-  if (msBufferCreators == nullptr || msBufferCreators->find(scheme) == msBufferCreators->end()) {
+  const bool registered =
+      msBufferCreators != nullptr && findSchemeManager(*msBufferCreators, scheme) != msBufferCreators->end();
+  if (!registered) {
     OvException::create("OvResource::closeStreamBuffer(): the scheme is not registered.");
     return false;
   }
+  const auto found = findSchemeManager(*msBufferCreators, scheme);
   mIsStreamBufferLost = false;
-  (*msBufferCreators)[scheme].mCloseFunction(*this);
+  found->second.mCloseFunction(*this);
   mStreamBuffer = nullptr;
   return !mIsStreamBufferLost;
 }

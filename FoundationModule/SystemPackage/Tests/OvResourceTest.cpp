@@ -112,6 +112,37 @@ TEST_F(OvResourceTest, FileSchemeReadsWritesAndAppends)
             takeReports());
 }
 
+// The scheme of a URL is the same in any case: a "FILE" or "File" URL reads and writes the
+// file as a "file" URL does, and a "DATA" URL gives its bytes.
+TEST_F(OvResourceTest, SchemesInAnyCaseOpenTheirResources)
+{
+  writeText(path("kept.koa"), "kept bytes");
+  for (const char* scheme : {"FILE", "File", "fILE"}) {
+    SCOPED_TRACE(scheme);
+    const OvURL kept(std::string(scheme) + "://" + path("kept.koa"), OvURL::eURL);
+    ASSERT_EQ(kept.getScheme(), scheme);
+    EXPECT_TRUE(OvResource::existFile(kept));
+    OvResource read(kept);
+    ASSERT_NE(nullptr, read.openStreamBuffer(OvResource::eRead));
+    EXPECT_EQ("kept bytes", readAll(read.editStreamBuffer()));
+    EXPECT_TRUE(read.closeStreamBuffer());
+
+    const std::string name = std::string("written-") + scheme + ".koa";
+    {
+      OvResource written(OvURL(std::string(scheme) + "://" + path(name), OvURL::eURL));
+      std::streambuf* buffer = written.openStreamBuffer(OvResource::eWrite);
+      ASSERT_NE(nullptr, buffer);
+      buffer->sputn("new", 3);
+      EXPECT_TRUE(written.closeStreamBuffer());
+    }
+    EXPECT_EQ("new", readText(path(name)));
+  }
+  OvResource image(OvURL("DATA:image/png;base64,SGVsbG8sIFdvcmxkIQ=="));
+  ASSERT_NE(nullptr, image.openStreamBuffer(OvResource::eRead));
+  EXPECT_EQ("Hello, World!", readAll(image.editStreamBuffer()));
+  EXPECT_TRUE(takeReports().empty());
+}
+
 // A device is written in place; bytes it refuses when the buffer closes are a failed close,
 // reported, not a success.
 TEST_F(OvResourceTest, BytesThatNeverReachTheFileMakeTheCloseFail)

@@ -1363,14 +1363,16 @@ bool OvPrimitiveSection::checkIndexRange(const OvPrimitive& primitive, bool sequ
   OvPrimitive::OvIndexReach& known = primitive.editIndexReach();
   if (known.version != primitive.getVersion() || known.indexVersion != indices->getVersion() ||
       known.polygonVersion != polygons->getVersion() || known.vertices == UINT64_MAX) {
-    // The vertices the ranges reach: one past the largest index read, or past the last
-    // position of a sequence (drawn from the range's start).
+    // The vertices the ranges reach: one past the largest index read, or, for a sequence
+    // drawn as arrays, past the last vertex of the run (from the sequence's start).
     uint64_t reach = 0;
     const uint32_t nbIndices = indices->getNbIndices();
+    const uint64_t first =
+        sequential ? static_cast<const OvSequentialIndexBuffer*>(indices)->getStart() : 0u; // checked by the caller
     for (const OvPolygonIndexRange& range : polygons->getPolygonIndexRanges()) {
       if (sequential) {
         if (range.getNbIndices() > 0)
-          reach = std::max<uint64_t>(reach, uint64_t(range.getStartIndex()) + range.getNbIndices());
+          reach = std::max<uint64_t>(reach, first + range.getStartIndex() + range.getNbIndices());
         continue;
       }
       const uint32_t end =
@@ -1405,8 +1407,12 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
   const OvPolygonBuffer* polygons = primitive.getPolygonBuffer();
   if (indices == nullptr || polygons == nullptr)
     return;
-  const bool sequential = isSequential(indices);
-  if (!checkIndexRange(primitive, sequential))
+  // A sequence of step 1 names a run of vertices from its start: drawn as arrays. A longer
+  // step skips vertices between two it names: drawn, as any index list, from the indices it
+  // generated and keeps (32-bit, in application memory: a sequence has no device object).
+  const bool sequence = isSequential(indices);
+  const bool arrays = sequence && static_cast<const OvSequentialIndexBuffer*>(indices)->getSpare() == 0;
+  if (!checkIndexRange(primitive, arrays))
     return;
   const OvGraphics::OpenGL::OvSupportedExtensions& extensions = OvGraphics::OpenGL::getSupportedExtensions();
   if (instances > 0 && !extensions.ARB_draw_instanced && !extensions.OpenGL31)
@@ -1418,7 +1424,7 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
   const bool floatingPoint = indexBaseType == OvFoundation::Float || indexBaseType == OvFoundation::Double;
   const GLenum type = floatingPoint ? 0 : indexType(indexSize);
   const unsigned char* base = nullptr;
-  if (!sequential) {
+  if (!arrays) {
     if (type == 0) {
       refuse(primitive, "OvPrimitiveSection::drawPrimitive() : The index type of the primitive cannot be drawn.");
       return;
@@ -1427,6 +1433,9 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
                             : (indices->getDataBuffer() ? indices->getDataBuffer()->getData() : nullptr);
     if (!fromBufferObject && base == nullptr)
       return;
+    // No element buffer was bound for the sequence: the last primitive's may still be.
+    if (sequence && mAPIProfile == eVBO)
+      bindElementBuffer(0);
   }
   const uint32_t nbIndices = indices->getNbIndices();
   // A draw from a base vertex gives the indices' bounds, known from the range check: a driver
@@ -1440,8 +1449,9 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
       continue;
     const GLenum mode = msPolygonTypeTable[range.getPolygonType()];
     const uint32_t start = range.getStartIndex();
-    if (sequential) {
-      const GLint first = GLint(start) + mBaseVertex;
+    if (arrays) {
+      const GLint first =
+          GLint(static_cast<const OvSequentialIndexBuffer*>(indices)->getStart()) + GLint(start) + mBaseVertex;
       if (instances > 0)
         glDrawArraysInstanced(mode, first, GLsizei(range.getNbIndices()), GLsizei(instances));
       else

@@ -311,6 +311,97 @@ INSTANTIATE_TEST_SUITE_P(Types, OvPrimitivePolygonTest,
                          });
 
 // ---------------------------------------------------------------------------------------
+// Sequences of every start and step draw the vertices they name, in every profile.
+
+struct OvSequenceRow
+{
+  const char* name;
+  uint16_t spare;
+  uint16_t start;
+};
+
+const OvSequenceRow cSequenceRows[] = {
+    {"FromZero", 0, 0},
+    {"FromAStart", 0, 5},
+    {"StepTwo", 1, 0},
+    {"StepThreeFromAStart", 2, 3},
+};
+
+typedef std::tuple<S::OvAPIProfile, OvSequenceRow> OvSequenceParam;
+
+class OvPrimitiveSequenceTest : public OvPrimitiveDeviceTest, public ::testing::WithParamInterface<OvSequenceParam>
+{
+};
+
+// The sequence and a list of the indices it names (start + step x position) draw the same
+// pixels: two triangles, then a strip of two from position 6. The vertices it skips lie
+// elsewhere on the canvas, where nothing may be drawn. The list is drawn first, so that its
+// element buffer is the one bound when the sequence comes.
+TEST_P(OvPrimitiveSequenceTest, TheVerticesTheSequenceNamesAreDrawn)
+{
+  const S::OvAPIProfile profile = std::get<0>(GetParam());
+  const OvSequenceRow& row = std::get<1>(GetParam());
+  startDevice(profile);
+  const std::vector<std::array<float, 2>> named = {{at(1), at(1)},  {at(6), at(1)},  {at(1), at(6)}, {at(9), at(1)},
+                                                   {at(14), at(1)}, {at(14), at(6)}, {at(1), at(9)}, {at(1), at(14)},
+                                                   {at(14), at(9)}, {at(8), at(14)}};
+  const uint32_t step = uint32_t(row.spare) + 1;
+  const uint32_t nbVertices = row.start + step * uint32_t(named.size() - 1) + 1;
+  std::vector<float> vertices;
+  std::vector<uint32_t> list;
+  for (uint32_t v = 0; v < nbVertices; ++v) {
+    // A skipped vertex goes to the middle band, which the named ones leave empty.
+    std::array<float, 2> p = {at(2 + (v * 5) % 12), at(7 + v % 2)};
+    if (v >= row.start && (v - row.start) % step == 0)
+      p = named[(v - row.start) / step];
+    vertices.insert(vertices.end(), {p[0], p[1], 0.0f, 1.0f, 1.0f, 1.0f, 1.0f});
+  }
+  for (uint32_t position = 0; position < named.size(); ++position)
+    list.push_back(row.start + step * position);
+  const std::vector<R> ranges = {R(R::eTriangles, 0, 6), R(R::eTriangleStrip, 6, 4)};
+  OvPrimitive* listed = keep(primitive({floats("P3fC4f", vertices)}, indices(list, OvFoundation::UInt32), ranges));
+  OvPrimitive* sequence =
+      keep(primitive({floats("P3fC4f", vertices)}, OvSequentialIndexBuffer::create(row.spare, row.start), ranges));
+  ASSERT_TRUE(mReports.take().empty());
+
+  draw(*listed);
+  const std::vector<OvPixel> expected = readPixels();
+  EXPECT_GT(std::count(expected.begin(), expected.end(), OvPixel{255, 255, 255, 255}), 60);
+  for (unsigned x = 0; x < cSize; ++x)
+    for (unsigned y : {7u, 8u})
+      ASSERT_TRUE(near(expected[y * cSize + x], cClear)) << "the skipped vertices are out of the way";
+  mCounter.install();
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame == 0 ? "first draw" : "drawn again");
+    clear();
+    OvPrimitiveCallCounter::reset();
+    draw(*sequence);
+    // A step of 1 is a run of vertices; a longer one is drawn from the indices it keeps (a
+    // display list is compiled with the same call at the first draw).
+    if (frame == 0) {
+      EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawArrays"), row.spare == 0 ? 2u : 0u);
+    }
+    const std::vector<OvPixel> shown = readPixels();
+    unsigned differ = 0;
+    for (size_t k = 0; k < shown.size(); ++k)
+      if (!near(shown[k], expected[k]) && ++differ <= 3)
+        ADD_FAILURE() << "pixel (" << k % cSize << ", " << k / cSize << ")";
+    EXPECT_EQ(differ, 0u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    draw(*listed);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, OvPrimitiveSequenceTest,
+                         ::testing::Combine(::testing::Values(S::eVBO, S::eDL, S::eDirect),
+                                            ::testing::ValuesIn(cSequenceRows)),
+                         [](const ::testing::TestParamInfo<OvSequenceParam>& info) {
+                           return std::string(profileName(std::get<0>(info.param))) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
+
+// ---------------------------------------------------------------------------------------
 // Attributes, in every profile.
 
 class OvPrimitiveAttributeTest : public OvPrimitiveDeviceTest, public ::testing::WithParamInterface<S::OvAPIProfile>
@@ -1378,6 +1469,46 @@ TEST_F(OvPrimitiveBufferTest, IndicesPastTheVerticesAreReportedOnceAndNotDrawn)
   draw(*p);
   EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawElements"), 1u);
   EXPECT_TRUE(near(pixel(3, 3), {255, 255, 255, 255}));
+}
+
+// A sequence named past the vertices, by its start or its step, draws nothing: the run from
+// its start is checked against the vertices, and a longer step, whose indices the primitive
+// refused to generate, has none to draw.
+TEST_F(OvPrimitiveBufferTest, ASequencePastTheVerticesIsNotDrawn)
+{
+  struct Row
+  {
+    const char* name;
+    uint16_t spare;
+    uint16_t start;
+    bool refused; // by the drawing, with its report
+  };
+  const Row rows[] = {{"from a start", 0, 1, true}, {"of step 2", 1, 0, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvPrimitive* p =
+        keep(primitive({floats("P3fC4f", {-1, -1, 0, 1, 1, 1, 1, 1, -1, 0, 1, 1, 1, 1, -1, 1, 0, 1, 1, 1, 1})},
+                       OvSequentialIndexBuffer::create(row.spare, row.start), {R(R::eTriangles, 0, 3)}));
+    const std::vector<std::string> made = mReports.take();
+    ASSERT_EQ(made.size(), 1u) << "the primitive reports the ranges past the vertices";
+    clear();
+    mCounter.install();
+    OvPrimitiveCallCounter::reset();
+    draw(*p);
+    draw(*p);
+    EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawArrays") + OvPrimitiveCallCounter::getNbCalls("glDrawElements"),
+              0u);
+    EXPECT_TRUE(near(pixel(3, 3), cClear));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const std::vector<std::string> reports = mReports.take();
+    if (row.refused) {
+      ASSERT_EQ(reports.size(), 1u);
+      EXPECT_EQ(reports[0], "OvPrimitiveSection::drawPrimitive() : The indices of the primitive pass the end of its "
+                            "vertices; it is not drawn.");
+    } else {
+      EXPECT_TRUE(reports.empty());
+    }
+  }
 }
 
 // A range edited in place (without a lock, so the polygon buffer's version stays) tells the

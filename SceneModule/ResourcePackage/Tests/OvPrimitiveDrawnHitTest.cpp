@@ -46,8 +46,11 @@ struct Shape
   std::vector<uint32_t> indices;
   std::vector<Range> ranges;
   OvFoundation::OvBaseType indexType;
-  // Indices generated as a sequence instead (the list above is then left empty).
+  // Indices generated as a sequence instead (the list above is then left empty), of the
+  // given spare (the step less one) and start.
   bool sequential = false;
+  uint16_t spare = 0;
+  uint16_t start = 0;
 };
 
 // Each kind of range, with counts that leave indices over, joins made of repeated indices and
@@ -142,11 +145,33 @@ const Shape cShapes[] = {
      true},
 };
 
-// The table above, and two quads named by signed indices above their positive range, which
-// the device reads from their bits as unsigned ones.
+// The table above; the sequence again from a start and with longer steps, the vertices it
+// skips scattered over the canvas; and two quads named by signed indices above their positive
+// range, which the device reads from their bits as unsigned ones.
 std::vector<Shape> shapes()
 {
   std::vector<Shape> all(std::begin(cShapes), std::end(cShapes));
+  const Shape run = *std::find_if(all.begin(), all.end(), [](const Shape& shape) { return shape.sequential; });
+  struct Sequence
+  {
+    const char* name;
+    uint16_t spare;
+    uint16_t start;
+  };
+  for (const Sequence& sequence : {Sequence{"sequence from a start", 0, 3}, Sequence{"sequence of step 2", 1, 0},
+                                   Sequence{"sequence of step 3 from a start", 2, 1}}) {
+    Shape shape = run;
+    shape.name = sequence.name;
+    shape.spare = sequence.spare;
+    shape.start = sequence.start;
+    const uint32_t step = uint32_t(sequence.spare) + 1;
+    shape.points.assign(sequence.start + step * (run.points.size() - 1) + 1, Point{0, 0});
+    for (uint32_t v = 0; v < shape.points.size(); ++v)
+      shape.points[v] = {std::cos(v * 2.4) * 0.8, std::sin(v * 2.4) * 0.8};
+    for (uint32_t position = 0; position < run.points.size(); ++position)
+      shape.points[sequence.start + step * position] = run.points[position];
+    all.push_back(shape);
+  }
   struct Wide
   {
     const char* name;
@@ -188,8 +213,8 @@ OvPrimitive* makePrimitive(const Shape& shape, const Faces& faces)
     vertices.insert(vertices.end(), {float(point.x), float(point.y), 0.0f, 1.0f, 1.0f, 1.0f, 1.0f});
   OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3fC4f"), 0, true);
   buffer->addVertices(vertices.data(), uint32_t(shape.points.size()));
-  OvIndexBuffer* indices =
-      shape.sequential ? OvSequentialIndexBuffer::create(0, 0) : OvIndexBuffer::create(shape.indexType, 0, true);
+  OvIndexBuffer* indices = shape.sequential ? OvSequentialIndexBuffer::create(shape.spare, shape.start)
+                                            : OvIndexBuffer::create(shape.indexType, 0, true);
   for (uint32_t index : shape.indices)
     indices->addIndex(index);
   OvPolygonBuffer* ranges = OvPolygonBuffer::create();

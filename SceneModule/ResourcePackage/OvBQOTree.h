@@ -41,6 +41,15 @@ public:
   // their own versions (or, for ranges edited in place, only their contents), not the
   // primitive's. The primitive answers through the tree only then.
   bool isBuiltOnCurrentData() const;
+  // Asked by its primitive for each query the tree cannot answer (not built on the current
+  // data), which the primitive then answers by walking its triangles. Once the walks made on
+  // the same data add up to the cost of a build, the tree is built again over that data, to
+  // the same depth, and true is returned: it answers from then on. A build costs about
+  // 4 x (depth + 1) walks (13 walks at depth 3, 37 at depth 8, over 100,000 triangles), so
+  // queries that each follow an edit never pay for one, and unchanged data never costs more
+  // than twice what the better of walking and building would have. False, with nothing
+  // built, when the primitive no longer has positions of 3 floats.
+  bool refresh();
   unsigned getNbElements() const;
   void query(const OvFoundation::OvRay<float>& ray, std::vector<OvBQOTreeNode::OvRayIntersectInfo>& infos) const;
   // The number of hits accepted, appended to hits (the caller deletes them); 0 when the tree
@@ -74,14 +83,29 @@ private:
     const void* buffer = nullptr;
     uint32_t version = 0;
   };
-  OvBuiltOn mVertices;
-  OvBuiltOn mIndices;
-  OvBuiltOn mPolygons;
-  // The ranges walked, as (type, start, count).
-  std::vector<uint32_t> mRanges;
+  // What the primitive's data was at one moment: the buffers a walk reads and the ranges.
+  struct OvDataState
+  {
+    OvBuiltOn vertices;
+    OvBuiltOn indices;
+    OvBuiltOn polygons;
+    // The ranges walked, as (type, start, count).
+    std::vector<uint32_t> ranges;
+    uint32_t primitiveVersion = 0xFFFFFFFFu;
+    bool set = false;
 
-  void recordBuffers();
-  bool buffersUnchanged() const;
+    void record(const OvPrimitive& primitive);
+    bool matches(const OvPrimitive& primitive) const;
+  };
+  // The data the tree was built on, and that of the last query it could not answer, with
+  // the number of queries answered by the walk on it.
+  OvDataState mBuiltOn;
+  OvDataState mAskedOn;
+  uint32_t mWalksOnAsked = 0;
+
+  // Builds the tree again over the primitive's current data, within the box of the triangles
+  // walked (the primitive's own bound may not have been told of edits).
+  bool rebuild();
 };
 
 } // namespace OvGraphics

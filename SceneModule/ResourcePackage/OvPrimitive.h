@@ -236,9 +236,11 @@ public:
 
   // Appends one hit per accepted triangle (under nearestOnly one hit, the nearest, reused
   // while nearer ones come) and returns the number of triangles accepted. The up-to-date
-  // tree answers when one is attached. A primitive whose first range holds points answers
-  // the vertex nearest to the ray (vertices behind the origin are not candidates). Indices
-  // past the end of the vertices are skipped. The hits belong to the caller.
+  // tree answers when one is attached; one left behind by an edit is built again once the
+  // walks on unchanged data add up to a build (OvBQOTree::refresh). A primitive whose
+  // first range holds points answers the vertex nearest to the ray (vertices behind the
+  // origin are not candidates). Indices past the end of the vertices are skipped. The hits
+  // belong to the caller.
   unsigned rayIntersect(const OvFoundation::OvRay<double>& ray, std::vector<OvIntersected*>& hits,
                         const OvIntersectionContext& context) const;
 

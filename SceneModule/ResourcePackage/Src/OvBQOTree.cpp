@@ -10,6 +10,7 @@
 #include "ResourcePackage/OvVertexBuffer.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstring>
 
 using namespace OvGraphics;
@@ -55,7 +56,9 @@ bool OvBQOTree::initialize(const OvPrimitive& primitive, uint32_t maxDepth)
   mPrimitive = &primitive;
   mPrimitiveVersion = primitive.getVersion();
   mMaxDepth = maxDepth;
-  recordBuffers();
+  mBuiltOn.record(primitive);
+  mAskedOn = OvDataState();
+  mWalksOnAsked = 0;
   const OvVec3<double>& low = primitive.getMinVertexPosition();
   const OvVec3<double>& high = primitive.getMaxVertexPosition();
   mBound.setMinMax(OvVec3<float>(static_cast<float>(low.x), static_cast<float>(low.y), static_cast<float>(low.z)),
@@ -94,7 +97,65 @@ bool OvBQOTree::isUpToDate() const
 
 bool OvBQOTree::isBuiltOnCurrentData() const
 {
-  return isUpToDate() && buffersUnchanged();
+  return isUpToDate() && mBuiltOn.matches(*mPrimitive);
+}
+
+bool OvBQOTree::refresh()
+{
+  if (mPrimitive == nullptr)
+    return false;
+  if (isBuiltOnCurrentData())
+    return true;
+  if (!mAskedOn.matches(*mPrimitive)) {
+    mAskedOn.record(*mPrimitive);
+    mWalksOnAsked = 0;
+  }
+  const uint64_t walksPerBuild = 4 * (uint64_t(mMaxDepth) + 1);
+  if (mWalksOnAsked < walksPerBuild)
+    ++mWalksOnAsked;
+  if (mWalksOnAsked < walksPerBuild)
+    return false;
+  return rebuild() && isBuiltOnCurrentData();
+}
+
+bool OvBQOTree::rebuild()
+{
+  const OvPrimitive& primitive = *mPrimitive;
+  primitive.getVertexFormat();
+  const OvAttributeArray* positions = primitive.getPositionArray();
+  if (!isFloat3(positions))
+    return false;
+  delete mRoot;
+  mRoot = nullptr;
+  mVertexArray = positions;
+  const OvAttributeArray* normals = primitive.getNormalArray();
+  mNormalArray = isFloat3(normals) ? normals : nullptr;
+  mPrimitiveVersion = primitive.getVersion();
+  mBuiltOn.record(primitive);
+  mAskedOn = OvDataState();
+  mWalksOnAsked = 0;
+  OvVec3<float> low(FLT_MAX, FLT_MAX, FLT_MAX);
+  OvVec3<float> high(-FLT_MAX, -FLT_MAX, -FLT_MAX);
+  const uint32_t nbVertices = mVertexArray->getNbElements();
+  for (OvPrimitive::OvTriangleIterator it(primitive); it.isValid(); it.next()) {
+    uint32_t i[3] = {0, 0, 0};
+    it.getCurrent(i[0], i[1], i[2]);
+    if (std::max({i[0], i[1], i[2]}) >= nbVertices)
+      continue; // reported by spatialize
+    for (uint32_t index : i) {
+      const OvVec3<float> p = readFloat3(*mVertexArray, index);
+      low = OvVec3<float>::getMinimum(low, p);
+      high = OvVec3<float>::getMaximum(high, p);
+    }
+  }
+  if (low.x <= high.x)
+    mBound.setMinMax(low, high);
+  else
+    mBound.setNull();
+  mRoot = new OvBQOTreeNode(mBound);
+  mRoot->evaluateSplitType();
+  spatialize();
+  return true;
 }
 
 namespace {
@@ -122,29 +183,32 @@ void listRanges(const OvPolygonBuffer* polygons, std::vector<uint32_t>& list)
 
 } // namespace
 
-void OvBQOTree::recordBuffers()
+void OvBQOTree::OvDataState::record(const OvPrimitive& primitive)
 {
-  record(mPrimitive->getVertexBuffer(0), mVertices.buffer, mVertices.version);
-  record(mPrimitive->getIndexBuffer(), mIndices.buffer, mIndices.version);
-  record(mPrimitive->getPolygonBuffer(), mPolygons.buffer, mPolygons.version);
-  listRanges(mPrimitive->getPolygonBuffer(), mRanges);
+  ::record(primitive.getVertexBuffer(0), vertices.buffer, vertices.version);
+  ::record(primitive.getIndexBuffer(), indices.buffer, indices.version);
+  ::record(primitive.getPolygonBuffer(), polygons.buffer, polygons.version);
+  listRanges(primitive.getPolygonBuffer(), ranges);
+  primitiveVersion = primitive.getVersion();
+  set = true;
 }
 
-bool OvBQOTree::buffersUnchanged() const
+bool OvBQOTree::OvDataState::matches(const OvPrimitive& primitive) const
 {
-  if (!unchanged(mPrimitive->getVertexBuffer(0), mVertices.buffer, mVertices.version) ||
-      !unchanged(mPrimitive->getIndexBuffer(), mIndices.buffer, mIndices.version) ||
-      !unchanged(mPrimitive->getPolygonBuffer(), mPolygons.buffer, mPolygons.version))
+  if (!set || primitive.getVersion() != primitiveVersion ||
+      !unchanged(primitive.getVertexBuffer(0), vertices.buffer, vertices.version) ||
+      !unchanged(primitive.getIndexBuffer(), indices.buffer, indices.version) ||
+      !unchanged(primitive.getPolygonBuffer(), polygons.buffer, polygons.version))
     return false;
-  const OvPolygonBuffer* polygons = mPrimitive->getPolygonBuffer();
-  if (polygons == nullptr)
-    return mRanges.empty();
-  const std::vector<OvPolygonIndexRange>& ranges = polygons->getPolygonIndexRanges();
-  if (ranges.size() * 3 != mRanges.size())
+  const OvPolygonBuffer* polygonBuffer = primitive.getPolygonBuffer();
+  if (polygonBuffer == nullptr)
+    return ranges.empty();
+  const std::vector<OvPolygonIndexRange>& current = polygonBuffer->getPolygonIndexRanges();
+  if (current.size() * 3 != ranges.size())
     return false;
-  for (size_t k = 0; k < ranges.size(); ++k)
-    if (static_cast<uint32_t>(ranges[k].getPolygonType()) != mRanges[3 * k] ||
-        ranges[k].getStartIndex() != mRanges[3 * k + 1] || ranges[k].getNbIndices() != mRanges[3 * k + 2])
+  for (size_t k = 0; k < current.size(); ++k)
+    if (static_cast<uint32_t>(current[k].getPolygonType()) != ranges[3 * k] ||
+        current[k].getStartIndex() != ranges[3 * k + 1] || current[k].getNbIndices() != ranges[3 * k + 2])
       return false;
   return true;
 }

@@ -227,8 +227,12 @@ unsigned pickPoint(OvQuery& query, const OvRay<double>& ray, const OvAttributeAr
 unsigned OvPrimitive::rayIntersect(const OvRay<double>& ray, std::vector<OvIntersected*>& hits,
                                    const OvIntersectionContext& context) const
 {
-  if (mRayIntersectAccelerator != nullptr && mRayIntersectAccelerator->isBuiltOnCurrentData())
-    return mRayIntersectAccelerator->rayIntersect(ray, hits, context);
+  if (mRayIntersectAccelerator != nullptr) {
+    // A tree left behind by an edit is built again once the data holds still (see refresh).
+    OvBQOTree* tree = mRayIntersectAccelerator.editPointer();
+    if (tree->isBuiltOnCurrentData() || (tree->getPrimitive() == this && tree->refresh()))
+      return tree->rayIntersect(ray, hits, context);
+  }
   if (mVertexBuffers.empty() || mVertexBuffers[0] == nullptr || mIndexBuffer == nullptr || mPolygonBuffer == nullptr ||
       mPolygonBuffer->getNbPolygonIndexRanges() == 0)
     return 0;

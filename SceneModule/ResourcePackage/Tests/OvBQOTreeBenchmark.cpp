@@ -197,8 +197,25 @@ void BM_PickPrimitive(benchmark::State& state)
   state.counters["hitRate"] = double(hits) / double(state.iterations());
 }
 
+// Building a tree of the given depth over the field, as a primitive does again after an edit
+// once its data holds still: the price of one build, against the picks it makes cheaper.
+void BM_BuildTree(benchmark::State& state)
+{
+  const OvPrimitive& primitive = *scene().primitive;
+  for (auto _ : state) {
+    OvBQOTree* tree = new OvBQOTree;
+    tree->addReference();
+    tree->initialize(primitive, static_cast<uint32_t>(state.range(0)));
+    tree->spatialize();
+    benchmark::DoNotOptimize(tree->getNbElements());
+    tree->removeReference();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 } // namespace
 
+BENCHMARK(BM_BuildTree)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PickPrimitive)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RayThroughTree)->Arg(3)->Arg(6)->Arg(8)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RayBruteForce)->Unit(benchmark::kMicrosecond);

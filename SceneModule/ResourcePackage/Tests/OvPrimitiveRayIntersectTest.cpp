@@ -802,5 +802,111 @@ TEST_F(OvPrimitiveRayIntersectTest, BuffersEditedBehindThePrimitivesBackAreNotAn
   }
 }
 
+// After an edit the walk answers the next queries; once the data has held still for a few
+// of them the tree is built again over it, and from then on the tree answers (its hits carry
+// polygon range index 0, the walk's the range of the triangle hit). Each edit moves the
+// triangle of the second range from x in [5, 6] to x in [10, 11], except the change of a
+// setting, which leaves it where it is. Vertices set in place tell nobody: the tree is built
+// within the box of what it walks, not within the primitive's bound, which still ends at 6.
+TEST_F(OvPrimitiveRayIntersectTest, TheTreeIsBuiltAgainWhenTheDataHoldsStillAfterAnEdit)
+{
+  struct Edit
+  {
+    const char* name;
+    double now; // where the triangle is after the edit
+    void (*apply)(OvPrimitive&, OvVertexBuffer&, OvIndexBuffer&, OvPolygonBuffer&);
+  };
+  const Edit edits[] = {
+      {"setting changed", 5.2,
+       [](OvPrimitive& primitive, OvVertexBuffer&, OvIndexBuffer&, OvPolygonBuffer&) {
+         primitive.setCullMode(OvPrimitive::eCullFront);
+         primitive.setCullMode(OvPrimitive::eDisabled);
+       }},
+      {"vertices set", 10.2,
+       [](OvPrimitive&, OvVertexBuffer& vertices, OvIndexBuffer&, OvPolygonBuffer&) {
+         const float moved[3][3] = {{10, 0, 0}, {11, 0, 0}, {10, 1, 0}};
+         ASSERT_TRUE(vertices.setVertices(3, moved, 3));
+       }},
+      {"vertices written under a lock", 10.2,
+       [](OvPrimitive&, OvVertexBuffer& vertices, OvIndexBuffer&, OvPolygonBuffer&) {
+         ASSERT_TRUE(vertices.lock(OvVertexBuffer::OvLockContext(eWrite)));
+         OvAttributeArray& positions = *vertices.editAttributeArray(0);
+         for (uint32_t i = 3; i < 6; ++i) {
+           float x = 0;
+           std::memcpy(&x, positions[i], sizeof(x));
+           x += 5;
+           std::memcpy(positions[i], &x, sizeof(x));
+         }
+         ASSERT_TRUE(vertices.unlock());
+       }},
+      {"indices set", 10.2,
+       [](OvPrimitive&, OvVertexBuffer&, OvIndexBuffer& indices, OvPolygonBuffer&) {
+         const uint32_t other[3] = {6, 7, 8};
+         ASSERT_TRUE(indices.setIndices(3, other, 3));
+       }},
+      {"range edited in place", 10.2,
+       [](OvPrimitive&, OvVertexBuffer&, OvIndexBuffer&, OvPolygonBuffer& ranges) {
+         ranges.editPolygonIndexRange(1).setStartIndex(6);
+       }},
+      {"range replaced", 10.2,
+       [](OvPrimitive&, OvVertexBuffer&, OvIndexBuffer&, OvPolygonBuffer& ranges) {
+         ASSERT_TRUE(ranges.setPolygonIndexRange(Range(Range::eTriangles, 6, 3), 1));
+       }},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    OvPrimitive* primitive = OvPrimitive::create();
+    OvVertexBuffer* vertices = vertexBuffer<float>(
+        "P3f", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 0, 0}, {6, 0, 0}, {5, 1, 0}, {10, 0, 0}, {11, 0, 0}, {10, 1, 0}});
+    OvIndexBuffer* indices = indexBuffer({0, 1, 2, 3, 4, 5, 6, 7, 8});
+    OvPolygonBuffer* ranges = polygonBuffer({Range(Range::eTriangles, 0, 3), Range(Range::eTriangles, 3, 3)});
+    primitive->setVertexBuffer(vertices);
+    primitive->setIndexBuffer(indices);
+    primitive->setPolygonBuffer(ranges);
+    ASSERT_TRUE(generatePrimitiveRayIntersectAccelerator(primitive, 3));
+    const OvBQOTree& tree = *primitive->getRayIntersectAccelerator();
+    // The number of hits at x, and the polygon range index of the first.
+    auto pick = [primitive](double x, unsigned& rangeIndex) {
+      OvHits found;
+      OvIntersectionContext context(true, true, nullptr, false, false);
+      const unsigned count = primitive->rayIntersect(ray({x, 0.2, 1}, {0, 0, -1}), found.list, context);
+      rangeIndex = count > 0 ? found.at(0)->getPolygonRangeIndex() : ~0u;
+      return count;
+    };
+    unsigned rangeIndex = 0;
+    ASSERT_EQ(pick(5.2, rangeIndex), 1u);
+    EXPECT_EQ(rangeIndex, 0u) << "the tree answers";
+
+    edit.apply(*primitive, *vertices, *indices, *ranges);
+    ASSERT_FALSE(tree.isBuiltOnCurrentData());
+    ASSERT_EQ(pick(edit.now, rangeIndex), 1u);
+    EXPECT_EQ(rangeIndex, 1u) << "the walk answers the first query after the edit";
+    EXPECT_FALSE(tree.isBuiltOnCurrentData());
+    unsigned queries = 1;
+    while (rangeIndex == 1u && queries < 100) {
+      ASSERT_EQ(pick(edit.now, rangeIndex), 1u);
+      ++queries;
+    }
+    EXPECT_EQ(rangeIndex, 0u) << "the tree answers again";
+    EXPECT_LE(queries, 16u) << "a tree of depth 3 costs about as much as 13 walks";
+    EXPECT_TRUE(tree.isBuiltOnCurrentData());
+    EXPECT_EQ(tree.getNbElements(), 2u);
+    // The tree built again holds the triangles where they are now.
+    EXPECT_EQ(pick(0.2, rangeIndex), 1u);
+    EXPECT_EQ(pick(5.2, rangeIndex), edit.now == 5.2 ? 1u : 0u);
+    EXPECT_EQ(pick(10.2, rangeIndex), edit.now == 10.2 ? 1u : 0u);
+    EXPECT_TRUE(tree.isBuiltOnCurrentData());
+
+    // Queries that each follow an edit never build it: each is answered by the walk.
+    for (int k = 0; k < 40; ++k) {
+      primitive->setPointSize(float(k + 2));
+      ASSERT_EQ(pick(0.2, rangeIndex), 1u);
+      EXPECT_FALSE(tree.isBuiltOnCurrentData());
+    }
+    primitive->destroy(true);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 } // namespace
 } // namespace OvPrimitiveRayIntersectTestCases

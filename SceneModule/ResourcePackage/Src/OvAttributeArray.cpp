@@ -32,6 +32,10 @@ float OvAttributeArray::OvIterator::convertFloat(unsigned i) const
     return static_cast<float>(getInt16(i));
   case UInt16:
     return static_cast<float>(getUInt16(i));
+  case Int64:
+    return static_cast<float>(get<int64_t>(i));
+  case UInt64:
+    return static_cast<float>(get<uint64_t>(i));
   default:
     return static_cast<float>(getUInt8(i));
   }
@@ -74,6 +78,11 @@ int OvAttributeArray::OvIterator::convertInt(unsigned i) const
     return getInt16(i);
   case UInt16:
     return getUInt16(i);
+  // By their low 32 bits, as unsigned 32-bit values are by their bits and 64-bit indices are
+  // read.
+  case Int64:
+  case UInt64:
+    return static_cast<int>(static_cast<uint32_t>(get<uint64_t>(i)));
   default:
     return getUInt8(i);
   }

@@ -69,13 +69,18 @@ std::vector<ConversionRow> conversionRows()
   const uint16_t wide = 65000;
   const int8_t small = -5;
   const uint64_t huge = 0x1122334455667788ull;
+  const int64_t below = -70000;
+  const int64_t trillion = 1000000000000ll;
   return {makeRow("UInt32Largest", OvFoundation::UInt32, &largest, 4, 4294967296.0f, -1),
           makeRow("FloatTruncates", OvFoundation::Float, &negative, 4, -2.7f, -2),
           makeRow("DoubleOutOfIntRange", OvFoundation::Double, &big, 8, 1e12f, 2147483647),
           makeRow("Int16", OvFoundation::Int16, &minus, 2, -300.0f, -300),
           makeRow("UInt16", OvFoundation::UInt16, &wide, 2, 65000.0f, 65000),
           makeRow("Int8", OvFoundation::Int8, &small, 1, -5.0f, -5),
-          makeRow("UInt64ReadsItsFirstByte", OvFoundation::UInt64, &huge, 8, 136.0f, 136)};
+          // 64-bit values whole to float, by their low 32 bits to int.
+          makeRow("UInt64", OvFoundation::UInt64, &huge, 8, 1234605616436508552.0f, 0x55667788),
+          makeRow("Int64Negative", OvFoundation::Int64, &below, 8, -70000.0f, -70000),
+          makeRow("Int64PastTheIntRange", OvFoundation::Int64, &trillion, 8, 1e12f, -727379968)};
 }
 
 class OvAttributeArrayConversionTest : public ::testing::TestWithParam<ConversionRow>
@@ -89,6 +94,29 @@ TEST_P(OvAttributeArrayConversionTest, ConvertsByTheBaseType)
   std::memcpy(owned.bytes.data(), row.bytes, 8);
   EXPECT_EQ(owned.array->getAsFloat(0, 0), row.asFloat);
   EXPECT_EQ(owned.array->getAsInt(0, 0), row.asInt);
+}
+
+// Each component of a wide type is read at its own place in the element: 8 bytes on for 64-bit
+// ones, whether through the array or one of its iterators.
+TEST(OvAttributeArrayTest, LaterComponentsOfWideTypesAreReadAtTheirOwnBytes)
+{
+  struct Wide
+  {
+    OvFoundation::OvBaseType type;
+    int64_t values[3];
+  };
+  const Wide wides[] = {{OvFoundation::Int64, {3, -70000, 300}}, {OvFoundation::UInt64, {3, 70000, 300}}};
+  for (const Wide& wide : wides) {
+    SCOPED_TRACE(OvFoundation::gBaseTypeNames[wide.type]);
+    OwnedArray owned(OvAttributeFormat(OvAttributeFormat::eUser0, wide.type, 3, false), 2, 32);
+    std::memcpy(owned.bytes.data() + 32, wide.values, sizeof(wide.values));
+    for (unsigned c = 0; c < 3; ++c) {
+      EXPECT_EQ(owned.array->getAsFloat(1, c), float(wide.values[c]));
+      EXPECT_EQ(owned.array->getAsInt(1, c), int(wide.values[c]));
+      EXPECT_EQ(owned.array->getIterator(1).convertInt(c), int(wide.values[c]));
+      EXPECT_EQ(owned.array->getAsInt(0, c), 0);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BaseTypes, OvAttributeArrayConversionTest, ::testing::ValuesIn(conversionRows()),

@@ -6,6 +6,7 @@
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvPrimitiveSection.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "OvClipSpaceReadBack.h"
 #include "OvGraphicsTestSupport.h"
 #include "OvPrimitiveCallCounter.h"
 #include "ResourcePackage/OvImage.h"
@@ -47,8 +48,6 @@ float at(unsigned p)
 {
   return (float(p) + 0.5f) / (cSize / 2.0f) - 1.0f;
 }
-
-typedef std::array<unsigned char, 4> OvPixel;
 
 // A vertex buffer of the given all-float format from the floats of its vertices.
 OvVertexBuffer* floats(const char* format, const std::vector<float>& values, bool isStatic = true)
@@ -102,27 +101,12 @@ OvPrimitive* quad(float x0, float y0, float x1, float y1, const std::array<float
 
 std::vector<OvPixel> readPixels()
 {
-  glFinish();
-  std::vector<OvPixel> pixels(cSize * cSize);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, cSize, cSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  return pixels;
+  return Testing::readPixels(cSize, cSize);
 }
 
 OvPixel pixel(unsigned x, unsigned y)
 {
   return readPixels()[y * cSize + x];
-}
-
-::testing::AssertionResult near(const OvPixel& actual, const OvPixel& expected, int tolerance = 2)
-{
-  for (unsigned c = 0; c < 4; ++c)
-    if (std::abs(int(actual[c]) - int(expected[c])) > tolerance)
-      return ::testing::AssertionFailure()
-             << "pixel (" << int(actual[0]) << ", " << int(actual[1]) << ", " << int(actual[2]) << ", "
-             << int(actual[3]) << ") instead of (" << int(expected[0]) << ", " << int(expected[1]) << ", "
-             << int(expected[2]) << ", " << int(expected[3]) << ")";
-  return ::testing::AssertionSuccess();
 }
 
 const OvPixel cClear = {0, 0, 0, 255};
@@ -165,17 +149,7 @@ protected:
     clear();
   }
   // The state the tests draw in, set behind the device's back.
-  void drawInClipSpace()
-  {
-    glViewport(0, 0, cSize, cSize);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-  }
+  void drawInClipSpace() { Testing::drawInClipSpace(cSize, cSize); }
   void TearDown() override
   {
     mCounter.uninstall();
@@ -185,11 +159,7 @@ protected:
     mReports.uninstall();
     mDevice.reset();
   }
-  void clear()
-  {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
+  void clear() { clearToBlack(); }
   OvGraphicsDevice& device() { return *mDevice->get(); }
   OvPrimitiveSection& section() { return device().editPrimitiveSection(); }
   // Kept until the end of the test.

@@ -1,5 +1,6 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvPrimitiveSection.h"
+#include "GraphicsPackage/Tests/OvClipSpaceReadBack.h"
 #include "GraphicsPackage/Tests/OvPrimitiveCallCounter.h"
 #include "OvQuadPrimitive.h"
 #include "OvResourceTestSupport.h"
@@ -10,11 +11,9 @@
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
 
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,17 +37,6 @@ OvPrimitive* quad(float x0, float x1, const OvPixel& color)
   return makeQuad(x0, x1, -1, 1, color);
 }
 
-::testing::AssertionResult near(const OvPixel& actual, const OvPixel& expected)
-{
-  for (unsigned c = 0; c < 4; ++c)
-    if (std::abs(int(actual[c]) - int(expected[c])) > 2)
-      return ::testing::AssertionFailure()
-             << "pixel (" << int(actual[0]) << ", " << int(actual[1]) << ", " << int(actual[2]) << ", "
-             << int(actual[3]) << ") instead of (" << int(expected[0]) << ", " << int(expected[1]) << ", "
-             << int(expected[2]) << ", " << int(expected[3]) << ")";
-  return ::testing::AssertionSuccess();
-}
-
 // A 16 x 16 off-screen device that draws in clip space, unlit, on black, and a geometry of
 // three quads: red over the whole canvas, green over its right half, and blue over the whole
 // canvas, hidden.
@@ -60,14 +48,7 @@ protected:
     OvResourceReportTest::SetUp();
     mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(cSize, cSize));
     ASSERT_NE(mDevice->get(), nullptr);
-    glViewport(0, 0, cSize, cSize);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
+    drawInClipSpace(cSize, cSize);
     clear();
     mGeometry = OvGeometry::create();
     mRed = quad(-1, 1, cRed);
@@ -84,20 +65,13 @@ protected:
     mDevice.reset();
     OvResourceReportTest::TearDown();
   }
-  void clear()
-  {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
+  void clear() { clearToBlack(); }
   OvGraphicsDevice& device() { return *mDevice->get(); }
   uint32_t drawnTriangles() { return device().getPrimitiveSection().getNbDrawnTriangles(); }
   // The colours at the middle of the left and of the right half.
   std::array<OvPixel, 2> halves()
   {
-    glFinish();
-    std::vector<OvPixel> pixels(cSize * cSize);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, cSize, cSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const std::vector<OvPixel> pixels = readPixels(cSize, cSize);
     return {pixels[8 * cSize + 3], pixels[8 * cSize + 12]};
   }
 

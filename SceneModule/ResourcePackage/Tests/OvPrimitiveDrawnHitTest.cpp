@@ -1,4 +1,5 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/Tests/OvClipSpaceReadBack.h"
 #include "MeshToolsPackage/OvPrimitiveTools.h"
 #include "OvQuadPrimitive.h"
 #include "OvResourceTestSupport.h"
@@ -13,7 +14,6 @@
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
 
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -261,14 +261,7 @@ protected:
     OvResourceReportTest::SetUp();
     mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(cSize, cSize));
     ASSERT_NE(mDevice->get(), nullptr);
-    glViewport(0, 0, cSize, cSize);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
+    drawInClipSpace(cSize, cSize);
   }
   void TearDown() override
   {
@@ -278,13 +271,9 @@ protected:
   // Which pixels the geometry covers when drawn on black.
   std::vector<bool> drawn(OvGeometry& geometry)
   {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    clearToBlack();
     geometry.render(*mDevice->get());
-    glFinish();
-    std::vector<OvPixel> pixels(cSize * cSize);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, cSize, cSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const std::vector<OvPixel> pixels = readPixels(cSize, cSize);
     std::vector<bool> covered(pixels.size());
     for (size_t k = 0; k < pixels.size(); ++k)
       covered[k] = pixels[k][0] > 127;

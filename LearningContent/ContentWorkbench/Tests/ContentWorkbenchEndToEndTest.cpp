@@ -49,8 +49,6 @@ namespace {
 const QString cUser = QStringLiteral("author");
 const QString cPassword = QStringLiteral("e2e-pa55word");
 const QString cGraphId = QStringLiteral("5a0000000000000000000001");
-constexpr int cDialogWidth = 680;
-constexpr int cMainWindowWidth = 1024;
 
 // Where a widget of a main widget laid out at `size` sits, from a copy of the main widget
 // built in this process: the program's window shows its main widget over the whole window.
@@ -200,20 +198,7 @@ protected:
   }
 
   // Starts the program with the argument and logs in; the main window, or empty.
-  QString startAndLogIn(const QStringList& arguments)
-  {
-    if (!mProgram.start(arguments))
-      return QString();
-    const QString dialog = mProgram.waitForWindow(cDialogWidth);
-    if (dialog.isEmpty())
-      return QString();
-    mProgram.focus(dialog);
-    mProgram.type(cUser);
-    mProgram.key(QStringLiteral("Tab"));
-    mProgram.type(cPassword);
-    mProgram.key(QStringLiteral("Return"));
-    return mProgram.waitForWindow(cMainWindowWidth);
-  }
+  QString startAndLogIn(const QStringList& arguments) { return mProgram.startAndLogIn(arguments, cUser, cPassword); }
 
   QList<TvsRecordingRelay::Request> requestsOf(const QByteArray& method) const
   {

@@ -24,10 +24,7 @@ namespace {
 
 const QString cUser = QStringLiteral("author");
 const QString cPassword = QStringLiteral("s3cret-pa55");
-// The login dialog is 680 pixels wide at least, the splash screen less.
-constexpr int cDialogWidth = 680;
-// The main window is at least 1024 pixels wide.
-constexpr int cMainWindowWidth = 1024;
+constexpr int cMainWindowWidth = TvsCWBProgramRun::cMainWindowWidth;
 
 // How the author answers the login dialog, and what the program must end with.
 struct LoginCase
@@ -77,17 +74,11 @@ protected:
 TEST_P(ContentWorkbenchProgramTest, TheLoginDialogDecidesHowTheProgramEnds)
 {
   const LoginCase& row = GetParam();
-  ASSERT_TRUE(mProgram.start({QStringLiteral("USE_DEVELOP")}));
-  const QString dialog = mProgram.waitForWindow(cDialogWidth);
+  const QString dialog = mProgram.startToLoginDialog({QStringLiteral("USE_DEVELOP")});
   ASSERT_FALSE(dialog.isEmpty()) << mProgram.output().constData();
-  mProgram.focus(dialog);
 
   if (!row.password.isEmpty()) {
-    // The user name field has the focus when the dialog opens.
-    mProgram.type(cUser);
-    mProgram.key(QStringLiteral("Tab"));
-    mProgram.type(row.password);
-    mProgram.key(QStringLiteral("Return"));
+    mProgram.logIn(cUser, row.password);
   }
   if (row.opensMainWindow) {
     const QString window = mProgram.waitForWindow(cMainWindowWidth);
@@ -125,12 +116,9 @@ TEST_F(ContentWorkbenchProgramTest, TheEndLeavesWhatAnotherProgramHoldsOnTheClip
 {
   Talvessa::Testing::TvsX11ClipboardOwner copied(QByteArrayLiteral("copied in the mail program"));
   ASSERT_TRUE(copied.isValid());
-  ASSERT_TRUE(mProgram.start({QStringLiteral("USE_DEVELOP")}));
-  const QString dialog = mProgram.waitForWindow(cDialogWidth);
+  const QString dialog = mProgram.startToLoginDialog({QStringLiteral("USE_DEVELOP")});
   ASSERT_FALSE(dialog.isEmpty()) << mProgram.output().constData();
-  mProgram.focus(dialog);
-  mProgram.key(QStringLiteral("Escape"));
-  EXPECT_EQ(mProgram.waitForExit(), 2) << mProgram.output().constData();
+  EXPECT_EQ(mProgram.cancelLogin(), 2) << mProgram.output().constData();
   EXPECT_TRUE(copied.owns());
 }
 
@@ -139,12 +127,9 @@ TEST_F(ContentWorkbenchProgramTest, TheEndLeavesWhatAnotherProgramHoldsOnTheClip
 TEST_F(ContentWorkbenchProgramTest, WithoutStyleFilesTheStartReportsEachOnce)
 {
   ASSERT_TRUE(mProgram.prepare(mServer->getBaseUrl(), false));
-  ASSERT_TRUE(mProgram.start({QStringLiteral("USE_DEVELOP")}));
-  const QString dialog = mProgram.waitForWindow(cDialogWidth);
+  const QString dialog = mProgram.startToLoginDialog({QStringLiteral("USE_DEVELOP")});
   ASSERT_FALSE(dialog.isEmpty()) << mProgram.output().constData();
-  mProgram.focus(dialog);
-  mProgram.key(QStringLiteral("Escape"));
-  EXPECT_EQ(mProgram.waitForExit(), 2) << mProgram.output().constData();
+  EXPECT_EQ(mProgram.cancelLogin(), 2) << mProgram.output().constData();
   const QByteArray output = mProgram.output();
   EXPECT_EQ(output.count("Cannot read the style-parameter file ''"), 1) << output.constData();
   EXPECT_EQ(output.count("Cannot open the template file ''"), 1) << output.constData();
@@ -178,12 +163,9 @@ TEST_F(ContentWorkbenchProgramTest, AnUnusableSettingsFileIsReportedAndTheDefaul
     }
     // The output of this row's run alone: the run keeps what every run wrote.
     const int from = mProgram.output().size();
-    ASSERT_TRUE(mProgram.start({QStringLiteral("USE_DEVELOP")}));
-    const QString dialog = mProgram.waitForWindow(cDialogWidth);
+    const QString dialog = mProgram.startToLoginDialog({QStringLiteral("USE_DEVELOP")});
     ASSERT_FALSE(dialog.isEmpty()) << mProgram.output().constData();
-    mProgram.focus(dialog);
-    mProgram.key(QStringLiteral("Escape"));
-    EXPECT_EQ(mProgram.waitForExit(), 2) << mProgram.output().constData();
+    EXPECT_EQ(mProgram.cancelLogin(), 2) << mProgram.output().constData();
     // The program names the file as it finds its own folder, links resolved.
     const QString named =
         QFileInfo(QFileInfo(mProgram.configFile()).absolutePath()).canonicalFilePath() + QStringLiteral("/config.ini");
@@ -251,12 +233,9 @@ TEST_F(ContentWorkbenchProgramTest, EachConfigurationFileIsWrittenWhereItCanBeAn
     }
 
     const int from = mProgram.output().size();
-    ASSERT_TRUE(mProgram.start({QStringLiteral("USE_DEVELOP")}));
-    const QString dialog = mProgram.waitForWindow(cDialogWidth);
+    const QString dialog = mProgram.startToLoginDialog({QStringLiteral("USE_DEVELOP")});
     ASSERT_FALSE(dialog.isEmpty()) << mProgram.output().constData();
-    mProgram.focus(dialog);
-    mProgram.key(QStringLiteral("Escape"));
-    EXPECT_EQ(mProgram.waitForExit(), 2) << mProgram.output().constData();
+    EXPECT_EQ(mProgram.cancelLogin(), 2) << mProgram.output().constData();
 
     const QByteArray output = mProgram.output().mid(from);
     const QList<QByteArray> reports = reportsIn(output);
@@ -286,14 +265,9 @@ TEST_F(ContentWorkbenchProgramTest, ALoginWhileTheServerIsDownCanBeTriedAgainOnc
 {
   const quint16 port = mServer->getPort();
   mServer->stop();
-  ASSERT_TRUE(mProgram.start({QStringLiteral("USE_DEVELOP")}));
-  const QString dialog = mProgram.waitForWindow(cDialogWidth);
+  const QString dialog = mProgram.startToLoginDialog({QStringLiteral("USE_DEVELOP")});
   ASSERT_FALSE(dialog.isEmpty()) << mProgram.output().constData();
-  mProgram.focus(dialog);
-  mProgram.type(cUser);
-  mProgram.key(QStringLiteral("Tab"));
-  mProgram.type(cPassword);
-  mProgram.key(QStringLiteral("Return"));
+  mProgram.logIn(cUser, cPassword);
   // Time for the refusal to come back: the dialog is still there, the program running.
   QThread::msleep(700);
   ASSERT_TRUE(mProgram.isRunning()) << mProgram.output().constData();
@@ -322,16 +296,11 @@ TEST_F(ContentWorkbenchProgramTest, NeitherTheLoginDialogNorTheMainWindowLoadsAG
     for (const char* driver : {"libGLX_mesa.so", "libEGL_mesa.so", "_dri.so"})
       EXPECT_FALSE(map.contains(driver)) << moment << ": " << driver;
   };
-  ASSERT_TRUE(mProgram.start({QStringLiteral("USE_DEVELOP")}));
-  const QString dialog = mProgram.waitForWindow(cDialogWidth);
+  const QString dialog = mProgram.startToLoginDialog({QStringLiteral("USE_DEVELOP")});
   ASSERT_FALSE(dialog.isEmpty()) << mProgram.output().constData();
   expectNoGLDriver("login dialog");
 
-  mProgram.focus(dialog);
-  mProgram.type(cUser);
-  mProgram.key(QStringLiteral("Tab"));
-  mProgram.type(cPassword);
-  mProgram.key(QStringLiteral("Return"));
+  mProgram.logIn(cUser, cPassword);
   const QString window = mProgram.waitForWindow(cMainWindowWidth);
   ASSERT_FALSE(window.isEmpty()) << mProgram.output().constData();
   expectNoGLDriver("main window");

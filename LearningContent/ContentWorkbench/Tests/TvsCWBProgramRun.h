@@ -184,6 +184,46 @@ public:
   }
   void key(const QString& name) { xdotool({QStringLiteral("key"), name}); }
 
+  // The login dialog is this wide at least, the splash screen less.
+  static constexpr int cLoginDialogWidth = 680;
+  // The main window is at least this wide.
+  static constexpr int cMainWindowWidth = 1024;
+
+  // Starts the program with `arguments` and waits for its login dialog, which gets the
+  // focus; the dialog, or empty when the program did not start or showed none in time.
+  QString startToLoginDialog(const QStringList& arguments)
+  {
+    if (!start(arguments))
+      return QString();
+    const QString dialog = waitForWindow(cLoginDialogWidth);
+    if (!dialog.isEmpty())
+      focus(dialog);
+    return dialog;
+  }
+  // Types the user name and the password into the focused login dialog (the user name field
+  // has the focus when the dialog opens) and confirms them.
+  void logIn(const QString& user, const QString& password)
+  {
+    type(user);
+    key(QStringLiteral("Tab"));
+    type(password);
+    key(QStringLiteral("Return"));
+  }
+  // Starts the program and logs in; the main window, or empty when any step failed.
+  QString startAndLogIn(const QStringList& arguments, const QString& user, const QString& password)
+  {
+    if (startToLoginDialog(arguments).isEmpty())
+      return QString();
+    logIn(user, password);
+    return waitForWindow(cMainWindowWidth);
+  }
+  // Cancels the focused login dialog; the exit code, as waitForExit.
+  int cancelLogin()
+  {
+    key(QStringLiteral("Escape"));
+    return waitForExit();
+  }
+
   // The exit code, or -1 when the program did not end in time.
   int waitForExit(int timeoutMs = 60000)
   {

@@ -24,22 +24,12 @@ namespace {
 using Manager = TvsQFrontendApplicationLanguageManager;
 
 // The manager's refusals are reports, which need the run-time types and the exception classes:
-// each case starts them and ends them. (A whole engine start, Ov::initialize, would not do:
-// after the last Ov::finalize of a process the module registry is gone, so a second start
-// registers no exception type and the reports of a later case go nowhere.)
-class TvsQFrontendApplicationLanguageManager : public ::testing::Test
+// each case starts them and ends them, and collects what was reported. (A whole engine start,
+// Ov::initialize, would not do: after the last Ov::finalize of a process the module registry
+// is gone, so a second start registers no exception type and the reports of a later case go
+// nowhere.)
+class TvsQFrontendApplicationLanguageManager : public OvFoundation::Testing::OvReportingTest
 {
-protected:
-  void SetUp() override
-  {
-    OvFoundation::OvType::initializeClass();
-    OvFoundation::OvException::initializeClass();
-  }
-  void TearDown() override
-  {
-    OvFoundation::OvException::finalizeClass();
-    OvFoundation::OvType::finalizeClass();
-  }
 };
 
 QString textA()
@@ -64,6 +54,63 @@ std::unique_ptr<Manager> makeManager(const QString& folder = QStringLiteral(TVS_
   manager->addModule(QStringLiteral("TvsLanguageTestA"));
   manager->addModule(QStringLiteral("TvsLanguageTestB"));
   return manager;
+}
+
+// A manager of English, the default, and French (of that name in the file names) for the one
+// module whose files are in the folder.
+std::unique_ptr<Manager> makeFrenchManager(const QString& folder, const QString& module,
+                                           const QString& french = QStringLiteral("French"))
+{
+  auto manager = std::make_unique<Manager>(qApp, folder);
+  manager->addAvailableLanguage(QLocale::English, QStringLiteral("English"), true);
+  manager->addAvailableLanguage(QLocale::French, french, false);
+  manager->addModule(module);
+  return manager;
+}
+
+// The test modules' French files copied into the folder under a prefix of their names:
+// "lang-TvsLanguageTestA_French.qm".
+::testing::AssertionResult copyFrenchFilesWithPrefix(const QString& from, const QTemporaryDir& to)
+{
+  if (!to.isValid())
+    return ::testing::AssertionFailure() << "no temporary folder";
+  for (const char* module : {"TvsLanguageTestA", "TvsLanguageTestB"}) {
+    const QString source = from + QStringLiteral("/%1_French.qm").arg(QLatin1String(module));
+    if (!QFile::copy(source, to.filePath(QStringLiteral("lang-%1_French.qm").arg(QLatin1String(module)))))
+      return ::testing::AssertionFailure() << "cannot copy " << source.toStdString();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A folder setting, and whether the French files of both test modules are found through it.
+struct FolderRow
+{
+  const char* name;
+  QString setting;
+  bool translated;
+};
+
+// Through each row's setting French translates both modules, or neither.
+void expectFrenchFoundThrough(const std::vector<FolderRow>& rows)
+{
+  for (const FolderRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto manager = makeManager(row.setting);
+    EXPECT_EQ(manager->setLanguage(QLocale::French), row.translated);
+    EXPECT_EQ(textA(), row.translated ? QStringLiteral("Bonjour") : QStringLiteral("Hello"));
+    EXPECT_EQ(textB(), row.translated ? QStringLiteral("Salut") : QStringLiteral("Hello"));
+  }
+}
+
+// The file written anew with these bytes.
+::testing::AssertionResult writeTranslationFile(const QString& path, const QByteArray& bytes)
+{
+  QFile out(path);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    return ::testing::AssertionFailure() << "cannot open " << path.toStdString();
+  if (out.write(bytes) != bytes.size())
+    return ::testing::AssertionFailure() << "cannot write " << path.toStdString();
+  return ::testing::AssertionSuccess();
 }
 
 TEST_F(TvsQFrontendApplicationLanguageManager, FrenchTranslatesEveryModuleAndEnglishRemovesThem)
@@ -141,32 +188,16 @@ TEST_F(TvsQFrontendApplicationLanguageManager, TheFilesFolderIsFoundWithOrWithou
   QString folder = QStringLiteral(TVS_TEST_TRANSLATIONS_DIR);
   ASSERT_TRUE(folder.endsWith(QLatin1Char('/')));
   folder.chop(1);
-  // The same files under a prefix of their names: "lang-TvsLanguageTestA_French.qm".
+  // The same files under a prefix of their names.
   QTemporaryDir prefixed;
-  ASSERT_TRUE(prefixed.isValid());
-  for (const char* module : {"TvsLanguageTestA", "TvsLanguageTestB"})
-    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/%1_French.qm").arg(QLatin1String(module)),
-                            prefixed.filePath(QStringLiteral("lang-%1_French.qm").arg(QLatin1String(module)))));
-  struct Row
-  {
-    const char* name;
-    QString setting;
-    bool translated;
-  };
-  const Row rows[] = {
+  ASSERT_TRUE(copyFrenchFilesWithPrefix(folder, prefixed));
+  expectFrenchFoundThrough({
       {"closing separator", folder + QLatin1Char('/'), true},
       {"no closing separator", folder, true},
       {"doubled separator", folder + QStringLiteral("//"), true},
       {"a prefix of the names", prefixed.filePath(QStringLiteral("lang-")), true},
       {"a folder that is not there", folder + QStringLiteral("-not-there"), false},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    auto manager = makeManager(row.setting);
-    EXPECT_EQ(manager->setLanguage(QLocale::French), row.translated);
-    EXPECT_EQ(textA(), row.translated ? QStringLiteral("Bonjour") : QStringLiteral("Hello"));
-    EXPECT_EQ(textB(), row.translated ? QStringLiteral("Salut") : QStringLiteral("Hello"));
-  }
+  });
 }
 
 // A relative folder setting ("../lang/" beside the program, as the other settings are written)
@@ -179,10 +210,7 @@ TEST_F(TvsQFrontendApplicationLanguageManager, ARelativeFolderIsFoundInTheWorkin
   const QString besideProgram = QDir(QCoreApplication::applicationDirPath()).relativeFilePath(folder);
   ASSERT_TRUE(QDir::isRelativePath(besideProgram));
   QTemporaryDir working;
-  ASSERT_TRUE(working.isValid());
-  for (const char* module : {"TvsLanguageTestA", "TvsLanguageTestB"})
-    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/%1_French.qm").arg(QLatin1String(module)),
-                            working.filePath(QStringLiteral("lang-%1_French.qm").arg(QLatin1String(module)))));
+  ASSERT_TRUE(copyFrenchFilesWithPrefix(folder, working));
   // The working folder is the test's own for the time of the test.
   struct WorkingFolder
   {
@@ -191,25 +219,12 @@ TEST_F(TvsQFrontendApplicationLanguageManager, ARelativeFolderIsFoundInTheWorkin
   } workingFolder;
   ASSERT_TRUE(QDir::setCurrent(working.path()));
   ASSERT_FALSE(QFileInfo::exists(besideProgram));
-  struct Row
-  {
-    const char* name;
-    QString setting;
-    bool translated;
-  };
-  const Row rows[] = {
+  expectFrenchFoundThrough({
       {"beside the program", besideProgram + QLatin1Char('/'), true},
       {"beside the program, no closing separator", besideProgram, true},
       {"in the working folder", QStringLiteral("lang-"), true},
       {"in neither", QStringLiteral("no-such-folder/"), false},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    auto manager = makeManager(row.setting);
-    EXPECT_EQ(manager->setLanguage(QLocale::French), row.translated);
-    EXPECT_EQ(textA(), row.translated ? QStringLiteral("Bonjour") : QStringLiteral("Hello"));
-    EXPECT_EQ(textB(), row.translated ? QStringLiteral("Salut") : QStringLiteral("Hello"));
-  }
+  });
 }
 
 // A translation file of only a dependency block: the given catalogues, each as Qt's loader
@@ -259,21 +274,13 @@ TEST_F(TvsQFrontendApplicationLanguageManager, AFileWhoseDependenciesLeadBackToI
   rows.push_back(deep);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    for (const auto& file : row.files) {
-      QFile out(path + file.first);
-      ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      out.write(translationFileDependingOn(file.second));
-    }
-    OvFoundation::Testing::OvReportCollector reports;
-    reports.install(16);
-    Manager manager(qApp, path);
-    manager.addAvailableLanguage(QLocale::English, QStringLiteral("English"), true);
-    manager.addAvailableLanguage(QLocale::French, QStringLiteral("French"), false);
-    manager.addModule(QStringLiteral("Cycle"));
-    EXPECT_EQ(row.loaded, manager.setLanguage(QLocale::French));
+    for (const auto& file : row.files)
+      ASSERT_TRUE(writeTranslationFile(path + file.first, translationFileDependingOn(file.second)));
+    takeReports();
+    auto manager = makeFrenchManager(path, QStringLiteral("Cycle"));
+    EXPECT_EQ(row.loaded, manager->setLanguage(QLocale::French));
     EXPECT_EQ(row.loaded ? QStringLiteral("Salut") : QStringLiteral("Hello"), textB());
-    const std::vector<std::string> texts = reports.take();
-    reports.uninstall();
+    const std::vector<std::string> texts = takeReports();
     // A missing dependency is Qt's own refusal, which reports nothing.
     const bool refusedHere = !row.loaded && std::string(row.name) != "a file that is not there";
     ASSERT_EQ(refusedHere ? 1u : 0u, texts.size());
@@ -301,11 +308,8 @@ TEST_F(TvsQFrontendApplicationLanguageManager, EveryTranslationFileOfTheBuildLoa
     const QString file = QFileInfo(path).fileName();
     const QString stem = file.chopped(3);
     const int cut = stem.lastIndexOf(QLatin1Char('_'));
-    Manager manager(qApp, folder.path() + QStringLiteral("/"));
-    manager.addAvailableLanguage(QLocale::English, QStringLiteral("English"), true);
-    manager.addAvailableLanguage(QLocale::French, stem.mid(cut + 1), false);
-    manager.addModule(stem.left(cut));
-    EXPECT_TRUE(manager.setLanguage(QLocale::French));
+    auto manager = makeFrenchManager(folder.path() + QStringLiteral("/"), stem.left(cut), stem.mid(cut + 1));
+    EXPECT_TRUE(manager->setLanguage(QLocale::French));
   }
 }
 
@@ -352,22 +356,13 @@ TEST_F(TvsQFrontendApplicationLanguageManager, AFileThatWouldLeadTheLookUpPastIt
   const QString file = folder.filePath(QStringLiteral("Damaged_French.qm"));
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    {
-      QFile out(file);
-      ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      out.write(magic + row.blocks);
-    }
-    OvFoundation::Testing::OvReportCollector reports;
-    reports.install(16);
-    Manager manager(qApp, folder.path() + QStringLiteral("/"));
-    manager.addAvailableLanguage(QLocale::English, QStringLiteral("English"), true);
-    manager.addAvailableLanguage(QLocale::French, QStringLiteral("French"), false);
-    manager.addModule(QStringLiteral("Damaged"));
-    EXPECT_FALSE(manager.setLanguage(QLocale::French));
+    ASSERT_TRUE(writeTranslationFile(file, magic + row.blocks));
+    takeReports();
+    auto manager = makeFrenchManager(folder.path() + QStringLiteral("/"), QStringLiteral("Damaged"));
+    EXPECT_FALSE(manager->setLanguage(QLocale::French));
     EXPECT_EQ(QStringLiteral("Hello"), textA());
     EXPECT_EQ(QStringLiteral("%n file(s)"), QCoreApplication::translate("Fuzz", "%n file(s)", nullptr, -1));
-    const std::vector<std::string> texts = reports.take();
-    reports.uninstall();
+    const std::vector<std::string> texts = takeReports();
     ASSERT_EQ(1u, texts.size());
     EXPECT_NE(std::string::npos, texts[0].find(std::string("is damaged: ") + row.why)) << texts[0];
   }

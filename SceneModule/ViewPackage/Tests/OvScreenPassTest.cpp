@@ -180,6 +180,28 @@ std::array<int, 4> canvasPixel(OvCanvas& canvas, int x, int y)
   return {pixel[0], pixel[1], pixel[2], pixel[3]};
 }
 
+// A view on the canvas whose main pass is a screen pass over a blue background: the pass, or
+// none when the canvas refused the view.
+OvScreenPass* addScreenPassView(OvCanvas& canvas)
+{
+  OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+  OvScreenPass* pass = OvScreenPass::create(eOwnPipe);
+  pass->setBackgroundColor(OvColor(0, 0, 1, 1));
+  view->setMainPass(pass, true);
+  return canvas.insertGraphicsViewMultiPass(view, -1) ? pass : nullptr;
+}
+
+// The points of a tessellation grid of that many rows and columns of equal cells over the
+// unit square, row by row.
+std::vector<std::pair<float, float>> evenGridPoints(unsigned rows, unsigned columns)
+{
+  std::vector<std::pair<float, float>> points;
+  for (unsigned i = 0; i <= rows; ++i)
+    for (unsigned j = 0; j <= columns; ++j)
+      points.emplace_back(float(j) / float(columns), float(i) / float(rows));
+  return points;
+}
+
 // As the last pass, the quad's fragments of alpha 0 leave the view's cleared colour, and
 // the pass's alpha function is given back afterwards.
 TEST(OvScreenPassDrawTest, ALastScreenPassKeepsThePixelsOfAlphaZero)
@@ -188,11 +210,8 @@ TEST(OvScreenPassDrawTest, ALastScreenPassKeepsThePixelsOfAlphaZero)
   OvCanvas canvas(16, 16);
   ASSERT_TRUE(canvas.initialize(makeFormat(16, 16), false));
   OvOffScreenDevice::keepDriverLoaded();
-  OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
-  OvScreenPass* pass = OvScreenPass::create(eOwnPipe);
-  pass->setBackgroundColor(OvColor(0, 0, 1, 1));
-  view->setMainPass(pass, true);
-  ASSERT_TRUE(canvas.insertGraphicsViewMultiPass(view, -1));
+  OvScreenPass* pass = addScreenPassView(canvas);
+  ASSERT_NE(pass, nullptr);
 
   for (float opacity : {1.0f, 0.0f}) {
     pass->editShader()->editMaterial()->setOpacity(opacity);
@@ -239,17 +258,11 @@ TEST(OvScreenPassDrawTest, ATessellatedQuadCoversTheViewport)
   OvCanvas canvas(size, size);
   ASSERT_TRUE(canvas.initialize(makeFormat(size, size), false));
   OvOffScreenDevice::keepDriverLoaded();
-  OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
-  OvScreenPass* pass = OvScreenPass::create(eOwnPipe);
-  pass->setBackgroundColor(OvColor(0, 0, 1, 1));
-  view->setMainPass(pass, true);
-  ASSERT_TRUE(canvas.insertGraphicsViewMultiPass(view, -1));
+  OvScreenPass* pass = addScreenPassView(canvas);
+  ASSERT_NE(pass, nullptr);
   for (const OvRow& row : rows) {
     SCOPED_TRACE(row.name);
-    std::vector<std::pair<float, float>> points;
-    for (unsigned i = 0; i <= row.rows; ++i)
-      for (unsigned j = 0; j <= row.columns; ++j)
-        points.emplace_back(float(j) / float(row.columns), float(i) / float(row.rows));
+    std::vector<std::pair<float, float>> points = evenGridPoints(row.rows, row.columns);
     ASSERT_TRUE(pass->setTesselationGrid(row.rows, row.columns, points));
     canvas.render();
     const std::vector<std::array<int, 4>> pixels = canvasPixels(canvas, size, size);
@@ -289,17 +302,11 @@ TEST(OvScreenPassDrawTest, TheQuadCoversCanvasesOfOddSizes)
     OvCanvas canvas(size.width, size.height);
     ASSERT_TRUE(canvas.initialize(makeFormat(size.width, size.height), false));
     OvOffScreenDevice::keepDriverLoaded();
-    OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
-    OvScreenPass* pass = OvScreenPass::create(eOwnPipe);
-    pass->setBackgroundColor(OvColor(0, 0, 1, 1));
-    view->setMainPass(pass, true);
-    ASSERT_TRUE(canvas.insertGraphicsViewMultiPass(view, -1));
+    OvScreenPass* pass = addScreenPassView(canvas);
+    ASSERT_NE(pass, nullptr);
     for (const OvForm& form : forms) {
       SCOPED_TRACE(form.name);
-      std::vector<std::pair<float, float>> points;
-      for (unsigned i = 0; i <= form.rows; ++i)
-        for (unsigned j = 0; j <= form.columns; ++j)
-          points.emplace_back(float(j) / float(form.columns), float(i) / float(form.rows));
+      std::vector<std::pair<float, float>> points = evenGridPoints(form.rows, form.columns);
       ASSERT_TRUE(pass->setTesselationGrid(form.rows, form.columns, points));
       pass->setVerticalFlipEnabled(form.flipped);
       canvas.render();

@@ -5,6 +5,7 @@
 #include "GraphicsPackage/OvSupportedExtensions.h"
 #include "GraphicsPackage/OvTextureSection.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "OvClipSpaceReadBack.h"
 #include "OvGLCallCounter.h"
 #include "OvGraphicsTestSupport.h"
 #include "ResourcePackage/OvImage.h"
@@ -494,14 +495,7 @@ TEST_P(OvBlendedPixelTest, TheTexturedQuadShowsTheBlendedColour)
   setBlender(blender(), row.op, row.first, row.second, OvTextureBlender::eSelectArg1, eT, eP);
   blender().setConstantColor(OvFoundation::OvColor(1.0f, 1.0f, 1.0f, 0.25f));
 
-  glViewport(0, 0, 8, 8);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDisable(GL_LIGHTING);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
+  drawInClipSpace(8, 8);
   auto quad = [](unsigned char r, unsigned char g, unsigned char b) {
     glColor4ub(r, g, b, 255);
     glBegin(GL_QUADS);

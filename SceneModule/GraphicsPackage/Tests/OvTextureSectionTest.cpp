@@ -9,6 +9,7 @@
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ObjectPackage/Tests/OvTemporaryFiles.h"
+#include "OvClipSpaceReadBack.h"
 #include "OvGLCallCounter.h"
 #include "OvGraphicsTestSupport.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
@@ -505,13 +506,7 @@ TEST_F(OvTextureSectionTest, ATexturedQuadShowsTheTexelColours)
   device().setTextureUnitEnabled(0, true);
   device().setTextureUnitState(0, *mState);
 
-  glViewport(0, 0, 8, 8);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDisable(GL_LIGHTING);
-  glDisable(GL_DEPTH_TEST);
+  drawInClipSpace(8, 8);
   drawTexturedQuad();
   unsigned char pixels[8 * 8 * 4];
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -538,13 +533,7 @@ TEST_F(OvTextureSectionTest, ATexelOfEachLayoutShowsItsColour)
                                  "A1B5G5R5", "R3G3B2",   "B2G3R3",   "R10G10B10A2", "A2B10G10R10"};
   // Red at its largest, green at half, blue at none, alpha at its largest.
   const double wanted[4] = {1.0, 0.5, 0.0, 1.0};
-  glViewport(0, 0, 8, 8);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDisable(GL_LIGHTING);
-  glDisable(GL_DEPTH_TEST);
+  drawInClipSpace(8, 8);
   // Uploaded as it is, and through the mipmap chain that the GLU builds from it.
   for (const OvTexture::OvMinifyFilter filter : {OvTexture::eMinNearest, OvTexture::eMinNearestMipmapNearest})
     for (const char* name : formats) {
@@ -1258,13 +1247,7 @@ TEST_F(OvTextureSectionTest, EachDimensionSendsItsOwnWraps)
 // (high, high), and reads the canvas back.
 std::vector<unsigned char> drawAndRead(float low, float high)
 {
-  glViewport(0, 0, 8, 8);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDisable(GL_LIGHTING);
-  glDisable(GL_DEPTH_TEST);
+  drawInClipSpace(8, 8);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT);
   glColor4f(1, 1, 1, 1);

@@ -5,6 +5,7 @@
 #include "GraphicsPackage/OvWindow.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "OvCanvasTestSupport.h"
 #include "OvPassTestSupport.h"
 #include "ViewPackage/OvGraphicsPass.h"
 #include "ViewPackage/OvGraphicsPassGroup.h"
@@ -100,24 +101,13 @@ private:
   std::vector<std::string>* mJournal = nullptr;
 };
 
-class OvCanvasFrameTest : public ::testing::Test
+class OvCanvasFrameTest : public OvOffScreenCanvasTest
 {
 protected:
-  void SetUp() override
+  OvCanvasFrameTest()
+    : OvOffScreenCanvasTest(cSize)
   {
-    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
-    mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
-    ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
-    OvOffScreenDevice::keepDriverLoaded();
-    mReports.install(16);
   }
-  void TearDown() override
-  {
-    mReports.uninstall();
-    mCanvas.reset();
-    mPlatform.reset();
-  }
-  OvGraphicsDevice& device() { return *mCanvas->getGraphicsDevice(); }
 
   // A multipass view whose main pass clears to the colour.
   OvGraphicsViewMultiPass* addClearingView(const OvColor& colour)
@@ -131,14 +121,9 @@ protected:
   }
   OvCovered canvasCoveredBy(const std::array<unsigned char, 3>& colour)
   {
-    OvGraphicsDeviceManager::get()->setCurrent(&device(), false);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    readFromCanvas();
     return coveredBy(int(mCanvas->getWidth()), int(mCanvas->getHeight()), colour);
   }
-
-  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
-  std::unique_ptr<OvCanvas> mCanvas;
-  OvFoundation::Testing::OvReportCollector mReports;
 };
 
 // Points chosen by hand on pixel centres of the 64 x 64 canvas: a point of view space that

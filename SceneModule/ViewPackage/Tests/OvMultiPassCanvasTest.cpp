@@ -2,6 +2,7 @@
 #include "GraphicsPackage/OvState.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "OvCanvasTestSupport.h"
 #include "OvPassTestSupport.h"
 #include "ViewPackage/OvView.h"
 #include "GraphicsPackage/OvFrameBuffer.h"
@@ -32,37 +33,18 @@ namespace {
 
 const unsigned cSize = 64;
 
-std::array<int, 4> readPixel(int x, int y)
-{
-  std::array<unsigned char, 4> pixel{};
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
-  return {pixel[0], pixel[1], pixel[2], pixel[3]};
-}
-
 const std::array<int, 4> cRed{255, 0, 0, 255};
 const std::array<int, 4> cGreen{0, 255, 0, 255};
 const std::array<int, 4> cBlue{0, 0, 255, 255};
 
 // A 64 x 64 off-screen canvas on EGL with a device of its own.
-class OvCanvasRenderTest : public ::testing::Test
+class OvCanvasRenderTest : public OvOffScreenCanvasTest
 {
 protected:
-  void SetUp() override
+  OvCanvasRenderTest()
+    : OvOffScreenCanvasTest(cSize)
   {
-    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
-    mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
-    ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
-    OvOffScreenDevice::keepDriverLoaded();
-    mReports.install(16);
   }
-  void TearDown() override
-  {
-    mReports.uninstall();
-    mCanvas.reset();
-    mPlatform.reset();
-  }
-  OvGraphicsDevice& device() { return *mCanvas->getGraphicsDevice(); }
 
   // A multipass view over the anchors with a main pass clearing to the colour.
   OvGraphicsViewMultiPass* addView(const OvColor& color, double left, double right,
@@ -93,17 +75,6 @@ protected:
     view->addPass(after);
     return view;
   }
-  // Reads the canvas's own buffer.
-  std::array<int, 4> canvasPixel(int x, int y)
-  {
-    OvGraphicsDeviceManager::get()->setCurrent(&device(), false);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return readPixel(x, y);
-  }
-
-  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
-  std::unique_ptr<OvCanvas> mCanvas;
-  OvFoundation::Testing::OvReportCollector mReports;
 };
 
 TEST_F(OvCanvasRenderTest, AMainPassClearsTheCanvasToItsColour)

@@ -5,6 +5,7 @@
 #include "GraphicsPackage/OvTransformSection.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "OvCanvasTestSupport.h"
 #include "OvCommandTestSupport.h"
 #include "ViewPackage/OvCanvasCommand.h"
 #include "ViewPackage/OvClipCommand.h"
@@ -47,39 +48,18 @@ using OvFoundation::OvPlane;
 
 const unsigned cSize = 32;
 
-std::array<int, 4> readPixel(int x, int y)
-{
-  std::array<unsigned char, 4> pixel{};
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
-  return {pixel[0], pixel[1], pixel[2], pixel[3]};
-}
-
 // A 32 x 32 off-screen canvas on EGL with a device of its own.
-class OvPipePassTest : public ::testing::Test
+class OvPipePassTest : public OvOffScreenCanvasTest
 {
 protected:
+  OvPipePassTest()
+    : OvOffScreenCanvasTest(cSize)
+  {
+  }
   void SetUp() override
   {
-    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
-    mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
-    ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
-    OvOffScreenDevice::keepDriverLoaded();
+    OvOffScreenCanvasTest::SetUp();
     mPipesBefore = OvGraphicsPipeManager::get()->getNbGraphicsPipes();
-    mReports.install(16);
-  }
-  void TearDown() override
-  {
-    mReports.uninstall();
-    mCanvas.reset();
-    mPlatform.reset();
-  }
-  OvGraphicsDevice& device() { return *mCanvas->getGraphicsDevice(); }
-  std::array<int, 4> canvasPixel(int x, int y)
-  {
-    OvGraphicsDeviceManager::get()->setCurrent(&device(), false);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return readPixel(x, y);
   }
   OvGraphicsPipePass* addPipeView(OvPipeSharingPolicy policy, const OvColor& color)
   {
@@ -91,10 +71,7 @@ protected:
     return pass;
   }
 
-  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
-  std::unique_ptr<OvCanvas> mCanvas;
   unsigned mPipesBefore = 0;
-  OvFoundation::Testing::OvReportCollector mReports;
 };
 
 TEST_F(OvPipePassTest, ViewCommandSetsItsClipPlanesOnTheDeviceByActivation)

@@ -3,6 +3,7 @@
 #include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvLight.h"
 #include "GraphicsPackage/OvOffsetFunction.h"
+#include "OvSmallDeviceTest.h"
 #include "OvGraphicsTestSupport.h"
 
 #include <epoxy/gl.h>
@@ -29,16 +30,8 @@ using OvFoundation::OvActivationState;
 
 namespace {
 
-class OvDeviceStateTest : public ::testing::Test
+class OvDeviceStateTest : public OvSmallDeviceTest<>
 {
-protected:
-  void SetUp() override
-  {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(8, 8));
-    ASSERT_NE(mDevice->get(), nullptr);
-  }
-  OvGraphicsDevice& device() { return *mDevice->get(); }
-  std::unique_ptr<OvOffScreenDevice> mDevice;
 };
 
 // One kind of render-state function as the device offers it.

@@ -1,4 +1,5 @@
 #include "GraphicsPackage/OvStencilFunction.h"
+#include "OvSmallDeviceTest.h"
 #include "OvGraphicsTestSupport.h"
 
 #include <epoxy/gl.h>
@@ -22,16 +23,8 @@ GLint integer(GLenum name)
   return value;
 }
 
-class OvDeviceStencilTest : public ::testing::Test
+class OvDeviceStencilTest : public OvSmallDeviceTest<>
 {
-protected:
-  void SetUp() override
-  {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(8, 8));
-    ASSERT_NE(mDevice->get(), nullptr);
-  }
-  OvGraphicsDevice& device() { return *mDevice->get(); }
-  std::unique_ptr<OvOffScreenDevice> mDevice;
 };
 
 // The device's stencil operations reach the stencil unit and through it OpenGL.

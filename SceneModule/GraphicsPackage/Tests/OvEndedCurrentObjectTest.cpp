@@ -4,6 +4,7 @@
 #include "GraphicsPackage/OvTransform.h"
 #include "GraphicsPackage/OvViewpoint.h"
 #include "GraphicsPackage/OvViewport.h"
+#include "OvSmallDeviceTest.h"
 #include "OvGraphicsTestSupport.h"
 
 #include <epoxy/gl.h>
@@ -157,16 +158,8 @@ void PrintTo(OvEnding ending, std::ostream* out)
   *out << (ending == OvEnding::eDestroy ? "Destroy" : ending == OvEnding::eDelete ? "Delete" : "InPlace");
 }
 
-class OvEndedCurrentObjectTest : public ::testing::TestWithParam<std::tuple<OvKind, OvEnding>>
+class OvEndedCurrentObjectTest : public OvSmallDeviceTest<::testing::TestWithParam<std::tuple<OvKind, OvEnding>>>
 {
-protected:
-  void SetUp() override
-  {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(8, 8));
-    ASSERT_NE(mDevice->get(), nullptr);
-  }
-  OvGraphicsDevice& device() { return *mDevice->get(); }
-  std::unique_ptr<OvOffScreenDevice> mDevice;
 };
 
 // Once the object it applies has ended, the device no longer names it, and the next object

@@ -1,5 +1,6 @@
 #include "GraphicsPackage/OvTransform.h"
 #include "GraphicsPackage/OvTransformSection.h"
+#include "OvSmallDeviceTest.h"
 #include "OvGraphicsTestSupport.h"
 #include "OvGLCallCounter.h"
 #include "OvLightCallCounter.h"
@@ -19,17 +20,10 @@ using OvFoundation::OvMat4;
 
 namespace {
 
-class OvTransformSectionTest : public ::testing::Test
+class OvTransformSectionTest : public OvSmallDeviceTest<>
 {
 protected:
-  void SetUp() override
-  {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(8, 8));
-    ASSERT_NE(mDevice->get(), nullptr);
-  }
-  OvGraphicsDevice& device() { return *mDevice->get(); }
   OvTransformSection& section() { return device().editTransformSection(); }
-  std::unique_ptr<OvOffScreenDevice> mDevice;
 };
 
 OvMat4<float> scaleAndShift()

@@ -1,7 +1,7 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvPrimitiveSection.h"
-#include "GraphicsPackage/Tests/OvClipSpaceReadBack.h"
 #include "GraphicsPackage/Tests/OvPrimitiveCallCounter.h"
+#include "OvClipSpaceDeviceTest.h"
 #include "OvQuadPrimitive.h"
 #include "OvResourceTestSupport.h"
 #include "ResourcePackage/OvGeometry.h"
@@ -40,15 +40,16 @@ OvPrimitive* quad(float x0, float x1, const OvPixel& color)
 // A 16 x 16 off-screen device that draws in clip space, unlit, on black, and a geometry of
 // three quads: red over the whole canvas, green over its right half, and blue over the whole
 // canvas, hidden.
-class OvGeometryRenderTest : public OvResourceReportTest
+class OvGeometryRenderTest : public OvClipSpaceDeviceTest
 {
 protected:
+  OvGeometryRenderTest()
+    : OvClipSpaceDeviceTest(cSize)
+  {
+  }
   void SetUp() override
   {
-    OvResourceReportTest::SetUp();
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(cSize, cSize));
-    ASSERT_NE(mDevice->get(), nullptr);
-    drawInClipSpace(cSize, cSize);
+    ASSERT_NO_FATAL_FAILURE(OvClipSpaceDeviceTest::SetUp());
     clear();
     mGeometry = OvGeometry::create();
     mRed = quad(-1, 1, cRed);
@@ -61,12 +62,11 @@ protected:
   void TearDown() override
   {
     mCounter.uninstall();
-    mGeometry->destroy(true);
-    mDevice.reset();
-    OvResourceReportTest::TearDown();
+    if (mGeometry != nullptr)
+      mGeometry->destroy(true);
+    OvClipSpaceDeviceTest::TearDown();
   }
   void clear() { clearToBlack(); }
-  OvGraphicsDevice& device() { return *mDevice->get(); }
   uint32_t drawnTriangles() { return device().getPrimitiveSection().getNbDrawnTriangles(); }
   // The colours at the middle of the left and of the right half.
   std::array<OvPixel, 2> halves()
@@ -75,7 +75,6 @@ protected:
     return {pixels[8 * cSize + 3], pixels[8 * cSize + 12]};
   }
 
-  std::unique_ptr<OvOffScreenDevice> mDevice;
   OvGeometry* mGeometry = nullptr;
   OvPrimitive* mRed = nullptr;
   OvPrimitive* mGreen = nullptr;

@@ -1,6 +1,6 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
-#include "GraphicsPackage/Tests/OvClipSpaceReadBack.h"
 #include "MeshToolsPackage/OvPrimitiveTools.h"
+#include "OvClipSpaceDeviceTest.h"
 #include "OvQuadPrimitive.h"
 #include "OvResourceTestSupport.h"
 #include "ResourcePackage/OvBQOTree.h"
@@ -253,34 +253,24 @@ bool nearAnEdge(const OvPrimitive& primitive, const Shape& shape, const Point& p
   return false;
 }
 
-class OvPrimitiveDrawnHitTest : public OvResourceReportTest
+class OvPrimitiveDrawnHitTest : public OvClipSpaceDeviceTest
 {
 protected:
-  void SetUp() override
+  OvPrimitiveDrawnHitTest()
+    : OvClipSpaceDeviceTest(cSize)
   {
-    OvResourceReportTest::SetUp();
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(cSize, cSize));
-    ASSERT_NE(mDevice->get(), nullptr);
-    drawInClipSpace(cSize, cSize);
-  }
-  void TearDown() override
-  {
-    mDevice.reset();
-    OvResourceReportTest::TearDown();
   }
   // Which pixels the geometry covers when drawn on black.
   std::vector<bool> drawn(OvGeometry& geometry)
   {
     clearToBlack();
-    geometry.render(*mDevice->get());
+    geometry.render(device());
     const std::vector<OvPixel> pixels = readPixels(cSize, cSize);
     std::vector<bool> covered(pixels.size());
     for (size_t k = 0; k < pixels.size(); ++k)
       covered[k] = pixels[k][0] > 127;
     return covered;
   }
-
-  std::unique_ptr<OvOffScreenDevice> mDevice;
 };
 
 // A ray down through the centre of a pixel meets the primitive exactly where the device drew

@@ -119,6 +119,16 @@ protected:
     EXPECT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
     return view;
   }
+  // Draws two frames, the journal noting `frame` in the first and `next` in the second.
+  void expectTwoFrames(std::vector<std::string>& journal, const std::vector<std::string>& frame,
+                       const std::vector<std::string>& next)
+  {
+    mCanvas->render();
+    EXPECT_EQ(journal, frame);
+    journal.clear();
+    mCanvas->render();
+    EXPECT_EQ(journal, next);
+  }
   OvCovered canvasCoveredBy(const std::array<unsigned char, 3>& colour)
   {
     readFromCanvas();
@@ -219,8 +229,7 @@ TEST_F(OvCanvasFrameTest, AViewClearsWhatItCoversOfTheCanvasAndNothingElse)
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
-    ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+    ASSERT_TRUE(renewCanvas());
     addClearingView(OvColor(0, 0, 1, 1));
     OvGraphicsViewMultiPass* view = addClearingView(OvColor(1, 0, 0, 1));
     row.place(*view);
@@ -267,8 +276,7 @@ TEST_F(OvCanvasFrameTest, AGraphicsViewClearsWhatItCoversBeforeAndAfterACanvasRe
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
-    ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+    ASSERT_TRUE(renewCanvas());
     addClearingView(OvColor(0, 0, 1, 1));
     OvGraphicsView* view = OvGraphicsView::create();
     view->setBackgroundColor(OvColor(1, 0, 0, 1));
@@ -410,8 +418,7 @@ TEST_F(OvCanvasFrameTest, PassListChangesDuringAFrameShowFromTheNextFrameOn)
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
-    ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+    ASSERT_TRUE(renewCanvas());
     std::vector<std::string> journal;
     OvPasses p;
     p.journal = &journal;
@@ -431,11 +438,7 @@ TEST_F(OvCanvasFrameTest, PassListChangesDuringAFrameShowFromTheNextFrameOn)
     OvPasses* passes = &p;
     const auto act = row.act;
     actor->mAction = [act, passes] { act(*passes); };
-    mCanvas->render();
-    EXPECT_EQ(journal, row.frame);
-    journal.clear();
-    mCanvas->render();
-    EXPECT_EQ(journal, row.next);
+    expectTwoFrames(journal, row.frame, row.next);
     mCanvas.reset();
   }
 }
@@ -511,8 +514,7 @@ TEST_F(OvCanvasFrameTest, ViewListChangesDuringAFrameShowFromTheNextFrameOn)
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
-    ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+    ASSERT_TRUE(renewCanvas());
     std::vector<std::string> journal;
     OvViews v;
     v.canvas = mCanvas.get();
@@ -531,11 +533,7 @@ TEST_F(OvCanvasFrameTest, ViewListChangesDuringAFrameShowFromTheNextFrameOn)
     OvViews* views = &v;
     const auto act = row.act;
     static_cast<OvActingPass*>(v.views[0]->editMainPass())->mAction = [act, views] { act(*views); };
-    mCanvas->render();
-    EXPECT_EQ(journal, row.frame);
-    journal.clear();
-    mCanvas->render();
-    EXPECT_EQ(journal, row.next);
+    expectTwoFrames(journal, row.frame, row.next);
     mCanvas.reset();
   }
 }
@@ -634,8 +632,7 @@ TEST_F(OvCanvasFrameTest, AWindowClosedDuringAFrameEndsItsCanvasAfterTheFrame)
     canvas->render();
     EXPECT_EQ(journal, row.journal);
     // For the next row.
-    mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
-    ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+    ASSERT_TRUE(renewCanvas());
   }
 }
 
@@ -692,8 +689,7 @@ TEST_F(OvCanvasFrameTest, WhatAPassEndsWhileItsViewDrawsEndsAfterTheFrame)
     for (const std::string& entry : journal)
       EXPECT_NE(entry[0], '~') << entry;
     // For the next row.
-    mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
-    ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+    ASSERT_TRUE(renewCanvas());
   }
 }
 
@@ -718,8 +714,7 @@ TEST_F(OvCanvasFrameTest, ACanvasDeletedDuringItsFrameIsNotTouchedAgain)
   EXPECT_EQ(journal, (std::vector<std::string>{"A", "~Other", "A done", "~M", "~A"}));
   EXPECT_EQ(OvGraphicsDeviceManager::get()->getNbGraphicsDevices(), devices - 1) << "the canvas's device ended";
   // For TearDown.
-  mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
-  ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+  ASSERT_TRUE(renewCanvas());
 }
 
 // A window that ends its canvas's device as it closes, closed by a pass before the last: the
@@ -761,8 +756,7 @@ TEST_F(OvCanvasFrameTest, AWindowEndingItsDeviceDuringAFrameEndsItAfterTheFrame)
     EXPECT_EQ(journal, (std::vector<std::string>{"A", "A done", "M*", "~M", "~A", "~Other"}));
     EXPECT_EQ(OvGraphicsDeviceManager::get()->getNbGraphicsDevices(), devices - 1) << "the device ended once";
     if (canvasMadeIt) {
-      mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
-      ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+      ASSERT_TRUE(renewCanvas());
     }
   }
 }

@@ -36,8 +36,7 @@ protected:
   void SetUp() override
   {
     mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
-    mCanvas = std::make_unique<OvCanvas>(mSize, mSize);
-    ASSERT_TRUE(mCanvas->initialize(makeFormat(mSize, mSize), false));
+    ASSERT_TRUE(renewCanvas());
     OvOffScreenDevice::keepDriverLoaded();
     mReports.install(16);
   }
@@ -46,6 +45,13 @@ protected:
     mReports.uninstall();
     mCanvas.reset();
     mPlatform.reset();
+  }
+  // A new canvas of the test's size in place of the one before (which ends once the new one
+  // is made): false when it did not start.
+  bool renewCanvas()
+  {
+    mCanvas = std::make_unique<OvCanvas>(mSize, mSize);
+    return mCanvas->initialize(makeFormat(mSize, mSize), false);
   }
   OvGraphicsDevice& device() { return *mCanvas->getGraphicsDevice(); }
   // Makes the canvas's device current and its own buffer the one read.

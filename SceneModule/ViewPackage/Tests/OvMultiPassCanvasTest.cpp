@@ -501,8 +501,7 @@ TEST_F(OvCanvasRenderTest, APassReachedTwiceUnderOneParentDrawsOnce)
   OvFrameBufferFormat format(1, OvPixelFormat::create("R8G8B8A8"), nullptr, nullptr);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
-    ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+    ASSERT_TRUE(renewCanvas());
     std::vector<OvRecordingPass::OvRecord> journal;
     OvGraphicsViewMultiPass* view = addView(OvColor(0, 0, 1, 1), 0.0, 1.0, &journal);
     view->editMainPass()->setFrameBufferFormat(format);
@@ -886,8 +885,7 @@ TEST_F(OvCanvasRenderTest, SideBySideEyesOfAWholeCanvasViewKeepTheirHalves)
     for (unsigned kind = 0; kind < 4; ++kind) {
       SCOPED_TRACE(cEyeColouredKinds[kind]);
       SCOPED_TRACE(int(splitMode));
-      mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
-      ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+      ASSERT_TRUE(renewCanvas());
       insertEyeColouredView(*mCanvas, kind);
       mCanvas->setStereoMode(OvCanvas::eStereoSideBySide);
       mCanvas->setSplitScreenMode(splitMode);

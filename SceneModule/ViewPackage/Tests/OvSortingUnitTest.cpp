@@ -59,8 +59,37 @@ public:
   std::vector<const OvGraphicsCommand*> mLog;
 };
 
-// A quad at depth z of "P3f" positions and "C4f" colours: two triangles, or one "Quads"
-// range when quads is set; its index buffer is 16-bit.
+// A primitive of one "Triangles" range over the 16-bit indices, its vertices of the given
+// all-float format.
+OvPrimitive* makeTrianglePrimitive(const char* format, const float* vertices, uint32_t nbVertices,
+                                   const std::vector<uint32_t>& indexList)
+{
+  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create(format), 0, true);
+  buffer->addVertices(vertices, nbVertices);
+  OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
+  for (uint32_t i : indexList)
+    indices->addIndex(i);
+  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
+  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, uint32_t(indexList.size())),
+                                  0xFFFFFFFFu);
+  OvPrimitive* primitive = OvPrimitive::create();
+  primitive->setVertexBuffer(buffer);
+  primitive->setIndexBuffer(indices);
+  primitive->setPolygonBuffer(ranges);
+  return primitive;
+}
+
+// The indices 0 to n - 1.
+std::vector<uint32_t> firstIndices(uint32_t n)
+{
+  std::vector<uint32_t> indices(n);
+  for (uint32_t i = 0; i < n; ++i)
+    indices[i] = i;
+  return indices;
+}
+
+// A quad at depth z of "P3f" positions and "C4f" colours: two triangles; its index buffer is
+// 16-bit.
 OvPrimitive* makeQuadAt(float x0, float x1, float y0, float y1, float z, const std::array<float, 4>& color)
 {
   std::vector<float> vertices;
@@ -68,18 +97,21 @@ OvPrimitive* makeQuadAt(float x0, float x1, float y0, float y1, float z, const s
     vertices.insert(vertices.end(), {corner[0], corner[1], z});
     vertices.insert(vertices.end(), color.begin(), color.end());
   }
-  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3fC4f"), 0, true);
-  buffer->addVertices(vertices.data(), 4);
-  OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
-  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
-    indices->addIndex(i);
-  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
-  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, 6), 0xFFFFFFFFu);
-  OvPrimitive* primitive = OvPrimitive::create();
-  primitive->setVertexBuffer(buffer);
-  primitive->setIndexBuffer(indices);
-  primitive->setPolygonBuffer(ranges);
-  return primitive;
+  return makeTrianglePrimitive("P3fC4f", vertices.data(), 4, {0, 1, 2, 0, 2, 3});
+}
+
+// A row of "P3f" triangles, triangle t over x = t to t + 1 at depth depths[t], each of its own
+// three vertices, in that order.
+OvPrimitive* makeTriangleRow(const std::vector<float>& depths)
+{
+  const uint32_t n = uint32_t(depths.size());
+  std::vector<float> vertices;
+  for (uint32_t t = 0; t < n; ++t) {
+    const float x = float(t);
+    const float z = depths[t];
+    vertices.insert(vertices.end(), {x, 0, z, x + 1, 0, z, x, 1, z});
+  }
+  return makeTrianglePrimitive("P3f", vertices.data(), 3 * n, firstIndices(3 * n));
 }
 
 OvGeometry* makeGeometry(std::vector<OvPrimitive*> primitives)
@@ -160,18 +192,10 @@ protected:
 OvGeometry* makeTriangles(uint32_t n)
 {
   const float vertices[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
-  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3f"), 0, true);
-  buffer->addVertices(vertices, 3);
-  OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
+  std::vector<uint32_t> indices;
   for (uint32_t i = 0; i < 3 * n; ++i)
-    indices->addIndex(i % 3);
-  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
-  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, 3 * n), 0xFFFFFFFFu);
-  OvPrimitive* primitive = OvPrimitive::create();
-  primitive->setVertexBuffer(buffer);
-  primitive->setIndexBuffer(indices);
-  primitive->setPolygonBuffer(ranges);
-  return makeGeometry({primitive});
+    indices.push_back(i % 3);
+  return makeGeometry({makeTrianglePrimitive("P3f", vertices, 3, indices)});
 }
 
 OvPixel readPixel(OvClipSpaceDevice& device, unsigned x, unsigned y)
@@ -285,25 +309,10 @@ TEST_F(OvSortingUnitTest, DepthSortingKeepsTheOrderOfThingsAtOneDistance)
 
   // The triangles of one shape at one depth keep the shape's own order when its polygons are
   // sorted: triangle t lies at z = -0.5, or nearer (-0.2) or farther (-0.9) for every seventh.
-  std::vector<float> vertices;
   std::vector<float> depths;
-  for (unsigned t = 0; t < n; ++t) {
-    const float z = t % 7 == 3 ? -0.2f : t % 7 == 5 ? -0.9f : -0.5f;
-    depths.push_back(z);
-    const float x = float(t);
-    vertices.insert(vertices.end(), {x, 0, z, x + 1, 0, z, x, 1, z});
-  }
-  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3f"), 0, true);
-  buffer->addVertices(vertices.data(), 3 * n);
-  OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
-  for (uint32_t i = 0; i < 3 * n; ++i)
-    indices->addIndex(i);
-  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
-  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, 3 * n), 0xFFFFFFFFu);
-  OvPrimitive* primitive = OvPrimitive::create();
-  primitive->setVertexBuffer(buffer);
-  primitive->setIndexBuffer(indices);
-  primitive->setPolygonBuffer(ranges);
+  for (unsigned t = 0; t < n; ++t)
+    depths.push_back(t % 7 == 3 ? -0.2f : t % 7 == 5 ? -0.9f : -0.5f);
+  OvPrimitive* primitive = makeTriangleRow(depths);
   OvShapeCommand shape;
   shape.setGeometry(makeGeometry({primitive}));
   for (OvDepthSortingUnit::OvDepthSortingOrder order :
@@ -367,17 +376,7 @@ TEST_F(OvSortingUnitTest, TrianglesOfOneTranslucentShapeAreBlendedFarthestFirst)
   // and covering the canvas's centre. Sorted, red is blended first: (64, 128, 0).
   const float vertices[] = {-1, -1, -0.2f, 0, 1, 0, 0.5f, 3, -1, -0.2f, 0, 1, 0, 0.5f, -1, 3, -0.2f, 0, 1, 0, 0.5f,
                             -1, -1, -0.8f, 1, 0, 0, 0.5f, 3, -1, -0.8f, 1, 0, 0, 0.5f, -1, 3, -0.8f, 1, 0, 0, 0.5f};
-  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3fC4f"), 0, true);
-  buffer->addVertices(vertices, 6);
-  OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
-  for (uint32_t i = 0; i < 6; ++i)
-    indices->addIndex(i);
-  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
-  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, 6), 0xFFFFFFFFu);
-  OvPrimitive* primitive = OvPrimitive::create();
-  primitive->setVertexBuffer(buffer);
-  primitive->setIndexBuffer(indices);
-  primitive->setPolygonBuffer(ranges);
+  OvPrimitive* primitive = makeTrianglePrimitive("P3fC4f", vertices, 6, firstIndices(6));
   OvShapeCommand shape;
   shape.setGeometry(makeGeometry({primitive}));
   shape.setShader(makeBlendingShader());
@@ -1459,23 +1458,7 @@ TEST_F(OvSortingUnitTest, SortingPolygonsWithDepthsThatAreNotNumbersKeepsTheOthe
       SCOPED_TRACE(std::string(c.name) +
                    (order == OvDepthSortingUnit::eBackToFrontOrder ? ", back to front" : ", front to back"));
       const unsigned n = unsigned(c.depths.size());
-      std::vector<float> vertices;
-      for (unsigned t = 0; t < n; ++t) {
-        const float x = float(t);
-        const float z = c.depths[t];
-        vertices.insert(vertices.end(), {x, 0, z, x + 1, 0, z, x, 1, z});
-      }
-      OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3f"), 0, true);
-      buffer->addVertices(vertices.data(), 3 * n);
-      OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
-      for (uint32_t i = 0; i < 3 * n; ++i)
-        indices->addIndex(i);
-      OvPolygonBuffer* ranges = OvPolygonBuffer::create();
-      ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, 3 * n), 0xFFFFFFFFu);
-      OvPrimitive* primitive = OvPrimitive::create();
-      primitive->setVertexBuffer(buffer);
-      primitive->setIndexBuffer(indices);
-      primitive->setPolygonBuffer(ranges);
+      OvPrimitive* primitive = makeTriangleRow(c.depths);
       OvShapeCommand shape;
       shape.setGeometry(makeGeometry({primitive}));
       OvDepthSortingUnit::sortPolygons(shape, OvFoundation::OvMat4<double>(), order);

@@ -118,6 +118,18 @@ template <class Check> void forEachNewObject(Check check)
   }
 }
 
+// Calls `check` with each method (its name and record, inherited ones too) of a new object of
+// each type made by name.
+template <class Check> void forEachMethodOfANewObject(Check check)
+{
+  forEachNewObject([&](const OvType* type, OvObject* object) {
+    OvType::OvNamedMethodVector methods;
+    type->getAllMethods(methods, true);
+    for (const auto& named : methods)
+      check(type, object, named);
+  });
+}
+
 // 1 a type made nothing, 2 it made an object of another type.
 int makeAndEndEveryCreatableType()
 {
@@ -360,27 +372,23 @@ int callEveryExactTypeMethodWithIntegers()
 {
   int failures = 0;
   unsigned checked = 0;
-  forEachNewObject([&](const OvType* type, OvObject* object) {
-    OvType::OvNamedMethodVector methods;
-    type->getAllMethods(methods, true);
-    for (const auto& named : methods) {
-      const unsigned count = named.second->getNbParameters();
-      bool exactOnly = count > 0;
-      for (unsigned index = 0; exactOnly && index < count; ++index)
-        exactOnly = takesOnlyItsOwnType(named.second->getParameterType(index));
-      if (!exactOnly)
-        continue;
-      ++checked;
-      const std::string where = type->getName() + "::" + named.first;
-      OvField result(std::string("untouched"));
-      if (named.second->invoke(object, result, std::vector<OvField>(count, OvField(int32_t(1))))) {
-        found(say("%s ran with integer fields", where.c_str()));
-        failures |= 1;
-      }
-      if (!result.isOfType<std::string>() || result.getValue<std::string>() != "untouched") {
-        found(say("%s changed the result field", where.c_str()));
-        failures |= 2;
-      }
+  forEachMethodOfANewObject([&](const OvType* type, OvObject* object, const auto& named) {
+    const unsigned count = named.second->getNbParameters();
+    bool exactOnly = count > 0;
+    for (unsigned index = 0; exactOnly && index < count; ++index)
+      exactOnly = takesOnlyItsOwnType(named.second->getParameterType(index));
+    if (!exactOnly)
+      return;
+    ++checked;
+    const std::string where = type->getName() + "::" + named.first;
+    OvField result(std::string("untouched"));
+    if (named.second->invoke(object, result, std::vector<OvField>(count, OvField(int32_t(1))))) {
+      found(say("%s ran with integer fields", where.c_str()));
+      failures |= 1;
+    }
+    if (!result.isOfType<std::string>() || result.getValue<std::string>() != "untouched") {
+      found(say("%s changed the result field", where.c_str()));
+      failures |= 2;
     }
   });
   if (checked == 0)
@@ -395,33 +403,29 @@ int compareEveryGetAndEditPair()
 {
   int failures = 0;
   unsigned checked = 0;
-  forEachNewObject([&](const OvType* type, OvObject* object) {
-    OvType::OvNamedMethodVector methods;
-    type->getAllMethods(methods, true);
-    for (const auto& named : methods) {
-      const unsigned count = named.second->getNbParameters();
-      if (named.first.rfind("edit", 0) != 0 || count > 1 ||
-          (count == 1 && named.second->getParameterType(0) != typeid(unsigned)))
-        continue;
-      const OvFoundation::OvMethod* getter = type->getMethod("get" + named.first.substr(4));
-      if (getter == nullptr || getter->getNbParameters() != count ||
-          (count == 1 && getter->getParameterType(0) != typeid(unsigned)))
-        continue;
-      const std::vector<OvField> index(count, OvField(0u));
-      OvField edited, read;
-      if (!named.second->invoke(object, edited, index) || !getter->invoke(object, read, index))
-        continue;
-      bool editedIsObject = false, readIsObject = false;
-      OvObject* editedObject = edited.toOvObject(&editedIsObject);
-      OvObject* readObject = read.toOvObject(&readIsObject);
-      if (!editedIsObject || !readIsObject)
-        continue;
-      ++checked;
-      if (editedObject != readObject) {
-        found(say("%s::%s and get%s reach different objects", type->getName().c_str(), named.first.c_str(),
-                  named.first.substr(4).c_str()));
-        failures |= 1;
-      }
+  forEachMethodOfANewObject([&](const OvType* type, OvObject* object, const auto& named) {
+    const unsigned count = named.second->getNbParameters();
+    if (named.first.rfind("edit", 0) != 0 || count > 1 ||
+        (count == 1 && named.second->getParameterType(0) != typeid(unsigned)))
+      return;
+    const OvFoundation::OvMethod* getter = type->getMethod("get" + named.first.substr(4));
+    if (getter == nullptr || getter->getNbParameters() != count ||
+        (count == 1 && getter->getParameterType(0) != typeid(unsigned)))
+      return;
+    const std::vector<OvField> index(count, OvField(0u));
+    OvField edited, read;
+    if (!named.second->invoke(object, edited, index) || !getter->invoke(object, read, index))
+      return;
+    bool editedIsObject = false, readIsObject = false;
+    OvObject* editedObject = edited.toOvObject(&editedIsObject);
+    OvObject* readObject = read.toOvObject(&readIsObject);
+    if (!editedIsObject || !readIsObject)
+      return;
+    ++checked;
+    if (editedObject != readObject) {
+      found(say("%s::%s and get%s reach different objects", type->getName().c_str(), named.first.c_str(),
+                named.first.substr(4).c_str()));
+      failures |= 1;
     }
   });
   if (checked == 0)
@@ -574,22 +578,18 @@ int callEveryGetterWithASurplusArgument()
 {
   int failures = 0;
   unsigned checked = 0;
-  forEachNewObject([&](const OvType* type, OvObject* object) {
-    OvType::OvNamedMethodVector methods;
-    type->getAllMethods(methods, true);
-    for (const auto& named : methods) {
-      const std::string& name = named.first;
-      if (named.second->getNbParameters() != 0 || !isAccessor(name))
-        continue;
-      ++checked;
-      OvField plain, surplus;
-      const bool plainRan = named.second->invoke(object, plain);
-      const bool surplusRan = named.second->invoke(object, surplus, {OvField(std::string("surplus"))});
-      if (plainRan != surplusRan || plain.toString() != surplus.toString()) {
-        found(say("%s::%s answered %s without and %s with a surplus argument", type->getName().c_str(), name.c_str(),
-                  plain.toString().c_str(), surplus.toString().c_str()));
-        failures |= 1;
-      }
+  forEachMethodOfANewObject([&](const OvType* type, OvObject* object, const auto& named) {
+    const std::string& name = named.first;
+    if (named.second->getNbParameters() != 0 || !isAccessor(name))
+      return;
+    ++checked;
+    OvField plain, surplus;
+    const bool plainRan = named.second->invoke(object, plain);
+    const bool surplusRan = named.second->invoke(object, surplus, {OvField(std::string("surplus"))});
+    if (plainRan != surplusRan || plain.toString() != surplus.toString()) {
+      found(say("%s::%s answered %s without and %s with a surplus argument", type->getName().c_str(), name.c_str(),
+                plain.toString().c_str(), surplus.toString().c_str()));
+      failures |= 1;
     }
   });
   if (checked == 0)
@@ -605,26 +605,22 @@ int callEveryIndexedAccessorOfANewObject()
 {
   int failures = 0;
   unsigned checked = 0;
-  forEachNewObject([&](const OvType* type, OvObject* object) {
-    OvType::OvNamedMethodVector methods;
-    type->getAllMethods(methods, true);
-    for (const auto& named : methods) {
-      const OvFoundation::OvMethod& record = *named.second;
-      if (!isAccessor(named.first) || record.getNbParameters() != 1)
-        continue;
-      const std::type_info& parameter = record.getParameterType(0);
-      if (parameter != typeid(unsigned) && parameter != typeid(int))
-        continue;
-      for (int32_t number : {0, 1, 100000}) {
-        ++checked;
-        OvField result;
-        const bool answered = record.invoke(object, result, {OvField(number)});
-        bool isObject = false;
-        const OvObject* element = result.isEmpty() ? nullptr : result.toOvObject(&isObject);
-        if (number == 100000 && answered && isObject && element != nullptr && !answersEveryIndex(*type, named.first)) {
-          found(say("%s::%s(%d) answered an object", type->getName().c_str(), named.first.c_str(), number));
-          failures |= 1;
-        }
+  forEachMethodOfANewObject([&](const OvType* type, OvObject* object, const auto& named) {
+    const OvFoundation::OvMethod& record = *named.second;
+    if (!isAccessor(named.first) || record.getNbParameters() != 1)
+      return;
+    const std::type_info& parameter = record.getParameterType(0);
+    if (parameter != typeid(unsigned) && parameter != typeid(int))
+      return;
+    for (int32_t number : {0, 1, 100000}) {
+      ++checked;
+      OvField result;
+      const bool answered = record.invoke(object, result, {OvField(number)});
+      bool isObject = false;
+      const OvObject* element = result.isEmpty() ? nullptr : result.toOvObject(&isObject);
+      if (number == 100000 && answered && isObject && element != nullptr && !answersEveryIndex(*type, named.first)) {
+        found(say("%s::%s(%d) answered an object", type->getName().c_str(), named.first.c_str(), number));
+        failures |= 1;
       }
     }
   });
@@ -690,20 +686,16 @@ int callEveryCreatorWithNoObjects()
 int callEveryMethodWithNoObjects()
 {
   unsigned checked = 0;
-  forEachNewObject([&](const OvType* type, OvObject* object) {
-    OvType::OvNamedMethodVector methods;
-    type->getAllMethods(methods, true);
-    for (const auto& named : methods) {
-      const OvFoundation::OvMethod& record = *named.second;
-      const unsigned count = record.getNbParameters();
-      std::vector<OvField> arguments;
-      const bool takesAnObject = noObjectArguments(record, arguments);
-      if (!takesAnObject || arguments.size() != count)
-        continue;
-      ++checked;
-      OvField result;
-      record.invoke(object, result, arguments);
-    }
+  forEachMethodOfANewObject([&](const OvType* type, OvObject* object, const auto& named) {
+    const OvFoundation::OvMethod& record = *named.second;
+    const unsigned count = record.getNbParameters();
+    std::vector<OvField> arguments;
+    const bool takesAnObject = noObjectArguments(record, arguments);
+    if (!takesAnObject || arguments.size() != count)
+      return;
+    ++checked;
+    OvField result;
+    record.invoke(object, result, arguments);
   });
   return checked == 0 ? 4 : 0;
 }

@@ -693,21 +693,29 @@ TEST_F(OvCanvasFrameTest, WhatAPassEndsWhileItsViewDrawsEndsAfterTheFrame)
   }
 }
 
+// Two views on the canvas: the first draws its main pass "M" after a pass "A" into a target of
+// its own, the second draws its main pass "Other". Pass "A", or none when a view was refused.
+OvActingPass* addViewsActingBeforeAnother(OvCanvas& canvas, std::vector<std::string>& journal)
+{
+  OvGraphicsViewMultiPass* first = OvGraphicsViewMultiPass::create();
+  first->setMainPass(OvActingPass::create("M", 0.0f, &journal), true);
+  OvActingPass* before = OvActingPass::create("A", -1.0f, &journal);
+  before->setFrameBufferFormat(OvFrameBufferFormat(1, OvPixelFormat::create("R8G8B8A8"), nullptr, nullptr));
+  if (!first->addPass(before) || !canvas.insertGraphicsViewMultiPass(first, -1))
+    return nullptr;
+  OvGraphicsViewMultiPass* second = OvGraphicsViewMultiPass::create();
+  second->setMainPass(OvActingPass::create("Other", 0.0f, &journal), true);
+  return canvas.insertGraphicsViewMultiPass(second, -1) ? before : nullptr;
+}
+
 // A canvas deleted by what one of its views draws: the view drawing stops and ends after its
 // frame, the canvas's other views end with it, and its device stays until the frame is over.
 TEST_F(OvCanvasFrameTest, ACanvasDeletedDuringItsFrameIsNotTouchedAgain)
 {
   std::vector<std::string> journal;
   OvCanvas* canvas = mCanvas.release();
-  OvGraphicsViewMultiPass* first = OvGraphicsViewMultiPass::create();
-  first->setMainPass(OvActingPass::create("M", 0.0f, &journal), true);
-  OvActingPass* before = OvActingPass::create("A", -1.0f, &journal);
-  before->setFrameBufferFormat(OvFrameBufferFormat(1, OvPixelFormat::create("R8G8B8A8"), nullptr, nullptr));
-  ASSERT_TRUE(first->addPass(before));
-  ASSERT_TRUE(canvas->insertGraphicsViewMultiPass(first, -1));
-  OvGraphicsViewMultiPass* second = OvGraphicsViewMultiPass::create();
-  second->setMainPass(OvActingPass::create("Other", 0.0f, &journal), true);
-  ASSERT_TRUE(canvas->insertGraphicsViewMultiPass(second, -1));
+  OvActingPass* before = addViewsActingBeforeAnother(*canvas, journal);
+  ASSERT_NE(before, nullptr);
   const unsigned devices = OvGraphicsDeviceManager::get()->getNbGraphicsDevices();
   before->mAction = [canvas] { delete canvas; };
   canvas->render();
@@ -739,15 +747,8 @@ TEST_F(OvCanvasFrameTest, AWindowEndingItsDeviceDuringAFrameEndsItAfterTheFrame)
     auto* window = new OvOffScreenWindow;
     window->mEndsManagedDevice = true;
     window->setCanvas(canvas);
-    OvGraphicsViewMultiPass* first = OvGraphicsViewMultiPass::create();
-    first->setMainPass(OvActingPass::create("M", 0.0f, &journal), true);
-    OvActingPass* before = OvActingPass::create("A", -1.0f, &journal);
-    before->setFrameBufferFormat(OvFrameBufferFormat(1, OvPixelFormat::create("R8G8B8A8"), nullptr, nullptr));
-    ASSERT_TRUE(first->addPass(before));
-    ASSERT_TRUE(canvas->insertGraphicsViewMultiPass(first, -1));
-    OvGraphicsViewMultiPass* second = OvGraphicsViewMultiPass::create();
-    second->setMainPass(OvActingPass::create("Other", 0.0f, &journal), true);
-    ASSERT_TRUE(canvas->insertGraphicsViewMultiPass(second, -1));
+    OvActingPass* before = addViewsActingBeforeAnother(*canvas, journal);
+    ASSERT_NE(before, nullptr);
     before->mAction = [window, devices] {
       delete window;
       EXPECT_EQ(OvGraphicsDeviceManager::get()->getNbGraphicsDevices(), devices) << "ended while drawing";

@@ -12,6 +12,7 @@
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 
+#include "OvModifiedNamesLog.h"
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
@@ -32,16 +33,6 @@ using OvFoundation::OvVec2;
 
 ::testing::Environment* const gGeneratorEnvironment =
     ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
-
-struct OvGeneratorLog : public OvFoundation::OvHasSlots
-{
-  void modified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType, const std::string& name,
-                unsigned)
-  {
-    names.push_back(name);
-  }
-  std::vector<std::string> names;
-};
 
 float textureShift(const OvGraphics::OvShader& shader)
 {
@@ -82,10 +73,8 @@ TEST(OvCloudGeneratorTest, SettersSignalAndMarkTheirWork)
   generator->getGeometry();
   const OvGraphics::OvImage* noise = generator->getNoiseImage();
   ASSERT_NE(noise, nullptr);
-  OvGeneratorLog log;
-  generator->editModifiedSignal().connect(
-      OvFoundation::OvSlot4<OvGeneratorLog, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
-                            const std::string&, unsigned>(&log, &OvGeneratorLog::modified));
+  OvScene::Testing::OvModifiedNamesLog log;
+  log.listen(*generator);
   const struct
   {
     const char* name;
@@ -134,10 +123,8 @@ TEST(OvCloudGeneratorTest, ResolutionsOutsideTheNoiseRangeAreRefused)
   OvCloudGenerator* generator = OvCloudGenerator::create();
   generator->getShader();
   const OvGraphics::OvImage* generatorNoise = generator->getNoiseImage();
-  OvGeneratorLog log;
-  generator->editModifiedSignal().connect(
-      OvFoundation::OvSlot4<OvGeneratorLog, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
-                            const std::string&, unsigned>(&log, &OvGeneratorLog::modified));
+  OvScene::Testing::OvModifiedNamesLog log;
+  log.listen(*generator);
   OvCloudEffect effect;
   effect.update();
   const OvGraphics::OvImage* effectNoise = effect.getNoiseImage();
@@ -187,10 +174,8 @@ TEST(OvCloudGeneratorTest, ValuesThatMakeNoCloudsAreRefused)
   OvCloudGenerator* generator = OvCloudGenerator::create();
   generator->getShader();
   generator->getGeometry();
-  OvGeneratorLog log;
-  generator->editModifiedSignal().connect(
-      OvFoundation::OvSlot4<OvGeneratorLog, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
-                            const std::string&, unsigned>(&log, &OvGeneratorLog::modified));
+  OvScene::Testing::OvModifiedNamesLog log;
+  log.listen(*generator);
   OvCloudEffect effect;
   effect.setResolution(32);
   effect.update();

@@ -16,6 +16,7 @@
 #include "StreamPackage/OvK4TextStream.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 
+#include "OvModifiedNamesLog.h"
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvSlot.h"
 
@@ -38,22 +39,6 @@ using OvGraphics::OvFogFunction;
 
 ::testing::Environment* const gFogEnvironment =
     ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
-
-struct OvFogSignalLog : public OvFoundation::OvHasSlots
-{
-  void modified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType, const std::string& name,
-                unsigned)
-  {
-    names.push_back(name);
-  }
-  void listen(OvFoundation::OvObject& object)
-  {
-    object.editModifiedSignal().connect(
-        OvFoundation::OvSlot4<OvFogSignalLog, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
-                              const std::string&, unsigned>(this, &OvFogSignalLog::modified));
-  }
-  std::vector<std::string> names;
-};
 
 void expectFog(const OvFogFunction& fog, float start, float end)
 {
@@ -151,7 +136,7 @@ TEST_F(OvFxFogRenderTest, DisabledNodesLeaveTheEnvironment)
 TEST(OvFxFogNodeTest, EqualColourOrDensityChangesNothing)
 {
   OvFxFogNode* node = OvFxFogNode::create();
-  OvFogSignalLog log;
+  OvScene::Testing::OvModifiedNamesLog log;
   log.listen(*node);
   const uint32_t version = node->getFogNode().getFogFunction().getVersion();
   node->setFogColor(node->getFogColor());
@@ -367,7 +352,7 @@ TEST_F(OvFogFrameTest, BadFogValuesAreRefusedAndChangeNothing)
   const float inf = std::numeric_limits<float>::infinity();
   mFog->setFogEndVisibilityDistance(9.0f);
   mFog->setFogDensity(0.5f);
-  OvFxFogNodeTestCases::OvFogSignalLog log;
+  OvScene::Testing::OvModifiedNamesLog log;
   log.listen(*mFog);
   const char* const endRefused =
       "OvFxFogNode::setFogEndVisibilityDistance => The distance is not a number; the distance is left as it was";

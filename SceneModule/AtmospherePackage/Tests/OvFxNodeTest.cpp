@@ -19,6 +19,7 @@
 #include "StreamPackage/OvK4TextStream.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 
+#include "OvModifiedNamesLog.h"
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvSlot.h"
@@ -51,23 +52,6 @@ public:
     node->initialize();
     return node;
   }
-};
-
-struct OvModificationLog : public OvFoundation::OvHasSlots
-{
-  void modified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType type, const std::string& name,
-                unsigned)
-  {
-    if (type == OvFoundation::eAttributeModified)
-      names.push_back(name);
-  }
-  void listen(OvFoundation::OvObject& object)
-  {
-    object.editModifiedSignal().connect(
-        OvFoundation::OvSlot4<OvModificationLog, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
-                              const std::string&, unsigned>(this, &OvModificationLog::modified));
-  }
-  std::vector<std::string> names;
 };
 
 TEST(OvFxNodeTest, NewNodeHasTheDefaultsAndAVoidBound)
@@ -117,7 +101,7 @@ TEST(OvFxNodeTest, ARangeWithNaNIsRefusedAndInfiniteBoundsAreOpen)
   reports.install(4);
   OvProbeFxNode* node = OvProbeFxNode::make();
   node->setVisibilityRange(OvVec2<double>(10.0, 20.0));
-  OvModificationLog log;
+  OvScene::Testing::OvModifiedNamesLog log(true);
   log.listen(*node);
   for (const OvVec2<double>& range : {OvVec2<double>(nan, 20.0), OvVec2<double>(10.0, nan), OvVec2<double>(nan, nan)}) {
     SCOPED_TRACE(testing::Message() << range.x << ", " << range.y);
@@ -154,7 +138,7 @@ TEST(OvFxNodeTest, SettersSignalOnlyNewValues)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     OvProbeFxNode* node = OvProbeFxNode::make();
-    OvModificationLog log;
+    OvScene::Testing::OvModifiedNamesLog log(true);
     log.listen(*node);
     c.change(*node);
     EXPECT_EQ(log.names, c.signals);

@@ -26,6 +26,7 @@
 #include "ViewPackage/OvSortPath.h"
 #include "GraphicsPackage/OvViewpoint.h"
 
+#include "OvModifiedNamesLog.h"
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvSlot.h"
@@ -117,16 +118,6 @@ TEST(OvFxRainNodeTest, SpeedsComeFromTheHeldContext)
   snow->destroy();
 }
 
-struct OvNodeSignalLog : public OvFoundation::OvHasSlots
-{
-  void modified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType, const std::string& name,
-                unsigned)
-  {
-    names.push_back(name);
-  }
-  std::vector<std::string> names;
-};
-
 // A speed or density of NaN or an infinity would make every particle NaN: the setters refuse
 // it with a warning, keep the value (the context's when the node holds one) and signal nothing.
 TEST(OvFxRainNodeTest, ValuesThatAreNotFiniteAreRefused)
@@ -161,10 +152,8 @@ TEST(OvFxRainNodeTest, ValuesThatAreNotFiniteAreRefused)
     for (const auto& c : cases) {
       SCOPED_TRACE(testing::Message() << c.name << (held ? " with a context" : " without a context"));
       c.set(2.5f);
-      OvNodeSignalLog log;
-      c.node->editModifiedSignal().connect(
-          OvFoundation::OvSlot4<OvNodeSignalLog, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
-                                const std::string&, unsigned>(&log, &OvNodeSignalLog::modified));
+      OvScene::Testing::OvModifiedNamesLog log;
+      log.listen(*c.node);
       for (float value : values) {
         SCOPED_TRACE(value);
         c.set(value);

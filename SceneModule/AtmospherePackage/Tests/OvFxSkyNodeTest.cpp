@@ -17,6 +17,7 @@
 #include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
 
+#include "OvModifiedNamesLog.h"
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvSlot.h"
 
@@ -37,17 +38,6 @@ using OvFoundation::OvVec3;
 
 ::testing::Environment* const gSkyNodeEnvironment =
     ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
-
-struct OvModificationLog : public OvFoundation::OvHasSlots
-{
-  void modified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType type, const std::string& name,
-                unsigned)
-  {
-    if (type == OvFoundation::eAttributeModified)
-      names.push_back(name);
-  }
-  std::vector<std::string> names;
-};
 
 TEST(OvFxSkyNodeTest, NewNodeCarriesTheDome)
 {
@@ -82,10 +72,8 @@ TEST(OvFxSkyNodeTest, NewNodeCarriesTheDome)
 TEST(OvFxSkyNodeTest, SettersSignalOnlyNewValues)
 {
   OvFxSkyNode* node = OvFxSkyNode::create();
-  OvModificationLog log;
-  node->editModifiedSignal().connect(
-      OvFoundation::OvSlot4<OvModificationLog, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
-                            const std::string&, unsigned>(&log, &OvModificationLog::modified));
+  OvScene::Testing::OvModifiedNamesLog log(true);
+  log.listen(*node);
   node->setBlendingDistance(20000.0);
   node->setCloudsPath(OvFoundation::OvURL("file:///clouds.dds"));
   node->setCloudsPath(OvFoundation::OvURL("file:///clouds.dds"));

@@ -19,6 +19,7 @@
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSortPath.h"
 
+#include "OvModifiedNamesLog.h"
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvSlot.h"
 
@@ -98,18 +99,8 @@ TEST(OvFxStarsNodeTest, OpacityFollowsTheSunAndTheViewer)
 TEST(OvFxStarsNodeTest, EmptyOrReversedRangesAreRefusedSilently)
 {
   OvFxStarsNode* node = OvFxStarsNode::create();
-  struct OvLog : public OvFoundation::OvHasSlots
-  {
-    void modified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType, const std::string& name,
-                  unsigned)
-    {
-      names.push_back(name);
-    }
-    std::vector<std::string> names;
-  } log;
-  node->editModifiedSignal().connect(
-      OvFoundation::OvSlot4<OvLog, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
-                            const std::string&, unsigned>(&log, &OvLog::modified));
+  OvScene::Testing::OvModifiedNamesLog log;
+  log.listen(*node);
   for (const OvVec2<double>& range : {OvVec2<double>(10.0, 10.0), OvVec2<double>(15.0, -5.0)}) {
     node->setElevationBlendingRange(range);
     node->setDistanceBlendingRange(range);

@@ -28,6 +28,7 @@
 #include "ViewPackage/OvSortPath.h"
 #include "GraphicsPackage/OvViewpoint.h"
 
+#include "OvModifiedNamesLog.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include "ObjectPackage/OvHasSlots.h"
@@ -88,16 +89,6 @@ TEST(OvFxSunNodeTest, NewNodeOwnsItsDirectionalLight)
   node->destroy();
 }
 
-struct OvSunSignalLog : public OvFoundation::OvHasSlots
-{
-  void modified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType, const std::string& name,
-                unsigned)
-  {
-    names.push_back(name);
-  }
-  std::vector<std::string> names;
-};
-
 // An intensity or a scale that is not finite would give the light and the disc NaN: it is
 // reported and refused, and the node keeps its value and signals nothing.
 TEST(OvFxSunNodeTest, IntensitiesAndScalesThatAreNotFiniteAreRefused)
@@ -105,10 +96,8 @@ TEST(OvFxSunNodeTest, IntensitiesAndScalesThatAreNotFiniteAreRefused)
   OvFoundation::Testing::OvReportCollector reports;
   reports.install(4);
   OvFxSunNode* node = OvFxSunNode::create();
-  OvSunSignalLog log;
-  node->editModifiedSignal().connect(
-      OvFoundation::OvSlot4<OvSunSignalLog, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
-                            const std::string&, unsigned>(&log, &OvSunSignalLog::modified));
+  OvScene::Testing::OvModifiedNamesLog log;
+  log.listen(*node);
   const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                           -std::numeric_limits<float>::infinity()};
   for (float value : values) {

@@ -41,17 +41,8 @@ std::set<std::string> treeOf(const std::filesystem::path& folder)
   return entries;
 }
 
-class OvArchiveEntryNamesTest : public OvArchiveReaderFixture, public ::testing::WithParamInterface<OvNamesFormat>
+class OvArchiveEntryNamesTest : public OvArchiveFormatTest<OvNamesFormat>
 {
-protected:
-  void SetUp() override
-  {
-    OvArchiveReaderFixture::SetUp();
-    if (GetParam().mFormat == OvArchiveFormat::e7z && !has7zProgram())
-      GTEST_SKIP() << "the 7z program is not installed";
-  }
-
-  std::string name(const std::string& base) const { return base + "." + GetParam().mExtension; }
 };
 
 TEST_P(OvArchiveEntryNamesTest, EachNameIsFoundWhereItsPathLeads)

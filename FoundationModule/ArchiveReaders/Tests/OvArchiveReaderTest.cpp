@@ -53,18 +53,9 @@ std::string randomBytes(std::size_t size, unsigned seed)
   return bytes;
 }
 
-class OvArchiveReaderTest : public OvArchiveReaderFixture, public ::testing::WithParamInterface<OvFormat>
+class OvArchiveReaderTest : public OvArchiveFormatTest<OvFormat>
 {
 protected:
-  void SetUp() override
-  {
-    OvArchiveReaderFixture::SetUp();
-    if (GetParam().mFormat == OvArchiveFormat::e7z && !has7zProgram())
-      GTEST_SKIP() << "the 7z program is not installed";
-  }
-
-  std::string name(const std::string& base) const { return base + "." + GetParam().mExtension; }
-
   // pack.<extension>: object files with a reference between them, a decoy of the referenced
   // file at the root, an explicit and an empty folder, and plain files. Returns its name.
   std::string writePack()

@@ -98,5 +98,22 @@ protected:
   unsigned mNbScratchFolders = 0;
 };
 
+// A test over one archive format, given by the parameter (its mFormat, and mExtension, the
+// archive files' extension); a 7z case is skipped where the 7z program is not installed.
+template <class Format>
+class OvArchiveFormatTest : public OvArchiveReaderFixture, public ::testing::WithParamInterface<Format>
+{
+protected:
+  void SetUp() override
+  {
+    OvArchiveReaderFixture::SetUp();
+    if (this->GetParam().mFormat == OvArchiveFormat::e7z && !has7zProgram())
+      GTEST_SKIP() << "the 7z program is not installed";
+  }
+
+  // The archive file of that base name in the format.
+  std::string name(const std::string& base) const { return base + "." + this->GetParam().mExtension; }
+};
+
 } // namespace Testing
 } // namespace OvFoundation

@@ -253,10 +253,14 @@ private:
   friend class OvRendererTask;
   // A window closing while its canvas draws hands the canvas over to end after the frame.
   friend class OvWindow;
-  bool isDrawingFrame() const { return mFramesDrawing > 0; }
-  void endAfterFrame() { mEndAfterFrame = true; }
+  // Ends the canvas, or, while it draws, draws no further view and ends it once the frame is
+  // over.
+  void endAfterFrame();
+  // The device, whoever made it, ends with the canvas.
+  void endDeviceWithCanvas() { mOwnsDevice = true; }
   void renderViews(OvGraphicsDevice& device);
-  void endViewsTakenDuringFrame();
+  // Ends a view taken off the canvas, once the frame is over while one draws.
+  void endViewAfterFrame(OvFoundation::OvObject& view);
   void watch(OvFoundation::OvObject& view);
   void unwatch(OvFoundation::OvObject& view);
   void viewModified(const OvFoundation::OvObject* emitter, OvFoundation::OvObjectModificationType type,
@@ -285,11 +289,8 @@ private:
   OvGraphicsObjectPointer<OvFrameBuffer> mOwnOutputFrameBuffer;
   OvGraphicsObjectPointer<OvTexture> mAttachedTexture;
   OvFoundation::OvRCPointer<OvCanvasEventHandler> mEventHandler;
-  // The frames being drawn, and whether the canvas ends once the outermost is done.
-  unsigned mFramesDrawing = 0;
-  bool mEndAfterFrame = false;
-  // Views removed to end while a frame draws, ended once it is done (in removal order).
-  std::vector<OvFoundation::OvObject*> mViewsEndingAfterFrame;
+  // Set when the canvas ends after the frame under way: no further view is drawn in it.
+  bool mEndingAfterFrame = false;
 };
 
 } // namespace OvGraphics

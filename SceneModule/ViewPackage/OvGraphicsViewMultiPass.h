@@ -235,7 +235,8 @@ private:
   OvGraphicsViewMultiPass(const OvGraphicsViewMultiPass&) = delete;
   OvGraphicsViewMultiPass& operator=(const OvGraphicsViewMultiPass&) = delete;
 
-  class OvFrameDrawing;
+  // Notes a pass taken off the view while it draws, which the frame draws no more.
+  void takenOff(const OvBaseGraphicsPass* pass);
   void expandEntry(std::vector<OvPassContext>& list, std::size_t at);
   void renderPass(const OvPassContext& entry, OvGraphicsPass* previous);
   void watchChild(OvGraphicsViewMultiPass& child);
@@ -267,16 +268,8 @@ private:
   bool mDebugPassesShown;
   OvGraphicsViewStereoCameraState mStereoCameraState;
   OvFoundation::OvDestroyingPointer<OvFrameBufferManager> mFrameBufferManager;
-  // While the view draws a frame, passes taken off it (removed, or replaced as the main pass)
-  // are drawn no more in that frame, and those to end are held until the frame is done with
-  // them: a pass may change the view's passes, itself included, from its own render.
-  unsigned mFramesDrawing = 0;
+  // The passes taken off the view during the frame it draws (forgotten as the next begins).
   std::vector<const OvBaseGraphicsPass*> mTakenDuringFrame;
-  std::vector<OvGraphicsObjectPointer<OvBaseGraphicsPass>> mEndAfterFrame;
-  // A destroy asked while the view draws (by one of its passes): the view leaves its canvas at
-  // once and ends when its frame is over, its main pass first when that was asked.
-  bool mDestroyAfterFrame = false;
-  bool mDestroyMainPassFirst = true;
 };
 
 // The names of the "OvGraphicsViewStereoCameraState" field type, in value order; a null

@@ -54,7 +54,7 @@ const std::vector<OvBoundaryFile>& getBoundaryFiles()
       {"SceneModule/FontPackage/Src/OvTextCommand.cpp", 2, "the texts exposed as a raw list"},
       {"SceneModule/GraphicsPackage/Src/OvFrameBuffer.cpp", 2, "the light's C-style hooks"},
       {"SceneModule/ViewPackage/Src/OvPipeHolder.cpp", 2, "the pipe manager's count of a pipe"},
-      {"SceneModule/ViewPackage/Src/OvGraphicsViewMultiPass.cpp", 3, "the passes exposed as a raw list"},
+      {"SceneModule/ViewPackage/Src/OvGraphicsViewMultiPass.cpp", 2, "the passes exposed as a raw list"},
       {"SceneModule/ViewPackage/Src/OvShapeCommand.cpp", 2, "a geometry written into a raw field per draw"},
       {"SceneModule/SceneGraphPackage/Src/OvCacheGroupLoaderItem.cpp", 1, "cache data handed over raw"},
       {"SceneModule/SceneGraphPackage/Src/OvCacheGroupNode.cpp", 1, "cache data handed over raw"},

@@ -1,6 +1,7 @@
 #include "GraphicsPackage/OvCanvas.h"
 
 #include "ObjectPackage/OvClassRegistration.h"
+#include "GraphicsObjectPackage/OvFrameEnds.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceFormat.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
@@ -12,7 +13,6 @@
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvTexture.h"
 #include "GraphicsPackage/OvFrameBuffer.h"
-#include "OvCanvasFrameEnd.h"
 
 #include <algorithm>
 #include <vector>
@@ -24,35 +24,6 @@ using namespace OvGraphics;
 // delegate to among them, as both end the event handler's holder.
 
 const char* const OvCanvas::OvRendererTask::msDefaultRendererTaskName = "RendererTask";
-
-namespace {
-
-std::vector<OvGraphicsDevice*>& devicesLeftToFrame()
-{
-  static std::vector<OvGraphicsDevice*> devices;
-  return devices;
-}
-
-} // namespace
-
-void OvGraphics::Detail::endDeviceAfterFrame(OvGraphicsDevice& device)
-{
-  std::vector<OvGraphicsDevice*>& devices = devicesLeftToFrame();
-  if (std::find(devices.begin(), devices.end(), &device) == devices.end())
-    devices.push_back(&device);
-}
-
-bool OvGraphics::Detail::endDeviceLeftToFrame(OvGraphicsDevice* device)
-{
-  std::vector<OvGraphicsDevice*>& devices = devicesLeftToFrame();
-  const auto found = std::find(devices.begin(), devices.end(), device);
-  if (found == devices.end())
-    return false;
-  devices.erase(found);
-  if (OvGraphicsDeviceManager::get() != nullptr)
-    OvGraphicsDeviceManager::get()->destroyDevice(*device);
-  return true;
-}
 
 namespace {
 
@@ -116,32 +87,32 @@ void OvCanvas::OvRendererTask::update()
     device->releaseCanvasAttachedTexture();
   // A view may delete the canvas, this task with it: nothing of either is touched after.
   const OvFoundation::OvObjectEndWatch ends;
-  ++canvas.mFramesDrawing;
-  canvas.renderViews(*device);
-  if (!ends.hasEnded(&canvas) && canvas.mStereoMode != eStereoOff && !canvas.mEndAfterFrame)
+  bool shown = false;
+  {
+    // What the frame ends meanwhile ends as it is over: the views taken off the canvas to end,
+    // the canvas itself when its window closed (nothing more is shown then), its device when a
+    // view deleted it.
+    const OvFrameEnds::Drawing drawing(&canvas);
     canvas.renderViews(*device);
-  if (ends.hasEnded(&canvas)) {
-    Detail::endDeviceLeftToFrame(device);
-    return;
+    if (!ends.hasEnded(&canvas) && canvas.mStereoMode != eStereoOff && !canvas.mEndingAfterFrame)
+      canvas.renderViews(*device);
+    shown = !ends.hasEnded(&canvas) && !canvas.mEndingAfterFrame;
   }
-  --canvas.mFramesDrawing;
-  if (canvas.mFramesDrawing == 0)
-    canvas.endViewsTakenDuringFrame();
-  if (canvas.mEndAfterFrame) {
-    // Its window closed during the frame: nothing more is shown, and the canvas, this task
-    // with it, ends now that no view is drawing.
-    if (canvas.mFramesDrawing == 0) {
-      delete &canvas;
-      // The device its window left to the frame goes with it.
-      Detail::endDeviceLeftToFrame(device);
-    }
+  if (!shown || ends.hasEnded(&canvas))
     return;
-  }
   if (toDevice) {
     if (mAutoSwapEnabled)
       device->swapCanvas();
     device->bindCanvasAttachedTexture();
   }
+}
+
+void OvCanvas::endAfterFrame()
+{
+  if (OvFrameEnds::isDrawing(this))
+    mEndingAfterFrame = true;
+  OvFrameEnds::end(
+      this, [this] { delete this; }, this);
 }
 
 // ---- Construction

@@ -2,9 +2,9 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 
+#include "GraphicsObjectPackage/OvFrameEnds.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
-#include "OvCanvasFrameEnd.h"
 #include "ObjectPackage/OvType.h"
 
 namespace OvGraphics {
@@ -61,22 +61,19 @@ void OvWindow::destroyCanvas()
   mCanvas = nullptr;
   if (canvas == nullptr)
     return;
-  if (canvas->isDrawingFrame()) {
-    // Closed by what the canvas draws: the canvas is still in its frame and ends after it.
-    canvas->setWindow(nullptr);
-    canvas->endAfterFrame();
-    return;
-  }
-  delete canvas;
+  // Closed by what the canvas draws, the canvas is still in its frame and ends after it.
+  canvas->setWindow(nullptr);
+  canvas->endAfterFrame();
 }
 
 void OvWindow::destroyManagedDeviceAndCanvas()
 {
   OvGraphicsDevice* device = editGraphicsDevice();
   if (mCanvas != nullptr && device != nullptr && OvGraphicsDeviceManager::get() != nullptr) {
-    if (mCanvas->isDrawingFrame()) {
-      // The view drawing finishes its passes with the device.
-      Detail::endDeviceAfterFrame(*device);
+    if (OvFrameEnds::isDrawing(mCanvas)) {
+      // The view drawing finishes its passes with the device, which ends with the canvas once
+      // the frame is over.
+      mCanvas->endDeviceWithCanvas();
     } else {
       mCanvas->setGraphicsDevice(nullptr);
       OvGraphicsDeviceManager::get()->destroyDevice(*device);

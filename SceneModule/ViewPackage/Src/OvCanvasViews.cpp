@@ -1,5 +1,6 @@
 #include "GraphicsPackage/OvCanvas.h"
 
+#include "GraphicsObjectPackage/OvFrameEnds.h"
 #include "GraphicsPackage/OvFrameBuffer.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceFormat.h"
@@ -10,7 +11,6 @@
 #include "ViewPackage/OvCanvasEventHandler.h"
 #include "ViewPackage/OvGraphicsView.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
-#include "GraphicsPackage/Src/OvCanvasFrameEnd.h"
 
 #include <algorithm>
 
@@ -38,7 +38,8 @@ OvCanvas::OvCanvas(unsigned width, unsigned height, uintptr_t windowId)
 
 OvCanvas::~OvCanvas()
 {
-  endViewsTakenDuringFrame();
+  // Deleted otherwise while its end waited for its frame (see endAfterFrame).
+  OvFrameEnds::forget(this);
   while (!mGraphicsViews.empty()) {
     OvGraphicsView* view = mGraphicsViews.front();
     mGraphicsViews.erase(mGraphicsViews.begin());
@@ -58,11 +59,16 @@ OvCanvas::~OvCanvas()
   }
   mAllGraphicsViewsMultiPass.clear();
   if (mDevice != nullptr && mOwnsDevice && OvGraphicsDeviceManager::get() != nullptr) {
-    // Deleted by a view it draws: the frame still draws with the device.
-    if (mFramesDrawing > 0)
-      Detail::endDeviceAfterFrame(*mDevice);
-    else if (!Detail::endDeviceLeftToFrame(mDevice))
-      OvGraphicsDeviceManager::get()->destroyDevice(*mDevice);
+    // Deleted by a view it draws: the frame still draws with the device, which ends once the
+    // frame is over.
+    OvGraphicsDevice* device = mDevice;
+    OvFrameEnds::end(
+        this,
+        [device] {
+          if (OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get())
+            manager->destroyDevice(*device);
+        },
+        device);
   }
   mDevice = nullptr;
   // Let go of once the device, which binds it, is gone.
@@ -200,10 +206,7 @@ OvGraphicsView* OvCanvas::removeGraphicsView(unsigned index, bool destroy)
   unwatch(*view);
   if (destroy) {
     // The view may be the one drawing: it ends once the frame is done.
-    if (mFramesDrawing > 0)
-      mViewsEndingAfterFrame.push_back(view);
-    else
-      view->destroy();
+    endViewAfterFrame(*view);
     return nullptr;
   }
   return view;
@@ -221,21 +224,17 @@ OvGraphicsViewMultiPass* OvCanvas::removeGraphicsViewMultiPass(unsigned index, b
   unwatch(*view);
   invalidateGraphicsViewMultiPassVector();
   if (destroy) {
-    if (mFramesDrawing > 0)
-      mViewsEndingAfterFrame.push_back(view);
-    else
-      view->destroy();
+    endViewAfterFrame(*view);
     return nullptr;
   }
   return view;
 }
 
-void OvCanvas::endViewsTakenDuringFrame()
+void OvCanvas::endViewAfterFrame(OvFoundation::OvObject& view)
 {
-  std::vector<OvFoundation::OvObject*> ending;
-  ending.swap(mViewsEndingAfterFrame);
-  for (OvFoundation::OvObject* view : ending)
-    view->destroy();
+  OvFoundation::OvObject* ended = &view;
+  OvFrameEnds::end(
+      this, [ended] { ended->destroy(); }, ended);
 }
 
 void OvCanvas::validateGraphicsViewMultiPassVector()
@@ -316,7 +315,7 @@ void OvCanvas::renderViews(OvGraphicsDevice& device)
   // A view may delete the canvas: nothing of it is touched after.
   const OvFoundation::OvObjectEndWatch ends;
   for (OvGraphicsViewMultiPass* view : multiPassViews) {
-    if (mEndAfterFrame)
+    if (mEndingAfterFrame)
       break;
     validateGraphicsViewMultiPassVector();
     if (std::find(mAllGraphicsViewsMultiPass.begin(), mAllGraphicsViewsMultiPass.end(), view) !=
@@ -326,7 +325,7 @@ void OvCanvas::renderViews(OvGraphicsDevice& device)
       return;
   }
   for (OvGraphicsView* view : graphicsViews) {
-    if (mEndAfterFrame)
+    if (mEndingAfterFrame)
       break;
     if (std::find(mGraphicsViews.begin(), mGraphicsViews.end(), view) != mGraphicsViews.end())
       view->render();

@@ -1,5 +1,6 @@
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 
+#include "GraphicsObjectPackage/OvFrameEnds.h"
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvState.h"
@@ -163,6 +164,7 @@ OvGraphicsViewMultiPass::OvGraphicsViewMultiPass()
 
 OvGraphicsViewMultiPass::~OvGraphicsViewMultiPass()
 {
+  OvFrameEnds::forget(this);
   while (!mGraphicsViewsMultiPass.empty()) {
     OvGraphicsViewMultiPass* child = mGraphicsViewsMultiPass.front();
     mGraphicsViewsMultiPass.erase(mGraphicsViewsMultiPass.begin());
@@ -179,20 +181,21 @@ OvGraphicsViewMultiPass::~OvGraphicsViewMultiPass()
 
 void OvGraphicsViewMultiPass::destroy(bool mainPassFirst)
 {
-  if (mFramesDrawing > 0) {
-    // Asked by what the view draws: its frame ends here and the view once the frame is over.
-    mDestroyAfterFrame = true;
-    mDestroyMainPassFirst = mainPassFirst;
-    if (mCanvas != nullptr)
-      detachCanvas();
-    return;
-  }
-  if (mainPassFirst)
-    destroyMainPass();
-  if (mCanvas != nullptr)
+  // Asked by what the view draws: its frame ends here (it leaves its canvas at once) and the
+  // view once the frame is over, as last asked.
+  if (OvFrameEnds::isDrawing(this) && mCanvas != nullptr)
     detachCanvas();
-  mFrameBufferManager.reset();
-  OvFoundation::OvObject::destroy();
+  OvFrameEnds::end(
+      this,
+      [this, mainPassFirst] {
+        if (mainPassFirst)
+          destroyMainPass();
+        if (mCanvas != nullptr)
+          detachCanvas();
+        mFrameBufferManager.reset();
+        OvFoundation::OvObject::destroy();
+      },
+      this);
 }
 
 void OvGraphicsViewMultiPass::destroyMainPass()
@@ -217,19 +220,36 @@ bool OvGraphicsViewMultiPass::isEnabled() const
 
 // ---- Passes
 
+namespace {
+
+// Lets go of a pass the view held, once the view's frame is over while it draws one.
+template <class T> void letGoAfterFrame(const OvGraphicsViewMultiPass& view, OvGraphicsObjectPointer<T> pass)
+{
+  if (pass != nullptr)
+    OvFrameEnds::end(&view, [held = std::move(pass)]() mutable { held.reset(); });
+}
+
+// The same for the view's own reference on a listed pass (taken by addPass).
+void releaseAfterFrame(const OvGraphicsViewMultiPass& view, OvBaseGraphicsPass& pass)
+{
+  OvGraphicsObjectPointer<OvBaseGraphicsPass> held(&pass);
+  pass.removeReference(); // boundary: addPass's own reference, now held
+  letGoAfterFrame(view, std::move(held));
+}
+
+} // namespace
+
 void OvGraphicsViewMultiPass::setMainPass(OvGraphicsPass* pass, bool destroyOld)
 {
   if (pass == mMainPass)
     return;
-  if (mFramesDrawing > 0 && mMainPass != nullptr) {
-    mTakenDuringFrame.push_back(mMainPass.get());
-    if (destroyOld)
-      mEndAfterFrame.emplace_back(mMainPass.get());
-  }
+  takenOff(mMainPass.get());
   // Without destroyOld the former main pass is handed back to its other holders.
   if (!destroyOld)
     mMainPass.handOver();
+  OvGraphicsObjectPointer<OvGraphicsPass> old(std::move(mMainPass));
   mMainPass.reset(pass);
+  letGoAfterFrame(*this, std::move(old));
   if (pass != nullptr && pass->editEventHandler(0) == nullptr)
     pass->setEventHandler(new OvPassEventHandler);
 }
@@ -249,14 +269,9 @@ OvBaseGraphicsPass* OvGraphicsViewMultiPass::removePass(OvBaseGraphicsPass* pass
   if (pass == nullptr || found == mPasses.end())
     return nullptr;
   mPasses.erase(found);
-  if (mFramesDrawing > 0) {
-    mTakenDuringFrame.push_back(pass);
-    if (destroy)
-      mEndAfterFrame.emplace_back(pass);
-  }
+  takenOff(pass);
   if (destroy) {
-    pass->removeReference(); // boundary: removePass may hand the reference to its caller
-    pass->destroy(true);
+    releaseAfterFrame(*this, *pass);
     return nullptr;
   }
   return pass;
@@ -267,13 +282,15 @@ void OvGraphicsViewMultiPass::removeAllPasses()
   std::vector<OvBaseGraphicsPass*> passes;
   passes.swap(mPasses);
   for (OvBaseGraphicsPass* pass : passes) {
-    if (mFramesDrawing > 0) {
-      mTakenDuringFrame.push_back(pass);
-      mEndAfterFrame.emplace_back(pass);
-    }
-    pass->removeReference(); // boundary: removePass may hand the reference to its caller
-    pass->destroy(true);
+    takenOff(pass);
+    releaseAfterFrame(*this, *pass);
   }
+}
+
+void OvGraphicsViewMultiPass::takenOff(const OvBaseGraphicsPass* pass)
+{
+  if (pass != nullptr && OvFrameEnds::isDrawing(this))
+    mTakenDuringFrame.push_back(pass);
 }
 
 // ---- The pass list
@@ -405,34 +422,6 @@ void OvGraphicsViewMultiPass::expandEntry(std::vector<OvPassContext>& list, std:
 
 // ---- Rendering
 
-// Counts the frames the view is drawing; when the outermost one is done, the passes taken
-// off the view during it are forgotten and those to end, ended.
-class OvGraphicsViewMultiPass::OvFrameDrawing
-{
-public:
-  explicit OvFrameDrawing(OvGraphicsViewMultiPass& view)
-    : mView(view)
-  {
-    ++mView.mFramesDrawing;
-  }
-  ~OvFrameDrawing()
-  {
-    if (--mView.mFramesDrawing != 0)
-      return;
-    mView.mTakenDuringFrame.clear();
-    std::vector<OvGraphicsObjectPointer<OvBaseGraphicsPass>> ending;
-    ending.swap(mView.mEndAfterFrame);
-    // In the order they were taken off.
-    for (OvGraphicsObjectPointer<OvBaseGraphicsPass>& pass : ending)
-      pass.reset();
-  }
-  OvFrameDrawing(const OvFrameDrawing&) = delete;
-  OvFrameDrawing& operator=(const OvFrameDrawing&) = delete;
-
-private:
-  OvGraphicsViewMultiPass& mView;
-};
-
 namespace {
 
 // The passes of a frame's list that some holder counts, each held by the frame with the count
@@ -478,13 +467,18 @@ void OvGraphicsViewMultiPass::render()
 {
   if (!isEnabled())
     return;
+  if (!OvFrameEnds::isDrawing(this))
+    mTakenDuringFrame.clear();
+  // While the view draws, passes taken off it (removed, or replaced as the main pass) are
+  // drawn no more in the frame, and what is ended (those passes, the view itself) ends once
+  // the frame is over: a pass may change the view's passes, itself included, from its render.
+  const OvFrameEnds::Drawing drawing(this);
   preRender();
   preRenderSignal(this);
   std::vector<OvPassContext> list = collectAllPasses();
   mDebugFrameBuffers.clear();
   OvGraphicsDevice* device = mCanvas != nullptr ? mCanvas->getGraphicsDevice() : nullptr;
   if (device != nullptr) {
-    OvFrameDrawing drawing(*this);
     // The counted passes of the list are held to the end of the frame: one that a holder lets
     // go of meanwhile (a group's pass taken out by a pass drawing) is drawn no more and ends
     // after the frame, the later passes first (before those the view itself took off).
@@ -515,10 +509,6 @@ void OvGraphicsViewMultiPass::render()
   OvBorrowedBuffer<OvPassContext>::giveBack(gPassListBuffers.mList, list);
   postRenderSignal(this);
   postRender();
-  if (mDestroyAfterFrame && mFramesDrawing == 0) {
-    mDestroyAfterFrame = false;
-    destroy(mDestroyMainPassFirst);
-  }
 }
 
 void OvGraphicsViewMultiPass::renderPass(const OvPassContext& entry, OvGraphicsPass* previous)

@@ -603,10 +603,13 @@ TEST_F(OvCanvasFrameTest, AWindowClosedDuringAFrameEndsItsCanvasAfterTheFrame)
   {
     const char* name;
     const char* closer; // the pass of the first view that closes the window
+    bool thenDeletesCanvas;
     std::vector<std::string> journal;
   } rows[] = {
-      {"by the main pass", "M", {"M*", "M done", "~M", "~Other"}},
-      {"by a pass before the last", "A", {"A", "A done", "M*", "~M", "~A", "~Other"}},
+      {"by the main pass", "M", false, {"M*", "M done", "~M", "~Other"}},
+      {"by a pass before the last", "A", false, {"A", "A done", "M*", "~M", "~A", "~Other"}},
+      // The canvas ends once, at once, its device once the frame is over.
+      {"by the main pass, which then deletes the canvas", "M", true, {"M*", "~Other", "M done", "~M"}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -628,9 +631,16 @@ TEST_F(OvCanvasFrameTest, AWindowClosedDuringAFrameEndsItsCanvasAfterTheFrame)
     OvGraphicsViewMultiPass* second = OvGraphicsViewMultiPass::create();
     second->setMainPass(OvActingPass::create("Other", 0.0f, &journal), true);
     ASSERT_TRUE(canvas->insertGraphicsViewMultiPass(second, -1));
-    (before != nullptr ? before : main)->mAction = [window] { delete window; };
+    const bool thenDeletesCanvas = row.thenDeletesCanvas;
+    (before != nullptr ? before : main)->mAction = [window, canvas, thenDeletesCanvas] {
+      delete window;
+      if (thenDeletesCanvas)
+        delete canvas;
+    };
+    const unsigned devices = OvGraphicsDeviceManager::get()->getNbGraphicsDevices();
     canvas->render();
     EXPECT_EQ(journal, row.journal);
+    EXPECT_EQ(OvGraphicsDeviceManager::get()->getNbGraphicsDevices(), devices - 1) << "the canvas's device ended";
     // For the next row.
     ASSERT_TRUE(renewCanvas());
   }
@@ -759,6 +769,88 @@ TEST_F(OvCanvasFrameTest, AWindowEndingItsDeviceDuringAFrameEndsItAfterTheFrame)
     if (canvasMadeIt) {
       ASSERT_TRUE(renewCanvas());
     }
+  }
+}
+
+// A frame of a canvas drawn from within a frame of another (a pass of the outer canvas's first
+// view renders the inner canvas), and the outer one drawn again from the inner: what each
+// frame ends waits for that canvas's outermost frame, and nothing ended is drawn after.
+TEST_F(OvCanvasFrameTest, NestedFramesOfTwoCanvasesEachEndWhatTheyEndAfterTheirOwnFrame)
+{
+  struct OvCanvases
+  {
+    OvCanvas* outer;                             // views O1, O2
+    OvCanvas* inner;                             // views I1, I2
+    std::vector<OvGraphicsViewMultiPass*> views; // O1, O2, I1, I2
+  };
+  const struct
+  {
+    const char* name;
+    std::function<void(OvCanvases&)> act; // run by the main pass of I1
+    bool outerEnds;
+    std::vector<std::string> journal;
+  } rows[] = {
+      {"the inner canvas's later view ended",
+       [](OvCanvases& c) { c.inner->removeGraphicsViewMultiPass(*c.views[3], true); },
+       false,
+       {"O1*", "I1*", "I1 done", "~I2", "O1 done", "O2*"}},
+      {"the outer canvas's later view ended",
+       [](OvCanvases& c) { c.outer->removeGraphicsViewMultiPass(*c.views[1], true); },
+       false,
+       {"O1*", "I1*", "I1 done", "I2*", "O1 done", "~O2"}},
+      {"the outer canvas's drawing view ended",
+       [](OvCanvases& c) { c.outer->removeGraphicsViewMultiPass(*c.views[0], true); },
+       false,
+       {"O1*", "I1*", "I1 done", "I2*", "O1 done", "O2*", "~O1"}},
+      {"the outer canvas's later view ended, then the outer canvas drawn again",
+       [](OvCanvases& c) {
+         c.outer->removeGraphicsViewMultiPass(*c.views[1], true);
+         c.outer->render();
+       },
+       false,
+       {"O1*", "I1*", "O1*", "I1 done", "I2*", "O1 done", "~O2"}},
+      {"the outer canvas deleted",
+       [](OvCanvases& c) { delete c.outer; },
+       true,
+       {"O1*", "I1*", "~O2", "I1 done", "I2*", "O1 done", "~O1"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> journal;
+    OvCanvases c;
+    c.outer = mCanvas.release();
+    c.inner = new OvCanvas(cSize, cSize);
+    ASSERT_TRUE(c.inner->initialize(makeFormat(cSize, cSize), false));
+    for (OvCanvas* canvas : {c.outer, c.inner})
+      for (const char* suffix : {"1", "2"}) {
+        OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+        const std::string name = std::string(canvas == c.outer ? "O" : "I") + suffix;
+        view->setMainPass(OvActingPass::create(name, 0.0f, &journal), true);
+        ASSERT_TRUE(canvas->insertGraphicsViewMultiPass(view, -1));
+        c.views.push_back(view);
+      }
+    OvCanvases* canvases = &c;
+    static_cast<OvActingPass*>(c.views[0]->editMainPass())->mAction = [canvases] { canvases->inner->render(); };
+    const auto act = row.act;
+    static_cast<OvActingPass*>(c.views[2]->editMainPass())->mAction = [act, canvases] { act(*canvases); };
+    const unsigned devices = OvGraphicsDeviceManager::get()->getNbGraphicsDevices();
+    c.outer->render();
+    EXPECT_EQ(journal, row.journal);
+    EXPECT_EQ(OvGraphicsDeviceManager::get()->getNbGraphicsDevices(), devices - (row.outerEnds ? 1 : 0));
+    // The next frames draw what is left and end nothing more.
+    journal.clear();
+    if (!row.outerEnds)
+      c.outer->render();
+    c.inner->render();
+    for (const std::string& entry : journal)
+      EXPECT_NE(entry[0], '~') << entry;
+    journal.clear();
+    if (!row.outerEnds)
+      delete c.outer;
+    delete c.inner;
+    // For the next row.
+    mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
+    ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
   }
 }
 

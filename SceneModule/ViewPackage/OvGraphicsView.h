@@ -38,7 +38,8 @@ public:
   static OvGraphicsView* create();
   static OvGraphicsView* cast(OvFoundation::OvObject* object);
 
-  // Detaches from the canvas, then deletes the view.
+  // Detaches from the canvas, then deletes the view; while the view draws, once its frame is
+  // over.
   void destroy() override;
   // A new default view with this one's enabled and auto-scissor bits.
   virtual OvGraphicsView* clone() const;

@@ -2,6 +2,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "OvViewClear.h"
 
+#include "GraphicsObjectPackage/OvFrameEnds.h"
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvColorCanvasUnitState.h"
 #include "GraphicsPackage/OvDepthCanvasUnitState.h"
@@ -69,6 +70,7 @@ OvGraphicsView::OvGraphicsView()
 
 OvGraphicsView::~OvGraphicsView()
 {
+  OvFrameEnds::forget(this);
   if (mCanvas != nullptr)
     detachCanvas();
   mView = nullptr;
@@ -82,7 +84,10 @@ void OvGraphicsView::destroy()
 {
   if (mCanvas != nullptr)
     detachCanvas();
-  OvFoundation::OvObject::destroy();
+  // Asked while the view draws (what it draws deleted its canvas, or ended the view): the view
+  // ends once its frame is over.
+  OvFrameEnds::end(
+      this, [this] { OvFoundation::OvObject::destroy(); }, this);
 }
 
 OvGraphicsView* OvGraphicsView::clone() const
@@ -169,6 +174,7 @@ void OvGraphicsView::render()
                      unsigned(std::min(std::max<int64_t>(top, mCanvas->getHeight()), cap)));
     }
   }
+  const OvFrameEnds::Drawing drawing(this);
   preRender();
   doRender();
   postRender();

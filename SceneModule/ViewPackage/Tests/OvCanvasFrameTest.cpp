@@ -4,6 +4,8 @@
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvWindow.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvCanvasTestSupport.h"
 #include "OvPassTestSupport.h"
@@ -770,6 +772,178 @@ TEST_F(OvCanvasFrameTest, AWindowEndingItsDeviceDuringAFrameEndsItAfterTheFrame)
       ASSERT_TRUE(renewCanvas());
     }
   }
+}
+
+// A graphics view that notes its renders, the end of each and its own end in a journal, and
+// may act once while it draws.
+class OvActingView : public OvGraphicsView
+{
+public:
+  static OvActingView* create(const std::string& name, std::vector<std::string>* journal)
+  {
+    OvActingView* view = new OvActingView;
+    view->setName(name);
+    view->mJournal = journal;
+    return view;
+  }
+  ~OvActingView() override { mJournal->push_back("~" + getName()); }
+  void doRender() override
+  {
+    mJournal->push_back(getName());
+    if (mAction) {
+      std::function<void()> action;
+      action.swap(mAction);
+      action();
+      mJournal->push_back(getName() + " done");
+    }
+  }
+  // Still whole at the end of its frame.
+  void postRender() override { mJournal->push_back(getName() + " post"); }
+  std::function<void()> mAction;
+
+private:
+  std::vector<std::string>* mJournal = nullptr;
+};
+
+// A view ended while it draws, by itself or by the canvas it draws deleted: its frame goes on to
+// its end with the view whole, and the view ends once the frame is over; a view asked to end
+// twice ends once; the canvas's device ends once the frame is over when the canvas went.
+TEST_F(OvCanvasFrameTest, AViewEndedWhileItDrawsEndsOnceItsFrameIsOver)
+{
+  struct OvScene
+  {
+    OvCanvas* canvas;
+    OvGraphicsViewMultiPass* multiPass; // its main pass "M"
+    OvGraphicsView* single;             // "S", then "T"
+  };
+  const struct
+  {
+    const char* name;
+    bool byMainPass; // else by the view S
+    std::function<void(OvScene&)> act;
+    bool canvasEnds;
+    std::vector<std::string> frame;
+    std::vector<std::string> next;
+  } rows[] = {
+      {"a graphics view deleting its canvas",
+       false,
+       [](OvScene& s) { delete s.canvas; },
+       true,
+       {"M*", "S", "~T", "~M", "S done", "S post", "~S"},
+       {}},
+      {"a graphics view ending itself",
+       false,
+       [](OvScene& s) { s.single->destroy(); },
+       false,
+       {"M*", "S", "S done", "S post", "~S", "T", "T post"},
+       {"M*", "T", "T post"}},
+      {"a graphics view taking itself off its canvas to end",
+       false,
+       [](OvScene& s) { EXPECT_EQ(s.canvas->removeGraphicsView(*s.single, true), nullptr); },
+       false,
+       {"M*", "S", "S done", "S post", "T", "T post", "~S"},
+       {"M*", "T", "T post"}},
+      {"a graphics view ending itself, then deleting its canvas",
+       false,
+       [](OvScene& s) {
+         s.single->destroy();
+         delete s.canvas;
+       },
+       true,
+       {"M*", "S", "~T", "~M", "S done", "S post", "~S"},
+       {}},
+      {"a multipass view ending itself, then its canvas deleted",
+       true,
+       [](OvScene& s) {
+         s.multiPass->destroy();
+         delete s.canvas;
+       },
+       true,
+       {"M*", "~S", "~T", "M done", "~M"},
+       {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> journal;
+    OvScene scene;
+    scene.canvas = mCanvas.release();
+    scene.multiPass = OvGraphicsViewMultiPass::create();
+    OvActingPass* main = OvActingPass::create("M", 0.0f, &journal);
+    scene.multiPass->setMainPass(main, true);
+    ASSERT_TRUE(scene.canvas->insertGraphicsViewMultiPass(scene.multiPass, -1));
+    OvActingView* single = OvActingView::create("S", &journal);
+    scene.single = single;
+    ASSERT_TRUE(scene.canvas->insertGraphicsView(single, -1));
+    ASSERT_TRUE(scene.canvas->insertGraphicsView(OvActingView::create("T", &journal), -1));
+    OvScene* shared = &scene;
+    const auto act = row.act;
+    const std::function<void()> action = [act, shared] { act(*shared); };
+    if (row.byMainPass)
+      main->mAction = action;
+    else
+      single->mAction = action;
+    const unsigned devices = OvGraphicsDeviceManager::get()->getNbGraphicsDevices();
+    scene.canvas->render();
+    EXPECT_EQ(journal, row.frame);
+    if (row.canvasEnds) {
+      EXPECT_EQ(OvGraphicsDeviceManager::get()->getNbGraphicsDevices(), devices - 1) << "the canvas's device ended";
+    } else {
+      journal.clear();
+      scene.canvas->render();
+      EXPECT_EQ(journal, row.next);
+      delete scene.canvas;
+    }
+    // For the next row.
+    mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
+    ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// Ends the view whose render signal it is connected to.
+class OvViewEnder : public OvFoundation::OvHasSlots
+{
+public:
+  void end(OvGraphicsViewMultiPass* view) { view->destroy(); }
+};
+
+// A multipass view ended by what its render signals call (before its passes, or after them):
+// the view leaves its canvas at once, its own frame goes on to its end with the view whole,
+// and the view ends once that frame is over; the canvas's frame goes on with the next view.
+TEST_F(OvCanvasFrameTest, AMultipassViewEndedByItsRenderSignalsEndsOnceItsFrameIsOver)
+{
+  const struct
+  {
+    const char* name;
+    bool before;
+    std::vector<std::string> journal;
+  } rows[] = {
+      {"before its passes", true, {"~M", "Other*"}},
+      {"after its passes", false, {"M*", "~M", "Other*"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> journal;
+    OvGraphicsViewMultiPass* first = OvGraphicsViewMultiPass::create();
+    first->setMainPass(OvActingPass::create("M", 0.0f, &journal), true);
+    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(first, -1));
+    OvGraphicsViewMultiPass* second = OvGraphicsViewMultiPass::create();
+    second->setMainPass(OvActingPass::create("Other", 0.0f, &journal), true);
+    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(second, -1));
+    OvViewEnder ender;
+    const OvFoundation::OvSlot1<OvViewEnder, OvGraphicsViewMultiPass*> slot(&ender, &OvViewEnder::end);
+    (row.before ? first->preRenderSignal : first->postRenderSignal).connect(slot);
+    mCanvas->render();
+    EXPECT_EQ(journal, row.journal);
+    EXPECT_EQ(mCanvas->getNbGraphicsViewsMultiPass(), 1u);
+    journal.clear();
+    mCanvas->render();
+    EXPECT_EQ(journal, (std::vector<std::string>{"Other*"}));
+    // For the next row.
+    mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
+    ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+  }
+  EXPECT_TRUE(mReports.take().empty());
 }
 
 // A frame of a canvas drawn from within a frame of another (a pass of the outer canvas's first

@@ -32,6 +32,14 @@ TVS_FRONTEND_APPLICATION_API TvsRetCode fillParametersFromFile(TvsParameterMap& 
 TVS_FRONTEND_APPLICATION_API TvsRetCode fillQSettingsFromParameters(QSettings& settings,
                                                                     const TvsParameterMap& parameters);
 
+// Writes the map's values into the INI file of `settings` (read whole before) and keeps what
+// the author wrote there: only the value of a setting whose value changes is replaced, in its
+// own line, with the spacing and comment around it; a key the file lacks goes at the end of
+// its group, a group it lacks at the end of the file. Every other line stays byte for byte, and
+// a file that changes nothing is not written. A file that is not there yet is written as Qt
+// writes it. Returns false when the file cannot be written.
+TVS_FRONTEND_APPLICATION_API bool writeParametersKeepingText(QSettings& settings, const TvsParameterMap& parameters);
+
 // Writes the data configuration into the INI file when its group "CWB" has no valid
 // "Version"; a file that has one is left alone. Nothing is read into the program. An empty
 // path names no file and writes nothing. A file that cannot be read or is not well-formed INI

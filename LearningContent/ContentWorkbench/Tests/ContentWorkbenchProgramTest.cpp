@@ -259,6 +259,55 @@ TEST_F(ContentWorkbenchProgramTest, EachConfigurationFileIsWrittenWhereItCanBeAn
   }
 }
 
+// The author's notes in the user configuration and in the data configuration outlive a start
+// and an end of the program: it writes only the values it changes, where they stand, and a key
+// a file lacks at the end of its group; every other line stays byte for byte.
+TEST_F(ContentWorkbenchProgramTest, TheAuthorsNotesInTheConfigurationFilesOutliveTheProgram)
+{
+  struct Row
+  {
+    const char* file; // below the application-data folder
+    QByteArray before;
+    QByteArray after;
+  };
+  const Row rows[] = {
+      // Without a version the defaults go in.
+      {"/Talvessa/user.ini",
+       "; my settings, by hand\n[CWB]\nLanguage = French ; for the class of 3B\n\n; kept for later\n[Notes]\n"
+       "Window=wide ; mine\n",
+       "; my settings, by hand\n[CWB]\nLanguage = English ; for the class of 3B\nVersion=1\n\n; kept for later\n"
+       "[Notes]\nWindow=wide ; mine\n"},
+      // A language the program does not have gives way to the one it uses.
+      {"/Talvessa/config.ini",
+       "; written by the program, notes by me\n[CWB]\n; was Klingon for a joke\nLanguage=Klingon   ; sorry\n"
+       "\n[Notes]\nx=1\n",
+       "; written by the program, notes by me\n[CWB]\n; was Klingon for a joke\nLanguage=English   ; sorry\n"
+       "Version=1\n\n[Notes]\nx=1\n"},
+  };
+  ASSERT_TRUE(mProgram.prepare(mServer->getBaseUrl()));
+  const QString appData = mProgram.appDataFolder();
+  QDir(appData).removeRecursively();
+  ASSERT_TRUE(QDir().mkpath(appData + QStringLiteral("/Talvessa")));
+  for (const Row& row : rows) {
+    QFile file(appData + QLatin1String(row.file));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(row.before);
+  }
+  ASSERT_TRUE(mProgram.start({QStringLiteral("USE_DEVELOP")}));
+  const QString dialog = mProgram.waitForWindow(cDialogWidth);
+  ASSERT_FALSE(dialog.isEmpty()) << mProgram.output().constData();
+  mProgram.focus(dialog);
+  mProgram.key(QStringLiteral("Escape"));
+  EXPECT_EQ(mProgram.waitForExit(), 2) << mProgram.output().constData();
+  EXPECT_TRUE(reportsIn(mProgram.output()).isEmpty()) << mProgram.output().constData();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    QFile file(appData + QLatin1String(row.file));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), row.after);
+  }
+}
+
 // The content server is down when the author first logs in: the dialog stays open for another
 // try, and once the server is up the same credentials log in and the program ends as usual.
 TEST_F(ContentWorkbenchProgramTest, ALoginWhileTheServerIsDownCanBeTriedAgainOnceItIsUp)

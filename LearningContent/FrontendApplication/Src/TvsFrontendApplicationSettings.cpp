@@ -8,13 +8,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTextCodec>
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace Talvessa {
 
@@ -81,6 +85,191 @@ QVariant asTypedText(const QVariant& value)
     text += parts[i];
   }
   return text;
+}
+
+// One line of an INI text as Qt's reader takes it: a group header or a setting, with the
+// comment behind it and the line break left out.
+struct IniLine
+{
+  int start = 0;
+  int end = 0;
+  int equals = -1; // -1: no setting
+};
+
+bool isIniSpace(char c)
+{
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Splits the text as Qt's INI reader does: a line ends at a line break or a ';' outside
+// quotes (the ';' starts a comment that runs to the end of its line), a backslash takes the
+// character after it along (a line break too), and a quoted text may run over line breaks.
+std::vector<IniLine> splitIniLines(const QByteArray& data)
+{
+  std::vector<IniLine> lines;
+  const int size = data.size();
+  int position = data.startsWith("\xef\xbb\xbf") ? 3 : 0;
+  for (;;) {
+    IniLine line;
+    int start = position;
+    while (start < size && isIniSpace(data.at(start)))
+      ++start;
+    bool inQuotes = false;
+    int i = start;
+    while (i < size) {
+      const char c = data.at(i++);
+      if (c == '=') {
+        if (!inQuotes && line.equals == -1)
+          line.equals = i - 1;
+      } else if (c == '\n' || c == '\r') {
+        if (i == start + 1) {
+          ++start;
+        } else if (!inQuotes) {
+          --i;
+          break;
+        }
+      } else if (c == '\\') {
+        if (i < size) {
+          const char next = data.at(i++);
+          if (i < size) {
+            const char after = data.at(i);
+            if ((next == '\n' && after == '\r') || (next == '\r' && after == '\n'))
+              ++i;
+          }
+        }
+      } else if (c == '"') {
+        inQuotes = !inQuotes;
+      } else if (c == ';') {
+        if (i == start + 1) {
+          while (i < size && data.at(i) != '\n' && data.at(i) != '\r')
+            ++i;
+          while (i < size && isIniSpace(data.at(i)))
+            ++i;
+          start = i;
+        } else if (!inQuotes) {
+          --i;
+          break;
+        }
+      }
+    }
+    position = i;
+    if (i <= start)
+      return lines;
+    line.start = start;
+    line.end = i;
+    lines.push_back(line);
+  }
+}
+
+// A key or group name as Qt's INI reader reads it: "%XX" and "%UXXXX" are characters, a
+// backslash is a group separator.
+QString iniUnescapedKey(const QByteArray& bytes)
+{
+  QString result;
+  const int size = bytes.size();
+  int i = 0;
+  while (i < size) {
+    const uchar c = static_cast<uchar>(bytes.at(i));
+    if (c == '\\') {
+      result += QLatin1Char('/');
+      ++i;
+      continue;
+    }
+    if (c != '%' || i == size - 1) {
+      result += QChar(c);
+      ++i;
+      continue;
+    }
+    int digits = 2;
+    int first = i + 1;
+    if (bytes.at(i + 1) == 'U') {
+      ++first;
+      digits = 4;
+    }
+    bool ok = false;
+    const ushort code = first + digits > size ? 0 : bytes.mid(first, digits).toUShort(&ok, 16);
+    if (!ok) {
+      result += QLatin1Char('%');
+      ++i;
+      continue;
+    }
+    result += QChar(code);
+    i = first + digits;
+  }
+  return result;
+}
+
+// The settings of an INI text, found where they stand.
+struct IniText
+{
+  struct Setting
+  {
+    QString prefix; // of its group
+    QByteArray key; // as written
+    int valueStart; // the value, without the spaces around it
+    int valueEnd;
+  };
+  struct Group
+  {
+    QByteArray header; // the header line as written
+    int insertAt;      // just after the group's last line, in its last place in the text
+  };
+  std::multimap<QString, Setting> settings; // by full key ("group/key")
+  std::map<QString, Group> groups;          // by the group's prefix ("group/", "" at the top)
+};
+
+// Where the line ending at `end` ends with its line break.
+int afterLineBreak(const QByteArray& data, int end)
+{
+  const int lineBreak = data.indexOf('\n', end);
+  return lineBreak < 0 ? data.size() : lineBreak + 1;
+}
+
+IniText readIniText(const QByteArray& data)
+{
+  IniText text;
+  QString prefix;
+  for (const IniLine& line : splitIniLines(data)) {
+    if (data.at(line.start) == '[') {
+      int close = data.indexOf(']', line.start);
+      if (close < 0 || close >= line.end)
+        close = line.end;
+      const QByteArray name = data.mid(line.start + 1, close - line.start - 1).trimmed();
+      if (name.compare("general", Qt::CaseInsensitive) == 0)
+        prefix.clear();
+      else if (name.compare("%general", Qt::CaseInsensitive) == 0)
+        prefix = QString::fromLatin1(name.mid(1)) + QLatin1Char('/');
+      else
+        prefix = iniUnescapedKey(name) + QLatin1Char('/');
+      text.groups[prefix] = {data.mid(line.start, line.end - line.start), afterLineBreak(data, line.end)};
+      continue;
+    }
+    text.groups[prefix].insertAt = afterLineBreak(data, line.end);
+    if (line.equals < 0)
+      continue;
+    int keyEnd = line.equals;
+    while (keyEnd > line.start && (data.at(keyEnd - 1) == ' ' || data.at(keyEnd - 1) == '\t'))
+      --keyEnd;
+    int valueStart = line.equals + 1;
+    while (valueStart < line.end && (data.at(valueStart) == ' ' || data.at(valueStart) == '\t'))
+      ++valueStart;
+    int valueEnd = line.end;
+    while (valueEnd > valueStart && (data.at(valueEnd - 1) == ' ' || data.at(valueEnd - 1) == '\t'))
+      --valueEnd;
+    // An empty value is written right behind the "=", before the spaces that part it from a
+    // comment.
+    if (valueStart == valueEnd)
+      valueStart = valueEnd = line.equals + 1;
+    const QByteArray key = data.mid(line.start, keyEnd - line.start);
+    text.settings.emplace(prefix + iniUnescapedKey(key).trimmed(), IniText::Setting{prefix, key, valueStart, valueEnd});
+  }
+  return text;
+}
+
+QByteArray readAll(const QString& path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void report(const char* function, const QString& text)
@@ -213,6 +402,111 @@ TvsRetCode fillQSettingsFromParameters(QSettings& settings, const TvsParameterMa
   return RET_SUCCESS;
 }
 
+bool writeParametersKeepingText(QSettings& settings, const TvsParameterMap& parameters)
+{
+  const QString path = settings.fileName();
+  const QFileInfo before(path);
+  if (!before.exists() || before.size() == 0) {
+    fillQSettingsFromParameters(settings, parameters);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+  }
+  const QByteArray data = readAll(path);
+
+  // Qt writes the values aside, in the file's encoding: what it writes there is how each value
+  // is written, and what it reads back there is the value the file must hold.
+  QTemporaryDir aside;
+  if (!aside.isValid())
+    return false;
+  const QString asidePath = aside.filePath(QStringLiteral("settings.ini"));
+  {
+    QSettings written(asidePath, QSettings::IniFormat);
+    if (settings.iniCodec() != nullptr)
+      written.setIniCodec(settings.iniCodec());
+    fillQSettingsFromParameters(written, parameters);
+    written.sync();
+    if (written.status() != QSettings::NoError)
+      return false;
+  }
+  QSettings writtenBack(asidePath, QSettings::IniFormat);
+  if (settings.iniCodec() != nullptr)
+    writtenBack.setIniCodec(settings.iniCodec());
+  const QByteArray asideData = readAll(asidePath);
+  const IniText wanted = readIniText(asideData);
+  const IniText present = readIniText(data);
+
+  struct Edit
+  {
+    int position;
+    int length;
+    QByteArray bytes;
+  };
+  std::vector<Edit> edits;
+  const QByteArray lineBreak = data.contains("\r\n") ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+  std::map<QString, QByteArray> addedToGroups; // by prefix, for the groups already there
+  std::map<QString, QByteArray> addedGroups;   // by prefix, for new groups
+  for (auto wantedSetting = wanted.settings.cbegin(); wantedSetting != wanted.settings.cend(); ++wantedSetting) {
+    const QString& fullKey = wantedSetting->first;
+    const QVariant value = writtenBack.value(fullKey);
+    const QVariant current = settings.value(fullKey);
+    if (current.isValid() && current == value)
+      continue;
+    const IniText::Setting& setting = wantedSetting->second;
+    const QByteArray written = asideData.mid(setting.valueStart, setting.valueEnd - setting.valueStart);
+    const auto places = present.settings.equal_range(fullKey);
+    if (places.first != places.second) {
+      for (auto place = places.first; place != places.second; ++place)
+        edits.push_back({place->second.valueStart, place->second.valueEnd - place->second.valueStart, written});
+      continue;
+    }
+    const QByteArray line = setting.key + '=' + written + lineBreak;
+    if (present.groups.count(setting.prefix) != 0)
+      addedToGroups[setting.prefix] += line;
+    else
+      addedGroups[setting.prefix] += line;
+  }
+  for (const auto& added : addedToGroups) {
+    const int at = present.groups.at(added.first).insertAt;
+    const bool broken = at == data.size() && !data.endsWith('\n');
+    edits.push_back({at, 0, broken ? lineBreak + added.second : added.second});
+  }
+  if (edits.empty() && addedGroups.empty())
+    return true;
+
+  std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.position < b.position; });
+  QByteArray text;
+  int copied = 0;
+  for (const Edit& edit : edits) {
+    text += data.mid(copied, edit.position - copied);
+    text += edit.bytes;
+    copied = edit.position + edit.length;
+  }
+  text += data.mid(copied);
+  for (const auto& added : addedGroups) {
+    if (!text.endsWith('\n'))
+      text += lineBreak;
+    // A blank line before each new group, as Qt writes them.
+    if (!text.endsWith(lineBreak + lineBreak))
+      text += lineBreak;
+    text += wanted.groups.at(added.first).header + lineBreak + added.second;
+  }
+
+  QSaveFile file(path);
+  file.setDirectWriteFallback(true);
+  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    return false;
+  // Qt keeps what it read of a file until its size or time changes: a file rewritten to the
+  // same size within the same millisecond gets a later time, or Qt would go on reading the
+  // former values.
+  const QFileInfo after(path);
+  if (after.lastModified() == before.lastModified()) {
+    QFile touched(path);
+    if (touched.open(QIODevice::ReadWrite))
+      touched.setFileTime(before.lastModified().addMSecs(1), QFileDevice::FileModificationTime);
+  }
+  return true;
+}
+
 TvsRetCode loadDataConfigFromFile(const TvsParameterMap& dataConfig, const QString& filePath)
 {
   if (filePath.isEmpty())
@@ -230,9 +524,7 @@ TvsRetCode loadDataConfigFromFile(const TvsParameterMap& dataConfig, const QStri
   // Rewritten, the file would also lose the lines Qt skips in the groups not read yet.
   if (!isSettingsFileWhole(settings, "loadDataConfigFromFile", QStringLiteral("it is left as it is.")))
     return RET_SUCCESS;
-  fillQSettingsFromParameters(settings, dataConfig);
-  settings.sync();
-  if (settings.status() != QSettings::NoError)
+  if (!writeParametersKeepingText(settings, dataConfig))
     report("loadDataConfigFromFile", QStringLiteral("Cannot write the file '%1'.").arg(filePath));
   return RET_SUCCESS;
 }

@@ -187,9 +187,7 @@ TvsRetCode TvsQFrontendApplication::preFinalize()
   // reader skipped.
   if (!isSettingsFileWhole(settings, "TvsQFrontendApplication::preFinalize", QStringLiteral("it is left as it is.")))
     return RET_SUCCESS;
-  fillQSettingsFromParameters(settings, mDataConfig);
-  settings.sync();
-  if (settings.status() != QSettings::NoError)
+  if (!writeParametersKeepingText(settings, mDataConfig))
     OvFoundation::OvException::create("TvsQFrontendApplication::preFinalize() : Cannot write the file '" +
                                       OvApplication::toOvString(settings.fileName()) + "'.");
   return RET_SUCCESS;

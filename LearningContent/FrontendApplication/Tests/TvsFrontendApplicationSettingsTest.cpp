@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSize>
 #include <QTemporaryDir>
 
 #include <string>
@@ -246,6 +247,114 @@ TEST(TvsFrontendApplicationSettings, TheUserConfigurationIsWrittenOnlyWithoutAVe
   const QStringList before = QDir::current().entryList();
   EXPECT_EQ(loadDataConfigFromFile(dataConfig, QString()), RET_SUCCESS);
   EXPECT_EQ(QDir::current().entryList(), before);
+}
+
+// The program writes its values into a file the author keeps by hand: comments, spacing and
+// the author's other lines stay byte for byte, a changed value is replaced where it stands,
+// a key the file lacks ends its group and a group it lacks ends the file; Qt reads the values
+// back.
+TEST(TvsFrontendApplicationSettings, WrittenValuesKeepTheAuthorsText)
+{
+  TvsParameterMap dataConfig;
+  dataConfig["CWB"]["Version"] = 1;
+  dataConfig["CWB"]["Language"] = QString("English");
+  struct Row
+  {
+    const char* name;
+    QByteArray before; // null: no file
+    QByteArray after;
+  };
+  const Row rows[] = {
+      {"no file, as Qt writes it", QByteArray(), "[CWB]\nLanguage=English\nVersion=1\n"},
+      {"comments and spacing kept",
+       "; the author's notes\n[CWB]\n; chosen last time\nLanguage = French   ; was Greek\nVersion=1\n\n; servers\n"
+       "[Other]\nx=1 ; keep\n",
+       "; the author's notes\n[CWB]\n; chosen last time\nLanguage = English   ; was Greek\nVersion=1\n\n; servers\n"
+       "[Other]\nx=1 ; keep\n"},
+      {"a missing key ends its group", "[CWB]\nLanguage=French ; mine\n; about the next group\n[Other]\nx=1\n",
+       "[CWB]\nLanguage=English ; mine\nVersion=1\n; about the next group\n[Other]\nx=1\n"},
+      {"a missing group ends the file", "; only notes\n[Other]\nx=1\n",
+       "; only notes\n[Other]\nx=1\n\n[CWB]\nLanguage=English\nVersion=1\n"},
+      {"a missing group after a blank line", "[Other]\nx=1\n\n",
+       "[Other]\nx=1\n\n[CWB]\nLanguage=English\nVersion=1\n"},
+      {"no line break at the end", "[CWB]\nLanguage=French", "[CWB]\nLanguage=English\nVersion=1\n"},
+      {"a header with a comment and nothing below", "[CWB] ; mine\n", "[CWB] ; mine\nLanguage=English\nVersion=1\n"},
+      {"line breaks of the file", "; n\r\n[CWB]\r\nLanguage=French ; c\r\n",
+       "; n\r\n[CWB]\r\nLanguage=English ; c\r\nVersion=1\r\n"},
+      {"unchanged values as the author wrote them", "[CWB]\nVersion = 1 ; one\nLanguage=\"English\"\n",
+       "[CWB]\nVersion = 1 ; one\nLanguage=\"English\"\n"},
+      {"a quoted value with a semicolon", "[CWB]\nLanguage=\"Fr;ench\" ; c\nVersion=1\n",
+       "[CWB]\nLanguage=English ; c\nVersion=1\n"},
+      {"a value over two lines", "[CWB]\nLanguage=Fre\\\nnch ; c\nVersion=1\n",
+       "[CWB]\nLanguage=English ; c\nVersion=1\n"},
+      {"a group twice, a key twice", "[CWB]\nLanguage=French\n[Other]\nx=1\n[CWB]\nLanguage=Greek\n",
+       "[CWB]\nLanguage=English\n[Other]\nx=1\n[CWB]\nLanguage=English\nVersion=1\n"},
+      {"keys spelled with escapes", "[C%57B]\nLangu%61ge=French\n", "[C%57B]\nLangu%61ge=English\nVersion=1\n"},
+      {"comments in UTF-8", "; Zo\xc3\xab's notes\n[CWB]\nLanguage=French\nVersion=1\n",
+       "; Zo\xc3\xab's notes\n[CWB]\nLanguage=English\nVersion=1\n"},
+      {"comments in Latin-1", "; Jos\xe9's notes\n[CWB]\nLanguage=French\nVersion=1\n",
+       "; Jos\xe9's notes\n[CWB]\nLanguage=English\nVersion=1\n"},
+      {"a version read as a list", "[CWB]\nVersion=1, 2\nLanguage=English\n", "[CWB]\nVersion=1\nLanguage=English\n"},
+      {"an empty value before a comment", "[CWB]\nLanguage=   ; to choose\nVersion=1\n",
+       "[CWB]\nLanguage=English   ; to choose\nVersion=1\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/config.ini");
+    if (!row.before.isNull())
+      writeFile(path, row.before);
+    {
+      QSettings settings(path, QSettings::IniFormat);
+      useSettingsFileEncoding(settings);
+      ASSERT_TRUE(isSettingsFileWhole(settings, "test", QString()));
+      EXPECT_TRUE(writeParametersKeepingText(settings, dataConfig));
+    }
+    EXPECT_EQ(readFile(path), row.after);
+    QSettings read(path, QSettings::IniFormat);
+    useSettingsFileEncoding(read);
+    EXPECT_EQ(read.status(), QSettings::NoError);
+    EXPECT_EQ(read.value("CWB/Version"), QVariant(QString("1")));
+    EXPECT_EQ(read.value("CWB/Language"), QVariant(QString("English")));
+  }
+}
+
+// Values of every kind Qt writes (quoted texts, escapes, lists, other types, characters beyond
+// Latin-1) replace the author's in place and read back as they were set, over and over.
+TEST(TvsFrontendApplicationSettings, WrittenValuesReadBackWhateverTheirText)
+{
+  const QVariant values[] = {QString("C:/Users/Smith, John/x"),
+                             QString(" lead ; trail "),
+                             QString("\"quoted\"; too"),
+                             QString("back\\slash\nand a line"),
+                             QStringList{"a", "b"},
+                             QString::fromUtf8("\xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac"),
+                             QByteArray("\x01\xff", 2),
+                             QVariant(QSize(3, 4)),
+                             QString("")};
+  for (const char* encoding : {"ASCII", "UTF-8"}) {
+    SCOPED_TRACE(encoding);
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/config.ini");
+    const QByteArray comment = encoding == std::string("UTF-8") ? "; Zo\xc3\xab\n" : "; notes\n";
+    writeFile(path, comment + "[Values]\nv=first ; the author's\n");
+    for (const QVariant& value : values) {
+      SCOPED_TRACE(value.toString().toStdString());
+      TvsParameterMap parameters;
+      parameters["Values"]["v"] = value;
+      {
+        QSettings settings(path, QSettings::IniFormat);
+        useSettingsFileEncoding(settings);
+        EXPECT_TRUE(writeParametersKeepingText(settings, parameters));
+      }
+      const QByteArray bytes = readFile(path);
+      EXPECT_TRUE(bytes.startsWith(comment + "[Values]\nv=")) << bytes.constData();
+      EXPECT_TRUE(bytes.endsWith(" ; the author's\n")) << bytes.constData();
+      QSettings read(path, QSettings::IniFormat);
+      useSettingsFileEncoding(read);
+      EXPECT_EQ(read.value("Values/v"), value);
+    }
+  }
 }
 
 TEST(TvsFrontendApplicationSettings, TheDataConfigurationLivesUnderTheApplicationDataFolder)

@@ -162,6 +162,8 @@ private:
   void scheduleTabTitleFit();
   void connectEditor(TvsQContentEditorWidgetInterface* editor);
   void disconnectEditor(TvsQContentEditorWidgetInterface* editor);
+  // Cuts every connection from the data model to the page and everything in it.
+  void unsubscribeFromModel(QWidget* page);
   void removeCloseButton(int index);
   // Gives the keyboard to the page's first Tab stop, unless the page is behind another or holds
   // the focus already.

@@ -366,6 +366,22 @@ void TvsQCWBMainWidget::disconnectEditor(TvsQContentEditorWidgetInterface* edito
              &TvsQCWBMainWidget::notifyInformationSlot);
 }
 
+void TvsQCWBMainWidget::unsubscribeFromModel(QWidget* page)
+{
+  // A closed editor stays as a child of this widget, but nothing of it hears the data model
+  // any more: over a long session every change would otherwise reach every editor ever
+  // closed.
+  if (mContentDataModel == nullptr)
+    return;
+  QList<QObject*> senders = mContentDataModel->findChildren<QObject*>();
+  senders.prepend(mContentDataModel);
+  QList<QObject*> receivers = page->findChildren<QObject*>();
+  receivers.prepend(page);
+  for (QObject* sender : senders)
+    for (QObject* receiver : receivers)
+      QObject::disconnect(sender, nullptr, receiver, nullptr);
+}
+
 void TvsQCWBMainWidget::addEditorTab(TvsQContentEditorWidgetInterface* editor, const QString& title,
                                      const QString& contentId)
 {
@@ -424,6 +440,7 @@ int TvsQCWBMainWidget::closeTab(int index, bool ask)
     if (index < 0)
       return 0;
     disconnectEditor(editor);
+    unsubscribeFromModel(editor);
   }
   mForm.mTabWidget->removeTab(index);
   mTabTitles.remove(page);

@@ -1568,6 +1568,55 @@ TEST_F(TvsQCWBAuthoringTest, EscapeStillDropsWhatIsTyped)
   }
 }
 
+// Closed editors stay as children of the main widget, but none of them, nor anything in them,
+// hears the data model any more, while the same elements are opened again, renamed and saved
+// in new editors.
+TEST_F(TvsQCWBAuthoringTest, ClosedEditorsNoLongerHearTheDataModel)
+{
+  const std::pair<DataType, QString> elements[] = {
+      {DT_LEARNING_GRAPH, graphId()}, {DT_SMART_LEARNING_ATOM, atomId(0)}, {DT_LEARNING_ACTION, actionId(0)}};
+  QList<QPointer<QWidget>> closed;
+  const auto expectClosedUnheard = [&] {
+    for (const QPointer<QWidget>& editor : closed) {
+      ASSERT_FALSE(editor.isNull());
+      EXPECT_TRUE(mWidget->isAncestorOf(editor));
+      EXPECT_EQ(mWidget->getTabWidget()->indexOf(editor), -1);
+      QList<QObject*> parts = editor->findChildren<QObject*>();
+      parts.prepend(editor);
+      int heard = 0;
+      for (QObject* part : parts)
+        heard += QObject::disconnect(mModel.get(), nullptr, part, nullptr) ? 1 : 0;
+      EXPECT_EQ(heard, 0) << editor->metaObject()->className();
+    }
+  };
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    for (const auto& element : elements) {
+      TvsQContentEditorWidgetInterface* editor = open(element.first, element.second);
+      ASSERT_NE(editor, nullptr);
+      EXPECT_FALSE(closed.contains(editor));
+      if (round == 1) {
+        // A change of the element, sent and confirmed, while the former editors are closed.
+        rename(editor, QStringLiteral("Renamed ") + QString::number(element.first));
+        mServer.clearRequests();
+        clickChild(editor, "mSaveButton");
+        ASSERT_TRUE(waitUntil([&] { return !sent("PUT").isEmpty() && serverIdle() && !editor->hasUnsavedChanges(); }));
+      }
+      waitUntil([&] { return serverIdle(); });
+      EXPECT_EQ(mWidget->closeTab(editor, false), 0);
+      closed.append(editor);
+      expectClosedUnheard();
+    }
+  }
+  // Opened again after all that, each shows its element as saved.
+  for (const auto& element : elements) {
+    TvsQContentEditorWidgetInterface* editor = open(element.first, element.second);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(labelText(editor, "mNameWidget"), QStringLiteral("Renamed ") + QString::number(element.first));
+  }
+  expectClosedUnheard();
+}
+
 } // namespace
 
 } // namespace TvsQCWBAuthoringTestCases

@@ -94,6 +94,10 @@ public:
 
   // The first open editor, in page order, that shows the identifier; null if none.
   TvsQContentEditorWidgetInterface* findEditorWidget(const QString& contentId) const;
+  // The same among the editors of elements of that kind: an atom is not the graph that
+  // happens to have its identifier. An editor of a kind this widget does not make matches
+  // every kind.
+  TvsQContentEditorWidgetInterface* findEditorWidget(DataType kind, const QString& contentId) const;
 
   // Open a new editor of the kind on the identifier (empty: a new element). Kinds whose
   // editor library is not part of the build open nothing.

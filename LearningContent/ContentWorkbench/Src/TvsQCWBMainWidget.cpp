@@ -120,6 +120,25 @@ template <class Editor> QList<Editor*> editorsOf(const QList<QWidget*>& pages)
   return editors;
 }
 
+// The kind of element an editor shows, by its class; -1 for an editor of another class.
+int editorKind(const TvsQContentEditorWidgetInterface* editor)
+{
+#if TVS_CWB_HAS_LEARNING_ACTION_EDITOR
+  if (qobject_cast<const TvsQLearningActionEditorWidget*>(editor))
+    return DT_LEARNING_ACTION;
+#endif
+#if TVS_CWB_HAS_LEARNING_GRAPH_EDITOR
+  if (qobject_cast<const TvsQLearningGraphEditorWidget*>(editor))
+    return DT_LEARNING_GRAPH;
+#endif
+#if TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR
+  if (qobject_cast<const TvsQSmartLearningAtomEditorWidget*>(editor))
+    return DT_SMART_LEARNING_ATOM;
+#endif
+  Q_UNUSED(editor);
+  return -1;
+}
+
 template <class T> void addInFlight(TvsQLearningContentDataModel* model, QSet<QString>& ids)
 {
   const auto& inFlight = model->template getStore<T>()->commitsInFlight;
@@ -482,6 +501,18 @@ TvsQContentEditorWidgetInterface* TvsQCWBMainWidget::findEditorWidget(const QStr
   return nullptr;
 }
 
+TvsQContentEditorWidgetInterface* TvsQCWBMainWidget::findEditorWidget(DataType kind, const QString& contentId) const
+{
+  for (QWidget* page : mPages)
+    if (auto* editor = qobject_cast<TvsQContentEditorWidgetInterface*>(page))
+      if (editor->getContentId() == contentId) {
+        const int shown = editorKind(editor);
+        if (shown < 0 || shown == kind)
+          return editor;
+      }
+  return nullptr;
+}
+
 void TvsQCWBMainWidget::openLearningActionEditor(const QString& contentId)
 {
 #if TVS_CWB_HAS_LEARNING_ACTION_EDITOR
@@ -608,7 +639,7 @@ void TvsQCWBMainWidget::contentEditionRequestedSlot(const DataType& pDataType, c
   // An empty identifier asks for a new element: it never matches an editor that shows
   // nothing yet.
   if (!pContentId.isEmpty()) {
-    if (TvsQContentEditorWidgetInterface* open = findEditorWidget(pContentId)) {
+    if (TvsQContentEditorWidgetInterface* open = findEditorWidget(pDataType, pContentId)) {
       mForm.mTabWidget->setCurrentWidget(open);
       return;
     }
@@ -631,7 +662,11 @@ void TvsQCWBMainWidget::contentEditionRequestedSlot(const DataType& pDataType, c
 void TvsQCWBMainWidget::specificContentEditionRequestedSlot(TvsQContentEditorWidgetInterface* pWidget,
                                                             const QString& pContentId)
 {
-  if (TvsQContentEditorWidgetInterface* open = findEditorWidget(pContentId)) {
+  // The asking editor opens elements of its own kind.
+  const int kind = editorKind(pWidget);
+  TvsQContentEditorWidgetInterface* open =
+      kind < 0 ? findEditorWidget(pContentId) : findEditorWidget(static_cast<DataType>(kind), pContentId);
+  if (open) {
     mForm.mTabWidget->setCurrentWidget(open);
     return;
   }

@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QInputDialog>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -1566,6 +1567,51 @@ TEST_F(TvsQCWBAuthoringTest, EscapeStillDropsWhatIsTyped)
     EXPECT_EQ(heldText(held(place.kind, place.id, true), row.label), before);
     mWidget->closeAllTabs();
   }
+}
+
+// An objective on the server that has the scenario's identifier (two servers, one store): each
+// opens in an editor of its own kind, and asking again for either goes to its own tab.
+TEST_F(TvsQCWBAuthoringTest, ElementsOfTwoKindsWithOneIdentifierOpenInTabsOfTheirOwn)
+{
+  const QString sharedName = QStringLiteral("Objective with the scenario's identifier");
+  QJsonObject atom = mServer.element(TvsTestContentServer::SmartLearningAtoms, atomId(0));
+  ASSERT_FALSE(atom.isEmpty());
+  atom[QStringLiteral("_id")] = graphId();
+  atom[QStringLiteral("SLA_NAME")] = sharedName;
+  mServer.setElement(TvsTestContentServer::SmartLearningAtoms, atom);
+  QTabWidget* tabs = mWidget->getTabWidget();
+
+  TvsQContentEditorWidgetInterface* graph = open(DT_LEARNING_GRAPH, graphId());
+  ASSERT_NE(graph, nullptr);
+  const QString graphName = labelText(graph, "mNameWidget");
+  const int count = tabs->count() + 1;
+  mWidget->contentEditionRequestedSlot(DT_SMART_LEARNING_ATOM, graphId());
+  ASSERT_EQ(tabs->count(), count);
+  auto* objective = qobject_cast<TvsQContentEditorWidgetInterface*>(tabs->currentWidget());
+  ASSERT_NE(objective, nullptr);
+  ASSERT_NE(objective, graph);
+  EXPECT_TRUE(objective->inherits("Talvessa::TvsQSmartLearningAtomEditorWidget"))
+      << objective->metaObject()->className();
+  EXPECT_TRUE(waitUntil([&] { return labelText(objective, "mNameWidget") == sharedName; }))
+      << labelText(objective, "mNameWidget").toStdString();
+  EXPECT_EQ(mWidget->findEditorWidget(DT_LEARNING_GRAPH, graphId()), graph);
+  EXPECT_EQ(mWidget->findEditorWidget(DT_SMART_LEARNING_ATOM, graphId()), objective);
+  EXPECT_EQ(mWidget->findEditorWidget(DT_LEARNING_ACTION, graphId()), nullptr);
+
+  const std::pair<DataType, QWidget*> requests[] = {
+      {DT_LEARNING_GRAPH, graph}, {DT_SMART_LEARNING_ATOM, objective}, {DT_LEARNING_GRAPH, graph}};
+  for (const auto& request : requests) {
+    mWidget->contentEditionRequestedSlot(request.first, graphId());
+    EXPECT_EQ(tabs->currentWidget(), request.second);
+    EXPECT_EQ(tabs->count(), count);
+  }
+  // Asked by the objective's editor itself, the element of its kind is the one it shows.
+  objective->specificContentEditionRequested(objective, graphId());
+  EXPECT_EQ(tabs->currentWidget(), objective);
+  EXPECT_EQ(tabs->count(), count);
+  waitUntil([&] { return serverIdle(); });
+  EXPECT_EQ(labelText(graph, "mNameWidget"), graphName);
+  EXPECT_EQ(labelText(objective, "mNameWidget"), sharedName);
 }
 
 // Closed editors stay as children of the main widget, but none of them, nor anything in them,

@@ -495,15 +495,6 @@ bool writeParametersKeepingText(QSettings& settings, const TvsParameterMap& para
   file.setDirectWriteFallback(true);
   if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
     return false;
-  // Qt keeps what it read of a file until its size or time changes: a file rewritten to the
-  // same size within the same millisecond gets a later time, or Qt would go on reading the
-  // former values.
-  const QFileInfo after(path);
-  if (after.lastModified() == before.lastModified()) {
-    QFile touched(path);
-    if (touched.open(QIODevice::ReadWrite))
-      touched.setFileTime(before.lastModified().addMSecs(1), QFileDevice::FileModificationTime);
-  }
   return true;
 }
 

@@ -323,14 +323,12 @@ TEST(TvsFrontendApplicationSettings, WrittenValuesKeepTheAuthorsText)
 // Latin-1) replace the author's in place and read back as they were set, over and over.
 TEST(TvsFrontendApplicationSettings, WrittenValuesReadBackWhateverTheirText)
 {
-  const QVariant values[] = {QString("C:/Users/Smith, John/x"),
-                             QString(" lead ; trail "),
-                             QString("\"quoted\"; too"),
-                             QString("back\\slash\nand a line"),
-                             QStringList{"a", "b"},
+  const QVariant values[] = {QString("C:/Users/Smith, John/x"), QString(" lead ; trail "), QString("\"quoted\"; too"),
+                             QString("back\\slash\nand a line"), QStringList{"a", "b"},
                              QString::fromUtf8("\xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac"),
-                             QByteArray("\x01\xff", 2),
-                             QVariant(QSize(3, 4)),
+                             QByteArray("\x01\xff", 2), QVariant(QSize(3, 4)),
+                             // Rewritten to the same size, at once, each reads back as written.
+                             QString("Spanish"), QString("Italian"), QString("Spanish"), QString("Italian"),
                              QString("")};
   for (const char* encoding : {"ASCII", "UTF-8"}) {
     SCOPED_TRACE(encoding);

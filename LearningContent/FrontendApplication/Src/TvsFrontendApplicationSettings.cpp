@@ -491,6 +491,33 @@ bool writeParametersKeepingText(QSettings& settings, const TvsParameterMap& para
     text += wanted.groups.at(added.first).header + lineBreak + added.second;
   }
 
+  // The text is read as Qt will read it: every value the same as before but the ones written,
+  // and those as wanted. A text whose end runs on into what follows (an open quote, a last
+  // backslash) would take the lines put after it; such a file is written whole, as Qt writes it.
+  const QString checkPath = aside.filePath(QStringLiteral("check.ini"));
+  {
+    QFile check(checkPath);
+    if (!check.open(QIODevice::WriteOnly) || check.write(text) != text.size())
+      return false;
+  }
+  QSettings checked(checkPath, QSettings::IniFormat);
+  if (settings.iniCodec() != nullptr)
+    checked.setIniCodec(settings.iniCodec());
+  QStringList keys = settings.allKeys() + checked.allKeys();
+  for (const auto& setting : wanted.settings)
+    keys.append(setting.first);
+  keys.removeDuplicates();
+  bool asWanted = checked.status() == QSettings::NoError;
+  for (auto key = keys.cbegin(); asWanted && key != keys.cend(); ++key) {
+    const bool written = wanted.settings.count(*key) != 0;
+    asWanted = checked.value(*key) == (written ? writtenBack.value(*key) : settings.value(*key));
+  }
+  if (!asWanted) {
+    fillQSettingsFromParameters(settings, parameters);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+  }
+
   QSaveFile file(path);
   file.setDirectWriteFallback(true);
   if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())

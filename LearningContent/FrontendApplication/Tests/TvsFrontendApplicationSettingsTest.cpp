@@ -290,6 +290,12 @@ TEST(TvsFrontendApplicationSettings, WrittenValuesKeepTheAuthorsText)
       {"a group twice, a key twice", "[CWB]\nLanguage=French\n[Other]\nx=1\n[CWB]\nLanguage=Greek\n",
        "[CWB]\nLanguage=English\n[Other]\nx=1\n[CWB]\nLanguage=English\nVersion=1\n"},
       {"keys spelled with escapes", "[C%57B]\nLangu%61ge=French\n", "[C%57B]\nLangu%61ge=English\nVersion=1\n"},
+      // What would follow an open quote at the end is read into the quoted value: such a file
+      // is written whole, as Qt writes it, rather than lose the values.
+      {"an open quote at the end", "; notes\n[Other]\nx=\"open ; not a comment\n",
+       "[CWB]\nLanguage=English\nVersion=1\n\n[Other]\nx=\"open ; not a comment\\n\"\n"},
+      {"a backslash at the end", "; notes\n[Other]\nx=1\\",
+       "; notes\n[Other]\nx=1\\\n\n[CWB]\nLanguage=English\nVersion=1\n"},
       {"comments in UTF-8", "; Zo\xc3\xab's notes\n[CWB]\nLanguage=French\nVersion=1\n",
        "; Zo\xc3\xab's notes\n[CWB]\nLanguage=English\nVersion=1\n"},
       {"comments in Latin-1", "; Jos\xe9's notes\n[CWB]\nLanguage=French\nVersion=1\n",

@@ -50,9 +50,11 @@ public:
   double getTime() const { return mTime; }
   void getTime(uint32_t& hour, uint32_t& minute, uint32_t& second, uint32_t& milliSecond) const;
 
-  // Hours are not reduced to a day. The minutes, seconds and milliseconds of a time of 0 or
-  // more are those of its whole count, however long; a negative time gives those of the low 32
-  // bits of its count, as unsigned.
+  // Every part comes from one count, the time's milliseconds: taken to the nearest when it lies
+  // within a few ulps of a whole number (so that a time made from parts gives them back), and
+  // truncated toward zero otherwise. Hours are not reduced to a day. The minutes, seconds and
+  // milliseconds of a time of 0 or more are those of its whole count, however long; a negative
+  // time gives those of the low 32 bits of its count, as unsigned.
   uint32_t getHour() const;
   uint32_t getMinute() const;
   uint32_t getSecond() const;

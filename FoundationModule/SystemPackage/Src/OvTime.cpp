@@ -17,15 +17,6 @@ double OvTime::msAccuracy = 2.220446049250313e-16;
 
 namespace {
 
-// Truncation toward zero to 64 bits, then the low 32 bits as unsigned. Values that fit no
-// 64-bit integer (and NaN) count as 0 instead of being undefined.
-uint32_t truncateLow32(double value)
-{
-  if (!(std::fabs(value) < 9.2e18))
-    return 0;
-  return uint32_t(uint64_t(int64_t(value)));
-}
-
 double secondsOfDay(bool utc)
 {
   Platform::OvCalendarTime now;
@@ -34,15 +25,32 @@ double secondsOfDay(bool utc)
   return double((now.mHour * 60u + now.mMinute) * 60u + now.mSecond) + double(now.mMilliSecond) / 1000.0;
 }
 
-// A clock part of a count: the count truncated toward zero, modulo the part's range. A count
-// of zero or more is taken whole, so that the minutes, seconds and milliseconds of a long
-// duration stay right past 2^32 of them (the milliseconds past 1,193 hours, the seconds past
-// 1,193,046 hours); a negative one keeps the low 32 bits of its truncation, as unsigned.
-uint32_t clockPart(double count, uint32_t range)
+// The milliseconds a time counts, the one count every clock part is taken from. A time made
+// from clock parts is held as the nearest double, which may lie a little below its last
+// millisecond (1.001 seconds is 1.000999...): a count within a few ulps of a whole number is
+// that number, so that the parts come back as they were given; any other count is truncated
+// toward zero. A count no 64-bit integer holds (and NaN) counts as 0.
+int64_t milliSecondsOf(double seconds)
 {
-  if (count >= 0.0 && count < 1.8e19)
-    return uint32_t(uint64_t(count) % range);
-  return truncateLow32(count) % range;
+  const double count = seconds * 1000.0;
+  if (!(std::fabs(count) < 9.2e18))
+    return 0;
+  const double nearest = std::round(count);
+  if (std::fabs(count - nearest) <= 4.0 * std::numeric_limits<double>::epsilon() * std::fabs(nearest))
+    return int64_t(nearest);
+  return int64_t(count);
+}
+
+// The count of whole units of `unit` milliseconds, truncated toward zero. One of zero or more
+// is taken whole, so that the parts of a long duration stay right past 2^32 of them (the
+// milliseconds past 1,193 hours, the seconds past 1,193,046 hours); a negative one keeps the
+// low 32 bits, as unsigned.
+uint32_t clockPart(int64_t milliSeconds, int64_t unit, uint32_t range)
+{
+  const int64_t units = milliSeconds / unit;
+  if (units >= 0)
+    return uint32_t(uint64_t(units) % range);
+  return uint32_t(uint64_t(units)) % range;
 }
 
 // The whole seconds of a clock are counted in unsigned 32 bits: 4294967295 at most, a little
@@ -99,22 +107,23 @@ void OvTime::getTime(uint32_t& hour, uint32_t& minute, uint32_t& second, uint32_
 
 uint32_t OvTime::getHour() const
 {
-  return truncateLow32(mTime / 3600.0);
+  // Not reduced to a day: the low 32 bits, which hold every hour a time may count.
+  return uint32_t(uint64_t(milliSecondsOf(mTime) / 3600000));
 }
 
 uint32_t OvTime::getMinute() const
 {
-  return clockPart(mTime / 60.0, 60u);
+  return clockPart(milliSecondsOf(mTime), 60000, 60u);
 }
 
 uint32_t OvTime::getSecond() const
 {
-  return clockPart(mTime, 60u);
+  return clockPart(milliSecondsOf(mTime), 1000, 60u);
 }
 
 uint32_t OvTime::getMilliSecond() const
 {
-  return clockPart(mTime * 1000.0, 1000u);
+  return clockPart(milliSecondsOf(mTime), 1, 1000u);
 }
 
 void OvTime::setToNow()

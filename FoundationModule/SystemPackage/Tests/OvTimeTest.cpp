@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <sstream>
@@ -37,7 +38,16 @@ TEST_F(OvTimeTest, ClockAccessorsTruncate)
   const Case cases[] = {
       {3725.5, 1, 2, 5, 500},
       {90000.0, 25, 0, 0, 0},
-      {1.005, 0, 0, 1, 4}, // 1004.999... milliseconds
+      // 1.005 is held as 1.00499999999999989...: a count of milliseconds within a few ulps of a
+      // whole number is that number (it was truncated to 1004, and 1.001 gave 1.000).
+      {1.005, 0, 0, 1, 5},
+      {1.001, 0, 0, 1, 1},
+      {0.001, 0, 0, 0, 1},
+      {std::nextafter(2.0, 0.0), 0, 0, 2, 0},
+      {3599.9999999999995, 1, 0, 0, 0},
+      // A count further from a whole number is still truncated.
+      {1.0049999, 0, 0, 1, 4},
+      {1.9999999, 0, 0, 1, 999},
       {59.9999, 0, 0, 59, 999},
       // Truncation toward zero, then the low 32 bits as unsigned.
       {-1.5, 0, 0, uint32_t(0xFFFFFFFFu % 60), uint32_t(uint32_t(-1500) % 1000)},
@@ -70,6 +80,83 @@ TEST_F(OvTimeTest, PartsBuildSeconds)
   EXPECT_EQ(45000.5, time.getTime());
   // The whole seconds are 32-bit unsigned: the last one is reached.
   EXPECT_EQ(4294967295.999, OvTime(1193046, 28, 15, 999).getTime());
+}
+
+// A time made from clock parts gave one millisecond less back for 604 of the 60,000 seconds
+// and milliseconds of a minute (1.001 seconds is held as 1.000999..., and the count was
+// truncated), and its text lost that millisecond. Every part and the text, over whole minutes
+// from midnight to the last whole second a clock holds, and read back from the text.
+TEST_F(OvTimeTest, ClockPartsComeBackAsGiven)
+{
+  const struct
+  {
+    uint32_t hour, minute, lastSecond;
+  } minutes[] = {
+      {0, 0, 59}, {0, 59, 59}, {23, 59, 59}, {24, 0, 59}, {1193, 2, 59}, {1193045, 59, 59}, {1193046, 28, 15},
+  };
+  for (const auto& at : minutes) {
+    SCOPED_TRACE(std::to_string(at.hour) + ":" + std::to_string(at.minute));
+    unsigned wrong = 0;
+    for (uint32_t second = 0; second <= at.lastSecond; ++second) {
+      for (uint32_t milliSecond = 0; milliSecond < 1000; ++milliSecond) {
+        const OvTime time(at.hour, at.minute, second, milliSecond);
+        uint32_t h = 0, m = 0, s = 0, ms = 0;
+        time.getTime(h, m, s, ms);
+        const std::string text = std::to_string(at.hour) + ":" + std::to_string(at.minute) + ":" +
+                                 std::to_string(second) + "." + std::to_string(milliSecond);
+        OvTime read(7.0);
+        const bool same = time.getHour() == at.hour && time.getMinute() == at.minute && time.getSecond() == second &&
+                          time.getMilliSecond() == milliSecond && h == at.hour && m == at.minute && s == second &&
+                          ms == milliSecond && time.toString() == text && read.fromString(time.toString()) &&
+                          read == time;
+        if (!same && ++wrong <= 3)
+          ADD_FAILURE() << text << " gives " << time.toString() << " (" << h << ":" << m << ":" << s << "." << ms
+                        << ")";
+      }
+    }
+    EXPECT_EQ(0u, wrong);
+  }
+}
+
+// The same clocks reached by other roads than the four parts: seconds given as a decimal
+// fraction, a sum of two times, and milliseconds counted up one at a time from a whole second.
+TEST_F(OvTimeTest, ClockPartsOfTimesMadeOtherwise)
+{
+  const struct
+  {
+    double seconds;
+    const char* text;
+  } cases[] = {
+      {1.001, "0:0:1.1"},
+      {59.999, "0:0:59.999"},
+      {0.1 + 0.2, "0:0:0.300"},
+      {3723.004, "1:2:3.4"},
+      {86399.999, "23:59:59.999"},
+      {4294967295.001, "1193046:28:15.1"},
+      {4294967295.999, "1193046:28:15.999"},
+      {-1.001, "-0:0:1.1"},
+      {-86399.999, "-23:59:59.999"},
+      // At 2^32 hours a double holds the seconds to 1/512: the parts are those of the value held.
+      {cLastHeld, "4294967295:59:59.998"},
+      {4294967295.0 * 3600.0 + 0.5, "4294967295:0:0.500"},
+  };
+  for (const auto& test : cases)
+    EXPECT_EQ(test.text, OvTime(test.seconds).toString()) << test.seconds;
+
+  unsigned wrong = 0;
+  for (uint32_t milliSecond = 0; milliSecond < 1000; ++milliSecond) {
+    const OvTime sum = OvTime(12.0) + OvTime(milliSecond / 1000.0);
+    OvTime counted(12.0);
+    for (uint32_t step = 0; step < milliSecond; ++step)
+      counted += 0.001;
+    if (sum.getMilliSecond() != milliSecond || sum.getSecond() != 12u)
+      ++wrong;
+    // Adding 0.001 a thousand times gathers many roundings; the count stays within one.
+    const uint32_t got = counted.getSecond() * 1000u + counted.getMilliSecond();
+    if (got + 1u < 12000u + milliSecond || got > 12000u + milliSecond)
+      ++wrong;
+  }
+  EXPECT_EQ(0u, wrong);
 }
 
 // A clock past the 2^32 whole seconds a time is set with wrapped to some other time without a
@@ -376,7 +463,7 @@ TEST_F(OvTimeTest, TextForms)
 {
   EXPECT_EQ("1:2:5.42", OvTime(3725.042).toString());
   EXPECT_EQ("12:30:0.500", OvTime(45000.5).toString());
-  EXPECT_EQ("0:0:1.4", OvTime(1.005).toString());
+  EXPECT_EQ("0:0:1.5", OvTime(1.005).toString());
   EXPECT_EQ("25:0:0.0", OvTime(90000.0).toString());
   // A time below midnight was written as the wrapped parts of its count
   // (4294967295:15:15.796 for -3661.5), which read back as some far time: the distance from

@@ -20,6 +20,7 @@ public:
   // Copies the abort flag; the copy has a lock of its own, free, and listens to nothing.
   OvTrackerListener(const OvTrackerListener& other);
   OvTrackerListener& operator=(const OvTrackerListener& other);
+  // Leaves its signals and ends the pauses it still holds, as the thread that paused ends it.
   ~OvTrackerListener() override;
 
   // Leaves every signal it listened to, then follows the abort, pause, resume and reset of

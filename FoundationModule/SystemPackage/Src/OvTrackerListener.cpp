@@ -28,7 +28,13 @@ OvTrackerListener& OvTrackerListener::operator=(const OvTrackerListener& other)
   return *this;
 }
 
-OvTrackerListener::~OvTrackerListener() {}
+OvTrackerListener::~OvTrackerListener()
+{
+  // A listener ended while its tracker is paused would destroy its lock held. It leaves the
+  // signals first, so that no pause reaches it on the way out.
+  leaveSignals();
+  releaseHeldPauses();
+}
 
 void OvTrackerListener::leaveSignals()
 {

@@ -54,12 +54,10 @@ std::streamoff getWAVRemainingBytes(std::streambuf& buffer)
   return end < here ? -1 : end - here;
 }
 
-// The offset of the data chunk's tag found by walking the chunks from byte 12, each chunk
-// being its tag, its size and its bytes padded to an even count. False when the chunks do not
-// lead to a data chunk at byte 36 or later within the file; the reading position is then
-// anywhere. The walk keeps the four letters "data" inside another chunk (a comment, a list of
-// tags) from being taken for the samples.
-bool findWAVDataChunk(std::streambuf& buffer, std::streamoff& tagOffset)
+// The offset of the first chunk tagged `tag` and its size, found by walking the chunks from
+// byte 12, each chunk being its tag, its size and its bytes padded to an even count. False when
+// the chunks do not lead to one within the file; the reading position is then anywhere.
+bool findWAVChunk(std::streambuf& buffer, const char* tag, std::streamoff& tagOffset, uint32_t& size)
 {
   const std::streamoff end = buffer.pubseekoff(0, std::ios_base::end, std::ios_base::in);
   if (end < 0)
@@ -71,16 +69,36 @@ bool findWAVDataChunk(std::streambuf& buffer, std::streamoff& tagOffset)
     unsigned char head[8];
     if (buffer.sgetn(reinterpret_cast<char*>(head), 8) != 8)
       return false;
-    if (std::memcmp(head, "data", 4) == 0) {
-      if (offset < 36)
-        return false;
+    size = readWAVLittle32(head + 4);
+    if (std::memcmp(head, tag, 4) == 0) {
       tagOffset = offset;
       return true;
     }
-    const uint32_t size = readWAVLittle32(head + 4);
     offset += 8 + std::streamoff(size) + std::streamoff(size & 1u);
   }
   return false;
+}
+
+// The offset of the data chunk's tag, found through the chunks: false unless they lead to a
+// data chunk at byte 36 or later. The walk keeps the four letters "data" inside another chunk
+// (a comment, a list of tags) from being taken for the samples.
+bool findWAVDataChunk(std::streambuf& buffer, std::streamoff& tagOffset)
+{
+  uint32_t size = 0;
+  return findWAVChunk(buffer, "data", tagOffset, size) && tagOffset >= 36;
+}
+
+// The 16 bytes of format values (format tag, channels, sample rate, byte rate, block size,
+// sample size) of the format chunk found through the chunks, wherever it lies: many recorders
+// put a "JUNK" or "LIST" chunk before it. False unless the chunk holds the 16 bytes within the
+// file; the reading position is then anywhere.
+bool readWAVFormatChunk(std::streambuf& buffer, unsigned char (&format)[16])
+{
+  std::streamoff tagOffset = 0;
+  uint32_t size = 0;
+  if (!findWAVChunk(buffer, "fmt ", tagOffset, size) || size < 16)
+    return false;
+  return buffer.sgetn(reinterpret_cast<char*>(format), 16) == 16;
 }
 
 // Closes the file on every way out of a load. The file is read byte-exact straight from its
@@ -133,6 +151,12 @@ bool OvWAVCodec::internalLoad(const OvURL& url, std::vector<OvObject*>& objects,
   if (std::memcmp(header + 8, "WAVE", 4) != 0)
     return failWAV("OvWAVCodec : Cannot read tag header of '", path);
 
+  // The format values: those of the format chunk found through the chunks, otherwise those at
+  // bytes 20 to 35, where a file whose format chunk comes first holds them.
+  unsigned char format[16];
+  if (!readWAVFormatChunk(*buffer, format))
+    std::memcpy(format, header + 20, 16);
+
   // The data chunk: found through the chunks when they are whole, otherwise by a window of
   // four bytes from byte 36 on, moved a byte at a time. Either way the reading position ends
   // right after the tag.
@@ -159,7 +183,7 @@ bool OvWAVCodec::internalLoad(const OvURL& url, std::vector<OvObject*>& objects,
   const uint32_t dataSize = readWAVLittle32(sizeBytes);
   const std::streamoff firstSample = buffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
 
-  if (readWAVLittle16(header + 20) != 1)
+  if (readWAVLittle16(format) != 1)
     return failWAV("OvWAVCodec : The audio data is not in PCM format in '", path);
 
   const int minimum = getConfigurationFieldSet().getValueAsInt(cWAVDtDSoundMinSizeOption);
@@ -186,10 +210,10 @@ bool OvWAVCodec::internalLoad(const OvURL& url, std::vector<OvObject*>& objects,
 
   OvScene::OvDtDSound* streamedSound = useStream ? new OvScene::OvDtDSound(int(cStreamBufferSize)) : nullptr;
   OvScene::OvSampledSound* sound = streamedSound != nullptr ? streamedSound : new OvScene::OvSampledSound;
-  sound->setSampleSize(unsigned(int(int16_t(readWAVLittle16(header + 34)))));
+  sound->setSampleSize(unsigned(int(int16_t(readWAVLittle16(format + 14)))));
   sound->setOwnedBuffer(std::move(samples), allocated);
-  sound->setSampleRate(readWAVLittle32(header + 24));
-  sound->setNbChannels(unsigned(int(int16_t(readWAVLittle16(header + 22)))));
+  sound->setSampleRate(readWAVLittle32(format + 4));
+  sound->setNbChannels(unsigned(int(int16_t(readWAVLittle16(format + 2)))));
   objects.push_back(sound);
   if (streamedSound != nullptr) {
     streamedSound->editDtDManager().setURL(url, uint32_t(firstSample));

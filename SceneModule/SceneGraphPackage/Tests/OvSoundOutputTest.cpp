@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // What is played through the wave output driver, read back from its file.
@@ -466,6 +467,71 @@ TEST_F(OvSoundOutputTest, EveryPCMLayoutIsHeardAtItsFrequency)
     const std::size_t heard = std::size_t((seconds - 0.05) * 44100);
     ASSERT_LT(start + heard, samples.size()) << "not all of it was heard";
     // Stretches of a tenth of a second along the whole sound, across the halves' seams.
+    for (std::size_t from = start; from + 4410 <= start + heard; from += 4410) {
+      SCOPED_TRACE(double(from - start) / 44100);
+      EXPECT_GT(peak(samples, from, from + 4410), 2000);
+      EXPECT_NEAR(measureFrequency(samples, from, from + 4410, 44100), 440.0, 3.0);
+    }
+  }
+}
+
+struct OvLeadingChunkCase
+{
+  const char* name;
+  std::vector<std::pair<std::string, std::vector<unsigned char>>> chunks;
+  unsigned bits;
+  uint16_t channels;
+  uint32_t rate;
+  bool streamed;
+};
+
+// A file whose format chunk follows other chunks, as recorders write them, is heard at its own
+// rate, from memory and streamed: it was refused, the format values being taken from the chunk
+// before it.
+TEST_F(OvSoundOutputTest, AFileWhoseFormatFollowsOtherChunksIsHeardAtItsFrequency)
+{
+  const std::vector<unsigned char> junk(28, 0);
+  const std::vector<unsigned char> info = {'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T', 5, 0, 0, 0, 't', 'o', 'o', 'l', 0};
+  const OvLeadingChunkCase cases[] = {
+      {"16-bit stereo at 22050 Hz after a JUNK chunk", {{"JUNK", junk}}, 16, 2, 22050, false},
+      {"8-bit mono at 11025 Hz after a LIST chunk of an odd size", {{"LIST", info}}, 8, 1, 11025, false},
+      {"16-bit mono at 32000 Hz after both", {{"JUNK", junk}, {"LIST", info}}, 16, 1, 32000, false},
+      {"24-bit stereo at 48000 Hz after a JUNK chunk, streamed", {{"JUNK", junk}}, 24, 2, 48000, true},
+  };
+  OvScene::Codecs::OvWAVCodec& codec = *OvScene::Codecs::OvWAVCodec::getInstance();
+  for (const OvLeadingChunkCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    OvSoundDevice::get().finalize(0);
+    ASSERT_TRUE(OvSoundDevice::get().initialize(OvSoundDevice::eDefaultOpening, OvSoundDevice::eNormalCooperation));
+    OvWAVLayout layout;
+    layout.bitsPerSample = uint16_t(row.bits);
+    layout.channels = row.channels;
+    layout.sampleRate = row.rate;
+    layout.leadingChunks = row.chunks;
+    // Streamed: past the first half that the codec keeps in memory and the next one.
+    const double half = 262144.0 / (double(row.rate) * row.channels * row.bits / 8);
+    const double seconds = row.streamed ? 2.3 * half : 0.5;
+    const std::string path = getSoundTestFolder() + "/leading-chunks.wav";
+    writeFile(path, makeWAV(layout, makeSineOf(row.bits, row.channels, row.rate, seconds)));
+    codec.editConfigurationFieldSet().setValue("UseDtDSound", OvFoundation::OvField(row.streamed));
+    codec.editConfigurationFieldSet().setValue("DtDSoundMinSize", OvFoundation::OvField(int(262144)));
+    OvSampledSound* sound = loadSound(path);
+    codec.editConfigurationFieldSet().setValue("UseDtDSound", OvFoundation::OvField(false));
+    codec.editConfigurationFieldSet().setValue("DtDSoundMinSize", OvFoundation::OvField(int(524288)));
+    ASSERT_NE(sound, nullptr) << ::testing::PrintToString(mReports.take());
+    EXPECT_EQ(dynamic_cast<OvDtDSound*>(sound) != nullptr, row.streamed);
+    EXPECT_EQ(sound->getSampleRate(), row.rate);
+    sound->play();
+    EXPECT_EQ(sound->getStatus(), OvMedia::ePlaying) << ::testing::PrintToString(mReports.take());
+    waitFor(seconds + 0.2);
+    sound->stop();
+    const std::vector<int16_t> samples = takeOutput();
+    sound->destroy();
+    EXPECT_EQ(mReports.take(), std::vector<std::string>());
+
+    const std::size_t start = findSound(samples);
+    const std::size_t heard = std::size_t((seconds - 0.05) * 44100);
+    ASSERT_LT(start + heard, samples.size()) << "not all of it was heard";
     for (std::size_t from = start; from + 4410 <= start + heard; from += 4410) {
       SCOPED_TRACE(double(from - start) / 44100);
       EXPECT_GT(peak(samples, from, from + 4410), 2000);

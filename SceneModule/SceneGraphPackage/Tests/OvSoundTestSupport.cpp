@@ -93,6 +93,13 @@ std::vector<unsigned char> makeWAV(const OvWAVLayout& layout, const std::vector<
   putSoundTag(bytes, "RIFF");
   putSoundLittle(bytes, 0, 4);
   putSoundTag(bytes, "WAVE");
+  for (const auto& chunk : layout.leadingChunks) {
+    putSoundTag(bytes, chunk.first.c_str());
+    putSoundLittle(bytes, uint32_t(chunk.second.size()), 4);
+    bytes.insert(bytes.end(), chunk.second.begin(), chunk.second.end());
+    if (chunk.second.size() % 2 != 0)
+      bytes.push_back(0);
+  }
   putSoundTag(bytes, "fmt ");
   putSoundLittle(bytes, layout.formatChunkSize, 4);
   putSoundLittle(bytes, layout.format, 2);

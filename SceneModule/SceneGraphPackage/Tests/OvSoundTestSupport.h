@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace OvScene {
@@ -24,6 +25,9 @@ struct OvWAVLayout
   uint16_t bitsPerSample = 16;
   uint32_t formatChunkSize = 16;
   bool listChunk = false;
+  // Chunks (tag and bytes) written between "WAVE" and the format chunk, each padded to an even
+  // size, as recorders put a "JUNK" or "LIST" chunk there.
+  std::vector<std::pair<std::string, std::vector<unsigned char>>> leadingChunks;
   // When set, the size written in the data chunk instead of the real one.
   bool overrideDataSize = false;
   uint32_t dataSize = 0;

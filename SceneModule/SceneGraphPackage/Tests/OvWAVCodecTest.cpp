@@ -383,6 +383,103 @@ TEST_F(OvWAVCodecTest, TheSamplesAreThoseOfTheDataChunk)
   }
 }
 
+struct OvFormatPlaceCase
+{
+  const char* name;
+  std::function<std::vector<unsigned char>(const std::vector<unsigned char>& samples)> bytes;
+  uint16_t channels;
+  uint32_t rate;
+  uint16_t bits;
+};
+
+// The format values are those of the format chunk wherever it lies. A file with a chunk before
+// it, as many recorders write, was refused as not PCM (the values were taken at bytes 20 to 35,
+// inside that chunk), or loaded with the values of whatever stood there. When the chunks lead to
+// no whole format chunk, the values at bytes 20 to 35 are taken as before.
+TEST_F(OvWAVCodecTest, TheFormatIsThatOfTheFormatChunkWhereverItLies)
+{
+  const OvFormatPlaceCase cases[] = {
+      {"a JUNK chunk of zeros before the format",
+       [](const std::vector<unsigned char>& samples) {
+         return riffOf(
+             {{"JUNK", std::vector<unsigned char>(28, 0)}, {"fmt ", pcmFormat(2, 22050, 8)}, {"data", samples}});
+       },
+       2, 22050, 8},
+      {"a LIST chunk of an odd size and its pad byte before the format",
+       [](const std::vector<unsigned char>& samples) {
+         return riffOf(
+             {{"LIST", textOf("INFOISFT\x05\0\0\0tool\0")}, {"fmt ", pcmFormat(1, 11025, 16)}, {"data", samples}});
+       },
+       1, 11025, 16},
+      {"a chunk holding other format values at bytes 20 to 35",
+       [](const std::vector<unsigned char>& samples) {
+         return riffOf({{"fake", pcmFormat(1, 8000, 8)}, {"fmt ", pcmFormat(2, 48000, 16)}, {"data", samples}});
+       },
+       2, 48000, 16},
+      {"two chunks and an 18-byte format chunk",
+       [](const std::vector<unsigned char>& samples) {
+         std::vector<unsigned char> format = pcmFormat(2, 32000, 16);
+         format.insert(format.end(), {0, 0});
+         return riffOf({{"JUNK", std::vector<unsigned char>(4, 0)},
+                        {"bext", countingBytes(101)},
+                        {"fmt ", format},
+                        {"data", samples}});
+       },
+       2, 32000, 16},
+      {"the format chunk after the data chunk",
+       [](const std::vector<unsigned char>& samples) {
+         return riffOf(
+             {{"JUNK", std::vector<unsigned char>(20, 0)}, {"data", samples}, {"fmt ", pcmFormat(2, 16000, 8)}});
+       },
+       2, 16000, 8},
+      // No whole format chunk is reached: the values at bytes 20 to 35 are taken.
+      {"a format chunk that says it is shorter than its values",
+       [](const std::vector<unsigned char>& samples) {
+         std::vector<unsigned char> b = riffOf({{"fmt ", pcmFormat(1, 22050, 16)}, {"data", samples}});
+         b[16] = 14;
+         return b;
+       },
+       1, 22050, 16},
+      {"a first chunk whose size leads past the end",
+       [](const std::vector<unsigned char>& samples) {
+         std::vector<unsigned char> b = riffOf({{"fmt ", pcmFormat(2, 8000, 8)}, {"data", samples}});
+         b[16] = 0xF0;
+         b[19] = 0x7F;
+         return b;
+       },
+       2, 8000, 8},
+  };
+  const std::vector<unsigned char> samples = countingBytes(400);
+  for (const OvFormatPlaceCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    OvSampledSound* sound = load("format-place.wav", row.bytes(samples));
+    ASSERT_NE(sound, nullptr) << takeCodecReport();
+    EXPECT_EQ(sound->getNbChannels(), row.channels);
+    EXPECT_EQ(sound->getSampleRate(), row.rate);
+    EXPECT_EQ(sound->getSampleSize(), row.bits);
+    ASSERT_EQ(sound->getBufferSize(), samples.size());
+    EXPECT_EQ(std::memcmp(sound->getBuffer(), samples.data(), samples.size()), 0);
+    EXPECT_EQ(mReports.take(), std::vector<std::string>());
+  }
+
+  // A format chunk after another chunk is judged as one that comes first.
+  const struct
+  {
+    const char* name;
+    uint16_t tag;
+  } refused[] = {{"floating-point samples", 3}, {"an extensible format", 0xFFFE}, {"no format tag", 0}};
+  for (const auto& row : refused) {
+    SCOPED_TRACE(row.name);
+    std::vector<unsigned char> format = pcmFormat(1, 44100, 16);
+    format[0] = static_cast<unsigned char>(row.tag & 0xFF);
+    format[1] = static_cast<unsigned char>(row.tag >> 8);
+    const std::vector<unsigned char> bytes =
+        riffOf({{"JUNK", std::vector<unsigned char>(28, 0)}, {"fmt ", format}, {"data", samples}});
+    EXPECT_EQ(load("format-place.wav", bytes), nullptr);
+    EXPECT_EQ(takeCodecReport(), "OvWAVCodec : The audio data is not in PCM format in '" + mPath + "' file.");
+  }
+}
+
 struct OvLyingCase
 {
   const char* name;

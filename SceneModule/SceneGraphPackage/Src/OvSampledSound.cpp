@@ -86,6 +86,13 @@ float OvSampledSound::getLength() const
 
 void OvSampledSound::setPitch(float pitch)
 {
+  // NaN passed every comparison below and was kept, and the length became NaN with it; an
+  // endless pitch is no rate either.
+  if (!std::isfinite(pitch)) {
+    OvFoundation::OvError::create("OvSampledSound::setPitch() : pitch must be a finite number.",
+                                  OvFoundation::OvError::eNormal);
+    return;
+  }
   mPitch = pitch;
   const OvSoundDevice* device = OvSoundDevice::getInstance();
   const unsigned maximum = device != nullptr ? device->getMaximumSampleRate() : 100000;

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <cmath>
 #include <cstdint>
 #include <thread>
@@ -138,6 +139,42 @@ TEST_F(OvSoundTest, PitchIsCutToTheHighestRateAndToZero)
     sound.setSampleRate(44100);
     sound.setPitch(row.given);
     EXPECT_FLOAT_EQ(sound.getPitch(), row.kept);
+  }
+}
+
+// NaN was kept as the pitch and made the length NaN; an endless pitch is no rate either. Such a
+// pitch is reported and leaves the one set before, whatever the rate.
+TEST_F(OvSoundTest, APitchThatIsNoFiniteNumberIsReportedAndChangesNothing)
+{
+  const float values[] = {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+                          std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+  const unsigned rates[] = {44100, 0};
+  std::vector<unsigned char> second(176400);
+  for (const unsigned rate : rates) {
+    for (const float value : values) {
+      SCOPED_TRACE(std::to_string(value) + " at " + std::to_string(rate) + " Hz");
+      OvSampledSound sound;
+      sound.setSampleSize(16);
+      sound.setSampleRate(rate);
+      sound.setNbChannels(2);
+      sound.setBuffer(second.data(), unsigned(second.size()));
+      sound.setPitch(1.5f);
+      const float length = sound.getLength();
+      sound.setPitch(value);
+      EXPECT_EQ(sound.getPitch(), 1.5f);
+      EXPECT_EQ(sound.getLength(), length);
+      EXPECT_EQ(mReports.take(),
+                std::vector<std::string>{"OvSampledSound::setPitch() : pitch must be a finite number."});
+      // Through a source sound, which hands its pitch on.
+      OvFoundation::OvRCPointer<OvTestSourceSound> source(new OvTestSourceSound);
+      OvSampledSound* owned = new OvSampledSound;
+      source->setSound(owned);
+      source->setPitch(0.5f);
+      source->setPitch(value);
+      EXPECT_EQ(owned->getPitch(), 0.5f);
+      EXPECT_EQ(mReports.take(),
+                std::vector<std::string>{"OvSampledSound::setPitch() : pitch must be a finite number."});
+    }
   }
 }
 

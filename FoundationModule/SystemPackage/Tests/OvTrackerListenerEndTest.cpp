@@ -36,35 +36,34 @@ using namespace OvFoundation;
 struct EndCase
 {
   const char* name;
-  // Brings the listener, which follows the tracker, to the state it ends in.
-  std::function<void(OvTracker&, OvTrackerListener&)> before;
+  // Brings the listener, which follows the first tracker, to the state it ends in; the second
+  // tracker is there to be followed next.
+  std::function<void(OvTracker&, OvTracker&, OvTrackerListener&)> before;
 };
 
 TEST(OvTrackerListenerEndTest, AListenerEndedWhilePausedGivesItsLockBackFree)
 {
   const EndCase cases[] = {
-      {"never paused", [](OvTracker&, OvTrackerListener&) {}},
-      {"paused", [](OvTracker& tracker, OvTrackerListener&) { tracker.pause(); }},
+      {"never paused", [](OvTracker&, OvTracker&, OvTrackerListener&) {}},
+      {"paused", [](OvTracker& tracker, OvTracker&, OvTrackerListener&) { tracker.pause(); }},
       {"paused twice over",
-       [](OvTracker& tracker, OvTrackerListener& listener) {
+       [](OvTracker& tracker, OvTracker&, OvTrackerListener& listener) {
          tracker.pause();
          listener.onPause();
        }},
       {"paused and resumed",
-       [](OvTracker& tracker, OvTrackerListener&) {
+       [](OvTracker& tracker, OvTracker&, OvTrackerListener&) {
          tracker.pause();
          tracker.resume();
        }},
       {"paused and aborted",
-       [](OvTracker& tracker, OvTrackerListener&) {
+       [](OvTracker& tracker, OvTracker&, OvTrackerListener&) {
          tracker.pause();
          tracker.abort();
        }},
       {"paused, then following another tracker paused",
-       [](OvTracker& tracker, OvTrackerListener& listener) {
+       [](OvTracker& tracker, OvTracker& other, OvTrackerListener& listener) {
          tracker.pause();
-         static OvTracker other;
-         other.resume();
          listener.listen(&other);
          other.pause();
        }},
@@ -72,14 +71,16 @@ TEST(OvTrackerListenerEndTest, AListenerEndedWhilePausedGivesItsLockBackFree)
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);
     OvTracker tracker;
+    OvTracker other;
     auto listener = std::make_unique<OvTrackerListener>();
     listener->listen(&tracker);
-    c.before(tracker, *listener);
+    c.before(tracker, other, *listener);
     const int before = gHeldMutexesDestroyed.load();
     listener.reset();
     EXPECT_EQ(gHeldMutexesDestroyed.load(), before) << "the pause lock was destroyed held";
     // The tracker goes on without it.
     EXPECT_EQ(tracker.ovsignal_pause.getNbConnectedSlots(), 0u);
+    EXPECT_EQ(other.ovsignal_pause.getNbConnectedSlots(), 0u);
     tracker.resume();
     tracker.pause();
     tracker.resume();

@@ -32,25 +32,41 @@ enum OvAnnounced : uint32_t
   eAnnouncedYield = 1u << 10
 };
 
+// Set when the thread's list of announcements has ended. A tracker ended after it (one of
+// static storage at the exit of the program, or held by a thread-local object made before the
+// list) announces its abort without the echo check rather than through a list that is gone.
+// It has no destructor, so it is still there to be read.
+thread_local bool tAnnouncingEnded = false;
+
+struct OvAnnouncingList
+{
+  ~OvAnnouncingList() { tAnnouncingEnded = true; }
+  std::vector<std::pair<const OvTracker*, uint32_t>> mEntries;
+};
+
 // Signals run their slots on the calling thread, so an echo comes back on the thread that
 // made the call; trackers used on other threads meanwhile are not concerned.
-thread_local std::vector<std::pair<const OvTracker*, uint32_t>> tAnnouncing;
+thread_local OvAnnouncingList tAnnouncing;
 
 class OvAnnouncementScope
 {
 public:
   OvAnnouncementScope(const OvTracker& tracker, OvAnnounced operation)
-    : mIsEcho(std::find(tAnnouncing.begin(), tAnnouncing.end(), std::make_pair(&tracker, uint32_t(operation))) !=
-              tAnnouncing.end())
+    : mIsListed(!tAnnouncingEnded)
+    , mIsEcho(false)
   {
+    if (!mIsListed)
+      return;
+    std::vector<std::pair<const OvTracker*, uint32_t>>& entries = tAnnouncing.mEntries;
+    mIsEcho = std::find(entries.begin(), entries.end(), std::make_pair(&tracker, uint32_t(operation))) != entries.end();
     if (!mIsEcho)
-      tAnnouncing.emplace_back(&tracker, uint32_t(operation));
+      entries.emplace_back(&tracker, uint32_t(operation));
   }
 
   ~OvAnnouncementScope()
   {
-    if (!mIsEcho)
-      tAnnouncing.pop_back();
+    if (mIsListed && !mIsEcho)
+      tAnnouncing.mEntries.pop_back();
   }
 
   OvAnnouncementScope(const OvAnnouncementScope&) = delete;
@@ -59,6 +75,7 @@ public:
   bool isEcho() const { return mIsEcho; }
 
 private:
+  bool mIsListed;
   bool mIsEcho;
 };
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <pthread.h>
+#include <thread>
 
 namespace OvTrackerListenerEndTests {
 
@@ -104,6 +105,31 @@ TEST(OvTrackerListenerEndTest, ACopyOfAPausedListenerAndTheListenerEndFree)
   EXPECT_EQ(gHeldMutexesDestroyed.load(), before);
   listener.reset();
   EXPECT_EQ(gHeldMutexesDestroyed.load(), before);
+}
+
+// Holds a tracker to the end of its thread.
+struct ThreadTracker
+{
+  std::unique_ptr<OvTracker> mTracker;
+};
+
+// A tracker ended while paused after its thread's own bookkeeping of announcements had ended
+// (held by an object of the thread made before it, or of static storage at the exit of the
+// program) announced its abort through that bookkeeping, gone by then: memory freed was
+// written (the address sanitizer reports it). It aborts as any other: its listener hears it,
+// and the pause it held on that thread is given back.
+TEST(OvTrackerListenerEndTest, ATrackerEndedAfterItsThreadsBookkeepingStillAborts)
+{
+  OvTrackerListener listener;
+  std::thread worker([&listener] {
+    thread_local ThreadTracker held;
+    held.mTracker = std::make_unique<OvTracker>();
+    listener.listen(held.mTracker.get());
+    held.mTracker->pause();
+  });
+  worker.join();
+  EXPECT_TRUE(listener.checkTrackerState());
+  EXPECT_TRUE(listener.getSenderList().isEmpty());
 }
 
 // The count itself: the C library does answer EBUSY to a held mutex, so that the tests above

@@ -293,12 +293,8 @@ TEST_F(ContentWorkbenchProgramTest, TheAuthorsNotesInTheConfigurationFilesOutliv
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(row.before);
   }
-  ASSERT_TRUE(mProgram.start({QStringLiteral("USE_DEVELOP")}));
-  const QString dialog = mProgram.waitForWindow(cDialogWidth);
-  ASSERT_FALSE(dialog.isEmpty()) << mProgram.output().constData();
-  mProgram.focus(dialog);
-  mProgram.key(QStringLiteral("Escape"));
-  EXPECT_EQ(mProgram.waitForExit(), 2) << mProgram.output().constData();
+  ASSERT_FALSE(mProgram.startToLoginDialog({QStringLiteral("USE_DEVELOP")}).isEmpty()) << mProgram.output().constData();
+  EXPECT_EQ(mProgram.cancelLogin(), 2) << mProgram.output().constData();
   EXPECT_TRUE(reportsIn(mProgram.output()).isEmpty()) << mProgram.output().constData();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file);

@@ -189,19 +189,27 @@ public:
 
   // Objects of the running or last load, by identifier: null for an object not created or
   // destroyed since. A load, failed or not, ends by destroying the objects of its "Objects"
-  // section that no reader and no root entry was given; the others belong to their holders
-  // and to the caller. A root destroyed during the load is appended as null.
+  // section that no reader and no root entry was given and that no proxy and no attribute
+  // value points to; those that only such links hold go to the caller after the roots, in
+  // the order of their identifiers. The others belong to their holders and to the caller. A
+  // root destroyed during the load is appended as null.
   const std::unordered_map<uint32_t, OvObject*>& getLoadedObjects() const;
 
   // For an object of the running load whose holders all let it go while it was read: true
   // when the load answers for it. An object the load made is ended with the unclaimed ones
-  // when the load ends (unless a later reader takes it); a root stays the caller's. False for
-  // any other object.
+  // when the load ends (unless a later reader takes it, or a proxy or an attribute value
+  // points to it: it then goes to the caller); a root stays the caller's. False for any
+  // other object.
   bool returnLoadedObject(const OvObject* object);
   // Whether the last object createObject returned was one the running load made and had not
   // given to any reader or to the caller before: the reader that drops it gives it back with
   // returnLoadedObject. False for a root, for the object being read and for one given before.
   bool isLastObjectNew() const { return mLastObjectIsNew; }
+  // createObject for a reader that keeps the object without holding it (a proxy's target,
+  // an attribute's value, a link of its own): the reader takes nothing, and an object that
+  // only such readers keep goes to the caller when the load ends (unless it is the object
+  // being read, which a link to itself does not keep).
+  OvObject* createReferencedObject();
 
 protected:
   explicit OvK4Stream(std::streambuf* streamBuffer);
@@ -282,12 +290,14 @@ private:
   void claimLoadedObject(const OvObject* object);
   void loadedObjectModified(const OvObject* object, OvObjectModificationType type, const std::string& name,
                             unsigned index);
-  // Destroys the created objects that nobody was given.
-  void releaseUnclaimedObjects();
+  // Destroys the created objects that nobody was given and nothing links to; appends those
+  // that only links hold to `objects`.
+  void releaseUnclaimedObjects(std::vector<OvObject*>& objects);
 
   // What the load knows of one tracked loaded object that is alive: its identifiers (the
   // first, then any more), whether nobody was given it yet (a created object), whether the
-  // running load made it or gave it as a root, and whether its data record was read.
+  // running load made it or gave it as a root, whether a proxy or an attribute value of
+  // another object points to it, and whether its data record was read.
   struct OvLoadedObjectState
   {
     const OvObject* mObject = nullptr;
@@ -296,6 +306,7 @@ private:
     bool mUnclaimed = false;
     bool mCreated = false;
     bool mRoot = false;
+    bool mLinked = false;
     bool mRead = false;
   };
   // One entry for every tracked loaded object, in the order they were tracked; an ended
@@ -323,6 +334,8 @@ private:
   // followed: the tables belong to the thread that loads.
   std::thread::id mLoadingThread;
   bool mLastObjectIsNew = false;
+  // Set while attribute values are read: the objects they name are linked to, not taken.
+  bool mReadingAttributeValues = false;
 
   // The save information of the objects of the running save (mObjectSaveInfos and the others
   // point into it), the levels of the objects being written (mNbWritingLevels of them in use)

@@ -57,6 +57,25 @@ using WrittenAttributes::isTransient;
 
 const std::streampos cInvalidPosition = std::streampos(std::streamoff(-1));
 
+// Sets a flag of the stream while it lives and puts back what it was.
+class OvK3AttributeValueScope
+{
+public:
+  OvK3AttributeValueScope(bool& flag, bool value)
+    : mFlag(flag)
+    , mWas(flag)
+  {
+    mFlag = value;
+  }
+  ~OvK3AttributeValueScope() { mFlag = mWas; }
+  OvK3AttributeValueScope(const OvK3AttributeValueScope&) = delete;
+  OvK3AttributeValueScope& operator=(const OvK3AttributeValueScope&) = delete;
+
+private:
+  bool& mFlag;
+  bool mWas;
+};
+
 } // namespace
 
 OvK3Stream::OvK3Stream(std::streambuf* streamBuffer)
@@ -229,6 +248,8 @@ void OvK3Stream::readRootArray(std::vector<OvObject*>& objects, const OvLoadAttr
 
 OvObject* OvK3Stream::createReferencedObject()
 {
+  // What the object reads of its own is read as anywhere else.
+  const OvK3AttributeValueScope values(mReadingAttributeValues, false);
   const std::size_t definitions = getDefinitionMark();
   OvObject* object = createObject(nullptr);
   if (object != nullptr && isLastObjectUnreachable()) {
@@ -339,6 +360,9 @@ OvStream& OvK3Stream::readObjectOperator(OvObject& object)
 
 OvObject* OvK3Stream::createObject(const OvType* expectedType)
 {
+  // An attribute's value points to an object without holding it.
+  if (mReadingAttributeValues && expectedType == nullptr)
+    return createReferencedObject();
   if (readNull())
     return nullptr;
   if (mObjectStack.size() >= cMaxObjectDepth) {
@@ -598,6 +622,7 @@ OvStream& OvK3Stream::writeAttributes(const OvType& type, const OvObject* object
 
 OvStream& OvK3Stream::readAttributes(const OvType& type, OvObject* object)
 {
+  const OvK3AttributeValueScope values(mReadingAttributeValues, true);
   if (!readField(msAttributesField))
     return *this;
   if (readArray()) {
@@ -866,6 +891,7 @@ OvStream& OvK3Stream::writeDynamicAttributes(const OvDynamicObject* object)
 
 OvStream& OvK3Stream::readDynamicAttributes(OvDynamicObject* object)
 {
+  const OvK3AttributeValueScope values(mReadingAttributeValues, true);
   if (!readField(msDynamicAttributesField))
     return *this;
   if (readArray()) {

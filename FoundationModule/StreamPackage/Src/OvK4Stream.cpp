@@ -604,6 +604,9 @@ const std::unordered_map<uint32_t, OvObject*>& OvK4Stream::getLoadedObjects() co
 
 OvObject* OvK4Stream::createObject(const OvType* expectedType)
 {
+  // An attribute's value points to an object without holding it.
+  if (mReadingAttributeValues && expectedType == nullptr)
+    return createReferencedObject();
   mLastObjectIsNew = false;
   readIdentifier(nullptr);
   double number = 0.0;
@@ -623,9 +626,43 @@ OvObject* OvK4Stream::createObject(const OvType* expectedType)
   return object;
 }
 
+OvObject* OvK4Stream::createReferencedObject()
+{
+  mLastObjectIsNew = false;
+  readIdentifier(nullptr);
+  double number = 0.0;
+  if (!readDouble(&number) || number == -1.0)
+    return nullptr;
+  OvObject* object = findLoadedObject(number);
+  // A link of an object to itself holds nothing that would outlive it.
+  if (object != nullptr && object != mCurrentObject)
+    if (OvLoadedObjectState* state = loadedStateOf(number, object))
+      state->mLinked = true;
+  return object;
+}
+
 namespace {
 
 typedef OvSlot4<OvK4Stream, const OvObject*, OvObjectModificationType, const std::string&, unsigned> OvLoadedObjectSlot;
+
+// Attribute values read while it lives link to the objects they name.
+class OvK4AttributeValueScope
+{
+public:
+  explicit OvK4AttributeValueScope(bool& flag)
+    : mFlag(flag)
+    , mWas(flag)
+  {
+    mFlag = true;
+  }
+  ~OvK4AttributeValueScope() { mFlag = mWas; }
+  OvK4AttributeValueScope(const OvK4AttributeValueScope&) = delete;
+  OvK4AttributeValueScope& operator=(const OvK4AttributeValueScope&) = delete;
+
+private:
+  bool& mFlag;
+  bool mWas;
+};
 
 } // namespace
 
@@ -696,6 +733,7 @@ void OvK4Stream::forgetLoadRoles()
     state.mUnclaimed = false;
     state.mCreated = false;
     state.mRoot = false;
+    state.mLinked = false;
   }
 }
 
@@ -722,10 +760,11 @@ void OvK4Stream::loadedObjectModified(const OvObject* object, OvObjectModificati
     mCurrentObject = nullptr;
 }
 
-void OvK4Stream::releaseUnclaimedObjects()
+void OvK4Stream::releaseUnclaimedObjects(std::vector<OvObject*>& objects)
 {
   // Identifier order, so that a release is repeatable. Nobody holds an unclaimed object,
   // yet destroying one may end others (those it was given): each is checked again first.
+  // One that a proxy or a value links to is not ended under the link: the caller gets it.
   std::vector<std::pair<uint32_t, const OvObject*>> unclaimed;
   for (const OvLoadedObjectState& state : mLoadedStates) {
     if (state.mObject == nullptr || !state.mUnclaimed)
@@ -738,10 +777,17 @@ void OvK4Stream::releaseUnclaimedObjects()
   std::sort(unclaimed.begin(), unclaimed.end());
   for (const auto& entry : unclaimed) {
     OvLoadedObjectState* state = loadedStateOf(entry.second);
-    if (state == nullptr || !state->mUnclaimed)
+    if (state == nullptr || !state->mUnclaimed || state->mLinked)
       continue;
     state->mUnclaimed = false;
     const_cast<OvObject*>(entry.second)->destroy();
+  }
+  for (const auto& entry : unclaimed) {
+    OvLoadedObjectState* state = loadedStateOf(entry.second);
+    if (state == nullptr || !state->mUnclaimed)
+      continue;
+    state->mUnclaimed = false;
+    objects.push_back(const_cast<OvObject*>(entry.second));
   }
 }
 
@@ -775,6 +821,7 @@ bool OvK4Stream::load(const std::string& /*headerFieldName*/, std::vector<OvObje
   mLoadedStates.clear();
   mLoadedStateIndex.clear();
   mLoadingThread = std::this_thread::get_id();
+  mReadingAttributeValues = false;
   if (!readBeginObjectV4(nullptr))
     return false;
   std::string key;
@@ -793,10 +840,11 @@ bool OvK4Stream::load(const std::string& /*headerFieldName*/, std::vector<OvObje
     postRead();
   // Also after a complete load: an object of a record nobody reads (its reader's class is
   // unknown, or the reader stops early) would be left to nobody.
-  releaseUnclaimedObjects();
+  const size_t firstLinked = objects.size();
+  releaseUnclaimedObjects(objects);
   // A root that only such objects held ended with them, and a reader may have destroyed
   // one it was given: the caller receives null in their place.
-  for (size_t i = firstRoot; i < objects.size(); ++i)
+  for (size_t i = firstRoot; i < firstLinked; ++i)
     if (objects[i] && mLoadedStateIndex.find(objects[i]) == nullptr)
       objects[i] = nullptr;
   // The load no longer answers for anything it made.
@@ -1173,6 +1221,7 @@ OvStream& OvK4Stream::writeAttributes(const OvType& type, const OvObject* object
 
 OvStream& OvK4Stream::readAttributes(const OvType& type, OvObject* object)
 {
+  const OvK4AttributeValueScope values(mReadingAttributeValues);
   static const OvTypeDescription emptyDescription;
   auto foundDescription = mTypeDescriptions.find(type.getName());
   const OvTypeDescription& description =
@@ -1219,7 +1268,7 @@ void OvK4Stream::readProxyAttributeEntry(const OvType& type, OvObject* object, c
   *this >> synchronized;
   if (!synchronized)
     readQuotedString(metaData);
-  OvObject* target = createObject(nullptr);
+  OvObject* target = createReferencedObject();
   if (!target)
     return;
   OvProxyAttribute* proxy =
@@ -1319,7 +1368,7 @@ void OvK4Stream::readProxyAttribute(OvProxyAttribute* proxy)
     else
       proxy->setMetaData(metaData);
   }
-  OvObject* target = createObject(nullptr);
+  OvObject* target = createReferencedObject();
   proxy->setTarget(target, targetName);
 }
 
@@ -1370,6 +1419,7 @@ OvStream& OvK4Stream::writeDynamicAttributes(const OvDynamicObject* object)
 
 OvStream& OvK4Stream::readDynamicAttributes(OvDynamicObject* object)
 {
+  const OvK4AttributeValueScope values(mReadingAttributeValues);
   std::string key;
   readIdentifier(&key);
   if (key != msDynamicAttributes || !readBeginArrayV4(nullptr))

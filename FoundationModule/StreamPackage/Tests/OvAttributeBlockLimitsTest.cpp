@@ -3,6 +3,7 @@
 // components nested in components.
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ObjectPackage/Tests/OvTemporaryFiles.h"
+#include "OvLiveObjects.h"
 #include "OvObjectFileFormats.h"
 
 #include "FoundationTypesPackage/OvFoundationLibrary.h"
@@ -31,6 +32,7 @@
 namespace OvFoundation {
 namespace OvAttributeBlockLimitsTests {
 
+using Testing::OvLiveObjects;
 using Testing::OvObjectComparer;
 using Testing::OvObjectFileFormat;
 
@@ -61,60 +63,6 @@ void fillEveryKindOfRecord(OvDynamicObject* holder)
   outer->addComponent(inner);
   holder->addComponent(outer);
 }
-
-// The objects of the dynamic-object and component classes that their factories make while
-// this is installed and that are not destroyed yet: after a load and the destruction of what
-// it gave, none may be left.
-class OvLiveObjects : public OvHasSlots
-{
-public:
-  OvLiveObjects()
-    : mComponentFactory(OvComponent::msType->getObjectFactoryMethod())
-    , mDynamicObjectFactory(OvDynamicObject::msType->getObjectFactoryMethod())
-  {
-    msInstalled = this;
-    OvComponent::msType->setObjectFactoryMethod(&OvLiveObjects::createComponent);
-    OvDynamicObject::msType->setObjectFactoryMethod(&OvLiveObjects::createDynamicObject);
-  }
-  ~OvLiveObjects() override
-  {
-    OvComponent::msType->setObjectFactoryMethod(mComponentFactory);
-    OvDynamicObject::msType->setObjectFactoryMethod(mDynamicObjectFactory);
-    msInstalled = nullptr;
-  }
-  // The names of the objects left, which are then forgotten.
-  std::vector<std::string> takeLeft()
-  {
-    std::vector<std::string> names;
-    for (const OvObject* object : mAlive)
-      names.push_back(object->getName());
-    mAlive.clear();
-    return names;
-  }
-
-private:
-  typedef OvSlot4<OvLiveObjects, const OvObject*, OvObjectModificationType, const std::string&, unsigned> Slot;
-  static OvObject* track(OvObject* object)
-  {
-    if (object) {
-      msInstalled->mAlive.insert(object);
-      object->editModifiedSignal().connect(Slot(msInstalled, &OvLiveObjects::modified));
-    }
-    return object;
-  }
-  static OvObject* createComponent() { return track(msInstalled->mComponentFactory()); }
-  static OvObject* createDynamicObject() { return track(msInstalled->mDynamicObjectFactory()); }
-  void modified(const OvObject* object, OvObjectModificationType type, const std::string&, unsigned)
-  {
-    if (type == eObjectDestroyed)
-      mAlive.erase(object);
-  }
-
-  OvType::OvObjectFactoryMethod mComponentFactory;
-  OvType::OvObjectFactoryMethod mDynamicObjectFactory;
-  std::set<const OvObject*> mAlive;
-  inline static OvLiveObjects* msInstalled = nullptr;
-};
 
 class OvAttributeBlockLimitsTest : public ::testing::Test
 {
@@ -429,6 +377,132 @@ TEST_F(OvAttributeBlockLimitsTest, timesAtTheirLimitsComeBackBitForBitInEveryFor
     EXPECT_EQ(mReports.take(), std::vector<std::string>{});
     Testing::destroyRoots(read);
   }
+}
+
+// The object that value `index` of the attribute "link" of `holder` names; null for none.
+const OvObject* linkedValue(const OvObject* holder, unsigned index)
+{
+  OvField value;
+  const OvAttributeInterface* attribute = holder->getAttribute("link");
+  if (!attribute || !attribute->getValue(holder, value, index))
+    return nullptr;
+  bool ok = false;
+  const OvObject* object = value.toOvObject(&ok);
+  return ok ? object : nullptr;
+}
+
+// An object that no root and no component holds, that only a link of a root points to (a
+// proxy's target, an object value of a single attribute or of a container), comes back to
+// the caller after the roots in every format, with the link pointing to it: it is neither
+// lost nor left to nobody.
+TEST_F(OvAttributeBlockLimitsTest, anObjectOnlyALinkHoldsGoesToTheCallerInEveryFormat)
+{
+  struct Case
+  {
+    const char* name;
+    void (*link)(OvDynamicObject* holder, OvDynamicObject* target);
+    const OvObject* (*linked)(const OvObject* holder);
+  };
+  const Case cases[] = {
+      {"a proxy's target",
+       [](OvDynamicObject* holder, OvDynamicObject* target) {
+         OvProxyAttribute* proxy = new OvProxyAttribute(holder, "link", false);
+         holder->addAttribute(proxy);
+         proxy->setTarget(target, "count");
+       },
+       [](const OvObject* holder) -> const OvObject* {
+         const OvProxyAttribute* proxy = dynamic_cast<const OvProxyAttribute*>(holder->getAttribute("link"));
+         return proxy ? proxy->getTargetObject() : nullptr;
+       }},
+      {"a single attribute's value",
+       [](OvDynamicObject* holder, OvDynamicObject* target) {
+         holder->addAttribute(true, "link", OvField(static_cast<OvObject*>(target)), false, false);
+       },
+       [](const OvObject* holder) { return linkedValue(holder, 0); }},
+      {"a container's value",
+       [](OvDynamicObject* holder, OvDynamicObject* target) {
+         OvDynamicAttributeContainerWithSignal* container = new OvDynamicAttributeContainerWithSignal(
+             holder, "link", OvField(static_cast<OvObject*>(nullptr)), false, false);
+         holder->addAttribute(container);
+         container->addValue(holder, OvField(static_cast<OvObject*>(nullptr)), 0);
+         container->addValue(holder, OvField(static_cast<OvObject*>(target)), 1);
+       },
+       [](const OvObject* holder) { return linkedValue(holder, 1); }},
+  };
+  OvLiveObjects live;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDynamicObject* holder = keep(OvDynamicObject::create());
+    holder->setName("holder");
+    OvDynamicObject* target = keep(OvDynamicObject::create());
+    target->setName("target");
+    target->addAttribute(true, "count", OvField(int32_t(7)), false, false);
+    c.link(holder, target);
+    ASSERT_EQ(c.linked(holder), target);
+    live.takeLeft();
+    for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+      SCOPED_TRACE(format.mName);
+      std::vector<OvObject*> read;
+      std::string failure;
+      ASSERT_TRUE(Testing::roundTrip(format, {holder}, mFolder, read, failure)) << failure;
+      ASSERT_EQ(read.size(), 2u);
+      ASSERT_NE(read[0], nullptr);
+      ASSERT_NE(read[1], nullptr);
+      EXPECT_EQ(read[0]->getName(), "holder");
+      EXPECT_EQ(read[1]->getName(), "target");
+      EXPECT_EQ(c.linked(read[0]), read[1]);
+      OvField count;
+      const OvAttributeInterface* attribute = read[1]->getAttribute("count");
+      ASSERT_NE(attribute, nullptr);
+      attribute->getValue(read[1], count, 0);
+      EXPECT_EQ(count, OvField(int32_t(7)));
+      EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+      Testing::destroyRoots(read);
+      EXPECT_EQ(live.takeLeft(), std::vector<std::string>{});
+    }
+  }
+}
+
+// A K4 document whose root entry names no object (a damaged identifier) leaves the object
+// that entry named to the proxy of the other root that links to it: the caller gets it after
+// the roots, and a null root in place of the damaged entry.
+TEST_F(OvAttributeBlockLimitsTest, aK4RootEntryThatNamesNothingLeavesItsObjectToTheCaller)
+{
+  OvDynamicObject* target = keep(OvDynamicObject::create());
+  target->setName("target");
+  target->addAttribute(true, "count", OvField(int32_t(7)), false, false);
+  OvDynamicObject* holder = keep(OvDynamicObject::create());
+  holder->setName("holder");
+  OvProxyAttribute* proxy = new OvProxyAttribute(holder, "link", false);
+  holder->addAttribute(proxy);
+  proxy->setTarget(target, "count");
+  OvLiveObjects live;
+  std::stringbuf output;
+  {
+    OvK4TextStream stream(&output);
+    ASSERT_TRUE(stream.save("", {target, holder}));
+  }
+  std::string text = output.str();
+  const std::size_t section = text.find("\"RootObjects\"");
+  ASSERT_NE(section, std::string::npos);
+  const std::size_t first = text.find('0', section);
+  ASSERT_NE(first, std::string::npos);
+  text[first] = '9';
+  std::stringbuf input(text, std::ios_base::in);
+  OvK4TextStream stream(&input);
+  std::vector<OvObject*> read;
+  EXPECT_TRUE(stream.load("", read, &OvLoadAttribute::null()));
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_EQ(read[0], nullptr);
+  ASSERT_NE(read[1], nullptr);
+  ASSERT_NE(read[2], nullptr);
+  EXPECT_EQ(read[1]->getName(), "holder");
+  EXPECT_EQ(read[2]->getName(), "target");
+  const OvProxyAttribute* linked = dynamic_cast<const OvProxyAttribute*>(read[1]->getAttribute("link"));
+  ASSERT_NE(linked, nullptr);
+  EXPECT_EQ(linked->getTargetObject(), read[2]);
+  Testing::destroyRoots(read);
+  EXPECT_EQ(live.takeLeft(), std::vector<std::string>{});
 }
 
 // Every cut of a file holding every kind of record, and every byte of it replaced by bytes

@@ -328,6 +328,9 @@ private:
   OvLoadedObjectState* loadedStateOf(double number, const OvObject* object);
   // The state of a tracked object; null for another one.
   OvLoadedObjectState* loadedStateOf(const OvObject* object);
+  // Reads an object reference (a key may precede it) and gives its object, with the
+  // object's load state unless it is the object being read; null for -1 or an unknown one.
+  OvObject* readObjectReference(OvLoadedObjectState*& state);
   // The running load answers no more for anything it made or gave.
   void forgetLoadRoles();
   // Destructions announced on another thread (objects queued for the main thread) are not

@@ -57,25 +57,6 @@ using WrittenAttributes::isTransient;
 
 const std::streampos cInvalidPosition = std::streampos(std::streamoff(-1));
 
-// Sets a flag of the stream while it lives and puts back what it was.
-class OvK3AttributeValueScope
-{
-public:
-  OvK3AttributeValueScope(bool& flag, bool value)
-    : mFlag(flag)
-    , mWas(flag)
-  {
-    mFlag = value;
-  }
-  ~OvK3AttributeValueScope() { mFlag = mWas; }
-  OvK3AttributeValueScope(const OvK3AttributeValueScope&) = delete;
-  OvK3AttributeValueScope& operator=(const OvK3AttributeValueScope&) = delete;
-
-private:
-  bool& mFlag;
-  bool mWas;
-};
-
 } // namespace
 
 OvK3Stream::OvK3Stream(std::streambuf* streamBuffer)
@@ -249,7 +230,7 @@ void OvK3Stream::readRootArray(std::vector<OvObject*>& objects, const OvLoadAttr
 OvObject* OvK3Stream::createReferencedObject()
 {
   // What the object reads of its own is read as anywhere else.
-  const OvK3AttributeValueScope values(mReadingAttributeValues, false);
+  const WrittenAttributes::OvAttributeValueScope values(mReadingAttributeValues, false);
   const std::size_t definitions = getDefinitionMark();
   OvObject* object = createObject(nullptr);
   if (object != nullptr && isLastObjectUnreachable()) {
@@ -622,7 +603,7 @@ OvStream& OvK3Stream::writeAttributes(const OvType& type, const OvObject* object
 
 OvStream& OvK3Stream::readAttributes(const OvType& type, OvObject* object)
 {
-  const OvK3AttributeValueScope values(mReadingAttributeValues, true);
+  const WrittenAttributes::OvAttributeValueScope values(mReadingAttributeValues, true);
   if (!readField(msAttributesField))
     return *this;
   if (readArray()) {
@@ -891,7 +872,7 @@ OvStream& OvK3Stream::writeDynamicAttributes(const OvDynamicObject* object)
 
 OvStream& OvK3Stream::readDynamicAttributes(OvDynamicObject* object)
 {
-  const OvK3AttributeValueScope values(mReadingAttributeValues, true);
+  const WrittenAttributes::OvAttributeValueScope values(mReadingAttributeValues, true);
   if (!readField(msDynamicAttributesField))
     return *this;
   if (readArray()) {

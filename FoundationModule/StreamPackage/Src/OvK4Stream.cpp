@@ -602,67 +602,50 @@ const std::unordered_map<uint32_t, OvObject*>& OvK4Stream::getLoadedObjects() co
   return mLoadedObjectsView;
 }
 
-OvObject* OvK4Stream::createObject(const OvType* expectedType)
+OvObject* OvK4Stream::readObjectReference(OvLoadedObjectState*& state)
 {
-  // An attribute's value points to an object without holding it.
-  if (mReadingAttributeValues && expectedType == nullptr)
-    return createReferencedObject();
   mLastObjectIsNew = false;
+  state = nullptr;
   readIdentifier(nullptr);
   double number = 0.0;
   if (!readDouble(&number) || number == -1.0)
     return nullptr;
   OvObject* object = findLoadedObject(number);
+  // An object that names itself neither takes nor keeps itself.
+  if (object != nullptr && object != mCurrentObject)
+    state = loadedStateOf(number, object);
+  return object;
+}
+
+OvObject* OvK4Stream::createObject(const OvType* expectedType)
+{
+  // An attribute's value points to an object without holding it.
+  if (mReadingAttributeValues && expectedType == nullptr)
+    return createReferencedObject();
+  OvLoadedObjectState* state = nullptr;
+  OvObject* object = readObjectReference(state);
   if (object && expectedType && !object->isA(*expectedType))
     return nullptr;
-  // The reader that receives the object answers for it from now on; an object that names
-  // itself does not take itself.
-  if (object != mCurrentObject) {
-    OvLoadedObjectState* state = loadedStateOf(number, object);
-    mLastObjectIsNew = state != nullptr && state->mUnclaimed && !state->mRoot;
-    if (state)
-      state->mUnclaimed = false;
+  // The reader that receives the object answers for it from now on.
+  if (state) {
+    mLastObjectIsNew = state->mUnclaimed && !state->mRoot;
+    state->mUnclaimed = false;
   }
   return object;
 }
 
 OvObject* OvK4Stream::createReferencedObject()
 {
-  mLastObjectIsNew = false;
-  readIdentifier(nullptr);
-  double number = 0.0;
-  if (!readDouble(&number) || number == -1.0)
-    return nullptr;
-  OvObject* object = findLoadedObject(number);
-  // A link of an object to itself holds nothing that would outlive it.
-  if (object != nullptr && object != mCurrentObject)
-    if (OvLoadedObjectState* state = loadedStateOf(number, object))
-      state->mLinked = true;
+  OvLoadedObjectState* state = nullptr;
+  OvObject* object = readObjectReference(state);
+  if (state)
+    state->mLinked = true;
   return object;
 }
 
 namespace {
 
 typedef OvSlot4<OvK4Stream, const OvObject*, OvObjectModificationType, const std::string&, unsigned> OvLoadedObjectSlot;
-
-// Attribute values read while it lives link to the objects they name.
-class OvK4AttributeValueScope
-{
-public:
-  explicit OvK4AttributeValueScope(bool& flag)
-    : mFlag(flag)
-    , mWas(flag)
-  {
-    mFlag = true;
-  }
-  ~OvK4AttributeValueScope() { mFlag = mWas; }
-  OvK4AttributeValueScope(const OvK4AttributeValueScope&) = delete;
-  OvK4AttributeValueScope& operator=(const OvK4AttributeValueScope&) = delete;
-
-private:
-  bool& mFlag;
-  bool mWas;
-};
 
 } // namespace
 
@@ -1221,7 +1204,7 @@ OvStream& OvK4Stream::writeAttributes(const OvType& type, const OvObject* object
 
 OvStream& OvK4Stream::readAttributes(const OvType& type, OvObject* object)
 {
-  const OvK4AttributeValueScope values(mReadingAttributeValues);
+  const WrittenAttributes::OvAttributeValueScope values(mReadingAttributeValues, true);
   static const OvTypeDescription emptyDescription;
   auto foundDescription = mTypeDescriptions.find(type.getName());
   const OvTypeDescription& description =
@@ -1419,7 +1402,7 @@ OvStream& OvK4Stream::writeDynamicAttributes(const OvDynamicObject* object)
 
 OvStream& OvK4Stream::readDynamicAttributes(OvDynamicObject* object)
 {
-  const OvK4AttributeValueScope values(mReadingAttributeValues);
+  const WrittenAttributes::OvAttributeValueScope values(mReadingAttributeValues, true);
   std::string key;
   readIdentifier(&key);
   if (key != msDynamicAttributes || !readBeginArrayV4(nullptr))

@@ -17,6 +17,27 @@ namespace WrittenAttributes {
 
 // What the object writers of every format share about the attributes they write.
 
+// What the readers of every format share: while it lives, the values of attribute blocks
+// are being read (`reading`), or the object one names is (not `reading`), and the stream's
+// flag says which; it is put back afterwards.
+class OvAttributeValueScope
+{
+public:
+  OvAttributeValueScope(bool& flag, bool reading)
+    : mFlag(flag)
+    , mWas(flag)
+  {
+    mFlag = reading;
+  }
+  ~OvAttributeValueScope() { mFlag = mWas; }
+  OvAttributeValueScope(const OvAttributeValueScope&) = delete;
+  OvAttributeValueScope& operator=(const OvAttributeValueScope&) = delete;
+
+private:
+  bool& mFlag;
+  bool mWas;
+};
+
 // An attribute left out of files: marked so itself, or by its metadata.
 inline bool isTransient(const OvAttributeInterface* attribute)
 {

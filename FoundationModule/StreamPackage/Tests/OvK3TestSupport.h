@@ -62,7 +62,9 @@ protected:
 };
 
 // A named class of version 2 with an int, a float and an object field. It does not own its
-// child: the tests destroy every object they read themselves.
+// child: the tests destroy every object they read themselves. With msChildIsAReference the
+// child is read as a reference, so that a load hands it to its caller when nothing else
+// holds it (as the fuzz target, which ends only what the load gives back, needs).
 class OvK3Outer : public OvObject
 {
 public:
@@ -88,6 +90,7 @@ public:
   }
 
   inline static OvType* msType = nullptr;
+  inline static bool msChildIsAReference = false;
   std::string mName;
   int mCount = 0;
   float mScale = 0.0f;
@@ -122,7 +125,8 @@ protected:
       stream.endField();
     }
     if (stream.readField("child")) {
-      mChild = stream.createObject(nullptr);
+      OvK3Stream* k3 = msChildIsAReference ? dynamic_cast<OvK3Stream*>(&stream) : nullptr;
+      mChild = k3 != nullptr ? k3->createReferencedObject() : stream.createObject(nullptr);
       stream.endField();
     }
     return stream;

@@ -4,6 +4,7 @@
 
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvK4Stream.h"
 #include "StreamPackage/OvStream.h"
 #include "ObjectPackage/OvURL.h"
 
@@ -35,6 +36,10 @@ public:
   }
 
   inline static OvType* msType = nullptr;
+  // The link is not owned. With this set it is read as a reference, so that a load hands a
+  // linked object that nothing else holds to its caller (as the fuzz target, which ends only
+  // what the load gives back, needs); otherwise the tests end what they read themselves.
+  inline static bool msLinkIsAReference = false;
   int32_t mCount = 0;
   double mScale = 0.0;
   int64_t mBig = 0;
@@ -83,8 +88,10 @@ protected:
       stream >> mHuge;
     if (stream.readField("label"))
       stream >> mLabel;
-    if (stream.readField("link"))
-      mLink = stream.createObject(nullptr);
+    if (stream.readField("link")) {
+      OvK4Stream* k4 = msLinkIsAReference ? dynamic_cast<OvK4Stream*>(&stream) : nullptr;
+      mLink = k4 != nullptr ? k4->createReferencedObject() : stream.createObject(nullptr);
+    }
     return stream;
   }
 };

@@ -2,7 +2,8 @@
 
 // What the object-file fuzz targets share: the foundation started once with every class a
 // document can name, reports thrown away, and every object the factories make during one
-// input tracked so that the harness can end those nobody holds.
+// input tracked, so that the harness ends what the load gave its caller and stops on any
+// object that is then left: one that nobody holds.
 
 #include "ObjectPackage/OvFieldManager.h"
 #include "StreamPackage/OvFieldSet.h"
@@ -21,6 +22,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <unordered_map>
 #include <sstream>
@@ -39,10 +42,10 @@ public:
   bool accept(OvException*) override { return false; }
 };
 
-// Every object the factories make during one input, until it is destroyed. A hostile
-// document can make objects that nobody holds (a value for an attribute that does not
-// exist, a definition whose identifier a later one takes over); the caller of a load owns
-// what it gets back and the holders own the rest, so the harness ends all of them.
+// Every object the factories make during one input, until it is destroyed. The caller of a
+// load owns what it gets back and the holders own the rest: once the objects given back are
+// ended, every object the load made must have ended with them. One that is left, a hostile
+// document or not, is an object the load left to nobody.
 class OvObjectTracker : public OvHasSlots
 {
 public:
@@ -60,6 +63,26 @@ public:
   {
     if (type == eObjectDestroyed)
       forget(object);
+  }
+
+  // Ends the objects a load gave back, each once: one may have ended with another (a root
+  // that is a component of another root). Then stops the run, naming them, when any object
+  // made during the input is left.
+  void destroyGivenBack(const std::vector<OvObject*>& objects)
+  {
+    for (OvObject* object : objects)
+      if (object != nullptr && mSequence.count(object) != 0) {
+        object->destroy();
+        forget(object);
+      }
+    if (mAlive.empty())
+      return;
+    std::fprintf(stderr, "%zu objects made during the input are left to nobody:", mAlive.size());
+    for (const auto& entry : mAlive)
+      std::fprintf(stderr, " %s \"%s\"", entry.second->getObjectType().getName().c_str(),
+                   entry.second->getName().c_str());
+    std::fprintf(stderr, "\n");
+    std::abort();
   }
 
   // In the order they were made (an order by address would change from one build or folder

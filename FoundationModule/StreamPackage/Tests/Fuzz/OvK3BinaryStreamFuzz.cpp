@@ -1,4 +1,4 @@
-#include "../OvK3CreationRecordingStream.h"
+#include "OvFuzzHarness.h"
 
 #include "ObjectPackage/OvFieldManager.h"
 #include "StreamPackage/OvFieldSet.h"
@@ -19,17 +19,11 @@
 // Loads the input as a K3 binary file through memory. Two small classes of its own ("Outer"
 // with a name, numbers, a child object and a field set; "Inner" with its version only) give
 // the input objects, nested objects, references and fields of every type to reach, beside
-// the classes of the library. Every object the stream creates is recorded, so that each run
-// ends with no object left whatever the references in the input did.
+// the classes of the library. Every object the factories make is tracked: once the objects
+// the load gave back are ended, none may be left, whatever the references in the input did.
 
 namespace OvFoundation {
 namespace {
-
-class OvSilentHandler : public OvExceptionHandler
-{
-public:
-  bool accept(OvException*) override { return false; }
-};
 
 // The input as a read-only, seekable buffer, without a copy.
 class OvMemoryInputBuffer : public std::streambuf
@@ -100,9 +94,11 @@ protected:
       stream >> mScale;
       stream.endField();
     }
-    // Not owned: the input may make it a reference to any object read before.
+    // Not owned: the input may make it a reference to any object read before. One that
+    // nothing else holds goes to the caller of the load.
     if (stream.readField("child")) {
-      mChild = stream.createObject(nullptr);
+      OvK3Stream* k3 = dynamic_cast<OvK3Stream*>(&stream);
+      mChild = k3 != nullptr ? k3->createReferencedObject() : stream.createObject(nullptr);
       stream.endField();
     }
     if (stream.readField("options")) {
@@ -120,17 +116,12 @@ private:
   OvFieldSet mOptions;
 };
 
-bool startOnce()
+void registerTestClasses()
 {
-  OvFoundation::Engine::initialize();
-  OvException::setDefaultExceptionHandler(new OvSilentHandler);
-  OvObject::initializeClass();
-  OvFieldManager::initializeClass();
   OvFuzzInner::msType = new OvType("Inner", OvObject::msType, 1);
   OvFuzzInner::msType->setObjectFactoryMethod(&OvFuzzInner::factory);
   OvFuzzOuter::msType = new OvType("Outer", OvObject::msType, 2);
   OvFuzzOuter::msType->setObjectFactoryMethod(&OvFuzzOuter::factory);
-  return true;
 }
 
 } // namespace
@@ -139,13 +130,15 @@ bool startOnce()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   using namespace OvFoundation;
-  static const bool sStarted = startOnce();
+  static const bool sStarted = (OvFuzzHarness::startFoundation(&registerTestClasses), true);
   (void)sStarted;
 
   OvMemoryInputBuffer buffer(data, size);
-  OvK3Testing::OvCreationRecordingStream stream(&buffer);
   std::vector<OvObject*> objects;
-  stream.load("KOB_File_1.0", objects, &OvLoadAttribute::null());
-  stream.destroyCreated();
+  {
+    OvK3BinaryStream stream(&buffer);
+    stream.load("KOB_File_1.0", objects, &OvLoadAttribute::null());
+  }
+  OvFuzzHarness::gTracker->destroyGivenBack(objects);
   return 0;
 }

@@ -21,6 +21,9 @@ void registerTestClasses()
   // Two classes with fields, an object field and a name, so that bodies are read too.
   OvK3Testing::OvK3Inner::initializeType();
   OvK3Testing::OvK3Outer::initializeType();
+  // The harness ends only what the load gives back: a child nothing else holds must be
+  // given.
+  OvK3Testing::OvK3Outer::msChildIsAReference = true;
 }
 
 } // namespace
@@ -36,6 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     OvK3TextStream stream(&buffer);
     stream.load("K3A_File_1.0", objects, nullptr);
   }
-  OvFuzzHarness::gTracker->destroyAll();
+  OvFuzzHarness::gTracker->destroyGivenBack(objects);
   return 0;
 }

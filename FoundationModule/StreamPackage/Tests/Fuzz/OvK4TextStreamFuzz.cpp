@@ -21,6 +21,9 @@ void registerTestClasses()
   // A class with named fields and an object reference, and one kept as an external
   // reference, so that data records and references are read too.
   OvK4Testing::OvK4Record::initializeType();
+  // The harness ends only what the load gives back: a linked object nothing else holds must
+  // be given.
+  OvK4Testing::OvK4Record::msLinkIsAReference = true;
   OvK4Testing::OvK4Linked::initializeType();
 }
 
@@ -37,6 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     OvK4TextStream stream(&buffer);
     stream.load("", objects, nullptr);
   }
-  OvFuzzHarness::gTracker->destroyAll();
+  OvFuzzHarness::gTracker->destroyGivenBack(objects);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "OvLiveObjects.h"
 #include "OvObjectFileFormats.h"
+#include "OvObjectFileRoundTrips.h"
 
 #include "FoundationTypesPackage/OvFoundationLibrary.h"
 #include "ObjectPackage/OvComponent.h"
@@ -118,20 +119,14 @@ protected:
 
   void expectEveryFormatGivesBack(const std::vector<const OvObject*>& roots)
   {
-    for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
-      SCOPED_TRACE(format.mName);
-      std::vector<OvObject*> read;
-      std::string failure;
-      ASSERT_TRUE(Testing::roundTrip(format, roots, mFolder, read, failure)) << failure;
+    Testing::forEveryObjectFileFormat(roots, mFolder, mReports, [&](std::vector<OvObject*>& read) {
       OvObjectComparer comparer;
       comparer.compareRoots(roots, read);
       EXPECT_TRUE(comparer.differences().empty()) << comparer.report();
       ASSERT_EQ(read.size(), roots.size());
       for (std::size_t i = 0; i < roots.size(); ++i)
         expectSameMetaData(roots[i], read[i], "root " + std::to_string(i));
-      EXPECT_EQ(mReports.take(), std::vector<std::string>{});
-      Testing::destroyRoots(read);
-    }
+    });
   }
 
   Testing::OvReportCollector mReports;
@@ -238,11 +233,7 @@ TEST_F(OvAttributeBlockLimitsTest, textsOfEveryPartOfARecordComeBackInEveryForma
     proxy->setMetaData("label=" + texts[i]);
     proxies.push_back(proxy);
   }
-  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
-    SCOPED_TRACE(format.mName);
-    std::vector<OvObject*> read;
-    std::string failure;
-    ASSERT_TRUE(Testing::roundTrip(format, {target, holder}, mFolder, read, failure)) << failure;
+  Testing::forEveryObjectFileFormat({target, holder}, mFolder, mReports, [&](std::vector<OvObject*>& read) {
     ASSERT_EQ(read.size(), 2u);
     OvObjectComparer comparer;
     comparer.compareRoots({target, holder}, read);
@@ -263,9 +254,7 @@ TEST_F(OvAttributeBlockLimitsTest, textsOfEveryPartOfARecordComeBackInEveryForma
       ASSERT_NE(container, nullptr);
       EXPECT_EQ(container->getDefaultValue().toString(), texts[i]);
     }
-    EXPECT_EQ(mReports.take(), std::vector<std::string>{});
-    Testing::destroyRoots(read);
-  }
+  });
 }
 
 // Components of components, three levels deep, each with attributes of its own; a transient
@@ -297,11 +286,7 @@ TEST_F(OvAttributeBlockLimitsTest, componentsOfComponentsComeBackAtTheirLevelsIn
     ASSERT_TRUE(owner->addComponent(component)) << level.name;
     made.push_back(component);
   }
-  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
-    SCOPED_TRACE(format.mName);
-    std::vector<OvObject*> read;
-    std::string failure;
-    ASSERT_TRUE(Testing::roundTrip(format, {root}, mFolder, read, failure)) << failure;
+  Testing::forEveryObjectFileFormat({root}, mFolder, mReports, [&](std::vector<OvObject*>& read) {
     ASSERT_EQ(read.size(), 1u);
     // The tree read back, as "name(children)" texts.
     std::function<std::string(const OvObject*)> shape = [&](const OvObject* object) {
@@ -314,9 +299,7 @@ TEST_F(OvAttributeBlockLimitsTest, componentsOfComponentsComeBackAtTheirLevelsIn
     const OvComponent* deepest = OvComponent::cast(read[0]->getComponent(0)->getComponent(0)->getComponent(0));
     ASSERT_NE(deepest, nullptr);
     EXPECT_EQ(deepest->getOwner(), read[0]->getComponent(0)->getComponent(0));
-    EXPECT_EQ(mReports.take(), std::vector<std::string>{});
-    Testing::destroyRoots(read);
-  }
+  });
 }
 
 // Times at their limits come back bit for bit in every format, as single values and in a
@@ -357,11 +340,7 @@ TEST_F(OvAttributeBlockLimitsTest, timesAtTheirLimitsComeBackBitForBitInEveryFor
     std::memcpy(&pattern, &value, sizeof pattern);
     return pattern;
   };
-  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
-    SCOPED_TRACE(format.mName);
-    std::vector<OvObject*> read;
-    std::string failure;
-    ASSERT_TRUE(Testing::roundTrip(format, {holder}, mFolder, read, failure)) << failure;
+  Testing::forEveryObjectFileFormat({holder}, mFolder, mReports, [&](std::vector<OvObject*>& read) {
     ASSERT_EQ(read.size(), 1u);
     index = 0;
     for (const auto& c : cases) {
@@ -374,9 +353,7 @@ TEST_F(OvAttributeBlockLimitsTest, timesAtTheirLimitsComeBackBitForBitInEveryFor
       ASSERT_TRUE(element.isOfType<OvTime>());
       EXPECT_EQ(bits(element.getValue<OvTime>().getTime()), bits(c.seconds));
     }
-    EXPECT_EQ(mReports.take(), std::vector<std::string>{});
-    Testing::destroyRoots(read);
-  }
+  });
 }
 
 // The object that value `index` of the attribute "link" of `holder` names; null for none.
@@ -440,26 +417,22 @@ TEST_F(OvAttributeBlockLimitsTest, anObjectOnlyALinkHoldsGoesToTheCallerInEveryF
     c.link(holder, target);
     ASSERT_EQ(c.linked(holder), target);
     live.takeLeft();
-    for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
-      SCOPED_TRACE(format.mName);
-      std::vector<OvObject*> read;
-      std::string failure;
-      ASSERT_TRUE(Testing::roundTrip(format, {holder}, mFolder, read, failure)) << failure;
-      ASSERT_EQ(read.size(), 2u);
-      ASSERT_NE(read[0], nullptr);
-      ASSERT_NE(read[1], nullptr);
-      EXPECT_EQ(read[0]->getName(), "holder");
-      EXPECT_EQ(read[1]->getName(), "target");
-      EXPECT_EQ(c.linked(read[0]), read[1]);
-      OvField count;
-      const OvAttributeInterface* attribute = read[1]->getAttribute("count");
-      ASSERT_NE(attribute, nullptr);
-      attribute->getValue(read[1], count, 0);
-      EXPECT_EQ(count, OvField(int32_t(7)));
-      EXPECT_EQ(mReports.take(), std::vector<std::string>{});
-      Testing::destroyRoots(read);
-      EXPECT_EQ(live.takeLeft(), std::vector<std::string>{});
-    }
+    Testing::forEveryObjectFileFormat(
+        {holder}, mFolder, mReports,
+        [&](std::vector<OvObject*>& read) {
+          ASSERT_EQ(read.size(), 2u);
+          ASSERT_NE(read[0], nullptr);
+          ASSERT_NE(read[1], nullptr);
+          EXPECT_EQ(read[0]->getName(), "holder");
+          EXPECT_EQ(read[1]->getName(), "target");
+          EXPECT_EQ(c.linked(read[0]), read[1]);
+          OvField count;
+          const OvAttributeInterface* attribute = read[1]->getAttribute("count");
+          ASSERT_NE(attribute, nullptr);
+          attribute->getValue(read[1], count, 0);
+          EXPECT_EQ(count, OvField(int32_t(7)));
+        },
+        [&] { EXPECT_EQ(live.takeLeft(), std::vector<std::string>{}); });
   }
 }
 

@@ -1,5 +1,6 @@
 #include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "OvObjectFileFormats.h"
+#include "OvObjectFileRoundTrips.h"
 #include "OvReflectedTestObject.h"
 
 #include "MathPackage/OvBox.h"
@@ -346,17 +347,11 @@ protected:
   // Every format gives back what was written, without a report.
   void expectEveryFormatGivesBack(const std::vector<const OvObject*>& roots)
   {
-    for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
-      SCOPED_TRACE(format.mName);
-      std::vector<OvObject*> read;
-      std::string failure;
-      EXPECT_TRUE(Testing::roundTrip(format, roots, mFolder, read, failure)) << failure;
+    Testing::forEveryObjectFileFormat(roots, mFolder, mReports, [&](std::vector<OvObject*>& read) {
       OvObjectComparer comparer;
       comparer.compareRoots(roots, read);
       EXPECT_TRUE(comparer.differences().empty()) << comparer.report();
-      EXPECT_EQ(mReports.take(), std::vector<std::string>{});
-      Testing::destroyRoots(read);
-    }
+    });
   }
 
   template <class T> T* keep(T* object)
@@ -517,20 +512,14 @@ TEST_F(OvObjectFileRoundTripTest, fieldsAClassWritesUnderItsOwnNamesComeBackInEv
     written.mFirst = cases[index].first;
     written.mSecond = cases[index].second;
     written.mAfter = 42;
-    for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
-      SCOPED_TRACE(format.mName);
-      std::vector<OvObject*> read;
-      std::string failure;
-      ASSERT_TRUE(Testing::roundTrip(format, {&written}, mFolder, read, failure)) << failure;
+    Testing::forEveryObjectFileFormat({&written}, mFolder, mReports, [&](std::vector<OvObject*>& read) {
       ASSERT_EQ(read.size(), 1u);
       const OvFieldPairNode* node = dynamic_cast<const OvFieldPairNode*>(read[0]);
       ASSERT_NE(node, nullptr);
       EXPECT_TRUE(node->mFirst == written.mFirst) << OvFieldManager::get().getIdentifier(node->mFirst);
       EXPECT_TRUE(node->mSecond == written.mSecond) << OvFieldManager::get().getIdentifier(node->mSecond);
       EXPECT_EQ(node->mAfter, 42);
-      EXPECT_EQ(mReports.take(), std::vector<std::string>{});
-      Testing::destroyRoots(read);
-    }
+    });
   }
 }
 
@@ -665,11 +654,7 @@ TEST_F(OvObjectFileRoundTripTest, valuesAtTheEndsOfTheirRangesComeBackExactlyInE
     ASSERT_TRUE(component->addAttribute(true, name, cases[i].value, false, false)) << cases[i].name;
   }
   ASSERT_TRUE(object->addComponent(component));
-  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
-    SCOPED_TRACE(format.mName);
-    std::vector<OvObject*> read;
-    std::string failure;
-    ASSERT_TRUE(Testing::roundTrip(format, {object}, mFolder, read, failure)) << failure;
+  Testing::forEveryObjectFileFormat({object}, mFolder, mReports, [&](std::vector<OvObject*>& read) {
     ASSERT_EQ(read.size(), 1u);
     OvDynamicObject* readObject = dynamic_cast<OvDynamicObject*>(read[0]);
     ASSERT_NE(readObject, nullptr);
@@ -685,9 +670,7 @@ TEST_F(OvObjectFileRoundTripTest, valuesAtTheEndsOfTheirRangesComeBackExactlyInE
             << value.toString(nullptr, 17) << " instead of " << cases[i].value.toString(nullptr, 17);
       }
     }
-    EXPECT_EQ(mReports.take(), std::vector<std::string>{});
-    Testing::destroyRoots(read);
-  }
+  });
 }
 
 // URLs of files whose names hold the characters that end a URL's path ('#', '?') or escape
@@ -733,11 +716,7 @@ TEST_F(OvObjectFileRoundTripTest, urlsOfFilesOfAnyNameComeBackWholeInEveryFormat
     ASSERT_TRUE(component->addAttribute(true, name, OvField(cases[i].url), false, false)) << cases[i].name;
   }
   ASSERT_TRUE(object->addComponent(component));
-  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
-    SCOPED_TRACE(format.mName);
-    std::vector<OvObject*> read;
-    std::string failure;
-    ASSERT_TRUE(Testing::roundTrip(format, {object}, mFolder, read, failure)) << failure;
+  Testing::forEveryObjectFileFormat({object}, mFolder, mReports, [&](std::vector<OvObject*>& read) {
     ASSERT_EQ(read.size(), 1u);
     OvDynamicObject* readObject = dynamic_cast<OvDynamicObject*>(read[0]);
     ASSERT_NE(readObject, nullptr);
@@ -753,9 +732,7 @@ TEST_F(OvObjectFileRoundTripTest, urlsOfFilesOfAnyNameComeBackWholeInEveryFormat
         EXPECT_TRUE(url == cases[i].url) << url.toString() << " instead of " << cases[i].url.toString();
       }
     }
-    EXPECT_EQ(mReports.take(), std::vector<std::string>{});
-    Testing::destroyRoots(read);
-  }
+  });
   std::stringbuf text;
   OvK3TextStream(&text).save("K3A_File_1.0", {object});
   for (const char* written : {"\x01\"file:///tmp/a.koa\"", "\x01\"http://h/a%23b?x=%25#top\""})
@@ -771,11 +748,7 @@ TEST_F(OvObjectFileRoundTripTest, urlsShownAsTextComeBackFromEveryFormat)
   object->setName("shown");
   for (std::size_t i = 0; i < cases.size(); ++i)
     ASSERT_TRUE(object->addAttribute(true, "u" + std::to_string(i), OvField(cases[i].mURL), false, false));
-  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
-    SCOPED_TRACE(format.mName);
-    std::vector<OvObject*> read;
-    std::string failure;
-    ASSERT_TRUE(Testing::roundTrip(format, {object}, mFolder, read, failure)) << failure;
+  Testing::forEveryObjectFileFormat({object}, mFolder, mReports, [&](std::vector<OvObject*>& read) {
     ASSERT_EQ(read.size(), 1u);
     for (std::size_t i = 0; i < cases.size(); ++i) {
       SCOPED_TRACE(cases[i].mName);
@@ -784,9 +757,7 @@ TEST_F(OvObjectFileRoundTripTest, urlsShownAsTextComeBackFromEveryFormat)
       EXPECT_EQ(value.getValue<OvURL>().getPath(), cases[i].mURL.getPath());
       EXPECT_TRUE(value.getValue<OvURL>() == cases[i].mURL) << value.getValue<OvURL>().toString();
     }
-    EXPECT_EQ(mReports.take(), std::vector<std::string>{});
-    Testing::destroyRoots(read);
-  }
+  });
   std::stringbuf text;
   OvK3TextStream(&text).save("K3A_File_1.0", {object});
   for (const Testing::OvURLTextCase& c : cases) {
@@ -814,11 +785,7 @@ TEST_F(OvObjectFileRoundTripTest, enumeratorsOfAnyNameComeBackInEveryFormat)
     ASSERT_TRUE(object->addAttribute(true, "e" + std::to_string(value), OvField(static_cast<OvFreeNames>(value)), false,
                                      false));
   ASSERT_TRUE(object->addAttribute(true, "after", OvField(42), false, false));
-  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
-    SCOPED_TRACE(format.mName);
-    std::vector<OvObject*> read;
-    std::string failure;
-    ASSERT_TRUE(Testing::roundTrip(format, {object}, mFolder, read, failure)) << failure;
+  Testing::forEveryObjectFileFormat({object}, mFolder, mReports, [&](std::vector<OvObject*>& read) {
     ASSERT_EQ(read.size(), 1u);
     for (uint32_t value = 0; value <= eFreeNamesCount; ++value) {
       SCOPED_TRACE(value < eFreeNamesCount ? cFreeNames[value] : "a value without a name");
@@ -827,9 +794,7 @@ TEST_F(OvObjectFileRoundTripTest, enumeratorsOfAnyNameComeBackInEveryFormat)
       EXPECT_EQ(static_cast<uint32_t>(field.getValue<OvFreeNames>()), value);
     }
     EXPECT_EQ(read[0]->getAttributeValue("after").toInt(), 42);
-    EXPECT_EQ(mReports.take(), std::vector<std::string>{});
-    Testing::destroyRoots(read);
-  }
+  });
 }
 
 // References between objects keep the shape of the graph in every format: an object that
@@ -874,40 +839,35 @@ TEST_F(OvObjectFileRoundTripTest, sharedObjectsAndCyclesComeBackAsOneObjectEachI
     std::vector<const OvObject*> roots;
     for (int index : c.roots)
       roots.push_back(objects[index]);
-    for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
-      SCOPED_TRACE(format.mName);
-      std::vector<OvObject*> read;
-      std::string failure;
-      ASSERT_TRUE(Testing::roundTrip(format, roots, mFolder, read, failure)) << failure;
-      ASSERT_EQ(read.size(), roots.size());
-      // What each written object was read back as, by the roots that stand for it.
-      std::map<int, const OvObject*> readAs;
-      // A stream hands a root given again back in each place; the IO manager hands each
-      // object to the caller once, so a later place is null.
-      const bool handedOnce = format.mOpen == nullptr;
-      for (std::size_t i = 0; i < roots.size(); ++i) {
-        const auto known = readAs.emplace(c.roots[i], read[i]);
-        if (!known.second && handedOnce) {
-          EXPECT_EQ(read[i], nullptr) << "root " << i << " is handed over twice";
-          continue;
-        }
-        ASSERT_NE(read[i], nullptr);
-        EXPECT_EQ(known.first->second, read[i]) << "root " << i << " is a copy of an earlier one";
-        EXPECT_EQ(read[i]->getName(), "object" + std::to_string(c.roots[i]));
-        EXPECT_EQ(read[i]->getAttributeValue("index").toInt(), c.roots[i]);
-      }
-      std::set<const OvObject*> distinct(read.begin(), read.end());
-      distinct.erase(nullptr);
-      EXPECT_EQ(readAs.size(), distinct.size());
-      for (const Edge& edge : c.edges) {
-        SCOPED_TRACE(edge.attribute);
-        bool ok = false;
-        EXPECT_EQ(readAs[edge.from]->getAttributeValue(edge.attribute).toOvObject(&ok), readAs[edge.to]);
-        EXPECT_TRUE(ok);
-      }
-      EXPECT_EQ(mReports.take(), std::vector<std::string>{});
-      Testing::destroyRoots(read);
-    }
+    Testing::forEveryObjectFileFormat(
+        roots, mFolder, mReports, [&](const OvObjectFileFormat& format, std::vector<OvObject*>& read) {
+          ASSERT_EQ(read.size(), roots.size());
+          // What each written object was read back as, by the roots that stand for it.
+          std::map<int, const OvObject*> readAs;
+          // A stream hands a root given again back in each place; the IO manager hands each
+          // object to the caller once, so a later place is null.
+          const bool handedOnce = format.mOpen == nullptr;
+          for (std::size_t i = 0; i < roots.size(); ++i) {
+            const auto known = readAs.emplace(c.roots[i], read[i]);
+            if (!known.second && handedOnce) {
+              EXPECT_EQ(read[i], nullptr) << "root " << i << " is handed over twice";
+              continue;
+            }
+            ASSERT_NE(read[i], nullptr);
+            EXPECT_EQ(known.first->second, read[i]) << "root " << i << " is a copy of an earlier one";
+            EXPECT_EQ(read[i]->getName(), "object" + std::to_string(c.roots[i]));
+            EXPECT_EQ(read[i]->getAttributeValue("index").toInt(), c.roots[i]);
+          }
+          std::set<const OvObject*> distinct(read.begin(), read.end());
+          distinct.erase(nullptr);
+          EXPECT_EQ(readAs.size(), distinct.size());
+          for (const Edge& edge : c.edges) {
+            SCOPED_TRACE(edge.attribute);
+            bool ok = false;
+            EXPECT_EQ(readAs[edge.from]->getAttributeValue(edge.attribute).toOvObject(&ok), readAs[edge.to]);
+            EXPECT_TRUE(ok);
+          }
+        });
   }
 }
 
@@ -971,11 +931,7 @@ TEST_F(OvObjectFileRoundTripTest, dynamicContainersComeBackWithTheirValuesDefaul
     for (unsigned index = 0; index < c.values.size(); ++index)
       ASSERT_TRUE(container->addValue(holder, c.values[index], index)) << c.name;
   }
-  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
-    SCOPED_TRACE(format.mName);
-    std::vector<OvObject*> read;
-    std::string failure;
-    ASSERT_TRUE(Testing::roundTrip(format, {other, holder}, mFolder, read, failure)) << failure;
+  Testing::forEveryObjectFileFormat({other, holder}, mFolder, mReports, [&](std::vector<OvObject*>& read) {
     OvObjectComparer comparer;
     comparer.compareRoots({other, holder}, read);
     EXPECT_TRUE(comparer.differences().empty()) << comparer.report();
@@ -993,9 +949,7 @@ TEST_F(OvObjectFileRoundTripTest, dynamicContainersComeBackWithTheirValuesDefaul
         EXPECT_TRUE(defaultValue == c.defaultValue) << defaultValue.toString(nullptr, 17);
       }
     }
-    EXPECT_EQ(mReports.take(), std::vector<std::string>{});
-    Testing::destroyRoots(read);
-  }
+  });
 }
 
 // Dynamic proxy attributes come back in every format linked to the object read for their
@@ -1045,11 +999,7 @@ TEST_F(OvObjectFileRoundTripTest, dynamicProxiesComeBackLinkedToTheTargetsReadIn
     const std::vector<const OvObject*> roots = c.target == eLaterRoot ? std::vector<const OvObject*>{holder, target}
                                                                       : std::vector<const OvObject*>{target, holder};
     const std::size_t holderIndex = c.target == eLaterRoot ? 0 : 1;
-    for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
-      SCOPED_TRACE(format.mName);
-      std::vector<OvObject*> read;
-      std::string failure;
-      ASSERT_TRUE(Testing::roundTrip(format, roots, mFolder, read, failure)) << failure;
+    Testing::forEveryObjectFileFormat(roots, mFolder, mReports, [&](std::vector<OvObject*>& read) {
       ASSERT_EQ(read.size(), 2u);
       OvObject* readHolder = read[holderIndex];
       OvObject* readTarget = read[1 - holderIndex];
@@ -1069,9 +1019,7 @@ TEST_F(OvObjectFileRoundTripTest, dynamicProxiesComeBackLinkedToTheTargetsReadIn
         EXPECT_TRUE(link->getValue(readHolder, value, 0));
         EXPECT_EQ(value.toInt(), c.target == eHolderItself ? 23 : 17);
       }
-      EXPECT_EQ(mReports.take(), std::vector<std::string>{});
-      Testing::destroyRoots(read);
-    }
+    });
   }
 }
 
@@ -1101,11 +1049,7 @@ TEST_F(OvObjectFileRoundTripTest, componentsThatReferToTheirOwnerAndToEachOtherC
   ASSERT_TRUE(inner->addAttribute(true, "outer", OvField(static_cast<OvObject*>(second)), false, false));
   ASSERT_TRUE(second->addComponent(inner));
 
-  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
-    SCOPED_TRACE(format.mName);
-    std::vector<OvObject*> read;
-    std::string failure;
-    ASSERT_TRUE(Testing::roundTrip(format, {holder}, mFolder, read, failure)) << failure;
+  Testing::forEveryObjectFileFormat({holder}, mFolder, mReports, [&](std::vector<OvObject*>& read) {
     OvObjectComparer comparer;
     comparer.compareRoots({holder}, read);
     EXPECT_TRUE(comparer.differences().empty()) << comparer.report();
@@ -1140,9 +1084,7 @@ TEST_F(OvObjectFileRoundTripTest, componentsThatReferToTheirOwnerAndToEachOtherC
     ASSERT_EQ(readSecond->getNbComponents(), 1u);
     EXPECT_EQ(readSecond->getComponent(0u)->getOwner(), readSecond);
     EXPECT_EQ(readSecond->getComponent(0u)->getAttributeValue("outer").toOvObject(), readSecond);
-    EXPECT_EQ(mReports.take(), std::vector<std::string>{});
-    Testing::destroyRoots(read);
-  }
+  });
 }
 
 // Dynamic attributes and components whose names hold blanks, quotes, backslashes, line ends,
@@ -1175,11 +1117,7 @@ TEST_F(OvObjectFileRoundTripTest, attributeAndComponentNamesOfAnyTextComeBackInE
     ASSERT_TRUE(component->addAttribute(true, names[i], OvField(std::string(names[i])), false, false));
     ASSERT_TRUE(object->addComponent(component));
   }
-  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
-    SCOPED_TRACE(format.mName);
-    std::vector<OvObject*> read;
-    std::string failure;
-    ASSERT_TRUE(Testing::roundTrip(format, {object}, mFolder, read, failure)) << failure;
+  Testing::forEveryObjectFileFormat({object}, mFolder, mReports, [&](std::vector<OvObject*>& read) {
     ASSERT_EQ(read.size(), 1u);
     ASSERT_EQ(read[0]->getNbComponents(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -1189,9 +1127,7 @@ TEST_F(OvObjectFileRoundTripTest, attributeAndComponentNamesOfAnyTextComeBackInE
       EXPECT_EQ(component->getName(), names[i] + "#");
       EXPECT_EQ(component->getAttributeValue(names[i]).toString(), names[i]);
     }
-    EXPECT_EQ(mReports.take(), std::vector<std::string>{});
-    Testing::destroyRoots(read);
-  }
+  });
 }
 
 // The components of vector types, matrices and colours keep every bit in every format: -0
@@ -1253,20 +1189,14 @@ TEST_F(OvObjectFileRoundTripTest, componentsOfCompositeValuesKeepEveryBitInEvery
     OvDynamicObject* object = keep(OvDynamicObject::create());
     ASSERT_TRUE(object->addAttribute(true, "value", values[i], false, false));
     ASSERT_TRUE(object->addAttribute(true, "after", OvField(int32_t(7)), false, false));
-    for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
-      SCOPED_TRACE(format.mName);
-      std::vector<OvObject*> read;
-      std::string failure;
-      EXPECT_TRUE(Testing::roundTrip(format, {object}, mFolder, read, failure)) << failure;
+    Testing::forEveryObjectFileFormat({object}, mFolder, mReports, [&](std::vector<OvObject*>& read) {
       if (read.size() == 1u && read[0]) {
         EXPECT_EQ(bits(read[0]->getAttributeValue("value")), bits(values[i]));
         EXPECT_EQ(read[0]->getAttributeValue("after").toInt(), 7);
       } else {
         ADD_FAILURE() << read.size() << " objects read";
       }
-      EXPECT_EQ(mReports.take(), std::vector<std::string>{});
-      Testing::destroyRoots(read);
-    }
+    });
   }
 }
 
@@ -1302,11 +1232,7 @@ TEST_F(OvObjectFileRoundTripTest, reflectedValuesOfTheFoundationsOwnTypesComeBac
     node->mColour = c.colour;
     node->mEasing = c.easing;
     node->mAfter = 42;
-    for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
-      SCOPED_TRACE(format.mName);
-      std::vector<OvObject*> read;
-      std::string failure;
-      ASSERT_TRUE(Testing::roundTrip(format, {node}, mFolder, read, failure)) << failure;
+    Testing::forEveryObjectFileFormat({node}, mFolder, mReports, [&](std::vector<OvObject*>& read) {
       ASSERT_EQ(read.size(), 1u);
       const OvValueTypesNode* readNode = dynamic_cast<const OvValueTypesNode*>(read[0]);
       ASSERT_NE(readNode, nullptr);
@@ -1323,9 +1249,7 @@ TEST_F(OvObjectFileRoundTripTest, reflectedValuesOfTheFoundationsOwnTypesComeBac
       }
       EXPECT_EQ(readNode->mEasing, c.easing);
       EXPECT_EQ(readNode->mAfter, 42);
-      EXPECT_EQ(mReports.take(), std::vector<std::string>{});
-      Testing::destroyRoots(read);
-    }
+    });
   }
 }
 
@@ -1341,20 +1265,14 @@ TEST_F(OvObjectFileRoundTripTest, aComponentReferredToBeforeItsOwnerComesBackAtt
   OvDynamicObject* user = keep(OvDynamicObject::create());
   user->setName("user");
   ASSERT_TRUE(user->addAttribute(true, "part", OvField(static_cast<OvObject*>(component)), false, false));
-  for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
-    SCOPED_TRACE(format.mName);
-    std::vector<OvObject*> read;
-    std::string failure;
-    ASSERT_TRUE(Testing::roundTrip(format, {user, owner}, mFolder, read, failure)) << failure;
+  Testing::forEveryObjectFileFormat({user, owner}, mFolder, mReports, [&](std::vector<OvObject*>& read) {
     ASSERT_EQ(read.size(), 2u);
     ASSERT_EQ(read[1]->getNbComponents(), 1u);
     const OvComponent* readComponent = read[1]->getComponent(0u);
     EXPECT_EQ(readComponent->getOwner(), read[1]);
     EXPECT_EQ(readComponent->getAttributeValue("size").toInt(), 3);
     EXPECT_EQ(read[0]->getAttributeValue("part").toOvObject(), readComponent);
-    EXPECT_EQ(mReports.take(), std::vector<std::string>{});
-    Testing::destroyRoots(read);
-  }
+  });
 }
 
 // A save into a buffer that refuses some of the bytes (a memory buffer of a fixed size that

@@ -270,7 +270,9 @@ private:
   // well formed is reported and names nothing. The load's result does not depend on it.
   void loadNames();
   bool skipEntries();
-  OvObject* loadReference(const std::string& className, const std::string& text);
+  // The object of an external reference; `isNew` when it is the load's own (a new object
+  // the IO manager gave), not one a class's load-from-URL function keeps (in its cache).
+  OvObject* loadReference(const std::string& className, const std::string& text, bool& isNew);
   // A field value with its value type of the file: "OvField" in brackets, "EmptyField"
   // nothing, any other identifier through the field manager's table.
   bool readFieldValue(const std::string& identifier, OvField& value, bool& structureFailed);

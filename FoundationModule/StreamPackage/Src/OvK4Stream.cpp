@@ -927,8 +927,9 @@ OvURL referenceURL(const std::string& text)
 
 } // namespace
 
-OvObject* OvK4Stream::loadReference(const std::string& className, const std::string& text)
+OvObject* OvK4Stream::loadReference(const std::string& className, const std::string& text, bool& isNew)
 {
+  isNew = false;
   OvURL url = referenceURL(text);
   // The folder of the file being read, which the object codec makes the thread directory.
   const OvURL directory = OvResource::getThreadDirectory();
@@ -969,6 +970,9 @@ OvObject* OvK4Stream::loadReference(const std::string& className, const std::str
         object = candidate;
     // The others end, each once, and the object taken does not end with them.
     LoadedRoots::endAllBut(loaded, object);
+    // The IO manager gives new objects: this load answers for the one it keeps, as for those
+    // of "Objects". What a class's own function gives stays that function's (a cache's).
+    isNew = object != nullptr;
   }
   if (!object)
     OvException::create("OvK4Stream::load: the reference <" + text + "> could not be loaded.");
@@ -998,9 +1002,10 @@ bool OvK4Stream::loadReferences()
       const bool isIdentifier = hasNumber && toIdentifier(number, id);
       OvObject* found = nullptr;
       if (isIdentifier && (!getLoadedObject(id, found) || !found)) {
-        if (OvObject* object = loadReference(className, text)) {
+        bool isNew = false;
+        if (OvObject* object = loadReference(className, text, isNew)) {
           setLoadedObject(id, object);
-          trackLoadedObject(id, object, false);
+          trackLoadedObject(id, object, isNew);
         }
       }
     }

@@ -3,6 +3,7 @@
 // components nested in components.
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ObjectPackage/Tests/OvTemporaryFiles.h"
+#include "OvLinkedObject.h"
 #include "OvLiveObjects.h"
 #include "OvObjectFileFormats.h"
 #include "OvObjectFileRoundTrips.h"
@@ -476,6 +477,75 @@ TEST_F(OvAttributeBlockLimitsTest, aK4RootEntryThatNamesNothingLeavesItsObjectTo
   EXPECT_EQ(linked->getTargetObject(), read[2]);
   Testing::destroyRoots(read);
   EXPECT_EQ(live.takeLeft(), std::vector<std::string>{});
+}
+
+// An external reference of a K4 document whose class has no loading function of its own is
+// loaded by the IO manager, which gives a new object: the load answers for it as for the
+// objects of the document. One that only a proxy points to goes to the caller after the roots;
+// one that nothing names (its root entry is damaged) is ended.
+TEST_F(OvAttributeBlockLimitsTest, aK4ReferenceTheIOManagerLoadsIsTheCallersOrEnded)
+{
+  Testing::OvLinkedObject::initializeType();
+  OvLiveObjects live;
+  OvDynamicObject* part = keep(OvDynamicObject::create());
+  part->setName("part");
+  OvURL partURL;
+  partURL.fromLocalPath(mFolder + "/part.ova");
+  ASSERT_TRUE(OvIOManager::get().saveObjects(partURL, {part}, OvSaveAttribute::null()));
+  Testing::OvLinkedObject* linked = keep(new Testing::OvLinkedObject);
+  linked->setURL(partURL);
+  OvDynamicObject* holder = keep(OvDynamicObject::create());
+  holder->setName("holder");
+  OvDynamicObject* plain = keep(OvDynamicObject::create());
+  plain->setName("plain");
+  OvProxyAttribute* proxy = new OvProxyAttribute(holder, "link", false);
+  holder->addAttribute(proxy);
+  proxy->setTarget(linked, "value");
+  struct Case
+  {
+    const char* name;
+    std::vector<const OvObject*> roots;
+    bool damageFirstRoot;
+    std::vector<std::string> read;
+  };
+  const Case cases[] = {
+      {"only a proxy points to it", {holder}, false, {"holder", "part"}},
+      {"its root entry names nothing", {linked, plain}, true, {"null", "plain"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::stringbuf output;
+    {
+      OvK4TextStream stream(&output);
+      ASSERT_TRUE(stream.save("", c.roots));
+    }
+    std::string text = output.str();
+    if (c.damageFirstRoot) {
+      const std::size_t section = text.find("\"RootObjects\"");
+      ASSERT_NE(section, std::string::npos);
+      const std::size_t first = text.find_first_of("0123456789", section);
+      ASSERT_NE(first, std::string::npos);
+      text.insert(first, "9");
+    }
+    live.takeLeft();
+    std::stringbuf input(text, std::ios_base::in);
+    OvK4TextStream stream(&input);
+    std::vector<OvObject*> read;
+    EXPECT_TRUE(stream.load("", read, &OvLoadAttribute::null()));
+    std::vector<std::string> names;
+    for (const OvObject* object : read)
+      names.push_back(object ? object->getName() : "null");
+    EXPECT_EQ(names, c.read);
+    if (read.size() == 2 && read[0] != nullptr && read[1] != nullptr) {
+      const OvProxyAttribute* readProxy = dynamic_cast<const OvProxyAttribute*>(read[0]->getAttribute("link"));
+      ASSERT_NE(readProxy, nullptr);
+      EXPECT_EQ(readProxy->getTargetObject(), read[1]);
+    }
+    Testing::destroyRoots(read);
+    EXPECT_EQ(live.takeLeft(), std::vector<std::string>{});
+    mReports.take();
+  }
+  Testing::OvLinkedObject::finalizeType();
 }
 
 // Every cut of a file holding every kind of record, and every byte of it replaced by bytes

@@ -66,15 +66,18 @@ public:
   }
 
   // Ends the objects a load gave back, each once: one may have ended with another (a root
-  // that is a component of another root). Then stops the run, naming them, when any object
-  // made during the input is left.
-  void destroyGivenBack(const std::vector<OvObject*>& objects)
+  // that is a component of another root); then those that a holder outside the load keeps
+  // (`keptElsewhere`: a cache that a class's load-from-URL function fills), as that holder
+  // would. Then stops the run, naming them, when any object made during the input is left.
+  void destroyGivenBack(const std::vector<OvObject*>& objects,
+                        const std::vector<OvObject*>& keptElsewhere = std::vector<OvObject*>())
   {
-    for (OvObject* object : objects)
-      if (object != nullptr && mSequence.count(object) != 0) {
-        object->destroy();
-        forget(object);
-      }
+    for (const std::vector<OvObject*>* held : {&objects, &keptElsewhere})
+      for (OvObject* object : *held)
+        if (object != nullptr && mSequence.count(object) != 0) {
+          object->destroy();
+          forget(object);
+        }
     if (mAlive.empty())
       return;
     std::fprintf(stderr, "%zu objects made during the input are left to nobody:", mAlive.size());

@@ -16,6 +16,18 @@ using namespace OvFoundation;
 
 namespace {
 
+// What the external references' class keeps for its URLs, as a cache would: ended after
+// each input, once the objects the load gave back are.
+std::vector<OvObject*> gCached;
+
+OvObject* loadCached(const OvURL& url)
+{
+  OvObject* object = OvK4Testing::OvK4Linked::loadFromURL(url);
+  if (object)
+    gCached.push_back(object);
+  return object;
+}
+
 void registerTestClasses()
 {
   // A class with named fields and an object reference, and one kept as an external
@@ -25,6 +37,7 @@ void registerTestClasses()
   // be given.
   OvK4Testing::OvK4Record::msLinkIsAReference = true;
   OvK4Testing::OvK4Linked::initializeType();
+  OvK4Testing::OvK4Linked::msType->setLoadObjectFromURLMethod(&loadCached);
 }
 
 } // namespace
@@ -40,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     OvK4TextStream stream(&buffer);
     stream.load("", objects, nullptr);
   }
-  OvFuzzHarness::gTracker->destroyGivenBack(objects);
+  OvFuzzHarness::gTracker->destroyGivenBack(objects, gCached);
+  gCached.clear();
   return 0;
 }

@@ -56,8 +56,9 @@ void play(OvController& controller)
   const OvVec2<float> range = controller.getTimeRange();
   controller.setTimeRange(OvVec2<float>(range.x + 0.5f, range.y * 2.0f + 1.0f));
   controller.update(0.5f);
-  // Made by the type's factory: the harness ends the copy with the other objects.
-  controller.cloneReal();
+  // The copy is this run's own.
+  if (OvController* copy = controller.cloneReal())
+    copy->destroy();
 }
 
 void play(OvSequence& sequence)
@@ -94,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   for (const OvGuardedObject& root : roots)
     if (root)
       root.get()->destroy();
-  OvFuzzHarness::gTracker->destroyAll();
+  // Nothing the load or the playing made may outlive what the load gave back.
+  OvFuzzHarness::gTracker->destroyGivenBack({});
   return 0;
 }

@@ -153,7 +153,7 @@ public:
   void dropObject(OvObject* object, bool isNew);
   // createObject for such a reader: a new object no other record can name (a reference to an
   // identifier that finds nothing) is destroyed, with what it holds, and null comes back; any
-  // other is noted as kept only by a reference. The values of attribute blocks are read so.
+  // other is noted as kept only by a reference. The values of dynamic attributes are read so.
   OvObject* createReferencedObject();
   // Later references to the object's identifier no longer find it.
   void forgetObject(const OvObject* object) { forgetReadObject(object); }
@@ -237,8 +237,9 @@ private:
   bool mLastObjectHasIdentifier = false;
   // Whether that object, found by its identifier, had no owner yet (isLastObjectFree).
   bool mLastObjectIsFirstClaim = false;
-  // Set while the values of an object's attribute blocks are read: an object a value names
-  // is kept by a reference (createReferencedObject), not taken.
+  // Set while the values of an object's dynamic attributes are read: an object a value names
+  // is kept by a reference (createReferencedObject), not taken. (What a reflected attribute's
+  // setter does with an object is its class's: a node's children are its own.)
   bool mReadingAttributeValues = false;
   // Set when an object was written deeper than cMaxObjectDepth during the save under way.
   bool mWrittenTooDeep = false;

@@ -189,15 +189,15 @@ public:
 
   // Objects of the running or last load, by identifier: null for an object not created or
   // destroyed since. A load, failed or not, ends by destroying the objects of its "Objects"
-  // section that no reader and no root entry was given and that no proxy and no attribute
-  // value points to; those that only such links hold go to the caller after the roots, in
+  // section that no reader and no root entry was given and that no proxy and no dynamic
+  // attribute's value points to; those that only such links hold go to the caller after the roots, in
   // the order of their identifiers. The others belong to their holders and to the caller. A
   // root destroyed during the load is appended as null.
   const std::unordered_map<uint32_t, OvObject*>& getLoadedObjects() const;
 
   // For an object of the running load whose holders all let it go while it was read: true
   // when the load answers for it. An object the load made is ended with the unclaimed ones
-  // when the load ends (unless a later reader takes it, or a proxy or an attribute value
+  // when the load ends (unless a later reader takes it, or a proxy or a dynamic attribute's value
   // points to it: it then goes to the caller); a root stays the caller's. False for any
   // other object.
   bool returnLoadedObject(const OvObject* object);
@@ -206,7 +206,7 @@ public:
   // returnLoadedObject. False for a root, for the object being read and for one given before.
   bool isLastObjectNew() const { return mLastObjectIsNew; }
   // createObject for a reader that keeps the object without holding it (a proxy's target,
-  // an attribute's value, a link of its own): the reader takes nothing, and an object that
+  // a dynamic attribute's value, a link of its own): the reader takes nothing, and an object that
   // only such readers keep goes to the caller when the load ends (unless it is the object
   // being read, which a link to itself does not keep).
   OvObject* createReferencedObject();
@@ -339,7 +339,8 @@ private:
   // followed: the tables belong to the thread that loads.
   std::thread::id mLoadingThread;
   bool mLastObjectIsNew = false;
-  // Set while attribute values are read: the objects they name are linked to, not taken.
+  // Set while dynamic attributes' values are read: the objects they name are linked to, not
+  // taken. (What a reflected attribute's setter does with an object is its class's.)
   bool mReadingAttributeValues = false;
 
   // The save information of the objects of the running save (mObjectSaveInfos and the others

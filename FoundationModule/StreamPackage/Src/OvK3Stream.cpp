@@ -341,7 +341,7 @@ OvStream& OvK3Stream::readObjectOperator(OvObject& object)
 
 OvObject* OvK3Stream::createObject(const OvType* expectedType)
 {
-  // An attribute's value points to an object without holding it.
+  // A dynamic attribute's value points to an object without holding it.
   if (mReadingAttributeValues && expectedType == nullptr)
     return createReferencedObject();
   if (readNull())
@@ -603,7 +603,6 @@ OvStream& OvK3Stream::writeAttributes(const OvType& type, const OvObject* object
 
 OvStream& OvK3Stream::readAttributes(const OvType& type, OvObject* object)
 {
-  const WrittenAttributes::OvAttributeValueScope values(mReadingAttributeValues, true);
   if (!readField(msAttributesField))
     return *this;
   if (readArray()) {

@@ -619,7 +619,7 @@ OvObject* OvK4Stream::readObjectReference(OvLoadedObjectState*& state)
 
 OvObject* OvK4Stream::createObject(const OvType* expectedType)
 {
-  // An attribute's value points to an object without holding it.
+  // A dynamic attribute's value points to an object without holding it.
   if (mReadingAttributeValues && expectedType == nullptr)
     return createReferencedObject();
   OvLoadedObjectState* state = nullptr;
@@ -1209,7 +1209,6 @@ OvStream& OvK4Stream::writeAttributes(const OvType& type, const OvObject* object
 
 OvStream& OvK4Stream::readAttributes(const OvType& type, OvObject* object)
 {
-  const WrittenAttributes::OvAttributeValueScope values(mReadingAttributeValues, true);
   static const OvTypeDescription emptyDescription;
   auto foundDescription = mTypeDescriptions.find(type.getName());
   const OvTypeDescription& description =

@@ -17,7 +17,7 @@ namespace WrittenAttributes {
 
 // What the object writers of every format share about the attributes they write.
 
-// What the readers of every format share: while it lives, the values of attribute blocks
+// What the readers of every format share: while it lives, the values of dynamic attributes
 // are being read (`reading`), or the object one names is (not `reading`), and the stream's
 // flag says which; it is put back afterwards.
 class OvAttributeValueScope

@@ -106,6 +106,10 @@ private:
   // Builds the tree again over the primitive's current data, within the box of the triangles
   // walked (the primitive's own bound may not have been told of edits).
   bool rebuild();
+  // Drops the nodes and takes the primitive's position and normal arrays, its version and its
+  // buffers as the data the next build stands on; false, with nothing changed, when the
+  // positions are not three floats.
+  bool takeArrays(const OvPrimitive& primitive);
 };
 
 } // namespace OvGraphics

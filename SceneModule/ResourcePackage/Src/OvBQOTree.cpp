@@ -42,7 +42,7 @@ OvBQOTree::~OvBQOTree()
   delete mRoot;
 }
 
-bool OvBQOTree::initialize(const OvPrimitive& primitive, uint32_t maxDepth)
+bool OvBQOTree::takeArrays(const OvPrimitive& primitive)
 {
   primitive.getVertexFormat();
   const OvAttributeArray* positions = primitive.getPositionArray();
@@ -53,12 +53,19 @@ bool OvBQOTree::initialize(const OvPrimitive& primitive, uint32_t maxDepth)
   mVertexArray = positions;
   const OvAttributeArray* normals = primitive.getNormalArray();
   mNormalArray = isFloat3(normals) ? normals : nullptr;
-  mPrimitive = &primitive;
   mPrimitiveVersion = primitive.getVersion();
-  mMaxDepth = maxDepth;
   mBuiltOn.record(primitive);
   mAskedOn = OvDataState();
   mWalksOnAsked = 0;
+  return true;
+}
+
+bool OvBQOTree::initialize(const OvPrimitive& primitive, uint32_t maxDepth)
+{
+  if (!takeArrays(primitive))
+    return false;
+  mPrimitive = &primitive;
+  mMaxDepth = maxDepth;
   const OvVec3<double>& low = primitive.getMinVertexPosition();
   const OvVec3<double>& high = primitive.getMaxVertexPosition();
   mBound.setMinMax(OvVec3<float>(static_cast<float>(low.x), static_cast<float>(low.y), static_cast<float>(low.z)),
@@ -121,19 +128,8 @@ bool OvBQOTree::refresh()
 bool OvBQOTree::rebuild()
 {
   const OvPrimitive& primitive = *mPrimitive;
-  primitive.getVertexFormat();
-  const OvAttributeArray* positions = primitive.getPositionArray();
-  if (!isFloat3(positions))
+  if (!takeArrays(primitive))
     return false;
-  delete mRoot;
-  mRoot = nullptr;
-  mVertexArray = positions;
-  const OvAttributeArray* normals = primitive.getNormalArray();
-  mNormalArray = isFloat3(normals) ? normals : nullptr;
-  mPrimitiveVersion = primitive.getVersion();
-  mBuiltOn.record(primitive);
-  mAskedOn = OvDataState();
-  mWalksOnAsked = 0;
   OvVec3<float> low(FLT_MAX, FLT_MAX, FLT_MAX);
   OvVec3<float> high(-FLT_MAX, -FLT_MAX, -FLT_MAX);
   const uint32_t nbVertices = mVertexArray->getNbElements();

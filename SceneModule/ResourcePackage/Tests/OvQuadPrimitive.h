@@ -15,13 +15,13 @@ namespace Testing {
 
 typedef std::array<unsigned char, 4> OvPixel;
 
-// A quad over the clip-space rectangle [x0, x1] x [y0, y1], of "P3f" positions and "C4f"
+// A quad over the rectangle [x0, x1] x [y0, y1] at depth z, of "P3f" positions and "C4f"
 // colours, drawn as one "Quads" range of four 16-bit indices.
-inline OvPrimitive* makeQuad(float x0, float x1, float y0, float y1, const OvPixel& color)
+inline OvPrimitive* makeQuad(float x0, float x1, float y0, float y1, const OvPixel& color, float z = 0.0f)
 {
   std::vector<float> vertices;
   for (const std::array<float, 2>& corner : std::vector<std::array<float, 2>>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
-    vertices.insert(vertices.end(), {corner[0], corner[1], 0.0f});
+    vertices.insert(vertices.end(), {corner[0], corner[1], z});
     for (unsigned char c : color)
       vertices.push_back(c / 255.0f);
   }

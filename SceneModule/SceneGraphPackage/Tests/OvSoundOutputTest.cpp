@@ -51,6 +51,24 @@ OvSampledSound* loadSound(const std::string& path)
   return objects.size() == 1 ? OvSampledSound::cast(objects[0]) : nullptr;
 }
 
+// A 440 Hz sine at half the full scale in every channel, as samples of `bits` bits (8-bit
+// samples unsigned, wider ones signed, all little-endian).
+std::vector<unsigned char> makeSineOf(unsigned bits, uint16_t channels, uint32_t rate, double seconds)
+{
+  const std::size_t frames = std::size_t(seconds * rate);
+  const double pi = std::acos(-1.0);
+  std::vector<unsigned char> bytes;
+  for (std::size_t i = 0; i < frames; ++i) {
+    const double value = 0.5 * std::sin(2.0 * pi * 440.0 * double(i) / rate);
+    const int64_t full = std::llround(value * double(int64_t(1) << (bits - 1)));
+    const uint32_t sample = bits == 8 ? uint32_t(full + 128) : uint32_t(int32_t(full));
+    for (uint16_t c = 0; c < channels; ++c)
+      for (unsigned b = 0; b < bits / 8; ++b)
+        bytes.push_back(static_cast<unsigned char>((sample >> (8 * b)) & 0xFF));
+  }
+  return bytes;
+}
+
 class OvSoundOutputTest : public ::testing::Test
 {
 protected:
@@ -81,6 +99,43 @@ protected:
       if (std::abs(int(samples[i])) > 200)
         return i;
     return samples.size();
+  }
+
+  // Writes a sine of 440 Hz of `seconds` in `layout` to `name` in the test folder, loads it from
+  // memory or `streamed` from the file (halves of 262144 bytes), plays it on a fresh output
+  // and checks that every tenth of a second of it is heard at 440 Hz, with no report.
+  void expectHeardAt440(const OvWAVLayout& layout, double seconds, bool streamed, const std::string& name)
+  {
+    OvSoundDevice::get().finalize(0);
+    ASSERT_TRUE(OvSoundDevice::get().initialize(OvSoundDevice::eDefaultOpening, OvSoundDevice::eNormalCooperation));
+    OvScene::Codecs::OvWAVCodec& codec = *OvScene::Codecs::OvWAVCodec::getInstance();
+    const std::string path = getSoundTestFolder() + "/" + name;
+    writeFile(path, makeWAV(layout, makeSineOf(layout.bitsPerSample, layout.channels, layout.sampleRate, seconds)));
+    codec.editConfigurationFieldSet().setValue("UseDtDSound", OvFoundation::OvField(streamed));
+    codec.editConfigurationFieldSet().setValue("DtDSoundMinSize", OvFoundation::OvField(int(262144)));
+    OvSampledSound* sound = loadSound(path);
+    codec.editConfigurationFieldSet().setValue("UseDtDSound", OvFoundation::OvField(false));
+    codec.editConfigurationFieldSet().setValue("DtDSoundMinSize", OvFoundation::OvField(int(524288)));
+    ASSERT_NE(sound, nullptr) << ::testing::PrintToString(mReports.take());
+    EXPECT_EQ(dynamic_cast<OvDtDSound*>(sound) != nullptr, streamed);
+    EXPECT_EQ(sound->getSampleRate(), layout.sampleRate);
+    sound->play();
+    EXPECT_EQ(sound->getStatus(), OvMedia::ePlaying) << ::testing::PrintToString(mReports.take());
+    waitFor(seconds + 0.2);
+    sound->stop();
+    const std::vector<int16_t> samples = takeOutput();
+    sound->destroy();
+    EXPECT_EQ(mReports.take(), std::vector<std::string>());
+
+    const std::size_t start = findSound(samples);
+    const std::size_t heard = std::size_t((seconds - 0.05) * 44100);
+    ASSERT_LT(start + heard, samples.size()) << "not all of it was heard";
+    // Stretches of a tenth of a second along the whole sound, across the halves' seams.
+    for (std::size_t from = start; from + 4410 <= start + heard; from += 4410) {
+      SCOPED_TRACE(double(from - start) / 44100);
+      EXPECT_GT(peak(samples, from, from + 4410), 2000);
+      EXPECT_NEAR(measureFrequency(samples, from, from + 4410, 44100), 440.0, 3.0);
+    }
   }
 
   OvFoundation::Testing::OvReportCollector mReports;
@@ -397,24 +452,6 @@ TEST_F(OvSoundOutputTest, AStreamPausedAsAHalfEndsPlaysOnWhenResumed)
   EXPECT_GT(double(heard) / 44100.0, 1.7 * 0.9) << "seconds above the silence threshold";
 }
 
-// A 440 Hz sine at half the full scale in every channel, as samples of `bits` bits (8-bit
-// samples unsigned, wider ones signed, all little-endian).
-std::vector<unsigned char> makeSineOf(unsigned bits, uint16_t channels, uint32_t rate, double seconds)
-{
-  const std::size_t frames = std::size_t(seconds * rate);
-  const double pi = std::acos(-1.0);
-  std::vector<unsigned char> bytes;
-  for (std::size_t i = 0; i < frames; ++i) {
-    const double value = 0.5 * std::sin(2.0 * pi * 440.0 * double(i) / rate);
-    const int64_t full = std::llround(value * double(int64_t(1) << (bits - 1)));
-    const uint32_t sample = bits == 8 ? uint32_t(full + 128) : uint32_t(int32_t(full));
-    for (uint16_t c = 0; c < channels; ++c)
-      for (unsigned b = 0; b < bits / 8; ++b)
-        bytes.push_back(static_cast<unsigned char>((sample >> (8 * b)) & 0xFF));
-  }
-  return bytes;
-}
-
 struct OvLayoutCase
 {
   const char* name;
@@ -434,44 +471,15 @@ TEST_F(OvSoundOutputTest, EveryPCMLayoutIsHeardAtItsFrequency)
       {"16-bit 5.1", 16, 6, false},          {"8-bit 7.1", 8, 8, false},      {"24-bit stereo, streamed", 24, 2, true},
       {"16-bit 5.1, streamed", 16, 6, true},
   };
-  OvScene::Codecs::OvWAVCodec& codec = *OvScene::Codecs::OvWAVCodec::getInstance();
   for (const OvLayoutCase& row : cases) {
     SCOPED_TRACE(row.name);
-    OvSoundDevice::get().finalize(0);
-    ASSERT_TRUE(OvSoundDevice::get().initialize(OvSoundDevice::eDefaultOpening, OvSoundDevice::eNormalCooperation));
     OvWAVLayout layout;
     layout.bitsPerSample = uint16_t(row.bits);
     layout.channels = row.channels;
     // Streamed: past the first half of 262144 bytes that the codec keeps in memory and the
     // next one read from the file.
     const double half = 262144.0 / (44100.0 * row.channels * row.bits / 8);
-    const double seconds = row.streamed ? 2.3 * half : 0.5;
-    const std::string path = getSoundTestFolder() + "/layout.wav";
-    writeFile(path, makeWAV(layout, makeSineOf(row.bits, row.channels, 44100, seconds)));
-    codec.editConfigurationFieldSet().setValue("UseDtDSound", OvFoundation::OvField(row.streamed));
-    codec.editConfigurationFieldSet().setValue("DtDSoundMinSize", OvFoundation::OvField(int(262144)));
-    OvSampledSound* sound = loadSound(path);
-    codec.editConfigurationFieldSet().setValue("UseDtDSound", OvFoundation::OvField(false));
-    codec.editConfigurationFieldSet().setValue("DtDSoundMinSize", OvFoundation::OvField(int(524288)));
-    ASSERT_NE(sound, nullptr) << ::testing::PrintToString(mReports.take());
-    EXPECT_EQ(dynamic_cast<OvDtDSound*>(sound) != nullptr, row.streamed);
-    sound->play();
-    EXPECT_EQ(sound->getStatus(), OvMedia::ePlaying) << ::testing::PrintToString(mReports.take());
-    waitFor(seconds + 0.2);
-    sound->stop();
-    const std::vector<int16_t> samples = takeOutput();
-    sound->destroy();
-    EXPECT_EQ(mReports.take(), std::vector<std::string>());
-
-    const std::size_t start = findSound(samples);
-    const std::size_t heard = std::size_t((seconds - 0.05) * 44100);
-    ASSERT_LT(start + heard, samples.size()) << "not all of it was heard";
-    // Stretches of a tenth of a second along the whole sound, across the halves' seams.
-    for (std::size_t from = start; from + 4410 <= start + heard; from += 4410) {
-      SCOPED_TRACE(double(from - start) / 44100);
-      EXPECT_GT(peak(samples, from, from + 4410), 2000);
-      EXPECT_NEAR(measureFrequency(samples, from, from + 4410, 44100), 440.0, 3.0);
-    }
+    expectHeardAt440(layout, row.streamed ? 2.3 * half : 0.5, row.streamed, "layout.wav");
   }
 }
 
@@ -498,11 +506,8 @@ TEST_F(OvSoundOutputTest, AFileWhoseFormatFollowsOtherChunksIsHeardAtItsFrequenc
       {"16-bit mono at 32000 Hz after both", {{"JUNK", junk}, {"LIST", info}}, 16, 1, 32000, false},
       {"24-bit stereo at 48000 Hz after a JUNK chunk, streamed", {{"JUNK", junk}}, 24, 2, 48000, true},
   };
-  OvScene::Codecs::OvWAVCodec& codec = *OvScene::Codecs::OvWAVCodec::getInstance();
   for (const OvLeadingChunkCase& row : cases) {
     SCOPED_TRACE(row.name);
-    OvSoundDevice::get().finalize(0);
-    ASSERT_TRUE(OvSoundDevice::get().initialize(OvSoundDevice::eDefaultOpening, OvSoundDevice::eNormalCooperation));
     OvWAVLayout layout;
     layout.bitsPerSample = uint16_t(row.bits);
     layout.channels = row.channels;
@@ -510,33 +515,7 @@ TEST_F(OvSoundOutputTest, AFileWhoseFormatFollowsOtherChunksIsHeardAtItsFrequenc
     layout.leadingChunks = row.chunks;
     // Streamed: past the first half that the codec keeps in memory and the next one.
     const double half = 262144.0 / (double(row.rate) * row.channels * row.bits / 8);
-    const double seconds = row.streamed ? 2.3 * half : 0.5;
-    const std::string path = getSoundTestFolder() + "/leading-chunks.wav";
-    writeFile(path, makeWAV(layout, makeSineOf(row.bits, row.channels, row.rate, seconds)));
-    codec.editConfigurationFieldSet().setValue("UseDtDSound", OvFoundation::OvField(row.streamed));
-    codec.editConfigurationFieldSet().setValue("DtDSoundMinSize", OvFoundation::OvField(int(262144)));
-    OvSampledSound* sound = loadSound(path);
-    codec.editConfigurationFieldSet().setValue("UseDtDSound", OvFoundation::OvField(false));
-    codec.editConfigurationFieldSet().setValue("DtDSoundMinSize", OvFoundation::OvField(int(524288)));
-    ASSERT_NE(sound, nullptr) << ::testing::PrintToString(mReports.take());
-    EXPECT_EQ(dynamic_cast<OvDtDSound*>(sound) != nullptr, row.streamed);
-    EXPECT_EQ(sound->getSampleRate(), row.rate);
-    sound->play();
-    EXPECT_EQ(sound->getStatus(), OvMedia::ePlaying) << ::testing::PrintToString(mReports.take());
-    waitFor(seconds + 0.2);
-    sound->stop();
-    const std::vector<int16_t> samples = takeOutput();
-    sound->destroy();
-    EXPECT_EQ(mReports.take(), std::vector<std::string>());
-
-    const std::size_t start = findSound(samples);
-    const std::size_t heard = std::size_t((seconds - 0.05) * 44100);
-    ASSERT_LT(start + heard, samples.size()) << "not all of it was heard";
-    for (std::size_t from = start; from + 4410 <= start + heard; from += 4410) {
-      SCOPED_TRACE(double(from - start) / 44100);
-      EXPECT_GT(peak(samples, from, from + 4410), 2000);
-      EXPECT_NEAR(measureFrequency(samples, from, from + 4410, 44100), 440.0, 3.0);
-    }
+    expectHeardAt440(layout, row.streamed ? 2.3 * half : 0.5, row.streamed, "leading-chunks.wav");
   }
 }
 

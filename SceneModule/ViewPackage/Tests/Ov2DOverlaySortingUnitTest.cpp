@@ -34,29 +34,6 @@ public:
   std::vector<const OvGraphicsCommand*> mLog;
 };
 
-// A red quad over the pixels [x0, x1] x [y0, y1] at depth -1, between the near and far
-// distances of the reference view: two triangles of "P3f" positions and "C4f" colours.
-OvGeometry* makeRedQuad(float x0, float x1, float y0, float y1)
-{
-  std::vector<float> vertices;
-  for (const std::array<float, 2>& corner : std::vector<std::array<float, 2>>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}})
-    vertices.insert(vertices.end(), {corner[0], corner[1], -1.0f, 1.0f, 0.0f, 0.0f, 1.0f});
-  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3fC4f"), 0, true);
-  buffer->addVertices(vertices.data(), 4);
-  OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
-  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
-    indices->addIndex(i);
-  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
-  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, 6), 0xFFFFFFFFu);
-  OvPrimitive* primitive = OvPrimitive::create();
-  primitive->setVertexBuffer(buffer);
-  primitive->setIndexBuffer(indices);
-  primitive->setPolygonBuffer(ranges);
-  OvGeometry* geometry = OvGeometry::create();
-  geometry->insertPrimitive(primitive, ~0u);
-  return geometry;
-}
-
 // A pipe drawing on a 16 x 16 EGL canvas, whose reference view each case shapes, and a red
 // quad over the whole canvas in pixels, sent to the overlay unit.
 class Ov2DOverlaySortingUnitTest : public ::testing::Test
@@ -72,7 +49,10 @@ protected:
     mReference = OvView::create();
     mReference->editProjection().setPerspective(1.0, 1.0, 0.5, 10.0);
     mPipe->editContext().setReferenceView(mReference);
-    mOverlay.setGeometry(makeRedQuad(-1.0f, float(cSize) + 1.0f, -1.0f, float(cSize) + 1.0f));
+    // A red quad over the pixels, at depth -1, between the near and far distances of the
+    // reference view.
+    mOverlay.setGeometry(
+        makeQuadGeometry(-1.0f, float(cSize) + 1.0f, -1.0f, float(cSize) + 1.0f, {255, 0, 0, 255}, -1.0f));
     mOverlay.setSortPath(OvSorter::getSortPath(OvSorter::e2DOverlayUnit));
   }
   void TearDown() override

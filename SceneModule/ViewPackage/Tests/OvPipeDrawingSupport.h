@@ -20,10 +20,10 @@
 namespace OvGraphics {
 namespace Testing {
 
-inline OvGeometry* makeQuadGeometry(float x0, float x1, float y0, float y1, const OvPixel& color)
+inline OvGeometry* makeQuadGeometry(float x0, float x1, float y0, float y1, const OvPixel& color, float z = 0.0f)
 {
   OvGeometry* geometry = OvGeometry::create();
-  geometry->insertPrimitive(makeQuad(x0, x1, y0, y1, color), ~0u);
+  geometry->insertPrimitive(makeQuad(x0, x1, y0, y1, color, z), ~0u);
   return geometry;
 }
 

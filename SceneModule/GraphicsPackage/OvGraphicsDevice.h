@@ -215,17 +215,36 @@ public:
   OV_DEVICE_FUNCTION_FAMILY(OffsetFunction, depthUnit, getDepthUnit, (void)0)
   // Enabled and Disabled switch the function; DefaultActivation applies the unit's default
   // activation and then its default function; any other value does nothing.
-  void setAlphaFunctionActivation(OvFoundation::OvActivationState activation);
+  // Every shader's draw asks for these: a default the unit already holds is answered here,
+  // and only a change goes out to the unit.
+  void setAlphaFunctionActivation(OvFoundation::OvActivationState activation)
+  {
+    if (activation != OvFoundation::eDefaultActivation || !getColorUnit().holdsDefaultAlphaFunction())
+      applyAlphaFunctionActivation(activation);
+  }
   // Handed to the colour unit unchanged.
   void setBlendFunctionActivation(OvFoundation::OvActivationState activation)
   {
-    colorUnit().setBlendFunctionActivation(activation);
+    if (activation != OvFoundation::eDefaultActivation || !getColorUnit().holdsDefaultBlendFunction())
+      colorUnit().setBlendFunctionActivation(activation);
   }
-  void setColorFunctionActivation(OvFoundation::OvActivationState activation);
+  void setColorFunctionActivation(OvFoundation::OvActivationState activation)
+  {
+    if (activation != OvFoundation::eDefaultActivation || !getColorUnit().holdsDefaultColorFunction())
+      applyColorFunctionActivation(activation);
+  }
   void setFogFunctionActivation(OvFoundation::OvActivationState activation);
   void setScissorFunctionActivation(OvFoundation::OvActivationState activation);
-  void setDepthFunctionActivation(OvFoundation::OvActivationState activation);
-  void setOffsetFunctionActivation(OvFoundation::OvActivationState activation);
+  void setDepthFunctionActivation(OvFoundation::OvActivationState activation)
+  {
+    if (activation != OvFoundation::eDefaultActivation || !getDepthUnit().holdsDefaultDepthFunction())
+      applyDepthFunctionActivation(activation);
+  }
+  void setOffsetFunctionActivation(OvFoundation::OvActivationState activation)
+  {
+    if (activation != OvFoundation::eDefaultActivation || !getDepthUnit().holdsDefaultOffsetFunction())
+      applyOffsetFunctionActivation(activation);
+  }
 
   // The stencil function, through the stencil unit, which sends only a change. getStencilFunction
   // answers the function the unit applied last (its default before any other).
@@ -263,7 +282,15 @@ public:
   {
     return getColorUnit().isAlphaToCoverageEnabled() ? OvFoundation::eEnabled : OvFoundation::eDisabled;
   }
-  void setAlphaToCoverageActivation(OvFoundation::OvActivationState activation);
+  void setAlphaToCoverageActivation(OvFoundation::OvActivationState activation)
+  {
+    // The default already held is answered here, as above.
+    if (activation == OvFoundation::eDefaultActivation &&
+        getColorUnit().isAlphaToCoverageEnabled() ==
+            (getColorUnit().getDefaultAlphaToCoverageActivation() == OvFoundation::eEnabled))
+      return;
+    applyAlphaToCoverageActivation(activation);
+  }
   void setDefaultAlphaToCoverageActivation(OvFoundation::OvActivationState a)
   {
     colorUnit().setDefaultAlphaToCoverageActivation(a);
@@ -572,6 +599,12 @@ private:
   const OvDepthCanvasUnit& getDepthUnit() const { return mCanvasSection.getDepthUnit(); }
   OvStencilCanvasUnit& stencilUnit() { return mCanvasSection.editStencilUnit(); }
   const OvStencilCanvasUnit& getStencilUnit() const { return mCanvasSection.getStencilUnit(); }
+  // The activations' work past the already-held defaults answered inline.
+  void applyAlphaFunctionActivation(OvFoundation::OvActivationState activation);
+  void applyColorFunctionActivation(OvFoundation::OvActivationState activation);
+  void applyDepthFunctionActivation(OvFoundation::OvActivationState activation);
+  void applyOffsetFunctionActivation(OvFoundation::OvActivationState activation);
+  void applyAlphaToCoverageActivation(OvFoundation::OvActivationState activation);
   // The text section's making (into its slot among the sections) and its end, beside the text
   // classes (FontPackage/Src/OvGraphicsDeviceText.cpp), as drawText is.
   void createTextSection();

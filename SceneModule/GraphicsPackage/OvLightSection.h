@@ -50,7 +50,14 @@ public:
   void setLightMode(OvLightMode mode);
   OvLightMode getLightMode() const { return mLightMode; }
   // On for Enabled, or for DefaultActivation with an Enabled default; off otherwise.
-  void setModelTwoSideActivation(OvActivationState activation);
+  // Asked for by every shader's draw: only a change goes out of line.
+  void setModelTwoSideActivation(OvActivationState activation)
+  {
+    const bool on = activation == OvFoundation::eEnabled || (activation == OvFoundation::eDefaultActivation &&
+                                                             mDefaultTwoSideActivation == OvFoundation::eEnabled);
+    if ((on ? OvFoundation::eEnabled : OvFoundation::eDisabled) != mTwoSideState)
+      applyModelTwoSide(on);
+  }
   // 0 while two-sided lighting is on, 1 while off.
   OvActivationState getModelTwoSideState() const { return mTwoSideState; }
   // Stores any value, DefaultActivation included.
@@ -90,6 +97,8 @@ protected:
   }
 
 private:
+  // Sends the two-sided lighting switch and records it.
+  void applyModelTwoSide(bool on);
   std::vector<OvLightUnit*> mLightUnits;
   uint8_t mNbEnabledLightUnits;
   OvActivationState mDefaultActivation;

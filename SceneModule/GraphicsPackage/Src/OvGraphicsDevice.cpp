@@ -862,7 +862,7 @@ void applyActivation(Unit& unit, OvFoundation::OvActivationState activation, voi
 }
 } // namespace
 
-void OvGraphicsDevice::setAlphaFunctionActivation(OvFoundation::OvActivationState activation)
+void OvGraphicsDevice::applyAlphaFunctionActivation(OvFoundation::OvActivationState activation)
 {
   OvColorCanvasUnit& unit = colorUnit();
   if (activation == OvFoundation::eDefaultActivation && unit.holdsDefaultAlphaFunction())
@@ -872,7 +872,7 @@ void OvGraphicsDevice::setAlphaFunctionActivation(OvFoundation::OvActivationStat
                   unit.getDefaultAlphaFunction());
 }
 
-void OvGraphicsDevice::setColorFunctionActivation(OvFoundation::OvActivationState activation)
+void OvGraphicsDevice::applyColorFunctionActivation(OvFoundation::OvActivationState activation)
 {
   OvColorCanvasUnit& unit = colorUnit();
   if (activation == OvFoundation::eDefaultActivation && unit.holdsDefaultColorFunction())
@@ -899,7 +899,7 @@ void OvGraphicsDevice::setScissorFunctionActivation(OvFoundation::OvActivationSt
                   &OvColorCanvasUnit::setScissorFunction, unit.getDefaultScissorFunction());
 }
 
-void OvGraphicsDevice::setDepthFunctionActivation(OvFoundation::OvActivationState activation)
+void OvGraphicsDevice::applyDepthFunctionActivation(OvFoundation::OvActivationState activation)
 {
   OvDepthCanvasUnit& unit = depthUnit();
   if (activation == OvFoundation::eDefaultActivation && unit.holdsDefaultDepthFunction())
@@ -909,7 +909,7 @@ void OvGraphicsDevice::setDepthFunctionActivation(OvFoundation::OvActivationStat
                   unit.getDefaultDepthFunction());
 }
 
-void OvGraphicsDevice::setOffsetFunctionActivation(OvFoundation::OvActivationState activation)
+void OvGraphicsDevice::applyOffsetFunctionActivation(OvFoundation::OvActivationState activation)
 {
   OvDepthCanvasUnit& unit = depthUnit();
   if (activation == OvFoundation::eDefaultActivation && unit.holdsDefaultOffsetFunction())
@@ -927,7 +927,7 @@ void OvGraphicsDevice::setStencilFunctionActivation(OvFoundation::OvActivationSt
                   &OvStencilCanvasUnit::setStencilFunction, unit.getDefaultStencilFunction());
 }
 
-void OvGraphicsDevice::setAlphaToCoverageActivation(OvFoundation::OvActivationState activation)
+void OvGraphicsDevice::applyAlphaToCoverageActivation(OvFoundation::OvActivationState activation)
 {
   OvColorCanvasUnit& unit = colorUnit();
   switch (activation) {

@@ -119,14 +119,10 @@ void OvLightSection::setLightMode(OvLightMode mode)
   mLightMode = mode;
 }
 
-void OvLightSection::setModelTwoSideActivation(OvActivationState activation)
+void OvLightSection::applyModelTwoSide(bool on)
 {
-  const bool on = activation == eEnabled || (activation == eDefaultActivation && mDefaultTwoSideActivation == eEnabled);
-  const OvActivationState wanted = on ? eEnabled : eDisabled;
-  if (wanted == mTwoSideState)
-    return;
   glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, on ? 1 : 0);
-  mTwoSideState = wanted;
+  mTwoSideState = on ? eEnabled : eDisabled;
 }
 
 void OvLightSection::setDefaultActivation(OvActivationState activation)

@@ -302,10 +302,16 @@ void OvShapeNode::render(OvNodeRendererContext& context)
   }
 }
 
-void OvShapeNode::used(OvNodeRendererContext& context)
+namespace {
+
+// The textured shape's images handed to the image pool's sorter. Out of line: most shapes
+// have no texture, and their test in used() should not pay for the frame of this part.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+void pushShaderImages(const OvGraphics::OvShader& shader, const OvFoundation::OvVolume<double>& bound,
+                      OvNodeRendererContext& context)
 {
-  if (!isEnabled() || mShader == nullptr || mShader->getNbTextureUnitStates() == 0)
-    return;
   OvGraphics::OvResourceManager* manager = OvGraphics::OvResourceManager::get();
   const int index = OvGraphics::OvImage::getImagePoolIndex();
   if (manager == nullptr || index < 0 || unsigned(index) >= manager->getNbPools())
@@ -317,8 +323,16 @@ void OvShapeNode::used(OvNodeRendererContext& context)
   const OvGraphics::OvView* view = pipe != nullptr ? pipe->getContext().getReferenceView() : nullptr;
   if (view == nullptr)
     return;
-  mShader->pushImageInCacheSorter(&pool->editSorter(),
-                                  shapeDistanceToCamera(getBound(), view->getViewpoint().getMatrix()));
+  shader.pushImageInCacheSorter(&pool->editSorter(), shapeDistanceToCamera(bound, view->getViewpoint().getMatrix()));
+}
+
+} // namespace
+
+void OvShapeNode::used(OvNodeRendererContext& context)
+{
+  if (!isEnabled() || mShader == nullptr || mShader->getNbTextureUnitStates() == 0)
+    return;
+  pushShaderImages(*mShader.get(), getBound(), context);
 }
 
 OvNodeInterface* OvShapeNode::clone(bool recursive) const

@@ -141,6 +141,13 @@ public:
            mColorFunction.isApplied(mDefaultColorFunction);
   }
 
+  // A writing mask that OpenGL takes in place of every colour function's own while the force
+  // is on (a pass that draws depths only writes no colour). Switching it on or off sends the
+  // mask OpenGL is to hold from then on; the functions set meanwhile stay tracked as set.
+  void enableForceWritingMask(unsigned mask);
+  void disableForceWritingMask();
+  bool isForceWritingMaskEnabled() const { return mForceWritingMask; }
+
   // Sends glColorMask for a writing mask.
   static void sendColorMask(unsigned mask);
 
@@ -179,6 +186,8 @@ private:
   bool mColorFunctionFlag;
   OvActivationState mDefaultColorActivation;
   OvColorFunction mDefaultColorFunction;
+  bool mForceWritingMask = false;
+  unsigned mForcedWritingMask = 0;
   OvColorCanvasUnitState mDefaultClearState;
   OvColorCanvasUnitState mInvalidClearState;
   OvAlphaFunction mInvalidAlphaFunction;

@@ -325,6 +325,10 @@ public:
   void enableForceDepthFunction() { depthUnit().enableForceDepthFunction(); }
   void disableForceDepthFunction() { depthUnit().disableForceDepthFunction(); }
   bool isForceDepthFunctionEnabled() const { return getDepthUnit().isForceDepthFunctionEnabled(); }
+  // The colour writing mask forced over every colour function while on (see OvColorCanvasUnit).
+  void enableForceColorWritingMask(unsigned mask) { colorUnit().enableForceWritingMask(mask); }
+  void disableForceColorWritingMask() { colorUnit().disableForceWritingMask(); }
+  bool isForceColorWritingMaskEnabled() const { return getColorUnit().isForceWritingMaskEnabled(); }
 
   // Transform section.
   void setProjection(const OvProjection& projection) { mTransformSection.setProjection(projection); }

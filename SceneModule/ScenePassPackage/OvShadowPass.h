@@ -42,7 +42,8 @@ public:
   static OvShadowPass* create(OvGraphics::OvPipeSharingPolicy scenePipeSharingPolicy,
                               OvGraphics::OvPipeSharingPolicy graphicsPipeSharingPolicy);
   // "Shadow", priority -5, 1024 x 1024, label "Shadow", an owned frame buffer of one
-  // "R8G8B8" colour buffer and a "D32" depth buffer.
+  // "R8G8B8" colour buffer and a "D32" depth buffer. The pass draws depths only: its casters
+  // are drawn with colour writes off, and the colour buffer is left as it is.
   static OvShadowPass* createShadowPass(const OvNodeInterface* node);
   // A light node becomes the pass's light (and the pass keeps no root of its own); any
   // other node is ignored.

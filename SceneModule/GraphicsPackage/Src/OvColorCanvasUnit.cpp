@@ -436,9 +436,33 @@ void OvColorCanvasUnit::setColorFunction(const OvColorFunction& function)
 {
   if (mColorFunction.isApplied(function))
     return;
-  if (!mColorFunction.isIntact() || mColorFunction.object->getWritingMask() != function.getWritingMask())
+  // Under the force OpenGL holds the forced mask, sent when the force came on.
+  if (!mForceWritingMask &&
+      (!mColorFunction.isIntact() || mColorFunction.object->getWritingMask() != function.getWritingMask()))
     sendColorMask(function.getWritingMask());
   mColorFunction.record(function);
+}
+
+void OvColorCanvasUnit::enableForceWritingMask(unsigned mask)
+{
+  if (mForceWritingMask && mask == mForcedWritingMask)
+    return;
+  mForceWritingMask = true;
+  mForcedWritingMask = mask;
+  sendColorMask(mask);
+}
+
+void OvColorCanvasUnit::disableForceWritingMask()
+{
+  if (!mForceWritingMask)
+    return;
+  mForceWritingMask = false;
+  // OpenGL takes back the mask of the function set last (all channels without one), before
+  // any clear or draw that follows.
+  if (const OvColorFunction* function = mColorFunction.object)
+    sendColorMask(function->getWritingMask());
+  else
+    sendColorMask(0xFFFF);
 }
 
 void OvColorCanvasUnit::setColorFunctionActivation(OvActivationState activation)

@@ -29,8 +29,30 @@
 namespace OvScene {
 
 namespace {
+
+// Colour writes forced off on a device for the life of the guard.
+class OvColorWritesOff
+{
+public:
+  explicit OvColorWritesOff(OvGraphics::OvGraphicsDevice* device)
+    : mDevice(device != nullptr && !device->isForceColorWritingMaskEnabled() ? device : nullptr)
+  {
+    if (mDevice != nullptr)
+      mDevice->enableForceColorWritingMask(0);
+  }
+  ~OvColorWritesOff()
+  {
+    if (mDevice != nullptr)
+      mDevice->disableForceColorWritingMask();
+  }
+  OvColorWritesOff(const OvColorWritesOff&) = delete;
+  OvColorWritesOff& operator=(const OvColorWritesOff&) = delete;
+
+private:
+  OvGraphics::OvGraphicsDevice* mDevice;
+};
 const int cShadowDepthMapSides[OvShadowPass::eUserSize] = {256, 512, 1024, 2048, 4096};
-}
+} // namespace
 
 OvShadowPass* OvShadowPass::create(OvGraphics::OvPipeSharingPolicy scenePipeSharingPolicy,
                                    OvGraphics::OvPipeSharingPolicy graphicsPipeSharingPolicy)
@@ -232,6 +254,9 @@ void OvShadowPass::doRender(OvGraphics::OvGraphicsPassRendererContext& context)
     return;
   if (!getScenePipeline() || getRootNode() == nullptr || editGraphicsPipe() == nullptr)
     return;
+  // The map is made of depths alone: the casters are drawn without writing the colour
+  // buffer, which spares the rasteriser the colour of each of their fragments.
+  OvColorWritesOff colorWritesOff(context.editGraphicsDevice());
   if (mLightNode->getLightType() == OvGraphics::OvLight::eSpot)
     OvScenePass::doRender(context);
   else if (mLightNode->getLightType() == OvGraphics::OvLight::eDirectional)

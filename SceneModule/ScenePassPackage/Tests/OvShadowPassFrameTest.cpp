@@ -99,6 +99,7 @@ TEST_F(OvShadowPassFrameTest, AFrameHandsTheLightItsDepthMapAndRestoresTheDevice
   EXPECT_EQ(parameter.getNbSplits(), 1u);
   EXPECT_NE(parameter.getFrameBuffer(), nullptr) << "the depth map went to the light";
   EXPECT_FALSE(mCanvas->getGraphicsDevice()->isForceDepthFunctionEnabled()) << "forced depth is undone";
+  EXPECT_FALSE(mCanvas->getGraphicsDevice()->isForceColorWritingMaskEnabled()) << "colour writes are back";
   ASSERT_NE(OvGraphics::OvResourceManager::get(), nullptr);
   EXPECT_TRUE(OvGraphics::OvResourceManager::get()->isMRUEnabled());
 

@@ -6,6 +6,7 @@
 #include "GraphicsPackage/OvViewpoint.h"
 #include "OvGLCallCounter.h"
 #include "OvGraphicsTestSupport.h"
+#include "OvSmallDeviceTest.h"
 #include "OvLightCallCounter.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK4TextStream.h"
@@ -266,22 +267,8 @@ TEST_F(OvEnvironmentFixture, WithoutAFogFunctionANullIsWrittenAndUnknownActivati
 
 // Device
 
-class OvEnvironmentDeviceTest : public OvEnvironmentFixture
+class OvEnvironmentDeviceTest : public OvSmallDeviceTest<OvEnvironmentFixture>
 {
-protected:
-  void SetUp() override
-  {
-    OvEnvironmentFixture::SetUp();
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(8, 8));
-    ASSERT_NE(mDevice->get(), nullptr);
-  }
-  void TearDown() override
-  {
-    mDevice.reset();
-    OvEnvironmentFixture::TearDown();
-  }
-  OvGraphicsDevice& device() { return *mDevice->get(); }
-  std::unique_ptr<OvOffScreenDevice> mDevice;
 };
 
 std::vector<float> floats(GLenum name, unsigned count)

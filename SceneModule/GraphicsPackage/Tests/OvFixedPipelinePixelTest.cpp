@@ -11,6 +11,7 @@
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvGraphicsTestSupport.h"
+#include "OvSmallDeviceTest.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTexture.h"
@@ -84,13 +85,12 @@ std::string text(const Texel& texel)
   return ::testing::AssertionSuccess();
 }
 
-class OvFixedPipelinePixelTest : public ::testing::Test
+class OvFixedPipelinePixelTest : public OvSmallDeviceTest<>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(8, 8));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     mReports.install(16);
     glViewport(0, 0, 8, 8);
     glDisable(GL_DEPTH_TEST);
@@ -106,9 +106,8 @@ protected:
   {
     for (OvGraphicsObject* object : mHeld)
       release(object);
-    mDevice.reset();
+    OvSmallDeviceTest::TearDown();
   }
-  OvGraphicsDevice& device() { return *mDevice->get(); }
   OvTextureSection& textures() { return device().editTextureSection(); }
   template <class T> T* hold(T* object)
   {
@@ -147,7 +146,6 @@ protected:
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
   }
 
-  std::unique_ptr<OvOffScreenDevice> mDevice;
   OvFoundation::Testing::OvReportCollector mReports;
   std::vector<OvGraphicsObject*> mHeld;
 };

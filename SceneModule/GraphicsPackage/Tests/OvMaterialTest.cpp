@@ -1,6 +1,7 @@
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvMaterialSection.h"
 #include "OvGraphicsTestSupport.h"
+#include "OvSmallDeviceTest.h"
 #include "StreamPackage/OvK4TextStream.h"
 
 #include <epoxy/gl.h>
@@ -43,16 +44,10 @@ void release(OvMaterial* material)
   material->destroy(true);
 }
 
-class OvMaterialSectionTest : public ::testing::Test
+class OvMaterialSectionTest : public OvSmallDeviceTest<>
 {
 protected:
-  void SetUp() override
-  {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(8, 8));
-    ASSERT_NE(mDevice->get(), nullptr);
-  }
-  OvMaterialSection& section() { return mDevice->get()->editMaterialSection(); }
-  std::unique_ptr<OvOffScreenDevice> mDevice;
+  OvMaterialSection& section() { return device().editMaterialSection(); }
 };
 
 // A started device holds its identity material, under its name, as the current material.

@@ -12,6 +12,7 @@
 #include "OvClipSpaceReadBack.h"
 #include "OvGLCallCounter.h"
 #include "OvGraphicsTestSupport.h"
+#include "OvSmallDeviceTest.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
@@ -92,13 +93,12 @@ GLint parameter(GLenum target, GLenum name)
   return value;
 }
 
-class OvTextureSectionTest : public ::testing::Test
+class OvTextureSectionTest : public OvSmallDeviceTest<>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(8, 8));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     mState = OvTextureUnitState::create();
     mState->addReference();
     ASSERT_GT(section().getNbTextureUnits(), 1u);
@@ -108,9 +108,8 @@ protected:
     mCounter.uninstall();
     if (mState != nullptr)
       release(mState);
-    mDevice.reset();
+    OvSmallDeviceTest::TearDown();
   }
-  OvGraphicsDevice& device() { return *mDevice->get(); }
   OvTextureSection& section() { return device().editTextureSection(); }
   // Gives the state a 2 x 2 texture, held once (the caller releases it), and a generator of
   // the s and t coordinates in the given mode, switched on.
@@ -127,7 +126,6 @@ protected:
     return texture;
   }
 
-  std::unique_ptr<OvOffScreenDevice> mDevice;
   OvTextureUnitState* mState = nullptr;
   OvGLCallCounter mCounter;
 };

@@ -6,6 +6,7 @@
 #include "ObjectPackage/OvApplicationSettingsManager.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvGraphicsTestSupport.h"
+#include "OvSmallDeviceTest.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTexture.h"
@@ -51,13 +52,12 @@ GLint levelParameter(GLenum target, GLint level, GLenum name)
   return value;
 }
 
-class OvTextureSizeCheckTest : public ::testing::Test
+class OvTextureSizeCheckTest : public OvSmallDeviceTest<>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(8, 8));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     if (!OvGraphics::OpenGL::getSupportedExtensions().OpenGL13)
       GTEST_SKIP() << "the device read no OpenGL 1.3";
     mState = OvTextureUnitState::create();
@@ -71,9 +71,8 @@ protected:
     mReports.uninstall();
     if (mState != nullptr)
       release(mState);
-    mDevice.reset();
+    OvSmallDeviceTest::TearDown();
   }
-  OvGraphicsDevice& device() { return *mDevice->get(); }
   void bind(OvTexture& texture)
   {
     mState->setTexture(&texture);
@@ -92,7 +91,6 @@ protected:
     return texture;
   }
 
-  std::unique_ptr<OvOffScreenDevice> mDevice;
   OvTextureUnitState* mState = nullptr;
   OvFoundation::Testing::OvReportCollector mReports;
   unsigned mMaximum = 0;

@@ -5,6 +5,7 @@
 #include "GraphicsPackage/OvTextureSection.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvGraphicsTestSupport.h"
+#include "OvSmallDeviceTest.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTexture.h"
@@ -181,13 +182,12 @@ std::vector<unsigned char> readLevel(GLenum target, GLint level, GLenum format, 
   return read;
 }
 
-class OvTextureSubImageTest : public ::testing::Test
+class OvTextureSubImageTest : public OvSmallDeviceTest<>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(8, 8));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     // The cases need the driver's OpenGL 1.3 (cube maps, compression); a device whose version
     // was not read says nothing about the texture unit.
     if (!OvGraphics::OpenGL::getSupportedExtensions().OpenGL13)
@@ -204,9 +204,8 @@ protected:
     mReports.uninstall();
     if (mState != nullptr)
       release(mState);
-    mDevice.reset();
+    OvSmallDeviceTest::TearDown();
   }
-  OvGraphicsDevice& device() { return *mDevice->get(); }
   OvTextureSection& section() { return device().editTextureSection(); }
   void bindThroughUnit0(OvTexture& texture)
   {
@@ -215,7 +214,6 @@ protected:
     ASSERT_NE(texture.getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject) << mReports.getOutput();
   }
 
-  std::unique_ptr<OvOffScreenDevice> mDevice;
   OvTextureUnitState* mState = nullptr;
   OvFoundation::Testing::OvReportCollector mReports;
 };

@@ -2,6 +2,7 @@
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "GraphicsPackage/Tests/OvSmallDeviceTest.h"
 #include "MeshToolsPackage/OvDataCopyCommand.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ResourcePackage/OvImage.h"
@@ -131,13 +132,12 @@ TEST(OvDataCopyCommandValidityTest, ValidityTable)
   EXPECT_FALSE(command.isValid());
 }
 
-class OvDataCopyCommandTest : public ::testing::Test
+class OvDataCopyCommandTest : public OvSmallDeviceTest<>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(8, 8));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     mDevice->canvas().setGraphicsDevice(mDevice->get());
     mDevice->makeCurrent();
     // The device format names its colour format without holding it; the canvas copies into
@@ -150,13 +150,11 @@ protected:
   void TearDown() override
   {
     mReports.uninstall();
-    mDevice.reset();
+    OvSmallDeviceTest::TearDown();
     if (mColorFormat != nullptr)
       mColorFormat->removeReference();
   }
   const OvPixelFormat* mColorFormat = nullptr;
-  OvGraphicsDevice& device() { return *mDevice->get(); }
-  std::unique_ptr<OvOffScreenDevice> mDevice;
   OvFoundation::Testing::OvReportCollector mReports;
 };
 

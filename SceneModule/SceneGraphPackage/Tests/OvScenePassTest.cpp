@@ -5,6 +5,7 @@
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 #include "SceneGraphPackage/OvIntersectedNode.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvScenePass.h"
@@ -33,21 +34,10 @@ namespace {
 const unsigned cPassCanvasSize = 32;
 
 // An EGL canvas of 32 x 32 on which multi-pass views with scene passes render.
-class OvScenePassTest : public ::testing::Test
+class OvScenePassTest : public Testing::OvSceneFrameFixture
 {
 protected:
-  void SetUp() override
-  {
-    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
-    mCanvas = std::make_unique<OvCanvas>(cPassCanvasSize, cPassCanvasSize);
-    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(cPassCanvasSize, cPassCanvasSize), false));
-    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
-  }
-  void TearDown() override
-  {
-    mCanvas.reset();
-    mPlatform.reset();
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(startCanvas(cPassCanvasSize, 0)); }
   // A view whose main pass is a new scene pass of the policy, clearing to blue.
   OvScenePass* addPass(OvGraphics::OvPipeSharingPolicy policy)
   {
@@ -59,16 +49,6 @@ protected:
     EXPECT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
     return pass;
   }
-  std::array<int, 4> pixel(int x, int y)
-  {
-    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glFinish();
-    unsigned char rgba[4] = {0, 0, 0, 0};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
-  }
   OvShapeNode* redQuad()
   {
     OvShapeNode* shape = OvShapeNode::create();
@@ -77,9 +57,6 @@ protected:
     shape->setGeometry(geometry);
     return shape;
   }
-
-  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
-  std::unique_ptr<OvCanvas> mCanvas;
 };
 
 const std::array<int, 4> cPassRed{255, 0, 0, 255};
@@ -160,14 +137,12 @@ TEST_F(OvScenePassTest, SubPassesLeaveOutThePassAndFollowPriority)
 namespace {
 
 // An 800 x 600 EGL canvas with one multi-pass view whose main pass is a scene pass.
-class OvScenePassPickTest : public ::testing::Test
+class OvScenePassPickTest : public Testing::OvSceneFrameFixture
 {
 protected:
   void SetUp() override
   {
-    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
-    mCanvas = std::make_unique<OvCanvas>(cPickWidth, cPickHeight);
-    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(cPickWidth, cPickHeight), false));
+    ASSERT_NO_FATAL_FAILURE(startCanvas(cPickWidth, cPickHeight, 0));
     mView = OvGraphicsViewMultiPass::create();
     mPass = OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
     mPass->editProjection().setOrthographicFrustum(-4, 4, -3, 3, 1, 100);
@@ -178,16 +153,14 @@ protected:
   }
   void TearDown() override
   {
-    mLeaf->destroy();
-    mCanvas.reset();
-    mPlatform.reset();
+    if (mLeaf != nullptr)
+      mLeaf->destroy();
+    OvSceneFrameFixture::TearDown();
   }
 
   static constexpr unsigned cPickWidth = 800;
   static constexpr unsigned cPickHeight = 600;
   Testing::OvPickLeafTypeScope mScope;
-  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
-  std::unique_ptr<OvCanvas> mCanvas;
   OvGraphicsViewMultiPass* mView = nullptr;
   OvScenePass* mPass = nullptr;
   Testing::OvPickLeaf* mLeaf = nullptr;

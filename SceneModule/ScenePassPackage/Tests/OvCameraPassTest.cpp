@@ -25,6 +25,7 @@
 #include "MathPackage/OvQuat.h"
 #include "MathPackage/OvVec2.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/OvK4TextStream.h"
@@ -83,16 +84,12 @@ public:
 
 // A scene S with a red quad and an orthographic camera with a blue background, and an EGL
 // canvas of 32 x 32 for multi-pass views.
-class OvCameraPassTest : public ::testing::Test
+class OvCameraPassTest : public OvScene::Testing::OvSceneFrameFixture
 {
 protected:
   void SetUp() override
   {
-    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
-    mCanvas = std::make_unique<OvCanvas>(cCameraCanvasSize, cCameraCanvasSize);
-    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(cCameraCanvasSize, cCameraCanvasSize), false));
-    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
-    mReports.install(8);
+    ASSERT_NO_FATAL_FAILURE(startCanvas(cCameraCanvasSize, 8));
     mScene = OvSceneNode::create();
     OvShapeNode* shape = OvShapeNode::create();
     OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
@@ -104,14 +101,6 @@ protected:
     mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
     ASSERT_TRUE(mScene->insertChild(mCamera, 1));
   }
-  void TearDown() override
-  {
-    mCanvas.reset();
-    if (mScene != nullptr)
-      mScene->destroy();
-    mReports.uninstall();
-    mPlatform.reset();
-  }
   OvGraphicsViewMultiPass* addView(OvCameraPass* pass)
   {
     OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
@@ -119,22 +108,6 @@ protected:
     EXPECT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
     return view;
   }
-  std::array<int, 4> pixel(int x, int y)
-  {
-    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glFinish();
-    unsigned char rgba[4] = {0, 0, 0, 0};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
-  }
-
-  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
-  std::unique_ptr<OvCanvas> mCanvas;
-  OvFoundation::Testing::OvReportCollector mReports;
-  OvSceneNode* mScene = nullptr;
-  OvCameraNode* mCamera = nullptr;
 };
 
 } // namespace

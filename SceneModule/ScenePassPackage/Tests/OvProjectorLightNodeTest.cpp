@@ -427,17 +427,13 @@ namespace {
 // An 800 x 600 canvas looking straight down (orthographic, 8 units high) on a grey floor in
 // the plane z = 0 that the environment does not light; a projector light hands its spot to
 // the floor's additive pass.
-class OvProjectorLightFrameTest : public ::testing::Test
+class OvProjectorLightFrameTest : public Testing::OvSceneFrameFixture
 {
 protected:
   static constexpr unsigned cWidth = 800, cHeight = 600;
   void SetUp() override
   {
-    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
-    mCanvas = std::make_unique<OvGraphics::OvCanvas>(cWidth, cHeight);
-    ASSERT_TRUE(mCanvas->initialize(makeFormat(cWidth, cHeight), false));
-    OvOffScreenDevice::keepDriverLoaded();
-    mReports.install(8);
+    ASSERT_NO_FATAL_FAILURE(startCanvas(cWidth, cHeight, 8));
     mScene = OvSceneNode::create();
     mFloorHolder = OvTransformNode::create();
     ASSERT_TRUE(mScene->insertChild(mFloorHolder, 0));
@@ -464,24 +460,12 @@ protected:
     view->setMainPass(pass, true);
     ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
   }
-  void TearDown() override
-  {
-    mCanvas.reset();
-    if (mScene != nullptr)
-      mScene->destroy();
-    mReports.uninstall();
-    mPlatform.reset();
-  }
   // The red, green and blue of the canvas pixel over the floor point (x, y, 0).
   std::array<int, 3> floorPixel(double x, double y)
   {
     return Testing::orthographicFloorPixel(*mCanvas, cWidth, cHeight, x, y);
   }
 
-  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
-  std::unique_ptr<OvGraphics::OvCanvas> mCanvas;
-  OvFoundation::Testing::OvReportCollector mReports;
-  OvSceneNode* mScene = nullptr;
   OvTransformNode* mFloorHolder = nullptr;
 };
 } // namespace

@@ -46,13 +46,17 @@ class OvSceneFrameFixture : public ::testing::Test
 protected:
   // An EGL canvas of size x size with the driver kept loaded to process end, and the
   // collector installed for at most `nbReports` reports.
-  void startCanvas(unsigned size, unsigned nbReports)
+  void startCanvas(unsigned size, unsigned nbReports) { startCanvas(size, size, nbReports); }
+  // The same on a canvas of width x height. With `nbReports` 0 the collector stays out and
+  // reports go to the handlers installed before.
+  void startCanvas(unsigned width, unsigned height, unsigned nbReports)
   {
     mPlatform = std::make_unique<OvGraphics::Testing::OvDefaultPlatformScope>(OvGraphics::Testing::OvPlatform::eEGL);
-    mCanvas = std::make_unique<OvGraphics::OvCanvas>(size, size);
-    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(size, size), false));
+    mCanvas = std::make_unique<OvGraphics::OvCanvas>(width, height);
+    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(width, height), false));
     OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
-    mReports.install(nbReports);
+    if (nbReports > 0)
+      mReports.install(nbReports);
   }
   // A view on the canvas with `pass` as its main pass.
   void showPass(OvGraphics::OvGraphicsPass* pass)

@@ -21,6 +21,7 @@
 
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -52,16 +53,12 @@ const char* const cRootResetWarning =
 
 // A scene S holding a red quad of half the view's size and an orthographic camera looking at
 // it with a blue background; an EGL canvas of 32 x 32 for the views. Reports are collected.
-class OvSceneViewTest : public ::testing::Test
+class OvSceneViewTest : public OvScene::Testing::OvSceneFrameFixture
 {
 protected:
   void SetUp() override
   {
-    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
-    mCanvas = std::make_unique<OvCanvas>(cViewCanvasSize, cViewCanvasSize);
-    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(cViewCanvasSize, cViewCanvasSize), false));
-    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
-    mReports.install(8);
+    ASSERT_NO_FATAL_FAILURE(startCanvas(cViewCanvasSize, 8));
     mScene = OvSceneNode::create();
     mShape = OvShapeNode::create();
     OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
@@ -73,37 +70,14 @@ protected:
     mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
     ASSERT_TRUE(mScene->insertChild(mCamera, 1));
   }
-  void TearDown() override
-  {
-    mCanvas.reset();
-    if (mScene != nullptr)
-      mScene->destroy();
-    mReports.uninstall();
-    mPlatform.reset();
-  }
   OvSceneView* addView(OvGraphics::OvPipeSharingPolicy policy)
   {
     OvSceneView* view = OvSceneView::create(policy, OvGraphics::eOwnPipe);
     EXPECT_TRUE(mCanvas->insertGraphicsView(view, -1));
     return view;
   }
-  std::array<int, 4> pixel(int x, int y)
-  {
-    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glFinish();
-    unsigned char rgba[4] = {0, 0, 0, 0};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
-  }
 
-  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
-  std::unique_ptr<OvCanvas> mCanvas;
-  OvFoundation::Testing::OvReportCollector mReports;
-  OvSceneNode* mScene = nullptr;
   OvShapeNode* mShape = nullptr;
-  OvCameraNode* mCamera = nullptr;
 };
 
 } // namespace

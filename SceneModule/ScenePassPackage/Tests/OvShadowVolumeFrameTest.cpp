@@ -62,21 +62,17 @@ OvGraphics::OvShader* makeLitShader(float grey)
 // An 800 x 600 canvas with 8 stencil bits looking straight down (orthographic, 8 units high)
 // on a grey floor in the plane z = 0, lit by a point shadow light at (-4, 0, 6), with a unit
 // box at (0, 0, 2) between the light and the floor: its shadow falls around (2, 0, 0).
-class OvShadowVolumeFrameTest : public ::testing::Test
+class OvShadowVolumeFrameTest : public Testing::OvSceneFrameFixture
 {
 protected:
   void SetUp() override
   {
-    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
-    mCanvas = std::make_unique<OvCanvas>(cFrameWidth, cFrameHeight);
-    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(cFrameWidth, cFrameHeight), false));
-    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
+    ASSERT_NO_FATAL_FAILURE(startCanvas(cFrameWidth, cFrameHeight, 8));
     OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
     GLint stencilBits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
     ASSERT_GE(stencilBits, 8) << "the canvas asked for 8 stencil bits and got " << stencilBits
                               << ": shadow volumes cannot be counted without a stencil buffer";
-    mReports.install(8);
     mScene = OvSceneNode::create();
     OvShapeNode* floor = OvShapeNode::create();
     OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
@@ -105,14 +101,6 @@ protected:
     OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
     view->setMainPass(mPass, true);
     ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
-  }
-  void TearDown() override
-  {
-    mCanvas.reset();
-    if (mScene != nullptr)
-      mScene->destroy();
-    mReports.uninstall();
-    mPlatform.reset();
   }
   // Moves the light under a new transform node of the scene, placed at position, scaled and
   // turned about Z by its frame, with the light's own position and direction in it.
@@ -168,13 +156,8 @@ protected:
     }
   }
 
-  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
-  std::unique_ptr<OvCanvas> mCanvas;
-  OvFoundation::Testing::OvReportCollector mReports;
-  OvSceneNode* mScene = nullptr;
   OvTransformNode* mBoxHolder = nullptr;
   OvShapeNode* mBox = nullptr;
-  OvCameraNode* mCamera = nullptr;
   OvShadowLightNode* mLight = nullptr;
   OvCameraPass* mPass = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "GraphicsPackage/Tests/OvBenchmarkLibrary.h"
 #include "GraphicsPackage/OvPrimitiveSection.h"
 #include "GraphicsPackage/Tests/OvPrimitiveCallCounter.h"
+#include "GraphicsPackage/Tests/OvClipSpaceReadBack.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
@@ -96,17 +97,6 @@ std::unique_ptr<OvOffScreenDevice> makeDevice(OvPrimitiveSection::OvAPIProfile p
   return device;
 }
 
-void prepareClipSpace()
-{
-  glViewport(0, 0, 64, 64);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDisable(GL_LIGHTING);
-  glDisable(GL_DEPTH_TEST);
-}
-
 void framesThroughTheSection(benchmark::State& state, OvPrimitiveSection::OvAPIProfile profile)
 {
   OvGraphics::Testing::startBenchmarkLibrary();
@@ -115,7 +105,7 @@ void framesThroughTheSection(benchmark::State& state, OvPrimitiveSection::OvAPIP
     state.SkipWithError("no EGL device with that profile");
     return;
   }
-  prepareClipSpace();
+  drawInClipSpace(64, 64);
   OvQuadField field;
   for (auto _ : state) {
     glClear(GL_COLOR_BUFFER_BIT);
@@ -151,7 +141,7 @@ void BM_FramesOfPrimitivesAsRawGL(benchmark::State& state)
     state.SkipWithError("no EGL device");
     return;
   }
-  prepareClipSpace();
+  drawInClipSpace(64, 64);
   OvQuadField field;
   for (auto _ : state) {
     glClear(GL_COLOR_BUFFER_BIT);
@@ -172,7 +162,7 @@ void BM_CallsOfASecondIdenticalFrame(benchmark::State& state)
     state.SkipWithError("no EGL device");
     return;
   }
-  prepareClipSpace();
+  drawInClipSpace(64, 64);
   OvPrimitiveCallCounter counter;
   counter.install();
   uint64_t first = 0, second = 0, raw = 0;

@@ -1,6 +1,7 @@
 #include "GraphicsPackage/OvCanvasSection.h"
 #include "GraphicsPackage/Tests/OvClipSpaceSquare.h"
 #include "OvGraphicsTestSupport.h"
+#include "OvSmallDeviceTest.h"
 
 #include <epoxy/gl.h>
 
@@ -19,18 +20,22 @@ using OvFoundation::OvColor;
 
 // The depth, blend and stencil functions of the canvas units, judged by what they draw: each
 // case draws on an off-screen EGL canvas and reads the colour, depth or stencil values back.
-class OvCanvasFunctionPixelTest : public ::testing::Test
+class OvCanvasFunctionPixelTest : public OvSmallDeviceTest<::testing::Test, 16>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(16, 16));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     mView = std::make_unique<OvClipSpaceView>(*mDevice->get(), 16, 16);
   }
-  void TearDown() override { EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)); }
+  void TearDown() override
+  {
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    mView.reset();
+    OvSmallDeviceTest::TearDown();
+  }
 
-  OvCanvasSection& section() { return mDevice->get()->editCanvasSection(); }
+  OvCanvasSection& section() { return device().editCanvasSection(); }
   OvColorCanvasUnit& color() { return section().editColorUnit(); }
   OvDepthCanvasUnit& depth() { return section().editDepthUnit(); }
   OvStencilCanvasUnit& stencil() { return section().editStencilUnit(); }
@@ -64,7 +69,6 @@ protected:
     glEnd();
   }
 
-  std::unique_ptr<OvOffScreenDevice> mDevice;
   std::unique_ptr<OvClipSpaceView> mView;
 };
 

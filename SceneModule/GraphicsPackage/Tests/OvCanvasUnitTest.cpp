@@ -2,6 +2,7 @@
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvGLCallCounter.h"
 #include "OvGraphicsTestSupport.h"
+#include "OvSmallDeviceTest.h"
 #include "GraphicsPackage/Tests/OvClipSpaceSquare.h"
 
 #include <epoxy/gl.h>
@@ -37,19 +38,13 @@ std::vector<double> concat(std::vector<double> a, const std::vector<double>& b)
 }
 
 // One off-screen EGL device whose canvas section the tests drive.
-class OvCanvasUnitFixture : public ::testing::Test
+class OvCanvasUnitFixture : public OvSmallDeviceTest<::testing::Test, 16>
 {
 protected:
-  void SetUp() override
-  {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(16, 16));
-    ASSERT_NE(mDevice->get(), nullptr);
-  }
-  OvCanvasSection& section() { return mDevice->get()->editCanvasSection(); }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp()); }
+  OvCanvasSection& section() { return device().editCanvasSection(); }
   OvColorCanvasUnit& color() { return section().editColorUnit(); }
   OvDepthCanvasUnit& depth() { return section().editDepthUnit(); }
-
-  std::unique_ptr<OvOffScreenDevice> mDevice;
 };
 
 // A render state as OpenGL sees it: how the unit applies the object, how a caller changes

@@ -8,6 +8,7 @@
 #include "MathPackage/OvMat4.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "OvGraphicsTestSupport.h"
+#include "OvSmallDeviceTest.h"
 #include "OvTestTextures.h"
 
 #include <epoxy/gl.h>
@@ -27,13 +28,12 @@ using namespace OvGraphics::Testing;
 // Someone else drawing on the device's context (a toolkit painting its items, a library with
 // its own OpenGL calls) changes state behind the device's back. Once the device synchronises
 // its state, the picture it draws is the one it drew before, pixel for pixel.
-class OvDeviceResynchronisationTest : public ::testing::Test
+class OvDeviceResynchronisationTest : public OvSmallDeviceTest<::testing::Test, 16>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(16, 16));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     mTexture = solidTexture(0, 255, 0, 1);
     mUnitState = OvTextureUnitState::create();
     mUnitState->addReference();
@@ -42,12 +42,13 @@ protected:
   void TearDown() override
   {
     for (OvGraphicsObject* object : std::vector<OvGraphicsObject*>{mUnitState, mTexture}) {
+      if (object == nullptr)
+        continue;
       object->removeReference();
       object->destroy(true);
     }
-    mDevice.reset();
+    OvSmallDeviceTest::TearDown();
   }
-  OvGraphicsDevice& device() { return *mDevice->get(); }
 
   // The picture: a white quad textured green over the middle half of the canvas (the
   // viewport's columns 4 to 11), on a black canvas. Returns the middle row.
@@ -71,7 +72,6 @@ protected:
     return std::vector<int>(row.begin(), row.end());
   }
 
-  std::unique_ptr<OvOffScreenDevice> mDevice;
   OvTexture* mTexture = nullptr;
   OvTextureUnitState* mUnitState = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvSunLight.h"
 #include "OvGraphicsTestSupport.h"
+#include "OvSmallDeviceTest.h"
 #include "OvLightCallCounter.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
@@ -449,19 +450,16 @@ TEST(OvLightStreamTest, OldFilesAndMissingFields)
 
 // Device
 
-class OvLightSectionTest : public ::testing::Test
+class OvLightSectionTest : public OvSmallDeviceTest<::testing::Test, 16>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(16, 16));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     ASSERT_GE(section().getNbLightUnits(), 8u);
   }
-  OvGraphicsDevice& device() { return *mDevice->get(); }
   OvLightSection& section() { return device().editLightSection(); }
   OvLightUnit& unit(unsigned index) { return section().editLightUnit(index); }
-  std::unique_ptr<OvOffScreenDevice> mDevice;
 };
 
 TEST_F(OvLightSectionTest, StartsWithOpenGLsDefaultsAndItsLightModel)

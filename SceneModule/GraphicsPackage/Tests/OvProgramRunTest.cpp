@@ -9,6 +9,7 @@
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "OvGraphicsTestSupport.h"
+#include "OvSmallDeviceTest.h"
 #include "GraphicsPackage/Tests/OvClipSpaceSquare.h"
 #include "GraphicsPackage/Tests/OvTestTextures.h"
 
@@ -47,13 +48,14 @@ const char* const cSamplerFragment = "#version 120\nuniform sampler2D uMap;\n"
 
 using Pixel = std::vector<int>;
 
-class OvProgramRunTest : public ::testing::Test
+class OvProgramRunTest : public OvSmallDeviceTest<::testing::Test, 16>
 {
 public:
+  // The rows of the cases below reach the device through the fixture.
+  using OvSmallDeviceTest::device;
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(16, 16));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     ASSERT_NE(section().getProgramUnit(), nullptr) << "Mesa offers GLSL";
     mReports.install(16);
     mTextureState = OvGraphicsDevice::addUserState("OvProgramRunTestTexture", P::eTexture, 1);
@@ -80,16 +82,17 @@ public:
       state->removeReference();
       state->destroy(true);
     }
-    mFixedState->removeReference();
-    mFixedState->destroy(true);
+    if (mFixedState != nullptr) {
+      mFixedState->removeReference();
+      mFixedState->destroy(true);
+    }
     for (OvTexture* texture : mTextures) {
       texture->removeReference();
       texture->destroy(true);
     }
-    mDevice.reset();
+    OvSmallDeviceTest::TearDown();
   }
 
-  OvGraphicsDevice& device() { return *mDevice->get(); }
   OvProgramSection& section() { return device().editProgramSection(); }
 
   OvProgramLabelState* program(const char* fragment)
@@ -158,7 +161,6 @@ public:
   }
 
   static const Pixel cRed, cGreen, cBlue;
-  std::unique_ptr<OvOffScreenDevice> mDevice;
   OvFoundation::Testing::OvReportCollector mReports;
   std::vector<OvProgramLabelState*> mStates;
   std::vector<OvAutoParameterSet*> mSets;

@@ -29,6 +29,7 @@
 #include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "ObjectPackage/OvURL.h"
 #include "OvGraphicsTestSupport.h"
+#include "OvSmallDeviceTest.h"
 #include "OvGLCallCounter.h"
 #include "OvProgramCallCounter.h"
 
@@ -70,13 +71,12 @@ const char* const cFragment =
     OV_FRAGMENT_UNIFORMS "void main() { gl_FragColor = vec4(uOvLODFadeValue, uGreen, float(USE_BLUE) * uTint.b, "
                          "1.0); }\n";
 
-class OvProgramSectionTest : public ::testing::Test
+class OvProgramSectionTest : public OvSmallDeviceTest<::testing::Test, 16>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(16, 16));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     ASSERT_NE(section().getProgramUnit(), nullptr) << "Mesa offers GLSL";
     mReports.install(16);
   }
@@ -90,9 +90,10 @@ protected:
       state->removeReference();
       state->destroy(true);
     }
+    mReports.uninstall();
+    OvSmallDeviceTest::TearDown();
   }
 
-  OvGraphicsDevice& device() { return *mDevice->get(); }
   OvProgramSection& section() { return device().editProgramSection(); }
 
   OvProgramLabelState* labelState(const std::string& vertex, const std::string& fragment)
@@ -122,7 +123,6 @@ protected:
     return {rgba[0], rgba[1], rgba[2]};
   }
 
-  std::unique_ptr<OvOffScreenDevice> mDevice;
   OvFoundation::Testing::OvReportCollector mReports;
   std::vector<OvProgramLabelState*> mStates;
   std::vector<OvAutoParameterSet*> mSets;

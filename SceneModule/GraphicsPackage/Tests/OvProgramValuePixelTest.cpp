@@ -13,6 +13,7 @@
 #include "ResourcePackage/OvTextureSemanticManager.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "OvGraphicsTestSupport.h"
+#include "OvSmallDeviceTest.h"
 #include "GraphicsPackage/Tests/OvClipSpaceSquare.h"
 #include "GraphicsPackage/Tests/OvTestTextures.h"
 
@@ -72,13 +73,12 @@ OvMat4<float> rows4(const std::vector<float>& values)
   return matrix;
 }
 
-class OvProgramValuePixelTest : public ::testing::Test
+class OvProgramValuePixelTest : public OvSmallDeviceTest<::testing::Test, 16>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(16, 16));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     ASSERT_NE(section().getProgramUnit(), nullptr) << "Mesa offers GLSL";
     mReports.install(16);
     section().setEnabled(true);
@@ -93,10 +93,9 @@ protected:
       state->removeReference();
       state->destroy(true);
     }
-    mDevice.reset();
+    OvSmallDeviceTest::TearDown();
   }
 
-  OvGraphicsDevice& device() { return *mDevice->get(); }
   OvProgramSection& section() { return device().editProgramSection(); }
 
   OvProgramLabelState* program(const std::string& fragment)
@@ -125,7 +124,6 @@ protected:
     return {rgba[0], rgba[1], rgba[2]};
   }
 
-  std::unique_ptr<OvOffScreenDevice> mDevice;
   OvFoundation::Testing::OvReportCollector mReports;
   std::vector<OvProgramLabelState*> mStates;
   std::vector<OvAutoParameterSet*> mSets;

@@ -13,6 +13,7 @@
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvGraphicsTestSupport.h"
+#include "OvSmallDeviceTest.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvIndexBuffer.h"
@@ -241,22 +242,21 @@ const char* const cHighlightFragment = "uniform float uOvTime;\n"
 
 } // namespace
 
-class OvShaderLibraryTest : public ::testing::Test
+class OvShaderLibraryTest : public OvSmallDeviceTest<::testing::Test, 16>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(16, 16));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     mReports.install(16);
   }
   void TearDown() override
   {
-    device().editProgramSection().setProgram(nullptr, nullptr);
+    if (mDevice != nullptr)
+      device().editProgramSection().setProgram(nullptr, nullptr);
     mReports.uninstall();
-    mDevice.reset();
+    OvSmallDeviceTest::TearDown();
   }
-  OvGraphicsDevice& device() { return *mDevice->get(); }
 
   // Compiles and links the two texts through the program unit with the defines given as
   // automatic defines; the driver's log on failure, empty on success.
@@ -281,7 +281,6 @@ protected:
     return log;
   }
 
-  std::unique_ptr<OvOffScreenDevice> mDevice;
   OvFoundation::Testing::OvReportCollector mReports;
 };
 

@@ -19,6 +19,7 @@
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvGraphicsTestSupport.h"
+#include "OvSmallDeviceTest.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 #include "ResourcePackage/OvCacheSorter.h"
 #include "ResourcePackage/OvGeometry.h"
@@ -116,26 +117,24 @@ void keepAsSeeds(const std::string& bytes, const std::string& name)
 
 } // namespace
 
-class OvShaderTest : public ::testing::Test
+class OvShaderTest : public OvSmallDeviceTest<::testing::Test, 16>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(16, 16));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     mShader = OvShader::create();
     mShader->addReference();
     mReports.install(16);
   }
   void TearDown() override
   {
-    device().editProgramSection().setProgram(nullptr, nullptr);
+    if (mDevice != nullptr)
+      device().editProgramSection().setProgram(nullptr, nullptr);
     if (mShader != nullptr)
       release(mShader);
-    mDevice.reset();
+    OvSmallDeviceTest::TearDown();
   }
-
-  OvGraphicsDevice& device() { return *mDevice->get(); }
 
   // What a draw does after the shader: the program section applies, the quad is drawn.
   std::vector<int> drawQuad()
@@ -174,7 +173,6 @@ protected:
     return material;
   }
 
-  std::unique_ptr<OvOffScreenDevice> mDevice;
   OvShader* mShader = nullptr;
   OvFoundation::Testing::OvReportCollector mReports;
 };

@@ -8,6 +8,7 @@
 #include "MathPackage/OvVec2.h"
 #include "MathPackage/OvVec3.h"
 #include "OvGraphicsTestSupport.h"
+#include "OvSmallDeviceTest.h"
 #include "ResourcePackage/OvTexture.h"
 #include "GraphicsPackage/OvFrameBuffer.h"
 #include "GraphicsPackage/OvProjection.h"
@@ -225,22 +226,20 @@ TEST(OvStatePassFrameBufferTest, EachHolderKeepsOneReferencePerFrameBuffer)
 
 // Device
 
-class OvStateDeviceTest : public ::testing::Test
+class OvStateDeviceTest : public OvSmallDeviceTest<::testing::Test, 32, 16>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(32, 16));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     mDevice->makeCurrent();
   }
   void TearDown() override
   {
-    mDevice.reset();
+    OvSmallDeviceTest::TearDown();
     for (OvGraphicsObject* object : mObjects)
       release(object);
   }
-  OvGraphicsDevice& device() { return *mDevice->get(); }
   OvLight* light(OvLight::OvLightType type, const OvVec3<double>& position)
   {
     OvLight* light = held(OvLight::create());
@@ -261,7 +260,6 @@ protected:
     device().getStateById(OvState::getStateId(name), &parameter, index);
   }
 
-  std::unique_ptr<OvOffScreenDevice> mDevice;
   std::vector<OvGraphicsObject*> mObjects;
 };
 

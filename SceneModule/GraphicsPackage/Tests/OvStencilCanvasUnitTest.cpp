@@ -1,6 +1,7 @@
 #include "GraphicsPackage/OvCanvasSection.h"
 #include "OvGLCallCounter.h"
 #include "OvGraphicsTestSupport.h"
+#include "OvSmallDeviceTest.h"
 
 #include <epoxy/gl.h>
 
@@ -71,20 +72,23 @@ void expectCalls(const Calls& actual, const Calls& expected)
 }
 
 // One off-screen EGL device with an 8-bit stencil buffer whose stencil unit the tests drive.
-class OvStencilUnitFixture : public ::testing::Test
+class OvStencilUnitFixture : public OvSmallDeviceTest<::testing::Test, 16>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(16, 16));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     ASSERT_EQ(getInteger(GL_STENCIL_BITS), 8);
     mCounter.install();
   }
-  OvCanvasSection& section() { return mDevice->get()->editCanvasSection(); }
+  void TearDown() override
+  {
+    mCounter.uninstall();
+    OvSmallDeviceTest::TearDown();
+  }
+  OvCanvasSection& section() { return device().editCanvasSection(); }
   OvStencilCanvasUnit& stencil() { return section().editStencilUnit(); }
 
-  std::unique_ptr<OvOffScreenDevice> mDevice;
   OvGLCallCounter mCounter;
 };
 

@@ -8,6 +8,7 @@
 #include "OvClipSpaceReadBack.h"
 #include "OvGLCallCounter.h"
 #include "OvGraphicsTestSupport.h"
+#include "OvSmallDeviceTest.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTexture.h"
@@ -67,13 +68,12 @@ void setBlender(OvTextureBlender& blender, Op colorOp, Arg c1, Arg c2, Op alphaO
   blender.setSecondAlphaArgument(a2);
 }
 
-class OvTextureBlendingTest : public ::testing::Test
+class OvTextureBlendingTest : public OvSmallDeviceTest<::testing::Test, 8>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(8, 8));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     const OvGraphics::OpenGL::OvSupportedExtensions& ext = OvGraphics::OpenGL::getSupportedExtensions();
     ASSERT_TRUE(ext.ARB_texture_env_combine && ext.ARB_texture_env_add && ext.ARB_texture_env_dot3);
     mState = OvTextureUnitState::create();
@@ -85,9 +85,8 @@ protected:
     mCounter.uninstall();
     if (mState != nullptr)
       release(mState);
-    mDevice.reset();
+    OvSmallDeviceTest::TearDown();
   }
-  OvGraphicsDevice& device() { return *mDevice->get(); }
   OvTextureSection& section() { return device().editTextureSection(); }
   OvTextureBlender& blender() { return mState->editTextureBlender(); }
   // Applies the state to unit 0 and leaves unit 0 active for the read-backs.
@@ -98,7 +97,6 @@ protected:
     section().invalidateCache();
   }
 
-  std::unique_ptr<OvOffScreenDevice> mDevice;
   OvTextureUnitState* mState = nullptr;
   OvGLCallCounter mCounter;
 };

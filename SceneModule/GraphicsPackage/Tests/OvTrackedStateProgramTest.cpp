@@ -13,6 +13,7 @@
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvGraphicsTestSupport.h"
+#include "OvSmallDeviceTest.h"
 #include "GraphicsPackage/Tests/OvClipSpaceSquare.h"
 
 #include <epoxy/gl.h>
@@ -115,13 +116,12 @@ const char* const cVertex = "#version 120\nvoid main() { gl_Position = gl_Vertex
 // an orthographic frustum of x ±2, y ±1, near 1, far 5; the spot moved to (1, 1, 1), shining
 // along +y, at intensity 1 with a narrower cone; shininess 0 and a red diffuse colour; an
 // exponential fog.
-class OvTrackedStateProgramTest : public ::testing::Test
+class OvTrackedStateProgramTest : public OvSmallDeviceTest<::testing::Test, 16>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(16, 16));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     ASSERT_NE(section().getProgramUnit(), nullptr) << "Mesa offers GLSL";
     mReports.install(16);
 
@@ -166,13 +166,13 @@ protected:
       set->destroy();
     for (OvProgramLabelState* state : mStates)
       release(state);
-    mDevice.reset();
+    OvSmallDeviceTest::TearDown();
     for (OvGraphicsObject* object :
          std::vector<OvGraphicsObject*>{mViewpoint, mTransform, mSpot, mAmbient, mMaterial, mFog})
-      release(object);
+      if (object != nullptr)
+        release(object);
   }
 
-  OvGraphicsDevice& device() { return *mDevice->get(); }
   OvProgramSection& section() { return device().editProgramSection(); }
 
   void applyFirstScene()
@@ -234,7 +234,6 @@ protected:
     return text;
   }
 
-  std::unique_ptr<OvOffScreenDevice> mDevice;
   OvFoundation::Testing::OvReportCollector mReports;
   std::vector<OvProgramLabelState*> mStates;
   std::vector<OvAutoParameterSet*> mSets;

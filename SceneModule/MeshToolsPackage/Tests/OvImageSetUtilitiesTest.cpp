@@ -1,6 +1,7 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "GraphicsPackage/Tests/OvSmallDeviceTest.h"
 #include "MeshToolsPackage/OvImageSetUtilities.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ResourcePackage/OvImage.h"
@@ -156,22 +157,20 @@ TEST(OvImageSetUtilitiesTest, TextureSettersTouchOnlyTexturesThatChange)
 }
 
 // The device read-backs on an EGL device of its own.
-class OvImageSetDeviceTest : public ::testing::Test
+class OvImageSetDeviceTest : public OvSmallDeviceTest<::testing::Test, 16>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(16, 16));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     mDevice->makeCurrent();
     mReports.install(16);
   }
   void TearDown() override
   {
     mReports.uninstall();
-    mDevice.reset();
+    OvSmallDeviceTest::TearDown();
   }
-  std::unique_ptr<OvOffScreenDevice> mDevice;
   OvFoundation::Testing::OvReportCollector mReports;
 };
 

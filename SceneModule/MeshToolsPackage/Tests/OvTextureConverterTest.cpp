@@ -2,6 +2,7 @@
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "GraphicsPackage/Tests/OvSmallDeviceTest.h"
 #include "MeshToolsPackage/OvColorTable.h"
 #include "MeshToolsPackage/OvTextureConverter.h"
 #include "ObjectPackage/OvType.h"
@@ -158,13 +159,12 @@ TEST(OvTextureConverterTableTest, WithoutADeviceNothingChanges)
 }
 
 // Conversions through an EGL device of its own.
-class OvTextureConverterTest : public ::testing::Test
+class OvTextureConverterTest : public OvSmallDeviceTest<::testing::Test, 16>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(16, 16));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     mDevice->makeCurrent();
     mReports.install(32);
   }
@@ -172,9 +172,8 @@ protected:
   {
     mReports.uninstall();
     OvGraphicsDeviceManager::get()->setCurrent(nullptr, false);
-    mDevice.reset();
+    OvSmallDeviceTest::TearDown();
   }
-  std::unique_ptr<OvOffScreenDevice> mDevice;
   OvFoundation::Testing::OvReportCollector mReports;
 };
 

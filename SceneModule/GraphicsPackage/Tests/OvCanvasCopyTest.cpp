@@ -13,6 +13,7 @@
 #include "ObjectPackage/OvApplicationSettingsManager.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvGraphicsTestSupport.h"
+#include "OvSmallDeviceTest.h"
 #include "ResourcePackage/OvAttributeFormat.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
@@ -115,13 +116,12 @@ bool contains(const std::vector<std::string>& reports, const std::string& text)
   return false;
 }
 
-class OvCanvasCopyTest : public ::testing::Test
+class OvCanvasCopyTest : public OvSmallDeviceTest<::testing::Test, cCanvasSize>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(cCanvasSize, cCanvasSize));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     if (!OvGraphics::OpenGL::getSupportedExtensions().OpenGL13)
       GTEST_SKIP() << "the device read no OpenGL 1.3";
     mDevice->canvas().setGraphicsDevice(mDevice->get());
@@ -134,9 +134,8 @@ protected:
     mReports.uninstall();
     if (mState != nullptr)
       release(mState);
-    mDevice.reset();
+    OvSmallDeviceTest::TearDown();
   }
-  OvGraphicsDevice& device() { return *mDevice->get(); }
   OvCanvas& canvas() { return mDevice->canvas(); }
   OvTextureSection& section() { return device().editTextureSection(); }
   void bindThroughUnit0(OvTexture& texture)
@@ -158,7 +157,6 @@ protected:
     return texels;
   }
 
-  std::unique_ptr<OvOffScreenDevice> mDevice;
   OvTextureUnitState* mState = nullptr;
   OvFoundation::Testing::OvReportCollector mReports;
 };

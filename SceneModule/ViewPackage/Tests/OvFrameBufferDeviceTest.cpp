@@ -3,6 +3,7 @@
 #include "GraphicsPackage/OvSupportedExtensions.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "GraphicsPackage/Tests/OvSmallDeviceTest.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ViewPackage/OvFBOUploader.h"
@@ -81,13 +82,12 @@ struct OvHeldFrameBuffer
 };
 
 // One off-screen EGL device and its frame-buffer unit.
-class OvFrameBufferDeviceTest : public ::testing::Test
+class OvFrameBufferDeviceTest : public OvSmallDeviceTest<::testing::Test, 32>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(32, 32));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     mDevice->makeCurrent();
     while (glGetError() != GL_NO_ERROR) {
     }
@@ -95,11 +95,9 @@ protected:
   void TearDown() override
   {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    mDevice.reset();
+    OvSmallDeviceTest::TearDown();
   }
-  OvFrameBufferCanvasUnit& unit() { return mDevice->get()->editCanvasSection().editFrameBufferUnit(); }
-
-  std::unique_ptr<OvOffScreenDevice> mDevice;
+  OvFrameBufferCanvasUnit& unit() { return device().editCanvasSection().editFrameBufferUnit(); }
 };
 
 TEST_F(OvFrameBufferDeviceTest, AColourAndDepthTargetIsCompleteAndReadsBackItsClearColour)

@@ -1,4 +1,5 @@
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "GraphicsPackage/Tests/OvSmallDeviceTest.h"
 #include "ViewPackage/OvView.h"
 
 #include <epoxy/gl.h>
@@ -51,25 +52,25 @@ OvVec3<double> transform(const std::array<GLfloat, 16>& m, const OvVec3<double>&
 }
 
 // One off-screen EGL device of 32 x 32 pixels and a view to apply to it.
-class OvViewDeviceTest : public ::testing::Test
+class OvViewDeviceTest : public OvSmallDeviceTest<::testing::Test, cCanvasSize>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(cCanvasSize, cCanvasSize));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     mDevice->makeCurrent();
     mView = OvView::create();
     mView->addReference();
   }
   void TearDown() override
   {
-    mView->removeReference();
-    mView->destroy(true);
-    mDevice.reset();
+    if (mView != nullptr) {
+      mView->removeReference();
+      mView->destroy(true);
+    }
+    OvSmallDeviceTest::TearDown();
   }
 
-  std::unique_ptr<OvOffScreenDevice> mDevice;
   OvView* mView = nullptr;
 };
 

@@ -3,9 +3,12 @@
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"
+#include "ScenePassPackage/OvShapeNode.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 
 #include "ObjectPackage/Tests/OvReportCollector.h"
@@ -84,6 +87,24 @@ protected:
     mCamera->setPosition(OvFoundation::OvVec3<double>(0, 0, 10));
     mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
     ASSERT_TRUE(mScene->insertChild(mCamera, index));
+  }
+  // A new scene of a red quad over the middle half of the frame (its child 0, given back in
+  // `shape` when asked) and an orthographic camera 2 units high (planes -1 and 1) looking at
+  // it over a blue background (its child 1).
+  void makeRedQuadScene(OvShapeNode** shape = nullptr)
+  {
+    mScene = OvSceneNode::create();
+    OvShapeNode* quad = OvShapeNode::create();
+    if (shape != nullptr)
+      *shape = quad;
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-0.5f, 0.5f, -0.5f, 0.5f, {255, 0, 0, 255}), ~0u);
+    quad->setGeometry(geometry);
+    ASSERT_TRUE(mScene->insertChild(quad, 0));
+    mCamera = OvCameraNode::create();
+    mCamera->setOrthographic(2.0, -1.0, 1.0);
+    mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+    ASSERT_TRUE(mScene->insertChild(mCamera, 1));
   }
   // A camera pass of its own pipes drawing the whole scene through the camera, shown.
   void showCameraPass()

@@ -100,6 +100,9 @@ void OvCanvas::OvRendererTask::update()
   }
   if (!shown || ends.hasEnded(&canvas))
     return;
+  // Its device ended or closed by the frame (the canvas finalised meanwhile): nothing to show.
+  if (canvas.mDevice != device || !device->isActive())
+    return;
   if (toDevice) {
     if (mAutoSwapEnabled)
       device->swapCanvas();

@@ -86,9 +86,19 @@ void OvCanvas::finalize(bool destroyDevice)
   if (mDevice == nullptr)
     return;
   if (destroyDevice && mOwnsDevice) {
-    OvGraphicsDeviceManager::get()->destroyDevice(*mDevice);
+    // Asked while the canvas draws (by a pass, a render signal, an event handled meanwhile): the
+    // view drawing still draws with the device, which ends once the frame is over. The canvas has
+    // none from now on.
+    OvGraphicsDevice* device = mDevice;
     mDevice = nullptr;
     mOwnsDevice = false;
+    OvFrameEnds::end(
+        this,
+        [device] {
+          if (OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get())
+            manager->destroyDevice(*device);
+        },
+        device);
   } else if (mDevice->isActive()) {
     mDevice->finalize();
   }

@@ -1028,4 +1028,63 @@ TEST_F(OvCanvasFrameTest, NestedFramesOfTwoCanvasesEachEndWhatTheyEndAfterTheirO
   }
 }
 
+// A canvas finalised while it draws, by a pass or by a graphics view: the views leave it at once
+// (the multipass view drawing stops, the graphics views are still called but have no canvas to
+// draw into), the frame goes on to its end with the device whole, and a device
+// the canvas is to end ends once the frame is over; the canvas, made again, draws all its views.
+TEST_F(OvCanvasFrameTest, ACanvasFinalisedWhileItDrawsEndsItsDeviceOnceTheFrameIsOver)
+{
+  const std::vector<std::string> whole{"A", "M*", "Other*", "S", "S post", "T", "T post"};
+  const struct
+  {
+    const char* name;
+    bool byPass; // else by the graphics view S
+    bool destroyDevice;
+    std::vector<std::string> frame;
+  } rows[] = {
+      {"a pass, the device ended", true, true, {"A", "A done", "S", "S post", "T", "T post"}},
+      {"a graphics view, the device ended", false, true, {"A", "M*", "Other*", "S", "S done", "S post", "T", "T post"}},
+      {"a pass, the device only closed", true, false, {"A", "A done", "S", "S post", "T", "T post"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> journal;
+    OvCanvas* canvas = mCanvas.get();
+    OvActingPass* before = addViewsActingBeforeAnother(*canvas, journal);
+    ASSERT_NE(before, nullptr);
+    OvActingView* single = OvActingView::create("S", &journal);
+    ASSERT_TRUE(canvas->insertGraphicsView(single, -1));
+    ASSERT_TRUE(canvas->insertGraphicsView(OvActingView::create("T", &journal), -1));
+    const unsigned devices = OvGraphicsDeviceManager::get()->getNbGraphicsDevices();
+    const bool destroyDevice = row.destroyDevice;
+    const std::function<void()> action = [canvas, devices, destroyDevice] {
+      canvas->finalize(destroyDevice);
+      EXPECT_EQ(OvGraphicsDeviceManager::get()->getNbGraphicsDevices(), devices) << "ended while drawing";
+      EXPECT_EQ(canvas->getGraphicsDevice() == nullptr, destroyDevice);
+    };
+    if (row.byPass)
+      before->mAction = action;
+    else
+      single->mAction = action;
+    canvas->render();
+    EXPECT_EQ(journal, row.frame);
+    EXPECT_EQ(OvGraphicsDeviceManager::get()->getNbGraphicsDevices(), devices - (row.destroyDevice ? 1 : 0));
+    if (!row.destroyDevice) {
+      ASSERT_NE(canvas->getGraphicsDevice(), nullptr);
+      EXPECT_FALSE(canvas->getGraphicsDevice()->isActive());
+    }
+    // Without a working device the canvas draws nothing.
+    journal.clear();
+    canvas->render();
+    EXPECT_EQ(journal, std::vector<std::string>{});
+    // Made again, it draws every view it still lists.
+    ASSERT_TRUE(canvas->initialize(makeFormat(cSize, cSize), false));
+    canvas->render();
+    EXPECT_EQ(journal, whole);
+    // For the next row.
+    ASSERT_TRUE(renewCanvas());
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 } // namespace OvCanvasFrameTestCases

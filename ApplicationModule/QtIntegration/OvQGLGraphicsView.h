@@ -54,7 +54,8 @@ public:
   static OvQGLGraphicsView* create(QGLWidget* widget, OvRenderingMode mode);
   // The same widget, the QImage mode and the graphics-view part of this view; no scene.
   OvGraphics::OvGraphicsView* clone() const override;
-  // Frees the mode's data, leaves the canvas, then deletes the view.
+  // Frees the mode's data, leaves the canvas, then deletes the view; while the view draws, the
+  // data and the view go once its frame is over.
   void destroy() override;
 
   OvRenderingMode getMode() const { return mMode; }

@@ -5,6 +5,7 @@
 
 #include "QtIntegration/OvQtConversions.h"
 
+#include "GraphicsObjectPackage/OvFrameEnds.h"
 #include "GraphicsPackage/OvBlendFunction.h"
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsBoard.h"
@@ -105,7 +106,11 @@ OvQGLGraphicsView::OvQGLGraphicsView(QGLWidget* widget)
 {
 }
 
-OvQGLGraphicsView::~OvQGLGraphicsView() = default;
+OvQGLGraphicsView::~OvQGLGraphicsView()
+{
+  // Deleted otherwise while the end of its data waited for its frame.
+  OvFrameEnds::forget(&mMode);
+}
 
 OvQGLGraphicsView* OvQGLGraphicsView::create(QGLWidget* widget, OvRenderingMode mode)
 {
@@ -131,7 +136,11 @@ OvQGLGraphicsView& OvQGLGraphicsView::operator=(const OvQGLGraphicsView& other)
 
 void OvQGLGraphicsView::destroy()
 {
-  freeModes();
+  // Ended while it draws (by an item its scene paints, a signal or an event handled during its
+  // frame), the view still paints into the mode's data to the end of that frame: they go once
+  // it is over, just before the view.
+  OvFrameEnds::end(
+      this, [this] { freeModes(); }, &mMode);
   OvGraphicsPipeView::destroy();
 }
 

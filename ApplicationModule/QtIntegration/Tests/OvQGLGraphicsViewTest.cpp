@@ -15,6 +15,7 @@
 #include "GraphicsPackage/OvViewpoint.h"
 #include "ResourcePackage/OvIntersected.h"
 #include "ResourcePackage/OvIntersectionContext.h"
+#include "ObjectPackage/OvObjectEndWatch.h"
 #include "SystemPackage/OvMainTaskManager.h"
 
 #include <QGraphicsItemGroup>
@@ -24,7 +25,9 @@
 #include <QTest>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace OvGraphics;
@@ -334,6 +337,106 @@ TEST_F(OvQGLGraphicsViewXcbTest, TheSceneIsShownUprightUnlessFlipped)
     EXPECT_EQ(m.flipped ? cCanvasBlue : cSceneRed, Testing::canvasPixel(*canvas, 48, 56)) << "upper half";
     EXPECT_EQ(m.flipped ? cSceneRed : cCanvasBlue, Testing::canvasPixel(*canvas, 48, 24)) << "lower half";
   }
+}
+
+// An item that acts once as the scene is painted: what an item's painting, or a Qt event
+// handled during the view's frame, may do.
+class OvActingItem : public QGraphicsRectItem
+{
+public:
+  using QGraphicsRectItem::QGraphicsRectItem;
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
+  {
+    QGraphicsRectItem::paint(painter, option, widget);
+    std::function<void()> action;
+    action.swap(mAction);
+    if (action)
+      action();
+  }
+  std::function<void()> mAction;
+};
+
+// Qt's warnings while a case draws.
+std::vector<std::string>* gQtWarnings = nullptr;
+void collectQtWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+  if (gQtWarnings != nullptr && type != QtDebugMsg && type != QtInfoMsg)
+    gQtWarnings->push_back(message.toStdString());
+}
+
+// The view ended while it paints its scene: the frame ends with the mode's data whole (Qt
+// paints into no freed image or buffer), the view ends once the frame is over, and the canvas
+// goes on drawing without it. Or the canvas finalised then, which closes the device the window
+// made and keeps it: the frame ends without a fault and the canvas draws no more.
+TEST_F(OvQGLGraphicsViewXcbTest, TheViewOrItsCanvasEndedWhileItPaintsEndOnceTheFrameIsOver)
+{
+  const struct
+  {
+    const char* name;
+    bool viewEnds; // else the canvas is finalised
+  } ends[] = {{"the view ended", true}, {"the canvas finalised", false}};
+  for (const auto& e : ends)
+    for (const OvRenderingModeCase& m : cRenderingModes) {
+      SCOPED_TRACE(::testing::Message() << e.name << ", " << m.name);
+      OvQGLWindow window(nullptr, nullptr, Qt::WindowFlags(), false);
+      OvCanvas* canvas = showBlueCanvas(window);
+      ASSERT_NE(nullptr, canvas);
+      OvPixelFormatHold hold(window.getGraphicsDevice()->getGraphicsDeviceFormat()->getPixelFormat());
+
+      QGraphicsScene scene;
+      OvActingItem* item = new OvActingItem(-1000, -1000, 2000, 2000);
+      item->setPen(Qt::NoPen);
+      item->setBrush(Qt::red);
+      scene.addItem(item);
+      OvQGLGraphicsView* view = OvQGLGraphicsView::create(&window, m.mode);
+      view->setQGraphicsScene(&scene);
+      view->setClearOrder(0);
+      ASSERT_TRUE(canvas->insertGraphicsView(view, -1));
+      view->setAbsoluteArea(OvRect<int>(16, 16, 64, 48));
+      // A first frame makes the mode's data.
+      canvas->render();
+      ASSERT_EQ(cSceneRed, Testing::canvasPixel(*canvas, 48, 40));
+
+      OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get();
+      const unsigned devices = manager->getNbGraphicsDevices();
+      const OvFoundation::OvObjectEndWatch ended;
+      bool acted = false;
+      const bool viewEnds = e.viewEnds;
+      item->mAction = [&acted, view, canvas, viewEnds, manager, devices, &ended] {
+        acted = true;
+        if (viewEnds)
+          view->destroy();
+        else
+          canvas->finalize(true);
+        EXPECT_FALSE(ended.hasEnded(view)) << "ended while it paints";
+        EXPECT_EQ(devices, manager->getNbGraphicsDevices()) << "a device ended while the view draws";
+      };
+      std::vector<std::string> warnings;
+      gQtWarnings = &warnings;
+      const QtMessageHandler previous = qInstallMessageHandler(collectQtWarning);
+      canvas->render();
+      qInstallMessageHandler(previous);
+      gQtWarnings = nullptr;
+      ASSERT_TRUE(acted);
+      EXPECT_EQ(std::vector<std::string>{}, warnings);
+      if (viewEnds) {
+        EXPECT_TRUE(ended.hasEnded(view));
+        EXPECT_EQ(1u, canvas->getNbGraphicsViews());
+        EXPECT_EQ(devices, manager->getNbGraphicsDevices());
+        canvas->render();
+        EXPECT_EQ(cCanvasBlue, Testing::canvasPixel(*canvas, 48, 40)) << "the next frame, without the view";
+      } else {
+        EXPECT_FALSE(ended.hasEnded(view));
+        ASSERT_EQ(window.getGraphicsDevice(), canvas->getGraphicsDevice());
+        EXPECT_FALSE(canvas->getGraphicsDevice()->isActive());
+        EXPECT_EQ(devices, manager->getNbGraphicsDevices());
+        EXPECT_EQ(2u, canvas->getNbGraphicsViews());
+        // With its device closed the canvas draws nothing: the scene is not painted again.
+        item->mAction = [&acted] { acted = false; };
+        canvas->render();
+        EXPECT_TRUE(acted);
+      }
+    }
 }
 
 } // namespace

@@ -159,8 +159,8 @@ public:
   // none, and attaches the views. Whether a device exists afterwards.
   bool initialize(const OvGraphicsDeviceFormat& format, bool fromCurrentContext);
   // Destroys a device the canvas made (finalises one it was given) or only finalises it; the
-  // views are detached and stay listed. A device destroyed while the canvas draws ends once the
-  // frame is over; the canvas has none from the call on.
+  // views are detached and stay listed. While the canvas draws, the device is destroyed or
+  // finalised once the frame is over (a destroyed one is no longer the canvas's from the call on).
   void finalize(bool destroyDevice) override;
   bool attachCanvasToViews(bool force);
 

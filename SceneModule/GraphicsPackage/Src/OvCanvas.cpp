@@ -161,6 +161,8 @@ bool OvCanvas::initialize(const OvGraphicsDeviceFormat& format, bool fromCurrent
   if (!format.isValid())
     return false;
   if (mDevice != nullptr) {
+    // Opened again during the frame that finalised the canvas: the device stays open after it.
+    OvFrameEnds::forget(mDevice);
     if (mDevice->isActive())
       mDevice->finalize();
     mDevice->initialize(this, format, false);

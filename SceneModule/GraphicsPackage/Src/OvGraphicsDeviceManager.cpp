@@ -4,6 +4,7 @@
 #include "GraphicsPackage/OvGraphicsBoard.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvTextureSection.h"
+#include "GraphicsObjectPackage/OvFrameEnds.h"
 #include "GraphicsObjectPackage/OvGraphicsDeviceServices.h"
 
 #include <algorithm>
@@ -110,6 +111,8 @@ bool OvGraphicsDeviceManager::destroyDevice(OvGraphicsDevice& device)
   mDevices.erase(found);
   if (mCurrent == &device)
     mCurrent = nullptr;
+  // An end of the device waiting for a frame (a canvas finalised during it) has nothing to end.
+  OvFrameEnds::forget(&device);
   delete &device;
   if (mCurrent != nullptr) {
     mCurrent->releaseCurrent();

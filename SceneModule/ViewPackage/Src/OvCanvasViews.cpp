@@ -100,7 +100,15 @@ void OvCanvas::finalize(bool destroyDevice)
         },
         device);
   } else if (mDevice->isActive()) {
-    mDevice->finalize();
+    // Likewise the device closes once the frame is over: the views leave it at once.
+    OvGraphicsDevice* device = mDevice;
+    OvFrameEnds::end(
+        this,
+        [device] {
+          if (device->isActive())
+            device->finalize();
+        },
+        device);
   }
   for (OvGraphicsView* view : mGraphicsViews)
     view->detachCanvas();

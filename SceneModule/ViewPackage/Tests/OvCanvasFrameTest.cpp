@@ -1061,6 +1061,9 @@ TEST_F(OvCanvasFrameTest, ACanvasFinalisedWhileItDrawsEndsItsDeviceOnceTheFrameI
       canvas->finalize(destroyDevice);
       EXPECT_EQ(OvGraphicsDeviceManager::get()->getNbGraphicsDevices(), devices) << "ended while drawing";
       EXPECT_EQ(canvas->getGraphicsDevice() == nullptr, destroyDevice);
+      if (!destroyDevice) {
+        EXPECT_TRUE(canvas->getGraphicsDevice()->isActive()) << "closed while drawing";
+      }
     };
     if (row.byPass)
       before->mAction = action;

@@ -59,7 +59,8 @@ public:
   void destroy() override;
 
   OvRenderingMode getMode() const { return mMode; }
-  // Another mode frees the current mode's data.
+  // Another mode frees the current mode's data; while the view draws, once its frame is over
+  // (the frame ends in the mode it began with).
   void setMode(OvRenderingMode mode);
   // The widget showing the canvas, not owned.
   QGLWidget* getQGLWidget() const { return mQGLWidget; }
@@ -130,6 +131,8 @@ private:
   void freePixelBufferData();
   void createQImageData();
   void freeQImageData();
+  // The QImage or the pixel buffer of the mode to the area's size.
+  void resizeModeData();
 
   std::unique_ptr<QPainter> mOwnPainter;
   // The painter of the frame: the view's own, or the paint engine's while a frame of the
@@ -139,6 +142,10 @@ private:
   // Guarded: a scene deleted by its owner is no longer shown or picked.
   QPointer<QGraphicsScene> mQGraphicsScene;
   OvRenderingMode mMode = eQImageMode;
+  // The mode of the frame under way, from its pre step (which ran when the area had pixels) to
+  // its post step.
+  OvRenderingMode mFrameMode = eQImageMode;
+  bool mFramePainting = false;
   bool mAntiAliasingEnabled = false;
   OvFoundation::OvVec2<float> mViewPosition{0.0f, 0.0f};
   OvFoundation::OvVec2<float> mViewRectSize{512.0f, 512.0f};

@@ -108,8 +108,9 @@ OvQGLGraphicsView::OvQGLGraphicsView(QGLWidget* widget)
 
 OvQGLGraphicsView::~OvQGLGraphicsView()
 {
-  // Deleted otherwise while the end of its data waited for its frame.
+  // Deleted otherwise while the end or the resizing of its data waited for its frame.
   OvFrameEnds::forget(&mMode);
+  OvFrameEnds::forget(&mFrameMode);
 }
 
 OvQGLGraphicsView* OvQGLGraphicsView::create(QGLWidget* widget, OvRenderingMode mode)
@@ -149,7 +150,9 @@ void OvQGLGraphicsView::setMode(OvRenderingMode mode)
   if (mode == mMode)
     return;
   mMode = mode;
-  freeModes();
+  // A frame under way ends in the mode it began with, with that mode's data.
+  OvFrameEnds::end(
+      this, [this] { freeModes(); }, &mMode);
 }
 
 bool OvQGLGraphicsView::isRenderAreaNull() const
@@ -188,9 +191,12 @@ OvFoundation::OvVec2<float> OvQGLGraphicsView::aspectViewRectSize(float areaWidt
 void OvQGLGraphicsView::preRender()
 {
   OvGraphicsPipeView::preRender();
+  mFramePainting = false;
   if (isRenderAreaNull())
     return;
-  switch (mMode) {
+  mFrameMode = mMode;
+  mFramePainting = true;
+  switch (mFrameMode) {
   case eQImageMode:
     preRenderQImageMode();
     break;
@@ -205,9 +211,12 @@ void OvQGLGraphicsView::preRender()
 
 void OvQGLGraphicsView::postRender()
 {
-  if (isRenderAreaNull())
+  // The frame's own mode and area: a mode or an area changed meanwhile (by an item painted, a
+  // signal or an event of the frame) takes effect from the next frame on.
+  if (!mFramePainting)
     return;
-  switch (mMode) {
+  mFramePainting = false;
+  switch (mFrameMode) {
   case eQImageMode:
     postRenderQImageMode();
     break;
@@ -245,7 +254,7 @@ void OvQGLGraphicsView::doRender()
   if (mQGraphicsScene == nullptr || source.isNull())
     return;
   QRectF target(0, 0, areaWidth, area.getHeight());
-  if (mMode == eDirectMode && canvas != nullptr) {
+  if ((mFramePainting ? mFrameMode : mMode) == eDirectMode && canvas != nullptr) {
     target.moveTo(areaX, static_cast<int>(canvas->getHeight()) - area.getOrigin().y - area.getHeight());
     const qreal ratio = painterPixelRatio(mQGLWidget);
     target = QRectF(target.topLeft() / ratio, target.size() / ratio);
@@ -557,6 +566,13 @@ void OvQGLGraphicsView::updateProjection()
 {
   OvGraphicsPipeView::updateProjection();
   editProjection().setMatrix(OvFoundation::OvMat4<double>::cIdentity);
+  // The image or buffer Qt paints into while the view draws is resized once the frame is over.
+  OvFrameEnds::end(
+      this, [this] { resizeModeData(); }, &mFrameMode);
+}
+
+void OvQGLGraphicsView::resizeModeData()
+{
   if (isRenderAreaNull())
     return;
   const OvFoundation::OvRect<int> area = getAbsoluteArea();

@@ -366,8 +366,8 @@ void collectQtWarning(QtMsgType type, const QMessageLogContext&, const QString& 
 
 // The view ended while it paints its scene: the frame ends with the mode's data whole (Qt
 // paints into no freed image or buffer), the view ends once the frame is over, and the canvas
-// goes on drawing without it. Or the canvas finalised then, which closes the device the window
-// made and keeps it: the frame ends without a fault and the canvas draws no more.
+// goes on drawing without it. Or the canvas finalised then, which keeps the device the window
+// made: the device closes once the frame is over, and the canvas draws no more.
 TEST_F(OvQGLGraphicsViewXcbTest, TheViewOrItsCanvasEndedWhileItPaintsEndOnceTheFrameIsOver)
 {
   const struct
@@ -402,7 +402,7 @@ TEST_F(OvQGLGraphicsViewXcbTest, TheViewOrItsCanvasEndedWhileItPaintsEndOnceTheF
       const OvFoundation::OvObjectEndWatch ended;
       bool acted = false;
       const bool viewEnds = e.viewEnds;
-      item->mAction = [&acted, view, canvas, viewEnds, manager, devices, &ended] {
+      item->mAction = [&acted, view, canvas, viewEnds, manager, devices, &ended, &window] {
         acted = true;
         if (viewEnds)
           view->destroy();
@@ -410,6 +410,7 @@ TEST_F(OvQGLGraphicsViewXcbTest, TheViewOrItsCanvasEndedWhileItPaintsEndOnceTheF
           canvas->finalize(true);
         EXPECT_FALSE(ended.hasEnded(view)) << "ended while it paints";
         EXPECT_EQ(devices, manager->getNbGraphicsDevices()) << "a device ended while the view draws";
+        EXPECT_TRUE(window.getGraphicsDevice()->isActive()) << "the device closed while the view draws";
       };
       std::vector<std::string> warnings;
       gQtWarnings = &warnings;
@@ -436,6 +437,93 @@ TEST_F(OvQGLGraphicsViewXcbTest, TheViewOrItsCanvasEndedWhileItPaintsEndOnceTheF
         canvas->render();
         EXPECT_TRUE(acted);
       }
+    }
+}
+
+// The mode or the area changed while the view paints its scene: the frame ends in the mode and
+// with the data it began with (Qt paints into no freed or replaced image or buffer, and its
+// painter is ended), and the next frames draw in the new mode or area.
+TEST_F(OvQGLGraphicsViewXcbTest, AModeOrAreaChangedWhileTheViewPaintsTakesEffectFromTheNextFrame)
+{
+  const struct
+  {
+    const char* name;
+    int mode; // the mode the change sets, else -1
+    std::function<void(OvQGLGraphicsView&)> change;
+    std::array<int, 2> red;  // a pixel the view draws red at the next frame
+    std::array<int, 2> blue; // one it leaves blue
+  } changes[] = {
+      {"to the QImage mode",
+       OvQGLGraphicsView::eQImageMode,
+       [](OvQGLGraphicsView& v) { v.setMode(OvQGLGraphicsView::eQImageMode); },
+       {48, 40},
+       {100, 80}},
+      {"to the direct mode",
+       OvQGLGraphicsView::eDirectMode,
+       [](OvQGLGraphicsView& v) { v.setMode(OvQGLGraphicsView::eDirectMode); },
+       {48, 40},
+       {100, 80}},
+      {"to the pixel-buffer mode",
+       OvQGLGraphicsView::ePixelBufferMode,
+       [](OvQGLGraphicsView& v) { v.setMode(OvQGLGraphicsView::ePixelBufferMode); },
+       {48, 40},
+       {100, 80}},
+      {"a larger area",
+       -1,
+       [](OvQGLGraphicsView& v) { v.setAbsoluteArea(OvRect<int>(16, 16, 96, 72)); },
+       {100, 80},
+       {120, 90}},
+      {"a smaller area",
+       -1,
+       [](OvQGLGraphicsView& v) { v.setAbsoluteArea(OvRect<int>(16, 16, 16, 16)); },
+       {24, 24},
+       {48, 40}},
+      {"an area without pixels",
+       -1,
+       [](OvQGLGraphicsView& v) { v.setAbsoluteArea(OvRect<int>(16, 16, 0, 48)); },
+       {-1, -1},
+       {48, 40}},
+  };
+  for (const auto& c : changes)
+    for (const OvRenderingModeCase& m : cRenderingModes) {
+      if (c.mode == m.mode)
+        continue;
+      SCOPED_TRACE(::testing::Message() << c.name << ", from " << m.name);
+      OvQGLWindow window(nullptr, nullptr, Qt::WindowFlags(), false);
+      OvCanvas* canvas = showBlueCanvas(window);
+      ASSERT_NE(nullptr, canvas);
+      OvPixelFormatHold hold(window.getGraphicsDevice()->getGraphicsDeviceFormat()->getPixelFormat());
+
+      QGraphicsScene scene;
+      OvActingItem* item = new OvActingItem(-1000, -1000, 2000, 2000);
+      item->setPen(Qt::NoPen);
+      item->setBrush(Qt::red);
+      scene.addItem(item);
+      OvQGLGraphicsView* view = OvQGLGraphicsView::create(&window, m.mode);
+      view->setQGraphicsScene(&scene);
+      view->setClearOrder(0);
+      ASSERT_TRUE(canvas->insertGraphicsView(view, -1));
+      view->setAbsoluteArea(OvRect<int>(16, 16, 64, 48));
+      // A first frame makes the mode's data.
+      canvas->render();
+      ASSERT_EQ(cSceneRed, Testing::canvasPixel(*canvas, 48, 40));
+
+      const auto change = c.change;
+      item->mAction = [change, view] { change(*view); };
+      std::vector<std::string> warnings;
+      gQtWarnings = &warnings;
+      const QtMessageHandler previous = qInstallMessageHandler(collectQtWarning);
+      canvas->render();
+      // The next frames, in the new mode or area.
+      for (int frame = 0; frame < 2; ++frame) {
+        canvas->render();
+        if (c.red[0] >= 0)
+          EXPECT_EQ(cSceneRed, Testing::canvasPixel(*canvas, c.red[0], c.red[1])) << "frame " << frame;
+        EXPECT_EQ(cCanvasBlue, Testing::canvasPixel(*canvas, c.blue[0], c.blue[1])) << "frame " << frame;
+      }
+      qInstallMessageHandler(previous);
+      gQtWarnings = nullptr;
+      EXPECT_EQ(std::vector<std::string>{}, warnings);
     }
 }
 

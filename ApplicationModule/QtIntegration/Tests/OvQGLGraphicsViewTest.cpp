@@ -356,13 +356,64 @@ public:
   std::function<void()> mAction;
 };
 
-// Qt's warnings while a case draws.
+// Qt's warnings for the life of the scope.
 std::vector<std::string>* gQtWarnings = nullptr;
 void collectQtWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
   if (gQtWarnings != nullptr && type != QtDebugMsg && type != QtInfoMsg)
     gQtWarnings->push_back(message.toStdString());
 }
+struct OvQtWarnings
+{
+  OvQtWarnings()
+    : mPrevious(qInstallMessageHandler(collectQtWarning))
+  {
+    gQtWarnings = &mWarnings;
+  }
+  ~OvQtWarnings()
+  {
+    qInstallMessageHandler(mPrevious);
+    gQtWarnings = nullptr;
+  }
+  OvQtWarnings(const OvQtWarnings&) = delete;
+  OvQtWarnings& operator=(const OvQtWarnings&) = delete;
+  std::vector<std::string> mWarnings;
+  QtMessageHandler mPrevious;
+};
+
+// A shown window's blue canvas with a view of `mode` painting a scene of one red acting item
+// into the area (16, 16, 64, 48), after a first frame that made the mode's data; `ready` when
+// all of it was made and the frame drew the item.
+struct OvActingScene
+{
+  explicit OvActingScene(OvQGLGraphicsView::OvRenderingMode mode)
+    : window(nullptr, nullptr, Qt::WindowFlags(), false)
+  {
+    canvas = showBlueCanvas(window);
+    if (canvas == nullptr)
+      return;
+    hold = std::make_unique<OvPixelFormatHold>(window.getGraphicsDevice()->getGraphicsDeviceFormat()->getPixelFormat());
+    item = new OvActingItem(-1000, -1000, 2000, 2000);
+    item->setPen(Qt::NoPen);
+    item->setBrush(Qt::red);
+    scene.addItem(item);
+    view = OvQGLGraphicsView::create(&window, mode);
+    view->setQGraphicsScene(&scene);
+    view->setClearOrder(0);
+    if (!canvas->insertGraphicsView(view, -1))
+      return;
+    view->setAbsoluteArea(OvRect<int>(16, 16, 64, 48));
+    canvas->render();
+    ready = Testing::canvasPixel(*canvas, 48, 40) == cSceneRed;
+  }
+  OvQGLWindow window;
+  std::unique_ptr<OvPixelFormatHold> hold;
+  QGraphicsScene scene;
+  OvCanvas* canvas = nullptr;
+  OvActingItem* item = nullptr;
+  OvQGLGraphicsView* view = nullptr;
+  bool ready = false;
+};
 
 // The view ended while it paints its scene: the frame ends with the mode's data whole (Qt
 // paints into no freed image or buffer), the view ends once the frame is over, and the canvas
@@ -378,24 +429,12 @@ TEST_F(OvQGLGraphicsViewXcbTest, TheViewOrItsCanvasEndedWhileItPaintsEndOnceTheF
   for (const auto& e : ends)
     for (const OvRenderingModeCase& m : cRenderingModes) {
       SCOPED_TRACE(::testing::Message() << e.name << ", " << m.name);
-      OvQGLWindow window(nullptr, nullptr, Qt::WindowFlags(), false);
-      OvCanvas* canvas = showBlueCanvas(window);
-      ASSERT_NE(nullptr, canvas);
-      OvPixelFormatHold hold(window.getGraphicsDevice()->getGraphicsDeviceFormat()->getPixelFormat());
-
-      QGraphicsScene scene;
-      OvActingItem* item = new OvActingItem(-1000, -1000, 2000, 2000);
-      item->setPen(Qt::NoPen);
-      item->setBrush(Qt::red);
-      scene.addItem(item);
-      OvQGLGraphicsView* view = OvQGLGraphicsView::create(&window, m.mode);
-      view->setQGraphicsScene(&scene);
-      view->setClearOrder(0);
-      ASSERT_TRUE(canvas->insertGraphicsView(view, -1));
-      view->setAbsoluteArea(OvRect<int>(16, 16, 64, 48));
-      // A first frame makes the mode's data.
-      canvas->render();
-      ASSERT_EQ(cSceneRed, Testing::canvasPixel(*canvas, 48, 40));
+      OvActingScene acting(m.mode);
+      ASSERT_TRUE(acting.ready);
+      OvQGLWindow& window = acting.window;
+      OvCanvas* canvas = acting.canvas;
+      OvActingItem* item = acting.item;
+      OvQGLGraphicsView* view = acting.view;
 
       OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get();
       const unsigned devices = manager->getNbGraphicsDevices();
@@ -412,14 +451,12 @@ TEST_F(OvQGLGraphicsViewXcbTest, TheViewOrItsCanvasEndedWhileItPaintsEndOnceTheF
         EXPECT_EQ(devices, manager->getNbGraphicsDevices()) << "a device ended while the view draws";
         EXPECT_TRUE(window.getGraphicsDevice()->isActive()) << "the device closed while the view draws";
       };
-      std::vector<std::string> warnings;
-      gQtWarnings = &warnings;
-      const QtMessageHandler previous = qInstallMessageHandler(collectQtWarning);
-      canvas->render();
-      qInstallMessageHandler(previous);
-      gQtWarnings = nullptr;
+      {
+        const OvQtWarnings warnings;
+        canvas->render();
+        EXPECT_EQ(std::vector<std::string>{}, warnings.mWarnings);
+      }
       ASSERT_TRUE(acted);
-      EXPECT_EQ(std::vector<std::string>{}, warnings);
       if (viewEnds) {
         EXPECT_TRUE(ended.hasEnded(view));
         EXPECT_EQ(1u, canvas->getNbGraphicsViews());
@@ -489,41 +526,25 @@ TEST_F(OvQGLGraphicsViewXcbTest, AModeOrAreaChangedWhileTheViewPaintsTakesEffect
       if (c.mode == m.mode)
         continue;
       SCOPED_TRACE(::testing::Message() << c.name << ", from " << m.name);
-      OvQGLWindow window(nullptr, nullptr, Qt::WindowFlags(), false);
-      OvCanvas* canvas = showBlueCanvas(window);
-      ASSERT_NE(nullptr, canvas);
-      OvPixelFormatHold hold(window.getGraphicsDevice()->getGraphicsDeviceFormat()->getPixelFormat());
-
-      QGraphicsScene scene;
-      OvActingItem* item = new OvActingItem(-1000, -1000, 2000, 2000);
-      item->setPen(Qt::NoPen);
-      item->setBrush(Qt::red);
-      scene.addItem(item);
-      OvQGLGraphicsView* view = OvQGLGraphicsView::create(&window, m.mode);
-      view->setQGraphicsScene(&scene);
-      view->setClearOrder(0);
-      ASSERT_TRUE(canvas->insertGraphicsView(view, -1));
-      view->setAbsoluteArea(OvRect<int>(16, 16, 64, 48));
-      // A first frame makes the mode's data.
-      canvas->render();
-      ASSERT_EQ(cSceneRed, Testing::canvasPixel(*canvas, 48, 40));
+      OvActingScene acting(m.mode);
+      ASSERT_TRUE(acting.ready);
+      OvCanvas* canvas = acting.canvas;
+      OvActingItem* item = acting.item;
+      OvQGLGraphicsView* view = acting.view;
 
       const auto change = c.change;
       item->mAction = [change, view] { change(*view); };
-      std::vector<std::string> warnings;
-      gQtWarnings = &warnings;
-      const QtMessageHandler previous = qInstallMessageHandler(collectQtWarning);
+      const OvQtWarnings warnings;
       canvas->render();
       // The next frames, in the new mode or area.
       for (int frame = 0; frame < 2; ++frame) {
         canvas->render();
-        if (c.red[0] >= 0)
+        if (c.red[0] >= 0) {
           EXPECT_EQ(cSceneRed, Testing::canvasPixel(*canvas, c.red[0], c.red[1])) << "frame " << frame;
+        }
         EXPECT_EQ(cCanvasBlue, Testing::canvasPixel(*canvas, c.blue[0], c.blue[1])) << "frame " << frame;
       }
-      qInstallMessageHandler(previous);
-      gQtWarnings = nullptr;
-      EXPECT_EQ(std::vector<std::string>{}, warnings);
+      EXPECT_EQ(std::vector<std::string>{}, warnings.mWarnings);
     }
 }
 

@@ -21,6 +21,22 @@
 
 using namespace OvGraphics;
 
+namespace {
+
+// `device` destroyed once the frame `canvas` draws is over, at once outside one.
+void destroyDeviceAfterFrame(const OvCanvas* canvas, OvGraphicsDevice* device)
+{
+  OvFrameEnds::end(
+      canvas,
+      [device] {
+        if (OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get())
+          manager->destroyDevice(*device);
+      },
+      device);
+}
+
+} // namespace
+
 OvCanvas::OvCanvas(unsigned width, unsigned height, uintptr_t windowId)
   : mRendererTask(*this)
   , mGraphicsViewMultiPassVectorValid(false)
@@ -62,13 +78,7 @@ OvCanvas::~OvCanvas()
     // Deleted by a view it draws: the frame still draws with the device, which ends once the
     // frame is over.
     OvGraphicsDevice* device = mDevice;
-    OvFrameEnds::end(
-        this,
-        [device] {
-          if (OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get())
-            manager->destroyDevice(*device);
-        },
-        device);
+    destroyDeviceAfterFrame(this, device);
   }
   mDevice = nullptr;
   // Let go of once the device, which binds it, is gone.
@@ -92,13 +102,7 @@ void OvCanvas::finalize(bool destroyDevice)
     OvGraphicsDevice* device = mDevice;
     mDevice = nullptr;
     mOwnsDevice = false;
-    OvFrameEnds::end(
-        this,
-        [device] {
-          if (OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get())
-            manager->destroyDevice(*device);
-        },
-        device);
+    destroyDeviceAfterFrame(this, device);
   } else if (mDevice->isActive()) {
     // Likewise the device closes once the frame is over: the views leave it at once.
     OvGraphicsDevice* device = mDevice;

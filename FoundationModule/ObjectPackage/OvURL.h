@@ -120,6 +120,9 @@ public:
   // while getScheme and toString keep the scheme as it was written.
   OvSchemeType getSchemeType() const;
   bool checkScheme(OvSchemeType type) const;
+  // The one comparison of scheme names: equal without regard to ASCII case. Callers that
+  // hold a scheme as text (a registry, a list of allowed schemes) compare with it.
+  static bool isSameScheme(const std::string& scheme, const std::string& other);
   // Relative exactly when scheme and host are empty.
   bool isRelative() const;
   // Empty when host, path, query and fragment are; scheme, user information and port do

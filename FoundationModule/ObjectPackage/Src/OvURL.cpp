@@ -207,6 +207,11 @@ OvURL::OvScheme::OvScheme(const OvScheme& other) = default;
 OvURL::OvScheme& OvURL::OvScheme::operator=(const OvScheme& other) = default;
 OvURL::OvScheme::~OvScheme() = default;
 
+bool OvURL::isSameScheme(const std::string& scheme, const std::string& other)
+{
+  return sameScheme(scheme, other);
+}
+
 // ---------------------------------------------------------------------------------------
 // Static constants
 

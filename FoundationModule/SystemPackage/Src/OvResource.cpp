@@ -46,13 +46,9 @@ findSchemeManager(std::map<std::string, OvResource::OvSchemeManager>& managers, 
   std::map<std::string, OvResource::OvSchemeManager>::iterator found = managers.find(scheme);
   if (found != managers.end())
     return found;
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-  for (found = managers.begin(); found != managers.end(); ++found) {
-    const std::string& name = found->first;
-    if (name.size() == scheme.size() &&
-        std::equal(name.begin(), name.end(), scheme.begin(), [&](char a, char b) { return lower(a) == lower(b); }))
+  for (found = managers.begin(); found != managers.end(); ++found)
+    if (OvURL::isSameScheme(found->first, scheme))
       return found;
-  }
   return managers.end();
 }
 

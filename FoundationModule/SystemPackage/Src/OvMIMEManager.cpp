@@ -122,7 +122,7 @@ unsigned OvMIMEManager::getCompliantCodecs(const OvURL& url, std::vector<OvCodec
 {
   codecs.clear();
   const std::string& path = url.getPath();
-  if (url.getScheme() == "data") {
+  if (OvURL::isSameScheme(url.getScheme(), "data")) {
     const std::string::size_type semicolon = path.find(';');
     if (semicolon != std::string::npos) {
       // Each codec once, as for any other URL, also when several of its types begin with the

@@ -116,6 +116,10 @@ TEST_F(OvMIMEManagerTest, CodecsByURLAreListedOnce)
       {"data:model/k;base64,AAAA", {&codec(0), &codec(1)}},
       // Without a MIME type a data URL holds plain text, which no codec here reads.
       {"data:;base64,AAAA", {}},
+      // The scheme in another case is the same data scheme.
+      {"DATA:image/kia;base64,AAAA", {&codec(3)}},
+      {"Data:model/k;base64,AAAA", {&codec(0), &codec(1)}},
+      {"dATA:;base64,AAAA", {}},
   };
   for (const Case& c : cases) {
     Codecs codecs{&codec(1)};

@@ -1,5 +1,7 @@
 #include "SystemPackage/OvProtocolManager.h"
 
+#include "ObjectPackage/OvURL.h"
+
 using namespace OvFoundation;
 
 OvProtocolManager::OvProtocolManager() {}
@@ -43,6 +45,13 @@ std::vector<OvCodec*> OvProtocolManager::getCompliantCodecsByProtocol(const std:
   const auto range = mCodecs.equal_range(protocol);
   for (auto it = range.first; it != range.second; ++it)
     codecs.push_back(it->second);
+  if (!codecs.empty())
+    return codecs;
+  // A URL may write its scheme in any case ("HTTP" for "http"): without a protocol registered
+  // as written, the codecs of the protocols of the same name in another case answer.
+  for (const auto& entry : mCodecs)
+    if (OvURL::isSameScheme(entry.first, protocol))
+      codecs.push_back(entry.second);
   return codecs;
 }
 

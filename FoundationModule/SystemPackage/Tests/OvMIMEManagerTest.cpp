@@ -362,3 +362,39 @@ TEST(OvProtocolManagerTest, RegistrationByExactProtocol)
   EXPECT_EQ((ProtocolCodecs{&codec(1)}), copy.getCompliantCodecsByProtocol("http"));
   manager->destroy();
 }
+
+// A URL may write its scheme in any case: without a protocol registered as written, the
+// protocols of the same name in another case answer, in the order of their names; one
+// registered as written answers alone.
+TEST(OvProtocolManagerTest, ALookupInAnotherCaseFindsTheProtocolOfThatName)
+{
+  OvProtocolManager* manager = OvProtocolManager::create();
+  manager->registerCodecByProtocol("http", codec(0));
+  manager->registerCodecByProtocol("http", codec(1));
+  manager->registerCodecByProtocol("Ftp", codec(2));
+  manager->registerCodecByProtocol("FTP", codec(3));
+  manager->registerCodecByProtocol("kres", codec(3));
+
+  struct Case
+  {
+    const char* protocol;
+    ProtocolCodecs expected;
+  };
+  const Case cases[] = {
+      {"http", {&codec(0), &codec(1)}},
+      {"HTTP", {&codec(0), &codec(1)}},
+      {"hTtP", {&codec(0), &codec(1)}},
+      {"FTP", {&codec(3)}},
+      {"Ftp", {&codec(2)}},
+      {"ftp", {&codec(3), &codec(2)}},
+      {"KRES", {&codec(3)}},
+      {"https", {}},
+      {"htt", {}},
+      {"", {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, manager->getCompliantCodecsByProtocol(c.protocol)) << c.protocol;
+  manager->unregisterCodec(codec(3));
+  EXPECT_EQ((ProtocolCodecs{&codec(2)}), manager->getCompliantCodecsByProtocol("FTP"));
+  manager->destroy();
+}

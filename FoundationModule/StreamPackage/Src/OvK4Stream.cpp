@@ -911,16 +911,21 @@ namespace {
 
 // A reference text as a URL: a text with a scheme ("file://", "resource://", ...) is URL
 // text; anything else, a text written on Windows with a drive or back-slashes included, is
-// a local path, relative to the folder of the file being read unless it is absolute.
+// a local path, relative to the folder of the file being read unless it is absolute. A file
+// URL's scheme may be written in any case ("FILE://"); it stays as written, so that the
+// reference is written back with the text it was read from.
 OvURL referenceURL(const std::string& text)
 {
   OvURL url(text, OvURL::eURL);
-  if (url.getScheme().size() > 1 && url.getScheme() != OvURL::cSchemeList[OvURL::eFile].mName)
+  if (url.getScheme().size() > 1 && !url.checkScheme(OvURL::eFile))
     return url;
   if (url.checkScheme(OvURL::eFile) && url.getHost().empty()) {
     OvURLText::unescapePath(url);
     const std::string localPath = url.getLocalPath();
-    return OvURL(localPath, OvURL::eFile);
+    OvURL local(localPath, OvURL::eFile);
+    if (!local.getScheme().empty())
+      local.setScheme(url.getScheme());
+    return local;
   }
   return OvURL(text, OvURL::eFile);
 }

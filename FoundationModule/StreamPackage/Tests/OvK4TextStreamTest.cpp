@@ -880,6 +880,48 @@ TEST_F(OvK4TextStreamTest, referencesOpenOnlyFilesAndResourcesAndReportFailures)
   }
 }
 
+// A file URL may write its scheme in any case. Its reference names the same file as the
+// lower-case one, characters escaped in the name included, and is written back with the
+// bytes it was read from.
+TEST_F(OvK4TextStreamTest, aFileReferenceInAnyCaseNamesItsFileAndKeepsItsText)
+{
+  struct Case
+  {
+    const char* scheme;
+    const char* path;
+    const char* reference;
+  };
+  const Case cases[] = {
+      {"file", "/data/track #1.ova", "file:///data/track %231.ova"},
+      {"FILE", "/data/track #1.ova", "FILE:///data/track %231.ova"},
+      {"File", "/data/why?.ova", "File:///data/why%3F.ova"},
+      {"fILE", "/data/50%/a%23b.ova", "fILE:///data/50%25/a%2523b.ova"},
+      {"FILE", "/data/part.ova", "FILE:///data/part.ova"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference);
+    OvK4Linked* linked = own(new OvK4Linked);
+    linked->mURL = OvURL(std::string(c.scheme) + ":///", OvURL::eURL);
+    linked->mURL.setPath(c.path);
+    OvK4Record* record = own(new OvK4Record);
+    record->mLink = linked;
+    const std::string text = save({record, linked});
+    const std::string written = std::string("\"Reference\":\"") + c.reference + "\"";
+    ASSERT_NE(text.find(written), std::string::npos) << text;
+
+    std::vector<OvObject*> objects;
+    ASSERT_TRUE(load(text, objects));
+    ASSERT_EQ(objects.size(), 2u);
+    const OvK4Linked* read = dynamic_cast<const OvK4Linked*>(objects[1]);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->mURL.getScheme(), c.scheme);
+    EXPECT_EQ(read->mURL.getPath(), c.path);
+    EXPECT_EQ(read->mURL.getLocalPath(), c.path);
+    EXPECT_EQ(save({objects[0], objects[1]}), text);
+    EXPECT_TRUE(takeReports().empty());
+  }
+}
+
 TEST_F(OvK4TextStreamTest, damagedDocumentsFailWithoutCrashOrHang)
 {
   OvK4Record* record = own(new OvK4Record);

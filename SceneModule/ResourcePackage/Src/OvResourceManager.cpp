@@ -259,7 +259,9 @@ bool OvResourceManager::isURLAllowed(const OvFoundation::OvURL& url)
     return true;
   const std::string scheme = url.getScheme();
   OvLock lock(mMutex);
-  return std::find(mAllowedSchemes.begin(), mAllowedSchemes.end(), scheme) != mAllowedSchemes.end();
+  return std::any_of(mAllowedSchemes.begin(), mAllowedSchemes.end(), [&scheme](const std::string& allowed) {
+    return OvFoundation::OvURL::isSameScheme(allowed, scheme);
+  });
 }
 
 bool OvResourceManager::refuseURL(OvCacheDataLoaderItem& loader)
@@ -312,11 +314,11 @@ bool isAsciiLetter(char c)
 bool hasCanonicalPath(const OvFoundation::OvURL& url)
 {
   const std::string& path = url.getPath();
-  if (url.getScheme() == "data" || path.empty())
+  if (OvFoundation::OvURL::isSameScheme(url.getScheme(), "data") || path.empty())
     return true;
   if (url.isRelative() || path[0] != '/')
     return false;
-  if (url.getScheme() == "file" && path.size() >= 3 &&
+  if (url.checkScheme(OvFoundation::OvURL::eFile) && path.size() >= 3 &&
       (path.compare(0, 3, "///") == 0 || (isAsciiLetter(path[1]) && (path[2] == ':' || path[2] == '|'))))
     return false;
   std::size_t begin = 1;
@@ -351,9 +353,9 @@ bool readsBackAsItself(const OvFoundation::OvURL& url, const std::string& text)
       return false;
   const std::string& scheme = url.getScheme();
   const std::string& path = url.getPath();
-  return !scheme.empty() && scheme != "data" && hasNone(scheme, ":/?#") && hasNone(url.getUserInformation(), "/?#@") &&
-         hasNone(url.getHost(), ":/?#@") && !path.empty() && path[0] == '/' && hasNone(path, "?#") &&
-         hasNone(url.getQuery(), "#");
+  return !scheme.empty() && !OvFoundation::OvURL::isSameScheme(scheme, "data") && hasNone(scheme, ":/?#") &&
+         hasNone(url.getUserInformation(), "/?#@") && hasNone(url.getHost(), ":/?#@") && !path.empty() &&
+         path[0] == '/' && hasNone(path, "?#") && hasNone(url.getQuery(), "#");
 }
 
 // The URL of the cache key: relative URLs resolved against the thread's resource directory,

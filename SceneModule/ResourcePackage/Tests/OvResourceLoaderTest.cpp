@@ -377,6 +377,52 @@ TEST_F(OvResourceLoaderTest, URLsOfOtherSchemesAreRefusedAndNeverQueued)
                                                       "the loaders may open."});
 }
 
+// A URL may write its scheme in any case, and so may a configured list: "FILE" and "file"
+// name one scheme, which the loaders open or refuse as one.
+TEST_F(OvResourceLoaderTest, SchemesAreAllowedInAnyCase)
+{
+  struct Case
+  {
+    std::vector<std::string> allowed;
+    const char* scheme;
+    bool loads;
+  };
+  const Case cases[] = {
+      {{"file", "resource"}, "FILE", true}, {{"file", "resource"}, "File", true}, {{"FILE"}, "file", true},
+      {{"Resource", "fIlE"}, "FiLe", true}, {{"resource"}, "FILE", false},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scheme);
+    OvImage* source = hold(makeImage(3, 2, static_cast<unsigned char>(10 * index)));
+    OvFoundation::OvURL url = save("scheme" + std::to_string(index++), *source);
+    url.setScheme(c.scheme);
+    mManager->setAllowedSchemes(c.allowed);
+    OvImage* image = hold(OvImage::createAsync(url));
+    ASSERT_NE(image, nullptr);
+    {
+      OvUseMarker marker({image});
+      mManager->wait();
+      marker.mark();
+    }
+    mManager->setAllowedSchemes({"file", "resource"});
+    const std::vector<std::string> reports = mReports.take();
+    if (c.loads) {
+      EXPECT_EQ(image->getLoader()->getState(), OvResourceLoaderItem::eHandedOver);
+      ASSERT_EQ(image->getWidth(), 3u);
+      ASSERT_EQ(image->getSize(), 24u);
+      EXPECT_EQ(std::vector<unsigned char>(image->getData(), image->getData() + 24),
+                std::vector<unsigned char>(source->getData(), source->getData() + 24));
+      EXPECT_TRUE(reports.empty());
+    } else {
+      EXPECT_EQ(image->getLoader()->getState(), OvResourceLoaderItem::eReadFailed);
+      EXPECT_EQ(image->getWidth(), 2u);
+      EXPECT_EQ(reports, std::vector<std::string>{"OvResourceManager::pushLoad() : Refused to load '" + url.toString() +
+                                                  "': its scheme is not one the loaders may open."});
+    }
+  }
+}
+
 TEST_F(OvResourceLoaderTest, AFileOfTwoObjectsFailsAndBothAreDestroyed)
 {
   OvImage* first = hold(makeImage(2, 2, 1));

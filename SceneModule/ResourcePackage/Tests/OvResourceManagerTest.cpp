@@ -134,6 +134,9 @@ TEST_F(OvResourceManagerTest, KeysAndResourceURLsAreTheCanonicalTextReadBack)
       {"leading dot dot", OvFoundation::OvURL("file:///../g.kia")},
       {"drive", OvFoundation::OvURL("file:///c:/h/i.kia")},
       {"drive bar", OvFoundation::OvURL("file:///C|/h/i.kia")},
+      {"drive, scheme in capitals", OvFoundation::OvURL("FILE:///c:/h/i.kia")},
+      {"drive bar, scheme in mixed case", OvFoundation::OvURL("File:///C|/h/i.kia")},
+      {"share, scheme in capitals", OvFoundation::OvURL("FILE://///share/j.kia")},
       {"triple slash path", OvFoundation::OvURL("file://///share/j.kia")},
       {"root", OvFoundation::OvURL("file:///")},
       {"user port query fragment", OvFoundation::OvURL("http://me@host:8080/k/l.kia?x=1?y#f?g#h")},
@@ -141,6 +144,7 @@ TEST_F(OvResourceManagerTest, KeysAndResourceURLsAreTheCanonicalTextReadBack)
       {"space inside", OvFoundation::OvURL("file:///p q/r.kia")},
       {"no path", OvFoundation::OvURL("http://host")},
       {"data", OvFoundation::OvURL("data:text/plain,./a/../b")},
+      {"data, scheme in capitals", OvFoundation::OvURL("DATA:text/plain,./a/../b")},
       {"relative", OvFoundation::OvURL("s/./t.kia?size=2")},
       {"question mark in path field", OvFoundation::OvURL("file", "", "", "/u?v", 0, "", "")},
       {"at sign in host field", OvFoundation::OvURL("file", "w@x", "", "/y", 0, "", "")},
@@ -156,7 +160,7 @@ TEST_F(OvResourceManagerTest, KeysAndResourceURLsAreTheCanonicalTextReadBack)
     absolute.setCanonicalPath();
     const std::string expected = absolute.toString();
     EXPECT_EQ(OvResourceManager::getKey(row.url), expected);
-    if (row.url.getScheme() != "file" && !row.url.isRelative())
+    if (!row.url.checkScheme(OvFoundation::OvURL::eFile) && !row.url.isRelative())
       continue;
     OvResourceCacheData* data = mManager->insert(row.url, static_cast<unsigned>(mPoolIndex));
     ASSERT_NE(data, nullptr);

@@ -93,9 +93,9 @@ void Ov2DSvgImage::setColor(const QColor& color)
 
 QString Ov2DSvgImage::svgFileName(const OvFoundation::OvURL& url)
 {
-  if (url.getScheme() == "file")
+  if (url.checkScheme(OvFoundation::OvURL::eFile))
     return QString::fromStdString(url.getLocalPath());
-  if (url.getScheme() == "qrc")
+  if (OvFoundation::OvURL::isSameScheme(url.getScheme(), "qrc"))
     return QStringLiteral(":") + QString::fromStdString(url.getPath());
   return QString::fromStdString(url.toString());
 }

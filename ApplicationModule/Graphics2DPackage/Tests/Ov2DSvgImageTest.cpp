@@ -254,16 +254,23 @@ TEST_F(Ov2DSvgImageTest, AddressesBecomeNamesQtCanOpen)
       {"local path", OvFoundation::OvURL(mPicture, OvFoundation::OvURL::eLocalPath), QString::fromStdString(mPicture)},
       {"file address", OvFoundation::OvURL("file://" + mPicture), QString::fromStdString(mPicture)},
       {"resource", OvFoundation::OvURL("qrc:/icons/star.svg"), ":/icons/star.svg"},
+      // A scheme in another case is the same scheme.
+      {"file address in capitals", OvFoundation::OvURL("FILE://" + mPicture), QString::fromStdString(mPicture)},
+      {"file address in mixed case", OvFoundation::OvURL("File://" + mPicture), QString::fromStdString(mPicture)},
+      {"resource in capitals", OvFoundation::OvURL("QRC:/icons/star.svg"), ":/icons/star.svg"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.expected, Ov2DSvgImage::svgFileName(c.url));
   }
-  Ov2DSvgImage* node = Ov2DSvgImage::create();
-  node->setImageURL(OvFoundation::OvURL("file://" + mPicture));
-  Ov2DNode::applyModification();
-  EXPECT_EQ(QSize(24, 24), shownImage(node).size());
-  node->destroy();
+  for (const char* scheme : {"file://", "FILE://", "fIlE://"}) {
+    SCOPED_TRACE(scheme);
+    Ov2DSvgImage* node = Ov2DSvgImage::create();
+    node->setImageURL(OvFoundation::OvURL(scheme + mPicture));
+    Ov2DNode::applyModification();
+    EXPECT_EQ(QSize(24, 24), shownImage(node).size());
+    node->destroy();
+  }
 }
 
 } // namespace

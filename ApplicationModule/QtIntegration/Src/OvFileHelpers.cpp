@@ -384,14 +384,15 @@ bool getExternalFilesDir(QString& folder)
 bool copyAssetToExternalFilesDir(const OvFoundation::OvURL& source, OvFoundation::OvURL& target)
 {
   target = source;
-  const QString scheme = toQString(source.getScheme());
-  if (scheme != "qrc" && scheme != "assets")
+  // The scheme in any case ("QRC" is "qrc"); Qt's file names take it in lower case.
+  const bool isAsset = OvFoundation::OvURL::isSameScheme(source.getScheme(), "assets");
+  if (!isAsset && !OvFoundation::OvURL::isSameScheme(source.getScheme(), "qrc"))
     return false;
   const QString path = toQString(source.getPath()).replace('\\', '/');
   // The copy stays below the data folder.
   if (path.split('/').contains(".."))
     return false;
-  const QString asset = (scheme == "assets" ? scheme : QString()) + ":" + path;
+  const QString asset = (isAsset ? QStringLiteral("assets") : QString()) + ":" + path;
   QString folder;
   if (!getExternalFilesDir(folder))
     return false;

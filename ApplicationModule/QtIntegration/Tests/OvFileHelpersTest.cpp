@@ -457,16 +457,22 @@ TEST_F(OvFileHelpersTest, AssetsCopiedToTheDataFolder)
   EXPECT_FALSE(copyAssetToExternalFilesDir(escaping, target));
   EXPECT_EQ(target.toString(), escaping.toString());
 
-  const OvFoundation::OvURL asset("qrc:/data/Sample.txt");
+  // The scheme may be written in any case.
   const QString copy = data + "/data/Sample.txt";
-  EXPECT_TRUE(copyAssetToExternalFilesDir(asset, target));
-  EXPECT_EQ(target.getSchemeType(), OvFoundation::OvURL::eFile);
-  EXPECT_EQ(QString::fromStdString(target.getLocalPath()), copy);
-  QFile copied(copy);
-  QFile original(":/data/Sample.txt");
-  ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
-  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-  EXPECT_EQ(copied.readAll(), original.readAll());
+  for (const char* scheme : {"qrc", "QRC", "Qrc"}) {
+    SCOPED_TRACE(scheme);
+    const OvFoundation::OvURL asset(std::string(scheme) + ":/data/Sample.txt");
+    EXPECT_TRUE(copyAssetToExternalFilesDir(asset, target));
+    EXPECT_EQ(target.getSchemeType(), OvFoundation::OvURL::eFile);
+    EXPECT_EQ(QString::fromStdString(target.getLocalPath()), copy);
+    QFile copied(copy);
+    QFile original(":/data/Sample.txt");
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), original.readAll());
+    copied.close();
+    ASSERT_TRUE(QFile::remove(copy));
+  }
 }
 
 } // namespace

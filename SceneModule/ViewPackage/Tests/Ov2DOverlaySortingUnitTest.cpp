@@ -63,6 +63,8 @@ protected:
       mPipe->clear();
       OvGraphicsPipeManager::get()->destroyGraphicsPipe(*mPipe);
     }
+    if (mReference != nullptr)
+      mReference->destroy();
     mDevice.reset();
     EXPECT_TRUE(mReports.take().empty());
     mReports.uninstall();

@@ -1,4 +1,6 @@
 #include "GraphicsPackage/OvCanvasSection.h"
+#include "GraphicsPackage/OvColorFunction.h"
+#include "GraphicsPackage/OvDepthFunction.h"
 #include "GraphicsPackage/Tests/OvClipSpaceSquare.h"
 #include "OvGraphicsTestSupport.h"
 #include "OvSmallDeviceTest.h"
@@ -457,6 +459,66 @@ TEST_F(OvCanvasFunctionPixelTest, EachStencilOperationLeavesItsValueInItsPlace)
     drawClipSpaceSquare();
     EXPECT_EQ(stencilValue(8, 8), row.expected);
   }
+}
+
+// A writing mask forced over the colour functions (a pass that draws depths only): while on,
+// a quad writes the forced channels whatever colour function is set, before or during the
+// force, and still writes its depth; once off, OpenGL holds the mask of the function set last.
+struct ForcedMaskRow
+{
+  const char* name;
+  uint32_t forced;
+  uint32_t before; // the function set before the force
+  bool setDuring;
+  uint32_t during; // the function set while the force is on
+  std::array<int, 4> underForce;
+  std::array<int, 4> afterForce;
+};
+
+const ForcedMaskRow gForcedMaskRows[] = {
+    {"NothingOverEveryChannel", 0x0000u, 0xFFFFu, false, 0, {0, 0, 0, 0}, {255, 255, 255, 255}},
+    {"NothingOverTheSameFunctionSetAgain", 0x0000u, 0xFFFFu, true, 0xFFFFu, {0, 0, 0, 0}, {255, 255, 255, 255}},
+    {"NothingOverAnotherFunction", 0x0000u, 0xFFFFu, true, 0xF000u, {0, 0, 0, 0}, {255, 0, 0, 0}},
+    {"NothingOverAMaskedFunction", 0x0000u, 0x0F00u, false, 0, {0, 0, 0, 0}, {0, 255, 0, 0}},
+    {"GreenOverEveryChannel", 0x0F00u, 0xFFFFu, true, 0xFFFFu, {0, 255, 0, 0}, {255, 255, 255, 255}},
+    {"EveryChannelOverNone", 0xFFFFu, 0x0000u, true, 0x0000u, {255, 255, 255, 255}, {0, 0, 0, 0}},
+};
+
+TEST_F(OvCanvasFunctionPixelTest, AForcedWritingMaskBoundsEveryFunctionUntilItEnds)
+{
+  const OvColorCanvasUnitState black(OvColor(0, 0, 0, 0));
+  color().setState(black);
+  color().enableColorFunction();
+  depth().enableDepthFunction();
+  const D always(D::eAlways, true);
+  depth().setDepthFunction(always);
+  for (const ForcedMaskRow& row : gForcedMaskRows) {
+    SCOPED_TRACE(row.name);
+    const OvColorFunction all(0xFFFFu);
+    color().setColorFunction(all);
+    section().clear(OvCanvasSection::eClearColor | OvCanvasSection::eClearDepth);
+    const OvColorFunction before(row.before);
+    color().setColorFunction(before);
+    color().enableForceWritingMask(row.forced);
+    EXPECT_TRUE(color().isForceWritingMaskEnabled());
+    const OvColorFunction during(row.during);
+    if (row.setDuring)
+      color().setColorFunction(row.during == row.before ? before : during);
+    glColor4f(1, 1, 1, 1);
+    band(-1, 0, 0.5f);
+    EXPECT_EQ(pixel(4, 8), row.underForce);
+    // The depth is written whatever the colour mask.
+    EXPECT_NEAR(depthValue(4, 8), 0.75f, 1e-5f);
+    color().disableForceWritingMask();
+    EXPECT_FALSE(color().isForceWritingMaskEnabled());
+    band(0, 1, 0.5f);
+    EXPECT_EQ(pixel(12, 8), row.afterForce);
+    // A function set after the force is sent as any other.
+    color().setColorFunction(all);
+    band(0, 1, 0.5f);
+    EXPECT_EQ(pixel(12, 8), (std::array<int, 4>{255, 255, 255, 255}));
+  }
+  color().disableColorFunction();
 }
 
 } // namespace OvCanvasFunctionPixelTestCases

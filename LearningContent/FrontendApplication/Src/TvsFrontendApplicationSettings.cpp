@@ -293,6 +293,19 @@ QHash<QString, FileState>& malformedFiles()
   return files;
 }
 
+// Reads the lines of every group of the file. Qt reads a group when a key is first asked
+// for in it, finding the group by the nearest name before the key's: a key of "CWB" is not
+// found once a group "CWB/Other" stands in the file (it sorts between them) and "CWB" is not
+// read yet. A line skipped meanwhile marks the file not well-formed for the later readers.
+void readEveryGroup(const QSettings& settings)
+{
+  settings.allKeys();
+  if (settings.status() != QSettings::FormatError)
+    return;
+  const QFileInfo file(settings.fileName());
+  malformedFiles().insert(file.absoluteFilePath(), FileState{file.lastModified(), file.size()});
+}
+
 } // namespace
 
 bool isSettingsFileReadWhole(const QSettings& settings, const char* function, const QString& consequence)
@@ -325,8 +338,7 @@ bool isSettingsFileReadWhole(const QSettings& settings, const char* function, co
 
 bool isSettingsFileWhole(const QSettings& settings, const char* function, const QString& consequence)
 {
-  // Asking for every key reads every group.
-  settings.allKeys();
+  readEveryGroup(settings);
   return isSettingsFileReadWhole(settings, function, consequence);
 }
 
@@ -370,6 +382,8 @@ TvsRetCode fillParametersFromFile(TvsParameterMap& parameters, const QString& fi
   useSettingsFileEncoding(settings);
   if (!isSettingsFileReadWhole(settings, "fillParametersFromFile", QStringLiteral("the defaults are used.")))
     return RET_SUCCESS;
+  // A line skipped in a group the program does not read leaves its settings as they are.
+  readEveryGroup(settings);
   for (auto section = parameters.begin(); section != parameters.end(); ++section) {
     settings.beginGroup(section.key());
     for (auto entry = section.value().begin(); entry != section.value().end(); ++entry) {
@@ -534,6 +548,7 @@ TvsRetCode loadDataConfigFromFile(const TvsParameterMap& dataConfig, const QStri
   // Rewriting a file Qt could not read whole would drop what it did not understand.
   if (!isSettingsFileReadWhole(settings, "loadDataConfigFromFile", QStringLiteral("it is left as it is.")))
     return RET_SUCCESS;
+  readEveryGroup(settings);
   settings.beginGroup(cCwbSection);
   const bool hasVersion = settings.value(QStringLiteral("Version")).isValid();
   settings.endGroup();

@@ -128,6 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"RelativeDataFolder", "[System]\nDataDir=data\n", "System", "DataDir", "$WORK/data"},
         FileCase{"MissingDataFolderKeepsTheProgramFolder", "[CWB]\nUserConfig=\n", "System", "DataDir", "$PROGRAM"},
         FileCase{"EmptyUserConfigStaysEmpty", "[CWB]\nUserConfig=\n", "CWB", "UserConfig", ""},
+        // Qt finds a group by the nearest name before the key's, here "CWB/A".
+        FileCase{"KeyOfAGroupAfterItsSubgroup", "[CWB/A]\nA=1\n[CWB]\nStyleParamsFile=%APPDATA%/s.koa\n", "CWB",
+                 "StyleParamsFile", "$APPDATA/s.koa"},
         // A folder or file written as nothing names none: the default stays.
         FileCase{"EmptyDataFolderKeepsTheProgramFolder", "[System]\nDataDir=\n", "System", "DataDir", "$PROGRAM"},
         FileCase{"BlankDataFolderKeepsTheProgramFolder", "[System]\nDataDir=\"  \"\n", "System", "DataDir", "$PROGRAM"},
@@ -222,6 +225,8 @@ TEST(TvsFrontendApplicationSettings, TheUserConfigurationIsWrittenOnlyWithoutAVe
       {"no version", "[CWB]\nLanguage=French\n", true},
       {"version elsewhere", "[Other]\nVersion=3\n", true},
       {"version 3", "[CWB]\nVersion=3\nLanguage=French\n", false},
+      {"version 3 after a subgroup", "[CWB/A]\nA=1\n[CWB]\nVersion=3\nLanguage=French\n", false},
+      {"no version, after a subgroup", "[CWB/A]\nA=1\n[CWB]\nLanguage=French\n", true},
       // Typed in UTF-8: the other settings keep their characters, in UTF-8.
       {"no version, UTF-8", "[Notes]\nAuthor=Zo\xc3\xab\n", true},
   };
@@ -237,6 +242,7 @@ TEST(TvsFrontendApplicationSettings, TheUserConfigurationIsWrittenOnlyWithoutAVe
       continue;
     }
     QSettings written(path, QSettings::IniFormat);
+    written.allKeys(); // every group read, as the program reads them
     EXPECT_EQ(written.value("CWB/Version").toInt(), 1);
     EXPECT_EQ(written.value("CWB/Language").toString(), QStringLiteral("English"));
     if (row.before.contains("Notes")) {
@@ -494,6 +500,32 @@ TEST_F(TvsUnusableSettingsFiles, TheUserConfigurationIsLeftAsItIs)
       }
       expectOneReport("loadDataConfigFromFile", row, path);
     }
+  }
+}
+
+// The program's settings are read from the file before the user configuration: a line that
+// reading skips is remembered, and the file is still left as it is.
+TEST_F(TvsUnusableSettingsFiles, AFileReadForTheProgramsSettingsFirstIsStillLeftAsItIs)
+{
+  TvsParameterMap dataConfig;
+  dataConfig["CWB"]["Version"] = 1;
+  const Row rows[] = {
+      {"in a group the settings read", "[CWB]\nLanguage=French\nthe author's own line\n",
+       "The file '%1' is not a well-formed settings file; it is left as it is."},
+      {"in a group they do not read", "[Notes]\nthe author's own line\n[CWB]\nLanguage=French\n",
+       "The file '%1' is not a well-formed settings file; it is left as it is."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/config.ini");
+    layOut(row, path);
+    TvsParameterMap parameters = defaults();
+    EXPECT_EQ(fillParametersFromFile(parameters, path, QString()), RET_SUCCESS);
+    EXPECT_TRUE(mReports.take().empty());
+    EXPECT_EQ(loadDataConfigFromFile(dataConfig, path), RET_SUCCESS);
+    EXPECT_EQ(readFile(path), row.bytes);
+    expectOneReport("loadDataConfigFromFile", row, path);
   }
 }
 

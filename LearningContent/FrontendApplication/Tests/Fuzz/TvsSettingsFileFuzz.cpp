@@ -51,6 +51,13 @@ QByteArray readFile(const QString& path)
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Reads every group first, as the program does: Qt's lazy reader misses a key of a group
+// that a subgroup of it stands before in the file ("[CWB/a]" before "[CWB]").
+void readEveryGroup(const QSettings& settings)
+{
+  settings.allKeys();
+}
+
 QTemporaryDir* gFolder = nullptr;
 
 } // namespace
@@ -78,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
   require(parameters.keys() == before.keys());
   {
     QSettings settings(path, QSettings::IniFormat);
+    readEveryGroup(settings);
     for (auto section = before.cbegin(); section != before.cend(); ++section) {
       require(parameters[section.key()].keys() == section.value().keys());
       settings.beginGroup(section.key());
@@ -96,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
   bool hasVersion = false;
   {
     QSettings settings(path, QSettings::IniFormat);
+    readEveryGroup(settings);
     settings.beginGroup(QStringLiteral("CWB"));
     hasVersion = settings.value(QStringLiteral("Version")).isValid();
     settings.endGroup();
@@ -108,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     require(left);
   } else if (!left) {
     QSettings settings(path, QSettings::IniFormat);
+    readEveryGroup(settings);
     require(settings.value(QStringLiteral("CWB/Version")).isValid());
   }
   QFile::remove(path);

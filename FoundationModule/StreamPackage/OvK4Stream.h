@@ -290,6 +290,8 @@ private:
   // the object is the loader's own until it is given to a reader or to the caller.
   void trackLoadedObject(uint32_t id, OvObject* object, bool created);
   void claimLoadedObject(const OvObject* object);
+  // The object the value just read names, when the load made it for that value.
+  OvObject* objectMadeForTheValue(const OvField& value) const;
   void loadedObjectModified(const OvObject* object, OvObjectModificationType type, const std::string& name,
                             unsigned index);
   // Destroys the created objects that nobody was given and nothing links to; appends those

@@ -1274,6 +1274,12 @@ void OvK4Stream::readProxyAttributeEntry(const OvType& type, OvObject* object, c
     object->attributeDoesNotExist(name, OvField());
 }
 
+OvObject* OvK4Stream::objectMadeForTheValue(const OvField& value) const
+{
+  OvObject* referenced = OvDynamicAttribute::getReferencedObject(value);
+  return referenced != nullptr && isLastObjectNew() ? referenced : nullptr;
+}
+
 bool OvK4Stream::readSingleAttributeEntry(const OvType& type, OvObject* object, const std::string& name,
                                           const std::string& identifier)
 {
@@ -1287,13 +1293,19 @@ bool OvK4Stream::readSingleAttributeEntry(const OvType& type, OvObject* object, 
     if (structureFailed)
       return false;
   }
+  // An object made for a value that no attribute takes (the class has no such attribute, or
+  // one of another type) goes back to the load.
+  OvObject* madeForTheValue = objectMadeForTheValue(value);
   const OvAttribute* attribute = dynamic_cast<const OvAttribute*>(type.getAttribute(name));
+  bool taken = false;
   if (object) {
     if (!attribute)
       object->attributeDoesNotExist(name, value);
-    else if (!value.isEmpty() && !attribute->setValue(object, value, 0))
+    else if (!value.isEmpty() && !(taken = attribute->setValue(object, value, 0)))
       object->attributeTypeMismatch(name, value, *this);
   }
+  if (madeForTheValue != nullptr && !taken)
+    returnLoadedObject(madeForTheValue);
   return true;
 }
 
@@ -1323,10 +1335,14 @@ bool OvK4Stream::readContainerAttributeEntry(const OvType& type, OvObject* objec
     readFieldValue(identifier, value, structureFailed);
     if (structureFailed || getConsumedCount() == valueStart)
       return false;
-    if (!value.isEmpty() && attribute && object && !attribute->addValue(object, value, index))
+    OvObject* madeForTheValue = objectMadeForTheValue(value);
+    bool taken = false;
+    if (!value.isEmpty() && attribute && object && !(taken = attribute->addValue(object, value, index)))
       object->attributeTypeMismatch(name, value, *this);
     else if (!value.isEmpty() && !attribute && object)
       object->attributeContainerValueRefused(name, value, *this);
+    if (madeForTheValue != nullptr && !taken)
+      returnLoadedObject(madeForTheValue);
     ++index;
   }
   return true;

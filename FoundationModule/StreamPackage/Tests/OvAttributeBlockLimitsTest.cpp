@@ -479,6 +479,69 @@ TEST_F(OvAttributeBlockLimitsTest, aK4RootEntryThatNamesNothingLeavesItsObjectTo
   EXPECT_EQ(live.takeLeft(), std::vector<std::string>{});
 }
 
+// A value that names an object of a K4 document where no attribute takes it (the document
+// gives the attribute another type, or names one the class does not have) leaves the object to
+// the load, which ends it with the objects nobody holds.
+TEST_F(OvAttributeBlockLimitsTest, aK4ObjectNamedByAValueNoAttributeTakesIsEnded)
+{
+  OvDynamicObject* holder = keep(OvDynamicObject::create());
+  holder->setName("holder");
+  holder->addComponent(new OvComponent("part"));
+  std::stringbuf output;
+  {
+    OvK4TextStream stream(&output);
+    ASSERT_TRUE(stream.save("", {holder}));
+  }
+  const std::string written = output.str();
+  struct Edit
+  {
+    std::string from;
+    std::string to;
+  };
+  struct Case
+  {
+    const char* name;
+    std::vector<Edit> edits;
+  };
+  // The holder no longer takes its component, and a value of it names the component instead.
+  const Edit notAComponent{"\"Components\":[\t\t\t\t1,\n]", "\"Components\":[]"};
+  const Case cases[] = {
+      {"a value of another type",
+       {notAComponent,
+        {"\"Name\":[\"Single\",\"OvStringField\"]", "\"Name\":[\"Single\",\"OvObjectField\"]"},
+        {"\"Name\":\"part\"", "\"Name\":-1"},
+        {"\"Name\":\"holder\"", "\"Name\":1"}}},
+      {"a value of an attribute the class does not have",
+       {notAComponent,
+        {"\"Name\":[\"Single\",\"OvStringField\"]",
+         "\"Name\":[\"Single\",\"OvStringField\"],\"Title\":[\"Single\",\"OvObjectField\"]"},
+        {"\"Name\":\"holder\",", "\"Name\":\"holder\",\"Title\":1,"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = written;
+    for (const Edit& edit : c.edits) {
+      const std::size_t at = text.find(edit.from);
+      ASSERT_NE(at, std::string::npos) << edit.from;
+      text.replace(at, edit.from.size(), edit.to);
+    }
+    OvLiveObjects live;
+    std::stringbuf input(text, std::ios_base::in);
+    std::vector<OvObject*> read;
+    {
+      OvK4TextStream stream(&input);
+      EXPECT_TRUE(stream.load("", read, &OvLoadAttribute::null())) << text;
+    }
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_NE(read[0], nullptr);
+    EXPECT_EQ(read[0]->getName(), "holder");
+    EXPECT_EQ(read[0]->getNbComponents(), 0u);
+    Testing::destroyRoots(read);
+    EXPECT_EQ(live.takeLeft(), std::vector<std::string>{});
+    mReports.take();
+  }
+}
+
 // An external reference of a K4 document whose class has no loading function of its own is
 // loaded by the IO manager, which gives a new object: the load answers for it as for the
 // objects of the document. One that only a proxy points to goes to the caller after the roots;

@@ -2,8 +2,11 @@
 
 #include "SceneGraphPackage/OvSound.h"
 
+#include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
+
+#include <cmath>
 
 namespace OvScene {
 
@@ -52,6 +55,12 @@ void OvSourceSound::update(double time)
 
 void OvSourceSound::setPitch(float pitch)
 {
+  // Such a pitch is no rate: kept, it was written into the file and read back as it was.
+  if (!std::isfinite(pitch)) {
+    OvFoundation::OvError::create("OvSourceSound::setPitch() : pitch must be a finite number.",
+                                  OvFoundation::OvError::eNormal);
+    return;
+  }
   mPitch = pitch;
   if (mSound != nullptr)
     mSound->setPitch(pitch);

@@ -171,9 +171,10 @@ TEST_F(OvSoundTest, APitchThatIsNoFiniteNumberIsReportedAndChangesNothing)
       source->setSound(owned);
       source->setPitch(0.5f);
       source->setPitch(value);
+      EXPECT_EQ(source->getPitch(), 0.5f);
       EXPECT_EQ(owned->getPitch(), 0.5f);
       EXPECT_EQ(mReports.take(),
-                std::vector<std::string>{"OvSampledSound::setPitch() : pitch must be a finite number."});
+                std::vector<std::string>{"OvSourceSound::setPitch() : pitch must be a finite number."});
     }
   }
 }

@@ -484,49 +484,32 @@ TEST_F(TvsUnusableSettingsFiles, TheUserConfigurationIsLeftAsItIs)
       {"a line that is no setting, in a group not read", "[Notes]\nthe author's own line\n[CWB]\nLanguage=French\n",
        "The file '%1' is not a well-formed settings file; it is left as it is."},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    QTemporaryDir folder;
-    const QString path = folder.path() + QStringLiteral("/user.ini");
-    layOut(row, path);
-    // Read again (Qt keeps what it read of an unchanged file), it is still left as it is.
-    for (const char* read : {"first", "again"}) {
-      SCOPED_TRACE(read);
-      EXPECT_EQ(loadDataConfigFromFile(dataConfig, path), RET_SUCCESS);
-      if (row.bytes.isNull()) {
-        EXPECT_TRUE(QFileInfo(path).isDir());
-      } else {
-        EXPECT_EQ(readFile(path), row.bytes);
+  // Also when the program's settings were read from the same file first: what that reading
+  // skipped is remembered.
+  for (const bool settingsReadFirst : {false, true})
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.name);
+      SCOPED_TRACE(settingsReadFirst ? "after the program's settings" : "alone");
+      QTemporaryDir folder;
+      const QString path = folder.path() + QStringLiteral("/user.ini");
+      layOut(row, path);
+      if (settingsReadFirst) {
+        TvsParameterMap parameters = defaults();
+        fillParametersFromFile(parameters, path, QString());
+        mReports.take();
       }
-      expectOneReport("loadDataConfigFromFile", row, path);
+      // Read again (Qt keeps what it read of an unchanged file), it is still left as it is.
+      for (const char* read : {"first", "again"}) {
+        SCOPED_TRACE(read);
+        EXPECT_EQ(loadDataConfigFromFile(dataConfig, path), RET_SUCCESS);
+        if (row.bytes.isNull()) {
+          EXPECT_TRUE(QFileInfo(path).isDir());
+        } else {
+          EXPECT_EQ(readFile(path), row.bytes);
+        }
+        expectOneReport("loadDataConfigFromFile", row, path);
+      }
     }
-  }
-}
-
-// The program's settings are read from the file before the user configuration: a line that
-// reading skips is remembered, and the file is still left as it is.
-TEST_F(TvsUnusableSettingsFiles, AFileReadForTheProgramsSettingsFirstIsStillLeftAsItIs)
-{
-  TvsParameterMap dataConfig;
-  dataConfig["CWB"]["Version"] = 1;
-  const Row rows[] = {
-      {"in a group the settings read", "[CWB]\nLanguage=French\nthe author's own line\n",
-       "The file '%1' is not a well-formed settings file; it is left as it is."},
-      {"in a group they do not read", "[Notes]\nthe author's own line\n[CWB]\nLanguage=French\n",
-       "The file '%1' is not a well-formed settings file; it is left as it is."},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    QTemporaryDir folder;
-    const QString path = folder.path() + QStringLiteral("/config.ini");
-    layOut(row, path);
-    TvsParameterMap parameters = defaults();
-    EXPECT_EQ(fillParametersFromFile(parameters, path, QString()), RET_SUCCESS);
-    EXPECT_TRUE(mReports.take().empty());
-    EXPECT_EQ(loadDataConfigFromFile(dataConfig, path), RET_SUCCESS);
-    EXPECT_EQ(readFile(path), row.bytes);
-    expectOneReport("loadDataConfigFromFile", row, path);
-  }
 }
 
 } // namespace

@@ -1361,18 +1361,21 @@ bool OvPrimitiveSection::checkIndexRange(const OvPrimitive& primitive, bool sequ
       nbVertices = std::min<uint64_t>(nbVertices, buffer->getNbVertices());
   }
   OvPrimitive::OvIndexReach& known = primitive.editIndexReach();
-  if (known.version != primitive.getVersion() || known.indexVersion != indices->getVersion() ||
+  // A sequence's ranges may be edited in place, versions unchanged: its reach, a few sums, is
+  // found again at each draw.
+  if (sequential || known.version != primitive.getVersion() || known.indexVersion != indices->getVersion() ||
       known.polygonVersion != polygons->getVersion() || known.vertices == UINT64_MAX) {
     // The vertices the ranges reach: one past the largest index read, or, for a sequence
-    // drawn as arrays, past the last vertex of the run (from the sequence's start).
+    // drawn as arrays, past the last vertex of the run it holds (from the sequence's start).
     uint64_t reach = 0;
     const uint32_t nbIndices = indices->getNbIndices();
     const uint64_t first =
         sequential ? static_cast<const OvSequentialIndexBuffer*>(indices)->getStart() : 0u; // checked by the caller
     for (const OvPolygonIndexRange& range : polygons->getPolygonIndexRanges()) {
       if (sequential) {
-        if (range.getNbIndices() > 0)
-          reach = std::max<uint64_t>(reach, first + range.getStartIndex() + range.getNbIndices());
+        if (range.getNbIndices() > 0 && range.getStartIndex() < nbIndices)
+          reach = std::max<uint64_t>(
+              reach, first + std::min<uint64_t>(uint64_t(range.getStartIndex()) + range.getNbIndices(), nbIndices));
         continue;
       }
       const uint32_t end =
@@ -1449,19 +1452,20 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
       continue;
     const GLenum mode = msPolygonTypeTable[range.getPolygonType()];
     const uint32_t start = range.getStartIndex();
+    // Only as far as the index buffer goes, a sequence too: the run it holds is what its
+    // readers (walk, picking, bound) see.
+    if (start >= nbIndices)
+      continue;
+    const uint32_t count = std::min(range.getNbIndices(), nbIndices - start);
     if (arrays) {
       const GLint first =
           GLint(static_cast<const OvSequentialIndexBuffer*>(indices)->getStart()) + GLint(start) + mBaseVertex;
       if (instances > 0)
-        glDrawArraysInstanced(mode, first, GLsizei(range.getNbIndices()), GLsizei(instances));
+        glDrawArraysInstanced(mode, first, GLsizei(count), GLsizei(instances));
       else
-        glDrawArrays(mode, first, GLsizei(range.getNbIndices()));
+        glDrawArrays(mode, first, GLsizei(count));
       continue;
     }
-    // Only as far as the index buffer goes.
-    if (start >= nbIndices)
-      continue;
-    const uint32_t count = std::min(range.getNbIndices(), nbIndices - start);
     const unsigned char* pointer = offsetPointer(reinterpret_cast<uintptr_t>(base) + uintptr_t(start) * indexSize);
     if (mBaseVertex != 0 && instances > 0)
       glDrawElementsInstancedBaseVertex(mode, GLsizei(count), type, pointer, GLsizei(instances), mBaseVertex);

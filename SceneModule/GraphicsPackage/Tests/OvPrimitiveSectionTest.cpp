@@ -1441,9 +1441,9 @@ TEST_F(OvPrimitiveBufferTest, IndicesPastTheVerticesAreReportedOnceAndNotDrawn)
   EXPECT_TRUE(near(pixel(3, 3), {255, 255, 255, 255}));
 }
 
-// A sequence named past the vertices, by its start or its step, draws nothing: the run from
-// its start is checked against the vertices, and a longer step, whose indices the primitive
-// refused to generate, has none to draw.
+// A sequence named past the vertices, by its start or its step, draws nothing: the primitive
+// refuses to generate indices past them, and only the indices a sequence holds are drawn; a
+// run held whose vertices went since is checked against the vertices at the draw.
 TEST_F(OvPrimitiveBufferTest, ASequencePastTheVerticesIsNotDrawn)
 {
   struct Row
@@ -1451,16 +1451,28 @@ TEST_F(OvPrimitiveBufferTest, ASequencePastTheVerticesIsNotDrawn)
     const char* name;
     uint16_t spare;
     uint16_t start;
-    bool refused; // by the drawing, with its report
+    bool verticesDropped; // a fourth vertex, there when the sequence was made and gone after
+    bool refused;         // by the drawing, with its report
   };
-  const Row rows[] = {{"from a start", 0, 1, true}, {"of step 2", 1, 0, false}};
+  const Row rows[] = {{"from a start", 0, 1, false, false},
+                      {"of step 2", 1, 0, false, false},
+                      {"from a start, over a vertex dropped since", 0, 1, true, true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
+    std::vector<float> vertices = {-1, -1, 0, 1, 1, 1, 1, 1, -1, 0, 1, 1, 1, 1, -1, 1, 0, 1, 1, 1, 1};
+    if (row.verticesDropped)
+      vertices.insert(vertices.end(), {1, 1, 0, 1, 1, 1, 1});
+    OvVertexBuffer* buffer = floats("P3fC4f", vertices);
     OvPrimitive* p =
-        keep(primitive({floats("P3fC4f", {-1, -1, 0, 1, 1, 1, 1, 1, -1, 0, 1, 1, 1, 1, -1, 1, 0, 1, 1, 1, 1})},
-                       OvSequentialIndexBuffer::create(row.spare, row.start), {R(R::eTriangles, 0, 3)}));
+        keep(primitive({buffer}, OvSequentialIndexBuffer::create(row.spare, row.start), {R(R::eTriangles, 0, 3)}));
     const std::vector<std::string> made = mReports.take();
-    ASSERT_EQ(made.size(), 1u) << "the primitive reports the ranges past the vertices";
+    if (row.verticesDropped) {
+      ASSERT_TRUE(made.empty());
+      ASSERT_TRUE(buffer->setNbVertices(3, false));
+      mReports.take();
+    } else {
+      ASSERT_EQ(made.size(), 1u) << "the primitive reports the ranges past the vertices";
+    }
     clear();
     mCounter.install();
     OvPrimitiveCallCounter::reset();

@@ -51,6 +51,9 @@ struct Shape
   bool sequential = false;
   uint16_t spare = 0;
   uint16_t start = 0;
+  // Ranges written over the ones above in place once the primitive is made, as particle
+  // systems do, with no signal: the primitive does not lengthen its sequence for them.
+  std::vector<Range> edited = {};
 };
 
 // Each kind of range, with counts that leave indices over, joins made of repeated indices and
@@ -172,6 +175,18 @@ std::vector<Shape> shapes()
       shape.points[sequence.start + step * position] = run.points[position];
     all.push_back(shape);
   }
+  // A sequence of step 1 whose ranges were lengthened in place past the indices it holds,
+  // with vertices there: the run it holds is drawn and hit, the vertices past it neither.
+  {
+    Shape shape = run;
+    shape.name = "sequence with ranges edited past its indices";
+    for (uint32_t v = 0; v < 4; ++v)
+      shape.points.push_back({std::cos(v * 1.7 + 0.3) * 0.9, std::sin(v * 1.7 + 0.3) * 0.9});
+    shape.ranges.push_back(Range(Range::eTriangles, 10, 0));
+    shape.edited = {Range(Range::eTriangleStrip, 0, 5), Range(Range::eTriangleFan, 5, 9),
+                    Range(Range::eTriangles, 11, 3)};
+    all.push_back(shape);
+  }
   struct Wide
   {
     const char* name;
@@ -226,6 +241,8 @@ OvPrimitive* makePrimitive(const Shape& shape, const Faces& faces)
   primitive->setPolygonBuffer(ranges);
   primitive->setCullMode(faces.cull);
   primitive->setFaceMode(faces.face);
+  for (unsigned r = 0; r < shape.edited.size() && r < ranges->getNbPolygonIndexRanges(); ++r)
+    ranges->editPolygonIndexRange(r) = shape.edited[r];
   return primitive;
 }
 
@@ -317,9 +334,18 @@ TEST_F(OvPrimitiveDrawnHitTest, RaysHitWhereThePrimitiveIsDrawn)
       drawn(*geometry);
       EXPECT_TRUE(primitive->getRayIntersectAccelerator()->isBuiltOnCurrentData());
       geometry->destroy(true);
+      // The bound, which reads the indices held too, tells of the ranges past them.
+      const std::vector<std::string> reports = mReports.take();
+      if (shape.edited.empty()) {
+        EXPECT_TRUE(reports.empty());
+      } else {
+        EXPECT_FALSE(reports.empty());
+      }
+      for (const std::string& report : reports)
+        EXPECT_EQ(report, "OvPrimitive::evaluateMinMaxVertexPosition() : Failed - A polygon index range passes the "
+                          "end of the indices.");
     }
   }
-  EXPECT_TRUE(mReports.take().empty());
 }
 
 } // namespace OvPrimitiveDrawnHitTestCases

@@ -198,6 +198,17 @@ private:
     uintptr_t offset; // where the array pointers start in the bound buffer object
   };
 
+  // Float copies of the attribute arrays of a vertex buffer whose components are 64-bit
+  // integers, which OpenGL cannot read: as they were made from the buffer's data, by array
+  // index, unnormalised [0] and normalised [1] (made when first asked for).
+  struct OvWideCopy
+  {
+    uint32_t version = 0;
+    const unsigned char* data = nullptr;
+    uint32_t nbVertices = 0;
+    std::vector<std::vector<float>> arrays[2];
+  };
+
   OvPrimitiveSection(const OvPrimitiveSection&) = delete;
   OvPrimitiveSection& operator=(const OvPrimitiveSection&) = delete;
 
@@ -215,6 +226,10 @@ private:
   // Points the fixed-function array of one attribute at data (a pointer or a buffer offset).
   void bindFixedAttribute(const OvVertexBuffer& vertexBuffer, uint32_t attributeType, uint32_t components,
                           uint32_t glType, uint32_t stride, const unsigned char* pointer);
+  // The float copy of attribute array index of the buffer, normalised as OpenGL would the
+  // integers, made again when the buffer changed; null when the array has no 64-bit integer
+  // components or no data.
+  const float* getWideCopy(const OvVertexBuffer& vertexBuffer, unsigned index, bool normalised);
   // False, with a report, when the current index buffer reaches past a bound vertex buffer;
   // sequential tells whether that index buffer is a sequence.
   bool checkIndexRange(const OvPrimitive& primitive, bool sequential);
@@ -228,6 +243,7 @@ private:
   OvIndexCheck mCheck;
   std::vector<OvBoundVertexBuffer> mBoundVertexBuffers;
   std::vector<OvBoundVertexBuffer> mSpareBoundVertexBuffers;
+  std::unordered_map<const OvVertexBuffer*, OvWideCopy> mWideCopies;
   // The arrays the bound vertex buffers asked for, and whether any of them fed texture units
   // (which read the texture section's state when they are bound).
   OvAttributeSet mBoundAttributeRequests;

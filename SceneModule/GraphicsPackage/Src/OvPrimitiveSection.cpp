@@ -25,6 +25,7 @@
 #include "GraphicsPackage/Src/OvGLEntryPoints.h"
 
 #include <algorithm>
+#include <cstring>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -400,6 +401,27 @@ GLenum indexType(uint32_t indexSize)
   }
 }
 
+// 64-bit integers: OpenGL has no array type for them.
+bool isWide(OvFoundation::OvBaseType type)
+{
+  return type == OvFoundation::Int64 || type == OvFoundation::UInt64;
+}
+
+bool hasWideAttributes(const OvVertexBuffer& buffer)
+{
+  const OvVertexFormat* format = buffer.getVertexFormat();
+  for (unsigned i = 0; format != nullptr && i < format->getNbAttributes(); ++i)
+    if (isWide(format->getAttribute(i).getBaseType()))
+      return true;
+  return false;
+}
+
+// The fixed-function arrays that map integers to [-1, 1] (signed) or [0, 1] (unsigned).
+bool fixedArrayNormalises(uint32_t type)
+{
+  return type == uint32_t(A::eColor) || type == uint32_t(A::eNormal);
+}
+
 uint64_t bufferBytes(const OvVertexBuffer& buffer)
 {
   return uint64_t(buffer.getVertexSize()) * buffer.getNbVertices();
@@ -561,6 +583,7 @@ void OvPrimitiveSection::initialize()
 
 void OvPrimitiveSection::finalize()
 {
+  mWideCopies.clear();
   mPrimitiveMemoryBound = 0;
   mPrimitiveMemoryUsed = 0;
   OvGraphicsDeviceSection::finalize();
@@ -1099,16 +1122,79 @@ void OvPrimitiveSection::bindFixedAttribute(const OvVertexBuffer&, uint32_t type
   }
 }
 
+const float* OvPrimitiveSection::getWideCopy(const OvVertexBuffer& vertexBuffer, unsigned index, bool normalised)
+{
+  if (index >= vertexBuffer.getNbAttributes())
+    return nullptr;
+  const OvAttributeArray* array = vertexBuffer.getAttributeArray(index);
+  const OvAttributeFormat& format = array->getAttributeFormat();
+  const unsigned char* data = array->getBegin().getData();
+  if (!isWide(format.getBaseType()) || data == nullptr)
+    return nullptr;
+  OvWideCopy& copy = mWideCopies[&vertexBuffer];
+  const unsigned char* first = vertexBuffer.getVertex(0);
+  // Every change of the data raises the buffer's version.
+  if (copy.version != vertexBuffer.getVersion() || copy.data != first ||
+      copy.nbVertices != vertexBuffer.getNbVertices()) {
+    for (std::vector<std::vector<float>>& arrays : copy.arrays)
+      arrays.clear();
+    copy.version = vertexBuffer.getVersion();
+    copy.data = first;
+    copy.nbVertices = vertexBuffer.getNbVertices();
+  }
+  std::vector<std::vector<float>>& arrays = copy.arrays[normalised ? 1 : 0];
+  if (arrays.size() <= index)
+    arrays.resize(vertexBuffer.getNbAttributes());
+  std::vector<float>& values = arrays[index];
+  const uint32_t components = format.getNbValues();
+  const uint64_t count = uint64_t(array->getNbElements()) * components;
+  if (values.size() == count && count > 0)
+    return values.data();
+  values.resize(count);
+  const bool isSigned = format.getBaseType() == OvFoundation::Int64;
+  const uint32_t stride = array->getStride();
+  for (uint32_t e = 0; e < array->getNbElements(); ++e) {
+    for (uint32_t c = 0; c < components; ++c) {
+      // Each component is a whole 8-byte number, of the machine's byte order.
+      const unsigned char* at = data + std::size_t(e) * stride + std::size_t(c) * 8u;
+      double value;
+      if (isSigned) {
+        int64_t number;
+        std::memcpy(&number, at, sizeof(number));
+        value = normalised ? std::max(-1.0, double(number) / 9223372036854775807.0) : double(number);
+      } else {
+        uint64_t number;
+        std::memcpy(&number, at, sizeof(number));
+        value = normalised ? double(number) / 18446744073709551615.0 : double(number);
+      }
+      values[std::size_t(e) * components + c] = float(value);
+    }
+  }
+  return count > 0 ? values.data() : nullptr;
+}
+
 void OvPrimitiveSection::internalSetVertexBufferGL11(const OvVertexBuffer& vertexBuffer)
 {
-  for (const OvAttributeArray* array : vertexBuffer.getAttributeArrays()) {
-    const OvAttributeFormat& format = array->getAttributeFormat();
-    const unsigned char* pointer = array->getBegin().getData();
+  const std::vector<OvAttributeArray*>& arrays = vertexBuffer.getAttributeArrays();
+  for (unsigned a = 0; a < arrays.size(); ++a) {
+    const OvAttributeFormat& format = arrays[a]->getAttributeFormat();
+    const unsigned char* pointer = arrays[a]->getBegin().getData();
     // A buffer whose application copy was dropped has nothing to point at.
     if (pointer == nullptr || uint32_t(format.getBaseType()) >= 15)
       continue;
-    bindFixedAttribute(vertexBuffer, uint32_t(format.getAttributeType()), format.getNbValues(),
-                       msBaseTypeTable[format.getBaseType()], array->getStride(), pointer);
+    uint32_t glType = msBaseTypeTable[format.getBaseType()];
+    uint32_t stride = arrays[a]->getStride();
+    if (isWide(format.getBaseType())) {
+      // Read from their float copy, normalised where the fixed array would.
+      const uint32_t type = uint32_t(format.getAttributeType());
+      pointer = reinterpret_cast<const unsigned char*>(getWideCopy(vertexBuffer, a, fixedArrayNormalises(type)));
+      if (pointer == nullptr)
+        continue;
+      glType = GL_FLOAT;
+      stride = format.getNbValues() * uint32_t(sizeof(float));
+    }
+    bindFixedAttribute(vertexBuffer, uint32_t(format.getAttributeType()), format.getNbValues(), glType, stride,
+                       pointer);
   }
   setProgramGenericAttributePointerARB(vertexBuffer, false);
 }
@@ -1124,7 +1210,9 @@ void OvPrimitiveSection::internalSetVertexBufferARB(const OvVertexBuffer& vertex
   uintptr_t offset = getBufferOffset(vertexBuffer.getDeviceObject());
   for (unsigned i = 0; i < format->getNbAttributes(); ++i) {
     const OvAttributeFormat& attribute = format->getAttribute(i);
-    if (uint32_t(attribute.getBaseType()) < 15)
+    // No buffer object holds 64-bit components (see getAPIVertexBufferARB): one made by its
+    // user is not read as if it held other numbers.
+    if (uint32_t(attribute.getBaseType()) < 15 && !isWide(attribute.getBaseType()))
       bindFixedAttribute(vertexBuffer, uint32_t(attribute.getAttributeType()), attribute.getNbValues(),
                          msBaseTypeTable[attribute.getBaseType()], stride, offsetPointer(offset));
     offset += attribute.getElementSize();
@@ -1172,15 +1260,24 @@ void OvPrimitiveSection::setProgramGenericAttributePointerARB(const OvVertexBuff
       continue;
     uintptr_t offset = 0;
     const OvAttributeFormat* found = nullptr;
+    unsigned foundIndex = 0;
     for (unsigned a = 0; a < vertexBuffer.getNbAttributes() && a < format->getNbAttributes(); ++a) {
       if (vertexBuffer.getAttributeArray(a)->getSemantic() == semantic) {
         found = &format->getAttribute(a);
+        foundIndex = a;
         break;
       }
       offset += format->getAttribute(a).getElementSize();
     }
     if (found == nullptr || uint32_t(found->getBaseType()) >= 15)
       continue;
+    // 64-bit components are read from their float copy, normalised here when asked.
+    const float* wide = nullptr;
+    if (isWide(found->getBaseType())) {
+      wide = isBufferObject ? nullptr : getWideCopy(vertexBuffer, foundIndex, found->isNormalizationEnabled());
+      if (wide == nullptr)
+        continue;
+    }
     const uint32_t location = attribute->getHandle();
     if (location > uint32_t(A::eUser15 - A::eUser0)) {
       warn("OvPrimitiveSection::setProgramGenericAttributePointerARB() : Attribute locations above 15 are not fed.",
@@ -1189,12 +1286,17 @@ void OvPrimitiveSection::setProgramGenericAttributePointerARB(const OvVertexBuff
     }
     // Through the integer: in a buffer object the base is 0, and an offset from a null
     // pointer is not defined.
-    const unsigned char* pointer = offsetPointer(reinterpret_cast<uintptr_t>(base) + offset);
+    const unsigned char* pointer = wide != nullptr ? reinterpret_cast<const unsigned char*>(wide)
+                                                   : offsetPointer(reinterpret_cast<uintptr_t>(base) + offset);
     attribute->setVertexAttribParam(OvAutoAttribute::OvVertexAttribParam(found->getNbValues(), found->getBaseType(),
                                                                          found->isNormalizationEnabled(), pointer));
     enableVertexAttribute(A::eUser0 + location, true);
-    glVertexAttribPointer(location, found->getNbValues(), msBaseTypeTable[found->getBaseType()],
-                          found->isNormalizationEnabled() ? GL_TRUE : GL_FALSE, GLsizei(stride), pointer);
+    if (wide != nullptr)
+      glVertexAttribPointer(location, found->getNbValues(), GL_FLOAT, GL_FALSE,
+                            GLsizei(found->getNbValues() * sizeof(float)), pointer);
+    else
+      glVertexAttribPointer(location, found->getNbValues(), msBaseTypeTable[found->getBaseType()],
+                            found->isNormalizationEnabled() ? GL_TRUE : GL_FALSE, GLsizei(stride), pointer);
     if (OvGraphics::OpenGL::getSupportedExtensions().ARB_instanced_arrays)
       glVertexAttribDivisor(location, vertexBuffer.getVertexAttributeDivisor());
   }
@@ -1217,6 +1319,14 @@ uint32_t OvPrimitiveSection::getAPIVertexBufferARB(const OvVertexBuffer& vertexB
   // Without its application copy a buffer cannot be sent again: the device copy stays.
   const bool hasData = data != nullptr || size == 0;
   uint32_t name = vertexBuffer.getDeviceObject();
+  // 64-bit components are drawn from float copies in application memory: such a buffer keeps
+  // no buffer object, which would hold numbers OpenGL cannot read.
+  if (data != nullptr && hasWideAttributes(vertexBuffer)) {
+    if (name != OvGraphicsObject::cInvalidDeviceObject && vertexBuffer.getUsedCreationPolicy() != eUserManaged)
+      destroyVertexBufferDeviceObject(vertexBuffer, editGraphicsDevice());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return 0;
+  }
   // A range takes new content of the same size in place; an object of its own is made again.
   const bool stale = vertexBuffer.isUsageModified() ||
                      (vertexBuffer.isStatic() && vertexBuffer.isDataModified() && !OvBufferPages::isHandle(name)) ||
@@ -1702,6 +1812,7 @@ void OvPrimitiveSection::removeVertexBufferObject(const OvGraphicsObject& object
   if (device == nullptr)
     return;
   OvPrimitiveSection& section = device->editPrimitiveSection();
+  section.mWideCopies.erase(static_cast<const OvVertexBuffer*>(&object));
   if (std::any_of(section.mBoundVertexBuffers.begin(), section.mBoundVertexBuffers.end(),
                   [&](const OvBoundVertexBuffer& bound) { return bound.buffer == &object; })) {
     section.mBoundVertexBuffers.clear();

@@ -27,6 +27,7 @@
 #include <array>
 #include <functional>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -683,6 +684,165 @@ TEST_P(OvPrimitiveAttributeTest, GenericAttributesReachTheProgramUnderTheirSeman
   }
   texture->removeReference();
   texture->destroy(true);
+}
+
+// ---------------------------------------------------------------------------------------
+// Attributes of 64-bit and double components are drawn from the values they hold.
+
+// Appends one component of that base type: positions by their value, colours as the fraction
+// of the type's range (the integer value then is fraction x its largest value).
+void appendComponent(std::vector<unsigned char>& bytes, OvFoundation::OvBaseType type, double value, bool fraction)
+{
+  unsigned char raw[8];
+  std::size_t size = 8;
+  if (type == OvFoundation::Int64) {
+    const int64_t number = !fraction       ? int64_t(value)
+                           : value >= 1.0  ? INT64_MAX
+                           : value <= -1.0 ? -INT64_MAX
+                                           : int64_t((long double)value * (long double)INT64_MAX);
+    std::memcpy(raw, &number, 8);
+  } else if (type == OvFoundation::UInt64) {
+    const uint64_t number = !fraction      ? uint64_t(value)
+                            : value >= 1.0 ? UINT64_MAX
+                                           : uint64_t((long double)value * (long double)UINT64_MAX);
+    std::memcpy(raw, &number, 8);
+  } else if (type == OvFoundation::Double) {
+    std::memcpy(raw, &value, 8);
+  } else {
+    const float number = float(value);
+    std::memcpy(raw, &number, 4);
+    size = 4;
+  }
+  bytes.insert(bytes.end(), raw, raw + size);
+}
+
+// A quad of positions of one base type and colours of another, each vertex the same colour.
+OvVertexBuffer* typedQuad(OvFoundation::OvBaseType positionType, OvFoundation::OvBaseType colourType,
+                          const std::array<double, 4>& corners, const std::array<double, 4>& colour,
+                          bool colourNormalised = true)
+{
+  OvVertexFormat* format =
+      OvVertexFormat::create({OvAttributeFormat(OvAttributeFormat::ePosition, positionType, 3, false),
+                              OvAttributeFormat(OvAttributeFormat::eColor, colourType, 4, colourNormalised)});
+  std::vector<unsigned char> bytes;
+  const double x0 = corners[0], y0 = corners[1], x1 = corners[2], y1 = corners[3];
+  for (const std::array<double, 2>& corner :
+       std::vector<std::array<double, 2>>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
+    for (double value : {corner[0], corner[1], 0.0})
+      appendComponent(bytes, positionType, value, false);
+    for (double value : colour)
+      appendComponent(bytes, colourType, value, colourNormalised);
+  }
+  OvVertexBuffer* buffer = OvVertexBuffer::create(format, 0, true);
+  buffer->addVertices(bytes.data(), 4);
+  return buffer;
+}
+
+struct OvTypedRow
+{
+  const char* name;
+  OvFoundation::OvBaseType position;
+  OvFoundation::OvBaseType colour;
+};
+
+// The quad over the upper right quarter, in its colour, and nothing else: read as 4-byte
+// numbers, a 64-bit position gives its second component from the first one's high half.
+TEST_P(OvPrimitiveAttributeTest, PositionsAndColoursOfEveryWidthAreDrawnAsTheValuesHeld)
+{
+  using OvFoundation::Double;
+  using OvFoundation::Float;
+  using OvFoundation::Int64;
+  using OvFoundation::UInt64;
+  const OvTypedRow rows[] = {
+      {"Int64 positions", Int64, Float},
+      {"UInt64 positions", UInt64, Float},
+      {"Int64 colours", Float, Int64},
+      {"UInt64 colours", Float, UInt64},
+      {"Double positions and colours", Double, Double},
+      {"Int64 positions, UInt64 colours", Int64, UInt64},
+  };
+  for (const OvTypedRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    // A negative fraction is 0 once normalised; half the range is half the intensity.
+    const std::array<double, 4> colour = {0.5, 1.0, row.colour == Int64 ? -0.5 : 0.0, 1.0};
+    OvVertexBuffer* buffer = typedQuad(row.position, row.colour, {0, 0, 1, 1}, colour);
+    OvPrimitive* p = keep(primitive({buffer}, indices({0, 1, 2, 3}), {R(R::eQuads, 0, 4)}));
+    for (int frame = 0; frame < 2; ++frame) {
+      SCOPED_TRACE(frame == 0 ? "first draw" : "drawn again");
+      clear();
+      draw(*p);
+      EXPECT_TRUE(near(pixel(12, 12), {128, 255, 0, 255}));
+      for (const std::array<unsigned, 2>& outside : {std::array<unsigned, 2>{4, 4}, {12, 4}, {4, 12}})
+        EXPECT_TRUE(near(pixel(outside[0], outside[1]), cClear));
+    }
+    // New values are drawn at the next draw: the quad moves to the lower left quarter.
+    std::vector<unsigned char> moved;
+    for (const std::array<double, 2>& corner : std::vector<std::array<double, 2>>{{-1, -1}, {0, -1}, {0, 0}, {-1, 0}}) {
+      for (double value : {corner[0], corner[1], 0.0})
+        appendComponent(moved, row.position, value, false);
+      for (double value : colour)
+        appendComponent(moved, row.colour, value, true);
+    }
+    if (row.position != UInt64) {
+      ASSERT_TRUE(buffer->setVertices(0, moved.data(), 4));
+      clear();
+      draw(*p);
+      EXPECT_TRUE(near(pixel(4, 4), {128, 255, 0, 255}));
+      EXPECT_TRUE(near(pixel(12, 12), cClear));
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    destroy(p);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// A program reads 64-bit colours through a generic attribute as the numbers they are, or as
+// fractions of the range when the attribute is normalised.
+TEST_P(OvPrimitiveAttributeTest, GenericAttributesOf64BitComponentsReachTheProgramAsTheirValues)
+{
+  OvProgramLabelState* program =
+      OvProgramLabelState::create("#version 120\nattribute vec4 "
+                                  "aTint;\n/*OvMetaData{tracked_state=AttributeSemantic;tracked_state_value=Color;}*/\n"
+                                  "varying vec4 vTint;\nvoid main() { gl_Position = gl_Vertex; vTint = aTint.bgra; }\n",
+                                  "#version 120\nvarying vec4 vTint;\nvoid main() { gl_FragColor = vTint; }\n", 0);
+  program->addReference();
+  OvAutoParameterSet* set = new OvAutoParameterSet;
+  device().setProgram(program, set);
+  device().setProgramEnabled(true);
+  struct Row
+  {
+    const char* name;
+    OvFoundation::OvBaseType type;
+    bool normalised;
+    std::array<double, 4> values;
+  };
+  const Row rows[] = {
+      {"Int64 normalised", OvFoundation::Int64, true, {1.0, 0.5, -1.0, 1.0}},
+      {"UInt64 normalised", OvFoundation::UInt64, true, {1.0, 0.5, 0.0, 1.0}},
+      // As numbers: 1 is full intensity, 0 none.
+      {"Int64 as numbers", OvFoundation::Int64, false, {1.0, 0.0, -3.0, 1.0}},
+      {"UInt64 as numbers", OvFoundation::UInt64, false, {1.0, 0.0, 0.0, 1.0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    clear();
+    OvPrimitive* p =
+        keep(primitive({typedQuad(OvFoundation::Float, row.type, {-1, -1, 1, 1}, row.values, row.normalised)},
+                       indices({0, 1, 2, 3}), {R(R::eQuads, 0, 4)}));
+    draw(*p);
+    // The program swaps red and blue.
+    const unsigned char green = row.values[1] > 0.0 ? 128 : 0;
+    EXPECT_TRUE(near(pixel(8, 8), {0, green, 255, 255}));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    destroy(p);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+  device().setProgramEnabled(false);
+  device().editProgramSection().setProgram(nullptr, nullptr);
+  device().editProgramSection().removeState();
+  set->destroy();
+  program->removeReference();
+  program->destroy(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, OvPrimitiveAttributeTest, ::testing::Values(S::eVBO, S::eDL, S::eDirect),

@@ -31,6 +31,8 @@ namespace Testing {
     (a, b, c, d, e, f, g))                                                                                             \
   X(glDrawElementsInstanced, void, (GLenum a, GLsizei b, GLenum c, const void* d, GLsizei e), (a, b, c, d, e))         \
   X(glDrawArraysInstanced, void, (GLenum a, GLint b, GLsizei c, GLsizei d), (a, b, c, d))                              \
+  X(glDrawElementsInstancedBaseVertex, void, (GLenum a, GLsizei b, GLenum c, const void* d, GLsizei e, GLint f),       \
+    (a, b, c, d, e, f))                                                                                                \
   X(glPolygonMode, void, (GLenum a, GLenum b), (a, b))                                                                 \
   X(glShadeModel, void, (GLenum a), (a))                                                                               \
   X(glCullFace, void, (GLenum a), (a))                                                                                 \

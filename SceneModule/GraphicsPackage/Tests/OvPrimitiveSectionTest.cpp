@@ -361,6 +361,24 @@ TEST_P(OvPrimitiveSequenceTest, TheVerticesTheSequenceNamesAreDrawn)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     draw(*listed);
   }
+  // Instances of the sequence, after the list (its element buffer bound), draw the same
+  // pixels: every instance reads the same vertices.
+  clear();
+  OvPrimitiveCallCounter::reset();
+  device().setPrimitive(*sequence);
+  device().drawPrimitiveInstanced(3);
+  // (From a base vertex when the two buffers share a buffer object.)
+  EXPECT_EQ(row.spare == 0 ? OvPrimitiveCallCounter::getNbCalls("glDrawArraysInstanced")
+                           : OvPrimitiveCallCounter::getNbCalls("glDrawElementsInstanced") +
+                                 OvPrimitiveCallCounter::getNbCalls("glDrawElementsInstancedBaseVertex"),
+            2u);
+  const std::vector<OvPixel> instances = readPixels();
+  unsigned differ = 0;
+  for (size_t k = 0; k < instances.size(); ++k)
+    if (!near(instances[k], expected[k]) && ++differ <= 3)
+      ADD_FAILURE() << "instances: pixel (" << k % cSize << ", " << k / cSize << ")";
+  EXPECT_EQ(differ, 0u);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   EXPECT_TRUE(mReports.take().empty());
 }
 

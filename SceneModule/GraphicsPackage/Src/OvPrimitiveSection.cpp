@@ -1184,17 +1184,20 @@ void OvPrimitiveSection::internalSetVertexBufferGL11(const OvVertexBuffer& verte
       continue;
     uint32_t glType = msBaseTypeTable[format.getBaseType()];
     uint32_t stride = arrays[a]->getStride();
-    if (isWide(format.getBaseType())) {
+    const uint32_t type = uint32_t(format.getAttributeType());
+    // Edge flags are read as bytes whatever their type, and the fixed arrays read no other
+    // attribute: those stay as they are.
+    const bool fixedNumbers = type == uint32_t(A::ePosition) || type == uint32_t(A::eNormal) ||
+                              type == uint32_t(A::eColor) || isTextureCoord(type);
+    if (isWide(format.getBaseType()) && fixedNumbers) {
       // Read from their float copy, normalised where the fixed array would.
-      const uint32_t type = uint32_t(format.getAttributeType());
       pointer = reinterpret_cast<const unsigned char*>(getWideCopy(vertexBuffer, a, fixedArrayNormalises(type)));
       if (pointer == nullptr)
         continue;
       glType = GL_FLOAT;
       stride = format.getNbValues() * uint32_t(sizeof(float));
     }
-    bindFixedAttribute(vertexBuffer, uint32_t(format.getAttributeType()), format.getNbValues(), glType, stride,
-                       pointer);
+    bindFixedAttribute(vertexBuffer, type, format.getNbValues(), glType, stride, pointer);
   }
   setProgramGenericAttributePointerARB(vertexBuffer, false);
 }

@@ -139,7 +139,9 @@ public:
   bool hasWindow() const { return mWindowId != 0; }
   // Moves the canvas to another native window (0: off screen). An initialised device is
   // finalised first and opened again on the new window with its own format and its way of
-  // taking its context; the result is that of the new opening, else true.
+  // taking its context; the result is that of the new opening, else true. Asked while the
+  // canvas draws, the move waits until the frame is over (the last one asked meanwhile is
+  // made) and the answer is true.
   bool setWindowId(uintptr_t windowId);
   // The native window that owns the canvas, or null; not owned.
   OvWindow* editWindow() const { return mWindow; }

@@ -182,6 +182,14 @@ bool OvCanvas::setWindowId(uintptr_t windowId)
   OvGraphicsDeviceFormat format(640, 480, 32, true, 24, 8, true, false, 0, 0, 4294967296.0f, false);
   bool fromCurrentContext = false;
   const bool reopen = mDevice != nullptr && mDevice->isActive();
+  if (reopen && OvFrameEnds::isDrawing(this)) {
+    // Asked while the canvas draws (by a pass, a render signal, its window reparented meanwhile):
+    // the views go on drawing with the device, which closes and opens on the new window once the
+    // frame is over. A later change asked meanwhile replaces this one.
+    OvFrameEnds::end(
+        this, [this, windowId] { setWindowId(windowId); }, &mWindowId);
+    return true;
+  }
   if (reopen) {
     if (mDevice->getGraphicsDeviceFormat() != nullptr)
       format = *mDevice->getGraphicsDeviceFormat();

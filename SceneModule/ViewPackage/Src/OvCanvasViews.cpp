@@ -56,6 +56,7 @@ OvCanvas::~OvCanvas()
 {
   // Deleted otherwise while its end waited for its frame (see endAfterFrame).
   OvFrameEnds::forget(this);
+  OvFrameEnds::forget(&mWindowId);
   while (!mGraphicsViews.empty()) {
     OvGraphicsView* view = mGraphicsViews.front();
     mGraphicsViews.erase(mGraphicsViews.begin());

@@ -15,6 +15,7 @@
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvView.h"
 
+#include <epoxy/egl.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -1082,6 +1083,64 @@ TEST_F(OvCanvasFrameTest, ACanvasFinalisedWhileItDrawsEndsItsDeviceOnceTheFrameI
     EXPECT_EQ(journal, std::vector<std::string>{});
     // Made again, it draws every view it still lists.
     ASSERT_TRUE(canvas->initialize(makeFormat(cSize, cSize), false));
+    canvas->render();
+    EXPECT_EQ(journal, whole);
+    // For the next row.
+    ASSERT_TRUE(renewCanvas());
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// The canvas moved to a window (here: off screen again) by what it draws: the frame ends on the
+// device and the context it began with, and the device closes and opens on the window once the
+// frame is over, by a pass or by a graphics view, once or twice in the frame.
+TEST_F(OvCanvasFrameTest, ACanvasMovedToAWindowWhileItDrawsMovesOnceTheFrameIsOver)
+{
+  const std::vector<std::string> whole{"A", "M*", "Other*", "S", "S post", "T", "T post"};
+  const struct
+  {
+    const char* name;
+    bool byPass; // else by the graphics view S
+    int moves;
+    std::vector<std::string> frame;
+  } rows[] = {
+      {"by a pass", true, 1, {"A", "A done", "M*", "Other*", "S", "S post", "T", "T post"}},
+      {"by a graphics view", false, 1, {"A", "M*", "Other*", "S", "S done", "S post", "T", "T post"}},
+      {"twice by a pass", true, 2, {"A", "A done", "M*", "Other*", "S", "S post", "T", "T post"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> journal;
+    OvCanvas* canvas = mCanvas.get();
+    OvActingPass* before = addViewsActingBeforeAnother(*canvas, journal);
+    ASSERT_NE(before, nullptr);
+    OvActingView* single = OvActingView::create("S", &journal);
+    ASSERT_TRUE(canvas->insertGraphicsView(single, -1));
+    ASSERT_TRUE(canvas->insertGraphicsView(OvActingView::create("T", &journal), -1));
+    OvGraphicsDevice* device = canvas->getGraphicsDevice();
+    ASSERT_NE(device, nullptr);
+    EGLContext frameContext = EGL_NO_CONTEXT;
+    const int moves = row.moves;
+    const std::function<void()> action = [canvas, device, moves, &frameContext] {
+      frameContext = eglGetCurrentContext();
+      ASSERT_NE(frameContext, EGL_NO_CONTEXT);
+      for (int i = 0; i < moves; ++i)
+        EXPECT_TRUE(canvas->setWindowId(0));
+      EXPECT_EQ(eglGetCurrentContext(), frameContext) << "the frame's context went while drawing";
+      EXPECT_TRUE(device->isActive());
+      EXPECT_EQ(canvas->getGraphicsDevice(), device);
+    };
+    if (row.byPass)
+      before->mAction = action;
+    else
+      single->mAction = action;
+    canvas->render();
+    EXPECT_EQ(journal, row.frame);
+    // Moved once the frame was over: the device open again on the canvas, drawing every view.
+    ASSERT_EQ(canvas->getGraphicsDevice(), device);
+    EXPECT_TRUE(device->isActive());
+    EXPECT_EQ(device->getCanvas(), canvas);
+    journal.clear();
     canvas->render();
     EXPECT_EQ(journal, whole);
     // For the next row.

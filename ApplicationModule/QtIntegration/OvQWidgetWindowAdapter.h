@@ -2,12 +2,14 @@
 
 #include "OvApplicationExport.h"
 
+#include "GraphicsObjectPackage/OvFrameEnds.h"
 #include "GraphicsPackage/OvWindow.h"
 
 #include <QPoint>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 namespace OvApplication {
@@ -65,12 +67,35 @@ protected:
     , Widget(std::forward<Arguments>(arguments)...)
   {
   }
-  ~OvQWidgetWindowAdapter() override = default;
+  ~OvQWidgetWindowAdapter() override
+  {
+    // Ended while its canvas draws: what a reparenting left for after the frame goes with it.
+    OvGraphics::OvFrameEnds::forget(&mClosingDevice);
+    OvGraphics::OvFrameEnds::forget(&mOpeningDevice);
+  }
+
+  // What a reparenting does to the device: `close` before it (ParentAboutToChange), `open`
+  // after it (ParentChange). At once, or, when what the canvas draws reparents the window, once
+  // that frame is over and in that order: the views end the frame on the device they began it
+  // with. Reparented again meanwhile, the window closes and opens once, on its last parent.
+  void closeDeviceForNewParent(std::function<void()> close)
+  {
+    OvGraphics::OvFrameEnds::end(editCanvas(), std::move(close), &mClosingDevice);
+  }
+  void openDeviceForNewParent(std::function<void()> open)
+  {
+    OvGraphics::OvFrameEnds::end(editCanvas(), std::move(open), &mOpeningDevice);
+  }
 
   // For the destructor of a window whose device the device manager made: the device, then the
   // canvas and its renderer task, or both once the frame is over when the window closes while
   // its canvas draws. The device's context must be current.
   void destroyDeviceAndCanvas() { destroyManagedDeviceAndCanvas(); }
+
+private:
+  // Names of the two steps a reparenting waits with (their addresses only).
+  char mClosingDevice = 0;
+  char mOpeningDevice = 0;
 };
 
 } // namespace OvApplication

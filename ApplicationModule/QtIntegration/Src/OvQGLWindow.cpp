@@ -114,18 +114,22 @@ bool OvQGLWindow::event(QEvent* event)
   const bool result = QGLWidget::event(event);
   switch (event->type()) {
   case QEvent::ParentChange:
-    if (OvCanvas* canvas = editCanvas()) {
-      canvas->setWindowId(getWindowId());
-      if (OvGraphicsDevice* device = editGraphicsDevice()) {
-        makeCurrent();
-        device->initialize(canvas, glWindowDefaultFormat(640, 480), true);
+    openDeviceForNewParent([this] {
+      if (OvCanvas* canvas = editCanvas()) {
+        canvas->setWindowId(getWindowId());
+        if (OvGraphicsDevice* device = editGraphicsDevice()) {
+          makeCurrent();
+          device->initialize(canvas, glWindowDefaultFormat(640, 480), true);
+        }
       }
-    }
+    });
     break;
   case QEvent::ParentAboutToChange:
-    if (OvGraphicsDevice* device = editGraphicsDevice())
-      if (device->isActive())
-        device->finalize();
+    closeDeviceForNewParent([this] {
+      if (OvGraphicsDevice* device = editGraphicsDevice())
+        if (device->isActive())
+          device->finalize();
+    });
     break;
   case QEvent::TouchBegin:
   case QEvent::TouchUpdate:

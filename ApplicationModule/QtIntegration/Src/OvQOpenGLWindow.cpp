@@ -214,25 +214,31 @@ bool OvQOpenGLWindow::event(QEvent* event)
   const bool result = QOpenGLWidget::event(event);
   switch (event->type()) {
   case QEvent::ParentChange:
-    if (OvGraphicsDevice* device = editGraphicsDevice()) {
-      if (context() != nullptr) {
-        makeCurrent();
-        device->initialize(editCanvas(), mGraphicsDeviceFormat, true);
-        // After the device, whose opening sets the canvas to the format's size.
-        setOutputFrameBuffer();
-        OvGraphicsDeviceManager::get()->releaseCurrent();
-        doneCurrent();
+    openDeviceForNewParent([this] {
+      if (OvGraphicsDevice* device = editGraphicsDevice()) {
+        if (context() != nullptr) {
+          makeCurrent();
+          device->initialize(editCanvas(), mGraphicsDeviceFormat, true);
+          // After the device, whose opening sets the canvas to the format's size.
+          setOutputFrameBuffer();
+          OvGraphicsDeviceManager::get()->releaseCurrent();
+          doneCurrent();
+        }
       }
-    }
+    });
     break;
   case QEvent::ParentAboutToChange:
-    if (OvGraphicsDevice* device = editGraphicsDevice()) {
-      if (device->isActive()) {
-        makeCurrent();
-        device->finalize();
-        doneCurrent();
+    // Moved to another top-level window, the widget loses its context at once all the same
+    // (contextAboutToBeDestroyed closes the device then).
+    closeDeviceForNewParent([this] {
+      if (OvGraphicsDevice* device = editGraphicsDevice()) {
+        if (device->isActive()) {
+          makeCurrent();
+          device->finalize();
+          doneCurrent();
+        }
       }
-    }
+    });
     break;
   default:
     break;

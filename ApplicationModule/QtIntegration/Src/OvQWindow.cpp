@@ -152,24 +152,28 @@ bool OvQWindow::event(QEvent* event)
 {
   switch (event->type()) {
   case QEvent::ParentChange:
-    if (OvCanvas* canvas = editCanvas()) {
-      canvas->setWindowId(getWindowId());
-      if (OvGraphicsDevice* device = editGraphicsDevice()) {
-        // The device's own format: the new window has the visual the old one had, which the
-        // fixed default format (with alpha) need not match.
-        const OvGraphicsDeviceFormat fallback(640, 480, 32, true, 24, 8, true, false, 0, 0, 4294967296.0f, false);
-        device->initialize(canvas, mReopenFormat != nullptr ? *mReopenFormat : fallback, false);
-        mReopenFormat.reset();
+    openDeviceForNewParent([this] {
+      if (OvCanvas* canvas = editCanvas()) {
+        canvas->setWindowId(getWindowId());
+        if (OvGraphicsDevice* device = editGraphicsDevice()) {
+          // The device's own format: the new window has the visual the old one had, which the
+          // fixed default format (with alpha) need not match.
+          const OvGraphicsDeviceFormat fallback(640, 480, 32, true, 24, 8, true, false, 0, 0, 4294967296.0f, false);
+          device->initialize(canvas, mReopenFormat != nullptr ? *mReopenFormat : fallback, false);
+          mReopenFormat.reset();
+        }
       }
-    }
+    });
     break;
   case QEvent::ParentAboutToChange:
-    if (OvGraphicsDevice* device = editGraphicsDevice())
-      if (device->isActive()) {
-        if (const OvGraphicsDeviceFormat* format = device->getGraphicsDeviceFormat())
-          mReopenFormat.reset(new OvGraphicsDeviceFormat(*format));
-        device->finalize();
-      }
+    closeDeviceForNewParent([this] {
+      if (OvGraphicsDevice* device = editGraphicsDevice())
+        if (device->isActive()) {
+          if (const OvGraphicsDeviceFormat* format = device->getGraphicsDeviceFormat())
+            mReopenFormat.reset(new OvGraphicsDeviceFormat(*format));
+          device->finalize();
+        }
+    });
     break;
   default:
     break;

@@ -6,6 +6,7 @@
 #include "OvXcbTest.h"
 
 #include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvDeviceObjectManager.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceFormat.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
@@ -20,7 +21,10 @@
 #include <QScreen>
 #include <QTest>
 
+#include <dlfcn.h>
+
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +47,32 @@ public:
   }
   unsigned mFrames = 0;
 };
+
+// A view clearing to its colour that acts once at the start of a frame it is drawn in.
+class OvFrameActingView : public OvGraphicsView
+{
+public:
+  void preRender() override
+  {
+    OvGraphicsView::preRender();
+    std::function<void()> action;
+    action.swap(mAction);
+    if (action)
+      action();
+  }
+  std::function<void()> mAction;
+};
+
+// The GLX context current on this thread (the library's own answer), null when none is.
+void* currentGlxContext()
+{
+  using Current = void* (*)();
+  static const Current current = [] {
+    void* library = dlopen("libGL.so.1", RTLD_LAZY);
+    return library != nullptr ? reinterpret_cast<Current>(dlsym(library, "glXGetCurrentContext")) : nullptr;
+  }();
+  return current != nullptr ? current() : nullptr;
+}
 
 // Opens the protected normal switch to the cases.
 class OvOpenQWindow : public OvQWindow
@@ -263,6 +293,87 @@ TEST_F(OvQWindowXcbTest, ReparentingOpensTheDeviceAgainOnTheNewWindow)
   OvMainTaskManager::get().update();
   EXPECT_EQ(1u, mView->mFrames - before);
   window->setParent(nullptr);
+}
+
+// A window reparented by what its canvas draws (a view, a pass, an event handled during the
+// frame): the frame ends on the device, the context and the device objects it began with; once
+// it is over the device closes and opens again on the window's native window, and the window
+// draws there. Reparented twice in the frame, it opens once, on its last parent.
+TEST_F(OvQWindowXcbTest, AWindowReparentedWhileItsCanvasDrawsMovesItsDeviceOnceTheFrameIsOver)
+{
+  const struct
+  {
+    const char* name;
+    bool glWidget; // else the natively painted widget with a device of the host's making
+    int reparentings;
+  } rows[] = {{"a native window", false, 1}, {"a GL widget window", true, 1}, {"a GL widget window, twice", true, 2}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    QWidget first;
+    QWidget second;
+    for (QWidget* host : {&first, &second}) {
+      host->resize(200, 150);
+      host->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
+    }
+    std::unique_ptr<OvWindow> owner;
+    QWidget* widget = nullptr;
+    if (row.glWidget) {
+      OvQGLWindow* window = new OvQGLWindow(nullptr, nullptr, Qt::WindowFlags(), true);
+      owner.reset(window);
+      widget = window;
+    } else {
+      OvQWindow* window = new OvQWindow(nullptr, "engine");
+      owner.reset(window);
+      widget = window;
+      ASSERT_TRUE(window->editCanvas()->initialize(
+          OvGraphicsDeviceFormat(64, 48, 24, false, 0, 0, true, false, 0, 0, 4.5f, false), false));
+    }
+    widget->resize(64, 48);
+    OvCanvas* canvas = owner->editCanvas();
+    OvFrameActingView* view = new OvFrameActingView;
+    view->setBackgroundColor(OvColor(0, 1, 0, 1));
+    ASSERT_TRUE(canvas->insertGraphicsView(view, -1));
+    widget->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
+    OvMainTaskManager::get().update();
+    OvGraphicsDevice* device = owner->editGraphicsDevice();
+    ASSERT_NE(nullptr, device);
+
+    OvDeviceObjectManager& objects = OvGraphicsDeviceManager::get()->editDeviceObjectManager();
+    bool acted = false;
+    const int reparentings = row.reparentings;
+    view->mAction = [&] {
+      acted = true;
+      void* const frameContext = currentGlxContext();
+      ASSERT_NE(nullptr, frameContext);
+      const unsigned frameObjects = objects.getNbOwningObjects();
+      widget->setParent(&first);
+      if (reparentings > 1)
+        widget->setParent(&second);
+      EXPECT_TRUE(device->isActive()) << "the device closed while the canvas draws";
+      EXPECT_EQ(frameContext, currentGlxContext()) << "the frame's context went while the canvas draws";
+      EXPECT_EQ(frameObjects, objects.getNbOwningObjects()) << "the frame's device objects went while it draws";
+    };
+    OvMainTaskManager::get().update();
+    ASSERT_TRUE(acted);
+    QWidget* parent = reparentings > 1 ? &second : &first;
+    EXPECT_EQ(parent, widget->parentWidget());
+    // Moved once the frame was over: the device open on the new native window, drawing there.
+    ASSERT_EQ(device, owner->editGraphicsDevice());
+    EXPECT_TRUE(device->isActive());
+    widget->move(10, 10);
+    widget->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
+    EXPECT_EQ(owner->getWindowId(), canvas->getWindowId());
+    OvMainTaskManager::get().update();
+    EXPECT_EQ((std::array<int, 4>{0, 255, 0, 255}), Testing::canvasPixel(*canvas, 32, 24));
+    // Ended before its hosts.
+    owner.reset();
+  }
+  // The read-back through the device tells of the image it makes.
+  for (const std::string& report : takeReports())
+    EXPECT_EQ(0u, report.find("OvAPITextureUnit::resizeImageFromCanvas() : Creating image")) << report;
 }
 
 TEST_F(OvQWindowXcbTest, RefusesUnknownShowModesWithAReport)

@@ -298,7 +298,8 @@ TEST_F(OvQWindowXcbTest, ReparentingOpensTheDeviceAgainOnTheNewWindow)
 // A window reparented by what its canvas draws (a view, a pass, an event handled during the
 // frame): the frame ends on the device, the context and the device objects it began with; once
 // it is over the device closes and opens again on the window's native window, and the window
-// draws there. Reparented twice in the frame, it opens once, on its last parent.
+// draws there. Reparented twice in the frame, it opens once, on its last parent. Deleted in the
+// same frame after the reparenting, it leaves nothing to do after the frame.
 TEST_F(OvQWindowXcbTest, AWindowReparentedWhileItsCanvasDrawsMovesItsDeviceOnceTheFrameIsOver)
 {
   const struct
@@ -306,7 +307,12 @@ TEST_F(OvQWindowXcbTest, AWindowReparentedWhileItsCanvasDrawsMovesItsDeviceOnceT
     const char* name;
     bool glWidget; // else the natively painted widget with a device of the host's making
     int reparentings;
-  } rows[] = {{"a native window", false, 1}, {"a GL widget window", true, 1}, {"a GL widget window, twice", true, 2}};
+    bool deleted; // the window deleted in the frame, after its reparentings
+  } rows[] = {{"a native window", false, 1, false},
+              {"a GL widget window", true, 1, false},
+              {"a GL widget window, twice", true, 2, false},
+              {"a native window, then deleted", false, 1, true},
+              {"a GL widget window, then deleted", true, 1, true}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     QWidget first;
@@ -343,6 +349,7 @@ TEST_F(OvQWindowXcbTest, AWindowReparentedWhileItsCanvasDrawsMovesItsDeviceOnceT
     OvDeviceObjectManager& objects = OvGraphicsDeviceManager::get()->editDeviceObjectManager();
     bool acted = false;
     const int reparentings = row.reparentings;
+    const bool deleted = row.deleted;
     view->mAction = [&] {
       acted = true;
       void* const frameContext = currentGlxContext();
@@ -354,9 +361,15 @@ TEST_F(OvQWindowXcbTest, AWindowReparentedWhileItsCanvasDrawsMovesItsDeviceOnceT
       EXPECT_TRUE(device->isActive()) << "the device closed while the canvas draws";
       EXPECT_EQ(frameContext, currentGlxContext()) << "the frame's context went while the canvas draws";
       EXPECT_EQ(frameObjects, objects.getNbOwningObjects()) << "the frame's device objects went while it draws";
+      if (deleted)
+        owner.reset();
     };
     OvMainTaskManager::get().update();
     ASSERT_TRUE(acted);
+    if (deleted) {
+      EXPECT_EQ(nullptr, first.findChild<QWidget*>());
+      continue;
+    }
     QWidget* parent = reparentings > 1 ? &second : &first;
     EXPECT_EQ(parent, widget->parentWidget());
     // Moved once the frame was over: the device open on the new native window, drawing there.

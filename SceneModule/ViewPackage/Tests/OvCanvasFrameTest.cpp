@@ -1149,4 +1149,24 @@ TEST_F(OvCanvasFrameTest, ACanvasMovedToAWindowWhileItDrawsMovesOnceTheFrameIsOv
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// A canvas moved to a window and then deleted by the same pass: the move waiting for the frame
+// goes with the canvas, and the device still ends once the frame is over.
+TEST_F(OvCanvasFrameTest, ACanvasMovedAndThenDeletedWhileItDrawsLeavesNoMoveAfterTheFrame)
+{
+  std::vector<std::string> journal;
+  OvCanvas* canvas = mCanvas.release();
+  OvActingPass* before = addViewsActingBeforeAnother(*canvas, journal);
+  ASSERT_NE(before, nullptr);
+  const unsigned devices = OvGraphicsDeviceManager::get()->getNbGraphicsDevices();
+  before->mAction = [canvas] {
+    EXPECT_TRUE(canvas->setWindowId(0));
+    delete canvas;
+  };
+  canvas->render();
+  EXPECT_EQ(journal, (std::vector<std::string>{"A", "~Other", "A done", "~M", "~A"}));
+  EXPECT_EQ(OvGraphicsDeviceManager::get()->getNbGraphicsDevices(), devices - 1) << "the canvas's device ended";
+  // For TearDown.
+  ASSERT_TRUE(renewCanvas());
+}
+
 } // namespace OvCanvasFrameTestCases

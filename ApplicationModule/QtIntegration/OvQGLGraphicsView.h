@@ -146,6 +146,9 @@ private:
   // its post step.
   OvRenderingMode mFrameMode = eQImageMode;
   bool mFramePainting = false;
+  // The device of the canvas the frame began on: the frame's post step shows the scene and
+  // hands the state back through it, also when the view was taken off the canvas meanwhile.
+  OvGraphics::OvGraphicsDevice* mFrameDevice = nullptr;
   bool mAntiAliasingEnabled = false;
   OvFoundation::OvVec2<float> mViewPosition{0.0f, 0.0f};
   OvFoundation::OvVec2<float> mViewRectSize{512.0f, 512.0f};

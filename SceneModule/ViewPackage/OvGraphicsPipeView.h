@@ -51,6 +51,10 @@ protected:
 
 private:
   OvGraphicsPipeView(const OvGraphicsPipeView&) = delete;
+  // Gives the pipe back (detachCanvas, at once or once the frame drawing the view is over).
+  void releasePipe();
+  // Names the pipe's release waiting for the frame (its address only).
+  const void* pipeReleaseKey() const { return static_cast<const OvPipeHolder*>(this); }
 };
 
 } // namespace OvGraphics

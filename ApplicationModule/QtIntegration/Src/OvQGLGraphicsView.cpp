@@ -196,6 +196,7 @@ void OvQGLGraphicsView::preRender()
     return;
   mFrameMode = mMode;
   mFramePainting = true;
+  mFrameDevice = editCanvas() != nullptr ? editCanvas()->getGraphicsDevice() : nullptr;
   switch (mFrameMode) {
   case eQImageMode:
     preRenderQImageMode();
@@ -227,6 +228,7 @@ void OvQGLGraphicsView::postRender()
     postRenderPixelBufferMode();
     break;
   }
+  mFrameDevice = nullptr;
   OvGraphicsPipeView::postRender();
 }
 
@@ -338,8 +340,7 @@ void OvQGLGraphicsView::postRenderDirectMode()
   } else if (mPainter->isActive()) {
     mPainter->end();
   }
-  OvCanvas* canvas = editCanvas();
-  if (OvGraphicsDevice* device = canvas != nullptr ? canvas->getGraphicsDevice() : nullptr) {
+  if (OvGraphicsDevice* device = mFrameDevice) {
     // Qt's paint engine may have made the widget's context current and changed any state.
     OvGraphicsDeviceManager::get()->setCurrent(device, true);
     device->synchronizeState(OvGraphicsDevice::cDefaultSynchronizationOrder);
@@ -457,9 +458,8 @@ void OvQGLGraphicsView::postRenderQImageMode()
                     rowBytes);
   mSceneTexture->setDataModified();
   mQuadShader->setProgramActivation(OvFoundation::eDisabled);
-  OvCanvas* canvas = editCanvas();
-  if (OvGraphicsDevice* device = canvas != nullptr ? canvas->getGraphicsDevice() : nullptr)
-    drawQuad(*device, static_cast<float>(mSceneImage->getWidth()), static_cast<float>(mSceneImage->getHeight()));
+  if (mFrameDevice != nullptr)
+    drawQuad(*mFrameDevice, static_cast<float>(mSceneImage->getWidth()), static_cast<float>(mSceneImage->getHeight()));
 }
 
 void OvQGLGraphicsView::createQImageData()

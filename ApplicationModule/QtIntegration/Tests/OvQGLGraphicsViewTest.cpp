@@ -22,6 +22,8 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QTest>
 
 #include <array>
@@ -546,6 +548,52 @@ TEST_F(OvQGLGraphicsViewXcbTest, AModeOrAreaChangedWhileTheViewPaintsTakesEffect
       }
       EXPECT_EQ(std::vector<std::string>{}, warnings.mWarnings);
     }
+}
+
+// The pixel (bottom-up) of the frame just drawn into the window's back buffer, without drawing
+// again.
+std::array<int, 4> backBufferPixel(OvQGLWindow& window, int x, int y)
+{
+  window.makeCurrent();
+  std::array<unsigned char, 4> pixel{0, 0, 0, 0};
+  QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+  gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl->glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+  return {pixel[0], pixel[1], pixel[2], pixel[3]};
+}
+
+// A view that draws after the Qt view ended while it paints, in the same frame: the device
+// knows what Qt's painting left of its state, and the view clears what it covers, and nothing
+// else, whatever the ended view's mode.
+TEST_F(OvQGLGraphicsViewXcbTest, AViewDrawnAfterTheQtViewEndedInTheFrameDrawsOnTheStateQtLeft)
+{
+  const std::array<int, 4> green{0, 255, 0, 255};
+  for (const OvRenderingModeCase& m : cRenderingModes) {
+    SCOPED_TRACE(m.name);
+    OvActingScene acting(m.mode);
+    ASSERT_TRUE(acting.ready);
+    OvCanvas* canvas = acting.canvas;
+    OvQGLGraphicsView* view = acting.view;
+    OvGraphicsView* after = OvGraphicsView::create();
+    after->setBackgroundColor(OvFoundation::OvColor(0, 1, 0, 1));
+    ASSERT_TRUE(canvas->insertGraphicsView(after, -1));
+    after->setAbsoluteArea(OvRect<int>(88, 8, 32, 24));
+    for (const bool ended : {false, true}) {
+      SCOPED_TRACE(ended ? "the Qt view ended while it paints" : "the Qt view whole");
+      if (ended)
+        acting.item->mAction = [view] { view->destroy(); };
+      const OvQtWarnings warnings;
+      canvas->render();
+      EXPECT_EQ(std::vector<std::string>{}, warnings.mWarnings);
+      EXPECT_EQ(cSceneRed, backBufferPixel(acting.window, 48, 40)) << "the Qt view's scene";
+      EXPECT_EQ(green, backBufferPixel(acting.window, 100, 20)) << "the view after it";
+      EXPECT_EQ(green, backBufferPixel(acting.window, 88, 8));
+      EXPECT_EQ(green, backBufferPixel(acting.window, 119, 31));
+      for (const std::array<int, 2>& outside : {std::array<int, 2>{87, 20}, {100, 32}, {100, 7}, {120, 20}})
+        EXPECT_EQ(cCanvasBlue, backBufferPixel(acting.window, outside[0], outside[1]))
+            << outside[0] << ", " << outside[1];
+    }
+  }
 }
 
 } // namespace

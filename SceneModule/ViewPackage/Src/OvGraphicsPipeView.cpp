@@ -1,6 +1,7 @@
 #include "ViewPackage/OvGraphicsPipeView.h"
 
 #include "ObjectPackage/OvClassRegistration.h"
+#include "GraphicsObjectPackage/OvFrameEnds.h"
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvScissorFunction.h"
 #include "ObjectPackage/OvType.h"
@@ -31,6 +32,7 @@ OvGraphicsPipeView::OvGraphicsPipeView(OvPipeSharingPolicy policy)
 
 OvGraphicsPipeView::~OvGraphicsPipeView()
 {
+  OvFrameEnds::forget(pipeReleaseKey());
   editObserverPipelines().follow(nullptr);
   // A view deleted while still attached gives its pipe back here, whatever the policy; the
   // pipe keeps none of the view's commands (it keeps the post-canvas one until its next
@@ -94,6 +96,10 @@ void OvGraphicsPipeView::setGraphicsPipe(OvGraphicsPipe* pipe)
 
 void OvGraphicsPipeView::attachCanvas(OvCanvas* canvas)
 {
+  // Attached again in the frame that took it off: the pipe it still held goes first.
+  OvFrameEnds::forget(pipeReleaseKey());
+  if (editCanvas() == nullptr && editGraphicsPipe() != nullptr && getGraphicsPipeSharingPolicy() != eExternalPipe)
+    releasePipe();
   OvGraphicsView::attachCanvas(canvas);
   if (canvas == nullptr || getGraphicsPipeSharingPolicy() == eExternalPipe)
     return;
@@ -114,6 +120,15 @@ void OvGraphicsPipeView::attachCanvas(OvCanvas* canvas)
 void OvGraphicsPipeView::detachCanvas()
 {
   OvGraphicsView::detachCanvas();
+  // Taken off its canvas while it draws (by an item it paints, a signal or an event of its
+  // frame): the frame ends through its pipe, whose post commands undo what its prologue set on
+  // the device for the views drawn after it, and the pipe goes once the frame is over.
+  OvFrameEnds::end(
+      this, [this] { releasePipe(); }, pipeReleaseKey());
+}
+
+void OvGraphicsPipeView::releasePipe()
+{
   if (OvGraphicsPipe* pipe = editGraphicsPipe()) {
     if (pipe->getContext().getGraphicsPipeView() == this)
       pipe->editContext().setGraphicsPipeView(nullptr);

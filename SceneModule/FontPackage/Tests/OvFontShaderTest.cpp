@@ -8,6 +8,7 @@
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "GraphicsPackage/Tests/OvSmallDeviceTest.h"
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvGuardedObject.h"
 #include "OvFontTestSupport.h"
@@ -602,22 +603,9 @@ TEST_F(OvFontShaderTest, ADecorationKeepsItsShaderInItsRecord)
 }
 
 // Two fonts of one render data drawn on Mesa with their own shaders.
-class OvFontDrawTest : public OvFontShaderTest
+class OvFontDrawTest : public Testing::OvSmallDeviceTest<OvFontShaderTest, 16>
 {
 protected:
-  void SetUp() override
-  {
-    OvFontShaderTest::SetUp();
-    mDevice = std::make_unique<Testing::OvOffScreenDevice>(Testing::OvPlatform::eEGL, Testing::makeFormat(16, 16));
-    ASSERT_NE(mDevice->get(), nullptr);
-  }
-  void TearDown() override
-  {
-    mDevice.reset();
-    OvFontShaderTest::TearDown();
-  }
-  OvGraphicsDevice& device() { return *mDevice->get(); }
-
   // The colour at the centre of the canvas with the glyph's first triangle scaled about its
   // centroid to cover it.
   std::array<int, 3> drawGlyph(OvFont& font, uint32_t code, unsigned set)
@@ -658,8 +646,6 @@ protected:
     primitive->setPolygonBuffer(nullptr);
     return {rgba[0], rgba[1], rgba[2]};
   }
-
-  std::unique_ptr<Testing::OvOffScreenDevice> mDevice;
 };
 
 TEST_F(OvFontDrawTest, FontsSharingGlyphsDrawInTheColoursOfTheirOwnMaterials)

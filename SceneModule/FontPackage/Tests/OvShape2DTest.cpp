@@ -19,6 +19,7 @@
 #include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvView.h"
 #include "GraphicsPackage/OvViewport.h"
+#include "GraphicsPackage/Tests/OvSmallDeviceTest.h"
 #include "OvTextTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -208,7 +209,7 @@ TEST(OvShape2DTest, PrimitivesOfFewerThanThreeVerticesAreRefused)
 }
 
 // Shapes drawn by a view on a device of its own, in pixels.
-class OvShape2DViewTest : public ::testing::Test
+class OvShape2DViewTest : public OvSmallDeviceTest<::testing::Test, 80, 60>
 {
 protected:
   static constexpr unsigned cWidth = 80;
@@ -216,8 +217,7 @@ protected:
 
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(cWidth, cHeight));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     mView = OvShape2DView::create();
     ASSERT_TRUE(mDevice->canvas().insertGraphicsView(mView, -1));
     mDevice->canvas().attachCanvasToViews(true);
@@ -225,8 +225,9 @@ protected:
   }
   void TearDown() override
   {
-    mDevice->canvas().removeGraphicsView(*mView, true);
-    mDevice.reset();
+    if (mView != nullptr)
+      mDevice->canvas().removeGraphicsView(*mView, true);
+    OvSmallDeviceTest::TearDown();
   }
 
   std::vector<uint8_t> draw()
@@ -243,7 +244,6 @@ protected:
     return &pixels[(size_t(y) * cWidth + x) * 4];
   }
 
-  std::unique_ptr<OvOffScreenDevice> mDevice;
   OvShape2DView* mView = nullptr;
 };
 

@@ -18,6 +18,7 @@
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
+#include "OvTextCanvasTest.h"
 #include "OvTextTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -55,19 +56,12 @@ const OvImage* imageOf(const OvTexture* texture)
   return texture != nullptr ? texture->getImageSet(OvTexture::ePositiveX).getImage(0) : nullptr;
 }
 
-class OvTextBatcherTest : public ::testing::Test
+class OvTextBatcherTest : public OvTextCanvasTest<96, 64, -16>
 {
 protected:
-  static constexpr unsigned cWidth = 96;
-  static constexpr unsigned cHeight = 64;
-
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(cWidth, cHeight));
-    ASSERT_NE(mDevice->get(), nullptr);
-    mView = std::make_unique<OvClipSpaceView>(*mDevice->get(), cWidth, cHeight);
-    mFont.reset(createWhiteTexturedFont(-16));
-    ASSERT_NE(mFont.get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvTextCanvasTest::SetUp());
     mReports.install(16);
   }
   void TearDown() override
@@ -75,10 +69,7 @@ protected:
     for (OvText* text : mTexts)
       releaseObject(text);
     mTexts.clear();
-    mDevice->get()->editProgramSection().setProgram(nullptr, nullptr);
-    mFont.reset(nullptr);
-    mView.reset();
-    mDevice.reset();
+    OvTextCanvasTest::TearDown();
   }
 
   // A text of the test's font anchored at (x, y, 0).
@@ -97,18 +88,13 @@ protected:
 
   std::vector<uint8_t> draw(const OvTextBatcher& batcher)
   {
-    mDevice->makeCurrent();
-    clearCanvas();
-    OvTextBatcher::RenderUniform uniform;
-    uniform.mAutoOffset = 0.0f;
-    batcher.render(uniform, nullptr, *mDevice->get());
-    glFinish();
-    return readCanvas(cWidth, cHeight);
+    return drawAndRead([&] {
+      OvTextBatcher::RenderUniform uniform;
+      uniform.mAutoOffset = 0.0f;
+      batcher.render(uniform, nullptr, device());
+    });
   }
 
-  std::unique_ptr<OvOffScreenDevice> mDevice;
-  std::unique_ptr<OvClipSpaceView> mView;
-  OvHeldObject<OvFont> mFont;
   std::vector<OvText*> mTexts;
   OvFoundation::Testing::OvReportCollector mReports;
 };

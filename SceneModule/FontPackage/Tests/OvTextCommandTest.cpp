@@ -14,6 +14,7 @@
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"
 #include "ViewPackage/OvSorter.h"
+#include "OvTextCanvasTest.h"
 #include "OvTextTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -304,20 +305,13 @@ TEST_F(OvTextCommandTest, ATextOfADroppedCommandIsNotFoundByALaterReference)
 }
 
 // A canvas of pixels on which texts are placed in pixels through their frames.
-class OvTextCommandDrawTest : public ::testing::Test
+class OvTextCommandDrawTest : public OvTextCanvasTest<160, 64, -24>
 {
 protected:
-  static constexpr unsigned cWidth = 160;
-  static constexpr unsigned cHeight = 64;
-
   void SetUp() override
   {
     mReports.install(32);
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(cWidth, cHeight));
-    ASSERT_NE(mDevice->get(), nullptr);
-    mView = std::make_unique<OvClipSpaceView>(*mDevice->get(), cWidth, cHeight);
-    mFont.reset(createWhiteTexturedFont(-24));
-    ASSERT_NE(mFont.get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvTextCanvasTest::SetUp());
     mPipe = OvGraphicsPipeManager::get()->createGraphicsPipe(mDevice->get());
     ASSERT_NE(mPipe, nullptr);
     mPipe->addReference();
@@ -328,10 +322,7 @@ protected:
       mPipe->clear();
       OvGraphicsPipeManager::get()->destroyGraphicsPipe(*mPipe);
     }
-    mDevice->get()->editProgramSection().setProgram(nullptr, nullptr);
-    mFont.reset(nullptr);
-    mView.reset();
-    mDevice.reset();
+    OvTextCanvasTest::TearDown();
     mReports.uninstall();
   }
 
@@ -349,35 +340,13 @@ protected:
   // Pushes the command, flushes the pipe and reads the canvas back.
   std::vector<uint8_t> drawThroughPipe(const OvGraphicsCommand& command)
   {
-    mDevice->makeCurrent();
-    clearCanvas();
-    mPipe->push(&command);
-    mPipe->flush();
-    glFinish();
-    return readCanvas(cWidth, cHeight);
-  }
-
-  // Inked pixels outside the clip-space box (with a pixel of rounding around it).
-  unsigned inkedOutside(const std::vector<uint8_t>& pixels, const OvFoundation::OvVolume<double>& bound) const
-  {
-    const double x0 = (bound.getMinimum()[0] + 1) * cWidth / 2 - 1;
-    const double x1 = (bound.getMaximum()[0] + 1) * cWidth / 2 + 1;
-    const double y0 = (bound.getMinimum()[1] + 1) * cHeight / 2 - 1;
-    const double y1 = (bound.getMaximum()[1] + 1) * cHeight / 2 + 1;
-    unsigned outside = 0;
-    for (unsigned y = 0; y < cHeight; ++y)
-      for (unsigned x = 0; x < cWidth; ++x) {
-        const uint8_t* p = &pixels[(size_t(y) * cWidth + x) * 4];
-        if ((p[0] | p[1] | p[2]) != 0 && (x < x0 || x + 1 > x1 || y < y0 || y + 1 > y1))
-          ++outside;
-      }
-    return outside;
+    return drawAndRead([&] {
+      mPipe->push(&command);
+      mPipe->flush();
+    });
   }
 
   OvFoundation::Testing::OvReportCollector mReports;
-  std::unique_ptr<OvOffScreenDevice> mDevice;
-  std::unique_ptr<OvClipSpaceView> mView;
-  OvHeldObject<OvFont> mFont;
   OvGraphicsPipe* mPipe = nullptr;
 };
 
@@ -398,11 +367,7 @@ TEST_F(OvTextCommandDrawTest, ATextCommandDrawsItsTextsAtTheFlushInsideTheirBoun
   EXPECT_GT(inkedOutside(pixels, left), 20u);
 
   // Pushed nothing, the flush draws nothing.
-  mDevice->makeCurrent();
-  clearCanvas();
-  mPipe->flush();
-  glFinish();
-  EXPECT_EQ(countInked(readCanvas(cWidth, cHeight)), 0u);
+  EXPECT_EQ(countInked(drawAndRead([&] { mPipe->flush(); })), 0u);
   EXPECT_TRUE(mReports.take().empty());
 }
 
@@ -444,11 +409,7 @@ TEST_F(OvTextCommandDrawTest, ABatcherCommandDrawsTheLabelsOfItsBatcherWhereItsT
   EXPECT_GT(atAnchor.first, 40u);
 
   // The same as the batcher's own draw.
-  mDevice->makeCurrent();
-  clearCanvas();
-  batcher->render(uniform, nullptr, *mDevice->get());
-  glFinish();
-  EXPECT_EQ(countInked(readCanvas(cWidth, cHeight)), atAnchor.first);
+  EXPECT_EQ(countInked(drawAndRead([&] { batcher->render(uniform, nullptr, device()); })), atAnchor.first);
 
   // Half a clip unit to the right is a quarter of the canvas.
   EXPECT_TRUE(command.getTransform()->getMatrix().isIdentity());

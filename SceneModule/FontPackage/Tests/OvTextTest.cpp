@@ -17,6 +17,7 @@
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "OvTextCanvasTest.h"
 #include "OvTextTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -461,26 +462,13 @@ TEST_F(OvTextTest, WhatAnObjectInAFontSlotHoldsGoesWithItAndLaterReferencesFindN
 }
 
 // Drawing on a device: a canvas of pixels, texts placed in pixels through their frames.
-class OvTextDrawTest : public ::testing::Test
+class OvTextDrawTest : public OvTextCanvasTest<160, 64, -24>
 {
 protected:
-  static constexpr unsigned cWidth = 160;
-  static constexpr unsigned cHeight = 64;
-
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(cWidth, cHeight));
-    ASSERT_NE(mDevice->get(), nullptr);
-    mView = std::make_unique<OvClipSpaceView>(*mDevice->get(), cWidth, cHeight);
-    mFont.reset(createWhiteTexturedFont(-24));
-    ASSERT_NE(mFont.get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvTextCanvasTest::SetUp());
     ASSERT_NE(mFont->getTexture(), nullptr);
-  }
-  void TearDown() override
-  {
-    mFont.reset(nullptr);
-    mView.reset();
-    mDevice.reset();
   }
 
   OvText* createText(const std::string& string, double x, double y)
@@ -496,33 +484,16 @@ protected:
     return text;
   }
 
-  // The inked pixels outside the text's bound (in clip space, as pixels of the canvas, with a
-  // pixel of rounding around it).
+  // The inked pixels outside the text's bound.
   static unsigned inkedOutsideTheBound(const OvText& text, const std::vector<uint8_t>& pixels)
   {
-    const OvFoundation::OvVolume<double>& bound = text.getBound();
-    const double x0 = (bound.getMinimum()[0] + 1) * cWidth / 2 - 1;
-    const double x1 = (bound.getMaximum()[0] + 1) * cWidth / 2 + 1;
-    const double y0 = (bound.getMinimum()[1] + 1) * cHeight / 2 - 1;
-    const double y1 = (bound.getMaximum()[1] + 1) * cHeight / 2 + 1;
-    unsigned outside = 0;
-    for (unsigned y = 0; y < cHeight; ++y)
-      for (unsigned x = 0; x < cWidth; ++x) {
-        const uint8_t* p = &pixels[(size_t(y) * cWidth + x) * 4];
-        if ((p[0] | p[1] | p[2]) != 0 && (x < x0 || x + 1 > x1 || y < y0 || y + 1 > y1))
-          ++outside;
-      }
-    return outside;
+    return inkedOutside(pixels, text.getBound());
   }
 
   // The pixels inked by drawing the text alone.
   std::vector<uint8_t> draw(const OvText& text)
   {
-    mDevice->makeCurrent();
-    clearCanvas();
-    text.render(*mDevice->get());
-    glFinish();
-    return readCanvas(cWidth, cHeight);
+    return drawAndRead([&] { text.render(device()); });
   }
 
   // The inked extent of the rows [fromRow, toRow): leftmost and rightmost columns, lowest and
@@ -547,10 +518,6 @@ protected:
       }
     return extent;
   }
-
-  std::unique_ptr<OvOffScreenDevice> mDevice;
-  std::unique_ptr<OvClipSpaceView> mView;
-  OvHeldObject<OvFont> mFont;
 };
 
 TEST_F(OvTextDrawTest, LongerWordsInkMorePixelsAndNoneOutsideTheBound)

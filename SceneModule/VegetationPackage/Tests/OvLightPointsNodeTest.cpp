@@ -17,6 +17,7 @@
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"
+#include "ViewPackage/Tests/OvPipeDrawingSupport.h"
 #include "OvParticleTestSupport.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
@@ -868,14 +869,10 @@ TEST(OvLightPointsNodeTypeTest, LightPointsTravelInFieldsAsCopies)
 // pipe: the flush draws none of its glows and reaches no command that has ended.
 TEST(OvLightPointsNodeRenderTest, ANodeEndedBeforeTheFlushIsNotDrawn)
 {
-  using namespace OvGraphics::Testing;
   using OvScene::Testing::readPixel;
-  OvOffScreenDevice device(OvPlatform::eEGL, makeFormat(32, 32));
-  ASSERT_NE(device.get(), nullptr);
-  OvClipSpaceView clip(*device.get(), 32, 32);
-  OvGraphics::OvGraphicsPipe* pipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(device.get());
-  ASSERT_NE(pipe, nullptr);
-  pipe->addReference();
+  OvGraphics::Testing::OvClipSpacePipe drawing(32);
+  ASSERT_TRUE(drawing.ready());
+  OvGraphics::OvGraphicsPipe* pipe = drawing.pipe();
   OvGraphics::OvView* view = OvGraphics::OvView::create();
   view->editProjection().setPerspectiveFrustum(-1.0, 1.0, -1.0, 1.0, 1.0, 100.0);
   OvGraphics::OvViewport viewport;
@@ -890,13 +887,12 @@ TEST(OvLightPointsNodeRenderTest, ANodeEndedBeforeTheFlushIsNotDrawn)
   node->setSize(0.5f);
   OvNodeRendererContext context;
   context.setGraphicsPipe(pipe);
-  device.makeCurrent();
-  device.get()->clear();
+  drawing.startFrame();
   node->render(context);
   pipe->flush();
   EXPECT_GT(readPixel(16, 16)[0], 150);
 
-  device.get()->clear();
+  drawing.device().clear();
   node->render(context);
   node->destroy();
   pipe->flush();
@@ -904,8 +900,6 @@ TEST(OvLightPointsNodeRenderTest, ANodeEndedBeforeTheFlushIsNotDrawn)
 
   context.setGraphicsPipe(nullptr);
   pipe->editContext().setReferenceView(nullptr);
-  pipe->clear();
-  OvGraphics::OvGraphicsPipeManager::get()->destroyGraphicsPipe(*pipe);
   view->destroy();
 }
 

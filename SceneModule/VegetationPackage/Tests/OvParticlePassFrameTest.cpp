@@ -20,6 +20,8 @@
 #include "GraphicsPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvScreenPass.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
+#include "OvParticleTestSupport.h"
 
 #include "MathPackage/OvColor.h"
 
@@ -40,17 +42,14 @@ using OvFoundation::OvVec3;
 // its own, over a scene of one red standard particle system in front of a blue background,
 // with soft particles installed on the camera. The compose pass, the view's last, draws the
 // canvas.
-class OvParticlePassFrameTest : public ::testing::Test
+class OvParticlePassFrameTest : public OvScene::Testing::OvSceneFrameFixture
 {
 protected:
   void start(unsigned width, unsigned height)
   {
     mWidth = width;
     mHeight = height;
-    mPlatform = std::make_unique<OvGraphics::Testing::OvDefaultPlatformScope>(OvGraphics::Testing::OvPlatform::eEGL);
-    mCanvas = std::make_unique<OvGraphics::OvCanvas>(width, height);
-    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(width, height), false));
-    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
+    ASSERT_NO_FATAL_FAILURE(startCanvas(width, height, 0));
     mScene = OvSceneNode::create();
     mCamera = OvCameraNode::create();
     // Perspective: the soft-particle program finds eye depths through a perspective projection.
@@ -59,18 +58,7 @@ protected:
     mCamera->setBackgroundColor(OvColor(0, 0, 1, 1));
     ASSERT_TRUE(mScene->insertChild(mCamera, 0));
     OvStdParticleSystemNode* node = OvStdParticleSystemNode::create();
-    OvStdParticleInitializer& initial = node->editInitializer();
-    initial.editPlacer().setCenter(OvVec3<double>(0, 0, 0));
-    initial.editPlacer().setRadius(0.0);
-    initial.mSpeedRange = OvParticleRange(0.0f, 0.0f);
-    initial.mSizeRange = OvParticleRange(2.0f, 2.0f);
-    initial.mLifeRange = OvParticleRange(100.0f, 100.0f);
-    node->editAction().mForce = OvFoundation::OvVec3<float>(0, 0, 0);
-    node->editAction().mColors = {OvColor(1, 0, 0, 1), OvColor(1, 0, 0, 1)};
-    node->setEmissionRate(0.0f);
-    node->setInitialNumberOfParticles(3);
-    node->update(1.0);
-    node->update(1.5);
+    OvScene::Testing::makeStillRedSprites(*node, 2.0f);
     ASSERT_TRUE(mScene->insertChild(node, 1));
     mMain = OvCameraPass::createCameraPass(
         mCamera, OvGraphics::OvBaseGraphicsPass::OvPassParameters(
@@ -86,10 +74,7 @@ protected:
   void TearDown() override
   {
     mConfigurator.uninstall();
-    mCanvas.reset();
-    if (mScene != nullptr)
-      mScene->destroy();
-    mPlatform.reset();
+    OvSceneFrameFixture::TearDown();
   }
 
   // The canvas's RGBA bytes, bottom row first: the compose pass, the view's last, draws there.
@@ -113,10 +98,6 @@ protected:
 
   unsigned mWidth = 0;
   unsigned mHeight = 0;
-  std::unique_ptr<OvGraphics::Testing::OvDefaultPlatformScope> mPlatform;
-  std::unique_ptr<OvGraphics::OvCanvas> mCanvas;
-  OvSceneNode* mScene = nullptr;
-  OvCameraNode* mCamera = nullptr;
   OvCameraPass* mMain = nullptr;
   OvParticleConfigurator mConfigurator;
 };

@@ -8,6 +8,7 @@
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
 #include "GraphicsPackage/OvViewpoint.h"
+#include "GraphicsPackage/Tests/OvSmallDeviceTest.h"
 #include "ResourcePackage/OvIntersectionContext.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
@@ -37,13 +38,12 @@ using OvScene::Testing::readPixel;
 
 // A clip-space device of 32 x 32 pixels: the node frame is the identity, so the camera's
 // right and up are x and y and one unit is half the frame.
-class OvParticleCommandTest : public ::testing::Test
+class OvParticleCommandTest : public OvSmallDeviceTest<::testing::Test, 32>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(32, 32));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     mView = std::make_unique<OvClipSpaceView>(device(), 32, 32);
     mShader.reset(OvGraphics::OvShader::create());
   }
@@ -51,9 +51,8 @@ protected:
   {
     mShader.reset();
     mView.reset();
-    mDevice.reset();
+    OvSmallDeviceTest::TearDown();
   }
-  OvGraphics::OvGraphicsDevice& device() { return *mDevice->get(); }
 
   // The floats of the command's vertex buffer.
   template <class P> std::vector<float> vertices(const OvSpriteParticleSystemCommand<P>& command)
@@ -65,7 +64,6 @@ protected:
     return std::vector<float>(data, data + buffer->getNbVertices() * buffer->getVertexSize() / sizeof(float));
   }
 
-  std::unique_ptr<OvOffScreenDevice> mDevice;
   std::unique_ptr<OvClipSpaceView> mView;
   OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> mShader;
 };

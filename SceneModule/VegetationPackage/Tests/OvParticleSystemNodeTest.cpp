@@ -17,6 +17,7 @@
 #include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"
+#include "ViewPackage/Tests/OvPipeDrawingSupport.h"
 
 #include "MathPackage/OvBox.h"
 #include "ObjectPackage/OvType.h"
@@ -40,6 +41,7 @@ using namespace OvScene;
 using namespace OvGraphics::Testing;
 using OvFoundation::OvColor;
 using OvFoundation::OvVec3;
+using OvScene::Testing::makeStillRedSprites;
 using OvScene::Testing::readPixel;
 
 // Destroys a node at the end of a scope.
@@ -519,33 +521,17 @@ TEST(OvParticleSystemNodeTest, TheFiveInstancesAreMadeByName)
 // A standard node drawn through a pipe on Mesa: its red sprite in the middle of the frame.
 TEST(OvParticleSystemNodeRenderTest, StandardSpritesAreReadBack)
 {
-  OvOffScreenDevice device(OvPlatform::eEGL, makeFormat(32, 32));
-  ASSERT_NE(device.get(), nullptr);
-  OvClipSpaceView view(*device.get(), 32, 32);
-  OvGraphics::OvGraphicsPipe* pipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(device.get());
-  ASSERT_NE(pipe, nullptr);
-  pipe->addReference();
+  OvClipSpacePipe drawing(32);
+  ASSERT_TRUE(drawing.ready());
   {
     OvHeldNode<OvStdParticleSystemNode> node(OvStdParticleSystemNode::create());
-    OvStdParticleInitializer& start = node->editInitializer();
-    start.editPlacer().setCenter(OvVec3<double>(0, 0, 0));
-    start.editPlacer().setRadius(0.0);
-    start.mSpeedRange = OvParticleRange(0.0f, 0.0f);
-    start.mSizeRange = OvParticleRange(0.25f, 0.25f);
-    start.mLifeRange = OvParticleRange(100.0f, 100.0f);
-    node->editAction().mForce = OvFoundation::OvVec3<float>(0, 0, 0);
-    node->editAction().mColors = {OvColor(1, 0, 0, 1), OvColor(1, 0, 0, 1)};
-    node->setEmissionRate(0.0f);
-    node->setInitialNumberOfParticles(3);
-    node->update(1.0);
-    node->update(1.5);
+    makeStillRedSprites(*node.node, 0.25f);
 
     OvNodeRendererContext context;
-    context.setGraphicsPipe(pipe);
-    device.makeCurrent();
-    device.get()->clear();
+    context.setGraphicsPipe(drawing.pipe());
+    drawing.startFrame();
     node->render(context);
-    pipe->flush();
+    drawing.pipe()->flush();
     const auto middle = readPixel(16, 16);
     EXPECT_EQ(middle[0], 255);
     EXPECT_EQ(middle[1], 0);
@@ -554,14 +540,12 @@ TEST(OvParticleSystemNodeRenderTest, StandardSpritesAreReadBack)
 
     // Disabled, nothing is pushed.
     node->setEnabled(false);
-    device.get()->clear();
+    drawing.device().clear();
     node->render(context);
-    pipe->flush();
+    drawing.pipe()->flush();
     EXPECT_EQ(readPixel(16, 16)[0], 0);
     context.setGraphicsPipe(nullptr);
   }
-  pipe->clear();
-  OvGraphics::OvGraphicsPipeManager::get()->destroyGraphicsPipe(*pipe);
 }
 
 // A node that ends, or whose command is replaced, after its render and before the pipe's flush
@@ -569,12 +553,8 @@ TEST(OvParticleSystemNodeRenderTest, StandardSpritesAreReadBack)
 // command that has ended.
 TEST(OvParticleSystemNodeRenderTest, ACommandEndedBeforeTheFlushIsNotDrawn)
 {
-  OvOffScreenDevice device(OvPlatform::eEGL, makeFormat(32, 32));
-  ASSERT_NE(device.get(), nullptr);
-  OvClipSpaceView view(*device.get(), 32, 32);
-  OvGraphics::OvGraphicsPipe* pipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(device.get());
-  ASSERT_NE(pipe, nullptr);
-  pipe->addReference();
+  OvClipSpacePipe drawing(32);
+  ASSERT_TRUE(drawing.ready());
   struct Case
   {
     const char* name;
@@ -583,28 +563,16 @@ TEST(OvParticleSystemNodeRenderTest, ACommandEndedBeforeTheFlushIsNotDrawn)
   for (const Case& c : {Case{"Ended", true}, Case{"CommandReplaced", false}}) {
     SCOPED_TRACE(c.name);
     OvStdParticleSystemNode* node = OvStdParticleSystemNode::create();
-    OvStdParticleInitializer& start = node->editInitializer();
-    start.editPlacer().setCenter(OvVec3<double>(0, 0, 0));
-    start.editPlacer().setRadius(0.0);
-    start.mSpeedRange = OvParticleRange(0.0f, 0.0f);
-    start.mSizeRange = OvParticleRange(0.25f, 0.25f);
-    start.mLifeRange = OvParticleRange(100.0f, 100.0f);
-    node->editAction().mForce = OvFoundation::OvVec3<float>(0, 0, 0);
-    node->editAction().mColors = {OvColor(1, 0, 0, 1), OvColor(1, 0, 0, 1)};
-    node->setEmissionRate(0.0f);
-    node->setInitialNumberOfParticles(3);
-    node->update(1.0);
-    node->update(1.5);
+    makeStillRedSprites(*node, 0.25f);
 
     OvNodeRendererContext context;
-    context.setGraphicsPipe(pipe);
-    device.makeCurrent();
-    device.get()->clear();
+    context.setGraphicsPipe(drawing.pipe());
+    drawing.startFrame();
     node->render(context);
-    pipe->flush();
+    drawing.pipe()->flush();
     EXPECT_EQ(readPixel(16, 16)[0], 255);
 
-    device.get()->clear();
+    drawing.device().clear();
     node->render(context);
     if (c.ended) {
       node->destroy();
@@ -612,14 +580,12 @@ TEST(OvParticleSystemNodeRenderTest, ACommandEndedBeforeTheFlushIsNotDrawn)
     } else {
       node->setCommand(new OvSpriteParticleSystemCommand<OvStdParticle>);
     }
-    pipe->flush();
+    drawing.pipe()->flush();
     EXPECT_EQ(readPixel(16, 16)[0], 0);
     context.setGraphicsPipe(nullptr);
     if (node != nullptr)
       node->destroy();
   }
-  pipe->clear();
-  OvGraphics::OvGraphicsPipeManager::get()->destroyGraphicsPipe(*pipe);
 }
 
 // A white particle of a standard node under a moved and doubled transform node of a real scene, drawn

@@ -9,6 +9,7 @@
 #include "GraphicsPackage/OvProgramSourceManager.h"
 #include "GraphicsPackage/OvProgramState.h"
 #include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/Tests/OvSmallDeviceTest.h"
 #include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
@@ -71,25 +72,22 @@ TEST(OvSoftParticleStateTest, TheLibraryStartMakesBothObjectsOnce)
   EXPECT_NE(OvParticlePass::getDefaultProgramState(), nullptr);
 }
 
-class OvSoftParticleDrawTest : public ::testing::Test
+class OvSoftParticleDrawTest : public OvSmallDeviceTest<::testing::Test, 16>
 {
 protected:
   static const int cSize = 16;
 
-  void SetUp() override
-  {
-    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(cSize, cSize));
-    ASSERT_NE(mDevice->get(), nullptr);
-  }
   void TearDown() override
   {
-    glUseProgram(0);
-    for (GLuint texture : mTextures)
-      glDeleteTextures(1, &texture);
-    for (GLuint program : mPrograms)
-      glDeleteProgram(program);
-    mDevice->get()->editProgramSection().setProgram(nullptr, nullptr);
-    mDevice.reset();
+    if (mDevice != nullptr) {
+      glUseProgram(0);
+      for (GLuint texture : mTextures)
+        glDeleteTextures(1, &texture);
+      for (GLuint program : mPrograms)
+        glDeleteProgram(program);
+      device().editProgramSection().setProgram(nullptr, nullptr);
+    }
+    OvSmallDeviceTest::TearDown();
   }
 
   // The registered texts, includes resolved, as a GL program with the attributes at 0, 1 and
@@ -158,7 +156,6 @@ protected:
     glEnd();
   }
 
-  std::unique_ptr<OvOffScreenDevice> mDevice;
   std::vector<GLuint> mTextures;
   std::vector<GLuint> mPrograms;
 };

@@ -244,7 +244,7 @@ protected:
   // A transform far off: the billboards draw with the identity transform, in place.
   void SetUp() override
   {
-    OvTreeDeviceTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OvTreeDeviceTest::SetUp());
     mAway = OvGraphics::OvTransform::create();
     mAway->addReference();
     OvMat4<double> far;
@@ -254,8 +254,10 @@ protected:
   }
   void TearDown() override
   {
-    mAway->removeReference();
-    mAway->destroy(true);
+    if (mAway != nullptr) {
+      mAway->removeReference();
+      mAway->destroy(true);
+    }
     OvTreeDeviceTest::TearDown();
   }
   OvGraphics::OvTransform* mAway = nullptr;

@@ -64,7 +64,7 @@ class OvTreeDataCommandTest : public OvScene::Testing::OvTreeDeviceTest
 protected:
   void SetUp() override
   {
-    OvTreeDeviceTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OvTreeDeviceTest::SetUp());
     mViewpoint = OvGraphics::OvViewpoint::create();
     mViewpoint->addReference();
     device().setViewpoint(*mViewpoint);
@@ -75,11 +75,14 @@ protected:
   void TearDown() override
   {
     mCommand.reset();
-    mCell->destroy();
+    if (mCell != nullptr)
+      mCell->destroy();
     mOther.reset();
     OvTreeDeviceTest::TearDown();
-    mViewpoint->removeReference();
-    mViewpoint->destroy(true);
+    if (mViewpoint != nullptr) {
+      mViewpoint->removeReference();
+      mViewpoint->destroy(true);
+    }
   }
   OvTreeInstance* plant(double x, double y, double z)
   {

@@ -5,6 +5,7 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "GraphicsPackage/Tests/OvSmallDeviceTest.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
@@ -76,15 +77,13 @@ inline OvGraphics::OvShader* makeFlatShader()
 }
 
 // A 16 x 16 EGL device drawing in clip space, cleared to black.
-class OvTreeDeviceTest : public ::testing::Test
+class OvTreeDeviceTest : public OvGraphics::Testing::OvSmallDeviceTest<::testing::Test, 16>
 {
 protected:
   static constexpr unsigned cSize = 16;
   void SetUp() override
   {
-    mDevice = std::make_unique<OvGraphics::Testing::OvOffScreenDevice>(OvGraphics::Testing::OvPlatform::eEGL,
-                                                                       OvGraphics::Testing::makeFormat(cSize, cSize));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     mClipSpace = std::make_unique<OvGraphics::Testing::OvClipSpaceView>(*mDevice->get(), cSize, cSize);
     glClearColor(0, 0, 0, 0);
     device().clear();
@@ -92,9 +91,8 @@ protected:
   void TearDown() override
   {
     mClipSpace.reset();
-    mDevice.reset();
+    OvSmallDeviceTest::TearDown();
   }
-  OvGraphics::OvGraphicsDevice& device() { return *mDevice->get(); }
   std::array<int, 4> pixel(int x, int y)
   {
     glFinish();
@@ -103,7 +101,6 @@ protected:
     return {value[0], value[1], value[2], value[3]};
   }
 
-  std::unique_ptr<OvGraphics::Testing::OvOffScreenDevice> mDevice;
   std::unique_ptr<OvGraphics::Testing::OvClipSpaceView> mClipSpace;
 };
 

@@ -9,6 +9,10 @@
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
+
+#include <gtest/gtest.h>
 
 #include <epoxy/gl.h>
 
@@ -73,6 +77,58 @@ private:
   unsigned mSize;
   OvOffScreenDevice mDevice;
   std::unique_ptr<OvClipSpaceView> mView;
+};
+
+// A graphics pipe of its own on an off-screen EGL device of size x size seen in clip space,
+// for what a node pushes and the pipe's flush draws. The pipe is emptied and ended before the
+// device.
+class OvClipSpacePipe
+{
+public:
+  explicit OvClipSpacePipe(unsigned size)
+    : mSize(size)
+    , mDevice(OvPlatform::eEGL, makeFormat(size, size))
+  {
+    if (mDevice.get() == nullptr)
+      return;
+    mView = std::make_unique<OvClipSpaceView>(*mDevice.get(), size, size);
+    mPipe = OvGraphicsPipeManager::get()->createGraphicsPipe(mDevice.get());
+    if (mPipe != nullptr)
+      mPipe->addReference();
+  }
+  ~OvClipSpacePipe()
+  {
+    if (mPipe == nullptr)
+      return;
+    mPipe->clear();
+    OvGraphicsPipeManager::get()->destroyGraphicsPipe(*mPipe);
+  }
+  OvClipSpacePipe(const OvClipSpacePipe&) = delete;
+  OvClipSpacePipe& operator=(const OvClipSpacePipe&) = delete;
+
+  // Whether the device and its pipe were made; a case goes on only then.
+  ::testing::AssertionResult ready() const
+  {
+    if (mDevice.get() == nullptr)
+      return ::testing::AssertionFailure() << "no EGL device of " << mSize << " x " << mSize;
+    if (mPipe == nullptr)
+      return ::testing::AssertionFailure() << "no graphics pipe on the device";
+    return ::testing::AssertionSuccess();
+  }
+  OvGraphicsDevice& device() { return *mDevice.get(); }
+  OvGraphicsPipe* pipe() { return mPipe; }
+  // The device current and cleared, before a node renders into the pipe.
+  void startFrame()
+  {
+    mDevice.makeCurrent();
+    mDevice.get()->clear();
+  }
+
+private:
+  unsigned mSize;
+  OvOffScreenDevice mDevice;
+  std::unique_ptr<OvClipSpaceView> mView;
+  OvGraphicsPipe* mPipe = nullptr;
 };
 
 } // namespace Testing

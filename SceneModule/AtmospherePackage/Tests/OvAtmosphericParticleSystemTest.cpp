@@ -1,6 +1,7 @@
 #include "AtmospherePackage/OvAtmosphericParticleSystem.h"
 
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "GraphicsPackage/Tests/OvSmallDeviceTest.h"
 #include "GraphicsPackage/OvShader.h"
 #include "PlatformLayer/OvPlatformRandom.h"
 #include "MathPackage/OvFrustum.h"
@@ -38,20 +39,18 @@ const double cPi = 3.14159265358979323846;
 // An EGL device current with a perspective projection and a viewpoint the case places, and
 // one shape command for the system under test. The projection and viewpoint outlive the
 // device that points to them.
-class OvParticleSystemTest : public ::testing::Test
+class OvParticleSystemTest : public OvGraphics::Testing::OvSmallDeviceTest<::testing::Test, 16>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvGraphics::Testing::OvOffScreenDevice>(OvGraphics::Testing::OvPlatform::eEGL,
-                                                                       OvGraphics::Testing::makeFormat(16, 16));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     mDevice->makeCurrent();
     setView(60.0, 4.0 / 3.0, 0.1, OvVec3<double>(0.0, 1.8, 0.0));
   }
   void TearDown() override
   {
-    mDevice.reset();
+    OvSmallDeviceTest::TearDown();
     OvAtmosphericParticle::setCameraRatioDistance(1.0f);
   }
   void setView(double fovDegrees, double aspect, double nearDistance, const OvVec3<double>& position)
@@ -64,8 +63,8 @@ protected:
   void setViewpoint(const OvMat4<double>& matrix)
   {
     mViewpoint.setMatrix(matrix);
-    mDevice->get()->setProjection(mProjection);
-    mDevice->get()->setViewpoint(mViewpoint);
+    device().setProjection(mProjection);
+    device().setViewpoint(mViewpoint);
   }
   template <class System> void prepare(System& system, float density)
   {
@@ -86,7 +85,6 @@ protected:
 
   OvGraphics::OvProjection mProjection;
   OvGraphics::OvViewpoint mViewpoint;
-  std::unique_ptr<OvGraphics::Testing::OvOffScreenDevice> mDevice;
   OvGraphics::OvShapeCommand mCommand;
 };
 

@@ -90,10 +90,10 @@ TEST(OvCloudGeneratorTest, SettersSignalAndMarkTheirWork)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    log.names.clear();
+    log.clear();
     c.change(*generator);
     c.change(*generator);
-    EXPECT_EQ(log.names, std::vector<std::string>{c.name}) << "once: the same value again does nothing";
+    EXPECT_EQ(log.names(), std::vector<std::string>{c.name}) << "once: the same value again does nothing";
     EXPECT_EQ(generator->isNoiseImageInvalid(), c.noise);
     EXPECT_EQ(generator->isTextureInvalid(), c.texture);
     EXPECT_EQ(generator->isGeometryInvalid(), c.geometry);
@@ -134,7 +134,7 @@ TEST(OvCloudGeneratorTest, ResolutionsOutsideTheNoiseRangeAreRefused)
     EXPECT_EQ(generator->getResolution(), 512u);
     EXPECT_FALSE(generator->isNoiseImageInvalid());
     EXPECT_EQ(generator->getNoiseImage(), generatorNoise);
-    EXPECT_TRUE(log.names.empty());
+    EXPECT_TRUE(log.names().empty());
     effect.setResolution(resolution);
     EXPECT_EQ(effect.getResolution(), 256u);
     EXPECT_EQ(effect.getNoiseImage(), effectNoise);
@@ -228,7 +228,7 @@ TEST(OvCloudGeneratorTest, ValuesThatMakeNoCloudsAreRefused)
     SCOPED_TRACE(c.name);
     c.set();
     EXPECT_EQ(reports.take(), std::vector<std::string>{c.report});
-    EXPECT_TRUE(log.names.empty());
+    EXPECT_TRUE(log.names().empty());
     EXPECT_FALSE(generator->isNoiseImageInvalid());
     EXPECT_FALSE(generator->isTextureInvalid());
     EXPECT_FALSE(generator->isGeometryInvalid());

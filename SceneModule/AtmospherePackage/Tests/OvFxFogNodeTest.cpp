@@ -142,12 +142,12 @@ TEST(OvFxFogNodeTest, EqualColourOrDensityChangesNothing)
   node->setFogColor(node->getFogColor());
   node->setFogDensity(node->getFogDensity());
   node->setFogEndVisibilityDistance(0.0f);
-  EXPECT_TRUE(log.names.empty());
+  EXPECT_TRUE(log.names().empty());
   EXPECT_EQ(node->getFogNode().getFogFunction().getVersion(), version);
   node->setFogColor(OvColor(0.5f, 0.6f, 0.7f, 1.0f));
   node->setFogDensity(0.25f);
   node->setFogEndVisibilityDistance(800.0f);
-  EXPECT_EQ(log.names, (std::vector<std::string>{"FogColor", "FogDensity", "FogEndVisibilityDistance"}));
+  EXPECT_EQ(log.names(), (std::vector<std::string>{"FogColor", "FogDensity", "FogEndVisibilityDistance"}));
   EXPECT_EQ(node->getFogNode().getFogFunction().getDensity(), 0.25f);
   node->destroy();
 }
@@ -375,7 +375,7 @@ TEST_F(OvFogFrameTest, BadFogValuesAreRefusedAndChangeNothing)
     EXPECT_EQ(mReports.take(), std::vector<std::string>{c.warning});
     EXPECT_EQ(mFog->getFogEndVisibilityDistance(), 9.0f);
     EXPECT_EQ(mFog->getFogDensity(), 0.5f);
-    EXPECT_TRUE(log.names.empty());
+    EXPECT_TRUE(log.names().empty());
     mCanvas->render();
     const std::array<int, 4> p = pixel(cFogSize / 2, cFogSize / 2);
     EXPECT_NEAR(p[1], 255.0 * 0.5, 4);
@@ -386,7 +386,7 @@ TEST_F(OvFogFrameTest, BadFogValuesAreRefusedAndChangeNothing)
     mFog->setFogDensity(density);
     EXPECT_EQ(mFog->getFogDensity(), density);
   }
-  EXPECT_EQ(log.names, (std::vector<std::string>{"FogDensity", "FogDensity", "FogDensity"}));
+  EXPECT_EQ(log.names(), (std::vector<std::string>{"FogDensity", "FogDensity", "FogDensity"}));
   EXPECT_TRUE(mReports.take().empty());
 }
 

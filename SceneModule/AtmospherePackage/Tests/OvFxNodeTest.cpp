@@ -13,6 +13,7 @@
 #include "ViewPackage/OvGraphicsPipeManager.h"
 #include "ViewPackage/OvSortPath.h"
 #include "ViewPackage/OvSorter.h"
+#include "ViewPackage/Tests/OvPipeDrawingSupport.h"
 
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
@@ -111,9 +112,9 @@ TEST(OvFxNodeTest, ARangeWithNaNIsRefusedAndInfiniteBoundsAreOpen)
               std::vector<std::string>{
                   "OvFxNode::setVisibilityRange => The range is not a number; the range is left as it was"});
   }
-  EXPECT_TRUE(log.names.empty());
+  EXPECT_TRUE(log.names().empty());
   node->setVisibilityRange(OvVec2<double>(-inf, inf));
-  EXPECT_EQ(log.names, std::vector<std::string>{"VisibilityRange"});
+  EXPECT_EQ(log.names(), std::vector<std::string>{"VisibilityRange"});
   EXPECT_TRUE(node->isInVisibilityRange(0.0));
   EXPECT_TRUE(node->isInVisibilityRange(1e300));
   EXPECT_TRUE(reports.take().empty());
@@ -141,7 +142,7 @@ TEST(OvFxNodeTest, SettersSignalOnlyNewValues)
     OvScene::Testing::OvModifiedNamesLog log(true);
     log.listen(*node);
     c.change(*node);
-    EXPECT_EQ(log.names, c.signals);
+    EXPECT_EQ(log.names(), c.signals);
     node->destroy();
   }
 }
@@ -235,15 +236,10 @@ TYPED_TEST(OvFxNodeStreamTest, EffectNodesReadBackAsWritten)
 TEST(OvFxNodeTest, ANodeEndedBeforeTheFlushLeavesItsCommandInNoPipe)
 {
   const unsigned size = 64;
-  OvGraphics::Testing::OvOffScreenDevice device(OvGraphics::Testing::OvPlatform::eEGL,
-                                                OvGraphics::Testing::makeFormat(size, size));
-  ASSERT_NE(device.get(), nullptr);
-  OvGraphics::Testing::OvClipSpaceView view(*device.get(), size, size);
-  OvGraphics::OvGraphicsPipe* pipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(device.get());
-  ASSERT_NE(pipe, nullptr);
-  pipe->addReference();
+  OvGraphics::Testing::OvClipSpacePipe drawing(size);
+  ASSERT_TRUE(drawing.ready());
   OvNodeRendererContext context;
-  context.setGraphicsPipe(pipe);
+  context.setGraphicsPipe(drawing.pipe());
   const auto litPixels = [&]() {
     glFinish();
     std::vector<unsigned char> pixels(size * size * 4, 0);
@@ -266,14 +262,13 @@ TEST(OvFxNodeTest, ANodeEndedBeforeTheFlushLeavesItsCommandInNoPipe)
       OvFxContext* fx = new OvFxContext;
       fx->setGeoPosition(OvFoundation::OvVec3<double>(0.0, 0.0, 200000.0));
       node->setFxContext(fx);
-      device.makeCurrent();
-      device.get()->clear();
+      drawing.startFrame();
       node->render(context);
       if (ended) {
         node->destroy();
         node = nullptr;
       }
-      pipe->flush();
+      drawing.pipe()->flush();
       const unsigned lit = litPixels();
       if (ended || !c.draws) {
         EXPECT_EQ(lit, 0u);
@@ -285,8 +280,6 @@ TEST(OvFxNodeTest, ANodeEndedBeforeTheFlushLeavesItsCommandInNoPipe)
     }
   }
   context.setGraphicsPipe(nullptr);
-  pipe->clear();
-  OvGraphics::OvGraphicsPipeManager::get()->destroyGraphicsPipe(*pipe);
 }
 
 TEST(OvFxNodeTest, EffectUnitsAreRegisteredBeforeTheStandardOnes)

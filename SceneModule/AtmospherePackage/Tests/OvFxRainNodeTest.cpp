@@ -3,6 +3,7 @@
 
 #include "GraphicsPackage/OvLabelActivation.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "GraphicsPackage/Tests/OvSmallDeviceTest.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
@@ -160,7 +161,7 @@ TEST(OvFxRainNodeTest, ValuesThatAreNotFiniteAreRefused)
         EXPECT_EQ(c.get(), 2.5f);
         EXPECT_EQ(reports.take(), std::vector<std::string>{c.warning});
       }
-      EXPECT_TRUE(log.names.empty());
+      EXPECT_TRUE(log.names().empty());
     }
   }
   EXPECT_EQ(context->getRainSpeed(), 2.5f);
@@ -195,15 +196,13 @@ TYPED_TEST(OvFxRainNodeStreamTest, ShapeFieldsRoundTripAndSettingsStartAgain)
 
 // The nodes under the camera pass of the sun fixture, with an EGL device current whose
 // projection (1 radian, aspect 1, near 1) and viewpoint are those of the camera.
-class OvPrecipitationRenderTest : public OvScene::Testing::OvSunCameraFixture
+class OvPrecipitationRenderTest
+  : public OvGraphics::Testing::OvSmallDeviceTest<OvScene::Testing::OvSunCameraFixture, 16>
 {
 protected:
   void SetUp() override
   {
-    OvSunCameraFixture::SetUp();
-    mDevice = std::make_unique<OvGraphics::Testing::OvOffScreenDevice>(OvGraphics::Testing::OvPlatform::eEGL,
-                                                                       OvGraphics::Testing::makeFormat(16, 16));
-    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OvSmallDeviceTest::SetUp());
     mDevice->makeCurrent();
     mProjection.setPerspective(1.0, 1.0, 1.0, 100.0);
     mRain = OvFxRainNode::create();
@@ -211,18 +210,19 @@ protected:
   }
   void TearDown() override
   {
-    mRain->destroy();
-    mSnow->destroy();
-    mDevice.reset();
-    OvSunCameraFixture::TearDown();
+    if (mRain != nullptr)
+      mRain->destroy();
+    if (mSnow != nullptr)
+      mSnow->destroy();
+    OvSmallDeviceTest::TearDown();
   }
   void frame(const OvVec3<double>& viewer, double time)
   {
     mCamera->setPosition(viewer);
     mPass->editViewpoint().setMatrix(mCamera->getWorldFrame());
     mViewpoint.setMatrix(mCamera->getWorldFrame());
-    mDevice->get()->setProjection(mProjection);
-    mDevice->get()->setViewpoint(mViewpoint);
+    device().setProjection(mProjection);
+    device().setViewpoint(mViewpoint);
     mRenderer.setSceneTime(time);
     mRain->render(mRenderer);
     mSnow->render(mRenderer);
@@ -230,7 +230,6 @@ protected:
 
   OvGraphics::OvProjection mProjection;
   OvGraphics::OvViewpoint mViewpoint;
-  std::unique_ptr<OvGraphics::Testing::OvOffScreenDevice> mDevice;
   OvFxRainNode* mRain = nullptr;
   OvFxSnowNode* mSnow = nullptr;
 };

@@ -78,7 +78,7 @@ TEST(OvFxSkyNodeTest, SettersSignalOnlyNewValues)
   node->setCloudsPath(OvFoundation::OvURL("file:///clouds.dds"));
   node->setCloudsPath(OvFoundation::OvURL("file:///clouds.dds"));
   node->setBlendingDistance(100.0);
-  EXPECT_EQ(log.names, (std::vector<std::string>{"CloudsPath", "BlendingDistance"}));
+  EXPECT_EQ(log.names(), (std::vector<std::string>{"CloudsPath", "BlendingDistance"}));
   node->destroy();
 }
 

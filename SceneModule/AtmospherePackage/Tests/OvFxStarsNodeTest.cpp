@@ -106,10 +106,10 @@ TEST(OvFxStarsNodeTest, EmptyOrReversedRangesAreRefusedSilently)
     node->setDistanceBlendingRange(range);
   }
   node->setElevationBlendingRange(OvVec2<double>(-5.0, 15.0));
-  EXPECT_TRUE(log.names.empty());
+  EXPECT_TRUE(log.names().empty());
   EXPECT_EQ(node->getElevationBlendingRange(), OvVec2<double>(-5.0, 15.0));
   node->setElevationBlendingRange(OvVec2<double>(0.0, 10.0));
-  EXPECT_EQ(log.names, std::vector<std::string>{"ElevationBlendingRange"});
+  EXPECT_EQ(log.names(), std::vector<std::string>{"ElevationBlendingRange"});
   node->destroy();
 }
 

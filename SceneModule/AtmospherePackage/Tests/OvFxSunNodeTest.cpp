@@ -26,6 +26,7 @@
 #include "ViewPackage/OvShapeCommand.h"
 #include "VegetationPackage/Tests/OvParticleTestSupport.h"
 #include "ViewPackage/OvSortPath.h"
+#include "ViewPackage/Tests/OvPipeDrawingSupport.h"
 #include "GraphicsPackage/OvViewpoint.h"
 
 #include "OvModifiedNamesLog.h"
@@ -111,10 +112,10 @@ TEST(OvFxSunNodeTest, IntensitiesAndScalesThatAreNotFiniteAreRefused)
     EXPECT_EQ(node->getSunIntensity(), 1.0f);
     EXPECT_EQ(node->getSunScale(), 2.0f);
   }
-  EXPECT_TRUE(log.names.empty());
+  EXPECT_TRUE(log.names().empty());
   node->setSunIntensity(0.5f);
   node->setSunScale(-1.0f);
-  EXPECT_EQ(log.names, (std::vector<std::string>{"SunIntensity", "SunScale"}));
+  EXPECT_EQ(log.names(), (std::vector<std::string>{"SunIntensity", "SunScale"}));
   EXPECT_TRUE(reports.take().empty());
   node->destroy();
   reports.uninstall();
@@ -311,29 +312,23 @@ TEST(OvFxSunNodeTest, SunImageIsADiscWithItsGlow)
 // pipe: the flush draws nothing of it and reaches no command that has ended.
 TEST(OvFxSunNodeTest, ANodeEndedBeforeTheFlushLeavesItsDiscInNoPipe)
 {
-  OvGraphics::Testing::OvOffScreenDevice device(OvGraphics::Testing::OvPlatform::eEGL,
-                                                OvGraphics::Testing::makeFormat(128, 128));
-  ASSERT_NE(device.get(), nullptr);
-  OvGraphics::Testing::OvClipSpaceView view(*device.get(), 128, 128);
-  OvGraphics::OvGraphicsPipe* pipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(device.get());
-  ASSERT_NE(pipe, nullptr);
-  pipe->addReference();
+  OvGraphics::Testing::OvClipSpacePipe drawing(128);
+  ASSERT_TRUE(drawing.ready());
   OvNodeRendererContext context;
-  context.setGraphicsPipe(pipe);
+  context.setGraphicsPipe(drawing.pipe());
   for (bool ended : {false, true}) {
     SCOPED_TRACE(ended ? "ended" : "kept");
     // Without a scene pass the disc keeps its built place, in the middle of clip space.
     OvFxSunNode* node = OvFxSunNode::create();
     node->setFxContext(new OvFxContext);
     node->setSunEnabled(true);
-    device.makeCurrent();
-    device.get()->clear();
+    drawing.startFrame();
     node->render(context);
     if (ended) {
       node->destroy();
       node = nullptr;
     }
-    pipe->flush();
+    drawing.pipe()->flush();
     const std::array<unsigned char, 4> middle = OvScene::Testing::readPixel(64, 64);
     if (ended) {
       EXPECT_EQ(middle[0], 0);
@@ -344,8 +339,6 @@ TEST(OvFxSunNodeTest, ANodeEndedBeforeTheFlushLeavesItsDiscInNoPipe)
       node->destroy();
   }
   context.setGraphicsPipe(nullptr);
-  pipe->clear();
-  OvGraphics::OvGraphicsPipeManager::get()->destroyGraphicsPipe(*pipe);
 }
 
 // A sun node beside the camera pass whose camera carries a fixed-sun context.

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvObject.h"
-#include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/Tests/OvObjectTestSupport.h"
 
 #include <string>
 #include <vector>
@@ -10,29 +9,25 @@
 namespace OvScene {
 namespace Testing {
 
-// The names the modification signals of the objects it listens to announce, in order: of
-// every modification, or of attribute modifications only.
-class OvModifiedNamesLog : public OvFoundation::OvHasSlots
+// The modification signals of the objects it listens to, recorded in order, and the names
+// they announce: of every modification, or of attribute modifications only.
+class OvModifiedNamesLog : public OvObjectTesting::OvModificationRecorder
 {
 public:
   explicit OvModifiedNamesLog(bool attributesOnly = false)
     : mAttributesOnly(attributesOnly)
   {
   }
-  void listen(OvFoundation::OvObject& object)
-  {
-    object.editModifiedSignal().connect(
-        OvFoundation::OvSlot4<OvModifiedNamesLog, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
-                              const std::string&, unsigned>(this, &OvModifiedNamesLog::modified));
-  }
-  void modified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType type, const std::string& name,
-                unsigned)
-  {
-    if (!mAttributesOnly || type == OvFoundation::eAttributeModified)
-      names.push_back(name);
-  }
 
-  std::vector<std::string> names;
+  std::vector<std::string> names() const
+  {
+    std::vector<std::string> names;
+    for (const OvObjectTesting::OvModification& modification : mModifications)
+      if (!mAttributesOnly || modification.type == OvFoundation::eAttributeModified)
+        names.push_back(modification.name);
+    return names;
+  }
+  void clear() { mModifications.clear(); }
 
 private:
   bool mAttributesOnly;

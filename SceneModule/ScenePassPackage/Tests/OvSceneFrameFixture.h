@@ -61,6 +61,14 @@ protected:
     if (nbReports > 0)
       mReports.install(nbReports);
   }
+  // The EGL platform alone, for a case whose devices its scene view makes: the driver kept
+  // loaded to process end and the collector installed for at most `nbReports` reports.
+  void startPlatform(unsigned nbReports)
+  {
+    mPlatform = std::make_unique<OvGraphics::Testing::OvDefaultPlatformScope>(OvGraphics::Testing::OvPlatform::eEGL);
+    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
+    mReports.install(nbReports);
+  }
   // A view on the canvas with `pass` as its main pass.
   void showPass(OvGraphics::OvGraphicsPass* pass)
   {

@@ -53,16 +53,7 @@ protected:
   void SetUp() override
   {
     ASSERT_NO_FATAL_FAILURE(startCanvas(cShadowCanvasSize, 8));
-    mScene = OvSceneNode::create();
-    OvShapeNode* shape = OvShapeNode::create();
-    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
-    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-0.5f, 0.5f, -0.5f, 0.5f, {255, 0, 0, 255}), ~0u);
-    shape->setGeometry(geometry);
-    ASSERT_TRUE(mScene->insertChild(shape, 0));
-    mCamera = OvCameraNode::create();
-    mCamera->setOrthographic(2.0, -1.0, 1.0);
-    mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
-    ASSERT_TRUE(mScene->insertChild(mCamera, 1));
+    ASSERT_NO_FATAL_FAILURE(makeRedQuadScene());
     mLight = OvLightNode::create();
     mLight->setLightType(OvGraphics::OvLight::eSpot);
     mLight->setCutOff(0.5f);

@@ -12,6 +12,7 @@
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvShapeNode.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 #include "ViewPackage/OvView.h"
 #include "GraphicsPackage/OvViewport.h"
 
@@ -43,34 +44,22 @@ Pixel pixelOf(const OvGraphics::OvImageInterface& image, unsigned x, unsigned y)
 
 // A red quad of half the window over a blue background, seen by an orthographic camera
 // through a scene view on no canvas, whose viewport the cases set. EGL devices.
-class OvRenderToImageTest : public ::testing::Test
+class OvRenderToImageTest : public OvScene::Testing::OvSceneFrameFixture
 {
 protected:
   void SetUp() override
   {
-    mPlatform = std::make_unique<OvGraphics::Testing::OvDefaultPlatformScope>(OvGraphics::Testing::OvPlatform::eEGL);
-    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
-    mReports.install(8);
-    mScene = OvSceneNode::create();
-    OvShapeNode* shape = OvShapeNode::create();
-    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
-    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-0.5f, 0.5f, -0.5f, 0.5f, {255, 0, 0, 255}), ~0u);
-    shape->setGeometry(geometry);
-    ASSERT_TRUE(mScene->insertChild(shape, 0));
-    mCamera = OvCameraNode::create();
-    mCamera->setOrthographic(2.0, -1.0, 1.0);
-    mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
-    ASSERT_TRUE(mScene->insertChild(mCamera, 1));
+    ASSERT_NO_FATAL_FAILURE(startPlatform(8));
+    ASSERT_NO_FATAL_FAILURE(makeRedQuadScene());
     mView = OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
     mView->setCameraNode(mCamera);
     setViewport(800, 600);
   }
   void TearDown() override
   {
-    mView->destroy();
-    mScene->destroy();
-    mReports.uninstall();
-    mPlatform.reset();
+    if (mView != nullptr)
+      mView->destroy();
+    OvSceneFrameFixture::TearDown();
   }
   void setViewport(unsigned width, unsigned height)
   {
@@ -87,10 +76,6 @@ protected:
       EXPECT_EQ(report.substr(0, note.size()), note) << report;
   }
 
-  std::unique_ptr<OvGraphics::Testing::OvDefaultPlatformScope> mPlatform;
-  OvFoundation::Testing::OvReportCollector mReports;
-  OvSceneNode* mScene = nullptr;
-  OvCameraNode* mCamera = nullptr;
   OvSceneView* mView = nullptr;
 };
 

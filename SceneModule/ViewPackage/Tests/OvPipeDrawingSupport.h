@@ -42,17 +42,35 @@ inline ::testing::AssertionResult pixelNear(const OvPixel& actual, const OvPixel
   return ::testing::AssertionSuccess();
 }
 
-// A small off-screen EGL device drawing in clip space, unlit, on black.
-class OvClipSpaceDevice
+// An off-screen EGL device of size x size and, when there is one, its clip-space view, ended
+// in that order.
+class OvClipSpaceSurface
 {
-public:
-  explicit OvClipSpaceDevice(unsigned size)
+protected:
+  explicit OvClipSpaceSurface(unsigned size)
     : mSize(size)
     , mDevice(OvPlatform::eEGL, makeFormat(size, size))
   {
+    if (mDevice.get() != nullptr)
+      mView = std::make_unique<OvClipSpaceView>(*mDevice.get(), size, size);
+  }
+  OvClipSpaceSurface(const OvClipSpaceSurface&) = delete;
+  OvClipSpaceSurface& operator=(const OvClipSpaceSurface&) = delete;
+
+  unsigned mSize;
+  OvOffScreenDevice mDevice;
+  std::unique_ptr<OvClipSpaceView> mView;
+};
+
+// A small off-screen EGL device drawing in clip space, unlit, on black.
+class OvClipSpaceDevice : private OvClipSpaceSurface
+{
+public:
+  explicit OvClipSpaceDevice(unsigned size)
+    : OvClipSpaceSurface(size)
+  {
     if (mDevice.get() == nullptr)
       return;
-    mView = std::make_unique<OvClipSpaceView>(*mDevice.get(), size, size);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     clear();
@@ -72,26 +90,19 @@ public:
     glReadPixels(0, 0, GLsizei(mSize), GLsizei(mSize), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels[y * mSize + x];
   }
-
-private:
-  unsigned mSize;
-  OvOffScreenDevice mDevice;
-  std::unique_ptr<OvClipSpaceView> mView;
 };
 
 // A graphics pipe of its own on an off-screen EGL device of size x size seen in clip space,
 // for what a node pushes and the pipe's flush draws. The pipe is emptied and ended before the
 // device.
-class OvClipSpacePipe
+class OvClipSpacePipe : private OvClipSpaceSurface
 {
 public:
   explicit OvClipSpacePipe(unsigned size)
-    : mSize(size)
-    , mDevice(OvPlatform::eEGL, makeFormat(size, size))
+    : OvClipSpaceSurface(size)
   {
     if (mDevice.get() == nullptr)
       return;
-    mView = std::make_unique<OvClipSpaceView>(*mDevice.get(), size, size);
     mPipe = OvGraphicsPipeManager::get()->createGraphicsPipe(mDevice.get());
     if (mPipe != nullptr)
       mPipe->addReference();
@@ -103,8 +114,6 @@ public:
     mPipe->clear();
     OvGraphicsPipeManager::get()->destroyGraphicsPipe(*mPipe);
   }
-  OvClipSpacePipe(const OvClipSpacePipe&) = delete;
-  OvClipSpacePipe& operator=(const OvClipSpacePipe&) = delete;
 
   // Whether the device and its pipe were made; a case goes on only then.
   ::testing::AssertionResult ready() const
@@ -125,9 +134,6 @@ public:
   }
 
 private:
-  unsigned mSize;
-  OvOffScreenDevice mDevice;
-  std::unique_ptr<OvClipSpaceView> mView;
   OvGraphicsPipe* mPipe = nullptr;
 };
 

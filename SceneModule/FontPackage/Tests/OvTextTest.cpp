@@ -56,6 +56,32 @@ void expectVec(const OvVec3<double>& actual, double x, double y, double z)
   EXPECT_DOUBLE_EQ(actual[2], z);
 }
 
+// A text and the layout it takes: its lines, its size, the size of each line (width and
+// height of lines 0, 1, ...) and its vertical offset.
+struct OvLayoutRow
+{
+  const char* name;
+  std::string text;
+  unsigned nbLines;
+  double width, height;
+  std::vector<std::vector<double>> lines;
+  double verticalOffset;
+};
+
+// Sets the row's text and checks the layout it takes.
+void expectLayout(OvText& text, const OvLayoutRow& row)
+{
+  SCOPED_TRACE(row.name);
+  text.setText(row.text);
+  EXPECT_EQ(text.getNbLines(), row.nbLines);
+  expectVec(text.getSize(), row.width, row.height, 0);
+  for (unsigned line = 0; line < row.lines.size(); ++line) {
+    SCOPED_TRACE(line);
+    expectVec(text.getLineSize(line), row.lines[line][0], row.lines[line][1], 0);
+  }
+  EXPECT_FLOAT_EQ(text.getVerticalOffset(), float(row.verticalOffset));
+}
+
 // 'A' 8 wide, 10 high on the baseline, advance 10; 'B' reaches 3 below, advance 7; 'C' 5
 // high, advance 6.
 OvFont* mainFont()
@@ -80,16 +106,7 @@ protected:
 
 TEST_F(OvTextTest, MeasuresLinesSizesAndAdvances)
 {
-  struct Row
-  {
-    const char* name;
-    std::string text;
-    unsigned nbLines;
-    double width, height;
-    std::vector<std::vector<double>> lines; // width and height of lines 0, 1, ...
-    double verticalOffset;
-  };
-  const Row rows[] = {
+  const OvLayoutRow rows[] = {
       {"empty", "", 1, 0, 0, {{0, 0}, {0, 0}}, 0},
       {"one line", "AB", 1, 17, 13, {{17, 13}, {0, 0}}, 3},
       {"two lines", "AB\nC", 2, 17, 13, {{17, 13}, {6, 5}, {0, 0}}, 3},
@@ -100,17 +117,8 @@ TEST_F(OvTextTest, MeasuresLinesSizesAndAdvances)
       {"starting with a newline", "\nC", 2, 6, 5, {{0, 0}, {6, 5}, {0, 0}}, 0},
       {"starting with two newlines", "\n\nAB\nC", 4, 17, 13, {{0, 0}, {0, 0}, {17, 13}, {6, 5}, {0, 0}}, 3},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    mText->setText(row.text);
-    EXPECT_EQ(mText->getNbLines(), row.nbLines);
-    expectVec(mText->getSize(), row.width, row.height, 0);
-    for (unsigned line = 0; line < row.lines.size(); ++line) {
-      SCOPED_TRACE(line);
-      expectVec(mText->getLineSize(line), row.lines[line][0], row.lines[line][1], 0);
-    }
-    EXPECT_FLOAT_EQ(mText->getVerticalOffset(), float(row.verticalOffset));
-  }
+  for (const OvLayoutRow& row : rows)
+    expectLayout(*mText.get(), row);
 }
 
 // Texts are UTF-8: a character of two or more bytes is one glyph, looked up by its code
@@ -129,16 +137,7 @@ TEST_F(OvTextTest, UtfEightCharactersAreOneGlyphEach)
   ASSERT_NE(font.get(), nullptr);
   OvHeldObject<OvText> text(OvText::create());
   text->setFont(font.get(), 0);
-  struct Row
-  {
-    const char* name;
-    std::string text;
-    unsigned nbLines;
-    double width, height;
-    std::vector<std::vector<double>> lines; // width and height of lines 0, 1, ...
-    double verticalOffset;
-  };
-  const Row rows[] = {
+  const OvLayoutRow rows[] = {
       {"e acute in UTF-8", "\xC3\xA9", 1, 9, 13, {{9, 13}, {0, 0}}, 0},
       {"e acute as its Latin-1 byte", "\xE9", 1, 9, 13, {{9, 13}}, 0},
       {"Greek", "\xCE\xB1\xCE\xB2", 1, 15, 14, {{15, 14}}, 3},
@@ -155,17 +154,8 @@ TEST_F(OvTextTest, UtfEightCharactersAreOneGlyphEach)
       {"an overlong form", "\xC0\xA9", 1, 11, 10, {{11, 10}}, 0},
       {"a sequence cut by a newline", "\xC3\n\xA9", 2, 12, 14, {{12, 14}, {11, 10}}, 0},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    text->setText(row.text);
-    EXPECT_EQ(text->getNbLines(), row.nbLines);
-    expectVec(text->getSize(), row.width, row.height, 0);
-    for (unsigned line = 0; line < row.lines.size(); ++line) {
-      SCOPED_TRACE(line);
-      expectVec(text->getLineSize(line), row.lines[line][0], row.lines[line][1], 0);
-    }
-    EXPECT_FLOAT_EQ(text->getVerticalOffset(), float(row.verticalOffset));
-  }
+  for (const OvLayoutRow& row : rows)
+    expectLayout(*text.get(), row);
 }
 
 TEST_F(OvTextTest, TwoFontsShareOneLayoutAndTheLargerSize)

@@ -9,6 +9,7 @@
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
+#include "ViewPackage/Tests/OvPipeDrawingSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -39,16 +40,7 @@ OvShapeNode* makeQuadShape(const OvValues& at)
   for (const OvVec3<float>& corner : at)
     vertices.insert(vertices.end(), {corner.x, corner.y, corner.z, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f});
   buffer->addVertices(vertices.data(), 4);
-  OvGraphics::OvIndexBuffer* indices = OvGraphics::OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
-  for (uint32_t i = 0; i < 4; ++i)
-    indices->addIndex(i);
-  OvGraphics::OvPolygonBuffer* ranges = OvGraphics::OvPolygonBuffer::create();
-  ranges->insertPolygonIndexRange(OvGraphics::OvPolygonIndexRange(OvGraphics::OvPolygonIndexRange::eQuads, 0, 4),
-                                  0xFFFFFFFFu);
-  OvGraphics::OvPrimitive* primitive = OvGraphics::OvPrimitive::create();
-  primitive->setVertexBuffer(buffer);
-  primitive->setIndexBuffer(indices);
-  primitive->setPolygonBuffer(ranges);
+  OvGraphics::OvPrimitive* primitive = OvGraphics::Testing::makeFourIndexQuad(buffer, true);
   OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
   geometry->insertPrimitive(primitive, ~0u);
   OvShapeNode* shape = OvShapeNode::create();

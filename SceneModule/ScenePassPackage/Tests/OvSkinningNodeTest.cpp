@@ -58,16 +58,7 @@ OvGeometry* makeSkinnedQuad(float x0, float x1, const OvWeights& weights, const 
     vertices.insert(vertices.end(), weights.begin(), weights.begin() + layout->getAttribute(3).getNbValues());
   }
   buffer->addVertices(vertices.data(), 4);
-  OvGraphics::OvIndexBuffer* indices = OvGraphics::OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
-  for (uint32_t i = 0; i < 4; ++i)
-    indices->addIndex(i);
-  OvGraphics::OvPolygonBuffer* ranges = OvGraphics::OvPolygonBuffer::create();
-  ranges->insertPolygonIndexRange(OvGraphics::OvPolygonIndexRange(OvGraphics::OvPolygonIndexRange::eQuads, 0, 4),
-                                  0xFFFFFFFFu);
-  OvGraphics::OvPrimitive* primitive = OvGraphics::OvPrimitive::create();
-  primitive->setVertexBuffer(buffer);
-  primitive->setIndexBuffer(indices);
-  primitive->setPolygonBuffer(ranges);
+  OvGraphics::OvPrimitive* primitive = OvGraphics::Testing::makeFourIndexQuad(buffer, true);
   OvGeometry* geometry = OvGeometry::create();
   geometry->insertPrimitive(primitive, ~0u);
   return geometry;

@@ -12,6 +12,7 @@
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "ViewPackage/Tests/OvPipeDrawingSupport.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -47,17 +48,7 @@ inline OvGraphics::OvPrimitive* makeBillboardPrimitive(uint32_t nbVertices = 4,
       OvGraphics::OvVertexBuffer::create(OvGraphics::OvVertexFormat::create(layout), 0, false);
   const std::vector<float> zeros(size_t(nbVertices) * 14, 0.0f);
   buffer->addVertices(zeros.data(), nbVertices);
-  OvGraphics::OvIndexBuffer* indices = OvGraphics::OvIndexBuffer::create(OvFoundation::UInt16, 0, false);
-  for (uint32_t i = 0; i < 4; ++i)
-    indices->addIndex(i);
-  OvGraphics::OvPolygonBuffer* ranges = OvGraphics::OvPolygonBuffer::create();
-  ranges->insertPolygonIndexRange(OvGraphics::OvPolygonIndexRange(OvGraphics::OvPolygonIndexRange::eQuads, 0, 4),
-                                  0xFFFFFFFFu);
-  OvGraphics::OvPrimitive* primitive = OvGraphics::OvPrimitive::create();
-  primitive->setVertexBuffer(buffer);
-  primitive->setIndexBuffer(indices);
-  primitive->setPolygonBuffer(ranges);
-  return primitive;
+  return OvGraphics::Testing::makeFourIndexQuad(buffer, false);
 }
 
 // The 14 floats of vertex i of the primitive's first buffer.

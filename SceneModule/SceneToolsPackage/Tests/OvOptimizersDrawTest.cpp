@@ -157,6 +157,15 @@ OvGroupNode* buildScene(OvGraphics::OvShader* shader)
 }
 
 // A perspective camera 5 units out on +z over a blue background, drawing the scene on a
+struct OptimiserCase
+{
+  const char* name;
+  std::function<void(OvNodeInterface*)> run;
+  // Optimisers that bake frames into vertices round the corners in single precision: a pixel
+  // whose centre lies on an edge may fall to the other side.
+  unsigned edgePixels;
+};
+
 // 64 x 64 EGL canvas.
 class OvOptimizersDrawTest : public OvSceneFrameFixture
 {
@@ -181,16 +190,19 @@ protected:
     return pixels;
   }
 
-  OvTransformNode* mStage = nullptr;
-};
+  // Runs the case's optimiser on the root, which stands under the stage: the frame differs
+  // from `before` in at most the case's edge pixels. The root is ended.
+  void expectSameLookAfter(const OptimiserCase& c, OvGroupNode* root, const std::vector<Pixel>& before)
+  {
+    c.run(root);
+    const std::vector<Pixel> after = frame();
+    std::string first;
+    // Rounding moves edges by at most one pixel: a few pixels along them, never a face.
+    EXPECT_LE(countChangedPixels(before, after, first), c.edgePixels) << first;
+    mStage->removeChild(*root, true);
+  }
 
-struct OptimiserCase
-{
-  const char* name;
-  std::function<void(OvNodeInterface*)> run;
-  // Optimisers that bake frames into vertices round the corners in single precision: a pixel
-  // whose centre lies on an edge may fall to the other side.
-  unsigned edgePixels;
+  OvTransformNode* mStage = nullptr;
 };
 
 template <typename Visitor> std::function<void(OvNodeInterface*)> optimise(std::function<void(Visitor&)> set = nullptr)
@@ -262,13 +274,7 @@ TEST_F(OvOptimizersDrawTest, TheSceneLooksTheSameAfterEachOptimiser)
         drawn += p != cBackground;
       ASSERT_GT(drawn, cSize * cSize / 5) << "the scene covers the frame";
 
-      c.run(root);
-      const std::vector<Pixel> after = frame();
-      std::string first;
-      const unsigned changed = countChangedPixels(before, after, first);
-      // Rounding moves edges by at most one pixel: a few pixels along them, never a face.
-      EXPECT_LE(changed, c.edgePixels) << first;
-      mStage->removeChild(*root, true);
+      expectSameLookAfter(c, root, before);
     }
   EXPECT_TRUE(mReports.take().empty());
 }
@@ -308,12 +314,7 @@ TEST_F(OvOptimizersDrawTest, ShapesOfDifferentVertexFormatsLookTheSameAfterMergi
     OvGroupNode* root = buildMixedScene(shader.get());
     ASSERT_TRUE(mStage->insertChild(root, ~0u));
     const std::vector<Pixel> before = frame();
-    c.run(root);
-    const std::vector<Pixel> after = frame();
-    std::string first;
-    const unsigned changed = countChangedPixels(before, after, first);
-    EXPECT_LE(changed, c.edgePixels) << first;
-    mStage->removeChild(*root, true);
+    expectSameLookAfter(c, root, before);
   }
   EXPECT_TRUE(mReports.take().empty());
 }
@@ -530,11 +531,7 @@ TEST_F(OvOptimizersDrawTest, SwitchesLevelsAndEmptyGroupsLookTheSameAfterEachOpt
       ASSERT_GT(drawn, cSize * cSize / 6) << "the scene covers the frame";
       ASSERT_EQ(hidden, 0u) << "the switch and the level hide their shapes";
 
-      c.run(root);
-      const std::vector<Pixel> after = frame();
-      std::string first;
-      EXPECT_LE(countChangedPixels(before, after, first), c.edgePixels) << first;
-      mStage->removeChild(*root, true);
+      expectSameLookAfter(c, root, before);
     }
   EXPECT_TRUE(mReports.take().empty());
 }
@@ -584,11 +581,7 @@ TEST_F(OvOptimizersDrawTest, ShapesOfModifiersOrSortingUnitsOfTheirOwnLookTheSam
       blended += p[2] > 100 && p[0] > 100;
     ASSERT_GT(blended, 0u) << "the see-through ribbon lets the background through";
 
-    c.run(root);
-    const std::vector<Pixel> after = frame();
-    std::string first;
-    EXPECT_LE(countChangedPixels(before, after, first), c.edgePixels) << first;
-    mStage->removeChild(*root, true);
+    expectSameLookAfter(c, root, before);
   }
   EXPECT_TRUE(mReports.take().empty());
 }

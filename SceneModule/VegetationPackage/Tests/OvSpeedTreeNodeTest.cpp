@@ -38,6 +38,7 @@ using OvFoundation::OvMat4;
 using OvFoundation::OvVec3;
 using OvScene::Testing::makeTreeData;
 using OvScene::Testing::OvTreeDataHolder;
+using OvScene::Testing::translation;
 
 class OvPushRecorder : public OvGraphics::OvGraphicsCommandPipeline
 {
@@ -47,13 +48,6 @@ public:
   std::vector<const OvGraphics::OvGraphicsCommand*> mPushed;
   std::vector<const OvGraphics::OvGraphicsCommand*> mRemoved;
 };
-
-OvMat4<double> translation(double x, double y, double z)
-{
-  OvMat4<double> frame;
-  frame.setTranslation(OvVec3<double>(x, y, z));
-  return frame;
-}
 
 // A tree node under a transform, seen by a camera at the origin through a pipe whose pushes
 // are recorded; the tree data has the default profile and a unit bound.

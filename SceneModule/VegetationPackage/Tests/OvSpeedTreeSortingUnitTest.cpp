@@ -31,6 +31,7 @@ using OvFoundation::OvMat4;
 using OvFoundation::OvVec3;
 using OvScene::Testing::makeTreeData;
 using OvScene::Testing::OvTreeDataHolder;
+using OvScene::Testing::translation;
 
 // What the unit hands downstream.
 class OvDownstream : public OvGraphics::OvGraphicsCommandConsumer
@@ -56,13 +57,6 @@ public:
   }
   ~OvOwnUnit() override = default;
 };
-
-OvMat4<double> translation(double x, double y, double z)
-{
-  OvMat4<double> frame;
-  frame.setTranslation(OvVec3<double>(x, y, z));
-  return frame;
-}
 
 class OvSpeedTreeSortingUnitTest : public ::testing::Test
 {

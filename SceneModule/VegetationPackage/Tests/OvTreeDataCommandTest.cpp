@@ -23,13 +23,7 @@ using OvFoundation::OvMat4;
 using OvFoundation::OvVec3;
 using OvScene::Testing::makeTreeData;
 using OvScene::Testing::OvTreeDataHolder;
-
-OvMat4<double> translation(double x, double y, double z)
-{
-  OvMat4<double> frame;
-  frame.setTranslation(OvVec3<double>(x, y, z));
-  return frame;
-}
+using OvScene::Testing::translation;
 
 // A tree data of one branch quad (red, a quarter of the canvas wide, centred), one frond and
 // one leaf-mesh level drawing nothing visible, and eight vertical billboard images: image i

@@ -3,6 +3,7 @@
 #include "VegetationPackage/OvTreeData.h"
 
 #include "GraphicsPackage/OvGraphicsDevice.h"
+#include "MathPackage/OvMat4.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "GraphicsPackage/Tests/OvSmallDeviceTest.h"
@@ -57,6 +58,14 @@ inline std::array<float, 14> billboardVertex(const OvGraphics::OvPrimitive& prim
   std::array<float, 14> out{};
   std::memcpy(out.data(), primitive.getVertexBuffer(0)->getVertex(i), sizeof out);
   return out;
+}
+
+// The frame that moves by (x, y, z).
+inline OvFoundation::OvMat4<double> translation(double x, double y, double z)
+{
+  OvFoundation::OvMat4<double> frame;
+  frame.setTranslation(OvFoundation::OvVec3<double>(x, y, z));
+  return frame;
 }
 
 // A shader that draws without depth test.

@@ -7,6 +7,7 @@
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvCanvasTestSupport.h"
 #include "OvCommandTestSupport.h"
+#include "OvPipeDrawingSupport.h"
 #include "ViewPackage/OvCanvasCommand.h"
 #include "ViewPackage/OvClipCommand.h"
 #include "ViewPackage/OvDeviceCommand.h"
@@ -400,17 +401,8 @@ OvGeometry* makeQuadAt(float x0, float x1, float y0, float y1, float z, const st
   }
   OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3fC4f"), 0, true);
   buffer->addVertices(vertices.data(), 4);
-  OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
-  for (uint32_t i = 0; i < 4; ++i)
-    indices->addIndex(i);
-  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
-  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eQuads, 0, 4), 0xFFFFFFFFu);
-  OvPrimitive* primitive = OvPrimitive::create();
-  primitive->setVertexBuffer(buffer);
-  primitive->setIndexBuffer(indices);
-  primitive->setPolygonBuffer(ranges);
   OvGeometry* geometry = OvGeometry::create();
-  geometry->insertPrimitive(primitive, ~0u);
+  geometry->insertPrimitive(makeFourIndexQuad(buffer, true), ~0u);
   return geometry;
 }
 

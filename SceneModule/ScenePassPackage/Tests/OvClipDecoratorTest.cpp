@@ -15,6 +15,7 @@
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSortPath.h"
 #include "ViewPackage/Tests/OvPipeDrawingSupport.h"
+#include "ScenePassPackage/Tests/OvClipSpaceNodeDrawTest.h"
 
 #include "MathPackage/OvPlane.h"
 #include "MathPackage/OvQuat.h"
@@ -48,15 +49,12 @@ OvClipDecorator* clipDecorator(OvNodeInterface* node)
 
 // A 16 x 16 EGL device drawing in clip space and a pipe on it; a red quad over the whole
 // device, a shape below a group, renders through a context holding the pipe.
-class OvClipDecoratorDrawTest : public ::testing::Test
+class OvClipDecoratorDrawTest : public OvScene::Testing::OvClipSpaceNodeDrawTest<16>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvClipSpaceDevice>(cSize);
-    ASSERT_NE(mDevice->get(), nullptr);
-    mPipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(mDevice->get());
-    mContext.setGraphicsPipe(mPipe);
+    ASSERT_NO_FATAL_FAILURE(OvClipSpaceNodeDrawTest::SetUp());
     mGroup = OvGroupNode::create();
     mShape = OvShapeNode::create();
     mShape->setGeometry(OvGraphics::Testing::makeQuadGeometry(-1, 1, -1, 1, cRed));
@@ -66,11 +64,7 @@ protected:
   {
     if (mGroup != nullptr)
       mGroup->destroy(true);
-    if (mPipe != nullptr) {
-      mPipe->clear();
-      mContext.setGraphicsPipe(nullptr);
-    }
-    mDevice.reset();
+    OvClipSpaceNodeDrawTest::TearDown();
   }
   // Renders the node given, else the group's child (the shape's outermost decorator), and reads
   // every pixel.
@@ -92,9 +86,6 @@ protected:
   }
 
   static constexpr unsigned cSize = 16;
-  std::unique_ptr<OvClipSpaceDevice> mDevice;
-  OvGraphics::OvGraphicsPipe* mPipe = nullptr;
-  OvNodeRendererContext mContext;
   OvGroupNode* mGroup = nullptr;
   OvShapeNode* mShape = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSorter.h"
 #include "ViewPackage/Tests/OvPipeDrawingSupport.h"
+#include "ScenePassPackage/Tests/OvClipSpaceNodeDrawTest.h"
 
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ResourcePackage/OvGeometry.h"
@@ -78,16 +79,12 @@ public:
 
 // Flat decals of the default decal shader in clip space, rendered into a graphics pipe whose
 // decal unit hands them straight to the painter, on a 64 x 64 EGL surface.
-class OvDecalBatchFixture : public ::testing::Test
+class OvDecalBatchFixture : public OvScene::Testing::OvClipSpaceNodeDrawTest<cSize>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvGraphics::Testing::OvClipSpaceDevice>(cSize);
-    ASSERT_NE(mDevice->get(), nullptr) << "no EGL device on Mesa";
-    mPipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(mDevice->get());
-    ASSERT_NE(mPipe, nullptr);
-    mContext.setGraphicsPipe(mPipe);
+    ASSERT_NO_FATAL_FAILURE(OvClipSpaceNodeDrawTest::SetUp());
     mUnit = dynamic_cast<const OvGraphics::OvDecalSortingUnit*>(mPipe->getContext().getSorter()->getSortingUnitInstance(
         OvGraphics::OvSortPath::getSortPath("DefaultDecalUnit")));
     ASSERT_NE(mUnit, nullptr);
@@ -95,14 +92,10 @@ protected:
   }
   void TearDown() override
   {
-    // The context's reference is the pipe's last: the pipe ends with it.
-    if (mPipe != nullptr) {
-      mPipe->clear();
-      mContext.setGraphicsPipe(nullptr);
-    }
+    endPipe();
     if (mRoot != nullptr)
       mRoot->destroy();
-    mDevice.reset();
+    OvClipSpaceNodeDrawTest::TearDown();
   }
 
   void makeDecals(const std::vector<OvPlacedDecal>& placements)
@@ -153,9 +146,6 @@ protected:
     return pixels;
   }
 
-  std::unique_ptr<OvGraphics::Testing::OvClipSpaceDevice> mDevice;
-  OvGraphics::OvGraphicsPipe* mPipe = nullptr;
-  OvNodeRendererContext mContext;
   const OvGraphics::OvDecalSortingUnit* mUnit = nullptr;
   OvGroupNode* mRoot = nullptr;
   std::vector<OvFlatDecal*> mDecals;

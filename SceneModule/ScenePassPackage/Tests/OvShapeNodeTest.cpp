@@ -21,6 +21,7 @@
 #include "ViewPackage/OvSortPath.h"
 #include "ViewPackage/OvSorter.h"
 #include "ViewPackage/Tests/OvPipeDrawingSupport.h"
+#include "ScenePassPackage/Tests/OvClipSpaceNodeDrawTest.h"
 
 #include "MathPackage/OvBox.h"
 #include "ObjectPackage/OvSignal0.h"
@@ -434,15 +435,12 @@ TEST(OvShapeNodeTest, FinderReportsGeometryThenShader)
 }
 
 // A 16 x 16 EGL device and a pipe on it; shapes render through a context holding the pipe.
-class OvShapeNodeDrawTest : public ::testing::Test
+class OvShapeNodeDrawTest : public OvScene::Testing::OvClipSpaceNodeDrawTest<16>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvClipSpaceDevice>(16);
-    ASSERT_NE(mDevice->get(), nullptr);
-    mPipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(mDevice->get());
-    mContext.setGraphicsPipe(mPipe);
+    ASSERT_NO_FATAL_FAILURE(OvClipSpaceNodeDrawTest::SetUp());
     mNode = OvShapeNode::create();
     mNode->setGeometry(makeQuadGeometry(-1, 0, -1, 1, cShapeRed));
   }
@@ -450,11 +448,7 @@ protected:
   {
     if (mNode != nullptr)
       mNode->destroy();
-    if (mPipe != nullptr) {
-      mPipe->clear();
-      mContext.setGraphicsPipe(nullptr);
-    }
-    mDevice.reset();
+    OvClipSpaceNodeDrawTest::TearDown();
   }
   void draw()
   {
@@ -463,9 +457,6 @@ protected:
     mPipe->flush();
   }
 
-  std::unique_ptr<OvClipSpaceDevice> mDevice;
-  OvGraphics::OvGraphicsPipe* mPipe = nullptr;
-  OvScene::OvNodeRendererContext mContext;
   OvShapeNode* mNode = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include "ViewPackage/OvGraphicsPipeManager.h"
 #include "ViewPackage/OvSkinningCommand.h"
 #include "ViewPackage/Tests/OvPipeDrawingSupport.h"
+#include "ScenePassPackage/Tests/OvClipSpaceNodeDrawTest.h"
 
 #include "MathPackage/OvQuat.h"
 #include "ObjectPackage/OvApplicationSettingsManager.h"
@@ -423,15 +424,12 @@ TYPED_TEST(OvSkinningNodeStreamTest, AnUndeclaredBoundStaysUndeclared)
 }
 
 // A 16 x 16 EGL device and a pipe on it.
-class OvSkinningNodeDrawTest : public ::testing::Test
+class OvSkinningNodeDrawTest : public OvScene::Testing::OvClipSpaceNodeDrawTest<16>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvClipSpaceDevice>(16);
-    ASSERT_NE(mDevice->get(), nullptr);
-    mPipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(mDevice->get());
-    mContext.setGraphicsPipe(mPipe);
+    ASSERT_NO_FATAL_FAILURE(OvClipSpaceNodeDrawTest::SetUp());
     mNode = OvSkinningNode::create();
     mNode->setGeometry(makeSkinnedQuad(-1, 0, {0, 1, 0, 0}));
     mNode->setBonesMatrix({translation(1, 0, 0)});
@@ -440,11 +438,7 @@ protected:
   {
     if (mNode != nullptr)
       mNode->destroy();
-    if (mPipe != nullptr) {
-      mPipe->clear();
-      mContext.setGraphicsPipe(nullptr);
-    }
-    mDevice.reset();
+    OvClipSpaceNodeDrawTest::TearDown();
   }
   void draw()
   {
@@ -453,9 +447,6 @@ protected:
     mPipe->flush();
   }
 
-  std::unique_ptr<OvClipSpaceDevice> mDevice;
-  OvGraphics::OvGraphicsPipe* mPipe = nullptr;
-  OvScene::OvNodeRendererContext mContext;
   OvSkinningNode* mNode = nullptr;
 };
 

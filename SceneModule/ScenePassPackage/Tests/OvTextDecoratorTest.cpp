@@ -18,6 +18,7 @@
 #include "GraphicsPackage/OvShader.h"
 #include "ViewPackage/OvView.h"
 #include "ViewPackage/Tests/OvPipeDrawingSupport.h"
+#include "ScenePassPackage/Tests/OvClipSpaceNodeDrawTest.h"
 
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvQuat.h"
@@ -300,15 +301,12 @@ TEST(OvTextDecoratorTest, WithoutTheDefaultFontTheDecoratorReportsAndStillWorks)
 
 // A 64 x 64 EGL device; the pipe's reference view has the same pixel grid (orthographic,
 // two units high), so one label unit is one pixel.
-class OvTextDecoratorDrawTest : public ::testing::Test
+class OvTextDecoratorDrawTest : public OvScene::Testing::OvClipSpaceNodeDrawTest<64>
 {
 protected:
   void SetUp() override
   {
-    mDevice = std::make_unique<OvClipSpaceDevice>(cSize);
-    ASSERT_NE(mDevice->get(), nullptr);
-    mPipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(mDevice->get());
-    mContext.setGraphicsPipe(mPipe);
+    ASSERT_NO_FATAL_FAILURE(OvClipSpaceNodeDrawTest::SetUp());
     mView = OvGraphics::OvView::create();
     mView->addReference();
     mView->editProjection().setOrthographic(2.0, 1.0, -1.0, 1.0);
@@ -318,16 +316,14 @@ protected:
   }
   void TearDown() override
   {
-    if (mPipe != nullptr) {
+    if (mPipe != nullptr)
       mPipe->editContext().setReferenceView(nullptr);
-      mPipe->clear();
-      mContext.setGraphicsPipe(nullptr);
-    }
+    endPipe();
     if (mView != nullptr) {
       mView->removeReference();
       mView->destroy(true);
     }
-    mDevice.reset();
+    OvClipSpaceNodeDrawTest::TearDown();
   }
   // The label's font drawn white, unlit, so that its pixels stand out on black.
   static void whiten(OvTextDecorator& decorator)
@@ -359,10 +355,7 @@ protected:
   }
 
   static constexpr unsigned cSize = 64;
-  std::unique_ptr<OvClipSpaceDevice> mDevice;
-  OvGraphics::OvGraphicsPipe* mPipe = nullptr;
   OvGraphics::OvView* mView = nullptr;
-  OvScene::OvNodeRendererContext mContext;
 };
 
 TEST_F(OvTextDecoratorDrawTest, TheDisplayOffsetMovesAFixedSizeLabelInPixels)

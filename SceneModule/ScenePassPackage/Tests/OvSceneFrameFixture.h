@@ -150,5 +150,21 @@ protected:
   OvCameraNode* mCamera = nullptr;
 };
 
+// A scene of its own on a Size x Size canvas, seen from above by the top-down camera (its child
+// 0) through a camera pass; a case's nodes join the scene.
+template <unsigned Size> class OvTopDownSceneFrameTest : public OvSceneFrameFixture
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(startCanvas(Size, 8));
+    mScene = OvSceneNode::create();
+    ASSERT_NO_FATAL_FAILURE(insertTopDownCamera(0));
+    ASSERT_NO_FATAL_FAILURE(showCameraPass());
+  }
+  // Whether the floor point (x, 0, 0) shows full red.
+  bool redAt(double x) { return orthographicFloorPixel(*mCanvas, Size, Size, x, 0.0)[0] == 255; }
+};
+
 } // namespace Testing
 } // namespace OvScene

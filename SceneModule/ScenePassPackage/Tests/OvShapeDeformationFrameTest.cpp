@@ -58,17 +58,8 @@ OvShapeDeformationController::OvEvaluator* evaluatorOf(const std::vector<std::pa
 
 // A scene seen from above by a camera pass (orthographic, 8 units high, blue background) on
 // a 64 x 64 canvas.
-class OvShapeDeformationFrameTest : public OvScene::Testing::OvSceneFrameFixture
+class OvShapeDeformationFrameTest : public OvScene::Testing::OvTopDownSceneFrameTest<cSize>
 {
-protected:
-  void SetUp() override
-  {
-    ASSERT_NO_FATAL_FAILURE(startCanvas(cSize, 8));
-    mScene = OvSceneNode::create();
-    ASSERT_NO_FATAL_FAILURE(insertTopDownCamera(0));
-    ASSERT_NO_FATAL_FAILURE(showCameraPass());
-  }
-  bool redAt(double x) { return OvScene::Testing::orthographicFloorPixel(*mCanvas, cSize, cSize, x, 0.0)[0] == 255; }
 };
 
 // Each update of the controller reaches the next frame: the quad drawn is the one of the keys

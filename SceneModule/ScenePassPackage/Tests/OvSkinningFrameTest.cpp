@@ -55,17 +55,8 @@ OvMat4<float> moved(float x)
 
 // A skinning node skinned on the processor, alone in a scene seen from above by a camera
 // pass (orthographic, 8 units high, blue background) on a 64 x 64 canvas.
-class OvSkinningFrameTest : public OvScene::Testing::OvSceneFrameFixture
+class OvSkinningFrameTest : public OvScene::Testing::OvTopDownSceneFrameTest<cSize>
 {
-protected:
-  void SetUp() override
-  {
-    ASSERT_NO_FATAL_FAILURE(startCanvas(cSize, 8));
-    mScene = OvSceneNode::create();
-    ASSERT_NO_FATAL_FAILURE(insertTopDownCamera(0));
-    ASSERT_NO_FATAL_FAILURE(showCameraPass());
-  }
-  bool redAt(double x) { return OvScene::Testing::orthographicFloorPixel(*mCanvas, cSize, cSize, x, 0.0)[0] == 255; }
 };
 
 // Whatever the number of bones, the frame shows the quad where its bones put it, also when the

@@ -226,9 +226,7 @@ class OvSkyFrameTest : public OvScene::Testing::OvSceneFrameFixture
 protected:
   void startSkyFrame()
   {
-    ASSERT_NO_FATAL_FAILURE(startCanvas(32, 8));
-    mScene = OvSceneNode::create();
-    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(0));
+    ASSERT_NO_FATAL_FAILURE(startFrontScene(32, 8));
     mCamera->setPerspective(1.0, 1.0, 1000.0);
     mCamera->setPosition(OvVec3<double>(0.0, 10.0, 5.0));
   }

@@ -590,9 +590,7 @@ class OvSunAloneFrameTest : public OvScene::Testing::OvSceneFrameFixture
 protected:
   void SetUp() override
   {
-    ASSERT_NO_FATAL_FAILURE(startCanvas(cSize, 8));
-    mScene = OvSceneNode::create();
-    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(0));
+    ASSERT_NO_FATAL_FAILURE(startFrontScene(cSize, 8));
     mContext = new OvScene::Testing::OvFixedSunContext;
     mCamera->setFxContext(mContext);
     mSun = OvFxSunNode::create();

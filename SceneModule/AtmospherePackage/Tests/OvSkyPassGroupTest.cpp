@@ -272,9 +272,7 @@ class OvSkyFrameTest : public OvScene::Testing::OvSceneFrameFixture
 protected:
   void SetUp() override
   {
-    ASSERT_NO_FATAL_FAILURE(startCanvas(cSize, 8));
-    mScene = OvSceneNode::create();
-    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(0));
+    ASSERT_NO_FATAL_FAILURE(startFrontScene(cSize, 8));
     mContext = new OvFixedSunContext;
     mCamera->setFxContext(mContext);
     ASSERT_NO_FATAL_FAILURE(showCameraPass());

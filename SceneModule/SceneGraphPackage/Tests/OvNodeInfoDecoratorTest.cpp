@@ -449,9 +449,7 @@ class OvNodeInfoDecoratorFrameTest : public OvScene::Testing::OvSceneFrameFixtur
 protected:
   void SetUp() override
   {
-    ASSERT_NO_FATAL_FAILURE(startCanvas(cSize, 8));
-    mScene = OvSceneNode::create();
-    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(0));
+    ASSERT_NO_FATAL_FAILURE(startFrontScene(cSize, 8));
     mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 0, 1));
     mLeaf = OvVolumeLeaf::create(new OvFoundation::OvBox<double>(OvVec3d(0, 0, 0), OvVec3d(2, 2, 2)));
     mLeaf->setName("leaf");

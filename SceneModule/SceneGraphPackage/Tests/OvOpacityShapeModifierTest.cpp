@@ -273,9 +273,7 @@ class OvOpacityShapeModifierFrameTest : public OvScene::Testing::OvSceneFrameFix
 protected:
   void SetUp() override
   {
-    ASSERT_NO_FATAL_FAILURE(startCanvas(cSize, 8));
-    mScene = OvSceneNode::create();
-    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(0));
+    ASSERT_NO_FATAL_FAILURE(startFrontScene(cSize, 8));
     mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 0, 1));
     mShape = OvShapeNode::create();
     OvGraphics::OvShader* shader = OvGraphics::OvShader::create();

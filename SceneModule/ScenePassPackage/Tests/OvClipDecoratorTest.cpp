@@ -305,9 +305,7 @@ class OvClipDecoratorFrameTest : public OvScene::Testing::OvSceneFrameFixture
 protected:
   void SetUp() override
   {
-    ASSERT_NO_FATAL_FAILURE(startCanvas(cSize, 8));
-    mScene = OvSceneNode::create();
-    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(0));
+    ASSERT_NO_FATAL_FAILURE(startFrontScene(cSize, 8));
     OvTransformNode* turned = OvTransformNode::create();
     turned->setOrientation(OvFoundation::OvQuat<double>(OvVec3<double>(0, 1, 0), std::acos(0.0)));
     ASSERT_TRUE(mScene->insertChild(turned, ~0u));

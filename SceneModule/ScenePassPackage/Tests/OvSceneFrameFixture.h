@@ -69,6 +69,21 @@ protected:
     OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
     mReports.install(nbReports);
   }
+  // The canvas of size x size (with the collector as startCanvas installs it) and a new
+  // scene whose child 0 is the front camera (insertFrontCamera) or the top-down camera
+  // (insertTopDownCamera).
+  void startFrontScene(unsigned size, unsigned nbReports)
+  {
+    ASSERT_NO_FATAL_FAILURE(startCanvas(size, nbReports));
+    mScene = OvSceneNode::create();
+    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(0));
+  }
+  void startTopDownScene(unsigned size, unsigned nbReports)
+  {
+    ASSERT_NO_FATAL_FAILURE(startCanvas(size, nbReports));
+    mScene = OvSceneNode::create();
+    ASSERT_NO_FATAL_FAILURE(insertTopDownCamera(0));
+  }
   // A view on the canvas with `pass` as its main pass.
   void showPass(OvGraphics::OvGraphicsPass* pass)
   {
@@ -157,9 +172,7 @@ template <unsigned Size> class OvTopDownSceneFrameTest : public OvSceneFrameFixt
 protected:
   void SetUp() override
   {
-    ASSERT_NO_FATAL_FAILURE(startCanvas(Size, 8));
-    mScene = OvSceneNode::create();
-    ASSERT_NO_FATAL_FAILURE(insertTopDownCamera(0));
+    ASSERT_NO_FATAL_FAILURE(startTopDownScene(Size, 8));
     ASSERT_NO_FATAL_FAILURE(showCameraPass());
   }
   // Whether the floor point (x, 0, 0) shows full red.

@@ -172,9 +172,7 @@ class OvOptimizersDrawTest : public OvSceneFrameFixture
 protected:
   void SetUp() override
   {
-    ASSERT_NO_FATAL_FAILURE(startCanvas(cSize, 8));
-    mScene = OvSceneNode::create();
-    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(0));
+    ASSERT_NO_FATAL_FAILURE(startFrontScene(cSize, 8));
     ASSERT_NO_FATAL_FAILURE(showCameraPass());
     // The walked root sits under a frame of its own, which the optimisers keep.
     mStage = place(makeFrame(ToolVec(0.1, 0.3, 0.0), std::cos(0.1), 0.0, 0.0, std::sin(0.1), ToolVec(1.7, 1.7, 1.7)));

@@ -414,8 +414,14 @@ void TvsQDataElementListWidget::refreshButtonClicked()
   refreshList();
 }
 
-void TvsQDataElementListWidget::itemSelectedSlot(TvsQDataElementListItemWidget*, const TvsQDataElement* pElement)
+void TvsQDataElementListWidget::itemSelectedSlot(TvsQDataElementListItemWidget* pRow, const TvsQDataElement* pElement)
 {
+  // The row the author chose is the current one: Return and the arrows go on from it. The list
+  // made its first row current when the click brought the focus in, and Return then chose that
+  // one, which the author never touched.
+  if (QListWidgetItem* item = mRowItems.value(pRow, nullptr))
+    if (mUi->mListWidget->currentItem() != item)
+      mUi->mListWidget->setCurrentItem(item);
   emit itemSelected(pElement);
 }
 

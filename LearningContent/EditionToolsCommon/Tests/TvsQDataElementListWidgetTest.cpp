@@ -1255,6 +1255,40 @@ TEST_F(TvsQDataElementListWidgetTest, ReturnOnTheCurrentRowDoesWhatItsButtonDoes
   EXPECT_EQ(marked(), QList<int>());
 }
 
+// The row whose button the author clicked is the list's current row from then on: Return, or
+// the arrows, go on from it, and the mark shows on it, not on the first row the list made
+// current when the click brought the focus into it.
+TEST_F(TvsQDataElementListWidgetTest, ARowsButtonMakesItTheCurrentRow)
+{
+  addAll(mBrowser);
+  mBrowser.setWidgetButtonsCaption(QStringLiteral("Add"));
+  QList<const TvsQDataElement*> chosen;
+  QObject::connect(&mBrowser, &TvsQDataElementListWidget::itemSelected,
+                   [&chosen](const TvsQDataElement* element) { chosen.append(element); });
+  mBrowser.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&mBrowser));
+  for (int index : {2, 1}) {
+    SCOPED_TRACE(index);
+    chosen.clear();
+    TvsQDataElementListItemWidget* clicked = row(mBrowser, index);
+    Testing::hover(clicked, true);
+    auto* button = clicked->findChild<QPushButton*>(QStringLiteral("mButton"));
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    Testing::hover(clicked, false);
+    EXPECT_EQ(list(mBrowser)->currentRow(), index);
+    // The focus stays in the browser's rows, on the list or the row's button.
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_TRUE(focus == list(mBrowser) || list(mBrowser)->isAncestorOf(focus)) << focus->objectName().toStdString();
+    list(mBrowser)->setFocus(Qt::OtherFocusReason);
+    for (int i = 0; i < list(mBrowser)->count(); ++i)
+      EXPECT_EQ(row(mBrowser, i)->property("current").toBool(), i == index) << i;
+    QTest::keyClick(list(mBrowser), Qt::Key_Return);
+    EXPECT_EQ(chosen, QList<const TvsQDataElement*>({mActions[index].get(), mActions[index].get()}));
+  }
+}
+
 // The browser fed by the data model from a content server, as the editors use it.
 TEST(TvsQDataElementListWidgetServerTest, ListsTheModelsElementsWithoutDuplicates)
 {

@@ -10,10 +10,34 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimerEvent>
+#include <QWindow>
 
 #include <algorithm>
 
 using namespace Talvessa;
+
+namespace {
+
+void followModalWindow(QWidget* pNotice, bool pStays)
+{
+  // A notice that waits for its Close while a modal dialog is up (the open dialog's list could
+  // not be read) belongs, as a window, to that dialog: blocked by it, the Close button took no
+  // click until the author had ended the dialog. The widget stays its owner's; the dialog may
+  // go first.
+  QWindow* shown = pNotice->windowHandle();
+  if (shown == nullptr)
+    return;
+  QWindow* above = nullptr;
+  const QWidget* modal = QApplication::activeModalWidget();
+  if (pStays && modal != nullptr && modal != pNotice && !modal->isAncestorOf(pNotice))
+    above = modal->windowHandle();
+  else if (const QWidget* owner = pNotice->parentWidget())
+    above = owner->window()->windowHandle();
+  if (shown->transientParent() != above)
+    shown->setTransientParent(above);
+}
+
+} // namespace
 
 TvsQNotifyDialog::TvsQNotifyDialog(QWidget* parent)
   : QDialog(parent)
@@ -77,6 +101,7 @@ void TvsQNotifyDialog::popup(const QString& pText, bool pStays)
     killTimer(mTimerId);
   mTimerId = 0;
   show();
+  followModalWindow(this, pStays);
   if (!pStays)
     mTimerId = startTimer(5000, Qt::CoarseTimer);
 }

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QWindow>
 
 using namespace Talvessa;
 using Talvessa::Testing::ModalAnswer;
@@ -152,6 +153,51 @@ TEST(TvsQNotifyDialogTest, ANoticeKeepsClearOfAModalDialog)
   }
   notice.popup(QStringLiteral("SUCCESS: saved"));
   EXPECT_EQ(notice.geometry().topRight(), corner);
+}
+
+// A notice that stays while a modal dialog is up (the open dialog's list could not be read)
+// closes with its Close button at once: the author need not end the dialog first. Once the
+// dialog is gone, the next notice is its owner's window's again.
+TEST(TvsQNotifyDialogTest, ANoticeThatStaysClosesUnderAModalDialog)
+{
+  QWidget parent;
+  ASSERT_TRUE(shownAt(parent, QRect(20, 20, 760, 560)));
+  TvsQNotifyDialog notice(&parent);
+  auto* close = notice.findChild<QPushButton*>(QStringLiteral("mCloseButton"));
+  ASSERT_NE(close, nullptr);
+  // Through the notice's window, as the window system delivers a click: the way a modal
+  // dialog keeps clicks from the windows it blocks.
+  const auto clickClose = [&]() {
+    QTest::mouseClick(notice.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      close->mapTo(&notice, close->rect().center()));
+  };
+  for (Qt::WindowModality modality : {Qt::ApplicationModal, Qt::WindowModal}) {
+    SCOPED_TRACE(int(modality));
+    {
+      QDialog dialog(&parent);
+      dialog.setWindowModality(modality);
+      dialog.setGeometry(100, 100, 300, 120);
+      dialog.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      notice.popup(QStringLiteral("FAILURE: the content could not be read"), true);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&notice));
+      ASSERT_TRUE(close->isVisible());
+      dialog.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+      clickClose();
+      EXPECT_FALSE(notice.isVisible());
+      EXPECT_TRUE(dialog.isVisible());
+      // The keyboard stays where the author was typing.
+      EXPECT_EQ(QApplication::activeWindow(), &dialog);
+      // Shown again and left open: the dialog goes first.
+      notice.popup(QStringLiteral("FAILURE: the content could not be read"), true);
+    }
+    ASSERT_TRUE(notice.isVisible());
+    notice.popup(QStringLiteral("FAILURE: the content could not be saved"), true);
+    EXPECT_EQ(notice.windowHandle()->transientParent(), parent.windowHandle());
+    clickClose();
+    EXPECT_FALSE(notice.isVisible());
+  }
 }
 
 // A window moved partly past the screen's edge, or narrower than the notice at its left edge,

@@ -155,6 +155,9 @@ private:
   OvFoundation::OvVec2<float> mViewScale{1.0f, 1.0f};
   bool mKeepAspectRatioEnabled = true;
   bool mVerticalFlipEnabled = false;
+  // Whether the frame under way flipped the painter in direct mode, and about which line.
+  bool mFrameFlipped = false;
+  qreal mFrameFlipAxisTwice = 0;
   QPainter* mSavedPainter = nullptr;
   std::unique_ptr<QGLPixelBuffer> mPixelBuffer;
   bool mPixelBufferModeReady = false;

@@ -280,6 +280,7 @@ void OvQGLGraphicsView::setSceneBackground(bool opaque)
 
 void OvQGLGraphicsView::preRenderDirectMode()
 {
+  mFrameFlipped = false;
   OvCanvas* canvas = editCanvas();
   OvGraphicsDevice* device = canvas != nullptr ? canvas->getGraphicsDevice() : nullptr;
   if (device != nullptr) {
@@ -308,8 +309,12 @@ void OvQGLGraphicsView::preRenderDirectMode()
     mPainter->begin(mQGLWidget);
   }
   if (mVerticalFlipEnabled && mPainter->isActive()) {
+    // Turned back at the end of the frame about the same line, whatever the frame did to the
+    // view's area, canvas or flip meanwhile.
+    mFrameFlipped = true;
+    mFrameFlipAxisTwice = flipAxisTwice();
     QTransform flipped = mPainter->transform();
-    flipped.translate(0, flipAxisTwice());
+    flipped.translate(0, mFrameFlipAxisTwice);
     flipped.scale(1, -1);
     mPainter->setTransform(flipped);
   }
@@ -328,12 +333,13 @@ qreal OvQGLGraphicsView::flipAxisTwice() const
 
 void OvQGLGraphicsView::postRenderDirectMode()
 {
-  if (mVerticalFlipEnabled && mPainter->isActive() && mQGLWidget != nullptr) {
+  if (mFrameFlipped && mPainter->isActive()) {
     QTransform unflipped = mPainter->transform();
     unflipped.scale(1, -1);
-    unflipped.translate(0, -flipAxisTwice());
+    unflipped.translate(0, -mFrameFlipAxisTwice);
     mPainter->setTransform(unflipped);
   }
+  mFrameFlipped = false;
   if (mSavedPainter != nullptr) {
     mPainter = mSavedPainter;
     mSavedPainter = nullptr;

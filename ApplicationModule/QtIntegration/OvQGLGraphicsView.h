@@ -159,6 +159,8 @@ private:
   bool mFrameFlipped = false;
   qreal mFrameFlipAxisTwice = 0;
   QPainter* mSavedPainter = nullptr;
+  // The render hints (QPainter::RenderHints) of Qt's painter when the frame took it.
+  int mBorrowedHints = 0;
   std::unique_ptr<QGLPixelBuffer> mPixelBuffer;
   bool mPixelBufferModeReady = false;
   OvGraphics::OvGraphicsDevice* mSavedDevice = nullptr;

@@ -305,6 +305,7 @@ void OvQGLGraphicsView::preRenderDirectMode()
     // Qt is painting the widget: the view paints with Qt's painter and leaves it active.
     mSavedPainter = mPainter;
     mPainter = engine->painter();
+    mBorrowedHints = static_cast<int>(mPainter->renderHints());
   } else {
     mPainter->begin(mQGLWidget);
   }
@@ -341,6 +342,10 @@ void OvQGLGraphicsView::postRenderDirectMode()
   }
   mFrameFlipped = false;
   if (mSavedPainter != nullptr) {
+    // Qt paints on with the hints it had: the view set its own anti-aliasing.
+    const QPainter::RenderHints hints(mBorrowedHints);
+    mPainter->setRenderHints(~hints, false);
+    mPainter->setRenderHints(hints, true);
     mPainter = mSavedPainter;
     mSavedPainter = nullptr;
   } else if (mPainter->isActive()) {

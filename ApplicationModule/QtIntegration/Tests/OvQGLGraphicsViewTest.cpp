@@ -612,16 +612,23 @@ public:
   static QRect markRect() { return QRect(100, 4, 20, 8); }
   // The painter's matrix as the canvas left it, in the last paint.
   QTransform mAfterCanvas;
+  // Qt's anti-aliasing while it paints, and the painter's hints before and after the canvas.
+  bool mAntialiasing = false;
+  QPainter::RenderHints mHintsBefore;
+  QPainter::RenderHints mHintsAfterCanvas;
   int mPaints = 0;
 
 protected:
   void paintEvent(QPaintEvent*) override
   {
     QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, mAntialiasing);
+    mHintsBefore = painter.renderHints();
     painter.beginNativePainting();
     editCanvas()->render();
     painter.endNativePainting();
     mAfterCanvas = painter.transform();
+    mHintsAfterCanvas = painter.renderHints();
     painter.fillRect(markRect(), Qt::green);
     ++mPaints;
   }
@@ -637,8 +644,8 @@ std::string matrixText(const QTransform& m)
 
 // A flipped view in direct mode painting with Qt's own painter, changed while it paints: taken
 // off its canvas, ended, its area changed or its flip switched. The frame hands Qt its painter
-// with the matrix it had, so what Qt paints afterwards lands where Qt put it, and the view's
-// scene shows where the frame began to draw it.
+// with the matrix and the anti-aliasing it had, so what Qt paints afterwards lands where Qt put
+// it, and the view's scene shows where the frame began to draw it.
 TEST_F(OvQGLGraphicsViewXcbTest, AFlippedDirectViewChangedWhileItPaintsWithQtsPainterLeavesItsMatrixAsItWas)
 {
   const std::array<int, 4> green{0, 255, 0, 255};
@@ -658,54 +665,59 @@ TEST_F(OvQGLGraphicsViewXcbTest, AFlippedDirectViewChangedWhileItPaintsWithQtsPa
       {"the flip switched off", true, [](OvQGLGraphicsView& v, OvCanvas&) { v.setVerticalFlipEnabled(false); }},
       {"the flip switched on", false, [](OvQGLGraphicsView& v, OvCanvas&) { v.setVerticalFlipEnabled(true); }},
   };
-  for (const auto& c : changes) {
-    SCOPED_TRACE(c.name);
-    OvQtPaintedGLWindow window;
-    OvCanvas* canvas = showBlueCanvas(window);
-    ASSERT_NE(nullptr, canvas);
-    OvPixelFormatHold hold(window.getGraphicsDevice()->getGraphicsDeviceFormat()->getPixelFormat());
+  for (const auto& c : changes)
+    for (const bool qtAntialiasing : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << c.name
+                                        << (qtAntialiasing ? ", Qt anti-aliased" : ", the view anti-aliased"));
+      OvQtPaintedGLWindow window;
+      OvCanvas* canvas = showBlueCanvas(window);
+      ASSERT_NE(nullptr, canvas);
+      OvPixelFormatHold hold(window.getGraphicsDevice()->getGraphicsDeviceFormat()->getPixelFormat());
 
-    // Red over the upper half of the scene: flipped, the lower half of the area.
-    QGraphicsScene scene;
-    OvActingItem* item = new OvActingItem(-1000, -1000, 2000, 1000);
-    item->setPen(Qt::NoPen);
-    item->setBrush(Qt::red);
-    scene.addItem(item);
-    OvQGLGraphicsView* view = OvQGLGraphicsView::create(&window, OvQGLGraphicsView::eDirectMode);
-    view->setQGraphicsScene(&scene);
-    view->setClearOrder(0);
-    view->setVerticalFlipEnabled(c.flipped);
-    ASSERT_TRUE(canvas->insertGraphicsView(view, -1));
-    view->setAbsoluteArea(OvRect<int>(16, 16, 64, 48));
+      // Red over the upper half of the scene: flipped, the lower half of the area.
+      QGraphicsScene scene;
+      OvActingItem* item = new OvActingItem(-1000, -1000, 2000, 1000);
+      item->setPen(Qt::NoPen);
+      item->setBrush(Qt::red);
+      scene.addItem(item);
+      OvQGLGraphicsView* view = OvQGLGraphicsView::create(&window, OvQGLGraphicsView::eDirectMode);
+      view->setQGraphicsScene(&scene);
+      view->setClearOrder(0);
+      view->setVerticalFlipEnabled(c.flipped);
+      view->setAntiAliasingEnabled(!qtAntialiasing);
+      window.mAntialiasing = qtAntialiasing;
+      ASSERT_TRUE(canvas->insertGraphicsView(view, -1));
+      view->setAbsoluteArea(OvRect<int>(16, 16, 64, 48));
 
-    const OvFoundation::OvObjectEndWatch ended;
-    bool acted = false;
-    const auto change = c.change;
-    item->mAction = [&acted, change, view, canvas] {
-      acted = true;
-      change(*view, *canvas);
-    };
-    window.mPaints = 0;
-    {
-      const OvQtWarnings warnings;
-      window.repaint();
-      EXPECT_EQ(std::vector<std::string>{}, warnings.mWarnings);
+      const OvFoundation::OvObjectEndWatch ended;
+      bool acted = false;
+      const auto change = c.change;
+      item->mAction = [&acted, change, view, canvas] {
+        acted = true;
+        change(*view, *canvas);
+      };
+      window.mPaints = 0;
+      {
+        const OvQtWarnings warnings;
+        window.repaint();
+        EXPECT_EQ(std::vector<std::string>{}, warnings.mWarnings);
+      }
+      ASSERT_EQ(1, window.mPaints);
+      ASSERT_TRUE(acted);
+      EXPECT_EQ(matrixText(QTransform()), matrixText(window.mAfterCanvas)) << "Qt's painter after the canvas";
+      EXPECT_EQ(window.mHintsBefore, window.mHintsAfterCanvas) << "Qt's render hints after the canvas";
+      // Back-buffer pixels count bottom up from the widget's 96 rows.
+      const QRect mark = OvQtPaintedGLWindow::markRect();
+      const int markY = 95 - mark.center().y();
+      EXPECT_EQ(green, backBufferPixel(window, mark.center().x(), markY)) << "Qt's mark";
+      for (const int off : {-24, -16, 16, 24})
+        EXPECT_EQ(cCanvasBlue, backBufferPixel(window, mark.center().x(), markY + off)) << "off the mark by " << off;
+      EXPECT_EQ(c.flipped ? cSceneRed : cCanvasBlue, backBufferPixel(window, 48, 24)) << "the area's lower half";
+      EXPECT_EQ(c.flipped ? cCanvasBlue : cSceneRed, backBufferPixel(window, 48, 56)) << "the area's upper half";
+
+      if (!ended.hasEnded(view) && view->editCanvas() == nullptr)
+        view->destroy();
     }
-    ASSERT_EQ(1, window.mPaints);
-    ASSERT_TRUE(acted);
-    EXPECT_EQ(matrixText(QTransform()), matrixText(window.mAfterCanvas)) << "Qt's painter after the canvas";
-    // Back-buffer pixels count bottom up from the widget's 96 rows.
-    const QRect mark = OvQtPaintedGLWindow::markRect();
-    const int markY = 95 - mark.center().y();
-    EXPECT_EQ(green, backBufferPixel(window, mark.center().x(), markY)) << "Qt's mark";
-    for (const int off : {-24, -16, 16, 24})
-      EXPECT_EQ(cCanvasBlue, backBufferPixel(window, mark.center().x(), markY + off)) << "off the mark by " << off;
-    EXPECT_EQ(c.flipped ? cSceneRed : cCanvasBlue, backBufferPixel(window, 48, 24)) << "the area's lower half";
-    EXPECT_EQ(c.flipped ? cCanvasBlue : cSceneRed, backBufferPixel(window, 48, 56)) << "the area's upper half";
-
-    if (!ended.hasEnded(view) && view->editCanvas() == nullptr)
-      view->destroy();
-  }
 }
 
 } // namespace

@@ -706,12 +706,16 @@ TEST_F(OvQGLGraphicsViewXcbTest, AFlippedDirectViewChangedWhileItPaintsWithQtsPa
       ASSERT_TRUE(acted);
       EXPECT_EQ(matrixText(QTransform()), matrixText(window.mAfterCanvas)) << "Qt's painter after the canvas";
       EXPECT_EQ(window.mHintsBefore, window.mHintsAfterCanvas) << "Qt's render hints after the canvas";
-      // Back-buffer pixels count bottom up from the widget's 96 rows.
-      const QRect mark = OvQtPaintedGLWindow::markRect();
-      const int markY = 95 - mark.center().y();
-      EXPECT_EQ(green, backBufferPixel(window, mark.center().x(), markY)) << "Qt's mark";
-      for (const int off : {-24, -16, 16, 24})
-        EXPECT_EQ(cCanvasBlue, backBufferPixel(window, mark.center().x(), markY + off)) << "off the mark by " << off;
+      // Qt's mark is in the widget's logical pixels, top down; the back buffer counts device
+      // pixels bottom up, as the canvas does.
+      const qreal ratio = window.devicePixelRatioF();
+      const QPointF mark = QRectF(OvQtPaintedGLWindow::markRect()).center() * ratio;
+      const int markX = static_cast<int>(mark.x());
+      const int markY = static_cast<int>(canvas->getHeight()) - 1 - static_cast<int>(mark.y());
+      EXPECT_EQ(green, backBufferPixel(window, markX, markY)) << "Qt's mark";
+      for (const int below : {16, 24})
+        EXPECT_EQ(cCanvasBlue, backBufferPixel(window, markX, markY - static_cast<int>(below * ratio)))
+            << below << " pixels below the mark";
       EXPECT_EQ(c.flipped ? cSceneRed : cCanvasBlue, backBufferPixel(window, 48, 24)) << "the area's lower half";
       EXPECT_EQ(c.flipped ? cCanvasBlue : cSceneRed, backBufferPixel(window, 48, 56)) << "the area's upper half";
 

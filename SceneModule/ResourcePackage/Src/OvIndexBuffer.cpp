@@ -23,12 +23,14 @@ void report(const char* operation, const std::string& explanation)
                                 OvFoundation::OvError::eNormal);
 }
 
-// The base types an index buffer holds: the integer types, and Float, whose rows stand for
-// the integers they truncate to.
+// The base types an index buffer holds: the integer types, 64-bit ones too, and Float, whose
+// rows stand for the integers they truncate to.
 bool isIndexType(OvFoundation::OvBaseType type)
 {
   switch (type) {
   case OvFoundation::Float:
+  case OvFoundation::Int64:
+  case OvFoundation::UInt64:
   case OvFoundation::Int:
   case OvFoundation::UInt:
   case OvFoundation::Char:
@@ -187,10 +189,17 @@ void OvIndexBuffer::storeIndex(uint32_t position, uint32_t value)
 {
   const uint32_t size = getIndexSize();
   unsigned char* at = editRecord(position, size);
-  // Little-endian: the first bytes of the value are its low-order bytes.
-  const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                                  static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
-  std::memcpy(at, bytes, std::min<uint32_t>(size, 4u));
+  // Little-endian: the first bytes of the value are its low-order bytes; a 64-bit index gets
+  // a high half of zeros, not what the record held before.
+  const unsigned char bytes[8] = {static_cast<unsigned char>(value),
+                                  static_cast<unsigned char>(value >> 8),
+                                  static_cast<unsigned char>(value >> 16),
+                                  static_cast<unsigned char>(value >> 24),
+                                  0,
+                                  0,
+                                  0,
+                                  0};
+  std::memcpy(at, bytes, std::min<uint32_t>(size, 8u));
 }
 
 bool OvIndexBuffer::addIndex(uint32_t value)

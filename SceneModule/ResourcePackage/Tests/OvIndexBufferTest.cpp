@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -110,6 +111,29 @@ TEST_F(OvIndexBufferTest, ValuesKeepTheLowOrderBytesOfTheirType)
     ASSERT_TRUE(buffer->setIndex(2, 70000));
     EXPECT_EQ(indicesOf(*buffer), (std::vector<uint32_t>{row.stored, row.stored, row.stored}));
   }
+}
+
+// A value written into a 64-bit index is the whole index: the high half the record held before
+// goes, which would otherwise name a vertex past any buffer.
+TEST_F(OvIndexBufferTest, AValueWrittenIntoA64BitIndexIsTheWholeIndex)
+{
+  for (OvFoundation::OvBaseType type : {OvFoundation::UInt64, OvFoundation::Int64}) {
+    SCOPED_TRACE(int(type));
+    OvIndexBuffer* buffer = keep(OvIndexBuffer::create(type, 0, true));
+    const uint64_t high[3] = {(uint64_t(7) << 32) | 1u, ~uint64_t(0), uint64_t(9) << 40};
+    ASSERT_TRUE(buffer->addIndices(high, 3));
+    ASSERT_TRUE(buffer->setIndex(0, 5));
+    ASSERT_TRUE(buffer->insertIndex(1, 6));
+    ASSERT_TRUE(buffer->removeIndices(2, 3));
+    // The record past the count still holds a high half: growing into it writes it whole.
+    ASSERT_TRUE(buffer->addIndex(8));
+    std::vector<uint64_t> whole(buffer->getNbIndices());
+    for (uint32_t i = 0; i < whole.size(); ++i)
+      std::memcpy(&whole[i], buffer->getIndice(i), sizeof(uint64_t));
+    EXPECT_EQ(whole, (std::vector<uint64_t>{5, 6, 8}));
+    EXPECT_EQ(indicesOf(*buffer), (std::vector<uint32_t>{5, 6, 8}));
+  }
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{});
 }
 
 TEST_F(OvIndexBufferTest, GrowthRemovalAndTheCountFollowTheVectorRules)
@@ -211,9 +235,11 @@ class OvIndexBufferStreamTest : public OvIndexBufferTest, public ::testing::With
 
 TEST_P(OvIndexBufferStreamTest, ReadsBackItsTypeAndIndices)
 {
-  for (OvFoundation::OvBaseType type : {OvFoundation::UInt16, OvFoundation::UInt32, OvFoundation::Byte}) {
+  for (OvFoundation::OvBaseType type :
+       {OvFoundation::UInt16, OvFoundation::UInt32, OvFoundation::Byte, OvFoundation::UInt64, OvFoundation::Int64}) {
     SCOPED_TRACE(OvFoundation::gBaseTypeNames[type]);
     OvIndexBuffer* buffer = numbered(type, 7);
+    ASSERT_NE(buffer, nullptr);
     buffer->setIndex(6, 200);
     OvIndexBuffer* copy = keep(Testing::roundTrip<OvIndexBuffer>(*buffer, GetParam()));
     ASSERT_NE(copy, nullptr);

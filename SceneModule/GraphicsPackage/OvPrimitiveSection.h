@@ -207,6 +207,18 @@ private:
     const unsigned char* data = nullptr;
     uint32_t nbVertices = 0;
     std::vector<std::vector<float>> arrays[2];
+    // Edge flags of wider types, as the bytes OpenGL reads them from, by array index.
+    std::vector<std::vector<unsigned char>> flags;
+  };
+
+  // The 32-bit copy of an index buffer of 64-bit indices, which OpenGL cannot draw: as it
+  // was made from the buffer's data.
+  struct OvNarrowIndices
+  {
+    uint32_t version = 0;
+    const unsigned char* data = nullptr;
+    uint32_t nbIndices = 0;
+    std::vector<uint32_t> values;
   };
 
   OvPrimitiveSection(const OvPrimitiveSection&) = delete;
@@ -230,6 +242,14 @@ private:
   // integers, made again when the buffer changed; null when the array has no 64-bit integer
   // components or no data.
   const float* getWideCopy(const OvVertexBuffer& vertexBuffer, unsigned index, bool normalised);
+  // The edge flags of attribute array index as bytes, 1 where the value is not 0, made again
+  // when the buffer changed; null when the array has no data.
+  const unsigned char* getFlagCopy(const OvVertexBuffer& vertexBuffer, unsigned index);
+  // The copies of the buffer, emptied when it changed since they were made.
+  OvWideCopy& editCopies(const OvVertexBuffer& vertexBuffer);
+  // The indices of a buffer of 64-bit indices as 32-bit ones (the range check has made sure
+  // the ones drawn fit), made again when the buffer changed.
+  const uint32_t* getNarrowIndices(const OvIndexBuffer& indexBuffer);
   // False, with a report, when the current index buffer reaches past a bound vertex buffer;
   // sequential tells whether that index buffer is a sequence.
   bool checkIndexRange(const OvPrimitive& primitive, bool sequential);
@@ -244,6 +264,7 @@ private:
   std::vector<OvBoundVertexBuffer> mBoundVertexBuffers;
   std::vector<OvBoundVertexBuffer> mSpareBoundVertexBuffers;
   std::unordered_map<const OvVertexBuffer*, OvWideCopy> mWideCopies;
+  std::unordered_map<const OvIndexBuffer*, OvNarrowIndices> mNarrowIndices;
   // The arrays the bound vertex buffers asked for, and whether any of them fed texture units
   // (which read the texture section's state when they are bound).
   OvAttributeSet mBoundAttributeRequests;

@@ -407,13 +407,40 @@ bool isWide(OvFoundation::OvBaseType type)
   return type == OvFoundation::Int64 || type == OvFoundation::UInt64;
 }
 
+// Edge flags are read as one byte each: wider ones are drawn from byte copies.
+bool hasWideFlags(const OvAttributeFormat& format)
+{
+  return format.getAttributeType() == A::eEdgeFlag && OvFoundation::sizeOf(format.getBaseType()) != 1;
+}
+
+// Arrays OpenGL cannot read as they are stored: 64-bit integers, edge flags wider than a byte.
 bool hasWideAttributes(const OvVertexBuffer& buffer)
 {
   const OvVertexFormat* format = buffer.getVertexFormat();
   for (unsigned i = 0; format != nullptr && i < format->getNbAttributes(); ++i)
-    if (isWide(format->getAttribute(i).getBaseType()))
+    if (isWide(format->getAttribute(i).getBaseType()) || hasWideFlags(format->getAttribute(i)))
       return true;
   return false;
+}
+
+// 64-bit indices: OpenGL draws none, they are drawn from 32-bit copies.
+bool hasWideIndices(const OvIndexBuffer& buffer)
+{
+  const OvFoundation::OvBaseType type = buffer.getIndexFormat().getBaseType();
+  return isWide(type) && buffer.getIndexSize() == 8;
+}
+
+// Index p as the whole number stored: a 64-bit index whose high half is not 0 names a vertex
+// past any buffer, not the one of its low half.
+uint64_t wholeIndex(const OvIndexBuffer& buffer, uint32_t p)
+{
+  if (!hasWideIndices(buffer))
+    return buffer.getIndex(p);
+  const unsigned char* at = buffer.getIndice(p);
+  uint64_t value = 0;
+  if (at != nullptr)
+    std::memcpy(&value, at, sizeof(value));
+  return value;
 }
 
 // The fixed-function arrays that map integers to [-1, 1] (signed) or [0, 1] (unsigned).
@@ -584,6 +611,7 @@ void OvPrimitiveSection::initialize()
 void OvPrimitiveSection::finalize()
 {
   mWideCopies.clear();
+  mNarrowIndices.clear();
   mPrimitiveMemoryBound = 0;
   mPrimitiveMemoryUsed = 0;
   OvGraphicsDeviceSection::finalize();
@@ -1131,17 +1159,7 @@ const float* OvPrimitiveSection::getWideCopy(const OvVertexBuffer& vertexBuffer,
   const unsigned char* data = array->getBegin().getData();
   if (!isWide(format.getBaseType()) || data == nullptr)
     return nullptr;
-  OvWideCopy& copy = mWideCopies[&vertexBuffer];
-  const unsigned char* first = vertexBuffer.getVertex(0);
-  // Every change of the data raises the buffer's version.
-  if (copy.version != vertexBuffer.getVersion() || copy.data != first ||
-      copy.nbVertices != vertexBuffer.getNbVertices()) {
-    for (std::vector<std::vector<float>>& arrays : copy.arrays)
-      arrays.clear();
-    copy.version = vertexBuffer.getVersion();
-    copy.data = first;
-    copy.nbVertices = vertexBuffer.getNbVertices();
-  }
+  OvWideCopy& copy = editCopies(vertexBuffer);
   std::vector<std::vector<float>>& arrays = copy.arrays[normalised ? 1 : 0];
   if (arrays.size() <= index)
     arrays.resize(vertexBuffer.getNbAttributes());
@@ -1173,6 +1191,80 @@ const float* OvPrimitiveSection::getWideCopy(const OvVertexBuffer& vertexBuffer,
   return count > 0 ? values.data() : nullptr;
 }
 
+OvPrimitiveSection::OvWideCopy& OvPrimitiveSection::editCopies(const OvVertexBuffer& vertexBuffer)
+{
+  OvWideCopy& copy = mWideCopies[&vertexBuffer];
+  const unsigned char* first = vertexBuffer.getVertex(0);
+  // Every change of the data raises the buffer's version.
+  if (copy.version != vertexBuffer.getVersion() || copy.data != first ||
+      copy.nbVertices != vertexBuffer.getNbVertices()) {
+    for (std::vector<std::vector<float>>& arrays : copy.arrays)
+      arrays.clear();
+    copy.flags.clear();
+    copy.version = vertexBuffer.getVersion();
+    copy.data = first;
+    copy.nbVertices = vertexBuffer.getNbVertices();
+  }
+  return copy;
+}
+
+const unsigned char* OvPrimitiveSection::getFlagCopy(const OvVertexBuffer& vertexBuffer, unsigned index)
+{
+  if (index >= vertexBuffer.getNbAttributes())
+    return nullptr;
+  const OvAttributeArray* array = vertexBuffer.getAttributeArray(index);
+  const OvAttributeFormat& format = array->getAttributeFormat();
+  const unsigned char* data = array->getBegin().getData();
+  const uint32_t size = OvFoundation::sizeOf(format.getBaseType());
+  if (data == nullptr || array->getNbElements() == 0 || size == 0)
+    return nullptr;
+  OvWideCopy& copy = editCopies(vertexBuffer);
+  if (copy.flags.size() <= index)
+    copy.flags.resize(vertexBuffer.getNbAttributes());
+  std::vector<unsigned char>& flags = copy.flags[index];
+  if (flags.size() == array->getNbElements())
+    return flags.data();
+  flags.resize(array->getNbElements());
+  const uint32_t stride = array->getStride();
+  for (uint32_t e = 0; e < array->getNbElements(); ++e) {
+    // The first component is the flag: set where its value is not 0.
+    const unsigned char* at = data + std::size_t(e) * stride;
+    bool set = false;
+    if (format.getBaseType() == OvFoundation::Float) {
+      float value;
+      std::memcpy(&value, at, sizeof(value));
+      set = value != 0.0f;
+    } else if (format.getBaseType() == OvFoundation::Double) {
+      double value;
+      std::memcpy(&value, at, sizeof(value));
+      set = value != 0.0;
+    } else {
+      set = std::any_of(at, at + size, [](unsigned char byte) { return byte != 0; });
+    }
+    flags[e] = set ? GL_TRUE : GL_FALSE;
+  }
+  return flags.data();
+}
+
+const uint32_t* OvPrimitiveSection::getNarrowIndices(const OvIndexBuffer& indexBuffer)
+{
+  const unsigned char* data = indexBuffer.getDataBuffer() ? indexBuffer.getDataBuffer()->getData() : nullptr;
+  if (data == nullptr || indexBuffer.getNbIndices() == 0)
+    return nullptr;
+  OvNarrowIndices& copy = mNarrowIndices[&indexBuffer];
+  if (copy.version != indexBuffer.getVersion() || copy.data != data || copy.nbIndices != indexBuffer.getNbIndices() ||
+      copy.values.size() != indexBuffer.getNbIndices()) {
+    copy.version = indexBuffer.getVersion();
+    copy.data = data;
+    copy.nbIndices = indexBuffer.getNbIndices();
+    copy.values.resize(copy.nbIndices);
+    // The low half of each: the ranges drawn hold none with a high half (see checkIndexRange).
+    for (uint32_t p = 0; p < copy.nbIndices; ++p)
+      copy.values[p] = uint32_t(wholeIndex(indexBuffer, p));
+  }
+  return copy.values.data();
+}
+
 void OvPrimitiveSection::internalSetVertexBufferGL11(const OvVertexBuffer& vertexBuffer)
 {
   const std::vector<OvAttributeArray*>& arrays = vertexBuffer.getAttributeArrays();
@@ -1196,6 +1288,11 @@ void OvPrimitiveSection::internalSetVertexBufferGL11(const OvVertexBuffer& verte
         continue;
       glType = GL_FLOAT;
       stride = format.getNbValues() * uint32_t(sizeof(float));
+    } else if (hasWideFlags(format)) {
+      pointer = getFlagCopy(vertexBuffer, a);
+      if (pointer == nullptr)
+        continue;
+      stride = 1;
     }
     bindFixedAttribute(vertexBuffer, type, format.getNbValues(), glType, stride, pointer);
   }
@@ -1215,7 +1312,7 @@ void OvPrimitiveSection::internalSetVertexBufferARB(const OvVertexBuffer& vertex
     const OvAttributeFormat& attribute = format->getAttribute(i);
     // No buffer object holds 64-bit components (see getAPIVertexBufferARB): one made by its
     // user is not read as if it held other numbers.
-    if (uint32_t(attribute.getBaseType()) < 15 && !isWide(attribute.getBaseType()))
+    if (uint32_t(attribute.getBaseType()) < 15 && !isWide(attribute.getBaseType()) && !hasWideFlags(attribute))
       bindFixedAttribute(vertexBuffer, uint32_t(attribute.getAttributeType()), attribute.getNbValues(),
                          msBaseTypeTable[attribute.getBaseType()], stride, offsetPointer(offset));
     offset += attribute.getElementSize();
@@ -1322,8 +1419,8 @@ uint32_t OvPrimitiveSection::getAPIVertexBufferARB(const OvVertexBuffer& vertexB
   // Without its application copy a buffer cannot be sent again: the device copy stays.
   const bool hasData = data != nullptr || size == 0;
   uint32_t name = vertexBuffer.getDeviceObject();
-  // 64-bit components are drawn from float copies in application memory: such a buffer keeps
-  // no buffer object, which would hold numbers OpenGL cannot read.
+  // 64-bit components and edge flags wider than a byte are drawn from copies in application
+  // memory: such a buffer keeps no buffer object, which would hold numbers OpenGL cannot read.
   if (data != nullptr && hasWideAttributes(vertexBuffer)) {
     if (name != OvGraphicsObject::cInvalidDeviceObject && vertexBuffer.getUsedCreationPolicy() != eUserManaged)
       destroyVertexBufferDeviceObject(vertexBuffer, editGraphicsDevice());
@@ -1393,6 +1490,15 @@ uint32_t OvPrimitiveSection::getAPIIndexBufferARB(const OvIndexBuffer& indexBuff
   const uint64_t bytes = uint64_t(indexBuffer.getIndexSize()) * indexBuffer.getNbIndices();
   const unsigned char* data = indexBuffer.getDataBuffer() ? indexBuffer.getDataBuffer()->getData() : nullptr;
   if (bytes > 0xFFFFFFFFu || (data == nullptr && bytes > 0)) {
+    bindElementBuffer(0);
+    return 0;
+  }
+  // 64-bit indices are drawn from their 32-bit copy in application memory: no buffer object
+  // holds them.
+  if (hasWideIndices(indexBuffer)) {
+    if (indexBuffer.getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject &&
+        indexBuffer.getUsedCreationPolicy() != eUserManaged)
+      destroyIndexBufferDeviceObject(indexBuffer, editGraphicsDevice());
     bindElementBuffer(0);
     return 0;
   }
@@ -1494,7 +1600,7 @@ bool OvPrimitiveSection::checkIndexRange(const OvPrimitive& primitive, bool sequ
       const uint32_t end =
           uint32_t(std::min<uint64_t>(uint64_t(range.getStartIndex()) + range.getNbIndices(), nbIndices));
       for (uint32_t p = range.getStartIndex(); p < end; ++p)
-        reach = std::max<uint64_t>(reach, uint64_t(indices->getIndex(p)) + 1);
+        reach = std::max<uint64_t>(reach, std::min<uint64_t>(wholeIndex(*indices, p), UINT64_MAX - 1) + 1);
     }
     known.version = primitive.getVersion();
     known.indexVersion = indices->getVersion();
@@ -1533,7 +1639,9 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
   const OvGraphics::OpenGL::OvSupportedExtensions& extensions = OvGraphics::OpenGL::getSupportedExtensions();
   if (instances > 0 && !extensions.ARB_draw_instanced && !extensions.OpenGL31)
     return;
-  const uint32_t indexSize = indices->getIndexSize();
+  // 64-bit indices are drawn from their 32-bit copy, in application memory.
+  const bool narrowed = !arrays && !sequence && hasWideIndices(*indices);
+  const uint32_t indexSize = narrowed ? 4u : indices->getIndexSize();
   // Indices of floating point have no OpenGL type: drawn by their size, the bits of their
   // numbers would name vertices far past the buffers.
   const OvFoundation::OvBaseType indexBaseType = indices->getIndexFormat().getBaseType();
@@ -1545,12 +1653,18 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
       refuse(primitive, "OvPrimitiveSection::drawPrimitive() : The index type of the primitive cannot be drawn.");
       return;
     }
-    base = fromBufferObject ? offsetPointer(getBufferOffset(indices->getDeviceObject()))
-                            : (indices->getDataBuffer() ? indices->getDataBuffer()->getData() : nullptr);
+    if (narrowed) {
+      base = reinterpret_cast<const unsigned char*>(getNarrowIndices(*indices));
+      fromBufferObject = false;
+    } else {
+      base = fromBufferObject ? offsetPointer(getBufferOffset(indices->getDeviceObject()))
+                              : (indices->getDataBuffer() ? indices->getDataBuffer()->getData() : nullptr);
+    }
     if (!fromBufferObject && base == nullptr)
       return;
-    // No element buffer was bound for the sequence: the last primitive's may still be.
-    if (sequence && mAPIProfile == eVBO)
+    // No element buffer was bound for the sequence or the copy: the last primitive's may
+    // still be.
+    if ((sequence || narrowed) && mAPIProfile == eVBO)
       bindElementBuffer(0);
   }
   const uint32_t nbIndices = indices->getNbIndices();
@@ -1834,6 +1948,7 @@ void OvPrimitiveSection::removeIndexBufferObject(const OvGraphicsObject& object,
   if (device == nullptr)
     return;
   OvPrimitiveSection& section = device->editPrimitiveSection();
+  section.mNarrowIndices.erase(static_cast<const OvIndexBuffer*>(&object));
   if (section.mCurrentIndexBuffer == &object) {
     section.mCurrentIndexBuffer = nullptr;
     section.mCurrentIndexBufferVersion = 0;

@@ -863,6 +863,176 @@ TEST_P(OvPrimitiveAttributeTest, GenericAttributesOf64BitComponentsReachTheProgr
   program->destroy(true);
 }
 
+// ---------------------------------------------------------------------------------------
+// 64-bit indices and edge flags of every type.
+
+// An index buffer of 8-byte indices from their whole values.
+OvIndexBuffer* wideIndices(OvFoundation::OvBaseType type, const std::vector<uint64_t>& values)
+{
+  OvIndexBuffer* buffer = OvIndexBuffer::create(type, 0, true);
+  buffer->addIndices(values.data(), uint32_t(values.size()));
+  return buffer;
+}
+
+// Eight white vertices: a quad over the upper right quarter (4 to 7) and one over the lower
+// left quarter (0 to 3). Read as 4-byte indices, 4, 5, 6, 7 would name 4, 0, 5, 0.
+OvVertexBuffer* twoQuads()
+{
+  std::vector<float> values;
+  for (const std::array<float, 2>& corner :
+       std::vector<std::array<float, 2>>{{-1, -1}, {0, -1}, {0, 0}, {-1, 0}, {0, 0}, {1, 0}, {1, 1}, {0, 1}})
+    values.insert(values.end(), {corner[0], corner[1], 0.0f, 1.0f, 1.0f, 1.0f, 1.0f});
+  return floats("P3fC4f", values);
+}
+
+// Which quarters are lit: lower left, upper right.
+std::array<bool, 2> litQuarters()
+{
+  const std::vector<OvPixel> pixels = readPixels();
+  const auto lit = [&](unsigned x, unsigned y) { return pixels[y * cSize + x][0] > 127; };
+  EXPECT_FALSE(lit(12, 4));
+  EXPECT_FALSE(lit(4, 12));
+  return {lit(4, 4), lit(12, 12)};
+}
+
+// 64-bit indices are drawn as the vertices they name, as the triangle walk and picking read
+// them: after a change of their values too, plainly and as instances. One whose high half is
+// not 0 names a vertex past the buffer, not the one of its low half: it is not drawn.
+TEST_P(OvPrimitiveAttributeTest, IndicesOf64BitsAreDrawnAsTheVerticesTheyName)
+{
+  for (OvFoundation::OvBaseType type : {OvFoundation::UInt64, OvFoundation::Int64}) {
+    SCOPED_TRACE(type == OvFoundation::UInt64 ? "UInt64" : "Int64");
+    OvIndexBuffer* buffer = wideIndices(type, {4, 5, 6, 7});
+    ASSERT_NE(buffer, nullptr);
+    OvPrimitive* p = keep(primitive({twoQuads()}, buffer, {R(R::eQuads, 0, 4)}));
+    uint32_t a = 0, b = 0, c = 0;
+    OvPrimitive::OvTriangleIterator walk(*p);
+    ASSERT_TRUE(walk.isValid());
+    walk.getCurrent(a, b, c);
+    // The walk reads the whole indices: none of the quad's triangles names vertex 0.
+    EXPECT_TRUE(a >= 4 && b >= 4 && c >= 4) << a << ", " << b << ", " << c;
+    EXPECT_EQ(p->getMinVertexPosition(), OvFoundation::OvVec3<double>(0, 0, 0));
+    EXPECT_EQ(p->getMaxVertexPosition(), OvFoundation::OvVec3<double>(1, 1, 0));
+    for (int frame = 0; frame < 2; ++frame) {
+      clear();
+      draw(*p);
+      EXPECT_EQ(litQuarters(), (std::array<bool, 2>{false, true})) << "frame " << frame;
+    }
+    const uint64_t lower[4] = {0, 1, 2, 3};
+    ASSERT_TRUE(buffer->setIndices(0, lower, 4));
+    clear();
+    draw(*p);
+    EXPECT_EQ(litQuarters(), (std::array<bool, 2>{true, false}));
+    clear();
+    device().setPrimitive(*p);
+    device().drawPrimitiveInstanced(2);
+    EXPECT_EQ(litQuarters(), (std::array<bool, 2>{true, false}));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_TRUE(mReports.take().empty());
+
+    const uint64_t far = (uint64_t(1) << 32) + 4;
+    ASSERT_TRUE(buffer->setIndices(2, &far, 1));
+    clear();
+    draw(*p);
+    EXPECT_EQ(litQuarters(), (std::array<bool, 2>{false, false}));
+    EXPECT_EQ(mReports.take(), std::vector<std::string>{"OvPrimitiveSection::drawPrimitive() : The indices of the "
+                                                        "primitive pass the end of its vertices; it is not drawn."});
+    ASSERT_TRUE(buffer->setIndices(2, &lower[2], 1));
+    clear();
+    draw(*p);
+    EXPECT_EQ(litQuarters(), (std::array<bool, 2>{true, false}));
+    EXPECT_EQ(buffer->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    destroy(p);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// Appends an edge flag of that base type, of the value given.
+void appendFlag(std::vector<unsigned char>& bytes, OvFoundation::OvBaseType type, uint64_t value)
+{
+  unsigned char raw[8] = {};
+  const std::size_t size = OvFoundation::sizeOf(type);
+  if (type == OvFoundation::Float) {
+    const float number = float(value);
+    std::memcpy(raw, &number, 4);
+  } else if (type == OvFoundation::Double) {
+    const double number = double(value);
+    std::memcpy(raw, &number, 8);
+  } else {
+    std::memcpy(raw, &value, size); // little-endian: the low bytes first
+  }
+  bytes.insert(bytes.end(), raw, raw + size);
+}
+
+// The square between the centres of pixels 4 and 12 as a quad drawn in lines, edges starting
+// at a vertex whose flag is 0 left out: a flag is set where its value is not 0, whatever its
+// type. The values chosen have a first byte of 0: read as bytes, they would clear the edges.
+TEST_P(OvPrimitiveAttributeTest, EdgeFlagsOfEveryTypeLeaveOutTheEdgesTheyClear)
+{
+  struct Row
+  {
+    const char* name;
+    OvFoundation::OvBaseType type;
+    uint64_t set;
+  };
+  const Row rows[] = {
+      {"Byte", OvFoundation::Byte, 1},
+      {"Boolean", OvFoundation::Boolean, 1},
+      {"Float", OvFoundation::Float, 1},
+      {"Double", OvFoundation::Double, 1},
+      {"UInt16", OvFoundation::UInt16, 0x100},
+      {"Int32", OvFoundation::Int32, 0x10000},
+      {"UInt32", OvFoundation::UInt32, 0x1000000},
+      {"Int64", OvFoundation::Int64, uint64_t(1) << 40},
+      {"UInt64", OvFoundation::UInt64, uint64_t(1) << 56},
+  };
+  // The sides by the vertex they start from: bottom, right, top, left.
+  const std::array<unsigned, 2> sides[4] = {{8, 4}, {12, 8}, {8, 12}, {4, 8}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvVertexFormat* format =
+        OvVertexFormat::create({OvAttributeFormat(OvAttributeFormat::ePosition, OvFoundation::Float, 3, false),
+                                OvAttributeFormat(OvAttributeFormat::eColor, OvFoundation::Float, 4, false),
+                                OvAttributeFormat(OvAttributeFormat::eEdgeFlag, row.type, 1, false)});
+    const auto vertices = [&](const std::array<bool, 4>& flags) {
+      std::vector<unsigned char> bytes;
+      for (unsigned v = 0; v < 4; ++v) {
+        for (float value : {cSquare[v][0], cSquare[v][1], 0.0f, 1.0f, 1.0f, 1.0f, 1.0f}) {
+          const unsigned char* raw = reinterpret_cast<const unsigned char*>(&value);
+          bytes.insert(bytes.end(), raw, raw + sizeof(value));
+        }
+        appendFlag(bytes, row.type, flags[v] ? row.set : 0);
+      }
+      return bytes;
+    };
+    OvVertexBuffer* buffer = OvVertexBuffer::create(format, 0, true);
+    ASSERT_TRUE(buffer->addVertices(vertices({true, true, false, false}).data(), 4));
+    OvPrimitive* p = keep(primitive({buffer}, indices({0, 1, 2, 3}), {R(R::eQuads, 0, 4)}));
+    p->setPolygonMode(OvPrimitive::eLine);
+    const auto lit = [&]() {
+      const std::vector<OvPixel> pixels = readPixels();
+      std::array<bool, 4> result;
+      for (unsigned k = 0; k < 4; ++k)
+        result[k] = pixels[sides[k][1] * cSize + sides[k][0]][0] > 127;
+      return result;
+    };
+    for (int frame = 0; frame < 2; ++frame) {
+      clear();
+      draw(*p);
+      EXPECT_EQ(lit(), (std::array<bool, 4>{true, true, false, false})) << "frame " << frame;
+    }
+    // New flags are drawn at the next draw.
+    ASSERT_TRUE(buffer->setVertices(0, vertices({false, false, true, true}).data(), 4));
+    clear();
+    draw(*p);
+    EXPECT_EQ(lit(), (std::array<bool, 4>{false, false, true, true}));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    destroy(p);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, OvPrimitiveAttributeTest, ::testing::Values(S::eVBO, S::eDL, S::eDirect),
                          [](const ::testing::TestParamInfo<S::OvAPIProfile>& info) {
                            return std::string(profileName(info.param));

@@ -73,6 +73,9 @@ bool isIndexBaseType(OvFoundation::OvBaseType type)
   case OvFoundation::UInt8:
   case OvFoundation::Int16:
   case OvFoundation::UInt16:
+  // Drawn from 32-bit copies, walked and picked by their low half as well.
+  case OvFoundation::Int64:
+  case OvFoundation::UInt64:
     return true;
   default:
     return false;

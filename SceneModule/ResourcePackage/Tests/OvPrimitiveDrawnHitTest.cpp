@@ -204,6 +204,23 @@ std::vector<Shape> shapes()
     shape.ranges = {Range(Range::eTriangles, 0, 6)};
     all.push_back(shape);
   }
+  // 64-bit indices, which the device draws from 32-bit copies, as the walk reads them.
+  struct Widened
+  {
+    const char* name;
+    const char* from;
+    OvFoundation::OvBaseType type;
+  };
+  for (const Widened& widened :
+       {Widened{"joined strips of UInt64 indices", "joined strips", OvFoundation::UInt64},
+        Widened{"ranges of several kinds of UInt64 indices", "ranges of several kinds", OvFoundation::UInt64},
+        Widened{"ranges of several kinds of Int64 indices", "ranges of several kinds", OvFoundation::Int64}}) {
+    Shape shape = *std::find_if(all.begin(), all.end(),
+                                [&](const Shape& other) { return std::string(other.name) == widened.from; });
+    shape.name = widened.name;
+    shape.indexType = widened.type;
+    all.push_back(shape);
+  }
   return all;
 }
 

@@ -397,6 +397,34 @@ class OvPrimitiveAttributeTest : public OvPrimitiveDeviceTest, public ::testing:
 {
 protected:
   void SetUp() override { startDevice(GetParam()); }
+
+  // Puts on the device a program that colours each vertex from the generic attribute of the
+  // colour semantic, red and blue swapped: only that attribute can give the colours drawn.
+  void startTintProgram()
+  {
+    mTintProgram = OvProgramLabelState::create(
+        "#version 120\nattribute vec4 "
+        "aTint;\n/*OvMetaData{tracked_state=AttributeSemantic;tracked_state_value=Color;}*/\n"
+        "varying vec4 vTint;\nvoid main() { gl_Position = gl_Vertex; vTint = aTint.bgra; }\n",
+        "#version 120\nvarying vec4 vTint;\nvoid main() { gl_FragColor = vTint; }\n", 0);
+    mTintProgram->addReference();
+    mTintParameters = new OvAutoParameterSet;
+    device().setProgram(mTintProgram, mTintParameters);
+    device().setProgramEnabled(true);
+  }
+  // Takes it off the device and ends it.
+  void stopTintProgram()
+  {
+    device().setProgramEnabled(false);
+    device().editProgramSection().setProgram(nullptr, nullptr);
+    device().editProgramSection().removeState();
+    mTintParameters->destroy();
+    mTintProgram->removeReference();
+    mTintProgram->destroy(true);
+  }
+
+  OvProgramLabelState* mTintProgram = nullptr;
+  OvAutoParameterSet* mTintParameters = nullptr;
 };
 
 TEST_P(OvPrimitiveAttributeTest, TextureCoordinatesReadBackTheTexture)
@@ -521,15 +549,7 @@ TEST_P(OvPrimitiveAttributeTest, InstancesAreDrawnOnlyForACountAboveZero)
 
 TEST_P(OvPrimitiveAttributeTest, GenericAttributesFeedTheProgramBySemantic)
 {
-  OvProgramLabelState* program =
-      OvProgramLabelState::create("#version 120\nattribute vec4 "
-                                  "aTint;\n/*OvMetaData{tracked_state=AttributeSemantic;tracked_state_value=Color;}*/\n"
-                                  "varying vec4 vTint;\nvoid main() { gl_Position = gl_Vertex; vTint = aTint.bgra; }\n",
-                                  "#version 120\nvarying vec4 vTint;\nvoid main() { gl_FragColor = vTint; }\n", 0);
-  program->addReference();
-  OvAutoParameterSet* set = new OvAutoParameterSet;
-  device().setProgram(program, set);
-  device().setProgramEnabled(true);
+  startTintProgram();
   // The program swaps red and blue: only the generic attribute can give this colour.
   draw(*keep(quad(-1, -1, 1, 1, {1, 0.5f, 0, 1})));
   const OvMetaProgram* meta = device().getMetaProgram();
@@ -543,16 +563,11 @@ TEST_P(OvPrimitiveAttributeTest, GenericAttributesFeedTheProgramBySemantic)
   EXPECT_TRUE(mReports.take().empty());
 
   // Programs off: the generic array goes at the next application, the fixed colour stays.
-  device().setProgramEnabled(false);
-  device().editProgramSection().setProgram(nullptr, nullptr);
-  device().editProgramSection().removeState();
+  stopTintProgram();
   clear();
   draw(*keep(quad(-1, -1, 1, 1, {1, 0.5f, 0, 1})));
   EXPECT_FALSE(section().isAttributeActivated(OvAttributeFormat::eUser0 + attribute->getHandle()));
   EXPECT_TRUE(near(pixel(8, 8), {255, 128, 0, 255}));
-  set->destroy();
-  program->removeReference();
-  program->destroy(true);
 }
 
 // One generic attribute tracked to a semantic, fed from a vertex buffer of position and that
@@ -818,15 +833,7 @@ TEST_P(OvPrimitiveAttributeTest, PositionsAndColoursOfEveryWidthAreDrawnAsTheVal
 // fractions of the range when the attribute is normalised.
 TEST_P(OvPrimitiveAttributeTest, GenericAttributesOf64BitComponentsReachTheProgramAsTheirValues)
 {
-  OvProgramLabelState* program =
-      OvProgramLabelState::create("#version 120\nattribute vec4 "
-                                  "aTint;\n/*OvMetaData{tracked_state=AttributeSemantic;tracked_state_value=Color;}*/\n"
-                                  "varying vec4 vTint;\nvoid main() { gl_Position = gl_Vertex; vTint = aTint.bgra; }\n",
-                                  "#version 120\nvarying vec4 vTint;\nvoid main() { gl_FragColor = vTint; }\n", 0);
-  program->addReference();
-  OvAutoParameterSet* set = new OvAutoParameterSet;
-  device().setProgram(program, set);
-  device().setProgramEnabled(true);
+  startTintProgram();
   struct Row
   {
     const char* name;
@@ -855,12 +862,7 @@ TEST_P(OvPrimitiveAttributeTest, GenericAttributesOf64BitComponentsReachTheProgr
     destroy(p);
   }
   EXPECT_TRUE(mReports.take().empty());
-  device().setProgramEnabled(false);
-  device().editProgramSection().setProgram(nullptr, nullptr);
-  device().editProgramSection().removeState();
-  set->destroy();
-  program->removeReference();
-  program->destroy(true);
+  stopTintProgram();
 }
 
 // ---------------------------------------------------------------------------------------

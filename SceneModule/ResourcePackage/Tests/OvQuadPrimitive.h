@@ -15,6 +15,22 @@ namespace Testing {
 
 typedef std::array<unsigned char, 4> OvPixel;
 
+// A new primitive drawing the first four vertices of `buffer` as one "Quads" range, through
+// four 16-bit indices in an index buffer of its own (shared, as a graphics object, when asked).
+inline OvPrimitive* makeFourIndexQuad(OvVertexBuffer* buffer, bool sharedIndices)
+{
+  OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt16, 0, sharedIndices);
+  for (uint32_t i = 0; i < 4; ++i)
+    indices->addIndex(i);
+  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
+  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eQuads, 0, 4), 0xFFFFFFFFu);
+  OvPrimitive* primitive = OvPrimitive::create();
+  primitive->setVertexBuffer(buffer);
+  primitive->setIndexBuffer(indices);
+  primitive->setPolygonBuffer(ranges);
+  return primitive;
+}
+
 // A quad over the rectangle [x0, x1] x [y0, y1] at depth z, of "P3f" positions and "C4f"
 // colours, drawn as one "Quads" range of four 16-bit indices.
 inline OvPrimitive* makeQuad(float x0, float x1, float y0, float y1, const OvPixel& color, float z = 0.0f)
@@ -27,16 +43,7 @@ inline OvPrimitive* makeQuad(float x0, float x1, float y0, float y1, const OvPix
   }
   OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3fC4f"), 0, true);
   buffer->addVertices(vertices.data(), 4);
-  OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
-  for (uint32_t i = 0; i < 4; ++i)
-    indices->addIndex(i);
-  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
-  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eQuads, 0, 4), 0xFFFFFFFFu);
-  OvPrimitive* primitive = OvPrimitive::create();
-  primitive->setVertexBuffer(buffer);
-  primitive->setIndexBuffer(indices);
-  primitive->setPolygonBuffer(ranges);
-  return primitive;
+  return makeFourIndexQuad(buffer, true);
 }
 
 } // namespace Testing

@@ -43,22 +43,6 @@ inline ::testing::AssertionResult pixelNear(const OvPixel& actual, const OvPixel
   return ::testing::AssertionSuccess();
 }
 
-// A new primitive drawing the first four vertices of `buffer` as one "Quads" range, through
-// four 16-bit indices in an index buffer of its own (shared, as a graphics object, when asked).
-inline OvPrimitive* makeFourIndexQuad(OvVertexBuffer* buffer, bool sharedIndices)
-{
-  OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt16, 0, sharedIndices);
-  for (uint32_t i = 0; i < 4; ++i)
-    indices->addIndex(i);
-  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
-  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eQuads, 0, 4), 0xFFFFFFFFu);
-  OvPrimitive* primitive = OvPrimitive::create();
-  primitive->setVertexBuffer(buffer);
-  primitive->setIndexBuffer(indices);
-  primitive->setPolygonBuffer(ranges);
-  return primitive;
-}
-
 // An off-screen EGL device of size x size and, when there is one, its clip-space view, ended
 // in that order.
 class OvClipSpaceSurface

@@ -1125,7 +1125,11 @@ void TvsQCWBMainWidget::finishSaveEverythingReport()
   if (!mNotifyDialog)
     return;
   const int failed = report.failures.size();
-  const QString failures = report.failures.join(QStringLiteral("; "));
+  // By name, not in the order the replies came: the same failures always read the same.
+  QStringList sortedFailures = report.failures;
+  std::sort(sortedFailures.begin(), sortedFailures.end(),
+            [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+  const QString failures = sortedFailures.join(QStringLiteral("; "));
   if (report.sent == 0)
     mNotifyDialog->popup(translate(cSaveNothingText), false);
   else if (failed == 0)

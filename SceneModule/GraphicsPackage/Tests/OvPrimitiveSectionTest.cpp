@@ -412,12 +412,15 @@ protected:
     device().setProgram(mTintProgram, mTintParameters);
     device().setProgramEnabled(true);
   }
-  // Takes it off the device and ends it.
+  // Takes it off the device; its parameters stay readable until endTintProgram.
   void stopTintProgram()
   {
     device().setProgramEnabled(false);
     device().editProgramSection().setProgram(nullptr, nullptr);
     device().editProgramSection().removeState();
+  }
+  void endTintProgram()
+  {
     mTintParameters->destroy();
     mTintProgram->removeReference();
     mTintProgram->destroy(true);
@@ -568,6 +571,7 @@ TEST_P(OvPrimitiveAttributeTest, GenericAttributesFeedTheProgramBySemantic)
   draw(*keep(quad(-1, -1, 1, 1, {1, 0.5f, 0, 1})));
   EXPECT_FALSE(section().isAttributeActivated(OvAttributeFormat::eUser0 + attribute->getHandle()));
   EXPECT_TRUE(near(pixel(8, 8), {255, 128, 0, 255}));
+  endTintProgram();
 }
 
 // One generic attribute tracked to a semantic, fed from a vertex buffer of position and that
@@ -808,15 +812,17 @@ TEST_P(OvPrimitiveAttributeTest, PositionsAndColoursOfEveryWidthAreDrawnAsTheVal
       for (const std::array<unsigned, 2>& outside : {std::array<unsigned, 2>{4, 4}, {12, 4}, {4, 12}})
         EXPECT_TRUE(near(pixel(outside[0], outside[1]), cClear));
     }
-    // New values are drawn at the next draw: the quad moves to the lower left quarter.
-    std::vector<unsigned char> moved;
-    for (const std::array<double, 2>& corner : std::vector<std::array<double, 2>>{{-1, -1}, {0, -1}, {0, 0}, {-1, 0}}) {
-      for (double value : {corner[0], corner[1], 0.0})
-        appendComponent(moved, row.position, value, false);
-      for (double value : colour)
-        appendComponent(moved, row.colour, value, true);
-    }
+    // New values are drawn at the next draw: the quad moves to the lower left quarter (where
+    // unsigned positions cannot go).
     if (row.position != UInt64) {
+      std::vector<unsigned char> moved;
+      for (const std::array<double, 2>& corner :
+           std::vector<std::array<double, 2>>{{-1, -1}, {0, -1}, {0, 0}, {-1, 0}}) {
+        for (double value : {corner[0], corner[1], 0.0})
+          appendComponent(moved, row.position, value, false);
+        for (double value : colour)
+          appendComponent(moved, row.colour, value, true);
+      }
       ASSERT_TRUE(buffer->setVertices(0, moved.data(), 4));
       clear();
       draw(*p);
@@ -863,6 +869,7 @@ TEST_P(OvPrimitiveAttributeTest, GenericAttributesOf64BitComponentsReachTheProgr
   }
   EXPECT_TRUE(mReports.take().empty());
   stopTintProgram();
+  endTintProgram();
 }
 
 // ---------------------------------------------------------------------------------------

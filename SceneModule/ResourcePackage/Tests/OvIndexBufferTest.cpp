@@ -345,9 +345,12 @@ TEST_P(OvIndexBufferStreamTest, TheLargestIndexOfEachWidthAndRangesEndingAtTheLa
   EXPECT_TRUE(mReports.take().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Encodings, OvIndexBufferStreamTest, ::testing::Values(OvEncoding::eText, OvEncoding::eBinary),
+INSTANTIATE_TEST_SUITE_P(Encodings, OvIndexBufferStreamTest,
+                         ::testing::Values(OvEncoding::eText, OvEncoding::eBinary, OvEncoding::eK4Text),
                          [](const ::testing::TestParamInfo<OvEncoding>& info) {
-                           return info.param == OvEncoding::eText ? "Text" : "Binary";
+                           return info.param == OvEncoding::eText     ? "Text"
+                                  : info.param == OvEncoding::eBinary ? "Binary"
+                                                                      : "K4";
                          });
 
 TEST_F(OvIndexBufferTest, ASequentialBufferExtendsItsSequenceAndNeverShrinksIt)

@@ -9,6 +9,7 @@
 #include "ResourcePackage/OvResourceManager.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 
 #include <gtest/gtest.h>
 
@@ -65,17 +66,25 @@ template <class T, class Stream> inline T* roundTrip(const OvFoundation::OvObjec
   return copy;
 }
 
-// The K3 encodings, for tests that run over both.
+// The object-file encodings: K3 text and binary, for tests that run over both, and K4.
 enum class OvEncoding
 {
   eText,
-  eBinary
+  eBinary,
+  eK4Text
 };
 
 template <class T> inline T* roundTrip(const OvFoundation::OvObject& source, OvEncoding encoding)
 {
-  return encoding == OvEncoding::eText ? roundTrip<T, OvFoundation::OvK3TextStream>(source)
-                                       : roundTrip<T, OvFoundation::OvK3BinaryStream>(source);
+  switch (encoding) {
+  case OvEncoding::eText:
+    return roundTrip<T, OvFoundation::OvK3TextStream>(source);
+  case OvEncoding::eBinary:
+    return roundTrip<T, OvFoundation::OvK3BinaryStream>(source);
+  case OvEncoding::eK4Text:
+    break;
+  }
+  return roundTrip<T, OvFoundation::OvK4TextStream>(source);
 }
 
 } // namespace Testing

@@ -529,9 +529,9 @@ typedef OvBox<double> OvBoxd;
 typedef OvBox<int64_t> OvBoxi64;
 
 // "null" for a null box; otherwise the centre, then the extents, six numbers separated by
-// one blank. Reading "null" gives the default box; any other text is read as six numbers
-// (zero where reading fails), the centre set first, then the extents, a negative one
-// making the box infinite.
+// one blank. Reading "null" gives the default box; any other text is read as six numbers,
+// the centre set first, then the extents, a negative one making the box infinite. When the
+// six numbers cannot be read the stream fails and the box is left as it was.
 template <class T> OV_FOUNDATION_API std::ostream& operator<<(std::ostream& stream, const OvBox<T>& box);
 template <class T> OV_FOUNDATION_API std::istream& operator>>(std::istream& stream, OvBox<T>& box);
 

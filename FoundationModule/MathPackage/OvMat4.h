@@ -466,7 +466,8 @@ typedef OvMat4<int64_t> OvMat4i64;
 
 // One line per row: "[", then a blank and the element for each column, then "]" and an end
 // of line. Reading takes the sixteen numbers row by row (brackets, when present, are passed
-// over) and clears both flags; a failed read keeps the elements read before it.
+// over) and clears both flags; a failed read fails the stream and leaves the matrix as it
+// was.
 template <class T> OV_FOUNDATION_API std::ostream& operator<<(std::ostream& stream, const OvMat4<T>& m);
 template <class T> OV_FOUNDATION_API std::istream& operator>>(std::istream& stream, OvMat4<T>& m);
 

@@ -335,7 +335,8 @@ typedef OvQuat<float> OvQuatf;
 typedef OvQuat<double> OvQuatd;
 
 // The four components x, y, z, w separated by one blank, in the stream's number format;
-// read back from the same form with any white space between them.
+// read back from the same form with any white space between them. A read that fails on any
+// component fails the stream and leaves the quaternion as it was.
 template <class T> OV_FOUNDATION_API std::ostream& operator<<(std::ostream& stream, const OvQuat<T>& q);
 template <class T> OV_FOUNDATION_API std::istream& operator>>(std::istream& stream, OvQuat<T>& q);
 

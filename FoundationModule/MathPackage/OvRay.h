@@ -19,8 +19,8 @@ namespace OvFoundation {
 template <class T> class OvRay;
 
 // The origin, then the direction, six numbers separated by one blank in the stream's number
-// format. Reading starts from all zeros and takes six numbers as they are: the direction is
-// not normalised.
+// format. Reading takes six numbers as they are (the direction is not normalised); when
+// they cannot all be read the stream fails and the ray is left as it was.
 template <class T> OV_FOUNDATION_API std::ostream& operator<<(std::ostream& stream, const OvRay<T>& ray);
 template <class T> OV_FOUNDATION_API std::istream& operator>>(std::istream& stream, OvRay<T>& ray);
 

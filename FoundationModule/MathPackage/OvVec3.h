@@ -288,7 +288,8 @@ typedef OvVec3<double> OvVec3d;
 typedef OvVec3<int64_t> OvVec3i64;
 
 // The components in order, separated by one blank, in the stream's number format; read
-// back from the same form with any white space between the components.
+// back from the same form with any white space between the components. A read that fails
+// on any component fails the stream and leaves the vector as it was.
 template <class T> OV_FOUNDATION_API std::ostream& operator<<(std::ostream& stream, const OvVec3<T>& v);
 template <class T> OV_FOUNDATION_API std::istream& operator>>(std::istream& stream, OvVec3<T>& v);
 

@@ -28,12 +28,13 @@ template <class T> std::istream& operator>>(std::istream& stream, OvBox<T>& box)
     box = OvBox<T>();
     return stream;
   }
-  // Back to the first number; a word that failed leaves the stream failed, and the box
-  // then reads as zeros.
+  // Back to the first number; a word that failed leaves the stream failed, and the box as
+  // it was.
   stream.seekg(start);
   T center[3] = {T(0), T(0), T(0)};
   T size[3] = {T(0), T(0), T(0)};
-  MathDetail::readComponents(stream, center[0], center[1], center[2], size[0], size[1], size[2]);
+  if (!MathDetail::readComponents(stream, center[0], center[1], center[2], size[0], size[1], size[2]))
+    return stream;
   box.setCenter(OvVec3<T>(center[0], center[1], center[2]));
   box.setSize(OvVec3<T>(size[0], size[1], size[2]));
   return stream;

@@ -16,7 +16,10 @@ template <class T> std::ostream& operator<<(std::ostream& stream, const OvQuat<T
 
 template <class T> std::istream& operator>>(std::istream& stream, OvQuat<T>& q)
 {
-  return MathDetail::readComponents(stream, q.x, q.y, q.z, q.w);
+  OvQuat<T> read(q);
+  if (MathDetail::readComponents(stream, read.x, read.y, read.z, read.w))
+    q = read;
+  return stream;
 }
 
 template std::ostream& operator<<(std::ostream&, const OvQuat<float>&);

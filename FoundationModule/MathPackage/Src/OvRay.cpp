@@ -96,10 +96,13 @@ template <class T> std::ostream& operator<<(std::ostream& stream, const OvRay<T>
 
 template <class T> std::istream& operator>>(std::istream& stream, OvRay<T>& ray)
 {
-  ray.mOrigin = OvVec3<T>();
-  ray.mDirection = OvVec3<T>();
-  return MathDetail::readComponents(stream, ray.mOrigin.x, ray.mOrigin.y, ray.mOrigin.z, ray.mDirection.x,
-                                    ray.mDirection.y, ray.mDirection.z);
+  OvVec3<T> origin(T(0), T(0), T(0));
+  OvVec3<T> direction(T(0), T(0), T(0));
+  if (MathDetail::readComponents(stream, origin.x, origin.y, origin.z, direction.x, direction.y, direction.z)) {
+    ray.mOrigin = origin;
+    ray.mDirection = direction;
+  }
+  return stream;
 }
 
 template std::ostream& operator<<(std::ostream&, const OvRay<float>&);

@@ -18,7 +18,10 @@ template <class T> std::ostream& operator<<(std::ostream& stream, const OvVec2<T
 
 template <class T> std::istream& operator>>(std::istream& stream, OvVec2<T>& v)
 {
-  return MathDetail::readComponents(stream, v.x, v.y);
+  OvVec2<T> read(v);
+  if (MathDetail::readComponents(stream, read.x, read.y))
+    v = read;
+  return stream;
 }
 
 template std::ostream& operator<<(std::ostream&, const OvVec2<int>&);

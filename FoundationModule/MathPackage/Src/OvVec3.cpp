@@ -18,7 +18,10 @@ template <class T> std::ostream& operator<<(std::ostream& stream, const OvVec3<T
 
 template <class T> std::istream& operator>>(std::istream& stream, OvVec3<T>& v)
 {
-  return MathDetail::readComponents(stream, v.x, v.y, v.z);
+  OvVec3<T> read(v);
+  if (MathDetail::readComponents(stream, read.x, read.y, read.z))
+    v = read;
+  return stream;
 }
 
 template std::ostream& operator<<(std::ostream&, const OvVec3<int>&);

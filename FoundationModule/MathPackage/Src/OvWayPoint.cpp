@@ -34,11 +34,14 @@ std::istream& skipSeparator(std::istream& stream)
 // not parse fails the stream; the components after it keep their values.
 template <class T> std::istream& operator>>(std::istream& stream, OvWayPoint<T>& w)
 {
-  stream >> w.position;
+  OvWayPoint<T> read(w);
+  stream >> read.position;
   if (stream)
-    MathDetail::readComponent(skipSeparator(stream), w.time);
+    MathDetail::readComponent(skipSeparator(stream), read.time);
   if (stream)
-    skipSeparator(stream) >> w.cubicVelocity;
+    skipSeparator(stream) >> read.cubicVelocity;
+  if (stream)
+    w = read;
   return stream;
 }
 

@@ -667,9 +667,11 @@ TEST(OvBoxTest, ReadingText)
       {"1 2 3 4 -5 6", true, makeInfinite(V(1, 2, 3))},
       {"1 2 3 -1 -1 -1", true, makeInfinite(V(1, 2, 3))},
       {"1 2 3 -0 1 1", true, OvBox<double>(V(1, 2, 3), V(0, 1, 1))},
-      {"Null", false, makeBox(V(), V())},
-      {"1 2 3 4", false, makeBox(V(1, 2, 3), V(4, 0, 0))},
-      {"", false, makeBox(V(), V())},
+      // A text that fails leaves the box it was read into as it was.
+      {"Null", false, OvBox<double>(V(9, 9, 9), V(9, 9, 9))},
+      {"1 2 3 4", false, OvBox<double>(V(9, 9, 9), V(9, 9, 9))},
+      {"1 2 3 4 5 x", false, OvBox<double>(V(9, 9, 9), V(9, 9, 9))},
+      {"", false, OvBox<double>(V(9, 9, 9), V(9, 9, 9))},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.text);

@@ -221,6 +221,17 @@ TEST(OvMat3Test, TextForm)
   std::istringstream plain("1 2 3\n4 5 6\n7 8 9");
   plain >> b;
   expectNear(b, fromRows({1, 2, 3, 4, 5, 6, 7, 8, 9}), 0);
+
+  // A damaged or short text fails the stream and leaves the matrix and its flags as they were.
+  for (const char* damaged : {"[ 1 2 3]\n[ 4 x 6]\n[ 7 8 9]\n", "1 2 3 4 5 6 7 8", ""}) {
+    SCOPED_TRACE(damaged);
+    M kept;
+    std::istringstream broken(damaged);
+    broken >> kept;
+    EXPECT_TRUE(broken.fail());
+    EXPECT_TRUE(kept.isIdentity() && kept.isRotation());
+    expectNear(kept, M(), 0);
+  }
 }
 
 } // namespace OvMat3TestCases

@@ -612,11 +612,16 @@ TEST(OvMat4Test, TextForm)
   EXPECT_EQ(read, m);
   EXPECT_FALSE(read.isRotation() || read.isIdentity());
 
-  // A read that fails part-way keeps what it read and the old values after it.
-  OvMat4<float> partial;
-  std::istringstream broken("7 8 9 x 1 2");
-  broken >> partial;
-  EXPECT_TRUE(broken.fail());
-  EXPECT_FALSE(partial.isIdentity());
-  expectNear(partial, fromRows<float>({7, 8, 9, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}), 0);
+  // A read that fails part-way, or runs out of numbers, leaves the matrix and its flags as
+  // they were.
+  for (const char* damaged : {"7 8 9 x 1 2", "[ 1 0 0 0]\n[ 0 1 0 0]\n[ 0 0 1 0]\n[ 0 0 0"}) {
+    SCOPED_TRACE(damaged);
+    OvMat4<float> partial;
+    std::istringstream broken(damaged);
+    broken >> partial;
+    EXPECT_TRUE(broken.fail());
+    EXPECT_TRUE(partial.isIdentity());
+    EXPECT_TRUE(partial.isRotation());
+    expectNear(partial, fromRows<float>({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}), 0);
+  }
 }

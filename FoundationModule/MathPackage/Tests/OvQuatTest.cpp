@@ -419,6 +419,16 @@ TEST(OvQuatTest, TextForm)
   Q q;
   in >> q;
   EXPECT_EQ(q, Q(1, 2, 3, 4));
+
+  // A component that does not read fails the stream and leaves the whole quaternion as it was.
+  for (const char* damaged : {"5 6 7 x", "5 6", "5 6 nope 8"}) {
+    SCOPED_TRACE(damaged);
+    std::istringstream broken(damaged);
+    Q kept(1, 2, 3, 4);
+    broken >> kept;
+    EXPECT_TRUE(broken.fail());
+    EXPECT_EQ(kept, Q(1, 2, 3, 4));
+  }
 }
 
 } // namespace OvQuatTestCases

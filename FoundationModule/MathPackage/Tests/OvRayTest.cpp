@@ -442,9 +442,10 @@ TEST(OvRayTest, TextForm)
   EXPECT_FALSE(in.fail());
   EXPECT_TRUE(ray.getDirection() == V(0, 0, 2));
 
+  // Too few numbers fail the stream and leave the ray as it was.
   std::istringstream partial("1 2 3 4");
   partial >> ray;
   EXPECT_TRUE(partial.fail());
-  EXPECT_TRUE(ray.getOrigin() == V(1, 2, 3));
-  EXPECT_TRUE(ray.getDirection() == V(4, 0, 0));
+  EXPECT_TRUE(ray.getOrigin() == V(0, 0, 0));
+  EXPECT_TRUE(ray.getDirection() == V(0, 0, 2));
 }

@@ -203,4 +203,14 @@ TEST(OvVec2Test, TextForm)
   in >> d >> i;
   EXPECT_EQ(d, OvVec2<double>(3.25, -4));
   EXPECT_EQ(i, OvVec2<int>(7, 8));
+
+  // A component that does not read fails the stream and leaves the whole vector as it was.
+  for (const char* damaged : {"7 x", "7", "7 1e999"}) {
+    SCOPED_TRACE(damaged);
+    std::istringstream broken(damaged);
+    OvVec2<double> kept(1, 2);
+    broken >> kept;
+    EXPECT_TRUE(broken.fail());
+    EXPECT_EQ(kept, OvVec2<double>(1, 2));
+  }
 }

@@ -324,4 +324,14 @@ TEST(OvVec3Test, TextForm)
   in >> f >> i;
   EXPECT_EQ(f, OvVec3<float>(1, 2.5f, -3));
   EXPECT_EQ(i, OvVec3<int>(4, 5, 6));
+
+  // A component that does not read fails the stream and leaves the whole vector as it was.
+  for (const char* damaged : {"7 8 x", "7 8", "7 99999999999 9"}) {
+    SCOPED_TRACE(damaged);
+    std::istringstream broken(damaged);
+    OvVec3<int> kept(1, 2, 3);
+    broken >> kept;
+    EXPECT_TRUE(broken.fail());
+    EXPECT_EQ(kept, OvVec3<int>(1, 2, 3));
+  }
 }

@@ -90,10 +90,12 @@ TYPED_TEST(OvWayPointTest, SevenNumbersReadWithOrWithoutBars)
       {"plain numbers", "1 2 3 4 5 6 7", true, read},
       {"one bar", "1 2 3 | 4 5 6 7", true, read},
       {"written form", "1 2 3 | 4 | 5 6 7", true, read},
-      {"other separator", "1 2 3 / 4 / 5 6 7", false, OvWayPoint<T>(V(1, 2, 3), 0, V(5, 4, 3))},
-      {"bad time", "1 2 3 | x | 5 6 7", false, OvWayPoint<T>(V(1, 2, 3), 0, V(5, 4, 3))},
-      {"bad velocity", "1 2 3 | 4 | 5 6 x", false, OvWayPoint<T>(V(1, 2, 3), 4, V(5, 6, 0))},
-      {"bad position", "x 2 3 4 5 6 7", false, OvWayPoint<T>(V(0, 8, 7), 6, V(5, 4, 3))},
+      // A text that fails anywhere leaves the way point as it was.
+      {"other separator", "1 2 3 / 4 / 5 6 7", false, original},
+      {"bad time", "1 2 3 | x | 5 6 7", false, original},
+      {"bad velocity", "1 2 3 | 4 | 5 6 x", false, original},
+      {"bad position", "x 2 3 4 5 6 7", false, original},
+      {"missing velocity", "1 2 3 | 4 | 5 6", false, original},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

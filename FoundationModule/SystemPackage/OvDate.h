@@ -46,10 +46,10 @@ public:
   // ("28/2/2935093"), is written as "0/3/2935093".
   std::string toString(char separator) const;
   // Reads day, month and year as toString writes them (blanks before each number are
-  // skipped, anything after the year is ignored). A year of one or two digits is 1900 to
-  // 1999, as for the constructor; one written with more digits is taken as written. False,
-  // and the date unchanged, unless all three numbers are read, none is negative and the day
-  // count holds the date.
+  // skipped, white space after the year too). A year of one or two digits is 1900 to 1999,
+  // as for the constructor; one written with more digits is taken as written. False, and the
+  // date unchanged, unless all three numbers are read, nothing else follows them, none is
+  // negative and the day count holds the date.
   bool fromString(const std::string& text, char separator);
 
   static void getCurrentDate(OvDate& date);

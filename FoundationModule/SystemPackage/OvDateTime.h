@@ -40,8 +40,8 @@ public:
   bool isValid() const;
   // The date with '/', one blank, the time: "5/3/2019 1:2:5.42".
   std::string toString() const;
-  // Exactly two blank-separated parts, the date then the time. False unless both are
-  // read; a good date with a bad time keeps the new date.
+  // Exactly two blank-separated parts, the date then the time. False, and the value
+  // unchanged, unless both are read.
   bool fromString(const std::string& text);
 
   // Same day and exactly the same seconds.
@@ -58,6 +58,8 @@ protected:
 };
 
 // The date as its stream form, one blank, the time as its stream form: "5/3/2019 3725.042".
+// Reading takes both parts only when both read; otherwise the stream fails and the value
+// stays.
 OV_FOUNDATION_API std::ostream& operator<<(std::ostream& stream, const OvDateTime& dateTime);
 OV_FOUNDATION_API std::istream& operator>>(std::istream& stream, OvDateTime& dateTime);
 

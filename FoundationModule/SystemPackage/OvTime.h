@@ -69,7 +69,7 @@ public:
   // hour:minute:second.millisecond, in decimal without leading zeros.
   std::string toString() const;
   // Reads the form of toString, a time below midnight too; false, and the value unchanged,
-  // unless all four parts are read.
+  // unless all four parts are read and nothing but white space follows them.
   bool fromString(const std::string& text);
   // The hour is below 24 (and the value neither below -3600 nor NaN).
   bool isValid() const;

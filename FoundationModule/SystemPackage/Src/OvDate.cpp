@@ -259,7 +259,11 @@ bool OvDate::fromString(const std::string& text, char separator)
   int32_t numbers[3];
   unsigned digits[3];
   const char separators[2] = {separator, separator};
-  if (!scanSeparatedIntegers(text, separators, numbers, 3, digits))
+  size_t end = 0;
+  if (!scanSeparatedIntegers(text, separators, numbers, 3, digits, &end))
+    return false;
+  // Only white space may follow the year: "5/3/2019x" or "5/3/2019/7" is no date.
+  if (text.find_first_not_of(" \t\n\v\f\r", end) != std::string::npos)
     return false;
   // A negative number would enter the unsigned day-number formula as a number near 2^32 and
   // give some other date; it names no day, month or year, so it is no date read.

@@ -10,9 +10,10 @@ namespace OvFoundation {
 // skipped, a blank separator matches any run of blanks (none included), anything after the
 // last number is ignored. Numbers beyond the range of int32_t are held at its bounds
 // instead of being undefined. False unless all count numbers are read. When digits is given,
-// it receives how many digits each number was written with, leading zeros included.
+// it receives how many digits each number was written with, leading zeros included; when
+// end is given, the position after the last number.
 inline bool scanSeparatedIntegers(const std::string& text, const char* separators, int32_t* numbers, unsigned count,
-                                  unsigned* digits = nullptr)
+                                  unsigned* digits = nullptr, size_t* end = nullptr)
 {
   // The C locale's blanks.
   auto isBlank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
@@ -53,6 +54,8 @@ inline bool scanSeparatedIntegers(const std::string& text, const char* separator
     if (digits)
       digits[i] = unsigned(position - first);
   }
+  if (end)
+    *end = position;
   return true;
 }
 

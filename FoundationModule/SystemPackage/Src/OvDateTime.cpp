@@ -66,7 +66,14 @@ bool OvDateTime::fromString(const std::string& text)
   splitString(text, " ", parts, false);
   if (parts.size() != 2)
     return false;
-  return mDate.fromString(parts[0], '/') && mTime.fromString(parts[1]);
+  // Both parts are read before either is taken: a good date with a bad time changes nothing.
+  OvDate date(mDate);
+  OvTime time(mTime);
+  if (!date.fromString(parts[0], '/') || !time.fromString(parts[1]))
+    return false;
+  mDate = date;
+  mTime = time;
+  return true;
 }
 
 bool OvDateTime::operator==(const OvDateTime& other) const
@@ -106,7 +113,14 @@ std::ostream& operator<<(std::ostream& stream, const OvDateTime& dateTime)
 
 std::istream& operator>>(std::istream& stream, OvDateTime& dateTime)
 {
-  return stream >> dateTime.editDate() >> dateTime.editTime();
+  // Both parts are read before either is taken.
+  OvDate date(dateTime.getDate());
+  OvTime time(dateTime.getTime());
+  if (stream >> date >> time) {
+    dateTime.editDate() = date;
+    dateTime.editTime() = time;
+  }
+  return stream;
 }
 
 } // namespace OvFoundation

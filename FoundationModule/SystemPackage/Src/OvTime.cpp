@@ -208,6 +208,11 @@ bool OvTime::fromString(const std::string& text)
   if (!readClockPart(cursor, hour, ':') || !readClockPart(cursor, minute, ':') || !readClockPart(cursor, second, '.') ||
       !readClockPart(cursor, milliSecond, '\0'))
     return false;
+  // Only white space may follow the milliseconds.
+  while (std::isspace(static_cast<unsigned char>(*cursor)))
+    ++cursor;
+  if (*cursor != '\0')
+    return false;
   // The whole seconds of a text must fit the unsigned 32 bits they are counted in; a larger
   // clock would come back as some other time.
   if (wholeSecondsOf(hour, minute, second) > cLastWholeSecond)
@@ -290,7 +295,11 @@ std::ostream& OvFoundation::operator<<(std::ostream& stream, const OvTime& time)
 std::istream& OvFoundation::operator>>(std::istream& stream, OvTime& time)
 {
   double seconds = 0.0;
-  if (stream >> seconds)
-    time.setTime(seconds);
+  if (!(stream >> seconds))
+    return stream;
+  // A count the time cannot hold is reported by setTime and fails the stream: the time stays.
+  time.setTime(seconds);
+  if (time.getTime() != seconds)
+    stream.setstate(std::ios_base::failbit);
   return stream;
 }

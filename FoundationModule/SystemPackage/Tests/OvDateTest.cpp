@@ -334,7 +334,10 @@ TEST(OvDateTest, TextForms)
   const std::vector<ParseCase> cases = {
       {"5/3/2019", '/', true, 2019, 3, 5},
       {"5/3/19", '/', true, 1919, 3, 5},
-      {" 5/ 3/\t2019 and more", '/', true, 2019, 3, 5},
+      {" 5/ 3/\t2019 \n", '/', true, 2019, 3, 5},
+      {" 5/ 3/\t2019 and more", '/', false, 0, 0, 0},
+      {"5/3/2019x", '/', false, 0, 0, 0},
+      {"5/3/2019/7", '/', false, 0, 0, 0},
       {"05/03/2019", '/', true, 2019, 3, 5},
       {"+5/3/2019", '/', true, 2019, 3, 5},
       {"1-1-2000", '-', true, 2000, 1, 1},
@@ -621,18 +624,14 @@ TEST(OvDateTimeTest, TextForms)
   EXPECT_EQ(value.getDate(), OvDate(2019, 3, 6));
 
   const OvDateTime before(2000, 1, 1, 12.0);
-  const std::vector<const char*> rejected = {"5/3/2019", "", "5/3/2019 1:2:5.42 x", "x 1:2:5.42", "5/3 1:2:5.42"};
+  // A good date with a bad time changes nothing either.
+  const std::vector<const char*> rejected = {
+      "5/3/2019",          "", "5/3/2019 1:2:5.42 x", "x 1:2:5.42", "5/3 1:2:5.42", "5/3/2019 later", "5/3/2019 1:2:5",
+      "5/3/2019 1:2:5.42x"};
   for (const char* text : rejected) {
     OvDateTime unchanged = before;
     EXPECT_FALSE(unchanged.fromString(text)) << text;
     EXPECT_EQ(unchanged, before) << text;
-  }
-
-  for (const char* text : {"5/3/2019 later", "5/3/2019 1:2:5"}) {
-    OvDateTime halfRead = before;
-    EXPECT_FALSE(halfRead.fromString(text)) << text;
-    EXPECT_EQ(halfRead.getDate(), OvDate(2019, 3, 5)) << "a good date stays in place: " << text;
-    EXPECT_EQ(halfRead.getTime(), before.getTime()) << text;
   }
 }
 
@@ -660,21 +659,19 @@ TEST(OvDateTimeTest, StandardStreamForms)
   EXPECT_TRUE(in.fail()) << "and fails the read";
 }
 
-// A text that holds no date fails the read and changes neither part: the time after a bad
-// date is not read on its own.
+// A text that holds no date, or a good date with no time, fails the read and changes
+// neither part: the time after a bad date is not read on its own, and a good date is not
+// taken without its time.
 TEST(OvDateTimeTest, StandardStreamReadOfDamagedTextFailsAndChangesNothing)
 {
   const OvDateTime before(2000, 1, 1, 1.0);
-  for (const char* text : {"bad 12", "5/3 12", "5//3/2019 12", "", "  ", "5/3/2019 x"}) {
+  for (const char* text : {"bad 12", "5/3 12", "5//3/2019 12", "", "  ", "5/3/2019 x", "5/3/2019", "5/3/2019x 12"}) {
     SCOPED_TRACE(text);
     std::istringstream in(text);
     OvDateTime read = before;
     in >> read;
     EXPECT_TRUE(in.fail());
-    if (std::string(text) == "5/3/2019 x")
-      EXPECT_EQ(read.getDate(), OvDate(2019, 3, 5)) << "the good date is read before the bad time";
-    else
-      EXPECT_EQ(read, before);
+    EXPECT_EQ(read, before);
   }
 }
 

@@ -187,7 +187,8 @@ private:
 
 // Writes toString() percent-encoded.
 OV_FOUNDATION_API std::ostream& operator<<(std::ostream& stream, const OvURL& url);
-// Reads one white-space-delimited word, percent-decodes it and parses it as URL text.
+// Reads one white-space-delimited word, percent-decodes it and parses it as URL text. A word
+// that is no URL (a "file" URL without a path) fails the stream and leaves the URL as it was.
 OV_FOUNDATION_API std::istream& operator>>(std::istream& stream, OvURL& url);
 
 } // namespace OvFoundation

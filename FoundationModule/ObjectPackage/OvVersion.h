@@ -45,7 +45,8 @@ private:
   uint16_t mBuild;
 };
 
-// The packed form as one unsigned decimal number, in both directions.
+// The packed form as one unsigned decimal number, in both directions. Reading refuses a sign
+// and a number beyond the 48 bits of the form: the stream fails and the version stays.
 OV_FOUNDATION_API std::ostream& operator<<(std::ostream& out, const OvVersion& version);
 OV_FOUNDATION_API std::istream& operator>>(std::istream& in, OvVersion& version);
 

@@ -938,11 +938,21 @@ std::istream& operator>>(std::istream& stream, OvURL& url)
     return stream;
   if (word.find_first_of("#?") == std::string::npos) {
     OvURL::percentDecoding(word);
-    url.fromString(word, OvURL::eURL);
+    // A word that is no URL fails the stream and leaves the URL as it was.
+    OvURL parsed;
+    if (parsed.fromString(word, OvURL::eURL))
+      url = parsed;
+    else
+      stream.setstate(std::ios_base::failbit);
     return stream;
   }
   // Delimiters as they stand: the components are read first, then decoded one by one.
-  url.fromString(word, OvURL::eURL);
+  OvURL parsed;
+  if (!parsed.fromString(word, OvURL::eURL)) {
+    stream.setstate(std::ios_base::failbit);
+    return stream;
+  }
+  url = parsed;
   OvURL::percentDecoding(url.editScheme());
   OvURL::percentDecoding(url.editUserInformation());
   OvURL::percentDecoding(url.editHost());

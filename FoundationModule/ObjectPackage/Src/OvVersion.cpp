@@ -69,7 +69,13 @@ std::istream& OvFoundation::operator>>(std::istream& in, OvVersion& version)
     return in;
   }
   uint64_t value = 0;
-  if (in >> value)
-    version.fromUInt64(value);
+  if (!(in >> value))
+    return in;
+  // Bits above the 48 of the packed form hold no part: such a number is no version either.
+  if (value >> 48 != 0) {
+    in.setstate(std::ios::failbit);
+    return in;
+  }
+  version.fromUInt64(value);
   return in;
 }

@@ -646,6 +646,20 @@ TEST(OvURLTest, StandardStreamWithoutAWordLeavesTheURL)
   }
 }
 
+// A word that is no URL (a file URL without a path, with or without a query) fails the
+// read and leaves the URL as it was.
+TEST(OvURLTest, StandardStreamWordThatIsNoURLLeavesTheURL)
+{
+  for (const char* text : {"file:", "file:?q=1", "FILE:#top"}) {
+    SCOPED_TRACE(text);
+    std::istringstream in(text);
+    OvURL url("http://keep/me?a=1", OvURL::eURL);
+    in >> url;
+    EXPECT_TRUE(in.fail());
+    EXPECT_EQ(url.toString(), "http://keep/me?a=1");
+  }
+}
+
 // The fields hold plain text: toString prints it as it is, the stream form is its
 // percent-encoded text, and reading the stream form gives the same fields back. A "%20"
 // that the URL holds is the three characters, not a blank.

@@ -90,10 +90,11 @@ TEST(OvVersionTest, StreamFormIsThePackedNumber)
   EXPECT_EQ(OvVersion(5, 5, 5, 5), untouched) << "a failed read leaves the version";
 }
 
-// Texts that are no unsigned number fail the read and leave the version as it was.
+// Texts that are no unsigned number, or a number with bits above the 48 of the packed form,
+// fail the read and leave the version as it was.
 TEST(OvVersionTest, StreamReadRefusesWhatIsNoUnsignedNumber)
 {
-  for (const char* text : {"-1", "  -1", "-0", "18446744073709551616", "", "v1"}) {
+  for (const char* text : {"-1", "  -1", "-0", "18446744073709551616", "", "v1", "281474976710656"}) {
     SCOPED_TRACE(text);
     std::istringstream in(text);
     OvVersion version(1, 2, 3, 4);
@@ -106,4 +107,9 @@ TEST(OvVersionTest, StreamReadRefusesWhatIsNoUnsignedNumber)
   in >> version;
   EXPECT_FALSE(in.fail());
   EXPECT_EQ(OvVersion(0, 0, 0, 5), version);
+
+  std::istringstream highest("281474976710655");
+  highest >> version;
+  EXPECT_FALSE(highest.fail());
+  EXPECT_EQ(OvVersion(255, 255, 65535, 65535), version);
 }

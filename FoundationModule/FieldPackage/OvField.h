@@ -65,7 +65,9 @@ public:
   // An empty field gives an empty text and leaves `ok` as the caller set it.
   std::string toString(bool* ok = nullptr, int precision = 6, int flags = 0) const;
   // Reads the text as a value of the type the field already holds; false for an empty
-  // field (which stays empty) and for a text that does not hold a whole value.
+  // field (which stays empty) and for a text that does not hold a whole value, which is
+  // reported through the exception handlers and leaves the field's value as it was. White
+  // space around the value is passed over.
   bool fromString(const std::string& text, int precision = 6);
 
   // Compares type names, so it holds across libraries.
@@ -103,6 +105,10 @@ public:
   // goes; never 0.
   static std::atomic<unsigned> msRegistryGeneration;
 
+  // The report of a text that a field of `type` refused to read: it names the text and the
+  // type's identifier (defined beside the field manager, OvFieldManager.cpp).
+  static void reportUnreadText(const std::string& text, const std::type_info& type);
+
   static const unsigned cStorageSize = 8;
 
 private:
@@ -130,6 +136,29 @@ template <typename F> inline int64_t convertFloatingToInt64(F value)
 // ---------------------------------------------------------------------------------------
 // Text reading shared by the conversions and the text operators of the value types:
 // readTextValue (MathPackage/OvMathUtils.h).
+
+// Reads `text` whole as one value through the type's text-input operator: true only when
+// the value reads and nothing but white space follows it. `value` holds what the operator
+// left in it either way.
+template <typename T> inline bool readWholeTextValue(const std::string& text, T& value, int precision)
+{
+  if constexpr (std::is_same<T, char>::value || std::is_same<T, unsigned char>::value) {
+    // A character is written as itself, white space and NUL included: a text of one
+    // character is that character, so that every written character reads back.
+    if (text.size() == 1) {
+      value = static_cast<T>(text[0]);
+      return true;
+    }
+  }
+  std::istringstream stream(text);
+  stream.imbue(std::locale::classic());
+  stream.precision(precision);
+  readTextValue(stream, value);
+  if (stream.fail())
+    return false;
+  stream >> std::ws;
+  return stream.peek() == std::char_traits<char>::eof();
+}
 
 // Equality of two values of a serializable type. Types whose equality differs from their
 // `operator==` add overloads in namespace OvFoundation.
@@ -320,21 +349,32 @@ template <typename T> struct OvSerializableHolderOperations
     }
   }
 
+  // The value is read into a fresh default value and taken only when the text holds it
+  // whole: a refused text is reported and leaves the field's value as it was.
   static bool fromString(const std::string& text, OvField& field, const OvHolderPtrTable* /*table*/, int precision)
   {
-    T* value = Base::resetToDefault(field);
+    if constexpr (std::is_same<T, std::string>::value) {
+      (void)precision;
+      return storeValue(field, text);
+    } else {
+      T read = T();
+      if (!readWholeTextValue(text, read, precision)) {
+        OvField::reportUnreadText(text, typeid(T));
+        return false;
+      }
+      return storeValue(field, read);
+    }
+  }
+
+  static bool storeValue(OvField& field, const T& read)
+  {
+    T* value = Base::editValuePointer(field);
+    if (!value)
+      value = Base::resetToDefault(field);
     if (!value)
       return false;
-    if constexpr (std::is_same<T, std::string>::value) {
-      *value = text;
-      return true;
-    } else {
-      std::istringstream stream(text);
-      stream.imbue(std::locale::classic());
-      stream.precision(precision);
-      readTextValue(stream, *value);
-      return !stream.fail();
-    }
+    *value = read;
+    return true;
   }
 
   static void write(OvStream& stream, const OvField& field, const OvHolderPtrTable* /*table*/)

@@ -88,7 +88,8 @@ struct FromStringCase
   const std::type_info& type;
   std::string text;
   bool expectedResult;
-  // The value after reading, in its default text form.
+  // The value after reading, in its default text form: a refused text leaves the default
+  // value the field was made with.
   std::string expectedValue;
 };
 
@@ -97,10 +98,11 @@ TEST_F(OvFieldStringConversionFixture, FromString)
   const std::vector<FromStringCase> cases = {
       {"int from letters", typeid(int), "abc", false, "0"},
       {"int from nothing", typeid(int), "", false, "0"},
-      {"int with trailing text", typeid(int), " 12abc", true, "12"},
-      {"int takes the first number", typeid(int), "4 5", true, "4"},
+      {"int with trailing text", typeid(int), " 12abc", false, "0"},
+      {"int with a second number", typeid(int), "4 5", false, "0"},
+      {"int between blanks", typeid(int), " 12\n", true, "12"},
       {"negative int", typeid(int), "-7", true, "-7"},
-      {"uint16 out of range", typeid(uint16_t), "70000", false, "65535"},
+      {"uint16 out of range", typeid(uint16_t), "70000", false, "0"},
       {"uint64 maximum", typeid(uint64_t), "18446744073709551615", true, "18446744073709551615"},
       {"uint16 negative", typeid(uint16_t), "-1", false, "0"},
       {"uint32 negative", typeid(uint32_t), " -7 ", false, "0"},
@@ -109,9 +111,12 @@ TEST_F(OvFieldStringConversionFixture, FromString)
       {"uint32 minus zero", typeid(uint32_t), "-0", true, "0"},
       {"uint32 plus sign", typeid(uint32_t), "+4294967295", true, "4294967295"},
       {"int64 minimum", typeid(int64_t), "-9223372036854775808", true, "-9223372036854775808"},
-      {"char skips blanks", typeid(char), " xy", true, "x"},
+      {"char with a second character", typeid(char), " xy", false, std::string(1, '\0')},
+      {"char between blanks", typeid(char), " x\n", true, "x"},
+      {"char blank alone", typeid(char), " ", true, " "},
       {"char from nothing", typeid(char), "", false, std::string(1, '\0')},
-      {"byte is a character", typeid(unsigned char), "65", true, "6"},
+      {"byte is one character", typeid(unsigned char), "65", false, std::string(1, '\0')},
+      {"byte", typeid(unsigned char), "A", true, "A"},
       {"boolean digit", typeid(bool), "1", true, "1"},
       {"boolean word", typeid(bool), "true", false, "0"},
       {"double", typeid(double), " 2.5 ", true, "2.5"},
@@ -119,23 +124,24 @@ TEST_F(OvFieldStringConversionFixture, FromString)
       {"double negative infinity", typeid(double), "-inf", true, "-inf"},
       {"double sign only", typeid(double), "-", false, "0"},
       {"double bad word", typeid(double), "nope", false, "0"},
-      {"vec3f missing component", typeid(OvVec3<float>), "1 2", false, "1 2 0"},
-      {"vec3d", typeid(OvVec3<double>), "1 2 3 trailing", true, "1 2 3"},
+      {"vec3f missing component", typeid(OvVec3<float>), "1 2", false, "0 0 0"},
+      {"vec3d with trailing text", typeid(OvVec3<double>), "1 2 3 trailing", false, "0 0 0"},
+      {"vec3d", typeid(OvVec3<double>), "1 2 3", true, "1 2 3"},
       {"vec2i", typeid(OvVec2<int>), "-1 9", true, "-1 9"},
       {"quatf from nothing", typeid(OvQuat<float>), "", false, "0 0 0 1"},
-      {"quatf from two numbers", typeid(OvQuat<float>), "1 2", false, "1 2 0 1"},
+      {"quatf from two numbers", typeid(OvQuat<float>), "1 2", false, "0 0 0 1"},
       {"quatd", typeid(OvQuat<double>), "1 2 3 4", true, "1 2 3 4"},
       {"mat4f plain numbers", typeid(OvMat4<float>), "1 0 0 5 0 1 0 6 0 0 1 7 0 0 0 1", true,
        "[ 1 0 0 5]\n[ 0 1 0 6]\n[ 0 0 1 7]\n[ 0 0 0 1]\n"},
       {"rectf from nothing", typeid(OvRect<float>), "", false, "nan nan nan nan"},
       {"rectd", typeid(OvRect<double>), "1 2 3 4", true, "1 2 3 4"},
       {"rayd keeps the direction", typeid(OvRay<double>), "0 0 0 0 0 2", true, "0 0 0 0 0 2"},
-      {"rayf missing components", typeid(OvRay<float>), "1 2 3", false, "1 2 3 0 0 0"},
+      {"rayf missing components", typeid(OvRay<float>), "1 2 3", false, "0 0 0 0 0 0"},
       {"boxd null", typeid(OvBox<double>), "null", true, "null"},
       {"boxd finite", typeid(OvBox<double>), "1 2 3 4 5 6", true, "1 2 3 4 5 6"},
       {"boxf negative size", typeid(OvBox<float>), "1 2 3 4 -5 6", true, "1 2 3 -1 -1 -1"},
       {"boxd minus zero size", typeid(OvBox<double>), "0 0 0 -0 1 1", true, "0 0 0 0 1 1"},
-      {"boxd word in another case", typeid(OvBox<double>), "NULL", false, "0 0 0 0 0 0"},
+      {"boxd word in another case", typeid(OvBox<double>), "NULL", false, "null"},
       {"mat3d with brackets", typeid(OvMat3<double>), "[ 1 2 3]\n[ 4 5 6]\n[ 7 8 9]\n", true,
        "[ 1 2 3]\n[ 4 5 6]\n[ 7 8 9]\n"},
       {"waypoint", typeid(OvWayPoint<double>), "1 2 3 | 0.5 | 0 0 1", true, "1 2 3 | 0.5 | 0 0 1"},
@@ -148,17 +154,20 @@ TEST_F(OvFieldStringConversionFixture, FromString)
     SCOPED_TRACE(c.name);
     OvField field(c.type);
     ASSERT_FALSE(field.isEmpty());
+    const size_t reportsBefore = reports().size();
     EXPECT_EQ(field.fromString(c.text), c.expectedResult);
     EXPECT_TRUE(field.getRTTIType() == c.type);
     EXPECT_EQ(field.toString(), c.expectedValue);
+    // Each refusal is reported once.
+    EXPECT_EQ(reports().size() - reportsBefore, c.expectedResult ? 0u : 1u);
   }
 }
 
-TEST_F(OvFieldStringConversionFixture, ThePreviousValueNeverSurvives)
+TEST_F(OvFieldStringConversionFixture, ARefusedTextLeavesThePreviousValue)
 {
   OvField number(7);
   EXPECT_FALSE(number.fromString("abc"));
-  EXPECT_EQ(number.getValue<int>(), 0);
+  EXPECT_EQ(number.getValue<int>(), 7);
 
   OvField text(std::string("old"));
   EXPECT_TRUE(text.fromString("new"));
@@ -166,7 +175,12 @@ TEST_F(OvFieldStringConversionFixture, ThePreviousValueNeverSurvives)
 
   OvField vector(OvVec3<double>(7, 8, 9));
   EXPECT_FALSE(vector.fromString(""));
-  EXPECT_TRUE(vector.getValue<OvVec3<double>>() == OvVec3<double>(0, 0, 0));
+  EXPECT_TRUE(vector.getValue<OvVec3<double>>() == OvVec3<double>(7, 8, 9));
+
+  EXPECT_EQ(reports(), (std::vector<std::string>{"OvField::fromString => The text \"abc\" holds no whole value of "
+                                                 "\"OvInt32Field\"; the field keeps its value.",
+                                                 "OvField::fromString => The text \"\" holds no whole value of "
+                                                 "\"OvVec3dField\"; the field keeps its value."}));
 }
 
 TEST_F(OvFieldStringConversionFixture, FloatingTextRoundTrips)

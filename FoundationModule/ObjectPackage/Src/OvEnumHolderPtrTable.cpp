@@ -88,7 +88,8 @@ void enumToString(std::string& result, const OvField& field, bool* ok, const OvH
     *ok = name != nullptr;
 }
 
-// The names are compared in value order, exactly; the first equal one wins.
+// The names are compared in value order, exactly; the first equal one wins. Any other text
+// is reported and leaves the value as it was.
 bool enumFromString(const std::string& text, OvField& field, const OvHolderPtrTable* table, int /*precision*/)
 {
   if (!table || !table->enumerationType)
@@ -101,6 +102,7 @@ bool enumFromString(const std::string& text, OvField& field, const OvHolderPtrTa
       return true;
     }
   }
+  OvField::reportUnreadText(text, field.getRTTIType());
   return false;
 }
 

@@ -225,6 +225,51 @@ const OvHolderPtrTable* OvField::getRegisteredHolderPtrTable(const std::type_inf
   return OvFieldManager::msInstance ? OvFieldManager::msInstance->getHolderPtrTable(type) : nullptr;
 }
 
+namespace {
+
+// A refused text as a report shows it: line ends, tabs and other control bytes escaped, and
+// a long text cut after its first 60 bytes (before a UTF-8 character that would be split).
+std::string shownText(const std::string& text)
+{
+  const size_t cShownBytes = 60;
+  size_t end = text.size();
+  if (end > cShownBytes) {
+    end = cShownBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+      --end;
+  }
+  std::string shown;
+  for (size_t i = 0; i < end; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\n')
+      shown += "\\n";
+    else if (c == '\t')
+      shown += "\\t";
+    else if (c == '\r')
+      shown += "\\r";
+    else if (c < 0x20 || c == 0x7f) {
+      const char* digits = "0123456789abcdef";
+      shown += "\\x";
+      shown += digits[c >> 4];
+      shown += digits[c & 0xf];
+    } else
+      shown += static_cast<char>(c);
+  }
+  if (end < text.size())
+    shown += "...";
+  return shown;
+}
+
+} // namespace
+
+void OvField::reportUnreadText(const std::string& text, const std::type_info& type)
+{
+  const std::string identifier =
+      OvFieldManager::msInstance ? OvFieldManager::msInstance->getIdentifier(type) : getDemangledTypeName(type);
+  OvException::create("OvField::fromString => The text \"" + shownText(text) + "\" holds no whole value of \"" +
+                      identifier + "\"; the field keeps its value.");
+}
+
 const OvHolderPtrTable* OvFieldManager::getHolderPtrTableFromIdentifier(const std::string& identifier) const
 {
   if (identifier == cOvObjectIdentifier)

@@ -399,7 +399,10 @@ TEST_F(OvSemanticFieldTest, TheFieldTypeFollowsTheManagersNames)
   bool ok = true;
   OvFoundation::OvField(static_cast<Value>(semantics->getNbSemantic())).toString(&ok);
   EXPECT_FALSE(ok);
-  EXPECT_TRUE(mReports.take().empty());
+  // The name in another case was refused with a report.
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{"OvField::fromString => The text \"skinningweight\" holds no "
+                                                      "whole value of \"OvVertexAttributeSemanticField\"; the field "
+                                                      "keeps its value."});
 }
 
 TEST(OvVertexAttributeSemanticTest, ThreadsAddingNamesGetDistinctStableIdentifiers)

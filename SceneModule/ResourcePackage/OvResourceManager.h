@@ -93,7 +93,9 @@ class OV_SCENE_API OvResourceManager : public OvFoundation::OvObject
   OvResourceCacheData* insert(const OvFoundation::OvURL& url, unsigned poolIndex);
   // Null when the URL is not cached.
   OvFoundation::OvRCPointer<OvResourceCacheEntry> getResourceCacheEntry(const OvFoundation::OvURL& url);
-  // A relative URL resolved against the calling thread's resource directory.
+  // A relative URL resolved against the calling thread's resource directory, its path made
+  // canonical and its scheme in lower case: URLs that differ only in the case of the scheme
+  // share one entry.
   static std::string getKey(const OvFoundation::OvURL& url);
   unsigned getNbResources() const { return static_cast<unsigned>(mResources.size()); }
   // The position of the URL in the resource map; the null iterator when it is not cached.

@@ -358,8 +358,14 @@ bool readsBackAsItself(const OvFoundation::OvURL& url, const std::string& text)
          path[0] == '/' && hasNone(path, "?#") && hasNone(url.getQuery(), "#");
 }
 
+bool hasAsciiCapital(const std::string& text)
+{
+  return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
 // The URL of the cache key: relative URLs resolved against the thread's resource directory,
-// the path made canonical.
+// the path made canonical, the scheme in lower case (schemes compare without regard to ASCII
+// case, so "FILE:///x" and "file:///x" are one entry).
 OvFoundation::OvURL absoluteURLOf(const OvFoundation::OvURL& url)
 {
   OvFoundation::OvURL absolute = url;
@@ -367,6 +373,9 @@ OvFoundation::OvURL absoluteURLOf(const OvFoundation::OvURL& url)
     absolute.setAbsoluteURL(OvFoundation::OvResource::getThreadDirectory());
   if (!hasCanonicalPath(absolute))
     absolute.setCanonicalPath();
+  for (char& c : absolute.editScheme())
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
   return absolute;
 }
 
@@ -374,7 +383,7 @@ OvFoundation::OvURL absoluteURLOf(const OvFoundation::OvURL& url)
 
 std::string OvResourceManager::getKey(const OvFoundation::OvURL& url)
 {
-  if (!url.isRelative() && hasCanonicalPath(url))
+  if (!url.isRelative() && hasCanonicalPath(url) && !hasAsciiCapital(url.getScheme()))
     return url.toString();
   return absoluteURLOf(url).toString();
 }

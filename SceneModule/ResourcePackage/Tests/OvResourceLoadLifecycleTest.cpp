@@ -736,4 +736,43 @@ TEST_F(OvResourceBadFileTest, ABadFileFailsWithAReportAndLeavesThePlaceholder)
   }
 }
 
+// Scheme names compare without regard to case: a file named once with "FILE:" and once with
+// "file:" is one cache entry, read once.
+TEST_F(OvResourceBadFileTest, OneFileUnderTwoSpellingsOfItsSchemeIsOneEntry)
+{
+  OvImage* source = OvImage::create(*OvPixelFormat::create("R8G8B8A8"), 8, 8, 0, false, true);
+  const std::string path = mRoot + "/spelled.k3b";
+  OvFoundation::OvURL saved;
+  saved.fromLocalPath(path);
+  ASSERT_TRUE(OvFoundation::OvIOManager::get().saveObjects(saved, {source}, OvFoundation::OvSaveAttribute::null()));
+  source->destroy(true);
+
+  const OvFoundation::OvURL capitals("FILE://" + path);
+  const OvFoundation::OvURL lower("file://" + path);
+  ASSERT_EQ(capitals.getScheme(), "FILE");
+  OvImage* first = OvImage::createAsync(capitals);
+  ASSERT_NE(first, nullptr);
+  first->addReference();
+  OvImage* second = OvImage::createAsync(lower);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(OvResourceManager::getKey(capitals), OvResourceManager::getKey(lower));
+  EXPECT_TRUE(mManager->getResourceCacheEntry(capitals).getPointer() != nullptr);
+  EXPECT_TRUE(mManager->getResourceCacheEntry(capitals) == mManager->getResourceCacheEntry(lower));
+  do {
+    mManager->used(*first);
+    mManager->editTask().update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  } while (first->getLoader()->getState() != OvResourceLoaderItem::eReadFailed &&
+           first->getLoader()->getState() != OvResourceLoaderItem::eHandedOver);
+  mManager->update();
+  EXPECT_EQ(first->getLoader()->getState(), OvResourceLoaderItem::eHandedOver);
+  EXPECT_EQ(first->getWidth(), 8u);
+  EXPECT_EQ(first->getHeight(), 8u);
+  EXPECT_TRUE(mReports.take().empty());
+  first->removeReference();
+  first->destroy(true);
+  mManager->update();
+  mManager->update();
+}
+
 } // namespace OvResourceLoadLifecycleTestCases

@@ -417,7 +417,9 @@ TEST_F(OvResourceLoaderTest, SchemesAreAllowedInAnyCase)
     } else {
       EXPECT_EQ(image->getLoader()->getState(), OvResourceLoaderItem::eReadFailed);
       EXPECT_EQ(image->getWidth(), 2u);
-      EXPECT_EQ(reports, std::vector<std::string>{"OvResourceManager::pushLoad() : Refused to load '" + url.toString() +
+      // The report names the URL the loader was to open: the cache key's, its scheme in lower case.
+      EXPECT_EQ(reports, std::vector<std::string>{"OvResourceManager::pushLoad() : Refused to load '" +
+                                                  OvResourceManager::getKey(url) +
                                                   "': its scheme is not one the loaders may open."});
     }
   }

@@ -116,7 +116,8 @@ TEST_F(OvResourceManagerTest, RelativeURLsResolveAgainstTheThreadDirectory)
 }
 
 // The key of a URL and the URL a new resource gets, against the plain derivation: resolve,
-// make the path canonical, write as text and read that text back.
+// make the path canonical, put the scheme in lower case, write as text and read that text
+// back.
 TEST_F(OvResourceManagerTest, KeysAndResourceURLsAreTheCanonicalTextReadBack)
 {
   struct Row
@@ -145,6 +146,8 @@ TEST_F(OvResourceManagerTest, KeysAndResourceURLsAreTheCanonicalTextReadBack)
       {"no path", OvFoundation::OvURL("http://host")},
       {"data", OvFoundation::OvURL("data:text/plain,./a/../b")},
       {"data, scheme in capitals", OvFoundation::OvURL("DATA:text/plain,./a/../b")},
+      {"canonical, scheme in capitals", OvFoundation::OvURL("FILE" + base.substr(4) + "t/up.kia?size=1")},
+      {"http, scheme in mixed case", OvFoundation::OvURL("Http://host/k/l.kia")},
       {"relative", OvFoundation::OvURL("s/./t.kia?size=2")},
       {"question mark in path field", OvFoundation::OvURL("file", "", "", "/u?v", 0, "", "")},
       {"at sign in host field", OvFoundation::OvURL("file", "w@x", "", "/y", 0, "", "")},
@@ -158,6 +161,10 @@ TEST_F(OvResourceManagerTest, KeysAndResourceURLsAreTheCanonicalTextReadBack)
     if (absolute.isRelative())
       absolute.setAbsoluteURL(OvFoundation::OvResource::getThreadDirectory());
     absolute.setCanonicalPath();
+    std::string scheme = absolute.getScheme();
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    absolute.setScheme(scheme);
     const std::string expected = absolute.toString();
     EXPECT_EQ(OvResourceManager::getKey(row.url), expected);
     if (!row.url.checkScheme(OvFoundation::OvURL::eFile) && !row.url.isRelative())

@@ -260,6 +260,19 @@ TEST_F(OvAttributeModelTest, EditedTextKeepsTheTypeAndItsCharacters)
   EXPECT_EQ(widget.getLabel(), "\xe4\xb8\xad\xc3\xa9");
   EXPECT_EQ(model.data(model.index(1, 1)).toString(), text);
   EXPECT_FALSE(model.setData(model.index(0, 0), QStringLiteral("1")));
+  takeReports();
+
+  // A text the attribute's type does not read whole is refused with a report, and the
+  // attribute keeps its value: no number is taken from the front of the text.
+  for (const char* refused : {"12abc", "4 5", "", "99999999999"}) {
+    SCOPED_TRACE(refused);
+    EXPECT_FALSE(model.setData(model.index(0, 1), QString::fromUtf8(refused)));
+    EXPECT_EQ(widget.getCount(), 42);
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("42"));
+    EXPECT_EQ(takeReports().size(), 1u);
+  }
+  ASSERT_TRUE(model.setData(model.index(0, 1), QStringLiteral(" 43\n")));
+  EXPECT_EQ(widget.getCount(), 43);
 }
 
 TEST_F(OvAttributeModelTest, RemovedRowsAreDestroyedWithTheirRows)

@@ -257,6 +257,7 @@ TEST_F(OvFieldTextRefusalTable, VectorsQuaternionsRectanglesRays)
       refused("rectf with trailing text", rf, "5 6 7 8x"),
       accepted("rectd", rd, "5 6 7 8", OvField(OvRect<double>(5, 6, 7, 8))),
       refused("rectd from nothing", rd, ""),
+      accepted("rectd between blanks", rd, "\t5 6 7 8 \n", OvField(OvRect<double>(5, 6, 7, 8))),
       accepted("recti", ri, "-5 6 7 8", OvField(OvRect<int>(-5, 6, 7, 8))),
       refused("recti out of range", ri, "5 6 7 8888888888"),
       accepted("recti64", ri64, "5 6 7 8888888888", OvField(OvRect<int64_t>(5, 6, 7, 8888888888))),
@@ -266,6 +267,7 @@ TEST_F(OvFieldTextRefusalTable, VectorsQuaternionsRectanglesRays)
       refused("rayd missing component", OvField(rayD), "1 2 3 0 0"),
       refused("rayd with trailing text", OvField(rayD), "1 2 3 0 0 2 0"),
       refused("rayf from nothing", OvField(rayF), ""),
+      accepted("rayd between blanks", OvField(rayD), " " + rayText + "\n", readRayField),
       refused("rayf out of range", OvField(rayF), "1 2 3 0 0 1e39"),
   });
 }
@@ -315,6 +317,7 @@ TEST_F(OvFieldTextRefusalTable, BoxesMatricesWayPointsColours)
       refused("mat3d from nothing", OvField(m3d), ""),
       refused("mat3d out of range", OvField(m3d), "1 0 0 0 1 0 0 0 1e309"),
       accepted("mat4d written form", OvField(m4), m4Text, OvField(readM4)),
+      accepted("mat4d after a blank line", OvField(m4), "\n " + m4Text, OvField(readM4)),
       refused("mat4d bad element", OvField(m4), "[ 1 0 0 7]\n[ 0 1 0 0]\n[ 0 0 x 0]\n[ 0 0 0 1]\n"),
       refused("mat4f missing element", OvField(m4f), "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0"),
 
@@ -332,6 +335,7 @@ TEST_F(OvFieldTextRefusalTable, BoxesMatricesWayPointsColours)
       refused("colour extra component", OvField(colour), "0 0.5 1 0.75 1"),
       refused("colour out of range", OvField(colour), "0 0.5 1 1e39"),
       refused("colour from nothing", OvField(colour), ""),
+      accepted("colour between blanks", OvField(colour), " 0 0.5 1 0.75\n", OvField(readColour)),
   });
 }
 
@@ -375,6 +379,9 @@ TEST_F(OvFieldTextRefusalTable, UrlsDatesTimesVersionsEnumerations)
       refused("date-time bad time", dateTime, "1/1/2000 noon"),
       refused("date-time with trailing text", dateTime, "1/1/2000 12.5 later"),
       refused("date-time from nothing", dateTime, ""),
+      refused("date-time out of range", dateTime, "1/1/2000 1e300"),
+      accepted("date-time between blanks", dateTime, " 1/1/2000 12.5\n",
+               OvField(OvDateTime(OvDate(2000, 1, 1), OvTime(12.5)))),
 
       accepted("version", version, readText, OvField(read)),
       accepted("version between blanks", version, " " + readText + "\n", OvField(read)),
@@ -387,6 +394,8 @@ TEST_F(OvFieldTextRefusalTable, UrlsDatesTimesVersionsEnumerations)
       refused("enumeration in another case", mode, "pingpong"),
       refused("enumeration with trailing text", mode, "PingPongs"),
       refused("enumeration from nothing", mode, ""),
+      // Names are compared exactly, white space included.
+      refused("enumeration between blanks", mode, " PingPong\n"),
   });
 }
 

@@ -183,6 +183,10 @@ TEST_F(OvFieldTextRefusalTable, Scalars)
       refused("double out of range", d, "1e309"),
       refused("double with a comma", d, "2,5"),
       refused("double from nothing", d, ""),
+
+      // A string takes every text whole, white space and all.
+      accepted("string", OvField(std::string("old")), " 12abc \n", OvField(std::string(" 12abc \n"))),
+      accepted("string from nothing", OvField(std::string("old")), "", OvField(std::string())),
   });
 }
 

@@ -30,7 +30,8 @@ public:
   uint32_t getCapacity() const;
   // Null past the count.
   const unsigned char* getIndice(uint32_t i) const;
-  // Index i widened to 32 bits; 0 past the count.
+  // Index i widened to 32 bits; 0 past the count. A 64-bit index too large for 32 bits gives
+  // 0xFFFFFFFF, which names no vertex of any buffer, as the draw, the walk and picking read it.
   uint32_t getIndex(uint32_t i) const;
 
   bool addIndex(uint32_t value);

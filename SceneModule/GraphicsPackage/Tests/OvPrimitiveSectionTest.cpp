@@ -11,7 +11,10 @@
 #include "OvPrimitiveCallCounter.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
+#include "MeshToolsPackage/OvPrimitiveTools.h"
 #include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvIntersected.h"
+#include "ResourcePackage/OvIntersectionContext.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvSequentialIndexBuffer.h"
@@ -955,6 +958,119 @@ TEST_P(OvPrimitiveAttributeTest, IndicesOf64BitsAreDrawnAsTheVerticesTheyName)
     destroy(p);
   }
   EXPECT_TRUE(mReports.take().empty());
+}
+
+// An index past every vertex is treated alike by every reader, whatever its width: the draw
+// refuses the primitive, the walk gives an index past the vertices, picking and the bound
+// leave its triangle out. A 64-bit index too large for 32 bits is past every vertex, whatever
+// its low half names.
+TEST_P(OvPrimitiveAttributeTest, AnIndexPastTheVerticesIsReadAlikeByTheDrawTheWalkPickingAndTheBound)
+{
+  struct Row
+  {
+    const char* name;
+    OvFoundation::OvBaseType type;
+    uint64_t last; // the last index of the second triangle
+    bool valid;
+    uint32_t read; // getIndex of it
+  };
+  const uint64_t lowFive = (uint64_t(1) << 32) + 5; // its low half names vertex 5
+  const Row rows[] = {
+      {"UInt32, valid", OvFoundation::UInt32, 5, true, 5},
+      {"UInt32, past the vertices", OvFoundation::UInt32, 6, false, 6},
+      {"UInt64, valid", OvFoundation::UInt64, 5, true, 5},
+      {"UInt64, past the vertices", OvFoundation::UInt64, 6, false, 6},
+      {"UInt64, of a high half", OvFoundation::UInt64, lowFive, false, 0xFFFFFFFFu},
+      {"UInt64, of every bit", OvFoundation::UInt64, ~uint64_t(0), false, 0xFFFFFFFFu},
+      {"Int64, valid", OvFoundation::Int64, 5, true, 5},
+      {"Int64, of a high half", OvFoundation::Int64, (uint64_t(1) << 40) + 5, false, 0xFFFFFFFFu},
+      {"Int64, negative", OvFoundation::Int64, uint64_t(-int64_t(uint64_t(1) << 32)) + 5, false, 0xFFFFFFFFu},
+  };
+  // A triangle over the lower left corner and one over the upper right; only the second one
+  // reaches x = 1, y = 1, by its last vertex.
+  const std::vector<float> white = {1.0f, 1.0f, 1.0f, 1.0f};
+  std::vector<float> values;
+  for (const std::array<float, 2>& corner :
+       std::vector<std::array<float, 2>>{{-1, -1}, {0, -1}, {-1, 0}, {0.2f, 0.2f}, {1, 0.2f}, {1, 1}}) {
+    values.insert(values.end(), {corner[0], corner[1], 0.0f});
+    values.insert(values.end(), white.begin(), white.end());
+  }
+  const unsigned first[2] = {2, 2};    // a pixel inside the first triangle
+  const unsigned second[2] = {13, 10}; // and one inside the second
+  const auto centre = [](const unsigned pixelAt[2]) {
+    return OvFoundation::OvVec3<double>(at(pixelAt[0]), at(pixelAt[1]), 2.0);
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvIndexBuffer* buffer = OvFoundation::sizeOf(row.type) == 8
+                                ? wideIndices(row.type, {0, 1, 2, 3, 4, row.last})
+                                : indices({0, 1, 2, 3, 4, uint32_t(row.last)}, row.type);
+    ASSERT_NE(buffer, nullptr);
+    OvPrimitive* p = keep(primitive({floats("P3fC4f", values)}, buffer, {R(R::eTriangles, 0, 6)}));
+    EXPECT_EQ(buffer->getIndex(5), row.read);
+
+    // The walk: the second triangle names vertex 5 or one past the six.
+    OvPrimitive::OvTriangleIterator walk(*p);
+    ASSERT_TRUE(walk.isValid());
+    walk.next();
+    ASSERT_TRUE(walk.isValid());
+    uint32_t a = 0, b = 0, c = 0;
+    walk.getCurrent(a, b, c);
+    EXPECT_EQ(std::max({a, b, c}) == 5, row.valid) << a << ", " << b << ", " << c;
+    EXPECT_EQ(std::max({a, b, c}) >= 6, !row.valid);
+    if (row.type != OvFoundation::Int64) {
+      OvPrimitive::OvFastUIntTriangleIterator fast(*p);
+      ASSERT_TRUE(fast.isValid());
+      fast.next();
+      ASSERT_TRUE(fast.isValid());
+      fast.getCurrent(a, b, c);
+      EXPECT_EQ(std::max({a, b, c}) == 5, row.valid) << a << ", " << b << ", " << c;
+    }
+
+    // The bound: over both triangles, or over the first and the vertices read of the second.
+    EXPECT_EQ(p->getMinVertexPosition(), OvFoundation::OvVec3<double>(-1, -1, 0));
+    EXPECT_EQ(p->getMaxVertexPosition(),
+              row.valid ? OvFoundation::OvVec3<double>(1, 1, 0) : OvFoundation::OvVec3<double>(1, double(0.2f), 0));
+
+    // Picking, by the walk and by the tree: the first triangle is hit, the second only when
+    // all its indices name vertices.
+    for (bool tree : {false, true}) {
+      SCOPED_TRACE(tree ? "tree" : "walk");
+      if (tree) {
+        ASSERT_TRUE(generatePrimitiveRayIntersectAccelerator(p, 4));
+      }
+      for (const unsigned* pixelAt : {first, second}) {
+        std::vector<OvIntersected*> hits;
+        OvIntersectionContext context(true, true, nullptr, false, false);
+        const unsigned count = p->rayIntersect(
+            OvFoundation::OvRay<double>(centre(pixelAt), OvFoundation::OvVec3<double>(0, 0, -1)), hits, context);
+        for (OvIntersected* hit : hits)
+          delete hit;
+        EXPECT_EQ(count != 0, pixelAt == first || row.valid) << "pixel " << pixelAt[0] << ", " << pixelAt[1];
+      }
+    }
+
+    // The draw: both triangles, or nothing and a report (the bound and the tree report too).
+    for (int frame = 0; frame < 2; ++frame) {
+      clear();
+      draw(*p);
+      const std::vector<OvPixel> pixels = readPixels();
+      const auto lit = [&](const unsigned pixelAt[2]) { return pixels[pixelAt[1] * cSize + pixelAt[0]][0] > 127; };
+      EXPECT_EQ(lit(first), row.valid) << "frame " << frame;
+      EXPECT_EQ(lit(second), row.valid) << "frame " << frame;
+    }
+    std::vector<std::string> reports = mReports.take();
+    std::sort(reports.begin(), reports.end());
+    std::vector<std::string> expected;
+    if (!row.valid)
+      expected = {"OvBQOTree::spatialize() : Failed - An index passes the end of the vertices.",
+                  "OvPrimitive::evaluateMinMaxVertexPosition() : Failed - An index passes the end of the vertices.",
+                  "OvPrimitiveSection::drawPrimitive() : The indices of the primitive pass the end of its vertices; "
+                  "it is not drawn."};
+    EXPECT_EQ(reports, expected);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    destroy(p);
+  }
 }
 
 // Appends an edge flag of that base type, of the value given.

@@ -4,6 +4,7 @@
 #include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvError.h"
+#include "ResourcePackage/Src/OvIndexValue.h"
 #include "ResourcePackage/Src/OvStreamLimits.h"
 #include "StreamPackage/OvStream.h"
 
@@ -176,6 +177,11 @@ uint32_t OvIndexBuffer::getIndex(uint32_t i) const
     uint16_t value;
     std::memcpy(&value, at, 2);
     return value;
+  }
+  case 8: {
+    uint64_t value;
+    std::memcpy(&value, at, 8);
+    return IndexValue::narrowed(value);
   }
   default: {
     uint32_t value;

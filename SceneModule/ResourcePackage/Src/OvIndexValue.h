@@ -10,7 +10,16 @@ namespace IndexValue {
 
 // The vertex index stored at an address, read as the device draws it: the integer types by
 // their width and unsigned, so that a signed 8- or 16-bit index above its positive range names
-// the vertex drawn (64-bit indices by their low 32 bits). False for the other types.
+// the vertex drawn. A 64-bit index too large for 32 bits names a vertex past every buffer (a
+// vertex count is a 32-bit number): it reads as cPastEveryVertex, which every reader treats as
+// any other index past the vertices. False for the other types.
+const uint32_t cPastEveryVertex = 0xFFFFFFFFu;
+
+inline uint32_t narrowed(uint64_t value)
+{
+  return value > cPastEveryVertex ? cPastEveryVertex : static_cast<uint32_t>(value);
+}
+
 inline bool readInteger(const unsigned char* at, OvFoundation::OvBaseType type, uint32_t& value)
 {
   switch (type) {
@@ -32,11 +41,16 @@ inline bool readInteger(const unsigned char* at, OvFoundation::OvBaseType type, 
   case OvFoundation::Int32:
   case OvFoundation::UInt:
   case OvFoundation::UInt32:
-  case OvFoundation::Int64:
-  case OvFoundation::UInt64:
-    // Little-endian: the first four bytes of a 64-bit index are its low half.
     std::memcpy(&value, at, sizeof(value));
     return true;
+  case OvFoundation::Int64:
+  case OvFoundation::UInt64: {
+    // The whole number: its low half alone would name another, valid, vertex.
+    uint64_t whole = 0;
+    std::memcpy(&whole, at, sizeof(whole));
+    value = narrowed(whole);
+    return true;
+  }
   default:
     return false;
   }

@@ -73,7 +73,7 @@ bool isIndexBaseType(OvFoundation::OvBaseType type)
   case OvFoundation::UInt8:
   case OvFoundation::Int16:
   case OvFoundation::UInt16:
-  // Drawn from 32-bit copies, walked and picked by their low half as well.
+  // Drawn from 32-bit copies; one too large for 32 bits is read as past every vertex.
   case OvFoundation::Int64:
   case OvFoundation::UInt64:
     return true;

@@ -249,7 +249,7 @@ void OvPrimitive::OvFastUIntTriangleIterator::getCurrent(uint32_t& a, uint32_t& 
     case 8: {
       uint64_t v;
       std::memcpy(&v, at, 8);
-      values[k] = static_cast<uint32_t>(v);
+      values[k] = IndexValue::narrowed(v);
       break;
     }
     default:

@@ -454,6 +454,170 @@ uint64_t bufferBytes(const OvVertexBuffer& buffer)
   return uint64_t(buffer.getVertexSize()) * buffer.getNbVertices();
 }
 
+// The bytes of the indices as they are drawn: 64-bit ones as their 32-bit copy.
+uint64_t indexBytes(const OvIndexBuffer& buffer)
+{
+  return uint64_t(hasWideIndices(buffer) ? 4u : buffer.getIndexSize()) * buffer.getNbIndices();
+}
+
+// A 64-bit integer component as a float, normalised as OpenGL would the integers.
+float wideValue(const unsigned char* at, bool isSigned, bool normalised)
+{
+  double value;
+  if (isSigned) {
+    int64_t number;
+    std::memcpy(&number, at, sizeof(number));
+    value = normalised ? std::max(-1.0, double(number) / 9223372036854775807.0) : double(number);
+  } else {
+    uint64_t number;
+    std::memcpy(&number, at, sizeof(number));
+    value = normalised ? double(number) / 18446744073709551615.0 : double(number);
+  }
+  return float(value);
+}
+
+// An edge flag of any type: set where its value (its first component) is not 0.
+bool flagValue(const unsigned char* at, OvFoundation::OvBaseType type)
+{
+  if (type == OvFoundation::Float) {
+    float value;
+    std::memcpy(&value, at, sizeof(value));
+    return value != 0.0f;
+  }
+  if (type == OvFoundation::Double) {
+    double value;
+    std::memcpy(&value, at, sizeof(value));
+    return value != 0.0;
+  }
+  const uint32_t size = OvFoundation::sizeOf(type);
+  return std::any_of(at, at + size, [](unsigned char byte) { return byte != 0; });
+}
+
+bool readsAsFixedNumbers(uint32_t type)
+{
+  return type == uint32_t(A::ePosition) || type == uint32_t(A::eNormal) || type == uint32_t(A::eColor) ||
+         isTextureCoord(type);
+}
+
+// How an attribute stands in the buffer object of a buffer with arrays OpenGL cannot read.
+enum OvNarrowForm
+{
+  eRawForm,        // its bytes as they are
+  eFloatForm,      // 64-bit integers as floats
+  eNormalisedForm, // 64-bit integers as floats mapped to [-1, 1] or [0, 1]
+  eFlagForm        // an edge flag as one byte
+};
+
+// The form the fixed arrays read, and the one a program's attribute reads.
+OvNarrowForm fixedForm(const OvAttributeFormat& format)
+{
+  const uint32_t type = uint32_t(format.getAttributeType());
+  if (isWide(format.getBaseType()) && readsAsFixedNumbers(type))
+    return fixedArrayNormalises(type) ? eNormalisedForm : eFloatForm;
+  return hasWideFlags(format) ? eFlagForm : eRawForm;
+}
+
+OvNarrowForm programForm(const OvAttributeFormat& format)
+{
+  if (!isWide(format.getBaseType()))
+    return eRawForm;
+  return format.isNormalizationEnabled() ? eNormalisedForm : eFloatForm;
+}
+
+uint32_t formSize(OvNarrowForm form, const OvAttributeFormat& format)
+{
+  switch (form) {
+  case eFloatForm:
+  case eNormalisedForm:
+    return format.getNbValues() * uint32_t(sizeof(float));
+  case eFlagForm:
+    return 1;
+  default:
+    return format.getElementSize();
+  }
+}
+
+// Where each form of each attribute starts in a vertex of such a buffer object, each on 4
+// bytes, one place for both forms when they agree.
+struct OvNarrowLayout
+{
+  uint32_t stride = 0;
+  std::vector<uint32_t> fixedOffsets;
+  std::vector<uint32_t> programOffsets;
+};
+
+OvNarrowLayout narrowLayout(const OvVertexFormat& format)
+{
+  OvNarrowLayout layout;
+  const auto place = [&layout](uint32_t size) {
+    const uint32_t offset = layout.stride;
+    layout.stride += (size + 3u) & ~3u;
+    return offset;
+  };
+  for (unsigned i = 0; i < format.getNbAttributes(); ++i) {
+    const OvAttributeFormat& attribute = format.getAttribute(i);
+    const OvNarrowForm fixed = fixedForm(attribute);
+    const OvNarrowForm program = programForm(attribute);
+    layout.fixedOffsets.push_back(place(formSize(fixed, attribute)));
+    layout.programOffsets.push_back(fixed == program ? layout.fixedOffsets.back()
+                                                     : place(formSize(program, attribute)));
+  }
+  return layout;
+}
+
+void writeForm(unsigned char* to, OvNarrowForm form, const OvAttributeFormat& format, const unsigned char* from)
+{
+  const bool isSigned = format.getBaseType() == OvFoundation::Int64;
+  switch (form) {
+  case eFloatForm:
+  case eNormalisedForm:
+    for (uint32_t c = 0; c < format.getNbValues(); ++c) {
+      const float value = wideValue(from + std::size_t(c) * 8u, isSigned, form == eNormalisedForm);
+      std::memcpy(to + std::size_t(c) * sizeof(float), &value, sizeof(float));
+    }
+    return;
+  case eFlagForm:
+    *to = flagValue(from, format.getBaseType()) ? GL_TRUE : GL_FALSE;
+    return;
+  default:
+    std::memcpy(to, from, format.getElementSize());
+    return;
+  }
+}
+
+// The vertices of the buffer laid out as above, every array in the forms OpenGL reads.
+std::vector<unsigned char> narrowVertices(const OvVertexBuffer& buffer, const OvNarrowLayout& layout)
+{
+  std::vector<unsigned char> bytes(std::size_t(layout.stride) * buffer.getNbVertices(), 0);
+  const OvVertexFormat& format = *buffer.getVertexFormat();
+  const unsigned count = std::min<unsigned>(format.getNbAttributes(), buffer.getNbAttributes());
+  for (unsigned a = 0; a < count; ++a) {
+    const OvAttributeArray* array = buffer.getAttributeArray(a);
+    const unsigned char* data = array->getBegin().getData();
+    if (data == nullptr)
+      continue;
+    const OvAttributeFormat& attribute = format.getAttribute(a);
+    const OvNarrowForm fixed = fixedForm(attribute);
+    const OvNarrowForm program = programForm(attribute);
+    const uint32_t elements = std::min(array->getNbElements(), buffer.getNbVertices());
+    for (uint32_t e = 0; e < elements; ++e) {
+      const unsigned char* from = data + std::size_t(e) * array->getStride();
+      unsigned char* vertex = bytes.data() + std::size_t(e) * layout.stride;
+      writeForm(vertex + layout.fixedOffsets[a], fixed, attribute, from);
+      if (layout.programOffsets[a] != layout.fixedOffsets[a])
+        writeForm(vertex + layout.programOffsets[a], program, attribute, from);
+    }
+  }
+  return bytes;
+}
+
+// A buffer whose buffer object, made by the section, holds its arrays in the forms OpenGL
+// reads; one its user manages holds what the user put there.
+bool hasNarrowBufferObject(const OvVertexBuffer& buffer)
+{
+  return hasWideAttributes(buffer) && buffer.getUsedCreationPolicy() != eUserManaged;
+}
+
 void warn(const char* message, OvGraphicsDevice* device)
 {
   OvGraphicsError::create(OvGraphicsError::eWarning, message, OvGraphicsError::ePrimitive, device);
@@ -1175,17 +1339,7 @@ const float* OvPrimitiveSection::getWideCopy(const OvVertexBuffer& vertexBuffer,
     for (uint32_t c = 0; c < components; ++c) {
       // Each component is a whole 8-byte number, of the machine's byte order.
       const unsigned char* at = data + std::size_t(e) * stride + std::size_t(c) * 8u;
-      double value;
-      if (isSigned) {
-        int64_t number;
-        std::memcpy(&number, at, sizeof(number));
-        value = normalised ? std::max(-1.0, double(number) / 9223372036854775807.0) : double(number);
-      } else {
-        uint64_t number;
-        std::memcpy(&number, at, sizeof(number));
-        value = normalised ? double(number) / 18446744073709551615.0 : double(number);
-      }
-      values[std::size_t(e) * components + c] = float(value);
+      values[std::size_t(e) * components + c] = wideValue(at, isSigned, normalised);
     }
   }
   return count > 0 ? values.data() : nullptr;
@@ -1227,21 +1381,7 @@ const unsigned char* OvPrimitiveSection::getFlagCopy(const OvVertexBuffer& verte
   flags.resize(array->getNbElements());
   const uint32_t stride = array->getStride();
   for (uint32_t e = 0; e < array->getNbElements(); ++e) {
-    // The first component is the flag: set where its value is not 0.
-    const unsigned char* at = data + std::size_t(e) * stride;
-    bool set = false;
-    if (format.getBaseType() == OvFoundation::Float) {
-      float value;
-      std::memcpy(&value, at, sizeof(value));
-      set = value != 0.0f;
-    } else if (format.getBaseType() == OvFoundation::Double) {
-      double value;
-      std::memcpy(&value, at, sizeof(value));
-      set = value != 0.0;
-    } else {
-      set = std::any_of(at, at + size, [](unsigned char byte) { return byte != 0; });
-    }
-    flags[e] = set ? GL_TRUE : GL_FALSE;
+    flags[e] = flagValue(data + std::size_t(e) * stride, format.getBaseType()) ? GL_TRUE : GL_FALSE;
   }
   return flags.data();
 }
@@ -1279,9 +1419,7 @@ void OvPrimitiveSection::internalSetVertexBufferGL11(const OvVertexBuffer& verte
     const uint32_t type = uint32_t(format.getAttributeType());
     // Edge flags are read as bytes whatever their type, and the fixed arrays read no other
     // attribute: those stay as they are.
-    const bool fixedNumbers = type == uint32_t(A::ePosition) || type == uint32_t(A::eNormal) ||
-                              type == uint32_t(A::eColor) || isTextureCoord(type);
-    if (isWide(format.getBaseType()) && fixedNumbers) {
+    if (isWide(format.getBaseType()) && readsAsFixedNumbers(type)) {
       // Read from their float copy, normalised where the fixed array would.
       pointer = reinterpret_cast<const unsigned char*>(getWideCopy(vertexBuffer, a, fixedArrayNormalises(type)));
       if (pointer == nullptr)
@@ -1304,6 +1442,24 @@ void OvPrimitiveSection::internalSetVertexBufferARB(const OvVertexBuffer& vertex
   const OvVertexFormat* format = vertexBuffer.getVertexFormat();
   if (format == nullptr || getAPIVertexBufferARB(vertexBuffer) == 0) {
     internalSetVertexBufferGL11(vertexBuffer);
+    return;
+  }
+  if (hasNarrowBufferObject(vertexBuffer)) {
+    // Its arrays in the forms OpenGL reads, each where the layout puts it.
+    const OvNarrowLayout layout = narrowLayout(*format);
+    const uintptr_t base = getBufferOffset(vertexBuffer.getDeviceObject());
+    for (unsigned i = 0; i < format->getNbAttributes(); ++i) {
+      const OvAttributeFormat& attribute = format->getAttribute(i);
+      const OvNarrowForm form = fixedForm(attribute);
+      if (uint32_t(attribute.getBaseType()) >= 15 || (form == eRawForm && isWide(attribute.getBaseType())))
+        continue;
+      const uint32_t glType = form == eFloatForm || form == eNormalisedForm ? GL_FLOAT
+                              : form == eFlagForm                           ? GL_UNSIGNED_BYTE
+                                                                            : msBaseTypeTable[attribute.getBaseType()];
+      bindFixedAttribute(vertexBuffer, uint32_t(attribute.getAttributeType()), attribute.getNbValues(), glType,
+                         layout.stride, offsetPointer(base + layout.fixedOffsets[i]));
+    }
+    setProgramGenericAttributePointerARB(vertexBuffer, true);
     return;
   }
   const uint32_t stride = format->getVertexSize();
@@ -1371,13 +1527,22 @@ void OvPrimitiveSection::setProgramGenericAttributePointerARB(const OvVertexBuff
     }
     if (found == nullptr || uint32_t(found->getBaseType()) >= 15)
       continue;
-    // 64-bit components are read from their float copy, normalised here when asked.
+    // 64-bit components are read as floats, normalised here when asked: from their float
+    // copy, or from where the converted buffer object holds them.
     const float* wide = nullptr;
-    if (isWide(found->getBaseType())) {
+    const bool narrowObject = isBufferObject && hasNarrowBufferObject(vertexBuffer);
+    if (isWide(found->getBaseType()) && !narrowObject) {
       wide = isBufferObject ? nullptr : getWideCopy(vertexBuffer, foundIndex, found->isNormalizationEnabled());
       if (wide == nullptr)
         continue;
     }
+    uint32_t attributeStride = stride;
+    if (narrowObject) {
+      const OvNarrowLayout layout = narrowLayout(*format);
+      offset = layout.programOffsets[foundIndex];
+      attributeStride = layout.stride;
+    }
+    const bool asFloats = wide != nullptr || (narrowObject && isWide(found->getBaseType()));
     const uint32_t location = attribute->getHandle();
     if (location > uint32_t(A::eUser15 - A::eUser0)) {
       warn("OvPrimitiveSection::setProgramGenericAttributePointerARB() : Attribute locations above 15 are not fed.",
@@ -1394,9 +1559,11 @@ void OvPrimitiveSection::setProgramGenericAttributePointerARB(const OvVertexBuff
     if (wide != nullptr)
       glVertexAttribPointer(location, found->getNbValues(), GL_FLOAT, GL_FALSE,
                             GLsizei(found->getNbValues() * sizeof(float)), pointer);
+    else if (asFloats)
+      glVertexAttribPointer(location, found->getNbValues(), GL_FLOAT, GL_FALSE, GLsizei(attributeStride), pointer);
     else
       glVertexAttribPointer(location, found->getNbValues(), msBaseTypeTable[found->getBaseType()],
-                            found->isNormalizationEnabled() ? GL_TRUE : GL_FALSE, GLsizei(stride), pointer);
+                            found->isNormalizationEnabled() ? GL_TRUE : GL_FALSE, GLsizei(attributeStride), pointer);
     if (OvGraphics::OpenGL::getSupportedExtensions().ARB_instanced_arrays)
       glVertexAttribDivisor(location, vertexBuffer.getVertexAttributeDivisor());
   }
@@ -1409,7 +1576,13 @@ uint32_t OvPrimitiveSection::getAPIVertexBufferARB(const OvVertexBuffer& vertexB
 {
   if (!OvGraphics::OpenGL::getSupportedExtensions().ARB_vertex_buffer_object)
     return 0;
-  const uint64_t bytes = bufferBytes(vertexBuffer);
+  // 64-bit components and edge flags wider than a byte go to the buffer object in the forms
+  // OpenGL reads (floats, bytes), laid out as narrowLayout gives; one its user manages is not
+  // read as if it held other numbers: such a buffer is drawn from copies in memory.
+  const bool wide = hasWideAttributes(vertexBuffer);
+  const bool narrow = wide && vertexBuffer.getUsedCreationPolicy() != eUserManaged;
+  const OvNarrowLayout layout = narrow ? narrowLayout(*vertexBuffer.getVertexFormat()) : OvNarrowLayout();
+  const uint64_t bytes = narrow ? uint64_t(layout.stride) * vertexBuffer.getNbVertices() : bufferBytes(vertexBuffer);
   if (bytes > 0xFFFFFFFFu) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     return 0;
@@ -1419,14 +1592,18 @@ uint32_t OvPrimitiveSection::getAPIVertexBufferARB(const OvVertexBuffer& vertexB
   // Without its application copy a buffer cannot be sent again: the device copy stays.
   const bool hasData = data != nullptr || size == 0;
   uint32_t name = vertexBuffer.getDeviceObject();
-  // 64-bit components and edge flags wider than a byte are drawn from copies in application
-  // memory: such a buffer keeps no buffer object, which would hold numbers OpenGL cannot read.
-  if (data != nullptr && hasWideAttributes(vertexBuffer)) {
-    if (name != OvGraphicsObject::cInvalidDeviceObject && vertexBuffer.getUsedCreationPolicy() != eUserManaged)
-      destroyVertexBufferDeviceObject(vertexBuffer, editGraphicsDevice());
+  if (wide && !narrow && data != nullptr) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     return 0;
   }
+  // What is sent: the data, or its converted form, made only when it is sent.
+  std::vector<unsigned char> converted;
+  const auto content = [&]() -> const unsigned char* {
+    if (!narrow)
+      return data;
+    converted = narrowVertices(vertexBuffer, layout);
+    return converted.data();
+  };
   // A range takes new content of the same size in place; an object of its own is made again.
   const bool stale = vertexBuffer.isUsageModified() ||
                      (vertexBuffer.isStatic() && vertexBuffer.isDataModified() && !OvBufferPages::isHandle(name)) ||
@@ -1440,12 +1617,14 @@ uint32_t OvPrimitiveSection::getAPIVertexBufferARB(const OvVertexBuffer& vertexB
     const GLuint bound = getBufferName(name);
     glBindBuffer(GL_ARRAY_BUFFER, bound);
     if (vertexBuffer.isDataModified() && data != nullptr && hasRecordedSize(name, size))
-      glBufferSubData(GL_ARRAY_BUFFER, GLintptr(getBufferOffset(name)), size, data);
+      glBufferSubData(GL_ARRAY_BUFFER, GLintptr(getBufferOffset(name)), size, content());
     mPrimitiveMemoryBound += size;
     return bound;
   }
   const OvCreationPolicy policy = vertexBuffer.getUsedCreationPolicy();
-  if (hasData && takesRange(vertexBuffer, size)) {
+  // A converted buffer keeps an object of its own: a draw from the bound page's pointers
+  // would read it in the layout of its format.
+  if (hasData && !narrow && takesRange(vertexBuffer, size)) {
     // At a multiple of the vertex size too, so that a draw can reach it from the page's start.
     const uint32_t stride = std::max<uint32_t>(vertexBuffer.getVertexSize(), 1u);
     uint32_t alignment = stride % 4 == 0 ? stride : stride % 2 == 0 ? stride * 2 : stride * 4;
@@ -1471,7 +1650,7 @@ uint32_t OvPrimitiveSection::getAPIVertexBufferARB(const OvVertexBuffer& vertexB
       return 0;
     }
     glBindBuffer(GL_ARRAY_BUFFER, created);
-    glBufferData(GL_ARRAY_BUFFER, size, data, msBufferUsageTable[vertexBuffer.isStatic() ? 1 : 0]);
+    glBufferData(GL_ARRAY_BUFFER, size, content(), msBufferUsageTable[vertexBuffer.isStatic() ? 1 : 0]);
     deviceObjects().setDeviceObjectToGraphicsObject(vertexBuffer, created);
     deviceBufferSizes().record(created, size);
     if (vertexBuffer.getUsedMemoryPolicy() == eShared)
@@ -1487,21 +1666,18 @@ uint32_t OvPrimitiveSection::getAPIIndexBufferARB(const OvIndexBuffer& indexBuff
 {
   if (!OvGraphics::OpenGL::getSupportedExtensions().ARB_vertex_buffer_object)
     return 0;
-  const uint64_t bytes = uint64_t(indexBuffer.getIndexSize()) * indexBuffer.getNbIndices();
+  // 64-bit indices go to the buffer object as their 32-bit copy, which is what is drawn; one
+  // its user manages is not read as if it held other numbers: they are drawn from the copy.
+  const bool wide = hasWideIndices(indexBuffer);
+  const uint64_t bytes = indexBytes(indexBuffer);
   const unsigned char* data = indexBuffer.getDataBuffer() ? indexBuffer.getDataBuffer()->getData() : nullptr;
-  if (bytes > 0xFFFFFFFFu || (data == nullptr && bytes > 0)) {
+  if (bytes > 0xFFFFFFFFu || (data == nullptr && bytes > 0) ||
+      (wide && indexBuffer.getUsedCreationPolicy() == eUserManaged)) {
     bindElementBuffer(0);
     return 0;
   }
-  // 64-bit indices are drawn from their 32-bit copy in application memory: no buffer object
-  // holds them.
-  if (hasWideIndices(indexBuffer)) {
-    if (indexBuffer.getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject &&
-        indexBuffer.getUsedCreationPolicy() != eUserManaged)
-      destroyIndexBufferDeviceObject(indexBuffer, editGraphicsDevice());
-    bindElementBuffer(0);
-    return 0;
-  }
+  if (wide && data != nullptr)
+    data = reinterpret_cast<const unsigned char*>(getNarrowIndices(indexBuffer));
   const uint32_t size = uint32_t(bytes);
   uint32_t name = indexBuffer.getDeviceObject();
   // A range of a shared page is looked up once for its size and its page's name.
@@ -1639,7 +1815,7 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
   const OvGraphics::OpenGL::OvSupportedExtensions& extensions = OvGraphics::OpenGL::getSupportedExtensions();
   if (instances > 0 && !extensions.ARB_draw_instanced && !extensions.OpenGL31)
     return;
-  // 64-bit indices are drawn from their 32-bit copy, in application memory.
+  // 64-bit indices are drawn from their 32-bit copy, in its buffer object or in memory.
   const bool narrowed = !arrays && !sequence && hasWideIndices(*indices);
   const uint32_t indexSize = narrowed ? 4u : indices->getIndexSize();
   // Indices of floating point have no OpenGL type: drawn by their size, the bits of their
@@ -1653,9 +1829,11 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
       refuse(primitive, "OvPrimitiveSection::drawPrimitive() : The index type of the primitive cannot be drawn.");
       return;
     }
-    if (narrowed) {
-      base = reinterpret_cast<const unsigned char*>(getNarrowIndices(*indices));
+    // A buffer object holds the copy, unless its user manages it.
+    if (narrowed && fromBufferObject && indices->getUsedCreationPolicy() == eUserManaged)
       fromBufferObject = false;
+    if (narrowed && !fromBufferObject) {
+      base = reinterpret_cast<const unsigned char*>(getNarrowIndices(*indices));
     } else {
       base = fromBufferObject ? offsetPointer(getBufferOffset(indices->getDeviceObject()))
                               : (indices->getDataBuffer() ? indices->getDataBuffer()->getData() : nullptr);
@@ -1664,7 +1842,7 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
       return;
     // No element buffer was bound for the sequence or the copy: the last primitive's may
     // still be.
-    if ((sequence || narrowed) && mAPIProfile == eVBO)
+    if ((sequence || (narrowed && !fromBufferObject)) && mAPIProfile == eVBO)
       bindElementBuffer(0);
   }
   const uint32_t nbIndices = indices->getNbIndices();
@@ -1879,7 +2057,7 @@ void OvPrimitiveSection::destroyIndexBufferDeviceObject(const OvGraphicsObject& 
     return;
   if (section->mAPIProfile == eVBO) {
     const OvIndexBuffer* buffer = OvIndexBuffer::cast(const_cast<OvGraphicsObject*>(&object));
-    const uint32_t size = releaseBuffer(name, buffer != nullptr ? buffer->getIndexSize() * buffer->getNbIndices() : 0);
+    const uint32_t size = releaseBuffer(name, buffer != nullptr ? uint32_t(indexBytes(*buffer)) : 0);
     deviceObjects().setDeviceObjectToGraphicsObject(object, OvGraphicsObject::cInvalidDeviceObject);
     section->mPrimitiveMemoryUsed -= size;
   } else if (section->mAPIProfile == eDL) {

@@ -953,7 +953,8 @@ TEST_P(OvPrimitiveAttributeTest, IndicesOf64BitsAreDrawnAsTheVerticesTheyName)
     clear();
     draw(*p);
     EXPECT_EQ(litQuarters(), (std::array<bool, 2>{true, false}));
-    EXPECT_EQ(buffer->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+    // With buffer objects the 32-bit copy lives in one; the other profiles draw from memory.
+    EXPECT_EQ(buffer->getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject, GetParam() == S::eVBO);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     destroy(p);
   }
@@ -1772,6 +1773,140 @@ TEST_F(OvPrimitiveBufferTest, ABufferThatMayNotLiveOnTheDeviceIsDrawnFromMemory)
   EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glGenBuffers"), 0u);
   EXPECT_TRUE(near(pixel(8, 8), {0, 255, 255, 255}));
   EXPECT_EQ(section().getPrimitiveMemoryUsed(), 0u);
+}
+
+// The bytes of a vertex of these values, each of the base type given, in order.
+std::vector<unsigned char> packed(const std::vector<std::pair<OvFoundation::OvBaseType, double>>& values)
+{
+  std::vector<unsigned char> bytes;
+  for (const std::pair<OvFoundation::OvBaseType, double>& value : values) {
+    unsigned char raw[8] = {};
+    if (value.first == OvFoundation::Float) {
+      const float number = float(value.second);
+      std::memcpy(raw, &number, 4);
+    } else if (value.first == OvFoundation::Int64) {
+      const int64_t number = int64_t(value.second);
+      std::memcpy(raw, &number, 8);
+    } else { // UInt64: 1 is the largest value, read as full intensity
+      const uint64_t number = value.second >= 1.0 ? ~uint64_t(0) : uint64_t(value.second);
+      std::memcpy(raw, &number, 8);
+    }
+    bytes.insert(bytes.end(), raw, raw + OvFoundation::sizeOf(value.first));
+  }
+  return bytes;
+}
+
+// Buffers OpenGL cannot read as they are stored live on the device in the forms it reads,
+// as the buffers of floats and 32-bit indices they are drawn as: counted at that size, their
+// data freed after the upload under the "Shared" memory policy and kept under "Local", drawn
+// right from the device after the free, and drawn with their new content after a change.
+TEST_F(OvPrimitiveBufferTest, BuffersDrawnInOtherFormsLiveOnTheDeviceAsOthersDo)
+{
+  typedef OvFoundation::OvBaseType T;
+  const T f = OvFoundation::Float;
+  struct Row
+  {
+    const char* name;
+    T position;     // of 3 components
+    T colour;       // of 4
+    T flag;         // Float for an edge flag of 4 bytes, UInt8 for none
+    T index;        // of the four indices
+    uint32_t bytes; // held on the device: the vertices as floats, the indices as 32 or 16 bits
+  };
+  const Row rows[] = {
+      {"Int64 positions", OvFoundation::Int64, f, OvFoundation::UInt8, OvFoundation::UInt16, 4 * 28 + 4 * 2},
+      {"UInt64 colours", f, OvFoundation::UInt64, OvFoundation::UInt8, OvFoundation::UInt16, 4 * 28 + 4 * 2},
+      // An edge flag is held twice: as the byte the fixed pipeline reads, and as its value for
+      // a program.
+      {"Float edge flags", f, f, f, OvFoundation::UInt16, 4 * 36 + 4 * 2},
+      {"UInt64 indices", f, f, OvFoundation::UInt8, OvFoundation::UInt64, 4 * 28 + 4 * 4},
+      {"Int64 indices", f, f, OvFoundation::UInt8, OvFoundation::Int64, 4 * 28 + 4 * 4},
+      {"UInt64 colours and Float edge flags", f, OvFoundation::UInt64, f, OvFoundation::UInt16, 4 * 36 + 4 * 2},
+      {"all but edge flags", OvFoundation::Int64, OvFoundation::UInt64, OvFoundation::UInt8, OvFoundation::UInt64,
+       4 * 28 + 4 * 4},
+  };
+  // Edge flags are seen in line mode: a square over pixels 2 to 6 (or 10 to 14), its bottom
+  // and right sides flagged, its top and left ones not. Without flags, a filled quarter.
+  const auto vertices = [](const Row& row, bool upper) {
+    std::vector<unsigned char> bytes;
+    const bool lines = row.flag != OvFoundation::UInt8;
+    const double low = lines ? at(upper ? 10 : 2) : (upper ? 0.0 : -1.0);
+    const double high = lines ? at(upper ? 14 : 6) : (upper ? 1.0 : 0.0);
+    const double corners[4][2] = {{low, low}, {high, low}, {high, high}, {low, high}};
+    for (unsigned v = 0; v < 4; ++v) {
+      std::vector<std::pair<T, double>> values = {
+          {row.position, corners[v][0]}, {row.position, corners[v][1]}, {row.position, 0.0}};
+      for (int c = 0; c < 4; ++c)
+        values.push_back({row.colour, 1.0});
+      if (lines)
+        values.push_back({row.flag, v < 2 ? 1.0 : 0.0});
+      const std::vector<unsigned char> vertex = packed(values);
+      bytes.insert(bytes.end(), vertex.begin(), vertex.end());
+    }
+    return bytes;
+  };
+  // Lit where the primitive should be, in the quarter it is over, and nowhere else.
+  const auto shows = [&](const Row& row, bool upper) {
+    const std::vector<OvPixel> pixels = readPixels();
+    const auto lit = [&](unsigned x, unsigned y) { return pixels[y * cSize + x][0] > 127; };
+    const unsigned o = upper ? 8 : 0;
+    if (row.flag == OvFoundation::UInt8)
+      return lit(4 + o, 4 + o) && !lit(12 - o, 12 - o) && !lit(4 + o, 12 - o);
+    // Bottom and right sides lit, top and left ones not, the other square not at all.
+    return lit(4 + o, 2 + o) && lit(6 + o, 4 + o) && !lit(4 + o, 6 + o) && !lit(2 + o, 4 + o) && !lit(12 - o, 10 - o) &&
+           !lit(14 - o, 12 - o);
+  };
+  for (const Row& row : rows) {
+    for (OvMemoryPolicy policy : {eShared, eLocal}) {
+      SCOPED_TRACE(std::string(row.name) + (policy == eShared ? ", Shared" : ", Local"));
+      std::vector<OvAttributeFormat> attributes = {
+          OvAttributeFormat(OvAttributeFormat::ePosition, row.position, 3, false),
+          OvAttributeFormat(OvAttributeFormat::eColor, row.colour, 4, row.colour != f)};
+      if (row.flag != OvFoundation::UInt8)
+        attributes.push_back(OvAttributeFormat(OvAttributeFormat::eEdgeFlag, row.flag, 1, false));
+      OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create(attributes), 0, true);
+      const std::vector<unsigned char> upper = vertices(row, true);
+      ASSERT_TRUE(buffer->addVertices(upper.data(), 4));
+      buffer->setMemoryPolicy(policy);
+      OvIndexBuffer* indexBuffer = OvFoundation::sizeOf(row.index) == 8 ? wideIndices(row.index, {0, 1, 2, 3})
+                                                                        : indices({0, 1, 2, 3}, row.index);
+      OvPrimitive* p = keep(primitive({buffer}, indexBuffer, {R(R::eQuads, 0, 4)}));
+      if (row.flag != OvFoundation::UInt8)
+        p->setPolygonMode(OvPrimitive::eLine);
+      const uint32_t usedBefore = section().getPrimitiveMemoryUsed();
+
+      for (int frame = 0; frame < 2; ++frame) {
+        clear();
+        draw(*p);
+        EXPECT_TRUE(shows(row, true)) << "frame " << frame;
+      }
+      EXPECT_NE(buffer->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+      EXPECT_NE(indexBuffer->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+      EXPECT_EQ(section().getPrimitiveMemoryUsed() - usedBefore, row.bytes);
+      EXPECT_EQ(buffer->getVertex(0) == nullptr, policy == eShared);
+      // Index data is never freed.
+      EXPECT_NE(indexBuffer->getIndice(0), nullptr);
+
+      // New content, after the free too: drawn over the other quarter, counted the same.
+      const std::vector<unsigned char> lower = vertices(row, false);
+      ASSERT_TRUE(buffer->setNbVertices(0, false));
+      ASSERT_TRUE(buffer->addVertices(lower.data(), 4));
+      clear();
+      draw(*p);
+      EXPECT_TRUE(shows(row, false));
+      EXPECT_EQ(section().getPrimitiveMemoryUsed() - usedBefore, row.bytes);
+      EXPECT_EQ(buffer->getVertex(0) == nullptr, policy == eShared);
+      clear();
+      draw(*p);
+      EXPECT_TRUE(shows(row, false));
+
+      // The device buffers go with their buffers, and their bytes with them.
+      destroy(p);
+      EXPECT_EQ(section().getPrimitiveMemoryUsed(), usedBefore);
+      EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+      EXPECT_TRUE(mReports.take().empty());
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------

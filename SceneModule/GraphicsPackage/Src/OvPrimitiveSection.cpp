@@ -1553,8 +1553,11 @@ void OvPrimitiveSection::setProgramGenericAttributePointerARB(const OvVertexBuff
     // pointer is not defined.
     const unsigned char* pointer = wide != nullptr ? reinterpret_cast<const unsigned char*>(wide)
                                                    : offsetPointer(reinterpret_cast<uintptr_t>(base) + offset);
-    attribute->setVertexAttribParam(OvAutoAttribute::OvVertexAttribParam(found->getNbValues(), found->getBaseType(),
-                                                                         found->isNormalizationEnabled(), pointer));
+    // What the pointer holds: the floats of a converted array are normalised already.
+    attribute->setVertexAttribParam(
+        asFloats ? OvAutoAttribute::OvVertexAttribParam(found->getNbValues(), OvFoundation::Float, false, pointer)
+                 : OvAutoAttribute::OvVertexAttribParam(found->getNbValues(), found->getBaseType(),
+                                                        found->isNormalizationEnabled(), pointer));
     enableVertexAttribute(A::eUser0 + location, true);
     if (wide != nullptr)
       glVertexAttribPointer(location, found->getNbValues(), GL_FLOAT, GL_FALSE,

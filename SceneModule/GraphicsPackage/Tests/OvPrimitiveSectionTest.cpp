@@ -867,6 +867,26 @@ TEST_P(OvPrimitiveAttributeTest, GenericAttributesOf64BitComponentsReachTheProgr
     // The program swaps red and blue.
     const unsigned char green = row.values[1] > 0.0 ? 128 : 0;
     EXPECT_TRUE(near(pixel(8, 8), {0, green, 255, 255}));
+    // The attribute's parameter tells what its pointer holds: the values as floats, already
+    // normalised (at an offset into the vertex buffer's buffer object, or in memory).
+    const OvAutoAttribute* attribute = device().getMetaProgram()->getAttributeParameter(0);
+    ASSERT_TRUE(attribute->isVertexAttribParamValid());
+    const OvAutoAttribute::OvVertexAttribParam& param = attribute->getVertexAttribParam();
+    EXPECT_EQ(param.mSize, 4u);
+    EXPECT_EQ(param.mType, int32_t(OvFoundation::Float));
+    EXPECT_FALSE(param.mNormalized);
+    float held[4] = {};
+    if (GetParam() == S::eVBO) {
+      const OvVertexBuffer* vertices = p->getVertexBuffer(0);
+      ASSERT_NE(vertices->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+      glBindBuffer(GL_ARRAY_BUFFER, S::getBufferName(vertices->getDeviceObject()));
+      glGetBufferSubData(GL_ARRAY_BUFFER, GLintptr(reinterpret_cast<uintptr_t>(param.mPointer)), sizeof(held), held);
+      glBindBuffer(GL_ARRAY_BUFFER, 0);
+    } else {
+      std::memcpy(held, param.mPointer, sizeof(held));
+    }
+    for (unsigned c = 0; c < 4; ++c)
+      EXPECT_NEAR(held[c], row.values[c], 1e-6) << "component " << c;
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     destroy(p);
   }

@@ -147,6 +147,14 @@ void TvsQFrontendApplication::keepLanguageChoice()
   const QMap<QLocale::Language, QString>& languages = mLanguageManager->getAvailableLanguages();
   if (std::find(languages.cbegin(), languages.cend(), storedName) != languages.cend())
     mDataConfig[QStringLiteral("CWB")][QStringLiteral("Language")] = storedName;
+  else if (!storedName.isEmpty())
+    // A name the program does not offer (a hand edit, another program's language) was passed
+    // over without a word: the author saw English and never learnt why.
+    OvFoundation::OvException::create(
+        "TvsQFrontendApplication::initialize() : The language '" + OvApplication::toOvString(storedName) +
+        "' of the file '" + OvApplication::toOvString(stored.fileName()) +
+        "' (\"Language\") is not one the program offers; the program starts in " +
+        OvApplication::toOvString(mLanguageManager->getAvailableLanguages().value(getConfiguredLanguage())) + ".");
   // Every later choice is written at once, so that it outlives a program that does not end
   // normally.
   connect(mLanguageManager, &TvsQFrontendApplicationLanguageManager::languageChanged, this,

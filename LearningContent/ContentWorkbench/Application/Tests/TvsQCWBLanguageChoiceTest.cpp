@@ -5,6 +5,7 @@
 #include "ContentWorkbench/TvsQCWBMainWindow.h"
 #include "FrontendApplication/TvsFrontendApplicationSettings.h"
 #include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 
 #if TVS_HAS_TEST_CONTENT_SERVER
 #include "Support/TvsTestContentServer.h"
@@ -146,9 +147,41 @@ TEST_F(TvsQCWBLanguageChoiceTest, TheLanguageChosenAtLoginIsTheOneOfTheNextStart
     EXPECT_EQ(mMainWindowTitle, QStringLiteral("Laboratorio dei contenuti TaLVeSSa"));
     EXPECT_EQ(run(-1, welcome), QLocale::Italian);
   }
-  // A stored name that is no language of the program starts in English.
-  QSettings(getAppDataConfigFilePath(), QSettings::IniFormat).setValue(QStringLiteral("CWB/Language"), "Klingon");
-  EXPECT_EQ(run(-1, welcome), QLocale::English);
+  // A stored name that is no language of the program starts in English, and says so; an
+  // empty one is no choice made, and a name of the program's is taken without a word.
+  struct StoredCase
+  {
+    const char* stored;
+    QLocale::Language shown;
+    bool reported;
+  };
+  const StoredCase stored[] = {
+      {"Klingon", QLocale::English, true}, {"German", QLocale::English, true}, {"french", QLocale::English, true},
+      {"", QLocale::English, false},       {"Greek", QLocale::Greek, false},
+  };
+  for (const StoredCase& row : stored) {
+    SCOPED_TRACE(row.stored);
+    QSettings(getAppDataConfigFilePath(), QSettings::IniFormat)
+        .setValue(QStringLiteral("CWB/Language"), QString::fromLatin1(row.stored));
+    OvFoundation::Testing::OvReportCollector reports;
+    reports.install(16);
+    EXPECT_EQ(run(-1, welcome), row.shown);
+    // The start without style files reports those too: only what names the data
+    // configuration file counts here.
+    std::vector<std::string> made;
+    for (const std::string& report : reports.take())
+      if (report.find(getAppDataConfigFilePath().toStdString()) != std::string::npos)
+        made.push_back(report);
+    reports.uninstall();
+    const std::vector<std::string> expected =
+        row.reported ? std::vector<std::string>{QStringLiteral("TvsQFrontendApplication::initialize() : The language "
+                                                               "'%1' of the file '%2' (\"Language\") is not one the "
+                                                               "program offers; the program starts in English.")
+                                                    .arg(QLatin1String(row.stored), getAppDataConfigFilePath())
+                                                    .toStdString()}
+                     : std::vector<std::string>{};
+    EXPECT_EQ(made, expected);
+  }
 }
 
 #endif

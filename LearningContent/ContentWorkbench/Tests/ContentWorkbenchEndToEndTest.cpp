@@ -9,6 +9,7 @@
 #include "Core/TvsQNetworkRequestHandler.h"
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+#include "EditionToolsCommon/TvsQNotifyDialog.h"
 #include "Support/TvsContentServerProcess.h"
 #include "Support/TvsEventLoopWaiting.h"
 #include "TvsCWBProgramRun.h"
@@ -415,6 +416,67 @@ TEST_F(ContentWorkbenchEndToEndTest, ClosingTheWindowOverAnUnsavedRenameSavesOnl
     reader.closeAllTabs();
   }
   handler.finalize();
+}
+
+} // namespace
+
+namespace {
+
+// Where the Close button of a notice that stays is, from the notice's bottom-right corner: the
+// button sits there whatever the text above it.
+QPoint closeButtonFromBottomRight()
+{
+  TvsQNotifyDialog copy(nullptr);
+  copy.popup(QStringLiteral("FAILURE"), true);
+  QApplication::processEvents();
+  const QWidget* button = copy.findChild<QPushButton*>(QStringLiteral("mCloseButton"));
+  const QPoint centre = button != nullptr ? button->mapTo(&copy, button->rect().center()) : QPoint();
+  copy.hide();
+  return centre - QPoint(copy.width(), copy.height());
+}
+
+// The server goes away under an unsaved rename: Save Everything tells of the failure in a
+// notice that waits for its Close. Once closed, the keyboard is the main window's again, as
+// it was before (it went to no window at all, and the author's typing was lost until a window
+// was clicked).
+TEST_F(ContentWorkbenchEndToEndTest, ClosingAFailureNoticeLeavesTheKeyboardWithTheWindow)
+{
+  if (!TVS_CWB_HAS_LEARNING_GRAPH_EDITOR)
+    GTEST_SKIP() << "the learning-graph editor is not part of the build";
+  const QString window = startAndRenameTheGraph(QStringLiteral("Rivers of Africa"));
+  ASSERT_FALSE(window.isEmpty());
+  const QRect geometry = mProgram.geometry(window);
+  const ProgramStyle style(mProgram);
+  const QPoint save = centreOfMainWidgetChild(geometry.size(), true, "mSaveEverythingButton");
+  const QPoint close = closeButtonFromBottomRight();
+  mProgram.focus(window);
+  ASSERT_EQ(mProgram.focusedWindow().toStdString(), window.toStdString());
+
+  mServer->stop();
+  const QStringList before = mProgram.visibleWindows();
+  mProgram.click(window, save);
+  QString notice;
+  QElapsedTimer timer;
+  timer.start();
+  while (notice.isEmpty() && timer.elapsed() < 60000 && mProgram.isRunning()) {
+    for (const QString& shown : mProgram.visibleWindows())
+      if (!before.contains(shown))
+        notice = shown;
+    QThread::msleep(20);
+  }
+  ASSERT_FALSE(notice.isEmpty()) << "no notice came: " << mProgram.output().constData();
+  const QRect frame = mProgram.geometry(notice);
+  mProgram.click(notice, QPoint(frame.width(), frame.height()) + close);
+  timer.restart();
+  while (mProgram.visibleWindows().contains(notice) && timer.elapsed() < 60000)
+    QThread::msleep(20);
+  ASSERT_FALSE(mProgram.visibleWindows().contains(notice)) << "the notice did not close";
+  EXPECT_EQ(mProgram.focusedWindow().toStdString(), window.toStdString());
+
+  // The rename is still to save: the window asks about it as it closes.
+  ASSERT_TRUE(closeAndAnswer(window, QStringLiteral("Escape"))) << mProgram.output().constData();
+  EXPECT_TRUE(mProgram.isRunning());
+  mProgram.stop();
 }
 
 } // namespace

@@ -178,6 +178,9 @@ public:
   }
 
   void focus(const QString& window) { xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}); }
+  // The window that has the keyboard, as xdotool prints it (the root window's id when no
+  // window of any program has it).
+  QString focusedWindow() { return QString::fromLatin1(xdotool({QStringLiteral("getwindowfocus")})).trimmed(); }
   void type(const QString& text)
   {
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), text});

@@ -30,8 +30,17 @@ public:
         mUnsent += bytes;
     });
     connect(mServer, &QTcpSocket::connected, this, [this]() {
+      mReached = true;
       mServer->write(mUnsent);
       mUnsent.clear();
+    });
+    // A server that is not there (stopped) refuses the client too, as it would refuse the
+    // client's own connection, instead of leaving it to wait for an answer.
+    connect(mServer, &QAbstractSocket::errorOccurred, this, [this]() {
+      if (mReached)
+        return;
+      mClient->abort();
+      deleteLater();
     });
     connect(mServer, &QTcpSocket::readyRead, this, [this]() { mClient->write(mServer->readAll()); });
     connect(mClient, &QTcpSocket::disconnected, this, [this]() { mServer->disconnectFromHost(); });
@@ -80,6 +89,7 @@ private:
   QTcpSocket* mServer;
   QByteArray mPending;
   QByteArray mUnsent;
+  bool mReached = false; // the server took the connection
 };
 
 QByteArray TvsRecordingRelay::Request::header(const QByteArray& name) const

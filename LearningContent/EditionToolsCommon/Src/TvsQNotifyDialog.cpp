@@ -37,6 +37,16 @@ void followModalWindow(QWidget* pNotice, bool pStays)
     shown->setTransientParent(above);
 }
 
+// The window a notice lies over: the modal dialog it follows, else its owner's window.
+QWidget* windowBeneath(const QWidget* pNotice)
+{
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal != nullptr && modal != pNotice && !modal->isAncestorOf(pNotice))
+    return modal;
+  QWidget* owner = pNotice->parentWidget();
+  return owner != nullptr ? owner->window() : nullptr;
+}
+
 } // namespace
 
 TvsQNotifyDialog::TvsQNotifyDialog(QWidget* parent)
@@ -53,7 +63,13 @@ TvsQNotifyDialog::TvsQNotifyDialog(QWidget* parent)
   mUi->mCloseButton->hide();
   connect(mUi->mCloseButton, &QPushButton::clicked, this, [this]() {
     mStays = false;
+    // Should the window system have given the notice the keyboard all the same, it goes back
+    // to the window the notice lay over: hidden, the notice left it to no window at all.
+    const bool hadKeyboard = isActiveWindow();
     hide();
+    if (hadKeyboard)
+      if (QWidget* beneath = windowBeneath(this))
+        beneath->activateWindow();
   });
 }
 
@@ -78,9 +94,13 @@ void TvsQNotifyDialog::setKeepClearOf(QWidget* pWidget)
 void TvsQNotifyDialog::popup(const QString& pText, bool pStays)
 {
   // A notice that stays takes the click on its Close button.
+  // It takes no keyboard either: clicked, it held the keyboard, and its Close left it to no
+  // window at all (without a window manager, none gave it back), so that the author's typing
+  // went nowhere until a window was clicked.
   if (pStays != mStays) {
     hide();
-    setWindowFlags(pStays ? Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint : shortLivedFlags());
+    setWindowFlags(pStays ? Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
+                          : shortLivedFlags());
   }
   mStays = pStays;
   mUi->mCloseButton->setVisible(pStays);

@@ -358,8 +358,9 @@ void TvsQNetworkRequestHandler::replyFinished(QNetworkReply* pReply)
     // Removed before the call: the receiver may send new requests from inside it.
     mPendingRequests.erase(it);
     const bool success = replySucceeded(*pReply);
-    // Of a reply ended for its size, what arrived is no whole body.
-    const QJsonDocument document = pReply->property(cReplyTooLargeProperty).isValid()
+    // Of a reply ended for its size, what arrived is no whole body. One the transfer time-out
+    // ended is closed: read, it had Qt warn of a device not open on every silent request.
+    const QJsonDocument document = pReply->property(cReplyTooLargeProperty).isValid() || !pReply->isOpen()
                                        ? QJsonDocument()
                                        : Talvessa::parseJsonDocument(pReply->readAll());
     const QUrl url = pReply->url();

@@ -528,6 +528,9 @@ TEST_F(TvsQNetworkRequestHandlerTest, AServerSilentBeyondTheTransferTimeOutIsTol
     }
   });
   mHandler.setTransferTimeout(300);
+  // The requests ended write nothing on the way (Qt warned of a device not open for each).
+  gsMessages.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
   for (const char* const path : {"/silent", "/started"}) {
     SCOPED_TRACE(path);
     bool called = false;
@@ -543,6 +546,8 @@ TEST_F(TvsQNetworkRequestHandlerTest, AServerSilentBeyondTheTransferTimeOutIsTol
     EXPECT_FALSE(success);
     EXPECT_EQ(error, QStringLiteral("the server did not answer in time"));
   }
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(gsMessages.isEmpty()) << gsMessages.join(QLatin1Char('\n')).toStdString();
   qDeleteAll(held);
 }
 

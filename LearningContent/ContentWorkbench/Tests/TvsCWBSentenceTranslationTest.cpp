@@ -51,6 +51,8 @@ const Sentence cSentences[] = {
     {"ContentWorkbench", "Talvessa::TvsQLearningContentDataModel",
      "%1: another program changed it on the server since it was read, saving again replaces those changes"},
     {"ContentWorkbench", "Talvessa::TvsQLearningContentDataModel",
+     "%1: the server already holds it, most likely from an earlier save that got no answer; saving again updates it"},
+    {"ContentWorkbench", "Talvessa::TvsQLearningContentDataModel",
      "%1: the server holds another element under this identifier, which is not replaced; the changes stay unsaved"},
     {"ContentWorkbench", "Talvessa::TvsQNetworkRequestHandler", "Precondition Failed"},
     {"ContentWorkbench", "Talvessa::TvsQNetworkRequestHandler", "Forbidden"},

@@ -261,6 +261,10 @@
         <translation>%1 : un autre programme l&apos;a modifié sur le serveur depuis sa lecture, l&apos;enregistrer à nouveau remplace ces modifications</translation>
     </message>
     <message>
+        <source>%1: the server already holds it, most likely from an earlier save that got no answer; saving again updates it</source>
+        <translation>%1 : le serveur le détient déjà, très probablement d&apos;un enregistrement précédent resté sans réponse ; l&apos;enregistrer à nouveau le met à jour</translation>
+    </message>
+    <message>
         <source>%1: the server holds another element under this identifier, which is not replaced; the changes stay unsaved</source>
         <translation>%1 : le serveur détient un autre élément sous cet identifiant, qui n&apos;est pas remplacé ; les modifications restent non enregistrées</translation>
     </message>

@@ -261,6 +261,10 @@
         <translation>%1: άλλο πρόγραμμα το άλλαξε στον διακομιστή μετά την ανάγνωσή του, με νέα αποθήκευση αντικαθίστανται εκείνες οι αλλαγές</translation>
     </message>
     <message>
+        <source>%1: the server already holds it, most likely from an earlier save that got no answer; saving again updates it</source>
+        <translation>%1: ο διακομιστής το έχει ήδη, πιθανότατα από προηγούμενη αποθήκευση που δεν πήρε απάντηση· με νέα αποθήκευση ενημερώνεται</translation>
+    </message>
+    <message>
         <source>%1: the server holds another element under this identifier, which is not replaced; the changes stay unsaved</source>
         <translation>%1: ο διακομιστής έχει άλλο στοιχείο με αυτό το αναγνωριστικό, το οποίο δεν αντικαθίσταται· οι αλλαγές παραμένουν μη αποθηκευμένες</translation>
     </message>

@@ -261,6 +261,10 @@
         <translation>%1: un altro programma l&apos;ha modificato sul server dopo la sua lettura, salvarlo di nuovo sostituisce quelle modifiche</translation>
     </message>
     <message>
+        <source>%1: the server already holds it, most likely from an earlier save that got no answer; saving again updates it</source>
+        <translation>%1: il server lo ha già, molto probabilmente da un salvataggio precedente rimasto senza risposta; salvarlo di nuovo lo aggiorna</translation>
+    </message>
+    <message>
         <source>%1: the server holds another element under this identifier, which is not replaced; the changes stay unsaved</source>
         <translation>%1: il server contiene un altro elemento con questo identificatore, che non viene sostituito; le modifiche restano non salvate</translation>
     </message>

@@ -261,6 +261,10 @@
         <translation>%1: otro programa lo ha modificado en el servidor desde que se leyó, guardarlo de nuevo sustituye esos cambios</translation>
     </message>
     <message>
+        <source>%1: the server already holds it, most likely from an earlier save that got no answer; saving again updates it</source>
+        <translation>%1: el servidor ya lo tiene, muy probablemente de un guardado anterior que no obtuvo respuesta; guardarlo de nuevo lo actualiza</translation>
+    </message>
+    <message>
         <source>%1: the server holds another element under this identifier, which is not replaced; the changes stay unsaved</source>
         <translation>%1: el servidor guarda otro elemento con este identificador, que no se reemplaza; los cambios siguen sin guardar</translation>
     </message>

@@ -435,6 +435,11 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
           store->readTags.insert(id, contentTag(*unanswered));
           store->unansweredCreations.remove(id);
           store->assumedCreations.insert(id);
+          // Told as a bare conflict, the refusal left the author without a way on: nothing said
+          // that the next save goes through.
+          error = tr("%1: the server already holds it, most likely from an earlier save that got no answer; saving "
+                     "again updates it")
+                      .arg(error);
         } else {
           error = anotherElementRefusal(error);
         }

@@ -1186,7 +1186,8 @@ TEST_F(TvsQLearningContentDataModelTest, ACreationTheServerHoldsAlreadyIsUpdated
   mModel->commit<TvsQSmartLearningAtom>(id, false);
   ASSERT_TRUE(waitForSignal("smartLearningAtomCommited"));
   EXPECT_FALSE(mEvents[0].success);
-  EXPECT_EQ(mEvents[0].error, "HTTP 409 Conflict");
+  EXPECT_EQ(mEvents[0].error, "HTTP 409 Conflict: the server already holds it, most likely from an earlier save "
+                              "that got no answer; saving again updates it");
   EXPECT_TRUE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id));
 
   mModel->commit<TvsQSmartLearningAtom>(id, false);
@@ -1372,15 +1373,18 @@ TEST_F(TvsDataModelOverContentServerTest, AnUpdateRefusedOverAnUnansweredCreatio
   const QString refusedForAnother = QStringLiteral(
       ": the server holds another element under this identifier, which is not replaced; the changes stay unsaved");
   const QString conflict = QStringLiteral("HTTP 409 Conflict");
+  // The first refusal cannot tell the two apart: it tells the likelier.
+  const QString heldAlready = conflict + QStringLiteral(": the server already holds it, most likely from an earlier "
+                                                        "save that got no answer; saving again updates it");
   const QString preconditionFailed = QStringLiteral("HTTP 412 Precondition Failed");
   const QList<Case> cases = {
       {"the server holds what the unanswered creation sent",
        WhatTheCreationSent,
-       {{"Second", false, conflict}, {nullptr, true, ""}},
+       {{"Second", false, heldAlready}, {nullptr, true, ""}},
        true},
       {"the server holds another element under the identifier",
        AnotherElement,
-       {{"Second", false, conflict},
+       {{"Second", false, heldAlready},
         {nullptr, false, preconditionFailed + refusedForAnother},
         {nullptr, false, conflict + refusedForAnother},
         {"Third", false, conflict + refusedForAnother}},

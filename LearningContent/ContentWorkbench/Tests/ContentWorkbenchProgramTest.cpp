@@ -295,7 +295,15 @@ TEST_F(ContentWorkbenchProgramTest, TheAuthorsNotesInTheConfigurationFilesOutliv
   }
   ASSERT_FALSE(mProgram.startToLoginDialog({QStringLiteral("USE_DEVELOP")}).isEmpty()) << mProgram.output().constData();
   EXPECT_EQ(mProgram.cancelLogin(), 2) << mProgram.output().constData();
-  EXPECT_TRUE(reportsIn(mProgram.output()).isEmpty()) << mProgram.output().constData();
+  // The notes make no report; the language the program does not have makes one.
+  const QList<QByteArray> reports = reportsIn(mProgram.output());
+  ASSERT_EQ(reports.size(), 1) << mProgram.output().constData();
+  EXPECT_TRUE(
+      reports[0].endsWith(("TvsQFrontendApplication::initialize() : The language 'Klingon' of the file '" + appData +
+                           "/Talvessa/config.ini' (\"Language\") is not one the program offers; the program "
+                           "starts in English.")
+                              .toUtf8()))
+      << reports[0].constData();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file);
     QFile file(appData + QLatin1String(row.file));

@@ -72,6 +72,7 @@ struct GraphEditorPoints
   QPoint edit;
   QPoint ok;
   QPoint save;
+  QPoint open; // the editor's "Open ... from the cloud." button
   QImage editLook;
   QImage okLook;
 };
@@ -148,6 +149,8 @@ bool locateGraphEditorPoints(const TvsContentServerProcess& server, const QSize&
     if (edit && save) {
       points.edit = edit->mapTo(&copy, edit->rect().center());
       points.save = save->mapTo(&copy, save->rect().center());
+      if (QWidget* open = copy.findChild<QWidget*>(QStringLiteral("mOpenButton")))
+        points.open = open->mapTo(&copy, open->rect().center());
       points.editLook = patchAround(copy.grab().toImage(), points.edit);
       QTest::mouseClick(edit, Qt::LeftButton);
       QApplication::processEvents();
@@ -228,7 +231,7 @@ protected:
 
   // Opens the program on the graph, logs in and renames the graph in its editor, unsaved;
   // the main window, or empty after a failure.
-  QString startAndRenameTheGraph(const QString& name)
+  QString startAndRenameTheGraph(const QString& name, GraphEditorPoints* located = nullptr)
   {
     const QString window =
         startAndLogIn({QStringLiteral("USE_DEVELOP"), QStringLiteral("TalvessaCWB:/?editor=LG&id=") + cGraphId});
@@ -256,6 +259,8 @@ protected:
       ADD_FAILURE() << "the name's edit did not end";
       return QString();
     }
+    if (located != nullptr)
+      *located = points;
     return window;
   }
 
@@ -435,43 +440,75 @@ QPoint closeButtonFromBottomRight()
   return centre - QPoint(copy.width(), copy.height());
 }
 
-// The server goes away under an unsaved rename: Save Everything tells of the failure in a
-// notice that waits for its Close. Once closed, the keyboard is the main window's again, as
-// it was before (it went to no window at all, and the author's typing was lost until a window
-// was clicked).
-TEST_F(ContentWorkbenchEndToEndTest, ClosingAFailureNoticeLeavesTheKeyboardWithTheWindow)
+// The server goes away under an unsaved rename: Save Everything, or the editor's Open dialog
+// (modal, its list unread), tells of the failure in a notice that waits for its Close. Once
+// closed, the keyboard is again the window's the notice lay over (it went to no window at all,
+// and the author's typing was lost until a window was clicked).
+TEST_F(ContentWorkbenchEndToEndTest, ClosingAFailureNoticeLeavesTheKeyboardWithTheWindowBeneath)
 {
   if (!TVS_CWB_HAS_LEARNING_GRAPH_EDITOR)
     GTEST_SKIP() << "the learning-graph editor is not part of the build";
-  const QString window = startAndRenameTheGraph(QStringLiteral("Rivers of Africa"));
+  GraphEditorPoints points;
+  const QString window = startAndRenameTheGraph(QStringLiteral("Rivers of Africa"), &points);
   ASSERT_FALSE(window.isEmpty());
+  ASSERT_FALSE(points.open.isNull());
   const QRect geometry = mProgram.geometry(window);
   const ProgramStyle style(mProgram);
-  const QPoint save = centreOfMainWidgetChild(geometry.size(), true, "mSaveEverythingButton");
   const QPoint close = closeButtonFromBottomRight();
-  mProgram.focus(window);
-  ASSERT_EQ(mProgram.focusedWindow().toStdString(), window.toStdString());
-
   mServer->stop();
-  const QStringList before = mProgram.visibleWindows();
-  mProgram.click(window, save);
-  QString notice;
-  QElapsedTimer timer;
-  timer.start();
-  while (notice.isEmpty() && timer.elapsed() < 60000 && mProgram.isRunning()) {
-    for (const QString& shown : mProgram.visibleWindows())
-      if (!before.contains(shown))
-        notice = shown;
-    QThread::msleep(20);
+
+  struct Case
+  {
+    const char* name;
+    QPoint button;
+    bool opensDialog; // the window beneath the notice is then the dialog's
+  };
+  const Case cases[] = {
+      {"Save Everything", points.save, false},
+      {"the Open dialog", points.open, true},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    mProgram.focus(window);
+    ASSERT_EQ(mProgram.focusedWindow().toStdString(), window.toStdString());
+    const QStringList before = mProgram.visibleWindows();
+    mProgram.click(window, row.button);
+    // The notice lies 3 pixels inside the window's right edge; the dialog stands in the middle.
+    QString notice;
+    QString dialog;
+    QElapsedTimer timer;
+    timer.start();
+    while ((notice.isEmpty() || (row.opensDialog && dialog.isEmpty())) && timer.elapsed() < 60000 &&
+           mProgram.isRunning()) {
+      for (const QString& shown : mProgram.visibleWindows())
+        if (!before.contains(shown)) {
+          const QRect frame = mProgram.geometry(shown);
+          (std::abs(frame.right() - geometry.right()) <= 8 ? notice : dialog) = shown;
+        }
+      QThread::msleep(20);
+    }
+    ASSERT_FALSE(notice.isEmpty()) << "no notice came: " << mProgram.output().constData();
+    ASSERT_EQ(dialog.isEmpty(), !row.opensDialog);
+    const QString beneath = row.opensDialog ? dialog : window;
+    mProgram.focus(beneath);
+    ASSERT_EQ(mProgram.focusedWindow().toStdString(), beneath.toStdString());
+
+    const QRect frame = mProgram.geometry(notice);
+    mProgram.click(notice, QPoint(frame.width(), frame.height()) + close);
+    timer.restart();
+    while (mProgram.visibleWindows().contains(notice) && timer.elapsed() < 60000)
+      QThread::msleep(20);
+    ASSERT_FALSE(mProgram.visibleWindows().contains(notice)) << "the notice did not close";
+    EXPECT_EQ(mProgram.focusedWindow().toStdString(), beneath.toStdString());
+    if (row.opensDialog) {
+      // The keyboard that came back ends the dialog.
+      mProgram.key(QStringLiteral("Escape"));
+      timer.restart();
+      while (mProgram.visibleWindows().contains(dialog) && timer.elapsed() < 60000)
+        QThread::msleep(20);
+      EXPECT_FALSE(mProgram.visibleWindows().contains(dialog));
+    }
   }
-  ASSERT_FALSE(notice.isEmpty()) << "no notice came: " << mProgram.output().constData();
-  const QRect frame = mProgram.geometry(notice);
-  mProgram.click(notice, QPoint(frame.width(), frame.height()) + close);
-  timer.restart();
-  while (mProgram.visibleWindows().contains(notice) && timer.elapsed() < 60000)
-    QThread::msleep(20);
-  ASSERT_FALSE(mProgram.visibleWindows().contains(notice)) << "the notice did not close";
-  EXPECT_EQ(mProgram.focusedWindow().toStdString(), window.toStdString());
 
   // The rename is still to save: the window asks about it as it closes.
   ASSERT_TRUE(closeAndAnswer(window, QStringLiteral("Escape"))) << mProgram.output().constData();

@@ -37,16 +37,6 @@ void followModalWindow(QWidget* pNotice, bool pStays)
     shown->setTransientParent(above);
 }
 
-// The window a notice lies over: the modal dialog it follows, else its owner's window.
-QWidget* windowBeneath(const QWidget* pNotice)
-{
-  QWidget* modal = QApplication::activeModalWidget();
-  if (modal != nullptr && modal != pNotice && !modal->isAncestorOf(pNotice))
-    return modal;
-  QWidget* owner = pNotice->parentWidget();
-  return owner != nullptr ? owner->window() : nullptr;
-}
-
 } // namespace
 
 TvsQNotifyDialog::TvsQNotifyDialog(QWidget* parent)
@@ -63,13 +53,7 @@ TvsQNotifyDialog::TvsQNotifyDialog(QWidget* parent)
   mUi->mCloseButton->hide();
   connect(mUi->mCloseButton, &QPushButton::clicked, this, [this]() {
     mStays = false;
-    // Should the window system have given the notice the keyboard all the same, it goes back
-    // to the window the notice lay over: hidden, the notice left it to no window at all.
-    const bool hadKeyboard = isActiveWindow();
     hide();
-    if (hadKeyboard)
-      if (QWidget* beneath = windowBeneath(this))
-        beneath->activateWindow();
   });
 }
 

@@ -33,6 +33,18 @@ QString degreeText(float relationDegree)
   return QString::number(double(relationDegree), 'g', 6);
 }
 
+// A degree another tool stored as a JSON number reads as that number, as a scenario's edge
+// weight does: read as 0, it was shown as 0 and saved as 0 by the next edit of its record.
+float readDegree(const QJsonValue& degree)
+{
+  return degree.isDouble() ? float(degree.toDouble()) : degree.toString().toFloat();
+}
+
+bool sameDegree(float first, float second)
+{
+  return first == second || (std::isnan(first) && std::isnan(second));
+}
+
 } // namespace
 
 TvsQSmartLearningAtom::LearningAction::LearningAction(const LearningAction& other) = default;
@@ -52,9 +64,7 @@ bool TvsQSmartLearningAtom::LearningAction::compare(const LearningAction& other)
 {
   // A degree that reads as not-a-number equals itself: otherwise an atom holding one would never
   // equal its own copy.
-  const bool sameDegree =
-      relationDegree == other.relationDegree || (std::isnan(relationDegree) && std::isnan(other.relationDegree));
-  return name == other.name && identifier == other.identifier && sameDegree;
+  return name == other.name && identifier == other.identifier && sameDegree(relationDegree, other.relationDegree);
 }
 
 TvsQSmartLearningAtom::TvsQSmartLearningAtom()
@@ -151,7 +161,7 @@ QList<TvsQSmartLearningAtom::LearningAction> TvsQSmartLearningAtom::getLearningA
     records.append(
         LearningAction(record.value(msSmartLearningAtomLearningActionIdPropertyName).toString(),
                        record.value(msSmartLearningAtomLearningActionNamePropertyName).toString(),
-                       record.value(msSmartLearningAtomLearningActionRelationDegreePropertyName).toString().toFloat()));
+                       readDegree(record.value(msSmartLearningAtomLearningActionRelationDegreePropertyName))));
   }
   return records;
 }
@@ -176,7 +186,11 @@ bool TvsQSmartLearningAtom::setLearningAction(const QString& identifier, const Q
   if (hasLearningAction(identifier, index)) {
     QJsonObject record = array.at(index).toObject();
     record.insert(msSmartLearningAtomLearningActionNamePropertyName, name);
-    record.insert(msSmartLearningAtomLearningActionRelationDegreePropertyName, degreeText(relationDegree));
+    // A degree left as it reads keeps the form it was stored in ("0.80", or another tool's JSON
+    // number with all its digits): only a new degree is written as text.
+    const QJsonValue stored = record.value(msSmartLearningAtomLearningActionRelationDegreePropertyName);
+    if (stored.isUndefined() || !sameDegree(readDegree(stored), relationDegree))
+      record.insert(msSmartLearningAtomLearningActionRelationDegreePropertyName, degreeText(relationDegree));
     array.replace(index, record);
     mData.insert(msSmartLearningAtomLearningActionsPropertyName, array);
     emit learningActionUpdated(this, identifier);

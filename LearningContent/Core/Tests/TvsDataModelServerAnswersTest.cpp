@@ -631,6 +631,88 @@ TEST_F(TvsDataModelServerAnswersTest, KeysAnotherToolStoredInARecordSurviveAnEdi
   }
 }
 
+// An objective whose activity records another tool stored with a degree as a JSON number (and
+// one as text with a trailing zero): an edit here that changes no degree, of the objective or of
+// a record, saves every degree as it was stored; only a degree the author changes is written
+// anew. Read as 0, the number was saved as "0" by any edit that rewrote its record.
+TEST_F(TvsDataModelServerAnswersTest, DegreesAnotherToolStoredSurviveAnEditThatKeepsThem)
+{
+  QJsonObject stored = atomObject();
+  stored.insert("LEARNING_ACTIONS",
+                QJsonArray{QJsonObject{{"_id", cActionA}, {"LA_NAME", "Action A"}, {"RELATION_DEGREE", 0.5}},
+                           QJsonObject{{"_id", cActionB}, {"LA_NAME", "Action B"}, {"RELATION_DEGREE", "0.80"}}});
+  const auto atom = [this] { return mModel->getStore<TvsQSmartLearningAtom>()->getLocalCopy(cAtomId); };
+  // A record set back as the objective reads it, under a new name: what an editor writes.
+  const auto setBack = [&atom](const QString& id, const QString& name) {
+    for (const TvsQSmartLearningAtom::LearningAction& record : atom()->getLearningActions())
+      if (record.identifier == id)
+        atom()->setLearningAction(id, name, record.relationDegree);
+  };
+  struct Case
+  {
+    const char* name;
+    std::function<void()> edit;
+    QJsonValue degreeA;
+    QJsonValue degreeB;
+  };
+  const std::vector<Case> cases = {
+      {"the objective renamed", [&] { atom()->setName("Atom, renamed"); }, QJsonValue(0.5), QJsonValue("0.80")},
+      {"the record of the number set back renamed", [&] { setBack(cActionA, "A, renamed"); }, QJsonValue(0.5),
+       QJsonValue("0.80")},
+      {"the record of the text set back renamed", [&] { setBack(cActionB, "B, renamed"); }, QJsonValue(0.5),
+       QJsonValue("0.80")},
+      {"a record renamed", [&] { atom()->renameLearningAction(cActionA, "A, renamed"); }, QJsonValue(0.5),
+       QJsonValue("0.80")},
+      {"an activity added", [&] { atom()->setLearningAction(cActionC, "Action C", 1.0f); }, QJsonValue(0.5),
+       QJsonValue("0.80")},
+      {"the number's degree changed", [&] { atom()->setLearningAction(cActionA, "Action A", 0.25f); },
+       QJsonValue("0.25"), QJsonValue("0.80")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mServer.clearElements();
+    mServer.setElement(Server::SmartLearningAtoms, stored);
+    mServer.setElement(Server::LearningActions, actionObject(cActionA, "Action A"));
+    mServer.setElement(Server::LearningActions, actionObject(cActionB, "Action B"));
+    newModel();
+    mModel->request<TvsQSmartLearningAtom>(cAtomId, true);
+    ASSERT_TRUE(waitUntil([&] { return count("smartLearningAtomUpdated") > 0; }));
+    ASSERT_NE(atom(), nullptr);
+    const QList<TvsQSmartLearningAtom::LearningAction> read = atom()->getLearningActions();
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_EQ(read.at(0).relationDegree, 0.5f);
+    EXPECT_EQ(read.at(1).relationDegree, 0.8f);
+
+    c.edit();
+    ASSERT_TRUE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(cAtomId));
+    mServer.clearRequests();
+    mModel->commit<TvsQSmartLearningAtom>(cAtomId, false);
+    ASSERT_TRUE(waitUntil([&] { return commitOutcome("smartLearningAtomCommited", cAtomId) >= 0; }));
+    ASSERT_EQ(commitOutcome("smartLearningAtomCommited", cAtomId), 1);
+
+    const QJsonArray records = mServer.element(Server::SmartLearningAtoms, cAtomId).value("LEARNING_ACTIONS").toArray();
+    ASSERT_GE(records.size(), 2);
+    const auto degreeOf = [](const QJsonValue& record) {
+      return QJsonDocument(QJsonArray{record.toObject().value("RELATION_DEGREE")})
+          .toJson(QJsonDocument::Compact)
+          .toStdString();
+    };
+    const auto degree = [](const QJsonValue& value) {
+      return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString();
+    };
+    EXPECT_EQ(degreeOf(records.at(0)), degree(c.degreeA));
+    EXPECT_EQ(degreeOf(records.at(1)), degree(c.degreeB));
+    // And in the bytes the server received.
+    QByteArray body;
+    for (const Server::ReceivedRequest& request : mServer.requests())
+      if (request.method == "PUT" && request.path.startsWith("/sla"))
+        body = request.body;
+    const QByteArray degreeAText = c.degreeA.isDouble() ? QByteArray("0.5") : QByteArray("\"0.25\"");
+    EXPECT_TRUE(body.contains("\"RELATION_DEGREE\": " + degreeAText)) << body.constData();
+    EXPECT_TRUE(body.contains("\"RELATION_DEGREE\": \"0.80\"")) << body.constData();
+  }
+}
+
 // The same for a scenario made here with its objective and activity, none of them stored yet:
 // the creation the server refused stays a creation to make, and is made once logged in again.
 TEST_F(TvsDataModelServerAnswersTest, ASessionEndingDuringTheFirstSaveLosesNoNewElement)

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <cmath>
+#include <vector>
 
 using namespace Talvessa;
 
@@ -119,13 +121,55 @@ TEST_F(TvsQSmartLearningAtomTest, RemovingAndClearing)
   EXPECT_EQ(mAtom.getData().value("LEARNING_ACTIONS"), QJsonValue(QJsonArray()));
 }
 
-TEST_F(TvsQSmartLearningAtomTest, DegreeStoredAsNumberReadsAsZero)
+// A degree as another tool stored it: a JSON number reads as that number (as a scenario's edge
+// weight does), anything that is no number as 0. Set again as it reads, with a new name, the
+// record keeps the degree in the form it was stored in; a new degree is written as text.
+TEST_F(TvsQSmartLearningAtomTest, DegreeReadsAsStoredAndKeepsItsFormUntilChanged)
 {
+  const auto text = [](const QJsonObject& record) {
+    return QJsonDocument(record).toJson(QJsonDocument::Compact).toStdString();
+  };
+  struct Case
+  {
+    const char* name;
+    QJsonValue stored;
+    float reads;
+  };
+  const std::vector<Case> cases = {
+      {"a JSON number", QJsonValue(0.5), 0.5f},
+      {"a whole JSON number", QJsonValue(3), 3.0f},
+      {"a number with more digits than a float holds", QJsonValue(0.123456789012345), 0.123456789012345f},
+      {"a text with a trailing zero", QJsonValue("0.80"), 0.8f},
+      {"a text that is no number", QJsonValue("strong"), 0.0f},
+      {"null", QJsonValue(QJsonValue::Null), 0.0f},
+      {"a boolean", QJsonValue(true), 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QJsonObject data = mAtom.getData();
+    data.insert("LEARNING_ACTIONS",
+                QJsonArray{QJsonObject{{"_id", "x"}, {"LA_NAME", "X"}, {"RELATION_DEGREE", c.stored}}});
+    mAtom.setData(data);
+    ASSERT_EQ(mAtom.getLearningActions().size(), 1);
+    const float degree = mAtom.getLearningActions().at(0).relationDegree;
+    EXPECT_EQ(degree, c.reads);
+
+    EXPECT_TRUE(mAtom.setLearningAction("x", "Renamed", degree));
+    const QJsonObject kept = mAtom.getData().value("LEARNING_ACTIONS").toArray().at(0).toObject();
+    EXPECT_EQ(text(kept), text(QJsonObject{{"_id", "x"}, {"LA_NAME", "Renamed"}, {"RELATION_DEGREE", c.stored}}));
+
+    EXPECT_TRUE(mAtom.setLearningAction("x", "Renamed", 0.25f));
+    const QJsonObject changed = mAtom.getData().value("LEARNING_ACTIONS").toArray().at(0).toObject();
+    EXPECT_EQ(changed.value("RELATION_DEGREE").toString().toStdString(), "0.25");
+    EXPECT_EQ(mAtom.getLearningActions().at(0).relationDegree, 0.25f);
+  }
+  // A record stored without a degree gets one written when it is set.
   QJsonObject data = mAtom.getData();
-  data.insert("LEARNING_ACTIONS", QJsonArray{QJsonObject{{"_id", "x"}, {"LA_NAME", "X"}, {"RELATION_DEGREE", 0.5}}});
+  data.insert("LEARNING_ACTIONS", QJsonArray{QJsonObject{{"_id", "x"}, {"LA_NAME", "X"}}});
   mAtom.setData(data);
-  ASSERT_EQ(mAtom.getLearningActions().size(), 1);
-  EXPECT_EQ(mAtom.getLearningActions().at(0).relationDegree, 0.0f);
+  EXPECT_TRUE(mAtom.setLearningAction("x", "X", 0.0f));
+  EXPECT_EQ(mAtom.getData().value("LEARNING_ACTIONS").toArray().at(0).toObject().value("RELATION_DEGREE").toString(),
+            QStringLiteral("0"));
 }
 
 TEST_F(TvsQSmartLearningAtomTest, CompareIgnoresRecordOrder)

@@ -47,6 +47,8 @@ const Sentence cSentences[] = {
     {"ContentWorkbench", "Talvessa::TvsQLearningContentDataModel", "the server's reply is not a list"},
     {"ContentWorkbench", "Talvessa::TvsQLearningContentDataModel", "the server's reply names another element"},
     {"ContentWorkbench", "Talvessa::TvsQLearningContentDataModel",
+     "the server's reply names one element twice, with different contents"},
+    {"ContentWorkbench", "Talvessa::TvsQLearningContentDataModel",
      "%1: the server no longer holds it, saving again stores it anew"},
     {"ContentWorkbench", "Talvessa::TvsQLearningContentDataModel",
      "%1: another program changed it on the server since it was read, saving again replaces those changes"},

@@ -253,6 +253,10 @@
         <translation>la réponse du serveur désigne un autre élément</translation>
     </message>
     <message>
+        <source>the server's reply names one element twice, with different contents</source>
+        <translation>la réponse du serveur désigne deux fois un même élément, avec des contenus différents</translation>
+    </message>
+    <message>
         <source>%1: the server no longer holds it, saving again stores it anew</source>
         <translation>%1 : le serveur ne le détient plus, l&apos;enregistrer à nouveau le recrée</translation>
     </message>

@@ -253,6 +253,10 @@
         <translation>η απάντηση του διακομιστή υποδεικνύει άλλο στοιχείο</translation>
     </message>
     <message>
+        <source>the server's reply names one element twice, with different contents</source>
+        <translation>η απάντηση του διακομιστή υποδεικνύει δύο φορές το ίδιο στοιχείο, με διαφορετικό περιεχόμενο</translation>
+    </message>
+    <message>
         <source>%1: the server no longer holds it, saving again stores it anew</source>
         <translation>%1: ο διακομιστής δεν το διαθέτει πλέον, με νέα αποθήκευση δημιουργείται ξανά</translation>
     </message>

@@ -253,6 +253,10 @@
         <translation>la risposta del server indica un altro elemento</translation>
     </message>
     <message>
+        <source>the server's reply names one element twice, with different contents</source>
+        <translation>la risposta del server indica due volte lo stesso elemento, con contenuti diversi</translation>
+    </message>
+    <message>
         <source>%1: the server no longer holds it, saving again stores it anew</source>
         <translation>%1: il server non lo contiene più, salvarlo di nuovo lo ricrea</translation>
     </message>

@@ -253,6 +253,10 @@
         <translation>la respuesta del servidor indica otro elemento</translation>
     </message>
     <message>
+        <source>the server's reply names one element twice, with different contents</source>
+        <translation>la respuesta del servidor indica dos veces el mismo elemento, con contenidos distintos</translation>
+    </message>
+    <message>
         <source>%1: the server no longer holds it, saving again stores it anew</source>
         <translation>%1: el servidor ya no lo tiene, guardarlo de nuevo lo vuelve a crear</translation>
     </message>

@@ -2,6 +2,7 @@
 
 #include "Core/TvsContentTag.h"
 
+#include <QHash>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -677,16 +678,28 @@ template <class T> void TvsQLearningContentDataModel::elementListReply(const QJs
   // Nor is a list with an entry that names no element (a number, a text, an object without a
   // text identifier: another server's form, or a reply put together wrongly): taken as it stood,
   // every element held would have been dropped, with its editor's copy, for missing from it.
+  // Nor is a list that gives one element twice with different contents: which of them the server
+  // holds it does not tell (taken in turn, the last one silently won). The same entry given twice
+  // tells one content, and is taken once.
+  QHash<QString, QJsonObject> listed;
   for (const QJsonValue& entry : entries) {
-    if (TvsQDataElement::retrieveIdentifier(entry.toObject()).isEmpty()) {
+    const QJsonObject object = entry.toObject();
+    const QString id = TvsQDataElement::retrieveIdentifier(object);
+    if (id.isEmpty()) {
       emit readFailed(tr("the server's reply names no element"));
       return;
     }
+    const auto earlier = listed.constFind(id);
+    if (earlier != listed.cend() && earlier.value() != object) {
+      emit readFailed(tr("the server's reply names one element twice, with different contents"));
+      return;
+    }
+    listed.insert(id, object);
   }
   for (const QJsonValue& entry : entries) {
     const QJsonObject object = entry.toObject();
     const QString id = TvsQDataElement::retrieveIdentifier(object);
-    if (id.isEmpty())
+    if (id.isEmpty() || received.contains(id))
       continue;
     if (!takeElement(store, object, id))
       emit readFailed(anotherElementRefusal(knownAs(*store, id)));

@@ -167,8 +167,9 @@ protected:
 
 // A list read answered with success whose entries are not all elements (numbers, texts, objects
 // without an identifier, an identifier that is not a text: another server's form, a page cut
-// into pieces) is no record of what the server holds: nothing is taken from it, nothing held is
-// dropped for missing from it, an editor's copy stays, and the failed read is told.
+// into pieces), or that gives one element twice with different contents, is no record of what
+// the server holds: nothing is taken from it, nothing held is dropped for missing from it, an
+// editor's copy stays, and the failed read is told. One entry given twice is taken once.
 TEST_F(TvsDataModelServerAnswersTest, AListWithEntriesThatAreNoElementsChangesNothing)
 {
   const QJsonObject renamedA = actionObject(cActionA, "Renamed by the list");
@@ -183,6 +184,20 @@ TEST_F(TvsDataModelServerAnswersTest, AListWithEntriesThatAreNoElementsChangesNo
   const std::vector<Case> cases = {
       // The harness itself: a sound list is taken in, B being gone from the server.
       {"a sound list without B", QJsonArray{renamedA, newC}, {cActionA, cActionC}, ""},
+      {"a sound list giving A twice alike", QJsonArray{renamedA, newC, renamedA}, {cActionA, cActionC}, ""},
+      {"A twice, with different names",
+       QJsonArray{renamedA, newC, actionObject(cActionA, "Renamed otherwise")},
+       {},
+       "the server's reply names one element twice, with different contents"},
+      {"B twice, one of them with a key more",
+       QJsonArray{actionObject(cActionB, "Action B"), renamedA,
+                  [] {
+                    QJsonObject b = actionObject(cActionB, "Action B");
+                    b.insert("x_other_tool", 1);
+                    return b;
+                  }()},
+       {},
+       "the server's reply names one element twice, with different contents"},
       {"an entry that is a number", QJsonArray{renamedA, newC, 42}, {}, "the server's reply names no element"},
       {"an entry that is a text",
        QJsonArray{"00000000000000000000f1c2", renamedA},

@@ -2,6 +2,9 @@
 
 #include "Core/TvsCoreExport.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <QJsonValue>
 #include <QMap>
 #include <QMetaMethod>
 #include <QObject>
@@ -122,6 +125,14 @@ private:
   // Sends the request and records its receiver; nothing before initialize and after finalize.
   void send(const QByteArray& verb, const QUrl& url, const QJsonDocument* document, PendingRequest pending,
             const QByteArray& contentTag = QByteArray());
+  // The document of a reply's body. For a body that holds numbers Qt's JSON cannot hold as
+  // written (an integer beyond 2^53, a number beyond the range of a double), the text of each
+  // key of an element that holds one is kept with the value read for it; a successful read of
+  // an element replaces what was kept for it.
+  QJsonDocument readReply(const QByteArray& body, bool success);
+  // The body sent for an element: the keys whose value is still the one read go with the text
+  // they came with.
+  QByteArray bodyText(const QJsonDocument& document) const;
   // Hands a reply to its receiver, the error, network error and status readable meanwhile.
   void deliver(const PendingRequest& pending, const QUrl& url, const QJsonDocument& document, bool success,
                const QString& error, int networkError, int status);
@@ -138,6 +149,13 @@ private:
   int mTransferTimeoutMs = cDefaultTransferTimeoutMs;
   qint64 mMaxReplySize = cDefaultMaxReplySize;
   quint64 mSentRequestCount = 0;
+  struct KeptText
+  {
+    QJsonValue value;
+    QByteArray text;
+  };
+  // By element identifier, then key.
+  QHash<QString, QHash<QString, KeptText>> mKeptTexts;
   QPointer<QObject> mSessionRefusedContext;
   SessionRefusedFunction mSessionRefusedFunction;
 };

@@ -1,8 +1,10 @@
 #include "Core/TvsQNetworkRequestHandler.h"
+#include "Core/Src/TvsJsonNumberTexts.h"
 #include "Core/TvsJsonDocument.h"
 #include "ObjectPackage/OvException.h"
 
 #include <QHostAddress>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -11,6 +13,7 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 namespace Talvessa {
@@ -146,9 +149,9 @@ void TvsQNetworkRequestHandler::send(const QByteArray& verb, const QUrl& url, co
     request.setRawHeader("If-Match", headerValue(QString::fromUtf8(contentTag)));
   QNetworkReply* reply = nullptr;
   if (verb == "POST")
-    reply = mNetworkManager->post(request, document->toJson());
+    reply = mNetworkManager->post(request, bodyText(*document));
   else if (verb == "PUT")
-    reply = mNetworkManager->put(request, document->toJson());
+    reply = mNetworkManager->put(request, bodyText(*document));
   else
     reply = mNetworkManager->get(request);
   if (!reply)
@@ -348,6 +351,66 @@ void TvsQNetworkRequestHandler::deliver(const PendingRequest& pending, const QUr
   mDeliveredReplyStatus = outerStatus;
 }
 
+QJsonDocument TvsQNetworkRequestHandler::readReply(const QByteArray& body, bool success)
+{
+  using namespace JsonNumberTexts;
+  QByteArray readable;
+  const std::vector<std::pair<int, int>> losing = numbersLosingText(body, readable);
+  const QJsonDocument document = parseJsonDocument(readable.isEmpty() ? body : readable);
+  // A failed read's body is no element, even when it names one.
+  if (!success || (losing.empty() && mKeptTexts.isEmpty()))
+    return document;
+  QList<QJsonObject> elements;
+  if (document.isObject())
+    elements.append(document.object());
+  for (const QJsonValue& entry : document.array())
+    elements.append(entry.toObject());
+  for (const QJsonObject& element : elements)
+    mKeptTexts.remove(element.value(QLatin1String("_id")).toString());
+  if (losing.empty())
+    return document;
+  // The elements' objects in the text stand where the document has them.
+  const std::vector<int> starts = elementStarts(body);
+  if (int(starts.size()) != elements.size())
+    return document;
+  for (int index = 0; index < elements.size(); ++index) {
+    const QString id = elements.at(index).value(QLatin1String("_id")).toString();
+    if (id.isEmpty() || starts[size_t(index)] < 0)
+      continue;
+    for (const MemberSpan& member : objectMembers(body, starts[size_t(index)])) {
+      const bool holdsOne = std::any_of(losing.cbegin(), losing.cend(), [&member](const std::pair<int, int>& span) {
+        return span.first >= member.valueStart && span.second <= member.valueEnd;
+      });
+      // Of a key given twice, the later is the one read.
+      if (holdsOne && elements.at(index).contains(member.key))
+        mKeptTexts[id].insert(member.key, KeptText{elements.at(index).value(member.key),
+                                                   body.mid(member.valueStart, member.valueEnd - member.valueStart)});
+      else if (mKeptTexts.contains(id))
+        mKeptTexts[id].remove(member.key);
+    }
+  }
+  return document;
+}
+
+QByteArray TvsQNetworkRequestHandler::bodyText(const QJsonDocument& document) const
+{
+  QByteArray text = document.toJson();
+  if (mKeptTexts.isEmpty() || !document.isObject())
+    return text;
+  const QJsonObject element = document.object();
+  const auto kept = mKeptTexts.constFind(element.value(QLatin1String("_id")).toString());
+  if (kept == mKeptTexts.cend())
+    return text;
+  const std::vector<JsonNumberTexts::MemberSpan> members = JsonNumberTexts::objectMembers(text, 0);
+  // From the last member back, so that the earlier spans stay where they are.
+  for (auto member = members.crbegin(); member != members.crend(); ++member) {
+    const auto keptText = kept->constFind(member->key);
+    if (keptText != kept->cend() && element.contains(member->key) && keptText->value == element.value(member->key))
+      text.replace(member->valueStart, member->valueEnd - member->valueStart, keptText->text);
+  }
+  return text;
+}
+
 void TvsQNetworkRequestHandler::replyFinished(QNetworkReply* pReply)
 {
   if (!pReply)
@@ -362,7 +425,7 @@ void TvsQNetworkRequestHandler::replyFinished(QNetworkReply* pReply)
     // ended is closed: read, it had Qt warn of a device not open on every silent request.
     const QJsonDocument document = pReply->property(cReplyTooLargeProperty).isValid() || !pReply->isOpen()
                                        ? QJsonDocument()
-                                       : Talvessa::parseJsonDocument(pReply->readAll());
+                                       : readReply(pReply->readAll(), success);
     const QUrl url = pReply->url();
     const int status = pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // Before any login a refusal only says that there is none yet.

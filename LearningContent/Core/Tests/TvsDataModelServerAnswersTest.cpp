@@ -728,6 +728,102 @@ TEST_F(TvsDataModelServerAnswersTest, DegreesAnotherToolStoredSurviveAnEditThatK
   }
 }
 
+// Numbers another tool stored that a double does not hold as written: an integer beyond 2^53
+// (Qt's JSON holds doubles, and saved 9007199254740993 as 9007199254740992), or a number beyond
+// the range of a double (which made the whole reply unreadable, told as naming no element). Read,
+// the element opens; saved after edits of other keys, the keys that hold them go out with the
+// text they came with. A key changed here goes out as changed.
+TEST_F(TvsDataModelServerAnswersTest, NumbersADoubleDoesNotHoldSurviveEditsOfOtherKeys)
+{
+  struct Case
+  {
+    const char* name;
+    const char* stored; // the value's text in the reply
+    bool serverReadsIt; // the test server's own JSON reader takes the value
+  };
+  const std::vector<Case> cases = {
+      {"2^53 + 1", "9007199254740993", true},
+      {"2^64 - 1", "18446744073709551615", true},
+      {"-(2^63) - 1", "-9223372036854775809", true},
+      {"thirty digits", "123456789012345678901234567891", true},
+      {"beyond the largest double", "1e400", false},
+      {"below the smallest double", "-2.5E-400", false},
+      {"inside a list of another tool's, with a text and a small number",
+       "[9007199254740993, \"1e400\", 7, {\"deep\": 1.5e999}]", false},
+      // Held as written: sent as Qt writes it, as before.
+      {"2^53", "9007199254740992", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mServer.clearElements();
+    mServer.setElement(Server::LearningActions, actionObject(cActionA, "Action A"));
+    newModel();
+    QByteArray reply = QJsonDocument(actionObject(cActionA, "Action A")).toJson();
+    reply.truncate(reply.lastIndexOf('}'));
+    reply += ",\n    \"x_other_tool\": " + QByteArray(c.stored) + ",\n    \"x_small\": 3\n}\n";
+    mServer.failNext("GET", 200, reply, "/la");
+    mModel->request<TvsQLearningAction>(cActionA, true);
+    ASSERT_TRUE(waitUntil([&] { return count("learningActionUpdated") > 0; }));
+    EXPECT_EQ(text(mFailures), "");
+    auto* store = mModel->getStore<TvsQLearningAction>();
+    ASSERT_TRUE(store->hasBaseElement(cActionA));
+    EXPECT_EQ(store->getBaseElement(cActionA)->getName().toStdString(), "Action A");
+    ASSERT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cActionA));
+
+    // The save of an edit of another key, twice, answered as a server that keeps the numbers as
+    // written answers (without a body); then a save that changes the key itself, to the test
+    // server where it reads the value.
+    const auto save = [&](const std::function<void(TvsQLearningAction*)>& edit, bool answeredWithoutBody) {
+      mHeard.clear();
+      mServer.clearRequests();
+      edit(store->getLocalCopy(cActionA));
+      if (answeredWithoutBody)
+        mServer.failNext("PUT", 200, "{}", "/la");
+      mModel->commit<TvsQLearningAction>(cActionA, false);
+      EXPECT_TRUE(waitUntil([&] { return commitOutcome("learningActionCommited", cActionA) >= 0; }));
+      EXPECT_EQ(commitOutcome("learningActionCommited", cActionA), 1);
+      for (const Server::ReceivedRequest& request : mServer.requests())
+        if (request.method == "PUT")
+          return request.body;
+      return QByteArray();
+    };
+    const QByteArray storedText = "\"x_other_tool\": " + QByteArray(c.stored);
+    for (const char* name : {"Renamed", "Renamed again"}) {
+      const QByteArray body = save([name](TvsQLearningAction* action) { action->setName(name); }, true);
+      EXPECT_TRUE(body.contains(storedText)) << body.constData();
+      EXPECT_TRUE(body.contains("\"x_small\": 3")) << body.constData();
+      EXPECT_TRUE(body.contains("\"name\": \"" + QByteArray(name) + '"')) << body.constData();
+    }
+    const QByteArray body = save(
+        [](TvsQLearningAction* action) {
+          QJsonObject data = action->getData();
+          data.insert("x_other_tool", 12);
+          action->setData(data);
+          action->setName("Renamed with the key");
+        },
+        !c.serverReadsIt);
+    EXPECT_TRUE(body.contains("\"x_other_tool\": 12,")) << body.constData();
+    if (c.serverReadsIt) {
+      EXPECT_EQ(mServer.element(Server::LearningActions, cActionA).value("x_other_tool").toDouble(), 12.0);
+    }
+  }
+  // A number that is not written as one stays what makes the reply unreadable: only a
+  // well-formed number beyond the range of a double is read.
+  for (const char* malformed : {"1e400.5", "--1e400", "1e400e4", "01e400"}) {
+    SCOPED_TRACE(malformed);
+    mServer.clearElements();
+    newModel();
+    QByteArray reply = QJsonDocument(actionObject(cActionA, "Action A")).toJson();
+    reply.truncate(reply.lastIndexOf('}'));
+    reply += ",\n    \"x_other_tool\": " + QByteArray(malformed) + "\n}\n";
+    mServer.failNext("GET", 200, reply, "/la");
+    mModel->request<TvsQLearningAction>(cActionA, true);
+    ASSERT_TRUE(waitUntil([&] { return !mFailures.isEmpty(); }));
+    EXPECT_EQ(text(mFailures), "the server's reply names no element");
+    EXPECT_FALSE(mModel->getStore<TvsQLearningAction>()->hasBaseElement(cActionA));
+  }
+}
+
 // The same for a scenario made here with its objective and activity, none of them stored yet:
 // the creation the server refused stays a creation to make, and is made once logged in again.
 TEST_F(TvsDataModelServerAnswersTest, ASessionEndingDuringTheFirstSaveLosesNoNewElement)

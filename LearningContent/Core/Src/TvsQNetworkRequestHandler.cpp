@@ -367,7 +367,8 @@ QJsonDocument TvsQNetworkRequestHandler::readReply(const QByteArray& body, bool 
     elements.append(entry.toObject());
   for (const QJsonObject& element : elements)
     mKeptTexts.remove(element.value(QLatin1String("_id")).toString());
-  if (losing.empty())
+  // Only a text the parser read is walked again: its nesting is within the parser's bounds.
+  if (losing.empty() || document.isNull())
     return document;
   // The elements' objects in the text stand where the document has them.
   const std::vector<int> starts = elementStarts(body);

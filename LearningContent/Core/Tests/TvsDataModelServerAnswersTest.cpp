@@ -822,6 +822,14 @@ TEST_F(TvsDataModelServerAnswersTest, NumbersADoubleDoesNotHoldSurviveEditsOfOth
     EXPECT_EQ(text(mFailures), "the server's reply names no element");
     EXPECT_FALSE(mModel->getStore<TvsQLearningAction>()->hasBaseElement(cActionA));
   }
+  // Nor does a list nested deeper than the parser reads, with such a number at its bottom: it
+  // is told as no list, and nothing else is made of it.
+  const int depth = 1000000;
+  mFailures.clear();
+  mServer.failNext("GET", 200, QByteArray(depth, '[') + "1e400" + QByteArray(depth, ']'), "/la");
+  mModel->requestAll<TvsQLearningAction>();
+  ASSERT_TRUE(waitUntil([&] { return !mFailures.isEmpty(); }));
+  EXPECT_EQ(text(mFailures), "the server's reply is not a list");
 }
 
 // The same for a scenario made here with its objective and activity, none of them stored yet:

@@ -68,6 +68,8 @@ public:
 
   OvAutoParameter(OvParameterType type, uint32_t size);
   ~OvAutoParameter() override;
+  // A copy is a new parameter (clone): assigning one would share the values' buffer, freed twice.
+  OvAutoParameter& operator=(const OvAutoParameter&) = delete;
   OvProgramParameter* clone() const override { return new OvAutoParameter(*this); }
 
   OvParameterType getParameterType() const { return mSharedData->mParameterType; }

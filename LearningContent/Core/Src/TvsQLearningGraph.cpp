@@ -46,6 +46,17 @@ float readWeight(const QJsonValue& weight)
   return weight.isDouble() ? float(weight.toDouble()) : weight.toString().toFloat();
 }
 
+// The weight an edit of the edge stores: the stored one, in the form it was stored (another
+// program's JSON number, a text of other digits), while it reads as the weight given; else
+// the weight's text.
+QJsonValue weightToStore(const QJsonValue& stored, float weight)
+{
+  bool isNumber = stored.isDouble();
+  if (stored.isString())
+    stored.toString().toFloat(&isNumber);
+  return isNumber && readWeight(stored) == weight ? stored : QJsonValue(weightText(weight));
+}
+
 TvsQLearningGraph::Edge readEdge(const QJsonObject& edge)
 {
   return TvsQLearningGraph::Edge(edge.value(cEdgeIdentifierKey).toString(),
@@ -429,7 +440,8 @@ bool TvsQLearningGraph::setEdge(const QString& identifier, float weight, const Q
   if (hasEdge(identifier, index)) {
     QJsonObject edge = mData.value(cEdgesKey).toArray().at(index).toObject();
     edge.insert(msLearningGraphEdgeLabelPropertyName, cDefaultEdgeLabel);
-    edge.insert(msLearningGraphEdgeWeightPropertyName, weightText(weight));
+    edge.insert(msLearningGraphEdgeWeightPropertyName,
+                weightToStore(edge.value(msLearningGraphEdgeWeightPropertyName), weight));
     edge.insert(cEdgeSourceKey, sourceId);
     edge.insert(cEdgeTargetKey, targetId);
     changeArray(mData, cEdgesKey, [&](QJsonArray& edges) { edges.replace(index, edge); });
@@ -460,7 +472,8 @@ bool TvsQLearningGraph::setEdgeValue(const QString& identifier, float weight)
     return false;
   QJsonObject edge = mData.value(cEdgesKey).toArray().at(index).toObject();
   edge.insert(msLearningGraphEdgeLabelPropertyName, cDefaultEdgeLabel);
-  edge.insert(msLearningGraphEdgeWeightPropertyName, weightText(weight));
+  edge.insert(msLearningGraphEdgeWeightPropertyName,
+              weightToStore(edge.value(msLearningGraphEdgeWeightPropertyName), weight));
   changeArray(mData, cEdgesKey, [&](QJsonArray& edges) { edges.replace(index, edge); });
   emit edgeUpdated(this, identifier);
   return true;

@@ -159,6 +159,51 @@ TEST_F(TvsQLearningGraphTest, WeightsAreStoredAsSixDigitText)
   }
 }
 
+// An edit that gives an edge the weight it reads as keeps the weight as it was stored:
+// another program's JSON number stays a number, a text of other digits stays that text; a
+// weight that changes, or one stored as no number, is written as the weight's text.
+TEST_F(TvsQLearningGraphTest, AnEditKeepingTheWeightKeepsItsStoredForm)
+{
+  struct Case
+  {
+    const char* name;
+    QJsonValue stored;
+    float weight;
+    QJsonValue expected;
+  };
+  const std::vector<Case> cases = {
+      {"number kept", QJsonValue(0.75), 0.75f, QJsonValue(0.75)},
+      {"whole number kept", QJsonValue(1), 1.0f, QJsonValue(1)},
+      {"text of other digits kept", QJsonValue("0.80"), 0.8f, QJsonValue("0.80")},
+      {"number changed", QJsonValue(0.75), 0.5f, QJsonValue("0.5")},
+      {"text changed", QJsonValue("0.80"), 0.25f, QJsonValue("0.25")},
+      {"no number becomes the weight", QJsonValue("heavy"), 0.0f, QJsonValue("0")},
+      {"null becomes the weight", QJsonValue(), 0.0f, QJsonValue("0")},
+  };
+  using Edit = std::function<bool(TvsQLearningGraph&, float)>;
+  const std::vector<std::pair<const char*, Edit>> edits = {
+      {"setEdgeValue", [](TvsQLearningGraph& graph, float weight) { return graph.setEdgeValue("w", weight); }},
+      {"setEdge", [](TvsQLearningGraph& graph, float weight) { return graph.setEdge("w", weight, "g1", "g2"); }},
+  };
+  for (const auto& edit : edits)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(edit.first) + ": " + c.name);
+      ASSERT_TRUE(mGraph.setEdge("w", 1.0f, "g1", "g2"));
+      QJsonObject data = mGraph.getData();
+      QJsonObject edge = data.value("edges").toArray().at(0).toObject();
+      edge.insert("weight", c.stored);
+      data.insert("edges", QJsonArray{edge});
+      mGraph.setData(data);
+      ASSERT_TRUE(edit.second(mGraph, c.weight));
+      const QJsonObject after = mGraph.getData().value("edges").toArray().at(0).toObject();
+      EXPECT_EQ(after.value("weight"), c.expected);
+      EXPECT_EQ(after.value("_label"), QJsonValue("default"));
+      TvsQLearningGraph::Edge read;
+      ASSERT_TRUE(mGraph.getEdge("w", read));
+      EXPECT_EQ(read.weight, c.weight);
+    }
+}
+
 TEST_F(TvsQLearningGraphTest, NodeKindNeverChanges)
 {
   const QJsonObject before = mGraph.getData();

@@ -37,6 +37,7 @@ class TvsQCWBDataModelDebugWidget;
 class TvsQDataElement;
 struct RequestMetaData;
 class TvsQContentEditorWidgetInterface;
+class TvsQDataElementListWidget;
 class TvsQLearningContentDataModel;
 class TvsQNotifyDialog;
 
@@ -111,7 +112,13 @@ public:
 
   // Shows the text in the editors' notice; one that stays waits for the author's Close.
   void showNotice(const QString& text, bool stays);
+  // The same, knowing whether every failure it gives is the server's refusal of the session.
+  void showNotice(const QString& text, bool stays, bool asksLogin);
   TvsQNotifyDialog* getNotice() const { return mNotifyDialog; }
+
+  // The author logged in again after the server had forgotten the session: the notice that
+  // asked for it goes, and the lists whose read failed meanwhile are read again.
+  void sessionRenewed();
 
   QTabWidget* getTabWidget() const { return mForm.mTabWidget; }
   // The pages in the order they were added, and the fixed ones among them.
@@ -213,6 +220,12 @@ private:
   // the author.
   bool mTabKeyPressed = false;
   QTimer* mUnsavedMarkTimer;
+  // The notice shown, when it stays, asks only for the login again (every failure it gives
+  // is the server's refusal of the session).
+  bool mNoticeAsksLogin = false;
+  // The browsers whose list had not come when a read failed: read again once the session is
+  // back, unless their list came meanwhile.
+  QList<QPointer<TvsQDataElementListWidget>> mListsToReadAgain;
   // Tabs whose close waits for the reply to their save.
   QList<QPointer<QWidget>> mClosingAfterSave;
 

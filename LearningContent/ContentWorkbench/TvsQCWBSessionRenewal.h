@@ -16,7 +16,9 @@ class TvsQNetworkRequestHandler;
 // restarted: it keeps its tokens in memory only). The login dialog comes up over the window
 // and says so; the author's work is left as it is: what the server refused stays unsaved in the
 // data model, and once logged in the author saves it again. Cancelling leaves the program as it
-// was, and the next refusal offers the login again.
+// was, and the next refusal offers the login again. Logged in again, the notice that asked for
+// it goes and the lists whose read failed are read again (TvsQCWBMainWidget::sessionRenewed,
+// the window's main widget).
 //
 // One offer at a time: the refusals of requests sent before the dialog closed (those already on
 // their way, the dialog's own login) offer nothing more. The handler and the language manager

@@ -74,6 +74,11 @@ public slots:
   // the identifiers, as the model lists them.
   void updateElement(const TvsQDataElement* pElement, const RequestMetaData& pRequestMetaData);
 
+public:
+  // Whether the list asked for last has not come yet: its read may still be on its way, or it
+  // failed (a failed read brings no list). Another refresh asks again.
+  bool isListAwaited() const { return mListAwaited; }
+
 protected slots:
   void searchTextChanged(const QString& pText);
   void refreshButtonClicked();
@@ -144,6 +149,7 @@ private:
   // it is about to be taken.
   int mKeptWidth = 0;
   bool mKeepingWidth = false;
+  bool mListAwaited = false;
 };
 
 } // namespace Talvessa

@@ -31,6 +31,8 @@ public:
   void setKeepClearOf(QWidget* pWidget);
   // Whether the notice shown waits for the author's Close.
   bool staysUntilClosed() const { return mStays; }
+  // A notice that waits for its Close hides as if closed: what it asked for is done.
+  void withdraw();
 
 protected:
   void timerEvent(QTimerEvent* event) override;

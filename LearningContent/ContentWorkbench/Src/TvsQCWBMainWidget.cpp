@@ -3,6 +3,7 @@
 #include "ContentWorkbench/TvsQCWBDataModelDebugWidget.h"
 #include "Core/TvsQLearningContentDataModel.h"
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
+#include "EditionToolsCommon/TvsQDataElementListWidget.h"
 #include "EditionToolsCommon/TvsPlainText.h"
 #include "EditionToolsCommon/TvsQNotifyDialog.h"
 #include "MathPackage/OvColor.h"
@@ -102,6 +103,21 @@ QString translate(const char* text)
   return QCoreApplication::translate(cContext, text);
 }
 
+// Whether the text gives the request handler's reason of a request refused for a session the
+// server no longer knows, in the language shown: the author's login again answers it.
+bool refusesSession(const QString& text)
+{
+  const QString reason = QCoreApplication::translate(
+      "Talvessa::TvsQNetworkRequestHandler",
+      "%1: the content server no longer knows your session (it may have been restarted), log in again");
+  // The part after the request's own reason, without the separator the language puts.
+  const int requestReason = reason.indexOf(QStringLiteral("%1"));
+  QString ownPart = requestReason < 0 ? reason : reason.mid(requestReason + 2);
+  while (!ownPart.isEmpty() && (ownPart.at(0).isSpace() || ownPart.at(0) == QLatin1Char(':')))
+    ownPart.remove(0, 1);
+  return !ownPart.isEmpty() && text.contains(ownPart);
+}
+
 // The parameter's colour, or an invalid colour when it is missing or holds something else.
 QColor styleColor(const OvApplication::OvStyleParameters& parameters, const char* category, const char* name)
 {
@@ -172,8 +188,13 @@ TvsQCWBMainWidget::TvsQCWBMainWidget(TvsQLearningContentDataModel* dataModel, QW
   // opens.
   if (mContentDataModel)
     connect(mContentDataModel, &TvsQLearningContentDataModel::readFailed, this, [this](const QString& pError) {
+      // A failed read brings no list: the browsers still waiting for theirs may be the ones it
+      // leaves empty.
+      for (TvsQDataElementListWidget* list : findChildren<TvsQDataElementListWidget*>())
+        if (list->isListAwaited() && !mListsToReadAgain.contains(list))
+          mListsToReadAgain.append(list);
       showNotice(translate(cReadFailedText) + (pError.isEmpty() ? QString() : QStringLiteral(" (") + pError + ')'),
-                 true);
+                 true, refusesSession(pError));
     });
   mUnsavedMarkTimer->start(cUnsavedMarkIntervalMs);
 
@@ -994,8 +1015,27 @@ bool TvsQCWBMainWidget::isUnconfirmed(const QString& id) const
 
 void TvsQCWBMainWidget::showNotice(const QString& text, bool stays)
 {
-  if (mNotifyDialog)
-    mNotifyDialog->popup(text, stays);
+  showNotice(text, stays, false);
+}
+
+void TvsQCWBMainWidget::showNotice(const QString& text, bool stays, bool asksLogin)
+{
+  if (!mNotifyDialog)
+    return;
+  mNoticeAsksLogin = stays && asksLogin;
+  mNotifyDialog->popup(text, stays);
+}
+
+void TvsQCWBMainWidget::sessionRenewed()
+{
+  if (mNotifyDialog && mNoticeAsksLogin && mNotifyDialog->staysUntilClosed())
+    mNotifyDialog->withdraw();
+  mNoticeAsksLogin = false;
+  // Only what failed is read again: a browser whose list came meanwhile holds it already.
+  const QList<QPointer<TvsQDataElementListWidget>> lists = std::exchange(mListsToReadAgain, {});
+  for (const QPointer<TvsQDataElementListWidget>& list : lists)
+    if (list && list->isListAwaited())
+      list->refreshList();
 }
 
 void TvsQCWBMainWidget::notifyInformationSlot(const QString& pMessage)
@@ -1003,7 +1043,7 @@ void TvsQCWBMainWidget::notifyInformationSlot(const QString& pMessage)
   if (!mNotifyDialog)
     return;
   auto* editor = qobject_cast<TvsQContentEditorWidgetInterface*>(sender());
-  mNotifyDialog->popup(pMessage, editor && editor->isReportingFailure());
+  showNotice(pMessage, editor && editor->isReportingFailure(), refusesSession(pMessage));
 }
 
 void TvsQCWBMainWidget::tabBarClickedSlot(int pIndex)
@@ -1130,20 +1170,20 @@ void TvsQCWBMainWidget::finishSaveEverythingReport()
   std::sort(sortedFailures.begin(), sortedFailures.end(),
             [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
   const QString failures = sortedFailures.join(QStringLiteral("; "));
+  const bool asksLogin = std::all_of(report.failures.cbegin(), report.failures.cend(), refusesSession);
   if (report.sent == 0)
-    mNotifyDialog->popup(translate(cSaveNothingText), false);
+    showNotice(translate(cSaveNothingText), false);
   else if (failed == 0)
-    mNotifyDialog->popup(report.sent == 1 ? translate(cSaveOneDoneText) : translate(cSaveAllDoneText).arg(report.sent),
-                         false);
+    showNotice(report.sent == 1 ? translate(cSaveOneDoneText) : translate(cSaveAllDoneText).arg(report.sent), false);
   else if (failed == report.sent)
     // None was saved: the count of those sent would read as more.
-    mNotifyDialog->popup(failed == 1 ? translate(cSaveOneFailedText).arg(failures)
-                                     : translate(cSaveAllFailedText).arg(failed).arg(failures),
-                         true);
+    showNotice(failed == 1 ? translate(cSaveOneFailedText).arg(failures)
+                           : translate(cSaveAllFailedText).arg(failed).arg(failures),
+               true, asksLogin);
   else
-    mNotifyDialog->popup(failed == 1 ? translate(cSaveOneOfFailedText).arg(report.sent).arg(failures)
-                                     : translate(cSaveSomeFailedText).arg(failed).arg(report.sent).arg(failures),
-                         true);
+    showNotice(failed == 1 ? translate(cSaveOneOfFailedText).arg(report.sent).arg(failures)
+                           : translate(cSaveSomeFailedText).arg(failed).arg(report.sent).arg(failures),
+               true, asksLogin);
 }
 
 void TvsQCWBMainWidget::debugEditStyleParamsButtonClickedSlot()

@@ -1,6 +1,7 @@
 #include "ContentWorkbench/TvsQCWBSessionRenewal.h"
 
 #include "ContentWorkbench/TvsQCWBLoginWidget.h"
+#include "ContentWorkbench/TvsQCWBMainWidget.h"
 #include "Core/TvsQNetworkRequestHandler.h"
 #include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
 
@@ -51,12 +52,20 @@ void TvsQCWBSessionRenewal::offerLogin()
   mLoginDialog->setAuthServerSource(mSettingsFile, mSettingsKey);
   mLoginDialog->showSessionEndedNotice();
   const QPointer<TvsQCWBLoginWidget> dialog(mLoginDialog);
-  dialog->exec();
+  const bool loggedIn = dialog->exec() == QDialog::Accepted;
   delete dialog.data();
   if (!self)
     return;
   mAnsweredUpTo = mNetworkRequestHandler ? mNetworkRequestHandler->getSentRequestCount() : mAnsweredUpTo;
   mOfferPending = false;
+  if (!loggedIn || !mWindow)
+    return;
+  // What the refusals left waiting for the login: their notice, the lists they left empty.
+  auto* mainWidget = qobject_cast<TvsQCWBMainWidget*>(mWindow.data());
+  if (!mainWidget)
+    mainWidget = mWindow->findChild<TvsQCWBMainWidget*>();
+  if (mainWidget)
+    mainWidget->sessionRenewed();
 }
 
 } // namespace Talvessa

@@ -4,6 +4,8 @@
 
 #include "ContentWorkbench/TvsQCWBLoginWidget.h"
 #include "ContentWorkbench/TvsQCWBSessionRenewal.h"
+#include "EditionToolsCommon/TvsQDataElementListWidget.h"
+#include "EditionToolsCommon/TvsQNotifyDialog.h"
 #include "Support/TvsContentServerProcess.h"
 #include "Support/TvsEventLoopWaiting.h"
 #include "TvsCWBServerProgramSession.h"
@@ -16,6 +18,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -180,6 +183,86 @@ TEST_F(TvsQCWBSessionRenewalTest, ASaveRefusedAfterTheServerRestartedOffersTheLo
   QApplication::processEvents();
   EXPECT_EQ(mOffers, 2);
   EXPECT_EQ(mRenewal->getLoginDialog(), nullptr);
+}
+
+// What the server's refusal left for the login again: its notice, and a browser it left empty.
+struct RenewalCase
+{
+  const char* name;
+  // The refusal answers the refresh of the objective editor's browser of activities, else a
+  // save of the activity.
+  bool refusedListRead;
+  // A notice of another failure comes while the login dialog is up.
+  bool otherNoticeMeanwhile;
+};
+
+TEST_F(TvsQCWBSessionRenewalTest, LoggedInAgainTheRefusalsNoticeGoesAndTheListItLeftEmptyIsReadAgain)
+{
+  if (!(TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR))
+    GTEST_SKIP() << "the learning-objective editor is not part of the build";
+  const RenewalCase cases[] = {
+      {"a refused read of the browser's list", true, false},
+      {"a refused save", false, false},
+      {"a refused read, another failure told meanwhile", true, true},
+  };
+  const QString otherFailure = QStringLiteral("FAILURE: another element could not be saved (HTTP 412)");
+  TvsQNotifyDialog* notice = mWidget->getNotice();
+  ASSERT_NE(notice, nullptr);
+  QWidget* activityEditor = openTheActivity();
+  ASSERT_NE(activityEditor, nullptr);
+  mWidget->openSmartLearningAtomEditor(QString());
+  auto* objectiveEditor = mWidget->findChild<QWidget*>(QStringLiteral("TvsQSmartLearningAtomEditorWidget"));
+  ASSERT_NE(objectiveEditor, nullptr);
+  auto* browser = objectiveEditor->findChild<TvsQDataElementListWidget*>(QStringLiteral("mLearningActionBrowser"));
+  ASSERT_NE(browser, nullptr);
+  auto* rows = browser->findChild<QListWidget*>(QStringLiteral("mListWidget"));
+  ASSERT_TRUE(waitUntil([&] { return rows->count() > 0; }, 60000)) << "the browser listed no activity";
+  const int listed = rows->count();
+  int reads = 0;
+  QObject::connect(browser, &TvsQDataElementListWidget::refreshRequested, [&] { ++reads; });
+
+  for (const RenewalCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    ASSERT_NO_FATAL_FAILURE(restartServer());
+    if (row.refusedListRead) {
+      mWidget->getTabWidget()->setCurrentWidget(objectiveEditor);
+      QTest::mouseClick(browser->findChild<QPushButton*>(QStringLiteral("mRefreshButton")), Qt::LeftButton);
+    } else {
+      mWidget->getTabWidget()->setCurrentWidget(activityEditor);
+      type(description(activityEditor), QString::fromLatin1(row.name));
+      EXPECT_TRUE(save(activityEditor).contains(QStringLiteral("the content server no longer knows your session")));
+    }
+    const int readsBefore = reads;
+    QString shownMeanwhile;
+    ASSERT_TRUE(answerTheOffer([&](TvsQCWBLoginWidget& dialog) {
+      // The refusal's notice is up, and stays.
+      shownMeanwhile = notice->isVisible() && notice->staysUntilClosed()
+                           ? notice->findChild<QLabel*>(QStringLiteral("mNotificationText"))->text()
+                           : QString();
+      if (row.otherNoticeMeanwhile)
+        mWidget->showNotice(otherFailure, true);
+      logIn(dialog, cPassword);
+    })) << "no login offered";
+    EXPECT_TRUE(shownMeanwhile.contains(QStringLiteral("log in again"))) << shownMeanwhile.toStdString();
+    if (row.refusedListRead) {
+      EXPECT_TRUE(waitUntil([&] { return rows->count() == listed; }, 60000)) << rows->count();
+    }
+    // Only the list that failed is read again, once.
+    EXPECT_EQ(reads - readsBefore, row.refusedListRead ? 1 : 0);
+    EXPECT_EQ(rows->count(), listed);
+    if (row.otherNoticeMeanwhile) {
+      EXPECT_TRUE(notice->isVisible());
+      EXPECT_EQ(notice->findChild<QLabel*>(QStringLiteral("mNotificationText"))->text().toStdString(),
+                otherFailure.toStdString());
+    } else {
+      EXPECT_FALSE(notice->isVisible());
+    }
+    if (!row.refusedListRead) {
+      EXPECT_TRUE(save(activityEditor).startsWith(QStringLiteral("SUCCESS: "))) << mNotices.join('\n').toStdString();
+    }
+    if (notice->staysUntilClosed())
+      notice->withdraw();
+  }
 }
 
 } // namespace TvsQCWBSessionRenewalTests

@@ -90,6 +90,7 @@ void TvsQDataElementListWidget::focusSearchBar()
 void TvsQDataElementListWidget::refreshList()
 {
   clearList();
+  mListAwaited = true;
   emit refreshRequested();
 }
 
@@ -284,6 +285,9 @@ void TvsQDataElementListWidget::addElement(const TvsQDataElement* pElement, cons
   // element bears no name yet.
   if (pElement == nullptr || !pElement->isCommited())
     return;
+  // Kinds whose list is read one element at a time have come with their first element.
+  if (pRequestMetaData.success)
+    mListAwaited = false;
   const QString key = pElement->getIdentifier();
   if (mItems.contains(key)) {
     updateElement(pElement, pRequestMetaData);
@@ -399,6 +403,8 @@ void TvsQDataElementListWidget::dropRow(const QString& key)
 void TvsQDataElementListWidget::addElements(QList<const TvsQDataElement*> pElements,
                                             const RequestMetaData& pRequestMetaData)
 {
+  if (pRequestMetaData.success)
+    mListAwaited = false;
   for (const TvsQDataElement* element : pElements)
     addElement(element, pRequestMetaData);
 }

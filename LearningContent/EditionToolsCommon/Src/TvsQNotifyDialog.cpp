@@ -57,6 +57,14 @@ TvsQNotifyDialog::TvsQNotifyDialog(QWidget* parent)
   });
 }
 
+void TvsQNotifyDialog::withdraw()
+{
+  if (!mStays)
+    return;
+  mStays = false;
+  hide();
+}
+
 TvsQNotifyDialog::~TvsQNotifyDialog()
 {
   delete mUi;

@@ -83,6 +83,10 @@ public:
   // (Cancel), or when a save they sent is not confirmed (a notice that stays tells the
   // author): the tabs stay and nothing more is asked. Closes nothing.
   bool requestCloseAll();
+  // After requestCloseAll refused only because saves were still unanswered when its wait
+  // ended: the window closes (asked again, as the author's close) once they are all
+  // confirmed; a refusal of one keeps it. False when the refusal was of another kind.
+  bool closeOnceSaved();
   // Waits, running the event loop, until no commit of the data model is in flight or the
   // time is up; false when none was in flight. The limit keeps a server that never answers
   // from holding the program.
@@ -226,6 +230,11 @@ private:
   // The browsers whose list had not come when a read failed: read again once the session is
   // back, unless their list came meanwhile.
   QList<QPointer<TvsQDataElementListWidget>> mListsToReadAgain;
+  // The saves unanswered when the last requestCloseAll ended, and those the window's close
+  // waits for (closeOnceSaved).
+  QSet<QString> mCloseUnanswered;
+  QSet<QString> mCloseAwaits;
+  void carryOutCloseOnceSaved();
   // Tabs whose close waits for the reply to their save.
   QList<QPointer<QWidget>> mClosingAfterSave;
 

@@ -184,6 +184,7 @@ TvsQCWBMainWidget::TvsQCWBMainWidget(TvsQLearningContentDataModel* dataModel, QW
   mNotifyDialog = new TvsQNotifyDialog(this);
   mNotifyDialog->setKeepClearOf(mForm.mTabWidget->tabBar());
   connect(mUnsavedMarkTimer, &QTimer::timeout, this, &TvsQCWBMainWidget::refreshUnsavedMarks);
+  connect(mUnsavedMarkTimer, &QTimer::timeout, this, &TvsQCWBMainWidget::carryOutCloseOnceSaved);
   // Without a word a failed read would look like an empty list, or an element that never
   // opens.
   if (mContentDataModel)
@@ -951,6 +952,7 @@ bool TvsQCWBMainWidget::waitForCommits(int timeoutMs)
 
 bool TvsQCWBMainWidget::requestCloseAll()
 {
+  mCloseUnanswered.clear();
   const QList<QWidget*> order = [this]() {
     QList<QWidget*> pages;
     for (int index = 0; index < mForm.mTabWidget->count(); ++index)
@@ -976,8 +978,11 @@ bool TvsQCWBMainWidget::requestCloseAll()
     // A save the server refused, or one still unanswered when the wait ends, keeps the
     // program open, told at once: asking again would only offer the same save.
     if (isUnconfirmed(editor->getContentId()) || commitsInFlight().contains(editor->getContentId()) ||
-        editor->isSaveAwaitingReply())
+        editor->isSaveAwaitingReply()) {
+      if (!isUnconfirmed(editor->getContentId()))
+        mCloseUnanswered = commitsInFlight();
       return reportCloseSaveFailed();
+    }
     if (!editor->closeRequested()) {
       refreshUnsavedMarks();
       return false;
@@ -990,10 +995,36 @@ bool TvsQCWBMainWidget::requestCloseAll()
   waitForCommits();
   const QSet<QString> unanswered = commitsInFlight();
   QStringList failed;
+  bool refused = false;
   for (const QString& id : sent)
-    if (isUnconfirmed(id) || unanswered.contains(id))
+    if (isUnconfirmed(id) || unanswered.contains(id)) {
       failed.append(id);
-  return failed.isEmpty() || reportCloseSaveFailed();
+      refused = refused || isUnconfirmed(id);
+    }
+  if (failed.isEmpty())
+    return true;
+  if (!refused)
+    mCloseUnanswered = unanswered;
+  return reportCloseSaveFailed();
+}
+
+bool TvsQCWBMainWidget::closeOnceSaved()
+{
+  mCloseAwaits = std::exchange(mCloseUnanswered, {});
+  return !mCloseAwaits.isEmpty();
+}
+
+void TvsQCWBMainWidget::carryOutCloseOnceSaved()
+{
+  if (mCloseAwaits.isEmpty() || isCommitInFlight())
+    return;
+  const QSet<QString> awaited = std::exchange(mCloseAwaits, {});
+  // A save the server refused keeps the window, with the editor's notice of the refusal.
+  for (const QString& id : awaited)
+    if (isUnconfirmed(id))
+      return;
+  // Asked as the author's close: what is unsaved now is asked about as then.
+  QTimer::singleShot(0, window(), &QWidget::close);
 }
 
 bool TvsQCWBMainWidget::reportCloseSaveFailed()

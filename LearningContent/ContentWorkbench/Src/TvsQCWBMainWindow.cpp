@@ -75,6 +75,9 @@ TvsQCWBMainWindow::TvsQCWBMainWindow(TvsQLearningContentDataModel* dataModel, QW
 void TvsQCWBMainWindow::closeEvent(QCloseEvent* event)
 {
   if (mMainWidget && !mMainWidget->requestCloseAll()) {
+    // Refused for a save still on its way, the close is carried out once the server confirms
+    // it.
+    mMainWidget->closeOnceSaved();
     event->ignore();
     return;
   }

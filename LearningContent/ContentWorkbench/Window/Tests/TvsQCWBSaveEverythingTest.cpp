@@ -594,3 +594,126 @@ TEST_F(TvsQCWBSaveEverythingTest, CancelOnClosingIsFinalWhileAnotherElementsSave
 }
 
 } // namespace
+// Named, for the test programs are built as one unit with the other tests of the folder.
+namespace TvsQCWBCloseOnceSavedTests {
+
+// Holds every request that reaches it until told: then either passes each on to the content
+// server and its answer back, or drops it unanswered.
+class HoldingRelay
+{
+public:
+  explicit HoldingRelay(const QUrl& target)
+    : mTarget(target)
+  {
+    QObject::connect(&mServer, &QTcpServer::newConnection, [this]() {
+      while (QTcpSocket* client = mServer.nextPendingConnection()) {
+        mHeld.append(client);
+        QObject::connect(client, &QTcpSocket::readyRead, [this, client]() {
+          const QByteArray bytes = client->readAll();
+          if (QTcpSocket* server = mPassedOn.value(client))
+            server->write(bytes);
+          else
+            mWaiting[client] += bytes;
+        });
+      }
+    });
+  }
+  HoldingRelay(const HoldingRelay&) = delete;
+  HoldingRelay& operator=(const HoldingRelay&) = delete;
+  ~HoldingRelay()
+  {
+    qDeleteAll(mPassedOn);
+    qDeleteAll(mHeld);
+  }
+
+  bool listen() { return mServer.listen(QHostAddress::LocalHost); }
+  // The target's address with the relay's port.
+  QString url() const
+  {
+    QUrl url = mTarget;
+    url.setPort(mServer.serverPort());
+    return url.toString();
+  }
+  int heldCount() const { return mHeld.size(); }
+
+  void passOn()
+  {
+    for (QTcpSocket* client : qAsConst(mHeld)) {
+      auto* server = new QTcpSocket();
+      mPassedOn.insert(client, server);
+      QObject::connect(server, &QTcpSocket::readyRead, [client, server]() { client->write(server->readAll()); });
+      QObject::connect(server, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
+      server->connectToHost(QHostAddress::LocalHost, quint16(mTarget.port()));
+      server->write(mWaiting.take(client));
+    }
+  }
+  void drop()
+  {
+    for (QTcpSocket* client : qAsConst(mHeld))
+      client->abort();
+  }
+
+private:
+  QUrl mTarget;
+  QTcpServer mServer;
+  QList<QTcpSocket*> mHeld;
+  QHash<QTcpSocket*, QByteArray> mWaiting;
+  QHash<QTcpSocket*, QTcpSocket*> mPassedOn;
+};
+
+// The author closes the window while the activity's save is on its way, and the window's wait
+// for it ends first: the window stays and says so. Once the server confirms the save the
+// close is carried out; a save that fails keeps the window, with what it could not save.
+TEST_F(TvsQCWBSaveEverythingTest, AWindowCloseRefusedForAnUnansweredSaveIsCarriedOutOnceTheSaveIsConfirmed)
+{
+  const struct
+  {
+    const char* name;
+    bool answered;
+  } cases[] = {{"the server confirms the save", true}, {"the save gets no answer", false}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    InAWindow inAWindow(*this, QSize(1280, 900));
+    TvsQCWBMainWindow& window = inAWindow.window();
+    const QString actionId = mIds[TvsContentStore::eLearningActions].value(0);
+    const QString actionsUrl = mServer.serverUrl(TvsTestContentServer::LearningActions);
+    TvsQContentEditorWidgetInterface* action = open(DT_LEARNING_ACTION, actionId);
+    ASSERT_TRUE(action);
+    HoldingRelay relay{QUrl(actionsUrl)};
+    ASSERT_TRUE(relay.listen());
+    mBuilder.setServerUrl(relay.url(), DT_LEARNING_ACTION);
+    const QString name = QStringLiteral("Renamed while closing: %1").arg(QLatin1String(row.name));
+    ASSERT_TRUE(rename(action, name));
+    auto* actionEditor = qobject_cast<TvsQLearningActionEditorWidget*>(action);
+    ASSERT_TRUE(actionEditor);
+    actionEditor->save();
+    ASSERT_TRUE(mModel->getStore<TvsQLearningAction>()->isCommitInFlight(actionId));
+
+    PromptAnswers answers({QMessageBox::Cancel, QMessageBox::Cancel});
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(noticeText().startsWith(QStringLiteral("Not everything could be saved on the server")))
+        << noticeText().toStdString();
+    EXPECT_EQ(relay.heldCount(), 1);
+
+    if (row.answered)
+      relay.passOn();
+    else
+      relay.drop();
+    EXPECT_TRUE(waitUntil([&] { return !mModel->getStore<TvsQLearningAction>()->isCommitInFlight(actionId); }, 60000));
+    if (row.answered) {
+      EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }, 60000)) << noticeText().toStdString();
+      EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(actionId));
+    } else {
+      // The window's polling of the saves has run a few times.
+      for (int turn = 0; turn < 20; ++turn)
+        QTest::qWait(50);
+      EXPECT_TRUE(window.isVisible());
+      EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(actionId));
+    }
+    EXPECT_EQ(answers.texts().size(), 0) << answers.texts().join('|').toStdString();
+    mBuilder.setServerUrl(actionsUrl, DT_LEARNING_ACTION);
+  }
+}
+
+} // namespace TvsQCWBCloseOnceSavedTests

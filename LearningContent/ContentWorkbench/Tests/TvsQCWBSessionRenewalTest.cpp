@@ -4,6 +4,7 @@
 
 #include "ContentWorkbench/TvsQCWBLoginWidget.h"
 #include "ContentWorkbench/TvsQCWBSessionRenewal.h"
+#include "EditionToolsCommon/TvsQDataElementListDialog.h"
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
 #include "EditionToolsCommon/TvsQNotifyDialog.h"
 #include "Support/TvsContentServerProcess.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -263,6 +265,43 @@ TEST_F(TvsQCWBSessionRenewalTest, LoggedInAgainTheRefusalsNoticeGoesAndTheListIt
     if (notice->staysUntilClosed())
       notice->withdraw();
   }
+}
+
+// The Open dialog asks for its list while the server no longer knows the session: the list
+// comes, in the dialog still open, once the author has logged in again.
+TEST_F(TvsQCWBSessionRenewalTest, AnOpenDialogWhoseListWasRefusedListsItOnceLoggedInAgain)
+{
+  QWidget* editor = openTheActivity();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NO_FATAL_FAILURE(restartServer());
+
+  // The dialog runs its own event loop, inside the wait for the login offer; once logged in,
+  // it is closed as soon as it lists something, or when the bound of the wait is reached.
+  int listedInDialog = -1;
+  bool loggedIn = false;
+  QElapsedTimer sinceLogin;
+  QTimer closeDialog;
+  QObject::connect(&closeDialog, &QTimer::timeout, [&]() {
+    auto* dialog = editor->findChild<TvsQDataElementListDialog*>();
+    if (!loggedIn || mRenewal->getLoginDialog() || !dialog || !dialog->isVisible())
+      return;
+    const int count = dialog->getListWidget()->findChild<QListWidget*>(QStringLiteral("mListWidget"))->count();
+    if (count == 0 && sinceLogin.elapsed() < 60000)
+      return;
+    listedInDialog = count;
+    dialog->findChild<QPushButton*>(QStringLiteral("mCancelButton"))->click();
+  });
+  closeDialog.start(10);
+  QTimer::singleShot(
+      0, [&]() { QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("mOpenButton")), Qt::LeftButton); });
+  ASSERT_TRUE(answerTheOffer([&](TvsQCWBLoginWidget& dialog) {
+    logIn(dialog, cPassword);
+    loggedIn = true;
+    sinceLogin.start();
+  })) << "no login offered";
+  ASSERT_TRUE(waitUntil([&] { return listedInDialog >= 0; }, 90000));
+  EXPECT_GT(listedInDialog, 0);
+  EXPECT_FALSE(mWidget->getNotice()->isVisible());
 }
 
 } // namespace TvsQCWBSessionRenewalTests

@@ -1016,7 +1016,8 @@ bool TvsQCWBMainWidget::closeOnceSaved()
 
 void TvsQCWBMainWidget::carryOutCloseOnceSaved()
 {
-  if (mCloseAwaits.isEmpty() || isCommitInFlight())
+  // Not under a dialog: the author is busy with it, and it would be left without its window.
+  if (mCloseAwaits.isEmpty() || isCommitInFlight() || QApplication::activeModalWidget() != nullptr)
     return;
   const QSet<QString> awaited = std::exchange(mCloseAwaits, {});
   // A save the server refused keeps the window, with the editor's notice of the refusal.

@@ -22,6 +22,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeySequence>
 #include <QLabel>
@@ -670,7 +671,11 @@ TEST_F(TvsQCWBSaveEverythingTest, AWindowCloseRefusedForAnUnansweredSaveIsCarrie
   {
     const char* name;
     bool answered;
-  } cases[] = {{"the server confirms the save", true}, {"the save gets no answer", false}};
+    // The author is in a dialog over the window when the confirmation comes.
+    bool inADialog;
+  } cases[] = {{"the server confirms the save", true, false},
+               {"the save gets no answer", false, false},
+               {"the server confirms the save while a dialog is open", true, true}};
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     InAWindow inAWindow(*this, QSize(1280, 900));
@@ -696,10 +701,26 @@ TEST_F(TvsQCWBSaveEverythingTest, AWindowCloseRefusedForAnUnansweredSaveIsCarrie
         << noticeText().toStdString();
     EXPECT_EQ(relay.heldCount(), 1);
 
-    if (row.answered)
+    if (row.inADialog) {
+      // The window stays while the dialog is up, and closes once the author leaves it.
+      QDialog dialog(&window);
+      bool stayedUnderTheDialog = false;
+      QTimer::singleShot(0, &dialog, [&]() {
+        relay.passOn();
+        waitUntil([&] { return !mModel->getStore<TvsQLearningAction>()->isCommitInFlight(actionId); }, 60000);
+        // The window's polling of the saves has run a few times.
+        for (int turn = 0; turn < 20; ++turn)
+          QTest::qWait(50);
+        stayedUnderTheDialog = window.isVisible();
+        dialog.reject();
+      });
+      dialog.exec();
+      EXPECT_TRUE(stayedUnderTheDialog);
+    } else if (row.answered) {
       relay.passOn();
-    else
+    } else {
       relay.drop();
+    }
     EXPECT_TRUE(waitUntil([&] { return !mModel->getStore<TvsQLearningAction>()->isCommitInFlight(actionId); }, 60000));
     if (row.answered) {
       EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }, 60000)) << noticeText().toStdString();

@@ -91,6 +91,8 @@ public:
   // time is up; false when none was in flight. The limit keeps a server that never answers
   // from holding the program.
   bool waitForCommits(int timeoutMs = 15000);
+  // How long requestCloseAll waits for the saves the answers sent (15 s unless set).
+  void setCloseWaitForCommits(int milliseconds) { mCloseWaitMs = milliseconds; }
 
   // The tab title of a page as the editor named it, with the mark of unsaved changes
   // (cUnsavedMark after the name) while its editor has them.
@@ -233,6 +235,7 @@ private:
   // The saves unanswered when the last requestCloseAll ended, and those the window's close
   // waits for (closeOnceSaved).
   QSet<QString> mCloseUnanswered;
+  int mCloseWaitMs = 15000;
   QSet<QString> mCloseAwaits;
   void carryOutCloseOnceSaved();
   // Tabs whose close waits for the reply to their save.

@@ -971,7 +971,7 @@ bool TvsQCWBMainWidget::requestCloseAll()
     // reply is in; without a save of its own in flight the refusal was the author's Cancel,
     // whatever other element's save is on its way.
     const bool ownSaveOnItsWay = commitsInFlight().contains(editor->getContentId()) || editor->isSaveAwaitingReply();
-    if (!ownSaveOnItsWay || !waitForCommits()) {
+    if (!ownSaveOnItsWay || !waitForCommits(mCloseWaitMs)) {
       refreshUnsavedMarks();
       return false;
     }
@@ -992,7 +992,7 @@ bool TvsQCWBMainWidget::requestCloseAll()
   // now would lose what the author asked to save. One still unanswered when the wait ends is
   // not confirmed either.
   const QSet<QString> sent = commitsInFlight();
-  waitForCommits();
+  waitForCommits(mCloseWaitMs);
   const QSet<QString> unanswered = commitsInFlight();
   QStringList failed;
   bool refused = false;

@@ -676,12 +676,18 @@ TEST_F(TvsQCWBSaveEverythingTest, AWindowCloseRefusedForAnUnansweredSaveIsCarrie
   } cases[] = {{"the server confirms the save", true, false},
                {"the save gets no answer", false, false},
                {"the server confirms the save while a dialog is open", true, true}};
+  // A save the relay holds unanswered ends at the transfer time-out: 5 s rather than 30.
+  mHandler.setTransferTimeout(5000);
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     InAWindow inAWindow(*this, QSize(1280, 900));
     TvsQCWBMainWindow& window = inAWindow.window();
     const QString actionId = mIds[TvsContentStore::eLearningActions].value(0);
     const QString actionsUrl = mServer.serverUrl(TvsTestContentServer::LearningActions);
+    // The window's wait for the save ends in half a second: the relay holds the save until told.
+    auto* mainWidget = window.findChild<TvsQCWBMainWidget*>();
+    ASSERT_TRUE(mainWidget);
+    mainWidget->setCloseWaitForCommits(500);
     TvsQContentEditorWidgetInterface* action = open(DT_LEARNING_ACTION, actionId);
     ASSERT_TRUE(action);
     HoldingRelay relay{QUrl(actionsUrl)};
@@ -735,6 +741,7 @@ TEST_F(TvsQCWBSaveEverythingTest, AWindowCloseRefusedForAnUnansweredSaveIsCarrie
     EXPECT_EQ(answers.texts().size(), 0) << answers.texts().join('|').toStdString();
     mBuilder.setServerUrl(actionsUrl, DT_LEARNING_ACTION);
   }
+  mHandler.setTransferTimeout(TvsQNetworkRequestHandler::cDefaultTransferTimeoutMs);
 }
 
 } // namespace TvsQCWBCloseOnceSavedTests

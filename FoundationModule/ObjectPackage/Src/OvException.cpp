@@ -1,4 +1,5 @@
 #include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvThreadReportCount.h"
 
 #include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvType.h"
@@ -97,10 +98,20 @@ void writeUnhandledReport(const OvException& report)
 
 } // namespace
 
+namespace {
+thread_local unsigned long long tThreadReportCount = 0;
+} // namespace
+
+unsigned long long OvFoundation::getThreadReportCount()
+{
+  return tThreadReportCount;
+}
+
 void OvException::deliverException(OvException* report)
 {
   if (report == nullptr)
     return;
+  ++tThreadReportCount;
 
   // The delivery owns the report and the copy in hand until a handler's accept returns true.
   // A handler that throws has taken nothing: both are destroyed on the way out.

@@ -23,6 +23,7 @@
 #include "StreamPackage/OvCodec.h"
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/Src/OvLoadedRoots.h"
+#include "StreamPackage/Src/OvWholeFieldValue.h"
 #include "StreamPackage/Src/OvWrittenAttributes.h"
 #include "SystemPackage/OvResource.h"
 #include "ObjectPackage/OvURL.h"
@@ -142,8 +143,11 @@ bool OvField::read(const std::string& identifier, OvStream& stream)
       stream.skipCurrentObject();
     return false;
   }
+  // What the field held goes back into it when its value is not read whole.
+  const OvField held(*this);
   setHolderPtrTable(table);
-  table->read(stream, *this, table);
+  if (!readWholeFieldValue(stream, *this, table))
+    *this = held;
   return true;
 }
 

@@ -1345,8 +1345,25 @@ template <> OvStream& OvK4TextStream::readEncodedValue<double>(double& value)
       takeWord(word);
     return *this;
   }
-  if (readDouble(&value) || !mHasCharacter || isDelim())
+  double read = 0.0;
+  if (readDouble(&read)) {
+    // Infinities are written as words: digits that give one stand for a number out of range.
+    if (std::isinf(read))
+      reportNotANumber("a number beyond the range of a double");
+    else
+      value = read;
     return *this;
+  }
+  // Every number is written with its digits: where they are missing the value is cut or
+  // damaged.
+  if (!mHasCharacter) {
+    reportNotANumber("the end of the input");
+    return *this;
+  }
+  if (isDelim()) {
+    reportNotANumber(std::string("'") + mCurrentCharacter + "'");
+    return *this;
+  }
   if (mCurrentCharacter == 't' || mCurrentCharacter == 'f') {
     bool scratch = false;
     readBoolean(scratch);

@@ -1,4 +1,8 @@
 #include "StreamPackage/OvStream.h"
+#include "StreamPackage/Src/OvWholeFieldValue.h"
+
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvThreadReportCount.h"
 
 #include "ObjectPackage/OvFieldManager.h"
 #include "ObjectPackage/OvObject.h"
@@ -458,19 +462,36 @@ OvStream& operator>>(OvStream& stream, OvField& field)
   }
   const OvFieldManager* manager = OvFieldManager::msInstance;
   const OvHolderPtrTable* table = manager ? manager->getHolderPtrTableFromIdentifier(identifier) : nullptr;
+  // What the field held goes back into it when its value is not read whole.
+  const OvField held = table ? field : OvField();
   field.setHolderPtrTable(table);
   // A field of a known type holds a value even when the file carries none, or when its
   // type's read entry reads nothing: the default value of the type.
   if (table)
     table->constructDefault(field);
   if (stream.readField("FieldValue")) {
-    if (table)
-      table->read(stream, field, table);
-    else
+    if (!table)
       stream.skipCurrentObject();
+    else if (!readWholeFieldValue(stream, field, table))
+      field = held;
     stream.endField();
   }
   return stream;
+}
+
+bool readWholeFieldValue(OvStream& stream, OvField& field, const OvHolderPtrTable* table)
+{
+  const unsigned long long reportsBefore = getThreadReportCount();
+  table->read(stream, field, table);
+  if (getThreadReportCount() == reportsBefore)
+    return true;
+  // The encoding reported a bad or missing part of the value and read on: what it read is
+  // not the stored value, and whoever took it would be changed by a part of it. An object is
+  // kept all the same: the reports then come from inside it, which reads on after them, and
+  // its reader owns what it made.
+  bool isObject = false;
+  field.toOvObject(&isObject);
+  return isObject;
 }
 
 } // namespace OvFoundation

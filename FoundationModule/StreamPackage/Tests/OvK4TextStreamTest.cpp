@@ -610,8 +610,9 @@ TEST_F(OvK4TextStreamTest, aStringWhereAnIntegerElementStandsReadsAsZeroAndTheRe
     }
   }
 
-  // In a document: a rectangle of integers with a string for one of its numbers reads with 0
-  // there, and the attributes and objects after it read as written.
+  // In a document: a rectangle of integers with a string for one of its numbers is not taken
+  // (the attribute gets no part of it), and the attributes and objects after it read as
+  // written.
   OvDynamicObject* holder = own(OvDynamicObject::create());
   holder->addAttribute(true, "rect", OvField(OvRect<int>(1, 2, 3, 4)), false, false);
   holder->addAttribute(true, "after", OvField(int32_t(7)), false, false);
@@ -629,7 +630,7 @@ TEST_F(OvK4TextStreamTest, aStringWhereAnIntegerElementStandsReadsAsZeroAndTheRe
   ASSERT_EQ(objects.size(), 2u);
   OvDynamicObject* readHolder = OvDynamicObject::cast(objects[0]);
   ASSERT_NE(readHolder, nullptr);
-  EXPECT_TRUE(readHolder->getAttributeValue("rect").getValue<OvRect<int>>() == OvRect<int>(1, 0, 3, 4));
+  EXPECT_TRUE(readHolder->getAttributeValue("rect").isEmpty());
   EXPECT_EQ(readHolder->getAttributeValue("after").toInt(), 7);
   const OvK4Record* readRecord = dynamic_cast<const OvK4Record*>(objects[1]);
   ASSERT_NE(readRecord, nullptr);

@@ -84,6 +84,18 @@ bool replaceSecondNumber(std::string& bytes, Kind kind, const std::string& by)
   return true;
 }
 
+// The bytes end `kept` bytes into the second number.
+Damage cutInsideTheSecondNumber(std::size_t kept)
+{
+  return [kept](std::string& bytes, Kind kind) {
+    const std::size_t at = bytes.find(bytesOf(2.5, kind));
+    if (at == std::string::npos)
+      return false;
+    bytes.resize(at + kept);
+    return true;
+  };
+}
+
 struct DamageRow
 {
   const char* mName;
@@ -107,42 +119,14 @@ const std::vector<DamageRow>& damageRows()
          b.erase(at, third.size());
          return true;
        }},
-      {"K3 text: the file cut inside the value", Kind::K3Text,
-       [](std::string& b, Kind k) {
-         const std::size_t at = b.find(bytesOf(2.5, k));
-         if (at == std::string::npos)
-           return false;
-         b.resize(at + 2);
-         return true;
-       }},
-      {"K3 binary: the file cut inside the second number", Kind::K3Binary,
-       [](std::string& b, Kind k) {
-         const std::size_t at = b.find(bytesOf(2.5, k));
-         if (at == std::string::npos)
-           return false;
-         b.resize(at + 4);
-         return true;
-       }},
-      {"K3 binary: the file cut before the second number", Kind::K3Binary,
-       [](std::string& b, Kind k) {
-         const std::size_t at = b.find(bytesOf(2.5, k));
-         if (at == std::string::npos)
-           return false;
-         b.resize(at);
-         return true;
-       }},
+      {"K3 text: the file cut inside the value", Kind::K3Text, cutInsideTheSecondNumber(2)},
+      {"K3 binary: the file cut inside the second number", Kind::K3Binary, cutInsideTheSecondNumber(4)},
+      {"K3 binary: the file cut before the second number", Kind::K3Binary, cutInsideTheSecondNumber(0)},
       {"K4 text: a number replaced by letters", Kind::K4Text,
        [](std::string& b, Kind k) { return replaceSecondNumber(b, k, "abc"); }},
       {"K4 text: a number out of range", Kind::K4Text,
        [](std::string& b, Kind k) { return replaceSecondNumber(b, k, "1e999"); }},
-      {"K4 text: the file cut inside the value", Kind::K4Text,
-       [](std::string& b, Kind k) {
-         const std::size_t at = b.find(bytesOf(2.5, k));
-         if (at == std::string::npos)
-           return false;
-         b.resize(at + 2);
-         return true;
-       }},
+      {"K4 text: the file cut inside the value", Kind::K4Text, cutInsideTheSecondNumber(2)},
   };
   return rows;
 }

@@ -163,6 +163,7 @@ public:
       serverStates.remove(id);
       readTags.remove(id);
       unansweredCreations.remove(id);
+      unansweredUpdates.remove(id);
       assumedCreations.remove(id);
     }
 
@@ -213,6 +214,11 @@ public:
     // whose update has not been accepted yet: their tag is that of what the creation sent, not
     // of anything read, so an update refused over it means the server holds another element.
     QSet<QString> assumedCreations;
+    // What the updates of an element sent that got no answer since its last confirmed commit,
+    // oldest first: the server may have stored any of them. An update then refused because
+    // the server holds another content than the one it was made over may be refused only over
+    // the program's own earlier update, and is checked against them before it is told.
+    QHash<QString, QList<QJsonObject>> unansweredUpdates;
 
     // A commit that has been sent and whose reply has not come yet.
     struct CommitInFlight
@@ -221,6 +227,9 @@ public:
       // The element changed after it was sent and is committed again once the reply is in.
       bool queued = false;
       bool discardLocalCopy = false;
+      // Refused over a content the server holds, which is being read to compare it with the
+      // updates that got no answer: the refusal is told only if it is none of them.
+      bool checkingServerCopy = false;
       // What was sent: what the server holds once the reply confirms it.
       QJsonObject sent;
     };
@@ -401,6 +410,9 @@ public:
       commitElement<T>(id, discardLocalCopy);
   }
 
+  // The handler the model's requests go through (null when it has none).
+  TvsQNetworkRequestHandler* getNetworkRequestHandler() const { return mNetworkRequestHandler; }
+
 signals:
   void learningGraphUpdated(const TvsQLearningGraph* pLearningGraph, const RequestMetaData& pRequestMetadata);
   void learningGraphsUpdated(QList<const TvsQLearningGraph*> pLearningGraphs, const RequestMetaData& pRequestMetadata);
@@ -505,6 +517,15 @@ private:
   template <class T>
   void commitReplyReceived(const QString& id, quint64 serial, bool post, const QUrl& url, const QJsonDocument& document,
                            bool success);
+  // A commit's reply with the status and error it came with.
+  template <class T>
+  void handleCommitReply(const QString& id, quint64 serial, bool post, const QUrl& url, const QJsonDocument& document,
+                         bool success, int status, QString error);
+  // The server's copy of an element whose update was refused over its content, read to tell
+  // whether that content is what an earlier update of the program sent without answer.
+  template <class T>
+  void serverCopyReceived(const QString& id, quint64 serial, const QUrl& putUrl, const QJsonDocument& refusal,
+                          const QString& error, const QJsonDocument& copy, bool success);
 
   // Takes in the server's element read under `id`. False when the model holds an element of its
   // own under the identifier that the server never took: the server's is another one, and

@@ -46,6 +46,8 @@ constexpr int cNotFoundStatus = 404;
 // The HTTP status of a creation of an element the server holds already.
 constexpr int cConflictStatus = 409;
 constexpr int cPreconditionFailedStatus = 412;
+// How many unanswered updates of one element are kept to compare the server's copy with.
+constexpr int cMaxUnansweredUpdates = 8;
 
 } // namespace
 
@@ -406,7 +408,73 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
 {
   ElementStore<T>* store = getStore<T>();
   const int status = mNetworkRequestHandler ? mNetworkRequestHandler->getDeliveredReplyStatus() : 0;
-  QString error = success || !mNetworkRequestHandler ? QString() : mNetworkRequestHandler->getDeliveredReplyError();
+  const QString error =
+      success || !mNetworkRequestHandler ? QString() : mNetworkRequestHandler->getDeliveredReplyError();
+  // An update refused over the content the server holds, after an update of the element that
+  // got no answer: the server most likely stored that one, and holds the program's own save.
+  // Its copy is read and compared before anything is told; the commit stays on its way.
+  auto current = store->commitsInFlight.find(id);
+  if (!post && status == cPreconditionFailedStatus && mRequestBuilder && mNetworkRequestHandler &&
+      mNetworkRequestHandler->isInitialized() && current != store->commitsInFlight.end() && current->serial == serial &&
+      !current->checkingServerCopy && store->unansweredUpdates.contains(id) && !store->assumedCreations.contains(id)) {
+    current->checkingServerCopy = true;
+    const QUrl copyUrl = mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetOne, id);
+    mNetworkRequestHandler->sendGetRequest(
+        copyUrl, this, [this, id, serial, url, document, error](const QUrl&, const QJsonDocument& copy, bool read) {
+          serverCopyReceived<T>(id, serial, url, document, error, copy, read);
+        });
+    return;
+  }
+  handleCommitReply<T>(id, serial, post, url, document, success, status, error);
+}
+
+template <class T>
+void TvsQLearningContentDataModel::serverCopyReceived(const QString& id, quint64 serial, const QUrl& putUrl,
+                                                      const QJsonDocument& refusal, const QString& error,
+                                                      const QJsonDocument& copy, bool success)
+{
+  ElementStore<T>* store = getStore<T>();
+  auto current = store->commitsInFlight.find(id);
+  // Removed (and perhaps loaded again) meanwhile: nothing is left to send or to tell.
+  if (current == store->commitsInFlight.end() || current->serial != serial)
+    return;
+  // Compared by content: the server keeps an update as it was sent, with its identifier.
+  const QJsonObject held = copy.object();
+  bool ownSave = false;
+  if (success && TvsQDataElement::retrieveIdentifier(held) == id) {
+    for (QJsonObject sent : store->unansweredUpdates.value(id)) {
+      sent.insert(QStringLiteral("_id"), id);
+      ownSave = ownSave || sent == held;
+    }
+  }
+  store->unansweredUpdates.remove(id);
+  T* base = store->getBaseElement(id);
+  if (ownSave && base && mNetworkRequestHandler && mNetworkRequestHandler->isInitialized()) {
+    // The refusal was over the program's own save: the update goes again over what the server
+    // holds, and the server still refuses it if another program changes the element meanwhile.
+    const typename ElementStore<T>::CommitInFlight flight = *current;
+    store->commitsInFlight.erase(current);
+    store->readTags.insert(id, contentTag(held));
+    if (base->getData() != held)
+      store->serverStates.insert(id, held);
+    sendCommit(store, base);
+    auto resent = store->commitsInFlight.find(id);
+    if (resent != store->commitsInFlight.end()) {
+      resent->queued = flight.queued;
+      resent->discardLocalCopy = flight.discardLocalCopy;
+    }
+    return;
+  }
+  // Another content, or none could be read: the refusal stands as the server gave it.
+  handleCommitReply<T>(id, serial, false, putUrl, refusal, false, cPreconditionFailedStatus, error);
+}
+
+template <class T>
+void TvsQLearningContentDataModel::handleCommitReply(const QString& id, quint64 serial, bool post, const QUrl& url,
+                                                     const QJsonDocument& document, bool success, int status,
+                                                     QString error)
+{
+  ElementStore<T>* store = getStore<T>();
   typename ElementStore<T>::CommitInFlight flight;
   auto current = store->commitsInFlight.find(id);
   // A commit of an element removed (and perhaps loaded again) since it was sent is no longer
@@ -423,6 +491,13 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
       // No answer at all: the server may have stored the element all the same.
       if (post && status == 0)
         store->unansweredCreations.insert(id, flight.sent);
+      if (!post && status == 0) {
+        QList<QJsonObject>& unanswered = store->unansweredUpdates[id];
+        unanswered.append(flight.sent);
+        // The oldest ones are the least likely to be what the server holds.
+        while (unanswered.size() > cMaxUnansweredUpdates)
+          unanswered.removeFirst();
+      }
       // Refused because the server holds an element under this identifier. After a creation of
       // it that got no answer, that is most likely the element itself: posting it again would
       // be refused every time, so the next commit updates it, but only over what that creation
@@ -475,6 +550,7 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
     } else {
       if (post)
         store->unansweredCreations.remove(id);
+      store->unansweredUpdates.remove(id);
       store->assumedCreations.remove(id);
       // The server answers with what it stored; a reply that is not that element leaves
       // nothing to compare a later update with.

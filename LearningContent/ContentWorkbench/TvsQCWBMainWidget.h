@@ -232,6 +232,11 @@ private:
   // The browsers whose list had not come when a read failed: read again once the session is
   // back, unless their list came meanwhile.
   QList<QPointer<TvsQDataElementListWidget>> mListsToReadAgain;
+  // A read got no answer at all (the server was away or silent): the lists are read again as
+  // soon as any request is answered with success, once.
+  bool mReadAgainOnAnswer = false;
+  // Reads again the browsers noted when a read failed whose list has not come since.
+  void readFailedListsAgain();
   // The saves unanswered when the last requestCloseAll ended, and those the window's close
   // waits for (closeOnceSaved).
   QSet<QString> mCloseUnanswered;

@@ -114,6 +114,11 @@ public:
   // The text getDeliveredReplyError gives for a finished reply; empty for a success.
   static QString describeReplyError(const QNetworkReply& reply);
 
+signals:
+  // After a reply that completed without error has been handed to its receiver: the server
+  // answers, perhaps again after requests that got no answer.
+  void successDelivered();
+
 protected:
   void buildHeader(QNetworkRequest& request);
 

@@ -2,6 +2,7 @@
 
 #include "ContentWorkbench/TvsQCWBDataModelDebugWidget.h"
 #include "Core/TvsQLearningContentDataModel.h"
+#include "Core/TvsQNetworkRequestHandler.h"
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
 #include "EditionToolsCommon/TvsPlainText.h"
@@ -194,9 +195,22 @@ TvsQCWBMainWidget::TvsQCWBMainWidget(TvsQLearningContentDataModel* dataModel, QW
       for (TvsQDataElementListWidget* list : findChildren<TvsQDataElementListWidget*>())
         if (list->isListAwaited() && !mListsToReadAgain.contains(list))
           mListsToReadAgain.append(list);
+      // Without an answer the server was not there; once it answers again the lists can come.
+      // A server that answered with a refusal is there, and would answer the same again.
+      const TvsQNetworkRequestHandler* handler = mContentDataModel->getNetworkRequestHandler();
+      if (handler && handler->getDeliveredReplyStatus() == 0 && !mListsToReadAgain.isEmpty())
+        mReadAgainOnAnswer = true;
       showNotice(translate(cReadFailedText) + (pError.isEmpty() ? QString() : QStringLiteral(" (") + pError + ')'),
                  true, refusesSession(pError));
     });
+  if (mContentDataModel && mContentDataModel->getNetworkRequestHandler())
+    connect(mContentDataModel->getNetworkRequestHandler(), &TvsQNetworkRequestHandler::successDelivered, this,
+            [this]() {
+              if (!std::exchange(mReadAgainOnAnswer, false))
+                return;
+              // After the reply's own receivers, outside its delivery.
+              QTimer::singleShot(0, this, &TvsQCWBMainWidget::readFailedListsAgain);
+            });
   mUnsavedMarkTimer->start(cUnsavedMarkIntervalMs);
 
   // A tab named after an element of many words would hide the others behind scroll arrows:
@@ -1063,6 +1077,12 @@ void TvsQCWBMainWidget::sessionRenewed()
   if (mNotifyDialog && mNoticeAsksLogin && mNotifyDialog->staysUntilClosed())
     mNotifyDialog->withdraw();
   mNoticeAsksLogin = false;
+  readFailedListsAgain();
+}
+
+void TvsQCWBMainWidget::readFailedListsAgain()
+{
+  mReadAgainOnAnswer = false;
   // Only what failed is read again: a browser whose list came meanwhile holds it already.
   const QList<QPointer<TvsQDataElementListWidget>> lists = std::exchange(mListsToReadAgain, {});
   for (const QPointer<TvsQDataElementListWidget>& list : lists)

@@ -193,4 +193,67 @@ TEST_F(TvsQCWBServerPausedTest, ASaveRefusedOnlyOverTheProgramsOwnUnansweredSave
   }
 }
 
+// A browser asks for its list while the server is paused: the read ends without an answer and
+// the browser stays empty. Once the server answers any request again, the list is read once
+// more, and comes; a browser whose read did not fail is not read again.
+TEST_F(TvsQCWBServerPausedTest, AListWhoseReadGotNoAnswerIsReadOnceTheServerAnswersAgain)
+{
+  if (!(TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR))
+    GTEST_SKIP() << "the learning-objective editor is not part of the build";
+  const struct
+  {
+    const char* name;
+    // What goes unanswered: the browser's list, or the activity's save.
+    bool listUnanswered;
+  } cases[] = {{"the browser's list", true}, {"a save, the list read before", false}};
+  QWidget* activityEditor = openTheActivity();
+  ASSERT_NE(activityEditor, nullptr);
+  mWidget->openSmartLearningAtomEditor(QString());
+  auto* objectiveEditor = mWidget->findChild<QWidget*>(QStringLiteral("TvsQSmartLearningAtomEditorWidget"));
+  ASSERT_NE(objectiveEditor, nullptr);
+  auto* browser = objectiveEditor->findChild<TvsQDataElementListWidget*>(QStringLiteral("mLearningActionBrowser"));
+  ASSERT_NE(browser, nullptr);
+  auto* rows = browser->findChild<QListWidget*>(QStringLiteral("mListWidget"));
+  ASSERT_TRUE(waitUntil([&] { return rows->count() > 0; }, 60000)) << "the browser listed no activity";
+  const int listed = rows->count();
+  int reads = 0;
+  QObject::connect(browser, &TvsQDataElementListWidget::refreshRequested, [&] { ++reads; });
+
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const int readsBefore = reads;
+    ASSERT_NO_FATAL_FAILURE(pause());
+    if (row.listUnanswered) {
+      mWidget->getTabWidget()->setCurrentWidget(objectiveEditor);
+      QTest::mouseClick(browser->findChild<QPushButton*>(QStringLiteral("mRefreshButton")), Qt::LeftButton);
+      EXPECT_TRUE(waitUntil([&] { return noticeText().contains(QStringLiteral("could not be read")); }, 60000))
+          << noticeText().toStdString();
+      EXPECT_EQ(rows->count(), 0);
+    } else {
+      mWidget->getTabWidget()->setCurrentWidget(activityEditor);
+      type(description(activityEditor), QStringLiteral("Saved unanswered"));
+      const QString timedOut = save(activityEditor);
+      EXPECT_TRUE(timedOut.startsWith(QStringLiteral("FAILURE: "))) << timedOut.toStdString();
+    }
+    resume();
+    // The author goes on: the activity's save is the first request the server answers (after
+    // an unanswered save of it, refused first over that save, then sent again).
+    mWidget->getTabWidget()->setCurrentWidget(activityEditor);
+    type(description(activityEditor), QStringLiteral("Saved once the server answers: %1").arg(QLatin1String(row.name)));
+    const QString saved = save(activityEditor);
+    EXPECT_TRUE(saved.startsWith(QStringLiteral("SUCCESS: "))) << saved.toStdString();
+    if (row.listUnanswered) {
+      EXPECT_TRUE(waitUntil([&] { return rows->count() == listed; }, 60000)) << rows->count();
+    }
+    // More answers read nothing more.
+    type(description(activityEditor), QStringLiteral("Saved later: %1").arg(QLatin1String(row.name)));
+    EXPECT_TRUE(save(activityEditor).startsWith(QStringLiteral("SUCCESS: ")));
+    QTest::qWait(200);
+    EXPECT_EQ(reads - readsBefore, row.listUnanswered ? 2 : 0);
+    EXPECT_EQ(rows->count(), listed);
+    if (mWidget->getNotice()->staysUntilClosed())
+      mWidget->getNotice()->withdraw();
+  }
+}
+
 } // namespace TvsQCWBServerPausedTests

@@ -349,6 +349,8 @@ void TvsQNetworkRequestHandler::deliver(const PendingRequest& pending, const QUr
   mDeliveredReplyError = outer;
   mDeliveredReplyNetworkError = outerError;
   mDeliveredReplyStatus = outerStatus;
+  if (success)
+    emit successDelivered();
 }
 
 QJsonDocument TvsQNetworkRequestHandler::readReply(const QByteArray& body, bool success)

@@ -235,6 +235,8 @@ private:
   // A read got no answer at all (the server was away or silent): the lists are read again as
   // soon as any request is answered with success, once.
   bool mReadAgainOnAnswer = false;
+  // waitForCommits with a notice up during the wait that the program waits for the server.
+  bool waitForCommitsTelling(int timeoutMs);
   // Reads again the browsers noted when a read failed whose list has not come since.
   void readFailedListsAgain();
   // The saves unanswered when the last requestCloseAll ended, and those the window's close

@@ -89,6 +89,8 @@ const char* const cSaveSomeFailedText =
 const char* const cCloseSaveFailedText =
     QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Not everything could be saved on the server: the program stays open so "
                                            "that nothing is lost.");
+const char* const cWaitingForSavesText =
+    QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Waiting for the server to answer the saves still on their way.");
 const char* const cNoNameText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "(no name)");
 const char* const cStyleFileNotSavedText =
     QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "The style parameters were not saved: the file %1 could not be read, and "
@@ -964,6 +966,21 @@ bool TvsQCWBMainWidget::waitForCommits(int timeoutMs)
   return true;
 }
 
+bool TvsQCWBMainWidget::waitForCommitsTelling(int timeoutMs)
+{
+  if (!isCommitInFlight())
+    return false;
+  // The wait may last, the window answering nothing meanwhile: the author sees why.
+  const QString waiting = translate(cWaitingForSavesText);
+  showNotice(waiting, true);
+  waitForCommits(timeoutMs);
+  // Unless a reply's notice took its place, it goes with the wait, however it ended.
+  if (mNotifyDialog && mNotifyDialog->isVisible() &&
+      mNotifyDialog->findChild<QLabel*>(QStringLiteral("mNotificationText"))->text() == waiting)
+    mNotifyDialog->withdraw();
+  return true;
+}
+
 bool TvsQCWBMainWidget::requestCloseAll()
 {
   mCloseUnanswered.clear();
@@ -985,7 +1002,7 @@ bool TvsQCWBMainWidget::requestCloseAll()
     // reply is in; without a save of its own in flight the refusal was the author's Cancel,
     // whatever other element's save is on its way.
     const bool ownSaveOnItsWay = commitsInFlight().contains(editor->getContentId()) || editor->isSaveAwaitingReply();
-    if (!ownSaveOnItsWay || !waitForCommits(mCloseWaitMs)) {
+    if (!ownSaveOnItsWay || !waitForCommitsTelling(mCloseWaitMs)) {
       refreshUnsavedMarks();
       return false;
     }
@@ -1006,7 +1023,7 @@ bool TvsQCWBMainWidget::requestCloseAll()
   // now would lose what the author asked to save. One still unanswered when the wait ends is
   // not confirmed either.
   const QSet<QString> sent = commitsInFlight();
-  waitForCommits(mCloseWaitMs);
+  waitForCommitsTelling(mCloseWaitMs);
   const QSet<QString> unanswered = commitsInFlight();
   QStringList failed;
   bool refused = false;

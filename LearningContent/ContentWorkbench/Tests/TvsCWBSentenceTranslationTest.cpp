@@ -37,6 +37,8 @@ const Sentence cSentences[] = {
     {"ContentWorkbench", "TvsQCWBMainWidget", "Save Everything: %1 elements not saved on server: %2"},
     {"ContentWorkbench", "TvsQCWBMainWidget", "Save Everything: 1 of %1 elements not saved on server: %2"},
     {"ContentWorkbench", "TvsQCWBMainWidget", "Save Everything: %1 of %2 elements not saved on server: %3"},
+    // The window's close waiting for the saves still on their way.
+    {"ContentWorkbench", "TvsQCWBMainWidget", "Waiting for the server to answer the saves still on their way."},
     // The style dialog's Save refused over a file that could not be read.
     {"ContentWorkbench", "TvsQCWBMainWidget",
      "The style parameters were not saved: the file %1 could not be read, and saving would write over what it holds. "

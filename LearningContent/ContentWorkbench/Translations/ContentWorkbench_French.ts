@@ -204,6 +204,10 @@
         <translation>Tout n&apos;a pas pu être enregistré sur le serveur : le programme reste ouvert pour que rien ne soit perdu.</translation>
     </message>
     <message>
+        <source>Waiting for the server to answer the saves still on their way.</source>
+        <translation>En attente de la réponse du serveur aux enregistrements encore en cours.</translation>
+    </message>
+    <message>
         <source>(no name)</source>
         <translation>(sans nom)</translation>
     </message>

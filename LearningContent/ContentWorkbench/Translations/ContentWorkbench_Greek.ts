@@ -204,6 +204,10 @@
         <translation>Δεν ήταν δυνατό να αποθηκευτούν όλα στον διακομιστή: το πρόγραμμα παραμένει ανοιχτό ώστε να μη χαθεί τίποτα.</translation>
     </message>
     <message>
+        <source>Waiting for the server to answer the saves still on their way.</source>
+        <translation>Αναμονή της απάντησης του διακομιστή για τις αποθηκεύσεις που βρίσκονται ακόμη σε εξέλιξη.</translation>
+    </message>
+    <message>
         <source>(no name)</source>
         <translation>(χωρίς όνομα)</translation>
     </message>

@@ -204,6 +204,10 @@
         <translation>Non è stato possibile salvare tutto sul server: il programma resta aperto perché nulla vada perso.</translation>
     </message>
     <message>
+        <source>Waiting for the server to answer the saves still on their way.</source>
+        <translation>In attesa della risposta del server ai salvataggi ancora in corso.</translation>
+    </message>
+    <message>
         <source>(no name)</source>
         <translation>(senza nome)</translation>
     </message>

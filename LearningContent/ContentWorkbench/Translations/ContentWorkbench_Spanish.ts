@@ -204,6 +204,10 @@
         <translation>No se ha podido guardar todo en el servidor: el programa permanece abierto para que no se pierda nada.</translation>
     </message>
     <message>
+        <source>Waiting for the server to answer the saves still on their way.</source>
+        <translation>Esperando la respuesta del servidor a los guardados aún en curso.</translation>
+    </message>
+    <message>
         <source>(no name)</source>
         <translation>(sin nombre)</translation>
     </message>

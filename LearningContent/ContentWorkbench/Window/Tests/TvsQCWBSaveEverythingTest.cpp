@@ -744,4 +744,64 @@ TEST_F(TvsQCWBSaveEverythingTest, AWindowCloseRefusedForAnUnansweredSaveIsCarrie
   mHandler.setTransferTimeout(TvsQNetworkRequestHandler::cDefaultTransferTimeoutMs);
 }
 
+// While the close waits for the activity's save, the window answers nothing: a notice says
+// that the program waits for the server, from the start of the wait, and goes when the wait
+// ends, whether the server confirmed the save or the wait ran out.
+TEST_F(TvsQCWBSaveEverythingTest, AWindowCloseWaitingForASaveSaysSoUntilTheWaitEnds)
+{
+  const QString waiting = QStringLiteral("Waiting for the server to answer the saves still on their way.");
+  const struct
+  {
+    const char* name;
+    // The server confirms the save during the wait.
+    bool answered;
+  } cases[] = {{"the server confirms the save", true}, {"the wait runs out", false}};
+  mHandler.setTransferTimeout(5000);
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    InAWindow inAWindow(*this, QSize(1280, 900));
+    TvsQCWBMainWindow& window = inAWindow.window();
+    const QString actionId = mIds[TvsContentStore::eLearningActions].value(0);
+    const QString actionsUrl = mServer.serverUrl(TvsTestContentServer::LearningActions);
+    auto* mainWidget = window.findChild<TvsQCWBMainWidget*>();
+    ASSERT_TRUE(mainWidget);
+    // Long enough for the confirmation to come within it; the other row's ends before.
+    mainWidget->setCloseWaitForCommits(row.answered ? 30000 : 1000);
+    TvsQContentEditorWidgetInterface* action = open(DT_LEARNING_ACTION, actionId);
+    ASSERT_TRUE(action);
+    HoldingRelay relay{QUrl(actionsUrl)};
+    ASSERT_TRUE(relay.listen());
+    mBuilder.setServerUrl(relay.url(), DT_LEARNING_ACTION);
+    ASSERT_TRUE(rename(action, QStringLiteral("Renamed, then closed: %1").arg(QLatin1String(row.name))));
+    auto* actionEditor = qobject_cast<TvsQLearningActionEditorWidget*>(action);
+    ASSERT_TRUE(actionEditor);
+    actionEditor->save();
+    ASSERT_TRUE(mModel->getStore<TvsQLearningAction>()->isCommitInFlight(actionId));
+
+    // Inside the close's wait.
+    QString shownDuringTheWait;
+    QTimer::singleShot(200, [&]() {
+      shownDuringTheWait = noticeText();
+      if (row.answered)
+        relay.passOn();
+    });
+    PromptAnswers answers({QMessageBox::Cancel, QMessageBox::Cancel});
+    const bool closed = window.close();
+    EXPECT_EQ(shownDuringTheWait.toStdString(), waiting.toStdString());
+    EXPECT_EQ(closed, row.answered);
+    EXPECT_NE(noticeText().toStdString(), waiting.toStdString());
+    if (!row.answered) {
+      EXPECT_TRUE(noticeText().startsWith(QStringLiteral("Not everything could be saved on the server")))
+          << noticeText().toStdString();
+      relay.drop();
+      EXPECT_TRUE(
+          waitUntil([&] { return !mModel->getStore<TvsQLearningAction>()->isCommitInFlight(actionId); }, 60000));
+    }
+    EXPECT_EQ(answers.texts().size(), 0) << answers.texts().join('|').toStdString();
+    closeNotice();
+    mBuilder.setServerUrl(actionsUrl, DT_LEARNING_ACTION);
+  }
+  mHandler.setTransferTimeout(TvsQNetworkRequestHandler::cDefaultTransferTimeoutMs);
+}
+
 } // namespace TvsQCWBCloseOnceSavedTests

@@ -79,6 +79,9 @@ private:
   QDir mDataDir;
   QDir mStyleParametersDefaultDir;
   TvsParameterMap mDataConfig;
+  // The stored language the program does not offer: written back as it was, unless the author
+  // chooses a language.
+  QString mUnofferedLanguage;
   OvFoundation::OvDestroyingPointer<OvApplication::OvStyleParameters> mStyleParameters;
   OvFoundation::OvURL mUnreadStyleParametersURL;
   OvApplication::OvStyleParametersApplierQss* mStyleSheetApplier;

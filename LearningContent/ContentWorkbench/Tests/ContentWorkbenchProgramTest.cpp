@@ -277,11 +277,12 @@ TEST_F(ContentWorkbenchProgramTest, TheAuthorsNotesInTheConfigurationFilesOutliv
        "Window=wide ; mine\n",
        "; my settings, by hand\n[CWB]\nLanguage = English ; for the class of 3B\nVersion=1\n\n; kept for later\n"
        "[Notes]\nWindow=wide ; mine\n"},
-      // A language the program does not have gives way to the one it uses.
+      // A language the program does not have is the author's setting all the same: the author,
+      // who chose no language, finds it as it was.
       {"/Talvessa/config.ini",
        "; written by the program, notes by me\n[CWB]\n; was Klingon for a joke\nLanguage=Klingon   ; sorry\n"
        "\n[Notes]\nx=1\n",
-       "; written by the program, notes by me\n[CWB]\n; was Klingon for a joke\nLanguage=English   ; sorry\n"
+       "; written by the program, notes by me\n[CWB]\n; was Klingon for a joke\nLanguage=Klingon   ; sorry\n"
        "Version=1\n\n[Notes]\nx=1\n"},
   };
   ASSERT_TRUE(mProgram.prepare(mServer->getBaseUrl()));

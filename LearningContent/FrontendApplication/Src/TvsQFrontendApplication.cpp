@@ -147,7 +147,10 @@ void TvsQFrontendApplication::keepLanguageChoice()
   const QMap<QLocale::Language, QString>& languages = mLanguageManager->getAvailableLanguages();
   if (std::find(languages.cbegin(), languages.cend(), storedName) != languages.cend())
     mDataConfig[QStringLiteral("CWB")][QStringLiteral("Language")] = storedName;
-  else if (!storedName.isEmpty())
+  else if (!storedName.isEmpty()) {
+    // The author's setting: the author chose nothing by starting in English, and written over
+    // it was lost.
+    mUnofferedLanguage = storedName;
     // A name the program does not offer (a hand edit, another program's language) was passed
     // over without a word: the author saw English and never learnt why.
     OvFoundation::OvException::create(
@@ -155,6 +158,7 @@ void TvsQFrontendApplication::keepLanguageChoice()
         "' of the file '" + OvApplication::toOvString(stored.fileName()) +
         "' (\"Language\") is not one the program offers; the program starts in " +
         OvApplication::toOvString(mLanguageManager->getAvailableLanguages().value(getConfiguredLanguage())) + ".");
+  }
   // Every later choice is written at once, so that it outlives a program that does not end
   // normally.
   connect(mLanguageManager, &TvsQFrontendApplicationLanguageManager::languageChanged, this,
@@ -166,6 +170,7 @@ void TvsQFrontendApplication::keepLanguageChoice()
             if (entry.toString() == name)
               return;
             entry = name;
+            mUnofferedLanguage.clear();
             preFinalize();
           });
 }
@@ -195,7 +200,10 @@ TvsRetCode TvsQFrontendApplication::preFinalize()
   // reader skipped.
   if (!isSettingsFileWhole(settings, "TvsQFrontendApplication::preFinalize", QStringLiteral("it is left as it is.")))
     return RET_SUCCESS;
-  if (!writeParametersKeepingText(settings, mDataConfig))
+  TvsParameterMap written = mDataConfig;
+  if (!mUnofferedLanguage.isEmpty())
+    written[QStringLiteral("CWB")][QStringLiteral("Language")] = mUnofferedLanguage;
+  if (!writeParametersKeepingText(settings, written))
     OvFoundation::OvException::create("TvsQFrontendApplication::preFinalize() : Cannot write the file '" +
                                       OvApplication::toOvString(settings.fileName()) + "'.");
   return RET_SUCCESS;

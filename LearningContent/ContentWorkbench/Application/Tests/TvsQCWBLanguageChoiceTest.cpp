@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
 
 // Compiled together with the other tests of the application: its names stay its own.
 namespace TvsQCWBLanguageChoiceTestCases {
@@ -181,6 +182,32 @@ TEST_F(TvsQCWBLanguageChoiceTest, TheLanguageChosenAtLoginIsTheOneOfTheNextStart
                                                     .toStdString()}
                      : std::vector<std::string>{};
     EXPECT_EQ(made, expected);
+  }
+}
+
+// A stored name the program does not offer is the author's setting: a start in English that
+// the author leaves as it is keeps it, and only a language the author picks takes its place.
+TEST_F(TvsQCWBLanguageChoiceTest, AStoredLanguageTheProgramDoesNotOfferStaysUnlessTheAuthorPicksOne)
+{
+  const struct
+  {
+    const char* stored;
+    // The flag the author clicks at login (-1: none).
+    int flag;
+    const char* storedAfter;
+  } cases[] = {
+      {"Klingon", -1, "Klingon"}, {"german", -1, "german"}, {"Klingon", 1, "French"}, {"Klingon", 4, "Spanish"}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(std::string(row.stored) + " " + std::to_string(row.flag));
+    QSettings(getAppDataConfigFilePath(), QSettings::IniFormat)
+        .setValue(QStringLiteral("CWB/Language"), QString::fromLatin1(row.stored));
+    OvFoundation::Testing::OvReportCollector reports;
+    reports.install(16);
+    QString welcome;
+    EXPECT_EQ(run(row.flag, welcome), QLocale::English);
+    reports.take();
+    reports.uninstall();
+    EXPECT_EQ(storedLanguage().toStdString(), row.storedAfter);
   }
 }
 

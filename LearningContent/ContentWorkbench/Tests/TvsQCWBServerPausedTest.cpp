@@ -140,9 +140,13 @@ TEST_F(TvsQCWBServerPausedTest, ASaveRefusedOnlyOverTheProgramsOwnUnansweredSave
     bool changedAgain;
     // Another program saves the activity after the unanswered save.
     bool changedElsewhere;
-  } cases[] = {{"the author changes it again", true, false},
-               {"the author saves the same again", false, false},
-               {"another program changed it since", true, true}};
+    // A second change saved while the server is paused: made over the same reading as the
+    // first, the server refuses it once it goes on, and that answer is lost too.
+    bool twoUnanswered;
+  } cases[] = {{"the author changes it again", true, false, false},
+               {"the author saves the same again", false, false, false},
+               {"another program changed it since", true, true, false},
+               {"two saves unanswered, the second refused unseen", true, false, true}};
   QWidget* editor = openTheActivity();
   ASSERT_NE(editor, nullptr);
   OtherProgram other(*mServer);
@@ -153,6 +157,11 @@ TEST_F(TvsQCWBServerPausedTest, ASaveRefusedOnlyOverTheProgramsOwnUnansweredSave
     ASSERT_NO_FATAL_FAILURE(pause());
     const QString timedOut = save(editor);
     EXPECT_TRUE(timedOut.startsWith(QStringLiteral("FAILURE: "))) << timedOut.toStdString();
+    if (row.twoUnanswered) {
+      type(description(editor), QStringLiteral("Saved unanswered, refused unseen"));
+      const QString secondTimedOut = save(editor);
+      EXPECT_TRUE(secondTimedOut.startsWith(QStringLiteral("FAILURE: "))) << secondTimedOut.toStdString();
+    }
     resume();
     // The server goes on with the request it took before it paused.
     ASSERT_TRUE(waitUntil([&] { return other.description() == unanswered; }, 60000))

@@ -59,6 +59,17 @@ inline QString decodeJsonKey(const QByteArray& token)
   return nul < 0 ? key : key.left(nul);
 }
 
+// Where the string that opens at `at` (its opening quote) closes: the position of its closing
+// quote, or `size` for a string the text does not close. An escape takes its backslash and the
+// character after it, so an escaped quote closes nothing.
+inline int jsonStringEnd(const char* data, int size, int at)
+{
+  int end = at + 1;
+  while (end < size && data[end] != '"')
+    end += data[end] == '\\' ? 2 : 1;
+  return end < size ? end : size;
+}
+
 // The members of every object that closes in the text, in the order the objects close. A text
 // that is not well formed is read as far as its tokens go: what lies within the part the parser
 // accepts is read exactly, the rest only needs to be harmless.
@@ -89,9 +100,7 @@ inline std::vector<JsonObjectMembers> scanJsonObjects(const QByteArray& text, bo
       frames.pop_back();
       ++at;
     } else if (c == '"') {
-      int end = at + 1;
-      while (end < size && data[end] != '"')
-        end += data[end] == '\\' ? 2 : 1;
+      const int end = jsonStringEnd(data, size, at);
       if (end >= size)
         break;
       if (!frames.empty() && frames.back().mObject && frames.back().mExpectKey) {

@@ -103,10 +103,7 @@ inline std::vector<std::pair<int, int>> numbersLosingText(const QByteArray& text
   for (int at = 0; at < size;) {
     const char c = data[at];
     if (c == '"') {
-      int end = at + 1;
-      while (end < size && data[end] != '"')
-        end += data[end] == '\\' ? 2 : 1;
-      at = end + 1;
+      at = JsonDetail::jsonStringEnd(data, size, at) + 1;
     } else if (c == '-' || (c >= '0' && c <= '9')) {
       int end = at + 1;
       while (end < size && isNumberCharacter(data[end]))
@@ -154,9 +151,7 @@ inline int valueEnd(const QByteArray& text, int at)
     return -1;
   const char c = text[at];
   if (c == '"') {
-    int end = at + 1;
-    while (end < size && text[end] != '"')
-      end += text[end] == '\\' ? 2 : 1;
+    const int end = JsonDetail::jsonStringEnd(text.constData(), size, at);
     return end < size ? end + 1 : -1;
   }
   if (c == '{' || c == '[') {

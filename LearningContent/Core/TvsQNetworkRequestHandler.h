@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QMap>
 #include <QMetaMethod>
@@ -12,6 +13,8 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QJsonDocument;
 class QNetworkAccessManager;
@@ -132,11 +135,12 @@ private:
             const QByteArray& contentTag = QByteArray());
   // The document of a reply's body. For a body that holds numbers Qt's JSON cannot hold as
   // written (an integer beyond 2^53, a number beyond the range of a double), the text of each
-  // key of an element that holds one is kept with the value read for it; a successful read of
-  // an element replaces what was kept for it.
+  // element that holds one is kept with the element read; a successful read of an element
+  // replaces what was kept for it.
   QJsonDocument readReply(const QByteArray& body, bool success);
-  // The body sent for an element: the keys whose value is still the one read go with the text
-  // they came with.
+  // The body sent for an element: every value that holds such a number and is still the one
+  // read goes with the text it came with, at any depth (inside a changed object, its other
+  // members; inside a changed list, its other entries).
   QByteArray bodyText(const QJsonDocument& document) const;
   // Hands a reply to its receiver, the error, network error and status readable meanwhile.
   void deliver(const PendingRequest& pending, const QUrl& url, const QJsonDocument& document, bool success,
@@ -154,13 +158,16 @@ private:
   int mTransferTimeoutMs = cDefaultTransferTimeoutMs;
   qint64 mMaxReplySize = cDefaultMaxReplySize;
   quint64 mSentRequestCount = 0;
+  // An element as it was read, its text, and where in that text the numbers stand that the
+  // element does not hold as written.
   struct KeptText
   {
-    QJsonValue value;
+    QJsonObject read;
     QByteArray text;
+    std::vector<std::pair<int, int>> losing;
   };
-  // By element identifier, then key.
-  QHash<QString, QHash<QString, KeptText>> mKeptTexts;
+  // By element identifier.
+  QHash<QString, KeptText> mKeptTexts;
   QPointer<QObject> mSessionRefusedContext;
   SessionRefusedFunction mSessionRefusedFunction;
 };

@@ -1,21 +1,26 @@
 #pragma once
 
 // Numbers whose text a JSON value of Qt 5.15 cannot hold, and the places they stand in a
-// reply's text; not part of the library's interface.
+// reply's text, and how a text written for an element gets their text back; not part of the
+// library's interface.
 //
 // Qt's JSON holds every number as a double: an integer beyond 2^53 comes back rounded
 // (9007199254740993 as 9007199254740992), and a number beyond the range of a double (1e400,
 // 1e-400) makes the whole text unreadable. Another tool may store either in an element; the
-// request handler keeps their text for the element's keys that hold them, so that a save of the
-// element sends them back as they came.
+// request handler keeps the element's text when it holds one, so that a save of the element sends
+// every value that holds one and reads as it did back as it came, at any depth.
 
 #include "Core/TvsJsonDocument.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -215,6 +220,27 @@ inline std::vector<MemberSpan> objectMembers(const QByteArray& text, int at)
   return members;
 }
 
+// The spans (start, end) of the entries of the list that starts at `at`, in text order (empty
+// for anything else, and for a list whose entries are no values).
+inline std::vector<std::pair<int, int>> listEntries(const QByteArray& text, int at)
+{
+  std::vector<std::pair<int, int>> entries;
+  if (at >= text.size() || text[at] != '[')
+    return entries;
+  int next = skipSpace(text, at + 1);
+  while (next < text.size() && text[next] != ']') {
+    const int end = valueEnd(text, next);
+    if (end < 0)
+      return {};
+    entries.emplace_back(next, end);
+    next = skipSpace(text, end);
+    if (next >= text.size() || text[next] != ',')
+      break;
+    next = skipSpace(text, next + 1);
+  }
+  return entries;
+}
+
 // Where the objects of a reply start: the reply's own object, or each entry of its list (-1
 // for an entry that is no object).
 inline std::vector<int> elementStarts(const QByteArray& text)
@@ -226,20 +252,93 @@ inline std::vector<int> elementStarts(const QByteArray& text)
   if (text[at] == '{')
     return {at};
   std::vector<int> starts;
-  if (text[at] != '[')
-    return starts;
-  int next = skipSpace(text, at + 1);
-  while (next < text.size() && text[next] != ']') {
-    starts.push_back(text[next] == '{' ? next : -1);
-    next = valueEnd(text, next);
-    if (next < 0)
-      return {};
-    next = skipSpace(text, next);
-    if (next >= text.size() || text[next] != ',')
-      break;
-    next = skipSpace(text, next + 1);
-  }
+  for (const std::pair<int, int>& entry : listEntries(text, at))
+    starts.push_back(text[entry.first] == '{' ? entry.first : -1);
   return starts;
+}
+
+// True when one of the spans of numbers losing their text (in text order) lies in [start, end).
+inline bool holdsOne(const std::vector<std::pair<int, int>>& losing, int start, int end)
+{
+  const auto first = std::lower_bound(losing.cbegin(), losing.cend(), std::make_pair(start, start));
+  return first != losing.cend() && first->second <= end;
+}
+
+inline void restoreValue(QByteArray& out, int outStart, int outEnd, const QJsonValue& current,
+                         const QByteArray& original, int originalStart, int originalEnd, const QJsonValue& read,
+                         const std::vector<std::pair<int, int>>& losing);
+
+// Puts back, in the object written at `outStart` of `out` for `current`, the text its members
+// had in the object at `originalStart` of `original`, read as `read` (see restoreValue). Of a
+// key the original gives twice, the later is the one read.
+inline void restoreMembers(QByteArray& out, int outStart, const QJsonObject& current, const QByteArray& original,
+                           int originalStart, const QJsonObject& read, const std::vector<std::pair<int, int>>& losing)
+{
+  QHash<QString, std::pair<int, int>> originalSpans;
+  for (const MemberSpan& member : objectMembers(original, originalStart))
+    originalSpans.insert(member.key, {member.valueStart, member.valueEnd});
+  const std::vector<MemberSpan> members = objectMembers(out, outStart);
+  // From the last member back, so that the earlier spans stay where they are.
+  for (auto member = members.crbegin(); member != members.crend(); ++member) {
+    const auto span = originalSpans.constFind(member->key);
+    if (span != originalSpans.cend() && current.contains(member->key) && read.contains(member->key))
+      restoreValue(out, member->valueStart, member->valueEnd, current.value(member->key), original, span->first,
+                   span->second, read.value(member->key), losing);
+  }
+}
+
+// The same for the entries of a list. Of a list that kept its length, each entry is the one
+// read at its place. Of one that grew or shrank, an entry goes back as it came only where every
+// entry read as it reads came as that same text: two texts that read alike leave no way to
+// tell which entry it is.
+inline void restoreEntries(QByteArray& out, int outStart, const QJsonArray& current, const QByteArray& original,
+                           int originalStart, const QJsonArray& read, const std::vector<std::pair<int, int>>& losing)
+{
+  const std::vector<std::pair<int, int>> entries = listEntries(out, outStart);
+  const std::vector<std::pair<int, int>> originalEntries = listEntries(original, originalStart);
+  if (int(entries.size()) != current.size() || int(originalEntries.size()) != read.size())
+    return;
+  for (int index = current.size() - 1; index >= 0; --index) {
+    const std::pair<int, int>& entry = entries[size_t(index)];
+    if (current.size() == read.size()) {
+      const std::pair<int, int>& originalEntry = originalEntries[size_t(index)];
+      restoreValue(out, entry.first, entry.second, current.at(index), original, originalEntry.first,
+                   originalEntry.second, read.at(index), losing);
+      continue;
+    }
+    QByteArray text;
+    bool alone = true;
+    for (int candidate = 0; candidate < read.size() && alone; ++candidate) {
+      if (read.at(candidate) != current.at(index))
+        continue;
+      const std::pair<int, int>& originalEntry = originalEntries[size_t(candidate)];
+      const QByteArray candidateText = original.mid(originalEntry.first, originalEntry.second - originalEntry.first);
+      alone = holdsOne(losing, originalEntry.first, originalEntry.second) && (text.isNull() || text == candidateText);
+      text = candidateText;
+    }
+    if (alone && !text.isNull())
+      out.replace(entry.first, entry.second - entry.first, text);
+  }
+}
+
+// Puts back, in place of the value written in [outStart, outEnd) of `out` for `current`, the
+// text of the value in [originalStart, originalEnd) of `original` (which the parser read as
+// `read`) where that text holds a number losing its text (`losing`, spans of `original`) and
+// the value still reads as it was read: whole when it does, else member by member of an object
+// and entry by entry of a list. Both texts are ones the parser read (their nesting within its
+// bounds).
+inline void restoreValue(QByteArray& out, int outStart, int outEnd, const QJsonValue& current,
+                         const QByteArray& original, int originalStart, int originalEnd, const QJsonValue& read,
+                         const std::vector<std::pair<int, int>>& losing)
+{
+  if (!holdsOne(losing, originalStart, originalEnd))
+    return;
+  if (current == read)
+    out.replace(outStart, outEnd - outStart, original.mid(originalStart, originalEnd - originalStart));
+  else if (current.isObject() && read.isObject())
+    restoreMembers(out, outStart, current.toObject(), original, originalStart, read.toObject(), losing);
+  else if (current.isArray() && read.isArray())
+    restoreEntries(out, outStart, current.toArray(), original, originalStart, read.toArray(), losing);
 }
 
 } // namespace JsonNumberTexts

@@ -378,19 +378,16 @@ QJsonDocument TvsQNetworkRequestHandler::readReply(const QByteArray& body, bool 
     return document;
   for (int index = 0; index < elements.size(); ++index) {
     const QString id = elements.at(index).value(QLatin1String("_id")).toString();
-    if (id.isEmpty() || starts[size_t(index)] < 0)
+    const int start = starts[size_t(index)];
+    if (id.isEmpty() || start < 0)
       continue;
-    for (const MemberSpan& member : objectMembers(body, starts[size_t(index)])) {
-      const bool holdsOne = std::any_of(losing.cbegin(), losing.cend(), [&member](const std::pair<int, int>& span) {
-        return span.first >= member.valueStart && span.second <= member.valueEnd;
-      });
-      // Of a key given twice, the later is the one read.
-      if (holdsOne && elements.at(index).contains(member.key))
-        mKeptTexts[id].insert(member.key, KeptText{elements.at(index).value(member.key),
-                                                   body.mid(member.valueStart, member.valueEnd - member.valueStart)});
-      else if (mKeptTexts.contains(id))
-        mKeptTexts[id].remove(member.key);
-    }
+    const int end = valueEnd(body, start);
+    std::vector<std::pair<int, int>> held;
+    for (const std::pair<int, int>& span : losing)
+      if (span.first >= start && span.second <= end)
+        held.emplace_back(span.first - start, span.second - start);
+    if (!held.empty())
+      mKeptTexts.insert(id, KeptText{elements.at(index), body.mid(start, end - start), std::move(held)});
   }
   return document;
 }
@@ -404,13 +401,9 @@ QByteArray TvsQNetworkRequestHandler::bodyText(const QJsonDocument& document) co
   const auto kept = mKeptTexts.constFind(element.value(QLatin1String("_id")).toString());
   if (kept == mKeptTexts.cend())
     return text;
-  const std::vector<JsonNumberTexts::MemberSpan> members = JsonNumberTexts::objectMembers(text, 0);
-  // From the last member back, so that the earlier spans stay where they are.
-  for (auto member = members.crbegin(); member != members.crend(); ++member) {
-    const auto keptText = kept->constFind(member->key);
-    if (keptText != kept->cend() && element.contains(member->key) && keptText->value == element.value(member->key))
-      text.replace(member->valueStart, member->valueEnd - member->valueStart, keptText->text);
-  }
+  // Member by member even when nothing changed: the element goes out as Qt writes it, but for
+  // the values that hold such a number.
+  JsonNumberTexts::restoreMembers(text, 0, element, kept->text, 0, kept->read, kept->losing);
   return text;
 }
 

@@ -832,6 +832,216 @@ TEST_F(TvsDataModelServerAnswersTest, NumbersADoubleDoesNotHoldSurviveEditsOfOth
   EXPECT_EQ(text(mFailures), "the server's reply is not a list");
 }
 
+// The same inside another tool's records and lists: an edit inside a key sends back, as they
+// came, the values in it that it did not change (a record beside the one edited, a member beside
+// the one edited, the entries of a list that grew or shrank), and the values it did change as
+// they are now. Each save renames the action as well.
+TEST_F(TvsDataModelServerAnswersTest, NestedNumbersADoubleDoesNotHoldSurviveEditsBesideThem)
+{
+  const QByteArray recordA = R"({"id": "a", "count": 9007199254740993, "label": "A"})";
+  const QByteArray recordB = R"({"id": "b", "count": 1e400, "label": "B"})";
+  const QByteArray map = R"({"big": 18446744073709551615, "note": "n", "deep": [[-9223372036854775809]]})";
+  struct Case
+  {
+    const char* name;
+    std::function<void(QJsonObject&)> edit;
+    std::vector<QByteArray> sent;    // texts the body holds
+    std::vector<QByteArray> notSent; // texts it does not hold
+  };
+  const auto records = [](QJsonObject& data) { return data.value("x_records").toArray(); };
+  const auto relabelled = [&](QJsonObject& data) {
+    QJsonArray list = records(data);
+    QJsonObject first = list.at(0).toObject();
+    first.insert("label", "A2");
+    list.replace(0, first);
+    data.insert("x_records", list);
+  };
+  const std::vector<Case> cases = {
+      {"another key edited",
+       [](QJsonObject&) {},
+       {"\"x_records\": [" + recordA + ", " + recordB + "]", "\"x_map\": " + map, "\"name\": \"Renamed\""},
+       {}},
+      {"another record's member edited",
+       relabelled,
+       {recordB, "\"count\": 9007199254740993", "\"label\": \"A2\"", "\"x_map\": " + map},
+       {"\"label\": \"A\""}},
+      {"a record added to the list",
+       [&](QJsonObject& data) {
+         QJsonArray list = records(data);
+         list.append(QJsonObject{{"id", "c"}, {"count", 4}});
+         data.insert("x_records", list);
+       },
+       {recordA, recordB, "\"count\": 4"},
+       {}},
+      {"the first record removed",
+       [&](QJsonObject& data) {
+         QJsonArray list = records(data);
+         list.removeAt(0);
+         data.insert("x_records", list);
+       },
+       {recordB},
+       {"9007199254740993"}},
+      {"the big number's own member edited",
+       [&](QJsonObject& data) {
+         QJsonArray list = records(data);
+         QJsonObject first = list.at(0).toObject();
+         first.insert("count", 5);
+         list.replace(0, first);
+         data.insert("x_records", list);
+       },
+       {recordB, "\"count\": 5"},
+       {"9007199254740993"}},
+      {"a member beside two big numbers edited",
+       [](QJsonObject& data) {
+         QJsonObject object = data.value("x_map").toObject();
+         object.insert("note", "changed");
+         data.insert("x_map", object);
+       },
+       {"\"big\": 18446744073709551615", "[[-9223372036854775809]]", "\"note\": \"changed\"",
+        "\"x_records\": [" + recordA + ", " + recordB + "]"},
+       {"\"note\": \"n\""}},
+      {"a big number inside a list of lists edited",
+       [](QJsonObject& data) {
+         QJsonObject object = data.value("x_map").toObject();
+         object.insert("deep", QJsonArray{QJsonArray{7}});
+         data.insert("x_map", object);
+       },
+       {"\"big\": 18446744073709551615", "\"deep\": [", "7"},
+       {"-9223372036854775809"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mServer.clearElements();
+    mServer.setElement(Server::LearningActions, actionObject(cActionA, "Action A"));
+    newModel();
+    QByteArray reply = QJsonDocument(actionObject(cActionA, "Action A")).toJson();
+    reply.truncate(reply.lastIndexOf('}'));
+    reply += ",\n    \"x_records\": [" + recordA + ", " + recordB + "],\n    \"x_map\": " + map + "\n}\n";
+    mServer.failNext("GET", 200, reply, "/la");
+    mModel->request<TvsQLearningAction>(cActionA, true);
+    ASSERT_TRUE(waitUntil([&] { return count("learningActionUpdated") > 0; }));
+    EXPECT_EQ(text(mFailures), "");
+    auto* store = mModel->getStore<TvsQLearningAction>();
+    ASSERT_TRUE(store->hasBaseElement(cActionA));
+
+    mServer.clearRequests();
+    mHeard.clear();
+    TvsQLearningAction* action = store->getLocalCopy(cActionA);
+    QJsonObject data = action->getData();
+    c.edit(data);
+    action->setData(data);
+    // An action compares what it knows of itself: the name's edit makes it one to save.
+    action->setName("Renamed");
+    const QJsonObject expected = action->getData();
+    // Answered as a server that keeps the numbers as written answers, without a body.
+    mServer.failNext("PUT", 200, "{}", "/la");
+    mModel->commit<TvsQLearningAction>(cActionA, false);
+    ASSERT_TRUE(waitUntil([&] { return commitOutcome("learningActionCommited", cActionA) >= 0; }))
+        << text(mFailures) << text(requestTargets());
+    EXPECT_EQ(commitOutcome("learningActionCommited", cActionA), 1);
+    QByteArray body;
+    for (const Server::ReceivedRequest& request : mServer.requests())
+      if (request.method == "PUT")
+        body = request.body;
+    for (const QByteArray& sent : c.sent)
+      EXPECT_TRUE(body.contains(sent)) << sent.constData() << " not in " << body.constData();
+    for (const QByteArray& notSent : c.notSent)
+      EXPECT_FALSE(body.contains(notSent)) << notSent.constData() << " in " << body.constData();
+    // What goes out reads as what the author has: the texts put back are the values read.
+    const QJsonObject received = QJsonDocument::fromJson(QByteArray(body).replace("1e400", "null")).object();
+    EXPECT_EQ(json(received), json(expected));
+  }
+}
+
+// And where the editors write: the record they rewrite (a vertex relabelled, an edge weighed
+// anew, an activity's record of an objective renamed) keeps the numbers another tool stored in
+// it as they came, beside the member the edit changed.
+TEST_F(TvsDataModelServerAnswersTest, NumbersADoubleDoesNotHoldSurviveTheEditOfTheirRecord)
+{
+  const QString edgeId = QStringLiteral("00000000000000000000f1e1");
+  const QJsonObject note{{"x_other_tool", "@big@"}, {"x_far", QJsonArray{"@far@"}}};
+  const auto withNote = [&note](QJsonObject element, const char* arrayKey) {
+    QJsonArray array = element.value(arrayKey).toArray();
+    QJsonObject record = array.at(0).toObject();
+    for (auto it = note.begin(); it != note.end(); ++it)
+      record.insert(it.key(), it.value());
+    array.replace(0, record);
+    element.insert(arrayKey, array);
+    return element;
+  };
+  QJsonObject graph = graphObject();
+  {
+    TvsQLearningGraph withEdge;
+    withEdge.initialize(cGraphId);
+    withEdge.setData(graph);
+    ASSERT_TRUE(withEdge.setEdge(edgeId, 0.5f, cAtomId, cGoalId));
+    graph = withEdge.getData();
+  }
+  struct Case
+  {
+    const char* name;
+    Server::Kind kind;
+    QJsonObject stored;
+    std::function<void()> edit;
+    const char* commited;
+    QByteArray edited; // the changed member as the body holds it
+  };
+  const std::vector<Case> cases = {
+      {"a scenario's vertex relabelled", Server::LearningGraphs, withNote(graph, "vertices"),
+       [&] {
+         TvsQLearningGraph* copy = mModel->getStore<TvsQLearningGraph>()->getLocalCopy(cGraphId);
+         copy->setLearningGoalNode("Goal, renamed", cGoalId);
+         copy->setSmartLearningAtomNode("Atom, renamed", cAtomId);
+       },
+       "learningGraphCommited", "\"Goal, renamed\""},
+      {"a scenario's edge weighed anew", Server::LearningGraphs, withNote(graph, "edges"),
+       [&] { mModel->getStore<TvsQLearningGraph>()->getLocalCopy(cGraphId)->setEdgeValue(edgeId, 0.25f); },
+       "learningGraphCommited", "0.25"},
+      {"an objective's activity record renamed", Server::SmartLearningAtoms, withNote(atomObject(), "LEARNING_ACTIONS"),
+       [&] {
+         mModel->getStore<TvsQSmartLearningAtom>()->getLocalCopy(cAtomId)->setLearningAction(cActionA, "Renamed",
+                                                                                             0.75f);
+       },
+       "smartLearningAtomCommited", "\"Renamed\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mServer.clearElements();
+    mServer.setElement(c.kind, c.stored);
+    newModel();
+    const QString id = TvsQDataElement::retrieveIdentifier(c.stored);
+    const QByteArray reply =
+        QJsonDocument(c.stored).toJson().replace("\"@big@\"", "9007199254740993").replace("\"@far@\"", "-1.5e999");
+    const char* path = c.kind == Server::LearningGraphs ? "/lg/" : "/sla/";
+    mServer.failNext("GET", 200, reply, path);
+    if (c.kind == Server::LearningGraphs)
+      mModel->request<TvsQLearningGraph>(id, true);
+    else
+      mModel->request<TvsQSmartLearningAtom>(id, true);
+    ASSERT_TRUE(waitUntil([&] {
+      return count(c.kind == Server::LearningGraphs ? "learningGraphUpdated" : "smartLearningAtomUpdated") > 0;
+    }));
+    EXPECT_EQ(text(mFailures), "");
+    mServer.clearRequests();
+    c.edit();
+    // Answered as a server that keeps the numbers as written answers, without a body.
+    mServer.failNext("PUT", 200, "{}", path);
+    if (c.kind == Server::LearningGraphs)
+      mModel->commit<TvsQLearningGraph>(id, false);
+    else
+      mModel->commit<TvsQSmartLearningAtom>(id, false);
+    ASSERT_TRUE(waitUntil([&] { return commitOutcome(c.commited, id) >= 0; }));
+    ASSERT_EQ(commitOutcome(c.commited, id), 1);
+    QByteArray body;
+    for (const Server::ReceivedRequest& request : mServer.requests())
+      if (request.method == "PUT")
+        body = request.body;
+    EXPECT_TRUE(body.contains("\"x_other_tool\": 9007199254740993")) << body.constData();
+    EXPECT_TRUE(body.contains("-1.5e999")) << body.constData();
+    EXPECT_TRUE(body.contains(c.edited)) << body.constData();
+  }
+}
+
 // The same for a scenario made here with its objective and activity, none of them stored yet:
 // the creation the server refused stays a creation to make, and is made once logged in again.
 TEST_F(TvsDataModelServerAnswersTest, ASessionEndingDuringTheFirstSaveLosesNoNewElement)

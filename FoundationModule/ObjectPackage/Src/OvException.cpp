@@ -100,11 +100,23 @@ void writeUnhandledReport(const OvException& report)
 
 namespace {
 thread_local unsigned long long tThreadReportCount = 0;
+// How many quiet scopes the thread is inside.
+thread_local unsigned tQuietDepth = 0;
 } // namespace
 
 unsigned long long OvFoundation::getThreadReportCount()
 {
   return tThreadReportCount;
+}
+
+OvFoundation::OvQuietReports::OvQuietReports()
+{
+  ++tQuietDepth;
+}
+
+OvFoundation::OvQuietReports::~OvQuietReports()
+{
+  --tQuietDepth;
 }
 
 void OvException::deliverException(OvException* report)
@@ -128,6 +140,8 @@ void OvException::deliverException(OvException* report)
     }
   } inHand{report, nullptr};
   OvException*& spare = inHand.spare;
+  if (tQuietDepth > 0)
+    return;
 
   bool delivered = false;
   // Without the base type no report class has a type: derived classes fall back on it.

@@ -1,6 +1,7 @@
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
+#include "ObjectPackage/OvThreadReportCount.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/Tests/OvGoneReaderChild.h"
 
@@ -183,6 +184,45 @@ TEST_F(OvExceptionTest, ReportsFromManyThreadsAreEachWrittenAndKeptWhole)
     for (int i = 0; i < cReports; i += 97)
       EXPECT_NE(std::string::npos, text.find("thread " + std::to_string(t) + " report " + std::to_string(i) + "\n"))
           << t << " " << i;
+}
+
+// Inside a quiet scope a thread's reports are counted and reach nobody: no handler of their type,
+// not the default handler, not standard error. Scopes nest, and another thread's reports made
+// meanwhile go on as ever.
+TEST_F(OvExceptionTest, AQuietScopeCountsTheThreadsReportsAndDeliversNone)
+{
+  const unsigned long long before = getThreadReportCount();
+  // No handler of the type: the default handler, which writes to standard error, is not asked.
+  EXPECT_EQ("", captureStderrOf([] {
+              const OvQuietReports quiet;
+              OvException::create("tried");
+            }));
+  EXPECT_NE("", captureStderrOf([] { OvException::create("told on standard error"); }));
+  EXPECT_EQ(before + 2, getThreadReportCount());
+
+  OvCapturingHandler capture;
+  capture.handler->setMaxNbExceptionsStored(10);
+  OvException::registerHandler(capture.handler, OvException::getType());
+  {
+    const OvQuietReports quiet;
+    OvException::create("tried");
+    OvError::create("tried as an error", OvError::eNormal);
+    {
+      const OvQuietReports inner;
+      OvException::create("tried inside");
+    }
+    OvException::create("tried after the inner scope");
+    std::thread other([] { OvException::create("another thread's"); });
+    other.join();
+  }
+  EXPECT_EQ(before + 6, getThreadReportCount());
+  ASSERT_EQ(1u, capture.handler->getNbExceptionStored());
+  EXPECT_EQ("another thread's", capture.handler->getException(0)->getLabel());
+
+  OvException::create("told");
+  EXPECT_EQ(before + 7, getThreadReportCount());
+  ASSERT_EQ(2u, capture.handler->getNbExceptionStored());
+  EXPECT_EQ("told", capture.handler->getException(0)->getLabel());
 }
 
 TEST_F(OvExceptionTest, DeliveryReachesHandlersOfTheTypeAndItsParents)

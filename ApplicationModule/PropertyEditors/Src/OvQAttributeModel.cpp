@@ -8,6 +8,7 @@
 #include "ObjectPackage/OvEnumerationType.h"
 #include "ObjectPackage/OvMetaData.h"
 #include "ObjectPackage/OvProxyAttribute.h"
+#include "ObjectPackage/OvThreadReportCount.h"
 
 namespace OvApplication {
 
@@ -236,13 +237,21 @@ bool OvQAttributeModel::setData(const QModelIndex& index, const QVariant& value,
   if (field == nullptr)
     return false;
   // The text is read as a value of the attribute's present type, so that a typed attribute
-  // keeps its type; a text that type does not read is given as text.
+  // keeps its type; a text that type does not read is given as text. That trial is quiet: a
+  // dynamic attribute takes the text and becomes a text attribute, which is no fault. Only a
+  // text the attribute refuses as well is reported, with the type's refusal.
   const std::string text = toOvString(value.toString());
   OvField typed = field->getValue();
-  if (typed.isEmpty() || !typed.fromString(text))
-    typed = OvField(text);
-  if (!field->setValue(typed))
+  bool read = false;
+  if (!typed.isEmpty()) {
+    const OvFoundation::OvQuietReports quiet;
+    read = typed.fromString(text);
+  }
+  if (!field->setValue(read ? typed : OvField(text))) {
+    if (!read && !typed.isEmpty())
+      typed.fromString(text);
     return false;
+  }
   emit dataChanged(index, index);
   return true;
 }

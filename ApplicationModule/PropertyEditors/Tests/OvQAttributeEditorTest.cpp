@@ -102,6 +102,62 @@ protected:
   std::unique_ptr<OvQAttributeEditor> mEditor;
 };
 
+// A text typed into a value cell is read as the attribute's type. A dynamic attribute whose type
+// does not read it takes it as text and becomes a text attribute, with no report: the edit
+// succeeded. A class attribute refuses it, reported once with the type's refusal, and keeps its
+// value.
+TEST_F(OvAttributeEditorTest, ATextItsTypeDoesNotReadIsReportedOnlyWhenRefused)
+{
+  struct Case
+  {
+    const char* name;
+    bool dynamic; // the "Size" attribute of a dynamic object, else the class attribute "Count"
+    OvField before;
+    const char* text;
+    bool taken;
+    OvField after;
+    std::vector<std::string> reports;
+  };
+  const std::string refusal =
+      "OvField::fromString => The text \"12abc\" holds no whole value of \"OvInt32Field\"; the field keeps its value.";
+  const std::vector<Case> cases = {
+      {"a dynamic whole number read", true, OvField(4), "42", true, OvField(42), {}},
+      {"a dynamic whole number given a text", true, OvField(4), "12abc", true, OvField(std::string("12abc")), {}},
+      {"a dynamic decimal number given a text", true, OvField(2.5), "fast", true, OvField(std::string("fast")), {}},
+      {"a dynamic truth value given a text", true, OvField(true), "maybe", true, OvField(std::string("maybe")), {}},
+      {"a dynamic whole number given nothing", true, OvField(4), "", true, OvField(std::string()), {}},
+      {"a class whole number read", false, OvField(4), "7", true, OvField(7), {}},
+      {"a class whole number given a text", false, OvField(4), "12abc", false, OvField(4), {refusal}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvTestWidget widget;
+    widget.setCount(c.before.getValue<int>());
+    OvDynamicObject* object = OvDynamicObject::create();
+    ASSERT_TRUE(object->addAttribute(true, "Size", c.before, false, false));
+    if (c.dynamic)
+      mEditor->editObject(object);
+    else
+      mEditor->editObject(&widget, {{"", "Count"}});
+    OvQAttributeModel* model = mEditor->getModel();
+    QModelIndex cell;
+    for (int row = 0; row < model->rowCount(); ++row)
+      if (model->index(row, 0).data().toString() == QLatin1String(c.dynamic ? "Size" : "Count"))
+        cell = model->index(row, 1);
+    ASSERT_TRUE(cell.isValid());
+    takeReports();
+
+    EXPECT_EQ(model->setData(cell, QString::fromUtf8(c.text)), c.taken);
+    const OvField now = c.dynamic ? object->getAttributeValue("Size") : OvField(widget.getCount());
+    EXPECT_EQ(now.getRTTIType(), c.after.getRTTIType());
+    EXPECT_EQ(now.toString(), c.after.toString());
+    EXPECT_EQ(cell.data().toString().toStdString(), c.after.toString());
+    EXPECT_EQ(takeReports(), c.reports);
+    mEditor->editObject(nullptr);
+    object->destroy();
+  }
+}
+
 TEST_F(OvAttributeEditorTest, SeveralObjectsShowWhatTheyShare)
 {
   OvTestWidget base;

@@ -157,6 +157,115 @@ protected:
     bool success;
   };
 
+  // Asks for activity A, answered with its own keys and then `members`: the text of further
+  // members, as another tool stored them.
+  void requestActionWith(const QByteArray& members)
+  {
+    QByteArray reply = QJsonDocument(actionObject(cActionA, "Action A")).toJson();
+    reply.truncate(reply.lastIndexOf('}'));
+    reply += ",\n    " + members + "\n}\n";
+    mServer.failNext("GET", 200, reply, "/la");
+    mModel->request<TvsQLearningAction>(cActionA, true);
+  }
+
+  // The body of the last PUT the server received since its requests were cleared.
+  QByteArray lastPutBody() const
+  {
+    QByteArray body;
+    for (const Server::ReceivedRequest& request : mServer.requests())
+      if (request.method == "PUT")
+        body = request.body;
+    return body;
+  }
+
+  // An edit the editors make inside a record of an element, of the first entry of `arrayKey`: a
+  // vertex relabelled, an edge weighed anew, an objective's activity record renamed.
+  struct RecordEdit
+  {
+    const char* name;
+    Server::Kind kind;
+    const char* arrayKey;
+    std::function<void(TvsQLearningContentDataModel&)> edit;
+    QByteArray changed; // the changed member's value as a body holds it
+  };
+  static const QString& edgeId()
+  {
+    static const QString id = QStringLiteral("00000000000000000000f1e1");
+    return id;
+  }
+  static std::vector<RecordEdit> recordEdits()
+  {
+    return {
+        {"a scenario's vertex relabelled", Server::LearningGraphs, "vertices",
+         [](TvsQLearningContentDataModel& model) {
+           model.getStore<TvsQLearningGraph>()->getLocalCopy(cGraphId)->setLearningGoalNode("Goal, renamed", cGoalId);
+         },
+         "\"Goal, renamed\""},
+        {"a scenario's edge weighed anew", Server::LearningGraphs, "edges",
+         [](TvsQLearningContentDataModel& model) {
+           model.getStore<TvsQLearningGraph>()->getLocalCopy(cGraphId)->setEdgeValue(edgeId(), 0.25f);
+         },
+         "0.25"},
+        {"an objective's activity record", Server::SmartLearningAtoms, "LEARNING_ACTIONS",
+         [](TvsQLearningContentDataModel& model) {
+           model.getStore<TvsQSmartLearningAtom>()->getLocalCopy(cAtomId)->setLearningAction(cActionA, "Renamed",
+                                                                                             0.75f);
+         },
+         "\"Renamed\""},
+    };
+  }
+  // The element of the edit's kind as another tool stored it: the first entry of its array
+  // carries the keys of `note`. A scenario has an edge.
+  static QJsonObject storedWithNote(const RecordEdit& edit, const QJsonObject& note)
+  {
+    QJsonObject element = atomObject();
+    if (edit.kind == Server::LearningGraphs) {
+      TvsQLearningGraph withEdge;
+      withEdge.initialize(cGraphId);
+      withEdge.setData(graphObject());
+      withEdge.setEdge(edgeId(), 0.5f, cAtomId, cGoalId);
+      element = withEdge.getData();
+    }
+    QJsonArray array = element.value(edit.arrayKey).toArray();
+    QJsonObject record = array.at(0).toObject();
+    for (auto it = note.begin(); it != note.end(); ++it)
+      record.insert(it.key(), it.value());
+    array.replace(0, record);
+    element.insert(edit.arrayKey, array);
+    return element;
+  }
+  // The server holds only that element, and the model is a new one.
+  QJsonObject storeWithNote(const RecordEdit& edit, const QJsonObject& note)
+  {
+    const QJsonObject stored = storedWithNote(edit, note);
+    mServer.clearElements();
+    mServer.setElement(edit.kind, stored);
+    newModel();
+    return stored;
+  }
+  // Reads the element of that kind and waits until the model has it.
+  bool requestElement(Server::Kind kind, const QString& id)
+  {
+    const bool graph = kind == Server::LearningGraphs;
+    if (graph)
+      mModel->request<TvsQLearningGraph>(id, true);
+    else
+      mModel->request<TvsQSmartLearningAtom>(id, true);
+    return waitUntil([&] { return count(graph ? "learningGraphUpdated" : "smartLearningAtomUpdated") > 0; });
+  }
+  // Saves it and waits for the outcome: 1 saved, 0 refused, -1 none heard.
+  int commitElement(Server::Kind kind, const QString& id)
+  {
+    const bool graph = kind == Server::LearningGraphs;
+    const char* commited = graph ? "learningGraphCommited" : "smartLearningAtomCommited";
+    if (graph)
+      mModel->commit<TvsQLearningGraph>(id, false);
+    else
+      mModel->commit<TvsQSmartLearningAtom>(id, false);
+    waitUntil([&] { return commitOutcome(commited, id) >= 0; });
+    return commitOutcome(commited, id);
+  }
+
   Server mServer;
   TvsOpenApiRequestBuilder mBuilder;
   TvsQNetworkRequestHandler mHandler;
@@ -573,74 +682,16 @@ TEST_F(TvsDataModelServerAnswersTest, AnIndexWithEntriesThatNameNoElementReadsNo
 // stay in that record when the author edits it here and saves.
 TEST_F(TvsDataModelServerAnswersTest, KeysAnotherToolStoredInARecordSurviveAnEditOfIt)
 {
-  const QString edgeId = QStringLiteral("00000000000000000000f1e1");
   const QJsonObject note{{"x_note", "kept"}, {"x_rank", 3}, {"x_tags", QJsonArray{"a", QJsonArray()}}};
-  // The element as the other tool stored it: the first entry of `arrayKey` carries `note`.
-  const auto withNote = [&note](QJsonObject element, const char* arrayKey) {
-    QJsonArray array = element.value(arrayKey).toArray();
-    QJsonObject record = array.at(0).toObject();
-    for (auto it = note.begin(); it != note.end(); ++it)
-      record.insert(it.key(), it.value());
-    array.replace(0, record);
-    element.insert(arrayKey, array);
-    return element;
-  };
-  QJsonObject graph = graphObject();
-  {
-    TvsQLearningGraph withEdge;
-    withEdge.initialize(cGraphId);
-    withEdge.setData(graph);
-    ASSERT_TRUE(withEdge.setEdge(edgeId, 0.5f, cAtomId, cGoalId));
-    graph = withEdge.getData();
-  }
-  struct Case
-  {
-    const char* name;
-    Server::Kind kind;
-    QJsonObject stored;
-    const char* arrayKey;
-    std::function<void()> edit;
-    const char* commited;
-  };
-  const std::vector<Case> cases = {
-      {"a scenario's vertex relabelled", Server::LearningGraphs, withNote(graph, "vertices"), "vertices",
-       [&] {
-         mModel->getStore<TvsQLearningGraph>()->getLocalCopy(cGraphId)->setLearningGoalNode("Goal, renamed", cGoalId);
-       },
-       "learningGraphCommited"},
-      {"a scenario's edge weighed anew", Server::LearningGraphs, withNote(graph, "edges"), "edges",
-       [&] { mModel->getStore<TvsQLearningGraph>()->getLocalCopy(cGraphId)->setEdgeValue(edgeId, 0.25f); },
-       "learningGraphCommited"},
-      {"an objective's activity record", Server::SmartLearningAtoms, withNote(atomObject(), "LEARNING_ACTIONS"),
-       "LEARNING_ACTIONS",
-       [&] {
-         mModel->getStore<TvsQSmartLearningAtom>()->getLocalCopy(cAtomId)->setLearningAction(cActionA, "Renamed",
-                                                                                             0.75f);
-       },
-       "smartLearningAtomCommited"},
-  };
-  for (const Case& c : cases) {
+  for (const RecordEdit& c : recordEdits()) {
     SCOPED_TRACE(c.name);
-    mServer.clearElements();
-    mServer.setElement(c.kind, c.stored);
-    newModel();
-    const QString id = TvsQDataElement::retrieveIdentifier(c.stored);
-    if (c.kind == Server::LearningGraphs)
-      mModel->request<TvsQLearningGraph>(id, true);
-    else
-      mModel->request<TvsQSmartLearningAtom>(id, true);
-    ASSERT_TRUE(waitUntil([&] {
-      return count(c.kind == Server::LearningGraphs ? "learningGraphUpdated" : "smartLearningAtomUpdated") > 0;
-    }));
-    c.edit();
-    if (c.kind == Server::LearningGraphs)
-      mModel->commit<TvsQLearningGraph>(id, false);
-    else
-      mModel->commit<TvsQSmartLearningAtom>(id, false);
-    ASSERT_TRUE(waitUntil([&] { return commitOutcome(c.commited, id) >= 0; }));
-    ASSERT_EQ(commitOutcome(c.commited, id), 1);
+    const QJsonObject stored = storeWithNote(c, note);
+    const QString id = TvsQDataElement::retrieveIdentifier(stored);
+    ASSERT_TRUE(requestElement(c.kind, id));
+    c.edit(*mModel);
+    ASSERT_EQ(commitElement(c.kind, id), 1);
     const QJsonObject record = mServer.element(c.kind, id).value(c.arrayKey).toArray().at(0).toObject();
-    EXPECT_NE(json(record), json(c.stored.value(c.arrayKey).toArray().at(0).toObject())) << "the edit was lost";
+    EXPECT_NE(json(record), json(stored.value(c.arrayKey).toArray().at(0).toObject())) << "the edit was lost";
     for (auto it = note.begin(); it != note.end(); ++it)
       EXPECT_EQ(record.value(it.key()), it.value()) << it.key().toStdString() << " in " << json(record);
   }
@@ -758,11 +809,7 @@ TEST_F(TvsDataModelServerAnswersTest, NumbersADoubleDoesNotHoldSurviveEditsOfOth
     mServer.clearElements();
     mServer.setElement(Server::LearningActions, actionObject(cActionA, "Action A"));
     newModel();
-    QByteArray reply = QJsonDocument(actionObject(cActionA, "Action A")).toJson();
-    reply.truncate(reply.lastIndexOf('}'));
-    reply += ",\n    \"x_other_tool\": " + QByteArray(c.stored) + ",\n    \"x_small\": 3\n}\n";
-    mServer.failNext("GET", 200, reply, "/la");
-    mModel->request<TvsQLearningAction>(cActionA, true);
+    requestActionWith("\"x_other_tool\": " + QByteArray(c.stored) + ",\n    \"x_small\": 3");
     ASSERT_TRUE(waitUntil([&] { return count("learningActionUpdated") > 0; }));
     EXPECT_EQ(text(mFailures), "");
     auto* store = mModel->getStore<TvsQLearningAction>();
@@ -782,10 +829,7 @@ TEST_F(TvsDataModelServerAnswersTest, NumbersADoubleDoesNotHoldSurviveEditsOfOth
       mModel->commit<TvsQLearningAction>(cActionA, false);
       EXPECT_TRUE(waitUntil([&] { return commitOutcome("learningActionCommited", cActionA) >= 0; }));
       EXPECT_EQ(commitOutcome("learningActionCommited", cActionA), 1);
-      for (const Server::ReceivedRequest& request : mServer.requests())
-        if (request.method == "PUT")
-          return request.body;
-      return QByteArray();
+      return lastPutBody();
     };
     const QByteArray storedText = "\"x_other_tool\": " + QByteArray(c.stored);
     for (const char* name : {"Renamed", "Renamed again"}) {
@@ -813,11 +857,7 @@ TEST_F(TvsDataModelServerAnswersTest, NumbersADoubleDoesNotHoldSurviveEditsOfOth
     SCOPED_TRACE(malformed);
     mServer.clearElements();
     newModel();
-    QByteArray reply = QJsonDocument(actionObject(cActionA, "Action A")).toJson();
-    reply.truncate(reply.lastIndexOf('}'));
-    reply += ",\n    \"x_other_tool\": " + QByteArray(malformed) + "\n}\n";
-    mServer.failNext("GET", 200, reply, "/la");
-    mModel->request<TvsQLearningAction>(cActionA, true);
+    requestActionWith("\"x_other_tool\": " + QByteArray(malformed));
     ASSERT_TRUE(waitUntil([&] { return !mFailures.isEmpty(); }));
     EXPECT_EQ(text(mFailures), "the server's reply names no element");
     EXPECT_FALSE(mModel->getStore<TvsQLearningAction>()->hasBaseElement(cActionA));
@@ -914,11 +954,7 @@ TEST_F(TvsDataModelServerAnswersTest, NestedNumbersADoubleDoesNotHoldSurviveEdit
     mServer.clearElements();
     mServer.setElement(Server::LearningActions, actionObject(cActionA, "Action A"));
     newModel();
-    QByteArray reply = QJsonDocument(actionObject(cActionA, "Action A")).toJson();
-    reply.truncate(reply.lastIndexOf('}'));
-    reply += ",\n    \"x_records\": [" + recordA + ", " + recordB + "],\n    \"x_map\": " + map + "\n}\n";
-    mServer.failNext("GET", 200, reply, "/la");
-    mModel->request<TvsQLearningAction>(cActionA, true);
+    requestActionWith("\"x_records\": [" + recordA + ", " + recordB + "],\n    \"x_map\": " + map);
     ASSERT_TRUE(waitUntil([&] { return count("learningActionUpdated") > 0; }));
     EXPECT_EQ(text(mFailures), "");
     auto* store = mModel->getStore<TvsQLearningAction>();
@@ -939,10 +975,7 @@ TEST_F(TvsDataModelServerAnswersTest, NestedNumbersADoubleDoesNotHoldSurviveEdit
     ASSERT_TRUE(waitUntil([&] { return commitOutcome("learningActionCommited", cActionA) >= 0; }))
         << text(mFailures) << text(requestTargets());
     EXPECT_EQ(commitOutcome("learningActionCommited", cActionA), 1);
-    QByteArray body;
-    for (const Server::ReceivedRequest& request : mServer.requests())
-      if (request.method == "PUT")
-        body = request.body;
+    const QByteArray body = lastPutBody();
     for (const QByteArray& sent : c.sent)
       EXPECT_TRUE(body.contains(sent)) << sent.constData() << " not in " << body.constData();
     for (const QByteArray& notSent : c.notSent)
@@ -958,87 +991,26 @@ TEST_F(TvsDataModelServerAnswersTest, NestedNumbersADoubleDoesNotHoldSurviveEdit
 // it as they came, beside the member the edit changed.
 TEST_F(TvsDataModelServerAnswersTest, NumbersADoubleDoesNotHoldSurviveTheEditOfTheirRecord)
 {
-  const QString edgeId = QStringLiteral("00000000000000000000f1e1");
   const QJsonObject note{{"x_other_tool", "@big@"}, {"x_far", QJsonArray{"@far@"}}};
-  const auto withNote = [&note](QJsonObject element, const char* arrayKey) {
-    QJsonArray array = element.value(arrayKey).toArray();
-    QJsonObject record = array.at(0).toObject();
-    for (auto it = note.begin(); it != note.end(); ++it)
-      record.insert(it.key(), it.value());
-    array.replace(0, record);
-    element.insert(arrayKey, array);
-    return element;
-  };
-  QJsonObject graph = graphObject();
-  {
-    TvsQLearningGraph withEdge;
-    withEdge.initialize(cGraphId);
-    withEdge.setData(graph);
-    ASSERT_TRUE(withEdge.setEdge(edgeId, 0.5f, cAtomId, cGoalId));
-    graph = withEdge.getData();
-  }
-  struct Case
-  {
-    const char* name;
-    Server::Kind kind;
-    QJsonObject stored;
-    std::function<void()> edit;
-    const char* commited;
-    QByteArray edited; // the changed member as the body holds it
-  };
-  const std::vector<Case> cases = {
-      {"a scenario's vertex relabelled", Server::LearningGraphs, withNote(graph, "vertices"),
-       [&] {
-         TvsQLearningGraph* copy = mModel->getStore<TvsQLearningGraph>()->getLocalCopy(cGraphId);
-         copy->setLearningGoalNode("Goal, renamed", cGoalId);
-         copy->setSmartLearningAtomNode("Atom, renamed", cAtomId);
-       },
-       "learningGraphCommited", "\"Goal, renamed\""},
-      {"a scenario's edge weighed anew", Server::LearningGraphs, withNote(graph, "edges"),
-       [&] { mModel->getStore<TvsQLearningGraph>()->getLocalCopy(cGraphId)->setEdgeValue(edgeId, 0.25f); },
-       "learningGraphCommited", "0.25"},
-      {"an objective's activity record renamed", Server::SmartLearningAtoms, withNote(atomObject(), "LEARNING_ACTIONS"),
-       [&] {
-         mModel->getStore<TvsQSmartLearningAtom>()->getLocalCopy(cAtomId)->setLearningAction(cActionA, "Renamed",
-                                                                                             0.75f);
-       },
-       "smartLearningAtomCommited", "\"Renamed\""},
-  };
-  for (const Case& c : cases) {
+  for (const RecordEdit& c : recordEdits()) {
     SCOPED_TRACE(c.name);
-    mServer.clearElements();
-    mServer.setElement(c.kind, c.stored);
-    newModel();
-    const QString id = TvsQDataElement::retrieveIdentifier(c.stored);
+    const QJsonObject stored = storeWithNote(c, note);
+    const QString id = TvsQDataElement::retrieveIdentifier(stored);
     const QByteArray reply =
-        QJsonDocument(c.stored).toJson().replace("\"@big@\"", "9007199254740993").replace("\"@far@\"", "-1.5e999");
+        QJsonDocument(stored).toJson().replace("\"@big@\"", "9007199254740993").replace("\"@far@\"", "-1.5e999");
     const char* path = c.kind == Server::LearningGraphs ? "/lg/" : "/sla/";
     mServer.failNext("GET", 200, reply, path);
-    if (c.kind == Server::LearningGraphs)
-      mModel->request<TvsQLearningGraph>(id, true);
-    else
-      mModel->request<TvsQSmartLearningAtom>(id, true);
-    ASSERT_TRUE(waitUntil([&] {
-      return count(c.kind == Server::LearningGraphs ? "learningGraphUpdated" : "smartLearningAtomUpdated") > 0;
-    }));
+    ASSERT_TRUE(requestElement(c.kind, id));
     EXPECT_EQ(text(mFailures), "");
     mServer.clearRequests();
-    c.edit();
+    c.edit(*mModel);
     // Answered as a server that keeps the numbers as written answers, without a body.
     mServer.failNext("PUT", 200, "{}", path);
-    if (c.kind == Server::LearningGraphs)
-      mModel->commit<TvsQLearningGraph>(id, false);
-    else
-      mModel->commit<TvsQSmartLearningAtom>(id, false);
-    ASSERT_TRUE(waitUntil([&] { return commitOutcome(c.commited, id) >= 0; }));
-    ASSERT_EQ(commitOutcome(c.commited, id), 1);
-    QByteArray body;
-    for (const Server::ReceivedRequest& request : mServer.requests())
-      if (request.method == "PUT")
-        body = request.body;
+    ASSERT_EQ(commitElement(c.kind, id), 1);
+    const QByteArray body = lastPutBody();
     EXPECT_TRUE(body.contains("\"x_other_tool\": 9007199254740993")) << body.constData();
     EXPECT_TRUE(body.contains("-1.5e999")) << body.constData();
-    EXPECT_TRUE(body.contains(c.edited)) << body.constData();
+    EXPECT_TRUE(body.contains(c.changed)) << body.constData();
   }
 }
 

@@ -8,7 +8,7 @@
 #include "ObjectPackage/OvEnumerationType.h"
 #include "ObjectPackage/OvMetaData.h"
 #include "ObjectPackage/OvProxyAttribute.h"
-#include "ObjectPackage/OvThreadReportCount.h"
+#include "ObjectPackage/OvQuietReports.h"
 
 namespace OvApplication {
 

@@ -2,6 +2,7 @@
 #include "ObjectPackage/OvThreadReportCount.h"
 
 #include "ObjectPackage/OvExceptionHandler.h"
+#include "ObjectPackage/OvQuietReports.h"
 #include "ObjectPackage/OvType.h"
 #include "PlatformLayer/OvPlatformFile.h"
 
@@ -100,23 +101,11 @@ void writeUnhandledReport(const OvException& report)
 
 namespace {
 thread_local unsigned long long tThreadReportCount = 0;
-// How many quiet scopes the thread is inside.
-thread_local unsigned tQuietDepth = 0;
 } // namespace
 
 unsigned long long OvFoundation::getThreadReportCount()
 {
   return tThreadReportCount;
-}
-
-OvFoundation::OvQuietReports::OvQuietReports()
-{
-  ++tQuietDepth;
-}
-
-OvFoundation::OvQuietReports::~OvQuietReports()
-{
-  --tQuietDepth;
 }
 
 void OvException::deliverException(OvException* report)
@@ -140,7 +129,7 @@ void OvException::deliverException(OvException* report)
     }
   } inHand{report, nullptr};
   OvException*& spare = inHand.spare;
-  if (tQuietDepth > 0)
+  if (areThreadReportsQuiet())
     return;
 
   bool delivered = false;

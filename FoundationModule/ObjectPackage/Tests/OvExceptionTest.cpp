@@ -2,6 +2,7 @@
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvThreadReportCount.h"
+#include "ObjectPackage/OvQuietReports.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/Tests/OvGoneReaderChild.h"
 

@@ -18,6 +18,12 @@
 #include <QTreeView>
 #include <QtTest>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTextEdit>
+#include <QDoubleSpinBox>
+#include <QContextMenuEvent>
+#include <QTimer>
+#include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QMetaMethod>
@@ -253,6 +259,77 @@ TEST(TvsQContentEditorWidgetInterfaceTest, FileDialogPlacesAndLabelsShowWholeInE
       EXPECT_TRUE(places.contains(QString::fromUtf8(row.computer))) << places.join(", ").toStdString();
       EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
     }
+}
+
+// The texts of a menu, without the shortcuts Qt writes after a tab and without separators.
+QStringList textFieldMenuTexts(const QMenu& menu)
+{
+  QStringList texts;
+  for (const QAction* action : menu.actions())
+    if (!action->isSeparator())
+      texts << action->text().section(QLatin1Char('\t'), 0, 0);
+  return texts;
+}
+
+// The menu the author opens with a right click on a text field (the browsers' search fields,
+// the name fields), in a text box (the description) or in a spin box (an edge's weight) speaks
+// the language of the program: Qt translates it into French, Spanish and Italian, but has no
+// Greek, so that this module's translation holds it in every language, with Qt's own words.
+TEST(TvsQContentEditorWidgetInterfaceTest, TextFieldMenusSpeakTheAuthorsLanguage)
+{
+  const struct
+  {
+    const char* module; // null: English, the texts of the sources
+    QStringList field;  // undo, redo, cut, copy, paste, delete, select all
+    QStringList spin;   // select all, step up, step down
+  } rows[] = {
+      {nullptr,
+       {"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"},
+       {"&Select All", "&Step up", "Step &down"}},
+      {"French",
+       {"&Annuler", "&Rétablir", "Co&uper", "Cop&ier", "Co&ller", "Supprimer", "Tout sélectionner"},
+       {"Tout &sélectionner", "&Augmenter", "&Diminuer"}},
+      {"Spanish",
+       {"&Deshacer", "&Rehacer", "Cor&tar", "&Copiar", "&Pegar", "Borrar", "Seleccionar todo"},
+       {"&Seleccionar todo", "&Aumentar", "Re&ducir"}},
+      {"Greek",
+       {"&Αναίρεση", "&Επανάληψη", "Απο&κοπή", "Αντι&γραφή", "Επικό&λληση", "Διαγραφή", "Επιλογή όλων"},
+       {"&Επιλογή όλων", "&Αύξηση", "&Μείωση"}},
+      {"Italian",
+       {"Ann&ulla", "&Rifai", "&Taglia", "&Copia", "&Incolla", "Elimina", "Seleziona tutto"},
+       {"&Seleziona tutto", "&Aumenta", "&Diminuisci"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.module != nullptr ? row.module : "English");
+    QTranslator translator;
+    if (row.module != nullptr) {
+      ASSERT_TRUE(translator.load(QStringLiteral(TVS_TRANSLATIONS_DIR "TvsEditionToolsCommon_") +
+                                  QLatin1String(row.module) + QStringLiteral(".qm")));
+      QCoreApplication::installTranslator(&translator);
+    }
+    QLineEdit field;
+    const std::unique_ptr<QMenu> fieldMenu(field.createStandardContextMenu());
+    QTextEdit box;
+    const std::unique_ptr<QMenu> boxMenu(box.createStandardContextMenu());
+    // The spin box builds its menu as the right click comes and shows it until it is closed.
+    QDoubleSpinBox spin;
+    spin.show();
+    QStringList spinTexts;
+    QTimer::singleShot(0, [&]() {
+      waitUntil([]() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; });
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        spinTexts = textFieldMenuTexts(*menu);
+        menu->close();
+      }
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), spin.mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(&spin, &click);
+    QCoreApplication::removeTranslator(&translator);
+    const auto shown = [](const QStringList& texts) { return texts.join(QStringLiteral(" | ")).toStdString(); };
+    EXPECT_EQ(shown(textFieldMenuTexts(*fieldMenu)), shown(row.field));
+    EXPECT_EQ(shown(textFieldMenuTexts(*boxMenu)), shown(row.field));
+    EXPECT_EQ(shown(spinTexts), shown(row.field.mid(0, 6) + row.spin));
+  }
 }
 
 // The author names a file in the save dialog: a new file named without any of the filters'

@@ -67,7 +67,7 @@
     </message>
     <message>
         <source>Create Condition</source>
-        <translation>Δημιουργία Συνθήκης</translation>
+        <translation>Δημιουργία συνθήκης</translation>
     </message>
     <message>
         <source>Delete</source>

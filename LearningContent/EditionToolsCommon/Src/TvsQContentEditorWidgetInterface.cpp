@@ -107,7 +107,7 @@ namespace {
     QT_TRANSLATE_NOOP("QPlatformTheme", "&Yes"),
     QT_TRANSLATE_NOOP("QPlatformTheme", "&No"),
     QT_TRANSLATE_NOOP("QPlatformTheme", "Open")};
-// And of the menus Qt's text fields and spin boxes open on a right click (Qt translates them
+// And of the menus Qt's text fields, spin boxes and scroll bars open on a right click (Qt translates them
 // into French, Spanish and Italian, not into Greek; the same words here in those languages).
 [[maybe_unused]] const char* const cTextFieldMenuTexts[] = {
     QT_TRANSLATE_NOOP("QLineEdit", "&Undo"),
@@ -127,7 +127,20 @@ namespace {
     QT_TRANSLATE_NOOP("QWidgetTextControl", "Select All"),
     QT_TRANSLATE_NOOP("QAbstractSpinBox", "&Select All"),
     QT_TRANSLATE_NOOP("QAbstractSpinBox", "&Step up"),
-    QT_TRANSLATE_NOOP("QAbstractSpinBox", "Step &down")};
+    QT_TRANSLATE_NOOP("QAbstractSpinBox", "Step &down"),
+    QT_TRANSLATE_NOOP("QScrollBar", "Scroll here"),
+    QT_TRANSLATE_NOOP("QScrollBar", "Left edge"),
+    QT_TRANSLATE_NOOP("QScrollBar", "Top"),
+    QT_TRANSLATE_NOOP("QScrollBar", "Right edge"),
+    QT_TRANSLATE_NOOP("QScrollBar", "Bottom"),
+    QT_TRANSLATE_NOOP("QScrollBar", "Page left"),
+    QT_TRANSLATE_NOOP("QScrollBar", "Page up"),
+    QT_TRANSLATE_NOOP("QScrollBar", "Page right"),
+    QT_TRANSLATE_NOOP("QScrollBar", "Page down"),
+    QT_TRANSLATE_NOOP("QScrollBar", "Scroll left"),
+    QT_TRANSLATE_NOOP("QScrollBar", "Scroll up"),
+    QT_TRANSLATE_NOOP("QScrollBar", "Scroll right"),
+    QT_TRANSLATE_NOOP("QScrollBar", "Scroll down")};
 [[maybe_unused]] const char* const cFileDialogDisambiguatedTexts[][2] = {
     QT_TRANSLATE_NOOP3("QFileDialog", "Folder", "All other platforms"),
     QT_TRANSLATE_NOOP3("QFileSystemModel", "Type", "All other platforms")};

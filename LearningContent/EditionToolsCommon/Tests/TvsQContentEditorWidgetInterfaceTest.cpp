@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTextEdit>
+#include <QScrollBar>
 #include <QDoubleSpinBox>
 #include <QContextMenuEvent>
 #include <QTimer>
@@ -273,7 +274,7 @@ QStringList textFieldMenuTexts(const QMenu& menu)
 
 // The menu the author opens with a right click on a text field (the browsers' search fields,
 // the name fields), in a text box (the description) or in a spin box (an edge's weight) speaks
-// the language of the program: Qt translates it into French, Spanish and Italian, but has no
+// the language of the program, as does the menu of a scroll bar (the long trees): Qt translates it into French, Spanish and Italian, but has no
 // Greek, so that this module's translation holds it in every language, with Qt's own words.
 TEST(TvsQContentEditorWidgetInterfaceTest, TextFieldMenusSpeakTheAuthorsLanguage)
 {
@@ -282,22 +283,30 @@ TEST(TvsQContentEditorWidgetInterfaceTest, TextFieldMenusSpeakTheAuthorsLanguage
     const char* module; // null: English, the texts of the sources
     QStringList field;  // undo, redo, cut, copy, paste, delete, select all
     QStringList spin;   // select all, step up, step down
+    QStringList scroll; // of an up and down bar: here, top, bottom, page up and down, up, down
   } rows[] = {
       {nullptr,
        {"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"},
-       {"&Select All", "&Step up", "Step &down"}},
+       {"&Select All", "&Step up", "Step &down"},
+       {"Scroll here", "Top", "Bottom", "Page up", "Page down", "Scroll up", "Scroll down"}},
       {"French",
        {"&Annuler", "&Rétablir", "Co&uper", "Cop&ier", "Co&ller", "Supprimer", "Tout sélectionner"},
-       {"Tout &sélectionner", "&Augmenter", "&Diminuer"}},
+       {"Tout &sélectionner", "&Augmenter", "&Diminuer"},
+       {"Défiler jusqu'ici", "Haut", "Bas", "Page précédente", "Page suivante", "Défiler vers le haut",
+        "Défiler vers le bas"}},
       {"Spanish",
        {"&Deshacer", "&Rehacer", "Cor&tar", "&Copiar", "&Pegar", "Borrar", "Seleccionar todo"},
-       {"&Seleccionar todo", "&Aumentar", "Re&ducir"}},
+       {"&Seleccionar todo", "&Aumentar", "Re&ducir"},
+       {"Desplazar hasta aquí", "Parte superior", "Parte inferior", "Una página hacia arriba", "Una página hacia abajo",
+        "Desplazar hacia arriba", "Desplazar hacia abajo"}},
       {"Greek",
        {"&Αναίρεση", "&Επανάληψη", "Απο&κοπή", "Αντι&γραφή", "Επικό&λληση", "Διαγραφή", "Επιλογή όλων"},
-       {"&Επιλογή όλων", "&Αύξηση", "&Μείωση"}},
+       {"&Επιλογή όλων", "&Αύξηση", "&Μείωση"},
+       {"Κύλιση εδώ", "Επάνω άκρο", "Κάτω άκρο", "Μία σελίδα επάνω", "Μία σελίδα κάτω", "Κύλιση επάνω", "Κύλιση κάτω"}},
       {"Italian",
        {"Ann&ulla", "&Rifai", "&Taglia", "&Copia", "&Incolla", "Elimina", "Seleziona tutto"},
-       {"&Seleziona tutto", "&Aumenta", "&Diminuisci"}},
+       {"&Seleziona tutto", "&Aumenta", "&Diminuisci"},
+       {"Scorri qui", "Cima", "Fondo", "Pagina su", "Pagina giù", "Scorri in alto", "Scorri in basso"}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.module != nullptr ? row.module : "English");
@@ -311,24 +320,33 @@ TEST(TvsQContentEditorWidgetInterfaceTest, TextFieldMenusSpeakTheAuthorsLanguage
     const std::unique_ptr<QMenu> fieldMenu(field.createStandardContextMenu());
     QTextEdit box;
     const std::unique_ptr<QMenu> boxMenu(box.createStandardContextMenu());
-    // The spin box builds its menu as the right click comes and shows it until it is closed.
+    // The spin box and the scroll bar build their menus as the right click comes and show them
+    // until they are closed.
+    const auto rightClickMenu = [](QWidget& widget) {
+      widget.show();
+      QStringList texts;
+      QTimer::singleShot(0, [&texts]() {
+        waitUntil([]() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; });
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+          texts = textFieldMenuTexts(*menu);
+          menu->close();
+        }
+      });
+      QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), widget.mapToGlobal(QPoint(2, 2)));
+      QCoreApplication::sendEvent(&widget, &click);
+      return texts;
+    };
     QDoubleSpinBox spin;
-    spin.show();
-    QStringList spinTexts;
-    QTimer::singleShot(0, [&]() {
-      waitUntil([]() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; });
-      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-        spinTexts = textFieldMenuTexts(*menu);
-        menu->close();
-      }
-    });
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), spin.mapToGlobal(QPoint(2, 2)));
-    QCoreApplication::sendEvent(&spin, &click);
+    const QStringList spinTexts = rightClickMenu(spin);
+    QScrollBar bar(Qt::Vertical);
+    bar.resize(20, 200);
+    const QStringList scrollTexts = rightClickMenu(bar);
     QCoreApplication::removeTranslator(&translator);
     const auto shown = [](const QStringList& texts) { return texts.join(QStringLiteral(" | ")).toStdString(); };
     EXPECT_EQ(shown(textFieldMenuTexts(*fieldMenu)), shown(row.field));
     EXPECT_EQ(shown(textFieldMenuTexts(*boxMenu)), shown(row.field));
     EXPECT_EQ(shown(spinTexts), shown(row.field.mid(0, 6) + row.spin));
+    EXPECT_EQ(shown(scrollTexts), shown(row.scroll));
   }
 }
 

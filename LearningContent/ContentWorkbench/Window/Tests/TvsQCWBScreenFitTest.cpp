@@ -430,7 +430,8 @@ QStringList cutItems(QWidget* root)
   return faults;
 }
 
-// In English and in Greek, the language of the longest texts, every item of the condition
+// In every language of the program (Greek has the longest texts on the whole, Spanish and
+// Italian some of the longest items, "Posicionamiento propio"), every item of the condition
 // dialog's trees and of the activity's categories shows whole, and the dialog still fits the
 // screen without scrolling sideways.
 TEST_P(TvsQCWBScreenFitTest, EveryTreeItemShowsWhole)
@@ -447,7 +448,8 @@ TEST_P(TvsQCWBScreenFitTest, EveryTreeItemShowsWhole)
   const std::unique_ptr<TvsQFrontendApplicationLanguageManager, void (*)(TvsQFrontendApplicationLanguageManager*)>
       english(languages,
               [](TvsQFrontendApplicationLanguageManager* manager) { manager->setLanguage(QLocale::English); });
-  for (const QLocale::Language language : {QLocale::English, QLocale::Greek}) {
+  for (const QLocale::Language language :
+       {QLocale::English, QLocale::French, QLocale::Spanish, QLocale::Greek, QLocale::Italian}) {
     SCOPED_TRACE(QLocale::languageToString(language).toStdString());
     languages->setLanguage(language);
     makeWindow();

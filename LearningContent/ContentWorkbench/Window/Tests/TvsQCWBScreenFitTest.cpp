@@ -505,6 +505,113 @@ TEST_P(TvsQCWBScreenFitTest, EveryTreeItemShowsWhole)
   }
 }
 
+// The texts of the window's visible labels and buttons that their widget cuts: a one-line
+// label narrower than its text, a button narrower than its text and icon need. A label that
+// wraps, shows a picture or elides its text itself (it then holds the shortened text) is not
+// cut.
+QStringList cutTexts(QWidget* window)
+{
+  QStringList faults;
+  for (QLabel* label : window->findChildren<QLabel*>()) {
+    if (!label->isVisibleTo(window) || label->wordWrap() || label->text().isEmpty() ||
+        Qt::mightBeRichText(label->text()) || label->size().isEmpty())
+      continue;
+    const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin();
+    if (needed > label->contentsRect().width())
+      faults << QStringLiteral("%1 \"%2\" needs %3 px, shows %4 px")
+                    .arg(nameOf(label), label->text())
+                    .arg(needed)
+                    .arg(label->contentsRect().width());
+  }
+  for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+    if (!button->isVisibleTo(window) || button->text().isEmpty() || button->size().isEmpty() ||
+        qobject_cast<QTabBar*>(button->parentWidget()))
+      continue;
+    const int needed = button->sizeHint().width();
+    if (needed > button->width())
+      faults << QStringLiteral("%1 needs %2 px, shows %3 px").arg(nameOf(button)).arg(needed).arg(button->width());
+  }
+  return faults;
+}
+
+// In every language of the program, on each screen, no label or button of the window cuts its
+// text: the workspace, each of the three editors on the sample, their dialogs and the login.
+TEST_P(TvsQCWBScreenFitTest, EveryTextShowsWholeInEveryLanguage)
+{
+  TvsQFrontendApplicationLanguageManager* languages =
+      static_cast<TvsQFrontendApplication*>(QCoreApplication::instance())->getLanguageManager();
+  ASSERT_NE(languages, nullptr);
+  static bool translationsAdded = false;
+  if (!translationsAdded)
+    for (const char* module :
+         {"ContentWorkbench", "TvsEditionToolsCommon", "TvsLearningGraphEditor", "TvsSmartLearningAtomEditor",
+          "TvsLearningActionEditor", "TvsLearningActionMaterializationEditor"})
+      languages->addModule(QLatin1String(module));
+  translationsAdded = true;
+  // The tests after this one speak English again, however this one ends.
+  const std::unique_ptr<TvsQFrontendApplicationLanguageManager, void (*)(TvsQFrontendApplicationLanguageManager*)>
+      english(languages,
+              [](TvsQFrontendApplicationLanguageManager* manager) { manager->setLanguage(QLocale::English); });
+  for (const QLocale::Language language :
+       {QLocale::English, QLocale::French, QLocale::Spanish, QLocale::Greek, QLocale::Italian}) {
+    SCOPED_TRACE(QLocale::languageToString(language).toStdString());
+    languages->setLanguage(language);
+    makeWindow();
+    placeOnScreen(mWindow.get(), cTitleBar);
+    {
+      SCOPED_TRACE("workspace");
+      const QStringList cut = cutTexts(mWindow.get());
+      EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    }
+    const QList<TvsQContentEditorWidgetInterface*> editors = {
+        open(DT_LEARNING_GRAPH, mIds[TvsContentStore::eLearningGraphs].value(0)),
+        open(DT_SMART_LEARNING_ATOM, mIds[TvsContentStore::eSmartLearningAtoms].value(0)),
+        open(DT_LEARNING_ACTION, mIds[TvsContentStore::eLearningActions].value(0))};
+    ASSERT_FALSE(editors.contains(nullptr));
+    for (TvsQContentEditorWidgetInterface* editor : editors) {
+      SCOPED_TRACE(nameOf(editor).toStdString());
+      mWindow->getMainWidget()->getTabWidget()->setCurrentWidget(editor);
+      QTest::qWait(100);
+      const QStringList cut = cutTexts(mWindow.get());
+      EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    }
+    const auto checkDialog = [this](QWidget* dialog) {
+      SCOPED_TRACE(nameOf(dialog).toStdString());
+      placeOnScreen(dialog);
+      const QStringList cut = cutTexts(dialog);
+      EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+      dialog->hide();
+    };
+    TvsQDataElement* graph =
+        mModel->getStore<TvsQLearningGraph>()->getBaseElement(mIds[TvsContentStore::eLearningGraphs].value(0));
+    ASSERT_NE(graph, nullptr);
+    {
+      TvsQMetadataEditorDialog dialog(graph, mWindow.get());
+      checkDialog(&dialog);
+    }
+    {
+      TvsQTextEditDialog dialog(QStringLiteral("A description of some length"), mWindow.get());
+      checkDialog(&dialog);
+    }
+    {
+      TvsQDataElementListDialog dialog(mWindow.get());
+      checkDialog(&dialog);
+    }
+#if TVS_CWB_HAS_LEARNING_ACTION_EDITOR
+    {
+      TvsQLAMConditionsEditorDialog dialog(mWindow.get());
+      checkDialog(&dialog);
+    }
+#endif
+    {
+      TvsQCWBLoginWidget login(&mHandler, mServer.loginUrl(), nullptr);
+      checkDialog(&login);
+    }
+    mWindow->releaseMainWidget();
+    mWindow.reset();
+  }
+}
+
 // Saving an editor leaves its views as the author left them: the same zoom, the same part of
 // the graph in sight and every node where it showed, also one the author moved.
 TEST_P(TvsQCWBScreenFitTest, SavingLeavesTheViewsAsTheyWere)

@@ -5,12 +5,16 @@
 
 #include <QGraphicsPixmapItem>
 #include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QSvgRenderer>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 using namespace OvGraphics;
@@ -47,6 +51,242 @@ QSize fittedSize(const QSize& declared)
   }
   return QSize(std::min(fittedWidth, cMaxPictureSide), std::min(fittedHeight, cMaxPictureSide));
 }
+
+// The most dashes and gaps a picture's dashed lines may make Qt walk through, over all its
+// lines. Qt dashes a line of width 1.5 at about 6 microseconds a dash or gap, 45 with round caps:
+// a few seconds at worst for a picture at the limit, far beyond any icon or symbol. A file can
+// draw a line of absurd length (a coordinate of 1e27, say) across the picture with a dash
+// pattern of a few units, and Qt walks every dash of it, those outside the picture too, for
+// ever: such a picture is not drawn.
+const double cMaxDashSteps = 1.0e5;
+
+// A paint engine that draws nothing and adds up what Qt's dashing would do for the lines drawn
+// on it: for each dashed line, the dashes and gaps along its segments that cross the picture
+// (Qt walks the whole of such a segment, the parts outside the picture too, and skips a segment
+// wholly outside at the cost of a division, which overflows beyond 2^31 patterns). A dashed
+// pen Qt itself draws undashed (a pattern of no length, or one so small against the visible
+// part of the line that Qt draws a solid half-transparent line instead) costs nothing.
+class DashCostEngine : public QPaintEngine
+{
+public:
+  explicit DashCostEngine(const QRectF& deviceRect)
+    : QPaintEngine(QPaintEngine::AllFeatures)
+    , mDeviceRect(deviceRect)
+  {
+  }
+
+  double steps() const { return mSteps; }
+
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  Type type() const override { return QPaintEngine::User; }
+
+  void updateState(const QPaintEngineState& state) override
+  {
+    if (state.state() & QPaintEngine::DirtyPen)
+      mPen = state.pen();
+    if (state.state() & QPaintEngine::DirtyTransform)
+      mTransform = state.transform();
+  }
+
+  void drawPath(const QPainterPath& path) override { addStroke(path); }
+  void drawLines(const QLineF* lines, int count) override
+  {
+    for (int i = 0; i < count; ++i) {
+      QPainterPath path(lines[i].p1());
+      path.lineTo(lines[i].p2());
+      addStroke(path);
+    }
+  }
+  void drawRects(const QRectF* rects, int count) override
+  {
+    for (int i = 0; i < count; ++i) {
+      QPainterPath path;
+      path.addRect(rects[i]);
+      addStroke(path);
+    }
+  }
+  void drawEllipse(const QRectF& rect) override
+  {
+    QPainterPath path;
+    path.addEllipse(rect);
+    addStroke(path);
+  }
+  void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
+  {
+    if (count <= 0)
+      return;
+    QPainterPath path(points[0]);
+    for (int i = 1; i < count; ++i)
+      path.lineTo(points[i]);
+    if (mode != QPaintEngine::PolylineMode)
+      path.closeSubpath();
+    addStroke(path);
+  }
+  void drawPoints(const QPointF*, int) override {}
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+  void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+  void drawTextItem(const QPointF&, const QTextItem&) override {}
+
+private:
+  // The part of the segment from `from` to `to` within `rect`, as the parameters where it enters
+  // and leaves it (0 at `from`, 1 at `to`); false when the segment misses the rectangle.
+  static bool clipSegment(const QPointF& from, const QPointF& to, const QRectF& rect, double& enter, double& leave)
+  {
+    enter = 0.0;
+    leave = 1.0;
+    const double dx = to.x() - from.x();
+    const double dy = to.y() - from.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {from.x() - rect.left(), rect.right() - from.x(), from.y() - rect.top(),
+                         rect.bottom() - from.y()};
+    for (int i = 0; i < 4; ++i) {
+      if (p[i] == 0.0) {
+        if (q[i] < 0.0)
+          return false;
+        continue;
+      }
+      const double t = q[i] / p[i];
+      if (p[i] < 0.0)
+        enter = std::max(enter, t);
+      else
+        leave = std::min(leave, t);
+    }
+    return enter <= leave && std::isfinite(enter) && std::isfinite(leave);
+  }
+
+  void addStroke(const QPainterPath& path)
+  {
+    if (mPen.style() <= Qt::SolidLine || path.isEmpty())
+      return;
+    const bool cosmetic = mPen.isCosmetic();
+    const double width = mPen.widthF() > 0.0 ? mPen.widthF() : 1.0;
+    double patternLength = 0.0;
+    double longest = 0.0;
+    double shortest = std::numeric_limits<double>::infinity();
+    const QVector<qreal> pattern = mPen.dashPattern();
+    const int patternSize = std::min(pattern.size(), 32);
+    for (int i = 0; i < patternSize; ++i) {
+      const double entry = std::max(pattern.at(i), qreal(0));
+      patternLength += entry;
+      longest = std::max(longest, entry);
+      if (entry > 0.0)
+        shortest = std::min(shortest, entry);
+    }
+    patternLength *= width;
+    shortest *= width;
+    if (std::isnan(patternLength)) {
+      mSteps = std::numeric_limits<double>::infinity();
+      return;
+    }
+    if (qFuzzyIsNull(patternLength) || std::isinf(patternLength))
+      return;
+    // The lines are measured where Qt dashes them: in device pixels for a cosmetic pen, in the
+    // picture's own units otherwise.
+    QPainterPath measured = path;
+    QRectF visible = mDeviceRect;
+    if (cosmetic)
+      measured = mTransform.map(path);
+    else if (mTransform.isInvertible())
+      visible = mTransform.inverted().mapRect(mDeviceRect);
+    else
+      return;
+    // Qt's own guard: a pattern tiny against the visible part of the line is drawn solid.
+    QRectF controlRect = path.controlPointRect();
+    if (cosmetic)
+      controlRect.translate(mTransform.dx(), mTransform.dy());
+    const QRectF extentRect = controlRect.adjusted(-width, -width, width, width) & visible;
+    if (std::max(extentRect.width(), extentRect.height()) / patternLength > 10000.0)
+      return;
+    // Qt walks the dashes of the part of each segment near the picture, widened by what a thick
+    // pen or a long dash may reach, and skips the rest; a curve is measured by its control
+    // polygon, which is never shorter than the curve. Qt counts the dashes by their distance
+    // from the start of the subpath: where that distance is so large that a dash no longer
+    // moves it, Qt never finishes, so far less than that is taken as endless already.
+    const double padding = std::max(width, double(mPen.miterLimit())) * longest * width + width;
+    const QRectF near = visible.adjusted(-padding, -padding, padding, padding);
+    const double stepsPerLength = double(patternSize) / patternLength;
+    const double cMaxDistanceInDashes = 1099511627776.0; // 2^40
+    QPointF previous;
+    double distance = 0.0;
+    for (int i = 0; i < measured.elementCount(); ++i) {
+      const QPainterPath::Element element = measured.elementAt(i);
+      const QPointF point(element.x, element.y);
+      if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
+        continue;
+      if (element.type == QPainterPath::MoveToElement) {
+        previous = point;
+        distance = 0.0;
+        continue;
+      }
+      const double length = std::hypot(point.x() - previous.x(), point.y() - previous.y());
+      double enter = 0.0;
+      double leave = 0.0;
+      if (clipSegment(previous, point, near, enter, leave)) {
+        mSteps += (leave - enter) * length * stepsPerLength;
+        if (!((distance + leave * length) / shortest <= cMaxDistanceInDashes))
+          mSteps = std::numeric_limits<double>::infinity();
+      }
+      distance += length;
+      previous = point;
+    }
+  }
+
+  QRectF mDeviceRect;
+  QPen mPen;
+  QTransform mTransform;
+  double mSteps = 0.0;
+};
+
+// The device the picture is measured on: the size of the bitmap it is then drawn into.
+class DashCostDevice : public QPaintDevice
+{
+public:
+  explicit DashCostDevice(const QImage& image)
+    : mImage(image)
+    , mEngine(QRectF(0.0, 0.0, image.width(), image.height()))
+  {
+  }
+  QPaintEngine* paintEngine() const override { return &mEngine; }
+  double steps() const { return mEngine.steps(); }
+
+protected:
+  int metric(PaintDeviceMetric metric) const override
+  {
+    switch (metric) {
+    case PdmWidth:
+      return mImage.width();
+    case PdmHeight:
+      return mImage.height();
+    case PdmWidthMM:
+      return mImage.widthMM();
+    case PdmHeightMM:
+      return mImage.heightMM();
+    case PdmNumColors:
+      return mImage.colorCount();
+    case PdmDepth:
+      return mImage.depth();
+    case PdmDpiX:
+      return mImage.logicalDpiX();
+    case PdmDpiY:
+      return mImage.logicalDpiY();
+    case PdmPhysicalDpiX:
+      return mImage.physicalDpiX();
+    case PdmPhysicalDpiY:
+      return mImage.physicalDpiY();
+    case PdmDevicePixelRatio:
+      return 1;
+    case PdmDevicePixelRatioScaled:
+      return int(QPaintDevice::devicePixelRatioFScale());
+    }
+    return 0;
+  }
+
+private:
+  const QImage& mImage;
+  mutable DashCostEngine mEngine;
+};
 
 } // namespace
 
@@ -132,8 +372,21 @@ void Ov2DSvgImage::renderPicture()
   QImage picture(size, QImage::Format_ARGB32);
   if (!picture.isNull()) {
     picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    renderer.render(&painter, QRectF(0.0, 0.0, size.width(), size.height()));
+    // The dashing the picture asks of Qt is counted on a device that draws nothing first.
+    DashCostDevice measure(picture);
+    {
+      QPainter painter(&measure);
+      renderer.render(&painter, QRectF(0.0, 0.0, size.width(), size.height()));
+    }
+    if (!(measure.steps() <= cMaxDashSteps)) {
+      OvFoundation::OvException::create("Ov2DSvgImage::update() : The SVG picture '" + getImageURL().toString() +
+                                        "' has dashed lines of more than " + std::to_string(int(cMaxDashSteps)) +
+                                        " dashes: nothing is shown.");
+      picture = QImage();
+    } else {
+      QPainter painter(&picture);
+      renderer.render(&painter, QRectF(0.0, 0.0, size.width(), size.height()));
+    }
   }
   const int red = mColor.red();
   const int green = mColor.green();

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 
 #include <string>
@@ -358,3 +359,226 @@ TEST(Ov2DSvgPlacementTest, ThePictureIsDrawnBoundAndPickedWhereTheNodeSays)
 }
 
 } // namespace Ov2DSvgPlacement
+
+namespace Ov2DSvgDashes {
+
+const char* const cRefusal = "' has dashed lines of more than 100000 dashes: nothing is shown.";
+
+QImage shownPicture(Ov2DSvgImage* node)
+{
+  const QGraphicsPixmapItem* item = qgraphicsitem_cast<QGraphicsPixmapItem*>(node->getQGraphicsItem());
+  return item->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// A 64 x 48 picture of the given elements.
+QByteArray picture(const std::string& elements)
+{
+  return QByteArray::fromStdString("<svg xmlns='http://www.w3.org/2000/svg' width='64' height='48'>" + elements +
+                                   "</svg>");
+}
+
+// The picture as Qt draws it on its own: what a node with the black tint shows.
+QImage drawnByQt(const QByteArray& svg)
+{
+  QSvgRenderer renderer(svg);
+  QImage image(renderer.defaultSize(), QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(renderer.defaultSize())));
+  return image;
+}
+
+// `count` zigzag lines across the picture, finely dashed.
+std::string zigzag(int count)
+{
+  std::string path = "M0 0";
+  for (int i = 1; i <= count; ++i)
+    path += (i % 2 != 0 ? " L64 " : " L0 ") + std::to_string(48.0 * i / count);
+  return "<path d='" + path + "' fill='none' stroke='black' stroke-dasharray='0.5,0.5'/>";
+}
+
+class Ov2DSvgDashTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    Ov2DSvgImage::initializeClass();
+    Ov2DNode::applyModification();
+    ASSERT_TRUE(mFolder.isValid());
+    mReports.install(8);
+  }
+  void TearDown() override { mReports.uninstall(); }
+  // A node with the black tint showing the picture, flushed once.
+  Ov2DSvgImage* shown(const OvFoundation::OvURL& url)
+  {
+    Ov2DSvgImage* node = Ov2DSvgImage::create();
+    node->setScale(2, 2);
+    node->setWidth(48);
+    node->setHeight(24);
+    node->setImageURL(url);
+    Ov2DNode::applyModification();
+    return node;
+  }
+  OvFoundation::OvURL written(const QByteArray& svg)
+  {
+    const QString path = mFolder.filePath(QString("picture-%1.svg").arg(++mCount));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(svg);
+    return OvFoundation::OvURL(path.toStdString(), OvFoundation::OvURL::eLocalPath);
+  }
+  // The node shows Qt's own drawing of the picture, fitted as usual, and nothing is reported.
+  void expectDrawnAsByQt(const QByteArray& svg)
+  {
+    Ov2DSvgImage* node = shown(written(svg));
+    const QImage expected = drawnByQt(svg);
+    const QImage image = shownPicture(node);
+    EXPECT_EQ(expected.size(), image.size());
+    EXPECT_TRUE(image == expected) << "the picture differs from Qt's drawing";
+    EXPECT_DOUBLE_EQ(0.5, node->getScale()[0]) << "fitted to the node, the aspect kept";
+    const std::vector<std::string> taken = mReports.take();
+    EXPECT_TRUE(taken.empty()) << (taken.empty() ? "" : taken[0]);
+    node->destroy();
+  }
+  // The node shows nothing, keeps its scale and says why, once.
+  void expectRefused(const OvFoundation::OvURL& url)
+  {
+    Ov2DSvgImage* node = shown(url);
+    EXPECT_TRUE(qgraphicsitem_cast<QGraphicsPixmapItem*>(node->getQGraphicsItem())->pixmap().isNull());
+    EXPECT_DOUBLE_EQ(2.0, node->getScale()[0]);
+    EXPECT_FALSE(node->isModified());
+    const std::vector<std::string> taken = mReports.take();
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_NE(taken[0].find("The SVG picture '" + url.toString() + cRefusal), std::string::npos) << taken[0];
+    Ov2DNode::applyModification();
+    EXPECT_TRUE(mReports.take().empty()) << "the picture is not read again";
+    node->destroy();
+  }
+  QTemporaryDir mFolder;
+  OvFoundation::Testing::OvReportCollector mReports;
+  int mCount = 0;
+};
+
+// Dashed lines of sane length, however transformed, capped or placed, are drawn exactly as Qt
+// draws them.
+TEST_F(Ov2DSvgDashTest, SaneDashedLinesAreDrawnAsQtDrawsThem)
+{
+  std::string grid;
+  for (int i = 0; i < 40; ++i)
+    grid += "<line x1='0' y1='" + std::to_string(i) + "' x2='64' y2='" + std::to_string(i + 8) +
+            "' stroke='black' stroke-dasharray='1,1'/>";
+  const struct
+  {
+    const char* name;
+    std::string elements;
+  } cases[] = {
+      {"a dashed line",
+       "<line x1='2' y1='24' x2='62' y2='24' stroke='black' stroke-width='2' stroke-dasharray='5,3'/>"},
+      {"a dotted polyline with round caps", "<polyline points='2,2 30,40 60,4' fill='none' stroke='black' "
+                                            "stroke-width='3' stroke-linecap='round' stroke-dasharray='0.5,4'/>"},
+      {"a turned dashed circle", "<circle cx='32' cy='24' r='18' fill='none' stroke='black' "
+                                 "stroke-dasharray='6,2,1,2' transform='rotate(20 32 24)'/>"},
+      {"curves and arcs, skewed and scaled, with an offset",
+       "<g transform='translate(2,3) scale(1.5,0.5) skewX(10)' fill-rule='evenodd' stroke='#333' "
+       "stroke-dasharray='3,1,2' stroke-dashoffset='1' stroke-linejoin='bevel' stroke-linecap='round' "
+       "stroke-miterlimit='2'><path d='M40 0L10 0 10 10Z m2 2 h4 v4 h-4 z M20 20 C 25 10 30 30 35 20 S 40 10 45 "
+       "20 Q 50 30 40 35 T 30 40 A 5 8 30 1 0 20 30 a3 3 0 0 1 -3 -3'/></g>"},
+      {"dashes that do not scale", "<g transform='scale(3,1)'><line x1='1' y1='10' x2='20' y2='40' stroke='black' "
+                                   "vector-effect='non-scaling-stroke' stroke-dasharray='4,2'/></g>"},
+      {"a long line mostly outside",
+       "<line x1='-5000' y1='20' x2='5000' y2='30' stroke='black' stroke-dasharray='4,4'/>"},
+      {"a far line wholly outside", "<path d='M1e6 1e6 L2e6 1e6' stroke='black' stroke-dasharray='1,1'/>"
+                                    "<rect x='4' y='4' width='8' height='8'/>"},
+      {"forty finely dashed lines", grid},
+      {"a thin dashed line", "<line x1='2' y1='2' x2='60' y2='40' stroke='black' stroke-width='0.1' "
+                             "stroke-dasharray='2,2'/>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray svg = picture(c.elements);
+    int inked = 0;
+    const QImage expected = drawnByQt(svg);
+    for (int y = 0; y < expected.height(); ++y)
+      for (int x = 0; x < expected.width(); ++x)
+        inked += qAlpha(expected.pixel(x, y)) > 0 ? 1 : 0;
+    EXPECT_GT(inked, 0) << "the picture draws something";
+    expectDrawnAsByQt(svg);
+  }
+}
+
+// A dashed line Qt would walk for ever, or through more dashes than any picture needs, leaves
+// the picture empty and is reported, at once.
+TEST_F(Ov2DSvgDashTest, EndlessDashingIsRefusedAndReported)
+{
+  const struct
+  {
+    const char* name;
+    OvFoundation::OvURL url;
+  } cases[] = {
+      {"a fuzzed picture with a point at 4e27", OvFoundation::OvURL("qrc:/svg/dashed-path-of-huge-length.svg")},
+      {"a closed path through a far point",
+       written(picture("<path stroke='#333' stroke-width='2' stroke-dasharray='3,1' "
+                       "d='M4444444444444444444444444440 0L10 0 10 10Z'/>"))},
+      {"a far point under a scale", written(picture("<path transform='scale(2)' stroke='#333' "
+                                                    "stroke-dasharray='3,1' d='M4e27 0L10 0 10 10Z'/>"))},
+      {"a thousand finely dashed lines", written(picture(zigzag(1000)))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectRefused(c.url);
+  }
+  // Just below the limit the lines are drawn.
+  expectDrawnAsByQt(picture(zigzag(500)));
+}
+
+// Dash arrays and coordinates at the edges of the numbers are drawn as Qt draws them, or, where
+// the dashes of a line cannot be counted to an end, refused; nothing crashes.
+TEST_F(Ov2DSvgDashTest, DegenerateDashesAreDrawnOrRefused)
+{
+  // A line of width 2 unless `extra` says otherwise, and a square that is always drawn.
+  const auto dashed = [](const char* dashes, const char* path, const char* extra = "stroke-width='2'") {
+    return std::string("<path d='") + path + "' fill='none' stroke='black' stroke-dasharray='" + dashes + "' " + extra +
+           "/><rect x='4' y='4' width='4' height='4'/>";
+  };
+  const char* const diagonal = "M2 2 L60 40 M2 40 Q30 0 60 40";
+  const struct
+  {
+    const char* name;
+    std::string elements;
+    bool drawn;
+  } cases[] = {
+      {"zero dashes", dashed("0,0", diagonal), true},
+      {"a negative dash", dashed("-3,1", diagonal), true},
+      {"a negative gap", dashed("3,-1", diagonal), true},
+      {"not a number", dashed("nan,1", diagonal), true},
+      {"a huge dash", dashed("1e30,1", diagonal), true},
+      {"an infinite dash", dashed("1e999,1", diagonal), true},
+      {"an infinite gap", dashed("3,1e999", diagonal), true},
+      {"tiny dashes", dashed("1e-9,1e-9", diagonal), true},
+      {"vanishing dashes", dashed("1e-300,1e-300", diagonal), true},
+      {"a line of no width", dashed("3,1", diagonal, "stroke-width='0'"), true},
+      {"a line from the picture to 4e27", dashed("3,1", "M10 10 L4e27 0"), true},
+      {"a line from 4e27 into the picture", dashed("3,1", "M4e27 0 L10 10"), false},
+      {"a far line wholly outside", dashed("3,1", "M4e27 4e27 L5e27 4e27"), true},
+      {"a line from 4e27 that does not scale",
+       dashed("3,1", "M4e27 0 L10 10", "stroke-width='2' vector-effect='non-scaling-stroke'"), false},
+      // Qt's paths leave out points beyond 1e128.
+      {"a line across the whole range", dashed("3,1", "M-1e308 20 L1e308 20"), true},
+      {"a line across 2e300", dashed("3,1", "M-1e300 20 L1e300 20"), true},
+      {"a line across 2e20", dashed("3,1", "M-1e20 20 L1e20 20"), false},
+      {"nested opposite scales",
+       "<g transform='scale(1e-20)'><g transform='scale(1e20)'>" + dashed("3,1", diagonal) + "</g></g>", true},
+      {"a huge scale of a tiny line",
+       "<g transform='scale(1e20)'>" + dashed("3,1", "M0 0 L1e-19 1e-19", "stroke-width='1e-20'") + "</g>", true},
+      {"a scale to nothing", "<g transform='scale(0)'>" + dashed("3,1", diagonal) + "</g>", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.drawn)
+      expectDrawnAsByQt(picture(c.elements));
+    else
+      expectRefused(written(picture(c.elements)));
+  }
+}
+
+} // namespace Ov2DSvgDashes

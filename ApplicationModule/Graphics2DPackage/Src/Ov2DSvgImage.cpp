@@ -130,32 +130,6 @@ public:
   void drawTextItem(const QPointF&, const QTextItem&) override {}
 
 private:
-  // The part of the segment from `from` to `to` within `rect`, as the parameters where it enters
-  // and leaves it (0 at `from`, 1 at `to`); false when the segment misses the rectangle.
-  static bool clipSegment(const QPointF& from, const QPointF& to, const QRectF& rect, double& enter, double& leave)
-  {
-    enter = 0.0;
-    leave = 1.0;
-    const double dx = to.x() - from.x();
-    const double dy = to.y() - from.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {from.x() - rect.left(), rect.right() - from.x(), from.y() - rect.top(),
-                         rect.bottom() - from.y()};
-    for (int i = 0; i < 4; ++i) {
-      if (p[i] == 0.0) {
-        if (q[i] < 0.0)
-          return false;
-        continue;
-      }
-      const double t = q[i] / p[i];
-      if (p[i] < 0.0)
-        enter = std::max(enter, t);
-      else
-        leave = std::min(leave, t);
-    }
-    return enter <= leave && std::isfinite(enter) && std::isfinite(leave);
-  }
-
   void addStroke(const QPainterPath& path)
   {
     if (mPen.style() <= Qt::SolidLine || path.isEmpty())
@@ -199,13 +173,13 @@ private:
     const QRectF extentRect = controlRect.adjusted(-width, -width, width, width) & visible;
     if (std::max(extentRect.width(), extentRect.height()) / patternLength > 10000.0)
       return;
-    // Qt walks the dashes of the part of each segment near the picture, widened by what a thick
-    // pen or a long dash may reach, and skips the rest; a curve is measured by its control
+    // Qt walks every dash of a segment whose bounds meet the picture, widened by what a thick
+    // pen or a long dash may reach, and skips the others; a curve is measured by its control
     // polygon, which is never shorter than the curve. Qt counts the dashes by their distance
     // from the start of the subpath: where that distance is so large that a dash no longer
     // moves it, Qt never finishes, so far less than that is taken as endless already.
     const double padding = std::max(width, double(mPen.miterLimit())) * longest * width + width;
-    const QRectF near = visible.adjusted(-padding, -padding, padding, padding);
+    const QRectF reach = visible.adjusted(-padding, -padding, padding, padding);
     const double stepsPerLength = double(patternSize) / patternLength;
     const double cMaxDistanceInDashes = 1099511627776.0; // 2^40
     QPointF previous;
@@ -221,14 +195,15 @@ private:
         continue;
       }
       const double length = std::hypot(point.x() - previous.x(), point.y() - previous.y());
-      double enter = 0.0;
-      double leave = 0.0;
-      if (clipSegment(previous, point, near, enter, leave)) {
-        mSteps += (leave - enter) * length * stepsPerLength;
-        if (!((distance + leave * length) / shortest <= cMaxDistanceInDashes))
+      distance += length;
+      const bool near =
+          std::min(previous.x(), point.x()) <= reach.right() && std::max(previous.x(), point.x()) >= reach.left() &&
+          std::min(previous.y(), point.y()) <= reach.bottom() && std::max(previous.y(), point.y()) >= reach.top();
+      if (near) {
+        mSteps += length * stepsPerLength;
+        if (!(distance / shortest <= cMaxDistanceInDashes))
           mSteps = std::numeric_limits<double>::infinity();
       }
-      distance += length;
       previous = point;
     }
   }

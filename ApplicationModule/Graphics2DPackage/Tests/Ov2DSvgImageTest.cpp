@@ -521,6 +521,10 @@ TEST_F(Ov2DSvgDashTest, EndlessDashingIsRefusedAndReported)
                        "d='M4444444444444444444444444440 0L10 0 10 10Z'/>"))},
       {"a far point under a scale", written(picture("<path transform='scale(2)' stroke='#333' "
                                                     "stroke-dasharray='3,1' d='M4e27 0L10 0 10 10Z'/>"))},
+      // Qt dashes a segment whose bounds meet the picture, whether the segment does or not.
+      {"a far line passing the picture",
+       written(picture("<g transform='translate(20,3) scale(1,50.5) skewX(10)' stroke='#333' "
+                       "stroke-dasharray='3,1,2'><path d='M4444444444444444444444444440 0L10 10'/></g>"))},
       {"a thousand finely dashed lines", written(picture(zigzag(1000)))},
   };
   for (const auto& c : cases) {
@@ -557,7 +561,7 @@ TEST_F(Ov2DSvgDashTest, DegenerateDashesAreDrawnOrRefused)
       {"tiny dashes", dashed("1e-9,1e-9", diagonal), true},
       {"vanishing dashes", dashed("1e-300,1e-300", diagonal), true},
       {"a line of no width", dashed("3,1", diagonal, "stroke-width='0'"), true},
-      {"a line from the picture to 4e27", dashed("3,1", "M10 10 L4e27 0"), true},
+      {"a line from the picture to 4e27", dashed("3,1", "M10 10 L4e27 0"), false},
       {"a line from 4e27 into the picture", dashed("3,1", "M4e27 0 L10 10"), false},
       {"a far line wholly outside", dashed("3,1", "M4e27 4e27 L5e27 4e27"), true},
       {"a line from 4e27 that does not scale",

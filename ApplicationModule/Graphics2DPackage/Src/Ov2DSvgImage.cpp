@@ -174,14 +174,17 @@ private:
     if (std::max(extentRect.width(), extentRect.height()) / patternLength > 10000.0)
       return;
     // Qt walks every dash of a segment whose bounds meet the picture, widened by what a thick
-    // pen or a long dash may reach, and skips the others; a curve is measured by its control
-    // polygon, which is never shorter than the curve. Qt counts the dashes by their distance
-    // from the start of the subpath: where that distance is so large that a dash no longer
-    // moves it, Qt never finishes, so far less than that is taken as endless already.
+    // pen or a long dash may reach, and skips the others by whole patterns, counted in an int:
+    // beyond 2^31 patterns the count overflows and Qt walks the dashes after all. A curve is
+    // measured by its control polygon, which is never shorter than the curve. Qt counts the
+    // dashes by their distance from the start of the subpath: where that distance is so large
+    // that a dash no longer moves it, Qt never finishes. Far less than either is taken as
+    // endless already.
     const double padding = std::max(width, double(mPen.miterLimit())) * longest * width + width;
     const QRectF reach = visible.adjusted(-padding, -padding, padding, padding);
     const double stepsPerLength = double(patternSize) / patternLength;
     const double cMaxDistanceInDashes = 1099511627776.0; // 2^40
+    const double cMaxPatternsSkipped = 1073741824.0;     // 2^30
     QPointF previous;
     double distance = 0.0;
     for (int i = 0; i < measured.elementCount(); ++i) {
@@ -199,11 +202,10 @@ private:
       const bool near =
           std::min(previous.x(), point.x()) <= reach.right() && std::max(previous.x(), point.x()) >= reach.left() &&
           std::min(previous.y(), point.y()) <= reach.bottom() && std::max(previous.y(), point.y()) >= reach.top();
-      if (near) {
+      if (near)
         mSteps += length * stepsPerLength;
-        if (!(distance / shortest <= cMaxDistanceInDashes))
-          mSteps = std::numeric_limits<double>::infinity();
-      }
+      if (!(length / patternLength <= cMaxPatternsSkipped) || (near && !(distance / shortest <= cMaxDistanceInDashes)))
+        mSteps = std::numeric_limits<double>::infinity();
       previous = point;
     }
   }

@@ -525,6 +525,12 @@ TEST_F(Ov2DSvgDashTest, EndlessDashingIsRefusedAndReported)
       {"a far line passing the picture",
        written(picture("<g transform='translate(20,3) scale(1,50.5) skewX(10)' stroke='#333' "
                        "stroke-dasharray='3,1,2'><path d='M4444444444444444444444444440 0L10 10'/></g>"))},
+      // Nor does Qt skip a segment wholly outside by whole patterns when they are too many to count.
+      {"a far line beside the picture",
+       written(QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40' viewBox='-5 -5 5 50' "
+                          "preserveAspectRatio='xMidYMid slice'><g transform='translate(2,3) scale(1.5,2.5) "
+                          "skewX(10)' stroke='#333' stroke-dasharray='3,1,2'><path "
+                          "d='M4444444444444444444444444440 0L10 0'/></g></svg>"))},
       {"a thousand finely dashed lines", written(picture(zigzag(1000)))},
   };
   for (const auto& c : cases) {
@@ -563,7 +569,7 @@ TEST_F(Ov2DSvgDashTest, DegenerateDashesAreDrawnOrRefused)
       {"a line of no width", dashed("3,1", diagonal, "stroke-width='0'"), true},
       {"a line from the picture to 4e27", dashed("3,1", "M10 10 L4e27 0"), false},
       {"a line from 4e27 into the picture", dashed("3,1", "M4e27 0 L10 10"), false},
-      {"a far line wholly outside", dashed("3,1", "M4e27 4e27 L5e27 4e27"), true},
+      {"a far line wholly outside", dashed("3,1", "M4e27 4e27 L5e27 4e27"), false},
       {"a line from 4e27 that does not scale",
        dashed("3,1", "M4e27 0 L10 10", "stroke-width='2' vector-effect='non-scaling-stroke'"), false},
       // Qt's paths leave out points beyond 1e128.

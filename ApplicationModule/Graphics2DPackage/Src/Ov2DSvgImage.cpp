@@ -160,12 +160,11 @@ private:
     // picture's own units otherwise.
     QPainterPath measured = path;
     QRectF visible = mDeviceRect;
+    // A transform without an inverse gives the identity, as it does in Qt's own clipping.
     if (cosmetic)
       measured = mTransform.map(path);
-    else if (mTransform.isInvertible())
-      visible = mTransform.inverted().mapRect(mDeviceRect);
     else
-      return;
+      visible = mTransform.inverted().mapRect(mDeviceRect);
     // Qt's own guard: a pattern tiny against the visible part of the line is drawn solid.
     QRectF controlRect = path.controlPointRect();
     if (cosmetic)

@@ -531,6 +531,8 @@ TEST_F(Ov2DSvgDashTest, EndlessDashingIsRefusedAndReported)
                           "preserveAspectRatio='xMidYMid slice'><g transform='translate(2,3) scale(1.5,2.5) "
                           "skewX(10)' stroke='#333' stroke-dasharray='3,1,2'><path "
                           "d='M4444444444444444444444444440 0L10 0'/></g></svg>"))},
+      {"a far point under a scale to a line", written(picture("<path transform='scale(1.5,0)' stroke='#333' "
+                                                              "stroke-dasharray='3,1' d='M4e27 0L10 0 10 10Z'/>"))},
       {"a thousand finely dashed lines", written(picture(zigzag(1000)))},
   };
   for (const auto& c : cases) {

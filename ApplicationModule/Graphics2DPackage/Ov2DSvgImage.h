@@ -14,7 +14,7 @@ namespace OvApplication {
 // new tint shows at the next rendering. A file that cannot be read, or whose size cannot be
 // read, shows an empty picture; one declaring more than 8192 pixels on a side, or more than
 // 1024 x 1024 pixels in all, is rendered scaled down to fit, its aspect kept, and reported. One
-// whose dashed lines would have Qt walk more than 100000 dashes and gaps, or never finish (a
+// whose dashed lines would have Qt walk more than 50000 dashes and gaps, or never finish (a
 // line through a point very far outside the picture), shows an empty picture and is reported.
 // GUI thread only.
 class OV_APPLICATION_API Ov2DSvgImage : public Ov2DImage

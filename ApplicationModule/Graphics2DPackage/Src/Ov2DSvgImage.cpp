@@ -53,12 +53,12 @@ QSize fittedSize(const QSize& declared)
 }
 
 // The most dashes and gaps a picture's dashed lines may make Qt walk through, over all its
-// lines. Qt dashes a line of width 1.5 at about 6 microseconds a dash or gap, 45 with round caps:
-// a few seconds at worst for a picture at the limit, far beyond any icon or symbol. A file can
-// draw a line of absurd length (a coordinate of 1e27, say) across the picture with a dash
-// pattern of a few units, and Qt walks every dash of it, those outside the picture too, for
-// ever: such a picture is not drawn.
-const double cMaxDashSteps = 1.0e5;
+// lines. Qt dashes a line of width 1.5 at about 6 microseconds a dash or gap, 45 with round caps
+// (one core of a 2.x GHz machine): two seconds at worst for a picture at the limit, far beyond
+// any icon or symbol. A file can draw a line of absurd length (a coordinate of 1e27, say) near
+// the picture with a dash pattern of a few units, and Qt walks its dashes for ever: such a
+// picture is not drawn.
+const double cMaxDashSteps = 5.0e4;
 
 // A paint engine that draws nothing and adds up what Qt's dashing would do for the lines drawn
 // on it: for each dashed line, the dashes and gaps along its segments that cross the picture

@@ -362,7 +362,7 @@ TEST(Ov2DSvgPlacementTest, ThePictureIsDrawnBoundAndPickedWhereTheNodeSays)
 
 namespace Ov2DSvgDashes {
 
-const char* const cRefusal = "' has dashed lines of more than 100000 dashes: nothing is shown.";
+const char* const cRefusal = "' has dashed lines of more than 50000 dashes: nothing is shown.";
 
 QImage shownPicture(Ov2DSvgImage* node)
 {
@@ -533,14 +533,14 @@ TEST_F(Ov2DSvgDashTest, EndlessDashingIsRefusedAndReported)
                           "d='M4444444444444444444444444440 0L10 0'/></g></svg>"))},
       {"a far point under a scale to a line", written(picture("<path transform='scale(1.5,0)' stroke='#333' "
                                                               "stroke-dasharray='3,1' d='M4e27 0L10 0 10 10Z'/>"))},
-      {"a thousand finely dashed lines", written(picture(zigzag(1000)))},
+      {"four hundred finely dashed lines, 51200 dashes and gaps", written(picture(zigzag(400)))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     expectRefused(c.url);
   }
-  // Just below the limit the lines are drawn.
-  expectDrawnAsByQt(picture(zigzag(500)));
+  // Just below the limit, 390 lines of 49920 dashes and gaps, the lines are drawn.
+  expectDrawnAsByQt(picture(zigzag(390)));
 }
 
 // Dash arrays and coordinates at the edges of the numbers are drawn as Qt draws them, or, where

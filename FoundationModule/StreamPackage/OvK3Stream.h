@@ -155,6 +155,9 @@ public:
   // identifier that finds nothing) is destroyed, with what it holds, and null comes back; any
   // other is noted as kept only by a reference. The values of dynamic attributes are read so.
   OvObject* createReferencedObject();
+  // Reads a value that keeps the object it names without holding it (a field set's
+  // parameter): the object is read as createReferencedObject reads it.
+  void readReferencedValue(OvField& value);
   // Later references to the object's identifier no longer find it.
   void forgetObject(const OvObject* object) { forgetReadObject(object); }
   // Records defined ("def") so far, in reading order: taken before and after a createObject,
@@ -222,6 +225,12 @@ private:
     std::string mMetaData;
     bool mReadOnly = false;
   };
+  // Around the value of a reflected attribute's record: the definition mark before it, and
+  // the object read for it when the attribute did not take it (a record of an attribute the
+  // class lacks, a value it refuses, or no object to give it to), which would be held by
+  // nobody: a new one is destroyed, a found one left to its holder.
+  std::size_t beginAttributeValue();
+  void releaseUntakenValue(const OvField& value, std::size_t definitions);
   void readDynamicRecordHeader(OvDynamicRecordHeader& header);
   void readDynamicSingleRecord(OvDynamicObject* object, const OvDynamicRecordHeader& header);
   void readDynamicContainerRecord(OvDynamicObject* object, const OvDynamicRecordHeader& header);

@@ -210,6 +210,9 @@ public:
   // only such readers keep goes to the caller when the load ends (unless it is the object
   // being read, which a link to itself does not keep).
   OvObject* createReferencedObject();
+  // Reads a value that keeps the object it names without holding it (a field set's
+  // parameter): the object is read as createReferencedObject reads it.
+  void readReferencedValue(OvField& value);
 
 protected:
   explicit OvK4Stream(std::streambuf* streamBuffer);

@@ -5,6 +5,8 @@
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvK3Stream.h"
+#include "StreamPackage/OvK4Stream.h"
 #include "StreamPackage/OvStream.h"
 
 #include <cmath>
@@ -222,6 +224,10 @@ OvStream& OvFieldSet::read(OvStream& stream)
 {
   if (!stream.readField("fields"))
     return stream;
+  // A parameter that names an object points to it without holding it: the object streams
+  // read it as such, so that one nobody else takes is not left to the set.
+  OvK3Stream* k3 = dynamic_cast<OvK3Stream*>(&stream);
+  OvK4Stream* k4 = k3 == nullptr ? dynamic_cast<OvK4Stream*>(&stream) : nullptr;
   if (stream.readArray()) {
     do {
       // An element that takes nothing from the stream would be read again for ever: a
@@ -235,7 +241,12 @@ OvStream& OvFieldSet::read(OvStream& stream)
         stream.endField();
       }
       if (stream.readField("value")) {
-        stream >> field;
+        if (k3 != nullptr)
+          k3->readReferencedValue(field);
+        else if (k4 != nullptr)
+          k4->readReferencedValue(field);
+        else
+          stream >> field;
         stream.endField();
       }
       // A value the stream could not give (empty, not serializable, unknown type) is dropped.

@@ -243,6 +243,12 @@ OvObject* OvK3Stream::createReferencedObject()
   return object;
 }
 
+void OvK3Stream::readReferencedValue(OvField& value)
+{
+  const WrittenAttributes::OvAttributeValueScope values(mReadingAttributeValues, true);
+  *this >> value;
+}
+
 void OvK3Stream::dropObject(OvObject* object, bool isNew)
 {
   if (!isNew) {
@@ -601,6 +607,33 @@ OvStream& OvK3Stream::writeAttributes(const OvType& type, const OvObject* object
   return *this;
 }
 
+std::size_t OvK3Stream::beginAttributeValue()
+{
+  // Cleared first, so that an object read before the value does not pass for one read for it.
+  mLastObjectIsNew = false;
+  mLastObjectIsFirstClaim = false;
+  return getDefinitionMark();
+}
+
+void OvK3Stream::releaseUntakenValue(const OvField& value, std::size_t definitions)
+{
+  OvObject* object = OvDynamicAttribute::getReferencedObject(value);
+  if (object == nullptr)
+    return;
+  if (!mLastObjectIsNew) {
+    // Found by its identifier: it stays with the record that holds it, and naming it here
+    // was no claim.
+    leaveFoundObject(object);
+    return;
+  }
+  // Made for the value and taken by nobody: it ends with what it holds, and later references
+  // to their identifiers find nothing.
+  forgetObjectsDefinedBetween(definitions, getDefinitionMark());
+  forgetReadObject(object);
+  mLastObjectIsNew = false;
+  object->destroy();
+}
+
 OvStream& OvK3Stream::readAttributes(const OvType& type, OvObject* object)
 {
   if (!readField(msAttributesField))
@@ -621,6 +654,7 @@ OvStream& OvK3Stream::readAttributes(const OvType& type, OvObject* object)
         }
         if (kind == msSingleType) {
           OvField value;
+          const std::size_t definitions = beginAttributeValue();
           if (!hasAttributeChanged(type.getName(), name)) {
             if (readField(msValueField)) {
               *this >> value;
@@ -630,12 +664,15 @@ OvStream& OvK3Stream::readAttributes(const OvType& type, OvObject* object)
             object->attributeTypeMismatch(name, value, *this);
           }
           const OvAttribute* attribute = dynamic_cast<const OvAttribute*>(type.getAttribute(name));
+          bool taken = false;
           if (object) {
             if (!attribute)
               object->attributeDoesNotExist(name, value);
-            else if (!value.isEmpty() && !attribute->setValue(object, value, 0))
+            else if (!value.isEmpty() && !(taken = attribute->setValue(object, value, 0)))
               object->attributeTypeMismatch(name, value, *this);
           }
+          if (!taken)
+            releaseUntakenValue(value, definitions);
         } else if (kind == msContainerType) {
           const OvAttributeContainer* attribute = dynamic_cast<const OvAttributeContainer*>(type.getAttribute(name));
           if (object) {
@@ -656,13 +693,17 @@ OvStream& OvK3Stream::readAttributes(const OvType& type, OvObject* object)
               do {
                 const std::streampos valueStart = currentPosition();
                 OvField value;
+                const std::size_t definitions = beginAttributeValue();
                 *this >> value;
+                bool taken = false;
                 if (!value.isEmpty() && attribute && object) {
-                  if (!attribute->addValue(object, value, index))
+                  if (!(taken = attribute->addValue(object, value, index)))
                     object->attributeTypeMismatch(name, value, *this);
                 } else if (!value.isEmpty() && object) {
                   object->attributeContainerValueRefused(name, value, *this);
                 }
+                if (!taken)
+                  releaseUntakenValue(value, definitions);
                 ++index;
                 if (!hasAdvanced(valueStart, "readAttributes"))
                   break;

@@ -647,6 +647,12 @@ OvObject* OvK4Stream::createReferencedObject()
   return object;
 }
 
+void OvK4Stream::readReferencedValue(OvField& value)
+{
+  const WrittenAttributes::OvAttributeValueScope values(mReadingAttributeValues, true);
+  *this >> value;
+}
+
 namespace {
 
 typedef OvSlot4<OvK4Stream, const OvObject*, OvObjectModificationType, const std::string&, unsigned> OvLoadedObjectSlot;

@@ -36,6 +36,9 @@ public:
   OvLiveObjects(const OvLiveObjects&) = delete;
   OvLiveObjects& operator=(const OvLiveObjects&) = delete;
 
+  // Whether the object was made while this was installed and is not destroyed yet.
+  bool isAlive(const OvObject* object) const { return mAlive.count(object) != 0; }
+
   // The names of the objects left, which are then forgotten.
   std::vector<std::string> takeLeft()
   {

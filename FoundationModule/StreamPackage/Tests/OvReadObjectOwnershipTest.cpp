@@ -297,10 +297,12 @@ TEST_F(OvReadObjectOwnershipTest, EveryObjectTheLoadMakesIsHeldOnceWhateverItsRe
       std::vector<OvObject*> read = load(encoding, bytes);
       const std::vector<std::string> reports = mReports.take();
       // (A K4 number that finds no object reads as null without a word.)
-      if (std::string(damage.mName) == "as written")
+      const bool intact = std::string(damage.mName) == "as written";
+      if (intact) {
         EXPECT_EQ(reports, std::vector<std::string>{});
-      else if (form != OvForm::K4Text)
+      } else if (form != OvForm::K4Text) {
         EXPECT_FALSE(reports.empty());
+      }
 
       // The two roots come back, alive, each once; anything else given back is alive too.
       OvDynamicObject* other = nullptr;
@@ -312,8 +314,9 @@ TEST_F(OvReadObjectOwnershipTest, EveryObjectTheLoadMakesIsHeldOnceWhateverItsRe
           holder = asHolder;
         else if (object->getName() == "other")
           other = dynamic_cast<OvDynamicObject*>(object);
-        if (dynamic_cast<OvPartHolder*>(object) == nullptr)
+        if (dynamic_cast<OvPartHolder*>(object) == nullptr) {
           EXPECT_TRUE(live.isAlive(object)) << object->getName();
+        }
       }
       ASSERT_NE(other, nullptr);
       ASSERT_NE(holder, nullptr);
@@ -325,7 +328,7 @@ TEST_F(OvReadObjectOwnershipTest, EveryObjectTheLoadMakesIsHeldOnceWhateverItsRe
       } else {
         EXPECT_EQ(holder->getPart(), nullptr);
       }
-      if (std::string(damage.mName) == "as written") {
+      if (intact) {
         EXPECT_EQ(read.size(), 2u);
         OvField link;
         ASSERT_TRUE(holder->getAttributeValue("link", link));

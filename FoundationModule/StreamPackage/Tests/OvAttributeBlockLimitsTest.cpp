@@ -1,7 +1,7 @@
 // Attribute and component blocks at their limits, in every object-file format: blocks far
 // larger than any buffer or window of the readers, names and metadata texts of any text, and
 // components nested in components.
-#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "OvStartedFoundationTest.h"
 #include "ObjectPackage/Tests/OvTemporaryFiles.h"
 #include "OvLinkedObject.h"
 #include "OvLiveObjects.h"
@@ -66,15 +66,12 @@ void fillEveryKindOfRecord(OvDynamicObject* holder)
   holder->addComponent(outer);
 }
 
-class OvAttributeBlockLimitsTest : public ::testing::Test
+class OvAttributeBlockLimitsTest : public Testing::OvStartedFoundationTest
 {
 protected:
   void SetUp() override
   {
-    testing::internal::CaptureStdout();
-    OvFoundationLibrary::initialize();
-    testing::internal::GetCapturedStdout();
-    mReports.install(64);
+    OvStartedFoundationTest::SetUp();
     std::string pattern = Testing::temporaryBase() + "/ov-blocks-XXXXXX";
     ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
     mFolder = pattern;
@@ -84,8 +81,7 @@ protected:
   {
     for (OvObject* object : mWritten)
       object->destroy();
-    mReports.uninstall();
-    OvFoundationLibrary::finalize();
+    OvStartedFoundationTest::TearDown();
     std::error_code ignored;
     std::filesystem::remove_all(mFolder, ignored);
   }
@@ -130,7 +126,6 @@ protected:
     });
   }
 
-  Testing::OvReportCollector mReports;
   std::string mFolder;
   std::vector<OvObject*> mWritten;
 };

@@ -2,7 +2,7 @@
 // closing mark gone), read into objects that already hold values and loaded whole: a value
 // that the stream could not read whole changes nothing the caller holds.
 
-#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "OvStartedFoundationTest.h"
 
 #include "FieldPackage/OvField.h"
 #include "FoundationTypesPackage/OvFoundationLibrary.h"
@@ -131,23 +131,9 @@ const std::vector<DamageRow>& damageRows()
   return rows;
 }
 
-class OvDamagedValueReadTest : public ::testing::Test
+class OvDamagedValueReadTest : public Testing::OvStartedFoundationTest
 {
 protected:
-  void SetUp() override
-  {
-    testing::internal::CaptureStdout();
-    OvFoundationLibrary::initialize();
-    testing::internal::GetCapturedStdout();
-    mReports.install(64);
-  }
-
-  void TearDown() override
-  {
-    mReports.uninstall();
-    OvFoundationLibrary::finalize();
-  }
-
   static OvDynamicObject* makeHolder(const OvVec3d& position, int32_t count)
   {
     OvDynamicObject* holder = OvDynamicObject::create();
@@ -180,8 +166,6 @@ protected:
       attribute->getValue(object, value, 0);
     return value;
   }
-
-  Testing::OvReportCollector mReports;
 };
 
 // Each damage is found in what the stream wrote, and the undamaged bytes read back whole:

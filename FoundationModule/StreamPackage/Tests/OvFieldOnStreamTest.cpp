@@ -10,7 +10,7 @@
 #include "MathPackage/OvWayPoint.h"
 #include "ObjectPackage/OvFieldManager.h"
 #include "ObjectPackage/OvURL.h"
-#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "OvStartedFoundationTest.h"
 #include "AnimationPackage/OvEasingEnums.h"
 #include "FieldPackage/OvField.h"
 #include "FoundationTypesPackage/OvFoundationLibrary.h"
@@ -51,24 +51,8 @@ bool sameBits(const OvField& a, const OvField& b)
   return a == b;
 }
 
-class OvFieldOnStreamTest : public ::testing::Test
+class OvFieldOnStreamTest : public Testing::OvStartedFoundationTest
 {
-protected:
-  void SetUp() override
-  {
-    testing::internal::CaptureStdout();
-    OvFoundationLibrary::initialize();
-    testing::internal::GetCapturedStdout();
-    mReports.install(64);
-  }
-
-  void TearDown() override
-  {
-    mReports.uninstall();
-    OvFoundationLibrary::finalize();
-  }
-
-  Testing::OvReportCollector mReports;
 };
 
 template <class Stream> struct Encoding

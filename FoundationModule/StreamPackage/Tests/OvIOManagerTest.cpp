@@ -8,7 +8,7 @@
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/OvType.h"
-#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "OvStartedFoundationTest.h"
 #include "PlatformLayer/OvPlatformFile.h"
 #include "PlatformLayer/Tests/OvRefusingFolder.h"
 #include "StreamPackage/OvCodec.h"
@@ -113,17 +113,14 @@ private:
   std::vector<std::string>& mLog;
 };
 
-class OvIOManagerTest : public ::testing::Test
+class OvIOManagerTest : public Testing::OvStartedFoundationTest
 {
 protected:
   void SetUp() override
   {
-    testing::internal::CaptureStdout();
-    OvFoundationLibrary::initialize();
-    testing::internal::GetCapturedStdout();
+    OvStartedFoundationTest::SetUp();
     // The library start-up made the IO manager and registered the object codecs.
     OvLinkedObject::initializeType();
-    mReports.install(64);
 
     std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-iomanager-XXXXXX";
     ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
@@ -135,9 +132,8 @@ protected:
     for (OvObject* object : mObjects)
       if (object)
         object->destroy();
-    mReports.uninstall();
     OvLinkedObject::finalizeType();
-    OvFoundationLibrary::finalize();
+    OvStartedFoundationTest::TearDown();
     std::error_code ignored;
     std::filesystem::remove_all(mRoot, ignored);
   }
@@ -206,7 +202,6 @@ protected:
     }
   }
 
-  OvFoundation::Testing::OvReportCollector mReports;
   std::string mRoot;
   std::vector<OvObject*> mObjects;
 };

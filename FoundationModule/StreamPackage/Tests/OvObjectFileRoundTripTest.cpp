@@ -23,7 +23,7 @@
 #include "SystemPackage/OvDate.h"
 #include "SystemPackage/OvDateTime.h"
 #include "SystemPackage/OvTime.h"
-#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "OvStartedFoundationTest.h"
 #include "ObjectPackage/Tests/OvURLTextCases.h"
 #include "AnimationPackage/OvActivationState.h"
 #include "AnimationPackage/OvEasingEnums.h"
@@ -312,19 +312,16 @@ public:
   inline static OvType* msType = nullptr;
 };
 
-class OvObjectFileRoundTripTest : public ::testing::Test
+class OvObjectFileRoundTripTest : public Testing::OvStartedFoundationTest
 {
 protected:
   void SetUp() override
   {
-    testing::internal::CaptureStdout();
-    OvFoundationLibrary::initialize();
-    testing::internal::GetCapturedStdout();
+    OvStartedFoundationTest::SetUp();
     OvRoundTripNode::initializeType();
     OvFieldPairNode::initializeType();
     OvFormsNode::initializeType();
     OvValueTypesNode::initializeType();
-    mReports.install(64);
     std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-roundtrip-XXXXXX";
     ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
     mFolder = pattern;
@@ -334,12 +331,11 @@ protected:
   {
     for (OvObject* object : mWritten)
       object->destroy();
-    mReports.uninstall();
     OvValueTypesNode::finalizeType();
     OvFormsNode::finalizeType();
     OvFieldPairNode::finalizeType();
     OvRoundTripNode::finalizeType();
-    OvFoundationLibrary::finalize();
+    OvStartedFoundationTest::TearDown();
     std::error_code ignored;
     std::filesystem::remove_all(mFolder, ignored);
   }
@@ -360,7 +356,6 @@ protected:
     return object;
   }
 
-  Testing::OvReportCollector mReports;
   std::vector<OvObject*> mWritten;
   std::string mFolder;
 };

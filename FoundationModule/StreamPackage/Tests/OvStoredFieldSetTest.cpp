@@ -12,7 +12,7 @@
 #include "MathPackage/OvWayPoint.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "OvStartedFoundationTest.h"
 #include "ObjectPackage/OvVersion.h"
 #include "StreamPackage/OvFieldSet.h"
 #include "SystemPackage/OvDate.h"
@@ -123,15 +123,17 @@ std::vector<Parameter> everyKindOfParameter()
   };
 }
 
-class OvStoredFieldSetTest : public ::testing::Test
+class OvStoredFieldSetTest : public Testing::OvStartedFoundationTest
 {
 protected:
+  OvStoredFieldSetTest()
+    : OvStartedFoundationTest(256)
+  {
+  }
+
   void SetUp() override
   {
-    testing::internal::CaptureStdout();
-    OvFoundationLibrary::initialize();
-    testing::internal::GetCapturedStdout();
-    mReports.install(256);
+    OvStartedFoundationTest::SetUp();
     std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-fieldset-XXXXXX";
     ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
     mFolder = pattern;
@@ -139,8 +141,7 @@ protected:
 
   void TearDown() override
   {
-    mReports.uninstall();
-    OvFoundationLibrary::finalize();
+    OvStartedFoundationTest::TearDown();
     std::error_code ignored;
     std::filesystem::remove_all(mFolder, ignored);
   }
@@ -171,7 +172,6 @@ protected:
     return OvFieldSet::cast(read[0]);
   }
 
-  Testing::OvReportCollector mReports;
   std::string mFolder;
 };
 

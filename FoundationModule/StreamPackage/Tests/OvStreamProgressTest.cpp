@@ -6,7 +6,7 @@
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
-#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "OvStartedFoundationTest.h"
 #include "StreamPackage/OvCodec.h"
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/OvK3BinaryStream.h"
@@ -172,16 +172,13 @@ const OvFormat cVersion4Text = {"ova", [](std::streambuf* buffer) -> OvStream* {
 const char* const cHeaderTag = "KOA_File_1.0";
 const int cNbRoots = 60;
 
-class OvStreamProgressTest : public ::testing::Test
+class OvStreamProgressTest : public Testing::OvStartedFoundationTest
 {
 protected:
   void SetUp() override
   {
-    testing::internal::CaptureStdout();
-    OvFoundationLibrary::initialize();
-    testing::internal::GetCapturedStdout();
+    OvStartedFoundationTest::SetUp();
     OvProgressNode::initializeType();
-    mReports.install(64);
 
     std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-progress-XXXXXX";
     ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
@@ -202,9 +199,8 @@ protected:
   void TearDown() override
   {
     OvProgressNode::destroyAll();
-    mReports.uninstall();
     OvProgressNode::finalizeType();
-    OvFoundationLibrary::finalize();
+    OvStartedFoundationTest::TearDown();
     std::error_code ignored;
     std::filesystem::remove_all(mRoot, ignored);
   }
@@ -238,7 +234,6 @@ protected:
     return filled;
   }
 
-  OvFoundation::Testing::OvReportCollector mReports;
   std::string mRoot;
   std::vector<const OvObject*> mRoots;
   std::size_t mNbWritten = 0;

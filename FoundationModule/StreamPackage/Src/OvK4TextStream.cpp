@@ -1379,6 +1379,12 @@ template <> OvStream& OvK4TextStream::readEncodedValue<float>(float& value)
   // Kept when no number stands there: the double holds every float exactly.
   double number = value;
   *this >> number;
+  // Infinities are written as words: digits beyond the largest float stand for a number out of
+  // its range, which leaves the value as it was.
+  if (std::isfinite(number) && std::isinf(static_cast<float>(number))) {
+    reportNotANumber("a number beyond the range of a float", "OvFloat");
+    return *this;
+  }
   value = static_cast<float>(number);
   return *this;
 }

@@ -299,6 +299,41 @@ TEST_F(OvK4TextStreamTest, aValueOfAnotherKindWhereANumberBelongsIsReportedAndCh
     EXPECT_EQ(takeReports().size(), c.reported ? 2u : 0u);
   }
 
+  // Digits beyond the range of the number read are reported and leave it as it was; a float
+  // takes any number a double holds that rounds to a float, and an infinity written as such.
+  struct RangeCase
+  {
+    const char* value;
+    const char* reported; // the type named in the report; none when the value is taken
+    float read;
+  };
+  const RangeCase ranges[] = {
+      {"1e39", "OvFloat", 7.5f},
+      {"-1e39", "OvFloat", 7.5f},
+      {"1e308", "OvFloat", 7.5f},
+      {"1e999", "OvDouble", 7.5f},
+      {"3.4028235e38", nullptr, std::numeric_limits<float>::max()},
+      {"-3.4028234663852886e38", nullptr, std::numeric_limits<float>::lowest()},
+      {"1e-50", nullptr, 0.0f},
+      {"\"-Infinity\"", nullptr, -std::numeric_limits<float>::infinity()},
+  };
+  for (const RangeCase& c : ranges) {
+    SCOPED_TRACE(c.value);
+    std::stringbuf buffer(std::string(c.value) + ", 9,");
+    OvK4TextStream stream(&buffer);
+    float single = 7.5f;
+    int after = 0;
+    stream >> single >> after;
+    EXPECT_EQ(single, c.read);
+    EXPECT_EQ(after, 9);
+    std::vector<std::string> expected;
+    if (c.reported != nullptr)
+      expected.push_back(std::string("OvK4TextStream::operator>>(") + c.reported +
+                         "&) : a number was expected, found a number beyond the range of a " +
+                         (std::string(c.reported) == "OvFloat" ? "float." : "double."));
+    EXPECT_EQ(takeReports(), expected);
+  }
+
   // An integer keeps its value too; what stands there is left to the reader after it.
   for (const char* value : {"true", "\"k\":false", "[1]", "{}", "-x"}) {
     SCOPED_TRACE(value);

@@ -228,9 +228,13 @@ private:
   // Around the value of a reflected attribute's record: the definition mark before it, and
   // the object read for it when the attribute did not take it (a record of an attribute the
   // class lacks, a value it refuses, or no object to give it to), which would be held by
-  // nobody: a new one is destroyed, a found one left to its holder.
+  // nobody: a new one is destroyed, a found one left to its holder. The class's handlers of a
+  // refused value may have done so themselves: an object that ended under `handled`, or a found
+  // one left since `withdrawals` (mWithdrawnClaims after the value was read), is not released
+  // again.
   std::size_t beginAttributeValue();
-  void releaseUntakenValue(const OvField& value, std::size_t definitions);
+  void releaseUntakenValue(const OvField& value, std::size_t definitions, const OvObjectEndWatch& handled,
+                           unsigned withdrawals);
   void readDynamicRecordHeader(OvDynamicRecordHeader& header);
   void readDynamicSingleRecord(OvDynamicObject* object, const OvDynamicRecordHeader& header);
   void readDynamicContainerRecord(OvDynamicObject* object, const OvDynamicRecordHeader& header);
@@ -246,6 +250,8 @@ private:
   bool mLastObjectHasIdentifier = false;
   // Whether that object, found by its identifier, had no owner yet (isLastObjectFree).
   bool mLastObjectIsFirstClaim = false;
+  // How many times a reader said it did not take a found object (noteReferenceOnly).
+  unsigned mWithdrawnClaims = 0;
   // Set while the values of an object's dynamic attributes are read: an object a value names
   // is kept by a reference (createReferencedObject), not taken. (What a reflected attribute's
   // setter does with an object is its class's: a node's children are its own.)

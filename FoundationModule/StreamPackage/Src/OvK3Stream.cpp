@@ -261,6 +261,8 @@ void OvK3Stream::dropObject(OvObject* object, bool isNew)
 
 void OvK3Stream::noteReferenceOnly(const OvObject* object)
 {
+  if (object != nullptr && !mLastObjectIsNew)
+    ++mWithdrawnClaims;
   if (object == nullptr || mEndWatch == nullptr)
     return;
   const auto found = mReferenceOnlyIndex.find(object);
@@ -615,15 +617,17 @@ std::size_t OvK3Stream::beginAttributeValue()
   return getDefinitionMark();
 }
 
-void OvK3Stream::releaseUntakenValue(const OvField& value, std::size_t definitions)
+void OvK3Stream::releaseUntakenValue(const OvField& value, std::size_t definitions, const OvObjectEndWatch& handled,
+                                     unsigned withdrawals)
 {
   OvObject* object = OvDynamicAttribute::getReferencedObject(value);
-  if (object == nullptr)
+  if (object == nullptr || handled.hasEnded(object))
     return;
   if (!mLastObjectIsNew) {
     // Found by its identifier: it stays with the record that holds it, and naming it here
     // was no claim.
-    leaveFoundObject(object);
+    if (mWithdrawnClaims == withdrawals)
+      leaveFoundObject(object);
     return;
   }
   // Made for the value and taken by nobody: it ends with what it holds, and later references
@@ -663,6 +667,8 @@ OvStream& OvK3Stream::readAttributes(const OvType& type, OvObject* object)
           } else if (object) {
             object->attributeTypeMismatch(name, value, *this);
           }
+          const unsigned withdrawals = mWithdrawnClaims;
+          OvObjectEndWatch handled;
           const OvAttribute* attribute = dynamic_cast<const OvAttribute*>(type.getAttribute(name));
           bool taken = false;
           if (object) {
@@ -672,7 +678,7 @@ OvStream& OvK3Stream::readAttributes(const OvType& type, OvObject* object)
               object->attributeTypeMismatch(name, value, *this);
           }
           if (!taken)
-            releaseUntakenValue(value, definitions);
+            releaseUntakenValue(value, definitions, handled, withdrawals);
         } else if (kind == msContainerType) {
           const OvAttributeContainer* attribute = dynamic_cast<const OvAttributeContainer*>(type.getAttribute(name));
           if (object) {
@@ -695,6 +701,8 @@ OvStream& OvK3Stream::readAttributes(const OvType& type, OvObject* object)
                 OvField value;
                 const std::size_t definitions = beginAttributeValue();
                 *this >> value;
+                const unsigned withdrawals = mWithdrawnClaims;
+                OvObjectEndWatch handled;
                 bool taken = false;
                 if (!value.isEmpty() && attribute && object) {
                   if (!(taken = attribute->addValue(object, value, index)))
@@ -703,7 +711,7 @@ OvStream& OvK3Stream::readAttributes(const OvType& type, OvObject* object)
                   object->attributeContainerValueRefused(name, value, *this);
                 }
                 if (!taken)
-                  releaseUntakenValue(value, definitions);
+                  releaseUntakenValue(value, definitions, handled, withdrawals);
                 ++index;
                 if (!hasAdvanced(valueStart, "readAttributes"))
                   break;

@@ -201,6 +201,37 @@ protected:
     dialog->hide();
   }
 
+  // Makes each dialog the editors open (with the window as parent) and the login, hands it to
+  // `check`, and ends it again.
+  void forEachDialog(const std::function<void(QWidget*)>& check)
+  {
+    TvsQDataElement* graph =
+        mModel->getStore<TvsQLearningGraph>()->getBaseElement(mIds[TvsContentStore::eLearningGraphs].value(0));
+    ASSERT_NE(graph, nullptr);
+    {
+      TvsQMetadataEditorDialog dialog(graph, mWindow.get());
+      check(&dialog);
+    }
+    {
+      TvsQTextEditDialog dialog(QStringLiteral("A description of some length"), mWindow.get());
+      check(&dialog);
+    }
+    {
+      TvsQDataElementListDialog dialog(mWindow.get());
+      check(&dialog);
+    }
+#if TVS_CWB_HAS_LEARNING_ACTION_EDITOR
+    {
+      TvsQLAMConditionsEditorDialog dialog(mWindow.get());
+      check(&dialog);
+    }
+#endif
+    {
+      TvsQCWBLoginWidget login(&mHandler, mServer.loginUrl(), nullptr);
+      check(&login);
+    }
+  }
+
   // Opens the element as the author does and waits until its editor shows it.
   TvsQContentEditorWidgetInterface* open(DataType kind, const QString& id)
   {
@@ -242,31 +273,7 @@ TEST_P(TvsQCWBScreenFitTest, EveryButtonIsOnScreenAndEveryNodeOfTheSampleInItsVi
   EXPECT_GT(nodeCount, 4);
 
   // The dialogs the editors open, with the window as their parent.
-  TvsQDataElement* graph =
-      mModel->getStore<TvsQLearningGraph>()->getBaseElement(mIds[TvsContentStore::eLearningGraphs].value(0));
-  ASSERT_NE(graph, nullptr);
-  {
-    TvsQMetadataEditorDialog dialog(graph, mWindow.get());
-    checkDialog(&dialog);
-  }
-  {
-    TvsQTextEditDialog dialog(QStringLiteral("A description of some length"), mWindow.get());
-    checkDialog(&dialog);
-  }
-  {
-    TvsQDataElementListDialog dialog(mWindow.get());
-    checkDialog(&dialog);
-  }
-#if TVS_CWB_HAS_LEARNING_ACTION_EDITOR
-  {
-    TvsQLAMConditionsEditorDialog dialog(mWindow.get());
-    checkDialog(&dialog);
-  }
-#endif
-  {
-    TvsQCWBLoginWidget dialog(&mHandler, mServer.loginUrl(), nullptr);
-    checkDialog(&dialog);
-  }
+  forEachDialog([this](QWidget* dialog) { checkDialog(dialog); });
   {
     QMessageBox prompt(QMessageBox::Warning, QStringLiteral("Save Learning Scenario"),
                        QStringLiteral("Do you want to save the Learning Scenario Fractions?"),
@@ -582,31 +589,7 @@ TEST_P(TvsQCWBScreenFitTest, EveryTextShowsWholeInEveryLanguage)
       EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
       dialog->hide();
     };
-    TvsQDataElement* graph =
-        mModel->getStore<TvsQLearningGraph>()->getBaseElement(mIds[TvsContentStore::eLearningGraphs].value(0));
-    ASSERT_NE(graph, nullptr);
-    {
-      TvsQMetadataEditorDialog dialog(graph, mWindow.get());
-      checkDialog(&dialog);
-    }
-    {
-      TvsQTextEditDialog dialog(QStringLiteral("A description of some length"), mWindow.get());
-      checkDialog(&dialog);
-    }
-    {
-      TvsQDataElementListDialog dialog(mWindow.get());
-      checkDialog(&dialog);
-    }
-#if TVS_CWB_HAS_LEARNING_ACTION_EDITOR
-    {
-      TvsQLAMConditionsEditorDialog dialog(mWindow.get());
-      checkDialog(&dialog);
-    }
-#endif
-    {
-      TvsQCWBLoginWidget login(&mHandler, mServer.loginUrl(), nullptr);
-      checkDialog(&login);
-    }
+    forEachDialog(checkDialog);
     mWindow->releaseMainWidget();
     mWindow.reset();
   }

@@ -12,6 +12,7 @@
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Core/TvsQNetworkRequestHandler.h"
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
+#include "EditionToolsCommon/TvsQDataElementListWidget.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 #include "Support/TvsContentServerProcess.h"
 #include "Support/TvsEventLoopWaiting.h"
@@ -22,6 +23,7 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QStringList>
@@ -100,6 +102,19 @@ protected:
                      &TvsQContentEditorWidgetInterface::notifyInformation,
                      [this](const QString& message) { mNotices.append(message); });
     return editor;
+  }
+
+  // Opens a new objective's editor and finds its browser of activities and that browser's rows,
+  // once the browser lists some.
+  void openANewObjective(QWidget*& editor, TvsQDataElementListWidget*& browser, QListWidget*& rows)
+  {
+    mWidget->openSmartLearningAtomEditor(QString());
+    editor = mWidget->findChild<QWidget*>(QStringLiteral("TvsQSmartLearningAtomEditorWidget"));
+    ASSERT_NE(editor, nullptr);
+    browser = editor->findChild<TvsQDataElementListWidget*>(QStringLiteral("mLearningActionBrowser"));
+    ASSERT_NE(browser, nullptr);
+    rows = browser->findChild<QListWidget*>(QStringLiteral("mListWidget"));
+    ASSERT_TRUE(waitUntil([&] { return rows->count() > 0; }, 60000)) << "the browser listed no activity";
   }
 
   static TvsQEditableLabelWidget* label(QWidget* editor, const char* name)

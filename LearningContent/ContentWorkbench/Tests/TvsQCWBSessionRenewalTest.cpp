@@ -212,13 +212,10 @@ TEST_F(TvsQCWBSessionRenewalTest, LoggedInAgainTheRefusalsNoticeGoesAndTheListIt
   ASSERT_NE(notice, nullptr);
   QWidget* activityEditor = openTheActivity();
   ASSERT_NE(activityEditor, nullptr);
-  mWidget->openSmartLearningAtomEditor(QString());
-  auto* objectiveEditor = mWidget->findChild<QWidget*>(QStringLiteral("TvsQSmartLearningAtomEditorWidget"));
-  ASSERT_NE(objectiveEditor, nullptr);
-  auto* browser = objectiveEditor->findChild<TvsQDataElementListWidget*>(QStringLiteral("mLearningActionBrowser"));
-  ASSERT_NE(browser, nullptr);
-  auto* rows = browser->findChild<QListWidget*>(QStringLiteral("mListWidget"));
-  ASSERT_TRUE(waitUntil([&] { return rows->count() > 0; }, 60000)) << "the browser listed no activity";
+  QWidget* objectiveEditor = nullptr;
+  TvsQDataElementListWidget* browser = nullptr;
+  QListWidget* rows = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openANewObjective(objectiveEditor, browser, rows));
   const int listed = rows->count();
   int reads = 0;
   QObject::connect(browser, &TvsQDataElementListWidget::refreshRequested, [&] { ++reads; });

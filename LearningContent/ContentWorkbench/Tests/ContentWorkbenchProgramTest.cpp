@@ -318,7 +318,7 @@ TEST_F(ContentWorkbenchProgramTest, TheAuthorsNotesInTheConfigurationFilesOutliv
 TEST_F(ContentWorkbenchProgramTest, ALoginWhileTheServerIsDownCanBeTriedAgainOnceItIsUp)
 {
   const quint16 port = mServer->getPort();
-  mServer->stop();
+  mServer->stopHoldingPort();
   const QString dialog = mProgram.startToLoginDialog({QStringLiteral("USE_DEVELOP")});
   ASSERT_FALSE(dialog.isEmpty()) << mProgram.output().constData();
   mProgram.logIn(cUser, cPassword);
@@ -328,7 +328,7 @@ TEST_F(ContentWorkbenchProgramTest, ALoginWhileTheServerIsDownCanBeTriedAgainOnc
   EXPECT_EQ(mProgram.visibleWindows().count(dialog), 1);
   EXPECT_LT(mProgram.geometry(mProgram.visibleWindows().value(0)).width(), cMainWindowWidth);
 
-  ASSERT_TRUE(mServer->start({QStringLiteral("--port"), QString::number(port)}));
+  ASSERT_TRUE(mServer->restartOnSamePort()) << mServer->getOutput().constData();
   ASSERT_EQ(mServer->getPort(), port);
   mProgram.focus(dialog);
   mProgram.key(QStringLiteral("Return"));

@@ -87,8 +87,8 @@ protected:
   void restartServer()
   {
     const quint16 port = mServer->getPort();
-    mServer->stop();
-    ASSERT_TRUE(mServer->start({QStringLiteral("--port"), QString::number(port)})) << mServer->getOutput().constData();
+    mServer->stopHoldingPort();
+    ASSERT_TRUE(mServer->restartOnSamePort()) << mServer->getOutput().constData();
     ASSERT_EQ(mServer->getPort(), port);
   }
 

@@ -1,5 +1,7 @@
 #include "Support/TvsContentServerProcess.h"
 
+#include <algorithm>
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -8,7 +10,13 @@
 #include <QNetworkRequest>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace Talvessa {
 
@@ -24,6 +32,7 @@ TvsContentServerProcess::TvsContentServerProcess(const QString& dataFolder, cons
 TvsContentServerProcess::~TvsContentServerProcess()
 {
   stop();
+  releasePort();
 }
 
 QString TvsContentServerProcess::getProgramPath()
@@ -34,6 +43,7 @@ QString TvsContentServerProcess::getProgramPath()
 bool TvsContentServerProcess::start(const QStringList& extraArguments, int timeoutMs)
 {
   stop();
+  releasePort();
   mOutput.clear();
   mPort = 0;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -56,6 +66,7 @@ bool TvsContentServerProcess::start(const QStringList& extraArguments, int timeo
     const QRegularExpressionMatch match = listening.match(QString::fromUtf8(mOutput));
     if (match.hasMatch()) {
       mPort = quint16(match.captured(1).toUInt());
+      mLastPort = mPort;
       return true;
     }
     if (mProcess.state() == QProcess::NotRunning)
@@ -76,6 +87,55 @@ void TvsContentServerProcess::stop()
   }
   if (mProcess.isOpen())
     mOutput += mProcess.readAll();
+}
+
+void TvsContentServerProcess::stopHoldingPort()
+{
+  stop();
+  releasePort();
+  if (mLastPort == 0)
+    return;
+  const int held = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (held < 0)
+    return;
+  // The program's own connections may still wait out their close on the port.
+  const int reuse = 1;
+  ::setsockopt(held, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(mLastPort);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(held, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+    ::close(held);
+    return;
+  }
+  mHeldPort = held;
+}
+
+bool TvsContentServerProcess::restartOnSamePort(const QStringList& extraArguments, int timeoutMs)
+{
+  const quint16 port = mLastPort;
+  if (port == 0)
+    return false;
+  QElapsedTimer timer;
+  timer.start();
+  const QStringList arguments = QStringList{QStringLiteral("--port"), QString::number(port)} + extraArguments;
+  for (;;) {
+    const int left = int(std::max<qint64>(1, timeoutMs - timer.elapsed()));
+    if (start(arguments, left))
+      return mPort == port;
+    if (!getOutput().contains("already in use") || timer.elapsed() >= timeoutMs)
+      return false;
+    QThread::msleep(100);
+  }
+}
+
+void TvsContentServerProcess::releasePort()
+{
+  if (mHeldPort >= 0) {
+    ::close(mHeldPort);
+    mHeldPort = -1;
+  }
 }
 
 int TvsContentServerProcess::waitForExit(int timeoutMs)

@@ -24,6 +24,14 @@ public:
   bool start(const QStringList& extraArguments = {}, int timeoutMs = 60000);
   // Ends the program (SIGTERM, then SIGKILL after a while) and collects its output.
   void stop();
+  // Ends the program as stop() does and keeps its port bound, not listening, until the next
+  // start: a connection to it is refused as by a server that is down, and the system gives the
+  // port to no other socket meanwhile (a connection another program opened took it now and then,
+  // and the server could not come back on it).
+  void stopHoldingPort();
+  // Starts the program again on the port it last listened on, its other arguments as given;
+  // tries again while that port is still taken, until the time-out.
+  bool restartOnSamePort(const QStringList& extraArguments = {}, int timeoutMs = 60000);
   // Waits for the program to end by itself; its exit code, or -1 when it did not end.
   int waitForExit(int timeoutMs = 60000);
 
@@ -49,6 +57,11 @@ private:
   QProcess mProcess;
   QByteArray mOutput;
   quint16 mPort = 0;
+  quint16 mLastPort = 0;
+  // The socket that holds the last port while the program is down; -1 when none does.
+  int mHeldPort = -1;
+
+  void releasePort();
 };
 
 } // namespace Talvessa

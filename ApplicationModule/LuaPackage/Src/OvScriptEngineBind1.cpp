@@ -3,6 +3,7 @@
 
 #include "LuaPackage/OvLuaBinder.h"
 #include "LuaPackage/OvScriptEngine.h"
+#include "LuaPackage/Src/OvLuaBindSupport.h"
 #include "LuaPackage/Src/OvLuaEasing.h"
 
 #include "MathPackage/OvIntersectionPoint.h"
@@ -16,7 +17,6 @@
 
 #include <climits>
 #include <cmath>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -62,11 +62,6 @@ template <typename T> T toComponent(double value)
     return static_cast<T>(value);
 }
 
-template <typename T> void writeComponent(std::ostringstream& stream, T value)
-{
-  stream << value;
-}
-
 // Vectors.
 template <typename V, unsigned I> double getComponent(const V& v)
 {
@@ -80,13 +75,13 @@ template <typename V, unsigned I> void setComponent(V& v, double value)
 
 template <typename T> std::string vec2Text(const OvVec2<T>& v)
 {
-  std::ostringstream stream;
+  OvLuaBindSupport::OvTextStream stream;
   stream << v.x << ' ' << v.y;
   return stream.str();
 }
 template <typename T> std::string vec3Text(const OvVec3<T>& v)
 {
-  std::ostringstream stream;
+  OvLuaBindSupport::OvTextStream stream;
   stream << v.x << ' ' << v.y << ' ' << v.z;
   return stream.str();
 }
@@ -267,7 +262,7 @@ template <typename T> void setWayTime(OvWayPoint<T>& p, double time)
 }
 template <typename T> std::string wayText(const OvWayPoint<T>& p)
 {
-  std::ostringstream stream;
+  OvLuaBindSupport::OvTextStream stream;
   stream << vec3Text(p.position) << " | " << p.time << " | " << vec3Text(p.cubicVelocity);
   return stream.str();
 }

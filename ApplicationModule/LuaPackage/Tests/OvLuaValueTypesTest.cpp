@@ -493,7 +493,16 @@ TEST_F(OvLuaValueTypesTest, TextsAreWrittenInTheCLocale)
   const std::string dateTime = text("DateTime(Date(2019, 2, 28), Time(1000, 0, 0, 500))");
   const std::string color = text("Color(0.5, 1, 1)");
   const std::string quat = text("Quatd(0.5, 0, 0, 1)");
+  // The texts of the first registration's values, and of the geometry of the fourth.
+  const std::string vectors = text("tostring(Vec3d(1.5, 2000, 3)) .. '|' .. tostring(Vec2f(0.25, 12345))");
+  const std::string wayPoint =
+      text("(function() local w = WayPointd() w.time = 1.5 w.position = Vec3d(1000, 0, 0) return w end)()");
+  const std::string geometry = text("tostring(Boxd(Vec3d(0.5, 0, 0), Vec3d(2000, 1, 1))) .. '|' .. "
+                                    "tostring(Rectd(0.5, 1, 2000, 3)) .. '|' .. tostring(Planed(0, 0, 1, 1500.5))");
   std::locale::global(saved);
+  EXPECT_EQ("1.5 2000 3|0.25 12345", vectors);
+  EXPECT_EQ("1000 0 0 | 1.5 | 0 0 0", wayPoint);
+  EXPECT_EQ("0.5 0 0 2000 1 1|0.5 1 2000 3|0 0 1 1500.5", geometry);
   EXPECT_EQ("[ 1 0 0 1.5]\n[ 0 1 0 2000]\n[ 0 0 1 3]\n[ 0 0 0 1]\n", matrix);
   EXPECT_EQ("3661.500", time);
   EXPECT_EQ("28/2/2019 3600000.500", dateTime);

@@ -1,8 +1,8 @@
 #pragma once
 
-// Helpers shared by the value-type registrations of the script engine (not the first one,
-// which keeps its own): texts written in the C locale, constructors that luabind cannot
-// express through a C++ constructor, and class aliases.
+// Helpers shared by the value-type registrations of the script engine: texts written in the
+// C locale, constructors that luabind cannot express through a C++ constructor, and class
+// aliases.
 
 #include "LuaPackage/OvLuaCompat.h"
 
@@ -10,9 +10,12 @@
 #include <luabind/detail/class_rep.hpp>
 #include <luabind/luabind.hpp>
 
+#include <cmath>
+#include <cstdint>
 #include <locale>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -33,6 +36,28 @@ template <typename V> std::string streamText(const V& value)
   OvTextStream stream;
   stream << value;
   return stream.str();
+}
+
+// A Lua number where an int is wanted, truncated toward zero. NaN, the infinities and numbers
+// past the range of a 32-bit int are refused with an error naming the class and the argument,
+// rather than wrapped to some other int.
+inline int32_t heldInt(double number, const char* owner, const char* part)
+{
+  const double whole = std::trunc(number);
+  if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) {
+    OvTextStream text;
+    text << owner << ": the " << part << " " << number << " is out of range (-2147483648 to 2147483647)";
+    throw std::invalid_argument(text.str());
+  }
+  return static_cast<int32_t>(whole);
+}
+
+// Whether the number, truncated toward zero, is a whole number from `low` to `high`; NaN and
+// the infinities are none.
+inline bool isWholeIn(double number, double low, double high)
+{
+  const double whole = std::trunc(number);
+  return whole >= low && whole <= high;
 }
 
 // Gives the instance under construction (the first argument of a "__init" overload) the

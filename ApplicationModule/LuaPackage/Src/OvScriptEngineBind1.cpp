@@ -17,6 +17,7 @@
 
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -27,6 +28,8 @@ using namespace OvFoundation;
 namespace OvApplication {
 
 namespace {
+
+using OvLuaBindSupport::heldInt;
 
 // The integer list of scripts. Its checks raise Lua errors (as exceptions luabind turns
 // into them) and change nothing.
@@ -40,24 +43,26 @@ public:
       throw std::length_error("IntVector: invalid size");
     resize(static_cast<size_t>(count));
   }
-  void pushBack(double value) { push_back(luaNumberToInt32(value)); }
+  void pushBack(double value) { push_back(heldInt(value, "IntVector", "value")); }
   unsigned getSize() const { return static_cast<unsigned>(size()); }
   void clearAll() { clear(); }
   void set(double index, double value)
   {
     if (!(index >= 0.0) || !(index < static_cast<double>(size())))
       throw std::out_of_range("IntVector: index out of range");
-    (*this)[static_cast<size_t>(index)] = luaNumberToInt32(value);
+    (*this)[static_cast<size_t>(index)] = heldInt(value, "IntVector", "value");
   }
 
   // Far beyond any list a script hands over, well below what an allocation can serve.
   static constexpr double cMaxCount = 1 << 26;
 };
 
-template <typename T> T toComponent(double value)
+// A number for a component of type T: int components are truncated toward zero, and a number
+// no int holds is refused rather than wrapped.
+template <typename T> T toComponent(double value, const char* part)
 {
   if constexpr (std::is_same<T, int>::value)
-    return luaNumberToInt32(value);
+    return heldInt(value, "Vec2i", part);
   else
     return static_cast<T>(value);
 }
@@ -70,7 +75,15 @@ template <typename V, unsigned I> double getComponent(const V& v)
 template <typename V, unsigned I> void setComponent(V& v, double value)
 {
   typedef typename std::remove_reference<decltype(v[0])>::type T;
-  v[I] = toComponent<T>(value);
+  static const char* const sNames[] = {"x", "y", "z"};
+  v[I] = toComponent<T>(value, sNames[I]);
+}
+// The int vector from two numbers, each truncated toward zero.
+void vec2iFromNumbers(const luabind::argument& self, double x, double y)
+{
+  const int ix = heldInt(x, "Vec2i", "x");
+  const int iy = heldInt(y, "Vec2i", "y");
+  OvLuaBindSupport::adoptInstance(self, std::unique_ptr<OvVec2<int>>(new OvVec2<int>(ix, iy)));
 }
 
 template <typename T> std::string vec2Text(const OvVec2<T>& v)
@@ -100,7 +113,7 @@ template <typename V> bool equalVectors(const V& a, V b)
 }
 template <typename V, typename T> V mulScalar(const V& a, double s)
 {
-  return a * toComponent<T>(s);
+  return a * toComponent<T>(s, "factor");
 }
 
 // Integer division truncates toward zero; a zero divisor, and the smallest int divided by
@@ -118,7 +131,7 @@ template <typename T> T divideComponent(T a, T b)
 template <typename T> OvVec2<T> divVec2(const OvVec2<T>& a, double s)
 {
   if constexpr (std::is_same<T, int>::value) {
-    const int d = toComponent<int>(s);
+    const int d = toComponent<int>(s, "divisor");
     return OvVec2<T>(divideComponent(a.x, d), divideComponent(a.y, d));
   } else {
     const T r = T(1) / static_cast<T>(s);
@@ -166,8 +179,11 @@ template <typename T, typename U> luabind::scope bindVec2(const char* name)
 {
   typedef OvVec2<T> V;
   luabind::class_<V> c(name);
-  c.def(luabind::constructor<T, T>())
-      .def(luabind::constructor<const OvVec2<U>&>())
+  if constexpr (std::is_same<T, int>::value)
+    c.def("__init", &vec2iFromNumbers);
+  else
+    c.def(luabind::constructor<T, T>());
+  c.def(luabind::constructor<const OvVec2<U>&>())
       .def("__tostring", &vec2Text<T>)
       .def("__add", &addVectors<V>)
       .def("__sub", &subVectors<V>)

@@ -16,6 +16,7 @@
 #include <luabind/out_value_policy.hpp>
 #include <luabind/return_reference_to_policy.hpp>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -31,14 +32,30 @@ using OvLuaBindSupport::streamText;
 
 // ---- URLs
 
-// Scheme constants from Lua numbers: the enumeration's values only (a number beyond them
-// would be no value of the enumeration at all).
+// Scheme constants from Lua numbers, truncated toward zero: the enumeration's values only (a
+// number beyond them, or the 5 between eURL and eLocalPath, would be no value of the
+// enumeration at all).
 OvURL::OvSchemeType schemeOf(double number)
 {
-  const int32_t value = luaNumberToInt32(number);
-  if (!(number >= 0.0 && number <= static_cast<double>(OvURL::eLocalPath)))
+  if (!OvLuaBindSupport::isWholeIn(number, OvURL::eFile, OvURL::eLocalPath) ||
+      std::trunc(number) == static_cast<double>(OvURL::eURL + 1))
     throw std::invalid_argument("URL: invalid scheme type");
-  return static_cast<OvURL::OvSchemeType>(value);
+  return static_cast<OvURL::OvSchemeType>(static_cast<int32_t>(std::trunc(number)));
+}
+// A port a URL holds as given: a number beyond them was wrapped, and read back as another
+// port or as the scheme's default.
+unsigned urlPort(const OvURL& url)
+{
+  return url.getPort();
+}
+void setUrlPort(OvURL& url, double port)
+{
+  if (!OvLuaBindSupport::isWholeIn(port, 0.0, 2147483647.0)) {
+    OvTextStream text;
+    text << "URL: the port " << port << " is out of range (0 to 2147483647)";
+    throw std::invalid_argument(text.str());
+  }
+  url.setPort(static_cast<unsigned>(std::trunc(port)));
 }
 // A script meets a URL in the text that object files and the URL editor hold: the name of a
 // file with a '#', a '?' or a '%' in it reads back whole from the text toString gives.
@@ -95,7 +112,7 @@ luabind::scope bindURL()
       .property("fragment", &OvURL::getFragment, &OvURL::setFragment)
       .property("host", &OvURL::getHost, &OvURL::setHost)
       .property("scheme", &OvURL::getScheme, &OvURL::setScheme)
-      .property("port", &OvURL::getPort, &OvURL::setPort)
+      .property("port", &urlPort, &setUrlPort)
       .property("user", &OvURL::getUserInformation, &OvURL::setUserInformation)
       .property("localPath", &urlLocalPath, &setUrlLocalPath)
       .def("extension", &OvURL::getExtension, &OvURL::setExtension)
@@ -128,14 +145,15 @@ std::string colorText(const OvColor& color)
 {
   return streamText(color);
 }
-// The named colour with that alpha; a number that names no colour gives white, as the
-// colour's own constructor does for a name beyond its table.
+// The named colour with that alpha; a number that names no colour (NaN and numbers past the
+// range of an int included) gives white, as the colour's own constructor does for a name
+// beyond its table.
 void colorFromName(const luabind::argument& self, double name, float alpha)
 {
-  const int32_t index = luaNumberToInt32(name);
-  std::unique_ptr<OvColor> color(index >= OvColor::eAqua && index <= OvColor::eYellow
-                                     ? new OvColor(static_cast<OvColor::OvColorName>(index), alpha)
-                                     : new OvColor(1.0f, 1.0f, 1.0f, alpha));
+  const bool named = OvLuaBindSupport::isWholeIn(name, OvColor::eAqua, OvColor::eYellow);
+  std::unique_ptr<OvColor> color(
+      named ? new OvColor(static_cast<OvColor::OvColorName>(static_cast<int32_t>(std::trunc(name))), alpha)
+            : new OvColor(1.0f, 1.0f, 1.0f, alpha));
   OvLuaBindSupport::adoptInstance(self, std::move(color));
 }
 OvColor addColors(const OvColor& a, const OvColor& b)

@@ -17,6 +17,8 @@
 #include <luabind/operator.hpp>
 #include <luabind/out_value_policy.hpp>
 
+#include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -45,10 +47,11 @@ template <typename T> double volumeState(const OvVolume<T>& volume)
 {
   return static_cast<double>(volume.getState());
 }
-// 0 null, 1 finite, 2 infinite; any other number changes nothing.
+// 0 null, 1 finite, 2 infinite, truncated toward zero; any other number changes nothing.
 template <typename T> void setVolumeState(OvVolume<T>& volume, double state)
 {
-  volume.setState(static_cast<OvVolumeState>(luaNumberToInt32(state)));
+  if (OvLuaBindSupport::isWholeIn(state, eNull, eInfinite))
+    volume.setState(static_cast<OvVolumeState>(static_cast<int32_t>(std::trunc(state))));
 }
 template <typename T> double volumeIntersects(const OvVolume<T>& volume, const OvVolume<T>& other)
 {
@@ -108,10 +111,13 @@ template <typename T> OvVec3<T> boxSize(const OvBox<T>& box)
 {
   return box.getSize();
 }
-// Axes 0, 1 and 2; any other number gives the rectangle of no axis (NaN in all four).
+// Axes 0, 1 and 2, truncated toward zero; any other number gives the rectangle of no axis
+// (NaN in all four).
 template <typename T> OvRect<T> boxRect(const OvBox<T>& box, double axis)
 {
-  return box.getRect(static_cast<OvAxis>(luaNumberToInt32(axis)));
+  if (!OvLuaBindSupport::isWholeIn(axis, eAxisX, eAxisZ))
+    return box.getRect(static_cast<OvAxis>(eAxisZ + 1));
+  return box.getRect(static_cast<OvAxis>(static_cast<int32_t>(std::trunc(axis))));
 }
 // The merged box, new; neither operand changes.
 template <typename T> OvBox<T> addBoxes(const OvBox<T>& a, const OvBox<T>& b)
@@ -179,9 +185,34 @@ template <typename T> T rectWidth(const OvRect<T>& rect)
 {
   return rect.getWidth();
 }
+// Numbers for the int classes are truncated toward zero, and one no int holds is refused
+// rather than wrapped to some other int.
+int32_t rectInt(double number, const char* part)
+{
+  return OvLuaBindSupport::heldInt(number, "Recti", part);
+}
 template <typename T> void setRectWidth(OvRect<T>& rect, T width)
 {
   rect.setWidth(width);
+}
+void setRectiWidth(OvRect<int>& rect, double width)
+{
+  rect.setWidth(rectInt(width, "width"));
+}
+void setRectiHeight(OvRect<int>& rect, double height)
+{
+  rect.setHeight(rectInt(height, "height"));
+}
+void rectiFromNumbers(const luabind::argument& self, double x, double y, double width, double height)
+{
+  const int32_t ix = rectInt(x, "x"), iy = rectInt(y, "y");
+  const int32_t iw = rectInt(width, "width"), ih = rectInt(height, "height");
+  OvLuaBindSupport::adoptInstance(self, std::unique_ptr<OvRect<int>>(new OvRect<int>(ix, iy, iw, ih)));
+}
+void rectiFromOrigin(const luabind::argument& self, const OvVec2<int>& origin, double width, double height)
+{
+  const int32_t iw = rectInt(width, "width"), ih = rectInt(height, "height");
+  OvLuaBindSupport::adoptInstance(self, std::unique_ptr<OvRect<int>>(new OvRect<int>(origin, iw, ih)));
 }
 template <typename T> T rectHeight(const OvRect<T>& rect)
 {
@@ -205,15 +236,17 @@ template <typename T> luabind::scope bindRect(const char* name)
   typedef OvRect<T> R;
   typedef OvVec2<T> V;
   luabind::class_<R> c(name);
-  c.def(luabind::constructor<>())
-      .def(luabind::constructor<T, T, T, T>())
-      .def(luabind::constructor<const V&, T, T>())
-      .def(luabind::constructor<const V&, const V&>())
-      .def("__eq", &equalRects<T>)
-      .def("__tostring", &rectText<T>)
-      .property("width", &rectWidth<T>, &setRectWidth<T>)
-      .property("height", &rectHeight<T>, &setRectHeight<T>)
-      .property("origin", &rectOrigin<T>, &setRectOrigin<T>);
+  c.def(luabind::constructor<>());
+  if constexpr (std::is_same<T, int>::value)
+    c.def("__init", &rectiFromNumbers).def("__init", &rectiFromOrigin);
+  else
+    c.def(luabind::constructor<T, T, T, T>()).def(luabind::constructor<const V&, T, T>());
+  c.def(luabind::constructor<const V&, const V&>()).def("__eq", &equalRects<T>).def("__tostring", &rectText<T>);
+  if constexpr (std::is_same<T, int>::value)
+    c.property("width", &rectWidth<T>, &setRectiWidth).property("height", &rectHeight<T>, &setRectiHeight);
+  else
+    c.property("width", &rectWidth<T>, &setRectWidth<T>).property("height", &rectHeight<T>, &setRectHeight<T>);
+  c.property("origin", &rectOrigin<T>, &setRectOrigin<T>);
   return c;
 }
 
@@ -254,6 +287,14 @@ template <typename T> T planeDistance(const OvPlane<T>& plane, const OvVec3<T>& 
   return plane.getDistanceTo(point);
 }
 
+void planeiFromNumbers(const luabind::argument& self, double a, double b, double c, double d)
+{
+  using OvLuaBindSupport::heldInt;
+  const int32_t ia = heldInt(a, "Planei", "a"), ib = heldInt(b, "Planei", "b");
+  const int32_t ic = heldInt(c, "Planei", "c"), id = heldInt(d, "Planei", "d");
+  OvLuaBindSupport::adoptInstance(self, std::unique_ptr<OvPlane<int>>(new OvPlane<int>(ia, ib, ic, id)));
+}
+
 // Int planes take and give 3D int vectors, for which no Lua class exists: those members
 // match no call.
 template <typename T> luabind::scope bindPlane(const char* name)
@@ -261,10 +302,12 @@ template <typename T> luabind::scope bindPlane(const char* name)
   typedef OvPlane<T> P;
   typedef OvVec3<T> V;
   luabind::class_<P> c(name);
-  c.def(luabind::constructor<>())
-      .def(luabind::constructor<const V&, const V&>())
-      .def(luabind::constructor<T, T, T, T>())
-      .def(luabind::constructor<const V&, const V&, const V&>())
+  c.def(luabind::constructor<>()).def(luabind::constructor<const V&, const V&>());
+  if constexpr (std::is_same<T, int>::value)
+    c.def("__init", &planeiFromNumbers);
+  else
+    c.def(luabind::constructor<T, T, T, T>());
+  c.def(luabind::constructor<const V&, const V&, const V&>())
       .def("__eq", &equalPlanes<T>)
       .def("__tostring", &planeText<T>)
       .def("intersectsPlane", &planePlane<T>)

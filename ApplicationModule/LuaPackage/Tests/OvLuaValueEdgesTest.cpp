@@ -379,3 +379,109 @@ TEST_F(OvLuaValueEdgesTest, WrongCallsFailInTheScript)
   }
   EXPECT_TRUE(messages().empty());
 }
+
+// A number where an int is wanted is truncated toward zero, up to the ends of a 32-bit int;
+// one no int holds (NaN and the infinities included) is refused with an error that names the
+// class and the argument, and the value it was meant for keeps what it held. Before, such
+// numbers were wrapped modulo 2^32, so 4294967297 became 1.
+TEST_F(OvLuaValueEdgesTest, IntArgumentsPastAnIntAreRefusedNotWrapped)
+{
+  expectTexts({
+      {"Vec2i(-2147483648.9, 2147483647.9)", "-2147483648 2147483647"},
+      {"(function() local v = Vec2i(0, 0) v.x = -2147483648 v.y = 2147483647.5 return v end)()",
+       "-2147483648 2147483647"},
+      {"Vec2i(1, -1) * -2147483648", "-2147483648 -2147483648"},
+      {"Vec2i(9, -9) / 2147483647.9", "0 0"},
+      {"(function() local l = IntVector(1) l:set(0, -2147483648.5) l:push_back(2147483647.5) return l:size() end)()",
+       "2"},
+      {"Recti(1.9, -1.9, 2147483647.5, -2147483648.5)", "1 -1 2147483647 -2147483648"},
+      {"Recti(Vec2i(1, 2), 3.9, -4.9)", "1 2 3 -4"},
+      {"(function() local r = Recti(1, 2, 3, 4) r.width = 7.9 r.height = -2.9 return r end)()", "1 2 7 -2"},
+      {"Planei(0, 0, 1.9, 7.9)", "0 0 1 7"},
+      {"(function() local u = URL('http://h/a', URL.eURL) u.port = 8080.7 return u.port end)()", "8080"},
+      {"(function() local u = URL('http://h/a', URL.eURL) u.port = 2147483647 return u.port end)()", "2147483647"},
+  });
+  struct Case
+  {
+    const char* chunk;  // fails
+    const char* error;  // a part of its error
+    const char* values; // the texts of the values it was meant for, afterwards
+    const char* text;
+  };
+  const char* const intRange = " is out of range (-2147483648 to 2147483647)";
+  const Case cases[] = {
+      {"v = Vec2i(4294967297, 0)", "Vec2i: the x 4.29497e+09", "tostring(v)", "1 2"},
+      {"v = Vec2i(0, -2147483649)", "Vec2i: the y -2.14748e+09", "tostring(v)", "1 2"},
+      {"v = Vec2i(1/0, 0)", "Vec2i: the x inf", "tostring(v)", "1 2"},
+      {"v = Vec2i(0/0, 0)", "Vec2i: the x", "tostring(v)", "1 2"},
+      {"v.x = 4294967301", "Vec2i: the x 4.29497e+09", "tostring(v)", "1 2"},
+      {"v.y = -1/0", "Vec2i: the y -inf", "tostring(v)", "1 2"},
+      {"v = v * 4294967296", "Vec2i: the factor 4.29497e+09", "tostring(v)", "1 2"},
+      {"v = v / 4294967296", "Vec2i: the divisor 4.29497e+09", "tostring(v)", "1 2"},
+      {"l:push_back(4294967303)", "IntVector: the value 4.29497e+09", "l:size()", "1"},
+      {"l:set(0, 0/0)", "IntVector: the value", "l:size()", "1"},
+      {"r = Recti(4294967297, 2, 3, 4)", "Recti: the x 4.29497e+09", "tostring(r)", "1 2 3 4"},
+      {"r = Recti(1, 2, 3, -3e9)", "Recti: the height -3e+09", "tostring(r)", "1 2 3 4"},
+      {"r = Recti(Vec2i(1, 2), 3e9, 4)", "Recti: the width 3e+09", "tostring(r)", "1 2 3 4"},
+      {"r.width = 4294967305", "Recti: the width 4.29497e+09", "tostring(r)", "1 2 3 4"},
+      {"r.height = 0/0", "Recti: the height", "tostring(r)", "1 2 3 4"},
+      {"p = Planei(0, 0, 4294967297, 4)", "Planei: the c 4.29497e+09", "tostring(p)", "0 0 1 2"},
+      {"p = Planei(0, 0, 1, 1e300)", "Planei: the d 1e+300", "tostring(p)", "0 0 1 2"},
+  };
+  for (const Case& entry : cases) {
+    ASSERT_TRUE(engine().executeChunk("v = Vec2i(1, 2) l = IntVector(1) r = Recti(1, 2, 3, 4) p = Planei(0, 0, 1, 2)"));
+    const std::string error = failure(entry.chunk);
+    EXPECT_NE(std::string::npos, error.find(entry.error)) << entry.chunk << ": " << error;
+    EXPECT_NE(std::string::npos, error.find(intRange)) << entry.chunk << ": " << error;
+    EXPECT_EQ(entry.text, text(entry.values)) << entry.chunk;
+  }
+  // A port the URL holds as given: before, -1 and 3e9 read back as the scheme's default and
+  // 4294967377 as 81.
+  for (const char* port : {"-1", "3e9", "4294967377", "0/0", "1/0"}) {
+    ASSERT_TRUE(engine().executeChunk("u = URL('http://h:8080/a', URL.eURL)"));
+    const std::string error = failure(std::string("u.port = ") + port);
+    EXPECT_NE(std::string::npos, error.find("URL: the port ")) << port << ": " << error;
+    EXPECT_NE(std::string::npos, error.find(" is out of range (0 to 2147483647)")) << port << ": " << error;
+    EXPECT_EQ("8080", text("u.port")) << port;
+  }
+  EXPECT_TRUE(engine().executeChunk("v = nil l = nil r = nil p = nil u = nil"));
+  EXPECT_TRUE(messages().empty());
+}
+
+// Numbers that stand for constants (colour names, volume states, axes, URL schemes) are
+// truncated toward zero; one that names no constant, however large, is none of them: it no
+// longer wraps round onto a constant modulo 2^32.
+TEST_F(OvLuaValueEdgesTest, NumbersNamingNoConstantNameNone)
+{
+  const char* const box = "(function() local b = Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2)) b.state = %s return b end)()";
+  auto state = [box](const char* number) {
+    char chunk[256];
+    std::snprintf(chunk, sizeof(chunk), box, number);
+    return std::string(chunk);
+  };
+  expectTexts({
+      {"Color(12.7, 0.5)", "1 0 0 0.5"},
+      {"Color(4294967308, 0.5)", "1 1 1 0.5"},
+      {"Color(0/0, 0.5)", "1 1 1 0.5"},
+      {"Color(-4294967284, 0.5)", "1 1 1 0.5"},
+      {state("2.9").c_str(), "0 0 0 -1 -1 -1"},
+      {state("0.5").c_str(), "null"},
+      {state("4294967298").c_str(), "0 0 0 2 2 2"},
+      {state("4294967296").c_str(), "0 0 0 2 2 2"},
+      {state("0/0").c_str(), "0 0 0 2 2 2"},
+      {"Boxd(Vec3d(0, 0, 0), Vec3d(2, 4, 6)):getRect(2.9)", "-1 -2 2 4"},
+      {"Boxd(Vec3d(0, 0, 0), Vec3d(2, 4, 6)):getRect(4294967296)", "nan nan nan nan"},
+      {"Boxd(Vec3d(0, 0, 0), Vec3d(2, 4, 6)):getRect(4294967298)", "nan nan nan nan"},
+      {"Boxd(Vec3d(0, 0, 0), Vec3d(2, 4, 6)):getRect(0/0)", "nan nan nan nan"},
+      {"Boxf(Vec3f(0, 0, 0), Vec3f(2, 4, 6)):getRect(-4294967296)", "nan nan nan nan"},
+      {"URL('http://h/a', 4.9) == URL('http://h/a', URL.eURL)", "true"},
+      {"URL('/tmp/a', 6.5) == URL('/tmp/a', URL.eLocalPath)", "true"},
+  });
+  // The scheme numbers: 5 lies between eURL and eLocalPath and is none.
+  for (const char* chunk : {"return URL('http://h/a', 5)", "return URL('http://h/a', 5.5)",
+                            "return URL('http://h/a', 4294967297)", "return URL('http://h/a', URL.eURL):checkScheme(5)",
+                            "return URL('', URL.eURL):fromString('http://h/a', 4294967300)"}) {
+    const std::string error = failure(chunk);
+    EXPECT_NE(std::string::npos, error.find("URL: invalid scheme type")) << chunk << ": " << error;
+  }
+}

@@ -249,6 +249,74 @@ TEST_F(OvLuaValueTypesTest, QuaternionRotationsAndFrontDirections)
                  "No matching overload");
 }
 
+// Every colour name: its constant and the colour it gives, in single precision.
+TEST_F(OvLuaValueTypesTest, EveryColourNameGivesItsColour)
+{
+  const float h = 128.0f / 255.0f, s = 192.0f / 255.0f, o = 165.0f / 255.0f;
+  struct Case
+  {
+    const char* name;
+    int value;
+    float red, green, blue;
+  };
+  const Case cases[] = {{"eAqua", 0, 0, 1, 1},    {"eBlack", 1, 0, 0, 0},   {"eBlue", 2, 0, 0, 1},
+                        {"eFuchsia", 3, 1, 0, 1}, {"eGray", 4, h, h, h},    {"eGreen", 5, 0, h, 0},
+                        {"eLime", 6, 0, 1, 0},    {"eMaroon", 7, h, 0, 0},  {"eNavy", 8, 0, 0, h},
+                        {"eOlive", 9, h, h, 0},   {"eOrange", 10, 1, o, 0}, {"ePurple", 11, h, 0, h},
+                        {"eRed", 12, 1, 0, 0},    {"eSilver", 13, s, s, s}, {"eTeal", 14, 0, h, h},
+                        {"eWhite", 15, 1, 1, 1},  {"eYellow", 16, 1, 1, 0}};
+  for (const Case& entry : cases) {
+    const std::string name = std::string("Color.") + entry.name;
+    const std::string colour = "Color(" + name + ", 0.25)";
+    EXPECT_EQ(entry.value, number(name)) << entry.name;
+    EXPECT_EQ(static_cast<double>(entry.red), number(colour + ".red")) << entry.name;
+    EXPECT_EQ(static_cast<double>(entry.green), number(colour + ".green")) << entry.name;
+    EXPECT_EQ(static_cast<double>(entry.blue), number(colour + ".blue")) << entry.name;
+    EXPECT_EQ(0.25, number(colour + ".alpha")) << entry.name;
+  }
+}
+
+// Quaternions from Euler angles with all three angles at once (so that a swapped axis or a
+// wrong sign in one product shows), and from the columns of half turns, whose traces take
+// each of the three branches that start from the largest diagonal element.
+TEST_F(OvLuaValueTypesTest, QuaternionsFromEulerAnglesAndFromColumns)
+{
+  struct Case
+  {
+    const char* expression;
+    double x, y, z, w;
+  };
+  const double sh = std::sin(0.15), ch = std::cos(0.15), sp = std::sin(0.1), cp = std::cos(0.1);
+  const double sr = std::sin(0.05), cr = std::cos(0.05), r = std::sqrt(0.5);
+  const Case cases[] = {
+      {"Quatd(0.3, 0.2, 0.1)", sp * ch * cr + cp * sh * sr, cp * sh * cr - sp * ch * sr, cp * ch * sr - sp * sh * cr,
+       cp * ch * cr + sp * sh * sr},
+      {"(function() local q = Quatd(0, 0, 0, 1) q:setEulerAngles(Vec3d(0.3, 0.2, 0.1)) return q end)()",
+       sp * ch * cr + cp * sh * sr, cp * sh * cr - sp * ch * sr, cp * ch * sr - sp * sh * cr,
+       cp * ch * cr + sp * sh * sr},
+      // A quarter turn about X: the trace is 1.
+      {"Quatd(Vec3d(1, 0, 0), Vec3d(0, 0, 1), Vec3d(0, -1, 0))", r, 0, 0, r},
+      // Half turns: the trace is -1.
+      {"Quatd(Vec3d(0, 1, 0), Vec3d(1, 0, 0), Vec3d(0, 0, -1))", r, r, 0, 0},
+      {"Quatd(Vec3d(-1, 0, 0), Vec3d(0, 0, 1), Vec3d(0, 1, 0))", 0, r, r, 0},
+      {"Quatd(Vec3d(-0.28, 0, 0.96), Vec3d(0, -1, 0), Vec3d(0.96, 0, 0.28))", 0.6, 0, 0.8, 0},
+      {"Quatf(Vec3f(-0.28, 0, 0.96), Vec3f(0, -1, 0), Vec3f(0.96, 0, 0.28))", 0.6, 0, 0.8, 0},
+      {"Quatd(Vec3d(-1, 0, 0), Vec3d(0, 1, 0), Vec3d(0, 0, -1))", 0, 1, 0, 0},
+  };
+  for (const Case& entry : cases) {
+    const std::string q = std::string("(") + entry.expression + ")";
+    EXPECT_NEAR(entry.x, number(q + ".x"), 1e-6) << entry.expression;
+    EXPECT_NEAR(entry.y, number(q + ".y"), 1e-6) << entry.expression;
+    EXPECT_NEAR(entry.z, number(q + ".z"), 1e-6) << entry.expression;
+    EXPECT_NEAR(entry.w, number(q + ".w"), 1e-6) << entry.expression;
+  }
+  // The vector is scaled by the squared length of a quaternion that is not of unit length;
+  // slerp between opposite halves of a turn follows the arc between them.
+  expectTexts({{"Quatd(0, 0, 0, 2):rotate(Vec3d(1, 2, 3))", "4 8 12"},
+               {"Quatd(0, 0, 0, 1):slerp(Quatd(0, 0, -1, 0), 0.5)", "0 0 -0.707107 0.707107"},
+               {"Quatd(0, 0, 0, 1):slerp(Quatd(0, 0, 1, 0), 1)", "0 0 1 0"}});
+}
+
 TEST_F(OvLuaValueTypesTest, SlerpAndMatrixRoundTrips)
 {
   // The heading of π/4 halfway to a quarter turn; the object itself stays.
@@ -360,6 +428,61 @@ TEST_F(OvLuaValueTypesTest, MatrixProductsBehaveAsOtherInstancesOfTheirClass)
                  "No matching overload");
   expectFailures({"return (m * Vec3d(1, 2, 3)) * m"}, "No matching overload");
   engine().executeChunk("m = nil mf = nil collectgarbage()");
+}
+
+// The identity and rotation flags that the operators and properties leave on a matrix, read
+// on the matrix handed back from the script.
+TEST_F(OvLuaValueTypesTest, MatrixFlagsAfterOperatorsAndProperties)
+{
+  using OvFoundation::OvMat4;
+  using OvFoundation::OvVec3;
+  OvMat4<double> scaled;
+  scaled.setTranslationRotationScale(
+      OvVec3<double>(0, 0, 0), OvFoundation::OvQuat<double>(OvVec3<double>(0, 1, 0), 0.5), OvVec3<double>(2, 2, 2));
+  ASSERT_FALSE(scaled.isRotation());
+  engine().setLuaVariable("scaled", OvField(scaled));
+  struct Case
+  {
+    const char* chunk;
+    bool identity;
+    bool rotation;
+  };
+  const Case cases[] = {
+      {"return Matrixd()", true, true},
+      {"local m = Matrixd() m.translation = Vec3d(0, 0, 0) return m", true, true},
+      {"local m = Matrixd() m.translation = Vec3d(1, 0, 0) return m", false, true},
+      {"local m = Matrixd() m.rotation = Quatd(0, 0, 0, 1) return m", true, true},
+      {"local m = Matrixd() m.rotation = Quatd(0, 0, 0, 2) return m", false, true},
+      {"local m = Matrixd() m.translation = Vec3d(1, 0, 0) m.rotation = Quatd(0, 0, 0, 1) return m", false, true},
+      {"local m = Matrixd() m.rotation = Quatd(0.5, 0, 0) return m", false, true},
+      {"local m = Matrixd() m.rotation = Quatd(0.5, 0, 0) local n = Matrixd() n.translation = Vec3d(1, 2, 3) "
+       "return m * n",
+       false, true},
+      {"local m = Matrixd() m.rotation = Quatd(0.5, 0, 0) return m * scaled", false, false},
+      {"local m = Matrixd() m.rotation = Quatd(0.5, 0, 0) return scaled * m", false, false},
+      {"return Matrixd() * scaled", false, false},
+      {"local m = Matrixd() m.rotation = Quatd(0.5, 0, 0) return m * Matrixd()", false, true},
+      // Reading the rotation of a matrix without the rotation flag decomposes it, and sets the
+      // flag only for a scale of exactly (1, 1, 1).
+      {"local m = scaled * Matrixd() local r = m.rotation return m", false, false},
+      {"local m = Matrixd() m.rotation = Quatd(0.5, 0, 0) local p = m * scaled local q = scaled p.rotation = "
+       "Quatd(0.2, 0, 0) return p",
+       false, true},
+  };
+  for (const Case& entry : cases) {
+    std::vector<OvField> results;
+    ASSERT_TRUE(engine().executeChunktWithReturnValues(entry.chunk, results)) << entry.chunk;
+    ASSERT_EQ(1u, results.size()) << entry.chunk;
+    ASSERT_TRUE(results[0].isOfType<OvMat4<double>>()) << entry.chunk;
+    const OvMat4<double>& m = results[0].getValue<OvMat4<double>>();
+    EXPECT_EQ(entry.identity, m.isIdentity()) << entry.chunk;
+    EXPECT_EQ(entry.rotation, m.isRotation()) << entry.chunk;
+  }
+  // The product's last row is that of an affine matrix whatever the operands hold.
+  expectTexts({{"(function() local m = Matrixd() m.translation = Vec3d(1, 0, 0) m:transpose() local n = Matrixd() "
+                "n.translation = Vec3d(0, 1, 0) return m * n end)()",
+                "[ 1 0 0 0]\n[ 0 1 0 1]\n[ 0 0 1 0]\n[ 0 0 0 1]\n"}});
+  engine().removeLuaVariable("scaled");
 }
 
 TEST_F(OvLuaValueTypesTest, MatrixRotationOfAScaledMatrixIsDecomposed)

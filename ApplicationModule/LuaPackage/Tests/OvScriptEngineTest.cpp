@@ -346,6 +346,64 @@ TEST_F(OvScriptEngineTest, VectorExpressionsAndTheirTexts)
   EXPECT_EQ(static_cast<double>(0.1f), number("Vec2f(Vec2d(0.1, 0.2)).x"));
 }
 
+// The single-precision classes answer the members of the double ones with floats; a variable
+// given an instance shares it, while every result is an instance of its own.
+TEST_F(OvScriptEngineTest, SinglePrecisionClassesAndSharedInstances)
+{
+  struct Case
+  {
+    const char* expression;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"(function() local r = Rayf(Vec3f(1, 2, 3), Vec3f(0, 0, 5)) return tostring(r.origin) .. '|' .. "
+       "tostring(r.direction) end)()",
+       "1 2 3|0 0 1"},
+      {"(function() local r = Rayf(Vec3f(1, 2, 3), Vec3f(0, 0, 5)) r.origin = Vec3f(4, 5, 6) r.direction = "
+       "Vec3f(0, 3, 4) return tostring(r.origin) .. '|' .. tostring(r.direction) end)()",
+       "4 5 6|0 0.6 0.8"},
+      {"(function() local p = IntersectionPointf() p.origin = Vec3f(1, 2, 3) p.position = Vec3f(4, 5, 6) "
+       "p.normal = Vec3f(0, 1, 0) p.distance = 2.5 return tostring(p.origin) .. '|' .. tostring(p.position) .. "
+       "'|' .. tostring(p.normal) .. '|' .. p.distance end)()",
+       "1 2 3|4 5 6|0 1 0|2.5"},
+      {"(function() local p = IntersectionPointd() return tostring(p.origin) .. '|' .. tostring(p.position) .. '|' "
+       ".. p.distance end)()",
+       "0 0 0|0 0 0|0"},
+      {"(function() local p = IntersectionPointd() p.position.x = 5 return p.position end)()", "0 0 0"},
+      {"(function() local w = WayPointf() w.position = Vec3f(1, 2, 3) w.cubicVelocity = Vec3f(0, 1, 0) w.time = 4 "
+       "return w end)()",
+       "1 2 3 | 4 | 0 1 0"},
+      {"(function() local w = WayPointd() w.cubicVelocity.x = 3 return w end)()", "0 0 0 | 1 | 0 0 0"},
+      {"Vec3f(1, 2, 3):dot(Vec3f(4, 5, 6))", "32"},
+      {"Vec3f(2, 4, 6) / 4", "0.5 1 1.5"},
+      {"Vec2f(3, 4):length()", "5"},
+      {"(function() local v = Vec2f(3, 4) v:normalize() return v end)()", "0.6 0.8"},
+      {"Vec2i(2, 3):cross(Vec2i(4, 5))", "-2"},
+      {"Vec2i(1, 2) - Vec2i(3, 5)", "-2 -3"},
+      {"Vec2i(Vec2i(1, 2))", "1 2"},
+      {"Vec3f(Vec3f(1, 2, 3))", "1 2 3"},
+      {"Vec2i(0, 1):isNull()", "false"},
+      // Shared instances and results of their own.
+      {"(function() local a = Vec3d(1, 2, 3) local b = a b.x = 9 return a end)()", "9 2 3"},
+      {"(function() local a = Vec3d(1, 2, 3) local b = a + Vec3d(0, 0, 0) b.x = 9 return a end)()", "1 2 3"},
+      {"(function() local a = Vec2i(1, 2) local b = a * 1 b.y = 9 return a end)()", "1 2"},
+      {"(function() local a = Vec3d(1, 2, 3) local b = Vec3d(a) b.z = 9 return a end)()", "1 2 3"},
+  };
+  for (const Case& entry : cases)
+    EXPECT_EQ(entry.text, text(entry.expression)) << entry.expression;
+  // Components are rounded to single precision.
+  EXPECT_EQ(static_cast<double>(0.1f), number("(function() local w = WayPointf() w.time = 0.1 return w.time end)()"));
+  EXPECT_EQ(static_cast<double>(0.1f), number("Vec3f(0.1, 0, 0).x"));
+  EXPECT_EQ(static_cast<double>(0.1f), number("(function() local p = IntersectionPointf() p.distance = 0.1 "
+                                              "return p.distance end)()"));
+  // Conversions exist between the 2D floating classes only; 2D vectors have no product of
+  // two vectors.
+  for (const char* chunk : {"return Vec3d(Vec3f(1, 2, 3))", "return Vec3f(Vec3d(1, 2, 3))", "return Vec2i(Vec2d(1, 2))",
+                            "return Vec2f(Vec2f(1, 2))", "return Vec2d(1, 2) * Vec2d(1, 2)",
+                            "return Vec2i(1, 2) * Vec2i(1, 2)", "return Rayf(Vec3d(0, 0, 0), Vec3d(1, 0, 0))"})
+    EXPECT_NE(std::string::npos, failure(chunk).find("No matching overload found")) << chunk << ": " << failure(chunk);
+}
+
 TEST_F(OvScriptEngineTest, CallsMatchingNoOverloadFail)
 {
   EXPECT_EQ(0u, failure("return Vec2d(Vec2d(1, 2))").find("No matching overload found, candidates:"))

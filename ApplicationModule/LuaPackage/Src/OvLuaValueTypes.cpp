@@ -129,20 +129,13 @@ bool definesOperator(lua_State* L, int index, const char* name)
 // Upvalues: luabind's operator function and the operator's name. luabind is called only
 // when the left operand is an instance of a class with the operator, or the right one is:
 // otherwise its dispatch aborts, or builds its message in a C++ string that the error then
-// skips.
+// skips. An operator that neither operand's class has (two rays added, an instance of a
+// class without the operator on the left) raises "No such operator defined".
 int guardedOperator(lua_State* L)
 {
   const char* name = lua_tostring(L, lua_upvalueindex(2));
   const bool left = definesOperator(L, 1, name);
-  if (!left && isLuabindInstance(L, 1)) {
-    // The library's own text for an instance whose class lacks the operator.
-    luabind::detail::class_rep* crep = luabindClass(L, 1);
-    lua_pushfstring(L, "class %s: no %s operator defined.", crep != nullptr ? crep->name() : "?", name);
-    lua_replace(L, 1);
-    lua_settop(L, 1);
-    return lua_error(L);
-  }
-  if (!left && !definesOperator(L, 2, name)) {
+  if (!left && (isLuabindInstance(L, 1) || !definesOperator(L, 2, name))) {
     lua_settop(L, 0);
     return luaL_error(L, "No such operator defined");
   }

@@ -21,7 +21,8 @@ bool isLuabindInstance(lua_State* state, int index, const std::type_info* type =
 // luabind's binary operators abort the process (a failed assertion in the platform's build)
 // when the left operand is no instance of a bound class and the right one's class lacks the
 // operator (`nil / wayPoint`, `nil < v`). Wraps the binary operators of every bound class's
-// instance metatable so that such an expression raises "No such operator defined" instead,
+// instance metatable so that such an expression, and one whose left operand's class lacks
+// the operator (two rays added), raises "No such operator defined" instead,
 // and wraps their equality so that `==` between instances of two classes, one of which has
 // an equality of its own, answers false instead of raising. Run after the classes are
 // registered.

@@ -418,10 +418,15 @@ TEST_F(OvScriptEngineTest, CallsMatchingNoOverloadFail)
         "return Vec3d(1, 2, 3) < nil", "return WayPointd() >= WayPointd()", "return nil / WayPointd()",
         "return 'a' .. Rayd(Vec3d(1, 0, 0), Vec3d(1, 0, 0))", "return 2 % Vec3d(1, 1, 1)", "return 1 - IntVector()"})
     EXPECT_NE(std::string::npos, failure(chunk).find("operator")) << chunk << ": " << failure(chunk);
-  // An instance whose class lacks the operator gets the library's text.
-  EXPECT_EQ("class Rayd: no __add operator defined.",
-            failure("return Rayd(Vec3d(0, 0, 0), Vec3d(1, 0, 0)) + Rayd(Vec3d(0, 0, 0), Vec3d(1, 0, 0))"));
-  EXPECT_EQ("class WayPointd: no __lt operator defined.", failure("return WayPointd() < WayPointd()"));
+  // An instance whose class lacks the operator: the operator is none.
+  for (const char* chunk : {"return Rayd(Vec3d(0, 0, 0), Vec3d(1, 0, 0)) + Rayd(Vec3d(0, 0, 0), Vec3d(1, 0, 0))",
+                            "return WayPointd() < WayPointd()", "return WayPointd() + Vec3d(1, 2, 3)",
+                            "return IntVector() * 2", "return Rayd(Vec3d(0, 0, 0), Vec3d(1, 0, 0)) - 1"}) {
+    const std::string error = failure(chunk);
+    const std::string end = "No such operator defined";
+    EXPECT_TRUE(error.size() >= end.size() && error.compare(error.size() - end.size(), end.size(), end) == 0)
+        << chunk << ": " << error;
+  }
 }
 
 TEST_F(OvScriptEngineTest, IntegerVectorFailuresRaiseAndChangeNothing)

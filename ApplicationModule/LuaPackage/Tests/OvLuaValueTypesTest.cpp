@@ -570,6 +570,67 @@ TEST_F(OvLuaValueTypesTest, UrlMembers)
   engine().removeLuaVariable("folder");
 }
 
+// The members that change a URL in place, and those that give back the URL itself.
+TEST_F(OvLuaValueTypesTest, UrlSettersAndMembersGivingTheUrlItself)
+{
+  expectTexts({
+      {"(function() local u = URL('http://h/a', URL.eURL) u.path = '/x/y.png' u.query = 'k=v' u.fragment = 'z' "
+       "u.scheme = 'ftp' u.host = 'g' return u:toString() end)()",
+       "ftp://g/x/y.png?k=v#z"},
+      {"URL('http://u:p@h:81/a/b.txt?q#f', URL.eURL).user", "u:p"},
+      {"URL('http://h/a/b.txt', URL.eURL):getDirectory()", "/a/"},
+      {"URL('http://h/a/b.txt', URL.eURL):getBasename()", "b.txt"},
+      {"(function() local u = URL('b.txt', URL.eURL) u:setAbsoluteURL(URL('http://h/a/', URL.eURL)) return "
+       "u:toString() end)()",
+       "http://h/a/b.txt"},
+      {"(function() local u = URL('http://h/a/b/c.txt', URL.eURL) local r = u:setRelativeURL(URL('http://h/a/', "
+       "URL.eURL)) return tostring(rawequal(r, u)) .. ' ' .. u:toString() end)()",
+       "true b/c.txt"},
+      {"(function() local u = URL('http://h/a', URL.eURL) u:fromLocalPath('/tmp/x y.txt') return u:toString() end)()",
+       "file:///tmp/x y.txt"},
+      {"(function() local u = URL('http://h/a', URL.eURL) local b = u b.path = '/c' return u.path end)()", "/c"},
+      {"(function() local u = URL('http://h/a', URL.eURL) local v = u:getAbsoluteURL(URL('http://g/', URL.eURL)) "
+       "v.path = '/c' return u.path end)()",
+       "/a"},
+      {"URL('ftp://h/a', URL.eURL):checkScheme(URL.eFtp)", "true"},
+      {"URL('/tmp/a.txt', URL.eLocalPath):checkScheme(URL.eFile)", "true"},
+      {"URL('http://h/a', URL.eURL):checkScheme(URL.eFtp)", "false"},
+      {"URL.getRelativeURL(URL('http://h/a/b', URL.eURL), URL('ftp://g/', URL.eURL), URL('', URL.eURL))", "false"},
+      {"type(URL.extension) .. ' ' .. type(URL.filename) .. ' ' .. type(URL.getRelativeURL)",
+       "function function function"},
+  });
+}
+
+// Rectangles and planes of the floating classes from each of their constructors, and the
+// members of the single-precision plane.
+TEST_F(OvLuaValueTypesTest, FloatingRectanglesAndPlanesFromEachConstructor)
+{
+  expectTexts({
+      {"Rectf(Vec2f(1, 2), 3, 4)", "1 2 3 4"},
+      {"Rectd(Vec2d(1, 2), 3, 4)", "1 2 3 4"},
+      {"Rectf(Vec2f(1, 2), Vec2f(3, 4))", "1 2 3 4"},
+      {"Rectf()", "nan nan nan nan"},
+      {"Rectf(0.1, 0, 0, 0).origin.x == Vec2f(0.1, 0).x", "true"},
+      {"(function() local r = Rectf(1, 2, 3, 4) r.origin = Vec2f(5, 6) r.width = 0.5 r.height = 8 return r end)()",
+       "5 6 0.5 8"},
+      {"Planef()", "0 0 0 0"},
+      {"Planef(Vec3f(0, 0, 2), Vec3f(1, 1, 3))", "0 0 1 3"},
+      {"Planef(Vec3f(0, 0, 1), Vec3f(1, 0, 1), Vec3f(1, 1, 1))", "0 0 1 1"},
+      {"Planed(Vec3d(0, 0, 1), Vec3d(1, 1, 1), Vec3d(1, 0, 1))", "0 0 -1 -1"},
+      {"Planef(0, 0, 2, 4) == Planef(0, 0, 1, 2)", "true"},
+      {"Planef(Vec3f(0, 0, 1), Vec3f(0, 0, 2)):projectPoint(Vec3f(1, 1, 5), Vec3f(0, 0, 1))", "1 1 2"},
+      {"(function() local p = Vec3f(0, 0, 0) local hit, behind = Planef(0, 0, 1, 2):intersectsRay(Vec3f(0, 0, 5), "
+       "Vec3f(0, 0, -1), p) return tostring(hit) .. ' ' .. tostring(behind) .. ' ' .. tostring(p) end)()",
+       "true false 0 0 2"},
+      {"(function() local p, d = Vec3f(0, 0, 0), Vec3f(0, 0, 0) local hit = Planef(0, 0, 1, 0):intersectsPlane("
+       "Planef(1, 0, 0, 0), p, d) return tostring(hit) .. ' ' .. tostring(p) .. ' ' .. tostring(d) end)()",
+       "true 0 0 0 0 1 0"},
+  });
+  expectFailures({"return Planef(Vec3d(0, 0, 1), Vec3d(0, 0, 2))", "return Rectf(Vec2d(1, 2), 3, 4)",
+                  "return Planef(0, 0, 1, 0):getDistanceTo(Vec3d(0, 0, 1))"},
+                 "No matching overload");
+}
+
 // A script meets a URL in the text the URL editor shows and object files hold: the name of a
 // file with a '#', a '?' or a '%' in it reads back whole from that text, and a web address
 // keeps its query and fragment.

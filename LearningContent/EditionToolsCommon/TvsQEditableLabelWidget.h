@@ -48,7 +48,8 @@ public:
   void setWrapWidth(int pixels);
   // The label's width now, and the width it takes at the default wrap width.
   int labelWidth() const;
-  // The least width of the widget beside its label's (buttons, margins) as it shows now.
+  // The least width of the widget beside its label's (buttons, margins), also while an edit
+  // shows the field in the label's place.
   int widthBesideLabel() const;
   int naturalLabelWidth() const;
   // As wide as the label, its pencil and their spacing need: the room on either side asks for
@@ -77,9 +78,13 @@ protected:
   void fitLabel();
   // Edit mode (focus on the line edit) or display mode; emits nothing.
   void toggleEdition(bool on);
+  // Gives the field the width that shows its text whole, within the label's room.
+  void fitField();
   // The width the label takes with that wrap width (0: the default), and the width of its
   // text on one line.
   int labelWidthFor(int wrapWidth) const;
+  // The widest the label takes with that wrap width (0: the default), whatever its text.
+  int wrapLimit(int wrapWidth) const;
   int textWidth() const;
 
 private:

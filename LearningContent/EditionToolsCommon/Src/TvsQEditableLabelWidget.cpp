@@ -53,6 +53,21 @@ QString breakLongWords(const QString& text, const QFontMetrics& metrics, int wid
   return broken;
 }
 
+// The width at which the field shows `text` on one line from its start, the cursor after it:
+// a line edit keeps room beside its text for the font's widest overhang on either side and for
+// the cursor, within its margins and frame (what its size hint adds to its 17 characters).
+int fieldWidthFor(QLineEdit* field, const QString& text)
+{
+  field->ensurePolished();
+  const QFontMetrics metrics = field->fontMetrics();
+  const int chrome = field->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+  const int overhangs = std::max(0, -metrics.minLeftBearing()) + std::max(0, -metrics.minRightBearing());
+  return metrics.horizontalAdvance(text) + overhangs + 1 + std::max(0, chrome);
+}
+
+// The least width of a field, for a short text or none: room to type in.
+constexpr int cShortestField = 150;
+
 } // namespace
 
 TvsQEditableLabelWidget::TvsQEditableLabelWidget(QWidget* parent)
@@ -214,13 +229,15 @@ int TvsQEditableLabelWidget::textWidth() const
   return widest + 2;
 }
 
+int TvsQEditableLabelWidget::wrapLimit(int wrapWidth) const
+{
+  const int wrap = 48 * mUi->mLabel->fontMetrics().averageCharWidth();
+  return wrapWidth > 0 ? std::min(wrap, wrapWidth) : wrap;
+}
+
 int TvsQEditableLabelWidget::labelWidthFor(int wrapWidth) const
 {
-  const int text = textWidth();
-  int wrap = 48 * mUi->mLabel->fontMetrics().averageCharWidth();
-  if (wrapWidth > 0)
-    wrap = std::min(wrap, wrapWidth);
-  return std::max(10, std::min(text, wrap));
+  return std::max(10, std::min(textWidth(), wrapLimit(wrapWidth)));
 }
 
 void TvsQEditableLabelWidget::setWrapWidth(int pixels)
@@ -240,7 +257,10 @@ int TvsQEditableLabelWidget::labelWidth() const
 
 int TvsQEditableLabelWidget::widthBesideLabel() const
 {
-  return std::max(0, minimumSizeHint().width() - labelWidth());
+  // The field and its OK button stand where the label and its pencil stood, the OK button as
+  // wide as the pencil: an owner fitting the label during an edit fits it as before the edit.
+  const int inPlace = mUi->mLineEdit->isHidden() ? labelWidth() : mUi->mLineEdit->minimumWidth();
+  return std::max(0, minimumSizeHint().width() - inPlace);
 }
 
 int TvsQEditableLabelWidget::naturalLabelWidth() const
@@ -256,25 +276,45 @@ QSize TvsQEditableLabelWidget::sizeHint() const
   return QSize(minimumSizeHint().width(), QWidget::sizeHint().height());
 }
 
+void TvsQEditableLabelWidget::fitField()
+{
+  // The field shows the whole text from its start where the label showed it whole: a line edit
+  // as wide as the label scrolled the first letters out of sight, the cursor at the end. It
+  // takes no more than the room the label has, or would take at its owner's wrap width: wider,
+  // it pushed the owner's layout (an editor's header, a row of a list) past its own room. A text
+  // longer than that room shows its start, the cursor before it.
+  QLineEdit* field = mUi->mLineEdit;
+  const int room = std::max(width() - widthBesideLabel(), wrapLimit(mWrapWidth));
+  const int whole = fieldWidthFor(field, field->text());
+  field->setMinimumWidth(std::min(std::max(whole, cShortestField), room));
+  if (whole > room)
+    field->setCursorPosition(0);
+}
+
 void TvsQEditableLabelWidget::toggleEdition(bool on)
 {
-  // The field takes at least the room the label had, so that the text being edited shows.
   if (on)
-    mUi->mLineEdit->setMinimumWidth(std::max(mUi->mLabel->width(), 150));
-  // Closing the edit, the pencil shows and takes the focus from the field or its OK button
-  // before they are hidden: hidden with the focus, they handed it on as Tab does, past the label
-  // to whatever follows it (a row's delete button, the next row, a dialog's button).
-  if (!on) {
-    QWidget* const focus = window()->focusWidget();
-    mUi->mLabel->setVisible(true);
-    mUi->mEditButton->setVisible(true);
-    if (focus != nullptr && (focus == mUi->mLineEdit || focus == mUi->mOkButton))
-      mUi->mEditButton->setFocus(Qt::OtherFocusReason);
-  }
-  mUi->mLabel->setVisible(!on);
-  mUi->mEditButton->setVisible(!on);
-  mUi->mLineEdit->setVisible(on);
-  mUi->mOkButton->setVisible(on);
+    fitField();
+  QWidget* const shown[] = {on ? static_cast<QWidget*>(mUi->mLineEdit) : mUi->mLabel,
+                            on ? mUi->mOkButton : mUi->mEditButton};
+  QWidget* const hidden[] = {on ? static_cast<QWidget*>(mUi->mLabel) : mUi->mLineEdit,
+                             on ? mUi->mEditButton : mUi->mOkButton};
+  // The parts going out of sight hide before the others show: shown beside them, the label and
+  // the field both took room for a moment, and a window of little more than its least width
+  // grew for good. The focus one of them holds waits on the widget itself meanwhile: hidden with
+  // the focus, a part handed it on as Tab does, past the label to whatever follows it (a row's
+  // delete button, the next row, a dialog's button). Closing the edit, it goes to the pencil,
+  // where the edit began.
+  QWidget* const focus = window()->focusWidget();
+  const bool focusInHidden = focus != nullptr && (focus == hidden[0] || focus == hidden[1]);
+  if (focusInHidden)
+    setFocus(Qt::OtherFocusReason);
+  for (QWidget* part : hidden)
+    part->setVisible(false);
+  for (QWidget* part : shown)
+    part->setVisible(true);
   if (on)
     mUi->mLineEdit->setFocus();
+  else if (focusInHidden)
+    mUi->mEditButton->setFocus(Qt::OtherFocusReason);
 }

@@ -695,6 +695,97 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, ANameWrapsOnlyWhenItsRowWouldNotFi
   }
 }
 
+// Where the field shows the first and the last letter of its text as it is scrolled now: the
+// places of the cursor before the one and after the other. The field scrolls as it paints.
+std::pair<int, int> shownTextSpan(QLineEdit* field)
+{
+  field->repaint();
+  const int cursor = field->cursorPosition();
+  // Selecting anchors the start and puts the cursor at the end; it scrolls nothing before the
+  // next paint.
+  field->setSelection(0, field->text().size());
+  const std::pair<int, int> span(field->inputMethodQuery(Qt::ImAnchorRectangle).toRect().center().x(),
+                                 field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x());
+  field->setCursorPosition(cursor);
+  return span;
+}
+
+// The geometry of the widget and of each widget it lies in, the window's included.
+QList<QRect> placesUpToTheWindow(const QWidget* widget)
+{
+  QList<QRect> places;
+  for (; widget != nullptr; widget = widget->parentWidget())
+    places.append(widget->geometry());
+  return places;
+}
+
+// The author starts an edit with the pencil, in the objective's header and in a row of its
+// list: the field shows the whole name from its first letter wherever the label showed it on
+// one line (a field as wide as the label scrolled the first letters out of sight, the cursor
+// after the last), and the start of a name longer than its room. Ending the edit leaves
+// everything where it was, at once and once the event loop has laid it out: the label and the
+// field side by side for a moment widened the editor for good.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, AnEditShowsTheWholeNameWhereTheLabelShowedIt)
+{
+  fillServer();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  QWidget* header = editor->findChild<QWidget*>(QStringLiteral("mNameBox"));
+  ASSERT_NE(header, nullptr);
+  const QFontMetrics metrics = header->findChild<QLabel*>(QStringLiteral("mLabel"))->fontMetrics();
+  // Words for about 150 pixels, the least width of a field.
+  QString nearLeastField = QStringLiteral("Count");
+  while (metrics.horizontalAdvance(nearLeastField + QStringLiteral(" on")) <= 150)
+    nearLeastField += QStringLiteral(" on");
+  const QString names[] = {
+      QStringLiteral("Sums"),
+      nearLeastField,
+      QStringLiteral("Read the story aloud"),
+      QStringLiteral("Reading aloud, then writing the story down for a friend who writes one back"),
+      QStringLiteral("Pneumonoultramicroscopicsilicovolcanoconiosis"),
+      QStringLiteral("Νέα μαθησιακή δραστηριότητα"),
+  };
+  auto* headerName = header->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
+  ASSERT_NE(headerName, nullptr);
+  for (const QString& name : names) {
+    // Given as the author gives it, past the letters a key click can type.
+    QTest::mouseClick(headerName->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+    headerName->findChild<QLineEdit*>(QStringLiteral("mLineEdit"))->setText(name);
+    QTest::mouseClick(headerName->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+    row(*editor, 0)->getLearningAction()->setName(name);
+    // The rows are fitted once the list has laid them out.
+    QTest::qWait(50);
+    const std::pair<const char*, QWidget*> places[] = {{"header", header}, {"row", row(*editor, 0)}};
+    for (const auto& place : places) {
+      SCOPED_TRACE(std::string(place.first) + ": " + name.toStdString());
+      auto* widget = place.second->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
+      ASSERT_NE(widget, nullptr);
+      auto* label = widget->findChild<QLabel*>(QStringLiteral("mLabel"));
+      auto* field = widget->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+      ASSERT_TRUE(label && field && label->isVisible());
+      const bool oneLine = label->heightForWidth(label->width()) <= label->fontMetrics().lineSpacing() * 3 / 2;
+      const QList<QRect> before = placesUpToTheWindow(label);
+
+      QTest::mouseClick(widget->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+      ASSERT_TRUE(field->isVisible());
+      ASSERT_EQ(field->text(), name);
+      const std::pair<int, int> shown = shownTextSpan(field);
+      // Home shows the first letter: where it shows then is where it shows unscrolled.
+      QTest::keyClick(field, Qt::Key_Home);
+      const int start = shownTextSpan(field).first;
+      EXPECT_GE(shown.first, start) << "the first letters are out of sight";
+      if (oneLine)
+        EXPECT_LT(shown.second, field->width()) << "the last letters are out of sight";
+
+      QTest::keyClick(field, Qt::Key_Escape);
+      ASSERT_TRUE(label->isVisible());
+      EXPECT_EQ(placesUpToTheWindow(label), before) << "at once";
+      QTest::qWait(50);
+      EXPECT_EQ(placesUpToTheWindow(label), before) << "laid out";
+    }
+  }
+}
+
 // An activity's row is laid out by its name and the list's room alone, whichever way it came:
 // added from the browser, listed by an objective loaded from a file or from the server. The rows
 // show their names in a title font of the application's style sheet, which a row has only once

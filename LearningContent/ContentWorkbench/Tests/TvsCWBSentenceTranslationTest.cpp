@@ -136,4 +136,25 @@ TEST(TvsCWBSentenceTranslationTest, EachLanguageTranslatesTheWholeSentenceWithAl
   }
 }
 
+// The notice of a Save refused over an unread style file sends the author to the style dialog's
+// Save As button under the name the button shows in that language: it named the English button
+// of a dialog that shows the translated one.
+TEST(TvsCWBSentenceTranslationTest, TheStyleNoticeNamesTheSaveAsButtonAsTheDialogShowsIt)
+{
+  const char* const notice =
+      "The style parameters were not saved: the file %1 could not be read, and saving would write over what it holds. "
+      "Use Save As ... to choose where they go.";
+  for (const char* language : {"French", "Spanish", "Greek", "Italian"}) {
+    SCOPED_TRACE(language);
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QStringLiteral(TVS_TRANSLATIONS_DIR) + QStringLiteral("ContentWorkbench_") +
+                                QLatin1String(language) + QStringLiteral(".qm")));
+    const QString button = translator.translate("OvApplication::OvQStyleParametersEditorWidget", "Save As ...");
+    ASSERT_FALSE(button.isEmpty());
+    EXPECT_NE(button, QStringLiteral("Save As ..."));
+    const QString translated = translator.translate("TvsQCWBMainWidget", notice);
+    EXPECT_TRUE(translated.contains(button)) << translated.toStdString();
+  }
+}
+
 } // namespace

@@ -213,7 +213,7 @@
     </message>
     <message>
         <source>The style parameters were not saved: the file %1 could not be read, and saving would write over what it holds. Use Save As ... to choose where they go.</source>
-        <translation>Les paramètres de style n&apos;ont pas été enregistrés : le fichier %1 n&apos;a pas pu être lu, et l&apos;enregistrement écraserait ce qu&apos;il contient. Utilisez Save As ... pour choisir où les enregistrer.</translation>
+        <translation>Les paramètres de style n&apos;ont pas été enregistrés : le fichier %1 n&apos;a pas pu être lu, et l&apos;enregistrement écraserait ce qu&apos;il contient. Utilisez Enregistrer sous ... pour choisir où les enregistrer.</translation>
     </message>
 </context>
 <context>
@@ -346,6 +346,153 @@
     <message>
         <source>%1: the content server no longer knows your session (it may have been restarted), log in again</source>
         <translation>%1 : le serveur de contenu ne connaît plus votre session (il a peut-être été redémarré), reconnectez-vous</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQStyleParametersEditorWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Load ...</source>
+        <translation>Charger ...</translation>
+    </message>
+    <message>
+        <source>Save As ...</source>
+        <translation>Enregistrer sous ...</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Delete parameter</source>
+        <translation>Supprimer le paramètre</translation>
+    </message>
+    <message>
+        <source>Add parameter ...</source>
+        <translation>Ajouter un paramètre ...</translation>
+    </message>
+    <message>
+        <source>Delete category ...</source>
+        <translation>Supprimer la catégorie ...</translation>
+    </message>
+    <message>
+        <source>Select a parameters file</source>
+        <translation>Sélectionnez un fichier de paramètres</translation>
+    </message>
+    <message>
+        <source>Save as ...</source>
+        <translation>Enregistrer sous ...</translation>
+    </message>
+    <message>
+        <source>Parameter files (*.koa)</source>
+        <translation>Fichiers de paramètres (*.koa)</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQStyleParametersEditorDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialogue</translation>
+    </message>
+    <message>
+        <source>Name : </source>
+        <translation>Nom : </translation>
+    </message>
+    <message>
+        <source>Category : </source>
+        <translation>Catégorie : </translation>
+    </message>
+    <message>
+        <source>Type :</source>
+        <translation>Type de valeur :</translation>
+    </message>
+    <message>
+        <source>Show in editor</source>
+        <translation>Afficher dans l&apos;éditeur</translation>
+    </message>
+    <message>
+        <source>Transparency allowed</source>
+        <translation>Transparence autorisée</translation>
+    </message>
+    <message>
+        <source>Min :</source>
+        <translation>Minimum :</translation>
+    </message>
+    <message>
+        <source>Max :</source>
+        <translation>Maximum :</translation>
+    </message>
+    <message>
+        <source>Advanced font editor allowed</source>
+        <translation>Éditeur de police avancé autorisé</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQAttributeItemDelegate</name>
+    <message>
+        <source>Expand all categories</source>
+        <translation>Déplier toutes les catégories</translation>
+    </message>
+    <message>
+        <source>Collapse all categories</source>
+        <translation>Replier toutes les catégories</translation>
+    </message>
+    <message>
+        <source>Collapse all other categories</source>
+        <translation>Replier toutes les autres catégories</translation>
+    </message>
+    <message>
+        <source>Add element</source>
+        <translation>Ajouter un élément</translation>
+    </message>
+    <message>
+        <source>Insert element</source>
+        <translation>Insérer un élément</translation>
+    </message>
+    <message>
+        <source>Remove element</source>
+        <translation>Retirer l&apos;élément</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Vider</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>Monter</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Descendre</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copier</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Coller</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQAttributeModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQMainFieldEditorWidget</name>
+    <message>
+        <source>Change type</source>
+        <translation>Changer de type</translation>
     </message>
 </context>
 </TS>

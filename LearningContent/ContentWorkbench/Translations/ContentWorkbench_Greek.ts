@@ -213,7 +213,7 @@
     </message>
     <message>
         <source>The style parameters were not saved: the file %1 could not be read, and saving would write over what it holds. Use Save As ... to choose where they go.</source>
-        <translation>Οι παράμετροι στυλ δεν αποθηκεύτηκαν: το αρχείο %1 δεν ήταν δυνατό να διαβαστεί και η αποθήκευση θα αντικαθιστούσε ό,τι περιέχει. Χρησιμοποιήστε το Save As ... για να επιλέξετε πού θα αποθηκευτούν.</translation>
+        <translation>Οι παράμετροι στυλ δεν αποθηκεύτηκαν: το αρχείο %1 δεν ήταν δυνατό να διαβαστεί και η αποθήκευση θα αντικαθιστούσε ό,τι περιέχει. Χρησιμοποιήστε το Αποθήκευση ως ... για να επιλέξετε πού θα αποθηκευτούν.</translation>
     </message>
 </context>
 <context>
@@ -346,6 +346,153 @@
     <message>
         <source>%1: the content server no longer knows your session (it may have been restarted), log in again</source>
         <translation>%1: ο διακομιστής περιεχομένου δεν αναγνωρίζει πλέον τη συνεδρία σας (ίσως επανεκκινήθηκε), συνδεθείτε ξανά</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQStyleParametersEditorWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Φόρμα</translation>
+    </message>
+    <message>
+        <source>Load ...</source>
+        <translation>Φόρτωση ...</translation>
+    </message>
+    <message>
+        <source>Save As ...</source>
+        <translation>Αποθήκευση ως ...</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Αποθήκευση</translation>
+    </message>
+    <message>
+        <source>Delete parameter</source>
+        <translation>Διαγραφή παραμέτρου</translation>
+    </message>
+    <message>
+        <source>Add parameter ...</source>
+        <translation>Προσθήκη παραμέτρου ...</translation>
+    </message>
+    <message>
+        <source>Delete category ...</source>
+        <translation>Διαγραφή κατηγορίας ...</translation>
+    </message>
+    <message>
+        <source>Select a parameters file</source>
+        <translation>Επιλέξτε ένα αρχείο παραμέτρων</translation>
+    </message>
+    <message>
+        <source>Save as ...</source>
+        <translation>Αποθήκευση ως ...</translation>
+    </message>
+    <message>
+        <source>Parameter files (*.koa)</source>
+        <translation>Αρχεία παραμέτρων (*.koa)</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQStyleParametersEditorDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Διάλογος</translation>
+    </message>
+    <message>
+        <source>Name : </source>
+        <translation>Όνομα: </translation>
+    </message>
+    <message>
+        <source>Category : </source>
+        <translation>Κατηγορία: </translation>
+    </message>
+    <message>
+        <source>Type :</source>
+        <translation>Τύπος:</translation>
+    </message>
+    <message>
+        <source>Show in editor</source>
+        <translation>Εμφάνιση στον επεξεργαστή</translation>
+    </message>
+    <message>
+        <source>Transparency allowed</source>
+        <translation>Επιτρέπεται η διαφάνεια</translation>
+    </message>
+    <message>
+        <source>Min :</source>
+        <translation>Ελάχ.:</translation>
+    </message>
+    <message>
+        <source>Max :</source>
+        <translation>Μέγ.:</translation>
+    </message>
+    <message>
+        <source>Advanced font editor allowed</source>
+        <translation>Επιτρέπεται ο προηγμένος επεξεργαστής γραμματοσειράς</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQAttributeItemDelegate</name>
+    <message>
+        <source>Expand all categories</source>
+        <translation>Ανάπτυξη όλων των κατηγοριών</translation>
+    </message>
+    <message>
+        <source>Collapse all categories</source>
+        <translation>Σύμπτυξη όλων των κατηγοριών</translation>
+    </message>
+    <message>
+        <source>Collapse all other categories</source>
+        <translation>Σύμπτυξη όλων των άλλων κατηγοριών</translation>
+    </message>
+    <message>
+        <source>Add element</source>
+        <translation>Προσθήκη στοιχείου</translation>
+    </message>
+    <message>
+        <source>Insert element</source>
+        <translation>Εισαγωγή στοιχείου</translation>
+    </message>
+    <message>
+        <source>Remove element</source>
+        <translation>Αφαίρεση στοιχείου</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Εκκαθάριση</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>Μετακίνηση πάνω</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Μετακίνηση κάτω</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Αντιγραφή</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Επικόλληση</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQAttributeModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Όνομα</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Τιμή</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQMainFieldEditorWidget</name>
+    <message>
+        <source>Change type</source>
+        <translation>Αλλαγή τύπου</translation>
     </message>
 </context>
 </TS>

@@ -213,7 +213,7 @@
     </message>
     <message>
         <source>The style parameters were not saved: the file %1 could not be read, and saving would write over what it holds. Use Save As ... to choose where they go.</source>
-        <translation>I parametri di stile non sono stati salvati: non è stato possibile leggere il file %1 e salvarli sovrascriverebbe ciò che contiene. Usare Save As ... per scegliere dove salvarli.</translation>
+        <translation>I parametri di stile non sono stati salvati: non è stato possibile leggere il file %1 e salvarli sovrascriverebbe ciò che contiene. Usare Salva con nome ... per scegliere dove salvarli.</translation>
     </message>
 </context>
 <context>
@@ -346,6 +346,153 @@
     <message>
         <source>%1: the content server no longer knows your session (it may have been restarted), log in again</source>
         <translation>%1: il server dei contenuti non riconosce più la sessione (potrebbe essere stato riavviato), accedere di nuovo</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQStyleParametersEditorWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>Load ...</source>
+        <translation>Carica ...</translation>
+    </message>
+    <message>
+        <source>Save As ...</source>
+        <translation>Salva con nome ...</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
+        <source>Delete parameter</source>
+        <translation>Elimina il parametro</translation>
+    </message>
+    <message>
+        <source>Add parameter ...</source>
+        <translation>Aggiungi un parametro ...</translation>
+    </message>
+    <message>
+        <source>Delete category ...</source>
+        <translation>Elimina la categoria ...</translation>
+    </message>
+    <message>
+        <source>Select a parameters file</source>
+        <translation>Selezionare un file di parametri</translation>
+    </message>
+    <message>
+        <source>Save as ...</source>
+        <translation>Salva con nome ...</translation>
+    </message>
+    <message>
+        <source>Parameter files (*.koa)</source>
+        <translation>File di parametri (*.koa)</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQStyleParametersEditorDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Finestra di dialogo</translation>
+    </message>
+    <message>
+        <source>Name : </source>
+        <translation>Nome: </translation>
+    </message>
+    <message>
+        <source>Category : </source>
+        <translation>Categoria: </translation>
+    </message>
+    <message>
+        <source>Type :</source>
+        <translation>Tipo:</translation>
+    </message>
+    <message>
+        <source>Show in editor</source>
+        <translation>Mostra nell&apos;editor</translation>
+    </message>
+    <message>
+        <source>Transparency allowed</source>
+        <translation>Trasparenza consentita</translation>
+    </message>
+    <message>
+        <source>Min :</source>
+        <translation>Min.:</translation>
+    </message>
+    <message>
+        <source>Max :</source>
+        <translation>Max.:</translation>
+    </message>
+    <message>
+        <source>Advanced font editor allowed</source>
+        <translation>Editor di caratteri avanzato consentito</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQAttributeItemDelegate</name>
+    <message>
+        <source>Expand all categories</source>
+        <translation>Espandi tutte le categorie</translation>
+    </message>
+    <message>
+        <source>Collapse all categories</source>
+        <translation>Comprimi tutte le categorie</translation>
+    </message>
+    <message>
+        <source>Collapse all other categories</source>
+        <translation>Comprimi tutte le altre categorie</translation>
+    </message>
+    <message>
+        <source>Add element</source>
+        <translation>Aggiungi un elemento</translation>
+    </message>
+    <message>
+        <source>Insert element</source>
+        <translation>Inserisci un elemento</translation>
+    </message>
+    <message>
+        <source>Remove element</source>
+        <translation>Rimuovi l&apos;elemento</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Svuota</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>Sposta su</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Sposta giù</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copia</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Incolla</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQAttributeModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valore</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQMainFieldEditorWidget</name>
+    <message>
+        <source>Change type</source>
+        <translation>Cambia il tipo</translation>
     </message>
 </context>
 </TS>

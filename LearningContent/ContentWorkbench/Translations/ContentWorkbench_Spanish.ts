@@ -213,7 +213,7 @@
     </message>
     <message>
         <source>The style parameters were not saved: the file %1 could not be read, and saving would write over what it holds. Use Save As ... to choose where they go.</source>
-        <translation>Los parámetros de estilo no se han guardado: no se pudo leer el archivo %1 y guardarlos sobrescribiría lo que contiene. Use Save As ... para elegir dónde guardarlos.</translation>
+        <translation>Los parámetros de estilo no se han guardado: no se pudo leer el archivo %1 y guardarlos sobrescribiría lo que contiene. Use Guardar como ... para elegir dónde guardarlos.</translation>
     </message>
 </context>
 <context>
@@ -346,6 +346,153 @@
     <message>
         <source>%1: the content server no longer knows your session (it may have been restarted), log in again</source>
         <translation>%1: el servidor de contenidos ya no conoce su sesión (puede que se haya reiniciado), vuelva a iniciar sesión</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQStyleParametersEditorWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Load ...</source>
+        <translation>Cargar ...</translation>
+    </message>
+    <message>
+        <source>Save As ...</source>
+        <translation>Guardar como ...</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Delete parameter</source>
+        <translation>Eliminar el parámetro</translation>
+    </message>
+    <message>
+        <source>Add parameter ...</source>
+        <translation>Añadir un parámetro ...</translation>
+    </message>
+    <message>
+        <source>Delete category ...</source>
+        <translation>Eliminar la categoría ...</translation>
+    </message>
+    <message>
+        <source>Select a parameters file</source>
+        <translation>Seleccione un archivo de parámetros</translation>
+    </message>
+    <message>
+        <source>Save as ...</source>
+        <translation>Guardar como ...</translation>
+    </message>
+    <message>
+        <source>Parameter files (*.koa)</source>
+        <translation>Archivos de parámetros (*.koa)</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQStyleParametersEditorDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Diálogo</translation>
+    </message>
+    <message>
+        <source>Name : </source>
+        <translation>Nombre: </translation>
+    </message>
+    <message>
+        <source>Category : </source>
+        <translation>Categoría: </translation>
+    </message>
+    <message>
+        <source>Type :</source>
+        <translation>Tipo:</translation>
+    </message>
+    <message>
+        <source>Show in editor</source>
+        <translation>Mostrar en el editor</translation>
+    </message>
+    <message>
+        <source>Transparency allowed</source>
+        <translation>Transparencia permitida</translation>
+    </message>
+    <message>
+        <source>Min :</source>
+        <translation>Mín.:</translation>
+    </message>
+    <message>
+        <source>Max :</source>
+        <translation>Máx.:</translation>
+    </message>
+    <message>
+        <source>Advanced font editor allowed</source>
+        <translation>Editor de fuentes avanzado permitido</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQAttributeItemDelegate</name>
+    <message>
+        <source>Expand all categories</source>
+        <translation>Expandir todas las categorías</translation>
+    </message>
+    <message>
+        <source>Collapse all categories</source>
+        <translation>Contraer todas las categorías</translation>
+    </message>
+    <message>
+        <source>Collapse all other categories</source>
+        <translation>Contraer todas las demás categorías</translation>
+    </message>
+    <message>
+        <source>Add element</source>
+        <translation>Añadir un elemento</translation>
+    </message>
+    <message>
+        <source>Insert element</source>
+        <translation>Insertar un elemento</translation>
+    </message>
+    <message>
+        <source>Remove element</source>
+        <translation>Quitar el elemento</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Vaciar</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>Subir</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Bajar</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Pegar</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQAttributeModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valor</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQMainFieldEditorWidget</name>
+    <message>
+        <source>Change type</source>
+        <translation>Cambiar el tipo</translation>
     </message>
 </context>
 </TS>

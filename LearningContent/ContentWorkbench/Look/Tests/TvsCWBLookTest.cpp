@@ -934,6 +934,13 @@ public:
   QStringList places;
   // The dialogs too narrow for their whole title in a window manager's title bar.
   QStringList cutTitles;
+  // Marks the text of the widget collected under `where` as the data's own (a name of a file
+  // the program reads), which shows as it is written there.
+  void markData(const QWidget* widget, const QString& where)
+  {
+    dataKeys.insert(where + QLatin1Char('/') + pathOf(widget) + QStringLiteral(":text"));
+  }
+  QSet<QString> dataKeys;
 
 private:
   void add(const QString& path, const QString& what, const QString& text)
@@ -1174,8 +1181,60 @@ protected:
     walkCloseQuestion(texts, graph, QStringLiteral("scenario"));
     walkCloseQuestion(texts, atom, QStringLiteral("objective"));
     walkCloseQuestion(texts, action, QStringLiteral("activity"));
+
+    walkStyleDialog(texts);
     closeMainWindow();
     return texts;
+  }
+
+  // The style dialog, the menus of a category and of a parameter in it, and the dialog that
+  // adds a parameter, opened from the category's menu.
+  void walkStyleDialog(TextCollector& texts)
+  {
+    auto* button = mWindow->getMainWidget()->findChild<QPushButton*>(QStringLiteral("mDebugEditStyleParamsButton"));
+    ASSERT_NE(button, nullptr);
+    walkWindow(
+        texts, QStringLiteral("style dialog"), [button]() { button->click(); },
+        [&texts](QWidget* dialog) {
+          auto* editor = dialog->findChild<OvApplication::OvQAttributeEditor*>(QStringLiteral("mAttributeEditor"));
+          ASSERT_NE(editor, nullptr);
+          QModelIndex parameter = findRow(*editor->model(), QStringLiteral("Tool button icon size"));
+          if (!parameter.isValid())
+            parameter = findRow(*editor->model(), QStringLiteral("ToolButtonSize"));
+          ASSERT_TRUE(parameter.isValid());
+          const QModelIndex category = parameter.parent();
+          ASSERT_TRUE(category.isValid());
+          const auto rightClick = [editor](const QModelIndex& index) {
+            editor->scrollTo(index);
+            QTest::mouseClick(editor->viewport(), Qt::RightButton, Qt::NoModifier, editor->visualRect(index).center());
+          };
+          walkWindow(
+              texts, QStringLiteral("style parameter menu"), [=]() { rightClick(parameter); }, nullptr, dialog);
+          walkWindow(
+              texts, QStringLiteral("style category menu"), [=]() { rightClick(category); },
+              [&texts, dialog](QWidget* menu) {
+                const QString addText =
+                    QCoreApplication::translate("OvApplication::OvQStyleParametersEditorWidget", "Add parameter ...");
+                QAction* add = nullptr;
+                for (QAction* action : menu->actions())
+                  if (action->text() == addText)
+                    add = action;
+                ASSERT_NE(add, nullptr);
+                // The dialog proposes the category's name, as the style file writes it.
+                walkWindow(
+                    texts, QStringLiteral("style new parameter dialog"),
+                    [menu, add]() {
+                      menu->close();
+                      add->trigger();
+                    },
+                    [&texts](QWidget* adding) {
+                      if (auto* category = adding->findChild<QLineEdit*>(QStringLiteral("mCategoryLineEdit")))
+                        texts.markData(category, QStringLiteral("style new parameter dialog"));
+                    },
+                    dialog);
+              },
+              dialog);
+        });
   }
 };
 
@@ -1190,8 +1249,9 @@ bool sameInLanguage(const QString& text, QLocale::Language language)
   return false;
 }
 
-// In every language, no text of the editors' dialogs and menus is left in English (what the
-// server's data holds shows as it comes) and every dialog shows its whole title.
+// In every language, no text of the editors' dialogs and menus, nor of the style dialog, is left
+// in English (what the server's data holds shows as it comes) and every dialog shows its whole
+// title.
 TEST_F(TvsCWBLanguageWalkTest, NoDialogOrMenuOfTheEditorsShowsAnEnglishTextInAnotherLanguage)
 {
   if (!(TVS_CWB_HAS_LEARNING_GRAPH_EDITOR && TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR &&
@@ -1216,7 +1276,8 @@ TEST_F(TvsCWBLanguageWalkTest, NoDialogOrMenuOfTheEditorsShowsAnEnglishTextInAno
   EXPECT_TRUE(english.cutTitles.isEmpty()) << english.cutTitles.join(QLatin1Char('\n')).toStdString();
   // Each of these shows in every walk.
   for (const char* place : {"new element menu", "scenario node dialog", "scenario edge dialog",
-                            "scenario metadata value", "condition dialog", "activity close question", "objective menu"})
+                            "scenario metadata value", "condition dialog", "activity close question", "objective menu",
+                            "style dialog", "style category menu", "style new parameter dialog"})
     EXPECT_TRUE(english.places.contains(QLatin1String(place))) << place;
   for (const Language& language : cLanguages) {
     if (language.language == QLocale::English)
@@ -1230,7 +1291,7 @@ TEST_F(TvsCWBLanguageWalkTest, NoDialogOrMenuOfTheEditorsShowsAnEnglishTextInAno
     QStringList english_left;
     for (auto it = translated.texts().cbegin(); it != translated.texts().cend(); ++it) {
       const QString source = english.texts().value(it.key());
-      if (source.isEmpty() || it.value() != source || isData(source) ||
+      if (source.isEmpty() || it.value() != source || isData(source) || english.dataKeys.contains(it.key()) ||
           !source.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))) || sameInLanguage(source, language.language))
         continue;
       english_left << it.key() + QStringLiteral(": \"") + source + QLatin1Char('"');

@@ -202,6 +202,10 @@ private:
   // The key before an integer, if one stands there; false, with a report, when a string stands
   // in the integer's place (it is passed over, so that what follows reads in step).
   bool readIntegerKey(const std::string& typeName);
+  // Reports an integer whose digits are missing and passes over a comma standing in their
+  // place. A closing bracket or brace is not reported: the element loops of arrays and objects
+  // end on it.
+  void passMissingInteger(const std::string& typeName);
   template <class T> OvStream& readSigned(T& value);
   template <class T> OvStream& readUnsigned(T& value);
   // Input that ends inside a token: the iostream fails. No message: the layer's answer

@@ -1307,6 +1307,14 @@ void reportNotANumber(const std::string& found, const std::string& typeName = "O
   OvException::create("OvK4TextStream::operator>>(" + typeName + "&) : a number was expected, found " + found + ".");
 }
 
+// The lookahead as a report names it; a NUL would cut the report's text.
+std::string characterText(char character)
+{
+  if (character == '\0')
+    return "a NUL character";
+  return std::string("'") + character + "'";
+}
+
 // The name of an integer type in the reports: its width.
 template <class T> std::string integerTypeName()
 {
@@ -1361,7 +1369,7 @@ template <> OvStream& OvK4TextStream::readEncodedValue<double>(double& value)
     return *this;
   }
   if (isDelim()) {
-    reportNotANumber(std::string("'") + mCurrentCharacter + "'");
+    reportNotANumber(characterText(mCurrentCharacter));
     return *this;
   }
   if (mCurrentCharacter == 't' || mCurrentCharacter == 'f') {
@@ -1370,7 +1378,7 @@ template <> OvStream& OvK4TextStream::readEncodedValue<double>(double& value)
     reportNotANumber(scratch ? "the boolean true" : "the boolean false");
     return *this;
   }
-  reportNotANumber(std::string("'") + mCurrentCharacter + "'");
+  reportNotANumber(characterText(mCurrentCharacter));
   return *this;
 }
 
@@ -1418,9 +1426,23 @@ bool OvK4TextStream::readIntegerKey(const std::string& typeName)
   return true;
 }
 
+void OvK4TextStream::passMissingInteger(const std::string& typeName)
+{
+  if (!mHasCharacter) {
+    reportNotANumber("the end of the input", typeName);
+    return;
+  }
+  if (mCurrentCharacter == ']' || mCurrentCharacter == '}')
+    return;
+  reportNotANumber(characterText(mCurrentCharacter), typeName);
+  // The comma after a value that is missing is that value's own: passed over, the values
+  // after it read in their places.
+  skipComma();
+}
+
 // An integer keeps its value, reported, when something else stands where it belongs. A string
-// is passed over, in an object or an array; anything else is left for the reader after it (an
-// element loop ends on it).
+// is passed over, in an object or an array, and so is a comma; anything else is left for the
+// reader after it (an element loop ends on it).
 template <class T> OvStream& OvK4TextStream::readSigned(T& value)
 {
   if (!readIntegerKey(integerTypeName<T>()))
@@ -1429,8 +1451,8 @@ template <class T> OvStream& OvK4TextStream::readSigned(T& value)
   if (readNumber(number)) {
     const uint64_t bits = toUInt64(number, true);
     value = static_cast<T>(sizeof(T) < 4 ? static_cast<int32_t>(static_cast<uint32_t>(bits)) : bits);
-  } else if (mHasCharacter && !isDelim()) {
-    reportNotANumber(std::string("'") + mCurrentCharacter + "'", integerTypeName<T>());
+  } else {
+    passMissingInteger(integerTypeName<T>());
   }
   return *this;
 }
@@ -1442,8 +1464,8 @@ template <class T> OvStream& OvK4TextStream::readUnsigned(T& value)
   OvNumberText number;
   if (readNumber(number))
     value = static_cast<T>(toUInt64(number, false));
-  else if (mHasCharacter && !isDelim())
-    reportNotANumber(std::string("'") + mCurrentCharacter + "'", integerTypeName<T>());
+  else
+    passMissingInteger(integerTypeName<T>());
   return *this;
 }
 

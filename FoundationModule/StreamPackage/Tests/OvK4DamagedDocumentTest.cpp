@@ -1,0 +1,241 @@
+// K4 text documents damaged where an integer stands, loaded whole from memory: each damage is
+// reported once, by the reader that met it, and the values around it read as written.
+
+#include "OvK4TestSupport.h"
+#include "OvStartedFoundationTest.h"
+
+#include "MathPackage/OvVec3.h"
+#include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvComponent.h"
+#include "ObjectPackage/OvDynamicObject.h"
+#include "StreamPackage/OvK4TextStream.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace OvK4DamagedDocumentTestCases {
+
+using namespace OvFoundation;
+using OvK4Testing::OvK4Record;
+
+std::string document(const std::string& objects, const std::string& roots, const std::string& data)
+{
+  return "{\"Header\":{},\"Types\":{},\"Objects\":{" + objects + "},\"References\":[],\"RootObjects\":[" + roots +
+         "],\"Data\":[" + data + "],}";
+}
+
+// Two records, the first a root that links to the second; `first` is the first record's data.
+std::string twoRecords(const std::string& first)
+{
+  return document("\"K4Record\":0,\"K4Record\":1,", "0,",
+                  "{\"Id\":0,\"Attributes\":{" + first + "},},{\"Id\":1,\"Attributes\":{\"Raw0_count\":5,},},");
+}
+
+// The first record's data as written, with `count` in place of its count.
+std::string recordData(const std::string& count, const std::string& link = "1")
+{
+  return "\"Raw0_count\":" + count +
+         "\"Raw1_scale\":0.5,\"Raw2_big\":-7,\"Raw3_huge\":8,\"Raw4_label\":\"kept\","
+         "\"Raw5_link\":" +
+         link + ",";
+}
+
+// A holder of an integer vector and a component, as the writer writes it.
+std::string writtenHolder()
+{
+  OvDynamicObject* holder = OvDynamicObject::create();
+  holder->addAttribute(false, "extent", OvField(OvVec3i(1, 2, 3)), false, false);
+  holder->addAttribute(false, "count", OvField(int32_t(41)), false, false);
+  holder->addComponent(new OvComponent("part"));
+  std::stringbuf output;
+  {
+    OvK4TextStream stream(&output);
+    stream.setPrettyPrint(false);
+    EXPECT_TRUE(stream.save("", {holder}));
+  }
+  holder->destroy();
+  return output.str();
+}
+
+// The holder's document with the first `from` replaced by `to`; empty when it has none.
+std::string damagedHolder(const std::string& from, const std::string& to)
+{
+  std::string text = writtenHolder();
+  const std::size_t at = text.find(from);
+  if (at == std::string::npos)
+    return std::string();
+  return text.replace(at, from.size(), to);
+}
+
+OvField valueOf(const OvObject* object, const std::string& name)
+{
+  OvField value;
+  if (const OvAttributeInterface* attribute = object ? object->getAttribute(name) : nullptr)
+    attribute->getValue(object, value, 0);
+  return value;
+}
+
+const std::string cIntegerAfterComma = "OvK4TextStream::operator>>(OvInt32&) : a number was expected, found ','.";
+
+// What a row's load must give: the answer of load, the reports in order, and what the roots
+// hold afterwards.
+struct DamageRow
+{
+  const char* mName;
+  std::function<std::string()> mDocument;
+  bool mLoads;
+  std::vector<std::string> mReports;
+  std::function<void(const std::vector<OvObject*>&)> mCheck;
+};
+
+// The first record with the values recordData writes around its count, and `count` read.
+void expectRecord(const std::vector<OvObject*>& roots, int32_t count, bool linked)
+{
+  ASSERT_FALSE(roots.empty());
+  const auto* record = dynamic_cast<const OvK4Record*>(roots[0]);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->mCount, count);
+  EXPECT_EQ(record->mScale, 0.5);
+  EXPECT_EQ(record->mBig, -7);
+  EXPECT_EQ(record->mHuge, 8u);
+  EXPECT_EQ(record->mLabel, "kept");
+  if (!linked) {
+    EXPECT_EQ(record->mLink, nullptr);
+    return;
+  }
+  const auto* link = dynamic_cast<const OvK4Record*>(record->mLink);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->mCount, 5);
+}
+
+const std::vector<DamageRow>& damageRows()
+{
+  static const std::vector<DamageRow> rows = {
+      {"UndamagedRecords",
+       [] { return twoRecords(recordData("12,")); },
+       true,
+       {},
+       [](const std::vector<OvObject*>& roots) { expectRecord(roots, 12, true); }},
+      {"NullLinkIsNoDamage",
+       [] { return twoRecords(recordData("12,", "-1")); },
+       true,
+       {},
+       [](const std::vector<OvObject*>& roots) { expectRecord(roots, 12, false); }},
+      {"CommaInPlaceOfAnInteger",
+       [] { return twoRecords(recordData(",")); },
+       true,
+       {cIntegerAfterComma},
+       [](const std::vector<OvObject*>& roots) { expectRecord(roots, 0, true); }},
+      {"ColonInPlaceOfAnInteger",
+       [] {
+         std::string data = recordData("12,");
+         data.replace(data.find("\"Raw3_huge\":8"), 13, "\"Raw3_huge\"::8");
+         return twoRecords(data);
+       },
+       false,
+       {"OvK4TextStream::operator>>(OvInt64&) : a number was expected, found ':'."},
+       [](const std::vector<OvObject*>& roots) {
+         ASSERT_EQ(roots.size(), 1u);
+         const auto* record = dynamic_cast<const OvK4Record*>(roots[0]);
+         ASSERT_NE(record, nullptr);
+         EXPECT_EQ(record->mCount, 12);
+         EXPECT_EQ(record->mBig, -7);
+         EXPECT_EQ(record->mHuge, 0u);
+         EXPECT_EQ(record->mLabel, "");
+       }},
+      {"EndOfInputAfterAKey",
+       [] {
+         const std::string text = twoRecords(recordData("12,"));
+         return text.substr(0, text.find("\"Raw0_count\":") + 13);
+       },
+       false,
+       {"OvK4TextStream::operator>>(OvInt32&) : a number was expected, found the end of the input."},
+       [](const std::vector<OvObject*>& roots) {
+         ASSERT_EQ(roots.size(), 1u);
+         const auto* record = dynamic_cast<const OvK4Record*>(roots[0]);
+         ASSERT_NE(record, nullptr);
+         EXPECT_EQ(record->mCount, 0);
+         EXPECT_EQ(record->mLabel, "");
+       }},
+      {"UndamagedHolder",
+       [] { return damagedHolder("\"Components\":[1,", "\"Components\":[1,"); },
+       true,
+       {},
+       [](const std::vector<OvObject*>& roots) {
+         ASSERT_EQ(roots.size(), 1u);
+         ASSERT_NE(roots[0], nullptr);
+         EXPECT_EQ(roots[0]->getNbComponents(), 1u);
+         EXPECT_EQ(valueOf(roots[0], "count"), OvField(int32_t(41)));
+         EXPECT_EQ(valueOf(roots[0], "extent"), OvField(OvVec3i(1, 2, 3)));
+       }},
+      {"CommaInAnArrayOfIntegers",
+       [] { return damagedHolder("[1,2,3]", "[1, , 3]"); },
+       true,
+       {cIntegerAfterComma},
+       [](const std::vector<OvObject*>& roots) {
+         ASSERT_EQ(roots.size(), 1u);
+         EXPECT_EQ(valueOf(roots[0], "count"), OvField(int32_t(41)));
+         // The vector did not read whole: the object holds no part of it.
+         EXPECT_TRUE(valueOf(roots[0], "extent").isEmpty()) << valueOf(roots[0], "extent").toString();
+       }},
+  };
+  return rows;
+}
+
+class OvK4DamagedDocumentTest : public Testing::OvStartedFoundationTest,
+                                public ::testing::WithParamInterface<std::size_t>
+{
+protected:
+  void SetUp() override
+  {
+    Testing::OvStartedFoundationTest::SetUp();
+    OvK4Record::initializeType();
+  }
+
+  void TearDown() override
+  {
+    for (OvObject* object : mLoaded)
+      object->destroy();
+    OvK4Record::finalizeType();
+    Testing::OvStartedFoundationTest::TearDown();
+  }
+
+  // Loads the document; every object the load made is ended by the fixture.
+  bool load(const std::string& text, std::vector<OvObject*>& roots)
+  {
+    std::stringbuf buffer(text, std::ios_base::in);
+    OvK4TextStream stream(&buffer);
+    const bool loaded = stream.load("", roots, nullptr);
+    for (const auto& entry : stream.getLoadedObjects())
+      if (entry.second && !(OvComponent::cast(entry.second) && OvComponent::cast(entry.second)->getOwner()) &&
+          std::find(mLoaded.begin(), mLoaded.end(), entry.second) == mLoaded.end())
+        mLoaded.push_back(entry.second);
+    return loaded;
+  }
+
+  std::vector<OvObject*> mLoaded;
+};
+
+TEST_P(OvK4DamagedDocumentTest, TheDamageIsReportedOnceAndTheValuesAroundItRead)
+{
+  const DamageRow& row = damageRows()[GetParam()];
+  const std::string text = row.mDocument();
+  ASSERT_FALSE(text.empty()) << "the damage finds nothing to damage";
+  mReports.take();
+  std::vector<OvObject*> roots;
+  EXPECT_EQ(load(text, roots), row.mLoads) << text;
+  EXPECT_EQ(mReports.take(), row.mReports) << text;
+  row.mCheck(roots);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OvK4DamagedDocumentTest, ::testing::Range(std::size_t(0), damageRows().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return std::string(damageRows()[info.param].mName);
+                         });
+
+} // namespace OvK4DamagedDocumentTestCases

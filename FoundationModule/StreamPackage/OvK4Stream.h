@@ -289,6 +289,10 @@ private:
                                    const std::string& identifier);
   // The loaded object of an identifier read as a number; null for -1 or an unknown one.
   OvObject* findLoadedObject(double number) const;
+  // The same for a reference read by `reader`, which reports an identifier that no object of
+  // the file has ("Objects" and "References" define them all). One whose object could not be
+  // made (an unknown class, a reference that did not load) was reported when it was defined.
+  OvObject* findReferencedObject(double number, const char* reader) const;
   // Follows a loaded object to its destruction, which clears its entries; with `created`
   // the object is the loader's own until it is given to a reader or to the caller.
   void trackLoadedObject(uint32_t id, OvObject* object, bool created);

@@ -550,6 +550,15 @@ OvObject* OvK4Stream::findLoadedObject(double number) const
   return object;
 }
 
+OvObject* OvK4Stream::findReferencedObject(double number, const char* reader) const
+{
+  uint32_t id = 0;
+  OvObject* object = nullptr;
+  if (!toIdentifier(number, id) || !getLoadedObject(id, object))
+    OvException::create(std::string(reader) + " : Use of an undefined object.");
+  return object;
+}
+
 bool OvK4Stream::getLoadedObject(uint32_t id, OvObject*& object) const
 {
   if (id < mLoadedObjectsById.size()) {
@@ -614,7 +623,7 @@ OvObject* OvK4Stream::readObjectReference(OvLoadedObjectState*& state)
   double number = 0.0;
   if (!readDouble(&number) || number == -1.0)
     return nullptr;
-  OvObject* object = findLoadedObject(number);
+  OvObject* object = findReferencedObject(number, "OvK4Stream::createObject()");
   // An object that names itself neither takes nor keeps itself.
   if (object != nullptr && object != mCurrentObject)
     state = loadedStateOf(number, object);
@@ -1021,6 +1030,9 @@ bool OvK4Stream::loadReferences()
         if (OvObject* object = loadReference(className, text, isNew)) {
           setLoadedObject(id, object);
           trackLoadedObject(id, object, isNew);
+        } else if (!getLoadedObject(id, found)) {
+          // The reference was reported; the identifier is the file's, its uses read null.
+          setLoadedObject(id, nullptr);
         }
       }
     }
@@ -1040,7 +1052,7 @@ bool OvK4Stream::loadRootObjects(std::vector<OvObject*>& objects)
     // An element that is not a number would be tried again without end.
     if (!readDouble(&number))
       return false;
-    OvObject* root = findLoadedObject(number);
+    OvObject* root = findReferencedObject(number, "OvK4Stream::load()");
     if (OvLoadedObjectState* state = loadedStateOf(number, root)) {
       state->mUnclaimed = false;
       state->mRoot = true;
@@ -1063,7 +1075,7 @@ bool OvK4Stream::loadData()
     double number = 0.0;
     if (!readDouble(&number))
       return false;
-    mCurrentObject = findLoadedObject(number);
+    mCurrentObject = findReferencedObject(number, "OvK4Stream::load()");
     bool attributesClosed = false;
     if (!readIdentifier(&key) || key != msAttributes || !readBeginObjectV4(nullptr))
       return false;
@@ -1551,7 +1563,7 @@ void OvK4Stream::readComponents(OvObject* object)
       return;
     if (number == -1.0)
       continue;
-    OvComponent* component = OvComponent::cast(findLoadedObject(number));
+    OvComponent* component = OvComponent::cast(findReferencedObject(number, "OvK4Stream::readComponents()"));
     // Only an attached component has a holder: one that the object refuses (it is held
     // already, or would hold its own holder) stays the load's to end if nobody takes it.
     if (component && object && component != object && object->addComponent(component))

@@ -1,5 +1,6 @@
-// K4 text documents damaged where an integer stands, loaded whole from memory: each damage is
-// reported once, by the reader that met it, and the values around it read as written.
+// K4 text documents damaged where an integer or an object number stands, loaded whole from
+// memory: each damage is reported once, by the reader that met it, and the values around it
+// read as written.
 
 #include "OvK4TestSupport.h"
 #include "OvStartedFoundationTest.h"
@@ -81,6 +82,8 @@ OvField valueOf(const OvObject* object, const std::string& name)
 }
 
 const std::string cIntegerAfterComma = "OvK4TextStream::operator>>(OvInt32&) : a number was expected, found ','.";
+const std::string cLinkUse = "OvK4Stream::createObject() : Use of an undefined object.";
+const std::string cLoadUse = "OvK4Stream::load() : Use of an undefined object.";
 
 // What a row's load must give: the answer of load, the reports in order, and what the roots
 // hold afterwards.
@@ -183,6 +186,58 @@ const std::vector<DamageRow>& damageRows()
          // The vector did not read whole: the object holds no part of it.
          EXPECT_TRUE(valueOf(roots[0], "extent").isEmpty()) << valueOf(roots[0], "extent").toString();
        }},
+      {"LinkToAnUndefinedObject",
+       [] { return twoRecords(recordData("12,", "7")); },
+       true,
+       {cLinkUse},
+       [](const std::vector<OvObject*>& roots) { expectRecord(roots, 12, false); }},
+      {"RootThatNoObjectHas",
+       [] {
+         std::string text = twoRecords(recordData("12,"));
+         return text.replace(text.find("\"RootObjects\":[0,"), 17, "\"RootObjects\":[0,9,");
+       },
+       true,
+       {cLoadUse},
+       [](const std::vector<OvObject*>& roots) {
+         ASSERT_EQ(roots.size(), 2u);
+         expectRecord(roots, 12, true);
+         EXPECT_EQ(roots[1], nullptr);
+       }},
+      {"DataRecordOfAnUndefinedObject",
+       [] {
+         std::string text = twoRecords(recordData("12,"));
+         return text.replace(text.find("{\"Id\":1,"), 8, "{\"Id\":4,");
+       },
+       true,
+       {cLoadUse},
+       [](const std::vector<OvObject*>& roots) {
+         ASSERT_EQ(roots.size(), 1u);
+         const auto* record = dynamic_cast<const OvK4Record*>(roots[0]);
+         ASSERT_NE(record, nullptr);
+         const auto* link = dynamic_cast<const OvK4Record*>(record->mLink);
+         ASSERT_NE(link, nullptr);
+         EXPECT_EQ(link->mCount, 0) << "a record of no object reads into none";
+       }},
+      {"ComponentThatNoObjectHas",
+       [] { return damagedHolder("\"Components\":[1,", "\"Components\":[1,6,"); },
+       true,
+       {"OvK4Stream::readComponents() : Use of an undefined object."},
+       [](const std::vector<OvObject*>& roots) {
+         ASSERT_EQ(roots.size(), 1u);
+         ASSERT_NE(roots[0], nullptr);
+         EXPECT_EQ(roots[0]->getNbComponents(), 1u);
+         EXPECT_EQ(valueOf(roots[0], "count"), OvField(int32_t(41)));
+       }},
+      // A reference that did not load was reported where it stands; a link to it is null.
+      {"LinkToAReferenceThatDidNotLoad",
+       [] {
+         std::string text = twoRecords(recordData("12,", "3"));
+         return text.replace(text.find("\"References\":[]"), 15,
+                             "\"References\":[{\"K4Record\":3,\"Reference\":\"http://example.invalid/a.ova\",},]");
+       },
+       true,
+       {"OvK4Stream::load: the reference <http://example.invalid/a.ova> is neither a file nor a resource."},
+       [](const std::vector<OvObject*>& roots) { expectRecord(roots, 12, false); }},
   };
   return rows;
 }

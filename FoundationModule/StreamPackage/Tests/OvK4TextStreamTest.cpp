@@ -1581,8 +1581,9 @@ std::string k4Document(const std::string& objects, const std::string& roots, con
 }
 
 // Every place a file uses an identifier (a link inside data, a root entry, a data record, a
-// component entry) reads an identifier nothing defined as no object, and leaves it out of
-// the table: a later use of it cannot find anything either.
+// component entry) reads an identifier nothing defined as no object, with a report of the
+// reader that met it, and leaves it out of the table: a later use of it cannot find anything
+// either.
 TEST_F(OvK4IdentifierTableTest, aUseOfAnIdentifierNeverDefinedReadsAsNullAndDefinesNothing)
 {
   OvK4Named* named = own(new OvK4Named);
@@ -1598,17 +1599,29 @@ TEST_F(OvK4IdentifierTableTest, aUseOfAnIdentifierNeverDefinedReadsAsNullAndDefi
     std::string document;
     std::vector<uint32_t> identifiers; // what the table names after the load
     std::size_t roots;
+    std::vector<std::string> reports;
   };
+  const std::string linkUse = "OvK4Stream::createObject() : Use of an undefined object.";
+  const std::string loadUse = "OvK4Stream::load() : Use of an undefined object.";
+  const std::string componentUse = "OvK4Stream::readComponents() : Use of an undefined object.";
+  const std::string allFields = "\"Raw1_scale\":0.5,\"Raw2_big\":0,\"Raw3_huge\":0,\"Raw4_label\":\"\",";
   const std::vector<Case> cases = {
       {"link",
        k4Document("\"K4Record\":0,\"K4Record\":1,", "0,1,",
-                  "{\"Id\":0,\"Attributes\":{\"Raw0_count\":1,\"Raw5_link\":7,},},"
-                  "{\"Id\":1,\"Attributes\":{\"Raw0_count\":2,\"Raw5_link\":7,},},"),
+                  "{\"Id\":0,\"Attributes\":{\"Raw0_count\":1," + allFields +
+                      "\"Raw5_link\":7,},},"
+                      "{\"Id\":1,\"Attributes\":{\"Raw0_count\":2," +
+                      allFields + "\"Raw5_link\":7,},},"),
        {0, 1},
-       2},
-      {"root", k4Document("\"K4Record\":0,", "0,9,9,", ""), {0}, 3},
-      {"data record", k4Document("\"K4Record\":0,", "0,", "{\"Id\":4,\"Attributes\":{\"Raw0_count\":3,},},"), {0}, 1},
-      {"component", withComponent, {0}, 1},
+       2,
+       {linkUse, linkUse}},
+      {"root", k4Document("\"K4Record\":0,", "0,9,9,", ""), {0}, 3, {loadUse, loadUse}},
+      {"data record",
+       k4Document("\"K4Record\":0,", "0,", "{\"Id\":4,\"Attributes\":{\"Raw0_count\":3,},},"),
+       {0},
+       1,
+       {loadUse}},
+      {"component", withComponent, {0}, 1, {componentUse}},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
@@ -1633,7 +1646,7 @@ TEST_F(OvK4IdentifierTableTest, aUseOfAnIdentifierNeverDefinedReadsAsNullAndDefi
         EXPECT_EQ(holder->getNbComponents(), 0u);
       }
     }
-    EXPECT_TRUE(takeReports().empty());
+    EXPECT_EQ(takeReports(), row.reports);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "EditionToolsCommon/TvsQDataElementListDialog.h"
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
 #include "EditionToolsCommon/TvsQNotifyDialog.h"
+#include "Core/TvsQSmartLearningAtom.h"
 #include "Support/TvsContentServerProcess.h"
 #include "Support/TvsEventLoopWaiting.h"
 #include "TvsCWBServerProgramSession.h"
@@ -14,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -64,6 +67,27 @@ QString storedDescription(const TvsContentServerProcess& server)
       QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("description")).toString();
   delete reply;
   return description;
+}
+
+// The element the server holds, read by a program of its own with a login of its own; an
+// objective is read by its operation, an activity by its identifier.
+QJsonObject storedElement(const TvsContentServerProcess& server, const char* kind, const QString& id)
+{
+  QNetworkAccessManager manager;
+  const QJsonObject login = server.logIn();
+  const QString path =
+      QLatin1String(kind) == QLatin1String("sla") ? QStringLiteral("/getSLA?id=") : QStringLiteral("/");
+  QNetworkRequest request(QUrl(server.getServerUrl(kind) + path + id));
+  request.setRawHeader("X-User-Token", login.value(QStringLiteral("user_token")).toString().toUtf8());
+  request.setRawHeader("X-User-Path", login.value(QStringLiteral("user_path")).toString().toUtf8());
+  QNetworkReply* reply = manager.get(request);
+  QEventLoop loop;
+  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+  loop.exec();
+  const QJsonObject element = QJsonDocument::fromJson(reply->readAll()).object();
+  delete reply;
+  return element;
 }
 
 class TvsQCWBSessionRenewalTest : public Talvessa::Testing::TvsCWBServerProgramTest
@@ -299,6 +323,63 @@ TEST_F(TvsQCWBSessionRenewalTest, AnOpenDialogWhoseListWasRefusedListsItOnceLogg
   ASSERT_TRUE(waitUntil([&] { return listedInDialog >= 0; }, 90000));
   EXPECT_GT(listedInDialog, 0);
   EXPECT_FALSE(mWidget->getNotice()->isVisible());
+}
+
+// The author takes an activity out of an objective after the server restarted: the save is
+// refused, and once logged in again the next save stores the objective without the activity
+// and the activity without the objective, as the editor shows them.
+TEST_F(TvsQCWBSessionRenewalTest, AnActivityTakenOutBeforeARefusedSaveIsTakenOutOnTheServerOnceLoggedInAgain)
+{
+  if (!(TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR))
+    GTEST_SKIP() << "the learning-objective editor is not part of the build";
+  // The sample's "Equivalent fractions", with "Fold paper strips" and "Watch the pizza video".
+  const QString objectiveId = QStringLiteral("5b0000000000000000000002");
+  const QString videoId = QStringLiteral("5c0000000000000000000002");
+  mWidget->openSmartLearningAtomEditor(objectiveId);
+  QWidget* editor = mWidget->findChild<QWidget*>(QStringLiteral("TvsQSmartLearningAtomEditorWidget"));
+  ASSERT_NE(editor, nullptr);
+  auto* rows = editor->findChild<QListWidget*>(QStringLiteral("mLearningActionsList"));
+  ASSERT_TRUE(waitUntil([&] { return rows->count() == 2; }, 60000)) << rows->count();
+  QObject::connect(qobject_cast<TvsQContentEditorWidgetInterface*>(editor),
+                   &TvsQContentEditorWidgetInterface::notifyInformation,
+                   [this](const QString& message) { mNotices.append(message); });
+  ASSERT_NO_FATAL_FAILURE(restartServer());
+
+  // The pointer over the video's row, once the list has placed it, shows its delete button,
+  // which the author clicks.
+  QWidget* videoRow = nullptr;
+  for (int i = 0; i < rows->count(); ++i) {
+    QWidget* widget = rows->itemWidget(rows->item(i));
+    if (widget->findChild<QLabel*>(QStringLiteral("mLabel"))->text().remove(QChar(0x200B)) ==
+        QLatin1String("Watch the pizza video")) {
+      videoRow = widget;
+      ASSERT_TRUE(waitUntil([&] { return rows->visualItemRect(rows->item(i)).isValid(); }));
+    }
+  }
+  ASSERT_NE(videoRow, nullptr);
+  QApplication::processEvents();
+  QCursor::setPos(videoRow->mapToGlobal(videoRow->rect().center()));
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(videoRow, &enter);
+  QTest::mouseClick(videoRow->findChild<QPushButton*>(QStringLiteral("mDeleteButton")), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return rows->count() == 1; }, 60000)) << rows->count();
+
+  EXPECT_TRUE(save(editor).contains(QStringLiteral("the content server no longer knows your session")))
+      << mNotices.join('\n').toStdString();
+  ASSERT_TRUE(answerTheOffer([&](TvsQCWBLoginWidget& dialog) { logIn(dialog, cPassword); })) << "no login offered";
+  EXPECT_TRUE(save(editor).startsWith(QStringLiteral("SUCCESS: "))) << mNotices.join('\n').toStdString();
+
+  QStringList listed;
+  const QJsonObject objective = storedElement(*mServer, "sla", objectiveId);
+  for (const QJsonValue record : objective.value(QStringLiteral("LEARNING_ACTIONS")).toArray())
+    listed.append(record.toObject().value(QStringLiteral("_id")).toString());
+  EXPECT_EQ(listed.join(QLatin1Char(' ')).toStdString(), cActionId.toStdString());
+  QStringList objectives;
+  for (const QJsonValue named : storedElement(*mServer, "la", videoId).value(QStringLiteral("slas")).toArray())
+    objectives.append(named.toString());
+  EXPECT_FALSE(objectives.contains(objectiveId)) << objectives.join(QLatin1Char(' ')).toStdString();
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(videoId));
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(objectiveId));
 }
 
 } // namespace TvsQCWBSessionRenewalTests

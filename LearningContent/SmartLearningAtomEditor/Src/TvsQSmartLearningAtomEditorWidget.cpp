@@ -857,7 +857,8 @@ void TvsQSmartLearningAtomEditorWidget::save()
   if (!mSmartLearningAtom || !mDataModel)
     return;
   ActionStore* actions = mDataModel->getStore<TvsQLearningAction>();
-  for (const QString& id : mRemovedLearningActionIds) {
+  QStringList untold;
+  for (const QString& id : std::as_const(mRemovedLearningActionIds)) {
     // A removal tells the server's activity that it no longer belongs here. An activity created
     // here and removed before the server ever got it has nothing to be told: sent, it would
     // stand on the server as an activity of no objective that the author never kept.
@@ -865,9 +866,16 @@ void TvsQSmartLearningAtomEditorWidget::save()
     if (removed == nullptr || (!removed->isCommited() && !actions->isCommitInFlight(id)))
       continue;
     actions->getLocalCopy(id);
+    // Told once the server has taken it, with nothing left to send and nothing on its way.
+    if (!mDataModel->hasLocalChanges<TvsQLearningAction>(id) && !actions->isCommitInFlight(id))
+      continue;
     mDataModel->commit<TvsQLearningAction>(id, false);
+    // Until then the removal stays to be told: a commit refused or left without an answer (a
+    // server that restarted, or was out of reach) goes again with the next save, which the
+    // atom's own commit does not do, for the atom no longer lists the activity.
+    untold.append(id);
   }
-  mRemovedLearningActionIds.clear();
+  mRemovedLearningActionIds = untold;
 
   for (int i = 0; i < mUi->mLearningActionsList->count(); ++i) {
     TvsQLearningActionItemWidget* row = rowAt(i);

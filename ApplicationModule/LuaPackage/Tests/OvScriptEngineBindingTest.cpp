@@ -92,6 +92,8 @@ private:
 struct OvBindingWatcher : public OvFoundation::OvHasSlots
 {
   void unbound(OvObject* object, const std::string& name) { events.emplace_back(object, name); }
+  void bound(OvObject* object, const std::string& name) { boundEvents.emplace_back(object, name); }
+  std::vector<std::pair<OvObject*, std::string>> boundEvents;
   std::vector<std::pair<OvObject*, std::string>> events;
 };
 
@@ -101,6 +103,21 @@ std::vector<OvField> threeFields()
 }
 
 void nothingBack() {}
+
+double answerInstance()
+{
+  return 1;
+}
+
+double answerStatic()
+{
+  return 2;
+}
+
+double sumOf(double a, double b)
+{
+  return a + b;
+}
 
 // A controller that drives nothing.
 class OvIdleController : public OvFoundation::OvController
@@ -707,6 +724,141 @@ TEST_F(OvScriptEngineBindingTest, MethodResultsAndBoundValueTypeNames)
   EXPECT_TRUE(engine().getBoundTypeName(&typeid(OvFoundation::OvVec3<double>), name));
   EXPECT_EQ("Vec3d", name);
   EXPECT_FALSE(engine().getBoundTypeName(&typeid(OvScriptEngineBindingTest), name));
+}
+
+// The class table of a bound class: its enumeration values by name, its static methods over
+// instance methods of the same name, and a method whose invocation refuses the arguments it
+// got failing with the name of its type.
+TEST_F(OvScriptEngineBindingTest, ClassTablesHoldEnumValuesAndStaticMethodsFirst)
+{
+  {
+    OvFoundation::OvType type("OvLuaBindingTestShape", nullptr, 0);
+    type.pushEnum("Mode", {{"eFirstMode", 1}, {"eLastMode", 7}});
+    type.pushMethod("same", OvFoundation::createStaticMethod(&answerInstance));
+    type.pushStaticMethod("same", OvFoundation::createStaticMethod(&answerStatic));
+    type.pushStaticMethod("sum", OvFoundation::createStaticMethod(&sumOf));
+    ASSERT_TRUE(engine().bindClass(type));
+    struct
+    {
+      const char* expression;
+      const char* expected;
+    } cases[] = {
+        {"OvLuaBindingTestShape.eFirstMode", "1"},
+        {"OvLuaBindingTestShape.eLastMode", "7"},
+        {"OvLuaBindingTestShape.same()", "2"},
+        {"OvLuaBindingTestShape.sum(2, 3)", "5"},
+    };
+    for (const auto& row : cases)
+      EXPECT_EQ(row.expected, text(row.expression)) << row.expression;
+    // Fewer arguments than parameters: invoked with those given, which this method refuses.
+    for (const char* call : {"OvLuaBindingTestShape.sum(2)", "OvLuaBindingTestShape.sum()"})
+      EXPECT_NE(std::string::npos, failure(call).find("error in invoke for type OvLuaBindingTestShape")) << call;
+    EXPECT_EQ("5", text("OvLuaBindingTestShape.sum(2, 3)"));
+    engine().resetLuaState();
+  }
+}
+
+// "destroy" of a class takes an instance of the class only, and an instance destroyed once is
+// left alone the next time.
+TEST_F(OvScriptEngineBindingTest, DestroyTakesInstancesOfItsClassOnly)
+{
+  ASSERT_TRUE(engine().bindClass(*OvFoundation::OvType::getType("OvDynamicObject")));
+  struct
+  {
+    const char* chunk;
+    const char* error; // empty: succeeds
+  } cases[] = {
+      {"OvDynamicObject.destroy(Vec3d(1, 2, 3))", "OvDynamicObject expected"},
+      {"OvDynamicObject.destroy(12)", "OvDynamicObject expected"},
+      {"OvDynamicObject.destroy()", "OvDynamicObject expected"},
+      {"local o = OvDynamicObject() OvDynamicObject.destroy(o) OvDynamicObject.destroy(o)", ""},
+  };
+  for (const auto& row : cases) {
+    const std::string message = failure(row.chunk);
+    if (row.error[0] == '\0')
+      EXPECT_EQ("", message) << row.chunk;
+    else
+      EXPECT_NE(std::string::npos, message.find(row.error)) << row.chunk << ": " << message;
+  }
+  // The engine goes on.
+  EXPECT_EQ("OvDynamicObject", text("(function() local o = OvDynamicObject() local t = o:getTypeName() "
+                                    "o:destroy() return t end)()"));
+}
+
+TEST_F(OvScriptEngineBindingTest, BindingAndUnbindingAnnounceTheObjectAndItsName)
+{
+  OvBindingWatcher watcher;
+  auto* boundSignal = static_cast<OvScriptEngine::OvBindingSignal*>(engine().editSignal("boundSignal"));
+  auto* unboundSignal = static_cast<OvScriptEngine::OvBindingSignal*>(engine().editSignal("unboundSignal"));
+  ASSERT_NE(nullptr, boundSignal);
+  ASSERT_NE(nullptr, unboundSignal);
+  boundSignal->connect(
+      OvFoundation::OvSlot2<OvBindingWatcher, OvObject*, const std::string&>(&watcher, &OvBindingWatcher::bound));
+  unboundSignal->connect(
+      OvFoundation::OvSlot2<OvBindingWatcher, OvObject*, const std::string&>(&watcher, &OvBindingWatcher::unbound));
+  OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
+  EXPECT_EQ(1, engine().bindInstance(object, "announced"));
+  EXPECT_EQ(0, engine().bindInstance(object, "announcedAgain"));
+  EXPECT_EQ(-1, engine().bindInstance(object, "repeat"));
+  ASSERT_EQ(1u, watcher.boundEvents.size());
+  EXPECT_EQ(static_cast<OvObject*>(object), watcher.boundEvents[0].first);
+  EXPECT_EQ("announced", watcher.boundEvents[0].second);
+  EXPECT_TRUE(watcher.events.empty());
+  EXPECT_EQ(1, engine().unbindInstance("announced"));
+  EXPECT_EQ(0, engine().unbindInstance(object));
+  ASSERT_EQ(1u, watcher.events.size());
+  EXPECT_EQ(static_cast<OvObject*>(object), watcher.events[0].first);
+  EXPECT_EQ("announced", watcher.events[0].second);
+  EXPECT_EQ("nil", text("announced"));
+  boundSignal->disconnectAll(&watcher);
+  unboundSignal->disconnectAll(&watcher);
+  object->destroy();
+  EXPECT_EQ(1u, watcher.events.size());
+}
+
+// The debugger's parameters: each in the category of its kind, made once with an empty text
+// and its first metadata; a variable whose value has no text keeps the text it had.
+TEST_F(OvScriptEngineBindingTest, DebuggerParametersKeepTheirCategoryAndTheirLastText)
+{
+  OvFoundation::OvDynamicObject* entity = engine().getDebugEntity();
+  ASSERT_NE(nullptr, entity);
+  OvFoundation::OvAttributeInterface* made =
+      engine().getOrCreateLuaDebuggerParameter("madeParameter", "category=Locals;");
+  ASSERT_NE(nullptr, made);
+  EXPECT_EQ("", entity->getAttributeValue("madeParameter").getValue<std::string>());
+  EXPECT_EQ(made, engine().getOrCreateLuaDebuggerParameter("madeParameter", "category=Globals;"));
+  EXPECT_EQ(made, engine().addOrEditLuaDebuggerParameter("madeParameter", OvField(int(5)), "category=Globals;"));
+  EXPECT_EQ("category=Locals;", made->getMetaData());
+  EXPECT_EQ(5, entity->getAttributeValue("madeParameter").getValue<int>());
+
+  engine().setHook();
+  ASSERT_TRUE(engine().executeChunk("publishedGlobal = 12\n"       // 1
+                                    "local function f()\n"         // 2
+                                    "  local keptLocal = 'text'\n" // 3
+                                    "  keptLocal = {}\n"           // 4
+                                    "  return 1\n"                 // 5
+                                    "end\n"                        // 6
+                                    "f()\n",                       // 7
+                                    "categories", {}));
+  lua_sethook(state(), nullptr, 0, 0);
+  struct
+  {
+    const char* name;
+    const char* metadata;
+  } cases[] = {
+      {"CurrentLine", "category=Callstack;"},   {"Source", "category=Callstack;"},
+      {"Callstack", "category=Callstack;"},     {"keptLocal", "category=Locals;"},
+      {"publishedGlobal", "category=Globals;"},
+  };
+  for (const auto& row : cases) {
+    const OvFoundation::OvAttributeInterface* attribute = entity->editAttribute(row.name);
+    ASSERT_NE(nullptr, attribute) << row.name;
+    EXPECT_EQ(row.metadata, attribute->getMetaData()) << row.name;
+  }
+  EXPECT_EQ("text", entity->getAttributeValue("keptLocal").toString());
+  EXPECT_EQ("12", entity->getAttributeValue("publishedGlobal").toString());
+  EXPECT_EQ(5, entity->getAttributeValue("CurrentLine").getValue<int>());
+  engine().executeChunk("publishedGlobal = nil");
 }
 
 // A script names any index: past the controllers of a sequence the published rows fail as a

@@ -1,5 +1,6 @@
 #include "LuaPackage/Tests/OvLuaTestSupport.h"
 
+#include "SystemPackage/OvMainTaskManager.h"
 #include "SystemPackage/OvResource.h"
 
 #include <QDir>
@@ -174,6 +175,46 @@ TEST_F(OvScriptEngineTest, ScriptsRunInTheirFolderAndRestoreTheWorkingDirectory)
   ASSERT_EQ(1u, messages().size());
   EXPECT_NE(std::string::npos, messages()[0].find("bad script"));
   engine().removeLuaVariable("fromB");
+}
+
+// A script file runs with its folder as the calling thread's resource directory, which is the
+// earlier one again afterwards. Its results come back as they are: with return values given
+// back, a coroutine among them is neither registered nor the results printed.
+TEST_F(OvScriptEngineTest, ScriptsSeeTheirFolderAsThreadDirectoryAndHandBackTheirResults)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  ASSERT_TRUE(QDir(folder.path()).mkdir("scripts"));
+  writeFile(folder.path() + "/scripts/seen.lua", "seenFolder = Resource.getThreadDirectory():getLocalPath() "
+                                                 "return coroutine.create(function() end), 7");
+  const std::string path = (folder.path() + "/scripts/seen.lua").toStdString();
+  const std::string before = OvFoundation::OvResource::getThreadDirectory().getLocalPath();
+
+  engine().setReturnValuesOutput(true);
+  testing::internal::CaptureStdout();
+  const std::vector<OvField> results = engine().executeScriptWithReturnValues(path);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  engine().setReturnValuesOutput(false);
+  ASSERT_EQ(2u, results.size());
+  EXPECT_EQ(7.0, results[1].getValue<double>());
+  EXPECT_EQ("", printed);
+  EXPECT_EQ(0u, engine().getNbCoroutines());
+  EXPECT_EQ(QDir(folder.path() + "/scripts").canonicalPath(),
+            QDir(QString::fromStdString(text("seenFolder"))).canonicalPath());
+  EXPECT_EQ(before, OvFoundation::OvResource::getThreadDirectory().getLocalPath());
+
+  engine().executeChunk("seenFolder = nil");
+  EXPECT_TRUE(engine().executeScript(path));
+  EXPECT_EQ(QDir(folder.path() + "/scripts").canonicalPath(),
+            QDir(QString::fromStdString(text("seenFolder"))).canonicalPath());
+  EXPECT_EQ(before, OvFoundation::OvResource::getThreadDirectory().getLocalPath());
+  // Run as a chunk of its own, the returned coroutine is registered.
+  EXPECT_EQ(1u, engine().getNbCoroutines());
+  ASSERT_NE(nullptr, OvFoundation::OvMainTaskManager::msInstance);
+  OvFoundation::OvMainTaskManager::msInstance->update();
+  EXPECT_EQ(0u, engine().getNbCoroutines());
+  engine().executeChunk("seenFolder = nil");
+  EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(OvScriptEngineTest, MissingScriptGivesFalseAndTheCannotOpenText)

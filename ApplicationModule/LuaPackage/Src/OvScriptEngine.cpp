@@ -685,11 +685,10 @@ int OvScriptEngine::bindClassFunc(lua_State* L)
   lua_pop(L, 1);
   // The engine of the calling state: a clone's scripts bind into the clone.
   OvScriptEngine* engine = fromLuaState(L);
-  bool bound = false;
   if (type != nullptr && engine != nullptr)
-    bound = engine->bindClassPrivate(*type);
-  lua_pushboolean(L, bound ? 1 : 0);
-  return 1;
+    engine->bindClassPrivate(*type);
+  // No results: the script finds the class table under the class's name.
+  return 0;
 }
 
 // ---- Binding functions and objects

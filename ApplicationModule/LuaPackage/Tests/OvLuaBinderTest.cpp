@@ -330,8 +330,10 @@ TEST_F(OvLuaBinderTest, MethodCallsWithWrongArgumentsFailAndChangeNothing)
 
 TEST_F(OvLuaBinderTest, ReflectedFoundationClassThroughConstructorsAndMethods)
 {
-  ASSERT_EQ("true", text("bindClass('OvFieldSet')"));
-  EXPECT_EQ("false", text("bindClass('NoSuchClass')"));
+  ASSERT_TRUE(engine().executeChunk("bindClass('OvFieldSet')"));
+  ASSERT_EQ("table", text("type(OvFieldSet)"));
+  EXPECT_TRUE(engine().executeChunk("bindClass('NoSuchClass')"));
+  EXPECT_EQ("nil", text("NoSuchClass"));
   // Objects that are not counted are never owned by Lua: the script destroys them.
   EXPECT_EQ(0u, text("(function() local s = OvFieldSet() local t = tostring(s) s:destroy() return t end)()")
                     .find("OvFieldSet: "));

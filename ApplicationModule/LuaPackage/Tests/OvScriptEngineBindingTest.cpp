@@ -155,6 +155,9 @@ TEST_F(OvScriptEngineBindingTest, ScriptsBindClassesByName)
   EXPECT_EQ("", failure("bindClass('NoSuchClassAnywhere')"));
   EXPECT_EQ("nil", text("NoSuchClassAnywhere"));
   EXPECT_NE(std::string::npos, failure("bindClass(12)").find("bad argument #1"));
+  // The function gives the script nothing back, whether it bound a class or not.
+  for (const char* name : {"OvDynamicObject", "NoSuchClassAnywhere"})
+    EXPECT_EQ(0, number(std::string("select('#', bindClass('") + name + "'))")) << name;
 }
 
 TEST_F(OvScriptEngineBindingTest, FunctionsBindUnderValidNamesAndPickTheirOverloadByCount)

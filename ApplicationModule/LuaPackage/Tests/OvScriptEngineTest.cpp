@@ -328,12 +328,13 @@ TEST_F(OvScriptEngineTest, ReflectedTypeAndSignals)
 TEST_F(OvScriptEngineTest, ResetBuildsAFreshStateWithTheBindings)
 {
   ASSERT_TRUE(engine().executeChunk("beforeReset = 1"));
-  ASSERT_EQ("true", text("bindClass('OvDynamicObject')"));
+  ASSERT_TRUE(engine().executeChunk("bindClass('OvDynamicObject')"));
+  ASSERT_EQ("table", text("type(OvDynamicObject)"));
   engine().resetLuaState();
   EXPECT_EQ("nil", text("beforeReset"));
   EXPECT_EQ("nil", text("OvDynamicObject"));
   EXPECT_EQ("1 2 3", text("Vec3d(1, 2, 3)"));
-  EXPECT_EQ("true", text("bindClass('OvDynamicObject')"));
+  EXPECT_TRUE(engine().executeChunk("bindClass('OvDynamicObject')"));
   EXPECT_EQ("table", text("type(OvDynamicObject)"));
 }
 

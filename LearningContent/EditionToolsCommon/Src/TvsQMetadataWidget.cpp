@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,6 +39,10 @@ const char* const cDefinitionTexts[] = {QT_TRANSLATE_NOOP("TvsMetadataDefinition
                                         QT_TRANSLATE_NOOP("TvsMetadataDefinition", "Mid-level"),
                                         QT_TRANSLATE_NOOP("TvsMetadataDefinition", "Advanced"),
                                         QT_TRANSLATE_NOOP("TvsMetadataDefinition", "Math")};
+
+// The room a window holding the lists takes beside them: its frame, its margins and the spacing
+// between the lists.
+constexpr int cRoomAroundLists = 100;
 
 } // namespace
 
@@ -116,13 +121,22 @@ bool TvsQMetadataWidget::eventFilter(QObject* watched, QEvent* event)
 void TvsQMetadataWidget::fitList()
 {
   // As wide as the widest entry needs, its buttons included: the delete button, shown on
-  // hover, would cut the name otherwise. No wider than a quarter of the screen, though: a list
+  // hover, would cut the name otherwise. No wider than its share of the screen, though: a list
   // as wide as a value of thousands of characters made a dialog far wider than the screen, its
-  // buttons out of reach. A longer value shows shortened, whole in its tooltip.
+  // buttons out of reach. A longer value shows shortened, whole in its tooltip. The lists that
+  // stand beside it share the screen's width, less the room of the window around them: a fixed
+  // quarter of a small screen cut values of a few words ("Intermédiaire" read "Intermédi…" on
+  // 800 pixels) in a dialog with room to spare for them.
   QListWidget* list = mUi->mMetadataListWidget;
   const int chrome = listChromeWidth(list);
   const QScreen* shownOn = screen();
-  const int widestAllowed = shownOn != nullptr ? shownOn->availableGeometry().width() / 4 - chrome : 0;
+  int lists = 1;
+  if (QWidget* holder = parentWidget())
+    lists = std::max(1, holder->findChildren<TvsQMetadataWidget*>(QString(), Qt::FindDirectChildrenOnly).size());
+  const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
+  const int widestAllowed = shownOn != nullptr ? (shownOn->availableGeometry().width() - cRoomAroundLists) / lists -
+                                                     margins.left() - margins.right() - chrome
+                                               : 0;
   int widest = 0;
   for (TvsQCheckableItem* entry : entries()) {
     // The delete button keeps its room while hidden: the name is never cut when it shows.

@@ -30,6 +30,8 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
 
 using namespace Talvessa;
 using Talvessa::Testing::ModalAnswer;
@@ -722,5 +724,127 @@ TEST_F(TvsQMetadataEditorDialogTest, WithoutAnElementOkWritesNothing)
   press(*again, "mOkButton");
   EXPECT_EQ(readUserFile(), QByteArray(R"({"Language": ["English"]})"));
 }
+
+// In the author's language the dialog reads in that language throughout: its buttons, the
+// category titles, the built-in values, whole, and the prompt of the add button. The author ticks
+// by the words shown; the educational level stays a single choice there too, and OK gives the
+// element and the user's file the names of the definition, under the category names of the
+// definition, whatever the language shown (a title or value in the interface language stored in
+// their place would be a value no other language reads).
+struct MetadataLanguageRow
+{
+  const char* language;
+  const char* ok;
+  const char* cancel;
+  const char* categories[3];
+  const char* levels[4];
+  const char* french;
+  const char* prompt[3];
+};
+
+void PrintTo(const MetadataLanguageRow& row, std::ostream* out)
+{
+  *out << row.language;
+}
+
+class TvsQMetadataEditorLanguageTest : public TvsQMetadataEditorDialogTest,
+                                       public ::testing::WithParamInterface<MetadataLanguageRow>
+{
+protected:
+  Testing::SpokenLanguage mSpoken;
+};
+
+TEST_P(TvsQMetadataEditorLanguageTest, ReadsInTheLanguageAndKeepsTheDefinitionsNames)
+{
+  const MetadataLanguageRow& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(
+      mSpoken.speak(QStringLiteral(TVS_TRANSLATIONS_DIR), QString::fromUtf8(row.language), {"TvsEditionToolsCommon"}));
+  auto dialog = openDialog(&mAction);
+  EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("mOkButton"))->text(), QString::fromUtf8(row.ok));
+  EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("mCancelButton"))->text(), QString::fromUtf8(row.cancel));
+  QStringList titles;
+  for (TvsQMetadataWidget* widget : dialog->findChildren<TvsQMetadataWidget*>())
+    titles.append(widget->findChild<QLabel*>(QStringLiteral("mCategoryLabel"))->text());
+  EXPECT_EQ(titles, (QStringList{QString::fromUtf8(row.categories[0]), QString::fromUtf8(row.categories[1]),
+                                 QString::fromUtf8(row.categories[2])}));
+  const QString levelTitle = QString::fromUtf8(row.categories[1]);
+  QStringList shownLevels;
+  for (TvsQCheckableItem* entry : entries(*dialog, levelTitle))
+    shownLevels.append(entry->findChild<QLabel*>(QStringLiteral("mItemLabel"))->text());
+  EXPECT_EQ(shownLevels, (QStringList{QString::fromUtf8(row.levels[0]), QString::fromUtf8(row.levels[1]),
+                                      QString::fromUtf8(row.levels[2]), QString::fromUtf8(row.levels[3])}));
+
+  // Ticked by the words the author reads.
+  const auto tickShown = [&dialog](const QString& title, const QString& shown) {
+    for (TvsQCheckableItem* entry : entries(*dialog, title)) {
+      auto* label = entry->findChild<QLabel*>(QStringLiteral("mItemLabel"));
+      if (label->text() == shown) {
+        QTest::mouseClick(label, Qt::LeftButton);
+        return;
+      }
+    }
+    ADD_FAILURE() << "no entry shows " << shown.toStdString();
+  };
+  tickShown(levelTitle, QString::fromUtf8(row.levels[3]));
+  EXPECT_EQ(names(*dialog, levelTitle, true), QStringList{"Advanced"});
+  tickShown(QString::fromUtf8(row.categories[0]), QString::fromUtf8(row.french));
+  EXPECT_EQ(names(*dialog, QString::fromUtf8(row.categories[0]), true), (QStringList{"French", "English", "Greek"}));
+
+  QString prompt[3];
+  ModalAnswer typed(
+      [&prompt](QWidget* modal) {
+        auto* input = qobject_cast<QInputDialog*>(modal);
+        prompt[0] = input->windowTitle();
+        prompt[1] = input->labelText();
+        prompt[2] = input->findChild<QLineEdit*>()->placeholderText();
+        QTest::keyClicks(input->findChild<QLineEdit*>(), QStringLiteral("Physics"));
+        Testing::clickStandardButton(modal, QDialogButtonBox::Ok);
+      },
+      "QInputDialog");
+  QTest::mouseClick(
+      category(*dialog, QString::fromUtf8(row.categories[2]))->findChild<QPushButton*>(QStringLiteral("mAddButton")),
+      Qt::LeftButton);
+  ASSERT_TRUE(typed.shown());
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(prompt[i], QString::fromUtf8(row.prompt[i])) << i;
+  press(*dialog, "mOkButton");
+
+  EXPECT_EQ(mAction.getEducationalLevel(), QStringLiteral("Advanced"));
+  EXPECT_EQ(mAction.getLanguages(), (QStringList{"French", "English", "Greek"}));
+  EXPECT_EQ(mAction.getTypeOfContent(), QStringList{"Math"});
+  const QJsonObject written = userObject();
+  EXPECT_EQ(written.keys(), (QStringList{cLevel, cLanguage, cType}));
+  EXPECT_EQ(written.value(cLevel).toVariant().toStringList(),
+            (QStringList{"Basic", "Elementary", "Mid-level", "Advanced"}));
+  EXPECT_EQ(written.value(cLanguage).toVariant().toStringList(),
+            (QStringList{"French", "English", "Spanish", "Greek", "Italian"}));
+  EXPECT_EQ(written.value(cType).toVariant().toStringList(), (QStringList{"Math", "Physics"}));
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, TvsQMetadataEditorLanguageTest,
+    ::testing::Values(MetadataLanguageRow{"English",
+                                          "Ok",
+                                          "Cancel",
+                                          {"Language", "Educational Level", "Type of Content"},
+                                          {"Basic", "Elementary", "Mid-level", "Advanced"},
+                                          "French",
+                                          {"Metadata settings", "Name", "Enter name"}},
+                      MetadataLanguageRow{"French",
+                                          "OK",
+                                          "Annuler",
+                                          {"Langue", "Niveau scolaire", "Type de contenu"},
+                                          {"Débutant", "Élémentaire", "Intermédiaire", "Avancé"},
+                                          "Français",
+                                          {"Paramètres des métadonnées", "Nom", "Saisir le nom"}},
+                      MetadataLanguageRow{"Greek",
+                                          "Εντάξει",
+                                          "Άκυρο",
+                                          {"Γλώσσα", "Εκπαιδευτικό επίπεδο", "Είδος περιεχομένου"},
+                                          {"Βασικό", "Στοιχειώδες", "Μέσο", "Προχωρημένο"},
+                                          "Γαλλικά",
+                                          {"Ρυθμίσεις μεταδεδομένων", "Όνομα", "Εισαγάγετε όνομα"}}),
+    [](const ::testing::TestParamInfo<MetadataLanguageRow>& info) { return std::string(info.param.language); });
 
 } // namespace

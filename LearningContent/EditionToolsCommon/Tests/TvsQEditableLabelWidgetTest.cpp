@@ -110,6 +110,51 @@ TEST_F(TvsQEditableLabelWidgetTest, SettingTheLabelOutsideAnEditShowsItWithoutAS
   EXPECT_EQ(button("mEditButton")->toolTip(), QStringLiteral("Edit the name"));
 }
 
+// The author empties the text: the owner is given an empty text, never the placeholder shown for
+// it, and the next edit starts from an empty field (the placeholder typed in as a name would be
+// a name the author never gave). A label that starts empty gives back what the author types.
+TEST_F(TvsQEditableLabelWidgetTest, AnEmptiedTextShowsThePlaceholderAndGivesAnEmptyText)
+{
+  struct Row
+  {
+    const char* name;
+    const char* before;
+    const char* typed;
+    bool enter;
+  };
+  const Row rows[] = {
+      {"cleared, OK", "Fractions", "", false},
+      {"cleared, Enter", "Fractions", "", true},
+      {"empty left empty", "", "", false},
+      {"empty given a name", "", "Sums", false},
+  };
+  mWidget.setEmptyText(QStringLiteral("No name"));
+  mWidget.setMaxLength(12);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mWidget.setLabel(QString::fromLatin1(row.before));
+    QTest::mouseClick(button("mEditButton"), Qt::LeftButton);
+    ASSERT_TRUE(lineEdit()->isVisible());
+    EXPECT_EQ(lineEdit()->text(), QString::fromLatin1(row.before));
+    lineEdit()->selectAll();
+    QTest::keyClick(lineEdit(), Qt::Key_Delete);
+    QTest::keyClicks(lineEdit(), QString::fromLatin1(row.typed));
+    QSignalSpy changed(&mWidget, &TvsQEditableLabelWidget::labelChanged);
+    if (row.enter)
+      QTest::keyClick(lineEdit(), Qt::Key_Return);
+    else
+      QTest::mouseClick(button("mOkButton"), Qt::LeftButton);
+    ASSERT_EQ(changed.size(), 1);
+    const QString typed = QString::fromLatin1(row.typed);
+    EXPECT_TRUE(changed[0][0].toString() == typed) << changed[0][0].toString().toStdString();
+    EXPECT_EQ(label()->text(), typed.isEmpty() ? QStringLiteral("No name") : typed);
+    EXPECT_EQ(label()->toolTip(), QString());
+    QTest::mouseClick(button("mEditButton"), Qt::LeftButton);
+    EXPECT_EQ(lineEdit()->text(), typed);
+    mWidget.cancelEdit();
+  }
+}
+
 // The text changes elsewhere (a rename in another editor, the element read again) while the
 // author types in the open edit: the edit stays open with what was typed, and no signal comes.
 // How the author ends it decides: OK, Enter or the owner's confirmation take the typed text;

@@ -134,6 +134,44 @@ TEST_F(TvsQLAMConditionsEditorDialogTest, FillWithOnlyUnknownNamesChecksNothingY
   EXPECT_TRUE(title(4)->isEnabled());
 }
 
+// A panel titles its category in the author's language and still names it by its identifier, the
+// "type" a condition entry keeps; a panel made for a name outside the five shows that name, offers
+// nothing and names no category, so that nothing it holds can reach a condition.
+TEST(TvsQLAMConditionWidgetTest, TitledInTheLanguageNamedByTheIdentifier)
+{
+  struct Row
+  {
+    const char* language;
+    QStringList titles;
+  };
+  const Row rows[] = {
+      {"English", {"Learner", "Global Disabilities", "Environment", "Platform Agent", "Difficulty"}},
+      {"French", {"Apprenant", "Handicaps", "Environnement", "Agent de la plateforme", "Difficulté"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.language);
+    Talvessa::Testing::SpokenLanguage language;
+    ASSERT_NO_FATAL_FAILURE(language.speak(QStringLiteral(TVS_TRANSLATIONS_DIR), QLatin1String(row.language),
+                                           {"TvsEditionToolsCommon", "TvsLearningActionMaterializationEditor"}));
+    for (int i = 0; i < conditionCategoryIds().size(); ++i) {
+      const QString id = conditionCategoryIds().at(i);
+      SCOPED_TRACE(id.toStdString());
+      TvsQLAMConditionWidget panel(id, nullptr);
+      auto* title = panel.findChild<QLabel*>(QStringLiteral("mCategoryTitleLabel"));
+      EXPECT_EQ(title->text(), row.titles.at(i));
+      EXPECT_FALSE(title->isEnabled());
+      EXPECT_EQ(panel.getCategory(), id);
+      EXPECT_GT(panel.findChild<QTreeWidget*>(QStringLiteral("mConditionsTreeWidget"))->topLevelItemCount(), 0);
+    }
+    TvsQLAMConditionWidget unknown(QStringLiteral("Mood"), nullptr);
+    EXPECT_EQ(unknown.findChild<QLabel*>(QStringLiteral("mCategoryTitleLabel"))->text(), QStringLiteral("Mood"));
+    EXPECT_EQ(unknown.findChild<QTreeWidget*>(QStringLiteral("mConditionsTreeWidget"))->topLevelItemCount(), 0);
+    EXPECT_TRUE(unknown.getCategory().isEmpty());
+    unknown.fill(QJsonArray{"Happy"});
+    EXPECT_TRUE(unknown.getConditions().isEmpty());
+  }
+}
+
 TEST_F(TvsQLAMConditionsEditorDialogTest, TheHelpButtonShowsItsTipAtOnceBesideIt)
 {
   QToolTip::hideText();

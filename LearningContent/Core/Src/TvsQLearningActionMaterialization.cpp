@@ -194,10 +194,11 @@ void TvsQLearningActionMaterialization::initialize(const QString& identifier)
 void TvsQLearningActionMaterialization::setData(const QJsonObject& data)
 {
   TvsQDataElement::setData(data);
+  decodeGraph(mData.value(msLearningActionMaterializationContentPropertyName), mReadGraph);
+  mGraph = mReadGraph;
   // Edges that repeat an identifier (another tool's graph) each get one of their own: removing
   // one by its identifier took the first of them.
-  if (decodeGraph(mData.value(msLearningActionMaterializationContentPropertyName), mGraph))
-    GraphsonIdentifiers::giveRepeatedEdgesTheirOwnIdentifiers(mGraph);
+  GraphsonIdentifiers::giveRepeatedEdgesTheirOwnIdentifiers(mGraph);
 }
 
 bool TvsQLearningActionMaterialization::keepsUnreadableContent() const
@@ -217,9 +218,11 @@ void TvsQLearningActionMaterialization::setName(const QString&) {}
 
 const QJsonObject& TvsQLearningActionMaterialization::getData()
 {
-  // A graph without keys is one that a content it could not read left, and nothing has been
-  // written into since: that content goes back as it came rather than an empty graph over it.
-  if (mGraph.isEmpty() && mData.contains(msLearningActionMaterializationContentPropertyName))
+  // A graph that is still the one the content gave goes back in the text it came in: written
+  // anew, another tool's text changed bytes (indentation, key order, a number a double does not
+  // hold) with no edit made. A graph without keys is one that a content it could not read left:
+  // that content goes back as it came rather than an empty graph over it.
+  if (mData.contains(msLearningActionMaterializationContentPropertyName) && mGraph == mReadGraph)
     return mData;
   const QByteArray text = QJsonDocument(mGraph).toJson();
   mData.insert(msLearningActionMaterializationContentPropertyName, QString::fromLatin1(text.toBase64()));

@@ -1,3 +1,4 @@
+#include "Core/TvsQLearningActionMaterialization.h"
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Support/TvsEventLoopWaiting.h"
 #include "Support/TvsServerAddresses.h"
@@ -1083,6 +1084,66 @@ TEST_F(TvsDataModelServerAnswersTest, ASessionEndingDuringTheFirstSaveLosesNoNew
     EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningGraph>(ids[0]));
     EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(ids[1]));
     EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(ids[2]));
+  }
+}
+
+// An activity's materialization graph travels as text inside it. Another tool's text (compact,
+// its own key order, a number a double does not hold) goes back as it came when the author
+// saves the activity for another change; a change to the graph sends the graph as it is now.
+TEST_F(TvsDataModelServerAnswersTest, AMaterializationGraphGoesBackAsItCameUntilItIsChanged)
+{
+  const QByteArray graphText = R"({"vertices":[{"type":"CONDITION","_type":"vertex","_id":"c","conditions":[],)"
+                               R"("x_big":9007199254740993}],"edges":[]})";
+  const QString content = QString::fromLatin1(graphText.toBase64());
+  QJsonObject stored = actionObject(cActionA, "Action A");
+  stored.insert("learning_action_materialization",
+                QJsonObject{{"_id", "00000000000000000000f1d1"}, {"content", content}});
+  struct Edit
+  {
+    const char* name;
+    std::function<void(TvsQLearningAction&)> edit;
+    bool graphChanged;
+  };
+  const std::vector<Edit> edits = {
+      {"the activity renamed", [](TvsQLearningAction& action) { action.setName("Renamed"); }, false},
+      {"a material added to the graph",
+       [](TvsQLearningAction& action) {
+         action.getMaterialization()->setLearningMaterialNode("m", "Clip", "", {"Audio"}, {});
+       },
+       true},
+  };
+  for (const Edit& c : edits) {
+    SCOPED_TRACE(c.name);
+    mServer.clearElements();
+    mServer.setElement(Server::LearningActions, stored);
+    newModel();
+    mModel->request<TvsQLearningAction>(cActionA, true);
+    ASSERT_TRUE(waitUntil([&] { return count("learningActionUpdated") > 0; }));
+    ASSERT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cActionA));
+
+    mServer.clearRequests();
+    TvsQLearningAction* action = mModel->getStore<TvsQLearningAction>()->getLocalCopy(cActionA);
+    c.edit(*action);
+    mModel->commit<TvsQLearningAction>(cActionA, false);
+    ASSERT_TRUE(waitUntil([&] { return commitOutcome("learningActionCommited", cActionA) >= 0; }))
+        << text(mFailures) << text(requestTargets());
+    ASSERT_EQ(commitOutcome("learningActionCommited", cActionA), 1);
+
+    const QJsonObject sent = QJsonDocument::fromJson(lastPutBody()).object();
+    const QJsonObject nested = sent.value("learning_action_materialization").toObject();
+    EXPECT_EQ(nested.value("_id").toString().toStdString(), "00000000000000000000f1d1");
+    const QByteArray sentText = QByteArray::fromBase64(nested.value("content").toString().toLatin1());
+    TvsQLearningActionMaterialization reread;
+    reread.setData(nested);
+    if (!c.graphChanged) {
+      EXPECT_EQ(sentText.toStdString(), graphText.toStdString());
+      EXPECT_EQ(sent.value("name").toString().toStdString(), "Renamed");
+    } else {
+      EXPECT_EQ(sentText, QJsonDocument(QJsonDocument::fromJson(sentText).object()).toJson());
+      EXPECT_EQ(reread.getLearningMaterialNodes().size(), 1);
+    }
+    EXPECT_EQ(reread.getConditionNodes().size(), 1);
+    EXPECT_TRUE(reread.compare(action->getMaterialization()));
   }
 }
 

@@ -412,3 +412,64 @@ TEST(TvsQLearningActionMaterializationDataTest, ContentRoundTripAndComparison)
   EXPECT_FALSE(source.compare(&other));
   EXPECT_FALSE(source.compare(nullptr));
 }
+
+// A content that reads as a graph goes back with the text it came with while the graph is what
+// that text holds: written anew, it came out in other bytes (Qt's indentation and key order, a
+// number a double does not hold rounded), which another tool reading the text takes for an edit
+// no one made. A changed graph is written as the indented document in Base64.
+TEST(TvsQLearningActionMaterializationDataTest, ReadableContentKeepsItsTextUntilTheGraphChanges)
+{
+  const QByteArray texts[] = {
+      // Compact, keys in the order another tool wrote them.
+      R"({"vertices":[{"type":"CONDITION","_type":"vertex","_id":"c","conditions":[]},)"
+      R"({"_id":"m","type":"LEARNING_MATERIAL","_type":"vertex","label":"Clip","interactions":["Audio"]}],)"
+      R"("edges":[{"_inV":"m","_outV":"c","_type":"edge","_id":"e"}]})",
+      // A number a double does not hold, and spacing of its own.
+      R"({ "edges" : [], "vertices" : [ { "_id" : "c", "type" : "CONDITION", "x" : 9007199254740993 } ] })",
+      // The indented form, as this program writes it.
+      QJsonDocument(QJsonObject{{"vertices", QJsonArray()}, {"edges", QJsonArray()}}).toJson(),
+  };
+  for (const QByteArray& text : texts) {
+    SCOPED_TRACE(text.constData());
+    const QString content = QString::fromLatin1(text.toBase64());
+    const QJsonObject data{{"_id", "0123456789abcdef01234567"}, {"content", content}};
+    const auto sentText = [](const QJsonObject& object) {
+      return QByteArray::fromBase64(object.value("content").toString().toLatin1()).toStdString();
+    };
+
+    Materialization materialization;
+    materialization.setData(data);
+    EXPECT_FALSE(materialization.keepsUnreadableContent());
+    EXPECT_EQ(sentText(materialization.getData()), text.toStdString());
+    // Looked at, and changes that leave the graph as it was.
+    materialization.getConditionNodes();
+    materialization.removeNode("absent");
+    materialization.removeEdge("absent");
+    EXPECT_EQ(sentText(materialization.getData()), text.toStdString());
+
+    // Inside a learning action saved for another change.
+    TvsQLearningAction action;
+    action.initialize(QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaa"));
+    action.setData(QJsonObject{{"_id", "aaaaaaaaaaaaaaaaaaaaaaaa"}, {"learning_action_materialization", data}});
+    action.setName("Renamed");
+    EXPECT_EQ(sentText(action.getData().value("learning_action_materialization").toObject()), text.toStdString());
+
+    // A vertex added and taken away again leaves the graph it read.
+    action.getMaterialization()->setConditionNode("added", {});
+    action.getMaterialization()->removeNode("added");
+    EXPECT_EQ(sentText(action.getData().value("learning_action_materialization").toObject()), text.toStdString());
+
+    // A change is written as the indented document of the graph, in Base64.
+    action.getMaterialization()->setConditionNode("added", {{"Difficulty", {"Easy"}}});
+    const QJsonObject written = action.getData().value("learning_action_materialization").toObject();
+    const QByteArray writtenText = QByteArray::fromBase64(written.value("content").toString().toLatin1());
+    const QJsonObject graph = QJsonDocument::fromJson(writtenText).object();
+    EXPECT_EQ(writtenText, QJsonDocument(graph).toJson());
+    Materialization::ConditionNode added;
+    Materialization reread;
+    reread.setData(written);
+    ASSERT_TRUE(reread.getConditionNode("added", added));
+    EXPECT_EQ(added.conditions, (Conditions{{"Difficulty", {"Easy"}}}));
+    EXPECT_TRUE(reread.compare(action.getMaterialization()));
+  }
+}

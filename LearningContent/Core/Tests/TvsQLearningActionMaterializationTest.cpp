@@ -473,3 +473,78 @@ TEST(TvsQLearningActionMaterializationDataTest, ReadableContentKeepsItsTextUntil
     EXPECT_TRUE(reread.compare(action.getMaterialization()));
   }
 }
+
+// Vertices as another tool may store them: values that are not texts, a category given twice,
+// list elements of other JSON types, vertices of other kinds and an identifier that two kinds
+// share. Each look-up finds the first vertex of its own kind.
+TEST(TvsQLearningActionMaterializationDataTest, ReadsAnotherToolsVerticesAsStored)
+{
+  const QByteArray graphText = R"({"edges": [], "vertices": [
+      {"_id": "shared", "_type": "vertex", "type": "LEARNING_MATERIAL", "label": "First"},
+      {"_id": "shared", "_type": "vertex", "type": "CONDITION", "conditions": [
+          {"type": "Learner", "values": ["Standard_learner"]},
+          {"type": "Difficulty", "values": ["Easy", 3, true]},
+          {"type": "Learner", "values": ["Home"]},
+          7]},
+      {"_id": "goal", "_type": "vertex", "type": "LEARNING_GOAL"},
+      {"_id": "m", "_type": "vertex", "type": "LEARNING_MATERIAL", "label": 5, "description": "Kept",
+       "interactions": ["Audio", 2, false, null], "lao_categories": "Video"}]})";
+  Materialization materialization;
+  materialization.setData(
+      QJsonObject{{"_id", "0123456789abcdef01234567"}, {"content", QString::fromLatin1(graphText.toBase64())}});
+
+  Materialization::ConditionNode condition;
+  ASSERT_TRUE(materialization.getConditionNode("shared", condition));
+  EXPECT_EQ(condition.id, QStringLiteral("shared"));
+  EXPECT_EQ(condition.type, QStringLiteral("CONDITION"));
+  // The later "Learner" entry replaces the earlier; values that are not texts read as empty; an
+  // entry that is no object is a category without a name.
+  EXPECT_EQ(condition.conditions, (Conditions{{"Difficulty", {"Easy", "", ""}}, {"Learner", {"Home"}}, {"", {}}}));
+  EXPECT_EQ(materialization.getConditionNodes().size(), 1);
+
+  struct Case
+  {
+    const char* id;
+    const char* label;
+    const char* description;
+    QStringList interactions;
+    QStringList laoCategories;
+  };
+  const std::vector<Case> cases = {
+      {"shared", "First", "", {}, {}},
+      {"m", "", "Kept", {"Audio", "2", "false", ""}, {}},
+  };
+  const QList<Materialization::LearningMaterialNode> nodes = materialization.getLearningMaterialNodes();
+  ASSERT_EQ(nodes.size(), int(cases.size()));
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.id);
+    Materialization::LearningMaterialNode node;
+    ASSERT_TRUE(materialization.getLearningMaterialNode(c.id, node));
+    for (const Materialization::LearningMaterialNode& read : {node, nodes.at(int(i))}) {
+      EXPECT_EQ(read.id, QString::fromLatin1(c.id));
+      EXPECT_EQ(read.type, QStringLiteral("LEARNING_MATERIAL"));
+      EXPECT_EQ(read.label, QString::fromLatin1(c.label));
+      EXPECT_EQ(read.description, QString::fromLatin1(c.description));
+      EXPECT_EQ(read.interactions, c.interactions);
+      EXPECT_EQ(read.laoCategories, c.laoCategories);
+    }
+  }
+  Materialization::LearningMaterialNode untouched("kept", "", "", {}, {});
+  EXPECT_FALSE(materialization.getLearningMaterialNode("goal", untouched));
+  EXPECT_EQ(untouched.id, QStringLiteral("kept"));
+
+  // The shared identifier names a material first: a condition update leaves it, and the
+  // condition vertex after it, alone.
+  const QJsonObject before = materialization.getData();
+  materialization.setConditionNode("shared", {});
+  EXPECT_EQ(materialization.getData(), before);
+
+  // An edge identifier may be empty.
+  materialization.setConditionNode("c", {});
+  ASSERT_TRUE(materialization.setEdge("", "c", "m"));
+  Materialization::Edge edge;
+  ASSERT_TRUE(materialization.getEdge("", edge));
+  EXPECT_EQ(edge.source, QStringLiteral("c"));
+  EXPECT_EQ(edge.target, QStringLiteral("m"));
+}

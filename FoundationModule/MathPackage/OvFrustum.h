@@ -132,7 +132,9 @@ public:
     mState = source.getState();
   }
 
-  // Strictly inside every plane: a point on a face is outside.
+  // Strictly inside every plane: a point on a face is outside, and so is every point of a
+  // plane without a direction (the NaN plane of a degenerate projection): no distance to
+  // it is positive.
   bool contains(const OvVec3<T>& point) const override
   {
     if (mState == eInfinite)
@@ -140,7 +142,7 @@ public:
     if (mState == eNull)
       return false;
     for (const OvPlane<T>& plane : mPlanes)
-      if (plane.getOffset() >= plane.getNormal().dot(point))
+      if (!(plane.getNormal().dot(point) > plane.getOffset()))
         return false;
     return true;
   }
@@ -258,14 +260,15 @@ public:
 
 protected:
   // "inside": the sphere lies wholly inside; it is outside as soon as one plane leaves it
-  // wholly on its outer side, the surface touching the plane included.
+  // wholly on its outer side, the surface touching the plane included. A plane whose
+  // distance is NaN holds nothing on its inner side: outside.
   OvVolumeIntersectionState containsSphere(const OvSphere<T>& sphere) const
   {
     const double radius = double(sphere.getRadius());
     bool isCrossing = false;
     for (const OvPlane<T>& plane : mPlanes) {
       const double s = double(plane.getDistanceTo(sphere.getCenter()));
-      if (s <= -radius)
+      if (!(s > -radius))
         return eOutside;
       if (s < radius)
         isCrossing = true;
@@ -274,7 +277,7 @@ protected:
   }
 
   // The projected-radius form: the box's half size projected on each normal against the
-  // centre's distance, one dot product per plane.
+  // centre's distance, one dot product per plane. As for spheres, a NaN distance is outside.
   OvVolumeIntersectionState containsBox(const OvBox<T>& box) const
   {
     using namespace MathDetail;
@@ -287,7 +290,7 @@ protected:
       const OvVec3<T>& n = plane.getNormal();
       const T r = add(add(mul(half.x, magnitude(n.x)), mul(half.y, magnitude(n.y))), mul(half.z, magnitude(n.z)));
       const T s = plane.getDistanceTo(center);
-      if (add(s, r) < T(0))
+      if (!(add(s, r) >= T(0)))
         return eOutside;
       if (sub(s, r) < T(0))
         isCrossing = true;

@@ -30,6 +30,10 @@ template <class T> T intersectRayWithFrustum(const OvRay<T>& ray, const OvFrustu
     const OvPlane<T>& plane = frustum.getPlane(slot);
     const T denominator = plane.getNormal().dot(direction);
     const T height = plane.getNormal().dot(origin) - plane.getOffset();
+    // A plane without a direction (NaN, from a degenerate projection) bounds nothing the
+    // ray could enter.
+    if (denominator != denominator || height != height)
+      return T(-1);
     if (denominator >= -epsilon && denominator <= epsilon) {
       // Parallel to the plane: outside it, the ray never meets the frustum.
       if (height < T(0))

@@ -213,6 +213,102 @@ TYPED_TEST(OvFrustumFloatingTest, SpheresAgainstTheOrthographicFrustum)
   }
 }
 
+// Projections that leave planes without a direction: the term form of a zero normal gives
+// NaN planes (the perspective side planes at a near distance of 0 with a window edge at 0,
+// or a frustum still made of the undetermined plane). Such a frustum bounds nothing: no
+// point, sphere, box, ray or triangle is found in it.
+TYPED_TEST(OvFrustumFloatingTest, PlanesWithoutDirectionHoldNothing)
+{
+  typedef TypeParam T;
+  typedef OvVec3<T> V3;
+  const T zero(0);
+  struct Case
+  {
+    const char* name;
+    OvFrustum<T> frustum;
+  };
+  OvFrustum<T> undetermined;
+  const OvPlane<T>& n = OvPlane<T>::null;
+  undetermined.setPlanes(n, n, n, n, n, n);
+  OvFrustum<T> edgeAtTheEye;
+  // Perspective terms with near 0, left 0, right 1, bottom -1, top 1, far 10: the left plane
+  // has the terms (0, 0, 0, 0).
+  edgeAtTheEye.setPlanes(OvPlane<T>(zero, zero, T(-1), zero), OvPlane<T>(zero, zero, T(1), T(-10)),
+                         OvPlane<T>(zero, zero, zero, zero), OvPlane<T>(zero, zero, T(-1), zero),
+                         OvPlane<T>(zero, zero, T(-1), zero), OvPlane<T>(zero, zero, T(-1), zero));
+  const std::vector<Case> cases = {{"undetermined planes", undetermined}, {"an edge at the eye", edgeAtTheEye}};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    ASSERT_EQ(t.frustum.getState(), eFinite);
+    for (const V3& p : {V3(zero, zero, T(-5)), V3(zero, zero, zero), V3(T(0.5), zero, T(-1))})
+      EXPECT_FALSE(t.frustum.contains(p)) << p;
+    EXPECT_EQ(t.frustum.intersects(OvSphere<T>(V3(zero, zero, T(-5)), T(0.5))), eOutside);
+    EXPECT_EQ(t.frustum.intersects(OvBox<T>(V3(zero, zero, T(-5)), V3(T(1), T(1), T(1)))), eOutside);
+    EXPECT_EQ(OvBox<T>(V3(zero, zero, T(-5)), V3(T(1), T(1), T(1))).intersects(t.frustum), eOutside);
+    V3 normal(T(9), T(9), T(9));
+    EXPECT_EQ(OvRay<T>(V3(), V3(zero, zero, T(-1))).intersectWithVolume(t.frustum, normal), T(-1));
+    EXPECT_TRUE(normal == V3(T(9), T(9), T(9))) << normal;
+    V3 point;
+    EXPECT_EQ(t.frustum.intersectWithTriangle(V3(T(-1), T(-1), T(-5)), V3(T(1), T(-1), T(-5)), V3(zero, T(1), T(-5)),
+                                              true, point),
+              T(-1));
+  }
+}
+
+// Degenerate projections whose planes keep their directions: a window of no width, a depth
+// of no extent. The frustum is then empty, and its corner box flat.
+TYPED_TEST(OvFrustumAllTest, FlatProjectionsAreEmpty)
+{
+  typedef TypeParam T;
+  typedef OvVec3<T> V3;
+  struct Case
+  {
+    const char* name;
+    OvFrustum<T> frustum;
+    V3 minimum;
+    V3 maximum;
+  };
+  const std::vector<Case> cases = {
+      {"no width", makeOrthographic<T>(T(0), T(0), T(-1), T(1), T(1), T(10)), V3(T(0), T(-1), T(-10)),
+       V3(T(0), T(1), T(-1))},
+      {"no depth", makeOrthographic<T>(T(-1), T(1), T(-1), T(1), T(5), T(5)), V3(T(-1), T(-1), T(-5)),
+       V3(T(1), T(1), T(-5))},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    EXPECT_TRUE(t.frustum.getMinimum() == t.minimum) << t.frustum.getMinimum();
+    EXPECT_TRUE(t.frustum.getMaximum() == t.maximum) << t.frustum.getMaximum();
+    // Its own corners lie on its faces: none of them is inside.
+    for (unsigned i = 0; i < 8; ++i) {
+      V3 corner;
+      t.frustum.getCorner(i, corner);
+      EXPECT_FALSE(t.frustum.contains(corner)) << i;
+    }
+    EXPECT_FALSE(t.frustum.contains(V3((t.minimum.x + t.maximum.x) / T(2), T(0), T(-5))));
+  }
+}
+
+// A perspective projection with a near distance of 0 makes the side planes pass through the
+// eye parallel to the near plane: no corner exists. The corner box then keeps the value its
+// output came with for corner 0 and takes the zero vector for each missing later corner.
+TEST(OvFrustumTest, NearDistanceZeroLeavesCornersUnwritten)
+{
+  const OvFrustum<double> frustum = makePerspective(-1, 1, -1, 1, 0, 10);
+  V corner(7, 7, 7);
+  for (unsigned i = 0; i < 8; ++i) {
+    frustum.getCorner(i, corner);
+    EXPECT_TRUE(corner == V(7, 7, 7)) << i << ": " << corner;
+  }
+  V out(3, -4, 5);
+  frustum.getMaximum(out);
+  EXPECT_TRUE(out == V(3, 0, 5)) << out;
+  out = V(3, -4, 5);
+  frustum.getMinimum(out);
+  EXPECT_TRUE(out == V(0, -4, 0)) << out;
+  EXPECT_TRUE(frustum.getMaximum() == V()) << frustum.getMaximum();
+  EXPECT_TRUE(frustum.getMinimum() == V()) << frustum.getMinimum();
+}
+
 TEST(OvFrustumTest, OtherKindsAreUndetermined)
 {
   const OvFrustum<double> frustum = makeUnitOrthographic<double>();

@@ -175,7 +175,8 @@ public:
     carry(source, matrix);
   }
   // Faces included. The bounds are computed in double with exact halves for every
-  // instance, so an integer box contains points that its truncated corners leave out.
+  // instance, so an integer box contains points that its truncated corners leave out. A
+  // NaN centre or extent bounds nothing on its axis: no point lies between NaN faces.
   bool contains(const OvVec3<T>& point) const override
   {
     if (mState == eInfinite)
@@ -186,7 +187,7 @@ public:
       const double center = double(mCenter[axis]);
       const double half = double(mSize[axis]) * 0.5;
       const double p = double(point[axis]);
-      if (center - half > p || p > center + half)
+      if (!(center - half <= p && p <= center + half))
         return false;
     }
     return true;

@@ -133,12 +133,15 @@ public:
       const T o = mOrigin[axis];
       const T d = mDirection[axis];
       if (isParallel(d)) {
-        if (o < minimum[axis] || o > maximum[axis])
+        if (!(o >= minimum[axis] && o <= maximum[axis]))
           return T(-1);
         continue;
       }
       T t1 = div(sub(minimum[axis], o), d);
       T t2 = div(sub(maximum[axis], o), d);
+      // A NaN corner (or origin) gives no slab to enter: a miss, not an entry at 0.
+      if (t1 != t1 || t2 != t2)
+        return T(-1);
       if (t1 > t2) {
         const T swap = t1;
         t1 = t2;

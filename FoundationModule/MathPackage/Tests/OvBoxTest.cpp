@@ -117,6 +117,41 @@ TYPED_TEST(OvBoxFloatingTest, MeasuresAndCorners)
   EXPECT_FALSE(box.isPoint());
 }
 
+// A box with a NaN centre component or extent is finite (NaN is not negative) but bounds
+// nothing: no point lies between its faces on that axis and no ray enters it, whichever way
+// the ray runs. The rays that meet the well-defined box of the same shape are the ones asked.
+TYPED_TEST(OvBoxFloatingTest, NaNBoundsHoldNothing)
+{
+  typedef TypeParam T;
+  const T nan = std::numeric_limits<T>::quiet_NaN();
+  struct Case
+  {
+    const char* name;
+    OvVec3<T> center;
+    OvVec3<T> size;
+  };
+  const std::vector<Case> cases = {
+      {"centre x", OvVec3<T>(nan, T(0), T(0)), vec<T>(2, 2, 2)},
+      {"centre z", OvVec3<T>(T(0), T(0), nan), vec<T>(2, 2, 2)},
+      {"width", vec<T>(0, 0, 0), OvVec3<T>(nan, T(2), T(2))},
+      {"every extent", vec<T>(0, 0, 0), OvVec3<T>(nan, nan, nan)},
+  };
+  const OvRay<T> rays[] = {OvRay<T>(vec<T>(-5, 0, 0), vec<T>(1, 0, 0)), OvRay<T>(vec<T>(0, -5, 0), vec<T>(0, 1, 0)),
+                           OvRay<T>(vec<T>(0, 0, 0), vec<T>(0, 0, 1)), OvRay<T>(vec<T>(-5, -5, -5), vec<T>(1, 1, 1))};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    const OvBox<T> box(t.center, t.size);
+    ASSERT_EQ(box.getState(), eFinite);
+    for (const OvVec3<T>& p : {vec<T>(0, 0, 0), vec<T>(1, 1, 1), vec<T>(100, -100, 7)})
+      EXPECT_FALSE(box.contains(p)) << p;
+    for (const OvRay<T>& ray : rays) {
+      EXPECT_EQ(box.intersects(ray), T(-1)) << ray.getOrigin() << " along " << ray.getDirection();
+      OvVec3<T> normal;
+      EXPECT_EQ(ray.intersectWithVolume(box, normal), T(-1)) << ray.getOrigin();
+    }
+  }
+}
+
 struct StateCase
 {
   const char* name;

@@ -231,7 +231,7 @@ TEST_F(OvCacheGroupNodeTest, ACameraSeesTheNodeAndTheThreadsSwapTheFileIn)
   EXPECT_EQ(innerAgain->getLoaderURL().toString(), url("inner.k3a").toString());
   EXPECT_EQ(innerAgain->getLocalBound().getCenter(), OvVec3<double>(1, 2, 3));
   EXPECT_EQ(OvCacheGroupNode::create(url("inner.k3a")), innerAgain) << "it is the one node of its URL";
-  EXPECT_TRUE(mReports.take().empty());
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{});
 }
 
 // Unloading a cache group ends the content it holds, cache groups of its file included. Whatever
@@ -305,7 +305,7 @@ TEST_F(OvCacheGroupNodeTest, AnInnerCacheGroupEndedByItsOuterGroupsUnloadLoadsAg
     mManager->wait();
     mManager->editTask().update();
   }
-  EXPECT_TRUE(mReports.take().empty());
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{});
   scene->destroy(true);
 }
 
@@ -695,7 +695,7 @@ TEST_F(OvCacheGroupNodeTest, OneResourceWalkLoadsTheCacheGroupsItsLoadsBringIn)
   EXPECT_EQ(root->getChild(1), sibling);
   root->removeChild(*node, false);
   root->destroy();
-  EXPECT_TRUE(mReports.take().empty());
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{});
 }
 
 TEST_F(OvCacheGroupNodeTest, ReplacingTheURLPutsTheOtherNodeInPlace)
@@ -768,7 +768,7 @@ TEST_F(OvCacheGroupNodeTest, AScenePlaceThatEndsLetsItsURLComeBackWholeEvenDurin
     mManager->editTask().update();
   }
   mManager->setUpdateInterval(interval);
-  EXPECT_TRUE(mReports.take().empty());
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{});
 }
 
 } // namespace OvCacheGroupNodeTestCases

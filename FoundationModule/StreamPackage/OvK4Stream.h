@@ -230,6 +230,11 @@ protected:
 
   // Characters the reader has consumed so far: element loops stop when it did not move.
   virtual uint64_t getConsumedCount() const = 0;
+  // Reports an object number missing altogether (a comma stands in its place), naming
+  // `reader`, and passes over that comma. Anything else is left as it is: a closing bracket or
+  // brace ends an element loop, and other damage was reported by the reader that met it first
+  // or ends the load.
+  virtual void passMissingObjectNumber(const char* reader) = 0;
   // Passes over one value of any structure, or over the rest of the open object with its
   // closing brace; false when the text is not well formed.
   bool skipValue();
@@ -287,11 +292,9 @@ private:
                                 const std::string& identifier);
   bool readContainerAttributeEntry(const OvType& type, OvObject* object, const std::string& name,
                                    const std::string& identifier);
-  // The loaded object of an identifier read as a number; null for -1 or an unknown one.
-  OvObject* findLoadedObject(double number) const;
-  // The same for a reference read by `reader`, which reports an identifier that no object of
-  // the file has ("Objects" and "References" define them all). One whose object could not be
-  // made (an unknown class, a reference that did not load) was reported when it was defined.
+  // The loaded object of an identifier read as a number by `reader`, which reports an
+  // identifier that no object of the file has ("Objects" and "References" define them all).
+  // One whose object could not be made (an unknown class, a reference that did not load) was reported when it was defined.
   OvObject* findReferencedObject(double number, const char* reader) const;
   // Follows a loaded object to its destruction, which clears its entries; with `created`
   // the object is the loader's own until it is given to a reader or to the caller.

@@ -206,6 +206,7 @@ private:
   // place. A closing bracket or brace is not reported: the element loops of arrays and objects
   // end on it.
   void passMissingInteger(const std::string& typeName);
+  void passMissingObjectNumber(const char* reader) override;
   template <class T> OvStream& readSigned(T& value);
   template <class T> OvStream& readUnsigned(T& value);
   // Input that ends inside a token: the iostream fails. No message: the layer's answer

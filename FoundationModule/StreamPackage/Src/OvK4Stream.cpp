@@ -540,16 +540,6 @@ OvStream& OvK4Stream::readObjectOperator(OvObject& object)
   return *this;
 }
 
-OvObject* OvK4Stream::findLoadedObject(double number) const
-{
-  uint32_t id = 0;
-  if (!toIdentifier(number, id))
-    return nullptr;
-  OvObject* object = nullptr;
-  getLoadedObject(id, object);
-  return object;
-}
-
 OvObject* OvK4Stream::findReferencedObject(double number, const char* reader) const
 {
   uint32_t id = 0;
@@ -621,7 +611,11 @@ OvObject* OvK4Stream::readObjectReference(OvLoadedObjectState*& state)
   state = nullptr;
   readIdentifier(nullptr);
   double number = 0.0;
-  if (!readDouble(&number) || number == -1.0)
+  if (!readDouble(&number)) {
+    passMissingObjectNumber("OvK4Stream::createObject()");
+    return nullptr;
+  }
+  if (number == -1.0)
     return nullptr;
   OvObject* object = findReferencedObject(number, "OvK4Stream::createObject()");
   // An object that names itself neither takes nor keeps itself.
@@ -1112,7 +1106,9 @@ void OvK4Stream::loadNames()
     std::string name;
     isWellFormed = readBeginObjectV4(nullptr) && readIdentifier(&key) && key == msNamedObject && readDouble(&number) &&
                    readIdentifier(&key) && key == msName && readString(&name) && readEndObjectV4();
-    OvObject* object = isWellFormed ? findLoadedObject(number) : nullptr;
+    // A number without object was written by no writer: reported, it names nothing. One
+    // whose object did not load was reported where that object stands.
+    OvObject* object = isWellFormed ? findReferencedObject(number, "OvK4Stream::load()") : nullptr;
     if (object)
       names.emplace_back(object, std::move(name));
   }

@@ -1370,6 +1370,9 @@ template <> OvStream& OvK4TextStream::readEncodedValue<double>(double& value)
   }
   if (isDelim()) {
     reportNotANumber(characterText(mCurrentCharacter));
+    // The comma is the missing value's own, as for an integer: passed over, the values after
+    // it read in their places.
+    skipComma();
     return *this;
   }
   if (mCurrentCharacter == 't' || mCurrentCharacter == 'f') {
@@ -1437,6 +1440,14 @@ void OvK4TextStream::passMissingInteger(const std::string& typeName)
   reportNotANumber(characterText(mCurrentCharacter), typeName);
   // The comma after a value that is missing is that value's own: passed over, the values
   // after it read in their places.
+  skipComma();
+}
+
+void OvK4TextStream::passMissingObjectNumber(const char* reader)
+{
+  if (!mHasCharacter || mCurrentCharacter != ',')
+    return;
+  OvException::create(std::string(reader) + " : an object number was expected, found ','.");
   skipComma();
 }
 

@@ -46,10 +46,13 @@ std::string recordData(const std::string& count, const std::string& link = "1")
          link + ",";
 }
 
-// A holder of an integer vector and a component, as the writer writes it.
-std::string writtenHolder()
+// A holder of an integer vector and a component, as the writer writes it; with a name, the
+// document has a "Names" section.
+std::string writtenHolder(const std::string& name = std::string())
 {
   OvDynamicObject* holder = OvDynamicObject::create();
+  if (!name.empty())
+    holder->setName(name);
   holder->addAttribute(false, "extent", OvField(OvVec3i(1, 2, 3)), false, false);
   holder->addAttribute(false, "count", OvField(int32_t(41)), false, false);
   holder->addComponent(new OvComponent("part"));
@@ -96,14 +99,15 @@ struct DamageRow
   std::function<void(const std::vector<OvObject*>&)> mCheck;
 };
 
-// The first record with the values recordData writes around its count, and `count` read.
-void expectRecord(const std::vector<OvObject*>& roots, int32_t count, bool linked)
+// The first record with the values recordData writes around its count, and `count` and
+// `scale` read.
+void expectRecord(const std::vector<OvObject*>& roots, int32_t count, bool linked, double scale = 0.5)
 {
   ASSERT_FALSE(roots.empty());
   const auto* record = dynamic_cast<const OvK4Record*>(roots[0]);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->mCount, count);
-  EXPECT_EQ(record->mScale, 0.5);
+  EXPECT_EQ(record->mScale, scale);
   EXPECT_EQ(record->mBig, -7);
   EXPECT_EQ(record->mHuge, 8u);
   EXPECT_EQ(record->mLabel, "kept");
@@ -134,6 +138,22 @@ const std::vector<DamageRow>& damageRows()
        true,
        {cIntegerAfterComma},
        [](const std::vector<OvObject*>& roots) { expectRecord(roots, 0, true); }},
+      // The comma after a double without digits is passed over as an integer's is: the values
+      // after it read in their places.
+      {"CommaInPlaceOfADouble",
+       [] {
+         std::string data = recordData("12,");
+         data.replace(data.find("\"Raw1_scale\":0.5,"), 17, "\"Raw1_scale\":,");
+         return twoRecords(data);
+       },
+       true,
+       {"OvK4TextStream::operator>>(OvDouble&) : a number was expected, found ','."},
+       [](const std::vector<OvObject*>& roots) { expectRecord(roots, 12, true, 0.0); }},
+      {"CommaInPlaceOfAnObjectNumber",
+       [] { return twoRecords(recordData("12,", "")); },
+       true,
+       {"OvK4Stream::createObject() : an object number was expected, found ','."},
+       [](const std::vector<OvObject*>& roots) { expectRecord(roots, 12, false); }},
       {"ColonInPlaceOfAnInteger",
        [] {
          std::string data = recordData("12,");
@@ -226,6 +246,23 @@ const std::vector<DamageRow>& damageRows()
          ASSERT_EQ(roots.size(), 1u);
          ASSERT_NE(roots[0], nullptr);
          EXPECT_EQ(roots[0]->getNbComponents(), 1u);
+         EXPECT_EQ(valueOf(roots[0], "count"), OvField(int32_t(41)));
+       }},
+      // A name for a number that no object has names nothing; the names after it still apply.
+      {"NameOfAnUndefinedObject",
+       [] {
+         std::string text = writtenHolder("holder");
+         const std::size_t at = text.find("\"Names\":[");
+         if (at == std::string::npos)
+           return std::string();
+         return text.insert(at + 9, "{\"Object\":8,\"Name\":\"lost\",},");
+       },
+       true,
+       {cLoadUse},
+       [](const std::vector<OvObject*>& roots) {
+         ASSERT_EQ(roots.size(), 1u);
+         ASSERT_NE(roots[0], nullptr);
+         EXPECT_EQ(roots[0]->getName(), "holder");
          EXPECT_EQ(valueOf(roots[0], "count"), OvField(int32_t(41)));
        }},
       // A reference that did not load was reported where it stands; a link to it is null.

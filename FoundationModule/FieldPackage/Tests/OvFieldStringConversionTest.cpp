@@ -82,6 +82,41 @@ TEST_F(OvFieldStringConversionFixture, ToString)
   }
 }
 
+// Of the format flags only the notation (fixed, scientific) reaches the stream: sign, base,
+// case, point and alphabetic flags change no text, and the precision reaches every
+// floating-point component of a composite value.
+TEST_F(OvFieldStringConversionFixture, OnlyTheNotationFlagsTakeEffect)
+{
+  const int fixed = static_cast<int>(std::ios_base::fixed);
+  const int scientific = static_cast<int>(std::ios_base::scientific);
+  const int others = static_cast<int>(std::ios_base::showpos | std::ios_base::hex | std::ios_base::showbase |
+                                      std::ios_base::uppercase | std::ios_base::showpoint | std::ios_base::boolalpha |
+                                      std::ios_base::left);
+  OvMat3<double> identity;
+  const std::vector<ToStringCase> cases = {
+      {"int in decimal", OvField(255), 6, others, "255"},
+      {"uint64 in decimal", OvField(std::numeric_limits<uint64_t>::max()), 6, others, "18446744073709551615"},
+      {"boolean as a digit", OvField(true), 6, others, "1"},
+      {"character as it is", OvField('a'), 6, others, "a"},
+      {"double without point or sign", OvField(1.0), 6, others, "1"},
+      {"double scientific in lower case", OvField(0.1), 2, others | scientific, "1.00e-01"},
+      {"float fixed without sign", OvField(2.5f), 1, others | fixed, "2.5"},
+      {"vec3f fixed", OvField(OvVec3<float>(1, -2, 3)), 1, others | fixed, "1.0 -2.0 3.0"},
+      {"quatd scientific", OvField(OvQuat<double>(0, 0, 0, 1)), 1, scientific, "0.0e+00 0.0e+00 0.0e+00 1.0e+00"},
+      {"mat3 fixed", OvField(identity), 1, fixed, "[ 1.0 0.0 0.0]\n[ 0.0 1.0 0.0]\n[ 0.0 0.0 1.0]\n"},
+      {"waypoint scientific", OvField(OvWayPoint<double>(OvVec3<double>(1, 2, 3), 0.5, OvVec3<double>(0, 0, 1))), 1,
+       scientific, "1.0e+00 2.0e+00 3.0e+00 | 5.0e-01 | 0.0e+00 0.0e+00 1.0e+00"},
+      {"box null whatever the notation", OvField(OvBox<float>()), 2, fixed, "null"},
+      {"rect of integers ignores the notation", OvField(OvRect<int>(1, 2, 3, 4)), 1, others | fixed, "1 2 3 4"},
+  };
+  for (const ToStringCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool ok = false;
+    EXPECT_EQ(c.field.toString(&ok, c.precision, c.flags), c.expected);
+    EXPECT_TRUE(ok);
+  }
+}
+
 struct FromStringCase
 {
   const char* name;

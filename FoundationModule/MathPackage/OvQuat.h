@@ -9,6 +9,7 @@
 #include <cmath>
 #include <iosfwd>
 #include <limits>
+#include <type_traits>
 
 namespace OvFoundation {
 
@@ -291,9 +292,18 @@ public:
 
   // Spherical interpolation from this (t = 0) to b (t = 1) along the shorter arc; nearly
   // equal rotations blend linearly. The result is normalised.
+  //
+  // The cosine and the weights are double sums. In single precision the products of the
+  // cosine are float products, the blended components are rounded to float, and the result
+  // is normalised by the double reciprocal of its float length, so that the key-frame
+  // animations of rotations give the same bits wherever they are played.
   OvQuat slerp(const OvQuat& b, T t) const
   {
-    double d = double(x) * double(b.x) + double(y) * double(b.y) + double(z) * double(b.z) + double(w) * double(b.w);
+    double d = 0.0;
+    if constexpr (std::is_same<T, float>::value)
+      d = double(x * b.x) + double(y * b.y) + double(z * b.z) + double(w * b.w);
+    else
+      d = double(x) * double(b.x) + double(y) * double(b.y) + double(z) * double(b.z) + double(w) * double(b.w);
     OvQuat other(b);
     if (d < 0.0) {
       other = OvQuat(-b.x, -b.y, -b.z, -b.w);
@@ -313,6 +323,17 @@ public:
     }
     OvQuat result(T(double(x) * k0 + double(other.x) * k1), T(double(y) * k0 + double(other.y) * k1),
                   T(double(z) * k0 + double(other.z) * k1), T(double(w) * k0 + double(other.w) * k1));
+    if constexpr (std::is_same<T, float>::value) {
+      // A squared length that overflows or underflows, or none at all, takes the scaling
+      // path of normalize().
+      const float squares = result.getSqrLength();
+      if (std::isnormal(squares)) {
+        const double inverse = 1.0 / double(float(std::sqrt(double(squares))));
+        result = OvQuat(float(double(result.x) * inverse), float(double(result.y) * inverse),
+                        float(double(result.z) * inverse), float(double(result.w) * inverse));
+        return result;
+      }
+    }
     result.normalize();
     return result;
   }

@@ -313,3 +313,68 @@ TEST(OvEvaluatorRoundingTest, TimesOutsideTheKeysGiveTheEndValues)
     EXPECT_EQ(value[0], c.last ? b[0] : a[0]);
   }
 }
+
+// Linear and cubic blends: the interval parameter and the weights are float values, widened
+// for the double values before the products; the products and sums are in the precision of
+// the value, added in the stated order.
+TEST(OvEvaluatorRoundingTest, LinearAndCubicWeightsRoundAsStated)
+{
+  struct Case
+  {
+    const char* name;
+    float times[2];
+    double values[2];
+    double tangents[2];
+    float time;
+  };
+  const std::vector<Case> cases = {
+      {"thirds", {0.0f, 3.0f}, {0.1, 0.7}, {1.3, -0.2}, 1.0f},
+      {"uneven", {-1.25f, 6.5f}, {12.375, -3.1}, {0.01, 7.7}, 0.3f},
+      {"short interval", {2.0f, 2.001f}, {1e6, 1e6 + 1.0}, {-5.0, 5.0}, 2.0007f},
+      {"large values", {0.0f, 1.0f}, {3.3e30, -1.1e30}, {2e29, 2e29}, 0.9f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float u = (c.time - c.times[0]) / (c.times[1] - c.times[0]);
+    const float v = 1.0f - u;
+    const float s2 = u * u;
+    const float s3 = s2 * u;
+    const float h00 = 2.0f * s3 - 3.0f * s2 + 1.0f;
+    const float h01 = 3.0f * s2 - 2.0f * s3;
+    const float h10 = s3 - 2.0f * s2 + u;
+    const float h11 = s3 - s2;
+    const float a = float(c.values[0]);
+    const float b = float(c.values[1]);
+    const float ta = float(c.tangents[0]);
+    const float tb = float(c.tangents[1]);
+
+    OvLinearEvaluator<float, float> single({{c.times[0], a}, {c.times[1], b}});
+    EXPECT_EQ(single.evaluate(c.time), a * v + b * u);
+    OvLinearEvaluator<double, float> twice({{c.times[0], c.values[0]}, {c.times[1], c.values[1]}});
+    EXPECT_EQ(twice.evaluate(c.time), c.values[0] * double(v) + c.values[1] * double(u));
+    OvLinearEvaluator<OvVec3<double>, float> vector({{c.times[0], OvVec3<double>(c.values[0], 1.0, -c.values[1])},
+                                                     {c.times[1], OvVec3<double>(c.values[1], 2.0, 0.5)}});
+    EXPECT_EQ(vector.evaluate(c.time),
+              OvVec3<double>(c.values[0] * double(v) + c.values[1] * double(u), 1.0 * double(v) + 2.0 * double(u),
+                             -c.values[1] * double(v) + 0.5 * double(u)));
+    OvLinearEvaluator<OvColor, float> colour(
+        {{c.times[0], OvColor(a, 0.25f, b, 1.0f)}, {c.times[1], OvColor(b, 0.5f, a, 0.0f)}});
+    EXPECT_EQ(colour.evaluate(c.time),
+              OvColor(a * v + b * u, 0.25f * v + 0.5f * u, b * v + a * u, 1.0f * v + 0.0f * u));
+
+    OvCubicEvaluator<float, float> cubic({{c.times[0], a, ta}, {c.times[1], b, tb}});
+    EXPECT_EQ(cubic.evaluate(c.time), ((h00 * a + h01 * b) + h10 * ta) + h11 * tb);
+    OvCubicEvaluator<double, float> cubicTwice(
+        {{c.times[0], c.values[0], c.tangents[0]}, {c.times[1], c.values[1], c.tangents[1]}});
+    EXPECT_EQ(cubicTwice.evaluate(c.time),
+              ((double(h00) * c.values[0] + double(h01) * c.values[1]) + double(h10) * c.tangents[0]) +
+                  double(h11) * c.tangents[1]);
+
+    OvMultiLinearEvaluator<OvVec3<float>, float> multi;
+    multi.addKeyFrame(OvMultiLinearKey<OvVec3<float>, float>(c.times[1], {OvVec3<float>(b, ta, 1.0f)}));
+    multi.addKeyFrame(OvMultiLinearKey<OvVec3<float>, float>(c.times[0], {OvVec3<float>(a, tb, -1.0f)}));
+    const std::vector<OvVec3<float>> blended = multi.evaluate(c.time);
+    ASSERT_EQ(blended.size(), 1u);
+    EXPECT_EQ(blended[0], OvVec3<float>(a * v + b * u, tb * v + ta * u, -1.0f * v + 1.0f * u));
+  }
+}

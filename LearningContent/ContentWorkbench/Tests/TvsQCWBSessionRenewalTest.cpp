@@ -5,6 +5,7 @@
 #include "ContentWorkbench/TvsQCWBLoginWidget.h"
 #include "ContentWorkbench/TvsQCWBSessionRenewal.h"
 #include "EditionToolsCommon/TvsQDataElementListDialog.h"
+#include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
 #include "EditionToolsCommon/TvsQNotifyDialog.h"
 #include "Core/TvsQSmartLearningAtom.h"
@@ -29,12 +30,17 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace Talvessa;
 using Talvessa::Testing::waitUntil;
@@ -139,6 +145,28 @@ protected:
     });
     poll.start(10);
     return waitUntil([&] { return answered && !mRenewal->getLoginDialog(); }, 60000);
+  }
+
+  // Runs `pSave`, a save the server refuses for the session it forgot, and logs in with the
+  // author's password once the login is offered: the dialog runs its own event loop and may come
+  // before the save's notice, inside the wait for it. The notice in `pNotice`; false when no
+  // login was offered or its dialog did not close.
+  bool saveAndLogInWhenOffered(const std::function<QString()>& pSave, QString& pNotice)
+  {
+    bool offered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&]() {
+      TvsQCWBLoginWidget* dialog = mRenewal->getLoginDialog();
+      if (offered || !dialog || !dialog->isVisible())
+        return;
+      // First: logging in runs the event loop, and the timer with it.
+      offered = true;
+      ++mOffers;
+      logIn(*dialog, cPassword);
+    });
+    poll.start(10);
+    pNotice = pSave();
+    return waitUntil([&] { return offered && !mRenewal->getLoginDialog(); }, 60000);
   }
 
   static QString notice(TvsQCWBLoginWidget& dialog)
@@ -364,9 +392,10 @@ TEST_F(TvsQCWBSessionRenewalTest, AnActivityTakenOutBeforeARefusedSaveIsTakenOut
   QTest::mouseClick(videoRow->findChild<QPushButton*>(QStringLiteral("mDeleteButton")), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return rows->count() == 1; }, 60000)) << rows->count();
 
-  EXPECT_TRUE(save(editor).contains(QStringLiteral("the content server no longer knows your session")))
+  QString refusal;
+  ASSERT_TRUE(saveAndLogInWhenOffered([&] { return save(editor); }, refusal)) << "no login offered";
+  EXPECT_TRUE(refusal.contains(QStringLiteral("the content server no longer knows your session")))
       << mNotices.join('\n').toStdString();
-  ASSERT_TRUE(answerTheOffer([&](TvsQCWBLoginWidget& dialog) { logIn(dialog, cPassword); })) << "no login offered";
   EXPECT_TRUE(save(editor).startsWith(QStringLiteral("SUCCESS: "))) << mNotices.join('\n').toStdString();
 
   QStringList listed;
@@ -381,5 +410,246 @@ TEST_F(TvsQCWBSessionRenewalTest, AnActivityTakenOutBeforeARefusedSaveIsTakenOut
   EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(videoId));
   EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(objectiveId));
 }
+
+// How the objective's save first fails.
+enum class Outage
+{
+  // The server is down: the save is refused by the connection; it comes back with no memory of
+  // the session, so that the next save is refused again and the login offered.
+  ServerDown,
+  // The server restarted meanwhile: the save is refused for the session it forgot.
+  ServerRestarted,
+};
+
+// What the author changes in the sample's "Equivalent fractions" before the saves.
+enum class ObjectiveEdit
+{
+  RemoveActivity,
+  AddActivity,
+  Rename,
+  Describe,
+};
+
+struct OutageCase
+{
+  ObjectiveEdit edit;
+  Outage outage;
+  // Made once the server is out of reach or has restarted, else before.
+  bool editedWhileOut;
+  // The window's "Save Everything (server)", else the editor's own save button.
+  bool saveEverything;
+  std::string name;
+};
+
+void PrintTo(const OutageCase& pCase, std::ostream* pStream)
+{
+  *pStream << pCase.name;
+}
+
+// Every edit along every path.
+std::vector<OutageCase> outageCases()
+{
+  const std::pair<ObjectiveEdit, const char*> edits[] = {{ObjectiveEdit::RemoveActivity, "RemovedActivity"},
+                                                         {ObjectiveEdit::AddActivity, "AddedActivity"},
+                                                         {ObjectiveEdit::Rename, "Renamed"},
+                                                         {ObjectiveEdit::Describe, "Described"}};
+  std::vector<OutageCase> cases;
+  for (const auto& edit : edits)
+    for (const Outage outage : {Outage::ServerDown, Outage::ServerRestarted})
+      for (const bool whileOut : {false, true})
+        for (const bool everything : {false, true})
+          cases.push_back({edit.first, outage, whileOut, everything,
+                           std::string(edit.second) + (outage == Outage::ServerDown ? "ServerDown" : "Restarted") +
+                               (whileOut ? "EditedWhileOut" : "EditedBefore") +
+                               (everything ? "SaveEverything" : "Save")});
+  return cases;
+}
+
+// An objective edited while its server is out of reach or forgets the session: the saves that
+// fail say so and keep the mark of unsaved changes; once logged in again, the save told as a
+// success has stored the edit, which the server gives back as the author made it.
+class TvsQCWBObjectiveSaveAcrossOutageTest : public TvsQCWBSessionRenewalTest,
+                                             public ::testing::WithParamInterface<OutageCase>
+{
+protected:
+  // The sample's "Equivalent fractions", with "Fold paper strips" and "Watch the pizza video";
+  // "Add fractions on screen" belongs to another objective.
+  const QString mObjectiveId = QStringLiteral("5b0000000000000000000002");
+  const QString mVideoId = QStringLiteral("5c0000000000000000000002");
+  const QString mAddingId = QStringLiteral("5c0000000000000000000003");
+
+  // The text a row shows: an activity's row of the objective, or a row of the browser.
+  static QString rowText(QWidget* row)
+  {
+    if (auto* browserRow = qobject_cast<TvsQDataElementListItemWidget*>(row))
+      return browserRow->getDisplayedLabel();
+    auto* label = row->findChild<QLabel*>(QStringLiteral("mLabel"));
+    return label != nullptr ? label->text().remove(QChar(0x200B)) : QString();
+  }
+
+  // The pointer over the row, once its list has placed it, shows its button `button`, which
+  // the author clicks.
+  static void clickRowButton(QListWidget* list, const QString& text, const char* button)
+  {
+    for (int i = 0; i < list->count(); ++i) {
+      QWidget* row = list->itemWidget(list->item(i));
+      if (row == nullptr || rowText(row) != text)
+        continue;
+      ASSERT_TRUE(waitUntil([&] { return list->visualItemRect(list->item(i)).isValid(); }));
+      list->scrollToItem(list->item(i));
+      QApplication::processEvents();
+      QCursor::setPos(row->mapToGlobal(row->rect().center()));
+      QEvent enter(QEvent::Enter);
+      QApplication::sendEvent(row, &enter);
+      auto* pushButton = row->findChild<QPushButton*>(QLatin1String(button));
+      ASSERT_NE(pushButton, nullptr);
+      ASSERT_TRUE(pushButton->isVisible()) << text.toStdString();
+      QTest::mouseClick(pushButton, Qt::LeftButton);
+      return;
+    }
+    FAIL() << "no row " << text.toStdString();
+  }
+
+  // Saves as the case says: the notice that answered, or empty.
+  QString saveAsTheAuthor(QWidget* editor)
+  {
+    if (!GetParam().saveEverything)
+      return save(editor);
+    auto* text = mWidget->getNotice()->findChild<QLabel*>(QStringLiteral("mNotificationText"));
+    text->clear();
+    QTest::mouseClick(mWidget->findChild<QPushButton*>(QStringLiteral("mSaveEverythingButton")), Qt::LeftButton);
+    if (!waitUntil([&] { return !text->text().isEmpty(); }, 60000))
+      return QString();
+    return text->text();
+  }
+
+  bool toldSaved(const QString& notice) const
+  {
+    return GetParam().saveEverything ? notice.startsWith(QStringLiteral("Save Everything: ")) &&
+                                           notice.endsWith(QStringLiteral("saved on server.")) &&
+                                           !notice.contains(QStringLiteral("not saved"))
+                                     : notice.startsWith(QStringLiteral("SUCCESS: "));
+  }
+
+  bool markedUnsaved(QWidget* editor) const
+  {
+    return mWidget->getTabWidget()
+        ->tabText(mWidget->getTabWidget()->indexOf(editor))
+        .endsWith(TvsQCWBMainWidget::cUnsavedMark);
+  }
+
+  // The identifiers of the activities the objective's record lists on the server, in order.
+  QString storedActivities() const
+  {
+    QStringList listed;
+    for (const QJsonValue record :
+         storedElement(*mServer, "sla", mObjectiveId).value(QStringLiteral("LEARNING_ACTIONS")).toArray())
+      listed.append(record.toObject().value(QStringLiteral("_id")).toString());
+    return listed.join(QLatin1Char(' '));
+  }
+
+  // Whether the activity's record on the server names the objective.
+  bool storedInObjective(const QString& activityId) const
+  {
+    const QJsonArray named = storedElement(*mServer, "la", activityId).value(QStringLiteral("slas")).toArray();
+    return named.contains(QJsonValue(mObjectiveId));
+  }
+};
+
+TEST_P(TvsQCWBObjectiveSaveAcrossOutageTest, TheSaveToldAsSuccessHoldsTheEditOnTheServer)
+{
+  if (!(TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR))
+    GTEST_SKIP() << "the learning-objective editor is not part of the build";
+  const OutageCase& row = GetParam();
+  mWidget->openSmartLearningAtomEditor(mObjectiveId);
+  QWidget* editor = mWidget->findChild<QWidget*>(QStringLiteral("TvsQSmartLearningAtomEditorWidget"));
+  ASSERT_NE(editor, nullptr);
+  auto* rows = editor->findChild<QListWidget*>(QStringLiteral("mLearningActionsList"));
+  auto* browserRows = editor->findChild<QWidget*>(QStringLiteral("mLearningActionBrowser"))
+                          ->findChild<QListWidget*>(QStringLiteral("mListWidget"));
+  ASSERT_TRUE(waitUntil([&] { return rows->count() == 2 && browserRows->count() == 3; }, 60000))
+      << rows->count() << " " << browserRows->count();
+  QObject::connect(qobject_cast<TvsQContentEditorWidgetInterface*>(editor),
+                   &TvsQContentEditorWidgetInterface::notifyInformation,
+                   [this](const QString& message) { mNotices.append(message); });
+  const QString renamed = QStringLiteral("Fractions équivalentes");
+  const QString described = QStringLiteral("Voir que deux fractions peuvent désigner la même quantité.");
+  const QString firstActivityId = cActionId;
+
+  const auto makeTheEdit = [&]() {
+    switch (row.edit) {
+    case ObjectiveEdit::RemoveActivity:
+      ASSERT_NO_FATAL_FAILURE(clickRowButton(rows, QStringLiteral("Watch the pizza video"), "mDeleteButton"));
+      ASSERT_TRUE(waitUntil([&] { return rows->count() == 1; }, 60000)) << rows->count();
+      break;
+    case ObjectiveEdit::AddActivity:
+      ASSERT_NO_FATAL_FAILURE(clickRowButton(browserRows, QStringLiteral("Add fractions on screen"), "mButton"));
+      ASSERT_TRUE(waitUntil([&] { return rows->count() == 3; }, 60000)) << rows->count();
+      break;
+    case ObjectiveEdit::Rename:
+      type(label(editor, "mNameWidget"), renamed);
+      break;
+    case ObjectiveEdit::Describe:
+      type(label(editor, "mDescriptionWidget"), described);
+      break;
+    }
+    EXPECT_TRUE(waitUntil([&] { return markedUnsaved(editor); }));
+  };
+
+  if (!row.editedWhileOut)
+    ASSERT_NO_FATAL_FAILURE(makeTheEdit());
+  if (row.outage == Outage::ServerDown) {
+    mServer->stopHoldingPort();
+    if (row.editedWhileOut)
+      ASSERT_NO_FATAL_FAILURE(makeTheEdit());
+    const QString refused = saveAsTheAuthor(editor);
+    EXPECT_TRUE(refused.contains(QStringLiteral("Connection refused"))) << refused.toStdString();
+    EXPECT_FALSE(toldSaved(refused)) << refused.toStdString();
+    EXPECT_TRUE(markedUnsaved(editor));
+    ASSERT_TRUE(mServer->restartOnSamePort()) << mServer->getOutput().constData();
+  } else {
+    ASSERT_NO_FATAL_FAILURE(restartServer());
+    if (row.editedWhileOut)
+      ASSERT_NO_FATAL_FAILURE(makeTheEdit());
+  }
+  QString sessionRefused;
+  ASSERT_TRUE(saveAndLogInWhenOffered([&] { return saveAsTheAuthor(editor); }, sessionRefused)) << "no login offered";
+  EXPECT_TRUE(sessionRefused.contains(QStringLiteral("the content server no longer knows your session")))
+      << sessionRefused.toStdString();
+  EXPECT_TRUE(markedUnsaved(editor));
+  EXPECT_EQ(mOffers, 1);
+
+  const QString saved = saveAsTheAuthor(editor);
+  EXPECT_TRUE(toldSaved(saved)) << saved.toStdString() << "\n" << mNotices.join('\n').toStdString();
+  EXPECT_TRUE(waitUntil([&] { return !markedUnsaved(editor); }));
+
+  const QJsonObject objective = storedElement(*mServer, "sla", mObjectiveId);
+  switch (row.edit) {
+  case ObjectiveEdit::RemoveActivity:
+    EXPECT_EQ(storedActivities().toStdString(), firstActivityId.toStdString());
+    EXPECT_FALSE(storedInObjective(mVideoId));
+    break;
+  case ObjectiveEdit::AddActivity:
+    EXPECT_EQ(storedActivities(), QStringList({firstActivityId, mVideoId, mAddingId}).join(QLatin1Char(' ')));
+    EXPECT_TRUE(storedInObjective(mAddingId));
+    break;
+  case ObjectiveEdit::Rename:
+    EXPECT_EQ(objective.value(QStringLiteral("SLA_NAME")).toString().toStdString(), renamed.toStdString());
+    break;
+  case ObjectiveEdit::Describe:
+    EXPECT_EQ(objective.value(QStringLiteral("SLA_DESCR")).toString().toStdString(), described.toStdString());
+    break;
+  }
+  // What the edit did not touch stays as it was.
+  if (row.edit != ObjectiveEdit::RemoveActivity && row.edit != ObjectiveEdit::AddActivity)
+    EXPECT_EQ(storedActivities(), QStringList({firstActivityId, mVideoId}).join(QLatin1Char(' ')));
+  EXPECT_TRUE(storedInObjective(firstActivityId));
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(mObjectiveId));
+  for (const QString& id : {firstActivityId, mVideoId, mAddingId})
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(id)) << id.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, TvsQCWBObjectiveSaveAcrossOutageTest, ::testing::ValuesIn(outageCases()),
+                         [](const ::testing::TestParamInfo<OutageCase>& info) { return info.param.name; });
 
 } // namespace TvsQCWBSessionRenewalTests

@@ -161,6 +161,35 @@ public:
   // Null for a section that does not exist.
   OvGraphicsDeviceSection* editSection(OvSectionId id);
 
+  // The stamp of the draw state. Every request through the device that can change what a
+  // shader's render or a program's upload leaves (the canvas, light, material, program, text
+  // and texture sections, the tracked-state evaluator, the device's own values, the context)
+  // takes a new one, so that an unchanged stamp means that nothing was asked in between.
+  // The transform section counts its own changes (OvTransformSection::getChangeSerial).
+  uint64_t getStateStamp() const { return mStateStamp; }
+  void markStateChanged() { ++mStateStamp; }
+  // Unique among the devices of the process.
+  uint64_t getSerial() const { return mSerial; }
+  // The shader (by OvShader::getRenderSerial) whose render left the state: recorded at the
+  // end of the render under a new stamp, held while the stamp stays. A program upload that
+  // follows the render at once belongs to it: passed the stamp it started from, it carries
+  // the record over to the stamp it leaves.
+  void recordShaderRender(uint64_t shader)
+  {
+    markStateChanged();
+    mRenderedShader = shader;
+    mRenderedShaderStamp = mStateStamp;
+  }
+  bool holdsShaderRender(uint64_t shader) const
+  {
+    return shader == mRenderedShader && mRenderedShaderStamp == mStateStamp;
+  }
+  void extendShaderRender(uint64_t stampBefore)
+  {
+    if (mRenderedShaderStamp == stampBefore)
+      mRenderedShaderStamp = mStateStamp;
+  }
+
   uint32_t getDefaultSynchronizationState() const { return mDefaultSynchronizationState; }
   void setDefaultSynchronizationState(uint32_t mask) { mDefaultSynchronizationState = mask; }
   uint32_t getDefaultInitializationState() const { return mDefaultInitializationState; }
@@ -183,14 +212,25 @@ public:
   // it when already reading. False for other modes or without pixel-buffer objects.
   bool copyData(const OvCanvas& source, OvBufferObject& destination);
 
-  OvCanvasSection& editCanvasSection() { return mCanvasSection; }
+  OvCanvasSection& editCanvasSection()
+  {
+    markStateChanged();
+    return mCanvasSection;
+  }
   // Makes the frame buffer the render target through the canvas section's frame-buffer unit.
-  void setFrameBuffer(OvFrameBuffer& frameBuffer) { mCanvasSection.editFrameBufferUnit().setFrameBuffer(frameBuffer); }
+  void setFrameBuffer(OvFrameBuffer& frameBuffer)
+  {
+    editCanvasSection().editFrameBufferUnit().setFrameBuffer(frameBuffer);
+  }
   const OvCanvasSection& getCanvasSection() const { return mCanvasSection; }
 
   OvTransformSection& editTransformSection() { return mTransformSection; }
   const OvTransformSection& getTransformSection() const { return mTransformSection; }
-  OvLightSection& editLightSection() { return mLightSection; }
+  OvLightSection& editLightSection()
+  {
+    markStateChanged();
+    return mLightSection;
+  }
   const OvLightSection& getLightSection() const { return mLightSection; }
 
   // Environments. setEnvironment returns at once for the environment and version applied
@@ -370,14 +410,14 @@ public:
   void disableLighting();
   void setLightingEnabled(bool enabled) { enabled ? enableLighting() : disableLighting(); }
   bool isLightingEnabled() const { return mLightSection.isEnabled(); }
-  void setDefaultLightingActivation(OvFoundation::OvActivationState a) { mLightSection.setDefaultActivation(a); }
+  void setDefaultLightingActivation(OvFoundation::OvActivationState a) { editLightSection().setDefaultActivation(a); }
   OvFoundation::OvActivationState getDefaultLightingActivation() const { return mLightSection.getDefaultActivation(); }
-  void setLightMode(OvLightSection::OvLightMode mode) { mLightSection.setLightMode(mode); }
+  void setLightMode(OvLightSection::OvLightMode mode) { editLightSection().setLightMode(mode); }
   OvLightSection::OvLightMode getLightMode() const { return mLightSection.getLightMode(); }
-  void setModelTwoSideActivation(OvFoundation::OvActivationState a) { mLightSection.setModelTwoSideActivation(a); }
+  void setModelTwoSideActivation(OvFoundation::OvActivationState a) { editLightSection().setModelTwoSideActivation(a); }
   void setDefaultModelTwoSideActivation(OvFoundation::OvActivationState a)
   {
-    mLightSection.setDefaultModelTwoSideActivation(a);
+    editLightSection().setDefaultModelTwoSideActivation(a);
   }
   OvFoundation::OvActivationState getDefaultModelTwoSideActivation() const
   {
@@ -396,13 +436,16 @@ public:
   unsigned getNbEnabledLightUnits() const { return mLightSection.getNbEnabledLightUnits(); }
 
   // Material section.
-  void enableMaterial() { mMaterialSection.enable(); }
-  void disableMaterial() { mMaterialSection.disable(); }
-  void setMaterialEnabled(bool enabled) { mMaterialSection.setEnabled(enabled); }
+  void enableMaterial() { editMaterialSection().enable(); }
+  void disableMaterial() { editMaterialSection().disable(); }
+  void setMaterialEnabled(bool enabled) { editMaterialSection().setEnabled(enabled); }
   bool isMaterialEnabled() const { return mMaterialSection.isEnabled(); }
-  void setDefaultMaterialActivation(int activation) { mMaterialSection.setDefaultActivation(activation); }
+  void setDefaultMaterialActivation(int activation) { editMaterialSection().setDefaultActivation(activation); }
   int getDefaultMaterialActivation() const { return mMaterialSection.getDefaultActivation(); }
-  void setDefaultColorTrackMode(OvMaterial::OvColorTrackMode mode) { mMaterialSection.setDefaultColorTrackMode(mode); }
+  void setDefaultColorTrackMode(OvMaterial::OvColorTrackMode mode)
+  {
+    editMaterialSection().setDefaultColorTrackMode(mode);
+  }
   OvMaterial::OvColorTrackMode getDefaultColorTrackMode() const { return mMaterialSection.getDefaultColorTrackMode(); }
 
   // Tracked states: user states are class-wide, shared by every device.
@@ -448,18 +491,18 @@ public:
   bool copyData(const OvImageSet& source, OvImageSet& destination);
   bool downloadData(const OvImage& image);
   bool downloadData(const OvImageSet& imageSet);
-  bool uploadData(const OvTexture& texture) { return mTextureSection.uploadData(texture); }
+  bool uploadData(const OvTexture& texture) { return editTextureSection().uploadData(texture); }
   bool downloadData(const OvTexture& texture)
   {
-    return mTextureSection.downloadData(texture, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    return editTextureSection().downloadData(texture, 0xFFFFFFFFu, 0xFFFFFFFFu);
   }
   bool downloadData(const OvTexture& texture, unsigned int face, unsigned int level)
   {
-    return mTextureSection.downloadData(texture, face, level);
+    return editTextureSection().downloadData(texture, face, level);
   }
   bool generateMipmap(const OvTexture& texture, unsigned int face)
   {
-    return mTextureSection.generateMipmap(texture, face);
+    return editTextureSection().generateMipmap(texture, face);
   }
   // The canvas pixels (its viewport rectangle, else all) into a vertex buffer of one 3- or
   // 4-value attribute of bytes or floats, through a pixel-pack buffer.
@@ -472,7 +515,11 @@ public:
   bool downloadData(const OvIndexBuffer& buffer);
 
   // Texture section. Unit indices are not checked: callers keep them below getNbTextureUnits().
-  OvTextureSection& editTextureSection() { return mTextureSection; }
+  OvTextureSection& editTextureSection()
+  {
+    markStateChanged();
+    return mTextureSection;
+  }
   const OvTextureSection& getTextureSection() const { return mTextureSection; }
   void setTextureUnitState(unsigned int unit, const OvTextureUnitState& state);
   const OvTextureUnitState* getTextureUnitState(unsigned int unit) const;
@@ -482,18 +529,21 @@ public:
   void disableTextureUnit(unsigned int unit) { setTextureUnitEnabled(unit, false); }
   unsigned getNbTextureUnits() const { return mTextureSection.getNbTextureUnits(); }
   unsigned getNbEnabledTextureUnits() const { return mTextureSection.getNbEnabledTextureUnits(); }
-  void enableTexturing() { mTextureSection.enable(); }
-  void disableTexturing() { mTextureSection.disable(); }
-  void setTexturingEnabled(bool enabled) { mTextureSection.setEnabled(enabled); }
+  void enableTexturing() { editTextureSection().enable(); }
+  void disableTexturing() { editTextureSection().disable(); }
+  void setTexturingEnabled(bool enabled) { editTextureSection().setEnabled(enabled); }
   bool isTexturingEnabled() const { return mTextureSection.isEnabled(); }
   // "DefaultActivation" is ignored.
-  void setDefaultTexturingActivation(OvFoundation::OvActivationState a) { mTextureSection.setDefaultActivation(a); }
+  void setDefaultTexturingActivation(OvFoundation::OvActivationState a)
+  {
+    editTextureSection().setDefaultActivation(a);
+  }
   OvFoundation::OvActivationState getDefaultTexturingActivation() const
   {
     return mTextureSection.getDefaultActivation();
   }
-  void enableTextureCheck() { mTextureSection.enableCheck(); }
-  void disableTextureCheck() { mTextureSection.disableCheck(); }
+  void enableTextureCheck() { editTextureSection().enableCheck(); }
+  void disableTextureCheck() { editTextureSection().disableCheck(); }
   bool isTextureCheckEnabled() const { return mTextureSection.isCheckEnabled(); }
   uint32_t getTextureMemoryBound() const { return mTextureSection.getTextureMemoryBound(); }
   uint32_t getTextureMemoryUsed() const { return mTextureSection.getTextureMemoryUsed(); }
@@ -510,35 +560,47 @@ public:
 
   // Text section: draws a text in 3D with the current transform.
   void drawText(const OvText& text);
-  OvTextSection& editTextSection() { return *mTextSection; }
+  OvTextSection& editTextSection()
+  {
+    markStateChanged();
+    return *mTextSection;
+  }
   const OvTextSection& getTextSection() const { return *mTextSection; }
 
-  OvMaterialSection& editMaterialSection() { return mMaterialSection; }
+  OvMaterialSection& editMaterialSection()
+  {
+    markStateChanged();
+    return mMaterialSection;
+  }
   const OvMaterialSection& getMaterialSection() const { return mMaterialSection; }
-  void setMaterial(const OvMaterial& material) { mMaterialSection.setMaterial(material); }
+  void setMaterial(const OvMaterial& material) { editMaterialSection().setMaterial(material); }
   const OvMaterial* getMaterial() const { return mMaterialSection.getMaterial(); }
-  void setColorTrackMode(OvMaterial::OvColorTrackMode mode) { mMaterialSection.setColorTrackMode(mode); }
+  void setColorTrackMode(OvMaterial::OvColorTrackMode mode) { editMaterialSection().setColorTrackMode(mode); }
   int getColorTrackMode() const { return mMaterialSection.getColorTrackMode(); }
 
-  OvProgramSection& editProgramSection() { return mProgramSection; }
+  OvProgramSection& editProgramSection()
+  {
+    markStateChanged();
+    return mProgramSection;
+  }
   const OvProgramSection& getProgramSection() const { return mProgramSection; }
   void setProgram(OvProgramLabelState* labelState, OvAutoParameterSet* set)
   {
-    mProgramSection.setProgram(labelState, set);
+    editProgramSection().setProgram(labelState, set);
   }
-  void setProgramEnabled(bool enabled) { mProgramSection.setEnabled(enabled); }
+  void setProgramEnabled(bool enabled) { editProgramSection().setEnabled(enabled); }
   bool isProgramEnabled() const { return mProgramSection.isEnabled(); }
-  void setProgramLabel(const std::string& name) { mProgramSection.setLabel(name); }
-  void setProgramLabelId(int id) { mProgramSection.setLabelId(id); }
+  void setProgramLabel(const std::string& name) { editProgramSection().setLabel(name); }
+  void setProgramLabelId(int id) { editProgramSection().setLabelId(id); }
   int getProgramLabelId() const { return mProgramSection.getLabelId(); }
   const OvAutoParameterSet* getProgramParameters() const { return mProgramSection.getProgramParameters(); }
   const OvMetaProgram* getMetaProgram() const { return mProgramSection.getMetaProgram(); }
   int getDefaultProgramActivation() const { return mProgramSection.getDefaultActivation(); }
   int getDefaultProgramStateQuality() const { return mProgramSection.getDefaultProgramStateQuality(); }
   const std::string& getProgramLabel() const { return mProgramSection.getLabel(); }
-  void setDefaultProgramStateQuality(int quality) { mProgramSection.setDefaultProgramStateQuality(quality); }
+  void setDefaultProgramStateQuality(int quality) { editProgramSection().setDefaultProgramStateQuality(quality); }
   // 2 (default activation) is ignored.
-  void setDefaultProgramActivation(int activation) { mProgramSection.setDefaultActivation(activation); }
+  void setDefaultProgramActivation(int activation) { editProgramSection().setDefaultActivation(activation); }
   OvStructParameter* extractProgramParameters(OvMetaProgram* metaProgram) const
   {
     return mProgramSection.extractProgramParameters(metaProgram);
@@ -546,16 +608,40 @@ public:
 
   // The device's tracked-state evaluator.
   const OvState& getState() const { return mState; }
-  OvState& editState() { return mState; }
+  OvState& editState()
+  {
+    markStateChanged();
+    return mState;
+  }
 
   OvLODFadeMode getLODFadeMode() const { return mLODFadeMode; }
-  void setLODFadeMode(OvLODFadeMode mode) { mLODFadeMode = mode; }
+  void setLODFadeMode(OvLODFadeMode mode)
+  {
+    if (mode != mLODFadeMode)
+      markStateChanged();
+    mLODFadeMode = mode;
+  }
   float getLODFadeValue() const { return mLODFadeValue; }
-  void setLODFadeValue(float value) { mLODFadeValue = value; }
+  void setLODFadeValue(float value)
+  {
+    if (!(value == mLODFadeValue))
+      markStateChanged();
+    mLODFadeValue = value;
+  }
   double getFrameTime() const { return mFrameTime; }
-  void setFrameTime(double time) { mFrameTime = time; }
+  void setFrameTime(double time)
+  {
+    if (!(time == mFrameTime))
+      markStateChanged();
+    mFrameTime = time;
+  }
   double getSceneTime() const { return mSceneTime; }
-  void setSceneTime(double time) { mSceneTime = time; }
+  void setSceneTime(double time)
+  {
+    if (!(time == mSceneTime))
+      markStateChanged();
+    mSceneTime = time;
+  }
 
   const OvCanvas* getCanvas() const { return mCanvas; }
   OvCanvas* editCanvas() { return mCanvas; }
@@ -597,11 +683,11 @@ protected:
   OvGraphicsDevice();
 
 private:
-  OvColorCanvasUnit& colorUnit() { return mCanvasSection.editColorUnit(); }
+  OvColorCanvasUnit& colorUnit() { return editCanvasSection().editColorUnit(); }
   const OvColorCanvasUnit& getColorUnit() const { return mCanvasSection.getColorUnit(); }
-  OvDepthCanvasUnit& depthUnit() { return mCanvasSection.editDepthUnit(); }
+  OvDepthCanvasUnit& depthUnit() { return editCanvasSection().editDepthUnit(); }
   const OvDepthCanvasUnit& getDepthUnit() const { return mCanvasSection.getDepthUnit(); }
-  OvStencilCanvasUnit& stencilUnit() { return mCanvasSection.editStencilUnit(); }
+  OvStencilCanvasUnit& stencilUnit() { return editCanvasSection().editStencilUnit(); }
   const OvStencilCanvasUnit& getStencilUnit() const { return mCanvasSection.getStencilUnit(); }
   // The activations' work past the already-held defaults answered inline.
   void applyAlphaFunctionActivation(OvFoundation::OvActivationState activation);
@@ -644,6 +730,11 @@ private:
   OvFoundation::OvRCPointer<OvGraphicsDevicePImp> mPImp;
   OvPlatformHandles mHandles;
   uint32_t mFlags;
+  // The draw-state stamp and the device's serial (see getStateStamp).
+  uint64_t mStateStamp = 1;
+  const uint64_t mSerial;
+  uint64_t mRenderedShader = 0;
+  uint64_t mRenderedShaderStamp = 0;
   std::string mName;
   const OvEnvironment* mEnvironment;
   uint32_t mEnvironmentVersion;

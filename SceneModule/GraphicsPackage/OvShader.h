@@ -7,7 +7,9 @@
 #include "GraphicsPackage/OvProgram.h"
 #include "ResourcePackage/OvTextureSemanticManager.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@ class OvDepthFunction;
 class OvGeometry;
 class OvGraphicsDevice;
 class OvOffsetFunction;
+class OvProgramLabelState;
 class OvProgramState;
 class OvStructParameter;
 class OvTextureUnitState;
@@ -65,6 +68,9 @@ public:
   // two-sided lighting, alpha to coverage, alpha, blend, depth, offset and colour functions,
   // then the program with this shader's automatic parameter set for the device's label.
   virtual void render(OvGraphicsDevice& device) const;
+  // Unique among the shaders of the process: the device records by it which shader rendered
+  // last.
+  uint64_t getRenderSerial() const { return mRenderSerial; }
   bool adaptGeometry(OvGeometry& geometry) const { return adaptGeometryVirtual(geometry); }
   // Pushes into the sorter, with that priority, every image of the first face of this
   // shader's textures that the resource cache loads and has not updated yet. A null sorter
@@ -213,7 +219,32 @@ private:
   static void staticFinalize();
 
   void renderTextures(OvGraphicsDevice& device, bool withProgram, unsigned& handled) const;
-  void renderProgram(OvGraphicsDevice& device, const OvProgramState* state, unsigned handled) const;
+  // The label state and parameter set handed to the device (null for none).
+  void renderProgram(OvGraphicsDevice& device, const OvProgramState* state, unsigned handled,
+                     const OvProgramLabelState*& labelState, const OvAutoParameterSet*& set) const;
+  // What a render read from the shader and from the objects it hands to the device, so that a
+  // render on a device that holds the state it left (OvGraphicsDevice::holdsShaderRender) can
+  // tell whether it would hand over anything else.
+  struct OvRenderRecord
+  {
+    std::array<int32_t, 11> switches{};
+    const OvMaterial* material = nullptr;
+    uint32_t materialVersion = 0;
+    float specularIntensity = 0.0f;
+    std::array<const OvGraphicsObject*, 5> functions{};
+    std::array<uint32_t, 5> functionVersions{};
+    // Per texture unit state: the state and its texture, then the versions the device's
+    // units compare (state, texture, blender, transformer, coordinate generator).
+    std::vector<const void*> textureObjects;
+    std::vector<uint32_t> textureVersions;
+    // The transform section's count, for texture units that follow the viewpoint.
+    uint64_t transformSerial = 0;
+    const OvProgramState* programState = nullptr;
+    const OvProgramLabelState* labelState = nullptr;
+    const OvAutoParameterSet* parameterSet = nullptr;
+  };
+  void fillRenderRecord(OvRenderRecord& record, const OvGraphicsDevice& device) const;
+  bool matchesRenderRecord(const OvGraphicsDevice& device, const OvProgramState* programState) const;
   const OvProgramState* chooseProgramState(const OvGraphicsDevice& device) const;
   void readTextures(OvFoundation::OvStream& stream, uint8_t version);
   void readMaterial(OvFoundation::OvStream& stream);
@@ -241,6 +272,9 @@ private:
   OvGraphicsObjectPointer<OvProgramState> mProgramState;
   OvActivationState mProgramActivation;
   OvActivationState mTwoSideActivation;
+  const uint64_t mRenderSerial;
+  // The record of the last render; the device tells whether its state is still there.
+  mutable std::unique_ptr<OvRenderRecord> mRenderRecord;
 
   static OvShader* msDefault;
 };

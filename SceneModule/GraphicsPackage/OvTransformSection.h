@@ -85,6 +85,9 @@ public:
   // How many derived matrices were computed since construction (each query after the first
   // of a change is a flag test).
   uint32_t getNbLazyEvaluations() const { return mNbLazyEvaluations; }
+  // Counts the changes of what the section holds (matrices, viewport, clip planes): equal
+  // counts mean that nothing the section answers changed in between.
+  uint64_t getChangeSerial() const { return mChangeSerial; }
 
   // A plane in world space: OpenGL receives it under the current viewpoint's inverse. The
   // index is below getNbAPIClipPlanes(); other indices are ignored (the getters answer a
@@ -131,6 +134,7 @@ private:
   void resendGivenClipPlanes();
   static uint32_t versionOf(const OvGraphicsObject* object) { return object != nullptr ? object->getVersion() : 0; }
 
+  uint64_t mChangeSerial = 0;
   const OvProjection* mProjection;
   uint32_t mProjectionVersion;
   const OvTransform* mTransform;

@@ -21,5 +21,6 @@ void OvGraphicsDevice::destroyTextSection()
 
 void OvGraphicsDevice::drawText(const OvText& text)
 {
+  markStateChanged();
   mTextSection->drawText(text);
 }

@@ -25,6 +25,7 @@
 #include "GraphicsPackage/Src/OvGLEntryPoints.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <iostream>
 #include <unordered_map>
@@ -34,6 +35,16 @@ using namespace OvGraphics;
 const OvGraphicsDevice::OvSectionId OvGraphicsDevice::msOrderedSectionIdTable[cNbSections] = {
     eCanvasSection,  eTransformSection, eLightSection, eMaterialSection,
     eTextureSection, ePrimitiveSection, eTextSection,  eProgramSection};
+
+namespace {
+
+uint64_t nextDeviceSerial()
+{
+  static std::atomic<uint64_t> serial{0};
+  return ++serial;
+}
+
+} // namespace
 
 OvGraphicsDevice::OvGraphicsDevice()
   : mLODFadeMode(eNoFade)
@@ -56,6 +67,7 @@ OvGraphicsDevice::OvGraphicsDevice()
   , mDefaultInitializationState(509)
   , mDefaultClearOrder(7)
   , mFlags(0)
+  , mSerial(nextDeviceSerial())
   , mName("Unnamed GraphicsDevice")
   , mEnvironment(nullptr)
   , mEnvironmentVersion(0)
@@ -86,6 +98,7 @@ OvGraphicsDevice::~OvGraphicsDevice()
 
 bool OvGraphicsDevice::initialize(OvCanvas* canvas, const OvGraphicsDeviceFormat& format, bool fromCurrentContext)
 {
+  markStateChanged();
   if (canvas == nullptr || !format.isValid() || !mPImp)
     return false;
   finalize();
@@ -145,6 +158,7 @@ bool OvGraphicsDevice::initialize(OvCanvas* canvas, const OvGraphicsDeviceFormat
 
 void OvGraphicsDevice::finalize()
 {
+  markStateChanged();
   if (!isActive())
     return;
   OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get();
@@ -168,6 +182,7 @@ void OvGraphicsDevice::finalize()
 
 void OvGraphicsDevice::makeCurrent()
 {
+  markStateChanged();
   mPImp->makeCurrent(this);
   // Programs are shared with the other contexts of the share group, which may have sent
   // them other values meanwhile.
@@ -177,6 +192,7 @@ void OvGraphicsDevice::makeCurrent()
 
 void OvGraphicsDevice::releaseCurrent()
 {
+  markStateChanged();
   mPImp->releaseCurrent(this);
 }
 
@@ -193,16 +209,19 @@ void OvGraphicsDevice::setSwapInterval(int interval)
 
 void OvGraphicsDevice::resizeCanvasBuffers()
 {
+  markStateChanged();
   mPImp->resizeCanvasBuffers(this);
 }
 
 void OvGraphicsDevice::bindCanvasAttachedTexture()
 {
+  markStateChanged();
   mPImp->bindCanvasAttachedTexture(this);
 }
 
 void OvGraphicsDevice::releaseCanvasAttachedTexture()
 {
+  markStateChanged();
   mPImp->releaseCanvasAttachedTexture(this);
 }
 
@@ -219,6 +238,7 @@ void OvGraphicsDevice::readGPUInformation()
 
 void OvGraphicsDevice::synchronizeState(uint32_t mask)
 {
+  markStateChanged();
   if (mask == cDefaultSynchronizationOrder)
     mask = mDefaultSynchronizationState;
   for (uint32_t i = 0; i < cNbSections; ++i)
@@ -228,6 +248,7 @@ void OvGraphicsDevice::synchronizeState(uint32_t mask)
 
 void OvGraphicsDevice::initializeState(uint32_t mask)
 {
+  markStateChanged();
   if (mask == cDefaultInitializationOrder)
     mask = mDefaultInitializationState;
   for (uint32_t i = 0; i < cNbSections; ++i)
@@ -237,6 +258,7 @@ void OvGraphicsDevice::initializeState(uint32_t mask)
 
 void OvGraphicsDevice::initializeState()
 {
+  markStateChanged();
   for (OvGraphicsDeviceSection* section : mSections)
     if (section != nullptr)
       section->initializeState();
@@ -244,6 +266,7 @@ void OvGraphicsDevice::initializeState()
 
 void OvGraphicsDevice::removeState()
 {
+  markStateChanged();
   mEnvironment = nullptr;
   for (OvGraphicsDeviceSection* section : mSections)
     if (section != nullptr)
@@ -252,6 +275,7 @@ void OvGraphicsDevice::removeState()
 
 void OvGraphicsDevice::setTextureUnitState(unsigned int unit, const OvTextureUnitState& state)
 {
+  markStateChanged();
   mTextureSection.editTextureUnit(unit).setState(state);
 }
 
@@ -262,6 +286,7 @@ const OvTextureUnitState* OvGraphicsDevice::getTextureUnitState(unsigned int uni
 
 void OvGraphicsDevice::setTextureUnitEnabled(unsigned int unit, bool enabled)
 {
+  markStateChanged();
   mTextureSection.editTextureUnit(unit).setEnabled(enabled);
 }
 
@@ -288,6 +313,7 @@ void OvGraphicsDevice::drawPrimitiveInstanced(uint32_t count)
 
 OvGraphicsDeviceSection* OvGraphicsDevice::editSection(OvSectionId id)
 {
+  markStateChanged();
   for (uint32_t i = 0; i < cNbSections; ++i)
     if (msOrderedSectionIdTable[i] == id)
       return mSections[i];
@@ -296,16 +322,19 @@ OvGraphicsDeviceSection* OvGraphicsDevice::editSection(OvSectionId id)
 
 void OvGraphicsDevice::clear(uint32_t mask)
 {
+  markStateChanged();
   mCanvasSection.clear(mask == cDefaultClearOrder ? mDefaultClearOrder : mask);
 }
 
 void OvGraphicsDevice::clearAll()
 {
+  markStateChanged();
   mCanvasSection.clearAll();
 }
 
 void OvGraphicsDevice::setCanvasSide(OvCanvasSection::OvCanvasSide side)
 {
+  markStateChanged();
   if (mCanvas == nullptr || !mCanvas->hasWindow() || mFormat == nullptr)
     return;
   static const GLenum doubleBuffered[3] = {GL_BACK, GL_BACK_LEFT, GL_BACK_RIGHT};
@@ -472,6 +501,7 @@ void destroyBufferObjectDeviceObject(const OvGraphicsObject& object, OvGraphicsD
 
 bool OvGraphicsDevice::copyData(const OvCanvas& source, OvBufferObject& destination)
 {
+  markStateChanged();
   const OvGraphics::OpenGL::OvSupportedExtensions& extensions = OvGraphics::OpenGL::getSupportedExtensions();
   if (!extensions.ARB_pixel_buffer_object && !extensions.EXT_pixel_buffer_object) {
     OvGraphicsError::create(OvFoundation::OvError::eNormal,
@@ -510,6 +540,7 @@ void reportTransfer(const char* message, OvGraphicsDevice* device)
 
 bool OvGraphicsDevice::copyData(const OvCanvas& source, OvImage& destination)
 {
+  markStateChanged();
   const OvImageSet* set = destination.getOwner();
   const OvTexture* texture = set != nullptr ? set->getOwner() : nullptr;
   if (texture != nullptr) {
@@ -533,11 +564,13 @@ bool OvGraphicsDevice::copyData(const OvCanvas& source, OvTexture& destination, 
 
 bool OvGraphicsDevice::copyData(const OvImage& source, OvCanvas& destination)
 {
+  markStateChanged();
   return OvAPITextureUnit::copyData(source, destination);
 }
 
 bool OvGraphicsDevice::copyData(const OvTexture& source, OvCanvas& destination, unsigned int face, unsigned int level)
 {
+  markStateChanged();
   if (face >= source.getNbTextureFaces())
     return false;
   const OvImage* image = source.getImageSet(static_cast<OvTexture::OvTextureFace>(face)).getImage(level);
@@ -546,11 +579,13 @@ bool OvGraphicsDevice::copyData(const OvTexture& source, OvCanvas& destination, 
 
 bool OvGraphicsDevice::copyData(const OvTexture& source, OvTexture& destination)
 {
+  markStateChanged();
   return copyData(source, destination, 0xFFFFFFFFu, 0xFFFFFFFFu);
 }
 
 bool OvGraphicsDevice::copyData(const OvTexture& source, OvTexture& destination, unsigned int face, unsigned int level)
 {
+  markStateChanged();
   if ((uint32_t(source.getLockContext().getAccessMode()) & 1u) != 0 ||
       (uint32_t(destination.getLockContext().getAccessMode()) & 8u) != 0) {
     reportTransfer("OvGraphicsDevice::copyData(const OvTexture& pSource, OvTexture& pDestination) : Invalid data "
@@ -579,6 +614,7 @@ uint32_t faceOf(const OvTexture& texture, const OvImageSet& set)
 
 bool OvGraphicsDevice::copyData(const OvImage& source, OvImage& destination)
 {
+  markStateChanged();
   const OvImageSet* sourceSet = source.getOwner();
   if (sourceSet == nullptr) {
     reportTransfer("OvGraphicsDevice::copyData(const OvImage& pSource, OvImage& pDestination) : The source image "
@@ -631,6 +667,7 @@ bool OvGraphicsDevice::copyData(const OvImage& source, OvImage& destination)
 
 bool OvGraphicsDevice::copyData(const OvImageSet& source, OvImageSet& destination)
 {
+  markStateChanged();
   const OvTexture* sourceTexture = source.getOwner();
   if (sourceTexture == nullptr) {
     OvFoundation::OvException::create("OvGraphicsDevice::copyData(const OvImageSet& pSource, OvImageSet& "
@@ -652,6 +689,7 @@ bool OvGraphicsDevice::copyData(const OvImageSet& source, OvImageSet& destinatio
 
 bool OvGraphicsDevice::downloadData(const OvImage& image)
 {
+  markStateChanged();
   // The caller's image is pinned for the call, without being taken over.
   const OvFoundation::OvRCPointer<const OvImage> pin(&image);
   const OvImageSet* set = image.getOwner();
@@ -677,6 +715,7 @@ bool OvGraphicsDevice::downloadData(const OvImage& image)
 
 bool OvGraphicsDevice::downloadData(const OvImageSet& imageSet)
 {
+  markStateChanged();
   const OvTexture* texture = imageSet.getOwner();
   if (texture == nullptr) {
     OvFoundation::OvException::create("OvGraphicsDevice::downloadData(const OvImageSet& pObject) : The image set "
@@ -688,6 +727,7 @@ bool OvGraphicsDevice::downloadData(const OvImageSet& imageSet)
 
 bool OvGraphicsDevice::copyData(const OvCanvas& source, OvVertexBuffer& destination)
 {
+  markStateChanged();
   static const char* const cPrefix = "OvGraphicsDevice::copyData(const OvCanvas& pSource, OvVertexBuffer& "
                                      "pDestination) : ";
   auto fail = [this](const char* text) {
@@ -765,6 +805,7 @@ bool OvGraphicsDevice::copyData(const OvCanvas& source, OvVertexBuffer& destinat
 
 void OvGraphicsDevice::setEnvironment(const OvEnvironment& environment)
 {
+  markStateChanged();
   if (&environment == mEnvironment && environment.getVersion() == mEnvironmentVersion) {
     // The lights were sent in the eye space of the viewpoint of that time: under a viewpoint
     // that moved since, each unit sends its light again (a unit whose light and viewpoint are
@@ -783,6 +824,7 @@ void OvGraphicsDevice::setEnvironment(const OvEnvironment& environment)
 
 void OvGraphicsDevice::applyEnvironment(const OvEnvironment& environment, bool disableLightUnits)
 {
+  markStateChanged();
   using OvFoundation::eDefaultActivation;
   using OvFoundation::eDisabled;
   using OvFoundation::eEnabled;
@@ -828,8 +870,10 @@ void OvGraphicsDevice::applyEnvironment(const OvEnvironment& environment, bool d
 
 void OvGraphicsDevice::removeEnvironmentObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
 {
-  if (device != nullptr && device->mEnvironment == &object)
+  if (device != nullptr && device->mEnvironment == &object) {
     device->mEnvironment = nullptr;
+    device->markStateChanged();
+  }
 }
 
 // Render-state function activations
@@ -864,6 +908,7 @@ void applyActivation(Unit& unit, OvFoundation::OvActivationState activation, voi
 
 void OvGraphicsDevice::applyAlphaFunctionActivation(OvFoundation::OvActivationState activation)
 {
+  markStateChanged();
   OvColorCanvasUnit& unit = colorUnit();
   if (activation == OvFoundation::eDefaultActivation && unit.holdsDefaultAlphaFunction())
     return;
@@ -874,6 +919,7 @@ void OvGraphicsDevice::applyAlphaFunctionActivation(OvFoundation::OvActivationSt
 
 void OvGraphicsDevice::applyColorFunctionActivation(OvFoundation::OvActivationState activation)
 {
+  markStateChanged();
   OvColorCanvasUnit& unit = colorUnit();
   if (activation == OvFoundation::eDefaultActivation && unit.holdsDefaultColorFunction())
     return;
@@ -884,6 +930,7 @@ void OvGraphicsDevice::applyColorFunctionActivation(OvFoundation::OvActivationSt
 
 void OvGraphicsDevice::setFogFunctionActivation(OvFoundation::OvActivationState activation)
 {
+  markStateChanged();
   forgetEnvironment();
   OvColorCanvasUnit& unit = colorUnit();
   applyActivation(unit, activation, &OvColorCanvasUnit::enableFogFunction, &OvColorCanvasUnit::disableFogFunction,
@@ -893,6 +940,7 @@ void OvGraphicsDevice::setFogFunctionActivation(OvFoundation::OvActivationState 
 
 void OvGraphicsDevice::setScissorFunctionActivation(OvFoundation::OvActivationState activation)
 {
+  markStateChanged();
   OvColorCanvasUnit& unit = colorUnit();
   applyActivation(unit, activation, &OvColorCanvasUnit::enableScissorFunction,
                   &OvColorCanvasUnit::disableScissorFunction, unit.getDefaultScissorFunctionActivation(),
@@ -901,6 +949,7 @@ void OvGraphicsDevice::setScissorFunctionActivation(OvFoundation::OvActivationSt
 
 void OvGraphicsDevice::applyDepthFunctionActivation(OvFoundation::OvActivationState activation)
 {
+  markStateChanged();
   OvDepthCanvasUnit& unit = depthUnit();
   if (activation == OvFoundation::eDefaultActivation && unit.holdsDefaultDepthFunction())
     return;
@@ -911,6 +960,7 @@ void OvGraphicsDevice::applyDepthFunctionActivation(OvFoundation::OvActivationSt
 
 void OvGraphicsDevice::applyOffsetFunctionActivation(OvFoundation::OvActivationState activation)
 {
+  markStateChanged();
   OvDepthCanvasUnit& unit = depthUnit();
   if (activation == OvFoundation::eDefaultActivation && unit.holdsDefaultOffsetFunction())
     return;
@@ -921,6 +971,7 @@ void OvGraphicsDevice::applyOffsetFunctionActivation(OvFoundation::OvActivationS
 
 void OvGraphicsDevice::setStencilFunctionActivation(OvFoundation::OvActivationState activation)
 {
+  markStateChanged();
   OvStencilCanvasUnit& unit = stencilUnit();
   applyActivation(unit, activation, &OvStencilCanvasUnit::enableStencilFunction,
                   &OvStencilCanvasUnit::disableStencilFunction, unit.getDefaultStencilFunctionActivation(),
@@ -929,6 +980,7 @@ void OvGraphicsDevice::setStencilFunctionActivation(OvFoundation::OvActivationSt
 
 void OvGraphicsDevice::applyAlphaToCoverageActivation(OvFoundation::OvActivationState activation)
 {
+  markStateChanged();
   OvColorCanvasUnit& unit = colorUnit();
   switch (activation) {
   case OvFoundation::eEnabled:
@@ -949,18 +1001,21 @@ void OvGraphicsDevice::applyAlphaToCoverageActivation(OvFoundation::OvActivation
 
 void OvGraphicsDevice::enableLighting()
 {
+  markStateChanged();
   forgetEnvironment();
   mLightSection.enable();
 }
 
 void OvGraphicsDevice::disableLighting()
 {
+  markStateChanged();
   forgetEnvironment();
   mLightSection.disable();
 }
 
 void OvGraphicsDevice::setLight(unsigned int unit, const OvLight& light)
 {
+  markStateChanged();
   forgetEnvironment();
   if (unit < mLightSection.getNbLightUnits())
     mLightSection.editLightUnit(unit).setLight(light);
@@ -973,6 +1028,7 @@ const OvLight* OvGraphicsDevice::getLight(unsigned int unit) const
 
 void OvGraphicsDevice::enableLightUnit(unsigned int unit)
 {
+  markStateChanged();
   forgetEnvironment();
   if (unit < mLightSection.getNbLightUnits())
     mLightSection.editLightUnit(unit).enable();
@@ -980,6 +1036,7 @@ void OvGraphicsDevice::enableLightUnit(unsigned int unit)
 
 void OvGraphicsDevice::disableLightUnit(unsigned int unit)
 {
+  markStateChanged();
   forgetEnvironment();
   if (unit < mLightSection.getNbLightUnits())
     mLightSection.editLightUnit(unit).disable();

@@ -187,6 +187,10 @@ void OvProgramSection::applyProgram()
   if (mLabelState == nullptr || mParameterSet == nullptr)
     return;
   OvGraphicsDevice& device = *editGraphicsDevice();
+  // A successful upload is what the render that requested it would lead to again: the
+  // device's record of that render carries over to the stamp the upload leaves. A failure
+  // changes the request and ends the record.
+  const uint64_t stampBefore = device.getStateStamp();
   OvProgramLabelState* labelState = mLabelState;
   OvAutoParameterSet* set = mParameterSet;
   if (labelState->isUsageModified()) {
@@ -205,8 +209,10 @@ void OvProgramSection::applyProgram()
   if (metaProgram->isUsageModified()) {
     freshCompile = true;
     if (!compileProgram(metaProgram, eVertexProgram, false) || !compileProgram(metaProgram, eGeometryProgram, true) ||
-        !compileProgram(metaProgram, eFragmentProgram, false))
+        !compileProgram(metaProgram, eFragmentProgram, false)) {
+      device.markStateChanged();
       return;
+    }
     if (metaProgram->getHandle() != OvGraphicsObject::cInvalidDeviceObject) {
       if (mUnit != nullptr)
         mUnit->deleteProgram(*metaProgram);
@@ -224,6 +230,7 @@ void OvProgramSection::applyProgram()
       // A meta program whose link failed keeps no program object: it waits for a change.
       metaProgram->resetIsUsageModified();
       dropRequest();
+      device.markStateChanged();
       return;
     }
     metaProgram->setProgramsAreLinked(true);
@@ -236,6 +243,7 @@ void OvProgramSection::applyProgram()
   if (!metaProgram->getAreProgramsLinked() || mUnit == nullptr) {
     if (mUnit != nullptr)
       mUnit->setEnabled(false);
+    device.markStateChanged();
     return;
   }
   mUnit->setEnabled(true);
@@ -246,6 +254,7 @@ void OvProgramSection::applyProgram()
   mMetaProgram = metaProgram;
   mMetaProgramVersion = metaProgram->getVersion();
   mUnit->setParameters(*metaProgram, set->getParameters());
+  device.extendShaderRender(stampBefore);
 }
 
 void OvProgramSection::setEnabled(bool enabled)

@@ -26,11 +26,15 @@
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureBlender.h"
+#include "ResourcePackage/OvTextureCoordinateGenerator.h"
+#include "ResourcePackage/OvTextureTransformer.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "ResourcePackage/Src/OvReadObject.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvStream.h"
 #include "ObjectPackage/OvURL.h"
+
+#include <atomic>
 
 using namespace OvGraphics;
 using OvFoundation::OvStream;
@@ -170,6 +174,16 @@ private:
 
 } // namespace
 
+namespace {
+
+uint64_t nextRenderSerial()
+{
+  static std::atomic<uint64_t> serial{0};
+  return ++serial;
+}
+
+} // namespace
+
 OvShader::OvShader()
   : mTexturingActivation(OvFoundation::eDefaultActivation)
   , mColorTrackMode(OvMaterial::eNone)
@@ -182,6 +196,7 @@ OvShader::OvShader()
   , mColorActivation(OvFoundation::eDefaultActivation)
   , mProgramActivation(OvFoundation::eDefaultActivation)
   , mTwoSideActivation(OvFoundation::eDefaultActivation)
+  , mRenderSerial(nextRenderSerial())
 {
 }
 
@@ -832,8 +847,11 @@ void OvShader::renderTextures(OvGraphicsDevice& device, bool withProgram, unsign
   handled = count;
 }
 
-void OvShader::renderProgram(OvGraphicsDevice& device, const OvProgramState* state, unsigned handled) const
+void OvShader::renderProgram(OvGraphicsDevice& device, const OvProgramState* state, unsigned handled,
+                             const OvProgramLabelState*& handedLabelState, const OvAutoParameterSet*& handedSet) const
 {
+  handedLabelState = nullptr;
+  handedSet = nullptr;
   OvProgramSection& section = device.editProgramSection();
   if (state == nullptr) {
     section.setEnabled(false);
@@ -856,11 +874,79 @@ void OvShader::renderProgram(OvGraphicsDevice& device, const OvProgramState* sta
   OvAutoParameterSet* set = const_cast<OvShader*>(this)->generateAutoParameterSet(section.getLabelId());
   section.setEnabled(true);
   section.setProgram(labelState, set);
+  handedLabelState = labelState;
+  handedSet = set;
+}
+
+void OvShader::fillRenderRecord(OvRenderRecord& record, const OvGraphicsDevice& device) const
+{
+  record.switches = {mTexturingActivation,       mColorTrackMode,    mMaterialActivation, mAlphaActivation,
+                     mAlphaToCoverageActivation, mBlendActivation,   mDepthActivation,    mOffsetActivation,
+                     mColorActivation,           mProgramActivation, mTwoSideActivation};
+  record.material = mMaterial.get();
+  record.materialVersion = mMaterial != nullptr ? mMaterial->getVersion() : 0;
+  record.specularIntensity = mMaterial != nullptr ? mMaterial->getSpecularIntensity() : 0.0f;
+  for (unsigned i = 0; i < cNbFunctions; ++i) {
+    record.functions[i] = mFunctions[i].get();
+    record.functionVersions[i] = mFunctions[i] != nullptr ? mFunctions[i]->getVersion() : 0;
+  }
+  record.textureObjects.clear();
+  record.textureVersions.clear();
+  for (const OvGraphicsObjectPointer<OvTextureUnitState>& state : mTextureUnitStates) {
+    const OvTexture* texture = state != nullptr ? state->getTexture() : nullptr;
+    record.textureObjects.push_back(state.get());
+    record.textureObjects.push_back(texture);
+    if (state == nullptr)
+      continue;
+    record.textureVersions.insert(record.textureVersions.end(),
+                                  {state->getVersion(),
+                                   texture != nullptr ? texture->getVersion() : OvGraphicsObject::cInvalidVersion,
+                                   state->getTextureBlender().getVersion(), state->getTextureTransformer().getVersion(),
+                                   state->getTextureCoordinateGenerator().getVersion()});
+  }
+  record.transformSerial = mTextureUnitStates.empty() ? 0 : device.getTransformSection().getChangeSerial();
+}
+
+bool OvShader::matchesRenderRecord(const OvGraphicsDevice& device, const OvProgramState* programState) const
+{
+  const OvRenderRecord& record = *mRenderRecord;
+  if (programState != record.programState)
+    return false;
+  if (programState != nullptr) {
+    const int labelId = device.getProgramSection().getLabelId();
+    if (programState->getProgramLabelStateById(labelId, true) != record.labelState ||
+        getAutoParameterSetByLabelId(labelId) != record.parameterSet)
+      return false;
+  }
+  const std::array<int32_t, 11> switches = {
+      mTexturingActivation,       mColorTrackMode,    mMaterialActivation, mAlphaActivation,
+      mAlphaToCoverageActivation, mBlendActivation,   mDepthActivation,    mOffsetActivation,
+      mColorActivation,           mProgramActivation, mTwoSideActivation};
+  if (switches != record.switches || mMaterial.get() != record.material)
+    return false;
+  if (mMaterial != nullptr && (mMaterial->getVersion() != record.materialVersion ||
+                               !(mMaterial->getSpecularIntensity() == record.specularIntensity)))
+    return false;
+  for (unsigned i = 0; i < cNbFunctions; ++i)
+    if (mFunctions[i].get() != record.functions[i] ||
+        (mFunctions[i] != nullptr && mFunctions[i]->getVersion() != record.functionVersions[i]))
+      return false;
+  if (mTextureUnitStates.empty())
+    return record.textureObjects.empty();
+  OvRenderRecord current;
+  fillRenderRecord(current, device);
+  return current.textureObjects == record.textureObjects && current.textureVersions == record.textureVersions &&
+         current.transformSerial == record.transformSerial;
 }
 
 void OvShader::render(OvGraphicsDevice& device) const
 {
   const OvProgramState* programState = chooseProgramState(device);
+  // Drawn again on a device that holds what the last render left, with nothing changed on the
+  // shader's side, the render would hand over the same state: every section would find it
+  // set already.
+  if (mRenderRecord != nullptr && device.holdsShaderRender(mRenderSerial) && matchesRenderRecord(device, programState))
+    return;
   unsigned handled = 0;
   renderTextures(device, programState != nullptr, handled);
 
@@ -939,7 +1025,16 @@ void OvShader::render(OvGraphicsDevice& device) const
     device.setColorFunctionActivation(OvFoundation::eDefaultActivation);
     break;
   }
-  renderProgram(device, programState, handled);
+  const OvProgramLabelState* labelState = nullptr;
+  const OvAutoParameterSet* set = nullptr;
+  renderProgram(device, programState, handled, labelState, set);
+  if (mRenderRecord == nullptr)
+    mRenderRecord = std::make_unique<OvRenderRecord>();
+  fillRenderRecord(*mRenderRecord, device);
+  mRenderRecord->programState = programState;
+  mRenderRecord->labelState = labelState;
+  mRenderRecord->parameterSet = set;
+  device.recordShaderRender(mRenderSerial);
 }
 
 // Streams -------------------------------------------------------------------------------

@@ -119,6 +119,7 @@ void OvTransformSection::removeState()
 
 void OvTransformSection::synchronizeState()
 {
+  ++mChangeSerial;
   mAPIClipPlaneStates.assign(mClipPlanes.size(), cPlaneUnknown);
   mFrameSpace = eUndeterminedSpace;
 
@@ -186,6 +187,7 @@ void OvTransformSection::setProjection(const OvProjection& projection)
 {
   if (&projection == mProjection && projection.getVersion() == mProjectionVersion)
     return;
+  ++mChangeSerial;
   setFrameSpace(eProjectionSpace);
   // getMatrix evaluates the values first unless the matrix was set directly.
   loadMatrix(projection.getMatrix());
@@ -266,6 +268,7 @@ void OvTransformSection::setViewport(const OvViewport& viewport)
   }
   mViewport = &viewport;
   mViewportVersion = viewport.getVersion();
+  ++mChangeSerial;
   sendViewport();
 }
 
@@ -277,6 +280,7 @@ void OvTransformSection::sendViewport() const
 
 void OvTransformSection::invalidateLazyModelViewMatrix()
 {
+  ++mChangeSerial;
   mInverseValid = false;
   mTransposeValid = false;
   mInverseTransposeValid = false;
@@ -325,6 +329,7 @@ void OvTransformSection::setClipPlane(const OvPlane<double>& plane, unsigned cha
   }
   mClipPlanesGiven[index] = true;
   mAnyClipPlaneGiven = true;
+  ++mChangeSerial;
   sendClipPlane(index);
 }
 
@@ -380,6 +385,7 @@ void OvTransformSection::enableClipPlane(unsigned char index)
   if (index >= mClipPlanes.size() || isClipPlaneEnabled(index))
     return;
   mClipPlaneBits[index / 32u] |= 1u << (index % 32u);
+  ++mChangeSerial;
   if (mClipPlanesEnabled)
     sendClipPlaneState(index, true);
 }
@@ -389,6 +395,7 @@ void OvTransformSection::disableClipPlane(unsigned char index)
   if (index >= mClipPlanes.size() || !isClipPlaneEnabled(index))
     return;
   mClipPlaneBits[index / 32u] &= ~(1u << (index % 32u));
+  ++mChangeSerial;
   if (mClipPlanesEnabled)
     sendClipPlaneState(index, false);
 }
@@ -398,6 +405,7 @@ void OvTransformSection::enableClipPlanes()
   if (mClipPlanesEnabled)
     return;
   mClipPlanesEnabled = true;
+  ++mChangeSerial;
   for (unsigned i = 0; i < mClipPlanes.size(); ++i)
     sendClipPlaneState(i, isClipPlaneEnabled(static_cast<unsigned char>(i)));
 }
@@ -407,6 +415,7 @@ void OvTransformSection::disableClipPlanes()
   if (!mClipPlanesEnabled)
     return;
   mClipPlanesEnabled = false;
+  ++mChangeSerial;
   for (unsigned i = 0; i < mClipPlanes.size(); ++i)
     sendClipPlaneState(i, false);
 }

@@ -41,6 +41,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,6 +141,20 @@ protected:
   std::vector<int> drawQuad()
   {
     device().editProgramSection().applyProgram();
+    return paintQuad();
+  }
+
+  // A draw of a run of draws: the device applies the program as a primitive's draw does (with
+  // no primitive set nothing more is drawn), then the quad.
+  std::vector<int> drawQuadInRun()
+  {
+    device().drawPrimitive();
+    return paintQuad();
+  }
+
+  // The quad on a cleared canvas, under identity matrices; the centre pixel.
+  std::vector<int> paintQuad()
+  {
     glViewport(0, 0, 16, 16);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -351,6 +366,121 @@ TEST_F(OvShaderTest, TheFunctionsFollowTheirActivations)
   mShader->disableAlphaToCoverage();
   mShader->render(device());
   EXPECT_FALSE(glIsEnabled(GL_SAMPLE_ALPHA_TO_COVERAGE));
+}
+
+// A shader drawn again with nothing changed in between finds its state set and sends nothing;
+// whatever changed in between, on the device or in the shader and the objects it holds, is set
+// again, so that the second quad shows what the shader asks for.
+TEST_F(OvShaderTest, AShaderDrawnAgainSetsWhatChangedInBetween)
+{
+  OvMaterial* red = OvMaterial::create();
+  red->setEmissiveRGB(OvColor(1.0f, 0.0f, 0.0f, 1.0f));
+  red->addReference();
+  OvShader* other = OvShader::create();
+  other->addReference();
+  other->setMaterial(OvMaterial::create());
+  other->editMaterial()->setEmissiveRGB(OvColor(1.0f, 0.0f, 0.0f, 1.0f));
+  other->enableMaterial();
+  OvTexture* pink = Testing::solidTexture(255, 128, 255);
+  OvTexture* green = Testing::solidTexture(0, 255, 0);
+  OvTextureUnitState* greenState = OvTextureUnitState::create();
+  greenState->setTexture(green);
+  greenState->addReference();
+  const OvBlendFunction zeroBlend(OvBlendFunction::eZero, OvBlendFunction::eZero, OvBlendFunction::eAdd);
+  const OvColorFunction noChannel(0u);
+  const OvDepthFunction noDepth(OvDepthFunction::eNever, true);
+  const OvAlphaFunction noAlpha(1.0f, OvAlphaFunction::eGreater);
+
+  // The emissive colour (64, 128, 191) under the pink texture.
+  const std::vector<int> base = {64, 64, 191};
+  const struct
+  {
+    const char* change;
+    std::function<void(OvShader&, OvTextureUnitState&)> apply;
+    std::vector<int> expected;
+  } cases[] = {
+      {"nothing", [](OvShader&, OvTextureUnitState&) {}, base},
+      {"another material on the device", [&](OvShader&, OvTextureUnitState&) { device().setMaterial(*red); }, base},
+      {"the material off on the device", [&](OvShader&, OvTextureUnitState&) { device().disableMaterial(); }, base},
+      {"the texture unit off on the device",
+       [&](OvShader&, OvTextureUnitState&) { device().setTextureUnitEnabled(0, false); }, base},
+      {"another texture on the unit",
+       [&](OvShader&, OvTextureUnitState&) { device().setTextureUnitState(0, *greenState); }, base},
+      {"texturing off on the device", [&](OvShader&, OvTextureUnitState&) { device().disableTexturing(); }, base},
+      {"a blend to black on the device",
+       [&](OvShader&, OvTextureUnitState&) {
+         device().enableBlendFunction();
+         device().setBlendFunction(zeroBlend);
+       },
+       base},
+      {"no channel written on the device",
+       [&](OvShader&, OvTextureUnitState&) {
+         device().enableColorFunction();
+         device().setColorFunction(noChannel);
+       },
+       base},
+      {"no depth passing on the device",
+       [&](OvShader&, OvTextureUnitState&) {
+         device().enableDepthFunction();
+         device().setDepthFunction(noDepth);
+       },
+       base},
+      {"no alpha passing on the device",
+       [&](OvShader&, OvTextureUnitState&) {
+         device().enableAlphaFunction();
+         device().setAlphaFunction(noAlpha);
+       },
+       base},
+      {"another shader drawn", [&](OvShader&, OvTextureUnitState&) { other->render(device()); }, base},
+      {"the shader's material recoloured",
+       [](OvShader& shader, OvTextureUnitState&) {
+         shader.editMaterial()->setEmissiveRGB(OvColor(0.5f, 0.5f, 0.5f, 1.0f));
+       },
+       {128, 64, 128}},
+      {"the shader's unit state given another texture",
+       [&](OvShader&, OvTextureUnitState& state) { state.setTexture(green); },
+       {0, 128, 0}},
+      {"the shader's texturing off",
+       [](OvShader& shader, OvTextureUnitState&) { shader.setTexturingActivation(OvFoundation::eDisabled); },
+       {64, 128, 191}},
+      {"the shader's blend to black on",
+       [&](OvShader& shader, OvTextureUnitState&) {
+         shader.setBlendFunction(zeroBlend);
+         shader.enableBlendFunction();
+       },
+       {0, 0, 0}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.change);
+    OvShader* shader = OvShader::create();
+    shader->addReference();
+    shader->setMaterial(emissiveMaterial());
+    shader->enableMaterial();
+    OvTextureUnitState* state = OvTextureUnitState::create();
+    state->setTexture(pink);
+    shader->insertTextureUnitState(state, 0);
+    shader->setTexturingActivation(OvFoundation::eEnabled);
+    device().editLightSection().enable();
+    shader->render(device());
+    expectNear(drawQuadInRun(), base);
+    const uint64_t stamp = device().getStateStamp();
+    test.apply(*shader, *state);
+    shader->render(device());
+    expectNear(drawQuadInRun(), test.expected);
+    if (std::string(test.change) == "nothing")
+      EXPECT_EQ(device().getStateStamp(), stamp) << "the render found its state set";
+    release(shader);
+  }
+  // The device lets go of the functions and objects of the table before they end.
+  mShader->render(device());
+  device().setTextureUnitEnabled(0, false);
+  device().setMaterial(*emissiveMaterial());
+  release(other);
+  release(greenState);
+  release(red);
+  release(pink);
+  release(green);
+  EXPECT_TRUE(mReports.take().empty());
 }
 
 // A shader that leaves its default activations to the device draws with the device's defaults,

@@ -74,6 +74,20 @@ private:
   // reported unless it already was.
   void failCompile(OvMetaProgram* metaProgram, const std::string& message);
   void dropRequest();
+  // What the last upload sent with, so that the next one can tell whether the device still
+  // holds it: the tracked values that follow the device's state are then sent as they were.
+  struct OvUploadRecord
+  {
+    const OvAutoParameterSet* set = nullptr;
+    const OvStructParameter* parameters = nullptr;
+    int parameterVersion = 0;
+    const OvMetaProgram* metaProgram = nullptr;
+    uint32_t metaProgramVersion = 0;
+    uint64_t stamp = 0;
+    uint64_t transformSerial = 0;
+    uint64_t nbForgettings = 0;
+  };
+  OvUploadRecord mUpload;
 
   OvMetaProgram* mMetaProgram;
   uint32_t mMetaProgramVersion;

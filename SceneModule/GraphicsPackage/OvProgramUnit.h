@@ -57,6 +57,15 @@ public:
   // Uploads every parameter of the structure through its handle. The texture unit states the
   // previous upload took from the pool are free again first.
   void setParameters(const OvMetaProgram& metaProgram, const OvStructParameter* parameters);
+  // While on, uploads leave out the tracked parameters whose values follow the device's state
+  // alone (OvState::followsDeviceState), and the pooled texture unit states stay taken: the
+  // program section turns it on when the device holds what the same upload left.
+  void setHoldingTrackedValues(bool holding) { mHoldingTrackedValues = holding; }
+  bool isHoldingTrackedValues() const { return mHoldingTrackedValues; }
+  // Whether the last upload placed textures of parameters that are placed at every upload.
+  bool placedChangingTextures() const { return mPlacedChangingTextures; }
+  // Counts forgetSentValues: equal counts mean that the bound program holds what was sent.
+  uint64_t getNbForgettings() const { return mNbForgettings; }
   // One glUniform call; false for a type without one.
   bool setParameterValue(const OvAutoParameter& parameter);
   // Places each texture of the parameter on a device texture unit and hands their indices to
@@ -105,6 +114,9 @@ private:
   // States lent to texture units for sampler arrays: in use, state (one reference each).
   std::vector<std::pair<bool, OvGraphicsObjectPointer<OvTextureUnitState>>> mTextureStatePool;
   bool mPoolFree;
+  bool mHoldingTrackedValues = false;
+  bool mPlacedChangingTextures = false;
+  uint64_t mNbForgettings = 0;
 };
 
 } // namespace OvGraphics

@@ -51,6 +51,10 @@ public:
   ~OvState() override;
 
   static int getStateId(const std::string& name);
+  // True for a tracked state whose value follows from the device's state alone (its
+  // sections, its values and the objects they hold): not the clocks and counters of the
+  // task manager, nor a user state.
+  static bool followsDeviceState(int id);
   // The id when the state exists and has the parameter's type; cInvalid otherwise.
   static int checkAndGetStateId(const std::string& name, const OvAutoParameter* parameter);
   static const OvStateElement* getStateDescription(const std::string& name);

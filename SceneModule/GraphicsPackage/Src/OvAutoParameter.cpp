@@ -570,9 +570,13 @@ void OvAutoParameter::setParameterOnUnit(OvProgramUnit& unit, const OvMetaProgra
 {
   if (getHandle() == cInvalidHandle)
     return;
-  if (isTracked())
+  if (isTracked()) {
+    // The program holds the value the same upload sent, and its sources are unchanged.
+    if (unit.isHoldingTrackedValues() && OvState::followsDeviceState(getTrackedStateId()))
+      return;
     if (const OvGraphicsDevice* device = OvGraphicsDeviceManager::get()->getCurrent())
       device->getState().getStateById(getTrackedStateId(), const_cast<OvAutoParameter*>(this), 0);
+  }
   unit.setParameterValue(*this);
 }
 

@@ -50,6 +50,7 @@ OvProgramSection::~OvProgramSection()
 
 void OvProgramSection::dropRequest()
 {
+  mUpload = OvUploadRecord();
   mMetaProgram = nullptr;
   mLabelState = nullptr;
   mParameterSet = nullptr;
@@ -253,8 +254,27 @@ void OvProgramSection::applyProgram()
     set->generateParameters(metaProgram);
   mMetaProgram = metaProgram;
   mMetaProgramVersion = metaProgram->getVersion();
+  // Nothing asked of the device since the same upload (and the program holds what it was
+  // sent): the tracked values that follow the device's state would be sent as they are.
+  const uint64_t transformSerial = device.getTransformSection().getChangeSerial();
+  const bool holding = !freshCompile && mUpload.set == set && mUpload.parameters == set->getParameters() &&
+                       mUpload.parameterVersion == set->getParameterVersion() && mUpload.metaProgram == metaProgram &&
+                       mUpload.metaProgramVersion == metaProgram->getVersion() && mUpload.stamp == stampBefore &&
+                       mUpload.transformSerial == transformSerial &&
+                       mUpload.nbForgettings == mUnit->getNbForgettings() && !mUnit->placedChangingTextures() &&
+                       OvGraphicsDeviceManager::get()->getCurrent() == &device;
+  mUnit->setHoldingTrackedValues(holding);
   mUnit->setParameters(*metaProgram, set->getParameters());
+  mUnit->setHoldingTrackedValues(false);
   device.extendShaderRender(stampBefore);
+  mUpload.set = set;
+  mUpload.parameters = set->getParameters();
+  mUpload.parameterVersion = set->getParameterVersion();
+  mUpload.metaProgram = metaProgram;
+  mUpload.metaProgramVersion = metaProgram->getVersion();
+  mUpload.stamp = device.getStateStamp();
+  mUpload.transformSerial = transformSerial;
+  mUpload.nbForgettings = mUnit->getNbForgettings();
 }
 
 void OvProgramSection::setEnabled(bool enabled)

@@ -1,4 +1,5 @@
 #include "GraphicsPackage/OvProgramUnit.h"
+#include "GraphicsPackage/OvState.h"
 
 #include "GraphicsPackage/OvAutoAttribute.h"
 #include "GraphicsPackage/OvAutoParameter.h"
@@ -320,6 +321,7 @@ void OvProgramUnit::deleteShader(const OvProgram& program)
 
 void OvProgramUnit::forgetSentValues()
 {
+  ++mNbForgettings;
   for (OvSentValue& value : mSentValues)
     value.valid = false;
 }
@@ -420,7 +422,8 @@ bool OvProgramUnit::extractParameters(OvStructParameter* target, OvMetaProgram& 
 
 void OvProgramUnit::setParameters(const OvMetaProgram& metaProgram, const OvStructParameter* parameters)
 {
-  if (!mPoolFree) {
+  mPlacedChangingTextures = false;
+  if (!mPoolFree && !mHoldingTrackedValues) {
     for (std::pair<bool, OvGraphicsObjectPointer<OvTextureUnitState>>& entry : mTextureStatePool)
       entry.first = false;
     mPoolFree = true;
@@ -458,6 +461,8 @@ bool OvProgramUnit::setTextureArrayParameter(const OvAutoParameter& parameter)
   }
   if (mDevice == nullptr)
     return false;
+  if (!parameter.isTracked() || !OvState::followsDeviceState(parameter.getTrackedStateId()))
+    mPlacedChangingTextures = true;
   OvTextureSection& section = mDevice->editTextureSection();
   const uint32_t semantic = parameter.getTextureSemantic();
   GLint indices[cMaxTextureArraySize];

@@ -670,6 +670,14 @@ OvState::~OvState()
   removeAllPassFrameBuffer();
 }
 
+bool OvState::followsDeviceState(int id)
+{
+  if (id < 0 || id >= cNbTrackedStates)
+    return false;
+  const char* const name = gTrackedStates[id].name;
+  return std::strcmp(name, "GlobalTime") != 0 && std::strcmp(name, "UpdateCount") != 0;
+}
+
 int OvState::getStateId(const std::string& name)
 {
   auto it = msNameToIdMap.find(name);

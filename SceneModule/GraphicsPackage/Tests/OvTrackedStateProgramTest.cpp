@@ -1,5 +1,6 @@
 #include "GraphicsPackage/OvAutoParameterSet.h"
 #include "GraphicsPackage/OvFogFunction.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvLight.h"
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvMetaProgram.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -378,6 +380,97 @@ TEST_F(OvTrackedStateProgramTest, EveryTrackedUniformHoldsTheSceneValueAndFollow
       EXPECT_EQ(drawnPixel(), (std::vector<int>{0, 255, 0})) << "the driver holds " << uniformValues();
     }
   }
+}
+
+// In a run of draws with the same program and parameters, the tracked uniforms are taken
+// again from whatever changed between two draws: the transform section, the device's
+// sections and values, or a user state, which no device holds.
+TEST_F(OvTrackedStateProgramTest, ATrackedUniformOfARunFollowsWhatChangedBetweenTwoDraws)
+{
+  const int userState = OvGraphicsDevice::addUserState("TrackedRunTestValue", OvAutoParameter::eFloat, 1);
+  ASSERT_NE(userState, OvState::cInvalid);
+  ASSERT_TRUE(OvGraphicsDevice::setUserState(userState, 0.25f, 0));
+  OvTransform* moved = held(OvTransform::create());
+  moved->setMatrix(byRows({1, 0, 0, 4, 0, 1, 0, 5, 0, 0, 1, 6, 0, 0, 0, 1}));
+  OvProjection orthographic;
+  orthographic.setOrthographicFrustum(-2, 2, -1, 1, 1, 5);
+  const struct
+  {
+    TrackedCase tracked;
+    std::function<void()> change;
+  } cases[] = {
+      {{"ModelMatrix",
+        "mat4",
+        {2, 0, 0, 1, 0, 2, 0, 2, 0, 0, 2, 3, 0, 0, 0, 1},
+        {1, 0, 0, 4, 0, 1, 0, 5, 0, 0, 1, 6, 0, 0, 0, 1}},
+       [&] { device().setTransform(*moved); }},
+      {{"ModelMatrix",
+        "mat4",
+        {2, 0, 0, 1, 0, 2, 0, 2, 0, 0, 2, 3, 0, 0, 0, 1},
+        {1, 0, 0, 1, 0, 1, 0, 2, 0, 0, 1, 3, 0, 0, 0, 1}},
+       [&] {
+         mTransform->setMatrix(byRows({1, 0, 0, 1, 0, 1, 0, 2, 0, 0, 1, 3, 0, 0, 0, 1}));
+         device().setTransform(*mTransform);
+       }},
+      {{"ProjectionMatrix",
+        "mat4",
+        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -2, -3, 0, 0, -1, 0},
+        {0.5, 0, 0, 0, 0, 1, 0, 0, 0, 0, -0.5, -1.5, 0, 0, 0, 1}},
+       [&] { device().setProjection(orthographic); }},
+      {{"LightPosition", "vec3", {3, 4, 3}, {1, 1, 1}},
+       [&] {
+         mSpot->setPosition(OvVec3<double>(1, 1, 1));
+         device().setLight(0, *mSpot);
+       }},
+      {{"MaterialDiffuse", "vec4", {0.5, 0.25, 0.125, 0.75}, {1, 0, 0, 0.75}},
+       [&] {
+         mMaterial->setDiffuseRGB(OvColor(1.0f, 0.0f, 0.0f, 1.0f));
+         device().setMaterial(*mMaterial);
+       }},
+      {{"FrameTime", "float", {0}, {2.5}}, [&] { device().setFrameTime(2.5); }},
+      {{"LODFadeValue", "float", {1}, {0.5}}, [&] { device().setLODFadeValue(0.5f); }},
+      {{"TrackedRunTestValue", "float", {0.25}, {0.75}},
+       [&] { ASSERT_TRUE(OvGraphicsDevice::setUserState(userState, 0.75f, 0)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tracked.state);
+    device().setFrameTime(0.0);
+    device().setLODFadeValue(1.0f);
+    mTransform->setMatrix(byRows({2, 0, 0, 1, 0, 2, 0, 2, 0, 0, 2, 3, 0, 0, 0, 1}));
+    mSpot->setPosition(OvVec3<double>(3, 4, 3));
+    mMaterial->setDiffuseRGB(OvColor(0.5f, 0.25f, 0.125f, 1.0f));
+    ASSERT_TRUE(OvGraphicsDevice::setUserState(userState, 0.25f, 0));
+    applyFirstScene();
+    OvProgramLabelState* label = OvProgramLabelState::create(
+        cVertex, fragmentProgram(c.tracked.state, c.tracked.type, c.tracked.first, c.tracked.second), 0);
+    label->addReference();
+    mStates.push_back(label);
+    mSets.push_back(new OvAutoParameterSet);
+    OvAutoParameterSet* set = mSets.back();
+    set->setParameterValue("uWhich", 0, 0);
+    section().setEnabled(true);
+    section().setProgram(label, set);
+    // The draws of the run apply the program as a primitive's draw does; the canvas is
+    // cleared behind the device.
+    auto draw = [&] {
+      device().drawPrimitive();
+      glClearColor(0, 0, 0, 0);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      drawClipSpaceSquare();
+      uint8_t rgba[4] = {0, 0, 0, 0};
+      glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+      return std::vector<int>{rgba[0], rgba[1], rgba[2]};
+    };
+    for (int again = 0; again < 2; ++again)
+      EXPECT_EQ(draw(), (std::vector<int>{0, 255, 0})) << "the driver holds " << uniformValues();
+    ASSERT_TRUE(mReports.take().empty());
+    c.change();
+    set->setParameterValue("uWhich", 1, 0);
+    EXPECT_EQ(draw(), (std::vector<int>{0, 255, 0})) << "after the change the driver holds " << uniformValues();
+  }
+  device().setTransform(*mTransform);
+  device().setProjection(mProjection);
+  release(moved);
 }
 
 // A fog function handed to the device as a temporary ends right after the set; OpenGL keeps

@@ -805,11 +805,11 @@ bool OvGraphicsDevice::copyData(const OvCanvas& source, OvVertexBuffer& destinat
 
 void OvGraphicsDevice::setEnvironment(const OvEnvironment& environment)
 {
-  markStateChanged();
   if (&environment == mEnvironment && environment.getVersion() == mEnvironmentVersion) {
     // The lights were sent in the eye space of the viewpoint of that time: under a viewpoint
     // that moved since, each unit sends its light again (a unit whose light and viewpoint are
-    // unchanged sends nothing).
+    // unchanged sends nothing). The units keep the environment's lights, and the move is
+    // the transform section's change: the stamp stays.
     if (mLightSection.isEnabled()) {
       const unsigned nbLights = std::min(environment.getNbLights(), mLightSection.getNbLightUnits());
       for (unsigned i = 0; i < nbLights; ++i)
@@ -817,6 +817,7 @@ void OvGraphicsDevice::setEnvironment(const OvEnvironment& environment)
     }
     return;
   }
+  markStateChanged();
   applyEnvironment(environment, true);
   mEnvironment = &environment;
   mEnvironmentVersion = environment.getVersion();

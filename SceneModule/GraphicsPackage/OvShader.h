@@ -227,6 +227,7 @@ private:
   // tell whether it would hand over anything else.
   struct OvRenderRecord
   {
+    // The activations and the colour track mode.
     std::array<int32_t, 11> switches{};
     const OvMaterial* material = nullptr;
     uint32_t materialVersion = 0;
@@ -244,6 +245,7 @@ private:
     const OvAutoParameterSet* parameterSet = nullptr;
   };
   void fillRenderRecord(OvRenderRecord& record, const OvGraphicsDevice& device) const;
+  bool hasSwitches(const std::array<int32_t, 11>& switches) const;
   bool matchesRenderRecord(const OvGraphicsDevice& device, const OvProgramState* programState) const;
   const OvProgramState* chooseProgramState(const OvGraphicsDevice& device) const;
   void readTextures(OvFoundation::OvStream& stream, uint8_t version);

@@ -907,6 +907,14 @@ void OvShader::fillRenderRecord(OvRenderRecord& record, const OvGraphicsDevice& 
   record.transformSerial = mTextureUnitStates.empty() ? 0 : device.getTransformSection().getChangeSerial();
 }
 
+bool OvShader::hasSwitches(const std::array<int32_t, 11>& switches) const
+{
+  return switches[0] == mTexturingActivation && switches[1] == mColorTrackMode && switches[2] == mMaterialActivation &&
+         switches[3] == mAlphaActivation && switches[4] == mAlphaToCoverageActivation &&
+         switches[5] == mBlendActivation && switches[6] == mDepthActivation && switches[7] == mOffsetActivation &&
+         switches[8] == mColorActivation && switches[9] == mProgramActivation && switches[10] == mTwoSideActivation;
+}
+
 bool OvShader::matchesRenderRecord(const OvGraphicsDevice& device, const OvProgramState* programState) const
 {
   const OvRenderRecord& record = *mRenderRecord;
@@ -918,11 +926,7 @@ bool OvShader::matchesRenderRecord(const OvGraphicsDevice& device, const OvProgr
         getAutoParameterSetByLabelId(labelId) != record.parameterSet)
       return false;
   }
-  const std::array<int32_t, 11> switches = {
-      mTexturingActivation,       mColorTrackMode,    mMaterialActivation, mAlphaActivation,
-      mAlphaToCoverageActivation, mBlendActivation,   mDepthActivation,    mOffsetActivation,
-      mColorActivation,           mProgramActivation, mTwoSideActivation};
-  if (switches != record.switches || mMaterial.get() != record.material)
+  if (!hasSwitches(record.switches) || mMaterial.get() != record.material)
     return false;
   if (mMaterial != nullptr && (mMaterial->getVersion() != record.materialVersion ||
                                !(mMaterial->getSpecularIntensity() == record.specularIntensity)))

@@ -672,10 +672,15 @@ OvState::~OvState()
 
 bool OvState::followsDeviceState(int id)
 {
-  if (id < 0 || id >= cNbTrackedStates)
-    return false;
-  const char* const name = gTrackedStates[id].name;
-  return std::strcmp(name, "GlobalTime") != 0 && std::strcmp(name, "UpdateCount") != 0;
+  // Asked at each upload of each tracked parameter: the answers are worked out once.
+  static const std::array<bool, cNbTrackedStates> follows = [] {
+    std::array<bool, cNbTrackedStates> table{};
+    for (int i = 0; i < cNbTrackedStates; ++i)
+      table[i] = std::strcmp(gTrackedStates[i].name, "GlobalTime") != 0 &&
+                 std::strcmp(gTrackedStates[i].name, "UpdateCount") != 0;
+    return table;
+  }();
+  return id >= 0 && id < cNbTrackedStates && follows[id];
 }
 
 int OvState::getStateId(const std::string& name)

@@ -166,10 +166,10 @@ public:
     if (p0.x != T(0)) {
       p1.x = p0.x;
       if (n.z != T(0)) {
-        p1.y = sub(T(1), p0.y);
+        p1.y = stepAway(p0.y);
         p1.z = div(sub(sub(d, mul(n.x, p1.x)), mul(n.y, p1.y)), n.z);
       } else if (n.y != T(0)) {
-        p1.z = sub(T(1), p0.z);
+        p1.z = stepAway(p0.z);
         p1.y = div(sub(sub(d, mul(n.x, p1.x)), mul(n.z, p1.z)), n.y);
       } else {
         p1.y = T(1);
@@ -178,10 +178,10 @@ public:
     } else if (p0.y != T(0)) {
       p1.y = p0.y;
       if (n.z != T(0)) {
-        p1.x = sub(T(1), p0.x);
+        p1.x = stepAway(p0.x);
         p1.z = div(sub(sub(d, mul(n.x, p1.x)), mul(n.y, p1.y)), n.z);
       } else if (n.x != T(0)) {
-        p1.z = sub(T(1), p0.z);
+        p1.z = stepAway(p0.z);
         p1.x = div(sub(sub(d, mul(n.y, p1.y)), mul(n.z, p1.z)), n.x);
       } else {
         p1.x = T(1);
@@ -190,10 +190,10 @@ public:
     } else {
       p1.z = p0.z;
       if (n.x != T(0)) {
-        p1.y = sub(T(1), p0.y);
+        p1.y = stepAway(p0.y);
         p1.x = div(sub(sub(d, mul(n.y, p1.y)), mul(n.z, p1.z)), n.x);
       } else if (n.y != T(0)) {
-        p1.x = sub(T(1), p0.x);
+        p1.x = stepAway(p0.x);
         p1.y = div(sub(sub(d, mul(n.x, p1.x)), mul(n.z, p1.z)), n.y);
       } else {
         p1.x = T(1);
@@ -221,7 +221,8 @@ public:
   }
 
   // The ray taken as a whole line: a meeting point behind the origin is returned too, with
-  // `behind` set. Parallel within the tolerance of hasPoint: false, outputs untouched.
+  // `behind` set. Parallel within the tolerance of hasPoint, or a NaN in the plane or the
+  // ray: false, outputs untouched.
   bool intersectsRay(const OvVec3<T>& origin, const OvVec3<T>& direction, OvVec3<T>& point, bool& behind) const
   {
     using namespace MathDetail;
@@ -229,13 +230,17 @@ public:
     if (isWithinTolerance(s))
       return false;
     const T t = div(neg(getDistanceTo(origin)), s);
+    // A NaN plane or ray meets nothing.
+    const OvVec3<T> meeting = origin + direction * t;
+    if (hasNaN(meeting))
+      return false;
     behind = t < T(0);
-    point = origin + direction * t;
+    point = meeting;
     return true;
   }
 
   // The common line: its unit direction this normal × the other's, and its point nearest
-  // to the origin. Parallel planes: false, outputs untouched.
+  // to the origin. Parallel planes, or a NaN in either: false, outputs untouched.
   bool intersectsPlane(const OvPlane& other, OvVec3<T>& point, OvVec3<T>& direction) const
   {
     using namespace MathDetail;
@@ -255,27 +260,32 @@ public:
     }
     OvVec3<T> line = n.cross(m);
     line.normalize();
+    OvVec3<T> nearest;
     if constexpr (std::is_same<T, double>::value) {
       const double r = 1.0 / det;
       const double k = (d * b - e * c) * r;
       const double l = (e * a - d * c) * r;
-      point = n * k + m * l;
+      nearest = n * k + m * l;
     } else {
       // float and int: the coefficients in double, each product brought back to T (rounded
       // or truncated) before the sum.
       const double r = 1.0 / double(det);
       const double k = (double(d) * double(b) - double(e) * double(c)) * r;
       const double l = (double(e) * double(a) - double(d) * double(c)) * r;
-      point = scaled(n, k) + scaled(m, l);
+      nearest = scaled(n, k) + scaled(m, l);
     }
+    // A NaN plane has no line in common with any other.
+    if (hasNaN(nearest) || hasNaN(line))
+      return false;
+    point = nearest;
     direction = line;
     return true;
   }
 
   // The point common to three planes; false, point untouched, when their normals are
-  // linearly dependent (within the tolerance of hasPoint). The reciprocal of the
-  // determinant is taken in T, so the integer instance finds the origin unless that
-  // determinant is 1 or -1.
+  // linearly dependent (within the tolerance of hasPoint) or a plane holds a NaN. The
+  // reciprocal of the determinant is taken in T, so the integer instance finds the origin
+  // unless that determinant is 1 or -1.
   static bool compute3PlanesIntersection(const OvPlane& a, const OvPlane& b, const OvPlane& c, OvVec3<T>& point)
   {
     using namespace MathDetail;
@@ -286,7 +296,11 @@ public:
     const OvVec3<T> ca = c.mNormal.cross(a.mNormal);
     const OvVec3<T> ab = a.mNormal.cross(b.mNormal);
     const T r = div(T(1), det);
-    point = (bc * a.mOffset + ca * b.mOffset + ab * c.mOffset) * r;
+    const OvVec3<T> common = (bc * a.mOffset + ca * b.mOffset + ab * c.mOffset) * r;
+    // A NaN plane has no point in common with others.
+    if (hasNaN(common))
+      return false;
+    point = common;
     return true;
   }
 
@@ -393,6 +407,22 @@ private:
       return T(0);
   }
   static bool isWithinTolerance(T value) { return value >= -tolerance() && value <= tolerance(); }
+  // The coordinate 1 - c of the second point of getPoints, or c + 1 where 1 - c would come
+  // within 1/2 of c (c near 1/2): the second point must stand apart from the first, or the
+  // three points would not span the plane.
+  static T stepAway(T c)
+  {
+    if (std::fabs(1.0 - 2.0 * double(c)) < 0.5)
+      return MathDetail::add(c, T(1));
+    return MathDetail::sub(T(1), c);
+  }
+  static bool hasNaN(const OvVec3<T>& v)
+  {
+    if constexpr (std::is_floating_point<T>::value)
+      return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z);
+    else
+      return false;
+  }
 
   // v·k for a double k: float rounds each product, int truncates it toward zero.
   static OvVec3<T> scaled(const OvVec3<T>& v, double k)

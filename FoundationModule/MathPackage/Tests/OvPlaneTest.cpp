@@ -555,4 +555,110 @@ TEST(OvPlaneTest, IntegerFrameChanges)
   EXPECT_EQ(plane.getOffset(), 5);
 }
 
+// A plane still to be determined (the NaN constant), or a NaN in the ray or the other
+// planes, meets nothing: every intersection answers false and leaves its outputs alone.
+TYPED_TEST(OvPlaneFloatingTest, NaNPlanesMeetNothing)
+{
+  typedef TypeParam T;
+  typedef OvVec3<T> V3;
+  const T nan = std::numeric_limits<T>::quiet_NaN();
+  const OvPlane<T> ground(0, 0, 1, 0);
+  OvPlane<T> nanOffset(0, 0, 1, 0);
+  nanOffset.setOffset(nan);
+  OvPlane<T> nanNormal(0, 0, 1, 0);
+  nanNormal.setNormal(V3(nan, T(0), T(1)));
+  struct RayCase
+  {
+    const char* name;
+    OvPlane<T> plane;
+    V3 origin, direction;
+  };
+  const std::vector<RayCase> rays = {
+      {"undetermined plane", OvPlane<T>::null, V3(0, 0, 5), V3(0, 0, -1)},
+      {"NaN offset", nanOffset, V3(0, 0, 5), V3(0, 0, -1)},
+      {"NaN in the normal", nanNormal, V3(0, 0, 5), V3(0, 0, -1)},
+      {"NaN origin", ground, V3(nan, 0, 5), V3(0, 0, -1)},
+      {"NaN in the direction", ground, V3(0, 0, 5), V3(nan, 0, -1)},
+  };
+  for (const RayCase& c : rays) {
+    SCOPED_TRACE(c.name);
+    V3 point(9, 9, 9);
+    bool behind = true;
+    EXPECT_FALSE(c.plane.intersectsRay(c.origin, c.direction, point, behind));
+    EXPECT_TRUE(point == V3(9, 9, 9)) << point;
+    EXPECT_TRUE(behind);
+  }
+
+  const OvPlane<T> wall(1, 0, 0, 0);
+  const OvPlane<T> side(0, 1, 0, 2);
+  struct PlaneCase
+  {
+    const char* name;
+    OvPlane<T> a, b, c;
+  };
+  const std::vector<PlaneCase> planes = {
+      {"undetermined first", OvPlane<T>::null, wall, side}, {"undetermined second", ground, OvPlane<T>::null, side},
+      {"NaN offset first", nanOffset, wall, side},          {"NaN offset second", ground, nanOffset, side},
+      {"NaN normal second", wall, nanNormal, side},
+  };
+  for (const PlaneCase& c : planes) {
+    SCOPED_TRACE(c.name);
+    V3 point(9, 9, 9);
+    V3 direction(8, 8, 8);
+    EXPECT_FALSE(c.a.intersectsPlane(c.b, point, direction));
+    EXPECT_TRUE(point == V3(9, 9, 9)) << point;
+    EXPECT_TRUE(direction == V3(8, 8, 8)) << direction;
+    for (const auto& order :
+         {std::vector<const OvPlane<T>*>{&c.a, &c.b, &c.c}, std::vector<const OvPlane<T>*>{&c.c, &c.a, &c.b}}) {
+      V3 common(7, 7, 7);
+      EXPECT_FALSE(OvPlane<T>::compute3PlanesIntersection(*order[0], *order[1], *order[2], common));
+      EXPECT_TRUE(common == V3(7, 7, 7)) << common;
+    }
+  }
+  // The same planes without the NaN still meet.
+  V3 point;
+  V3 direction;
+  EXPECT_TRUE(ground.intersectsPlane(wall, point, direction));
+  EXPECT_TRUE(OvPlane<T>::compute3PlanesIntersection(ground, wall, side, point));
+  EXPECT_TRUE(point == V3(0, 2, 0)) << point;
+}
+
+// The second point of getPoints stands apart from the first wherever the origin projection
+// lies: a coordinate of 1/2, where 1 - c meets c, would give three coincident points.
+TYPED_TEST(OvPlaneFloatingTest, ThreePointsSpanThePlane)
+{
+  typedef TypeParam T;
+  typedef OvVec3<T> V3;
+  struct Case
+  {
+    const char* name;
+    OvPlane<T> plane;
+  };
+  const T root2 = T(std::sqrt(2.0));
+  const std::vector<Case> cases = {
+      // Normal (1/2, 1/2, 1/sqrt(2)), offset 1: the origin projection has y = 1/2.
+      {"projection at y = 1/2", OvPlane<T>(1, 1, root2, 2)},
+      {"projection just above y = 1/2", OvPlane<T>(1, 1, root2, T(2.0002))},
+      {"projection at y = 0.4", OvPlane<T>(1, 1, root2, T(1.6))},
+      {"projection at y = 1", OvPlane<T>(1, 1, root2, 4)},
+      {"projection at y = -1/2", OvPlane<T>(1, 1, root2, -2)},
+      {"z = 5", OvPlane<T>(0, 0, 1, 5)},
+      {"x = 1/2", OvPlane<T>(1, 0, 0, T(0.5))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    V3 points[3];
+    c.plane.getPoints(points);
+    for (const V3& p : points)
+      EXPECT_NEAR(double(c.plane.getDistanceTo(p)), 0.0, 1e-5) << p;
+    const V3 first = points[1] - points[0];
+    const V3 second = points[2] - points[0];
+    EXPECT_GE(double(first.getLength()), 0.5) << points[0] << ' ' << points[1];
+    EXPECT_NEAR(double(first.dot(second)), 0.0, 1e-5);
+    // The three points give the plane back.
+    const OvPlane<T> again(points[0], points[1], points[2]);
+    EXPECT_TRUE(again.getNormal().cross(c.plane.getNormal()).getLength() < T(1e-5)) << again.getNormal();
+  }
+}
+
 } // namespace OvPlaneTestCases

@@ -160,7 +160,8 @@ public:
     for (unsigned i = 0; i < 3; ++i) {
       const T projection = mAxes[i].dot(d);
       const T half = mExtents[i] * T(0.5);
-      if (projection < -half || projection > half)
+      // A NaN in the point or in the box leaves the point outside.
+      if (!(projection >= -half && projection <= half))
         return false;
     }
     return true;
@@ -182,23 +183,26 @@ public:
       for (unsigned i = 0; i < 3; ++i) {
         // A flat extent is a slab of no thickness, whose two faces coincide: a box must
         // reach the plane to meet it. An inverted extent, or an axis without a direction,
-        // sets no limit.
+        // sets no limit; a NaN extent or axis holds nothing.
         const T axisLength = mAxes[i].getLength();
+        if (std::isnan(mExtents[i]) || std::isnan(axisLength))
+          return eOutside;
         if (!(mExtents[i] >= T(0)) || !(axisLength > T(0)))
           continue;
         const OvVec3<T> n = mAxes[i] / axisLength;
         const T r = h.x * std::fabs(n.x) + h.y * std::fabs(n.y) + h.z * std::fabs(n.z);
         const OvVec3<T> halfAxis = mAxes[i] * (mExtents[i] * T(0.5));
         const OvVec3<T> low = mCenter - halfAxis;
+        // A NaN box, or a NaN in this one, lies within no slab: outside.
         T s = n.dot(c) - low.dot(n);
-        if (s + r < T(0))
+        if (!(s + r >= T(0)))
           return eOutside;
         if (s - r < T(0))
           isStraddling = true;
         const OvVec3<T> m = -n;
         const OvVec3<T> high = mCenter + halfAxis;
         s = m.dot(c) - high.dot(m);
-        if (s + r < T(0))
+        if (!(s + r >= T(0)))
           return eOutside;
         if (s - r < T(0))
           isStraddling = true;

@@ -566,3 +566,43 @@ TEST(OvOBoxTest, RaysPassOrientedBoxesOver)
   EXPECT_EQ(OvRay<double>(V(-5, 0, 0), V(1, 0, 0)).intersectWithVolume(box, normal), -1);
   EXPECT_TRUE(normal == V(7, 7, 7));
 }
+
+// A NaN in the box (centre, extent or axis) or in the query holds nothing: no point is
+// contained and no axis-aligned box lies within the slabs. Without the NaN the same
+// queries are answered inside.
+TYPED_TEST(OvOBoxFloatingTest, NaNHoldsNothing)
+{
+  typedef TypeParam T;
+  typedef OvVec3<T> V3;
+  const T nan = std::numeric_limits<T>::quiet_NaN();
+  const OvOBox<T> sound = makeBox(V3(0, 0, 0), V3(2, 2, 2));
+  OvOBox<T> nanAxis = sound;
+  nanAxis.setAxis(1, V3(nan, 1, 0));
+  struct Case
+  {
+    const char* name;
+    OvOBox<T> box;
+    V3 point;
+    OvBox<T> query;
+  };
+  const OvBox<T> small(V3(0, 0, 0), V3(1, 1, 1));
+  const std::vector<Case> cases = {
+      {"NaN centre", makeBox(V3(nan, 0, 0), V3(2, 2, 2)), V3(0, 0, 0), small},
+      {"NaN extent", makeBox(V3(0, 0, 0), V3(2, nan, 2)), V3(0, 0, 0), small},
+      {"NaN axis", nanAxis, V3(0, 0, 0), small},
+      {"NaN point and box", sound, V3(0, nan, 0), OvBox<T>(V3(0, nan, 0), V3(1, 1, 1))},
+      {"NaN box size", sound, V3(0, 0, nan), OvBox<T>(V3(0, 0, 0), V3(1, 1, nan))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.box.getState(), eFinite);
+    EXPECT_FALSE(c.box.contains(c.point));
+    EXPECT_EQ(c.box.intersects(c.query), eOutside);
+  }
+  EXPECT_TRUE(sound.contains(V3(0, 0, 0)));
+  EXPECT_EQ(sound.intersects(small), eInside);
+  // Another oriented box with a NaN centre, seen from a sound one and the other way round.
+  const OvOBox<T> nanCentre = makeBox(V3(nan, 0, 0), V3(1, 1, 1));
+  EXPECT_EQ(sound.intersects(nanCentre), eOutside);
+  EXPECT_EQ(nanCentre.intersects(sound), eOutside);
+}

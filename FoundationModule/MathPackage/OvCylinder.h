@@ -161,7 +161,9 @@ public:
     const OvVec3<T> foot = mCenter + mDirection * t;
     const T sqrDistance = (foot - point).getSqrLength();
     const T half = mHeight * T(0.5);
-    return !(mCapRadius * mCapRadius < sqrDistance || t < -half || t > half);
+    // Written as what a point inside meets, so that a NaN anywhere (in the point or in the
+    // cylinder) leaves it outside.
+    return sqrDistance <= mCapRadius * mCapRadius && t >= -half && t <= half;
   }
 
   // Here "inside" tells that this cylinder lies inside the other volume. Boxes are taken by
@@ -183,7 +185,8 @@ public:
         const T half = box.getExtents()[i] * T(0.5);
         const T middle = center.dot(n);
         // The two faces across this axis, with outward normals, in the order of the box's.
-        const OvVolumeIntersectionState answers[2] = {classify(-n, half - middle), classify(n, middle + half)};
+        const OvVolumeIntersectionState answers[2] = {classifyBound(-n, half - middle),
+                                                      classifyBound(n, middle + half)};
         for (OvVolumeIntersectionState answer : answers) {
           if (answer == eOutside)
             return eOutside;
@@ -203,7 +206,7 @@ public:
       const T offsets[6] = {-minimum.x, -minimum.y, -minimum.z, maximum.x, maximum.y, maximum.z};
       bool isInside = true;
       for (unsigned i = 0; i < 6; ++i) {
-        const OvVolumeIntersectionState answer = classify(normals[i], offsets[i]);
+        const OvVolumeIntersectionState answer = classifyBound(normals[i], offsets[i]);
         if (answer == eOutside)
           return eOutside;
         if (answer != eInside)
@@ -218,7 +221,8 @@ public:
         const OvPlane<T>& plane = frustum.getPlane(slot);
         const T s = mCenter.dot(plane.getNormal()) - plane.getOffset();
         const T e = getHalfExtent(plane.getNormal());
-        if (s + e < T(0))
+        // A plane without a direction (NaN) holds nothing, as the frustum's own tests take it.
+        if (!(s + e >= T(0)))
           return eOutside;
         if (!(s - e > T(0)))
           isInside = false;
@@ -308,6 +312,16 @@ private:
     return eIntersecting;
   }
 
+  // The same against a face of a volume that bounds the cylinder: a NaN face, or a NaN
+  // cylinder, finds nothing inside, so the volume test answers outside.
+  OvVolumeIntersectionState classifyBound(const OvVec3<T>& normal, T offset) const
+  {
+    const T s = mCenter.dot(normal) - offset;
+    const T e = getHalfExtent(normal);
+    if (std::isnan(s) || std::isnan(e))
+      return eOutside;
+    return classify(normal, offset);
+  }
   // The end points are carried as points. The cap circle goes with two unit directions
   // across the axis; its image is an ellipse, and the new cap radius is the largest
   // distance of that ellipse from the new axis, so that a scale across the axis widens the

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -566,6 +567,75 @@ TEST(OvCylinderTest, LineCountTakesTheDirectionAsGiven)
   EXPECT_EQ(intersectRayWithCylinder(Vf(0.5f, 0, -5), Vf(0, 0, 2), Vf(0, 0, 0), Vf(0, 0, 4), 1.0f), 2);
   // Across, twice the unit length: the same wall points.
   EXPECT_EQ(intersectRayWithCylinder(Vf(-5, 0, 2), Vf(2, 0, 0), Vf(0, 0, 0), Vf(0, 0, 4), 1.0f), 2);
+}
+
+// A NaN in the cylinder or in the query holds nothing: no point is contained, and against
+// boxes, oriented boxes and frusta with a NaN face the cylinder is outside. The same
+// queries without the NaN find it inside.
+TYPED_TEST(OvCylinderFloatingTest, NaNHoldsNothing)
+{
+  typedef TypeParam T;
+  typedef OvVec3<T> V3;
+  const T nan = std::numeric_limits<T>::quiet_NaN();
+  const OvCylinder<T> sound(V3(0, 0, 0), V3(0, 0, 4), T(1));
+  OvCylinder<T> nanRadius = sound;
+  nanRadius.setCapRadius(nan);
+  OvCylinder<T> nanHeight = sound;
+  nanHeight.setHeight(nan);
+  OvCylinder<T> nanCentre = sound;
+  nanCentre.setCenter(V3(0, nan, 2));
+  OvCylinder<T> nanDirection = sound;
+  nanDirection.setDirection(V3(0, nan, 1));
+  struct PointCase
+  {
+    const char* name;
+    OvCylinder<T> cylinder;
+    V3 point;
+  };
+  const std::vector<PointCase> points = {
+      {"NaN cap radius", nanRadius, V3(0, 0, 2)}, {"NaN height", nanHeight, V3(0, 0, 2)},
+      {"NaN centre", nanCentre, V3(0, 0, 2)},     {"NaN direction", nanDirection, V3(0, 0, 2)},
+      {"NaN point", sound, V3(T(0.5), nan, 2)},
+  };
+  for (const PointCase& c : points) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(c.cylinder.contains(c.point));
+  }
+  EXPECT_TRUE(sound.contains(V3(T(0.5), 0, 2)));
+
+  const OvBox<T> box(V3(0, 0, 2), V3(4, 4, 8));
+  OvOBox<T> obox;
+  obox.setCenter(V3(0, 0, 2));
+  obox.setExtents(V3(4, 4, 8));
+  OvOBox<T> nanObox = obox;
+  nanObox.setExtents(V3(4, nan, 8));
+  OvFrustum<T> frustum;
+  frustum.setPlanes(OvPlane<T>(0, 0, 1, -1), OvPlane<T>(0, 0, -1, -10), OvPlane<T>(1, 0, 0, -5),
+                    OvPlane<T>(-1, 0, 0, -5), OvPlane<T>(0, 1, 0, -5), OvPlane<T>(0, -1, 0, -5));
+  OvFrustum<T> nanFrustum = frustum;
+  nanFrustum.setPlane(OvPlane<T>::null, 3);
+  ASSERT_EQ(sound.intersects(box), eInside);
+  ASSERT_EQ(sound.intersects(obox), eInside);
+  ASSERT_EQ(sound.intersects(frustum), eInside);
+  struct VolumeCase
+  {
+    const char* name;
+    OvCylinder<T> cylinder;
+    const OvVolume<T>* other;
+  };
+  const OvBox<T> nanBox(V3(0, nan, 2), V3(4, 4, 8));
+  const std::vector<VolumeCase> volumes = {
+      {"NaN box", sound, &nanBox},
+      {"NaN oriented box", sound, &nanObox},
+      {"frustum with a NaN plane", sound, &nanFrustum},
+      {"NaN cylinder in a box", nanCentre, &box},
+      {"NaN cylinder in an oriented box", nanRadius, &obox},
+      {"NaN cylinder in a frustum", nanHeight, &frustum},
+  };
+  for (const VolumeCase& c : volumes) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.cylinder.intersects(*c.other), eOutside);
+  }
 }
 
 } // namespace OvCylinderTestCases

@@ -234,6 +234,12 @@ template <class T> void OvSphere<T>::mergeCaseFinite(const OvVolume<T>& other)
   OvVec3<T> otherCenter;
   T otherRadius;
   getBoundingSphere(other, otherCenter, otherRadius);
+  // A volume with a NaN centre or radius encloses nothing: merging it changes nothing, as
+  // it would otherwise leave NaN in this sphere.
+  if constexpr (std::is_floating_point<T>::value) {
+    if (std::isnan(otherCenter.x) || std::isnan(otherCenter.y) || std::isnan(otherCenter.z) || std::isnan(otherRadius))
+      return;
+  }
   if (mState == eNull) {
     setFinite();
     mCenter = otherCenter;

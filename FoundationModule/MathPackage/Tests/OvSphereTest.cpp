@@ -372,6 +372,55 @@ TEST(OvSphereTest, MergeTakesAFrustumByItsCorners)
   }
 }
 
+// A volume with a NaN centre or radius encloses nothing: merging it leaves the sphere as it
+// was, null or finite, instead of spreading the NaN into it.
+TEST(OvSphereTest, MergingANaNVolumeChangesNothing)
+{
+  typedef OvVec3<double> V;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case
+  {
+    const char* name;
+    OvSphere<double> sphere;
+  };
+  const std::vector<Case> cases = {
+      {"finite", OvSphere<double>(V(1, 2, 3), 2)},
+      {"point", OvSphere<double>(V(1, 2, 3), 0)},
+      {"null", makeNull(V(1, 2, 3))},
+  };
+  const OvSphere<double> nanCentre(V(0, nan, 0), 1);
+  // A finite volume of another kind whose bounding sphere has a NaN radius.
+  class NaNRadius : public OvVolume<double>
+  {
+  public:
+    OvVolumeType getType() const override { return eVolume; }
+    OvVolumeState getState() const override { return eFinite; }
+    const OvVec3<double>& getCenter() const override { return mCenter; }
+    double getRadius() const override { return std::numeric_limits<double>::quiet_NaN(); }
+
+  private:
+    OvVec3<double> mCenter;
+  } nanRadius;
+  const OvBox<double> nanBox(V(nan, 0, 0), V(1, 1, 1));
+  const std::vector<const OvVolume<double>*> others = {&nanCentre, &nanRadius, &nanBox};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const OvVolume<double>* other : others) {
+      OvSphere<double> merged = c.sphere;
+      merged.merge(*other);
+      expectSphere(merged, c.sphere.getState(), c.sphere.getCenter(), c.sphere.getRadius());
+    }
+    OvSphere<double> added = c.sphere;
+    OvSphere<double> nanOther = nanCentre;
+    added + nanOther;
+    expectSphere(added, c.sphere.getState(), c.sphere.getCenter(), c.sphere.getRadius());
+  }
+  OvSphere<float> single(OvVec3<float>(1, 2, 3), 2);
+  single.merge(OvSphere<float>(OvVec3<float>(std::numeric_limits<float>::quiet_NaN(), 0, 0), 1));
+  EXPECT_TRUE(single.getCenter() == OvVec3<float>(1, 2, 3));
+  EXPECT_EQ(single.getRadius(), 2.0f);
+}
+
 TEST(OvSphereTest, RelationToOtherVolumes)
 {
   struct Case

@@ -201,7 +201,8 @@ public:
   T intersectWithVolume(const OvVolume<T>& volume, OvVec3<T>& normal) const;
 
   // The number (0, 1 or 2) of points where the whole line meets the closed cylinder whose
-  // axis runs from p0 to p1; negative parameters count too.
+  // axis runs from p0 to p1; negative parameters count too. Every test is written as what a
+  // meeting line satisfies, so a NaN in the line or the cylinder meets nothing.
   int intersectWithCylinder(const OvVec3<T>& p0, const OvVec3<T>& p1, T radius) const
   {
     const OvVec3<T> axis = p1 - p0;
@@ -220,7 +221,7 @@ public:
     const T dz = w.dot(mDirection);
     const T absDz = dz < T(0) ? -dz : dz;
     if (isAlmostEqual(absDz, T(1)))
-      return rr - p.x * p.x - p.y * p.y < T(0) ? 0 : 2;
+      return rr - p.x * p.x - p.y * p.y >= T(0) ? 2 : 0;
 
     const OvVec3<T> dir(u.dot(mDirection), v.dot(mDirection), dz);
     const T a0 = p.x * p.x + p.y * p.y - rr;
@@ -229,9 +230,9 @@ public:
     const T disc = a1 * a1 - a0 * a2;
 
     if (isAlmostEqual(absDz, T(0))) {
-      if ((p.z < T(0) ? -p.z : p.z) > half)
+      if (!((p.z < T(0) ? -p.z : p.z) <= half))
         return 0;
-      if (disc < T(0))
+      if (!(disc >= T(0)))
         return 0;
       return isAlmostEqual(disc, T(0)) ? 1 : 2;
     }
@@ -248,7 +249,7 @@ public:
     }
     if (count == 2)
       return 2;
-    if (disc < T(0))
+    if (!(disc >= T(0)))
       return 0;
     // A line running against the axis meets the far disc first: the wall lies between the
     // two disc parameters whatever their order.

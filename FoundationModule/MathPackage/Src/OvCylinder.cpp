@@ -9,7 +9,7 @@ template class OvCylinder<float>;
 template class OvCylinder<double>;
 
 // The steps of OvRay<float>::intersectWithCylinder, run on the direction as given: a ray
-// would normalise it.
+// would normalise it. As there, a NaN in the line or the cylinder meets nothing.
 int intersectRayWithCylinder(const OvVec3<float>& origin, const OvVec3<float>& direction, const OvVec3<float>& p0,
                              const OvVec3<float>& p1, float radius)
 {
@@ -29,7 +29,7 @@ int intersectRayWithCylinder(const OvVec3<float>& origin, const OvVec3<float>& d
   const float dz = w.dot(direction);
   const float absDz = std::fabs(dz);
   if (isFloatAlmostEqual(absDz, 1.0f, 4))
-    return rr - p.x * p.x - p.y * p.y < 0.0f ? 0 : 2;
+    return rr - p.x * p.x - p.y * p.y >= 0.0f ? 2 : 0;
 
   const OvVec3<float> dir(u.dot(direction), v.dot(direction), dz);
   const float a0 = p.x * p.x + p.y * p.y - rr;
@@ -38,9 +38,9 @@ int intersectRayWithCylinder(const OvVec3<float>& origin, const OvVec3<float>& d
   const float disc = a1 * a1 - a0 * a2;
 
   if (isFloatAlmostEqual(absDz, 0.0f, 4)) {
-    if (std::fabs(p.z) > half)
+    if (!(std::fabs(p.z) <= half))
       return 0;
-    if (disc < 0.0f)
+    if (!(disc >= 0.0f))
       return 0;
     return isFloatAlmostEqual(disc, 0.0f, 4) ? 1 : 2;
   }
@@ -58,7 +58,7 @@ int intersectRayWithCylinder(const OvVec3<float>& origin, const OvVec3<float>& d
   }
   if (count == 2)
     return 2;
-  if (disc < 0.0f)
+  if (!(disc >= 0.0f))
     return 0;
   const float low = t0 < t1 ? t0 : t1;
   const float high = t0 < t1 ? t1 : t0;

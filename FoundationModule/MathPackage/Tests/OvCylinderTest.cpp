@@ -569,6 +569,34 @@ TEST(OvCylinderTest, LineCountTakesTheDirectionAsGiven)
   EXPECT_EQ(intersectRayWithCylinder(Vf(-5, 0, 2), Vf(2, 0, 0), Vf(0, 0, 0), Vf(0, 0, 4), 1.0f), 2);
 }
 
+// A NaN in the line or the cylinder meets nothing, whichever branch it reaches: the line
+// parallel to the axis, across it, or oblique. The ray and the free function agree.
+TEST(OvCylinderTest, LineCountWithNaNIsZero)
+{
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case
+  {
+    const char* name;
+    Vf origin;
+    Vf direction;
+    float radius;
+  };
+  const std::vector<Case> cases = {
+      {"NaN origin, across", Vf(nan, 0, 2), Vf(1, 0, 0), 1.0f},
+      {"NaN origin, parallel", Vf(nan, 0, -5), Vf(0, 0, 1), 1.0f},
+      {"NaN origin, oblique", Vf(0, nan, 2), Vf(0.6f, 0, 0.8f), 1.0f},
+      {"NaN direction", Vf(-5, 0, 2), Vf(nan, 0, 0), 1.0f},
+      {"NaN radius, across", Vf(-5, 0, 2), Vf(1, 0, 0), nan},
+      {"NaN radius, parallel", Vf(0.5f, 0, -5), Vf(0, 0, 1), nan},
+      {"NaN radius, oblique", Vf(0, 0, 2), Vf(0.6f, 0, 0.8f), nan},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    EXPECT_EQ(intersectRayWithCylinder(t.origin, t.direction, Vf(0, 0, 0), Vf(0, 0, 4), t.radius), 0);
+    EXPECT_EQ(OvRay<float>(t.origin, t.direction).intersectWithCylinder(Vf(0, 0, 0), Vf(0, 0, 4), t.radius), 0);
+  }
+}
+
 // A NaN in the cylinder or in the query holds nothing: no point is contained, and against
 // boxes, oriented boxes and frusta with a NaN face the cylinder is outside. The same
 // queries without the NaN find it inside.

@@ -489,6 +489,13 @@ TEST(OvSphereTest, RayDistance)
       // Every origin lies inside an infinite sphere, as inside an infinite box.
       {"infinite", OvSphere<double>(V(0, 0, 10), -1), OvRay<double>(V(0, 0, 0), V(0, 0, 1)), 0},
       {"infinite, pointing away", OvSphere<double>(V(0, 0, 10), -1), OvRay<double>(V(0, 5, 0), V(0, 1, 0)), 0},
+      // Degenerate spheres and rays.
+      {"a point on the ray", OvSphere<double>(V(0, 0, 10), 0), OvRay<double>(V(0, 0, 0), V(0, 0, 1)), 10},
+      {"a point beside the ray", OvSphere<double>(V(0, 1, 10), 0), OvRay<double>(V(0, 0, 0), V(0, 0, 1)), -1},
+      {"touching the surface", OvSphere<double>(V(0, 1, 10), 1), OvRay<double>(V(0, 0, 0), V(0, 0, 1)), 10},
+      {"NaN centre", OvSphere<double>(V(std::nan(""), 0, 10), 1), OvRay<double>(V(0, 0, 0), V(0, 0, 1)), -1},
+      {"NaN origin", OvSphere<double>(V(0, 0, 10), 1), OvRay<double>(V(0, std::nan(""), 0), V(0, 0, 1)), -1},
+      {"no direction", OvSphere<double>(V(0, 0, 10), 1), OvRay<double>(V(0, 0, 0), V(0, 0, 0)), -1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.sphere.intersects(c.ray), c.distance) << c.name;

@@ -6,7 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
+#include <QEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSplashScreen>
@@ -87,9 +87,36 @@ TEST(TvsQCWBApplicationTest, CancellingTheLoginGives2AndFinalizeReleasesTheServe
   EXPECT_EQ(application().getLanguageManager(), nullptr);
 }
 
-// The splash screen gives way to the login dialog as soon as the dialog is on screen: it
-// waits for a shown window, which a dialog shown only after it had finished never is for the
-// first second.
+// A visible login dialog, or null.
+QDialog* shownLoginDialog()
+{
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->isVisible() && widget->objectName() == QLatin1String("TvsQCWBLoginWidget"))
+      return qobject_cast<QDialog*>(widget);
+  return nullptr;
+}
+
+// Notes, when the splash screen is hidden, whether the login dialog is already on screen.
+class SplashHideWatch : public QObject
+{
+public:
+  int hides = 0;
+  bool dialogShownAtHide = false;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (event->type() == QEvent::Hide) {
+      ++hides;
+      dialogShownAtHide = shownLoginDialog() != nullptr;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// The splash screen gives way to a login dialog that is already on screen: the splash screen
+// waits for its successor's window to be shown, and a dialog shown only after the splash
+// screen had finished left the author a second with neither.
 TEST(TvsQCWBApplicationTest, TheSplashScreenGivesWayToTheLoginDialogAtOnce)
 {
   QTemporaryDir folder;
@@ -103,28 +130,26 @@ TEST(TvsQCWBApplicationTest, TheSplashScreenGivesWayToTheLoginDialogAtOnce)
   QSplashScreen splash(QPixmap(QStringLiteral(":/Talvessa/Splashscreen")));
   splash.show();
   QCoreApplication::processEvents();
-  QElapsedTimer timer;
-  qint64 untilDialog = -1;
-  // The answer comes once the splash screen has finished and the dialog is up: the dialog
-  // then runs (the splash screen's wait handles events while the dialog is not on screen yet).
+  SplashHideWatch watch;
+  splash.installEventFilter(&watch);
+  bool splashGoneWhileAsked = false;
+  // The answer comes once the splash screen has finished and the dialog is up.
   std::function<void()> whenUp;
   whenUp = [&]() {
-    QDialog* dialog = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (widget->isVisible() && widget->objectName() == QLatin1String("TvsQCWBLoginWidget"))
-        dialog = qobject_cast<QDialog*>(widget);
+    QDialog* dialog = shownLoginDialog();
     if (!dialog || splash.isVisible()) {
       QTimer::singleShot(5, whenUp);
       return;
     }
-    untilDialog = timer.elapsed();
+    splashGoneWhileAsked = true;
     dialog->findChild<QPushButton*>(QStringLiteral("mCancelButton"))->click();
   };
   QTimer::singleShot(5, whenUp);
-  timer.start();
   EXPECT_EQ(application().initialize(&splash, parameters, dataConfig, QString(), QString()), 2);
-  EXPECT_GE(untilDialog, 0);
-  EXPECT_LT(untilDialog, 950);
+  EXPECT_TRUE(splashGoneWhileAsked);
+  EXPECT_EQ(watch.hides, 1);
+  EXPECT_TRUE(watch.dialogShownAtHide);
+  splash.removeEventFilter(&watch);
   EXPECT_EQ(application().finalize(), RET_SUCCESS);
 }
 

@@ -339,6 +339,66 @@ TEST_F(ContentWorkbenchProgramTest, ALoginWhileTheServerIsDownCanBeTriedAgainOnc
   EXPECT_TRUE(reportsIn(mProgram.output()).isEmpty()) << mProgram.output().constData();
 }
 
+// Which servers the program logs in to comes from its arguments alone: the production servers
+// unless "USE_DEVELOP" stands among them, wherever it stands and written just so; a production
+// address in the settings file is put behind the domain of the user's native settings. Each
+// row's other section names no server that answers, so only a login through the section
+// expected opens the main window. A link argument names the editor and the content on the
+// standard output, and on such a start the program writes nothing else.
+TEST_F(ContentWorkbenchProgramTest, TheArgumentsChooseTheServersAndTheLinkIsEchoed)
+{
+  struct Row
+  {
+    const char* name;
+    QStringList arguments;
+    bool stage;              // the stage servers are the ones expected
+    QList<QByteArray> lines; // what the program writes, in order
+  };
+  const QString link = QStringLiteral("TALVESSACWB:/?editor=XX&&id==abc");
+  const Row rows[] = {
+      {"no argument: production", {}, false, {}},
+      {"another case is no switch", {QStringLiteral("use_develop")}, false, {}},
+      {"the link, then the switch",
+       {link, QStringLiteral("USE_DEVELOP")},
+       true,
+       {"starting editor : XX", "content id : abc"}},
+      {"the switch, then a link not read",
+       {QStringLiteral("USE_DEVELOP"), QStringLiteral("TalvessaCWB:/?Editor=LG")},
+       true,
+       {}},
+  };
+  const QString nowhere = QStringLiteral("http://127.0.0.1:1");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(mProgram.prepare(row.stage ? mServer->getBaseUrl() : nowhere));
+    {
+      QFile config(mProgram.configFile());
+      ASSERT_TRUE(config.open(QIODevice::Append | QIODevice::Text));
+      QByteArray production = "\n[ProductionOpenAPI]\n";
+      for (const char* kind : {"lm", "la", "lg", "sla"})
+        production += "OpenApi" + QByteArray(kind).toUpper() + "Server=/" + kind + "\n";
+      production += "OpenApiAuthServer=/auth/login\n";
+      config.write(production);
+    }
+    // Where Qt keeps the native settings of the user (the registry elsewhere).
+    const QString domainFile =
+        QFileInfo(mProgram.appDataFolder()).absolutePath() + QStringLiteral("/config/BRENMARK/TaLVeSSa-CWB.conf");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(domainFile).absolutePath()));
+    {
+      QFile domain(domainFile);
+      ASSERT_TRUE(domain.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      domain.write("[General]\nDomain=" + (row.stage ? nowhere : mServer->getBaseUrl()).toUtf8() + "\n");
+    }
+    const int from = mProgram.output().size();
+    const QString window = mProgram.startAndLogIn(row.arguments, cUser, cPassword);
+    ASSERT_FALSE(window.isEmpty()) << mProgram.output().constData();
+    EXPECT_TRUE(Talvessa::Testing::requestWindowClose(window));
+    EXPECT_EQ(mProgram.waitForExit(), 0) << mProgram.output().constData();
+    const QByteArray output = mProgram.output().mid(from);
+    EXPECT_EQ(reportsIn(output), row.lines) << output.constData();
+  }
+}
+
 // The program draws nothing through OpenGL: neither the login dialog nor the main window after
 // the login loads a GL driver (Mesa's GLX or EGL vendor library, its DRI driver), whose loading
 // would be the longest step of the start.

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -516,6 +517,47 @@ TEST_F(TvsQCWBLoginWidgetTest, TheFlagsSwitchTheDialogsTexts)
     shown.append(child<QPushButton>(dialog.get(), "mCancelButton")->text());
     EXPECT_EQ(shown, row.texts);
   }
+}
+
+// Each language's flag shows a picture of its own: a flag whose picture is missing is an empty
+// button, and two flags alike leave the author guessing.
+TEST_F(TvsQCWBLoginWidgetTest, EveryFlagShowsAPictureOfItsOwn)
+{
+  auto dialog = makeDialog();
+  dialog->show();
+  const QList<QPushButton*> buttons = flags(dialog.get());
+  ASSERT_EQ(buttons.size(), 5);
+  QList<QImage> pictures;
+  for (const QPushButton* button : buttons) {
+    SCOPED_TRACE(pictures.size());
+    EXPECT_TRUE(button->text().isEmpty());
+    const QImage picture = button->icon().pixmap(button->iconSize()).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(picture.isNull());
+    int opaque = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        opaque += qAlpha(picture.pixel(x, y)) > 0 ? 1 : 0;
+    EXPECT_GT(opaque, picture.width() * picture.height() / 2);
+    for (const QImage& other : pictures)
+      EXPECT_NE(picture, other);
+    pictures.append(picture);
+  }
+}
+
+// The author gives up while the answer is on its way: the dialog is gone when the answer
+// comes, and nobody is logged in by it.
+TEST_F(TvsQCWBLoginWidgetTest, AnAnswerComingAfterTheDialogIsGoneLogsNobodyIn)
+{
+  setCurrentUserId(QStringLiteral("users/before"));
+  auto dialog = makeDialog();
+  dialog->show();
+  type(dialog.get(), cUser, cPassword);
+  click(dialog.get(), "mOkButton");
+  dialog.reset();
+  ASSERT_TRUE(waitUntil([&]() { return pendingRequests(mHandler) == 0; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(getCurrentUserId(), QStringLiteral("users/before"));
+  EXPECT_FALSE(serverAcceptsTheHandlersCredentials());
 }
 
 TEST_F(TvsQCWBLoginWidgetTest, TheFormCarriesItsObjectNamesSizesAndLogo)

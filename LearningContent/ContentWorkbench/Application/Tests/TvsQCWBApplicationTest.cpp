@@ -87,6 +87,49 @@ TEST(TvsQCWBApplicationTest, CancellingTheLoginGives2AndFinalizeReleasesTheServe
   EXPECT_EQ(application().getLanguageManager(), nullptr);
 }
 
+// Without a data folder the front-end base does not start: the code comes back at once, no
+// login is offered, nothing of the server connection is made, and the end finds nothing to
+// release.
+TEST(TvsQCWBApplicationTest, AFailedBaseStartOffersNoLoginAndLeavesNothingToRelease)
+{
+  struct Row
+  {
+    const char* name;
+    TvsParameterMap parameters;
+  };
+  TvsParameterMap noSystem;
+  noSystem["CWB"]["LanguageFilesFolder"] = QStringLiteral(TVS_TRANSLATIONS_DIR);
+  noSystem["FinalOpenAPI"]["OpenApiAuthServer"] = cBase + "/auth/login";
+  TvsParameterMap noDataDir = noSystem;
+  noDataDir["System"]["Other"] = QStringLiteral("/tmp");
+  const Row rows[] = {{"no section System", noSystem}, {"no key DataDir", noDataDir}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TvsParameterMap dataConfig;
+    dataConfig["CWB"]["Version"] = 1;
+    // A dialog offered by mistake is cancelled, so that the case ends.
+    int dialogsShown = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&]() {
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->objectName() == QLatin1String("TvsQCWBLoginWidget")) {
+          ++dialogsShown;
+          qobject_cast<QDialog*>(widget)->reject();
+        }
+    });
+    watch.start(10);
+    EXPECT_EQ(application().initialize(nullptr, row.parameters, dataConfig, QString(), QString()), RET_FAILURE);
+    watch.stop();
+    EXPECT_EQ(dialogsShown, 0);
+    EXPECT_EQ(application().getRequestBuilder(), nullptr);
+    EXPECT_EQ(application().getNetworkRequestHandler(), nullptr);
+    EXPECT_EQ(application().getContentDataModel(), nullptr);
+    EXPECT_EQ(application().getMainWindow(), nullptr);
+    EXPECT_EQ(application().getLanguageManager(), nullptr);
+    EXPECT_EQ(application().finalize(), RET_SUCCESS);
+  }
+}
+
 // A visible login dialog, or null.
 QDialog* shownLoginDialog()
 {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -100,6 +101,18 @@ TEST_P(ContentWorkbenchProgramTest, TheLoginDialogDecidesHowTheProgramEnds)
   const QByteArray output = mProgram.output() + mServer->getOutput();
   EXPECT_FALSE(output.contains(cPassword.toUtf8()));
   EXPECT_FALSE(output.contains(QByteArray("wrong-").append(cPassword.toUtf8())));
+  // Nor was it kept in any file the program wrote: its settings, its configurations, its
+  // style sheet, anything below its folders.
+  const QString runFolder = QFileInfo(mProgram.appDataFolder()).absolutePath();
+  QDirIterator files(runFolder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+  int looked = 0;
+  while (files.hasNext()) {
+    QFile file(files.next());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    EXPECT_FALSE(file.readAll().contains(cPassword.toUtf8())) << file.fileName().toStdString();
+    ++looked;
+  }
+  EXPECT_GE(looked, 3); // at least the settings file and the two configurations
 
   // Both ways the program wrote the user configuration and, at its end, the data
   // configuration into the application-data folder it was given.

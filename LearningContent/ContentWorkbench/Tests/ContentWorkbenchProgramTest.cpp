@@ -352,6 +352,27 @@ TEST_F(ContentWorkbenchProgramTest, ALoginWhileTheServerIsDownCanBeTriedAgainOnc
   EXPECT_TRUE(reportsIn(mProgram.output()).isEmpty()) << mProgram.output().constData();
 }
 
+// On a desktop that names no application-data folder the shipped settings' "%APPDATA%" is the
+// user's configuration folder: the user configuration, the generated style sheet and, at the
+// end, the data configuration go there, and a first start there reports nothing.
+TEST_F(ContentWorkbenchProgramTest, WithoutAnApplicationDataFolderTheFilesGoToTheUsersConfigurationFolder)
+{
+  mProgram.withoutAppDataVariable();
+  const QString window = mProgram.startAndLogIn({QStringLiteral("USE_DEVELOP")}, cUser, cPassword);
+  ASSERT_FALSE(window.isEmpty()) << mProgram.output().constData();
+  EXPECT_TRUE(Talvessa::Testing::requestWindowClose(window));
+  EXPECT_EQ(mProgram.waitForExit(), 0) << mProgram.output().constData();
+  EXPECT_TRUE(reportsIn(mProgram.output()).isEmpty()) << mProgram.output().constData();
+  const QString folder = mProgram.userConfigFolder() + QStringLiteral("/Talvessa");
+  for (const char* file : {"/user.ini", "/config.ini"}) {
+    QSettings settings(folder + QLatin1String(file), QSettings::IniFormat);
+    EXPECT_EQ(settings.value(QStringLiteral("CWB/Version")).toInt(), 1) << file;
+    EXPECT_EQ(settings.value(QStringLiteral("CWB/Language")).toString(), QStringLiteral("English")) << file;
+  }
+  EXPECT_GT(QFileInfo(folder + QStringLiteral("/Style/generated.qss")).size(), 0);
+  EXPECT_FALSE(QFileInfo::exists(mProgram.appDataFolder()));
+}
+
 // Which servers the program logs in to comes from its arguments alone: the production servers
 // unless "USE_DEVELOP" stands among them, wherever it stands and written just so; a production
 // address in the settings file is put behind the domain of the user's native settings. Each

@@ -102,12 +102,21 @@ public:
   // Runs `program` instead of the copy of ContentWorkbench (a reference program).
   void setProgram(const QString& program) { mProgram = program; }
 
+  // The user's configuration folder, where the program keeps its files when no application-data
+  // folder is named.
+  QString userConfigFolder() const { return mFolder.filePath(QStringLiteral("config")); }
+  // The next starts name no application-data folder ("APPDATA" not set, as on a desktop here).
+  void withoutAppDataVariable() { mWithAppDataVariable = false; }
+
   bool start(const QStringList& arguments)
   {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("APPDATA"), appDataFolder());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), mFolder.filePath(QStringLiteral("config")));
+    if (mWithAppDataVariable)
+      environment.insert(QStringLiteral("APPDATA"), appDataFolder());
+    else
+      environment.remove(QStringLiteral("APPDATA"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), userConfigFolder());
     // A session's private run-time folder, as a desktop session gives every program.
     const QString runtime = mFolder.filePath(QStringLiteral("runtime"));
     QDir().mkpath(runtime);
@@ -280,6 +289,7 @@ private:
   QString mProgram;
   QProcess mProcess;
   QByteArray mOutput;
+  bool mWithAppDataVariable = true;
 };
 
 } // namespace Testing

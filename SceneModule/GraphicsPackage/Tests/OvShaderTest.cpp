@@ -474,7 +474,9 @@ TEST_F(OvShaderTest, AShaderDrawnAgainSetsWhatChangedInBetween)
   // The device lets go of the functions and objects of the table before they end.
   mShader->render(device());
   device().setTextureUnitEnabled(0, false);
-  device().setMaterial(*emissiveMaterial());
+  OvMaterial* plain = emissiveMaterial();
+  device().setMaterial(*plain);
+  release(plain);
   release(other);
   release(greenState);
   release(red);

@@ -129,8 +129,10 @@ protected:
   }
 
   // Runs `answer` on the login dialog once it is offered (it runs its own event loop, inside
-  // the wait for it), then waits until it has closed; false when none came.
-  bool answerTheOffer(const std::function<void(TvsQCWBLoginWidget&)>& answer)
+  // the wait for it, or inside `meanwhile`, run once the watch has begun), then waits until it
+  // has closed; false when none came.
+  bool answerTheOffer(const std::function<void(TvsQCWBLoginWidget&)>& answer,
+                      const std::function<void()>& meanwhile = {})
   {
     bool answered = false;
     QTimer poll;
@@ -144,29 +146,18 @@ protected:
       answer(*dialog);
     });
     poll.start(10);
+    if (meanwhile)
+      meanwhile();
     return waitUntil([&] { return answered && !mRenewal->getLoginDialog(); }, 60000);
   }
 
   // Runs `pSave`, a save the server refuses for the session it forgot, and logs in with the
-  // author's password once the login is offered: the dialog runs its own event loop and may come
-  // before the save's notice, inside the wait for it. The notice in `pNotice`; false when no
-  // login was offered or its dialog did not close.
+  // author's password once the login is offered: the dialog may come before the save's notice,
+  // inside the wait for it. The notice in `pNotice`; false when no login was offered or its
+  // dialog did not close.
   bool saveAndLogInWhenOffered(const std::function<QString()>& pSave, QString& pNotice)
   {
-    bool offered = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&]() {
-      TvsQCWBLoginWidget* dialog = mRenewal->getLoginDialog();
-      if (offered || !dialog || !dialog->isVisible())
-        return;
-      // First: logging in runs the event loop, and the timer with it.
-      offered = true;
-      ++mOffers;
-      logIn(*dialog, cPassword);
-    });
-    poll.start(10);
-    pNotice = pSave();
-    return waitUntil([&] { return offered && !mRenewal->getLoginDialog(); }, 60000);
+    return answerTheOffer([](TvsQCWBLoginWidget& dialog) { logIn(dialog, cPassword); }, [&] { pNotice = pSave(); });
   }
 
   static QString notice(TvsQCWBLoginWidget& dialog)

@@ -15,10 +15,10 @@ namespace Talvessa {
 
 class TvsQMetadataWidget;
 
-// One tickable, removable entry of a metadata value list: a click anywhere on it toggles
-// the tick (its list toggles its current entry on Space), and its delete button shows while
-// the pointer is over it. Inside a
-// TvsQMetadataWidget it reports to that widget. GUI thread only.
+// One tickable, removable entry of a metadata value list: a click anywhere on it, its tick
+// included, toggles the tick, and a double click toggles it once, as its first click does (its
+// list toggles its current entry on Space); its delete button shows while the pointer is over
+// it. Inside a TvsQMetadataWidget it reports to that widget. GUI thread only.
 class TVS_EDITION_TOOLS_COMMON_API TvsQCheckableItem : public QWidget
 {
   Q_OBJECT
@@ -52,6 +52,8 @@ protected slots:
 protected:
   void enterEvent(QEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
@@ -60,6 +62,10 @@ private:
   QListWidgetItem* mListWidgetItem;
   QString mName;
   bool mChecked;
+  // The last mouse event the entry got was a release that toggled it.
+  bool mClickEnded;
+  // The next release ends a double click whose first click toggled the entry already.
+  bool mEndsDoubleClick;
 };
 
 } // namespace Talvessa

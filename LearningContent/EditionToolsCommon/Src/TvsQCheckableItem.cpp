@@ -26,6 +26,8 @@ TvsQCheckableItem::TvsQCheckableItem(const QString& pName, QWidget* parent)
   , mListWidgetItem(nullptr)
   , mName(pName)
   , mChecked(false)
+  , mClickEnded(false)
+  , mEndsDoubleClick(false)
 {
   mUi->setupUi(this);
   mUi->mItemLabel->setText(pName);
@@ -36,6 +38,9 @@ TvsQCheckableItem::TvsQCheckableItem(const QString& pName, QWidget* parent)
   mUi->mDeleteButton->setToolTip(tr("Remove this value"));
   // The tick only shows the state: Tab went through every entry's, where Space did nothing.
   mUi->mIconButton->setFocusPolicy(Qt::NoFocus);
+  // Nor does it take a click: pressed as a button, it kept the click from the entry, so a click
+  // on the tick ticked nothing.
+  mUi->mIconButton->setAttribute(Qt::WA_TransparentForMouseEvents);
   // A quick double click on the delete button removes this value alone: the entry moved up in
   // its place is neither ticked nor removed.
   guardRowClicks(this, {mUi->mDeleteButton});
@@ -106,12 +111,37 @@ void TvsQCheckableItem::leaveEvent(QEvent* event)
   QWidget::leaveEvent(event);
 }
 
+void TvsQCheckableItem::mousePressEvent(QMouseEvent* event)
+{
+  // Also called for a double click, by QWidget's handler of it.
+  if (event->type() == QEvent::MouseButtonPress)
+    mClickEnded = false;
+  QWidget::mousePressEvent(event);
+}
+
+void TvsQCheckableItem::mouseDoubleClickEvent(QMouseEvent* event)
+{
+  // A double click comes in place of its second press, after the first press and release have
+  // toggled the entry: its release toggled the entry back, and in a single-choice list a level
+  // double-clicked lost its tick and the level chosen before it too. The double click counts as
+  // the click it began with; one the entry got without that click is a click of its own.
+  const bool secondClick = mClickEnded;
+  QWidget::mouseDoubleClickEvent(event);
+  mClickEnded = false;
+  mEndsDoubleClick = secondClick;
+}
+
 void TvsQCheckableItem::mouseReleaseEvent(QMouseEvent* event)
 {
+  const bool endsDoubleClick = mEndsDoubleClick;
+  mEndsDoubleClick = false;
+  mClickEnded = false;
   // A press taken away from the entry before the release is no click: the release, which the
   // entry gets wherever the pointer went, ticked the entry all the same.
-  if (rect().contains(event->pos()))
+  if (!endsDoubleClick && rect().contains(event->pos())) {
     toggle();
+    mClickEnded = true;
+  }
   QWidget::mouseReleaseEvent(event);
 }
 

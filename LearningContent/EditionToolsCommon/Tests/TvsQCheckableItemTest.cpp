@@ -10,6 +10,10 @@
 #include <QListWidgetItem>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QWindow>
+
+#include <string>
+#include <vector>
 
 using namespace Talvessa;
 
@@ -139,6 +143,63 @@ TEST(TvsQCheckableItemListTest, ADoubleClickOnADeleteButtonRemovesOneEntryAndTic
     QTest::mouseClick(entry(0)->findChild<QLabel*>(QStringLiteral("mItemLabel")), Qt::LeftButton);
     EXPECT_TRUE(entry(0)->isChecked());
   }
+}
+
+// An author double-clicks a value, on its tick or on its name: the double click ends as the
+// single click its first press and release made. Qt hands a widget the first press and release,
+// then the double click in place of the second press, and the last release; the test sends them
+// so to the widget under the pointer, and through the window as the platform delivers them.
+TEST(TvsQCheckableItemListTest, ADoubleClickEndsAsASingleClick)
+{
+  const QStringList values{QStringLiteral("Basic"), QStringLiteral("Elementary"), QStringLiteral("Advanced")};
+  const struct
+  {
+    const char* what;
+    const char* category;
+    int clicked;
+    // Basic is ticked at the start; the ticks after the double click, in list order.
+    std::vector<bool> ticked;
+  } cases[] = {
+      {"another level: it alone is ticked", "Educational Level", 1, {false, true, false}},
+      {"the ticked level: none is", "Educational Level", 0, {false, false, false}},
+      {"another language: both are ticked", "Language", 1, {true, true, false}},
+      {"the ticked language: it is no longer", "Language", 0, {false, false, false}},
+  };
+  for (const auto& row : cases)
+    for (const char* area : {"mIconButton", "mItemLabel"})
+      for (const bool throughWindow : {false, true}) {
+        SCOPED_TRACE(std::string(row.what) + ", on " + area + (throughWindow ? ", through the window" : ""));
+        TvsQMetadataWidget list(QString::fromLatin1(row.category), values, {QStringLiteral("Basic")}, nullptr);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        auto* rows = list.findChild<QListWidget*>(QStringLiteral("mMetadataListWidget"));
+        const auto entry = [&](int i) { return qobject_cast<TvsQCheckableItem*>(rows->itemWidget(rows->item(i))); };
+        auto* part = entry(row.clicked)->findChild<QWidget*>(QString::fromLatin1(area));
+        ASSERT_NE(part, nullptr);
+        const QPoint spot = list.mapFromGlobal(part->mapToGlobal(part->rect().center()));
+        if (throughWindow) {
+          QWindow* window = list.windowHandle();
+          ASSERT_NE(window, nullptr);
+          QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, spot);
+        } else {
+          QWidget* under = list.childAt(spot);
+          ASSERT_NE(under, nullptr);
+          const QPoint local = under->mapFrom(&list, spot);
+          QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, local);
+          QTest::mouseDClick(under, Qt::LeftButton, Qt::NoModifier, local);
+          QTest::mouseRelease(under, Qt::LeftButton, Qt::NoModifier, local);
+        }
+        for (int i = 0; i < rows->count(); ++i)
+          EXPECT_EQ(entry(i)->isChecked(), row.ticked[i]) << entry(i)->getName().toStdString();
+
+        // A single click and Space still toggle the value once each.
+        QTest::mouseClick(entry(2)->findChild<QLabel*>(QStringLiteral("mItemLabel")), Qt::LeftButton);
+        EXPECT_TRUE(entry(2)->isChecked());
+        rows->setFocus();
+        rows->setCurrentRow(2);
+        QTest::keyClick(rows, Qt::Key_Space);
+        EXPECT_FALSE(entry(2)->isChecked());
+      }
 }
 
 TEST_F(TvsQCheckableItemTest, KeepsItsListRow)

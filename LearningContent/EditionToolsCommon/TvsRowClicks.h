@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QWidget;
 
 namespace Talvessa {
@@ -19,5 +20,13 @@ namespace Talvessa {
 // its first press and release made: the double click does not press them again. The row and
 // the buttons stay guarded for their lives. GUI thread.
 TVS_EDITION_TOOLS_COMMON_API void guardRowClicks(QWidget* row, std::initializer_list<QAbstractButton*> oneShotButtons);
+
+// Makes a double click on a check box of the view's items toggle it once, as its first click
+// does. Qt gives the double click in place of the second press and toggles the box again on the
+// release after it, so a value double-clicked was left as it was before. The release that ends
+// a double click is kept from the view when the click it began with toggled the item under the
+// pointer; a double click elsewhere on an item goes on as before. For the view's life. GUI
+// thread.
+TVS_EDITION_TOOLS_COMMON_API void guardCheckDoubleClicks(QAbstractItemView* view);
 
 } // namespace Talvessa

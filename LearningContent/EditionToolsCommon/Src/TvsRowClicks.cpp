@@ -1,10 +1,12 @@
 #include "EditionToolsCommon/TvsRowClicks.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QStyleHints>
 #include <QVariant>
@@ -132,7 +134,67 @@ void trackRowClicks()
   application->installEventFilter(tracker);
 }
 
+// Watches the viewport of one item view: remembers the check state of the item a release is
+// over, so that a double click after it knows whether that release toggled the item.
+class TvsCheckDoubleClickGuard : public QObject
+{
+public:
+  explicit TvsCheckDoubleClickGuard(QAbstractItemView* view)
+    : QObject(view)
+    , mView(view)
+  {
+    view->viewport()->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (watched != mView->viewport())
+      return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      mEndsDoubleClick = false;
+      break;
+    case QEvent::MouseButtonDblClick: {
+      const QModelIndex index = mView->indexAt(static_cast<const QMouseEvent*>(event)->pos());
+      // The first click of this double click changed the box of the item under the pointer.
+      mEndsDoubleClick = index.isValid() && index == mReleasedOn && index.data(Qt::CheckStateRole) != mStateBefore;
+      mReleasedOn = QPersistentModelIndex();
+      break;
+    }
+    case QEvent::MouseButtonRelease: {
+      if (mEndsDoubleClick) {
+        mEndsDoubleClick = false;
+        event->accept();
+        return true;
+      }
+      const QModelIndex index = mView->indexAt(static_cast<const QMouseEvent*>(event)->pos());
+      mReleasedOn = index;
+      mStateBefore = index.data(Qt::CheckStateRole);
+      break;
+    }
+    default:
+      break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  QAbstractItemView* mView;
+  // The item the last release was over, and its check state before that release.
+  QPersistentModelIndex mReleasedOn;
+  QVariant mStateBefore;
+  // The next release ends a double click whose first click toggled the box already.
+  bool mEndsDoubleClick = false;
+};
+
 } // namespace
+
+void guardCheckDoubleClicks(QAbstractItemView* view)
+{
+  if (view != nullptr)
+    new TvsCheckDoubleClickGuard(view);
+}
 
 void guardRowClicks(QWidget* row, std::initializer_list<QAbstractButton*> oneShotButtons)
 {

@@ -10,7 +10,6 @@
 #include <QListWidgetItem>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -176,19 +175,7 @@ TEST(TvsQCheckableItemListTest, ADoubleClickEndsAsASingleClick)
         const auto entry = [&](int i) { return qobject_cast<TvsQCheckableItem*>(rows->itemWidget(rows->item(i))); };
         auto* part = entry(row.clicked)->findChild<QWidget*>(QString::fromLatin1(area));
         ASSERT_NE(part, nullptr);
-        const QPoint spot = list.mapFromGlobal(part->mapToGlobal(part->rect().center()));
-        if (throughWindow) {
-          QWindow* window = list.windowHandle();
-          ASSERT_NE(window, nullptr);
-          QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, spot);
-        } else {
-          QWidget* under = list.childAt(spot);
-          ASSERT_NE(under, nullptr);
-          const QPoint local = under->mapFrom(&list, spot);
-          QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, local);
-          QTest::mouseDClick(under, Qt::LeftButton, Qt::NoModifier, local);
-          QTest::mouseRelease(under, Qt::LeftButton, Qt::NoModifier, local);
-        }
+        ASSERT_NO_FATAL_FAILURE(Testing::doubleClickAt(part, part->rect().center(), throughWindow));
         for (int i = 0; i < rows->count(); ++i)
           EXPECT_EQ(entry(i)->isChecked(), row.ticked[i]) << entry(i)->getName().toStdString();
 

@@ -24,6 +24,7 @@
 #include <QToolTip>
 #include <QTranslator>
 #include <QWidget>
+#include <QWindow>
 
 #include "PlatformLayer/Tests/OvRefusingFolder.h"
 
@@ -242,6 +243,27 @@ inline void restPointerOver(QWidget* widget, const QPoint& local)
   QCoreApplication::instance()->removeEventFilter(&swallow);
   for (QWidget* under = widget; under != nullptr; under = under->parentWidget())
     under->setAttribute(Qt::WA_UnderMouse, true);
+}
+
+// A double click at `local` in the widget, delivered as Qt gives it to widgets: a press and a
+// release, the double click in place of the second press, and the last release. Through the
+// window the platform's events go through Qt's own double-click detection and its choice of
+// the widget under the pointer; otherwise they go to the widget under that point.
+inline void doubleClickAt(QWidget* widget, const QPoint& local, bool throughWindow)
+{
+  QWidget* window = widget->window();
+  const QPoint inWindow = widget->mapTo(window, local);
+  if (throughWindow) {
+    ASSERT_NE(window->windowHandle(), nullptr);
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
+    return;
+  }
+  QWidget* under = window->childAt(inWindow);
+  ASSERT_NE(under, nullptr);
+  const QPoint at = under->mapFrom(window, inWindow);
+  QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(under, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(under, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 // The pointer entering or leaving a widget.

@@ -12,6 +12,7 @@
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 #include "EditionToolsCommon/TvsQMetadataEditorDialog.h"
+#include "EditionToolsCommon/TvsRowClicks.h"
 #include "EditionToolsCommon/TvsViewFitting.h"
 #include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
 
@@ -74,6 +75,8 @@ TvsQLearningActionEditorWidget::TvsQLearningActionEditorWidget(TvsQLearningConte
   populateTree(category, mUi->mLearningActionTree->invisibleRootItem(), true);
   // The execution's view beside it keeps its room: a category wider than the tree scrolls.
   showTreeItemsWhole(mUi->mLearningActionTree);
+  // A category double-clicked is filed under, as with a click, not filed and taken out again.
+  guardCheckDoubleClicks(mUi->mLearningActionTree);
 
   mUi->mDescriptionWidget->setMaxLength(100);
   mUi->mDescriptionWidget->setEmptyText(tr("Please enter a description."));

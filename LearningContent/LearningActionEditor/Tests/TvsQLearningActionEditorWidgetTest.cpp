@@ -63,7 +63,8 @@ class TvsQLearningActionEditorWidgetTest : public Testing::ActionEditorTest
 protected:
   QString lastName() { return mNames->isEmpty() ? QString() : mNames->last().at(1).toString(); }
 
-  void clickCheckBox(const QString& name)
+  // The centre of the check box of the category shown as `name`, scrolled into view.
+  void findCheckBox(const QString& name, QPoint& centre)
   {
     const QList<QTreeWidgetItem*> items =
         tree()->findItems(ontologyTermText(name), Qt::MatchExactly | Qt::MatchRecursive);
@@ -74,8 +75,14 @@ protected:
     option.rect = tree()->visualItemRect(items[0]);
     option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
     option.text = name;
-    const QRect box = tree()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree());
-    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    centre = tree()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree()).center();
+  }
+
+  void clickCheckBox(const QString& name)
+  {
+    QPoint box;
+    ASSERT_NO_FATAL_FAILURE(findCheckBox(name, box));
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, box);
   }
 };
 
@@ -162,6 +169,26 @@ TEST_F(TvsQLearningActionEditorWidgetTest, TheCategoryTreeFilesTheActionUnderChe
   EXPECT_EQ(shown()->getLAOCategories(), QStringList{name});
   shown()->removeLAOCategory(name);
   EXPECT_TRUE(checkedItems().isEmpty());
+}
+
+// A double click on a category's box files the action under it, or takes it out, once, as a
+// click does.
+TEST_F(TvsQLearningActionEditorWidgetTest, ADoubleClickOnACategoryFilesTheActionOnce)
+{
+  for (const bool throughWindow : {false, true}) {
+    SCOPED_TRACE(throughWindow ? "through the window" : "to the tree");
+    mEditor->initialize(QString());
+    ASSERT_NE(shown(), nullptr);
+    const QString name = storedName(tree()->topLevelItem(0)->text(0));
+    QPoint box;
+    ASSERT_NO_FATAL_FAILURE(findCheckBox(name, box));
+    ASSERT_NO_FATAL_FAILURE(Testing::doubleClickAt(tree()->viewport(), box, throughWindow));
+    EXPECT_EQ(shown()->getLAOCategories(), QStringList{name});
+    EXPECT_EQ(checkedItems(), QStringList{name});
+    ASSERT_NO_FATAL_FAILURE(Testing::doubleClickAt(tree()->viewport(), box, throughWindow));
+    EXPECT_TRUE(shown()->getLAOCategories().isEmpty());
+    EXPECT_TRUE(checkedItems().isEmpty());
+  }
 }
 
 // In another language the tree shows the categories in it, and files the ontology's names.

@@ -4,6 +4,7 @@
 
 #include "Core/TvsOntology.h"
 #include "EditionToolsCommon/TvsOntologyTexts.h"
+#include "EditionToolsCommon/TvsRowClicks.h"
 #include "EditionToolsCommon/TvsViewFitting.h"
 
 #include <QJsonArray>
@@ -47,6 +48,8 @@ TvsQLAMConditionWidget::TvsQLAMConditionWidget(const QString& category, QWidget*
   if (position >= 0 && loadOntologyCategory(category, ontologyCategory) == RET_SUCCESS)
     populateTree(ontologyCategory, mUi->mConditionsTreeWidget->invisibleRootItem(), true);
   showTreeItemsWhole(mUi->mConditionsTreeWidget);
+  // A value double-clicked is chosen, as with a click.
+  guardCheckDoubleClicks(mUi->mConditionsTreeWidget);
 }
 
 TvsQLAMConditionWidget::~TvsQLAMConditionWidget()

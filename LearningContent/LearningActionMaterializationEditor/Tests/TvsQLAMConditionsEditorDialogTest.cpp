@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Compiled together with the other tests of the program: its names stay its own.
@@ -124,6 +125,44 @@ TEST_F(TvsQLAMConditionsEditorDialogTest, ClickedValuesComeBackInNameOrderEachOn
   clickValue(&mDialog, 1, "Writing_impairment");
   EXPECT_EQ(mDialog.getResult(), parseArray(R"([{"type": "Global_disabilities", "values": ["Writing_impairment"]},
                                                {"type": "Difficulty", "values": ["Medium"]}])"));
+}
+
+// A double click on a value's box chooses or drops it as a click does; on its name, as a click
+// there, it changes nothing.
+TEST_F(TvsQLAMConditionsEditorDialogTest, ADoubleClickOnAValueEndsAsASingleClick)
+{
+  const struct
+  {
+    const char* what;
+    bool chosenBefore;
+    bool onTheBox;
+    bool chosenAfter;
+  } cases[] = {
+      {"on the box of a value not chosen", false, true, true},
+      {"on the box of a chosen value", true, true, false},
+      {"on the name of a value not chosen", false, false, false},
+      {"on the name of a chosen value", true, false, true},
+  };
+  const QJsonArray chosen = parseArray(R"([{"type": "Global_disabilities", "values": ["Speech_impairment"]}])");
+  for (const auto& row : cases)
+    for (const bool throughWindow : {false, true}) {
+      SCOPED_TRACE(std::string(row.what) + (throughWindow ? ", through the window" : ""));
+      mDialog.edit(row.chosenBefore ? chosen : QJsonArray());
+      QTreeWidget* tree = panels().at(1)->findChild<QTreeWidget*>(QStringLiteral("mConditionsTreeWidget"));
+      const QList<QTreeWidgetItem*> items =
+          tree->findItems(ontologyTermText(QStringLiteral("Speech_impairment")), Qt::MatchExactly | Qt::MatchRecursive);
+      ASSERT_EQ(items.size(), 1);
+      tree->scrollToItem(items[0]);
+      const QPoint box = checkBoxCentre(tree, items[0]);
+      const QRect line = tree->visualItemRect(items[0]);
+      const QPoint name(std::min(line.right() - 2, box.x() + 40), line.center().y());
+      ASSERT_NO_FATAL_FAILURE(doubleClickAt(tree->viewport(), row.onTheBox ? box : name, throughWindow));
+      EXPECT_EQ(mDialog.getResult(), row.chosenAfter ? chosen : QJsonArray());
+      EXPECT_EQ(title(1)->isEnabled(), row.chosenAfter);
+      // A click of its own still toggles the value.
+      clickValue(&mDialog, 1, "Speech_impairment");
+      EXPECT_EQ(mDialog.getResult(), row.chosenAfter ? QJsonArray() : chosen);
+    }
 }
 
 TEST_F(TvsQLAMConditionsEditorDialogTest, FillWithOnlyUnknownNamesChecksNothingYetEnablesTheTitle)

@@ -142,14 +142,17 @@ public:
   explicit TvsCheckDoubleClickGuard(QAbstractItemView* view)
     : QObject(view)
     , mView(view)
+    , mViewport(view->viewport())
   {
-    view->viewport()->installEventFilter(this);
+    mViewport->installEventFilter(this);
   }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override
   {
-    if (watched != mView->viewport())
+    // The viewport's own pointer: while the view ends, its viewport still gets events after the
+    // view is no longer a scroll area to ask.
+    if (watched != mViewport)
       return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -181,6 +184,7 @@ protected:
 
 private:
   QAbstractItemView* mView;
+  QWidget* mViewport;
   // The item the last release was over, and its check state before that release.
   QPersistentModelIndex mReleasedOn;
   QVariant mStateBefore;

@@ -196,7 +196,12 @@ private:
     uint32_t version;
     uint32_t deviceObject;
     uintptr_t offset; // where the array pointers start in the bound buffer object
+    // The shared page the pointers were set in (cNoPage for a buffer object of its own), with
+    // the count of deleted buffer objects then: the page holds its name while none was deleted.
+    uint32_t page;
+    uint64_t deletions;
   };
+  static constexpr uint32_t cNoPage = 0xFFFFFFFFu;
 
   // Float copies of the attribute arrays of a vertex buffer whose components are 64-bit
   // integers, which OpenGL cannot read: as they were made from the buffer's data, by array

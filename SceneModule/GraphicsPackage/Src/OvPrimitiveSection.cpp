@@ -460,6 +460,24 @@ uint64_t indexBytes(const OvIndexBuffer& buffer)
   return uint64_t(hasWideIndices(buffer) ? 4u : buffer.getIndexSize()) * buffer.getNbIndices();
 }
 
+// The range of a shared page that holds the index buffer's indices as they are, unchanged
+// since they went there: binding its page is all a draw needs. Null when a change of data or
+// usage, a count or a size the range does not hold, indices drawn from a copy or data gone ask
+// for the whole way.
+const OvBufferPages::OvRange* steadyIndexRange(const OvIndexBuffer& indexBuffer)
+{
+  const uint32_t handle = indexBuffer.getDeviceObject();
+  if (!OvBufferPages::isHandle(handle) || indexBuffer.isDataModified() || hasWideIndices(indexBuffer) ||
+      !OvGraphics::OpenGL::getSupportedExtensions().ARB_vertex_buffer_object)
+    return nullptr;
+  const OvBufferPages::OvRange* range = bufferPages().find(handle);
+  if (range == nullptr || range->size != uint64_t(indexBuffer.getIndexSize()) * indexBuffer.getNbIndices() ||
+      (range->size > 0 && !(indexBuffer.getDataBuffer() && indexBuffer.getDataBuffer()->getData() != nullptr)) ||
+      indexBuffer.isUsageModified())
+    return nullptr;
+  return range;
+}
+
 // A 64-bit integer component as a float, normalised as OpenGL would the integers.
 float wideValue(const unsigned char* at, bool isSigned, bool normalised)
 {
@@ -1059,18 +1077,19 @@ bool OvPrimitiveSection::reachesFromBoundVertices(const OvPrimitive& primitive)
     return false;
   const OvVertexBuffer* buffer = primitive.getVertexBuffer(0);
   OvBoundVertexBuffer& bound = mBoundVertexBuffers.front();
-  if (buffer == nullptr || buffer->getVertexAttributeDivisor() != 0 || buffer->isDataModified() ||
-      buffer->isUsageModified() || bound.buffer->getVertexAttributeDivisor() != 0)
-    return false;
-  const uint32_t deviceObject = buffer->getDeviceObject();
-  const OvBufferPages::OvRange* range = bufferPages().find(deviceObject);
-  const OvBufferPages::OvRange* boundRange = bufferPages().find(bound.deviceObject);
-  if (range == nullptr || boundRange == nullptr || bound.deviceObject != bound.buffer->getDeviceObject() ||
-      range->page != boundRange->page || range->size != bufferBytes(*buffer))
+  // The bound arrays lie in a page that still has the name they were set with.
+  if (bound.page == cNoPage || bound.deletions != gBufferDeletions || buffer == nullptr ||
+      buffer->getVertexAttributeDivisor() != 0 || buffer->isDataModified() || buffer->isUsageModified() ||
+      bound.buffer->getVertexAttributeDivisor() != 0)
     return false;
   const OvVertexFormat* format = buffer->getVertexFormat();
   const OvVertexFormat* boundFormat = bound.buffer->getVertexFormat();
   if (format == nullptr || boundFormat == nullptr)
+    return false;
+  const uint32_t deviceObject = buffer->getDeviceObject();
+  const OvBufferPages::OvRange* range = bufferPages().find(deviceObject);
+  const int64_t stride = format->getVertexSize();
+  if (range == nullptr || range->page != bound.page || range->size != uint64_t(stride) * buffer->getNbVertices())
     return false;
   if (format != boundFormat) {
     if (format->getVertexSize() != boundFormat->getVertexSize() ||
@@ -1080,14 +1099,15 @@ bool OvPrimitiveSection::reachesFromBoundVertices(const OvPrimitive& primitive)
       if (!(format->getAttribute(i) == boundFormat->getAttribute(i)))
         return false;
   }
-  const int64_t stride = format->getVertexSize();
   const int64_t delta = int64_t(range->offset) - int64_t(bound.offset);
   // Vertices before the bound pointers cannot be reached: an index plus the base vertex must
   // stay at or above zero.
   if (stride == 0 || delta < 0 || delta % stride != 0 || delta / stride > INT32_MAX)
     return false;
   mBaseVertex = int32_t(delta / stride);
-  bound = {buffer, buffer->getVersion(), deviceObject, bound.offset};
+  bound.buffer = buffer;
+  bound.version = buffer->getVersion();
+  bound.deviceObject = deviceObject;
   return true;
 }
 
@@ -1112,8 +1132,10 @@ void OvPrimitiveSection::setMultiVertexBuffers(const OvPrimitive& primitive)
       continue;
     (this->*mSetVertexBuffer)(*buffer);
     buffer->resetDataModified();
-    bound.push_back(
-        {buffer, buffer->getVersion(), buffer->getDeviceObject(), getBufferOffset(buffer->getDeviceObject())});
+    const uint32_t deviceObject = buffer->getDeviceObject();
+    const OvBufferPages::OvRange* range = bufferPages().find(deviceObject);
+    bound.push_back({buffer, buffer->getVersion(), deviceObject, getBufferOffset(deviceObject),
+                     range != nullptr ? range->page : cNoPage, gBufferDeletions});
   }
   mBaseVertex = 0;
   mBoundVertexBuffers.swap(bound);
@@ -1741,8 +1763,14 @@ uint32_t OvPrimitiveSection::getAPIIndexBufferARB(const OvIndexBuffer& indexBuff
 void OvPrimitiveSection::internalSetIndexBufferARB(const OvIndexBuffer& indexBuffer)
 {
   // A sequence is drawn with glDrawArrays: it needs no element buffer.
-  if (!isSequential(&indexBuffer))
-    getAPIIndexBufferARB(indexBuffer);
+  if (isSequential(&indexBuffer))
+    return;
+  if (const OvBufferPages::OvRange* range = steadyIndexRange(indexBuffer)) {
+    bindElementBuffer(bufferPages().pageName(*range));
+    mPrimitiveMemoryBound += range->size;
+    return;
+  }
+  getAPIIndexBufferARB(indexBuffer);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1815,9 +1843,11 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
   const bool arrays = sequence && static_cast<const OvSequentialIndexBuffer*>(indices)->getSpare() == 0;
   if (!checkIndexRange(primitive, arrays))
     return;
-  const OvGraphics::OpenGL::OvSupportedExtensions& extensions = OvGraphics::OpenGL::getSupportedExtensions();
-  if (instances > 0 && !extensions.ARB_draw_instanced && !extensions.OpenGL31)
-    return;
+  if (instances > 0) {
+    const OvGraphics::OpenGL::OvSupportedExtensions& extensions = OvGraphics::OpenGL::getSupportedExtensions();
+    if (!extensions.ARB_draw_instanced && !extensions.OpenGL31)
+      return;
+  }
   // 64-bit indices are drawn from their 32-bit copy, in its buffer object or in memory.
   const bool narrowed = !arrays && !sequence && hasWideIndices(*indices);
   const uint32_t indexSize = narrowed ? 4u : indices->getIndexSize();

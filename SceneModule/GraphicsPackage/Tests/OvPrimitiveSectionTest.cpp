@@ -1601,6 +1601,89 @@ TEST_F(OvPrimitiveColumnsTest, SmallStaticBuffersAreRangesOfSharedBufferObjects)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// Between two frames of columns drawn from the arrays set for the first one, one change to
+// column 5 or to its left neighbour: column 5 shows what the change makes of it, drawn (or
+// refused) from its own buffers, and every other column as it was, in the frame after the
+// change and in the next one.
+TEST_F(OvPrimitiveColumnsTest, AChangeBetweenTwoFramesIsDrawnInTheFramesAfterIt)
+{
+  const char* const pastTheVertices = "OvPrimitiveSection::drawPrimitive() : The indices of the primitive pass the "
+                                      "end of its vertices; it is not drawn.";
+  const auto recolored = [](OvPrimitive& p, unsigned shade) {
+    const OvPixel c = columnColor(5, shade);
+    std::vector<float> values;
+    for (uint32_t v = 0; v < 4; ++v) {
+      const float* old = reinterpret_cast<const float*>(p.getVertexBuffer(0)->getVertex(v));
+      values.insert(values.end(), old, old + 3);
+      values.insert(values.end(), {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1});
+    }
+    return values;
+  };
+  struct OvBetweenRow
+  {
+    const char* name;
+    std::function<void()> change;
+    // Column 5 after the change: its colour of that shade, or nothing drawn.
+    bool drawn;
+    unsigned shade;
+    const char* report;
+  };
+  const OvBetweenRow rows[] = {
+      {"its vertices rewritten",
+       [&] {
+         const std::vector<float> values = recolored(*mColumns[5], 120);
+         mColumns[5]->editVertexBuffer(0)->setVertices(0, values.data(), 4);
+       },
+       true, 120, nullptr},
+      {"its vertex buffer replaced by a dynamic one",
+       [&] { mColumns[5]->setVertexBuffer(floats("P3fC4f", recolored(*mColumns[5], 70), false), 0); }, true, 70,
+       nullptr},
+      {"its index buffer replaced by 32-bit indices of the quad",
+       [&] {
+         mColumns[5]->setIndexBuffer(indices({1, 2, 3, 0}, OvFoundation::UInt32));
+       },
+       true, 0, nullptr},
+      {"its index buffer replaced by 8-bit indices naming no area",
+       [&] {
+         mColumns[5]->setIndexBuffer(indices({0, 1, 1, 0}, OvFoundation::UInt8));
+       },
+       false, 0, nullptr},
+      {"its range moved past its indices",
+       [&] { mColumns[5]->editPolygonBuffer()->setPolygonIndexRange(R(R::eQuads, 4, 4), 0); }, false, 0, nullptr},
+      {"its range made a fan of the same corners",
+       [&] { mColumns[5]->editPolygonBuffer()->setPolygonIndexRange(R(R::eTriangleFan, 0, 4), 0); }, true, 0, nullptr},
+      {"an index past its vertices", [&] { mColumns[5]->editIndexBuffer()->setIndex(2, 4); }, false, 0,
+       pastTheVertices},
+      {"a vertex fewer than its indices name", [&] { mColumns[5]->editVertexBuffer(0)->removeVertex(3); }, false, 0,
+       pastTheVertices},
+      {"its left neighbour moved to a buffer object of its own",
+       [&] { mColumns[4]->editVertexBuffer(0)->setStatic(false); }, true, 0, nullptr},
+  };
+  for (const OvBetweenRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    makeColumns();
+    drawColumns();
+    drawColumns();
+    ASSERT_TRUE(showsColumns());
+    row.change();
+    for (unsigned frame = 0; frame < 2; ++frame) {
+      SCOPED_TRACE(frame == 0 ? "the frame after the change" : "the next frame");
+      drawColumns();
+      const std::vector<OvPixel> pixels = readPixels();
+      for (unsigned i = 0; i < cSize; ++i) {
+        const OvPixel expected = i != 5 ? columnColor(i, 0) : row.drawn ? columnColor(5, row.shade) : cClear;
+        EXPECT_TRUE(near(pixels[8 * cSize + i], expected)) << "in column " << i;
+      }
+    }
+    const std::vector<std::string> reports = mReports.take();
+    EXPECT_EQ(reports, row.report != nullptr ? std::vector<std::string>{row.report} : std::vector<std::string>{});
+    for (OvPrimitive* p : mColumns)
+      destroy(p);
+    mColumns.clear();
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 // The element buffer bound for a page is not bound again while the next index buffer lies in
 // the same page. Deleting the page unbinds it: the buffers made after it (under new names, or
 // under the freed ones where the driver hands them out again) are bound anew, filled and drawn.

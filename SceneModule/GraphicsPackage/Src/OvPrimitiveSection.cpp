@@ -478,6 +478,26 @@ const OvBufferPages::OvRange* steadyIndexRange(const OvIndexBuffer& indexBuffer)
   return range;
 }
 
+// Whether the reach the primitive keeps, found for its versions and those of its index and
+// polygon buffers as they are, lies within its vertices: a draw of an unchanged primitive is
+// checked without its call. False sends the draw to the whole check (a sequence's reach is
+// always found again).
+bool knownReachFits(const OvPrimitive& primitive, bool sequential)
+{
+  const OvPrimitive::OvIndexReach& known = primitive.editIndexReach();
+  const OvIndexBuffer* indices = primitive.getIndexBuffer();
+  const OvPolygonBuffer* polygons = primitive.getPolygonBuffer();
+  if (sequential || known.vertices == UINT64_MAX || known.version != primitive.getVersion() ||
+      known.indexVersion != indices->getVersion() || known.polygonVersion != polygons->getVersion())
+    return false;
+  for (unsigned i = 0; i < primitive.getNbVertexBuffers(); ++i) {
+    const OvVertexBuffer* buffer = primitive.getVertexBuffer(i);
+    if (buffer != nullptr && buffer->getVertexAttributeDivisor() == 0 && known.vertices > buffer->getNbVertices())
+      return false;
+  }
+  return true;
+}
+
 // A 64-bit integer component as a float, normalised as OpenGL would the integers.
 float wideValue(const unsigned char* at, bool isSigned, bool normalised)
 {
@@ -1841,7 +1861,7 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
   // generated and keeps (32-bit, in application memory: a sequence has no device object).
   const bool sequence = isSequential(indices);
   const bool arrays = sequence && static_cast<const OvSequentialIndexBuffer*>(indices)->getSpare() == 0;
-  if (!checkIndexRange(primitive, arrays))
+  if (!knownReachFits(primitive, arrays) && !checkIndexRange(primitive, arrays))
     return;
   if (instances > 0) {
     const OvGraphics::OpenGL::OvSupportedExtensions& extensions = OvGraphics::OpenGL::getSupportedExtensions();

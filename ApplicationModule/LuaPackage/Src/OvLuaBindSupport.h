@@ -38,18 +38,24 @@ template <typename V> std::string streamText(const V& value)
   return stream.str();
 }
 
-// A Lua number where an int is wanted, truncated toward zero. NaN, the infinities and numbers
-// past the range of a 32-bit int are refused with an error naming the class and the argument,
-// rather than wrapped to some other int.
-inline int32_t heldInt(double number, const char* owner, const char* part)
+// A Lua number where a whole number from `low` to `high` is wanted, truncated toward zero. NaN,
+// the infinities and numbers past the range are refused with an error naming the class, the
+// argument and the range, rather than wrapped to some other number.
+inline double heldWhole(double number, const char* owner, const char* part, int64_t low, int64_t high)
 {
   const double whole = std::trunc(number);
-  if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) {
+  if (!(whole >= static_cast<double>(low) && whole <= static_cast<double>(high))) {
     OvTextStream text;
-    text << owner << ": the " << part << " " << number << " is out of range (-2147483648 to 2147483647)";
+    text << owner << ": the " << part << " " << number << " is out of range (" << low << " to " << high << ")";
     throw std::invalid_argument(text.str());
   }
-  return static_cast<int32_t>(whole);
+  return whole;
+}
+
+// A Lua number where an int is wanted (heldWhole over the range of a 32-bit int).
+inline int32_t heldInt(double number, const char* owner, const char* part)
+{
+  return static_cast<int32_t>(heldWhole(number, owner, part, INT32_MIN, INT32_MAX));
 }
 
 // Whether the number, truncated toward zero, is a whole number from `low` to `high`; NaN and

@@ -50,12 +50,7 @@ unsigned urlPort(const OvURL& url)
 }
 void setUrlPort(OvURL& url, double port)
 {
-  if (!OvLuaBindSupport::isWholeIn(port, 0.0, 2147483647.0)) {
-    OvTextStream text;
-    text << "URL: the port " << port << " is out of range (0 to 2147483647)";
-    throw std::invalid_argument(text.str());
-  }
-  url.setPort(static_cast<unsigned>(std::trunc(port)));
+  url.setPort(static_cast<unsigned>(OvLuaBindSupport::heldWhole(port, "URL", "port", 0, INT32_MAX)));
 }
 // A script meets a URL in the text that object files and the URL editor hold: the name of a
 // file with a '#', a '?' or a '%' in it reads back whole from the text toString gives.

@@ -83,14 +83,7 @@ luabind::scope bindTimer()
 // a far other date or time.
 uint32_t calendarPart(double number, const char* owner, const char* part)
 {
-  const double whole = std::trunc(number);
-  if (!(whole >= 0.0 && whole <= 4294967295.0)) {
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << owner << ": the " << part << " " << number << " is out of range (0 to 4294967295)";
-    throw std::invalid_argument(text.str());
-  }
-  return static_cast<uint32_t>(whole);
+  return static_cast<uint32_t>(OvLuaBindSupport::heldWhole(number, owner, part, 0, UINT32_MAX));
 }
 
 // Seconds from a Lua number: NaN and the infinities are no time, and seconds of 2^32 hours or

@@ -22,6 +22,8 @@
 #include <QTextStream>
 #include <QThread>
 
+#include "TvsX11Window.h"
+
 namespace Talvessa {
 namespace Testing {
 
@@ -42,16 +44,26 @@ public:
     return true;
   }
 
-  // Keyboard focus belongs to the whole display: one run at a time drives it, across the
-  // test processes sharing the display (a lock file per display; waits for the former run).
+  // The program runs on an X server of this test process's own, where no other test's window
+  // lies over it; where none could be started, on the display there is. Keyboard focus belongs
+  // to the whole display: one run at a time drives it, across the test processes sharing the
+  // display (a lock file per display; waits for the former run).
   TvsCWBProgramRun()
-    : mDisplayLock(QDir::temp().filePath(QStringLiteral("ContentWorkbench-display-%1.lock")
-                                             .arg(QString::fromLocal8Bit(qgetenv("DISPLAY")).remove(QLatin1Char(':')))))
+    : mDisplayLock(displayLockPath())
   {
     mDisplayLock.setStaleLockTime(0);
     mDisplayLock.lock();
   }
   ~TvsCWBProgramRun() { stop(); }
+
+  static QString displayLockPath()
+  {
+    QString reason;
+    if (!useDisplayOfItsOwn(reason) && !qEnvironmentVariableIsEmpty("DISPLAY"))
+      qWarning("The program runs on the shared display: %s", qPrintable(reason));
+    return QDir::temp().filePath(QStringLiteral("ContentWorkbench-display-%1.lock")
+                                     .arg(QString::fromLocal8Bit(qgetenv("DISPLAY")).remove(QLatin1Char(':'))));
+  }
   TvsCWBProgramRun(const TvsCWBProgramRun&) = delete;
   TvsCWBProgramRun& operator=(const TvsCWBProgramRun&) = delete;
 

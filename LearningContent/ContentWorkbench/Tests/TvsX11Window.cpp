@@ -1,11 +1,22 @@
 #include "TvsX11Window.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <thread>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Xlib last: its macros (None, Bool, Status) clash with other headers.
 #include <X11/Xlib.h>
@@ -14,6 +25,129 @@
 
 namespace Talvessa {
 namespace Testing {
+
+namespace {
+
+// The X server of this process, ended with it (also when the process dies first: the server
+// gets SIGTERM when its parent goes).
+struct OwnDisplay
+{
+  QTemporaryDir folder;
+  pid_t server = -1;
+  bool started = false;
+  QString failure;
+
+  ~OwnDisplay()
+  {
+    if (server > 0) {
+      kill(server, SIGTERM);
+      waitpid(server, nullptr, 0);
+    }
+  }
+
+  bool start()
+  {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const QString xauth = QStandardPaths::findExecutable(QStringLiteral("xauth"));
+    if (xvfb.isEmpty() || xauth.isEmpty())
+      return fail(QStringLiteral("Xvfb or xauth is not installed"));
+    if (!folder.isValid())
+      return fail(QStringLiteral("no temporary folder"));
+    const QString authority = folder.filePath(QStringLiteral("Xauthority"));
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    const QString cookie = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
+    // The server takes every cookie of its file; the clients look theirs up by the display's
+    // number, added once the server has chosen it.
+    auto addCookie = [&](const QString& display) {
+      return QProcess::execute(xauth, {QStringLiteral("-q"), QStringLiteral("-f"), authority, QStringLiteral("add"),
+                                       display, QStringLiteral("."), cookie}) == 0;
+    };
+    if (!addCookie(QStringLiteral(":0")))
+      return fail(QStringLiteral("xauth could not write the cookie"));
+
+    int ready[2];
+    if (pipe(ready) != 0)
+      return fail(QStringLiteral("no pipe"));
+    const QByteArray program = QFile::encodeName(xvfb);
+    const QByteArray auth = QFile::encodeName(authority);
+    const QByteArray log = QFile::encodeName(folder.filePath(QStringLiteral("server.log")));
+    const QByteArray fd = QByteArray::number(ready[1]);
+    const char* arguments[] = {program.constData(), "-screen", "0",     "1280x1024x24",   "-noreset",
+                               "-nolisten",         "tcp",     "-auth", auth.constData(), "-displayfd",
+                               fd.constData(),      nullptr};
+    const int logFd = open(log.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const pid_t parent = getpid();
+    server = fork();
+    if (server == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != parent)
+        _exit(1);
+      close(ready[0]);
+      if (logFd >= 0) {
+        dup2(logFd, 1);
+        dup2(logFd, 2);
+      }
+      execv(arguments[0], const_cast<char* const*>(arguments));
+      _exit(127);
+    }
+    close(ready[1]);
+    if (logFd >= 0)
+      close(logFd);
+    if (server < 0) {
+      close(ready[0]);
+      return fail(QStringLiteral("Xvfb could not be started"));
+    }
+    // The server writes its display's number once it takes clients (a loaded machine may take
+    // its time); nothing comes when it ends first.
+    QByteArray number;
+    pollfd wait = {ready[0], POLLIN, 0};
+    while (!number.endsWith('\n') && poll(&wait, 1, 60000) > 0) {
+      char bytes[16];
+      const ssize_t count = read(ready[0], bytes, sizeof bytes);
+      if (count <= 0)
+        break;
+      number.append(bytes, static_cast<int>(count));
+    }
+    close(ready[0]);
+    number = number.trimmed();
+    bool isNumber = false;
+    number.toUInt(&isNumber);
+    if (!isNumber) {
+      QFile serverLog(QFile::decodeName(log));
+      serverLog.open(QIODevice::ReadOnly);
+      return fail(QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(serverLog.readAll()));
+    }
+    const QString display = QStringLiteral(":") + QString::fromLatin1(number);
+    if (!addCookie(display))
+      return fail(QStringLiteral("xauth could not write the cookie"));
+    qputenv("DISPLAY", display.toLatin1());
+    qputenv("XAUTHORITY", auth);
+    return true;
+  }
+
+  bool fail(const QString& reason)
+  {
+    failure = reason;
+    if (server > 0) {
+      kill(server, SIGTERM);
+      waitpid(server, nullptr, 0);
+      server = -1;
+    }
+    return false;
+  }
+};
+
+} // namespace
+
+bool useDisplayOfItsOwn(QString& reason)
+{
+  static OwnDisplay own;
+  if (!own.started && own.failure.isEmpty())
+    own.started = own.start();
+  reason = own.failure;
+  return own.started;
+}
 
 bool requestWindowClose(const QString& window)
 {

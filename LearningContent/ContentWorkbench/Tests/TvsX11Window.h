@@ -9,6 +9,15 @@
 namespace Talvessa {
 namespace Testing {
 
+// Gives this process an X server of its own for the rest of its run (Xvfb, one screen of
+// 1280 x 1024 at 24 bits, no TCP, a cookie of its own, as the test scripts start one): DISPLAY
+// and XAUTHORITY name it from then on, so the program started from here, xdotool and the
+// functions below all reach it. On the display a whole test run shares, the windows that other
+// test programs show at the same time lay over the program's window: they took its clicks and
+// covered what its pictures were compared with. Starts the server once a process; false (with
+// the reason, the environment left as it was) when it could not be started.
+bool useDisplayOfItsOwn(QString& reason);
+
 // Asks the X window (id in decimal, as xdotool prints it) to close, as a window manager's
 // close button does: a WM_DELETE_WINDOW message. False when the display cannot be opened.
 bool requestWindowClose(const QString& window);

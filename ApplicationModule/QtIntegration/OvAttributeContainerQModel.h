@@ -76,6 +76,9 @@ private:
   // views and not yet made, the container still holds the removed element.
   unsigned toContainerRow(int row) const;
   int containerCount() const;
+  // Whether the container refuses a write of QML or a view (an element's value, or adding and
+  // removing elements), reported as refused by `operation`.
+  bool refusesChange(const char* operation, bool elementWrite) const;
 
   OvFoundation::OvObject* mObject;
   const OvFoundation::OvAttributeInterface* mContainer;

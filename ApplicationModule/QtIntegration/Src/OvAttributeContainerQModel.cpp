@@ -5,8 +5,11 @@
 
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvClassAttributeContainer.h"
+#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvProxyAttribute.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
 
@@ -63,6 +66,35 @@ int OvAttributeContainerQModel::containerCount() const
   return static_cast<int>(count);
 }
 
+bool OvAttributeContainerQModel::refusesChange(const char* operation, bool elementWrite) const
+{
+  // A read-only container refuses QML as the binding refuses a read-only single value: the
+  // dynamic containers would take the write, their flag notwithstanding. Adding and removing
+  // elements of a class container is left to the methods its class gives (it may add without a
+  // setter), also behind proxies.
+  bool refused = mContainer->isReadOnly();
+  if (!elementWrite) {
+    const OvFoundation::OvAttributeInterface* target = mContainer;
+    for (unsigned depth = 0; target != nullptr && depth < 64; ++depth) {
+      const OvFoundation::OvProxyAttribute* proxy = dynamic_cast<const OvFoundation::OvProxyAttribute*>(target);
+      if (proxy == nullptr)
+        break;
+      target = proxy->getTargetAttribute();
+    }
+    refused = target != nullptr && dynamic_cast<const OvFoundation::OvClassAttributeContainer*>(target) == nullptr &&
+              target->isReadOnly();
+  }
+  if (refused) {
+    std::string name;
+    for (const auto& entry : mObject->getAllAttributes(true))
+      if (entry.second == mContainer)
+        name = entry.first;
+    OvFoundation::OvException::create(std::string("OvAttributeContainerQModel::") + operation +
+                                      "() : cannot set read-only attribute " + name);
+  }
+  return refused;
+}
+
 int OvAttributeContainerQModel::rowCount(const QModelIndex& parent) const
 {
   // A list: its rows have no rows below them.
@@ -107,7 +139,7 @@ bool OvAttributeContainerQModel::setData(const QModelIndex& index, const QVarian
     return false;
   const unsigned row = toContainerRow(index.row());
   OvField field;
-  if (!mContainer->getValue(mObject, field, row))
+  if (!mContainer->getValue(mObject, field, row) || refusesChange("setData", true))
     return false;
   // The current element fixes the type. A value without a text form (a list, a map, nothing)
   // or a text that does not parse is refused and leaves the element as it was: read as the
@@ -145,7 +177,7 @@ QVariant OvAttributeContainerQModel::get(int pIndex)
 
 void OvAttributeContainerQModel::append(const QVariant& pData)
 {
-  if (mObject == nullptr || mContainer == nullptr)
+  if (mObject == nullptr || mContainer == nullptr || refusesChange("append", false))
     return;
   const unsigned cAtEnd = static_cast<unsigned>(-1);
   if (mContainer->addValue(mObject, toOvField(pData), cAtEnd))
@@ -190,6 +222,8 @@ void OvAttributeContainerQModel::remove(int pIndex, int pCount)
   if (!mContainer->getNbValues(mObject, count))
     return;
   const unsigned index = static_cast<unsigned>(pIndex);
+  if (index < count && pCount > 0 && refusesChange("remove", false))
+    return;
   for (int removed = 0; removed < pCount && index < count; ++removed) {
     OvField value;
     mContainer->removeValue(mObject, value, index, false);

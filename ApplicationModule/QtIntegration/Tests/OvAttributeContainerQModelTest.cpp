@@ -11,6 +11,7 @@
 #include <QSortFilterProxyModel>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -331,6 +332,96 @@ TEST_F(OvAttributeContainerQModelTest, AppendedMapBuildsAnObjectFromItsKnownAttr
   EXPECT_EQ(model.data(model.index(0, 0), 258).toString(), "OvTestWidget");
   // The element's class is not marked for QML: get() gives nothing rather than a text.
   EXPECT_FALSE(model.get(0).isValid());
+}
+
+// A read-only container refuses what QML asks of its list model (writing an element, appending,
+// removing) with a report, and keeps its elements; views are told of no change. A writable
+// container beside it takes the same calls.
+TEST_F(OvAttributeContainerQModelTest, ReadOnlyContainersRefuseQmlEdits)
+{
+  OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
+  for (const auto& [name, readOnly] : {std::pair<const char*, bool>{"Locked", true}, {"Open", false}}) {
+    auto* numbers =
+        new OvFoundation::OvDynamicAttributeContainerWithSignal(object, name, OvField(0.0), readOnly, false);
+    ASSERT_TRUE(object->addAttribute(numbers));
+    numbers->addValue(object, OvField(1.0), 0);
+    numbers->addValue(object, OvField(2.0), 1);
+  }
+  std::unique_ptr<OvObjectQmlBinding> binding(OvObjectQmlBinding::create(object, nullptr));
+  mEngine->rootContext()->setContextProperty("object", binding.get());
+  std::unique_ptr<QObject> item = createDocument("import QtQml 2.15\n"
+                                                 "QtObject {\n"
+                                                 "  function write(key, row, value) {\n"
+                                                 "    var list = object[key]\n"
+                                                 "    list.setData(list.index(row, 0), value, 257)\n"
+                                                 "  }\n"
+                                                 "  function add(key, value) { object[key].append(value) }\n"
+                                                 "  function drop(key, row, n) { object[key].remove(row, n) }\n"
+                                                 "}\n");
+  ASSERT_NE(item, nullptr);
+  const auto elements = [object](const char* name) {
+    std::vector<double> result;
+    const OvFoundation::OvAttributeInterface* attribute = object->getAttribute(name);
+    unsigned count = 0;
+    attribute->getNbValues(object, count);
+    for (unsigned i = 0; i < count; ++i) {
+      OvField value;
+      attribute->getValue(object, value, i);
+      result.push_back(value.toDouble());
+    }
+    return result;
+  };
+
+  const struct
+  {
+    const char* name;
+    std::function<void(const char*)> edit;
+    std::vector<double> editable; // what the writable container holds afterwards
+    const char* report;
+  } cases[] = {
+      {"element write",
+       [&item](const char* key) {
+         QMetaObject::invokeMethod(item.get(), "write", Q_ARG(QVariant, QString(key)), Q_ARG(QVariant, 1),
+                                   Q_ARG(QVariant, 7.5));
+       },
+       {1.0, 7.5},
+       "OvAttributeContainerQModel::setData() : cannot set read-only attribute Locked"},
+      {"append of a number",
+       [&item](const char* key) {
+         QMetaObject::invokeMethod(item.get(), "add", Q_ARG(QVariant, QString(key)), Q_ARG(QVariant, 3.0));
+       },
+       {1.0, 7.5, 3.0},
+       "OvAttributeContainerQModel::append() : cannot set read-only attribute Locked"},
+      {"removal",
+       [&item](const char* key) {
+         QMetaObject::invokeMethod(item.get(), "drop", Q_ARG(QVariant, QString(key)), Q_ARG(QVariant, 0),
+                                   Q_ARG(QVariant, 2));
+       },
+       {3.0},
+       "OvAttributeContainerQModel::remove() : cannot set read-only attribute Locked"},
+  };
+  auto* locked = qobject_cast<OvAttributeContainerQModel*>(binding->value("Locked").value<QObject*>());
+  ASSERT_NE(locked, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QSignalSpy changed(locked, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(locked, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(locked, &QAbstractItemModel::rowsRemoved);
+    c.edit("Locked");
+    EXPECT_EQ(elements("Locked"), (std::vector<double>{1.0, 2.0}));
+    EXPECT_EQ(locked->count(), 2);
+    EXPECT_EQ(changed.count() + inserted.count() + removed.count(), 0);
+    EXPECT_EQ(takeReports(), std::vector<std::string>{c.report});
+    c.edit("Open");
+    EXPECT_EQ(elements("Open"), c.editable);
+    EXPECT_TRUE(takeReports().empty());
+  }
+  // Asked of the model directly, as a view's delegate writes, the element is refused as well.
+  EXPECT_FALSE(locked->setData(locked->index(0, 0), QVariant(9.0), 257));
+  EXPECT_EQ(elements("Locked"), (std::vector<double>{1.0, 2.0}));
+  EXPECT_EQ(takeReports().size(), 1u);
+  binding.reset();
+  object->destroy();
 }
 
 } // namespace

@@ -147,6 +147,9 @@ bool copyRecursively(const QString& source, const QString& target, bool overwrit
 
   if (isSkippedName(sourceInfo.fileName()))
     return true;
+  // Nothing to copy: no folder is made for it.
+  if (!sourceInfo.exists())
+    return false;
   const QFileInfo targetInfo(target);
   if (targetInfo.exists() || targetInfo.isSymLink())
     return overwrite && replaceByCopy(source, target);

@@ -67,6 +67,34 @@ TEST_F(OvFileHelpersTest, CopySkipsHiddenAndPrivateNames)
   EXPECT_EQ(read("slash/sub/b.txt"), "b");
 }
 
+// A source that does not exist, under a plain or a non-ASCII name, copies nothing: the copy
+// fails, makes no folder for the target and leaves an existing target as it was.
+TEST_F(OvFileHelpersTest, CopyOfAMissingSourceChangesNothing)
+{
+  write("kept.txt", "kept");
+  const struct
+  {
+    const char* name;
+    QString source;
+    QString target;
+    bool overwrite;
+  } cases[] = {
+      {"into a new folder", "missing.txt", "new/deeper/copy.txt", false},
+      {"non-ASCII, into a new folder", QString::fromUtf8("fehlt-\xc3\xa4\xe4\xb8\xad.txt"),
+       QString::fromUtf8("neu-\xc3\xa4/copy.txt"), false},
+      {"onto an existing file", "missing.txt", "kept.txt", true},
+      {"onto an existing file, kept", "missing.txt", "kept.txt", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QStringList before =
+        listEntries(mFolder.path(), true, {}, QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_FALSE(copyRecursively(path(c.source), path(c.target), c.overwrite));
+    EXPECT_EQ(listEntries(mFolder.path(), true, {}, QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), before);
+    EXPECT_EQ(read("kept.txt"), "kept");
+  }
+}
+
 TEST_F(OvFileHelpersTest, CopyOntoAnExistingFile)
 {
   write("new.txt", "new content");

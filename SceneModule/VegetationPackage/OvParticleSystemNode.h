@@ -76,8 +76,9 @@ private:
 
 // A pool of particles of record P, created by the initializer I and advanced by the action A
 // once per scene tick, drawn through one command pushed every frame. Update (scene time in
-// seconds): time 0, a time before the start or a forced restart (setEmissionDuration) empties
-// the pool and emits the initial burst; then rate * elapsed particles are emitted while the
+// seconds): time 0, a time before the start, one whose distance from the start leaves single
+// precision or a forced restart (setEmissionDuration) empties the pool and emits the initial
+// burst; a time that is not a finite number is reported and changes nothing; then rate * elapsed particles are emitted while the
 // emission duration is negative or not reached, the remainder carried to the next update.
 // Dead particles are re-created in place while emission is pending or restore on death is
 // set, removed otherwise (the last particle takes the dead one's place). The pool holds at

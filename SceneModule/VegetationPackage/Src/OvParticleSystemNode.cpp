@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 using namespace OvScene;
@@ -229,7 +230,13 @@ template <class P, class I, class A> void OvParticleSystemNode<P, I, A>::setText
 
 template <class P, class I, class A> void OvParticleSystemNode<P, I, A>::update(double time)
 {
-  if (mStartTime == -1.0 || mStartTime > time || time == 0.0) {
+  // A time that is not a finite number gives no step: reported, and nothing changes.
+  if (!acceptsValue(std::isfinite(time), "update", "scene time"))
+    return;
+  // Restarts, as for a time before the start: a time so far past the start that the seconds
+  // between them leave single precision, which would age every particle without end.
+  if (mStartTime == -1.0 || mStartTime > time || time == 0.0 ||
+      time - mStartTime > double(std::numeric_limits<float>::max())) {
     mStartTime = time;
     mLastElapsedTime = 0.0f;
     mParticles.clear();

@@ -21,6 +21,7 @@
 
 #include "MathPackage/OvBox.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "PlatformLayer/OvPlatformRandom.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,13 @@ TEST(OvParticleSystemNodeTest, ATextureFindsOrMakesTheFirstUnit)
   EXPECT_EQ(node->getShader(), nullptr);
 }
 
+template <class P> bool isFiniteParticle(const P& particle)
+{
+  return std::isfinite(particle.position.x) && std::isfinite(particle.position.y) &&
+         std::isfinite(particle.position.z) && std::isfinite(particle.color.red) &&
+         std::isfinite(particle.color.alpha) && std::isfinite(particle.size) && std::isfinite(particle.age);
+}
+
 TEST(OvParticleSystemNodeTest, EmitsFromTheRateWithTheRemainderCarried)
 {
   OvHeldNode<OvStdParticleSystemNode> node(longLivedNode());
@@ -184,6 +192,60 @@ TEST(OvParticleSystemNodeTest, RestartsAtTimeZeroAndWhenTimeGoesBack)
     for (double time : c.times)
       node->update(time);
     EXPECT_EQ(node->getNbParticles(), c.expected);
+  }
+}
+
+// Scene times no step can be made of. One that is not a finite number is reported and leaves
+// the system as it was, so the next update steps from the one before; one so far past the
+// start that the seconds between them leave single precision restarts there, as a time before
+// the start does. Every particle stays a finite, living one and the rate goes on from there.
+TEST(OvParticleSystemNodeTest, TimesWithoutAStepAreRefusedOrRestart)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case
+  {
+    const char* name;
+    bool restore;
+    std::vector<double> times;
+    unsigned reports;
+    unsigned expected;
+    float oldestAge;
+  };
+  // A burst of 5 at 1.0, then 50 a second.
+  const std::vector<Case> cases = {
+      {"NotANumber", false, {1.0, 1.5, nan, 2.0}, 1, 5 + 25 + 25, 1.0f},
+      {"Infinite", false, {1.0, 1.5, inf, 2.0}, 1, 5 + 25 + 25, 1.0f},
+      {"MinusInfinite", false, {1.0, 1.5, -inf, 2.0}, 1, 5 + 25 + 25, 1.0f},
+      {"NeverStarted", false, {nan, 1.0, 1.5}, 1, 5 + 25, 0.5f},
+      {"FarPastTheStart", false, {1.0, 1.5, 1e39, 2.0, 2.5}, 0, 5 + 25, 0.5f},
+      {"FarPastTheStartRestored", true, {1.0, 1.5, 1e39, 2.0, 2.5}, 0, 5, 0.5f},
+      {"InfiniteRestored", true, {1.0, 1.5, inf, 2.0}, 1, 5, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvHeldNode<OvStdParticleSystemNode> node(longLivedNode());
+    node->setInitialNumberOfParticles(5);
+    node->setRestoreOnDeath(c.restore);
+    if (!c.restore)
+      node->setEmissionRate(50.0f);
+    OvFoundation::Testing::OvReportCollector reports;
+    reports.install(8);
+    for (double time : c.times)
+      node->update(time);
+    const std::vector<std::string> labels = reports.take();
+    EXPECT_EQ(labels.size(), c.reports);
+    for (const std::string& label : labels)
+      EXPECT_EQ(label, "OvStdParticleSystemNode::update => The scene time is not a finite number; the "
+                       "particle system is left as it was");
+    ASSERT_EQ(node->getNbParticles(), c.expected);
+    float oldest = 0.0f;
+    for (const OvStdParticle& particle : node->getParticles()) {
+      ASSERT_TRUE(isFiniteParticle(particle));
+      EXPECT_TRUE(particle.isAlive());
+      oldest = std::max(oldest, particle.age);
+    }
+    EXPECT_EQ(oldest, c.oldestAge);
   }
 }
 
@@ -361,13 +423,6 @@ template <class I> void giveNoLife(I& initializer)
 {
   initializer.mFadeInRange = OvParticleRange(0.0f, 0.0f);
   initializer.mLifeRange = OvParticleRange(0.0f, 0.0f);
-}
-
-template <class P> bool isFiniteParticle(const P& particle)
-{
-  return std::isfinite(particle.position.x) && std::isfinite(particle.position.y) &&
-         std::isfinite(particle.position.z) && std::isfinite(particle.color.red) &&
-         std::isfinite(particle.color.alpha) && std::isfinite(particle.size) && std::isfinite(particle.age);
 }
 
 // Particles without life (and without fade-in) leave at their first step: each update shows

@@ -29,8 +29,9 @@ public:
   // Lets go of the passes; they stay in their scene.
   ~OvParticleConfigurator() = default;
 
-  // Uninstalls first; then, for a camera in a scene, creates and adds the two passes. A null
-  // camera or one without a scene leaves the configurator uninstalled, reporting nothing.
+  // For a camera in a scene: uninstalls, then creates and adds the two passes. A null camera
+  // or one without a scene changes nothing (the passes installed before stay), reporting
+  // nothing.
   void install(OvCameraNode* camera);
   // Uninstalls first; then takes up the pair that an earlier configurator installed for the
   // camera and left in its scene: the particle pass of that camera and a compose pass, found

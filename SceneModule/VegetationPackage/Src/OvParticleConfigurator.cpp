@@ -9,12 +9,13 @@ namespace OvScene {
 
 void OvParticleConfigurator::install(OvCameraNode* camera)
 {
-  uninstall();
+  // Nowhere to install: the passes installed before stay as they are.
   if (camera == nullptr || camera->getScene() == nullptr)
     return;
   OvSceneNode* scene = dynamic_cast<OvSceneNode*>(camera->editScene());
   if (scene == nullptr)
     return;
+  uninstall();
   // Size -1 under this resize mode: half the main pass's width and height, at least 2.
   const OvGraphics::OvBaseGraphicsPass::OvPassParameters particleRecord(
       "ParticlePass", 10.0f, -1, -1, OvGraphics::OvProgramLabelManager::cParticleLabelName, true, false, 1,

@@ -15,6 +15,7 @@
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gtest/gtest.h>
 
@@ -326,6 +327,37 @@ TEST_F(OvParticleConfiguratorTest, InstallAddsBothPassesAndUninstallTakesThemOut
   copy.uninstall();
   EXPECT_TRUE(defaultLabelActive());
   configurator.uninstall();
+}
+
+// Asked to install where there is no scene, the configurator keeps the pair it installed:
+// both passes stay in the scene, held and enabled, reporting nothing.
+TEST_F(OvParticleConfiguratorTest, InstallingWithoutASceneKeepsTheInstalledPair)
+{
+  OvParticleConfigurator configurator;
+  configurator.install(mCamera);
+  OvParticlePass* particles = configurator.editParticlePass();
+  OvGraphics::OvScreenPass* compose = configurator.editScreenPass();
+  ASSERT_NE(particles, nullptr);
+  ASSERT_NE(compose, nullptr);
+  OvCameraNode* loose = OvCameraNode::create();
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  for (OvCameraNode* camera : {static_cast<OvCameraNode*>(nullptr), loose}) {
+    SCOPED_TRACE(camera == nullptr ? "no camera" : "a camera without a scene");
+    configurator.install(camera);
+    EXPECT_EQ(configurator.editParticlePass(), particles);
+    EXPECT_EQ(configurator.editScreenPass(), compose);
+    ASSERT_EQ(mScene->getNbPasses(), 2u);
+    EXPECT_EQ(mScene->getPass(0), particles);
+    EXPECT_EQ(mScene->getPass(1), compose);
+    EXPECT_TRUE(configurator.isEnabled());
+    EXPECT_FALSE(defaultLabelActive());
+    EXPECT_EQ(particles->editParticleSystems(), both());
+  }
+  EXPECT_TRUE(reports.take().empty());
+  loose->destroy();
+  configurator.uninstall();
+  EXPECT_EQ(mScene->getNbPasses(), 0u);
 }
 
 // A configurator that goes leaves its pair in the scene; another one takes the pair up for

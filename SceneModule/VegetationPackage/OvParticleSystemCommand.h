@@ -109,9 +109,9 @@ OV_SCENE_EXTERN_TEMPLATE OvSpriteParticleSystemCommand<OvStdParticle>;
 
 // Flames and smoke of a fire from a 3D texture: "P3fC4fT03f" vertices whose third coordinate
 // picks the texture strip (flames from 0, the second flame variant from 0.25, smoke from 0.5,
-// moving 0.25 over the life), the first two mirrored by flags 2 and 4. Sets the define
-// "USE_TEXTURE3D" in the shader's parameters of the particle label. Sizes are drawn as
-// they are.
+// moving 0.25 over the life; a particle without fade-in or life at the strip's start), the first
+// two mirrored by flags 2 and 4. Sets the define "USE_TEXTURE3D" in the shader's parameters of
+// the particle label. Sizes are drawn as they are.
 class OV_SCENE_API OvFireParticleCommand : public OvSpriteParticleSystemCommand<OvFireParticle>
 {
 public:

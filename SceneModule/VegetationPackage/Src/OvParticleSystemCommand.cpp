@@ -250,7 +250,10 @@ void OvFireParticleCommand::render(OvGraphics::OvGraphicsDevice& device) const
   draw(device, "P3fC4fT03f", [](OvFireParticle& p, const OvVec3<float>& up, const OvVec3<float>& right, float* out) {
     OvVec3<float> c[4];
     corners<OvFireParticle>(OvVec3<float>(p.position), up, right, p.size, c);
-    float w = p.age / (p.fadeInTime + p.life) * 0.25f;
+    // The place in the strip follows the part of the life gone by; a particle without fade-in
+    // or life (drawn in the update that made it) is at its start, not at 0 / 0.
+    const float span = p.fadeInTime + p.life;
+    float w = span > 0.0f ? p.age / span * 0.25f : 0.0f;
     if ((p.flags & OvFireParticle::cSmokeFlag) != 0)
       w += 0.5f;
     else if ((p.flags & OvFireParticle::cSecondFlameFlag) != 0)

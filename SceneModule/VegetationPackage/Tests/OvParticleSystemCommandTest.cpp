@@ -270,6 +270,8 @@ TEST_F(OvParticleCommandTest, FireVerticesPickTheirStripAndMirror)
     float age;
     float w;
     float uv[4][2];
+    float fadeInTime = 1.0f;
+    float life = 3.0f;
   };
   const float plain[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   const std::vector<Case> cases = {
@@ -282,11 +284,16 @@ TEST_F(OvParticleCommandTest, FireVerticesPickTheirStripAndMirror)
        0.0f,
        {{1, 1}, {0, 1}, {0, 0}, {1, 0}}},
       {"MirroredHorizontally", OvFireParticle::cMirrorHorizontallyFlag, 0.0f, 0.0f, {{1, 0}, {0, 0}, {0, 1}, {1, 1}}},
+      // Drawn in the update that made them: at the start of their strip.
+      {"FlameWithoutLife", 0, 0.0f, 0.0f, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 0.0f, 0.0f},
+      {"SmokeWithoutLife", OvFireParticle::cSmokeFlag, 0.0f, 0.5f, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 0.0f, 0.0f},
   };
   (void)plain;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<OvFireParticle> particles = {fireParticle(c.flags, c.age)};
+    particles[0].fadeInTime = c.fadeInTime;
+    particles[0].life = c.life;
     OvFireParticleCommand command;
     EXPECT_EQ(command.getSortPath()->getName(), "BackToFront");
     command.setShader(mShader.get());

@@ -18,9 +18,14 @@ float fraction(unsigned int i, float n)
   return n != 0.0f ? float(i) / n : 0.0f;
 }
 
-template <class T> OvMesh_<T> buildBox(T sx, T sy, T sz, unsigned int nx, unsigned int ny, unsigned int nz)
+template <class T>
+OvMesh_<T> buildBox(const char* name, T sx, T sy, T sz, unsigned int nx, unsigned int ny, unsigned int nz)
 {
   typedef OvMesh_<T> Mesh;
+  const double cx = nx, cy = ny, cz = nz;
+  if (!MeshDetail::canIndex(name, (cz + 1) * (2 * (cx + cy) + 4) + 2 * (cx + 1) * (cy + 1),
+                            4 * cz * (cx + cy + 2) + 4 * cy * (cx + 1)))
+    return Mesh();
   OvMeshParts<T> parts;
   // A negative extent spans the same interval; taken as given it would mirror the lattice and
   // turn its faces inwards, away from their normals.
@@ -148,12 +153,12 @@ template <class T> OvMesh_<T> buildCube(float hx, float hy, float hz, bool withT
 
 OvMesh_<float> createBox(float sx, float sy, float sz, unsigned int nx, unsigned int ny, unsigned int nz, bool)
 {
-  return buildBox<float>(sx, sy, sz, nx, ny, nz);
+  return buildBox<float>("createBox", sx, sy, sz, nx, ny, nz);
 }
 
 OvMesh_<double> createBoxd(double sx, double sy, double sz, unsigned int nx, unsigned int ny, unsigned int nz, bool)
 {
-  return buildBox<double>(sx, sy, sz, nx, ny, nz);
+  return buildBox<double>("createBoxd", sx, sy, sz, nx, ny, nz);
 }
 
 OvMesh_<float> createCube(float sx, float sy, float sz, bool textureCoordinates)

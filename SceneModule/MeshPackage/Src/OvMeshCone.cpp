@@ -86,15 +86,24 @@ CapRing buildCap(OvMeshParts<T>& parts, const OvVec3<T>& c, T radius, unsigned i
 }
 
 template <class T>
-OvMesh_<T> buildCone(const OvVec3<T>& base, T baseRadius, const OvVec3<T>& top, T topRadius, unsigned int slices,
-                     unsigned int stacks, unsigned int baseRings, unsigned int topRings, bool withTextures, bool side,
-                     bool baseCap, bool topCap)
+OvMesh_<T> buildCone(const char* name, const OvVec3<T>& base, T baseRadius, const OvVec3<T>& top, T topRadius,
+                     unsigned int slices, unsigned int stacks, unsigned int baseRings, unsigned int topRings,
+                     bool withTextures, bool side, bool baseCap, bool topCap)
 {
+  {
+    // Each cap: its rings of slices points, the strips between them and the fan; the side: the
+    // interior points and one strip per slice, with a column of texture coordinates each.
+    const double s = slices, st = stacks;
+    const double rb = std::max(baseCap ? baseRings : 0u, 1u), rt = std::max(topCap ? topRings : 0u, 1u);
+    if (!canIndex(name, (rb + rt) * s + 2 + (s + 1) * (st + 1),
+                  (rb + rt - 2) * (2 * s + 2) + 2 * (s + 2) + s * (2 * st + 2)))
+      return OvMesh_<T>();
+  }
   // The base cap faces down and the top cap up, and the side runs from the base up: a top below
   // its base would turn the solid inside out. It is built the other way up, the same solid.
   if (top.y < base.y)
-    return buildCone(top, topRadius, base, baseRadius, slices, stacks, topRings, baseRings, withTextures, side, topCap,
-                     baseCap);
+    return buildCone(name, top, topRadius, base, baseRadius, slices, stacks, topRings, baseRings, withTextures, side,
+                     topCap, baseCap);
   typedef typename OvMesh_<T>::OvPolygonSet Set;
   OvMeshParts<T> parts;
   bool built = false;
@@ -200,44 +209,46 @@ OvMesh_<float> createCone(const OvVec3<float>& base, float baseRadius, const OvV
                           unsigned int slices, unsigned int stacks, unsigned int baseRings, unsigned int topRings,
                           bool textureCoordinates, bool side, bool baseCap, bool topCap)
 {
-  return buildCone(base, baseRadius, top, topRadius, slices, stacks, baseRings, topRings, textureCoordinates, side,
-                   baseCap, topCap);
+  return buildCone("createCone", base, baseRadius, top, topRadius, slices, stacks, baseRings, topRings,
+                   textureCoordinates, side, baseCap, topCap);
 }
 
 OvMesh_<double> createConed(const OvVec3<double>& base, double baseRadius, const OvVec3<double>& top, double topRadius,
                             unsigned int slices, unsigned int stacks, unsigned int baseRings, unsigned int topRings,
                             bool textureCoordinates, bool side, bool baseCap, bool topCap)
 {
-  return buildCone(base, baseRadius, top, topRadius, slices, stacks, baseRings, topRings, textureCoordinates, side,
-                   baseCap, topCap);
+  return buildCone("createConed", base, baseRadius, top, topRadius, slices, stacks, baseRings, topRings,
+                   textureCoordinates, side, baseCap, topCap);
 }
 
 OvMesh_<float> createCylinder(const OvVec3<float>& base, const OvVec3<float>& top, float radius, unsigned int slices,
                               unsigned int stacks, unsigned int capRings, bool textureCoordinates, bool side,
                               bool baseCap, bool topCap)
 {
-  return buildCone(base, radius, top, radius, slices, stacks, capRings, capRings, textureCoordinates, side, baseCap,
-                   topCap);
+  return buildCone("createCylinder", base, radius, top, radius, slices, stacks, capRings, capRings, textureCoordinates,
+                   side, baseCap, topCap);
 }
 
 OvMesh_<double> createCylinderd(const OvVec3<double>& base, const OvVec3<double>& top, double radius,
                                 unsigned int slices, unsigned int stacks, unsigned int capRings,
                                 bool textureCoordinates, bool side, bool baseCap, bool topCap)
 {
-  return buildCone(base, radius, top, radius, slices, stacks, capRings, capRings, textureCoordinates, side, baseCap,
-                   topCap);
+  return buildCone("createCylinderd", base, radius, top, radius, slices, stacks, capRings, capRings, textureCoordinates,
+                   side, baseCap, topCap);
 }
 
 OvMesh_<float> createPyramid(const OvVec3<float>& base, float radius, const OvVec3<float>& top, unsigned int stacks,
                              unsigned int capRings, bool textureCoordinates)
 {
-  return buildCone(base, radius, top, 0.0f, 4, stacks, capRings, capRings, textureCoordinates, true, true, true);
+  return buildCone("createPyramid", base, radius, top, 0.0f, 4, stacks, capRings, capRings, textureCoordinates, true,
+                   true, true);
 }
 
 OvMesh_<double> createPyramidd(const OvVec3<double>& base, double radius, const OvVec3<double>& top,
                                unsigned int stacks, unsigned int capRings, bool textureCoordinates)
 {
-  return buildCone(base, radius, top, 0.0, 4, stacks, capRings, capRings, textureCoordinates, true, true, true);
+  return buildCone("createPyramidd", base, radius, top, 0.0, 4, stacks, capRings, capRings, textureCoordinates, true,
+                   true, true);
 }
 
 } // namespace OvGraphics

@@ -573,12 +573,17 @@ bool flatExtrusion(OvMesh_<T>& mesh, const std::vector<OvVec3<T>>& givenPath, co
 }
 
 template <class T>
-bool subdividedFlatExtrusion(OvMesh_<T>& mesh, const std::vector<OvVec3<T>>& path, unsigned int d,
+bool subdividedFlatExtrusion(const char* name, OvMesh_<T>& mesh, const std::vector<OvVec3<T>>& path, unsigned int d,
                              const std::vector<OvVec2<T>>& section, float offset, const OvVec3<T>& up)
 {
-  if (path.size() < 2)
+  if (path.size() < 2 || section.size() < 2)
     return false;
-  const float f = 1.0f / float(d + 1);
+  // The surface holds a point per section point at every point of the subdivided path.
+  const double points = double(path.size() - 1) * (double(d) + 1) + 1;
+  if (!canIndex(name, points * double(section.size()), 2 * points * double(section.size() - 1)))
+    return false;
+  // d + 1 taken in unsigned arithmetic would wrap round to 0 for the largest count.
+  const float f = 1.0f / float(double(d) + 1);
   std::vector<OvVec3<T>> subdivided;
   for (std::size_t i = 0; i + 1 < path.size(); ++i) {
     subdivided.push_back(path[i]);
@@ -635,14 +640,14 @@ bool createExtrusionFlatd(OvMesh_<double>& mesh, const std::vector<OvVec3<double
 bool createExtrusionFlatSubdiv(OvMesh_<float>& mesh, const std::vector<OvVec3<float>>& path, unsigned int subdivisions,
                                const std::vector<OvVec2<float>>& section, float offset, const OvVec3<float>& up)
 {
-  return subdividedFlatExtrusion(mesh, path, subdivisions, section, offset, up);
+  return subdividedFlatExtrusion("createExtrusionFlatSubdiv", mesh, path, subdivisions, section, offset, up);
 }
 
 bool createExtrusionFlatSubdivd(OvMesh_<double>& mesh, const std::vector<OvVec3<double>>& path,
                                 unsigned int subdivisions, const std::vector<OvVec2<double>>& section, float offset,
                                 const OvVec3<double>& up)
 {
-  return subdividedFlatExtrusion(mesh, path, subdivisions, section, offset, up);
+  return subdividedFlatExtrusion("createExtrusionFlatSubdivd", mesh, path, subdivisions, section, offset, up);
 }
 
 } // namespace OvGraphics

@@ -30,9 +30,12 @@ template <class T> OvMesh_<T> finishFlat(OvMeshParts<T>& parts, bool withTexture
 }
 
 template <class T>
-OvMesh_<T> buildGrid(const OvVec2<T>& a, const OvVec2<T>& b, unsigned int nx, unsigned int ny, bool withTextures)
+OvMesh_<T> buildGrid(const char* name, const OvVec2<T>& a, const OvVec2<T>& b, unsigned int nx, unsigned int ny,
+                     bool withTextures)
 {
   typedef typename OvMesh_<T>::OvPolygonSet Set;
+  if (!canIndex(name, 2 * (double(nx) + double(ny)), 2 * (double(nx) + double(ny) + 2)))
+    return OvMesh_<T>();
   OvMeshParts<T> parts;
   // The border needs two rows and two columns of the lattice; with a count of 0 there is none.
   if (nx == 0 || ny == 0)
@@ -54,9 +57,12 @@ OvMesh_<T> buildGrid(const OvVec2<T>& a, const OvVec2<T>& b, unsigned int nx, un
 }
 
 template <class T>
-OvMesh_<T> buildPlane(const OvVec2<T>& a, const OvVec2<T>& b, unsigned int nx, unsigned int ny, bool withTextures)
+OvMesh_<T> buildPlane(const char* name, const OvVec2<T>& a, const OvVec2<T>& b, unsigned int nx, unsigned int ny,
+                      bool withTextures)
 {
   typedef typename OvMesh_<T>::OvPolygonSet Set;
+  if (!canIndex(name, (double(nx) + 1) * (double(ny) + 1), 2 * double(nx) * (double(ny) + 1)))
+    return OvMesh_<T>();
   OvMeshParts<T> parts;
   for (unsigned int i = 0; i <= nx; ++i)
     for (unsigned int j = 0; j <= ny; ++j)
@@ -79,25 +85,25 @@ OvMesh_<T> buildPlane(const OvVec2<T>& a, const OvVec2<T>& b, unsigned int nx, u
 OvMesh_<float> createGrid(const OvVec2<float>& first, const OvVec2<float>& opposite, unsigned int nx, unsigned int ny,
                           bool textureCoordinates)
 {
-  return buildGrid(first, opposite, nx, ny, textureCoordinates);
+  return buildGrid("createGrid", first, opposite, nx, ny, textureCoordinates);
 }
 
 OvMesh_<double> createGridd(const OvVec2<double>& first, const OvVec2<double>& opposite, unsigned int nx,
                             unsigned int ny, bool textureCoordinates)
 {
-  return buildGrid(first, opposite, nx, ny, textureCoordinates);
+  return buildGrid("createGridd", first, opposite, nx, ny, textureCoordinates);
 }
 
 OvMesh_<float> createPlane(const OvVec2<float>& first, const OvVec2<float>& opposite, unsigned int nx, unsigned int ny,
                            bool textureCoordinates)
 {
-  return buildPlane(first, opposite, nx, ny, textureCoordinates);
+  return buildPlane("createPlane", first, opposite, nx, ny, textureCoordinates);
 }
 
 OvMesh_<double> createPlaned(const OvVec2<double>& first, const OvVec2<double>& opposite, unsigned int nx,
                              unsigned int ny, bool textureCoordinates)
 {
-  return buildPlane(first, opposite, nx, ny, textureCoordinates);
+  return buildPlane("createPlaned", first, opposite, nx, ny, textureCoordinates);
 }
 
 } // namespace OvGraphics

@@ -2,6 +2,10 @@
 
 #include "MeshPackage/OvMesh.h"
 
+#include "ObjectPackage/OvException.h"
+
+#include <string>
+
 namespace OvGraphics {
 namespace MeshDetail {
 
@@ -51,6 +55,21 @@ template <class T> struct OvMeshParts
     return mesh;
   }
 };
+
+// Whether a mesh of that many points (or other attribute values) and polygon corners can be built.
+// Every index is 32 bits wide, and the output stage makes each flattened corner a vertex of its
+// own, at most three per corner of a strip, fan or quad: past that the indices would wrap round
+// and name the wrong points. The counts are taken in double so that they cannot wrap themselves.
+// A refused mesh is reported under the generator's name and nothing is built.
+inline bool canIndex(const char* function, double values, double corners)
+{
+  const double limit = 4294967295.0;
+  if (values <= limit && 3.0 * corners <= limit)
+    return true;
+  OvFoundation::OvException::create(std::string("OvFoundation::") + function +
+                                    ": the counts given make more points than one mesh can index.");
+  return false;
+}
 
 // 2π as the generators use it.
 const double cTwoPi = 6.283185307179586;

@@ -12,9 +12,12 @@ namespace {
 
 using namespace MeshDetail;
 
-template <class T> OvMesh_<T> buildSphere(T radius, unsigned int slices, unsigned int stacks, bool withTextures)
+template <class T>
+OvMesh_<T> buildSphere(const char* name, T radius, unsigned int slices, unsigned int stacks, bool withTextures)
 {
   typedef typename OvMesh_<T>::OvPolygonSet Set;
+  if (!canIndex(name, (double(slices) + 1) * (double(stacks) + 1), 2 * double(slices) * (double(stacks) + 1)))
+    return OvMesh_<T>();
   OvMeshParts<T> parts;
   const double dTheta = cTwoPi / slices, dPhi = cPi / stacks;
   const T size = std::fabs(radius);
@@ -74,9 +77,12 @@ template <class T> struct Geodesic
   }
 };
 
-template <class T> OvMesh_<T> buildGeodesicSphere(T r, unsigned int level)
+template <class T> OvMesh_<T> buildGeodesicSphere(const char* name, T r, unsigned int level)
 {
   typedef typename OvMesh_<T>::OvPolygonSet Set;
+  // Each level makes four triangles of one.
+  if (!canIndex(name, 4 * std::pow(4.0, double(level)) + 2, 24 * std::pow(4.0, double(level))))
+    return OvMesh_<T>();
   OvMeshParts<T> parts;
   parts.points = {{0, -r, 0}, {r, 0, 0}, {0, r, 0}, {-r, 0, 0}, {0, 0, -r}, {0, 0, r}};
   static const uint32_t faces[8][3] = {{4, 0, 1}, {4, 1, 2}, {4, 2, 3}, {4, 3, 0},
@@ -94,22 +100,22 @@ template <class T> OvMesh_<T> buildGeodesicSphere(T r, unsigned int level)
 
 OvMesh_<float> createSphere(float radius, unsigned int slices, unsigned int stacks, bool textureCoordinates)
 {
-  return buildSphere(radius, slices, stacks, textureCoordinates);
+  return buildSphere("createSphere", radius, slices, stacks, textureCoordinates);
 }
 
 OvMesh_<double> createSphered(double radius, unsigned int slices, unsigned int stacks, bool textureCoordinates)
 {
-  return buildSphere(radius, slices, stacks, textureCoordinates);
+  return buildSphere("createSphered", radius, slices, stacks, textureCoordinates);
 }
 
 OvMesh_<float> createGeodesicSphere(float radius, unsigned int level)
 {
-  return buildGeodesicSphere(radius, level);
+  return buildGeodesicSphere("createGeodesicSphere", radius, level);
 }
 
 OvMesh_<double> createGeodesicSphered(double radius, unsigned int level)
 {
-  return buildGeodesicSphere(radius, level);
+  return buildGeodesicSphere("createGeodesicSphered", radius, level);
 }
 
 } // namespace OvGraphics

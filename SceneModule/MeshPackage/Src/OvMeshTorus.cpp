@@ -12,9 +12,11 @@ namespace {
 
 using namespace MeshDetail;
 
-template <class T> OvMesh_<T> buildTorus(T r, T R, unsigned int N, unsigned int M, bool withTextures)
+template <class T> OvMesh_<T> buildTorus(const char* name, T r, T R, unsigned int N, unsigned int M, bool withTextures)
 {
   typedef typename OvMesh_<T>::OvPolygonSet Set;
+  if (!canIndex(name, (double(M) + 1) * (double(N) + 1), double(M) * (2 * double(N) + 2)))
+    return OvMesh_<T>();
   OvMeshParts<T> parts;
   // Without segments around the tube or around the ring there is no point to join: the torus is
   // left empty rather than closed over points it does not have.
@@ -60,13 +62,13 @@ template <class T> OvMesh_<T> buildTorus(T r, T R, unsigned int N, unsigned int 
 OvMesh_<float> createTorus(float tubeRadius, float ringRadius, unsigned int tubeSegments, unsigned int ringSegments,
                            bool textureCoordinates)
 {
-  return buildTorus(tubeRadius, ringRadius, tubeSegments, ringSegments, textureCoordinates);
+  return buildTorus("createTorus", tubeRadius, ringRadius, tubeSegments, ringSegments, textureCoordinates);
 }
 
 OvMesh_<double> createTorusd(double tubeRadius, double ringRadius, unsigned int tubeSegments, unsigned int ringSegments,
                              bool textureCoordinates)
 {
-  return buildTorus(tubeRadius, ringRadius, tubeSegments, ringSegments, textureCoordinates);
+  return buildTorus("createTorusd", tubeRadius, ringRadius, tubeSegments, ringSegments, textureCoordinates);
 }
 
 } // namespace OvGraphics

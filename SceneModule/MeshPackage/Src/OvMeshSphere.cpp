@@ -2,7 +2,9 @@
 
 #include "MeshPackage/Src/OvMeshParts.h"
 
+#include <array>
 #include <cmath>
+#include <map>
 
 using namespace OvFoundation;
 
@@ -48,19 +50,38 @@ OvMesh_<T> buildSphere(const char* name, T radius, unsigned int slices, unsigned
 
 template <class T> struct Geodesic
 {
+  typedef std::array<T, 3> Key;
+
   OvMeshParts<T>& parts;
   T radius;
+  // The first index of every place stored so far: a midpoint takes the index of the first point
+  // equal to it in all three components, found without walking every point each time. A place
+  // with a component that is not a number equals no point and is not kept.
+  std::map<Key, uint32_t> firstIndices;
+
+  static bool comparable(const OvVec3<T>& p) { return p.x == p.x && p.y == p.y && p.z == p.z; }
+
+  void remember(uint32_t index)
+  {
+    const OvVec3<T>& p = parts.points[index];
+    if (comparable(p))
+      firstIndices.insert({Key{p.x, p.y, p.z}, index});
+  }
 
   uint32_t midpoint(uint32_t a, uint32_t b)
   {
     OvVec3<T> m = (parts.points[a] + parts.points[b]) * T(0.5);
     m.normalize();
     m = m * radius;
-    for (uint32_t i = 0; i < parts.points.size(); ++i)
-      if (parts.points[i] == m)
-        return i;
+    if (comparable(m)) {
+      const auto found = firstIndices.find(Key{m.x, m.y, m.z});
+      if (found != firstIndices.end())
+        return found->second;
+    }
     parts.points.push_back(m);
-    return static_cast<uint32_t>(parts.points.size() - 1);
+    const uint32_t index = static_cast<uint32_t>(parts.points.size() - 1);
+    remember(index);
+    return index;
   }
 
   void subdivide(uint32_t a, uint32_t b, uint32_t c, unsigned int level)
@@ -89,7 +110,9 @@ template <class T> OvMesh_<T> buildGeodesicSphere(const char* name, T r, unsigne
                                        {1, 0, 5}, {2, 1, 5}, {3, 2, 5}, {0, 3, 5}};
   // The base points of a negative radius lie opposite their directions; the midpoints go
   // where their edges are, on the sphere of the radius's size, not across the sphere from them.
-  Geodesic<T> geodesic{parts, std::fabs(r)};
+  Geodesic<T> geodesic{parts, std::fabs(r), {}};
+  for (uint32_t i = 0; i < parts.points.size(); ++i)
+    geodesic.remember(i);
   for (const auto& face : faces)
     geodesic.subdivide(face[0], face[1], face[2], level);
   parts.polygons.push_back(Set(OvMesh_<T>::eTriangles, static_cast<uint32_t>(parts.pointsIndices.size() / 3), 0));

@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
+#include <set>
 
 using namespace OvFoundation;
 using namespace OvGraphics;
@@ -110,4 +113,107 @@ TEST(OvMeshShapeCountsTest, CountsPastWhatOneMeshCanIndexAreReportedAndBuildNoth
   EXPECT_FALSE(createExtrusionFlatSubdiv(shortSection, {{0, 0, 0}, {1, 0, 0}}, cMost, {{0, 0}}, 0, OvVec3f(0, 1, 0)));
   expectNothingBuilt(shortSection);
   EXPECT_TRUE(reports.take().empty());
+}
+
+namespace {
+
+// The geodesic sphere worked by hand: every midpoint looked for among all points from the first.
+template <class T> struct OvGeodesicByHand
+{
+  std::vector<OvVec3<T>> points;
+  std::vector<uint32_t> indices;
+  T radius;
+
+  uint32_t midpoint(uint32_t a, uint32_t b)
+  {
+    OvVec3<T> m = (points[a] + points[b]) * T(0.5);
+    m.normalize();
+    m = m * radius;
+    for (uint32_t i = 0; i < points.size(); ++i)
+      if (points[i] == m)
+        return i;
+    points.push_back(m);
+    return static_cast<uint32_t>(points.size() - 1);
+  }
+
+  void subdivide(uint32_t a, uint32_t b, uint32_t c, unsigned int level)
+  {
+    if (level == 0) {
+      indices.insert(indices.end(), {a, b, c});
+      return;
+    }
+    const uint32_t ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+    subdivide(a, ab, ca, level - 1);
+    subdivide(ab, b, bc, level - 1);
+    subdivide(ab, bc, ca, level - 1);
+    subdivide(ca, bc, c, level - 1);
+  }
+
+  OvGeodesicByHand(T r, unsigned int level)
+    : points{{0, -r, 0}, {r, 0, 0}, {0, r, 0}, {-r, 0, 0}, {0, 0, -r}, {0, 0, r}}
+    , radius(std::fabs(r))
+  {
+    const uint32_t faces[8][3] = {{4, 0, 1}, {4, 1, 2}, {4, 2, 3}, {4, 3, 0},
+                                  {1, 0, 5}, {2, 1, 5}, {3, 2, 5}, {0, 3, 5}};
+    for (const auto& face : faces)
+      subdivide(face[0], face[1], face[2], level);
+  }
+};
+
+template <class T> void expectSameAsByHand(const OvMesh_<T>& mesh, T radius, unsigned int level)
+{
+  const OvGeodesicByHand<T> byHand(radius, level);
+  EXPECT_EQ(mesh.getPointsIndices(), byHand.indices);
+  ASSERT_EQ(mesh.getPoints().size(), byHand.points.size());
+  for (std::size_t i = 0; i < byHand.points.size(); ++i)
+    for (unsigned int c = 0; c < 3; ++c) {
+      const T got = mesh.getPoints()[i][c], wanted = byHand.points[i][c];
+      if (std::isnan(wanted))
+        EXPECT_TRUE(std::isnan(got)) << i;
+      else
+        EXPECT_EQ(got, wanted) << i;
+    }
+}
+
+} // namespace
+
+TEST(OvMeshShapeCountsTest, GeodesicSpheresStoreTheFirstEqualPointOfEveryMidpoint)
+{
+  // Radii whose midpoints differ only in the sign of a zero, coincide altogether (no radius) or
+  // are not numbers (which equal no point, so every midpoint is a point of its own).
+  const float radii[] = {1.0f, 2.5f, -0.75f, 0.0f, std::numeric_limits<float>::quiet_NaN()};
+  for (float radius : radii) {
+    for (unsigned int level = 0; level <= 4; ++level) {
+      SCOPED_TRACE(testing::Message() << "radius " << radius << ", level " << level);
+      expectSameAsByHand(createGeodesicSphere(radius, level), radius, level);
+      expectSameAsByHand(createGeodesicSphered(double(radius), level), double(radius), level);
+    }
+  }
+
+  // A closed surface of triangles: every place once, every edge between two triangles in opposite
+  // directions, V − E + F = 2.
+  for (unsigned int level = 0; level <= 6; ++level) {
+    SCOPED_TRACE(level);
+    const Mesh sphere = createGeodesicSphere(3, level);
+    const std::vector<OvVec3f>& points = sphere.getPoints();
+    const std::size_t faces = 8u << (2 * level);
+    ASSERT_EQ(points.size(), faces / 2 + 2); // 4^(level + 1) + 2
+    std::set<std::array<float, 3>> places;
+    for (const OvVec3f& p : points) {
+      places.insert({p.x, p.y, p.z});
+      EXPECT_NEAR(p.getLength(), 3.0f, 1e-5f);
+    }
+    EXPECT_EQ(places.size(), points.size());
+    const std::vector<uint32_t>& indices = sphere.getPointsIndices();
+    ASSERT_EQ(indices.size(), 3 * faces);
+    std::map<std::pair<uint32_t, uint32_t>, int> edges;
+    for (std::size_t t = 0; t < indices.size(); t += 3)
+      for (int k = 0; k < 3; ++k)
+        ++edges[{indices[t + k], indices[t + (k + 1) % 3]}];
+    for (const auto& edge : edges) {
+      EXPECT_EQ(edge.second, 1);
+      EXPECT_EQ(edges.count({edge.first.second, edge.first.first}), 1u);
+    }
+    EXPECT_EQ(long(points.size()) - long(edges.size() / 2) + long(faces), 2);
+  }
 }

@@ -36,6 +36,13 @@ bool convexHull(const std::vector<OvVec3<T>>& points, const OvPlane<T>& plane, s
 {
   if (points.size() < 3)
     return false;
+  // A point or a plane term that is not a finite number, or a plane without a normal, has no
+  // place in the plane's level frame: no hull is made of it, as of too few points.
+  if (!plane.getNormal().isFinite() || plane.getNormal().isNull() || !std::isfinite(plane.getOffset()))
+    return false;
+  for (const OvVec3<T>& p : points)
+    if (!p.isFinite())
+      return false;
   OvVec3<T> n = plane.getNormal();
   n.normalize();
   const T offset = plane.getOffset();

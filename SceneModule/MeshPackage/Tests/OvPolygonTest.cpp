@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -353,5 +354,83 @@ TEST(OvConvexHullTest, LatticePointsGiveTheCornersOfAnExactHull)
       EXPECT_EQ(found, corners) << row.name << ", trial " << trial;
       EXPECT_GT(orientedArea(hull, row.plane.getNormal()), 0.0) << row.name << ", trial " << trial;
     }
+  }
+}
+
+TEST(OvConvexHullTest, ThreePointsStartAtTheLargestKeyAndAPentagonLosesItsCentre)
+{
+  // Seen from +y the hull runs counter-clockwise from the point farthest round from the x axis,
+  // as seen from the lowest point, and ends on that lowest point.
+  std::vector<OvVec3<double>> hull;
+  ASSERT_TRUE(getConvexHulld({{0, 0, 0}, {2, 0, 1}, {0, 0, 2}}, OvPlane<double>(0, 1, 0, 0), hull));
+  EXPECT_EQ(hull, (std::vector<OvVec3<double>>{{0, 0, 2}, {2, 0, 1}, {0, 0, 0}}));
+
+  // A regular pentagon round its centre on a tilted plane, every point lifted off the plane by
+  // its own amount along the normal: the five corners come back on the plane, the centre not,
+  // and the single form gives the same corners in the same order.
+  const OvVec3<double> normal = OvVec3<double>(1, 2, 3).normalized();
+  const double offset = 1.5;
+  OvVec3<double> u = normal.cross(OvVec3<double>(0, 0, 1)).normalized();
+  const OvVec3<double> v = normal.cross(u);
+  const OvVec3<double> centre = normal * offset + u * 0.25 - v * 0.5;
+  std::vector<OvVec3<double>> corners, points;
+  for (int k = 0; k < 5; ++k) {
+    const double angle = 2.0 * 3.141592653589793 * k / 5.0;
+    corners.push_back(centre + u * (2.0 * std::cos(angle)) + v * (2.0 * std::sin(angle)));
+    points.push_back(corners.back() + normal * (k - 2.0));
+  }
+  points.insert(points.begin() + 2, centre - normal * 4.0);
+  const OvPlane<double> plane(normal.x * 2, normal.y * 2, normal.z * 2, offset * 2);
+  ASSERT_TRUE(getConvexHulld(points, plane, hull));
+  ASSERT_EQ(hull.size(), 5u);
+  for (const OvVec3<double>& corner : corners)
+    EXPECT_EQ(std::count_if(hull.begin(), hull.end(),
+                            [&](const OvVec3<double>& p) { return (p - corner).getLength() < 1e-9; }),
+              1);
+  EXPECT_GT(orientedArea(hull, normal), 0.0);
+  std::vector<OvVec3f> hullf;
+  ASSERT_TRUE(getConvexHull(std::vector<OvVec3f>(points.begin(), points.end()),
+                            OvPlane<float>(float(plane.getNormal().x), float(plane.getNormal().y),
+                                           float(plane.getNormal().z), float(plane.getOffset())),
+                            hullf));
+  ASSERT_EQ(hullf.size(), hull.size());
+  for (std::size_t i = 0; i < hull.size(); ++i)
+    EXPECT_LT((OvVec3<double>(hullf[i]) - hull[i]).getLength(), 1e-4) << i;
+}
+
+TEST(OvConvexHullTest, PointsOrPlanesThatAreNotFiniteNumbersMakeNoHull)
+{
+  // Such a point or plane has no place in the plane: false, and the hull given keeps what it held.
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Row
+  {
+    const char* name;
+    std::vector<OvVec3<double>> points;
+    OvPlane<double> plane;
+  };
+  const OvPlane<double> level(0, 1, 0, 0);
+  OvPlane<double> nanOffset(0, 1, 0, 0);
+  nanOffset.setOffset(nan);
+  OvPlane<double> infNormal(0, 1, 0, 0);
+  infNormal[0] = inf;
+  const Row rows[] = {
+      {"a point not a number", {{0, 0, 0}, {nan, 0, 0}, {1, 0, 1}, {0, 0, 1}}, level},
+      {"a point at infinity", {{0, 0, 0}, {1, 0, 0}, {1, 0, -inf}, {0, 0, 1}}, level},
+      {"a point off the plane at infinity", {{0, 0, 0}, {1, inf, 0}, {1, 0, 1}}, level},
+      {"an offset not a number", {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}}, nanOffset},
+      {"a normal at infinity", {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}}, infNormal},
+      {"no normal", {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}}, OvPlane<double>(0, 0, 0, 0)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<OvVec3<double>> hull = {{7, 7, 7}};
+    EXPECT_FALSE(getConvexHulld(row.points, row.plane, hull));
+    EXPECT_EQ(hull, std::vector<OvVec3<double>>{OvVec3<double>(7, 7, 7)});
+    std::vector<OvVec3f> hullf = {{7, 7, 7}};
+    OvPlane<float> planef;
+    for (unsigned int k = 0; k < 4; ++k)
+      planef[k] = float(row.plane[k]);
+    EXPECT_FALSE(getConvexHull(std::vector<OvVec3f>(row.points.begin(), row.points.end()), planef, hullf));
+    EXPECT_EQ(hullf, std::vector<OvVec3f>{OvVec3f(7, 7, 7)});
   }
 }

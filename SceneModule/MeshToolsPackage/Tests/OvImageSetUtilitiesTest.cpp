@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,6 +157,108 @@ TEST(OvImageSetUtilitiesTest, TextureSettersTouchOnlyTexturesThatChange)
       "R8G8B8A8");
 }
 
+TEST(OvImageSetUtilitiesTest, SetsAreAppendedToAndKeepTheirShape)
+{
+  // A bordered image of depth: the new images keep width, height, depth and border.
+  OvImage* bordered = OvImage::create(format("L8"), 4, 2, 3, true, true);
+  ASSERT_NE(bordered, nullptr);
+  for (uint64_t i = 0; i < bordered->getSize(); ++i)
+    bordered->editData()[i] = static_cast<unsigned char>(i * 7 + 1);
+  OvImageSet source(*bordered);
+
+  OvImageSet destination;
+  destination.push(*makeImage("R8G8B8", 1, 1, 0));
+  const OvImage* kept = destination.getImage(0);
+  allocateImageSet(source, destination, format("R8G8B8A8"), &format("R8G8B8"));
+  copyImageSet(source, destination, nullptr);
+  ASSERT_EQ(destination.getNbImages(), 3u);
+  EXPECT_EQ(destination.getImage(0), kept);
+  for (unsigned i = 1; i < 3; ++i) {
+    const OvImage& image = *destination.getImage(i);
+    EXPECT_EQ(image.getWidth(), 4u) << i;
+    EXPECT_EQ(image.getHeight(), 2u) << i;
+    EXPECT_EQ(image.getDepth(), 3u) << i;
+    EXPECT_TRUE(image.hasBorder()) << i;
+  }
+  EXPECT_EQ(destination.getImage(1)->getPixelFormat().getFormatName(), "R8G8B8A8");
+  EXPECT_EQ(destination.getImage(1)->getDevicePixelFormat().getFormatName(), "R8G8B8");
+  EXPECT_EQ(destination.getImage(2)->getPixelFormat().getFormatName(), "L8");
+  EXPECT_EQ(&destination.getImage(2)->getDevicePixelFormat(), &bordered->getDevicePixelFormat());
+  EXPECT_EQ(bytesOf(*destination.getImage(2)), bytesOf(*bordered));
+
+  // An empty set has no first image to look at: it stays empty.
+  OvImageSet empty;
+  setImageSetDeviceFormat(empty, format("R8G8B8"));
+  EXPECT_EQ(empty.getNbImages(), 0u);
+}
+
+TEST(OvImageSetUtilitiesTest, CubeTexturesChangeAndMoveEveryFace)
+{
+  OvTextureHolder cube(OvCubeTexture::create(format("R8G8B8"), 4, 4));
+  ASSERT_EQ(cube.texture->getTextureType(), OvTexture::eCubeTexture);
+  ASSERT_EQ(cube.texture->getNbTextureFaces(), 6u);
+  auto faceImage = [](const OvTexture& texture, unsigned f) {
+    return texture.getImageSet(OvTexture::OvTextureFace(f)).getImage(0);
+  };
+  std::vector<std::vector<unsigned char>> faceBytes;
+  for (unsigned f = 0; f < 6; ++f)
+    faceBytes.push_back(bytesOf(*faceImage(*cube.texture, f)));
+  const std::vector<OvGraphicsObject*> objects{cube.texture};
+
+  struct Step
+  {
+    const char* what;
+    std::function<void()> run;
+    const char* device;
+  };
+  const Step steps[] = {
+      {"device pixel format", [&] { setTextureDevicePixelFormat(objects, format("R8G8B8A8")); }, "R8G8B8A8"},
+      {"DXT1 of a format with alpha", [&] { setTextureDeviceCompressionFormat(objects, OvPixelFormat::eS3TC_DXT1); },
+       "C1R8G8B8A8"},
+      {"DXT3", [&] { setTextureDeviceCompressionFormat(objects, OvPixelFormat::eS3TC_DXT3); }, "C3R8G8B8A8"},
+      {"back to the pixel format", [&] { setTextureDeviceCompressionFormat(objects, OvPixelFormat::eNotCompressed); },
+       "R8G8B8"},
+  };
+  for (const Step& step : steps) {
+    step.run();
+    for (unsigned f = 0; f < 6; ++f) {
+      const OvImage* image = faceImage(*cube.texture, f);
+      ASSERT_NE(image, nullptr) << step.what << " face " << f;
+      EXPECT_EQ(image->getDevicePixelFormat().getFormatName(), step.device) << step.what << " face " << f;
+      EXPECT_EQ(image->getPixelFormat().getFormatName(), "R8G8B8") << step.what << " face " << f;
+      EXPECT_EQ(bytesOf(*image), faceBytes[f]) << step.what << " face " << f;
+    }
+  }
+
+  // Asking for what the device already holds leaves every face its very images.
+  std::vector<const OvImage*> before;
+  for (unsigned f = 0; f < 6; ++f)
+    before.push_back(faceImage(*cube.texture, f));
+  setTextureDeviceCompressionFormat(objects, OvPixelFormat::eNotCompressed);
+  setTextureDevicePixelFormat(objects, format("R8G8B8"));
+  for (unsigned f = 0; f < 6; ++f)
+    EXPECT_EQ(faceImage(*cube.texture, f), before[f]) << f;
+
+  OvTextureHolder target(OvCubeTexture::create());
+  moveImageSet(*cube.texture, *target.texture);
+  for (unsigned f = 0; f < 6; ++f) {
+    EXPECT_EQ(cube.texture->getImageSet(OvTexture::OvTextureFace(f)).getNbImages(), 0u) << f;
+    EXPECT_EQ(faceImage(*target.texture, f), before[f]) << f;
+  }
+}
+
+TEST(OvImageSetUtilitiesTest, TexturesWithoutImagesAreLeftAlone)
+{
+  OvTextureHolder empty(OvTexture::create());
+  const uint32_t version = empty.texture->getVersion();
+  const std::vector<OvGraphicsObject*> objects{nullptr, empty.texture};
+  setTextureDevicePixelFormat(objects, format("R8G8B8A8"));
+  setTextureDeviceCompressionFormat(objects, OvPixelFormat::eS3TC_DXT5);
+  setTextureDeviceCompressionFormat(objects, OvPixelFormat::eNotCompressed);
+  EXPECT_EQ(empty.texture->getImageSet(OvTexture::OvTextureFace(0)).getNbImages(), 0u);
+  EXPECT_EQ(empty.texture->getVersion(), version);
+}
+
 // The device read-backs on an EGL device of its own.
 class OvImageSetDeviceTest : public OvSmallDeviceTest<::testing::Test, 16>
 {
@@ -215,6 +318,52 @@ TEST_F(OvImageSetDeviceTest, AFailedDownloadKeepsTheTexturesOwnSet)
   const std::vector<std::string> reports = mReports.take();
   ASSERT_FALSE(reports.empty());
   EXPECT_EQ(reports.back(), "OvGraphics::downloadTexturePixels() : Unable to copy data.");
+}
+
+TEST_F(OvImageSetDeviceTest, DownloadsReadTheDevicePixels)
+{
+  // Host pixels of three bytes held by the device in four: the new set is in the device format.
+  OvImage* image = OvImage::create(format("R8G8B8"), format("R8G8B8A8"), 3, 2, 0, false, true);
+  ASSERT_NE(image, nullptr);
+  for (uint64_t i = 0; i < image->getSize(); ++i)
+    image->editData()[i] = static_cast<unsigned char>(10 + i * 11);
+  const std::vector<unsigned char> host = bytesOf(*image);
+  OvTextureHolder texture(OvTexture::create(OvImageSet(*image)));
+  texture.texture->setCreationPolicy(eAlways);
+  ASSERT_NE(texture.texture->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+
+  downloadTexturePixels(*texture.texture, true);
+  const OvImage* fresh = texture.texture->getImageSet(OvTexture::OvTextureFace(0)).getImage(0);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, image);
+  EXPECT_EQ(fresh->getPixelFormat().getFormatName(), "R8G8B8A8");
+  EXPECT_EQ(fresh->getWidth(), 3u);
+  EXPECT_EQ(fresh->getHeight(), 2u);
+  std::vector<unsigned char> expected;
+  for (size_t p = 0; p < 6; ++p) {
+    expected.insert(expected.end(), host.begin() + p * 3, host.begin() + p * 3 + 3);
+    expected.push_back(0xFF);
+  }
+  EXPECT_EQ(bytesOf(*fresh), expected);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST_F(OvImageSetDeviceTest, AReadBackTheDeviceRefusesLeavesTheSetAsItWas)
+{
+  OvImageSet set;
+  set.push(*makeImage("R8G8B8A8", 4, 4, 5));
+  const OvImage* first = set.getImage(0);
+  const std::vector<unsigned char> bytes = bytesOf(*first);
+  // Colour pixels cannot be held as depth: the device refuses the texture.
+  EXPECT_FALSE(uploadAndDownloadImageSetPixels(set, format("D32"), format("R8G8B8A8"), false, 1000));
+  ASSERT_EQ(set.getNbImages(), 1u);
+  EXPECT_EQ(set.getImage(0), first);
+  EXPECT_EQ(bytesOf(*set.getImage(0)), bytes);
+  const std::vector<std::string> reports = mReports.take();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back(),
+            "OvGraphics::uploadAndDownloadImageSetPixels() : The texture object is not supported by the graphics "
+            "device.");
 }
 
 } // namespace OvImageSetUtilitiesTestCases

@@ -494,4 +494,44 @@ TEST_F(OvTextureConverterTest, MipmapsOfOddSizesHalveEachSideAndKeepTheColour)
   }
 }
 
+// The device builds the chain of the first level, up to the converter's highest level, in the
+// first level's own pixel format; a compressed first level is expanded first and the chain comes
+// back compressed.
+TEST_F(OvTextureConverterTest, GeneratedMipmapsStopAtTheHighestLevelInTheFirstLevelsFormat)
+{
+  struct Case
+  {
+    const char* format;
+    uint32_t width;
+    uint32_t height;
+    unsigned maximumLevel;
+    unsigned nbLevels;
+  };
+  const Case cases[] = {
+      {"R8G8B8A8", 16, 16, 1000, 5}, {"R8G8B8A8", 16, 16, 2, 3},    {"R8G8B8A8", 16, 16, 0, 1},
+      {"R8G8B8", 1, 1, 1000, 1},     {"R8G8B8", 6, 3, 1000, 3},     {"C5R8G8B8A8", 16, 8, 1000, 5},
+      {"C1R8G8B8", 8, 8, 1, 2},      {"C3R8G8B8A8", 4, 4, 1000, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.format << " " << c.width << "x" << c.height << " up to level "
+                                      << c.maximumLevel);
+    OvImage* image = OvImage::create(*OvPixelFormat::create(c.format), c.width, c.height, 0, false, true);
+    ASSERT_NE(image, nullptr);
+    for (uint64_t i = 0; i < image->getSize(); ++i)
+      image->editData()[i] = static_cast<unsigned char>(i * 29 + 3);
+    OvImageSet set(*image);
+    const C converter(true, c.maximumLevel);
+    ASSERT_TRUE(converter.generateMipMaps(set))
+        << converter.getLastError() << ::testing::PrintToString(mReports.take());
+    EXPECT_EQ(converter.getLastError(), "");
+    ASSERT_EQ(set.getNbImages(), c.nbLevels);
+    for (unsigned i = 0; i < c.nbLevels; ++i) {
+      EXPECT_EQ(formatName(set.getImage(i)), c.format) << i;
+      EXPECT_EQ(set.getImage(i)->getWidth(), std::max(c.width >> i, 1u)) << i;
+      EXPECT_EQ(set.getImage(i)->getHeight(), std::max(c.height >> i, 1u)) << i;
+    }
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 } // namespace OvTextureConverterTestCases

@@ -231,4 +231,67 @@ TEST(OvPixelInterpolatorTest, ResamplingAtAnyRatioReadsThePixelTheKernelPlacesTh
   }
 }
 
+// Volumes resample along all three axes: 2 x 2 x 2 into 3 x 3 x 3 has scale 0.5, and with a
+// kernel of one pixel the destination coordinates 0, 1, 2 read source coordinates 0, 0, 1
+// (positions 0, 0.5, 1 less a quarter, rounded to the nearest, ties to even).
+TEST(OvPixelInterpolatorTest, VolumesResampleAlongEveryAxis)
+{
+  OvImage* source = OvImage::create(*OvPixelFormat::create("L8"), 2, 2, 2, false, true);
+  ASSERT_NE(source, nullptr);
+  for (unsigned i = 0; i < 8; ++i)
+    source->editData()[i] = static_cast<unsigned char>(10 * (i + 1));
+  OvImage* destination = OvImage::create(*OvPixelFormat::create("L8"), 3, 3, 3, false, true);
+  ASSERT_NE(destination, nullptr);
+  OvPixelInterpolator kernel(*OvPixelFormat::create("L8"), 1, 1, 1);
+  OvConvolution convolution(kernel);
+  ASSERT_TRUE(convolution.interpolate(*source, *destination));
+  const unsigned near[] = {0, 0, 1};
+  for (unsigned z = 0; z < 3; ++z)
+    for (unsigned y = 0; y < 3; ++y)
+      for (unsigned x = 0; x < 3; ++x)
+        EXPECT_EQ(unsigned(destination->getData()[(z * 3 + y) * 3 + x]),
+                  unsigned(source->getData()[(near[z] * 2 + near[y]) * 2 + near[x]]))
+            << x << ", " << y << ", " << z;
+  EXPECT_TRUE(convolution.getPixelBuffer().empty());
+  destination->destroy(true);
+  source->destroy(true);
+}
+
+// A source the kernel cannot take (another pixel format or another image type) is refused by the
+// copy with its report, and every sample is zero.
+TEST(OvPixelInterpolatorTest, ASourceOfAnotherKindSamplesZero)
+{
+  struct Case
+  {
+    const char* sourceFormat;
+    uint32_t sourceHeight;
+    const char* kernelFormat;
+    uint32_t kernelHeight;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"R8G8B8", 2, "R8G8B8A8", 1, "OvImageInterface::copyPixels() : Pixel formats differ."},
+      {"L8", 2, "L8A8", 1, "OvImageInterface::copyPixels() : Pixel formats differ."},
+      {"L8", 0, "L8", 1, "OvImageInterface::copyPixels() : Image types differ."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.sourceFormat << " height " << c.sourceHeight << " into " << c.kernelFormat);
+    OvFoundation::Testing::OvReportCollector reports;
+    reports.install(64);
+    OvImage* source = OvImage::create(*OvPixelFormat::create(c.sourceFormat), 2, c.sourceHeight, 0, false, true);
+    ASSERT_NE(source, nullptr);
+    std::vector<unsigned char> bright(source->getSize(), 200);
+    source->setData(bright.data());
+    OvPixelInterpolator kernel(*OvPixelFormat::create(c.kernelFormat), 1, c.kernelHeight, 0);
+    std::vector<uint32_t> pixel(4, 77);
+    kernel(OvVec3<float>(1.0f, 0.0f, 0.0f), *source, pixel);
+    EXPECT_EQ(pixel, std::vector<uint32_t>(4, 0));
+    const std::vector<std::string> seen = reports.take();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), c.report);
+    reports.uninstall();
+    source->destroy(true);
+  }
+}
+
 } // namespace OvPixelInterpolatorTestCases

@@ -1,6 +1,8 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsObjectPackage/OvGraphicsError.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
+#include "ObjectPackage/OvExceptionHandler.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "GraphicsPackage/Tests/OvSmallDeviceTest.h"
 #include "MeshToolsPackage/OvDataCopyCommand.h"
@@ -187,6 +189,60 @@ TEST_F(OvDataCopyCommandTest, RefusalsAreReported)
   fromTexture.render(device());
   EXPECT_EQ(mReports.take(), (std::vector<std::string>{
                                  textureLock, "OvDataCopyCommand::render() : The source texture is not lockable."}));
+}
+
+// The command's own reports are graphics errors of level normal that name the rendering device
+// and the API location; the texture's lock refusal names the texture location and no device.
+TEST_F(OvDataCopyCommandTest, ReportsNameTheirDeviceAndLocation)
+{
+  OvTextureHolder destination(
+      OvTexture::create(OvImageSet(*OvImage::create(*OvPixelFormat::create("R8G8B8A8"), 4, 4, 0, false, true))));
+  const OvFoundation::OvBox<int> region(OvFoundation::OvVec3<int>(0, 0, 0), OvFoundation::OvVec3<int>(2, 2, 0));
+  struct Expected
+  {
+    std::string label;
+    OvGraphicsError::OvErrorLocation location;
+    OvGraphicsDevice* device;
+  };
+  OvDataCopyCommand invalid;
+  OvDataCopyCommand unlockable;
+  unlockable.setSource(OvCanvasSection::eColorUnit);
+  unlockable.setDestination(destination.texture, OvTexture::OvLockContext(region, eWrite), cFace);
+  struct Case
+  {
+    const char* what;
+    const OvDataCopyCommand* command;
+    std::vector<Expected> reports;
+  };
+  const Case cases[] = {
+      {"invalid",
+       &invalid,
+       {{"OvDataCopyCommand::render() : The source and destination are invalid or incompatible.",
+         OvGraphicsError::eOpenGLAPI, &device()}}},
+      {"destination not lockable",
+       &unlockable,
+       {{"OvTexture::lock() : The download of a dirty region is not yet implemented - remove the dirty region.",
+         OvGraphicsError::eTexture, nullptr},
+        {"OvDataCopyCommand::render() : The destination texture is not lockable.", OvGraphicsError::eOpenGLAPI,
+         &device()}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mReports.take();
+    c.command->render(device());
+    OvFoundation::OvExceptionHandler& handler = *mReports.getHandler();
+    ASSERT_EQ(handler.getNbExceptionStored(), c.reports.size());
+    for (size_t i = 0; i < c.reports.size(); ++i) {
+      // The handler counts from the newest.
+      OvFoundation::OvException* report = handler.getException(unsigned(c.reports.size() - 1 - i));
+      OvGraphicsError* error = OvGraphicsError::cast(report);
+      ASSERT_NE(error, nullptr) << i;
+      EXPECT_EQ(error->getLabel(), c.reports[i].label);
+      EXPECT_EQ(error->getLevel(), OvFoundation::OvError::eNormal) << i;
+      EXPECT_EQ(error->getLocation(), c.reports[i].location) << i;
+      EXPECT_EQ(error->getDevice(), c.reports[i].device) << i;
+    }
+  }
 }
 
 TEST_F(OvDataCopyCommandTest, TheCanvasGoesIntoTheTexture)

@@ -495,4 +495,44 @@
         <translation>Changer de type</translation>
     </message>
 </context>
+<context>
+    <name>OvApplication::OvQBoolEditor</name>
+    <message>
+        <source>True</source>
+        <translation>Vrai</translation>
+    </message>
+    <message>
+        <source>False</source>
+        <translation>Faux</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQVoidEditor</name>
+    <message>
+        <source>No value</source>
+        <translation>Aucune valeur</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQQuatdWidget</name>
+    <message>
+        <source>Pitch</source>
+        <translation>Tangage</translation>
+    </message>
+    <message>
+        <source>Yaw</source>
+        <translation>Lacet</translation>
+    </message>
+    <message>
+        <source>Roll</source>
+        <translation>Roulis</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQUrlWidget</name>
+    <message>
+        <source>Select URL</source>
+        <translation>Choisir une URL</translation>
+    </message>
+</context>
 </TS>

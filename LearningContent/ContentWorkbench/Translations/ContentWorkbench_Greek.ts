@@ -495,4 +495,44 @@
         <translation>Αλλαγή τύπου</translation>
     </message>
 </context>
+<context>
+    <name>OvApplication::OvQBoolEditor</name>
+    <message>
+        <source>True</source>
+        <translation>Αληθές</translation>
+    </message>
+    <message>
+        <source>False</source>
+        <translation>Ψευδές</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQVoidEditor</name>
+    <message>
+        <source>No value</source>
+        <translation>Καμία τιμή</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQQuatdWidget</name>
+    <message>
+        <source>Pitch</source>
+        <translation>Πρόνευση</translation>
+    </message>
+    <message>
+        <source>Yaw</source>
+        <translation>Εκτροπή</translation>
+    </message>
+    <message>
+        <source>Roll</source>
+        <translation>Διατοίχιση</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQUrlWidget</name>
+    <message>
+        <source>Select URL</source>
+        <translation>Επιλογή URL</translation>
+    </message>
+</context>
 </TS>

@@ -495,4 +495,44 @@
         <translation>Cambia il tipo</translation>
     </message>
 </context>
+<context>
+    <name>OvApplication::OvQBoolEditor</name>
+    <message>
+        <source>True</source>
+        <translation>Vero</translation>
+    </message>
+    <message>
+        <source>False</source>
+        <translation>Falso</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQVoidEditor</name>
+    <message>
+        <source>No value</source>
+        <translation>Nessun valore</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQQuatdWidget</name>
+    <message>
+        <source>Pitch</source>
+        <translation>Beccheggio</translation>
+    </message>
+    <message>
+        <source>Yaw</source>
+        <translation>Imbardata</translation>
+    </message>
+    <message>
+        <source>Roll</source>
+        <translation>Rollio</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQUrlWidget</name>
+    <message>
+        <source>Select URL</source>
+        <translation>Seleziona URL</translation>
+    </message>
+</context>
 </TS>

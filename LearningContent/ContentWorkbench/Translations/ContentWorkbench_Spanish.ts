@@ -495,4 +495,44 @@
         <translation>Cambiar el tipo</translation>
     </message>
 </context>
+<context>
+    <name>OvApplication::OvQBoolEditor</name>
+    <message>
+        <source>True</source>
+        <translation>Verdadero</translation>
+    </message>
+    <message>
+        <source>False</source>
+        <translation>Falso</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQVoidEditor</name>
+    <message>
+        <source>No value</source>
+        <translation>Sin valor</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQQuatdWidget</name>
+    <message>
+        <source>Pitch</source>
+        <translation>Cabeceo</translation>
+    </message>
+    <message>
+        <source>Yaw</source>
+        <translation>Guiñada</translation>
+    </message>
+    <message>
+        <source>Roll</source>
+        <translation>Alabeo</translation>
+    </message>
+</context>
+<context>
+    <name>OvApplication::OvQUrlWidget</name>
+    <message>
+        <source>Select URL</source>
+        <translation>Seleccionar URL</translation>
+    </message>
+</context>
 </TS>

@@ -59,12 +59,9 @@ void OvQFieldEditor::registerFieldEditor(QWidget* widget, OvFieldItem* item)
     return;
   // The entry goes with its widget, whoever outlives whom: the widgets drawn into cells are
   // deleted later, possibly after their delegate and view are gone.
-  const auto entry = msFieldItems.find(widget);
-  if (entry != msFieldItems.end()) {
-    entry->second = item;
+  // A widget registered already keeps the row it edits: an edit never moves to another row.
+  if (!msFieldItems.emplace(widget, item).second)
     return;
-  }
-  msFieldItems.emplace(widget, item);
   QObject::connect(widget, &QObject::destroyed, [](QObject* destroyed) { unregisterFieldEditor(destroyed); });
 }
 

@@ -680,6 +680,67 @@ TEST_F(OvRoundTripTest, ANumberTypedIsWhatTheSpinBoxShows)
   }
 }
 
+// A number cleared or only begun is no number: Return, Escape or another row leave the
+// attribute as it was, and the spin box shows its value again.
+TEST_F(OvRoundTripTest, AnEmptyOrHalfTypedNumberChangesNothing)
+{
+  struct Case
+  {
+    const char* name;
+    OvField initial;
+    const char* metaData;
+    const char* typed;
+  };
+  const Case cases[] = {
+      {"an int cleared", OvField(7), "", ""},
+      {"an int with a sign alone", OvField(7), "", "-"},
+      {"an unsigned int cleared", OvField(7u), "", ""},
+      {"a short with a sign alone", OvField(static_cast<short>(7)), "", "-"},
+      {"an int beside a slider, cleared", OvField(7), "range_min=-10;range_max=10;", ""},
+      {"a double cleared", OvField(1.5), "", ""},
+      {"a double with a sign alone", OvField(1.5), "", "-"},
+      {"a double with a separator alone", OvField(1.5), "", ","},
+      {"a float with a sign and a point", OvField(1.5f), "", "-."},
+      {"a double beside a slider, cleared", OvField(1.5), "range_min=0;range_max=10;", ""},
+  };
+  const Qt::Key leavings[] = {Qt::Key_Return, Qt::Key_Escape, Qt::Key_unknown};
+  for (const Case& c : cases)
+    for (Qt::Key leaving : leavings) {
+      SCOPED_TRACE(std::string(c.name) + (leaving == Qt::Key_Return   ? ", Return"
+                                          : leaving == Qt::Key_Escape ? ", Escape"
+                                                                      : ", another row"));
+      OvDynamicObject* object = OvDynamicObject::create();
+      ASSERT_TRUE(object->addAttribute(true, "Value", c.initial, false, false));
+      ASSERT_TRUE(object->addAttribute(true, "Zother", OvField(0), false, false));
+      object->editAttribute("Value")->setMetaData(c.metaData);
+      ASSERT_NO_FATAL_FAILURE(show(object));
+      QWidget* editor = openEditor(rowOf("Value"));
+      ASSERT_NE(editor, nullptr);
+      QAbstractSpinBox* box = qobject_cast<QAbstractSpinBox*>(editor);
+      if (box == nullptr)
+        box = editor->findChild<QAbstractSpinBox*>();
+      ASSERT_NE(box, nullptr);
+      const QString shown = box->text();
+      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(box, Qt::Key_Delete);
+      QTest::keyClicks(box, QString::fromUtf8(c.typed));
+      // What the user sees while typing: what was typed, the separator as the language writes it.
+      EXPECT_EQ(box->text(), QString::fromUtf8(c.typed).replace(QLatin1Char(','), QLocale().decimalPoint()));
+      if (leaving == Qt::Key_unknown)
+        QTest::mouseClick(mEditor->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          mEditor->visualRect(rowOf("Zother")).center());
+      else
+        QTest::keyClick(box, leaving);
+      QApplication::processEvents();
+      if (leaving == Qt::Key_Return)
+        EXPECT_EQ(box->text(), shown);
+      EXPECT_EQ(exactly(object->getAttributeValue("Value")), exactly(c.initial));
+      mEditor->editObject(nullptr);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      object->destroy();
+    }
+}
+
 // An attribute without a value shows "No value", in its cell and in its open editor, and
 // opening and closing that editor never writes the attribute.
 TEST_F(OvRoundTripTest, AnAttributeWithoutAValueIsNeverWritten)

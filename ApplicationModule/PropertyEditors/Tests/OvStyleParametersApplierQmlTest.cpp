@@ -4,6 +4,7 @@
 
 #include "QtIntegration/OvObjectQmlBinding.h"
 
+#include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/Tests/OvTemporaryFolder.h"
 #include "ObjectPackage/OvURL.h"
 

@@ -382,10 +382,13 @@ void OvQVec3dEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
                                                       &OvQVec3dWidget::setSecondSpinBoxStyleSheet,
                                                       &OvQVec3dWidget::setThirdSpinBoxStyleSheet};
   for (unsigned i = 0; i < 3; ++i) {
-    // The value first: setting it clears the component's grey.
+    // The value first: setting it clears the component's grey. A component the values agree
+    // on again loses its grey also when it already showed their value (the 0 of disagreeing
+    // values), which sends no change.
     (widget->*setters[i])(same[i] ? components[i] : 0.0);
-    if (!same[i])
-      (widget->*styles[i])(QLatin1String(cDisagreeingStyle));
+    const QString style = same[i] ? QString() : QString(QLatin1String(cDisagreeingStyle));
+    if (widget->getSpinBox(int(i))->styleSheet() != style)
+      (widget->*styles[i])(style);
   }
 }
 
@@ -473,8 +476,9 @@ void OvQVec2dEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
   OvQDoubleSpinBox* boxes[] = {widget->mFirstSpinBox, widget->mSecondSpinBox};
   for (unsigned i = 0; i < 2; ++i) {
     boxes[i]->setValue(same[i] ? components[i] : 0.0);
-    if (!same[i])
-      boxes[i]->setStyleSheet(QLatin1String(cDisagreeingStyle));
+    const QString style = same[i] ? QString() : QString(QLatin1String(cDisagreeingStyle));
+    if (boxes[i]->styleSheet() != style)
+      boxes[i]->setStyleSheet(style);
   }
 }
 

@@ -116,6 +116,48 @@ TEST_F(OvVectorEditorTest, MixedComponentsAreGreyAndOneComponentIsWrittenAlone)
   EXPECT_EQ(mSecond->getAttributeValue("Position").getValue<OvVec3<double>>(), OvVec3<double>(7.0, 4.0, 3.0));
 }
 
+// A component shown grey because the objects disagreed loses its grey once they agree again,
+// also when the value they agree on is the 0 the grey component showed.
+TEST_F(OvVectorEditorTest, AComponentTheObjectsAgreeOnAgainIsNoLongerGrey)
+{
+  struct Case
+  {
+    const char* name;
+    OvField first;
+    OvField second;
+    OvField agreed;
+    const char* cell;
+  };
+  const Case cases[] = {
+      {"three components, agreeing on 0", OvField(OvVec3<double>(1.0, 2.0, 3.0)),
+       OvField(OvVec3<double>(1.0, 0.0, 3.0)), OvField(OvVec3<double>(1.0, 0.0, 3.0)), "[%1; %2; %3]"},
+      {"three components, agreeing on 5", OvField(OvVec3<double>(1.0, 2.0, 3.0)),
+       OvField(OvVec3<double>(1.0, 5.0, 3.0)), OvField(OvVec3<double>(1.0, 5.0, 3.0)), "[%1; %2; %3]"},
+      {"two components, agreeing on 0", OvField(OvVec2<double>(1.0, 2.0)), OvField(OvVec2<double>(1.0, 0.0)),
+       OvField(OvVec2<double>(1.0, 0.0)), "[%1; %2]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget* widget = openSharedRow(c.first, c.second);
+    ASSERT_NE(widget, nullptr);
+    QList<OvQDoubleSpinBox*> boxes = widget->findChildren<OvQDoubleSpinBox*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_GE(boxes.size(), 2);
+    EXPECT_FALSE(boxes[1]->styleSheet().isEmpty());
+    // The first object changed elsewhere; the open editor is shown the row's values again.
+    ASSERT_TRUE(mFirst->setAttributeValue("Position", c.agreed));
+    OvQFieldEditor* editor = OvQAttributeItemDelegate::findFieldEditor(mItem);
+    editor->setEditorData(widget, mItem);
+    const double middle = c.agreed.isOfType<OvVec3<double>>() ? c.agreed.getValue<OvVec3<double>>()[1]
+                                                              : c.agreed.getValue<OvVec2<double>>()[1];
+    EXPECT_EQ(boxes[1]->value(), middle);
+    for (OvQDoubleSpinBox* box : boxes)
+      EXPECT_TRUE(box->styleSheet().isEmpty()) << box->text().toStdString();
+    const QString cell = boxes.size() == 3 ? QString::fromLatin1(c.cell).arg(number(1.0), number(middle), number(3.0))
+                                           : QString::fromLatin1(c.cell).arg(number(1.0), number(middle));
+    EXPECT_EQ(editor->getText(mItem), cell);
+  }
+}
+
 TEST_F(OvVectorEditorTest, FloatVectorsStayFloat)
 {
   OvQVec2dWidget* widget = qobject_cast<OvQVec2dWidget*>(

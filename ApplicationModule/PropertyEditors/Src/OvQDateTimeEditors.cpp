@@ -8,6 +8,7 @@
 #include "SystemPackage/OvTime.h"
 
 #include <QDateEdit>
+#include <QLocale>
 #include <QTimeEdit>
 #include <QVariant>
 
@@ -93,7 +94,12 @@ template <class Form> QString textOf(OvFieldItem* item)
   const OvField value = item->getValue();
   if (!value.isOfType<typename Form::Value>())
     return QString();
-  return Form::toQt(value.getValue<typename Form::Value>()).toString(QLatin1String(Form::format()));
+  // In the program's language, as the edit shows it: QDate::toString names the month in the
+  // machine's language.
+  const typename Form::QtValue shown = Form::toQt(value.getValue<typename Form::Value>());
+  if (!shown.isValid())
+    return QString();
+  return QLocale().toString(shown, QLatin1String(Form::format()));
 }
 
 } // namespace

@@ -91,5 +91,32 @@ TEST_F(OvAttributeModelTest, DatesAndTimesAreEditedAndWrittenBack)
   object->destroy();
 }
 
+// A date's cell names its month as the open editor does, in the program's language: neither
+// shows the month of the machine's own language when the program runs in another.
+TEST_F(OvAttributeModelTest, ADatesCellNamesTheMonthAsItsEditorDoes)
+{
+  const QLocale before;
+  OvDynamicObject* object = OvDynamicObject::create();
+  object->addAttribute(true, "Day", OvField(OvDate(2019, 3, 5)), false, false);
+  for (QLocale::Language language :
+       {QLocale::English, QLocale::French, QLocale::Spanish, QLocale::Greek, QLocale::Italian}) {
+    SCOPED_TRACE(QLocale::languageToString(language).toStdString());
+    // As the program does when it runs in a language.
+    QLocale::setDefault(QLocale(language, QLocale::AnyCountry));
+    OvQAttributeModel model(nullptr, false, false, false, false, &mCategories);
+    OvFieldItem* day = model.addItem("Day", {{object, object->getAttribute("Day")}}, nullptr);
+    OvQFieldEditor* editor = OvQAttributeItemDelegate::findFieldEditor(day);
+    QWidget parent;
+    std::unique_ptr<QWidget> widget(editor->createFieldEditor(&parent, day, false));
+    QDateEdit* edit = qobject_cast<QDateEdit*>(widget.get());
+    ASSERT_NE(edit, nullptr);
+    const QString cell = editor->getText(day);
+    EXPECT_EQ(cell, QStringLiteral("5 ") + QLocale().monthName(3) + QStringLiteral(" 2019"));
+    EXPECT_EQ(cell, edit->text());
+  }
+  QLocale::setDefault(before);
+  object->destroy();
+}
+
 } // namespace
 } // namespace OvApplication

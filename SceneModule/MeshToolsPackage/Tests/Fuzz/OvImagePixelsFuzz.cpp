@@ -2,6 +2,7 @@
 #include "MeshToolsPackage/OvColorTable.h"
 #include "MeshToolsPackage/OvPixelInterpolator.h"
 #include "MeshToolsPackage/OvTextureCompression.h"
+#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
@@ -111,6 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     OvFoundation::Engine::initialize();
     OvFoundation::OvExceptionHandler* made = OvFoundation::OvExceptionHandler::create();
     made->setOutputStream(&reports);
+    // The reports of every kind come here, not to the standard error of the run.
+    OvFoundation::OvException::registerHandler(made, OvFoundation::OvException::getType());
     return made;
   }();
   const std::size_t header = 7;

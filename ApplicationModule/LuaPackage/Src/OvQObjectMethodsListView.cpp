@@ -504,6 +504,11 @@ void OvQObjectMethodsListView::userInputChanged(const QString& input)
   if (chosen != nullptr) {
     setCurrentItem(chosen);
     scrollToItem(chosen);
+  } else {
+    // Every line is hidden: no member stays chosen behind them, so that completing puts in
+    // nothing the list does not show.
+    setCurrentItem(nullptr);
+    clearSelection();
   }
 }
 

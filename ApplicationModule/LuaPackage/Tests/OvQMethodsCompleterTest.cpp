@@ -432,6 +432,26 @@ TEST_F(OvQMethodsCompleterTest, CompletionReplacesThePartlyTypedName)
   EXPECT_EQ("node:", mEdit->toPlainText().toStdString());
   EXPECT_NE(nullptr, popup());
 
+  // A typed name that no member is near hides every line: no member is chosen, and Return or
+  // Tab keeps what was typed instead of putting in a member that the list no longer shows.
+  // Taking the letters back brings the members and a choice back.
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+    restart();
+    typeInto(mEdit, {"node:zzzzzzzz", {}});
+    ASSERT_NE(nullptr, popup()) << key;
+    EXPECT_EQ("", shownItemTexts(*popup()).join(" | ").toStdString()) << key;
+    EXPECT_EQ("none", currentText()) << key;
+    QTest::keyClick(mEdit, key);
+    EXPECT_EQ("node:zzzzzzzz", mEdit->toPlainText().toStdString()) << key;
+    for (int i = 0; i < 8; ++i)
+      QTest::keyClick(mEdit, Qt::Key_Backspace);
+    typeInto(mEdit, {"getNa", {}});
+    ASSERT_NE(nullptr, popup()) << key;
+    EXPECT_EQ("getName() : string", currentText()) << key;
+    QTest::keyClick(mEdit, key);
+    EXPECT_EQ("node:getName()", mEdit->toPlainText().toStdString()) << key;
+  }
+
   // A double click on an item completes with it.
   restart();
   typeInto(mEdit, {"node:set", {}});

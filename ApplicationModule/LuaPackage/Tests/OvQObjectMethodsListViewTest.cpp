@@ -368,7 +368,7 @@ TEST_F(OvQObjectMethodsListViewTest, TypedInputFiltersByPrefixContentAndDistance
   // In order, on the same list: each row starts from the state the previous left.
   const Case cases[] = {
       {"", "getLength | length | lerp", "getLength"}, // every name has the empty prefix
-      {"zzzz", "", "getLength"},                      // nothing chosen: the current item stays
+      {"zzzz", "", "none"},                           // every line hidden: none stays chosen
       {"len", "getLength | length | lerp", "length"}, // lerp, after the prefix match, near enough (2)
       {"lenght", "getLength | length", "length"},     // distances 5 (limit 5.4), 2, and 4 (limit 2.4)
       {"len", "getLength | length | lerp", "length"}, // hidden by the longer input, lerp comes back
@@ -381,8 +381,9 @@ TEST_F(OvQObjectMethodsListViewTest, TypedInputFiltersByPrefixContentAndDistance
   for (const Case& c : cases) {
     entries->userInputChanged(c.input);
     EXPECT_EQ(c.shown, itemTexts(*entries).toStdString()) << c.input;
-    ASSERT_NE(nullptr, entries->currentItem()) << c.input;
-    EXPECT_EQ(c.current, entries->currentItem()->text().toStdString()) << c.input;
+    EXPECT_EQ(c.current, entries->currentItem() != nullptr ? entries->currentItem()->text().toStdString() : "none")
+        << c.input;
+    EXPECT_EQ(c.current == std::string("none") ? 0 : 1, entries->selectedItems().size()) << c.input;
   }
 }
 

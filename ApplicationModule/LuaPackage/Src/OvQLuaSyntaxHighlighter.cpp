@@ -321,6 +321,18 @@ void OvQLuaSyntaxHighlighter::applyRules(const QString& text)
   applyRule(todoRules, text);
   applyRule(functionRules, text);
   applyRule(numberRules, text);
+  // A number that starts at its point (".5", ".5e-3"), in the numbers' colour; a point that
+  // ends a name, a number or a concatenation ("a..5") starts none.
+  static const QRegExp sPointNumber(QStringLiteral("\\.[0-9]+([eE][-+]?[0-9]+)?(?![A-Za-z0-9_.])"), Qt::CaseSensitive,
+                                    QRegExp::RegExp);
+  QRegExp pointNumber = sPointNumber;
+  for (int index = pointNumber.indexIn(text); index >= 0;
+       index = pointNumber.indexIn(text, index + pointNumber.matchedLength())) {
+    const QChar before = index > 0 ? text.at(index - 1) : QChar();
+    if (before != QLatin1Char('.') && before != QLatin1Char('_') &&
+        !(before.unicode() < 128 && before.isLetterOrNumber()))
+      setFormat(index, pointNumber.matchedLength(), numberRules[0].format);
+  }
   applyRule(tableRules, text);
   applyRule(constantRules, text);
 }

@@ -136,6 +136,11 @@ TEST_F(OvQLuaSyntaxHighlighterTest, RuleGroupsColourOneLine)
       {"exponent without sign", "x = 1e5", "1e5", {Qt::red, false, false}},
       {"trailing point", "x = 3. + 1", "3.", {Qt::red, false, false}},
       {"digits ending a name", "x = vec3", "vec3", plain},
+      {"leading point", "x = .5 + 1", ".5", {Qt::red, false, false}},
+      {"leading point with exponent", "x = .5e-3", ".5e-3", {Qt::red, false, false}},
+      {"concatenation before a number", "s = a..5", "..", plain},
+      {"number after a concatenation", "s = a..5", "5", {Qt::red, false, false}},
+      {"field of a number's name", "x = t.x5", ".x5", plain},
       // Strings and comments as Lua reads them.
       {"escaped quote", "s = \"a \\\" b\" if x then", "\"a \\\" b\"", {Qt::darkRed, false, false}},
       {"keyword after a string with an escaped quote",

@@ -401,7 +401,9 @@ QVector<OvQLuaSyntaxHighlighter::OvSpan> OvQLuaSyntaxHighlighter::findStringsAnd
         position = i + 1;
         continue;
       }
-      // A quote that its line does not close opens no string.
+      // A quote that its line does not close opens no string, and Lua reads the rest of the
+      // line as that unfinished string: nothing in it opens a comment or a long string.
+      break;
     }
     ++position;
   }

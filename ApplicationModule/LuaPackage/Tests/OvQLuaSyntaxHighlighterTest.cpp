@@ -214,7 +214,10 @@ TEST_F(OvQLuaSyntaxHighlighterTest, BlockCommentsRunOverLines)
   // inside a line comment, and "---[[", the line comment that scripts put before a block to
   // switch it on.
   const char* const notOpened[] = {"s = \"--[[\"\nlocal y", "x = 1 -- see --[[\nlocal y", "---[[\nlocal y",
-                                   "s = 'it''s --[[ x'\nlocal y", "s = '[['\nlocal y"};
+                                   "s = 'it''s --[[ x'\nlocal y", "s = '[['\nlocal y",
+                                   // A quote that its line leaves open: Lua reads the rest of the
+                                   // line as that unfinished string.
+                                   "s = 'it [[\nlocal y", "s = \"a --[==[\nlocal y", "s = 'a\\' --[[\nlocal y"};
   for (const char* text : notOpened) {
     setLuaText(document, highlighter, QString::fromLatin1(text));
     EXPECT_EQ(0, document.findBlockByNumber(0).userState()) << text;

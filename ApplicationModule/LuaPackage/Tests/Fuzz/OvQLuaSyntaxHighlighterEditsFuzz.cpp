@@ -153,7 +153,7 @@ int longClosing(const QString& text, int from, int level)
 // A plain scan of one line as Lua reads it, from the state the line above ended in: the state
 // this line ends in (0 in code, 1 + 2 * level inside a block comment, 2 + 2 * level inside a
 // long string) and the stretches of block comment in it. A line comment runs to the end of
-// its line; a quote its line does not close opens no string.
+// its line; a quote its line does not close opens no string, and nothing after it opens one.
 int scanLine(const QString& text, int state, QVector<QPair<int, int>>& blockComments)
 {
   int at = 0;
@@ -195,6 +195,7 @@ int scanLine(const QString& text, int state, QVector<QPair<int, int>>& blockComm
         at = next + 1;
         continue;
       }
+      return 0;
     }
     ++at;
   }

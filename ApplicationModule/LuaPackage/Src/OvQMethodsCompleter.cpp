@@ -49,6 +49,16 @@ bool isSeparator(QChar c)
   return c == QLatin1Char('.') || c == QLatin1Char(':');
 }
 
+// Text that its widget keeps from the user, which the completer leaves as it is too.
+bool isReadOnlyWidget(QWidget* widget)
+{
+  if (QTextEdit* edit = qobject_cast<QTextEdit*>(widget))
+    return edit->isReadOnly();
+  if (QLineEdit* edit = qobject_cast<QLineEdit*>(widget))
+    return edit->isReadOnly();
+  return false;
+}
+
 // The field pushed through the binder's converters and stored as the temporary global, or
 // the global cleared with a null field. Protected: pushing allocates, and every allocation may
 // run a finalizer that fails; a script may refuse the global. Such an error is reported.
@@ -310,6 +320,9 @@ bool OvQMethodsCompleter::handleKeyPressWithPopup(QKeyEvent* event)
 
 bool OvQMethodsCompleter::handleKeyPressWithoutPopup(QKeyEvent* event, QPoint anchor)
 {
+  // Nothing to complete in text that cannot be edited: the widget has the key.
+  if (isReadOnlyWidget(mWidget))
+    return false;
   const QString typed = event->text();
   bool changed = false;
   if (typed == QLatin1String(".") || typed == QLatin1String(":")) {
@@ -639,7 +652,9 @@ void OvQMethodsCompleter::completionSlot(QListWidgetItem* item)
   const int space = word.indexOf(QLatin1Char(' '));
   if (space >= 0)
     word.truncate(space);
-  if (QTextEdit* edit = textEdit()) {
+  if (isReadOnlyWidget(mWidget)) {
+    // Made read-only while the list was open: it closes without an edit.
+  } else if (QTextEdit* edit = textEdit()) {
     QTextCursor cursor = edit->textCursor();
     cursor.clearSelection();
     QTextDocument* document = edit->document();

@@ -16,6 +16,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -699,6 +700,57 @@ TEST_F(OvQMethodsCompleterTest, AWidgetGoneBeforeItsCompleterIsNotTouched)
   // The window's events still reach the completer, which now edits nothing.
   QTest::keyClicks(mWindow.get(), "x");
   QTest::mouseClick(mWindow.get(), Qt::LeftButton);
+}
+
+// Text that its widget keeps from the user stays as it is: typing a separator or Control+Space
+// puts in nothing and opens nothing, and a popup opened before the widget became read-only
+// completes nothing.
+TEST_F(OvQMethodsCompleterTest, ReadOnlyTextIsNeverChanged)
+{
+  QLineEdit* line = new QLineEdit(mWindow.get());
+  mWindow->layout()->addWidget(line);
+  struct Case
+  {
+    const char* name;
+    QWidget* widget;
+    std::function<void()> attach;
+    std::function<void(bool)> setReadOnly;
+    std::function<std::string()> text;
+  };
+  const Case cases[] = {
+      {"text edit", mEdit, [&] { mCompleter->setWidget(mEdit); }, [&](bool readOnly) { mEdit->setReadOnly(readOnly); },
+       [&] { return mEdit->toPlainText().toStdString(); }},
+      {"line edit", line, [&] { mCompleter->setWidget(line); }, [&](bool readOnly) { line->setReadOnly(readOnly); },
+       [&] { return line->text().toStdString(); }},
+  };
+  const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+      {Qt::Key_Period, Qt::NoModifier}, {Qt::Key_Colon, Qt::NoModifier}, cControlSpace};
+  for (const Case& c : cases) {
+    c.attach();
+    c.widget->setFocus();
+    for (const auto& key : keys) {
+      c.setReadOnly(false);
+      mCompleter->cancelCompletion();
+      mEdit->setPlainText("node");
+      mEdit->moveCursor(QTextCursor::End);
+      line->setText("node");
+      c.setReadOnly(true);
+      QTest::keyClick(c.widget, key.first, key.second);
+      EXPECT_EQ("node", c.text()) << c.name << ", key " << key.first;
+      EXPECT_EQ(nullptr, popup()) << c.name << ", key " << key.first;
+    }
+
+    c.setReadOnly(false);
+    mEdit->clear();
+    line->clear();
+    QTest::keyClicks(c.widget, "node:getNa");
+    ASSERT_NE(nullptr, popup()) << c.name;
+    c.setReadOnly(true);
+    QTest::keyClick(c.widget, Qt::Key_Return);
+    EXPECT_EQ("node:getNa", c.text()) << c.name;
+    c.setReadOnly(false);
+  }
+  mCompleter->setWidget(mEdit);
 }
 
 } // namespace

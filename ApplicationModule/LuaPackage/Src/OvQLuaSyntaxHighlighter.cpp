@@ -198,7 +198,12 @@ OvQLuaSyntaxHighlighter::OvQLuaSyntaxHighlighter(QTextDocument* parent)
   const QTextCharFormat functionFormat = luaFormat(Qt::darkBlue, false);
   for (const char* name : cLuaLibraryNames)
     addLuaRule(functionRules, QStringLiteral("\\b%1\\b").arg(QLatin1String(name)), functionFormat);
-  addLuaRule(functionRules, QStringLiteral("\\b[A-Za-z_][A-Za-z0-9_]*(?=\\()"), functionFormat);
+  // Any name that a parenthesis follows, but for the words of the language ("function(x)",
+  // "if(x)" and "return(x)" keep their own colours).
+  addLuaRule(functionRules,
+             QStringLiteral("\\b(?!(and|break|do|else|elseif|end|false|for|function|if|in|local|nil|not|or|"
+                            "repeat|return|then|true|until|while)\\b)[A-Za-z_][A-Za-z0-9_]*(?=\\()"),
+             functionFormat);
 
   // Decimal numbers with their fraction and exponent ("3", "3.", "3.5e+10", "0.3E1"), then
   // hexadecimal ones with theirs ("0xFF", "0xA.8p-1"); a number that a letter, a digit or a

@@ -128,6 +128,14 @@ TEST_F(OvQLuaSyntaxHighlighterTest, RuleGroupsColourOneLine)
       {"call of an accented name", "caf\xe9(1)", "caf\xe9", plain},
       {"unfinished string", "s = 'open", "'open", plain},
       {"unfinished call", "print(", "print", {Qt::darkBlue, false, false}},
+      // A word of the language before a parenthesis is that word, not a call.
+      {"anonymous function", "f = function(x) end", "function", {Qt::darkCyan, true, false}},
+      {"condition in parentheses", "if(x) then", "if", {Qt::darkCyan, true, false}},
+      {"loop condition in parentheses", "while(x) do", "while", {Qt::darkCyan, true, false}},
+      {"returned in parentheses", "return(x)", "return", {Qt::darkYellow, false, false}},
+      {"negation in parentheses", "y = not(x)", "not", {Qt::darkMagenta, true, false}},
+      {"name starting with a keyword", "ifx(1)", "ifx", {Qt::darkBlue, false, false}},
+      {"name ending with a keyword", "send(1)", "send", {Qt::darkBlue, false, false}},
       // Numbers in every form Lua reads.
       {"hexadecimal", "x = 0xFF", "0xFF", {Qt::red, false, false}},
       {"hexadecimal, capital X", "x = 0XA1", "0XA1", {Qt::red, false, false}},

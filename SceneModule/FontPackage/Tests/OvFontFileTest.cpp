@@ -6,13 +6,16 @@
 #include "OvTrueTypeTestFont.h"
 #include "ResourcePackage/OvAttributeArray.h"
 #include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPolygonIndexRange.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "StreamPackage/OvIOManager.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <cstdio>
@@ -39,7 +42,7 @@ class OvFontFileTest : public OvGraphics::Testing::OvFontStreamTest
 protected:
   // The fonts loaded from the bytes (each with a reference the test ends).
   std::vector<OvFont*> load(const std::vector<uint8_t>& bytes, OvFontFormat::OvFontRenderingMode mode, int size,
-                            uint32_t lastCode = 'D')
+                            uint32_t lastCode = 'D', uint32_t subdivisions = 6)
   {
     // One file a process: CTest runs the cases side by side.
     const std::string path = ::testing::TempDir() + "OvFontFileTest-" + std::to_string(::getpid()) + ".ttf";
@@ -53,6 +56,7 @@ protected:
     attribute->mParameter.mStartIndex = 'A';
     attribute->mParameter.mEndIndex = lastCode;
     attribute->mParameter.mTextureSize = 128;
+    attribute->mParameter.mNbSubdivisions = subdivisions;
     const OvFoundation::OvCodec::OvLoadAttribute holder(attribute);
     std::vector<OvFoundation::OvObject*> objects;
     OvFoundation::OvIOManager::get().loadObjects(OvFoundation::OvURL(path, OvFoundation::OvURL::eLocalPath), objects,
@@ -291,6 +295,166 @@ TEST_F(OvFontFileTest, ACutOrBrokenFontFileGivesNoFontAndAReport)
       EXPECT_FALSE(mReports.take().empty());
       end(fonts);
     }
+  }
+}
+
+// FreeType's own outline of 'C' at the size an outlined font of 12 points loads it with.
+struct OvFaceOutline
+{
+  std::vector<std::pair<double, double>> mPoints;
+  std::vector<int> mTags;
+};
+
+OvFaceOutline outlineOfC(const std::vector<uint8_t>& bytes)
+{
+  OvFaceOutline result;
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  EXPECT_EQ(FT_Init_FreeType(&library), 0);
+  if (FT_New_Memory_Face(library, bytes.data(), FT_Long(bytes.size()), 0, &face) == 0) {
+    EXPECT_EQ(FT_Set_Char_Size(face, 0, 12 * 64, 300, 300), 0);
+    EXPECT_EQ(FT_Load_Glyph(face, FT_Get_Char_Index(face, 'C'), FT_LOAD_DEFAULT), 0);
+    const FT_Outline& outline = face->glyph->outline;
+    for (int i = 0; i < outline.n_points; ++i) {
+      result.mPoints.emplace_back(double(outline.points[i].x), double(outline.points[i].y));
+      result.mTags.push_back(FT_CURVE_TAG(outline.tags[i]));
+    }
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+  return result;
+}
+
+// The walk along one contour, as the steps a row expects: an outline point, the midpoint of two
+// points, or the samples of a conic from the vertex before to a control point and an end (a
+// point, a midpoint of two points, or the contour's start).
+struct OvWalkStep
+{
+  enum Kind
+  {
+    ePoint,
+    eMidpoint,
+    eConicToPoint,
+    eConicToMidpoint,
+    eConicToStart
+  } mKind;
+  int mA;
+  int mB;
+};
+
+TEST_F(OvFontFileTest, ContoursAreWalkedAlongTheirPointsAndSampledConics)
+{
+  using Point = OvGraphics::Testing::OvTrueTypeTestFont::OvPoint;
+  using Step = OvWalkStep;
+  struct Case
+  {
+    const char* mName;
+    std::vector<Point> mContour;
+    uint32_t mSubdivisions;
+    std::vector<OvWalkStep> mSteps;
+  };
+  const std::vector<Point> twoControls = {{0, 0, true}, {800, 0, false}, {800, 800, false}, {0, 800, true}};
+  // The first point a control, the last on the curve: the walk starts at the last point, which
+  // it leaves out.
+  const std::vector<Point> startingOnAControl = {{800, 0, false}, {800, 800, true}, {0, 800, true}, {0, 0, true}};
+  // Controls only: the walk starts at the midpoint of the first and the last and its closing
+  // conic ends there, the midpoint itself not pushed again.
+  const std::vector<Point> controlsOnly = {{400, 0, false}, {800, 400, false}, {400, 800, false}, {0, 400, false}};
+  const Case cases[] = {
+      {"points on the curve only",
+       {{0, 0, true}, {600, 0, true}, {300, 700, true}},
+       6,
+       {{Step::ePoint, 0, 0}, {Step::ePoint, 1, 0}, {Step::ePoint, 2, 0}}},
+      {"two controls in a row, implied midpoint left out",
+       twoControls,
+       6,
+       {{Step::ePoint, 0, 0}, {Step::eConicToMidpoint, 1, 2}, {Step::eConicToPoint, 2, 3}, {Step::ePoint, 3, 0}}},
+      {"one sample a conic", twoControls, 3,
+       {{Step::ePoint, 0, 0}, {Step::eConicToMidpoint, 1, 2}, {Step::eConicToPoint, 2, 3}, {Step::ePoint, 3, 0}}},
+      {"no sample at two subdivisions", twoControls, 2, {{Step::ePoint, 0, 0}, {Step::ePoint, 3, 0}}},
+      {"starting on a control",
+       startingOnAControl,
+       6,
+       {{Step::ePoint, 3, 0}, {Step::eConicToPoint, 0, 1}, {Step::ePoint, 1, 0}, {Step::ePoint, 2, 0}}},
+      {"controls only",
+       controlsOnly,
+       6,
+       {{Step::eMidpoint, 0, 3},
+        {Step::eConicToMidpoint, 0, 1},
+        {Step::eConicToMidpoint, 1, 2},
+        {Step::eConicToMidpoint, 2, 3},
+        {Step::eConicToStart, 3, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    OvGraphics::Testing::OvTrueTypeTestFont::OvOptions options;
+    // 12 points at 300 dpi are 50 pixels: on an em of 1600 units one unit is two 64ths of a pixel.
+    options.mUnitsPerEm = 1600;
+    options.mGlyphC = {c.mContour};
+    const std::vector<uint8_t> bytes = OvGraphics::Testing::OvTrueTypeTestFont::make(options);
+    const OvFaceOutline outline = outlineOfC(bytes);
+    ASSERT_EQ(outline.mPoints.size(), c.mContour.size());
+    for (size_t i = 0; i < c.mContour.size(); ++i)
+      ASSERT_EQ(outline.mTags[i], c.mContour[i].mOnCurve ? 1 : 0) << i;
+
+    // The vertices the row's steps give, in 64ths of a pixel.
+    std::vector<std::pair<double, double>> expected;
+    const auto mid = [&](int a, int b) {
+      return std::make_pair((outline.mPoints[size_t(a)].first + outline.mPoints[size_t(b)].first) * 0.5,
+                            (outline.mPoints[size_t(a)].second + outline.mPoints[size_t(b)].second) * 0.5);
+    };
+    const auto conic = [&](const std::pair<double, double>& control, const std::pair<double, double>& end) {
+      const std::pair<double, double> start = expected.back();
+      for (uint32_t k = 1; k + 2 <= c.mSubdivisions; ++k) {
+        const double t = double(k) / c.mSubdivisions;
+        const double a = (1 - t) * (1 - t), b = 2 * t * (1 - t), d = t * t;
+        expected.emplace_back(a * start.first + b * control.first + d * end.first,
+                              a * start.second + b * control.second + d * end.second);
+      }
+    };
+    for (const OvWalkStep& step : c.mSteps) {
+      const std::pair<double, double>& a = outline.mPoints[size_t(step.mA)];
+      switch (step.mKind) {
+      case Step::ePoint:
+        expected.push_back(a);
+        break;
+      case Step::eMidpoint:
+        expected.push_back(mid(step.mA, step.mB));
+        break;
+      case Step::eConicToPoint:
+        conic(a, outline.mPoints[size_t(step.mB)]);
+        break;
+      case Step::eConicToMidpoint:
+        conic(a, mid(step.mA, step.mB));
+        break;
+      case Step::eConicToStart:
+        conic(a, expected.front());
+        break;
+      }
+    }
+
+    const std::vector<OvFont*> fonts = load(bytes, OvFontFormat::eOutlined, 12, 'D', c.mSubdivisions);
+    ASSERT_EQ(fonts.size(), 1u) << ::testing::PrintToString(mReports.take());
+    EXPECT_TRUE(mReports.take().empty());
+    const OvFont& font = *fonts[0];
+    const OvPolygonBuffer* buffer = font.getPolygonBuffer('C', 0);
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_EQ(buffer->getNbPolygonIndexRanges(), 1u);
+    const OvPolygonIndexRange& range = buffer->getPolygonIndexRange(0);
+    EXPECT_EQ(range.getPolygonType(), OvPolygonIndexRange::eLineStrip);
+    // The strip goes once through every vertex and ends where it began.
+    ASSERT_EQ(range.getNbIndices(), expected.size() + 1);
+    const OvAttributeArray* positions = font.getVertexBuffer()->getAttributeArray(0);
+    const OvIndexBuffer& indices = *font.getIndexBuffer();
+    EXPECT_EQ(indices.getIndex(range.getStartIndex() + uint32_t(expected.size())),
+              indices.getIndex(range.getStartIndex()));
+    for (size_t k = 0; k < expected.size(); ++k) {
+      SCOPED_TRACE(k);
+      const uint32_t index = indices.getIndex(range.getStartIndex() + uint32_t(k));
+      EXPECT_NEAR(positions->getAsFloat(index, 0), expected[k].first / 2666.6667, 1e-5);
+      EXPECT_NEAR(positions->getAsFloat(index, 1), expected[k].second / 2666.6667, 1e-5);
+    }
+    end(fonts);
   }
 }
 

@@ -18,6 +18,14 @@ namespace Testing {
 class OvTrueTypeTestFont
 {
 public:
+  // One point of a contour, in font units; off the curve it is a conic control point.
+  struct OvPoint
+  {
+    int16_t mX;
+    int16_t mY;
+    bool mOnCurve;
+  };
+
   struct OvOptions
   {
     std::string mFamily = "Ov Test Sans";
@@ -32,6 +40,8 @@ public:
     uint16_t mUnitsPerEm = 1000;
     // .notdef, the glyph of every code the face lacks, as a box rather than no outline.
     bool mNotdefBox = false;
+    // Contours of 'C' in place of the triangle, when not empty (at most 16 points in all).
+    std::vector<std::vector<OvPoint>> mGlyphC;
   };
 
   static std::vector<uint8_t> make() { return make(OvOptions()); }
@@ -60,7 +70,9 @@ public:
                              {500, 550, false},
                              {500, 350, true},
                              {500, 150, false}}}));
-    if (options.mFlatTriangle)
+    if (!options.mGlyphC.empty())
+      glyphs.push_back(glyph(options.mGlyphC));
+    else if (options.mFlatTriangle)
       glyphs.push_back(glyph({{{300, 0, true}, {300, 650, true}, {300, 0, true}}}));
     else
       glyphs.push_back(glyph({{{50, 0, true}, {300, 650, true}, {550, 0, true}}}));
@@ -190,12 +202,6 @@ public:
   }
 
 private:
-  struct OvPoint
-  {
-    int16_t mX;
-    int16_t mY;
-    bool mOnCurve;
-  };
   struct OvTable
   {
     const char* mTag;

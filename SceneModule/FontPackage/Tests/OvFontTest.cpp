@@ -2,6 +2,7 @@
 #include "FontPackage/OvFontFileLookup.h"
 #include "FontPackage/OvFontFormat.h"
 #include "FontPackage/OvFontManager.h"
+#include "FontPackage/OvFontStyle.h"
 #include "OvFontTestSupport.h"
 #include "ResourcePackage/OvAttributeArray.h"
 #include "ResourcePackage/OvImage.h"
@@ -205,6 +206,74 @@ TEST_F(OvFontTest, TexturedAdvancesAreFreeTypesForEveryCode)
       const FT_Glyph_Metrics& m = face.metrics(code);
       EXPECT_FLOAT_EQ(font->getGlyphHorizontalAdvance(code), m.horiAdvance / 64.0f);
     }
+  }
+}
+
+// A stroke widens every cell of the atlas by its width (4 pixels a point of width in points) and
+// every glyph's image by its radius on each side, while the glyph records keep the metrics of
+// the glyph without its stroke.
+TEST_F(OvFontTest, StrokedTexturedFontsWidenTheirCellsAndImages)
+{
+  struct Row
+  {
+    const char* name;
+    OvFontStyle::OvStrokeWidthMode mode;
+    float width;
+    // Atlas sides for codes 0..255 of 16 pixels.
+    unsigned atlasWidth, atlasHeight;
+    // The widening of the image of 'H', in pixels.
+    int minWidening, maxWidening;
+  };
+  const Row rows[] = {
+      // Cells of 16: a side of 256 holds 16 a row, 16 rows.
+      {"no stroke", OvFontStyle::ePixel, 0.0f, 256, 256, 0, 0},
+      // Cells of 18: 288 rounds to 512, 28 a row, 10 rows of 180 pixels.
+      {"2 pixels", OvFontStyle::ePixel, 2.0f, 512, 256, 3, 5},
+      // Cells of 24: 384 rounds to 512, 21 a row, 13 rows of 312 pixels; the radius, 2 × 64 / 300
+      // 64ths of a pixel, truncates to none.
+      {"2 points", OvFontStyle::ePoint, 2.0f, 512, 512, 0, 1},
+  };
+  OvFont::OvFontParameter parameter;
+  parameter.mStartIndex = 0;
+  parameter.mEndIndex = 255;
+  const std::string path = OvGraphics::Codecs::findInstalledFontFile("Arial", false, false);
+  ASSERT_FALSE(path.empty());
+  OvFreeTypeFace face(path, -16);
+  ASSERT_NE(face.get(), nullptr);
+  const FT_Glyph_Metrics metrics = face.metrics('H');
+  int plainWidth = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const OvFontStyle style(OvFontStyle::eStrokeLineJoinRound, OvFontStyle::eStrokeLineCapRound, row.mode, row.width);
+    OvHeldFont font(
+        OvFont::create(*OvFontFormat::create("Arial", -16, OvFontFormat::eTextured, style, false, false), parameter));
+    ASSERT_NE(font.get(), nullptr) << ::testing::PrintToString(mReports.take());
+    EXPECT_TRUE(mReports.take().empty());
+    ASSERT_NE(font->getTexture(), nullptr);
+    const OvImage* atlas = font->getTexture()->getImageSet(OvTexture::ePositiveX).getImage(0);
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->getWidth(), row.atlasWidth);
+    EXPECT_EQ(atlas->getHeight(), row.atlasHeight);
+
+    EXPECT_FLOAT_EQ(font->getGlyphWidth('H'), metrics.width / 64.0f);
+    EXPECT_FLOAT_EQ(font->getGlyphHorizontalAdvance('H'), metrics.horiAdvance / 64.0f);
+    const OvPolygonBuffer* buffer = font->getPolygonBuffer('H', 0);
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_EQ(buffer->getNbPolygonIndexRanges(), 1u);
+    const OvPolygonIndexRange& range = buffer->getPolygonIndexRange(0);
+    const OvAttributeArray* positions = font->getVertexBuffer()->getAttributeArray(0);
+    float left = 1e9f, right = -1e9f;
+    for (uint32_t k = 0; k < range.getNbIndices(); ++k) {
+      const uint32_t index = font->getIndexBuffer()->getIndex(range.getStartIndex() + k);
+      left = std::min(left, positions->getAsFloat(index, 0));
+      right = std::max(right, positions->getAsFloat(index, 0));
+    }
+    const int imageWidth = int(std::lround(right - left));
+    if (row.width == 0.0f)
+      plainWidth = imageWidth;
+    ASSERT_GT(plainWidth, 0);
+    EXPECT_GE(imageWidth - plainWidth, row.minWidening) << imageWidth;
+    EXPECT_LE(imageWidth - plainWidth, row.maxWidening) << imageWidth;
   }
 }
 

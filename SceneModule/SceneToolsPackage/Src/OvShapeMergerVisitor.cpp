@@ -7,6 +7,7 @@
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPolygonIndexRange.h"
 #include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvSequentialIndexBuffer.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
 #include "SceneGraphPackage/OvNodeInterface.h"
@@ -183,6 +184,21 @@ bool OvShapeMergerVisitor::updateIndexBuffers(OvGraphics::OvPrimitive& primitive
 {
   if (primitive.getIndexBuffer() == nullptr)
     return true;
+  // A sequence is drawn from its first vertex on whatever indices it holds, and is stored
+  // without them: the raised indices go to a buffer of their own.
+  if (OvGraphics::OvSequentialIndexBuffer::cast(const_cast<OvGraphics::OvIndexBuffer*>(primitive.getIndexBuffer())) !=
+      nullptr) {
+    const OvGraphics::OvIndexBuffer& sequence = *primitive.getIndexBuffer();
+    if (uint64_t(OvGraphics::getMaxIndex(sequence)) + offset > 0xFFFFFFFFu)
+      return false;
+    OvGraphicsObjectPointer<OvGraphics::OvIndexBuffer> raised(
+        OvGraphics::OvIndexBuffer::create(OvFoundation::UInt32, sequence.getNbIndices(), true));
+    if (raised == nullptr)
+      return false;
+    OvGraphics::copyIndexBuffer(*raised, sequence, int(offset), 0);
+    primitive.setIndexBuffer(raised.get());
+    return true;
+  }
   if (primitive.getIndexBuffer()->getNbReferences() > 1) {
     OvGraphicsObjectPointer<OvGraphics::OvIndexBuffer> copy(
         dynamic_cast<OvGraphics::OvIndexBuffer*>(primitive.getIndexBuffer()->clone()));

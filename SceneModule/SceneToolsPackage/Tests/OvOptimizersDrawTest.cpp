@@ -277,6 +277,90 @@ TEST_F(OvOptimizersDrawTest, TheSceneLooksTheSameAfterEachOptimiser)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// An optimiser run a second time finds its own work and leaves the look; the others then work
+// on what it left. Buffers whose indices only repeat the vertex order hold no indices at all
+// once the sequential index buffer visitor has run, and every optimiser after it draws them as
+// before.
+TEST_F(OvOptimizersDrawTest, OptimisersRunTwiceOrAfterSequentialIndexBuffersLookTheSame)
+{
+  const auto sequential = [](OvNodeInterface* root) {
+    OvSequentialIndexBufferVisitor visitor;
+    OvNodeAction().apply(visitor, root);
+  };
+  const struct
+  {
+    const char* name;
+    std::function<void(OvNodeInterface*)> run;
+    unsigned edgePixels;
+  } optimisers[] = {
+      {"flatten, shapes gathered", optimise<OvFlattenVisitor>(), 12},
+      {"flatten, hierarchy kept",
+       optimise<OvFlattenVisitor>([](OvFlattenVisitor& v) { v.setOptions(OvFlattenVisitor::eKeepHierarchy); }), 12},
+      {"flatten in place", optimise<OvFlattenVisitor>([](OvFlattenVisitor& v) {
+         v.setOptions(OvFlattenVisitor::eTransformSharedGeometryInPlace);
+       }),
+       12},
+      {"shader shape merger", [](OvNodeInterface* root) { OvShaderShapeMergerAction().apply(root); }, 12},
+      {"shape merger", optimise<OvShapeMergerVisitor>(), 0},
+      {"shape merger, own index buffers, 16-bit",
+       optimise<OvShapeMergerVisitor>([](OvShapeMergerVisitor& v) { v.setOptions(2 | 8); }), 0},
+      {"sequential index buffers", sequential, 0},
+      {"stripifier", optimise<OvStripifierVisitor>(), 0},
+      {"stripifier, remapped lists", optimise<OvStripifierVisitor>([](OvStripifierVisitor& v) {
+         OvStripifierVisitor::Options options;
+         options.remapIndices = true;
+         options.listsOnly = true;
+         v.setOptions(options);
+       }),
+       0},
+      {"vertex cache", optimise<OvTootlelizerVisitor>(), 0},
+      {"tangent space", optimise<OvGenerateTangentSpaceVisitor>(), 0},
+      {"normals", optimise<OvGenerateNormalsVisitor>(), 0},
+      {"normals rebuilt in place", optimise<OvGenerateNormalsVisitor>([](OvGenerateNormalsVisitor& v) {
+         v.setCreaseAngle(1.5707964f);
+         v.setForceRegeneration(true);
+       }),
+       0},
+      {"ray accelerators",
+       optimise<OvGenerateRayIntersectAcceleratorVisitor>(
+           [](OvGenerateRayIntersectAcceleratorVisitor& v) { v.setPrimitiveMinimalNumberOfTriangles(1); }),
+       0},
+      {"shared materials",
+       [](OvNodeInterface* root) {
+         OvSharedMaterialVisitor visitor;
+         OvNodeAction().apply(visitor, root);
+       },
+       0},
+      {"shader copies",
+       [](OvNodeInterface* root) {
+         OvShaderCloneVisitor visitor;
+         OvNodeAction().apply(visitor, root);
+       },
+       0},
+  };
+  for (const bool afterSequential : {false, true})
+    for (const auto& o : optimisers) {
+      const std::string name = std::string(afterSequential ? "sequential index buffers, then " : "twice, ") + o.name;
+      SCOPED_TRACE(name);
+      const std::function<void(OvNodeInterface*)> run = o.run;
+      const OptimiserCase c{name.c_str(),
+                            [=](OvNodeInterface* root) {
+                              if (afterSequential)
+                                sequential(root);
+                              else
+                                run(root);
+                              run(root);
+                            },
+                            o.edgePixels};
+      OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> shader(OvGraphics::OvShader::create());
+      OvGroupNode* root = buildScene(shader.get());
+      ASSERT_TRUE(mStage->insertChild(root, ~0u));
+      const std::vector<Pixel> before = frame();
+      expectSameLookAfter(c, root, before);
+    }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 // Shapes of one parent and one shader whose vertices carry different attributes: colours,
 // normals, or positions alone.
 OvGroupNode* buildMixedScene(OvGraphics::OvShader* shader)

@@ -361,6 +361,106 @@ TEST_F(OvOptimizersDrawTest, OptimisersRunTwiceOrAfterSequentialIndexBuffersLook
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// Shapes that draw little or nothing beside ones that draw: a shape without geometry, one of an
+// empty geometry, one without shader, a ribbon drawn straight from its vertices, and a ribbon
+// holding a triangle of no area and one with a corner that is not a number, under a mirroring
+// frame. The look stays, and nothing is reported.
+OvGroupNode* buildAwkwardScene(OvGraphics::OvShader* shader)
+{
+  OvGroupNode* root = OvGroupNode::create();
+  OvShapeNode* bare = OvShapeNode::create();
+  bare->setShader(shader);
+  root->insertChild(bare, ~0u);
+  OvShapeNode* empty = makeToolShape({});
+  empty->setShader(shader);
+  root->insertChild(empty, ~0u);
+  OvTransformNode* mirrored =
+      place(makeFrame(ToolVec(0.1, 0.2, 0.0), std::cos(0.3), 0.0, 0.0, std::sin(0.3), ToolVec(-1.1, 0.9, 1.0)));
+  root->insertChild(mirrored, ~0u);
+  mirrored->insertChild(ribbonShape(6, -1.4, 0.9, shader), ~0u);
+  OvShapeNode* direct = makeToolShape({unrolledRibbon(5, -0.6, 0.4)});
+  direct->editGeometry()->editPrimitive(0)->setIndexBuffer(nullptr);
+  direct->setShader(shader);
+  mirrored->insertChild(direct, ~0u);
+  root->insertChild(makeToolShape({ribbon(4, 0.2, 0.6)}), ~0u);
+  OvGraphics::OvPrimitive* odd = ribbon(5, 0.9, 0.3);
+  const double nan = std::nan("");
+  OvGraphics::OvPrimitive* flawed = makeIndexedPrimitive(
+      "P3fC4f", {ToolVec(-0.5, 1.5, 0), ToolVec(0.5, 1.5, 0), ToolVec(0, nan, 0), ToolVec(0.2, 1.9, 0)},
+      {0, 1, 1, 0, 1, 2, 0, 1, 3}, [](const OvGraphics::OvVertexFormat& f, unsigned char* record, unsigned v) {
+        writeAttribute(f, record, OvGraphics::OvAttributeFormat::eColor, {0.1 * v, 0.8, 0.2, 1.0});
+      });
+  OvShapeNode* flaws = makeToolShape({odd, flawed});
+  flaws->setShader(shader);
+  mirrored->insertChild(flaws, ~0u);
+  return root;
+}
+
+TEST_F(OvOptimizersDrawTest, ShapesDrawingLittleOrNothingLookTheSameAfterEachOptimiser)
+{
+  const OptimiserCase cases[] = {
+      {"flatten, shapes gathered", optimise<OvFlattenVisitor>(), 12},
+      {"flatten, hierarchy kept",
+       optimise<OvFlattenVisitor>([](OvFlattenVisitor& v) { v.setOptions(OvFlattenVisitor::eKeepHierarchy); }), 12},
+      {"flatten in place", optimise<OvFlattenVisitor>([](OvFlattenVisitor& v) {
+         v.setOptions(OvFlattenVisitor::eTransformSharedGeometryInPlace);
+       }),
+       12},
+      {"shader shape merger", [](OvNodeInterface* root) { OvShaderShapeMergerAction().apply(root); }, 12},
+      {"shape merger", optimise<OvShapeMergerVisitor>(), 0},
+      {"shape merger, own index buffers, 16-bit",
+       optimise<OvShapeMergerVisitor>([](OvShapeMergerVisitor& v) { v.setOptions(2 | 8); }), 0},
+      {"sequential index buffers",
+       [](OvNodeInterface* root) {
+         OvSequentialIndexBufferVisitor visitor;
+         OvNodeAction().apply(visitor, root);
+       },
+       0},
+      {"stripifier", optimise<OvStripifierVisitor>(), 0},
+      {"stripifier, remapped lists", optimise<OvStripifierVisitor>([](OvStripifierVisitor& v) {
+         OvStripifierVisitor::Options options;
+         options.remapIndices = true;
+         options.listsOnly = true;
+         v.setOptions(options);
+       }),
+       0},
+      {"vertex cache", optimise<OvTootlelizerVisitor>(), 0},
+      {"tangent space", optimise<OvGenerateTangentSpaceVisitor>(), 0},
+      {"ray accelerators",
+       optimise<OvGenerateRayIntersectAcceleratorVisitor>(
+           [](OvGenerateRayIntersectAcceleratorVisitor& v) { v.setPrimitiveMinimalNumberOfTriangles(1); }),
+       0},
+      {"shared materials",
+       [](OvNodeInterface* root) {
+         OvSharedMaterialVisitor visitor;
+         OvNodeAction().apply(visitor, root);
+       },
+       0},
+  };
+  for (const bool culled : {false, true})
+    for (const OptimiserCase& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.name << (culled ? ", culled" : ""));
+      OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> shader(OvGraphics::OvShader::create());
+      OvGroupNode* root = buildAwkwardScene(shader.get());
+      if (culled) {
+        std::vector<const OvShapeNode*> shapes;
+        collectShapes(root, shapes);
+        for (const OvShapeNode* shape : shapes)
+          for (unsigned p = 0; shape->getGeometry() != nullptr && p < shape->getGeometry()->getNbPrimitives(); ++p)
+            const_cast<OvShapeNode*>(shape)->editGeometry()->editPrimitive(p)->setCullMode(
+                OvGraphics::OvPrimitive::eCullBack);
+      }
+      ASSERT_TRUE(mStage->insertChild(root, ~0u));
+      const std::vector<Pixel> before = frame();
+      unsigned drawn = 0;
+      for (const Pixel& p : before)
+        drawn += p != cBackground;
+      ASSERT_GT(drawn, cSize * cSize / 16) << "the scene covers the frame";
+      expectSameLookAfter(c, root, before);
+      EXPECT_TRUE(mReports.take().empty());
+    }
+}
+
 // Shapes of one parent and one shader whose vertices carry different attributes: colours,
 // normals, or positions alone.
 OvGroupNode* buildMixedScene(OvGraphics::OvShader* shader)

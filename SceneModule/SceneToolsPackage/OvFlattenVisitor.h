@@ -91,6 +91,8 @@ private:
   OvAttributeTransformations mAttributeTransformations;
   OvNodeInterface* mTarget = nullptr;
   OvGroupNode* mTextGroup = nullptr;
+  // The root of the last end step.
+  const OvNodeInterface* mRoot = nullptr;
   OvFoundation::OvMat4<double> mReferenceFrame;
   OvOptions mMode = eGatherShapes;
   bool mCopySharedGeometry = true;

@@ -15,6 +15,7 @@
 
 #include "ObjectPackage/OvSlot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -57,6 +58,22 @@ void collectVertexBuffers(const OvShapeNode& shape, std::vector<const OvGraphics
   }
 }
 
+// Whether a node between the node and the root of the walk (both left out) is ignored: what
+// lies under it is not drawn, and stays as it is.
+bool isUnderIgnoredNode(const OvNodeInterface* node, const OvNodeInterface* root)
+{
+  const OvNodeInterface* top = root != nullptr ? root->getReference() : nullptr;
+  if (node == nullptr || node == root || node->getReference() == top)
+    return false;
+  for (const OvNodeInterface* p = node != nullptr ? node->getParent() : nullptr; p != nullptr; p = p->getParent()) {
+    if (p == root || p->getReference() == top)
+      return false;
+    if (p->isIgnored())
+      return true;
+  }
+  return false;
+}
+
 } // namespace
 
 OvFlattenVisitor::OvFlattenVisitor()
@@ -95,6 +112,7 @@ void OvFlattenVisitor::initialize()
   mTextDecorators.clear();
   mTarget = nullptr;
   mTextGroup = nullptr;
+  mRoot = nullptr;
   mReferenceFrame = OvMat4<double>();
   mSucceeds = true;
 }
@@ -137,6 +155,14 @@ void OvFlattenVisitor::endActionVirtual(OvNodeInterface* root)
   }
   mTarget = target;
   mTextGroup = nullptr;
+  mRoot = root;
+  mShapes.erase(std::remove_if(mShapes.begin(), mShapes.end(),
+                               [root](const OvShapeNode* shape) { return isUnderIgnoredNode(shape, root); }),
+                mShapes.end());
+  mTextDecorators.erase(
+      std::remove_if(mTextDecorators.begin(), mTextDecorators.end(),
+                     [root](const OvTextDecorator* text) { return isUnderIgnoredNode(text->getReference(), root); }),
+      mTextDecorators.end());
   if (mMode == eGatherShapes) {
     mReferenceFrame = root->getWorldFrame();
   } else {
@@ -326,6 +352,7 @@ void OvFlattenVisitor::copyAndTransformShape(OvShapeNode* shape, const OvMat4<fl
 
 void OvFlattenVisitor::setIdentity(OvNodeInterface* node)
 {
-  if (OvTransformNode* transform = OvTransformNode::cast(node))
+  OvTransformNode* transform = OvTransformNode::cast(node);
+  if (transform != nullptr && !isUnderIgnoredNode(transform, mRoot))
     transform->setLocalFrame(OvMat4<double>::cIdentity);
 }

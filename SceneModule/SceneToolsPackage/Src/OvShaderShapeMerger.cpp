@@ -436,9 +436,9 @@ void OvShaderShapeMergerAction::apply(OvNodeVisitor& visitor, OvNodeInterface* n
   ++iterator;
   while (*iterator != nullptr && *iterator != end) {
     OvNodeInterface* current = *iterator;
-    if (current->isIgnored()) {
-      ++iterator;
-    } else if (OvNodeDecorator::cast(current) != nullptr) {
+    // An ignored node is not drawn, nor is anything under it: its shapes stay out of the
+    // batches, which would draw them.
+    if (current->isIgnored() || OvNodeDecorator::cast(current) != nullptr) {
       iterator.moveLeft();
     } else if (OvShaderShapeMergerVisitor::isStaticPropertyFalse(*current)) {
       if (OvGroupNode::cast(current) != nullptr)

@@ -539,6 +539,46 @@ TEST(OvFlattenVisitorTest, AWalkItCannotFlattenChangesNothing)
   }
 }
 
+// A node left out of drawing hides what lies under it: flattening leaves that part as it was,
+// so that it draws at its old place when it is shown again, and flattens the rest.
+TEST(OvFlattenVisitorTest, WhatLiesUnderAnIgnoredNodeStaysAsItWas)
+{
+  for (const OvFlattenVisitor::OvOptions mode : {OvFlattenVisitor::eGatherShapes, OvFlattenVisitor::eKeepHierarchy}) {
+    SCOPED_TRACE(mode == OvFlattenVisitor::eGatherShapes ? "gather" : "keep hierarchy");
+    OvGroupNode* root = OvGroupNode::create();
+    OvTransformNode* shown = makePlace("shown", frameOf(0.5, 0.4));
+    root->insertChild(shown, ~0u);
+    OvShapeNode* seen = makeFlatShape("seen");
+    shown->insertChild(seen, ~0u);
+    OvTransformNode* left = makePlace("left", frameOf(-0.7, 1.1));
+    root->insertChild(left, ~0u);
+    OvTransformNode* inner = makePlace("inner", frameOf(0.2, -0.6));
+    left->insertChild(inner, ~0u);
+    OvShapeNode* hidden = makeFlatShape("hidden", 2.0);
+    inner->insertChild(hidden, ~0u);
+    left->setIgnored(true);
+    const std::vector<ToolTriangle> seenBefore = worldTrianglesOf(*seen), hiddenBefore = worldTrianglesOf(*hidden);
+    const OvMat4<double> leftFrame = left->getLocalFrame(), innerFrame = inner->getLocalFrame();
+
+    OvFlattenVisitor visitor;
+    visitor.setOptions(mode);
+    flatten(visitor, root);
+    EXPECT_TRUE(visitor.succeeds());
+    expectSamePlaces(seenBefore, worldTrianglesOf(*seen));
+    if (mode == OvFlattenVisitor::eGatherShapes)
+      EXPECT_EQ(seen->getParent(), root);
+    else
+      EXPECT_TRUE(isIdentity(shown->getLocalFrame()));
+    EXPECT_EQ(hidden->getParent(), inner) << "left under the ignored node";
+    EXPECT_EQ(left->getParent(), root);
+    expectSameFrame(leftFrame, left->getLocalFrame());
+    expectSameFrame(innerFrame, inner->getLocalFrame());
+    left->setIgnored(false);
+    expectSamePlaces(hiddenBefore, worldTrianglesOf(*hidden));
+    root->destroy(true);
+  }
+}
+
 TEST(OvFlattenVisitorTest, OptionsOutsideTheirRangeChangeNothing)
 {
   OvFlattenVisitor visitor;

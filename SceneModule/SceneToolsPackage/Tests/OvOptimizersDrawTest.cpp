@@ -393,6 +393,14 @@ OvGroupNode* buildAwkwardScene(OvGraphics::OvShader* shader)
   OvShapeNode* flaws = makeToolShape({odd, flawed});
   flaws->setShader(shader);
   mirrored->insertChild(flaws, ~0u);
+  // A frame left out of drawing, with the shape under it.
+  OvTransformNode* left =
+      place(makeFrame(ToolVec(0.3, 0.0, 0.1), std::cos(0.2), 0.0, 0.0, std::sin(0.2), ToolVec(1.0, 1.0, 1.0)));
+  OvShapeNode* unseen = makeToolShape({ribbon(4, -0.2, 1.0)});
+  unseen->setShader(shader);
+  left->insertChild(unseen, ~0u);
+  root->insertChild(left, ~0u);
+  left->setIgnored(true);
   return root;
 }
 

@@ -7,6 +7,7 @@
 #include "OvFoundationExport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -162,8 +163,13 @@ public:
   // may hold intermediate values). One-sided, only triangles whose corners run
   // counter-clockwise seen from the origin are hit. The answer is not tested for sign: a
   // triangle behind the origin gives a negative parameter.
+  //
+  // The weights are allowed a rounding's worth beyond the triangle's sides: computed for each
+  // of two triangles that share an edge, a ray through that edge could otherwise fall just
+  // outside both and pass through a surface drawn without a gap.
   T intersectWithTriangle(const OvVec3<T>& a, const OvVec3<T>& b, const OvVec3<T>& c, bool isTwoSided, T& u, T& v) const
   {
+    const T slack = T(std::sqrt(std::numeric_limits<T>::epsilon()) * 0.01);
     const OvVec3<T> e1 = b - a;
     const OvVec3<T> e2 = c - a;
     const OvVec3<T> p = mDirection.cross(e2);
@@ -175,18 +181,21 @@ public:
     if (isTwoSided) {
       const T f = T(1) / det;
       u = s.dot(p) * f;
-      if (u < T(0) || u > T(1))
+      if (u < -slack || u > T(1) + slack)
         return T(-1);
       v = mDirection.dot(q) * f;
-      if (v < T(0) || u + v > T(1))
+      if (v < -slack || u + v > T(1) + slack)
         return T(-1);
       return e2.dot(q) * f;
     }
+    // Back faces (a negative determinant) fail the first test whatever the weights.
+    const T low = -slack * det;
+    const T high = det + slack * det;
     u = s.dot(p);
-    if (u < T(0) || u > det)
+    if (u < low || u > high)
       return T(-1);
     v = mDirection.dot(q);
-    if (v < T(0) || u + v > det)
+    if (v < low || u + v > high)
       return T(-1);
     const T f = T(1) / det;
     u *= f;

@@ -265,6 +265,39 @@ TEST(OvRayTest, Triangle)
   }
 }
 
+// Two triangles of a unit square share its diagonal from (1, 0) to (0, 1). A slanted ray that
+// crosses the diagonal meets at least one of them, wherever it crosses and from whichever side
+// it comes; a ray a millionth outside the square meets neither.
+TEST(OvRayTest, TrianglesSharingAnEdgeLeaveNoGapAlongIt)
+{
+  const V corners[4] = {V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(0, 1, 0)};
+  const V directions[] = {V(1, 0, -1), V(0, 1, -1), V(-1, 0.5, -2), V(0.3, -0.7, -0.1), V(-1, -1, -3)};
+  const auto meets = [&](const OvRay<double>& ray, bool isTwoSided) {
+    double u = 0;
+    double v = 0;
+    return ray.intersectWithTriangle(corners[0], corners[1], corners[3], isTwoSided, u, v) >= 0.0 ||
+           ray.intersectWithTriangle(corners[1], corners[2], corners[3], isTwoSided, u, v) >= 0.0;
+  };
+  for (const V& direction : directions) {
+    for (unsigned step = 1; step < 64; ++step) {
+      const double along = step / 64.0 + 1.0 / 4096.0;
+      const V crossing(along, 1.0 - along, 0.0);
+      const OvRay<double> ray(crossing - direction.normalized() * 10.0, direction);
+      for (const bool isTwoSided : {false, true}) {
+        SCOPED_TRACE("crossing at x " + std::to_string(along) + (isTwoSided ? ", two-sided" : ", one-sided"));
+        EXPECT_TRUE(meets(ray, isTwoSided));
+      }
+    }
+  }
+  for (const V& outside : {V(1.000001, 0.5, 0), V(0.5, -0.000001, 0), V(-0.000001, 0.5, 0)}) {
+    const OvRay<double> ray(outside + V(0, 0, 10), V(0, 0, -1));
+    EXPECT_FALSE(meets(ray, true));
+    EXPECT_FALSE(meets(ray, false));
+  }
+  // From behind, a one-sided test still meets nothing along the diagonal.
+  EXPECT_FALSE(meets(OvRay<double>(V(0.5, 0.5, -10), V(0, 0, 1)), false));
+}
+
 TEST(OvRayTest, Volumes)
 {
   const OvRay<double> ray(V(-5, 0, 0), V(1, 0, 0));

@@ -126,6 +126,8 @@ private:
     bool decorator;
     // The found type is the shape node's own.
     bool shape;
+    // The found type is the level-of-detail group's own: its levels are the walk's to choose.
+    bool lodGroup;
   };
   static const unsigned cNbTypeMemos = 4;
 

@@ -133,6 +133,7 @@ void OvRayIntersectVisitor::applyMethod(const OvNodeInterface* node, const doubl
     fresh.method = msMethods->findNearest(nodeType, fresh.found);
     fresh.decorator = fresh.found != nullptr && fresh.found->isA(OvNodeDecorator::getType());
     fresh.shape = isShapeNodeType(fresh.found);
+    fresh.lodGroup = fresh.found == &OvLODGroupDecorator::getType();
     fresh.nodeType = &nodeType;
     memo = &fresh;
   }
@@ -158,7 +159,9 @@ void OvRayIntersectVisitor::applyMethod(const OvNodeInterface* node, const doubl
     return;
   }
   if (mAlgorithm == eCollectThenTest) {
-    if (method == &OvRayIntersectVisitor::defaultRayIntersect)
+    // A group met here was not chosen from by the walk (it has no level, or a decorator above
+    // it handed it on): none of its levels is collected through it.
+    if (memo->lodGroup || method == &OvRayIntersectVisitor::defaultRayIntersect)
       return;
     if (decorator)
       method(*this, node);

@@ -664,3 +664,66 @@ TEST_P(OvLODPickRowTest, OneLevelAndTheDecoratorsInRange)
 
 INSTANTIATE_TEST_SUITE_P(Cases, OvLODPickRowTest, ::testing::ValuesIn(gLODPickRows),
                          [](const ::testing::TestParamInfo<OvLODPickRow>& info) { return info.param.name; });
+
+namespace {
+
+// Logs the groups that the ray visitor tests.
+std::vector<std::string>* gGroupPickLog = nullptr;
+void logGroupPick(OvRayIntersectVisitor&, const OvNodeInterface* node)
+{
+  if (gGroupPickLog != nullptr)
+    gGroupPickLog->push_back(node->getName());
+}
+
+} // namespace
+
+// A level-of-detail group that a decorator above it hands the visitor to was not chosen from by
+// the walk: collecting, the visitor stops at the group and keeps nothing of it, the walk going
+// on below it as below any decorated node; testing when met, the visitor goes on to the group
+// node it decorates. Groups log their tests for this test.
+TEST(OvLODGroupPickTest, AGroupHandedOnByADecoratorIsNotCollected)
+{
+  OvPickLeafTypeScope leaves;
+  OvDecoratorTypeScope decorators;
+  std::vector<std::string> log;
+  gGroupPickLog = &log;
+  OvRayIntersectVisitor::insertMethod(&logGroupPick, OvGroupNode::getType());
+
+  OvGroupNode* root = OvGroupNode::create();
+  root->setName("root");
+  OvGroupNode* levels = OvGroupNode::create();
+  levels->setName("levels");
+  levels->insertChild(OvPickLeaf::make("L0", OvVec3<double>(5, 0, 0), log), ~0u);
+  levels->insertChild(OvPickLeaf::make("L1", OvVec3<double>(10, 0, 0), log), ~0u);
+  root->insertChild(levels, ~0u);
+  OvLODGroupDecorator* group =
+      OvLODGroupDecorator::cast(OvNodeDecorator::create(OvLODGroupDecorator::getType(), levels));
+  ASSERT_NE(group, nullptr);
+  ASSERT_NE(decorate(group), nullptr);
+
+  struct Case
+  {
+    const char* name;
+    OvRayIntersectVisitor::OvAlgorithm algorithm;
+    std::vector<std::string> tested;
+  };
+  const Case cases[] = {
+      {"collect, nearest first", OvRayIntersectVisitor::eCollectThenTest, {"root", "L0"}},
+      {"test when met", OvRayIntersectVisitor::eTestWhenMet, {"root", "levels", "L0", "L1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    OvRayIntersectVisitor visitor;
+    visitor.setRay(OvFoundation::OvRay<double>(OvVec3<double>(0, 0, 0), OvVec3<double>(1, 0, 0)));
+    visitor.setAlgorithm(c.algorithm);
+    OvRayIntersectAction action;
+    action.OvNodeAction::apply(visitor, root);
+    EXPECT_EQ(log, c.tested);
+    ASSERT_FALSE(visitor.getIntersectedObjects().empty());
+    EXPECT_NEAR(visitor.getDistance(), 5.0, 1e-6);
+  }
+  OvRayIntersectVisitor::removeMethod(OvGroupNode::getType());
+  gGroupPickLog = nullptr;
+  root->destroy();
+}

@@ -36,17 +36,20 @@ OvVec3d clampToBounds(const OvVec3d& value, const OvVec3d& lower, const OvVec3d&
   return clamped;
 }
 
-// False, with a warning, when a component is not a number: no bound holds it back, and it would
-// spread through the articulated frame to every child.
-bool isNumber(const OvVec3d& value, const char* operation)
+// False, with a warning, when a component is not a number. No bound holds such a value back,
+// and it would spread through the articulated frame to every child; a bound that is not a
+// number holds nothing back, so that the value it should limit would move freely.
+bool isNumber(const OvVec3d& value, const char* operation, const char* kept = "the articulation is")
 {
   if (!std::isnan(value.x) && !std::isnan(value.y) && !std::isnan(value.z))
     return true;
-  OvFoundation::OvError::create(std::string("OvDOFNode::") + operation +
-                                    " => A component is not a number; the articulation is left as it was",
+  OvFoundation::OvError::create(std::string("OvDOFNode::") + operation + " => A component is not a number; " + kept +
+                                    " left as it was",
                                 OvFoundation::OvError::eWarning);
   return false;
 }
+
+const char* const cBoundKept = "the bound is";
 
 // The inverse of a put matrix, or false with a warning when it has none: a flattening put frame
 // cannot bring the articulated part back.
@@ -144,36 +147,48 @@ void OvDOFNode::setDOFScale(const OvFoundation::OvVec3<double>& scale)
 
 void OvDOFNode::setLowerTranslationBound(const OvFoundation::OvVec3<double>& bound)
 {
+  if (!isNumber(bound, "setLowerTranslationBound", cBoundKept))
+    return;
   mLowerTranslationBound = bound;
   setDOFTranslation(mDOFTranslation);
 }
 
 void OvDOFNode::setUpperTranslationBound(const OvFoundation::OvVec3<double>& bound)
 {
+  if (!isNumber(bound, "setUpperTranslationBound", cBoundKept))
+    return;
   mUpperTranslationBound = bound;
   setDOFTranslation(mDOFTranslation);
 }
 
 void OvDOFNode::setLowerEulerBound(const OvFoundation::OvVec3<double>& bound)
 {
+  if (!isNumber(bound, "setLowerEulerBound", cBoundKept))
+    return;
   mLowerEulerBound = bound;
   setDOFEuler(mDOFEuler);
 }
 
 void OvDOFNode::setUpperEulerBound(const OvFoundation::OvVec3<double>& bound)
 {
+  if (!isNumber(bound, "setUpperEulerBound", cBoundKept))
+    return;
   mUpperEulerBound = bound;
   setDOFEuler(mDOFEuler);
 }
 
 void OvDOFNode::setLowerScaleBound(const OvFoundation::OvVec3<double>& bound)
 {
+  if (!isNumber(bound, "setLowerScaleBound", cBoundKept))
+    return;
   mLowerScaleBound = bound;
   setDOFScale(mDOFScale);
 }
 
 void OvDOFNode::setUpperScaleBound(const OvFoundation::OvVec3<double>& bound)
 {
+  if (!isNumber(bound, "setUpperScaleBound", cBoundKept))
+    return;
   mUpperScaleBound = bound;
   setDOFScale(mDOFScale);
 }

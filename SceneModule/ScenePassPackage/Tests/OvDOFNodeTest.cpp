@@ -262,6 +262,93 @@ TEST(OvDOFNodeTest, ABoundThatMovesReclampsTheValueAndTheFrame)
   expectNear(a.childWorld(), OvVec3<double>(std::sin(1.0), 0, std::cos(1.0)));
 }
 
+// A bound that is not a number would hold nothing back: it is refused with a warning, and the
+// former bound goes on limiting the value. A value right at a bound is kept as it is.
+TEST(OvDOFNodeTest, ABoundThatIsNotANumberIsRefusedAndTheFormerOneHolds)
+{
+  struct Row
+  {
+    const char* name;
+    void (OvDOFNode::*setBound)(const OvVec3<double>&);
+    void (OvDOFNode::*setValue)(const OvVec3<double>&);
+    const OvVec3<double>& (OvDOFNode::*getValue)() const;
+    const OvVec3<double>& (OvDOFNode::*getBound)() const;
+    OvVec3<double> bound, atBound, beyond;
+    const char* label;
+  };
+  const Row rows[] = {
+      {"lower translation",
+       &OvDOFNode::setLowerTranslationBound,
+       &OvDOFNode::setDOFTranslation,
+       &OvDOFNode::getDOFTranslation,
+       &OvDOFNode::getLowerTranslationBound,
+       {-1, -2, -3},
+       {-1, -2, -3},
+       {-5, -5, -5},
+       "OvDOFNode::setLowerTranslationBound => A component is not a number; the bound is left as it was"},
+      {"upper translation",
+       &OvDOFNode::setUpperTranslationBound,
+       &OvDOFNode::setDOFTranslation,
+       &OvDOFNode::getDOFTranslation,
+       &OvDOFNode::getUpperTranslationBound,
+       {1, 2, 3},
+       {1, 2, 3},
+       {5, 5, 5},
+       "OvDOFNode::setUpperTranslationBound => A component is not a number; the bound is left as it was"},
+      {"lower euler",
+       &OvDOFNode::setLowerEulerBound,
+       &OvDOFNode::setDOFEuler,
+       &OvDOFNode::getDOFEuler,
+       &OvDOFNode::getLowerEulerBound,
+       {-0.5, -1, -1.5},
+       {-0.5, -1, -1.5},
+       {-3, -3, -3},
+       "OvDOFNode::setLowerEulerBound => A component is not a number; the bound is left as it was"},
+      {"upper euler",
+       &OvDOFNode::setUpperEulerBound,
+       &OvDOFNode::setDOFEuler,
+       &OvDOFNode::getDOFEuler,
+       &OvDOFNode::getUpperEulerBound,
+       {0.5, 1, 1.5},
+       {0.5, 1, 1.5},
+       {3, 3, 3},
+       "OvDOFNode::setUpperEulerBound => A component is not a number; the bound is left as it was"},
+      {"lower scale",
+       &OvDOFNode::setLowerScaleBound,
+       &OvDOFNode::setDOFScale,
+       &OvDOFNode::getDOFScale,
+       &OvDOFNode::getLowerScaleBound,
+       {0.5, 0.25, 0.125},
+       {0.5, 0.25, 0.125},
+       {0, 0, 0},
+       "OvDOFNode::setLowerScaleBound => A component is not a number; the bound is left as it was"},
+      {"upper scale",
+       &OvDOFNode::setUpperScaleBound,
+       &OvDOFNode::setDOFScale,
+       &OvDOFNode::getDOFScale,
+       &OvDOFNode::getUpperScaleBound,
+       {2, 3, 4},
+       {2, 3, 4},
+       {9, 9, 9},
+       "OvDOFNode::setUpperScaleBound => A component is not a number; the bound is left as it was"},
+  };
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvDOFNode* dof = OvDOFNode::create();
+    (dof->*row.setBound)(row.bound);
+    (dof->*row.setValue)(row.atBound);
+    EXPECT_EQ((dof->*row.getValue)(), row.atBound) << "a value at its bound stays";
+    (dof->*row.setBound)(OvVec3<double>(row.bound.x, cNaN, row.bound.z));
+    EXPECT_EQ(reports.take(), std::vector<std::string>{row.label});
+    EXPECT_EQ((dof->*row.getBound)(), row.bound);
+    (dof->*row.setValue)(row.beyond);
+    EXPECT_EQ((dof->*row.getValue)(), row.atBound) << "the former bound still limits the value";
+    dof->destroy();
+  }
+}
+
 // Every way of changing the node's own frame or the put matrix reaches the children on the
 // next query, the articulated frame being cached between queries.
 TEST(OvDOFNodeTest, TheCachedFrameFollowsEveryChange)

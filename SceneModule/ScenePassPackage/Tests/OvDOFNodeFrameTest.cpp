@@ -3,6 +3,7 @@
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvIntersected.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 // Compiled together with the other tests of the program: its names stay its own.
 namespace OvDOFNodeFrameTestCases {
@@ -105,6 +107,12 @@ TEST_F(OvDOFNodeFrameTest, TheSquareIsDrawnWhereTheBoundedArticulationPutsIt)
          n.setDOFScale(V(0.5, 1, 1));
        },
        {0.75, 0, 0}},
+      {"mirroredByANegativeScale",
+       [](OvDOFNode& n) {
+         n.setLowerScaleBound(V(-2, 1, 1));
+         n.setDOFScale(V(-1, 1, 1));
+       },
+       {-0.5, 0, 0}},
   };
   V before(0.5, 0, 0);
   for (const Row& row : rows) {
@@ -116,6 +124,22 @@ TEST_F(OvDOFNodeFrameTest, TheSquareIsDrawnWhereTheBoundedArticulationPutsIt)
       EXPECT_FALSE(redAt(before.x, before.y)) << "nothing left at " << before.x << ", " << before.y;
     }
     before = row.at;
+    // A ray straight down through each pixel's centre meets the square exactly where it is
+    // drawn red.
+    unsigned disagreements = 0;
+    for (unsigned py = 0; py < cCanvasSize; ++py)
+      for (unsigned px = 0; px < cCanvasSize; ++px) {
+        const double x = (px + 0.5) / 32.0 - 1.0;
+        const double y = (py + 0.5) / 32.0 - 1.0;
+        std::vector<OvGraphics::OvIntersected*> records;
+        mScene->pick(OvFoundation::OvRay<double>(V(x, y, 5), V(0, 0, -1)), records);
+        const bool hit = !records.empty();
+        for (OvGraphics::OvIntersected* record : records)
+          record->destroy();
+        if (hit != redAt(x, y) && ++disagreements <= 4)
+          ADD_FAILURE() << "pixel " << px << ", " << py << (hit ? " picked but not drawn" : " drawn but not picked");
+      }
+    EXPECT_EQ(disagreements, 0u);
   }
   EXPECT_TRUE(mReports.take().empty());
 }

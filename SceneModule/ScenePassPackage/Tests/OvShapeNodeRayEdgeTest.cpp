@@ -8,7 +8,9 @@
 #include "SceneGraphPackage/OvIntersectedNode.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 
+#include "MathPackage/OvBox.h"
 #include "MathPackage/OvRay.h"
+#include "MathPackage/OvSphere.h"
 
 #include <gtest/gtest.h>
 
@@ -202,5 +204,48 @@ TEST(OvShapeNodeRayEdgeTest, ARayAcrossTheSharedEdgeNeverSlipsBetweenTheTriangle
     }
   }
   EXPECT_EQ(missed, 0u);
+  root->destroy();
+}
+
+// Volumes at the edge of meaning: an empty volume meets nothing, a box given by its corners in
+// the wrong order is the box they span, a sphere shrunk to a point or a box flattened to a
+// plane still meets the quad it touches; none reaches the quad ten units away.
+TEST(OvShapeNodeRayEdgeTest, EmptyInvertedAndFlatVolumes)
+{
+  OvGroupNode* root = OvGroupNode::create();
+  OvShapeNode* near = makeQuadShape("near", 0, 1, 0, 1, 0);
+  OvShapeNode* far = makeQuadShape("far", 10, 11, 0, 1, 0);
+  root->insertChild(near, ~0u);
+  root->insertChild(far, ~0u);
+  OvFoundation::OvBox<double> inverted;
+  inverted.setMinMax(OvVec3<double>(1, 1, 1), OvVec3<double>(0, 0, -1));
+  struct Row
+  {
+    const char* name;
+    const OvFoundation::OvVolume<double>* volume;
+    std::vector<const OvShapeNode*> found;
+  };
+  const OvFoundation::OvSphere<double> emptySphere;
+  const OvFoundation::OvBox<double> emptyBox;
+  const OvFoundation::OvSphere<double> point(OvVec3<double>(0.5, 0.5, 0), 0.0);
+  const OvFoundation::OvBox<double> flat(OvVec3<double>(0.5, 0.5, 0), OvVec3<double>(0.2, 0.2, 0));
+  const OvFoundation::OvBox<double> between(OvVec3<double>(5, 0.5, 0), OvVec3<double>(2, 2, 2));
+  const Row rows[] = {
+      {"empty sphere", &emptySphere, {}},
+      {"empty box", &emptyBox, {}},
+      {"corners in the wrong order", &inverted, {near}},
+      {"a sphere shrunk to a point on the quad", &point, {near}},
+      {"a box flattened into the quad's plane", &flat, {near}},
+      {"a box between the quads", &between, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvScene::OvVolumeIntersectVisitor visitor;
+    visitor.setVolume(*row.volume);
+    OvScene::OvVolumeIntersectAction action;
+    action.OvScene::OvNodeAction::apply(visitor, root);
+    EXPECT_EQ(visitor.getIntersectedShapeNodes(), row.found);
+    EXPECT_EQ(visitor.hasIntersected(), !row.found.empty());
+  }
   root->destroy();
 }

@@ -9,6 +9,7 @@
 #include "MathPackage/OvBox.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
+#include "ViewPackage/OvGraphicsView.h"
 #include "ViewPackage/OvView.h"
 #include "GraphicsPackage/OvViewpoint.h"
 
@@ -143,8 +144,16 @@ void OvSoundNode::render(OvNodeRendererContext& context)
   OvSound* sound = editSound();
   if (!mSpatializationEnabled || sound == nullptr)
     return;
-  const OvScenePass* pass = context.getScenePass();
-  const OvGraphics::OvView* view = pass != nullptr ? pass->getViewSafe() : nullptr;
+  // The listener hears from the view being drawn: the scene view's when a scene view draws,
+  // else the scene pass's.
+  // A scene view is reached as the graphics view it is.
+  const OvGraphics::OvView* view = nullptr;
+  if (context.getSceneView() != nullptr) {
+    if (const auto* sceneView = dynamic_cast<const OvGraphics::OvGraphicsView*>(context.getSceneViewObject()))
+      view = sceneView->getViewSafe();
+  } else if (const OvScenePass* pass = context.getScenePass()) {
+    view = pass->getViewSafe();
+  }
   if (Ov3DSoundListener* listener = sound->editListener()) {
     if (view != nullptr) {
       OvFoundation::OvVec3<double> translation;

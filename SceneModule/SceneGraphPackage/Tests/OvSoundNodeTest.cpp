@@ -8,6 +8,10 @@
 #include "SceneGraphPackage/OvSoundNode.h"
 #include "SceneGraphPackage/OvSourceSound.h"
 #include "SceneGraphPackage/OvTransformNode.h"
+#include "SceneGraphPackage/OvScenePass.h"
+#include "ScenePassPackage/OvSceneView.h"
+#include "ViewPackage/OvView.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "MathPackage/OvQuat.h"
@@ -92,6 +96,9 @@ TEST_F(OvSoundNodeTest, IntensityBecomesTheSoundsVolume)
       {"past full", 3.0f, 0},
       {"far below", -10.0f, -100},
       {"huge", 1.0e30f, 0},
+      // Truncated towards zero, neither rounded nor floored: -9.8 and -0.8.
+      {"just above half", 0.51f, -9},
+      {"just below full", 0.96f, 0},
       {"not a number", std::nanf(""), -100},
   };
   node()->setSource(OvTestSource::withSound());
@@ -122,6 +129,81 @@ TEST_F(OvSoundNodeTest, SpatialisationGivesTheSharedListenerAndAnInfiniteBound)
   node()->setSpatializationEnabled(false);
   EXPECT_EQ(sound()->getListener(), nullptr);
   EXPECT_TRUE(node()->getBound().isNull());
+}
+
+struct OvListenerViewCase
+{
+  const char* name;
+  bool sceneView;
+  bool scenePass;
+  // Where the listener is afterwards: that of the scene view, of the scene pass, or where
+  // it was.
+  char from;
+};
+
+// A spatialised node puts the shared listener at the viewpoint of the view being drawn: the
+// scene view's when a scene view draws (the scene pass is then only a reference), else the
+// scene pass's. Drawn through a scene view, the listener stayed where it was.
+TEST_F(OvSoundNodeTest, TheListenerIsPutAtTheViewpointOfTheViewBeingDrawn)
+{
+  OvSceneView* sceneView = OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  OvScenePass* scenePass = OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  ASSERT_NE(sceneView->getViewSafe(), nullptr);
+  OvGraphics::OvView* passView = OvGraphics::OvView::create();
+  scenePass->setView(passView);
+  ASSERT_EQ(scenePass->getViewSafe(), passView);
+
+  // Two placements of the eye: a move with a quarter turn about z, and a move with a half
+  // turn about y.
+  const OvQuat<double> viewTurn(OvVec3<double>(0, 0, 1), M_PI / 2);
+  const OvQuat<double> passTurn(OvVec3<double>(0, 1, 0), M_PI);
+  OvFoundation::OvMat4<double> viewMatrix;
+  viewMatrix.setTranslationRotation(OvVec3<double>(3, -4, 5), viewTurn);
+  OvFoundation::OvMat4<double> passMatrix;
+  passMatrix.setTranslationRotation(OvVec3<double>(-7, 8, 9), passTurn);
+  sceneView->getViewSafe()->editViewpoint().setMatrix(viewMatrix);
+  passView->editViewpoint().setMatrix(passMatrix);
+
+  node()->setSource(OvTestSource::withSound());
+  node()->setSpatializationEnabled(true);
+  node()->setPosition(OvVec3<double>(1, 2, 3));
+  const OvListenerViewCase cases[] = {
+      {"a scene view", true, false, 'v'},
+      {"a scene pass", false, true, 'p'},
+      {"a scene view with a reference pass", true, true, 'v'},
+      {"neither", false, false, '-'},
+  };
+  const OvVec3<double> away(100, 200, 300);
+  for (const OvListenerViewCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    Ov3DSoundListener& listener = *OvSoundNode::msListener;
+    listener.setPosition(away);
+    listener.setOrientation(OvQuat<double>());
+    OvNodeRendererContext context;
+    if (row.scenePass)
+      context.setScenePass(scenePass);
+    if (row.sceneView) {
+      // A view clears the passes: the pass is kept as the reference one.
+      context.setSceneView(sceneView);
+      if (row.scenePass)
+        context.setReferenceScenePass(scenePass);
+    }
+    node()->render(context);
+    const OvVec3<double> position = row.from == 'v'   ? OvVec3<double>(3, -4, 5)
+                                    : row.from == 'p' ? OvVec3<double>(-7, 8, 9)
+                                                      : away;
+    const OvQuat<double> orientation = row.from == 'v' ? viewTurn : row.from == 'p' ? passTurn : OvQuat<double>();
+    for (unsigned axis = 0; axis < 3; ++axis)
+      EXPECT_NEAR(listener.getPosition()[axis], position[axis], 1e-12) << "axis " << axis;
+    // A rotation and its opposite quaternion are the same turn.
+    const double dot = listener.getOrientation().x * orientation.x + listener.getOrientation().y * orientation.y +
+                       listener.getOrientation().z * orientation.z + listener.getOrientation().w * orientation.w;
+    EXPECT_NEAR(std::fabs(dot), 1.0, 1e-12);
+    // The sound is at the node whatever the view.
+    EXPECT_NEAR(sound()->getPosition().z, 3.0, 1e-12);
+  }
+  scenePass->destroy();
+  sceneView->destroy();
 }
 
 TEST_F(OvSoundNodeTest, TheWorldFrameComposesTheParentsAndReachesASpatialisedSound)

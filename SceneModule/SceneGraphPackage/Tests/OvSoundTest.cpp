@@ -83,6 +83,37 @@ struct OvClampCase
   int kept;
 };
 
+// A new sound is stopped at 0 s, never played, not looping, at full volume in the middle, of
+// one channel at pitch 1, without listener, and waits to be built.
+TEST_F(OvSoundTest, ANewSoundIsStoppedLoudCentredAndWaitsToBeBuilt)
+{
+  EXPECT_EQ(int(OvMedia::ePlaying), 0);
+  EXPECT_EQ(int(OvMedia::eStopped), 1);
+  EXPECT_EQ(int(OvMedia::eRecording), 3);
+  OvSampledSound sampled;
+  OvDtDSound streamed(262144);
+  for (OvSampledSound* sound : {&sampled, static_cast<OvSampledSound*>(&streamed)}) {
+    SCOPED_TRACE(sound == &sampled ? "sampled" : "streamed");
+    EXPECT_EQ(sound->getStatus(), OvMedia::eStopped);
+    EXPECT_EQ(sound->getCurrentPosition(), 0.0f);
+    EXPECT_FALSE(sound->hasBeenPlayed());
+    EXPECT_FALSE(sound->isLooping());
+    EXPECT_EQ(sound->getVolume(), 0);
+    EXPECT_EQ(sound->getPan(), 0);
+    EXPECT_EQ(sound->getNbChannels(), 1u);
+    EXPECT_EQ(sound->getPitch(), 1.0f);
+    EXPECT_FALSE(sound->isMuted());
+    EXPECT_FALSE(sound->hasHighFocusPolicy());
+    EXPECT_TRUE(sound->isChanged());
+    EXPECT_EQ(sound->getListener(), nullptr);
+    EXPECT_TRUE(sound->getPosition().isNull());
+    EXPECT_TRUE(sound->getVelocity().isNull());
+    EXPECT_EQ(sound->getBuffer(), nullptr);
+    EXPECT_EQ(sound->getBufferSize(), 0u);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 TEST_F(OvSoundTest, VolumeAndPanAreClampedToTheDeviceRanges)
 {
   const OvClampCase cases[] = {
@@ -270,6 +301,126 @@ TEST_F(OvSoundTest, TheCursorReadsNoFurtherThanTheFileSize)
   cursor.read(read.data(), size);
   EXPECT_EQ(size, 0u);
   EXPECT_EQ(cursor.getFilePosition(), 1200u);
+}
+
+struct OvCursorWriteCase
+{
+  const char* name;
+  uint32_t position;
+  bool seekPending;
+};
+
+// The cursor's file is opened for reading: a write at or past the file size after a new
+// position writes nothing, and one inside the data is refused by the file. Either way the size
+// becomes 0, the position stays and the file keeps its bytes, and reads go on from the position.
+TEST_F(OvSoundTest, TheCursorWritesNothingPastTheFileSizeOrIntoAFileOpenForReading)
+{
+  std::vector<unsigned char> bytes(600);
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<unsigned char>(i * 11 + 3);
+  const std::string path = getSoundTestFolder() + "/cursor-write.raw";
+  const OvCursorWriteCase cases[] = {
+      {"at the file size", 500, true},
+      {"past the file size", 550, true},
+      {"inside the data after a new position", 200, true},
+      {"inside the data after a read", 200, false},
+  };
+  for (const OvCursorWriteCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    writeFile(path, bytes);
+    {
+      OvDtD cursor;
+      cursor.setURL(OvFoundation::OvURL(path), 100);
+      cursor.setFileSize(500);
+      if (row.seekPending) {
+        cursor.setFilePosition(row.position);
+      } else {
+        cursor.setFilePosition(row.position - 10);
+        uint32_t skipped = 10;
+        unsigned char skip[10];
+        cursor.read(skip, skipped);
+        ASSERT_EQ(skipped, 10u);
+      }
+      const std::vector<unsigned char> zeros(64, 0);
+      uint32_t size = 64;
+      cursor.write(zeros.data(), size);
+      EXPECT_EQ(size, 0u);
+      EXPECT_EQ(cursor.getFilePosition(), row.position);
+      if (row.position < 500) {
+        unsigned char next[4] = {0, 0, 0, 0};
+        uint32_t read = 4;
+        cursor.setFilePosition(row.position + 1);
+        cursor.setFilePosition(row.position);
+        cursor.read(next, read);
+        ASSERT_EQ(read, 4u);
+        EXPECT_EQ(next[0], bytes[100 + row.position]);
+        EXPECT_EQ(next[3], bytes[100 + row.position + 3]);
+      }
+    }
+    EXPECT_EQ(readFile(path), bytes);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// A new position makes the next read seek; the position already held does not.
+TEST_F(OvSoundTest, AStreamedSoundOfNoStreamBufferHasNoSeekPending)
+{
+  OvDtDSound sound(0);
+  const OvDtD& cursor = sound.getDtDManager();
+  EXPECT_EQ(cursor.getFilePosition(), 0u);
+  EXPECT_FALSE(cursor.isSeekPending());
+  EXPECT_TRUE(cursor.isFirstBufferLoaded());
+  EXPECT_EQ(cursor.getEndPosition(), 0u);
+  EXPECT_EQ(cursor.getStreamBufferSize(), 0u);
+}
+
+// A streamed sound's position is the back end's: it reads 0, and setting one answers true and
+// keeps nothing, a negative one without a report.
+TEST_F(OvSoundTest, AStreamedSoundsPositionReadsZero)
+{
+  OvDtDSound sound(262144);
+  for (float time : {0.0f, 1.5f, 1.0e9f, -2.0f}) {
+    SCOPED_TRACE(time);
+    EXPECT_TRUE(sound.setCurrentPosition(time));
+    EXPECT_EQ(sound.getCurrentPosition(), 0.0f);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+struct OvRecordedCase
+{
+  const char* name;
+  bool first;
+  bool second;
+  bool firstAfter;
+  bool secondAfter;
+};
+
+// While recording, the recorded flags move on whatever half is named.
+TEST_F(OvSoundTest, RecordedFlagsMoveOnFromEachState)
+{
+  const OvRecordedCase cases[] = {
+      {"neither", false, false, false, true},
+      {"the first", true, false, false, true},
+      {"the second", false, true, true, false},
+      {"both", true, true, true, true},
+  };
+  for (const OvRecordedCase& row : cases) {
+    for (unsigned half : {0u, 1u}) {
+      SCOPED_TRACE(std::string(row.name) + ", half " + std::to_string(half));
+      OvStatusDtDSound sound(262144);
+      OvDtD& cursor = sound.editDtDManager();
+      cursor.setFirstBufferRecorded(row.first);
+      cursor.setSecondBufferRecorded(row.second);
+      sound.setStatus(OvMedia::eRecording);
+      sound.update(half);
+      EXPECT_EQ(cursor.isFirstBufferRecorded(), row.firstAfter);
+      EXPECT_EQ(cursor.isSecondBufferRecorded(), row.secondAfter);
+      // The loaded flags are the playing side's.
+      EXPECT_TRUE(cursor.isFirstBufferLoaded());
+      EXPECT_FALSE(cursor.isSecondBufferLoaded());
+    }
+  }
 }
 
 TEST_F(OvSoundTest, HalvesFlipWhilePlayingAndRecordedFlagsAlternate)

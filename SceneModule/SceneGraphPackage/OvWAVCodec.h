@@ -10,8 +10,9 @@ namespace OvScene::Codecs {
 // "Orvelin WAV Codec": reads RIFF/WAVE files of uncompressed PCM ("wav", "audio/wav") into an
 // OvScene::OvSampledSound that holds every sample, or, with the option "UseDtDSound" and at
 // least "DtDSoundMinSize" data bytes, into an OvScene::OvDtDSound holding the first 262144
-// bytes and streaming the rest from the file. The sound owns the samples. Saving is not
-// supported. Every failure is one report and no sound.
+// bytes and streaming the rest from the file (data shorter than those 262144 bytes is then
+// refused). The sound owns the samples. Saving is not supported. Every failure is one report
+// and no sound.
 class OV_SCENE_API OvWAVCodec : public OvFoundation::OvCodec
 {
 public:

@@ -196,7 +196,9 @@ bool OvWAVCodec::internalLoad(const OvURL& url, std::vector<OvObject*>& objects,
   const bool useStream = streamed && int64_t(dataSize) >= int64_t(minimum);
   const uint32_t allocated = useStream ? cStreamedMemorySize : dataSize;
   const uint32_t toRead = useStream ? cStreamBufferSize : dataSize;
-  if (std::streamoff(toRead) > remaining)
+  // The first half of a streamed sound is played from memory as it stands: it must be made
+  // of samples only, not of the bytes of the chunks after them.
+  if (std::streamoff(toRead) > remaining || toRead > dataSize)
     return failWAV("OvWAVCodec : Could not read the data chunk in '", path);
 
   if (firstSample < 0 || buffer->pubseekpos(firstSample, std::ios_base::in) != std::streampos(firstSample))

@@ -383,6 +383,48 @@ TEST_F(OvWAVCodecTest, TheSamplesAreThoseOfTheDataChunk)
   }
 }
 
+struct OvShortStreamCase
+{
+  const char* name;
+  std::size_t dataSize;
+  bool loads;
+};
+
+// A streamed sound holds a whole first half of samples in memory, and that half is played
+// as it stands: data shorter than the half is refused also when the file goes on after it,
+// since the half would then be made of the bytes of the chunks that follow.
+TEST_F(OvWAVCodecTest, StreamedDataShorterThanTheFirstHalfIsRefusedWhateverFollowsIt)
+{
+  const OvShortStreamCase cases[] = {
+      {"2000 bytes", 2000, false},
+      {"one byte short of the half", 262143, false},
+      {"exactly the half", 262144, true},
+  };
+  setOptions(true, 1000);
+  for (const OvShortStreamCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::vector<unsigned char> samples = countingBytes(row.dataSize);
+    const std::vector<unsigned char> bytes = riffOf(
+        {{"fmt ", pcmFormat(1, 44100, 16)}, {"data", samples}, {"LIST", std::vector<unsigned char>(300000, 0x7F)}});
+    OvSampledSound* sound = load("short-stream.wav", bytes);
+    if (!row.loads) {
+      EXPECT_EQ(sound, nullptr);
+      EXPECT_EQ(takeCodecReport(), "OvWAVCodec : Could not read the data chunk in '" + mPath + "' file.");
+      continue;
+    }
+    OvDtDSound* streamed = dynamic_cast<OvDtDSound*>(sound);
+    ASSERT_NE(streamed, nullptr) << takeCodecReport();
+    EXPECT_EQ(std::memcmp(streamed->getBuffer(), samples.data(), 262144), 0);
+    EXPECT_EQ(streamed->getDtDManager().getFileSize(), 262144u);
+    // Nothing is left to stream: the chunk after the samples is not read.
+    unsigned char next[16];
+    uint32_t size = 16;
+    streamed->editDtDManager().read(next, size);
+    EXPECT_EQ(size, 0u);
+    EXPECT_TRUE(mReports.take().empty());
+  }
+}
+
 struct OvFormatPlaceCase
 {
   const char* name;

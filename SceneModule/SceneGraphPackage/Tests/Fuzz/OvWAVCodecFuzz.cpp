@@ -18,9 +18,11 @@
 #include <vector>
 
 // Loads the input as a WAV file through the codec. An odd first byte streams data of 1024
-// bytes and more (the cursor then reads on through the file); the sound's length is asked,
-// the sound played (its samples go to OpenAL's null output, converted as their layout needs)
-// and stopped, and destroyed.
+// bytes and more: a streamed sound holds a first half of 262144 bytes, more than an input
+// holds, so the file then goes on after the input with that many bytes and 4096 more, which
+// a data chunk at the input's end may claim (the cursor then reads on through them). The
+// sound's length is asked, the sound played (its samples go to OpenAL's null output,
+// converted as their layout needs) and stopped, and destroyed.
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
@@ -35,10 +37,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     return 0;
   if (size > 0)
     std::fwrite(data, 1, size, file);
+  const bool streamed = size > 0 && (data[0] & 1) != 0;
+  if (streamed) {
+    static std::vector<unsigned char> tail;
+    if (tail.empty()) {
+      tail.resize(OvScene::Codecs::OvWAVCodec::cStreamBufferSize + 4096);
+      for (std::size_t i = 0; i < tail.size(); ++i)
+        tail[i] = static_cast<unsigned char>(i * 7 + (i >> 9));
+    }
+    std::fwrite(tail.data(), 1, tail.size(), file);
+  }
   std::fclose(file);
 
   OvScene::Codecs::OvWAVCodec* codec = OvScene::Codecs::OvWAVCodec::getInstance();
-  const bool streamed = size > 0 && (data[0] & 1) != 0;
   codec->editConfigurationFieldSet().setValue("UseDtDSound", OvFoundation::OvField(streamed));
   codec->editConfigurationFieldSet().setValue("DtDSoundMinSize", OvFoundation::OvField(int(1024)));
   std::vector<OvFoundation::OvObject*> objects;

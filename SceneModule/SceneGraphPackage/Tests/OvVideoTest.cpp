@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -545,6 +546,114 @@ TEST_F(OvFFmpegVideoTest, AFileWithoutVideoIsReported)
   writeFile(path, std::vector<unsigned char>(100, 'x'));
   EXPECT_EQ(OvFFmpegVideo::open(OvFoundation::OvURL(path)), nullptr);
   EXPECT_EQ(mReports.take(), std::vector<std::string>{"OvFFmpegVideo : Cannot open the video file '" + path + "'."});
+}
+
+struct OvRefusedClipCase
+{
+  const char* name;
+  const char* file;
+  std::function<void(const std::string& path)> make;
+  const char* prefix;
+};
+
+// Files that hold no clip the library can show are refused with one report naming them.
+TEST_F(OvFFmpegVideoTest, FilesWithoutAShowableClipAreRefusedWithAReport)
+{
+  const OvRefusedClipCase cases[] = {
+      {"a missing file", "absent.avi", [](const std::string&) {}, "OvFFmpegVideo : Cannot open the video file '"},
+      {"an empty file", "empty.avi", [](const std::string& path) { writeFile(path, {}); },
+       "OvFFmpegVideo : Cannot open the video file '"},
+      {"sound alone", "sound.wav",
+       [](const std::string& path) { writeFile(path, makeWAV(OvWAVLayout(), makeSine(440.0, 44100, 1, 0.2))); },
+       "OvFFmpegVideo : No decodable video stream in '"},
+      {"a clip whose header alone is left", "header.avi",
+       [this](const std::string& path) {
+         std::vector<unsigned char> bytes = readFile(mPath);
+         bytes.resize(64);
+         writeFile(path, bytes);
+       },
+       "OvFFmpegVideo : Cannot open the video file '"},
+  };
+  for (const OvRefusedClipCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string path = getSoundTestFolder() + "/" + row.file;
+    row.make(path);
+    OvFFmpegVideo* video = OvFFmpegVideo::open(OvFoundation::OvURL(path));
+    EXPECT_EQ(video, nullptr);
+    if (video != nullptr)
+      video->destroy();
+    EXPECT_EQ(mReports.take(), std::vector<std::string>{row.prefix + path + "'."});
+  }
+}
+
+// A clip cut short on disk shows the frames that are left and then ends, decoding step by
+// step or playing, without waiting for the frames its header promised. The cut is where a clip of half as many frames ends, so that the headers
+// are whole and about half of the frames are left (the frames are tiny: a fixed share of the
+// file could end inside the headers).
+TEST_F(OvFFmpegVideoTest, AClipCutShortShowsWhatIsLeftAndEnds)
+{
+  const std::vector<uint32_t> colors = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0xFF0000, 0x00FF00,
+                                        0x0000FF, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  for (const char* container : {"nut", "avi", "matroska"}) {
+    SCOPED_TRACE(container);
+    const std::string whole = getSoundTestFolder() + "/whole." + container;
+    ASSERT_TRUE(encodeClip(whole, 16, 8, 10, colors, container));
+    const std::string half = getSoundTestFolder() + "/half." + container;
+    ASSERT_TRUE(encodeClip(half, 16, 8, 10, std::vector<uint32_t>(colors.begin(), colors.begin() + 6), container));
+    std::vector<unsigned char> bytes = readFile(whole);
+    const std::size_t cut = readFile(half).size();
+    ASSERT_LT(cut, bytes.size());
+    bytes.resize(cut);
+    const std::string path = getSoundTestFolder() + "/cut." + container;
+    writeFile(path, bytes);
+    std::unique_ptr<OvFFmpegVideo, void (*)(OvFFmpegVideo*)> video(OvFFmpegVideo::open(OvFoundation::OvURL(path)),
+                                                                   [](OvFFmpegVideo* v) { v->destroy(); });
+    ASSERT_NE(video, nullptr) << ::testing::PrintToString(mReports.take());
+    std::vector<uint32_t> shown;
+    while (shown.size() <= colors.size() && video->decodeNextFrame())
+      shown.push_back(colorAt(video->getDataBuffer()->getData(), 16, 8, 4));
+    ASSERT_GT(shown.size(), 1u);
+    EXPECT_LT(shown.size(), colors.size());
+    // The frames before the cut are whole; the one it runs through may be damaged.
+    EXPECT_EQ(std::vector<uint32_t>(shown.begin(), shown.end() - 1),
+              std::vector<uint32_t>(colors.begin(), colors.begin() + std::ptrdiff_t(shown.size() - 1)));
+    EXPECT_FALSE(video->decodeNextFrame());
+    // Played from the start, the decoding thread ends at the cut.
+    ASSERT_TRUE(video->setCurrentPosition(0.0f));
+    video->play();
+    for (int wait = 0; wait < 1000 && video->getStatus() == OvMedia::ePlaying; ++wait) {
+      video->updateTexture();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(video->getStatus(), OvMedia::eStopped);
+    // What the demuxer says of the cut is its own business.
+    mReports.take();
+  }
+}
+
+// A position past the end of a clip of known length is refused and changes nothing: the next
+// frame decoded is still the one due.
+TEST_F(OvFFmpegVideoTest, APositionPastTheEndIsRefusedAndChangesNothing)
+{
+  const std::vector<uint32_t> colors = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  for (const char* container : {"nut", "avi", "matroska"}) {
+    SCOPED_TRACE(container);
+    const std::string path = getSoundTestFolder() + "/past." + container;
+    ASSERT_TRUE(encodeClip(path, 8, 4, 10, colors, container));
+    std::unique_ptr<OvFFmpegVideo, void (*)(OvFFmpegVideo*)> video(OvFFmpegVideo::open(OvFoundation::OvURL(path)),
+                                                                   [](OvFFmpegVideo* v) { v->destroy(); });
+    ASSERT_NE(video, nullptr) << ::testing::PrintToString(mReports.take());
+    ASSERT_GT(video->getLength(), 0.0f);
+    ASSERT_TRUE(video->decodeNextFrame());
+    for (float time : {video->getLength() + 0.5f, 1.0e6f, -0.1f}) {
+      SCOPED_TRACE(time);
+      EXPECT_FALSE(video->setCurrentPosition(time));
+    }
+    ASSERT_TRUE(video->decodeNextFrame());
+    EXPECT_EQ(colorAt(video->getDataBuffer()->getData(), 8, 3, 2), colors[1]);
+    EXPECT_NEAR(video->getCurrentPosition(), 0.1f, 1e-5f);
+  }
+  EXPECT_TRUE(mReports.take().empty());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -556,6 +556,51 @@ TEST_F(OvSoundTest, AnAudioClipWithoutSoundReportsAndDropsItsFormerSound)
                                 clip->getURL().toString() + ">.");
 }
 
+struct OvClipLoadCase
+{
+  const char* name;
+  const char* file;
+  bool loads;
+};
+
+// Each load lets the former sound go first; a sound loaded takes the clip's pitch through its
+// own rule (a sampled sound at 44100 Hz keeps at most 100000 / 44100) and its looping, and a
+// file that gives no sound leaves the clip without one and says so.
+TEST_F(OvSoundTest, AnAudioClipLoadsItsSoundWithItsPitchAndLoopingOrNone)
+{
+  const std::string folder = getSoundTestFolder();
+  writeFile(folder + "/clip.wav", makeWAV(OvWAVLayout(), makeSine(440.0, 44100, 1, 0.1)));
+  writeFile(folder + "/words.wav", std::vector<unsigned char>(64, 'w'));
+  OvFoundation::OvRCPointer<OvAudioClipSourceSound> clip(new OvAudioClipSourceSound);
+  clip->setPitch(3.0f);
+  clip->setLoop(true);
+  const OvClipLoadCase cases[] = {
+      {"a WAV file", "clip.wav", true},
+      {"a missing file", "absent.wav", false},
+      {"the WAV file again", "clip.wav", true},
+      {"text named as a WAV file", "words.wav", false},
+      {"the WAV file after a refused one", "clip.wav", true},
+  };
+  for (const OvClipLoadCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    clip->setURL(OvFoundation::OvURL(folder + "/" + row.file));
+    EXPECT_EQ(clip->loadURL(), row.loads);
+    const std::vector<std::string> reports = mReports.take();
+    if (!row.loads) {
+      EXPECT_EQ(clip->getSound(), nullptr);
+      ASSERT_FALSE(reports.empty());
+      EXPECT_EQ(reports.back(), "OvAudioClipSourceSound::loadURL() : Unable to load the audio clip URL <" +
+                                    clip->getURL().toString() + ">.");
+      continue;
+    }
+    EXPECT_EQ(reports, std::vector<std::string>());
+    ASSERT_NE(clip->getSound(), nullptr);
+    EXPECT_FLOAT_EQ(clip->getSound()->getPitch(), 100000.0f / 44100.0f);
+    EXPECT_TRUE(clip->getSound()->isLooping());
+    EXPECT_EQ(clip->getPitch(), 3.0f);
+  }
+}
+
 TEST_F(OvSoundTest, TheListenerTakesNewValuesAndTheDeviceMarksItBuilt)
 {
   Ov3DSoundListener listener;

@@ -253,6 +253,54 @@ public:
   using OvSourceSound::setSound;
 };
 
+// The heard stretches of an output: the hundredths of a second (441 samples) whose
+// peak passes the silence threshold, as runs of (first window, window count).
+std::vector<std::pair<std::size_t, std::size_t>> heardRuns(const std::vector<int16_t>& samples)
+{
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  for (std::size_t window = 0; (window + 1) * 441 <= samples.size(); ++window) {
+    if (peak(samples, window * 441, (window + 1) * 441) <= 1000)
+      continue;
+    if (!runs.empty() && runs.back().first + runs.back().second == window)
+      ++runs.back().second;
+    else
+      runs.emplace_back(window, 1);
+  }
+  return runs;
+}
+
+// A paused sound falls silent and, played again, goes on from where it paused: all of it is
+// heard once, in two parts with the pause between them.
+TEST_F(OvSoundOutputTest, APausedSoundIsSilentAndGoesOnWhereItPaused)
+{
+  const std::string path = getSoundTestFolder() + "/pause.wav";
+  writeFile(path, makeWAV(OvWAVLayout(), makeSine(440.0, 44100, 1, 1.0)));
+  OvSampledSound* sound = loadSound(path);
+  ASSERT_NE(sound, nullptr) << ::testing::PrintToString(mReports.take());
+  sound->play();
+  waitFor(0.3);
+  sound->pause();
+  EXPECT_EQ(sound->getStatus(), OvMedia::ePaused);
+  waitFor(0.5);
+  EXPECT_EQ(sound->getStatus(), OvMedia::ePaused);
+  sound->play();
+  EXPECT_EQ(sound->getStatus(), OvMedia::ePlaying);
+  waitFor(1.2);
+  EXPECT_EQ(sound->getStatus(), OvMedia::eStopped);
+  const std::vector<int16_t> samples = takeOutput();
+  sound->destroy();
+  EXPECT_EQ(mReports.take(), std::vector<std::string>());
+
+  const std::vector<std::pair<std::size_t, std::size_t>> runs = heardRuns(samples);
+  ASSERT_EQ(runs.size(), 2u) << "heard in two parts";
+  // The pause lasted at least the 0.5 s waited, less what the output had mixed ahead.
+  EXPECT_GE(runs[1].first - (runs[0].first + runs[0].second), 30u);
+  // One second in all, not the part before the pause heard twice.
+  EXPECT_NEAR(double(runs[0].second + runs[1].second), 100.0, 4.0);
+  EXPECT_NEAR(measureFrequency(samples, runs[1].first * 441, (runs[1].first + runs[1].second) * 441, 44100), 440.0,
+              3.0);
+}
+
 // Scene updates go on after the sound has played out: it is not heard again.
 TEST_F(OvSoundOutputTest, ASoundStartedByItsSourcePlaysOnce)
 {

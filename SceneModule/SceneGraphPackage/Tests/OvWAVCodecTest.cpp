@@ -383,6 +383,40 @@ TEST_F(OvWAVCodecTest, TheSamplesAreThoseOfTheDataChunk)
   }
 }
 
+struct OvDataSizeCase
+{
+  const char* name;
+  std::size_t dataSize;
+  bool chunkAfter;
+};
+
+// The sound holds the data chunk's bytes and nothing more: neither the pad byte after an odd
+// count nor a chunk that follows.
+TEST_F(OvWAVCodecTest, TheSoundHoldsTheDataBytesWithoutPadOrFollowingChunk)
+{
+  const OvDataSizeCase cases[] = {
+      {"an odd count and a chunk after", 33, true},
+      {"one byte and a chunk after", 1, true},
+      {"no byte and a chunk after", 0, true},
+      {"an odd count ending the file with its pad byte", 33, false},
+  };
+  for (const OvDataSizeCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::vector<unsigned char> samples = countingBytes(row.dataSize);
+    std::vector<std::pair<std::string, std::vector<unsigned char>>> chunks = {{"fmt ", pcmFormat(1, 8000, 8)},
+                                                                              {"data", samples}};
+    if (row.chunkAfter)
+      chunks.emplace_back("LIST", textOf("INFOISFT\x05\0\0\0tool\0"));
+    OvSampledSound* sound = load("sizes.wav", riffOf(chunks));
+    ASSERT_NE(sound, nullptr) << takeCodecReport();
+    ASSERT_EQ(sound->getBufferSize(), row.dataSize);
+    if (row.dataSize > 0)
+      EXPECT_EQ(std::memcmp(sound->getBuffer(), samples.data(), samples.size()), 0);
+    EXPECT_FLOAT_EQ(sound->getLength(), float(row.dataSize) / 8000.0f);
+    EXPECT_TRUE(mReports.take().empty());
+  }
+}
+
 struct OvShortStreamCase
 {
   const char* name;

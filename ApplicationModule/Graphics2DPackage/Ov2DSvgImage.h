@@ -16,6 +16,9 @@ namespace OvApplication {
 // 1024 x 1024 pixels in all, is rendered scaled down to fit, its aspect kept, and reported. One
 // whose dashed lines would have Qt walk more than 50000 dashes and gaps, or never finish (a
 // line through a point very far outside the picture), shows an empty picture and is reported.
+// So does one whose image elements reach a file that is not a file (a pipe, a device), reach
+// the picture itself again, nest pictures more than 8 deep or draw more than 256 in all, or
+// reach a packed picture unpacking to more than 64 MB.
 // GUI thread only.
 class OV_APPLICATION_API Ov2DSvgImage : public Ov2DImage
 {

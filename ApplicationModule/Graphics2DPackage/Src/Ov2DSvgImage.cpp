@@ -3,6 +3,9 @@
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvType.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGraphicsPixmapItem>
 #include <QImage>
 #include <QPaintDevice>
@@ -11,6 +14,10 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QSvgRenderer>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -264,6 +271,122 @@ private:
   mutable DashCostEngine mEngine;
 };
 
+// The pictures an SVG file draws from other files. Qt's renderer reads the file named by the
+// xlink:href of every image element (unless it is empty or starts with "data"), a relative
+// name taken from the folder of the file that names it, as it parses the picture; a named
+// file that is itself an SVG picture is parsed in turn, however deep. A picture that names
+// itself, or a picture that names it, would thus be read for ever until the stack runs out,
+// and a name of a pipe or device would be waited on for ever: such pictures are not drawn.
+// Every file reached is looked at: pictures in other formats simply name nothing.
+const int cMaxNestedPictures = 8;
+const int cMaxDrawnPictures = 256;
+// The most text a packed (gzip) picture may unpack to.
+const qint64 cMaxUnpackedBytes = 64 * 1024 * 1024;
+
+// The unpacked text of a gzip file, or an empty text when it is damaged; false when it unpacks
+// to more than the limit.
+bool unpacked(QFile& file, QByteArray& text)
+{
+  text.clear();
+  z_stream stream{};
+  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+    return true;
+  bool withinLimit = true;
+  int result = Z_OK;
+  char output[65536];
+  while (result == Z_OK && withinLimit) {
+    const QByteArray input = file.read(65536);
+    if (input.isEmpty())
+      break;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.constData()));
+    stream.avail_in = uInt(input.size());
+    do {
+      stream.next_out = reinterpret_cast<Bytef*>(output);
+      stream.avail_out = sizeof(output);
+      result = inflate(&stream, Z_NO_FLUSH);
+      if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) {
+        text.clear();
+        break;
+      }
+      text.append(output, int(sizeof(output) - stream.avail_out));
+      if (text.size() > cMaxUnpackedBytes) {
+        withinLimit = false;
+        break;
+      }
+    } while (result == Z_OK && stream.avail_out == 0);
+    if (result == Z_BUF_ERROR)
+      result = Z_OK;
+  }
+  inflateEnd(&stream);
+  return withinLimit;
+}
+
+// The files the image elements of the picture in `fileName` name, in document order; false
+// when a packed picture unpacks to more than the limit. A file that cannot be opened or is no
+// XML names nothing (the names met before an error are kept: Qt reads those too).
+bool namedFiles(const QString& fileName, QStringList& names)
+{
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly))
+    return true;
+  QByteArray text;
+  const bool packed = file.peek(2) == QByteArray("\x1f\x8b", 2);
+  if (packed && !unpacked(file, text))
+    return false;
+  QXmlStreamReader reader;
+  if (packed)
+    reader.addData(text);
+  else
+    reader.setDevice(&file);
+  const QString folder = QFileInfo(fileName).absolutePath();
+  while (!reader.atEnd() && !reader.hasError()) {
+    if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != QLatin1String("image"))
+      continue;
+    for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+      if (attribute.qualifiedName() != QLatin1String("xlink:href") &&
+          !(attribute.name() == QLatin1String("href") &&
+            attribute.namespaceUri() == QLatin1String("http://www.w3.org/1999/xlink")))
+        continue;
+      const QString name = attribute.value().toString().trimmed();
+      if (name.isEmpty() || name.startsWith(QLatin1String("data")))
+        continue;
+      names.append(QUrl(name).isRelative() ? QDir(folder).absoluteFilePath(name) : name);
+    }
+  }
+  return true;
+}
+
+// Why the picture in `fileName` cannot be drawn safely, or an empty text. `chain` holds the
+// pictures that led to it, `drawn` counts the files read so far.
+std::string nestingProblem(const QString& fileName, QStringList& chain, int& drawn)
+{
+  const QFileInfo info(fileName);
+  if (!info.exists() || info.isDir())
+    return std::string();
+  if (!info.isFile())
+    return "reads '" + fileName.toStdString() + "', which is not a file";
+  QString identity = info.canonicalFilePath();
+  if (identity.isEmpty())
+    identity = info.absoluteFilePath();
+  if (chain.contains(identity))
+    return "draws '" + fileName.toStdString() + "', which draws itself";
+  if (chain.size() > cMaxNestedPictures || ++drawn > cMaxDrawnPictures)
+    return "draws pictures nested more than " + std::to_string(cMaxNestedPictures) + " deep or more than " +
+           std::to_string(cMaxDrawnPictures) + " pictures in all";
+  QStringList names;
+  if (!namedFiles(fileName, names))
+    return "reads '" + fileName.toStdString() + "', which unpacks to more than " +
+           std::to_string(cMaxUnpackedBytes / (1024 * 1024)) + " MB";
+  chain.append(identity);
+  for (const QString& name : names) {
+    const std::string problem = nestingProblem(name, chain, drawn);
+    if (!problem.empty())
+      return problem;
+  }
+  chain.removeLast();
+  return std::string();
+}
+
 } // namespace
 
 Ov2DSvgImage::Ov2DSvgImage()
@@ -327,7 +450,17 @@ void Ov2DSvgImage::update()
 void Ov2DSvgImage::renderPicture()
 {
   QGraphicsPixmapItem* item = qgraphicsitem_cast<QGraphicsPixmapItem*>(getQGraphicsItem());
-  QSvgRenderer renderer(svgFileName(getImageURL()));
+  const QString fileName = svgFileName(getImageURL());
+  QStringList chain;
+  int drawn = 0;
+  const std::string problem = nestingProblem(fileName, chain, drawn);
+  if (!problem.empty()) {
+    OvFoundation::OvException::create("Ov2DSvgImage::update() : The SVG picture '" + getImageURL().toString() + "' " +
+                                      problem + ": nothing is shown.");
+    item->setPixmap(QPixmap());
+    return;
+  }
+  QSvgRenderer renderer(fileName);
   // A size that cannot be read (a file Qt cannot parse, sides missing or not positive) draws
   // nothing, and says so.
   const QSize declared = renderer.defaultSize();

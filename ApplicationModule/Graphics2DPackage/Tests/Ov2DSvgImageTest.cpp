@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -16,6 +17,10 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -272,6 +277,150 @@ TEST_F(Ov2DSvgImageTest, AddressesBecomeNamesQtCanOpen)
     EXPECT_EQ(QSize(24, 24), shownImage(node).size());
     node->destroy();
   }
+}
+
+// A picture that draws other files through its image elements is drawn with them as long as
+// the files it reaches are files and it reaches none of them again through itself; otherwise
+// it shows nothing, keeps the node's scale and says why once, where Qt's renderer would read
+// it again until the stack runs out, or wait on a pipe for ever.
+TEST_F(Ov2DSvgImageTest, PicturesDrawingOtherFilesAreDrawnOnlyWhenTheyEnd)
+{
+  const auto svg = [](const std::string& body) {
+    return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='24' "
+           "height='24'>" +
+           body + "</svg>";
+  };
+  const auto image = [](const std::string& name) {
+    return "<image x='0' y='0' width='24' height='24' xlink:href='" + name + "'/>";
+  };
+  const std::string red = svg("<rect width='24' height='24' fill='#ff0000'/>");
+  const auto writeText = [this](const std::string& name, const std::string& text) {
+    return write(name.c_str(), text.c_str());
+  };
+  const auto writePacked = [this](const std::string& name, const std::string& text) {
+    const std::string path = mFolder.filePath(QString::fromStdString(name)).toStdString();
+    gzFile file = gzopen(path.c_str(), "wb");
+    EXPECT_NE(file, nullptr);
+    EXPECT_EQ(gzwrite(file, text.data(), unsigned(text.size())), int(text.size()));
+    gzclose(file);
+    return path;
+  };
+  const struct
+  {
+    const char* name;
+    // Writes the files and answers the picture's path.
+    std::function<std::string()> make;
+    // What the report says after the picture's address; none when it is drawn red.
+    const char* refusal;
+  } cases[] = {
+      {"a red picture beside it",
+       [&] {
+         writeText("red.svg", red);
+         return writeText("a.svg", svg(image("red.svg")));
+       },
+       nullptr},
+      {"a red picture three deep, by its full path",
+       [&] {
+         writeText("c.svg", red);
+         writeText("b.svg", svg(image(mFolder.filePath("c.svg").toStdString())));
+         writeText("a.svg", svg(image("b.svg")));
+         return writeText("top.svg", svg(image("a.svg")));
+       },
+       nullptr},
+      {"a red PNG picture and names of no file",
+       [&] {
+         QImage png(24, 24, QImage::Format_ARGB32);
+         png.fill(QColor(255, 0, 0));
+         EXPECT_TRUE(png.save(mFolder.filePath("red.png"), "PNG"));
+         return writeText(
+             "a.svg", svg(image("missing.png") + image("") + image(mFolder.path().toStdString()) + image("red.png")));
+       },
+       nullptr},
+      {"itself", [&] { return writeText("self.svg", svg(image("self.svg"))); }, "' draws '"},
+      {"itself packed", [&] { return writePacked("self.svgz", svg(image("self.svgz"))); }, "' draws '"},
+      {"a picture that draws it",
+       [&] {
+         writeText("b.svg", svg(image("a.svg")));
+         return writeText("a.svg", svg(image("b.svg")));
+       },
+       "which draws itself: nothing is shown."},
+      {"itself under another name and format",
+       [&] {
+         writeText("other.png", svg(image("a.svg")));
+         return writeText("a.svg", svg(image("other.png")));
+       },
+       "which draws itself: nothing is shown."},
+      {"pictures ten deep",
+       [&] {
+         writeText("9.svg", red);
+         for (int i = 8; i >= 0; --i)
+           writeText(std::to_string(i) + ".svg", svg(image(std::to_string(i + 1) + ".svg")));
+         return mFolder.filePath("0.svg").toStdString();
+       },
+       "' draws pictures nested more than 8 deep or more than 256 pictures in all: nothing is shown."},
+      {"four pictures each, five deep",
+       [&] {
+         writeText("5.svg", red);
+         for (int i = 4; i >= 0; --i) {
+           const std::string next = image(std::to_string(i + 1) + ".svg");
+           writeText(std::to_string(i) + ".svg", svg(next + next + next + next));
+         }
+         return mFolder.filePath("0.svg").toStdString();
+       },
+       "' draws pictures nested more than 8 deep or more than 256 pictures in all: nothing is shown."},
+      {"a pipe",
+       [&] {
+         EXPECT_EQ(mkfifo(mFolder.filePath("pipe").toLocal8Bit().constData(), 0600), 0);
+         return writeText("a.svg", svg(image("pipe")));
+       },
+       "which is not a file: nothing is shown."},
+      {"a device", [&] { return writeText("a.svg", svg(image("/dev/zero"))); },
+       "' reads '/dev/zero', which is not a file: nothing is shown."},
+      {"nothing, being a pipe itself",
+       [&] {
+         const std::string path = mFolder.filePath("picture-pipe.svg").toStdString();
+         EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+         return path;
+       },
+       "which is not a file: nothing is shown."},
+      {"a packed picture of more than 64 MB",
+       [&] { return writePacked("huge.svgz", svg(std::string(65 * 1024 * 1024, ' '))); },
+       "which unpacks to more than 64 MB: nothing is shown."},
+  };
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& name : QDir(mFolder.path()).entryList(QDir::Files | QDir::System))
+      QFile::remove(mFolder.filePath(name));
+    const std::string path = c.make();
+    Ov2DSvgImage* node = Ov2DSvgImage::create();
+    node->setScale(2, 2);
+    node->setWidth(48);
+    node->setHeight(48);
+    node->setFileLocalPath(path);
+    Ov2DNode::applyModification();
+    EXPECT_FALSE(node->isModified());
+    const std::vector<std::string> taken = reports.take();
+    if (c.refusal == nullptr) {
+      const QImage shown = shownImage(node);
+      ASSERT_EQ(QSize(24, 24), shown.size());
+      EXPECT_EQ(qRgba(255, 0, 0, 255), shown.pixel(12, 12));
+      EXPECT_DOUBLE_EQ(2.0, node->getScale()[0]) << "fitted to the node";
+      EXPECT_TRUE(taken.empty()) << taken[0];
+    } else {
+      EXPECT_TRUE(qgraphicsitem_cast<QGraphicsPixmapItem*>(node->getQGraphicsItem())->pixmap().isNull());
+      EXPECT_DOUBLE_EQ(2.0, node->getScale()[0]) << "the scale is kept";
+      ASSERT_EQ(taken.size(), 1u);
+      EXPECT_NE(taken[0].find("The SVG picture '" + node->getImageURL().toString() + "'"), std::string::npos)
+          << taken[0];
+      EXPECT_NE(taken[0].find(c.refusal), std::string::npos) << taken[0];
+      Ov2DNode::applyModification();
+      EXPECT_TRUE(reports.take().empty()) << "the picture is not read again";
+    }
+    node->destroy();
+  }
+  reports.uninstall();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using namespace OvGraphics;
@@ -305,6 +306,11 @@ void Ov2DStyle::configureLineStyle(QPen* pen) const
     pen->setStyle(Qt::NoPen);
     break;
   }
+  // A width that is not a number draws no stroke: Qt takes it as it is (it refuses only
+  // negative and huge widths), draws a solid line of that width as nothing, and never finishes
+  // dashing one, neither to paint it nor to find the shape a pick tests.
+  if (std::isnan(mStrokeWidth))
+    pen->setStyle(Qt::NoPen);
   pen->setDashOffset(mStrokeDashOffset);
   switch (mStrokeJoin) {
   case eMiterJoin:

@@ -254,6 +254,31 @@ INSTANTIATE_TEST_SUITE_P(
                       OvBadValueRow::eFill},
         OvBadValueRow{"PathStrokeWidth", redTriangle, [](Ov2DNode* n) { n->editStyle()->setStrokeWidth(cNaN); },
                       OvBadValueRow::eFill},
+        OvBadValueRow{"DashedStrokeWidth", redDisc,
+                      [](Ov2DNode* n) {
+                        n->editStyle()->setStrokeMode(Ov2DStyle::eDashLine);
+                        n->editStyle()->setStrokeWidth(cNaN);
+                      },
+                      OvBadValueRow::eFill},
+        OvBadValueRow{"DashedLineWidth", redLine,
+                      [](Ov2DNode* n) {
+                        n->editStyle()->setStrokeMode(Ov2DStyle::eDotLine);
+                        n->editStyle()->setStrokeWidth(cNaN);
+                      }},
+        OvBadValueRow{"DashedPathWidth", redTriangle,
+                      [](Ov2DNode* n) {
+                        n->editStyle()->setStrokeCustomDashPattern({3, 1});
+                        n->editStyle()->setStrokeMode(Ov2DStyle::eCustomDashLine);
+                        n->editStyle()->setStrokeWidth(cNaN);
+                      },
+                      OvBadValueRow::eFill},
+        OvBadValueRow{"DashedRectangleWidth", redSquare,
+                      [](Ov2DNode* n) {
+                        n->editStyle()->setStrokeMode(Ov2DStyle::eDashDotLine);
+                        n->editStyle()->setStrokeConstantWidth(true);
+                        n->editStyle()->setStrokeWidth(cNaN);
+                      },
+                      OvBadValueRow::eFill},
         OvBadValueRow{"MiterLimit", redSquare, [](Ov2DNode* n) { n->editStyle()->setStrokeMiterLimit(cNaN); },
                       OvBadValueRow::eFill}),
     [](const ::testing::TestParamInfo<OvBadValueRow>& info) { return info.param.name; });

@@ -257,6 +257,31 @@ TEST(Ov2DPathBuilderTest, AHalfCircleIsTwoCubicSegmentsThroughTheTop)
   expectUpperHalfCircle(build({command('M', {0, 0}), command('A', {10, 10, 0, 0, 1, 20, 0})}));
 }
 
+// The radii count by their size, the rotation by its angle and the flags by their integer part:
+// each of these spellings draws the same half circle.
+TEST(Ov2DPathBuilderTest, ArcNumbersCountByTheirSizeAngleAndIntegerPart)
+{
+  const struct
+  {
+    const char* name;
+    Ov2DPathCommand arc;
+  } cases[] = {
+      {"negative radii", command('A', {-10, -10, 0, 0, 1, 20, 0})},
+      {"one negative radius", command('A', {10, -10, 0, 0, 1, 20, 0})},
+      {"a whole turn of rotation", command('A', {10, 10, 360, 0, 1, 20, 0})},
+      {"a half turn of rotation on a circle", command('A', {10, 10, -180, 0, 1, 20, 0})},
+      {"flags with fractions", command('A', {10, 10, 0, 0.9, 1.9, 20, 0})},
+      {"a relative end", command('a', {10, 10, 0, 0, 1, 20, 0})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectUpperHalfCircle(build({command('M', {0, 0}), c.arc}));
+  }
+  // Moved by the offset, and relative to a current point away from the origin.
+  QPainterPath moved = build({command('M', {-5, 3}), command('a', {10, 10, 0, 0, 1, 20, 0})}, OvVec2d(5, -3));
+  EXPECT_TRUE(samePath(moved, build({command('M', {0, 0}), command('A', {10, 10, 0, 0, 1, 20, 0})})));
+}
+
 TEST(Ov2DPathBuilderTest, RadiiTooSmallAreEnlargedToReachTheEnd)
 {
   const QPainterPath small = build({command('M', {0, 0}), command('A', {1, 1, 0, 0, 1, 20, 0})});

@@ -338,14 +338,17 @@ bool namedFiles(const QString& fileName, QStringList& names)
     reader.addData(text);
   else
     reader.setDevice(&file);
+  // Read as Qt's renderer reads it, without namespaces (set after the device, which resets
+  // it): it takes the attribute written "xlink:href" whatever namespace the prefix stands for,
+  // also when it stands for none (with namespaces, an undeclared prefix ended the reading here
+  // before that attribute).
+  reader.setNamespaceProcessing(false);
   const QString folder = QFileInfo(fileName).absolutePath();
   while (!reader.atEnd() && !reader.hasError()) {
-    if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != QLatin1String("image"))
+    if (reader.readNext() != QXmlStreamReader::StartElement || reader.qualifiedName() != QLatin1String("image"))
       continue;
     for (const QXmlStreamAttribute& attribute : reader.attributes()) {
-      if (attribute.qualifiedName() != QLatin1String("xlink:href") &&
-          !(attribute.name() == QLatin1String("href") &&
-            attribute.namespaceUri() == QLatin1String("http://www.w3.org/1999/xlink")))
+      if (attribute.qualifiedName() != QLatin1String("xlink:href"))
         continue;
       const QString name = attribute.value().toString().trimmed();
       if (name.isEmpty() || name.startsWith(QLatin1String("data")))

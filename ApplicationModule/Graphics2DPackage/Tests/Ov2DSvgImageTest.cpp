@@ -338,6 +338,19 @@ TEST_F(Ov2DSvgImageTest, PicturesDrawingOtherFilesAreDrawnOnlyWhenTheyEnd)
        nullptr},
       {"itself", [&] { return writeText("self.svg", svg(image("self.svg"))); }, "' draws '"},
       {"itself packed", [&] { return writePacked("self.svgz", svg(image("self.svgz"))); }, "' draws '"},
+      {"itself, the xlink prefix undeclared",
+       [&] {
+         return writeText("self.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='24'>" +
+                                          image("self.svg") + "</svg>");
+       },
+       "' draws '"},
+      {"itself, under a prefix bound to no namespace",
+       [&] {
+         return writeText("self.svg", "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='urn:other' width='24' "
+                                      "height='24'>" +
+                                          image("self.svg") + "</svg>");
+       },
+       "' draws '"},
       {"a picture that draws it",
        [&] {
          writeText("b.svg", svg(image("a.svg")));

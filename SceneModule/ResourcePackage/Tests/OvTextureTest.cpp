@@ -1,3 +1,4 @@
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "OvResourceTestSupport.h"
 #include "ResourcePackage/OvImage.h"
@@ -617,6 +618,134 @@ TEST_F(OvTextureTest, ACubeReadsWhatItsFaceElementsHoldAndNothingElse)
                          "over."),
               extraFaces ? 1 : 0);
   }
+}
+
+// The device-resize switch counts a change as a usage change only, and a parameter set to a
+// value that is not a number is a change every time: it equals nothing, itself included.
+TEST_F(OvTextureTest, ResizeSwitchAndUncomparableParametersCountAsChanges)
+{
+  OvTexture* texture = OvTexture::create(*OvPixelFormat::create("RGBA8"), 2, 2, true);
+  ASSERT_NE(texture, nullptr);
+  texture->resetIsUsageModified();
+  uint32_t version = texture->getVersion();
+  texture->setAllowDeviceResize(true);
+  EXPECT_EQ(texture->getVersion(), version);
+  EXPECT_FALSE(texture->isUsageModified());
+  texture->setAllowDeviceResize(false);
+  EXPECT_FALSE(texture->isDeviceResizedAllowed());
+  EXPECT_EQ(texture->getVersion(), version + 1);
+  EXPECT_TRUE(texture->isUsageModified());
+  EXPECT_FALSE(texture->isParameterModified());
+  EXPECT_FALSE(texture->isDataModified());
+
+  const float nan = std::nanf("");
+  const struct
+  {
+    const char* name;
+    void (OvTexture::*set)(float);
+    float (OvTexture::*get)() const;
+  } rows[] = {
+      {"minimum LOD", &OvTexture::setMinimumLOD, &OvTexture::getMinimumLOD},
+      {"maximum LOD", &OvTexture::setMaximumLOD, &OvTexture::getMaximumLOD},
+      {"LOD bias", &OvTexture::setBiasLOD, &OvTexture::getBiasLOD},
+      {"anisotropy", &OvTexture::setMaximumAnisotropyDegree, &OvTexture::getMaximumAnisotropyDegree},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (int time = 0; time < 2; ++time) {
+      texture->resetParameterModified();
+      version = texture->getVersion();
+      (texture->*row.set)(nan);
+      EXPECT_TRUE(std::isnan((texture->*row.get)()));
+      EXPECT_EQ(texture->getVersion(), version + 1);
+      EXPECT_TRUE(texture->isParameterModified());
+    }
+  }
+  texture->destroy(true);
+}
+
+// The application copy of a texture's pixels goes, the images and their sizes stay; a URL
+// that loads nothing changes nothing.
+TEST_F(OvTextureTest, FreeingTheApplicationDataKeepsTheImages)
+{
+  OvImageSet set;
+  set.push(*image("RGBA8", 4, 4));
+  set.push(*image("RGBA8", 2, 2));
+  OvTexture* texture = OvTexture::create(set);
+  const OvImageSet& own = texture->getImageSet(OvTexture::ePositiveX);
+  ASSERT_EQ(own.getNbImages(), 2u);
+  texture->freeApplicationData();
+  for (unsigned level = 0; level < 2; ++level) {
+    SCOPED_TRACE(level);
+    EXPECT_EQ(own.getImage(level)->getData(), nullptr);
+    EXPECT_EQ(own.getImage(level)->getWidth(), 4u >> level);
+    EXPECT_EQ(own.getImage(level)->getOwner(), &own);
+  }
+  EXPECT_EQ(texture->getTextureType(), OvTexture::eTexture2D);
+
+  const uint32_t version = texture->getVersion();
+  texture->setURL(OvFoundation::OvURL("file:///nonexistent/folder/none.png"));
+  mReports.take();
+  EXPECT_EQ(texture->getVersion(), version);
+  EXPECT_EQ(own.getNbImages(), 2u);
+  EXPECT_TRUE(texture->getURL().isEmpty());
+  texture->destroy(true);
+}
+
+// The face given last decides whether a cube is valid; a cube made from six sets takes each.
+TEST_F(OvTextureTest, TheLastFaceGivenDecidesTheCubesType)
+{
+  OvCubeTexture* cube = OvCubeTexture::create();
+  EXPECT_EQ(cube->getTextureType(), OvTexture::eInvalid);
+  cube->setImageSet(OvImageSet(*image("L8", 2, 2)), OvTexture::eNegativeY);
+  EXPECT_EQ(cube->getTextureType(), OvTexture::eCubeTexture);
+  const uint32_t version = cube->getVersion();
+  cube->resetIsUsageModified();
+  cube->setImageSet(OvImageSet(), OvTexture::ePositiveZ);
+  EXPECT_EQ(cube->getTextureType(), OvTexture::eInvalid);
+  EXPECT_EQ(cube->getVersion(), version + 1);
+  EXPECT_TRUE(cube->isUsageModified());
+  EXPECT_EQ(cube->getImageSet(OvTexture::eNegativeY).getNbImages(), 1u);
+  cube->setImageSet(OvImageSet(*image("L8", 2, 2)), OvTexture::ePositiveX);
+  EXPECT_EQ(cube->getTextureType(), OvTexture::eCubeTexture);
+  cube->destroy(true);
+
+  OvImageSet faces[6];
+  for (int f = 0; f < 6; ++f)
+    faces[f].push(*image("L8", 2, 2));
+  OvCubeTexture* made = OvCubeTexture::create(faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]);
+  for (int f = 0; f < 6; ++f) {
+    SCOPED_TRACE(f);
+    const OvImageSet& set = made->getImageSet(static_cast<OvTexture::OvTextureFace>(f));
+    EXPECT_EQ(set.getImage(0), faces[f].getImage(0));
+    EXPECT_EQ(set.getImage(0)->getOwner(), &set);
+  }
+  EXPECT_EQ(made->getTextureType(), OvTexture::eCubeTexture);
+  made->destroy(true);
+}
+
+// A texture of the default creation policy takes a handle only while the manager's default is
+// the application's own management.
+TEST_F(OvTextureTest, ADefaultPolicyTakesAHandleOnlyUnderAUserManagedDefault)
+{
+  OvGraphicsObjectManager* manager = OvGraphicsObjectManager::get();
+  ASSERT_NE(manager, nullptr);
+  const OvCreationPolicy before = manager->getDefaultCreationPolicy();
+  OvTexture* texture = OvTexture::create();
+  texture->setCreationPolicy(eDefaultCreation);
+  manager->setDefaultCreationPolicy(eLazy);
+  EXPECT_FALSE(texture->updateTextureHandle(5, 64));
+  EXPECT_EQ(texture->getDeviceObjectSize(), 0u);
+  EXPECT_TRUE(texture->isDataModified());
+  manager->setDefaultCreationPolicy(eUserManaged);
+  EXPECT_TRUE(texture->updateTextureHandle(5, 64));
+  EXPECT_EQ(texture->getDeviceObject(), 5u);
+  EXPECT_EQ(texture->getDeviceObjectSize(), 64u);
+  EXPECT_FALSE(texture->isDataModified());
+  EXPECT_FALSE(texture->isParameterModified());
+  texture->setDeviceObject(OvGraphicsObject::cInvalidDeviceObject);
+  manager->setDefaultCreationPolicy(before);
+  texture->destroy(true);
 }
 
 } // namespace

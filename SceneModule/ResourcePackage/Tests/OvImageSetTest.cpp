@@ -164,6 +164,51 @@ TEST_F(OvImageSetTest, ATextureMakesItselfTheOwnerOfItsImages)
   texture->destroy(true);
 }
 
+// A texture's set keeps its images pointing at it through every change of its list: an image
+// pushed, set or popped is taken over or let go, and one that another texture's set holds is
+// reported and taken over.
+TEST_F(OvImageSetTest, AnOwnedSetTakesOverAndLetsGoOfTheImagesItChanges)
+{
+  OvTexture* texture = OvTexture::create(OvImageSet(*image("L8", 4)));
+  OvImageSet& own = const_cast<OvImageSet&>(texture->getImageSet(OvTexture::ePositiveX));
+  OvImage* level = image("L8", 2);
+  level->addReference();
+  own.push(*level);
+  EXPECT_EQ(level->getOwner(), &own);
+  EXPECT_EQ(own.pop(), level);
+  EXPECT_EQ(level->getOwner(), nullptr);
+  EXPECT_EQ(level->getNbReferences(), 1);
+
+  OvImage* replacement = image("L8", 4);
+  replacement->addReference();
+  OvImage* replaced = own.editImage(0);
+  replaced->addReference();
+  own.setImage(*replacement, 0);
+  EXPECT_EQ(replacement->getOwner(), &own);
+  EXPECT_EQ(replaced->getOwner(), nullptr);
+  EXPECT_EQ(replaced->getNbReferences(), 1);
+  EXPECT_TRUE(mReports.take().empty());
+
+  // An image of another texture's set.
+  OvTexture* other = OvTexture::create(OvImageSet(*image("L8", 4)));
+  OvImage* theirs = const_cast<OvImageSet&>(other->getImageSet(OvTexture::ePositiveX)).editImage(0);
+  own.push(*theirs);
+  EXPECT_EQ(mReports.take(),
+            std::vector<std::string>{"OvImage::setOwner() : The image is already attached to a texture object."});
+  EXPECT_EQ(theirs->getOwner(), &own);
+  EXPECT_EQ(own.getNbImages(), 2u);
+
+  std::vector<const OvGraphicsObject*> objects;
+  texture->getSubGraphicsObjects(objects, true);
+  EXPECT_EQ(objects, (std::vector<const OvGraphicsObject*>{&own, replacement, theirs}));
+  texture->destroy(true);
+  other->destroy(true);
+  for (OvImage* held : {level, replacement, replaced}) {
+    held->removeReference();
+    held->destroy(true);
+  }
+}
+
 class OvImageSetStreamTest : public Testing::OvResourceReportTest, public ::testing::WithParamInterface<OvEncoding>
 {
 };

@@ -126,6 +126,25 @@ TEST_F(OvImageXPMTest, APictureWithoutCountEndsAtItsFirstNullLine)
   EXPECT_EQ(OvImage::create(static_cast<const char**>(nullptr), nullptr), nullptr);
 }
 
+// A colour value is "#" and six characters: a character that is no hexadecimal digit counts 0;
+// "none" is transparent white in any case; keys may take up to fifteen characters.
+TEST_F(OvImageXPMTest, ColourValuesReadTheirDigitsAndKeysTakeUpToFifteenCharacters)
+{
+  const std::string key(15, 'k');
+  const std::string other = std::string(14, 'k') + "m";
+  const std::string first = "2 1 2 15";
+  const std::string keyLine = key + " c #zZ10aB";
+  const std::string otherLine = other + " c nOnE";
+  const std::string picture = key + other;
+  const char* lines[] = {first.c_str(), keyLine.c_str(), otherLine.c_str(), picture.c_str()};
+  OvImage* image = OvImage::create(lines, nullptr);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(pixel(*image, 0, 0), (std::vector<unsigned char>{0x00, 0x10, 0xAB, 0xFF}));
+  EXPECT_EQ(pixel(*image, 1, 0), (std::vector<unsigned char>{0xFF, 0xFF, 0xFF, 0x00}));
+  EXPECT_TRUE(mReports.take().empty());
+  release(image);
+}
+
 } // namespace
 
 } // namespace OvImageXPMTestCases

@@ -709,6 +709,86 @@ TEST_F(OvImageCodecsTest, GreyAndPaletteFiles)
   EXPECT_EQ(pixels(four), std::string("\x03\x0C\x09", 3));
 }
 
+// Grey files of either polarity load as grey levels (a white-is-zero file has its values
+// turned over, so that 0 stays black), and 16-bit words of either layout come as 5-6-5 words
+// with red in the low bits: a 5-5-5 word widens its green by a zero bit.
+TEST_F(OvImageCodecsTest, GreyPolaritiesAndWordLayoutsLoadAsTheirLevels)
+{
+  const unsigned width = 11;
+  const unsigned height = 3;
+  struct Case
+  {
+    const char* file;
+    unsigned bits;
+    bool whiteIsZero;
+    unsigned greenMask; // 16-bit files only
+    const char* loadsAs;
+  };
+  const Case cases[] = {
+      {"black-bits.bmp", 1, false, 0, "L8"},
+      {"white-bits.bmp", 1, true, 0, "L8"},
+      {"black-bytes.bmp", 8, false, 0, "L8"},
+      {"white-bytes.bmp", 8, true, 0, "L8"},
+      {"words565.bmp", 16, false, FI16_565_GREEN_MASK, "R5G6B5"},
+      {"words555.bmp", 16, false, FI16_555_GREEN_MASK, "R5G6B5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    FIBITMAP* bitmap = nullptr;
+    if (c.bits == 16)
+      bitmap = c.greenMask == FI16_565_GREEN_MASK
+                   ? FreeImage_Allocate(width, height, 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK, FI16_565_BLUE_MASK)
+                   : FreeImage_Allocate(width, height, 16, FI16_555_RED_MASK, FI16_555_GREEN_MASK, FI16_555_BLUE_MASK);
+    else
+      bitmap = FreeImage_Allocate(width, height, int(c.bits));
+    ASSERT_NE(bitmap, nullptr);
+    if (c.bits <= 8) {
+      const unsigned entries = 1u << c.bits;
+      RGBQUAD* palette = FreeImage_GetPalette(bitmap);
+      for (unsigned i = 0; i < entries; ++i) {
+        const BYTE level = BYTE((c.whiteIsZero ? entries - 1 - i : i) * 255 / (entries - 1));
+        palette[i] = RGBQUAD{level, level, level, 0};
+      }
+    }
+    for (unsigned y = 0; y < height; ++y) {
+      BYTE* line = FreeImage_GetScanLine(bitmap, int(y));
+      for (unsigned i = 0; i < FreeImage_GetLine(bitmap); ++i)
+        line[i] = BYTE((y * 71 + i * 43 + 9) & 0xFF);
+    }
+    ASSERT_EQ(FreeImage_GetColorType(bitmap),
+              c.bits == 16 ? FIC_RGB : (c.whiteIsZero ? FIC_MINISWHITE : FIC_MINISBLACK));
+    // What each pixel must load as, from the bitmap's own scanlines.
+    std::string expected;
+    for (unsigned y = 0; y < height; ++y) {
+      const BYTE* line = FreeImage_GetScanLine(bitmap, int(y));
+      for (unsigned x = 0; x < width; ++x) {
+        if (c.bits == 1) {
+          const bool set = (line[x / 8] >> (7 - x % 8)) & 1u;
+          expected += char(set != c.whiteIsZero ? 255 : 0);
+        } else if (c.bits == 8) {
+          expected += char(c.whiteIsZero ? 255 - line[x] : line[x]);
+        } else {
+          const unsigned v = unsigned(line[2 * x]) | unsigned(line[2 * x + 1]) << 8;
+          const unsigned red = c.greenMask == FI16_565_GREEN_MASK ? v >> 11 : (v >> 10) & 31u;
+          const unsigned green = c.greenMask == FI16_565_GREEN_MASK ? (v >> 5) & 63u : ((v >> 5) & 31u) << 1;
+          const unsigned blue = v & 31u;
+          const unsigned word = red | green << 5 | blue << 11;
+          expected += char(word & 0xFF);
+          expected += char(word >> 8);
+        }
+      }
+    }
+    writeBitmap(bitmap, FIF_BMP, c.file);
+    OvImage* loaded = loadImage(c.file);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getPixelFormat().getFormatName(), c.loadsAs);
+    EXPECT_EQ(loaded->getWidth(), width);
+    EXPECT_EQ(loaded->getHeight(), height);
+    EXPECT_EQ(pixels(loaded), expected);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 // The straight colours and alpha of every pixel of an engine image, scanline by scanline as
 // FreeImage stores them; empty for a format this does not read.
 std::vector<uint8_t> rgbaOf(const OvImage& image)

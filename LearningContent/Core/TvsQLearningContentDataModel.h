@@ -206,7 +206,8 @@ public:
     // element since; none for an element whose update may replace whatever the server holds.
     QHash<QString, QByteArray> readTags;
     // What the last creation of an element sent when no answer came (the connection broke, the
-    // transfer timed out): the server may have stored it. Only then does a conflict on a later
+    // transfer timed out), or an answer with success that named no element: the server may have
+    // stored it. Only then does a conflict on a later
     // creation name the element itself rather than another one the server holds under the
     // same identifier.
     QHash<QString, QJsonObject> unansweredCreations;

@@ -488,8 +488,10 @@ void TvsQLearningContentDataModel::handleCommitReply(const QString& id, quint64 
     if (!confirmed) {
       store->unconfirmedCommits.insert(id);
       T* base = store->getBaseElement(id);
-      // No answer at all: the server may have stored the element all the same.
-      if (post && status == 0)
+      // No answer at all: the server may have stored the element all the same. So it has when
+      // it answered with success but without the element (an empty body, a text, another form).
+      const bool acceptedUnnamed = success && TvsQDataElement::retrieveIdentifier(document.object()).isEmpty();
+      if (post && (status == 0 || acceptedUnnamed))
         store->unansweredCreations.insert(id, flight.sent);
       if (!post && status == 0) {
         QList<QJsonObject>& unanswered = store->unansweredUpdates[id];

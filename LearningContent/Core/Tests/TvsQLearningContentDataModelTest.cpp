@@ -1202,6 +1202,59 @@ TEST_F(TvsQLearningContentDataModelTest, ACreationTheServerHoldsAlreadyIsUpdated
   EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id));
 }
 
+// A creation answered with success whose body is no element (a server that answers 201 with
+// nothing, a text or another JSON form) cannot be confirmed, yet the server says it stored the
+// element. Posting it again is then refused as a conflict: the next commit updates it instead,
+// so that the author's changes reach the server rather than being refused at every save.
+TEST_F(TvsQLearningContentDataModelTest, ACreationAnsweredWithoutTheElementIsUpdatedNext)
+{
+  auto* store = mModel->getStore<TvsQSmartLearningAtom>();
+  struct Case
+  {
+    const char* name;
+    int status;
+    QByteArray body;
+  };
+  const std::vector<Case> cases = {
+      {"an empty body", 201, ""},
+      {"a text", 200, "Created"},
+      {"a JSON array", 200, "[]"},
+      {"an object without identifier", 201, R"({"ok": true})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mEvents.clear();
+    mServer.clearRequests();
+    TvsQSmartLearningAtom* copy = mModel->createNewElement<TvsQSmartLearningAtom>();
+    ASSERT_NE(copy, nullptr);
+    const QString id = copy->getIdentifier();
+    copy->setName("Adding fractions");
+    mServer.failNext("POST", c.status, c.body);
+    mModel->commit<TvsQSmartLearningAtom>(id, false);
+    ASSERT_TRUE(waitForSignal("smartLearningAtomCommited"));
+    EXPECT_FALSE(mEvents[0].success);
+    EXPECT_EQ(mEvents[0].id, id);
+    EXPECT_TRUE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id));
+    // What the server did with the creation it answered that way.
+    mServer.setElement(Server::SmartLearningAtoms, store->getBaseElement(id)->getData());
+
+    store->getLocalCopy(id)->setDescription("Written since");
+    mModel->commit<TvsQSmartLearningAtom>(id, false);
+    ASSERT_TRUE(waitForSignal("smartLearningAtomCommited", 2));
+    EXPECT_FALSE(mEvents.last().success);
+    EXPECT_EQ(mEvents.last().error, "HTTP 409 Conflict: the server already holds it, most likely from an earlier "
+                                    "save that got no answer; saving again updates it");
+
+    mModel->commit<TvsQSmartLearningAtom>(id, false);
+    ASSERT_TRUE(waitForSignal("smartLearningAtomCommited", 3));
+    EXPECT_TRUE(mEvents.last().success);
+    ASSERT_EQ(mServer.requestCount(), 3);
+    EXPECT_EQ(mServer.requests()[2].method, "PUT");
+    EXPECT_EQ(mServer.element(Server::SmartLearningAtoms, id).value("SLA_DESCR").toString(), "Written since");
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id));
+    EXPECT_TRUE(store->getBaseElement(id)->isCommited());
+  }
+}
 // A new element's identifier is checked only against the elements loaded here: the server may
 // hold another element under it. Its creation is refused as a conflict, and every later commit
 // tries the creation again instead of replacing that element; the author's changes stay.

@@ -165,6 +165,7 @@ public:
       unansweredCreations.remove(id);
       unansweredUpdates.remove(id);
       assumedCreations.remove(id);
+      savedAt.remove(id);
     }
 
     bool isCommitInFlight(const QString& id) const { return commitsInFlight.contains(id); }
@@ -220,6 +221,9 @@ public:
     // the server holds another content than the one it was made over may be refused only over
     // the program's own earlier update, and is checked against them before it is told.
     QHash<QString, QList<QJsonObject>> unansweredUpdates;
+    // When the server last confirmed a save of the element (the model's sequence number): a
+    // read sent before that may answer with what the server held before the save.
+    QHash<QString, quint64> savedAt;
 
     // A commit that has been sent and whose reply has not come yet.
     struct CommitInFlight
@@ -528,6 +532,12 @@ private:
   void serverCopyReceived(const QString& id, quint64 serial, const QUrl& putUrl, const QJsonDocument& refusal,
                           const QString& error, const QJsonDocument& copy, bool success);
 
+  // Whether the read whose reply is being handled left before a save of the element was
+  // confirmed: its answer may be what the server held before that save.
+  template <class T> bool readPredatesSave(const ElementStore<T>* store, const QString& id) const
+  {
+    return mReadSentAt != 0 && store->savedAt.value(id, 0) > mReadSentAt;
+  }
   // Takes in the server's element read under `id`. False when the model holds an element of its
   // own under the identifier that the server never took: the server's is another one, and
   // neither replaces the other (the model's stays as it is, with its changes, still to create).
@@ -561,6 +571,12 @@ private:
   quint64 mCommitSerial = 0;
   // While a commit's reply is handed to the reply slots: why it failed (empty on success).
   QString mCommitReplyError;
+  // Orders the reads sent and the saves confirmed, so that a read's answer can tell whether it
+  // may predate a save of its element.
+  quint64 mSequence = 0;
+  // While a read's reply is handed to the reply slots: the sequence number it was sent at (0 for
+  // a reply the model did not send).
+  quint64 mReadSentAt = 0;
 };
 
 } // namespace Talvessa

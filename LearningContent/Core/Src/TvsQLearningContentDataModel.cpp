@@ -167,10 +167,13 @@ void TvsQLearningContentDataModel::sendRead(ElementStore<T>* store, const QUrl& 
     reads->listedOnly.last() = reads->listedOnly.last() && listed;
     return;
   }
-  mNetworkRequestHandler->sendGetRequest(url, this,
-                                         [this](const QUrl& replyUrl, const QJsonDocument& document, bool success) {
-                                           (this->*Kind<T>::requestReply)(replyUrl, document, success);
-                                         });
+  const quint64 sentAt = ++mSequence;
+  mNetworkRequestHandler->sendGetRequest(
+      url, this, [this, sentAt](const QUrl& replyUrl, const QJsonDocument& document, bool success) {
+        const quint64 outer = std::exchange(mReadSentAt, sentAt);
+        (this->*Kind<T>::requestReply)(replyUrl, document, success);
+        mReadSentAt = outer;
+      });
   // A handler that sends nothing answers nothing: no later request waits for it.
   if (!mNetworkRequestHandler->isInitialized())
     return;
@@ -203,10 +206,13 @@ template <class T> void TvsQLearningContentDataModel::requestElements()
 {
   if (!mRequestBuilder || !mNetworkRequestHandler)
     return;
+  const quint64 sentAt = ++mSequence;
   mNetworkRequestHandler->sendGetRequest(
       mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetList, QString()), this,
-      [this](const QUrl& url, const QJsonDocument& document, bool success) {
+      [this, sentAt](const QUrl& url, const QJsonDocument& document, bool success) {
+        const quint64 outer = std::exchange(mReadSentAt, sentAt);
         (this->*Kind<T>::requestListReply)(url, document, success);
+        mReadSentAt = outer;
       });
 }
 
@@ -552,6 +558,7 @@ void TvsQLearningContentDataModel::handleCommitReply(const QString& id, quint64 
     } else {
       if (post)
         store->unansweredCreations.remove(id);
+      store->savedAt.insert(id, ++mSequence);
       store->unansweredUpdates.remove(id);
       store->assumedCreations.remove(id);
       // The server answers with what it stored; a reply that is not that element leaves
@@ -607,6 +614,12 @@ template <class T>
 bool TvsQLearningContentDataModel::takeElement(ElementStore<T>* store, const QJsonObject& object, const QString& id)
 {
   T* base = store->getBaseElement(id);
+  // Sent before a save of the element was confirmed, the read may answer with what the server
+  // held before it: taken in, it took the saved change back out of the element and its editor's
+  // copy, and its tag let the next update replace the save. A later read brings any change made
+  // elsewhere since.
+  if (base && readPredatesSave(store, id))
+    return true;
   if (base && !base->isCommited()) {
     // An element created here, which the server never took: its identifier was checked only
     // against the elements loaded here, so the server's element is another author's. Taken for
@@ -789,7 +802,9 @@ template <class T> void TvsQLearningContentDataModel::elementListReply(const QJs
   // not yet saved stay, so that the work can still be committed.
   QStringList removals;
   for (auto it = store->baseElements.cbegin(); success && it != store->baseElements.cend(); ++it) {
-    if (!received.contains(it.key()) && it.value()->isCommited() && !holdsUnsavedChanges(*store, it.key()))
+    // An element saved after the list was asked for may be missing from it only for that.
+    if (!received.contains(it.key()) && it.value()->isCommited() && !holdsUnsavedChanges(*store, it.key()) &&
+        !readPredatesSave(store, it.key()))
       removals.append(it.key());
   }
   for (const QString& id : removals)

@@ -834,6 +834,49 @@ bool dropEveryRequest(QTcpServer& server, int& dropped)
   return true;
 }
 
+// Listens on 127.0.0.1 as a server whose reads are slow to come back: it answers every update
+// at once, echoing what it stored, and holds the connection of every read in `heldReads` until
+// the test answers it with answerHeldRead.
+bool answerReadsLate(QTcpServer& server, QList<QPointer<QTcpSocket>>& heldReads)
+{
+  if (!server.listen(QHostAddress::LocalHost))
+    return false;
+  QObject::connect(&server, &QTcpServer::newConnection, [&server, &heldReads] {
+    while (QTcpSocket* socket = server.nextPendingConnection()) {
+      auto received = std::make_shared<QByteArray>();
+      QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, received, &heldReads] {
+        received->append(socket->readAll());
+        const int headEnd = received->indexOf("\r\n\r\n");
+        if (headEnd < 0)
+          return;
+        const QByteArray head = received->left(headEnd).toLower();
+        const int length = head.indexOf("content-length:");
+        const int bodySize = length < 0 ? 0 : head.mid(length + 15).split('\r').first().trimmed().toInt();
+        if (received->size() < headEnd + 4 + bodySize)
+          return;
+        if (head.startsWith("get ")) {
+          heldReads.append(socket);
+          return;
+        }
+        const QByteArray body = received->mid(headEnd + 4, bodySize);
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->disconnectFromHost();
+      });
+      QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+  });
+  return true;
+}
+
+void answerHeldRead(QTcpSocket& socket, const QJsonObject& element)
+{
+  const QByteArray body = QJsonDocument(element).toJson();
+  socket.write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+               QByteArray::number(body.size()) + "\r\n\r\n" + body);
+  socket.disconnectFromHost();
+}
+
 // A server that takes the whole request and then closes the connection without a word, as one
 // does that ends while it works: the save is told as failed, the change stays unsaved, and it
 // goes out whole, with the right verb, once the server answers again.
@@ -2302,6 +2345,169 @@ TEST_F(TvsQLearningContentDataModelTest, CommitWithoutAConnectionKeepsItsChanges
   ASSERT_TRUE(waitForSignal("learningActionCommited"));
   EXPECT_TRUE(mEvents.last().success);
   EXPECT_EQ(mServer.element(Server::LearningActions, cAction1).value("description").toString(), "Offline edit");
+}
+
+// A read that left before a save of the element was confirmed may bring back what the server held
+// before that save, its answer arriving after the save's. It must not take the saved change back
+// (out of the base element and the editor's copy), nor pass for a reading made after it.
+TEST_F(TvsQLearningContentDataModelTest, AReadSentBeforeAConfirmedSaveNeverTakesItBack)
+{
+  auto* store = mModel->getStore<TvsQLearningAction>();
+  const QJsonObject before = actionObject(cAction1, "Read");
+  mServer.setElement(Server::LearningActions, before);
+  ASSERT_NE(load<TvsQLearningAction>(cAction1, "learningActionUpdated"), nullptr);
+  QTcpServer late;
+  QList<QPointer<QTcpSocket>> heldReads;
+  ASSERT_TRUE(answerReadsLate(late, heldReads));
+  mBuilder.setServerUrl(QStringLiteral("http://127.0.0.1:%1/la").arg(late.serverPort()), DT_LEARNING_ACTION);
+
+  struct Case
+  {
+    const char* name;
+    bool readBeforeTheSave; // else sent while the save is on its way
+    bool discardLocalCopy;
+  };
+  const std::vector<Case> cases = {
+      {"read before the save, copy kept", true, false},
+      {"read before the save, copy dropped", true, true},
+      {"read while the save is on its way", false, false},
+  };
+  int edit = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mEvents.clear();
+    heldReads.clear();
+    const QJsonObject held = store->getBaseElement(cAction1)->getData();
+    const QString description = QStringLiteral("Saved edit %1").arg(++edit);
+    if (c.readBeforeTheSave) {
+      mModel->request<TvsQLearningAction>(cAction1, true);
+      ASSERT_TRUE(waitUntil([&] { return heldReads.size() == 1; }));
+    }
+    store->getLocalCopy(cAction1)->setDescription(description);
+    mModel->commit<TvsQLearningAction>(cAction1, c.discardLocalCopy);
+    if (!c.readBeforeTheSave) {
+      mModel->request<TvsQLearningAction>(cAction1, true);
+      ASSERT_TRUE(waitUntil([&] { return heldReads.size() == 1; }));
+    }
+    ASSERT_TRUE(waitForSignal("learningActionCommited"));
+    ASSERT_TRUE(mEvents.last().success) << mEvents.last().error.toStdString();
+
+    // The read comes back with what the server held before the save.
+    ASSERT_FALSE(heldReads.isEmpty());
+    ASSERT_FALSE(heldReads[0].isNull());
+    answerHeldRead(*heldReads[0], held);
+    ASSERT_TRUE(waitForSignal("learningActionUpdated", 1));
+    EXPECT_EQ(store->getBaseElement(cAction1)->getDescription(), description);
+    EXPECT_EQ(store->getLocalCopy(cAction1)->getDescription(), description);
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+    EXPECT_TRUE(store->getBaseElement(cAction1)->isCommited());
+  }
+
+  // A read sent after the save was confirmed is the server's word: another program's change
+  // comes in.
+  mEvents.clear();
+  heldReads.clear();
+  QJsonObject changedElsewhere = store->getBaseElement(cAction1)->getData();
+  changedElsewhere.insert("description", "Changed by another program");
+  mModel->request<TvsQLearningAction>(cAction1, true);
+  ASSERT_TRUE(waitUntil([&] { return heldReads.size() == 1; }));
+  answerHeldRead(*heldReads[0], changedElsewhere);
+  ASSERT_TRUE(waitForSignal("learningActionUpdated", 1));
+  EXPECT_EQ(store->getBaseElement(cAction1)->getDescription(), "Changed by another program");
+  EXPECT_EQ(store->getLocalCopy(cAction1)->getDescription(), "Changed by another program");
+
+  // A list asked for before a new element's creation was confirmed may lack it only for that:
+  // the element stays, with its editor's copy, and the elements listed come in.
+  mEvents.clear();
+  heldReads.clear();
+  mModel->requestAll<TvsQLearningAction>();
+  ASSERT_TRUE(waitUntil([&] { return heldReads.size() == 1; }));
+  TvsQLearningAction* created = mModel->createNewElement<TvsQLearningAction>();
+  ASSERT_NE(created, nullptr);
+  const QString createdId = created->getIdentifier();
+  created->setName("Created meanwhile");
+  mModel->commit<TvsQLearningAction>(createdId, false);
+  ASSERT_TRUE(waitForSignal("learningActionCommited"));
+  ASSERT_TRUE(mEvents.last().success) << mEvents.last().error.toStdString();
+  ASSERT_TRUE(store->getBaseElement(createdId)->isCommited());
+  const QByteArray list = QJsonDocument(QJsonArray{changedElsewhere}).toJson();
+  heldReads[0]->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+                      QByteArray::number(list.size()) + "\r\n\r\n" + list);
+  heldReads[0]->disconnectFromHost();
+  ASSERT_TRUE(waitForSignal("learningActionsUpdated"));
+  ASSERT_NE(store->getBaseElement(createdId), nullptr);
+  EXPECT_EQ(store->getLocalCopy(createdId), created);
+  EXPECT_EQ(created->getName(), "Created meanwhile");
+  EXPECT_TRUE(store->hasBaseElement(cAction1));
+}
+
+// A server that is down refuses the connection: every save is told as failed with the network's
+// reason, a read changes nothing, and once the server listens again on its port the next save
+// sends each change, with the verb the element needs (a stored element updated, a new one
+// created).
+TEST_F(TvsQLearningContentDataModelTest, ServerDownLosesNoEditAndSavesOnceItIsBack)
+{
+  QStringList readFailures;
+  QObject::connect(mModel.get(), &TvsQLearningContentDataModel::readFailed,
+                   [&readFailures](const QString& error) { readFailures.append(error); });
+  mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
+  ASSERT_NE(load<TvsQLearningAction>(cAction1, "learningActionUpdated"), nullptr);
+  auto* actions = mModel->getStore<TvsQLearningAction>();
+  auto* graphs = mModel->getStore<TvsQLearningGraph>();
+  actions->getLocalCopy(cAction1)->setDescription("Written while down");
+  TvsQLearningGraph* newGraph = mModel->createNewElement<TvsQLearningGraph>();
+  ASSERT_NE(newGraph, nullptr);
+  const QString graphId = newGraph->getIdentifier();
+  newGraph->setName("Drafted while down");
+
+  const quint16 port = mServer.port();
+  mServer.stop();
+  mEvents.clear();
+  mModel->commit<TvsQLearningAction>(cAction1, false);
+  mModel->commit<TvsQLearningGraph>(graphId, false);
+  ASSERT_TRUE(waitForSignal("learningActionCommited"));
+  ASSERT_TRUE(waitForSignal("learningGraphCommited"));
+  for (const Event& event : mEvents) {
+    SCOPED_TRACE(event.signal.toStdString());
+    EXPECT_FALSE(event.success);
+    EXPECT_FALSE(event.error.isEmpty());
+  }
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningGraph>(graphId));
+  EXPECT_TRUE(actions->getBaseElement(cAction1)->isCommited());
+  EXPECT_FALSE(graphs->getBaseElement(graphId)->isCommited());
+
+  // A read while down: told once, no element announced, nothing taken in.
+  mEvents.clear();
+  mModel->request<TvsQLearningAction>(cAction1, true);
+  ASSERT_TRUE(waitUntil([&] { return !readFailures.isEmpty(); }));
+  EXPECT_FALSE(waitUntil([&] { return readFailures.size() > 1 || count("learningActionUpdated") > 0; }, 300));
+  EXPECT_FALSE(readFailures[0].isEmpty());
+  EXPECT_EQ(actions->getLocalCopy(cAction1)->getDescription(), "Written while down");
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+
+  // Back on its port: the saves go out without a new change.
+  ASSERT_TRUE(mServer.start(port));
+  mServer.clearRequests();
+  mEvents.clear();
+  mModel->commit<TvsQLearningAction>(cAction1, false);
+  mModel->commit<TvsQLearningGraph>(graphId, false);
+  ASSERT_TRUE(waitForSignal("learningActionCommited"));
+  ASSERT_TRUE(waitForSignal("learningGraphCommited"));
+  for (const Event& event : mEvents) {
+    SCOPED_TRACE(event.signal.toStdString());
+    EXPECT_TRUE(event.success) << event.error.toStdString();
+  }
+  QStringList sent;
+  for (const auto& request : mServer.requests())
+    sent.append(QString::fromLatin1(request.method + " " + request.path));
+  sent.sort();
+  EXPECT_EQ(sent, QStringList({"POST /lg/postLG", "PUT /la/" + cAction1}));
+  EXPECT_EQ(mServer.element(Server::LearningActions, cAction1).value("description").toString(), "Written while down");
+  EXPECT_EQ(mServer.element(Server::LearningGraphs, graphId).value("lg_name").toString(), "Drafted while down");
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningGraph>(graphId));
+  EXPECT_TRUE(graphs->getBaseElement(graphId)->isCommited());
 }
 
 // The materialization travels inside its action: a change there alone is a change of the

@@ -28,10 +28,10 @@ TvsTestContentServer::~TvsTestContentServer()
   stop();
 }
 
-bool TvsTestContentServer::start()
+bool TvsTestContentServer::start(quint16 port)
 {
   QString error;
-  return mConnections.listen(0, error);
+  return mConnections.listen(port, error);
 }
 
 void TvsTestContentServer::stop()

@@ -53,8 +53,9 @@ public:
   explicit TvsTestContentServer(QObject* parent = nullptr);
   ~TvsTestContentServer() override;
 
-  // Listens on 127.0.0.1 with a port chosen by the system.
-  bool start();
+  // Listens on 127.0.0.1 with a port chosen by the system, or on `port` (to start again where
+  // it listened before stop(): what it holds and its users stay).
+  bool start(quint16 port = 0);
   void stop();
   quint16 port() const;
   QString baseUrl() const;

@@ -2441,6 +2441,89 @@ TEST_F(TvsQLearningContentDataModelTest, AReadSentBeforeAConfirmedSaveNeverTakes
   EXPECT_TRUE(store->hasBaseElement(cAction1));
 }
 
+// While a read of an element is on its way, its editor takes a local copy, changes it, and drops
+// the change, keeps it, or folds it into the base element without saving it. The read's answer
+// (another program changed the element meanwhile) is announced once, for that element; a change
+// still held is neither lost nor taken for the server's, and a change dropped does not come back.
+TEST_F(TvsQLearningContentDataModelTest, ALocalCopyChangedWhileAReadIsOnItsWay)
+{
+  auto* store = mModel->getStore<TvsQLearningAction>();
+  mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
+  ASSERT_NE(load<TvsQLearningAction>(cAction1, "learningActionUpdated"), nullptr);
+  QTcpServer late;
+  QList<QPointer<QTcpSocket>> heldReads;
+  ASSERT_TRUE(answerReadsLate(late, heldReads));
+  mBuilder.setServerUrl(QStringLiteral("http://127.0.0.1:%1/la").arg(late.serverPort()), DT_LEARNING_ACTION);
+
+  enum Then
+  {
+    LeftUnchanged,
+    Kept,
+    RemovedLocalCopy,
+    DiscardedChanges,
+    AppliedAndDropped,
+  };
+  struct Case
+  {
+    const char* name;
+    Then then;
+    bool changeHeld; // the description typed is still to be saved
+  };
+  const std::vector<Case> cases = {
+      {"copy left unchanged", LeftUnchanged, false},
+      {"change kept in the copy", Kept, true},
+      {"copy removed", RemovedLocalCopy, false},
+      {"changes discarded", DiscardedChanges, false},
+      {"change folded in, copy dropped", AppliedAndDropped, true},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each round starts from what the server holds.
+    mModel->discardLocalChanges<TvsQLearningAction>(cAction1);
+    store->removeLocalCopy(cAction1);
+    ASSERT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+    mEvents.clear();
+    heldReads.clear();
+    ++round;
+    const QString typed = QStringLiteral("Typed %1").arg(round);
+    const QString elsewhere = QStringLiteral("Renamed elsewhere %1").arg(round);
+
+    mModel->request<TvsQLearningAction>(cAction1, true);
+    ASSERT_TRUE(waitUntil([&] { return heldReads.size() == 1; }));
+    TvsQLearningAction* copy = store->getLocalCopy(cAction1);
+    ASSERT_NE(copy, nullptr);
+    if (c.then != LeftUnchanged)
+      copy->setDescription(typed);
+    if (c.then == RemovedLocalCopy)
+      store->removeLocalCopy(cAction1);
+    if (c.then == DiscardedChanges)
+      EXPECT_TRUE(mModel->discardLocalChanges<TvsQLearningAction>(cAction1));
+    if (c.then == AppliedAndDropped) {
+      EXPECT_TRUE(mModel->applyLocalCopy<TvsQLearningAction>(cAction1, true));
+      EXPECT_EQ(store->findLocalCopy(cAction1), nullptr);
+    }
+
+    QJsonObject answer = actionObject(cAction1, elsewhere);
+    answerHeldRead(*heldReads[0], answer);
+    ASSERT_TRUE(waitForSignal("learningActionUpdated"));
+    EXPECT_FALSE(waitUntil([&] { return count("learningActionUpdated") > 1; }, 300));
+    EXPECT_EQ(mEvents[0].id, cAction1);
+    EXPECT_TRUE(mEvents[0].success);
+
+    const TvsQLearningAction* base = store->getBaseElement(cAction1);
+    EXPECT_EQ(base->getName(), elsewhere);
+    EXPECT_EQ(base->getDescription(), "");
+    const TvsQLearningAction* now = store->getLocalCopy(cAction1);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->getDescription(), c.changeHeld ? typed : QString());
+    EXPECT_EQ(mModel->hasLocalChanges<TvsQLearningAction>(cAction1), c.changeHeld);
+    // A copy without a change of its own follows the server, to the name.
+    if (!c.changeHeld)
+      EXPECT_EQ(now->getName(), elsewhere);
+  }
+}
+
 // A server that is down refuses the connection: every save is told as failed with the network's
 // reason, a read changes nothing, and once the server listens again on its port the next save
 // sends each change, with the verb the element needs (a stored element updated, a new one

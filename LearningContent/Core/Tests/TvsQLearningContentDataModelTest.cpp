@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -836,15 +837,16 @@ bool dropEveryRequest(QTcpServer& server, int& dropped)
 
 // Listens on 127.0.0.1 as a server whose reads are slow to come back: it answers every update
 // at once, echoing what it stored, and holds the connection of every read in `heldReads` until
-// the test answers it with answerHeldRead.
-bool answerReadsLate(QTcpServer& server, QList<QPointer<QTcpSocket>>& heldReads)
+// the test answers it with answerHeldRead. With `holdEverything` updates are held too. A held
+// connection carries its request line as the property "request" ("PUT /la/X HTTP/1.1").
+bool answerReadsLate(QTcpServer& server, QList<QPointer<QTcpSocket>>& heldReads, bool holdEverything = false)
 {
   if (!server.listen(QHostAddress::LocalHost))
     return false;
-  QObject::connect(&server, &QTcpServer::newConnection, [&server, &heldReads] {
+  QObject::connect(&server, &QTcpServer::newConnection, [&server, &heldReads, holdEverything] {
     while (QTcpSocket* socket = server.nextPendingConnection()) {
       auto received = std::make_shared<QByteArray>();
-      QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, received, &heldReads] {
+      QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, received, &heldReads, holdEverything] {
         received->append(socket->readAll());
         const int headEnd = received->indexOf("\r\n\r\n");
         if (headEnd < 0)
@@ -854,7 +856,8 @@ bool answerReadsLate(QTcpServer& server, QList<QPointer<QTcpSocket>>& heldReads)
         const int bodySize = length < 0 ? 0 : head.mid(length + 15).split('\r').first().trimmed().toInt();
         if (received->size() < headEnd + 4 + bodySize)
           return;
-        if (head.startsWith("get ")) {
+        if (holdEverything || head.startsWith("get ")) {
+          socket->setProperty("request", received->left(received->indexOf("\r\n")));
           heldReads.append(socket);
           return;
         }
@@ -869,9 +872,9 @@ bool answerReadsLate(QTcpServer& server, QList<QPointer<QTcpSocket>>& heldReads)
   return true;
 }
 
-void answerHeldRead(QTcpSocket& socket, const QJsonObject& element)
+void answerHeldRead(QTcpSocket& socket, const QJsonDocument& document)
 {
-  const QByteArray body = QJsonDocument(element).toJson();
+  const QByteArray body = document.toJson();
   socket.write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
                QByteArray::number(body.size()) + "\r\n\r\n" + body);
   socket.disconnectFromHost();
@@ -2395,7 +2398,7 @@ TEST_F(TvsQLearningContentDataModelTest, AReadSentBeforeAConfirmedSaveNeverTakes
     // The read comes back with what the server held before the save.
     ASSERT_FALSE(heldReads.isEmpty());
     ASSERT_FALSE(heldReads[0].isNull());
-    answerHeldRead(*heldReads[0], held);
+    answerHeldRead(*heldReads[0], QJsonDocument(held));
     ASSERT_TRUE(waitForSignal("learningActionUpdated", 1));
     EXPECT_EQ(store->getBaseElement(cAction1)->getDescription(), description);
     EXPECT_EQ(store->getLocalCopy(cAction1)->getDescription(), description);
@@ -2411,7 +2414,7 @@ TEST_F(TvsQLearningContentDataModelTest, AReadSentBeforeAConfirmedSaveNeverTakes
   changedElsewhere.insert("description", "Changed by another program");
   mModel->request<TvsQLearningAction>(cAction1, true);
   ASSERT_TRUE(waitUntil([&] { return heldReads.size() == 1; }));
-  answerHeldRead(*heldReads[0], changedElsewhere);
+  answerHeldRead(*heldReads[0], QJsonDocument(changedElsewhere));
   ASSERT_TRUE(waitForSignal("learningActionUpdated", 1));
   EXPECT_EQ(store->getBaseElement(cAction1)->getDescription(), "Changed by another program");
   EXPECT_EQ(store->getLocalCopy(cAction1)->getDescription(), "Changed by another program");
@@ -2430,10 +2433,7 @@ TEST_F(TvsQLearningContentDataModelTest, AReadSentBeforeAConfirmedSaveNeverTakes
   ASSERT_TRUE(waitForSignal("learningActionCommited"));
   ASSERT_TRUE(mEvents.last().success) << mEvents.last().error.toStdString();
   ASSERT_TRUE(store->getBaseElement(createdId)->isCommited());
-  const QByteArray list = QJsonDocument(QJsonArray{changedElsewhere}).toJson();
-  heldReads[0]->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-                      QByteArray::number(list.size()) + "\r\n\r\n" + list);
-  heldReads[0]->disconnectFromHost();
+  answerHeldRead(*heldReads[0], QJsonDocument(QJsonArray{changedElsewhere}));
   ASSERT_TRUE(waitForSignal("learningActionsUpdated"));
   ASSERT_NE(store->getBaseElement(createdId), nullptr);
   EXPECT_EQ(store->getLocalCopy(createdId), created);
@@ -2505,7 +2505,7 @@ TEST_F(TvsQLearningContentDataModelTest, ALocalCopyChangedWhileAReadIsOnItsWay)
     }
 
     QJsonObject answer = actionObject(cAction1, elsewhere);
-    answerHeldRead(*heldReads[0], answer);
+    answerHeldRead(*heldReads[0], QJsonDocument(answer));
     ASSERT_TRUE(waitForSignal("learningActionUpdated"));
     EXPECT_FALSE(waitUntil([&] { return count("learningActionUpdated") > 1; }, 300));
     EXPECT_EQ(mEvents[0].id, cAction1);
@@ -2522,6 +2522,63 @@ TEST_F(TvsQLearningContentDataModelTest, ALocalCopyChangedWhileAReadIsOnItsWay)
     if (!c.changeHeld)
       EXPECT_EQ(now->getName(), elsewhere);
   }
+}
+
+// The model is deleted (the application closes) while reads and saves are on their way: their
+// replies reach nothing, and a model made afterwards over the same handler and builder hears
+// only of its own requests.
+TEST_F(TvsQLearningContentDataModelTest, RepliesAfterTheModelIsGoneReachNothing)
+{
+  mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
+  ASSERT_NE(load<TvsQLearningAction>(cAction1, "learningActionUpdated"), nullptr);
+  mModel->getStore<TvsQLearningAction>()->getLocalCopy(cAction1)->setDescription("Sent before closing");
+  TvsQSmartLearningAtom* atom = mModel->createNewElement<TvsQSmartLearningAtom>();
+  ASSERT_NE(atom, nullptr);
+  atom->setName("New before closing");
+  const QString atomId = atom->getIdentifier();
+  const QJsonObject atomSent = atom->getData();
+
+  QTcpServer late;
+  QList<QPointer<QTcpSocket>> held;
+  ASSERT_TRUE(answerReadsLate(late, held, true));
+  const QString lateUrl = QStringLiteral("http://127.0.0.1:%1").arg(late.serverPort());
+  mBuilder.setServerUrl(lateUrl + "/lg", DT_LEARNING_GRAPH);
+  mBuilder.setServerUrl(lateUrl + "/sla", DT_SMART_LEARNING_ATOM);
+  mBuilder.setServerUrl(lateUrl + "/la", DT_LEARNING_ACTION);
+  mModel->request<TvsQLearningGraph>(cGraphId, true);
+  mModel->requestAll<TvsQLearningAction>();
+  mModel->commit<TvsQLearningAction>(cAction1, false);
+  mModel->commit<TvsQSmartLearningAtom>(atomId, false);
+  ASSERT_TRUE(waitUntil([&] { return held.size() == 4; }));
+  mModel.reset();
+
+  // A model of its own holding the same action, read from the server.
+  configure(mBuilder);
+  mEvents.clear();
+  mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
+  record(mModel.get(), mEvents);
+  ASSERT_NE(load<TvsQLearningAction>(cAction1, "learningActionUpdated"), nullptr);
+  mEvents.clear();
+
+  // Each reply as it would have told the model that sent it.
+  for (const QPointer<QTcpSocket>& socket : held) {
+    ASSERT_FALSE(socket.isNull());
+    const QByteArray request = socket->property("request").toByteArray();
+    QJsonDocument answer(actionObject(cAction1, "Answered late"));
+    if (request.startsWith("GET /lg/"))
+      answer = QJsonDocument(graphObject(cGraphId, "Scenario", {}));
+    else if (request.startsWith("GET /la "))
+      answer = QJsonDocument(QJsonArray{actionObject(cAction1, "Answered late")});
+    else if (request.startsWith("POST /sla/"))
+      answer = QJsonDocument(atomSent);
+    answerHeldRead(*socket, answer);
+  }
+  ASSERT_TRUE(waitUntil([&] {
+    return std::all_of(held.cbegin(), held.cend(), [](const QPointer<QTcpSocket>& socket) { return socket.isNull(); });
+  }));
+  EXPECT_FALSE(waitUntil([&] { return !mEvents.isEmpty(); }, 300)) << signalOrder().join(' ').toStdString();
+  EXPECT_FALSE(mModel->getStore<TvsQLearningGraph>()->hasBaseElement(cGraphId));
+  EXPECT_EQ(mModel->getStore<TvsQLearningAction>()->getBaseElement(cAction1)->getName(), "Read");
 }
 
 // A server that is down refuses the connection: every save is told as failed with the network's

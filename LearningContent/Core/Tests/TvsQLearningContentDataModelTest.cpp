@@ -1790,6 +1790,73 @@ TEST_F(TvsDataModelOverContentServerTest, AListReadNeverMakesANewElementLookStor
   EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(id));
 }
 
+// Every refusal of a save, whatever its status and body: told once, for the element sent; the
+// change stays in the editor's copy and counts as unsaved; the next save sends it again, with
+// the verb that can store it, and is confirmed.
+TEST_F(TvsQLearningContentDataModelTest, EveryRefusedSaveKeepsItsChangeForTheNextSave)
+{
+  auto* store = mModel->getStore<TvsQLearningAction>();
+  struct Case
+  {
+    int status;
+    QByteArray body;
+    bool creation;
+    QByteArray nextVerb;
+  };
+  const QByteArray errorBody = R"({"error": "refused"})";
+  std::vector<Case> cases;
+  for (const int status : {401, 403, 404, 409, 412, 500}) {
+    for (const QByteArray& body : {errorBody, QByteArray("<html>refused</html>"), QByteArray("[1, 2]")}) {
+      // An update of an element the server no longer holds creates it anew.
+      cases.push_back({status, body, false, status == 404 ? "POST" : "PUT"});
+      cases.push_back({status, body, true, "POST"});
+    }
+  }
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 %2, %3")
+                     .arg(c.creation ? "creation" : "update")
+                     .arg(c.status)
+                     .arg(QString::fromLatin1(c.body))
+                     .toStdString());
+    QString id;
+    if (c.creation) {
+      TvsQLearningAction* created = mModel->createNewElement<TvsQLearningAction>();
+      ASSERT_NE(created, nullptr);
+      id = created->getIdentifier();
+    } else {
+      id = QStringLiteral("%1").arg(round + 1, 24, 10, QLatin1Char('0'));
+      mServer.setElement(Server::LearningActions, actionObject(id, "Read"));
+      ASSERT_NE(load<TvsQLearningAction>(id, "learningActionUpdated"), nullptr);
+    }
+    const QString typed = QStringLiteral("Typed %1").arg(++round);
+    store->getLocalCopy(id)->setDescription(typed);
+    mEvents.clear();
+    mServer.clearRequests();
+    mServer.failNext(c.creation ? "POST" : "PUT", c.status, c.body);
+    mModel->commit<TvsQLearningAction>(id, false);
+    ASSERT_TRUE(waitForSignal("learningActionCommited"));
+    EXPECT_FALSE(waitUntil([&] { return count("learningActionCommited") > 1; }, 200));
+    EXPECT_EQ(mEvents[0].id, id);
+    EXPECT_FALSE(mEvents[0].success);
+    EXPECT_TRUE(mEvents[0].error.startsWith(QStringLiteral("HTTP %1").arg(c.status))) << mEvents[0].error.toStdString();
+    EXPECT_EQ(store->getLocalCopy(id)->getDescription(), typed);
+    EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(id));
+    // As the server said: it does not hold the element (any more).
+    if (c.status == 404)
+      mServer.removeElement(Server::LearningActions, id);
+
+    mModel->commit<TvsQLearningAction>(id, false);
+    ASSERT_TRUE(waitForSignal("learningActionCommited", 2));
+    EXPECT_TRUE(mEvents.last().success) << mEvents.last().error.toStdString();
+    ASSERT_EQ(mServer.requestCount(), 2);
+    EXPECT_EQ(mServer.requests()[1].method, c.nextVerb);
+    EXPECT_EQ(mServer.element(Server::LearningActions, id).value("description").toString(), typed);
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(id));
+    EXPECT_TRUE(store->getBaseElement(id)->isCommited());
+  }
+}
+
 TEST_F(TvsQLearningContentDataModelTest, FailedPostMarksNothingCommitted)
 {
   auto* store = mModel->getStore<TvsQSmartLearningAtom>();

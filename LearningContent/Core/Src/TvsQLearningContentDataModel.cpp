@@ -107,7 +107,15 @@ TvsQLearningContentDataModel::TvsQLearningContentDataModel(TvsQNetworkRequestHan
   forwardStoreSignals(mLearningMaterials.get());
 }
 
-TvsQLearningContentDataModel::~TvsQLearningContentDataModel() = default;
+TvsQLearningContentDataModel::~TvsQLearningContentDataModel()
+{
+  // Learning materials, learning actions, learning graphs, then smart learning atoms; each store
+  // deletes its base elements and local copies.
+  mLearningMaterials.reset();
+  mLearningActions.reset();
+  mLearningGraphs.reset();
+  mSmartLearningAtoms.reset();
+}
 
 template <class T> void TvsQLearningContentDataModel::forwardStoreSignals(ElementStore<T>* store)
 {

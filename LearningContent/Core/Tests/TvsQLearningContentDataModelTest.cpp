@@ -254,6 +254,37 @@ TEST_F(TvsQLearningContentDataModelTest, StoresOnlyExistForTheFourKinds)
                                 "anonymousCommited:" + tail}));
 }
 
+// Deleting the model deletes every base element and local copy, store by store: learning
+// materials, learning actions, learning graphs, then smart learning atoms. The handler and the
+// builder it was given stay as they were.
+TEST_F(TvsQLearningContentDataModelTest, DeletingTheModelDeletesEveryElementStoreByStore)
+{
+  mServer.setElement(Server::LearningMaterials, QJsonObject{{"_id", cIdA}});
+  ASSERT_NE(load<TvsQLearningMaterial>(cIdA, "learningMaterialUpdated"), nullptr);
+  QStringList deleted;
+  const auto watch = [&deleted](QObject* element, const QString& kind) {
+    ASSERT_NE(element, nullptr);
+    QObject::connect(element, &QObject::destroyed, [&deleted, kind] { deleted.append(kind); });
+  };
+  watch(mModel->getStore<TvsQLearningMaterial>()->getBaseElement(cIdA), "material");
+  watch(mModel->getStore<TvsQLearningMaterial>()->getLocalCopy(cIdA), "material");
+  // Created in another order than the stores are deleted in.
+  watch(mModel->createNewElement<TvsQSmartLearningAtom>(), "atom");
+  watch(mModel->createNewElement<TvsQLearningGraph>(), "graph");
+  watch(mModel->createNewElement<TvsQLearningAction>(), "action");
+  for (const TvsQSmartLearningAtom* atom : mModel->getStore<TvsQSmartLearningAtom>()->baseElements)
+    watch(const_cast<TvsQSmartLearningAtom*>(atom), "atom");
+  for (const TvsQLearningGraph* graph : mModel->getStore<TvsQLearningGraph>()->baseElements)
+    watch(const_cast<TvsQLearningGraph*>(graph), "graph");
+  for (const TvsQLearningAction* action : mModel->getStore<TvsQLearningAction>()->baseElements)
+    watch(const_cast<TvsQLearningAction*>(action), "action");
+
+  mModel.reset();
+  EXPECT_EQ(deleted, QStringList({"material", "material", "action", "action", "graph", "graph", "atom", "atom"}));
+  EXPECT_TRUE(mHandler.isInitialized());
+  EXPECT_FALSE(mBuilder.buildRequestUrl(DT_LEARNING_ACTION, TvsOpenApiRequestBuilder::GetOne, cIdA).isEmpty());
+}
+
 TEST_F(TvsQLearningContentDataModelTest, CachedRequestAnswersBeforeReturningAndReloadSendsTheGet)
 {
   mServer.setElement(Server::LearningGraphs, graphObject(cGraphId, "Scenario", {}));

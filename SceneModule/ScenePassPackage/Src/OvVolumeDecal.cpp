@@ -98,6 +98,13 @@ bool spansDecalFrame(const VecD& direction, const VecD& normal)
   return side >= 1e-12;
 }
 
+// Whether every component of a place or an extent is a finite number: a box with another
+// component has no faces to clip at and no texture coordinate to give.
+bool isFiniteVector(const VecD& v)
+{
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 // The attribute's floats of one vertex; components the layout lacks are 0.
 VecF readFloats(const unsigned char* vertex, const OvFloatAttribute& attribute)
 {
@@ -574,6 +581,11 @@ void OvVolumeDecal::buildGeometry()
         "OvVolumeDecal::buildGeometry() : the direction and the normal of the decal make no frame.");
     return;
   }
+  if (!isFiniteVector(getParameters()->getPosition()) || !isFiniteVector(getParameters()->getSize())) {
+    OvFoundation::OvException::create(
+        "OvVolumeDecal::buildGeometry() : the position or the size of the decal is not a finite number.");
+    return;
+  }
   const double edge = getParameters()->getSize().getLength();
   const OvFoundation::OvBox<double> selection(centre, VecD(edge, edge, edge));
   const OvFoundation::OvMat4<double> toDecalSpace = localToVolumeDecalSpace(side, h);
@@ -612,6 +624,11 @@ OvVolumeDecal* OvVolumeDecal::createOn(OvShapeNode* target, const VecD& position
   if (!spansDecalFrame(direction, normal)) {
     OvFoundation::OvException::create(
         "OvVolumeDecal::createOn() : the direction and the normal of the decal make no frame.");
+    return nullptr;
+  }
+  if (!isFiniteVector(position) || !isFiniteVector(size)) {
+    OvFoundation::OvException::create(
+        "OvVolumeDecal::createOn() : the position or the size of the decal is not a finite number.");
     return nullptr;
   }
   OvNodeInterface* parent = const_cast<OvNodeInterface*>(target->getParent());

@@ -999,4 +999,80 @@ TEST_F(OvVolumeDecalPlacementTest, ADirectionAlongTheNormalIsReportedAndPlacesNo
   reports.uninstall();
 }
 
+// A place or an extent that is not a finite number has no box: the decal it would make would
+// copy its receivers' triangles with texture coordinates that are not numbers. Such a decal is
+// reported and neither placed nor built.
+TEST_F(OvVolumeDecalPlacementTest, APlaceOrSizeThatIsNotFiniteIsReportedAndPlacesNothing)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  const std::string createOnReport =
+      "OvVolumeDecal::createOn() : the position or the size of the decal is not a finite number.";
+  const std::string buildReport =
+      "OvVolumeDecal::buildGeometry() : the position or the size of the decal is not a finite number.";
+  struct Case
+  {
+    const char* name;
+    VecD position;
+    VecD size;
+  };
+  const Case cases[] = {
+      {"size not a number", VecD(1, -1, -2), VecD(NAN, 1, 1)},
+      {"depth not a number", VecD(1, -1, -2), VecD(1, 1, NAN)},
+      {"infinite size", VecD(1, -1, -2), VecD(1, INFINITY, 1)},
+      {"position not a number", VecD(1, NAN, -2), VecD(1, 1, 1)},
+      {"infinite position", VecD(-INFINITY, -1, -2), VecD(1, 1, 1)},
+  };
+  const unsigned children = mFrame->getNbChildren();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OvVolumeDecal::createOn(mWide, c.position, VecD(0, 1, 0), VecD(0, 0, 1), c.size, mParameters, nullptr),
+              nullptr);
+    EXPECT_EQ(reports.take(), std::vector<std::string>{createOnReport});
+    EXPECT_EQ(mFrame->getNbChildren(), children);
+
+    // A decal given such parameters directly builds nothing.
+    OvVolumeDecal* decal = makeDecal(VecD(0.5, -0.5, 0), VecD(1, 1, 1));
+    decal->editParameters()->setPosition(c.position);
+    decal->editParameters()->setSize(c.size);
+    decal->addReceiver(mWide, true);
+    ASSERT_TRUE(mFrame->insertChild(decal, ~0u));
+    decal->getBound();
+    EXPECT_EQ(decal->getGeometry()->getNbPrimitives(), 0u);
+    EXPECT_EQ(reports.take(), std::vector<std::string>{buildReport});
+    decal->destroy();
+  }
+  // The ray meets the quad, but a size that is not finite places nothing.
+  for (const VecD& size : {VecD(NAN, 1, 1), VecD(1, 1, INFINITY)}) {
+    OvVolumeDecal::launch(cOrigin, cAlong, VecD(0, 0, 1), *mScene, size, mParameters, nullptr);
+    EXPECT_EQ(reports.take(), std::vector<std::string>{createOnReport});
+    EXPECT_TRUE(decalsUnder(mFrame).empty());
+    EXPECT_TRUE(decalsUnder(mOther).empty());
+  }
+  reports.uninstall();
+}
+
+// A box larger than the whole scene takes every shape node in: one decal per parent, each
+// holding every triangle of its receivers.
+TEST_F(OvVolumeDecalPlacementTest, ABoxLargerThanTheSceneCoversEveryShapeOnce)
+{
+  OvVolumeDecal::launch(cOrigin, cAlong, VecD(0, 0, 1), *mScene, VecD(1000, 1000, 1000), mParameters, nullptr);
+  const std::vector<OvVolumeDecal*> onFrame = decalsUnder(mFrame);
+  ASSERT_EQ(onFrame.size(), 1u);
+  ASSERT_EQ(onFrame[0]->getNbReceivers(), 2u);
+  EXPECT_EQ(onFrame[0]->getReceiver(0), mWide);
+  EXPECT_EQ(onFrame[0]->getReceiver(1), mBeside);
+  EXPECT_EQ(builtVertices(*onFrame[0]).size(), 12u) << "both triangles of both quads";
+  const std::vector<OvVolumeDecal*> onOther = decalsUnder(mOther);
+  ASSERT_EQ(onOther.size(), 1u);
+  ASSERT_EQ(onOther[0]->getNbReceivers(), 1u);
+  EXPECT_EQ(onOther[0]->getReceiver(0), mFar);
+  EXPECT_EQ(builtVertices(*onOther[0]).size(), 6u);
+  for (const OvVolumeDecal* decal : {onFrame[0], onOther[0]})
+    for (const OvBuiltVertex& vertex : builtVertices(*decal)) {
+      EXPECT_TRUE(std::isfinite(vertex.texCoord.x));
+      EXPECT_TRUE(std::isfinite(vertex.texCoord.y));
+    }
+}
+
 } // namespace OvVolumeDecalTestCases

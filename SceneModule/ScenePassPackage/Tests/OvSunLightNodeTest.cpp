@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 // Compiled together with the other tests of the program: its names stay its own.
 namespace OvSunLightNodeTestCases {
 
@@ -61,7 +63,11 @@ TEST_F(OvSunLightNodeTest, DayWhileTheSunIsStrictlyAboveTheHorizon)
                {"horizon", {1, 0, 0}, false},
                {"low morning", {0.6, 0.1, 0.0}, true},
                {"below", {0, -0.2, 0.98}, false},
-               {"nadir", {0, -1, 0}, false}};
+               {"nadir", {0, -1, 0}, false},
+               {"no direction", {0, 0, 0}, false},
+               {"slightly up but not unit", {0, 1e-9, 0}, true},
+               {"not a number", {NAN, NAN, NAN}, false},
+               {"up not a number", {0.5, NAN, 0.5}, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     mContext->setSun(c.sun);
@@ -92,6 +98,38 @@ TEST_F(OvSunLightNodeTest, NoEffectsContextGivesNightAndKeepsTheState)
   EXPECT_TRUE(mLight->isDay());
   noCamera.setScenePass(nullptr);
   withoutCamera->destroy();
+}
+
+// The reference scene pass, when the context names one, is the pass asked for the effects
+// context, also when the context's own pass would offer one; the viewer's place does not turn
+// the sun.
+TEST_F(OvSunLightNodeTest, TheReferencePassDecidesOverTheContextsOwnPass)
+{
+  mContext->setSun(OvVec3<double>(0, 1, 0));
+  OvCameraPass* bare = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  OvNodeRendererContext referred;
+  referred.setScenePass(mPass);
+  referred.setReferenceScenePass(bare);
+  ASSERT_TRUE(mLight->computeDayState(mRenderer));
+  EXPECT_FALSE(mLight->computeDayState(referred)) << "the reference pass has no effects context";
+  EXPECT_TRUE(mLight->isDay()) << "and leaves the state as it was";
+
+  OvNodeRendererContext reversed;
+  reversed.setScenePass(bare);
+  reversed.setReferenceScenePass(mPass);
+  mContext->setSun(OvVec3<double>(0, -0.5, 0.5));
+  EXPECT_FALSE(mLight->computeDayState(reversed));
+  EXPECT_FALSE(mLight->isDay());
+  mCamera->setPosition(OvVec3<double>(1e6, -1e6, 3));
+  mContext->setSun(OvVec3<double>(0.3, 0.2, 0.1));
+  EXPECT_TRUE(mLight->computeDayState(reversed)) << "the sun of the reference pass, wherever the viewer";
+  EXPECT_TRUE(mLight->isDay());
+
+  referred.setScenePass(nullptr);
+  referred.setReferenceScenePass(nullptr);
+  reversed.setScenePass(nullptr);
+  reversed.setReferenceScenePass(nullptr);
+  bare->destroy();
 }
 
 TEST_F(OvSunLightNodeTest, NightSwitchesTheShadowsOff)

@@ -137,6 +137,9 @@ const std::vector<OvSkinningCase> gSkinningCases = {
     {"NaNIndexLeavesItsBoneOut", {cFloatNaN, 1, 1, 1}, 1.0f, {0, 4, 0}, 1.0f},
     {"IndexAtTheBoneCountLeavesItsBoneOut", {0, 1, 2, 1}, 2.0f, {2, 0, 0}, 2.0f},
     {"HugeIndexLeavesItsBoneOut", {1e30f, 1, 1, 1}, 1.0f, {0, 4, 0}, 1.0f},
+    {"NaNWeightLeavesItsBoneOut", {0, cFloatNaN, 1, 1}, 1.0f, {0, 4, 0}, 1.0f},
+    {"NaNWeightsGiveZero", {0, cFloatNaN, 1, cFloatNaN}, 0.0f, cNoOffset, 0.0f},
+    {"OneBoneTwiceAddsUp", {1, 0.25f, 1, 0.5f}, 0.75f, {0, 3, 0}, 0.75f},
 };
 
 class OvSkinningWeightTest : public ::testing::TestWithParam<OvSkinningCase>

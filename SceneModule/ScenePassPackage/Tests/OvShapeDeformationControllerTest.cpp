@@ -160,6 +160,51 @@ TEST(OvShapeDeformationControllerTest, UpdateBlendsKeysNormalisesNormalsAndKeeps
   node->destroy();
 }
 
+// Before the first key the shape is the first key's, from the last key on the last key's; in
+// between, two normals that point apart blend into no direction, written as the null vector
+// rather than one that is not a number.
+TEST(OvShapeDeformationControllerTest, TheKeysAtTheEndsHoldBeforeAndAfterThem)
+{
+  const OvValues firstPositions{OvVec3<float>(0, 0, 0), OvVec3<float>(1, 0, 0)};
+  const OvValues lastPositions{OvVec3<float>(4, 0, 0), OvVec3<float>(5, 2, 0)};
+  const OvValues firstNormals{OvVec3<float>(0, 0, 3), OvVec3<float>(2, 0, 0)};
+  const OvValues lastNormals{OvVec3<float>(0, 0, 1), OvVec3<float>(-2, 0, 0)};
+  struct Row
+  {
+    const char* name;
+    float time;
+    OvValues positions;
+    OvValues normals;
+  };
+  const Row rows[] = {
+      {"before the first key", -1.0f, firstPositions, {OvVec3<float>(0, 0, 1), OvVec3<float>(1, 0, 0)}},
+      {"at the first key", 0.0f, firstPositions, {OvVec3<float>(0, 0, 1), OvVec3<float>(1, 0, 0)}},
+      {"halfway",
+       1.0f,
+       {OvVec3<float>(2, 0, 0), OvVec3<float>(3, 1, 0)},
+       {OvVec3<float>(0, 0, 1), OvVec3<float>(0, 0, 0)}},
+      {"at the last key", 2.0f, lastPositions, {OvVec3<float>(0, 0, 1), OvVec3<float>(-1, 0, 0)}},
+      {"after the last key", 7.0f, lastPositions, {OvVec3<float>(0, 0, 1), OvVec3<float>(-1, 0, 0)}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvScene::OvShapeNode* node = makeDeformable(2);
+    OvShapeDeformationController controller(node, "Geometry");
+    controller.setEvaluators(evaluatorAt({0, 2}, {firstPositions, lastPositions}),
+                             evaluatorAt({0, 2}, {firstNormals, lastNormals}));
+    controller.update(row.time);
+    for (unsigned v = 0; v < 2; ++v) {
+      SCOPED_TRACE(v);
+      EXPECT_EQ(elementOf(*node, 0, v), row.positions[v]);
+      const OvVec3<float> normal = elementOf(*node, 1, v);
+      for (unsigned k = 0; k < 3; ++k)
+        EXPECT_NEAR(normal[k], row.normals[v][k], 1e-6) << k;
+    }
+    EXPECT_FALSE(bufferOf(*node).isLocked());
+    node->destroy();
+  }
+}
+
 TEST(OvShapeDeformationControllerTest, MoreKeyValuesThanVerticesOrFewerNormalsWriteOnlyWhatFits)
 {
   OvScene::OvShapeNode* node = makeDeformable(2);

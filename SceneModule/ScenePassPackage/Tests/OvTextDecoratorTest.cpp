@@ -135,6 +135,57 @@ TEST(OvTextDecoratorTest, AnEmptyTextIsFittedAsTheLetterI)
   EXPECT_NEAR(labelled.decorator->getGraphicsText()->getBound().getHeight(), 3.0, 1e-6);
 }
 
+// Whatever the text, the decorator gives back the bytes it was given, and fitting it into a
+// hint keeps it and leaves a finite frame. A text the font measures (the default font holds
+// Latin-1) is fitted to the hinted height and widens the bound; an empty one adds nothing.
+TEST(OvTextDecoratorTest, EmptyLatinAndGreekTextsAreKeptAndFitted)
+{
+  struct Row
+  {
+    const char* name;
+    std::string text;
+    bool measured;
+  };
+  const Row rows[] = {
+      {"empty", "", false},
+      {"Latin", "A rather long label", true},
+      {"Latin-1 accents", "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9e", true},
+      {"Greek",
+       "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1 "
+       "\xCE\xBA\xCF\x8C\xCF\x83\xCE\xBC\xCE\xB5",
+       false},
+      {"Greek on two lines", "\xCE\xB1\xCE\xB2\xCE\xB3\n\xCE\xB4\xCE\xB5", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvLabelledNode labelled;
+    OvScene::OvShapeNode* shape = OvScene::OvShapeNode::create();
+    shape->setGeometry(makeQuadGeometry(-0.1, 0, -0.1, 0, {255, 0, 0, 255}));
+    ASSERT_TRUE(labelled.node->insertChild(shape, 0));
+    const double nodeWidth = labelled.node->getBound().getWidth();
+    const double nodeHeight = labelled.node->getBound().getHeight();
+    labelled.decorator->setText(row.text);
+    EXPECT_EQ(labelled.decorator->getText(), row.text);
+    const OvFoundation::OvVolume<double>& bound = labelled.decorator->getBound();
+    ASSERT_FALSE(bound.isNull());
+    if (row.measured) {
+      const double labelWidth = labelled.decorator->getGraphicsText()->getBound().getWidth();
+      EXPECT_GT(labelWidth, 1.0) << "the letters are measured";
+      EXPECT_GE(bound.getWidth(), labelWidth);
+    } else if (row.text.empty()) {
+      EXPECT_NEAR(bound.getWidth(), nodeWidth, 1e-9) << "an empty label adds nothing";
+      EXPECT_NEAR(bound.getHeight(), nodeHeight, 1e-9);
+    }
+    labelled.decorator->setVolumeHint(makeHint(0, 3));
+    EXPECT_EQ(labelled.decorator->getText(), row.text) << "fitting keeps the text";
+    const OvFoundation::OvMat4<double>& frame = labelled.decorator->getGraphicsText()->getFrame();
+    for (unsigned k = 0; k < 16; ++k)
+      EXPECT_TRUE(std::isfinite(frame.getValue()[k])) << k;
+    if (row.measured)
+      EXPECT_NEAR(labelled.decorator->getGraphicsText()->getBound().getHeight(), 3.0, 1e-6);
+  }
+}
+
 TEST(OvTextDecoratorTest, ATextWithoutExtentKeepsScaleOne)
 {
   OvLabelledNode labelled;

@@ -1052,6 +1052,44 @@ TEST_F(OvVolumeDecalPlacementTest, APlaceOrSizeThatIsNotFiniteIsReportedAndPlace
   reports.uninstall();
 }
 
+// A ray that runs along the receivers' plane meets none of them edge-on and places nothing; a
+// ray that grazes the plane still places the decal where it meets it, built and valid.
+TEST_F(OvVolumeDecalPlacementTest, ARayAlongTheSurfacePlacesNothingAndAGrazingOnePlacesTheDecal)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  struct Row
+  {
+    const char* name;
+    VecD origin, direction;
+    std::size_t onFrame, onOther;
+  };
+  const Row rows[] = {
+      {"along the plane", VecD(1, -13, -2), VecD(0, 1, 0), 0, 0},
+      {"along the plane, across the quads", VecD(-13, -1, -2), VecD(1, 0, 0), 0, 0},
+      {"grazing", VecD(1, -11, -1.5), VecD(0, 1, -0.05), 1, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvVolumeDecal::launch(row.origin, row.direction, VecD(0, 0, 1), *mScene, VecD(1, 1, 1), mParameters, nullptr);
+    const std::vector<OvVolumeDecal*> onFrame = decalsUnder(mFrame);
+    const std::vector<OvVolumeDecal*> onOther = decalsUnder(mOther);
+    EXPECT_EQ(onFrame.size(), row.onFrame);
+    EXPECT_EQ(onOther.size(), row.onOther);
+    for (OvVolumeDecal* decal : onFrame) {
+      expectNear(decal->getParameters()->getPosition(), VecD(0.5, -0.5, 0), 1e-9);
+      EXPECT_TRUE(decal->isValid());
+      EXPECT_FALSE(builtVertices(*decal).empty());
+    }
+    for (OvVolumeDecal* decal : onFrame)
+      decal->destroy();
+    for (OvVolumeDecal* decal : onOther)
+      decal->destroy();
+  }
+  EXPECT_TRUE(reports.take().empty());
+  reports.uninstall();
+}
+
 // A box larger than the whole scene takes every shape node in: one decal per parent, each
 // holding every triangle of its receivers.
 TEST_F(OvVolumeDecalPlacementTest, ABoxLargerThanTheSceneCoversEveryShapeOnce)

@@ -548,12 +548,17 @@ void OvVolumeDecal::buildPrimitive(OvGraphics::OvPrimitive* target, const OvGrap
         break;
       }
       positions[k] = readFloats(vertex, position);
+      if (!std::isfinite(positions[k].x) || !std::isfinite(positions[k].y) || !std::isfinite(positions[k].z)) {
+        readable = false;
+        break;
+      }
       normals[k] = readFloats(vertex, normal);
       VecD inDecal;
       toDecalSpace.transformPoint(VecD(positions[k].x, positions[k].y, positions[k].z), inDecal);
       q[k] = VecF(float(inDecal.x), float(inDecal.y), float(inDecal.z));
     }
-    // A triangle naming a vertex the buffer does not hold is passed over.
+    // A triangle naming a vertex the buffer does not hold, or with a corner that is not a
+    // finite number, is passed over.
     if (!readable)
       continue;
     if (boxContainsTriangle(q, halfSize) || triangleBoxIntersect(q, halfSize))

@@ -404,6 +404,42 @@ TEST(OvVolumeDecalTest, BuildsTheTrianglesThatMayTouchTheBox)
   group->destroy();
 }
 
+// A receiver triangle with a corner that is not a finite number has no place in the box and
+// no texture coordinate: it is passed over, and the triangles around it are copied as ever.
+TEST(OvVolumeDecalTest, ATriangleWithACornerThatIsNotFiniteIsPassedOver)
+{
+  struct Row
+  {
+    const char* name;
+    VecD corner;
+  };
+  const Row rows[] = {
+      {"not a number", VecD(NAN, 0, 0)},
+      {"infinite", VecD(0, INFINITY, 0)},
+      {"infinite depth", VecD(0, 0, -INFINITY)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvGroupNode* group = OvGroupNode::create();
+    OvVolumeDecal* decal = makeDecal(VecD(0, 0, 0), VecD(2, 1, 2));
+    OvShapeNode* receiver = makeShape({VecD(0, 0, 0), VecD(0.5, 0, 0), VecD(0, 0.5, 0), VecD(0, 0, 0), row.corner,
+                                       VecD(0, 0.5, 0), VecD(0.1, 0, 0), VecD(0.5, 0.5, 0), VecD(0, 0.5, 0)});
+    group->insertChild(receiver, ~0u);
+    decal->addReceiver(receiver, false);
+    group->insertChild(decal, ~0u);
+    decal->getBound();
+    const std::vector<OvBuiltVertex> vertices = builtVertices(*decal);
+    ASSERT_EQ(vertices.size(), 6u) << "the first and the last triangle";
+    expectNear(vertices[0].position, VecD(0, 0, 0), 1e-6);
+    expectNear(vertices[3].position, VecD(0.1, 0, 0), 1e-6);
+    for (const OvBuiltVertex& v : vertices) {
+      EXPECT_TRUE(std::isfinite(v.texCoord.x));
+      EXPECT_TRUE(std::isfinite(v.texCoord.y));
+    }
+    group->destroy();
+  }
+}
+
 // Positions and normals are found through the receiver's vertex format, wherever they sit.
 TEST(OvVolumeDecalTest, ReadsReceiversThroughTheirVertexFormat)
 {

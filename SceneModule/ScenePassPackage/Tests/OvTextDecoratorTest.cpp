@@ -431,6 +431,36 @@ TEST_F(OvTextDecoratorDrawTest, TheDisplayOffsetMovesAFixedSizeLabelInPixels)
   EXPECT_EQ(leftmostLit(), -1) << "a hidden label draws nothing";
 }
 
+// A volume hint stretches a free label, but a fixed-size label is drawn at its pixel size
+// whatever the hint: every frame replaces the fitted frame, also after the text is set again.
+TEST_F(OvTextDecoratorDrawTest, AFixedSizeLabelDrawsAtItsPixelSizeWhateverTheHint)
+{
+  OvLabelledNode plain, hinted;
+  for (OvTextDecorator* decorator : {plain.decorator, hinted.decorator}) {
+    decorator->setText("IH");
+    whiten(*decorator);
+  }
+  plain.decorator->setRenderingMode(OvTextDecorator::eFixedScreenSize);
+  draw(*plain.decorator);
+  const int fixedLeft = leftmostLit();
+  ASSERT_GE(fixedLeft, 0) << "the label draws";
+
+  hinted.decorator->setVolumeHint(makeHint(1.5, 1.0));
+  draw(*hinted.decorator);
+  const int hintedLeft = leftmostLit();
+  EXPECT_GE(hintedLeft, 32) << "the free label is fitted from the node on";
+  EXPECT_NE(hintedLeft, fixedLeft);
+
+  hinted.decorator->setRenderingMode(OvTextDecorator::eFixedScreenSize);
+  for (const char* step : {"first frame", "next frame", "after the text is set again"}) {
+    SCOPED_TRACE(step);
+    if (std::string(step) == "after the text is set again")
+      hinted.decorator->setText("IH");
+    draw(*hinted.decorator);
+    EXPECT_EQ(leftmostLit(), fixedLeft);
+  }
+}
+
 TEST_F(OvTextDecoratorDrawTest, AViewportWithoutHeightLeavesTheFrameAlone)
 {
   OvLabelledNode labelled;

@@ -3,9 +3,25 @@
 #include "SceneGraphPackage/OvScenePipeline.h"
 #include "SceneGraphPackage/Src/OvBoundedWalk.h"
 
+#include "ObjectPackage/OvError.h"
+
 #include <algorithm>
+#include <string>
 
 using namespace OvScene;
+
+namespace {
+// A node asked to go under itself or under one of its own children: the graph would take
+// itself in, so the call is refused and the caller told why.
+void reportSelfOrAncestor(const char* operation, const OvNodeInterface& node)
+{
+  const std::string name = node.getName();
+  OvFoundation::OvError::create(std::string("OvGroupNode::") + operation + "() : The node" +
+                                    (name.empty() ? std::string() : " '" + name + "'") +
+                                    " cannot be placed under itself or under one of its own children.",
+                                OvFoundation::OvError::eNormal);
+}
+} // namespace
 
 int OvChildList::indexOf(const OvNodeInterface& holder, const OvNodeInterface& child) const
 {
@@ -69,8 +85,12 @@ bool OvChildList::insert(OvNodeInterface& holder, OvNodeInterface* child, unsign
   OvNodeInterface* top = child->editTopDecorator();
   // A node under itself would make bound, traversal and finalisation endless; a decorator
   // that decorates nothing is no node to hold.
-  if (top == nullptr || top->getReference() == nullptr || isSelfOrAncestor(holder, top))
+  if (top == nullptr || top->getReference() == nullptr)
     return false;
+  if (isSelfOrAncestor(holder, top)) {
+    reportSelfOrAncestor("insertChild", *top);
+    return false;
+  }
   if (OvNodeInterface* former = top->editParent())
     former->removeChild(*top, false);
   if (index < mNodes.size()) {
@@ -102,9 +122,12 @@ OvNodeInterface* OvChildList::set(OvNodeInterface& holder, OvNodeInterface* chil
     return nullptr;
   OvNodeInterface* top = child->editTopDecorator();
   OvNodeInterface* replaced = get(index);
-  if (top == nullptr || top->getReference() == nullptr || replaced == nullptr || replaced == top ||
-      isSelfOrAncestor(holder, top))
+  if (top == nullptr || top->getReference() == nullptr || replaced == nullptr || replaced == top)
     return nullptr;
+  if (isSelfOrAncestor(holder, top)) {
+    reportSelfOrAncestor("setChild", *top);
+    return nullptr;
+  }
   // The new child leaves its former place first, in this list or another, so that no node is
   // listed twice; the replaced entry may have moved down by one.
   if (OvNodeInterface* former = top->editParent())

@@ -3,6 +3,7 @@
 #include "MathPackage/OvSphere.h"
 #include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvObjectEndWatch.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "SceneGraphPackage/OvControllerDecorator.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 
@@ -172,6 +173,73 @@ TEST(OvGroupNodeTest, AnAncestorIsRefusedAsChildAndNothingChanges)
   EXPECT_FALSE(leafGroup->insertChild(middle, 0));
   EXPECT_FALSE(leafGroup->insertChild(middle->editTopDecorator(), 0));
   root->destroy();
+}
+
+// A node asked to go under itself or one of its own children, by insertion or in place of a
+// child, through the node or its decorator, is refused with one report naming it; the graph
+// stays as it was. A move between groups that takes no node under itself reports nothing.
+TEST(OvGroupNodeTest, AnAncestorAskedUnderItsOwnChildIsReported)
+{
+  OvDecoratorTypeScope types;
+  const char* const insertReport = "OvGroupNode::insertChild() : The node '%s' cannot be placed under itself or "
+                                   "under one of its own children.";
+  const char* const setReport = "OvGroupNode::setChild() : The node '%s' cannot be placed under itself or under "
+                                "one of its own children.";
+  struct
+  {
+    const char* name;
+    const char* refused;
+    bool throughDecorator;
+    bool replace;
+  } const cases[] = {
+      {"the parent, inserted", "middle", false, false},
+      {"the root, inserted", "root", false, false},
+      {"the group itself, inserted", "leafGroup", false, false},
+      {"the parent's decorator, inserted", "middle", true, false},
+      {"the parent, in place of a child", "middle", false, true},
+      {"the root, in place of a child", "root", false, true},
+      {"the group itself, in place of a child", "leafGroup", false, true},
+      {"the root's decorator, in place of a child", "root", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGroupNode* root = OvGroupNode::create();
+    root->setName("root");
+    OvGroupNode* middle = OvGroupNode::create();
+    middle->setName("middle");
+    OvGroupNode* leafGroup = groupOf(1);
+    leafGroup->setName("leafGroup");
+    root->insertChild(middle, 0);
+    middle->insertChild(leafGroup, 0);
+    OvNodeInterface* refused = std::string(c.refused) == "root"     ? static_cast<OvNodeInterface*>(root)
+                               : std::string(c.refused) == "middle" ? static_cast<OvNodeInterface*>(middle)
+                                                                    : static_cast<OvNodeInterface*>(leafGroup);
+    if (c.throughDecorator)
+      refused = decorate(refused);
+    ASSERT_NE(refused, nullptr);
+
+    OvFoundation::Testing::OvReportCollector reports;
+    reports.install(8);
+    if (c.replace)
+      EXPECT_EQ(leafGroup->setChild(refused, 0), nullptr);
+    else
+      EXPECT_FALSE(leafGroup->insertChild(refused, 0));
+    char expected[256];
+    std::snprintf(expected, sizeof expected, c.replace ? setReport : insertReport, c.refused);
+    EXPECT_EQ(reports.take(), std::vector<std::string>{expected});
+    // The children name the outermost decorator of their group as parent.
+    EXPECT_EQ(namesOf(*leafGroup->editTopDecorator()), "c0");
+    EXPECT_EQ(namesOf(*middle->editTopDecorator()), "leafGroup");
+    EXPECT_EQ(namesOf(*root->editTopDecorator()), "middle");
+    EXPECT_EQ(root->getParent(), nullptr);
+
+    // Moving the leaf up to the root is no cycle.
+    OvNodeInterface* leaf = leafGroup->editChild(0);
+    EXPECT_TRUE(root->insertChild(leaf, ~0u));
+    EXPECT_EQ(namesOf(*root->editTopDecorator()), "middle c0");
+    EXPECT_TRUE(reports.take().empty());
+    root->editTopDecorator()->destroy();
+  }
 }
 
 TEST(OvGroupNodeTest, SetChildDetachesTheNewChildFirst)

@@ -49,7 +49,9 @@ OvNodeFrustumCuller::intersects(const OvFoundation::OvVolume<double>& bound) con
                                                        _mm_mul_pd(_mm_loadu_pd(&mPlanes.normal[1][i]), cy)),
                                             _mm_mul_pd(_mm_loadu_pd(&mPlanes.normal[2][i]), cz)),
                                  _mm_loadu_pd(&mPlanes.offset[i]));
-    outside = _mm_or_pd(outside, _mm_cmplt_pd(_mm_add_pd(s, r), zero));
+    // Not at or in front of the plane: a distance that is no number counts as outside, as in
+    // the frustum's own test.
+    outside = _mm_or_pd(outside, _mm_cmpnge_pd(_mm_add_pd(s, r), zero));
     crossing = _mm_or_pd(crossing, _mm_cmplt_pd(_mm_sub_pd(s, r), zero));
   }
   isOutside = _mm_movemask_pd(outside) != 0;
@@ -60,7 +62,7 @@ OvNodeFrustumCuller::intersects(const OvFoundation::OvVolume<double>& bound) con
         half[0] * mPlanes.magnitude[0][i] + half[1] * mPlanes.magnitude[1][i] + half[2] * mPlanes.magnitude[2][i];
     const double s = mPlanes.normal[0][i] * center.x + mPlanes.normal[1][i] * center.y +
                      mPlanes.normal[2][i] * center.z - mPlanes.offset[i];
-    isOutside |= s + r < 0.0;
+    isOutside |= !(s + r >= 0.0);
     isCrossing |= s - r < 0.0;
   }
 #endif

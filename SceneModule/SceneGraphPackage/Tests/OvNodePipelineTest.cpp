@@ -15,6 +15,7 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
 
@@ -271,6 +272,51 @@ TEST_F(OvNodePipelineTest, FrustumCullerAnswersAsItsFrustumForAnyBox)
   EXPECT_GT(states[0], 0u);
   EXPECT_GT(states[1], 0u);
   EXPECT_GT(states[2], 0u);
+  node->destroy();
+}
+
+// A box with a coordinate or an extent that is no number lies nowhere: the culler drops it, as
+// its frustum and the recursive walk's culler answer, instead of taking it for inside and
+// letting its children past the frustum test. Infinite boxes get the frustum's answer too.
+TEST_F(OvNodePipelineTest, FrustumCullerDropsABoxThatIsNoNumberAsItsFrustumDoes)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double infinity = std::numeric_limits<double>::infinity();
+  struct
+  {
+    const char* name;
+    OvVec3<double> center;
+    double size;
+    bool noNumber;
+  } const cases[] = {
+      {"no number as x", OvVec3<double>(nan, 0, 0), 2.0, true},
+      {"no number as y", OvVec3<double>(0, nan, 0), 2.0, true},
+      {"no number as z", OvVec3<double>(0, 0, nan), 2.0, true},
+      {"no number as every coordinate", OvVec3<double>(nan, nan, nan), 2.0, true},
+      {"no number as extent", OvVec3<double>(0, 0, 0), nan, true},
+      {"infinitely far", OvVec3<double>(infinity, 0, 0), 2.0, false},
+      {"infinitely far the other way", OvVec3<double>(0, -infinity, 0), 2.0, false},
+      {"infinitely wide", OvVec3<double>(0, 0, 0), infinity, false},
+  };
+  OvNodeFrustumCuller culler;
+  culler.setFrustum(cubeFrustum());
+  OvNodeCuller recursive;
+  recursive.setFrustum(cubeFrustum());
+  OvNodeLog log;
+  culler.attachConsumer(&log);
+  OvBoxNode* node = OvBoxNode::create();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    node->setBox(c.center, c.size);
+    const OvFoundation::OvVolumeIntersectionState expected = cubeFrustum().intersects(node->getBound());
+    if (c.noNumber)
+      EXPECT_EQ(expected, OvFoundation::eOutside);
+    log.mPushed.clear();
+    culler.push(node);
+    EXPECT_EQ(culler.getLastState(), expected);
+    EXPECT_EQ(log.mPushed.size(), expected == OvFoundation::eOutside ? 0u : 1u);
+    EXPECT_EQ(recursive.cull(node->getBound()), expected);
+  }
   node->destroy();
 }
 

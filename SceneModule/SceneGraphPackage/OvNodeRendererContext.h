@@ -42,13 +42,19 @@ public:
   virtual ~OvNodeRendererContext();
 
   // Stores the pass; null clears the scene pipeline (the scene view stays). A pass clears
-  // the scene view.
+  // the scene view, gives the pixel-size vector of its view and its scene pipeline.
   void setScenePass(const OvScenePass* pass);
-  // Stores the view; null clears the scene pipeline. A view clears both passes.
+  // Stores the view; null clears the scene pipeline. A view clears both passes, gives the
+  // pixel-size vector of its own view and its scene pipeline.
   void setSceneView(const OvSceneView* view);
-  // Stores the pass; with a graphics pipe, null also clears the pipe's reference view and
-  // the reference pixel-size vector.
+  // Stores the pass. With a graphics pipe, a pass's view becomes the pipe's reference view and
+  // gives the reference pixel-size vector; null clears both.
   void setReferenceScenePass(const OvScenePass* pass);
+  // The scene view's view, else the scene pass's, else null.
+  const OvGraphics::OvView* getView() const;
+  // The scene view's view; else, with a scene pass, the reference pass's view when one is
+  // set, the scene pass's otherwise; else null.
+  const OvGraphics::OvView* getReferenceView() const;
   const OvScenePass* getScenePass() const { return mScenePass; }
   const OvScenePass* getReferenceScenePass() const { return mReferenceScenePass; }
   const OvSceneView* getSceneView() const { return mSceneView; }
@@ -88,6 +94,8 @@ public:
 
 private:
   void releaseGraphicsPipe();
+  // The scene view's own view (kept beside the scene view class); null without scene view.
+  const OvGraphics::OvView* sceneViewView() const;
 
   OvGraphics::OvGraphicsPipe* mGraphicsPipe = nullptr;
   const OvSceneView* mSceneView = nullptr;

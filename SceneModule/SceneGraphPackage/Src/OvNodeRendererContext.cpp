@@ -1,5 +1,6 @@
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 
+#include "SceneGraphPackage/OvScenePass.h"
 #include "SceneGraphPackage/OvScenePipeline.h"
 
 #include "ViewPackage/OvGraphicsPipe.h"
@@ -73,24 +74,47 @@ void OvNodeRendererContext::setGraphicsPipe(OvGraphics::OvGraphicsPipe* pipe)
 
 void OvNodeRendererContext::setScenePass(const OvScenePass* pass)
 {
-  // The pass's view and scene pipeline come with the scene pass class; until then the
-  // drawing pass sets them through setPixelSizeVector and setScenePipeline.
   mScenePass = pass;
-  if (pass != nullptr) {
-    mSceneView = nullptr;
-    mSceneViewObject = nullptr;
-  } else {
+  if (pass == nullptr) {
     setScenePipeline(nullptr);
+    return;
   }
+  mSceneView = nullptr;
+  mSceneViewObject = nullptr;
+  // The screen sizes that levels of detail and pixel-size culling read are those of the
+  // pass's view; a pass without view keeps the former ones.
+  if (const OvGraphics::OvView* view = pass->getViewSafe())
+    evaluatePixelSizeVector(mPixelSizeVector, *view);
+  setScenePipeline(pass->getScenePipeline().editPointer());
 }
 
 void OvNodeRendererContext::setReferenceScenePass(const OvScenePass* pass)
 {
   mReferenceScenePass = pass;
-  if (mGraphicsPipe == nullptr || pass != nullptr)
+  if (mGraphicsPipe == nullptr)
     return;
-  mGraphicsPipe->editContext().setReferenceView(nullptr);
-  std::memset(mReferencePixelSizeVector, 0, sizeof(mReferencePixelSizeVector));
+  OvGraphics::OvView* view = pass != nullptr ? pass->getViewSafe() : nullptr;
+  mGraphicsPipe->editContext().setReferenceView(view);
+  if (view != nullptr)
+    evaluatePixelSizeVector(mReferencePixelSizeVector, *view);
+  else
+    std::memset(mReferencePixelSizeVector, 0, sizeof(mReferencePixelSizeVector));
+}
+
+const OvGraphics::OvView* OvNodeRendererContext::getView() const
+{
+  if (mSceneView != nullptr)
+    return sceneViewView();
+  return mScenePass != nullptr ? mScenePass->getViewSafe() : nullptr;
+}
+
+const OvGraphics::OvView* OvNodeRendererContext::getReferenceView() const
+{
+  if (mSceneView != nullptr)
+    return sceneViewView();
+  if (mScenePass == nullptr)
+    return nullptr;
+  return mReferenceScenePass != nullptr ? mReferenceScenePass->getViewSafe() : mScenePass->getViewSafe();
 }
 
 void OvNodeRendererContext::getPixelSizeVector(float out[4]) const

@@ -83,7 +83,7 @@ TEST_F(OvLODSwitcherTest, EachViewSwitchesAndFadesOnItsOwn)
   OvScenePass* other = OvScenePass::cast(OvFoundation::OvObject::create("OvScenePass"));
   ASSERT_NE(other, nullptr);
   auto frameIn = [this](const OvScenePass* pass, int level, double time) {
-    mContext.setScenePass(pass);
+    drawThrough(pass);
     wantLevel(level);
     return describe(frame(time));
   };
@@ -333,12 +333,12 @@ TEST_F(OvLODSwitcherTest, TheCameraDistanceIsTheBoxsLessItsRadiusAndAThresholdKe
     for (float threshold : {first, 2.0f * expected + 1.0f, FLT_MAX})
       mLOD->insertLevel(threshold, ~0u);
     passes.push_back(OvScenePass::cast(OvFoundation::OvObject::create("OvScenePass")));
-    mContext.setScenePass(passes.back());
+    drawThrough(passes.back());
     EXPECT_EQ(describe(frame(0.0)), row.shown);
   }
   view->editViewpoint().setMatrix(OvFoundation::OvMat4<double>::cIdentity);
   EXPECT_EQ(OvLODSwitcher::measure(*mLOD, mContext, false), 0.0f) << "the eye inside the box";
-  mContext.setScenePass(mPass);
+  drawThrough(mPass);
   for (OvScenePass* pass : passes)
     pass->destroy();
   mPipe->editContext().setReferenceView(nullptr);
@@ -594,7 +594,7 @@ TEST_F(OvLODSwitcherTest, ALevelTakenAwayWhileShownGivesWayToTheLastLevelLeft)
         mPass->destroy();
         mPass = OvScenePass::cast(OvFoundation::OvObject::create("OvScenePass"));
         ASSERT_NE(mPass, nullptr);
-        mContext.setScenePass(mPass);
+        drawThrough(mPass);
         if (mGroup->getNbChildren() == 2) {
           OvGroupNode* level = OvGroupNode::create();
           level->setName("L2");

@@ -148,6 +148,14 @@ protected:
       mContext.setGraphicsPipe(nullptr);
     mDevice.reset();
   }
+  // Draws through the pass from now on, as a drawing pass sets itself up: the pass, then the
+  // pipeline its nodes are queued into (the pass's own pipeline, which setScenePass takes,
+  // is none here).
+  void drawThrough(const OvScenePass* pass)
+  {
+    mContext.setScenePass(pass);
+    mContext.setScenePipeline(mLog.get());
+  }
   // The radius of the leaves' bound over the fourth term gives the pixel size.
   void wantLevel(int level)
   {

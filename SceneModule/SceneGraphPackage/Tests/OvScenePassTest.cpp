@@ -112,6 +112,48 @@ TEST_F(OvScenePassTest, PipelinesFollowTheSharingPolicy)
   shape->destroy();
 }
 
+// The sizes on screen that pixel-size culling reads are those of the pass's own view: on the
+// canvas of 32 pixels seen through the square from -1 to 1, a quad of 0.8 spans about 18
+// pixels and one of 0.2 about 4.5. A limit between the two drops only the small quad; above
+// both, neither is drawn; no limit draws both.
+TEST_F(OvScenePassTest, PixelSizeCullingMeasuresShapesThroughThePassView)
+{
+  OvScenePass* pass = addPass(OvGraphics::eOwnPipe);
+  OvGroupNode* root = OvGroupNode::create();
+  auto quad = [](float x0, float x1, float y0, float y1) {
+    OvShapeNode* shape = OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(x0, x1, y0, y1, {255, 0, 0, 255}), ~0u);
+    shape->setGeometry(geometry);
+    return shape;
+  };
+  root->insertChild(quad(-0.9f, -0.1f, -0.4f, 0.4f), ~0u);
+  root->insertChild(quad(0.4f, 0.6f, -0.1f, 0.1f), ~0u);
+  pass->setRootNode(root);
+  mCanvas->render();
+  ASSERT_TRUE(pass->getScenePipeline());
+  struct
+  {
+    const char* name;
+    float limit;
+    bool large;
+    bool small;
+  } const cases[] = {
+      {"no limit", 0.0f, true, true},
+      {"a limit of 10 pixels", 10.0f, true, false},
+      {"a limit of 40 pixels", 40.0f, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pass->getScenePipeline().editPointer()->setPixelSizeCulling(c.limit);
+    mCanvas->render();
+    EXPECT_EQ(pixel(8, 16), c.large ? cPassRed : cPassBlue);
+    EXPECT_EQ(pixel(24, 16), c.small ? cPassRed : cPassBlue);
+  }
+  pass->setRootNode(nullptr);
+  root->destroy();
+}
+
 TEST_F(OvScenePassTest, SubPassesLeaveOutThePassAndFollowPriority)
 {
   OvScenePass* pass = addPass(OvGraphics::eOwnPipe);

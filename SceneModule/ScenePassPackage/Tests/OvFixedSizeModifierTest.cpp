@@ -45,6 +45,9 @@ protected:
     mPass = OvScene::OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
     mPass->setCameraNode(mCamera);
     mContext.setReferenceScenePass(mPass);
+    // The pass names the camera; the view measured stays the fixture's, whose viewport each
+    // case sets (setting the pass made the pass's own view the pipe's reference).
+    mPipe->editContext().setReferenceView(mView);
   }
   void TearDown() override
   {

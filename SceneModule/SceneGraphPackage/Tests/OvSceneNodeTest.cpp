@@ -175,6 +175,56 @@ TEST_F(OvSceneNodeTest, NodesLeavingTheListDuringTheUpdateAreSkipped)
   EXPECT_EQ(mScene->getUpdatableNodes(), (std::vector<OvNodeInterface*>{third}));
 }
 
+// Nodes that join the updatable list during an update wait for the next one; a node that
+// leaves and joins again during its own update is updated once per update, in the order of
+// the priorities.
+TEST_F(OvSceneNodeTest, NodesJoiningTheListDuringTheUpdateWaitForTheNextOne)
+{
+  OvTimedNode* first = OvTimedNode::make(0);
+  OvTimedNode* joining = OvTimedNode::make(-5);
+  OvTimedNode* flagged = OvTimedNode::make(3);
+  flagged->setUpdatable(false);
+  ASSERT_TRUE(mScene->insertChild(first, ~0u));
+  ASSERT_TRUE(mScene->insertChild(flagged, ~0u));
+  first->mAction = [&]() {
+    if (joining->getParent() == nullptr)
+      mScene->insertChild(joining, ~0u);
+    flagged->setUpdatable(true);
+    first->setUpdatable(false);
+    first->setUpdatable(true);
+  };
+  mUpdater->setRealTimeEnabled(false);
+  mUpdater->setTime(1.0);
+  mUpdater->update();
+  EXPECT_EQ(first->mTimes, (std::vector<double>{1.0}));
+  EXPECT_TRUE(joining->mTimes.empty()) << "joined by a child inserted during the update";
+  EXPECT_TRUE(flagged->mTimes.empty()) << "joined by its flag during the update";
+  mUpdater->setTime(2.0);
+  mUpdater->update();
+  EXPECT_EQ(first->mTimes, (std::vector<double>{1.0, 2.0}));
+  EXPECT_EQ(joining->mTimes, (std::vector<double>{2.0}));
+  EXPECT_EQ(flagged->mTimes, (std::vector<double>{2.0}));
+  EXPECT_EQ(mScene->getUpdatableNodes(), (std::vector<OvNodeInterface*>{joining, first, flagged}));
+}
+
+// The scene engine's class starts once: starting it again keeps the one engine task in the
+// main task tree and its managers.
+TEST_F(OvSceneNodeTest, StartingTheEngineAgainKeepsOneEngineAndItsManagers)
+{
+  OvSceneEngine* engine = OvSceneEngine::get();
+  ASSERT_NE(engine, nullptr);
+  const unsigned managers = engine->getNbTasks();
+  OvSceneEngine::initializeClass();
+  EXPECT_EQ(OvSceneEngine::get(), engine);
+  EXPECT_EQ(engine->getNbTasks(), managers);
+  unsigned engines = 0;
+  const OvFoundation::OvCompositeTask& tree = OvFoundation::OvMainTaskManager::get();
+  for (unsigned i = 0; i < tree.getNbTasks(); ++i)
+    engines += tree.getTask(i)->getName() == "OvSceneEngineTask" ? 1 : 0;
+  EXPECT_EQ(engines, 1u);
+  EXPECT_EQ(OvSceneEngine::get()->editSceneManager(mScene)->getSceneUpdater().getScene(), mScene);
+}
+
 // A node whose update ends its scene, or takes the scene's manager away, ends the pass there,
 // whether the updater runs alone or with the engine: the nodes after it are not updated, and
 // the manager, gone from the engine at once, ends after the pass.

@@ -156,6 +156,39 @@ TEST_F(OvSwitchDecoratorTest, TheMaskHasOneBitPerChildInWordsOf32)
   EXPECT_EQ(read[1], 0x181u);
 }
 
+// A switch over a group without children changes nothing whatever it is asked and reads or
+// writes no mask word; children that join later come as they are (selected unless ignored),
+// until a preset or a selection is applied to them.
+TEST_F(OvSwitchDecoratorTest, ASwitchWithoutChildrenChangesNothingAndTakesLaterChildrenAsTheyAre)
+{
+  OvSwitchDecorator* decorator = makeSwitch(0);
+  ASSERT_NE(decorator, nullptr);
+  EXPECT_EQ(decorator->getMaskArraySize(), 0u);
+  decorator->select(0);
+  decorator->unselect(0);
+  decorator->setSelected(0, false);
+  decorator->selectExclusive(0);
+  decorator->usePreset(preset("1"));
+  decorator->setSelectionMask(nullptr);
+  decorator->getSelectionMask(nullptr);
+  decorator->setPresets({preset("10")});
+  decorator->usePreset(0u);
+  EXPECT_FALSE(decorator->isSelected(0));
+  EXPECT_EQ(decorator->getNbChildren(), 0u);
+  EXPECT_EQ(decorator->getPreset(), 0u);
+
+  OvNode* ignored = OvNode::create();
+  ignored->setIgnored(true);
+  for (OvNodeInterface* child :
+       {static_cast<OvNodeInterface*>(OvNode::create()), static_cast<OvNodeInterface*>(ignored)})
+    ASSERT_TRUE(decorator->insertChild(child, ~0u));
+  EXPECT_EQ(selection(*decorator), "10") << "the preset in use is not applied to joining children";
+  decorator->usePreset(0u);
+  EXPECT_EQ(selection(*decorator), "01");
+  decorator->selectExclusive(0);
+  EXPECT_EQ(selection(*decorator), "10");
+}
+
 TEST_F(OvSwitchDecoratorTest, APresetSetsEveryChildFromItsBits)
 {
   const struct

@@ -110,6 +110,11 @@ void buildWalkChain(OvWalkScene& scene)
     scene.chain.push_back(group);
   }
   scene.chain.back()->insertChild(makeWalkShape(scene), ~0u);
+  // The world frames from the top down, each from its parent's, already known: the shape's
+  // bound asks for its frame, which a frame not yet known asks of every group above it, a
+  // million calls deep on this thread's small stack.
+  for (OvScene::OvGroupNode* group : scene.chain)
+    group->getWorldFrame();
   // From the bottom up, so that each bound is merged from its child's, already known.
   for (auto group = scene.chain.rbegin(); group != scene.chain.rend(); ++group)
     (*group)->getBound();

@@ -838,6 +838,29 @@ TEST_F(TvsQLearningContentDataModelTest, FailedPutKeepsItsChangesToBeSentAgain)
   }
 }
 
+// Whether what a test peer received holds a whole request: its head (in lower case) and body.
+bool takeWholeRequest(const QByteArray& received, QByteArray& head, QByteArray& body)
+{
+  const int headEnd = received.indexOf("\r\n\r\n");
+  if (headEnd < 0)
+    return false;
+  head = received.left(headEnd).toLower();
+  const int length = head.indexOf("content-length:");
+  const int bodySize = length < 0 ? 0 : head.mid(length + 15).split('\r').first().trimmed().toInt();
+  if (received.size() < headEnd + 4 + bodySize)
+    return false;
+  body = received.mid(headEnd + 4, bodySize);
+  return true;
+}
+
+// Answers a test peer's request with the JSON body and closes the connection.
+void answerWith(QTcpSocket& socket, const QByteArray& body)
+{
+  socket.write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+               QByteArray::number(body.size()) + "\r\n\r\n" + body);
+  socket.disconnectFromHost();
+}
+
 // Listens on 127.0.0.1 and closes each connection, without a reply, once it has taken a whole
 // request, as a server does that ends while it works; `dropped` counts those requests.
 bool dropEveryRequest(QTcpServer& server, int& dropped)
@@ -849,13 +872,8 @@ bool dropEveryRequest(QTcpServer& server, int& dropped)
       auto received = std::make_shared<QByteArray>();
       QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, received, &dropped] {
         received->append(socket->readAll());
-        const int headEnd = received->indexOf("\r\n\r\n");
-        if (headEnd < 0)
-          return;
-        const QByteArray head = received->left(headEnd).toLower();
-        const int length = head.indexOf("content-length:");
-        const int bodySize = length < 0 ? 0 : head.mid(length + 15).split('\r').first().trimmed().toInt();
-        if (received->size() < headEnd + 4 + bodySize)
+        QByteArray head, body;
+        if (!takeWholeRequest(*received, head, body))
           return;
         ++dropped;
         socket->close();
@@ -879,23 +897,15 @@ bool answerReadsLate(QTcpServer& server, QList<QPointer<QTcpSocket>>& heldReads,
       auto received = std::make_shared<QByteArray>();
       QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, received, &heldReads, holdEverything] {
         received->append(socket->readAll());
-        const int headEnd = received->indexOf("\r\n\r\n");
-        if (headEnd < 0)
-          return;
-        const QByteArray head = received->left(headEnd).toLower();
-        const int length = head.indexOf("content-length:");
-        const int bodySize = length < 0 ? 0 : head.mid(length + 15).split('\r').first().trimmed().toInt();
-        if (received->size() < headEnd + 4 + bodySize)
+        QByteArray head, body;
+        if (!takeWholeRequest(*received, head, body))
           return;
         if (holdEverything || head.startsWith("get ")) {
           socket->setProperty("request", received->left(received->indexOf("\r\n")));
           heldReads.append(socket);
           return;
         }
-        const QByteArray body = received->mid(headEnd + 4, bodySize);
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        socket->disconnectFromHost();
+        answerWith(*socket, body);
       });
       QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
@@ -905,10 +915,7 @@ bool answerReadsLate(QTcpServer& server, QList<QPointer<QTcpSocket>>& heldReads,
 
 void answerHeldRead(QTcpSocket& socket, const QJsonDocument& document)
 {
-  const QByteArray body = document.toJson();
-  socket.write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-               QByteArray::number(body.size()) + "\r\n\r\n" + body);
-  socket.disconnectFromHost();
+  answerWith(socket, document.toJson());
 }
 
 // A server that takes the whole request and then closes the connection without a word, as one

@@ -11,6 +11,8 @@
 #include "ViewPackage/OvView.h"
 #include "GraphicsPackage/OvViewpoint.h"
 
+#include <cmath>
+
 namespace OvScene {
 
 namespace {
@@ -18,6 +20,19 @@ namespace {
 using OvFoundation::OvBox;
 using OvFoundation::OvMat4;
 using OvFoundation::OvVec3;
+
+// A tree whose frame holds a number that is not finite (planted at such a place, turned or
+// scaled by such numbers) stands nowhere: its bound bounds nothing and it draws nowhere. It
+// is left out of the cell's bound, which would otherwise be lost for every other tree of the
+// cell, and out of what the cell files.
+bool standsSomewhere(const OvTreeInstance& instance)
+{
+  const double* elements = instance.getLocalFrame().getValue();
+  for (unsigned i = 0; i < 16; ++i)
+    if (!std::isfinite(elements[i]))
+      return false;
+  return true;
+}
 
 } // namespace
 
@@ -103,7 +118,8 @@ const OvBox<double>& OvTreeCell::getBound() const
   if (!mBoundValid) {
     mBound.setNull();
     for (const OvTreeInstance* instance : mInstances)
-      mBound.merge(instance->getBound());
+      if (standsSomewhere(*instance))
+        mBound.merge(instance->getBound());
     mBoundValid = true;
   }
   return mBound;
@@ -154,10 +170,14 @@ void OvTreeCell::render(OvNodeRendererContext& context)
     testEach = !inside;
   }
   if (allBillboards) {
-    part.mBillboardInstances = mInstances;
+    for (const OvTreeInstance* instance : mInstances)
+      if (standsSomewhere(*instance))
+        part.mBillboardInstances.push_back(instance);
   } else {
     OvBox<double> instanceBound;
     for (const OvTreeInstance* instance : mInstances) {
+      if (!standsSomewhere(*instance))
+        continue;
       if (testEach) {
         const OvBox<double>* own = &instance->getBound();
         if (framed) {

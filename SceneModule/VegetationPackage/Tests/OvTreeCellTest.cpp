@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -499,6 +501,61 @@ TEST_F(OvTreeCellRenderTest, TheCellsFrameCarriesDistancesAndTheFrustumTest)
   OvMat4<double> inverse;
   mCell->getLocalFrame().getInverse(inverse);
   EXPECT_EQ(mCell->getInvLocalFrame(), inverse);
+}
+
+// A tree planted at a place that is not a finite number stands nowhere: it is filed in no
+// list, and its bound, which bounds nothing, leaves the cell's bound to the other trees, so
+// that they are culled and given their levels as without it, wherever it was planted.
+TEST_F(OvTreeCellRenderTest, ATreeAtAPlaceThatIsNotFiniteStandsNowhere)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct
+  {
+    const char* name;
+    OvVec3<double> place;
+    bool first;
+    OvVec3<double> scale;
+  } cases[] = {
+      {"not a number, planted first", OvVec3<double>(nan, 0, -250), true, OvVec3<double>(1, 1, 1)},
+      {"not a number, planted last", OvVec3<double>(0, nan, -250), false, OvVec3<double>(1, 1, 1)},
+      {"infinitely far, planted first", OvVec3<double>(0, 0, -inf), true, OvVec3<double>(1, 1, 1)},
+      {"infinitely far aside, planted last", OvVec3<double>(inf, 0, -250), false, OvVec3<double>(1, 1, 1)},
+      {"at minus infinity on every axis", OvVec3<double>(-inf, -inf, -inf), false, OvVec3<double>(1, 1, 1)},
+      // In sight and near, but scaled by such numbers.
+      {"scaled by a value that is not a number", OvVec3<double>(0, 0, -20), true, OvVec3<double>(1, nan, 1)},
+      {"scaled infinitely", OvVec3<double>(0, 0, -20), false, OvVec3<double>(inf, 1, 1)},
+  };
+  for (bool billboards : {false, true}) {
+    mData->editVBillboardsData().mHasVBillboards = billboards;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (billboards ? ", with billboards" : ""));
+      mCell->destroy();
+      mCell = OvTreeCell::create(mData.get(), 4);
+      mCell->setManageInstanceDestruction(true);
+      OvTreeInstance* lost = new OvTreeInstance;
+      lost->setTreeData(mData.get());
+      lost->setPosition(c.place);
+      lost->setScale(c.scale);
+      if (c.first)
+        mCell->addTreeInstance(lost);
+      const OvTreeInstance* near = plant(0, 0, -250);
+      const OvTreeInstance* far = plant(1, 0, -550);
+      if (!c.first)
+        mCell->addTreeInstance(lost);
+      const OvFoundation::OvBox<double>& bound = mCell->getBound();
+      expectNear(bound.getMinimum(), OvVec3<double>(-1, -1, -551));
+      expectNear(bound.getMaximum(), OvVec3<double>(2, 1, -249));
+      const auto& part = render();
+      EXPECT_TRUE(pushedOnce());
+      EXPECT_EQ(part.mBranchInstances[2], OvList{near});
+      EXPECT_EQ(part.mBillboardInstances, billboards ? OvList{far} : OvList{});
+      for (const auto* lists : {&part.mBranchInstances, &part.mFrondInstances, &part.mLeafMeshInstances})
+        for (const OvList& list : *lists)
+          EXPECT_EQ(std::count(list.begin(), list.end(), lost), 0);
+      EXPECT_EQ(std::count(part.mBillboardInstances.begin(), part.mBillboardInstances.end(), lost), 0);
+    }
+  }
 }
 
 TEST_F(OvTreeCellRenderTest, TheCommandTakesTheContextsEnvironment_WithoutPipeNothingHappens)

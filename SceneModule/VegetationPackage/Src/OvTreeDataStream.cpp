@@ -62,23 +62,21 @@ bool hasFirstElement(OvStream& stream)
 // Reads the elements of an array that readArray opened, each through `readOne`, while the
 // stream says another follows. An element that moves the stream on by nothing (no field of
 // the record there, which the text streams would offer again and again) ends the array and
-// is taken back through `dropLast`.
+// is taken back through `dropLast`; so is one the file ends in (the stream reported its end),
+// whose fields past the end would otherwise be invented from defaults.
 template <class ReadOne, class DropLast> void readElements(OvStream& stream, ReadOne readOne, DropLast dropLast)
 {
   if (!hasFirstElement(stream))
     return;
-  std::streampos before;
-  const bool positioned = stream.getPosition(before);
   bool more = true;
   while (more && stream.isGood()) {
+    std::streampos before;
+    const bool positioned = stream.getPosition(before);
     readOne();
     std::streampos after;
-    if (positioned && stream.getPosition(after)) {
-      if (after == before) {
-        dropLast();
-        return;
-      }
-      before = after;
+    if (!stream.isGood() || (positioned && stream.getPosition(after) && after == before)) {
+      dropLast();
+      return;
     }
     more = stream.readElementSeparator();
   }

@@ -1,5 +1,9 @@
 #include "OvTreeTestSupport.h"
 
+#include "VegetationPackage/OvTreeCellCommand.h"
+#include "VegetationPackage/OvTreeInstance.h"
+
+#include "GraphicsPackage/OvViewpoint.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/OvK4TextStream.h"
@@ -172,6 +176,84 @@ TYPED_TEST(OvTreeDataRoundTripTest, AnEmptyLevelIsNotKept)
   EXPECT_EQ(read->getLeafMeshesDrawData(0)[0].mMaterialIndex, 7u);
   EXPECT_EQ(read->getNbFrondsLOD(), 1u);
   EXPECT_EQ(read->getHBillboardsData().mTexCoordsShader, written->getHBillboardsData().mTexCoordsShader);
+}
+
+// A file cut short at any byte, in every encoding, loads nothing, the whole tree data when only
+// its closing lines are missing, or, with a report of its end, a tree data that holds no more than the file did: finite distances and ranges, no more
+// materials, levels, draw data or billboard numbers than were written (the element the file
+// ends in is not taken), and records its levels and billboards can be read and filed from.
+TYPED_TEST(OvTreeDataRoundTripTest, AFileCutShortAnywhereGivesNoMoreThanItHeld)
+{
+  OvTreeDataHolder written = makeFullTreeData();
+  const std::string bytes = OvFoundation::Testing::saveToMemory<TypeParam>(written.get());
+  OvGraphics::OvViewpoint* viewpoint = OvGraphics::OvViewpoint::create();
+  viewpoint->addReference();
+  for (size_t length = 0; length < bytes.size(); ++length) {
+    OvFoundation::Testing::OvReportCollector reports;
+    reports.install(8);
+    OvFoundation::OvObject* object = OvFoundation::Testing::loadFromMemory<TypeParam>(bytes.substr(0, length));
+    const std::vector<std::string> labels = reports.take();
+    reports.uninstall();
+    if (object == nullptr)
+      continue;
+    SCOPED_TRACE("cut after " + std::to_string(length) + " of " + std::to_string(bytes.size()) + " bytes");
+    OvTreeData* read = dynamic_cast<OvTreeData*>(object);
+    ASSERT_NE(read, nullptr);
+    read->addReference();
+    OvTreeDataHolder held(read);
+    if (labels.empty()) {
+      // Only the file's closing lines are missing: the tree data is whole.
+      expectSameProfile(*read, *written);
+      expectSameRecords(*read, *written);
+    }
+    for (double distance :
+         {read->getLOD3DStartDistance(), read->getLOD3DEndDistance(), read->getLODBillBoardStartDistance(),
+          read->getLODBillBoardEndDistance(), read->getLODHideDistance()})
+      EXPECT_TRUE(std::isfinite(distance));
+    EXPECT_TRUE(std::isfinite(read->getInverse3DRange()));
+    EXPECT_TRUE(std::isfinite(read->getInverseBillboardRange()));
+    EXPECT_LE(read->getNbShaders(), 2u);
+    const struct
+    {
+      OvTreeData::LODContainer& read;
+      OvTreeData::LODContainer& written;
+    } lists[] = {{read->editBranchLODs(), written->editBranchLODs()},
+                 {read->editFrondLODs(), written->editFrondLODs()},
+                 {read->editLeafMeshesLODs(), written->editLeafMeshesLODs()}};
+    for (const auto& list : lists) {
+      ASSERT_LE(list.read.size(), list.written.size());
+      for (size_t level = 0; level < list.read.size(); ++level) {
+        EXPECT_FALSE(list.read[level].empty()) << "an empty level is never kept";
+        ASSERT_LE(list.read[level].size(), list.written[level].size()) << "level " << level;
+        for (size_t k = 0; k < list.read[level].size(); ++k) {
+          const uint32_t index = list.read[level][k].mMaterialIndex;
+          EXPECT_TRUE(index == 0 || index == list.written[level][k].mMaterialIndex) << index;
+        }
+      }
+    }
+    const OvTreeData::ST_VBillboardsData& vertical = read->getVBillboardsData();
+    EXPECT_LE(vertical.mTexCoords.size(), written->getVBillboardsData().mTexCoords.size());
+    const OvTreeData::ST_HBillboardsData& horizontal = read->getHBillboardsData();
+    EXPECT_LE(horizontal.mCoords.size(), 4u);
+    EXPECT_LE(horizontal.mTexCoords.size(), 4u);
+    EXPECT_LE(horizontal.mTexCoordsShader.size(), 3u);
+
+    OvTreeCellCommand::OvTreePartInstance part(read);
+    OvTreeInstance instance;
+    instance.setTreeData(read);
+    for (double distance : {0.0, 40.0, 130.0, 200.0, 1.0e4}) {
+      const float state = read->computeLodStateFromDistance(distance);
+      part.addInstance(&instance, state);
+      OvTreeData::ST_LodInfos infos;
+      read->computeLODInfos(state, infos);
+      if (read->getNbBranchesLOD() > 0)
+        EXPECT_FALSE(read->getBranchesDrawData(infos.mBranch.mLevel).empty());
+    }
+    read->updateVBillboards(*viewpoint, OvFoundation::OvMat4<double>::cIdentity);
+    read->updateHBillboards(*viewpoint, OvFoundation::OvMat4<double>::cIdentity);
+  }
+  viewpoint->removeReference();
+  viewpoint->destroy();
 }
 
 // The text form of one tree data object around the fields given.

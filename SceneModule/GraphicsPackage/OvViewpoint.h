@@ -25,11 +25,13 @@ public:
   // Raises the version and marks the inverse out of date before handing out the matrix, as a
   // change is expected.
   OvFoundation::OvMat4<double>& editMatrix();
+  // A matrix with a value that is not finite is refused with a warning and changes nothing.
   void setMatrix(const OvFoundation::OvMat4<double>& matrix);
   const OvFoundation::OvMat4<double>& getInverseMatrix() const;
 
-  // A camera at eye looking at center, up giving the upward direction. Eye equal to center, or
-  // up along the line of sight, has no defined orientation.
+  // A camera at eye looking at center, up giving the upward direction. Eye equal to center, up
+  // along the line of sight, or a value that is not finite has no defined orientation: it is
+  // refused with a warning and changes nothing.
   void lookAt(const OvFoundation::OvVec3<double>& eye, const OvFoundation::OvVec3<double>& center,
               const OvFoundation::OvVec3<double>& up);
 

@@ -3,10 +3,14 @@
 #include "FieldPackage/OvFieldStreamForm.h"
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvError.h"
 #include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
+
+#include <cmath>
+#include <string>
 
 namespace OvGraphics {
 
@@ -24,6 +28,30 @@ OvFoundation::OvObject* createViewpointObject()
 {
   return new OvViewpoint;
 }
+
+bool isFinite(const OvFoundation::OvMat4<double>& matrix)
+{
+  for (unsigned row = 0; row < 4; ++row)
+    for (unsigned column = 0; column < 4; ++column)
+      if (!std::isfinite(matrix(row, column)))
+        return false;
+  return true;
+}
+
+// A unit axis: finite and of length one once normalised (a null vector stays null).
+bool isUnitAxis(const OvFoundation::OvVec3<double>& axis)
+{
+  return std::isfinite(axis.x) && std::isfinite(axis.y) && std::isfinite(axis.z) && axis.getSqrLength() > 0.5;
+}
+
+void reportNoCamera(const char* operation, const char* why)
+{
+  OvFoundation::OvError::create(std::string("OvViewpoint::") + operation + " => " + why +
+                                    "; the viewpoint is left as it was",
+                                OvFoundation::OvError::eWarning);
+}
+
+const char* const cNotFiniteMatrix = "A matrix with a value that is not finite makes no camera";
 
 } // namespace
 
@@ -64,6 +92,11 @@ OvFoundation::OvMat4<double>& OvViewpoint::editMatrix()
 
 void OvViewpoint::setMatrix(const OvFoundation::OvMat4<double>& matrix)
 {
+  // Not a number or infinity would spread through the inverse into every frustum.
+  if (!isFinite(matrix)) {
+    reportNoCamera("setMatrix", cNotFiniteMatrix);
+    return;
+  }
   mMatrix = matrix;
   mInverseValid = false;
   incrementVersion();
@@ -87,6 +120,14 @@ void OvViewpoint::lookAt(const OvFoundation::OvVec3<double>& eye, const OvFounda
   x.normalize();
   OvFoundation::OvVec3<double> y = z.cross(x);
   y.normalize();
+  // An eye on the point looked at, or an up direction along the line of sight, leaves an axis
+  // null; a value that is not finite leaves one not a number.
+  if (!isUnitAxis(z) || !isUnitAxis(x) || !isUnitAxis(y) || !std::isfinite(eye.x) || !std::isfinite(eye.y) ||
+      !std::isfinite(eye.z)) {
+    reportNoCamera("lookAt", "An eye on the point looked at, an up direction along the line of sight, or a value "
+                             "that is not finite, make no camera");
+    return;
+  }
   OvFoundation::OvMat4<double> m;
   for (unsigned row = 0; row < 3; ++row) {
     m(row, 0) = x[row];
@@ -112,13 +153,18 @@ OvFoundation::OvStream& OvViewpoint::read(OvFoundation::OvStream& stream)
 {
   const uint8_t version = stream.readTypeVersion(*msType);
   if (stream.readField("matrix")) {
+    OvFoundation::OvMat4<double> matrix;
     if (version == 0) {
-      OvFoundation::OvMat4<float> matrix;
-      stream >> matrix;
-      mMatrix = OvFoundation::OvMat4<double>(matrix);
+      OvFoundation::OvMat4<float> stored;
+      stream >> stored;
+      matrix = OvFoundation::OvMat4<double>(stored);
     } else {
-      stream >> mMatrix;
+      stream >> matrix;
     }
+    if (isFinite(matrix))
+      mMatrix = matrix;
+    else
+      reportNoCamera("read", cNotFiniteMatrix);
     stream.endField();
   }
   mInverseValid = false;

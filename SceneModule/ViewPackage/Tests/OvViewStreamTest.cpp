@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -125,6 +127,30 @@ TEST_P(OvCameraStreamTest, AViewpointComesBackWithItsMatrixAndAFreshInverse)
   EXPECT_TRUE(matricesNear(source->getInverseMatrix(), copy->getInverseMatrix(), 1e-15));
   copy->destroy(true);
   source->destroy(true);
+}
+
+// A stored matrix holding a value that is not a number or infinite places the camera nowhere:
+// it is reported and the viewpoint read keeps the matrix it had.
+TEST_P(OvCameraStreamTest, AStoredMatrixThatIsNotFiniteIsReportedAndLeavesTheViewpoint)
+{
+  const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
+  for (double value : values) {
+    SCOPED_TRACE(value);
+    OvViewpoint* source = OvViewpoint::create();
+    source->lookAt({0.0, 0.0, 10.0}, {0.0, 0.0, 0.0}, {0.0, 1.0, 0.0});
+    source->editMatrix()(1, 3) = value;
+    OvViewpoint* copy = roundTrip<OvViewpoint>(*source, GetParam());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->getMatrix().isIdentity());
+    EXPECT_TRUE(copy->getInverseMatrix().isIdentity());
+    const std::vector<std::string> reports = mReports.take();
+    EXPECT_NE(std::find(reports.begin(), reports.end(),
+                        "OvViewpoint::read => A matrix with a value that is not finite makes no camera; the "
+                        "viewpoint is left as it was"),
+              reports.end());
+    copy->destroy(true);
+    source->destroy(true);
+  }
 }
 
 TEST_P(OvCameraStreamTest, AViewComesBackWithItsThreePartsAndSharedViewpointsStayShared)

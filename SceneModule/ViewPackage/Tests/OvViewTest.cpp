@@ -115,6 +115,99 @@ TEST(OvViewpointTest, EveryChangeOfTheMatrixRenewsTheInverse)
   viewpoint->destroy(true);
 }
 
+// A camera on the point it looks at, an up direction along the line of sight (or none), or a
+// value that is not a number gives no orientation: its axes would be null or not numbers, the
+// inverse would spread them into every frustum and the scene would vanish. Such a camera is
+// refused with a warning and the viewpoint stays where it was, version and inverse included.
+TEST(OvViewpointTest, ACameraWithoutOrientationIsRefusedAndTheViewpointStays)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Row
+  {
+    const char* name;
+    OvVec3<double> eye, center, up;
+  };
+  const Row rows[] = {
+      {"eyeOnTheCenter", {1.0, 2.0, 3.0}, {1.0, 2.0, 3.0}, {0.0, 1.0, 0.0}},
+      {"upAlongTheSight", {0.0, 5.0, 0.0}, {0.0, 0.0, 0.0}, {0.0, 1.0, 0.0}},
+      {"upAgainstTheSight", {0.0, 0.0, 4.0}, {0.0, 0.0, 1.0}, {0.0, 0.0, -2.0}},
+      {"noUp", {0.0, 0.0, 4.0}, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}},
+      {"eyeNotANumber", {nan, 0.0, 4.0}, {0.0, 0.0, 0.0}, {0.0, 1.0, 0.0}},
+      {"centerNotANumber", {0.0, 0.0, 4.0}, {0.0, nan, 0.0}, {0.0, 1.0, 0.0}},
+      {"upNotANumber", {0.0, 0.0, 4.0}, {0.0, 0.0, 0.0}, {0.0, 1.0, nan}},
+      {"eyeAtInfinity", {0.0, 0.0, inf}, {0.0, 0.0, 0.0}, {0.0, 1.0, 0.0}},
+  };
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvViewpoint* viewpoint = OvViewpoint::create();
+    viewpoint->lookAt({0.0, 0.0, 10.0}, {0.0, 0.0, 0.0}, {0.0, 1.0, 0.0});
+    const OvMat4<double> matrix = viewpoint->getMatrix();
+    const OvMat4<double> inverse = viewpoint->getInverseMatrix();
+    const uint32_t version = viewpoint->getVersion();
+    viewpoint->lookAt(row.eye, row.center, row.up);
+    EXPECT_EQ(viewpoint->getVersion(), version);
+    EXPECT_EQ(viewpoint->getMatrix(), matrix);
+    EXPECT_EQ(viewpoint->getInverseMatrix(), inverse);
+    EXPECT_EQ(reports.take(), std::vector<std::string>{"OvViewpoint::lookAt => An eye on the point looked at, an "
+                                                       "up direction along the line of sight, or a value that is "
+                                                       "not finite, make no camera; the viewpoint is left as it "
+                                                       "was"});
+    viewpoint->destroy(true);
+  }
+  // Up needs only to lean away from the line of sight: it is made square to it.
+  OvViewpoint* viewpoint = OvViewpoint::create();
+  viewpoint->lookAt({0.0, 0.0, 4.0}, {0.0, 0.0, 0.0}, {0.0, 1.0, -50.0});
+  EXPECT_TRUE(reports.take().empty());
+  expectPoint(transform(viewpoint->getInverseMatrix(), {0.0, 1.0, 4.0}), {0.0, 1.0, 0.0}, 1e-12);
+  viewpoint->destroy(true);
+}
+
+// A matrix holding a value that is not a number or infinite places the camera nowhere: it is
+// refused with a warning and the viewpoint stays.
+TEST(OvViewpointTest, AMatrixThatIsNotFiniteIsRefusedAndTheViewpointStays)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Row
+  {
+    const char* name;
+    unsigned row, column;
+    double value;
+  };
+  const Row rows[] = {
+      {"translationNotANumber", 0, 3, nan},
+      {"axisNotANumber", 1, 1, nan},
+      {"axisInfinite", 2, 0, -inf},
+      {"bottomRowInfinite", 3, 3, inf},
+  };
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvMat4<double> placed;
+    placed(0, 3) = 5.0;
+    OvMat4<double> bad = placed;
+    bad(row.row, row.column) = row.value;
+
+    OvViewpoint* viewpoint = OvViewpoint::create();
+    viewpoint->setMatrix(placed);
+    const OvMat4<double> inverse = viewpoint->getInverseMatrix();
+    const uint32_t version = viewpoint->getVersion();
+    viewpoint->setMatrix(bad);
+    EXPECT_EQ(viewpoint->getVersion(), version);
+    EXPECT_EQ(viewpoint->getMatrix(), placed);
+    EXPECT_EQ(viewpoint->getInverseMatrix(), inverse);
+    EXPECT_EQ(reports.take(), std::vector<std::string>{"OvViewpoint::setMatrix => A matrix with a value that is "
+                                                       "not finite makes no camera; the viewpoint is left as it "
+                                                       "was"});
+
+    viewpoint->destroy(true);
+  }
+}
+
 TEST(OvViewpointTest, TheIdentityViewpointIsSharedAndSurvivesADestroy)
 {
   OvViewpoint* identity = OvViewpoint::getIdentity();

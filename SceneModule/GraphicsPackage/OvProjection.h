@@ -56,7 +56,8 @@ public:
 
   // A centred frustum of the full vertical field of view fovY (radians); the projection
   // becomes aspect-dependent. A zero width (aspect 0, fovY 0) changes nothing. Equal near and
-  // far, or a value that is not finite, change nothing either and are reported as a warning.
+  // far, or a value that is not finite, change nothing either and are reported as a warning;
+  // so are a field of view below 0 or beyond a half turn, and a near distance below 0.
   void setPerspective(double fovY, double aspectRatio, double nearDistance, double farDistance);
   // A centred box of the given height; the projection becomes aspect-dependent. A zero width
   // changes nothing; equal near and far, or a value that is not finite, are reported and

@@ -25,6 +25,7 @@ using OvFoundation::OvPlane;
 const double cDefaultHalfSize = double(0.04f);
 const double cDefaultNear = double(0.1f);
 const double cDefaultFar = 1000.0;
+const double cHalfTurn = 3.14159265358979323846;
 
 OvMat4<double> makePerspectiveMatrix(double l, double r, double b, double t, double n, double f)
 {
@@ -197,6 +198,15 @@ void OvProjection::setPerspective(double fovY, double aspectRatio, double nearDi
   }
   if (w == 0.0)
     return;
+  // Beyond a half turn the picture is turned over, and so it is for a negative angle; a near
+  // plane behind the eye has no perspective.
+  if (fovY < 0.0 || fovY > cHalfTurn || nearDistance < 0.0) {
+    OvFoundation::OvError::create("OvProjection::setPerspective => A field of view below 0 or beyond a half turn, "
+                                  "or a near distance below 0, make no perspective; the projection is left as it "
+                                  "was",
+                                  OvFoundation::OvError::eWarning);
+    return;
+  }
   mAspectDependant = true;
   setPerspectiveFrustum(-w, w, -h, h, nearDistance, farDistance);
 }

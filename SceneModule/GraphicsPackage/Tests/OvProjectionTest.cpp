@@ -205,6 +205,70 @@ TEST(OvProjectionTest, FittingSettersRefuseNoDepthOrNonFiniteValuesWithAWarning)
   EXPECT_TRUE(reports.take().empty());
 }
 
+// A field of view beyond a half turn turns the picture over, and so does a negative angle; a
+// near plane behind the eye has no perspective: each would draw a plainly wrong picture. They
+// are refused with a warning and the last good projection stays. Angles just inside the range
+// are taken.
+TEST(OvProjectionTest, SetPerspectiveRefusesAnglesOutsideAHalfTurnAndANearBehindTheEye)
+{
+  struct Row
+  {
+    const char* name;
+    double fovY, aspect, nearDistance;
+    bool isRefused;
+  };
+  const Row rows[] = {
+      {"justBeyondAHalfTurn", cPi + 1e-6, 1.0, 1.0, true},
+      {"beyondAHalfTurn", 4.0, 1.0, 1.0, true},
+      {"negativeAngle", -0.5, 1.0, 1.0, true},
+      {"nearBehindTheEye", 0.8, 1.0, -1.0, true},
+      {"negativeAngleAndNear", -0.8, 1.0, -1.0, true},
+      {"justBelowAHalfTurn", cPi - 0.01, 1.0, 1.0, false},
+      {"tinyAngle", 1e-6, 1.5, 0.5, false},
+  };
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvProjection projection;
+    projection.setPerspectiveFrustum(-1.0, 2.0, -0.5, 1.5, 0.5, 40.0);
+    const OvMat4<double> matrix = projection.getMatrix();
+    const uint32_t version = projection.getVersion();
+    projection.setPerspective(row.fovY, row.aspect, row.nearDistance, 40.0);
+    if (row.isRefused) {
+      EXPECT_EQ(projection.getVersion(), version);
+      EXPECT_FALSE(projection.isAspectDependant());
+      expectValues(projection, {-1.0, 2.0, -0.5, 1.5, 0.5, 40.0}, 0.0);
+      EXPECT_EQ(projection.getMatrix(), matrix);
+      EXPECT_EQ(reports.take(), std::vector<std::string>{"OvProjection::setPerspective => A field of view below 0 or "
+                                                         "beyond a half turn, or a near distance below 0, make no "
+                                                         "perspective; the projection is left as it was"});
+      continue;
+    }
+    EXPECT_TRUE(reports.take().empty());
+    EXPECT_TRUE(projection.isAspectDependant());
+    EXPECT_NEAR(projection.getVerticalFov(), row.fovY, 1e-9);
+    EXPECT_NEAR(projection.getAspectRatio(), row.aspect, 1e-9);
+    EXPECT_GT(projection.getTop(), 0.0);
+    EXPECT_GT(projection.getRight(), 0.0);
+    // A point straight ahead lands on the centre, one up and right of it in the upper right.
+    const OvMat4<double>& m = projection.getMatrix();
+    const double z = -2.0 * row.nearDistance;
+    const double y = 0.5 * projection.getTop() * 2.0;
+    const double clipY = m(1, 1) * y + m(1, 2) * z;
+    const double clipW = m(3, 2) * z;
+    EXPECT_GT(clipW, 0.0);
+    EXPECT_GT(clipY / clipW, 0.0);
+  }
+  // Nothing of the view's own re-fitting is reported: a projection whose angle is 0 (near at
+  // or behind the eye) asks with an angle of 0, which is passed over quietly.
+  OvProjection behind;
+  behind.setPerspectiveFrustum(-1.0, 1.0, -1.0, 1.0, -1.0, 10.0);
+  behind.setPerspective(behind.getVerticalFov(), 2.0, behind.getNear(), behind.getFar());
+  behind.setPerspective(0.0, 2.0, 0.0, 10.0);
+  EXPECT_TRUE(reports.take().empty());
+}
+
 struct OvMatrixRow
 {
   const char* name;

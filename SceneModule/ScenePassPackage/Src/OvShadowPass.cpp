@@ -24,6 +24,7 @@
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvFrustum.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace OvScene {
@@ -152,6 +153,12 @@ OvFoundation::OvMat4<double> shadowBiasMatrix(float zOffset)
 
 } // namespace
 
+namespace {
+
+const double cMaximumSpotCutOff = 1.5607963267948966;
+
+} // namespace
+
 void OvShadowPass::setUpSpotLight(OvGraphics::OvGraphicsPassRendererContext& context)
 {
   // Equal near and far give a projection that divides by zero: the map and the light keep the
@@ -161,7 +168,10 @@ void OvShadowPass::setUpSpotLight(OvGraphics::OvGraphicsPassRendererContext& con
   const OvFoundation::OvVec2<int>& size = getSize();
   const double aspect = size.y != 0 ? double(size.x) / double(size.y) : 1.0;
   OvGraphics::OvProjection projection;
-  projection.setPerspective(2.0 * double(mLightNode->getCutOff()), aspect, double(mNear), double(mFar));
+  // The widest cut-off a light takes is a right angle, whose frustum would be a half turn wide:
+  // the map is made a hundredth of a radian narrower, as wide as a perspective can see.
+  const double cutOff = std::min(double(mLightNode->getCutOff()), cMaximumSpotCutOff);
+  projection.setPerspective(2.0 * cutOff, aspect, double(mNear), double(mFar));
   const OvFoundation::OvMat4<double>& frame = mLightNode->getWorldFrame();
   OvGraphics::OvView* view = getViewSafe();
   view->editViewpoint().setMatrix(frame);

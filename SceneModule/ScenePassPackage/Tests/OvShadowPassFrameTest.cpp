@@ -207,6 +207,34 @@ TEST_F(OvShadowPassFrameTest, ASpotPassWithoutADepthRangeKeepsTheLastMatrix)
   }
 }
 
+// A spot light of the widest cut-off, a right angle, gets a depth map a little narrower than a
+// half turn, not one so wide that every caster lands on its centre: no report, a finite
+// matrix, the point under the light in the centre and points to either side on their side.
+TEST_F(OvShadowPassFrameTest, ASpotOfTheWidestCutOffGetsTheWidestMapTheRightWayRound)
+{
+  const float cutOffs[] = {1.5707963f, 1.2f};
+  for (float cutOff : cutOffs) {
+    SCOPED_TRACE(cutOff);
+    mLight->setCutOff(cutOff);
+    ASSERT_EQ(mLight->getCutOff(), cutOff);
+    mCanvas->render();
+    EXPECT_TRUE(mReports.take().empty());
+    const OvFoundation::OvMat4<double>& shadow = mLight->getLight().getShadowParameter().getShadowBiasMatrix(0);
+    for (unsigned r = 0; r < 4; ++r)
+      for (unsigned c = 0; c < 4; ++c)
+        ASSERT_TRUE(std::isfinite(shadow(r, c))) << r << ", " << c;
+    const auto mapX = [&](double x) {
+      const double w = shadow(3, 0) * x + shadow(3, 3);
+      return (shadow(0, 0) * x + shadow(0, 3)) / w;
+    };
+    // Five units under the light, five to the side: 45 degrees off its axis, which a map of
+    // nearly a half turn puts a little off its centre, not on it.
+    EXPECT_NEAR(mapX(0.0), 0.5, 1e-9);
+    EXPECT_GT(mapX(5.0), 0.504);
+    EXPECT_LT(mapX(-5.0), 0.496);
+  }
+}
+
 TEST_F(OvShadowPassFrameTest, DirectionalFitKeepsTheLastMatrixWithoutCastersAndSnapsOnlyWithAMap)
 {
   OvTransformNode* holder = OvTransformNode::create();

@@ -87,6 +87,38 @@ TEST_F(OvCanvasRenderTest, AMainPassClearsTheCanvasToItsColour)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// A canvas without width or without height draws nothing at all: no pass runs, the pixels
+// of the last frame stay. Given its size back, it draws again.
+TEST_F(OvCanvasRenderTest, ACanvasOfNoWidthOrNoHeightDrawsNothing)
+{
+  std::vector<OvRecordingPass::OvRecord> journal;
+  OvGraphicsViewMultiPass* view = addView(OvColor(1, 0, 0, 1), 0.0, 1.0, &journal);
+  mCanvas->render();
+  ASSERT_EQ(journal.size(), 1u);
+  ASSERT_EQ(canvasPixel(31, 31), cRed);
+  view->editMainPass()->setBackgroundColor(OvColor(0, 1, 0, 1));
+  struct Row
+  {
+    const char* name;
+    unsigned width, height;
+  };
+  const Row rows[] = {{"no width", 0, cSize}, {"no height", cSize, 0}, {"neither", 0, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    journal.clear();
+    mCanvas->setSize(row.width, row.height, false);
+    mCanvas->render();
+    EXPECT_TRUE(journal.empty());
+    mCanvas->setSize(cSize, cSize, false);
+    EXPECT_EQ(canvasPixel(31, 31), cRed);
+  }
+  journal.clear();
+  mCanvas->render();
+  EXPECT_EQ(journal.size(), 1u);
+  EXPECT_EQ(canvasPixel(31, 31), cGreen);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 TEST_F(OvCanvasRenderTest, AViewClearsOnlyItsPart)
 {
   addView(OvColor(1, 0, 0, 1), 0.0, 1.0, nullptr);

@@ -27,6 +27,10 @@ public:
   ~OvQSettingsEditor() override;
 
   virtual const std::string& getName() const { return mName; }
+  // Whether this editor carries name: its name equals name's in the default character set
+  // byte for byte, and it was given as name (a set that cannot spell two names turns both
+  // into the same "?").
+  bool hasName(const QString& name, const std::string& converted) const;
   // Fills the editor's widgets from the holder's settings.
   virtual void updateFromSettings() = 0;
   // Saves the holder's settings document to its file; true when the whole document was
@@ -52,6 +56,8 @@ protected:
 
 private:
   std::string mName;
+  // The name as given, so that names the character set turns into the same "?" stay apart.
+  QString mGivenName;
   std::string mGroupName;
   std::string mItemName;
   OvHasSettings* mHolder;

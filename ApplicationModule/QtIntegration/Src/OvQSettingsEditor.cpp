@@ -14,6 +14,7 @@ OvQSettingsEditor::OvQSettingsEditor(const QString& name, const QString& groupNa
                                      OvHasSettings* holder)
   : QWidget(nullptr, Qt::WindowFlags())
   , mName(toOvString(name))
+  , mGivenName(name)
   , mGroupName(toOvString(groupName))
   , mItemName(toOvString(itemName))
   , mHolder(holder)
@@ -39,8 +40,14 @@ bool OvQSettingsEditor::accept()
 
 void OvQSettingsEditor::setName(const std::string& name)
 {
-  setObjectName(toQString(name));
+  mGivenName = toQString(name);
+  setObjectName(mGivenName);
   mName = name;
+}
+
+bool OvQSettingsEditor::hasName(const QString& name, const std::string& converted) const
+{
+  return getName() == converted && mGivenName == name;
 }
 
 void OvQSettingsEditor::updateTranslations() {}
@@ -89,12 +96,18 @@ void OvSettingsEditorManager::finalizeSingleton()
 
 const OvQSettingsEditor* OvSettingsEditorManager::getSettingsEditor(const QString& name) const
 {
-  return getElement(toOvString(name));
+  return const_cast<OvSettingsEditorManager*>(this)->editSettingsEditor(name);
 }
 
 OvQSettingsEditor* OvSettingsEditorManager::editSettingsEditor(const QString& name)
 {
-  return editElement(toOvString(name));
+  const std::string converted = toOvString(name);
+  for (unsigned i = 0; i < getNbElements(); ++i) {
+    OvQSettingsEditor* editor = editElement(i);
+    if (editor->hasName(name, converted))
+      return editor;
+  }
+  return nullptr;
 }
 
 } // namespace OvApplication

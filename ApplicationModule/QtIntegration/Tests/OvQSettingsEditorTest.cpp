@@ -1,4 +1,5 @@
 #include "QtIntegration/OvQSettingsEditor.h"
+#include "QtIntegration/OvQtConversions.h"
 #include "QtIntegration/OvSettings.h"
 
 #include "OvApplicationTestEnvironment.h"
@@ -113,6 +114,51 @@ TEST_F(OvQSettingsEditorTest, EditorsRegisterUnderTheirNamesFirstComeFirstFound)
   EXPECT_EQ(recorder.mEvents[1].first, "added");
   EXPECT_EQ(recorder.mEvents[2].first, "removed");
   EXPECT_EQ(recorder.mEvents[3].second, secondEditor);
+}
+
+// Names are kept in the default character set. Where it cannot spell a name (letters beyond
+// Latin-1 in that set), the name is kept as the same "?" as any other such name: a lookup
+// still finds the editor of exactly the name asked for, never another whose name merely
+// converts alike. Blanks, backslashes, an empty name and letters within the set are names like
+// any other.
+TEST_F(OvQSettingsEditorTest, LookupsFindTheExactNameWhateverItsLetters)
+{
+  OvSettingsEditorManager* manager = OvSettingsEditorManager::get();
+  ASSERT_NE(manager, nullptr);
+  const int defaultCharSet = getDefaultCharSet();
+  for (const int charSet : {106, 4}) { // UTF-8, ISO 8859-1
+    setDefaultCharSet(charSet);
+    OvCountingHolder holder;
+    const QString names[] = {QString::fromUtf8("\xe4\xbb\xa3\xe7\x90\x86"), // two letters beyond Latin-1
+                             QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87"), // two others
+                             "??",
+                             QString::fromUtf8("R\xc3\xa9glages r\xc3\xa9seau"),
+                             "C:\\Proxy\\",
+                             "",
+                             " Proxy "};
+    std::vector<std::unique_ptr<OvRecordingEditor>> editors;
+    for (const QString& name : names)
+      editors.push_back(std::make_unique<OvRecordingEditor>(name, &holder));
+    takeReports();
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+      EXPECT_EQ(manager->getSettingsEditor(names[i]), editors[i].get()) << charSet << " " << i;
+      EXPECT_EQ(manager->editSettingsEditor(names[i]), editors[i].get()) << charSet << " " << i;
+    }
+    // Names that no editor carries, of letters within the set and beyond it.
+    for (const QString& name :
+         {QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac"), QString("?"),
+          QString::fromUtf8("r\xc3\xa9glages r\xc3\xa9seau"), QString("C:/Proxy/"), QString("Proxy")})
+      EXPECT_EQ(manager->getSettingsEditor(name), nullptr) << charSet << " " << name.toStdString();
+
+    // A renamed editor answers to its new name alone.
+    editors[0]->setName("Renamed");
+    EXPECT_EQ(manager->getSettingsEditor("Renamed"), editors[0].get()) << charSet;
+    EXPECT_EQ(manager->getSettingsEditor(names[0]), nullptr) << charSet;
+    editors.clear();
+    EXPECT_TRUE(manager->isEmpty());
+    takeReports();
+  }
+  setDefaultCharSet(defaultCharSet);
 }
 
 TEST_F(OvQSettingsEditorTest, AcceptTellsWhetherTheSettingsWereSaved)

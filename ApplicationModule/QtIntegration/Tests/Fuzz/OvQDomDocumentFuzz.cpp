@@ -1,6 +1,6 @@
-// Loads arbitrary bytes as the XML text of a settings-like document, then reads every typed
-// attribute form from every element and writes the document back. Any outcome but a crash, a
-// hang or a sanitizer report is acceptable, as long as the contracts below hold.
+// Loads arbitrary bytes as the XML text of a settings-like document and opens them as its file,
+// then reads every typed attribute form from every element and saves the document. Any outcome
+// but a crash, a hang or a sanitizer report is acceptable, as long as the contracts below hold.
 
 #include "QtIntegration/OvQDomDocument.h"
 
@@ -9,7 +9,9 @@
 #include "SystemPackage/OvModuleManager.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +29,42 @@ void require(bool condition)
 // Parse errors are reported: their text goes to a buffer that is dropped after each input.
 std::stringbuf* gReports = nullptr;
 OvFoundation::OvExceptionHandler* gHandler = nullptr;
+// The files the inputs are written to, opened from and saved to.
+QTemporaryDir* gFolder = nullptr;
+
+void dropReports()
+{
+  gHandler->clear();
+  gReports->str(std::string());
+}
+
+// The input as the document's file: open() takes it whole or leaves the document as it was,
+// and what it took saves to a file that opens again.
+void openAndSave(const uint8_t* data, size_t size)
+{
+  const QString input = gFolder->filePath(QStringLiteral("input.xml"));
+  {
+    QFile file(input);
+    require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    require(file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size));
+  }
+  OvQDomDocument document(input);
+  require(document.load(QStringLiteral("<before a='1'/>")));
+  if (!document.open()) {
+    require(!document.isOpened() && document.documentElement().tagName() == QStringLiteral("before"));
+    return;
+  }
+  require(document.isOpened() && document.getFilePath() == input);
+  const QString output = gFolder->filePath(QStringLiteral("saved.xml"));
+  QFile::remove(output);
+  document.setFilePath(output);
+  if (!document.save()) {
+    require(!QFile::exists(output));
+    return;
+  }
+  OvQDomDocument reopened(output);
+  require(reopened.open());
+}
 
 } // namespace
 
@@ -40,11 +78,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
   gHandler->setOutputStream(gReports);
   gHandler->setMaxNbExceptionsStored(1);
   OvFoundation::OvException::registerHandler(gHandler, OvFoundation::OvException::getType());
+  static QTemporaryDir folder;
+  require(folder.isValid());
+  gFolder = &folder;
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+  openAndSave(data, size);
+  dropReports();
   const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), int(size));
   OvQDomDocument document(QStringLiteral("unused.xml"));
   require(document.load(QStringLiteral("<before a='1'/>")));

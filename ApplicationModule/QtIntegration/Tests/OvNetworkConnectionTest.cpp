@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -375,6 +376,58 @@ TEST_F(OvNetworkConnectionTest, FailedDownloadsKeepWhatArrived)
     EXPECT_FALSE(errorString.isEmpty()) << c.userInfo;
     for (const QString& secret : c.secrets)
       EXPECT_FALSE(errorString.contains(secret)) << c.userInfo << ": " << errorString.toStdString();
+  }
+}
+
+// A server or a proxy that refuses the connection fails both the connection test and the
+// download with Qt's code, never a success, and no message shows a password of the address or
+// of the proxy. A request that must go through the proxy never goes straight to the server. An
+// answer that comes late still arrives whole.
+TEST_F(OvNetworkConnectionTest, RefusedAndLateAnswers)
+{
+  OvLocalHttpServer server;
+  server.setRoute("/late.txt", 200, "worth the wait", {}, 300);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  quint16 closedPort = 0;
+  {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    closedPort = closed.serverPort();
+  }
+  const QString closedUrl = QString("http://ann:door-secret-7@127.0.0.1:%1/file.txt").arg(closedPort);
+  struct Case
+  {
+    const char* name;
+    QString url;
+    bool throughProxy; // a proxy on the closed port, with a password
+    QNetworkReply::NetworkError error;
+    QByteArray content;
+  } cases[] = {
+      {"server refuses", closedUrl, false, QNetworkReply::ConnectionRefusedError, ""},
+      {"proxy refuses", server.url("/late.txt"), true, QNetworkReply::ConnectionRefusedError, ""},
+      {"late answer", server.url("/late.txt"), false, QNetworkReply::NoError, "worth the wait"},
+  };
+  for (const Case& c : cases) {
+    if (c.throughProxy)
+      connection.setHttpProxy("127.0.0.1", closedPort, "ann", "proxy-secret-3");
+    else
+      connection.setHttpProxy(QString(), 80, QString(), QString());
+    int error = -1;
+    int status = -1;
+    EXPECT_EQ(connection.tryConnection(5000, c.url, &error, &status), c.error == QNetworkReply::NoError) << c.name;
+    EXPECT_EQ(error, c.error) << c.name;
+    EXPECT_EQ(status, c.error == QNetworkReply::NoError ? 200 : 0) << c.name;
+
+    QString fileName, errorString;
+    EXPECT_EQ(connection.downloadFile(c.url, QDir(folder.path()), fileName, errorString, 0, QString()), c.error)
+        << c.name;
+    EXPECT_EQ(errorString.isEmpty(), c.error == QNetworkReply::NoError) << c.name;
+    for (const char* secret : {"door-secret-7", "proxy-secret-3"})
+      EXPECT_FALSE(errorString.contains(secret)) << c.name << ": " << errorString.toStdString();
+    EXPECT_EQ(readFile(fileName), c.content) << c.name;
+    // Only the late answer's HEAD and GET reached the server.
+    EXPECT_EQ(server.takeRequests().size() > 0, !c.throughProxy && c.error == QNetworkReply::NoError) << c.name;
   }
 }
 

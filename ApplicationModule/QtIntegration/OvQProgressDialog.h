@@ -43,6 +43,8 @@ private:
   // Moves the bar by a number of tracker steps, forward or back, keeping the steps that do not
   // make a whole bar step for the next report.
   void moveBy(int64_t trackerSteps);
+  // Shows the dialog unless the tracker was aborted.
+  void showUnlessCanceled();
 
   // Tracker steps in one step of the bar; 1 unless the count exceeds the int range.
   uint64_t mStepScale;

@@ -53,9 +53,17 @@ void OvQProgressDialog::moveBy(int64_t trackerSteps)
   setValue(int(std::max<int64_t>(minimum(), std::min<int64_t>(maximum(), from + total / scale))));
 }
 
+// The user who pressed Cancel has dismissed the dialog: the reports of the work winding down
+// move the bar without bringing it back. A tracker started again (reset) shows it once more.
+void OvQProgressDialog::showUnlessCanceled()
+{
+  if (!isCanceled())
+    show();
+}
+
 void OvQProgressDialog::onPercentChanged(float percent)
 {
-  show();
+  showUnlessCanceled();
   // In float, truncated; a whole percentage is the maximum even where the float of a huge
   // maximum lies beyond the int range. What no int holds (and NaN) is not shown.
   const float bar = float(maximum()) * percent;
@@ -69,21 +77,21 @@ void OvQProgressDialog::onPercentChanged(float percent)
 
 void OvQProgressDialog::onStepsDone(uint64_t nbSteps)
 {
-  show();
+  showUnlessCanceled();
   moveBy(int64_t(std::min<uint64_t>(nbSteps, uint64_t(INT64_MAX) / 2)));
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void OvQProgressDialog::onStepsReversed(uint64_t nbSteps)
 {
-  show();
+  showUnlessCanceled();
   moveBy(-int64_t(std::min<uint64_t>(nbSteps, uint64_t(INT64_MAX) / 2)));
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void OvQProgressDialog::onReset()
 {
-  show();
+  showUnlessCanceled();
   mPendingSteps = 0;
   setValue(0);
   QCoreApplication::processEvents(QEventLoop::AllEvents);

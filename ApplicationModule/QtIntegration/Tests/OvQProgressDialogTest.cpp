@@ -170,6 +170,59 @@ TEST_F(OvQProgressDialogTest, CancelAbortsTheTrackerOnce)
   EXPECT_EQ(counter.mCount, 1);
 }
 
+// Work that goes on reporting for a while after the user pressed Cancel (it finishes the step
+// it is in) does not bring the dialog back: the user has dismissed it. Whatever the tracker
+// hears then, it stays aborted, and a dialog started again shows once more.
+TEST_F(OvQProgressDialogTest, ACancelledDialogStaysClosedWhileTheWorkWindsDown)
+{
+  enum Report
+  {
+    eSteps,
+    eStepsBack,
+    ePercent,
+    eReset
+  };
+  for (const Report report : {eSteps, eStepsBack, ePercent, eReset}) {
+    OvQProgressDialog dialog(nullptr, "Work", "");
+    OvAbortCounter counter;
+    dialog.ovsignal_abort.connect(OvFoundation::OvSlot0<OvAbortCounter>(&counter, &OvAbortCounter::aborted));
+    dialog.setNbStepsForASignal(1);
+    dialog.setNbSteps(10);
+    dialog.progress(4);
+    ASSERT_TRUE(dialog.isVisible());
+    QPushButton* cancel = dialog.findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(dialog.isCanceled());
+    EXPECT_TRUE(dialog.isHidden()) << report;
+
+    switch (report) {
+    case eSteps:
+      dialog.progressSignal(2);
+      break;
+    case eStepsBack:
+      dialog.regressSignal(1);
+      break;
+    case ePercent:
+      dialog.setPercentSignal(0.5f);
+      break;
+    case eReset:
+      dialog.resetSignal();
+      break;
+    }
+    EXPECT_TRUE(dialog.isHidden()) << report;
+    EXPECT_TRUE(dialog.isCanceled()) << report;
+    EXPECT_EQ(counter.mCount, 1) << report;
+
+    static_cast<OvFoundation::OvTracker&>(dialog).reset();
+    EXPECT_FALSE(dialog.isCanceled()) << report;
+    EXPECT_TRUE(dialog.isVisible()) << report;
+    EXPECT_EQ(dialog.value(), 0) << report;
+    dialog.progress(3);
+    EXPECT_EQ(dialog.value(), 3) << report;
+  }
+}
+
 TEST_F(OvQProgressDialogTest, ActionNameAndReportGoToTheDialogOnly)
 {
   OvQProgressDialog dialog(nullptr, "Work", "Label");

@@ -8,6 +8,8 @@
 #include <QTouchEvent>
 #include <QWidget>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace OvApplication {
@@ -17,6 +19,25 @@ namespace {
 const double cMinimumFlingSpeed = 25.0;
 const int cKineticInterval = 30;
 const int cStopSpeed = 5;
+
+// The bar's value plus a movement, truncated: a movement beyond the bar's range stops at its
+// end, and one that is not a number moves nothing.
+int movedValue(const QScrollBar* bar, double movement)
+{
+  if (!std::isfinite(movement))
+    return bar->value();
+  const double moved = std::clamp(bar->value() + movement, double(bar->minimum()), double(bar->maximum()));
+  return static_cast<int>(moved);
+}
+
+// A speed as a whole number of pixels a tick, truncated; what no int holds is held at its ends,
+// and a speed that is not a number is none.
+int wholeSpeed(double speed)
+{
+  if (std::isnan(speed))
+    return 0;
+  return static_cast<int>(std::clamp(speed, double(INT_MIN), double(INT_MAX)));
+}
 
 bool isTouchEvent(QEvent::Type type)
 {
@@ -97,17 +118,17 @@ void OvQTouchEventFilter::timerEvent(QTimerEvent* event)
   const bool moved = scrollBy(mKineticDirection.x() * mKineticSpeed, mKineticDirection.y() * mKineticSpeed);
   if (!moved || mKineticSpeed < cStopSpeed)
     stopKineticScroll();
-  mKineticSpeed = static_cast<int>(mKineticSpeed * mDecay);
+  mKineticSpeed = wholeSpeed(mKineticSpeed * mDecay);
 }
 
 void OvQTouchEventFilter::startKineticScroll(const QPointF& fling)
 {
   const double speed = std::hypot(fling.x(), fling.y());
-  if (speed <= cMinimumFlingSpeed)
+  if (!std::isfinite(speed) || speed <= cMinimumFlingSpeed)
     return;
   stopKineticScroll();
   mKineticTimerId = startTimer(cKineticInterval, Qt::CoarseTimer);
-  mKineticSpeed = static_cast<int>(speed);
+  mKineticSpeed = wholeSpeed(speed);
   mKineticDirection = fling / speed;
 }
 
@@ -125,8 +146,8 @@ bool OvQTouchEventFilter::scrollBy(double dx, double dy)
   QScrollBar* horizontal = mScrollArea->horizontalScrollBar();
   const int verticalBefore = vertical->value();
   const int horizontalBefore = horizontal->value();
-  vertical->setValue(static_cast<int>(verticalBefore + dy));
-  horizontal->setValue(static_cast<int>(horizontalBefore + dx));
+  vertical->setValue(movedValue(vertical, dy));
+  horizontal->setValue(movedValue(horizontal, dx));
   return vertical->value() != verticalBefore || horizontal->value() != horizontalBefore;
 }
 

@@ -13,6 +13,7 @@
 #include <QTouchDevice>
 #include <QWidget>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,75 @@ TEST_F(OvQTouchEventFilterTest, ADragEnteringStopsTouchScrollingUntilTheTouchEnd
   QTest::touchEvent(viewport, touchDevice()).move(0, QPoint(100, 80), viewport);
   EXPECT_EQ(f.vertical()->value(), 20);
   QTest::touchEvent(viewport, touchDevice()).release(0, QPoint(100, 80), viewport);
+}
+
+// One touch event of the first point from lastPos to pos, as a touch screen's driver may
+// report it: in fractions of a pixel, and from a faulty device, beyond the screen or not a
+// number at all.
+bool sendTouch(QWidget* widget, QEvent::Type type, const QPointF& lastPos, const QPointF& pos)
+{
+  QTouchEvent::TouchPoint point(0);
+  const Qt::TouchPointState state = type == QEvent::TouchBegin ? Qt::TouchPointPressed
+                                    : type == QEvent::TouchEnd ? Qt::TouchPointReleased
+                                                               : Qt::TouchPointMoved;
+  point.setState(state);
+  point.setLastPos(lastPos);
+  point.setPos(pos);
+  QTouchEvent event(type, touchDevice(), Qt::NoModifier, state, {point});
+  return QApplication::sendEvent(widget, &event);
+}
+
+// Movements beyond any screen take the bars to their ends, never round to the other end;
+// movements that are not numbers move nothing. A fling beyond any speed coasts to the end and
+// stops there.
+TEST_F(OvQTouchEventFilterTest, MovementsBeyondTheScreenStopAtTheEnds)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double infinity = std::numeric_limits<double>::infinity();
+  enum End
+  {
+    eStart,
+    eKept,
+    eEnd
+  };
+  struct Case
+  {
+    const char* name;
+    double dx;
+    double dy;
+    End horizontal;
+    End vertical;
+  } cases[] = {
+      {"far down and right", 1e12, 3e9, eEnd, eEnd},
+      {"far up and left", -1e12, -3e9, eStart, eStart},
+      {"just past the int range", 2147483648.0, -2147483649.0, eEnd, eStart},
+      {"not a number", nan, nan, eKept, eKept},
+      {"infinite", infinity, -infinity, eKept, eKept},
+      {"one axis not a number", nan, 1e12, eKept, eEnd},
+  };
+  for (const bool kinetic : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (kinetic ? ", kinetic" : ""));
+      OvScrolledFixture f;
+      OvQTouchEventFilter::installTouchEventFilter(&f.area, kinetic, 0.75);
+      QWidget* viewport = f.area.viewport();
+      f.vertical()->setValue(100);
+      f.horizontal()->setValue(100);
+      auto expected = [](QScrollBar* bar, End end) {
+        return end == eStart ? bar->minimum() : end == eEnd ? bar->maximum() : 100;
+      };
+      const QPointF at(50.5, 50.5);
+      EXPECT_TRUE(sendTouch(viewport, QEvent::TouchBegin, at, at));
+      EXPECT_TRUE(sendTouch(viewport, QEvent::TouchUpdate, at + QPointF(c.dx, c.dy), at));
+      EXPECT_EQ(f.horizontal()->value(), expected(f.horizontal(), c.horizontal));
+      EXPECT_EQ(f.vertical()->value(), expected(f.vertical(), c.vertical));
+      EXPECT_TRUE(sendTouch(viewport, QEvent::TouchEnd, at, at));
+      // Any coast has its first step after 30 ms and stops once it moves nothing more.
+      QTest::qWait(200);
+      EXPECT_EQ(f.horizontal()->value(), expected(f.horizontal(), c.horizontal));
+      EXPECT_EQ(f.vertical()->value(), expected(f.vertical(), c.vertical));
+    }
+  }
 }
 
 TEST_F(OvQTouchEventFilterTest, ItemViewsScrollPerPixel)

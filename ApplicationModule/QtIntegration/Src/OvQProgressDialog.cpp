@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace OvApplication {
 
@@ -64,14 +65,19 @@ void OvQProgressDialog::showUnlessCanceled()
 void OvQProgressDialog::onPercentChanged(float percent)
 {
   showUnlessCanceled();
-  // In float, truncated; a whole percentage is the maximum even where the float of a huge
-  // maximum lies beyond the int range. What no int holds (and NaN) is not shown.
+  // In float, truncated. A percentage past either end moves the bar to that end, as steps do;
+  // a whole one is the maximum even where the float of a huge maximum lies beyond the int
+  // range. One that is not a number leaves the bar.
   const float bar = float(maximum()) * percent;
-  mPendingSteps = 0;
-  if (percent <= 1.0f && bar >= float(maximum()))
-    setValue(maximum());
-  else if (bar > -2147483648.0f && bar < 2147483648.0f)
-    setValue(int(bar));
+  if (!std::isnan(percent)) {
+    mPendingSteps = 0;
+    if (percent >= 1.0f || bar >= float(maximum()))
+      setValue(maximum());
+    else if (bar <= float(minimum()))
+      setValue(minimum());
+    else
+      setValue(int(std::min<int64_t>(maximum(), int64_t(bar))));
+  }
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <climits>
+#include <limits>
 #include <vector>
 
 namespace OvApplication {
@@ -96,6 +97,35 @@ TEST_F(OvQProgressDialogTest, ReportsPastTheEndsStopAtTheEnds)
   fresh.setNbStepsSignal(10);
   fresh.progressSignal(3);
   EXPECT_EQ(fresh.value(), 3);
+}
+
+// A percentage past the end or the start of the bar moves it to that end, as steps do: more
+// than the whole finishes the dialog, less than nothing returns it to the start. One that is
+// not a number leaves the bar where it was.
+TEST_F(OvQProgressDialogTest, PercentagesPastTheEndsStopAtTheEnds)
+{
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float infinity = std::numeric_limits<float>::infinity();
+  struct Case
+  {
+    float percent;
+    int expected; // the value, or -1 when the dialog finished
+  } cases[] = {
+      {0.25f, 2}, {1.0f, -1}, {1.2f, -1}, {infinity, -1}, {-0.3f, 0}, {-infinity, 0}, {nan, 4},
+  };
+  for (const Case& c : cases) {
+    OvQProgressDialog dialog(nullptr, "Work", "");
+    dialog.setNbStepsSignal(10);
+    dialog.resetSignal();
+    dialog.progressSignal(4);
+    dialog.setPercentSignal(c.percent);
+    if (c.expected < 0) {
+      EXPECT_TRUE(dialog.isHidden()) << c.percent << " " << dialog.value();
+    } else {
+      EXPECT_TRUE(dialog.isVisible()) << c.percent;
+      EXPECT_EQ(dialog.value(), c.expected) << c.percent;
+    }
+  }
 }
 
 TEST_F(OvQProgressDialogTest, HugeStepCountsAreScaledIntoTheBar)

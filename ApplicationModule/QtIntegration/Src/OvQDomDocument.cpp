@@ -210,6 +210,10 @@ bool OvQDomDocument::open()
   // The file system would end the path at a zero character, and so read another file.
   if (mFilePath.isEmpty() || mFilePath.contains(QChar(0)))
     return false;
+  // Only a file holds a document: a pipe would keep the call waiting for a writer, and a
+  // device such as /dev/zero would never end.
+  if (!QFileInfo(mFilePath).isFile())
+    return false;
   QFile file(mFilePath);
   if (!file.open(QIODevice::ReadOnly))
     return false;
@@ -269,7 +273,11 @@ bool OvQDomDocument::save()
   }
   // A file that may not be written is not replaced either: writing beside it and renaming would
   // pass over the permission that protects it. Opened for appending, it is not changed.
+  // Only a file is replaced: a pipe would keep the call waiting for a reader, and a folder or
+  // a device is no document's place.
   if (QFileInfo::exists(mFilePath)) {
+    if (!QFileInfo(mFilePath).isFile())
+      return false;
     QFile existing(mFilePath);
     if (!existing.open(QIODevice::WriteOnly | QIODevice::Append))
       return false;

@@ -3,11 +3,18 @@
 #include "OvApplicationTestEnvironment.h"
 #include "OvFileSizeLimit.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <future>
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -601,6 +608,71 @@ TEST_F(OvQDomDocumentTest, AFailedSaveKeepsTheOldFile)
   file.close();
   EXPECT_FALSE(cut.open());
   EXPECT_EQ(cut.documentElement().tagName(), "other");
+}
+
+// Only a file holds a document: a path that names a pipe or a folder is neither read nor
+// written, and the call returns at once instead of waiting for a program at the other end of
+// the pipe. The pipe stays a pipe and the document keeps its content.
+TEST_F(OvQDomDocumentTest, PipesAndFoldersAreNoDocuments)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString pipe = folder.filePath("pipe.xml");
+  ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const QString subfolder = folder.filePath("folder.xml");
+  ASSERT_TRUE(QDir(folder.path()).mkdir("folder.xml"));
+
+  for (const QString& path : {pipe, subfolder}) {
+    const bool isPipe = path == pipe;
+    // A program at the other end of the pipe: it offers a document to a reader and takes what
+    // a writer sends. Released at the end by the test itself opening the other end.
+    auto peer = [&path](int flags) {
+      return std::async(std::launch::async, [&path, flags] {
+        const int fd = ::open(QFile::encodeName(path).constData(), flags);
+        if (fd >= 0) {
+          if (flags == O_WRONLY)
+            (void)!::write(fd, "<offered/>", 10);
+          ::close(fd);
+        }
+      });
+    };
+    // Opens the other end and holds it until the peer is done.
+    auto release = [&path](int flags, std::future<void>& peerDone) {
+      const int fd = ::open(QFile::encodeName(path).constData(), flags);
+      peerDone.wait();
+      if (fd >= 0)
+        ::close(fd);
+    };
+
+    OvQDomDocument reader(path);
+    ASSERT_TRUE(reader.load("<kept/>"));
+    {
+      auto writer = isPipe ? peer(O_WRONLY) : std::future<void>();
+      EXPECT_FALSE(reader.open()) << path.toStdString();
+      if (isPipe) {
+        release(O_RDONLY | O_NONBLOCK, writer);
+      }
+    }
+    EXPECT_FALSE(reader.isOpened());
+    EXPECT_EQ(reader.documentElement().tagName(), "kept");
+
+    OvQDomDocument writer(path);
+    ASSERT_TRUE(writer.load("<sent/>"));
+    {
+      auto readerEnd = isPipe ? peer(O_RDONLY) : std::future<void>();
+      EXPECT_FALSE(writer.save()) << path.toStdString();
+      if (isPipe) {
+        release(O_WRONLY, readerEnd);
+      }
+    }
+    // Nobody at the other end.
+    EXPECT_FALSE(reader.open()) << path.toStdString();
+    EXPECT_FALSE(writer.save()) << path.toStdString();
+    const QFileInfo info(path);
+    EXPECT_FALSE(info.isFile()) << path.toStdString();
+    EXPECT_EQ(info.isDir(), !isPipe);
+  }
+  takeReports();
 }
 
 TEST_F(OvQDomDocumentTest, SetContentNeedsTheRootTag)

@@ -149,7 +149,10 @@ TEST(OvTextDecoratorTest, EmptyLatinAndGreekTextsAreKeptAndFitted)
   const Row rows[] = {
       {"empty", "", false},
       {"Latin", "A rather long label", true},
-      {"Latin-1 accents", "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9e", true},
+      {"Latin-1 accents",
+       "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+       "e",
+       true},
       {"Greek",
        "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1 "
        "\xCE\xBA\xCF\x8C\xCF\x83\xCE\xBC\xCE\xB5",

@@ -109,6 +109,14 @@ TEST_F(OvQTouchEventFilterTest, FingerMovementMovesTheScrollBars)
   EXPECT_EQ(f.vertical()->value(), 70);
 }
 
+// Waits for the filter's coast to end (its step timer gone), however late a loaded machine
+// runs the steps; false when it still runs after ten seconds.
+bool waitForTheCoastToEnd(QObject* filter)
+{
+  return QTest::qWaitFor(
+      [filter]() { return QAbstractEventDispatcher::instance()->registeredTimers(filter).isEmpty(); }, 10000);
+}
+
 TEST_F(OvQTouchEventFilterTest, AFlingCoastsWithDecayingSpeedThenStops)
 {
   struct Case
@@ -123,7 +131,7 @@ TEST_F(OvQTouchEventFilterTest, AFlingCoastsWithDecayingSpeedThenStops)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OvScrolledFixture f;
-    OvQTouchEventFilter::installTouchEventFilter(&f.area, true, 0.75);
+    OvQTouchEventFilter* filter = OvQTouchEventFilter::installTouchEventFilter(&f.area, true, 0.75);
     QWidget* viewport = f.area.viewport();
     std::vector<int> values;
     QObject::connect(f.vertical(), &QScrollBar::valueChanged, [&values](int value) { values.push_back(value); });
@@ -131,7 +139,7 @@ TEST_F(OvQTouchEventFilterTest, AFlingCoastsWithDecayingSpeedThenStops)
     QTest::touchEvent(viewport, touchDevice()).press(0, QPoint(100, 150), viewport);
     QTest::touchEvent(viewport, touchDevice()).move(0, QPoint(100, 150 - c.fling), viewport);
     QTest::touchEvent(viewport, touchDevice()).release(0, QPoint(100, 150 - c.fling), viewport);
-    QTest::qWait(30 * 8 + 300);
+    ASSERT_TRUE(waitForTheCoastToEnd(filter));
 
     std::vector<int> steps;
     int previous = c.fling;
@@ -208,7 +216,7 @@ TEST_F(OvQTouchEventFilterTest, ATapNeverCoasts)
 TEST_F(OvQTouchEventFilterTest, ANewFlingReplacesTheRunningOne)
 {
   OvScrolledFixture f;
-  OvQTouchEventFilter::installTouchEventFilter(&f.area, true, 0.5);
+  OvQTouchEventFilter* filter = OvQTouchEventFilter::installTouchEventFilter(&f.area, true, 0.5);
   QWidget* viewport = f.area.viewport();
   for (int round = 0; round < 2; ++round) {
     QTest::touchEvent(viewport, touchDevice()).press(0, QPoint(100, 150), viewport);
@@ -216,7 +224,7 @@ TEST_F(OvQTouchEventFilterTest, ANewFlingReplacesTheRunningOne)
     QTest::touchEvent(viewport, touchDevice()).release(0, QPoint(100, 50), viewport);
     QTest::qWait(45);
   }
-  QTest::qWait(500);
+  ASSERT_TRUE(waitForTheCoastToEnd(filter));
   const int settled = f.vertical()->value();
   // Each fling of 100 with decay 0.5 coasts at most 100 + 50 + 25 + 12 + 6 + 3.
   EXPECT_GT(settled, 200);
@@ -243,16 +251,16 @@ void fling(QWidget* viewport, int length)
 TEST_F(OvQTouchEventFilterTest, AFlingAfterACoastEndedKillsNoStaleTimer)
 {
   OvScrolledFixture f;
-  OvQTouchEventFilter::installTouchEventFilter(&f.area, true, 0.5);
+  OvQTouchEventFilter* filter = OvQTouchEventFilter::installTouchEventFilter(&f.area, true, 0.5);
   QWidget* viewport = f.area.viewport();
   std::vector<std::string> messages;
   gMessages = &messages;
   const QtMessageHandler previous = qInstallMessageHandler(collectMessage);
   fling(viewport, 40);
-  QTest::qWait(400);
+  EXPECT_TRUE(waitForTheCoastToEnd(filter));
   const int afterFirst = f.vertical()->value();
   fling(viewport, 40);
-  QTest::qWait(400);
+  EXPECT_TRUE(waitForTheCoastToEnd(filter));
   qInstallMessageHandler(previous);
   gMessages = nullptr;
   for (const std::string& message : messages)
@@ -387,7 +395,7 @@ TEST_F(OvQTouchEventFilterTest, TheDefaultsAreKineticWithDecayThreeQuarters)
   QTest::touchEvent(viewport, touchDevice()).press(0, QPoint(100, 150), viewport);
   QTest::touchEvent(viewport, touchDevice()).move(0, QPoint(100, 110), viewport);
   QTest::touchEvent(viewport, touchDevice()).release(0, QPoint(100, 110), viewport);
-  QTest::qWait(30 * 8 + 300);
+  ASSERT_TRUE(waitForTheCoastToEnd(filter));
   EXPECT_EQ(f.vertical()->value(), 40 + 139);
 }
 

@@ -281,18 +281,10 @@ TEST_F(OvOptimizersDrawTest, TheSceneLooksTheSameAfterEachOptimiser)
 // on what it left. Buffers whose indices only repeat the vertex order hold no indices at all
 // once the sequential index buffer visitor has run, and every optimiser after it draws them as
 // before.
-TEST_F(OvOptimizersDrawTest, OptimisersRunTwiceOrAfterSequentialIndexBuffersLookTheSame)
+// Each optimiser alone, in its usual settings, with the edge pixels it may move.
+std::vector<OptimiserCase> singleOptimisers()
 {
-  const auto sequential = [](OvNodeInterface* root) {
-    OvSequentialIndexBufferVisitor visitor;
-    OvNodeAction().apply(visitor, root);
-  };
-  const struct
-  {
-    const char* name;
-    std::function<void(OvNodeInterface*)> run;
-    unsigned edgePixels;
-  } optimisers[] = {
+  return {
       {"flatten, shapes gathered", optimise<OvFlattenVisitor>(), 12},
       {"flatten, hierarchy kept",
        optimise<OvFlattenVisitor>([](OvFlattenVisitor& v) { v.setOptions(OvFlattenVisitor::eKeepHierarchy); }), 12},
@@ -304,7 +296,12 @@ TEST_F(OvOptimizersDrawTest, OptimisersRunTwiceOrAfterSequentialIndexBuffersLook
       {"shape merger", optimise<OvShapeMergerVisitor>(), 0},
       {"shape merger, own index buffers, 16-bit",
        optimise<OvShapeMergerVisitor>([](OvShapeMergerVisitor& v) { v.setOptions(2 | 8); }), 0},
-      {"sequential index buffers", sequential, 0},
+      {"sequential index buffers",
+       [](OvNodeInterface* root) {
+         OvSequentialIndexBufferVisitor visitor;
+         OvNodeAction().apply(visitor, root);
+       },
+       0},
       {"stripifier", optimise<OvStripifierVisitor>(), 0},
       {"stripifier, remapped lists", optimise<OvStripifierVisitor>([](OvStripifierVisitor& v) {
          OvStripifierVisitor::Options options;
@@ -315,12 +312,6 @@ TEST_F(OvOptimizersDrawTest, OptimisersRunTwiceOrAfterSequentialIndexBuffersLook
        0},
       {"vertex cache", optimise<OvTootlelizerVisitor>(), 0},
       {"tangent space", optimise<OvGenerateTangentSpaceVisitor>(), 0},
-      {"normals", optimise<OvGenerateNormalsVisitor>(), 0},
-      {"normals rebuilt in place", optimise<OvGenerateNormalsVisitor>([](OvGenerateNormalsVisitor& v) {
-         v.setCreaseAngle(1.5707964f);
-         v.setForceRegeneration(true);
-       }),
-       0},
       {"ray accelerators",
        optimise<OvGenerateRayIntersectAcceleratorVisitor>(
            [](OvGenerateRayIntersectAcceleratorVisitor& v) { v.setPrimitiveMinimalNumberOfTriangles(1); }),
@@ -331,13 +322,29 @@ TEST_F(OvOptimizersDrawTest, OptimisersRunTwiceOrAfterSequentialIndexBuffersLook
          OvNodeAction().apply(visitor, root);
        },
        0},
-      {"shader copies",
-       [](OvNodeInterface* root) {
-         OvShaderCloneVisitor visitor;
-         OvNodeAction().apply(visitor, root);
-       },
-       0},
   };
+}
+
+TEST_F(OvOptimizersDrawTest, OptimisersRunTwiceOrAfterSequentialIndexBuffersLookTheSame)
+{
+  const auto sequential = [](OvNodeInterface* root) {
+    OvSequentialIndexBufferVisitor visitor;
+    OvNodeAction().apply(visitor, root);
+  };
+  // Beside each optimiser alone, the normals, rebuilt or not, and the shader copies.
+  std::vector<OptimiserCase> optimisers = singleOptimisers();
+  optimisers.push_back({"normals", optimise<OvGenerateNormalsVisitor>(), 0});
+  optimisers.push_back({"normals rebuilt in place", optimise<OvGenerateNormalsVisitor>([](OvGenerateNormalsVisitor& v) {
+                          v.setCreaseAngle(1.5707964f);
+                          v.setForceRegeneration(true);
+                        }),
+                        0});
+  optimisers.push_back({"shader copies",
+                        [](OvNodeInterface* root) {
+                          OvShaderCloneVisitor visitor;
+                          OvNodeAction().apply(visitor, root);
+                        },
+                        0});
   for (const bool afterSequential : {false, true})
     for (const auto& o : optimisers) {
       const std::string name = std::string(afterSequential ? "sequential index buffers, then " : "twice, ") + o.name;
@@ -406,45 +413,7 @@ OvGroupNode* buildAwkwardScene(OvGraphics::OvShader* shader)
 
 TEST_F(OvOptimizersDrawTest, ShapesDrawingLittleOrNothingLookTheSameAfterEachOptimiser)
 {
-  const OptimiserCase cases[] = {
-      {"flatten, shapes gathered", optimise<OvFlattenVisitor>(), 12},
-      {"flatten, hierarchy kept",
-       optimise<OvFlattenVisitor>([](OvFlattenVisitor& v) { v.setOptions(OvFlattenVisitor::eKeepHierarchy); }), 12},
-      {"flatten in place", optimise<OvFlattenVisitor>([](OvFlattenVisitor& v) {
-         v.setOptions(OvFlattenVisitor::eTransformSharedGeometryInPlace);
-       }),
-       12},
-      {"shader shape merger", [](OvNodeInterface* root) { OvShaderShapeMergerAction().apply(root); }, 12},
-      {"shape merger", optimise<OvShapeMergerVisitor>(), 0},
-      {"shape merger, own index buffers, 16-bit",
-       optimise<OvShapeMergerVisitor>([](OvShapeMergerVisitor& v) { v.setOptions(2 | 8); }), 0},
-      {"sequential index buffers",
-       [](OvNodeInterface* root) {
-         OvSequentialIndexBufferVisitor visitor;
-         OvNodeAction().apply(visitor, root);
-       },
-       0},
-      {"stripifier", optimise<OvStripifierVisitor>(), 0},
-      {"stripifier, remapped lists", optimise<OvStripifierVisitor>([](OvStripifierVisitor& v) {
-         OvStripifierVisitor::Options options;
-         options.remapIndices = true;
-         options.listsOnly = true;
-         v.setOptions(options);
-       }),
-       0},
-      {"vertex cache", optimise<OvTootlelizerVisitor>(), 0},
-      {"tangent space", optimise<OvGenerateTangentSpaceVisitor>(), 0},
-      {"ray accelerators",
-       optimise<OvGenerateRayIntersectAcceleratorVisitor>(
-           [](OvGenerateRayIntersectAcceleratorVisitor& v) { v.setPrimitiveMinimalNumberOfTriangles(1); }),
-       0},
-      {"shared materials",
-       [](OvNodeInterface* root) {
-         OvSharedMaterialVisitor visitor;
-         OvNodeAction().apply(visitor, root);
-       },
-       0},
-  };
+  const std::vector<OptimiserCase> cases = singleOptimisers();
   for (const bool culled : {false, true})
     for (const OptimiserCase& c : cases) {
       SCOPED_TRACE(::testing::Message() << c.name << (culled ? ", culled" : ""));

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGraphicsPixmapItem>
 #include <QImage>
+#include <QImageReader>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -364,7 +365,24 @@ bool namedFiles(const QString& fileName, QStringList& names)
 std::string nestingProblem(const QString& fileName, QStringList& chain, int& drawn)
 {
   const QFileInfo info(fileName);
-  if (!info.exists() || info.isDir())
+  if (!info.exists() && !info.isSymLink()) {
+    // Qt's image reader, given a name of no file, reads the name with a suffix of one of its
+    // formats added ("picture" reads "picture.svg"): each of those is looked at in turn.
+    if (chain.isEmpty())
+      return std::string();
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+      for (const QString& suffix : {QString::fromLatin1(format), QString::fromLatin1(format).toUpper()}) {
+        const QString named = fileName + QLatin1Char('.') + suffix;
+        if (!QFileInfo::exists(named))
+          continue;
+        const std::string problem = nestingProblem(named, chain, drawn);
+        if (!problem.empty())
+          return problem;
+      }
+    }
+    return std::string();
+  }
+  if (info.isDir())
     return std::string();
   if (!info.isFile())
     return "reads '" + fileName.toStdString() + "', which is not a file";

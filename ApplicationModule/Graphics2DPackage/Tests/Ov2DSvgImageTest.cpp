@@ -338,6 +338,7 @@ TEST_F(Ov2DSvgImageTest, PicturesDrawingOtherFilesAreDrawnOnlyWhenTheyEnd)
        nullptr},
       {"itself", [&] { return writeText("self.svg", svg(image("self.svg"))); }, "' draws '"},
       {"itself packed", [&] { return writePacked("self.svgz", svg(image("self.svgz"))); }, "' draws '"},
+      {"itself, named without its suffix", [&] { return writeText("self.svg", svg(image("self"))); }, "' draws '"},
       {"itself, the xlink prefix undeclared",
        [&] {
          return writeText("self.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='24'>" +

@@ -5,6 +5,7 @@
 #include "InputPackage/OvCompositeOrientationChannel.h"
 #include "InputPackage/Tests/OvTestDevice.h"
 #include "ObjectPackage/Tests/OvAssertionTestSupport.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ObjectPackage/Tests/OvTemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,16 @@ namespace {
 std::string recordedTree()
 {
   return std::string(OV_DEVICE_CORE_TEST_RESOURCES) + "/HidRawTree";
+}
+
+// One entry of the hidraw class under a machine tree: its uevent and a joystick's report
+// descriptor (usage page 1, usage 4).
+void writeClassEntry(const std::filesystem::path& root, const std::string& node, const std::string& uevent)
+{
+  const std::filesystem::path folder = root / "sys/class/hidraw" / node / "device";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "uevent") << uevent;
+  std::ofstream(folder / "report_descriptor", std::ios::binary) << std::string("\x05\x01\x09\x04\xA1\x01\xC0", 7);
 }
 
 // Detection runs as the manager is made: make it again over a given tree.
@@ -96,6 +107,71 @@ TEST_F(OvDeviceManagerTest, AMachineWithoutHidrawAccessHasNoRecords)
 {
   recreate(recordedTree() + "/no-such-folder");
   EXPECT_TRUE(manager().getDeviceInfoVector().empty());
+}
+
+// Machines with no HID device the program may use: detection lists none, the filters find
+// none, and nothing is reported, so the program starts without a word about devices.
+TEST_F(OvDeviceManagerTest, AMachineWithoutUsableHidDevicesListsNoneAndReportsNothing)
+{
+  typedef void (*Build)(const std::filesystem::path& root);
+  const struct
+  {
+    const char* name;
+    Build build;
+  } cases[] = {
+      {"no sysfs at all", [](const std::filesystem::path&) {}},
+      {"an empty hidraw class",
+       [](const std::filesystem::path& root) {
+         std::filesystem::create_directories(root / "sys/class/hidraw");
+         std::filesystem::create_directories(root / "dev");
+       }},
+      {"a joystick without its device node",
+       [](const std::filesystem::path& root) {
+         writeClassEntry(root, "hidraw0", "HID_ID=0003:0000044F:0000B10A\nHID_NAME=Thrustmaster T.16000M\n");
+         std::filesystem::create_directories(root / "dev");
+       }},
+      {"a joystick whose node is a folder",
+       [](const std::filesystem::path& root) {
+         writeClassEntry(root, "hidraw0", "HID_ID=0003:0000044F:0000B10A\nHID_NAME=Thrustmaster T.16000M\n");
+         std::filesystem::create_directories(root / "dev/hidraw0");
+       }},
+      {"a node without an identifier",
+       [](const std::filesystem::path& root) {
+         writeClassEntry(root, "hidraw0", "HID_NAME=Thrustmaster T.16000M\n");
+         std::filesystem::create_directories(root / "dev");
+         std::ofstream(root / "dev/hidraw0");
+       }},
+      {"entries of other names",
+       [](const std::filesystem::path& root) {
+         writeClassEntry(root, "hidrawx", "HID_ID=0003:0000044F:0000B10A\nHID_NAME=Thrustmaster T.16000M\n");
+         writeClassEntry(root, "event0", "HID_ID=0003:0000044F:0000B10A\nHID_NAME=Thrustmaster T.16000M\n");
+         std::filesystem::create_directories(root / "dev");
+         std::ofstream(root / "dev/hidrawx");
+         std::ofstream(root / "dev/event0");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvFoundation::Testing::OvTemporaryFolder folder;
+    ASSERT_NO_FATAL_FAILURE(folder.create("ov-hid-"));
+    c.build(folder.getPath());
+    OvFoundation::Testing::OvReportCollector reports;
+    reports.install(16);
+    recreate(folder.getPath().string());
+    EXPECT_EQ(manager().getName(), "OvDeviceManagerTask");
+    EXPECT_TRUE(manager().getDeviceInfoVector().empty());
+    for (const char* type : {"Joystick", "Mouse"}) {
+      manager().applyDeviceFilter(
+          {OvDeviceManager::OvDeviceParameterStruct("DeviceType", OvFoundation::OvField(std::string(type)))});
+      EXPECT_TRUE(availableNames().empty()) << type;
+    }
+    EXPECT_EQ(manager().getDeviceInfo(nullptr), nullptr);
+    EXPECT_EQ(manager().getDeviceDriverByName(""), nullptr);
+    EXPECT_EQ(manager().getNbDevices(), 0u);
+    EXPECT_TRUE(reports.take().empty());
+    EXPECT_EQ(reports.getOutput(), "");
+    folder.remove();
+  }
 }
 
 TEST_F(OvDeviceManagerTest, FiltersNarrowTheAvailableRecords)

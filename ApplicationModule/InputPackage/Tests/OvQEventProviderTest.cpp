@@ -577,6 +577,89 @@ TEST_F(OvQEventProviderTest, ADragAcrossTheWholeViewOrbitsFourRadians)
   }
 }
 
+// Sends one mouse event of the given type with the buttons held after it.
+void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+  QMouseEvent event(type, at, widget->mapToGlobal(at), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+// How the buttons held and the widget's focus and pointer shape a left drag of 20 pixels to
+// the right: a second button held with the first orbits nothing, a drag whose press went
+// elsewhere orbits from where the pointer came in, losing the focus or the pointer in the
+// middle of a drag takes nothing from it, and after the release nothing more moves the camera.
+TEST_F(OvQEventProviderTest, ButtonsFocusAndPointerShapeADragOnTheWidget)
+{
+  typedef void (*Action)(QWidget*);
+  // 20 of 200 pixels: 0.2 view units, times the orbit speed of 2, about the up axis.
+  const double orbit = -0.4;
+  const struct
+  {
+    const char* name;
+    Action action;
+    double angle;
+  } cases[] = {
+      {"left and right held together",
+       [](QWidget* w) {
+         sendMouse(w, QEvent::MouseButtonPress, QPoint(100, 50), Qt::LeftButton, Qt::LeftButton);
+         sendMouse(w, QEvent::MouseButtonPress, QPoint(100, 50), Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+         for (int x : {100, 110, 120})
+           sendMouse(w, QEvent::MouseMove, QPoint(x, 50), Qt::NoButton, Qt::LeftButton | Qt::RightButton);
+         sendMouse(w, QEvent::MouseButtonRelease, QPoint(120, 50), Qt::RightButton, Qt::LeftButton);
+         sendMouse(w, QEvent::MouseButtonRelease, QPoint(120, 50), Qt::LeftButton, Qt::NoButton);
+       },
+       0.0},
+      {"left and middle held together",
+       [](QWidget* w) {
+         sendMouse(w, QEvent::MouseButtonPress, QPoint(100, 50), Qt::MiddleButton, Qt::MiddleButton);
+         sendMouse(w, QEvent::MouseButtonPress, QPoint(100, 50), Qt::LeftButton, Qt::LeftButton | Qt::MiddleButton);
+         sendMouse(w, QEvent::MouseMove, QPoint(120, 50), Qt::NoButton, Qt::LeftButton | Qt::MiddleButton);
+         sendMouse(w, QEvent::MouseButtonRelease, QPoint(120, 50), Qt::LeftButton, Qt::MiddleButton);
+         sendMouse(w, QEvent::MouseButtonRelease, QPoint(120, 50), Qt::MiddleButton, Qt::NoButton);
+       },
+       0.0},
+      {"pressed elsewhere, dragged in and released here",
+       [](QWidget* w) {
+         sendMouse(w, QEvent::MouseMove, QPoint(100, 50), Qt::NoButton, Qt::NoButton);
+         sendMouse(w, QEvent::MouseMove, QPoint(110, 50), Qt::NoButton, Qt::LeftButton);
+         sendMouse(w, QEvent::MouseMove, QPoint(120, 50), Qt::NoButton, Qt::LeftButton);
+         sendMouse(w, QEvent::MouseButtonRelease, QPoint(120, 50), Qt::LeftButton, Qt::NoButton);
+       },
+       orbit},
+      {"focus lost and the pointer gone in the middle",
+       [](QWidget* w) {
+         sendMouse(w, QEvent::MouseButtonPress, QPoint(100, 50), Qt::LeftButton, Qt::LeftButton);
+         sendMouse(w, QEvent::MouseMove, QPoint(110, 50), Qt::NoButton, Qt::LeftButton);
+         QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+         QApplication::sendEvent(w, &focusOut);
+         QEvent leave(QEvent::Leave);
+         QApplication::sendEvent(w, &leave);
+         sendMouse(w, QEvent::MouseMove, QPoint(120, 50), Qt::NoButton, Qt::LeftButton);
+         sendMouse(w, QEvent::MouseButtonRelease, QPoint(120, 50), Qt::LeftButton, Qt::NoButton);
+       },
+       orbit},
+      {"moves after the release",
+       [](QWidget* w) {
+         sendMouse(w, QEvent::MouseButtonPress, QPoint(100, 50), Qt::LeftButton, Qt::LeftButton);
+         sendMouse(w, QEvent::MouseMove, QPoint(120, 50), Qt::NoButton, Qt::LeftButton);
+         sendMouse(w, QEvent::MouseButtonRelease, QPoint(120, 50), Qt::LeftButton, Qt::NoButton);
+         for (int x : {140, 180, 20})
+           sendMouse(w, QEvent::MouseMove, QPoint(x, 50), Qt::NoButton, Qt::NoButton);
+       },
+       orbit},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvTrackballOnTheWidget rig(mWidget.get());
+    c.action(mWidget.get());
+    rig.stop();
+    const OvFoundation::OvVec3<double> eye = rig.camera->getWorldFrame().getTranslation();
+    EXPECT_NEAR(eye.getLength(), 10.0, 1e-9);
+    EXPECT_NEAR(eye.y, 0.0, 1e-9);
+    EXPECT_NEAR(std::atan2(eye.x, eye.z), c.angle, 1e-9);
+  }
+}
+
 // The wheel zooms from its first step: with no event before it, and right after a click.
 TEST_F(OvQEventProviderTest, TheFirstWheelStepOnTheWidgetMovesTheTrackballsCamera)
 {

@@ -56,7 +56,10 @@ public:
   // A value that is not finite is reported and changes nothing.
   void setFrequency(float frequency) { mParameters.setFrequency(frequency, "OvCloudEffect::setFrequency"); }
   void setSharpness(float sharpness) { mParameters.setSharpness(sharpness, "OvCloudEffect::setSharpness"); }
-  void setGreyRange(float minimum, float maximum) { mParameters.setGreyRange(minimum, maximum); }
+  void setGreyRange(float minimum, float maximum)
+  {
+    mParameters.setGreyRange(minimum, maximum, "OvCloudEffect::setGreyRange");
+  }
   // Used clamped to 0..1.
   void setThickness(float thickness) { mParameters.setThickness(thickness, "OvCloudEffect::setThickness"); }
   void setAltitude(float altitude) { mParameters.setAltitude(altitude, "OvCloudEffect::setAltitude"); }

@@ -53,7 +53,8 @@ public:
   // (minimum, maximum), 0 to 1.
   OvFoundation::OvVec2<float> getGreyRange() const;
   void setGreyRange(const OvFoundation::OvVec2<float>& range);
-  // Scene length units per second; marks nothing.
+  // Scene length units per second; marks nothing. A velocity that is not finite is reported
+  // and changes nothing.
   const OvFoundation::OvVec2<float>& getVelocity() const { return mVelocity; }
   void setVelocity(const OvFoundation::OvVec2<float>& velocity);
 
@@ -67,6 +68,7 @@ public:
   // The grid rewritten when marked (built on first use).
   const OvGraphics::OvGeometry* getGeometry();
   // Scrolls the texture by velocity × (time − last time); the first call only records the time.
+  // A time that is not finite is reported and changes nothing.
   void update(double time);
 
   bool isNoiseImageInvalid() const { return mParameters.isNoiseImageInvalid(); }

@@ -47,8 +47,9 @@ public:
   // Marks the texture.
   bool setSharpness(float sharpness, const char* caller = "OvCloudLayerParameters::setSharpness");
   // Each bound × 255, truncated and clamped to 0..255; marks the texture when either byte
-  // changes.
-  bool setGreyRange(float minimum, float maximum);
+  // changes. A bound that is not finite is reported in the name of `caller` and changes
+  // nothing.
+  bool setGreyRange(float minimum, float maximum, const char* caller = "OvCloudLayerParameters::setGreyRange");
   // Marks the texture and the vertices.
   bool setThickness(float thickness, const char* caller = "OvCloudLayerParameters::setThickness");
   // Marks the vertices.

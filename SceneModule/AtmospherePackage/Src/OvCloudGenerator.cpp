@@ -141,12 +141,19 @@ OvFoundation::OvVec2<float> OvCloudGenerator::getGreyRange() const
 
 void OvCloudGenerator::setGreyRange(const OvFoundation::OvVec2<float>& range)
 {
-  if (mParameters.setGreyRange(range.x, range.y))
+  if (mParameters.setGreyRange(range.x, range.y, "OvCloudGenerator::setGreyRange"))
     modifiedSignal(this, OvFoundation::eAttributeModified, "GreyRange", 0);
 }
 
 void OvCloudGenerator::setVelocity(const OvFoundation::OvVec2<float>& velocity)
 {
+  // The drift accumulates velocity × time: NaN or an infinity would throw the texture back to
+  // its start at every update (and NaN would differ from itself at every call).
+  if (!std::isfinite(velocity.x) || !std::isfinite(velocity.y)) {
+    OvFoundation::OvException::create(
+        "OvCloudGenerator::setVelocity : the velocity is not finite; the clouds are kept as they were.");
+    return;
+  }
   if (velocity.x == mVelocity.x && velocity.y == mVelocity.y)
     return;
   mVelocity = velocity;
@@ -178,6 +185,13 @@ const OvGraphics::OvGeometry* OvCloudGenerator::getGeometry()
 
 void OvCloudGenerator::update(double time)
 {
+  // A time that is not finite would become the last update time, and every later step taken
+  // from it would be no number: the drift would stay at its start for good.
+  if (!std::isfinite(time)) {
+    OvFoundation::OvException::create(
+        "OvCloudGenerator::update : the time is not finite; the clouds are kept as they were.");
+    return;
+  }
   if (mShader == nullptr)
     buildShader();
   if (mLastUpdateTime < 0.0)

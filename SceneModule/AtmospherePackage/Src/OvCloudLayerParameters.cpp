@@ -82,8 +82,12 @@ bool OvCloudLayerParameters::setSharpness(float sharpness, const char* caller)
   return true;
 }
 
-bool OvCloudLayerParameters::setGreyRange(float minimum, float maximum)
+bool OvCloudLayerParameters::setGreyRange(float minimum, float maximum, const char* caller)
 {
+  // NaN would turn into a grey of 0 and an infinity into the end of the range: a bound that is
+  // no brightness at all is refused.
+  if (!acceptFinite(minimum, caller, "grey minimum") || !acceptFinite(maximum, caller, "grey maximum"))
+    return false;
   const int low = greyByte(minimum);
   const int high = greyByte(maximum);
   if (low == mGreyMin && high == mGreyMax)

@@ -280,4 +280,112 @@ TEST(OvCloudGeneratorTest, TextureScrollsWithTheVelocityAndKeepsItsPrecision)
   generator->destroy();
 }
 
+// The grey range is kept as two bytes: each bound × 255, truncated and held to 0..255, and only
+// a changed byte recolours the clouds. A bound that is no number or infinite is no brightness:
+// it is reported, in the generator and in the effect alike, and changes nothing.
+TEST(OvCloudGeneratorTest, GreyRangeIsKeptInBytesAndRefusesBoundsThatAreNotFinite)
+{
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::string kept = " is not finite; the clouds are kept as they were.";
+  const struct
+  {
+    const char* name;
+    float minimum, maximum;
+    int minimumByte, maximumByte; // expected, after the call
+    const char* refused;          // the bound reported, or null
+  } cases[] = {
+      {"truncated", 0.2f, 0.9f, 51, 229, nullptr},
+      {"held to the ends", -0.5f, 2.0f, 0, 255, nullptr},
+      {"the same bytes", 100.9f / 255.0f, 1.0f, 100, 255, nullptr},
+      {"only the maximum", 100.0f / 255.0f, 0.5f, 100, 127, nullptr},
+      {"NaN minimum", nan, 0.5f, 100, 255, "grey minimum"},
+      {"infinite maximum", 0.2f, inf, 100, 255, "grey maximum"},
+      {"minus infinite minimum", -inf, 0.5f, 100, 255, "grey minimum"},
+      {"both NaN", nan, nan, 100, 255, "grey minimum"},
+  };
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool changes = c.minimumByte != 100 || c.maximumByte != 255;
+
+    OvCloudGenerator* generator = OvCloudGenerator::create();
+    generator->getShader();
+    OvScene::Testing::OvModifiedNamesLog log;
+    log.listen(*generator);
+    generator->setGreyRange(OvVec2<float>(c.minimum, c.maximum));
+    EXPECT_EQ(generator->getGreyRange(), OvVec2<float>(float(c.minimumByte) / 255.0f, float(c.maximumByte) / 255.0f));
+    EXPECT_EQ(generator->isTextureInvalid(), changes);
+    EXPECT_FALSE(generator->isNoiseImageInvalid()) << "the noise image is kept";
+    EXPECT_EQ(log.names(), changes ? std::vector<std::string>{"GreyRange"} : std::vector<std::string>{});
+    EXPECT_EQ(reports.take(), c.refused != nullptr ? std::vector<std::string>{"OvCloudGenerator::setGreyRange : the " +
+                                                                              std::string(c.refused) + kept}
+                                                   : std::vector<std::string>{});
+    generator->destroy();
+
+    OvCloudEffect effect;
+    effect.setResolution(16);
+    effect.update();
+    effect.setGreyRange(c.minimum, c.maximum);
+    EXPECT_EQ(effect.getGreyMin(), float(c.minimumByte) / 255.0f);
+    EXPECT_EQ(effect.getGreyMax(), float(c.maximumByte) / 255.0f);
+    EXPECT_EQ(effect.isTextureInvalid(), changes);
+    EXPECT_EQ(reports.take(), c.refused != nullptr ? std::vector<std::string>{"OvCloudEffect::setGreyRange : the " +
+                                                                              std::string(c.refused) + kept}
+                                                   : std::vector<std::string>{});
+  }
+  reports.uninstall();
+}
+
+// The drift is velocity × elapsed time, accumulated: a velocity or a time that is not finite is
+// reported and leaves the velocity, the last time and the drift as they were, so that the next
+// good update goes on from where the texture stood.
+TEST(OvCloudGeneratorTest, DriftGoesOnPastVelocitiesAndTimesThatAreNotFinite)
+{
+  const float nanF = std::numeric_limits<float>::quiet_NaN();
+  const float infF = std::numeric_limits<float>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::string kept = " is not finite; the clouds are kept as they were.";
+  const std::string velocityReport = "OvCloudGenerator::setVelocity : the velocity" + kept;
+  const std::string timeReport = "OvCloudGenerator::update : the time" + kept;
+  const struct
+  {
+    const char* name;
+    std::function<void(OvCloudGenerator&)> bad;
+    std::string report;
+  } cases[] = {
+      {"NaN time", [&](OvCloudGenerator& g) { g.update(nan); }, timeReport},
+      {"infinite time", [&](OvCloudGenerator& g) { g.update(inf); }, timeReport},
+      {"minus infinite time", [&](OvCloudGenerator& g) { g.update(-inf); }, timeReport},
+      {"NaN velocity", [&](OvCloudGenerator& g) { g.setVelocity(OvVec2<float>(nanF, 0.0f)); }, velocityReport},
+      {"infinite velocity", [&](OvCloudGenerator& g) { g.setVelocity(OvVec2<float>(0.0f, -infF)); }, velocityReport},
+  };
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvCloudGenerator* generator = OvCloudGenerator::create();
+    generator->setVelocity(OvVec2<float>(720.0f, 0.0f));
+    generator->update(10.0);
+    generator->update(11.0);
+    const OvGraphics::OvShader* shader = generator->getShader();
+    ASSERT_NEAR(textureShift(*shader), 0.03f, 1e-6f);
+    OvScene::Testing::OvModifiedNamesLog log;
+    log.listen(*generator);
+    c.bad(*generator);
+    EXPECT_EQ(reports.take(), std::vector<std::string>{c.report});
+    EXPECT_TRUE(log.names().empty());
+    EXPECT_EQ(generator->getVelocity(), OvVec2<float>(720.0f, 0.0f));
+    EXPECT_NEAR(textureShift(*shader), 0.03f, 1e-6f) << "the texture stays where it stood";
+    generator->update(12.0);
+    EXPECT_NEAR(textureShift(*shader), 0.06f, 1e-6f) << "one more second of drift";
+    EXPECT_EQ(generator->getTextureOffset().y, 0.0f);
+    generator->destroy();
+  }
+  EXPECT_TRUE(reports.take().empty());
+  reports.uninstall();
+}
+
 } // namespace OvCloudGeneratorTestCases

@@ -33,6 +33,7 @@ public:
 
   const OvFogNode& getFogNode() const { return *mFogNode; }
   const OvFoundation::OvColor& getFogColor() const { return mFogNode->getFogFunction().getColor(); }
+  // A colour with a component that is not finite is reported and changes nothing.
   void setFogColor(const OvFoundation::OvColor& color);
   float getFogDensity() const { return mFogNode->getFogFunction().getDensity(); }
   void setFogDensity(float density);

@@ -60,6 +60,14 @@ void OvFxFogNode::setScene(OvNodeInterface* scene)
 
 void OvFxFogNode::setFogColor(const OvFoundation::OvColor& color)
 {
+  // A component that is no number (or infinite) gives the device no colour to fog with, and
+  // NaN would differ from itself at every call.
+  if (!std::isfinite(color.getRed()) || !std::isfinite(color.getGreen()) || !std::isfinite(color.getBlue()) ||
+      !std::isfinite(color.getAlpha())) {
+    OvFoundation::OvError::create("OvFxFogNode::setFogColor => The colour is not finite; the colour is left as it was",
+                                  OvFoundation::OvError::eWarning);
+    return;
+  }
   if (color == mFogNode->getFogFunction().getColor())
     return;
   mFogNode->editFogFunction().setFogColor(color);

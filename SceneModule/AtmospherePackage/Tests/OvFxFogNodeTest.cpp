@@ -343,9 +343,9 @@ TEST_F(OvFogFrameTest, TheFogEndsWhereTheVisibilityEnds)
   EXPECT_TRUE(mReports.take().empty());
 }
 
-// An end of visibility that is not a number, and a density that is negative or not a number,
-// are reported and refused: the node keeps its values, signals nothing, and the next frame is
-// fogged as before, without an error of the device.
+// An end of visibility that is not a number, a density that is negative or not a number, and a
+// colour that is not finite are reported and refused: the node keeps its values, signals
+// nothing, and the next frame is fogged as before, without an error of the device.
 TEST_F(OvFogFrameTest, BadFogValuesAreRefusedAndChangeNothing)
 {
   const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -358,6 +358,8 @@ TEST_F(OvFogFrameTest, BadFogValuesAreRefusedAndChangeNothing)
       "OvFxFogNode::setFogEndVisibilityDistance => The distance is not a number; the distance is left as it was";
   const char* const densityRefused =
       "OvFxFogNode::setFogDensity => The density is negative or not a number; the density is left as it was";
+  const char* const colourRefused =
+      "OvFxFogNode::setFogColor => The colour is not finite; the colour is left as it was";
   const struct
   {
     const char* name;
@@ -368,17 +370,27 @@ TEST_F(OvFogFrameTest, BadFogValuesAreRefusedAndChangeNothing)
       {"a density that is not a number", [&] { mFog->setFogDensity(nan); }, densityRefused},
       {"a negative density", [&] { mFog->setFogDensity(-1.0f); }, densityRefused},
       {"a density of minus infinity", [&] { mFog->setFogDensity(-inf); }, densityRefused},
+      {"a red that is not a number", [&] { mFog->setFogColor(OvColor(nan, 0.0f, 0.0f, 1.0f)); }, colourRefused},
+      {"an infinite green", [&] { mFog->setFogColor(OvColor(1.0f, inf, 0.0f, 1.0f)); }, colourRefused},
+      {"a blue of minus infinity", [&] { mFog->setFogColor(OvColor(1.0f, 0.0f, -inf, 1.0f)); }, colourRefused},
+      {"an alpha that is not a number", [&] { mFog->setFogColor(OvColor(1.0f, 0.0f, 0.0f, nan)); }, colourRefused},
   };
+  mCanvas->render();
+  const uint32_t version = mFog->getFogNode().getFogFunction().getVersion();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.set();
     EXPECT_EQ(mReports.take(), std::vector<std::string>{c.warning});
     EXPECT_EQ(mFog->getFogEndVisibilityDistance(), 9.0f);
     EXPECT_EQ(mFog->getFogDensity(), 0.5f);
+    EXPECT_EQ(mFog->getFogColor(), OvColor(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(mFog->getFogNode().getFogFunction().getVersion(), version) << "the fog function is not touched";
     EXPECT_TRUE(log.names().empty());
     mCanvas->render();
     const std::array<int, 4> p = pixel(cFogSize / 2, cFogSize / 2);
+    EXPECT_NEAR(p[0], 255, 3) << "the fog stays red";
     EXPECT_NEAR(p[1], 255.0 * 0.5, 4);
+    EXPECT_NEAR(p[2], 255.0 * 0.5, 4);
     EXPECT_TRUE(mReports.take().empty());
   }
   // Densities from none to no end are taken.

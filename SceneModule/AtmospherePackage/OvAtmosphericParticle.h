@@ -23,10 +23,13 @@ public:
   virtual ~OvAtmosphericParticle();
 
   // normalise(x, -1, z), x and z drawn in [-spread, spread] (z first); a spread of 0 or less
-  // draws nothing and answers (0, -1, 0).
+  // draws nothing and answers (0, -1, 0). A spread that is not finite is reported, draws
+  // nothing and answers (0, -1, 0).
   OvFoundation::OvVec3<float> getFallingDirection(float spread) const;
   // Speed := the frame's linear part applied to (falling direction × speed + wind × windFactor).
   // The frame turns the velocity as a direction: its translation does not add to a speed.
+  // A value that is not finite (in the frame too) is reported, draws nothing and leaves the
+  // speed as it was.
   void setSpeed(const OvFoundation::OvMat4<double>& frame, float speed, const OvFoundation::OvVec3<double>& wind,
                 float windFactor, float spread);
   // Position += speed × (camera ratio × dt), per component in double precision.
@@ -46,8 +49,10 @@ public:
   void setSpeed(const OvFoundation::OvVec3<float>& speed) { mSpeed = speed; }
 
   static float getCameraRatioDistance() { return msCameraRatioDistance; }
-  // Shared by every particle and the shapes of the particle kinds; 1.0 at start.
-  static void setCameraRatioDistance(float ratio) { msCameraRatioDistance = ratio; }
+  // Shared by every particle and the shapes of the particle kinds; 1.0 at start. A ratio that
+  // is not finite would send every particle to no position: it is reported and changes
+  // nothing.
+  static void setCameraRatioDistance(float ratio);
 
 protected:
   // Writes position + shape[j] (single precision) as the position, the first three floats, of

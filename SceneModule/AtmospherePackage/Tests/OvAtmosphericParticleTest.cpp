@@ -5,6 +5,7 @@
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "MathPackage/OvColor.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "PlatformLayer/OvPlatformRandom.h"
 #include "ResourcePackage/OvImage.h"
 
@@ -13,6 +14,10 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace OvAtmosphericParticleTestCases {
 
@@ -106,6 +111,78 @@ TEST_F(OvParticleTest, UpdateScalesTheStepByTheCameraRatio)
   OvAtmosphericParticle copy = particle;
   EXPECT_EQ(copy.getPosition().y, -2.0);
   EXPECT_EQ(copy.getSpeed().y, -4.0f);
+}
+
+// A speed, wind, wind factor, spread or frame that is not finite would give the particle a
+// speed of no number, and a camera ratio that is not finite would send every particle to no
+// position: each is reported, draws no random number and leaves the particle and the shared
+// ratio as they were, so that the next step still moves the particle by speed × ratio × dt.
+TEST_F(OvParticleTest, ValuesThatAreNotFiniteAreReportedAndChangeNothing)
+{
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const OvVec3<double> calm(0.0, 0.0, 0.0);
+  const auto badFrame = [](double value) {
+    OvMat4<double> frame = OvMat4<double>::cIdentity;
+    frame(1, 2) = value;
+    return frame;
+  };
+  const std::string speedReport =
+      "OvAtmosphericParticle::setSpeed => A value is not finite; the speed is left as it was";
+  const std::string ratioReport =
+      "OvAtmosphericParticle::setCameraRatioDistance => The ratio is not finite; the ratio is left as it was";
+  const std::string spreadReport =
+      "OvAtmosphericParticle::getFallingDirection => The spread is not finite; the particle falls straight down";
+  const struct
+  {
+    const char* name;
+    std::function<void(OvAtmosphericParticle&)> call;
+    std::string report;
+  } cases[] = {
+      {"speed NaN", [&](OvAtmosphericParticle& p) { p.setSpeed(OvMat4<double>::cIdentity, nan, calm, 0.4f, 0.0f); },
+       speedReport},
+      {"speed infinite",
+       [&](OvAtmosphericParticle& p) { p.setSpeed(OvMat4<double>::cIdentity, inf, calm, 0.4f, 0.5f); }, speedReport},
+      {"wind infinite",
+       [&](OvAtmosphericParticle& p) {
+         p.setSpeed(OvMat4<double>::cIdentity, 5.0f, OvVec3<double>(0.0, 0.0, -double(inf)), 0.4f, 0.5f);
+       },
+       speedReport},
+      {"wind factor NaN",
+       [&](OvAtmosphericParticle& p) { p.setSpeed(OvMat4<double>::cIdentity, 5.0f, calm, nan, 0.5f); }, speedReport},
+      {"spread infinite",
+       [&](OvAtmosphericParticle& p) { p.setSpeed(OvMat4<double>::cIdentity, 5.0f, calm, 0.4f, inf); }, speedReport},
+      {"frame NaN", [&](OvAtmosphericParticle& p) { p.setSpeed(badFrame(double(nan)), 5.0f, calm, 0.4f, 0.5f); },
+       speedReport},
+      {"frame infinite", [&](OvAtmosphericParticle& p) { p.setSpeed(badFrame(-double(inf)), 5.0f, calm, 0.4f, 0.5f); },
+       speedReport},
+      {"falling with an infinite spread",
+       [&](OvAtmosphericParticle& p) { EXPECT_EQ(p.getFallingDirection(inf), OvVec3<float>(0.0f, -1.0f, 0.0f)); },
+       spreadReport},
+      {"falling with a spread of NaN",
+       [&](OvAtmosphericParticle& p) { EXPECT_EQ(p.getFallingDirection(nan), OvVec3<float>(0.0f, -1.0f, 0.0f)); },
+       spreadReport},
+      {"camera ratio NaN", [&](OvAtmosphericParticle&) { OvAtmosphericParticle::setCameraRatioDistance(nan); },
+       ratioReport},
+      {"camera ratio infinite", [&](OvAtmosphericParticle&) { OvAtmosphericParticle::setCameraRatioDistance(inf); },
+       ratioReport},
+  };
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvAtmosphericParticle::setCameraRatioDistance(2.0f);
+    OvAtmosphericParticle particle;
+    particle.setPosition(OvVec3<double>(1.0, 2.0, 3.0));
+    particle.setSpeed(OvVec3<float>(0.5f, -4.0f, 0.25f));
+    EXPECT_EQ(drawsOf([&] { c.call(particle); }), 0);
+    EXPECT_EQ(reports.take(), std::vector<std::string>{c.report});
+    EXPECT_EQ(particle.getSpeed(), OvVec3<float>(0.5f, -4.0f, 0.25f));
+    EXPECT_EQ(OvAtmosphericParticle::getCameraRatioDistance(), 2.0f);
+    particle.update(0.5);
+    EXPECT_EQ(particle.getPosition(), OvVec3<double>(1.5, -2.0, 3.25));
+  }
+  reports.uninstall();
 }
 
 void expectVec(const OvVec3<float>& actual, const OvVec3<double>& expected)

@@ -380,4 +380,114 @@ TEST_F(OvSkyFrameTest, TheSkyIsBrighterTowardTheSunAndWarmsAsItSets)
   EXPECT_EQ(mReports.take(), std::vector<std::string>{});
 }
 
+// What the sky program gives one texel: the texel centre lies midway along the diagonal that
+// the two triangles of its grid cell share, so the colour interpolated there is the mean of
+// the colours of the diagonal's two vertices, and the view direction the normalised mean of
+// their normals. The vertex colour is the Perez distribution of the model's coefficients,
+// compressed with 1 - exp(-Y / 25), taken from xyY through the BT.709 matrix to RGB and raised
+// to 1 / 2.2, with the sun-height alpha; the fragment adds the sun's glow and scales by that
+// alpha.
+struct OvSkyVertexColour
+{
+  std::array<double, 3> rgb;
+  double alpha;
+};
+
+OvSkyVertexColour skyVertexColour(const float* texCoord, const OvPrethamSkyModel& model, double cosThetaSun,
+                                  double sinThetaSun, double phiSun)
+{
+  const double cosTheta = texCoord[0];
+  const double sinTheta = texCoord[1];
+  const double phi = texCoord[2];
+  const double cosGamma =
+      std::max(-1.0, std::min(1.0, sinTheta * sinThetaSun * std::cos(phiSun - phi) + cosTheta * cosThetaSun));
+  const double gamma = std::acos(cosGamma);
+  const double alpha = (std::max(-0.05, std::min(0.05, cosThetaSun)) + 0.05) * 10.0;
+  if (cosTheta == 0.0 || alpha == 0.0)
+    return {{0.0, 0.0, 0.0}, alpha};
+  const auto channel = [&](float a, float b, float c, float d, float e, float f1, float zenith) {
+    const double f = (1.0 + a * std::exp(b / cosTheta)) * (1.0 + c * std::exp(d * gamma) + e * cosGamma * cosGamma);
+    return double(zenith) * (f / double(f1));
+  };
+  const OvPrethamSkyModel::xyY &A = model.getA(), &B = model.getB(), &C = model.getC(), &D = model.getD(),
+                               &E = model.getE(), &F1 = model.getF1(), &Z = model.getZenith();
+  const double x = channel(A.x, B.x, C.x, D.x, E.x, F1.x, Z.x);
+  const double y = channel(A.y, B.y, C.y, D.y, E.y, F1.y, Z.y);
+  const double luminance = 1.0 - std::exp(-channel(A.Y, B.Y, C.Y, D.Y, E.Y, F1.Y, Z.Y) / 25.0);
+  const double X = x * (luminance / y);
+  const double Zc = (1.0 - x - y) * (luminance / y);
+  const std::array<double, 3> linear = {3.240479 * X - 1.537150 * luminance - 0.498535 * Zc,
+                                        -0.969256 * X + 1.875991 * luminance + 0.041556 * Zc,
+                                        0.055648 * X - 0.204043 * luminance + 1.057311 * Zc};
+  OvSkyVertexColour colour{{0.0, 0.0, 0.0}, alpha};
+  for (unsigned k = 0; k < 3; ++k)
+    colour.rgb[k] = std::pow(std::max(0.0, linear[k]), 1.0 / 2.2);
+  return colour;
+}
+
+TEST_F(OvSkyFrameTest, EveryTexelOfEveryFaceIsTheModelsSkyAndTheSunsGlow)
+{
+  const double root = std::sqrt(0.5);
+  const struct
+  {
+    const char* name;
+    OvVec3<double> sun;
+  } cases[] = {
+      {"high toward +x", sunAt(60.0)},
+      {"low toward +x", sunAt(20.0)},
+      {"setting toward +x, the sky half faded", sunAt(1.5)},
+      {"toward -z, no x at all", OvVec3<double>(0.0, root, -root)},
+      {"at the zenith", OvVec3<double>(0.0, 1.0, 0.0)},
+  };
+  const unsigned n = 33;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mContext->setSun(c.sun);
+    mCanvas->render();
+    ASSERT_EQ(nbPassesWith(c.sun), 6u);
+    const OvPrethamSkyModel& model = mGroup->getSkyModel();
+    const OvVec3<float> sun(float(c.sun.x), float(c.sun.y), float(c.sun.z));
+    float thetaSun = 0.0f;
+    float phiSun = 0.0f;
+    OvSkyPassGroup::computeSunAngles(sun, thetaSun, phiSun);
+    const double cosThetaSun = float(std::cos(double(thetaSun)));
+    const double sinThetaSun = float(std::sin(double(thetaSun)));
+    int worst = 0;
+    for (unsigned index = 0; index < 6; ++index) {
+      SCOPED_TRACE(index);
+      const std::vector<unsigned char> pixels = face(index);
+      const OvGraphics::OvPrimitive* primitive = OvSkyPassGroup::getFacePrimitive(index);
+      ASSERT_NE(primitive, nullptr);
+      const OvGraphics::OvVertexBuffer* vertices = primitive->getVertexBuffer(0);
+      for (unsigned row = 0; row < 32; ++row)
+        for (unsigned column = 0; column < 32; ++column) {
+          // Position, normal, texture coordinate: 9 floats a vertex.
+          const float* low = reinterpret_cast<const float*>(vertices->getVertex(row * n + column));
+          const float* high = reinterpret_cast<const float*>(vertices->getVertex((row + 1) * n + column + 1));
+          const OvSkyVertexColour a = skyVertexColour(low + 6, model, cosThetaSun, sinThetaSun, phiSun);
+          const OvSkyVertexColour b = skyVertexColour(high + 6, model, cosThetaSun, sinThetaSun, phiSun);
+          OvVec3<double> direction(low[3] + high[3], low[4] + high[4], low[5] + high[5]);
+          direction.normalize();
+          const double cosSun =
+              std::max(0.0, direction.x * double(sun.x) + direction.y * double(sun.y) + direction.z * double(sun.z));
+          const double r = std::sqrt(std::max(0.0, 1.0 - cosSun * cosSun)) / 0.05;
+          const double glow = std::min(0.97, 0.5 * std::exp(-r * r) + 0.5 * std::exp(-r));
+          const std::array<double, 3> sunColour = {glow * glow, 0.33 * (1.0 + 2.0 * glow) * glow, 0.0};
+          const double alpha = (a.alpha + b.alpha) / 2.0;
+          const size_t at = (size_t(row) * 32 + column) * 3;
+          for (unsigned k = 0; k < 3; ++k) {
+            const double value = alpha * ((a.rgb[k] + b.rgb[k]) / 2.0 + sunColour[k]);
+            const int expected = int(std::lround(std::max(0.0, std::min(1.0, value)) * 255.0));
+            const int deviation = std::abs(int(pixels[at + k]) - expected);
+            worst = std::max(worst, deviation);
+            ASSERT_LE(deviation, 3) << "texel " << column << ", " << row << " channel " << k << ": "
+                                    << int(pixels[at + k]) << " for " << expected;
+          }
+        }
+    }
+    EXPECT_LE(worst, 3);
+  }
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+}
+
 } // namespace OvSkyPassGroupTestCases

@@ -192,6 +192,53 @@ TEST(OvFxContextTest, SunStandsWhereTheAlmanacPutsItForEveryDateTimeAndPlace)
   }
 }
 
+// The clock is not reduced to a day: a time past midnight, or before it, counts on from the
+// stored date, so the sun stands where it stands at that hour of the next or the previous day;
+// a clock of centuries or a date far from now still gives a unit direction.
+TEST(OvFxContextTest, TimesBeyondTheDayCountOnFromTheDate)
+{
+  const auto sunOf = [](const OvDate& date, double seconds, bool local) {
+    OvRCPointer<OvFxContext> context(new OvFxContext);
+    context->setDate(date);
+    context->setTime(OvTime(seconds));
+    context->setLocalTime(local);
+    context->setGeoPosition(OvVec3<double>(2.35, 48.85, 0.0));
+    context->update();
+    double azimuth = 0.0;
+    double elevation = 0.0;
+    context->computeSunPosition(azimuth, elevation);
+    return std::make_pair(context->getSunDirection(), elevation);
+  };
+  const struct
+  {
+    const char* name;
+    OvDate date;
+    double seconds;
+    OvDate sameDate;
+    double sameSeconds;
+  } cases[] = {
+      {"an hour past midnight", OvDate(2021, 6, 21), 25 * 3600.0, OvDate(2021, 6, 22), 3600.0},
+      {"an hour before midnight", OvDate(2021, 6, 21), -3600.0, OvDate(2021, 6, 20), 23 * 3600.0},
+      {"into the next year", OvDate(2020, 12, 31), 30 * 3600.0, OvDate(2021, 1, 1), 6 * 3600.0},
+      {"past a leap day", OvDate(2024, 2, 28), 36 * 3600.0, OvDate(2024, 2, 29), 12 * 3600.0},
+  };
+  for (const auto& c : cases)
+    for (bool local : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (local ? ", local time" : ""));
+      const auto a = sunOf(c.date, c.seconds, local);
+      const auto b = sunOf(c.sameDate, c.sameSeconds, local);
+      EXPECT_LT(degreesBetween(a.first, b.first), 1e-6);
+      EXPECT_NEAR(a.second, b.second, 1e-6);
+    }
+  for (const auto& far : {std::make_pair(OvDate(1981, 7, 30), 1e10), std::make_pair(OvDate(1, 1, 1), 43200.0),
+                          std::make_pair(OvDate(9999, 12, 31), 43200.0), std::make_pair(OvDate(1981, 7, 30), -1e10)}) {
+    SCOPED_TRACE(testing::Message() << far.second);
+    const auto sun = sunOf(far.first, far.second, false);
+    EXPECT_NEAR(sun.first.getLength(), 1.0, 1e-9);
+    EXPECT_TRUE(std::isfinite(sun.second) && sun.second >= -90.0 && sun.second <= 90.0) << sun.second;
+  }
+}
+
 TEST(OvFxContextTest, SettersSignalAndMarkOnlyWhatTheSunDependsOn)
 {
   struct Case
@@ -375,6 +422,70 @@ template <class Stream> void roundTrip()
   EXPECT_EQ(copy->getRainSpeed(), 7.5f);
   EXPECT_EQ(copy->getSnowSpeed(), 0.5f);
   EXPECT_TRUE(copy->hasChanged());
+}
+
+// Values that need every digit of their type come back exactly from every stream: the
+// nearest doubles to tenths and a time a hair before midnight, floats at the ends of their
+// range, a negative zero and the extreme dates.
+template <class Stream> void roundTripOfEveryDigit()
+{
+  const struct
+  {
+    const char* name;
+    OvDate date;
+    double seconds;
+    OvVec3<double> position;
+    double cloudsAltitude;
+    OvVec3<float> wind;
+    float rain, snow;
+  } cases[] = {
+      {"digits", OvDate(2024, 2, 29), 86399.999, OvVec3<double>(0.1 + 0.2, -33.333333333333336, 1e-300),
+       0.30000000000000004, OvVec3<float>(0.1f, 1.17549435e-38f, -3.4028235e38f), 1.0f / 3.0f, 2.7182817f},
+      {"ends", OvDate(1, 1, 1), -1e10, OvVec3<double>(-180.0, -90.0, -0.0), -1e300,
+       OvVec3<float>(-0.0f, 1e-45f, 3.4028235e38f), 0.0f, -1.0f},
+      {"far", OvDate(9999, 12, 31), 1.5e12, OvVec3<double>(180.0, 90.0, 1.7976931348623157e308), 4.9e-324,
+       OvVec3<float>(3.0f, -2.0f, 1.0f), 1e-30f, 1e30f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvRCPointer<OvFxContext> context(new OvFxContext);
+    context->setDate(c.date);
+    context->setTime(OvTime(c.seconds));
+    context->setGeoPosition(c.position);
+    context->setCloudsAltitude(c.cloudsAltitude);
+    context->setWind(c.wind);
+    context->setRainSpeed(c.rain);
+    context->setSnowSpeed(c.snow);
+    const std::string bytes = OvFoundation::Testing::saveToMemory<Stream>(context.getPointer());
+    OvFxContext* copy = OvFxContext::cast(OvFoundation::Testing::loadFromMemory<Stream>(bytes));
+    ASSERT_NE(copy, nullptr);
+    OvRCPointer<OvFxContext> held(copy);
+    EXPECT_EQ(copy->getDate(), c.date);
+    EXPECT_EQ(copy->getTime().getTime(), c.seconds);
+    EXPECT_EQ(copy->getGeoPosition(), c.position);
+    EXPECT_EQ(std::signbit(copy->getGeoPosition().z), std::signbit(c.position.z));
+    EXPECT_EQ(copy->getCloudsAltitude(), c.cloudsAltitude);
+    EXPECT_EQ(copy->getWind(), c.wind);
+    EXPECT_EQ(std::signbit(copy->getWind().x), std::signbit(c.wind.x));
+    EXPECT_EQ(copy->getRainSpeed(), c.rain);
+    EXPECT_EQ(copy->getSnowSpeed(), c.snow);
+  }
+}
+
+TEST(OvFxContextTest, StreamRoundTripKeepsEveryDigit)
+{
+  {
+    SCOPED_TRACE("text");
+    roundTripOfEveryDigit<OvFoundation::OvK3TextStream>();
+  }
+  {
+    SCOPED_TRACE("binary");
+    roundTripOfEveryDigit<OvFoundation::OvK3BinaryStream>();
+  }
+  {
+    SCOPED_TRACE("K4 text");
+    roundTripOfEveryDigit<OvFoundation::OvK4TextStream>();
+  }
 }
 
 TEST(OvFxContextTest, StreamRoundTripRestoresTheAttributes)

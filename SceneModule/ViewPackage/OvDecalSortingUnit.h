@@ -61,7 +61,8 @@ private:
 
   // Draws entries [first, last) as one triangle list on the device; false when the merged
   // primitive cannot hold them (nothing drawn then).
-  bool drawMerged(OvGraphicsDevice& device, size_t first, size_t last);
+  struct OvEntry;
+  bool drawMerged(OvGraphicsDevice& device, const std::vector<OvEntry>& entries, size_t first, size_t last);
 
   OvDecalSortingOrder mDecalSortingOrder;
   // A pushed decorator: its time stamp, the command it decorates and the decorator itself.

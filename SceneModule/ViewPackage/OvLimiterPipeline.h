@@ -45,6 +45,11 @@ private:
   uint32_t mNumberOfTrianglesLimit = 0xFFFFFFFFu;
   uint32_t mNumberOfCommandsLimit = 0xFFFFFFFFu;
   OvGraphicsPipe* mGraphicsPipe;
+  // While a flush hands on the shapes it took out: how deep the flushes go, and what was
+  // removed or cleared since (not handed on any more).
+  unsigned mHandingOnDepth = 0;
+  bool mClearedWhileHandingOn = false;
+  std::vector<const OvGraphicsCommand*> mRemovedWhileHandingOn;
 };
 
 } // namespace OvGraphics

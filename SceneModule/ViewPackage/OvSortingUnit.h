@@ -6,6 +6,9 @@
 #include "ViewPackage/OvGraphicsCommandPipeline.h"
 #include "ViewPackage/OvSortPath.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace OvGraphics {
 
 class OvSorter;
@@ -33,11 +36,13 @@ public:
   }
 
   using OvGraphicsCommandPipeline::attachConsumer;
-  using OvGraphicsCommandPipeline::clear;
   using OvGraphicsCommandPipeline::detachConsumer;
   using OvGraphicsCommandPipeline::flush;
   using OvGraphicsCommandPipeline::push;
-  using OvGraphicsCommandPipeline::remove;
+  // Hand the removal or the clear on; a command removed, or every command cleared, while the
+  // unit hands on its commands is not handed on any more in that flush.
+  void remove(const OvGraphicsCommand* command) override;
+  void clear() override;
 
   static void initializeClass() { msIsClassInitialized = true; }
   static void finalizeClass() { msIsClassInitialized = false; }
@@ -48,6 +53,29 @@ protected:
   OvSortingUnit(OvSorter& sorter, const OvFoundation::OvRCPointer<OvSortPath>& sortPath, float priority);
   ~OvSortingUnit() override;
 
+  // Marks the time a flush hands on the commands it took out of the unit. Drawing one of them
+  // may push into the unit (kept for its next flush, since the flush took its commands out
+  // first), flush it again (which hands on only what was pushed since), or remove a command or
+  // clear the unit: such commands are dropped (`isDropped`) until the outermost flush ends.
+  class OvHandingOn
+  {
+  public:
+    explicit OvHandingOn(OvSortingUnit& unit);
+    ~OvHandingOn();
+    OvHandingOn(const OvHandingOn&) = delete;
+    OvHandingOn& operator=(const OvHandingOn&) = delete;
+
+  private:
+    OvSortingUnit& mUnit;
+  };
+  // Whether a command taken out by a flush that is handing on was removed or cleared since.
+  bool isDropped(const OvGraphicsCommand* command) const
+  {
+    return mClearedWhileHandingOn ||
+           (!mRemovedWhileHandingOn.empty() && std::find(mRemovedWhileHandingOn.begin(), mRemovedWhileHandingOn.end(),
+                                                         command) != mRemovedWhileHandingOn.end());
+  }
+
 private:
   OvSortingUnit(const OvSortingUnit&) = delete;
   OvSortingUnit& operator=(const OvSortingUnit&) = delete;
@@ -56,6 +84,9 @@ private:
   float mPriority;
   OvSorter* mSorter;
   OvFoundation::OvSignal0 mPriorityInvalidSignal;
+  unsigned mHandingOnDepth = 0;
+  bool mClearedWhileHandingOn = false;
+  std::vector<const OvGraphicsCommand*> mRemovedWhileHandingOn;
 
   static bool msIsClassInitialized;
 };

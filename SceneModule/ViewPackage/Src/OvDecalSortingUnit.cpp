@@ -254,25 +254,36 @@ void OvDecalSortingUnit::flush()
 {
   if (!mEntries.empty() && mConsumer != nullptr) {
     typedef OvEntry Entry;
+    // Taken out first: what a drawing pushes meanwhile goes into the emptied list.
+    std::vector<Entry> entries;
+    entries.swap(mEntries);
     if (mDecalSortingOrder == eNewerToOlder)
-      std::stable_sort(mEntries.begin(), mEntries.end(),
+      std::stable_sort(entries.begin(), entries.end(),
                        [](const Entry& a, const Entry& b) { return a.mTime > b.mTime; });
     else
-      std::stable_sort(mEntries.begin(), mEntries.end(),
+      std::stable_sort(entries.begin(), entries.end(),
                        [](const Entry& a, const Entry& b) { return a.mTime < b.mTime; });
     mNbMergedDraws = 0;
     mNbMergedCommands = 0;
+    const OvHandingOn handingOn(*this);
+    auto dropped = [this](const Entry& entry) { return isDropped(entry.mCommand) || isDropped(entry.mDecorator); };
     OvGraphicsDevice* device = paintingDevice(mConsumer);
     size_t i = 0;
-    while (i < mEntries.size()) {
+    while (i < entries.size()) {
+      if (dropped(entries[i])) {
+        ++i;
+        continue;
+      }
       const OvShapeCommand* first = nullptr;
-      const OvPrimitive* model = device != nullptr ? mergeablePrimitive(mEntries[i].mCommand, first) : nullptr;
+      const OvPrimitive* model = device != nullptr ? mergeablePrimitive(entries[i].mCommand, first) : nullptr;
       size_t end = i + 1;
       if (model != nullptr) {
         uint64_t vertices = model->getVertexBuffer(0)->getNbVertices();
         const OvShapeCommand* shape = nullptr;
-        for (; end < mEntries.size(); ++end) {
-          const OvPrimitive* primitive = mergeablePrimitive(mEntries[end].mCommand, shape);
+        for (; end < entries.size(); ++end) {
+          if (dropped(entries[end]))
+            break;
+          const OvPrimitive* primitive = mergeablePrimitive(entries[end].mCommand, shape);
           if (primitive == nullptr || !drawsLike(*first, *model, *shape, *primitive, *device))
             break;
           vertices += primitive->getVertexBuffer(0)->getNbVertices();
@@ -280,19 +291,25 @@ void OvDecalSortingUnit::flush()
             break;
         }
       }
-      if (end - i >= 2 && drawMerged(*device, i, end)) {
+      if (end - i >= 2 && drawMerged(*device, entries, i, end)) {
         ++mNbMergedDraws;
         mNbMergedCommands += unsigned(end - i);
       } else {
         for (size_t k = i; k < end; ++k)
-          mConsumer->push(mEntries[k].mCommand);
+          if (!dropped(entries[k]))
+            mConsumer->push(entries[k].mCommand);
       }
       i = end;
     }
+    // The storage is kept for the next frame unless a drawing pushed into the new list.
+    entries.clear();
+    if (mEntries.empty())
+      mEntries.swap(entries);
+  } else {
+    mEntries.clear();
   }
   if (mConsumer != nullptr)
     mConsumer->flush();
-  mEntries.clear();
 }
 
 namespace {
@@ -344,9 +361,10 @@ void copyDrawingModes(OvPrimitive& to, const OvPrimitive& from)
 
 } // namespace
 
-bool OvDecalSortingUnit::drawMerged(OvGraphicsDevice& device, size_t first, size_t last)
+bool OvDecalSortingUnit::drawMerged(OvGraphicsDevice& device, const std::vector<OvEntry>& entries, size_t first,
+                                    size_t last)
 {
-  const OvShapeCommand& lead = static_cast<const OvShapeCommand&>(*mEntries[first].mCommand);
+  const OvShapeCommand& lead = static_cast<const OvShapeCommand&>(*entries[first].mCommand);
   const OvPrimitive& model = *lead.getGeometry()->getPrimitive(0);
   const OvVertexBuffer& modelVertices = *model.getVertexBuffer(0);
   const uint32_t vertexSize = modelVertices.getVertexSize();
@@ -382,7 +400,7 @@ bool OvDecalSortingUnit::drawMerged(OvGraphicsDevice& device, size_t first, size
   mMergedIndices.clear();
   for (size_t k = first; k < last; ++k) {
     const OvPrimitive& primitive =
-        *static_cast<const OvShapeCommand*>(mEntries[k].mCommand)->getGeometry()->getPrimitive(0);
+        *static_cast<const OvShapeCommand*>(entries[k].mCommand)->getGeometry()->getPrimitive(0);
     // An index past its vertices is refused by the primitive section: each command goes its own way.
     if (!appendTriangles(primitive, vertexSize, mMergedVertices, mMergedIndices))
       return false;
@@ -413,7 +431,7 @@ bool OvDecalSortingUnit::drawMerged(OvGraphicsDevice& device, size_t first, size
     shader->render(device);
   if (OvResourceManager* manager = OvResourceManager::get())
     for (size_t k = first; k < last; ++k)
-      manager->used(*static_cast<const OvShapeCommand*>(mEntries[k].mCommand)->getGeometry());
+      manager->used(*static_cast<const OvShapeCommand*>(entries[k].mCommand)->getGeometry());
   device.editPrimitiveSection().setPrimitive(mMerged);
   device.drawPrimitive();
   device.setLODFadeMode(savedMode);

@@ -199,21 +199,34 @@ void OvDepthSortingUnit::flush()
     OvFoundation::OvMat4<double> inverse;
     if (mDepthSortingMode == eSortCommandsAndPolygons)
       getViewer(eye, inverse);
+    // Taken out first: what a drawing pushes meanwhile goes into the emptied list.
+    std::vector<Entry> entries;
+    entries.swap(mEntries);
     if (mConsumer != nullptr) {
-      for (const Entry& entry : mEntries) {
+      const OvHandingOn handingOn(*this);
+      for (const Entry& entry : entries) {
+        if (isDropped(entry.second))
+          continue;
         if (mDepthSortingMode == eSortCommandsAndPolygons)
           if (const OvShapeCommand* shape = dynamic_cast<const OvShapeCommand*>(entry.second))
             sortPolygons(*shape, inverse, mDepthSortingOrder);
         mConsumer->push(entry.second);
       }
     }
+    // The storage is kept for the next frame unless a drawing pushed into the new list.
+    entries.clear();
+    if (mEntries.empty())
+      mEntries.swap(entries);
   }
   if (mDepthSortingMode == eSortTriangles && mSortedTriangleCommand != nullptr &&
       !mSortedTriangleCommand->getTriangles().empty() && mConsumer != nullptr)
     mConsumer->push(mSortedTriangleCommand);
   if (mConsumer != nullptr)
     mConsumer->flush();
-  mEntries.clear();
+  // Whole commands left over from another mode are dropped; those pushed by a drawing of
+  // this flush wait for the next one.
+  if (mDepthSortingMode == eSortTriangles)
+    mEntries.clear();
   if (mSortedTriangleCommand != nullptr)
     mSortedTriangleCommand->editTriangles().clear();
 }

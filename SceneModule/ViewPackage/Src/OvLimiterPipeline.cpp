@@ -40,14 +40,22 @@ void OvLimiterPipeline::push(const OvGraphicsCommand* command)
 void OvLimiterPipeline::flush()
 {
   typedef std::pair<float, const OvGraphicsCommand*> Entry;
+  // Taken out first: what a drawing pushes meanwhile goes into the emptied list, for the next
+  // flush; what it removes is not handed on any more.
+  std::vector<Entry> entries;
+  entries.swap(mDistanceEntries);
+  mElements.clear();
   if (mFrontToBackSortingEnabled)
-    std::sort(mDistanceEntries.begin(), mDistanceEntries.end(),
-              [](const Entry& a, const Entry& b) { return a.first < b.first; });
-  if (mDistanceEntries.size() > mNumberOfCommandsLimit)
-    mDistanceEntries.resize(mNumberOfCommandsLimit);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
+  if (entries.size() > mNumberOfCommandsLimit)
+    entries.resize(mNumberOfCommandsLimit);
   if (mConsumer != nullptr) {
+    ++mHandingOnDepth;
     uint64_t total = 0;
-    for (const Entry& entry : mDistanceEntries) {
+    for (const Entry& entry : entries) {
+      if (mClearedWhileHandingOn || std::find(mRemovedWhileHandingOn.begin(), mRemovedWhileHandingOn.end(),
+                                              entry.second) != mRemovedWhileHandingOn.end())
+        continue;
       const OvGeometry* geometry = static_cast<const OvShapeCommand*>(entry.second)->getGeometry();
       const uint64_t triangles = geometry != nullptr ? geometry->getNbTriangles() : 0u;
       if (total + triangles > mNumberOfTrianglesLimit)
@@ -55,14 +63,22 @@ void OvLimiterPipeline::flush()
       total += triangles;
       mConsumer->push(entry.second);
     }
+    if (--mHandingOnDepth == 0) {
+      mRemovedWhileHandingOn.clear();
+      mClearedWhileHandingOn = false;
+    }
     mConsumer->flush();
   }
-  mDistanceEntries.clear();
-  mElements.clear();
+  // The storage is kept for the next frame unless a drawing pushed into the new list.
+  entries.clear();
+  if (mDistanceEntries.empty())
+    mDistanceEntries.swap(entries);
 }
 
 void OvLimiterPipeline::remove(const OvGraphicsCommand* command)
 {
+  if (mHandingOnDepth > 0)
+    mRemovedWhileHandingOn.push_back(command);
   mDistanceEntries.erase(std::remove_if(mDistanceEntries.begin(), mDistanceEntries.end(),
                                         [command](const std::pair<float, const OvGraphicsCommand*>& entry) {
                                           return entry.second == command;
@@ -73,6 +89,8 @@ void OvLimiterPipeline::remove(const OvGraphicsCommand* command)
 
 void OvLimiterPipeline::clear()
 {
+  if (mHandingOnDepth > 0)
+    mClearedWhileHandingOn = true;
   mDistanceEntries.clear();
   OvAccumulatorGraphicsCommandPipeline::clear();
 }

@@ -23,6 +23,34 @@ void OvSortingUnit::setPriority(float priority)
   priorityInvalidSignal();
 }
 
+void OvSortingUnit::remove(const OvGraphicsCommand* command)
+{
+  if (mHandingOnDepth > 0)
+    mRemovedWhileHandingOn.push_back(command);
+  OvGraphicsCommandPipeline::remove(command);
+}
+
+void OvSortingUnit::clear()
+{
+  if (mHandingOnDepth > 0)
+    mClearedWhileHandingOn = true;
+  OvGraphicsCommandPipeline::clear();
+}
+
+OvSortingUnit::OvHandingOn::OvHandingOn(OvSortingUnit& unit)
+  : mUnit(unit)
+{
+  ++mUnit.mHandingOnDepth;
+}
+
+OvSortingUnit::OvHandingOn::~OvHandingOn()
+{
+  if (--mUnit.mHandingOnDepth == 0) {
+    mUnit.mRemovedWhileHandingOn.clear();
+    mUnit.mClearedWhileHandingOn = false;
+  }
+}
+
 OvSortingUnit* OvDirectSortingUnit::create(OvSorter& sorter, const OvFoundation::OvRCPointer<OvSortPath>& sortPath,
                                            float priority)
 {
@@ -37,12 +65,20 @@ OvSortingUnit* OvRetainedSortingUnit::create(OvSorter& sorter, const OvFoundatio
 
 void OvRetainedSortingUnit::flush()
 {
+  // Taken out first: what a drawing pushes meanwhile goes into the emptied list.
+  std::vector<const OvGraphicsCommand*> commands;
+  commands.swap(mCommands);
   if (mConsumer != nullptr) {
-    for (const OvGraphicsCommand* command : mCommands)
-      mConsumer->push(command);
+    const OvHandingOn handingOn(*this);
+    for (const OvGraphicsCommand* command : commands)
+      if (!isDropped(command))
+        mConsumer->push(command);
     mConsumer->flush();
   }
-  mCommands.clear();
+  // The list's storage is kept for the next frame unless a drawing pushed into the new one.
+  commands.clear();
+  if (mCommands.empty())
+    mCommands.swap(commands);
 }
 
 void OvRetainedSortingUnit::remove(const OvGraphicsCommand* command)

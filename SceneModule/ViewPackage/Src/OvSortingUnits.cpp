@@ -201,16 +201,23 @@ void OvMetaProgramSortingUnit::flush()
       keyed.push_back({keyOf(shape), command, shape});
     }
     sortByKey(keyed);
-    for (std::size_t i = 0; i < keyed.size(); ++i) {
-      prefetchAhead(keyed, i);
-      mConsumer->push(keyed[i].command);
+    // Emptied before the drawing: what a drawing pushes meanwhile waits for the next flush.
+    mCommands.clear();
+    {
+      const OvHandingOn handingOn(*this);
+      for (std::size_t i = 0; i < keyed.size(); ++i) {
+        prefetchAhead(keyed, i);
+        if (!isDropped(keyed[i].command))
+          mConsumer->push(keyed[i].command);
+      }
     }
     if (keyed.capacity() > spare.capacity())
       spare.swap(keyed);
+  } else {
+    mCommands.clear();
   }
   if (mConsumer != nullptr)
     mConsumer->flush();
-  mCommands.clear();
 }
 
 void OvMetaProgramSortingUnit::remove(const OvGraphicsCommand* command)
@@ -288,12 +295,17 @@ void OvStateSortingUnit::push(const OvGraphicsCommand* command)
 void OvStateSortingUnit::flush()
 {
   if (!mEntries.empty()) {
+    // Taken out first: what a drawing pushes meanwhile goes into the emptied list.
+    std::list<OvEntry> entries;
+    entries.swap(mEntries);
     // std::list::sort is stable; descending lexicographic order of the key vectors.
-    mEntries.sort([](const OvEntry& a, const OvEntry& b) { return a.mKeyValues > b.mKeyValues; });
-    if (mConsumer != nullptr)
-      for (const OvEntry& entry : mEntries)
-        mConsumer->push(entry.mCommand);
-    mEntries.clear();
+    entries.sort([](const OvEntry& a, const OvEntry& b) { return a.mKeyValues > b.mKeyValues; });
+    if (mConsumer != nullptr) {
+      const OvHandingOn handingOn(*this);
+      for (const OvEntry& entry : entries)
+        if (!isDropped(entry.mCommand))
+          mConsumer->push(entry.mCommand);
+    }
   }
   if (mConsumer != nullptr)
     mConsumer->flush();
@@ -334,11 +346,16 @@ void OvShaderSortingUnit::push(const OvGraphicsCommand* command)
 void OvShaderSortingUnit::flush()
 {
   if (!mCommandsByShader.empty()) {
-    if (mConsumer != nullptr)
-      for (const auto& group : mCommandsByShader)
+    // Taken out first: what a drawing pushes meanwhile goes into the emptied map.
+    std::map<const OvShader*, std::vector<const OvGraphicsCommand*>> groups;
+    groups.swap(mCommandsByShader);
+    if (mConsumer != nullptr) {
+      const OvHandingOn handingOn(*this);
+      for (const auto& group : groups)
         for (const OvGraphicsCommand* command : group.second)
-          mConsumer->push(command);
-    mCommandsByShader.clear();
+          if (!isDropped(command))
+            mConsumer->push(command);
+    }
   }
   if (mConsumer != nullptr)
     mConsumer->flush();

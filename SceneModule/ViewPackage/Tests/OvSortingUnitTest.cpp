@@ -996,6 +996,188 @@ TEST_F(OvSortingUnitTest, ARemovedCommandLeavesEveryUnitThatKeepsCommands)
   shared->destroy();
 }
 
+// The shape commands a log holds, taken out of it.
+std::vector<const OvGraphicsCommand*> takeLogged(OvOrderLog& log)
+{
+  std::vector<const OvGraphicsCommand*> shapes;
+  for (const OvGraphicsCommand* command : log.mLog)
+    if (dynamic_cast<const OvShapeCommand*>(command) != nullptr)
+      shapes.push_back(command);
+  log.mLog.clear();
+  return shapes;
+}
+
+// Logs what reaches it and lets a command's drawing act on the pipe it came through.
+class OvMeddlingLog : public OvOrderLog
+{
+public:
+  void push(const OvGraphicsCommand* command) override
+  {
+    OvOrderLog::push(command);
+    if (command == mTrigger && mAction) {
+      const std::function<void()> action = mAction;
+      action();
+    }
+  }
+  const OvGraphicsCommand* mTrigger = nullptr;
+  std::function<void()> mAction;
+};
+
+// A command's drawing may push into the unit that is handing it on (its owner adds a command
+// for the next frame), remove a command (its owner is about to delete it) or flush the pipe
+// again: whatever unit hands them on, the removed command is not handed on after its removal,
+// what is pushed meanwhile waits for the next flush, and every other command is handed on once.
+TEST_F(OvSortingUnitTest, CommandsDrawnDuringAFlushMayPushRemoveAndFlushAgain)
+{
+  struct Case
+  {
+    const char* name;
+    OvSorter::OvFixedSortingUnit unit;
+  };
+  const Case cases[] = {
+      {"Retained", OvSorter::eRetained},       {"FrontToBack", OvSorter::eFrontToBack},
+      {"BackToFront", OvSorter::eBackToFront}, {"MetaProgram", OvSorter::eMetaProgramSorted},
+      {"State", OvSorter::eStateSorted},       {"Shader", OvSorter::eShaderSorted},
+      {"2DOverlay", OvSorter::e2DOverlayUnit},
+  };
+  enum OvAction
+  {
+    eRemove,
+    ePushMany,
+    eFlushAgain,
+    eAll
+  };
+  const char* const actionNames[] = {"remove", "push many", "flush again", "all"};
+  // Enough pushes during the flush to move any list that holds them.
+  const unsigned cLate = 5000;
+  OvMeddlingLog log;
+  std::unique_ptr<OvSorter, void (*)(OvSorter*)> sorter(OvSorter::create(mPipe), [](OvSorter* s) { s->destroy(); });
+  sorter->attachConsumer(&log);
+  auto count = [](const std::vector<const OvGraphicsCommand*>& commands, const OvGraphicsCommand* command) {
+    return std::count(commands.begin(), commands.end(), command);
+  };
+  for (const Case& c : cases)
+    for (int action = eRemove; action <= eAll; ++action) {
+      SCOPED_TRACE(std::string(c.name) + ", " + actionNames[action]);
+      // All at one distance, without shader or keys: every unit keeps push order, so the
+      // victim comes after the trigger.
+      OvShapeCommand trigger, victim, late;
+      std::vector<OvShapeCommand> others(10);
+      for (OvShapeCommand* shape : {&trigger, &victim, &late})
+        shape->setSortPath(OvSorter::getSortPath(c.unit));
+      for (OvShapeCommand& shape : others)
+        shape.setSortPath(OvSorter::getSortPath(c.unit));
+      sorter->push(&trigger);
+      for (unsigned i = 0; i < others.size(); ++i) {
+        if (i == 5)
+          sorter->push(&victim);
+        sorter->push(&others[i]);
+      }
+      log.mTrigger = &trigger;
+      log.mAction = [&]() {
+        if (action == eRemove || action == eAll)
+          sorter->remove(&victim);
+        if (action == ePushMany || action == eAll)
+          for (unsigned i = 0; i < cLate; ++i)
+            sorter->push(&late);
+        if (action == eFlushAgain || action == eAll)
+          sorter->flush();
+      };
+      sorter->flush();
+      log.mAction = nullptr;
+      const std::vector<const OvGraphicsCommand*> first = takeLogged(log);
+      EXPECT_EQ(count(first, &trigger), 1);
+      for (const OvShapeCommand& shape : others)
+        EXPECT_EQ(count(first, &shape), 1);
+      EXPECT_EQ(count(first, &victim), action == eRemove || action == eAll ? 0 : 1);
+      sorter->flush();
+      const std::vector<const OvGraphicsCommand*> second = takeLogged(log);
+      const bool pushed = action == ePushMany || action == eAll;
+      // A flush reached from the drawing hands on what was pushed before it.
+      EXPECT_EQ(count(first, &late) + count(second, &late), pushed ? long(cLate) : 0);
+      EXPECT_EQ(second.size(), size_t(count(second, &late)));
+      if (action == ePushMany)
+        EXPECT_EQ(count(second, &late), long(cLate)) << "kept for the next flush";
+      sorter->clear();
+      log.mLog.clear();
+    }
+}
+
+// The limiter too: what a drawing pushes or removes while the limiter hands on its shapes
+// (to the direct unit, which draws them at once) is kept for the next flush or not handed on.
+TEST_F(OvSortingUnitTest, ShapesDrawnWhileTheLimiterHandsOnMayPushAndRemove)
+{
+  OvMeddlingLog log;
+  std::unique_ptr<OvSorter, void (*)(OvSorter*)> sorter(OvSorter::create(mPipe), [](OvSorter* s) { s->destroy(); });
+  sorter->attachConsumer(&log);
+  OvLimiterPipeline limiter(mPipe);
+  limiter.attachConsumer(sorter.get());
+  OvShapeCommand trigger, victim, late, kept;
+  for (OvShapeCommand* shape : {&trigger, &victim, &late, &kept})
+    shape->setSortPath(OvSorter::getSortPath(OvSorter::eDirect));
+  log.mTrigger = &trigger;
+  log.mAction = [&]() {
+    limiter.remove(&victim);
+    for (unsigned i = 0; i < 5000; ++i)
+      limiter.push(&late);
+    limiter.flush();
+  };
+  for (OvShapeCommand* shape : {&trigger, &kept, &victim, &kept})
+    limiter.push(shape);
+  limiter.flush();
+  log.mAction = nullptr;
+  std::vector<const OvGraphicsCommand*> first = takeLogged(log);
+  EXPECT_EQ(std::count(first.begin(), first.end(), &trigger), 1);
+  EXPECT_EQ(std::count(first.begin(), first.end(), &kept), 2);
+  EXPECT_EQ(std::count(first.begin(), first.end(), &victim), 0);
+  const long lateFirst = std::count(first.begin(), first.end(), &late);
+  limiter.flush();
+  std::vector<const OvGraphicsCommand*> second = takeLogged(log);
+  EXPECT_EQ(lateFirst + std::count(second.begin(), second.end(), &late), 5000);
+  EXPECT_EQ(second.size(), size_t(std::count(second.begin(), second.end(), &late)));
+  limiter.detachConsumer();
+}
+
+// The decal unit too: a decal removed by a drawing (by its command or by its decorator) is not
+// handed on after it, and decals pushed meanwhile wait for the next flush.
+TEST_F(OvSortingUnitTest, DecalsDrawnDuringAFlushMayPushAndRemove)
+{
+  OvMeddlingLog log;
+  std::unique_ptr<OvSorter, void (*)(OvSorter*)> sorter(OvSorter::create(mPipe), [](OvSorter* s) { s->destroy(); });
+  sorter->attachConsumer(&log);
+  const OvFoundation::OvRCPointer<OvSortPath> path = OvSortPath::getSortPath("DecalTestUnit");
+  if (sorter->getSortingUnitInstance(path) == nullptr)
+    OvSorter::insertSortingUnit(&OvDecalSortingUnit::createNewerToOlder, path, 6.5f);
+  OvDecalSortingUnit* unit = dynamic_cast<OvDecalSortingUnit*>(sorter->getSortingUnitInstance(path));
+  ASSERT_NE(unit, nullptr);
+  unit->setDecalSortingOrder(OvDecalSortingUnit::eNewerToOlder);
+  OvShapeCommand newest, middle, oldest, late;
+  OvTimeStampedGraphicsCommandDecorator newestDecal(&newest), middleDecal(&middle), oldestDecal(&oldest),
+      lateDecal(&late);
+  const std::pair<OvTimeStampedGraphicsCommandDecorator*, double> stamps[] = {
+      {&newestDecal, 3.0}, {&middleDecal, 2.0}, {&oldestDecal, 1.0}, {&lateDecal, 4.0}};
+  for (const auto& stamp : stamps) {
+    stamp.first->setSortPath(path);
+    stamp.first->setTimeStamp(OvFoundation::OvTime(stamp.second));
+  }
+  for (bool byDecorator : {false, true}) {
+    SCOPED_TRACE(byDecorator ? "removed by its decorator" : "removed by its command");
+    log.mTrigger = &newest;
+    log.mAction = [&]() {
+      sorter->remove(byDecorator ? static_cast<const OvGraphicsCommand*>(&middleDecal) : &middle);
+      for (unsigned i = 0; i < 5000; ++i)
+        sorter->push(&lateDecal);
+    };
+    for (OvTimeStampedGraphicsCommandDecorator* decal : {&oldestDecal, &middleDecal, &newestDecal})
+      sorter->push(decal);
+    sorter->flush();
+    log.mAction = nullptr;
+    EXPECT_EQ(takeLogged(log), (std::vector<const OvGraphicsCommand*>{&newest, &oldest}));
+    sorter->flush();
+    EXPECT_EQ(takeLogged(log), std::vector<const OvGraphicsCommand*>(5000, &late)) << "kept for the next flush";
+  }
+}
+
 TEST_F(OvSortingUnitTest, TheStateUnitOrdersByItsKeysAndKeepsPushOrderWithout)
 {
   std::unique_ptr<OvSorter, void (*)(OvSorter*)> sorter(makeSorter(), [](OvSorter* s) { s->destroy(); });

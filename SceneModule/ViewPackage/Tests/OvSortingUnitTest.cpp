@@ -2,6 +2,9 @@
 #include "OvPipeDrawingSupport.h"
 
 #include "GraphicsPackage/OvBlendFunction.h"
+#include "GraphicsPackage/OvEnvironment.h"
+#include "GraphicsPackage/OvLight.h"
+#include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvShader.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ResourcePackage/OvSequentialIndexBuffer.h"
@@ -1208,6 +1211,111 @@ TEST_F(OvSortingUnitTest, TheStateUnitOrdersByItsKeysAndKeepsPushOrderWithout)
   sorter.reset();
   for (OvShapeCommand* shape : {&a, &b, &c})
     shape->setShader(nullptr);
+}
+
+// Each key of the state unit reads its value from the shape's shader or environment: counts
+// as they are, objects by their address, 0 where the object is missing or switched off; the
+// keys compare in the order they were added, the larger value first, and commands of equal
+// values keep their push order.
+TEST_F(OvSortingUnitTest, TheStateUnitKeysReadTheShaderAndTheEnvironment)
+{
+  typedef OvStateSortingUnit Unit;
+  std::unique_ptr<OvSorter, void (*)(OvSorter*)> sorter(makeSorter(), [](OvSorter* s) { s->destroy(); });
+  Unit* unit = dynamic_cast<Unit*>(sorter->getSortingUnitInstance(OvSorter::getSortPath(OvSorter::eStateSorted)));
+  ASSERT_NE(unit, nullptr);
+  unit->clear();
+
+  // Shaders: no texture state and the material switched off; one state; two states. The two
+  // last share one material.
+  OvMaterial* material = OvMaterial::create();
+  OvShader* shaders[3] = {OvShader::create(), OvShader::create(), OvShader::create()};
+  shaders[0]->setMaterial(material);
+  shaders[0]->disableMaterial();
+  for (unsigned i = 1; i < 3; ++i) {
+    shaders[i]->setMaterial(material);
+    shaders[i]->enableMaterial();
+    for (unsigned t = 0; t < i; ++t)
+      shaders[i]->insertTextureUnitState(OvTextureUnitState::create(), t);
+  }
+  // Environments: no light and no fog; one light and fog; two lights (the same first one)
+  // and fog.
+  OvLight* light = OvLight::create();
+  OvLight* second = OvLight::create();
+  OvEnvironment* environments[3] = {OvEnvironment::create(), OvEnvironment::create(), OvEnvironment::create()};
+  environments[0]->disableFogFunction();
+  environments[1]->insertLight(*light, 0);
+  environments[1]->enableFogFunction();
+  environments[2]->insertLight(*light, 0);
+  environments[2]->insertLight(*second, 1);
+  environments[2]->enableFogFunction();
+  ASSERT_EQ(environments[2]->getNbLights(), 2u);
+
+  // a: (no states, material off; two lights), b: (one state; none), c: (two states; one
+  // light), d: (one state; two lights), e: nothing at all.
+  OvShapeCommand a, b, c, d, e;
+  const std::pair<int, int> setups[] = {{0, 2}, {1, 0}, {2, 1}, {1, 2}, {-1, -1}};
+  OvShapeCommand* shapes[] = {&a, &b, &c, &d, &e};
+  for (unsigned i = 0; i < 5; ++i) {
+    shapes[i]->setSortPath(OvSorter::getSortPath(OvSorter::eStateSorted));
+    if (setups[i].first >= 0)
+      shapes[i]->setShader(shaders[setups[i].first]);
+    if (setups[i].second >= 0)
+      shapes[i]->setEnvironment(environments[setups[i].second]);
+  }
+  // The fog functions of the two environments with fog, by address.
+  const bool fogOfTwoFirst = &environments[2]->getFogFunction() > &environments[1]->getFogFunction();
+
+  typedef std::vector<const OvGraphicsCommand*> Order;
+  struct Case
+  {
+    const char* name;
+    std::vector<Unit::OvStateOrderKey> keys;
+    Order expected;
+  };
+  const Case cases[] = {
+      {"no key", {}, {&a, &b, &c, &d, &e}},
+      {"texture states", {Unit::eNbTextureUnitStates}, {&c, &b, &d, &a, &e}},
+      {"lights", {Unit::eNbLights}, {&a, &d, &c, &b, &e}},
+      {"lights, then texture states", {Unit::eNbLights, Unit::eNbTextureUnitStates}, {&d, &a, &c, &b, &e}},
+      {"material (off counts as none)", {Unit::eMaterial}, {&b, &c, &d, &a, &e}},
+      {"material, then lights", {Unit::eMaterial, Unit::eNbLights}, {&d, &c, &b, &a, &e}},
+      {"second texture state", {Unit::eTextureUnitState1}, {&c, &a, &b, &d, &e}},
+      {"first light", {Unit::eLight0}, {&a, &c, &d, &b, &e}},
+      {"second light", {Unit::eLight1}, {&a, &d, &b, &c, &e}},
+      {"fog (off counts as none)",
+       {Unit::eFogFunction},
+       fogOfTwoFirst ? Order{&a, &d, &c, &b, &e} : Order{&c, &a, &d, &b, &e}},
+      {"a key past the last", {Unit::OvStateOrderKey(25)}, {&a, &b, &c, &d, &e}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    for (Unit::OvStateOrderKey key : row.keys)
+      unit->addKey(key);
+    ASSERT_EQ(unit->nbKeys(), row.keys.size());
+    for (unsigned i = 0; i < row.keys.size(); ++i) {
+      Unit::OvStateOrderKey key = Unit::eMaterial;
+      ASSERT_TRUE(unit->getKey(i, key));
+      EXPECT_EQ(key, row.keys[i]);
+    }
+    Unit::OvStateOrderKey untouched = Unit::eLight7;
+    EXPECT_FALSE(unit->getKey(unsigned(row.keys.size()), untouched));
+    EXPECT_EQ(untouched, Unit::eLight7);
+    // Removing a key answers whether the index names one and leaves the keys as they are.
+    EXPECT_EQ(unit->removeKey(0), !row.keys.empty());
+    EXPECT_FALSE(unit->removeKey(unsigned(row.keys.size())));
+    EXPECT_EQ(unit->nbKeys(), row.keys.size());
+    for (OvShapeCommand* shape : shapes)
+      sorter->push(shape);
+    sorter->flush();
+    EXPECT_EQ(takeCommands(), row.expected);
+    unit->clear();
+    EXPECT_EQ(unit->nbKeys(), 0u) << "clearing forgets the keys";
+  }
+  sorter.reset();
+  for (OvShapeCommand* shape : shapes) {
+    shape->setShader(nullptr);
+    shape->setEnvironment(nullptr);
+  }
 }
 
 TEST_F(OvSortingUnitTest, TheMetaProgramUnitHandsOnEveryKindOfCommandInPushOrderWithoutPrograms)

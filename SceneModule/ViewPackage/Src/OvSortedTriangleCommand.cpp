@@ -118,7 +118,11 @@ void OvSortedTriangleCommand::render(OvGraphicsDevice& device) const
     size_t begin;
     size_t end;
   };
-  static std::vector<Run> runs;
+  // The list takes the room of the last one; a sorted command drawn from a drawing of this
+  // one (another pipe flushed meanwhile) finds no spare and builds its own.
+  static std::vector<Run> spare;
+  std::vector<Run> runs;
+  runs.swap(spare);
   runs.clear();
   uint32_t largest = 0;
   size_t nbDrawn = 0;
@@ -137,8 +141,11 @@ void OvSortedTriangleCommand::render(OvGraphicsDevice& device) const
     }
     begin = end;
   }
-  if (runs.empty())
+  if (runs.empty()) {
+    if (runs.capacity() > spare.capacity())
+      spare.swap(runs);
     return;
+  }
 
   // 16-bit indices cannot address the vertices past 65,535: a frame that does gets a 32-bit
   // buffer, which the command keeps from then on.
@@ -197,6 +204,8 @@ void OvSortedTriangleCommand::render(OvGraphicsDevice& device) const
   // The vertex buffers stay their shapes' own.
   while (primitive->getNbVertexBuffers() > 0)
     primitive->removeVertexBuffer(0, false);
+  if (runs.capacity() > spare.capacity())
+    spare.swap(runs);
 }
 
 } // namespace OvGraphics

@@ -566,6 +566,64 @@ TEST_F(OvSortingUnitTest, InterpenetratingTranslucentShapesBlendTriangleByTriang
   b.setGeometry(nullptr);
 }
 
+// A shape whose first drawing flushes another pipe, as a drawing that brings a texture or an
+// offscreen view up to date does.
+class OvFlushingShape : public OvShapeCommand
+{
+public:
+  void render(OvGraphicsDevice& device) const override
+  {
+    OvShapeCommand::render(device);
+    if (mPipe != nullptr) {
+      OvGraphicsPipe* pipe = mPipe;
+      mPipe = nullptr;
+      pipe->flush();
+    }
+  }
+  mutable OvGraphicsPipe* mPipe = nullptr;
+};
+
+// Another pipe flushed from a drawing of the sorted triangles draws its own sorted triangles,
+// in as many runs as it has, and the triangles of the first still go on in their order.
+TEST_F(OvSortingUnitTest, SortedTrianglesDrawnFromTheDrawingOfOthersLeaveTheirRunsWhole)
+{
+  OvShader* shader = makeBlendingShader();
+  OvFlushingShape a;
+  OvShapeCommand b, c, d;
+  a.setGeometry(makeGeometry({makeCoveringTriangles({{-0.2f, {0, 0, 1}}, {-0.8f, {1, 0, 0}}})}));
+  b.setGeometry(makeGeometry({makeCoveringTriangles({{-0.5f, {0, 1, 0}}})}));
+  // The other pipe's shapes stay in the bottom left corner, away from the pixel looked at:
+  // shape c holds a far and a near quad, d one between them, so that they draw in three runs
+  // of two triangles.
+  c.setGeometry(makeGeometry(
+      {makeQuadAt(-1, -0.6f, -1, -0.6f, -0.9f, {1, 1, 1, 1}), makeQuadAt(-1, -0.6f, -1, -0.6f, -0.1f, {1, 1, 1, 1})}));
+  d.setGeometry(makeGeometry({makeQuadAt(-1, -0.6f, -1, -0.6f, -0.5f, {1, 1, 1, 1})}));
+  for (OvShapeCommand* shape : std::initializer_list<OvShapeCommand*>{&a, &b, &c, &d}) {
+    shape->setShader(shader);
+    shape->setSortPath(OvSorter::getSortPath(OvSorter::ePolygonBackToFront));
+  }
+  OvGraphicsPipe* other = OvGraphicsPipeManager::get()->createGraphicsPipe(mDevice->get());
+  other->addReference();
+  for (unsigned round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    mDevice->clear();
+    other->push(&c);
+    other->push(&d);
+    a.mPipe = other;
+    mPipe->push(&a);
+    mPipe->push(&b);
+    mPipe->flush();
+    EXPECT_EQ(a.mPipe, nullptr) << "the other pipe was flushed from the drawing";
+    EXPECT_TRUE(rgbNear(readPixel(*mDevice, 8, 8), 32, 64, 128)) << "red, green, blue";
+  }
+  other->clear();
+  OvGraphicsPipeManager::get()->destroyGraphicsPipe(*other);
+  for (OvShapeCommand* shape : std::initializer_list<OvShapeCommand*>{&a, &b, &c, &d}) {
+    shape->setShader(nullptr);
+    shape->setGeometry(nullptr);
+  }
+}
+
 TEST_F(OvSortingUnitTest, TrianglesOfEqualDepthBlendInTheOrderTheyWereGathered)
 {
   // Half-transparent red then green over black gives (64, 128, 0), green then red (128, 64, 0):

@@ -35,11 +35,15 @@ public:
   std::vector<OvTriangle>& editTriangles() { return mTriangles; }
   const std::vector<OvTriangle>& getTriangles() const { return mTriangles; }
   const OvGeometry* getGeometry() const { return mGeometry.get(); }
+  // Drops every record of the shape. While the command draws (the shape's owner removes it
+  // from a drawing), the records stay in place without their shape and draw nothing.
+  void removeShape(const OvGraphicsCommand* shape);
 
 private:
   mutable std::vector<OvTriangle> mTriangles;
   OvGraphicsObjectPointer<OvGeometry> mGeometry;
   uint32_t mOrder = 0;
+  mutable bool mRendering = false;
 };
 
 } // namespace OvGraphics

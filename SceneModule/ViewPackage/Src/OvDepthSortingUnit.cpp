@@ -238,12 +238,8 @@ void OvDepthSortingUnit::remove(const OvGraphicsCommand* command)
                                   return entry.second == command;
                                 }),
                  mEntries.end());
-  if (mDepthSortingMode == eSortTriangles && mSortedTriangleCommand != nullptr) {
-    std::vector<OvTriangle>& triangles = mSortedTriangleCommand->editTriangles();
-    triangles.erase(std::remove_if(triangles.begin(), triangles.end(),
-                                   [command](const OvTriangle& triangle) { return triangle.mCommand == command; }),
-                    triangles.end());
-  }
+  if (mDepthSortingMode == eSortTriangles && mSortedTriangleCommand != nullptr)
+    mSortedTriangleCommand->removeShape(command);
   OvSortingUnit::remove(command);
 }
 

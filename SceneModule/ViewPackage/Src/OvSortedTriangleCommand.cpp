@@ -100,10 +100,35 @@ OvSortedTriangleCommand::~OvSortedTriangleCommand()
       primitive->removeVertexBuffer(0, false);
 }
 
+void OvSortedTriangleCommand::removeShape(const OvGraphicsCommand* shape)
+{
+  if (mRendering) {
+    for (OvTriangle& triangle : mTriangles)
+      if (triangle.mCommand == shape)
+        triangle.mCommand = nullptr;
+    return;
+  }
+  mTriangles.erase(std::remove_if(mTriangles.begin(), mTriangles.end(),
+                                  [shape](const OvTriangle& triangle) { return triangle.mCommand == shape; }),
+                   mTriangles.end());
+}
+
 void OvSortedTriangleCommand::render(OvGraphicsDevice& device) const
 {
-  if (mTriangles.empty())
+  // A drawing of this command reached from one of its own draws would sort the records being
+  // drawn: it draws nothing.
+  if (mTriangles.empty() || mRendering)
     return;
+  struct OvRendering
+  {
+    explicit OvRendering(bool& flag)
+      : mFlag(flag)
+    {
+      mFlag = true;
+    }
+    ~OvRendering() { mFlag = false; }
+    bool& mFlag;
+  } rendering(mRendering);
   sortByKey(mTriangles, mOrder != 0);
 
   OvPrimitive* primitive = mGeometry->editPrimitive(0);
@@ -179,16 +204,23 @@ void OvSortedTriangleCommand::render(OvGraphicsDevice& device) const
   indices->setDataModified();
 
   uint32_t first = 0;
+  bool told = false;
   for (const Run& run : runs) {
+    // Read at each draw: a shape removed by an earlier draw has no records left to draw.
     const OvShapeCommand* shape = mTriangles[run.begin].mCommand;
     const OvVertexBuffer* vertices = mTriangles[run.begin].mVertexBuffer;
     const uint32_t count = uint32_t(3 * (run.end - run.begin));
+    if (shape == nullptr) {
+      first += count;
+      continue;
+    }
     if (primitive->getNbVertexBuffers() == 0 || primitive->getVertexBuffer(0) != vertices)
       primitive->setVertexBuffer(const_cast<OvVertexBuffer*>(vertices));
     // The primitive hears of its new ranges once a frame; later runs move the range alone,
     // which each draw reads.
     OvPolygonBuffer* ranges =
-        first == 0 ? primitive->editPolygonBuffer() : const_cast<OvPolygonBuffer*>(primitive->getPolygonBuffer());
+        !told ? primitive->editPolygonBuffer() : const_cast<OvPolygonBuffer*>(primitive->getPolygonBuffer());
+    told = true;
     ranges->setPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, first, count), 0);
     first += count;
 

@@ -583,6 +583,24 @@ public:
   mutable OvGraphicsPipe* mPipe = nullptr;
 };
 
+// A shape whose first drawing removes another command from its pipe, as the owner of that
+// command does before deleting it.
+class OvRemovingShape : public OvShapeCommand
+{
+public:
+  void render(OvGraphicsDevice& device) const override
+  {
+    OvShapeCommand::render(device);
+    if (mPipe != nullptr && mRemoved != nullptr) {
+      OvGraphicsPipe* pipe = mPipe;
+      mPipe = nullptr;
+      pipe->remove(mRemoved);
+    }
+  }
+  mutable OvGraphicsPipe* mPipe = nullptr;
+  const OvGraphicsCommand* mRemoved = nullptr;
+};
+
 // Another pipe flushed from a drawing of the sorted triangles draws its own sorted triangles,
 // in as many runs as it has, and the triangles of the first still go on in their order.
 TEST_F(OvSortingUnitTest, SortedTrianglesDrawnFromTheDrawingOfOthersLeaveTheirRunsWhole)
@@ -619,6 +637,38 @@ TEST_F(OvSortingUnitTest, SortedTrianglesDrawnFromTheDrawingOfOthersLeaveTheirRu
   other->clear();
   OvGraphicsPipeManager::get()->destroyGraphicsPipe(*other);
   for (OvShapeCommand* shape : std::initializer_list<OvShapeCommand*>{&a, &b, &c, &d}) {
+    shape->setShader(nullptr);
+    shape->setGeometry(nullptr);
+  }
+}
+
+// A shape removed by a drawing of the sorted triangles is not drawn after its removal; the
+// triangles of the others still go on in their order.
+TEST_F(OvSortingUnitTest, AShapeRemovedWhileTheSortedTrianglesDrawIsNotDrawnAfter)
+{
+  // A holds a far red and a near blue triangle, B a green one between them: A, B, A. B goes
+  // when A is first drawn: red, then blue, over black.
+  OvShader* shader = makeBlendingShader();
+  OvRemovingShape a;
+  OvShapeCommand b;
+  a.setGeometry(makeGeometry({makeCoveringTriangles({{-0.2f, {0, 0, 1}}, {-0.8f, {1, 0, 0}}})}));
+  b.setGeometry(makeGeometry({makeCoveringTriangles({{-0.5f, {0, 1, 0}}})}));
+  for (OvShapeCommand* shape : std::initializer_list<OvShapeCommand*>{&a, &b}) {
+    shape->setShader(shader);
+    shape->setSortPath(OvSorter::getSortPath(OvSorter::ePolygonBackToFront));
+  }
+  a.mRemoved = &b;
+  for (bool removing : {true, false}) {
+    SCOPED_TRACE(removing ? "removed by the drawing" : "kept");
+    mDevice->clear();
+    a.mPipe = removing ? mPipe : nullptr;
+    mPipe->push(&a);
+    mPipe->push(&b);
+    mPipe->flush();
+    EXPECT_TRUE(removing ? rgbNear(readPixel(*mDevice, 8, 8), 64, 0, 128)
+                         : rgbNear(readPixel(*mDevice, 8, 8), 32, 64, 128));
+  }
+  for (OvShapeCommand* shape : std::initializer_list<OvShapeCommand*>{&a, &b}) {
     shape->setShader(nullptr);
     shape->setGeometry(nullptr);
   }

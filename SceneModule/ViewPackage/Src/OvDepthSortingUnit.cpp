@@ -218,8 +218,10 @@ void OvDepthSortingUnit::flush()
     if (mEntries.empty())
       mEntries.swap(entries);
   }
-  if (mDepthSortingMode == eSortTriangles && mSortedTriangleCommand != nullptr &&
-      !mSortedTriangleCommand->getTriangles().empty() && mConsumer != nullptr)
+  // The triangles gathered so far: those a drawing gathers meanwhile come after them and wait
+  // for the next flush.
+  const size_t held = mSortedTriangleCommand != nullptr ? mSortedTriangleCommand->getTriangles().size() : 0u;
+  if (mDepthSortingMode == eSortTriangles && held > 0 && mConsumer != nullptr)
     mConsumer->push(mSortedTriangleCommand);
   if (mConsumer != nullptr)
     mConsumer->flush();
@@ -227,8 +229,10 @@ void OvDepthSortingUnit::flush()
   // this flush wait for the next one.
   if (mDepthSortingMode == eSortTriangles)
     mEntries.clear();
-  if (mSortedTriangleCommand != nullptr)
-    mSortedTriangleCommand->editTriangles().clear();
+  if (mSortedTriangleCommand != nullptr) {
+    std::vector<OvTriangle>& triangles = mSortedTriangleCommand->editTriangles();
+    triangles.erase(triangles.begin(), triangles.begin() + std::min(held, triangles.size()));
+  }
 }
 
 void OvDepthSortingUnit::remove(const OvGraphicsCommand* command)

@@ -583,22 +583,26 @@ public:
   mutable OvGraphicsPipe* mPipe = nullptr;
 };
 
-// A shape whose first drawing removes another command from its pipe, as the owner of that
-// command does before deleting it.
-class OvRemovingShape : public OvShapeCommand
+// A shape whose first drawing removes a command from its pipe, as the owner of that command
+// does before deleting it, or pushes one for the next frame.
+class OvMeddlingShape : public OvShapeCommand
 {
 public:
   void render(OvGraphicsDevice& device) const override
   {
     OvShapeCommand::render(device);
-    if (mPipe != nullptr && mRemoved != nullptr) {
+    if (mPipe != nullptr) {
       OvGraphicsPipe* pipe = mPipe;
       mPipe = nullptr;
-      pipe->remove(mRemoved);
+      if (mRemoved != nullptr)
+        pipe->remove(mRemoved);
+      if (mPushed != nullptr)
+        pipe->push(mPushed);
     }
   }
   mutable OvGraphicsPipe* mPipe = nullptr;
   const OvGraphicsCommand* mRemoved = nullptr;
+  const OvGraphicsCommand* mPushed = nullptr;
 };
 
 // Another pipe flushed from a drawing of the sorted triangles draws its own sorted triangles,
@@ -643,13 +647,14 @@ TEST_F(OvSortingUnitTest, SortedTrianglesDrawnFromTheDrawingOfOthersLeaveTheirRu
 }
 
 // A shape removed by a drawing of the sorted triangles is not drawn after its removal; the
-// triangles of the others still go on in their order.
+// triangles of the others still go on in their order. A shape pushed by a drawing is drawn at
+// the next flush.
 TEST_F(OvSortingUnitTest, AShapeRemovedWhileTheSortedTrianglesDrawIsNotDrawnAfter)
 {
   // A holds a far red and a near blue triangle, B a green one between them: A, B, A. B goes
   // when A is first drawn: red, then blue, over black.
   OvShader* shader = makeBlendingShader();
-  OvRemovingShape a;
+  OvMeddlingShape a;
   OvShapeCommand b;
   a.setGeometry(makeGeometry({makeCoveringTriangles({{-0.2f, {0, 0, 1}}, {-0.8f, {1, 0, 0}}})}));
   b.setGeometry(makeGeometry({makeCoveringTriangles({{-0.5f, {0, 1, 0}}})}));
@@ -668,6 +673,18 @@ TEST_F(OvSortingUnitTest, AShapeRemovedWhileTheSortedTrianglesDrawIsNotDrawnAfte
     EXPECT_TRUE(removing ? rgbNear(readPixel(*mDevice, 8, 8), 64, 0, 128)
                          : rgbNear(readPixel(*mDevice, 8, 8), 32, 64, 128));
   }
+
+  // Pushed while A is drawn: B waits for the next flush, where it is drawn alone.
+  a.mRemoved = nullptr;
+  a.mPushed = &b;
+  a.mPipe = mPipe;
+  mDevice->clear();
+  mPipe->push(&a);
+  mPipe->flush();
+  EXPECT_TRUE(rgbNear(readPixel(*mDevice, 8, 8), 64, 0, 128)) << "red, then blue";
+  mDevice->clear();
+  mPipe->flush();
+  EXPECT_TRUE(rgbNear(readPixel(*mDevice, 8, 8), 0, 128, 0)) << "the green one kept for this flush";
   for (OvShapeCommand* shape : std::initializer_list<OvShapeCommand*>{&a, &b}) {
     shape->setShader(nullptr);
     shape->setGeometry(nullptr);

@@ -6,6 +6,8 @@
 #include "AnimationPackage/OvActivationState.h"
 #include "ViewPackage/OvObserverPipeline.h"
 
+#include <vector>
+
 namespace OvGraphics {
 
 class OvGraphicsDevice;
@@ -31,6 +33,11 @@ public:
   bool isEnabled() const { return mEnabled; }
   void setOption(OvOption option) { mOption = option; }
   OvOption getOption() const { return mOption; }
+
+  // Hand the removal or the clear on; a command removed, or every command cleared, while the
+  // collection is drawn again as lines is not drawn after that.
+  void remove(const OvGraphicsCommand* command) override;
+  void clear() override;
 
 protected:
   void startCollect() override;
@@ -60,6 +67,10 @@ private:
   bool mEnabled = true;
   // The device holds the collection's state: set by startCollect, cleared by stopCollect.
   bool mChangedDevice = false;
+  // While the collection is drawn as lines: what was removed or cleared since.
+  bool mDrawingLines = false;
+  bool mClearedWhileDrawing = false;
+  std::vector<const OvGraphicsCommand*> mRemovedWhileDrawing;
 };
 
 } // namespace OvGraphics

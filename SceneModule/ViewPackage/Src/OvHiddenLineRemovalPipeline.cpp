@@ -8,6 +8,7 @@
 #include "GraphicsPackage/OvPrimitiveSection.h"
 #include "ResourcePackage/OvPrimitive.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace OvGraphics {
@@ -25,6 +26,20 @@ OvHiddenLineRemovalPipeline::~OvHiddenLineRemovalPipeline()
        std::initializer_list<const OvGraphicsObject*>{&mSavedColorFunction, &mNoColorFunction, &mSavedDepthFunction,
                                                       &mSavedOffsetFunction, &mLineDepthFunction, &mLineOffsetFunction})
     OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*function);
+}
+
+void OvHiddenLineRemovalPipeline::remove(const OvGraphicsCommand* command)
+{
+  if (mDrawingLines)
+    mRemovedWhileDrawing.push_back(command);
+  OvObserverPipeline::remove(command);
+}
+
+void OvHiddenLineRemovalPipeline::clear()
+{
+  if (mDrawingLines)
+    mClearedWhileDrawing = true;
+  OvObserverPipeline::clear();
 }
 
 void OvHiddenLineRemovalPipeline::startCollect()
@@ -104,10 +119,21 @@ void OvHiddenLineRemovalPipeline::stopCollect()
   // A pass's prologue flows through while collecting, its canvas command among the rest:
   // drawn again, that command would clear the depth the collection laid down (and every line
   // would show), or present the frame once more. Only the drawing is done again.
-  if (mConsumer != nullptr && drawLines)
-    for (const OvGraphicsCommand* command : mElements)
-      if (dynamic_cast<const OvCanvasCommand*>(command) == nullptr)
+  // Drawn from a copy: a drawing may remove a command (not drawn after that) or clear.
+  if (mConsumer != nullptr && drawLines && !mDrawingLines) {
+    const std::vector<const OvGraphicsCommand*> collected(mElements.begin(), mElements.end());
+    mDrawingLines = true;
+    for (const OvGraphicsCommand* command : collected) {
+      if (mClearedWhileDrawing)
+        break;
+      if (dynamic_cast<const OvCanvasCommand*>(command) == nullptr &&
+          std::find(mRemovedWhileDrawing.begin(), mRemovedWhileDrawing.end(), command) == mRemovedWhileDrawing.end())
         mConsumer->push(command);
+    }
+    mDrawingLines = false;
+    mClearedWhileDrawing = false;
+    mRemovedWhileDrawing.clear();
+  }
 
   depths.setDefaultDepthFunction(mSavedDefaultDepthFunction);
   depths.setDefaultOffsetFunction(mSavedDefaultOffsetFunction);

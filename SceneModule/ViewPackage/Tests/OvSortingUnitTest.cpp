@@ -1266,6 +1266,32 @@ TEST_F(OvSortingUnitTest, ShapesDrawnWhileTheLimiterHandsOnMayPushAndRemove)
   limiter.detachConsumer();
 }
 
+// A command removed while the hidden-line pipeline draws its collection again is not drawn as
+// lines after its removal; the others are drawn once each.
+TEST_F(OvSortingUnitTest, ACommandRemovedWhileTheHiddenLinesAreDrawnIsNotDrawnAfter)
+{
+  OvGraphicsDevice& device = *mDevice->get();
+  OvMeddlingLog log;
+  std::unique_ptr<OvSorter, void (*)(OvSorter*)> sorter(OvSorter::create(mPipe), [](OvSorter* s) { s->destroy(); });
+  sorter->attachConsumer(&log);
+  OvShapeCommand trigger, victim, other;
+  for (OvShapeCommand* shape : {&trigger, &victim, &other})
+    shape->setSortPath(OvSorter::getSortPath(OvSorter::eDirect));
+  OvHiddenLineRemovalPipeline lines(&device, OvHiddenLineRemovalPipeline::eConstantOffset);
+  lines.linkBehind(*sorter);
+  lines.setCurrentStep(2);
+  for (OvShapeCommand* shape : {&trigger, &victim, &other})
+    sorter->push(shape);
+  EXPECT_EQ(takeLogged(log), (std::vector<const OvGraphicsCommand*>{&trigger, &victim, &other}));
+  // Drawn again as lines: the trigger's drawing removes the victim.
+  log.mTrigger = &trigger;
+  log.mAction = [&]() { sorter->remove(&victim); };
+  lines.setCurrentStep(3);
+  log.mAction = nullptr;
+  EXPECT_EQ(takeLogged(log), (std::vector<const OvGraphicsCommand*>{&trigger, &other}));
+  EXPECT_TRUE(lines.unlinkFrom(*sorter));
+}
+
 // The decal unit too: a decal removed by a drawing (by its command or by its decorator) is not
 // handed on after it, and decals pushed meanwhile wait for the next flush.
 TEST_F(OvSortingUnitTest, DecalsDrawnDuringAFlushMayPushAndRemove)

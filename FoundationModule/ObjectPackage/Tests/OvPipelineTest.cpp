@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,6 +184,91 @@ TEST(OvAccumulatorPipelineTest, KeepsUntilTheFlushAndEmptiesItselfWithOrWithoutC
   accumulator.clear();
   accumulator.flush();
   EXPECT_EQ(log, (std::vector<std::string>{"end clear", "end flush"}));
+}
+
+// A consumer that, on receiving one chosen element, does something to the accumulator feeding it,
+// as a drawn command may push into, remove from or flush the stage it came from.
+class OvReentrantConsumer : public OvLogConsumer
+{
+public:
+  OvReentrantConsumer(std::vector<std::string>& log, Element* trigger, std::function<void()> action)
+    : OvLogConsumer(log, "end")
+    , mTrigger(trigger)
+    , mAction(std::move(action))
+  {
+  }
+  void push(Element* element) override
+  {
+    OvLogConsumer::push(element);
+    if (element == mTrigger && mAction) {
+      std::function<void()> action;
+      action.swap(mAction); // once
+      action();
+    }
+  }
+
+private:
+  Element* mTrigger;
+  std::function<void()> mAction;
+};
+
+TEST(OvAccumulatorPipelineTest, AConsumerMayPushRemoveClearAndFlushWhileItIsHandedOn)
+{
+  static const int cThree = 3;
+  static const int cFour = 4;
+  OvAccumulatorPipeline<Element> accumulator;
+  std::vector<std::string> log;
+  struct Case
+  {
+    const char* name;
+    std::function<void()> action;
+    std::vector<std::string> expected; // of the flush that triggers the action
+    std::vector<Element*> left;        // for the next flush
+  };
+  const std::vector<Case> cases = {
+      {"pushes many (the list grows under the walk)",
+       [&] {
+         for (int i = 0; i < 5000; ++i)
+           accumulator.push(&cFour);
+       },
+       {"end push:1", "end push:2", "end push:3", "end flush"},
+       std::vector<Element*>(5000, &cFour)},
+      {"removes one not yet handed on",
+       [&] { accumulator.remove(&cThree); },
+       {"end push:1", "end remove:3", "end push:2", "end flush"},
+       {}},
+      {"clears", [&] { accumulator.clear(); }, {"end push:1", "end clear", "end flush"}, {}},
+      {"pushes, then flushes again",
+       [&] {
+         accumulator.push(&cFour);
+         accumulator.flush();
+       },
+       {"end push:1", "end push:4", "end flush", "end push:2", "end push:3", "end flush"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    OvReentrantConsumer end(log, &cOne, c.action);
+    accumulator.attachConsumer(&end);
+    accumulator.push(&cOne);
+    accumulator.push(&cTwo);
+    accumulator.push(&cThree);
+    accumulator.flush();
+    EXPECT_EQ(log, c.expected);
+    EXPECT_EQ(accumulator.getElements(), c.left);
+    accumulator.detachConsumer();
+    accumulator.flush();
+    EXPECT_TRUE(accumulator.getElements().empty());
+  }
+
+  // Once the flush is over, a removal no longer holds anything back.
+  std::vector<std::string> after;
+  OvLogConsumer plain(after, "end");
+  accumulator.attachConsumer(&plain);
+  accumulator.push(&cThree);
+  accumulator.flush();
+  EXPECT_EQ(after, (std::vector<std::string>{"end push:3", "end flush"}));
 }
 
 TEST(OvFlushFilterPipelineTest, SwallowsFlushesOnlyWhileFiltering)

@@ -358,6 +358,58 @@ TEST_F(OvQtPassXcbTest, SettingWhatIsSetMarksNothingAndAChangeRaisesTheSignalOnc
   EXPECT_EQ(1u, listener.mCalls);
 }
 
+// In widget mode the scene's items are cached as the pass says: items added later take the
+// mode at the next frame, a new mode reaches every item at once, and a scene without widget
+// keeps the modes its items have.
+TEST_F(OvQtPassXcbTest, WidgetModeForcesItsCacheModeOnEveryItemOfTheScene)
+{
+  OvHeldQtPass pass;
+  setViewport(*pass.pass, 32, 32);
+  EXPECT_TRUE(pass->isOverrideCacheModeInWidgetMode());
+  EXPECT_EQ(QGraphicsItem::ItemCoordinateCache, pass->getCacheMode());
+
+  // Scene mode: the pass leaves its items alone.
+  QGraphicsRectItem* before = pass->editQGraphicsScene()->addRect(0, 0, 4, 4, Qt::NoPen, Qt::red);
+  frame(*pass.pass);
+  EXPECT_EQ(QGraphicsItem::NoCache, before->cacheMode());
+
+  QGraphicsProxyWidget* proxy = pass->setQWidget(new OvHalvesWidget, true);
+  ASSERT_NE(nullptr, proxy);
+  frame(*pass.pass);
+  QGraphicsRectItem* later = pass->editQGraphicsScene()->addRect(0, 0, 2, 2, Qt::NoPen, Qt::blue);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QGraphicsItem::NoCache, later->cacheMode()) << "until the next frame";
+  frame(*pass.pass);
+
+  struct Step
+  {
+    const char* name;
+    bool override;
+    QGraphicsItem::CacheMode mode;
+    QGraphicsItem::CacheMode expected;
+  };
+  const Step steps[] = {
+      {"the default mode after a frame", true, QGraphicsItem::ItemCoordinateCache, QGraphicsItem::ItemCoordinateCache},
+      {"another mode at once, without a frame", true, QGraphicsItem::DeviceCoordinateCache,
+       QGraphicsItem::DeviceCoordinateCache},
+      {"no cache when asked so", true, QGraphicsItem::NoCache, QGraphicsItem::NoCache},
+      {"back to item caching", true, QGraphicsItem::ItemCoordinateCache, QGraphicsItem::ItemCoordinateCache},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    pass->setOverrideCacheModeInWidgetMode(step.override, step.mode);
+    EXPECT_EQ(step.override, pass->isOverrideCacheModeInWidgetMode());
+    EXPECT_EQ(step.mode, pass->getCacheMode());
+    for (QGraphicsItem* item :
+         {static_cast<QGraphicsItem*>(before), static_cast<QGraphicsItem*>(later), static_cast<QGraphicsItem*>(proxy)})
+      EXPECT_EQ(step.expected, item->cacheMode());
+  }
+  // Dropping the override keeps the mode to force for a later switch back.
+  pass->setOverrideCacheModeInWidgetMode(false, QGraphicsItem::DeviceCoordinateCache);
+  EXPECT_FALSE(pass->isOverrideCacheModeInWidgetMode());
+  EXPECT_EQ(QGraphicsItem::ItemCoordinateCache, pass->getCacheMode());
+}
+
 TEST_F(OvQtPassXcbTest, AnotherSceneTakesTheWidgetAlongAndAnOwnedSceneIsDestroyed)
 {
   OvHeldQtPass pass;

@@ -613,6 +613,59 @@ TEST_F(OvQtPassXcbTest, PickingAsksTheTwoDSceneAtTheScenePointUnderThePixel)
   view->destroy();
 }
 
+// A pass pixel names the scene point the frame shows there: the view rectangle, widened or
+// heightened to the area's aspect ratio and scaled, is centred on the view position; in
+// widget mode the scale alone maps pass pixels to widget pixels.
+TEST_F(OvQtPassXcbTest, PassPixelsMapToTheScenePointsTheFrameShowsThere)
+{
+  struct Case
+  {
+    const char* name;
+    int areaWidth, areaHeight;
+    bool keepAspect;
+    OvFoundation::OvVec2<float> scale, position;
+    bool widgetMode;
+    OvFoundation::OvVec2<int> pixel;
+    OvFoundation::OvVec2<float> expected;
+  };
+  const OvFoundation::OvVec2<float> one(1.0f, 1.0f), origin(0.0f, 0.0f);
+  const Case cases[] = {
+      {"wide area, centre", 1000, 500, true, one, origin, false, {500, 250}, {0.0f, 0.0f}},
+      {"wide area, first pixel", 1000, 500, true, one, origin, false, {0, 0}, {-512.0f, -256.0f}},
+      {"wide area, far corner", 1000, 500, true, one, origin, false, {1000, 500}, {512.0f, 256.0f}},
+      {"tall area, first pixel", 500, 1000, true, one, origin, false, {0, 0}, {-256.0f, -512.0f}},
+      {"aspect not kept", 1000, 500, false, one, origin, false, {250, 125}, {-128.0f, -128.0f}},
+      {"scaled and moved", 1000, 500, true, {2.0f, 0.5f}, {10.0f, 20.0f}, false, {750, 125}, {522.0f, -44.0f}},
+      {"widget mode takes the scale alone",
+       1000,
+       500,
+       true,
+       {0.5f, 0.5f},
+       {10.0f, 20.0f},
+       true,
+       {700, 500},
+       {350.0f, 250.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvHeldQtPass pass;
+    setViewport(*pass.pass, static_cast<unsigned>(c.areaWidth), static_cast<unsigned>(c.areaHeight));
+    OvCanvas canvas(static_cast<unsigned>(c.areaWidth), static_cast<unsigned>(c.areaHeight));
+    OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+    view->attachCanvas(&canvas);
+    pass->setKeepAspectRatioEnabled(c.keepAspect);
+    pass->setViewScale(c.scale);
+    pass->setViewPosition(c.position);
+    if (c.widgetMode)
+      pass->setQWidget(new QWidget, true);
+    const OvFoundation::OvVec2<float> scene = pass->getScenePosition(view, c.pixel);
+    EXPECT_FLOAT_EQ(c.expected.x, scene.x);
+    EXPECT_FLOAT_EQ(c.expected.y, scene.y);
+    view->detachCanvas();
+    view->destroy();
+  }
+}
+
 // The handler delivers a click on the pass's opaque widget to the widget itself, and declines
 // one on the transparent part of a scene.
 TEST_F(OvQtPassXcbTest, TheHandlerClicksTheEmbeddedWidgetWhereThePassIsOpaque)

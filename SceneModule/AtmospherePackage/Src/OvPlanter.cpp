@@ -45,13 +45,18 @@ bool isUsable(double determinant, double scale)
 {
   return std::isfinite(determinant) && std::fabs(determinant) > cAngleEpsilon * std::fabs(scale);
 }
-// The unsigned angle between two vectors; 0 when either is null.
+// The unsigned angle between two vectors; 0 when either is null. Taken from the sine and the
+// cosine together: the cosine alone loses most of the digits of a small angle, or of one
+// close to a half turn.
 double angleBetween(const OvFoundation::OvVec3<double>& a, const OvFoundation::OvVec3<double>& b)
 {
   if (isNullVector(a) || isNullVector(b))
     return 0.0;
-  const double cosine = a.dot(b) / std::sqrt(a.dot(a) * b.dot(b));
-  return std::acos(std::max(-1.0, std::min(1.0, cosine)));
+  return std::atan2(a.cross(b).getLength(), a.dot(b));
+}
+bool isFinite(const OvFoundation::OvVec3<double>& v)
+{
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 const double cPi = 3.141592653589793;
 const double cMaxSamples = 2147483648.0;
@@ -213,10 +218,17 @@ typedef OvFoundation::OvVec3<double> OvPoint3;
 // the turn from n onto the reference normal, the identity when there is none to make.
 OvFoundation::OvQuat<double> planeRotation(const OvPoint3& n)
 {
+  // Any axis that is not exactly zero is turned about, however short: a normal tilted by less
+  // than the null length from the reference (or from its opposite) is still tilted, and the
+  // samples would otherwise leave the plane by that tilt times their distance from P0. The
+  // axis is scaled to its largest component before it is normalised, so that its squared
+  // length cannot underflow.
   OvFoundation::OvQuat<double> q;
   const double turn = angleBetween(n, cReferenceNormal);
   OvPoint3 turnAxis = n.cross(cReferenceNormal);
-  if (std::fabs(turn) > cAngleEpsilon && !isNullVector(turnAxis)) {
+  const double largest = std::max(std::fabs(turnAxis.x), std::max(std::fabs(turnAxis.y), std::fabs(turnAxis.z)));
+  if (std::fabs(turn) > cAngleEpsilon && largest > 0.0) {
+    turnAxis = turnAxis * (1.0 / largest);
     turnAxis.normalize();
     q = OvFoundation::OvQuat<double>(turnAxis, turn);
   }
@@ -366,6 +378,10 @@ OvFoundation::OvPlane<double> OvPlanter::estimatePlane(const std::vector<OvFound
 {
   if (points.size() < 3)
     return OvFoundation::OvPlane<double>::null;
+  // A point that is not a number, or at infinity, lies on no plane.
+  for (const OvFoundation::OvVec3<double>& p : points)
+    if (!isFinite(p))
+      return OvFoundation::OvPlane<double>::null;
   if (points.size() == 3)
     return OvFoundation::OvPlane<double>(points[0], points[1], points[2]);
   switch (algo) {
@@ -466,6 +482,13 @@ bool OvPlanter::isPointInsidePolygon(const std::vector<OvFoundation::OvVec2<doub
                                      const OvFoundation::OvVec2<double>& point)
 {
   const size_t n = polygon.size();
+  // An outline with a vertex that is not a finite point bounds nothing, and a point that is
+  // not finite is in no outline.
+  if (!std::isfinite(point.x) || !std::isfinite(point.y))
+    return false;
+  for (const OvFoundation::OvVec2<double>& vertex : polygon)
+    if (!std::isfinite(vertex.x) || !std::isfinite(vertex.y))
+      return false;
   // On an edge between its two ends: the edge's half turn would count with a sign that
   // depends on the winding, so the point is taken as inside for either winding.
   for (size_t i = 0; i < n; ++i) {

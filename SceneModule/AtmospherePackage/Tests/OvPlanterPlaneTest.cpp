@@ -135,6 +135,39 @@ TEST(OvPlanterPlaneTest, DegenerateInputsGiveTheNullPlane)
   EXPECT_EQ(OvPlanter::computeMSE(OvPlane<double>::null, line), std::numeric_limits<double>::infinity());
 }
 
+// A point that is not a number or lies at infinity is on no plane: either estimator gives the
+// null plane, never a plane with a number in its normal and none in its offset.
+TEST(OvPlanterPlaneTest, PointsThatAreNotFiniteGiveTheNullPlane)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const Points square = {OvVec3<double>(0, 0, 0), OvVec3<double>(1, 0, 0), OvVec3<double>(1, 1, 0),
+                         OvVec3<double>(0, 1, 0), OvVec3<double>(0.5, 0.5, 0)};
+  const struct
+  {
+    const char* name;
+    size_t index;
+    OvVec3<double> point;
+  } cases[] = {
+      {"x not a number", 3, OvVec3<double>(nan, 1, 0)},    {"z not a number", 0, OvVec3<double>(0, 0, nan)},
+      {"x at infinity", 3, OvVec3<double>(inf, 1, 0)},     {"y at minus infinity", 1, OvVec3<double>(1, -inf, 0)},
+      {"z at infinity", 4, OvVec3<double>(0.5, 0.5, inf)},
+  };
+  for (const auto& c : cases)
+    for (size_t count : {size_t(3), size_t(4), size_t(5)}) {
+      if (c.index >= count)
+        continue;
+      Points points(square.begin(), square.begin() + std::ptrdiff_t(count));
+      points[c.index] = c.point;
+      for (OvPlanter::OvPlaneEstimationAlgo algo : {OvPlanter::ePseudoInverse, OvPlanter::eBruteForce}) {
+        const OvPlane<double> plane = OvPlanter::estimatePlane(points, algo);
+        EXPECT_TRUE(isNullPlane(plane)) << c.name << ", " << count << " points, algorithm " << int(algo) << ": ("
+                                        << plane.getNormal().x << ", " << plane.getNormal().y << ", "
+                                        << plane.getNormal().z << ") " << plane.getOffset();
+      }
+    }
+}
+
 // The same outlines, shrunk, grown and carried far from the origin, keep their plane: a
 // ground patch of a few centimetres or one a thousand kilometres off the scene origin is
 // still the plane its points lie on, for either estimator.
@@ -281,6 +314,39 @@ TEST(OvPlanterPlaneTest, WindingTellsInsideFromOutside)
   const std::vector<OvVec2<double>> flat = {OvVec2<double>(0, 0), OvVec2<double>(10, 0), OvVec2<double>(10, 1)};
   EXPECT_FALSE(OvPlanter::isPointInsidePolygon(flat, OvVec2<double>(0, 0)));
   EXPECT_TRUE(OvPlanter::isPointInsidePolygon(flat, OvVec2<double>(9, 0.5)));
+}
+
+// An outline with a vertex that is not a finite point bounds nothing, and a point that is not
+// finite lies in no outline: the winding of what remains says nothing about either.
+TEST(OvPlanterPlaneTest, OutlinesAndPointsThatAreNotFiniteHoldNothing)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  typedef std::vector<OvVec2<double>> Outline;
+  const Outline square = {OvVec2<double>(0, 0), OvVec2<double>(10, 0), OvVec2<double>(10, 10), OvVec2<double>(0, 10)};
+  const struct
+  {
+    const char* name;
+    Outline outline;
+    OvVec2<double> point;
+  } cases[] = {
+      {"a vertex not a number",
+       {OvVec2<double>(0, 0), OvVec2<double>(nan, 0), OvVec2<double>(10, 10), OvVec2<double>(0, 10)},
+       OvVec2<double>(5, 5)},
+      {"a vertex at infinity",
+       {OvVec2<double>(0, 0), OvVec2<double>(10, 0), OvVec2<double>(10, inf), OvVec2<double>(0, 10)},
+       OvVec2<double>(5, 5)},
+      {"a vertex at minus infinity",
+       {OvVec2<double>(0, 0), OvVec2<double>(10, 0), OvVec2<double>(10, 10), OvVec2<double>(-inf, 10)},
+       OvVec2<double>(1, 9)},
+      {"a point not a number", square, OvVec2<double>(nan, 5)},
+      {"a point at infinity", square, OvVec2<double>(5, inf)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(OvPlanter::isPointInsidePolygon(c.outline, c.point)) << c.name;
+    const Outline reversed(c.outline.rbegin(), c.outline.rend());
+    EXPECT_FALSE(OvPlanter::isPointInsidePolygon(reversed, c.point)) << c.name << ", reversed";
+  }
 }
 
 // At a vertex only the other edges count: a corner wider than a right angle, and a reflex

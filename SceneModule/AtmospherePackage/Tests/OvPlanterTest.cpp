@@ -184,6 +184,42 @@ TEST(OvPlanterTest, WarpedOutlinesArePlantedOnTheirBestPlane)
   }
 }
 
+// A ground patch a kilometre wide that is all but level, its normal a hair from straight up
+// or straight down (less than the null length away): its elements still lie on its plane, not
+// on the level plane beside it, which the far side of the patch would leave by the tilt times
+// the width.
+TEST(OvPlanterTest, NearlyLevelOutlinesArePlantedOnTheirPlane)
+{
+  const double width = 1000.0;
+  for (double tilt : {1e-12, 1e-8, 5e-7, 1e-5}) {
+    for (bool reversed : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "tilt " << tilt << (reversed ? ", wound the other way" : ""));
+      // z = 5 - tilt x
+      Polygon outline;
+      for (const std::pair<double, double>& corner : {std::make_pair(0.0, 0.0), std::make_pair(width, 0.0),
+                                                      std::make_pair(width, width), std::make_pair(0.0, width)})
+        outline.push_back(OvVec3<double>(corner.first, corner.second, 5.0 - tilt * corner.first));
+      if (reversed)
+        std::reverse(outline.begin(), outline.end());
+      OvPlanter planter;
+      planter.setDensity(0.01);
+      ASSERT_TRUE(planter.processPlant(outline));
+      const std::vector<OvPlanter::OvPlantedElement>& run = planter.getPlantedElements().front();
+      EXPECT_GE(run.size(), 10000u);
+      const double length = std::sqrt(1.0 + tilt * tilt);
+      for (const OvPlanter::OvPlantedElement& element : run) {
+        const OvVec3<double>& p = element.position;
+        ASSERT_NEAR((p.z - (5.0 - tilt * p.x)) / length, 0.0, 1e-9 * width)
+            << "(" << p.x << ", " << p.y << ", " << p.z << ")";
+        ASSERT_GE(p.x, -1e-9 * width);
+        ASSERT_LE(p.x, width * (1.0 + 1e-9));
+        ASSERT_GE(p.y, -1e-9 * width);
+        ASSERT_LE(p.y, width * (1.0 + 1e-9));
+      }
+    }
+  }
+}
+
 // Samples clamped onto the outline's bounds lie on its edges: they are planted the same
 // whichever way the outline is wound. The generator is seeded alike for both windings, so
 // both runs draw the same jittered grid.

@@ -6,6 +6,7 @@
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
 #include "MeshToolsPackage/OvPrimitiveBuilder.h"
+#include "ObjectPackage/OvError.h"
 #include "PlatformLayer/OvPlatformRandom.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvPrimitive.h"
@@ -23,6 +24,16 @@ namespace {
 const unsigned cNbStars = 2048;
 const unsigned int cStarsSeed = 3735928559u;
 const float cStarsPi = 3.14159265358979f;
+
+// A bound that is not finite would turn the ramp into a quotient of infinities, and the stars'
+// opacity into a number that is none.
+bool isFiniteRange(const OvFoundation::OvVec2<double>& range, const char* refused)
+{
+  if (std::isfinite(range.x) && std::isfinite(range.y))
+    return true;
+  OvFoundation::OvError::create(refused, OvFoundation::OvError::eWarning);
+  return false;
+}
 
 } // namespace
 
@@ -88,6 +99,9 @@ void OvFxStarsNode::buildStars()
 
 void OvFxStarsNode::setDistanceBlendingRange(const OvFoundation::OvVec2<double>& range)
 {
+  if (!isFiniteRange(range,
+                     "OvFxStarsNode::setDistanceBlendingRange => The range is not finite; the range is left as it was"))
+    return;
   if (!(range.y > range.x) || (range.x == mDistanceBlendingRange.x && range.y == mDistanceBlendingRange.y))
     return;
   mDistanceBlendingRange = range;
@@ -96,6 +110,9 @@ void OvFxStarsNode::setDistanceBlendingRange(const OvFoundation::OvVec2<double>&
 
 void OvFxStarsNode::setElevationBlendingRange(const OvFoundation::OvVec2<double>& range)
 {
+  if (!isFiniteRange(
+          range, "OvFxStarsNode::setElevationBlendingRange => The range is not finite; the range is left as it was"))
+    return;
   if (!(range.y > range.x) || (range.x == mElevationBlendingRange.x && range.y == mElevationBlendingRange.y))
     return;
   mElevationBlendingRange = range;

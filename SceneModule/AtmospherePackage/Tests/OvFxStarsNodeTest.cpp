@@ -22,12 +22,14 @@
 #include "OvModifiedNamesLog.h"
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,37 @@ TEST(OvFxStarsNodeTest, EmptyOrReversedRangesAreRefusedSilently)
   EXPECT_EQ(node->getElevationBlendingRange(), OvVec2<double>(-5.0, 15.0));
   node->setElevationBlendingRange(OvVec2<double>(0.0, 10.0));
   EXPECT_EQ(log.names(), std::vector<std::string>{"ElevationBlendingRange"});
+  node->destroy();
+}
+
+// A bound that is not finite is reported and changes nothing: the ramps stay numbers.
+TEST(OvFxStarsNodeTest, RangesThatAreNotFiniteAreReportedAndChangeNothing)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  OvFxStarsNode* node = OvFxStarsNode::create();
+  OvScene::Testing::OvModifiedNamesLog log;
+  log.listen(*node);
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  const OvVec2<double> ranges[] = {OvVec2<double>(-inf, inf), OvVec2<double>(0.0, inf), OvVec2<double>(-inf, 0.0),
+                                   OvVec2<double>(nan, 10.0), OvVec2<double>(0.0, nan)};
+  for (const OvVec2<double>& range : ranges) {
+    SCOPED_TRACE(testing::Message() << "(" << range.x << ", " << range.y << ")");
+    node->setElevationBlendingRange(range);
+    node->setDistanceBlendingRange(range);
+    EXPECT_EQ(reports.take(),
+              (std::vector<std::string>{"OvFxStarsNode::setElevationBlendingRange => The range is not finite; the "
+                                        "range is left as it was",
+                                        "OvFxStarsNode::setDistanceBlendingRange => The range is not finite; the "
+                                        "range is left as it was"}));
+    EXPECT_EQ(node->getElevationBlendingRange(), OvVec2<double>(-5.0, 15.0));
+    EXPECT_EQ(node->getDistanceBlendingRange(), OvVec2<double>(100000.0, 120000.0));
+    for (double elevation : {-90.0, 5.0, 90.0})
+      EXPECT_TRUE(std::isfinite(node->computeOpacity(elevation, 110000.0))) << elevation;
+  }
+  reports.uninstall();
+  EXPECT_TRUE(log.names().empty());
   node->destroy();
 }
 

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <cstring>
 #include <limits>
 
@@ -203,6 +204,17 @@ template <class T> OvAtmosphericParticleSystem<T>::~OvAtmosphericParticleSystem(
 
 template <class T> void OvAtmosphericParticleSystem<T>::initialize()
 {
+  // The vertex slots of every particle must fit one vertex buffer (32-bit counts and byte
+  // sizes): a larger capacity would wrap the slot count, and the particle array alone would ask
+  // for more memory than any machine gives.
+  const uint64_t bytes = uint64_t(T::msNbVertices) * uint64_t(mMaxNbParticles) * sizeof(typename T::OvVertex);
+  if (bytes > 0xFFFFFFFFull) {
+    OvFoundation::OvError::create("OvAtmosphericParticleSystem::initialize => The capacity " +
+                                      std::to_string(mMaxNbParticles) +
+                                      " needs more vertices than a vertex buffer holds; the system holds no particle",
+                                  OvFoundation::OvError::eWarning);
+    mMaxNbParticles = 0;
+  }
   mParticles.assign(mMaxNbParticles, T());
   mCommonSpeedKnown = false;
   buildCommand();

@@ -667,6 +667,47 @@ TEST_F(OvParticleSystemTest, ValuesThatAreNotFiniteAreRefused)
   expectNotFiniteRefused(snow, "snow");
 }
 
+// A capacity whose vertex slots do not fit one vertex buffer is reported and leaves a system
+// of no particle, which draws nothing; 0 is a system of no particle without a report.
+TEST_F(OvParticleSystemTest, CapacitiesBeyondAVertexBufferHoldNoParticle)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  const struct
+  {
+    unsigned capacity;
+    bool refused;
+  } cases[] = {
+      {0u, false}, {2147483648u, true}, {1431655766u, true}, {4294967295u, true}, {134217728u, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.capacity);
+    const std::string report = "OvAtmosphericParticleSystem::initialize => The capacity " + std::to_string(c.capacity) +
+                               " needs more vertices than a vertex buffer holds; the system holds no particle";
+    OvRainSystem rain(&mCommand, c.capacity);
+    prepare(rain, 0.3f);
+    EXPECT_EQ(reports.take(), c.refused ? std::vector<std::string>{report} : std::vector<std::string>{});
+    OvGraphics::OvShapeCommand snowCommand;
+    OvSnowSystem snow(&snowCommand, c.capacity);
+    prepare(snow, 0.6f);
+    EXPECT_EQ(reports.take(), c.refused ? std::vector<std::string>{report} : std::vector<std::string>{});
+    for (int f = 1; f <= 3; ++f) {
+      OvMat4<double> m;
+      m.setTranslation(OvVec3<double>(0.5 * f, 1.8, 0.0));
+      setViewpoint(m);
+      rain.update(*mDevice->get(), OvMat4<double>::cIdentity, f / 30.0);
+      snow.update(*mDevice->get(), OvMat4<double>::cIdentity, f / 30.0);
+    }
+    EXPECT_EQ(rain.getMaxNbParticles(), 0u);
+    EXPECT_EQ(rain.getNbParticles(), 0u);
+    EXPECT_EQ(drawnIndices(rain), 0u);
+    EXPECT_EQ(snow.getMaxNbParticles(), 0u);
+    EXPECT_EQ(snow.getNbParticles(), 0u);
+  }
+  EXPECT_TRUE(reports.take().empty());
+  reports.uninstall();
+}
+
 // Whatever the camera and the clock do between two frames, every live particle lies in the
 // box of the frame (lower faces included, upper faces excluded, even for a particle placed
 // with the largest draw), the live count is the box's target, and every written vertex is a

@@ -378,6 +378,14 @@ template <class T>
 void OvAtmosphericParticleSystem<T>::update(const OvGraphics::OvGraphicsDevice& device,
                                             const OvFoundation::OvMat4<double>& frame, double time)
 {
+  // A clock that is not finite would move every particle out of the box, and the next frame's
+  // step would be measured from it: the frame is skipped and the clock kept.
+  if (!std::isfinite(time)) {
+    OvFoundation::OvError::create(
+        "OvAtmosphericParticleSystem::update => The time is not finite; the particles are left as they were",
+        OvFoundation::OvError::eWarning);
+    return;
+  }
   const OvGraphics::OvViewpoint* viewpoint = device.getViewpoint();
   const OvGraphics::OvProjection* projection = device.getProjection();
   if (viewpoint == nullptr || projection == nullptr)

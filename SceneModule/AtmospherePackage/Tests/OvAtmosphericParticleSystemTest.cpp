@@ -667,6 +667,52 @@ TEST_F(OvParticleSystemTest, ValuesThatAreNotFiniteAreRefused)
   expectNotFiniteRefused(snow, "snow");
 }
 
+// A time that is not finite is reported and skips the frame: the particles stay where they
+// were, and the next frame steps them from the last finite time.
+TEST_F(OvParticleSystemTest, TimesThatAreNotFiniteAreReportedAndMoveNothing)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(bad);
+    OvRainSystem rain(&mCommand, 20000);
+    prepare(rain, 0.3f);
+    rain.setWind(OvVec3<double>(0.5, 0.0, 0.0), OvMat4<double>::cIdentity);
+    rain.update(*mDevice->get(), OvMat4<double>::cIdentity, 1.0 / 60.0);
+    rain.update(*mDevice->get(), OvMat4<double>::cIdentity, 2.0 / 60.0);
+    const unsigned count = rain.getNbParticles();
+    ASSERT_EQ(count, 209u);
+    std::vector<OvVec3<double>> before;
+    for (unsigned i = 0; i < count; ++i)
+      before.push_back(rain.getParticle(i).getPosition());
+    rain.update(*mDevice->get(), OvMat4<double>::cIdentity, bad);
+    EXPECT_EQ(reports.take(), std::vector<std::string>{"OvAtmosphericParticleSystem::update => The time is not "
+                                                       "finite; the particles are left as they were"});
+    ASSERT_EQ(rain.getNbParticles(), count);
+    for (unsigned i = 0; i < count; ++i)
+      ASSERT_EQ(rain.getParticle(i).getPosition(), before[i]) << i;
+    // One sixtieth of a second later: every particle that is still in the box moved by its
+    // velocity for that time only (the array may have been reordered, so each is looked up).
+    rain.update(*mDevice->get(), OvMat4<double>::cIdentity, 3.0 / 60.0);
+    const double step = double(OvAtmosphericParticle::getCameraRatioDistance()) / 60.0;
+    unsigned moved = 0;
+    for (unsigned i = 0; i < rain.getNbParticles(); ++i) {
+      const OvRainDrop& drop = rain.getParticle(i);
+      const OvVec3<float>& v = drop.getSpeed();
+      const OvVec3<double> from = drop.getPosition() - OvVec3<double>(v.x * step, v.y * step, v.z * step);
+      for (const OvVec3<double>& p : before)
+        if ((p - from).getLength() < 1e-6) {
+          ++moved;
+          break;
+        }
+    }
+    EXPECT_GE(moved, count * 9 / 10);
+  }
+  EXPECT_TRUE(reports.take().empty());
+  reports.uninstall();
+}
+
 // A capacity whose vertex slots do not fit one vertex buffer is reported and leaves a system
 // of no particle, which draws nothing; 0 is a system of no particle without a report.
 TEST_F(OvParticleSystemTest, CapacitiesBeyondAVertexBufferHoldNoParticle)

@@ -22,6 +22,7 @@
 #include "OvModifiedNamesLog.h"
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvSlot.h"
+#include "PlatformLayer/OvPlatformRandom.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,34 @@ TEST(OvFxStarsNodeTest, NewNodeHoldsTheFixedField)
   }
   EXPECT_EQ(starPositions(*second), stars) << "the same field in every node";
   second->destroy();
+  node->destroy();
+}
+
+// Star i stands at the direction of the angles a = (r1 / 32767 - 1/2) pi and
+// b = (r2 / 32767 - 1/2) 2 pi of the i-th pair of draws after seeding with 3735928559:
+// (cos a sin b, sin a sin b, cos b). Building the node leaves the shared generator right after
+// the field's 4096 draws, whatever it held before.
+TEST(OvFxStarsNodeTest, StarsStandWhereTheSeededDrawsPutThem)
+{
+  namespace Platform = OvFoundation::Platform;
+  Platform::crtSrand(3735928559u);
+  std::vector<float> expected;
+  for (int i = 0; i < 2048; ++i) {
+    const float a = (float(Platform::crtRand()) / 32767.0f - 0.5f) * 3.14159265f;
+    const float b = (float(Platform::crtRand()) / 32767.0f - 0.5f) * 3.14159265f * 2.0f;
+    expected.push_back(std::cos(a) * std::sin(b));
+    expected.push_back(std::sin(a) * std::sin(b));
+    expected.push_back(std::cos(b));
+  }
+  const int next = Platform::crtRand();
+  Platform::crtSrand(12345u);
+  Platform::crtRand();
+  OvFxStarsNode* node = OvFxStarsNode::create();
+  EXPECT_EQ(Platform::crtRand(), next) << "the shared sequence restarts with the field";
+  const std::vector<float> stars = starPositions(*node);
+  ASSERT_EQ(stars.size(), expected.size());
+  for (size_t i = 0; i < stars.size(); ++i)
+    ASSERT_NEAR(stars[i], expected[i], 1e-6f) << "star " << i / 3 << " component " << i % 3;
   node->destroy();
 }
 

@@ -303,6 +303,11 @@ bool isNearEarlierPlanting(const std::list<std::vector<OvPlanter::OvPlantedEleme
 
 bool OvPlanter::processPlant(const std::vector<OvFoundation::OvVec3<double>>& polygon)
 {
+  for (const OvPoint3& p : polygon)
+    if (!isFinite(p)) {
+      reportPlant("The polygon has a point that is not finite.");
+      return false;
+    }
   const OvFoundation::OvPlane<double> plane = estimatePlane(polygon, eBruteForce);
   const OvPoint3 n = plane.getNormal();
   if (hasNaN(n) || isNullVector(n))

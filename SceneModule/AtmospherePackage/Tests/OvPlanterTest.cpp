@@ -499,6 +499,23 @@ TEST(OvPlanterTest, UnsamplableDensitiesAreReportedAndPlantNothing)
   OvPlanter planter;
   EXPECT_FALSE(planter.processPlant({OvVec3<double>(0, 0, 0), OvVec3<double>(1, 1, 1)}));
   EXPECT_TRUE(reports.take().empty());
+  // One with a point that is not finite is reported, whatever the other points, and plants
+  // nothing beside what earlier runs planted.
+  ASSERT_TRUE(planter.processPlant(cSquare));
+  const size_t planted = planter.getPlantedElements().front().size();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const OvVec3<double>& bad : {OvVec3<double>(nan, 0, 0), OvVec3<double>(0, inf, 0), OvVec3<double>(0, 0, -inf)})
+    for (size_t at : {size_t(0), size_t(2), size_t(4)}) {
+      Polygon polygon = {OvVec3<double>(20, 0, 0), OvVec3<double>(30, 0, 0), OvVec3<double>(30, 10, 0),
+                         OvVec3<double>(20, 10, 0)};
+      polygon.insert(polygon.begin() + std::ptrdiff_t(at), bad);
+      EXPECT_FALSE(planter.processPlant(polygon)) << at;
+      EXPECT_EQ(reports.take(), std::vector<std::string>{"OvPlanter::processPlant => The polygon has a point that is "
+                                                         "not finite. Nothing is planted."});
+      ASSERT_EQ(planter.getPlantedElements().size(), 1u);
+      EXPECT_EQ(planter.getPlantedElements().front().size(), planted);
+    }
   reports.uninstall();
 }
 

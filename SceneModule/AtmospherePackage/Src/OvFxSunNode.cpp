@@ -416,6 +416,12 @@ void OvFxSunNode::setSunScale(float scale)
 
 void OvFxSunNode::setBlendingDistance(double distance)
 {
+  if (!std::isfinite(distance)) {
+    OvFoundation::OvError::create(
+        "OvFxSunNode::setBlendingDistance => The distance is not finite; the distance is left as it was",
+        OvFoundation::OvError::eWarning);
+    return;
+  }
   mBlendingDistance = distance;
 }
 

@@ -92,7 +92,7 @@ TEST(OvFxSunNodeTest, NewNodeOwnsItsDirectionalLight)
 
 // An intensity or a scale that is not finite would give the light and the disc NaN: it is
 // reported and refused, and the node keeps its value and signals nothing.
-TEST(OvFxSunNodeTest, IntensitiesAndScalesThatAreNotFiniteAreRefused)
+TEST(OvFxSunNodeTest, IntensitiesScalesAndBandsThatAreNotFiniteAreRefused)
 {
   OvFoundation::Testing::OvReportCollector reports;
   reports.install(4);
@@ -105,12 +105,15 @@ TEST(OvFxSunNodeTest, IntensitiesAndScalesThatAreNotFiniteAreRefused)
     SCOPED_TRACE(value);
     node->setSunIntensity(value);
     node->setSunScale(value);
+    node->setBlendingDistance(double(value));
     EXPECT_EQ(reports.take(),
               (std::vector<std::string>{
                   "OvFxSunNode::setSunIntensity => The intensity is not finite; the intensity is left as it was",
-                  "OvFxSunNode::setSunScale => The scale is not finite; the scale is left as it was"}));
+                  "OvFxSunNode::setSunScale => The scale is not finite; the scale is left as it was",
+                  "OvFxSunNode::setBlendingDistance => The distance is not finite; the distance is left as it was"}));
     EXPECT_EQ(node->getSunIntensity(), 1.0f);
     EXPECT_EQ(node->getSunScale(), 2.0f);
+    EXPECT_EQ(node->getBlendingDistance(), 20000.0);
   }
   EXPECT_TRUE(log.names().empty());
   node->setSunIntensity(0.5f);

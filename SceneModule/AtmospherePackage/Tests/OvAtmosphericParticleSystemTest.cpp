@@ -297,6 +297,60 @@ TEST_F(OvParticleSystemTest, LiveCountFollowsDensityAndView)
   EXPECT_EQ(drawnIndices(rain), 0u);
 }
 
+// When the target drops, particles are removed only as they are found outside the box, at
+// most as many as the surplus; those found outside after that are placed anew, and the live
+// count is the target in any case. With no time passing, nothing moves but the box: the live
+// particles are the old ones less those that left it, and max(0, left - surplus) new ones.
+TEST_F(OvParticleSystemTest, ADroppingTargetRemovesOnlyParticlesThatLeftTheBox)
+{
+  const struct
+  {
+    const char* name;
+    double shift;  // of the camera along x
+    float density; // after 0.3
+  } cases[] = {
+      {"a thinner rain, the camera still", 0.0, 0.15f},
+      {"a thinner rain, the camera moved a little", 0.5, 0.15f},
+      {"a little thinner, the camera moved further", 3.0, 0.29f},
+      {"a thinner rain, the camera moved past the box", 20.0, 0.15f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvRainSystem rain(&mCommand, 20000);
+    prepare(rain, 0.3f);
+    rain.update(*mDevice->get(), OvMat4<double>::cIdentity, 1.0);
+    const unsigned before = rain.getNbParticles();
+    ASSERT_EQ(before, 209u);
+    std::vector<OvVec3<double>> old;
+    for (unsigned i = 0; i < before; ++i)
+      old.push_back(rain.getParticle(i).getPosition());
+
+    OvMat4<double> m;
+    m.setTranslation(OvVec3<double>(c.shift, 1.8, 0.0));
+    setViewpoint(m);
+    rain.setDensity(c.density);
+    rain.update(*mDevice->get(), OvMat4<double>::cIdentity, 1.0);
+    const OvVec3<double>& size = rain.getBoxSize();
+    const unsigned target = unsigned(double(c.density) * size.x * size.y * size.z);
+    ASSERT_EQ(rain.getNbParticles(), target);
+    unsigned left = 0;
+    for (const OvVec3<double>& p : old) {
+      OvRainDrop probe;
+      probe.setPosition(p);
+      left += rain.isInside(probe) ? 0u : 1u;
+    }
+    const unsigned surplus = before - target;
+    unsigned placedAnew = 0;
+    for (unsigned i = 0; i < target; ++i) {
+      const OvRainDrop& drop = rain.getParticle(i);
+      ASSERT_TRUE(rain.isInside(drop)) << i;
+      if (std::find(old.begin(), old.end(), drop.getPosition()) == old.end())
+        ++placedAnew;
+    }
+    EXPECT_EQ(placedAnew, left > surplus ? left - surplus : 0u) << left << " left the box, surplus " << surplus;
+  }
+}
+
 TEST_F(OvParticleSystemTest, AspectScaledAngleIsLimitedToAQuarterTurn)
 {
   OvRainSystem rain(&mCommand, 100);

@@ -283,6 +283,31 @@ TEST_F(OvPrecipitationRenderTest, WindAndSpeedOfTheContextReachTheParticles)
   EXPECT_EQ(mSnow->getSnow().getSpeed(), 1.0f);
 }
 
+// A new speed of the context reaches the living particles one frame late: the wind gives them
+// their velocities with the speed the system held, and only then is the new speed taken, which
+// the particles placed in that frame fall with.
+TEST_F(OvPrecipitationRenderTest, ANewSpeedReachesTheLivingParticlesAFrameLate)
+{
+  mContext->setRainSpeed(6.0f);
+  frame(OvVec3<double>(0.0, 10.0, 0.0), 0.0);
+  frame(OvVec3<double>(0.0, 10.0, 0.0), 0.1);
+  mContext->setRainSpeed(9.0f);
+  frame(OvVec3<double>(0.0, 10.0, 0.0), 0.15);
+  const OvAtmosphericPointParticleSystem<OvRainDrop>& rain = mRain->getRain();
+  ASSERT_GT(rain.getNbParticles(), 100u);
+  unsigned late = 0;
+  for (unsigned i = 0; i < rain.getNbParticles(); ++i) {
+    const float fall = rain.getParticle(i).getSpeed().y;
+    ASSERT_TRUE(fall == -6.0f || fall == -9.0f) << i << ": " << fall;
+    late += fall == -6.0f ? 1u : 0u;
+  }
+  EXPECT_GT(late, rain.getNbParticles() / 2) << "most particles lived through the frame";
+  EXPECT_EQ(rain.getSpeed(), 9.0f);
+  frame(OvVec3<double>(0.0, 10.0, 0.0), 0.2);
+  for (unsigned i = 0; i < rain.getNbParticles(); ++i)
+    ASSERT_EQ(rain.getParticle(i).getSpeed().y, -9.0f) << i;
+}
+
 } // namespace OvFxRainNodeTestCases
 
 namespace OvFxRainNodeFrameCases {

@@ -462,7 +462,9 @@ OvNodeInterface* OvFxSunNode::removeChild(OvNodeInterface& child, bool destroy)
 
 OvNodeInterface::OvNodeVector OvFxSunNode::removeAllChildren(bool destroy)
 {
-  if (destroy)
+  // The own light ends with the children; a given light, which is none of them, is still
+  // driven.
+  if (destroy && mSunLightNode != nullptr && getChildIndex(*mSunLightNode) >= 0)
     setSunLightNode(nullptr);
   return mChildren.removeAll(*this, destroy);
 }

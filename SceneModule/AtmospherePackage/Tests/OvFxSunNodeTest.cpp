@@ -137,6 +137,13 @@ TEST(OvFxSunNodeTest, AGivenLightIsDrivenButNotAChild)
   node->setEnabled(false);
   node->setSunLightEnabled(true);
   EXPECT_TRUE(light->isEnabled()) << "even while the node is disabled";
+  // Destroying the children leaves the given light, which is none of them, driven.
+  ASSERT_TRUE(node->insertChild(OvTransformNode::create(), ~0u));
+  EXPECT_TRUE(node->removeAllChildren(true).empty());
+  EXPECT_EQ(node->getSunLightNode(), light);
+  node->setEnabled(true);
+  node->setEnabled(false);
+  EXPECT_FALSE(light->isEnabled()) << "the node still drives the given light";
   node->destroy();
   light->destroy();
 }
@@ -196,6 +203,21 @@ TEST(OvFxSunNodeTest, ChildrenKeepTheirPlacesAsInAGroup)
        [](OvNodeInterface& h, const std::vector<OvNodeInterface*>& n) {
          EXPECT_EQ(h.setChild(n[4], 7), nullptr);
          EXPECT_EQ(h.removeChild(7u, false), nullptr);
+       }},
+      {"insert far past the end",
+       [](OvNodeInterface& h, const std::vector<OvNodeInterface*>& n) {
+         ASSERT_TRUE(h.insertChild(n[4], 99));
+         EXPECT_EQ(h.getChild(h.getNbChildren() - 1), n[4]);
+       }},
+      {"remove all without destroying",
+       [](OvNodeInterface& h, const std::vector<OvNodeInterface*>&) {
+         const unsigned count = h.getNbChildren();
+         std::vector<OvNodeInterface*> expected;
+         for (unsigned i = 0; i < count; ++i)
+           expected.push_back(h.editChild(i));
+         const OvNodeInterface::OvNodeVector removed = h.removeAllChildren(false);
+         EXPECT_EQ(std::vector<OvNodeInterface*>(removed.begin(), removed.end()), expected);
+         EXPECT_EQ(h.getNbChildren(), 0u);
        }},
   };
   OvSunLightNode* light = OvSunLightNode::create();

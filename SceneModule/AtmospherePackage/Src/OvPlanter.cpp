@@ -45,14 +45,31 @@ bool isUsable(double determinant, double scale)
 {
   return std::isfinite(determinant) && std::fabs(determinant) > cAngleEpsilon * std::fabs(scale);
 }
-// The unsigned angle between two vectors; 0 when either is null. Taken from the sine and the
-// cosine together: the cosine alone loses most of the digits of a small angle, or of one
-// close to a half turn.
+// The power of two that brings `largest` (finite, not 0) between 1 and 2: a scale by it is
+// exact.
+double unitScale(double largest)
+{
+  return std::ldexp(1.0, -std::ilogb(largest));
+}
+// The angle between two vectors that are not null, from the sine and the cosine together: the
+// cosine alone loses most of the digits of a small angle, or of one close to a half turn. Each
+// is first scaled to its largest component, so that neither the products of huge coordinates
+// overflow nor those of small ones underflow.
+double angleBetweenNonNull(const OvFoundation::OvVec3<double>& a, const OvFoundation::OvVec3<double>& b)
+{
+  const auto scaled = [](const OvFoundation::OvVec3<double>& v) {
+    return v * unitScale(std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z))));
+  };
+  const OvFoundation::OvVec3<double> sa = scaled(a);
+  const OvFoundation::OvVec3<double> sb = scaled(b);
+  return std::atan2(sa.cross(sb).getLength(), sa.dot(sb));
+}
+// The unsigned angle between two vectors; 0 when either is null.
 double angleBetween(const OvFoundation::OvVec3<double>& a, const OvFoundation::OvVec3<double>& b)
 {
   if (isNullVector(a) || isNullVector(b))
     return 0.0;
-  return std::atan2(a.cross(b).getLength(), a.dot(b));
+  return angleBetweenNonNull(a, b);
 }
 bool isFinite(const OvFoundation::OvVec3<double>& v)
 {
@@ -496,14 +513,24 @@ bool OvPlanter::isPointInsidePolygon(const std::vector<OvFoundation::OvVec2<doub
       return false;
   // On an edge between its two ends: the edge's half turn would count with a sign that
   // depends on the winding, so the point is taken as inside for either winding.
+  // The two vectors of an edge are scaled together by a power of two, which keeps the signs and
+  // the zeros of their products exactly and keeps the products of huge outlines finite.
+  const auto fromPoint = [](const OvFoundation::OvVec2<double>& from, const OvFoundation::OvVec2<double>& to,
+                            const OvFoundation::OvVec2<double>& origin, OvFoundation::OvVec3<double>& a,
+                            OvFoundation::OvVec3<double>& b) {
+    a = OvFoundation::OvVec3<double>(from.x - origin.x, from.y - origin.y, 0.0);
+    b = OvFoundation::OvVec3<double>(to.x - origin.x, to.y - origin.y, 0.0);
+    const double largest = std::max(std::max(std::fabs(a.x), std::fabs(a.y)), std::max(std::fabs(b.x), std::fabs(b.y)));
+    if (largest > 0.0) {
+      const double scale = unitScale(largest);
+      a = a * scale;
+      b = b * scale;
+    }
+  };
+  OvFoundation::OvVec3<double> a, b;
   for (size_t i = 0; i < n; ++i) {
-    const OvFoundation::OvVec2<double>& from = polygon[i];
-    const OvFoundation::OvVec2<double>& to = polygon[(i + 1) % n];
-    const double ax = from.x - point.x;
-    const double ay = from.y - point.y;
-    const double bx = to.x - point.x;
-    const double by = to.y - point.y;
-    if (ax * by - ay * bx == 0.0 && ax * bx + ay * by < 0.0)
+    fromPoint(polygon[i], polygon[(i + 1) % n], point, a, b);
+    if (a.x * b.y - a.y * b.x == 0.0 && a.x * b.x + a.y * b.y < 0.0)
       return true;
   }
   // A point within the null length of a vertex stands at that vertex (the edges meeting there
@@ -527,9 +554,13 @@ bool OvPlanter::isPointInsidePolygon(const std::vector<OvFoundation::OvVec2<doub
   for (size_t i = 0; i < n; ++i) {
     const OvFoundation::OvVec2<double>& from = polygon[i];
     const OvFoundation::OvVec2<double>& to = polygon[(i + 1) % n];
-    const OvFoundation::OvVec3<double> a(from.x - at.x, from.y - at.y, 0.0);
-    const OvFoundation::OvVec3<double> b(to.x - at.x, to.y - at.y, 0.0);
-    const double alpha = angleBetween(a, b);
+    // Null vectors are judged at their own size, before the scale.
+    const OvFoundation::OvVec3<double> unscaledA(from.x - at.x, from.y - at.y, 0.0);
+    const OvFoundation::OvVec3<double> unscaledB(to.x - at.x, to.y - at.y, 0.0);
+    if (isNullVector(unscaledA) || isNullVector(unscaledB))
+      continue;
+    fromPoint(from, to, at, a, b);
+    const double alpha = angleBetweenNonNull(a, b);
     if (std::fabs(alpha) > cAngleEpsilon) {
       if (a.x * b.y - a.y * b.x < 0.0)
         sum += alpha;

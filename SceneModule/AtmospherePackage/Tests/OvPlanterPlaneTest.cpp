@@ -349,6 +349,38 @@ TEST(OvPlanterPlaneTest, OutlinesAndPointsThatAreNotFiniteHoldNothing)
   }
 }
 
+// Inside and outside do not depend on the outline's size: a square of a millimetre and one
+// whose coordinates square past the range of doubles hold their centre and not a point beside
+// them, for either winding.
+TEST(OvPlanterPlaneTest, InsideAndOutsideHoldAtAnyScale)
+{
+  typedef std::vector<OvVec2<double>> Outline;
+  const Outline unit = {OvVec2<double>(0, 0), OvVec2<double>(10, 0), OvVec2<double>(10, 10), OvVec2<double>(5, 3),
+                        OvVec2<double>(0, 10)};
+  const struct
+  {
+    const char* name;
+    OvVec2<double> point;
+    bool inside;
+  } points[] = {
+      {"near the lower edge", OvVec2<double>(5, 1), true}, {"in the left lobe", OvVec2<double>(1, 8), true},
+      {"in the notch", OvVec2<double>(5, 8), false},       {"beside the outline", OvVec2<double>(12, 5), false},
+      {"below it", OvVec2<double>(5, -4), false},
+  };
+  for (double scale : {1e-4, 1.0, 1e6, 1e100, 1e160, 1e200}) {
+    Outline outline;
+    for (const OvVec2<double>& p : unit)
+      outline.push_back(OvVec2<double>(p.x * scale, p.y * scale));
+    const Outline reversed(outline.rbegin(), outline.rend());
+    for (const auto& c : points) {
+      const OvVec2<double> point(c.point.x * scale, c.point.y * scale);
+      EXPECT_EQ(OvPlanter::isPointInsidePolygon(outline, point), c.inside) << c.name << " at scale " << scale;
+      EXPECT_EQ(OvPlanter::isPointInsidePolygon(reversed, point), c.inside)
+          << c.name << " at scale " << scale << ", reversed";
+    }
+  }
+}
+
 // At a vertex only the other edges count: a corner wider than a right angle, and a reflex
 // corner most of all, holds the point inside. Concave notches and the space between lobes
 // that touch are outside; each lobe of an outline that touches or crosses itself is inside;

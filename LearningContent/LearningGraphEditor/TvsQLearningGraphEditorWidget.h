@@ -134,6 +134,8 @@ private:
   // Before another element replaces the one shown: when the shown one has changes, asks as
   // closing does; false when the author cancels. Discard reverts the shown element.
   bool leaveShownElement(const QString& pNextId);
+  // Ends the wait for a scenario that did not come: the tab is again the one of what it shows.
+  void stopWaitingForGraph();
   // The node-name dialog at that place, starting from that text ("Enter name" when empty);
   // false when it is cancelled or the editor shows another graph by the time it ends.
   bool askNodeName(const QPoint& pGlobalMousePos, const QString& pText, QString& pName);

@@ -177,6 +177,18 @@ void TvsQLearningGraphEditorWidget::connectWidgets()
   connect(view, &OvApplication::OvQGraphEditorView::edgeCreated, this, &Self::edgeCreatedSlot);
   connect(view, &OvApplication::OvQGraphEditorView::edgeConnected, this, &Self::edgeConnectedSlot);
   connect(view, &OvApplication::OvQGraphEditorView::itemDoubleClicked, this, &Self::itemDoubleClickedSlot);
+  // A reading of the scenario asked for that brought no element (a reply that is no JSON
+  // object is announced by no update) ends the wait as a refused one does.
+  if (mDataModel != nullptr)
+    connect(mDataModel, &TvsQLearningContentDataModel::readFailed, this, [this]() {
+      if (mContentId.isEmpty() || (mLearningGraph != nullptr && mLearningGraph->getIdentifier() == mContentId))
+        return;
+      auto* store = mDataModel->getStore<TvsQLearningGraph>();
+      if (store == nullptr || store->getBaseElement(mContentId) != nullptr ||
+          mDataModel->isReadInFlight<TvsQLearningGraph>(mContentId))
+        return;
+      stopWaitingForGraph();
+    });
   // An edge dragged back onto the node it left was dropped without a word: the author is told
   // why, as for the other edges refused.
   connect(view, &OvApplication::OvQGraphEditorView::edgeDroppedOnItsSource, this,

@@ -194,6 +194,15 @@ void TvsQLearningGraphEditorWidget::open(const QString& pContentId)
   mAskingForGraph = false;
 }
 
+void TvsQLearningGraphEditorWidget::stopWaitingForGraph()
+{
+  // The scenario asked for did not come. Left claiming it, the tab went on showing another
+  // scenario (or nothing) under its identifier: asked for again, the application only showed
+  // this tab, and the scenario never opened.
+  disconnect(mDataModel, &Model::learningGraphUpdated, this, &TvsQLearningGraphEditorWidget::openRequestReceived);
+  mContentId = mLearningGraph != nullptr ? mLearningGraph->getIdentifier() : QString();
+}
+
 bool TvsQLearningGraphEditorWidget::leaveShownElement(const QString& pNextId)
 {
   return TvsQContentEditorWidgetInterface::leaveShownElement(mLearningGraph, pNextId, tr("Learning Scenario"));
@@ -211,6 +220,8 @@ void TvsQLearningGraphEditorWidget::openRequestReceived(const TvsQLearningGraph*
     return;
   if (store != nullptr)
     disconnect(mDataModel, &Model::learningGraphUpdated, this, &TvsQLearningGraphEditorWidget::openRequestReceived);
+  if (pLearningGraph == nullptr && store != nullptr && !answered.isEmpty())
+    stopWaitingForGraph();
   if (pLearningGraph == nullptr || store == nullptr)
     return;
   // The graph shown already (the wait after the open dialog) follows its new reading through

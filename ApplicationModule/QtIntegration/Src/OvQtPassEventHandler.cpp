@@ -66,7 +66,8 @@ struct OvConversion
     return point;
   }
 
-  // False at a pixel of alpha 0 (or outside unsigned range).
+  // False at a pixel of alpha 0. A position left of or above the pass wraps to a far one, which
+  // the read-back outside the frame buffer gives as opaque white: such points count as opaque.
   bool isOpaque(const OvFoundation::OvVec2<int>& position) const
   {
     const unsigned x = static_cast<unsigned>(position.x);

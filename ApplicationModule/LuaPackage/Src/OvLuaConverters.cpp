@@ -362,6 +362,12 @@ template <typename E> void listToLua(OvLuaBinder& binder, const OvField& field)
     lua_pushnil(L);
     return;
   }
+  // Each level of nested lists keeps its table on the stack while its elements are pushed:
+  // the stack must grow with the nesting (the caller only has room for the one result).
+  if (!lua_checkstack(L, 8)) {
+    lua_pushnil(L);
+    return;
+  }
   const std::vector<E>& list = field.getValue<std::vector<E>>();
   lua_createtable(L, static_cast<int>(std::min<size_t>(list.size(), 1u << 24)), 0);
   for (size_t k = 0; k < list.size(); ++k) {

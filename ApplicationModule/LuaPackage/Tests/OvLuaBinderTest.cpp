@@ -989,3 +989,49 @@ TEST_F(OvLuaBinderTest, ReadOnlyAttributesRefuseScriptsAndKeepTheirValues)
   engine().executeChunk("collectgarbage()");
   object->destroy();
 }
+
+// Lists nested as deep as a script's table may be, and deeper, go to Lua whole from every
+// place that pushes a field: the Lua stack grows as each level needs it.
+TEST_F(OvLuaBinderTest, DeeplyNestedListsArriveWhole)
+{
+  const auto nested = [](int depth) {
+    OvField field(std::vector<OvField>{OvField(7.0)});
+    for (int level = 1; level < depth; ++level)
+      field = OvField(std::vector<OvField>{field});
+    return field;
+  };
+  const auto depthOf = [](lua_State* L) {
+    int depth = 0;
+    lua_pushvalue(L, -1);
+    while (lua_istable(L, -1)) {
+      lua_rawgeti(L, -1, 1);
+      lua_remove(L, -2);
+      ++depth;
+    }
+    const bool seven = lua_tonumber(L, -1) == 7.0;
+    lua_pop(L, 1);
+    return seven ? depth : -depth;
+  };
+  lua_State* L = state();
+  for (const int depth : {1, 63, 64, 500, 2000}) {
+    SCOPED_TRACE(depth);
+    OvLuaBinder binder(L);
+    binder.pushField(nested(depth));
+    ASSERT_EQ(1, lua_gettop(L));
+    EXPECT_EQ(depth, depthOf(L));
+    lua_settop(L, 0);
+    // Through an attribute read by a script, and a script's own table of 64 levels read back.
+    OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
+    ASSERT_TRUE(object->addAttribute(false, "Data", nested(depth), false, false));
+    engine().setLuaVariable("holder", OvField(static_cast<OvObject*>(object)));
+    EXPECT_EQ(std::to_string(depth), text("(function() local t, n = holder.Data, 0 "
+                                          "while type(t) == 'table' do t, n = t[1], n + 1 end "
+                                          "return t == 7 and n or -n end)()"));
+    EXPECT_EQ("64", text("(function() local t = {7} for i = 2, 64 do t = {t} end holder.Data = t "
+                         "t = holder.Data local n = 0 "
+                         "while type(t) == 'table' do t, n = t[1], n + 1 end return n end)()"));
+    engine().removeLuaVariable("holder");
+    object->destroy();
+  }
+  engine().executeChunk("collectgarbage()");
+}

@@ -1035,3 +1035,31 @@ TEST_F(OvLuaBinderTest, DeeplyNestedListsArriveWhole)
   }
   engine().executeChunk("collectgarbage()");
 }
+
+// What an assignment to an attribute cannot do is a script error, and the value stays.
+TEST_F(OvLuaBinderTest, AssignmentsAnAttributeRefusesFailInTheScript)
+{
+  OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
+  object->setName("kept");
+  auto* values = new OvFoundation::OvDynamicAttributeContainer(object, "Values", OvField(0.0), false, false);
+  ASSERT_TRUE(object->addAttribute(values));
+  ASSERT_TRUE(values->addValue(object, OvField(1.0), 0));
+  engine().setLuaVariable("h", OvField(static_cast<OvObject*>(object)));
+  const std::pair<const char*, const char*> cases[] = {
+      {"h.Values = 5", "Instance attribute: cannot set attribute for a container"},
+      {"h.Values = {1, 2}", "Instance attribute: cannot set attribute for a container"},
+      {"h.Name = Vec3d(1, 2, 3)", "Instance attribute: setValue call failed"},
+      {"h.Name = {}", "Instance attribute: setValue call failed"},
+      {"h[{}] = 1", "bad argument #2 to '__newindex' (string expected, got table)"},
+      {"return h[true]", "bad argument #2 to '__index' (string expected, got boolean)"},
+  };
+  for (const auto& entry : cases) {
+    const std::string error = failure(entry.first);
+    EXPECT_NE(std::string::npos, error.find(entry.second)) << entry.first << ": " << error;
+  }
+  EXPECT_EQ("kept", object->getName());
+  EXPECT_EQ("1 1", text("h.Values:size() .. ' ' .. h.Values[0]"));
+  engine().removeLuaVariable("h");
+  engine().executeChunk("collectgarbage()");
+  object->destroy();
+}

@@ -7,6 +7,7 @@
 #include "FieldPackage/OvField.h"
 #include "PlatformLayer/Tests/OvLoadedLibraries.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
@@ -1297,4 +1298,54 @@ TEST_F(OvQtLuaBindingTest, TheBindingIsAnObjectThatCannotBeMadeByName)
   EXPECT_EQ(2, lua_gettop(state()));
   EXPECT_TRUE(lua_isnil(state(), 1) && lua_isnil(state(), 2));
   lua_settop(state(), 0);
+}
+
+// The constructors with icons and parents a script can call, and what each object made so
+// answers: an icon from an image file, actions of each constructor, a movie whose parent is
+// a movie, a menu's action with an icon.
+TEST_F(OvQtLuaBindingTest, IconsActionsAndMoviesFromEachConstructor)
+{
+  QImage image(4, 4, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(mFolder.path() + "/icon.png"));
+  const std::string icon = "local icon = QIcon(QString(folder .. '/icon.png')) ";
+  const OvLuaCase cases[] = {
+      {"an icon from a file", "return QIcon(QString(folder .. '/icon.png')) ~= nil", "true"},
+      {"an action of a parent",
+       "local a = QAction(dialog) return tostring(a:parent() ~= nil) .. '|' .. a:text():toStdString() .. '|'",
+       "true||"},
+      {"an action of a text and a parent", "return QAction(QString('t'), dialog):text():toStdString()", "t"},
+      {"an action of an icon, a text and a parent",
+       "local a = QAction(icon, QString('i'), dialog) return a:text():toStdString() .. tostring(a:icon() ~= nil)",
+       "itrue"},
+      {"an action takes an icon later",
+       "local a = QAction(QString('s'), nil) a:setIcon(icon) local r = tostring(a:icon() ~= nil) deleteQObject(a) "
+       "return r",
+       "true"},
+      {"an action's text is no Lua string", "return pcall(function() return QAction('t', dialog) end)", "false"},
+      {"a movie of a movie",
+       "local m = QMovie(nil) local c = QMovie(m) local r = tostring(c:parent() ~= nil) deleteQObject(m) return r",
+       "true"},
+      {"a movie of a widget is refused", "return pcall(function() return QMovie(dialog) end)", "false"},
+      {"a movie without a file starts, pauses and stops",
+       "local m = QMovie(nil) m:start() m:setPaused(true) m:stop() local r = m:speed() deleteQObject(m) return r",
+       "100"},
+      {"a menu's action with an icon",
+       "local m = QMenu(dialog) local a = m:addAction(icon, QString('x')) "
+       "return a:text():toStdString() .. tostring(a:toQAction() ~= nil)",
+       "xtrue"},
+      {"a button's icon", "local b = QPushButton(dialog) b:setIcon(icon) return b:icon() ~= nil", "true"},
+      {"a tree item's icon",
+       "local t = QTreeWidget(dialog) local i = QTreeWidgetItem(t) i:setIcon(0, icon) return i:columnCount()",
+       "1"},
+  };
+  for (const OvLuaCase& row : cases)
+    EXPECT_EQ(row.expected, run(icon + row.body)) << row.name;
+  // The icon from the file is one the action hands on: it has the image's size.
+  auto* action = new QAction(mDialog);
+  action->setObjectName("iconAction");
+  EXPECT_EQ("", failure(icon + "dialog:findChild('iconAction'):toQAction():setIcon(icon)"));
+  EXPECT_FALSE(action->icon().isNull());
+  EXPECT_EQ(QSize(4, 4), action->icon().availableSizes().value(0));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -1336,8 +1336,7 @@ TEST_F(OvQtLuaBindingTest, IconsActionsAndMoviesFromEachConstructor)
        "xtrue"},
       {"a button's icon", "local b = QPushButton(dialog) b:setIcon(icon) return b:icon() ~= nil", "true"},
       {"a tree item's icon",
-       "local t = QTreeWidget(dialog) local i = QTreeWidgetItem(t) i:setIcon(0, icon) return i:columnCount()",
-       "1"},
+       "local t = QTreeWidget(dialog) local i = QTreeWidgetItem(t) i:setIcon(0, icon) return i:columnCount()", "1"},
   };
   for (const OvLuaCase& row : cases)
     EXPECT_EQ(row.expected, run(icon + row.body)) << row.name;

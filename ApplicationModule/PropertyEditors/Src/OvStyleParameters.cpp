@@ -55,6 +55,40 @@ QString buildNameRule()
   return QLatin1Char('[') + characters + QLatin1Char(']');
 }
 
+// Whether the value is one a parameter can hold: a value of one of the parameter types, a
+// font being any object field that holds a font format.
+bool isParameterValue(const OvField& value, const std::map<std::string, OvField>& types)
+{
+  if (value.isEmpty())
+    return false;
+  bool isObject = false;
+  const OvObject* object = value.toOvObject(&isObject);
+  if (isObject)
+    return dynamic_cast<const OvGraphics::OvFontFormat*>(object) != nullptr;
+  for (const auto& entry : types)
+    if (!entry.second.isEmpty() && entry.second.getRTTIType() == value.getRTTIType())
+      return true;
+  return false;
+}
+
+// The first parameter of the object (named as a template names it) whose value no parameter
+// can hold: a value of an unknown type, of a type the parameters do not take, a list of
+// values, or a font that is not there. Empty when every parameter holds a parameter value.
+std::string findForeignParameter(const OvDynamicObject& object, const std::string& prefix,
+                                 const std::map<std::string, OvField>& types)
+{
+  OvObject::OvNamedAttributeVector attributes;
+  object.getAllDynamicAttributes(attributes);
+  for (const auto& entry : attributes) {
+    const OvFoundation::OvAttributeInterface* attribute = entry.second;
+    OvField value;
+    if (attribute == nullptr || attribute->getType() != OvFoundation::OvAttributeInterface::eSingleAttribute ||
+        !attribute->getValue(&object, value, 0) || !isParameterValue(value, types))
+      return prefix + entry.first;
+  }
+  return std::string();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -399,6 +433,20 @@ bool OvStyleParameters::load(const OvURL& url)
       objects[0]->destroy();
     OvFoundation::OvException::create("OvStyleParameters::load() : The file '" + url.toString() +
                                       "' holds no parameters.");
+    return false;
+  }
+  std::string foreign = findForeignParameter(*root, std::string(), msSupportedParameterTypes);
+  for (unsigned i = 0; foreign.empty() && i < root->getNbComponents(); ++i)
+    foreign = findForeignParameter(*root->getComponent(i), root->getComponent(i)->getName() + "->",
+                                   msSupportedParameterTypes);
+  if (!foreign.empty()) {
+    // A value the parameters cannot hold (of a type they do not take, or of a type this
+    // program does not know, which reads as no value at all) would reach the style sheet as
+    // "NULL" and be saved back over the file as something else.
+    root->destroy();
+    OvFoundation::OvException::create("OvStyleParameters::load() : The file '" + url.getLocalPath() +
+                                      "' holds the parameter '" + foreign +
+                                      "' with a value of no parameter type; no parameter was taken from it.");
     return false;
   }
   setObject(root);

@@ -393,5 +393,100 @@ TEST_F(OvStyleParametersFileTest, AFileCutShortOrDamagedLoadsNothing)
   EXPECT_TRUE(takeReports().empty());
 }
 
+// A file whose parameters hold values the set cannot hold loads nothing: a value of a type this
+// program does not know (it would read as no value at all), of a type the parameters do not
+// take, an object that is no font, or a list of values. The report names the file and the
+// parameter as a template names it; the set keeps its root and values and announces no load.
+TEST_F(OvStyleParametersFileTest, AFileWithAValueOfNoParameterTypeLoadsNothing)
+{
+  ASSERT_TRUE(mParameters->save(urlOf("theme.koa")));
+  std::string written;
+  {
+    std::ifstream file(mFolder.getPath() / "theme.koa", std::ios::binary);
+    written.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  // The text of the file with the first occurrence of `from` after `after` made `to`.
+  auto spoil = [&written](const std::string& after, const std::string& from, const std::string& to) {
+    const std::string::size_type start = written.find(after);
+    const std::string::size_type at = start == std::string::npos ? start : written.find(from, start);
+    if (at == std::string::npos)
+      return std::string();
+    return std::string(written).replace(at, from.size(), to);
+  };
+  const std::string white = "1.000000000000000000000 1.000000000000000000000 1.000000000000000000000 "
+                            "1.000000000000000000000";
+  struct Case
+  {
+    const char* name;
+    std::string content;
+    const char* parameter;
+  };
+  const Case cases[] = {
+      {"a type no program knows", spoil("\"Margin\"", "\"OvInt32Field\"", "\"OvBogusField\""), "Margin"},
+      {"a type named with a letter beyond ASCII", spoil("\"Margin\"", "\"OvInt32Field\"", "\"OvInt32F\xefld\""),
+       "Margin"},
+      {"no value at all",
+       spoil("\"Margin\"", "\"OvInt32Field\"\n</FieldIdentifier>\n<FieldValue>\n3\n</FieldValue>",
+             "\"EmptyField\"\n</FieldIdentifier>"),
+       "Margin"},
+      {"a truth value",
+       spoil("\"Margin\"", "\"OvInt32Field\"\n</FieldIdentifier>\n<FieldValue>\n3\n",
+             "\"OvBooleanField\"\n</FieldIdentifier>\n<FieldValue>\n1\n"),
+       "Margin"},
+      {"a double in a category",
+       spoil("\"Background\"", "\"OvColorField\"\n</FieldIdentifier>\n<FieldValue>\n" + white,
+             "\"OvDoubleField\"\n</FieldIdentifier>\n<FieldValue>\n0.5"),
+       "Theme->Background"},
+      {"a vector in a category",
+       spoil("\"Background\"", "\"OvColorField\"\n</FieldIdentifier>\n<FieldValue>\n" + white,
+             "\"OvVec3fField\"\n</FieldIdentifier>\n<FieldValue>\n1 2 3"),
+       "Theme->Background"},
+  };
+  takeReports();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.content.empty());
+    {
+      std::ofstream file(mFolder.getPath() / "foreign.koa", std::ios::binary | std::ios::trunc);
+      file << c.content;
+    }
+    OvFileSignalCounter fileSignals(*mParameters);
+    OvModificationCounter counter(*mParameters);
+    const OvFoundation::OvDynamicObject* root = mParameters->getObject();
+    EXPECT_FALSE(mParameters->load(urlOf("foreign.koa")));
+    EXPECT_EQ(mParameters->getObject(), root);
+    EXPECT_EQ(mParameters->getParamValueByName("Margin", "").getValue<int>(), 3);
+    EXPECT_EQ(mParameters->getParamValueByName("Background", "Theme").getValue<OvColor>(), OvColor::white);
+    EXPECT_EQ(fileSignals.mLoaded, 0);
+    EXPECT_EQ(counter.mCount, 0);
+    const std::vector<std::string> reports = takeReports();
+    EXPECT_NE(std::find(reports.begin(), reports.end(),
+                        "OvStyleParameters::load() : The file '" + urlOf("foreign.koa").getLocalPath() +
+                            "' holds the parameter '" + c.parameter +
+                            "' with a value of no parameter type; no parameter was taken from it."),
+              reports.end())
+        << (reports.empty() ? std::string("no report") : reports.back());
+    EXPECT_EQ(OvStyleParameters::create("none", urlOf("foreign.koa")), nullptr);
+    takeReports();
+  }
+  // Every parameter type loads, non-ASCII text and names included, without a word.
+  ASSERT_TRUE(mParameters->insertStringParam("Caption", "L\xe9gende",
+                                             "Gr\xfc\xdf"
+                                             "e",
+                                             true, "Theme"));
+  ASSERT_TRUE(mParameters->insertParamsCategory("Th\xe8me", "Th\xe8me"));
+  ASSERT_TRUE(mParameters->insertNumericParam<int>("Fen\xeatre", "", 4, 0, 9, true, "Th\xe8me"));
+  ASSERT_TRUE(mParameters->save(urlOf("accents.koa")));
+  OvStyleParameters* loaded = OvStyleParameters::create("other", urlOf("accents.koa"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->getParamValueByName("Caption", "Theme").getValue<std::string>(), "Gr\xfc\xdf"
+                                                                                     "e");
+  EXPECT_EQ(loaded->getParamValueByName("Fen\xeatre", "Th\xe8me").getValue<int>(), 4);
+  EXPECT_EQ(loaded->getParamValueByName("TitleFont", "Theme"), mParameters->getParamValueByName("TitleFont", "Theme"));
+  EXPECT_EQ(loaded->getParamValueByName("Ratio", ""), mParameters->getParamValueByName("Ratio", ""));
+  loaded->destroy();
+  EXPECT_TRUE(takeReports().empty());
+}
+
 } // namespace
 } // namespace OvApplication

@@ -393,7 +393,14 @@ void OvQStyleParametersEditorWidget::addAttributeActionSlot()
   }
   const std::string category = mContextCategory != nullptr ? mContextCategoryName : std::string();
   mContextCategory = nullptr;
+  const OvFoundation::OvDynamicObject* root = mParameters->getObject();
+  const unsigned categories = root != nullptr ? root->getNbComponents() : 0;
   OvQStyleParametersEditorDialog::addParameterDialog(mParameters, category);
+  // The editor shows the categories it was given: a category the form made, and the
+  // parameter put in it, show once the parameters are edited anew.
+  if (mParameters != nullptr && mParameters->getObject() == root && root != nullptr &&
+      root->getNbComponents() != categories)
+    editParameters(mParameters);
 }
 
 void OvQStyleParametersEditorWidget::deleteCategoryActionSlot()

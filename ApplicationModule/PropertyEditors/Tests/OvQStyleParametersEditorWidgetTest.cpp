@@ -13,6 +13,7 @@
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicObject.h"
+#include "QtIntegration/OvQtConversions.h"
 #include "ObjectPackage/OvURL.h"
 #include "ObjectPackage/Tests/OvTemporaryFolder.h"
 
@@ -29,6 +30,7 @@
 #include <QColorDialog>
 #include <QFontComboBox>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QAbstractSpinBox>
 #include <QMenu>
@@ -41,6 +43,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace OvApplication {
 namespace {
@@ -632,6 +635,65 @@ TEST_F(OvStyleEditorWidgetTest, ARefusedNewParameterIsReported)
       EXPECT_EQ(after.toString(), before.toString());
       EXPECT_EQ(after.isEmpty(), before.isEmpty());
     }
+  }
+}
+
+// A parameter added through the form shows in the tree under its category at once, also when
+// the form made the category, and names show as typed, in any script. A form that names only
+// a new category shows that category.
+TEST_F(OvStyleEditorWidgetTest, AParameterAddedInANewCategoryShowsAtOnce)
+{
+  struct Case
+  {
+    const char* name;     // UTF-8, as typed; empty: only the category
+    const char* category; // UTF-8, as typed
+  };
+  const Case cases[] = {
+      {"Fen\xc3\xaatre", "Th\xc3\xa8me"},
+      {"\xce\xa7\xcf\x81\xcf\x8e\xce\xbc\xce\xb1", "Theme"},
+      {"Accent", "\xce\x98\xce\xad\xce\xbc\xce\xb1"},
+      {"", "Fresh"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.category);
+    QTimer::singleShot(50, [&c]() {
+      QDialog* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr)
+        return;
+      // Each letter as a keyboard of its language sends it: a key event carrying the letter.
+      auto typeText = [](QWidget* widget, const QString& text) {
+        for (const QChar letter : text) {
+          QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+          QApplication::sendEvent(widget, &press);
+          QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+          QApplication::sendEvent(widget, &release);
+        }
+      };
+      typeText(dialog->findChild<QLineEdit*>(QStringLiteral("mNameLineEdit")), QString::fromUtf8(c.name));
+      QLineEdit* category = dialog->findChild<QLineEdit*>(QStringLiteral("mCategoryLineEdit"));
+      category->selectAll();
+      typeText(category, QString::fromUtf8(c.category));
+      QComboBox* types = dialog->findChild<QComboBox*>(QStringLiteral("mTypeComboBox"));
+      types->setCurrentIndex(types->findText(QStringLiteral("Int")));
+      QDialogButtonBox* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("mButtonBox"));
+      QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    runMenu(find(QStringLiteral("Theme")), QStringLiteral("Add parameter ..."));
+    EXPECT_TRUE(takeReports().empty());
+    const std::string category = toOvString(QString::fromUtf8(c.category));
+    EXPECT_TRUE(mParameters->categoryExists(category));
+    const QModelIndex heading = find(QString::fromUtf8(c.category));
+    ASSERT_TRUE(heading.isValid());
+    EXPECT_EQ(heading.parent(), QModelIndex());
+    if (*c.name != 0) {
+      const std::string name = toOvString(QString::fromUtf8(c.name));
+      EXPECT_TRUE(mParameters->getParamValueByName(name, category).isOfType<int>());
+      const QModelIndex row = find(QString::fromUtf8(c.name), heading);
+      ASSERT_TRUE(row.isValid());
+      EXPECT_EQ(row.sibling(row.row(), 1).data().toString(), QStringLiteral("0"));
+    }
+    // The categories shown before are still open.
+    EXPECT_TRUE(mWidget->getAttributeEditor()->isExpanded(find(QStringLiteral("Theme"))));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "PropertyEditors/OvAttributeModelItems.h"
 
 #include "PropertyEditors/OvCategoriesMetadata.h"
+#include "QtIntegration/OvQtConversions.h"
 
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvComponent.h"
@@ -81,7 +82,7 @@ QString getItemName(const OvModelItem* item)
   if (const OvFieldItem* field = dynamic_cast<const OvFieldItem*>(item))
     return field->getName();
   if (const OvFieldItemCategory* category = dynamic_cast<const OvFieldItemCategory*>(item))
-    return QString::fromStdString(category->getName());
+    return toQString(category->getName());
   return QString();
 }
 
@@ -694,7 +695,7 @@ bool OvFieldItemCategory::isLessThan(const OvFieldItemCategory* a, const OvField
     return a->mType != nullptr;
   if (a->mType != nullptr)
     return a->mType != b->mType && b->mType->isA(*a->mType);
-  return isNameLess(QString::fromStdString(a->mName), QString::fromStdString(b->mName));
+  return isNameLess(toQString(a->mName), toQString(b->mName));
 }
 
 } // namespace OvApplication

@@ -199,7 +199,7 @@ QVariant OvQAttributeModel::data(const QModelIndex& index, int role) const
   if (index.column() == 0) {
     if (role == Qt::DisplayRole) {
       if (category != nullptr)
-        return QString::fromStdString(category->getName());
+        return toQString(category->getName());
       if (dynamic_cast<const OvFieldContainerElementItem*>(field) != nullptr)
         return QString::number(field->getRow());
       const OvAttributeInterface* attribute = field->getAttribute();

@@ -2,6 +2,8 @@
 
 #include "OvAttributeModelTestSupport.h"
 
+#include "QtIntegration/OvQtConversions.h"
+
 #include "ObjectPackage/OvAssert.h"
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicObject.h"
@@ -164,6 +166,44 @@ TEST_F(OvAttributeModelTest, RowsAreFiledInTheirCategories)
   }
   component->destroy();
   dynamic->destroy();
+}
+
+// Category rows show their names as the engine's strings hold them, in the character set the
+// conversions use, and sort by those names without letter case.
+TEST_F(OvAttributeModelTest, CategoryNamesReadInTheEnginesCharacterSet)
+{
+  const int previous = getDefaultCharSet();
+  for (const int charSet : {106, 4}) {
+    SCOPED_TRACE(charSet);
+    setDefaultCharSet(charSet);
+    const QString ecole = QString::fromUtf8("\xc3\x89"
+                                            "cole");
+    const QString ere = QString::fromUtf8("\xc3\xa8re");
+    const QString theme = QString::fromUtf8("Th\xc3\xa8me");
+    OvDynamicObject* object = OvDynamicObject::create();
+    ASSERT_TRUE(object->addAttribute(false, "A", OvField(int(1)), false, false));
+    ASSERT_TRUE(object->addAttribute(false, "B", OvField(int(2)), false, false));
+    setMetaData(object->getAttribute("A"), "category=" + toOvString(ecole) + ";");
+    setMetaData(object->getAttribute("B"), "category=" + toOvString(ere) + ";");
+    OvFoundation::OvComponent* component =
+        OvFoundation::OvComponent::cast(OvFoundation::OvObject::create(*OvFoundation::OvComponent::msType));
+    component->setName(toOvString(theme));
+    ASSERT_TRUE(component->addAttribute(false, "C", OvField(int(3)), false, false));
+    {
+      OvQAttributeModel model(nullptr, false, true, true, false, &mCategories);
+      model.addItem("A", {{object, object->getAttribute("A")}}, nullptr);
+      model.addItem("B", {{object, object->getAttribute("B")}}, nullptr);
+      model.addItem("C", {{component, component->getAttribute("C")}}, nullptr);
+      model.sort(0);
+      QStringList shown;
+      for (int i = 0; i < model.rowCount(); ++i)
+        shown << model.data(model.index(i, 0)).toString();
+      EXPECT_EQ(shown, (QStringList{theme, ere, ecole}));
+    }
+    component->destroy();
+    object->destroy();
+  }
+  setDefaultCharSet(previous);
 }
 
 TEST_F(OvAttributeModelTest, WithoutGroupingRowsGoToDefault)

@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -182,6 +183,201 @@ TEST_F(OvAttributeEditorTest, SeveralObjectsShowWhatTheyShare)
   mEditor->editObject(nullptr);
   EXPECT_TRUE(getRowNames().empty());
   EXPECT_EQ(mEditor->getEditedObject(), nullptr);
+}
+
+// Every attribute the objects share gets one row, filed under the class that declares it, with
+// its value and with a value cell that takes edits only when the attribute can be written; a
+// write-only attribute gets none. Two objects show each shared attribute once, their common
+// value, or the type's default where they differ; a container shared by both gets no row.
+TEST_F(OvAttributeEditorTest, EveryAttributeShowsWithItsCategoryFlagsAndValue)
+{
+  OvTestDerivedWidget first;
+  OvTestDerivedWidget second;
+  for (OvTestDerivedWidget* widget : {&first, &second}) {
+    widget->setCount(4);
+    widget->setRatio(0.5);
+    widget->setLabel("tag");
+    widget->mExtra = 9;
+    widget->mValues = {1.0, 2.0};
+  }
+  second.setLabel("other");
+  mEditor->setOptions(OvQAttributeEditor::eGroupByDeclaringType | OvQAttributeEditor::eDisplayCategories |
+                      OvQAttributeEditor::eAcceptAnyValueType);
+  mEditor->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+  struct Row
+  {
+    std::string category;
+    bool editable;
+    QString value;
+  };
+  // Name -> (category, editable value cell, value text) of every top-level attribute row.
+  auto rows = [this]() {
+    std::map<std::string, Row> found;
+    OvQAttributeModel* model = mEditor->getModel();
+    for (int c = 0; c < model->rowCount(); ++c) {
+      const QModelIndex category = model->index(c, 0);
+      for (int r = 0; r < model->rowCount(category); ++r) {
+        const QModelIndex name = model->index(r, 0, category);
+        const QModelIndex value = model->index(r, 1, category);
+        found[model->data(name).toString().toStdString()] = {model->data(category).toString().toStdString(),
+                                                             model->flags(value).testFlag(Qt::ItemIsEditable),
+                                                             model->data(value).toString()};
+      }
+    }
+    return found;
+  };
+  struct Case
+  {
+    const char* name;
+    const char* category;
+    bool editable;
+    const char* one;  // the value shown for the first object alone
+    const char* both; // shown for both objects; null: no row
+  };
+  const Case cases[] = {
+      {"Count", "OvTestWidget", true, "4", "4"},        {"Ratio", "OvTestWidget", true, "0.5", "0.5"},
+      {"Label", "OvTestWidget", true, "tag", ""},       {"Ready", "OvTestWidget", false, "1", "1"},
+      {"Extra", "OvTestDerivedWidget", true, "9", "9"}, {"Values", "OvTestWidget", true, "", nullptr},
+  };
+  for (const bool together : {false, true}) {
+    SCOPED_TRACE(together ? "both objects" : "one object");
+    if (together)
+      mEditor->editObjects({&first, &second});
+    else
+      mEditor->editObject(&first);
+    const std::map<std::string, Row> shown = rows();
+    EXPECT_EQ(shown.count("Secret"), 0u);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const auto row = shown.find(c.name);
+      if (together && c.both == nullptr) {
+        EXPECT_EQ(row, shown.end());
+        continue;
+      }
+      ASSERT_NE(row, shown.end());
+      EXPECT_EQ(row->second.category, c.category);
+      EXPECT_EQ(row->second.editable, c.editable);
+      if (std::string(c.name) != "Values")
+        EXPECT_EQ(row->second.value, QString::fromLatin1(together ? c.both : c.one));
+    }
+  }
+}
+
+// What gets a row: the "display" metadata hides an attribute unless the options ignore it or a
+// filter decides; a blacklist leaves out its attributes; new options rebuild with every
+// attribute, the same options change nothing.
+TEST_F(OvAttributeEditorTest, RowsFollowTheDisplayMetadataFiltersAndOptions)
+{
+  OvDynamicObject* object = createDynamic(1);
+  ASSERT_TRUE(object->addAttribute(true, "Hidden", OvField(int(5)), false, false));
+  setMetaData(object->getAttribute("Hidden"), "display=false;");
+  const std::set<std::string> all{"Name", "Size", "Title", "Hidden"};
+  struct Case
+  {
+    const char* name;
+    QFlags<OvQAttributeEditor::OvOptions> options;
+    OvQAttributeEditor::OvAttributeFilter filter;
+    OvQAttributeEditor::OvAttributeList blacklist;
+    std::set<std::string> shown;
+  };
+  const Case cases[] = {
+      {"display metadata", OvQAttributeEditor::eAcceptAnyValueType, nullptr, {}, {"Name", "Size", "Title"}},
+      {"metadata ignored",
+       OvQAttributeEditor::eAcceptAnyValueType | OvQAttributeEditor::eIgnoreDisplayMetadata,
+       nullptr,
+       {},
+       all},
+      {"a filter taking all",
+       OvQAttributeEditor::eAcceptAnyValueType,
+       [](const OvFoundation::OvObject*, const OvFoundation::OvAttributeInterface*) { return true; },
+       {},
+       all},
+      {"a filter taking sizes only",
+       OvQAttributeEditor::eAcceptAnyValueType | OvQAttributeEditor::eIgnoreDisplayMetadata,
+       [](const OvFoundation::OvObject* owner, const OvFoundation::OvAttributeInterface* attribute) {
+         return owner->getAttribute("Size") == attribute;
+       },
+       {},
+       {"Size"}},
+      {"a blacklist", OvQAttributeEditor::eAcceptAnyValueType, nullptr, {{"", "Title"}, {"", "Name"}}, {"Size"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mEditor.reset(new OvQAttributeEditor(nullptr, c.filter));
+    mEditor->setOptions(c.options);
+    mEditor->editObjectsWithBlacklist({object}, c.blacklist);
+    EXPECT_EQ(getRowNames(), c.shown);
+  }
+
+  // The same options keep the rows; new options show every attribute again, also after an
+  // attribute list.
+  mEditor.reset(new OvQAttributeEditor());
+  mEditor->setOptions(OvQAttributeEditor::eAcceptAnyValueType);
+  mEditor->editObject(object, {{"", "Size"}});
+  const OvQAttributeModel* model = mEditor->getModel();
+  mEditor->setOptions(OvQAttributeEditor::eAcceptAnyValueType);
+  EXPECT_EQ(mEditor->getModel(), model);
+  EXPECT_EQ(getRowNames(), std::set<std::string>{"Size"});
+  mEditor->setOptions(OvQAttributeEditor::eAcceptAnyValueType | OvQAttributeEditor::eIgnoreDisplayMetadata);
+  EXPECT_EQ(getRowNames(), all);
+  mEditor.reset();
+  object->destroy();
+}
+
+// The selection, read and set: a selected attribute row gives its object, attribute and name;
+// setting a container's row with categories selects and opens it, and an element position it
+// has selects that element; without categories only the row is selected.
+TEST_F(OvAttributeEditorTest, SelectionGoesToTheAttributeAndItsElement)
+{
+  OvTestWidget widget;
+  widget.mValues = {1.0, 2.0};
+  const OvFoundation::OvAttributeInterface* values = widgetAttribute("Values");
+  const OvFoundation::OvAttributeInterface* count = widgetAttribute("Count");
+  mEditor->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+  struct Case
+  {
+    bool categories;
+    const OvFoundation::OvAttributeInterface* attribute;
+    int element;
+    const char* selected; // the name column of the selected row
+    bool expanded;
+  };
+  const Case cases[] = {
+      {true, values, 1, "1", true},     {true, values, 3, "Values", true},   {true, values, -1, "Values", true},
+      {true, count, 0, "Count", false}, {false, values, 1, "Values", false}, {false, count, 0, "Count", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.selected) + " " + std::to_string(c.element) +
+                 (c.categories ? " with categories" : " without"));
+    mEditor->setOptions(c.categories
+                            ? OvQAttributeEditor::eGroupByDeclaringType | OvQAttributeEditor::eDisplayCategories
+                            : QFlags<OvQAttributeEditor::OvOptions>(OvQAttributeEditor::eGroupByDeclaringType));
+    mEditor->editObject(&widget);
+    OvFoundation::OvObject* object = &widget;
+    OvFoundation::OvAttributeInterface* attribute = nullptr;
+    QString name = QStringLiteral("x");
+    mEditor->getSelectedAttribute(object, attribute, name);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(attribute, nullptr);
+    EXPECT_TRUE(name.isEmpty());
+
+    mEditor->setSelectedAttribute(c.attribute, c.element);
+    const QModelIndexList selected = mEditor->selectionModel()->selectedRows(0);
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0].data().toString(), QLatin1String(c.selected));
+    const bool isElement = std::string(c.selected) == "1";
+    // The attribute's own row: the element's parent when an element is selected.
+    const QModelIndex rowIndex = isElement ? selected[0].parent() : selected[0];
+    EXPECT_EQ(mEditor->isExpanded(rowIndex), c.expanded);
+    if (!isElement) {
+      mEditor->getSelectedAttribute(object, attribute, name);
+      EXPECT_EQ(object, &widget);
+      EXPECT_EQ(attribute, c.attribute);
+      EXPECT_EQ(name, QLatin1String(c.selected));
+    }
+  }
 }
 
 TEST_F(OvAttributeEditorTest, ComponentsAreShownWhenEveryObjectHasThem)

@@ -451,12 +451,16 @@ OvQStyleParametersEditorDialog::OvQStyleParametersEditorDialog(OvStyleParameters
   addButtons(grid);
 
   mCategoryLineEdit->setText(toQString(category));
+  // Each type shows in the author's language and is known by its name.
+  static const char* const sTypeTexts[] = {QT_TR_NOOP("Color"), QT_TR_NOOP("Float"), QT_TR_NOOP("Font"),
+                                           QT_TR_NOOP("Int"), QT_TR_NOOP("String")};
+  Q_UNUSED(sTypeTexts);
   for (const std::string& type : OvStyleParameters::getSupportedTypes())
-    mTypeComboBox->addItem(toQString(type));
+    mTypeComboBox->addItem(tr(type.c_str()), toQString(type));
   mOptionBoxes = {{"Color", colorBox}, {"Int", intBox}, {"Float", floatBox}, {"Font", fontBox}};
-  connect(mTypeComboBox, &QComboBox::currentTextChanged, this,
-          &OvQStyleParametersEditorDialog::typeComboBoxCurrentIndexChangedSlot);
-  typeComboBoxCurrentIndexChangedSlot(mTypeComboBox->currentText());
+  connect(mTypeComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+          [this](int index) { typeComboBoxCurrentIndexChangedSlot(mTypeComboBox->itemData(index).toString()); });
+  typeComboBoxCurrentIndexChangedSlot(mTypeComboBox->currentData().toString());
 }
 
 QLabel* OvQStyleParametersEditorDialog::addLabel(const char* name, const QString& text)
@@ -587,7 +591,7 @@ void OvQStyleParametersEditorDialog::accept()
     if (!category.empty() && !mParameters->categoryExists(category))
       mParameters->insertParamsCategory(category, std::string());
     const std::string name = toOvString(mNameLineEdit->text());
-    const std::string type = toOvString(mTypeComboBox->currentText());
+    const std::string type = toOvString(mTypeComboBox->currentData().toString());
     const OvFoundation::OvField value = OvStyleParameters::findSupportedType(type);
     const bool display = mDisplayCheckBox->isChecked();
     if (!name.empty()) {

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QAbstractButton>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -695,6 +696,100 @@ TEST_F(OvStyleEditorWidgetTest, AParameterAddedInANewCategoryShowsAtOnce)
     // The categories shown before are still open.
     EXPECT_TRUE(mWidget->getAttributeEditor()->isExpanded(find(QStringLiteral("Theme"))));
   }
+}
+
+// In another language every text the editor shows the author is in that language: the buttons,
+// the tree's header, the menus of a category and of a parameter, and the new-parameter form
+// with its type names. Names of categories and parameters are the author's own and stay.
+TEST_F(OvStyleEditorWidgetTest, EveryTextShownIsInTheAuthorsLanguage)
+{
+  // A language in which every text reads between guillemets.
+  class Marked : public QTranslator
+  {
+  public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char*, const char* source, const char*, int) const override
+    {
+      return QStringLiteral("\u00ab") + QString::fromUtf8(source) + QStringLiteral("\u00bb");
+    }
+  };
+  Marked marked;
+  QCoreApplication::installTranslator(&marked);
+  mWidget.reset(new OvQStyleParametersEditorWidget(true));
+  mWidget->resize(500, 600);
+  mWidget->editParameters(mParameters);
+  mWidget->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(mWidget.get()));
+
+  QStringList english;
+  auto check = [&english](const QString& where, const QString& text) {
+    if (!text.isEmpty() && !text.startsWith(QStringLiteral("\u00ab")))
+      english << where + QStringLiteral(": ") + text;
+  };
+  auto checkWidgets = [&check](QWidget* top) {
+    for (QAbstractButton* button : top->findChildren<QAbstractButton*>())
+      if (button->isVisibleTo(top))
+        check(QStringLiteral("button"), button->text());
+    for (QLabel* label : top->findChildren<QLabel*>())
+      if (label->isVisibleTo(top))
+        check(QStringLiteral("label"), label->text());
+    for (QComboBox* box : top->findChildren<QComboBox*>())
+      for (int i = 0; i < box->count(); ++i)
+        check(QStringLiteral("choice"), box->itemText(i));
+  };
+  checkWidgets(mWidget.get());
+  QAbstractItemModel* model = mWidget->getAttributeEditor()->model();
+  for (int section = 0; section < model->columnCount(); ++section)
+    check(QStringLiteral("header"), model->headerData(section, Qt::Horizontal).toString());
+
+  // The menus of a category and of a parameter, and the form the category's menu opens.
+  QStringList formTypes;
+  for (const char* row : {"Theme", "Margin"}) {
+    SCOPED_TRACE(row);
+    bool shown = false;
+    QTimer::singleShot(0, [&]() {
+      QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr)
+        return;
+      shown = true;
+      QAction* add = nullptr;
+      for (QAction* action : menu->actions())
+        if (!action->isSeparator()) {
+          check(QStringLiteral("menu"), action->text());
+          if (action->text() == QStringLiteral("\u00abAdd parameter ...\u00bb"))
+            add = action;
+        }
+      menu->close();
+      if (add == nullptr)
+        return;
+      QTimer::singleShot(50, [&]() {
+        QDialog* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+          return;
+        check(QStringLiteral("form title"), dialog->windowTitle());
+        checkWidgets(dialog);
+        QComboBox* types = dialog->findChild<QComboBox*>(QStringLiteral("mTypeComboBox"));
+        for (int i = 0; i < types->count(); ++i)
+          formTypes << types->itemText(i);
+        // The form still makes the parameter of the type chosen by its shown name.
+        dialog->findChild<QLineEdit*>(QStringLiteral("mNameLineEdit"))->setText(QStringLiteral("Accent"));
+        types->setCurrentIndex(types->findText(QStringLiteral("\u00abFloat\u00bb")));
+        dialog->accept();
+      });
+      add->trigger();
+    });
+    OvQAttributeEditor* editor = mWidget->getAttributeEditor();
+    const QModelIndex index = find(QLatin1String(row));
+    ASSERT_TRUE(index.isValid());
+    editor->scrollTo(index);
+    QTest::mouseClick(editor->viewport(), Qt::RightButton, Qt::NoModifier, editor->visualRect(index).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(shown);
+  }
+  QCoreApplication::removeTranslator(&marked);
+  EXPECT_TRUE(english.isEmpty()) << english.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(formTypes.size(), 5);
+  EXPECT_TRUE(mParameters->getParamValueByName("Accent", "Theme").isOfType<float>());
 }
 
 // The parameters are destroyed while the author picks a file to load or to save to: the file

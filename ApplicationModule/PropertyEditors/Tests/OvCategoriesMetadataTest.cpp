@@ -56,5 +56,35 @@ TEST(OvCategoriesMetadataTest, CopiesAreIndependent)
   EXPECT_EQ(assigned.getCategoryMetadata("A")->getDisplayOrder(), 3.0);
 }
 
+// A record made by itself is white on black in order 0; one looked up in a collection takes the
+// colours of the palette as it is at each lookup, until a key gives them.
+TEST(OvCategoriesMetadataTest, FallbackColoursFollowTheApplicationPalette)
+{
+  const OvCategoryMetadata alone;
+  OvCategoryMetadata copy(alone);
+  EXPECT_EQ(copy.getBackgroundColor(), QColor(Qt::white));
+  EXPECT_EQ(copy.getFontColor(), QColor(Qt::black));
+  EXPECT_EQ(copy.getDisplayOrder(), 0.0);
+  EXPECT_EQ(copy.getDisplayName(), "");
+
+  const QPalette previous = QGuiApplication::palette();
+  OvCategoriesMetadata categories;
+  OvCategoryMetadata* record = categories.getCategoryMetadata("Light");
+  QPalette palette = previous;
+  palette.setColor(QPalette::WindowText, QColor(0x12, 0x34, 0x56));
+  palette.setColor(QPalette::Base, QColor(0xab, 0xcd, 0xef));
+  QGuiApplication::setPalette(palette);
+  EXPECT_EQ(categories.getCategoryMetadata("Light"), record);
+  EXPECT_EQ(record->getBackgroundColor(), QColor(0x12, 0x34, 0x56));
+  EXPECT_EQ(record->getFontColor(), QColor(0xab, 0xcd, 0xef));
+  record->setMetadata("fontcolor=#010203;");
+  categories.getCategoryMetadata("Light");
+  EXPECT_EQ(record->getFontColor(), QColor(1, 2, 3));
+  EXPECT_EQ(record->getBackgroundColor(), QColor(0x12, 0x34, 0x56));
+  QGuiApplication::setPalette(previous);
+  categories.getCategoryMetadata("Light");
+  EXPECT_EQ(record->getBackgroundColor(), QColor(previous.color(QPalette::WindowText).name()));
+}
+
 } // namespace
 } // namespace OvApplication

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <string>
@@ -158,6 +159,56 @@ TEST_F(OvStyleParametersTest, EveryChangeIsAnnouncedOnceAsObject)
   EXPECT_EQ(counter.mCount, afterInsert + 1);
   mParameters->setParamValue(OvField(std::string("b")), "Text", "Late");
   EXPECT_EQ(counter.mCount, afterInsert + 2);
+}
+
+// A root given to the set is followed with its categories, also those added to it or to a
+// loaded root directly; a category that leaves is no longer followed; giving the same root
+// again changes nothing; writes to what is missing change nothing.
+TEST_F(OvStyleParametersTest, CategoriesAreFollowedWhileTheyBelongToTheRoot)
+{
+  auto makeCategory = [](const char* name) {
+    OvFoundation::OvComponent* category =
+        OvFoundation::OvComponent::cast(OvFoundation::OvObject::create(*OvFoundation::OvComponent::msType));
+    category->setName(name);
+    category->addAttribute(true, "Size", OvField(int(1)), false, false);
+    return category;
+  };
+  OvFoundation::OvDynamicObject* root = OvFoundation::OvDynamicObject::create();
+  OvFoundation::OvComponent* first = makeCategory("First");
+  ASSERT_TRUE(root->addComponent(first));
+  OvModificationCounter counter(*mParameters);
+  mParameters->setObject(root);
+  EXPECT_EQ(counter.mCount, 1);
+  EXPECT_EQ(counter.mLastName, "Object");
+  mParameters->setObject(root);
+  EXPECT_EQ(counter.mCount, 1);
+
+  struct Step
+  {
+    const char* name;
+    std::function<void()> change;
+    int announced;
+  };
+  OvFoundation::OvComponent* second = makeCategory("Second");
+  const Step steps[] = {
+      {"a category of the root", [&]() { first->setAttributeValue("Size", OvField(int(2))); }, 1},
+      {"a category added", [&]() { ASSERT_TRUE(root->addComponent(second)); }, 1},
+      {"the category added", [&]() { second->setAttributeValue("Size", OvField(int(3))); }, 1},
+      // Announced as it is about to leave and once it has left.
+      {"a category leaving", [&]() { ASSERT_TRUE(root->removeComponentByName("Second", false)); }, 2},
+      {"the category gone", [&]() { second->setAttributeValue("Size", OvField(int(4))); }, 0},
+      {"a missing parameter", [&]() { mParameters->setParamValue(OvField(int(5)), "Nothing", "First"); }, 0},
+      {"a missing category", [&]() { mParameters->setParamValue(OvField(int(5)), "Size", "Nowhere"); }, 0},
+      {"a category parameter", [&]() { mParameters->setParamValue(OvField(int(6)), "Size", "First"); }, 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const int before = counter.mCount;
+    step.change();
+    EXPECT_EQ(counter.mCount - before, step.announced);
+  }
+  EXPECT_EQ(mParameters->getParamValueByName("Size", "First").getValue<int>(), 6);
+  second->destroy();
 }
 
 TEST_F(OvStyleParametersTest, SupportedTypesInNameOrder)

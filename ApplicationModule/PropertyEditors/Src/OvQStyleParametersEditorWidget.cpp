@@ -216,12 +216,12 @@ void OvQStyleParametersEditorWidget::setDefaultCategoryKey(const std::string& ke
 
 void OvQStyleParametersEditorWidget::setCategoriesBackgroundColor(const OvFoundation::OvColor& color)
 {
-  setDefaultCategoryKey("backgroundcolor", toOvString(toQColor(color).name()));
+  setDefaultCategoryKey("backgroundcolor", color.getHtmlName());
 }
 
 void OvQStyleParametersEditorWidget::setCategoriesFontColor(const OvFoundation::OvColor& color)
 {
-  setDefaultCategoryKey("fontcolor", toOvString(toQColor(color).name()));
+  setDefaultCategoryKey("fontcolor", color.getHtmlName());
 }
 
 bool OvQStyleParametersEditorWidget::refusesSave() const

@@ -14,6 +14,8 @@
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "QtIntegration/OvQtConversions.h"
+#include "PropertyEditors/OvCategoriesMetadata.h"
+#include "ObjectPackage/OvMetaDataHelper.h"
 #include "ObjectPackage/OvURL.h"
 #include "ObjectPackage/Tests/OvTemporaryFolder.h"
 
@@ -790,6 +792,76 @@ TEST_F(OvStyleEditorWidgetTest, EveryTextShownIsInTheAuthorsLanguage)
   EXPECT_TRUE(english.isEmpty()) << english.join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(formTypes.size(), 5);
   EXPECT_TRUE(mParameters->getParamValueByName("Accent", "Theme").isOfType<float>());
+}
+
+// The widget as built and as set: the editor groups by category without a header, the three
+// buttons show or hide together, the category colours become the categories' default
+// metadata in the colours' HTML form, and a save writes the file and says the parameters
+// were accepted, which nothing does once the widget edits nothing.
+TEST_F(OvStyleEditorWidgetTest, TheWidgetShowsAndSavesAsItIsSet)
+{
+  OvQAttributeEditor* editor = mWidget->getAttributeEditor();
+  EXPECT_EQ(int(editor->getOptions()), 30);
+  EXPECT_TRUE(editor->isHeaderHidden());
+  const char* const buttons[] = {"mLoadButton", "mSaveAsButton", "mSaveButton"};
+  for (const bool shown : {false, true}) {
+    mWidget->showButtons(shown);
+    for (const char* button : buttons)
+      EXPECT_EQ(mWidget->findChild<QPushButton*>(QLatin1String(button))->isVisible(), shown) << button;
+  }
+
+  struct Case
+  {
+    const char* key;
+    std::function<void(const OvFoundation::OvColor&)> set;
+    OvFoundation::OvColor color;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"backgroundcolor", [this](const OvFoundation::OvColor& c) { mWidget->setCategoriesBackgroundColor(c); },
+       rgb(10, 20, 30), "#0A141E"},
+      {"fontcolor", [this](const OvFoundation::OvColor& c) { mWidget->setCategoriesFontColor(c); }, rgb(255, 128, 0),
+       "#FF8000"},
+      {"backgroundcolor", [this](const OvFoundation::OvColor& c) { mWidget->setCategoriesBackgroundColor(c); },
+       rgb(171, 205, 239), "#ABCDEF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    c.set(c.color);
+    const std::string metadata = editor->editCategoriesMetadata()->getDefaultMetadata();
+    EXPECT_EQ(OvFoundation::OvMetaDataHelper::getStringValue(metadata, c.key, ""), c.text) << metadata;
+    OvCategoryMetadata* theme = editor->editCategoriesMetadata()->getCategoryMetadata("Theme");
+    const QColor shown = std::string(c.key) == "fontcolor" ? theme->getFontColor() : theme->getBackgroundColor();
+    EXPECT_EQ(shown, QColor(QLatin1String(c.text)));
+  }
+  // Both keys stay side by side.
+  const std::string metadata = editor->editCategoriesMetadata()->getDefaultMetadata();
+  EXPECT_EQ(OvFoundation::OvMetaDataHelper::getStringValue(metadata, "fontcolor", ""), "#FF8000");
+
+  OvFoundation::Testing::OvTemporaryFolder folder;
+  ASSERT_NO_FATAL_FAILURE(folder.create("ovwidgetsave"));
+  OvFoundation::OvURL url;
+  url.fromLocalPath((folder.getPath() / "saved.koa").string());
+  ASSERT_TRUE(mParameters->save(url));
+  mParameters->setParamValue(OvField(int(9)), "Margin", "");
+  QSignalSpy accepted(mWidget.get(), &OvQStyleParametersEditorWidget::parametersAccepted);
+  QTest::mouseClick(mWidget->findChild<QPushButton*>(QStringLiteral("mSaveButton")), Qt::LeftButton);
+  EXPECT_EQ(accepted.count(), 1);
+  OvStyleParameters* saved = OvStyleParameters::create("saved", url);
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->getParamValueByName("Margin", "").getValue<int>(), 9);
+  saved->destroy();
+
+  QSignalSpy changed(mWidget.get(), &OvQStyleParametersEditorWidget::parametersChanged);
+  mWidget->editParameters(nullptr);
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(editor->getEditedObject(), nullptr);
+  EXPECT_EQ(editor->model()->rowCount(), 0);
+  mParameters->setParamValue(OvField(int(10)), "Margin", "");
+  EXPECT_EQ(changed.count(), 1);
+  mWidget->save();
+  EXPECT_EQ(accepted.count(), 1);
+  folder.remove();
 }
 
 // The parameters are destroyed while the author picks a file to load or to save to: the file

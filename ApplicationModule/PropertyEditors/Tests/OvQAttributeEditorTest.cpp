@@ -380,6 +380,54 @@ TEST_F(OvAttributeEditorTest, SelectionGoesToTheAttributeAndItsElement)
   }
 }
 
+// The element rows of a container shown in the editor follow the container: an element set
+// changes its row, an element inserted at a position appends a row so that the rows show the
+// elements in order, an element removed takes the last row away.
+TEST_F(OvAttributeEditorTest, ElementRowsFollowTheirContainer)
+{
+  OvTestWidget widget;
+  widget.mValues = {0.0, 1.0, 2.0, 3.0, 4.0};
+  const OvFoundation::OvAttributeInterface* values = widgetAttribute("Values");
+  mEditor->editObject(&widget, {{"", "Values"}});
+  mEditor->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+  OvQAttributeModel* model = mEditor->getModel();
+  const QModelIndex container = model->index(0, 0);
+  ASSERT_EQ(container.data().toString(), QStringLiteral("Values"));
+  mEditor->expand(container);
+  // What the element rows show: "position=value" each.
+  auto shown = [model, &container]() {
+    QStringList rows;
+    for (int i = 0; i < model->rowCount(container); ++i)
+      rows << model->index(i, 0, container).data().toString() + QLatin1Char('=') +
+                  model->index(i, 1, container).data().toString();
+    return rows.join(QLatin1Char(' '));
+  };
+  ASSERT_EQ(shown(), QStringLiteral("0=0 1=1 2=2 3=3 4=4"));
+  struct Step
+  {
+    const char* name;
+    std::function<bool()> change;
+    const char* rows;
+  };
+  const Step steps[] = {
+      {"set", [&]() { return values->setValue(&widget, OvField(7.5), 1); }, "0=0 1=7.5 2=2 3=3 4=4"},
+      {"inserted at 2", [&]() { return values->addValue(&widget, OvField(9.0), 2); }, "0=0 1=7.5 2=9 3=2 4=3 5=4"},
+      {"removed at 0",
+       [&]() {
+         OvField removed;
+         return values->removeValue(&widget, removed, 0, true);
+       },
+       "0=7.5 1=9 2=2 3=3 4=4"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    ASSERT_TRUE(step.change());
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), QLatin1String(step.rows));
+  }
+}
+
 TEST_F(OvAttributeEditorTest, ComponentsAreShownWhenEveryObjectHasThem)
 {
   OvDynamicObject* first = createDynamic(1);

@@ -9,6 +9,8 @@
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvProxyAttribute.h"
 
+#include <QSignalSpy>
+
 #include <algorithm>
 #include <memory>
 
@@ -204,6 +206,72 @@ TEST_F(OvAttributeModelTest, CategoryNamesReadInTheEnginesCharacterSet)
     object->destroy();
   }
   setDefaultCharSet(previous);
+}
+
+// The header names the two columns and nothing else; a category row answers with its name and
+// the invalid-value text; only the value cell of an attribute row takes a written value, in
+// the display, edit or check roles; positions out of range give no index.
+TEST_F(OvAttributeModelTest, CellsAnswerOnlyWhereTheyShould)
+{
+  OvTestWidget widget;
+  widget.setCount(4);
+  OvQAttributeModel model(nullptr, false, true, true, false, &mCategories);
+  model.addItem("Count", {{&widget, widgetAttribute("Count")}}, nullptr);
+  EXPECT_EQ(model.columnCount(), 2);
+  struct Header
+  {
+    int section;
+    Qt::Orientation orientation;
+    int role;
+    QVariant expected;
+  };
+  const Header headers[] = {
+      {0, Qt::Horizontal, Qt::DisplayRole, QStringLiteral("Name")},
+      {1, Qt::Horizontal, Qt::DisplayRole, QStringLiteral("Value")},
+      {2, Qt::Horizontal, Qt::DisplayRole, QVariant()},
+      {0, Qt::Vertical, Qt::DisplayRole, QVariant()},
+      {1, Qt::Horizontal, Qt::ToolTipRole, QVariant()},
+  };
+  for (const Header& h : headers)
+    EXPECT_EQ(model.headerData(h.section, h.orientation, h.role), h.expected) << h.section << " " << h.role;
+
+  const QModelIndex category = model.index(0, 0);
+  ASSERT_TRUE(category.isValid());
+  EXPECT_EQ(category.data().toString(), QStringLiteral("OvTestWidget"));
+  EXPECT_EQ(model.flags(category), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+  EXPECT_EQ(model.index(0, 1).data().toString(), QStringLiteral("#Error: Invalid Value"));
+  EXPECT_TRUE(model.index(0, 1).data(Qt::ToolTipRole).toString().isNull());
+  EXPECT_TRUE(category.data(Qt::ToolTipRole).toString().isNull());
+  EXPECT_FALSE(model.index(1, 0).isValid());
+  EXPECT_FALSE(model.index(-1, 0).isValid());
+  EXPECT_FALSE(model.index(1, 0, category).isValid());
+
+  const QModelIndex name = model.index(0, 0, category);
+  const QModelIndex value = model.index(0, 1, category);
+  struct Write
+  {
+    const char* name;
+    QModelIndex index;
+    int role;
+    bool written;
+    int count;
+  };
+  const Write writes[] = {
+      {"the name cell", name, Qt::EditRole, false, 4},    {"a tool tip", value, Qt::ToolTipRole, false, 4},
+      {"no cell", QModelIndex(), Qt::EditRole, false, 4}, {"the category", model.index(0, 1), Qt::EditRole, false, 4},
+      {"edited", value, Qt::EditRole, true, 12},          {"displayed", value, Qt::DisplayRole, true, 13},
+      {"checked", value, Qt::CheckStateRole, true, 14},
+  };
+  int next = 12;
+  for (const Write& w : writes) {
+    SCOPED_TRACE(w.name);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const QString text = QString::number(w.written ? next++ : 99);
+    EXPECT_EQ(model.setData(w.index, text, w.role), w.written);
+    EXPECT_EQ(widget.getCount(), w.count);
+    EXPECT_EQ(changed.count(), w.written ? 1 : 0);
+  }
+  EXPECT_EQ(value.data().toString(), QStringLiteral("14"));
 }
 
 TEST_F(OvAttributeModelTest, WithoutGroupingRowsGoToDefault)

@@ -13,10 +13,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWidget>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -437,6 +439,62 @@ TEST_F(OvStyleSheetTest, AStyledLabelTakesTheParameterFontThroughTheSystemFonts)
   EXPECT_EQ(changed.pixelSize(), 20);
   EXPECT_TRUE(changed.italic());
   EXPECT_FALSE(changed.bold());
+}
+
+// Each kind of parameter, with and without an operation, reaches the widget it styles exactly:
+// the label's palette, font and size read back what the parameters hold, and follow a change.
+TEST_F(OvStyleSheetTest, EachKindOfParameterReachesTheStyledLabel)
+{
+  ASSERT_TRUE(mParameters->insertStringParam("Mono", "", "Liberation Mono", true, ""));
+  writeFile(mTemplatePath, "QLabel#probe { color: $$Theme->Shadow$$; background-color: $$Theme->Grey.lighter()$$; "
+                           "font-family: \"$$Mono$$\"; min-height: $$Margin.multiply(10)$$px; }\n"
+                           "QLabel#contrast { color: $$Theme->Grey.contrastBW()$$; }");
+  QWidget window;
+  QLabel label(QStringLiteral("Probe"), &window);
+  label.setObjectName(QStringLiteral("probe"));
+  QLabel contrast(QStringLiteral("Contrast"), &window);
+  contrast.setObjectName(QStringLiteral("contrast"));
+  OvStyleParametersApplierQss applier;
+  applier.initialize(mTemplatePath, mOutputPath);
+  QObject::connect(&applier, &OvStyleParametersApplierQss::styleSheetUpdated, &window, &QWidget::setStyleSheet);
+  applier.applyParameters(mParameters, true, false);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  struct Step
+  {
+    const char* name;
+    std::function<void()> change;
+    QRgb text;
+    QRgb background;
+    QRgb contrastText;
+    const char* family;
+    int minimumHeight;
+  };
+  const Step steps[] = {
+      {"as loaded", []() {}, qRgba(0, 0, 0, 128), qRgb(150, 150, 150), qRgb(255, 255, 255), "Liberation Mono", 30},
+      {"colours changed",
+       [this]() {
+         mParameters->setParamValue(OvField(OvColor(1.0f, 0.0f, 0.0f, 0.25f)), "Shadow", "Theme");
+         mParameters->setParamValue(OvField(rgb(180, 180, 180)), "Grey", "Theme");
+       },
+       qRgba(255, 0, 0, 64), qRgb(255, 255, 255), qRgb(0, 0, 0), "Liberation Mono", 30},
+      {"text and number changed",
+       [this]() {
+         mParameters->setParamValue(OvField(std::string("Liberation Serif")), "Mono", "");
+         mParameters->setParamValue(OvField(int(5)), "Margin", "");
+       },
+       qRgba(255, 0, 0, 64), qRgb(255, 255, 255), qRgb(0, 0, 0), "Liberation Serif", 50},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label.palette().color(QPalette::WindowText).rgba(), step.text);
+    EXPECT_EQ(label.palette().color(QPalette::Window).rgba(), step.background);
+    EXPECT_EQ(contrast.palette().color(QPalette::WindowText).rgba(), step.contrastText);
+    EXPECT_EQ(label.font().family(), QLatin1String(step.family));
+    EXPECT_EQ(label.minimumHeight(), step.minimumHeight);
+  }
 }
 
 } // namespace

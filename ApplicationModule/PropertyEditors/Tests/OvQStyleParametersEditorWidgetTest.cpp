@@ -33,6 +33,7 @@
 #include <QColorDialog>
 #include <QFontComboBox>
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QAbstractSpinBox>
@@ -862,6 +863,44 @@ TEST_F(OvStyleEditorWidgetTest, TheWidgetShowsAndSavesAsItIsSet)
   mWidget->save();
   EXPECT_EQ(accepted.count(), 1);
   folder.remove();
+}
+
+// The form shows the options of the type chosen and no other: a colour's transparency, the
+// bounds of a number, a font's editor; a text has none.
+TEST_F(OvStyleEditorWidgetTest, TheFormShowsTheOptionsOfTheChosenType)
+{
+  const char* const boxes[] = {"mColorOptionsBox", "mIntOptionsBox", "mFloatOptionsBox", "mFontOptionsBox"};
+  struct Case
+  {
+    const char* type;
+    const char* box; // null: none
+  };
+  const Case cases[] = {
+      {"Int", "mIntOptionsBox"},   {"Color", "mColorOptionsBox"}, {"String", nullptr},
+      {"Font", "mFontOptionsBox"}, {"Float", "mFloatOptionsBox"},
+  };
+  QStringList seen;
+  QTimer::singleShot(50, [&]() {
+    QDialog* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr)
+      return;
+    QComboBox* types = dialog->findChild<QComboBox*>(QStringLiteral("mTypeComboBox"));
+    // The form opens on the first type.
+    seen << types->currentData().toString();
+    for (const Case& c : cases) {
+      types->setCurrentIndex(types->findData(QLatin1String(c.type)));
+      for (const char* box : boxes) {
+        const bool shown = dialog->findChild<QGroupBox*>(QLatin1String(box))->isVisibleTo(dialog);
+        if (shown != (c.box != nullptr && std::string(c.box) == box))
+          seen << QStringLiteral("%1 with %2 %3")
+                      .arg(QLatin1String(c.type), QLatin1String(box),
+                           shown ? QStringLiteral("shown") : QStringLiteral("hidden"));
+      }
+    }
+    dialog->reject();
+  });
+  runMenu(find(QStringLiteral("Theme")), QStringLiteral("Add parameter ..."));
+  EXPECT_EQ(seen, QStringList{QStringLiteral("Color")});
 }
 
 // The parameters are destroyed while the author picks a file to load or to save to: the file

@@ -1427,6 +1427,36 @@ TEST_F(OvK3BinaryStreamTest, dynamicAttributesPassedOverBySizeAreReadOnceThrough
   OvDynamicObject::finalizeClass();
 }
 
+// Any single byte of a file of two roots (the example and a reference to it) replaced by a
+// tag bit, a count or size byte, a NUL or a letter: the load ends, whatever the damage, and
+// every object it hands back is whole.
+TEST_F(OvK3BinaryStreamTest, everySingleDamagedByteEndsTheLoadWithoutHarm)
+{
+  OvTestOuter* example = makeExample();
+  const std::string data = save({example, example});
+  ASSERT_EQ(data.size(), 70u + 17u);
+  const unsigned char replacements[] = {0x00, 0xFF, 0x80, 0x40, 0x01, 0x7F, 'u'};
+  for (std::size_t at = 0; at < data.size(); ++at) {
+    for (unsigned char replacement : replacements) {
+      if (static_cast<unsigned char>(data[at]) == replacement)
+        continue;
+      std::string damaged = data;
+      damaged[at] = static_cast<char>(replacement);
+      mReports.clear();
+      bool loaded = false;
+      for (const OvObject* object : load(damaged, &loaded)) {
+        if (object == nullptr)
+          continue;
+        const OvTestOuter* outer = dynamic_cast<const OvTestOuter*>(object);
+        if (outer != nullptr && outer->mChild != nullptr) {
+          EXPECT_EQ(&outer->mChild->getObjectType(), OvTestInner::msType) << "byte " << at;
+        }
+      }
+      EXPECT_TRUE(loaded) << "byte " << at;
+    }
+  }
+}
+
 } // namespace
 } // namespace OvFoundation
 

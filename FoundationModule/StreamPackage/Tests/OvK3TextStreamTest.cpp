@@ -1417,5 +1417,35 @@ TEST_F(OvK3TextStreamTest, theBufferStandsWhereTheStreamStoppedReading)
   EXPECT_TRUE(takeReports().empty());
 }
 
+// Any single character of a file of the example, a reference to it, a proxy and dynamic
+// attributes replaced by markup (<, >, /, =, a quote, a dot), a digit, a sign, a blank or a
+// NUL: the load ends, whatever the damage, and the objects it made can all be ended.
+TEST_F(OvK3TextStreamTest, everySingleDamagedCharacterEndsTheLoadWithoutHarm)
+{
+  OvK3Outer* example = makeExample();
+  OvTestWidget* widget = new OvTestWidget;
+  mWritten.push_back(widget);
+  OvDynamicObject* holder = OvDynamicObject::create();
+  mWritten.push_back(holder);
+  OvProxyAttribute* proxy = new OvProxyAttribute(holder, "link", false);
+  ASSERT_TRUE(holder->addAttribute(proxy));
+  proxy->setTarget(widget, "Count");
+  holder->addAttribute(true, "self", OvField(static_cast<OvObject*>(holder)), false, false);
+  holder->addAttribute(true, "word", OvField(std::string("a \"b\" <c>")), true, false);
+  const std::string text = save({example, widget, holder, example});
+  takeReports();
+  const char replacements[] = {'<', '>', '/', '=', '"', '.', '9', '-', ' ', '\0'};
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    for (char replacement : replacements) {
+      if (text[at] == replacement)
+        continue;
+      std::string damaged = text;
+      damaged[at] = replacement;
+      load(damaged);
+      takeReports();
+    }
+  }
+}
+
 } // namespace
 } // namespace OvK3Testing

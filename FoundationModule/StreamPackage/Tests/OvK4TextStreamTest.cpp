@@ -1017,6 +1017,44 @@ TEST_F(OvK4TextStreamTest, aRecordOfAnUnknownClassIsPassedOver)
   }
 }
 
+// Any single character of a document with every section (a cycle, a reference to the same
+// object, dynamic attributes, a container, a component) replaced by a bracket, a brace, a
+// comma, a colon, a quote, a sign, a digit, a blank or a NUL: the load ends, whatever the
+// damage, and the objects it made can all be ended.
+TEST_F(OvK4TextStreamTest, everySingleDamagedCharacterEndsTheLoadWithoutHarm)
+{
+  OvK4Record* first = own(new OvK4Record);
+  OvK4Record* second = own(new OvK4Record);
+  first->mCount = -7;
+  first->mLabel = "a \"b\" \\ c";
+  first->mLink = second;
+  second->mLink = first;
+  OvDynamicObject* holder = own(OvDynamicObject::create());
+  holder->addAttribute(true, "self", OvField(static_cast<OvObject*>(holder)), false, false);
+  OvDynamicAttributeContainerWithSignal* list =
+      new OvDynamicAttributeContainerWithSignal(holder, "list", OvField(0.0), false, false);
+  holder->addAttribute(list);
+  holder->addAttributeContainerValue("list", OvField(1.5), 0);
+  ASSERT_TRUE(holder->addComponent(new OvComponent("kept")));
+  const std::string text = save({first, second, holder}, false);
+  takeReports();
+  const char replacements[] = {'{', '}', '[', ']', ',', ':', '"', '-', '9', ' ', '\0'};
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    for (char replacement : replacements) {
+      if (text[at] == replacement)
+        continue;
+      std::string damaged = text;
+      damaged[at] = replacement;
+      std::vector<OvObject*> objects;
+      load(damaged, objects);
+      for (OvObject* object : objects)
+        if (object && std::find(mOwned.begin(), mOwned.end(), object) == mOwned.end())
+          mOwned.push_back(object);
+      takeReports();
+    }
+  }
+}
+
 } // namespace
 } // namespace OvK4Testing
 

@@ -717,5 +717,131 @@ TEST_F(OvEffectEditorsTest, ATakenUpSymptomChainShowsItsOptions)
   EXPECT_EQ(mNode->getNbPasses(), 4u);
 }
 
+// Each spin box of the four effects, driven to its ends as a user does (a step past the end
+// from the keyboard, and a number typed past the end), gives its pass the value it shows,
+// which stays within the box's range.
+TEST_F(OvEffectEditorsTest, EverySpinBoxReachesItsPassAtBothEndsOfItsRange)
+{
+  const struct
+  {
+    std::size_t editor;
+    std::vector<const char*> switchOn;
+    const char* box;
+    std::vector<std::string> passes;
+    const char* name;
+    int component; // of the symptom vector; -1 for a single value
+    double minimum;
+    double maximum;
+    const char* typedPast;
+    double typedValue;
+  } rows[] = {
+      {0, {"mFXAAGroupBox"}, "mSpanMaxSpinBox", {"FXAAPass"}, "FXAA_SPAN_MAX", -1, 0.0, 99.99, "100", 10.0},
+      {0, {"mFXAAGroupBox"}, "mReduceMulSpinBox", {"FXAAPass"}, "FXAA_REDUCE_MUL", -1, 0.0, 99.99, "123", 12.0},
+      {0, {"mFXAAGroupBox"}, "mSubPixShiftSpinBox", {"FXAAPass"}, "FXAA_SUBPIX_SHIFT", -1, 0.0, 99.99, "100", 10.0},
+      {1,
+       {"mFakeHDRGroupBox"},
+       "mGammaSpinBox",
+       {"FakeHDRPass", "DynamicToneMappingPass"},
+       "uGamma",
+       -1,
+       0.0,
+       4.0,
+       "5",
+       0.0},
+      {1, {"mFakeHDRGroupBox"}, "mExposureSpinBox", {"FakeHDRPass"}, "uExposure", -1, -10.0, 10.0, "-11", -1.0},
+      {1,
+       {"mFakeHDRGroupBox"},
+       "mPowerSpinBox",
+       {"FakeHDRPass", "DynamicToneMappingPass"},
+       "uLDRPower",
+       -1,
+       1.0,
+       100.0,
+       "101",
+       10.0},
+      {1,
+       {"mFakeHDRGroupBox", "mDtmCheckBox"},
+       "mStabilizationSpeedSpinBox",
+       {"LumAndTimePass"},
+       "uStabilizationSpeed",
+       -1,
+       0.0,
+       10.0,
+       "11",
+       1.0},
+      {2, {"mGlowGroupBox"}, "mRangeMinSpinBox", {"GlowThresholdPass"}, "INTENSITY_MIN", -1, 0.0, 99.99, "100", 10.0},
+      {2, {"mGlowGroupBox"}, "mRangeMaxSpinBox", {"GlowThresholdPass"}, "INTENSITY_MAX", -1, 0.0, 99.99, "100", 10.0},
+      {2, {"mGlowGroupBox"}, "mCompositingSpinBox", {"GlowFinalPass"}, "GLOW_ATTENUATION", -1, 0.0, 99.99, "100", 10.0},
+      {3,
+       {"mSymptomGroupBox", "mColorAttenuationCheckBox"},
+       "mColorAttenuationSpinBox",
+       {"AttenuationPass"},
+       "uColorAttContrastAttStaticLum",
+       0,
+       0.0,
+       1.0,
+       "2",
+       0.0},
+      {3,
+       {"mSymptomGroupBox", "mContrastAttenuationCheckBox"},
+       "mContrastAttenuationSpinBox",
+       {"AttenuationPass"},
+       "uColorAttContrastAttStaticLum",
+       1,
+       0.0,
+       1.0,
+       "2",
+       0.0},
+      {3,
+       {"mSymptomGroupBox"},
+       "mStaticLuminanceSpinBox",
+       {"AttenuationPass"},
+       "uColorAttContrastAttStaticLum",
+       2,
+       0.0,
+       1.0,
+       "2",
+       0.0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.box);
+    QWidget* editor = makeEditor(editorKinds()[row.editor]);
+    editorKinds()[row.editor].setNode(editor, mNode);
+    for (const char* name : row.switchOn)
+      click(control<QWidget>(*editor, name));
+    QDoubleSpinBox* box = control<QDoubleSpinBox>(*editor, row.box);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isEnabled());
+    auto expectReached = [&](double shown, const char* how) {
+      EXPECT_DOUBLE_EQ(box->value(), shown) << how;
+      for (const std::string& name : row.passes) {
+        OvGraphics::OvScreenPass* pass = findPass(*mNode, name);
+        ASSERT_NE(pass, nullptr) << name;
+        float value = -1000.0f;
+        if (row.component < 0) {
+          value = floatValue(*pass, row.name);
+        } else {
+          const OvFoundation::OvField vector = Testing::shaderValue(*pass, row.name);
+          ASSERT_TRUE(vector.isOfType<OvFoundation::OvVec3<float>>()) << name;
+          value = vector.getValue<OvFoundation::OvVec3<float>>()[unsigned(row.component)];
+        }
+        EXPECT_FLOAT_EQ(value, float(shown)) << name << ", " << how;
+      }
+    };
+    // A step past each end stops at the end.
+    typeValue(box, QString::number(row.maximum - box->singleStep()));
+    QTest::keyClick(box, Qt::Key_PageUp);
+    expectReached(row.maximum, "a page up past the top");
+    typeValue(box, QString::number(row.minimum + box->singleStep()));
+    QTest::keyClick(box, Qt::Key_PageDown);
+    expectReached(row.minimum, "a page down past the bottom");
+    // The digit that would pass the end is refused; what was typed before it is kept.
+    typeValue(box, row.typedPast);
+    expectReached(row.typedValue, "typed past the end");
+    mEditor.reset();
+    mNode->removeAllPasses();
+  }
+}
+
 } // namespace
 } // namespace OvApplication

@@ -19,6 +19,7 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 
+#include <functional>
 #include <memory>
 
 namespace OvApplication {
@@ -344,6 +345,63 @@ TEST_F(OvParticleEditorTest, AnEditorOpenedLaterTakesUpThePairLeftForTheCamera)
     mEditor.reset();
     mScenes[1]->removeAllPasses();
   }
+}
+
+// As a user drives it: the "Soft Particle" title switches the pair on, the frame-size list
+// walked with the arrow keys sizes the particle pass ("User" keeps the size), and softness and
+// opacity driven past the ends of their boxes reach the shaders at the values the boxes show.
+TEST_F(OvParticleEditorTest, ControlsDrivenToTheirEndsReachThePasses)
+{
+  click(softGroup());
+  ASSERT_NE(mEditor->getConfigurator(), nullptr);
+  ASSERT_NE(mEditor->getConfigurator()->editScreenPass(), nullptr);
+  EXPECT_TRUE(mEditor->getConfigurator()->isEnabled());
+
+  QComboBox* sizes = frameSizes();
+  sizes->setFocus();
+  const struct
+  {
+    Qt::Key key;
+    const char* entry;
+    OvFoundation::OvVec2<int> size;
+  } steps[] = {{Qt::Key_Down, "1:4", {-2, -2}},  {Qt::Key_Down, "1:8", {-3, -3}}, {Qt::Key_Down, "User", {-3, -3}},
+               {Qt::Key_Down, "User", {-3, -3}}, {Qt::Key_Up, "1:8", {-3, -3}},   {Qt::Key_Up, "1:4", {-2, -2}},
+               {Qt::Key_Up, "1:2", {-1, -1}},    {Qt::Key_Up, "1:1", {0, 0}},     {Qt::Key_Up, "1:1", {0, 0}}};
+  ASSERT_EQ(sizes->currentText(), "1:2");
+  for (const auto& step : steps) {
+    QTest::keyClick(sizes, step.key);
+    EXPECT_EQ(sizes->currentText(), step.entry);
+    EXPECT_EQ(particlePass()->getSize(), step.size) << step.entry;
+  }
+
+  auto opacity = [this]() {
+    return shaderFloat(mEditor->getConfigurator()->editScreenPass()->editShader(),
+                       OvGraphics::OvProgramLabelManager::cDefaultLabelId, "uOpacityFactor");
+  };
+  const struct
+  {
+    const char* box;
+    std::function<float()> value;
+    double minimum;
+    double maximum;
+  } boxes[] = {{"mSoftnessSpinBox", [this] { return softness(mParticles[0]); }, 0.0, 1000000000.0},
+               {"mOpacitySpinBox", opacity, 0.0, 99.99}};
+  for (const auto& row : boxes) {
+    SCOPED_TRACE(row.box);
+    QDoubleSpinBox* box = control<QDoubleSpinBox>(*mEditor, row.box);
+    Testing::typeValue(box, QString::number(row.maximum - box->singleStep(), 'f', 2));
+    QTest::keyClick(box, Qt::Key_PageUp);
+    EXPECT_DOUBLE_EQ(box->value(), row.maximum);
+    EXPECT_FLOAT_EQ(row.value(), float(row.maximum));
+    Testing::typeValue(box, QString::number(row.minimum + box->singleStep(), 'f', 2));
+    QTest::keyClick(box, Qt::Key_PageDown);
+    EXPECT_DOUBLE_EQ(box->value(), row.minimum);
+    EXPECT_FLOAT_EQ(row.value(), float(row.minimum));
+  }
+
+  click(softGroup());
+  EXPECT_FALSE(mEditor->getConfigurator()->isEnabled());
+  EXPECT_FALSE(sizes->isEnabled()) << "the controls of a switched-off pair wait";
 }
 
 } // namespace

@@ -319,6 +319,9 @@ TEST_F(OvQGraphicsDeviceEditorTest, EachControlWritesItsSettingAndTheSwapInterva
       {"ShaderQuality",
        [](QWidget& e) { QTest::keyClick(child<QSlider>(e, "mShaderQualitySlider"), Qt::Key_Right); },
        {false, 0, 1.5f, 1}},
+      {"ShaderQualityAtTheSlidersEndIsHigh",
+       [](QWidget& e) { QTest::keyClick(child<QSlider>(e, "mShaderQualitySlider"), Qt::Key_End); },
+       {false, 0, 1.5f, 2}},
   };
   for (const auto& c : cases) {
     for (bool verticalSync : {false, true}) {

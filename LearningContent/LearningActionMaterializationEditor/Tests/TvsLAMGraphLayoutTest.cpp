@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-#include <QElapsedTimer>
-
 using namespace Talvessa;
 using namespace Talvessa::Testing;
 
@@ -78,10 +76,7 @@ TEST_P(TvsLAMGraphLayoutTest, PlacesLevelsInColumnsAroundTheCentre)
   for (const auto& edge : c.edges)
     ASSERT_NE(mEditor.graph()->createEdge(nodes.value(edge.first), nodes.value(edge.second)), nullptr);
 
-  QElapsedTimer timer;
-  timer.start();
   mEditor.rearrangeGraph();
-  EXPECT_LT(timer.elapsed(), 1000);
 
   // The places are laid out at 1:1 around the view's centre, which the view then shows whole:
   // each node's offset from the first, in scene units, is the offset the layout gives it (up

@@ -1803,6 +1803,62 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ColoursReachShownNodes
   EXPECT_EQ(made.borderColor, QColor(Qt::black));
 }
 
+// The pointer resting on a learning material shows its hover label, in the material colour
+// lightened, beside the node and above the others; moved away it hides it. A condition shows no
+// label.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ThePointerRestingOnAMaterialShowsItsLabel)
+{
+  fillTwoConditionsThreeMaterials();
+  mEditor->open(mAction);
+  const QColor material(40, 110, 60);
+  mEditor->setLearningMaterialColor(material);
+  QWidget* viewport = mEditor->view()->viewport();
+  // Drawn in eight bits a channel: within one step of the lightened colour.
+  const QColor label = material.lighter(125);
+  auto labelPixels = [&]() {
+    const QImage shot = viewport->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        const QRgb pixel = shot.pixel(x, y);
+        if (std::abs(qRed(pixel) - label.red()) <= 1 && std::abs(qGreen(pixel) - label.green()) <= 1 &&
+            std::abs(qBlue(pixel) - label.blue()) <= 1)
+          ++count;
+      }
+    return count;
+  };
+  ASSERT_EQ(labelPixels(), 0) << "no label shows before the pointer comes";
+
+  struct Row
+  {
+    const char* what;
+    QString id;
+    bool labelled;
+  };
+  const Row rows[] = {{"a material", cM1, true}, {"a condition", cC1, false}, {"another material", cM2, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    OvQGraphNode* rested = node(row.id);
+    const QRectF alone = rested->shownSceneRect();
+    QTest::mouseMove(viewport, driver().at(rested));
+    if (row.labelled) {
+      ASSERT_TRUE(waitUntil([&]() { return rested->shownSceneRect() != alone; })) << "the label shows";
+      EXPECT_TRUE(rested->shownSceneRect().contains(alone));
+      EXPECT_TRUE(waitUntil([&]() { return labelPixels() > 0; })) << "drawn in the material colour lightened";
+
+    } else {
+      // The materials' labels take half a second to show: a condition's would have shown by now.
+      QTest::qWait(900);
+      EXPECT_EQ(rested->shownSceneRect(), alone);
+      EXPECT_EQ(labelPixels(), 0);
+    }
+    // Away, on empty space.
+    QTest::mouseMove(viewport, emptySpace());
+    EXPECT_TRUE(waitUntil([&]() { return rested->shownSceneRect() == alone; })) << "the label hides";
+    EXPECT_TRUE(waitUntil([&]() { return labelPixels() == 0; }));
+  }
+}
+
 TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, TheEditedMaterializationGoesOutInTheActionsContent)
 {
   mEditor->open(mAction);

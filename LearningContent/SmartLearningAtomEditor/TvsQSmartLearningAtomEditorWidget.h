@@ -129,6 +129,8 @@ private:
   void fitRow(QListWidgetItem* item, TvsQLearningActionItemWidget* row);
   // The identifiers of the atom's activities whose local changes the server has not taken.
   QStringList changedActivities() const;
+  // The activity's working copy differs from the server's copy only in naming the atom shown.
+  bool isOnlyNamingTheAtom(const QString& pId) const;
   // A record of the atom names its row's activity otherwise than the activity is named now.
   bool storesOtherNamesThanRows() const;
   // Gives the records of pAtom the names of the activities its rows show (a rename changes the

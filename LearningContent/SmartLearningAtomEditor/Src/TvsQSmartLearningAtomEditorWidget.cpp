@@ -1025,7 +1025,7 @@ QStringList TvsQSmartLearningAtomEditorWidget::changedActivities() const
   if (!mSmartLearningAtom || !mDataModel)
     return changed;
   for (const QString& id : listedActivityIds(*mSmartLearningAtom))
-    if (!changed.contains(id) && mDataModel->hasLocalChanges<TvsQLearningAction>(id))
+    if (!changed.contains(id) && mDataModel->hasLocalChanges<TvsQLearningAction>(id) && !isOnlyNamingTheAtom(id))
       changed.append(id);
   // An activity renamed here whose row went since (deleted by the author, or taken out of the
   // atom by another author's save) is still this editor's change: left out, a Discard kept the
@@ -1039,6 +1039,26 @@ QStringList TvsQSmartLearningAtomEditorWidget::changedActivities() const
       changed.append(id);
   }
   return changed;
+}
+
+bool TvsQSmartLearningAtomEditorWidget::isOnlyNamingTheAtom(const QString& pId) const
+{
+  // An objective stored by another tool may list an activity that does not name it: shown, the
+  // activity's row names the objective in the activity, which then differs from the server's
+  // copy. That is no change of the author's: counted, an objective opened and left alone asked
+  // to be saved on closing, and a save sent the activity with nothing changed by anyone.
+  ActionStore* actions = mDataModel->getStore<TvsQLearningAction>();
+  const TvsQLearningAction* base = actions->getBaseElement(pId);
+  const TvsQLearningAction* local = actions->findLocalCopy(pId);
+  const QString atomId = mSmartLearningAtom->getIdentifier();
+  if (base == nullptr || local == nullptr || base->getSmartLearningAtoms().contains(atomId) ||
+      !local->getSmartLearningAtoms().contains(atomId))
+    return false;
+  TvsQLearningAction named;
+  named.initialize(pId);
+  named.setData(base->getData());
+  named.addSmartLearningAtom(atomId);
+  return named.compare(local);
 }
 
 bool TvsQSmartLearningAtomEditorWidget::closeRequested()

@@ -47,8 +47,7 @@ const DamagedAnswer cDamagedAnswers[] = {
     {"an error", 500, "{\"error\": \"down\"}"},
 };
 
-class TvsQSmartLearningAtomEditorServerAnswersTest : public Testing::AtomEditorTest,
-                                                     public ::testing::WithParamInterface<DamagedAnswer>
+class ObjectiveOnServerTest : public Testing::AtomEditorTest
 {
 protected:
   static QJsonObject atomJson(const QString& id, const QString& name,
@@ -84,6 +83,11 @@ protected:
   {
     return editor.findChild<QWidget*>("mNameWidget")->findChild<QLabel*>("mLabel")->text();
   }
+};
+
+class TvsQSmartLearningAtomEditorServerAnswersTest : public ObjectiveOnServerTest,
+                                                     public ::testing::WithParamInterface<DamagedAnswer>
+{
 };
 
 // A damaged answer to the read of an objective asked for while another is shown: the model tells
@@ -173,6 +177,31 @@ INSTANTIATE_TEST_SUITE_P(Answers, TvsQSmartLearningAtomEditorServerAnswersTest, 
                                name += *c;
                            return name;
                          });
+
+using TvsQSmartLearningAtomEditorLinksTest = ObjectiveOnServerTest;
+
+// Stored by another tool, an objective lists an activity that does not name it: opened and left
+// alone, it holds nothing to save (the link the editor completes on the activity is no change of
+// the author's); saved after an edit, the activity names it on the server.
+TEST_F(TvsQSmartLearningAtomEditorLinksTest, AnActivityNotNamingItsObjectiveIsNoChangeOfTheAuthors)
+{
+  mServer.setElement(Server::SmartLearningAtoms,
+                     atomJson(cAtom, QStringLiteral("Literacy"), {{cReading, QStringLiteral("Reading"), 1.0f}}));
+  mServer.setElement(Server::LearningActions, Testing::actionJson(cReading, QStringLiteral("Reading"), {}));
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 1);
+  EXPECT_FALSE(editor->hasUnsavedChanges());
+  Testing::expectNothingToSave(*editor, mServer);
+
+  mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(cAtom)->setDescription(QStringLiteral("Letters"));
+  QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+  QTest::mouseClick(editor->findChild<QPushButton*>("mSaveButton"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&]() { return notices.count() >= 1; }));
+  TvsQLearningAction reading;
+  reading.initialize(cReading);
+  reading.setData(mServer.element(Server::LearningActions, cReading));
+  EXPECT_EQ(reading.getSmartLearningAtoms(), QStringList{cAtom});
+}
 
 } // namespace
 } // namespace AtomServerAnswers

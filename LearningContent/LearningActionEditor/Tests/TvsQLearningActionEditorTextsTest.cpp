@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -66,6 +67,31 @@ const std::map<std::string, QString>& englishTexts()
       {"metadata title", "Metadata edition"},
   };
   return texts;
+}
+
+// The labels of a window that show part of their text: a line wider than the label, or wrapped
+// lines taller than it. A label whose tip holds its whole text shortens it on purpose.
+QStringList cutLabels(QWidget* window)
+{
+  QStringList cut;
+  for (QLabel* label : window->findChildren<QLabel*>()) {
+    const QString text = Testing::shownText(label);
+    if (!label->isVisible() || text.isEmpty() || Testing::shownToolTip(label->toolTip()) == text)
+      continue;
+    const QRect room = label->contentsRect();
+    const QFontMetrics metrics(label->font());
+    bool whole = true;
+    if (label->wordWrap()) {
+      whole = label->heightForWidth(room.width()) <= room.height() || label->sizeHint().height() <= room.height();
+    } else {
+      for (const QString& line : text.split(QLatin1Char('\n')))
+        whole = whole && metrics.horizontalAdvance(line) <= room.width();
+      whole = whole && metrics.height() * (text.count(QLatin1Char('\n')) + 1) <= room.height() + 1;
+    }
+    if (!whole)
+      cut.append(label->objectName() + QStringLiteral(": ") + text);
+  }
+  return cut;
 }
 
 class TvsQLearningActionEditorTextsTest : public Testing::ActionEditorTest,
@@ -180,6 +206,17 @@ TEST_P(TvsQLearningActionEditorTextsTest, EveryTextReadsInTheLanguageAndNoneIsLe
         EXPECT_EQ(found->second.toStdString(), expected.toStdString());
     }
   }
+}
+
+// At the size of the application's window on a 1024 x 768 screen, each label of the editor
+// shows its text whole in the language.
+TEST_P(TvsQLearningActionEditorTextsTest, NoLabelIsCutAtTheSmallestWindow)
+{
+  mEditor->resize(1024, 768);
+  mEditor->initialize(QString());
+  ASSERT_NE(shown(), nullptr);
+  Testing::settledHeight(mEditor.get());
+  EXPECT_EQ(cutLabels(mEditor.get()).join(QStringLiteral(" | ")).toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TvsQLearningActionEditorTextsTest,

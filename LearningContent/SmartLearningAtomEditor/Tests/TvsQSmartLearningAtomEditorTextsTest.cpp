@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -68,6 +69,31 @@ const std::map<std::string, QString>& englishTexts()
       {"metadata title", "Metadata edition"},
   };
   return texts;
+}
+
+// The labels of a window that show part of their text: a line wider than the label, or wrapped
+// lines taller than it. A label whose tip holds its whole text shortens it on purpose.
+QStringList cutLabels(QWidget* window)
+{
+  QStringList cut;
+  for (QLabel* label : window->findChildren<QLabel*>()) {
+    const QString text = Testing::shownText(label);
+    if (!label->isVisible() || text.isEmpty() || Testing::shownToolTip(label->toolTip()) == text)
+      continue;
+    const QRect room = label->contentsRect();
+    const QFontMetrics metrics(label->font());
+    bool whole = true;
+    if (label->wordWrap()) {
+      whole = label->heightForWidth(room.width()) <= room.height() || label->sizeHint().height() <= room.height();
+    } else {
+      for (const QString& line : text.split(QLatin1Char('\n')))
+        whole = whole && metrics.horizontalAdvance(line) <= room.width();
+      whole = whole && metrics.height() * (text.count(QLatin1Char('\n')) + 1) <= room.height() + 1;
+    }
+    if (!whole)
+      cut.append(label->objectName() + QStringLiteral(": ") + text);
+  }
+  return cut;
 }
 
 class TvsQSmartLearningAtomEditorTextsTest : public Testing::AtomEditorTest,
@@ -200,6 +226,25 @@ TEST_P(TvsQSmartLearningAtomEditorTextsTest, EveryTextReadsInTheLanguageAndNoneI
       EXPECT_NE(found->second.toStdString(), text.toStdString());
     }
   }
+}
+
+// At the size of the application's window on a 1024 x 768 screen, each label of the editor and
+// of its rows shows its text whole in the language.
+TEST_P(TvsQSmartLearningAtomEditorTextsTest, NoLabelIsCutAtTheSmallestWindow)
+{
+  mServer.setElement(Server::LearningActions,
+                     Testing::actionJson(Testing::hexId(0xa1), QStringLiteral("Stored activity"), {}));
+  auto editor = makeEditor();
+  editor->resize(1024, 768);
+  editor->initialize(QString());
+  TvsQSmartLearningAtom* atom = mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(editor->getContentId());
+  ASSERT_NE(atom, nullptr);
+  TvsQLearningAction* action = mModel->getStore<TvsQLearningAction>()->getLocalCopy(Testing::hexId(0xa1));
+  ASSERT_NE(action, nullptr);
+  atom->setLearningAction(action, 1.0f);
+  ASSERT_EQ(rows(*editor)->count(), 1);
+  Testing::settledHeight(editor.get());
+  EXPECT_EQ(cutLabels(editor.get()).join(QStringLiteral(" | ")).toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TvsQSmartLearningAtomEditorTextsTest,

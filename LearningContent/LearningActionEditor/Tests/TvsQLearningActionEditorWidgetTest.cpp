@@ -551,6 +551,62 @@ TEST_F(TvsQLearningActionEditorWidgetTest, OpeningFromTheServerShowsTheWorkingCo
   EXPECT_EQ(view->scene()->items().size(), 1);
 }
 
+// Categories the tree does not offer (another tool's, an older ontology's) stay filed, in their
+// place, whatever the author ticks and unticks around them: what the server holds afterwards is
+// what the author left.
+TEST_F(TvsQLearningActionEditorWidgetTest, CategoriesTheTreeDoesNotOfferSurviveTheAuthorsTicks)
+{
+  QStringList offered;
+  for (QTreeWidgetItemIterator it(tree()); *it; ++it)
+    offered.append(storedName((*it)->text(0)));
+  ASSERT_GE(offered.size(), 3);
+  const QString a = offered.at(0);
+  const QString b = offered.at(1);
+  const QString c = offered.at(2);
+  const QString other = QStringLiteral("Not_in_the_ontology");
+  const struct
+  {
+    const char* name;
+    QStringList clicked;
+    QStringList saved;
+  } rows[] = {
+      {"one ticked", {c}, {a, other, b, c}},
+      {"one unticked", {a}, {other, b}},
+      {"both", {b, c}, {a, other, c}},
+      {"unticked and ticked again", {a, a}, {a, other, b}},
+  };
+  int n = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString id = QStringLiteral("%1").arg(0xe00 + n++, 24, 16, QLatin1Char('0'));
+    TvsQLearningAction stored;
+    stored.initialize(id);
+    stored.setName(QStringLiteral("Fractions"));
+    for (const QString& category : {a, other, b})
+      stored.addLAOCategory(category);
+    mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
+    mEditor->initialize(id);
+    ASSERT_TRUE(waitUntil([&]() { return shown() != nullptr && shown()->getIdentifier() == id; }));
+    for (const QString& category : row.clicked)
+      ASSERT_NO_FATAL_FAILURE(clickCheckBox(category));
+
+    mNotices->clear();
+    mServer.clearRequests();
+    QTest::mouseClick(mEditor->findChild<QPushButton*>("mSaveButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&]() { return !mNotices->isEmpty(); }));
+    // Left as stored, the activity holds nothing to send.
+    const bool changed = row.saved != QStringList{a, other, b};
+    EXPECT_EQ(mNotices->last().at(0).toString().startsWith(QStringLiteral("SUCCESS: ")), changed)
+        << mNotices->last().at(0).toString().toStdString();
+    EXPECT_EQ(Testing::writesTo(mServer).size(), changed ? 1 : 0);
+    TvsQLearningAction saved;
+    saved.initialize(id);
+    saved.setData(mServer.element(TvsTestContentServer::LearningActions, id));
+    EXPECT_EQ(saved.getLAOCategories().join(QStringLiteral(", ")).toStdString(),
+              row.saved.join(QStringLiteral(", ")).toStdString());
+  }
+}
+
 // An activity whose materials and conditions this program cannot read (another tool's, or a
 // damaged content) showed as an empty graph with no word, from the server and from a file alike.
 // The author is now told, once, in the notices kept until closed; a graph that reads, empty or

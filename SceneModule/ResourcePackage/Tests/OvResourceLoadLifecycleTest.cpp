@@ -3,6 +3,7 @@
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "OvResourceTestSupport.h"
 #include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvResourceCachePolicy.h"
 #include "ResourcePackage/OvResourceCacheEntry.h"
 #include "ResourcePackage/OvResourceLoaderPool.h"
 #include "ResourcePackage/OvResourceManager.h"
@@ -272,6 +273,46 @@ TEST_F(OvResourceLoadLifecycleTest, AResourceAskedForAgainWhileItIsReadIsReadOnc
   EXPECT_EQ(mPool->getCommittedMemory(), 40);
   EXPECT_EQ(mPool->getUsedMemory(), 40);
   EXPECT_EQ(mManager->getNbPendingLoads(), 0u);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// A load check queues no more for a pool than the policy's loads per upgrade, counting the
+// loads of that pool still outstanding from earlier checks.
+TEST_F(OvResourceLoadLifecycleTest, ALoadCheckTopsAPoolUpToTheLoadsPerUpgrade)
+{
+  OvFoundation::OvRCPointer<OvResourceCachePolicy> policy(OvResourceCachePolicy::create());
+  policy->setNbLoadsPerPoolUpgrade(3);
+  mManager->setCachePolicy(policy.editPointer());
+  std::vector<OvCountedResource*> resources;
+  for (int i = 0; i < 5; ++i)
+    resources.push_back(insert("r" + std::to_string(i), 10, "&gate=upgrade"));
+  const auto useAll = [&] {
+    mManager->resetUpdateTimeStamp();
+    for (OvCountedResource* resource : resources)
+      mManager->used(*resource);
+    mManager->updateLoads();
+  };
+  struct Row
+  {
+    const char* when;
+    bool openGate;
+    unsigned pushed;
+  };
+  // Three queued; three still outstanding leave no room; once they are in, the other two.
+  const Row rows[] = {{"first check", false, 3}, {"loads outstanding", false, 3}, {"after the reads", true, 2}};
+  for (const Row& row : rows) {
+    if (row.openGate) {
+      gGates.openGate("upgrade");
+      settle();
+    }
+    useAll();
+    EXPECT_EQ(mManager->getNbPushedLoads(), row.pushed) << row.when;
+  }
+  settle();
+  for (OvCountedResource* resource : resources)
+    EXPECT_EQ(resource->getResourceSize(), 10u);
+  EXPECT_EQ(mPool->getCommittedMemory(), 50);
+  mManager->setCachePolicy(nullptr);
   EXPECT_TRUE(mReports.take().empty());
 }
 

@@ -1,4 +1,5 @@
 #include "OvResourceTestSupport.h"
+#include "ResourcePackage/OvResourceCachePolicy.h"
 #include "SystemPackage/OvResource.h"
 
 #include <gtest/gtest.h>
@@ -374,6 +375,94 @@ TEST_F(OvResourceManagerTest, SharedPoolsShareOneBudget)
   insert("mine", 200);
   EXPECT_EQ(second->getCommittedMemory(), 200);
   EXPECT_FALSE(second->unshareMemory());
+}
+
+// The pool that gives up its block takes the other's budget and brings its own sizes along;
+// a pool leaving a shared block that holds nothing starts again without a limit.
+TEST_F(OvResourceManagerTest, SharingAddsTheSizesAndAnEmptySharedBlockCanBeLeft)
+{
+  insert("kept", 200);
+  ASSERT_EQ(mPool->getUsedMemory(), 200);
+  const int other = mManager->createNewPool(*OvTestLoaderItem::msTestType);
+  ASSERT_GE(other, 0);
+  OvResourceManagerPool* target = mManager->editPool(static_cast<unsigned>(other));
+  target->setMaxMemory(4096);
+  mPool->shareMemory(target);
+  EXPECT_EQ(target->getCommittedMemory(), 200);
+  EXPECT_EQ(target->getUsedMemory(), 200);
+  EXPECT_EQ(mPool->getMaxMemory(), 4096);
+  EXPECT_EQ(mPool->getFreeMemory(), 4096 - 200);
+  // Sharing again, with itself or with nothing changes nothing.
+  for (OvResourceManagerPool* again : {target, mPool, static_cast<OvResourceManagerPool*>(nullptr)})
+    mPool->shareMemory(again);
+  EXPECT_EQ(target->getCommittedMemory(), 200);
+
+  const int third = mManager->createNewPool(*OvTestLoaderItem::msTestType);
+  ASSERT_GE(third, 0);
+  OvResourceManagerPool* empty = mManager->editPool(static_cast<unsigned>(third));
+  OvResourceManagerPool* fresh =
+      mManager->editPool(static_cast<unsigned>(mManager->createNewPool(*OvTestLoaderItem::msTestType)));
+  empty->shareMemory(fresh);
+  fresh->setMaxMemory(64);
+  EXPECT_EQ(empty->getMaxMemory(), 64);
+  EXPECT_TRUE(empty->unshareMemory());
+  EXPECT_EQ(empty->getMaxMemory(), -1);
+  EXPECT_EQ(fresh->getMaxMemory(), 64);
+  // Alone on its block, a pool has nothing to leave.
+  EXPECT_TRUE(empty->unshareMemory());
+}
+
+// What each shared policy and a new one carry.
+TEST(OvResourceCachePolicyTest, ThePoliciesCarryTheirSettings)
+{
+  OvFoundation::OvRCPointer<OvResourceCachePolicy> made(OvResourceCachePolicy::create());
+  struct Row
+  {
+    const char* name;
+    const OvResourceCachePolicy* policy;
+    uint32_t loads;
+    uint32_t loadsPerUpgrade;
+    uint32_t evictions;
+  };
+  const Row rows[] = {{"default", OvResourceCachePolicy::msDefaultCachePolicy, 15, 20, 200},
+                      {"no limit", OvResourceCachePolicy::msNoLimitCachePolicy, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu},
+                      {"created", made.getPointer(), 15, 20, 200}};
+  for (const Row& row : rows) {
+    ASSERT_NE(row.policy, nullptr) << row.name;
+    EXPECT_EQ(row.policy->getNbMaxLoads(), row.loads) << row.name;
+    EXPECT_EQ(row.policy->getNbLoadsPerPoolUpgrade(), row.loadsPerUpgrade) << row.name;
+    EXPECT_EQ(row.policy->getNbEvictionsPerUpdate(), row.evictions) << row.name;
+    EXPECT_EQ(row.policy->getOverCommitRatio(), 1.0) << row.name;
+  }
+  EXPECT_EQ(&OvResourceManager::get()->getCachePolicy(), OvResourceCachePolicy::msDefaultCachePolicy);
+}
+
+// Moving to the front marks the entry used whatever the use order's switch says; with the
+// switch off, plain use marks do nothing.
+TEST_F(OvResourceManagerTest, MoveToFrontMarksUsedEvenWithTheUseOrderOff)
+{
+  mPool->setMaxMemory(1 << 20);
+  std::vector<OvTestResource*> resources;
+  for (int i = 0; i < 3; ++i)
+    resources.push_back(insert("r" + std::to_string(i), 1));
+  tick();
+  mManager->enableMRU(false);
+  mManager->used(*resources[1]);
+  EXPECT_FALSE(mPool->getMRUList().front()->isUpdated());
+  EXPECT_EQ(mPool->getMRUList().front()->getResourceData(), resources[0]);
+  mManager->moveToFront(*resources[2]);
+  mManager->enableMRU(true);
+  EXPECT_EQ(mPool->getMRUList().front()->getResourceData(), resources[2]);
+  EXPECT_TRUE(mPool->getMRUList().front()->isUpdated());
+  // A marked entry stays where it is; the next one used goes behind it.
+  mManager->moveToFront(*resources[2]);
+  mManager->used(*resources[1]);
+  std::vector<const OvResourceCacheData*> order;
+  for (const auto& entry : mPool->getMRUList())
+    order.push_back(entry->getResourceData());
+  const std::vector<const OvResourceCacheData*> expected = {resources[2], resources[1], resources[0]};
+  EXPECT_EQ(order, expected);
+  EXPECT_EQ((*mPool->getLastUpdate())->getResourceData(), resources[0]);
 }
 
 // Holds a loader thread in its read until the gate opens.

@@ -1,5 +1,7 @@
 #include "GraphicsPackage/OvTransform.h"
 #include "GraphicsPackage/OvTransformSection.h"
+#include "GraphicsPackage/OvProjection.h"
+#include "GraphicsPackage/OvViewpoint.h"
 #include "OvSmallDeviceTest.h"
 #include "OvGraphicsTestSupport.h"
 #include "OvGLCallCounter.h"
@@ -260,6 +262,76 @@ TEST_F(OvTransformSectionTest, ClipPlanesAndTheirSwitches)
 
   device().setDefaultClipPlanesActivation(OvFoundation::eDefaultActivation);
   EXPECT_EQ(device().getDefaultClipPlanesActivation(), OvFoundation::eDefaultActivation) << "stored as given";
+}
+
+// A projection loads the projection stack once per change; clip planes are given in world
+// space; a projection or viewpoint that ends while current gives way to the default one, in
+// the section and in OpenGL.
+TEST_F(OvTransformSectionTest, ProjectionsAndViewpointsReachOpenGLAndEndedOnesGiveWayToTheDefaults)
+{
+  OvMat4<double> projectionMatrix;
+  projectionMatrix(0, 0) = 0.5;
+  projectionMatrix(1, 1) = 0.25;
+  projectionMatrix(2, 3) = -3;
+  OvGLCallCounter counter;
+  counter.install();
+  {
+    OvProjection projection;
+    projection.setMatrix(projectionMatrix);
+    section().setFrameSpace(OvTransformSection::eModelViewSpace);
+    OvGLCallCounter::reset();
+    device().setProjection(projection);
+    device().setProjection(projection);
+    EXPECT_EQ(OvGLCallCounter::getNbCalls("glLoadMatrixf"), 1u);
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_PROJECTION);
+    EXPECT_EQ(section().getFrameSpace(), OvTransformSection::eProjectionSpace);
+    GLfloat loaded[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, loaded);
+    EXPECT_EQ(loaded[0], 0.5f);
+    EXPECT_EQ(loaded[5], 0.25f);
+    EXPECT_EQ(loaded[14], -3.0f) << "column-major, as OpenGL takes it";
+    EXPECT_EQ(section().getProjectionMatrix()(2, 3), -3.0);
+    projection.setMatrix(projectionMatrix);
+    device().setProjection(projection);
+    EXPECT_EQ(OvGLCallCounter::getNbCalls("glLoadMatrixf"), 2u) << "a new matrix loads again";
+  }
+  EXPECT_EQ(device().getProjection(), &section().getDefaultProjection());
+  GLfloat loaded[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, loaded);
+  const OvMat4<double>& fallback = section().getDefaultProjection().getMatrix();
+  for (unsigned r = 0; r < 4; ++r)
+    for (unsigned c = 0; c < 4; ++c)
+      EXPECT_EQ(loaded[c * 4 + r], static_cast<float>(fallback(r, c))) << r << c;
+
+  struct Row
+  {
+    const char* name;
+    double viewpointX;
+    // The plane x = 1 in world space, as OpenGL holds it in eye space.
+    std::vector<double> eyePlane;
+  };
+  const Row rows[] = {{"identity", 0.0, {1, 0, 0, -1}}, {"moved along x", 2.0, {1, 0, 0, 1}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    {
+      OvViewpoint viewpoint;
+      viewpoint.editMatrix()(0, 3) = row.viewpointX;
+      device().setViewpoint(viewpoint);
+      device().setClipPlane(OvFoundation::OvPlane<double>(1, 0, 0, 1), 2);
+      GLdouble equation[4];
+      glGetClipPlane(GL_CLIP_PLANE2, equation);
+      EXPECT_EQ(std::vector<double>(equation, equation + 4), row.eyePlane);
+      glGetFloatv(GL_MODELVIEW_MATRIX, loaded);
+      EXPECT_EQ(loaded[12], static_cast<float>(-row.viewpointX)) << "the model-view is kept around the plane";
+    }
+    EXPECT_EQ(device().getViewpoint(), OvViewpoint::getIdentity());
+    glGetFloatv(GL_MODELVIEW_MATRIX, loaded);
+    EXPECT_EQ(loaded[12], 0.0f);
+  }
+  counter.uninstall();
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 } // namespace

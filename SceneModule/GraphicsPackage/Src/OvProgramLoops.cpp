@@ -22,6 +22,10 @@ typedef std::vector<std::pair<std::string::const_iterator, std::string::const_it
 // cannot exhaust the memory.
 const size_t cMaxLoopOutput = size_t(1) << 24;
 
+// Loops nested deeper than this are refused: each level holds a copy of the text it unrolls,
+// and a source of deeply nested headers would exhaust the memory and the stack.
+const unsigned cMaxLoopDepth = 64;
+
 const char* const cConversionFailure = "bad lexical cast: source type value could not be interpreted as target";
 
 const OvFoundation::OvRegexp& headerExpression()
@@ -202,10 +206,17 @@ bool OvProgramUnit::findDefineValue(const std::string& name, const std::string& 
   return false;
 }
 
-bool OvProgramUnit::expandLoops(std::string& body, const std::string& preamble)
+namespace {
+
+// Unrolls the loops of the body, inner ones first; depth counts the loops around it.
+bool expandLoopsAt(std::string& body, const std::string& preamble, unsigned depth)
 {
   OvGroups groups;
   while (headerExpression().search(body, groups, 0) >= 0) {
+    if (depth >= cMaxLoopDepth) {
+      reportError("[OvProgramLabelState]> Invalid value on $ovFor");
+      return false;
+    }
     if (groups.size() < 6) {
       reportError("[OvProgramLabelState]> Invalid syntax on $ovFor(%<variable>%,<type>,<start>,<end>,<step>)");
       return false;
@@ -224,13 +235,28 @@ bool OvProgramUnit::expandLoops(std::string& body, const std::string& preamble)
       return false;
     }
     std::string loopBody = body.substr(headerEnd, endStart - headerEnd);
-    if (!expandLoops(loopBody, preamble))
+    if (!expandLoopsAt(loopBody, preamble, depth + 1))
       return false;
     OvLoop loop(variable, loopBody);
     const bool expanded = type == "float" ? floatLoop(bounds, loop) : integerLoop(type, bounds, preamble, loop);
     if (!expanded)
       return false;
+    // The whole body is held to the same size as one loop's text: loops one after the other
+    // may each stay below it.
+    const size_t replaced = endStart + endMarker.size() - headerStart;
+    const size_t grown = body.size() - replaced + loop.getOutput().size();
+    if (grown > body.size() && grown > cMaxLoopOutput) {
+      reportError("[OvProgramLabelState]> Invalid value on $ovFor");
+      return false;
+    }
     body.replace(headerStart, endStart + endMarker.size() - headerStart, loop.getOutput());
   }
   return true;
+}
+
+} // namespace
+
+bool OvProgramUnit::expandLoops(std::string& body, const std::string& preamble)
+{
+  return expandLoopsAt(body, preamble, 0);
 }

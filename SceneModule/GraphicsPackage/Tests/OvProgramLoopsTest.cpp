@@ -95,6 +95,80 @@ TEST_P(OvProgramLoopsTest, TheBodyUnrollsAsTheLoopSays)
 INSTANTIATE_TEST_SUITE_P(Cases, OvProgramLoopsTest, ::testing::ValuesIn(cLoopCases),
                          [](const ::testing::TestParamInfo<OvLoopCase>& info) { return info.param.name; });
 
+// A variable name for each level of nesting: letters only, as the header takes them.
+std::string levelName(unsigned level)
+{
+  std::string name;
+  for (unsigned n = level + 1; n > 0; n = (n - 1) / 26)
+    name.insert(name.begin(), static_cast<char>('a' + (n - 1) % 26));
+  return name;
+}
+
+// Bodies a small source unrolls into without bound: each loop within the limit, the whole
+// past it, or loops nested deeper than any shader needs. They are refused with a report and
+// the body is left as far as it was unrolled, the refused loop in place.
+struct OvUnboundedCase
+{
+  const char* name;
+  std::string body;
+};
+
+std::string sequentialLoops(unsigned count)
+{
+  std::string body;
+  for (unsigned i = 0; i < count; ++i)
+    body += "$ovFor(%i%,atomic,0,1000000,1)0123456789$endFor(%i%)";
+  return body;
+}
+
+std::string nestedLoops(unsigned depth)
+{
+  std::string body;
+  for (unsigned level = 0; level < depth; ++level)
+    body += "$ovFor(%" + levelName(level) + "%,atomic,0,1,1)";
+  body += "x";
+  for (unsigned level = depth; level-- > 0;)
+    body += "$endFor(%" + levelName(level) + "%)";
+  return body;
+}
+
+class OvUnboundedLoopsTest : public ::testing::TestWithParam<OvUnboundedCase>
+{
+protected:
+  void SetUp() override { mReports.install(8); }
+  OvFoundation::Testing::OvReportCollector mReports;
+};
+
+TEST_P(OvUnboundedLoopsTest, IsRefusedWithAReport)
+{
+  const std::string source = GetParam().body;
+  std::string body = source;
+  EXPECT_FALSE(OvProgramUnit::expandLoops(body, ""));
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{cInvalidValue});
+  EXPECT_LE(body.size(), (size_t(1) << 24) + source.size());
+  EXPECT_NE(body.find("$ovFor("), std::string::npos) << "the refused loop stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, OvUnboundedLoopsTest,
+                         ::testing::Values(OvUnboundedCase{"ThreeLoopsOfTenMegabytes", sequentialLoops(3)},
+                                           OvUnboundedCase{"NestedTenThousandDeep", nestedLoops(10000)}),
+                         [](const ::testing::TestParamInfo<OvUnboundedCase>& info) { return info.param.name; });
+
+// Nesting up to sixty-four levels unrolls; one more is refused.
+TEST(OvProgramNestedLoopsTest, SixtyFourLevelsUnrollAndOneMoreIsRefused)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  std::string body = nestedLoops(64);
+  EXPECT_TRUE(OvProgramUnit::expandLoops(body, ""));
+  EXPECT_EQ(body, "x");
+  EXPECT_TRUE(reports.take().empty());
+  body = nestedLoops(65);
+  EXPECT_FALSE(OvProgramUnit::expandLoops(body, ""));
+  EXPECT_EQ(body, nestedLoops(65));
+  EXPECT_EQ(reports.take(), std::vector<std::string>{cInvalidValue});
+}
+
 TEST(OvProgramDefineTest, AnIntegerDefineIsFoundByItsName)
 {
   int value = -1;

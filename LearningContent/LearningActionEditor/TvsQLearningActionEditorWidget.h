@@ -87,6 +87,8 @@ private:
   // Before another element replaces the one shown: when the shown one has changes, asks as
   // closing does; false when the author cancels. Discard reverts the shown element.
   bool leaveShownElement(const QString& pNextId);
+  // Ends the wait for an activity that did not come: the tab is again the one of what it shows.
+  void stopWaitingForAction();
   QTreeWidgetItem* createTreeWidgetItem(QTreeWidgetItem* parent, const QString& name);
   void populateTree(const QJsonObject& category, QTreeWidgetItem* parent, bool isRoot);
 

@@ -110,6 +110,8 @@ private:
   // Before another element replaces the one shown: when the shown one has changes, asks as
   // closing does; false when the author cancels. Discard reverts the shown element.
   bool leaveShownElement(const QString& pNextId);
+  // Ends the wait for an objective that did not come: the tab is again the one of what it shows.
+  void stopWaitingForAtom();
   // Connects or disconnects one of the data model's element signals and a slot of this
   // widget; a disconnection removes every such connection.
   template <class Element>

@@ -120,6 +120,17 @@ TvsQLearningActionEditorWidget::TvsQLearningActionEditorWidget(TvsQLearningConte
               if (mLearningAction != nullptr)
                 serverCopyRead(mLearningAction->getIdentifier());
             });
+    // A reading of the activity asked for that brought no element (a reply that is no JSON
+    // object is announced by no update) ends the wait as a refused one does.
+    connect(mDataModel, &TvsQLearningContentDataModel::readFailed, this, [this]() {
+      if (mContentId.isEmpty() || (mLearningAction != nullptr && mLearningAction->getIdentifier() == mContentId))
+        return;
+      auto* actions = mDataModel->getStore<TvsQLearningAction>();
+      if (actions == nullptr || actions->getBaseElement(mContentId) != nullptr ||
+          mDataModel->isReadInFlight<TvsQLearningAction>(mContentId))
+        return;
+      stopWaitingForAction();
+    });
   }
   connect(mUi->mNewButton, &QPushButton::clicked, this, &TvsQLearningActionEditorWidget::newButtonClickedSlot);
   connect(mUi->mOpenButton, &QPushButton::clicked, this, &TvsQLearningActionEditorWidget::openButtonClickedSlot);
@@ -496,6 +507,15 @@ void TvsQLearningActionEditorWidget::open(const QString& id)
   mDataModel->request<TvsQLearningAction>(id, false);
 }
 
+void TvsQLearningActionEditorWidget::stopWaitingForAction()
+{
+  // The activity asked for did not come. Left claiming it, the tab went on showing another
+  // activity (or nothing) under its identifier: asked for again, the application only showed
+  // this tab, and the activity never opened.
+  subscribeOpen(false);
+  mContentId = mLearningAction != nullptr ? mLearningAction->getIdentifier() : QString();
+}
+
 bool TvsQLearningActionEditorWidget::leaveShownElement(const QString& pNextId)
 {
   return TvsQContentEditorWidgetInterface::leaveShownElement(mLearningAction, pNextId, tr("learning activity"));
@@ -510,6 +530,8 @@ void TvsQLearningActionEditorWidget::openRequestReceived(const TvsQLearningActio
   if (!answered.isEmpty() && answered != mContentId)
     return;
   subscribeOpen(false);
+  if (pLearningAction == nullptr && !answered.isEmpty())
+    stopWaitingForAction();
   if (pLearningAction == nullptr || mDataModel == nullptr)
     return;
   // The action shown already (the wait after the open dialog) follows its new reading through

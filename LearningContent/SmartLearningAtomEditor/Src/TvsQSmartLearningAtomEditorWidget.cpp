@@ -117,6 +117,17 @@ TvsQSmartLearningAtomEditorWidget::TvsQSmartLearningAtomEditorWidget(TvsQLearnin
     // An activity saved in its editor shows on its row as saved.
     QObject::connect(mDataModel, &M::anonymousLearningActionCommited, browser,
                      &TvsQDataElementListWidget::updateElement);
+    // A reading of the objective asked for that brought no element (a reply that is no JSON
+    // object is announced by no update) ends the wait as a refused one does.
+    QObject::connect(mDataModel, &M::readFailed, this, [this]() {
+      if (mContentId.isEmpty() || (mSmartLearningAtom && mSmartLearningAtom->getIdentifier() == mContentId))
+        return;
+      AtomStore* atoms = mDataModel->getStore<TvsQSmartLearningAtom>();
+      if (atoms == nullptr || atoms->getBaseElement(mContentId) != nullptr ||
+          mDataModel->isReadInFlight<TvsQSmartLearningAtom>(mContentId))
+        return;
+      stopWaitingForAtom();
+    });
   }
   browser->setTitle(tr("Browse Learning Activities: "));
   browser->setWidgetButtonsCaption(tr("Add"));
@@ -778,6 +789,15 @@ void TvsQSmartLearningAtomEditorWidget::open(const QString& id)
   mDataModel->request<TvsQSmartLearningAtom>(id, false);
 }
 
+void TvsQSmartLearningAtomEditorWidget::stopWaitingForAtom()
+{
+  // The objective asked for did not come. Left claiming it, the tab went on showing another
+  // objective (or nothing) under its identifier: asked for again, the application only showed
+  // this tab, and the objective never opened.
+  disconnectModel(&M::smartLearningAtomUpdated, &Self::openRequestReceived);
+  mContentId = mSmartLearningAtom ? mSmartLearningAtom->getIdentifier() : QString();
+}
+
 bool TvsQSmartLearningAtomEditorWidget::leaveShownElement(const QString& pNextId)
 {
   return TvsQContentEditorWidgetInterface::leaveShownElement(mSmartLearningAtom, pNextId, tr("Learning Objective"));
@@ -795,6 +815,10 @@ void TvsQSmartLearningAtomEditorWidget::openRequestReceived(const TvsQSmartLearn
     return;
   AtomStore* atoms = mDataModel->getStore<TvsQSmartLearningAtom>();
   disconnectModel(&M::smartLearningAtomUpdated, &Self::openRequestReceived);
+  if (!pSLA && !answered.isEmpty()) {
+    stopWaitingForAtom();
+    return;
+  }
   // The atom on screen told of again (subscribed after the open dialog, another editor asks for
   // it): shown again, it lost the removals and renames made here since it was opened.
   if (mSmartLearningAtom && atoms->findLocalCopy(answered) == mSmartLearningAtom)

@@ -17,6 +17,7 @@
 
 #include <cctype>
 #include <string>
+#include <tuple>
 
 using namespace Talvessa;
 using Talvessa::Testing::hexId;
@@ -121,6 +122,48 @@ TEST_P(TvsQSmartLearningAtomEditorServerAnswersTest, ADamagedAnswerToAnOpeningLe
   for (const QList<QVariant>& tab : tabs)
     EXPECT_FALSE(tab.at(1).toString().contains(QStringLiteral("Intruder")));
 }
+
+// After a damaged answer to the objective asked for, the tab claims what it shows again (the
+// application finds tabs by what they claim: while this one claimed the objective that did not
+// come, asking for it again only showed this tab), and the objective opens when asked again.
+class TvsQSmartLearningAtomEditorAskedAgainTest : public ObjectiveOnServerTest,
+                                                  public ::testing::WithParamInterface<std::tuple<DamagedAnswer, bool>>
+{
+};
+
+TEST_P(TvsQSmartLearningAtomEditorAskedAgainTest, ADamagedAnswerLeavesTheTabToWhatItShows)
+{
+  const DamagedAnswer& answer = std::get<0>(GetParam());
+  const bool showing = std::get<1>(GetParam());
+  fillServer();
+  auto editor = makeEditor();
+  if (showing)
+    openAtom(*editor, cAtom, 2);
+  mServer.clearRequests();
+  mServer.failNext("GET", answer.status, answer.body, "/sla");
+  editor->initialize(cOtherAtom);
+  ASSERT_TRUE(mServer.waitForRequests(1, 30000));
+  ASSERT_TRUE(waitUntil([&]() { return !mModel->isReadInFlight<TvsQSmartLearningAtom>(cOtherAtom); }));
+  QTest::qWait(20);
+  EXPECT_EQ(editor->getContentId(), showing ? cAtom : QString());
+  if (showing) {
+    EXPECT_EQ(shownName(*editor), QStringLiteral("Literacy"));
+  }
+
+  editor->initialize(cOtherAtom);
+  EXPECT_TRUE(waitUntil([&]() { return shownName(*editor) == QStringLiteral("Numeracy"); }));
+  EXPECT_EQ(editor->getContentId(), cOtherAtom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TvsQSmartLearningAtomEditorAskedAgainTest,
+                         ::testing::Combine(::testing::ValuesIn(cDamagedAnswers), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<DamagedAnswer, bool>>& info) {
+                           std::string name;
+                           for (const char* c = std::get<0>(info.param).label; *c != '\0'; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c)))
+                               name += *c;
+                           return name + (std::get<1>(info.param) ? "WhileShowing" : "InAnEmptyTab");
+                         });
 
 // A damaged answer to the read of one of the objective's activities: that row never shows, the
 // other does, and a save of the objective keeps the record of the activity that did not come,

@@ -51,9 +51,9 @@ public:
   void setShininess(float shininess);
   float getSpecularIntensity() const { return mSpecularIntensity; }
   // Stored only: neither the flag nor the version changes.
-  void setSpecularIntensity(float intensity) { mSpecularIntensity = intensity; }
+  void setSpecularIntensity(float intensity);
   float getReflectionFactor() const { return mReflectionFactor; }
-  void setReflectionFactor(float factor) { mReflectionFactor = factor; }
+  void setReflectionFactor(float factor);
 
   // Takes every value of `other` (colours, shininess, specular intensity, reflection factor,
   // creation policy) and raises the version; name, URL, references and signals stay.

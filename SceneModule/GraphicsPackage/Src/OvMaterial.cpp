@@ -1,7 +1,11 @@
 #include "GraphicsPackage/OvMaterial.h"
 
 #include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
+#include "ObjectPackage/OvError.h"
 #include "StreamPackage/OvStream.h"
+
+#include <cmath>
+#include <string>
 
 using namespace OvGraphics;
 using OvFoundation::OvColor;
@@ -18,6 +22,21 @@ void setRGB(OvColor& target, const OvColor& source)
 void setAlpha(OvColor& target, float alpha)
 {
   target = OvColor(target.getRed(), target.getGreen(), target.getBlue(), alpha);
+}
+bool isFiniteRGB(const OvColor& color)
+{
+  return std::isfinite(color.getRed()) && std::isfinite(color.getGreen()) && std::isfinite(color.getBlue());
+}
+// A value that is not a finite number would reach glMaterial as NaN or infinity and make NaN of
+// the lighting equation: it is refused with a warning, and the material and its version stay.
+bool refused(bool acceptable, const char* operation, const char* what)
+{
+  if (acceptable)
+    return false;
+  OvFoundation::OvError::create(std::string("OvMaterial::") + operation + " => The " + what +
+                                    " is not a finite number; the material is left as it was",
+                                OvFoundation::OvError::eWarning);
+  return true;
 }
 template <class T> void readField(OvStream& stream, const char* key, T& value)
 {
@@ -52,30 +71,40 @@ OvMaterial::~OvMaterial()
 
 void OvMaterial::setEmissiveRGB(const OvColor& color)
 {
+  if (refused(isFiniteRGB(color), "setEmissiveRGB", "colour"))
+    return;
   setRGB(mEmissive, color);
   modified();
 }
 
 void OvMaterial::setAmbientRGB(const OvColor& color)
 {
+  if (refused(isFiniteRGB(color), "setAmbientRGB", "colour"))
+    return;
   setRGB(mAmbient, color);
   modified();
 }
 
 void OvMaterial::setDiffuseRGB(const OvColor& color)
 {
+  if (refused(isFiniteRGB(color), "setDiffuseRGB", "colour"))
+    return;
   setRGB(mDiffuse, color);
   modified();
 }
 
 void OvMaterial::setSpecularRGB(const OvColor& color)
 {
+  if (refused(isFiniteRGB(color), "setSpecularRGB", "colour"))
+    return;
   setRGB(mSpecular, color);
   modified();
 }
 
 void OvMaterial::setAmbientAndDiffuseRGB(const OvColor& color)
 {
+  if (refused(isFiniteRGB(color), "setAmbientAndDiffuseRGB", "colour"))
+    return;
   setRGB(mAmbient, color);
   setRGB(mDiffuse, color);
   modified();
@@ -83,6 +112,8 @@ void OvMaterial::setAmbientAndDiffuseRGB(const OvColor& color)
 
 void OvMaterial::setDiffuseAndSpecularRGB(const OvColor& color)
 {
+  if (refused(isFiniteRGB(color), "setDiffuseAndSpecularRGB", "colour"))
+    return;
   setRGB(mDiffuse, color);
   setRGB(mSpecular, color);
   modified();
@@ -90,6 +121,8 @@ void OvMaterial::setDiffuseAndSpecularRGB(const OvColor& color)
 
 void OvMaterial::setAmbientAndDiffuseAndSpecularRGB(const OvColor& color)
 {
+  if (refused(isFiniteRGB(color), "setAmbientAndDiffuseAndSpecularRGB", "colour"))
+    return;
   setRGB(mAmbient, color);
   setRGB(mDiffuse, color);
   setRGB(mSpecular, color);
@@ -98,6 +131,8 @@ void OvMaterial::setAmbientAndDiffuseAndSpecularRGB(const OvColor& color)
 
 void OvMaterial::setOpacity(float opacity)
 {
+  if (refused(std::isfinite(opacity), "setOpacity", "opacity"))
+    return;
   setAlpha(mEmissive, opacity);
   setAlpha(mAmbient, opacity);
   setAlpha(mDiffuse, opacity);
@@ -106,10 +141,26 @@ void OvMaterial::setOpacity(float opacity)
 
 void OvMaterial::setShininess(float shininess)
 {
+  if (refused(std::isfinite(shininess), "setShininess", "shininess"))
+    return;
   if (!(shininess >= 0.0f && shininess <= 128.0f))
     return;
   mShininess = shininess;
   modified();
+}
+
+void OvMaterial::setSpecularIntensity(float intensity)
+{
+  if (refused(std::isfinite(intensity), "setSpecularIntensity", "specular intensity"))
+    return;
+  mSpecularIntensity = intensity;
+}
+
+void OvMaterial::setReflectionFactor(float factor)
+{
+  if (refused(std::isfinite(factor), "setReflectionFactor", "reflection factor"))
+    return;
+  mReflectionFactor = factor;
 }
 
 void OvMaterial::assignValues(const OvMaterial& other)
@@ -130,6 +181,9 @@ void OvMaterial::assignValues(const OvMaterial& other)
 OvStream& OvMaterial::write(OvStream& stream) const
 {
   stream.writeTypeVersion(*msType);
+  stream.beginField("deviceUsage");
+  mDeviceUsage.write(stream);
+  stream.endField();
   writeField(stream, "emissive", mEmissive);
   writeField(stream, "ambient", mAmbient);
   writeField(stream, "diffuse", mDiffuse);
@@ -143,6 +197,10 @@ OvStream& OvMaterial::write(OvStream& stream) const
 OvStream& OvMaterial::read(OvStream& stream)
 {
   const uint8_t version = stream.readTypeVersion(*msType);
+  if (stream.readField("deviceUsage")) {
+    mDeviceUsage.read(stream);
+    stream.endField();
+  }
   readField(stream, "emissive", mEmissive);
   readField(stream, "ambient", mAmbient);
   readField(stream, "diffuse", mDiffuse);

@@ -1,5 +1,6 @@
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvMaterialSection.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvGraphicsTestSupport.h"
 #include "OvSmallDeviceTest.h"
 #include "StreamPackage/OvK4TextStream.h"
@@ -7,8 +8,11 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 using namespace OvGraphics;
@@ -140,6 +144,69 @@ TEST_F(OvMaterialSectionTest, ColourTrackingAndDisabling)
   release(material);
 }
 
+// A colour, opacity, shininess or factor that is not a finite number would reach glMaterial
+// as NaN or infinity: each setter refuses it with a warning, and neither the material nor its
+// version nor what OpenGL holds changes.
+TEST_F(OvMaterialSectionTest, ValuesThatAreNotFiniteNumbersAreRefused)
+{
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Row
+  {
+    const char* name;
+    std::function<void(OvMaterial&)> set;
+    const char* report;
+  };
+  const Row rows[] = {
+      {"NanEmissive", [=](OvMaterial& m) { m.setEmissiveRGB(OvColor(nan, 0, 0)); }, "setEmissiveRGB => The colour"},
+      {"InfiniteAmbient", [=](OvMaterial& m) { m.setAmbientRGB(OvColor(0, inf, 0)); }, "setAmbientRGB => The colour"},
+      {"NanDiffuseBlue", [=](OvMaterial& m) { m.setDiffuseRGB(OvColor(0, 0, nan)); }, "setDiffuseRGB => The colour"},
+      {"NegativeInfiniteSpecular", [=](OvMaterial& m) { m.setSpecularRGB(OvColor(-inf, 0, 0)); },
+       "setSpecularRGB => The colour"},
+      {"NanAmbientAndDiffuse", [=](OvMaterial& m) { m.setAmbientAndDiffuseRGB(OvColor(nan, nan, nan)); },
+       "setAmbientAndDiffuseRGB => The colour"},
+      {"InfiniteDiffuseAndSpecular", [=](OvMaterial& m) { m.setDiffuseAndSpecularRGB(OvColor(1, 1, inf)); },
+       "setDiffuseAndSpecularRGB => The colour"},
+      {"NanAllThree", [=](OvMaterial& m) { m.setAmbientAndDiffuseAndSpecularRGB(OvColor(0, nan, 0)); },
+       "setAmbientAndDiffuseAndSpecularRGB => The colour"},
+      {"NanOpacity", [=](OvMaterial& m) { m.setOpacity(nan); }, "setOpacity => The opacity"},
+      {"InfiniteOpacity", [=](OvMaterial& m) { m.setOpacity(inf); }, "setOpacity => The opacity"},
+      {"NanShininess", [=](OvMaterial& m) { m.setShininess(nan); }, "setShininess => The shininess"},
+      {"InfiniteShininess", [=](OvMaterial& m) { m.setShininess(inf); }, "setShininess => The shininess"},
+      {"NanSpecularIntensity", [=](OvMaterial& m) { m.setSpecularIntensity(nan); },
+       "setSpecularIntensity => The specular intensity"},
+      {"InfiniteReflectionFactor", [=](OvMaterial& m) { m.setReflectionFactor(inf); },
+       "setReflectionFactor => The reflection factor"},
+  };
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvMaterial* material = held();
+    material->setAmbientAndDiffuseAndSpecularRGB(OvColor(0.25f, 0.5f, 0.75f));
+    material->setShininess(32.0f);
+    section().setMaterial(*material);
+    const uint32_t version = material->getVersion();
+    row.set(*material);
+    EXPECT_EQ(reports.take(), std::vector<std::string>{std::string("OvMaterial::") + row.report +
+                                                       " is not a finite number; the material is left as it was"});
+    EXPECT_EQ(material->getVersion(), version);
+    EXPECT_EQ(material->getEmissive(), OvColor(0, 0, 0, 1));
+    EXPECT_EQ(material->getDiffuse(), OvColor(0.25f, 0.5f, 0.75f, 1));
+    EXPECT_EQ(material->getShininess(), 32.0f);
+    EXPECT_EQ(material->getSpecularIntensity(), 1.0f);
+    EXPECT_EQ(material->getReflectionFactor(), 0.1f);
+    section().setMaterial(*material);
+    EXPECT_EQ(materialOf(GL_EMISSION), (std::vector<float>{0, 0, 0, 1}));
+    EXPECT_EQ(materialOf(GL_AMBIENT), (std::vector<float>{0.25f, 0.5f, 0.75f, 1}));
+    EXPECT_EQ(materialOf(GL_DIFFUSE), (std::vector<float>{0.25f, 0.5f, 0.75f, 1}));
+    EXPECT_EQ(materialOf(GL_SPECULAR), (std::vector<float>{0.25f, 0.5f, 0.75f, 1}));
+    EXPECT_EQ(materialOf(GL_SHININESS, 1), std::vector<float>{32});
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    release(material);
+  }
+}
+
 TEST(OvMaterialTest, StreamsItsColoursAndFactors)
 {
   OvMaterial* material = held();
@@ -165,6 +232,33 @@ TEST(OvMaterialTest, StreamsItsColoursAndFactors)
   EXPECT_EQ(read->getSpecularIntensity(), 0.25f);
   EXPECT_EQ(read->getReflectionFactor(), 0.75f);
   EXPECT_TRUE(read->isUsageModified());
+  read->destroy();
+  release(material);
+}
+
+// The device-usage record comes first in the stream and carries the creation policy back.
+TEST(OvMaterialTest, StreamsItsCreationPolicyFirst)
+{
+  OvMaterial* material = held();
+  material->setCreationPolicy(eAlways);
+  material->setShininess(64.0f);
+  std::stringbuf buffer;
+  {
+    OvFoundation::OvK4TextStream stream(&buffer);
+    ASSERT_TRUE(stream.save("", std::vector<const OvFoundation::OvObject*>{material}));
+  }
+  const std::string text = buffer.str();
+  ASSERT_NE(text.find("_deviceUsage\":\"Always\""), std::string::npos) << text;
+  EXPECT_LT(text.find("_deviceUsage\""), text.find("_emissive\"")) << text;
+  std::stringbuf input(text, std::ios_base::in);
+  OvFoundation::OvK4TextStream stream(&input);
+  std::vector<OvFoundation::OvObject*> objects;
+  ASSERT_TRUE(stream.load("", objects, nullptr));
+  ASSERT_EQ(objects.size(), 1u);
+  OvMaterial* read = OvMaterial::cast(objects[0]);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getCreationPolicy(), eAlways);
+  EXPECT_EQ(read->getShininess(), 64.0f);
   read->destroy();
   release(material);
 }

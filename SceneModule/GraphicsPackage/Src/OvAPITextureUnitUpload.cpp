@@ -198,6 +198,54 @@ std::string reportName(const OvImage& image, const OvImageSet& set)
   return image.getName();
 }
 
+// A level wider, higher or deeper than the driver takes would be refused with GL_INVALID_VALUE
+// and leave the level undefined behind a texture that seems uploaded: it is reported and not
+// sent. The limits count the texels inside the border.
+bool fitsDevice(const OvImage& image, const OvImageSet& set, uint32_t target, unsigned level, const char* where)
+{
+  GLenum limitName = GL_MAX_TEXTURE_SIZE;
+  bool volume = false;
+  if (target == GL_TEXTURE_3D) {
+    limitName = GL_MAX_3D_TEXTURE_SIZE;
+    volume = true;
+  } else if (target >= GL_TEXTURE_CUBE_MAP_POSITIVE_X && target <= GL_TEXTURE_CUBE_MAP_NEGATIVE_Z) {
+    limitName = GL_MAX_CUBE_MAP_TEXTURE_SIZE;
+  }
+  GLint limit = 0;
+  glGetIntegerv(limitName, &limit);
+  const uint64_t border = image.hasBorder() ? 2u : 0u;
+  const uint64_t largest = uint64_t(std::max<GLint>(limit, 0)) + border;
+  const bool flat = target == GL_TEXTURE_1D;
+  if (uint64_t(image.getWidth()) <= largest && (flat || uint64_t(image.getHeight()) <= largest) &&
+      (!volume || uint64_t(image.getDepth()) <= largest))
+    return true;
+  std::string size = std::to_string(image.getWidth());
+  if (!flat)
+    size += "x" + std::to_string(image.getHeight());
+  if (volume)
+    size += "x" + std::to_string(image.getDepth());
+  reportNormal(std::string("OvAPITextureUnit::") + where + "() : The level " + std::to_string(level) + " of \"" +
+               reportName(image, set) + "\" (" + size + ") is larger than the device takes (" + std::to_string(limit) +
+               "); it is not sent.");
+  return false;
+}
+
+// A changed region that holds no texel of the level (outside it, or of size 0) has nothing to
+// send: it is reported, and the level stays as the driver holds it.
+bool clippedOrReported(const OvFoundation::OvBox<int>& box, const OvImage& image, unsigned level, const char* where,
+                       OvRegion& region)
+{
+  if (clipRegion(box, image.getWidth(), image.getHeight(), image.getDepth(), region))
+    return true;
+  const OvFoundation::OvVec3<int>& offset = box.getCenter();
+  const OvFoundation::OvVec3<int>& size = box.getSize();
+  reportNormal(std::string("OvAPITextureUnit::") + where + "() : The region at (" + std::to_string(offset.x) + ", " +
+               std::to_string(offset.y) + ", " + std::to_string(offset.z) + ") of size " + std::to_string(size.x) +
+               "x" + std::to_string(size.y) + "x" + std::to_string(size.z) + " holds no texel of level " +
+               std::to_string(level) + "; nothing is sent.");
+  return false;
+}
+
 bool settingIsNonZero(const char* name)
 {
   const OvFoundation::OvApplicationSetting setting = OvFoundation::OvApplicationSettingsManager::getSetting(name);
@@ -367,13 +415,14 @@ bool OvAPITextureUnit::set2DImageSet(const OvTexture& texture, const OvImageSet&
   if (plan.n == 1 && plan.levels != 1) {
     if (plan.compressed) {
       dropMipmaps(texture);
-      if (holdsLevel(*first, plan.alignment))
+      if (fitsDevice(*first, set, target, 0, "set2DImageSet") && holdsLevel(*first, plan.alignment))
         glCompressedTexImage2D(target, 0, descriptor.internalFormat, GLsizei(first->getWidth()),
                                GLsizei(first->getHeight()), first->hasBorder() ? 1 : 0,
                                GLsizei(uint32_t(first->getSize())), first->getData());
     } else if (check && !checkAndAdjust2DImageSetSize(texture, set, 0, target, proxy, descriptor)) {
       refused(*first);
-    } else if (holdsLevel(*set.getImage(0), plan.alignment)) {
+    } else if (fitsDevice(*set.getImage(0), set, target, 0, "set2DImageSet") &&
+               holdsLevel(*set.getImage(0), plan.alignment)) {
       buildChain(target, descriptor.internalFormat, descriptor.format, descriptor.type, *set.getImage(0), plan.texel,
                  plan.levels);
       chainBuilt = true;
@@ -388,7 +437,7 @@ bool OvAPITextureUnit::set2DImageSet(const OvTexture& texture, const OvImageSet&
       }
       // Read after the check, which may have put a rescaled image in its place.
       const OvImage* image = set.getImage(i);
-      if (!holdsLevel(*image, plan.alignment))
+      if (!fitsDevice(*image, set, target, i, "set2DImageSet") || !holdsLevel(*image, plan.alignment))
         continue;
       const GLint imageBorder = image->hasBorder() ? 1 : 0;
       if (plan.compressed)
@@ -437,7 +486,7 @@ bool OvAPITextureUnit::set1DImageSet(const OvTexture& texture, const OvImageSet&
     const OvGLUFunctions* glu = getGLUFunctions();
     if (glu == nullptr)
       return false;
-    if (holdsLevel(*first, plan.alignment))
+    if (fitsDevice(*first, set, target, 0, "set1DImageSet") && holdsLevel(*first, plan.alignment))
       glu->Build1DMipmaps(target, GLint(descriptor.internalFormat), GLsizei(first->getWidth()), descriptor.format,
                           descriptor.type, first->getData());
     return true;
@@ -455,7 +504,7 @@ bool OvAPITextureUnit::set1DImageSet(const OvTexture& texture, const OvImageSet&
       refused(*image);
       continue;
     }
-    if (!holdsLevel(*image, plan.alignment))
+    if (!fitsDevice(*image, set, target, i, "set1DImageSet") || !holdsLevel(*image, plan.alignment))
       continue;
     const GLint imageBorder = image->hasBorder() ? 1 : 0;
     if (plan.compressed)
@@ -504,7 +553,7 @@ bool OvAPITextureUnit::set3DImageSet(const OvTexture& texture, const OvImageSet&
                    std::to_string(image->getHeight()) + "x" + std::to_string(image->getDepth()) + " to a valid size.");
       continue;
     }
-    if (!holdsLevel(*image, plan.alignment))
+    if (!fitsDevice(*image, set, target, i, "set3DImageSet") || !holdsLevel(*image, plan.alignment))
       continue;
     const GLint imageBorder = image->hasBorder() ? 1 : 0;
     const GLsizei w = GLsizei(image->getWidth());
@@ -778,7 +827,7 @@ void OvAPITextureUnit::setSub2DImageSet(const OvTexture& texture, const OvImageS
     // the other levels from level 0.
     if (box != nullptr && OvGraphics::OpenGL::getSupportedExtensions().SGIS_generate_mipmap &&
         settingIsNonZero(scMipmapState)) {
-      if (clipRegion(*box, first->getWidth(), first->getHeight(), 1, region)) {
+      if (clippedOrReported(*box, *first, 0, "setSub2DImageSet", region)) {
         OvUnpackScope scope(plan.alignment, *first, &region, false);
         glTexSubImage2D(target, 0, region.x, region.y, region.w, region.h, descriptor.format, descriptor.type,
                         first->getData());
@@ -805,7 +854,9 @@ void OvAPITextureUnit::setSub2DImageSet(const OvTexture& texture, const OvImageS
     // The region serves the first level sent only; compressed levels are sent whole, since
     // their blocks cannot be cut at any texel.
     const bool sub = box != nullptr && i == begin && !plan.compressed;
-    if (sub && !clipRegion(*box, image->getWidth(), image->getHeight(), 1, region))
+    if (!sub && !fitsDevice(*image, set, target, i, "setSub2DImageSet"))
+      continue;
+    if (sub && !clippedOrReported(*box, *image, i, "setSub2DImageSet", region))
       continue;
     OvUnpackScope scope(plan.alignment, *image, sub ? &region : nullptr, false);
     if (plan.compressed)
@@ -859,7 +910,7 @@ void OvAPITextureUnit::setSub1DImageSet(const OvTexture& texture, const OvImageS
       continue;
     OvRegion region = {0, 0, 0, GLsizei(image->getWidth()), 1, 1};
     const bool sub = box != nullptr && i == begin && !plan.compressed;
-    if (sub && !clipRegion(*box, image->getWidth(), 1, 1, region))
+    if (sub && !clippedOrReported(*box, *image, i, "setSub1DImageSet", region))
       continue;
     OvUnpackScope scope(plan.alignment, *image, sub ? &region : nullptr, false);
     if (plan.compressed)
@@ -902,7 +953,7 @@ void OvAPITextureUnit::setSub3DImageSet(const OvTexture& texture, const OvImageS
                        GLsizei(std::max<uint32_t>(image->getHeight(), 1)),
                        GLsizei(std::max<uint32_t>(image->getDepth(), 1))};
     const bool sub = box != nullptr && i == begin && !plan.compressed;
-    if (sub && !clipRegion(*box, image->getWidth(), image->getHeight(), image->getDepth(), region))
+    if (sub && !clippedOrReported(*box, *image, i, "setSub3DImageSet", region))
       continue;
     OvUnpackScope scope(plan.alignment, *image, sub ? &region : nullptr, true);
     if (plan.compressed)

@@ -148,14 +148,77 @@ TEST_F(OvTextureSizeCheckTest, NothingIsRescaledWithoutTheCheckOrThePermission)
   OvTexture* fixed = makeTooWide();
   fixed->setAllowDeviceResize(false);
   bind(*fixed);
-  // With non-power-of-two support the level passes the check as it is; the driver refuses it.
+  // With non-power-of-two support the level passes the check as it is; the driver would refuse
+  // it, so it is reported as larger than the device takes and not sent.
   EXPECT_EQ(fixed->getImageSet(OvTexture::ePositiveX).getImage(0)->getWidth(), 2 * mMaximum);
   const std::vector<std::string> taken = mReports.take();
-  EXPECT_EQ(taken.empty(), OvGraphics::OpenGL::getSupportedExtensions().ARB_texture_non_power_of_two)
-      << mReports.getOutput();
+  ASSERT_EQ(taken.size(), 1u) << mReports.getOutput();
+  EXPECT_NE(taken[0].find(OvGraphics::OpenGL::getSupportedExtensions().ARB_texture_non_power_of_two
+                              ? "is larger than the device takes"
+                              : "Could not rescale 2D texture <L8>"),
+            std::string::npos)
+      << taken[0];
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   mState->setTexture(nullptr);
   device().setTextureUnitState(0, *mState);
   release(fixed);
+}
+
+// Without the size check, a level wider, higher or deeper than the driver takes is reported
+// with its size and the device's limit and not sent: no OpenGL error is left behind and the
+// driver's level stays undefined, whatever the texture type.
+TEST_F(OvTextureSizeCheckTest, ALevelPastTheDevicesLimitIsReportedWithoutTheCheck)
+{
+  GLint maximum2D = 0;
+  GLint maximum3D = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maximum2D);
+  glGetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &maximum3D);
+  const unsigned wide = 2 * unsigned(maximum2D);
+  const unsigned deep = 2 * unsigned(maximum3D);
+  struct Row
+  {
+    const char* name;
+    unsigned width, height, depth;
+    GLenum target;
+    std::string report;
+  };
+  const Row rows[] = {
+      {"Wide1D", wide, 0, 0, GL_TEXTURE_1D,
+       "OvAPITextureUnit::set1DImageSet() : The level 0 of \"\" (" + std::to_string(wide) + ")"},
+      {"Wide2D", wide, 2, 0, GL_TEXTURE_2D,
+       "OvAPITextureUnit::set2DImageSet() : The level 0 of \"\" (" + std::to_string(wide) + "x2)"},
+      {"High2D", 2, wide, 0, GL_TEXTURE_2D,
+       "OvAPITextureUnit::set2DImageSet() : The level 0 of \"\" (2x" + std::to_string(wide) + ")"},
+      {"Deep3D", 2, 1, deep, GL_TEXTURE_3D,
+       "OvAPITextureUnit::set3DImageSet() : The level 0 of \"\" (2x1x" + std::to_string(deep) + ")"},
+  };
+  device().disableTextureCheck();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvImageSet set;
+    OvImage* image = OvImage::create(*OvPixelFormat::create("L8"), row.width, row.height, row.depth, false, true);
+    fill(*image, 3);
+    set.push(*image);
+    OvTexture* texture = OvTexture::create(set);
+    texture->addReference();
+    texture->setMinifyFilter(OvTexture::eMinNearest);
+    bind(*texture);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const std::vector<std::string> taken = mReports.take();
+    ASSERT_EQ(taken.size(), 1u) << mReports.getOutput();
+    EXPECT_NE(taken[0].find(row.report), std::string::npos) << taken[0];
+    const GLint limit = row.target == GL_TEXTURE_3D ? maximum3D : maximum2D;
+    EXPECT_NE(taken[0].find(" is larger than the device takes (" + std::to_string(limit) + "); it is not sent."),
+              std::string::npos)
+        << taken[0];
+    ASSERT_NE(texture->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+    glBindTexture(row.target, texture->getDeviceObject());
+    EXPECT_EQ(levelParameter(row.target, 0, GL_TEXTURE_WIDTH), 0);
+    mState->setTexture(nullptr);
+    device().setTextureUnitState(0, *mState);
+    release(texture);
+  }
+  device().enableTextureCheck();
 }
 
 // A 3D image set is uploaded level for level, byte for byte, at odd sizes.

@@ -304,6 +304,51 @@ TEST_F(OvTextureSubImageTest, ARegionOutsideTheLevelSendsNothing)
   release(texture);
 }
 
+// A changed region that holds no texel of the level (past its right or bottom edge, before its
+// origin, or of width or height 0) sends nothing, leaves no OpenGL error, keeps the level as
+// it was, and is reported naming the region and the level.
+TEST_F(OvTextureSubImageTest, ARegionWithNoTexelOfTheLevelIsReportedAndSendsNothing)
+{
+  struct Row
+  {
+    const char* name;
+    int x, y, w, h;
+  };
+  const Row rows[] = {
+      {"PastTheRightEdge", 4, 0, 2, 2}, {"PastTheBottomEdge", 0, 4, 2, 2}, {"BeforeTheOrigin", -3, -3, 3, 3},
+      {"NoWidth", 1, 1, 0, 2},          {"NoHeight", 1, 1, 2, 0},          {"FarPastTheEdge", 1 << 30, 0, 2, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvTexture* texture = makeTexture("R8G8B8A8", 4, 4, 1);
+    bindThroughUnit0(*texture);
+    const std::vector<unsigned char> before = bytesOf(*texture->getImageSet(OvTexture::ePositiveX).getImage(0));
+    mReports.take();
+    fillImage(*const_cast<OvImage*>(texture->getImageSet(OvTexture::ePositiveX).getImage(0)), 90);
+    ASSERT_TRUE(
+        texture->lock(OvTexture::OvLockContext(OvFoundation::OvBox<int>(OvFoundation::OvVec3<int>(row.x, row.y, 0),
+                                                                        OvFoundation::OvVec3<int>(row.w, row.h, 1)),
+                                               eRead)));
+    texture->setDataModified();
+    {
+      OvImageCallRecorder recorder;
+      EXPECT_TRUE(section().uploadData(*texture));
+      EXPECT_TRUE(calls().empty());
+    }
+    texture->unlock();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const std::vector<std::string> taken = mReports.take();
+    ASSERT_EQ(taken.size(), 1u) << mReports.getOutput();
+    const std::string expected = "OvAPITextureUnit::setSub2DImageSet() : The region at (" + std::to_string(row.x) +
+                                 ", " + std::to_string(row.y) + ", 0) of size " + std::to_string(row.w) + "x" +
+                                 std::to_string(row.h) + "x1 holds no texel of level 0; nothing is sent.";
+    EXPECT_NE(taken[0].find(expected), std::string::npos) << taken[0];
+    glBindTexture(GL_TEXTURE_2D, texture->getDeviceObject());
+    EXPECT_EQ(readLevel(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, before.size()), before);
+    release(texture);
+  }
+}
+
 // A change without a region redefines the levels it sends, the wanted ones only, and the
 // driver then holds every level of the set.
 TEST_F(OvTextureSubImageTest, AChangedTextureWithoutRegionSendsItsWantedLevelsWhole)

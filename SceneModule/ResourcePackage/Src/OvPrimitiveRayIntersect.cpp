@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 
 using namespace OvGraphics;
@@ -190,16 +191,17 @@ unsigned pickPoint(OvQuery& query, const OvRay<double>& ray, const OvAttributeAr
   const OvVec3<double>& origin = ray.getOrigin();
   const OvVec3<double>& direction = ray.getDirection();
   bool found = false;
-  double bestDistance = DBL_MAX;
+  double bestDistance = HUGE_VAL;
   double bestT = 0.0;
   OvVec3<double> bestPosition;
   for (uint32_t i = 0; i < nbVertices; ++i) {
     const OvVec3<double> p = readVector<double>(positions, i);
     const double t = (p - origin).dot(direction);
-    if (t < 0.0)
+    // A ray or a vertex that is not finite gives no number to compare: never a winner.
+    if (!(t >= 0.0))
       continue;
     const double squared = (p - (origin + direction * t)).getSqrLength();
-    if (!found || squared < bestDistance) {
+    if (squared < bestDistance) {
       found = true;
       bestDistance = squared;
       bestT = t;

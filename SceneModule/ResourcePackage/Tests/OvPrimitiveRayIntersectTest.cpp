@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <tuple>
+#include <algorithm>
 #include <vector>
 
 // Compiled together with the other tests of the program: its names stay its own.
@@ -902,6 +904,74 @@ TEST_F(OvPrimitiveRayIntersectTest, TheTreeIsBuiltAgainWhenTheDataHoldsStillAfte
       primitive->setPointSize(float(k + 2));
       ASSERT_EQ(pick(0.2, rangeIndex), 1u);
       EXPECT_FALSE(tree.isBuiltOnCurrentData());
+    }
+    primitive->destroy(true);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// A ray with a component that is not a number, or infinite, meets nothing: every walk (points,
+// one triangle list, a double walk, the general walk over a strip) and the tree answer no hit
+// and leave the hits as they were.
+TEST_F(OvPrimitiveRayIntersectTest, RaysNotFiniteMeetNothing)
+{
+  const double nan = std::nan("");
+  const double inf = HUGE_VAL;
+  const std::vector<OvVec3<double>> points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  struct Walk
+  {
+    const char* name;
+    const char* format;
+    Range range;
+    int treeDepth; // -1: no tree
+  };
+  const Walk walks[] = {
+      {"points", "P3f", Range(Range::ePoints, 0, 4), -1},
+      {"points of doubles", "P3d", Range(Range::ePoints, 0, 4), -1},
+      {"triangle list", "P3f", Range(Range::eTriangles, 0, 6), -1},
+      {"double walk", "P3d", Range(Range::eTriangles, 0, 6), -1},
+      {"strip", "P3f", Range(Range::eTriangleStrip, 0, 4), -1},
+      {"tree", "P3f", Range(Range::eTriangles, 0, 6), 3},
+  };
+  struct Bad
+  {
+    OvVec3<double> origin;
+    OvVec3<double> direction;
+  };
+  const Bad bads[] = {
+      {{0.5, 0.5, 5}, {nan, 0, -1}}, {{0.5, 0.5, 5}, {0, 0, nan}},  {{nan, 0.5, 5}, {0, 0, -1}},
+      {{0.5, 0.5, nan}, {0, 0, -1}}, {{0.5, 0.5, 5}, {0, inf, -1}}, {{0.5, 0.5, 5}, {0, 0, -inf}},
+      {{inf, 0.5, 5}, {0, 0, -1}},   {{0.5, -inf, 5}, {0, 0, -1}},  {{nan, nan, nan}, {nan, nan, nan}},
+  };
+  for (const Walk& walk : walks) {
+    SCOPED_TRACE(walk.name);
+    OvPrimitive* primitive = OvPrimitive::create();
+    primitive->setVertexBuffer(walk.format[2] == 'f' ? vertexBuffer<float>(walk.format, points)
+                                                     : vertexBuffer<double>(walk.format, points));
+    primitive->setIndexBuffer(indexBuffer(walk.range.getPolygonType() == Range::eTriangleStrip
+                                              ? std::vector<uint32_t>{0, 1, 3, 2}
+                                              : std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
+    primitive->setPolygonBuffer(polygonBuffer({walk.range}));
+    primitive->setCullMode(OvPrimitive::eDisabled);
+    if (walk.treeDepth >= 0) {
+      ASSERT_TRUE(generatePrimitiveRayIntersectAccelerator(primitive, unsigned(walk.treeDepth)));
+      ASSERT_TRUE(primitive->getRayIntersectAccelerator()->isUpToDate());
+    }
+    for (bool nearestOnly : {true, false}) {
+      // The same primitive is met by a finite ray.
+      OvHits met;
+      OvIntersectionContext fine(true, nearestOnly, nullptr, true, false);
+      ASSERT_EQ(primitive->rayIntersect(ray({0.5, 0.4, 5}, {0, 0, -1}), met.list, fine), 1u);
+      for (const Bad& bad : bads) {
+        SCOPED_TRACE(testing::Message() << bad.origin.x << " " << bad.origin.y << " " << bad.origin.z << " / "
+                                        << bad.direction.x << " " << bad.direction.y << " " << bad.direction.z);
+        OvHits hits;
+        OvIntersectionContext context(true, nearestOnly, nullptr, true, true);
+        const double before = context.maxDistance;
+        EXPECT_EQ(primitive->rayIntersect(ray(bad.origin, bad.direction), hits.list, context), 0u);
+        EXPECT_TRUE(hits.list.empty());
+        EXPECT_EQ(context.maxDistance, before);
+      }
     }
     primitive->destroy(true);
   }

@@ -978,5 +978,110 @@ TEST_F(OvPrimitiveRayIntersectTest, RaysNotFiniteMeetNothing)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// The tree gives the hits of the walk: on a grid of quads whose triangles share edges and
+// vertices, with rays aimed at cell centres, at shared edges and at shared vertices, from the
+// front and from the back, under every cull and face mode, with and without back faces
+// culled, all hits or the nearest only, the same triangles in the same tested order at the
+// same distances.
+TEST_F(OvPrimitiveRayIntersectTest, TreeAndWalkGiveTheSameHitsOnSharedEdgesAndBackFaces)
+{
+  // Two sheets of 4 x 4 cells at z = 0 and z = 1, counter-clockwise seen from +z.
+  std::vector<OvVec3<double>> points;
+  std::vector<uint32_t> indices;
+  for (int sheet = 0; sheet < 2; ++sheet) {
+    const uint32_t base = uint32_t(points.size());
+    for (int y = 0; y <= 4; ++y)
+      for (int x = 0; x <= 4; ++x)
+        points.push_back(OvVec3<double>(x, y, sheet));
+    for (uint32_t y = 0; y < 4; ++y)
+      for (uint32_t x = 0; x < 4; ++x) {
+        const uint32_t a = base + y * 5 + x;
+        indices.insert(indices.end(), {a, a + 1, a + 6, a, a + 6, a + 5});
+      }
+  }
+  const uint32_t count = uint32_t(indices.size());
+  OvPrimitive* walked = OvPrimitive::create();
+  walked->setVertexBuffer(vertexBuffer<float>("P3f", points));
+  walked->setIndexBuffer(indexBuffer(indices));
+  walked->setPolygonBuffer(polygonBuffer({Range(Range::eTriangles, 0, count)}));
+  mPrimitive->setVertexBuffer(walked->editVertexBuffer(0));
+  mPrimitive->setIndexBuffer(walked->editIndexBuffer());
+  mPrimitive->setPolygonBuffer(walked->editPolygonBuffer());
+  ASSERT_TRUE(generatePrimitiveRayIntersectAccelerator(mPrimitive, 4));
+  const OvBQOTree& tree = *mPrimitive->getRayIntersectAccelerator();
+  ASSERT_EQ(tree.getNbElements(), count / 3);
+
+  // x and y of the aims: a cell centre, a point on a diagonal, on a shared side, a vertex
+  // shared by six triangles, a border vertex, the grid's corner, and a miss.
+  const double aims[][2] = {{0.5, 0.25}, {1.5, 1.5}, {2.0, 1.3}, {1.7, 3.0}, {2.0, 2.0},
+                            {0.0, 2.0},  {4.0, 4.0}, {0.0, 0.0}, {4.5, 1.0}};
+  const OvPrimitive::OvCullMode culls[] = {OvPrimitive::eDisabled, OvPrimitive::eCullBack, OvPrimitive::eCullFront};
+  const OvPrimitive::OvFaceMode faces[] = {OvPrimitive::eCounterclockwise, OvPrimitive::eClockwise};
+  unsigned met = 0;
+  for (OvPrimitive::OvCullMode cull : culls)
+    for (OvPrimitive::OvFaceMode face : faces) {
+      for (OvPrimitive* primitive : {mPrimitive, walked}) {
+        primitive->setCullMode(cull);
+        primitive->setFaceMode(face);
+      }
+      // The settings moved the version on: a tree on the current data again.
+      ASSERT_TRUE(generatePrimitiveRayIntersectAccelerator(mPrimitive, 4));
+      for (double side : {1.0, -1.0})
+        for (const auto& aim : aims)
+          for (bool culled : {true, false})
+            for (bool nearestOnly : {true, false}) {
+              SCOPED_TRACE(testing::Message()
+                           << "cull " << cull << " face " << face << " side " << side << " at " << aim[0] << ", "
+                           << aim[1] << " culled " << culled << " nearest " << nearestOnly);
+              // Slanted a little so that no ray runs along an edge.
+              const OvRay<double> r = ray({aim[0] + 0.3 * side, aim[1] + 0.2 * side, 0.5 + 6 * side},
+                                          {-0.3 * side, -0.2 * side, -6 * side});
+              OvHits byTree;
+              OvHits byWalk;
+              OvIntersectionContext treeContext(culled, nearestOnly, nullptr, true, false);
+              OvIntersectionContext walkContext(culled, nearestOnly, nullptr, true, false);
+              const unsigned viaTree = mPrimitive->rayIntersect(r, byTree.list, treeContext);
+              ASSERT_TRUE(mPrimitive->getRayIntersectAccelerator()->isUpToDate());
+              const unsigned viaWalk = walked->rayIntersect(r, byWalk.list, walkContext);
+              ASSERT_EQ(byTree.list.size(), byWalk.list.size());
+              if (!nearestOnly) {
+                EXPECT_EQ(viaTree, viaWalk);
+                EXPECT_EQ(viaTree, byTree.list.size());
+              }
+              // Compared by distance, then by triangle: the two visit the triangles in
+              // different orders.
+              auto key = [](const OvIntersectedPrimitive* hit) {
+                const uint32_t* t = hit->getTriangleIndices();
+                return std::make_tuple(hit->getDistance(), t[0], t[1], t[2]);
+              };
+              std::vector<std::tuple<double, uint32_t, uint32_t, uint32_t>> treeKeys;
+              std::vector<std::tuple<double, uint32_t, uint32_t, uint32_t>> walkKeys;
+              for (size_t k = 0; k < byTree.list.size(); ++k) {
+                ASSERT_NE(byTree.at(k), nullptr);
+                ASSERT_NE(byWalk.at(k), nullptr);
+                treeKeys.push_back(key(byTree.at(k)));
+                walkKeys.push_back(key(byWalk.at(k)));
+                EXPECT_EQ(byTree.list[k]->getIntersectionPoint().normal.z,
+                          byWalk.list[k]->getIntersectionPoint().normal.z);
+              }
+              if (nearestOnly) {
+                // One hit each, the nearest; a shared edge may give either of its triangles.
+                if (!treeKeys.empty()) {
+                  EXPECT_EQ(std::get<0>(treeKeys[0]), std::get<0>(walkKeys[0]));
+                }
+                EXPECT_EQ(treeContext.maxDistance, walkContext.maxDistance);
+              } else {
+                std::sort(treeKeys.begin(), treeKeys.end());
+                std::sort(walkKeys.begin(), walkKeys.end());
+                EXPECT_EQ(treeKeys, walkKeys);
+              }
+              met += unsigned(byWalk.list.size());
+            }
+    }
+  EXPECT_GT(met, 200u);
+  walked->destroy(true);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 } // namespace
 } // namespace OvPrimitiveRayIntersectTestCases

@@ -149,6 +149,93 @@ TEST_F(OvPrimitiveRayIntersectTest, FaceRules)
   }
 }
 
+// Every cull mode, face mode and back-face choice of the context, in every walk and in the
+// tree: which side of the quad (counter-clockwise seen from +z) a ray meets it from, and
+// whether the triangle is reported with its second and third vertices swapped.
+TEST_F(OvPrimitiveRayIntersectTest, FaceRulesHoldInEveryWalkAndInTheTree)
+{
+  typedef OvPrimitive P;
+  struct Row
+  {
+    P::OvCullMode cull;
+    P::OvFaceMode face;
+    bool backFaceCulled;
+    unsigned fromFront;
+    unsigned fromBack;
+    bool swapped;
+  };
+  const Row rows[] = {
+      {P::eDisabled, P::eCounterclockwise, true, 1, 1, false},
+      {P::eDisabled, P::eCounterclockwise, false, 1, 1, false},
+      {P::eDisabled, P::eClockwise, true, 1, 1, true},
+      {P::eDisabled, P::eClockwise, false, 1, 1, true},
+      {P::eCullBack, P::eCounterclockwise, true, 1, 0, false},
+      {P::eCullBack, P::eCounterclockwise, false, 1, 1, false},
+      {P::eCullBack, P::eClockwise, true, 0, 1, true},
+      {P::eCullBack, P::eClockwise, false, 1, 1, true},
+      {P::eCullFront, P::eCounterclockwise, true, 0, 1, true},
+      {P::eCullFront, P::eCounterclockwise, false, 1, 1, false},
+      {P::eCullFront, P::eClockwise, true, 1, 0, false},
+      {P::eCullFront, P::eClockwise, false, 1, 1, true},
+  };
+  struct Walk
+  {
+    const char* name;
+    const char* format;
+    bool fan;
+    bool tree;
+  };
+  const Walk walks[] = {
+      {"triangle list", "P3f", false, false},
+      {"double walk", "P3d", false, false},
+      {"fan", "P3f", true, false},
+      {"tree", "P3f", false, true},
+  };
+  const std::vector<OvVec3<double>> corners = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  for (const Walk& walk : walks) {
+    SCOPED_TRACE(walk.name);
+    OvPrimitive* primitive = OvPrimitive::create();
+    primitive->setVertexBuffer(walk.format[2] == 'f' ? vertexBuffer<float>(walk.format, corners)
+                                                     : vertexBuffer<double>(walk.format, corners));
+    primitive->setIndexBuffer(
+        indexBuffer(walk.fan ? std::vector<uint32_t>{0, 1, 2, 3} : std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
+    primitive->setPolygonBuffer(
+        polygonBuffer({walk.fan ? Range(Range::eTriangleFan, 0, 4) : Range(Range::eTriangles, 0, 6)}));
+    for (const Row& row : rows) {
+      SCOPED_TRACE(testing::Message() << "cull " << row.cull << " face " << row.face << " culled "
+                                      << row.backFaceCulled);
+      primitive->setCullMode(row.cull);
+      primitive->setFaceMode(row.face);
+      if (walk.tree) {
+        ASSERT_TRUE(generatePrimitiveRayIntersectAccelerator(primitive, 2));
+        ASSERT_TRUE(primitive->getRayIntersectAccelerator()->isUpToDate());
+      }
+      for (bool front : {true, false}) {
+        SCOPED_TRACE(front ? "from the front" : "from the back");
+        OvHits hits;
+        OvIntersectionContext context(row.backFaceCulled, false, nullptr, true, false);
+        const OvRay<double> r = front ? ray({0.7, 0.2, 3}, {0, 0, -1}) : ray({0.7, 0.2, -3}, {0, 0, 1});
+        const unsigned expected = front ? row.fromFront : row.fromBack;
+        EXPECT_EQ(primitive->rayIntersect(r, hits.list, context), expected);
+        ASSERT_EQ(hits.list.size(), size_t(expected));
+        if (expected == 0)
+          continue;
+        const OvIntersectedPrimitive* hit = hits.at(0);
+        ASSERT_NE(hit, nullptr);
+        const uint32_t* triangle = hit->getTriangleIndices();
+        EXPECT_EQ(triangle[0], 0u);
+        EXPECT_EQ(triangle[1], row.swapped ? 2u : 1u);
+        EXPECT_EQ(triangle[2], row.swapped ? 1u : 2u);
+        EXPECT_NEAR(hit->getDistance(), 3.0, 1e-6);
+        // The face normal of the tested order: +z unswapped, -z swapped.
+        EXPECT_NEAR(hit->getIntersectionPoint().normal.z, row.swapped ? -1.0 : 1.0, 1e-6);
+      }
+    }
+    primitive->destroy(true);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 // Two triangles stacked at t = 2 and t = 5: every hit without nearestOnly; with it one hit
 // at t = 2, the count telling how many were accepted on the way.
 TEST_F(OvPrimitiveRayIntersectTest, NearestOnlyCounts)

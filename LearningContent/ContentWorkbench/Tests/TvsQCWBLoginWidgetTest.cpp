@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 // Compiled together with the other tests of the program: its names stay its own.
 namespace TvsQCWBLoginWidgetTestCases {
@@ -74,10 +76,18 @@ public slots:
 class TvsQCWBLoginWidgetTest : public ::testing::Test
 {
 protected:
+  TvsQCWBLoginWidgetTest() = default;
+  // The account the server is started with.
+  TvsQCWBLoginWidgetTest(QString user, QString password)
+    : mUser(std::move(user))
+    , mPassword(std::move(password))
+  {
+  }
+
   void SetUp() override
   {
     ASSERT_TRUE(mRoot.isValid());
-    mServer = std::make_unique<TvsContentServerProcess>(mRoot.path() + QStringLiteral("/data"), cUser, cPassword);
+    mServer = std::make_unique<TvsContentServerProcess>(mRoot.path() + QStringLiteral("/data"), mUser, mPassword);
     ASSERT_TRUE(mServer->start()) << mServer->getOutput().toStdString();
     mHandler.initialize();
     mLanguages = std::make_unique<TvsQFrontendApplicationLanguageManager>(qApp, QStringLiteral(TVS_TRANSLATIONS_DIR));
@@ -139,6 +149,8 @@ protected:
     return collector.successes.value(0, false);
   }
 
+  const QString mUser = cUser;
+  const QString mPassword = cPassword;
   QTemporaryDir mRoot;
   std::unique_ptr<TvsContentServerProcess> mServer;
   TvsQNetworkRequestHandler mHandler;
@@ -245,6 +257,55 @@ TEST_F(TvsQCWBLoginWidgetTest, ALoginTurnedAwayAfterRepeatedFailuresSaysWhyInThe
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_FALSE(serverAcceptsTheHandlersCredentials());
   QTest::mouseClick(buttons[0], Qt::LeftButton);
+}
+
+// An account named and guarded in Greek: the author's name, the password and the user path
+// the server answers are no ASCII, and every later request carries that path.
+class TvsQCWBLoginWidgetGreekAccountTest : public TvsQCWBLoginWidgetTest
+{
+protected:
+  TvsQCWBLoginWidgetGreekAccountTest()
+    : TvsQCWBLoginWidgetTest(QStringLiteral("συγγραφέας"), QStringLiteral("κωδικός πρόσβασης 7"))
+  {
+  }
+
+  // Each character as a Greek keyboard sends it (QTest spells only Latin-1 keys).
+  static void typeText(QWidget* edit, const QString& text)
+  {
+    for (const QChar character : text) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+      QApplication::sendEvent(edit, &press);
+      QApplication::sendEvent(edit, &release);
+    }
+  }
+};
+
+TEST_F(TvsQCWBLoginWidgetGreekAccountTest, TheAuthorLogsInWithAGreekNameAndPassword)
+{
+  auto dialog = makeDialog();
+  dialog->show();
+  auto* name = child<QLineEdit>(dialog.get(), "mUsernameLineEdit");
+  auto* password = child<QLineEdit>(dialog.get(), "mPasswordLineEdit");
+  QLabel* wrong = child<QLabel>(dialog.get(), "mWrongLogLabel");
+
+  // The password without its accent is another password.
+  typeText(name, mUser);
+  typeText(password, QStringLiteral("κωδικος πρόσβασης 7"));
+  click(dialog.get(), "mOkButton");
+  ASSERT_TRUE(waitUntil([&]() { return wrong->isVisible() && pendingRequests(mHandler) == 0; }));
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(serverAcceptsTheHandlersCredentials());
+
+  password->clear();
+  typeText(password, mPassword);
+  EXPECT_EQ(name->text(), mUser);
+  EXPECT_EQ(password->text(), mPassword);
+  click(dialog.get(), "mOkButton");
+  ASSERT_TRUE(waitUntil([&]() { return !dialog->isVisible(); }));
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(getCurrentUserId(), QStringLiteral("users/συγγραφέας"));
+  EXPECT_TRUE(serverAcceptsTheHandlersCredentials());
 }
 
 TEST_F(TvsQCWBLoginWidgetTest, AMissingFieldOrARefusedAddressSendsNothing)

@@ -332,9 +332,17 @@ void OvProgramSection::createMetaProgramDeviceObject(const OvGraphicsObject& obj
 {
   OvProgramSection* section = sectionOf(device);
   std::string log;
-  if (section == nullptr || section->mUnit == nullptr ||
-      !section->mUnit->link(static_cast<const OvMetaProgram&>(object), log))
-    OvFoundation::OvException::create("OvProgramSection::createProgramDeviceObject => Invalid program");
+  const OvMetaProgram& metaProgram = static_cast<const OvMetaProgram&>(object);
+  if (section != nullptr && section->mUnit != nullptr && section->mUnit->link(metaProgram, log))
+    return;
+  // A program object that did not link is of no use to anyone: it goes, and the meta
+  // program is left without one, as it was before the call.
+  if (section != nullptr && section->mUnit != nullptr &&
+      metaProgram.getHandle() != OvGraphicsObject::cInvalidDeviceObject) {
+    section->mUnit->deleteProgram(metaProgram);
+    objects().setDeviceObjectToGraphicsObject(metaProgram, OvGraphicsObject::cInvalidDeviceObject);
+  }
+  OvFoundation::OvException::create("OvProgramSection::createProgramDeviceObject => Invalid program");
 }
 
 void OvProgramSection::destroyProgramDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device)

@@ -1188,3 +1188,89 @@ TEST_F(OvProgramSectionTest, SourcesIncludingEachOtherEndAfterTwoLevels)
     std::remove((folder + "/" + file.first).c_str());
   rmdir(folder.c_str());
 }
+
+// The device-object manager makes and ends the shader and program objects of a linked
+// program through the section: what it ends is gone from the driver, what it makes compiles
+// or links there. A stage that does not compile, or stages that do not link, are reported
+// with the callback's message and leave the object without a driver object.
+TEST_F(OvProgramSectionTest, TheDeviceObjectCallbacksMakeAndEndTheDriverObjects)
+{
+  OvDeviceObjectManager& objects = OvGraphicsDeviceManager::get()->editDeviceObjectManager();
+  OvAutoParameterSet* set = parameterSet();
+  section().setEnabled(true);
+  section().setProgram(labelState(cVertex, cFragment), set);
+  section().applyProgram();
+  ASSERT_TRUE(mReports.take().empty());
+  OvMetaProgram* meta = const_cast<OvMetaProgram*>(section().getMetaProgram());
+  ASSERT_NE(meta, nullptr);
+  const OvProgram* fragment = meta->getProgram(eFragmentProgram);
+  ASSERT_NE(fragment, nullptr);
+  const GLuint oldProgram = meta->getHandle();
+  const GLuint oldShader = fragment->getDeviceObject();
+  ASSERT_TRUE(glIsProgram(oldProgram));
+  ASSERT_TRUE(glIsShader(oldShader));
+
+  objects.destroyDeviceObject(*meta, &device());
+  EXPECT_FALSE(glIsProgram(oldProgram));
+  EXPECT_EQ(meta->getHandle(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_FALSE(objects.isOwningObject(*meta));
+  GLint current = -1;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+  EXPECT_EQ(current, 0);
+  objects.destroyDeviceObject(*fragment, &device());
+  EXPECT_FALSE(glIsShader(oldShader));
+  EXPECT_EQ(fragment->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_TRUE(fragment->isUsageModified());
+  EXPECT_FALSE(objects.isOwningObject(*fragment));
+
+  objects.createDeviceObject(*fragment, &device());
+  const GLuint shader = fragment->getDeviceObject();
+  ASSERT_TRUE(glIsShader(shader));
+  GLint status = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+  EXPECT_EQ(status, GL_TRUE);
+  EXPECT_TRUE(objects.isOwningObject(*fragment));
+  objects.createDeviceObject(*meta, &device());
+  const GLuint program = meta->getHandle();
+  ASSERT_TRUE(glIsProgram(program));
+  glGetProgramiv(program, GL_LINK_STATUS, &status);
+  EXPECT_EQ(status, GL_TRUE);
+  GLint attached = 0;
+  glGetProgramiv(program, GL_ATTACHED_SHADERS, &attached);
+  EXPECT_EQ(attached, 2);
+  EXPECT_TRUE(objects.isOwningObject(*meta));
+  EXPECT_TRUE(mReports.take().empty());
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+  struct Row
+  {
+    const char* name;
+    const char* fragment;
+    bool stage; // the fragment stage is made, else the whole program
+  };
+  const Row rows[] = {
+      {"AStageThatDoesNotCompile", "#version 120\nvoid main() { gl_FragColor = undefinedThing; }\n", true},
+      {"StagesThatDoNotLink", "#version 120\nvec4 missing();\nvoid main() { gl_FragColor = missing(); }\n", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvProgramLabelState* state = labelState(cVertex, row.fragment);
+    section().setProgram(state, set);
+    section().applyProgram();
+    EXPECT_EQ(mReports.take().size(), 1u);
+    OvMetaProgram* failing = state->getMetaProgram(set);
+    ASSERT_NE(failing, nullptr);
+    objects.destroyDeviceObject(*failing, &device());
+    ASSERT_EQ(failing->getHandle(), OvGraphicsObject::cInvalidDeviceObject);
+    const unsigned owning = objects.getNbOwningObjects();
+    const OvGraphicsObject& made =
+        row.stage ? static_cast<const OvGraphicsObject&>(*failing->getProgram(eFragmentProgram)) : *failing;
+    objects.createDeviceObject(made, &device());
+    EXPECT_EQ(mReports.take(),
+              std::vector<std::string>{"OvProgramSection::createProgramDeviceObject => Invalid program"});
+    EXPECT_EQ(made.getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+    EXPECT_FALSE(objects.isOwningObject(made));
+    EXPECT_EQ(objects.getNbOwningObjects(), owning);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+}

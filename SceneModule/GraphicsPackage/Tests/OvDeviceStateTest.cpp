@@ -310,6 +310,117 @@ TEST_F(OvDeviceStateTest, BufferTransfersThatDoNotExistSaySo)
   }
 }
 
+// A new device carries the names and defaults its users start from.
+TEST_F(OvDeviceStateTest, ANewDeviceStartsFromItsDefaults)
+{
+  EXPECT_EQ(device().getName(), "Unnamed GraphicsDevice");
+  EXPECT_EQ(device().getLODFadeMode(), static_cast<OvGraphicsDevice::OvLODFadeMode>(0));
+  EXPECT_EQ(device().getLODFadeValue(), 1.0f);
+  EXPECT_EQ(device().getFrameTime(), 0.0);
+  EXPECT_EQ(device().getSceneTime(), 0.0);
+  EXPECT_EQ(device().getDefaultSynchronizationState(), 509u);
+  EXPECT_EQ(device().getDefaultInitializationState(), 509u);
+  EXPECT_EQ(device().getDefaultClearOrder(), 7u);
+  EXPECT_TRUE(device().isActive());
+  EXPECT_TRUE(device().isRenderingContextOwned());
+}
+
+// State changed behind the device's back comes back for exactly the sections a mask names:
+// the default mask for the sentinel, no section for 0 or the unused bit 2.
+TEST_F(OvDeviceStateTest, SynchronisingAMaskRestoresTheSectionsItNames)
+{
+  const char* const source = "void main() { gl_FragColor = vec4(1.0); }\n";
+  const GLuint shader = glCreateShader(GL_FRAGMENT_SHADER);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  const GLuint foreign = glCreateProgram();
+  glAttachShader(foreign, shader);
+  glLinkProgram(foreign);
+  glDeleteShader(shader);
+
+  struct Change
+  {
+    const char* name;
+    uint32_t section;
+    std::function<void()> change;
+    std::function<std::vector<double>()> probe;
+  };
+  auto floats = [](GLenum what, int n) {
+    GLfloat values[4] = {0, 0, 0, 0};
+    glGetFloatv(what, values);
+    return std::vector<double>(values, values + n);
+  };
+  const std::vector<Change> changes = {
+      {"ClearColour", OvGraphicsDevice::eCanvasSection, [] { glClearColor(0.5f, 0.25f, 1.0f, 1.0f); },
+       [floats] { return floats(GL_COLOR_CLEAR_VALUE, 4); }},
+      {"Lighting", OvGraphicsDevice::eLightSection, [] { glEnable(GL_LIGHTING); },
+       [] { return std::vector<double>{double(glIsEnabled(GL_LIGHTING))}; }},
+      {"Viewport", OvGraphicsDevice::eTransformSection, [] { glViewport(1, 2, 3, 4); },
+       [floats] { return floats(GL_VIEWPORT, 4); }},
+      {"Program", OvGraphicsDevice::eProgramSection, [foreign] { glUseProgram(foreign); },
+       [] {
+         GLint current = 0;
+         glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+         return std::vector<double>{double(current)};
+       }},
+  };
+  struct Row
+  {
+    const char* name;
+    bool initialize;
+    uint32_t mask;
+    uint32_t defaultMask;
+    uint32_t restored;
+  };
+  const uint32_t all = 509;
+  const Row rows[] = {
+      {"All", false, all, all, all},
+      {"None", false, 0, all, 0},
+      {"UnusedBit", false, 2, all, 0},
+      {"Light", false, OvGraphicsDevice::eLightSection, all, OvGraphicsDevice::eLightSection},
+      {"TransformAndProgram", false, OvGraphicsDevice::eTransformSection | OvGraphicsDevice::eProgramSection, all,
+       OvGraphicsDevice::eTransformSection | OvGraphicsDevice::eProgramSection},
+      {"SentinelTakesTheDefault", false, OvGraphicsDevice::cDefaultSynchronizationOrder,
+       OvGraphicsDevice::eCanvasSection | OvGraphicsDevice::eProgramSection,
+       OvGraphicsDevice::eCanvasSection | OvGraphicsDevice::eProgramSection},
+      {"SentinelWithAnEmptyDefault", false, OvGraphicsDevice::cDefaultSynchronizationOrder, 0, 0},
+      {"InitializeAll", true, all, all, all},
+      {"InitializeNone", true, 0, all, 0},
+      {"InitializeCanvas", true, OvGraphicsDevice::eCanvasSection, all, OvGraphicsDevice::eCanvasSection},
+      {"InitializeSentinelTakesTheDefault", true, OvGraphicsDevice::cDefaultInitializationOrder,
+       OvGraphicsDevice::eLightSection | OvGraphicsDevice::eTransformSection,
+       OvGraphicsDevice::eLightSection | OvGraphicsDevice::eTransformSection},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    device().synchronizeState(all);
+    std::vector<std::vector<double>> before;
+    std::vector<std::vector<double>> changed;
+    for (const Change& change : changes) {
+      before.push_back(change.probe());
+      change.change();
+      changed.push_back(change.probe());
+      ASSERT_NE(changed.back(), before.back()) << change.name;
+    }
+    if (row.initialize) {
+      device().setDefaultInitializationState(row.defaultMask);
+      device().initializeState(row.mask);
+    } else {
+      device().setDefaultSynchronizationState(row.defaultMask);
+      device().synchronizeState(row.mask);
+    }
+    for (size_t i = 0; i < changes.size(); ++i)
+      EXPECT_EQ(changes[i].probe(), (row.restored & changes[i].section) != 0 ? before[i] : changed[i])
+          << changes[i].name;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    device().setDefaultSynchronizationState(all);
+    device().setDefaultInitializationState(all);
+  }
+  device().synchronizeState(all);
+  glUseProgram(0);
+  glDeleteProgram(foreign);
+}
+
 } // namespace
 
 } // namespace OvDeviceStateTestCases

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -227,6 +228,31 @@ inline QString shownText(const QLabel* label)
   const bool rich = label->textFormat() == Qt::RichText ||
                     (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
   return (rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text()).remove(QChar(0x200B));
+}
+
+// The labels of a window that show part of their text: a line wider than the label, or wrapped
+// lines taller than it. A label whose tip holds its whole text shortens it on purpose.
+inline QStringList cutLabels(QWidget* window)
+{
+  QStringList cut;
+  for (QLabel* label : window->findChildren<QLabel*>()) {
+    const QString text = shownText(label);
+    if (!label->isVisible() || text.isEmpty() || shownToolTip(label->toolTip()) == text)
+      continue;
+    const QRect room = label->contentsRect();
+    const QFontMetrics metrics(label->font());
+    bool whole = true;
+    if (label->wordWrap()) {
+      whole = label->heightForWidth(room.width()) <= room.height() || label->sizeHint().height() <= room.height();
+    } else {
+      for (const QString& line : text.split(QLatin1Char('\n')))
+        whole = whole && metrics.horizontalAdvance(line) <= room.width();
+      whole = whole && metrics.height() * (text.count(QLatin1Char('\n')) + 1) <= room.height() + 1;
+    }
+    if (!whole)
+      cut.append(label->objectName() + QStringLiteral(": ") + text);
+  }
+  return cut;
 }
 
 // The pointer comes to rest at `local` in the widget without moving in it, as when a dialog

@@ -3,6 +3,8 @@
 
 #include "Support/TvsEventLoopWaiting.h"
 
+#include "Support/TvsTestContentServer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,16 +18,8 @@ namespace {
 const QString cShown(24, QLatin1Char('e'));
 const QString cAsked(24, QLatin1Char('f'));
 
-// The server's answer to the reading of an activity, when it is no activity.
-struct BadAnswer
-{
-  const char* name;
-  int status;
-  const char* body;
-};
-
 class TvsQLearningActionEditorServerAnswerTest : public Testing::ActionEditorTest,
-                                                 public ::testing::WithParamInterface<BadAnswer>
+                                                 public ::testing::WithParamInterface<TvsBadReadAnswer>
 {
 protected:
   void SetUp() override
@@ -84,12 +78,10 @@ TEST_P(TvsQLearningActionEditorServerAnswerTest, AnEmptyTabStaysEmptyAndOpensThe
   openAndWait(cAsked, QStringLiteral("Decimals"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, TvsQLearningActionEditorServerAnswerTest,
-                         ::testing::Values(BadAnswer{"ServerError", 500, R"({"error": "database down"})"},
-                                           BadAnswer{"NotFound", 404, R"({"error": "no such element"})"},
-                                           BadAnswer{"NotJson", 200, "<html>maintenance</html>"},
-                                           BadAnswer{"Array", 200, "[1, 2, 3]"}, BadAnswer{"Empty", 200, ""}),
-                         [](const ::testing::TestParamInfo<BadAnswer>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, TvsQLearningActionEditorServerAnswerTest, ::testing::ValuesIn(cBadReadAnswers),
+                         [](const ::testing::TestParamInfo<TvsBadReadAnswer>& info) {
+                           return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace ActionServerAnswer

@@ -69,31 +69,6 @@ const std::map<std::string, QString>& englishTexts()
   return texts;
 }
 
-// The labels of a window that show part of their text: a line wider than the label, or wrapped
-// lines taller than it. A label whose tip holds its whole text shortens it on purpose.
-QStringList cutLabels(QWidget* window)
-{
-  QStringList cut;
-  for (QLabel* label : window->findChildren<QLabel*>()) {
-    const QString text = Testing::shownText(label);
-    if (!label->isVisible() || text.isEmpty() || Testing::shownToolTip(label->toolTip()) == text)
-      continue;
-    const QRect room = label->contentsRect();
-    const QFontMetrics metrics(label->font());
-    bool whole = true;
-    if (label->wordWrap()) {
-      whole = label->heightForWidth(room.width()) <= room.height() || label->sizeHint().height() <= room.height();
-    } else {
-      for (const QString& line : text.split(QLatin1Char('\n')))
-        whole = whole && metrics.horizontalAdvance(line) <= room.width();
-      whole = whole && metrics.height() * (text.count(QLatin1Char('\n')) + 1) <= room.height() + 1;
-    }
-    if (!whole)
-      cut.append(label->objectName() + QStringLiteral(": ") + text);
-  }
-  return cut;
-}
-
 class TvsQLearningActionEditorTextsTest : public Testing::ActionEditorTest,
                                           public ::testing::WithParamInterface<const char*>
 {
@@ -216,7 +191,7 @@ TEST_P(TvsQLearningActionEditorTextsTest, NoLabelIsCutAtTheSmallestWindow)
   mEditor->initialize(QString());
   ASSERT_NE(shown(), nullptr);
   Testing::settledHeight(mEditor.get());
-  EXPECT_EQ(cutLabels(mEditor.get()).join(QStringLiteral(" | ")).toStdString(), "");
+  EXPECT_EQ(Testing::cutLabels(mEditor.get()).join(QStringLiteral(" | ")).toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TvsQLearningActionEditorTextsTest,

@@ -13,15 +13,8 @@ const QString cGoalB = id(0xa2);
 const QString cShown = id(0xc1);
 const QString cAsked = id(0xc2);
 
-// The server's answer to the reading of a scenario, when it is no scenario.
-struct BadAnswer
-{
-  const char* name;
-  int status;
-  const char* body;
-};
-
-class TvsQLearningGraphEditorServerAnswerTest : public EditorTest, public ::testing::WithParamInterface<BadAnswer>
+class TvsQLearningGraphEditorServerAnswerTest : public EditorTest,
+                                                public ::testing::WithParamInterface<TvsBadReadAnswer>
 {
 protected:
   void SetUp() override
@@ -100,11 +93,9 @@ TEST_P(TvsQLearningGraphEditorServerAnswerTest, AnEmptyTabStaysEmptyAndOpensTheS
   EXPECT_EQ(drawnNames(), QStringList{QStringLiteral("Count")});
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, TvsQLearningGraphEditorServerAnswerTest,
-                         ::testing::Values(BadAnswer{"ServerError", 500, R"({"error": "database down"})"},
-                                           BadAnswer{"NotFound", 404, R"({"error": "no such element"})"},
-                                           BadAnswer{"NotJson", 200, "<html>maintenance</html>"},
-                                           BadAnswer{"Array", 200, "[1, 2, 3]"}, BadAnswer{"Empty", 200, ""}),
-                         [](const ::testing::TestParamInfo<BadAnswer>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, TvsQLearningGraphEditorServerAnswerTest, ::testing::ValuesIn(cBadReadAnswers),
+                         [](const ::testing::TestParamInfo<TvsBadReadAnswer>& info) {
+                           return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -71,31 +71,6 @@ const std::map<std::string, QString>& englishTexts()
   return texts;
 }
 
-// The labels of a window that show part of their text: a line wider than the label, or wrapped
-// lines taller than it. A label whose tip holds its whole text shortens it on purpose.
-QStringList cutLabels(QWidget* window)
-{
-  QStringList cut;
-  for (QLabel* label : window->findChildren<QLabel*>()) {
-    const QString text = Testing::shownText(label);
-    if (!label->isVisible() || text.isEmpty() || Testing::shownToolTip(label->toolTip()) == text)
-      continue;
-    const QRect room = label->contentsRect();
-    const QFontMetrics metrics(label->font());
-    bool whole = true;
-    if (label->wordWrap()) {
-      whole = label->heightForWidth(room.width()) <= room.height() || label->sizeHint().height() <= room.height();
-    } else {
-      for (const QString& line : text.split(QLatin1Char('\n')))
-        whole = whole && metrics.horizontalAdvance(line) <= room.width();
-      whole = whole && metrics.height() * (text.count(QLatin1Char('\n')) + 1) <= room.height() + 1;
-    }
-    if (!whole)
-      cut.append(label->objectName() + QStringLiteral(": ") + text);
-  }
-  return cut;
-}
-
 class TvsQSmartLearningAtomEditorTextsTest : public Testing::AtomEditorTest,
                                              public ::testing::WithParamInterface<const char*>
 {
@@ -244,7 +219,7 @@ TEST_P(TvsQSmartLearningAtomEditorTextsTest, NoLabelIsCutAtTheSmallestWindow)
   atom->setLearningAction(action, 1.0f);
   ASSERT_EQ(rows(*editor)->count(), 1);
   Testing::settledHeight(editor.get());
-  EXPECT_EQ(cutLabels(editor.get()).join(QStringLiteral(" | ")).toStdString(), "");
+  EXPECT_EQ(Testing::cutLabels(editor.get()).join(QStringLiteral(" | ")).toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TvsQSmartLearningAtomEditorTextsTest,

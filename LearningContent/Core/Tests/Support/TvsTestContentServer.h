@@ -131,4 +131,21 @@ private:
   QList<ReceivedRequest> mRequests;
 };
 
+// Answers to the reading of one element that bring no element, for failNext: refusals, and
+// bodies that are no JSON object.
+struct TvsBadReadAnswer
+{
+  const char* name;
+  int status;
+  const char* body;
+};
+
+inline const TvsBadReadAnswer cBadReadAnswers[] = {
+    {"ServerError", 500, R"({"error": "database down"})"},
+    {"NotFound", 404, R"({"error": "no such element"})"},
+    {"NotJson", 200, "<html>maintenance</html>"},
+    {"Array", 200, "[1, 2, 3]"},
+    {"Empty", 200, ""},
+};
+
 } // namespace Talvessa

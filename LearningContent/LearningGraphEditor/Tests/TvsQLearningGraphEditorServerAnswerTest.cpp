@@ -6,6 +6,8 @@
 using namespace Talvessa;
 using namespace Talvessa::Testing;
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace GraphServerAnswer {
 namespace {
 
 const QString cGoalA = id(0xa1);
@@ -99,3 +101,4 @@ INSTANTIATE_TEST_SUITE_P(Answers, TvsQLearningGraphEditorServerAnswerTest, ::tes
                          });
 
 } // namespace
+} // namespace GraphServerAnswer

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -244,6 +245,106 @@ TEST(OvGenericArguments, OneParameterSignalPassesItsValue)
   EXPECT_EQ(seen.types[0], std::type_index(typeid(float)));
   std::unique_ptr<float> copy(static_cast<float*>(seen.copies[0]));
   EXPECT_EQ(*copy, 0.25f);
+}
+
+// Typed slots of T1 and T2 and generic slots of G1 and G2 (connected in that order, so called
+// T2, T1, G2, G1) on one signal, one of them acting once from inside an emission: what it does
+// to the generic list is seen by the rest of that emission and by the next one as it would be
+// on the typed list, and every generic slot left keeps its receiver linked.
+TEST(OvGenericSlotEmission, ChangesMadeFromInsideAnEmission)
+{
+  typedef std::map<std::string, Receiver*> Receivers;
+  struct Case
+  {
+    const char* label;
+    const char* actor;
+    std::function<void(OvSignal0&, Receivers&)> action;
+    Log firstEmission;
+    Log nextEmission;
+    std::vector<std::string> genericLeft;
+  };
+  const std::vector<Case> cases = {
+      {"a typed slot takes a generic slot off",
+       "T1",
+       [](OvSignal0& signal, Receivers& r) { EXPECT_TRUE(signal.disconnect(LoggingGenericSlot(r["G2"], 2))); },
+       {"T2", "T1", "G1*1"},
+       {"T2", "T1", "G1*1"},
+       {"G1"}},
+      {"a typed slot takes every slot of a generic receiver off",
+       "T2",
+       [](OvSignal0& signal, Receivers& r) {
+         signal.disconnectAll(r["G1"]);
+         EXPECT_FALSE(signal.hasConnectedSlots(r["G1"]));
+         r["G1"]->unlinkASignal(&signal);
+       },
+       {"T2", "T1", "G2*2"},
+       {"T2", "T1", "G2*2"},
+       {"G2"}},
+      {"a generic slot ends the receiver of the one called after it",
+       "G2",
+       [](OvSignal0&, Receivers& r) {
+         delete r["G1"];
+         r["G1"] = nullptr;
+       },
+       {"T2", "T1", "G2*2"},
+       {"T2", "T1", "G2*2"},
+       {"G2"}},
+      {"a generic slot ends its own receiver",
+       "G2",
+       [](OvSignal0&, Receivers& r) {
+         delete r["G2"];
+         r["G2"] = nullptr;
+       },
+       {"T2", "T1", "G2*2", "G1*1"},
+       {"T2", "T1", "G1*1"},
+       {"G1"}},
+      {"a generic slot emits again",
+       "G1",
+       [](OvSignal0& signal, Receivers&) { signal(); },
+       {"T2", "T1", "G2*2", "G1*1", "T2", "T1", "G2*2", "G1*1"},
+       {"T2", "T1", "G2*2", "G1*1"},
+       {"G1", "G2"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.label);
+    Log log;
+    Receivers receivers;
+    for (const char* name : {"T1", "T2", "G1", "G2"})
+      receivers[name] = new Receiver(name, log);
+    OvSignal0 signal;
+    bool acted = false;
+    const auto act = [&]() {
+      if (acted)
+        return;
+      acted = true;
+      test.action(signal, receivers);
+    };
+    for (const char* name : {"T1", "T2"}) {
+      if (test.actor == std::string(name))
+        receivers[name]->mAction = [&act](Receiver&) { act(); };
+      ASSERT_TRUE(signal.connect(OvSlot0<Receiver>(receivers[name], &Receiver::onSignal)));
+    }
+    ASSERT_TRUE(signal.connect(LoggingGenericSlot(receivers["G1"], 1, nullptr,
+                                                  test.actor == std::string("G1") ? act : std::function<void()>())));
+    ASSERT_TRUE(signal.connect(LoggingGenericSlot(receivers["G2"], 2, nullptr,
+                                                  test.actor == std::string("G2") ? act : std::function<void()>())));
+    signal();
+    EXPECT_EQ(log, test.firstEmission);
+    log.clear();
+    signal();
+    EXPECT_EQ(log, test.nextEmission);
+    std::vector<std::string> genericLeft;
+    for (const auto& [name, id] : std::vector<std::pair<std::string, int>>{{"G1", 1}, {"G2", 2}}) {
+      Receiver* receiver = receivers[name];
+      if (receiver != nullptr && signal.isConnected(LoggingGenericSlot(receiver, id))) {
+        genericLeft.push_back(name);
+        EXPECT_TRUE(receiver->isLinkedTo(&signal)) << name;
+      }
+    }
+    EXPECT_EQ(genericLeft, test.genericLeft);
+    for (auto& entry : receivers)
+      delete entry.second;
+  }
 }
 
 } // namespace

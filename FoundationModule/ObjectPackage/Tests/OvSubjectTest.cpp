@@ -706,3 +706,107 @@ TEST(OvSubjectTest, JoiningASubjectWhileItEndsIsRefused)
 
 } // namespace
 } // namespace OvFoundation
+
+namespace OvFoundation {
+namespace {
+
+// A multi-observer on subjects s and t (positions 0 and 1) beside a plain observer registered
+// before it on s, acting from within a notification of s: the walk goes on to the plain
+// observer, what the multi-observer asked for is done, and no subject is left listing a
+// sub-observer that is gone.
+TEST(OvMultiObserverTest, ActingFromWithinANotificationOfItsSubject)
+{
+  struct OvActing : public OvRecordingMultiObserver
+  {
+    using OvRecordingMultiObserver::OvRecordingMultiObserver;
+    void update(OvSubject* subject, int code, void* data) override
+    {
+      OvRecordingMultiObserver::update(subject, code, data);
+      if (code == 5 && mAction) {
+        const std::function<void(OvActing*)> action = std::move(mAction);
+        mAction = nullptr;
+        action(this);
+      }
+    }
+    std::function<void(OvActing*)> mAction;
+  };
+  struct OvCase
+  {
+    const char* name;
+    std::function<void(OvActing*)> action;
+    OvLog expected;
+    int positions; // -1: the multi-observer is gone
+    unsigned onS, onT;
+  };
+  OvNamedSubject* other = nullptr;
+  const OvCase cases[] = {
+      {"removing the subject that speaks",
+       [](OvActing* m) { m->removeSubject(m->getSubject(0)); },
+       {"s:5", "s:-2", "plain:5"},
+       1,
+       1,
+       1},
+      {"removing every subject loudly",
+       [](OvActing* m) { m->removeAllSubjects(true); },
+       {"s:5", "s:-2", "t:-2", "plain:5"},
+       0,
+       1,
+       0},
+      {"removing every subject silently",
+       [](OvActing* m) { m->removeAllSubjects(false); },
+       {"s:5", "plain:5"},
+       0,
+       1,
+       0},
+      {"moving the speaking position elsewhere",
+       [&](OvActing* m) { m->setSubject(other, 0); },
+       {"s:5", "s:-2", "u:-1", "plain:5"},
+       2,
+       1,
+       1},
+      {"adding the speaking subject again",
+       [](OvActing* m) { m->addSubject(m->getSubject(0)); },
+       {"s:5", "s:-1", "plain:5"},
+       3,
+       3,
+       1},
+      {"ending itself", [](OvActing* m) { delete m; }, {"s:5", "plain:5"}, -1, 1, 0},
+  };
+  for (const OvCase& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    OvLog log;
+    OvNamedSubject s("s"), t("t"), u("u");
+    other = &u;
+    OvRecordingObserver plain("plain", log);
+    plain.setSubject(&s);
+    OvActing* multi = new OvActing(log);
+    multi->addSubject(&s);
+    multi->addSubject(&t);
+    multi->mAction = entry.action;
+    log.clear();
+    s.notify(5, nullptr);
+    EXPECT_EQ(log, entry.expected);
+    EXPECT_EQ(s.getNbObservers(), entry.onS);
+    EXPECT_EQ(t.getNbObservers(), entry.onT);
+    if (entry.positions < 0)
+      continue;
+    EXPECT_EQ(multi->getNbSubjects(), entry.positions);
+    // Each subject still listed hears the next notification once per position it holds.
+    log.clear();
+    s.notify(6, nullptr);
+    int heardFromS = 0;
+    for (const std::string& line : log)
+      heardFromS += line == "s:6" ? 1 : 0;
+    int positionsOnS = 0;
+    for (int i = 0; i < multi->getNbSubjects(); ++i)
+      positionsOnS += multi->getSubject(i) == &s ? 1 : 0;
+    EXPECT_EQ(heardFromS, positionsOnS);
+    delete multi;
+    EXPECT_EQ(s.getNbObservers(), 1u);
+    EXPECT_EQ(t.getNbObservers(), 0u);
+    EXPECT_EQ(u.getNbObservers(), 0u);
+  }
+}
+
+} // namespace
+} // namespace OvFoundation

@@ -1,5 +1,6 @@
 #include "OvDynamicTestSupport.h"
 
+#include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvDynamicAttribute.h"
 #include "ObjectPackage/OvDynamicAttributeContainer.h"
 #include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -1272,6 +1274,83 @@ TEST_F(OvDynamicObjectTest, AnEndingObjectIsNeitherEndedAgainNorGivenAttributes)
     EXPECT_EQ(reactor.mTries, 2);
     EXPECT_EQ(added, std::vector<bool>(action == eEndAgain ? 0 : 2, false));
   }
+}
+
+} // namespace OvDynamicObjectTestCases
+
+namespace OvDynamicObjectTestCases {
+
+namespace {
+
+// Puts `first` and then `second` into a single attribute with signal and into a container
+// with signal of one object, reading each back through the object: every value comes back
+// as written, of its own type, and each change is reported once.
+template <typename T> void expectDynamicRoundTrips(const T& first, const T& second)
+{
+  SCOPED_TRACE(typeid(T).name());
+  OvDynamicObjectPtr object = makeObject();
+  ASSERT_TRUE(object->addAttribute(true, "Value", OvField(first), false, false));
+  ASSERT_TRUE(object->addAttribute(
+      new OvDynamicAttributeContainerWithSignal(object.get(), "List", OvField(T{}), false, false)));
+  OvModificationRecorder recorder;
+  recorder.listen(*object);
+
+  const auto expectHolds = [](const OvField& field, const T& value) {
+    ASSERT_TRUE(field.isOfType<T>());
+    EXPECT_TRUE(field.getValue<T>() == value);
+  };
+  expectHolds(object->getAttributeValue("Value"), first);
+  ASSERT_TRUE(object->setAttributeValue("Value", OvField(second)));
+  expectHolds(object->getAttributeValue("Value"), second);
+  EXPECT_EQ(typeid(T), object->getAttribute("Value")->getValueRTTIType());
+
+  ASSERT_TRUE(object->addAttributeContainerValue("List", OvField(first), 0));
+  ASSERT_TRUE(object->addAttributeContainerValue("List", OvField(first), 1));
+  ASSERT_TRUE(object->setAttributeContainerValue("List", OvField(second), 1));
+  // Only a type whose fields compare can tell an unchanged element (lists and the types
+  // without a table of their own never compare equal).
+  if (OvField(second) == OvField(second)) {
+    EXPECT_FALSE(object->setAttributeContainerValue("List", OvField(second), 1)) << "unchanged";
+    EXPECT_TRUE(object->setAttributeValue("Value", OvField(second))) << "unchanged";
+  }
+  ASSERT_EQ(2u, object->getAttributeContainerNbValues("List"));
+  expectHolds(object->getAttributeContainerValue("List", 0), first);
+  expectHolds(object->getAttributeContainerValue("List", 1), second);
+  OvField edited;
+  ASSERT_TRUE(object->editAttributeContainerValue("List", edited, ~0u));
+  expectHolds(edited, second);
+  EXPECT_EQ(typeid(T), object->getAttribute("List")->getValueRTTIType());
+
+  const std::vector<OvModification> expected = {
+      {object.get(), eAttributeModified, "Value", 0},
+      {object.get(), eAttributeValueAdded, "List", 0},
+      {object.get(), eAttributeValueAdded, "List", 1},
+      {object.get(), eAttributeValueModified, "List", 1},
+  };
+  EXPECT_EQ(expected, recorder.mModifications);
+  recorder.stopListening(*object);
+}
+
+} // namespace
+
+TEST_F(OvDynamicObjectTest, EveryFieldTypeComesBackAsWrittenAndEachChangeIsReportedOnce)
+{
+  expectDynamicRoundTrips(false, true);
+  expectDynamicRoundTrips(int8_t(-128), int8_t(127));
+  expectDynamicRoundTrips(uint8_t(0), uint8_t(255));
+  expectDynamicRoundTrips(int16_t(-32768), int16_t(32767));
+  expectDynamicRoundTrips(uint16_t(1), uint16_t(65535));
+  expectDynamicRoundTrips(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  expectDynamicRoundTrips(uint32_t(7), std::numeric_limits<uint32_t>::max());
+  expectDynamicRoundTrips(std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
+  expectDynamicRoundTrips(uint64_t(1), std::numeric_limits<uint64_t>::max());
+  expectDynamicRoundTrips(-0.1f, std::numeric_limits<float>::max());
+  expectDynamicRoundTrips(1.0, std::numeric_limits<double>::denorm_min());
+  expectDynamicRoundTrips(std::string("with"), std::string("with\0zero", 9));
+  expectDynamicRoundTrips(OvTestMode(eModeOn), OvTestMode(eModeAuto));
+  expectDynamicRoundTrips(OvVec3<double>(0.0, 0.0, 0.0), OvVec3<double>(1.5, -2.0, 1e300));
+  expectDynamicRoundTrips(std::vector<double>{1.0}, std::vector<double>{1.0, -0.5});
+  expectDynamicRoundTrips(std::vector<std::string>{"a"}, std::vector<std::string>{"a", "", "b"});
 }
 
 } // namespace OvDynamicObjectTestCases

@@ -810,3 +810,111 @@ TEST(OvMultiObserverTest, ActingFromWithinANotificationOfItsSubject)
 
 } // namespace
 } // namespace OvFoundation
+
+namespace OvFoundation {
+namespace {
+
+// An observer that leaves, or moves on, from within the notice of its own attachment: it
+// hears the detach notice from the subject it joined, with that subject still set, and ends
+// where it was sent last.
+TEST(OvSubjectTest, LeavingFromWithinTheAttachNotice)
+{
+  for (bool move : {false, true}) {
+    SCOPED_TRACE(move ? "moving on" : "leaving");
+    OvLog log;
+    OvSubject subject, elsewhere;
+    OvRecordingObserver observer("o", log);
+    observer.mOnUpdate = [&](int code) {
+      if (code == OvSubject::cAttached && observer.getSubject() == &subject)
+        observer.setSubject(move ? &elsewhere : nullptr);
+    };
+    observer.setSubject(&subject);
+    OvLog expected{"o:-1", "o:-2"};
+    std::vector<OvSubject*> seen{&subject, &subject};
+    if (move) {
+      expected.push_back("o:-1");
+      seen.push_back(&elsewhere);
+    }
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(observer.mSubjectsSeen, seen);
+    EXPECT_EQ(observer.getSubject(), move ? &elsewhere : nullptr);
+    EXPECT_EQ(subject.getNbObservers(), 0u);
+    EXPECT_EQ(elsewhere.getNbObservers(), move ? 1u : 0u);
+    log.clear();
+    subject.notify(4, nullptr);
+    EXPECT_TRUE(log.empty());
+  }
+}
+
+// A multi-observer watching t at position 0 that acts as it hears that s joined at position 1.
+TEST(OvMultiObserverTest, ActingFromWithinTheAttachNoticeOfANewPosition)
+{
+  struct OvActing : public OvRecordingMultiObserver
+  {
+    using OvRecordingMultiObserver::OvRecordingMultiObserver;
+    void update(OvSubject* subject, int code, void* data) override
+    {
+      OvRecordingMultiObserver::update(subject, code, data);
+      if (code == OvSubject::cAttached && mAction) {
+        const std::function<void(OvActing*)> action = std::move(mAction);
+        mAction = nullptr;
+        action(this);
+      }
+    }
+    std::function<void(OvActing*)> mAction;
+  };
+  struct OvCase
+  {
+    const char* name;
+    std::function<void(OvActing*, OvSubject&)> action;
+    OvLog expected;
+    int positions; // -1: the multi-observer is gone
+    unsigned onS, onT, onU;
+  };
+  const OvCase cases[] = {
+      {"removing the new subject",
+       [](OvActing* m, OvSubject&) { m->removeSubject(m->getSubject(1)); },
+       {"s:-1", "s:-2"},
+       1,
+       0,
+       1,
+       0},
+      {"removing every subject loudly",
+       [](OvActing* m, OvSubject&) { m->removeAllSubjects(true); },
+       {"s:-1", "t:-2", "s:-2"},
+       0,
+       0,
+       0,
+       0},
+      {"moving the new position elsewhere",
+       [](OvActing* m, OvSubject& u) { m->setSubject(&u, 1); },
+       {"s:-1", "s:-2", "u:-1"},
+       2,
+       0,
+       1,
+       1},
+      {"ending itself", [](OvActing* m, OvSubject&) { delete m; }, {"s:-1"}, -1, 0, 0, 0},
+  };
+  for (const OvCase& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    OvLog log;
+    OvNamedSubject s("s"), t("t"), u("u");
+    OvActing* multi = new OvActing(log);
+    multi->addSubject(&t);
+    log.clear();
+    multi->mAction = [&entry, &u](OvActing* m) { entry.action(m, u); };
+    multi->addSubject(&s);
+    EXPECT_EQ(log, entry.expected);
+    EXPECT_EQ(s.getNbObservers(), entry.onS);
+    EXPECT_EQ(t.getNbObservers(), entry.onT);
+    EXPECT_EQ(u.getNbObservers(), entry.onU);
+    if (entry.positions < 0)
+      continue;
+    EXPECT_EQ(multi->getNbSubjects(), entry.positions);
+    delete multi;
+    EXPECT_EQ(s.getNbObservers() + t.getNbObservers() + u.getNbObservers(), 0u);
+  }
+}
+
+} // namespace
+} // namespace OvFoundation

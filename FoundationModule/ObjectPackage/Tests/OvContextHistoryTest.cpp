@@ -708,3 +708,66 @@ TEST_F(OvContextHistoryTest, ALowerMaximumKeepsTheStepsNextToThePosition)
 
 } // namespace
 } // namespace OvFoundation
+
+namespace OvFoundation {
+namespace {
+
+// An order of the document's step whose undo or redo undoes or redoes the palette's step (one
+// user action spread over two histories), and the palette's order then tries to go back into
+// the document: the document, busy, refuses; each history ends with its own step moved once
+// and nothing recorded twice or lost.
+TEST_F(OvContextHistoryTest, AnOrderThatUndoesIntoAnotherHistory)
+{
+  const char* const cUndoWhileRunning =
+      "OvOrderHistory::undo() Can't perform an undo while an undo or redo of the same history runs.";
+  const char* const cRedoWhileRunning =
+      "OvOrderHistory::redo() Can't perform a redo while an undo or redo of the same history runs.";
+  for (bool redo : {false, true}) {
+    SCOPED_TRACE(redo ? "redo" : "undo");
+    std::vector<std::string> journal;
+    int destroyed = 0;
+    {
+      OvContextHistory document, palette;
+      ASSERT_TRUE(palette.begin("colour"));
+      auto* colour = new OvReentrantOrder("P", journal);
+      colour->doOrder();
+      ASSERT_TRUE(palette.end());
+      ASSERT_TRUE(document.begin("move"));
+      auto* move = new OvReentrantOrder("D", journal);
+      move->doOrder();
+      (new OvJournalOrder("E", journal, &destroyed))->doOrder();
+      ASSERT_TRUE(document.end());
+      if (redo) {
+        ASSERT_TRUE(document.undo());
+        ASSERT_TRUE(palette.undo());
+      }
+      journal.clear();
+      move->mAction = [&]() {
+        colour->mAction = [&]() {
+          EXPECT_FALSE(redo ? document.redo() : document.undo());
+          EXPECT_FALSE(redo ? document.undo() : document.redo());
+        };
+        EXPECT_TRUE(redo ? palette.redo() : palette.undo());
+      };
+      EXPECT_TRUE(redo ? document.redo() : document.undo());
+      const char* sign = redo ? "+" : "-";
+      EXPECT_EQ(journal,
+                (std::vector<std::string>{std::string(sign) + "D", std::string(sign) + "P", std::string(sign) + "E"}));
+      EXPECT_EQ(takeReports(), redo ? (std::vector<std::string>{cRedoWhileRunning, cUndoWhileRunning})
+                                    : (std::vector<std::string>{cUndoWhileRunning, cRedoWhileRunning}));
+      for (const OvContextHistory* history : {&document, &palette}) {
+        EXPECT_EQ(history->getAvailableUndoCount(), redo ? 1u : 0u);
+        EXPECT_EQ(history->getAvailableRedoCount(), redo ? 0u : 1u);
+      }
+      // Both can go the other way afterwards, one step each.
+      journal.clear();
+      EXPECT_TRUE(redo ? palette.undo() : palette.redo());
+      EXPECT_EQ(journal, (std::vector<std::string>{std::string(redo ? "-" : "+") + "P"}));
+      EXPECT_EQ(destroyed, 0);
+    }
+    EXPECT_EQ(destroyed, 1) << "the document's orders end with it, once";
+  }
+}
+
+} // namespace
+} // namespace OvFoundation

@@ -4,6 +4,7 @@
 
 #include "SystemPackage/OvMemoryBuffer.h"
 #include "SystemPackage/OvArchiveFolderNode.h"
+#include "SystemPackage/OvResourceInformation.h"
 
 #include "ObjectPackage/Tests/OvReportCollector.h"
 
@@ -47,6 +48,63 @@ TEST_F(OvZipReaderTest, ADamagedEntryGivesNoStreamAndTheOthersStillRead)
   EXPECT_EQ(browser->getStreamOnFile("damaged.txt"), nullptr);
   EXPECT_EQ(browser->getLastError(), OvArchiveBrowserInterface::eCannotOpenStream);
   takeReports();
+}
+
+// An entry's size as its headers declare it, written over both of them (the local header holds
+// it at byte 22, the directory's header at byte 24), so that the archive stays consistent.
+void declareEntrySize(std::string& bytes, const std::string& name, uint32_t size)
+{
+  const struct
+  {
+    const char* signature;
+    std::string::size_type sizeOffset;
+    std::string::size_type nameOffset;
+  } headers[] = {{"PK\x03\x04", 22, 30}, {"PK\x01\x02", 24, 46}};
+  for (const auto& header : headers) {
+    std::string::size_type at = 0;
+    while ((at = bytes.find(header.signature, at)) != std::string::npos) {
+      if (bytes.compare(at + header.nameOffset, name.size(), name) == 0) {
+        for (int i = 0; i < 4; ++i)
+          bytes[at + header.sizeOffset + i] = char((size >> (8 * i)) & 0xff);
+        break;
+      }
+      ++at;
+    }
+    ASSERT_NE(at, std::string::npos) << "no header names " << name;
+  }
+}
+
+TEST_F(OvZipReaderTest, AnEntryLargerThanMemoryHoldsIsRefusedBeforeItIsRead)
+{
+  // A few kilobytes that declare gigabytes, as a compressed bomb does: the size alone decides,
+  // before a byte is inflated into memory.
+  ASSERT_TRUE(writeZip(path("pack.zip"), {{"huge.bin", std::string(4096, 'z')}, {"small.txt", "small"}}));
+  std::string bytes = readFile(path("pack.zip"));
+  struct Case
+  {
+    uint32_t declared;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {0xF0000000u, "the entry does not fit in memory"},
+      {0x80000001u, "the entry does not fit in memory"},
+      {4097u, "the entry is shorter than its declared size"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.declared);
+    declareEntrySize(bytes, "huge.bin", c.declared);
+    writeFile(path("pack.zip"), bytes);
+    OvArchiveBrowserManager::get().releaseBrowser(url("pack.zip"));
+
+    OvResourceInformation information(url("pack.zip/huge.bin"));
+    EXPECT_TRUE(information.isValid());
+    EXPECT_EQ(information.getSize(), c.declared);
+    EXPECT_EQ(readResource(url("pack.zip/huge.bin")), "<none>");
+    EXPECT_THAT(takeReports(),
+                ElementsAre("[OvZipArchiveBrowser]> Cannot read the entry 'huge.bin': " + std::string(c.failure) + ".",
+                            "fileBufferCreator: the file could not be opened."));
+    EXPECT_EQ(readResource(url("pack.zip/small.txt")), "small");
+  }
 }
 
 // Archives published under a scheme of the test's own, as a network or a package would.

@@ -27,6 +27,9 @@ namespace {
 // allocation by itself.
 const std::size_t cBlockSize = 64 * 1024;
 
+// The most a memory buffer holds: it stops growing at 2 GiB.
+const uint64_t cLargestEntry = uint64_t(1) << 31;
+
 struct OvZipEntryData : OvArchiveINode::PrivateData
 {
   OvZipEntryData(zip_uint64_t index, const std::string& name, uint64_t size)
@@ -152,6 +155,14 @@ std::streambuf* OvZipArchiveBrowser::openStream(const OvArchiveFileNode* file)
   if (data == nullptr || mRecord->archive == nullptr)
     return nullptr;
 
+  // An entry that declares more than memory holds is refused before anything is inflated: a
+  // few compressed kilobytes may stand for gigabytes.
+  if (data->mSize > cLargestEntry) {
+    OvException::create("[OvZipArchiveBrowser]> Cannot read the entry '" + data->mName +
+                        "': the entry does not fit in memory.");
+    return nullptr;
+  }
+
   std::lock_guard<std::mutex> lock(mRecord->lock);
   zip_file_t* entry = zip_fopen_index(mRecord->archive, data->mIndex, 0);
   if (entry == nullptr) {
@@ -177,7 +188,6 @@ std::streambuf* OvZipArchiveBrowser::openStream(const OvArchiveFileNode* file)
       failure = "the entry is longer than its declared size";
       break;
     }
-    // The memory buffer stops growing at 2 GiB.
     if (buffer->sputn(block.data(), std::streamsize(count)) != std::streamsize(count)) {
       failure = "the entry does not fit in memory";
       break;

@@ -6,7 +6,8 @@
 // Seeds: archives written with libzip, as the reader's tests write theirs (stored and
 // deflated entries, folders, nested and empty files, an empty archive), and archives of other
 // writers: streamed entries with data descriptors, zip64 records, bzip2 and LZMA entries, an
-// archive comment, extra fields, a symbolic link, accented, repeated and dotted names.
+// archive comment, extra fields, a symbolic link, accented, repeated and dotted names, and an
+// entry whose headers declare gigabytes for a few kilobytes.
 
 #include "OvArchiveFuzzSupport.h"
 

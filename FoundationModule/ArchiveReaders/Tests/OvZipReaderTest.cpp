@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+#include <zip.h>
+
 #include <map>
 #include <mutex>
 
@@ -105,6 +107,42 @@ TEST_F(OvZipReaderTest, AnEntryLargerThanMemoryHoldsIsRefusedBeforeItIsRead)
                             "fileBufferCreator: the file could not be opened."));
     EXPECT_EQ(readResource(url("pack.zip/small.txt")), "small");
   }
+}
+
+TEST_F(OvZipReaderTest, SymbolicLinksAreEntriesHoldingTheirTargetNeverFollowed)
+{
+  writeFile(path("secret.txt"), "SECRET");
+  struct Link
+  {
+    const char* name;
+    std::string target;
+  };
+  const Link links[] = {
+      {"absolute.lnk", path("secret.txt")},
+      {"climbing.lnk", "../secret.txt"},
+      {"inner/folder.lnk", "../../"},
+  };
+  int error = 0;
+  zip_t* zip = zip_open(path("pack.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(zip, nullptr);
+  for (const Link& link : links) {
+    zip_source_t* source = zip_source_buffer(zip, link.target.data(), link.target.size(), 0);
+    const zip_int64_t index = zip_file_add(zip, link.name, source, ZIP_FL_ENC_UTF_8);
+    ASSERT_GE(index, 0) << zip_strerror(zip);
+    // As Info-ZIP stores a link: Unix attributes in the upper half, the type S_IFLNK.
+    ASSERT_EQ(zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (0120777u << 16)), 0);
+  }
+  ASSERT_EQ(zip_close(zip), 0) << zip_strerror(zip);
+
+  for (const Link& link : links) {
+    SCOPED_TRACE(link.name);
+    const OvURL inner = url(std::string("pack.zip/") + link.name);
+    EXPECT_TRUE(OvArchiveBrowserManager::get().existFile(inner));
+    EXPECT_FALSE(OvArchiveBrowserManager::get().existDirectory(inner));
+    EXPECT_EQ(readResource(inner), link.target);
+  }
+  EXPECT_THAT(takeReports(), IsEmpty());
+  EXPECT_EQ(readFile(path("secret.txt")), "SECRET");
 }
 
 // Archives published under a scheme of the test's own, as a network or a package would.

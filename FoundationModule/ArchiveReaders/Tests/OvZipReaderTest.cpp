@@ -145,6 +145,38 @@ TEST_F(OvZipReaderTest, SymbolicLinksAreEntriesHoldingTheirTargetNeverFollowed)
   EXPECT_EQ(readFile(path("secret.txt")), "SECRET");
 }
 
+TEST_F(OvZipReaderTest, NamesOfOtherSystemsStayInsideTheArchive)
+{
+  // Drive letters, network shares and encoded dots are names like any other: they lead to
+  // folders of the archive, never to the disk.
+  ASSERT_TRUE(writeZip(path("pack.zip"), {{"C:/drive.txt", "drive"},
+                                          {"C:\\back.txt", "back"},
+                                          {"//server/share/unc.txt", "unc"},
+                                          {"%2e%2e/encoded.txt", "encoded"},
+                                          {"..%2fslash.txt", "slash"}}));
+  struct Case
+  {
+    const char* inner;
+    const char* content; // null: a folder
+  };
+  const Case cases[] = {
+      {"C:/drive.txt", "drive"},       {"C:/back.txt", "back"}, {"C:", nullptr},
+      {"server/share/unc.txt", "unc"}, {"server", nullptr},     {"%2e%2e/encoded.txt", "encoded"},
+      {"..%2fslash.txt", "slash"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inner);
+    const OvURL entry = url(std::string("pack.zip/") + c.inner);
+    EXPECT_TRUE(OvResource::existFile(entry));
+    EXPECT_EQ(OvArchiveBrowserManager::get().existDirectory(entry), c.content == nullptr);
+    if (c.content != nullptr)
+      EXPECT_EQ(readResource(entry), c.content);
+  }
+  EXPECT_THAT(takeReports(), IsEmpty());
+  EXPECT_FALSE(std::filesystem::exists(path("encoded.txt")));
+  EXPECT_FALSE(std::filesystem::exists(path("slash.txt")));
+}
+
 // Archives published under a scheme of the test's own, as a network or a package would.
 class OvMemoryScheme
 {

@@ -24,19 +24,20 @@ struct OvArchiveINode::Record
 namespace {
 
 // The components of a path inside an archive; false when ".." climbs above the top.
+// Both separators cut: the local form of a drive or network path ("C:/x", "//server/x") holds
+// backslashes, and archives written on Windows store them, so a name never carries one.
 bool splitComponents(const std::string& path, std::vector<std::string>& components)
 {
   std::string local = path;
   OvURL::toLocalFormat(local);
   components.clear();
-  const std::string& separator = OvURL::msPathSeparator;
   std::string::size_type start = 0;
   while (start <= local.size()) {
-    std::string::size_type end = local.find(separator, start);
+    std::string::size_type end = local.find_first_of("/\\", start);
     if (end == std::string::npos)
       end = local.size();
     const std::string part = local.substr(start, end - start);
-    start = end + separator.size();
+    start = end + 1;
     if (part.empty() || part == OvURL::msDot)
       continue;
     if (part == OvURL::msDotDot) {
@@ -103,9 +104,7 @@ bool OvArchiveINode::addChild(const std::string& path, const PrivateData* data)
   // Archives store a folder, an empty one above all, as an entry whose name ends in a separator.
   std::string local = path;
   OvURL::toLocalFormat(local);
-  const std::string& separator = OvURL::msPathSeparator;
-  const bool isFolder = local.size() >= separator.size() &&
-                        local.compare(local.size() - separator.size(), separator.size(), separator) == 0;
+  const bool isFolder = !local.empty() && (local.back() == '/' || local.back() == '\\');
   const std::string& name = components.back();
   if (current->mRecord->children.find(name) != current->mRecord->children.end())
     return true;

@@ -122,6 +122,56 @@ TEST_F(OvArchiveINodeTest, PathsAreNormalisedAndCannotClimbAboveTheTop)
   EXPECT_EQ(found, nullptr);
 }
 
+TEST_F(OvArchiveINodeTest, BackslashesSeparateAsSlashesDoWhateverThePathLooksLike)
+{
+  // Paths of Windows tools, drive letters and network shares included, lead to the same
+  // folders as their slash forms, and climb out as little.
+  struct Case
+  {
+    const char* added;
+    const char* found;      // as a file
+    const char* folder;     // the folder it lies in
+    const char* folderPath; // the file's full name below the root
+  };
+  const Case cases[] = {
+      {"a\\b\\c.txt", "a/b/c.txt", "a/b", "/a/b/c.txt"},
+      {"C:\\drive.txt", "C:/drive.txt", "C:", "/C:/drive.txt"},
+      {"C:/slash.txt", "C:/slash.txt", "C:", "/C:/slash.txt"},
+      {"\\\\server\\share\\unc.txt", "server/share/unc.txt", "server/share", "/server/share/unc.txt"},
+      {"//server/share/two.txt", "server/share/two.txt", "server/share", "/server/share/two.txt"},
+      {"d\\e/mixed.txt", "d/e/mixed.txt", "d/e", "/d/e/mixed.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.added);
+    bool added = false;
+    EXPECT_EQ(errorsOf([&] { added = mRoot.addChild(c.added, new OvSizedData(1)); }), "");
+    EXPECT_TRUE(added);
+    const OvArchiveINode* file = mRoot.getNode(c.found);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->getType(), OvArchiveINode::eFile);
+    EXPECT_EQ(file->getFullFileName(), c.folderPath);
+    EXPECT_EQ(mRoot.getNode(c.added), file);
+    const OvArchiveINode* folder = mRoot.getNode(c.folder);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->getType(), OvArchiveINode::eFolder);
+    EXPECT_EQ(file->getParentNode(), folder);
+  }
+
+  for (const char* escaping : {"..\\evil.txt", "a\\..\\..\\evil.txt", "C:\\..\\..\\evil.txt", "x/..\\..\\evil.txt"}) {
+    SCOPED_TRACE(escaping);
+    int deletions = 0;
+    bool added = true;
+    EXPECT_EQ(errorsOf([&] { added = mRoot.addChild(escaping, new OvSizedData(1, &deletions)); }), cOutsideLine);
+    EXPECT_FALSE(added);
+    EXPECT_EQ(deletions, 1);
+  }
+  const OvArchiveINode* found = &mRoot;
+  EXPECT_EQ(errorsOf([&] { found = mRoot.getNode("x\\..\\.."); }), cOutsideLine);
+  EXPECT_EQ(found, nullptr);
+  EXPECT_EQ(mRoot.getNode("\\"), &mRoot);
+  EXPECT_EQ(mRoot.getNode("evil.txt"), nullptr);
+}
+
 TEST_F(OvArchiveINodeTest, LookUpsByExactName)
 {
   ASSERT_TRUE(mRoot.addChild("Dir/File.TXT", nullptr));

@@ -33,6 +33,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -313,8 +314,11 @@ TEST_F(TvsQCWBSaveEverythingTest, TellsTheAuthorWhatWasSentAndWhatFailed)
   mServer.stop();
   pressSaveEverything();
   ASSERT_TRUE(waitUntil([&] { return noticeText().contains(QStringLiteral("not saved")); }, 10000));
-  EXPECT_EQ(noticeText(), QStringLiteral("Save Everything: 2 elements not saved on server: "
-                                         "Action, offline (Connection refused); Atom, offline (Connection refused)"));
+  // Each element by name with the network's reason: refused for a new connection; on a loaded
+  // machine a kept-alive connection the stopped server ended may give another.
+  const QRegularExpression offline(QStringLiteral("^Save Everything: 2 elements not saved on server: "
+                                                  "Action, offline \\([^()]+\\); Atom, offline \\([^()]+\\)$"));
+  EXPECT_TRUE(offline.match(noticeText()).hasMatch()) << noticeText().toStdString();
   EXPECT_TRUE(mWidget->getNotice()->staysUntilClosed());
   // A short-lived notice hides on its one timer (5 s): this one has none to hide on.
   EXPECT_TRUE(QAbstractEventDispatcher::instance()->registeredTimers(mWidget->getNotice()).isEmpty());

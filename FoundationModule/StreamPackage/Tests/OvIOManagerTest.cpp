@@ -988,5 +988,91 @@ TEST_F(OvIOManagerTest, theObjectCodecRegistersEachExtensionOnce)
   EXPECT_EQ(codec.getSignalAccess(OvCodec::ovsignal_progressLoading), 2u);
 }
 
+// The extension alone chooses the encoding: bytes of one form under the extension of
+// another are reported and hand nothing back, while the binary forms, which carry no header
+// tag, read alike under any binary extension.
+TEST_F(OvIOManagerTest, aFileWhoseContentContradictsItsExtensionIsReportedAndHandsNothingBack)
+{
+  const std::string textRefused = "OvCodecIOManager::loadObjects() : Unable to load '";
+  const std::string binaryRefused =
+      "OvK3BinaryStream::readArray() : The element count is larger than the rest of the input.";
+  struct Case
+  {
+    const char* written;
+    const char* read;
+    // The report of the refusal; empty when the file loads alike.
+    std::string report;
+  };
+  const Case cases[] = {
+      {"koa", "ova", textRefused},
+      {"ova", "koa", textRefused},
+      {"kob", "koa", textRefused},
+      {"kob", "ova", textRefused},
+      {"ovb", "k3a", textRefused},
+      {"koa", "kob", binaryRefused},
+      {"ova", "k3b", binaryRefused},
+      {"k3a", "ovb", binaryRefused},
+      {"kob", "k3b", ""},
+      {"k3b", "ovb", ""},
+      {"ovb", "kob", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.written) + " read as " + c.read);
+    const std::string written = path(std::string("written.") + c.written);
+    ASSERT_TRUE(save(written, {make("first", 7), make("second", -3)}));
+    const std::string read = path(std::string("read.") + c.read);
+    {
+      std::ofstream copy(read, std::ios::binary | std::ios::trunc);
+      copy << bytesOf(written);
+    }
+    takeReports();
+    if (c.report.empty()) {
+      expectFirstAndSecond(read, true);
+      EXPECT_TRUE(takeReports().empty());
+      continue;
+    }
+    std::vector<OvObject*> objects;
+    const int id = load(local(read), objects);
+    EXPECT_TRUE(objects.empty());
+    const std::vector<std::string> reports = takeReports();
+    if (c.report == textRefused) {
+      EXPECT_EQ(id, -1);
+      EXPECT_TRUE(reported(reports, textRefused + local(read).toString() + "' file."));
+    } else {
+      EXPECT_TRUE(reported(reports, c.report));
+    }
+    // The refused file is left as it was.
+    EXPECT_EQ(bytesOf(read), bytesOf(written));
+  }
+}
+
+// Preferred codecs that name nothing the file's codecs are leave no codec when only they may
+// be used, and no codec is asked.
+TEST_F(OvIOManagerTest, onlyPreferredCodecsThatNameNoCompliantCodecLeaveNone)
+{
+  ASSERT_TRUE(save(path("scene.koa"), {make("only", 4)}));
+  takeReports();
+  const std::list<std::string> names[] = {{}, {"NoSuchCodec"}, {"OvKOZCodec"}};
+  for (const std::list<std::string>& preferred : names) {
+    SCOPED_TRACE(preferred.empty() ? std::string("no name") : preferred.front());
+    OvLoadAttribute* attribute = new OvLoadAttribute();
+    OvRCPointer<OvLoadAttribute> holder(attribute);
+    attribute->mPreferredCodecs = preferred;
+    attribute->mOnlyPreferredCodecs = true;
+    std::vector<OvObject*> objects;
+    EXPECT_EQ(OvIOManager::get().loadObjects(local(path("scene.koa")), objects, *attribute), -1);
+    EXPECT_TRUE(objects.empty());
+    EXPECT_EQ(takeReports(), std::vector<std::string>{"OvCodecIOManager::loadObject() : Cannot find a compliant codec "
+                                                      "for '" +
+                                                      path("scene.koa") + "' file."});
+    // Without the restriction the object codec is still found after the named ones.
+    attribute->mOnlyPreferredCodecs = false;
+    EXPECT_EQ(OvIOManager::get().loadObjects(local(path("scene.koa")), objects, *attribute), 0);
+    mObjects.insert(mObjects.end(), objects.begin(), objects.end());
+    EXPECT_EQ(objects.size(), 1u);
+    EXPECT_TRUE(takeReports().empty());
+  }
+}
+
 } // namespace
 } // namespace OvFoundation

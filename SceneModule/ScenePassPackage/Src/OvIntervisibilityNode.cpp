@@ -22,8 +22,10 @@
 #include "MathPackage/OvQuat.h"
 #include "MathPackage/OvVec3.h"
 #include "StreamPackage/OvStream.h"
+#include "ObjectPackage/OvError.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace OvScene {
@@ -49,6 +51,32 @@ const int cObserverMapSides[OvShadowPass::eUserSize] = {256, 512, 1024, 2048, 40
 
 typedef OvFoundation::OvVec2<double> OvObserverVec2;
 typedef OvFoundation::OvVec3<double> OvObserverVec3;
+
+// An effect range makes a frustum only with a near distance in front of the eye and a finite
+// far one beyond it; any other range gives a projection of infinities or NaNs, which would
+// also reach the node's scale and so the bounds of every ancestor.
+bool isUsableEffectRange(const OvObserverVec2& range)
+{
+  return std::isfinite(range.x) && std::isfinite(range.y) && range.x > 0.0 && range.y > range.x;
+}
+
+// Full angles strictly between 0 and a half turn: tan(angle / 2) is then finite and positive.
+bool isUsableFOV(const OvObserverVec2& fov)
+{
+  const double cHalfTurn = 3.141592653589793;
+  return std::isfinite(fov.x) && std::isfinite(fov.y) && fov.x > 0.0 && fov.y > 0.0 && fov.x < cHalfTurn &&
+         fov.y < cHalfTurn;
+}
+
+void reportObserverValue(const char* operation, const char* what)
+{
+  OvFoundation::OvError::create(std::string("OvIntervisibilityNode::") + operation + " => " + what,
+                                OvFoundation::OvError::eWarning);
+}
+
+const char* const cUnusableEffectRange =
+    "The near distance must be above 0 and the far distance finite and beyond it; the effect range is kept";
+const char* const cUnusableFOV = "The angles must be finite, above 0 and below a half turn; the field of view is kept";
 
 // The rotation that turns the generated pyramid, which opens along -Y with its base corners
 // on the diagonals, into one opening along -Z with corners at (±1, ±1, -1). Built once.
@@ -168,6 +196,10 @@ void OvIntervisibilityNode::setEffectRange(const OvObserverVec2& range)
 {
   if (range.x == mEffectRange.x && range.y == mEffectRange.y)
     return;
+  if (!isUsableEffectRange(range)) {
+    reportObserverValue("setEffectRange", cUnusableEffectRange);
+    return;
+  }
   mEffectRange = range;
   updateFrustum();
 }
@@ -176,6 +208,10 @@ void OvIntervisibilityNode::setFOV(const OvObserverVec2& fov)
 {
   if (fov.x == mFOV.x && fov.y == mFOV.y)
     return;
+  if (!isUsableFOV(fov)) {
+    reportObserverValue("setFOV", cUnusableFOV);
+    return;
+  }
   mFOV = fov;
   updateFrustum();
 }
@@ -184,12 +220,18 @@ void OvIntervisibilityNode::setProjection(const OvGraphics::OvProjection& projec
 {
   if (!(projection != mProjection))
     return;
-  mProjection = projection;
   const double vertical = projection.getVerticalFov();
   // The frustum update takes the horizontal angle as a full angle: derived from the
   // vertical one through the aspect, the projection comes back as it was given.
-  mFOV = OvObserverVec2(2.0 * std::atan(projection.getAspectRatio() * std::tan(vertical / 2.0)), vertical);
-  mEffectRange = OvObserverVec2(projection.getNear(), projection.getFar());
+  const OvObserverVec2 fov(2.0 * std::atan(projection.getAspectRatio() * std::tan(vertical / 2.0)), vertical);
+  const OvObserverVec2 range(projection.getNear(), projection.getFar());
+  if (!isUsableFOV(fov) || !isUsableEffectRange(range)) {
+    reportObserverValue("setProjection", !isUsableFOV(fov) ? cUnusableFOV : cUnusableEffectRange);
+    return;
+  }
+  mProjection = projection;
+  mFOV = fov;
+  mEffectRange = range;
   updateFrustum();
 }
 
@@ -275,6 +317,10 @@ void OvIntervisibilityNode::setFrustumThickness(float thickness)
 {
   if (thickness == mFrustumThickness)
     return;
+  if (!std::isfinite(thickness)) {
+    reportObserverValue("setFrustumThickness", "The thickness is not finite; the frustum keeps its lines");
+    return;
+  }
   mFrustumThickness = thickness;
   refreshFrustumThickness();
 }

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,103 @@ TEST_F(OvIntervisibilityNodeTest, AProjectionComesBackUnchangedFromTheFrustum)
   EXPECT_NEAR(node->getFOV().y, 0.6, 1e-12);
   EXPECT_NEAR(node->getFOV().x, 2.0 * std::atan(2.0 * std::tan(0.3)), 1e-12);
   node->destroy();
+}
+
+// A range or an angle that makes no frustum is reported, and the observer keeps its frustum,
+// its scale and the bound that its ancestors take in.
+TEST_F(OvIntervisibilityNodeTest, ARangeOrAngleThatMakesNoFrustumIsReportedAndChangesNothing)
+{
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double halfTurn = 3.141592653589793;
+  struct Case
+  {
+    const char* what;
+    OvVec2<double> range;
+    OvVec2<double> fov;
+  };
+  const OvVec2<double> goodRange(0.5, 40.0);
+  const OvVec2<double> goodFov(0.6, 0.4);
+  const Case cases[] = {
+      {"near at the eye", OvVec2<double>(0.0, 40.0), goodFov},
+      {"near behind the eye", OvVec2<double>(-1.0, 40.0), goodFov},
+      {"far on the near plane", OvVec2<double>(5.0, 5.0), goodFov},
+      {"far before near", OvVec2<double>(5.0, 2.0), goodFov},
+      {"far infinite", OvVec2<double>(0.5, inf), goodFov},
+      {"near NaN", OvVec2<double>(nan, 40.0), goodFov},
+      {"far NaN", OvVec2<double>(0.5, nan), goodFov},
+      {"no horizontal angle", goodRange, OvVec2<double>(0.0, 0.4)},
+      {"negative vertical angle", goodRange, OvVec2<double>(0.6, -0.4)},
+      {"a half turn", goodRange, OvVec2<double>(halfTurn, 0.4)},
+      {"beyond a half turn", goodRange, OvVec2<double>(0.6, 4.0)},
+      {"angle NaN", goodRange, OvVec2<double>(nan, 0.4)},
+      {"angle infinite", goodRange, OvVec2<double>(0.6, inf)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OvTransformNode* group = OvTransformNode::create();
+    OvIntervisibilityNode* node = OvIntervisibilityNode::create(0);
+    group->insertChild(node, 0);
+    node->setEffectRange(goodRange);
+    node->setFOV(goodFov);
+    const OvGraphics::OvProjection before = node->getProjection();
+    const OvVec3<double> scale = node->getScale();
+    const OvVec3<double> boundMinimum = group->getBound().getMinimum();
+    const OvVec3<double> boundMaximum = group->getBound().getMaximum();
+    ASSERT_TRUE(mReports.take().empty());
+
+    node->setEffectRange(c.range);
+    node->setFOV(c.fov);
+    EXPECT_EQ(mReports.take().size(), 1u);
+
+    EXPECT_EQ(node->getEffectRange(), goodRange);
+    EXPECT_EQ(node->getFOV(), goodFov);
+    EXPECT_FALSE(node->getProjection() != before);
+    EXPECT_EQ(node->getScale(), scale);
+    const OvFoundation::OvVolume<double>& after = group->getBound();
+    for (unsigned axis = 0; axis < 3; ++axis) {
+      EXPECT_EQ(after.getMinimum()[axis], boundMinimum[axis]) << axis;
+      EXPECT_EQ(after.getMaximum()[axis], boundMaximum[axis]) << axis;
+    }
+    group->destroy();
+  }
+
+  // A projection whose depth range makes no frustum is refused as a whole.
+  typedef void (*Spoil)(OvGraphics::OvProjection&);
+  const Spoil spoils[] = {
+      [](OvGraphics::OvProjection& p) { p.setFar(std::numeric_limits<double>::infinity()); },
+      [](OvGraphics::OvProjection& p) { p.setNear(-1.0, false); },
+      [](OvGraphics::OvProjection& p) { p.setFar(0.25); },
+  };
+  for (Spoil spoil : spoils) {
+    OvIntervisibilityNode* node = OvIntervisibilityNode::create(0);
+    node->setEffectRange(goodRange);
+    node->setFOV(goodFov);
+    const OvGraphics::OvProjection before = node->getProjection();
+    OvGraphics::OvProjection asked;
+    asked.setPerspective(0.3, 1.5, 0.5, 40.0);
+    spoil(asked);
+    mReports.take();
+    node->setProjection(asked);
+    EXPECT_EQ(mReports.take().size(), 1u) << asked.getNear() << " " << asked.getFar();
+    EXPECT_EQ(node->getEffectRange(), goodRange);
+    EXPECT_EQ(node->getFOV(), goodFov);
+    EXPECT_FALSE(node->getProjection() != before);
+    node->destroy();
+  }
+
+  // A thickness that is not finite leaves the lines as they were; a negative one draws none.
+  OvIntervisibilityNode* node = OvIntervisibilityNode::create(0);
+  const OvGraphics::OvPrimitive* frustum = node->getFrustumShape()->getGeometry()->getPrimitive(0);
+  node->setFrustumThickness(3.0f);
+  for (float thickness : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    node->setFrustumThickness(thickness);
+    EXPECT_EQ(mReports.take().size(), 1u);
+    EXPECT_EQ(node->getFrustumThickness(), 3.0f);
+    EXPECT_EQ(frustum->getPointSize(), 3.0f);
+  }
+  node->destroy();
+  EXPECT_TRUE(mReports.take().empty());
 }
 
 TEST_F(OvIntervisibilityNodeTest, ObserversOfAGroupShareOneComposePass)

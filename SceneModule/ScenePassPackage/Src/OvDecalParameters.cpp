@@ -7,7 +7,10 @@
 #include "FieldPackage/OvFieldStreamForm.h"
 #include "StreamPackage/OvStream.h"
 
+#include "ObjectPackage/OvError.h"
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <typeinfo>
 
 namespace OvScene {
@@ -46,6 +49,28 @@ template <class V> void readValue(OvFoundation::OvStream& stream, const char* fi
   if (stream.isGood())
     value = read;
   stream.endField();
+}
+
+bool isFinite(const OvFoundation::OvVec3<double>& v)
+{
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool isFinite(const OvFoundation::OvVec2<double>& v)
+{
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// A value that is not finite would reach every vertex of the decal and its bound, and from
+// there the bounds of its ancestors: it is reported and the parameters keep theirs.
+template <class V> bool acceptFinite(const V& value, const char* operation)
+{
+  if (isFinite(value))
+    return true;
+  OvFoundation::OvError::create(std::string("OvDecalParameters::") + operation +
+                                    " => The value is not finite; the decal parameters are kept",
+                                OvFoundation::OvError::eWarning);
+  return false;
 }
 } // namespace
 
@@ -148,18 +173,24 @@ void OvDecalParameters::releaseDefault()
 
 void OvDecalParameters::setPosition(const OvFoundation::OvVec3<double>& position)
 {
+  if (!acceptFinite(position, "setPosition"))
+    return;
   mPosition = position;
   invalidate();
 }
 
 void OvDecalParameters::setSize(const OvFoundation::OvVec3<double>& size)
 {
+  if (!acceptFinite(size, "setSize"))
+    return;
   mSize = size;
   invalidate();
 }
 
 void OvDecalParameters::setNormal(const OvFoundation::OvVec3<double>& normal)
 {
+  if (!acceptFinite(normal, "setNormal"))
+    return;
   mNormal = normal;
   mNormal.normalize();
   doOrthogonalBase();
@@ -168,6 +199,8 @@ void OvDecalParameters::setNormal(const OvFoundation::OvVec3<double>& normal)
 
 void OvDecalParameters::setDirection(const OvFoundation::OvVec3<double>& direction)
 {
+  if (!acceptFinite(direction, "setDirection"))
+    return;
   mDirection = direction;
   doOrthogonalBase();
   invalidate();
@@ -181,18 +214,24 @@ void OvDecalParameters::setPositioning(OvPositioning positioning)
 
 void OvDecalParameters::setScale(const OvFoundation::OvVec2<double>& scale)
 {
+  if (!acceptFinite(scale, "setScale"))
+    return;
   mScale = scale;
   invalidate();
 }
 
 void OvDecalParameters::setSLimit(const OvFoundation::OvVec2<double>& limit)
 {
+  if (!acceptFinite(limit, "setSLimit"))
+    return;
   mSLimit = limit;
   invalidate();
 }
 
 void OvDecalParameters::setTLimit(const OvFoundation::OvVec2<double>& limit)
 {
+  if (!acceptFinite(limit, "setTLimit"))
+    return;
   mTLimit = limit;
   invalidate();
 }

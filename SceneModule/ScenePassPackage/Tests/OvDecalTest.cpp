@@ -17,6 +17,7 @@
 #include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvObjectEndWatch.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/OvK4TextStream.h"
@@ -28,6 +29,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,6 +107,59 @@ TEST(OvDecalParametersTest, SettersKeepAnOrthonormalBase)
     EXPECT_FALSE(parameters->isValid());
     parameters->destroy();
   }
+}
+
+// A value that is not finite would reach the decal's vertices and the bounds above it: it is
+// reported, the parameters keep theirs and the decal keeps its geometry.
+TEST(OvDecalParametersTest, AValueThatIsNotFiniteIsReportedAndChangesNothing)
+{
+  static constexpr double inf = std::numeric_limits<double>::infinity();
+  static constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  typedef void (*Setter)(OvDecalParameters&);
+  struct Case
+  {
+    const char* name;
+    Setter set;
+  };
+  const Case cases[] = {
+      {"position", [](OvDecalParameters& p) { p.setPosition(OvVec3<double>(1, nan, 0)); }},
+      {"size", [](OvDecalParameters& p) { p.setSize(OvVec3<double>(inf, 1, 1)); }},
+      {"normal", [](OvDecalParameters& p) { p.setNormal(OvVec3<double>(0, 1, nan)); }},
+      {"direction", [](OvDecalParameters& p) { p.setDirection(OvVec3<double>(-inf, 0, 1)); }},
+      {"scale", [](OvDecalParameters& p) { p.setScale(OvVec2<double>(nan, 1)); }},
+      {"S limit", [](OvDecalParameters& p) { p.setSLimit(OvVec2<double>(0, inf)); }},
+      {"T limit", [](OvDecalParameters& p) { p.setTLimit(OvVec2<double>(nan, nan)); }},
+  };
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGroupNode* group = OvGroupNode::create();
+    OvFlatDecal* decal = OvFlatDecal::create();
+    group->insertChild(decal, 0);
+    OvDecalParameters& parameters = *decal->editParameters();
+    parameters.setPosition(OvVec3<double>(2, 0, -3));
+    parameters.setSize(OvVec3<double>(4, 1, 2));
+    const OvVec3<double> minimum = group->getBound().getMinimum();
+    const OvVec3<double> maximum = group->getBound().getMaximum();
+    ASSERT_TRUE(decal->isValid());
+    ASSERT_TRUE(reports.take().empty());
+
+    c.set(parameters);
+    EXPECT_EQ(reports.take().size(), 1u);
+    expectVector(parameters.getPosition(), OvVec3<double>(2, 0, -3));
+    expectVector(parameters.getSize(), OvVec3<double>(4, 1, 2));
+    expectVector(parameters.getNormal(), OvVec3<double>(0, 1, 0));
+    expectVector(parameters.getDirection(), OvVec3<double>(0, 0, 1));
+    EXPECT_EQ(parameters.getScale(), OvVec2<double>(1, 1));
+    EXPECT_EQ(parameters.getSLimit(), OvVec2<double>(0, 1));
+    EXPECT_EQ(parameters.getTLimit(), OvVec2<double>(0, 1));
+    EXPECT_TRUE(decal->isValid()) << "nothing to rebuild";
+    expectVector(group->getBound().getMinimum(), minimum);
+    expectVector(group->getBound().getMaximum(), maximum);
+    group->destroy();
+  }
+  EXPECT_TRUE(reports.take().empty());
 }
 
 TEST(OvDecalParametersTest, DefaultsNameTheDefaultManager)

@@ -1067,10 +1067,14 @@ TEST_F(OvVolumeDecalPlacementTest, APlaceOrSizeThatIsNotFiniteIsReportedAndPlace
     EXPECT_EQ(reports.take(), std::vector<std::string>{createOnReport});
     EXPECT_EQ(mFrame->getNbChildren(), children);
 
-    // A decal given such parameters directly builds nothing.
+    // A decal given such parameters directly builds nothing. The setters refuse them; the
+    // constructor with values stores them as they are.
     OvVolumeDecal* decal = makeDecal(VecD(0.5, -0.5, 0), VecD(1, 1, 1));
-    decal->editParameters()->setPosition(c.position);
-    decal->editParameters()->setSize(c.size);
+    const OvDecalParameters& held = *decal->getParameters();
+    const OvDecalParameters given(c.position, c.size, held.getNormal(), held.getDirection(), held.getPositioning(),
+                                  held.getScale(), held.getSLimit(), held.getTLimit(), false, held.getMemoryPolicy(),
+                                  held.getTimeLeft(), held.isFadeOutEnable(), held.getFadeOutDuration(), nullptr);
+    decal->setParameters(&given);
     decal->addReceiver(mWide, true);
     ASSERT_TRUE(mFrame->insertChild(decal, ~0u));
     decal->getBound();

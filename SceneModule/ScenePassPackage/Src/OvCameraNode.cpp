@@ -1,4 +1,5 @@
 #include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/Src/OvPlacementValues.h"
 
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
 #include "SceneGraphPackage/OvScenePass.h"
@@ -218,6 +219,10 @@ const OvFoundation::OvQuat<double>& OvCameraNode::getOrientation() const
 
 void OvCameraNode::setPosition(const OvFoundation::OvVec3<double>& position)
 {
+  if (!Detail::isFinitePlace(position)) {
+    Detail::reportUnusablePlacement("OvCameraNode", "setPosition");
+    return;
+  }
   const OvFoundation::OvVec3<double>& current = getPosition();
   if (position.x == current.x && position.y == current.y && position.z == current.z)
     return;
@@ -227,6 +232,10 @@ void OvCameraNode::setPosition(const OvFoundation::OvVec3<double>& position)
 
 void OvCameraNode::setOrientation(const OvFoundation::OvQuat<double>& orientation)
 {
+  if (!Detail::isUsableRotation(orientation)) {
+    Detail::reportUnusablePlacement("OvCameraNode", "setOrientation");
+    return;
+  }
   if (orientation == getOrientation())
     return;
   mLocalFrame.setOrientation(orientation);
@@ -235,12 +244,20 @@ void OvCameraNode::setOrientation(const OvFoundation::OvQuat<double>& orientatio
 
 void OvCameraNode::setLocalFrame(const OvFoundation::OvMat4<double>& frame)
 {
+  if (!Detail::isFiniteFrame(frame)) {
+    Detail::reportUnusablePlacement("OvCameraNode", "setLocalFrame");
+    return;
+  }
   mLocalFrame.setFrame(frame);
   localFrameChanged();
 }
 
 void OvCameraNode::setWorldFrame(const OvFoundation::OvMat4<double>& frame)
 {
+  if (!Detail::isFiniteFrame(frame)) {
+    Detail::reportUnusablePlacement("OvCameraNode", "setWorldFrame");
+    return;
+  }
   // Under a parent without inverse (scaled to nothing, flattened) no local frame reaches it:
   // the node stays where it is.
   if (!mLocalFrame.setFrameForWorld(getParent(), frame))

@@ -1,4 +1,5 @@
 #include "ScenePassPackage/OvLightNode.h"
+#include "ScenePassPackage/Src/OvPlacementValues.h"
 
 #include "GraphicsPackage/OvEnvironment.h"
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
@@ -112,6 +113,13 @@ void OvLightNode::setScene(OvNodeInterface* scene)
 
 void OvLightNode::setDirection(const OvFoundation::OvVec3<double>& direction)
 {
+  // A null direction has no front to turn onto; one that is not finite has no way at all.
+  if (!Detail::isFinitePlace(direction) || (direction.x == 0.0 && direction.y == 0.0 && direction.z == 0.0)) {
+    OvFoundation::OvError::create(
+        "OvLightNode::setDirection => The direction is null or not finite; the orientation is left as it was",
+        OvFoundation::OvError::eWarning);
+    return;
+  }
   OvFoundation::OvVec3<double> unit = direction;
   unit.normalize();
   setOrientation(lightFrontRotation(unit));
@@ -141,12 +149,20 @@ const OvFoundation::OvQuat<double>& OvLightNode::getOrientation() const
 
 void OvLightNode::setLocalFrame(const OvFoundation::OvMat4<double>& frame)
 {
+  if (!Detail::isFiniteFrame(frame)) {
+    Detail::reportUnusablePlacement("OvLightNode", "setLocalFrame");
+    return;
+  }
   mLocalFrame.setFrame(frame);
   invalidateWorldFrame();
 }
 
 void OvLightNode::setPosition(const OvFoundation::OvVec3<double>& position)
 {
+  if (!Detail::isFinitePlace(position)) {
+    Detail::reportUnusablePlacement("OvLightNode", "setPosition");
+    return;
+  }
   const OvFoundation::OvVec3<double>& current = getPosition();
   if (OvFoundation::isDoubleAlmostEqual(position.x, current.x, 4) &&
       OvFoundation::isDoubleAlmostEqual(position.y, current.y, 4) &&
@@ -158,6 +174,10 @@ void OvLightNode::setPosition(const OvFoundation::OvVec3<double>& position)
 
 void OvLightNode::setOrientation(const OvFoundation::OvQuat<double>& orientation)
 {
+  if (!Detail::isUsableRotation(orientation)) {
+    Detail::reportUnusablePlacement("OvLightNode", "setOrientation");
+    return;
+  }
   if (orientation == getOrientation())
     return;
   mLocalFrame.setOrientation(orientation);
@@ -166,6 +186,10 @@ void OvLightNode::setOrientation(const OvFoundation::OvQuat<double>& orientation
 
 void OvLightNode::setWorldFrame(const OvFoundation::OvMat4<double>& frame)
 {
+  if (!Detail::isFiniteFrame(frame)) {
+    Detail::reportUnusablePlacement("OvLightNode", "setWorldFrame");
+    return;
+  }
   // Under a parent without inverse (scaled to nothing, flattened) no local frame reaches it:
   // the node stays where it is.
   if (!mLocalFrame.setFrameForWorld(getParent(), frame))

@@ -26,6 +26,7 @@
 #include "GraphicsPackage/OvViewpoint.h"
 
 #include "MathPackage/OvBox.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/OvK4TextStream.h"
@@ -317,6 +318,89 @@ TEST(OvLightNodeTest, LightsAndCamerasPlacedInWorldAxesUnderAFlatParentStayInPla
     SCOPED_TRACE("camera");
     expectWorldPlacementUnderAFlatParentKeepsTheNode<OvScene::OvCameraNode>();
   }
+}
+
+// A place, a turn or a frame that is not finite, or a rotation that is null, would reach the
+// world frame and so the viewpoint or the light of every environment: each way of moving the
+// node reports it once and leaves the node where it was.
+template <class Node> void expectUnusablePlacementChangesNothing()
+{
+  const double nan = NAN;
+  const double inf = INFINITY;
+  OvMat4<double> notFinite;
+  notFinite.setTranslation(OvVec3<double>(1, nan, 0));
+  OvMat4<double> infinite;
+  infinite.setTranslationRotation(OvVec3<double>(inf, 0, 0), OvQuat<double>(OvVec3<double>(0, 1, 0), 0.5));
+  const OvQuat<double> nanTurn(nan, 0, 0, 1);
+  const OvQuat<double> nullTurn(0, 0, 0, 0);
+  struct Case
+  {
+    const char* name;
+    std::function<void(Node&)> move;
+  };
+  const Case cases[] = {
+      {"setPosition NaN", [&](Node& n) { n.setPosition(OvVec3<double>(nan, 0, 0)); }},
+      {"setPosition infinite", [&](Node& n) { n.setPosition(OvVec3<double>(0, 0, -inf)); }},
+      {"setOrientation NaN", [&](Node& n) { n.setOrientation(nanTurn); }},
+      {"setOrientation null", [&](Node& n) { n.setOrientation(nullTurn); }},
+      {"setLocalFrame", [&](Node& n) { n.setLocalFrame(notFinite); }},
+      {"setWorldFrame", [&](Node& n) { n.setWorldFrame(infinite); }},
+      {"translateLocal", [&](Node& n) { n.translateLocal(OvVec3<double>(0, nan, 0)); }},
+      {"translateParent", [&](Node& n) { n.translateParent(OvVec3<double>(inf, 0, 0)); }},
+      {"translateWorld", [&](Node& n) { n.translateWorld(OvVec3<double>(0, 0, nan)); }},
+      {"rotateLocal NaN", [&](Node& n) { n.rotateLocal(nanTurn); }},
+      {"rotateLocal null", [&](Node& n) { n.rotateLocal(nullTurn); }},
+      {"rotateParent", [&](Node& n) { n.rotateParent(nanTurn); }},
+      {"rotateWorld", [&](Node& n) { n.rotateWorld(nanTurn); }},
+  };
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvScene::OvTransformNode* parent = OvScene::OvTransformNode::create();
+    parent->setPosition(OvVec3<double>(4, 0, 0));
+    parent->setOrientation(OvQuat<double>(OvVec3<double>(0, 1, 0), M_PI / 2));
+    Node* node = Node::create();
+    ASSERT_TRUE(parent->insertChild(node, 0));
+    node->setPosition(OvVec3<double>(1, 2, 3));
+    node->setOrientation(OvQuat<double>(OvVec3<double>(1, 0, 0), 0.25));
+    const OvMat4<double> local = node->getLocalFrame();
+    const OvMat4<double> world = node->getWorldFrame();
+    ASSERT_TRUE(reports.take().empty());
+
+    c.move(*node);
+    EXPECT_EQ(reports.take().size(), 1u);
+    EXPECT_EQ(node->getLocalFrame(), local);
+    EXPECT_EQ(node->getWorldFrame(), world);
+    EXPECT_TRUE(nearVector(node->getPosition(), OvVec3<double>(1, 2, 3), 0.0));
+    EXPECT_TRUE(node->getOrientation() == OvQuat<double>(OvVec3<double>(1, 0, 0), 0.25));
+    parent->destroy();
+  }
+}
+
+TEST(OvLightNodeTest, LightsAndCamerasGivenNoUsablePlaceReportItAndStayWhereTheyAre)
+{
+  {
+    SCOPED_TRACE("light");
+    expectUnusablePlacementChangesNothing<OvLightNode>();
+  }
+  {
+    SCOPED_TRACE("camera");
+    expectUnusablePlacementChangesNothing<OvScene::OvCameraNode>();
+  }
+  // A light turned onto no direction, or onto one that is not finite, keeps its orientation.
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  OvLightNode* light = OvLightNode::create();
+  light->setDirection(OvVec3<double>(1, 0, 0));
+  const OvQuat<double> turned = light->getOrientation();
+  for (const OvVec3<double>& direction :
+       {OvVec3<double>(0, 0, 0), OvVec3<double>(NAN, 0, -1), OvVec3<double>(0, INFINITY, 0)}) {
+    light->setDirection(direction);
+    EXPECT_EQ(reports.take().size(), 1u);
+    EXPECT_TRUE(light->getOrientation() == turned);
+  }
+  light->destroy();
 }
 
 TEST_F(OvLightSceneFixture, EnvironmentBuildGivesTheLightItsWorldValues)

@@ -8,10 +8,12 @@
 #include "MathPackage/OvAffineDecomposition.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvQuat.h"
+#include "ObjectPackage/OvError.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <string>
 
 namespace OvScene {
 
@@ -98,6 +100,24 @@ bool within(const VecD& angle, const VecD& threshold)
 {
   return angle.x <= threshold.x && angle.y <= threshold.y && angle.z <= threshold.z;
 }
+
+bool isFiniteVector(const VecD& v)
+{
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A point, a way or a length that is not finite would give decals of no place or size: the
+// call is reported and the trace is left as it was.
+bool refusedTraceValues(bool finite, const char* operation)
+{
+  if (finite)
+    return false;
+  OvFoundation::OvError::create(std::string("OvFlatDecalTracer::") + operation +
+                                    " => A point, direction, normal or length is not finite; the trace is left as "
+                                    "it was",
+                                OvFoundation::OvError::eWarning);
+  return true;
+}
 } // namespace
 
 OvFlatDecalTracer* OvFlatDecalTracer::create()
@@ -164,6 +184,10 @@ void OvFlatDecalTracer::handCurrentDecalToManager()
 
 bool OvFlatDecalTracer::beginTrace(const VecD& position, const VecD& direction, const VecD& normal, double length)
 {
+  if (refusedTraceValues(isFiniteVector(position) && isFiniteVector(direction) && isFiniteVector(normal) &&
+                             std::isfinite(length),
+                         "beginTrace"))
+    return false;
   if (!OvDecalTracer::beginTrace(position, direction, normal, length))
     return false;
   if (length > 0.0) {
@@ -183,6 +207,8 @@ bool OvFlatDecalTracer::beginTrace(const VecD& position, const VecD& direction, 
 
 bool OvFlatDecalTracer::continueTrace(const VecD& position, const VecD& normal)
 {
+  if (refusedTraceValues(isFiniteVector(position) && isFiniteVector(normal), "continueTrace"))
+    return false;
   if (!OvDecalTracer::continueTrace(position, normal))
     return false;
   const VecD delta = position - mLastPoint;
@@ -241,7 +267,7 @@ bool OvFlatDecalTracer::continueTrace(const VecD& position, const VecD& normal)
 
 bool OvFlatDecalTracer::endTrace(double length)
 {
-  if (!isTracing())
+  if (!isTracing() || refusedTraceValues(std::isfinite(length), "endTrace"))
     return false;
   VecD direction = mLastDirection;
   VecD normal = mLastNormal;

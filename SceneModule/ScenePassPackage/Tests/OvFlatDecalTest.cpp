@@ -25,6 +25,8 @@
 #include "ObjectPackage/OvObjectEndWatch.h"
 #include "ObjectPackage/OvSlot.h"
 
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -674,6 +676,63 @@ TEST_F(OvFlatDecalTracerTest, TheProtocolRefusesOutOfOrderCalls)
   EXPECT_TRUE(mTracer->endTrace(0));
   EXPECT_FALSE(mTracer->isTracing());
   other->destroy();
+}
+
+// A point, way, normal or length that is not finite is reported and refused at every step of
+// the protocol: the trace is left as it was and goes on from its last point as if never asked.
+TEST_F(OvFlatDecalTracerTest, ValuesThatAreNotFiniteAreRefusedAndTheTraceGoesOn)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  const double nan = NAN;
+  const double inf = INFINITY;
+  struct Begin
+  {
+    VecD position, direction, normal;
+    double length;
+  };
+  const Begin begins[] = {
+      {VecD(nan, 0, 0), VecD(0, 0, 1), mUp, 1.0}, {VecD(0, 0, inf), VecD(0, 0, 1), mUp, 1.0},
+      {VecD(0, 0, 0), VecD(0, nan, 1), mUp, 1.0}, {VecD(0, 0, 0), VecD(0, 0, 1), VecD(inf, 1, 0), 1.0},
+      {VecD(0, 0, 0), VecD(0, 0, 1), mUp, nan},   {VecD(0, 0, 0), VecD(0, 0, 1), mUp, inf},
+  };
+  for (const Begin& b : begins) {
+    EXPECT_FALSE(mTracer->beginTrace(b.position, b.direction, b.normal, b.length));
+    EXPECT_EQ(reports.take().size(), 1u);
+    EXPECT_FALSE(mTracer->isTracing());
+    EXPECT_EQ(mGroup->getNbChildren(), 0u);
+  }
+
+  ASSERT_TRUE(mTracer->beginTrace(VecD(0, 0, 0), VecD(0, 0, 1), mUp, 0));
+  ASSERT_TRUE(mTracer->continueTrace(VecD(0, 0, 1), mUp));
+  const std::pair<VecD, VecD> continues[] = {
+      {VecD(0, 0, inf), mUp},
+      {VecD(nan, 0, 2), mUp},
+      {VecD(0, 0, 2), VecD(0, nan, 0)},
+      {VecD(0, 0, 2), VecD(0, -inf, 0)},
+  };
+  for (const auto& c : continues) {
+    EXPECT_FALSE(mTracer->continueTrace(c.first, c.second));
+    EXPECT_EQ(reports.take().size(), 1u);
+  }
+  for (double length : {nan, inf, -inf}) {
+    EXPECT_FALSE(mTracer->endTrace(length));
+    EXPECT_EQ(reports.take().size(), 1u);
+    EXPECT_TRUE(mTracer->isTracing());
+  }
+  ASSERT_EQ(mGroup->getNbChildren(), 1u) << "one strip, stretched to the last point taken";
+  expectNear(decal(0)->getParameters()->getSize(), VecD(1, 1, 1), 1e-9);
+
+  // The trace goes on from (0, 0, 1): the same strip stretches to (0, 0, 2) and the end cap
+  // lies ahead of it.
+  ASSERT_TRUE(mTracer->continueTrace(VecD(0, 0, 2), mUp));
+  ASSERT_EQ(mGroup->getNbChildren(), 1u);
+  expectNear(decal(0)->getParameters()->getSize(), VecD(1, 1, 2), 1e-9);
+  EXPECT_TRUE(mTracer->endTrace(0.5));
+  ASSERT_EQ(mGroup->getNbChildren(), 2u);
+  expectNear(decal(1)->getParameters()->getPosition(), VecD(0.5, 0, 2), 1e-9);
+  expectNear(decal(1)->getParameters()->getSize(), VecD(1, 1, 0.5), 1e-9);
+  EXPECT_TRUE(reports.take().empty());
 }
 
 TEST_F(OvFlatDecalTracerTest, AStraightPathStretchesOneStrip)

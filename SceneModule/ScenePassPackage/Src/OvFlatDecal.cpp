@@ -1,9 +1,9 @@
 #include "ScenePassPackage/OvFlatDecal.h"
-
 #include "ScenePassPackage/OvDecalParameters.h"
 #include "ScenePassPackage/Src/OvDecalAxisLengths.h"
 
 #include "MeshToolsPackage/OvPrimitiveBuilder.h"
+#include "ObjectPackage/OvError.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvIntersectionContext.h"
@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <vector>
 
 namespace OvScene {
@@ -214,6 +215,15 @@ OvFlatDecal* OvFlatDecal::launch(const VecD& origin, const VecD& direction, cons
                                  const VecD& size, const OvDecalParameters* parameters,
                                  const OvGraphics::OvShader* shader)
 {
+  // A shot or a size that is not finite places no decal: without this the decal would keep
+  // the values of its parameter set in their place.
+  const auto finite = [](const VecD& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+  if (!finite(origin) || !finite(direction) || !finite(orientation) || !finite(size)) {
+    OvFoundation::OvError::create(
+        "OvFlatDecal::launch => The origin, direction, orientation or size is not finite; no decal is placed",
+        OvFoundation::OvError::eWarning);
+    return nullptr;
+  }
   // The visitor owns the records it collects: both end with this call.
   OvRayIntersectVisitor visitor;
   visitor.setRay(OvFoundation::OvRay<double>(origin, direction));

@@ -608,6 +608,39 @@ TEST_F(OvFlatDecalLaunchTest, AMissCreatesNothing)
   EXPECT_EQ(mFrame->getNbChildren(), before);
 }
 
+// A shot that would land on the top quad places nothing when any of its values is not finite.
+TEST_F(OvFlatDecalLaunchTest, AShotOrSizeThatIsNotFiniteIsReportedAndPlacesNothing)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  const VecD origin(3.5, -5.5, 10), along(0, 0.5, -1), up(0, 0, 1), size(1, 1, 1);
+  const VecD nanVector(NAN, 0, 0), infiniteVector(0, INFINITY, 0);
+  struct Case
+  {
+    const char* name;
+    VecD origin, direction, orientation, size;
+  };
+  const Case cases[] = {
+      {"origin", nanVector, along, up, size},
+      {"direction", origin, infiniteVector, up, size},
+      {"orientation", origin, along, nanVector, size},
+      {"size NaN", origin, along, up, nanVector},
+      {"size infinite", origin, along, up, infiniteVector},
+  };
+  const unsigned before = mFrame->getNbChildren();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OvFlatDecal::launch(c.origin, c.direction, c.orientation, *mScene, c.size, mParameters, nullptr),
+              nullptr);
+    EXPECT_EQ(reports.take().size(), 1u);
+    EXPECT_EQ(mFrame->getNbChildren(), before);
+  }
+  // The same shot with finite values lands.
+  EXPECT_NE(OvFlatDecal::launch(origin, along, up, *mScene, size, mParameters, nullptr), nullptr);
+  EXPECT_EQ(mFrame->getNbChildren(), before + 1);
+  EXPECT_TRUE(reports.take().empty());
+}
+
 TEST_F(OvFlatDecalLaunchTest, DefaultParametersGoToTheDefaultManager)
 {
   OvFlatDecal* decal = OvFlatDecal::launch(VecD(3.5, -5.5, 10), VecD(0, 0.5, -1), VecD(0, 0, 1), *mScene, VecD(1, 1, 1),

@@ -47,8 +47,9 @@ public:
   static OvProjectorLightNode* create(uint32_t textureResolution);
 
   uint32_t getTextureResolution() const { return mTextureResolution; }
-  // Does not rebuild the spot image.
-  void setTextureResolution(uint32_t resolution) { mTextureResolution = resolution; }
+  // Does not rebuild the spot image. A side of 0, or one whose image would not fit in 32-bit
+  // byte counts (above 65535), is reported and the side is kept.
+  void setTextureResolution(uint32_t resolution);
   float getDepthBias() const;
   void setDepthBias(float bias);
   float getDepthOffset() const;

@@ -309,6 +309,20 @@ const OvFoundation::OvVolume<double>& OvProjectorLightNode::getBound() const
   return *mBound;
 }
 
+void OvProjectorLightNode::setTextureResolution(uint32_t resolution)
+{
+  // The spot image holds side x side bytes, indexed and sized in 32 bits.
+  const uint32_t cLargestResolution = 65535;
+  if (resolution == 0 || resolution > cLargestResolution) {
+    OvFoundation::OvError::create("OvProjectorLightNode::setTextureResolution => The resolution " +
+                                      std::to_string(resolution) + " is not between 1 and 65535; it stays at " +
+                                      std::to_string(mTextureResolution),
+                                  OvFoundation::OvError::eWarning);
+    return;
+  }
+  mTextureResolution = resolution;
+}
+
 // ---- Spot image.
 
 void OvProjectorLightNode::createSpotImage()
@@ -333,6 +347,12 @@ void OvProjectorLightNode::updateSpotImage()
   texture->lock(OvGraphics::OvTexture::OvLockContext(OvGraphics::eWrite));
   image->lock(OvGraphics::OvImage::OvLockContext(OvGraphics::eWrite));
   unsigned char* pixels = image->editData();
+  // An image whose pixels could not be had keeps none to write.
+  if (pixels == nullptr) {
+    image->unlock();
+    texture->unlock();
+    return;
+  }
   const double h = mTextureResolution * 0.5;
   const double halfPi = std::acos(-1.0) * 0.5;
   for (uint32_t y = 0; y < mTextureResolution; ++y) {

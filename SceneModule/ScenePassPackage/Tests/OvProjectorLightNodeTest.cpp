@@ -224,6 +224,38 @@ TEST(OvProjectorLightNodeTest, ADepthRangeThatMakesNoFrustumIsRefused)
   }
 }
 
+// A side of 0 has no image, and one past 65535 an image whose bytes no 32-bit count holds:
+// either is reported, and the node keeps the side it had, with its spot image of that side.
+TEST(OvProjectorLightNodeTest, ATextureResolutionOfNoImageIsReportedAndKeepsTheSide)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  for (uint32_t resolution : {0u, 65536u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(resolution);
+    OvProjectorLightNode* made = OvProjectorLightNode::create(resolution);
+    EXPECT_EQ(reports.take().size(), 1u);
+    EXPECT_EQ(made->getTextureResolution(), 256u);
+    EXPECT_EQ(spotImage(*made).getWidth(), 256u);
+    EXPECT_EQ(spotPixel(*made, 128, 128), 255u);
+    made->destroy();
+
+    OvProjectorLightNode* node = OvProjectorLightNode::create(3);
+    node->setTextureResolution(resolution);
+    EXPECT_EQ(reports.take().size(), 1u);
+    EXPECT_EQ(node->getTextureResolution(), 3u);
+    node->updateSpotImage();
+    EXPECT_EQ(spotImage(*node).getWidth(), 3u);
+    EXPECT_EQ(spotPixel(*node, 1, 1), 255u);
+    node->destroy();
+  }
+  // The smallest side is taken.
+  OvProjectorLightNode* node = OvProjectorLightNode::create(1);
+  EXPECT_EQ(node->getTextureResolution(), 1u);
+  EXPECT_EQ(spotImage(*node).getWidth(), 1u);
+  node->destroy();
+  EXPECT_TRUE(reports.take().empty());
+}
+
 TEST(OvProjectorLightNodeTest, TheSpotImageFallsAsThePoweredCosineOfTheDistance)
 {
   const unsigned side = 64;

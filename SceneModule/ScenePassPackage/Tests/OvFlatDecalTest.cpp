@@ -608,6 +608,72 @@ TEST_F(OvFlatDecalLaunchTest, AMissCreatesNothing)
   EXPECT_EQ(mFrame->getNbChildren(), before);
 }
 
+// Two one-sided quads meet along x = 0 in the plane z = 0 of a moved group. A shot that meets
+// the plane on their shared edge or corner, straight or grazing, lands on that point of the
+// plane with the plane's normal and its way along the plane; a shot within the plane or from
+// behind the quads lands nowhere.
+TEST_F(OvFlatDecalLaunchTest, ShotsOnASharedEdgeOrGrazingLandWhereTheyMeetThePlane)
+{
+  OvSceneNode* scene = OvSceneNode::create();
+  OvTransformNode* group = OvTransformNode::create();
+  group->setPosition(VecD(10, 20, 30));
+  ASSERT_TRUE(scene->insertChild(group, 0));
+  for (const std::array<float, 2>& span : {std::array<float, 2>{-1.0f, 0.0f}, std::array<float, 2>{0.0f, 1.0f}}) {
+    OvShapeNode* shape = OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    OvGraphics::OvPrimitive* quad = OvGraphics::Testing::makeQuad(span[0], span[1], -1, 1, {255, 0, 0, 255});
+    quad->setCullMode(OvGraphics::OvPrimitive::eCullBack);
+    geometry->insertPrimitive(quad, ~0u);
+    shape->setGeometry(geometry);
+    ASSERT_TRUE(group->insertChild(shape, ~0u));
+  }
+  const VecD offset(10, 20, 30);
+  struct Row
+  {
+    const char* name;
+    VecD origin, direction;
+    bool lands;
+    VecD position, way;
+  };
+  const Row rows[] = {
+      {"straight on the shared edge", VecD(0, 0.3, 5), VecD(0, 0, -1), true, VecD(0, 0.3, 0), VecD(0, 1, 0)},
+      {"straight on the shared corner", VecD(0, 1, 5), VecD(0, 0, -1), true, VecD(0, 1, 0), VecD(0, 1, 0)},
+      {"slanted onto the shared edge", VecD(-1, -0.5, 1), VecD(1, 0, -1), true, VecD(0, -0.5, 0), VecD(1, 0, 0)},
+      {"grazing onto the shared edge", VecD(-5, 0.3, 0.01), VecD(1, 0, -0.002), true, VecD(0, 0.3, 0), VecD(1, 0, 0)},
+      {"grazing across the edge", VecD(-0.5, -5, 0.01), VecD(0, 1, -0.002), true, VecD(-0.5, 0, 0), VecD(0, 1, 0)},
+      {"within the plane", VecD(-5, 0.3, 0), VecD(1, 0, 0), false, VecD(), VecD()},
+      {"from behind", VecD(0, 0.3, -5), VecD(0, 0, 1), false, VecD(), VecD()},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const unsigned before = group->getNbChildren();
+    OvFlatDecal* decal = OvFlatDecal::launch(row.origin + offset, row.direction, VecD(0, 1, 0), *scene, VecD(1, 1, 1),
+                                             mParameters, nullptr);
+    if (!row.lands) {
+      EXPECT_EQ(decal, nullptr);
+      EXPECT_EQ(group->getNbChildren(), before);
+      continue;
+    }
+    ASSERT_NE(decal, nullptr);
+    EXPECT_EQ(decal->getParent(), group);
+    const OvDecalParameters& p = *decal->getParameters();
+    expectNear(p.getPosition(), row.position, 1e-6);
+    expectNear(p.getNormal(), VecD(0, 0, 1), 1e-9);
+    expectNear(p.getDirection(), row.way, 1e-9);
+    // The built rectangle lies in the plane, centred on the point.
+    const std::vector<OvVertex> vertices = builtVertices(*decal);
+    ASSERT_EQ(vertices.size(), 4u);
+    VecD centre;
+    for (const OvVertex& vertex : vertices) {
+      EXPECT_NEAR(vertex.position.z, 0.0, 1e-6);
+      centre = centre + vertex.position * 0.25;
+    }
+    expectNear(centre, row.position, 1e-6);
+    decal->destroy();
+  }
+  scene->destroy();
+}
+
 // A shot that would land on the top quad places nothing when any of its values is not finite.
 TEST_F(OvFlatDecalLaunchTest, AShotOrSizeThatIsNotFiniteIsReportedAndPlacesNothing)
 {

@@ -167,6 +167,39 @@ TEST_F(OvIntervisibilityFrameTest, TheObserverSeesFromItsWorldPlaceAsItMoves)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// The effect range bounds what the observer sees along its axis: the floor lies 5 below it and
+// the occluder 2.5. A far distance short of the floor leaves the floor outside the analysis, a
+// near distance past the occluder lets the observer see the floor behind it, and a near
+// distance past the floor leaves the floor outside again.
+TEST_F(OvIntervisibilityFrameTest, TheEffectRangeBoundsWhatTheObserverSees)
+{
+  const std::array<double, 3> obstructed{0.4 * 255, 0, 0.6 * 255};
+  const std::array<double, 3> visible{0, 0.4 * 255, 0.6 * 255};
+  const std::array<double, 3> camera{0, 0, 255};
+  struct Row
+  {
+    const char* name;
+    OvVec2<double> range;
+    std::array<double, 3> behindOccluder, besideOccluder;
+  };
+  const Row rows[] = {
+      {"floorJustInsideFar", {1.0, 5.5}, obstructed, visible}, {"floorBeyondFar", {1.0, 4.5}, camera, camera},
+      {"occluderBeforeNear", {3.0, 20.0}, visible, visible},   {"floorBeforeNear", {6.0, 20.0}, camera, camera},
+      {"wholeRange", {1.0, 20.0}, obstructed, visible},
+  };
+  OvIntervisibilityNode* observer = addObserver(0, OvVec3<double>(0, 0, 5));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    observer->setEffectRange(row.range);
+    for (int frame = 0; frame < 2; ++frame)
+      mCanvas->render();
+    expectNearColour(pixelAt(cHidden), row.behindOccluder, "behind the occluder");
+    expectNearColour(pixelAt(cVisible), row.besideOccluder, "beside the occluder");
+    expectNearColour(pixelAt(cOutside), camera, "outside the frustum");
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 // Every way of moving the observer moves what it sees: each row places it at its start, moves
 // it once and draws. From (ox, 0, 5) the occluder hides the floor within 0.1 of -ox; a row that
 // moves the occluder instead shifts the hidden floor with it.

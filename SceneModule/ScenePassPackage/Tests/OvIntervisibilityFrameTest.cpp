@@ -359,4 +359,53 @@ TEST_F(OvIntervisibilityFrameTest, LazyObserversDrawTheirMapsInTurn)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// Observers that leave the scene or end between frames, also the one whose turn it is to
+// draw its map next, leave the others drawing; the last to go takes the colouring with it,
+// and gives it back when it returns.
+TEST_F(OvIntervisibilityFrameTest, ObserversThatLeaveOrEndBetweenFramesLeaveTheOthersDrawing)
+{
+  const std::array<double, 3> obstructed{0.4 * 255, 0, 0.6 * 255};
+  const std::array<double, 3> visible{0, 0.4 * 255, 0.6 * 255};
+  const std::array<double, 3> camera{0, 0, 255};
+  std::vector<OvIntervisibilityNode*> observers;
+  for (int i = 0; i < 3; ++i)
+    observers.push_back(addObserver(0, OvVec3<double>(0, 0, 5)));
+  OvComposeIntervisibilityPass* compose = observers[0]->editComposePass();
+  ASSERT_NE(compose, nullptr);
+  for (int frame = 0; frame < 2; ++frame)
+    mCanvas->render();
+  // The third's turn comes next: it ends before it.
+  ASSERT_EQ(observers[2]->getDepthPass()->getNbDrawnFrames(), 0u);
+  observers[2]->destroy();
+  for (int frame = 0; frame < 3; ++frame)
+    mCanvas->render();
+  expectNearColour(pixelAt(cHidden), obstructed, "two observers, behind the occluder");
+  expectNearColour(pixelAt(cVisible), visible, "two observers, beside the occluder");
+
+  // The second ends too; the first, which made the compose pass, keeps it.
+  observers[1]->destroy();
+  EXPECT_EQ(observers[0]->getComposePass(), compose);
+  EXPECT_EQ(observers[0]->getRenderIndex(), 0u);
+  for (int frame = 0; frame < 2; ++frame)
+    mCanvas->render();
+  expectNearColour(pixelAt(cHidden), obstructed, "one observer, behind the occluder");
+  expectNearColour(pixelAt(cVisible), visible, "one observer, beside the occluder");
+
+  // The last leaves the scene without ending: nothing is coloured, until it comes back.
+  OvIntervisibilityNode* last = observers[0];
+  ASSERT_TRUE(mScene->removeChild(*last, false));
+  EXPECT_EQ(last->getComposePass(), nullptr);
+  mCanvas->render();
+  expectNearColour(pixelAt(cHidden), camera, "no observer");
+  expectNearColour(pixelAt(cVisible), camera, "no observer");
+  ASSERT_TRUE(mScene->insertChild(last, mScene->getNbChildren()));
+  for (int frame = 0; frame < 2; ++frame)
+    mCanvas->render();
+  expectNearColour(pixelAt(cHidden), obstructed, "back in the scene");
+  last->destroy();
+  mCanvas->render();
+  expectNearColour(pixelAt(cVisible), camera, "the last observer ended");
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 } // namespace OvIntervisibilityFrameTestCases

@@ -79,6 +79,36 @@ public:
     }
   };
 
+  // Working vectors of one triangle in double precision.
+  struct DVec3
+  {
+    double x = 0.0, y = 0.0, z = 0.0;
+    DVec3() = default;
+    DVec3(double a, double b, double c)
+      : x(a)
+      , y(b)
+      , z(c)
+    {
+    }
+    explicit DVec3(const CVec3& v)
+      : x(v.x)
+      , y(v.y)
+      , z(v.z)
+    {
+    }
+    DVec3 operator-(const DVec3& o) const { return {x - o.x, y - o.y, z - o.z}; }
+    DVec3 operator*(double s) const { return {x * s, y * s, z * s}; }
+    DVec3 operator/(double s) const { return {x / s, y / s, z / s}; }
+    DVec3 cross(const DVec3& o) const { return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x}; }
+    // Vectors shorter than 1e-05 are left as they are.
+    DVec3 normalized() const
+    {
+      const double l = std::sqrt(x * x + y * y + z * z);
+      return l >= 1e-05 ? *this / l : *this;
+    }
+    CVec3 toFloat() const { return CVec3(float(x), float(y), float(z)); }
+  };
+
   struct CBaseIndex
   {
     uint32_t mPosition = 0;
@@ -103,8 +133,8 @@ public:
   CTangentSpaceCalculation(const CTangentSpaceCalculation&) = default;
   CTangentSpaceCalculation& operator=(const CTangentSpaceCalculation&) = default;
 
-  // 0, or 1 when some triangle's texture determinant was not a number (that triangle counts
-  // as unmapped; the bases are still complete).
+  // 0, or 1 when some triangle's texture determinant or corner was no finite number (that
+  // triangle counts as unmapped; the bases are still complete).
   unsigned int CalculateTangentSpace(const InputProxy& proxy)
   {
     mTriangleBaseIndices.clear();
@@ -123,28 +153,41 @@ public:
       unsigned int normals[3], uvs[3];
       proxy.GetTriangleIndices(t, f.mIndices, normals, uvs);
       float uv[3][2];
+      bool finite = true;
       for (unsigned int c = 0; c < 3; ++c) {
         float p[3];
         proxy.GetPos(f.mIndices[c], p);
         f.mCorners[c] = CVec3(p[0], p[1], p[2]);
+        finite = finite && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
         proxy.GetUV(uvs[c], uv[c]);
       }
-      const CVec3 e1 = f.mCorners[1] - f.mCorners[0];
-      const CVec3 e2 = f.mCorners[2] - f.mCorners[0];
       const float dU1 = uv[1][0] - uv[0][0], dV1 = uv[1][1] - uv[0][1];
       const float dU2 = uv[2][0] - uv[0][0], dV2 = uv[2][1] - uv[0][1];
       float det = dU1 * dV2 - dV1 * dU2;
-      if (std::isnan(det)) {
+      // A corner or a mapping that is no finite number has no frame: the triangle counts as
+      // unmapped and flat, and the calculation reports it.
+      if (!std::isfinite(det) || !finite) {
         error = 1;
         det = 0.0f;
       }
-      f.mNormal = e1.cross(e2).normalized();
+      if (!finite) {
+        f.mNormal = CVec3();
+        for (CVec3& corner : f.mCorners)
+          corner = CVec3();
+      } else {
+        // The edges and the quotients by the determinant in double: large triangles and tiny
+        // determinants stay finite numbers.
+        const DVec3 e1 = DVec3(f.mCorners[1]) - DVec3(f.mCorners[0]);
+        const DVec3 e2 = DVec3(f.mCorners[2]) - DVec3(f.mCorners[0]);
+        f.mNormal = e1.cross(e2).normalized().toFloat();
+        if (det != 0.0f) {
+          f.mTangent = ((e1 * dV2 - e2 * dV1) / det).normalized().toFloat() * std::fabs(det);
+          f.mBinormal = ((e2 * dU1 - e1 * dU2) / det).normalized().toFloat() * std::fabs(det);
+        }
+      }
       if (det == 0.0f) {
         f.mTangent = CVec3(1, 0, 0);
         f.mBinormal = CVec3(0, 1, 0);
-      } else {
-        f.mTangent = ((e1 * dV2 - e2 * dV1) / det).normalized() * std::fabs(det);
-        f.mBinormal = ((e2 * dU1 - e1 * dU2) / det).normalized() * std::fabs(det);
       }
     }
     BaseMap map;
@@ -195,11 +238,12 @@ private:
   // The angle at corner c; products of edge lengths below 0.0001 count as 0.0001.
   static float cornerAngle(const CVec3 corners[3], unsigned int c)
   {
-    const CVec3 a = corners[(c + 1) % 3] - corners[c];
-    const CVec3 b = corners[(c + 2) % 3] - corners[c];
-    float cosine = a.dot(b) / std::max(a.length() * b.length(), 0.0001f);
-    cosine = std::min(1.0f, std::max(-1.0f, cosine));
-    return std::acos(cosine);
+    const DVec3 a = DVec3(corners[(c + 1) % 3]) - DVec3(corners[c]);
+    const DVec3 b = DVec3(corners[(c + 2) % 3]) - DVec3(corners[c]);
+    const double lengths = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z) * std::sqrt(b.x * b.x + b.y * b.y + b.z * b.z);
+    double cosine = (a.x * b.x + a.y * b.y + a.z * b.z) / std::max(lengths, 0.0001);
+    cosine = std::min(1.0, std::max(-1.0, cosine));
+    return float(std::acos(cosine));
   }
 
   uint32_t AddNormal2Base(BaseMap& map, uint32_t positionIndex, uint32_t normalIndex, const CVec3& normal)
@@ -257,7 +301,7 @@ private:
 
 // Tangents into user attribute U6 and binormals into U7, three floats each, semantics
 // "Tangent Binormal", from texture set s. False, the primitive unchanged, without P, N or T<s>,
-// index or polygon buffer, for a texture determinant that is not a number, or when buffer 0
+// index or polygon buffer, for a corner or texture determinant that is no finite number, or when buffer 0
 // already holds U6 or U7. A vertex split into several bases keeps the last one written.
 OV_SCENE_API bool generateTangentSpace(OvPrimitive& primitive, unsigned int textureSet);
 // The same into texture sets t and t + 1; false at once when t is not greater than s.

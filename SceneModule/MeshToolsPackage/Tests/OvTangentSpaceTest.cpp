@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace OvTangentSpaceTestCases {
 
@@ -267,6 +268,70 @@ TEST_F(OvTangentSpaceTest, TangentsOfACurvedSurfaceAreOrthogonalToItsNormals)
     const float* normal = &values[8 * v + 3];
     EXPECT_NEAR(t[0] * t[0] + t[1] * t[1] + t[2] * t[2], 1.0f, 1e-4f) << v;
     EXPECT_NEAR(t[0] * normal[0] + t[1] * normal[1] + t[2] * normal[2], 0.0f, 1e-4f) << v;
+  }
+}
+
+TEST_F(OvTangentSpaceTest, DegenerateAndExtremeTrianglesGiveFiniteBases)
+{
+  // Triangles of no area, repeated corners and mappings whose determinant is tiny give finite
+  // bases of unit length or zero; a tiny determinant still gives the mapping's directions.
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case
+  {
+    const char* name;
+    std::vector<Corner> corners;
+    std::vector<uint32_t> indices;
+    bool mapped; // tangent (1, 0, 0) and binormal (0, 1, 0) expected at every base
+  };
+  const Case cases[] = {
+      {"corners in line", {{0, 0, 0, 0}, {1, 0, 1, 0}, {2, 0, 0, 1}}, {0, 1, 2}, false},
+      {"one corner twice", {{0, 0, 0, 0}, {1, 0, 1, 0}, {0, 1, 0, 1}}, {0, 1, 1}, false},
+      {"all corners at one point", {{3, 3, 0, 0}, {3, 3, 1, 0}, {3, 3, 0, 1}}, {0, 1, 2}, false},
+      {"tiny determinant", {{0, 0, 0, 0}, {1e5f, 0, 1e-34f, 0}, {0, 1e5f, 0, 1e-5f}}, {0, 1, 2}, true},
+      {"tiny texture on a huge triangle",
+       {{0, 0, 0, 0}, {3e38f, 0, 1e-30f, 0}, {0, 3e38f, 0, 1e-30f}},
+       {0, 1, 2},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvPrimitiveHolder p(flatPrimitive(c.corners, c.indices));
+    Calculation calculation;
+    EXPECT_EQ(calculation.CalculateTangentSpace(ITriangleInputProxy(*p, 0)), 0u);
+    for (unsigned i = 0; i < calculation.GetBaseCount(); ++i) {
+      float t[3], b[3], n[3];
+      calculation.GetBase(i, t, b, n);
+      for (const float* v : {t, b, n}) {
+        for (unsigned k = 0; k < 3; ++k)
+          EXPECT_TRUE(std::isfinite(v[k])) << "base " << i;
+        const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        EXPECT_TRUE(length == 0.0f || std::fabs(length - 1.0f) < 1e-5f) << "base " << i << " length " << length;
+      }
+      if (c.mapped) {
+        expectNear3(t, 1, 0, 0);
+        expectNear3(b, 0, 1, 0);
+        expectNear3(n, 0, 0, 1);
+      }
+    }
+    EXPECT_TRUE(generateTangentSpace(*p, 0));
+  }
+
+  // Corners or texture coordinates that are not finite give no base to write: refused, the
+  // primitive unchanged.
+  const Case broken[] = {
+      {"infinite texture coordinate", {{0, 0, 0, 0}, {1, 0, inf, 0}, {0, 1, 0, 1}}, {0, 1, 2}, false},
+      {"infinite corner", {{0, 0, 0, 0}, {inf, 0, 1, 0}, {0, 1, 0, 1}}, {0, 1, 2}, false},
+      {"corner not a number", {{0, 0, 0, 0}, {1, std::nanf(""), 1, 0}, {0, 1, 0, 1}}, {0, 1, 2}, false},
+  };
+  for (const Case& c : broken) {
+    SCOPED_TRACE(c.name);
+    OvPrimitiveHolder p(flatPrimitive(c.corners, c.indices));
+    Calculation calculation;
+    EXPECT_EQ(calculation.CalculateTangentSpace(ITriangleInputProxy(*p, 0)), 1u);
+    const OvVertexBuffer* before = p->getVertexBuffer(0);
+    EXPECT_FALSE(generateTangentSpace(*p, 0));
+    EXPECT_EQ(p->getVertexBuffer(0), before);
+    EXPECT_EQ(p->getVertexBuffer(0)->getVertexFormat()->getFormatName(), "P3fNfT02f");
   }
 }
 

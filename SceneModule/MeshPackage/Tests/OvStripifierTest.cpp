@@ -149,3 +149,37 @@ TEST(OvStripifierTest, OddTopologiesComeBackTriangleForTriangle)
     EXPECT_EQ(seen, given);
   }
 }
+
+TEST(OvStripifierTest, RandomSoupsComeBackTriangleForTriangleAtEveryMinimumSize)
+{
+  // Soups over few vertices: edges shared by many triangles, both windings, repeated corners.
+  const unsigned int before = OvStripifier::getMinimumStripSize();
+  std::mt19937 random(7);
+  for (unsigned int minimum : {0u, 3u, 5u, 8u}) {
+    OvStripifier::setMinimumStripSize(minimum);
+    for (unsigned int round = 0; round < 40; ++round) {
+      const uint32_t vertices = 3 + round % 9;
+      std::uniform_int_distribution<uint32_t> vertex(0, vertices - 1);
+      std::vector<Triangle> triangles(1 + round % 23);
+      for (Triangle& t : triangles)
+        t = Triangle{{vertex(random), vertex(random), vertex(random)}};
+      SCOPED_TRACE("minimum " + std::to_string(minimum) + ", round " + std::to_string(round));
+      OvStripifier stripifier(triangles);
+      std::map<std::vector<uint32_t>, int> seen;
+      for (const Triangle& t : stripifier.strip())
+        ++seen[key(t)];
+      for (const std::vector<unsigned int>& strip : stripifier.getTriangleStrips()) {
+        EXPECT_GT(strip.size(), minimum);
+        std::vector<Triangle> restored;
+        OvStripifier::restoreFromStrip(restored, strip);
+        for (const Triangle& t : restored)
+          ++seen[key(t)];
+      }
+      std::map<std::vector<uint32_t>, int> given;
+      for (const Triangle& t : triangles)
+        ++given[key(t)];
+      EXPECT_EQ(seen, given);
+    }
+  }
+  OvStripifier::setMinimumStripSize(before);
+}

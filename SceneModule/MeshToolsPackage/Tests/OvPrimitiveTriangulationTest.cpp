@@ -103,6 +103,8 @@ struct Shape
 {
   const char* name;
   Outline outline;
+  // Corners in line, which the tessellator may join by triangles of no area.
+  bool inLine = false;
 };
 
 std::vector<Shape> shapes()
@@ -127,6 +129,16 @@ std::vector<Shape> shapes()
       // A hole reached by a side run in and out again, and an outline through one corner twice.
       {"keyhole", {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {1, 1}, {1, 3}, {3, 3}, {3, 1}, {1, 1}}},
       {"two squares at a corner", {{0, 0}, {2, 0}, {2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}, {0, 2}}},
+      // Corners in line: along every side, at the start, and on both sides of a notch.
+      {"corners on the sides",
+       {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {3, 3}, {1.5, 3}, {0, 3}, {0, 1.5}},
+       true},
+      {"first three corners in line", {{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}, true},
+      {"notch of corners in line",
+       {{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 2}, {2, 1}, {1, 1}, {1, 2}, {1, 3}, {0, 3}},
+       true},
+      // A notch whose tip touches the bottom side's middle.
+      {"tip on a side", {{0, 0}, {1.5, 0}, {3, 0}, {3, 3}, {2, 3}, {1.5, 0}, {1, 3}, {0, 3}}, true},
   };
 }
 
@@ -161,7 +173,9 @@ TEST_F(OvPrimitiveTriangulationTest, BothAlgorithmsCoverEveryOutlineOnceTurningI
           EXPECT_EQ(corners[k].z, 5.0f);
         }
         const double twice = cross(corners[0], corners[1], corners[2].x, corners[2].y);
-        EXPECT_GT(twice * sign, 0.0) << "triangle " << t << " turns the outline's way";
+        if (!(shape.inLine && twice == 0.0)) {
+          EXPECT_GT(twice * sign, 0.0) << "triangle " << t << " turns the outline's way";
+        }
         area += twice / 2.0;
         triangles.push_back(corners);
       }

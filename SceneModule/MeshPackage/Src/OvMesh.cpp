@@ -385,12 +385,23 @@ template <class T> void OvMesh_<T>::computeTesselatedBuffers()
 
 template <class T> OvVec3<float> OvMesh_<T>::computeFaceNormal(const Point& a, const Point& b, const Point& c) const
 {
-  const Point u = a - b;
-  const Point w = c - b;
-  Point normal = mCCW ? w.cross(u) : u.cross(w);
-  if (!normal.isNull())
-    normal.normalize();
-  return OvVec3<float>(float(normal.x), float(normal.y), float(normal.z));
+  // In double, each edge scaled to its largest component first: the direction of the cross
+  // product stays, and no product overflows or vanishes for triangles of any size. A corner that
+  // is no finite number gives the triangle no area and so the null normal.
+  OvVec3<double> u(double(a.x) - double(b.x), double(a.y) - double(b.y), double(a.z) - double(b.z));
+  OvVec3<double> w(double(c.x) - double(b.x), double(c.y) - double(b.y), double(c.z) - double(b.z));
+  for (OvVec3<double>* edge : {&u, &w}) {
+    const double largest = std::max({std::fabs(edge->x), std::fabs(edge->y), std::fabs(edge->z)});
+    if (!std::isfinite(largest))
+      return OvVec3<float>(0.0f, 0.0f, 0.0f);
+    if (largest > 0.0)
+      *edge = OvVec3<double>(edge->x / largest, edge->y / largest, edge->z / largest);
+  }
+  OvVec3<double> normal = mCCW ? w.cross(u) : u.cross(w);
+  if (normal.x == 0.0 && normal.y == 0.0 && normal.z == 0.0)
+    return OvVec3<float>(0.0f, 0.0f, 0.0f);
+  const double length = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+  return OvVec3<float>(float(normal.x / length), float(normal.y / length), float(normal.z / length));
 }
 
 template <class T> void OvMesh_<T>::computeNormals()

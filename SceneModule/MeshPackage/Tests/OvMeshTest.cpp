@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 
 using namespace OvFoundation;
 using namespace OvGraphics;
@@ -452,6 +453,65 @@ TEST(OvMeshTest, CornersOfNoFaceOrNoAreaGetANullNormal)
       }
       for (const OvVec3f& normal : mesh.getNormalsBuffer())
         EXPECT_TRUE(normal.isFinite());
+    }
+  }
+}
+
+TEST(OvMeshTest, FaceNormalsOfHugeTinyAndBrokenTrianglesAreUnitOrNull)
+{
+  // A right triangle facing +z at any scale a float or a double holds has the normal (0, 0, 1);
+  // one with a corner that is no finite number has no area to face with and gets the null normal.
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  struct Row
+  {
+    const char* name;
+    double scale;
+    double broken; // replaces the x of the second corner when not 0
+    bool asDouble;
+  };
+  const Row rows[] = {
+      {"unit", 1.0, 0.0, false},
+      {"huge", 1e20, 0.0, false},
+      {"largest floats", 3e38, 0.0, false},
+      {"tiny", 1e-25, 0.0, false},
+      {"smallest normal floats", 2e-38, 0.0, false},
+      {"huge doubles", 1e200, 0.0, true},
+      {"tiny doubles", 1e-200, 0.0, true},
+      {"infinite corner", 1.0, inf, false},
+      {"corner not a number", 1.0, nan, false},
+      {"infinite corner, double", 1.0, inf, true},
+      {"corner not a number, double", 1.0, nan, true},
+  };
+  for (const Row& row : rows) {
+    for (float crease : {0.0f, 0.5f}) {
+      SCOPED_TRACE(testing::Message() << row.name << ", crease angle " << crease);
+      const double s = row.scale, x = row.broken != 0.0 ? row.broken : s;
+      std::vector<OvVec3f> normals;
+      if (row.asDouble) {
+        MeshD mesh;
+        mesh.setPoints({{0, 0, 0}, {x, 0, 0}, {0, s, 0}});
+        mesh.setPointsIndices({0, 1, 2});
+        mesh.containsPoints(true);
+        mesh.setPolygons({MeshD::eTriangles}, {1});
+        mesh.setCreaseAngle(crease);
+        mesh.setGenerateNormals(true);
+        mesh.computeBuffers();
+        normals = mesh.getNormals();
+      } else {
+        Mesh mesh = trianglesMesh({{0, 0, 0}, {float(x), 0, 0}, {0, float(s), 0}}, {0, 1, 2});
+        mesh.setCreaseAngle(crease);
+        mesh.setGenerateNormals(true);
+        mesh.computeBuffers();
+        normals = mesh.getNormals();
+      }
+      ASSERT_FALSE(normals.empty());
+      for (const OvVec3f& normal : normals) {
+        if (row.broken != 0.0) {
+          EXPECT_TRUE(normal.isNull()) << normal.x << " " << normal.y << " " << normal.z;
+        } else {
+          EXPECT_EQ(normal, OvVec3f(0, 0, 1)) << normal.x << " " << normal.y << " " << normal.z;
+        }
+      }
     }
   }
 }

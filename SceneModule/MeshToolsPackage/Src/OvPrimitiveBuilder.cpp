@@ -683,6 +683,10 @@ void OvPrimitiveBuilder::computeVerticesNormal()
     const OvVec3<double> a(double(p1.x) - p0.x, double(p1.y) - p0.y, double(p1.z) - p0.z);
     const OvVec3<double> b(double(p2.x) - p0.x, double(p2.y) - p0.y, double(p2.z) - p0.z);
     const OvVec3<double> f = a.cross(b);
+    // Sums of float differences stay finite: a face that is not comes from a corner that is no
+    // finite number, has no direction, and would take the normals of its sound neighbours too.
+    if (!std::isfinite(f.x) || !std::isfinite(f.y) || !std::isfinite(f.z))
+      continue;
     for (unsigned k = 0; k < 3; ++k) {
       double* sum = &sums[3 * size_t(corners[k])];
       sum[0] += f.x;

@@ -1,5 +1,8 @@
 #include "OvMeshToolsTestSupport.h"
 
+#include <cmath>
+#include <limits>
+
 // Compiled together with the other tests of the program: its names stay its own.
 namespace OvPrimitiveConnectivityTestCases {
 
@@ -146,6 +149,28 @@ TEST_F(OvPrimitiveConnectivityTest, NormalsOfFacesOfAnySizeAreUnitOrZero)
     mBuilder.computeVerticesNormal();
     for (unsigned v = 0; v < 3; ++v)
       EXPECT_EQ(mBuilder.getVertexNormal(v), row.normal) << v;
+    mBuilder.end();
+  }
+}
+
+TEST_F(OvPrimitiveConnectivityTest, FacesWithCornersThatAreNoNumbersLeaveTheirNeighboursNormals)
+{
+  // A triangle with a corner that is not a finite number has no direction; the corners it shares
+  // with a sound triangle keep that triangle's normal, and its own corner ends with (0, 0, 0).
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float broken : {std::nanf(""), inf, -inf}) {
+    SCOPED_TRACE(broken);
+    open("P3fNf", 4);
+    mBuilder.setVertexPosition(0, 0.0f, 0.0f, 0.0f);
+    mBuilder.setVertexPosition(1, 1.0f, 0.0f, 0.0f);
+    mBuilder.setVertexPosition(2, 0.0f, 1.0f, 0.0f);
+    mBuilder.setVertexPosition(3, broken, 1.0f, 0.0f);
+    mBuilder.addTriangle(0, 1, 2);
+    mBuilder.addTriangle(0, 2, 3);
+    mBuilder.computeVerticesNormal();
+    for (unsigned v = 0; v < 3; ++v)
+      EXPECT_EQ(mBuilder.getVertexNormal(v), OvVec3<float>(0, 0, 1)) << v;
+    EXPECT_EQ(mBuilder.getVertexNormal(3), OvVec3<float>(0, 0, 0));
     mBuilder.end();
   }
 }

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <random>
@@ -274,6 +277,95 @@ TEST_F(OvTootlelizerTest, IndicesPastTheVerticesAreWrittenToStandardError)
   EXPECT_EQ(p->getIndexBuffer(), before);
   EXPECT_EQ(p->getVertexBuffer(0), vertices);
   EXPECT_FALSE(Kit::isInitialized());
+}
+
+// Every triangle's three corner positions, degenerate ones included, each rotated to start at
+// its smallest corner (winding kept), sorted.
+std::vector<std::array<float, 9>> everyTriangle(const OvPrimitive& primitive)
+{
+  std::vector<std::array<float, 9>> out;
+  const OvVertexBuffer* vertices = primitive.getVertexBuffer(0);
+  for (OvPrimitive::OvTriangleIterator it(primitive); it.isValid(); it.next()) {
+    uint32_t v[3] = {0, 0, 0};
+    it.getCurrent(v[0], v[1], v[2]);
+    std::array<std::array<float, 3>, 3> t{};
+    for (unsigned k = 0; k < 3; ++k)
+      std::memcpy(t[k].data(), vertices->getVertex(v[k]), 12);
+    std::array<float, 9> best{};
+    for (unsigned first = 0; first < 3; ++first) {
+      std::array<float, 9> row{};
+      for (unsigned k = 0; k < 3; ++k)
+        std::copy(t[(first + k) % 3].begin(), t[(first + k) % 3].end(), row.begin() + 3 * k);
+      if (first == 0 || row < best)
+        best = row;
+    }
+    out.push_back(best);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_F(OvTootlelizerTest, EverySettingDrawsTheSameTrianglesFacingTheSameWay)
+{
+  // A closed box of shuffled triangles (its sides face outwards, so overdraw orders depend on
+  // the view directions), with triangles of a repeated corner and a corner pair in line among
+  // them. Whatever the settings and the face mode, the same triangles come out, each with its
+  // winding, as one Triangles range over the vertices it had.
+  std::vector<float> positions;
+  std::vector<uint32_t> indices;
+  const float corners[8][3] = {{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, 0}, {0, 0, 1}, {2, 0, 1}, {2, 3, 1}, {0, 3, 1}};
+  for (const auto& c : corners)
+    positions.insert(positions.end(), {c[0], c[1], c[2]});
+  positions.insert(positions.end(), {1, 0, 0}); // 8: on the edge from 0 to 1
+  const uint32_t box[] = {0, 3, 2, 0, 2, 1, 4, 5, 6, 4, 6, 7, 0, 8, 5, 0, 5, 4, 8, 1,
+                          5, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
+  indices.assign(std::begin(box), std::end(box));
+  indices.insert(indices.end(), {0, 1, 8, 2, 2, 6, 5, 5, 5});
+  std::vector<uint32_t> order(indices.size() / 3);
+  std::iota(order.begin(), order.end(), 0u);
+  std::shuffle(order.begin(), order.end(), std::mt19937(5));
+  std::vector<uint32_t> shuffled;
+  for (uint32_t t : order)
+    shuffled.insert(shuffled.end(), indices.begin() + 3 * t, indices.begin() + 3 * t + 3);
+
+  const OvTootlelizer::OvVCacheOptimizer caches[] = {OvTootlelizer::eVCacheAutomatic, OvTootlelizer::eVCacheDirect3D,
+                                                     OvTootlelizer::eVCacheLStrips, OvTootlelizer::eVCacheTipsy};
+  const OvTootlelizer::OvOverdrawOptimizer overdraws[] = {
+      OvTootlelizer::eNoOverdrawOptimizer, OvTootlelizer::eOverdrawAutomatic, OvTootlelizer::eOverdrawDirect3D,
+      OvTootlelizer::eOverdrawRaytrace, OvTootlelizer::eOverdrawFast};
+  for (OvTootlelizer::OvVCacheOptimizer cache : caches)
+    for (OvTootlelizer::OvOverdrawOptimizer overdraw : overdraws)
+      for (bool memory : {false, true})
+        for (OvPrimitive::OvFaceMode mode : {OvPrimitive::eCounterclockwise, OvPrimitive::eClockwise}) {
+          SCOPED_TRACE(testing::Message() << "cache " << cache << ", overdraw " << overdraw << ", memory " << memory
+                                          << ", face mode " << mode);
+          OvPrimitiveHolder p(createTrianglePrimitive(positions, shuffled));
+          p->setFaceMode(mode);
+          const std::vector<std::array<float, 9>> before = everyTriangle(*p);
+          OvTootlelizer::OvTootleSettings settings;
+          settings.mVCacheOptimizer = cache;
+          settings.mOverdrawOptimizer = overdraw;
+          settings.mOptimizeVertexMemory = memory;
+          OvTootlelizer tootlelizer;
+          tootlelizer.setSettings(settings);
+          const bool done = tootlelizer.tootlelize(p.get());
+          if (overdraw == OvTootlelizer::eOverdrawDirect3D || overdraw == OvTootlelizer::eOverdrawAutomatic) {
+            // Without a Direct3D device these may be refused; a refusal changes nothing.
+            if (!done) {
+              EXPECT_EQ(indicesOf(*p), shuffled);
+              continue;
+            }
+          } else {
+            ASSERT_TRUE(done);
+          }
+          EXPECT_EQ(everyTriangle(*p), before);
+          EXPECT_EQ(p->getVertexBuffer(0)->getNbVertices(), uint32_t(positions.size() / 3));
+          const OvPolygonBuffer* polygons = p->getPolygonBuffer();
+          ASSERT_EQ(polygons->getNbPolygonIndexRanges(), 1u);
+          EXPECT_EQ(polygons->getPolygonIndexRange(0).getPolygonType(), OvPolygonIndexRange::eTriangles);
+          EXPECT_EQ(polygons->getPolygonIndexRange(0).getNbIndices(), uint32_t(shuffled.size()));
+          EXPECT_EQ(p->getIndexBuffer()->getIndexFormat().getBaseType(), OvFoundation::UInt32);
+        }
 }
 
 TEST(OvVertexCacheKitTest, EveryMethodPermutesTheTrianglesAndNeverMissesMore)

@@ -439,17 +439,24 @@ template <class T> void OvMesh_<T>::computeNormals()
 
 template <class T> void OvMesh_<T>::computeTextureCoordinates()
 {
+  // The box holds the positions that are finite numbers: one that is not would make every
+  // coordinate of the mesh one that is not, or 0. Such a vertex gets (0, 0).
+  const auto finite = [](const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
   Point minimum, maximum;
-  if (!mTesselatedIndices.empty()) {
-    minimum = maximum = mPointsBuffer[mTesselatedIndices[0]];
-    for (uint32_t index : mTesselatedIndices) {
-      const Point& p = mPointsBuffer[index];
-      for (unsigned int a = 0; a < 3; ++a) {
-        if (p[a] < minimum[a])
-          minimum[a] = p[a];
-        if (p[a] > maximum[a])
-          maximum[a] = p[a];
-      }
+  bool first = true;
+  for (uint32_t index : mTesselatedIndices) {
+    const Point& p = mPointsBuffer[index];
+    if (!finite(p))
+      continue;
+    if (first) {
+      minimum = maximum = p;
+      first = false;
+    }
+    for (unsigned int a = 0; a < 3; ++a) {
+      if (p[a] < minimum[a])
+        minimum[a] = p[a];
+      if (p[a] > maximum[a])
+        maximum[a] = p[a];
     }
   }
   const Point extent = maximum - minimum;
@@ -474,7 +481,7 @@ template <class T> void OvMesh_<T>::computeTextureCoordinates()
   mTextureCoordinatesBuffer.reserve(mPointsBuffer.size());
   const bool spans = e[s] != 0.0f && e[t] != 0.0f;
   for (const Point& p : mPointsBuffer) {
-    if (!spans) {
+    if (!spans || !finite(p)) {
       mTextureCoordinatesBuffer.push_back(OvVec2<float>(0.0f, 0.0f));
       continue;
     }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -534,6 +535,67 @@ TEST(OvMeshTest, GeneratedTextureCoordinatesSpanTheTwoLargestAxes)
   line.computeBuffers();
   for (const OvVec2f& t : line.getTextureCoordinatesBuffer())
     EXPECT_EQ(t, OvVec2f(0, 0));
+}
+
+TEST(OvMeshTest, PositionsThatAreNoNumbersTakeNoPartInGeneratedTextureCoordinates)
+{
+  // The box of x 0..2, y 0..1, z 0..4 maps along z and x; a vertex whose position is no finite
+  // number, first or later, changes none of the others' coordinates and gets (0, 0) itself.
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<OvVec3f> sound = {{0, 0, 0}, {2, 1, 4}, {1, 0.5f, 2}};
+  const std::vector<OvVec2f> expected = {{0, 0}, {1, 1}, {0.5f, 0.5f}};
+  struct Row
+  {
+    const char* name;
+    OvVec3f broken;
+    bool first;
+  };
+  const Row rows[] = {
+      {"not a number, first", {nan, 0, 0}, true}, {"not a number, last", {0, nan, 0}, false},
+      {"infinite, first", {0, 0, inf}, true},     {"infinite, last", {-inf, 0, 0}, false},
+      {"both infinities", {inf, -inf, 0}, false},
+  };
+  for (const Row& row : rows) {
+    for (bool asDouble : {false, true}) {
+      SCOPED_TRACE(testing::Message() << row.name << (asDouble ? ", double" : ""));
+      std::vector<OvVec3f> points = sound;
+      points.insert(row.first ? points.begin() : points.end(), row.broken);
+      const uint32_t b = row.first ? 0 : 3, o = row.first ? 1 : 0;
+      const std::vector<uint32_t> indices = {o, o + 1, o + 2, b, o, o + 1};
+      std::vector<OvVec2f> coordinates;
+      std::vector<OvVec3f> positions;
+      if (asDouble) {
+        MeshD mesh;
+        std::vector<OvVec3<double>> wide;
+        for (const OvVec3f& p : points)
+          wide.push_back(OvVec3<double>(p.x, p.y, p.z));
+        mesh.setPoints(wide);
+        mesh.setPointsIndices(indices);
+        mesh.containsPoints(true);
+        mesh.setPolygons({MeshD::eTriangles}, {2});
+        mesh.setGenerateTextureCoordinate(true);
+        mesh.computeBuffers();
+        coordinates = mesh.getTextureCoordinatesBuffer();
+        for (const OvVec3<double>& p : mesh.getPointsBuffer())
+          positions.push_back(OvVec3f(float(p.x), float(p.y), float(p.z)));
+      } else {
+        Mesh mesh = trianglesMesh(points, indices);
+        mesh.setGenerateTextureCoordinate(true);
+        mesh.computeBuffers();
+        coordinates = mesh.getTextureCoordinatesBuffer();
+        positions = mesh.getPointsBuffer();
+      }
+      ASSERT_EQ(coordinates.size(), positions.size());
+      for (std::size_t v = 0; v < positions.size(); ++v) {
+        const auto found = std::find(sound.begin(), sound.end(), positions[v]);
+        if (found == sound.end()) {
+          EXPECT_EQ(coordinates[v], OvVec2f(0, 0)) << "the broken vertex";
+        } else {
+          EXPECT_EQ(coordinates[v], expected[std::size_t(found - sound.begin())]) << "vertex " << v;
+        }
+      }
+    }
+  }
 }
 
 TEST(OvMeshTest, TextureGenerationWithoutPositionsReadsNoOutputVertex)

@@ -81,8 +81,9 @@ public:
 
   // Also forgets which vertices earlier runs created.
   void clear() override;
-  // False with no triangle for fewer than 3 vertices or an index contour of fewer than 3 indices;
-  // false when the tessellator reported an error (the triangles it delivered are kept).
+  // False with no triangle for fewer than 3 vertices, an index contour of fewer than 3 indices or
+  // a corner that is no finite number; false when the tessellator reported an error (the
+  // triangles it delivered are kept).
   bool triangulate() override;
   void getTriangleIndices(std::vector<unsigned int>& out) const override;
   const std::vector<OvCombineVertex>& getAdditionnalVertices() const { return mAdditionnalVertices; }

@@ -3,6 +3,7 @@
 #include "GraphicsPackage/Src/OvGLULibrary.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 using namespace OvFoundation;
@@ -153,6 +154,34 @@ template <class T, class V, class P> bool OvGLUTriangulator<T, V, P>::triangulat
       return false;
   }
 
+  std::vector<std::vector<unsigned int>> contours;
+  if (this->mOuterContour.empty()) {
+    // The caller's vertices in order; those an earlier run created at crossings stay in the list
+    // but are no corners of the polygon, so that running again covers the same region.
+    std::vector<unsigned int> all;
+    all.reserve(this->mVertices.size());
+    std::size_t created = 0;
+    for (unsigned int k = 0; k < static_cast<unsigned int>(this->mVertices.size()); ++k) {
+      if (created < mCreatedVertices.size() && mCreatedVertices[created] == k)
+        ++created;
+      else
+        all.push_back(k);
+    }
+    contours.push_back(std::move(all));
+  } else {
+    contours.push_back(this->mOuterContour);
+    contours.insert(contours.end(), this->mInnerContours.begin(), this->mInnerContours.end());
+  }
+  // A corner that is no finite number has no place in the plane: the tessellator would build
+  // triangles over it, or fail inside, so the polygon is refused before it is handed over.
+  double check[3];
+  for (const std::vector<unsigned int>& indices : contours)
+    for (unsigned int index : indices) {
+      toCoordinates(this->mVertices[index], check);
+      if (!std::isfinite(check[0]) || !std::isfinite(check[1]) || !std::isfinite(check[2]))
+        return false;
+    }
+
   const OvGraphics::OvGLUFunctions* functions = OvGraphics::getGLUFunctions();
   GLUtesselator* tess = functions != nullptr ? functions->NewTess() : nullptr;
   if (tess == nullptr) {
@@ -178,26 +207,8 @@ template <class T, class V, class P> bool OvGLUTriangulator<T, V, P>::triangulat
     glu.TessEndContour(tess);
   };
   glu.TessBeginPolygon(tess, this);
-  if (this->mOuterContour.empty()) {
-    // The caller's vertices in order; those an earlier run created at crossings stay in the list
-    // but are no corners of the polygon, so that running again covers the same region.
-    std::vector<unsigned int> all;
-    all.reserve(this->mVertices.size());
-    std::size_t created = 0;
-    for (unsigned int k = 0; k < static_cast<unsigned int>(this->mVertices.size()); ++k) {
-      if (created < mCreatedVertices.size() && mCreatedVertices[created] == k)
-        ++created;
-      else
-        all.push_back(k);
-    }
-    contour(all);
-  } else {
-    const std::vector<unsigned int> outer = this->mOuterContour;
-    const std::vector<std::vector<unsigned int>> inner = this->mInnerContours;
-    contour(outer);
-    for (const std::vector<unsigned int>& hole : inner)
-      contour(hole);
-  }
+  for (const std::vector<unsigned int>& indices : contours)
+    contour(indices);
   glu.TessEndPolygon(tess);
   glu.DeleteTess(tess);
 

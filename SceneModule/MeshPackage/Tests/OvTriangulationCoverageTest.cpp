@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -341,6 +343,57 @@ TEST(OvTriangulationCoverageTest, PathsSplitIntoOutlineAndHolesCoverTheRing)
     const Shape ring{"ring", o, {h}};
     expectExactCover(cover(ring, points(triangulator.getVertices()), indices), clockwise ? "clockwise" : "ccw");
   }
+}
+
+namespace {
+
+template <class T, class V> void checkBrokenCorners(const char* instance)
+{
+  // A corner that is no finite number gives the polygon no area to cover: refused, no triangle,
+  // whether the polygon is the vertices in order or contours by index, outline or hole.
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  for (double bad : {nan, inf, -inf}) {
+    for (unsigned int where : {0u, 2u, 5u}) {
+      const std::string what = std::string(instance) + ", corner " + std::to_string(where) + " " + std::to_string(bad);
+      Outline corners = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {1, 1}, {1, 3}, {3, 3}, {3, 1}};
+      corners[where].x = bad;
+      for (bool byIndex : {false, true}) {
+        if (!byIndex && where >= 4)
+          continue;
+        OvGLUTriangulator<T, V, OvPermutation01> triangulator;
+        if (byIndex) {
+          triangulator.setVertices(makeVertices<V>(corners));
+          triangulator.setOuterContourIndices({0, 1, 2, 3});
+          triangulator.addInnerContourIndices({4, 5, 6, 7});
+        } else {
+          triangulator.setVertices(makeVertices<V>(Outline(corners.begin(), corners.begin() + 4)));
+        }
+        EXPECT_FALSE(triangulator.triangulate()) << what << (byIndex ? ", by index" : "");
+        EXPECT_TRUE(triangulator.getTriangles().empty()) << what;
+        EXPECT_TRUE(triangulator.getAdditionnalVertices().empty()) << what;
+        std::vector<unsigned int> indices;
+        triangulator.getTriangleIndices(indices);
+        EXPECT_TRUE(indices.empty()) << what;
+      }
+    }
+  }
+  // A vertex no contour names takes no part.
+  OvGLUTriangulator<T, V, OvPermutation01> spare;
+  Outline corners = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {nan, 1}};
+  spare.setVertices(makeVertices<V>(corners));
+  spare.setOuterContourIndices({0, 1, 2, 3});
+  EXPECT_TRUE(spare.triangulate()) << instance;
+  EXPECT_EQ(spare.getTriangles().size(), 2u) << instance;
+}
+
+} // namespace
+
+TEST(OvTriangulationCoverageTest, GLUCornersThatAreNoNumbersAreRefusedInEachInstance)
+{
+  checkBrokenCorners<float, OvVec2<float>>("float, 2D");
+  checkBrokenCorners<float, OvVec3<float>>("float, 3D");
+  checkBrokenCorners<double, OvVec2<double>>("double, 2D");
+  checkBrokenCorners<double, OvVec3<double>>("double, 3D");
 }
 
 } // namespace OvTriangulationCoverageTestCases

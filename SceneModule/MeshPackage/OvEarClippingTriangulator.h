@@ -20,7 +20,8 @@ public:
 
   // Smallest accepted squared length of an ear's edge cross product.
   void setEpsilon(float epsilon) { mEpsilon = epsilon; }
-  // True when the whole polygon was cut; false for fewer than 3 points, or when no acceptable ear
+  // True when the whole polygon was cut; false with no triangle for fewer than 3 points or a
+  // point that is no finite number; false when no acceptable ear
   // is left, in which case the triangles cut so far stay in the result.
   bool triangulate(const std::vector<OvFoundation::OvVec3<float>>& points);
   // Three indices into the caller's points per triangle.

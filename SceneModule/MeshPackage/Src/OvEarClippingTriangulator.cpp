@@ -167,6 +167,10 @@ bool OvEarClippingTriangulator::triangulate(const std::vector<OvVec3<float>>& po
   const unsigned int n = static_cast<unsigned int>(points.size());
   if (n < 3)
     return false;
+  // A point that is no finite number gives no plane and no ear a sound test: nothing is cut.
+  for (const OvVec3<float>& p : points)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+      return false;
   mPolygonIndices.resize(n);
   mIndices.reserve(3 * (n - 2));
   computeCoord(points);

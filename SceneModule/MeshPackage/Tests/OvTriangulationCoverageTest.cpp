@@ -396,4 +396,18 @@ TEST(OvTriangulationCoverageTest, GLUCornersThatAreNoNumbersAreRefusedInEachInst
   checkBrokenCorners<double, OvVec3<double>>("double, 3D");
 }
 
+TEST(OvTriangulationCoverageTest, EarsOfPolygonsWithPointsThatAreNoNumbersAreNotCut)
+{
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  for (float bad : {nan, inf, -inf})
+    for (unsigned int where = 0; where < 5; ++where)
+      for (unsigned int axis = 0; axis < 3; ++axis) {
+        std::vector<OvVec3<float>> points = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 2, 0}, {0, 1, 0}};
+        (axis == 0 ? points[where].x : axis == 1 ? points[where].y : points[where].z) = bad;
+        OvEarClippingTriangulator ears;
+        EXPECT_FALSE(ears.triangulate(points)) << bad << " at " << where << ", axis " << axis;
+        EXPECT_TRUE(ears.getIndices().empty()) << bad << " at " << where << ", axis " << axis;
+      }
+}
+
 } // namespace OvTriangulationCoverageTestCases

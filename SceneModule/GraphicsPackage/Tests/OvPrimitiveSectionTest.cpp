@@ -1179,6 +1179,166 @@ TEST_P(OvPrimitiveAttributeTest, EdgeFlagsOfEveryTypeLeaveOutTheEdgesTheyClear)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// ---------------------------------------------------------------------------------------
+// The fixed arrays the device reads after each draw, primitive after primitive.
+
+// Appends one component of any base type holding the value (integers take it as it is).
+void appendAs(std::vector<unsigned char>& bytes, OvFoundation::OvBaseType type, double value)
+{
+  unsigned char raw[8] = {};
+  const uint32_t size = OvFoundation::sizeOf(type);
+  switch (type) {
+  case OvFoundation::Float: {
+    const float number = float(value);
+    std::memcpy(raw, &number, 4);
+    break;
+  }
+  case OvFoundation::Double:
+    std::memcpy(raw, &value, 8);
+    break;
+  default: {
+    const int64_t number = int64_t(value);
+    std::memcpy(raw, &number, size);
+    break;
+  }
+  }
+  bytes.insert(bytes.end(), raw, raw + size);
+}
+
+// The largest value of an integer type, 1 for floating point: a component of full intensity.
+double fullValue(OvFoundation::OvBaseType type)
+{
+  switch (type) {
+  case OvFoundation::Float:
+  case OvFoundation::Double:
+    return 1.0;
+  case OvFoundation::Byte:
+  case OvFoundation::UInt8:
+    return 255.0;
+  case OvFoundation::UInt16:
+    return 65535.0;
+  case OvFoundation::UInt:
+  case OvFoundation::UInt32:
+    return 4294967295.0;
+  case OvFoundation::Char:
+  case OvFoundation::Int8:
+    return 127.0;
+  case OvFoundation::Int16:
+    return 32767.0;
+  default:
+    return 2147483647.0;
+  }
+}
+
+// A quad over the whole canvas in the named format, white where it has colours.
+OvVertexBuffer* formattedQuad(const char* name)
+{
+  OvVertexFormat* format = OvVertexFormat::create(name);
+  std::vector<unsigned char> bytes;
+  for (const std::array<double, 2>& corner : std::vector<std::array<double, 2>>{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}) {
+    for (unsigned a = 0; a < format->getNbAttributes(); ++a) {
+      const OvAttributeFormat& attribute = format->getAttribute(a);
+      for (unsigned c = 0; c < attribute.getNbValues(); ++c) {
+        double value = 0.0;
+        if (attribute.getAttributeType() == OvAttributeFormat::ePosition)
+          value = c < 2 ? corner[c] : c == 3 ? 1.0 : 0.0;
+        else if (attribute.getAttributeType() == OvAttributeFormat::eColor)
+          value = fullValue(attribute.getBaseType());
+        else if (attribute.getAttributeType() == OvAttributeFormat::eNormal)
+          value = c == 2 ? 1.0 : 0.0;
+        appendAs(bytes, attribute.getBaseType(), value);
+      }
+    }
+  }
+  // Dynamic: every profile binds it as arrays, none compiles it into a list.
+  OvVertexBuffer* buffer = OvVertexBuffer::create(format, 0, false);
+  buffer->addVertices(bytes.data(), 4);
+  return buffer;
+}
+
+struct OvArrayRow
+{
+  GLenum array;
+  OvAttributeFormat::OvAttributeType type;
+  GLenum size, kind, stride, pointer, binding;
+};
+
+const OvArrayRow cFixedArrays[] = {
+    {GL_VERTEX_ARRAY, OvAttributeFormat::ePosition, GL_VERTEX_ARRAY_SIZE, GL_VERTEX_ARRAY_TYPE, GL_VERTEX_ARRAY_STRIDE,
+     GL_VERTEX_ARRAY_POINTER, GL_VERTEX_ARRAY_BUFFER_BINDING},
+    {GL_NORMAL_ARRAY, OvAttributeFormat::eNormal, 0, GL_NORMAL_ARRAY_TYPE, GL_NORMAL_ARRAY_STRIDE,
+     GL_NORMAL_ARRAY_POINTER, GL_NORMAL_ARRAY_BUFFER_BINDING},
+    {GL_COLOR_ARRAY, OvAttributeFormat::eColor, GL_COLOR_ARRAY_SIZE, GL_COLOR_ARRAY_TYPE, GL_COLOR_ARRAY_STRIDE,
+     GL_COLOR_ARRAY_POINTER, GL_COLOR_ARRAY_BUFFER_BINDING},
+};
+
+GLint getInteger(GLenum name)
+{
+  GLint value = -1;
+  glGetIntegerv(name, &value);
+  return value;
+}
+
+// Each format switches on exactly its own arrays, of its sizes, types, strides and offsets, in
+// the buffers the section bound; the arrays of the format before are switched off.
+TEST_P(OvPrimitiveAttributeTest, EachDrawLeavesExactlyTheArraysOfItsFormatBound)
+{
+  const char* formats[] = {"P3f", "P3fNf", "P2sC4B", "P4dNcC3f", "P3iNsC4S", "P3lNdC4I", "P3fC4f", "P3f", "P2dNf"};
+  for (const char* name : formats) {
+    SCOPED_TRACE(name);
+    OvVertexBuffer* vertices = formattedQuad(name);
+    OvIndexBuffer* quadIndices = indices({0, 1, 2, 3});
+    OvPrimitive* p = keep(primitive({vertices}, quadIndices, {R(R::eQuads, 0, 4)}));
+    clear();
+    draw(*p);
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const OvVertexFormat& format = *vertices->getVertexFormat();
+    const bool onDevice = GetParam() == S::eVBO;
+    if (onDevice) {
+      ASSERT_NE(vertices->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+      ASSERT_NE(quadIndices->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+      EXPECT_EQ(GLuint(getInteger(GL_ELEMENT_ARRAY_BUFFER_BINDING)), S::getBufferName(quadIndices->getDeviceObject()));
+    } else {
+      EXPECT_EQ(getInteger(GL_ELEMENT_ARRAY_BUFFER_BINDING), 0);
+    }
+    const uintptr_t base = onDevice ? S::getBufferOffset(vertices->getDeviceObject())
+                                    : reinterpret_cast<uintptr_t>(vertices->getVertex(0));
+    for (const OvArrayRow& row : cFixedArrays) {
+      SCOPED_TRACE(gAttributeTypeNames[row.type]);
+      const int id = format.getAttributeId(row.type);
+      EXPECT_EQ(bool(glIsEnabled(row.array)), id >= 0);
+      EXPECT_EQ(section().isAttributeActivated(row.type), id >= 0);
+      if (id < 0)
+        continue;
+      const OvAttributeFormat& attribute = format.getAttribute(unsigned(id));
+      if (row.size != 0)
+        EXPECT_EQ(getInteger(row.size), GLint(attribute.getNbValues()));
+      EXPECT_EQ(GLenum(getInteger(row.kind)), S::msBaseTypeTable[attribute.getBaseType()]);
+      EXPECT_EQ(getInteger(row.stride), GLint(format.getVertexSize()));
+      void* pointer = nullptr;
+      glGetPointerv(row.pointer, &pointer);
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(pointer), base + uintptr_t(format.getAttributeOffset(row.type)));
+      EXPECT_EQ(GLuint(getInteger(row.binding)), onDevice ? S::getBufferName(vertices->getDeviceObject()) : 0u);
+    }
+    // No texture unit reads coordinates and no program runs: no other array is on.
+    for (GLint unit = 0; unit < 8; ++unit) {
+      glClientActiveTexture(GL_TEXTURE0 + GLenum(unit));
+      EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY)) << "unit " << unit;
+    }
+    glClientActiveTexture(GL_TEXTURE0);
+    EXPECT_FALSE(glIsEnabled(GL_EDGE_FLAG_ARRAY));
+    for (GLuint index = 0; index < 16; ++index) {
+      GLint enabled = -1;
+      glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+      EXPECT_EQ(enabled, GL_FALSE) << "generic array " << index;
+    }
+    // Without colours the quad takes the current colour, which a colour array leaves undefined.
+    if (format.getAttributeId(OvAttributeFormat::eColor) >= 0)
+      EXPECT_TRUE(near(pixel(8, 8), {255, 255, 255, 255}));
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, OvPrimitiveAttributeTest, ::testing::Values(S::eVBO, S::eDL, S::eDirect),
                          [](const ::testing::TestParamInfo<S::OvAPIProfile>& info) {
                            return std::string(profileName(info.param));

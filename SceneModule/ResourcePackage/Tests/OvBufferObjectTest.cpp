@@ -162,6 +162,15 @@ TEST_F(OvBufferObjectTest, ACanvasCopyReadsBackByteForByte)
     EXPECT_EQ(OvGraphicsDeviceManager::get()->editDeviceObjectManager().getNbOwningObjects(), owners + 2);
     glFinish();
     EXPECT_EQ(mBuffer->getTransferState(), OvFence::eDone);
+
+    // A later lock without a canvas leaves no device to ask: the fence keeps the state it had,
+    // with one report, and stays the buffer's.
+    ASSERT_TRUE(mBuffer->lock(OvBufferObject::OvLockContext(eWrite, nullptr)));
+    EXPECT_TRUE(mBuffer->unlock());
+    EXPECT_EQ(mBuffer->getTransferState(), OvFence::eDone);
+    EXPECT_EQ(mReports.take(),
+              std::vector<std::string>{"OvBufferObject::unlock() : Could not test the fence, no canvas given."});
+    EXPECT_NE(mBuffer->getFence(), nullptr);
   }
 }
 

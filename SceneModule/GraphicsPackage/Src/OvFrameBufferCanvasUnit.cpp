@@ -190,6 +190,49 @@ void createTextureDeviceObject(OvTexture& texture, OvGraphicsDevice* /*device*/)
   texture.resetDataModified();
 }
 
+// Whether the texture's device object holds level-0 storage of the image's size. A texture
+// unit that binds a render target before its frame buffer is first made gives it a name
+// without storage (there are no pixels to send); attached as it is, the frame buffer is
+// incomplete and nothing is ever drawn into it.
+bool hasLevelZeroStorage(const OvTexture& texture, GLsizei width, GLsizei height)
+{
+  GLenum target = 0;
+  GLenum binding = 0;
+  GLenum level = 0;
+  switch (texture.getTextureType()) {
+  case OvTexture::eTexture1D:
+    target = level = GL_TEXTURE_1D;
+    binding = GL_TEXTURE_BINDING_1D;
+    break;
+  case OvTexture::eTexture2D:
+    target = level = GL_TEXTURE_2D;
+    binding = GL_TEXTURE_BINDING_2D;
+    break;
+  case OvTexture::eTexture3D:
+    target = level = GL_TEXTURE_3D;
+    binding = GL_TEXTURE_BINDING_3D;
+    break;
+  case OvTexture::eCubeTexture:
+    target = GL_TEXTURE_CUBE_MAP;
+    level = GL_TEXTURE_CUBE_MAP_POSITIVE_X;
+    binding = GL_TEXTURE_BINDING_CUBE_MAP;
+    break;
+  default:
+    return true;
+  }
+  GLint previous = 0;
+  glGetIntegerv(binding, &previous);
+  glBindTexture(target, texture.getDeviceObject());
+  GLint storedWidth = 0;
+  GLint storedHeight = 0;
+  glGetTexLevelParameteriv(level, 0, GL_TEXTURE_WIDTH, &storedWidth);
+  glGetTexLevelParameteriv(level, 0, GL_TEXTURE_HEIGHT, &storedHeight);
+  glBindTexture(target, GLuint(previous));
+  if (storedWidth != width)
+    return false;
+  return target == GL_TEXTURE_1D || storedHeight == (height == 0 ? 1 : height);
+}
+
 // Attaches the texture at mipmap level 0; false when it is left out.
 bool attachTexture(OvTexture* texture, uint32_t face, GLenum attachment, GLsizei& width, GLsizei& height,
                    OvGraphicsDevice* device)
@@ -206,7 +249,7 @@ bool attachTexture(OvTexture* texture, uint32_t face, GLenum attachment, GLsizei
   }
   if (w != width || h != height)
     return false;
-  if (texture->isUsageModified() || texture->getDeviceObject() == cNone)
+  if (texture->isUsageModified() || texture->getDeviceObject() == cNone || !hasLevelZeroStorage(*texture, w, h))
     createTextureDeviceObject(*texture, device);
   const GLuint name = texture->getDeviceObject();
   if (name == cNone)

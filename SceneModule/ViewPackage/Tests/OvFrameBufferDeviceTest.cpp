@@ -4,6 +4,11 @@
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "GraphicsPackage/Tests/OvSmallDeviceTest.h"
+#include "GraphicsPackage/Tests/OvTestTextures.h"
+#include "GraphicsPackage/OvAPITextureUnit.h"
+#include "GraphicsPackage/OvTextureSection.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "ResourcePackage/OvTextureUnitState.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ViewPackage/OvFBOUploader.h"
@@ -185,6 +190,92 @@ TEST_F(OvFrameBufferDeviceTest, ACubeFaceIsAttachedAsThatFace)
   ASSERT_NE(frameBuffer.getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
   EXPECT_EQ(attachmentParameter(GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_TEXTURE_CUBE_MAP_FACE),
             GL_TEXTURE_CUBE_MAP_NEGATIVE_Y);
+}
+
+// A texture unit can bind a target's textures before the frame buffer is first made (a
+// program samples a map that has not been drawn yet): the unit gives them names without
+// storage. The frame buffer then still attaches complete storage under those same names, so
+// that what is drawn into it reaches the units that sample them. Each row binds other
+// attachments first.
+TEST_F(OvFrameBufferDeviceTest, TexturesBoundBeforeTheTargetIsMadeAreDrawnInto)
+{
+  struct Row
+  {
+    const char* name;
+    bool colourFirst, depthFirst;
+  };
+  const Row rows[] = {{"depth first", false, true}, {"colour first", true, false}, {"both first", true, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvHeldFrameBuffer held(
+        OvFrameBuffer::create(64, 64, 1, OvPixelFormat::create("RGB8"), OvPixelFormat::create("D32F"), nullptr, true));
+    OvFrameBuffer& frameBuffer = *held.frameBuffer;
+    OvAPITextureUnit& textureUnit = device().editTextureSection().editTextureUnit(0);
+    const OvGraphicsObjectPointer<OvTextureUnitState> state(OvTextureUnitState::create());
+    state->setFixedPipeActivation(OvFoundation::eDisabled);
+    std::vector<const OvTexture*> boundFirst;
+    if (row.colourFirst)
+      boundFirst.push_back(frameBuffer.getColorTexture(0));
+    if (row.depthFirst)
+      boundFirst.push_back(frameBuffer.getZBufferTexture());
+    for (const OvTexture* texture : boundFirst) {
+      state->setTexture(const_cast<OvTexture*>(texture));
+      textureUnit.setEnabled(true);
+      textureUnit.setState(*state);
+      ASSERT_NE(texture->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+    }
+    std::vector<uint32_t> names;
+    for (const OvTexture* texture : boundFirst)
+      names.push_back(texture->getDeviceObject());
+
+    unit().setFrameBuffer(frameBuffer);
+    ASSERT_NE(frameBuffer.getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    for (std::size_t i = 0; i < boundFirst.size(); ++i)
+      EXPECT_EQ(boundFirst[i]->getDeviceObject(), names[i]) << "a sampler's name stays the target's";
+    EXPECT_EQ(attachmentParameter(GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME),
+              GLint(frameBuffer.getZBufferTexture()->getDeviceObject()));
+    glViewport(0, 0, 64, 64);
+    glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
+    glClearDepth(0.25);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const std::array<unsigned char, 4> pixel = readPixel(40, 20);
+    EXPECT_NEAR(pixel[0], 64, 1);
+    EXPECT_NEAR(pixel[1], 128, 1);
+    EXPECT_NEAR(pixel[2], 191, 1);
+    float depth = -1.0f;
+    glReadPixels(40, 20, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    EXPECT_NEAR(depth, 0.25f, 1e-6f);
+    unit().setFrameBuffer(*OvFrameBuffer::msDefault);
+    textureUnit.removeState();
+  }
+}
+
+// A texture that already holds pixels keeps them when it becomes a target's colour buffer.
+TEST_F(OvFrameBufferDeviceTest, ATextureWithPixelsKeepsThemAsATarget)
+{
+  OvTexture* texture = solidTexture(200, 100, 50, 16);
+  OvAPITextureUnit& textureUnit = device().editTextureSection().editTextureUnit(0);
+  {
+    const OvGraphicsObjectPointer<OvTextureUnitState> state(OvTextureUnitState::create());
+    state->setFixedPipeActivation(OvFoundation::eDisabled);
+    state->setTexture(texture);
+    textureUnit.setEnabled(true);
+    textureUnit.setState(*state);
+    ASSERT_NE(texture->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+    OvHeldFrameBuffer held(OvFrameBuffer::create());
+    held.frameBuffer->insertColorTexture(texture, 0, 0);
+    unit().setFrameBuffer(*held.frameBuffer);
+    ASSERT_NE(held.frameBuffer->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    const std::array<unsigned char, 4> pixel = readPixel(7, 9);
+    EXPECT_EQ(pixel[0], 200);
+    EXPECT_EQ(pixel[1], 100);
+    EXPECT_EQ(pixel[2], 50);
+    unit().setFrameBuffer(*OvFrameBuffer::msDefault);
+    textureUnit.removeState();
+  }
+  texture->removeReference();
 }
 
 TEST_F(OvFrameBufferDeviceTest, AnIncompleteTargetIsDroppedAndADestroyedOneForgotten)

@@ -408,4 +408,68 @@ TEST_F(OvIntervisibilityFrameTest, ObserversThatLeaveOrEndBetweenFramesLeaveTheO
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// Two lazy observers take turns; when the first, which made the compose pass, goes, the
+// second moves to render index 0 and goes on colouring what it sees and what it does not,
+// also after further frames and after its map size changes. Each row lets the first go
+// another way, after the first or the second had the last turn.
+TEST_F(OvIntervisibilityFrameTest, TheSecondLazyObserverKeepsColouringAfterTheFirstGoes)
+{
+  const std::array<double, 3> obstructed{0.4 * 255, 0, 0.6 * 255};
+  const std::array<double, 3> visible{0, 0.4 * 255, 0.6 * 255};
+  struct Row
+  {
+    const char* name;
+    int framesBefore;
+    bool destroy; // else the first leaves the scene and is destroyed at the end
+  };
+  const Row rows[] = {{"ends after its own turn", 1, true},
+                      {"ends after the second's turn", 2, true},
+                      {"leaves the scene after its own turn", 1, false},
+                      {"leaves the scene after the second's turn", 2, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvIntervisibilityNode* first = addObserver(0, OvVec3<double>(0, 0, 5));
+    OvIntervisibilityNode* second = addObserver(0, OvVec3<double>(0, 0, 5));
+    OvComposeIntervisibilityPass* compose = first->editComposePass();
+    ASSERT_NE(compose, nullptr);
+    ASSERT_EQ(second->getRenderIndex(), 1u);
+    for (int frame = 0; frame < row.framesBefore; ++frame)
+      mCanvas->render();
+    if (row.destroy) {
+      first->destroy();
+      first = nullptr;
+    } else {
+      ASSERT_TRUE(mScene->removeChild(*first, false));
+    }
+    EXPECT_EQ(second->getComposePass(), compose);
+    EXPECT_EQ(second->getRenderIndex(), 0u);
+    // The turn that was the second's before may come once more first: within two frames the
+    // second draws its map, and from then on every frame.
+    const unsigned drawnBefore = second->getDepthPass()->getNbDrawnFrames();
+    for (int frame = 0; frame < 2 && second->getDepthPass()->getNbDrawnFrames() == drawnBefore; ++frame)
+      mCanvas->render();
+    ASSERT_GT(second->getDepthPass()->getNbDrawnFrames(), drawnBefore);
+    for (int frame = 0; frame < 3; ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame + 1) + " after the second drew alone");
+      const unsigned drawn = second->getDepthPass()->getNbDrawnFrames();
+      mCanvas->render();
+      EXPECT_EQ(second->getDepthPass()->getNbDrawnFrames(), drawn + 1u) << "the second draws every frame";
+      expectNearColour(pixelAt(cHidden), obstructed, "behind the occluder");
+      expectNearColour(pixelAt(cVisible), visible, "beside the occluder");
+      expectNearColour(pixelAt(cOutside), {0, 0, 255}, "outside the frustum");
+    }
+    second->setMapSize(OvShadowPass::e512x512);
+    for (int frame = 0; frame < 2; ++frame)
+      mCanvas->render();
+    expectNearColour(pixelAt(cHidden), obstructed, "behind the occluder, a smaller map");
+    expectNearColour(pixelAt(cVisible), visible, "beside the occluder, a smaller map");
+    second->destroy();
+    if (first != nullptr)
+      first->destroy();
+    mCanvas->render();
+    expectNearColour(pixelAt(cVisible), {0, 0, 255}, "no observer left");
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 } // namespace OvIntervisibilityFrameTestCases

@@ -1960,5 +1960,109 @@ TEST_F(OvK4NestingTest, objectsWrittenInsideOthersKeepTheirOwnKeysTextAndIndenta
   EXPECT_TRUE(takeReports().empty());
 }
 
+// What a reader finds in the "Dynamic" entry of a document it did not write itself: an entry
+// whose name the object already holds as another kind of attribute applies nothing to it, a
+// proxy link without target still names its target attribute, a kind the reader does not know
+// is passed over, and the entries after each of them are read.
+TEST_F(OvK4TextStreamTest, dynamicEntriesThatDoNotFitTheirNamesakesApplyNothingAndTheNextAreRead)
+{
+  const std::string before = "{\"Header\":{\"FormatVersion\":[4,0,0,0],\"Encoding\":\"UTF-8\",},"
+                             "\"Types\":{\"OvDynamicObject\":{\"Version\":1,\"Name\":[\"Single\",\"OvStringField\"],},"
+                             "\"OvObject\":{\"Version\":0,},},"
+                             "\"Objects\":{\"OvDynamicObject\":0,\"OvDynamicObject\":1,},\"References\":[],"
+                             "\"RootObjects\":[0,1,],\"Data\":["
+                             "{\"Id\":1,\"Attributes\":{\"Static\":{\"Name\":\"target\",},\"Dynamic\":[],"
+                             "\"Components\":[],}},"
+                             "{\"Id\":0,\"Attributes\":{\"Static\":{\"Name\":\"holder\",},\"Dynamic\":[";
+  const std::string after = "[\"Single\",\"after\",false,\"\",\"OvInt32Field\",4,],],\"Components\":[],}},],}";
+  struct Case
+  {
+    const char* name;
+    std::string entries;
+    // What the holder's attribute "x" is afterwards: "single 9", "container 5" and so on.
+    std::string x;
+    bool afterRead;
+    std::string proxyTargetName;
+    int proxyTarget; // -1 none, else the root index
+    std::string proxyMetaData;
+    std::vector<std::string> reports;
+  };
+  const std::vector<Case> cases = {
+      {"a single after a container of its name",
+       "[\"Container\",\"x\",false,\"\",\"OvInt32Field\",0,\"OvInt32Field\",5,],"
+       "[\"Single\",\"x\",false,\"meta=1\",\"OvInt32Field\",9,],",
+       "container 5", true, "", -1, ""},
+      {"a container after a single of its name",
+       "[\"Single\",\"x\",false,\"\",\"OvInt32Field\",9,],"
+       "[\"Container\",\"x\",false,\"meta=1\",\"OvInt32Field\",0,\"OvInt32Field\",5,\"OvInt32Field\",6,],",
+       "single 9", true, "", -1, ""},
+      {"a proxy link whose target is -1", "[\"Proxy\",\"p\",false,\"\",\"size\",true,-1,],", "", true, "size", -1, ""},
+      {"a proxy link whose target the document does not hold",
+       "[\"Proxy\",\"p\",false,\"\",\"size\",true,7,],",
+       "",
+       true,
+       "size",
+       -1,
+       "",
+       {"OvK4Stream::createObject() : Use of an undefined object."}},
+      {"a proxy link with its own metadata", "[\"Proxy\",\"p\",false,\"\",\"size\",false,\"unit=m\",1,],", "", true,
+       "size", 1, "unit=m"},
+      {"a kind the reader does not know", "[\"Other\",\"x\",false,\"\",],", "", true, "", -1, ""},
+      // A proxy link read for a single attribute leaves its elements where the closing
+      // bracket belongs: the section ends there, and with it the load.
+      {"a proxy link after a single of its name",
+       "[\"Single\",\"x\",false,\"\",\"OvInt32Field\",9,],[\"Proxy\",\"x\",false,\"\",\"size\",true,1,],", "single 9",
+       false, "", -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<OvObject*> objects;
+    EXPECT_EQ(load(before + c.entries + after, objects), c.afterRead);
+    ASSERT_EQ(objects.size(), 2u);
+    const OvDynamicObject* holder = OvDynamicObject::cast(objects[0]);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->getName(), "holder");
+
+    std::string x;
+    if (const OvAttributeContainer* container = dynamic_cast<const OvAttributeContainer*>(holder->getAttribute("x"))) {
+      x = "container";
+      unsigned count = 0;
+      container->getNbValues(holder, count);
+      for (unsigned index = 0; index < count; ++index) {
+        OvField value;
+        container->getValue(holder, value, index);
+        x += " " + value.toString();
+      }
+      EXPECT_EQ(container->getMetaData(), "");
+    } else if (const OvAttribute* single = dynamic_cast<const OvAttribute*>(holder->getAttribute("x"))) {
+      OvField value;
+      single->getValue(holder, value, 0);
+      x = "single " + value.toString();
+      EXPECT_EQ(single->getMetaData(), "");
+    }
+    EXPECT_EQ(x, c.x);
+
+    const OvAttribute* afterAttribute = dynamic_cast<const OvAttribute*>(holder->getAttribute("after"));
+    EXPECT_EQ(afterAttribute != nullptr, c.afterRead);
+    if (afterAttribute) {
+      OvField value;
+      afterAttribute->getValue(holder, value, 0);
+      EXPECT_EQ(value.toString(), "4");
+    }
+
+    const OvProxyAttribute* proxy = dynamic_cast<const OvProxyAttribute*>(holder->getAttribute("p"));
+    EXPECT_EQ(proxy != nullptr, !c.proxyTargetName.empty());
+    if (proxy) {
+      EXPECT_EQ(proxy->getTargetAttributeName(), c.proxyTargetName);
+      EXPECT_EQ(proxy->getTargetObject(), c.proxyTarget < 0 ? nullptr : objects[std::size_t(c.proxyTarget)]);
+      EXPECT_EQ(proxy->isMetadataSynchronized(), c.proxyMetaData.empty());
+      if (!c.proxyMetaData.empty())
+        EXPECT_NE(proxy->getMetaData().find(c.proxyMetaData), std::string::npos) << proxy->getMetaData();
+    }
+    // None of these is a value refused: no entry but a missing target is reported.
+    EXPECT_EQ(takeReports(), c.reports);
+  }
+}
+
 } // namespace
 } // namespace OvK4Testing

@@ -300,6 +300,13 @@ OvImageSet* createImageSetCopy(const OvImageSet& other)
   return set;
 }
 
+// Scripts reach the images by index: an index past the last image, or a slot without an
+// image, fails the call instead of answering an image that is not there.
+bool isHeldImage(const OvImageSet& set, unsigned index)
+{
+  return set.getImage(index) != nullptr;
+}
+
 } // namespace
 
 // Once: the type, its load-from-URL method, then the shared empty set.
@@ -310,8 +317,11 @@ OV_CLASS_TYPE_DEFINITION(OvImageSet, "OvImageSet", OvGraphicsObject, 0)
   block.constructor("OvImageSet", &createImageSetOf);
   block.constructor("OvImageSet", &createImageSetCopy);
   block.method("getNbImages", &OvImageSet::getNbImages);
-  block.method("getImage", &OvImageSet::getImage);
-  block.method("editImage", &OvImageSet::editImage);
+  block.guardedAdaptedMethod(
+      "getImage", +[](const OvImageSet& set, unsigned index) -> const OvImage& { return *set.getImage(index); },
+      &isHeldImage);
+  block.guardedAdaptedMethod(
+      "editImage", +[](OvImageSet& set, unsigned index) -> OvImage& { return *set.editImage(index); }, &isHeldImage);
   block.getType().setLoadObjectFromURLMethod(
       [](const OvFoundation::OvURL& url) -> OvFoundation::OvObject* { return createAsync(url); });
   null = create();

@@ -78,8 +78,8 @@ const std::vector<OvClassRows> gImageAndTextureRows = {
      true,
      {constructor({}, typeid(OvImageSet*)), constructor({&typeid(OvImage)}, typeid(OvImageSet*)),
       constructor({&typeid(OvImageSet)}, typeid(OvImageSet*)), method("getNbImages", {}, typeid(unsigned int)),
-      method("getImage", {&typeid(unsigned int)}, typeid(const OvImage*)),
-      method("editImage", {&typeid(unsigned int)}, typeid(OvImage*))},
+      method("getImage", {&typeid(unsigned int)}, typeid(OvImage)),
+      method("editImage", {&typeid(unsigned int)}, typeid(OvImage))},
      {},
      {}},
     {"OvPixelFormat",
@@ -229,6 +229,41 @@ TEST(OvTextureRegistrationBlockTest, FactorylessTypesAndTheUnregisteredCodec)
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->getObjectType().getName(), "OvImage");
   image->destroy();
+}
+
+// By name, a set answers each image it holds as that very object; an index past the last
+// image fails the call and leaves the caller's result field as it was.
+TEST(OvTextureRegistrationBlockTest, ImageSetRowsAnswerHeldImagesAndRefuseOtherIndices)
+{
+  OvImageSet* set = OvImageSet::create();
+  set->push(*OvImage::create(*OvPixelFormat::create("L8"), 4, 2, 0, false, true));
+  set->push(*OvImage::create(*OvPixelFormat::create("L8"), 2, 1, 0, false, true));
+  const struct
+  {
+    const char* method;
+    unsigned index;
+    bool answered;
+  } cases[] = {
+      {"getImage", 0, true},  {"getImage", 1, true},  {"getImage", 2, false},  {"getImage", 0xFFFFFFFFu, false},
+      {"editImage", 0, true}, {"editImage", 1, true}, {"editImage", 2, false}, {"editImage", 0xFFFFFFFFu, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.index));
+    const OvFoundation::OvMethod* method = set->getObjectType().getMethod(c.method);
+    ASSERT_NE(method, nullptr);
+    OvField result(std::string("kept"));
+    ASSERT_EQ(method->invoke(set, result, {OvField(c.index)}), c.answered);
+    if (c.answered)
+      EXPECT_EQ(result.toOvObject(), set->getImage(c.index));
+    else
+      EXPECT_EQ(result, OvField(std::string("kept")));
+  }
+  OvImageSet* empty = OvImageSet::create();
+  OvField result(std::string("kept"));
+  EXPECT_FALSE(empty->getObjectType().getMethod("getImage")->invoke(empty, result, {OvField(0u)}));
+  EXPECT_EQ(result, OvField(std::string("kept")));
+  empty->destroy(true);
+  set->destroy(true);
 }
 
 TEST(OvTextureRegistrationBlockTest, TextureSourceChangesOnlyThroughSetURL)

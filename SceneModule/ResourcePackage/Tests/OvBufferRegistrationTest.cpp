@@ -1,5 +1,6 @@
 #include "GraphicsObjectPackage/OvFence.h"
 #include "GraphicsObjectPackage/OvGraphicsError.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "ResourcePackage/OvAttributeArray.h"
 #include "ResourcePackage/OvBufferObject.h"
@@ -230,6 +231,16 @@ TEST(OvBufferRegistrationBlockTest, TypesWithoutFactoryAndUnregisteredManagers)
   EXPECT_EQ(OvType::getType("OvGraphicsObjectManager"), nullptr);
   EXPECT_EQ(OvType::getType("OvGraphicsDeviceManager"), nullptr);
   EXPECT_NE(OvVertexAttributeSemanticManager::get(), nullptr);
+
+  // A late start of the object manager, once the library runs and holds objects, keeps the
+  // one manager and registers no type for it.
+  OvGraphicsObjectManager* manager = OvGraphicsObjectManager::get();
+  ASSERT_NE(manager, nullptr);
+  OvMadeByName buffer("OvVertexBuffer");
+  ASSERT_NE(buffer.get(), nullptr);
+  OvGraphicsObjectManager::initializeClass();
+  EXPECT_EQ(OvGraphicsObjectManager::get(), manager);
+  EXPECT_EQ(OvType::getType("OvGraphicsObjectManager"), nullptr);
 }
 
 TEST(OvBufferRegistrationBlockTest, ObjectsByNameUseTheArgumentlessCreators)

@@ -7,6 +7,8 @@
 #include "ObjectPackage/OvStaticMethod.h"
 #include "StreamPackage/OvStream.h"
 
+#include <limits>
+
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
@@ -47,20 +49,32 @@ void OvPolygonBuffer::changed(bool relink)
   mBoundInvalidSignal();
 }
 
+namespace {
+
+// A total that does not fit stays at the largest count: wrapped, it would read as a few
+// polygons, or none, where there are more than any count holds.
+uint32_t saturated(uint64_t total)
+{
+  return total > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
+                                                      : static_cast<uint32_t>(total);
+}
+
+} // namespace
+
 void OvPolygonBuffer::updateNbTriangles() const
 {
-  uint32_t total = 0;
+  uint64_t total = 0;
   for (const OvPolygonIndexRange& range : mRanges)
     total += range.getNbTriangles();
-  mNbTriangles = total;
+  mNbTriangles = saturated(total);
 }
 
 void OvPolygonBuffer::updateNbPolygons() const
 {
-  uint32_t total = 0;
+  uint64_t total = 0;
   for (const OvPolygonIndexRange& range : mRanges)
     total += range.getNbPolygons();
-  mNbPolygons = total;
+  mNbPolygons = saturated(total);
 }
 
 void OvPolygonBuffer::insertPolygonIndexRange(const OvPolygonIndexRange& range, unsigned position)

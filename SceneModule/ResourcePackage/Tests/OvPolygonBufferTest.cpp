@@ -142,6 +142,64 @@ TEST_F(OvPolygonBufferTest, RangesEditedInPlaceSignalAtOnceAndRecountAtAWriteUnl
   EXPECT_EQ(mBuffer->getPolygonIndexRange(0).getStartIndex(), 0u);
 }
 
+// Totals over ranges whose counts together pass 32 bits stay at the largest count: a range
+// "to the end" of 0xFFFFFFFF indices and one more point must not read as no polygon, which
+// would leave the primitive undrawn. Each row is summed after insertion, after a removal and
+// after a write unlock.
+struct TotalRow
+{
+  const char* label;
+  std::vector<OvPolygonIndexRange> ranges;
+  uint32_t polygons;
+  uint32_t triangles;
+};
+
+TEST_F(OvPolygonBufferTest, TotalsPastThirtyTwoBitsStayAtTheLargestCount)
+{
+  const uint32_t all = 0xFFFFFFFFu;
+  const TotalRow rows[] = {
+      {"PointsToTheEndAndOneMore",
+       {OvPolygonIndexRange(OvPolygonIndexRange::ePoints, 0, all),
+        OvPolygonIndexRange(OvPolygonIndexRange::ePoints, 0, 1)},
+       all,
+       all / 3},
+      {"TwoHalvesMakeTwoToThe32",
+       {OvPolygonIndexRange(OvPolygonIndexRange::eLineLoop, 0, 0x80000000u),
+        OvPolygonIndexRange(OvPolygonIndexRange::eLineLoop, 0, 0x80000000u)},
+       all,
+       2 * (0x80000000u / 3)},
+      {"StripsWhoseTrianglesPass32Bits",
+       {OvPolygonIndexRange(OvPolygonIndexRange::eTriangleStrip, 0, all),
+        OvPolygonIndexRange(OvPolygonIndexRange::eTriangleFan, 0, 5)},
+       all,
+       all},
+      {"LargeButFitting",
+       {OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, all),
+        OvPolygonIndexRange(OvPolygonIndexRange::eQuads, 0, 8)},
+       all / 3 + 2,
+       all / 3 + 4},
+  };
+  for (const TotalRow& row : rows) {
+    SCOPED_TRACE(row.label);
+    OvPolygonBuffer* buffer = OvPolygonBuffer::create();
+    for (const OvPolygonIndexRange& range : row.ranges)
+      buffer->insertPolygonIndexRange(range, buffer->getNbPolygonIndexRanges());
+    EXPECT_EQ(buffer->getNbPolygons(), row.polygons);
+    EXPECT_EQ(buffer->getNbTriangles(), row.triangles);
+
+    // The same totals through the two other ways a buffer recounts.
+    buffer->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, 3), 0);
+    buffer->removePolygonIndexRange(0);
+    EXPECT_EQ(buffer->getNbPolygons(), row.polygons);
+    EXPECT_EQ(buffer->getNbTriangles(), row.triangles);
+    ASSERT_TRUE(buffer->lock(OvPolygonBuffer::OvLockContext(eWrite)));
+    ASSERT_TRUE(buffer->unlock());
+    EXPECT_EQ(buffer->getNbPolygons(), row.polygons);
+    EXPECT_EQ(buffer->getNbTriangles(), row.triangles);
+    buffer->destroy(true);
+  }
+}
+
 class OvPolygonBufferStreamTest : public OvPolygonBufferTest, public ::testing::WithParamInterface<OvEncoding>
 {
 };

@@ -732,6 +732,13 @@ bool OvAPITextureUnit::copyData(const OvCanvas& source, OvBufferObject& destinat
       glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
       return unmapped;
     }
+    // A buffer that has received no copy holds nothing to map.
+    GLint size = 0;
+    glGetBufferParameteriv(GL_PIXEL_PACK_BUFFER, GL_BUFFER_SIZE, &size);
+    if (size <= 0) {
+      glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+      return false;
+    }
     const void* data = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     if (data == nullptr)

@@ -104,6 +104,7 @@
   X(glGetActiveUniform) \
   X(glGetAttribLocation) \
   X(glGetBooleanv) \
+  X(glGetBufferParameteriv) \
   X(glGetCompressedTexImage) \
   X(glGetError) \
   X(glGetFloatv) \
@@ -339,6 +340,7 @@ bool hasGLExtension(const char* extension);
 #define epoxy_glGetActiveUniform OV_GL_ENTRY_POINT(glGetActiveUniform)
 #define epoxy_glGetAttribLocation OV_GL_ENTRY_POINT(glGetAttribLocation)
 #define epoxy_glGetBooleanv OV_GL_ENTRY_POINT(glGetBooleanv)
+#define epoxy_glGetBufferParameteriv OV_GL_ENTRY_POINT(glGetBufferParameteriv)
 #define epoxy_glGetCompressedTexImage OV_GL_ENTRY_POINT(glGetCompressedTexImage)
 #define epoxy_glGetError OV_GL_ENTRY_POINT(glGetError)
 #define epoxy_glGetFloatv OV_GL_ENTRY_POINT(glGetFloatv)

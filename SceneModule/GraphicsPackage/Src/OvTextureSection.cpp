@@ -274,9 +274,15 @@ void OvTextureSection::destroyTextureDeviceObject(const OvGraphicsObject& object
 
 void OvTextureSection::destroyBufferObjectDeviceObject(const OvGraphicsObject& buffer, OvGraphicsDevice*)
 {
-  if (buffer.getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject)
-    OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(
-        buffer, OvGraphicsObject::cInvalidDeviceObject);
+  const GLuint name = buffer.getDeviceObject();
+  if (name == OvGraphicsObject::cInvalidDeviceObject)
+    return;
+  // The pixel-pack buffer goes with its object, mapped or not (deleting it unmaps it); without
+  // a current context the driver's buffer cannot be reached and only the name goes.
+  if (OvGraphicsDeviceManager::get()->getCurrent() != nullptr)
+    glDeleteBuffers(1, &name);
+  OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(
+      buffer, OvGraphicsObject::cInvalidDeviceObject);
 }
 
 void OvTextureSection::removeTextureObject(const OvGraphicsObject& object, OvGraphicsDevice* device)

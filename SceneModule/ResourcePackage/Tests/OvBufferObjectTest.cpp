@@ -209,4 +209,119 @@ TEST_F(OvBufferObjectTest, ACanvasWithAViewportCopiesThatRectangle)
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The device memory behind the buffer, as OpenGL holds it: its size, whether it is mapped and
+// its bytes, read with glGetBufferSubData.
+struct OvDeviceCopy
+{
+  GLint size = -1;
+  GLint mapped = -1;
+  std::vector<unsigned char> bytes;
+};
+
+OvDeviceCopy readDeviceCopy(const OvBufferObject& buffer)
+{
+  OvDeviceCopy copy;
+  GLint previous = 0;
+  glGetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &previous);
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer.getDeviceObject());
+  glGetBufferParameteriv(GL_PIXEL_PACK_BUFFER, GL_BUFFER_SIZE, &copy.size);
+  glGetBufferParameteriv(GL_PIXEL_PACK_BUFFER, GL_BUFFER_MAPPED, &copy.mapped);
+  if (copy.size > 0 && copy.mapped == GL_FALSE) {
+    copy.bytes.resize(size_t(copy.size));
+    glGetBufferSubData(GL_PIXEL_PACK_BUFFER, 0, copy.size, copy.bytes.data());
+  }
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, GLuint(previous));
+  return copy;
+}
+
+// Each copy replaces the device memory with exactly the rectangle asked for; a map holds while
+// the read lock lasts, no other lock can start meanwhile, and unlock gives the memory back;
+// a buffer that received nothing maps nothing; a buffer destroyed while mapped leaves the
+// device without its memory and without an error.
+TEST_F(OvBufferObjectTest, EachCopyReplacesTheDeviceMemoryAndEachMapEndsWithItsLock)
+{
+  OvOffScreenDevice device(OvPlatform::eEGL, Testing::makeFormat(8, 6));
+  ASSERT_NE(device.get(), nullptr) << mReports.getOutput();
+  device.makeCurrent();
+  mReports.take();
+  glEnable(GL_SCISSOR_TEST);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) {
+      glScissor(x, y, 1, 1);
+      glClearColor(float(x * 30 + 10) / 255.0f, float(y * 40 + 5) / 255.0f, float((x + y) * 15) / 255.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+  glDisable(GL_SCISSOR_TEST);
+  glFinish();
+
+  // Nothing copied yet: a read maps nothing and leaves no error behind.
+  ASSERT_TRUE(mBuffer->lock(OvBufferObject::OvLockContext(eRead, &device.canvas())));
+  device.get()->copyData(device.canvas(), *mBuffer);
+  EXPECT_FALSE(mBuffer->isReading());
+  EXPECT_EQ(mBuffer->getDeviceData(), nullptr);
+  EXPECT_TRUE(mBuffer->unlock());
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  mReports.take();
+
+  struct Row
+  {
+    const char* label;
+    OvFoundation::OvRect<int> rectangle; // width 0: the whole canvas
+  };
+  const Row rows[] = {
+      {"WholeCanvas", OvFoundation::OvRect<int>(0, 0, 0, 0)},      {"Smaller", OvFoundation::OvRect<int>(2, 1, 3, 4)},
+      {"OneRow", OvFoundation::OvRect<int>(0, 5, 8, 1)},           {"OnePixel", OvFoundation::OvRect<int>(7, 0, 1, 1)},
+      {"WholeCanvasAgain", OvFoundation::OvRect<int>(0, 0, 0, 0)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    const bool whole = row.rectangle.getWidth() == 0;
+    const int x = whole ? 0 : row.rectangle.getOrigin().x;
+    const int y = whole ? 0 : row.rectangle.getOrigin().y;
+    const unsigned width = whole ? 8u : unsigned(row.rectangle.getWidth());
+    const unsigned height = whole ? 6u : unsigned(row.rectangle.getHeight());
+    const std::vector<unsigned char> expected = readCanvas(width, height, x, y);
+    if (!whole)
+      device.canvas().setViewportRectangle(row.rectangle);
+    ASSERT_TRUE(mBuffer->lock(OvBufferObject::OvLockContext(eDeviceWrite, &device.canvas())));
+    ASSERT_TRUE(device.get()->copyData(device.canvas(), *mBuffer));
+    EXPECT_TRUE(mBuffer->unlock());
+    if (!whole)
+      device.canvas().resetViewportRectangle();
+
+    const OvDeviceCopy held = readDeviceCopy(*mBuffer);
+    ASSERT_GE(held.size, GLint(expected.size()));
+    EXPECT_EQ(held.mapped, GL_FALSE);
+    EXPECT_EQ(std::vector<unsigned char>(held.bytes.begin(), held.bytes.begin() + expected.size()), expected);
+
+    ASSERT_TRUE(mBuffer->lock(OvBufferObject::OvLockContext(eRead, &device.canvas())));
+    ASSERT_TRUE(device.get()->copyData(device.canvas(), *mBuffer));
+    ASSERT_NE(mBuffer->getDeviceData(), nullptr);
+    EXPECT_EQ(readDeviceCopy(*mBuffer).mapped, GL_TRUE);
+    // No second lock while the memory is mapped.
+    EXPECT_FALSE(mBuffer->lock(OvBufferObject::OvLockContext(eDeviceWrite, &device.canvas())));
+    EXPECT_EQ(std::vector<unsigned char>(mBuffer->getDeviceData(), mBuffer->getDeviceData() + expected.size()),
+              expected);
+    EXPECT_TRUE(mBuffer->unlock());
+    EXPECT_FALSE(mBuffer->isReading());
+    EXPECT_EQ(readDeviceCopy(*mBuffer).mapped, GL_FALSE);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+
+  // Destroyed while mapped, with its fence: the device memory goes with it.
+  OvBufferObject* mapped = OvBufferObject::create();
+  mapped->setFence(true);
+  ASSERT_TRUE(mapped->lock(OvBufferObject::OvLockContext(eDeviceWrite, &device.canvas())));
+  ASSERT_TRUE(device.get()->copyData(device.canvas(), *mapped));
+  EXPECT_TRUE(mapped->unlock());
+  ASSERT_TRUE(mapped->lock(OvBufferObject::OvLockContext(eRead, &device.canvas())));
+  ASSERT_TRUE(device.get()->copyData(device.canvas(), *mapped));
+  const GLuint name = mapped->getDeviceObject();
+  ASSERT_TRUE(glIsBuffer(name));
+  mapped->destroy(true);
+  EXPECT_FALSE(glIsBuffer(name));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  mReports.take();
+}
+
 } // namespace

@@ -2312,6 +2312,80 @@ TEST_F(OvPrimitiveBufferTest, IndicesPastTheVerticesAreReportedOnceAndNotDrawn)
   EXPECT_TRUE(near(pixel(3, 3), {255, 255, 255, 255}));
 }
 
+// The bytes the device holds for an index buffer, read with glGetBufferSubData from its own
+// buffer object or its range of a shared one.
+std::vector<unsigned char> deviceIndexBytes(const OvIndexBuffer& buffer, size_t size)
+{
+  std::vector<unsigned char> bytes(size);
+  const uint32_t object = buffer.getDeviceObject();
+  GLint previous = 0;
+  glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &previous);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, OvPrimitiveSection::getBufferName(object));
+  glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(OvPrimitiveSection::getBufferOffset(object)), GLsizeiptr(size),
+                     bytes.data());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(previous));
+  return bytes;
+}
+
+// Indices of 8, 16 and 32 bits, static or not, reach the device exactly as held: when first
+// drawn, after a change in part, after growing and after removing; the element buffer bound
+// around a draw is the one the section knows.
+TEST_F(OvPrimitiveBufferTest, IndicesOfEachWidthReachTheDeviceByteForByte)
+{
+  struct Row
+  {
+    const char* label;
+    OvFoundation::OvBaseType type;
+    bool isStatic;
+  };
+  const Row rows[] = {
+      {"UInt8Static", OvFoundation::UInt8, true},   {"UInt8Dynamic", OvFoundation::UInt8, false},
+      {"UInt16Static", OvFoundation::UInt16, true}, {"UInt16Dynamic", OvFoundation::UInt16, false},
+      {"UInt32Static", OvFoundation::UInt32, true}, {"UInt32Dynamic", OvFoundation::UInt32, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    OvVertexBuffer* positions =
+        floats("P3fC4f", {-1, -1, 0, 1, 1, 1, 1, 1, -1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, -1, 1, 0, 1, 1, 1, 1});
+    OvIndexBuffer* held = indices({0, 1, 2, 0, 2, 3}, row.type);
+    held->setStatic(row.isStatic);
+    OvPrimitive* p = keep(primitive({positions}, held, {R(R::eTriangles, 0, 6)}));
+    const auto expectHeld = [&]() {
+      const size_t size = size_t(held->getNbIndices()) * held->getIndexSize();
+      ASSERT_NE(held->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+      const unsigned char* data = held->getDataBuffer()->getData();
+      EXPECT_EQ(deviceIndexBytes(*held, size), std::vector<unsigned char>(data, data + size));
+      EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    };
+    draw(*p);
+    expectHeld();
+    EXPECT_TRUE(near(pixel(8, 8), {255, 255, 255, 255}));
+
+    // One index changed: the second triangle leaves the upper left.
+    held->setIndex(5, 1);
+    clear();
+    draw(*p);
+    expectHeld();
+    EXPECT_TRUE(near(pixel(3, 12), cClear));
+
+    // Grown past its capacity, then shortened at its front.
+    held->setIndex(5, 3);
+    for (uint32_t value : {2u, 3u, 0u})
+      held->addIndex(value);
+    p->editPolygonBuffer()->editPolygonIndexRange(0).setNbIndices(9);
+    clear();
+    draw(*p);
+    expectHeld();
+    held->removeIndices(0, 2);
+    p->editPolygonBuffer()->editPolygonIndexRange(0).setNbIndices(6);
+    clear();
+    draw(*p);
+    expectHeld();
+    EXPECT_TRUE(near(pixel(3, 12), {255, 255, 255, 255}));
+    destroy(p);
+  }
+}
+
 // A sequence named past the vertices, by its start or its step, draws nothing: the primitive
 // refuses to generate indices past them, and only the indices a sequence holds are drawn; a
 // run held whose vertices went since is checked against the vertices at the draw.

@@ -229,6 +229,45 @@ TEST_F(OvIndexBufferTest, UnlockAfterAWriteIsADataChangeAndSignals)
   EXPECT_EQ(buffer->editSignal(buffer->getNbSignals(true) - 1), &buffer->editBoundInvalidSignal());
 }
 
+// What each access mode makes of an unlock: a write is a data change with the signal, a
+// device write only signals, and the modes that name nothing here (4, 5) do as no access.
+TEST_F(OvIndexBufferTest, EachAccessModeUnlocksAsItSays)
+{
+  struct Row
+  {
+    const char* label;
+    OvAccessMode mode;
+    uint32_t versionRaised;
+    bool dataModified;
+    int signals;
+  };
+  const Row rows[] = {
+      {"NoAccess", eNoAccess, 0, false, 0},
+      {"Read", eRead, 0, false, 0},
+      {"Write", eWrite, 1, true, 1},
+      {"ReadWrite", eReadWrite, 1, true, 1},
+      {"Four", static_cast<OvAccessMode>(4), 0, false, 0},
+      {"Five", static_cast<OvAccessMode>(5), 0, false, 0},
+      {"DeviceWrite", eDeviceWrite, 0, false, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    OvIndexBuffer* buffer = numbered(OvFoundation::UInt32, 3);
+    OvSignalCounter counter(buffer->editBoundInvalidSignal());
+    buffer->resetDataModified();
+    buffer->resetIsUsageModified();
+    const uint32_t version = buffer->getVersion();
+    ASSERT_TRUE(buffer->lock(OvIndexBuffer::OvLockContext(row.mode)));
+    EXPECT_EQ(buffer->getLockContext().accessMode, row.mode);
+    ASSERT_TRUE(buffer->unlock());
+    EXPECT_EQ(buffer->getVersion(), version + row.versionRaised);
+    EXPECT_EQ(buffer->isDataModified(), row.dataModified);
+    EXPECT_FALSE(buffer->isUsageModified());
+    EXPECT_EQ(counter.mCount, row.signals);
+    EXPECT_EQ(indicesOf(*buffer), (std::vector<uint32_t>{0, 1, 2}));
+  }
+}
+
 class OvIndexBufferStreamTest : public OvIndexBufferTest, public ::testing::WithParamInterface<OvEncoding>
 {
 };

@@ -276,6 +276,7 @@ TEST_F(OvFrameBufferDeviceTest, ATextureWithPixelsKeepsThemAsATarget)
     textureUnit.removeState();
   }
   texture->removeReference();
+  texture->destroy(true);
 }
 
 TEST_F(OvFrameBufferDeviceTest, AnIncompleteTargetIsDroppedAndADestroyedOneForgotten)

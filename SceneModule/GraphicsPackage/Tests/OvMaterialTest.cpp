@@ -3,7 +3,10 @@
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvGraphicsTestSupport.h"
 #include "OvSmallDeviceTest.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/OvK4TextStream.h"
+#include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -233,6 +236,50 @@ TEST(OvMaterialTest, StreamsItsColoursAndFactors)
   EXPECT_EQ(read->getReflectionFactor(), 0.75f);
   EXPECT_TRUE(read->isUsageModified());
   read->destroy();
+  release(material);
+}
+
+// Every stored value, the device-usage record's creation policy with them, comes back from each
+// object stream.
+TEST(OvMaterialTest, EveryValueComesBackFromEachStream)
+{
+  using OvFoundation::Testing::loadFromMemory;
+  using OvFoundation::Testing::saveToMemory;
+  OvMaterial* material = held();
+  material->setCreationPolicy(eAlways);
+  material->setEmissiveRGB(OvColor(0.125f, 0.25f, 0.375f));
+  material->setAmbientRGB(OvColor(0.5f, 0.625f, 0.75f));
+  material->setDiffuseRGB(OvColor(0.875f, 0.0625f, 0.1875f));
+  material->setSpecularRGB(OvColor(0.3125f, 0.4375f, 0.5625f));
+  material->setOpacity(0.6875f);
+  material->setShininess(96.0f);
+  material->setSpecularIntensity(0.8125f);
+  material->setReflectionFactor(0.9375f);
+  const std::vector<std::pair<const char*, std::function<std::string()>>> saves = {
+      {"K3 text", [&] { return saveToMemory<OvFoundation::OvK3TextStream>(material); }},
+      {"K3 binary", [&] { return saveToMemory<OvFoundation::OvK3BinaryStream>(material); }},
+      {"K4 text", [&] { return saveToMemory<OvFoundation::OvK4TextStream>(material); }},
+  };
+  const std::vector<std::function<OvFoundation::OvObject*(const std::string&)>> loads = {
+      [](const std::string& bytes) { return loadFromMemory<OvFoundation::OvK3TextStream>(bytes); },
+      [](const std::string& bytes) { return loadFromMemory<OvFoundation::OvK3BinaryStream>(bytes); },
+      [](const std::string& bytes) { return loadFromMemory<OvFoundation::OvK4TextStream>(bytes); },
+  };
+  for (std::size_t i = 0; i < saves.size(); ++i) {
+    SCOPED_TRACE(saves[i].first);
+    OvMaterial* read = OvMaterial::cast(loads[i](saves[i].second()));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getCreationPolicy(), eAlways);
+    EXPECT_EQ(read->getEmissive(), material->getEmissive());
+    EXPECT_EQ(read->getAmbient(), material->getAmbient());
+    EXPECT_EQ(read->getDiffuse(), material->getDiffuse());
+    EXPECT_EQ(read->getSpecular(), material->getSpecular());
+    EXPECT_EQ(read->getOpacity(), 0.6875f);
+    EXPECT_EQ(read->getShininess(), 96.0f);
+    EXPECT_EQ(read->getSpecularIntensity(), 0.8125f);
+    EXPECT_EQ(read->getReflectionFactor(), 0.9375f);
+    read->destroy();
+  }
   release(material);
 }
 

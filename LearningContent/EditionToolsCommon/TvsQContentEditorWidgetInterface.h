@@ -124,6 +124,10 @@ protected:
   // confirmed: the data model's local changes, less those of a new element as the editor
   // started it and never sent (its default name is no edit, and nothing to ask about).
   template <class T> bool hasAuthorChanges(const T* pShown) const;
+  // Whether the reading of the element the editor waits for (its content identifier, while it
+  // shows pShown or nothing) has ended without bringing it: no read of it is on its way and the
+  // store holds none. A reply that is no JSON object is told by readFailed alone, no update.
+  template <class T> bool awaitedReadBroughtNothing(const T* pShown) const;
   // After the metadata dialog: a list of values (languages, types of content) that holds the
   // values of the server's copy again (one unticked, then ticked again in a later edit) takes
   // their stored order back: written in the dialog's order, it held a change, marked and sent
@@ -278,6 +282,14 @@ template <class T> bool TvsQContentEditorWidgetInterface::hasAuthorChanges(const
   started.initialize(id);
   started.setData(mStartedNewData);
   return !started.compare(pShown);
+}
+
+template <class T> bool TvsQContentEditorWidgetInterface::awaitedReadBroughtNothing(const T* pShown) const
+{
+  if (mDataModel == nullptr || mContentId.isEmpty() || (pShown != nullptr && pShown->getIdentifier() == mContentId))
+    return false;
+  const auto* store = mDataModel->getStore<T>();
+  return store != nullptr && store->getBaseElement(mContentId) == nullptr && !mDataModel->isReadInFlight<T>(mContentId);
 }
 
 template <class T> void TvsQContentEditorWidgetInterface::keepStoredMetadataOrder(T* pShown) const

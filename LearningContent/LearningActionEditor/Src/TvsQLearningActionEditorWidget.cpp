@@ -123,13 +123,8 @@ TvsQLearningActionEditorWidget::TvsQLearningActionEditorWidget(TvsQLearningConte
     // A reading of the activity asked for that brought no element (a reply that is no JSON
     // object is announced by no update) ends the wait as a refused one does.
     connect(mDataModel, &TvsQLearningContentDataModel::readFailed, this, [this]() {
-      if (mContentId.isEmpty() || (mLearningAction != nullptr && mLearningAction->getIdentifier() == mContentId))
-        return;
-      auto* actions = mDataModel->getStore<TvsQLearningAction>();
-      if (actions == nullptr || actions->getBaseElement(mContentId) != nullptr ||
-          mDataModel->isReadInFlight<TvsQLearningAction>(mContentId))
-        return;
-      stopWaitingForAction();
+      if (awaitedReadBroughtNothing<TvsQLearningAction>(mLearningAction))
+        stopWaitingForAction();
     });
   }
   connect(mUi->mNewButton, &QPushButton::clicked, this, &TvsQLearningActionEditorWidget::newButtonClickedSlot);

@@ -181,13 +181,8 @@ void TvsQLearningGraphEditorWidget::connectWidgets()
   // object is announced by no update) ends the wait as a refused one does.
   if (mDataModel != nullptr)
     connect(mDataModel, &TvsQLearningContentDataModel::readFailed, this, [this]() {
-      if (mContentId.isEmpty() || (mLearningGraph != nullptr && mLearningGraph->getIdentifier() == mContentId))
-        return;
-      auto* store = mDataModel->getStore<TvsQLearningGraph>();
-      if (store == nullptr || store->getBaseElement(mContentId) != nullptr ||
-          mDataModel->isReadInFlight<TvsQLearningGraph>(mContentId))
-        return;
-      stopWaitingForGraph();
+      if (awaitedReadBroughtNothing<TvsQLearningGraph>(mLearningGraph))
+        stopWaitingForGraph();
     });
   // An edge dragged back onto the node it left was dropped without a word: the author is told
   // why, as for the other edges refused.

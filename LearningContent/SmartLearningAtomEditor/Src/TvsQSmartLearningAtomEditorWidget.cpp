@@ -120,13 +120,8 @@ TvsQSmartLearningAtomEditorWidget::TvsQSmartLearningAtomEditorWidget(TvsQLearnin
     // A reading of the objective asked for that brought no element (a reply that is no JSON
     // object is announced by no update) ends the wait as a refused one does.
     QObject::connect(mDataModel, &M::readFailed, this, [this]() {
-      if (mContentId.isEmpty() || (mSmartLearningAtom && mSmartLearningAtom->getIdentifier() == mContentId))
-        return;
-      AtomStore* atoms = mDataModel->getStore<TvsQSmartLearningAtom>();
-      if (atoms == nullptr || atoms->getBaseElement(mContentId) != nullptr ||
-          mDataModel->isReadInFlight<TvsQSmartLearningAtom>(mContentId))
-        return;
-      stopWaitingForAtom();
+      if (awaitedReadBroughtNothing<TvsQSmartLearningAtom>(mSmartLearningAtom))
+        stopWaitingForAtom();
     });
   }
   browser->setTitle(tr("Browse Learning Activities: "));

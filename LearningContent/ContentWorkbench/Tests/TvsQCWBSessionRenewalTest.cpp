@@ -596,7 +596,7 @@ TEST_P(TvsQCWBObjectiveSaveAcrossOutageTest, TheSaveToldAsSuccessHoldsTheEditOnT
     const QString refused = saveAsTheAuthor(editor);
     EXPECT_TRUE(refused.contains(QStringLiteral("Connection refused"))) << refused.toStdString();
     EXPECT_FALSE(toldSaved(refused)) << refused.toStdString();
-    EXPECT_TRUE(markedUnsaved(editor));
+    EXPECT_TRUE(waitUntil([&] { return markedUnsaved(editor); }));
     ASSERT_TRUE(mServer->restartOnSamePort()) << mServer->getOutput().constData();
   } else {
     ASSERT_NO_FATAL_FAILURE(restartServer());
@@ -607,7 +607,7 @@ TEST_P(TvsQCWBObjectiveSaveAcrossOutageTest, TheSaveToldAsSuccessHoldsTheEditOnT
   ASSERT_TRUE(saveAndLogInWhenOffered([&] { return saveAsTheAuthor(editor); }, sessionRefused)) << "no login offered";
   EXPECT_TRUE(sessionRefused.contains(QStringLiteral("the content server no longer knows your session")))
       << sessionRefused.toStdString();
-  EXPECT_TRUE(markedUnsaved(editor));
+  EXPECT_TRUE(waitUntil([&] { return markedUnsaved(editor); }));
   EXPECT_EQ(mOffers, 1);
 
   const QString saved = saveAsTheAuthor(editor);

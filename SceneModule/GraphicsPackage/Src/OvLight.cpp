@@ -324,20 +324,52 @@ void readVector(OvStream& stream, const char* key, bool singlePrecision, OvVec3<
 }
 } // namespace
 
+namespace {
+bool isFiniteValue(const float& value)
+{
+  return std::isfinite(value);
+}
+bool isNumber(const float& value)
+{
+  return !std::isnan(value);
+}
+// A stored value the setter would refuse is not taken either: the report names it and the
+// light keeps the value it had.
+template <class T> bool acceptedRead(const T& read, bool (*acceptable)(const T&), const char* what)
+{
+  return !refused(acceptable(read), "read", what);
+}
+template <class T>
+void readCheckedField(OvStream& stream, const char* key, T& value, bool (*acceptable)(const T&), const char* what)
+{
+  T read = value;
+  Detail::readValueField(stream, key, read);
+  if (acceptedRead(read, acceptable, what))
+    value = read;
+}
+void readCheckedVector(OvStream& stream, const char* key, bool singlePrecision, OvVec3<double>& value, const char* what)
+{
+  OvVec3<double> read = value;
+  readVector(stream, key, singlePrecision, read);
+  if (acceptedRead(read, isFinite<double>, what))
+    value = read;
+}
+} // namespace
+
 OvStream& OvLight::read(OvStream& stream)
 {
   // The light's own class version decides, so that derived lights read the same vectors.
   const bool singlePrecision = stream.readTypeVersion(*msType) == 0;
   Detail::readEnumField(stream, "type", gLightTypeNames, eNbLightTypes, mLightType);
-  Detail::readValueField(stream, "intensity", mIntensity);
-  Detail::readValueField(stream, "ambient", mAmbient);
-  Detail::readValueField(stream, "diffuse", mDiffuse);
-  Detail::readValueField(stream, "specular", mSpecular);
-  readVector(stream, "position", singlePrecision, mPosition);
-  readVector(stream, "direction", singlePrecision, mDirection);
-  Detail::readValueField(stream, "cutOff", mCutOff);
-  Detail::readValueField(stream, "beamWidth", mBeamWidth);
-  Detail::readValueField(stream, "attenuation", mAttenuation);
+  readCheckedField(stream, "intensity", mIntensity, isFiniteValue, "intensity");
+  readCheckedField(stream, "ambient", mAmbient, isFinite, "colour");
+  readCheckedField(stream, "diffuse", mDiffuse, isFinite, "colour");
+  readCheckedField(stream, "specular", mSpecular, isFinite, "colour");
+  readCheckedVector(stream, "position", singlePrecision, mPosition, "position");
+  readCheckedVector(stream, "direction", singlePrecision, mDirection, "direction");
+  readCheckedField(stream, "cutOff", mCutOff, isNumber, "cut-off");
+  readCheckedField(stream, "beamWidth", mBeamWidth, isNumber, "beam width");
+  readCheckedField(stream, "attenuation", mAttenuation, isFinite<float>, "attenuation");
   incrementVersion();
   return stream;
 }

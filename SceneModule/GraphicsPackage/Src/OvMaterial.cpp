@@ -45,6 +45,24 @@ template <class T> void readField(OvStream& stream, const char* key, T& value)
   stream >> value;
   stream.endField();
 }
+bool isFiniteRGBA(const OvColor& color)
+{
+  return isFiniteRGB(color) && std::isfinite(color.getAlpha());
+}
+bool isFiniteValue(const float& value)
+{
+  return std::isfinite(value);
+}
+// A stored value that is not a finite number is not taken: the report names it and the
+// material keeps the value it had, as the setters do.
+template <class T>
+void readFiniteField(OvStream& stream, const char* key, T& value, bool (*acceptable)(const T&), const char* what)
+{
+  T read = value;
+  readField(stream, key, read);
+  if (!refused(acceptable(read), "read", what))
+    value = read;
+}
 template <class T> void writeField(OvStream& stream, const char* key, const T& value)
 {
   stream.beginField(key);
@@ -201,14 +219,14 @@ OvStream& OvMaterial::read(OvStream& stream)
     mDeviceUsage.read(stream);
     stream.endField();
   }
-  readField(stream, "emissive", mEmissive);
-  readField(stream, "ambient", mAmbient);
-  readField(stream, "diffuse", mDiffuse);
-  readField(stream, "specular", mSpecular);
-  readField(stream, "shininess", mShininess);
+  readFiniteField(stream, "emissive", mEmissive, isFiniteRGBA, "emissive colour");
+  readFiniteField(stream, "ambient", mAmbient, isFiniteRGBA, "ambient colour");
+  readFiniteField(stream, "diffuse", mDiffuse, isFiniteRGBA, "diffuse colour");
+  readFiniteField(stream, "specular", mSpecular, isFiniteRGBA, "specular colour");
+  readFiniteField(stream, "shininess", mShininess, isFiniteValue, "shininess");
   if (version != 0) {
-    readField(stream, "specularIntensity", mSpecularIntensity);
-    readField(stream, "reflectionFactor", mReflectionFactor);
+    readFiniteField(stream, "specularIntensity", mSpecularIntensity, isFiniteValue, "specular intensity");
+    readFiniteField(stream, "reflectionFactor", mReflectionFactor, isFiniteValue, "reflection factor");
   }
   modified();
   return stream;

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -445,6 +446,62 @@ TEST(OvLightStreamTest, OldFilesAndMissingFields)
     EXPECT_EQ(read->getBeamWidth(), 64.0f);
     read->destroy();
   }
+  release(light);
+}
+
+// A light read from a file keeps the value it had for a field the setter would refuse (a new
+// light's default), takes every other one, and says which value it refused.
+TEST(OvLightStreamTest, StoredValuesThatAreNotNumbersAreReportedAndNotTaken)
+{
+  OvLight* light = makeStreamedLight();
+  const std::string text = saveToMemory<OvFoundation::OvK3TextStream>(light);
+  OvLight* fresh = held(OvLight::create());
+  struct Row
+  {
+    const char* tag;
+    std::vector<const char*> words;
+    const char* report;
+    std::function<bool(const OvLight&, const OvLight&)> same;
+  };
+  const std::vector<const char*> notFinite = {"NaN", "inf", "-inf"};
+  const std::vector<Row> rows = {
+      {"<intensity>", notFinite, "The intensity",
+       [](auto& a, auto& b) { return a.getIntensity() == b.getIntensity(); }},
+      {"<ambient>", notFinite, "The colour", [](auto& a, auto& b) { return a.getAmbient() == b.getAmbient(); }},
+      {"<diffuse>", notFinite, "The colour", [](auto& a, auto& b) { return a.getDiffuse() == b.getDiffuse(); }},
+      {"<specular>", notFinite, "The colour", [](auto& a, auto& b) { return a.getSpecular() == b.getSpecular(); }},
+      {"<position>", notFinite, "The position", [](auto& a, auto& b) { return a.getPosition() == b.getPosition(); }},
+      {"<direction>", notFinite, "The direction",
+       [](auto& a, auto& b) { return a.getDirection() == b.getDirection(); }},
+      {"<cutOff>", {"NaN"}, "The cut-off", [](auto& a, auto& b) { return a.getCutOff() == b.getCutOff(); }},
+      {"<beamWidth>", {"NaN"}, "The beam width", [](auto& a, auto& b) { return a.getBeamWidth() == b.getBeamWidth(); }},
+      {"<attenuation>", notFinite, "The attenuation",
+       [](auto& a, auto& b) { return a.getAttenuation() == b.getAttenuation(); }},
+  };
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  for (const Row& row : rows) {
+    for (const char* word : row.words) {
+      SCOPED_TRACE(std::string(row.tag) + " " + word);
+      std::string damaged = text;
+      const std::size_t at = damaged.find(row.tag);
+      ASSERT_NE(at, std::string::npos) << damaged;
+      const std::size_t first = damaged.find_first_not_of(" \t\r\n", at + std::strlen(row.tag));
+      damaged.replace(first, damaged.find_first_of(" \t\r\n", first) - first, word);
+      OvLight* read = OvLight::cast(loadFromMemory<OvFoundation::OvK3TextStream>(damaged));
+      ASSERT_NE(read, nullptr) << damaged;
+      EXPECT_TRUE(row.same(*read, *fresh)) << "the refused value is not taken";
+      for (const Row& other : rows) {
+        if (other.tag == row.tag)
+          continue;
+        EXPECT_TRUE(other.same(*read, *light)) << other.tag << " is read";
+      }
+      EXPECT_EQ(reports.take(), std::vector<std::string>{std::string("OvLight::read => ") + row.report +
+                                                         " is not a finite number; the light is left as it was"});
+      read->destroy();
+    }
+  }
+  release(fresh);
   release(light);
 }
 

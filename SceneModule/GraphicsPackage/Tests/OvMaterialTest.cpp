@@ -342,3 +342,79 @@ TEST(OvMaterialTest, AssignedValuesReplaceEveryValueAndKeepTheName)
 }
 
 } // namespace
+
+namespace MaterialFileValues {
+
+// Replaces the first value written after a field's tag in a K3 text file by `word`.
+std::string withFirstValueOf(std::string text, const std::string& tag, const std::string& word)
+{
+  const std::size_t at = text.find(tag);
+  EXPECT_NE(at, std::string::npos) << tag << " in " << text;
+  if (at == std::string::npos)
+    return text;
+  const std::size_t first = text.find_first_not_of(" \t\r\n", at + tag.size());
+  const std::size_t last = text.find_first_of(" \t\r\n", first);
+  text.replace(first, last - first, word);
+  return text;
+}
+
+} // namespace MaterialFileValues
+
+// A material read from a file whose value is no finite number keeps the value it had for that
+// field (a new material's default), takes every other one, and says which value it refused.
+TEST(OvMaterialTest, StoredValuesThatAreNotFiniteNumbersAreReportedAndNotTaken)
+{
+  using OvFoundation::Testing::loadFromMemory;
+  using OvFoundation::Testing::saveToMemory;
+  OvMaterial* material = held();
+  material->setEmissiveRGB(OvColor(0.125f, 0.25f, 0.375f));
+  material->setAmbientRGB(OvColor(0.5f, 0.625f, 0.75f));
+  material->setDiffuseRGB(OvColor(0.875f, 0.0625f, 0.1875f));
+  material->setSpecularRGB(OvColor(0.3125f, 0.4375f, 0.5625f));
+  material->setShininess(96.0f);
+  material->setSpecularIntensity(0.8125f);
+  material->setReflectionFactor(0.9375f);
+  const std::string text = saveToMemory<OvFoundation::OvK3TextStream>(material);
+  OvMaterial* fresh = held();
+
+  struct Row
+  {
+    const char* tag;
+    const char* what;
+    std::function<bool(const OvMaterial&, const OvMaterial&)> same;
+  };
+  const std::vector<Row> rows = {
+      {"<emissive>", "emissive colour", [](auto& a, auto& b) { return a.getEmissive() == b.getEmissive(); }},
+      {"<ambient>", "ambient colour", [](auto& a, auto& b) { return a.getAmbient() == b.getAmbient(); }},
+      {"<diffuse>", "diffuse colour", [](auto& a, auto& b) { return a.getDiffuse() == b.getDiffuse(); }},
+      {"<specular>", "specular colour", [](auto& a, auto& b) { return a.getSpecular() == b.getSpecular(); }},
+      {"<shininess>", "shininess", [](auto& a, auto& b) { return a.getShininess() == b.getShininess(); }},
+      {"<specularIntensity>", "specular intensity",
+       [](auto& a, auto& b) { return a.getSpecularIntensity() == b.getSpecularIntensity(); }},
+      {"<reflectionFactor>", "reflection factor",
+       [](auto& a, auto& b) { return a.getReflectionFactor() == b.getReflectionFactor(); }},
+  };
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  for (const Row& row : rows) {
+    for (const char* word : {"NaN", "inf", "-inf"}) {
+      SCOPED_TRACE(std::string(row.tag) + " " + word);
+      const std::string damaged = MaterialFileValues::withFirstValueOf(text, row.tag, word);
+      OvMaterial* read = OvMaterial::cast(loadFromMemory<OvFoundation::OvK3TextStream>(damaged));
+      ASSERT_NE(read, nullptr) << damaged;
+      EXPECT_TRUE(row.same(*read, *fresh)) << "the refused value is not taken";
+      for (const Row& other : rows) {
+        if (other.tag == row.tag)
+          continue;
+        EXPECT_TRUE(other.same(*read, *material)) << other.tag << " is read";
+      }
+      const std::vector<std::string> made = reports.take();
+      ASSERT_EQ(made.size(), 1u);
+      EXPECT_EQ(made[0], std::string("OvMaterial::read => The ") + row.what +
+                             " is not a finite number; the material is left as it was");
+      read->destroy();
+    }
+  }
+  release(fresh);
+  release(material);
+}

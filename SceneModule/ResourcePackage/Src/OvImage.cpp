@@ -404,9 +404,14 @@ void OvImage::setDataBuffer(OvFoundation::OvDataBuffer* buffer)
 void OvImage::allocatePixels()
 {
   const uint64_t size = getSize();
-  // The data buffer counts in 32 bits: a larger image has no pixels.
+  // The data buffer counts in 32 bits: a larger image has no pixels, and the caller is told,
+  // so that an image without pixels is not taken for one filled with zeros.
   if (size == 0 || size > std::numeric_limits<uint32_t>::max()) {
     mDataBuffer = OvFoundation::OvDataBuffer::null;
+    if (size != 0)
+      reportGraphicsError("OvImage::allocatePixels() : The " + std::to_string(mWidth) + " x " +
+                          std::to_string(mHeight) + " x " + std::to_string(mDepth) + " image needs " +
+                          std::to_string(size) + " bytes, more than an image holds; it has no pixels.");
     return;
   }
   OvFoundation::OvDataBuffer* buffer = OvFoundation::OvDataBuffer::create(static_cast<uint32_t>(size), true);

@@ -137,6 +137,28 @@ TEST_P(OvImageSizeTest, CountsPixelsAndBytes)
 INSTANTIATE_TEST_SUITE_P(Formats, OvImageSizeTest, ::testing::ValuesIn(gSizeRows),
                          [](const ::testing::TestParamInfo<SizeRow>& info) { return std::string(info.param.label); });
 
+// An image whose pixels take more bytes than an image holds (4 GiB) has none, and says so:
+// silent, it looked like an image of zeros to whoever drew or saved it. A resize to that size
+// drops the pixels it had the same way.
+TEST_F(OvImageTest, AnImageTooLargeToHoldItsPixelsHasNoneAndSaysSo)
+{
+  OvImageHolder image(OvImage::create(format("R8G8B8A8"), 65536, 16384, 0, false, true));
+  ASSERT_NE(image.get(), nullptr);
+  EXPECT_EQ(image->getSize(), uint64_t(65536) * 16384 * 4);
+  EXPECT_EQ(image->getData(), nullptr);
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{"OvImage::allocatePixels() : The 65536 x 16384 x 0 image "
+                                                      "needs 4294967296 bytes, more than an image holds; it has "
+                                                      "no pixels."});
+  OvImageHolder small(OvImage::create(format("L8"), 4, 4, 0, false, true));
+  ASSERT_NE(small->getData(), nullptr);
+  EXPECT_TRUE(mReports.take().empty()) << "an image that fits is made without a word";
+  small->resize(65536, 65536, 2);
+  EXPECT_EQ(small->getData(), nullptr);
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{"OvImage::allocatePixels() : The 65536 x 65536 x 2 image "
+                                                      "needs 8589934592 bytes, more than an image holds; it has "
+                                                      "no pixels."});
+}
+
 TEST_F(OvImageTest, LinesOfABorderedImageAddressTheInnerPixels)
 {
   OvImageHolder image(OvImage::create(format("R8G8B8A8"), 3, 2, 0, true, true));

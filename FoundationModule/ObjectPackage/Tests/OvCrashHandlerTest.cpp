@@ -283,16 +283,30 @@ TEST_P(OvCrashReportTest, TheProbeEndsAsExpectedAndLeavesItsReport)
 
 INSTANTIATE_TEST_SUITE_P(
     Probes, OvCrashReportTest,
-    ::testing::Values(OvCrashCase{"NullDereference", "segv", SIGSEGV, 0, "Exception: Access violation 0xc0000005",
-                                  "dereferenceNull(int)", ""},
-                      OvCrashCase{"Abort", "abort", SIGABRT, 0, "Exception: Abnormal program termination", "abort", ""},
-                      OvCrashCase{"RemovedHandler", "removed", SIGSEGV, 0, nullptr, nullptr, ""},
-                      OvCrashCase{"FirstCallbackStays", "custom", SIGABRT, 0, nullptr, nullptr,
-                                  "custom: Abnormal program termination\n"},
-                      OvCrashCase{"FaultInsideTheCallbackEndsAtOnce", "twice", SIGSEGV, 0, nullptr, nullptr,
-                                  "custom: Access violation\n"},
-                      OvCrashCase{"OutOfMemory", "memory", 0, 3, "Exception: Failed to allocate memory",
-                                  "operator new(unsigned long)", ""}),
+    ::testing::Values(
+        OvCrashCase{"NullDereference", "segv", SIGSEGV, 0, "Exception: Access violation 0xc0000005",
+                    "dereferenceNull(int)", ""},
+        OvCrashCase{"Abort", "abort", SIGABRT, 0, "Exception: Abnormal program termination", "abort", ""},
+        OvCrashCase{"RemovedHandler", "removed", SIGSEGV, 0, nullptr, nullptr, ""},
+        OvCrashCase{"FirstCallbackStays", "custom", SIGABRT, 0, nullptr, nullptr,
+                    "custom: Abnormal program termination\n"},
+        OvCrashCase{"FaultInsideTheCallbackEndsAtOnce", "twice", SIGSEGV, 0, nullptr, nullptr,
+                    "custom: Access violation\n"},
+        // A signal that no fault sent is an abnormal termination, whichever it is.
+        OvCrashCase{"RaisedAbort", "raise-abrt", SIGABRT, 0, "Exception: Abnormal program termination", nullptr, ""},
+        OvCrashCase{"RaisedFloatingPointSignal", "raise-fpe", SIGFPE, 0, "Exception: Abnormal program termination",
+                    nullptr, ""},
+        OvCrashCase{"RaisedIllegalInstructionSignal", "raise-ill", SIGILL, 0, "Exception: Abnormal program termination",
+                    nullptr, ""},
+        OvCrashCase{"RaisedSegmentationSignal", "raise-segv", SIGSEGV, 0, "Exception: Abnormal program termination",
+                    nullptr, ""},
+        // Once removed, none of the four signals reaches the handler.
+        OvCrashCase{"RemovedBeforeAbort", "unset-abrt", SIGABRT, 0, nullptr, nullptr, ""},
+        OvCrashCase{"RemovedBeforeFloatingPointSignal", "unset-fpe", SIGFPE, 0, nullptr, nullptr, ""},
+        OvCrashCase{"RemovedBeforeIllegalInstructionSignal", "unset-ill", SIGILL, 0, nullptr, nullptr, ""},
+        OvCrashCase{"RemovedBeforeSegmentationSignal", "unset-segv", SIGSEGV, 0, nullptr, nullptr, ""},
+        OvCrashCase{"OutOfMemory", "memory", 0, 3, "Exception: Failed to allocate memory",
+                    "operator new(unsigned long)", ""}),
     [](const ::testing::TestParamInfo<OvCrashCase>& info) { return info.param.mName; });
 
 TEST_F(OvCrashHandlerTest, ReportsGoBesideTheProgramOrToTheUserDataFolder)
@@ -339,9 +353,31 @@ TEST(OvCrashHandlerDescriptionTest, ExceptionCodesHaveTheirNames)
     const char* mName;
   };
   const OvRow rows[] = {
-      {0xC0000005u, "Access violation"},       {0x80000002u, "Datatype misalignment"},
-      {0xC0000094u, "Integer divide by zero"}, {0xC00000FDu, "Stack overflow"},
-      {0xE06D7363u, "Unknown exception"},      {0u, "Unknown exception"},
+      {0xC0000005u, "Access violation"},
+      {0x80000001u, "Guard page"},
+      {0x80000002u, "Datatype misalignment"},
+      {0x80000003u, "Breakpoint"},
+      {0x80000004u, "Single step"},
+      {0xC0000006u, "In page error"},
+      {0xC0000008u, "Invalid handle"},
+      {0xC000001Du, "Illegal instruction"},
+      {0xC0000025u, "Noncontinuable exception"},
+      {0xC0000026u, "Invalid disposition"},
+      {0xC000008Cu, "Array bounds exceeded"},
+      {0xC000008Du, "Float denormal operand"},
+      {0xC000008Eu, "Float divide by zero"},
+      {0xC000008Fu, "Float inexact result"},
+      {0xC0000090u, "Float invalid operation"},
+      {0xC0000091u, "Float overflow"},
+      {0xC0000092u, "Float stack check"},
+      {0xC0000093u, "Float underflow"},
+      {0xC0000094u, "Integer divide by zero"},
+      {0xC0000095u, "Integer overflow"},
+      {0xC0000096u, "Privileged instruction"},
+      {0xC00000FDu, "Stack overflow"},
+      {0xE06D7363u, "Unknown exception"},
+      {0xC0000007u, "Unknown exception"},
+      {0u, "Unknown exception"},
   };
   for (const OvRow& row : rows)
     EXPECT_STREQ(OvCrashHandler::getExceptionDescription(row.mCode), row.mName) << std::hex << row.mCode;

@@ -2,6 +2,10 @@
 //   segv      dereferences null in dereferenceNull
 //   abort     calls abort()
 //   removed   installs, removes the handler, then dereferences null
+//   raise-abrt, raise-fpe, raise-ill, raise-segv
+//             raises that signal while the handler is installed
+//   unset-abrt, unset-fpe, unset-ill, unset-segv
+//             installs, removes the handler, then raises that signal
 //   custom    installs a callback of its own, then the default one, then aborts; the callback
 //             writes the report's description to the standard output
 //   twice     installs a callback of its own that writes the description and then faults
@@ -12,6 +16,7 @@
 
 #include "ObjectPackage/OvCrashHandler.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -45,6 +50,23 @@ void writeDescriptionAndFault(const OvCrashHandler::OvCrashReport& report)
   dereferenceNull(8);
 }
 
+// The signal that a raise- or unset- mode names, 0 for any other mode.
+int signalOfMode(const std::string& mode)
+{
+  const std::string name = mode.substr(mode.find('-') + 1);
+  if (mode.rfind("raise-", 0) != 0 && mode.rfind("unset-", 0) != 0)
+    return 0;
+  if (name == "abrt")
+    return SIGABRT;
+  if (name == "fpe")
+    return SIGFPE;
+  if (name == "ill")
+    return SIGILL;
+  if (name == "segv")
+    return SIGSEGV;
+  return 0;
+}
+
 int main(int argc, char** argv)
 {
   if (argc < 2)
@@ -60,6 +82,12 @@ int main(int argc, char** argv)
     dereferenceNull(7);
   }
   OvCrashHandler::installDefaultCrashHandler();
+  if (const int signal = signalOfMode(mode)) {
+    if (mode.rfind("unset-", 0) == 0)
+      OvCrashHandler::removeCrashHandler();
+    std::raise(signal);
+    return 5;
+  }
   if (mode == "segv")
     dereferenceNull(7);
   else if (mode == "abort")

@@ -302,6 +302,96 @@ TEST_F(OvExceptionTest, RegistrationIsOnePerPairAndListsDerivedTypes)
   a->destroy();
 }
 
+namespace {
+
+// A handler that notes every offer (its name and the copy offered) and keeps what it takes.
+class OvNotingHandler : public OvExceptionHandler
+{
+public:
+  typedef std::vector<std::pair<std::string, const OvException*>> OvOffers;
+
+  static OvNotingHandler* create(const std::string& name, bool accepting, OvOffers& offers)
+  {
+    return new OvNotingHandler(name, accepting, offers);
+  }
+
+  bool accept(OvException* report) override
+  {
+    mOffers.emplace_back(mName, report);
+    if (!mAccepting)
+      return false;
+    mKept.push_back(report);
+    return true;
+  }
+
+  std::vector<OvException*> mKept;
+
+protected:
+  OvNotingHandler(const std::string& name, bool accepting, OvOffers& offers)
+    : mName(name)
+    , mAccepting(accepting)
+    , mOffers(offers)
+  {
+  }
+  ~OvNotingHandler() override
+  {
+    for (OvException* report : mKept)
+      destroyException(report);
+  }
+
+private:
+  std::string mName;
+  bool mAccepting;
+  OvOffers& mOffers;
+};
+
+} // namespace
+
+TEST_F(OvExceptionTest, HandlersAreAskedInRegistrationOrderOncePerTypeOfTheChain)
+{
+  OvNotingHandler::OvOffers offers;
+  OvNotingHandler* refusing = OvNotingHandler::create("refusing", false, offers);
+  OvNotingHandler* taking = OvNotingHandler::create("taking", true, offers);
+  OvNotingHandler* twice = OvNotingHandler::create("twice", true, offers);
+  OvException::registerHandler(twice, OvException::getType());
+  OvException::registerHandler(refusing, OvError::getType());
+  OvException::registerHandler(taking, OvError::getType());
+  OvException::registerHandler(twice, OvError::getType());
+
+  const std::string written = captureStderrOf([] { OvError::create("e", OvError::eFatal); });
+  EXPECT_EQ("", written) << "the default handler must not be asked";
+
+  // The error's own type first, in registration order, then its parent's.
+  ASSERT_EQ(4u, offers.size());
+  const std::vector<std::string> askers = {offers[0].first, offers[1].first, offers[2].first, offers[3].first};
+  EXPECT_EQ((std::vector<std::string>{"refusing", "taking", "twice", "twice"}), askers);
+  EXPECT_EQ(offers[0].second, offers[1].second) << "a refused copy is offered to the next handler";
+  EXPECT_NE(offers[1].second, offers[2].second) << "an accepted copy is the taker's";
+  EXPECT_NE(offers[2].second, offers[3].second);
+  ASSERT_EQ(2u, twice->mKept.size()) << "registered for two types of the chain, asked for each";
+  EXPECT_EQ(taking->mKept[0]->getId(), twice->mKept[1]->getId());
+
+  // The stream form is the message and a line end.
+  OvException::setTimestampVisible(false);
+  std::ostringstream stream;
+  stream << *twice->mKept[0];
+  EXPECT_EQ("Error (fatal) : e\n", stream.str());
+  OvException::setTimestampVisible(true);
+
+  // Unregistering without a type takes the handler out of every type.
+  OvException::unregisterHandler(twice);
+  std::list<OvExceptionHandler*> handlers;
+  OvException::getRegisteredHandlers(handlers, OvException::getType());
+  EXPECT_EQ((std::list<OvExceptionHandler*>{refusing, taking}), handlers);
+  offers.clear();
+  captureStderrOf([] { OvException::create("plain"); });
+  EXPECT_TRUE(offers.empty()) << "handlers of the derived type are not asked for a plain report";
+
+  refusing->destroy();
+  taking->destroy();
+  twice->destroy();
+}
+
 TEST_F(OvExceptionTest, ReinstallingTheCurrentDefaultHandlerKeepsIt)
 {
   OvExceptionHandler* current = OvException::getDefaultExceptionHandler();

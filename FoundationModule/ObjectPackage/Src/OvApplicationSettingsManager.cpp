@@ -6,6 +6,7 @@
 #include "ObjectPackage/OvType.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 using namespace OvFoundation;
@@ -40,14 +41,20 @@ bool equalsIgnoringCase(const std::string& text, const char* word)
   return i == text.size() && word[i] == '\0';
 }
 
-// As atoi reads a text, with a defined result for a number beyond 32 bits: the C library's
-// atoi keeps the low 32 bits of the (saturated) long that strtol gives.
-int32_t leadingInteger(const std::string& text)
+// The text's leading decimal integer as atoi reads it (leading white space, an optional sign,
+// the digits; 0 when no digit comes first, what follows ignored). False when that number does
+// not fit in 32 bits, where atoi has no defined result.
+bool leadingInteger(const std::string& text, int32_t& number)
 {
   const int savedErrno = errno;
-  const long number = std::strtol(text.c_str(), nullptr, 10);
+  errno = 0;
+  const long long value = std::strtoll(text.c_str(), nullptr, 10);
+  const bool overflow = errno == ERANGE;
   errno = savedErrno;
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long>(number)));
+  if (overflow || value < INT32_MIN || value > INT32_MAX)
+    return false;
+  number = static_cast<int32_t>(value);
+  return true;
 }
 
 const std::string& emptyString()
@@ -82,8 +89,11 @@ void OvApplicationSettingsManager::addOrUpdateSetting(const std::string& name, c
     number = 1;
   else if (equalsIgnoringCase(value, "FALSE"))
     number = 0;
-  else
-    number = leadingInteger(value);
+  else if (!leadingInteger(value, number)) {
+    OvException::create("OvApplicationSettingsManager::addOrUpdateSetting() : the number of '" + value +
+                        "' for the setting '" + name + "' does not fit in 32 bits; the setting is left as it was");
+    return;
+  }
   msInstance->internalAddSetting(name, number);
 }
 

@@ -4,6 +4,7 @@
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gtest/gtest.h>
 
@@ -88,14 +89,50 @@ TEST_F(OvApplicationSettingsManagerTest, TextValuesConvert)
     int expected;
   };
   const std::vector<Case> cases = {
-      {"true", 1}, {"True", 1},  {"TRUE", 1}, {"false", 0},      {"FaLsE", 0},
-      {"3", 3},    {"-2", -2},   {"yes", 0},  {"12abc", 12},     {"  +7", 7},
-      {"", 0},     {"TRUEX", 0}, {"TRU", 0},  {"4294967297", 1}, {"-2147483648", -2147483647 - 1},
+      {"true", 1},
+      {"True", 1},
+      {"TRUE", 1},
+      {"false", 0},
+      {"FaLsE", 0},
+      {"3", 3},
+      {"-2", -2},
+      {"yes", 0},
+      {"12abc", 12},
+      {"  +7", 7},
+      {"", 0},
+      {"TRUEX", 0},
+      {"TRU", 0},
+      {"2147483647x", 2147483647},
+      {"-2147483648", -2147483647 - 1},
   };
   for (const Case& c : cases) {
     OvApplicationSettingsManager::addOrUpdateSetting("HighRenderingState", c.text);
     expectSetting("HighRenderingState", true, c.expected);
   }
+}
+
+// A rule file's number that does not fit in 32 bits has no value to store: it is reported and
+// the setting keeps the value it had.
+TEST_F(OvApplicationSettingsManagerTest, NumbersBeyond32BitsAreReportedAndChangeNothing)
+{
+  Testing::OvReportCollector reports;
+  reports.install(10);
+  const std::vector<std::string> texts = {"2147483648", "-2147483649", "4294967297", " 99999999999999999999999 px"};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    OvApplicationSettingsManager::addOrUpdateSetting("mipmap", text);
+    expectSetting("mipmap", true, 1);
+    OvApplicationSettingsManager::addOrUpdateSetting("lodBias", text);
+    expectSetting("lodBias", false, 0);
+    EXPECT_EQ((std::vector<std::string>{
+                  "OvApplicationSettingsManager::addOrUpdateSetting() : the number of '" + text +
+                      "' for the setting 'mipmap' does not fit in 32 bits; the setting is left as it was",
+                  "OvApplicationSettingsManager::addOrUpdateSetting() : the number of '" + text +
+                      "' for the setting 'lodBias' does not fit in 32 bits; the setting is left as it was",
+              }),
+              reports.take());
+  }
+  reports.uninstall();
 }
 
 TEST_F(OvApplicationSettingsManagerTest, NamesAreCaseSensitiveAndStoringOverwrites)

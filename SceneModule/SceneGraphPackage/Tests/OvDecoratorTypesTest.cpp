@@ -54,6 +54,31 @@ TEST_P(OvDecoratorTypesTest, RegistersExactlyItsRows)
 INSTANTIATE_TEST_SUITE_P(DecoratorAndExtensionBases, OvDecoratorTypesTest, ::testing::ValuesIn(gDecoratorBaseRows),
                          classRowsName);
 
+// The info decorator shows its three helpers through flags; the switch decorator's preset is
+// chosen by its index (the form taking a set of child states is left to the class).
+const std::vector<OvClassRows> gDecoratorRows = {
+    {"OvNodeInfoDecorator",
+     "OvNodeDecorator",
+     0,
+     true,
+     {method("setAxisAlignedBoundVisible", {&typeid(bool)}), method("isAxisAlignedBoundVisible", {}, typeid(bool)),
+      method("setLocalBoundVisible", {&typeid(bool)}), method("isLocalBoundVisible", {}, typeid(bool)),
+      method("setLocalFrameVisible", {&typeid(bool)}), method("isLocalFrameVisible", {}, typeid(bool))},
+     {},
+     {{"AxisAlignedBoundVisible", "isAxisAlignedBoundVisible", "setAxisAlignedBoundVisible"},
+      {"LocalBoundVisible", "isLocalBoundVisible", "setLocalBoundVisible"},
+      {"LocalFrameVisible", "isLocalFrameVisible", "setLocalFrameVisible"}}},
+    {"OvSwitchDecorator",
+     "OvNodeDecorator",
+     1,
+     true,
+     {method("usePreset", {&typeid(unsigned int)}), method("getPreset", {}, typeid(unsigned int))},
+     {},
+     {{"Preset", "getPreset", "usePreset"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Decorators, OvDecoratorTypesTest, ::testing::ValuesIn(gDecoratorRows), classRowsName);
+
 // The node type each decorator decorates, as the library start records it.
 struct OvDecoratedPair
 {
@@ -144,6 +169,8 @@ TEST(OvDecoratorTypesBehaviourTest, CreatesByNameOnlyTheConcreteTypes)
                                             {"OvNodeLinkDecorator", true},
                                             {"OvPassDecorator", true},
                                             {"OvShadowCasterDecorator", true},
+                                            {"OvNodeInfoDecorator", true},
+                                            {"OvSwitchDecorator", true},
                                             {"OvPassExtension", true},
                                             {"OvPropertyExtension", true},
                                             {"OvGUIDExtension", true}});

@@ -1,6 +1,7 @@
 #include "OvSceneGraphTestSupport.h"
 #include "OvShapeModifierFixture.h"
 
+#include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "SceneGraphPackage/OvOpacityShapeModifier.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
@@ -261,6 +262,16 @@ TEST(OvOpacityShapeModifierTypeTest, IsMadeByNameBelowTheShapeModifier)
   ASSERT_NE(type->getParent(), nullptr);
   EXPECT_EQ(type->getParent()->getName(), "OvShapeModifier");
   EXPECT_EQ(type->getVersion(), 0);
+  // One constructor under the class's name and nothing else of its own: its members are the
+  // shape modifier's.
+  OvGraphics::Testing::expectRegisteredAsTabled(
+      {"OvOpacityShapeModifier",
+       "OvShapeModifier",
+       0,
+       true,
+       {OvGraphics::Testing::constructor({}, typeid(OvOpacityShapeModifier*))},
+       {},
+       {}});
   OvFoundation::OvObject* made = OvFoundation::OvObject::create("OvOpacityShapeModifier");
   ASSERT_NE(OvOpacityShapeModifier::cast(made), nullptr);
   EXPECT_EQ(OvOpacityShapeModifier::cast(made)->getNbModifiedSlots(), 1u);

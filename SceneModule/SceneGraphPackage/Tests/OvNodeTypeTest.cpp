@@ -7,7 +7,9 @@
 #include "SceneGraphPackage/OvLocalBoundEvaluateVisitor.h"
 #include "SceneGraphPackage/OvNode.h"
 #include "SceneGraphPackage/OvNodeExtension.h"
+#include "SceneGraphPackage/OvNodeInfoDecorator.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
+#include "ScenePassPackage/OvCameraNode.h"
 
 #include "FieldPackage/OvField.h"
 #include "MathPackage/OvColor.h"
@@ -21,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -438,6 +443,113 @@ TEST(OvNodeRootTypesTest, NoTypeBearsAVisitorsName)
   for (const char* name : {"OvRayIntersectVisitor", "OvLocalBoundEvaluateVisitor", "OvGraphicsObjectFinderVisitor",
                            "OvFrustumIntersectVisitor"})
     EXPECT_EQ(OvFoundation::OvType::getType(name), nullptr) << name;
+}
+
+// Whether visiting a node reached the probe function.
+bool gVisitProbeRan = false;
+template <class V> void visitProbe(V&, const OvNodeInterface*)
+{
+  gVisitProbeRan = true;
+}
+
+template <class V> void prepareVisitor(V&) {}
+// The ray walk tests each node as it meets it, whatever its bound.
+template <> void prepareVisitor(OvScene::OvRayIntersectVisitor& visitor)
+{
+  visitor.setAlgorithm(OvScene::OvRayIntersectVisitor::eTestWhenMet);
+  visitor.setBBCheckActivated(false);
+}
+
+template <class V> bool visitReachesTheProbe(const OvNodeInterface* node)
+{
+  gVisitProbeRan = false;
+  V visitor;
+  prepareVisitor(visitor);
+  visitor.applyTo(node);
+  return gVisitProbeRan;
+}
+
+// A visitor's function map across a second start, a stop and a start after it: 0, or the
+// number of the step that went wrong.
+template <class V> int restartTheVisitorClass()
+{
+  OvProbeNode::initializeClass();
+  OvProbeNode* node = OvProbeNode::create();
+  const OvFoundation::OvType& type = node->getObjectType();
+  V::insertMethod(&visitProbe<V>, type);
+  if (!visitReachesTheProbe<V>(node))
+    return 1;
+  V::initializeClass();
+  if (!visitReachesTheProbe<V>(node))
+    return 2; // the second start dropped the map or the function
+  V::finalizeClass();
+  V::insertMethod(&visitProbe<V>, type);
+  if (visitReachesTheProbe<V>(node))
+    return 3; // a stopped class still holds functions
+  V::initializeClass();
+  if (visitReachesTheProbe<V>(node))
+    return 4; // the start after a stop kept an old function
+  V::insertMethod(&visitProbe<V>, type);
+  if (!visitReachesTheProbe<V>(node))
+    return 5;
+  return 0;
+}
+
+template <class V> class OvVisitorClassTest : public ::testing::Test
+{
+};
+
+typedef ::testing::Types<OvScene::OvRayIntersectVisitor, OvScene::OvLocalBoundEvaluateVisitor,
+                         OvScene::OvGraphicsObjectFinderVisitor, OvScene::OvFrustumIntersectVisitor>
+    OvNodeVisitors;
+TYPED_TEST_SUITE(OvVisitorClassTest, OvNodeVisitors);
+
+// Stopped in a child process only: the rest of the program keeps the visitors' maps.
+TYPED_TEST(OvVisitorClassTest, ASecondStartKeepsTheMapAndAStartAfterAStopBeginsEmpty)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(restartTheVisitorClass<TypeParam>()), ::testing::ExitedWithCode(0), "");
+}
+
+// Whether a visitor has a function of its own for a node's exact type: a probe inserted for
+// the type is kept only when the type has none (the first function of a type stays), and then
+// runs; it is taken out again.
+template <class V> bool hasOwnFunction(const OvNodeInterface* node)
+{
+  V::insertMethod(&visitProbe<V>, node->getObjectType());
+  const bool probed = visitReachesTheProbe<V>(node);
+  if (probed)
+    V::removeMethod(node->getObjectType());
+  return !probed;
+}
+
+// The visits each class's start records for its own type; any other visit of its nodes goes
+// to the nearest parent's entry.
+TEST(OvNodeRootTypesTest, EachNodeClassRecordsItsOwnVisitFunctions)
+{
+  struct Row
+  {
+    const char* name;
+    std::function<OvNodeInterface*()> make;
+    bool ray, finder, localBound, frustum;
+  };
+  const Row rows[] = {
+      {"node", [] { return OvNode::create(); }, true, true, true, false},
+      {"info decorator",
+       [] { return OvScene::OvNodeDecorator::create(OvScene::OvNodeInfoDecorator::getType(), OvNode::create()); }, true,
+       true, false, false},
+      {"camera node", [] { return OvScene::OvCameraNode::create(); }, false, true, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvNodeInterface* node = row.make();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(hasOwnFunction<OvScene::OvRayIntersectVisitor>(node), row.ray) << "ray intersection";
+    EXPECT_EQ(hasOwnFunction<OvScene::OvGraphicsObjectFinderVisitor>(node), row.finder) << "graphics-object finder";
+    EXPECT_EQ(hasOwnFunction<OvScene::OvLocalBoundEvaluateVisitor>(node), row.localBound) << "local bound";
+    EXPECT_EQ(hasOwnFunction<OvScene::OvFrustumIntersectVisitor>(node), row.frustum) << "frustum intersection";
+    node->destroy(true);
+  }
 }
 
 } // namespace OvNodeTypeTestCases

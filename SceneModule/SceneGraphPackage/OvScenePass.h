@@ -95,9 +95,10 @@ public:
   void computeRestrictedFrustum(const OvGraphics::OvGraphicsViewMultiPass* view, unsigned x, unsigned y, unsigned dx,
                                 unsigned dy, OvFoundation::OvFrustum<double>& frustum) const;
 
-  // The effects context that the pass offers its nodes; null when it offers none (a plain
-  // scene pass). Not owned by the caller.
-  virtual OvFxContext* getFxContext() const { return nullptr; }
+  // The effects context that the pass offers its nodes: during a frame under a scene pass,
+  // the context of that parent pass (so the sub-passes of a camera pass offer its camera's);
+  // null outside a frame and under any other parent. Not owned by the pass.
+  virtual OvFxContext* getFxContext() const { return mFxContext; }
   OvFxContext* editFxContext() const { return getFxContext(); }
 
   // The scene's passes without this one, by ascending priority.
@@ -129,6 +130,7 @@ private:
   OvScenePass(const OvScenePass&) = delete;
 
   bool mUseCameraBackgroundColorAsClearColor = true;
+  OvFxContext* mFxContext = nullptr;
   OvHeldRootNode mRootNode;
   OvScenePipelinePointer mScenePipeline;
   std::map<const OvGraphics::OvCanvas*, OvScenePipelinePointer> mCanvasPipelines;

@@ -3,6 +3,7 @@
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvSceneEngine.h"
 #include "SceneGraphPackage/OvSceneNode.h"
+#include "ScenePassPackage/OvFxContext.h"
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvEnvironment.h"
@@ -262,6 +263,9 @@ bool OvScenePass::adaptView(unsigned width, unsigned height, bool relative, cons
 
 void OvScenePass::preRender(OvGraphics::OvGraphicsPassRendererContext& context)
 {
+  // A sub-pass of a scene pass borrows its parent's effects context for the frame.
+  if (const OvScenePass* parent = dynamic_cast<const OvScenePass*>(context.getParentPass()))
+    mFxContext = parent->editFxContext();
   if (mScenePipeline)
     mScenePipeline->setProgramLabelId(getProgramLabelId());
   OvGraphicsPipePass::preRender(context);
@@ -283,6 +287,8 @@ void OvScenePass::doRender(OvGraphics::OvGraphicsPassRendererContext& context)
   mNodeRendererContext.setSceneTime(sceneTime);
   mNodeRendererContext.setScenePipeline(mScenePipeline.operator->());
   mScenePipeline->setNodeRendererContext(mNodeRendererContext);
+  if (OvFxContext* fx = editFxContext())
+    fx->update();
   mScenePipeline->push(root);
   mScenePipeline->flush();
   pipe->flush();
@@ -292,6 +298,7 @@ void OvScenePass::postRender(OvGraphics::OvGraphicsPassRendererContext& context)
 {
   if (OvGraphics::OvResourceManager* manager = OvGraphics::OvResourceManager::get())
     manager->flushAllCacheSorter();
+  mFxContext = nullptr;
   OvGraphicsPipePass::postRender(context);
 }
 

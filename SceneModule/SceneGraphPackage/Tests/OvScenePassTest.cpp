@@ -10,8 +10,12 @@
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvScenePass.h"
 #include "SceneGraphPackage/OvTransformNode.h"
+#include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvCameraPass.h"
+#include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ViewPackage/OvGraphicsPass.h"
+#include "ViewPackage/OvGraphicsPassRendererContext.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "GraphicsPackage/OvProjection.h"
 
@@ -350,4 +354,92 @@ TEST_F(OvScenePassPickTest, RectanglePicksTheShapesInsideIt)
   }
   mPass->setRootNode(nullptr);
   root->destroy();
+}
+
+namespace {
+
+// A scene pass that notes, each time it draws, the effects context it offers its nodes and
+// whether that context still had changes to catch up once the pass had drawn.
+class OvFxNotingPass : public OvScenePass
+{
+public:
+  static OvFxNotingPass* make() { return new OvFxNotingPass; }
+  struct Note
+  {
+    const OvFxContext* offered;
+    bool pending;
+  };
+  std::vector<Note> mNotes;
+
+protected:
+  OvFxNotingPass()
+    : OvScenePass(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe)
+  {
+  }
+  void doRender(OvGraphics::OvGraphicsPassRendererContext& context) override
+  {
+    OvScenePass::doRender(context);
+    const OvFxContext* fx = getFxContext();
+    mNotes.push_back({fx, fx != nullptr && fx->hasChanged()});
+  }
+};
+
+} // namespace
+
+TEST_F(OvScenePassTest, ASubPassOffersItsParentsEffectsContextForTheFrameOnly)
+{
+  struct Case
+  {
+    const char* what;
+    bool cameraPass; // the view's main pass is a camera pass (else a plain scene pass)
+    float priority;  // the sub-pass's priority: drawn before the main pass when negative
+  };
+  const Case cases[] = {
+      {"before a camera pass", true, -1.0f},
+      {"after a camera pass", true, 1.0f},
+      {"under a plain scene pass", false, -1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OvSceneNode* scene = OvSceneNode::create();
+    OvShapeNode* quad = redQuad();
+    ASSERT_TRUE(scene->insertChild(quad, 0));
+    OvCameraNode* camera = OvCameraNode::create();
+    camera->setOrthographic(2.0, -1.0, 1.0);
+    ASSERT_TRUE(scene->insertChild(camera, 1));
+    // The camera's context, with changes to catch up.
+    OvFxContext* fx = new OvFxContext;
+    camera->setFxContext(fx);
+    ASSERT_TRUE(fx->hasChanged());
+    OvScenePass* main = nullptr;
+    if (c.cameraPass) {
+      OvCameraPass* cameraPass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+      cameraPass->setCameraNode(camera);
+      main = cameraPass;
+    } else {
+      main = OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+      main->editProjection().setOrthographicFrustum(-1, 1, -1, 1, -1, 1);
+    }
+    main->setRootNode(scene);
+    OvFxNotingPass* sub = OvFxNotingPass::make();
+    sub->setPriority(c.priority);
+    sub->setRootNode(scene);
+    ASSERT_TRUE(scene->addPass(sub));
+    OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+    view->setMainPass(main, true);
+    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
+
+    mCanvas->render();
+    ASSERT_EQ(sub->mNotes.size(), 1u) << "the sub-pass draws once";
+    const OvFxContext* expected = c.cameraPass ? fx : nullptr;
+    EXPECT_EQ(sub->mNotes[0].offered, expected);
+    EXPECT_FALSE(sub->mNotes[0].pending) << "the context the frame draws with has caught up";
+    if (expected != nullptr)
+      EXPECT_FALSE(fx->hasChanged());
+    EXPECT_EQ(sub->getFxContext(), nullptr) << "outside a frame the pass offers nothing";
+    EXPECT_EQ(main->getFxContext(), expected);
+
+    mCanvas->removeGraphicsViewMultiPass(*view, true);
+    scene->destroy();
+  }
 }

@@ -3,7 +3,6 @@
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvSceneEngine.h"
 #include "SceneGraphPackage/OvSceneNode.h"
-#include "ScenePassPackage/OvFxContext.h"
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvEnvironment.h"
@@ -287,8 +286,6 @@ void OvScenePass::doRender(OvGraphics::OvGraphicsPassRendererContext& context)
   mNodeRendererContext.setSceneTime(sceneTime);
   mNodeRendererContext.setScenePipeline(mScenePipeline.operator->());
   mScenePipeline->setNodeRendererContext(mNodeRendererContext);
-  if (OvFxContext* fx = editFxContext())
-    fx->update();
   mScenePipeline->push(root);
   mScenePipeline->flush();
   pipe->flush();

@@ -238,8 +238,12 @@ void OvCameraPass::preRender(OvGraphics::OvGraphicsPassRendererContext& context)
 
 void OvCameraPass::doRender(OvGraphics::OvGraphicsPassRendererContext& context)
 {
-  if (mCameraNode != nullptr)
-    OvScenePass::doRender(context);
+  if (mCameraNode == nullptr)
+    return;
+  // The camera's effects context catches up with its changes before the scene is drawn.
+  if (OvFxContext* fx = editFxContext())
+    fx->update();
+  OvScenePass::doRender(context);
 }
 
 void OvCameraPass::postRender(OvGraphics::OvGraphicsPassRendererContext& context)

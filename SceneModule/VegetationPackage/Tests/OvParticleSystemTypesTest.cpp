@@ -1,6 +1,9 @@
 #include "VegetationPackage/OvFireParticleSystemNode.h"
+#include "VegetationPackage/OvLightPointsNode.h"
+#include "VegetationPackage/OvParticlePass.h"
 #include "VegetationPackage/OvStandardParticleSystemNode.h"
 
+#include "GraphicsPackage/OvProgramState.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "MathPackage/OvColor.h"
@@ -185,6 +188,60 @@ TEST_P(OvParticleSystemTypesTest, RegisteredAsTabled)
 }
 
 INSTANTIATE_TEST_SUITE_P(ParticleSystems, OvParticleSystemTypesTest, ::testing::ValuesIn(particleSystemRows()),
+                         classRowsName);
+
+// The two other classes of the particle package: the light points, whose points travel in
+// fields as copies of their own type, and the pass, whose program state is read and edited in
+// place but never replaced through its attribute.
+std::vector<OvClassRows> particlePackageRows()
+{
+  using OvScene::OvLightPoint;
+  using OvScene::OvLightPointsNode;
+  const std::type_info& u = typeid(unsigned);
+  const OvClassRows lightPointsRows = {
+      "OvLightPointsNode",
+      "OvNode",
+      0,
+      true,
+      {constructor({}, typeid(OvLightPointsNode*), "create"),
+       method("getNbLightPoints", {}, u),
+       method("getLightPoint", {&u}, typeid(OvLightPoint)),
+       method("editLightPoint", {&u}, typeid(OvLightPoint)),
+       method("setLightPoint", {&typeid(OvLightPoint), &u}),
+       method("setLightPoints", {&typeid(std::vector<OvLightPoint>)}),
+       method("insertLightPoint", {&typeid(OvLightPoint), &u}),
+       method("removeLightPoint", {&u}),
+       method("setBlinkDuration", {&typeid(float)}),
+       method("setBlinkMode", {&typeid(OvLightPointsNode::OvBlinkMode)}),
+       method("getBlinkDuration", {}, typeid(float)),
+       method("getBlinkMode", {}, typeid(OvLightPointsNode::OvBlinkMode)),
+       method("setSize", {&typeid(float)}),
+       method("getSize", {}, typeid(float)),
+       method("setMinPixelSize", {&typeid(float)}),
+       method("setMaxPixelSize", {&typeid(float)}),
+       method("setPerspectiveModeEnabled", {&typeid(bool)}),
+       method("isPerspectiveModeEnabled", {}, typeid(bool)),
+       method("setDirectionnalModeEnabled", {&typeid(bool)}),
+       method("isDirectionnalModeEnabled", {}, typeid(bool)),
+       method("setLightPointsIntensity", {&typeid(float)})},
+      {},
+      {{"PerspectiveModeEnabled", "isPerspectiveModeEnabled", "setPerspectiveModeEnabled"},
+       {"DirectionnalModeEnabled", "isDirectionnalModeEnabled", "setDirectionnalModeEnabled"},
+       {"Size", "getSize", "setSize"},
+       {"NbLightPoints", "getNbLightPoints", nullptr}}};
+  const OvClassRows passRows = {
+      "OvParticlePass",
+      "OvCameraPass",
+      0,
+      true,
+      {method("getDefaultParticleProgramState", {}, typeid(const OvGraphics::OvProgramState*)),
+       method("editDefaultParticleProgramState", {}, typeid(OvGraphics::OvProgramState*))},
+      {},
+      {{"DefaultProgramState", "getDefaultParticleProgramState", nullptr, "editDefaultParticleProgramState"}}};
+  return {lightPointsRows, passRows};
+}
+
+INSTANTIATE_TEST_SUITE_P(ParticlePackage, OvParticleSystemTypesTest, ::testing::ValuesIn(particlePackageRows()),
                          classRowsName);
 
 TEST(OvParticleSystemTypesByName, TheConcreteNodesAreMadeAndTheInterfaceIsNot)

@@ -267,13 +267,12 @@ OvFoundation::OvStream& OvAnimationDecorator::read(OvFoundation::OvStream& strea
   if (!stream.readField(cSequencesField))
     return stream;
   if (stream.readArray()) {
-    // Sequences are never written as null: reading stops at the first element that yields
-    // nothing, so that a damaged array cannot keep the loop turning. An object of another
-    // class stays with the stream, which ends it when nobody takes it.
+    // An element that yields nothing (a sequence of a class this program does not know) is
+    // passed over and the sequences after it are read; a stream that fails ends the loop, so
+    // that a damaged array cannot keep it turning. An object of another class stays with the
+    // stream, which ends it when nobody takes it.
     do {
       OvFoundation::OvObject* object = stream.createObject(&OvFoundation::OvSequence::getType());
-      if (object == nullptr)
-        break;
       if (OvFoundation::OvSequence* sequence = OvFoundation::OvSequence::cast(object)) {
         if (stream.getCurrentObjectTypeVersion() < 1)
           sequence->toRealControllers();

@@ -362,6 +362,66 @@ TEST_F(OvAnimationDecoratorTest, SequencesRoundTripAndReadControllersBecomeReal)
   }
 }
 
+namespace {
+
+// A sequence of a class that a newer program would know: "OvTestSequence" while the test runs,
+// renamed in the stored bytes to a class that this program does not know.
+class OvTestSequence : public OvSequence
+{
+public:
+  using OvSequence::OvSequence;
+  const OvFoundation::OvType& getObjectType() const override { return *msTestType; }
+  static OvFoundation::OvType* msTestType;
+};
+OvFoundation::OvType* OvTestSequence::msTestType = nullptr;
+
+} // namespace
+
+// A sequence of a class this program does not know is passed over; the sequences after it
+// are read, in every encoding.
+TEST_F(OvAnimationDecoratorTest, ASequenceOfAnUnknownClassIsPassedOverAndTheOthersRead)
+{
+  OvTestSequence::msTestType =
+      new OvFoundation::OvType("OvTestSequence", const_cast<OvFoundation::OvType*>(&OvSequence::getType()), 0);
+  mDecorator->insertSequence(new OvSequence(OvSequence::eSingle, 1), ~0u);
+  mDecorator->insertSequence(new OvTestSequence(OvSequence::eSingle, 2), ~0u);
+  mDecorator->insertSequence(new OvSequence(OvSequence::eLoop, 3), ~0u);
+  for (const OvObjectFileEncoding& encoding : cObjectFileEncodings) {
+    SCOPED_TRACE(encoding.name);
+    std::string bytes = encoding.save(mDecorator);
+    // The same length, so that the binary sizes stay right.
+    for (std::size_t at = bytes.find("OvTestSequence"); at != std::string::npos; at = bytes.find("OvTestSequence"))
+      bytes.replace(at, 14, "OvXestSequence");
+    OvAnimationDecorator* read = OvAnimationDecorator::cast(encoding.load(bytes));
+    ASSERT_NE(read, nullptr) << bytes;
+    ASSERT_EQ(read->getNbSequences(), 2u);
+    EXPECT_EQ(read->getSequence(0)->getDuration(), 1.0f);
+    EXPECT_EQ(read->getSequence(1)->getDuration(), 3.0f);
+    EXPECT_TRUE(read->getSequence(1)->isLoop());
+    read->destroy(true);
+  }
+
+  // A K4 list of sequences that holds an element that is no identifier is not well formed:
+  // the load ends instead of reading that element again and again.
+  const std::string bytes = saveToMemory<OvFoundation::OvK4TextStream>(mDecorator);
+  const std::size_t field = bytes.find("_sequences\":");
+  ASSERT_NE(field, std::string::npos) << bytes;
+  const std::size_t second = bytes.find(',', bytes.find_first_of("0123456789", field)) + 1;
+  for (const char* element : {"\"s\",", "x,"}) {
+    SCOPED_TRACE(element);
+    std::string text = bytes;
+    text.insert(second, element);
+    std::vector<const OvFoundation::OvObject*> alive;
+    OvFoundation::OvObject* read = loadFromMemory<OvFoundation::OvK4TextStream>(text, alive);
+    EXPECT_EQ(read, nullptr) << text;
+    EXPECT_TRUE(alive.empty());
+  }
+  mDecorator->destroy(true);
+  mDecorator = nullptr;
+  delete OvTestSequence::msTestType;
+  OvTestSequence::msTestType = nullptr;
+}
+
 // The decorator ends each of its sequences once. Inserting one that it holds already changes
 // nothing; one set in a second place stands in both, runs once, and is ended once: with its
 // last place, or from outside, which takes it out of every place.

@@ -434,6 +434,112 @@ TEST(OvGroupNodeTest, BoundMergesEveryKindOfChildBound)
   }
 }
 
+// Every operation that changes a group's list renews the bound of the group and of the groups
+// above it, read just before, and a child that leaves, or stands in a new place, takes the
+// frame of where it now is. Under a root R sit a group G, moved to x = 5, with unit boxes at
+// x = 0, 10 and 20, and a plain group O with a unit box at x = -100.
+TEST(OvGroupNodeTest, EveryChangeOfTheListRenewsTheBoundsAboveAndTheFramesOfTheMovedChildren)
+{
+  struct Graph
+  {
+    OvGroupNode* root;
+    OvTransformNode* group;
+    OvGroupNode* other;
+    OvBoxNode* boxes[3];
+    OvBoxNode* otherBox;
+  };
+  struct
+  {
+    const char* name;
+    // The child whose frame is read after the operation, or null.
+    std::function<OvNodeInterface*(Graph&)> operation;
+    double groupMaximum; // NaN: a null bound
+    double otherMaximum;
+    double rootMaximum;
+    double childX;
+  } const cases[] = {
+      {"setChild in the middle",
+       [](Graph& g) { return g.group->setChild(OvBoxNode::create(OvVec3<double>(50, 0, 0)), 1); }, 50.5, -99.5, 50.5,
+       0},
+      {"removeChild by index", [](Graph& g) { return g.group->removeChild(2u, false); }, 10.5, -99.5, 10.5, 0},
+      {"removeChild by node", [](Graph& g) { return g.group->removeChild(*g.boxes[2], false); }, 10.5, -99.5, 10.5, 0},
+      {"removeChild destroying",
+       [](Graph& g) -> OvNodeInterface* {
+         g.group->removeChild(2u, true);
+         return nullptr;
+       },
+       10.5, -99.5, 10.5, 0},
+      {"removeAllChildren",
+       [](Graph& g) -> OvNodeInterface* {
+         const OvNodeInterface::OvNodeVector removed = g.group->removeAllChildren(false);
+         for (std::size_t i = 1; i < removed.size(); ++i)
+           removed[i]->destroy();
+         return removed.empty() ? nullptr : removed.front();
+       },
+       std::numeric_limits<double>::quiet_NaN(), -99.5, -99.5, 0},
+      {"insertChild at the front",
+       [](Graph& g) -> OvNodeInterface* {
+         g.group->insertChild(OvBoxNode::create(OvVec3<double>(40, 0, 0)), 0);
+         return nullptr;
+       },
+       40.5, -99.5, 40.5, 0},
+      {"insertChild of the other group's child",
+       [](Graph& g) -> OvNodeInterface* {
+         g.group->insertChild(g.otherBox, ~0u);
+         return g.otherBox;
+       },
+       20.5, std::numeric_limits<double>::quiet_NaN(), 20.5, 5},
+      {"swap",
+       [](Graph& g) -> OvNodeInterface* {
+         g.group->swap(g.other);
+         return g.boxes[0];
+       },
+       -99.5, 20.5, 20.5, 0},
+  };
+  auto maximumX = [](const OvNodeInterface& node) {
+    const OvFoundation::OvVolume<double>& bound = node.getBound();
+    return bound.isNull() ? std::numeric_limits<double>::quiet_NaN() : bound.getMaximum().x;
+  };
+  auto expectMaximum = [&](const OvNodeInterface& node, double expected, const char* which) {
+    if (expected != expected)
+      EXPECT_TRUE(node.getBound().isNull()) << which;
+    else
+      EXPECT_EQ(maximumX(node), expected) << which;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Graph g;
+    g.root = OvGroupNode::create();
+    g.group = OvTransformNode::create();
+    g.group->setPosition(OvVec3<double>(5, 0, 0));
+    g.other = OvGroupNode::create();
+    ASSERT_TRUE(g.root->insertChild(g.group, ~0u));
+    ASSERT_TRUE(g.root->insertChild(g.other, ~0u));
+    for (int i = 0; i < 3; ++i) {
+      g.boxes[i] = OvBoxNode::create(OvVec3<double>(10.0 * i, 0, 0));
+      ASSERT_TRUE(g.group->insertChild(g.boxes[i], ~0u));
+    }
+    g.otherBox = OvBoxNode::create(OvVec3<double>(-100, 0, 0));
+    ASSERT_TRUE(g.other->insertChild(g.otherBox, ~0u));
+    // Everything read once, so that every cached bound and frame is valid.
+    EXPECT_EQ(maximumX(*g.root), 20.5);
+    EXPECT_EQ(maximumX(*g.other), -99.5);
+    EXPECT_EQ(g.boxes[0]->getWorldFrame().getTranslation().x, 5.0);
+    EXPECT_EQ(g.otherBox->getWorldFrame().getTranslation().x, 0.0);
+
+    OvNodeInterface* moved = c.operation(g);
+    expectMaximum(*g.group, c.groupMaximum, "the group");
+    expectMaximum(*g.other, c.otherMaximum, "the other group");
+    expectMaximum(*g.root, c.rootMaximum, "the root");
+    if (moved != nullptr) {
+      EXPECT_EQ(moved->getWorldFrame().getTranslation().x, c.childX) << "the frame of where it now is";
+      if (moved->getParent() == nullptr)
+        moved->destroy();
+    }
+    g.root->destroy();
+  }
+}
+
 TEST(OvGroupNodeTest, StreamsChildrenThatAreNotTransient)
 {
   OvGroupNode* group = groupOf(3);

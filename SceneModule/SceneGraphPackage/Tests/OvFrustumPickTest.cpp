@@ -29,6 +29,7 @@
 #include "MathPackage/OvFrustum.h"
 #include "MathPackage/OvPlane.h"
 #include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvObjectEndWatch.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvK3BinaryStream.h"
@@ -451,6 +452,62 @@ TEST(OvFrustumPickTest, APickThroughAPassMeetsTheBoxThatABoxLODShapeIsDrawnAsFar
   }
   pass->destroy();
   scene->destroy();
+}
+
+// A new visitor picks with the usual options: back faces culled, the nearest hit only, no
+// normals, no distance limit, the default results, the current levels, no cached content
+// loaded, modified shapes left to their own pass. initialize() ends the results it holds,
+// and so does the visitor's end.
+TEST(OvFrustumPickTest, ANewVisitorHasTheUsualOptionsAndEndsTheResultsItHolds)
+{
+  std::vector<const OvFoundation::OvObject*> records;
+  OvFoundation::OvObjectEndWatch watch;
+  // Ended since the given count of ends: a new record may take the place of an ended one.
+  std::size_t since = 0;
+  auto ended = [&](const OvFoundation::OvObject* record) {
+    for (std::size_t i = since; i < watch.getEnded().size(); ++i)
+      if (watch.getEnded()[i].first == record)
+        return true;
+    return false;
+  };
+  {
+    OvFrustumIntersectVisitor visitor;
+    const OvGraphics::OvIntersectionContext& context = visitor.getIntersectionContext();
+    EXPECT_TRUE(context.isBackFaceCulled());
+    EXPECT_TRUE(context.isNearestOnly());
+    EXPECT_FALSE(context.isComputeNormal());
+    EXPECT_FALSE(context.isInterpolateNormal());
+    EXPECT_EQ(context.maxDistance, DBL_MAX);
+    EXPECT_EQ(context.createIntersected, nullptr);
+    EXPECT_EQ(context.cacheLoadPolicy, OvGraphics::OvIntersectionContext::eCacheLoadNone);
+    EXPECT_EQ(context.lodPolicy, OvGraphics::OvIntersectionContext::eLODCurrentLevel);
+    EXPECT_FALSE(visitor.isPickModifiedNodeEnabled());
+    EXPECT_EQ(visitor.getNodeRendererContext(), nullptr);
+    EXPECT_TRUE(visitor.getIntersectedObjects().empty());
+
+    // The context is the caller's copy, kept as it was given.
+    const OvGraphics::OvIntersectionContext given(false, false, &OvIntersectedNode::create, true, true, 7.5,
+                                                  OvGraphics::OvIntersectionContext::eCacheLoadSynchronous,
+                                                  OvGraphics::OvIntersectionContext::eLODBestResolutionLevel);
+    visitor.setIntersectionContext(given);
+    EXPECT_FALSE(visitor.getIntersectionContext().isNearestOnly());
+    EXPECT_TRUE(visitor.getIntersectionContext().isInterpolateNormal());
+    EXPECT_EQ(visitor.getIntersectionContext().maxDistance, 7.5);
+    EXPECT_EQ(visitor.getIntersectionContext().lodPolicy, OvGraphics::OvIntersectionContext::eLODBestResolutionLevel);
+
+    for (int i = 0; i < 2; ++i) {
+      visitor.editIntersectedObjects().push_back(OvIntersectedNode::create());
+      records.push_back(visitor.getIntersectedObjects().back());
+    }
+    visitor.initialize();
+    EXPECT_TRUE(visitor.getIntersectedObjects().empty());
+    EXPECT_TRUE(ended(records[0]) && ended(records[1])) << "initialize ends the results";
+    since = watch.getEnded().size();
+    visitor.editIntersectedObjects().push_back(OvIntersectedNode::create());
+    records.push_back(visitor.getIntersectedObjects().back());
+    EXPECT_FALSE(ended(records[2]));
+  }
+  EXPECT_TRUE(ended(records[2])) << "the visitor's end ends the results it still holds";
 }
 
 // A record without node keeps its point; one with a node is carried by the frame.

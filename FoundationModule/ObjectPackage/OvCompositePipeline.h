@@ -51,13 +51,16 @@ public:
   void detachConsumer() override { OvPipeline<T>::detachConsumer(); }
 
   // Before the stage at index; all ones, or any index at or past the end, appends. A stage
-  // already in the chain is taken out first (its neighbours closing the gap) and the index
-  // then applies to the shortened chain. A null stage is ignored.
+  // already at index stays as it is, links included. A stage elsewhere in the chain is taken
+  // out first (its neighbours closing the gap) and the index then applies to the shortened
+  // chain. A null stage is ignored.
   void insertPipeline(OvPipeline<T>* pipeline, unsigned index = ~0u)
   {
     if (pipeline == nullptr)
       return;
     const int current = getPipelineIndex(*pipeline);
+    if (current >= 0 && unsigned(current) == index)
+      return;
     if (current >= 0)
       removePipeline(unsigned(current));
     if (index >= mPipelines.size()) {

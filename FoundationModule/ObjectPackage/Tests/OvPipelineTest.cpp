@@ -157,6 +157,48 @@ TEST_F(OvCompositePipelineTest, OperationsEnterAtTheFirstStageOrGoStraightToTheC
   EXPECT_TRUE(mLog.empty());
 }
 
+// A stage inserted at the place where it stands changes nothing, its own link included: the
+// last stage keeps handing on to the consumer that the composite let go, a stage that its
+// owner linked elsewhere keeps that link.
+TEST_F(OvCompositePipelineTest, AStageInsertedWhereItStandsKeepsItsLinks)
+{
+  OvLogConsumer other(mLog, "other");
+  struct
+  {
+    const char* name;
+    std::function<void()> before;
+    OvPipeline<Element>* stage;
+    unsigned index;
+    std::vector<std::string> pushed;
+  } const cases[] = {
+      {"the last stage after the consumer was detached",
+       [this] { mComposite.detachConsumer(); },
+       &mB,
+       1,
+       {"a push:1", "b push:1", "end push:1"}},
+      {"the first stage linked elsewhere by its owner",
+       [this, &other] { mA.attachConsumer(&other); },
+       &mA,
+       0,
+       {"a push:1", "other push:1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mComposite.attachConsumer(&mEnd);
+    mComposite.insertPipeline(&mA, ~0u);
+    mComposite.insertPipeline(&mB, ~0u);
+    c.before();
+    mComposite.insertPipeline(c.stage, c.index);
+    EXPECT_EQ(mComposite.getPipelineIndex(*c.stage), int(c.index));
+    EXPECT_EQ(mComposite.getNbPipelines(), 2);
+    mLog.clear();
+    mComposite.push(&cOne);
+    EXPECT_EQ(mLog, c.pushed);
+    mComposite.removePipeline(1);
+    mComposite.removePipeline(0);
+  }
+}
+
 TEST(OvAccumulatorPipelineTest, KeepsUntilTheFlushAndEmptiesItselfWithOrWithoutConsumer)
 {
   std::vector<std::string> log;

@@ -483,6 +483,16 @@ TEST(OvGroupNodeTest, EveryChangeOfTheListRenewsTheBoundsAboveAndTheFramesOfTheM
          return nullptr;
        },
        40.5, -99.5, 40.5, 0},
+      // The bound made again after the insertion counts every child, whatever its state.
+      {"insertChild beside a child switched off, ignored and not pickable",
+       [](Graph& g) -> OvNodeInterface* {
+         g.boxes[2]->setEnabled(false);
+         g.boxes[2]->setIgnored(true);
+         g.boxes[2]->setPickable(false);
+         g.group->insertChild(OvBoxNode::create(OvVec3<double>(-5, 0, 0)), 0);
+         return nullptr;
+       },
+       20.5, -99.5, 20.5, 0},
       {"insertChild of the other group's child",
        [](Graph& g) -> OvNodeInterface* {
          g.group->insertChild(g.otherBox, ~0u);

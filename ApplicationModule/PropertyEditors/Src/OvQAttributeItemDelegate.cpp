@@ -92,7 +92,17 @@ QString categoryTitle(OvFieldItemCategory* category)
 {
   OvCategoryMetadata* metadata = category->getMetadata();
   const std::string displayName = metadata != nullptr ? metadata->getDisplayName() : std::string();
-  return QString::fromStdString(displayName.empty() ? category->getName() : displayName);
+  // Decoded in the engine's character set, as the model decodes the names it shows.
+  return toQString(displayName.empty() ? category->getName() : displayName);
+}
+
+// What a container's value cell says of its size: "1 element", "2 elements" in English, and
+// in every other language the plural form its translation gives for the count.
+QString elementCountText(int count)
+{
+  return count > 1
+             ? QCoreApplication::translate("OvApplication::OvQAttributeItemDelegate", "%n elements", nullptr, count)
+             : QCoreApplication::translate("OvApplication::OvQAttributeItemDelegate", "%n element", nullptr, count);
 }
 
 } // namespace
@@ -354,7 +364,7 @@ QSize OvQAttributeItemDelegate::sizeHint(const QStyleOptionViewItem& option, con
     QSize picture;
     if (OvFieldContainerItem* container = dynamic_cast<OvFieldContainerItem*>(item)) {
       const int count = container->countChildren();
-      text = QString::number(count) + tr(" element") + (count > 1 ? QStringLiteral("s") : QString());
+      text = elementCountText(count);
       if (enabled && isWritable(item->getAttribute()))
         picture = QSize(size.height(), size.height());
     } else if (!enabled || !mDisplayEditors) {
@@ -416,7 +426,7 @@ void OvQAttributeItemDelegate::paintValueCell(QPainter* painter, const QStyleOpt
   const bool enabled = index.flags() & Qt::ItemIsEnabled;
   if (OvFieldContainerItem* container = dynamic_cast<OvFieldContainerItem*>(item)) {
     const int count = container->countChildren();
-    text = QString::number(count) + tr(" element") + (count > 1 ? QStringLiteral("s") : QString());
+    text = elementCountText(count);
     const OvAttributeInterface* attribute = item->getAttribute();
     // The square is drawn where a click adds an element: on a writable container only.
     if (enabled && isWritable(attribute)) {

@@ -1,8 +1,10 @@
 #include "PropertyEditors/OvQAttributeItemDelegate.h"
 
 #include "OvAttributeModelTestSupport.h"
+#include "OvPaintedText.h"
 #include "OvStyleParametersTestSupport.h"
 
+#include "PropertyEditors/OvQAttributeEditor.h"
 #include "PropertyEditors/OvQBasicEditors.h"
 #include "PropertyEditors/OvQMainFieldEditorWidget.h"
 #include "PropertyEditors/OvQNumericEditors.h"
@@ -843,6 +845,65 @@ TEST_F(OvDelegateTest, TheRowClosedUnderAnOpenColourDialog)
   EXPECT_EQ(object->getAttributeValue("Tint").getValue<OvColor>(), OvColor(0.0f, 0.0f, 1.0f, 1.0f));
   mView.reset();
   object->destroy();
+}
+
+// A category row is titled with its display name, else its name, both decoded in the
+// engine's character set as the model decodes what it shows.
+TEST_F(OvDelegateTest, CategoryTitlesReadInTheEnginesCharacterSet)
+{
+  const int previous = getDefaultCharSet();
+  const QString ecole = QString::fromUtf8("\xc3\x89"
+                                          "cole");
+  const QString theme = QString::fromUtf8("Th\xc3\xa9matique");
+  for (const int charSet : {106, 4}) {
+    for (const bool displayName : {false, true}) {
+      SCOPED_TRACE(std::to_string(charSet) + (displayName ? " display name" : " name"));
+      setDefaultCharSet(charSet);
+      OvDynamicObject* object = OvDynamicObject::create();
+      ASSERT_TRUE(object->addAttribute(false, "A", OvField(int(1)), false, false));
+      setMetaData(object->getAttribute("A"), "category=" + toOvString(ecole) + ";");
+      mCategories.getCategoryMetadata(toOvString(ecole))
+          ->setMetadata(displayName ? "displayname=" + toOvString(theme) + ";" : std::string());
+      mView.reset(new QTreeView());
+      mDelegate = new OvQAttributeItemDelegate(mView.get());
+      mView->setItemDelegate(mDelegate);
+      mView->resize(400, 300);
+      mModel.reset(new OvQAttributeModel(nullptr, false, false, true, false, &mCategories));
+      mModel->addItem("A", {{object, object->getAttribute("A")}}, nullptr);
+      showModel();
+      const QStringList lines = Testing::OvPaintedText::of(mView->viewport());
+      EXPECT_TRUE(lines.contains(displayName ? theme : ecole)) << lines.join(QLatin1Char('|')).toStdString();
+      mView.reset();
+      mModel.reset();
+      object->destroy();
+    }
+  }
+  setDefaultCharSet(previous);
+}
+
+// A container's value cell counts its elements: "0 element", "1 element", then "s" from two
+// elements on.
+TEST_F(OvAttributeModelTest, ContainerCellsCountTheirElements)
+{
+  const struct
+  {
+    std::size_t count;
+    const char* shown;
+  } cases[] = {{0, "0 element"}, {1, "1 element"}, {2, "2 elements"}, {11, "11 elements"}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.count);
+    OvTestWidget widget;
+    widget.mValues.assign(row.count, 1.0);
+    OvQAttributeEditor editor;
+    editor.resize(400, 300);
+    editor.editObject(&widget, {{"", "Values"}});
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    const QStringList lines = Testing::OvPaintedText::of(editor.viewport());
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().endsWith(QLatin1Char(' ') + QLatin1String(row.shown)))
+        << lines.join(QLatin1Char('|')).toStdString();
+  }
 }
 
 TEST_F(OvAttributeModelTest, ColourCellsShowBytesAndAnOpaqueSwatch)

@@ -2,8 +2,13 @@
 // language: the texts their value cells, labels and tooltips show come from the program's
 // translation, none of them left in English.
 
+#include "PropertyEditors/OvQAttributeEditor.h"
 #include "PropertyEditors/OvQBasicEditors.h"
 #include "PropertyEditors/OvQQuatdEditor.h"
+#include "PropertyEditors/Tests/OvPaintedText.h"
+
+#include "ObjectPackage/OvDynamicAttributeContainer.h"
+#include "ObjectPackage/OvDynamicObject.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +21,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -102,6 +108,60 @@ TEST(TvsCWBPropertyEditorTranslationTest, TheEditorsShowTheirTextsInTheProgramsL
     const QString title = QCoreApplication::translate("OvApplication::OvQUrlWidget", "Select URL");
     EXPECT_NE(title, QStringLiteral("Select URL")) << language;
     QCoreApplication::removeTranslator(&translator);
+  }
+}
+
+// The last line a container of that many elements shows in an attribute editor: its name and
+// its count.
+QString containerLine(int count)
+{
+  OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
+  auto* values =
+      new OvFoundation::OvDynamicAttributeContainer(object, "Values", OvFoundation::OvField(0.0), false, false);
+  QString line;
+  if (object->addAttribute(values)) {
+    for (int i = 0; i < count; ++i)
+      object->addAttributeContainerValue("Values", OvFoundation::OvField(double(i)), static_cast<unsigned>(i));
+    OvApplication::OvQAttributeEditor editor;
+    editor.resize(400, 300);
+    editor.editObject(object);
+    editor.show();
+    if (QTest::qWaitForWindowExposed(&editor)) {
+      const QStringList lines = OvApplication::Testing::OvPaintedText::of(editor.viewport());
+      line = lines.isEmpty() ? QString() : lines.last();
+    }
+  }
+  object->destroy();
+  return line;
+}
+
+// A container's count is worded with the plural form its number takes in each language.
+TEST(TvsCWBPropertyEditorTranslationTest, ElementCountsTakeEachLanguagesPluralForms)
+{
+  const struct
+  {
+    const char* language;
+    std::vector<const char*> shown; // for 0, 1 and 2 elements
+  } rows[] = {
+      {"English", {"0 element", "1 element", "2 elements"}},     {"French", {"0 élément", "1 élément", "2 éléments"}},
+      {"Spanish", {"0 elementos", "1 elemento", "2 elementos"}}, {"Greek", {"0 στοιχεία", "1 στοιχείο", "2 στοιχεία"}},
+      {"Italian", {"0 elementi", "1 elemento", "2 elementi"}},
+  };
+  for (const auto& row : rows) {
+    QTranslator translator;
+    const bool translated = std::string(row.language) != "English";
+    if (translated) {
+      ASSERT_TRUE(translator.load(QStringLiteral(TVS_TRANSLATIONS_DIR) + QStringLiteral("ContentWorkbench_") +
+                                  QLatin1String(row.language) + QStringLiteral(".qm")));
+      ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+    }
+    for (int count = 0; count < 3; ++count) {
+      SCOPED_TRACE(std::string(row.language) + ": " + std::to_string(count));
+      const QString line = containerLine(count);
+      EXPECT_TRUE(line.endsWith(QLatin1Char(' ') + QString::fromUtf8(row.shown[count]))) << line.toStdString();
+    }
+    if (translated)
+      QCoreApplication::removeTranslator(&translator);
   }
 }
 

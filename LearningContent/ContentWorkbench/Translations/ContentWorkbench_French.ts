@@ -476,6 +476,20 @@
         <source>Paste</source>
         <translation>Coller</translation>
     </message>
+    <message numerus="yes">
+        <source>%n element</source>
+        <translation>
+            <numerusform>%n élément</numerusform>
+            <numerusform>%n éléments</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n elements</source>
+        <translation>
+            <numerusform>%n élément</numerusform>
+            <numerusform>%n éléments</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>OvApplication::OvQAttributeModel</name>

@@ -476,6 +476,20 @@
         <source>Paste</source>
         <translation>Επικόλληση</translation>
     </message>
+    <message numerus="yes">
+        <source>%n element</source>
+        <translation>
+            <numerusform>%n στοιχείο</numerusform>
+            <numerusform>%n στοιχεία</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n elements</source>
+        <translation>
+            <numerusform>%n στοιχείο</numerusform>
+            <numerusform>%n στοιχεία</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>OvApplication::OvQAttributeModel</name>

@@ -476,6 +476,20 @@
         <source>Paste</source>
         <translation>Incolla</translation>
     </message>
+    <message numerus="yes">
+        <source>%n element</source>
+        <translation>
+            <numerusform>%n elemento</numerusform>
+            <numerusform>%n elementi</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n elements</source>
+        <translation>
+            <numerusform>%n elemento</numerusform>
+            <numerusform>%n elementi</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>OvApplication::OvQAttributeModel</name>

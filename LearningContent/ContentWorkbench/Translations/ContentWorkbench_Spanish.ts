@@ -476,6 +476,20 @@
         <source>Paste</source>
         <translation>Pegar</translation>
     </message>
+    <message numerus="yes">
+        <source>%n element</source>
+        <translation>
+            <numerusform>%n elemento</numerusform>
+            <numerusform>%n elementos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n elements</source>
+        <translation>
+            <numerusform>%n elemento</numerusform>
+            <numerusform>%n elementos</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>OvApplication::OvQAttributeModel</name>

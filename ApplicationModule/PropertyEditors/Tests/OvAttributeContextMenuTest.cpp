@@ -484,5 +484,122 @@ TEST_F(OvContextMenuTest, AnElementMovedUpUnderItsMenuIsTheOneActedOn)
   }
 }
 
+// The menu of a category row offers the three category actions, tells the host which
+// category it is for, and each action opens or closes the categories as it says.
+TEST_F(OvContextMenuTest, CategoryMenusExpandAndCollapseTheCategories)
+{
+  struct Case
+  {
+    const char* action;
+    std::vector<bool> before; // Alpha, Beta, Gamma expanded
+    std::vector<bool> after;
+  };
+  const Case cases[] = {
+      {"ExpandCategoryAction", {false, false, true}, {true, true, true}},
+      {"CollapseAllCategoriesAction", {true, true, false}, {false, false, false}},
+      // The category clicked opens, also when it was closed; the others close.
+      {"CollapseAllOtherCategoriesAction", {true, false, true}, {false, true, false}},
+  };
+  OvDynamicObject* object = OvDynamicObject::create();
+  for (const char* category : {"Alpha", "Beta", "Gamma"}) {
+    const std::string name = std::string("In") + category;
+    ASSERT_TRUE(object->addAttribute(true, name, OvField(1), false, false));
+    object->editAttribute(name)->setMetaData(std::string("category=") + category + ";");
+  }
+  mEditor->setOptions(OvQAttributeEditor::eDisplayCategories);
+  mEditor->editObject(object);
+  show();
+  std::vector<std::pair<std::vector<OvFoundation::OvObject*>, std::string>> told;
+  QObject::connect(mEditor.get(), &OvQAttributeEditor::categoryContextMenuPopup,
+                   [&told](std::vector<OvFoundation::OvObject*> objects, std::string name, QMenu*) {
+                     told.emplace_back(objects, name);
+                   });
+  const char* const categories[] = {"Alpha", "Beta", "Gamma"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    for (int i = 0; i < 3; ++i)
+      mEditor->setExpanded(rowOf(categories[i]), c.before[i]);
+    told.clear();
+    EXPECT_EQ(rightClick(rowOf("Beta"), c.action),
+              (std::vector<std::string>{"ExpandCategoryAction", "CollapseAllCategoriesAction",
+                                        "CollapseAllOtherCategoriesAction"}));
+    std::vector<bool> expanded;
+    for (const char* category : categories)
+      expanded.push_back(mEditor->isExpanded(rowOf(category)));
+    EXPECT_EQ(expanded, c.after);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first, std::vector<OvFoundation::OvObject*>{object});
+    EXPECT_EQ(told[0].second, "Beta");
+  }
+  mEditor.reset();
+  object->destroy();
+}
+
+// Before a row's menu shows, the host is told the row's objects, attribute, element and name
+// and may add its own actions; a menu left without any action is not shown.
+TEST_F(OvContextMenuTest, TheHostSeesEachAttributeMenuAndMayAddToIt)
+{
+  struct Case
+  {
+    const char* name;
+    const char* metaData; // of the widget's "Values"
+    int element;          // the element row clicked, or -1 for the container row
+    bool hostAdds;
+    std::vector<std::string> shown;
+    unsigned told; // element index the host is told
+  };
+  const Case cases[] = {
+      {"element",
+       "",
+       1,
+       true,
+       {"AddElementAction", "InsertElementAction", "RemoveElementAction", "ClearAction", "MoveUpAction",
+        "MoveDownAction", "CopyAction", "PasteAction(disabled)", "HostAction"},
+       1u},
+      {"container", "", -1, true, {"AddElementAction", "ClearAction", "HostAction"}, ~0u},
+      {"read-only container, host adds", "read_only=true;", -1, true, {"HostAction"}, ~0u},
+      {"read-only container, host adds nothing", "read_only=true;", -1, false, {"<no menu>"}, ~0u},
+  };
+  const std::string previous = widgetAttribute("Values")->getMetaData();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setMetaData(widgetAttribute("Values"), c.metaData);
+    QGuiApplication::clipboard()->clear();
+    OvTestWidget widget;
+    widget.mValues = {1.0, 2.0, 3.0};
+    mEditor.reset(new OvQAttributeEditor());
+    mEditor->resize(500, 400);
+    mEditor->editObject(&widget, {{"", "Values"}});
+    ASSERT_NO_FATAL_FAILURE(show());
+    struct Told
+    {
+      std::vector<OvFoundation::OvObject*> objects;
+      const OvFoundation::OvAttributeInterface* attribute;
+      unsigned index;
+      std::string name;
+    };
+    std::vector<Told> told;
+    const bool hostAdds = c.hostAdds;
+    QObject::connect(mEditor.get(), &OvQAttributeEditor::attributeContextMenuPopup,
+                     [&told, hostAdds](std::vector<OvFoundation::OvObject*> objects,
+                                       OvFoundation::OvAttributeInterface* attribute, unsigned index, std::string name,
+                                       QMenu* menu) {
+                       told.push_back({objects, attribute, index, name});
+                       if (hostAdds)
+                         menu->addAction(QStringLiteral("Host"))->setObjectName(QStringLiteral("HostAction"));
+                     });
+    const QModelIndex row = c.element < 0 ? rowOf("Values") : mEditor->getModel()->index(c.element, 0, rowOf("Values"));
+    EXPECT_EQ(rightClick(row, ""), c.shown);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].objects, std::vector<OvFoundation::OvObject*>{&widget});
+    EXPECT_EQ(told[0].attribute, widgetAttribute("Values"));
+    EXPECT_EQ(told[0].index, c.told);
+    EXPECT_EQ(told[0].name, "Values");
+    EXPECT_EQ(widget.mValues, (std::vector<double>{1.0, 2.0, 3.0}));
+    mEditor.reset();
+  }
+  setMetaData(widgetAttribute("Values"), previous);
+}
+
 } // namespace
 } // namespace OvApplication

@@ -387,8 +387,10 @@ int TvsQCWBMainWidget::addTab(QWidget* page, const QString& title, bool closable
   if (!closable)
     mFixedTabs.append(page);
   mPages.append(page);
-  const int count = mForm.mTabWidget->count();
-  const int position = index < 0 ? qMax(0, count - 1) : qMin(index, count);
+  // "+" stays the last tab: a position at or past it puts the page just before it.
+  const int plus = mForm.mTabWidget->indexOf(mPlusPage);
+  const int end = plus >= 0 ? plus : mForm.mTabWidget->count();
+  const int position = index < 0 ? end : qMin(index, end);
   const int inserted = mForm.mTabWidget->insertTab(position, page, title);
   if (!closable)
     removeCloseButton(inserted);

@@ -257,6 +257,44 @@ TEST_F(TvsQCWBMainWindowTest, EditorsRenameTheirTabAndTellTheAuthor)
   EXPECT_FALSE(tabTitles(*mMain).contains(QStringLiteral("Gone")));
 }
 
+// A page that is no editor goes where asked, but never past "+"; a fixed one has no close
+// button, and it becomes current only when asked. A null page changes nothing.
+TEST_F(TvsQCWBMainWindowTest, APageIsAddedWhereAskedBeforePlus)
+{
+  openEditor(QStringLiteral("g1"), QStringLiteral("First"));
+  struct Case
+  {
+    const char* name;
+    int index;
+    bool closable;
+    bool makeCurrent;
+    QStringList titles;
+  };
+  const Case cases[] = {
+      {"before plus", -1, false, true, {"First", "Page", "+"}},
+      {"at the front", 0, true, false, {"Page", "First", "+"}},
+      {"at plus", 1, false, false, {"First", "Page", "+"}},
+      {"past the end", 99, true, true, {"First", "Page", "+"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget* current = mTabs->currentWidget();
+    auto* page = new QWidget(mMain);
+    QList<QWidget*> opened;
+    const QMetaObject::Connection listening =
+        QObject::connect(mMain, &TvsQCWBMainWidget::tabOpened, [&opened](QWidget* widget) { opened.append(widget); });
+    EXPECT_EQ(mMain->addTab(page, QStringLiteral("Page"), c.closable, c.makeCurrent, c.index), 0);
+    QObject::disconnect(listening);
+    EXPECT_EQ(tabTitles(*mMain), c.titles);
+    EXPECT_EQ(opened, QList<QWidget*>({page}));
+    EXPECT_EQ(mTabs->currentWidget(), c.makeCurrent ? page : current);
+    EXPECT_EQ(hasCloseButton(*mTabs, mTabs->indexOf(page)), c.closable);
+    EXPECT_EQ(mMain->closeTab(page, false), 0);
+  }
+  EXPECT_EQ(mMain->addTab(nullptr, QStringLiteral("None"), true, true, -1), 1);
+  EXPECT_EQ(tabTitles(*mMain), QStringList({"First", "+"}));
+}
+
 TEST_F(TvsQCWBMainWindowTest, ReleasingTheMainWidgetClosesEveryTabWithoutAsking)
 {
   TvsCWBTestEditor* editor = openEditor(QStringLiteral("g1"));

@@ -601,5 +601,35 @@ TEST_F(OvContextMenuTest, TheHostSeesEachAttributeMenuAndMayAddToIt)
   setMetaData(widgetAttribute("Values"), previous);
 }
 
+// Remove and Clear ask the container to destroy what they remove only when its metadata says
+// "destroyonremove".
+TEST_F(OvContextMenuTest, RemovalsDestroyTheirValuesOnlyWhenTheMetadataSaysSo)
+{
+  using Removal = OvTestWidget::OvRemoval;
+  struct Case
+  {
+    const char* metaData;
+    bool destroy;
+  };
+  const Case cases[] = {{"", false}, {"destroyonremove=false;", false}, {"destroyonremove=true;", true}};
+  const std::string previous = widgetAttribute("Values")->getMetaData();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.metaData);
+    setMetaData(widgetAttribute("Values"), c.metaData);
+    OvTestWidget widget;
+    widget.mValues = {1.0, 2.0, 3.0};
+    mEditor.reset(new OvQAttributeEditor());
+    mEditor->resize(500, 400);
+    mEditor->editObject(&widget, {{"", "Values"}});
+    ASSERT_NO_FATAL_FAILURE(show());
+    rightClick(mEditor->getModel()->index(1, 0, rowOf("Values")), "RemoveElementAction");
+    rightClick(rowOf("Values"), "ClearAction");
+    EXPECT_TRUE(widget.mValues.empty());
+    EXPECT_EQ(widget.mRemovals, (std::vector<Removal>{{1u, c.destroy}, {0u, c.destroy}, {0u, c.destroy}}));
+    mEditor.reset();
+  }
+  setMetaData(widgetAttribute("Values"), previous);
+}
+
 } // namespace
 } // namespace OvApplication

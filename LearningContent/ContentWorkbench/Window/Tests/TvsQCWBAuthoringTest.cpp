@@ -5,6 +5,7 @@
 
 #include "ContentWorkbench/TvsQCWBMainWidget.h"
 #include "ContentWorkbench/TvsQCWBMainWindow.h"
+#include "ContentWorkbench/TvsQCWBWorkspaceWidget.h"
 #include "ContentWorkbench/Tests/TvsCWBSampleSession.h"
 #include "Core/TvsOpenApiRequestBuilder.h"
 #include "Core/TvsQLearningContentDataModel.h"
@@ -14,6 +15,7 @@
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 #include "EditionToolsCommon/TvsQNotifyDialog.h"
 #include "EditionToolsCommon/Tests/TvsWidgetDriving.h"
+#include "FrontendApplication/TvsQFrontendApplication.h"
 #include "LearningActionMaterializationEditor/Tests/TvsLAMEditorTesting.h"
 #include "MathPackage/OvColor.h"
 #include "PropertyEditors/OvStyleParameters.h"
@@ -938,6 +940,55 @@ TEST_F(TvsQCWBAuthoringTest, TheSemanticColoursReachTheNodesOfTheirKindAndFollow
 
 // Each entry of the "+" tab's menu, chosen with the mouse, opens a new element of its kind in a
 // tab of its own, current and before "+".
+// The window opens on the editor its start names, on an element of the server or on a new
+// one, instead of the workspace; a workspace button does the same for a new element.
+TEST_F(TvsQCWBAuthoringTest, TheEditorNamedAtTheStartOrOnTheWorkspaceReplacesTheWorkspace)
+{
+  struct Row
+  {
+    const char* editor; // the start's editor name, or the workspace button pressed
+    QString id;
+    const char* editorClass;
+  };
+  const Row rows[] = {
+      {"LG", graphId(), "Talvessa::TvsQLearningGraphEditorWidget"},
+      {"SLA", atomId(0), "Talvessa::TvsQSmartLearningAtomEditorWidget"},
+      {"LA", actionId(0), "Talvessa::TvsQLearningActionEditorWidget"},
+      {"LA", QString(), "Talvessa::TvsQLearningActionEditorWidget"},
+      {"mOpenSLAEditorButton", QString(), "Talvessa::TvsQSmartLearningAtomEditorWidget"},
+  };
+  auto* application = static_cast<TvsQFrontendApplication*>(QCoreApplication::instance());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.editor) + " " + row.id.toStdString());
+    const bool button = QByteArray(row.editor).startsWith("mOpen");
+    TvsQCWBMainWindow window(mModel.get());
+    ASSERT_EQ(window.initialize(application, button ? QString() : QLatin1String(row.editor), row.id), 0);
+    window.resize(1366, 768);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTabWidget* tabs = window.getMainWidget()->getTabWidget();
+    if (button) {
+      auto* pressed = window.getWorkspace()->findChild<QPushButton*>(QLatin1String(row.editor));
+      ASSERT_NE(pressed, nullptr);
+      QTest::mouseClick(pressed, Qt::LeftButton);
+    }
+    ASSERT_EQ(tabs->count(), 2);
+    QWidget* editor = tabs->widget(0);
+    EXPECT_TRUE(editor->inherits(row.editorClass)) << editor->metaObject()->className();
+    EXPECT_EQ(tabs->currentWidget(), editor);
+    EXPECT_EQ(tabs->indexOf(window.getWorkspace()), -1);
+    EXPECT_TRUE(tabs->tabBar()->isVisible());
+    auto* content = qobject_cast<TvsQContentEditorWidgetInterface*>(editor);
+    ASSERT_NE(content, nullptr);
+    if (!row.id.isEmpty())
+      EXPECT_TRUE(waitUntil([&] { return content->getContentId() == row.id; }));
+    else
+      for (const QStringList& ids : mIds)
+        EXPECT_FALSE(ids.contains(content->getContentId())) << "a new element, none of the server's";
+    window.releaseMainWidget();
+  }
+}
+
 TEST_F(TvsQCWBAuthoringTest, EachEntryOfThePlusMenuStartsANewElementOfItsKind)
 {
   struct Row

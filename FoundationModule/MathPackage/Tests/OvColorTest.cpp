@@ -544,3 +544,32 @@ TEST(OvColorTest, TextForm)
   EXPECT_FALSE(static_cast<bool>(shortInput >> d));
   EXPECT_TRUE(hasComponents(d, 0.5f, 0.5f, 0.5f, 0.5f));
 }
+
+// Each setter stores exactly the value it is given, out of range or not, and touches no other
+// component.
+TEST(OvColorTest, ComponentSettersStoreTheValueAsGiven)
+{
+  typedef void (OvColor::*Setter)(float);
+  const Setter setters[] = {&OvColor::setRed, &OvColor::setGreen, &OvColor::setBlue, &OvColor::setAlpha};
+  const float values[] = {0.5f, -2.0f, 7.0f, -0.0f, 1e-40f, std::numeric_limits<float>::infinity()};
+  for (unsigned component = 0; component < 4; ++component) {
+    for (float value : values) {
+      SCOPED_TRACE(testing::Message() << "component " << component << " value " << value);
+      OvColor c(0.125f, 0.25f, 0.375f, 0.625f);
+      const OvColor before(c);
+      (c.*setters[component])(value);
+      for (unsigned k = 0; k < 4; ++k) {
+        const float expected = k == component ? value : before[k];
+        EXPECT_EQ(std::signbit(c[k]), std::signbit(expected)) << k;
+        EXPECT_EQ(c[k], expected) << k;
+      }
+    }
+  }
+  OvColor white;
+  white.setAlpha(0.5f);
+  EXPECT_TRUE(hasComponents(white, 1.0f, 1.0f, 1.0f, 0.5f));
+  EXPECT_EQ(white.getAlpha(), 0.5f);
+  white.setRed(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_TRUE(std::isnan(white.getRed()));
+  EXPECT_TRUE(hasComponents(OvColor(0.0f, white.green, white.blue, white.alpha), 0.0f, 1.0f, 1.0f, 0.5f));
+}

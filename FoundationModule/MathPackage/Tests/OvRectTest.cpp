@@ -405,3 +405,20 @@ TEST(OvRectTest, TextForm)
   EXPECT_FALSE(static_cast<bool>(shortInput >> i));
   EXPECT_EQ(i, OvRect<int>(5, 6, 7, 8));
 }
+
+// The float width and height setters store what they are given, negative or huge, and leave
+// the origin and the other extent alone.
+TEST(OvRectTest, WidthAndHeightSettersStoreTheValueAsGiven)
+{
+  const float values[] = {-2.0f, 7.0f, -0.0f, 3.0e38f, 1e-40f};
+  for (float value : values) {
+    SCOPED_TRACE(value);
+    OvRect<float> r(1.5f, -2.5f, 3.0f, 4.0f);
+    r.setWidth(value);
+    EXPECT_EQ(r, OvRect<float>(1.5f, -2.5f, value, 4.0f));
+    EXPECT_EQ(std::signbit(r.getWidth()), std::signbit(value));
+    r.setHeight(value);
+    EXPECT_EQ(r, OvRect<float>(1.5f, -2.5f, value, value));
+    EXPECT_EQ(std::signbit(r.getHeight()), std::signbit(value));
+  }
+}

@@ -233,3 +233,87 @@ TEST(OvSunTest, EclipticDirectionIsAUnitVector)
   sun.computeEcliptic(b, 42.0);
   EXPECT_EQ(a, b);
 }
+
+// Leap days and midnights: the day number counts whole days across February 29 and the turn
+// of a day, and the sun does not jump when the time of day wraps from 24 h back to 0 h.
+TEST(OvSunTest, LeapDaysAndMidnights)
+{
+  struct Span
+  {
+    int fromYear, fromMonth, fromDay;
+    int toYear, toMonth, toDay;
+    double days;
+  };
+  const Span spans[] = {
+      {2000, 2, 28, 2000, 3, 1, 2.0}, // 2000 is a leap year
+      {2024, 2, 28, 2024, 3, 1, 2.0},  {2023, 2, 28, 2023, 3, 1, 1.0},  {2024, 2, 29, 2024, 3, 1, 1.0},
+      {2023, 12, 31, 2024, 1, 1, 1.0}, {2024, 1, 1, 2025, 1, 1, 366.0}, {2023, 1, 1, 2024, 1, 1, 365.0},
+  };
+  for (const Span& s : spans) {
+    SCOPED_TRACE(testing::Message() << s.fromYear << "-" << s.fromMonth << "-" << s.fromDay);
+    EXPECT_EQ(OvSun::computeDayNumber(s.toYear, s.toMonth, s.toDay, 0.0) -
+                  OvSun::computeDayNumber(s.fromYear, s.fromMonth, s.fromDay, 0.0),
+              s.days);
+    // 24 h of one day is 0 h of the next.
+    EXPECT_EQ(OvSun::computeDayNumber(s.fromYear, s.fromMonth, s.fromDay, 24.0),
+              OvSun::computeDayNumber(s.fromYear, s.fromMonth, s.fromDay + 1, 0.0));
+  }
+  EXPECT_EQ(OvSun::computeDayNumber(2000, 2, 29, 0.0), 60.0);
+  EXPECT_EQ(OvSun::computeDayNumber(1999, 12, 30, 18.0), -0.25);
+
+  // The sun turns by 2π a day, so a tenth of a microday moves it by well under 1e-5.
+  const double midnights[] = {OvSun::computeDayNumber(2024, 3, 1, 0.0), OvSun::computeDayNumber(2000, 1, 1, 0.0),
+                              OvSun::computeDayNumber(1999, 12, 30, 0.0), 0.0};
+  const double places[][2] = {{0.0, 0.0}, {-120.0, 35.0}, {150.0, -33.0}};
+  OvSun sun;
+  for (double midnight : midnights) {
+    for (const auto& place : places) {
+      SCOPED_TRACE(testing::Message() << "d " << midnight << " at " << place[0] << ", " << place[1]);
+      OvVec3<double> before;
+      OvVec3<double> after;
+      sun.computeLocalDirection(before, midnight - 1e-7, place[0] * cDegree, place[1] * cDegree, false, false);
+      sun.computeLocalDirection(after, midnight, place[0] * cDegree, place[1] * cDegree, false, false);
+      EXPECT_LT((after - before).getLength(), 1e-5);
+    }
+  }
+}
+
+// At a pole the horizon is the celestial equator: the sun stands at its declination above it
+// at the north pole and below it at the south pole, whatever the hour and the longitude.
+TEST(OvSunTest, AtThePolesTheAltitudeIsTheDeclination)
+{
+  struct Case
+  {
+    int year, month, day;
+    double hour;
+    double longitude; // degrees
+  };
+  const Case cases[] = {
+      {2000, 6, 21, 0.0, 0.0},  {2000, 6, 21, 13.5, 77.0},   {2024, 2, 29, 23.99, -45.0},
+      {2024, 3, 1, 0.0, 180.0}, {2010, 12, 21, 6.0, -179.0}, {2024, 9, 22, 18.0, 10.0},
+  };
+  OvSun sun;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day << " " << c.hour << " h");
+    const double d = OvSun::computeDayNumber(c.year, c.month, c.day, c.hour);
+    OvVec3<double> p;
+    sun.computeGeocentric(p, d);
+    const double declination = std::atan2(p.z, std::hypot(p.x, p.y));
+    double azimuth;
+    double altitude;
+    sun.computeTopocentric(azimuth, altitude, d, c.longitude * cDegree, 90.0 * cDegree, false, false);
+    EXPECT_NEAR(altitude, declination, 1e-12);
+    sun.computeTopocentric(azimuth, altitude, d, c.longitude * cDegree, -90.0 * cDegree, false, false);
+    EXPECT_NEAR(altitude, -declination, 1e-12);
+  }
+
+  // Almanac declinations at the solstices: +23.44° in June, -23.43° in December.
+  double azimuth;
+  double altitude;
+  sun.computeTopocentric(azimuth, altitude, OvSun::computeDayNumber(2000, 6, 21, 2.0), 0.0, 90.0 * cDegree, false,
+                         false);
+  EXPECT_NEAR(altitude / cDegree, 23.44, 0.05);
+  sun.computeTopocentric(azimuth, altitude, OvSun::computeDayNumber(2010, 12, 21, 23.6), 0.0, 90.0 * cDegree, false,
+                         false);
+  EXPECT_NEAR(altitude / cDegree, -23.44, 0.05);
+}

@@ -199,12 +199,13 @@ public:
   {
     switch (other.getType()) {
     case eSphere:
-    case eFrustum: {
+    case eFrustum:
+    case eOBox: {
+      // The other volume answers where this box lies; this box lying inside it means the two
+      // overlap, not that the other lies inside this box.
       const OvVolumeIntersectionState answer = other.intersectsCaseFinite(*this);
       return answer == eInside ? eIntersecting : answer;
     }
-    case eOBox:
-      return other.intersectsCaseFinite(*this);
     case eBox: {
       // The corners from the fields, whatever the states; boxes that touch meet.
       const OvBox& box = static_cast<const OvBox&>(other);

@@ -364,7 +364,7 @@ TEST(OvBoxTest, IntersectsOtherKindsThroughTheirTests)
 {
   const std::vector<KindCase> cases = {
       {eSphere, eInside, eIntersecting},        {eSphere, eOutside, eOutside},     {eFrustum, eInside, eIntersecting},
-      {eFrustum, eIntersecting, eIntersecting}, {eOBox, eInside, eInside},         {eOBox, eOutside, eOutside},
+      {eFrustum, eIntersecting, eIntersecting}, {eOBox, eInside, eIntersecting},   {eOBox, eOutside, eOutside},
       {eCylinder, eInside, eUndetermined},      {eVolume, eInside, eUndetermined},
   };
   const OvBox<double> box(OvVec3<double>(), OvVec3<double>(2, 2, 2));
@@ -852,4 +852,35 @@ TEST(OvBoxCarry, BoxAndOtherSourcesOfTheSameMeasuresAgree)
   bound.localToWorld(infiniteSource, turned);
   EXPECT_EQ(bound.getState(), eInfinite);
   EXPECT_TRUE(bound.getCenter() == V(1, 2, 3));
+}
+
+// Against a real oriented box the answer tells where the oriented box lies relative to this
+// box: a box wholly inside a turned oriented box overlaps it, it does not hold it.
+TEST(OvBoxTest, OrientedBoxAroundTheBoxIsNotInsideIt)
+{
+  typedef OvVec3<double> V;
+  OvOBox<double> large;
+  large.setCenter(V(0, 0, 0));
+  large.setExtents(V(10, 10, 10));
+  const OvMat4<double> turn = rotationAboutZ(M_PI / 4);
+  for (unsigned i = 0; i < 3; ++i)
+    large.setAxis(i, V(turn(0, i), turn(1, i), turn(2, i)));
+  OvOBox<double> far(large);
+  far.setCenter(V(40, 0, 0));
+  struct Case
+  {
+    const char* name;
+    OvBox<double> box;
+    const OvOBox<double>* oriented;
+    OvVolumeIntersectionState expected;
+  };
+  const std::vector<Case> cases = {
+      {"small box within the oriented box", OvBox<double>(V(0.5, 0, 0), V(1, 1, 1)), &large, eIntersecting},
+      {"box across its border", OvBox<double>(V(6, 0, 0), V(2, 2, 2)), &large, eIntersecting},
+      {"box apart from it", OvBox<double>(V(0, 0, 0), V(2, 2, 2)), &far, eOutside},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.box.intersects(*c.oriented), c.expected);
+  }
 }

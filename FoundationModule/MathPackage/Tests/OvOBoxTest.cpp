@@ -451,8 +451,8 @@ TEST(OvOBoxTest, AxisAlignedBoxAgainstTheSlabs)
     SCOPED_TRACE(t.name);
     const OvBox<double> box(t.center, t.size);
     EXPECT_EQ(obox.intersects(box), t.expected);
-    // The box passes an oriented box's answer on unchanged.
-    EXPECT_EQ(box.intersects(obox), t.expected);
+    // Asked the other way, the box lying inside the oriented box means the two overlap.
+    EXPECT_EQ(box.intersects(obox), t.expected == eInside ? eIntersecting : t.expected);
   }
 }
 

@@ -69,8 +69,9 @@ public:
   // destroyed.
   OvNodeInterface* remove(OvNodeInterface& holder, unsigned index, bool destroy);
   OvNodeInterface* remove(OvNodeInterface& holder, OvNodeInterface& child, bool destroy);
-  // The children removed in their former order; empty when destroying.
-  std::vector<OvNodeInterface*> removeAll(OvNodeInterface& holder, bool destroy);
+  // The children removed in their former order; empty when destroying. With
+  // `invalidateBound` false the holder's bound is left as it is.
+  std::vector<OvNodeInterface*> removeAll(OvNodeInterface& holder, bool destroy, bool invalidateBound = true);
   // Overwrites the entry at the index, as a decorator does when it wraps or unwraps a child;
   // answers the former entry, or null (nothing changed) for an index without entry.
   OvNodeInterface* replace(OvNodeInterface* child, unsigned index);

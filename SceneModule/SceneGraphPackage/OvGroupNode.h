@@ -85,6 +85,8 @@ protected:
   OvNodeInterface* replaceChild(OvNodeInterface* child, unsigned index) override;
   // For a class whose bound is made otherwise while it has no child: no child draws beyond.
   void forgetChildrenDrawingBeyond() const { clearFlag(cChildDrawsBeyondBit); }
+  // Ends every child, in order, and leaves the bound (and those above it) as it is.
+  void destroyAllChildrenKeepingBound() { mChildren.removeAll(*this, true, false); }
 
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;

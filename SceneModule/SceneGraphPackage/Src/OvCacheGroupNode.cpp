@@ -283,11 +283,16 @@ void OvCacheGroupNode::unload()
 
 void OvCacheGroupNode::removeAllChildrenKeepBound()
 {
-  while (getNbChildren() > 0) {
-    OvNodeInterface* child = editChild(getNbChildren() - 1);
-    OvGroupNode::removeChild(getNbChildren() - 1, false);
-    child->destroy(true);
+  if (getNbChildren() == 0)
+    return;
+  // The bound the children gave stays the node's (and the scene's above it) until something
+  // makes it again: it is the bound a node without children answers while it is valid.
+  if (isBoundValid()) {
+    mWorldBound.setNull();
+    mWorldBound.merge(OvGroupNode::getBound());
   }
+  destroyAllChildrenKeepingBound();
+  forgetChildrenDrawingBeyond();
 }
 
 void OvCacheGroupNode::replaceWith(OvCacheGroupNode* other)

@@ -184,7 +184,7 @@ OvNodeInterface* OvChildList::remove(OvNodeInterface& holder, OvNodeInterface& c
   return index < 0 ? nullptr : remove(holder, unsigned(index), destroy);
 }
 
-std::vector<OvNodeInterface*> OvChildList::removeAll(OvNodeInterface& holder, bool destroy)
+std::vector<OvNodeInterface*> OvChildList::removeAll(OvNodeInterface& holder, bool destroy, bool invalidateBound)
 {
   // Each child leaves with its place up to date.
   updateIndices();
@@ -197,7 +197,8 @@ std::vector<OvNodeInterface*> OvChildList::removeAll(OvNodeInterface& holder, bo
     if (OvNodeInterface* kept = release(child, destroy))
       removed.push_back(kept);
   }
-  holder.invalidateBound();
+  if (invalidateBound)
+    holder.invalidateBound();
   return removed;
 }
 

@@ -3,6 +3,7 @@
 #include "SceneGraphPackage/OvCacheGroupLoaderItem.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvResourceVisitor.h"
+#include "SceneGraphPackage/OvTransformNode.h"
 
 #include "ResourcePackage/OvCacheSorter.h"
 #include "ResourcePackage/OvObjectResourceCacheData.h"
@@ -16,6 +17,7 @@
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ObjectPackage/Tests/OvTemporaryFolder.h"
 #include "StreamPackage/OvIOManager.h"
+#include "StreamPackage/OvK3TextStream.h"
 #include "SystemPackage/OvResource.h"
 #include "ObjectPackage/OvURL.h"
 
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <sstream>
 #include <thread>
 
 // Compiled together with the other tests of the program: its names stay its own.
@@ -769,6 +772,160 @@ TEST_F(OvCacheGroupNodeTest, AScenePlaceThatEndsLetsItsURLComeBackWholeEvenDurin
   }
   mManager->setUpdateInterval(interval);
   EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+}
+
+// The node's own operations on its children, its place and its loader, without any load.
+TEST_F(OvCacheGroupNodeTest, RemovingTheChildrenEndsThemAndLeavesTheBoundTheyGave)
+{
+  OvCacheGroupNode* node = OvCacheGroupNode::create();
+  node->setLocalBound(box({0, 0, 0}, {1, 1, 1}));
+  OvGroupNode* scene = OvGroupNode::create();
+  scene->insertChild(node, ~0u);
+  const int live = OvBoxNode::msLive;
+  node->insertChild(OvBoxNode::create(OvVec3<double>(10, 0, 0), 2.0), ~0u);
+  node->insertChild(OvBoxNode::create(OvVec3<double>(14, 0, 0), 2.0), ~0u);
+  ASSERT_EQ(scene->getBound().getCenter(), OvVec3<double>(12, 0, 0));
+
+  node->removeAllChildrenKeepBound();
+  EXPECT_EQ(node->getNbChildren(), 0u);
+  EXPECT_EQ(OvBoxNode::msLive, live) << "the children are ended";
+  EXPECT_EQ(node->getBound().getCenter(), OvVec3<double>(12, 0, 0)) << "the bound the children gave stays";
+  EXPECT_EQ(node->getBound().getRadius(), OvBox<double>(OvVec3<double>(12, 0, 0), {6, 2, 2}).getRadius());
+  EXPECT_EQ(scene->getBound().getCenter(), OvVec3<double>(12, 0, 0)) << "and so does the scene's";
+  EXPECT_EQ(node->getLocalBound().getCenter(), OvVec3<double>(0, 0, 0));
+  // Made again (the frame changed), the bound of a node without children is its local one.
+  node->invalidateBound();
+  EXPECT_EQ(node->getBound().getCenter(), OvVec3<double>(0, 0, 0));
+  EXPECT_EQ(scene->getBound().getCenter(), OvVec3<double>(0, 0, 0));
+  scene->destroy(true);
+}
+
+TEST_F(OvCacheGroupNodeTest, ReplaceWithPutsTheOtherNodeAtThisPlaceOnly)
+{
+  OvGroupNode* parent = OvGroupNode::create();
+  parent->insertChild(OvBoxNode::create(), ~0u);
+  OvCacheGroupNode* node = OvCacheGroupNode::create();
+  parent->insertChild(node, ~0u);
+  OvCacheGroupNode* other = OvCacheGroupNode::create();
+  other->setLocalBound(box({5, 0, 0}, {2, 2, 2}));
+  OvCacheGroupNode* root = OvCacheGroupNode::create();
+  const struct
+  {
+    const char* name;
+    OvCacheGroupNode* replaced;
+    OvCacheGroupNode* by;
+  } refused[] = {{"by nothing", node, nullptr}, {"by itself", node, node}, {"a node without parent", root, other}};
+  for (const auto& row : refused) {
+    SCOPED_TRACE(row.name);
+    row.replaced->replaceWith(row.by);
+    EXPECT_EQ(parent->getChild(1), node);
+    EXPECT_EQ(node->getParent(), parent);
+    EXPECT_EQ(other->getParent(), nullptr);
+  }
+  node->replaceWith(other);
+  ASSERT_EQ(parent->getNbChildren(), 2u);
+  EXPECT_EQ(parent->getChild(1), other);
+  EXPECT_EQ(other->getParent(), parent);
+  EXPECT_EQ(node->getParent(), nullptr) << "the replaced node leaves, alive";
+  EXPECT_EQ(other->getBound().getCenter(), OvVec3<double>(5, 0, 0));
+  node->destroy();
+  root->destroy();
+  parent->destroy(true);
+}
+
+TEST_F(OvCacheGroupNodeTest, ALoadAttributeGoesToTheLoaderWithTheNodesWorldFrame)
+{
+  OvFoundation::OvRCPointer<OvFoundation::OvLoadAttribute> attribute(new OvFoundation::OvLoadAttribute);
+  attribute->mMaxNbObjects = 7;
+  OvCacheGroupNode* bare = OvCacheGroupNode::create();
+  EXPECT_FALSE(bare->setLoadAttribute(attribute.getPointer())) << "without cache data";
+  EXPECT_EQ(bare->getLoadAttribute(), nullptr);
+  bare->destroy();
+
+  OvCacheGroupNode* node = OvCacheGroupNode::create(url("framed.k3a"));
+  ASSERT_NE(node, nullptr);
+  OvTransformNode* frame = OvTransformNode::create();
+  frame->setPosition(OvVec3<double>(1, 2, 3));
+  frame->insertChild(node, ~0u);
+  ASSERT_TRUE(node->setLoadAttribute(attribute.getPointer()));
+  const OvFoundation::OvLoadAttribute* given = node->getLoadAttribute();
+  ASSERT_NE(given, nullptr);
+  EXPECT_EQ(given->mMaxNbObjects, 7);
+  ASSERT_TRUE(given->hasProperty("WorldFrame"));
+  const OvFoundation::OvField worldFrame = given->getPropertyValue("WorldFrame");
+  ASSERT_TRUE(worldFrame.isOfType<OvFoundation::OvMat4<double>>());
+  EXPECT_EQ(worldFrame.getValue<OvFoundation::OvMat4<double>>().getTranslation(), OvVec3<double>(1, 2, 3));
+  frame->removeChild(*node, false);
+  frame->destroy(true);
+}
+
+// The loader item with the hooks the resource manager calls open to the test.
+class OvOpenCacheGroupLoaderItem : public OvCacheGroupLoaderItem
+{
+public:
+  using OvCacheGroupLoaderItem::convertFromExpectedType;
+  using OvCacheGroupLoaderItem::getExpectedType;
+
+protected:
+  ~OvOpenCacheGroupLoaderItem() override = default;
+};
+
+// The loader item without any load: what it answers for a placeholder, and how it takes in
+// what a file holds.
+TEST_F(OvCacheGroupNodeTest, TheLoaderItemWrapsWhatAFileHoldsAsACacheGroup)
+{
+  OvFoundation::OvRCPointer<OvOpenCacheGroupLoaderItem> item(new OvOpenCacheGroupLoaderItem);
+  EXPECT_EQ(item->getPriority(), 10);
+  EXPECT_EQ(&item->getExpectedType(), &OvNodeInterface::getType());
+  EXPECT_TRUE(item->canTimeout(true)) << "without data: the default given";
+  EXPECT_FALSE(item->canTimeout(false));
+  item->setLocalBound(box({1, 1, 1}, {1, 1, 1}));
+
+  OvCacheGroupNode::setDefaultLoadingPriority(3);
+  OvFoundation::OvRCPointer<OvOpenCacheGroupLoaderItem> later(new OvOpenCacheGroupLoaderItem);
+  EXPECT_EQ(later->getPriority(), 3) << "an item takes the default of its time";
+  OvCacheGroupNode::setDefaultLoadingPriority(10);
+
+  auto nodeOf = [](OvGraphics::OvResourceCacheData* data) -> OvCacheGroupNode* {
+    auto* wrapper = dynamic_cast<OvGraphics::OvObjectResourceCacheData*>(data);
+    return wrapper != nullptr ? OvCacheGroupNode::cast(wrapper->editObject()) : nullptr;
+  };
+  OvCacheGroupNode* cached = OvCacheGroupNode::create();
+  OvFoundation::OvRCPointer<OvGraphics::OvResourceCacheData> asItIs(item->convertFromExpectedType(cached));
+  EXPECT_EQ(nodeOf(asItIs.editPointer()), cached) << "a cache group is taken as it is";
+
+  OvGroupNode* plain = OvGroupNode::create();
+  OvFoundation::OvRCPointer<OvGraphics::OvResourceCacheData> wrapped(item->convertFromExpectedType(plain));
+  OvCacheGroupNode* holder = nodeOf(wrapped.editPointer());
+  ASSERT_NE(holder, nullptr);
+  EXPECT_NE(static_cast<OvNodeInterface*>(holder), static_cast<OvNodeInterface*>(plain));
+  ASSERT_EQ(holder->getNbChildren(), 1u) << "any other node becomes the only child of a new cache group";
+  EXPECT_EQ(holder->getChild(0), plain);
+  EXPECT_EQ(holder->getResourceCacheData(), wrapped.getPointer());
+
+  OvFoundation::OvRCPointer<OvFoundation::OvLoadAttribute> notANode(new OvFoundation::OvLoadAttribute);
+  EXPECT_EQ(item->convertFromExpectedType(notANode.editPointer()), nullptr);
+  EXPECT_EQ(item->convertFromExpectedType(nullptr), nullptr);
+}
+
+TEST_F(OvCacheGroupNodeTest, WholeObjectWritingIsRefusedForWhatIsNoCacheGroup)
+{
+  OvGroupNode* plain = OvGroupNode::create();
+  const struct
+  {
+    const char* name;
+    const OvFoundation::OvObject* object;
+  } rows[] = {{"nothing", nullptr}, {"a plain group", plain}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::stringbuf buffer;
+    {
+      OvFoundation::OvK3TextStream stream(&buffer);
+      EXPECT_FALSE(OvCacheGroupNode::writeObject(stream, row.object));
+    }
+    EXPECT_EQ(buffer.str(), "") << "nothing is written";
+  }
+  plain->destroy();
 }
 
 } // namespace OvCacheGroupNodeTestCases

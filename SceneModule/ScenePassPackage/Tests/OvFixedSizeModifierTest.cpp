@@ -1,6 +1,7 @@
 #include "SceneGraphPackage/Tests/OvSceneGraphTestSupport.h"
 #include "SceneGraphPackage/Tests/OvShapeModifierFixture.h"
 
+#include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
@@ -11,6 +12,7 @@
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"
 #include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvSortPath.h"
 #include "ViewPackage/OvView.h"
 #include "GraphicsPackage/OvViewport.h"
 
@@ -216,6 +218,69 @@ TEST_F(OvFixedSizeModifierTest, CopiesBuildTheirOwnCommandAndTransform)
   EXPECT_EQ(modifier->getOwnCommand(), nullptr);
   EXPECT_EQ(modifier->evaluateModified(&mContext), nullptr);
   modifier->destroy();
+}
+
+// The shape at depth 200 (scale 2 by the defaults), turned a quarter about Y and scaled by 3.
+TEST_F(OvFixedSizeModifierTest, IgnoringTheScaleDropsTheShapesOwnScaleAndKeepsItsPlaceAndTurn)
+{
+  OvMat4<double> frame;
+  frame.setTranslationRotationScale(OvVec3<double>(0.0, 0.0, -200.0),
+                                    OvFoundation::OvQuat<double>(OvVec3<double>(0, 1, 0), M_PI / 2),
+                                    OvVec3<double>(3.0, 3.0, 3.0));
+  mTransform->setMatrix(frame);
+  const struct
+  {
+    const char* name;
+    bool ignoreScale;
+    double axisLength;
+  } cases[] = {{"the shape's scale kept", false, 6.0}, {"the shape's scale dropped", true, 2.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvFixedSizeModifier* modifier = new OvFixedSizeModifier;
+    modifier->setIgnoreScale(c.ignoreScale);
+    modifier->setReference(&mCommand);
+    const OvGraphics::OvShapeCommand* drawn = modifier->evaluateModified(&mContext);
+    ASSERT_EQ(drawn, modifier->getOwnCommand());
+    const OvMat4<double>& m = drawn->getTransform()->getMatrix();
+    for (unsigned column = 0; column < 3; ++column) {
+      const OvVec3<double> axis(m(0, column), m(1, column), m(2, column));
+      EXPECT_NEAR(axis.getLength(), c.axisLength, 1e-9) << "axis " << column;
+    }
+    // Local +X goes where the turn sends it (world -Z), the origin stays at the shape's place.
+    EXPECT_NEAR(m(2, 0) / c.axisLength, -1.0, 1e-9);
+    EXPECT_NEAR(m(0, 3), 0.0, 1e-9);
+    EXPECT_NEAR(m(2, 3), -200.0, 1e-9);
+    modifier->destroy();
+  }
+}
+
+// The own command takes the geometry of the first reference only; shader, environment and
+// sort path follow every reference.
+TEST_F(OvFixedSizeModifierTest, TheOwnCommandKeepsTheFirstGeometryAndFollowsTheLook)
+{
+  OvFixedSizeModifier* modifier = new OvFixedSizeModifier;
+  modifier->setReference(&mCommand);
+  OvGraphics::OvGeometry* other = OvGraphics::OvGeometry::create();
+  other->addReference();
+  OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+  shader->addReference();
+  mCommand.setGeometry(other);
+  mCommand.setShader(shader);
+  mCommand.setSortPath(OvGraphics::OvSortPath::getSortPath("OvFixedSizeModifierTestOtherUnit"));
+  modifier->setReference(&mCommand);
+  const OvGraphics::OvShapeCommand* own = modifier->getOwnCommand();
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->getGeometry(), mGeometry) << "taken at creation only";
+  EXPECT_EQ(own->getShader(), shader);
+  EXPECT_EQ(own->getSortPath()->getName(), "OvFixedSizeModifierTestOtherUnit");
+  EXPECT_EQ(own->getTransform(), &modifier->getScaleTransform());
+  modifier->destroy();
+  mCommand.setGeometry(mGeometry);
+  mCommand.setShader(mShader);
+  other->removeReference();
+  other->destroy();
+  shader->removeReference();
+  shader->destroy();
 }
 
 TEST(OvFixedSizeModifierStreamTest, TheFourFieldsRoundTripInOrder)

@@ -219,6 +219,58 @@ TEST_F(OvLODDecoratorTest, ATraversalDecidesWhatItsRenderShows)
   copy->editReference()->destroy();
 }
 
+// The culled walk hands the decorated node on as intersecting, whatever it was handed: the
+// node tests its own bound (the unit box about the origin) again.
+TEST_F(OvLODDecoratorTest, TheCulledWalkHasTheNodeTestItsOwnBoundAgain)
+{
+  typedef OvFoundation::OvPlane<double> P;
+  auto slab = [](double low, double high) {
+    const P planes[6] = {
+        P(OvVec3<double>(1, 0, 0), OvVec3<double>(low, 0, 0)), P(OvVec3<double>(-1, 0, 0), OvVec3<double>(high, 0, 0)),
+        P(OvVec3<double>(0, 1, 0), OvVec3<double>(0, -10, 0)), P(OvVec3<double>(0, -1, 0), OvVec3<double>(0, 10, 0)),
+        P(OvVec3<double>(0, 0, 1), OvVec3<double>(0, 0, -10)), P(OvVec3<double>(0, 0, -1), OvVec3<double>(0, 0, 10))};
+    return OvFoundation::OvFrustum<double>(planes);
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct
+  {
+    const char* name;
+    OvFoundation::OvVolumeIntersectionState state;
+    double frustumLow;
+    OvVec2<double> range;
+    OvVec3<double> centre;
+    const char* rendered;
+    bool active;
+  } cases[] = {
+      {"handed inside, the frustum holds the node", OvFoundation::eInside, -10, {-1, 1}, {0, 0, 0}, "leaf ", true},
+      {"handed inside, the frustum misses the node", OvFoundation::eInside, 5, {-1, 1}, {0, 0, 0}, "", true},
+      {"handed intersecting, the frustum holds the node",
+       OvFoundation::eIntersecting,
+       -10,
+       {-1, 1},
+       {0, 0, 0},
+       "leaf ",
+       true},
+      {"out of range", OvFoundation::eInside, -10, {100, 200}, {0, 0, 0}, "", false},
+      {"a centre that is not a number", OvFoundation::eInside, -10, {-1e30, 1e30}, {nan, 0, 0}, "", false},
+  };
+  std::string log;
+  mLeaf->mLog = &log;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mLOD->setRange(c.range);
+    mLOD->setCenter(c.centre);
+    OvNodeCuller culler;
+    culler.setNodeRendererContext(mContext);
+    culler.setFrustum(slab(c.frustumLow, 10));
+    log.clear();
+    mLOD->traverseAndCull(culler, c.state);
+    EXPECT_EQ(log, c.rendered);
+    EXPECT_EQ(mLOD->wasActive(), c.active);
+  }
+  mLeaf->mLog = nullptr;
+}
+
 TEST_F(OvLODDecoratorTest, TheOldDistanceRangeGivesDistanceModeAndItsRange)
 {
   mLOD->setMode(OvLODDecorator::eScreenArea);

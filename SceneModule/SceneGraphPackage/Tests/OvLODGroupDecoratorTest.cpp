@@ -551,6 +551,70 @@ TEST_F(OvLODFixture, ACloneKeepsTheChoiceButNotTheSwitcherNorTheViews)
   copy->editReference()->destroy();
 }
 
+namespace {
+// A frustum that holds the box from `low` to `high`.
+OvFoundation::OvFrustum<double> boxFrustum(const OvFoundation::OvVec3<double>& low,
+                                           const OvFoundation::OvVec3<double>& high)
+{
+  typedef OvFoundation::OvVec3<double> V;
+  typedef OvFoundation::OvPlane<double> P;
+  const P planes[6] = {P(V(1, 0, 0), low),   P(V(-1, 0, 0), high), P(V(0, 1, 0), low),
+                       P(V(0, -1, 0), high), P(V(0, 0, 1), low),   P(V(0, 0, -1), high)};
+  return OvFoundation::OvFrustum<double>(planes);
+}
+} // namespace
+
+// The culled walk of the group itself, its current level 0 settled: what it renders of the
+// level's leaf (the unit box about the origin) and what it merges into the visible bound.
+TEST_F(OvLODFixture, TheCulledWalkTestsTheGroupsBoundAndMergesItWhenTheGroupIsInside)
+{
+  wantLevel(0);
+  frame(0.0);
+  ASSERT_EQ(current(), 0);
+  typedef OvFoundation::OvVec3<double> V;
+  const OvFoundation::OvFrustum<double> holding = boxFrustum(V(-10, -10, -10), V(10, 10, 10));
+  const OvFoundation::OvFrustum<double> cutting = boxFrustum(V(0, -10, -10), V(10, 10, 10));
+  const OvFoundation::OvFrustum<double> missing = boxFrustum(V(5, -10, -10), V(10, 10, 10));
+  const struct
+  {
+    const char* name;
+    OvFoundation::OvVolumeIntersectionState state;
+    const OvFoundation::OvFrustum<double>& frustum;
+    bool ignored;
+    const char* rendered;
+    bool merged;
+  } cases[] = {
+      {"outside", OvFoundation::eOutside, holding, false, "", false},
+      {"not tested", OvFoundation::eUndetermined, holding, false, "", false},
+      {"inside: no test, no merge", OvFoundation::eInside, missing, false, "L0:0@1 ", false},
+      {"intersecting a frustum that holds it: the group merges its bound", OvFoundation::eIntersecting, holding, false,
+       "L0:0@1 ", true},
+      {"intersecting a frustum that cuts it: the leaf merges its own", OvFoundation::eIntersecting, cutting, false,
+       "L0:0@1 ", true},
+      {"intersecting a frustum that misses it", OvFoundation::eIntersecting, missing, false, "", false},
+      {"ignored", OvFoundation::eInside, holding, true, "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mLOD->setIgnored(c.ignored);
+    OvNodeCuller culler;
+    culler.setNodeRendererContext(mContext);
+    culler.setFrustum(c.frustum);
+    culler.setVisibleBoundEnabled(true);
+    mRendered.clear();
+    mLOD->traverseAndCull(culler, c.state);
+    EXPECT_EQ(describe(mRendered), c.rendered);
+    if (c.merged) {
+      EXPECT_EQ(culler.getVisibleBound().getMinimum(), V(-0.5, -0.5, -0.5));
+      EXPECT_EQ(culler.getVisibleBound().getMaximum(), V(0.5, 0.5, 0.5));
+    } else {
+      EXPECT_TRUE(culler.getVisibleBound().isNull());
+    }
+    EXPECT_EQ(current(), 0) << "the view's level stays";
+  }
+  mLOD->setIgnored(false);
+}
+
 TEST_F(OvLODFixture, UsedAllWaitsForEveryCacheGroupDownTheLowestLevels)
 {
   EXPECT_TRUE(OvLODGroupDecorator::usedAll(mContext, mGroup, false, 1, 1));

@@ -59,6 +59,8 @@ const OvLevelRow gLevelRows[] = {
     {"NoThresholds", {}, 1000, 3, 0.1f, 0},
     {"CurrentLevelPastTheThresholds", {10, 20}, 15, 5, 0.1f, 1},
     {"CurrentLevelAtTheCount", {10, 20}, 5, 2, 0.1f, 0},
+    {"NotANumberIsNoBandAndLevelZero", {10, 20}, std::numeric_limits<float>::quiet_NaN(), 1, 0.1f, 0},
+    {"InfinityIsTheLastLevel", {10, 20, 30}, std::numeric_limits<float>::infinity(), 0, 0.1f, 2},
 };
 
 } // namespace

@@ -1,0 +1,92 @@
+#include "SceneGraphPackage/OvLODGroupDecorator.h"
+
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/Tests/OvTestTextures.h"
+#include "ResourcePackage/OvCacheDataLoaderItem.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvResourceManager.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "ScenePassPackage/OvShapeNode.h"
+
+#include "ObjectPackage/OvURL.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ObjectPackage/Tests/OvTemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvLODGroupResourcesTestCases {
+
+using namespace OvScene;
+using OvGraphics::OvResourceLoaderItem;
+
+// A level whose shape shows a texture made in memory and a texture whose image the resource
+// manager reads from a file of the test's folder that does not exist: the level counts as
+// used once that read is over, and a failed read is over.
+TEST(OvLODGroupResourcesTest, ALevelIsUsedOnceTheImagesOfItsShapesHaveEndedLoading)
+{
+  OvGraphics::OvResourceManager* manager = OvGraphics::OvResourceManager::get();
+  ASSERT_NE(manager, nullptr);
+  OvFoundation::Testing::OvTemporaryFolder folder;
+  ASSERT_NO_FATAL_FAILURE(folder.create("ov-lod-resources-"));
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+
+  OvFoundation::OvURL url;
+  url.fromLocalPath((folder.getPath() / "missing.k3b").string());
+  OvGraphics::OvTexture* pending = OvGraphics::OvTexture::createAsync(url);
+  ASSERT_NE(pending, nullptr);
+  const OvGraphics::OvImage* image = pending->getImageSet(OvGraphics::OvTexture::ePositiveX).getImage(0);
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(image->getLoader(), nullptr);
+
+  OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+  for (OvGraphics::OvTexture* texture : {OvGraphics::Testing::solidTexture(1, 2, 3), pending}) {
+    OvGraphics::OvTextureUnitState* state = OvGraphics::OvTextureUnitState::create();
+    state->setTexture(texture);
+    shader->insertTextureUnitState(state, ~0u);
+  }
+  OvShapeNode* shape = OvShapeNode::create();
+  shape->setShader(shader);
+  OvGroupNode* level = OvGroupNode::create();
+  OvGroupNode* inner = OvGroupNode::create();
+  inner->insertChild(shape, ~0u);
+  level->insertChild(inner, ~0u);
+  OvShapeNode* plain = OvShapeNode::create();
+  plain->setShader(OvGraphics::OvShader::create());
+
+  OvNodeRendererContext context;
+  EXPECT_TRUE(OvLODGroupDecorator::usedAll(context, plain, false, 1, 1)) << "a shape without pending images";
+  EXPECT_FALSE(OvLODGroupDecorator::usedAll(context, level, false, 1, 1)) << "an image still to be read, below";
+
+  const int interval = manager->getUpdateInterval();
+  manager->setUpdateInterval(0);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const OvGraphics::OvResourceLoaderItem* loader = image->getLoader();
+  while (loader->getState() != OvResourceLoaderItem::eReadFailed &&
+         loader->getState() != OvResourceLoaderItem::eHandedOver && std::chrono::steady_clock::now() < end) {
+    manager->used(*const_cast<OvGraphics::OvImage*>(image));
+    manager->editTask().update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  manager->setUpdateInterval(interval);
+  ASSERT_EQ(loader->getState(), OvResourceLoaderItem::eReadFailed);
+  EXPECT_TRUE(OvLODGroupDecorator::usedAll(context, level, false, 1, 1)) << "a failed read is over";
+
+  manager->wait();
+  level->destroy(true);
+  plain->destroy(true);
+  reports.take();
+  reports.uninstall();
+  manager->cleanUp();
+  folder.remove();
+}
+
+} // namespace OvLODGroupResourcesTestCases

@@ -1,12 +1,14 @@
 #include "SceneGraphPackage/OvLODGroupDecorator.h"
 
 #include "GraphicsPackage/OvShader.h"
+#include "ResourcePackage/OvGeometry.h"
 #include "GraphicsPackage/Tests/OvTestTextures.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvResourceManager.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureUnitState.h"
+#include "SceneGraphPackage/OvGraphQueries.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "ScenePassPackage/OvShapeNode.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -87,6 +90,32 @@ TEST(OvLODGroupResourcesTest, ALevelIsUsedOnceTheImagesOfItsShapesHaveEndedLoadi
   reports.uninstall();
   manager->cleanUp();
   folder.remove();
+}
+
+// Searches for graphics objects see every level of a group, not only the one a view shows.
+TEST(OvLODGroupResourcesTest, AGraphicsObjectSearchFindsTheObjectsOfEveryLevel)
+{
+  OvGroupNode* scene = OvGroupNode::create();
+  OvGroupNode* levels = OvGroupNode::create();
+  scene->insertChild(levels, ~0u);
+  std::vector<OvGraphics::OvGeometry*> geometries;
+  for (unsigned i = 0; i < 3; ++i) {
+    OvShapeNode* shape = OvShapeNode::create();
+    geometries.push_back(OvGraphics::OvGeometry::create());
+    shape->setGeometry(geometries.back());
+    levels->insertChild(shape, ~0u);
+  }
+  OvLODGroupDecorator* group =
+      OvLODGroupDecorator::cast(OvNodeDecorator::create(OvLODGroupDecorator::getType(), levels));
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(scene->getChild(0), group);
+  for (OvNodeInterface* root : {static_cast<OvNodeInterface*>(scene), static_cast<OvNodeInterface*>(group)}) {
+    std::vector<OvGraphics::OvGraphicsObject*> found;
+    OvScene::findGraphicsObjects(root, found);
+    for (unsigned i = 0; i < 3; ++i)
+      EXPECT_NE(std::find(found.begin(), found.end(), geometries[i]), found.end()) << "level " << i;
+  }
+  scene->destroy(true);
 }
 
 } // namespace OvLODGroupResourcesTestCases

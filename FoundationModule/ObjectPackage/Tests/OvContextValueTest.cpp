@@ -91,6 +91,24 @@ TEST_F(OvContextValueTest, EachDestroyedContextTakesOnlyItsEntry)
   }
 }
 
+// Only the two kinds of destruction take a context's entry: the other changes a context
+// announces leave its value.
+TEST_F(OvContextValueTest, ChangesOtherThanDestructionKeepTheEntry)
+{
+  OvTestContext* view = new OvTestContext;
+  OvContextValue<int> values(-1);
+  values.edit(view) = 4;
+  for (OvObjectModificationType type : {eAttributeModified, eAttributeValueModified, eAttributeValueAdded}) {
+    SCOPED_TRACE(int(type));
+    view->modifiedSignal(view, type, "Name", 0);
+    ASSERT_EQ(values.getNbValues(), 1u);
+    EXPECT_EQ(values.get(view), 4);
+  }
+  view->modifiedSignal(view, eObjectDestroyRequested, "", 0);
+  EXPECT_EQ(values.getNbValues(), 0u) << "a destruction announced takes it";
+  view->destroy();
+}
+
 TEST_F(OvContextValueTest, ACopyForgetsTheContextsItCopiedWhenTheyGo)
 {
   OvTestContext* view = new OvTestContext;

@@ -800,6 +800,41 @@ TEST_F(OvCacheGroupNodeTest, RemovingTheChildrenEndsThemAndLeavesTheBoundTheyGav
   scene->destroy(true);
 }
 
+// Before any content, the bound a node was given is its bound in its parent's world.
+TEST_F(OvCacheGroupNodeTest, AGivenBoundIsReportedInTheWorldBeforeAnyContent)
+{
+  const struct
+  {
+    const char* name;
+    OvVec3<double> position;
+    OvVec3<double> scale;
+    OvVec3<double> center;
+    OvVec3<double> size;
+  } cases[] = {
+      {"at the origin", {0, 0, 0}, {1, 1, 1}, {1, 0, 0}, {2, 2, 2}},
+      {"moved", {5, 0, -3}, {1, 1, 1}, {6, 0, -3}, {2, 2, 2}},
+      {"moved and scaled", {5, 0, 0}, {2, 2, 2}, {7, 0, 0}, {4, 4, 4}},
+  };
+  OvCacheGroupNode* node = OvCacheGroupNode::create(url("placed.k3a"), box({1, 0, 0}, {2, 2, 2}));
+  ASSERT_NE(node, nullptr);
+  OvTransformNode* frame = OvTransformNode::create();
+  frame->insertChild(node, ~0u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame->setPosition(c.position);
+    frame->setScale(c.scale);
+    EXPECT_EQ(node->getNbChildren(), 0u);
+    EXPECT_EQ(node->getBound().getCenter(), c.center);
+    OvVec3<double> low, high;
+    node->getBound().getMinimum(low);
+    node->getBound().getMaximum(high);
+    EXPECT_EQ(high - low, c.size);
+  }
+  EXPECT_TRUE(loaderOf(node)->canTimeout(false)) << "a node with a bound may time out";
+  frame->removeChild(*node, false);
+  frame->destroy(true);
+}
+
 TEST_F(OvCacheGroupNodeTest, ReplaceWithPutsTheOtherNodeAtThisPlaceOnly)
 {
   OvGroupNode* parent = OvGroupNode::create();

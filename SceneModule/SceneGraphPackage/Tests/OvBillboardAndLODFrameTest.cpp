@@ -8,8 +8,10 @@
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
 #include "SceneGraphPackage/OvBillboardModifier.h"
+#include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvLODDecorator.h"
 #include "SceneGraphPackage/OvLODGroupDecorator.h"
+#include "SceneGraphPackage/OvLODSwitcher.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvShapeNode.h"
@@ -32,17 +34,19 @@ const int cSize = 64;
 typedef std::array<int, 4> OvRGBA;
 const OvRGBA cBackground{0, 0, 255, 255};
 const OvRGBA cRed{255, 0, 0, 255};
+const OvRGBA cGreen{0, 255, 0, 255};
 
 typedef std::array<float, 3> OvPoint;
 
-// A red square of side 2 about the origin, its four corners in order (counterclockwise seen
+// A square of side 2 about the origin (red unless told), its four corners in order (counterclockwise seen
 // from its front), as two triangles of "P3fC4f" vertices with 16-bit indices.
-OvGraphics::OvPrimitive* makeSquare(const std::array<OvPoint, 4>& corners)
+OvGraphics::OvPrimitive* makeSquare(const std::array<OvPoint, 4>& corners, const OvRGBA& color = cRed)
 {
   std::vector<float> vertices;
   for (const OvPoint& corner : corners) {
     vertices.insert(vertices.end(), corner.begin(), corner.end());
-    vertices.insert(vertices.end(), {1.0f, 0.0f, 0.0f, 1.0f});
+    for (int c : color)
+      vertices.push_back(c / 255.0f);
   }
   OvGraphics::OvVertexBuffer* buffer =
       OvGraphics::OvVertexBuffer::create(OvGraphics::OvVertexFormat::create("P3fC4f"), 0, true);
@@ -207,6 +211,55 @@ TEST_F(OvBillboardAndLODFrameTest, AnLODDecoratedShapeIsDrawnOnlyInsideItsRange)
     EXPECT_EQ(drawCentre(), c.drawn ? cRed : cBackground);
   }
   OvLODGroupDecorator::setGlobalFactor(1.0f);
+  EXPECT_EQ(mReports.take(), std::vector<std::string>());
+}
+
+// A group of two levels, a red square (level 0) and a green one (level 1), chosen by the
+// distance from the camera to the bound less its radius (the square's half diagonal, 1.41):
+// level 0 up to 10, level 1 beyond. Its switcher switches at once (no transition).
+TEST_F(OvBillboardAndLODFrameTest, AnLODGroupDrawsTheLevelItsViewChooses)
+{
+  OvGroupNode* levels = OvGroupNode::create();
+  for (const OvRGBA& color : {cRed, cGreen}) {
+    OvShapeNode* level = OvShapeNode::create();
+    OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+    shader->disableDepthFunction();
+    level->setShader(shader);
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(makeSquare(cFacingPlusZ, color), ~0u);
+    level->setGeometry(geometry);
+    levels->insertChild(level, ~0u);
+  }
+  ASSERT_TRUE(mScene->insertChild(levels, ~0u));
+  OvLODGroupDecorator* group =
+      OvLODGroupDecorator::cast(OvNodeDecorator::create(OvLODGroupDecorator::getType(), levels));
+  ASSERT_NE(group, nullptr);
+  group->setMode(OvLODGroupDecorator::eDistanceToCamera);
+  group->setHysteresis(0.0f);
+  group->insertLevel(10.0f, ~0u);
+  group->insertLevel(20.0f, ~0u);
+  OvLODSwitcher* switcher = OvLODSwitcher::create();
+  switcher->setTransitionEnabled(false);
+  group->setSwitcher(switcher);
+  const struct
+  {
+    const char* name;
+    double distance;
+    OvRGBA centre;
+  } cases[] = {
+      {"near: level 0", 5.0, cRed},
+      {"just inside level 0", 11.0, cRed},
+      {"just past the threshold", 12.0, cGreen},
+      {"far: level 1", 20.0, cGreen},
+      {"beyond the last threshold: still the last level", 60.0, cGreen},
+      {"near again", 5.0, cRed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    placeCamera(OvVec3<double>(0, 0, c.distance));
+    EXPECT_EQ(drawCentre(), c.centre);
+    EXPECT_EQ(pixel(1, 1), cBackground);
+  }
   EXPECT_EQ(mReports.take(), std::vector<std::string>());
 }
 

@@ -132,3 +132,79 @@ TEST(OvFoundationLibraryTest, AfterStartUpObjectFilesSaveAndLoadByExtension)
   rmdir(folder.c_str());
   OvFoundationLibrary::finalize();
 }
+
+// In a process of its own, as the load left it: a start and a stop without fault write the
+// banner and nothing else; the module functions run once per start, the stop before any start
+// and the repeated start or stop doing nothing; a start after a stop registers the controller
+// kinds and every field type again and writes the banner again.
+TEST(OvFoundationLibraryTest, AStartAndStopWriteOnlyTheBannerAndAStartAfterAStopRegistersAgain)
+{
+  const OvFoundation::Testing::OvLoadedRegistration registration(
+      "OvFoundation/OvFoundation", &OvFoundationLibrary::initialize, &OvFoundationLibrary::finalize);
+  const std::string banner = "Orvelin 5.0.0.8208 alpha May 15 2018\n";
+  const char* const controllers[] = {
+      "OvFloatCircularController", "OvVec3fCubicController",     "OvVec2fCubicController",
+      "OvFloatKochanekController", "OvVec3fKochanekController",  "OvVec2fKochanekController",
+      "OvFloatLinearController",   "OvVec3fLinearController",    "OvVec2fLinearController",
+      "OvQuatfSlerpController",    "OvFloatCubicController",     "OvBooleanStepController",
+      "OvIntStepController",       "OvFloatStepController",      "OvDoubleStepController",
+      "OvVec3fStepController",     "OvVec2fStepController",      "OvQuatfStepController",
+      "OvDoubleCubicController",   "OvDoubleCircularController", "OvDoubleKochanekController",
+      "OvVec3dKochanekController", "OvDoubleLinearController",   "OvVec3dLinearController",
+      "OvQuatdSlerpController",    "OvColorLinearController"};
+  const char* const fieldTypes[] = {"OvActivationStateField", "OvSequenceModeField", "OvEasingFunctionField",
+                                    "OvEasingModeField",      "OvDateField",         "OvTimeField",
+                                    "OvDateTimeField",        "OvVersionField"};
+  struct Streams
+  {
+    std::string output, errors;
+  };
+  const auto captured = [](void (*run)()) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    run();
+    Streams streams;
+    streams.output = testing::internal::GetCapturedStdout();
+    streams.errors = testing::internal::GetCapturedStderr();
+    return streams;
+  };
+  const auto expectStarted = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (const char* name : controllers) {
+      const OvType* controller = OvType::getType(name);
+      ASSERT_NE(controller, nullptr) << name;
+      EXPECT_EQ(controller->getParent(), OvType::getType("OvController")) << name;
+      EXPECT_NE(controller->getObjectFactoryMethod(), nullptr) << name;
+    }
+    for (const char* identifier : fieldTypes)
+      EXPECT_NE(OvFieldManager::get().getHolderPtrTableFromIdentifier(identifier), nullptr) << identifier;
+  };
+
+  Streams streams = captured([] { OvFoundationLibrary::finalize(); });
+  EXPECT_EQ(streams.output + streams.errors, "") << "a stop before the start";
+  EXPECT_FALSE(OvFoundationLibrary::isInitialized());
+
+  streams = captured([] { OvFoundation::Engine::initialize(); });
+  EXPECT_EQ(streams.output, banner);
+  EXPECT_EQ(streams.errors, "");
+  expectStarted("first start");
+  streams = captured([] { OvFoundationLibrary::initialize(); });
+  EXPECT_EQ(streams.output + streams.errors, "") << "a second start";
+
+  streams = captured([] { OvFoundationLibrary::finalize(); });
+  EXPECT_EQ(streams.output + streams.errors, "") << "the stop";
+  for (const char* name : controllers)
+    EXPECT_EQ(OvType::getType(name), nullptr) << name;
+  EXPECT_EQ(OvType::getType("OvObject"), nullptr);
+  streams = captured([] { OvFoundationLibrary::finalize(); });
+  EXPECT_EQ(streams.output + streams.errors, "") << "a second stop";
+
+  streams = captured([] { OvFoundationLibrary::initialize(); });
+  EXPECT_EQ(streams.output, banner);
+  EXPECT_EQ(streams.errors, "");
+  expectStarted("start after the stop");
+
+  streams = captured([] { OvFoundation::Engine::finalize(); });
+  EXPECT_EQ(streams.output + streams.errors, "") << "the engine's end";
+  EXPECT_EQ(OvType::getType("OvFloatCircularController"), nullptr);
+}

@@ -136,6 +136,76 @@ TEST_F(OvModuleManagerTest, ModulesThatCannotBeOrderedAreWrittenToStandardErrorA
   }
 }
 
+// Each pass takes the ready records in list order; a record waits for a later pass only
+// while a dependency of it is not taken yet. The stop orders the list again, so that modules
+// registered after the start stop before those they depend on.
+TEST_F(OvModuleManagerTest, EachPassKeepsTheListOrderAndTheStopOrdersLateModulesAgain)
+{
+  struct Row
+  {
+    const char* name;
+    std::vector<std::pair<const char*, std::vector<const char*>>> before, after;
+    std::vector<std::string> calls;
+  };
+  const Row rows[] = {
+      {"ready records of one pass keep their order",
+       {{"B", {"A"}}, {"C", {}}, {"A", {}}},
+       {},
+       {"init2", "init3", "init1", "fini1", "fini3", "fini2"}},
+      {"a record ready in the same pass after its dependency",
+       {{"C", {}}, {"B", {"C"}}, {"A", {"B"}}},
+       {},
+       {"init1", "init2", "init3", "fini3", "fini2", "fini1"}},
+      {"a late module registered before the one it depends on",
+       {{"A", {}}},
+       {{"X", {"Y"}}, {"Y", {}}},
+       {"init1", "init2", "init3", "fini2", "fini3", "fini1"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvModuleManager::destroy();
+    gCalls.clear();
+    const OvModuleManager::OvModuleFunction inits[] = {initModule<1>, initModule<2>, initModule<3>};
+    const OvModuleManager::OvModuleFunction finis[] = {finiModule<1>, finiModule<2>, finiModule<3>};
+    std::size_t next = 0;
+    for (const auto& module : row.before) {
+      add(module.first, module.second, inits[next], finis[next]);
+      ++next;
+    }
+    const OvStandardStreams streams = captureStandardStreams([&] {
+      OvFoundation::Engine::initialize();
+      for (const auto& module : row.after) {
+        add(module.first, module.second, inits[next], finis[next]);
+        ++next;
+      }
+      OvFoundation::Engine::finalize();
+    });
+    EXPECT_EQ(gCalls, row.calls);
+    EXPECT_EQ(streams.output + streams.errors, "");
+    EXPECT_EQ(takeReports(), std::vector<std::string>());
+  }
+}
+
+// Destroying the registry forgets its modules without stopping them; ordering names of a
+// module whose dependency is registered but not among the names needs no message.
+TEST_F(OvModuleManagerTest, DestroyStopsNothingAndNamesMayLeaveDependenciesOut)
+{
+  add("A", {}, initModule<1>, finiModule<1>);
+  add("B", {"A"}, initModule<2>, finiModule<2>);
+  OvModuleManager::get().initialize();
+  OvModuleManager::destroy();
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"init1", "init2"}));
+  EXPECT_EQ(OvModuleManager::get().getModule("A"), nullptr);
+
+  add("A", {}, nullptr, nullptr);
+  add("B", {"A"}, nullptr, nullptr);
+  std::vector<std::string> names{"B"};
+  const OvStandardStreams streams =
+      captureStandardStreams([&] { OvModuleManager::get().sortModulesByDependencies(names); });
+  EXPECT_EQ(streams.errors, "");
+  EXPECT_EQ(names, std::vector<std::string>{"B"});
+}
+
 TEST_F(OvModuleManagerTest, KernelModuleComesFirst)
 {
   add("A", {}, initModule<1>, finiModule<1>);

@@ -79,7 +79,8 @@ namespace {
 // Stops the scene library inside a started foundation and starts it again; answers 0, or
 // the bits of what went wrong: 1 a class stayed registered, 2 a field type was lost or
 // replaced, 4 a class or default object did not come back, 8 a report was made, 16 the
-// graphics start alone registered a class it leaves to the scene library or a caller.
+// graphics start alone registered a class it leaves to the scene library or a caller, 32 the
+// stop left the board report or a device layer of its stopped classes to a later start.
 int checkARestart()
 {
   OvFoundation::Testing::OvReportCollector reports;
@@ -103,6 +104,10 @@ int checkARestart()
   bool stopped = !OvSceneLibrary::isInitialized();
   for (const char* name : classes)
     stopped = stopped && OvType::getType(name) == nullptr;
+  // The foundation's next start must not call into the stopped graphics classes, nor devices
+  // made then take the stopped layer.
+  bool released = gsReadGPUInformationFunc == nullptr && OvGraphics::OvGraphicsDevicePImp::getDefault() == nullptr &&
+                  OvGraphics::OvGraphicsDevicePImp::getNative() == nullptr;
   // The field types stay, and so does what a field made before can say.
   bool kept = madeBefore.toString() == "GreaterEqual";
   for (size_t i = 0; i < tables.size(); ++i)
@@ -120,6 +125,7 @@ int checkARestart()
   alone = alone && OvType::getType("OvShader") == nullptr;
 
   OvSceneLibrary::initialize();
+  released = released && gsReadGPUInformationFunc != nullptr;
   bool started = OvSceneLibrary::isInitialized() && OvGraphics::OvShader::getDefault() != nullptr &&
                  OvGraphics::OvFontManager::get().getNbFontLoaders() == 1;
   for (const char* name : classes)
@@ -129,7 +135,8 @@ int checkARestart()
     kept = kept && fields.getHolderPtrTableFromIdentifier(identifiers[i]) == tables[i];
   const bool quiet = reports.take().empty();
   reports.uninstall();
-  return (stopped ? 0 : 1) | (kept ? 0 : 2) | (started ? 0 : 4) | (quiet ? 0 : 8) | (alone ? 0 : 16);
+  return (stopped ? 0 : 1) | (kept ? 0 : 2) | (started ? 0 : 4) | (quiet ? 0 : 8) | (alone ? 0 : 16) |
+         (released ? 0 : 32);
 }
 
 // Inside a started foundation, whose stop ends the field types: fields made by the check

@@ -236,6 +236,46 @@ TEST_F(OvSerialPortTest, AnOpenedPortThatWasNeverConfiguredGivesItsDeviceBack)
   EXPECT_TRUE(takeReports().empty());
 }
 
+// An open closes what the port held first: opened again, a configured port gives its device
+// back and reads nothing until it is configured anew; a failed open leaves the port holding
+// only the name, and a configure then fails with the platform's reasons and configures nothing.
+TEST_F(OvSerialPortTest, AnOpenClosesFirstAndAPortWhoseOpenFailedIsNeverConfigured)
+{
+  const auto countOpenFiles = [] {
+    int count = 0;
+    for (int file = 0; file < 1024; ++file)
+      count += fcntl(file, F_GETFD) != -1 ? 1 : 0;
+    return count;
+  };
+  const int before = countOpenFiles();
+  OvSerialPort port(mName.c_str(), 9600, 'n', 8, 1, 1024);
+  ASSERT_TRUE(port.isConfigured());
+  ASSERT_TRUE(port.open(mName.c_str()));
+  EXPECT_EQ(countOpenFiles(), before + 1);
+  EXPECT_FALSE(port.isConfigured());
+  ASSERT_EQ(::write(mController, "w", 1), 1);
+  usleep(20000);
+  char buffer[4];
+  EXPECT_EQ(port.read(buffer, sizeof(buffer)), 0);
+  ASSERT_TRUE(port.configure(9600, 'n', 8, 1, 1024));
+  ASSERT_EQ(::write(mController, "v", 1), 1);
+  // What came while the port was not configured waits for it, in order.
+  EXPECT_EQ(readPort(port, 2), "wv");
+  EXPECT_TRUE(takeReports().empty());
+
+  EXPECT_FALSE(port.open("/dev/ov-no-such-port"));
+  EXPECT_EQ(countOpenFiles(), before);
+  EXPECT_STREQ(port.getPortName(), "/dev/ov-no-such-port");
+  EXPECT_EQ(takeReports().size(), 2u);
+  EXPECT_FALSE(port.configure(9600, 'n', 8, 1, 1024));
+  EXPECT_FALSE(port.isConfigured());
+  const std::vector<std::string> reports = takeReports();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports[0], "OvSerialPort::configure(): can't Setup Com");
+  EXPECT_EQ(reports[1], "System error detail : Bad file descriptor");
+  EXPECT_EQ(port.read(buffer, sizeof(buffer)), 0);
+}
+
 TEST_F(OvSerialPortTest, PrintBufferShowsBitsAndSignExtendedHexadecimal)
 {
   OvSerialPort port;

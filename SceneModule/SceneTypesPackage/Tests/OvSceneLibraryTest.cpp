@@ -30,6 +30,7 @@
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ResourcePackage/OvImageCodecs.h"
 #include "SceneGraphPackage/OvVideo_ffmpeg.h"
+#include "FoundationTypesPackage/OvFoundationLibrary.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
@@ -72,6 +73,43 @@ TEST(OvSceneLibraryTest, RegistersAfterTheFoundationAndStartsOnce)
   EXPECT_TRUE(OvSceneLibrary::isInitialized());
   OvFoundation::Engine::finalize();
   EXPECT_FALSE(OvSceneLibrary::isInitialized());
+}
+
+namespace {
+
+// In a process of its own: unregistered while started, the library stops and leaves the
+// registry, the foundation staying started; its load registered it once, so registering again
+// adds nothing, and the engine's end stops only the foundation. Answers 0, or the bits of what
+// went wrong: 1 the library still ran or was still registered, 2 it came back, 4 the foundation
+// stopped with it, 8 a report was made.
+int unregisterTheStartedSceneLibrary()
+{
+  OvFoundation::Engine::initialize();
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(16);
+  int failures = OvSceneLibrary::isInitialized() ? 0 : 1;
+  OvSceneLibrary::unregisterModule();
+  if (OvSceneLibrary::isInitialized() || OvType::getType("OvSceneNode") != nullptr ||
+      OvModuleManager::get().getModule("OvScene/OvScene") != nullptr || !OvSceneLibrary::msRegistered)
+    failures |= 1;
+  OvSceneLibrary::registerModule();
+  if (OvModuleManager::get().getModule("OvScene/OvScene") != nullptr || OvSceneLibrary::isInitialized())
+    failures |= 2;
+  if (!OvFoundation::OvFoundationLibrary::isInitialized() || OvType::getType("OvObject") == nullptr)
+    failures |= 4;
+  if (!reports.take().empty())
+    failures |= 8;
+  reports.uninstall();
+  OvFoundation::Engine::finalize();
+  return failures;
+}
+
+} // namespace
+
+TEST(OvSceneLibraryTest, UnregisteredWhileStartedTheLibraryStopsAndComesBackOnlyWithANewLoad)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(unregisterTheStartedSceneLibrary()), ::testing::ExitedWithCode(0), "");
 }
 
 namespace {

@@ -254,7 +254,8 @@ template <typename T> struct OvFieldStreamForm
 
 // Enumeration values travel as enumerators, by the enumeration's value names.
 OV_FOUNDATION_API void writeEnumerationValue(OvStream& stream, uint32_t value, const OvEnumerationType* type);
-OV_FOUNDATION_API void readEnumerationValue(OvStream& stream, uint32_t& value, const OvEnumerationType* type);
+// False, leaving `value` alone, when what is stored names no value of the enumeration.
+OV_FOUNDATION_API bool readEnumerationValue(OvStream& stream, uint32_t& value, const OvEnumerationType* type);
 
 // Object references: the stream's object writing, and its object creation with no type.
 OV_FOUNDATION_API void writeObjectPointerValue(OvStream& stream, const OvObject* object);

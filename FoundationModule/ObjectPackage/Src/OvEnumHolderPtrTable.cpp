@@ -4,6 +4,7 @@
 #include "FieldPackage/OvField.h"
 
 #include "ObjectPackage/OvEnumerationType.h"
+#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvTypeName.h"
 
 namespace OvFoundation {
@@ -111,11 +112,17 @@ void writeEnum(OvStream& stream, const OvField& field, const OvHolderPtrTable* t
   writeEnumerationValue(stream, getEnumValue(field), table ? table->enumerationType : nullptr);
 }
 
+// A stored name of no value is reported; the field's reader then keeps what the field held.
 void readEnum(OvStream& stream, OvField& field, const OvHolderPtrTable* table)
 {
   uint32_t value = 0;
   setEnumValue(field, value);
-  readEnumerationValue(stream, value, table ? table->enumerationType : nullptr);
+  const OvEnumerationType* type = table ? table->enumerationType : nullptr;
+  if (!readEnumerationValue(stream, value, type)) {
+    OvException::create("OvField::read => The stored value names no value of \"" + type->getName() +
+                        "\"; the field keeps its value.");
+    return;
+  }
   setEnumValue(field, value);
 }
 

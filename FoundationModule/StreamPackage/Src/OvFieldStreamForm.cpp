@@ -447,15 +447,22 @@ void writeEnumerationValue(OvStream& stream, uint32_t value, const OvEnumeration
     stream << static_cast<unsigned int>(value);
 }
 
-void readEnumerationValue(OvStream& stream, uint32_t& value, const OvEnumerationType* type)
+bool readEnumerationValue(OvStream& stream, uint32_t& value, const OvEnumerationType* type)
 {
-  if (type && type->getValueNames())
-    stream.readEnum(type->getValueNames(), type->getNbValues(), value);
-  else {
-    unsigned int number = value;
-    stream >> number;
-    value = number;
+  if (type && type->getValueNames()) {
+    // An encoding that meets a name of no value may answer that it read one and leave the
+    // value as it was: the value starts as one no name and no writer gives.
+    const uint32_t cUnread = ~0u;
+    uint32_t read = cUnread;
+    if (!stream.readEnum(type->getValueNames(), type->getNbValues(), read) || read == cUnread)
+      return false;
+    value = read;
+    return true;
   }
+  unsigned int number = value;
+  stream >> number;
+  value = number;
+  return true;
 }
 
 void writeObjectPointerValue(OvStream& stream, const OvObject* object)

@@ -4,6 +4,7 @@
 
 #include "OvStartedFoundationTest.h"
 
+#include "AnimationPackage/OvSequence.h"
 #include "FieldPackage/OvField.h"
 #include "FoundationTypesPackage/OvFoundationLibrary.h"
 #include "MathPackage/OvVec3.h"
@@ -264,6 +265,51 @@ TEST_F(OvDamagedValueReadTest, AFieldReadFromADamagedValueKeepsWhatItHeld)
       const bool whole = std::strcmp(second, "2.5") == 0;
       EXPECT_EQ(OvField(whole ? cWrittenPosition : cHeldPosition), field) << text << ": " << field.toString();
       EXPECT_EQ(whole, mReports.take().empty()) << text;
+    }
+  }
+}
+
+// An enumeration field read from a stored name: a name of one of its values sets it; a name
+// of none (another word, another letter case, a name of another enumeration) is reported and
+// the field keeps the value it held.
+TEST_F(OvDamagedValueReadTest, AnEnumerationFieldReadFromANameOfNoValueKeepsWhatItHeld)
+{
+  struct Case
+  {
+    Kind mKind;
+    const char* mText; // the field as the stream writes it, %s for the name
+  };
+  const Case cases[] = {
+      {Kind::K3Text, "<FieldIdentifier>\n\t\"OvSequenceModeField\"\n</FieldIdentifier>\n<FieldValue>\n%s\n"
+                     "</FieldValue>\n"},
+      {Kind::K4Text, "\"OvSequenceModeField\", \"%s\""},
+  };
+  struct Name
+  {
+    const char* mName;
+    bool mNamesAValue;
+  };
+  const Name names[] = {{"Loop", true}, {"Single", true}, {"Bouncing", false}, {"loop", false}, {"Disabled", false}};
+  for (const Case& c : cases) {
+    for (const Name& name : names) {
+      std::string text = c.mText;
+      text.replace(text.find("%s"), 2, name.mName);
+      OvField field(OvSequence::ePingPong);
+      std::stringbuf input(text, std::ios_base::in);
+      std::unique_ptr<OvStream> stream = openStream(c.mKind, &input);
+      if (c.mKind == Kind::K4Text) {
+        std::string identifier;
+        ASSERT_TRUE(stream->readQuotedString(identifier));
+        stream->readSeparator();
+        field.read(identifier, *stream);
+      } else {
+        *stream >> field;
+      }
+      bool named = false;
+      const std::string shown = field.toString(&named);
+      EXPECT_TRUE(named) << text;
+      EXPECT_EQ(name.mNamesAValue ? name.mName : "PingPong", shown) << text;
+      EXPECT_EQ(name.mNamesAValue, mReports.take().empty()) << text;
     }
   }
 }

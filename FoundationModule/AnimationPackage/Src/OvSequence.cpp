@@ -452,10 +452,15 @@ OvStream& OvSequence::read(OvStream& stream)
     stream.endField();
   }
   if (stream.readField("mode")) {
-    // A name that is none of the three keeps the mode the sequence had.
-    uint32_t mode = 0;
-    if (stream.readEnum(gSequenceModeNames, eNbModes, mode))
+    // A name that is none of the three, or a number past them, is reported and keeps the
+    // mode the sequence had. An encoding may answer that it read a name it does not know and
+    // leave the value as it was: the value starts as no mode.
+    uint32_t mode = eNbModes;
+    if (stream.readEnum(gSequenceModeNames, eNbModes, mode) && mode < eNbModes)
       mMode = static_cast<OvMode>(mode);
+    else
+      OvException::create("OvSequence::read(): the stored mode is none of Single, PingPong and Loop; the mode stays "
+                          "as it was.");
     stream.endField();
   }
   if (stream.readField("duration")) {

@@ -2,6 +2,7 @@
 
 #include "AnimationPackage/OvSequence.h"
 #include "ObjectPackage/OvObject.h"
+#include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/OvK4TextStream.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <functional>
 #include <limits>
 #include <sstream>
@@ -1154,6 +1157,73 @@ TEST_F(OvSequenceTest, modesWithoutANameAreWrittenAndReadSafely)
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->getMode(), OvSequence::eSingle);
   EXPECT_EQ(copy->getDuration(), 5.0f);
+}
+
+// A stored mode that is none of the three (another name, another letter case, a number past
+// them in a binary file) is reported, and the sequence keeps its mode; the rest of the
+// record is read.
+TEST_F(OvSequenceTest, aStoredModeOfNoNameIsReportedAndKeepsTheMode)
+{
+  OvSequence loop(OvSequence::eLoop, 5.5f);
+  struct OvFormat
+  {
+    const char* tag;
+    std::function<OvStream*(std::streambuf*)> open;
+  };
+  const std::vector<OvFormat> formats = {
+      {"K3A_File_1.0", [](std::streambuf* buffer) -> OvStream* { return new OvK3TextStream(buffer); }},
+      {"K4A_File_1.0", [](std::streambuf* buffer) -> OvStream* { return new OvK4TextStream(buffer); }},
+      {"KOB_File_1.0", [](std::streambuf* buffer) -> OvStream* { return new OvK3BinaryStream(buffer); }},
+  };
+  for (const OvFormat& format : formats) {
+    std::stringbuf written;
+    {
+      std::unique_ptr<OvStream> stream(format.open(&written));
+      ASSERT_TRUE(stream->save(format.tag, {&loop}));
+    }
+    std::vector<std::string> stored;
+    if (format.tag[1] == 'O') {
+      // The mode's number stands just before the duration.
+      const float duration = 5.5f;
+      std::string bytes = written.str();
+      const std::size_t at = bytes.find(std::string(reinterpret_cast<const char*>(&duration), 4));
+      ASSERT_NE(at, std::string::npos);
+      uint32_t mode = 0;
+      std::memcpy(&mode, bytes.data() + at - 4, 4);
+      ASSERT_EQ(mode, 2u);
+      for (uint32_t number : {1u, 3u, 0xFFFFFFFFu}) {
+        std::memcpy(&bytes[at - 4], &number, 4);
+        stored.push_back(bytes);
+      }
+    } else {
+      for (const char* name : {"PingPong", "Bouncing", "loop", "Disabled"}) {
+        std::string text = written.str();
+        const std::size_t at = text.find("Loop");
+        ASSERT_NE(at, std::string::npos) << text;
+        text.replace(at, 4, name);
+        stored.push_back(text);
+      }
+    }
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+      SCOPED_TRACE(std::string(format.tag) + " " + std::to_string(i));
+      mReports.take();
+      std::stringbuf input(stored[i]);
+      std::vector<OvObject*> objects;
+      {
+        std::unique_ptr<OvStream> stream(format.open(&input));
+        stream->load(format.tag, objects, nullptr);
+      }
+      ASSERT_EQ(objects.size(), 1u);
+      OvSequence* read = OvSequence::cast(objects[0]);
+      ASSERT_NE(read, nullptr);
+      mSequences.push_back(read);
+      // The first of each format names a mode: PingPong, or its number 1.
+      const bool named = i == 0;
+      EXPECT_EQ(read->getMode(), named ? OvSequence::ePingPong : OvSequence::eSingle);
+      EXPECT_EQ(read->getDuration(), 5.5f);
+      EXPECT_EQ(mReports.take().empty(), named);
+    }
+  }
 }
 
 TEST_F(OvSequenceTest, aControllerEntryNamingTheSequenceItselfLeavesItWhole)

@@ -98,5 +98,48 @@ TEST_F(OvEnumerationFieldTypesTest, aValueWithoutANamePrintsEmptyAndClearsTheFla
   EXPECT_FALSE(enumeration->isValueValid(3));
 }
 
+// An enumeration whose names repeat a text.
+enum OvRepeatedNames
+{
+  eFirstSame,
+  eOther,
+  eSecondSame,
+  eNbRepeatedNames
+};
+const char* gRepeatedNames[eNbRepeatedNames] = {"Same", "Other", "Same"};
+
+// The value operations of an enumeration field: a name parses to the first value that has
+// it; the value is an integer and only an integer (other conversions give 0 and fail); two
+// fields are equal when their numbers are.
+TEST_F(OvEnumerationFieldTypesTest, aFieldParsesARepeatedNameToItsFirstValueAndConvertsOnlyToAnInteger)
+{
+  OvFieldManager::get().addEnumerationType<OvRepeatedNames>("OvRepeatedNamesField", eNbRepeatedNames, gRepeatedNames);
+  struct OvCase
+  {
+    const char* text;
+    bool parsed;
+    int64_t value;
+  };
+  const std::vector<OvCase> cases = {{"Same", true, eFirstSame}, {"Other", true, eOther}, {"same", false, eSecondSame}};
+  for (const OvCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    OvField field(eSecondSame);
+    EXPECT_EQ(field.fromString(c.text, 6), c.parsed);
+    bool ok = false;
+    EXPECT_EQ(field.toInt(&ok), c.value);
+    EXPECT_TRUE(ok);
+  }
+
+  const OvField second(eSecondSame);
+  bool ok = false;
+  EXPECT_EQ(second.toString(&ok), "Same") << "the text form is the name at the value, repeated or not";
+  EXPECT_TRUE(ok);
+  ok = true;
+  EXPECT_EQ(second.toDouble(&ok), 0.0);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(second == OvField(eSecondSame));
+  EXPECT_FALSE(second == OvField(eFirstSame)) << "equal names, different numbers";
+}
+
 } // namespace
 } // namespace OvFoundation

@@ -634,3 +634,59 @@ TEST_F(OvKeyFrameSequenceStreamTest, AStoredSequenceWithKeysOutOfOrderPlaysToIts
     EXPECT_TRUE(read->isEnabled());
   }
 }
+
+// A file naming a controller kind that no class has: the load reports it and the sequence
+// keeps its other controllers, read whole, in every format.
+TEST_F(OvKeyFrameSequenceStreamTest, AControllerOfAnUnknownKindIsReportedAndTheOthersReadWhole)
+{
+  OvSequence* sequence = new OvSequence(OvSequence::eLoop, 6.0f);
+  sequence->insertController(
+      new OvFloatLinearController(&mProbe, "Intensity",
+                                  new OvLinearEvaluator<float, float>({{0.0f, 1.0f}, {2.0f, 5.0f}})),
+      ~0u);
+  const std::vector<OvLinearEvaluator<OvVec3<float>, float>::KeyType> keys = {{0.5f, {1.0f, 2.0f, 3.0f}},
+                                                                              {3.0f, {4.0f, 5.0f, 6.0f}}};
+  sequence->insertController(
+      new OvVec3fLinearController(&mProbe, "Position", new OvLinearEvaluator<OvVec3<float>, float>(keys)), ~0u);
+  mRead.insert(sequence);
+  const std::string known = "OvFloatLinearController";
+  const std::string unknown = "OvFloatSplineController";
+  ASSERT_EQ(known.size(), unknown.size());
+  for (OvFileFormat format : cFileFormats) {
+    SCOPED_TRACE(getHeaderTag(format));
+    std::stringbuf buffer;
+    {
+      std::unique_ptr<OvStream> stream = makeStream(format, &buffer);
+      ASSERT_TRUE(stream->save(getHeaderTag(format), {&mProbe, sequence}));
+    }
+    std::string bytes = buffer.str();
+    std::size_t renamed = 0;
+    for (std::size_t at = bytes.find(known); at != std::string::npos; at = bytes.find(known, at), ++renamed)
+      bytes.replace(at, known.size(), unknown);
+    ASSERT_LT(0u, renamed);
+    std::stringbuf input(bytes);
+    std::vector<OvObject*> loaded;
+    {
+      std::unique_ptr<OvStream> stream = makeStream(format, &input);
+      stream->load(getHeaderTag(format), loaded, nullptr);
+    }
+    mRead.insert(loaded.begin(), loaded.end());
+    mRead.erase(nullptr);
+    EXPECT_FALSE(takeReports().empty());
+    ASSERT_EQ(2u, loaded.size());
+    OvSequence* read = OvSequence::cast(loaded[1]);
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ(OvSequence::eLoop, read->getMode());
+    EXPECT_EQ(6.0f, read->getDuration());
+    ASSERT_EQ(1u, read->getNbControllers());
+    const OvVec3fLinearController* position = OvVec3fLinearController::cast(read->editController(0));
+    ASSERT_NE(nullptr, position);
+    ASSERT_NE(nullptr, position->getEvaluator());
+    const auto& readKeys = position->getEvaluator()->getKeyFrames();
+    ASSERT_EQ(keys.size(), readKeys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      EXPECT_TRUE(sameKey(keys[i], readKeys[i])) << "key " << i;
+    EXPECT_EQ("Position", position->getAttributeName());
+    EXPECT_EQ(loaded[0], position->getTarget());
+  }
+}

@@ -190,8 +190,12 @@ public:
   OvGraphicsViewMultiPass* getGraphicsViewMultiPass(unsigned index) const;
   const std::vector<OvGraphicsView*>& getGraphicsViews() const { return mGraphicsViews; }
   const std::vector<OvGraphicsViewMultiPass*>& getGraphicsViewsMultiPass() const { return mGraphicsViewsMultiPass; }
+  // Exchange two entries of a list; nothing changes unless both are in it (a view that is not
+  // on the canvas is not).
   void swapGraphicsViews(unsigned first, unsigned second);
+  void swapGraphicsViews(const OvGraphicsView& first, const OvGraphicsView& second);
   void swapGraphicsViewsMultiPass(unsigned first, unsigned second);
+  void swapGraphicsViewsMultiPass(const OvGraphicsViewMultiPass& first, const OvGraphicsViewMultiPass& second);
   // Every top-level multipass view followed by its descendants; rebuilt when stale.
   const std::vector<OvGraphicsViewMultiPass*>& getAllGraphicsViewsMultiPass();
   void invalidateGraphicsViewMultiPassVector() const { mGraphicsViewMultiPassVectorValid = false; }

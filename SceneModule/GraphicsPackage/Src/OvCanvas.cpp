@@ -312,12 +312,24 @@ void OvCanvas::swapGraphicsViews(unsigned first, unsigned second)
     std::swap(mGraphicsViews[first], mGraphicsViews[second]);
 }
 
+void OvCanvas::swapGraphicsViews(const OvGraphicsView& first, const OvGraphicsView& second)
+{
+  swapGraphicsViews(static_cast<unsigned>(getGraphicsViewIndex(first)),
+                    static_cast<unsigned>(getGraphicsViewIndex(second)));
+}
+
 void OvCanvas::swapGraphicsViewsMultiPass(unsigned first, unsigned second)
 {
   if (first >= mGraphicsViewsMultiPass.size() || second >= mGraphicsViewsMultiPass.size())
     return;
   std::swap(mGraphicsViewsMultiPass[first], mGraphicsViewsMultiPass[second]);
   invalidateGraphicsViewMultiPassVector();
+}
+
+void OvCanvas::swapGraphicsViewsMultiPass(const OvGraphicsViewMultiPass& first, const OvGraphicsViewMultiPass& second)
+{
+  swapGraphicsViewsMultiPass(static_cast<unsigned>(getGraphicsViewMultiPassIndex(first)),
+                             static_cast<unsigned>(getGraphicsViewMultiPassIndex(second)));
 }
 
 const std::vector<OvGraphicsViewMultiPass*>& OvCanvas::getAllGraphicsViewsMultiPass()

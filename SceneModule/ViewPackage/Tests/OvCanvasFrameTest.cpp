@@ -490,6 +490,29 @@ TEST_F(OvCanvasFrameTest, ViewListChangesDuringAFrameShowFromTheNextFrameOn)
        [](OvViews& v) { v.canvas->swapGraphicsViews(0, 1); },
        {"A*", "A done", "B*", "C*", "S", "T"},
        {"A*", "B*", "C*", "T", "S"}},
+      {"graphics views swapped by the views",
+       [](OvViews& v) { v.canvas->swapGraphicsViews(*v.singles[1], *v.singles[0]); },
+       {"A*", "A done", "B*", "C*", "S", "T"},
+       {"A*", "B*", "C*", "T", "S"}},
+      {"multipass views swapped by the views",
+       [](OvViews& v) { v.canvas->swapGraphicsViewsMultiPass(*v.views[2], *v.views[1]); },
+       {"A*", "A done", "B*", "C*", "S", "T"},
+       {"A*", "C*", "B*", "S", "T"}},
+      {"views not on the canvas swap nothing",
+       [](OvViews& v) {
+         OvGraphicsView* single = OvGraphicsView::create();
+         OvGraphicsViewMultiPass* multi = OvGraphicsViewMultiPass::create();
+         v.canvas->swapGraphicsViews(*v.singles[0], *single);
+         v.canvas->swapGraphicsViews(*single, *v.singles[1]);
+         v.canvas->swapGraphicsViewsMultiPass(*multi, *v.views[1]);
+         v.canvas->swapGraphicsViewsMultiPass(*v.views[2], *multi);
+         v.canvas->swapGraphicsViews(2, 0);
+         v.canvas->swapGraphicsViewsMultiPass(1, 3);
+         single->destroy();
+         multi->destroy();
+       },
+       {"A*", "A done", "B*", "C*", "S", "T"},
+       {"A*", "B*", "C*", "S", "T"}},
       {"a view inserted first",
        [](OvViews& v) {
          OvGraphicsViewMultiPass* d = OvGraphicsViewMultiPass::create();

@@ -6,8 +6,8 @@
 
 namespace OvGraphics {
 
-// The value the stencil buffer is cleared to (default 0). The setter raises the version only
-// when the value changes; assignment always raises it.
+// The value the stencil buffer is cleared to (default 0). The setter and assignment raise the
+// version on every call, as the colour and depth clear states do.
 class OV_SCENE_API OvStencilCanvasUnitState : public OvCanvasUnitState
 {
   OV_RENDER_STATE_DECLARATIONS(OvStencilCanvasUnitState)
@@ -32,10 +32,8 @@ class OV_SCENE_API OvStencilCanvasUnitState : public OvCanvasUnitState
   uint32_t getClearValue() const { return mClearValue; }
   void setClearValue(uint32_t value)
   {
-    if (mClearValue != value) {
-      mClearValue = value;
-      incrementVersion();
-    }
+    mClearValue = value;
+    incrementVersion();
   }
 
 private:

@@ -280,11 +280,13 @@ TEST(OvStencilFunctionTest, ASetterRaisesTheVersionOnlyForANewValue)
     EXPECT_TRUE(setter.holdsNew(f));
     EXPECT_TRUE(f != S()) << "the value reaches the stream form";
   }
+  // The stencil clear state, like the depth and colour ones, raises its version on every call.
   OvStencilCanvasUnitState state;
   state.setClearValue(0);
-  EXPECT_EQ(state.getVersion(), 0u);
-  state.setClearValue(3);
   EXPECT_EQ(state.getVersion(), 1u);
+  state.setClearValue(3);
+  EXPECT_EQ(state.getVersion(), 2u);
+  EXPECT_EQ(state.getClearValue(), 3u);
 }
 
 TEST(OvStencilFunctionTest, TheTextFormNamesEveryFieldAndItsValue)

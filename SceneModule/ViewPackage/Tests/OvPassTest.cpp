@@ -1,9 +1,12 @@
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvDepthCanvasUnitState.h"
+#include "GraphicsPackage/OvStencilCanvasUnitState.h"
 #include "OvPassTestSupport.h"
 #include "GraphicsPackage/Tests/OvViewTestSupport.h"
 #include "ViewPackage/OvCanvasEventHandler.h"
 #include "ViewPackage/OvGraphicsPassGroup.h"
+#include "ViewPackage/OvGraphicsPass.h"
 #include "ViewPackage/OvGraphicsView.h"
 #include "ObjectPackage/OvGuardedObject.h"
 #include "ObjectPackage/OvSlot.h"
@@ -16,6 +19,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -238,6 +242,84 @@ TEST(OvGraphicsPassTest, ConfigureAndScissorRules)
   EXPECT_TRUE(pass->adaptView(200, 100, true, OvFoundation::OvRect<float>(0, 0, 1, 1), nullptr));
   EXPECT_NEAR(pass->getProjection().getAspectRatio(), 2.0, 1e-9);
   EXPECT_NEAR(pass->getProjection().getVerticalFov(), 0.8, 1e-9);
+}
+
+// Reads the clear states that passes and views keep to themselves.
+struct OvPassClearStates : OvGraphicsPass
+{
+  static const OvDepthCanvasUnitState* depth(const OvGraphicsPass& pass)
+  {
+    return (pass.*(&OvPassClearStates::getDepthClearState))();
+  }
+  static const OvStencilCanvasUnitState* stencil(const OvGraphicsPass& pass)
+  {
+    return (pass.*(&OvPassClearStates::getStencilClearState))();
+  }
+};
+struct OvViewClearStates : OvGraphicsView
+{
+  static const OvDepthCanvasUnitState* depth(const OvGraphicsView& view)
+  {
+    return (view.*(&OvViewClearStates::getDepthClearState))();
+  }
+  static const OvStencilCanvasUnitState* stencil(const OvGraphicsView& view)
+  {
+    return (view.*(&OvViewClearStates::getStencilClearState))();
+  }
+};
+
+// The clear values are sent with their state objects, which the device skips while their
+// version stays: every setter call raises it, the same value again included.
+TEST(OvGraphicsPassTest, EveryClearValueSetterRaisesItsStateVersion)
+{
+  OvHeld<OvGraphicsPass> pass(OvGraphicsPass::create());
+  OvGraphicsView* view = OvGraphicsView::create();
+  const struct
+  {
+    const char* name;
+    std::function<void()> set;
+    std::function<uint32_t()> version;
+    std::function<double()> value;
+  } rows[] = {
+      {"pass depth", [&] { pass->setClearDepthValue(0.25f); },
+       [&] { return OvPassClearStates::depth(*pass.object)->getVersion(); },
+       [&] { return OvPassClearStates::depth(*pass.object)->getClearValue(); }},
+      {"pass stencil", [&] { pass->setClearStencilValue(7u); },
+       [&] { return OvPassClearStates::stencil(*pass.object)->getVersion(); },
+       [&] { return double(OvPassClearStates::stencil(*pass.object)->getClearValue()); }},
+      {"view depth", [&] { view->setClearDepthValue(0.5f); },
+       [&] { return OvViewClearStates::depth(*view)->getVersion(); },
+       [&] { return OvViewClearStates::depth(*view)->getClearValue(); }},
+      {"view stencil", [&] { view->setClearStencilValue(3u); },
+       [&] { return OvViewClearStates::stencil(*view)->getVersion(); },
+       [&] { return double(OvViewClearStates::stencil(*view)->getClearValue()); }},
+  };
+  const double expected[] = {0.25, 7.0, 0.5, 3.0};
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    const uint32_t before = rows[i].version();
+    rows[i].set();
+    EXPECT_EQ(rows[i].value(), expected[i]);
+    EXPECT_EQ(rows[i].version(), before + 1);
+    rows[i].set();
+    EXPECT_EQ(rows[i].version(), before + 2) << "the same value again";
+  }
+  view->destroy();
+}
+
+TEST(OvGraphicsPassTest, ASizeBelowOneOnEitherAxisIsRelative)
+{
+  OvHeld<OvGraphicsPass> pass(OvGraphicsPass::create());
+  const struct
+  {
+    int width;
+    int height;
+    bool relative;
+  } rows[] = {{1, 1, false}, {512, 256, false}, {0, 256, true}, {512, 0, true}, {-1, 4, true}, {0, 0, true}};
+  for (const auto& row : rows) {
+    pass->setSize(row.width, row.height);
+    EXPECT_EQ(pass->isRelativeSize(), row.relative) << row.width << " x " << row.height;
+  }
 }
 
 class OvPassStreamTest : public OvViewStreamTest

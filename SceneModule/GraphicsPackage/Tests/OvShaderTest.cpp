@@ -317,6 +317,24 @@ TEST_F(OvShaderTest, EachProgramLabelGetsOneParameterSet)
   mShader->render(device());
   EXPECT_FALSE(device().isProgramEnabled());
   EXPECT_EQ(mShader->getNbAutoParameterSets(), 2u);
+
+  // Asked by a label name not known yet, the shader has the name registered and holds no
+  // parameters for it; the labels it holds answer by name and by id alike.
+  OvProgramLabelManager* labels = OvProgramLabelManager::get();
+  ASSERT_NE(labels, nullptr);
+  const std::string unknown = "ShaderTestNeverRegistered";
+  const int invalid = OvProgramLabelManager::cInvalidLabelId;
+  ASSERT_EQ(labels->getId(unknown), invalid);
+  EXPECT_EQ(mShader->getProgramParameters(unknown), nullptr);
+  const int registered = labels->getId(unknown);
+  EXPECT_NE(registered, invalid);
+  EXPECT_EQ(mShader->editProgramParameters(unknown), nullptr);
+  EXPECT_EQ(labels->getId(unknown), registered);
+  EXPECT_EQ(mShader->getProgramParameters(registered), nullptr);
+  const int first = labels->getId("ShaderTestFirst");
+  EXPECT_EQ(mShader->getProgramParameters("ShaderTestFirst"), mShader->getProgramParameters(first));
+  EXPECT_EQ(mShader->editProgramParameters("ShaderTestFirst"), mShader->getAutoParameterSet(0)->getParameters());
+  EXPECT_EQ(mShader->getNbAutoParameterSets(), 2u) << "asking creates no parameter set";
   EXPECT_TRUE(mReports.take().empty());
 }
 

@@ -19,6 +19,9 @@ public:
   typedef int32_t OvShowMode;
 
   OvWindow();
+  // A copy takes every value of the other window but its canvas: the canvas is owned by one
+  // window and linked to it, so the copy starts without one, and an assigned window keeps its
+  // own.
   OvWindow(const OvWindow& other);
   OvWindow& operator=(const OvWindow& other);
   // Deletes the canvas.

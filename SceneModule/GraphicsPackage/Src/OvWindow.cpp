@@ -17,7 +17,6 @@ OvWindow::OvWindow()
 OvWindow::OvWindow(const OvWindow& other)
   : OvFoundation::OvObject(other)
   , mFirstValue(other.mFirstValue)
-  , mCanvas(other.mCanvas)
   , mSecondValue(other.mSecondValue)
   , mDeviceFormat(other.mDeviceFormat)
   , mShowMode(other.mShowMode)
@@ -29,7 +28,6 @@ OvWindow& OvWindow::operator=(const OvWindow& other)
 {
   OvFoundation::OvObject::operator=(other);
   mFirstValue = other.mFirstValue;
-  mCanvas = other.mCanvas;
   mSecondValue = other.mSecondValue;
   mDeviceFormat = other.mDeviceFormat;
   mShowMode = other.mShowMode;

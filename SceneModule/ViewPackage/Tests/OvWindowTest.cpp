@@ -160,6 +160,23 @@ TEST_F(OvWindowTest, TheWindowLinksItsCanvasAndKeepsItsShowMode)
   EXPECT_FALSE(mWindow->setShowMode(5));
   EXPECT_EQ(mWindow->getShowMode(), 2);
   EXPECT_EQ(mWindow->mNbApplied, 2u);
+
+  // A copy takes the window's values but not its canvas, which stays owned by and linked to
+  // its window; an assigned window keeps its own canvas.
+  {
+    OvTestWindow copy(*mWindow);
+    EXPECT_EQ(copy.getCanvas(), nullptr);
+    EXPECT_EQ(copy.getShowMode(), 2);
+    EXPECT_EQ(second->editWindow(), mWindow.get());
+    OvCanvas* third = new OvCanvas(cWidth, cHeight);
+    copy.setCanvas(third);
+    copy = *mWindow;
+    EXPECT_EQ(copy.getCanvas(), third);
+    EXPECT_EQ(third->editWindow(), &copy);
+    EXPECT_EQ(mWindow->getCanvas(), second);
+  }
+  EXPECT_EQ(mWindow->getCanvas(), second);
+  EXPECT_EQ(second->editWindow(), mWindow.get());
 }
 
 // A frame on the window: the pass clears to blue, then two half-transparent quads travel
@@ -173,9 +190,25 @@ TEST_F(OvWindowTest, AFrameThroughAPipePassShowsOnTheWindow)
   ASSERT_TRUE(canvas->initialize(makeFormat(cWidth, cHeight, 24, false, 24, 8, true), false));
   ASSERT_NE(mWindow->getGraphicsDevice(), nullptr);
   keepGLDriversLoaded();
-  mWindow->setStereoMode(OvCanvas::eStereoAutomatic);
-  EXPECT_EQ(mWindow->getStereoMode(), OvCanvas::eStereoSideBySide);
-  mWindow->setStereoMode(OvCanvas::eStereoOff);
+  // Automatic stereo on a device without it is side by side; other modes are kept as given.
+  // The canvas draws its left side first in every stereo mode.
+  const struct
+  {
+    OvCanvas::OvStereoMode asked;
+    OvCanvas::OvStereoMode mode;
+    OvCanvasSection::OvCanvasSide side;
+  } stereoRows[] = {
+      {OvCanvas::eStereoAutomatic, OvCanvas::eStereoSideBySide, OvCanvasSection::eLeftSide},
+      {OvCanvas::eStereoActive, OvCanvas::eStereoActive, OvCanvasSection::eLeftSide},
+      {OvCanvas::eStereoSideBySide, OvCanvas::eStereoSideBySide, OvCanvasSection::eLeftSide},
+      {OvCanvas::eStereoOff, OvCanvas::eStereoOff, OvCanvasSection::eBothSides},
+  };
+  for (const auto& row : stereoRows) {
+    mWindow->setStereoMode(row.asked);
+    EXPECT_EQ(mWindow->getStereoMode(), row.mode) << row.asked;
+    EXPECT_EQ(canvas->getStereoSide(), row.side) << row.asked;
+    EXPECT_EQ(mWindow->isStereo(), row.mode != OvCanvas::eStereoOff) << row.asked;
+  }
   canvas->editRendererTask().setAutoSwapEnabled(false);
 
   OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();

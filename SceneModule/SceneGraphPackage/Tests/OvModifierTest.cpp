@@ -6,6 +6,7 @@
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ViewPackage/OvShapeCommand.h"
 
+#include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
@@ -600,3 +601,47 @@ TEST_P(OvModifierRegistrationTest, RegistersExactlyItsRows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modifiers, OvModifierRegistrationTest, ::testing::ValuesIn(gModifierRows), classRowsName);
+
+// The reflected constructor of a node takes an empty field (no reference node) or a node; an
+// object of another class, or a value that is no object, makes nothing.
+TEST(OvModifierConstructorTest, TheNodeConstructorTakesNothingOrANode)
+{
+  OvFoundation::OvType::OvNamedMethodVector constructors;
+  ASSERT_EQ(OvShapeModifier::getType().getConstructors(constructors), 2u);
+  const OvFoundation::OvMethod* withNode = nullptr;
+  for (const auto& constructor : constructors)
+    if (constructor.second->getNbParameters() == 1)
+      withNode = constructor.second;
+  ASSERT_NE(withNode, nullptr);
+  OvScene::OvNode* node = OvScene::OvNode::create();
+  OvShapeModifier* other = new OvShapeModifier;
+  const struct
+  {
+    const char* name;
+    OvFoundation::OvField argument;
+    bool created;
+    OvScene::OvNodeInterface* referenceNode;
+  } rows[] = {
+      {"an empty field", OvFoundation::OvField(), true, nullptr},
+      {"a node", OvFoundation::OvField(static_cast<OvFoundation::OvObject*>(node)), true, node},
+      {"a modifier", OvFoundation::OvField(static_cast<OvFoundation::OvObject*>(other)), false, nullptr},
+      {"an integer", OvFoundation::OvField(3), false, nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvFoundation::OvField result(std::string("kept"));
+    ASSERT_EQ(withNode->invoke(nullptr, result, {row.argument}), row.created);
+    if (!row.created) {
+      EXPECT_EQ(result, OvFoundation::OvField(std::string("kept")));
+      continue;
+    }
+    OvShapeModifier* made = OvShapeModifier::cast(result.toOvObject());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getReferenceNode(), row.referenceNode);
+    EXPECT_EQ(made->getNbModifiedSlots(), 1u);
+    EXPECT_EQ(made->getModifier(0), nullptr);
+    made->destroy();
+  }
+  other->destroy();
+  node->destroy();
+}

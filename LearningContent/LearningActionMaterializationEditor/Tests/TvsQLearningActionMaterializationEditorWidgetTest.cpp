@@ -957,6 +957,115 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, EdgesSharingAnIdentifi
   }
 }
 
+// An activity from another tool joins a condition and a material by two edges, and a second
+// condition and material by two more. Whatever the author does to one pair (deletes either edge,
+// deletes the material, or edits the condition so that it refuses the material) holds for each of
+// its stored edges in what the server keeps, the activity opened again shows exactly those, and
+// the pair nobody touched comes back as it was stored.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, EdgesRepeatingAConditionAndMaterialFollowEachEdit)
+{
+  enum class Gesture
+  {
+    DeleteEdge,
+    DeleteNode,
+    RefuseInTheCondition
+  };
+  struct Row
+  {
+    const char* name;
+    Gesture gesture;
+    QString target; // the edge or node
+    QStringList kept;
+  };
+  const Row rows[] = {{"TheSecondEdgeOfThePair", Gesture::DeleteEdge, "2", {"1", "3", "4"}},
+                      {"TheFirstEdgeOfThePair", Gesture::DeleteEdge, "1", {"2", "3", "4"}},
+                      {"TheMaterialOfThePair", Gesture::DeleteNode, cM1, {"3", "4"}},
+                      {"TheConditionRefusesTheMaterial", Gesture::RefuseInTheCondition, cC1, {"3", "4"}}};
+  const QList<QJsonObject> storedEdges{{{"_id", "1"}, {"_type", "edge"}, {"_outV", cC1}, {"_inV", cM1}},
+                                       {{"_id", "2"}, {"_type", "edge"}, {"_outV", cC1}, {"_inV", cM1}},
+                                       {{"_id", "3"}, {"_type", "edge"}, {"_outV", cC2}, {"_inV", cM2}},
+                                       {{"_id", "4"}, {"_type", "edge"}, {"_outV", cC2}, {"_inV", cM2}}};
+  int number = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString id = hexId(0x6e0 + number++);
+    {
+      TvsQLearningAction stored;
+      stored.initialize(id);
+      stored.setName("Stored by another tool");
+      Materialization* materialization = stored.getMaterialization();
+      materialization->setLearningMaterialNode(cM1, "Song", "A song", {"Audio"}, {});
+      materialization->setLearningMaterialNode(cM2, "Poster", "A poster", {"Reading"}, {});
+      materialization->setConditionNode(cC1, {{"Difficulty", {"Easy"}}});
+      materialization->setConditionNode(cC2, {{"Difficulty", {"Hard"}}});
+      QJsonObject data = materialization->getData();
+      QJsonObject graph =
+          QJsonDocument::fromJson(QByteArray::fromBase64(data.value("content").toString().toLatin1())).object();
+      QJsonArray edges;
+      for (const QJsonObject& edge : storedEdges)
+        edges.append(edge);
+      graph.insert("edges", edges);
+      data.insert("content", QString::fromLatin1(QJsonDocument(graph).toJson().toBase64()));
+      materialization->setData(data);
+      mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
+    }
+    auto* store = model()->getStore<TvsQLearningAction>();
+    model()->request<TvsQLearningAction>(id, false);
+    ASSERT_TRUE(waitUntil([&]() { return store->hasBaseElement(id); }));
+    mAction = store->getLocalCopy(id);
+    ASSERT_NE(mAction, nullptr);
+    mEditor->open(mAction);
+    ASSERT_EQ(edgeIds(mEditor->graph()), QStringList({"1", "2", "3", "4"}));
+
+    if (row.gesture == Gesture::RefuseInTheCondition) {
+      ModalAnswer dialog(
+          [](QWidget* w) {
+            clickValue(w, 1, "Hearing_impairment");
+            pressButton(w, "mOkButton");
+          },
+          "Talvessa::TvsQLAMConditionsEditorDialog");
+      driver().doubleClick(driver().at(node(row.target)));
+      ASSERT_TRUE(dialog.shown());
+    } else {
+      MenuAnswer menu("Delete");
+      if (row.gesture == Gesture::DeleteEdge)
+        driver().rightClick(pointOn(mEditor->findEdge(row.target)));
+      else
+        driver().rightClick(driver().at(node(row.target)));
+      ASSERT_TRUE(menu.shown());
+    }
+    EXPECT_EQ(materializationEdgeIds(mat()), row.kept);
+    EXPECT_EQ(edgeIds(mEditor->graph()), row.kept);
+
+    TvsQLearningAction saved;
+    ASSERT_NO_FATAL_FAILURE(saveAndReadBack(saved));
+    ASSERT_TRUE(saved.getMaterialization()->getData().contains("content"));
+    const QJsonObject graph =
+        QJsonDocument::fromJson(
+            QByteArray::fromBase64(saved.getMaterialization()->getData().value("content").toString().toLatin1()))
+            .object();
+    QList<QJsonObject> keptEdges;
+    for (const QJsonValue& edge : graph.value("edges").toArray())
+      keptEdges.append(edge.toObject());
+    QList<QJsonObject> expected;
+    for (const QJsonObject& edge : storedEdges)
+      if (row.kept.contains(edge.value("_id").toString()))
+        expected.append(edge);
+    EXPECT_EQ(keptEdges, expected);
+
+    // Opened again, the activity shows what the server keeps, each edge between its own ends.
+    mEditor->open(&saved);
+    EXPECT_EQ(edgeIds(mEditor->graph()), row.kept);
+    for (OvQGraphEdge* shown : mEditor->graph()->getAllEdges()) {
+      Materialization::Edge edge;
+      ASSERT_TRUE(saved.getMaterialization()->getEdge(payloadOf(shown).value("Id").toString(), edge));
+      EXPECT_EQ(payloadOf(shown->getSourceNode()).value("Id").toString(), edge.source);
+      EXPECT_EQ(payloadOf(shown->getTargetNode()).value("Id").toString(), edge.target);
+    }
+    mEditor->open(nullptr);
+  }
+}
+
 // Changes to the shown activity's materialization, wherever they come from, show in the view
 // once each, also after the activity was opened twice; those of an activity shown before do not.
 TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, OnlyTheShownMaterializationReachesTheView)

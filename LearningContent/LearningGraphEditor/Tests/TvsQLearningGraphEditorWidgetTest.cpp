@@ -1117,6 +1117,105 @@ void answerWeight(QWidget* modal, const QString& typed, double* startValue, QPoi
   clickStandardButton(dialog, QDialogButtonBox::Ok);
 }
 
+// A scenario from another tool joins a learning objective and a goal by two edges, and two other
+// goals by two more. Whatever the author does to one edge of the pair (deletes it, or sets its
+// weight) or to its goal (deletes it) holds for the stored edges it stands for in what the server
+// keeps, and the edges nobody touched come back as they were stored.
+TEST_F(TvsQLearningGraphEditorWidgetTest, EdgesRepeatingAPairOfNodesFollowEachEdit)
+{
+  enum class Gesture
+  {
+    DeleteEdge,
+    DeleteNode,
+    SetWeight
+  };
+  struct Row
+  {
+    const char* name;
+    Gesture gesture;
+    QString target; // the edge or node
+    QStringList kept;
+    QString changed; // the edge whose weight becomes 0.3
+  };
+  const Row rows[] = {{"TheSecondEdgeOfThePair", Gesture::DeleteEdge, "2", {"1", "3", "4"}, {}},
+                      {"TheFirstEdgeOfThePair", Gesture::DeleteEdge, "1", {"2", "3", "4"}, {}},
+                      {"TheGoalOfThePair", Gesture::DeleteNode, cGoalA, {"3", "4"}, {}},
+                      {"TheWeightOfTheSecondEdge", Gesture::SetWeight, "2", {"1", "2", "3", "4"}, "2"}};
+  putAtom(cAtom, QStringLiteral("Fractions"));
+  int number = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString graphId = id(0xd0 + number++);
+    const QJsonObject stored = putGraph(
+        graphId, QStringLiteral("Tour"),
+        {{cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write")}, {cGoalC, QStringLiteral("Count")}},
+        {{cAtom, QStringLiteral("Fractions")}},
+        {{QStringLiteral("1"), 0.5f, cAtom, cGoalA},
+         {QStringLiteral("2"), 1.0f, cAtom, cGoalA},
+         {QStringLiteral("3"), 0.25f, cGoalB, cGoalC},
+         {QStringLiteral("4"), 0.75f, cGoalB, cGoalC}});
+    openAndWait(graphId);
+    ASSERT_TRUE(waitFor([&]() { return !data(mEditor->findNode(cAtom)).value("Loading").toBool(); }));
+    ASSERT_EQ(drawing()->getAllEdges().size(), 4);
+
+    // A viewport point where the drawing finds the edge on top.
+    const auto pointOn = [&](OvQGraphEdge* edge) {
+      const QRect box = view()->mapFromScene(edge->sceneBoundingRect()).boundingRect();
+      for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+          const QPointF scene = view()->mapToScene(QPoint(x, y));
+          const QList<QGraphicsItem*> items =
+              drawing()->items(scene, Qt::IntersectsItemShape, Qt::DescendingOrder, QTransform());
+          if (!items.isEmpty() && items.first() == edge)
+            return QPoint(x, y);
+        }
+      ADD_FAILURE() << "edge not reachable";
+      return QPoint();
+    };
+    if (row.gesture == Gesture::SetWeight) {
+      double start = 0.0;
+      Answer weight([&](QWidget* modal) { answerWeight(modal, QStringLiteral("0.3"), &start); }, false, "QInputDialog");
+      OvQGraphEdge* edge = mEditor->findEdge(row.target);
+      ASSERT_NE(edge, nullptr);
+      QTest::mouseDClick(viewport(), Qt::LeftButton, {}, pointOn(edge));
+      ASSERT_TRUE(weight.shown());
+      EXPECT_DOUBLE_EQ(start, 1.0);
+    } else {
+      QPoint at;
+      if (row.gesture == Gesture::DeleteEdge) {
+        ASSERT_NE(mEditor->findEdge(row.target), nullptr);
+        at = pointOn(mEditor->findEdge(row.target));
+      } else {
+        at = viewportPos(mEditor->findNode(row.target));
+      }
+      Answer answer([](QWidget* popup) { chooseEntry(popup, QStringLiteral("Delete")); }, true);
+      QTest::mouseClick(viewport(), Qt::RightButton, {}, at);
+      ASSERT_TRUE(answer.shown());
+    }
+    QStringList drawn;
+    for (OvQGraphEdge* edge : drawing()->getAllEdges())
+      drawn.append(edge->getData().toMap().value("Id").toString());
+    EXPECT_EQ(drawn, row.kept);
+
+    mNotices.clear();
+    click("mSaveButton");
+    ASSERT_TRUE(waitFor([&]() { return !mNotices.isEmpty(); }));
+    QList<QJsonObject> expected;
+    for (const QJsonValue& value : stored["edges"].toArray()) {
+      QJsonObject edge = value.toObject();
+      if (!row.kept.contains(edge["_id"].toString()))
+        continue;
+      if (edge["_id"].toString() == row.changed)
+        edge.insert("weight", "0.3");
+      expected.append(edge);
+    }
+    QList<QJsonObject> saved;
+    for (const QJsonValue& value : mServer.element(TvsTestContentServer::LearningGraphs, graphId)["edges"].toArray())
+      saved.append(value.toObject());
+    EXPECT_EQ(saved, expected);
+  }
+}
+
 // An edge dragged from a node back onto it is not drawn, and the author is told why where it
 // was dropped, in the language of the interface, as in the activity's editor: it went without a
 // word.

@@ -1,4 +1,6 @@
-// Point clouds, fragment stage: the colour by mode, the point shape and its outline.
+#version 120
+// Point clouds, fragment stage: the colour by mode, the point shape and its outline. GLSL 1.20
+// gives the point coordinate that the shapes are cut from.
 
 #include "OvPointCloud_defs.glsl"
 

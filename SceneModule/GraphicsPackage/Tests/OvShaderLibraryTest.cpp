@@ -1,3 +1,4 @@
+#include "GraphicsPackage/OvAutoParameterSet.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvLight.h"
 #include "GraphicsPackage/OvMaterial.h"
@@ -295,13 +296,13 @@ TEST_F(OvShaderLibraryTest, EverySourceIsRegisteredAndItsIncludesResolve)
     EXPECT_EQ(text.find("INCLUDE ERROR"), std::string::npos);
     EXPECT_EQ(text.find("#include"), std::string::npos) << "the library includes one level deep";
   }
-  // The version lines the effects need, and none elsewhere.
+  // The version lines the effects and the point shapes need, and none elsewhere.
   for (const char* name : cLibraryNames) {
     const std::string& text = source(name);
     const std::string file(name);
     const char* expected = nullptr;
     if (file == "OvLuminance_fp.glsl" || file == "OvLuminanceWithTime_fp.glsl" ||
-        file == "OvLuminanceStorage_fp.glsl" || file == "OvAttenuate_fp.glsl")
+        file == "OvLuminanceStorage_fp.glsl" || file == "OvAttenuate_fp.glsl" || file == "OvPointCloud_fp.glsl")
       expected = "#version 120\n";
     else if (file == "OvSeparateGaussianBlurX_fp.glsl" || file == "OvSeparateGaussianBlurY_fp.glsl")
       expected = "#version 130\n";
@@ -910,6 +911,159 @@ TEST_F(OvShaderLibraryDrawTest, TheDevicesFogMixesTheLitColourByItsMode)
   EXPECT_TRUE(mReports.take().empty()) << mReports.getOutput();
   device().setTransform(OvTransform::getIdentity());
   release(ahead);
+}
+
+// ---------------------------------------------------------------------------------------
+// Point clouds drawn through the registered "OvPointCloud" program state.
+
+namespace {
+
+// One point of size 8 at the centre of the canvas: it covers the pixels 4 to 11 on both axes,
+// the point coordinate of pixel x being (x + 0.5 - 4) / 8.
+struct OvPointRow
+{
+  const char* name;
+  const char* defines; // "NAME=value ..." set on the parameter set
+  float outline;       // uPointOutlineSize
+  // The pixels read and their colours; a negative red component: the clear colour (discarded).
+  std::vector<std::pair<std::array<int, 2>, std::array<int, 3>>> pixels;
+};
+
+const std::array<int, 3> cMagenta = {255, 0, 255};
+const std::array<int, 3> cCleared = {-1, 0, 0};
+const std::array<int, 3> cForced = {51, 102, 153};
+const std::array<int, 3> cOutline = {0, 255, 0};
+
+std::vector<OvPointRow> pointRows()
+{
+  return {
+      // The colour of each mode at the centre of a square point.
+      {"Force", "COLOR_MODE=0 POINT_SHAPE=0", 0, {{{8, 8}, cForced}, {{4, 4}, cForced}, {{3, 8}, cCleared}}},
+      {"RGB", "COLOR_MODE=1 POINT_SHAPE=0", 0, {{{8, 8}, {255, 128, 0}}, {{11, 11}, {255, 128, 0}}}},
+      {"Intensity", "COLOR_MODE=2 POINT_SHAPE=0", 0, {{{8, 8}, {64, 64, 64}}}},
+      // Without a ramp the altitude and the classification are shown in the error colour.
+      {"AltitudeWithoutRamp", "COLOR_MODE=3 POINT_SHAPE=0", 0, {{{8, 8}, cMagenta}}},
+      {"ClassificationWithoutRamp", "COLOR_MODE=4 POINT_SHAPE=0", 0, {{{8, 8}, cMagenta}}},
+      {"EyeDomeLighting", "COLOR_MODE=5 POINT_SHAPE=0", 0, {{{8, 8}, {255, 255, 0}}}},
+      // Vertex textures decide the colour in the vertex stage: the error colour for the altitude.
+      {"AltitudeInTheVertexStage", "COLOR_MODE=3 POINT_SHAPE=0 HAS_VTF_SUPPORT=1", 0, {{{8, 8}, cMagenta}}},
+      {"RGBInTheVertexStage", "COLOR_MODE=1 POINT_SHAPE=0 HAS_VTF_SUPPORT=1", 0, {{{8, 8}, {255, 128, 0}}}},
+      // Round: r^2 of pixel (11, 8) is 0.78, of (10, 8) 0.41, of (11, 11) 1.53.
+      {"Round",
+       "COLOR_MODE=1 POINT_SHAPE=1",
+       0,
+       {{{8, 8}, {255, 128, 0}}, {{11, 8}, {255, 128, 0}}, {{11, 11}, cCleared}, {{4, 4}, cCleared}}},
+      // An outline of 2 of 8 (k = 0.25) colours r^2 above 0.75.
+      {"RoundWithOutline",
+       "COLOR_MODE=1 POINT_SHAPE=1",
+       2,
+       {{{8, 8}, {255, 128, 0}},
+        {{10, 8}, {255, 128, 0}},
+        {{11, 8}, cOutline},
+        {{8, 4}, cOutline},
+        {{11, 11}, cCleared}}},
+      // An outline as wide as the point (k = 1) is none.
+      {"RoundWithAWholeOutline", "COLOR_MODE=1 POINT_SHAPE=1", 8, {{{8, 8}, {255, 128, 0}}, {{11, 8}, {255, 128, 0}}}},
+      // A ring of k = 0.5 keeps r^2 from 0.25 to 0.75.
+      {"Ring",
+       "COLOR_MODE=1 POINT_SHAPE=2",
+       4,
+       {{{8, 8}, cCleared}, {{10, 8}, {255, 128, 0}}, {{11, 8}, cCleared}, {{8, 10}, {255, 128, 0}}}},
+      // The star keeps its centre and loses the corners between its lobes.
+      {"Star", "COLOR_MODE=1 POINT_SHAPE=3", 0, {{{8, 8}, {255, 128, 0}}, {{11, 11}, cCleared}, {{4, 4}, cCleared}}},
+  };
+}
+
+} // namespace
+
+class OvPointCloudDrawTest : public OvShaderLibraryTest
+{
+protected:
+  void SetUp() override
+  {
+    OvShaderLibraryTest::SetUp();
+    mProjection = new OvProjection;
+    mProjection->addReference();
+    mProjection->setOrthographicFrustum(-1, 1, -1, 1, -1, 1);
+    device().setProjection(*mProjection);
+    device().editProgramSection().setLabel(OvProgramLabelManager::cDefaultLabelName);
+
+    // Position, intensity, colour of 0 to 255 and classification of one point.
+    OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3fU01fU13fU21f"),
+                                                    "Position Intensity RGB Classification", 0, true);
+    const float vertex[] = {0.0f, 0.0f, 0.0f, 0.25f, 255.0f, 128.0f, 0.0f, 5.0f};
+    buffer->addVertices(vertex, 1);
+    OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
+    indices->addIndex(0);
+    mPoint = OvPrimitive::create();
+    mPoint->insertVertexBuffer(buffer, 0);
+    mPoint->setIndexBuffer(indices);
+    OvPolygonBuffer* polygons = OvPolygonBuffer::create();
+    polygons->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::ePoints, 0, 1), 0xFFFFFFFFu);
+    mPoint->setPolygonBuffer(polygons);
+  }
+  void TearDown() override
+  {
+    device().setProgramEnabled(false);
+    device().editProgramSection().setProgram(nullptr, nullptr);
+    mPoint->destroy(true);
+    device().setProjection(device().getTransformSection().getDefaultProjection());
+    release(mProjection);
+    OvShaderLibraryTest::TearDown();
+  }
+
+  OvPrimitive* mPoint = nullptr;
+  OvProjection* mProjection = nullptr;
+};
+
+TEST_F(OvPointCloudDrawTest, EachColourModeAndPointShapeDrawsWhatItShould)
+{
+  const OvProgramState* pointCloud = OvProgramState::getRegisterProgramState("OvPointCloud");
+  ASSERT_NE(pointCloud, nullptr);
+  OvProgramLabelState* labelState = const_cast<OvProgramLabelState*>(
+      pointCloud->getProgramLabelStateById(OvProgramLabelManager::cDefaultLabelId, false));
+  ASSERT_NE(labelState, nullptr);
+  for (const OvPointRow& row : pointRows()) {
+    SCOPED_TRACE(row.name);
+    OvAutoParameterSet* set = new OvAutoParameterSet;
+    std::string defines = row.defines;
+    for (size_t at = 0; at < defines.size();) {
+      size_t end = defines.find(' ', at);
+      if (end == std::string::npos)
+        end = defines.size();
+      const std::string item = defines.substr(at, end - at);
+      const size_t equal = item.find('=');
+      set->setDefineParameterValue(item.substr(0, equal), std::stof(item.substr(equal + 1)), 0);
+      at = end + 1;
+    }
+    set->setParameterValue("uPointSize", 8.0f, 0);
+    set->setParameterValue("uPointOutlineSize", row.outline, 0);
+    set->setParameterValue("uForceColor", OvColor(0.2f, 0.4f, 0.6f, 1.0f), 0);
+    set->setParameterValue("uPointOutlineColor", OvColor(0.0f, 1.0f, 0.0f, 1.0f), 0);
+    device().setProgram(labelState, set);
+    device().setProgramEnabled(true);
+
+    glViewport(0, 0, 16, 16);
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(10.0f / 255, 20.0f / 255, 30.0f / 255, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    device().setPrimitive(*mPoint);
+    device().drawPrimitive();
+    glFinish();
+    ASSERT_NE(device().getMetaProgram(), nullptr);
+    for (const auto& pixel : row.pixels) {
+      uint8_t rgba[4] = {0, 0, 0, 0};
+      glReadPixels(pixel.first[0], pixel.first[1], 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+      const std::array<int, 3> expected = pixel.second[0] < 0 ? std::array<int, 3>{10, 20, 30} : pixel.second;
+      EXPECT_TRUE(near({rgba[0], rgba[1], rgba[2]}, expected))
+          << "pixel (" << pixel.first[0] << ", " << pixel.first[1] << ")";
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    device().setProgramEnabled(false);
+    device().editProgramSection().setProgram(nullptr, nullptr);
+    set->destroy();
+  }
+  EXPECT_TRUE(mReports.take().empty()) << mReports.getOutput();
 }
 
 } // namespace OvShaderLibraryTestCases

@@ -396,7 +396,69 @@ std::vector<OvComputeCase> computeCases()
   const std::vector<std::pair<std::string, std::vector<float>>> hdrUniforms = {
       {"uExposure", {-0.4f}}, {"uGamma", {1.2f}}, {"uLDRPower", {2.2f}}};
   const double grey = 230.0 / 255.0;
+  // The luminance of (200, 100, 50) by the BT.709 weights; the centre pixel's coordinate is
+  // 8.5 / 16 on both axes.
+  const double r = 200.0 / 255, g = 100.0 / 255, b = 50.0 / 255;
+  const double luminance = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  const double d = 1.414 * (8.5 / 16 - 0.5);
+  const double attenuated = luminance * (1.0 - 2 * d * d) * 1.5;
+  // The exposure of dynamic tone mapping is -2 x the red of the luminance texel (the same
+  // texture here).
+  const double toned = std::pow((std::exp(2.2 * c) - 1.0) * std::pow(10.0, -2.0 * c), 1.0 / 1.2);
+  // Colour attenuation towards grey by 0.5, then contrast towards the static luminance 0.25 by 0.5.
+  const double attenuationGrey = 0.2989 * r + 0.5866 * g + 0.1145 * b;
+  auto attenuate = [&](double value) { return 0.5 * (0.5 * value + 0.5 * attenuationGrey) + 0.5 * 0.25; };
   return {
+      {"LuminanceAttenuatedTowardsTheCorners",
+       "OvEffects_vp.glsl",
+       "OvLuminance_fp.glsl",
+       "",
+       {200, 100, 50, 255},
+       {{"uAttenuationCompensation", {1.5f}}},
+       {byte(attenuated), byte(attenuated), byte(attenuated)}},
+      {"LuminanceFlat",
+       "OvEffects_vp.glsl",
+       "OvLuminance_fp.glsl",
+       "ATTENUATE_CORNERS=0.0",
+       {200, 100, 50, 255},
+       {{"uAttenuationCompensation", {1.5f}}},
+       {byte(luminance), byte(luminance), byte(luminance)}},
+      {"LuminanceStorageCopies",
+       "OvEffects_vp.glsl",
+       "OvLuminanceStorage_fp.glsl",
+       "",
+       {200, 100, 50, 255},
+       {},
+       {200, 100, 50}},
+      {"DynamicToneMapping",
+       "OvEffects_vp.glsl",
+       "OvDynamicToneMapping_fp.glsl",
+       "",
+       {128, 128, 128, 255},
+       {{"uGamma", {1.2f}}, {"uLDRPower", {2.2f}}},
+       {byte(toned), byte(toned), byte(toned)}},
+      {"AttenuateColourAndContrast",
+       "OvEffects_vp.glsl",
+       "OvAttenuate_fp.glsl",
+       "USE_COLOR_ATTENUATION=1.0 USE_CONTRAST_ATTENUATION=1.0 USE_DYNAMIC_LUMINANCE=0.0",
+       {200, 100, 50, 255},
+       {{"uColorAttContrastAttStaticLum", {0.5f, 0.5f, 0.25f}}},
+       {byte(attenuate(r)), byte(attenuate(g)), byte(attenuate(b))}},
+      {"AttenuateNothing",
+       "OvEffects_vp.glsl",
+       "OvAttenuate_fp.glsl",
+       "",
+       {200, 100, 50, 255},
+       {{"uColorAttContrastAttStaticLum", {0.5f, 0.5f, 0.25f}}},
+       {200, 100, 50}},
+      // The linear-depth program writes the window depth as its colour: 0.5 at z = 0.
+      {"LinearDepthColourIsTheWindowDepth",
+       "OvLinearDepth_vp.glsl",
+       "OvLinearDepth_fp.glsl",
+       "",
+       {0, 0, 0, 255},
+       {{"uOvNear", {0.5f}}, {"uOvFar", {10.0f}}},
+       {128, 128, 128}},
       // The weights of both filters sum to one: a flat image stays as it is.
       {"BlurX10",
        "OvEffects_vp.glsl",
@@ -552,6 +614,8 @@ TEST_F(OvShaderLibraryTest, TheScreenAndShadowProgramsComputeWhatTheyShould)
         glUniform1f(location, v[0]);
       else if (v.size() == 2)
         glUniform2f(location, v[0], v[1]);
+      else if (v.size() == 3)
+        glUniform3f(location, v[0], v[1], v[2]);
       else
         glUniform4f(location, v[0], v[1], v[2], v[3]);
     }
